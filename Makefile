@@ -1,0 +1,40 @@
+# The two commands of the README:
+#   make run   builds the suite and starts it on the default data folder
+#   make test  builds everything and runs every test
+# Both first install the Debian packages they need (see tools/setup-deps.sh).
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build test run bench sanitize clean
+
+all: build
+
+deps:
+	@bash tools/setup-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+run: build
+	@if [ -x $(BUILD_DIR)/bin/korvastel ]; then \
+	  exec $(BUILD_DIR)/bin/korvastel; \
+	else \
+	  echo "The suite program (korvastel) is not built yet: only the libraries and their tests exist so far."; \
+	fi
+
+bench: build
+	@for b in $(BUILD_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+sanitize:
+	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DKORV_SANITIZE=ON -DKORV_BENCH=OFF"
+
+clean:
+	rm -rf $(BUILD_DIR) build-asan

@@ -1,0 +1,128 @@
+#pragma once
+// The record engine: every record of the user lives here. One instance per
+// database object; all instances of the process share the catalogue and the
+// database files under the suite's data folder.
+//
+// The methods are the engine's 81 dispatch methods, under their names and in
+// their argument order. Conventions:
+//   - int32_t results are statuses (0 done, engine statuses in EngineStatus.h);
+//     bool results are TRUE/FALSE answers.
+//   - text arguments are zero-terminated Shift-JIS; a "text out" is written to
+//     the std::string the caller passes (the caller has nothing to free).
+//   - id lists going in are zero-terminated arrays of record ids.
+//   - change notices post "ULDA_ON_ADVISE_DATA" to the owner given to Init with
+//     wParam the kind (AdviseKind) and lParam a CTipIDList* that stays the
+//     engine's until FreeAdviseData(kind).
+//   - password, account and secret-password blocks go in whole, with their size,
+//     so that no part after an embedded zero byte is lost.
+// The engine's inner working is described in ULDAEngine.cpp.
+#include "ChangeList.h"
+#include "TipField.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QObject;
+
+class CULDAEngine {
+ public:
+  CULDAEngine();
+  ~CULDAEngine();
+  CULDAEngine(const CULDAEngine&) = delete;
+  CULDAEngine& operator=(const CULDAEngine&) = delete;
+
+  // 1-18: databases and administration
+  int32_t Open(int32_t db, int16_t* scratch);                       // 1
+  int32_t LockOpen(int32_t db, int16_t* scratch);                   // 2
+  int32_t Create(const char* name, int32_t* newDb);                 // 3
+  int32_t Close(int32_t db);                                        // 4
+  int32_t Delete(int32_t db);                                       // 5
+  int32_t DBCheck(int32_t db);                                      // 6
+  int32_t DBBackup(int32_t db);                                     // 7
+  int32_t DBRestore(int32_t db);                                    // 8
+  int32_t DeleteMode1(int32_t db);                                  // 9
+  int32_t CheckAPID(int32_t db);                                    // 10
+  int32_t DeleteAPID(int32_t db, bool flag);                        // 11
+  int32_t CreateAPID(int32_t db);                                   // 12
+  int32_t GarbageAPID(int32_t db);                                  // 13
+  int32_t CheckBKFlg(int32_t db);                                   // 14
+  int32_t CheckRestore(int32_t db);                                 // 15
+  bool GetBackupDate(int32_t db, std::string& out);                 // 16
+  bool DBLock(int32_t db);                                          // 17
+  bool DBUnLock(int32_t db);                                        // 18
+  // 19-25: passwords and versions
+  int32_t SetPasswd(int32_t db, std::string_view block);            // 19 (96 bytes)
+  int32_t GetPasswd(int32_t db, uint8_t* block96);                  // 20
+  int32_t SetAccount(int32_t db, std::string_view block);           // 21 (32 bytes)
+  int32_t SetSecretPasswd(int32_t db, std::string_view secret);     // 22
+  int32_t GetSecretPasswd(int32_t db, std::string& out);            // 23
+  int32_t GetDllVersionInfo(uint8_t* block148);                     // 24
+  int32_t GetDBVersionInfo(int32_t db, uint8_t* block148);          // 25
+  // 26-44: folders
+  int32_t GetAllFukuroID(int32_t db, const int32_t** ids);          // 26 (array stays the engine's)
+  bool IsSyncFukuro(int32_t db);                                    // 27
+  bool CancelAllSync(int32_t db);                                   // 28
+  int32_t FukuroOpen(int32_t db, int32_t folder);                   // 29
+  int32_t FukuroLockOpen(int32_t db, int32_t folder);               // 30
+  int32_t FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t mode);  // 31
+  int32_t FukuroClose(int32_t db, int32_t folder);                  // 32
+  int32_t FukuroDelete(int32_t db, int32_t folder);                 // 33
+  int32_t SetFukuroName(int32_t db, int32_t folder, const char* name);         // 34
+  int32_t GetFukuroName(int32_t db, int32_t folder, std::string& out);         // 35
+  int32_t FukuroSort(int32_t db, int32_t folder, const uint8_t* sortCnd29);    // 36
+  int32_t GetFukuroSortCnd(int32_t db, int32_t folder, uint8_t* sortCnd29);    // 37
+  int32_t GetFukuroSize(int32_t db, int32_t folder, int32_t* count);           // 38
+  int32_t GetTipList(int32_t db, int32_t folder, int32_t* ids, int32_t* count); // 39 (ids null: count only)
+  int32_t PutTipToFukuro(int32_t db, int32_t folder, const int32_t* ids);      // 40
+  int32_t RemoveTipFromFukuro(int32_t db, int32_t folder, const int32_t* ids); // 41
+  int32_t FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result);  // 42
+  int32_t PutKFl(int32_t db, int32_t* newFolder, const char* name);            // 43
+  int32_t TipSearch(int32_t db, int32_t folder, const char* filter, int32_t mode);  // 44
+  // 45-53: records
+  int32_t ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record);  // 45
+  int32_t ReleaseTip(int32_t db, TIPRECORD record);                 // 46
+  int32_t GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record);   // 47
+  int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots);  // 48
+  int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids);           // 49
+  int32_t UndoTip(int32_t db, const int32_t* ids);                  // 50
+  int32_t DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id);      // 51
+  int32_t ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* slots);  // 52
+  bool IsSummaryLayout();                                           // 53
+  // 54-66: catalogue and per-database settings
+  bool GetAllDBID(int32_t* ids, int32_t* count);                    // 54 (ids null: count only)
+  bool SetDBName(int32_t db, const char* name);                     // 55
+  bool GetDBName(int32_t db, std::string& out);                     // 56
+  bool SetDefaultDBID(int32_t db);                                  // 57
+  bool GetDefaultDBID(int32_t* db);                                 // 58
+  bool SetDBColor(int32_t db, int32_t colour);                      // 59
+  int32_t GetDBColor(int32_t db, int32_t* colour);                  // 60 (1 found)
+  bool GetDBLocation(int32_t db, int32_t kind, std::string& out);   // 61
+  bool SetDBID(const char* text, int32_t* id);                      // 62
+  bool EstFileWriteLong(int32_t db, const char* section, const char* key, int32_t value);  // 63
+  bool EstFileReadLong(int32_t db, const char* section, const char* key, int32_t def, int32_t* value);  // 64
+  bool EstFileWriteStr(int32_t db, const char* section, const char* key, const char* value);  // 65
+  bool EstFileReadStr(int32_t db, const char* section, const char* key, const char* def, std::string& out);  // 66
+  // 67-75: owner window and change notices
+  void Init(QObject* owner);                                        // 67
+  int32_t SetAdviseData(const CTipIDList* registration);            // 68
+  int32_t DelAdviseData(const CTipIDList* registration);            // 69
+  int32_t SetAdviseCategory();                                      // 70
+  int32_t DelAdviseCategory();                                      // 71
+  int32_t SetAdviseFree();                                          // 72
+  int32_t DelAdviseFree();                                          // 73
+  int32_t BeginAdviseData();                                        // 74
+  void FreeAdviseData(int32_t kind);                                // 75 (the notice's wParam)
+  // 76-81: one-day view and board settings
+  bool Set1DayView(int32_t db, int32_t value);                      // 76
+  bool Set1DayMode(int32_t db, int32_t value);                      // 77
+  bool SetPBMode(int32_t db, int32_t value);                        // 78
+  bool Get1DayView(int32_t db, int32_t* value);                     // 79
+  bool Get1DayMode(int32_t db, int32_t* value);                     // 80
+  bool GetPBMode(int32_t db, int32_t* value);                       // 81
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Registered window messages. A message id is registered once per name for
+// the process; posting delivers it later on the receiver's thread (safe from
+// any thread), sending delivers it at once. A receiver handles them in its
+// event() through a CMessageRouter or by testing for CWinMessageEvent.
+#include "WinTypes.h"
+
+#include <QEvent>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+UINT RegisterWindowMessage(const char* name);
+
+class CWinMessageEvent : public QEvent {
+ public:
+  CWinMessageEvent(UINT message, WPARAM wParam, LPARAM lParam);
+  UINT message() const { return m_message; }
+  WPARAM wParam() const { return m_wParam; }
+  LPARAM lParam() const { return m_lParam; }
+  LRESULT result() const { return m_result; }
+  void setResult(LRESULT r) { m_result = r; }
+
+  // The one QEvent type under which every window message travels.
+  static QEvent::Type eventType();
+
+ private:
+  UINT m_message;
+  WPARAM m_wParam;
+  LPARAM m_lParam;
+  LRESULT m_result = 0;
+};
+
+// Queues the message for receiver's thread. False when receiver is null.
+bool PostMessage(HWND receiver, UINT message, WPARAM wParam, LPARAM lParam);
+// Delivers the message at once (on the caller's thread) and gives the handler's result.
+LRESULT SendMessage(HWND receiver, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Routes window messages reaching one object to handlers by message id.
+// Use from event(): if (m_router.Dispatch(e)) return true;
+class CMessageRouter {
+ public:
+  using Handler = std::function<LRESULT(WPARAM, LPARAM)>;
+  void On(UINT message, Handler handler);
+  // True when e is a window message with a handler; sets the event's result.
+  bool Dispatch(QEvent* e);
+
+ private:
+  std::unordered_map<UINT, Handler> m_handlers;
+};

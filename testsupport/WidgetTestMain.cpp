@@ -1,0 +1,16 @@
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  // Widget tests never need a display: the offscreen platform renders in memory.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  korvtest::InstallTestEnvironment();
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
