@@ -6,6 +6,12 @@
 function(korv_sources out dir)
   file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   set(${out} ${_src} PARENT_SCOPE)
+  # True when the folder has code yet, so a folder of headers alone adds no target.
+  if(_src MATCHES "\\.cpp")
+    set(${out}_HAS_CODE TRUE PARENT_SCOPE)
+  else()
+    set(${out}_HAS_CODE FALSE PARENT_SCOPE)
+  endif()
 endfunction()
 
 # korv_add_tests(<target> LABEL <unit|widget|e2e> [DIR <dir>] [LIBS ...] [WIDGET]
@@ -23,6 +29,9 @@ function(korv_add_tests target)
   endif()
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp
                                    ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.h)
+  if(NOT _src MATCHES "\\.cpp")
+    return()  # no tests written yet
+  endif()
   add_executable(${target} ${_src})
   if(T_WIDGET)
     target_link_libraries(${target} PRIVATE korv_testsupport_widget)
