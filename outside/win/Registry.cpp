@@ -1,0 +1,317 @@
+// The registry as an INI file.
+//
+// Layout. A key path "Software\Velto\KORVSTL" becomes the QSettings group
+// "software/velto/korvstl": split at backslashes that are characters of their
+// own (never the second byte of a two-byte character such as 表), empty parts
+// dropped, ASCII letters folded to lower case so that names match without
+// regard to case. A value lives in its key's group under its folded name with
+// a leading '.', so that a value and a subkey of the same name never meet
+// (QSettings would remove a subkey's values together with a value "a/x").
+// Names keep their CP932 bytes one to one as Latin-1 characters; '%', '/'
+// and a leading '.' are written %XX first, which keeps both rules above.
+//
+// Values are text with their type in front, so that the type survives the
+// INI file: "sz:<text>" (the text in Unicode), "sz-hex:<bytes>" (a string
+// whose bytes do not survive the trip through Unicode), "dword:<8 hex
+// digits>", "hex:<bytes as 2 hex digits, comma separated>". An entry in
+// another form reads as missing.
+//
+// The file is created 0600 before QSettings first writes it; QSettings writes
+// through a temporary file renamed over the old one, which keeps the mode.
+#include "Registry.h"
+
+#include "CodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Registry {
+namespace {
+
+constexpr char kValueMark = '.';
+constexpr const char* kHexDigits = "0123456789abcdef";
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+  out += '%';
+  out += kHexDigits[byte >> 4];
+  out += kHexDigits[byte & 0x0F];
+}
+
+// One key or value name, folded and escaped; the result is plain bytes.
+std::string FoldAndEscape(std::string_view name) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < name.size()) {
+    const size_t len = Cp932CharLength(name, pos);
+    const auto byte = static_cast<unsigned char>(name[pos]);
+    if (len == 2) {
+      out.append(name.substr(pos, 2));  // a trailing byte is never folded nor escaped
+    } else if (byte >= 'A' && byte <= 'Z') {
+      out += static_cast<char>(byte - 'A' + 'a');
+    } else if (byte == '%' || byte == '/' || (byte == kValueMark && pos == 0)) {
+      AppendEscaped(out, byte);
+    } else {
+      out += static_cast<char>(byte);
+    }
+    pos += len;
+  }
+  return out;
+}
+
+QString ToKey(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string Unescape(const QString& key) {
+  const QByteArray latin1 = key.toLatin1();
+  std::string out;
+  for (qsizetype i = 0; i < latin1.size(); ++i) {
+    if (latin1[i] == '%' && i + 2 < latin1.size() && HexValue(latin1[i + 1]) >= 0 && HexValue(latin1[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(latin1[i + 1]) * 16 + HexValue(latin1[i + 2]));
+      i += 2;
+    } else {
+      out += latin1[i];
+    }
+  }
+  return out;
+}
+
+// The QSettings group of a key path; empty for the root.
+QString GroupOf(const std::string& keyPath) {
+  std::string group;
+  size_t start = 0;
+  size_t pos = 0;
+  auto flush = [&](size_t end) {
+    if (end > start) {
+      if (!group.empty()) group += '/';
+      group += FoldAndEscape(std::string_view(keyPath).substr(start, end - start));
+    }
+  };
+  while (pos < keyPath.size()) {
+    const size_t len = Cp932CharLength(keyPath, pos);
+    if (len == 1 && keyPath[pos] == '\\') {
+      flush(pos);
+      start = pos + 1;
+    }
+    pos += len;
+  }
+  flush(keyPath.size());
+  return ToKey(group);
+}
+
+QString ValueKey(const std::string& keyPath, const std::string& name) {
+  const QString group = GroupOf(keyPath);
+  const QString leaf = QChar(kValueMark) + ToKey(FoldAndEscape(name));
+  return group.isEmpty() ? leaf : group + QChar('/') + leaf;
+}
+
+std::string ToHex(const BYTE* data, size_t size, char separator) {
+  std::string out;
+  for (size_t i = 0; i < size; ++i) {
+    if (i > 0 && separator) out += separator;
+    out += kHexDigits[data[i] >> 4];
+    out += kHexDigits[data[i] & 0x0F];
+  }
+  return out;
+}
+
+// Reads pairs of hex digits, with separator between pairs when given.
+std::optional<std::vector<BYTE>> FromHex(std::string_view text, char separator) {
+  std::vector<BYTE> out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (!out.empty() && separator) {
+      if (text[pos] != separator) return std::nullopt;
+      ++pos;
+    }
+    if (pos + 2 > text.size()) return std::nullopt;
+    const int hi = HexValue(text[pos]), lo = HexValue(text[pos + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out.push_back(static_cast<BYTE>(hi * 16 + lo));
+    pos += 2;
+  }
+  return out;
+}
+
+// Creates the file (and its folder) with mode 0600 when it is not there yet,
+// so that the rename of QSettings' temporary file keeps that mode.
+bool PrepareFile(const QString& path) {
+  const QFileInfo info(path);
+  if (!QDir().mkpath(info.absolutePath())) return false;
+  const QByteArray local = QFile::encodeName(path);
+  const int fd = open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    close(fd);
+    return true;
+  }
+  return errno == EEXIST;
+}
+
+class CStore {
+ public:
+  CStore() : m_path(QFile::decodeName(FilePath().c_str())), m_settings(m_path, QSettings::IniFormat) {}
+
+  // Null when the entry is missing, not text, or the file cannot be read.
+  std::optional<std::string> Read(const QString& key) {
+    if (m_settings.status() != QSettings::NoError) return std::nullopt;
+    const QVariant value = m_settings.value(key);
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString().toStdString();
+  }
+
+  bool Write(const QString& key, const std::string& text) {
+    if (!PrepareFile(m_path) || m_settings.status() != QSettings::NoError) return false;
+    m_settings.setValue(key, QString::fromStdString(text));
+    return Sync();
+  }
+
+  bool Remove(const QString& key) {
+    if (!QFileInfo::exists(m_path) || m_settings.status() != QSettings::NoError) return false;
+    m_settings.remove(key);
+    return Sync();
+  }
+
+  QSettings& Settings() { return m_settings; }
+
+ private:
+  bool Sync() {
+    m_settings.sync();
+    return m_settings.status() == QSettings::NoError;
+  }
+
+  QString m_path;
+  QSettings m_settings;
+};
+
+std::optional<std::string> ReadTyped(const std::string& keyPath, const std::string& name, std::string_view prefix) {
+  CStore store;
+  std::optional<std::string> text = store.Read(ValueKey(keyPath, name));
+  if (!text || text->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  return text->substr(prefix.size());
+}
+
+constexpr std::string_view kString = "sz:";
+constexpr std::string_view kStringBytes = "sz-hex:";
+constexpr std::string_view kDword = "dword:";
+constexpr std::string_view kBinary = "hex:";
+
+}  // namespace
+
+std::string FilePath() {
+  const char* env = std::getenv("KORVASTEL_REGISTRY");
+  if (env && *env) return env;
+  return (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+          QStringLiteral("/Korvastel/registry.ini"))
+      .toStdString();
+}
+
+bool WriteString(const std::string& keyPath, const std::string& name, const std::string& value) {
+  bool ok = false;
+  const std::string utf8 = Cp932ToUtf8(value, &ok);
+  std::string text;
+  if (ok && Utf8ToCp932(utf8) == value) {
+    text = std::string(kString) + utf8;
+  } else {
+    text = std::string(kStringBytes) + ToHex(reinterpret_cast<const BYTE*>(value.data()), value.size(), 0);
+  }
+  return CStore().Write(ValueKey(keyPath, name), text);
+}
+
+bool WriteDword(const std::string& keyPath, const std::string& name, DWORD value) {
+  std::string text(kDword);
+  for (int shift = 28; shift >= 0; shift -= 4) text += kHexDigits[(value >> shift) & 0x0F];
+  return CStore().Write(ValueKey(keyPath, name), text);
+}
+
+bool WriteBinary(const std::string& keyPath, const std::string& name, const std::vector<BYTE>& value) {
+  return CStore().Write(ValueKey(keyPath, name), std::string(kBinary) + ToHex(value.data(), value.size(), ','));
+}
+
+std::optional<std::string> ReadString(const std::string& keyPath, const std::string& name) {
+  CStore store;
+  const std::optional<std::string> text = store.Read(ValueKey(keyPath, name));
+  if (!text) return std::nullopt;
+  const std::string_view view = *text;
+  if (view.substr(0, kString.size()) == kString) {
+    bool ok = false;
+    std::string value = Utf8ToCp932(view.substr(kString.size()), &ok);
+    if (!ok) return std::nullopt;  // edited by hand into something CP932 cannot hold
+    return value;
+  }
+  if (view.substr(0, kStringBytes.size()) == kStringBytes) {
+    const auto bytes = FromHex(view.substr(kStringBytes.size()), 0);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+  }
+  return std::nullopt;
+}
+
+std::optional<DWORD> ReadDword(const std::string& keyPath, const std::string& name) {
+  const std::optional<std::string> digits = ReadTyped(keyPath, name, kDword);
+  if (!digits || digits->empty() || digits->size() > 8) return std::nullopt;
+  DWORD value = 0;
+  for (char c : *digits) {
+    const int v = HexValue(c);
+    if (v < 0) return std::nullopt;
+    value = (value << 4) | static_cast<DWORD>(v);
+  }
+  return value;
+}
+
+std::optional<std::vector<BYTE>> ReadBinary(const std::string& keyPath, const std::string& name) {
+  const std::optional<std::string> digits = ReadTyped(keyPath, name, kBinary);
+  if (!digits) return std::nullopt;
+  return FromHex(*digits, ',');
+}
+
+bool DeleteValue(const std::string& keyPath, const std::string& name) {
+  CStore store;
+  const QString key = ValueKey(keyPath, name);
+  if (!store.Settings().contains(key)) return false;
+  return store.Remove(key);
+}
+
+bool DeleteKey(const std::string& keyPath) {
+  const QString group = GroupOf(keyPath);
+  if (group.isEmpty()) return false;  // the root of the current user stays
+  if (!KeyExists(keyPath)) return false;
+  return CStore().Remove(group);
+}
+
+bool KeyExists(const std::string& keyPath) {
+  const QString group = GroupOf(keyPath);
+  if (group.isEmpty()) return true;
+  CStore store;
+  store.Settings().beginGroup(group);
+  return !store.Settings().allKeys().isEmpty();
+}
+
+std::vector<std::string> ValueNames(const std::string& keyPath) {
+  CStore store;
+  const QString group = GroupOf(keyPath);
+  if (!group.isEmpty()) store.Settings().beginGroup(group);
+  std::vector<std::string> names;
+  for (const QString& key : store.Settings().childKeys()) {
+    if (key.startsWith(QChar(kValueMark))) names.push_back(Unescape(key.mid(1)));
+  }
+  return names;
+}
+
+}  // namespace Registry

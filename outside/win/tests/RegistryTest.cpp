@@ -1,0 +1,146 @@
+#include "Registry.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kKey = "Software\\Velto\\KORVSTL";
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+TEST(RegistryTest, ReadsBackEachType) {
+  // 表 (95 5C) in a path; 0x80 has no Unicode form and must still come back.
+  const std::string strings[] = {"", "/home/user/\x95\x5C\\", std::string("a,b;c=\"d\"\n\te"), "\x80\xFD" "x",
+                                 "@value", "\xED\x40\xFA\x5C"};
+  for (const std::string& s : strings) {
+    ASSERT_TRUE(Registry::WriteString(kKey, "ROOTDIR", s));
+    EXPECT_EQ(Registry::ReadString(kKey, "ROOTDIR"), s);
+  }
+  for (DWORD d : {0u, 42u, 0x80000000u, 0xFFFFFFFFu}) {
+    ASSERT_TRUE(Registry::WriteDword(kKey, "Count", d));
+    EXPECT_EQ(Registry::ReadDword(kKey, "Count"), d);
+  }
+  for (const std::vector<BYTE>& b : {std::vector<BYTE>{}, std::vector<BYTE>{0, 0x2C, 0xFF, 0x5C}}) {
+    ASSERT_TRUE(Registry::WriteBinary(kKey, "Blob", b));
+    EXPECT_EQ(Registry::ReadBinary(kKey, "Blob"), b);
+  }
+  EXPECT_EQ(Registry::ValueNames(kKey), (std::vector<std::string>{"blob", "count", "rootdir"}));
+}
+
+TEST(RegistryTest, NamesMatchWithoutRegardToCase) {
+  ASSERT_TRUE(Registry::WriteString(kKey, "ROOTDIR", "x"));
+  EXPECT_EQ(Registry::ReadString("software\\velto\\korvstl", "RootDir"), "x");
+  EXPECT_EQ(Registry::ReadString("\\SOFTWARE\\\\Velto\\KorvStl\\", "rootdir"), "x");  // stray separators
+  ASSERT_TRUE(Registry::WriteString("SOFTWARE\\VELTO\\korvstl", "rootDir", "y"));
+  EXPECT_EQ(Registry::ReadString(kKey, "ROOTDIR"), "y");
+  EXPECT_EQ(Registry::ValueNames(kKey).size(), 1u);
+  EXPECT_TRUE(Registry::KeyExists("SOFTWARE\\velto"));
+}
+
+TEST(RegistryTest, TwoByteCharactersInNamesStayWhole) {
+  // ア is 83 41: its second byte is 'A' and must not be folded; 表 is 95 5C and
+  // its second byte must not split the key.
+  ASSERT_TRUE(Registry::WriteString("Software\\\x83\x41", "v", "kata"));
+  EXPECT_FALSE(Registry::ReadString("Software\\\x83\x61", "v").has_value());
+  EXPECT_EQ(Registry::ReadString("software\\\x83\x41", "V"), "kata");
+
+  ASSERT_TRUE(Registry::WriteString("Software\\\x95\x5C", "\x95\x5C/%.", "hyo"));
+  EXPECT_FALSE(Registry::KeyExists("Software\\\x95"));
+  EXPECT_EQ(Registry::ValueNames("Software\\\x95\x5C"), std::vector<std::string>{"\x95\x5C/%."});
+  EXPECT_EQ(Registry::ReadString("Software\\\x95\x5C", "\x95\x5C/%."), "hyo");
+}
+
+TEST(RegistryTest, ValueOfAnotherTypeReadsAsMissing) {
+  ASSERT_TRUE(Registry::WriteString(kKey, "s", "1"));
+  ASSERT_TRUE(Registry::WriteDword(kKey, "d", 1));
+  ASSERT_TRUE(Registry::WriteBinary(kKey, "b", {1}));
+  EXPECT_FALSE(Registry::ReadDword(kKey, "s").has_value());
+  EXPECT_FALSE(Registry::ReadBinary(kKey, "s").has_value());
+  EXPECT_FALSE(Registry::ReadString(kKey, "d").has_value());
+  EXPECT_FALSE(Registry::ReadBinary(kKey, "d").has_value());
+  EXPECT_FALSE(Registry::ReadString(kKey, "b").has_value());
+  EXPECT_FALSE(Registry::ReadDword(kKey, "b").has_value());
+  EXPECT_FALSE(Registry::ReadString(kKey, "missing").has_value());
+}
+
+TEST(RegistryTest, DamagedEntriesReadAsMissing) {
+  {
+    std::ofstream out(korvtest::RegistryFile());
+    out << "[k]\n"
+           ".d1=dword:12345678z\n.d2=dword:123456789\n.d3=dword:\n.d4=42\n"
+           ".b1=hex:1\n.b2=hex:01,,02\n.b3=hex:0g\n"
+           ".s1=sz-hex:abc\n.s2=\"sz:\\xe9\"\n.ok=dword:2A\n";
+  }
+  for (const char* name : {"d1", "d2", "d3", "d4"}) EXPECT_FALSE(Registry::ReadDword("k", name).has_value()) << name;
+  for (const char* name : {"b1", "b2", "b3"}) EXPECT_FALSE(Registry::ReadBinary("k", name).has_value()) << name;
+  for (const char* name : {"s1", "s2"}) EXPECT_FALSE(Registry::ReadString("k", name).has_value()) << name;
+  EXPECT_EQ(Registry::ReadDword("k", "ok"), 42u);
+}
+
+TEST(RegistryTest, DeletesValuesAndKeys) {
+  // A value and a subkey of the same name live side by side.
+  ASSERT_TRUE(Registry::WriteString(kKey, "Pelmar", "value"));
+  ASSERT_TRUE(Registry::WriteDword(kKey + "\\Pelmar", "n", 1));
+  ASSERT_TRUE(Registry::WriteDword(kKey + "\\Pelmar\\Deep", "n", 2));
+  ASSERT_TRUE(Registry::WriteDword(kKey + "\\CommProp", "n", 3));
+
+  EXPECT_TRUE(Registry::DeleteValue(kKey, "PELMAR"));
+  EXPECT_FALSE(Registry::ReadString(kKey, "Pelmar").has_value());
+  EXPECT_EQ(Registry::ReadDword(kKey + "\\Pelmar\\Deep", "n"), 2u);
+  EXPECT_FALSE(Registry::DeleteValue(kKey, "Pelmar"));  // already gone
+
+  ASSERT_TRUE(Registry::WriteString(kKey, "Pelmar", "value"));
+  EXPECT_TRUE(Registry::DeleteKey(kKey + "\\pelmar"));
+  EXPECT_FALSE(Registry::KeyExists(kKey + "\\Pelmar"));
+  EXPECT_FALSE(Registry::KeyExists(kKey + "\\Pelmar\\Deep"));
+  EXPECT_FALSE(Registry::ReadDword(kKey + "\\Pelmar\\Deep", "n").has_value());
+  EXPECT_EQ(Registry::ReadString(kKey, "Pelmar"), "value");
+  EXPECT_EQ(Registry::ReadDword(kKey + "\\CommProp", "n"), 3u);
+  EXPECT_FALSE(Registry::DeleteKey(kKey + "\\Pelmar"));
+  EXPECT_FALSE(Registry::DeleteKey(""));
+  EXPECT_TRUE(Registry::KeyExists(kKey));
+}
+
+TEST(RegistryTest, EnvironmentNamesTheFileWrittenPrivately) {
+  const std::string first = korvtest::RegistryFile();
+  EXPECT_EQ(Registry::FilePath(), first);
+  EXPECT_FALSE(Registry::ReadString(kKey, "ROOTDIR").has_value());
+  EXPECT_FALSE(fs::exists(first));  // reading creates nothing
+
+  ASSERT_TRUE(Registry::WriteString(kKey, "ROOTDIR", "one"));
+  ASSERT_TRUE(Registry::WriteString(kKey, "Other", "two"));  // rewritten through a temporary file
+  EXPECT_EQ(ModeOf(first), 0600u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(korvtest::TestDir()), fs::directory_iterator()), 2);  // data/ and the file
+
+  const std::string second = korvtest::TestDir() + "/sub/other.ini";
+  setenv("KORVASTEL_REGISTRY", second.c_str(), 1);
+  EXPECT_FALSE(Registry::ReadString(kKey, "ROOTDIR").has_value());
+  ASSERT_TRUE(Registry::WriteString(kKey, "ROOTDIR", "two"));
+  EXPECT_EQ(ModeOf(second), 0600u);
+  setenv("KORVASTEL_REGISTRY", first.c_str(), 1);
+  EXPECT_EQ(Registry::ReadString(kKey, "ROOTDIR"), "one");
+}
+
+TEST(RegistryTest, WriteThatCannotReachTheFileFails) {
+  // The folder of the file is a plain file: nothing can be created there.
+  const std::string blocker = korvtest::TestDir() + "/blocker";
+  std::ofstream(blocker) << "x";
+  setenv("KORVASTEL_REGISTRY", (blocker + "/registry.ini").c_str(), 1);
+  EXPECT_FALSE(Registry::WriteDword(kKey, "n", 1));
+  EXPECT_FALSE(Registry::ReadDword(kKey, "n").has_value());
+}
+
+}  // namespace
