@@ -34,7 +34,9 @@ class CWinMessageEvent : public QEvent {
 
 // Queues the message for receiver's thread. False when receiver is null.
 bool PostMessage(HWND receiver, UINT message, WPARAM wParam, LPARAM lParam);
-// Delivers the message at once (on the caller's thread) and gives the handler's result.
+// Delivers the message at once and gives the handler's result. A receiver of
+// another thread handles it on its own thread while the caller waits (that
+// thread must be running its event loop).
 LRESULT SendMessage(HWND receiver, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Routes window messages reaching one object to handlers by message id.
