@@ -14,7 +14,7 @@
 //   CODE      := four characters A-Z 0-9 (a field code, or IDID: the record id)
 //   OPERATOR  := ACSPeriodBegin | ACSPeriodEnd | ACSCtime | ACSYString
 //              | ACSStringBinary | ACSYStringBinary | ACSBit
-//   CMP       := ">=" | "<=" | ">" | "<" | "==" | "?="
+//   CMP       := ">=" | "<=" | ">" | "==" | "?="
 //   VALUE     := Shift-JIS text without '"' or NUL, whole characters only;
 //                8 or 14 digits for the date operators, "0" or "1" for ACSBit.
 // Joins evaluate left to right with no precedence ("a || b && c" is
@@ -32,11 +32,12 @@
 //   ACSYString, ACSYStringBinary: the reading of a name field "name\0reading\0"
 //     (the bytes between its first and second NUL).
 // Date comparisons: a 14-digit condition value is one second; an 8-digit one
-// stands for its whole day, so ">=" and "<" compare with the day's first
-// second (000000), "<=" and ">" with its last (235959), and "==" holds for any
-// second of the day. Text compares byte by byte as unsigned bytes; "?=" holds
+// stands for its whole day, so ">=" compares with the day's first second
+// (000000), "<=" and ">" with its last (235959), and "==" holds for any second
+// of the day. Text compares byte by byte as unsigned bytes; "?=" holds
 // when the value occurs in the text starting and ending on character
-// boundaries (a two-byte character is never matched by half). IDID compares
+// boundaries (a two-byte character is never matched by half); with a date
+// operator it looks in the stored date text as it stands. IDID compares
 // as a number when both sides are decimal digits.
 #include <cstdint>
 #include <functional>
@@ -68,8 +69,9 @@ class CFilter {
   // period that every matching record satisfies (beginMin <= start <=
   // beginMax, endMin <= end <= endMax; bounds are inclusive). A field is empty
   // when the filter gives no such bound; a "||" join keeps a bound only when
-  // both sides give one. A record whose TIME cannot be normalised matches no
-  // TIME term, so an index may leave it out of any bounded range.
+  // both sides give one. Only conditions that a record fails when that side of
+  // its TIME cannot be normalised give a bound, so an index may leave such a
+  // record out of any range bounded on that side.
   struct PeriodBounds {
     std::optional<std::string> beginMin, beginMax, endMin, endMax;
   };

@@ -1,0 +1,194 @@
+// Evaluation of a parsed filter on one record, and the period bounds an index
+// may use in its place (rules in Filter.h).
+#include "Filter.h"
+
+#include "CodePage.h"
+#include "DateKey.h"
+#include "FilterTree.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace filter_detail;
+
+namespace {
+
+// Unsigned byte order, whatever the signedness of char.
+int CompareBytes(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  if (n != 0) {
+    if (int c = std::memcmp(a.data(), b.data(), n); c != 0) return c < 0 ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Decimal texts as numbers: leading zeros dropped, then the longer is larger.
+int CompareDecimal(std::string_view a, std::string_view b) {
+  auto strip = [](std::string_view s) {
+    const size_t nonZero = s.find_first_not_of('0');
+    return nonZero == std::string_view::npos ? std::string_view{} : s.substr(nonZero);
+  };
+  a = strip(a);
+  b = strip(b);
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return CompareBytes(a, b);
+}
+
+std::string_view TextPart(std::string_view stored) { return stored.substr(0, stored.find('\0')); }
+
+std::string_view ReadingPart(std::string_view stored) {
+  const size_t nul = stored.find('\0');
+  if (nul == std::string_view::npos) return {};
+  return TextPart(stored.substr(nul + 1));
+}
+
+// needle occurs in text at a position where it starts and ends on character
+// boundaries of text.
+bool ContainsWholeChars(std::string_view text, std::string_view needle) {
+  if (needle.size() > text.size()) return false;
+  std::vector<bool> boundary(text.size() + 1, false);
+  for (size_t pos = 0; pos < text.size(); pos += Cp932CharLength(text, pos)) boundary[pos] = true;
+  boundary[text.size()] = true;
+  for (size_t pos = 0; pos + needle.size() <= text.size(); ++pos) {
+    if (boundary[pos] && boundary[pos + needle.size()] && text.compare(pos, needle.size(), needle) == 0)
+      return true;
+  }
+  return false;
+}
+
+bool CompareText(Cmp cmp, std::string_view text, std::string_view value, bool numeric) {
+  if (cmp == Cmp::Contains) return ContainsWholeChars(text, value);
+  const int order = numeric ? CompareDecimal(text, value) : CompareBytes(text, value);
+  switch (cmp) {
+    case Cmp::GreaterEq: return order >= 0;
+    case Cmp::LessEq: return order <= 0;
+    case Cmp::Greater: return order > 0;
+    case Cmp::Equal: return order == 0;
+    case Cmp::Contains: break;
+  }
+  return false;
+}
+
+bool CompareDate(const Condition& cond, std::string_view raw, bool asEnd) {
+  if (cond.cmp == Cmp::Contains) return ContainsWholeChars(raw, cond.value);
+  const auto date = NormaliseDate14(raw, asEnd);
+  if (!date) return false;
+  switch (cond.cmp) {
+    case Cmp::GreaterEq: return *date >= cond.first14;
+    case Cmp::LessEq: return *date <= cond.last14;
+    case Cmp::Greater: return *date > cond.last14;
+    case Cmp::Equal: return *date >= cond.first14 && *date <= cond.last14;
+    case Cmp::Contains: break;
+  }
+  return false;
+}
+
+bool MatchCondition(const Term& term, const Condition& cond, std::string_view stored) {
+  std::string_view text;
+  switch (term.op) {
+    case Operator::PeriodBegin: text = SplitPeriod(stored).first; break;
+    case Operator::PeriodEnd: text = SplitPeriod(stored).second; break;
+    case Operator::Ctime:
+    case Operator::StringBinary:
+    case Operator::Bit: text = TextPart(stored); break;
+    case Operator::YString:
+    case Operator::YStringBinary: text = ReadingPart(stored); break;
+  }
+  if (text.empty()) return false;
+  if (IsDateOperator(term.op)) return CompareDate(cond, text, term.op == Operator::PeriodEnd);
+  const bool numeric = term.code == "IDID" && AllDigits(text) && AllDigits(cond.value);
+  return CompareText(cond.cmp, text, cond.value, numeric);
+}
+
+// Left to right, no precedence; a side whose result cannot change the outcome
+// is not evaluated.
+template <typename Item, typename Eval>
+bool EvalChain(const std::vector<Item>& items, const std::vector<Join>& joins, Eval eval) {
+  bool result = eval(items[0]);
+  for (size_t i = 1; i < items.size(); ++i) {
+    if (joins[i - 1] == Join::And) result = result && eval(items[i]);
+    else result = result || eval(items[i]);
+  }
+  return result;
+}
+
+bool MatchNode(const Node& node, const CFilter::FieldLookup& lookup) {
+  if (const auto* term = std::get_if<Term>(&node.content)) {
+    const auto stored = lookup(term->code);
+    if (!stored) return false;
+    return EvalChain(term->conditions, term->joins,
+                     [&](const Condition& c) { return MatchCondition(*term, c, *stored); });
+  }
+  const auto& group = std::get<Group>(node.content);
+  return EvalChain(group.items, group.joins,
+                   [&](const std::unique_ptr<Node>& n) { return MatchNode(*n, lookup); });
+}
+
+// ---- period bounds ----
+
+using Bound = std::optional<std::string>;
+using Bounds = CFilter::PeriodBounds;
+
+Bound Tighter(const Bound& a, const Bound& b, bool takeMax) {
+  if (!a) return b;
+  if (!b) return a;
+  return (takeMax ? *a >= *b : *a <= *b) ? a : b;
+}
+// Kept only when both sides bound the field; then the looser of the two.
+Bound Looser(const Bound& a, const Bound& b, bool takeMax) {
+  if (!a || !b) return std::nullopt;
+  return (takeMax ? *a >= *b : *a <= *b) ? a : b;
+}
+
+Bounds Combine(const Bounds& a, const Bounds& b, Join join) {
+  auto pick = join == Join::And ? Tighter : Looser;
+  // Lower bounds: And keeps the larger, Or the smaller; upper bounds the reverse.
+  const bool andJoin = join == Join::And;
+  return {pick(a.beginMin, b.beginMin, andJoin), pick(a.beginMax, b.beginMax, !andJoin),
+          pick(a.endMin, b.endMin, andJoin), pick(a.endMax, b.endMax, !andJoin)};
+}
+
+Bounds ConditionBounds(const Term& term, const Condition& cond) {
+  Bound min, max;
+  switch (cond.cmp) {
+    case Cmp::GreaterEq: min = cond.first14; break;
+    case Cmp::Greater: min = cond.last14; break;  // strictly after: inclusive bound is still safe
+    case Cmp::LessEq: max = cond.last14; break;
+    case Cmp::Equal: min = cond.first14; max = cond.last14; break;
+    case Cmp::Contains: break;
+  }
+  if (term.op == Operator::PeriodBegin) return {min, max, {}, {}};
+  return {{}, {}, min, max};
+}
+
+template <typename Item, typename BoundsOf>
+Bounds ChainBounds(const std::vector<Item>& items, const std::vector<Join>& joins, BoundsOf boundsOf) {
+  Bounds result = boundsOf(items[0]);
+  for (size_t i = 1; i < items.size(); ++i) result = Combine(result, boundsOf(items[i]), joins[i - 1]);
+  return result;
+}
+
+Bounds NodeBounds(const Node& node) {
+  if (const auto* term = std::get_if<Term>(&node.content)) {
+    if (term->code != "TIME" || (term->op != Operator::PeriodBegin && term->op != Operator::PeriodEnd))
+      return {};
+    return ChainBounds(term->conditions, term->joins,
+                       [&](const Condition& c) { return ConditionBounds(*term, c); });
+  }
+  const auto& group = std::get<Group>(node.content);
+  return ChainBounds(group.items, group.joins, [](const std::unique_ptr<Node>& n) { return NodeBounds(*n); });
+}
+
+}  // namespace
+
+bool CFilter::Matches(const FieldLookup& lookup) const { return MatchNode(*m_root, lookup); }
+
+CFilter::PeriodBounds CFilter::TimeBounds() const { return NodeBounds(*m_root); }
