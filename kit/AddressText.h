@@ -5,10 +5,10 @@
 // own list copies and calls these to read and rewrite them.
 //
 // Organizer character codes. Text that came from the hand-held organizer may
-// hold two-byte codes of the organizer's own (circled numbers, small digits,
-// enclosed 株 and the like). ConvertCode replaces them by ordinary Shift-JIS
-// text; every other byte and two-byte code passes through unchanged, and a
-// lead byte as the last byte is copied as it is.
+// hold two-byte codes of the organizer's own for numbers, letters, kana and
+// marks (AddressTextCodes.cpp lists them). ConvertCode replaces them by
+// ordinary Shift-JIS text; every other byte and two-byte code passes through
+// unchanged, and a lead byte as the last byte is copied as it is.
 //
 // Tagged lists. The address fields TEL1, FAX1 and EMAL each hold one list:
 // items separated by ',', each an escaped value followed by its tag. The tag
