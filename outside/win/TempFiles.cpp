@@ -1,0 +1,63 @@
+// Temporary files in a private per-user folder.
+//
+// The folder $TMPDIR/korvastel-<uid> (or /tmp/...) is made 0700 and checked
+// through a descriptor opened without following links, so that a folder or a
+// link planted there by another user is refused rather than used. Files are
+// made by mkstemps, which picks the name and creates the file (0600) in one
+// step.
+#include "TempFiles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace TempFiles {
+namespace {
+
+std::string BaseFolder() {
+  const char* env = std::getenv("TMPDIR");
+  std::string base = env && *env ? env : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base;
+}
+
+// A name part may not lead out of the folder nor end the name early.
+bool IsPlainNamePart(const std::string& part) {
+  return part.find('/') == std::string::npos && part.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> Folder() {
+  const std::string path = BaseFolder() + "/korvastel-" + std::to_string(getuid());
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;  // a link or not a folder
+  struct stat st {};
+  bool good = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+  if (good && (st.st_mode & 07777) != 0700) good = fchmod(fd, 0700) == 0;
+  close(fd);
+  if (!good) return std::nullopt;
+  return path;
+}
+
+std::optional<std::string> Create(const std::string& prefix, const std::string& extension) {
+  if (!IsPlainNamePart(prefix) || !IsPlainNamePart(extension)) return std::nullopt;
+  const std::optional<std::string> folder = Folder();
+  if (!folder) return std::nullopt;
+  std::string suffix;
+  if (!extension.empty()) suffix = extension.front() == '.' ? extension : "." + extension;
+  std::string path = *folder + "/" + prefix + "XXXXXX" + suffix;
+  const int fd = mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  close(fd);
+  return path;
+}
+
+bool Remove(const std::string& path) {
+  return !path.empty() && unlink(path.c_str()) == 0;
+}
+
+}  // namespace TempFiles
