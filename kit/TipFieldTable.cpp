@@ -1,0 +1,188 @@
+// The current-record buffer.
+//
+// Ownership: there is exactly one buffer in the process (Current()), made
+// when the kit is loaded and destroyed when it is unloaded. It belongs to the
+// kit, not to any database object: every CULDAObj of the process reads into
+// it and writes from it, and the record id and kind in it belong to the
+// buffer. The code, label and value of every slot are blocks the buffer owns;
+// a record handed out by the engine is copied in and handed back, and a write
+// hands the engine pointers to the buffer's own slots, which the engine only
+// reads. Nothing outside the kit keeps a pointer into it.
+//
+// The rule: one read-change-write at a time. A read by any database object
+// replaces the record another one was editing, and there is no lock. So a
+// caller reads (ReadTip, GetTip) or lays out (SetTipFlag), changes fields and
+// writes (PutTip) without any other record operation in between, on one
+// thread at a time (the UI thread, or an import or export worker while its
+// wizard waits).
+//
+// Last-modified check: the buffer keeps the LMTM of the record as it was
+// loaded (the stamp). A write re-reads the stored record by id and compares;
+// a different stored stamp refuses the write (407) and is adopted, so writing
+// the same buffer again goes through. The engine stores a new LMTM on every
+// write; the kit never writes LMTM of a loaded record itself.
+#include "TipFieldTable.h"
+
+#include "FieldAttr.h"
+#include "KitStatus.h"
+#include "TipSchema.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::string_view kStampCode = "LMTM";
+
+// A fresh block holding a copy of n bytes; null when n is 0 or memory ran out.
+uint8_t* CopyBlock(const void* src, size_t n) {
+  if (n == 0) return nullptr;
+  auto* block = new (std::nothrow) uint8_t[n];
+  if (block) std::memcpy(block, src, n);
+  return block;
+}
+
+char* CopyText(const char* text) {
+  if (!text) return nullptr;
+  return reinterpret_cast<char*>(CopyBlock(text, std::strlen(text) + 1));
+}
+
+bool HasCode(const TIPFIELD* slot, std::string_view code) {
+  return slot && slot->code && std::strncmp(slot->code, code.data(), code.size()) == 0 &&
+         slot->code[code.size()] == '\0';
+}
+
+uint16_t KindOf(const TIPFIELD* slot0) {
+  if (!slot0 || !slot0->data || slot0->length < 2) return 0;
+  return static_cast<uint16_t>(slot0->data[0] | (slot0->data[1] << 8));
+}
+
+}  // namespace
+
+CTipFieldTable::CTipFieldTable() = default;
+
+CTipFieldTable::~CTipFieldTable() { Clear(); }
+
+CTipFieldTable& CTipFieldTable::Current() {
+  static CTipFieldTable buffer;
+  return buffer;
+}
+
+int CTipFieldTable::SlotCount(uint16_t kind) { return TipSchemaSlotCount(kind); }
+
+void CTipFieldTable::ClearSlot(TIPFIELD& slot) {
+  delete[] slot.code;
+  delete[] slot.label;
+  delete[] slot.data;
+  slot = TIPFIELD{};
+}
+
+void CTipFieldTable::Clear() {
+  for (TIPFIELD& slot : m_slots) ClearSlot(slot);
+  m_stamp.clear();
+}
+
+bool CTipFieldTable::LayoutSchema(uint16_t kind) {
+  m_tipId = 0;
+  m_kind = kind;
+  Clear();
+  const int count = SlotCount(kind);
+  if (count < 0) return false;
+  for (int i = 0; i < count; ++i) {
+    const CTipSlotSpec& spec = *TipSchemaSlotAt(kind, i);
+    TIPFIELD& slot = m_slots[i];
+    slot.code = CopyText(spec.code);
+    slot.label = CopyText(TipSchemaLabel(spec).c_str());
+    slot.attribute = spec.attribute;
+    if (!slot.code || !slot.label) return false;
+    const std::string start = TipSchemaStartValue(spec, kind);
+    if (!start.empty()) {
+      slot.data = CopyBlock(start.data(), start.size());
+      if (!slot.data) return false;
+      slot.length = static_cast<uint16_t>(start.size());
+    }
+  }
+  m_slots[0].attribute = FIELDATTR_KIND;
+  return true;
+}
+
+bool CTipFieldTable::LoadFromEngine(const TIPFIELD* const* record) {
+  Clear();
+  if (!record) return true;
+  for (int i = 0; i < kSlotMax && record[i]; ++i) {
+    const TIPFIELD& from = *record[i];
+    TIPFIELD& slot = m_slots[i];
+    slot.code = CopyText(from.code);
+    slot.label = CopyText(from.label);
+    slot.attribute = from.attribute;
+    if ((from.code && !slot.code) || (from.label && !slot.label)) return false;
+    if (from.length != 0 && from.data) {
+      slot.data = CopyBlock(from.data, from.length);
+      if (!slot.data) return false;
+      slot.length = from.length;
+    }
+    if (HasCode(&from, kStampCode) && slot.length == kStampLength) {
+      m_stamp.assign(reinterpret_cast<const char*>(slot.data), kStampLength);
+    }
+  }
+  if (record[0] && record[0]->data && record[0]->length >= 2) m_kind = KindOf(record[0]);
+  return true;
+}
+
+TIPFIELD* const* CTipFieldTable::BuildSlotArray() {
+  m_slotArray.clear();
+  const int count = SlotCount(m_kind);
+  if (count < 0) return nullptr;
+  m_slotArray.reserve(static_cast<size_t>(count) + 1);
+  for (int i = 0; i < count; ++i) m_slotArray.push_back(&m_slots[i]);
+  m_slotArray.push_back(nullptr);
+  return m_slotArray.data();
+}
+
+bool CTipFieldTable::IsStampUnchanged(const TIPFIELD* const* stored) {
+  if (!stored || !stored[0]) return false;
+  const int count = SlotCount(KindOf(stored[0]));
+  if (count < 0) return false;
+  const TIPFIELD* stamp = nullptr;
+  for (int i = 0; i < count && stored[i]; ++i) {
+    if (HasCode(stored[i], kStampCode) && stored[i]->length == kStampLength && stored[i]->data) {
+      stamp = stored[i];
+      break;
+    }
+  }
+  if (!stamp) return true;
+  const std::string_view storedStamp(reinterpret_cast<const char*>(stamp->data), kStampLength);
+  if (m_stamp.empty()) {
+    m_stamp = storedStamp;
+    return true;
+  }
+  if (storedStamp == m_stamp) return true;
+  m_stamp = storedStamp;
+  return false;
+}
+
+int32_t CTipFieldTable::SetSlotData(const void* data, size_t length, int slot) {
+  if (slot < 0 || slot >= kSlotMax || length > kValueMax || (length != 0 && !data)) return KITERR_BADARG;
+  TIPFIELD& s = m_slots[slot];
+  uint8_t* copy = CopyBlock(data, length);
+  delete[] s.data;
+  s.data = copy;
+  s.length = copy ? static_cast<uint16_t>(length) : 0;
+  return (length != 0 && !copy) ? KITERR_MEMORY : KIT_OK;
+}
+
+void CTipFieldTable::SetSlotAttribute(int slot, uint32_t attribute) {
+  if (slot >= 0 && slot < kSlotMax) m_slots[slot].attribute = attribute;
+}
+
+std::string_view CTipFieldTable::SlotValue(int slot) const {
+  if (slot < 0 || slot >= kSlotMax || !m_slots[slot].data) return {};
+  return {reinterpret_cast<const char*>(m_slots[slot].data), m_slots[slot].length};
+}
+
+int CTipFieldTable::FindSlot(std::string_view code) const {
+  for (int i = 0; i < kSlotMax; ++i) {
+    if (HasCode(&m_slots[i], code)) return i;
+  }
+  return -1;
+}

@@ -1,0 +1,285 @@
+// The database object's folder and record operations. Every read fills the
+// process's current-record buffer, every write takes the record from it
+// (TipFieldTable.cpp states the one-read-change-write-at-a-time rule).
+#include "ULDAObj.h"
+
+#include "FieldAttr.h"
+#include "Fukuro.h"
+#include "StampClock.h"
+#include "TipFieldTable.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+
+CTipFieldTable& Buffer() { return CTipFieldTable::Current(); }
+
+// The zero-terminated id array the engine takes; false when memory ran out.
+bool ZeroTerminated(const CSelectTips& ids, std::vector<int32_t>& out) {
+  try {
+    out.assign(static_cast<size_t>(ids.GetSize()) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int i = 0; i < ids.GetSize(); ++i) out[static_cast<size_t>(i)] = static_cast<int32_t>(ids.GetAt(i));
+  return true;
+}
+
+// Sets a slot of the buffer found by its code; false when the record has no such slot.
+bool SetSlotByCode(std::string_view code, std::string_view value) {
+  const int slot = Buffer().FindSlot(code);
+  return slot >= 0 && Buffer().SetSlotData(value.data(), value.size(), slot) == KIT_OK;
+}
+
+}  // namespace
+
+int32_t CULDAObj::FukuroOpen(int32_t db, int32_t folder) {
+  const int32_t status = m_ulda.FukuroOpen(db, folder);
+  m_layoutFlag = m_ulda.IsSummaryLayout() ? 1 : 0;
+  return status;
+}
+
+int32_t CULDAObj::FukuroLockOpen(int32_t db, int32_t folder) {
+  const int32_t status = m_ulda.FukuroLockOpen(db, folder);
+  m_layoutFlag = m_ulda.IsSummaryLayout() ? 1 : 0;
+  return status;
+}
+
+int32_t CULDAObj::FukuroClose(int32_t db, int32_t folder) { return m_ulda.FukuroClose(db, folder); }
+
+int32_t CULDAObj::FukuroSeek(int32_t db, int32_t folder, int32_t position, int origin, int32_t* result) {
+  return m_ulda.FukuroSeek(db, folder, position, origin, result);
+}
+
+int32_t CULDAObj::TipSearch(int32_t db, int32_t folder, const char* filter, int mode) {
+  return m_ulda.TipSearch(db, folder, filter, mode);
+}
+
+int32_t CULDAObj::FukuroCreate(int32_t db, int32_t* newId, const std::string& name, int32_t mode) {
+  return m_ulda.FukuroCreate(db, newId, name.c_str(), mode);
+}
+
+int32_t CULDAObj::FukuroDelete(int32_t db, int32_t folder) { return m_ulda.FukuroDelete(db, folder); }
+
+int32_t CULDAObj::SetFukuroName(int32_t db, int32_t folder, const std::string& name) {
+  return m_ulda.SetFukuroName(db, folder, name.c_str());
+}
+
+int32_t CULDAObj::GetFukuroName(int32_t db, int32_t folder, std::string& name) {
+  name.clear();
+  std::string text;
+  const int32_t status = m_ulda.GetFukuroName(db, folder, text);
+  if (status == KIT_OK) name = text;
+  return status;
+}
+
+int32_t CULDAObj::GetFukuroSize(int32_t db, int32_t folder, int32_t* count) {
+  return m_ulda.GetFukuroSize(db, folder, count);
+}
+
+int32_t CULDAObj::FukuroSort(int32_t db, int32_t folder, const SortCnd* cnd) {
+  if (!cnd) return KITERR_NOSORTCND;
+  return m_ulda.FukuroSort(db, folder, cnd->bytes);
+}
+
+int32_t CULDAObj::GetFukuroSortCnd(int32_t db, int32_t folder, SortCnd* cnd) {
+  SortCnd block;
+  const int32_t status = m_ulda.GetFukuroSortCnd(db, folder, block.bytes);
+  if (status == KIT_OK && cnd) *cnd = block;
+  return status;
+}
+
+int32_t CULDAObj::GetTipList(int32_t db, int32_t folder, CSelectTips& ids) {
+  ids.RemoveAll();
+  int32_t count = 0;
+  int32_t status = m_ulda.GetTipList(db, folder, nullptr, &count);
+  if (status != KIT_OK || count <= 0) return status;
+  std::vector<int32_t> buffer;
+  try {
+    buffer.assign(static_cast<size_t>(count) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    return KITERR_MEMORY;
+  }
+  status = m_ulda.GetTipList(db, folder, buffer.data(), &count);
+  if (status != KIT_OK) return status;
+  for (int32_t id : buffer) {
+    if (id == 0) break;
+    ids.Add(static_cast<uint32_t>(id));
+  }
+  return KIT_OK;
+}
+
+int32_t CULDAObj::ReadTip(int32_t db, int32_t folder, int step) {
+  Buffer().SetTipID(0);
+  int32_t id = 0;
+  TIPRECORD record = nullptr;
+  const int32_t status = m_ulda.ReadTip(db, folder, step, &id, &record);
+  if (status != KIT_OK) return status;
+  if (id == 0 && !record) return KIT_OK;
+  const bool loaded = Buffer().LoadFromEngine(record);
+  const int32_t released = m_ulda.ReleaseTip(db, record);
+  if (released != KIT_OK) return released;
+  if (!loaded) return KITERR_MEMORY;
+  Buffer().SetTipID(id);
+  return KIT_OK;
+}
+
+int32_t CULDAObj::GetTip(int32_t db, int32_t folder, int32_t id) {
+  TIPRECORD record = nullptr;
+  const int32_t status = m_ulda.GetTip(db, folder, id, &record);
+  if (status != KIT_OK) return status;
+  const bool loaded = Buffer().LoadFromEngine(record);
+  const int32_t released = m_ulda.ReleaseTip(db, record);
+  if (released != KIT_OK) return released;
+  if (!loaded) return KITERR_MEMORY;
+  m_layoutFlag = m_ulda.IsSummaryLayout() ? 1 : 0;
+  Buffer().SetTipID(id);
+  return KIT_OK;
+}
+
+int32_t CULDAObj::PutTip(int32_t db, int32_t folder, int32_t* newId) { return WriteBuffer(db, folder, newId, true); }
+
+int32_t CULDAObj::PutTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId) {
+  return WriteBuffer(db, folder, newId, false);
+}
+
+int32_t CULDAObj::WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool setEntryDay) {
+  int32_t id = Buffer().GetTipID();
+  if (id != 0) {
+    TIPRECORD stored = nullptr;
+    const int32_t status = m_ulda.GetTip(db, folder, id, &stored);
+    if (status != KIT_OK) {
+      if (newId) *newId = id;
+      return status;
+    }
+    const bool unchanged = Buffer().IsStampUnchanged(stored);
+    m_ulda.ReleaseTip(db, stored);
+    if (!unchanged) {
+      if (newId) *newId = id;
+      return KITERR_CHANGED;
+    }
+  } else if (setEntryDay) {
+    SetSlotByCode("TCDY", LocalStampNow() + '\0');
+  }
+  const int32_t status = m_ulda.PutTip(db, folder, &id, Buffer().BuildSlotArray());
+  if (newId) *newId = id;
+  return status;
+}
+
+int32_t CULDAObj::RemoveTip(int32_t db, int32_t folder, const CSelectTips& ids) {
+  std::vector<int32_t> list;
+  if (!ZeroTerminated(ids, list)) return KITERR_MEMORY;
+  return m_ulda.RemoveTip(db, folder, list.data());
+}
+
+int32_t CULDAObj::UndoTip(int32_t db, const CSelectTips& ids) {
+  std::vector<int32_t> list;
+  if (!ZeroTerminated(ids, list)) return KITERR_MEMORY;
+  return m_ulda.UndoTip(db, list.data());
+}
+
+int32_t CULDAObj::PutTipToFukuro(int32_t db, int32_t folder, const CSelectTips& ids) {
+  std::vector<int32_t> list;
+  if (!ZeroTerminated(ids, list)) return KITERR_MEMORY;
+  return m_ulda.PutTipToFukuro(db, folder, list.data());
+}
+
+int32_t CULDAObj::RemoveTipFromFukuro(int32_t db, int32_t folder, const CSelectTips& ids) {
+  std::vector<int32_t> list;
+  if (!ZeroTerminated(ids, list)) return KITERR_MEMORY;
+  return m_ulda.RemoveTipFromFukuro(db, folder, list.data());
+}
+
+int32_t CULDAObj::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id) {
+  return m_ulda.DupTip(db, folder, newId, id);
+}
+
+int32_t CULDAObj::CopyTip(int32_t dstDb, int32_t* newId, int32_t srcDb, int32_t id) {
+  if (newId) *newId = 0;
+  int32_t status = GetTip(srcDb, 0, id);
+  if (status != KIT_OK) return status;
+  const int32_t folder = StorageFukuroOf(Buffer().GetTipFlag());
+  if (folder == 0) return KITERR_NOTCOPYABLE;
+  status = GetTip(srcDb, folder, id);
+  if (status != KIT_OK) return status;
+
+  Buffer().SetTipID(0);
+  SetSlotByCode("LIDS", std::string(4, '\0'));  // no links
+  if (folder == FUKURO_ADDRESS) {
+    for (const char* code : {"CTG1", "CTG2", "CTG3"}) SetSlotByCode(code, std::string("00", 3));
+  }
+  const int alon = Buffer().FindSlot("ALON");
+  const bool alarmed = (folder == FUKURO_DAYSCHEDULE || folder == FUKURO_PERIODSCHEDULE) && alon >= 0 &&
+                       Buffer().SlotValue(alon).substr(0, 1) == "1";
+
+  status = FukuroLockOpen(dstDb, folder);
+  if (status != KIT_OK) return status;
+  int32_t copied = 0;
+  status = CopyTipLocked(dstDb, folder, alarmed, &copied);
+  const int32_t closed = FukuroClose(dstDb, folder);
+  if (status != KIT_OK) return status;
+  if (closed != KIT_OK) return closed;
+  if (newId) *newId = copied;
+  Buffer().SetTipID(copied);
+  return KIT_OK;
+}
+
+// Writes the copy into the lock-opened storage folder and, for an alarmed
+// schedule, its reference into the alarm list. The two land together: the
+// alarm list is lock-opened before the copy is written, and when the
+// reference cannot be put the copy is removed again, so that a failed copy
+// leaves nothing behind for a retry to duplicate.
+int32_t CULDAObj::CopyTipLocked(int32_t dstDb, int32_t folder, bool alarmed, int32_t* newId) {
+  if (alarmed) {
+    const int32_t status = FukuroLockOpen(dstDb, FUKURO_ALARM);
+    if (status != KIT_OK) {
+      if (status != KITERR_NOTOPENED) FukuroClose(dstDb, FUKURO_ALARM);
+      return status;
+    }
+  }
+  int32_t copied = 0;
+  int32_t status = PutTip(dstDb, folder, &copied);
+  if (status == KIT_OK && alarmed) {
+    status = PutTipToFukuro(dstDb, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(copied)});
+    if (status != KIT_OK) RemoveTip(dstDb, folder, CSelectTips{static_cast<uint32_t>(copied)});
+  }
+  if (alarmed) {
+    // Both have landed (or neither has) by now; a failed close is still reported.
+    const int32_t closed = FukuroClose(dstDb, FUKURO_ALARM);
+    if (status == KIT_OK) status = closed;
+  }
+  if (status == KIT_OK) *newId = copied;
+  return status;
+}
+
+bool CULDAObj::SetTipID(int32_t id) {
+  Buffer().SetTipID(id);
+  return true;
+}
+
+bool CULDAObj::GetTipID(int32_t* id) const {
+  if (id) *id = Buffer().GetTipID();
+  return true;
+}
+
+bool CULDAObj::GetTipFlag(uint16_t* kind) const {
+  if (kind) *kind = Buffer().GetTipFlag();
+  return true;
+}
+
+bool CULDAObj::SetTipFlag(uint16_t kind) {
+  const bool laidOut = Buffer().LayoutSchema(kind);
+  ResetFieldScratch();
+  return laidOut;
+}
+
+void CULDAObj::ResetFieldScratch() {
+  m_telList.clear();
+  m_faxList.clear();
+  m_mailList.clear();
+  for (std::vector<uint8_t>& copy : m_fieldCopies) {
+    copy.clear();
+    copy.shrink_to_fit();
+  }
+}
