@@ -1,0 +1,72 @@
+#include "DBSelectModel.h"
+
+#include "ULDAObj.h"
+
+#include "CodePage.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Cp932(const char8_t* utf8) { return Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
+
+}  // namespace
+
+CDBSelectModel::CDBSelectModel(CULDAObj& db, const CDWordArray& leaveOut, uint32_t okMode, uint32_t cancelMode)
+    : m_db(db), m_leaveOut(leaveOut), m_okMode(okMode), m_cancelMode(cancelMode) {}
+
+void CDBSelectModel::Load() {
+  m_rows.clear();
+  CDWordArray all;
+  m_db.GetAllDBID(all);
+  int32_t defaultId = 0;
+  if (!m_db.GetDefaultDBID(&defaultId)) defaultId = 0;
+  for (uint32_t id : all) {
+    if (std::find(m_leaveOut.begin(), m_leaveOut.end(), id) != m_leaveOut.end()) continue;
+    CDBSelectRow row;
+    row.id = id;
+    m_db.GetDBName(static_cast<int32_t>(id), row.name);
+    std::string location;
+    m_db.GetDBLocation(static_cast<int32_t>(id), 1, location);
+    // The location ends in the database's own file; the list shows its folder.
+    // The cut never splits a two-byte character.
+    if (location.size() > kLocationTail) row.folder = Cp932Cut(location, location.size() - kLocationTail);
+    row.isDefault = defaultId != 0 && static_cast<uint32_t>(defaultId) == id;
+    m_rows.push_back(std::move(row));
+  }
+}
+
+std::string CDBSelectModel::OkCaption(uint32_t okMode) {
+  switch (okMode) {
+    case 10: return Cp932(u8"開く");
+    case 11: return Cp932(u8"読取専用");
+    case 12: return Cp932(u8"ﾘｽﾄに登録");
+    case 13: return Cp932(u8"ﾘｽﾄから削除");
+    case 14: return Cp932(u8"変更");
+    default: return "OK";
+  }
+}
+
+std::string CDBSelectModel::CancelCaption(uint32_t cancelMode) {
+  return cancelMode == 20 ? Cp932(u8"閉じる") : Cp932(u8"ｷｬﾝｾﾙ");
+}
+
+std::string CDBSelectModel::Title() { return Cp932(u8"ﾃﾞｰﾀﾍﾞｰｽ選択"); }
+std::string CDBSelectModel::NameTitle() { return Cp932(u8"名前"); }
+std::string CDBSelectModel::FolderTitle() { return Cp932(u8"ﾃﾞｰﾀﾍﾞｰｽﾌｫﾙﾀﾞ"); }
+
+int CDBSelectModel::FolderColumnWidth(int averageCharWidth) const {
+  size_t longest = 0;
+  for (const CDBSelectRow& row : m_rows) longest = std::max(longest, row.folder.size());
+  if (longest == 0) return kFolderColumnWidth;
+  return std::max(kFolderColumnWidth, (averageCharWidth - 1) * static_cast<int>(longest));
+}
+
+bool CDBSelectModel::Choose(int row) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return false;
+  m_ids.RemoveAll();
+  m_ids.Add(m_rows[static_cast<size_t>(row)].id);
+  return true;
+}
+
+void CDBSelectModel::Cancel() { m_ids.RemoveAll(); }
