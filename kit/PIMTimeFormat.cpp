@@ -24,17 +24,6 @@ constexpr const char* kNen = "\x94\x4e";    // 年
 constexpr const char* kGatsu = "\x8c\x8e";  // 月
 constexpr const char* kNichi = "\x93\xfa";  // 日
 
-const char* const kJapaneseWeekdays[8] = {
-    "",
-    "\x93\xfa",  // 日
-    "\x8c\x8e",  // 月
-    "\x89\xce",  // 火
-    "\x90\x85",  // 水
-    "\x96\xd8",  // 木
-    "\x8b\xe0",  // 金
-    "\x93\x79",  // 土
-};
-const char* const kEnglishWeekdays[8] = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kFullWeekdays[8] = {"",         "Sunday",   "Monday", "Tuesday",
                                       "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kShortMonths[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -91,14 +80,29 @@ const Keyword* FindKeyword(std::string_view rest) {
 
 }  // namespace
 
-std::string CPIMTime::GetDayOfWeekString() const { return Name(kJapaneseWeekdays, 8, GetDayOfWeek()); }
+std::string CPIMTime::GetDayOfWeekString() const {
+  static const char* const dayOfWeekTable[8] = {
+      "",
+      "\x93\xfa",  // 日
+      "\x8c\x8e",  // 月
+      "\x89\xce",  // 火
+      "\x90\x85",  // 水
+      "\x96\xd8",  // 木
+      "\x8b\xe0",  // 金
+      "\x93\x79",  // 土
+  };
+  return Name(dayOfWeekTable, 8, GetDayOfWeek());
+}
 
-std::string CPIMTime::GetDayOfWeekStringEnglish() const { return Name(kEnglishWeekdays, 8, GetDayOfWeek()); }
+std::string CPIMTime::GetDayOfWeekStringEnglish() const {
+  static const char* const dayOfWeekTable[8] = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  return Name(dayOfWeekTable, 8, GetDayOfWeek());
+}
 
 BOOL CPIMTime::MakeDateString(std::string& out) const {
   out.clear();
   AppendF(out, "%4d%s%2d%s%2d%s(%s)", GetYear(), kNen, GetMonth(), kGatsu, GetDay(), kNichi,
-          Name(kJapaneseWeekdays, 8, GetDayOfWeek()));
+          GetDayOfWeekString().c_str());
   return TRUE;
 }
 
@@ -109,7 +113,7 @@ std::string CPIMTime::Format(const char* format) const {
   const int year = GetYear(), month = GetMonth(), day = GetDay();
   const int hour = GetHour(), minute = GetMinute(), second = GetSecond();
   const int twoDigitYear = year % 1000 % 100;
-  const char* weekdayJ = Name(kJapaneseWeekdays, 8, GetDayOfWeek());
+  const std::string weekdayJ = GetDayOfWeekString();
   const char* weekdayFull = Name(kFullWeekdays, 8, GetDayOfWeek());
   const char* monthFull = Name(kFullMonths, 13, month);
 
@@ -136,7 +140,7 @@ std::string CPIMTime::Format(const char* format) const {
       continue;
     }
     switch (keyword->code) {
-      case Code::a: out.append(Name(kEnglishWeekdays, 8, GetDayOfWeek())); break;
+      case Code::a: out.append(GetDayOfWeekStringEnglish()); break;
       case Code::A: out.append(weekdayFull); break;
       case Code::b: out.append(Name(kShortMonths, 13, month)); break;
       case Code::B: out.append(monthFull); break;
@@ -166,7 +170,7 @@ std::string CPIMTime::Format(const char* format) const {
       case Code::Y: AppendF(out, "%02d", year); break;
       case Code::PimDate:
         AppendF(out, alt ? "%4d%s%2d%s%2d%s(%s)" : "%04d%s%02d%s%02d%s(%s)", year, kNen, month, kGatsu, day,
-                kNichi, weekdayJ);
+                kNichi, weekdayJ.c_str());
         break;
       case Code::PimDateOnly:
         AppendF(out, alt ? "%4d%s%2d%s%2d%s" : "%04d%s%02d%s%02d%s", year, kNen, month, kGatsu, day, kNichi);
