@@ -1,0 +1,184 @@
+#include "Ostra.h"
+
+#include "HostControlFactory.h"
+#include "HostEventSink.h"
+#include "HostIds.h"
+#include "NumberedBox.h"
+
+#include <QRect>
+#include <QSize>
+
+#include <algorithm>
+
+COstra::COstra() = default;
+COstra::~COstra() = default;
+
+BOOL COstra::Create(const char* windowName, DWORD /*style*/, const QRect& rect, QWidget* parent,
+                    UINT id) {
+  if (!parent) return FALSE;
+  setParent(parent);
+  setObjectName(QString::fromLatin1(windowName ? windowName : ""));
+  setGeometry(rect);
+  hide();
+  m_id = id;
+  m_control = CreateHostControl(this);
+  if (!m_control) return FALSE;
+  if (!m_sink) m_sink = dynamic_cast<CHostEventSink*>(parent);
+  return TRUE;
+}
+
+BOOL COstra::CreateForWindow(QWidget* view, UINT id, int32_t windowKind, QWidget* frame,
+                             int32_t mask, int32_t* databaseId) {
+  if (!Create("", 0, QRect(), view, id)) return FALSE;
+  SetWindowKind(windowKind);
+  SetOwnerWindow(frame);
+  const int32_t db = GetDatabaseId();
+  if (databaseId) *databaseId = db;
+  return SetNotifyMask(mask) == TRUE ? TRUE : FALSE;
+}
+
+int32_t COstra::Get(int32_t dispid) { return m_control ? m_control->GetProperty(dispid) : 0; }
+void COstra::Set(int32_t dispid, int32_t value) {
+  if (m_control) m_control->SetProperty(dispid, value);
+}
+
+void COstra::SetWindowKind(int32_t kind) { Set(HostProp_WindowKind, kind); }
+void COstra::SetParentRecord(int32_t recordId) { Set(HostProp_ParentRecord, recordId); }
+void COstra::SetCreateFlag(int16_t flag) { Set(HostProp_CreateFlag, flag); }
+int32_t COstra::GetStartDate() { return Get(HostProp_StartDate); }
+void COstra::SetStartDate(int32_t v) { Set(HostProp_StartDate, v); }
+int32_t COstra::GetEndDate() { return Get(HostProp_EndDate); }
+void COstra::SetEndDate(int32_t v) { Set(HostProp_EndDate, v); }
+int32_t COstra::GetStartTime() { return Get(HostProp_StartTime); }
+void COstra::SetStartTime(int32_t v) { Set(HostProp_StartTime, v); }
+int32_t COstra::GetEndTime() { return Get(HostProp_EndTime); }
+void COstra::SetEndTime(int32_t v) { Set(HostProp_EndTime, v); }
+void COstra::SetSearchKinds(int32_t v) { Set(HostProp_SearchKinds, v); }
+void COstra::SetDocumentPath(const char* path) {
+  if (m_control) m_control->SetDocumentPath(path ? path : "");
+}
+int32_t COstra::GetRecordId() { return Get(HostProp_RecordId); }
+void COstra::SetRecordId(int32_t v) { Set(HostProp_RecordId, v); }
+int32_t COstra::GetDatabaseId() { return Get(HostProp_DatabaseId); }
+void COstra::SetDatabaseId(int32_t v) { Set(HostProp_DatabaseId, v); }
+void COstra::SetOwnerWindow(QWidget* frame) {
+  if (m_control) m_control->SetOwnerWindow(frame);
+}
+int32_t COstra::GetWindowLeft() { return Get(HostProp_WindowLeft); }
+void COstra::SetWindowLeft(int32_t v) { Set(HostProp_WindowLeft, v); }
+int32_t COstra::GetWindowTop() { return Get(HostProp_WindowTop); }
+void COstra::SetWindowTop(int32_t v) { Set(HostProp_WindowTop, v); }
+int32_t COstra::GetWindowWidth() { return Get(HostProp_WindowWidth); }
+void COstra::SetWindowWidth(int32_t v) { Set(HostProp_WindowWidth, v); }
+int32_t COstra::GetWindowHeight() { return Get(HostProp_WindowHeight); }
+void COstra::SetWindowHeight(int32_t v) { Set(HostProp_WindowHeight, v); }
+
+int32_t COstra::NewRecordWindow(int32_t db, int32_t kind) {
+  return m_control ? m_control->NewRecordWindow(db, kind) : 0;
+}
+int32_t COstra::OpenWindow(int32_t db, int32_t kind, intptr_t parameter) {
+  return m_control ? m_control->OpenWindow(db, kind, parameter) : 0;
+}
+int32_t COstra::OpenListWindow(int32_t db, int32_t kind, int32_t folderId) {
+  return m_control ? m_control->OpenListWindow(db, kind, folderId) : 0;
+}
+int32_t COstra::SendToOrganizer(int32_t db, intptr_t selectTips) {
+  return m_control ? m_control->SendToOrganizer(db, selectTips) : 0;
+}
+BOOL COstra::WindowClosed(int32_t reserved) {
+  return m_control ? m_control->WindowClosed(reserved) : FALSE;
+}
+BOOL COstra::SetNotifyMask(int32_t mask) {
+  return m_control ? m_control->SetNotifyMask(mask) : FALSE;
+}
+BOOL COstra::SelectDate(int32_t y, int32_t m, int32_t d) {
+  return m_control ? m_control->SelectDate(y, m, d) : FALSE;
+}
+BOOL COstra::SelectDateRange() { return m_control ? m_control->SelectDateRange() : FALSE; }
+BOOL COstra::Notify(int32_t code) { return m_control ? m_control->Notify(code) : FALSE; }
+int32_t COstra::GetDatabaseList(int32_t kind, intptr_t idArray) {
+  return m_control ? m_control->GetDatabaseList(kind, idArray) : 0;
+}
+int32_t COstra::NotifyBox(int32_t code, int32_t boxId) {
+  return m_control ? m_control->NotifyBox(code, boxId) : 0;
+}
+int32_t COstra::ActivateSubDialog(int32_t kind, int32_t dialogType) {
+  return m_control ? m_control->ActivateSubDialog(kind, dialogType) : 0;
+}
+int32_t COstra::Activated() { return m_control ? m_control->Activated() : 0; }
+int32_t COstra::GetSecretMode(int32_t db) { return m_control ? m_control->GetSecretMode(db) : 0; }
+int32_t COstra::ShowCalendarSettings(int32_t which) {
+  return m_control ? m_control->ShowCalendarSettings(which) : 0;
+}
+int32_t COstra::ChangeUIState(int32_t state) {
+  return m_control ? m_control->ChangeUIState(state) : 0;
+}
+
+void COstra::ClearPlacement() {
+  SetWindowLeft(0);
+  SetWindowTop(0);
+  SetWindowWidth(0);
+  SetWindowHeight(0);
+}
+
+void COstra::ReportNotOpened() {
+  CModalBracket bracket(*this, window());
+  ShowNumberedBox(window(), kBoxWindowNotOpened);
+}
+
+int32_t COstra::ReportIfNotOpened(int32_t result) {
+  if (result == kHostOpenNotOpened) ReportNotOpened();
+  return result;
+}
+
+int32_t COstra::AskNewRecordWindow(int32_t db, int32_t kind) {
+  ClearPlacement();
+  return ReportIfNotOpened(NewRecordWindow(db, kind));
+}
+int32_t COstra::AskOpenWindow(int32_t db, int32_t kind, intptr_t parameter) {
+  ClearPlacement();
+  return ReportIfNotOpened(OpenWindow(db, kind, parameter));
+}
+int32_t COstra::AskOpenListWindow(int32_t db, int32_t kind, int32_t folderId) {
+  ClearPlacement();
+  return ReportIfNotOpened(OpenListWindow(db, kind, folderId));
+}
+
+void COstra::PlaceFrame(QWidget* frame, const QSize& defaultSize, const QSize& minimumSize) {
+  if (!frame) return;
+  const int32_t left = GetWindowLeft(), top = GetWindowTop();
+  int32_t width = GetWindowWidth(), height = GetWindowHeight();
+  if (width <= 0) width = defaultSize.width();
+  if (height <= 0) height = defaultSize.height();
+  width = std::max(width, minimumSize.width());
+  height = std::max(height, minimumSize.height());
+  frame->move(left, top);
+  frame->resize(width, height);
+}
+
+void COstra::CloseWindow(QWidget* frame, bool withSize) {
+  if (frame) {
+    const QRect r = frame->frameGeometry();
+    SetWindowLeft(r.left());
+    SetWindowTop(r.top());
+    if (withSize) {
+      SetWindowWidth(frame->width());
+      SetWindowHeight(frame->height());
+    }
+  }
+  WindowClosed(0);
+}
+
+void COstra::FireHostEvent(const CHostEvent& event) {
+  if (m_sink) m_sink->DispatchHostEvent(event);
+}
+
+CModalBracket::CModalBracket(COstra& ostra, QWidget* focusBack)
+    : m_ostra(ostra), m_focusBack(focusBack) {
+  m_ostra.ChangeUIState(0);
+}
+
+CModalBracket::~CModalBracket() {
+  m_ostra.ChangeUIState(1);
+  if (m_focusBack) m_focusBack->activateWindow();
+}

@@ -1,0 +1,20 @@
+#include "WindowKind.h"
+
+#include "HostIds.h"
+
+int32_t WindowKindOfTipFlag(uint16_t tipFlag) {
+  switch (tipFlag) {
+    case 0x101: return WindowKind_Plan;
+    case 0x102: return WindowKind_Milestone;
+    case 0x103: return WindowKind_DetailPlan;
+    case 0xF00: return WindowKind_DocumentList;
+    default: break;
+  }
+  switch (tipFlag & 0xF00) {
+    case 0x200: return WindowKind_ScheduleEntry;
+    case 0x300: return WindowKind_ActionItem;
+    case 0x400: return WindowKind_AddressCard;
+    case 0x500: return WindowKind_Memo;
+    default: return WindowKind_None;
+  }
+}

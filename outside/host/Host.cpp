@@ -1,0 +1,340 @@
+#include "Host.h"
+
+#include "HostControlFactory.h"
+#include "HostEventPump.h"
+#include "HostIds.h"
+#include "HostWindowControl.h"
+
+#include "DWordArray.h"
+#include "SelectTips.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The kinds whose windows show one record; method 21 with a record-id list
+// opens one of them per record.
+bool IsOneRecordKind(int32_t kind) {
+  switch (kind) {
+    case WindowKind_ScheduleEntry: case WindowKind_ActionItem: case WindowKind_AddressCard:
+    case WindowKind_Memo: case WindowKind_Plan: case WindowKind_Milestone:
+    case WindowKind_DetailPlan: case WindowKind_DocumentList:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The parameter properties a caller sets before asking for a window.
+constexpr int32_t kParamProps[] = {HostProp_ParentRecord, HostProp_CreateFlag, HostProp_StartDate,
+                                   HostProp_EndDate,      HostProp_StartTime,  HostProp_EndTime,
+                                   HostProp_SearchKinds,  HostProp_RecordId,   HostProp_WindowLeft,
+                                   HostProp_WindowTop,    HostProp_WindowWidth, HostProp_WindowHeight};
+
+CHostEvent Event(int32_t id, std::initializer_list<int32_t> args = {}) {
+  CHostEvent e;
+  e.id = id;
+  int i = 0;
+  for (int32_t a : args) e.args[i++] = a;
+  return e;
+}
+
+}  // namespace
+
+CHost::CHost(CModuleTable table, std::string moduleDir)
+    : m_table(std::move(table)), m_loader(std::make_unique<CModuleLoader>(std::move(moduleDir))) {
+  SetHostControlFactory([this](IHostEventTarget* target) -> std::unique_ptr<IHostControl> {
+    return std::make_unique<CHostWindowControl>(this, target);
+  });
+  m_pump = std::make_unique<CHostEventPump>(*this);
+}
+
+CHost::~CHost() {
+  SetHostControlFactory({});
+  m_pump.reset();
+  // Windows that outlive the host (until their modules unload) must not call back.
+  for (auto* w : m_windows) w->Detach();
+  m_windows.clear();
+  m_loader.reset();
+}
+
+bool CHost::CanOpen(int32_t kind) const {
+  const CModuleEntry* entry = FindModuleEntry(m_table, kind);
+  return entry && m_loader->LibraryExists(entry->library);
+}
+
+void CHost::SetErrorReporter(std::function<void(const std::string&)> reporter) {
+  m_reporter = std::move(reporter);
+}
+void CHost::SetModalStateListener(std::function<void(bool)> listener) {
+  m_modalListener = std::move(listener);
+}
+void CHost::SetCalendarSettingsHandler(std::function<int32_t(int32_t)> handler) {
+  m_calendarSettings = std::move(handler);
+}
+
+void CHost::Report(const std::string& message) {
+  if (m_reporter) {
+    m_reporter(message);
+    return;
+  }
+  QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), QString::fromStdString(message));
+}
+
+bool CHost::IsLive(const CHostWindowControl* control) const {
+  return control && std::find(m_windows.begin(), m_windows.end(), control) != m_windows.end();
+}
+
+void CHost::Attach(CHostWindowControl* control) {
+  m_windows.push_back(control);
+  if (m_pending) {
+    // The window being opened: it takes what its opener staged.
+    control->m_props = std::move(m_pending->props);
+    control->m_props[HostProp_DatabaseId] = m_pending->databaseId;
+    control->m_path = std::move(m_pending->documentPath);
+    m_pending.reset();
+  } else {
+    control->m_props[HostProp_DatabaseId] = m_currentDb;
+  }
+}
+
+void CHost::Detach(CHostWindowControl* control) {
+  std::erase(m_windows, control);
+  if (m_active == control) m_active = nullptr;
+  if (m_modalOwner == control) {
+    // A window that dies inside its bracket must not leave the others disabled.
+    m_modalOwner = nullptr;
+    if (m_modalDepth > 0) {
+      m_modalDepth = 0;
+      Broadcast(Event(HostEvent_UIChangeState, {1}));
+      if (m_modalListener) m_modalListener(true);
+    }
+  }
+}
+
+int32_t CHost::OpenKind(int32_t kind, CWindowParams params) {
+  const CModuleEntry* entry = FindModuleEntry(m_table, kind);
+  if (!entry) {
+    Report("No module serves window kind " + std::to_string(kind) + ".");
+    return kHostOpenNotOpened;
+  }
+  // A duplicate check that is open already runs its conditions again instead.
+  if (kind == WindowKind_DupCheck) {
+    for (auto* w : m_windows) {
+      if (w->Kind() == kind && !w->Closed()) {
+        if (QWidget* owner = w->Owner()) {
+          owner->raise();
+          owner->activateWindow();
+        }
+        w->Fire(Event(HostEvent_Restart));
+        return kHostOpenDone;
+      }
+    }
+  }
+  auto& p = params.props;
+  const bool noPlacement = p[HostProp_WindowLeft] == 0 && p[HostProp_WindowTop] == 0 &&
+                           p[HostProp_WindowWidth] == 0 && p[HostProp_WindowHeight] == 0;
+  if (noPlacement) {
+    if (const auto remembered = HostSettings::ReadPlacement(kind)) {
+      p[HostProp_WindowLeft] = remembered->left;
+      p[HostProp_WindowTop] = remembered->top;
+      p[HostProp_WindowWidth] = remembered->width;
+      p[HostProp_WindowHeight] = remembered->height;
+    }
+  }
+  m_pending = std::move(params);
+  m_pendingKind = kind;
+  std::string error;
+  const ModuleOpenStatus status = m_loader->Open(*entry, &error);
+  m_pending.reset();
+  m_pendingKind = 0;
+  switch (status) {
+    case ModuleOpenStatus::Opened:
+      return kHostOpenDone;
+    case ModuleOpenStatus::NotOpened:
+      return kHostOpenNotOpened;
+    case ModuleOpenStatus::ModuleMissing:
+    case ModuleOpenStatus::EntryMissing:
+      Report(error);
+      return kHostOpenNotOpened;
+  }
+  return kHostOpenNotOpened;
+}
+
+CWindowParams CHost::ParamsFrom(const CHostWindowControl& caller, int32_t db) const {
+  CWindowParams params;
+  params.databaseId = db;
+  for (int32_t id : kParamProps) params.props[id] = caller.Prop(id);
+  params.documentPath = caller.DocumentPath();
+  return params;
+}
+
+int32_t CHost::NewRecordWindow(CHostWindowControl& caller, int32_t db, int32_t kind) {
+  return OpenKind(kind, ParamsFrom(caller, db));
+}
+
+int32_t CHost::OpenWindow(CHostWindowControl& caller, int32_t db, int32_t kind, intptr_t parameter) {
+  CWindowParams params = ParamsFrom(caller, db);
+  params.props[HostProp_RecordId] = 0;
+  if (!IsOneRecordKind(kind) || parameter == 0) return OpenKind(kind, std::move(params));
+  // One window per listed record.
+  const auto* tips = reinterpret_cast<const CSelectTips*>(parameter);
+  int opened = 0;
+  for (int i = 0; i < tips->GetSize(); ++i) {
+    CWindowParams one = params;
+    one.props[HostProp_RecordId] = static_cast<int32_t>(tips->GetAt(i));
+    if (OpenKind(kind, std::move(one)) == kHostOpenDone) ++opened;
+  }
+  return opened > 0 ? kHostOpenDone : kHostOpenNotOpened;
+}
+
+int32_t CHost::OpenListWindow(CHostWindowControl& caller, int32_t db, int32_t kind, int32_t folderId) {
+  CWindowParams params = ParamsFrom(caller, db);
+  // A list window reads the folder it is to show as its record.
+  params.props[HostProp_RecordId] = folderId;
+  return OpenKind(kind, std::move(params));
+}
+
+int32_t CHost::SendToOrganizer(CHostWindowControl&, int32_t, intptr_t) {
+  Report("Sending to the organizer is not available: the organizer link is not installed.");
+  return 0;
+}
+
+BOOL CHost::WindowClosed(CHostWindowControl& caller) {
+  caller.m_closed = true;
+  CPlacement placement{caller.Prop(HostProp_WindowLeft), caller.Prop(HostProp_WindowTop),
+                       caller.Prop(HostProp_WindowWidth), caller.Prop(HostProp_WindowHeight)};
+  // Most windows tell only where they were; their size is the frame's.
+  if (QWidget* owner = caller.Owner(); owner && placement.width == 0 && placement.height == 0) {
+    placement.width = owner->width();
+    placement.height = owner->height();
+  }
+  if (caller.Kind() != 0) HostSettings::WritePlacement(caller.Kind(), placement);
+  return TRUE;
+}
+
+BOOL CHost::SelectDate(CHostWindowControl& caller, int32_t y, int32_t m, int32_t d) {
+  Broadcast(Event(HostEvent_DateChange, {y, m, d, 0}), &caller);
+  return TRUE;
+}
+
+BOOL CHost::SelectDateRange(CHostWindowControl& caller) {
+  const int32_t start = caller.Prop(HostProp_StartDate), end = caller.Prop(HostProp_EndDate);
+  Broadcast(Event(HostEvent_DateRangeChange, {start / 10000, start / 100 % 100, start % 100,
+                                              end / 10000, end / 100 % 100, end % 100}),
+            &caller);
+  return TRUE;
+}
+
+BOOL CHost::Notify(CHostWindowControl& caller, int32_t /*code*/) {
+  // A window refreshed itself; those on the same database follow.
+  const int32_t db = caller.DatabaseId();
+  Broadcast(Event(HostEvent_Refresh), &caller,
+            [db](const CHostWindowControl& w) { return w.DatabaseId() == db; });
+  return TRUE;
+}
+
+int32_t CHost::GetDatabaseList(int32_t kind, intptr_t idArray) {
+  auto* ids = reinterpret_cast<CDWordArray*>(idArray);
+  if (!ids) return 0;
+  int32_t added = 0;
+  for (auto* w : m_windows) {
+    if (w->Kind() != kind || w->Closed()) continue;
+    const auto db = static_cast<uint32_t>(w->DatabaseId());
+    if (std::find(ids->begin(), ids->end(), db) != ids->end()) continue;
+    ids->Add(db);
+    ++added;
+  }
+  return added;
+}
+
+int32_t CHost::NotifyBox(CHostWindowControl& caller, int32_t code, int32_t boxId) {
+  Broadcast(Event(HostEvent_BoxChange, {code, boxId}), &caller);
+  return 1;
+}
+
+int32_t CHost::ActivateSubDialog(CHostWindowControl& caller, int32_t kind, int32_t dialogType) {
+  const auto snapshot = m_windows;
+  for (auto* w : snapshot) {
+    if (w == &caller || !IsLive(w) || w->Kind() != kind) continue;
+    int32_t found = 0;
+    CHostEvent e = Event(HostEvent_ActivateSubDialog, {dialogType});
+    e.result = &found;
+    if (w->Fire(e) && found) return 1;
+  }
+  return 0;
+}
+
+int32_t CHost::Activated(CHostWindowControl& caller) {
+  m_active = &caller;
+  return 1;
+}
+
+int32_t CHost::ShowCalendarSettings(int32_t which) {
+  return m_calendarSettings ? m_calendarSettings(which) : 0;
+}
+
+int32_t CHost::ChangeUIState(CHostWindowControl& caller, int32_t state) {
+  if (state == 0) {
+    if (m_modalDepth++ == 0) {
+      m_modalOwner = &caller;
+      Broadcast(Event(HostEvent_UIChangeState, {0}), &caller);
+      if (m_modalListener) m_modalListener(false);
+    }
+  } else if (m_modalDepth > 0 && --m_modalDepth == 0) {
+    CHostWindowControl* owner = m_modalOwner;
+    m_modalOwner = nullptr;
+    Broadcast(Event(HostEvent_UIChangeState, {1}), owner);
+    if (m_modalListener) m_modalListener(true);
+  }
+  return 1;
+}
+
+int CHost::Broadcast(const CHostEvent& event, const CHostWindowControl* except,
+                     const std::function<bool(const CHostWindowControl&)>& filter) {
+  // A handler may close its window (and so others may vanish): walk a copy
+  // and skip whatever is gone.
+  const auto snapshot = m_windows;
+  int delivered = 0;
+  for (auto* w : snapshot) {
+    if (w == except || !IsLive(w) || w->Closed()) continue;
+    if (filter && !filter(*w)) continue;
+    if (w->Fire(event)) ++delivered;
+  }
+  return delivered;
+}
+
+void CHost::SetSecretMode(int32_t db, int32_t mode) {
+  HostSettings::WriteSecretMode(db, mode);
+  Broadcast(Event(HostEvent_SecretModeChange));
+}
+
+int32_t CHost::SecretMode(int32_t db) const { return HostSettings::ReadSecretMode(db); }
+
+void CHost::SetTimeMode(int32_t mode) {
+  HostSettings::WriteTimeMode(mode);
+  Broadcast(Event(HostEvent_TimeModeChange));
+}
+
+void CHost::SetStartDay(int32_t day) {
+  HostSettings::WriteStartDay(day);
+  Broadcast(Event(HostEvent_StartDayChange));
+}
+
+void CHost::QueryCloseAll() { Broadcast(Event(HostEvent_QueryClose)); }
+
+bool CHost::RouteMessage(QObject* receiver, QEvent* event) {
+  HOSTMSG msg{receiver, event};
+  for (const auto& m : m_loader->Modules())
+    if (m->message && m->message(&msg)) return true;
+  return false;
+}
+
+void CHost::RunIdle() {
+  for (const auto& m : m_loader->Modules())
+    if (m->idle) m->idle();
+}

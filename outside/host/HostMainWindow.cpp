@@ -1,0 +1,160 @@
+#include "HostMainWindow.h"
+
+#include "CodePage.h"
+#include "Host.h"
+#include "HostDatabases.h"
+#include "HostIds.h"
+#include "HostSettings.h"
+#include "WindowTitles.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace {
+constexpr int32_t kDbSelectCancelled = 3006;
+const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
+}  // namespace
+
+CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t databaseId)
+    : m_host(host), m_databases(databases) {
+  setWindowTitle(QStringLiteral("Korvastel"));
+  m_host.SetCurrentDatabase(databaseId);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* dbRow = new QHBoxLayout;
+  m_dbLabel = new QLabel(this);
+  m_dbButton = new QPushButton(QStringLiteral("Change database..."), this);
+  dbRow->addWidget(m_dbLabel, 1);
+  dbRow->addWidget(m_dbButton);
+  layout->addLayout(dbRow);
+
+  auto* form = new QFormLayout;
+  m_secret = new QCheckBox(QStringLiteral("Leave out records marked secret"), this);
+  form->addRow(QStringLiteral("Secret mode:"), m_secret);
+  m_timeMode = new QComboBox(this);
+  m_timeMode->addItem(QStringLiteral("24-hour"), 24);
+  m_timeMode->addItem(QStringLiteral("12-hour"), 12);
+  m_timeMode->setCurrentIndex(HostSettings::ReadTimeMode() == 12 ? 1 : 0);
+  form->addRow(QStringLiteral("Time:"), m_timeMode);
+  m_startDay = new QComboBox(this);
+  for (int d = 0; d < 7; ++d) m_startDay->addItem(QString::fromLatin1(kDayNames[d]), d + 1);
+  m_startDay->setCurrentIndex(HostSettings::ReadStartDay() - 1);
+  form->addRow(QStringLiteral("First day of the week:"), m_startDay);
+  layout->addLayout(form);
+
+  layout->addWidget(new QLabel(QStringLiteral("Windows:"), this));
+  m_windows = new QListWidget(this);
+  std::set<int32_t> seen;
+  for (const auto& entry : m_host.Table()) {
+    if (!IsListedKind(entry.windowKind) || !seen.insert(entry.windowKind).second) continue;
+    if (!m_host.CanOpen(entry.windowKind)) continue;
+    auto* item = new QListWidgetItem(WindowKindTitle(entry.windowKind), m_windows);
+    item->setData(Qt::UserRole, entry.windowKind);
+  }
+  layout->addWidget(m_windows, 1);
+  if (m_windows->count() == 0)
+    layout->addWidget(new QLabel(QStringLiteral("No module windows are installed yet."), this));
+  else
+    m_windows->setCurrentRow(0);
+  m_open = new QPushButton(QStringLiteral("Open"), this);
+  m_open->setEnabled(m_windows->count() > 0);
+  layout->addWidget(m_open);
+
+  connect(m_dbButton, &QPushButton::clicked, this, [this] { ChangeDatabase(); });
+  connect(m_secret, &QCheckBox::toggled, this,
+          [this](bool on) { m_host.SetSecretMode(m_host.CurrentDatabase(), on ? 1 : 0); });
+  connect(m_timeMode, &QComboBox::currentIndexChanged, this,
+          [this] { m_host.SetTimeMode(m_timeMode->currentData().toInt()); });
+  connect(m_startDay, &QComboBox::currentIndexChanged, this,
+          [this] { m_host.SetStartDay(m_startDay->currentData().toInt()); });
+  auto openCurrent = [this] {
+    if (auto* item = m_windows->currentItem()) OpenListed(item->data(Qt::UserRole).toInt());
+  };
+  connect(m_open, &QPushButton::clicked, this, openCurrent);
+  connect(m_windows, &QListWidget::itemActivated, this, openCurrent);
+
+  m_host.SetModalStateListener([this](bool enabled) { setEnabled(enabled); });
+  m_host.SetCalendarSettingsHandler([this](int32_t which) { return ShowCalendarSettings(which); });
+  ShowDatabase();
+}
+
+CHostMainWindow::~CHostMainWindow() {
+  m_host.SetModalStateListener({});
+  m_host.SetCalendarSettingsHandler({});
+}
+
+QList<int32_t> CHostMainWindow::ListedKinds() const {
+  QList<int32_t> kinds;
+  for (int i = 0; i < m_windows->count(); ++i)
+    kinds << m_windows->item(i)->data(Qt::UserRole).toInt();
+  return kinds;
+}
+
+int32_t CHostMainWindow::OpenListed(int32_t kind) {
+  CWindowParams params;
+  params.databaseId = m_host.CurrentDatabase();
+  if (kind == WindowKind_Search) params.props[HostProp_SearchKinds] = 63;
+  const int32_t result = m_host.OpenKind(kind, std::move(params));
+  return result;
+}
+
+void CHostMainWindow::ShowDatabase() {
+  const int32_t db = m_host.CurrentDatabase();
+  if (!m_databases) {
+    m_dbLabel->setText(QStringLiteral("Database: none (the database kit is not installed)"));
+    m_dbButton->setEnabled(false);
+  } else {
+    m_dbLabel->setText(QStringLiteral("Database: %1").arg(FromCp932(m_databases->Name(db))));
+  }
+  const QSignalBlocker block(m_secret);
+  m_secret->setChecked(m_host.SecretMode(db) == 1);
+}
+
+void CHostMainWindow::ChangeDatabase() {
+  if (!m_databases) return;
+  int32_t chosen = 0;
+  const int32_t status = m_databases->Select({}, &chosen, this);
+  if (status == kDbSelectCancelled) return;
+  if (status != 0) {
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("The databases cannot be listed (status %1).").arg(status));
+    return;
+  }
+  m_host.SetCurrentDatabase(chosen);
+  ShowDatabase();
+}
+
+int32_t CHostMainWindow::ShowCalendarSettings(int32_t which) {
+  if (which != 0) {
+    QMessageBox::information(this, windowTitle(),
+                             QStringLiteral("Holidays and anniversaries are not kept by this host."));
+    return 0;
+  }
+  QStringList days;
+  for (const char* d : kDayNames) days << QString::fromLatin1(d);
+  bool ok = false;
+  const QString day = QInputDialog::getItem(this, windowTitle(), QStringLiteral("First day of the week:"),
+                                            days, m_startDay->currentIndex(), false, &ok);
+  if (!ok) return 0;
+  m_startDay->setCurrentIndex(static_cast<int>(days.indexOf(day)));  // announces the change
+  return 1;
+}
+
+void CHostMainWindow::closeEvent(QCloseEvent* event) {
+  m_host.QueryCloseAll();
+  event->accept();
+  QCoreApplication::quit();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The host's own window: the suite's name as its title, the database in use
+// (changed through the database selection), the secret mode of that
+// database, the 12/24-hour time mode and the first day of the week, and the
+// list of module windows that can be opened.
+#include <QWidget>
+
+class CHost;
+class IHostDatabases;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class CHostMainWindow : public QWidget {
+ public:
+  // databases may be null (no database kit): the database row then says so.
+  CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t databaseId);
+  ~CHostMainWindow() override;
+
+  // The module windows listed (their kinds, in list order).
+  QList<int32_t> ListedKinds() const;
+  // Opens the window of the kind as the list's Open does; the host's answer.
+  int32_t OpenListed(int32_t windowKind);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ChangeDatabase();
+  void ShowDatabase();
+  int32_t ShowCalendarSettings(int32_t which);
+
+  CHost& m_host;
+  IHostDatabases* m_databases;
+  QLabel* m_dbLabel = nullptr;
+  QPushButton* m_dbButton = nullptr;
+  QCheckBox* m_secret = nullptr;
+  QComboBox* m_timeMode = nullptr;
+  QComboBox* m_startDay = nullptr;
+  QListWidget* m_windows = nullptr;
+  QPushButton* m_open = nullptr;
+};

@@ -1,0 +1,66 @@
+#include "HostSettings.h"
+
+#include "Registry.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kHostKey = "Software\\Velto\\KORVSTL\\Host";
+
+void PutInt(std::vector<BYTE>& out, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(u >> (8 * i)));
+}
+
+int32_t GetInt(const std::vector<BYTE>& in, size_t at) {
+  uint32_t u = 0;
+  for (size_t i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[at + i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+
+}  // namespace
+
+namespace HostSettings {
+
+std::optional<CPlacement> ReadPlacement(int32_t kind) {
+  const auto bytes = Registry::ReadBinary(kHostKey + "\\Placement", "Kind" + std::to_string(kind));
+  if (!bytes || bytes->size() != 16) return std::nullopt;
+  return CPlacement{GetInt(*bytes, 0), GetInt(*bytes, 4), GetInt(*bytes, 8), GetInt(*bytes, 12)};
+}
+
+void WritePlacement(int32_t kind, const CPlacement& p) {
+  std::vector<BYTE> bytes;
+  PutInt(bytes, p.left);
+  PutInt(bytes, p.top);
+  PutInt(bytes, p.width);
+  PutInt(bytes, p.height);
+  Registry::WriteBinary(kHostKey + "\\Placement", "Kind" + std::to_string(kind), bytes);
+}
+
+int32_t ReadSecretMode(int32_t db) {
+  return static_cast<int32_t>(
+      Registry::ReadDword(kHostKey + "\\SecretMode", "DB" + std::to_string(db)).value_or(0));
+}
+
+void WriteSecretMode(int32_t db, int32_t mode) {
+  Registry::WriteDword(kHostKey + "\\SecretMode", "DB" + std::to_string(db),
+                       static_cast<DWORD>(mode));
+}
+
+int32_t ReadTimeMode() {
+  const auto v = Registry::ReadDword(kHostKey, "TimeMode");
+  return v && (*v == 12 || *v == 24) ? static_cast<int32_t>(*v) : 24;
+}
+
+void WriteTimeMode(int32_t mode) { Registry::WriteDword(kHostKey, "TimeMode", static_cast<DWORD>(mode)); }
+
+int32_t ReadStartDay() {
+  const auto v = Registry::ReadDword(kHostKey, "StartDay");
+  return v && *v >= 1 && *v <= 7 ? static_cast<int32_t>(*v) : 1;
+}
+
+void WriteStartDay(int32_t day) { Registry::WriteDword(kHostKey, "StartDay", static_cast<DWORD>(day)); }
+
+}  // namespace HostSettings

@@ -1,0 +1,28 @@
+#pragma once
+// A module built only for the host's tests. It is compiled twice, as
+// libkorvtestmod.so (with the version record; entry names Testmod...) and
+// libkorvtestmod_bare.so (without; entry names Bare...). Each offers three
+// windows: <Name>Doc and <Name>List in the document-template form and
+// <Name>Frm in the frame-window form; <Name>fm and <Name>Idle are its message
+// and idle entry points.
+//
+// Its windows record what reaches them as dynamic properties of the window:
+//   "kind", "dbId", "recordId", "startDate", "searchKinds"  read at creation
+//   "events"      QStringList, one "id:a0,a1,a2,a3,a4,a5" per host event
+//   "translated"  int, key presses of F5 taken by pre-translation
+//   "subDialog"   int, set by a test: the auxiliary dialog the window shows
+// and the module counts its InitInstance and OnIdle calls (<Name>Stats).
+//
+// Set before opening: KORV_TESTMOD_MASK (event mask of the next windows,
+// default 0xFFFF), KORV_TESTMOD_FAIL=1 (window creation fails).
+
+// Window kinds the windows name themselves by.
+constexpr int kTestDocKind = 7;    // Bare: 13
+constexpr int kTestListKind = 8;   // Bare: 14
+constexpr int kTestFrmKind = 2;    // Bare: 4
+constexpr int kBareDocKind = 13;
+constexpr int kBareListKind = 14;
+constexpr int kBareFrmKind = 4;
+
+// <Name>Stats(int* initInstanceCalls, int* idleCalls)
+using TestModStatsFn = void (*)(int*, int*);
