@@ -21,6 +21,12 @@ mode_t ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return 0;
+  return st.st_ino;
+}
+
 TEST(RegistryTest, ReadsBackEachType) {
   // 表 (95 5C) in a path; 0x80 has no Unicode form and must still come back.
   const std::string strings[] = {"", "/home/user/\x95\x5C\\", std::string("a,b;c=\"d\"\n\te"), "\x80\xFD" "x",
@@ -121,7 +127,9 @@ TEST(RegistryTest, EnvironmentNamesTheFileWrittenPrivately) {
   EXPECT_FALSE(fs::exists(first));  // reading creates nothing
 
   ASSERT_TRUE(Registry::WriteString(kKey, "ROOTDIR", "one"));
-  ASSERT_TRUE(Registry::WriteString(kKey, "Other", "two"));  // rewritten through a temporary file
+  const ino_t before = InodeOf(first);
+  ASSERT_TRUE(Registry::WriteString(kKey, "Other", "two"));
+  EXPECT_NE(InodeOf(first), before);  // a new file renamed over the old one
   EXPECT_EQ(ModeOf(first), 0600u);
   EXPECT_EQ(std::distance(fs::directory_iterator(korvtest::TestDir()), fs::directory_iterator()), 2);  // data/ and the file
 
