@@ -36,7 +36,7 @@ class CReceiver : public QObject {
     m_router.On(handled, [this, handled](WPARAM w, LPARAM l) -> LRESULT {
       m_calls.push_back({handled, w, l, QThread::currentThread()});
       ++m_count;
-      return static_cast<LRESULT>(w) + l;
+      return static_cast<LRESULT>(w + static_cast<WPARAM>(l));  // wraps rather than overflows
     });
   }
 
