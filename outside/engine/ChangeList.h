@@ -3,6 +3,7 @@
 // the folders a window registers for. A registration item has record id 0.
 // A list does not own its items: whoever made the items deletes them (the
 // engine for the lists it delivers, the registering window for its own).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

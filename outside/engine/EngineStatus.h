@@ -20,4 +20,5 @@ enum EngineStatus : int32_t {
   ENGERR_CORRUPT = 5008,     // the file is not a database of ours
   ENGERR_NOTOPEN = 5009,     // the folder is not open for reading
   ENGERR_NAME = 5010,        // a name the engine refuses
+  ENGERR_NOBACKUP = 5011,    // DBRestore: the database has no backup
 };

@@ -84,11 +84,11 @@ class CULDAEngine {
   int32_t ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record);  // 45
   int32_t ReleaseTip(int32_t db, TIPRECORD record);                 // 46
   int32_t GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record);   // 47
-  int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots);  // 48
+  int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields);  // 48
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids);           // 49
   int32_t UndoTip(int32_t db, const int32_t* ids);                  // 50
   int32_t DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id);      // 51
-  int32_t ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* slots);  // 52
+  int32_t ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* fields);  // 52
   bool IsSummaryLayout();                                           // 53
   // 54-66: catalogue and per-database settings
   bool GetAllDBID(int32_t* ids, int32_t* count);                    // 54 (ids null: count only)
@@ -122,7 +122,9 @@ class CULDAEngine {
   bool Get1DayMode(int32_t db, int32_t* value);                     // 80
   bool GetPBMode(int32_t db, int32_t* value);                       // 81
 
- private:
+  // The instance's inside; opaque to callers (ULDAEngine.cpp).
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> d;
 };

@@ -1,0 +1,137 @@
+#pragma once
+// One database: a SQLite file holding folders, records and their folder
+// memberships, the database's settings and its private blocks.
+//
+// Schema (see DatabaseFile.cpp for the SQL):
+//   folders(id, name, sortcnd)          every folder, the system folders from creation
+//   records(id AUTOINCREMENT, home, body)  body = RecordCodec form; ids never reused
+//   members(rowid, folder, rec, role, tbegin, tend)
+//                                       one row per folder that holds a record; rowid
+//                                       is the insertion order; tbegin/tend are the
+//                                       record's TIME start and end as 14 digits,
+//                                       copied here so that a date range is an
+//                                       index range inside one folder
+//   trash(id, home, body, folders)      records removed last, for UndoTip
+//   settings(section, key, value)       methods 63-66 (keys without regard to case)
+//   meta(key, value)                    counters, passwords, view settings
+//
+// One connection per database per process, shared by every engine instance
+// and serialised by Mutex(). Writes run inside a write scope: inside an open
+// batch (a folder lock-open) a savepoint, so that a failing call undoes only
+// itself; outside one a transaction of its own.
+#include "Sql.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum MemberRole : int32_t { ROLE_STORAGE = 0, ROLE_DERIVED = 1, ROLE_REFERENCE = 2 };
+
+// First id of folders made by FukuroCreate and PutKFl; far from the system range.
+inline constexpr int32_t kFirstUserFolder = 0x00100000;
+inline constexpr int32_t kFirstSystemFolder = 0x3000;
+inline constexpr int32_t kLastSystemFolder = 0x3018;
+
+struct CTimeKeys {
+  std::optional<std::string> begin, end;
+};
+
+class CDatabaseFile {
+ public:
+  // Opens the file; with create a new file gets the schema and system folders.
+  // ENG_OK, ENGERR_CORRUPT (not a database of ours) or ENGERR_IO.
+  int32_t Open(const std::string& path, bool create);
+  void Close() { m_sql.Close(); }
+  std::recursive_mutex& Mutex() { return m_mutex; }
+  CSqlConnection& Sql() { return m_sql; }
+  const std::string& Path() const { return m_path; }
+
+  // Bumped by every write; cursors rebuild their order when it moved.
+  uint64_t Generation() const { return m_generation.load(); }
+  void Touch() { ++m_generation; }
+
+  // Batches: the outermost Begin starts a transaction, the matching End commits.
+  bool BeginBatch();
+  bool EndBatch();
+  bool InBatch() const { return m_batchDepth > 0; }
+
+  class CWriteScope {
+   public:
+    explicit CWriteScope(CDatabaseFile& db);
+    ~CWriteScope();  // rolls back unless Commit succeeded
+    bool Ok() const { return m_ok; }
+    bool Commit();
+
+   private:
+    CDatabaseFile& m_db;
+    bool m_ok = false;
+    bool m_done = false;
+    bool m_savepoint = false;
+  };
+
+  // Folders
+  bool FolderExists(int32_t folder);
+  std::vector<int32_t> FolderIds();
+  bool CreateFolder(const std::string& name, int32_t* id);
+  bool DeleteFolderRow(int32_t folder);
+  std::optional<std::string> FolderName(int32_t folder);
+  bool SetFolderName(int32_t folder, const std::string& name);
+  std::optional<std::string> SortCnd(int32_t folder);  // nullopt: none stored
+  bool SetSortCnd(int32_t folder, const std::string& cnd);
+
+  // Records
+  std::optional<std::string> Body(int32_t id, int32_t* home = nullptr);
+  bool InsertRecord(int32_t home, const std::string& body, int32_t* id);
+  bool UpdateRecord(int32_t id, const std::string& body, const CTimeKeys& keys);
+  bool DeleteRecordRow(int32_t id);
+  bool RestoreRecord(int32_t id, int32_t home, const std::string& body);  // under its old id
+  bool SetHome(int32_t id, int32_t home);
+
+  // Memberships
+  bool IsMember(int32_t folder, int32_t rec);
+  std::vector<int32_t> FoldersOf(int32_t rec);
+  std::vector<int32_t> MembersOf(int32_t folder);  // insertion order
+  // True in *added when the record was not yet in the folder.
+  bool AddMember(int32_t folder, int32_t rec, MemberRole role, const CTimeKeys& keys, bool* added);
+  bool RemoveMember(int32_t folder, int32_t rec, bool* removed);
+  bool RemoveAllMembers(int32_t rec);
+  int32_t MemberCount(int32_t folder);
+
+  // Visits a folder's members: record id, insertion order, TIME start key
+  // (null when none) and, when asked, the record body. Range scans visit the
+  // members whose TIME start (or end) key lies in [lo, hi], through the index.
+  using MemberVisitor = std::function<void(int32_t rec, int64_t seq, const std::optional<std::string>& begin,
+                                           std::string_view body)>;
+  bool ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit);
+  bool ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
+                     const MemberVisitor& visit);
+
+  // Trash for UndoTip
+  bool PutInTrash(int32_t id, int32_t home, const std::string& body, const std::vector<int32_t>& folders);
+  bool TakeFromTrash(int32_t id, int32_t* home, std::string* body, std::vector<int32_t>* folders);
+
+  // Settings and private values
+  std::optional<std::string> Setting(const std::string& section, const std::string& key);
+  bool SetSetting(const std::string& section, const std::string& key, const std::string& value);
+  std::optional<std::string> Meta(const std::string& key);
+  bool SetMeta(const std::string& key, const std::string& value);
+
+  // SQLite's integrity check; true when it reports "ok".
+  bool IntegrityOk();
+
+ private:
+  bool CreateSchema();
+  bool CheckSchema();
+
+  CSqlConnection m_sql;
+  std::string m_path;
+  std::recursive_mutex m_mutex;
+  std::atomic<uint64_t> m_generation{1};
+  int m_batchDepth = 0;
+  int m_scopeDepth = 0;  // open write scopes; an inner one is a savepoint
+};

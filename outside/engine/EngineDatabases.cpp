@@ -1,0 +1,437 @@
+// Databases, administration, the catalogue and per-database settings
+// (methods 1-25, 53-66, 76-81).
+#include "EngineImpl.h"
+
+#include "CodePage.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t kEngineMajor = 1;
+constexpr int32_t kEngineMinor = 0;
+constexpr int32_t kDatabaseMajor = 1;  // the schema of DatabaseFile.cpp
+constexpr int32_t kDatabaseMinor = 0;
+constexpr size_t kPasswordBlock = 96;
+constexpr size_t kAccountBlock = 32;
+
+void PutVersion(uint8_t* block148, int32_t major, int32_t minor) {
+  std::memset(block148, 0, 148);
+  std::memcpy(block148 + 4, &major, 4);
+  std::memcpy(block148 + 8, &minor, 4);
+}
+
+// Copies one database into another through SQLite's backup API.
+bool CopyPages(sqlite3* from, sqlite3* to) {
+  sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+  if (!backup) return false;
+  int rc;
+  do {
+    rc = sqlite3_backup_step(backup, -1);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(10);
+  } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+  return sqlite3_backup_finish(backup) == SQLITE_OK && rc == SQLITE_DONE;
+}
+
+bool SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Writes the backup beside its final name and renames it over the old one.
+bool WriteBackup(sqlite3* live, const std::string& path) {
+  const std::string temp = path + ".new";
+  ::unlink(temp.c_str());
+  if (!EnsurePrivateFile(temp)) return false;
+  sqlite3* out = nullptr;
+  bool ok = sqlite3_open_v2(temp.c_str(), &out, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            CopyPages(live, out);
+  if (out) ok = sqlite3_close(out) == SQLITE_OK && ok;
+  ok = ok && SyncFile(temp) && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+std::optional<int32_t> ParseLong(std::string_view text) {
+  int32_t value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr == text.data()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+int32_t CULDAEngine::Open(int32_t db, int16_t* scratch) {
+  if (scratch) *scratch = 0;
+  int32_t status = ENG_OK;
+  d->Db(db, &status);
+  return status;
+}
+
+int32_t CULDAEngine::LockOpen(int32_t db, int16_t* scratch) {
+  const int32_t status = Open(db, scratch);
+  if (status != ENG_OK) return status;
+  return DBLock(db) ? ENG_OK : ENGERR_BUSY;
+}
+
+int32_t CULDAEngine::Close(int32_t db) {
+  if (!d->store) return ENGERR_IO;
+  std::lock_guard lock(d->store->Mutex());
+  if (!d->store->Catalogue().Entry(db)) return ENGERR_NODB;
+  d->store->UnlockDatabase(db, d.get());
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::Create(const char* name, int32_t* newDb) {
+  if (!name || !newDb) return ENGERR_BADARG;
+  *newDb = 0;
+  if (!*name) return ENGERR_NAME;
+  if (!d->store) return ENGERR_IO;
+  std::lock_guard lock(d->store->Mutex());
+  int32_t id = 0;
+  if (!d->store->Catalogue().Add(name, &id)) return ENGERR_IO;
+  const int32_t status = d->store->CreateDatabase(id);
+  if (status != ENG_OK) {
+    d->store->Catalogue().Remove(id);
+    return status;
+  }
+  *newDb = id;
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::Delete(int32_t db) {
+  if (!d->store) return ENGERR_IO;
+  std::shared_ptr<CDatabaseFile> file;
+  std::string path, documents, backup;
+  {
+    std::lock_guard lock(d->store->Mutex());
+    if (!d->store->Catalogue().Entry(db)) return ENGERR_NODB;
+    if (d->store->OpenCount(db) > 0 || d->store->DatabaseLockedByOther(db, d.get())) return ENGERR_BUSY;
+    if (!d->store->Catalogue().Remove(db)) return ENGERR_IO;
+    file = d->store->Forget(db);
+    path = d->store->DatabasePath(db);
+    documents = d->store->DocumentFolder(db);
+    backup = d->store->BackupPath(db);
+    while (d->store->UnlockDatabase(db, d.get())) {
+    }
+  }
+  if (file) {
+    std::lock_guard dbLock(file->Mutex());
+    file->Close();
+  }
+  for (const std::string& p : {path, path + "-wal", path + "-shm", backup}) ::unlink(p.c_str());
+  ::rmdir(documents.c_str());  // only when empty: the user's documents are never deleted here
+  d->folderIdArrays.erase(db);
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::DBCheck(int32_t db) {
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  return call->IntegrityOk() ? ENG_OK : ENGERR_CORRUPT;
+}
+
+int32_t CULDAEngine::DBBackup(int32_t db) {
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  if (call->InBatch()) return ENGERR_BUSY;  // a batch has not committed yet
+  if (!WriteBackup(call->Sql().Handle(), d->store->BackupPath(db))) return ENGERR_IO;
+  std::lock_guard lock(d->store->Mutex());
+  return d->store->Catalogue().SetBackup(db, LocalNow14()) ? ENG_OK : ENGERR_IO;
+}
+
+int32_t CULDAEngine::DBRestore(int32_t db) {
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  std::string backupPath;
+  {
+    std::lock_guard lock(d->store->Mutex());
+    if (d->store->OpenCount(db) > 0 || d->store->DatabaseLockedByOther(db, d.get())) return ENGERR_BUSY;
+    backupPath = d->store->BackupPath(db);
+  }
+  if (call->InBatch()) return ENGERR_BUSY;
+  sqlite3* backup = nullptr;
+  if (sqlite3_open_v2(backupPath.c_str(), &backup, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(backup);
+    return ENGERR_NOBACKUP;
+  }
+  const bool ok = CopyPages(backup, call->Sql().Handle());
+  sqlite3_close(backup);
+  call->Touch();
+  return ok ? ENG_OK : ENGERR_IO;
+}
+
+// Mode 1 of the delete, application ids, backup flags and restore checks mean
+// nothing to this engine: for a known database they answer "nothing to do".
+int32_t CULDAEngine::DeleteMode1(int32_t db) { return Open(db, nullptr); }
+int32_t CULDAEngine::CheckAPID(int32_t db) { return Open(db, nullptr); }
+int32_t CULDAEngine::DeleteAPID(int32_t db, bool) { return Open(db, nullptr); }
+int32_t CULDAEngine::CreateAPID(int32_t db) { return Open(db, nullptr); }
+int32_t CULDAEngine::GarbageAPID(int32_t db) { return Open(db, nullptr); }
+int32_t CULDAEngine::CheckBKFlg(int32_t db) { return Open(db, nullptr); }
+int32_t CULDAEngine::CheckRestore(int32_t db) { return Open(db, nullptr); }
+
+bool CULDAEngine::GetBackupDate(int32_t db, std::string& out) {
+  out.clear();
+  if (!d->store) return false;
+  std::lock_guard lock(d->store->Mutex());
+  const auto entry = d->store->Catalogue().Entry(db);
+  if (!entry || entry->backup.empty()) return false;
+  out = entry->backup;
+  return true;
+}
+
+bool CULDAEngine::DBLock(int32_t db) {
+  if (!d->store) return false;
+  std::lock_guard lock(d->store->Mutex());
+  return d->store->Catalogue().Entry(db) && d->store->LockDatabase(db, d.get());
+}
+
+bool CULDAEngine::DBUnLock(int32_t db) {
+  if (!d->store) return false;
+  std::lock_guard lock(d->store->Mutex());
+  return d->store->UnlockDatabase(db, d.get());
+}
+
+namespace {
+
+int32_t SetPrivate(CULDAEngine::Impl& impl, int32_t db, const char* key, std::string_view value) {
+  int32_t status = ENG_OK;
+  auto call = impl.Db(db, &status);
+  if (!call) return status;
+  CDatabaseFile::CWriteScope scope(*call.db);
+  if (!scope.Ok() || !call->SetMeta(key, std::string(value)) || !scope.Commit()) return ENGERR_IO;
+  return ENG_OK;
+}
+
+}  // namespace
+
+int32_t CULDAEngine::SetPasswd(int32_t db, std::string_view block) {
+  if (block.size() > kPasswordBlock) return ENGERR_TOOLONG;
+  return SetPrivate(*d, db, "passwd", block);
+}
+
+int32_t CULDAEngine::GetPasswd(int32_t db, uint8_t* block96) {
+  if (!block96) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  const std::string stored = call->Meta("passwd").value_or("");
+  std::memset(block96, 0, kPasswordBlock);
+  std::memcpy(block96, stored.data(), std::min(stored.size(), kPasswordBlock));
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::SetAccount(int32_t db, std::string_view block) {
+  if (block.size() > kAccountBlock) return ENGERR_TOOLONG;
+  return SetPrivate(*d, db, "account", block);
+}
+
+int32_t CULDAEngine::SetSecretPasswd(int32_t db, std::string_view secret) {
+  if (secret.size() > kMaxValueLength) return ENGERR_TOOLONG;
+  return SetPrivate(*d, db, "secret", secret);
+}
+
+int32_t CULDAEngine::GetSecretPasswd(int32_t db, std::string& out) {
+  out.clear();
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  out = call->Meta("secret").value_or("");
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::GetDllVersionInfo(uint8_t* block148) {
+  if (!block148) return ENGERR_BADARG;
+  PutVersion(block148, kEngineMajor, kEngineMinor);
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::GetDBVersionInfo(int32_t db, uint8_t* block148) {
+  if (!block148) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  if (!d->Db(db, &status)) return status;
+  PutVersion(block148, kDatabaseMajor, kDatabaseMinor);
+  return ENG_OK;
+}
+
+bool CULDAEngine::IsSummaryLayout() { return false; }  // records always come in their own layout
+
+bool CULDAEngine::GetAllDBID(int32_t* ids, int32_t* count) {
+  if (!count || !d->store) return false;
+  std::vector<int32_t> all;
+  {
+    std::lock_guard lock(d->store->Mutex());
+    all = d->store->Catalogue().Ids();
+  }
+  if (!ids) {
+    *count = static_cast<int32_t>(all.size());
+    return true;
+  }
+  // *count is the room the caller made (it allocated *count + 1 entries).
+  const size_t n = std::min(all.size(), static_cast<size_t>(std::max(*count, 0)));
+  std::copy_n(all.begin(), n, ids);
+  ids[n] = 0;
+  *count = static_cast<int32_t>(n);
+  return true;
+}
+
+bool CULDAEngine::SetDBName(int32_t db, const char* name) {
+  if (!name || !*name || !d->store) return false;
+  {
+    std::lock_guard lock(d->store->Mutex());
+    if (!d->store->Catalogue().SetName(db, name)) return false;
+  }
+  d->store->Notices().NotifyAllOwners("ULDA_ON_ADVISE_DBNAME");
+  return true;
+}
+
+bool CULDAEngine::GetDBName(int32_t db, std::string& out) {
+  out.clear();
+  if (!d->store) return false;
+  std::lock_guard lock(d->store->Mutex());
+  const auto entry = d->store->Catalogue().Entry(db);
+  if (!entry) return false;
+  out = entry->name;
+  return true;
+}
+
+bool CULDAEngine::SetDefaultDBID(int32_t db) {
+  if (!d->store) return false;
+  std::lock_guard lock(d->store->Mutex());
+  return d->store->Catalogue().Entry(db) && d->store->Catalogue().SetDefaultId(db);
+}
+
+bool CULDAEngine::GetDefaultDBID(int32_t* db) {
+  if (!db || !d->store) return false;
+  std::lock_guard lock(d->store->Mutex());
+  const auto id = d->store->Catalogue().DefaultId();
+  if (!id || !d->store->Catalogue().Entry(*id)) return false;
+  *db = *id;
+  return true;
+}
+
+bool CULDAEngine::SetDBColor(int32_t db, int32_t colour) {
+  if (!d->store) return false;
+  {
+    std::lock_guard lock(d->store->Mutex());
+    if (!d->store->Catalogue().SetColour(db, colour)) return false;
+  }
+  d->store->Notices().NotifyAllOwners("ULDA_ON_ADVISE_DBCOLOR");
+  return true;
+}
+
+int32_t CULDAEngine::GetDBColor(int32_t db, int32_t* colour) {
+  if (!colour || !d->store) return 0;
+  std::lock_guard lock(d->store->Mutex());
+  const auto entry = d->store->Catalogue().Entry(db);
+  if (!entry) return 0;
+  *colour = entry->colour;
+  return 1;
+}
+
+bool CULDAEngine::GetDBLocation(int32_t db, int32_t kind, std::string& out) {
+  out.clear();
+  if (!d->store || (kind != 1 && kind != 2)) return false;
+  std::lock_guard lock(d->store->Mutex());
+  if (!d->store->Catalogue().Entry(db)) return false;
+  // Paths inside the suite are Shift-JIS text.
+  out = Utf8ToCp932(kind == 1 ? d->store->DatabasePath(db) : d->store->DocumentFolder(db));
+  return true;
+}
+
+bool CULDAEngine::SetDBID(const char* text, int32_t* id) {
+  // The text names a database: its id in decimal digits, or its name.
+  if (!text || !id || !d->store) return false;
+  std::lock_guard lock(d->store->Mutex());
+  CCatalogue& catalogue = d->store->Catalogue();
+  if (const auto number = ParseLong(text); number && std::to_string(*number) == text && catalogue.Entry(*number)) {
+    *id = *number;
+    return true;
+  }
+  for (int32_t candidate : catalogue.Ids()) {
+    if (const auto entry = catalogue.Entry(candidate); entry && entry->name == text) {
+      *id = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CULDAEngine::EstFileWriteLong(int32_t db, const char* section, const char* key, int32_t value) {
+  return EstFileWriteStr(db, section, key, std::to_string(value).c_str());
+}
+
+bool CULDAEngine::EstFileReadLong(int32_t db, const char* section, const char* key, int32_t def, int32_t* value) {
+  if (!value) return false;
+  *value = def;
+  std::string text;
+  if (!EstFileReadStr(db, section, key, "", text)) return false;
+  const auto number = ParseLong(text);
+  if (!number) return false;
+  *value = *number;
+  return true;
+}
+
+bool CULDAEngine::EstFileWriteStr(int32_t db, const char* section, const char* key, const char* value) {
+  if (!section || !key || !value) return false;
+  const std::string_view text(value);
+  if (text.size() > kMaxValueLength) return false;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return false;
+  CDatabaseFile::CWriteScope scope(*call.db);
+  return scope.Ok() && call->SetSetting(section, key, std::string(text)) && scope.Commit();
+}
+
+bool CULDAEngine::EstFileReadStr(int32_t db, const char* section, const char* key, const char* def,
+                                 std::string& out) {
+  out = def ? def : "";
+  if (!section || !key) return false;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return false;
+  const auto value = call->Setting(section, key);
+  if (!value) return false;
+  out = *value;
+  return true;
+}
+
+namespace {
+
+bool SetViewValue(CULDAEngine::Impl& impl, int32_t db, const char* key, int32_t value) {
+  return SetPrivate(impl, db, key, std::to_string(value)) == ENG_OK;
+}
+
+bool GetViewValue(CULDAEngine::Impl& impl, int32_t db, const char* key, int32_t* value) {
+  if (!value) return false;
+  int32_t status = ENG_OK;
+  auto call = impl.Db(db, &status);
+  if (!call) return false;
+  const auto text = call->Meta(key);
+  const auto number = text ? ParseLong(*text) : std::nullopt;
+  if (!number) return false;
+  *value = *number;
+  return true;
+}
+
+}  // namespace
+
+bool CULDAEngine::Set1DayView(int32_t db, int32_t value) { return SetViewValue(*d, db, "oneday.view", value); }
+bool CULDAEngine::Set1DayMode(int32_t db, int32_t value) { return SetViewValue(*d, db, "oneday.mode", value); }
+bool CULDAEngine::SetPBMode(int32_t db, int32_t value) { return SetViewValue(*d, db, "board.mode", value); }
+bool CULDAEngine::Get1DayView(int32_t db, int32_t* value) { return GetViewValue(*d, db, "oneday.view", value); }
+bool CULDAEngine::Get1DayMode(int32_t db, int32_t* value) { return GetViewValue(*d, db, "oneday.mode", value); }
+bool CULDAEngine::GetPBMode(int32_t db, int32_t* value) { return GetViewValue(*d, db, "board.mode", value); }

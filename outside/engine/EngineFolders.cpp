@@ -1,0 +1,228 @@
+// Folders: opens, names, sort conditions, membership, seeking and searching
+// (methods 26-44).
+#include "EngineImpl.h"
+
+#include "Filter.h"
+
+#include <cstring>
+
+int32_t CULDAEngine::GetAllFukuroID(int32_t db, const int32_t** ids) {
+  if (!ids) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  std::vector<int32_t>& array = d->folderIdArrays[db];
+  array = call->FolderIds();
+  array.push_back(0);
+  *ids = array.data();
+  return ENG_OK;
+}
+
+bool CULDAEngine::IsSyncFukuro(int32_t) { return false; }  // no folder is synchronised here
+
+bool CULDAEngine::CancelAllSync(int32_t db) {
+  int32_t status = ENG_OK;
+  return static_cast<bool>(d->Db(db, &status));  // nothing is synchronised: nothing to cancel
+}
+
+int32_t CULDAEngine::FukuroOpen(int32_t db, int32_t folder) { return d->OpenFolderFor(db, folder, false); }
+
+int32_t CULDAEngine::FukuroLockOpen(int32_t db, int32_t folder) { return d->OpenFolderFor(db, folder, true); }
+
+int32_t CULDAEngine::FukuroClose(int32_t db, int32_t folder) { return d->CloseFolder(db, folder); }
+
+int32_t CULDAEngine::FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t /*mode*/) {
+  if (!newFolder || !name) return ENGERR_BADARG;
+  *newFolder = 0;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  CDatabaseFile::CWriteScope scope(*call.db);
+  int32_t id = 0;
+  if (!scope.Ok() || !call->CreateFolder(name, &id) || !scope.Commit()) return ENGERR_IO;
+  *newFolder = id;
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::PutKFl(int32_t db, int32_t* newFolder, const char* name) {
+  return FukuroCreate(db, newFolder, name, 0);
+}
+
+int32_t CULDAEngine::FukuroDelete(int32_t db, int32_t folder) {
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  CDatabaseFile& file = *call.db;
+  if (!file.FolderExists(folder)) return ENGERR_NOFOLDER;
+  if (folder >= kFirstSystemFolder && folder <= kLastSystemFolder) return ENGERR_BADARG;  // system folders stay
+  {
+    std::lock_guard lock(d->store->Mutex());
+    if (d->store->FolderLockedByOther(db, folder, d.get())) return ENGERR_BUSY;
+  }
+  // Members keep their other folders; a record stored here and held nowhere
+  // else goes with the folder.
+  std::vector<int32_t> orphans;
+  CDatabaseFile::CWriteScope scope(file);
+  if (!scope.Ok()) return ENGERR_BUSY;
+  for (int32_t rec : file.MembersOf(folder)) {
+    if (!file.RemoveMember(folder, rec, nullptr)) return ENGERR_IO;
+    int32_t home = 0;
+    if (!file.Body(rec, &home) || home != folder) continue;
+    if (file.FoldersOf(rec).empty())
+      orphans.push_back(rec);
+    else if (!file.SetHome(rec, 0))
+      return ENGERR_IO;
+  }
+  for (int32_t rec : orphans)
+    if (!file.DeleteRecordRow(rec)) return ENGERR_IO;
+  if (!file.DeleteFolderRow(folder) || !scope.Commit()) return ENGERR_IO;
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::SetFukuroName(int32_t db, int32_t folder, const char* name) {
+  if (!name) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  if (!call->FolderExists(folder)) return ENGERR_NOFOLDER;
+  CDatabaseFile::CWriteScope scope(*call.db);
+  if (!scope.Ok() || !call->SetFolderName(folder, name) || !scope.Commit()) return ENGERR_IO;
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::GetFukuroName(int32_t db, int32_t folder, std::string& out) {
+  out.clear();
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  auto name = call->FolderName(folder);
+  if (!name) return ENGERR_NOFOLDER;
+  out = std::move(*name);
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::FukuroSort(int32_t db, int32_t folder, const uint8_t* sortCnd29) {
+  if (!sortCnd29) return ENGERR_BADARG;
+  const std::string cnd(reinterpret_cast<const char*>(sortCnd29), kSortCndSize);
+  if (!ParseSortCnd(cnd)) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  if (!call->FolderExists(folder)) return ENGERR_NOFOLDER;
+  CDatabaseFile::CWriteScope scope(*call.db);
+  if (!scope.Ok() || !call->SetSortCnd(folder, cnd) || !scope.Commit()) return ENGERR_IO;
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::GetFukuroSortCnd(int32_t db, int32_t folder, uint8_t* sortCnd29) {
+  if (!sortCnd29) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  if (!call->FolderExists(folder)) return ENGERR_NOFOLDER;
+  const std::string cnd = call->SortCnd(folder).value_or(std::string(kSortCndSize, '\0'));
+  std::memcpy(sortCnd29, cnd.data(), std::min(cnd.size(), kSortCndSize));
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::GetFukuroSize(int32_t db, int32_t folder, int32_t* count) {
+  if (!count) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  if (!call->FolderExists(folder)) return ENGERR_NOFOLDER;
+  const int32_t n = call->MemberCount(folder);
+  if (n < 0) return ENGERR_IO;
+  *count = n;
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::GetTipList(int32_t db, int32_t folder, int32_t* ids, int32_t* count) {
+  if (!count) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  if (!call->FolderExists(folder)) return ENGERR_NOFOLDER;
+  std::vector<int32_t> list;
+  if (!CFolderCursor::OrderedIds(*call.db, folder, &list)) return ENGERR_IO;
+  if (!ids) {
+    *count = static_cast<int32_t>(list.size());
+    return ENG_OK;
+  }
+  // *count is the room the caller made (it allocated *count + 1 entries).
+  const size_t n = std::min(list.size(), static_cast<size_t>(std::max(*count, 0)));
+  std::copy_n(list.begin(), n, ids);
+  ids[n] = 0;
+  *count = static_cast<int32_t>(n);
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::PutTipToFukuro(int32_t db, int32_t folder, const int32_t* ids) {
+  if (!ids) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  CDatabaseFile& file = *call.db;
+  if (!file.FolderExists(folder)) return ENGERR_NOFOLDER;
+  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
+  const std::vector<int32_t> list = IdList(ids);
+  std::vector<std::pair<int32_t, CTimeKeys>> records;
+  for (int32_t id : list) {
+    const auto body = file.Body(id);
+    if (!body) return ENGERR_NOTIP;
+    const auto record = DecodeRecord(*body);
+    records.emplace_back(id, record ? TimeKeysOf(*record) : CTimeKeys{});
+  }
+  std::vector<int32_t> added;
+  CDatabaseFile::CWriteScope scope(file);
+  if (!scope.Ok()) return ENGERR_BUSY;
+  for (const auto& [id, keys] : records) {
+    bool isNew = false;
+    if (!file.AddMember(folder, id, ROLE_REFERENCE, keys, &isNew)) return ENGERR_IO;
+    if (isNew) added.push_back(id);
+  }
+  if (!scope.Commit()) return ENGERR_IO;
+  for (int32_t id : added) d->Gather(ADVISE_ADDED, db, folder, id);
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::RemoveTipFromFukuro(int32_t db, int32_t folder, const int32_t* ids) {
+  if (!ids) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  CDatabaseFile& file = *call.db;
+  if (!file.FolderExists(folder)) return ENGERR_NOFOLDER;
+  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
+  std::vector<int32_t> removed;
+  CDatabaseFile::CWriteScope scope(file);
+  if (!scope.Ok()) return ENGERR_BUSY;
+  for (int32_t id : IdList(ids)) {
+    bool gone = false;
+    if (!file.RemoveMember(folder, id, &gone)) return ENGERR_IO;
+    if (gone) removed.push_back(id);
+  }
+  if (!scope.Commit()) return ENGERR_IO;
+  for (int32_t id : removed) d->Gather(ADVISE_REMOVED, db, folder, id);
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result) {
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  Impl::COpenFolder* open = d->OpenFolder(db, folder);
+  if (!open) return ENGERR_NOTOPEN;
+  return open->cursor->Seek(*call.db, position, origin, result);
+}
+
+int32_t CULDAEngine::TipSearch(int32_t db, int32_t folder, const char* filter, int32_t /*mode*/) {
+  if (!filter) return ENGERR_BADARG;
+  Impl::COpenFolder* open = d->OpenFolder(db, folder);
+  if (!open) return ENGERR_NOTOPEN;
+  int32_t status = ENG_OK;
+  std::shared_ptr<const CFilter> parsed = CFilter::Parse(filter, &status);
+  if (!parsed) return status == ENG_OK ? ENGERR_BADFILTER : status;
+  open->cursor->SetFilter(std::move(parsed));
+  return ENG_OK;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The inside of one engine instance (see ULDAEngine.cpp for the design).
+#include "EngineStatus.h"
+#include "EngineStore.h"
+#include "FolderCursor.h"
+#include "Notices.h"
+#include "RecordCodec.h"
+#include "ULDAEngine.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct CULDAEngine::Impl {
+  // One open folder of this instance: its nested opens (true for a lock-open)
+  // and its read position.
+  struct COpenFolder {
+    std::vector<bool> opens;
+    std::unique_ptr<CFolderCursor> cursor;
+  };
+
+  std::shared_ptr<CEngineStore> store;
+  std::map<std::pair<int32_t, int32_t>, COpenFolder> openFolders;
+  std::map<int32_t, int> batchDepth;  // lock-opens per database
+  std::unordered_map<TIPRECORD, std::unique_ptr<CHandedRecord>> handed;
+  std::map<int32_t, std::vector<int32_t>> folderIdArrays;  // GetAllFukuroID
+  std::vector<CNoticeItem> pending;
+  bool pendingCategory = false;
+  bool pendingFree = false;
+
+  // The database, locked for this call. *status says why not.
+  struct CDbCall {
+    std::shared_ptr<CDatabaseFile> db;
+    std::unique_lock<std::recursive_mutex> lock;
+    explicit operator bool() const { return db != nullptr; }
+    CDatabaseFile* operator->() const { return db.get(); }
+  };
+  CDbCall Db(int32_t db, int32_t* status);
+
+  bool OwnsLock(int32_t db, int32_t folder) const;
+  bool LockedByOther(int32_t db, int32_t folder);
+  COpenFolder* OpenFolder(int32_t db, int32_t folder);
+  int32_t OpenFolderFor(int32_t db, int32_t folder, bool lock);
+  int32_t CloseFolder(int32_t db, int32_t folder);
+
+  // Records
+  int32_t HandOut(const CStoredRecord& record, TIPRECORD* out);
+  int32_t WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id, CStoredRecord record);
+  int32_t RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids);
+  void Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec);
+  void NotePreference(const CStoredRecord& record);
+};
+
+// Shared helpers of the engine's files.
+std::vector<int32_t> IdList(const int32_t* ids);  // zero-terminated list
+CTimeKeys TimeKeysOf(const CStoredRecord& record);
+// Stamps the LMTM slot (when there is one) later than previous.
+void StampLastModified(CStoredRecord* record, const CStoredRecord* previous);
+std::string LocalNow14();
+// The derived box of a storage folder (0 when none).
+int32_t DerivedBox(int32_t folder);

@@ -1,0 +1,294 @@
+// Records: reading by position or id, writing, copying, removing (methods 45-52).
+#include "EngineImpl.h"
+
+#include "DateKey.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+int32_t ScopeFailure(CDatabaseFile& db) {
+  const int rc = db.Sql().LastError() & 0xFF;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? ENGERR_BUSY : ENGERR_IO;
+}
+
+std::optional<time_t> ParseLocal14(std::string_view text) {
+  if (text.size() != 14) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  auto num = [&](size_t pos, size_t len) { return std::stoi(std::string(text.substr(pos, len))); };
+  std::tm tm{};
+  tm.tm_year = num(0, 4) - 1900;
+  tm.tm_mon = num(4, 2) - 1;
+  tm.tm_mday = num(6, 2);
+  tm.tm_hour = num(8, 2);
+  tm.tm_min = num(10, 2);
+  tm.tm_sec = num(12, 2);
+  tm.tm_isdst = -1;
+  const time_t t = std::mktime(&tm);
+  if (t == static_cast<time_t>(-1)) return std::nullopt;
+  return t;
+}
+
+std::string FormatLocal14(time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+}  // namespace
+
+std::vector<int32_t> IdList(const int32_t* ids) {
+  std::vector<int32_t> out;
+  for (size_t i = 0; ids && ids[i] != 0; ++i) out.push_back(ids[i]);
+  return out;
+}
+
+CTimeKeys TimeKeysOf(const CStoredRecord& record) {
+  CTimeKeys keys;
+  if (const CStoredSlot* time = FindSlot(record, "TIME")) {
+    const auto [start, end] = SplitPeriod(time->value);
+    keys.begin = NormaliseDate14(start, false);
+    keys.end = NormaliseDate14(end, true);
+  }
+  return keys;
+}
+
+std::string LocalNow14() { return FormatLocal14(std::time(nullptr)); }
+
+void StampLastModified(CStoredRecord* record, const CStoredRecord* previous) {
+  CStoredSlot* slot = FindSlot(*record, "LMTM");
+  if (!slot) return;
+  time_t stamp = std::time(nullptr);
+  if (previous)
+    if (const CStoredSlot* old = FindSlot(*previous, "LMTM"))
+      if (auto before = ParseLocal14(TextPart(old->value)); before && stamp <= *before) stamp = *before + 1;
+  slot->value = FormatLocal14(stamp);
+  slot->value.push_back('\0');
+  slot->hasData = true;
+}
+
+int32_t DerivedBox(int32_t folder) {
+  if (folder == 0x3004 || folder == 0x3005) return 0x3003;
+  if (folder == 0x300A) return 0x3009;
+  return 0;
+}
+
+void CULDAEngine::Impl::Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec) {
+  pending.push_back({kind, CChkItem(db, folder, rec)});
+}
+
+void CULDAEngine::Impl::NotePreference(const CStoredRecord& record) {
+  const CStoredSlot* kind = FindSlot(record, "TAFL");
+  if (!kind || kind->value.size() < 2) return;
+  const unsigned flag = static_cast<unsigned char>(kind->value[0]) | (static_cast<unsigned char>(kind->value[1]) << 8);
+  if ((flag & 0xF00) != 0x900) return;
+  const CStoredSlot* name = FindSlot(record, "PFAT");
+  if (!name) return;
+  const std::string_view text = TextPart(name->value);
+  if (text == "Category") pendingCategory = true;
+  if (text == "Free") pendingFree = true;
+}
+
+int32_t CULDAEngine::Impl::HandOut(const CStoredRecord& record, TIPRECORD* out) {
+  auto handedRecord = std::make_unique<CHandedRecord>(record);
+  *out = handedRecord->Record();
+  handed[*out] = std::move(handedRecord);
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id,
+                                       CStoredRecord record) {
+  if (folder != 0 && !db.FolderExists(folder)) return ENGERR_NOFOLDER;
+  if (*id == 0) {
+    if (folder == 0) return ENGERR_BADARG;  // a new record needs its storage folder
+    StampLastModified(&record, nullptr);
+    const CTimeKeys keys = TimeKeysOf(record);
+    const int32_t derived = DerivedBox(folder);
+    CDatabaseFile::CWriteScope scope(db);
+    if (!scope.Ok()) return ScopeFailure(db);
+    int32_t newId = 0;
+    if (!db.InsertRecord(folder, EncodeRecord(record), &newId) ||
+        !db.AddMember(folder, newId, ROLE_STORAGE, keys, nullptr) ||
+        (derived && !db.AddMember(derived, newId, ROLE_DERIVED, keys, nullptr)) || !scope.Commit())
+      return ENGERR_IO;
+    *id = newId;
+    Gather(ADVISE_ADDED, dbId, folder, newId);
+    if (derived) Gather(ADVISE_ADDED, dbId, derived, newId);
+    NotePreference(record);
+    return ENG_OK;
+  }
+  int32_t home = 0;
+  const auto oldBody = db.Body(*id, &home);
+  if (!oldBody) return ENGERR_NOTIP;
+  if (folder != 0 && !db.IsMember(folder, *id)) return ENGERR_NOTIP;
+  const auto previous = DecodeRecord(*oldBody);
+  StampLastModified(&record, previous ? &*previous : nullptr);
+  CDatabaseFile::CWriteScope scope(db);
+  if (!scope.Ok()) return ScopeFailure(db);
+  if (!db.UpdateRecord(*id, EncodeRecord(record), TimeKeysOf(record)) || !scope.Commit()) return ENGERR_IO;
+  for (int32_t f : db.FoldersOf(*id)) Gather(ADVISE_CHANGED, dbId, f, *id);
+  NotePreference(record);
+  if (previous) NotePreference(*previous);
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids) {
+  struct CGone {
+    int32_t id;
+    std::vector<int32_t> folders;
+  };
+  for (int32_t id : ids)
+    if (!db.Body(id)) return ENGERR_NOTIP;
+  std::vector<CGone> gone;
+  CDatabaseFile::CWriteScope scope(db);
+  if (!scope.Ok()) return ScopeFailure(db);
+  for (int32_t id : ids) {
+    int32_t home = 0;
+    const auto body = db.Body(id, &home);
+    if (!body) continue;  // named twice
+    CGone g{id, db.FoldersOf(id)};
+    if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllMembers(id) || !db.DeleteRecordRow(id))
+      return ENGERR_IO;
+    if (auto record = DecodeRecord(*body)) NotePreference(*record);
+    gone.push_back(std::move(g));
+  }
+  if (!scope.Commit()) return ENGERR_IO;
+  for (const CGone& g : gone)
+    for (int32_t f : g.folders) Gather(ADVISE_REMOVED, dbId, f, g.id);
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record) {
+  if (!id || !record) return ENGERR_BADARG;
+  *id = 0;
+  *record = nullptr;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  Impl::COpenFolder* open = d->OpenFolder(db, folder);
+  if (!open) return ENGERR_NOTOPEN;
+  CStoredRecord stored;
+  status = open->cursor->Step(*call.db, step, id, &stored);
+  if (status != ENG_OK || *id == 0) return status;
+  return d->HandOut(stored, record);
+}
+
+int32_t CULDAEngine::ReleaseTip(int32_t /*db*/, TIPRECORD record) {
+  if (!record) return ENGERR_BADARG;
+  return d->handed.erase(record) ? ENG_OK : ENGERR_BADARG;
+}
+
+int32_t CULDAEngine::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record) {
+  if (!record) return ENGERR_BADARG;
+  *record = nullptr;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  if (folder != 0 && !call->FolderExists(folder)) return ENGERR_NOFOLDER;
+  const auto body = call->Body(id);
+  if (!body || (folder != 0 && !call->IsMember(folder, id))) return ENGERR_NOTIP;
+  const auto stored = DecodeRecord(*body);
+  if (!stored) return ENGERR_CORRUPT;
+  return d->HandOut(*stored, record);
+}
+
+int32_t CULDAEngine::PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields) {
+  if (!id) return ENGERR_BADARG;
+  auto record = CopyFromSlots(fields);
+  if (!record) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
+  return d->WriteRecord(*call.db, db, folder, id, std::move(*record));
+}
+
+int32_t CULDAEngine::ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* fields) {
+  if (id == 0) return ENGERR_NOTIP;
+  return PutTip(db, folder, &id, fields);
+}
+
+int32_t CULDAEngine::RemoveTip(int32_t db, int32_t folder, const int32_t* ids) {
+  if (!ids) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  if (folder != 0 && !call->FolderExists(folder)) return ENGERR_NOFOLDER;
+  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
+  return d->RemoveRecords(*call.db, db, IdList(ids));
+}
+
+int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {
+  if (!ids) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  CDatabaseFile& file = *call.db;
+  CDatabaseFile::CWriteScope scope(file);
+  if (!scope.Ok()) return ScopeFailure(file);
+  std::vector<CNoticeItem> items;
+  for (int32_t id : IdList(ids)) {
+    int32_t home = 0;
+    std::string body;
+    std::vector<int32_t> folders;
+    if (!file.TakeFromTrash(id, &home, &body, &folders)) return ENGERR_NOTIP;  // scope rolls back
+    const auto record = DecodeRecord(body);
+    if (!record) return ENGERR_CORRUPT;
+    if (!file.RestoreRecord(id, home, body)) return ENGERR_IO;
+    const CTimeKeys keys = TimeKeysOf(*record);
+    for (int32_t f : folders) {
+      if (!file.FolderExists(f)) continue;
+      const MemberRole role = f == home ? ROLE_STORAGE : (f == DerivedBox(home) ? ROLE_DERIVED : ROLE_REFERENCE);
+      if (!file.AddMember(f, id, role, keys, nullptr)) return ENGERR_IO;
+      items.push_back({ADVISE_ADDED, CChkItem(db, f, id)});
+    }
+  }
+  if (!scope.Commit()) return ENGERR_IO;
+  d->pending.insert(d->pending.end(), items.begin(), items.end());
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id) {
+  if (!newId) return ENGERR_BADARG;
+  *newId = 0;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  CDatabaseFile& file = *call.db;
+  if (!file.FolderExists(folder)) return ENGERR_NOFOLDER;
+  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
+  int32_t home = 0;
+  const auto body = file.Body(id, &home);
+  if (!body || !file.IsMember(folder, id)) return ENGERR_NOTIP;
+  auto record = DecodeRecord(*body);
+  if (!record) return ENGERR_CORRUPT;
+  const CTimeKeys keys = TimeKeysOf(*record);
+  // The copy is stored where the original is; duplicated through a box that
+  // only refers to the original, the box refers to the copy too.
+  const int32_t storage = file.FolderExists(home) ? home : folder;
+  CDatabaseFile::CWriteScope scope(file);
+  if (!scope.Ok()) return ScopeFailure(file);
+  int32_t copy = 0;
+  const size_t mark = d->pending.size();
+  status = d->WriteRecord(file, db, storage, &copy, std::move(*record));
+  bool added = false;
+  if (status == ENG_OK && folder != storage && folder != DerivedBox(storage)) {
+    if (!file.AddMember(folder, copy, ROLE_REFERENCE, keys, &added))
+      status = ENGERR_IO;
+  }
+  if (status == ENG_OK && !scope.Commit()) status = ENGERR_IO;
+  if (status != ENG_OK) {
+    d->pending.resize(mark);
+    return status;
+  }
+  if (added) d->Gather(ADVISE_ADDED, db, folder, copy);
+  *newId = copy;
+  return ENG_OK;
+}

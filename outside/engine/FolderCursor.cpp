@@ -1,0 +1,204 @@
+#include "FolderCursor.h"
+
+#include "DateKey.h"
+#include "EngineStatus.h"
+
+#include <algorithm>
+
+namespace {
+
+CFolderOrder OrderOf(CDatabaseFile& db, int32_t folder) {
+  if (auto cnd = db.SortCnd(folder))
+    if (auto order = ParseSortCnd(*cnd); order && !order->insertion) return *order;
+  return DefaultOrder(folder);
+}
+
+bool FilterAccepts(const CFilter& filter, const CStoredRecord& record, int32_t id) {
+  const std::string idText = std::to_string(id);
+  return filter.Matches([&](std::string_view code) -> std::optional<std::string_view> {
+    if (code == "IDID") return std::string_view(idText);
+    if (const CStoredSlot* slot = FindSlot(record, code)) return std::string_view(slot->value);
+    return std::nullopt;
+  });
+}
+
+}  // namespace
+
+void CFolderCursor::SetFilter(std::shared_ptr<const CFilter> filter) {
+  m_filter = std::move(filter);
+  m_candidates.reset();
+  m_bounds.reset();
+  if (m_filter) {
+    CFilter::PeriodBounds b = m_filter->TimeBounds();
+    if (b.beginMin || b.beginMax || b.endMin || b.endMax) m_bounds = std::move(b);
+  }
+}
+
+bool CFolderCursor::BuildList(CDatabaseFile& db, int32_t folder, const CFolderOrder& order,
+                              std::vector<CElement>* out) {
+  out->clear();
+  const bool bodies = order.NeedsBodies();
+  const bool ok = db.ScanFolder(folder, bodies, [&](int32_t rec, int64_t seq, const std::optional<std::string>& begin,
+                                                    std::string_view body) {
+    CElement e;
+    e.tip.id = rec;
+    e.tip.seq = seq;
+    if (bodies) {
+      const auto record = DecodeRecord(body);
+      MakeKeys(order, record ? &*record : nullptr, begin, &e.tip);
+      if (!record) MakeKeys(order, nullptr, std::nullopt, &e.tip);
+    } else {
+      MakeKeys(order, nullptr, begin, &e.tip);
+    }
+    out->push_back(std::move(e));
+  });
+  std::sort(out->begin(), out->end(),
+            [&](const CElement& a, const CElement& b) { return OrderLess(order, a.tip, b.tip); });
+  return ok;
+}
+
+bool CFolderCursor::Refresh(CDatabaseFile& db) {
+  if (m_generation == db.Generation()) return true;
+  CFolderOrder order = OrderOf(db, m_folder);
+  const bool orderChanged = !(order == m_order);
+  m_order = std::move(order);
+  m_full.reset();
+  m_candidates.reset();
+  m_generation = db.Generation();
+  if (orderChanged && (m_gap == Gap::After || m_gap == Gap::Before)) {
+    // Re-key the gap's record in the new order; a record gone since puts the
+    // gap back at the start.
+    if (!BuildFull(db)) return false;
+    auto it = std::find_if(m_full->begin(), m_full->end(),
+                           [&](const CElement& e) { return e.tip.id == m_anchor.id; });
+    if (it == m_full->end())
+      m_gap = Gap::Start;
+    else
+      m_anchor = it->tip;
+  }
+  return true;
+}
+
+bool CFolderCursor::BuildFull(CDatabaseFile& db) {
+  if (m_full) return true;
+  m_full.emplace();
+  return BuildList(db, m_folder, m_order, &*m_full);
+}
+
+bool CFolderCursor::BuildCandidates(CDatabaseFile& db) {
+  if (m_candidates) return true;
+  m_candidates.emplace();
+  const CFilter::PeriodBounds& b = *m_bounds;
+  const bool byBegin = b.beginMin || b.beginMax;
+  const std::string lo = (byBegin ? b.beginMin : b.endMin).value_or("");
+  const std::string hi = (byBegin ? b.beginMax : b.endMax).value_or("~");
+  const bool ok = db.ScanTimeRange(m_folder, !byBegin, lo, hi,
+                                   [&](int32_t rec, int64_t seq, const std::optional<std::string>& begin,
+                                       std::string_view body) {
+                                     CElement e;
+                                     e.tip.id = rec;
+                                     e.tip.seq = seq;
+                                     e.body = std::string(body);
+                                     if (m_order.NeedsBodies()) {
+                                       const auto record = DecodeRecord(body);
+                                       MakeKeys(m_order, record ? &*record : nullptr, begin, &e.tip);
+                                     } else {
+                                       MakeKeys(m_order, nullptr, begin, &e.tip);
+                                     }
+                                     m_candidates->push_back(std::move(e));
+                                   });
+  const CFolderOrder& order = m_order;
+  std::sort(m_candidates->begin(), m_candidates->end(),
+            [&](const CElement& a, const CElement& b) { return OrderLess(order, a.tip, b.tip); });
+  return ok;
+}
+
+bool CFolderCursor::LeftOfGap(const COrderedTip& tip) const {
+  switch (m_gap) {
+    case Gap::Start:
+      return false;
+    case Gap::End:
+      return true;
+    case Gap::After:  // tip <= anchor
+      return !OrderLess(m_order, m_anchor, tip);
+    case Gap::Before:  // tip < anchor
+      return OrderLess(m_order, tip, m_anchor);
+  }
+  return false;
+}
+
+int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, CStoredRecord* record) {
+  *id = 0;
+  if (step != 1 && step != -1) return ENGERR_BADARG;
+  if (!Refresh(db)) return ENGERR_IO;
+  const bool narrow = m_bounds.has_value();
+  if (!(narrow ? BuildCandidates(db) : BuildFull(db))) return ENGERR_IO;
+  const std::vector<CElement>& list = narrow ? *m_candidates : *m_full;
+  const auto split = std::partition_point(list.begin(), list.end(),
+                                          [&](const CElement& e) { return LeftOfGap(e.tip); });
+  auto take = [&](const CElement& e) -> bool {
+    std::optional<std::string> body;
+    if (!e.body.empty())
+      body = e.body;
+    else
+      body = db.Body(e.tip.id);
+    if (!body) return false;  // deleted since the order was built
+    auto decoded = DecodeRecord(*body);
+    if (!decoded) return false;
+    if (m_filter && !FilterAccepts(*m_filter, *decoded, e.tip.id)) return false;
+    *record = std::move(*decoded);
+    *id = e.tip.id;
+    return true;
+  };
+  if (step == 1) {
+    for (auto it = split; it != list.end(); ++it) {
+      if (take(*it)) {
+        m_gap = Gap::After;
+        m_anchor = it->tip;
+        return ENG_OK;
+      }
+    }
+    m_gap = Gap::End;
+  } else {
+    for (auto it = split; it != list.begin();) {
+      --it;
+      if (take(*it)) {
+        m_gap = Gap::Before;
+        m_anchor = it->tip;
+        return ENG_OK;
+      }
+    }
+    m_gap = Gap::Start;
+  }
+  return ENG_OK;
+}
+
+int32_t CFolderCursor::Seek(CDatabaseFile& db, int32_t position, int32_t origin, int32_t* reached) {
+  if (origin < 0 || origin > 2) return ENGERR_BADARG;
+  if (!Refresh(db) || !BuildFull(db)) return ENGERR_IO;
+  const std::vector<CElement>& list = *m_full;
+  const auto count = static_cast<int64_t>(list.size());
+  int64_t p = position;
+  if (origin == 1)
+    p += std::partition_point(list.begin(), list.end(), [&](const CElement& e) { return LeftOfGap(e.tip); }) -
+         list.begin();
+  else if (origin == 2)
+    p = count - position;
+  p = std::clamp<int64_t>(p, 0, count);
+  if (p == 0) {
+    m_gap = Gap::Start;
+  } else {
+    m_gap = Gap::After;
+    m_anchor = list[static_cast<size_t>(p - 1)].tip;
+  }
+  if (reached) *reached = static_cast<int32_t>(p);
+  return ENG_OK;
+}
+
+bool CFolderCursor::OrderedIds(CDatabaseFile& db, int32_t folder, std::vector<int32_t>* ids) {
+  std::vector<CElement> list;
+  const bool ok = BuildList(db, folder, OrderOf(db, folder), &list);
+  ids->clear();
+  for (const CElement& e : list) ids->push_back(e.tip.id);
+  return ok;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The read position of one open folder: a gap in the folder's current order.
+//
+// The gap is kept as the record on its left (with its sort keys) rather than
+// as a number, so that it survives records joining or leaving the folder, a
+// new filter and a new sort: ReadTip +1 gives the first record right of the
+// gap and moves the gap past it; -1 the first record left of it and moves the
+// gap before it. The order is rebuilt whenever the database changed since it
+// was last built (its generation moved).
+//
+// With a filter whose TIME bounds are known, stepping looks only at the
+// records in the index range of those bounds (sorted into the folder order),
+// so a date-range read does not grow with the folder; each candidate is then
+// confirmed by the filter itself.
+#include "DatabaseFile.h"
+#include "Filter.h"
+#include "FolderOrder.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CFolderCursor {
+ public:
+  explicit CFolderCursor(int32_t folder) : m_folder(folder) {}
+
+  // Replaces the filter (null: none) and keeps the position.
+  void SetFilter(std::shared_ptr<const CFilter> filter);
+  // step +1 or -1. *id 0 and no record at either end.
+  int32_t Step(CDatabaseFile& db, int32_t step, int32_t* id, CStoredRecord* record);
+  // origin 0 from the first record, 1 from the position, 2 from the end;
+  // the gap lands at a position clamped to [0, count]; *reached gets it.
+  int32_t Seek(CDatabaseFile& db, int32_t position, int32_t origin, int32_t* reached);
+
+  // The folder's ids in its current order (GetTipList).
+  static bool OrderedIds(CDatabaseFile& db, int32_t folder, std::vector<int32_t>* ids);
+
+ private:
+  enum class Gap { Start, After, Before, End };
+  struct CElement {
+    COrderedTip tip;
+    std::string body;  // filled in candidate lists
+  };
+
+  bool Refresh(CDatabaseFile& db);
+  bool BuildFull(CDatabaseFile& db);
+  bool BuildCandidates(CDatabaseFile& db);
+  bool LeftOfGap(const COrderedTip& tip) const;
+  static bool BuildList(CDatabaseFile& db, int32_t folder, const CFolderOrder& order, std::vector<CElement>* out);
+
+  int32_t m_folder;
+  std::shared_ptr<const CFilter> m_filter;
+  std::optional<CFilter::PeriodBounds> m_bounds;  // set when the filter bounds the TIME index
+  uint64_t m_generation = 0;
+  CFolderOrder m_order;
+  std::optional<std::vector<CElement>> m_full;
+  std::optional<std::vector<CElement>> m_candidates;
+  Gap m_gap = Gap::Start;
+  COrderedTip m_anchor;  // the record at the gap (After: left of it, Before: right of it)
+};

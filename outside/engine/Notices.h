@@ -1,0 +1,70 @@
+#pragma once
+// Change notices between engine instances of one process.
+//
+// Each instance gathers (kind, database, folder, record) items from its own
+// writes; BeginAdviseData hands them here. Delivery gives every instance
+// whose registrations match an item (same database and folder, and the same
+// record when the registration names one) its own change list per kind, and
+// posts "ULDA_ON_ADVISE_DATA" (wParam the kind, lParam the list) to that
+// instance's owner: asynchronously, on the owner's thread. The list stays
+// alive until that instance's FreeAdviseData(kind), which frees its oldest
+// delivered list of the kind (messages of one receiver arrive in order).
+//
+// Thread safety: every method takes the board's own lock; posting happens
+// under it so that a list is queued before its message can be handled.
+#include "ChangeList.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct CNoticeItem {
+  int32_t kind = ADVISE_CHANGED;
+  CChkItem item;
+  bool operator==(const CNoticeItem&) const = default;
+};
+
+class CNoticeBoard {
+ public:
+  using InstanceId = const void*;
+
+  void AddInstance(InstanceId id);
+  // Frees the instance's registrations; lists it still holds stay alive (a
+  // queued message may still point at them) until the process ends.
+  void RemoveInstance(InstanceId id);
+  void SetOwner(InstanceId id, QObject* owner);
+
+  void Register(InstanceId id, const CTipIDList* list);
+  void Unregister(InstanceId id, const CTipIDList* list);
+  void SetCategory(InstanceId id, bool on);
+  void SetFree(InstanceId id, bool on);
+
+  // Delivers the items; category/free ask for the preference messages.
+  void Deliver(const std::vector<CNoticeItem>& items, bool category, bool free);
+  void Free(InstanceId id, int32_t kind);
+  // Posts a message without list (database name, colour) to every owner.
+  void NotifyAllOwners(const char* message);
+
+ private:
+  struct CDelivered {
+    std::vector<CChkItem> items;
+    CTipIDList list;
+  };
+  struct CInstance {
+    QPointer<QObject> owner;  // a destroyed owner gets nothing
+    std::map<const CTipIDList*, std::vector<CChkItem>> registrations;
+    bool category = false;
+    bool free = false;
+    std::map<int32_t, std::deque<std::unique_ptr<CDelivered>>> delivered;
+  };
+
+  std::mutex m_mutex;
+  std::map<InstanceId, CInstance> m_instances;
+};

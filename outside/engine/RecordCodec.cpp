@@ -1,0 +1,169 @@
+#include "RecordCodec.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void PutU16(std::string& out, uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void PutU32(std::string& out, uint32_t v) {
+  PutU16(out, v & 0xFFFF);
+  PutU16(out, v >> 16);
+}
+
+class CReader {
+ public:
+  explicit CReader(std::string_view in) : m_in(in) {}
+  bool Bytes(size_t n, std::string_view* out) {
+    if (m_in.size() - m_pos < n) return false;
+    *out = m_in.substr(m_pos, n);
+    m_pos += n;
+    return true;
+  }
+  bool U8(uint32_t* v) {
+    std::string_view b;
+    if (!Bytes(1, &b)) return false;
+    *v = static_cast<unsigned char>(b[0]);
+    return true;
+  }
+  bool U16(uint32_t* v) {
+    std::string_view b;
+    if (!Bytes(2, &b)) return false;
+    *v = static_cast<unsigned char>(b[0]) | (static_cast<uint32_t>(static_cast<unsigned char>(b[1])) << 8);
+    return true;
+  }
+  bool U32(uint32_t* v) {
+    uint32_t lo = 0, hi = 0;
+    if (!U16(&lo) || !U16(&hi)) return false;
+    *v = lo | (hi << 16);
+    return true;
+  }
+  bool AtEnd() const { return m_pos == m_in.size(); }
+
+ private:
+  std::string_view m_in;
+  size_t m_pos = 0;
+};
+
+}  // namespace
+
+std::optional<CStoredRecord> CopyFromSlots(TIPFIELD* const* fields) {
+  if (!fields) return std::nullopt;
+  CStoredRecord record;
+  for (size_t i = 0; fields[i]; ++i) {
+    const TIPFIELD& f = *fields[i];
+    if (!f.code || std::strlen(f.code) != 4) return std::nullopt;
+    if (record.size() >= 0xFFFF) return std::nullopt;
+    CStoredSlot s;
+    s.code.assign(f.code, 4);
+    if (f.label) s.label = std::string(f.label);
+    s.attribute = f.attribute;
+    s.hasData = f.data != nullptr;
+    if (f.data && f.length > 0) s.value.assign(reinterpret_cast<const char*>(f.data), f.length);
+    record.push_back(std::move(s));
+  }
+  return record;
+}
+
+std::string EncodeRecord(const CStoredRecord& record) {
+  std::string out;
+  PutU16(out, static_cast<uint32_t>(record.size()));
+  for (const CStoredSlot& s : record) {
+    out.append(s.code, 0, 4);
+    out.append(4 - std::min<size_t>(4, s.code.size()), '\0');
+    out.push_back(s.label ? 1 : 0);
+    const std::string_view label = s.label ? std::string_view(*s.label) : std::string_view();
+    PutU16(out, static_cast<uint32_t>(label.size()));
+    out.append(label);
+    PutU32(out, s.attribute);
+    out.push_back(s.hasData ? 1 : 0);
+    PutU16(out, static_cast<uint32_t>(s.value.size()));
+    out.append(s.value);
+  }
+  return out;
+}
+
+std::optional<CStoredRecord> DecodeRecord(std::string_view body) {
+  CReader r(body);
+  uint32_t count = 0;
+  if (!r.U16(&count)) return std::nullopt;
+  CStoredRecord record;
+  record.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    CStoredSlot s;
+    std::string_view code, label, value;
+    uint32_t hasLabel = 0, labelLen = 0, hasData = 0, valueLen = 0;
+    if (!r.Bytes(4, &code) || !r.U8(&hasLabel) || !r.U16(&labelLen) || !r.Bytes(labelLen, &label) ||
+        !r.U32(&s.attribute) || !r.U8(&hasData) || !r.U16(&valueLen) || !r.Bytes(valueLen, &value))
+      return std::nullopt;
+    if (hasLabel > 1 || hasData > 1 || (!hasLabel && labelLen)) return std::nullopt;
+    s.code = std::string(code);
+    if (hasLabel) s.label = std::string(label);
+    s.hasData = hasData == 1;
+    s.value = std::string(value);
+    record.push_back(std::move(s));
+  }
+  if (!r.AtEnd()) return std::nullopt;
+  return record;
+}
+
+const CStoredSlot* FindSlot(const CStoredRecord& record, std::string_view code) {
+  for (const CStoredSlot& s : record)
+    if (s.code == code) return &s;
+  return nullptr;
+}
+
+CStoredSlot* FindSlot(CStoredRecord& record, std::string_view code) {
+  for (CStoredSlot& s : record)
+    if (s.code == code) return &s;
+  return nullptr;
+}
+
+std::string_view TextPart(std::string_view value) {
+  const size_t nul = value.find('\0');
+  return nul == std::string_view::npos ? value : value.substr(0, nul);
+}
+
+CHandedRecord::CHandedRecord(const CStoredRecord& record) {
+  // Layout: [pointers n+1][slots n][bytes...]; pointers and slots are
+  // pointer-aligned because they come first in a new[] block.
+  const size_t n = record.size();
+  size_t bytes = 0;
+  for (const CStoredSlot& s : record) bytes += 5 + (s.label ? s.label->size() + 1 : 0) + s.value.size() + 1;
+  const size_t head = (n + 1) * sizeof(TIPFIELD*) + n * sizeof(TIPFIELD);
+  m_block = std::make_unique<unsigned char[]>(head + bytes);
+  auto** ptrs = reinterpret_cast<TIPFIELD**>(m_block.get());
+  auto* slotArray = reinterpret_cast<TIPFIELD*>(m_block.get() + (n + 1) * sizeof(TIPFIELD*));
+  unsigned char* heap = m_block.get() + head;
+  for (size_t i = 0; i < n; ++i) {
+    const CStoredSlot& s = record[i];
+    TIPFIELD& f = slotArray[i];
+    f.code = reinterpret_cast<char*>(heap);
+    std::memcpy(heap, s.code.data(), 4);
+    heap[4] = 0;
+    heap += 5;
+    f.label = nullptr;
+    if (s.label) {
+      f.label = reinterpret_cast<char*>(heap);
+      std::memcpy(heap, s.label->data(), s.label->size());
+      heap[s.label->size()] = 0;
+      heap += s.label->size() + 1;
+    }
+    f.attribute = s.attribute;
+    f.length = static_cast<uint16_t>(s.value.size());
+    f.data = nullptr;
+    if (s.hasData) {
+      f.data = heap;
+      if (!s.value.empty()) std::memcpy(heap, s.value.data(), s.value.size());
+      heap[s.value.size()] = 0;  // a spare NUL so that a text without one still ends
+    }
+    heap += s.value.size() + 1;
+    ptrs[i] = &f;
+  }
+  ptrs[n] = nullptr;
+  m_pointers = ptrs;
+}

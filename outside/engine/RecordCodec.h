@@ -1,0 +1,62 @@
+#pragma once
+// The stored form of a record. A record is kept verbatim, slot by slot:
+//
+//   u16 slot count, then per slot:
+//     4 bytes  field code (the four characters, no NUL)
+//     u8       1 when the slot has a label, 0 for a null label
+//     u16      label length, then the label bytes (without its NUL)
+//     u32      attribute
+//     u8       1 when the slot has a data pointer, 0 for null data
+//     u16      value length, then the value bytes
+//   all little-endian.
+//
+// A null label stays distinct from an empty one, and a value keeps every byte
+// (embedded NULs included). Decoding is strict: a truncated or overlong body
+// is refused, never half read.
+#include "TipField.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CStoredSlot {
+  std::string code;                  // four bytes
+  std::optional<std::string> label;  // without its NUL
+  uint32_t attribute = 0;
+  bool hasData = false;
+  std::string value;
+  bool operator==(const CStoredSlot&) const = default;
+};
+
+using CStoredRecord = std::vector<CStoredSlot>;
+
+inline constexpr size_t kMaxValueLength = 65535;
+
+// Copies a caller's null-terminated slot array (a slot's length field caps a
+// value at 65535 bytes). Fails (nullopt) on a slot without a four-character code.
+std::optional<CStoredRecord> CopyFromSlots(TIPFIELD* const* fields);
+
+std::string EncodeRecord(const CStoredRecord& record);
+std::optional<CStoredRecord> DecodeRecord(std::string_view body);
+
+// The first slot with the code; null when there is none.
+const CStoredSlot* FindSlot(const CStoredRecord& record, std::string_view code);
+CStoredSlot* FindSlot(CStoredRecord& record, std::string_view code);
+
+// Value bytes of a slot seen as text: up to its first NUL.
+std::string_view TextPart(std::string_view value);
+
+// A record handed out to a caller: one allocation holding the pointer array,
+// the slots (contiguous, in order) and their bytes. The caller sees Record().
+class CHandedRecord {
+ public:
+  explicit CHandedRecord(const CStoredRecord& record);
+  TIPRECORD Record() const { return m_pointers; }
+
+ private:
+  std::unique_ptr<unsigned char[]> m_block;
+  TIPRECORD m_pointers = nullptr;
+};

@@ -1,0 +1,146 @@
+// The record engine over SQLite.
+//
+// Design
+// ------
+// Storage. The engine folder (DataRoot.h) holds the catalogue
+// ("catalogue.db": database ids, names, colours, default, backup times) and
+// one SQLite file per database ("KRVnnnnnnnnnn.udb") with its document folder
+// ("KRVnnnnnnnnnn.doc") and its backup (".bak"). A database file holds the
+// folders, the records (kept verbatim, RecordCodec.h) and the memberships
+// (DatabaseFile.h). Every file is 0600, in WAL mode with synchronous=FULL.
+//
+// Ids. Database ids come from the catalogue's AUTOINCREMENT, record ids from
+// the records table's AUTOINCREMENT: nonzero, never reused. The system
+// folders 0x3000-0x3018 exist from creation; other folders count up from
+// 0x00100000.
+//
+// Records and folders. A record has one storage folder (its home) and one
+// membership row per folder that holds it: the storage folder, the derived
+// box (0x3003 for 0x3004/0x3005, 0x3009 for 0x300A; added by the engine
+// whenever a record is stored there) and any references (40/41). Each
+// membership row carries the record's TIME start and end as 14 digits so that
+// a date-range read is an index range inside the folder.
+//
+// Instances. CULDAEngine is one instance per database object. Instances on
+// the same engine folder share a CEngineStore (EngineStore.h): the
+// catalogue, one connection per database, the folder locks and the notice
+// board. An instance itself is used by one thread at a time; calls of
+// different instances (an import worker beside the windows) are serialised
+// per database by the database's mutex and per store by the store's mutex
+// (a leaf: never held while waiting for a database's mutex).
+//
+// Opens and locks. Opens are per (instance, database, folder) and nest; the
+// read position (FolderCursor.h) lives from the outermost open to its close
+// and survives the nested ones. A lock-open takes the folder's write lock
+// (another instance gets ENGERR_BUSY, also for its writes to that folder)
+// and joins the instance's batch on the database: the first lock-open of the
+// instance begins a transaction, the close of its last lock-open commits it.
+// Writes outside a batch commit at once; every call that writes is one
+// transaction or one savepoint inside the batch, so a failing call leaves
+// nothing behind. Because the connection is shared, another instance's
+// write made while a batch is open lands in that batch's transaction.
+//
+// Change notices. Every successful write gathers (kind, database, folder,
+// record) items in the instance: one per folder that holds the record
+// (removals are taken before the delete). BeginAdviseData hands them to the
+// notice board (Notices.h), which posts them to every matching registration.
+//
+// Who calls what. Only the database kit's engine wrapper calls these
+// methods; nothing here calls back into the kit. Statuses: EngineStatus.h.
+#include "EngineImpl.h"
+
+#include "DataRoot.h"
+
+CULDAEngine::CULDAEngine() : d(std::make_unique<Impl>()) {
+  d->store = CEngineStore::Acquire();
+  if (d->store) d->store->Notices().AddInstance(d.get());
+}
+
+CULDAEngine::~CULDAEngine() {
+  if (!d->store) return;
+  // Close what this instance left open; an unfinished batch commits, as its
+  // close would have done.
+  while (!d->openFolders.empty()) {
+    const auto key = d->openFolders.begin()->first;
+    if (d->CloseFolder(key.first, key.second) != ENG_OK) d->openFolders.erase(key);
+  }
+  {
+    std::lock_guard lock(d->store->Mutex());
+    for (int32_t db : d->store->Catalogue().Ids())
+      while (d->store->UnlockDatabase(db, d.get())) {
+      }
+  }
+  d->store->Notices().RemoveInstance(d.get());
+}
+
+CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status) {
+  CDbCall call;
+  if (!store) {
+    *status = ENGERR_IO;
+    return call;
+  }
+  std::shared_ptr<CDatabaseFile> file;
+  {
+    std::lock_guard lock(store->Mutex());
+    *status = store->Database(db, &file);
+  }
+  if (*status != ENG_OK) return call;
+  call.lock = std::unique_lock(file->Mutex());
+  call.db = std::move(file);
+  return call;
+}
+
+bool CULDAEngine::Impl::LockedByOther(int32_t db, int32_t folder) {
+  std::lock_guard lock(store->Mutex());
+  return store->FolderLockedByOther(db, folder, this);
+}
+
+CULDAEngine::Impl::COpenFolder* CULDAEngine::Impl::OpenFolder(int32_t db, int32_t folder) {
+  auto it = openFolders.find({db, folder});
+  return it == openFolders.end() ? nullptr : &it->second;
+}
+
+int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) {
+  int32_t status = ENG_OK;
+  auto call = Db(db, &status);
+  if (!call) return ENGERR_NOTOPENED;
+  if (!call->FolderExists(folder)) return ENGERR_NOTOPENED;
+  if (lock) {
+    {
+      std::lock_guard storeLock(store->Mutex());
+      if (store->DatabaseLockedByOther(db, this) || !store->LockFolder(db, folder, this)) return ENGERR_BUSY;
+    }
+    if (batchDepth[db] == 0 && !call->BeginBatch()) {
+      std::lock_guard storeLock(store->Mutex());
+      store->UnlockFolder(db, folder, this);
+      return ENGERR_BUSY;
+    }
+    ++batchDepth[db];
+  }
+  COpenFolder& open = openFolders[{db, folder}];
+  if (!open.cursor) open.cursor = std::make_unique<CFolderCursor>(folder);
+  open.opens.push_back(lock);
+  std::lock_guard storeLock(store->Mutex());
+  store->CountOpen(db, 1);
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::Impl::CloseFolder(int32_t db, int32_t folder) {
+  auto it = openFolders.find({db, folder});
+  if (it == openFolders.end()) return ENG_OK;  // closing what is not open is harmless
+  const bool wasLock = it->second.opens.back();
+  it->second.opens.pop_back();
+  if (it->second.opens.empty()) openFolders.erase(it);
+  int32_t status = ENG_OK;
+  {
+    std::lock_guard storeLock(store->Mutex());
+    store->CountOpen(db, -1);
+    if (wasLock) store->UnlockFolder(db, folder, this);
+  }
+  if (wasLock && --batchDepth[db] == 0) {
+    auto call = Db(db, &status);
+    if (!call) return status;
+    if (!call->EndBatch()) status = ENGERR_IO;
+  }
+  return status;
+}
