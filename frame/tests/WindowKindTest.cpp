@@ -1,0 +1,15 @@
+#include "WindowKind.h"
+
+#include <gtest/gtest.h>
+
+TEST(WindowKindOfTipFlag, RecordKindsMapToTheirWindows) {
+  const struct {
+    uint16_t tipFlag;
+    int32_t kind;
+  } cases[] = {
+      {0x101, 17}, {0x102, 19}, {0x103, 20}, {0x104, 0},  {0x100, 0},  {0x201, 7},
+      {0x202, 7},  {0x203, 7},  {0x204, 7},  {0x300, 9},  {0x401, 11}, {0x404, 11},
+      {0x501, 13}, {0x506, 13}, {0xF00, 21}, {0xF01, 0},  {0x800, 0},  {0x900, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowKindOfTipFlag(c.tipFlag), c.kind) << std::hex << c.tipFlag;
+}
