@@ -56,7 +56,7 @@ TEST(RegistryTest, NamesMatchWithoutRegardToCase) {
   EXPECT_TRUE(Registry::KeyExists("SOFTWARE\\velto"));
 }
 
-TEST(RegistryTest, TwoByteCharactersInNamesStayWhole) {
+TEST(RegistryTest, UnusualNamesStayWhole) {
   // ア is 83 41: its second byte is 'A' and must not be folded; 表 is 95 5C and
   // its second byte must not split the key.
   ASSERT_TRUE(Registry::WriteString("Software\\\x83\x41", "v", "kata"));
@@ -67,6 +67,11 @@ TEST(RegistryTest, TwoByteCharactersInNamesStayWhole) {
   EXPECT_FALSE(Registry::KeyExists("Software\\\x95"));
   EXPECT_EQ(Registry::ValueNames("Software\\\x95\x5C"), std::vector<std::string>{"\x95\x5C/%."});
   EXPECT_EQ(Registry::ReadString("Software\\\x95\x5C", "\x95\x5C/%."), "hyo");
+
+  // The unnamed value of a key is a value like the others.
+  ASSERT_TRUE(Registry::WriteString("Software\\\x95\x5C", "", "default"));
+  EXPECT_EQ(Registry::ReadString("Software\\\x95\x5C", ""), "default");
+  EXPECT_EQ(Registry::ValueNames("Software\\\x95\x5C"), (std::vector<std::string>{"", "\x95\x5C/%."}));
 }
 
 TEST(RegistryTest, ValueOfAnotherTypeReadsAsMissing) {
