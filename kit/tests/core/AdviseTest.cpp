@@ -1,0 +1,155 @@
+// Change notices: registered windows get the kind and the changed records on
+// their own thread and hand the list back.
+#include "KitTestDb.h"
+
+#include "WindowMessages.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using namespace kittest;
+
+struct Notice {
+  WPARAM kind = 0;
+  std::vector<CChkItem> items;
+  QThread* thread = nullptr;
+};
+
+// A window that records the data notices it receives and frees each list.
+class Receiver : public QObject {
+ public:
+  bool Init() { return m_obj.Init(this); }
+  CULDAObj& Obj() { return m_obj; }
+
+  std::vector<Notice> Notices() {
+    std::lock_guard lock(m_mutex);
+    return m_notices;
+  }
+
+  bool event(QEvent* e) override {
+    auto* m = e->type() == CWinMessageEvent::eventType() ? static_cast<CWinMessageEvent*>(e) : nullptr;
+    if (!m || static_cast<int>(m->message()) != WM_ON_ADVISEDATA) return QObject::event(e);
+    Notice n;
+    n.kind = m->wParam();
+    n.thread = QThread::currentThread();
+    for (CChkItem* item : *reinterpret_cast<const CTipIDList*>(m->lParam())) n.items.push_back(*item);
+    m_obj.FreeAdviseData(static_cast<int32_t>(m->wParam()));
+    std::lock_guard lock(m_mutex);
+    m_notices.push_back(std::move(n));
+    return true;
+  }
+
+ private:
+  CULDAObj m_obj;
+  std::mutex m_mutex;
+  std::vector<Notice> m_notices;
+};
+
+// Waits until pred holds, letting this thread's events run; false after 5 s.
+template <class Pred>
+bool WaitFor(Pred pred) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!pred()) {
+    if (timer.elapsed() > 5000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+bool Names(const Notice& n, int32_t db, int32_t folder, int32_t record) {
+  for (const CChkItem& item : n.items)
+    if (item == CChkItem(db, folder, record)) return true;
+  return false;
+}
+
+using Advise = KitDb;
+
+TEST_F(Advise, MessagesAreRegisteredWhenTheKitIsLoaded) {
+  const int ids[] = {WM_ON_ADVISEDATA, WM_ON_ADVISEDBNAME, WM_ON_ADVISEDBCOLOR, WM_ON_ADVISECATEGORY,
+                     WM_ON_ADVISEFREE};
+  const char* names[] = {"ULDA_ON_ADVISE_DATA", "ULDA_ON_ADVISE_DBNAME", "ULDA_ON_ADVISE_DBCOLOR",
+                         "ULDA_ON_ADVISE_CATEGORY", "ULDA_ON_ADVISE_FREE"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NE(ids[i], 0);
+    EXPECT_EQ(static_cast<UINT>(ids[i]), RegisterWindowMessage(names[i])) << names[i];
+  }
+}
+
+TEST_F(Advise, TwoWindowsOnTheirOwnThreadsReceiveTheChange) {
+  const int32_t id = PutNew(m_db, FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "before",
+                            Period("20261214100000", "20261214110000"));
+  CChkItem watch(m_db, FUKURO_SCHEDULE, 0);
+  CTipIDList registration;
+  registration.Add(&watch);
+
+  std::unique_ptr<Receiver> receivers[2];
+  std::unique_ptr<QThread> threads[2];
+  for (int i = 0; i < 2; ++i) {
+    receivers[i] = std::make_unique<Receiver>();
+    ASSERT_TRUE(receivers[i]->Init());
+    ASSERT_EQ(receivers[i]->Obj().SetAdviseData(&registration), KIT_OK);
+    threads[i] = std::make_unique<QThread>();
+    receivers[i]->moveToThread(threads[i].get());
+    threads[i]->start();
+  }
+
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+  SetField("MEMO", "after"s + '\0');
+  EXPECT_EQ(Write(m_db, FUKURO_DAYSCHEDULE, m_obj), id);
+  ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
+
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    Receiver& r = *receivers[i];
+    ASSERT_TRUE(WaitFor([&r] { return !r.Notices().empty(); }));
+    const Notice n = r.Notices().front();
+    EXPECT_EQ(n.kind, WPARAM(ADVISE_CHANGED));
+    EXPECT_TRUE(Names(n, m_db, FUKURO_SCHEDULE, id));
+    EXPECT_EQ(n.thread, threads[i].get());
+  }
+  for (int i = 0; i < 2; ++i) {
+    threads[i]->quit();
+    threads[i]->wait();
+    EXPECT_EQ(receivers[i]->Obj().DelAdviseData(&registration), KIT_OK);
+  }
+}
+
+TEST_F(Advise, NothingArrivesUntilTheWriterAsks) {
+  Receiver r;
+  ASSERT_TRUE(r.Init());
+  CChkItem watch(m_db, FUKURO_ACTION, 0);
+  CTipIDList registration;
+  registration.Add(&watch);
+  ASSERT_EQ(r.Obj().SetAdviseData(&registration), KIT_OK);
+
+  const int32_t id = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "new");
+  QCoreApplication::processEvents();
+  QThread::msleep(50);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(r.Notices().empty());
+
+  ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
+  ASSERT_TRUE(WaitFor([&r] { return !r.Notices().empty(); }));
+  EXPECT_EQ(r.Notices().front().kind, WPARAM(ADVISE_ADDED));
+  EXPECT_TRUE(Names(r.Notices().front(), m_db, FUKURO_ACTION, id));
+
+  // Removed records come as kind 3 with ids that no longer exist.
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_ACTION), KIT_OK);
+  ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_ACTION, CSelectTips{uint32_t(id)}), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_ACTION), KIT_OK);
+  ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
+  ASSERT_TRUE(WaitFor([&r] { return r.Notices().size() == 2; }));
+  EXPECT_EQ(r.Notices().back().kind, WPARAM(ADVISE_REMOVED));
+  EXPECT_TRUE(Names(r.Notices().back(), m_db, FUKURO_ACTION, id));
+  EXPECT_EQ(r.Obj().DelAdviseData(&registration), KIT_OK);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// Folders and records through the database object, against a real engine.
+#include "KitTestDb.h"
+
+#include "StampClock.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace kittest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using Records = KitDb;
+
+TEST_F(Records, OneDayScheduleFoundByAMonthSearchAndGuardedAgainstALostUpdate) {
+  const int32_t id = PutNew(m_db, FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "meeting",
+                            Period("20261214100000", "20261214110000"));
+  ASSERT_NE(id, 0);
+  PutNew(m_db, FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "next year", Period("20270115100000", "20270115110000"));
+
+  // Read it back through a one-month search of the day-schedule folder.
+  ASSERT_EQ(m_obj.FukuroOpen(m_db, FUKURO_DAYSCHEDULE), KIT_OK);
+  ASSERT_EQ(m_obj.TipSearch(m_db, FUKURO_DAYSCHEDULE,
+                            "((TIME ACSPeriodBegin ((>= \"20261201\") && (<= \"20261231235959\"))))", 1),
+            KIT_OK);
+  ASSERT_EQ(m_obj.ReadTip(m_db, FUKURO_DAYSCHEDULE, 1), KIT_OK);
+  int32_t read = 0;
+  m_obj.GetTipID(&read);
+  EXPECT_EQ(read, id);
+  EXPECT_EQ(Field("MEMO"), "meeting\0"s);
+  EXPECT_EQ(Field("TIME"), Period("20261214100000", "20261214110000"));
+  uint16_t kind = 0;
+  m_obj.GetTipFlag(&kind);
+  EXPECT_EQ(kind, TIPFLAG_DAYSCHEDULE);
+  ASSERT_EQ(m_obj.ReadTip(m_db, FUKURO_DAYSCHEDULE, 1), KIT_OK);
+  m_obj.GetTipID(&read);
+  EXPECT_EQ(read, 0);  // the other record lies outside the month
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_DAYSCHEDULE), KIT_OK);
+
+  // The record is read; another database object changes it meanwhile.
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+    SetField("MEMO", "theirs"s + '\0');
+    EXPECT_EQ(Write(m_db, FUKURO_DAYSCHEDULE, other), id);
+  }
+  SetField("MEMO", "mine"s + '\0');
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_DAYSCHEDULE), KIT_OK);
+  int32_t written = 0;
+  EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &written), KITERR_CHANGED);
+  EXPECT_EQ(written, id);
+  EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &written), KIT_OK);  // the second write goes through
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_DAYSCHEDULE), KIT_OK);
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+  EXPECT_EQ(Field("MEMO"), "mine\0"s);
+}
+
+TEST_F(Records, ReadingAnEmptyFolderEndsAtOnce) {
+  EXPECT_THAT(ReadAll(m_db, FUKURO_ACTION), IsEmpty());
+  CSelectTips ids{99};
+  EXPECT_EQ(m_obj.GetTipList(m_db, FUKURO_ACTION, ids), KIT_OK);
+  EXPECT_TRUE(ids.IsEmpty());
+}
+
+TEST_F(Records, ReadForwardBackwardAndFromAPosition) {
+  const int32_t a = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "a");
+  const int32_t b = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "b");
+  const int32_t c = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "c");
+  EXPECT_THAT(ReadAll(m_db, FUKURO_ACTION, 1), ElementsAre("a", "b", "c"));
+  EXPECT_THAT(ReadAll(m_db, FUKURO_ACTION, -1), ElementsAre("c", "b", "a"));
+
+  ASSERT_EQ(m_obj.FukuroOpen(m_db, FUKURO_ACTION), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroSeek(m_db, FUKURO_ACTION, 1, 0, nullptr), KIT_OK);
+  ASSERT_EQ(m_obj.ReadTip(m_db, FUKURO_ACTION, 1), KIT_OK);
+  EXPECT_EQ(Field("MEMO"), "b\0"s);
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_ACTION), KIT_OK);
+
+  CSelectTips ids;
+  EXPECT_EQ(m_obj.GetTipList(m_db, FUKURO_ACTION, ids), KIT_OK);
+  EXPECT_EQ(ids, (CSelectTips{uint32_t(a), uint32_t(b), uint32_t(c)}));
+  int32_t count = 0;
+  EXPECT_EQ(m_obj.GetFukuroSize(m_db, FUKURO_ACTION, &count), KIT_OK);
+  EXPECT_EQ(count, 3);
+}
+
+TEST_F(Records, NewRecordsGetAnEntryDayUnlessAskedNot) {
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
+  const std::string before = LocalStampNow();
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_ACTION), KIT_OK);
+  int32_t first = 0, second = 0, third = 0;
+  ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ACTION, &first), KIT_OK);
+  ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ACTION, &second), KIT_OK);  // id 0 still: a second record
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
+  ASSERT_EQ(m_obj.PutTipNoEntryDay(m_db, FUKURO_ACTION, &third), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_ACTION), KIT_OK);
+  const std::string after = LocalStampNow();
+  EXPECT_NE(first, 0);
+  EXPECT_NE(second, 0);
+  EXPECT_NE(first, second);
+  int32_t buffered = -1;
+  m_obj.GetTipID(&buffered);
+  EXPECT_EQ(buffered, 0);
+
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, first), KIT_OK);
+  const std::string entry = Field("TCDY");
+  ASSERT_EQ(entry.size(), 15u);
+  EXPECT_GE(entry.substr(0, 14), before);
+  EXPECT_LE(entry.substr(0, 14), after);
+  ASSERT_EQ(m_obj.GetTip(m_db, 0, third), KIT_OK);  // folder 0: by id alone
+  EXPECT_EQ(Field("TCDY"), "");
+}
+
+TEST_F(Records, DupAndRemove) {
+  const int32_t a = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "memo");
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MEMO), KIT_OK);
+  int32_t copy = 0;
+  ASSERT_EQ(m_obj.DupTip(m_db, FUKURO_MEMO, &copy, a), KIT_OK);
+  EXPECT_NE(copy, a);
+  EXPECT_EQ(m_obj.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{uint32_t(a)}), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), KIT_OK);
+  EXPECT_THAT(ReadAll(m_db, FUKURO_MEMO), ElementsAre("memo"));
+  EXPECT_NE(m_obj.GetTip(m_db, 0, a), KIT_OK);
+}
+
+TEST_F(Records, ReferencesInAFileBox) {
+  const int32_t a = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "a");
+  const int32_t b = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "b");
+  int32_t box = 0;
+  ASSERT_EQ(m_obj.FukuroCreate(m_db, &box, "box", 0), KIT_OK);
+  std::string name = "stale";
+  EXPECT_EQ(m_obj.GetFukuroName(m_db, box, name), KIT_OK);
+  EXPECT_EQ(name, "box");
+  EXPECT_EQ(m_obj.SetFukuroName(m_db, box, "renamed"), KIT_OK);
+  EXPECT_EQ(m_obj.GetFukuroName(m_db, box, name), KIT_OK);
+  EXPECT_EQ(name, "renamed");
+
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, box), KIT_OK);
+  EXPECT_EQ(m_obj.PutTipToFukuro(m_db, box, CSelectTips{uint32_t(a), uint32_t(b)}), KIT_OK);
+  EXPECT_EQ(m_obj.RemoveTipFromFukuro(m_db, box, CSelectTips{uint32_t(a)}), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroClose(m_db, box), KIT_OK);
+  CSelectTips ids;
+  EXPECT_EQ(m_obj.GetTipList(m_db, box, ids), KIT_OK);
+  EXPECT_EQ(ids, CSelectTips{uint32_t(b)});
+  EXPECT_THAT(ReadAll(m_db, FUKURO_ACTION), ElementsAre("a", "b"));  // the records stay
+  EXPECT_EQ(m_obj.FukuroDelete(m_db, box), KIT_OK);
+}
+
+TEST_F(Records, SortConditionIsStoredAndFollowed) {
+  EXPECT_EQ(m_obj.FukuroSort(m_db, FUKURO_MEMO, nullptr), KITERR_NOSORTCND);
+  PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "b");
+  PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "c");
+  PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "a");
+  const SortCnd cnd{{"MEMO", SORTTYPE_TEXT, SORTDIR_DESCENDING}, {"IDID", SORTTYPE_NUMBER, SORTDIR_ASCENDING}};
+  ASSERT_EQ(m_obj.FukuroSort(m_db, FUKURO_MEMO, &cnd), KIT_OK);
+  SortCnd back;
+  ASSERT_EQ(m_obj.GetFukuroSortCnd(m_db, FUKURO_MEMO, &back), KIT_OK);
+  EXPECT_EQ(back, cnd);
+  EXPECT_THAT(ReadAll(m_db, FUKURO_MEMO), ElementsAre("c", "b", "a"));
+}
+
+class CopyTip : public KitDb {
+ protected:
+  void SetUp() override {
+    KitDb::SetUp();
+    m_dst = MakeDatabase("second");
+  }
+  CSelectTips Alarms(int32_t db) {
+    CSelectTips ids;
+    EXPECT_EQ(m_obj.GetTipList(db, FUKURO_ALARM, ids), KIT_OK);
+    return ids;
+  }
+  int32_t m_dst = 0;
+};
+
+TEST_F(CopyTip, KindsWithoutStorageFolderAreNotCopied) {
+  for (auto [kind, folder] : {std::pair{TIPFLAG_ANNIVERSARY, FUKURO_ANNIVERSARY}, {TIPFLAG_DOCUMENT, FUKURO_DOCUMENT}}) {
+    const int32_t id = PutNew(m_db, folder, kind, "x");
+    int32_t newId = 77;
+    EXPECT_EQ(m_obj.CopyTip(m_dst, &newId, m_db, id), KITERR_NOTCOPYABLE);
+    EXPECT_EQ(newId, 0);
+    int32_t count = -1;
+    ASSERT_EQ(m_obj.GetFukuroSize(m_dst, folder, &count), KIT_OK);
+    EXPECT_EQ(count, 0);
+  }
+}
+
+TEST_F(CopyTip, AlarmedScheduleTakesItsAlarmReferenceAlong) {
+  for (auto [alon, folder] : {std::pair{"1", FUKURO_DAYSCHEDULE}, {"0", FUKURO_DAYSCHEDULE},
+                              {"1", FUKURO_PERIODSCHEDULE}}) {
+    SCOPED_TRACE(std::string(alon) + " " + std::to_string(folder));
+    const uint16_t kind = folder == FUKURO_DAYSCHEDULE ? TIPFLAG_DAYSCHEDULE : TIPFLAG_PERIODSCHEDULE;
+    ASSERT_TRUE(m_obj.SetTipFlag(kind));
+    SetField("MEMO", "alarm"s + '\0');
+    SetField("TIME", Period("20261214100000", "20261214110000"));
+    SetField("ALON", std::string(alon) + '\0');
+    const int32_t id = Write(m_db, folder, m_obj);
+    const CSelectTips before = Alarms(m_dst);
+
+    int32_t newId = 0;
+    ASSERT_EQ(m_obj.CopyTip(m_dst, &newId, m_db, id), KIT_OK);
+    ASSERT_NE(newId, 0);
+    int32_t buffered = 0;
+    m_obj.GetTipID(&buffered);
+    EXPECT_EQ(buffered, newId);
+    CSelectTips expected = before;
+    if (std::string(alon) == "1") expected.Add(uint32_t(newId));
+    EXPECT_EQ(Alarms(m_dst), expected);
+    ASSERT_EQ(m_obj.GetTip(m_dst, folder, newId), KIT_OK);
+    EXPECT_EQ(Field("MEMO"), "alarm\0"s);
+  }
+}
+
+TEST_F(CopyTip, AlarmedCopyLandsWithItsReferenceOrNotAtAll) {
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+  SetField("ALON", "1"s + '\0');
+  const int32_t id = Write(m_db, FUKURO_DAYSCHEDULE, m_obj);
+
+  // Another writer holds the target's alarm list: the copy must not land alone.
+  CULDAObj holder;
+  ASSERT_TRUE(holder.Init(nullptr));
+  ASSERT_EQ(holder.FukuroLockOpen(m_dst, FUKURO_ALARM), KIT_OK);
+  int32_t newId = 5;
+  EXPECT_NE(m_obj.CopyTip(m_dst, &newId, m_db, id), KIT_OK);
+  EXPECT_EQ(newId, 0);
+  ASSERT_EQ(holder.FukuroClose(m_dst, FUKURO_ALARM), KIT_OK);
+  int32_t count = -1;
+  ASSERT_EQ(m_obj.GetFukuroSize(m_dst, FUKURO_DAYSCHEDULE, &count), KIT_OK);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(Alarms(m_dst).IsEmpty());
+
+  // Once the list is free the copy goes through, once.
+  ASSERT_EQ(m_obj.CopyTip(m_dst, &newId, m_db, id), KIT_OK);
+  ASSERT_EQ(m_obj.GetFukuroSize(m_dst, FUKURO_DAYSCHEDULE, &count), KIT_OK);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(Alarms(m_dst), CSelectTips{uint32_t(newId)});
+}
+
+TEST_F(CopyTip, AddressLosesItsCategoriesAndLinks) {
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_ADDRESS));
+  SetField("NAME", "Sato\0sato\0"s);
+  for (const char* code : {"CTG1", "CTG2", "CTG3"}) SetField(code, "07\0"s);
+  SetField("LIDS", "\x01\0\0\0\x2A\0\0\0"s);
+  const int32_t id = Write(m_db, FUKURO_ADDRESS, m_obj);
+  int32_t newId = 0;
+  ASSERT_EQ(m_obj.CopyTip(m_dst, &newId, m_db, id), KIT_OK);
+  ASSERT_EQ(m_obj.GetTip(m_dst, FUKURO_ADDRESS, newId), KIT_OK);
+  EXPECT_EQ(Field("NAME"), "Sato\0sato\0"s);
+  for (const char* code : {"CTG1", "CTG2", "CTG3"}) EXPECT_EQ(Field(code), "00\0"s) << code;
+  EXPECT_EQ(Field("LIDS"), "\0\0\0\0"s);
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);  // the original keeps them
+  EXPECT_EQ(Field("CTG2"), "07\0"s);
+}
+
+}  // namespace
