@@ -1,0 +1,281 @@
+// Opens, locks, the read position, sorting and searching.
+#include "EngineStatus.h"
+#include "EngineTestRecord.h"
+#include "ULDAEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class EngineCursorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(engine.Create("db", &db), ENG_OK); }
+  // Memos with entry days; returns their ids in the order given.
+  std::vector<int32_t> Memos(const std::vector<std::string>& entryDays) {
+    std::vector<int32_t> ids;
+    for (const std::string& day : entryDays)
+      ids.push_back(Store(engine, db, 0x300B, CTestRecord().Kind(0x501).Text("TCDY", day).Stamp()));
+    return ids;
+  }
+  std::vector<int32_t> Read(int32_t folder, int32_t step = 1) { return ReadAll(engine, db, folder, step); }
+  static std::string Cnd(std::initializer_list<std::string> keys) {
+    std::string cnd(29, '\0');
+    cnd[0] = '1';
+    size_t off = 1;
+    for (const std::string& k : keys) {  // "CODE" + type + direction
+      std::memcpy(&cnd[off], k.data(), 4);
+      cnd[off + 5] = k[4];
+      cnd[off + 6] = k[5];
+      off += 7;
+    }
+    return cnd;
+  }
+  int32_t Sort(int32_t folder, const std::string& cnd) {
+    return engine.FukuroSort(db, folder, reinterpret_cast<const uint8_t*>(cnd.data()));
+  }
+  CULDAEngine engine;
+  int32_t db = 0;
+};
+
+TEST_F(EngineCursorTest, ReadsNeedAnOpenAndFailedOpensSay701) {
+  int32_t id = 0;
+  TIPRECORD r = nullptr;
+  EXPECT_EQ(engine.ReadTip(db, 0x3005, 1, &id, &r), ENGERR_NOTOPEN);
+  EXPECT_EQ(engine.FukuroOpen(db, 0x7777), ENGERR_NOTOPENED);
+  EXPECT_EQ(engine.FukuroOpen(db + 50, 0x3005), ENGERR_NOTOPENED);
+  EXPECT_EQ(engine.FukuroClose(db, 0x3005), ENG_OK);  // not open: harmless
+  ASSERT_EQ(engine.FukuroOpen(db, 0x3005), ENG_OK);
+  EXPECT_EQ(engine.ReadTip(db, 0x3005, 1, &id, &r), ENG_OK);  // empty folder
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(engine.ReadTip(db, 0x3005, 2, &id, &r), ENGERR_BADARG);
+  EXPECT_EQ(engine.FukuroClose(db, 0x3005), ENG_OK);
+}
+
+TEST_F(EngineCursorTest, InsertionOrderBothWaysAndSeeksFromEitherEnd) {
+  int32_t box = 0;
+  ASSERT_EQ(engine.PutKFl(db, &box, "box"), ENG_OK);
+  const auto ids = Memos({"20260103000000", "20260101000000", "20260102000000"});
+  const int32_t list[] = {ids[2], ids[0], ids[1], 0};
+  ASSERT_EQ(engine.PutTipToFukuro(db, box, list), ENG_OK);
+  ASSERT_EQ(engine.FukuroOpen(db, box), ENG_OK);
+  EXPECT_EQ(Read(box), (std::vector<int32_t>{ids[2], ids[0], ids[1]}));
+  EXPECT_EQ(Read(box, 1), std::vector<int32_t>{});  // at the end
+  EXPECT_EQ(Read(box, -1), (std::vector<int32_t>{ids[1], ids[0], ids[2]}));
+
+  struct Case {
+    int32_t position, origin, reached;
+    int32_t nextForward, nextBackward;
+  } cases[] = {
+      {0, 0, 0, ids[2], 0},      {1, 0, 1, ids[0], ids[2]}, {3, 0, 3, 0, ids[1]},
+      {99, 0, 3, 0, ids[1]},     {0, 2, 3, 0, ids[1]},      {1, 2, 2, ids[1], ids[0]},
+      {9, 2, 0, ids[2], 0},
+  };
+  for (const Case& c : cases) {
+    for (int32_t step : {1, -1}) {
+      int32_t reached = -1;
+      ASSERT_EQ(engine.FukuroSeek(db, box, c.position, c.origin, &reached), ENG_OK);
+      EXPECT_EQ(reached, c.reached);
+      int32_t id = -1;
+      TIPRECORD r = nullptr;
+      ASSERT_EQ(engine.ReadTip(db, box, step, &id, &r), ENG_OK);
+      EXPECT_EQ(id, step == 1 ? c.nextForward : c.nextBackward) << c.position << "/" << c.origin << " step " << step;
+      if (r) engine.ReleaseTip(db, r);
+    }
+  }
+  EXPECT_EQ(engine.FukuroSeek(db, box, 0, 0, nullptr), ENG_OK);  // result may be null
+  engine.FukuroClose(db, box);
+}
+
+TEST_F(EngineCursorTest, NestedOpenKeepsThePosition) {
+  const auto ids = Memos({"20260101000000", "20260102000000", "20260103000000"});
+  ASSERT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);
+  int32_t id = 0;
+  TIPRECORD r = nullptr;
+  ASSERT_EQ(engine.ReadTip(db, 0x300B, 1, &id, &r), ENG_OK);
+  engine.ReleaseTip(db, r);
+  EXPECT_EQ(id, ids[2]);  // newest first
+  ASSERT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);
+  ASSERT_EQ(engine.FukuroClose(db, 0x300B), ENG_OK);
+  EXPECT_EQ(Read(0x300B), (std::vector<int32_t>{ids[1], ids[0]}));
+  ASSERT_EQ(engine.FukuroClose(db, 0x300B), ENG_OK);
+  ASSERT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);  // a new open starts at the start
+  EXPECT_EQ(Read(0x300B).size(), 3u);
+  engine.FukuroClose(db, 0x300B);
+}
+
+TEST_F(EngineCursorTest, LockOpenExcludesOtherWritersOnly) {
+  CULDAEngine other;
+  const int32_t id = Store(engine, db, 0x3005, Schedule("x", "20260101", "20260101"));
+  ASSERT_EQ(engine.FukuroLockOpen(db, 0x3005), ENG_OK);
+  ASSERT_EQ(engine.FukuroLockOpen(db, 0x3005), ENG_OK);  // nested in the same instance
+  EXPECT_EQ(other.FukuroLockOpen(db, 0x3005), ENGERR_BUSY);
+  CTestRecord r = Schedule("y", "20260101", "20260101");
+  int32_t newId = 0;
+  EXPECT_EQ(other.PutTip(db, 0x3005, &newId, r.Fields()), ENGERR_BUSY);
+  EXPECT_EQ(other.FukuroOpen(db, 0x3005), ENG_OK);  // readers are welcome
+  EXPECT_EQ(other.FukuroLockOpen(db, 0x300B), ENG_OK);  // another folder is free
+  EXPECT_EQ(other.FukuroClose(db, 0x300B), ENG_OK);
+  EXPECT_TRUE(ReadById(other, db, id));
+  engine.FukuroClose(db, 0x3005);
+  EXPECT_EQ(other.FukuroLockOpen(db, 0x3005), ENGERR_BUSY);  // the outer lock-open still holds
+  engine.FukuroClose(db, 0x3005);
+  EXPECT_EQ(other.FukuroLockOpen(db, 0x3005), ENG_OK);
+  other.FukuroClose(db, 0x3005);
+  other.FukuroClose(db, 0x3005);
+}
+
+TEST_F(EngineCursorTest, DefaultOrdersPerFolder) {
+  const int32_t late = Store(engine, db, 0x3005, Schedule("late", "20260105", "20260105"));
+  const int32_t none = Store(engine, db, 0x3005, Schedule("none", "", ""));
+  const int32_t early = Store(engine, db, 0x3005, Schedule("early", "20260101120000", "20260101130000"));
+  const int32_t sameDay = Store(engine, db, 0x3005, Schedule("same", "20260101", "20260101"));
+  ASSERT_EQ(engine.FukuroOpen(db, 0x3005), ENG_OK);
+  EXPECT_EQ(Read(0x3005), (std::vector<int32_t>{none, sameDay, early, late}));
+  ASSERT_EQ(engine.FukuroOpen(db, 0x3003), ENG_OK);  // the box keeps insertion order
+  EXPECT_EQ(Read(0x3003), (std::vector<int32_t>{late, none, early, sameDay}));
+  int32_t count = 0;
+  ASSERT_EQ(engine.GetTipList(db, 0x3005, nullptr, &count), ENG_OK);
+  ASSERT_EQ(count, 4);
+  std::vector<int32_t> list(count + 1, -1);
+  ASSERT_EQ(engine.GetTipList(db, 0x3005, list.data(), &count), ENG_OK);
+  EXPECT_EQ(list, (std::vector<int32_t>{none, sameDay, early, late, 0}));
+  count = 2;  // less room than records: never written past it
+  ASSERT_EQ(engine.GetTipList(db, 0x3005, list.data(), &count), ENG_OK);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(list[2], 0);
+}
+
+TEST_F(EngineCursorTest, StoredSortConditionsOrderTheFolder) {
+  auto memo = [&](const std::string& tcdy, const std::string& prty, const std::string& name) {
+    return Store(engine, db, 0x300C,
+                 CTestRecord().Kind(0x300).Text("TCDY", tcdy).Text("PRTY", prty).Text("NAME", name).Stamp());
+  };
+  const int32_t a = memo("20260102", "10", "b");
+  const int32_t b = memo("", "9", "\x82\xa0");  // empty date, two-byte name
+  const int32_t c = memo("20260101", "9", "a");
+  const int32_t e = memo("20260101000000", "", "a");
+  struct Case {
+    std::string cnd;
+    std::vector<int32_t> order;
+  } cases[] = {
+      {Cnd({"TCDY7A"}), {b, c, e, a}},            // empty first; 8 and 14 digits alike; ties by id
+      {Cnd({"TCDY7D"}), {a, c, e, b}},
+      {Cnd({"PRTY;A", "IDID;D"}), {e, c, b, a}},  // 9 before 10: numbers, not text
+      {Cnd({"NAME1A", "IDID;A"}), {c, e, a, b}},  // bytes compare unsigned
+      {Cnd({"IDID;D"}), {e, c, b, a}},
+  };
+  ASSERT_EQ(engine.FukuroOpen(db, 0x300C), ENG_OK);
+  for (const Case& k : cases) {
+    ASSERT_EQ(Sort(0x300C, k.cnd), ENG_OK);
+    std::string back(29, 'x');
+    ASSERT_EQ(engine.GetFukuroSortCnd(db, 0x300C, reinterpret_cast<uint8_t*>(back.data())), ENG_OK);
+    EXPECT_EQ(back, k.cnd);
+    ASSERT_EQ(engine.FukuroSeek(db, 0x300C, 0, 0, nullptr), ENG_OK);
+    EXPECT_EQ(Read(0x300C), k.order) << k.cnd.substr(1, 4);
+  }
+  std::string odd = Cnd({"TCDY7A"});
+  odd[0] = 'Z';  // byte 0 is the caller's; it comes back as given
+  ASSERT_EQ(Sort(0x300C, odd), ENG_OK);
+  std::string back(29, '\0');
+  engine.GetFukuroSortCnd(db, 0x300C, reinterpret_cast<uint8_t*>(back.data()));
+  EXPECT_EQ(back, odd);
+  for (const std::string& bad : {Cnd({"TCDY9A"}), Cnd({"TCDY7X"})}) EXPECT_EQ(Sort(0x300C, bad), ENGERR_BADARG);
+  EXPECT_EQ(engine.FukuroSort(db, 0x300C, nullptr), ENGERR_BADARG);
+  engine.FukuroClose(db, 0x300C);
+}
+
+TEST_F(EngineCursorTest, SortAfterOpenAppliesAtOnceFromThePosition) {
+  const auto ids = Memos({"20260101000000", "20260103000000", "20260102000000"});
+  ASSERT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);
+  EXPECT_EQ(Read(0x300B).front(), ids[1]);
+  ASSERT_EQ(engine.FukuroSeek(db, 0x300B, 0, 0, nullptr), ENG_OK);
+  int32_t id = 0;
+  TIPRECORD r = nullptr;
+  ASSERT_EQ(engine.ReadTip(db, 0x300B, 1, &id, &r), ENG_OK);  // passed ids[1]
+  engine.ReleaseTip(db, r);
+  ASSERT_EQ(Sort(0x300B, Cnd({"TCDY7A"})), ENG_OK);
+  EXPECT_EQ(Read(0x300B), std::vector<int32_t>{});  // ids[1] is now the last one
+  EXPECT_EQ(Read(0x300B, -1), (std::vector<int32_t>{ids[1], ids[2], ids[0]}));
+  engine.FukuroClose(db, 0x300B);
+}
+
+TEST_F(EngineCursorTest, RecordsDeletedOrAddedDuringAReadAreSeenByThePosition) {
+  const auto ids = Memos({"20260104000000", "20260103000000", "20260102000000"});
+  ASSERT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);
+  int32_t id = 0;
+  TIPRECORD r = nullptr;
+  ASSERT_EQ(engine.ReadTip(db, 0x300B, 1, &id, &r), ENG_OK);
+  engine.ReleaseTip(db, r);
+  const int32_t gone[] = {ids[1], 0};
+  ASSERT_EQ(engine.RemoveTip(db, 0x300B, gone), ENG_OK);
+  const auto added = Memos({"20260101000000"});
+  EXPECT_EQ(Read(0x300B), (std::vector<int32_t>{ids[2], added[0]}));
+  engine.FukuroClose(db, 0x300B);
+}
+
+// Every filter form the suite builds, on a small set of records.
+TEST_F(EngineCursorTest, FiltersSelectWhileStepping) {
+  auto sched = [&](const std::string& start, const std::string& end) {
+    return Store(engine, db, 0x3004, Schedule("s", start, end, 0x202));
+  };
+  const int32_t dec = sched("20261201", "20261205");
+  const int32_t decTimed = sched("20261214090000", "20261214100000");
+  const int32_t jan = sched("20270102", "20270110");
+  const int32_t noDate = sched("", "");
+  (void)noDate;
+  struct Case {
+    const char* filter;
+    std::vector<int32_t> ids;
+  } cases[] = {
+      {"((TIME ACSPeriodBegin ((>= \"20261214\"))))", {decTimed, jan}},
+      {"((TIME ACSPeriodEnd ((>= \"20261206\"))))", {decTimed, jan}},
+      {"((TIME ACSPeriodBegin ((<= \"20261214235959\"))) &&(TIME ACSPeriodEnd ((> \"20261214235959\"))))", {}},
+      {"((TIME ACSPeriodBegin ((<= \"20261203235959\"))) &&(TIME ACSPeriodEnd ((> \"20261203235959\"))))", {dec}},
+      {"((TIME ACSPeriodBegin ((>= \"20261201\") && (<= \"20261231235959\"))))", {dec, decTimed}},
+      {"((TIME ACSPeriodBegin ((>= \"20270101\"))) || (TIME ACSPeriodEnd ((<= \"20261205\"))))", {dec, jan}},
+  };
+  ASSERT_EQ(engine.FukuroOpen(db, 0x3004), ENG_OK);
+  for (const Case& c : cases) {
+    ASSERT_EQ(engine.TipSearch(db, 0x3004, c.filter, 1), ENG_OK) << c.filter;
+    ASSERT_EQ(engine.FukuroSeek(db, 0x3004, 0, 0, nullptr), ENG_OK);
+    EXPECT_EQ(Read(0x3004), c.ids) << c.filter;
+    ASSERT_EQ(engine.FukuroSeek(db, 0x3004, 0, 2, nullptr), ENG_OK);
+    EXPECT_EQ(Read(0x3004, -1), std::vector<int32_t>(c.ids.rbegin(), c.ids.rend())) << c.filter;
+  }
+  for (const char* bad : {"", "((TIME ACSPeriodBegin ((>= \"2026", "(TIME ACSNothing ((== \"1\")))", "x'; DROP"})
+    EXPECT_EQ(engine.TipSearch(db, 0x3004, bad, 1), ENGERR_BADFILTER) << bad;
+  EXPECT_EQ(engine.TipSearch(db, 0x3005, "(MARK ACSBit ((==\"1\")))", 1), ENGERR_NOTOPEN);
+  engine.FukuroClose(db, 0x3004);
+}
+
+TEST_F(EngineCursorTest, AnotherFilterDuringAReadKeepsThePosition) {
+  auto memo = [&](const std::string& day, const std::string& mark) {
+    return Store(engine, db, 0x300B, CTestRecord().Kind(0x501).Text("TCDY", day).Text("MARK", mark).Stamp());
+  };
+  const int32_t m4 = memo("20260104000000", "1");
+  const int32_t m3 = memo("20260103000000", "0");
+  const int32_t m2 = memo("20260102000000", "1");
+  const int32_t m1 = memo("20260101000000", "0");
+  ASSERT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);
+  ASSERT_EQ(engine.TipSearch(db, 0x300B, "(MARK ACSBit ((==\"1\")))", 1), ENG_OK);
+  int32_t id = 0;
+  TIPRECORD r = nullptr;
+  ASSERT_EQ(engine.ReadTip(db, 0x300B, 1, &id, &r), ENG_OK);
+  engine.ReleaseTip(db, r);
+  EXPECT_EQ(id, m4);
+  ASSERT_EQ(engine.TipSearch(db, 0x300B, "(MARK ACSBit ((==\"0\")))", 1), ENG_OK);
+  EXPECT_EQ(Read(0x300B), (std::vector<int32_t>{m3, m1}));
+  ASSERT_EQ(engine.TipSearch(db, 0x300B, "(TCDY ACSStringBinary ((>=\"20260102000000\")))", 1), ENG_OK);
+  EXPECT_EQ(Read(0x300B, -1), (std::vector<int32_t>{m2, m3, m4}));
+  engine.FukuroClose(db, 0x300B);
+}
+
+TEST_F(EngineCursorTest, LayoutAndSynchronisationAnswerNo) {
+  EXPECT_FALSE(engine.IsSummaryLayout());
+  EXPECT_FALSE(engine.IsSyncFukuro(db));
+}
+
+}  // namespace
