@@ -72,6 +72,7 @@ CDBSelectDlg::CDBSelectDlg(CDBSelectModel& model, QWidget* parent) : QDialog(par
   header->setSectionsMovable(false);
   header->setStretchLastSection(false);
   header->setSectionResizeMode(QHeaderView::Fixed);
+  header->setMinimumSectionSize(CDBSelectModel::kMarkColumnWidth);
   header->setDefaultAlignment(Qt::AlignCenter);
 
   m_ok = new QPushButton(FromCp932(m_model.OkCaption()), this);
