@@ -13,7 +13,8 @@ class QString;
 bool IsDBCSLeadByte(unsigned char byte);
 
 // Length of the character starting at text[pos]: 2 for a lead byte followed by
-// a byte, else 1 (a lead byte as the last byte counts as one).
+// a byte, else 1 (a lead byte as the last byte counts as one); 0 when pos is
+// at or past the end.
 size_t Cp932CharLength(std::string_view text, size_t pos);
 
 // The longest prefix of text of at most maxBytes bytes that does not split a
