@@ -1,0 +1,193 @@
+// Change notices: registrations, kinds, folders, delivery on the receiver's
+// thread and the life of the change lists.
+#include "EngineStatus.h"
+#include "EngineTestRecord.h"
+#include "ULDAEngine.h"
+#include "WindowMessages.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <tuple>
+
+namespace {
+
+void EnsureApp() {
+  static int argc = 1;
+  static char name[] = "uldaengine_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+  (void)app;
+}
+
+using Item = std::tuple<int32_t, int32_t, int32_t, int32_t>;  // kind, db, folder, record
+
+// A window that keeps what reached it and hands every list back at once.
+class CReceiver : public QObject {
+ public:
+  explicit CReceiver(CULDAEngine* engine) : m_engine(engine) {}
+  bool event(QEvent* e) override {
+    if (e->type() != CWinMessageEvent::eventType()) return QObject::event(e);
+    auto* m = static_cast<CWinMessageEvent*>(e);
+    std::lock_guard lock(m_mutex);
+    if (m->message() == RegisterWindowMessage("ULDA_ON_ADVISE_DATA")) {
+      const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+      for (const CChkItem* item : *list)
+        items.emplace_back(static_cast<int32_t>(m->wParam()), item->m_dbId, item->m_folderId, item->m_tipId);
+      m_engine->FreeAdviseData(static_cast<int32_t>(m->wParam()));
+    } else {
+      others.push_back(m->message());
+    }
+    threads.push_back(QThread::currentThread());
+    ++received;
+    return true;
+  }
+  std::vector<Item> Items() {
+    std::lock_guard lock(m_mutex);
+    auto sorted = items;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }
+
+  std::vector<Item> items;
+  std::vector<UINT> others;
+  std::vector<QThread*> threads;
+  std::atomic<int> received{0};
+
+ private:
+  CULDAEngine* m_engine;
+  std::mutex m_mutex;
+};
+
+class EngineNoticeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApp();
+    ASSERT_EQ(writer.Create("db", &db), ENG_OK);
+    reader.Init(&receiver);
+    writer.Init(&writerWindow);
+  }
+  void Register(std::vector<int32_t> folders) {
+    for (int32_t f : folders) registration.Add(new CChkItem(db, f, 0));
+    ASSERT_EQ(reader.SetAdviseData(&registration), ENG_OK);
+  }
+  void TearDown() override {
+    reader.DelAdviseData(&registration);
+    for (CChkItem* item : registration) delete item;
+  }
+  std::vector<Item> Deliver() {
+    EXPECT_EQ(writer.BeginAdviseData(), ENG_OK);
+    QCoreApplication::processEvents();
+    return receiver.Items();
+  }
+  CULDAEngine writer, reader;
+  CReceiver receiver{&reader};
+  CReceiver writerWindow{&writer};
+  CTipIDList registration;
+  int32_t db = 0;
+};
+
+TEST_F(EngineNoticeTest, WritesReachMatchingRegistrationsWithKindAndFolder) {
+  Register({0x3003, 0x3005});
+  const int32_t id = Store(writer, db, 0x3005, Schedule("x", "20260101", "20260101"));
+  Store(writer, db, 0x300B, CTestRecord().Kind(0x501).Stamp());  // a folder nobody watches
+  EXPECT_EQ(receiver.received, 0);  // nothing before BeginAdviseData
+  QCoreApplication::processEvents();
+  EXPECT_EQ(receiver.received, 0);
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_ADDED, db, 0x3003, id}, {ADVISE_ADDED, db, 0x3005, id}}));
+
+  receiver.items.clear();
+  CTestRecord changed(*ReadById(writer, db, id));
+  int32_t same = id;
+  ASSERT_EQ(writer.PutTip(db, 0x3005, &same, changed.Fields()), ENG_OK);
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_CHANGED, db, 0x3003, id}, {ADVISE_CHANGED, db, 0x3005, id}}));
+
+  receiver.items.clear();
+  const int32_t ids[] = {id, 0};
+  ASSERT_EQ(writer.RemoveTip(db, 0x3005, ids), ENG_OK);
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_REMOVED, db, 0x3003, id}, {ADVISE_REMOVED, db, 0x3005, id}}));
+  EXPECT_TRUE(writerWindow.items.empty());  // the writer's window registered nothing
+}
+
+TEST_F(EngineNoticeTest, ReferencesNotifyTheirBoxAndTheWritersOwnWindow) {
+  int32_t box = 0;
+  ASSERT_EQ(writer.PutKFl(db, &box, "box"), ENG_OK);
+  CTipIDList own;
+  own.Add(new CChkItem(db, box, 0));
+  ASSERT_EQ(writer.SetAdviseData(&own), ENG_OK);
+  Register({box});
+  const int32_t id = Store(writer, db, 0x300C, CTestRecord().Kind(0x300).Stamp());
+  const int32_t ids[] = {id, 0};
+  ASSERT_EQ(writer.PutTipToFukuro(db, box, ids), ENG_OK);
+  ASSERT_EQ(writer.PutTipToFukuro(db, box, ids), ENG_OK);  // already there: no second item
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_ADDED, db, box, id}}));
+  EXPECT_EQ(writerWindow.Items(), (std::vector<Item>{{ADVISE_ADDED, db, box, id}}));
+  receiver.items.clear();
+  ASSERT_EQ(writer.RemoveTipFromFukuro(db, box, ids), ENG_OK);
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_REMOVED, db, box, id}}));
+  writer.DelAdviseData(&own);
+  delete own[0];
+}
+
+TEST_F(EngineNoticeTest, CancelledRegistrationGetsNothing) {
+  Register({0x3005});
+  ASSERT_EQ(reader.DelAdviseData(&registration), ENG_OK);
+  Store(writer, db, 0x3005, Schedule("x", "20260101", "20260101"));
+  EXPECT_TRUE(Deliver().empty());
+  reader.FreeAdviseData(0);  // tolerated
+}
+
+TEST_F(EngineNoticeTest, DeliveredOnTheReceiversThread) {
+  QThread thread;
+  thread.start();
+  CULDAEngine threadEngine;
+  CReceiver far(&threadEngine);
+  far.moveToThread(&thread);
+  threadEngine.Init(&far);
+  CTipIDList reg;
+  reg.Add(new CChkItem(db, 0x3005, 0));
+  ASSERT_EQ(threadEngine.SetAdviseData(&reg), ENG_OK);
+  const int32_t id = Store(writer, db, 0x3005, Schedule("x", "20260101", "20260101"));
+  ASSERT_EQ(writer.BeginAdviseData(), ENG_OK);
+  for (int i = 0; i < 500 && far.received == 0; ++i) QThread::msleep(2);
+  ASSERT_EQ(far.received, 1);
+  EXPECT_EQ(far.Items(), (std::vector<Item>{{ADVISE_ADDED, db, 0x3005, id}}));
+  EXPECT_EQ(far.threads.front(), &thread);
+  threadEngine.DelAdviseData(&reg);
+  delete reg[0];
+  thread.quit();
+  thread.wait();
+}
+
+TEST_F(EngineNoticeTest, NameColourAndPreferenceChangesNotify) {
+  const UINT nameMsg = RegisterWindowMessage("ULDA_ON_ADVISE_DBNAME");
+  const UINT colourMsg = RegisterWindowMessage("ULDA_ON_ADVISE_DBCOLOR");
+  const UINT categoryMsg = RegisterWindowMessage("ULDA_ON_ADVISE_CATEGORY");
+  const UINT freeMsg = RegisterWindowMessage("ULDA_ON_ADVISE_FREE");
+  ASSERT_TRUE(writer.SetDBName(db, "renamed"));
+  ASSERT_TRUE(writer.SetDBColor(db, 0x0000FF));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(receiver.others, (std::vector<UINT>{nameMsg, colourMsg}));  // every initialised owner
+  receiver.others.clear();
+
+  ASSERT_EQ(reader.SetAdviseCategory(), ENG_OK);
+  const int32_t pref = Store(writer, db, 0x3014, CTestRecord().Kind(0x900).Text("PFAT", "Category").Stamp());
+  Deliver();
+  EXPECT_EQ(receiver.others, (std::vector<UINT>{categoryMsg}));
+  receiver.others.clear();
+  ASSERT_EQ(reader.SetAdviseFree(), ENG_OK);
+  ASSERT_EQ(reader.DelAdviseCategory(), ENG_OK);
+  Store(writer, db, 0x3014, CTestRecord().Kind(0x900).Text("PFAT", "Free").Stamp());
+  CTestRecord again(*ReadById(writer, db, pref));
+  int32_t same = pref;
+  ASSERT_EQ(writer.PutTip(db, 0x3014, &same, again.Fields()), ENG_OK);  // Category: nobody listens now
+  Deliver();
+  EXPECT_EQ(receiver.others, (std::vector<UINT>{freeMsg}));
+}
+
+}  // namespace
