@@ -119,6 +119,7 @@ class CTestWindow : public QWidget, public CHostEventSink, public CPreTranslate 
 };
 
 QWidget* NewWindow(int kind) {
+  if (const char* k = std::getenv("KORV_TESTMOD_KIND"); k && *k) kind = std::atoi(k);
   if (const char* fail = std::getenv("KORV_TESTMOD_FAIL"); fail && std::string(fail) == "1")
     return nullptr;
   auto* w = new CTestWindow(kind);

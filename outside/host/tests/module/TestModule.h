@@ -14,7 +14,8 @@
 // and the module counts its InitInstance and OnIdle calls (<Name>Stats).
 //
 // Set before opening: KORV_TESTMOD_MASK (event mask of the next windows,
-// default 0xFFFF), KORV_TESTMOD_FAIL=1 (window creation fails).
+// default 0xFFFF), KORV_TESTMOD_KIND (window kind the next windows name
+// themselves by), KORV_TESTMOD_FAIL=1 (window creation fails).
 
 // Window kinds the windows name themselves by.
 constexpr int kTestDocKind = 7;    // Bare: 13
