@@ -9,6 +9,7 @@
 #include <cstddef>  // ChangeList.h uses size_t without it
 
 #include "ChangeList.h"
+#include "EngineStatus.h"
 #include "TipField.h"
 
 #include <cstdint>

@@ -165,8 +165,6 @@ class CULDAObj {
   bool EstFileReadStr(int32_t db, const char* section, const char* key, const char* defaultValue,
                       std::string& value);
 
-  CULDA& Ulda() { return m_ulda; }
-
  protected:
   // Writes the first records of a database that Create has just made.
   // Does nothing yet and answers 0; the seeding steps go here.

@@ -2,6 +2,7 @@
 // versions, against a real engine.
 #include "KitTestDb.h"
 
+#include "PIMTime.h"
 #include "Registry.h"
 
 #include <QObject>
@@ -148,6 +149,20 @@ TEST_F(DatabaseObject, TheEngineEndsWithItsOwnerWindow) {
   std::string name;
   EXPECT_FALSE(obj.GetDBName(m_db, name));
   EXPECT_EQ(obj.FukuroOpen(m_db, FUKURO_ACTION), ENGERR_BADARG);
+}
+
+TEST_F(DatabaseObject, BackupDateIsTheLocalTimeOfTheLastBackup) {
+  const CPIMTime untouched(2001, 2, 3, 4, 5, 6);
+  CPIMTime when = untouched;
+  EXPECT_FALSE(m_obj.GetBackupDate(m_db, when));
+  EXPECT_EQ(when, untouched);
+
+  const CPIMTime before = CPIMTime::GetTickCount();
+  ASSERT_EQ(m_obj.DBBackup(m_db), KIT_OK);
+  const CPIMTime after = CPIMTime::GetTickCount();
+  ASSERT_TRUE(m_obj.GetBackupDate(m_db, when));
+  EXPECT_GE(when.GetTime(), before.GetTime());
+  EXPECT_LE(when.GetTime(), after.GetTime());
 }
 
 TEST_F(DatabaseObject, OpenCloseAndAdministration) {
