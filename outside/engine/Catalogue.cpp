@@ -1,7 +1,7 @@
 #include "Catalogue.h"
 
 bool CCatalogue::Open(const std::string& path) {
-  if (!m_sql.Open(path, true)) return false;
+  if (!m_sql.Open(path, true) || !m_sql.MakeDurable()) return false;
   return m_sql.Exec(
              "CREATE TABLE IF NOT EXISTS dbs(id INTEGER PRIMARY KEY AUTOINCREMENT, name BLOB NOT NULL,"
              " colour INTEGER NOT NULL DEFAULT 0, backup TEXT NOT NULL DEFAULT '')") &&

@@ -50,13 +50,13 @@ int32_t CDatabaseFile::Open(const std::string& path, bool create) {
   m_path = path;
   if (!m_sql.Open(path, create)) return create ? ENGERR_IO : ENGERR_CORRUPT;
   if (create) {
-    if (!CreateSchema()) {
+    if (!m_sql.MakeDurable() || !CreateSchema()) {
       m_sql.Close();
       return ENGERR_IO;
     }
     return ENG_OK;
   }
-  if (!CheckSchema()) {
+  if (!CheckSchema() || !m_sql.MakeDurable()) {
     m_sql.Close();
     return ENGERR_CORRUPT;
   }

@@ -93,12 +93,14 @@ bool CSqlConnection::Open(const std::string& path, bool create) {
   }
   m_db = db;
   sqlite3_busy_timeout(m_db, 5000);
-  // A foreign or damaged file fails here: the journal pragma has to read the header.
-  if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) {
-    Close();
-    return false;
-  }
   return true;
+}
+
+bool CSqlConnection::MakeDurable() {
+  CSqlStatement* st = Prepare("PRAGMA journal_mode=WAL");
+  if (!st || !st->Step() || st->Text(0) != "wal") return false;
+  st->Run();
+  return Exec("PRAGMA synchronous=FULL");
 }
 
 void CSqlConnection::Close() {

@@ -48,9 +48,12 @@ class CSqlConnection {
   CSqlConnection(const CSqlConnection&) = delete;
   CSqlConnection& operator=(const CSqlConnection&) = delete;
 
-  // Opens (creating when asked) the file with mode 0600, WAL journal,
-  // synchronous=FULL and a busy timeout. False when it cannot.
+  // Opens (creating when asked, mode 0600) the file with a busy timeout.
+  // False when it cannot. Nothing is written to the file yet.
   bool Open(const std::string& path, bool create);
+  // WAL journal and synchronous=FULL; call once the file is known to be ours
+  // (a foreign file is never switched to WAL). False for a damaged file.
+  bool MakeDurable();
   void Close();
   bool IsOpen() const { return m_db != nullptr; }
   sqlite3* Handle() const { return m_db; }
