@@ -1,0 +1,39 @@
+#pragma once
+// The baseline of the engine benchmark: the same records in one plain SQLite
+// table, written and read the way a program would without an engine (one
+// prepared statement per task, WAL journal, synchronous=FULL like the engine).
+#include "TipField.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class CRawStore {
+ public:
+  explicit CRawStore(const std::string& path);
+  ~CRawStore();
+  CRawStore(const CRawStore&) = delete;
+  CRawStore& operator=(const CRawStore&) = delete;
+  bool Ok() const { return m_db != nullptr; }
+
+  // One transaction around every insert of a batch.
+  bool BeginBatch();
+  int64_t Insert(int32_t folder, const std::string& begin14, const std::string& end14, const std::string& body);
+  bool CommitBatch();
+
+  // Records of folder whose start lies in [from14, to14], in start order; each
+  // decoded into slots. The count read, -1 on failure.
+  int64_t ReadRange(int32_t folder, const std::string& from14, const std::string& to14);
+  // One record by id, decoded. False when it is missing.
+  bool ReadById(int64_t id);
+
+ private:
+  sqlite3* m_db = nullptr;
+  sqlite3_stmt* m_insert = nullptr;
+  sqlite3_stmt* m_range = nullptr;
+  sqlite3_stmt* m_byId = nullptr;
+  std::vector<TIPFIELD> m_slots;
+};
