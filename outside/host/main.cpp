@@ -1,9 +1,12 @@
 // korvastel: the suite's program. Shows the host's window, from which a
-// person opens the module windows.
+// person opens the module windows; on the first start in a new data folder
+// it makes the first database.
 #include "Host.h"
 #include "HostMainWindow.h"
+#include "KitDatabases.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -16,7 +19,12 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     CHost host;
-    CHostMainWindow window(host, nullptr, 0);
+    CKitDatabases databases;
+    std::string error;
+    const int32_t db = databases.EnsureDefault(&error);
+    if (!error.empty())
+      QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), QString::fromStdString(error));
+    CHostMainWindow window(host, databases.Ready() ? &databases : nullptr, db);
     window.show();
     result = app.exec();
   }

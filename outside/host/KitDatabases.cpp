@@ -1,0 +1,66 @@
+#include "KitDatabases.h"
+
+#include "ULDAObj.h"
+
+#include <algorithm>
+
+CKitDatabases::CKitDatabases() : m_obj(std::make_unique<CULDAObj>()) {
+  // The host watches no folders: no owner for change notices.
+  m_ready = m_obj->Init(nullptr);
+}
+
+CKitDatabases::~CKitDatabases() {
+  if (m_ready) m_obj->End();
+}
+
+const char* CKitDatabases::DefaultName() { return "Korvastel"; }
+
+int32_t CKitDatabases::EnsureDefault(std::string* error) {
+  if (!m_ready) {
+    if (error) *error = "The database engine cannot be started.";
+    return 0;
+  }
+  const std::vector<int32_t> ids = AllIds();
+  if (ids.empty()) {
+    // First start in this data folder: a new database, seeded by the kit.
+    std::string name = DefaultName();
+    int32_t db = 0;
+    const int32_t status = m_obj->Create(name, &db);
+    if (db == 0) {
+      if (error) *error = "The first database cannot be created (status " + std::to_string(status) + ").";
+      return 0;
+    }
+    if (status != 0 && error)
+      *error = "The first database was created but not completely prepared (status " +
+               std::to_string(status) + ").";
+    m_obj->SetDefaultDBID(db);
+    return db;
+  }
+  int32_t db = 0;
+  if (m_obj->GetDefaultDBID(&db) && std::find(ids.begin(), ids.end(), db) != ids.end()) return db;
+  return ids.front();
+}
+
+std::vector<int32_t> CKitDatabases::AllIds() {
+  std::vector<int32_t> out;
+  if (!m_ready) return out;
+  CDWordArray ids;
+  if (!m_obj->GetAllDBID(ids)) return out;
+  for (uint32_t id : ids) out.push_back(static_cast<int32_t>(id));
+  return out;
+}
+
+std::string CKitDatabases::Name(int32_t db) {
+  std::string name;
+  if (m_ready && m_obj->GetDBName(db, name)) return name;
+  return std::to_string(db);
+}
+
+int32_t CKitDatabases::Select(const std::vector<int32_t>& exclude, int32_t* chosen, QWidget*) {
+  if (!m_ready) return KITERR_MEMORY;
+  CDWordArray ids;
+  for (int32_t id : exclude) ids.Add(static_cast<uint32_t>(id));
+  const int32_t status = m_obj->DBSelect(ids, 0, 0);
+  if (status == 0 && chosen && !ids.IsEmpty()) *chosen = static_cast<int32_t>(ids.GetAt(0));
+  return status;
+}
