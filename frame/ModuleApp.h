@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -43,8 +44,12 @@ class CModuleApp {
   CModuleApp(const CModuleApp&) = delete;
   CModuleApp& operator=(const CModuleApp&) = delete;
 
+  // A module's InitInstance sets its help file here. The Windows-only parts
+  // of starting a module (OLE, control containment) have nothing to do on
+  // Linux; the host control and the engine are plain objects.
   virtual BOOL InitInstance();
-  // Closes every window of the module without asking; 0.
+  // Closes every window of the module without asking; 0. Frame-form modules
+  // close theirs too: their code leaves with the library.
   virtual int ExitInstance();
   // Idle work (command states); nonzero asks to be called again with count + 1.
   virtual BOOL OnIdle(long count);
@@ -64,6 +69,10 @@ class CModuleApp {
   bool OwnsWindow(const QWidget* frame) const;
   void CloseAllDocuments();
 
+  // The module's help file (kept for the help command; shown by no viewer here).
+  void SetHelpFilePath(std::string path) { m_helpFilePath = std::move(path); }
+  const std::string& GetHelpFilePath() const { return m_helpFilePath; }
+
   // The module whose state is current on this thread, null outside an entry point.
   static CModuleApp* Current();
 
@@ -74,6 +83,7 @@ class CModuleApp {
   int m_counter = 0;
   std::vector<std::unique_ptr<CDocTemplate>> m_templates;
   std::vector<QPointer<QWidget>> m_windows;
+  std::string m_helpFilePath;
 };
 
 // Makes a module's state current for one entry point's call and restores the

@@ -104,7 +104,6 @@ void CHost::Attach(CHostWindowControl* control) {
 
 void CHost::Detach(CHostWindowControl* control) {
   std::erase(m_windows, control);
-  if (m_active == control) m_active = nullptr;
   if (m_modalOwner == control) {
     // A window that dies inside its bracket must not leave the others disabled.
     m_modalOwner = nullptr;
@@ -147,11 +146,9 @@ int32_t CHost::OpenKind(int32_t kind, CWindowParams params) {
     }
   }
   m_pending = std::move(params);
-  m_pendingKind = kind;
   std::string error;
   const ModuleOpenStatus status = m_loader->Open(*entry, &error);
   m_pending.reset();
-  m_pendingKind = 0;
   switch (status) {
     case ModuleOpenStatus::Opened:
       return kHostOpenDone;
@@ -269,8 +266,8 @@ int32_t CHost::ActivateSubDialog(CHostWindowControl& caller, int32_t kind, int32
   return 0;
 }
 
-int32_t CHost::Activated(CHostWindowControl& caller) {
-  m_active = &caller;
+int32_t CHost::Activated(CHostWindowControl&) {
+  // Nothing of the host depends on which window is active; the answer is not read.
   return 1;
 }
 

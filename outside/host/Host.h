@@ -115,11 +115,9 @@ class CHost {
   std::unique_ptr<CHostEventPump> m_pump;
   std::vector<CHostWindowControl*> m_windows;
   std::optional<CWindowParams> m_pending;
-  int32_t m_pendingKind = 0;
   int32_t m_currentDb = 0;
   int m_modalDepth = 0;
   CHostWindowControl* m_modalOwner = nullptr;
-  CHostWindowControl* m_active = nullptr;
   std::function<void(const std::string&)> m_reporter;
   std::function<void(bool)> m_modalListener;
   std::function<int32_t(int32_t)> m_calendarSettings;
