@@ -33,9 +33,19 @@ class Receiver : public QObject {
     return m_notices;
   }
 
+  std::vector<int> Others() {
+    std::lock_guard lock(m_mutex);
+    return m_others;
+  }
+
   bool event(QEvent* e) override {
     auto* m = e->type() == CWinMessageEvent::eventType() ? static_cast<CWinMessageEvent*>(e) : nullptr;
-    if (!m || static_cast<int>(m->message()) != WM_ON_ADVISEDATA) return QObject::event(e);
+    if (!m) return QObject::event(e);
+    if (static_cast<int>(m->message()) != WM_ON_ADVISEDATA) {
+      std::lock_guard lock(m_mutex);
+      m_others.push_back(static_cast<int>(m->message()));
+      return true;
+    }
     Notice n;
     n.kind = m->wParam();
     n.thread = QThread::currentThread();
@@ -50,6 +60,7 @@ class Receiver : public QObject {
   CULDAObj m_obj;
   std::mutex m_mutex;
   std::vector<Notice> m_notices;
+  std::vector<int> m_others;
 };
 
 // Waits until pred holds, letting this thread's events run; false after 5 s.
@@ -150,6 +161,33 @@ TEST_F(Advise, NothingArrivesUntilTheWriterAsks) {
   EXPECT_EQ(r.Notices().back().kind, WPARAM(ADVISE_REMOVED));
   EXPECT_TRUE(Names(r.Notices().back(), m_db, FUKURO_ACTION, id));
   EXPECT_EQ(r.Obj().DelAdviseData(&registration), KIT_OK);
+}
+
+TEST_F(Advise, CategoryAndFreeRegistrations) {
+  Receiver r;
+  ASSERT_TRUE(r.Init());
+  ASSERT_EQ(r.Obj().SetAdviseCategory(), KIT_OK);
+  ASSERT_EQ(r.Obj().SetAdviseFree(), KIT_OK);
+  auto writePreference = [this](const char* name) {
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_PREFERENCE));
+    SetField("PFAT", std::string(name) + '\0');
+    Write(m_db, FUKURO_PREFERENCE, m_obj);
+    ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
+  };
+
+  writePreference("Category");
+  ASSERT_TRUE(WaitFor([&r] { return r.Others().size() == 1; }));
+  writePreference("Free");
+  ASSERT_TRUE(WaitFor([&r] { return r.Others().size() == 2; }));
+  EXPECT_EQ(r.Others(), (std::vector<int>{WM_ON_ADVISECATEGORY, WM_ON_ADVISEFREE}));
+
+  ASSERT_EQ(r.Obj().DelAdviseCategory(), KIT_OK);
+  ASSERT_EQ(r.Obj().DelAdviseFree(), KIT_OK);
+  writePreference("Category");
+  writePreference("Free");
+  QThread::msleep(50);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(r.Others().size(), 2u);
 }
 
 }  // namespace
