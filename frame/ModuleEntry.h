@@ -24,7 +24,7 @@
 // current first; Init tests its once-only value before that.
 #include "HostMessage.h"
 #include "ModuleApp.h"
-#include "VersionInfo.h"
+#include "KitTypes.h"  // the version record (_VERSIONINF), a plain record of the kit
 #include "WinTypes.h"
 
 #include <QPointer>
