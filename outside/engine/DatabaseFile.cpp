@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -15,13 +16,13 @@ constexpr int64_t kSchemaVersion = 1;
 const char* const kSchema[] = {
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value BLOB)",
     "CREATE TABLE folders(id INTEGER PRIMARY KEY, name BLOB NOT NULL DEFAULT x'', sortcnd BLOB)",
-    "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, home INTEGER NOT NULL, body BLOB NOT NULL)",
-    "CREATE TABLE members(folder INTEGER NOT NULL, rec INTEGER NOT NULL, role INTEGER NOT NULL,"
-    " tbegin TEXT, tend TEXT)",
+    "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, home INTEGER NOT NULL, tbegin TEXT, tend TEXT,"
+    " body BLOB NOT NULL)",
+    "CREATE INDEX records_begin ON records(home, tbegin)",
+    "CREATE INDEX records_end ON records(home, tend) WHERE tend IS NOT NULL",
+    "CREATE TABLE members(folder INTEGER NOT NULL, rec INTEGER NOT NULL, seq INTEGER NOT NULL)",
     "CREATE UNIQUE INDEX members_folder ON members(folder, rec)",
     "CREATE INDEX members_rec ON members(rec)",
-    "CREATE INDEX members_begin ON members(folder, tbegin)",
-    "CREATE INDEX members_end ON members(folder, tend)",
     "CREATE TABLE trash(id INTEGER PRIMARY KEY, home INTEGER NOT NULL, body BLOB NOT NULL, folders BLOB NOT NULL)",
     "CREATE TABLE settings(section TEXT NOT NULL COLLATE NOCASE, key TEXT NOT NULL COLLATE NOCASE,"
     " value BLOB NOT NULL, PRIMARY KEY(section, key))",
@@ -93,7 +94,7 @@ bool CDatabaseFile::CheckSchema() {
 }
 
 bool CDatabaseFile::BeginBatch() {
-  if (m_batchDepth == 0 && !m_sql.Exec("BEGIN IMMEDIATE")) return false;
+  if (m_batchDepth == 0 && !m_sql.Run("BEGIN IMMEDIATE")) return false;
   ++m_batchDepth;
   return true;
 }
@@ -101,15 +102,15 @@ bool CDatabaseFile::BeginBatch() {
 bool CDatabaseFile::EndBatch() {
   if (m_batchDepth == 0) return true;
   if (--m_batchDepth > 0) return true;
-  if (m_sql.Exec("COMMIT")) return true;
-  m_sql.Exec("ROLLBACK");
+  if (m_sql.Run("COMMIT")) return true;
+  m_sql.Run("ROLLBACK");
   Touch();
   return false;
 }
 
 CDatabaseFile::CWriteScope::CWriteScope(CDatabaseFile& db) : m_db(db) {
   m_savepoint = db.InBatch() || db.m_scopeDepth > 0;
-  m_ok = db.m_sql.Exec(m_savepoint ? "SAVEPOINT engine_call" : "BEGIN IMMEDIATE");
+  m_ok = db.m_sql.Run(m_savepoint ? "SAVEPOINT engine_call" : "BEGIN IMMEDIATE");
   if (!m_ok)
     m_done = true;
   else
@@ -120,17 +121,17 @@ CDatabaseFile::CWriteScope::~CWriteScope() {
   if (m_done) return;
   --m_db.m_scopeDepth;
   if (m_savepoint) {
-    m_db.m_sql.Exec("ROLLBACK TO engine_call");
-    m_db.m_sql.Exec("RELEASE engine_call");
+    m_db.m_sql.Run("ROLLBACK TO engine_call");
+    m_db.m_sql.Run("RELEASE engine_call");
   } else {
-    m_db.m_sql.Exec("ROLLBACK");
+    m_db.m_sql.Run("ROLLBACK");
   }
   m_db.Touch();
 }
 
 bool CDatabaseFile::CWriteScope::Commit() {
   if (m_done) return false;
-  const bool ok = m_db.m_sql.Exec(m_savepoint ? "RELEASE engine_call" : "COMMIT");
+  const bool ok = m_db.m_sql.Run(m_savepoint ? "RELEASE engine_call" : "COMMIT");
   if (!ok) return false;  // the destructor rolls back
   m_done = true;
   --m_db.m_scopeDepth;
@@ -139,10 +140,12 @@ bool CDatabaseFile::CWriteScope::Commit() {
 }
 
 bool CDatabaseFile::FolderExists(int32_t folder) {
+  if (std::binary_search(m_knownFolders.begin(), m_knownFolders.end(), folder)) return true;
   CSqlStatement* st = m_sql.Prepare("SELECT 1 FROM folders WHERE id=?1");
   if (!st) return false;
   const bool found = st->Bind(1, folder).Step();
   st->Run();
+  if (found) m_knownFolders.insert(std::lower_bound(m_knownFolders.begin(), m_knownFolders.end(), folder), folder);
   return found;
 }
 
@@ -165,6 +168,8 @@ bool CDatabaseFile::CreateFolder(const std::string& name, int32_t* id) {
 }
 
 bool CDatabaseFile::DeleteFolderRow(int32_t folder) {
+  // Forgotten at once; a rolled-back delete only costs a query later.
+  m_knownFolders.erase(std::remove(m_knownFolders.begin(), m_knownFolders.end(), folder), m_knownFolders.end());
   CSqlStatement* st = m_sql.Prepare("DELETE FROM folders WHERE id=?1");
   return st && st->Bind(1, folder).Run();
 }
@@ -196,6 +201,18 @@ bool CDatabaseFile::SetSortCnd(int32_t folder, const std::string& cnd) {
   return st && st->Bind(1, folder).BindBlob(2, cnd).Run();
 }
 
+int32_t DerivedBox(int32_t folder) {
+  if (folder == 0x3004 || folder == 0x3005) return 0x3003;
+  if (folder == 0x300A) return 0x3009;
+  return 0;
+}
+
+std::vector<int32_t> DerivedSources(int32_t box) {
+  if (box == 0x3003) return {0x3004, 0x3005};
+  if (box == 0x3009) return {0x300A};
+  return {};
+}
+
 std::optional<std::string> CDatabaseFile::Body(int32_t id, int32_t* home) {
   CSqlStatement* st = m_sql.Prepare("SELECT body, home FROM records WHERE id=?1");
   if (!st || !st->Bind(1, id).Step()) return std::nullopt;
@@ -205,9 +222,10 @@ std::optional<std::string> CDatabaseFile::Body(int32_t id, int32_t* home) {
   return body;
 }
 
-bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, int32_t* id) {
-  CSqlStatement* st = m_sql.Prepare("INSERT INTO records(home, body) VALUES(?1, ?2)");
-  if (!st || !st->Bind(1, home).BindBlob(2, body).Run()) return false;
+bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, const CTimeKeys& keys, int32_t* id) {
+  CSqlStatement* st = m_sql.Prepare("INSERT INTO records(home, tbegin, tend, body) VALUES(?1, ?2, ?3, ?4)");
+  if (!st || !st->Bind(1, home).BindOptText(2, keys.begin).BindOptText(3, keys.end).BindBlob(4, body).Run())
+    return false;
   const int64_t rowid = m_sql.LastInsertId();
   if (rowid <= 0 || rowid > INT32_MAX) return false;
   *id = static_cast<int32_t>(rowid);
@@ -215,20 +233,19 @@ bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, int32_t*
 }
 
 bool CDatabaseFile::UpdateRecord(int32_t id, const std::string& body, const CTimeKeys& keys) {
-  CSqlStatement* st = m_sql.Prepare("UPDATE records SET body=?2 WHERE id=?1");
-  if (!st || !st->Bind(1, id).BindBlob(2, body).Run()) return false;
-  st = m_sql.Prepare("UPDATE members SET tbegin=?2, tend=?3 WHERE rec=?1");
-  return st && st->Bind(1, id).BindOptText(2, keys.begin).BindOptText(3, keys.end).Run();
+  CSqlStatement* st = m_sql.Prepare("UPDATE records SET body=?2, tbegin=?3, tend=?4 WHERE id=?1");
+  return st && st->Bind(1, id).BindBlob(2, body).BindOptText(3, keys.begin).BindOptText(4, keys.end).Run();
+}
+
+bool CDatabaseFile::RestoreRecord(int32_t id, int32_t home, const std::string& body, const CTimeKeys& keys) {
+  CSqlStatement* st = m_sql.Prepare("INSERT INTO records(id, home, tbegin, tend, body) VALUES(?1, ?2, ?3, ?4, ?5)");
+  return st &&
+         st->Bind(1, id).Bind(2, home).BindOptText(3, keys.begin).BindOptText(4, keys.end).BindBlob(5, body).Run();
 }
 
 bool CDatabaseFile::DeleteRecordRow(int32_t id) {
   CSqlStatement* st = m_sql.Prepare("DELETE FROM records WHERE id=?1");
   return st && st->Bind(1, id).Run();
-}
-
-bool CDatabaseFile::RestoreRecord(int32_t id, int32_t home, const std::string& body) {
-  CSqlStatement* st = m_sql.Prepare("INSERT INTO records(id, home, body) VALUES(?1, ?2, ?3)");
-  return st && st->Bind(1, id).Bind(2, home).BindBlob(3, body).Run();
 }
 
 bool CDatabaseFile::SetHome(int32_t id, int32_t home) {
@@ -237,6 +254,13 @@ bool CDatabaseFile::SetHome(int32_t id, int32_t home) {
 }
 
 bool CDatabaseFile::IsMember(int32_t folder, int32_t rec) {
+  int32_t home = 0;
+  if (!Body(rec, &home)) return false;
+  return IsMember(folder, rec, home);
+}
+
+bool CDatabaseFile::IsMember(int32_t folder, int32_t rec, int32_t home) {
+  if (folder == home || (home != 0 && folder == DerivedBox(home))) return true;
   CSqlStatement* st = m_sql.Prepare("SELECT 1 FROM members WHERE folder=?1 AND rec=?2");
   if (!st) return false;
   const bool found = st->Bind(1, folder).Bind(2, rec).Step();
@@ -246,7 +270,11 @@ bool CDatabaseFile::IsMember(int32_t folder, int32_t rec) {
 
 std::vector<int32_t> CDatabaseFile::FoldersOf(int32_t rec) {
   std::vector<int32_t> folders;
-  CSqlStatement* st = m_sql.Prepare("SELECT folder FROM members WHERE rec=?1 ORDER BY role, folder");
+  int32_t home = 0;
+  if (!Body(rec, &home)) return folders;
+  if (home != 0) folders.push_back(home);
+  if (const int32_t box = DerivedBox(home)) folders.push_back(box);
+  CSqlStatement* st = m_sql.Prepare("SELECT folder FROM members WHERE rec=?1 ORDER BY folder");
   if (st) st->Bind(1, rec);
   while (st && st->Step()) folders.push_back(static_cast<int32_t>(st->Int(0)));
   return folders;
@@ -254,39 +282,58 @@ std::vector<int32_t> CDatabaseFile::FoldersOf(int32_t rec) {
 
 std::vector<int32_t> CDatabaseFile::MembersOf(int32_t folder) {
   std::vector<int32_t> recs;
-  CSqlStatement* st = m_sql.Prepare("SELECT rec FROM members WHERE folder=?1 ORDER BY rowid");
-  if (st) st->Bind(1, folder);
-  while (st && st->Step()) recs.push_back(static_cast<int32_t>(st->Int(0)));
+  ScanFolder(folder, false, [&](int32_t rec, int64_t, int64_t, const std::optional<std::string>&, std::string_view) {
+    recs.push_back(rec);
+  });
   return recs;
 }
 
-bool CDatabaseFile::AddMember(int32_t folder, int32_t rec, MemberRole role, const CTimeKeys& keys, bool* added) {
+int32_t CDatabaseFile::MemberCount(int32_t folder) {
+  int64_t n = 0;
+  std::vector<int32_t> homes = DerivedSources(folder);
+  homes.push_back(folder);
+  for (int32_t home : homes) {
+    CSqlStatement* st = m_sql.Prepare("SELECT count(*) FROM records WHERE home=?1");
+    if (!st || !st->Bind(1, home).Step()) return -1;
+    n += st->Int(0);
+    st->Run();
+  }
+  CSqlStatement* st = m_sql.Prepare("SELECT count(*) FROM members WHERE folder=?1");
+  if (!st || !st->Bind(1, folder).Step()) return -1;
+  n += st->Int(0);
+  st->Run();
+  return static_cast<int32_t>(n);
+}
+
+bool CDatabaseFile::AddReference(int32_t folder, int32_t rec, bool* changed) {
+  if (changed) *changed = false;
+  int32_t home = 0;
+  if (!Body(rec, &home)) return false;
+  if (IsMember(folder, rec, home)) return true;
+  // The reference sorts after every record created so far.
   CSqlStatement* st = m_sql.Prepare(
-      "INSERT OR IGNORE INTO members(folder, rec, role, tbegin, tend) VALUES(?1, ?2, ?3, ?4, ?5)");
-  if (!st || !st->Bind(1, folder).Bind(2, rec).Bind(3, role).BindOptText(4, keys.begin).BindOptText(5, keys.end).Run())
-    return false;
-  if (added) *added = m_sql.Changes() > 0;
+      "INSERT INTO members(folder, rec, seq) VALUES(?1, ?2,"
+      " (SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='records'))");
+  if (!st || !st->Bind(1, folder).Bind(2, rec).Run()) return false;
+  if (changed) *changed = true;
   return true;
 }
 
-bool CDatabaseFile::RemoveMember(int32_t folder, int32_t rec, bool* removed) {
+bool CDatabaseFile::RemoveReference(int32_t folder, int32_t rec, bool* changed) {
   CSqlStatement* st = m_sql.Prepare("DELETE FROM members WHERE folder=?1 AND rec=?2");
   if (!st || !st->Bind(1, folder).Bind(2, rec).Run()) return false;
-  if (removed) *removed = m_sql.Changes() > 0;
+  if (changed) *changed = m_sql.Changes() > 0;
   return true;
 }
 
-bool CDatabaseFile::RemoveAllMembers(int32_t rec) {
+bool CDatabaseFile::RemoveAllReferences(int32_t rec) {
   CSqlStatement* st = m_sql.Prepare("DELETE FROM members WHERE rec=?1");
   return st && st->Bind(1, rec).Run();
 }
 
-int32_t CDatabaseFile::MemberCount(int32_t folder) {
-  CSqlStatement* st = m_sql.Prepare("SELECT count(*) FROM members WHERE folder=?1");
-  if (!st || !st->Bind(1, folder).Step()) return -1;
-  const auto n = static_cast<int32_t>(st->Int(0));
-  st->Run();
-  return n;
+bool CDatabaseFile::RemoveFolderReferences(int32_t folder) {
+  CSqlStatement* st = m_sql.Prepare("DELETE FROM members WHERE folder=?1");
+  return st && st->Bind(1, folder).Run();
 }
 
 bool CDatabaseFile::PutInTrash(int32_t id, int32_t home, const std::string& body, const std::vector<int32_t>& folders) {
@@ -339,39 +386,58 @@ bool CDatabaseFile::IntegrityOk() {
   return ok;
 }
 
-namespace {
+bool CDatabaseFile::ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit) {
+  std::vector<int32_t> homes = DerivedSources(folder);
+  homes.push_back(folder);
+  for (int32_t home : homes) {
+    CSqlStatement* st = bodies ? m_sql.Prepare("SELECT id, tbegin, body FROM records WHERE home=?1")
+                               : m_sql.Prepare("SELECT id, tbegin FROM records WHERE home=?1");
+    if (!st) return false;
+    st->Bind(1, home);
+    while (st->Step()) {
+      std::optional<std::string> begin;
+      if (!st->IsNull(1)) begin = st->Text(1);
+      visit(static_cast<int32_t>(st->Int(0)), st->Int(0), 0, begin, bodies ? st->Blob(2) : std::string_view());
+    }
+    if (st->Failed()) return false;
+  }
+  return ScanReferences(folder, bodies, visit);
+}
 
-bool Visit(CSqlStatement* st, bool bodies, const CDatabaseFile::MemberVisitor& visit) {
+bool CDatabaseFile::ScanReferences(int32_t folder, bool bodies, const MemberVisitor& visit) {
+  CSqlStatement* st =
+      bodies ? m_sql.Prepare("SELECT m.rec, m.seq, m.rowid, r.tbegin, r.body FROM members m JOIN records r"
+                             " ON r.id=m.rec WHERE m.folder=?1")
+             : m_sql.Prepare("SELECT m.rec, m.seq, m.rowid, r.tbegin FROM members m JOIN records r"
+                             " ON r.id=m.rec WHERE m.folder=?1");
   if (!st) return false;
+  st->Bind(1, folder);
   while (st->Step()) {
     std::optional<std::string> begin;
-    if (!st->IsNull(2)) begin = st->Text(2);
-    visit(static_cast<int32_t>(st->Int(0)), st->Int(1), begin, bodies ? st->Blob(3) : std::string_view());
+    if (!st->IsNull(3)) begin = st->Text(3);
+    visit(static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2), begin, bodies ? st->Blob(4) : std::string_view());
   }
   return !st->Failed();
 }
 
-}  // namespace
-
-bool CDatabaseFile::ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit) {
-  CSqlStatement* st =
-      bodies ? m_sql.Prepare("SELECT m.rec, m.rowid, m.tbegin, r.body FROM members m JOIN records r ON r.id=m.rec"
-                             " WHERE m.folder=?1")
-             : m_sql.Prepare("SELECT rec, rowid, tbegin FROM members WHERE folder=?1");
-  if (!st) return false;
-  st->Bind(1, folder);
-  return Visit(st, bodies, visit);
-}
-
 bool CDatabaseFile::ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
                                   const MemberVisitor& visit) {
-  CSqlStatement* st =
-      byEnd ? m_sql.Prepare("SELECT m.rec, m.rowid, m.tbegin, r.body FROM members m INDEXED BY members_end"
-                            " JOIN records r ON r.id=m.rec"
-                            " WHERE m.folder=?1 AND m.tend>=?2 AND m.tend<=?3")
-            : m_sql.Prepare("SELECT m.rec, m.rowid, m.tbegin, r.body FROM members m INDEXED BY members_begin"
-                            " JOIN records r ON r.id=m.rec WHERE m.folder=?1 AND m.tbegin>=?2 AND m.tbegin<=?3");
-  if (!st) return false;
-  st->Bind(1, folder).BindText(2, lo).BindText(3, hi);
-  return Visit(st, true, visit);
+  std::vector<int32_t> homes = DerivedSources(folder);
+  homes.push_back(folder);
+  for (int32_t home : homes) {
+    CSqlStatement* st =
+        byEnd ? m_sql.Prepare("SELECT id, tbegin, body FROM records INDEXED BY records_end"
+                              " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3")
+              : m_sql.Prepare("SELECT id, tbegin, body FROM records INDEXED BY records_begin"
+                              " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3");
+    if (!st) return false;
+    st->Bind(1, home).BindText(2, lo).BindText(3, hi);
+    while (st->Step()) {
+      std::optional<std::string> begin;
+      if (!st->IsNull(1)) begin = st->Text(1);
+      visit(static_cast<int32_t>(st->Int(0)), st->Int(0), 0, begin, st->Blob(2));
+    }
+    if (st->Failed()) return false;
+  }
+  return ScanReferences(folder, true, visit);
 }

@@ -3,22 +3,28 @@
 // memberships, the database's settings and its private blocks.
 //
 // Schema (see DatabaseFile.cpp for the SQL):
-//   folders(id, name, sortcnd)          every folder, the system folders from creation
-//   records(id AUTOINCREMENT, home, body)  body = RecordCodec form; ids never reused
-//   members(rowid, folder, rec, role, tbegin, tend)
-//                                       one row per folder that holds a record; rowid
-//                                       is the insertion order; tbegin/tend are the
-//                                       record's TIME start and end as 14 digits,
-//                                       copied here so that a date range is an
-//                                       index range inside one folder
-//   trash(id, home, body, folders)      records removed last, for UndoTip
-//   settings(section, key, value)       methods 63-66 (keys without regard to case)
-//   meta(key, value)                    counters, passwords, view settings
+//   folders(id, name, sortcnd)     every folder, the system folders from creation
+//   records(id AUTOINCREMENT, home, tbegin, tend, body)
+//                                  body = RecordCodec form; ids never reused; home is
+//                                  the storage folder; tbegin/tend the TIME start
+//                                  and end as 14 digits, indexed per home folder
+//                                  so that a date range is an index range
+//   members(rowid, folder, rec, seq)  references (methods 40/41); seq places a
+//                                  reference among the records in insertion order
+//   trash(id, home, body, folders) records removed last, for UndoTip
+//   settings(section, key, value)  methods 63-66 (keys without regard to case)
+//   meta(key, value)               counters, passwords, view settings
+//
+// A folder holds the records stored in it, the records stored in the folders
+// it is the derived box of (0x3003 of 0x3004 and 0x3005, 0x3009 of 0x300A:
+// kept implicitly, so they cannot drift apart) and its references. Its
+// insertion order is (seq, sub): a stored record is (id, 0), a reference
+// (the highest record id when it was added, its row id).
 //
 // One connection per database per process, shared by every engine instance
 // and serialised by Mutex(). Writes run inside a write scope: inside an open
-// batch (a folder lock-open) a savepoint, so that a failing call undoes only
-// itself; outside one a transaction of its own.
+// batch (a folder lock-open) or another scope a savepoint, so that a failing
+// call undoes only itself; otherwise a transaction of its own.
 #include "Sql.h"
 
 #include <atomic>
@@ -30,8 +36,6 @@
 #include <string>
 #include <vector>
 
-enum MemberRole : int32_t { ROLE_STORAGE = 0, ROLE_DERIVED = 1, ROLE_REFERENCE = 2 };
-
 // First id of folders made by FukuroCreate and PutKFl; far from the system range.
 inline constexpr int32_t kFirstUserFolder = 0x00100000;
 inline constexpr int32_t kFirstSystemFolder = 0x3000;
@@ -40,6 +44,11 @@ inline constexpr int32_t kLastSystemFolder = 0x3018;
 struct CTimeKeys {
   std::optional<std::string> begin, end;
 };
+
+// The derived box of a storage folder (0 when none), and the storage folders
+// whose records a folder holds by derivation (empty when none).
+int32_t DerivedBox(int32_t folder);
+std::vector<int32_t> DerivedSources(int32_t box);
 
 class CDatabaseFile {
  public:
@@ -86,27 +95,32 @@ class CDatabaseFile {
 
   // Records
   std::optional<std::string> Body(int32_t id, int32_t* home = nullptr);
-  bool InsertRecord(int32_t home, const std::string& body, int32_t* id);
+  bool InsertRecord(int32_t home, const std::string& body, const CTimeKeys& keys, int32_t* id);
   bool UpdateRecord(int32_t id, const std::string& body, const CTimeKeys& keys);
+  bool RestoreRecord(int32_t id, int32_t home, const std::string& body, const CTimeKeys& keys);  // under its old id
   bool DeleteRecordRow(int32_t id);
-  bool RestoreRecord(int32_t id, int32_t home, const std::string& body);  // under its old id
   bool SetHome(int32_t id, int32_t home);
 
-  // Memberships
+  // Membership: storage, derivation and references together.
   bool IsMember(int32_t folder, int32_t rec);
+  bool IsMember(int32_t folder, int32_t rec, int32_t home);  // home already known
   std::vector<int32_t> FoldersOf(int32_t rec);
-  std::vector<int32_t> MembersOf(int32_t folder);  // insertion order
-  // True in *added when the record was not yet in the folder.
-  bool AddMember(int32_t folder, int32_t rec, MemberRole role, const CTimeKeys& keys, bool* added);
-  bool RemoveMember(int32_t folder, int32_t rec, bool* removed);
-  bool RemoveAllMembers(int32_t rec);
+  std::vector<int32_t> MembersOf(int32_t folder);  // unordered
   int32_t MemberCount(int32_t folder);
+  // References. Adding what the folder holds already, or removing what it
+  // does not hold as a reference (a stored or derived member included), does
+  // nothing; *changed tells.
+  bool AddReference(int32_t folder, int32_t rec, bool* changed);
+  bool RemoveReference(int32_t folder, int32_t rec, bool* changed);
+  bool RemoveAllReferences(int32_t rec);
+  bool RemoveFolderReferences(int32_t folder);
 
   // Visits a folder's members: record id, insertion order, TIME start key
-  // (null when none) and, when asked, the record body. Range scans visit the
-  // members whose TIME start (or end) key lies in [lo, hi], through the index.
-  using MemberVisitor = std::function<void(int32_t rec, int64_t seq, const std::optional<std::string>& begin,
-                                           std::string_view body)>;
+  // (null when none) and, when asked, the body. The range scan visits the
+  // stored and derived members whose TIME start (or end) lies in [lo, hi]
+  // through the index, and every reference (they carry no index key).
+  using MemberVisitor = std::function<void(int32_t rec, int64_t seq, int64_t sub,
+                                           const std::optional<std::string>& begin, std::string_view body)>;
   bool ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit);
   bool ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
                      const MemberVisitor& visit);
@@ -126,6 +140,7 @@ class CDatabaseFile {
 
  private:
   bool CreateSchema();
+  bool ScanReferences(int32_t folder, bool bodies, const MemberVisitor& visit);
   bool CheckSchema();
 
   CSqlConnection m_sql;
@@ -134,4 +149,5 @@ class CDatabaseFile {
   std::atomic<uint64_t> m_generation{1};
   int m_batchDepth = 0;
   int m_scopeDepth = 0;  // open write scopes; an inner one is a savepoint
+  std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist
 };

@@ -64,14 +64,15 @@ int32_t CULDAEngine::FukuroDelete(int32_t db, int32_t folder) {
   std::vector<int32_t> orphans;
   CDatabaseFile::CWriteScope scope(file);
   if (!scope.Ok()) return ENGERR_BUSY;
+  std::vector<int32_t> stored;
   for (int32_t rec : file.MembersOf(folder)) {
-    if (!file.RemoveMember(folder, rec, nullptr)) return ENGERR_IO;
     int32_t home = 0;
-    if (!file.Body(rec, &home) || home != folder) continue;
-    if (file.FoldersOf(rec).empty())
-      orphans.push_back(rec);
-    else if (!file.SetHome(rec, 0))
-      return ENGERR_IO;
+    if (file.Body(rec, &home) && home == folder) stored.push_back(rec);
+  }
+  if (!file.RemoveFolderReferences(folder)) return ENGERR_IO;
+  for (int32_t rec : stored) {
+    if (!file.SetHome(rec, 0)) return ENGERR_IO;
+    if (file.FoldersOf(rec).empty()) orphans.push_back(rec);
   }
   for (int32_t rec : orphans)
     if (!file.DeleteRecordRow(rec)) return ENGERR_IO;
@@ -166,19 +167,14 @@ int32_t CULDAEngine::PutTipToFukuro(int32_t db, int32_t folder, const int32_t* i
   if (!file.FolderExists(folder)) return ENGERR_NOFOLDER;
   if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
   const std::vector<int32_t> list = IdList(ids);
-  std::vector<std::pair<int32_t, CTimeKeys>> records;
-  for (int32_t id : list) {
-    const auto body = file.Body(id);
-    if (!body) return ENGERR_NOTIP;
-    const auto record = DecodeRecord(*body);
-    records.emplace_back(id, record ? TimeKeysOf(*record) : CTimeKeys{});
-  }
+  for (int32_t id : list)
+    if (!file.Body(id)) return ENGERR_NOTIP;
   std::vector<int32_t> added;
   CDatabaseFile::CWriteScope scope(file);
   if (!scope.Ok()) return ENGERR_BUSY;
-  for (const auto& [id, keys] : records) {
+  for (int32_t id : list) {
     bool isNew = false;
-    if (!file.AddMember(folder, id, ROLE_REFERENCE, keys, &isNew)) return ENGERR_IO;
+    if (!file.AddReference(folder, id, &isNew)) return ENGERR_IO;
     if (isNew) added.push_back(id);
   }
   if (!scope.Commit()) return ENGERR_IO;
@@ -199,7 +195,7 @@ int32_t CULDAEngine::RemoveTipFromFukuro(int32_t db, int32_t folder, const int32
   if (!scope.Ok()) return ENGERR_BUSY;
   for (int32_t id : IdList(ids)) {
     bool gone = false;
-    if (!file.RemoveMember(folder, id, &gone)) return ENGERR_IO;
+    if (!file.RemoveReference(folder, id, &gone)) return ENGERR_IO;
     if (gone) removed.push_back(id);
   }
   if (!scope.Commit()) return ENGERR_IO;

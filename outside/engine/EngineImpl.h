@@ -47,7 +47,7 @@ struct CULDAEngine::Impl {
   int32_t CloseFolder(int32_t db, int32_t folder);
 
   // Records
-  int32_t HandOut(const CStoredRecord& record, TIPRECORD* out);
+  int32_t HandOut(std::string_view body, TIPRECORD* out);
   int32_t WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id, CStoredRecord record);
   int32_t RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids);
   void Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec);
@@ -60,5 +60,3 @@ CTimeKeys TimeKeysOf(const CStoredRecord& record);
 // Stamps the LMTM slot (when there is one) later than previous.
 void StampLastModified(CStoredRecord* record, const CStoredRecord* previous);
 std::string LocalNow14();
-// The derived box of a storage folder (0 when none).
-int32_t DerivedBox(int32_t folder);

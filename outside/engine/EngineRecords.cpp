@@ -74,12 +74,6 @@ void StampLastModified(CStoredRecord* record, const CStoredRecord* previous) {
   slot->hasData = true;
 }
 
-int32_t DerivedBox(int32_t folder) {
-  if (folder == 0x3004 || folder == 0x3005) return 0x3003;
-  if (folder == 0x300A) return 0x3009;
-  return 0;
-}
-
 void CULDAEngine::Impl::Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec) {
   pending.push_back({kind, CChkItem(db, folder, rec)});
 }
@@ -96,8 +90,9 @@ void CULDAEngine::Impl::NotePreference(const CStoredRecord& record) {
   if (text == "Free") pendingFree = true;
 }
 
-int32_t CULDAEngine::Impl::HandOut(const CStoredRecord& record, TIPRECORD* out) {
-  auto handedRecord = std::make_unique<CHandedRecord>(record);
+int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
+  auto handedRecord = CHandedRecord::FromBody(body);
+  if (!handedRecord) return ENGERR_CORRUPT;
   *out = handedRecord->Record();
   handed[*out] = std::move(handedRecord);
   return ENG_OK;
@@ -114,10 +109,7 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
     CDatabaseFile::CWriteScope scope(db);
     if (!scope.Ok()) return ScopeFailure(db);
     int32_t newId = 0;
-    if (!db.InsertRecord(folder, EncodeRecord(record), &newId) ||
-        !db.AddMember(folder, newId, ROLE_STORAGE, keys, nullptr) ||
-        (derived && !db.AddMember(derived, newId, ROLE_DERIVED, keys, nullptr)) || !scope.Commit())
-      return ENGERR_IO;
+    if (!db.InsertRecord(folder, EncodeRecord(record), keys, &newId) || !scope.Commit()) return ENGERR_IO;
     *id = newId;
     Gather(ADVISE_ADDED, dbId, folder, newId);
     if (derived) Gather(ADVISE_ADDED, dbId, derived, newId);
@@ -127,7 +119,7 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
   int32_t home = 0;
   const auto oldBody = db.Body(*id, &home);
   if (!oldBody) return ENGERR_NOTIP;
-  if (folder != 0 && !db.IsMember(folder, *id)) return ENGERR_NOTIP;
+  if (folder != 0 && !db.IsMember(folder, *id, home)) return ENGERR_NOTIP;
   const auto previous = DecodeRecord(*oldBody);
   StampLastModified(&record, previous ? &*previous : nullptr);
   CDatabaseFile::CWriteScope scope(db);
@@ -154,7 +146,7 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
     const auto body = db.Body(id, &home);
     if (!body) continue;  // named twice
     CGone g{id, db.FoldersOf(id)};
-    if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllMembers(id) || !db.DeleteRecordRow(id))
+    if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllReferences(id) || !db.DeleteRecordRow(id))
       return ENGERR_IO;
     if (auto record = DecodeRecord(*body)) NotePreference(*record);
     gone.push_back(std::move(g));
@@ -174,10 +166,12 @@ int32_t CULDAEngine::ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* 
   if (!call) return status;
   Impl::COpenFolder* open = d->OpenFolder(db, folder);
   if (!open) return ENGERR_NOTOPEN;
-  CStoredRecord stored;
-  status = open->cursor->Step(*call.db, step, id, &stored);
+  std::string body;
+  status = open->cursor->Step(*call.db, step, id, &body);
   if (status != ENG_OK || *id == 0) return status;
-  return d->HandOut(stored, record);
+  status = d->HandOut(body, record);
+  if (status != ENG_OK) *id = 0;
+  return status;
 }
 
 int32_t CULDAEngine::ReleaseTip(int32_t /*db*/, TIPRECORD record) {
@@ -192,11 +186,10 @@ int32_t CULDAEngine::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* r
   auto call = d->Db(db, &status);
   if (!call) return status;
   if (folder != 0 && !call->FolderExists(folder)) return ENGERR_NOFOLDER;
-  const auto body = call->Body(id);
-  if (!body || (folder != 0 && !call->IsMember(folder, id))) return ENGERR_NOTIP;
-  const auto stored = DecodeRecord(*body);
-  if (!stored) return ENGERR_CORRUPT;
-  return d->HandOut(*stored, record);
+  int32_t home = 0;
+  const auto body = call->Body(id, &home);
+  if (!body || (folder != 0 && !call->IsMember(folder, id, home))) return ENGERR_NOTIP;
+  return d->HandOut(*body, record);
 }
 
 int32_t CULDAEngine::PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields) {
@@ -241,12 +234,11 @@ int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {
     if (!file.TakeFromTrash(id, &home, &body, &folders)) return ENGERR_NOTIP;  // scope rolls back
     const auto record = DecodeRecord(body);
     if (!record) return ENGERR_CORRUPT;
-    if (!file.RestoreRecord(id, home, body)) return ENGERR_IO;
-    const CTimeKeys keys = TimeKeysOf(*record);
+    const int32_t storage = file.FolderExists(home) ? home : 0;
+    if (!file.RestoreRecord(id, storage, body, TimeKeysOf(*record))) return ENGERR_IO;
     for (int32_t f : folders) {
       if (!file.FolderExists(f)) continue;
-      const MemberRole role = f == home ? ROLE_STORAGE : (f == DerivedBox(home) ? ROLE_DERIVED : ROLE_REFERENCE);
-      if (!file.AddMember(f, id, role, keys, nullptr)) return ENGERR_IO;
+      if (!file.IsMember(f, id, storage) && !file.AddReference(f, id, nullptr)) return ENGERR_IO;
       items.push_back({ADVISE_ADDED, CChkItem(db, f, id)});
     }
   }
@@ -266,10 +258,9 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
   int32_t home = 0;
   const auto body = file.Body(id, &home);
-  if (!body || !file.IsMember(folder, id)) return ENGERR_NOTIP;
+  if (!body || !file.IsMember(folder, id, home)) return ENGERR_NOTIP;
   auto record = DecodeRecord(*body);
   if (!record) return ENGERR_CORRUPT;
-  const CTimeKeys keys = TimeKeysOf(*record);
   // The copy is stored where the original is; duplicated through a box that
   // only refers to the original, the box refers to the copy too.
   const int32_t storage = file.FolderExists(home) ? home : folder;
@@ -280,7 +271,7 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   status = d->WriteRecord(file, db, storage, &copy, std::move(*record));
   bool added = false;
   if (status == ENG_OK && folder != storage && folder != DerivedBox(storage)) {
-    if (!file.AddMember(folder, copy, ROLE_REFERENCE, keys, &added))
+    if (!file.AddReference(folder, copy, &added))
       status = ENGERR_IO;
   }
   if (status == ENG_OK && !scope.Commit()) status = ENGERR_IO;

@@ -13,12 +13,11 @@ CFolderOrder OrderOf(CDatabaseFile& db, int32_t folder) {
   return DefaultOrder(folder);
 }
 
-bool FilterAccepts(const CFilter& filter, const CStoredRecord& record, int32_t id) {
+bool FilterAccepts(const CFilter& filter, std::string_view body, int32_t id) {
   const std::string idText = std::to_string(id);
   return filter.Matches([&](std::string_view code) -> std::optional<std::string_view> {
     if (code == "IDID") return std::string_view(idText);
-    if (const CStoredSlot* slot = FindSlot(record, code)) return std::string_view(slot->value);
-    return std::nullopt;
+    return EncodedValue(body, code);
   });
 }
 
@@ -38,11 +37,12 @@ bool CFolderCursor::BuildList(CDatabaseFile& db, int32_t folder, const CFolderOr
                               std::vector<CElement>* out) {
   out->clear();
   const bool bodies = order.NeedsBodies();
-  const bool ok = db.ScanFolder(folder, bodies, [&](int32_t rec, int64_t seq, const std::optional<std::string>& begin,
-                                                    std::string_view body) {
+  const bool ok = db.ScanFolder(folder, bodies, [&](int32_t rec, int64_t seq, int64_t sub,
+                                                    const std::optional<std::string>& begin, std::string_view body) {
     CElement e;
     e.tip.id = rec;
     e.tip.seq = seq;
+    e.tip.sub = sub;
     if (bodies) {
       const auto record = DecodeRecord(body);
       MakeKeys(order, record ? &*record : nullptr, begin, &e.tip);
@@ -93,11 +93,12 @@ bool CFolderCursor::BuildCandidates(CDatabaseFile& db) {
   const std::string lo = (byBegin ? b.beginMin : b.endMin).value_or("");
   const std::string hi = (byBegin ? b.beginMax : b.endMax).value_or("~");
   const bool ok = db.ScanTimeRange(m_folder, !byBegin, lo, hi,
-                                   [&](int32_t rec, int64_t seq, const std::optional<std::string>& begin,
+                                   [&](int32_t rec, int64_t seq, int64_t sub, const std::optional<std::string>& begin,
                                        std::string_view body) {
                                      CElement e;
                                      e.tip.id = rec;
                                      e.tip.seq = seq;
+                                     e.tip.sub = sub;
                                      e.body = std::string(body);
                                      if (m_order.NeedsBodies()) {
                                        const auto record = DecodeRecord(body);
@@ -127,7 +128,7 @@ bool CFolderCursor::LeftOfGap(const COrderedTip& tip) const {
   return false;
 }
 
-int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, CStoredRecord* record) {
+int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, std::string* out) {
   *id = 0;
   if (step != 1 && step != -1) return ENGERR_BADARG;
   if (!Refresh(db)) return ENGERR_IO;
@@ -137,16 +138,14 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, CStore
   const auto split = std::partition_point(list.begin(), list.end(),
                                           [&](const CElement& e) { return LeftOfGap(e.tip); });
   auto take = [&](const CElement& e) -> bool {
-    std::optional<std::string> body;
-    if (!e.body.empty())
-      body = e.body;
-    else
-      body = db.Body(e.tip.id);
-    if (!body) return false;  // deleted since the order was built
-    auto decoded = DecodeRecord(*body);
-    if (!decoded) return false;
-    if (m_filter && !FilterAccepts(*m_filter, *decoded, e.tip.id)) return false;
-    *record = std::move(*decoded);
+    std::optional<std::string> fetched;
+    if (e.body.empty()) {
+      fetched = db.Body(e.tip.id);
+      if (!fetched) return false;  // deleted since the order was built
+    }
+    const std::string& body = fetched ? *fetched : e.body;
+    if (m_filter && !FilterAccepts(*m_filter, body, e.tip.id)) return false;
+    *out = body;
     *id = e.tip.id;
     return true;
   };

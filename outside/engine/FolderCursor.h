@@ -27,8 +27,8 @@ class CFolderCursor {
 
   // Replaces the filter (null: none) and keeps the position.
   void SetFilter(std::shared_ptr<const CFilter> filter);
-  // step +1 or -1. *id 0 and no record at either end.
-  int32_t Step(CDatabaseFile& db, int32_t step, int32_t* id, CStoredRecord* record);
+  // step +1 or -1; *body gets the record's encoded form. *id 0 at either end.
+  int32_t Step(CDatabaseFile& db, int32_t step, int32_t* id, std::string* body);
   // origin 0 from the first record, 1 from the position, 2 from the end;
   // the gap lands at a position clamped to [0, count]; *reached gets it.
   int32_t Seek(CDatabaseFile& db, int32_t position, int32_t origin, int32_t* reached);

@@ -132,7 +132,11 @@ void MakeKeys(const CFolderOrder& order, const CStoredRecord* record, const std:
 }
 
 bool OrderLess(const CFolderOrder& order, const COrderedTip& a, const COrderedTip& b) {
-  if (order.insertion) return a.seq != b.seq ? a.seq < b.seq : a.id < b.id;
+  if (order.insertion) {
+    if (a.seq != b.seq) return a.seq < b.seq;
+    if (a.sub != b.sub) return a.sub < b.sub;
+    return a.id < b.id;
+  }
   for (size_t i = 0; i < order.keys.size() && i < a.keys.size() && i < b.keys.size(); ++i) {
     const CSortKey& x = a.keys[i];
     const CSortKey& y = b.keys[i];

@@ -50,7 +50,8 @@ struct CSortKey {
 // A record's place in an order.
 struct COrderedTip {
   int32_t id = 0;
-  int64_t seq = 0;  // insertion order inside the folder
+  int64_t seq = 0;  // insertion order inside the folder: (seq, sub)
+  int64_t sub = 0;
   std::vector<CSortKey> keys;
 };
 

@@ -87,27 +87,47 @@ std::string EncodeRecord(const CStoredRecord& record) {
   return out;
 }
 
-std::optional<CStoredRecord> DecodeRecord(std::string_view body) {
+bool WalkEncoded(std::string_view body, const std::function<bool(const CEncodedSlot&)>& visit) {
   CReader r(body);
   uint32_t count = 0;
-  if (!r.U16(&count)) return std::nullopt;
-  CStoredRecord record;
-  record.reserve(count);
+  if (!r.U16(&count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
-    CStoredSlot s;
-    std::string_view code, label, value;
+    CEncodedSlot s;
     uint32_t hasLabel = 0, labelLen = 0, hasData = 0, valueLen = 0;
-    if (!r.Bytes(4, &code) || !r.U8(&hasLabel) || !r.U16(&labelLen) || !r.Bytes(labelLen, &label) ||
-        !r.U32(&s.attribute) || !r.U8(&hasData) || !r.U16(&valueLen) || !r.Bytes(valueLen, &value))
-      return std::nullopt;
-    if (hasLabel > 1 || hasData > 1 || (!hasLabel && labelLen)) return std::nullopt;
-    s.code = std::string(code);
-    if (hasLabel) s.label = std::string(label);
+    if (!r.Bytes(4, &s.code) || !r.U8(&hasLabel) || !r.U16(&labelLen) || !r.Bytes(labelLen, &s.label) ||
+        !r.U32(&s.attribute) || !r.U8(&hasData) || !r.U16(&valueLen) || !r.Bytes(valueLen, &s.value))
+      return false;
+    if (hasLabel > 1 || hasData > 1 || (!hasLabel && labelLen)) return false;
+    s.hasLabel = hasLabel == 1;
     s.hasData = hasData == 1;
-    s.value = std::string(value);
-    record.push_back(std::move(s));
+    if (!visit(s)) return true;
   }
-  if (!r.AtEnd()) return std::nullopt;
+  return r.AtEnd();
+}
+
+std::optional<std::string_view> EncodedValue(std::string_view body, std::string_view code) {
+  std::optional<std::string_view> found;
+  WalkEncoded(body, [&](const CEncodedSlot& s) {
+    if (s.code != code) return true;
+    found = s.value;
+    return false;
+  });
+  return found;
+}
+
+std::optional<CStoredRecord> DecodeRecord(std::string_view body) {
+  CStoredRecord record;
+  const bool ok = WalkEncoded(body, [&](const CEncodedSlot& e) {
+    CStoredSlot s;
+    s.code = std::string(e.code);
+    if (e.hasLabel) s.label = std::string(e.label);
+    s.attribute = e.attribute;
+    s.hasData = e.hasData;
+    s.value = std::string(e.value);
+    record.push_back(std::move(s));
+    return true;
+  });
+  if (!ok) return std::nullopt;
   return record;
 }
 
@@ -128,30 +148,34 @@ std::string_view TextPart(std::string_view value) {
   return nul == std::string_view::npos ? value : value.substr(0, nul);
 }
 
-CHandedRecord::CHandedRecord(const CStoredRecord& record) {
-  // Layout: [pointers n+1][slots n][bytes...]; pointers and slots are
-  // pointer-aligned because they come first in a new[] block.
-  const size_t n = record.size();
-  size_t bytes = 0;
-  for (const CStoredSlot& s : record) bytes += 5 + (s.label ? s.label->size() + 1 : 0) + s.value.size() + 1;
+std::unique_ptr<CHandedRecord> CHandedRecord::FromBody(std::string_view body) {
+  // Two walks: one to size the block, one to fill it.
+  size_t n = 0, bytes = 0;
+  if (!WalkEncoded(body, [&](const CEncodedSlot& s) {
+        ++n;
+        bytes += 5 + (s.hasLabel ? s.label.size() + 1 : 0) + s.value.size() + 1;
+        return true;
+      }))
+    return nullptr;
+  std::unique_ptr<CHandedRecord> handed(new CHandedRecord());
   const size_t head = (n + 1) * sizeof(TIPFIELD*) + n * sizeof(TIPFIELD);
-  m_block = std::make_unique<unsigned char[]>(head + bytes);
-  auto** ptrs = reinterpret_cast<TIPFIELD**>(m_block.get());
-  auto* slotArray = reinterpret_cast<TIPFIELD*>(m_block.get() + (n + 1) * sizeof(TIPFIELD*));
-  unsigned char* heap = m_block.get() + head;
-  for (size_t i = 0; i < n; ++i) {
-    const CStoredSlot& s = record[i];
+  handed->m_block = std::make_unique<unsigned char[]>(head + bytes);
+  auto** ptrs = reinterpret_cast<TIPFIELD**>(handed->m_block.get());
+  auto* slotArray = reinterpret_cast<TIPFIELD*>(handed->m_block.get() + (n + 1) * sizeof(TIPFIELD*));
+  unsigned char* heap = handed->m_block.get() + head;
+  size_t i = 0;
+  WalkEncoded(body, [&](const CEncodedSlot& s) {
     TIPFIELD& f = slotArray[i];
     f.code = reinterpret_cast<char*>(heap);
     std::memcpy(heap, s.code.data(), 4);
     heap[4] = 0;
     heap += 5;
     f.label = nullptr;
-    if (s.label) {
+    if (s.hasLabel) {
       f.label = reinterpret_cast<char*>(heap);
-      std::memcpy(heap, s.label->data(), s.label->size());
-      heap[s.label->size()] = 0;
-      heap += s.label->size() + 1;
+      std::memcpy(heap, s.label.data(), s.label.size());
+      heap[s.label.size()] = 0;
+      heap += s.label.size() + 1;
     }
     f.attribute = s.attribute;
     f.length = static_cast<uint16_t>(s.value.size());
@@ -159,11 +183,14 @@ CHandedRecord::CHandedRecord(const CStoredRecord& record) {
     if (s.hasData) {
       f.data = heap;
       if (!s.value.empty()) std::memcpy(heap, s.value.data(), s.value.size());
-      heap[s.value.size()] = 0;  // a spare NUL so that a text without one still ends
+      heap[s.value.size()] = 0;
     }
     heap += s.value.size() + 1;
     ptrs[i] = &f;
-  }
+    ++i;
+    return true;
+  });
   ptrs[n] = nullptr;
-  m_pointers = ptrs;
+  handed->m_pointers = ptrs;
+  return handed;
 }

@@ -16,6 +16,7 @@
 #include "TipField.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,14 +50,31 @@ CStoredSlot* FindSlot(CStoredRecord& record, std::string_view code);
 // Value bytes of a slot seen as text: up to its first NUL.
 std::string_view TextPart(std::string_view value);
 
+// One slot seen in place inside an encoded body.
+struct CEncodedSlot {
+  std::string_view code;
+  bool hasLabel = false;
+  std::string_view label;
+  uint32_t attribute = 0;
+  bool hasData = false;
+  std::string_view value;
+};
+// Walks the slots of an encoded body without copying; visit returns false to
+// stop. False when the body is malformed (whatever was visited before).
+bool WalkEncoded(std::string_view body, const std::function<bool(const CEncodedSlot&)>& visit);
+// The value of the first slot with the code, straight from the encoded body.
+std::optional<std::string_view> EncodedValue(std::string_view body, std::string_view code);
+
 // A record handed out to a caller: one allocation holding the pointer array,
 // the slots (contiguous, in order) and their bytes. The caller sees Record().
 class CHandedRecord {
  public:
-  explicit CHandedRecord(const CStoredRecord& record);
+  // Laid out from an encoded body; null when the body is malformed.
+  static std::unique_ptr<CHandedRecord> FromBody(std::string_view body);
   TIPRECORD Record() const { return m_pointers; }
 
  private:
+  CHandedRecord() = default;
   std::unique_ptr<unsigned char[]> m_block;
   TIPRECORD m_pointers = nullptr;
 };

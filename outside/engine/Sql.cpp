@@ -100,7 +100,9 @@ bool CSqlConnection::MakeDurable() {
   CSqlStatement* st = Prepare("PRAGMA journal_mode=WAL");
   if (!st || !st->Step() || st->Text(0) != "wal") return false;
   st->Run();
-  return Exec("PRAGMA synchronous=FULL");
+  // Savepoint journals in memory, and a page cache large enough that a big
+  // batch does not spill into the WAL before its commit.
+  return Exec("PRAGMA synchronous=FULL") && Exec("PRAGMA temp_store=MEMORY") && Exec("PRAGMA cache_size=-32768");
 }
 
 void CSqlConnection::Close() {
@@ -125,6 +127,11 @@ CSqlStatement* CSqlConnection::Prepare(const char* sql) {
   }
   auto [pos, _] = m_cache.emplace(sql, std::make_unique<CSqlStatement>(stmt));
   return pos->second.get();
+}
+
+bool CSqlConnection::Run(const char* sql) {
+  CSqlStatement* st = Prepare(sql);
+  return st && st->Run();
 }
 
 int64_t CSqlConnection::LastInsertId() const { return sqlite3_last_insert_rowid(m_db); }

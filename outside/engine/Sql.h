@@ -60,6 +60,9 @@ class CSqlConnection {
 
   // Executes SQL text that the engine itself wrote (schema, pragmas, transactions).
   bool Exec(const char* sql);
+  // Runs a statement of its own through the statement cache (transaction
+  // control that runs on every call).
+  bool Run(const char* sql);
   // A cached prepared statement for engine-written SQL text, reset and unbound.
   CSqlStatement* Prepare(const char* sql);
   int64_t LastInsertId() const;
