@@ -65,10 +65,12 @@ CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t
     item->setData(Qt::UserRole, entry.windowKind);
   }
   layout->addWidget(m_windows, 1);
-  if (m_windows->count() == 0)
+  if (m_windows->count() == 0) {
+    m_windows->hide();
     layout->addWidget(new QLabel(QStringLiteral("No module windows are installed yet."), this));
-  else
+  } else {
     m_windows->setCurrentRow(0);
+  }
   m_open = new QPushButton(QStringLiteral("Open"), this);
   m_open->setEnabled(m_windows->count() > 0);
   layout->addWidget(m_open);
