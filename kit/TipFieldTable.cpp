@@ -89,13 +89,13 @@ bool CTipFieldTable::LayoutSchema(uint16_t kind) {
   const int count = SlotCount(kind);
   if (count < 0) return false;
   for (int i = 0; i < count; ++i) {
-    const CTipSlotSpec& spec = *TipSchemaSlotAt(kind, i);
+    const CTipSlotSpec& slotDef = *TipSchemaSlotAt(kind, i);
     TIPFIELD& slot = m_slots[i];
-    slot.code = CopyText(spec.code);
-    slot.label = CopyText(TipSchemaLabel(spec).c_str());
-    slot.attribute = spec.attribute;
+    slot.code = CopyText(slotDef.code);
+    slot.label = CopyText(TipSchemaLabel(slotDef).c_str());
+    slot.attribute = slotDef.attribute;
     if (!slot.code || !slot.label) return false;
-    const std::string start = TipSchemaStartValue(spec, kind);
+    const std::string start = TipSchemaStartValue(slotDef, kind);
     if (!start.empty()) {
       slot.data = CopyBlock(start.data(), start.size());
       if (!slot.data) return false;

@@ -209,7 +209,7 @@ const CTipSlotSpec* TipSchemaSlotAt(uint16_t kind, int slot) {
   return &k->part[static_cast<size_t>(slot)];
 }
 
-const std::string& TipSchemaLabel(const CTipSlotSpec& spec) {
+const std::string& TipSchemaLabel(const CTipSlotSpec& slotDef) {
   // Converted once, on first use; the table is immutable afterwards.
   static const std::map<const CTipSlotSpec*, std::string> labels = [] {
     std::map<const CTipSlotSpec*, std::string> m;
@@ -221,16 +221,16 @@ const std::string& TipSchemaLabel(const CTipSlotSpec& spec) {
     return m;
   }();
   static const std::string empty;
-  auto it = labels.find(&spec);
+  auto it = labels.find(&slotDef);
   return it == labels.end() ? empty : it->second;
 }
 
-std::string TipSchemaStartValue(const CTipSlotSpec& spec, uint16_t kind) {
-  switch (spec.start) {
+std::string TipSchemaStartValue(const CTipSlotSpec& slotDef, uint16_t kind) {
+  switch (slotDef.start) {
     case TipStart::None: return {};
     case TipStart::Kind: return std::string{static_cast<char>(kind & 0xFF), static_cast<char>(kind >> 8)};
-    case TipStart::Text: return std::string(spec.text) + '\0';
-    case TipStart::Zeros: return std::string(spec.zeros, '\0');
+    case TipStart::Text: return std::string(slotDef.text) + '\0';
+    case TipStart::Zeros: return std::string(slotDef.zeros, '\0');
     case TipStart::Now: return UtcStampNow() + '\0';
   }
   return {};

@@ -25,10 +25,10 @@ struct CTipSlotSpec {
 
 // Number of slots of a kind, -1 for a kind without schema.
 int TipSchemaSlotCount(uint16_t kind);
-// The spec of one slot of a kind; null outside the schema.
+// The definition of one slot of a kind; null outside the schema.
 const CTipSlotSpec* TipSchemaSlotAt(uint16_t kind, int slot);
-// The label of a slot spec in CP932 bytes, as records store it.
-const std::string& TipSchemaLabel(const CTipSlotSpec& spec);
-// The starting value bytes of a slot spec for a record of kind (Now is taken
+// The label of a slot definition in CP932 bytes, as records store it.
+const std::string& TipSchemaLabel(const CTipSlotSpec& slotDef);
+// The starting value bytes of a slot definition for a record of kind (Now is taken
 // at the moment of the call).
-std::string TipSchemaStartValue(const CTipSlotSpec& spec, uint16_t kind);
+std::string TipSchemaStartValue(const CTipSlotSpec& slotDef, uint16_t kind);
