@@ -48,15 +48,22 @@ struct CULDAEngine::Impl {
 
   // Records
   int32_t HandOut(std::string_view body, TIPRECORD* out);
-  int32_t WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id, CStoredRecord record);
+  // What a write stores: a caller's slots, or a stored body (copies).
+  struct CRecordSource {
+    TIPFIELD* const* fields = nullptr;
+    std::string_view body;
+    // The body to store, its LMTM (when it has one) stamped later than previousStamp.
+    std::optional<std::string> Encode(std::optional<std::string_view> previousStamp) const;
+  };
+  int32_t WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id, const CRecordSource& source);
   int32_t RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids);
   void Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec);
-  void NotePreference(const CStoredRecord& record);
+  void NotePreference(std::string_view body);
 };
 
 // Shared helpers of the engine's files.
 std::vector<int32_t> IdList(const int32_t* ids);  // zero-terminated list
-CTimeKeys TimeKeysOf(const CStoredRecord& record);
-// Stamps the LMTM slot (when there is one) later than previous.
-void StampLastModified(CStoredRecord* record, const CStoredRecord* previous);
+CTimeKeys TimeKeysOf(std::string_view body);
+// A fresh LMTM value (14 digits of local time and a NUL), later than previous.
+std::string NextStamp(std::optional<std::string_view> previous);
 std::string LocalNow14();

@@ -50,10 +50,10 @@ std::vector<int32_t> IdList(const int32_t* ids) {
   return out;
 }
 
-CTimeKeys TimeKeysOf(const CStoredRecord& record) {
+CTimeKeys TimeKeysOf(std::string_view body) {
   CTimeKeys keys;
-  if (const CStoredSlot* time = FindSlot(record, "TIME")) {
-    const auto [start, end] = SplitPeriod(time->value);
+  if (const auto time = EncodedValue(body, "TIME")) {
+    const auto [start, end] = SplitPeriod(*time);
     keys.begin = NormaliseDate14(start, false);
     keys.end = NormaliseDate14(end, true);
   }
@@ -62,30 +62,27 @@ CTimeKeys TimeKeysOf(const CStoredRecord& record) {
 
 std::string LocalNow14() { return FormatLocal14(std::time(nullptr)); }
 
-void StampLastModified(CStoredRecord* record, const CStoredRecord* previous) {
-  CStoredSlot* slot = FindSlot(*record, "LMTM");
-  if (!slot) return;
+std::string NextStamp(std::optional<std::string_view> previous) {
   time_t stamp = std::time(nullptr);
   if (previous)
-    if (const CStoredSlot* old = FindSlot(*previous, "LMTM"))
-      if (auto before = ParseLocal14(TextPart(old->value)); before && stamp <= *before) stamp = *before + 1;
-  slot->value = FormatLocal14(stamp);
-  slot->value.push_back('\0');
-  slot->hasData = true;
+    if (auto before = ParseLocal14(TextPart(*previous)); before && stamp <= *before) stamp = *before + 1;
+  std::string text = FormatLocal14(stamp);
+  text.push_back('\0');
+  return text;
 }
 
 void CULDAEngine::Impl::Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec) {
   pending.push_back({kind, CChkItem(db, folder, rec)});
 }
 
-void CULDAEngine::Impl::NotePreference(const CStoredRecord& record) {
-  const CStoredSlot* kind = FindSlot(record, "TAFL");
-  if (!kind || kind->value.size() < 2) return;
-  const unsigned flag = static_cast<unsigned char>(kind->value[0]) | (static_cast<unsigned char>(kind->value[1]) << 8);
+void CULDAEngine::Impl::NotePreference(std::string_view body) {
+  const auto kind = EncodedValue(body, "TAFL");
+  if (!kind || kind->size() < 2) return;
+  const unsigned flag = static_cast<unsigned char>((*kind)[0]) | (static_cast<unsigned char>((*kind)[1]) << 8);
   if ((flag & 0xF00) != 0x900) return;
-  const CStoredSlot* name = FindSlot(record, "PFAT");
+  const auto name = EncodedValue(body, "PFAT");
   if (!name) return;
-  const std::string_view text = TextPart(name->value);
+  const std::string_view text = TextPart(*name);
   if (text == "Category") pendingCategory = true;
   if (text == "Free") pendingFree = true;
 }
@@ -98,36 +95,43 @@ int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
   return ENG_OK;
 }
 
+std::optional<std::string> CULDAEngine::Impl::CRecordSource::Encode(std::optional<std::string_view> previousStamp) const {
+  const bool stamped = fields ? FieldsHave(fields, "LMTM") : EncodedValue(body, "LMTM").has_value();
+  if (!stamped) return fields ? EncodeFields(fields) : std::optional<std::string>(std::string(body));
+  const std::string stamp = NextStamp(previousStamp);
+  return fields ? EncodeFields(fields, "LMTM", &stamp) : ReplaceEncodedValue(body, "LMTM", stamp);
+}
+
 int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id,
-                                       CStoredRecord record) {
+                                       const CRecordSource& source) {
   if (folder != 0 && !db.FolderExists(folder)) return ENGERR_NOFOLDER;
   if (*id == 0) {
     if (folder == 0) return ENGERR_BADARG;  // a new record needs its storage folder
-    StampLastModified(&record, nullptr);
-    const CTimeKeys keys = TimeKeysOf(record);
+    const auto body = source.Encode(std::nullopt);
+    if (!body) return ENGERR_BADARG;
     const int32_t derived = DerivedBox(folder);
     CDatabaseFile::CWriteScope scope(db);
     if (!scope.Ok()) return ScopeFailure(db);
     int32_t newId = 0;
-    if (!db.InsertRecord(folder, EncodeRecord(record), keys, &newId) || !scope.Commit()) return ENGERR_IO;
+    if (!db.InsertRecord(folder, *body, TimeKeysOf(*body), &newId) || !scope.Commit()) return ENGERR_IO;
     *id = newId;
     Gather(ADVISE_ADDED, dbId, folder, newId);
     if (derived) Gather(ADVISE_ADDED, dbId, derived, newId);
-    NotePreference(record);
+    NotePreference(*body);
     return ENG_OK;
   }
   int32_t home = 0;
   const auto oldBody = db.Body(*id, &home);
   if (!oldBody) return ENGERR_NOTIP;
   if (folder != 0 && !db.IsMember(folder, *id, home)) return ENGERR_NOTIP;
-  const auto previous = DecodeRecord(*oldBody);
-  StampLastModified(&record, previous ? &*previous : nullptr);
+  const auto body = source.Encode(EncodedValue(*oldBody, "LMTM"));
+  if (!body) return ENGERR_BADARG;
   CDatabaseFile::CWriteScope scope(db);
   if (!scope.Ok()) return ScopeFailure(db);
-  if (!db.UpdateRecord(*id, EncodeRecord(record), TimeKeysOf(record)) || !scope.Commit()) return ENGERR_IO;
+  if (!db.UpdateRecord(*id, *body, TimeKeysOf(*body)) || !scope.Commit()) return ENGERR_IO;
   for (int32_t f : db.FoldersOf(*id)) Gather(ADVISE_CHANGED, dbId, f, *id);
-  NotePreference(record);
-  if (previous) NotePreference(*previous);
+  NotePreference(*body);
+  NotePreference(*oldBody);
   return ENG_OK;
 }
 
@@ -148,7 +152,7 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
     CGone g{id, db.FoldersOf(id)};
     if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllReferences(id) || !db.DeleteRecordRow(id))
       return ENGERR_IO;
-    if (auto record = DecodeRecord(*body)) NotePreference(*record);
+    NotePreference(*body);
     gone.push_back(std::move(g));
   }
   if (!scope.Commit()) return ENGERR_IO;
@@ -193,14 +197,14 @@ int32_t CULDAEngine::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* r
 }
 
 int32_t CULDAEngine::PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields) {
-  if (!id) return ENGERR_BADARG;
-  auto record = CopyFromSlots(fields);
-  if (!record) return ENGERR_BADARG;
+  if (!id || !fields) return ENGERR_BADARG;
   int32_t status = ENG_OK;
   auto call = d->Db(db, &status);
   if (!call) return status;
   if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
-  return d->WriteRecord(*call.db, db, folder, id, std::move(*record));
+  Impl::CRecordSource source;
+  source.fields = fields;
+  return d->WriteRecord(*call.db, db, folder, id, source);
 }
 
 int32_t CULDAEngine::ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* fields) {
@@ -232,10 +236,8 @@ int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {
     std::string body;
     std::vector<int32_t> folders;
     if (!file.TakeFromTrash(id, &home, &body, &folders)) return ENGERR_NOTIP;  // scope rolls back
-    const auto record = DecodeRecord(body);
-    if (!record) return ENGERR_CORRUPT;
     const int32_t storage = file.FolderExists(home) ? home : 0;
-    if (!file.RestoreRecord(id, storage, body, TimeKeysOf(*record))) return ENGERR_IO;
+    if (!file.RestoreRecord(id, storage, body, TimeKeysOf(body))) return ENGERR_IO;
     for (int32_t f : folders) {
       if (!file.FolderExists(f)) continue;
       if (!file.IsMember(f, id, storage) && !file.AddReference(f, id, nullptr)) return ENGERR_IO;
@@ -259,8 +261,6 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   int32_t home = 0;
   const auto body = file.Body(id, &home);
   if (!body || !file.IsMember(folder, id, home)) return ENGERR_NOTIP;
-  auto record = DecodeRecord(*body);
-  if (!record) return ENGERR_CORRUPT;
   // The copy is stored where the original is; duplicated through a box that
   // only refers to the original, the box refers to the copy too.
   const int32_t storage = file.FolderExists(home) ? home : folder;
@@ -268,7 +268,9 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   if (!scope.Ok()) return ScopeFailure(file);
   int32_t copy = 0;
   const size_t mark = d->pending.size();
-  status = d->WriteRecord(file, db, storage, &copy, std::move(*record));
+  Impl::CRecordSource source;
+  source.body = *body;
+  status = d->WriteRecord(file, db, storage, &copy, source);
   bool added = false;
   if (status == ENG_OK && folder != storage && folder != DerivedBox(storage)) {
     if (!file.AddReference(folder, copy, &added))

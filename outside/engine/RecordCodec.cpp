@@ -1,5 +1,6 @@
 #include "RecordCodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -51,39 +52,72 @@ class CReader {
 
 }  // namespace
 
-std::optional<CStoredRecord> CopyFromSlots(TIPFIELD* const* fields) {
+namespace {
+
+void PutSlot(std::string& out, std::string_view code, const char* label, uint32_t attribute, bool hasData,
+             std::string_view value) {
+  out.append(code.substr(0, 4));
+  out.append(4 - std::min<size_t>(4, code.size()), '\0');
+  out.push_back(label ? 1 : 0);
+  const std::string_view l = label ? std::string_view(label) : std::string_view();
+  PutU16(out, static_cast<uint32_t>(l.size()));
+  out.append(l);
+  PutU32(out, attribute);
+  out.push_back(hasData ? 1 : 0);
+  PutU16(out, static_cast<uint32_t>(value.size()));
+  out.append(value);
+}
+
+}  // namespace
+
+bool FieldsHave(TIPFIELD* const* fields, std::string_view code) {
+  for (size_t i = 0; fields && fields[i]; ++i)
+    if (fields[i]->code && code == fields[i]->code) return true;
+  return false;
+}
+
+std::optional<std::string> EncodeFields(TIPFIELD* const* fields, std::string_view replaceCode,
+                                        const std::string* replacement) {
   if (!fields) return std::nullopt;
-  CStoredRecord record;
-  for (size_t i = 0; fields[i]; ++i) {
-    const TIPFIELD& f = *fields[i];
-    if (!f.code || std::strlen(f.code) != 4) return std::nullopt;
-    if (record.size() >= 0xFFFF) return std::nullopt;
-    CStoredSlot s;
-    s.code.assign(f.code, 4);
-    if (f.label) s.label = std::string(f.label);
-    s.attribute = f.attribute;
-    s.hasData = f.data != nullptr;
-    if (f.data && f.length > 0) s.value.assign(reinterpret_cast<const char*>(f.data), f.length);
-    record.push_back(std::move(s));
+  size_t n = 0, size = 2;
+  for (; fields[n]; ++n) {
+    const TIPFIELD& f = *fields[n];
+    if (!f.code || std::strlen(f.code) != 4 || n >= 0xFFFF) return std::nullopt;
+    size += 14 + (f.label ? std::strlen(f.label) : 0) + f.length;
   }
-  return record;
+  std::string out;
+  out.reserve(size + (replacement ? replacement->size() : 0));
+  PutU16(out, static_cast<uint32_t>(n));
+  bool replaced = false;
+  for (size_t i = 0; i < n; ++i) {
+    const TIPFIELD& f = *fields[i];
+    if (replacement && !replaced && replaceCode == f.code) {
+      replaced = true;
+      PutSlot(out, f.code, f.label, f.attribute, true, *replacement);
+      continue;
+    }
+    const std::string_view value =
+        f.data && f.length ? std::string_view(reinterpret_cast<const char*>(f.data), f.length) : std::string_view();
+    PutSlot(out, f.code, f.label, f.attribute, f.data != nullptr, value);
+  }
+  return out;
+}
+
+std::optional<std::string> ReplaceEncodedValue(std::string_view body, std::string_view code,
+                                               const std::string& value) {
+  auto record = DecodeRecord(body);
+  if (!record) return std::nullopt;
+  if (CStoredSlot* slot = FindSlot(*record, code)) {
+    slot->value = value;
+    slot->hasData = true;
+  }
+  return EncodeRecord(*record);
 }
 
 std::string EncodeRecord(const CStoredRecord& record) {
   std::string out;
   PutU16(out, static_cast<uint32_t>(record.size()));
-  for (const CStoredSlot& s : record) {
-    out.append(s.code, 0, 4);
-    out.append(4 - std::min<size_t>(4, s.code.size()), '\0');
-    out.push_back(s.label ? 1 : 0);
-    const std::string_view label = s.label ? std::string_view(*s.label) : std::string_view();
-    PutU16(out, static_cast<uint32_t>(label.size()));
-    out.append(label);
-    PutU32(out, s.attribute);
-    out.push_back(s.hasData ? 1 : 0);
-    PutU16(out, static_cast<uint32_t>(s.value.size()));
-    out.append(s.value);
-  }
+  for (const CStoredSlot& s : record) PutSlot(out, s.code, s.label ? s.label->c_str() : nullptr, s.attribute, s.hasData, s.value);
   return out;
 }
 

@@ -36,9 +36,17 @@ using CStoredRecord = std::vector<CStoredSlot>;
 
 inline constexpr size_t kMaxValueLength = 65535;
 
-// Copies a caller's null-terminated slot array (a slot's length field caps a
-// value at 65535 bytes). Fails (nullopt) on a slot without a four-character code.
-std::optional<CStoredRecord> CopyFromSlots(TIPFIELD* const* fields);
+// Encodes a caller's null-terminated slot array (a slot's length field caps a
+// value at 65535 bytes), giving the first slot named replaceCode the value
+// *replacement instead of its own when both are given. Fails (nullopt) on a
+// null array or a slot without a four-character code.
+std::optional<std::string> EncodeFields(TIPFIELD* const* fields, std::string_view replaceCode = {},
+                                        const std::string* replacement = nullptr);
+// The same on an encoded body; nullopt when the body is malformed.
+std::optional<std::string> ReplaceEncodedValue(std::string_view body, std::string_view code,
+                                               const std::string& value);
+// True when the array has a slot with the code.
+bool FieldsHave(TIPFIELD* const* fields, std::string_view code);
 
 std::string EncodeRecord(const CStoredRecord& record);
 std::optional<CStoredRecord> DecodeRecord(std::string_view body);
