@@ -16,7 +16,7 @@ constexpr int64_t kSchemaVersion = 1;
 const char* const kSchema[] = {
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value BLOB)",
     "CREATE TABLE folders(id INTEGER PRIMARY KEY, name BLOB NOT NULL DEFAULT x'', sortcnd BLOB)",
-    "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, home INTEGER NOT NULL, tbegin TEXT, tend TEXT,"
+    "CREATE TABLE records(id INTEGER PRIMARY KEY, home INTEGER NOT NULL, tbegin TEXT, tend TEXT,"
     " body BLOB NOT NULL)",
     "CREATE INDEX records_begin ON records(home, tbegin)",
     "CREATE INDEX records_end ON records(home, tend) WHERE tend IS NOT NULL",
@@ -223,7 +223,12 @@ std::optional<std::string> CDatabaseFile::Body(int32_t id, int32_t* home) {
 }
 
 bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, const CTimeKeys& keys, int32_t* id) {
-  CSqlStatement* st = m_sql.Prepare("INSERT INTO records(home, tbegin, tend, body) VALUES(?1, ?2, ?3, ?4)");
+  // Ids are never reused: a removed record keeps its id in the trash, and a
+  // new one goes past both tables (evaluated under the write lock).
+  CSqlStatement* st = m_sql.Prepare(
+      "INSERT INTO records(id, home, tbegin, tend, body) VALUES("
+      "max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0)) + 1,"
+      " ?1, ?2, ?3, ?4)");
   if (!st || !st->Bind(1, home).BindOptText(2, keys.begin).BindOptText(3, keys.end).BindBlob(4, body).Run())
     return false;
   const int64_t rowid = m_sql.LastInsertId();
@@ -313,7 +318,7 @@ bool CDatabaseFile::AddReference(int32_t folder, int32_t rec, bool* changed) {
   // The reference sorts after every record created so far.
   CSqlStatement* st = m_sql.Prepare(
       "INSERT INTO members(folder, rec, seq) VALUES(?1, ?2,"
-      " (SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='records'))");
+      " max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0)))");
   if (!st || !st->Bind(1, folder).Bind(2, rec).Run()) return false;
   if (changed) *changed = true;
   return true;

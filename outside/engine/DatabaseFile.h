@@ -4,14 +4,15 @@
 //
 // Schema (see DatabaseFile.cpp for the SQL):
 //   folders(id, name, sortcnd)     every folder, the system folders from creation
-//   records(id AUTOINCREMENT, home, tbegin, tend, body)
-//                                  body = RecordCodec form; ids never reused; home is
+//   records(id, home, tbegin, tend, body)
+//                                  body = RecordCodec form; ids never reused (one
+//                                  past the highest of records and trash); home is
 //                                  the storage folder; tbegin/tend the TIME start
 //                                  and end as 14 digits, indexed per home folder
 //                                  so that a date range is an index range
 //   members(rowid, folder, rec, seq)  references (methods 40/41); seq places a
 //                                  reference among the records in insertion order
-//   trash(id, home, body, folders) records removed last, for UndoTip
+//   trash(id, home, body, folders) removed records, for UndoTip; keeps their ids taken
 //   settings(section, key, value)  methods 63-66 (keys without regard to case)
 //   meta(key, value)               counters, passwords, view settings
 //

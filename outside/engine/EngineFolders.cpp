@@ -74,8 +74,10 @@ int32_t CULDAEngine::FukuroDelete(int32_t db, int32_t folder) {
     if (!file.SetHome(rec, 0)) return ENGERR_IO;
     if (file.FoldersOf(rec).empty()) orphans.push_back(rec);
   }
-  for (int32_t rec : orphans)
-    if (!file.DeleteRecordRow(rec)) return ENGERR_IO;
+  for (int32_t rec : orphans) {
+    const auto body = file.Body(rec);  // through the trash: its id stays taken
+    if (!body || !file.PutInTrash(rec, 0, *body, {}) || !file.DeleteRecordRow(rec)) return ENGERR_IO;
+  }
   if (!file.DeleteFolderRow(folder) || !scope.Commit()) return ENGERR_IO;
   return ENG_OK;
 }

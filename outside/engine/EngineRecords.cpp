@@ -110,10 +110,10 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
     const auto body = source.Encode(std::nullopt);
     if (!body) return ENGERR_BADARG;
     const int32_t derived = DerivedBox(folder);
-    CDatabaseFile::CWriteScope scope(db);
-    if (!scope.Ok()) return ScopeFailure(db);
+    // One statement: atomic on its own, inside a batch or not.
     int32_t newId = 0;
-    if (!db.InsertRecord(folder, *body, TimeKeysOf(*body), &newId) || !scope.Commit()) return ENGERR_IO;
+    if (!db.InsertRecord(folder, *body, TimeKeysOf(*body), &newId)) return ScopeFailure(db);
+    db.Touch();
     *id = newId;
     Gather(ADVISE_ADDED, dbId, folder, newId);
     if (derived) Gather(ADVISE_ADDED, dbId, derived, newId);
@@ -126,9 +126,8 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
   if (folder != 0 && !db.IsMember(folder, *id, home)) return ENGERR_NOTIP;
   const auto body = source.Encode(EncodedValue(*oldBody, "LMTM"));
   if (!body) return ENGERR_BADARG;
-  CDatabaseFile::CWriteScope scope(db);
-  if (!scope.Ok()) return ScopeFailure(db);
-  if (!db.UpdateRecord(*id, *body, TimeKeysOf(*body)) || !scope.Commit()) return ENGERR_IO;
+  if (!db.UpdateRecord(*id, *body, TimeKeysOf(*body))) return ScopeFailure(db);  // one statement
+  db.Touch();
   for (int32_t f : db.FoldersOf(*id)) Gather(ADVISE_CHANGED, dbId, f, *id);
   NotePreference(*body);
   NotePreference(*oldBody);

@@ -9,8 +9,9 @@
 // folders, the records (kept verbatim, RecordCodec.h) and the memberships
 // (DatabaseFile.h). Every file is 0600, in WAL mode with synchronous=FULL.
 //
-// Ids. Database ids come from the catalogue's AUTOINCREMENT, record ids from
-// the records table's AUTOINCREMENT: nonzero, never reused. The system
+// Ids. Database ids come from the catalogue's AUTOINCREMENT; a record id is
+// one past the highest id in the records and the trash, where every removed
+// record leaves its id: nonzero, never reused. The system
 // folders 0x3000-0x3018 exist from creation; other folders count up from
 // 0x00100000.
 //

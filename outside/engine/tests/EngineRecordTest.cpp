@@ -190,6 +190,7 @@ TEST_F(EngineRecordTest, DeletingAFolderKeepsOtherMemberships) {
   ASSERT_EQ(engine.FukuroDelete(db, box), ENG_OK);
   EXPECT_TRUE(InFolder(0x300C, referenced));
   EXPECT_FALSE(ReadById(engine, db, storedInBox));  // held nowhere else
+  EXPECT_GT(Store(engine, db, 0x300C, CTestRecord().Kind(0x300).Stamp()), storedInBox);  // its id stays used
   int32_t n = 0;
   EXPECT_EQ(engine.GetFukuroSize(db, box, &n), ENGERR_NOFOLDER);
   EXPECT_EQ(engine.FukuroDelete(db, 0x3005), ENGERR_BADARG);  // system folders stay
