@@ -165,6 +165,231 @@ class CULDAObj {
   bool EstFileReadStr(int32_t db, const char* section, const char* key, const char* defaultValue,
                       std::string& value);
 
+  // --- field accessors ---
+  // Typed access to the fields of the record in the current-record buffer.
+  // Each accessor answers true when done and false otherwise, never a status.
+  // A setter refuses while the record came in the summary layout (all but
+  // SetLinkData, SetHoliday and SetData), for a kind without the field, for a
+  // value out of range and for a value over 65535 bytes (never cut), and then
+  // leaves the record as it was. A getter empties its out value first (the
+  // date getters and GetParentPlanFukuro leave theirs untouched on false) and
+  // answers false for another kind, a missing or an empty value. Texts are
+  // copied out, converted from organizer codes where the field may hold them.
+  // Dates: "YYYYMMDDhhmmss"; a period is start, NUL, end, NUL.
+ public:
+  // common fields: every kind but the board and preferences
+  bool SetSecret(int secret);
+  bool GetSecret(int* secret);
+  bool SetEntryDay(const CPIMTime& when);
+  bool GetEntryDay(CPIMTime& when);
+  // SetCheck(0) first resets the date of checking to "20301231".
+  bool SetCheck(int check);
+  bool GetCheck(int* check);
+  bool SetCheckDate(const CPIMTime& when);
+  bool GetCheckDate(CPIMTime& when);
+  bool GetLastModifiedTime(CPIMTime& when);
+
+  // plans, milestones, schedules, holidays, anniversaries, actions, text memos
+  bool SetMemo(const std::string& text);
+  bool GetMemo(std::string& text);
+  // One line (CR LF as spaces, about 255 bytes); true also for an empty text.
+  bool GetListMemo(std::string& text);
+  // mode 1 date only, 2 date and time. SetStartTime keeps the start for this
+  // record until SetEndTime writes the whole period; without a start kept
+  // for this record, SetEndTime keeps the record's stored start.
+  bool SetStartTime(const CPIMTime& when, int mode);
+  bool SetEndTime(const CPIMTime& when, int mode);
+  bool SetEndTime();  // no end
+  bool GetStartTime(CPIMTime& when, int* mode);  // a date-only start reads as 00:00:00
+  bool GetEndTime(CPIMTime& when, int* mode);    // a date-only end reads as 23:59:59
+  bool SetColor(uint32_t colour);
+  bool GetColor(uint32_t* colour);  // 0xFF0000 when there is none
+  bool SetDisplayPosition(int row);  // 0 to 99
+  bool GetDisplayPosition(int* row);
+  bool SetParentPlanFukuro(int32_t folder);
+  bool GetParentPlanFukuro(int32_t* folder);
+  bool SetLimitDay(const CPIMTime& when);
+  bool SetLimitDay();  // no date
+  bool GetLimitDay(CPIMTime& when);
+  bool SetPending(int pending);
+  bool GetPending(int* pending);
+  bool SetAlarm(int alarm);
+  bool GetAlarm(int* alarm);
+  bool SetAlarmTime(const CPIMTime& when);
+  bool GetAlarmTime(CPIMTime& when);
+
+  // holidays (a fixed date) and anniversaries (a yearly date, read in 1980)
+  bool SetDate(const CPIMTime& when);
+  bool SetDate();  // no date
+  bool GetDate(CPIMTime& when);
+  // The weekday rule: "%2.2d%2.2d%2.2d" of month, week of the month and day
+  // of week (1 Sunday); an empty rule clears it.
+  bool SetDayofWeek(const std::string& rule);
+  bool GetDayofWeek(std::string& rule);
+  bool SetHoliday(int dayOff);  // anniversaries only
+  bool GetHoliday(int* dayOff);
+
+  // action items
+  bool SetPriority(int priority);  // 1 to 10
+  bool GetPriority(int* priority);
+  bool SetDisplayStart(const CPIMTime& when);
+  bool GetDisplayStart(CPIMTime& when);
+
+  // memos and documents
+  bool SetFilename(const std::string& name);
+  bool GetFilename(std::string& name);
+  // Byte fields. A getter hands out this object's copy of the value: the
+  // caller reads it and must not free it; it stays valid until the same
+  // getter runs again, SetTipFlag runs or this object is destroyed.
+  bool SetPreference(const void* data, size_t length);
+  bool GetPreference(void** data, uint16_t* length);
+  bool SetImageData(const void* data, size_t length);
+  bool GetImageData(void** data, uint16_t* length);
+  bool SetInkData(const void* data, size_t length);
+  bool GetInkData(void** data, uint16_t* length);
+  bool SetBitmapData(const void* data, size_t length);
+  bool GetBitmapData(void** data, uint16_t* length);
+  bool SetMachineName(const std::string& name);
+  bool GetMachineName(std::string& name);
+  bool SetPathName(const std::string& path);
+  bool GetPathName(std::string& path);
+  bool SetApplication(const std::string& application);
+  bool GetApplication(std::string& application);
+  bool SetFileModifiedTime(const CPIMTime& when);
+  bool GetFileModifiedTime(CPIMTime& when);
+  bool SetDisplayDate(const CPIMTime& when);
+  bool SetDisplayDate();  // no date
+  bool GetDisplayDate(CPIMTime& when);
+  // Whether the document's file is in the database's document folder.
+  bool IsFileExist(int32_t db);
+
+  // the board and preferences
+  bool SetCurrentPage(int32_t page);
+  bool GetCurrentPage(int32_t* page);
+  bool SetData(const void* data, size_t length);
+  bool GetData(void** data, uint16_t* length);
+  // Adds a record to the board's link list (the board record is made when
+  // there is none): 0, KITERR_BOARDFULL at 90 links, KITERR_MEMORY when the
+  // board cannot be read, or the engine's status. The buffer then holds the board.
+  int32_t NotePut(int32_t db, int32_t tipId);
+
+  // link lists
+  bool SetLinkData(const CSelectTips& ids);
+  bool GetLinkData(CSelectTips& ids);
+
+  // The one-line summary of the record; false (text empty) for holidays,
+  // anniversaries, the board and preferences.
+  bool GetDisplayString(std::string& text);
+
+  // addresses: a name or company is written as SetName then SetNameYomi
+  // (SetOfficeName then SetOfficeNameYomi); the first only keeps the text.
+  // SetName and GetName on a preference record: its name (PFAT).
+  bool SetName(const std::string& name);
+  bool SetNameYomi(const std::string& reading);
+  bool GetName(std::string& name);
+  bool GetNameYomi(std::string& reading);
+  bool SetOfficeName(const std::string& name);
+  bool SetOfficeNameYomi(const std::string& reading);
+  bool GetOfficeName(std::string& name);
+  bool GetOfficeNameYomi(std::string& reading);
+  bool SetSection(const std::string& text);
+  bool GetSection(std::string& text);
+  bool SetPosition(const std::string& text);
+  bool GetPosition(std::string& text);
+  bool SetOfficeZip(const std::string& text);
+  bool GetOfficeZip(std::string& text);
+  bool SetOfficeAddress(const std::string& text);
+  bool GetOfficeAddress(std::string& text);
+  bool SetOfficeRemark(const std::string& text);
+  bool GetOfficeRemark(std::string& text);
+  bool SetPersonalZip(const std::string& text);
+  bool GetPersonalZip(std::string& text);
+  bool SetPersonalAddress(const std::string& text);
+  bool GetPersonalAddress(std::string& text);
+  bool SetPersonalRemark(const std::string& text);
+  bool GetPersonalRemark(std::string& text);
+  bool SetFree1(const std::string& text);
+  bool GetFree1(std::string& text);
+  bool SetFree2(const std::string& text);
+  bool GetFree2(std::string& text);
+  bool SetFree3(const std::string& text);
+  bool GetFree3(std::string& text);
+  bool SetFree4(const std::string& text);
+  bool GetFree4(std::string& text);
+  bool SetFree5(const std::string& text);
+  bool GetFree5(std::string& text);
+  bool SetFree6(const std::string& text);
+  bool GetFree6(std::string& text);
+  // Telephone, fax and e-mail entries: the items of one tag of a list; a
+  // value of several lines (CR LF) is several items, an empty one removes them.
+  bool SetOfficeTel1(const std::string& value);
+  bool GetOfficeTel1(std::string& value);
+  bool SetOfficeTel2(const std::string& value);
+  bool GetOfficeTel2(std::string& value);
+  bool SetOfficeCellular(const std::string& value);
+  bool GetOfficeCellular(std::string& value);
+  bool SetOfficePager(const std::string& value);
+  bool GetOfficePager(std::string& value);
+  bool SetPersonalTel(const std::string& value);
+  bool GetPersonalTel(std::string& value);
+  bool SetPersonalCellular(const std::string& value);
+  bool GetPersonalCellular(std::string& value);
+  bool SetPersonalPager(const std::string& value);
+  bool GetPersonalPager(std::string& value);
+  bool SetOfficeFax(const std::string& value);
+  bool GetOfficeFax(std::string& value);
+  bool SetPersonalFax(const std::string& value);
+  bool GetPersonalFax(std::string& value);
+  bool SetOfficeEmailAddress(const std::string& value);
+  bool GetOfficeEmailAddress(std::string& value);
+  bool SetPersonalEmailAddress(const std::string& value);
+  bool GetPersonalEmailAddress(std::string& value);
+  // greeting marks 0 to 3, categories 0 to 99
+  bool SetShochuumimai(int mark);
+  bool GetShochuumimai(int* mark);
+  bool SetNenga(int mark);
+  bool GetNenga(int* mark);
+  bool SetChuugen(int mark);
+  bool GetChuugen(int* mark);
+  bool SetSeibo(int mark);
+  bool GetSeibo(int* mark);
+  bool SetCategory1(int category);
+  bool GetCategory1(int* category);
+  bool SetCategory2(int category);
+  bool GetCategory2(int* category);
+  bool SetCategory3(int category);
+  bool GetCategory3(int* category);
+  bool SetBirthday(const std::string& text);  // at most 14 bytes
+  bool GetBirthday(std::string& text);
+  bool SetPortrait(const void* data, size_t length);
+  bool GetPortrait(void** data, uint16_t* length);
+
+ protected:
+  // Organizer codes to plain text (AddressText.h); false when out of memory.
+  static bool ConvertCode(std::string_view data, std::string& out);
+  static bool CutCRLF(std::string_view data, std::string& out);
+  // The values of a tag's items joined by CR LF; false when no item has it.
+  static bool SetItemFromTelList(std::string_view tag, std::string_view list, std::string& out);
+  static bool SetItemFromEmailList(std::string_view tag, std::string_view list, std::string& out);
+  // Rewrite this object's list copy so that the tag's items hold value.
+  bool SetTel(std::string_view value, std::string_view tag);
+  bool SetFax(std::string_view value, std::string_view tag);
+  bool SetEmail(std::string_view value, std::string_view tag);
+  // Forgets what belongs to the record in the buffer (list copies, kept
+  // text): run whenever a record is read or a kind is laid out.
+  void ResetRecordScratch();
+
+ private:
+  enum class ListKind { Tel, Fax, Mail };
+  bool GetBytes(int slot, int copy, void** data, uint16_t* length);  // copy: a FieldCopy
+  // A text slot converted from organizer codes, up to its first NUL; false
+  // when it is empty or cannot be converted.
+  static bool GetConvertedText(int slot, std::string& text);
+  bool GetListItem(ListKind list, std::string_view tag, bool alwaysReload, std::string& value);
+  bool SetListItem(ListKind list, std::string_view tag, const std::string& value);
+  std::string& ListCopy(ListKind list);
+  // --- end of field accessors ---
+
  protected:
   // Writes the first records of a database that Create has just made.
   // Does nothing yet and answers 0; the seeding steps go here.

@@ -118,6 +118,7 @@ int32_t CULDAObj::ReadTip(int32_t db, int32_t folder, int step) {
   if (status != KIT_OK) return status;
   if (id == 0 && !record) return KIT_OK;
   const bool loaded = Buffer().LoadFromEngine(record);
+  ResetRecordScratch();
   const int32_t released = m_ulda.ReleaseTip(db, record);
   if (released != KIT_OK) return released;
   if (!loaded) return KITERR_MEMORY;
@@ -130,6 +131,7 @@ int32_t CULDAObj::GetTip(int32_t db, int32_t folder, int32_t id) {
   const int32_t status = m_ulda.GetTip(db, folder, id, &record);
   if (status != KIT_OK) return status;
   const bool loaded = Buffer().LoadFromEngine(record);
+  ResetRecordScratch();
   const int32_t released = m_ulda.ReleaseTip(db, record);
   if (released != KIT_OK) return released;
   if (!loaded) return KITERR_MEMORY;
@@ -278,6 +280,7 @@ void CULDAObj::ResetFieldScratch() {
   m_telList.clear();
   m_faxList.clear();
   m_mailList.clear();
+  m_keptText.clear();
   for (std::vector<uint8_t>& copy : m_fieldCopies) {
     copy.clear();
     copy.shrink_to_fit();

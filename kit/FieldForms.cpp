@@ -1,0 +1,124 @@
+// The stored forms of record field values (see FieldForms.h).
+#include "FieldForms.h"
+
+#include "CodePage.h"
+#include "PIMTime.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace FieldForms {
+
+std::string Number(long value) { return std::to_string(value); }
+
+std::string Number2(long value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02ld", value);
+  return text;
+}
+
+long Decimal(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Accumulate negatively so that the most negative long is reachable; clamp on overflow.
+  long value = 0;
+  constexpr long kMin = std::numeric_limits<long>::min();
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    const int digit = text[i] - '0';
+    if (value < (kMin + digit) / 10) {
+      value = kMin;
+      break;
+    }
+    value = value * 10 - digit;
+  }
+  if (negative) return value;
+  return value == kMin ? std::numeric_limits<long>::max() : -value;
+}
+
+std::string DateTimeText(const CPIMTime& when) { return when.Format("%Y%m%d%H%M%S"); }
+
+std::string DateText(const CPIMTime& when) { return when.Format("%Y%m%d"); }
+
+void ReadDateTimeParts(std::string_view text, int parts[6]) {
+  text = FirstText(text).substr(0, 14);
+  static constexpr size_t kWidths[6] = {4, 2, 2, 2, 2, 2};
+  size_t at = 0;
+  for (int p = 0; p < 6; ++p) {
+    int value = 0;
+    for (size_t k = 0; k < kWidths[p] && at + k < text.size(); ++k) {
+      const char c = text[at + k];
+      if (c < '0' || c > '9') break;
+      value = value * 10 + (c - '0');
+    }
+    parts[p] = value;
+    at += kWidths[p];
+  }
+}
+
+CPIMTime ReadDateTime(std::string_view text) {
+  int p[6];
+  ReadDateTimeParts(text, p);
+  return CPIMTime(p[0], p[1], p[2], p[3], p[4], p[5]);
+}
+
+std::string_view FirstText(std::string_view value) { return value.substr(0, value.find('\0')); }
+
+std::string_view SecondText(std::string_view value) {
+  const size_t nul = value.find('\0');
+  if (nul == std::string_view::npos) return {};
+  return FirstText(value.substr(nul + 1));
+}
+
+std::string Long32(uint32_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+bool ReadLong32(std::string_view value, uint32_t* out) {
+  if (value.size() < 4) return false;
+  uint32_t number = 0;
+  for (int i = 3; i >= 0; --i) number = (number << 8) | static_cast<unsigned char>(value[static_cast<size_t>(i)]);
+  *out = number;
+  return true;
+}
+
+std::string LinkList(const CSelectTips& ids) {
+  std::string bytes = Long32(static_cast<uint32_t>(ids.GetSize()));
+  bytes.reserve(4 + 4 * static_cast<size_t>(ids.GetSize()));
+  for (int i = 0; i < ids.GetSize(); ++i) bytes += Long32(ids.GetAt(i));
+  return bytes;
+}
+
+bool ReadLinkList(std::string_view value, CSelectTips& ids) {
+  uint32_t count = 0;
+  if (!ReadLong32(value, &count)) return false;
+  // A count beyond what the value holds yields only the ids it holds.
+  const size_t held = (value.size() - 4) / 4;
+  const size_t n = count < held ? count : held;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t id = 0;
+    ReadLong32(value.substr(4 + 4 * i), &id);
+    ids.Add(id);
+  }
+  return true;
+}
+
+namespace {
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+size_t FindNoCase(std::string_view text, std::string_view needle) {
+  for (size_t at = 0; at < text.size(); at += Cp932CharLength(text, at)) {
+    if (text.size() - at < needle.size()) break;
+    bool same = true;
+    for (size_t k = 0; k < needle.size() && same; ++k) same = Lower(text[at + k]) == Lower(needle[k]);
+    // A match must end on a character boundary too (needle is ASCII, so it does).
+    if (same) return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace FieldForms
