@@ -23,9 +23,16 @@ bool FilterAccepts(const CFilter& filter, std::string_view body, int32_t id) {
 
 }  // namespace
 
+void CFolderCursor::SortElements(const CFolderOrder& order, std::vector<CElement>* list) {
+  const auto less = [&](const CElement& a, const CElement& b) { return OrderLess(order, a.tip, b.tip); };
+  // Index scans often come in order already.
+  if (!std::is_sorted(list->begin(), list->end(), less)) std::sort(list->begin(), list->end(), less);
+}
+
 void CFolderCursor::SetFilter(std::shared_ptr<const CFilter> filter) {
   m_filter = std::move(filter);
   m_candidates.reset();
+  m_hintList = nullptr;
   m_bounds.reset();
   if (m_filter) {
     CFilter::PeriodBounds b = m_filter->TimeBounds();
@@ -52,8 +59,7 @@ bool CFolderCursor::BuildList(CDatabaseFile& db, int32_t folder, const CFolderOr
     }
     out->push_back(std::move(e));
   });
-  std::sort(out->begin(), out->end(),
-            [&](const CElement& a, const CElement& b) { return OrderLess(order, a.tip, b.tip); });
+  SortElements(order, out);
   return ok;
 }
 
@@ -64,6 +70,7 @@ bool CFolderCursor::Refresh(CDatabaseFile& db) {
   m_order = std::move(order);
   m_full.reset();
   m_candidates.reset();
+  m_hintList = nullptr;
   m_generation = db.Generation();
   if (orderChanged && (m_gap == Gap::After || m_gap == Gap::Before)) {
     // Re-key the gap's record in the new order; a record gone since puts the
@@ -108,9 +115,7 @@ bool CFolderCursor::BuildCandidates(CDatabaseFile& db) {
                                      }
                                      m_candidates->push_back(std::move(e));
                                    });
-  const CFolderOrder& order = m_order;
-  std::sort(m_candidates->begin(), m_candidates->end(),
-            [&](const CElement& a, const CElement& b) { return OrderLess(order, a.tip, b.tip); });
+  SortElements(m_order, &*m_candidates);
   return ok;
 }
 
@@ -135,8 +140,12 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, std::s
   const bool narrow = m_bounds.has_value();
   if (!(narrow ? BuildCandidates(db) : BuildFull(db))) return ENGERR_IO;
   const std::vector<CElement>& list = narrow ? *m_candidates : *m_full;
-  const auto split = std::partition_point(list.begin(), list.end(),
-                                          [&](const CElement& e) { return LeftOfGap(e.tip); });
+  // The gap's index in this list, known from the last step while the list stayed.
+  const auto split = m_hintList == &list ? list.begin() + static_cast<std::ptrdiff_t>(m_hint)
+                                         : std::partition_point(list.begin(), list.end(), [&](const CElement& e) {
+                                             return LeftOfGap(e.tip);
+                                           });
+  m_hintList = nullptr;
   auto take = [&](const CElement& e) -> bool {
     std::optional<std::string> fetched;
     if (e.body.empty()) {
@@ -154,20 +163,24 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, std::s
       if (take(*it)) {
         m_gap = Gap::After;
         m_anchor = it->tip;
+        Hint(list, static_cast<size_t>(it - list.begin()) + 1);
         return ENG_OK;
       }
     }
     m_gap = Gap::End;
+    Hint(list, list.size());
   } else {
     for (auto it = split; it != list.begin();) {
       --it;
       if (take(*it)) {
         m_gap = Gap::Before;
         m_anchor = it->tip;
+        Hint(list, static_cast<size_t>(it - list.begin()));
         return ENG_OK;
       }
     }
     m_gap = Gap::Start;
+    Hint(list, 0);
   }
   return ENG_OK;
 }
@@ -184,6 +197,7 @@ int32_t CFolderCursor::Seek(CDatabaseFile& db, int32_t position, int32_t origin,
   else if (origin == 2)
     p = count - position;
   p = std::clamp<int64_t>(p, 0, count);
+  m_hintList = nullptr;
   if (p == 0) {
     m_gap = Gap::Start;
   } else {

@@ -47,6 +47,11 @@ class CFolderCursor {
   bool BuildFull(CDatabaseFile& db);
   bool BuildCandidates(CDatabaseFile& db);
   bool LeftOfGap(const COrderedTip& tip) const;
+  static void SortElements(const CFolderOrder& order, std::vector<CElement>* list);
+  void Hint(const std::vector<CElement>& list, size_t index) {
+    m_hintList = &list;
+    m_hint = index;
+  }
   static bool BuildList(CDatabaseFile& db, int32_t folder, const CFolderOrder& order, std::vector<CElement>* out);
 
   int32_t m_folder;
@@ -58,4 +63,8 @@ class CFolderCursor {
   std::optional<std::vector<CElement>> m_candidates;
   Gap m_gap = Gap::Start;
   COrderedTip m_anchor;  // the record at the gap (After: left of it, Before: right of it)
+  // Where the gap lies in a list not rebuilt since the last step (any
+  // rebuild, new filter or seek clears it).
+  const std::vector<CElement>* m_hintList = nullptr;
+  size_t m_hint = 0;
 };
