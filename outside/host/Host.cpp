@@ -115,7 +115,10 @@ void CHost::Detach(CHostWindowControl* control) {
   }
 }
 
-int32_t CHost::OpenKind(int32_t kind, CWindowParams params) {
+int32_t CHost::OpenKind(int32_t kind, CWindowParams params, ModuleOpenStatus* status) {
+  ModuleOpenStatus unused;
+  ModuleOpenStatus& outcome = status ? *status : unused;
+  outcome = ModuleOpenStatus::ModuleMissing;
   const CModuleEntry* entry = FindModuleEntry(m_table, kind);
   if (!entry) {
     Report("No module serves window kind " + std::to_string(kind) + ".");
@@ -130,6 +133,7 @@ int32_t CHost::OpenKind(int32_t kind, CWindowParams params) {
           owner->activateWindow();
         }
         w->Fire(Event(HostEvent_Restart));
+        outcome = ModuleOpenStatus::Opened;
         return kHostOpenDone;
       }
     }
@@ -147,9 +151,9 @@ int32_t CHost::OpenKind(int32_t kind, CWindowParams params) {
   }
   m_pending = std::move(params);
   std::string error;
-  const ModuleOpenStatus status = m_loader->Open(*entry, &error);
+  outcome = m_loader->Open(*entry, &error);
   m_pending.reset();
-  switch (status) {
+  switch (outcome) {
     case ModuleOpenStatus::Opened:
       return kHostOpenDone;
     case ModuleOpenStatus::NotOpened:

@@ -57,8 +57,9 @@ class CHost {
   int32_t CurrentDatabase() const { return m_currentDb; }
 
   // Opening a window of a kind with the given parameters: 1 opened, 2 not
-  // (the reason went to the error reporter when it was a missing module).
-  int32_t OpenKind(int32_t windowKind, CWindowParams params);
+  // (the reason went to the error reporter when it was a missing module or
+  // entry point). *status, when given, tells which.
+  int32_t OpenKind(int32_t windowKind, CWindowParams params, ModuleOpenStatus* status = nullptr);
 
   // The module windows alive now, in creation order.
   std::vector<CHostWindowControl*> Windows() const { return m_windows; }

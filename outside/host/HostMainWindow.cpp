@@ -5,6 +5,7 @@
 #include "HostDatabases.h"
 #include "HostIds.h"
 #include "HostSettings.h"
+#include "NumberedBox.h"
 #include "WindowTitles.h"
 
 #include <QCheckBox>
@@ -109,7 +110,11 @@ int32_t CHostMainWindow::OpenListed(int32_t kind) {
   CWindowParams params;
   params.databaseId = m_host.CurrentDatabase();
   if (kind == WindowKind_Search) params.props[HostProp_SearchKinds] = 63;
-  const int32_t result = m_host.OpenKind(kind, std::move(params));
+  ModuleOpenStatus status = ModuleOpenStatus::Opened;
+  const int32_t result = m_host.OpenKind(kind, std::move(params), &status);
+  // A missing module was reported by the host; a module that opened nothing
+  // gets the box a module window shows in the same case.
+  if (status == ModuleOpenStatus::NotOpened) ShowNumberedBox(this, kBoxWindowNotOpened);
   return result;
 }
 

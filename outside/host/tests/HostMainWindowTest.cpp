@@ -3,6 +3,7 @@
 #include "HostDatabases.h"
 #include "HostMainWindow.h"
 #include "HostSettings.h"
+#include "NumberedBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,18 @@ TEST_F(HostFixture, MainWindowListsTheWindowsItCanOpenAndOpensThem) {
   QWidget* opened = host->Windows().back()->Owner();
   EXPECT_EQ(opened->property("kind").toInt(), kTestListKind);
   EXPECT_EQ(opened->property("dbId").toInt(), 3);
+  // A module that opens nothing: box 2003, as a module window shows it.
+  std::vector<int> boxes;
+  const auto previous = SetNumberedBoxFunction([&](QWidget*, int n) {
+    boxes.push_back(n);
+    return 0;
+  });
+  setenv("KORV_TESTMOD_FAIL", "1", 1);
+  EXPECT_EQ(main.OpenListed(kTestDocKind), 2);
+  EXPECT_EQ(main.OpenListed(21), 2);  // missing: the host's message, no box
+  SetNumberedBoxFunction(previous);
+  EXPECT_EQ(boxes, std::vector<int>{2003});
+  EXPECT_EQ(errors.size(), 1u);
   // Without the database kit the database cannot be changed.
   EXPECT_FALSE(Button(main, "Change database...")->isEnabled());
 }
