@@ -50,16 +50,14 @@ std::string_view ReadingPart(std::string_view stored) {
   return TextPart(stored.substr(nul + 1));
 }
 
-// needle occurs in text at a position where it starts and ends on character
-// boundaries of text.
+// needle occurs in text starting on a character boundary of text and ending
+// on one. pos only ever stands on boundaries, stepping a character at a time.
 bool ContainsWholeChars(std::string_view text, std::string_view needle) {
-  if (needle.size() > text.size()) return false;
-  std::vector<bool> boundary(text.size() + 1, false);
-  for (size_t pos = 0; pos < text.size(); pos += Cp932CharLength(text, pos)) boundary[pos] = true;
-  boundary[text.size()] = true;
-  for (size_t pos = 0; pos + needle.size() <= text.size(); ++pos) {
-    if (boundary[pos] && boundary[pos + needle.size()] && text.compare(pos, needle.size(), needle) == 0)
-      return true;
+  for (size_t pos = 0; pos + needle.size() <= text.size(); pos += Cp932CharLength(text, pos)) {
+    if (text.compare(pos, needle.size(), needle) != 0) continue;
+    size_t end = pos;
+    while (end < pos + needle.size()) end += Cp932CharLength(text, end);
+    if (end == pos + needle.size()) return true;
   }
   return false;
 }

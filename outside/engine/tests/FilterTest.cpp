@@ -50,7 +50,7 @@ std::map<char, Record> Fixture() {
       {'B', {{"IDID", "12"},
              {"TIME", "20240105120000\0" "20240105130000\0"s},
              {"MARK", "0\0"s},
-             {"MEMO", Sjis(u8"表示ャA") + '\0'},
+             {"MEMO", Sjis(u8"表示ャAア") + '\0'},
              {"CLAS", Sjis(u8"会議") + '\0'},
              {"TCDY", "20240101000000\0"s}}},
       {'C', {{"IDID", "100"},
@@ -65,6 +65,7 @@ std::map<char, Record> Fixture() {
              {"OFCE", Name(u8"佐藤商事", u8"ｻﾄｳｼｮｳｼﾞ")},
              {"ETDY", "20240109235959\0"s},
              {"DPDY", "20240201093000\0"s},
+             {"MEMO", Sjis(u8"ャA") + '\0'},
              {"MARK", "0\0"s}}},
       {'E', {{"IDID", "5"}, {"TIME", "\0\0"s}, {"MEMO", "\0"s}, {"NAME", Name(u8"阿部", u8"ｱﾍﾞ")}}},
   };
@@ -121,12 +122,12 @@ const FormCase kForms[] = {
     {u8R"((((MEMO ACSStringBinary ((?="議"))) || (CLAS ACSStringBinary ((?="会議")))) && (MARK ACSBit ((=="0"))) && (TCDY ACSStringBinary ((>="20240101000000") && (<="20240131235959")))))", "B"},
     {u8R"(((FLNM ACSStringBinary ((?="x"))) && (MARK ACSBit ((=="1")))))", ""},
     // "?=" matches whole characters only: the second byte of 表 is '\', and
-    // ャ followed by A holds the bytes of ア one byte in.
+    // ャ followed by A holds the bytes of ア one byte in (D has only those).
     {u8R"((MEMO ACSStringBinary ((?="\"))))", ""},
-    {u8R"((MEMO ACSStringBinary ((?="ア"))))", ""},
-    {u8R"((MEMO ACSStringBinary ((?="ャA"))))", "B"},
+    {u8R"((MEMO ACSStringBinary ((?="ア"))))", "B"},
+    {u8R"((MEMO ACSStringBinary ((?="ャA"))))", "BD"},
     // An empty value fails every comparison, even "?=" with an empty word.
-    {u8R"((MEMO ACSStringBinary ((?=""))))", "AB"},
+    {u8R"((MEMO ACSStringBinary ((?=""))))", "ABD"},
     {u8R"((OFCE ACSYStringBinary ((?=""))))", "D"},
     // Joins run left to right: (a || b) && c, not a || (b && c).
     {u8R"(((MARK ACSBit ((=="1"))) || (MARK ACSBit ((=="0"))) && (CLAS ACSStringBinary ((=="work")))))", "A"},
