@@ -106,24 +106,30 @@ int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) 
   auto call = Db(db, &status);
   if (!call) return ENGERR_NOTOPENED;
   if (!call->FolderExists(folder)) return ENGERR_NOTOPENED;
+  int32_t result = ENG_OK;
   if (lock) {
-    {
-      std::lock_guard storeLock(store->Mutex());
-      if (store->DatabaseLockedByOther(db, this) || !store->LockFolder(db, folder, this)) return ENGERR_BUSY;
+    std::unique_lock storeLock(store->Mutex());
+    if (store->DatabaseLockedByOther(db, this) || !store->LockFolder(db, folder, this)) {
+      result = ENGERR_BUSY;
+    } else {
+      storeLock.unlock();
+      if (batchDepth[db] == 0 && !call->BeginBatch()) {
+        storeLock.lock();
+        store->UnlockFolder(db, folder, this);
+        result = ENGERR_BUSY;
+      } else {
+        ++batchDepth[db];
+      }
     }
-    if (batchDepth[db] == 0 && !call->BeginBatch()) {
-      std::lock_guard storeLock(store->Mutex());
-      store->UnlockFolder(db, folder, this);
-      return ENGERR_BUSY;
-    }
-    ++batchDepth[db];
   }
+  // A busy open still counts as an open: the caller closes it (only after
+  // 701 does it not), and that close must not end an enclosing open.
   COpenFolder& open = openFolders[{db, folder}];
   if (!open.cursor) open.cursor = std::make_unique<CFolderCursor>(folder);
-  open.opens.push_back(lock);
+  open.opens.push_back(lock && result == ENG_OK);
   std::lock_guard storeLock(store->Mutex());
   store->CountOpen(db, 1);
-  return ENG_OK;
+  return result;
 }
 
 int32_t CULDAEngine::Impl::CloseFolder(int32_t db, int32_t folder) {

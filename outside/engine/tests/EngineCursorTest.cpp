@@ -116,6 +116,11 @@ TEST_F(EngineCursorTest, LockOpenExcludesOtherWritersOnly) {
   int32_t newId = 0;
   EXPECT_EQ(other.PutTip(db, 0x3005, &newId, r.Fields()), ENGERR_BUSY);
   EXPECT_EQ(other.FukuroOpen(db, 0x3005), ENG_OK);  // readers are welcome
+  EXPECT_EQ(other.FukuroLockOpen(db, 0x3005), ENGERR_BUSY);
+  EXPECT_EQ(other.FukuroClose(db, 0x3005), ENG_OK);  // the caller's close after a busy open
+  int32_t seen = -1;
+  EXPECT_EQ(other.FukuroSeek(db, 0x3005, 0, 0, &seen), ENG_OK);  // the enclosing read open stays
+  EXPECT_EQ(other.FukuroClose(db, 0x3005), ENG_OK);
   EXPECT_EQ(other.FukuroLockOpen(db, 0x300B), ENG_OK);  // another folder is free
   EXPECT_EQ(other.FukuroClose(db, 0x300B), ENG_OK);
   EXPECT_TRUE(ReadById(other, db, id));
