@@ -15,12 +15,14 @@
 // folders 0x3000-0x3018 exist from creation; other folders count up from
 // 0x00100000.
 //
-// Records and folders. A record has one storage folder (its home) and one
-// membership row per folder that holds it: the storage folder, the derived
-// box (0x3003 for 0x3004/0x3005, 0x3009 for 0x300A; added by the engine
-// whenever a record is stored there) and any references (40/41). Each
-// membership row carries the record's TIME start and end as 14 digits so that
-// a date-range read is an index range inside the folder.
+// Records and folders. A record row carries its storage folder (its home)
+// and its TIME start and end as 14 digits, indexed per home folder, so that a
+// date-range read is an index range inside the folder. A folder holds the
+// records stored in it, those stored in the folders it is the derived box of
+// (0x3003 for 0x3004/0x3005, 0x3009 for 0x300A: implicit, so they cannot
+// drift apart; 41 cannot take them out) and its references (40/41, a row
+// each). Removed records go to a trash table (UndoTip), which keeps their
+// ids taken.
 //
 // Instances. CULDAEngine is one instance per database object. Instances on
 // the same engine folder share a CEngineStore (EngineStore.h): the
@@ -37,8 +39,8 @@
 // and joins the instance's batch on the database: the first lock-open of the
 // instance begins a transaction, the close of its last lock-open commits it.
 // Writes outside a batch commit at once; every call that writes is one
-// transaction or one savepoint inside the batch, so a failing call leaves
-// nothing behind. Because the connection is shared, another instance's
+// statement (atomic by itself), or one transaction, or one savepoint inside
+// the batch, so a failing call leaves nothing behind. Because the connection is shared, another instance's
 // write made while a batch is open lands in that batch's transaction.
 //
 // Change notices. Every successful write gathers (kind, database, folder,
