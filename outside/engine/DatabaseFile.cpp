@@ -95,6 +95,7 @@ bool CDatabaseFile::CheckSchema() {
 
 bool CDatabaseFile::BeginBatch() {
   if (m_batchDepth == 0 && !m_sql.Run("BEGIN IMMEDIATE")) return false;
+  if (m_batchDepth == 0) m_nextId = 0;
   ++m_batchDepth;
   return true;
 }
@@ -102,6 +103,7 @@ bool CDatabaseFile::BeginBatch() {
 bool CDatabaseFile::EndBatch() {
   if (m_batchDepth == 0) return true;
   if (--m_batchDepth > 0) return true;
+  m_nextId = 0;
   if (m_sql.Run("COMMIT")) return true;
   m_sql.Run("ROLLBACK");
   Touch();
@@ -224,13 +226,25 @@ std::optional<std::string> CDatabaseFile::Body(int32_t id, int32_t* home) {
 
 bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, const CTimeKeys& keys, int32_t* id) {
   // Ids are never reused: a removed record keeps its id in the trash, and a
-  // new one goes past both tables (evaluated under the write lock).
+  // new one goes past both tables. Inside a batch this connection holds the
+  // write lock, so the next id is counted here; otherwise the statement finds
+  // it under the lock.
+  if (InBatch() && m_nextId == 0) {
+    CSqlStatement* top = m_sql.Prepare(
+        "SELECT max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0))");
+    if (!top || !top->Step()) return false;
+    m_nextId = top->Int(0) + 1;
+    top->Run();
+  }
   CSqlStatement* st = m_sql.Prepare(
-      "INSERT INTO records(id, home, tbegin, tend, body) VALUES("
-      "max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0)) + 1,"
+      "INSERT INTO records(id, home, tbegin, tend, body) VALUES(coalesce(?5,"
+      " max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0)) + 1),"
       " ?1, ?2, ?3, ?4)");
-  if (!st || !st->Bind(1, home).BindOptText(2, keys.begin).BindOptText(3, keys.end).BindBlob(4, body).Run())
-    return false;
+  if (!st) return false;
+  st->Bind(1, home).BindOptText(2, keys.begin).BindOptText(3, keys.end).BindBlob(4, body);
+  if (InBatch()) st->Bind(5, m_nextId);
+  if (!st->Run()) return false;
+  if (InBatch()) ++m_nextId;
   const int64_t rowid = m_sql.LastInsertId();
   if (rowid <= 0 || rowid > INT32_MAX) return false;
   *id = static_cast<int32_t>(rowid);

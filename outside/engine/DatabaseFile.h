@@ -150,5 +150,6 @@ class CDatabaseFile {
   std::atomic<uint64_t> m_generation{1};
   int m_batchDepth = 0;
   int m_scopeDepth = 0;  // open write scopes; an inner one is a savepoint
+  int64_t m_nextId = 0;  // inside a batch: the next record id (0: not counted yet)
   std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist
 };
