@@ -89,6 +89,20 @@ TEST_F(EngineCursorTest, InsertionOrderBothWaysAndSeeksFromEitherEnd) {
   engine.FukuroClose(db, box);
 }
 
+TEST_F(EngineCursorTest, StoredRecordsAndReferencesKeepTheOrderTheyJoinedIn) {
+  int32_t box = 0;
+  ASSERT_EQ(engine.PutKFl(db, &box, "box"), ENG_OK);
+  const auto older = Memos({"20260101000000"});
+  const int32_t first = Store(engine, db, box, CTestRecord().Kind(0x300).Stamp());
+  const int32_t ref[] = {older[0], 0};
+  ASSERT_EQ(engine.PutTipToFukuro(db, box, ref), ENG_OK);
+  const int32_t second = Store(engine, db, box, CTestRecord().Kind(0x300).Stamp());
+  int32_t count = 3;
+  std::vector<int32_t> ids(4, -1);
+  ASSERT_EQ(engine.GetTipList(db, box, ids.data(), &count), ENG_OK);
+  EXPECT_EQ(ids, (std::vector<int32_t>{first, older[0], second, 0}));
+}
+
 TEST_F(EngineCursorTest, NestedOpenKeepsThePosition) {
   const auto ids = Memos({"20260101000000", "20260102000000", "20260103000000"});
   ASSERT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);

@@ -128,6 +128,11 @@ TEST_F(EngineNoticeTest, ReferencesNotifyTheirBoxAndTheWritersOwnWindow) {
   EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_ADDED, db, box, id}}));
   EXPECT_EQ(writerWindow.Items(), (std::vector<Item>{{ADVISE_ADDED, db, box, id}}));
   receiver.items.clear();
+  CTestRecord changed(*ReadById(writer, db, id));
+  int32_t same = id;
+  ASSERT_EQ(writer.PutTip(db, 0x300C, &same, changed.Fields()), ENG_OK);  // written through its storage
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_CHANGED, db, box, id}}));
+  receiver.items.clear();
   ASSERT_EQ(writer.RemoveTipFromFukuro(db, box, ids), ENG_OK);
   EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_REMOVED, db, box, id}}));
   writer.DelAdviseData(&own);
