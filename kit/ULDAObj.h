@@ -196,7 +196,8 @@ class CULDAObj {
   bool GetListMemo(std::string& text);
   // mode 1 date only, 2 date and time. SetStartTime keeps the start for this
   // record until SetEndTime writes the whole period; without a start kept
-  // for this record, SetEndTime keeps the record's stored start.
+  // for this record, SetEndTime keeps the record's stored start, and
+  // without any start it refuses.
   bool SetStartTime(const CPIMTime& when, int mode);
   bool SetEndTime(const CPIMTime& when, int mode);
   bool SetEndTime();  // no end
@@ -388,6 +389,7 @@ class CULDAObj {
   bool GetListItem(ListKind list, std::string_view tag, bool alwaysReload, std::string& value);
   bool SetListItem(ListKind list, std::string_view tag, const std::string& value);
   std::string& ListCopy(ListKind list);
+  bool PeriodStart(std::string& start) const;
   // --- end of field accessors ---
 
  protected:

@@ -148,19 +148,25 @@ bool CULDAObj::SetStartTime(const CPIMTime& when, int mode) {
   return true;
 }
 
+// The start that SetEndTime writes before the end. The kept start belongs to
+// this record (it is forgotten whenever another record is read or laid out);
+// without one the record keeps its own stored start; a period without any
+// start is refused.
+bool CULDAObj::PeriodStart(std::string& start) const {
+  start = m_keptText.empty() ? std::string(FirstText(Value(TimeSlot()))) : m_keptText;
+  return !start.empty();
+}
+
 bool CULDAObj::SetEndTime(const CPIMTime& when, int mode) {
   std::string end;
-  if (!BoundText(when, mode, end)) return false;
-  if (m_layoutFlag == 1 || TimeSlot() < 0) return false;
-  // The kept start belongs to this record (it is forgotten whenever another
-  // record is read or laid out); without one the record keeps its own start.
-  const std::string start = m_keptText.empty() ? std::string(FirstText(Value(TimeSlot()))) : m_keptText;
+  std::string start;
+  if (m_layoutFlag == 1 || TimeSlot() < 0 || !BoundText(when, mode, end) || !PeriodStart(start)) return false;
   return Store(TimeSlot(), FIELDATTR_PERIOD, start + '\0' + end + '\0');
 }
 
 bool CULDAObj::SetEndTime() {
-  if (m_layoutFlag == 1 || TimeSlot() < 0) return false;
-  const std::string start = m_keptText.empty() ? std::string(FirstText(Value(TimeSlot()))) : m_keptText;
+  std::string start;
+  if (m_layoutFlag == 1 || TimeSlot() < 0 || !PeriodStart(start)) return false;
   return Store(TimeSlot(), FIELDATTR_PERIOD, start + std::string(2, '\0'));
 }
 
