@@ -69,8 +69,6 @@ int32_t CULDAObj::Create(std::string& name, int32_t* db) {
   return SeedNewDatabase(newDb);
 }
 
-int32_t CULDAObj::SeedNewDatabase(int32_t) { return KIT_OK; }
-
 int32_t CULDAObj::Delete(int32_t db, int mode) {
   switch (mode) {
     case 0: return m_ulda.Delete(db);

@@ -393,8 +393,9 @@ class CULDAObj {
   // --- end of field accessors ---
 
  protected:
-  // Writes the first records of a database that Create has just made.
-  // Does nothing yet and answers 0; the seeding steps go here.
+  // Writes the first records of a database that Create has just made: the
+  // holidays, the cabinets, the preferences and the board (ULDAObjSeed.cpp);
+  // the first failing step's status, the steps before it staying written.
   virtual int32_t SeedNewDatabase(int32_t db);
 
   // Byte-field copies handed out by the getters, owned by this object.
@@ -412,4 +413,87 @@ class CULDAObj {
 
   CULDA m_ulda;
   QMetaObject::Connection m_ownerGone;
+
+  // --- cabinets and seeding ---
+  // Cabinets and file boxes (ULDAObjCabinet*.cpp). The cabinet list (the one
+  // record of folder 0x3011) names up to 40 cabinets; each cabinet's folder
+  // holds one record naming up to 100 file boxes. Positions are display
+  // positions; the count and display position belong to the list last
+  // loaded or written into the process's cabinet buffer (CabinetData.h),
+  // the position tables to this object. A position outside the loaded
+  // tables answers KITERR_BADARG; every file-box call needs the cabinet list
+  // loaded into this object first (KITERR_NOCABLIST). An operation that
+  // writes more than one thing (adding a cabinet or a box, moving a box
+  // between cabinets) lands whole or leaves the database as it was.
+ public:
+  int32_t LoadCabCData(int32_t db);
+  int32_t ModifyCabCData(int32_t db);
+  int32_t PutCab(int32_t db, const std::string& name, int32_t* id);
+  // Moves the cabinet at from into the gap before position to (to < 0: to
+  // the end); from == to and from == to - 1 change nothing.
+  int32_t MoveCab(int32_t db, int from, int to);
+  // Takes the cabinet at pos out of the list; its folder and records stay.
+  int32_t DelCab(int32_t db, int pos);
+  int GetCabCount() const;
+  int GetKFlCount() const;
+  int GetCabDspP() const;
+  int GetKFlDspP() const;
+  // Sets the buffer's display position, clamped into the list; written by
+  // the next Modify. Always true.
+  bool SetCabDspP(int pos);
+  bool SetKFlDspP(int pos);
+  // The folder id shown at pos; KITERR_BADARG for a position outside the tables.
+  int32_t GetCabFID(int pos) const;
+  int32_t LoadKFlCData(int32_t db, int cab);
+  int32_t ModifyKFlCData(int32_t db, int cab);
+  int32_t CreateKFlCData(int32_t db, int32_t folder);
+  int32_t PutKFl(int32_t db, int cab, const std::string& name, int32_t* id);
+  // Moves the box at pos1 of cabinet cab1 into the gap before pos2 of cab2;
+  // *id = the box's folder id when the cabinets differ.
+  int32_t MoveKFl(int32_t db, int cab1, int pos1, int cab2, int pos2, int32_t* id);
+  int32_t DelKFl(int32_t db, int cab, int pos);
+  int32_t GetKFIFID(int pos) const;
+
+ protected:
+  int32_t CreateData(int32_t db, int32_t folder);
+  void CabMove_Lst(int from);
+  void CabMove_Back(int from, int to);
+  void CabMove_Front(int from, int to);
+  int32_t SCMoveKFl(int32_t db, int cab, int from, int to);
+  void Move_Lst(int from);
+  void Move_Back(int from, int to);
+  void Move_Front(int from, int to);
+  int32_t TDelKFI(int32_t db, int cab, int pos, int32_t* id);
+
+  // The seeding of a new database (ULDAObjSeed.cpp), in this order.
+  int32_t RegistNationalHoliday(int32_t db);
+  int32_t FBCTipSet(int32_t db);
+  int32_t ProfTipSet(int32_t db);
+  int32_t PBoardTipSet(int32_t db);
+
+  // Every write of a list record goes through these two (in place, and as a
+  // new record of folder); virtual as the seam where tests inject a failing
+  // write.
+  virtual int32_t WriteListRecord(int32_t db, int32_t folder, int mode);
+  virtual int32_t WriteNewListRecord(int32_t db, int32_t folder, int mode);
+
+ private:
+  struct CCabinetJournal;
+  // Opens folder (locked or for reading); a failed open is closed again
+  // unless it answered 701, so that it leaves nothing open.
+  int32_t OpenOrLeaveClosed(int32_t db, int32_t folder, bool lock);
+  int32_t LoadListRecord(int32_t db, int32_t folder, int mode);
+  int32_t CabinetFolder(int cab, int32_t* folder) const;
+  int32_t LockFolders(int32_t db, const std::vector<int32_t>& folders);
+  int32_t CloseFolders(int32_t db, const std::vector<int32_t>& folders);
+  void Remember(CCabinetJournal& journal) const;
+  void RollBack(int32_t db, CCabinetJournal& journal);
+  int32_t PutCabLocked(int32_t db, const std::string& name, int32_t* id, CCabinetJournal& journal);
+  int32_t PutKFlLocked(int32_t db, int cab, int32_t folder, const std::string& name, int32_t* id,
+                       CCabinetJournal& journal);
+  int32_t MoveKFlLocked(int32_t db, int cab1, int pos1, int cab2, int pos2, int32_t* id, CCabinetJournal& journal);
+
+  std::vector<int32_t> m_cabIds, m_cabOrder;  // 40 entries each once the cabinet list is loaded
+  std::vector<int32_t> m_kflIds, m_kflOrder;  // 100 entries each once a file-box list is loaded
+  // --- end of cabinets and seeding ---
 };

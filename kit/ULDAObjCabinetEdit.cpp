@@ -1,0 +1,278 @@
+// The database object's cabinet and file-box operations: create, move and
+// remove entries of the cabinet list and of a cabinet's file-box list. Each
+// call loads the list, changes it and writes it through at once.
+//
+// All or nothing. Adding a cabinet (a folder, the cabinet list, the new
+// cabinet's own list), adding a box (a folder and the cabinet's list) and
+// moving a box between cabinets (two lists) write more than one thing. Such
+// an operation first lock-opens every folder it writes: the engine then
+// keeps its writes in one transaction that commits when the last of those
+// opens closes, and a folder held by another writer stops the operation
+// before anything is written. The engine offers no way to abandon a
+// transaction once begun, so a write that fails inside it is answered by
+// putting back, still inside the same transaction, every list as it was
+// read (the journal) and deleting the folders made on the way; the commit
+// then carries no change.
+#include "ULDAObj.h"
+
+#include "CabinetData.h"
+#include "CabinetDataTables.h"
+#include "Fukuro.h"
+
+#include <algorithm>
+
+namespace {
+
+CCabinetData& Cab() { return CCabinetData::Current(); }
+
+// The buffer's count when it fits the list's tables, else -1: a list whose
+// count does not fit is refused rather than indexed past its tables.
+int UsableCount(int entries) {
+  const int32_t count = Cab().GetCount();
+  return count >= 0 && count <= entries ? count : -1;
+}
+
+bool Inside(int pos, int count) { return pos >= 0 && pos < count; }
+
+}  // namespace
+
+struct CULDAObj::CCabinetJournal {
+  struct CSaved {
+    int32_t folder, tip, count, dsp;
+    std::vector<int32_t> ids, order;
+  };
+  std::vector<CSaved> lists;     // as read before the operation's writes
+  std::vector<int32_t> folders;  // made by the operation
+};
+
+void CULDAObj::Remember(CCabinetJournal& journal) const {
+  CCabinetJournal::CSaved saved{Cab().GetFukuroID(), Cab().GetTipID(), Cab().GetCount(), Cab().GetDspPos(), {}, {}};
+  Cab().GetIDTable(saved.ids);
+  Cab().GetOrderTable(saved.order);
+  journal.lists.push_back(std::move(saved));
+}
+
+void CULDAObj::RollBack(int32_t db, CCabinetJournal& journal) {
+  for (auto it = journal.lists.rbegin(); it != journal.lists.rend(); ++it) {
+    Cab().SetDBID(db);
+    Cab().SetFukuroID(it->folder);
+    Cab().SetTipID(it->tip);
+    Cab().SetCount(it->count);
+    Cab().SetDspPos(it->dsp);
+    Cab().SetIDTable(it->ids);
+    Cab().SetOrderTable(it->order);
+    const bool cabinets = it->folder == FUKURO_CABINETLIST;
+    WriteListRecord(db, it->folder, cabinets ? 1 : 2);
+    (cabinets ? m_cabIds : m_kflIds) = it->ids;
+    (cabinets ? m_cabOrder : m_kflOrder) = it->order;
+  }
+  for (auto it = journal.folders.rbegin(); it != journal.folders.rend(); ++it) m_ulda.FukuroDelete(db, *it);
+}
+
+int32_t CULDAObj::LockFolders(int32_t db, const std::vector<int32_t>& folders) {
+  for (size_t i = 0; i < folders.size(); ++i) {
+    const int32_t status = OpenOrLeaveClosed(db, folders[i], true);
+    if (status != KIT_OK) {
+      CloseFolders(db, std::vector<int32_t>(folders.begin(), folders.begin() + static_cast<ptrdiff_t>(i)));
+      return status;
+    }
+  }
+  return KIT_OK;
+}
+
+int32_t CULDAObj::CloseFolders(int32_t db, const std::vector<int32_t>& folders) {
+  int32_t first = KIT_OK;
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    const int32_t status = m_ulda.FukuroClose(db, *it);
+    if (first == KIT_OK) first = status;
+  }
+  return first;
+}
+
+// ---- the cabinet list
+
+int32_t CULDAObj::PutCab(int32_t db, const std::string& name, int32_t* id) {
+  const std::vector<int32_t> held{FUKURO_CABINETLIST};
+  int32_t status = LockFolders(db, held);
+  if (status != KIT_OK) return status;
+  CCabinetJournal journal;
+  status = PutCabLocked(db, name, id, journal);
+  if (status != KIT_OK) RollBack(db, journal);
+  const int32_t closed = CloseFolders(db, held);
+  return status != KIT_OK ? status : closed;
+}
+
+int32_t CULDAObj::PutCabLocked(int32_t db, const std::string& name, int32_t* id, CCabinetJournal& journal) {
+  int32_t status = LoadCabCData(db);
+  if (status != KIT_OK) return status;
+  int32_t count = UsableCount(CCabinetData::kCabinetEntries);
+  if (count < 0 || m_cabIds.empty()) return KITERR_BADARG;
+  if (count >= CCabinetData::kCabinetEntries || CabinetTables::FirstFree(m_cabIds) < 0) return KITERR_FULL;
+  Remember(journal);
+  int32_t folder = 0;
+  status = m_ulda.FukuroCreate(db, &folder, name.c_str(), 0);
+  if (status != KIT_OK) return status;
+  journal.folders.push_back(folder);
+  CabinetTables::Append(m_cabIds, m_cabOrder, &count, folder);
+  Cab().SetCount(count);
+  status = ModifyCabCData(db);
+  if (status != KIT_OK) return status;
+  status = CreateKFlCData(db, folder);
+  if (status != KIT_OK) return status;
+  if (id) *id = folder;
+  return KIT_OK;
+}
+
+int32_t CULDAObj::MoveCab(int32_t db, int from, int to) {
+  if (from == to || from == to - 1) return KIT_OK;
+  const int32_t status = LoadCabCData(db);
+  if (status != KIT_OK) return status;
+  const int count = UsableCount(CCabinetData::kCabinetEntries);
+  if (!Inside(from, count) || to >= count || m_cabOrder.empty()) return KITERR_BADARG;
+  if (to < 0)
+    CabMove_Lst(from);
+  else if (from > to)
+    CabMove_Front(from, to);
+  else
+    CabMove_Back(from, to);
+  return ModifyCabCData(db);
+}
+
+int32_t CULDAObj::DelCab(int32_t db, int pos) {
+  const int32_t status = LoadCabCData(db);
+  if (status != KIT_OK) return status;
+  int32_t count = UsableCount(CCabinetData::kCabinetEntries);
+  if (!Inside(pos, count) || m_cabIds.empty()) return KITERR_BADARG;
+  CabinetTables::Remove(m_cabIds, m_cabOrder, &count, pos);
+  Cab().SetCount(count);
+  // An emptied cabinet list shows no cabinet (-1).
+  if (Cab().GetDspPos() >= count) Cab().SetDspPos(count - 1);
+  return ModifyCabCData(db);
+}
+
+// ---- the file boxes of a cabinet
+
+int32_t CULDAObj::PutKFl(int32_t db, int cab, const std::string& name, int32_t* id) {
+  int32_t folder = 0;
+  int32_t status = CabinetFolder(cab, &folder);
+  if (status != KIT_OK) return status;
+  const std::vector<int32_t> held{folder};
+  status = LockFolders(db, held);
+  if (status != KIT_OK) return status;
+  CCabinetJournal journal;
+  status = PutKFlLocked(db, cab, folder, name, id, journal);
+  if (status != KIT_OK) RollBack(db, journal);
+  const int32_t closed = CloseFolders(db, held);
+  return status != KIT_OK ? status : closed;
+}
+
+int32_t CULDAObj::PutKFlLocked(int32_t db, int cab, int32_t /*folder*/, const std::string& name, int32_t* id,
+                               CCabinetJournal& journal) {
+  int32_t status = LoadKFlCData(db, cab);
+  if (status != KIT_OK) return status;
+  int32_t count = UsableCount(CCabinetData::kBoxEntries);
+  if (count < 0 || m_kflIds.empty()) return KITERR_BADARG;
+  if (count >= CCabinetData::kBoxEntries || CabinetTables::FirstFree(m_kflIds) < 0) return KITERR_FULL;
+  Remember(journal);
+  int32_t box = 0;
+  status = m_ulda.PutKFl(db, &box, name.c_str());
+  if (status != KIT_OK) return status;
+  journal.folders.push_back(box);
+  CabinetTables::Append(m_kflIds, m_kflOrder, &count, box);
+  Cab().SetCount(count);
+  status = ModifyKFlCData(db, cab);
+  if (status != KIT_OK) return status;
+  if (id) *id = box;
+  return KIT_OK;
+}
+
+int32_t CULDAObj::SCMoveKFl(int32_t db, int cab, int from, int to) {
+  if (from == to || from == to - 1) return KIT_OK;
+  int32_t status = LoadCabCData(db);
+  if (status != KIT_OK) return status;
+  if (!Inside(cab, UsableCount(CCabinetData::kCabinetEntries))) return KITERR_BADARG;
+  status = LoadKFlCData(db, cab);
+  if (status != KIT_OK) return status;
+  const int count = UsableCount(CCabinetData::kBoxEntries);
+  if (!Inside(from, count) || to >= count || m_kflOrder.empty()) return KITERR_BADARG;
+  if (to < 0)
+    Move_Lst(from);
+  else if (from > to)
+    Move_Front(from, to);
+  else
+    Move_Back(from, to);
+  return ModifyKFlCData(db, cab);
+}
+
+int32_t CULDAObj::TDelKFI(int32_t db, int cab, int pos, int32_t* id) {
+  const int32_t status = LoadKFlCData(db, cab);
+  if (status != KIT_OK) return status;
+  int32_t count = UsableCount(CCabinetData::kBoxEntries);
+  if (!Inside(pos, count) || m_kflIds.empty()) return KITERR_BADARG;
+  const int32_t removed = CabinetTables::Remove(m_kflIds, m_kflOrder, &count, pos);
+  if (id) *id = removed;
+  Cab().SetCount(count);
+  // An emptied cabinet still shows position 0.
+  if (Cab().GetDspPos() >= count) Cab().SetDspPos(std::max(0, count - 1));
+  return ModifyKFlCData(db, cab);
+}
+
+int32_t CULDAObj::DelKFl(int32_t db, int cab, int pos) {
+  const int32_t status = LoadCabCData(db);
+  if (status != KIT_OK) return status;
+  if (!Inside(cab, UsableCount(CCabinetData::kCabinetEntries))) return KITERR_BADARG;
+  int32_t id = 0;
+  return TDelKFI(db, cab, pos, &id);
+}
+
+int32_t CULDAObj::MoveKFl(int32_t db, int cab1, int pos1, int cab2, int pos2, int32_t* id) {
+  if (cab1 == cab2) return SCMoveKFl(db, cab1, pos1, pos2);
+  int32_t status = LoadCabCData(db);
+  if (status != KIT_OK) return status;
+  const int cabinets = UsableCount(CCabinetData::kCabinetEntries);
+  if (!Inside(cab1, cabinets) || !Inside(cab2, cabinets)) return KITERR_BADARG;
+  int32_t folder1 = 0, folder2 = 0;
+  if ((status = CabinetFolder(cab1, &folder1)) != KIT_OK || (status = CabinetFolder(cab2, &folder2)) != KIT_OK)
+    return status;
+  const std::vector<int32_t> held{folder1, folder2};
+  status = LockFolders(db, held);
+  if (status != KIT_OK) return status;
+  CCabinetJournal journal;
+  status = MoveKFlLocked(db, cab1, pos1, cab2, pos2, id, journal);
+  if (status != KIT_OK) RollBack(db, journal);
+  const int32_t closed = CloseFolders(db, held);
+  return status != KIT_OK ? status : closed;
+}
+
+// Every check comes before the first write, so that a refused move (a full
+// target, a position past either list) changes nothing; the journal covers
+// the writes themselves.
+int32_t CULDAObj::MoveKFlLocked(int32_t db, int cab1, int pos1, int cab2, int pos2, int32_t* id,
+                                CCabinetJournal& journal) {
+  int32_t status = LoadKFlCData(db, cab2);
+  if (status != KIT_OK) return status;
+  int32_t count2 = UsableCount(CCabinetData::kBoxEntries);
+  if (count2 < 0 || m_kflIds.empty()) return KITERR_BADARG;
+  if (count2 >= CCabinetData::kBoxEntries || CabinetTables::FirstFree(m_kflIds) < 0) return KITERR_FULL;
+  // The box lands last (at count2) and then moves before pos2: pos2 may name
+  // any gap up to the one after the new last box.
+  if (pos2 > count2 + 1) return KITERR_BADARG;
+  status = LoadKFlCData(db, cab1);
+  if (status != KIT_OK) return status;
+  if (!Inside(pos1, UsableCount(CCabinetData::kBoxEntries))) return KITERR_BADARG;
+  Remember(journal);
+
+  int32_t box = 0;
+  status = TDelKFI(db, cab1, pos1, &box);
+  if (status != KIT_OK) return status;
+  if (id) *id = box;
+  status = LoadKFlCData(db, cab2);
+  if (status != KIT_OK) return status;
+  Remember(journal);
+  count2 = Cab().GetCount();
+  if (!CabinetTables::Append(m_kflIds, m_kflOrder, &count2, box)) return KITERR_FULL;
+  Cab().SetCount(count2);
+  status = ModifyKFlCData(db, cab2);
+  if (status != KIT_OK) return status;
+  return SCMoveKFl(db, cab2, count2 - 1, pos2);
+}

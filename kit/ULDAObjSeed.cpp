@@ -1,0 +1,165 @@
+// The first records of a new database, written by Create right after the
+// engine made it: the national holidays as yearly anniversaries, the cabinet
+// list with its default cabinet of six boxes, the "Category" and "Free"
+// preference tables and the board record. Each step lock-opens its folder,
+// writes and closes; seeding stops at the first failing step, and what the
+// steps before it wrote stays.
+#include "ULDAObj.h"
+
+#include "CabinetData.h"
+#include "FieldAttr.h"
+#include "Fukuro.h"
+#include "StampClock.h"
+#include "TipFieldTable.h"
+#include "TipFlag.h"
+
+#include "CodePage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+CTipFieldTable& Buffer() { return CTipFieldTable::Current(); }
+
+struct CHoliday {
+  int month, day;
+  const char8_t* name;
+};
+
+// The holidays every database starts with, each kept as a yearly date.
+constexpr CHoliday kNationalHolidays[] = {
+    {1, 1, u8"元日"},          {1, 15, u8"成人の日"},   {2, 11, u8"建国記念の日"}, {4, 29, u8"みどりの日"},
+    {5, 3, u8"憲法記念日"},    {5, 4, u8"国民の休日"},  {5, 5, u8"こどもの日"},    {7, 20, u8"海の日"},
+    {9, 15, u8"敬老の日"},     {10, 10, u8"体育の日"},  {11, 3, u8"文化の日"},     {11, 23, u8"勤労感謝の日"},
+    {12, 23, u8"天皇誕生日"},
+};
+
+// Preference tables: entries of 32 bytes, a 32-bit index and a name of 28.
+constexpr size_t kPrefEntrySize = 32;
+constexpr size_t kPrefNameSize = 28;
+constexpr int kCategoryEntries = 100;
+constexpr int kFreeEntries = 6;
+
+// The default cabinet: plans, schedules, memos, actions, addresses, documents.
+constexpr int32_t kDefaultBoxes[] = {FUKURO_PLAN,   FUKURO_SCHEDULE,   FUKURO_MEMO,
+                                     FUKURO_ACTION, FUKURO_ADDRESSBOOK, FUKURO_DOCUMENT};
+
+std::string Cp932(const char8_t* utf8) { return Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
+
+bool SetField(std::string_view code, std::string_view value) {
+  const int slot = Buffer().FindSlot(code);
+  return slot >= 0 && Buffer().SetSlotData(value.data(), value.size(), slot) == KIT_OK;
+}
+
+std::string PreferenceTable(int entries, const std::vector<std::pair<int, std::string>>& names) {
+  std::string table(kPrefEntrySize * static_cast<size_t>(entries), '\0');
+  for (int i = 0; i < entries; ++i) {
+    const auto index = static_cast<uint32_t>(i);
+    for (int b = 0; b < 4; ++b) table[kPrefEntrySize * static_cast<size_t>(i) + static_cast<size_t>(b)] =
+        static_cast<char>(index >> (8 * b));
+  }
+  for (const auto& [i, name] : names) {
+    const std::string cut = Cp932Cut(name, kPrefNameSize - 1);  // a name keeps its NUL
+    std::memcpy(table.data() + kPrefEntrySize * static_cast<size_t>(i) + 4, cut.data(), cut.size());
+  }
+  return table;
+}
+
+}  // namespace
+
+int32_t CULDAObj::SeedNewDatabase(int32_t db) {
+  int32_t status = RegistNationalHoliday(db);
+  if (status == KIT_OK) status = FBCTipSet(db);
+  if (status == KIT_OK) status = ProfTipSet(db);
+  if (status == KIT_OK) status = PBoardTipSet(db);
+  // The seeding is a batch like any other: its notices (the category and
+  // free-label tables among them) go out now, not with some later batch
+  // of whoever writes next through this object.
+  BeginAdviseData();
+  return status;
+}
+
+int32_t CULDAObj::RegistNationalHoliday(int32_t db) {
+  int32_t status = OpenOrLeaveClosed(db, FUKURO_ANNIVERSARY, true);
+  if (status != KIT_OK) return status;
+  for (const CHoliday& h : kNationalHolidays) {
+    SetTipID(0);
+    SetTipFlag(TIPFLAG_ANNIVERSARY);
+    // A yearly date: "Z", four spaces for the year, MMDD, a zero time.
+    char date[16];
+    std::snprintf(date, sizeof date, "Z    %02d%02d000000", h.month, h.day);
+    const bool set = SetField("TCDY", LocalStampNow() + '\0') && SetField("ANN1", std::string(date) + '\0') &&
+                     SetField("HOLI", std::string("1", 2)) && SetField("MEMO", Cp932(h.name) + '\0');
+    status = set ? PutTip(db, FUKURO_ANNIVERSARY, nullptr) : KITERR_MEMORY;
+    if (status != KIT_OK) {
+      FukuroClose(db, FUKURO_ANNIVERSARY);
+      return status;
+    }
+  }
+  return FukuroClose(db, FUKURO_ANNIVERSARY);
+}
+
+int32_t CULDAObj::FBCTipSet(int32_t db) {
+  CCabinetData& cab = CCabinetData::Current();
+  m_cabIds.assign(CCabinetData::kCabinetEntries, 0);
+  m_cabOrder.assign(CCabinetData::kCabinetEntries, -1);
+  m_cabIds[0] = FUKURO_DEFAULTCABINET;
+  m_cabOrder[0] = 0;
+  cab.Init(1);
+  cab.SetFukuroID(FUKURO_CABINETLIST);
+  cab.SetCount(1);
+  cab.SetIDTable(m_cabIds);
+  cab.SetOrderTable(m_cabOrder);
+  int32_t status = WriteNewListRecord(db, FUKURO_CABINETLIST, 1);
+  if (status != KIT_OK) return status;
+
+  m_kflIds.assign(CCabinetData::kBoxEntries, 0);
+  m_kflOrder.assign(CCabinetData::kBoxEntries, -1);
+  for (size_t i = 0; i < std::size(kDefaultBoxes); ++i) {
+    m_kflIds[i] = kDefaultBoxes[i];
+    m_kflOrder[i] = static_cast<int32_t>(i);
+  }
+  cab.Init(2);
+  cab.SetFukuroID(FUKURO_DEFAULTCABINET);
+  cab.SetCount(static_cast<int32_t>(std::size(kDefaultBoxes)));
+  cab.SetIDTable(m_kflIds);
+  cab.SetOrderTable(m_kflOrder);
+  return WriteNewListRecord(db, FUKURO_DEFAULTCABINET, 2);
+}
+
+int32_t CULDAObj::ProfTipSet(int32_t db) {
+  const std::string category = PreferenceTable(
+      kCategoryEntries, {{1, Cp932(u8"仕事")}, {2, Cp932(u8"友人")}, {3, Cp932(u8"親類")}});
+  const std::string free = PreferenceTable(kFreeEntries, {{0, Cp932(u8"ﾌﾘｰ1")},
+                                                          {1, Cp932(u8"ﾌﾘｰ2")},
+                                                          {2, Cp932(u8"ﾌﾘｰ3")},
+                                                          {3, Cp932(u8"ﾌﾘｰ4")},
+                                                          {4, Cp932(u8"ﾌﾘｰ5")}});
+  int32_t status = OpenOrLeaveClosed(db, FUKURO_PREFERENCE, true);
+  if (status != KIT_OK) return status;
+  for (const auto& [name, data] : {std::pair{"Category", &category}, std::pair{"Free", &free}}) {
+    SetTipID(0);
+    SetTipFlag(TIPFLAG_PREFERENCE);
+    const bool set = SetField("PFAT", std::string(name) + '\0') && SetField("PFDT", *data);
+    status = set ? PutTip(db, FUKURO_PREFERENCE, nullptr) : KITERR_MEMORY;
+    if (status != KIT_OK) {
+      FukuroClose(db, FUKURO_PREFERENCE);
+      return status;
+    }
+  }
+  return FukuroClose(db, FUKURO_PREFERENCE);
+}
+
+int32_t CULDAObj::PBoardTipSet(int32_t db) {
+  int32_t status = OpenOrLeaveClosed(db, FUKURO_BOARD, true);
+  if (status != KIT_OK) return status;
+  SetTipID(0);
+  SetTipFlag(TIPFLAG_BOARD);
+  status = PutTipNoEntryDay(db, FUKURO_BOARD, nullptr);
+  const int32_t closed = FukuroClose(db, FUKURO_BOARD);
+  return status != KIT_OK ? status : closed;
+}
