@@ -50,13 +50,7 @@ bool CFolderCursor::BuildList(CDatabaseFile& db, int32_t folder, const CFolderOr
     e.tip.id = rec;
     e.tip.seq = seq;
     e.tip.sub = sub;
-    if (bodies) {
-      const auto record = DecodeRecord(body);
-      MakeKeys(order, record ? &*record : nullptr, begin, &e.tip);
-      if (!record) MakeKeys(order, nullptr, std::nullopt, &e.tip);
-    } else {
-      MakeKeys(order, nullptr, begin, &e.tip);
-    }
+    MakeKeys(order, body, begin, &e.tip);
     out->push_back(std::move(e));
   });
   SortElements(order, out);
@@ -107,12 +101,7 @@ bool CFolderCursor::BuildCandidates(CDatabaseFile& db) {
                                      e.tip.seq = seq;
                                      e.tip.sub = sub;
                                      e.body = std::string(body);
-                                     if (m_order.NeedsBodies()) {
-                                       const auto record = DecodeRecord(body);
-                                       MakeKeys(m_order, record ? &*record : nullptr, begin, &e.tip);
-                                     } else {
-                                       MakeKeys(m_order, nullptr, begin, &e.tip);
-                                     }
+                                     MakeKeys(m_order, body, begin, &e.tip);
                                      m_candidates->push_back(std::move(e));
                                    });
   SortElements(m_order, &*m_candidates);

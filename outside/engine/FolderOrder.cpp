@@ -108,7 +108,7 @@ CFolderOrder DefaultOrder(int32_t folder) {
   return order;
 }
 
-void MakeKeys(const CFolderOrder& order, const CStoredRecord* record, const std::optional<std::string>& timeBegin,
+void MakeKeys(const CFolderOrder& order, std::string_view body, const std::optional<std::string>& timeBegin,
               COrderedTip* tip) {
   tip->keys.clear();
   tip->keys.reserve(order.keys.size());
@@ -118,14 +118,15 @@ void MakeKeys(const CFolderOrder& order, const CStoredRecord* record, const std:
       key.empty = false;
       key.number = tip->id;
       key.text = std::to_string(tip->id);
-    } else if (!record && spec.code == "TIME" && spec.type == '7') {
+    } else if (spec.code == "TIME" && spec.type == '7') {
+      // The stored start key is the same normalised start.
       if (timeBegin) {
         key.empty = false;
         key.text = *timeBegin;
       }
-    } else if (record) {
-      if (const CStoredSlot* slot = FindSlot(*record, spec.code))
-        if (const CKeyType* type = FindType(spec.type)) key = type->make(spec.code, slot->value);
+    } else if (!body.empty()) {
+      if (const auto value = EncodedValue(body, spec.code))
+        if (const CKeyType* type = FindType(spec.type)) key = type->make(spec.code, *value);
     }
     tip->keys.push_back(std::move(key));
   }

@@ -64,9 +64,9 @@ struct CKeyType {
 // Register before any folder uses the type.
 bool RegisterKeyType(char type, CKeyType keyType);
 
-// Keys of a record for the order. record may be null when !NeedsBodies()
-// (then timeBegin gives the normalised TIME start).
-void MakeKeys(const CFolderOrder& order, const CStoredRecord* record, const std::optional<std::string>& timeBegin,
+// Keys of a record for the order, from its encoded body. body may be empty
+// when !NeedsBodies() (then timeBegin gives the normalised TIME start).
+void MakeKeys(const CFolderOrder& order, std::string_view body, const std::optional<std::string>& timeBegin,
               COrderedTip* tip);
 
 // Strict weak order of two tips in the folder order.
