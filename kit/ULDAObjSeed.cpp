@@ -7,23 +7,18 @@
 #include "ULDAObj.h"
 
 #include "CabinetData.h"
-#include "FieldAttr.h"
 #include "Fukuro.h"
-#include "StampClock.h"
-#include "TipFieldTable.h"
+#include "PIMTime.h"
 #include "TipFlag.h"
 
 #include "CodePage.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
-
-CTipFieldTable& Buffer() { return CTipFieldTable::Current(); }
 
 struct CHoliday {
   int month, day;
@@ -49,11 +44,6 @@ constexpr int32_t kDefaultBoxes[] = {FUKURO_PLAN,   FUKURO_SCHEDULE,   FUKURO_ME
                                      FUKURO_ACTION, FUKURO_ADDRESSBOOK, FUKURO_DOCUMENT};
 
 std::string Cp932(const char8_t* utf8) { return Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
-
-bool SetField(std::string_view code, std::string_view value) {
-  const int slot = Buffer().FindSlot(code);
-  return slot >= 0 && Buffer().SetSlotData(value.data(), value.size(), slot) == KIT_OK;
-}
 
 std::string PreferenceTable(int entries, const std::vector<std::pair<int, std::string>>& names) {
   std::string table(kPrefEntrySize * static_cast<size_t>(entries), '\0');
@@ -84,16 +74,18 @@ int32_t CULDAObj::SeedNewDatabase(int32_t db) {
 }
 
 int32_t CULDAObj::RegistNationalHoliday(int32_t db) {
-  int32_t status = OpenOrLeaveClosed(db, FUKURO_ANNIVERSARY, true);
-  if (status != KIT_OK) return status;
+  int32_t status = FukuroLockOpen(db, FUKURO_ANNIVERSARY);
+  if (status != KIT_OK) {
+    if (status != KITERR_NOTOPENED) FukuroClose(db, FUKURO_ANNIVERSARY);
+    return status;
+  }
   for (const CHoliday& h : kNationalHolidays) {
     SetTipID(0);
     SetTipFlag(TIPFLAG_ANNIVERSARY);
-    // A yearly date: "Z", four spaces for the year, MMDD, a zero time.
-    char date[16];
-    std::snprintf(date, sizeof date, "Z    %02d%02d000000", h.month, h.day);
-    const bool set = SetField("TCDY", LocalStampNow() + '\0') && SetField("ANN1", std::string(date) + '\0') &&
-                     SetField("HOLI", std::string("1", 2)) && SetField("MEMO", Cp932(h.name) + '\0');
+    // A yearly date: the year carried is a leap year's, so that the date
+    // reads back the same whatever year it is shown in.
+    const bool set = SetEntryDay(CPIMTime::GetTickCount()) && SetDate(CPIMTime(1996, h.month, h.day, 0, 0, 0)) &&
+                     SetHoliday(1) && SetMemo(Cp932(h.name));
     status = set ? PutTip(db, FUKURO_ANNIVERSARY, nullptr) : KITERR_MEMORY;
     if (status != KIT_OK) {
       FukuroClose(db, FUKURO_ANNIVERSARY);
@@ -139,12 +131,15 @@ int32_t CULDAObj::ProfTipSet(int32_t db) {
                                                           {2, Cp932(u8"ﾌﾘｰ3")},
                                                           {3, Cp932(u8"ﾌﾘｰ4")},
                                                           {4, Cp932(u8"ﾌﾘｰ5")}});
-  int32_t status = OpenOrLeaveClosed(db, FUKURO_PREFERENCE, true);
-  if (status != KIT_OK) return status;
+  int32_t status = FukuroLockOpen(db, FUKURO_PREFERENCE);
+  if (status != KIT_OK) {
+    if (status != KITERR_NOTOPENED) FukuroClose(db, FUKURO_PREFERENCE);
+    return status;
+  }
   for (const auto& [name, data] : {std::pair{"Category", &category}, std::pair{"Free", &free}}) {
     SetTipID(0);
     SetTipFlag(TIPFLAG_PREFERENCE);
-    const bool set = SetField("PFAT", std::string(name) + '\0') && SetField("PFDT", *data);
+    const bool set = SetName(name) && SetData(data->data(), data->size());
     status = set ? PutTip(db, FUKURO_PREFERENCE, nullptr) : KITERR_MEMORY;
     if (status != KIT_OK) {
       FukuroClose(db, FUKURO_PREFERENCE);
@@ -155,8 +150,11 @@ int32_t CULDAObj::ProfTipSet(int32_t db) {
 }
 
 int32_t CULDAObj::PBoardTipSet(int32_t db) {
-  int32_t status = OpenOrLeaveClosed(db, FUKURO_BOARD, true);
-  if (status != KIT_OK) return status;
+  int32_t status = FukuroLockOpen(db, FUKURO_BOARD);
+  if (status != KIT_OK) {
+    if (status != KITERR_NOTOPENED) FukuroClose(db, FUKURO_BOARD);
+    return status;
+  }
   SetTipID(0);
   SetTipFlag(TIPFLAG_BOARD);
   status = PutTipNoEntryDay(db, FUKURO_BOARD, nullptr);

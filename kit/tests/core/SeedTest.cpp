@@ -1,0 +1,171 @@
+// What a new database holds: the records Create seeds it with, byte for byte.
+#include "CabinetData.h"
+#include "FieldAttr.h"
+#include "KitTestDb.h"
+#include "PIMTime.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+namespace {
+
+using namespace kittest;
+using ::testing::ElementsAre;
+
+using Seed = KitDb;
+
+std::string Word(uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+}
+
+// A list record's table of n entries as stored: the given values, then fill.
+std::string Table(const std::vector<uint32_t>& values, size_t n, uint32_t fill) {
+  std::string bytes;
+  for (size_t i = 0; i < n; ++i) bytes += Word(i < values.size() ? values[i] : fill);
+  return bytes;
+}
+
+// A preference table entry: 32-bit index and a 28-byte zero-padded name.
+std::string PrefEntry(uint32_t index, const std::string& name) { return Word(index) + name + std::string(28 - name.size(), '\0'); }
+
+// Reads the folder's records one by one into the buffer and calls each.
+template <typename F>
+int ForEachRecord(CULDAObj& obj, int32_t db, int32_t folder, F each) {
+  int n = 0;
+  EXPECT_EQ(obj.FukuroOpen(db, folder), KIT_OK);
+  for (;;) {
+    EXPECT_EQ(obj.ReadTip(db, folder, 1), KIT_OK);
+    int32_t id = 0;
+    obj.GetTipID(&id);
+    if (id == 0) break;
+    ++n;
+    each();
+  }
+  EXPECT_EQ(obj.FukuroClose(db, folder), KIT_OK);
+  return n;
+}
+
+TEST_F(Seed, NewDatabaseHoldsExactlyTheSeededRecords) {
+  const std::map<int32_t, int32_t> seeded = {{FUKURO_ANNIVERSARY, 13}, {FUKURO_BOARD, 1}, {FUKURO_CABINETLIST, 1},
+                                             {FUKURO_DEFAULTCABINET, 1}, {FUKURO_PREFERENCE, 2}};
+  CDWordArray folders;
+  ASSERT_EQ(m_obj.GetAllFukuroID(m_db, folders), KIT_OK);
+  ASSERT_GT(folders.GetSize(), 0);
+  for (int i = 0; i < folders.GetSize(); ++i) {
+    const auto folder = static_cast<int32_t>(folders.GetAt(i));
+    int32_t count = -1;
+    ASSERT_EQ(m_obj.GetFukuroSize(m_db, folder, &count), KIT_OK);
+    const auto it = seeded.find(folder);
+    EXPECT_EQ(count, it == seeded.end() ? 0 : it->second) << std::hex << folder;
+  }
+}
+
+TEST_F(Seed, HolidaysAreYearlyDaysOff) {
+  std::map<std::string, std::string> byDate;  // ANN1 -> MEMO
+  ForEachRecord(m_obj, m_db, FUKURO_ANNIVERSARY, [&] {
+    uint16_t kind = 0;
+    m_obj.GetTipFlag(&kind);
+    EXPECT_EQ(kind, TIPFLAG_ANNIVERSARY);
+    EXPECT_EQ(Field("HOLI"), "1\0"s);
+    EXPECT_EQ(Field("TCDY").size(), 15u);
+    // Read back in any year as the same month and day.
+    CPIMTime date;
+    ASSERT_TRUE(m_obj.GetDate(date));
+    EXPECT_EQ(date.GetYear(), 1980);
+    byDate[Field("ANN1")] = Field("MEMO");
+  });
+  ASSERT_EQ(byDate.size(), 13u);
+  EXPECT_EQ(byDate["Z    0101000000\0"s], "\x8c\xb3\x93\xfa\0"s);  // 元日
+  const char* dates[] = {"0101", "0115", "0211", "0429", "0503", "0504", "0505",
+                         "0720", "0915", "1010", "1103", "1123", "1223"};
+  for (const char* d : dates) EXPECT_EQ(byDate.count("Z    "s + d + "000000\0"s), 1u) << d;
+}
+
+TEST_F(Seed, CabinetListAndDefaultCabinetAreStoredAsListRecords) {
+  struct Case {
+    int32_t folder;
+    size_t entries;
+    std::vector<uint32_t> ids, order;
+  } cases[] = {
+      {FUKURO_CABINETLIST, 40, {FUKURO_DEFAULTCABINET}, {0}},
+      {FUKURO_DEFAULTCABINET, 100,
+       {FUKURO_PLAN, FUKURO_SCHEDULE, FUKURO_MEMO, FUKURO_ACTION, FUKURO_ADDRESSBOOK, FUKURO_DOCUMENT},
+       {0, 1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ForEachRecord(m_obj, m_db, c.folder, [&] {
+      const CTipFieldTable& t = CTipFieldTable::Current();
+      const char* codes[] = {"@CNT", "@DSP", "@FID", "@TBL"};
+      for (int s = 0; s < 4; ++s) {
+        EXPECT_STREQ(t.Slot(s).code, codes[s]);
+        EXPECT_EQ(t.Slot(s).label, nullptr);
+        EXPECT_EQ(t.Slot(s).attribute, FIELDATTR_BYTES);
+      }
+      EXPECT_EQ(t.SlotValue(0), Word(static_cast<uint32_t>(c.ids.size())));
+      EXPECT_EQ(t.SlotValue(1), Word(0));
+      EXPECT_EQ(t.SlotValue(2), Table(c.ids, c.entries, 0));
+      EXPECT_EQ(t.SlotValue(3), Table(c.order, c.entries, 0xFFFFFFFF));
+    });
+  }
+  // The creating object holds the tables without loading them.
+  EXPECT_EQ(m_obj.GetCabFID(0), FUKURO_DEFAULTCABINET);
+  EXPECT_EQ(m_obj.GetKFIFID(5), FUKURO_DOCUMENT);
+}
+
+TEST_F(Seed, PreferencesNameTheCategoriesAndFreeItems) {
+  std::string category;
+  for (uint32_t i = 0; i < 100; ++i) {
+    const std::map<uint32_t, std::string> names = {{1, "\x8e\x64\x8e\x96"}, {2, "\x97\x46\x90\x6c"}, {3, "\x90\x65\x97\xde"}};
+    category += PrefEntry(i, names.count(i) ? names.at(i) : "");
+  }
+  std::string free;
+  for (uint32_t i = 0; i < 6; ++i) free += PrefEntry(i, i < 5 ? "\xcc\xd8\xb0" + std::to_string(i + 1) : "");
+
+  std::map<std::string, std::string> prefs;
+  ForEachRecord(m_obj, m_db, FUKURO_PREFERENCE, [&] {
+    uint16_t kind = 0;
+    m_obj.GetTipFlag(&kind);
+    EXPECT_EQ(kind, TIPFLAG_PREFERENCE);
+    prefs[Field("PFAT")] = Field("PFDT");
+  });
+  EXPECT_EQ(prefs.size(), 2u);
+  EXPECT_EQ(prefs["Category\0"s], category);
+  EXPECT_EQ(prefs["Free\0"s], free);
+}
+
+TEST_F(Seed, BoardRecordStartsEmpty) {
+  const int n = ForEachRecord(m_obj, m_db, FUKURO_BOARD, [&] {
+    uint16_t kind = 0;
+    m_obj.GetTipFlag(&kind);
+    EXPECT_EQ(kind, TIPFLAG_BOARD);
+    EXPECT_EQ(Field("PBCP"), std::string(4, '\0'));
+    EXPECT_EQ(Field("LIDS"), std::string(4, '\0'));
+  });
+  EXPECT_EQ(n, 1);
+}
+
+// A seeding step that fails ends the seeding with its status: the steps
+// before it stay written, the ones after it do not run, the database stays.
+class CFailingCabinetWrite : public CULDAObj {
+ protected:
+  int32_t WriteNewListRecord(int32_t, int32_t, int) override { return ENGERR_IO; }
+};
+
+TEST_F(Seed, FailedStepStopsTheSeeding) {
+  CFailingCabinetWrite failing;
+  ASSERT_TRUE(failing.Init(nullptr));
+  std::string name = "half";
+  int32_t db = 0;
+  EXPECT_EQ(failing.Create(name, &db), ENGERR_IO);
+  ASSERT_NE(db, 0);
+  for (auto [folder, expected] : {std::pair{FUKURO_ANNIVERSARY, 13}, {FUKURO_CABINETLIST, 0}, {FUKURO_PREFERENCE, 0},
+                                  {FUKURO_BOARD, 0}}) {
+    int32_t count = -1;
+    ASSERT_EQ(m_obj.GetFukuroSize(db, folder, &count), KIT_OK);
+    EXPECT_EQ(count, expected) << std::hex << folder;
+  }
+}
+
+}  // namespace
