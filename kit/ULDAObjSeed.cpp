@@ -62,10 +62,19 @@ std::string PreferenceTable(int entries, const std::vector<std::pair<int, std::s
 }  // namespace
 
 int32_t CULDAObj::SeedNewDatabase(int32_t db) {
+  // Held around the steps, this open makes their writes one transaction:
+  // one commit for the new database instead of one per step. What a failed
+  // step leaves is the same: the engine's writes are each whole, and the
+  // steps before it commit with the last close.
+  const int32_t held = OpenOrLeaveClosed(db, FUKURO_ANNIVERSARY, true);
   int32_t status = RegistNationalHoliday(db);
   if (status == KIT_OK) status = FBCTipSet(db);
   if (status == KIT_OK) status = ProfTipSet(db);
   if (status == KIT_OK) status = PBoardTipSet(db);
+  if (held == KIT_OK) {
+    const int32_t closed = m_ulda.FukuroClose(db, FUKURO_ANNIVERSARY);
+    if (status == KIT_OK) status = closed;
+  }
   // The seeding is a batch like any other: its notices (the category and
   // free-label tables among them) go out now, not with some later batch
   // of whoever writes next through this object.
