@@ -1,0 +1,190 @@
+// kvdump: shows a person what the suite stored. It makes a database (seeded
+// as the suite seeds a new one) and lists databases, folders and records
+// with every field decoded by its attribute, texts converted from CP932 to
+// UTF-8 for the terminal. It reads through the database kit like any module.
+//
+//   kvdump [--data DIR] create NAME
+//   kvdump [--data DIR] databases
+//   kvdump [--data DIR] dump DB [FOLDER...]
+//
+// The data folder is DIR, else KORVASTEL_DATA_DIR, else the suite's own.
+#include "FieldText.h"
+
+#include "Fukuro.h"
+#include "TipFieldTable.h"
+#include "ULDAObj.h"
+
+#include "CodePage.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kLabelColumns = 18;
+
+int Usage() {
+  std::fputs(
+      "usage: kvdump [--data DIR] create NAME\n"
+      "       kvdump [--data DIR] databases\n"
+      "       kvdump [--data DIR] dump DB [FOLDER...]\n"
+      "The data folder is DIR, else KORVASTEL_DATA_DIR, else the suite's own.\n"
+      "dump without folders shows every folder that holds records; ids may be\n"
+      "given in hex (0x3008).\n",
+      stderr);
+  return 2;
+}
+
+bool ParseId(const char* text, int32_t* id) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 0);
+  if (!*text || *end || v <= 0 || v > INT32_MAX) return false;
+  *id = static_cast<int32_t>(v);
+  return true;
+}
+
+std::string FolderTitle(CULDAObj& obj, int32_t db, int32_t folder) {
+  char id[16];
+  std::snprintf(id, sizeof id, "0x%X", folder);
+  std::string title = id;
+  const std::string role = FukuroRole(folder);
+  if (!role.empty()) title += " (" + role + ")";
+  std::string name;
+  if (obj.GetFukuroName(db, folder, name) == KIT_OK && !name.empty()) title += " \"" + Cp932ToUtf8(name) + "\"";
+  return title;
+}
+
+int32_t FolderSize(CULDAObj& obj, int32_t db, int32_t folder) {
+  int32_t count = 0;
+  return obj.GetFukuroSize(db, folder, &count) == KIT_OK ? count : -1;
+}
+
+std::vector<int32_t> Folders(CULDAObj& obj, int32_t db) {
+  CDWordArray ids;
+  std::vector<int32_t> out;
+  if (obj.GetAllFukuroID(db, ids) == KIT_OK)
+    for (int i = 0; i < ids.GetSize(); ++i) out.push_back(static_cast<int32_t>(ids.GetAt(i)));
+  return out;
+}
+
+int Create(CULDAObj& obj, const char* nameUtf8) {
+  std::string name = Utf8ToCp932(nameUtf8);
+  int32_t db = 0;
+  const int32_t status = obj.Create(name, &db);
+  if (db != 0) std::printf("database %d created\n", db);
+  if (status != KIT_OK) {
+    std::fprintf(stderr, "kvdump: create answered %d\n", status);
+    return 1;
+  }
+  return 0;
+}
+
+int Databases(CULDAObj& obj) {
+  CDWordArray ids;
+  if (!obj.GetAllDBID(ids)) {
+    std::fputs("kvdump: the database list cannot be read\n", stderr);
+    return 1;
+  }
+  for (int i = 0; i < ids.GetSize(); ++i) {
+    const auto db = static_cast<int32_t>(ids.GetAt(i));
+    std::string name;
+    obj.GetDBName(db, name);
+    std::printf("database %d \"%s\"\n", db, Cp932ToUtf8(name).c_str());
+    for (int32_t folder : Folders(obj, db))
+      std::printf("  folder %s: %d records\n", FolderTitle(obj, db, folder).c_str(), FolderSize(obj, db, folder));
+  }
+  return 0;
+}
+
+void DumpRecord(CULDAObj& obj) {
+  const CTipFieldTable& t = CTipFieldTable::Current();
+  int32_t id = 0;
+  obj.GetTipID(&id);
+  std::printf("  record %d%s\n", id, obj.GetLayoutFlag() == 1 ? " (summary layout)" : "");
+  for (int s = 0; s < CTipFieldTable::kSlotMax && t.Slot(s).code; ++s) {
+    const TIPFIELD& slot = t.Slot(s);
+    // CP932 bytes are terminal columns (two-byte characters are full width),
+    // so the label is padded by its CP932 length.
+    const std::string label = slot.label ? slot.label : "-";
+    const std::string pad(label.size() < kLabelColumns ? kLabelColumns - label.size() : 1, ' ');
+    std::printf("    %2d %-4s %-10s %s%s%s\n", s, slot.code, FieldAttrName(slot.attribute).c_str(),
+                Cp932ToUtf8(label).c_str(), pad.c_str(), FieldValueText(slot).c_str());
+  }
+}
+
+int32_t DumpFolder(CULDAObj& obj, int32_t db, int32_t folder) {
+  int32_t size = 0;
+  int32_t status = obj.GetFukuroSize(db, folder, &size);
+  if (status != KIT_OK) return status;
+  std::printf("folder %s: %d records\n", FolderTitle(obj, db, folder).c_str(), size);
+  status = obj.FukuroOpen(db, folder);
+  if (status != KIT_OK) {
+    if (status != KITERR_NOTOPENED) obj.FukuroClose(db, folder);  // only a 701 leaves nothing open
+    return status;
+  }
+  for (;;) {
+    status = obj.ReadTip(db, folder, 1);
+    int32_t id = 0;
+    obj.GetTipID(&id);
+    if (status != KIT_OK || id == 0) break;
+    DumpRecord(obj);
+  }
+  const int32_t closed = obj.FukuroClose(db, folder);
+  return status != KIT_OK ? status : closed;
+}
+
+int Dump(CULDAObj& obj, int argc, char** argv) {
+  int32_t db = 0;
+  if (argc < 1 || !ParseId(argv[0], &db)) return Usage();
+  std::vector<int32_t> folders;
+  for (int i = 1; i < argc; ++i) {
+    int32_t folder = 0;
+    if (!ParseId(argv[i], &folder)) return Usage();
+    folders.push_back(folder);
+  }
+  if (folders.empty())
+    for (int32_t folder : Folders(obj, db))
+      if (FolderSize(obj, db, folder) > 0) folders.push_back(folder);
+  int result = 0;
+  for (int32_t folder : folders) {
+    if (const int32_t status = DumpFolder(obj, db, folder); status != KIT_OK) {
+      std::fprintf(stderr, "kvdump: folder 0x%X of database %d answered %d\n", folder, db, status);
+      result = 1;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int arg = 1;
+  if (arg + 1 < argc && std::strcmp(argv[arg], "--data") == 0) {
+    setenv("KORVASTEL_DATA_DIR", argv[arg + 1], 1);
+    arg += 2;
+  }
+  if (arg >= argc) return Usage();
+  // A data folder given here wins over the registry's ROOTDIR, which the
+  // engine would otherwise prefer: an empty registry stands in, unless the
+  // caller named a registry file of their own.
+  if (std::getenv("KORVASTEL_DATA_DIR") && !std::getenv("KORVASTEL_REGISTRY"))
+    setenv("KORVASTEL_REGISTRY", "/dev/null", 1);
+
+  // The engine posts its change notices as events: it needs an application object.
+  QCoreApplication app(argc, argv);
+  CULDAObj obj;
+  if (!obj.Init(nullptr)) {
+    std::fputs("kvdump: the record engine cannot be made\n", stderr);
+    return 1;
+  }
+  const std::string command = argv[arg++];
+  if (command == "create" && arg + 1 == argc) return Create(obj, argv[arg]);
+  if (command == "databases" && arg == argc) return Databases(obj);
+  if (command == "dump") return Dump(obj, argc - arg, argv + arg);
+  return Usage();
+}
