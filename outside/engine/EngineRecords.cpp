@@ -169,7 +169,7 @@ int32_t CULDAEngine::ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* 
   if (!call) return status;
   Impl::COpenFolder* open = d->OpenFolder(db, folder);
   if (!open) return ENGERR_NOTOPEN;
-  std::string body;
+  std::string_view body;
   status = open->cursor->Step(*call.db, step, id, &body);
   if (status != ENG_OK || *id == 0) return status;
   status = d->HandOut(body, record);

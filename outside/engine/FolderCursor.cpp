@@ -14,10 +14,11 @@ CFolderOrder OrderOf(CDatabaseFile& db, int32_t folder) {
 }
 
 bool FilterAccepts(const CFilter& filter, std::string_view body, int32_t id) {
-  const std::string idText = std::to_string(id);
+  std::string idText;
   return filter.Matches([&](std::string_view code) -> std::optional<std::string_view> {
-    if (code == "IDID") return std::string_view(idText);
-    return EncodedValue(body, code);
+    if (code != "IDID") return EncodedValue(body, code);
+    idText = std::to_string(id);
+    return std::string_view(idText);
   });
 }
 
@@ -122,7 +123,7 @@ bool CFolderCursor::LeftOfGap(const COrderedTip& tip) const {
   return false;
 }
 
-int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, std::string* out) {
+int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, std::string_view* out) {
   *id = 0;
   if (step != 1 && step != -1) return ENGERR_BADARG;
   if (!Refresh(db)) return ENGERR_IO;
@@ -136,14 +137,15 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, std::s
                                            });
   m_hintList = nullptr;
   auto take = [&](const CElement& e) -> bool {
-    std::optional<std::string> fetched;
+    const std::string* body = &e.body;
     if (e.body.empty()) {
-      fetched = db.Body(e.tip.id);
+      auto fetched = db.Body(e.tip.id);
       if (!fetched) return false;  // deleted since the order was built
+      m_fetched = std::move(*fetched);
+      body = &m_fetched;
     }
-    const std::string& body = fetched ? *fetched : e.body;
-    if (m_filter && !FilterAccepts(*m_filter, body, e.tip.id)) return false;
-    *out = body;
+    if (m_filter && !FilterAccepts(*m_filter, *body, e.tip.id)) return false;
+    *out = *body;
     *id = e.tip.id;
     return true;
   };

@@ -27,8 +27,9 @@ class CFolderCursor {
 
   // Replaces the filter (null: none) and keeps the position.
   void SetFilter(std::shared_ptr<const CFilter> filter);
-  // step +1 or -1; *body gets the record's encoded form. *id 0 at either end.
-  int32_t Step(CDatabaseFile& db, int32_t step, int32_t* id, std::string* body);
+  // step +1 or -1; *body sees the record's encoded form until the next call.
+  // *id 0 at either end.
+  int32_t Step(CDatabaseFile& db, int32_t step, int32_t* id, std::string_view* body);
   // origin 0 from the first record, 1 from the position, 2 from the end;
   // the gap lands at a position clamped to [0, count]; *reached gets it.
   int32_t Seek(CDatabaseFile& db, int32_t position, int32_t origin, int32_t* reached);
@@ -67,4 +68,5 @@ class CFolderCursor {
   // rebuild, new filter or seek clears it).
   const std::vector<CElement>* m_hintList = nullptr;
   size_t m_hint = 0;
+  std::string m_fetched;  // the body a step read by id
 };

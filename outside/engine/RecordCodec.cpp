@@ -121,7 +121,11 @@ std::string EncodeRecord(const CStoredRecord& record) {
   return out;
 }
 
-bool WalkEncoded(std::string_view body, const std::function<bool(const CEncodedSlot&)>& visit) {
+namespace {
+
+// The walk itself, inlined into each user (a record is walked on every read).
+template <class Visit>
+bool Walk(std::string_view body, Visit&& visit) {
   CReader r(body);
   uint32_t count = 0;
   if (!r.U16(&count)) return false;
@@ -139,9 +143,15 @@ bool WalkEncoded(std::string_view body, const std::function<bool(const CEncodedS
   return r.AtEnd();
 }
 
+}  // namespace
+
+bool WalkEncoded(std::string_view body, const std::function<bool(const CEncodedSlot&)>& visit) {
+  return Walk(body, visit);
+}
+
 std::optional<std::string_view> EncodedValue(std::string_view body, std::string_view code) {
   std::optional<std::string_view> found;
-  WalkEncoded(body, [&](const CEncodedSlot& s) {
+  Walk(body, [&](const CEncodedSlot& s) {
     if (s.code != code) return true;
     found = s.value;
     return false;
@@ -151,7 +161,7 @@ std::optional<std::string_view> EncodedValue(std::string_view body, std::string_
 
 std::optional<CStoredRecord> DecodeRecord(std::string_view body) {
   CStoredRecord record;
-  const bool ok = WalkEncoded(body, [&](const CEncodedSlot& e) {
+  const bool ok = Walk(body, [&](const CEncodedSlot& e) {
     CStoredSlot s;
     s.code = std::string(e.code);
     if (e.hasLabel) s.label = std::string(e.label);
@@ -183,14 +193,11 @@ std::string_view TextPart(std::string_view value) {
 }
 
 std::unique_ptr<CHandedRecord> CHandedRecord::FromBody(std::string_view body) {
-  // Two walks: one to size the block, one to fill it.
-  size_t n = 0, bytes = 0;
-  if (!WalkEncoded(body, [&](const CEncodedSlot& s) {
-        ++n;
-        bytes += 5 + (s.hasLabel ? s.label.size() + 1 : 0) + s.value.size() + 1;
-        return true;
-      }))
-    return nullptr;
+  // One walk: the slot count is the body's first word, and the bytes the
+  // slots need are the body's own plus a NUL for each code, label and value.
+  if (body.size() < 2) return nullptr;
+  const size_t n = static_cast<unsigned char>(body[0]) | (static_cast<size_t>(static_cast<unsigned char>(body[1])) << 8);
+  const size_t bytes = body.size() + 3 * n;
   std::unique_ptr<CHandedRecord> handed(new CHandedRecord());
   const size_t head = (n + 1) * sizeof(TIPFIELD*) + n * sizeof(TIPFIELD);
   handed->m_block = std::make_unique<unsigned char[]>(head + bytes);
@@ -198,7 +205,7 @@ std::unique_ptr<CHandedRecord> CHandedRecord::FromBody(std::string_view body) {
   auto* slotArray = reinterpret_cast<TIPFIELD*>(handed->m_block.get() + (n + 1) * sizeof(TIPFIELD*));
   unsigned char* heap = handed->m_block.get() + head;
   size_t i = 0;
-  WalkEncoded(body, [&](const CEncodedSlot& s) {
+  const bool ok = Walk(body, [&](const CEncodedSlot& s) {
     TIPFIELD& f = slotArray[i];
     f.code = reinterpret_cast<char*>(heap);
     std::memcpy(heap, s.code.data(), 4);
@@ -224,6 +231,7 @@ std::unique_ptr<CHandedRecord> CHandedRecord::FromBody(std::string_view body) {
     ++i;
     return true;
   });
+  if (!ok || i != n) return nullptr;
   ptrs[n] = nullptr;
   handed->m_pointers = ptrs;
   return handed;
