@@ -35,6 +35,9 @@ inline int SlotOf(std::initializer_list<Place> places) {
   return -1;
 }
 
+// A slot of the address part (kinds 0x401 to 0x404); -1 for other kinds.
+inline int AddressSlot(int slot) { return SlotOf({{TIPFLAG_ADDRESS, TIPFLAG_ADDRESS_LAST, slot}}); }
+
 inline bool IsGroup(uint16_t group) { return (Kind() & TIPFLAG_GROUPMASK) == group; }
 
 // Kinds with the common part (slots 1 to 4): every kind with a schema but

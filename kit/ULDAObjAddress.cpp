@@ -19,8 +19,6 @@ constexpr int kSummaryName = 8, kSummaryOffice = 9;
 constexpr int kPreferenceNameSlot = 1;
 constexpr size_t kBirthdayWidth = 15;  // "Z", the text, blanks
 
-int AddressSlot(int slot) { return SlotOf({{TIPFLAG_ADDRESS, TIPFLAG_ADDRESS_LAST, slot}}); }
-
 }  // namespace
 
 bool CULDAObj::GetConvertedText(int slot, std::string& text) {

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kTelSlot = 9, kFaxSlot = 10, kMailSlot = 28;
 
-int AddressSlot(int slot) { return SlotOf({{TIPFLAG_ADDRESS, TIPFLAG_ADDRESS_LAST, slot}}); }
-
 }  // namespace
 
 // ---- the text services, over the plain functions of AddressText

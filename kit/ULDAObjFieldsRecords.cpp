@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kSummaryMemoFile = 11, kSummaryDocumentFile = 12;
 
-int MemoSlot(int slot) { return SlotOf({{TIPFLAG_MEMO, TIPFLAG_MEMO_LAST, slot}}); }
+int MemoPartSlot(int slot) { return SlotOf({{TIPFLAG_MEMO, TIPFLAG_MEMO_LAST, slot}}); }
 int DocumentSlot(int slot) { return SlotOf({{TIPFLAG_DOCUMENT, TIPFLAG_DOCUMENT, slot}}); }
 
 int FileSlot(int layoutFlag) {
@@ -86,28 +86,28 @@ bool CULDAObj::GetFilename(std::string& name) {
 }
 
 bool CULDAObj::SetPreference(const void* data, size_t length) {
-  return m_layoutFlag != 1 && StoreBytes(MemoSlot(7), FIELDATTR_PRINTFORM, data, length);
+  return m_layoutFlag != 1 && StoreBytes(MemoPartSlot(7), FIELDATTR_PRINTFORM, data, length);
 }
 
-bool CULDAObj::GetPreference(void** data, uint16_t* length) { return GetBytes(MemoSlot(7), COPY_PRINTFORM, data, length); }
+bool CULDAObj::GetPreference(void** data, uint16_t* length) { return GetBytes(MemoPartSlot(7), COPY_PRINTFORM, data, length); }
 
 bool CULDAObj::SetImageData(const void* data, size_t length) {
-  return m_layoutFlag != 1 && StoreBytes(MemoSlot(8), FIELDATTR_BYTES, data, length);
+  return m_layoutFlag != 1 && StoreBytes(MemoPartSlot(8), FIELDATTR_BYTES, data, length);
 }
 
-bool CULDAObj::GetImageData(void** data, uint16_t* length) { return GetBytes(MemoSlot(8), COPY_IMAGE, data, length); }
+bool CULDAObj::GetImageData(void** data, uint16_t* length) { return GetBytes(MemoPartSlot(8), COPY_IMAGE, data, length); }
 
 bool CULDAObj::SetInkData(const void* data, size_t length) {
-  return m_layoutFlag != 1 && StoreBytes(MemoSlot(9), FIELDATTR_BYTES, data, length);
+  return m_layoutFlag != 1 && StoreBytes(MemoPartSlot(9), FIELDATTR_BYTES, data, length);
 }
 
-bool CULDAObj::GetInkData(void** data, uint16_t* length) { return GetBytes(MemoSlot(9), COPY_INK, data, length); }
+bool CULDAObj::GetInkData(void** data, uint16_t* length) { return GetBytes(MemoPartSlot(9), COPY_INK, data, length); }
 
 bool CULDAObj::SetBitmapData(const void* data, size_t length) {
-  return m_layoutFlag != 1 && StoreBytes(MemoSlot(10), FIELDATTR_BYTES, data, length);
+  return m_layoutFlag != 1 && StoreBytes(MemoPartSlot(10), FIELDATTR_BYTES, data, length);
 }
 
-bool CULDAObj::GetBitmapData(void** data, uint16_t* length) { return GetBytes(MemoSlot(10), COPY_BITMAP, data, length); }
+bool CULDAObj::GetBitmapData(void** data, uint16_t* length) { return GetBytes(MemoPartSlot(10), COPY_BITMAP, data, length); }
 
 bool CULDAObj::SetMachineName(const std::string& name) {
   return m_layoutFlag != 1 && StoreText(DocumentSlot(6), FIELDATTR_TEXT, name);
