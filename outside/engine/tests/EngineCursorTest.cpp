@@ -264,6 +264,21 @@ TEST_F(EngineCursorTest, FiltersSelectWhileStepping) {
     ASSERT_EQ(engine.FukuroSeek(db, 0x3004, 0, 2, nullptr), ENG_OK);
     EXPECT_EQ(Read(0x3004, -1), std::vector<int32_t>(c.ids.rbegin(), c.ids.rend())) << c.filter;
   }
+  engine.FukuroClose(db, 0x3004);
+
+  // The same search through the schedule box and through a box of references.
+  int32_t box = 0;
+  ASSERT_EQ(engine.PutKFl(db, &box, "box"), ENG_OK);
+  const int32_t refs[] = {jan, dec, 0};
+  ASSERT_EQ(engine.PutTipToFukuro(db, box, refs), ENG_OK);
+  const char* fromMid = "((TIME ACSPeriodBegin ((>= \"20261214\"))))";
+  for (auto [folder, expected] : {std::pair<int32_t, std::vector<int32_t>>{0x3003, {decTimed, jan}}, {box, {jan}}}) {
+    ASSERT_EQ(engine.FukuroOpen(db, folder), ENG_OK);
+    ASSERT_EQ(engine.TipSearch(db, folder, fromMid, 1), ENG_OK);
+    EXPECT_EQ(Read(folder), expected) << std::hex << folder;
+    engine.FukuroClose(db, folder);
+  }
+  ASSERT_EQ(engine.FukuroOpen(db, 0x3004), ENG_OK);
   for (const char* bad : {"", "((TIME ACSPeriodBegin ((>= \"2026", "(TIME ACSNothing ((== \"1\")))", "x'; DROP"})
     EXPECT_EQ(engine.TipSearch(db, 0x3004, bad, 1), ENGERR_BADFILTER) << bad;
   EXPECT_EQ(engine.TipSearch(db, 0x3005, "(MARK ACSBit ((==\"1\")))", 1), ENGERR_NOTOPEN);
