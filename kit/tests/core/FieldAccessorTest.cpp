@@ -4,6 +4,7 @@
 // fields handed out as the object's copies, and the period whose kept start
 // belongs to one record only.
 #include "FieldAttr.h"
+#include "FieldForms.h"
 #include "KitTestDb.h"
 #include "PIMTime.h"
 #include "TipFieldTable.h"
@@ -118,6 +119,44 @@ TEST_F(FieldAccessorTest, SettersStoreEachValueForm) {
     EXPECT_TRUE(c.set(m_obj)) << c.code;
     EXPECT_EQ(Field(c.code), c.stored) << c.code;
     EXPECT_EQ(Attribute(c.code), c.attribute) << c.code;
+  }
+}
+
+// The accessors find each field by kind and slot number; on every kind they
+// must land on the slot whose code is the field, or refuse where it has none.
+TEST_F(FieldAccessorTest, SlotNumbersAgreeWithEverySchema) {
+  const uint16_t kinds[] = {0x101, 0x102, 0x103, 0x201, 0x202, 0x203, 0x204, 0x300, 0x401, 0x404,
+                            0x501, 0x502, 0x505, 0x506, 0x800, 0x900, 0xF00};
+  for (uint16_t kind : kinds) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(m_obj.SetTipFlag(kind));
+    const CTipFieldTable& t = CTipFieldTable::Current();
+    CPIMTime when;
+    ASSERT_TRUE(m_obj.GetLastModifiedTime(when));
+    EXPECT_EQ(when, FieldForms::ReadDateTime(Field("LMTM")));
+
+    const bool hasLinks = t.FindSlot("LIDS") >= 0;
+    EXPECT_EQ(m_obj.SetLinkData(CSelectTips{kind}), hasLinks);
+    if (hasLinks) {
+      EXPECT_EQ(Field("LIDS"), FieldForms::LinkList(CSelectTips{kind}));
+    }
+    EXPECT_EQ(m_obj.SetColor(kind), t.FindSlot("CLOR") >= 0);
+    if (t.FindSlot("CLOR") >= 0) {
+      EXPECT_EQ(Field("CLOR"), FieldForms::Long32(kind));
+    }
+    EXPECT_EQ(m_obj.SetParentPlanFukuro(kind), t.FindSlot("PPLN") >= 0);
+    if (t.FindSlot("PPLN") >= 0) {
+      EXPECT_EQ(Field("PPLN"), FieldForms::Long32(kind));
+    }
+    const bool textMemo = t.FindSlot("MEMO") >= 0 && kind != 0x502 && kind != 0x506;
+    EXPECT_EQ(m_obj.SetMemo("t"), textMemo);
+    if (textMemo) {
+      EXPECT_EQ(Field("MEMO"), "t\0"s);
+    }
+    EXPECT_EQ(m_obj.SetFilename("f"), t.FindSlot("CLAS") >= 0 || t.FindSlot("FLNM") >= 0);
+    EXPECT_EQ(m_obj.SetStartTime(kMay6, 2), t.FindSlot("TIME") >= 0);
+    EXPECT_EQ(m_obj.SetLimitDay(kMay6), t.FindSlot("LTDY") >= 0);
+    EXPECT_EQ(m_obj.SetSecret(0), t.FindSlot("SCRT") >= 0);
   }
 }
 
