@@ -104,7 +104,8 @@ std::string LinksText(std::string_view v) {
   if (v.size() < 4) return HexBytes(v);
   const uint32_t count = Word(v, 0);
   std::string out = std::to_string(count) + " [";
-  for (uint32_t i = 0; i < count && 4 + 4 * (i + 1) <= v.size(); ++i) out += (i ? ", " : "") + std::to_string(Word(v, 4 + 4 * i));
+  for (uint32_t i = 0; i < count && 4 + 4 * (i + 1) <= v.size(); ++i)
+    out += (i ? ", " : "") + std::to_string(Word(v, 4 + 4 * i));
   return out + "]";
 }
 

@@ -27,7 +27,9 @@ std::string Table(const std::vector<uint32_t>& values, size_t n, uint32_t fill) 
 }
 
 // A preference table entry: 32-bit index and a 28-byte zero-padded name.
-std::string PrefEntry(uint32_t index, const std::string& name) { return Word(index) + name + std::string(28 - name.size(), '\0'); }
+std::string PrefEntry(uint32_t index, const std::string& name) {
+  return Word(index) + name + std::string(28 - name.size(), '\0');
+}
 
 // Reads the folder's records one by one into the buffer and calls each.
 template <typename F>
@@ -115,11 +117,11 @@ TEST_F(Seed, CabinetListAndDefaultCabinetAreStoredAsListRecords) {
 }
 
 TEST_F(Seed, PreferencesNameTheCategoriesAndFreeItems) {
+  // 仕事, 友人, 親類 and ﾌﾘｰ in CP932.
+  const std::map<uint32_t, std::string> names = {
+      {1, "\x8e\x64\x8e\x96"}, {2, "\x97\x46\x90\x6c"}, {3, "\x90\x65\x97\xde"}};
   std::string category;
-  for (uint32_t i = 0; i < 100; ++i) {
-    const std::map<uint32_t, std::string> names = {{1, "\x8e\x64\x8e\x96"}, {2, "\x97\x46\x90\x6c"}, {3, "\x90\x65\x97\xde"}};
-    category += PrefEntry(i, names.count(i) ? names.at(i) : "");
-  }
+  for (uint32_t i = 0; i < 100; ++i) category += PrefEntry(i, names.count(i) ? names.at(i) : "");
   std::string free;
   for (uint32_t i = 0; i < 6; ++i) free += PrefEntry(i, i < 5 ? "\xcc\xd8\xb0" + std::to_string(i + 1) : "");
 
