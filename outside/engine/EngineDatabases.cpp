@@ -1,13 +1,9 @@
-// Databases, administration, the catalogue and per-database settings
-// (methods 1-25, 53-66, 76-81).
+// Databases and their administration: open, create, delete, check, backup
+// and restore, locks, passwords, versions (methods 1-25, 53).
 #include "EngineImpl.h"
-
-#include "CodePage.h"
 
 #include <sqlite3.h>
 
-#include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -60,14 +56,6 @@ bool WriteBackup(sqlite3* live, const std::string& path) {
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }
-
-std::optional<int32_t> ParseLong(std::string_view text) {
-  int32_t value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr == text.data()) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 int32_t CULDAEngine::Open(int32_t db, int16_t* scratch) {
@@ -205,22 +193,18 @@ bool CULDAEngine::DBUnLock(int32_t db) {
   return d->store->UnlockDatabase(db, d.get());
 }
 
-namespace {
-
-int32_t SetPrivate(CULDAEngine::Impl& impl, int32_t db, const char* key, std::string_view value) {
+int32_t CULDAEngine::Impl::SetMeta(int32_t db, const char* key, std::string_view value) {
   int32_t status = ENG_OK;
-  auto call = impl.Db(db, &status);
+  auto call = Db(db, &status);
   if (!call) return status;
   CDatabaseFile::CWriteScope scope(*call.db);
   if (!scope.Ok() || !call->SetMeta(key, std::string(value)) || !scope.Commit()) return ENGERR_IO;
   return ENG_OK;
 }
 
-}  // namespace
-
 int32_t CULDAEngine::SetPasswd(int32_t db, std::string_view block) {
   if (block.size() > kPasswordBlock) return ENGERR_TOOLONG;
-  return SetPrivate(*d, db, "passwd", block);
+  return d->SetMeta(db, "passwd", block);
 }
 
 int32_t CULDAEngine::GetPasswd(int32_t db, uint8_t* block96) {
@@ -236,12 +220,12 @@ int32_t CULDAEngine::GetPasswd(int32_t db, uint8_t* block96) {
 
 int32_t CULDAEngine::SetAccount(int32_t db, std::string_view block) {
   if (block.size() > kAccountBlock) return ENGERR_TOOLONG;
-  return SetPrivate(*d, db, "account", block);
+  return d->SetMeta(db, "account", block);
 }
 
 int32_t CULDAEngine::SetSecretPasswd(int32_t db, std::string_view secret) {
   if (secret.size() > kMaxValueLength) return ENGERR_TOOLONG;
-  return SetPrivate(*d, db, "secret", secret);
+  return d->SetMeta(db, "secret", secret);
 }
 
 int32_t CULDAEngine::GetSecretPasswd(int32_t db, std::string& out) {
@@ -268,170 +252,3 @@ int32_t CULDAEngine::GetDBVersionInfo(int32_t db, uint8_t* block148) {
 }
 
 bool CULDAEngine::IsSummaryLayout() { return false; }  // records always come in their own layout
-
-bool CULDAEngine::GetAllDBID(int32_t* ids, int32_t* count) {
-  if (!count || !d->store) return false;
-  std::vector<int32_t> all;
-  {
-    std::lock_guard lock(d->store->Mutex());
-    all = d->store->Catalogue().Ids();
-  }
-  if (!ids) {
-    *count = static_cast<int32_t>(all.size());
-    return true;
-  }
-  // *count is the room the caller made (it allocated *count + 1 entries).
-  const size_t n = std::min(all.size(), static_cast<size_t>(std::max(*count, 0)));
-  std::copy_n(all.begin(), n, ids);
-  ids[n] = 0;
-  *count = static_cast<int32_t>(n);
-  return true;
-}
-
-bool CULDAEngine::SetDBName(int32_t db, const char* name) {
-  if (!name || !*name || !d->store) return false;
-  {
-    std::lock_guard lock(d->store->Mutex());
-    if (!d->store->Catalogue().SetName(db, name)) return false;
-  }
-  d->store->Notices().NotifyAllOwners("ULDA_ON_ADVISE_DBNAME");
-  return true;
-}
-
-bool CULDAEngine::GetDBName(int32_t db, std::string& out) {
-  out.clear();
-  if (!d->store) return false;
-  std::lock_guard lock(d->store->Mutex());
-  const auto entry = d->store->Catalogue().Entry(db);
-  if (!entry) return false;
-  out = entry->name;
-  return true;
-}
-
-bool CULDAEngine::SetDefaultDBID(int32_t db) {
-  if (!d->store) return false;
-  std::lock_guard lock(d->store->Mutex());
-  return d->store->Catalogue().Entry(db) && d->store->Catalogue().SetDefaultId(db);
-}
-
-bool CULDAEngine::GetDefaultDBID(int32_t* db) {
-  if (!db || !d->store) return false;
-  std::lock_guard lock(d->store->Mutex());
-  const auto id = d->store->Catalogue().DefaultId();
-  if (!id || !d->store->Catalogue().Entry(*id)) return false;
-  *db = *id;
-  return true;
-}
-
-bool CULDAEngine::SetDBColor(int32_t db, int32_t colour) {
-  if (!d->store) return false;
-  {
-    std::lock_guard lock(d->store->Mutex());
-    if (!d->store->Catalogue().SetColour(db, colour)) return false;
-  }
-  d->store->Notices().NotifyAllOwners("ULDA_ON_ADVISE_DBCOLOR");
-  return true;
-}
-
-int32_t CULDAEngine::GetDBColor(int32_t db, int32_t* colour) {
-  if (!colour || !d->store) return 0;
-  std::lock_guard lock(d->store->Mutex());
-  const auto entry = d->store->Catalogue().Entry(db);
-  if (!entry) return 0;
-  *colour = entry->colour;
-  return 1;
-}
-
-bool CULDAEngine::GetDBLocation(int32_t db, int32_t kind, std::string& out) {
-  out.clear();
-  if (!d->store || (kind != 1 && kind != 2)) return false;
-  std::lock_guard lock(d->store->Mutex());
-  if (!d->store->Catalogue().Entry(db)) return false;
-  // Paths inside the suite are Shift-JIS text.
-  out = Utf8ToCp932(kind == 1 ? d->store->DatabasePath(db) : d->store->DocumentFolder(db));
-  return true;
-}
-
-bool CULDAEngine::SetDBID(const char* text, int32_t* id) {
-  // The text names a database: its id in decimal digits, or its name.
-  if (!text || !id || !d->store) return false;
-  std::lock_guard lock(d->store->Mutex());
-  CCatalogue& catalogue = d->store->Catalogue();
-  if (const auto number = ParseLong(text); number && std::to_string(*number) == text && catalogue.Entry(*number)) {
-    *id = *number;
-    return true;
-  }
-  for (int32_t candidate : catalogue.Ids()) {
-    if (const auto entry = catalogue.Entry(candidate); entry && entry->name == text) {
-      *id = candidate;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool CULDAEngine::EstFileWriteLong(int32_t db, const char* section, const char* key, int32_t value) {
-  return EstFileWriteStr(db, section, key, std::to_string(value).c_str());
-}
-
-bool CULDAEngine::EstFileReadLong(int32_t db, const char* section, const char* key, int32_t def, int32_t* value) {
-  if (!value) return false;
-  *value = def;
-  std::string text;
-  if (!EstFileReadStr(db, section, key, "", text)) return false;
-  const auto number = ParseLong(text);
-  if (!number) return false;
-  *value = *number;
-  return true;
-}
-
-bool CULDAEngine::EstFileWriteStr(int32_t db, const char* section, const char* key, const char* value) {
-  if (!section || !key || !value) return false;
-  const std::string_view text(value);
-  if (text.size() > kMaxValueLength) return false;
-  int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
-  if (!call) return false;
-  CDatabaseFile::CWriteScope scope(*call.db);
-  return scope.Ok() && call->SetSetting(section, key, std::string(text)) && scope.Commit();
-}
-
-bool CULDAEngine::EstFileReadStr(int32_t db, const char* section, const char* key, const char* def,
-                                 std::string& out) {
-  out = def ? def : "";
-  if (!section || !key) return false;
-  int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
-  if (!call) return false;
-  const auto value = call->Setting(section, key);
-  if (!value) return false;
-  out = *value;
-  return true;
-}
-
-namespace {
-
-bool SetViewValue(CULDAEngine::Impl& impl, int32_t db, const char* key, int32_t value) {
-  return SetPrivate(impl, db, key, std::to_string(value)) == ENG_OK;
-}
-
-bool GetViewValue(CULDAEngine::Impl& impl, int32_t db, const char* key, int32_t* value) {
-  if (!value) return false;
-  int32_t status = ENG_OK;
-  auto call = impl.Db(db, &status);
-  if (!call) return false;
-  const auto text = call->Meta(key);
-  const auto number = text ? ParseLong(*text) : std::nullopt;
-  if (!number) return false;
-  *value = *number;
-  return true;
-}
-
-}  // namespace
-
-bool CULDAEngine::Set1DayView(int32_t db, int32_t value) { return SetViewValue(*d, db, "oneday.view", value); }
-bool CULDAEngine::Set1DayMode(int32_t db, int32_t value) { return SetViewValue(*d, db, "oneday.mode", value); }
-bool CULDAEngine::SetPBMode(int32_t db, int32_t value) { return SetViewValue(*d, db, "board.mode", value); }
-bool CULDAEngine::Get1DayView(int32_t db, int32_t* value) { return GetViewValue(*d, db, "oneday.view", value); }
-bool CULDAEngine::Get1DayMode(int32_t db, int32_t* value) { return GetViewValue(*d, db, "oneday.mode", value); }
-bool CULDAEngine::GetPBMode(int32_t db, int32_t* value) { return GetViewValue(*d, db, "board.mode", value); }

@@ -59,6 +59,8 @@ struct CULDAEngine::Impl {
   int32_t RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids);
   void Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec);
   void NotePreference(std::string_view body);
+  // Writes one of the database's private values (passwords, view values).
+  int32_t SetMeta(int32_t db, const char* key, std::string_view value);
 };
 
 // Shared helpers of the engine's files.
@@ -67,3 +69,5 @@ CTimeKeys TimeKeysOf(std::string_view body);
 // A fresh LMTM value (14 digits of local time and a NUL), later than previous.
 std::string NextStamp(std::optional<std::string_view> previous);
 std::string LocalNow14();
+// A whole decimal 32-bit number; nullopt for anything else.
+std::optional<int32_t> ParseDecimal(std::string_view text);
