@@ -17,6 +17,7 @@
 #include "CodePage.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -169,14 +170,20 @@ int main(int argc, char** argv) {
     arg += 2;
   }
   if (arg >= argc) return Usage();
-  // A data folder given here wins over the registry's ROOTDIR, which the
-  // engine would otherwise prefer: an empty registry stands in, unless the
-  // caller named a registry file of their own.
-  if (std::getenv("KORVASTEL_DATA_DIR") && !std::getenv("KORVASTEL_REGISTRY"))
-    setenv("KORVASTEL_REGISTRY", "/dev/null", 1);
 
   // The engine posts its change notices as events: it needs an application object.
   QCoreApplication app(argc, argv);
+  // A data folder given here wins over the registry's ROOTDIR, which the
+  // engine would otherwise prefer: an empty registry in a private temporary
+  // folder stands in, unless the caller named a registry file of their own.
+  QTemporaryDir registryDir;
+  if (std::getenv("KORVASTEL_DATA_DIR") && !std::getenv("KORVASTEL_REGISTRY")) {
+    if (!registryDir.isValid()) {
+      std::fputs("kvdump: no temporary folder for an empty registry\n", stderr);
+      return 1;
+    }
+    setenv("KORVASTEL_REGISTRY", registryDir.filePath("registry.ini").toLocal8Bit().constData(), 1);
+  }
   CULDAObj obj;
   if (!obj.Init(nullptr)) {
     std::fputs("kvdump: the record engine cannot be made\n", stderr);
