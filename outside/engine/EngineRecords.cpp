@@ -95,7 +95,8 @@ int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
   return ENG_OK;
 }
 
-std::optional<std::string> CULDAEngine::Impl::CRecordSource::Encode(std::optional<std::string_view> previousStamp) const {
+std::optional<std::string> CULDAEngine::Impl::CRecordSource::Encode(
+    std::optional<std::string_view> previousStamp) const {
   const bool stamped = fields ? FieldsHave(fields, "LMTM") : EncodedValue(body, "LMTM").has_value();
   if (!stamped) return fields ? EncodeFields(fields) : std::optional<std::string>(std::string(body));
   const std::string stamp = NextStamp(previousStamp);

@@ -117,7 +117,8 @@ std::optional<std::string> ReplaceEncodedValue(std::string_view body, std::strin
 std::string EncodeRecord(const CStoredRecord& record) {
   std::string out;
   PutU16(out, static_cast<uint32_t>(record.size()));
-  for (const CStoredSlot& s : record) PutSlot(out, s.code, s.label ? s.label->c_str() : nullptr, s.attribute, s.hasData, s.value);
+  for (const CStoredSlot& s : record)
+    PutSlot(out, s.code, s.label ? s.label->c_str() : nullptr, s.attribute, s.hasData, s.value);
   return out;
 }
 
@@ -196,7 +197,8 @@ std::unique_ptr<CHandedRecord> CHandedRecord::FromBody(std::string_view body) {
   // One walk: the slot count is the body's first word, and the bytes the
   // slots need are the body's own plus a NUL for each code, label and value.
   if (body.size() < 2) return nullptr;
-  const size_t n = static_cast<unsigned char>(body[0]) | (static_cast<size_t>(static_cast<unsigned char>(body[1])) << 8);
+  const size_t n =
+      static_cast<unsigned char>(body[0]) | (static_cast<size_t>(static_cast<unsigned char>(body[1])) << 8);
   const size_t bytes = body.size() + 3 * n;
   std::unique_ptr<CHandedRecord> handed(new CHandedRecord());
   const size_t head = (n + 1) * sizeof(TIPFIELD*) + n * sizeof(TIPFIELD);

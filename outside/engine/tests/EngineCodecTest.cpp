@@ -9,7 +9,10 @@ namespace {
 
 CStoredRecord Sample() {
   CTestRecord r;
-  r.Kind(0x201).Add("NULL", "x", 1, std::nullopt).Add("EMPT", "", 9, std::string()).Add("BIN_", std::string("\0\xFF\0", 3), 0xA);
+  r.Kind(0x201)
+      .Add("NULL", "x", 1, std::nullopt)
+      .Add("EMPT", "", 9, std::string())
+      .Add("BIN_", std::string("\0\xFF\0", 3), 0xA);
   CStoredRecord record = r.Stored();
   CStoredSlot noData;
   noData.code = "NODA";

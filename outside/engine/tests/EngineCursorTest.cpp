@@ -209,19 +209,19 @@ TEST_F(EngineCursorTest, StoredSortConditionsOrderTheFolder) {
 
 TEST_F(EngineCursorTest, KeyTypesPlugIn) {
   // A key type of our own: the reading part of a name ("name\0reading\0").
-  const bool added = RegisterKeyType('R', {[](std::string_view, std::string_view value) {
-                                             CSortKey key;
-                                             const size_t nul = value.find('\0');
-                                             key.text = nul == std::string_view::npos ? "" : std::string(TextPart(value.substr(nul + 1)));
-                                             key.empty = key.text.empty();
-                                             return key;
-                                           },
-                                           [](const CSortKey& a, const CSortKey& b) { return a.text.compare(b.text); }});
+  const bool added = RegisterKeyType(
+      'R', {[](std::string_view, std::string_view value) {
+              CSortKey key;
+              const size_t nul = value.find('\0');
+              key.text = nul == std::string_view::npos ? "" : std::string(TextPart(value.substr(nul + 1)));
+              key.empty = key.text.empty();
+              return key;
+            },
+            [](const CSortKey& a, const CSortKey& b) { return a.text.compare(b.text); }});
   EXPECT_TRUE(added);
   EXPECT_FALSE(RegisterKeyType('1', {}));  // the built-in types stay
   auto person = [&](const std::string& name, const std::string& reading) {
-    return Store(engine, db, 0x300A,
-                 CTestRecord().Kind(0x401).Add("NAME", name + '\0' + reading + '\0', 2).Stamp());
+    return Store(engine, db, 0x300A, CTestRecord().Kind(0x401).Add("NAME", name + '\0' + reading + '\0', 2).Stamp());
   };
   const int32_t b = person("a", "b");
   const int32_t a = person("b", "a");

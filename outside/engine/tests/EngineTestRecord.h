@@ -35,7 +35,9 @@ class CTestRecord {
   CTestRecord& Period(const std::string& start, const std::string& end) {
     return Add("TIME", start + std::string(1, '\0') + end + std::string(1, '\0'), 7);
   }
-  CTestRecord& Stamp(const std::string& stamp = "20000101000000") { return Add("LMTM", stamp + std::string(1, '\0'), 6); }
+  CTestRecord& Stamp(const std::string& stamp = "20000101000000") {
+    return Add("LMTM", stamp + std::string(1, '\0'), 6);
+  }
 
   // The slot array for a write; valid while this object lives unchanged.
   TIPFIELD* const* Fields() {

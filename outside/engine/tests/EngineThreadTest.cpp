@@ -19,7 +19,8 @@ TEST(EngineThreads, WorkersWritingAndReadingOneDatabaseLoseNothing) {
     CULDAEngine engine;  // an import worker has a database object of its own
     if (batch && engine.FukuroLockOpen(db, folder) != ENG_OK) ++*failures;
     for (int i = 0; i < kPerWorker; ++i) {
-      if (!Store(engine, db, folder, Schedule(std::to_string(i), "20260101", "20260101", folder == 0x3004 ? 0x202 : 0x201)))
+      if (!Store(engine, db, folder,
+                 Schedule(std::to_string(i), "20260101", "20260101", folder == 0x3004 ? 0x202 : 0x201)))
         ++*failures;
       int32_t n = 0;
       if (engine.GetFukuroSize(db, 0x3003, &n) != ENG_OK) ++*failures;
