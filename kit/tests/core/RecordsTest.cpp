@@ -178,12 +178,16 @@ class CopyTip : public KitDb {
 TEST_F(CopyTip, KindsWithoutStorageFolderAreNotCopied) {
   for (auto [kind, folder] : {std::pair{TIPFLAG_ANNIVERSARY, FUKURO_ANNIVERSARY}, {TIPFLAG_DOCUMENT, FUKURO_DOCUMENT}}) {
     const int32_t id = PutNew(m_db, folder, kind, "x");
+    // A new database is seeded (its holidays live among the anniversaries),
+    // so what counts is that the copy adds nothing.
+    int32_t before = -1;
+    ASSERT_EQ(m_obj.GetFukuroSize(m_dst, folder, &before), KIT_OK);
     int32_t newId = 77;
     EXPECT_EQ(m_obj.CopyTip(m_dst, &newId, m_db, id), KITERR_NOTCOPYABLE);
     EXPECT_EQ(newId, 0);
-    int32_t count = -1;
-    ASSERT_EQ(m_obj.GetFukuroSize(m_dst, folder, &count), KIT_OK);
-    EXPECT_EQ(count, 0);
+    int32_t after = -1;
+    ASSERT_EQ(m_obj.GetFukuroSize(m_dst, folder, &after), KIT_OK);
+    EXPECT_EQ(after, before);
   }
 }
 
