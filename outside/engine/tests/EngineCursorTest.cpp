@@ -246,6 +246,18 @@ TEST_F(EngineCursorTest, SortAfterOpenAppliesAtOnceFromThePosition) {
   engine.FukuroClose(db, 0x300B);
 }
 
+TEST_F(EngineCursorTest, PuttingBackAnEmptyConditionRestoresTheDefaultOrder) {
+  const auto ids = Memos({"20260101000000", "20260102000000"});
+  std::string saved(29, 'x');
+  ASSERT_EQ(engine.GetFukuroSortCnd(db, 0x300B, reinterpret_cast<uint8_t*>(saved.data())), ENG_OK);
+  EXPECT_EQ(saved, std::string(29, '\0'));  // none stored yet
+  ASSERT_EQ(Sort(0x300B, Cnd({"TCDY7A"})), ENG_OK);
+  ASSERT_EQ(Sort(0x300B, saved), ENG_OK);
+  ASSERT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);
+  EXPECT_EQ(Read(0x300B), (std::vector<int32_t>{ids[1], ids[0]}));  // newest first again
+  engine.FukuroClose(db, 0x300B);
+}
+
 TEST_F(EngineCursorTest, RecordsDeletedOrAddedDuringAReadAreSeenByThePosition) {
   const auto ids = Memos({"20260104000000", "20260103000000", "20260102000000"});
   ASSERT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);
