@@ -14,7 +14,7 @@ enum EngineStatus : int32_t {
   ENGERR_NOFOLDER = 5002,    // unknown folder id
   ENGERR_NOTIP = 5003,       // no such record (in that folder)
   ENGERR_BADFILTER = 5004,   // malformed filter string
-  ENGERR_TOOLONG = 5005,     // a value over 65535 bytes
+  ENGERR_TOOLONG = 5005,     // a value or block longer than the engine keeps
   ENGERR_BADARG = 5006,      // a null or malformed argument
   ENGERR_IO = 5007,          // the storage failed
   ENGERR_CORRUPT = 5008,     // the file is not a database of ours
