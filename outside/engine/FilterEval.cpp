@@ -75,15 +75,25 @@ bool CompareText(Cmp cmp, std::string_view text, std::string_view value, bool nu
   return false;
 }
 
+// The order of raw, normalised to 14 digits as NormaliseDate14 does, against
+// a 14-digit key, without building the normalised text (this runs once per
+// record and condition); nullopt when raw is no date.
+std::optional<int> CompareAsDate14(std::string_view raw, bool asEnd, std::string_view key) {
+  if ((raw.size() != 8 && raw.size() != 14) || !AllDigits(raw)) return std::nullopt;
+  const int order = CompareBytes(raw, key.substr(0, raw.size()));
+  if (order != 0 || raw.size() == 14) return order;
+  return CompareBytes(asEnd ? "235959" : "000000", key.substr(8));
+}
+
 bool CompareDate(const Condition& cond, std::string_view raw, bool asEnd) {
   if (cond.cmp == Cmp::Contains) return ContainsWholeChars(raw, cond.value);
-  const auto date = NormaliseDate14(raw, asEnd);
-  if (!date) return false;
+  const auto first = CompareAsDate14(raw, asEnd, cond.first14);
+  if (!first) return false;
   switch (cond.cmp) {
-    case Cmp::GreaterEq: return *date >= cond.first14;
-    case Cmp::LessEq: return *date <= cond.last14;
-    case Cmp::Greater: return *date > cond.last14;
-    case Cmp::Equal: return *date >= cond.first14 && *date <= cond.last14;
+    case Cmp::GreaterEq: return *first >= 0;
+    case Cmp::LessEq: return *CompareAsDate14(raw, asEnd, cond.last14) <= 0;
+    case Cmp::Greater: return *CompareAsDate14(raw, asEnd, cond.last14) > 0;
+    case Cmp::Equal: return *first >= 0 && *CompareAsDate14(raw, asEnd, cond.last14) <= 0;
     case Cmp::Contains: break;
   }
   return false;

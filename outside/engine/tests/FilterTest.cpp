@@ -89,6 +89,8 @@ const FormCase kForms[] = {
     {u8R"(((TIME ACSPeriodBegin ((>= "20240101")))))", "AB"},
     {u8R"(((TIME ACSPeriodEnd ((>= "20240105")))))", "B"},
     {u8R"(((TIME ACSPeriodEnd ((>= "20240101")))))", "ABC"},
+    {u8R"(((TIME ACSPeriodBegin ((<= "20240101000000")))))", "AC"},
+    {u8R"(((TIME ACSPeriodEnd ((>= "20240103235959")))))", "AB"},
     {u8R"(((TIME ACSPeriodBegin ((<= "20240102235959"))) &&(TIME ACSPeriodEnd ((> "20240101235959")))))", "A"},
     {u8R"(((TIME ACSPeriodBegin ((<= "20240105235959"))) &&(TIME ACSPeriodEnd ((> "20240104235959")))))", "B"},
     // An 8-digit value stands for its whole day on either side.
