@@ -11,7 +11,7 @@ CRawStore::CRawStore(const std::string& path) {
     return;
   }
   const char* setup =
-      "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+      "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;"
       "CREATE TABLE IF NOT EXISTS tips(id INTEGER PRIMARY KEY, folder INTEGER NOT NULL,"
       " tbegin TEXT, tend TEXT, body BLOB NOT NULL);"
       "CREATE INDEX IF NOT EXISTS tips_begin ON tips(folder, tbegin);";
