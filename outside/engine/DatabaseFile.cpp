@@ -190,11 +190,19 @@ bool CDatabaseFile::SetFolderName(int32_t folder, const std::string& name) {
 }
 
 std::optional<std::string> CDatabaseFile::SortCnd(int32_t folder) {
+  // Every open reads it: kept until the next write of any kind (every write,
+  // committed or rolled back, moves the generation).
+  if (m_sortCndGeneration != Generation()) {
+    m_sortCnds.clear();
+    m_sortCndGeneration = Generation();
+  }
+  if (auto it = m_sortCnds.find(folder); it != m_sortCnds.end()) return it->second;
   CSqlStatement* st = m_sql.Prepare("SELECT sortcnd FROM folders WHERE id=?1");
   if (!st || !st->Bind(1, folder).Step()) return std::nullopt;
   std::optional<std::string> cnd;
   if (!st->IsNull(0)) cnd = st->Text(0);
-  st->Run();
+  if (!st->Run()) return cnd;
+  m_sortCnds.emplace(folder, cnd);
   return cnd;
 }
 
@@ -301,7 +309,7 @@ std::vector<int32_t> CDatabaseFile::FoldersOf(int32_t rec) {
 
 std::vector<int32_t> CDatabaseFile::MembersOf(int32_t folder) {
   std::vector<int32_t> recs;
-  ScanFolder(folder, false, [&](int32_t rec, int64_t, int64_t, const std::optional<std::string>&, std::string_view) {
+  ScanFolder(folder, false, [&](int32_t rec, int64_t, int64_t, std::optional<std::string_view>, std::string_view) {
     recs.push_back(rec);
   });
   return recs;
@@ -414,8 +422,8 @@ bool CDatabaseFile::ScanFolder(int32_t folder, bool bodies, const MemberVisitor&
     if (!st) return false;
     st->Bind(1, home);
     while (st->Step()) {
-      std::optional<std::string> begin;
-      if (!st->IsNull(1)) begin = st->Text(1);
+      std::optional<std::string_view> begin;
+      if (!st->IsNull(1)) begin = st->Blob(1);
       visit(static_cast<int32_t>(st->Int(0)), st->Int(0), 0, begin, bodies ? st->Blob(2) : std::string_view());
     }
     if (st->Failed()) return false;
@@ -432,8 +440,8 @@ bool CDatabaseFile::ScanReferences(int32_t folder, bool bodies, const MemberVisi
   if (!st) return false;
   st->Bind(1, folder);
   while (st->Step()) {
-    std::optional<std::string> begin;
-    if (!st->IsNull(3)) begin = st->Text(3);
+    std::optional<std::string_view> begin;
+    if (!st->IsNull(3)) begin = st->Blob(3);
     visit(static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2), begin, bodies ? st->Blob(4) : std::string_view());
   }
   return !st->Failed();
@@ -441,22 +449,32 @@ bool CDatabaseFile::ScanReferences(int32_t folder, bool bodies, const MemberVisi
 
 bool CDatabaseFile::ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
                                   const MemberVisitor& visit) {
-  std::vector<int32_t> homes = DerivedSources(folder);
-  homes.push_back(folder);
-  for (int32_t home : homes) {
-    CSqlStatement* st =
-        byEnd ? m_sql.Prepare("SELECT id, tbegin, body FROM records INDEXED BY records_end"
-                              " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3")
-              : m_sql.Prepare("SELECT id, tbegin, body FROM records INDEXED BY records_begin"
-                              " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3");
-    if (!st) return false;
-    st->Bind(1, home).BindText(2, lo).BindText(3, hi);
+  // The records stored in the folder and its references come from one
+  // statement (one read of the file); a derived box reads its sources first.
+  auto visitRows = [&](CSqlStatement* st) {
     while (st->Step()) {
-      std::optional<std::string> begin;
-      if (!st->IsNull(1)) begin = st->Text(1);
-      visit(static_cast<int32_t>(st->Int(0)), st->Int(0), 0, begin, st->Blob(2));
+      std::optional<std::string_view> begin;
+      if (!st->IsNull(3)) begin = st->Blob(3);
+      visit(static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2), begin, st->Blob(4));
     }
-    if (st->Failed()) return false;
+    return !st->Failed();
+  };
+  for (int32_t home : DerivedSources(folder)) {
+    CSqlStatement* st =
+        byEnd ? m_sql.Prepare("SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_end"
+                              " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3")
+              : m_sql.Prepare("SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_begin"
+                              " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3");
+    if (!st || !visitRows(&st->Bind(1, home).BindText(2, lo).BindText(3, hi))) return false;
   }
-  return ScanReferences(folder, true, visit);
+  CSqlStatement* st =
+      byEnd ? m_sql.Prepare("SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_end"
+                            " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3"
+                            " UNION ALL SELECT m.rec, m.seq, m.rowid, r.tbegin, r.body FROM members m"
+                            " JOIN records r ON r.id=m.rec WHERE m.folder=?1")
+            : m_sql.Prepare("SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_begin"
+                            " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3"
+                            " UNION ALL SELECT m.rec, m.seq, m.rowid, r.tbegin, r.body FROM members m"
+                            " JOIN records r ON r.id=m.rec WHERE m.folder=?1");
+  return st && visitRows(&st->Bind(1, folder).BindText(2, lo).BindText(3, hi));
 }

@@ -31,6 +31,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string_view>
 #include <mutex>
 #include <optional>
@@ -117,11 +118,12 @@ class CDatabaseFile {
   bool RemoveFolderReferences(int32_t folder);
 
   // Visits a folder's members: record id, insertion order, TIME start key
-  // (null when none) and, when asked, the body. The range scan visits the
+  // (null when none) and, when asked, the body. The views are valid during
+  // the visit only. The range scan visits the
   // stored and derived members whose TIME start (or end) lies in [lo, hi]
   // through the index, and every reference (they carry no index key).
   using MemberVisitor = std::function<void(int32_t rec, int64_t seq, int64_t sub,
-                                           const std::optional<std::string>& begin, std::string_view body)>;
+                                           std::optional<std::string_view> begin, std::string_view body)>;
   bool ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit);
   bool ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
                      const MemberVisitor& visit);
@@ -152,4 +154,6 @@ class CDatabaseFile {
   int m_scopeDepth = 0;  // open write scopes; an inner one is a savepoint
   int64_t m_nextId = 0;  // inside a batch: the next record id (0: not counted yet)
   std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist
+  std::map<int32_t, std::optional<std::string>> m_sortCnds;  // read at m_sortCndGeneration
+  uint64_t m_sortCndGeneration = 0;
 };

@@ -25,7 +25,7 @@ struct CULDAEngine::Impl {
   std::shared_ptr<CEngineStore> store;
   std::map<std::pair<int32_t, int32_t>, COpenFolder> openFolders;
   std::map<int32_t, int> batchDepth;  // lock-opens per database
-  std::unordered_map<TIPRECORD, std::unique_ptr<CHandedRecord>> handed;
+  std::unordered_map<TIPRECORD, CHandedRecord> handed;
   std::map<int32_t, std::vector<int32_t>> folderIdArrays;  // GetAllFukuroID
   std::vector<CNoticeItem> pending;
   bool pendingCategory = false;

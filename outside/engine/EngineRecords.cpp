@@ -91,7 +91,7 @@ int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
   auto handedRecord = CHandedRecord::FromBody(body);
   if (!handedRecord) return ENGERR_CORRUPT;
   *out = handedRecord->Record();
-  handed[*out] = std::move(handedRecord);
+  handed.emplace(*out, std::move(*handedRecord));
   return ENG_OK;
 }
 

@@ -14,11 +14,17 @@ CFolderOrder OrderOf(CDatabaseFile& db, int32_t folder) {
 }
 
 bool FilterAccepts(const CFilter& filter, std::string_view body, int32_t id) {
-  std::string idText;
-  return filter.Matches([&](std::string_view code) -> std::optional<std::string_view> {
-    if (code != "IDID") return EncodedValue(body, code);
-    idText = std::to_string(id);
-    return std::string_view(idText);
+  struct CRecordView {
+    std::string_view body;
+    int32_t id;
+    std::string idText;
+  } record{body, id, {}};
+  // One captured reference keeps the lookup inside std::function's own
+  // storage: no allocation per record.
+  return filter.Matches([&record](std::string_view code) -> std::optional<std::string_view> {
+    if (code != "IDID") return EncodedValue(record.body, code);
+    record.idText = std::to_string(record.id);
+    return std::string_view(record.idText);
   });
 }
 
@@ -46,7 +52,7 @@ bool CFolderCursor::BuildList(CDatabaseFile& db, int32_t folder, const CFolderOr
   out->clear();
   const bool bodies = order.NeedsBodies();
   const bool ok = db.ScanFolder(folder, bodies, [&](int32_t rec, int64_t seq, int64_t sub,
-                                                    const std::optional<std::string>& begin, std::string_view body) {
+                                                    std::optional<std::string_view> begin, std::string_view body) {
     CElement e;
     e.tip.id = rec;
     e.tip.seq = seq;
@@ -90,21 +96,21 @@ bool CFolderCursor::BuildFull(CDatabaseFile& db) {
 bool CFolderCursor::BuildCandidates(CDatabaseFile& db) {
   if (m_candidates) return true;
   m_candidates.emplace();
+  m_candidateBodies.Clear();
   const CFilter::PeriodBounds& b = *m_bounds;
   const bool byBegin = b.beginMin || b.beginMax;
   const std::string lo = (byBegin ? b.beginMin : b.endMin).value_or("");
   const std::string hi = (byBegin ? b.beginMax : b.endMax).value_or("~");
-  const bool ok = db.ScanTimeRange(m_folder, !byBegin, lo, hi,
-                                   [&](int32_t rec, int64_t seq, int64_t sub, const std::optional<std::string>& begin,
-                                       std::string_view body) {
-                                     CElement e;
-                                     e.tip.id = rec;
-                                     e.tip.seq = seq;
-                                     e.tip.sub = sub;
-                                     e.body = std::string(body);
-                                     MakeKeys(m_order, body, begin, &e.tip);
-                                     m_candidates->push_back(std::move(e));
-                                   });
+  const bool ok = db.ScanTimeRange(
+      m_folder, !byBegin, lo, hi,
+      [&](int32_t rec, int64_t seq, int64_t sub, std::optional<std::string_view> begin, std::string_view body) {
+        CElement& e = m_candidates->emplace_back();
+        e.tip.id = rec;
+        e.tip.seq = seq;
+        e.tip.sub = sub;
+        e.body = m_candidateBodies.Add(body);
+        MakeKeys(m_order, body, begin, &e.tip);
+      });
   SortElements(m_order, &*m_candidates);
   return ok;
 }
@@ -137,15 +143,17 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, std::s
                                            });
   m_hintList = nullptr;
   auto take = [&](const CElement& e) -> bool {
-    const std::string* body = &e.body;
-    if (e.body.empty()) {
+    std::string_view body;
+    if (!e.body.empty()) {
+      body = e.body;
+    } else {
       auto fetched = db.Body(e.tip.id);
       if (!fetched) return false;  // deleted since the order was built
       m_fetched = std::move(*fetched);
-      body = &m_fetched;
+      body = m_fetched;
     }
-    if (m_filter && !FilterAccepts(*m_filter, *body, e.tip.id)) return false;
-    *out = *body;
+    if (m_filter && !FilterAccepts(*m_filter, body, e.tip.id)) return false;
+    *out = body;
     *id = e.tip.id;
     return true;
   };

@@ -12,6 +12,7 @@
 // records in the index range of those bounds (sorted into the folder order),
 // so a date-range read does not grow with the folder; each candidate is then
 // confirmed by the filter itself.
+#include "BodyArena.h"
 #include "DatabaseFile.h"
 #include "Filter.h"
 #include "FolderOrder.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CFolderCursor {
@@ -41,7 +43,7 @@ class CFolderCursor {
   enum class Gap { Start, After, Before, End };
   struct CElement {
     COrderedTip tip;
-    std::string body;  // filled in candidate lists
+    std::string_view body;  // candidate lists: a copy in m_candidateBodies; empty: read by id
   };
 
   bool Refresh(CDatabaseFile& db);
@@ -62,6 +64,7 @@ class CFolderCursor {
   CFolderOrder m_order;
   std::optional<std::vector<CElement>> m_full;
   std::optional<std::vector<CElement>> m_candidates;
+  CBodyArena m_candidateBodies;
   Gap m_gap = Gap::Start;
   COrderedTip m_anchor;  // the record at the gap (After: left of it, Before: right of it)
   // Where the gap lies in a list not rebuilt since the last step (any

@@ -108,7 +108,7 @@ CFolderOrder DefaultOrder(int32_t folder) {
   return order;
 }
 
-void MakeKeys(const CFolderOrder& order, std::string_view body, const std::optional<std::string>& timeBegin,
+void MakeKeys(const CFolderOrder& order, std::string_view body, std::optional<std::string_view> timeBegin,
               COrderedTip* tip) {
   tip->keys.clear();
   tip->keys.reserve(order.keys.size());
@@ -122,7 +122,7 @@ void MakeKeys(const CFolderOrder& order, std::string_view body, const std::optio
       // The stored start key is the same normalised start.
       if (timeBegin) {
         key.empty = false;
-        key.text = *timeBegin;
+        key.text.assign(timeBegin->data(), timeBegin->size());
       }
     } else if (!body.empty()) {
       if (const auto value = EncodedValue(body, spec.code))

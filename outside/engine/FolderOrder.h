@@ -66,7 +66,7 @@ bool RegisterKeyType(char type, CKeyType keyType);
 
 // Keys of a record for the order, from its encoded body. body may be empty
 // when !NeedsBodies() (then timeBegin gives the normalised TIME start).
-void MakeKeys(const CFolderOrder& order, std::string_view body, const std::optional<std::string>& timeBegin,
+void MakeKeys(const CFolderOrder& order, std::string_view body, std::optional<std::string_view> timeBegin,
               COrderedTip* tip);
 
 // Strict weak order of two tips in the folder order.

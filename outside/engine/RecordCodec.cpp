@@ -193,48 +193,66 @@ std::string_view TextPart(std::string_view value) {
   return nul == std::string_view::npos ? value : value.substr(0, nul);
 }
 
-std::unique_ptr<CHandedRecord> CHandedRecord::FromBody(std::string_view body) {
-  // One walk: the slot count is the body's first word, and the bytes the
-  // slots need are the body's own plus a NUL for each code, label and value.
-  if (body.size() < 2) return nullptr;
-  const size_t n =
-      static_cast<unsigned char>(body[0]) | (static_cast<size_t>(static_cast<unsigned char>(body[1])) << 8);
-  const size_t bytes = body.size() + 3 * n;
-  std::unique_ptr<CHandedRecord> handed(new CHandedRecord());
+std::optional<CHandedRecord> CHandedRecord::FromBody(std::string_view body) {
+  // Every record handed out passes here, so the slots are read in place with
+  // the same checks as Walk: a slot is code (4), label flag (1), label length
+  // (2), label, attribute (4), data flag (1), value length (2), value.
+  constexpr size_t kFixed = 14;
+  const auto* in = reinterpret_cast<const unsigned char*>(body.data());
+  const size_t size = body.size();
+  if (size < 2) return std::nullopt;
+  const size_t n = in[0] | (static_cast<size_t>(in[1]) << 8);
+  if ((size - 2) / kFixed < n) return std::nullopt;  // too short for its slots
+  // The slots' bytes are the body's own plus a NUL for each code, label and value.
   const size_t head = (n + 1) * sizeof(TIPFIELD*) + n * sizeof(TIPFIELD);
-  handed->m_block = std::make_unique<unsigned char[]>(head + bytes);
-  auto** ptrs = reinterpret_cast<TIPFIELD**>(handed->m_block.get());
-  auto* slotArray = reinterpret_cast<TIPFIELD*>(handed->m_block.get() + (n + 1) * sizeof(TIPFIELD*));
-  unsigned char* heap = handed->m_block.get() + head;
-  size_t i = 0;
-  const bool ok = Walk(body, [&](const CEncodedSlot& s) {
+  CHandedRecord handed;
+  handed.m_block = std::make_unique_for_overwrite<unsigned char[]>(head + size + 3 * n);
+  auto** ptrs = reinterpret_cast<TIPFIELD**>(handed.m_block.get());
+  auto* slotArray = reinterpret_cast<TIPFIELD*>(handed.m_block.get() + (n + 1) * sizeof(TIPFIELD*));
+  unsigned char* heap = handed.m_block.get() + head;
+  size_t pos = 2;
+  for (size_t i = 0; i < n; ++i) {
+    if (size - pos < kFixed) return std::nullopt;
+    const unsigned char* p = in + pos;
+    const unsigned hasLabel = p[4];
+    const size_t labelLen = p[5] | (static_cast<size_t>(p[6]) << 8);
+    if (hasLabel > 1 || (!hasLabel && labelLen) || size - pos - kFixed < labelLen) return std::nullopt;
+    const unsigned char* label = p + 7;
+    const unsigned char* q = label + labelLen;
+    const uint32_t attribute = q[0] | (static_cast<uint32_t>(q[1]) << 8) | (static_cast<uint32_t>(q[2]) << 16) |
+                               (static_cast<uint32_t>(q[3]) << 24);
+    const unsigned hasData = q[4];
+    const size_t valueLen = q[5] | (static_cast<size_t>(q[6]) << 8);
+    pos += kFixed + labelLen;
+    if (hasData > 1 || size - pos < valueLen) return std::nullopt;
+    const unsigned char* value = in + pos;
+    pos += valueLen;
+
     TIPFIELD& f = slotArray[i];
     f.code = reinterpret_cast<char*>(heap);
-    std::memcpy(heap, s.code.data(), 4);
+    std::memcpy(heap, p, 4);
     heap[4] = 0;
     heap += 5;
     f.label = nullptr;
-    if (s.hasLabel) {
+    if (hasLabel) {
       f.label = reinterpret_cast<char*>(heap);
-      std::memcpy(heap, s.label.data(), s.label.size());
-      heap[s.label.size()] = 0;
-      heap += s.label.size() + 1;
+      std::memcpy(heap, label, labelLen);
+      heap[labelLen] = 0;
+      heap += labelLen + 1;
     }
-    f.attribute = s.attribute;
-    f.length = static_cast<uint16_t>(s.value.size());
+    f.attribute = attribute;
+    f.length = static_cast<uint16_t>(valueLen);
     f.data = nullptr;
-    if (s.hasData) {
+    if (hasData) {
       f.data = heap;
-      if (!s.value.empty()) std::memcpy(heap, s.value.data(), s.value.size());
-      heap[s.value.size()] = 0;
+      std::memcpy(heap, value, valueLen);
+      heap[valueLen] = 0;
     }
-    heap += s.value.size() + 1;
+    heap += valueLen + 1;
     ptrs[i] = &f;
-    ++i;
-    return true;
-  });
-  if (!ok || i != n) return nullptr;
+  }
+  if (pos != size) return std::nullopt;
   ptrs[n] = nullptr;
-  handed->m_pointers = ptrs;
+  handed.m_pointers = ptrs;
   return handed;
 }

@@ -75,10 +75,12 @@ std::optional<std::string_view> EncodedValue(std::string_view body, std::string_
 
 // A record handed out to a caller: one allocation holding the pointer array,
 // the slots (contiguous, in order) and their bytes. The caller sees Record().
+// Moving it keeps Record() where it is.
 class CHandedRecord {
  public:
-  // Laid out from an encoded body; null when the body is malformed.
-  static std::unique_ptr<CHandedRecord> FromBody(std::string_view body);
+  // Laid out from an encoded body (as strictly as DecodeRecord reads it);
+  // nullopt when the body is malformed.
+  static std::optional<CHandedRecord> FromBody(std::string_view body);
   TIPRECORD Record() const { return m_pointers; }
 
  private:

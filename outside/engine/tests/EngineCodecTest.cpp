@@ -44,6 +44,35 @@ TEST(EngineCodec, DamagedBodiesAreRefused) {
   EXPECT_FALSE(DecodeRecord(badFlag));
 }
 
+// Handing a record out reads the slots in place: it must refuse what
+// DecodeRecord refuses, not only truncation.
+TEST(EngineCodec, HandingOutRefusesBadFlagsAndTrailingBytes) {
+  CStoredSlot slot;
+  slot.code = "ABCD";
+  slot.label = "ab";
+  slot.hasData = true;
+  slot.value = "xyz";
+  // u16 count | code 2-5 | label flag 6, length 7-8, label 9-10 | attribute
+  // 11-14 | data flag 15, length 16-17, value 18-20
+  const std::string body = EncodeRecord({slot});
+  ASSERT_EQ(body.size(), 21u);
+  ASSERT_TRUE(CHandedRecord::FromBody(body));
+  struct Damage {
+    size_t at;
+    char byte;
+  };
+  for (const Damage& d : {Damage{6, 2}, Damage{15, 2}, Damage{0, 2}, Damage{8, 1}, Damage{17, 1}}) {
+    std::string bad = body;
+    bad[d.at] = d.byte;
+    EXPECT_FALSE(DecodeRecord(bad)) << "byte " << d.at;
+    EXPECT_FALSE(CHandedRecord::FromBody(bad)) << "byte " << d.at;
+  }
+  std::string nullLabelWithBytes = body;
+  nullLabelWithBytes[6] = 0;  // no label, but a length of 2
+  EXPECT_FALSE(CHandedRecord::FromBody(nullLabelWithBytes));
+  EXPECT_FALSE(CHandedRecord::FromBody(body + "x"));
+}
+
 TEST(EngineCodec, CallerSlotsEncodeWithOneValueReplaced) {
   CTestRecord r;
   r.Kind(0x201).Stamp("20000101000000").Text("MEMO", "m");
