@@ -111,7 +111,6 @@ CFolderOrder DefaultOrder(int32_t folder) {
 void MakeKeys(const CFolderOrder& order, std::string_view body, std::optional<std::string_view> timeBegin,
               COrderedTip* tip) {
   tip->keys.clear();
-  tip->keys.reserve(order.keys.size());
   for (const CSortKeySpec& spec : order.keys) {
     CSortKey key;
     if (spec.code == "IDID") {

@@ -47,12 +47,34 @@ struct CSortKey {
   int64_t number = 0;
 };
 
+// The keys of one record, most significant first. Most orders have one key,
+// held in place: a list of a few hundred records needs no allocation a record.
+class CSortKeys {
+ public:
+  size_t size() const { return m_size; }
+  const CSortKey& operator[](size_t i) const { return i == 0 ? m_first : m_more[i - 1]; }
+  void clear() {
+    m_size = 0;
+    m_more.clear();
+  }
+  void push_back(CSortKey key) {
+    if (m_size == 0) m_first = std::move(key);
+    else m_more.push_back(std::move(key));
+    ++m_size;
+  }
+
+ private:
+  size_t m_size = 0;
+  CSortKey m_first;
+  std::vector<CSortKey> m_more;
+};
+
 // A record's place in an order.
 struct COrderedTip {
   int32_t id = 0;
   int64_t seq = 0;  // insertion order inside the folder: (seq, sub)
   int64_t sub = 0;
-  std::vector<CSortKey> keys;
+  CSortKeys keys;
 };
 
 // How one key type turns a stored value into a key and compares two keys.
