@@ -141,6 +141,11 @@ bool CDatabaseFile::CWriteScope::Commit() {
   return true;
 }
 
+bool CDatabaseFile::WriteAtomically(const std::function<bool()>& write) {
+  CWriteScope scope(*this);
+  return scope.Ok() && write() && scope.Commit();
+}
+
 bool CDatabaseFile::FolderExists(int32_t folder) {
   if (std::binary_search(m_knownFolders.begin(), m_knownFolders.end(), folder)) return true;
   CSqlStatement* st = m_sql.Prepare("SELECT 1 FROM folders WHERE id=?1");

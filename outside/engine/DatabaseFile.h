@@ -71,6 +71,10 @@ class CDatabaseFile {
   bool EndBatch();
   bool InBatch() const { return m_batchDepth > 0; }
 
+  // Runs write in a write scope of its own: true when it and the scope's
+  // commit succeeded; otherwise nothing of it stays.
+  bool WriteAtomically(const std::function<bool()>& write);
+
   class CWriteScope {
    public:
     explicit CWriteScope(CDatabaseFile& db);

@@ -197,8 +197,7 @@ int32_t CULDAEngine::Impl::SetMeta(int32_t db, const char* key, std::string_view
   int32_t status = ENG_OK;
   auto call = Db(db, &status);
   if (!call) return status;
-  CDatabaseFile::CWriteScope scope(*call.db);
-  if (!scope.Ok() || !call->SetMeta(key, std::string(value)) || !scope.Commit()) return ENGERR_IO;
+  if (!call->WriteAtomically([&] { return call->SetMeta(key, std::string(value)); })) return ENGERR_IO;
   return ENG_OK;
 }
 

@@ -37,9 +37,8 @@ int32_t CULDAEngine::FukuroCreate(int32_t db, int32_t* newFolder, const char* na
   int32_t status = ENG_OK;
   auto call = d->Db(db, &status);
   if (!call) return status;
-  CDatabaseFile::CWriteScope scope(*call.db);
   int32_t id = 0;
-  if (!scope.Ok() || !call->CreateFolder(name, &id) || !scope.Commit()) return ENGERR_IO;
+  if (!call->WriteAtomically([&] { return call->CreateFolder(name, &id); })) return ENGERR_IO;
   *newFolder = id;
   return ENG_OK;
 }
@@ -50,15 +49,11 @@ int32_t CULDAEngine::PutKFl(int32_t db, int32_t* newFolder, const char* name) {
 
 int32_t CULDAEngine::FukuroDelete(int32_t db, int32_t folder) {
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
   CDatabaseFile& file = *call.db;
-  if (!file.FolderExists(folder)) return ENGERR_NOFOLDER;
   if (folder >= kFirstSystemFolder && folder <= kLastSystemFolder) return ENGERR_BADARG;  // system folders stay
-  {
-    std::lock_guard lock(d->store->Mutex());
-    if (d->store->FolderLockedByOther(db, folder, d.get())) return ENGERR_BUSY;
-  }
+  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
   // Members keep their other folders; a record stored here and held nowhere
   // else goes with the folder.
   std::vector<int32_t> orphans;
@@ -85,11 +80,9 @@ int32_t CULDAEngine::FukuroDelete(int32_t db, int32_t folder) {
 int32_t CULDAEngine::SetFukuroName(int32_t db, int32_t folder, const char* name) {
   if (!name) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
-  if (!call->FolderExists(folder)) return ENGERR_NOFOLDER;
-  CDatabaseFile::CWriteScope scope(*call.db);
-  if (!scope.Ok() || !call->SetFolderName(folder, name) || !scope.Commit()) return ENGERR_IO;
+  if (!call->WriteAtomically([&] { return call->SetFolderName(folder, name); })) return ENGERR_IO;
   return ENG_OK;
 }
 
@@ -109,20 +102,17 @@ int32_t CULDAEngine::FukuroSort(int32_t db, int32_t folder, const uint8_t* sortC
   const std::string cnd(reinterpret_cast<const char*>(sortCnd29), kSortCndSize);
   if (!ParseSortCnd(cnd)) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
-  if (!call->FolderExists(folder)) return ENGERR_NOFOLDER;
-  CDatabaseFile::CWriteScope scope(*call.db);
-  if (!scope.Ok() || !call->SetSortCnd(folder, cnd) || !scope.Commit()) return ENGERR_IO;
+  if (!call->WriteAtomically([&] { return call->SetSortCnd(folder, cnd); })) return ENGERR_IO;
   return ENG_OK;
 }
 
 int32_t CULDAEngine::GetFukuroSortCnd(int32_t db, int32_t folder, uint8_t* sortCnd29) {
   if (!sortCnd29) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
-  if (!call->FolderExists(folder)) return ENGERR_NOFOLDER;
   const std::string cnd = call->SortCnd(folder).value_or(std::string(kSortCndSize, '\0'));
   std::memcpy(sortCnd29, cnd.data(), std::min(cnd.size(), kSortCndSize));
   return ENG_OK;
@@ -131,9 +121,8 @@ int32_t CULDAEngine::GetFukuroSortCnd(int32_t db, int32_t folder, uint8_t* sortC
 int32_t CULDAEngine::GetFukuroSize(int32_t db, int32_t folder, int32_t* count) {
   if (!count) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
-  if (!call->FolderExists(folder)) return ENGERR_NOFOLDER;
   const int32_t n = call->MemberCount(folder);
   if (n < 0) return ENGERR_IO;
   *count = n;
@@ -143,9 +132,8 @@ int32_t CULDAEngine::GetFukuroSize(int32_t db, int32_t folder, int32_t* count) {
 int32_t CULDAEngine::GetTipList(int32_t db, int32_t folder, int32_t* ids, int32_t* count) {
   if (!count) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
-  if (!call->FolderExists(folder)) return ENGERR_NOFOLDER;
   std::vector<int32_t> list;
   if (!CFolderCursor::OrderedIds(*call.db, folder, &list)) return ENGERR_IO;
   if (!ids) {
@@ -163,11 +151,9 @@ int32_t CULDAEngine::GetTipList(int32_t db, int32_t folder, int32_t* ids, int32_
 int32_t CULDAEngine::PutTipToFukuro(int32_t db, int32_t folder, const int32_t* ids) {
   if (!ids) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kFolderUnlocked, &status);
   if (!call) return status;
   CDatabaseFile& file = *call.db;
-  if (!file.FolderExists(folder)) return ENGERR_NOFOLDER;
-  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
   const std::vector<int32_t> list = IdList(ids);
   for (int32_t id : list)
     if (!file.Body(id)) return ENGERR_NOTIP;
@@ -187,11 +173,9 @@ int32_t CULDAEngine::PutTipToFukuro(int32_t db, int32_t folder, const int32_t* i
 int32_t CULDAEngine::RemoveTipFromFukuro(int32_t db, int32_t folder, const int32_t* ids) {
   if (!ids) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kFolderUnlocked, &status);
   if (!call) return status;
   CDatabaseFile& file = *call.db;
-  if (!file.FolderExists(folder)) return ENGERR_NOFOLDER;
-  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
   std::vector<int32_t> removed;
   CDatabaseFile::CWriteScope scope(file);
   if (!scope.Ok()) return ENGERR_BUSY;

@@ -39,6 +39,12 @@ struct CULDAEngine::Impl {
     CDatabaseFile* operator->() const { return db.get(); }
   };
   CDbCall Db(int32_t db, int32_t* status);
+  // The opening of most folder calls: the database as Db gives it, then, as
+  // asked, the folder exists (else ENGERR_NOFOLDER; with kZeroFolderPasses
+  // folder 0 stands for no folder and passes) and no other instance holds its
+  // lock (else ENGERR_BUSY). An empty call and *status when one fails.
+  enum CallCheck : unsigned { kFolderExists = 1, kFolderUnlocked = 2, kZeroFolderPasses = 4 };
+  CDbCall Call(int32_t db, int32_t folder, unsigned checks, int32_t* status);
 
   bool OwnsLock(int32_t db, int32_t folder) const;
   bool LockedByOther(int32_t db, int32_t folder);

@@ -187,9 +187,8 @@ int32_t CULDAEngine::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* r
   if (!record) return ENGERR_BADARG;
   *record = nullptr;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kZeroFolderPasses, &status);
   if (!call) return status;
-  if (folder != 0 && !call->FolderExists(folder)) return ENGERR_NOFOLDER;
   int32_t home = 0;
   const auto body = call->Body(id, &home);
   if (!body || (folder != 0 && !call->IsMember(folder, id, home))) return ENGERR_NOTIP;
@@ -199,9 +198,8 @@ int32_t CULDAEngine::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* r
 int32_t CULDAEngine::PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields) {
   if (!id || !fields) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderUnlocked, &status);
   if (!call) return status;
-  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
   Impl::CRecordSource source;
   source.fields = fields;
   return d->WriteRecord(*call.db, db, folder, id, source);
@@ -215,10 +213,8 @@ int32_t CULDAEngine::ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD*
 int32_t CULDAEngine::RemoveTip(int32_t db, int32_t folder, const int32_t* ids) {
   if (!ids) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kFolderUnlocked | Impl::kZeroFolderPasses, &status);
   if (!call) return status;
-  if (folder != 0 && !call->FolderExists(folder)) return ENGERR_NOFOLDER;
-  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
   return d->RemoveRecords(*call.db, db, IdList(ids));
 }
 
@@ -253,11 +249,9 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   if (!newId) return ENGERR_BADARG;
   *newId = 0;
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kFolderUnlocked, &status);
   if (!call) return status;
   CDatabaseFile& file = *call.db;
-  if (!file.FolderExists(folder)) return ENGERR_NOFOLDER;
-  if (d->LockedByOther(db, folder)) return ENGERR_BUSY;
   int32_t home = 0;
   const auto body = file.Body(id, &home);
   if (!body || !file.IsMember(folder, id, home)) return ENGERR_NOTIP;

@@ -33,8 +33,7 @@ bool CULDAEngine::EstFileWriteStr(int32_t db, const char* section, const char* k
   int32_t status = ENG_OK;
   auto call = d->Db(db, &status);
   if (!call) return false;
-  CDatabaseFile::CWriteScope scope(*call.db);
-  return scope.Ok() && call->SetSetting(section, key, std::string(text)) && scope.Commit();
+  return call->WriteAtomically([&] { return call->SetSetting(section, key, std::string(text)); });
 }
 
 bool CULDAEngine::EstFileReadStr(int32_t db, const char* section, const char* key, const char* def,

@@ -93,6 +93,20 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status) {
   return call;
 }
 
+CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Call(int32_t db, int32_t folder, unsigned checks,
+                                                  int32_t* status) {
+  CDbCall call = Db(db, status);
+  if (!call) return call;
+  const bool noFolder = folder == 0 && (checks & kZeroFolderPasses);
+  if ((checks & kFolderExists) && !noFolder && !call->FolderExists(folder))
+    *status = ENGERR_NOFOLDER;
+  else if ((checks & kFolderUnlocked) && LockedByOther(db, folder))
+    *status = ENGERR_BUSY;
+  else
+    return call;
+  return {};
+}
+
 bool CULDAEngine::Impl::LockedByOther(int32_t db, int32_t folder) {
   std::lock_guard lock(store->Mutex());
   return store->FolderLockedByOther(db, folder, this);
