@@ -26,6 +26,11 @@ struct CULDAEngine::Impl {
   std::map<std::pair<int32_t, int32_t>, COpenFolder> openFolders;
   std::map<int32_t, int> batchDepth;  // lock-opens per database
   std::unordered_map<TIPRECORD, CHandedRecord> handed;
+  // Released records kept for the next ones handed out (map node and memory
+  // together), so that reading a folder does not allocate for every record.
+  std::vector<std::unordered_map<TIPRECORD, CHandedRecord>::node_type> spareHanded;
+  static constexpr size_t kSpareHanded = 16;
+  static constexpr size_t kLargestSpare = 16384;  // bytes; bigger ones are freed
   std::map<int32_t, std::vector<int32_t>> folderIdArrays;  // GetAllFukuroID
   std::vector<CNoticeItem> pending;
   bool pendingCategory = false;

@@ -88,10 +88,19 @@ void CULDAEngine::Impl::NotePreference(std::string_view body) {
 }
 
 int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
-  auto handedRecord = CHandedRecord::FromBody(body);
-  if (!handedRecord) return ENGERR_CORRUPT;
-  *out = handedRecord->Record();
-  handed.emplace(*out, std::move(*handedRecord));
+  if (spareHanded.empty()) {
+    auto handedRecord = CHandedRecord::FromBody(body);
+    if (!handedRecord) return ENGERR_CORRUPT;
+    *out = handedRecord->Record();
+    handed.emplace(*out, std::move(*handedRecord));
+    return ENG_OK;
+  }
+  auto& node = spareHanded.back();
+  if (!node.mapped().LayOut(body)) return ENGERR_CORRUPT;  // the node stays spare
+  *out = node.mapped().Record();
+  node.key() = *out;
+  handed.insert(std::move(node));
+  spareHanded.pop_back();
   return ENG_OK;
 }
 
@@ -180,7 +189,11 @@ int32_t CULDAEngine::ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* 
 
 int32_t CULDAEngine::ReleaseTip(int32_t /*db*/, TIPRECORD record) {
   if (!record) return ENGERR_BADARG;
-  return d->handed.erase(record) ? ENG_OK : ENGERR_BADARG;
+  auto node = d->handed.extract(record);
+  if (!node) return ENGERR_BADARG;
+  if (d->spareHanded.size() < Impl::kSpareHanded && node.mapped().Capacity() <= Impl::kLargestSpare)
+    d->spareHanded.push_back(std::move(node));
+  return ENG_OK;
 }
 
 int32_t CULDAEngine::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record) {

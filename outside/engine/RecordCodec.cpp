@@ -194,29 +194,39 @@ std::string_view TextPart(std::string_view value) {
 }
 
 std::optional<CHandedRecord> CHandedRecord::FromBody(std::string_view body) {
+  CHandedRecord handed;
+  if (!handed.LayOut(body)) return std::nullopt;
+  return handed;
+}
+
+bool CHandedRecord::LayOut(std::string_view body) {
+  m_pointers = nullptr;
   // Every record handed out passes here, so the slots are read in place with
   // the same checks as Walk: a slot is code (4), label flag (1), label length
   // (2), label, attribute (4), data flag (1), value length (2), value.
   constexpr size_t kFixed = 14;
   const auto* in = reinterpret_cast<const unsigned char*>(body.data());
   const size_t size = body.size();
-  if (size < 2) return std::nullopt;
+  if (size < 2) return false;
   const size_t n = in[0] | (static_cast<size_t>(in[1]) << 8);
-  if ((size - 2) / kFixed < n) return std::nullopt;  // too short for its slots
+  if ((size - 2) / kFixed < n) return false;  // too short for its slots
   // The slots' bytes are the body's own plus a NUL for each code, label and value.
   const size_t head = (n + 1) * sizeof(TIPFIELD*) + n * sizeof(TIPFIELD);
-  CHandedRecord handed;
-  handed.m_block = std::make_unique_for_overwrite<unsigned char[]>(head + size + 3 * n);
-  auto** ptrs = reinterpret_cast<TIPFIELD**>(handed.m_block.get());
-  auto* slotArray = reinterpret_cast<TIPFIELD*>(handed.m_block.get() + (n + 1) * sizeof(TIPFIELD*));
-  unsigned char* heap = handed.m_block.get() + head;
+  const size_t need = head + size + 3 * n;
+  if (need > m_capacity) {
+    m_block = std::make_unique_for_overwrite<unsigned char[]>(need);
+    m_capacity = need;
+  }
+  auto** ptrs = reinterpret_cast<TIPFIELD**>(m_block.get());
+  auto* slotArray = reinterpret_cast<TIPFIELD*>(m_block.get() + (n + 1) * sizeof(TIPFIELD*));
+  unsigned char* heap = m_block.get() + head;
   size_t pos = 2;
   for (size_t i = 0; i < n; ++i) {
-    if (size - pos < kFixed) return std::nullopt;
+    if (size - pos < kFixed) return false;
     const unsigned char* p = in + pos;
     const unsigned hasLabel = p[4];
     const size_t labelLen = p[5] | (static_cast<size_t>(p[6]) << 8);
-    if (hasLabel > 1 || (!hasLabel && labelLen) || size - pos - kFixed < labelLen) return std::nullopt;
+    if (hasLabel > 1 || (!hasLabel && labelLen) || size - pos - kFixed < labelLen) return false;
     const unsigned char* label = p + 7;
     const unsigned char* q = label + labelLen;
     const uint32_t attribute = q[0] | (static_cast<uint32_t>(q[1]) << 8) | (static_cast<uint32_t>(q[2]) << 16) |
@@ -224,7 +234,7 @@ std::optional<CHandedRecord> CHandedRecord::FromBody(std::string_view body) {
     const unsigned hasData = q[4];
     const size_t valueLen = q[5] | (static_cast<size_t>(q[6]) << 8);
     pos += kFixed + labelLen;
-    if (hasData > 1 || size - pos < valueLen) return std::nullopt;
+    if (hasData > 1 || size - pos < valueLen) return false;
     const unsigned char* value = in + pos;
     pos += valueLen;
 
@@ -251,8 +261,8 @@ std::optional<CHandedRecord> CHandedRecord::FromBody(std::string_view body) {
     heap += valueLen + 1;
     ptrs[i] = &f;
   }
-  if (pos != size) return std::nullopt;
+  if (pos != size) return false;
   ptrs[n] = nullptr;
-  handed.m_pointers = ptrs;
-  return handed;
+  m_pointers = ptrs;
+  return true;
 }

@@ -81,10 +81,15 @@ class CHandedRecord {
   // Laid out from an encoded body (as strictly as DecodeRecord reads it);
   // nullopt when the body is malformed.
   static std::optional<CHandedRecord> FromBody(std::string_view body);
+  // Lays out another body in the same memory when it fits (a released record
+  // handed out again); false, and no record, when the body is malformed.
+  bool LayOut(std::string_view body);
   TIPRECORD Record() const { return m_pointers; }
+  size_t Capacity() const { return m_capacity; }
 
  private:
   CHandedRecord() = default;
   std::unique_ptr<unsigned char[]> m_block;
+  size_t m_capacity = 0;
   TIPRECORD m_pointers = nullptr;
 };
