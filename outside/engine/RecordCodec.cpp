@@ -16,44 +16,6 @@ void PutU32(std::string& out, uint32_t v) {
   PutU16(out, v >> 16);
 }
 
-class CReader {
- public:
-  explicit CReader(std::string_view in) : m_in(in) {}
-  bool Bytes(size_t n, std::string_view* out) {
-    if (m_in.size() - m_pos < n) return false;
-    *out = m_in.substr(m_pos, n);
-    m_pos += n;
-    return true;
-  }
-  bool U8(uint32_t* v) {
-    std::string_view b;
-    if (!Bytes(1, &b)) return false;
-    *v = static_cast<unsigned char>(b[0]);
-    return true;
-  }
-  bool U16(uint32_t* v) {
-    std::string_view b;
-    if (!Bytes(2, &b)) return false;
-    *v = static_cast<unsigned char>(b[0]) | (static_cast<uint32_t>(static_cast<unsigned char>(b[1])) << 8);
-    return true;
-  }
-  bool U32(uint32_t* v) {
-    uint32_t lo = 0, hi = 0;
-    if (!U16(&lo) || !U16(&hi)) return false;
-    *v = lo | (hi << 16);
-    return true;
-  }
-  bool AtEnd() const { return m_pos == m_in.size(); }
-
- private:
-  std::string_view m_in;
-  size_t m_pos = 0;
-};
-
-}  // namespace
-
-namespace {
-
 void PutSlot(std::string& out, std::string_view code, const char* label, uint32_t attribute, bool hasData,
              std::string_view value) {
   out.append(code.substr(0, 4));
@@ -124,24 +86,41 @@ std::string EncodeRecord(const CStoredRecord& record) {
 
 namespace {
 
-// The walk itself, inlined into each user (a record is walked on every read).
+// The walk itself, inlined into each user (a record is walked on every read),
+// reading the slots in place: code (4), label flag (1), label length (2),
+// label, attribute (4), data flag (1), value length (2), value.
 template <class Visit>
 bool Walk(std::string_view body, Visit&& visit) {
-  CReader r(body);
-  uint32_t count = 0;
-  if (!r.U16(&count)) return false;
-  for (uint32_t i = 0; i < count; ++i) {
-    CEncodedSlot s;
-    uint32_t hasLabel = 0, labelLen = 0, hasData = 0, valueLen = 0;
-    if (!r.Bytes(4, &s.code) || !r.U8(&hasLabel) || !r.U16(&labelLen) || !r.Bytes(labelLen, &s.label) ||
-        !r.U32(&s.attribute) || !r.U8(&hasData) || !r.U16(&valueLen) || !r.Bytes(valueLen, &s.value))
-      return false;
+  constexpr size_t kFixed = 14;
+  const auto* in = reinterpret_cast<const unsigned char*>(body.data());
+  const size_t size = body.size();
+  if (size < 2) return false;
+  const size_t count = in[0] | (static_cast<size_t>(in[1]) << 8);
+  size_t pos = 2;
+  for (size_t i = 0; i < count; ++i) {
+    if (size - pos < kFixed) return false;
+    const unsigned char* p = in + pos;
+    const unsigned hasLabel = p[4];
+    const size_t labelLen = p[5] | (static_cast<size_t>(p[6]) << 8);
+    if (size - pos - kFixed < labelLen) return false;
+    const unsigned char* q = p + 7 + labelLen;
+    const unsigned hasData = q[4];
+    const size_t valueLen = q[5] | (static_cast<size_t>(q[6]) << 8);
+    pos += kFixed + labelLen;
+    if (size - pos < valueLen) return false;
     if (hasLabel > 1 || hasData > 1 || (!hasLabel && labelLen)) return false;
+    CEncodedSlot s;
+    s.code = body.substr(pos - kFixed - labelLen, 4);
     s.hasLabel = hasLabel == 1;
+    s.label = body.substr(pos - kFixed - labelLen + 7, labelLen);
+    s.attribute = q[0] | (static_cast<uint32_t>(q[1]) << 8) | (static_cast<uint32_t>(q[2]) << 16) |
+                  (static_cast<uint32_t>(q[3]) << 24);
     s.hasData = hasData == 1;
+    s.value = body.substr(pos, valueLen);
+    pos += valueLen;
     if (!visit(s)) return true;
   }
-  return r.AtEnd();
+  return pos == size;
 }
 
 }  // namespace
