@@ -91,6 +91,9 @@ class CDatabaseFile {
 
   // Folders
   bool FolderExists(int32_t folder);
+  // Drops what is remembered of the folders, for when the file's content is
+  // replaced whole (a restore): folders made since may be gone.
+  void ForgetFolders() { m_knownFolders.clear(); }
   std::vector<int32_t> FolderIds();
   bool CreateFolder(const std::string& name, int32_t* id);
   bool DeleteFolderRow(int32_t folder);

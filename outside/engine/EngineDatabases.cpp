@@ -157,6 +157,7 @@ int32_t CULDAEngine::DBRestore(int32_t db) {
   }
   const bool ok = CopyPages(backup, call->Sql().Handle());
   sqlite3_close(backup);
+  call->ForgetFolders();
   call->Touch();
   return ok ? ENG_OK : ENGERR_IO;
 }

@@ -111,21 +111,21 @@ CFolderOrder DefaultOrder(int32_t folder) {
 void MakeKeys(const CFolderOrder& order, std::string_view body, std::optional<std::string_view> timeBegin,
               COrderedTip* tip) {
   tip->keys.clear();
-  for (const CSortKeySpec& spec : order.keys) {
+  for (const CSortKeySpec& key : order.keys) {
     CSortKey key;
-    if (spec.code == "IDID") {
+    if (key.code == "IDID") {
       key.empty = false;
       key.number = tip->id;
       key.text = std::to_string(tip->id);
-    } else if (spec.code == "TIME" && spec.type == '7') {
+    } else if (key.code == "TIME" && key.type == '7') {
       // The stored start key is the same normalised start.
       if (timeBegin) {
         key.empty = false;
         key.text.assign(timeBegin->data(), timeBegin->size());
       }
     } else if (!body.empty()) {
-      if (const auto value = EncodedValue(body, spec.code))
-        if (const CKeyType* type = FindType(spec.type)) key = type->make(spec.code, *value);
+      if (const auto value = EncodedValue(body, key.code))
+        if (const CKeyType* type = FindType(key.type)) key = type->make(key.code, *value);
     }
     tip->keys.push_back(std::move(key));
   }

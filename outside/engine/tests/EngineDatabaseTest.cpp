@@ -194,9 +194,17 @@ TEST_F(EngineDatabaseTest, CheckBackupRestoreAndDelete) {
   ASSERT_TRUE(engine.GetBackupDate(db, when));
   EXPECT_EQ(when.size(), 14u);
   const int32_t later = Store(engine, db, 0x3005, Schedule("later", "20260102", "20260102"));
+  int32_t box = 0;
+  ASSERT_EQ(engine.FukuroCreate(db, &box, "box", 0), ENG_OK);
+  ASSERT_EQ(engine.FukuroOpen(db, box), ENG_OK);  // the engine has now seen the box
+  ASSERT_EQ(engine.FukuroClose(db, box), ENG_OK);
+  std::string boxName;
   ASSERT_EQ(engine.DBRestore(db), ENG_OK);
   EXPECT_TRUE(ReadById(engine, db, kept));
   EXPECT_FALSE(ReadById(engine, db, later));
+  // The box was made after the backup: after the restore it is gone.
+  EXPECT_NE(engine.GetFukuroName(db, box, boxName), ENG_OK);
+  EXPECT_EQ(engine.FukuroOpen(db, box), ENGERR_NOTOPENED);
   EXPECT_EQ(engine.DBCheck(db), ENG_OK);
 
   std::string file;
