@@ -111,21 +111,21 @@ CFolderOrder DefaultOrder(int32_t folder) {
 void MakeKeys(const CFolderOrder& order, std::string_view body, std::optional<std::string_view> timeBegin,
               COrderedTip* tip) {
   tip->keys.clear();
-  for (const CSortKeySpec& key : order.keys) {
+  for (const CSortKeySpec& wanted : order.keys) {
     CSortKey key;
-    if (key.code == "IDID") {
+    if (wanted.code == "IDID") {
       key.empty = false;
       key.number = tip->id;
       key.text = std::to_string(tip->id);
-    } else if (key.code == "TIME" && key.type == '7') {
+    } else if (wanted.code == "TIME" && wanted.type == '7') {
       // The stored start key is the same normalised start.
       if (timeBegin) {
         key.empty = false;
         key.text.assign(timeBegin->data(), timeBegin->size());
       }
     } else if (!body.empty()) {
-      if (const auto value = EncodedValue(body, key.code))
-        if (const CKeyType* type = FindType(key.type)) key = type->make(key.code, *value);
+      if (const auto value = EncodedValue(body, wanted.code))
+        if (const CKeyType* type = FindType(wanted.type)) key = type->make(wanted.code, *value);
     }
     tip->keys.push_back(std::move(key));
   }
