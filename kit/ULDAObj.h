@@ -409,6 +409,9 @@ class CULDAObj {
  private:
   int32_t WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool setEntryDay);
   int32_t CopyTipLocked(int32_t dstDb, int32_t folder, bool alarmed, int32_t* newId);
+  // FukuroLockOpen for a batch of writes; a failed open is closed again,
+  // except after 701, after which the folder must not be closed.
+  int32_t LockOpenForBatch(int32_t db, int32_t folder);
   void ResetFieldScratch();
 
   CULDA m_ulda;

@@ -227,6 +227,12 @@ int32_t CULDAObj::CopyTip(int32_t dstDb, int32_t* newId, int32_t srcDb, int32_t 
   return KIT_OK;
 }
 
+int32_t CULDAObj::LockOpenForBatch(int32_t db, int32_t folder) {
+  const int32_t status = FukuroLockOpen(db, folder);
+  if (status != KIT_OK && status != KITERR_NOTOPENED) FukuroClose(db, folder);
+  return status;
+}
+
 // Writes the copy into the lock-opened storage folder and, for an alarmed
 // schedule, its reference into the alarm list. The two land together: the
 // alarm list is lock-opened before the copy is written, and when the
@@ -234,11 +240,8 @@ int32_t CULDAObj::CopyTip(int32_t dstDb, int32_t* newId, int32_t srcDb, int32_t 
 // leaves nothing behind for a retry to duplicate.
 int32_t CULDAObj::CopyTipLocked(int32_t dstDb, int32_t folder, bool alarmed, int32_t* newId) {
   if (alarmed) {
-    const int32_t status = FukuroLockOpen(dstDb, FUKURO_ALARM);
-    if (status != KIT_OK) {
-      if (status != KITERR_NOTOPENED) FukuroClose(dstDb, FUKURO_ALARM);
-      return status;
-    }
+    const int32_t status = LockOpenForBatch(dstDb, FUKURO_ALARM);
+    if (status != KIT_OK) return status;
   }
   int32_t copied = 0;
   int32_t status = PutTip(dstDb, folder, &copied);

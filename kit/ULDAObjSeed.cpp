@@ -92,11 +92,8 @@ int32_t CULDAObj::SeedNewDatabase(int32_t db) {
 }
 
 int32_t CULDAObj::RegistNationalHoliday(int32_t db) {
-  int32_t status = FukuroLockOpen(db, FUKURO_ANNIVERSARY);
-  if (status != KIT_OK) {
-    if (status != KITERR_NOTOPENED) FukuroClose(db, FUKURO_ANNIVERSARY);
-    return status;
-  }
+  int32_t status = LockOpenForBatch(db, FUKURO_ANNIVERSARY);
+  if (status != KIT_OK) return status;
   for (const CHoliday& h : kNationalHolidays) {
     SetTipID(0);
     SetTipFlag(TIPFLAG_ANNIVERSARY);
@@ -149,11 +146,8 @@ int32_t CULDAObj::ProfTipSet(int32_t db) {
                                                           {2, Cp932(u8"ﾌﾘｰ3")},
                                                           {3, Cp932(u8"ﾌﾘｰ4")},
                                                           {4, Cp932(u8"ﾌﾘｰ5")}});
-  int32_t status = FukuroLockOpen(db, FUKURO_PREFERENCE);
-  if (status != KIT_OK) {
-    if (status != KITERR_NOTOPENED) FukuroClose(db, FUKURO_PREFERENCE);
-    return status;
-  }
+  int32_t status = LockOpenForBatch(db, FUKURO_PREFERENCE);
+  if (status != KIT_OK) return status;
   for (const auto& [name, data] : {std::pair{"Category", &category}, std::pair{"Free", &free}}) {
     SetTipID(0);
     SetTipFlag(TIPFLAG_PREFERENCE);
@@ -168,11 +162,8 @@ int32_t CULDAObj::ProfTipSet(int32_t db) {
 }
 
 int32_t CULDAObj::PBoardTipSet(int32_t db) {
-  int32_t status = FukuroLockOpen(db, FUKURO_BOARD);
-  if (status != KIT_OK) {
-    if (status != KITERR_NOTOPENED) FukuroClose(db, FUKURO_BOARD);
-    return status;
-  }
+  int32_t status = LockOpenForBatch(db, FUKURO_BOARD);
+  if (status != KIT_OK) return status;
   SetTipID(0);
   SetTipFlag(TIPFLAG_BOARD);
   status = PutTipNoEntryDay(db, FUKURO_BOARD, nullptr);
