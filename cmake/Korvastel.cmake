@@ -39,6 +39,19 @@ function(korv_add_tests target)
     target_link_libraries(${target} PRIVATE korv_testsupport_main)
   endif()
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  # GCC 12 reports std::string copies inlined into test bodies as out of
+  # bounds (a known false positive of its -O2 range analysis); only the
+  # tests meet it, so only they silence it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+  if(KORV_PCH)
+    if(T_WIDGET)
+      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchQt.h <gtest/gtest.h>)
+    else()
+      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchStd.h <gtest/gtest.h>)
+    endif()
+  endif()
   target_compile_definitions(${target} PRIVATE
       KORV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/data")
   gtest_discover_tests(${target}
@@ -51,5 +64,54 @@ function(korv_add_tests target)
         DISCOVERY_TIMEOUT 60
         TEST_SUFFIX ".UTC"
         PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORV_TEST_TZ=UTC0")
+  endif()
+endfunction()
+
+# korv_library(<target> <SHARED|STATIC|MODULE> [DIRS <dir>...] [PUBLIC <lib>...]
+#              [PRIVATE <lib>...] [INCLUDES <dir>...] [NO_VERSION] [NO_PCH] [PCH_QT])
+# The one recipe of a library: the .cpp and .h files of each DIR (relative to
+# the calling folder; default: the folder itself) compiled into <target>, each
+# DIR on the public include path, the version record embedded, and the
+# precompiled standard-library header (PCH_QT: Qt's core and GUI headers too).
+# INCLUDES adds more public include folders (headers of a library that is not
+# linked). Answers nothing when the folders hold no code yet.
+function(korv_library target kind)
+  cmake_parse_arguments(L "NO_VERSION;NO_PCH;PCH_QT" "" "DIRS;PUBLIC;PRIVATE;INCLUDES" ${ARGN})
+  if(NOT L_DIRS)
+    set(L_DIRS .)
+  endif()
+  set(_all)
+  set(_incs)
+  foreach(_d ${L_DIRS})
+    get_filename_component(_abs "${CMAKE_CURRENT_SOURCE_DIR}/${_d}" ABSOLUTE)
+    korv_sources(_src ${_abs})
+    list(APPEND _all ${_src})
+    list(APPEND _incs ${_abs})
+  endforeach()
+  if(NOT _all MATCHES "\\.cpp")
+    return()
+  endif()
+  add_library(${target} ${kind} ${_all})
+  target_include_directories(${target} PUBLIC ${_incs} ${L_INCLUDES})
+  target_link_libraries(${target} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
+  if(NOT L_NO_VERSION AND COMMAND korv_embed_version)
+    korv_embed_version(${target})
+  endif()
+  if(NOT L_NO_PCH)
+    korv_use_pch(${target} ${L_PCH_QT})
+  endif()
+endfunction()
+
+# korv_use_pch(<target> [QT]): precompiles the standard library's common
+# headers (and with QT, Qt's core and GUI headers) for <target>. Off when
+# KORV_PCH is off.
+function(korv_use_pch target)
+  if(NOT KORV_PCH)
+    return()
+  endif()
+  if(ARGN)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchQt.h)
+  else()
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchStd.h)
   endif()
 endfunction()

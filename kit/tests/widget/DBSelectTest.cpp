@@ -22,6 +22,7 @@ QString U(const char8_t* utf8) { return QString::fromUtf8(reinterpret_cast<const
 class DBSelect : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallDBSelectDialog();
     ASSERT_TRUE(m_obj.Init(nullptr));
     for (const char* name : {"home", "office", "club"}) {
       std::string text = name;

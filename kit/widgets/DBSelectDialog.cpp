@@ -1,5 +1,6 @@
 #include "DBSelectDialog.h"
 
+#include "DBSelect.h"
 #include "ULDAObj.h"
 
 #include "CodePage.h"
@@ -118,14 +119,9 @@ void CDBSelectDlg::reject() {
   QDialog::reject();
 }
 
-int32_t CULDAObj::DBSelect(CDWordArray& ids, uint32_t okMode, uint32_t cancelMode) {
-  CDBSelectModel model(*this, ids, okMode, cancelMode);
-  ids.RemoveAll();
-  CDBSelectDlg dialog(model);
-  if (dialog.exec() == QDialog::Accepted && model.Ids().GetSize() == 1) {
-    ids.Add(model.Ids().GetAt(0));
-    return KIT_OK;
-  }
-  ids.Add(0);
-  return KITERR_CANCELLED;
+void InstallDBSelectDialog() {
+  SetDBSelectFunction([](CDBSelectModel& model) {
+    CDBSelectDlg dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
 }

@@ -36,3 +36,7 @@ class CDBSelectDlg : public QDialog {
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;
 };
+
+// Makes CULDAObj::DBSelect show this dialog (see DBSelect.h). Every program
+// with windows calls it once at start, and so do tests that drive the dialog.
+void InstallDBSelectDialog();

@@ -1,6 +1,7 @@
 // korvastel: the suite's program. Shows the host's window, from which a
 // person opens the module windows; on the first start in a new data folder
 // it makes the first database.
+#include "DBSelectDialog.h"
 #include "Host.h"
 #include "HostMainWindow.h"
 #include "KitDatabases.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   // The host's window stays the suite's last word: closing it ends the
   // suite even while module windows are open.
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallDBSelectDialog();
 
   int result = 0;
   {
