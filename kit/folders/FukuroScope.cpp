@@ -1,0 +1,18 @@
+#include "FukuroScope.h"
+
+#include "KitStatus.h"
+#include "ULDAObj.h"
+
+CFukuroScope::CFukuroScope(CULDAObj& obj, int32_t db, int32_t folder, Mode mode)
+    : m_obj(obj), m_db(db), m_folder(folder) {
+  m_status = mode == kLock ? m_obj.FukuroLockOpen(db, folder) : m_obj.FukuroOpen(db, folder);
+  m_mustClose = m_status != KITERR_NOTOPENED;
+}
+
+CFukuroScope::~CFukuroScope() { Close(); }
+
+int32_t CFukuroScope::Close() {
+  if (!m_mustClose) return KIT_OK;
+  m_mustClose = false;
+  return m_obj.FukuroClose(m_db, m_folder);
+}
