@@ -15,12 +15,14 @@ function(korv_sources out dir)
 endfunction()
 
 # korv_add_tests(<target> LABEL <unit|widget|e2e> [DIR <dir>] [LIBS ...] [WIDGET]
-#                [ALSO_UTC])
+#                [ALSO_UTC] [ALSO_TZ <zone>...])
 # One GoogleTest executable from the .cpp files of <dir> (default: tests),
 # registered with CTest. Tests run with TZ=JST-9 pinned by the test main;
-# ALSO_UTC registers every test a second time under UTC.
+# ALSO_UTC registers every test a second time under UTC, ALSO_TZ once more
+# under each zone named (a TZ value such as Europe/Berlin; the test names get
+# the zone as a suffix, "/" written as "_").
 function(korv_add_tests target)
-  cmake_parse_arguments(T "WIDGET;ALSO_UTC" "LABEL;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "WIDGET;ALSO_UTC" "LABEL;DIR" "LIBS;ALSO_TZ" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR tests)
   endif()
@@ -65,6 +67,14 @@ function(korv_add_tests target)
         TEST_SUFFIX ".UTC"
         PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORV_TEST_TZ=UTC0")
   endif()
+  foreach(_zone ${T_ALSO_TZ})
+    string(REPLACE "/" "_" _suffix "${_zone}")
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        TEST_SUFFIX ".${_suffix}"
+        PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORV_TEST_TZ=${_zone}")
+  endforeach()
 endfunction()
 
 # korv_library(<target> <SHARED|STATIC|MODULE> [DIRS <dir>...] [PUBLIC <lib>...]

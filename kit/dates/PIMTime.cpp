@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "LocalClock.h"
 #include "PIMTimeCalendar.h"
 
 using namespace pimtime;
@@ -88,16 +89,11 @@ CPIMTime::CPIMTime(const std::string& text) {
   *this = CPIMTime(year, month, day, hour, minute, second, -1);
 }
 
-CPIMTime::CPIMTime(WORD dosDate, WORD dosTime, int dst) {
-  tm t{};
-  t.tm_sec = 2 * (dosTime & 31);
-  t.tm_min = (dosTime >> 5) & 63;
-  t.tm_hour = dosTime >> 11;
-  t.tm_mday = dosDate & 31;
-  t.tm_mon = ((dosDate >> 5) & 15) - 1;
-  t.tm_year = 1980 + (dosDate >> 9) - 1900;
-  t.tm_isdst = dst;
-  SetCount(static_cast<int64_t>(mktime(&t)));
+CPIMTime::CPIMTime(WORD dosDate, WORD dosTime, int /*dst*/) {
+  // The words hold the local wall-clock fields the file's writer saw; they
+  // are taken as they stand, as every local date is.
+  SetCount(LocalToCount(1980 + (dosDate >> 9), (dosDate >> 5) & 15, dosDate & 31, dosTime >> 11,
+                        (dosTime >> 5) & 63, 2 * (dosTime & 31)));
 }
 
 CPIMTime::CPIMTime(const SYSTEMTIME& time, int /*dst*/) {
@@ -107,14 +103,17 @@ CPIMTime::CPIMTime(const SYSTEMTIME& time, int /*dst*/) {
 }
 
 CPIMTime::CPIMTime(const FILETIME& time, int dst) {
-  // The file time is UTC; as a local file time it is then read as a system
-  // time, which the system-time constructor takes as local again.
+  // The file time is UTC; as a local file time (the wall clock at that
+  // instant, daylight saving included) it is then read as a system time,
+  // which the system-time constructor takes as local again.
   const uint64_t ticks = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  const int64_t offsetTicks = TimeZoneOffset() * kFileTicksPerSecond;
   if (ticks > static_cast<uint64_t>(INT64_MAX)) {  // not a file time
     SetCount(0);
     return;
   }
+  const int64_t instant =
+      static_cast<int64_t>(ticks / kFileTicksPerSecond) - kFileTimeEpochSeconds;
+  const int64_t offsetTicks = CLocalClock::OffsetAt(instant) * kFileTicksPerSecond;
   int64_t local;
   if (__builtin_sub_overflow(static_cast<int64_t>(ticks), offsetTicks, &local) || local < 0) {
     SetCount(0);
@@ -300,4 +299,4 @@ int64_t CPIMTime::MkTimeEx(const tm* p) {
                       p->tm_sec);
 }
 
-CPIMTime CPIMTime::GetTickCount() { return CPIMTime(static_cast<int64_t>(time(nullptr))); }
+CPIMTime CPIMTime::GetTickCount() { return CPIMTime(WallClockCount(CLocalClock::Now())); }

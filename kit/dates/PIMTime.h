@@ -6,11 +6,18 @@
 //   1970-01-01 00:00 UTC. The local calendar fields of that instant are cached
 //   beside it so that the readers (called for every record and day that a list
 //   or view shows) are plain field reads.
-// - Local time is the count minus the run-time library's fixed time-zone
-//   offset (tzset() and `timezone`: seconds west of UTC, -32400 in Japan).
-//   Daylight saving is never applied, and the conversion from calendar fields
-//   back to a count adds the same offset, so both directions agree for every
-//   count. The offset is read at each computation.
+// - Local time is the count minus the zone's fixed standard offset (seconds
+//   west of UTC, -32400 in Japan), as the suite's clock (CLocalClock) read it
+//   once. Daylight saving is never applied here, and the conversion from
+//   calendar fields back to a count adds the same offset, so both directions
+//   agree for every count and calendar arithmetic has no gaps or repeats.
+// - Time base: local dates are the wall-clock fields a person saw or typed.
+//   Where an instant comes in (now, a file's UTC time) it becomes the count
+//   whose fields are the wall clock at that instant, daylight saving included:
+//   so the fields of "now" equal the stamps the suite writes (TCDY, LMTM, from
+//   the same clock), and a stamp read back shows its own digits. The count is
+//   the true UTC instant whenever daylight saving is not in effect (always in
+//   Japan); while it is, the count runs ahead by the daylight shift.
 // - Invariant: after every constructor but the default one, both assignments,
 //   += and -=, and every changer that succeeds, the calendar stamp equals the
 //   count and the fields describe it. A changer that fails touches nothing.
@@ -49,14 +56,15 @@ class CPIMTime {
   // "YYYYMMDD" (that day at 00:00:00) or "YYYYMMDDhhmmss"; any other length
   // gives count 0.
   explicit CPIMTime(const std::string& text);
-  // Packed date and time words (2-second resolution, years from 1980),
-  // converted by the C run-time's mktime with the given daylight flag.
+  // Packed date and time words (2-second resolution, years from 1980): the
+  // local fields as they stand; the daylight flag has no effect.
   CPIMTime(WORD dosDate, WORD dosTime, int dst);
   // Year, month and day would otherwise land silently in the packed-word form.
   CPIMTime(int, int, int) = delete;
   // A year below 1901 gives count 0; day of week and milliseconds are ignored.
   CPIMTime(const SYSTEMTIME& time, int dst = -1);
-  // Through local file time and a system time; a failed conversion gives count 0.
+  // A UTC file time, through the wall-clock local time of that instant and a
+  // system time; a failed conversion gives count 0.
   CPIMTime(const FILETIME& time, int dst = -1);
 
   CPIMTime(const CPIMTime&) = default;
@@ -132,7 +140,8 @@ class CPIMTime {
   static int64_t MkTimeEx(const tm* p);
   void GetDateInf();  // recomputes the calendar fields from the count
 
-  static CPIMTime GetTickCount();  // now, in whole seconds
+  // Now, in whole seconds, with the wall clock's fields (see the time base above).
+  static CPIMTime GetTickCount();
 
   // Codes a A b B c d H I m M p S x X y Y and the keywords PIMDATE,
   // PIMDATEONLY, PIMDATELONG, PIMDATESHORT, PIMMONTH, PIMDAYOFWEEK, PIMYEAR,

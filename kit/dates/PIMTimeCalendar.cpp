@@ -1,14 +1,15 @@
 #include "PIMTimeCalendar.h"
 
-#include <ctime>
+#include "LocalClock.h"
 
 namespace pimtime {
 
-int64_t TimeZoneOffset() {
-  // tzset() re-reads TZ only when it changed; `timezone` is the standard
-  // offset, whatever daylight rules the zone may have.
-  tzset();
-  return static_cast<int64_t>(timezone);
+int64_t TimeZoneOffset() { return CLocalClock::StandardOffset(); }
+
+int64_t WallClockCount(int64_t instant) {
+  // Counted back with the standard offset, these seconds give the fields of
+  // the wall clock: the daylight shift in effect is added to the instant.
+  return WrapAdd(instant, TimeZoneOffset() - CLocalClock::OffsetAt(instant));
 }
 
 bool IsLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

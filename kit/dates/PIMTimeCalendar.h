@@ -31,8 +31,14 @@ inline int64_t WrapMul(int64_t a, int64_t b) {
   return r;
 }
 
-// Seconds west of UTC, fixed (no daylight saving), read afresh each time.
+// Seconds west of UTC, fixed (no daylight saving), as the suite's clock read
+// the zone (once, and again only when told the zone changed).
 int64_t TimeZoneOffset();
+
+// The count whose calendar fields are the wall-clock time of an instant
+// (seconds since 1970 UTC): the instant itself while no daylight saving is in
+// effect, the daylight shift later while it is.
+int64_t WallClockCount(int64_t instant);
 
 bool IsLeapYear(int64_t year);
 

@@ -1,7 +1,7 @@
 #include "TipSchema.h"
 
 #include "FieldAttr.h"
-#include "StampClock.h"
+#include "LocalClock.h"
 #include "TipFlag.h"
 
 #include "CodePage.h"
@@ -231,7 +231,7 @@ std::string TipSchemaStartValue(const CTipSlotSpec& slotDef, uint16_t kind) {
     case TipStart::Kind: return std::string{static_cast<char>(kind & 0xFF), static_cast<char>(kind >> 8)};
     case TipStart::Text: return std::string(slotDef.text) + '\0';
     case TipStart::Zeros: return std::string(slotDef.zeros, '\0');
-    case TipStart::Now: return UtcStampNow() + '\0';
+    case TipStart::Now: return CLocalClock::StampNow() + '\0';
   }
   return {};
 }

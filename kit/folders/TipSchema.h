@@ -11,7 +11,7 @@ enum class TipStart : uint8_t {
   Kind,   // the record kind, 2 bytes little-endian
   Text,   // a text with its NUL (an empty text is one NUL byte)
   Zeros,  // a number of zero bytes
-  Now,    // the current UTC time as YYYYMMDDhhmmss and a NUL
+  Now,    // the clock's stamp (local wall-clock time, CLocalClock) and a NUL
 };
 
 struct CTipSlotSpec {

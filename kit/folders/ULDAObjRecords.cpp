@@ -5,7 +5,7 @@
 
 #include "FieldAttr.h"
 #include "Fukuro.h"
-#include "StampClock.h"
+#include "LocalClock.h"
 #include "TipFieldTable.h"
 
 #include <new>
@@ -162,7 +162,7 @@ int32_t CULDAObj::WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool s
       return KITERR_CHANGED;
     }
   } else if (setEntryDay) {
-    SetSlotByCode("TCDY", LocalStampNow() + '\0');
+    SetSlotByCode("TCDY", CLocalClock::StampNow() + '\0');
   }
   const int32_t status = m_ulda.PutTip(db, folder, &id, Buffer().BuildSlotArray());
   if (newId) *newId = id;

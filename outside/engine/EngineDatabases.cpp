@@ -2,6 +2,8 @@
 // and restore, locks, passwords, versions (methods 1-25, 53).
 #include "EngineImpl.h"
 
+#include "LocalClock.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -136,7 +138,7 @@ int32_t CULDAEngine::DBBackup(int32_t db) {
   if (call->InBatch()) return ENGERR_BUSY;  // a batch has not committed yet
   if (!WriteBackup(call->Sql().Handle(), d->store->BackupPath(db))) return ENGERR_IO;
   std::lock_guard lock(d->store->Mutex());
-  return d->store->Catalogue().SetBackup(db, LocalNow14()) ? ENG_OK : ENGERR_IO;
+  return d->store->Catalogue().SetBackup(db, CLocalClock::StampNow()) ? ENG_OK : ENGERR_IO;
 }
 
 int32_t CULDAEngine::DBRestore(int32_t db) {

@@ -77,8 +77,7 @@ struct CULDAEngine::Impl {
 // Shared helpers of the engine's files.
 std::vector<int32_t> IdList(const int32_t* ids);  // zero-terminated list
 CTimeKeys TimeKeysOf(std::string_view body);
-// A fresh LMTM value (14 digits of local time and a NUL), later than previous.
+// A fresh LMTM value (the clock's stamp, CLocalClock, and a NUL), later than previous.
 std::string NextStamp(std::optional<std::string_view> previous);
-std::string LocalNow14();
 // A whole decimal 32-bit number; nullopt for anything else.
 std::optional<int32_t> ParseDecimal(std::string_view text);

@@ -2,44 +2,15 @@
 #include "EngineImpl.h"
 
 #include "DateKey.h"
+#include "LocalClock.h"
 
 #include <sqlite3.h>
-
-#include <cstdio>
-#include <ctime>
 
 namespace {
 
 int32_t ScopeFailure(CDatabaseFile& db) {
   const int rc = db.Sql().LastError() & 0xFF;
   return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? ENGERR_BUSY : ENGERR_IO;
-}
-
-std::optional<time_t> ParseLocal14(std::string_view text) {
-  if (text.size() != 14) return std::nullopt;
-  for (char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  auto num = [&](size_t pos, size_t len) { return std::stoi(std::string(text.substr(pos, len))); };
-  std::tm tm{};
-  tm.tm_year = num(0, 4) - 1900;
-  tm.tm_mon = num(4, 2) - 1;
-  tm.tm_mday = num(6, 2);
-  tm.tm_hour = num(8, 2);
-  tm.tm_min = num(10, 2);
-  tm.tm_sec = num(12, 2);
-  tm.tm_isdst = -1;
-  const time_t t = std::mktime(&tm);
-  if (t == static_cast<time_t>(-1)) return std::nullopt;
-  return t;
-}
-
-std::string FormatLocal14(time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
 }
 
 }  // namespace
@@ -60,13 +31,14 @@ CTimeKeys TimeKeysOf(std::string_view body) {
   return keys;
 }
 
-std::string LocalNow14() { return FormatLocal14(std::time(nullptr)); }
-
 std::string NextStamp(std::optional<std::string_view> previous) {
-  time_t stamp = std::time(nullptr);
+  std::string text = CLocalClock::StampNow();
+  // Later than the stored stamp even within its second, or when the wall
+  // clock went back (the hour daylight saving repeats): fourteen digits
+  // compare as text, and the kit's last-change check sees a new value.
   if (previous)
-    if (auto before = ParseLocal14(TextPart(*previous)); before && stamp <= *before) stamp = *before + 1;
-  std::string text = FormatLocal14(stamp);
+    if (const std::string_view before = TextPart(*previous); before.size() == 14 && text <= before)
+      if (auto after = CLocalClock::StampAfter(before)) text = std::move(*after);
   text.push_back('\0');
   return text;
 }

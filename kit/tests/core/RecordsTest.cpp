@@ -1,7 +1,11 @@
 // Folders and records through the database object, against a real engine.
 #include "KitTestDb.h"
 
-#include "StampClock.h"
+#include "ClockScope.h"
+#include "PIMTime.h"
+#include "RecordCodec.h"
+
+#include <sqlite3.h>
 
 #include <gmock/gmock.h>
 
@@ -87,8 +91,8 @@ TEST_F(Records, ReadForwardBackwardAndFromAPosition) {
 }
 
 TEST_F(Records, NewRecordsGetAnEntryDayUnlessAskedNot) {
+  korvtest::CClockScope clock("JST-9", 1784116800);  // 2026-07-15 12:00 UTC
   ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
-  const std::string before = LocalStampNow();
   ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_ACTION), KIT_OK);
   int32_t first = 0, second = 0, third = 0;
   ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ACTION, &first), KIT_OK);
@@ -96,7 +100,6 @@ TEST_F(Records, NewRecordsGetAnEntryDayUnlessAskedNot) {
   ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
   ASSERT_EQ(m_obj.PutTipNoEntryDay(m_db, FUKURO_ACTION, &third), KIT_OK);
   ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_ACTION), KIT_OK);
-  const std::string after = LocalStampNow();
   EXPECT_NE(first, 0);
   EXPECT_NE(second, 0);
   EXPECT_NE(first, second);
@@ -105,12 +108,61 @@ TEST_F(Records, NewRecordsGetAnEntryDayUnlessAskedNot) {
   EXPECT_EQ(buffered, 0);
 
   ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, first), KIT_OK);
-  const std::string entry = Field("TCDY");
-  ASSERT_EQ(entry.size(), 15u);
-  EXPECT_GE(entry.substr(0, 14), before);
-  EXPECT_LE(entry.substr(0, 14), after);
+  EXPECT_EQ(Field("TCDY"), "20260715210000\0"s);
   ASSERT_EQ(m_obj.GetTip(m_db, 0, third), KIT_OK);  // folder 0: by id alone
   EXPECT_EQ(Field("TCDY"), "");
+}
+
+// A record's stored slot value as another connection reads it from the file.
+std::string StoredValue(CULDAObj& obj, int32_t db, int32_t id, std::string_view code) {
+  std::string file, value;
+  if (!obj.GetDBLocation(db, 1, file)) return "no file";
+  sqlite3* conn = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(conn, "SELECT body FROM records WHERE id = ?", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int(st, 1, id);
+      if (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string body(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                               static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        if (auto v = EncodedValue(body, code)) value = std::string(*v);
+      }
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(conn);
+  return value;
+}
+
+// The entry day (kit) and the last change (engine) of one write come from one
+// clock: the wall clock of the user's zone, daylight saving included.
+TEST_F(Records, EntryDayAndLastChangeOfOneWriteAgree) {
+  const struct {
+    const char* zone;
+    int64_t now;
+    const char* stamp;
+  } cases[] = {
+      {"Europe/Berlin", 1784116800, "20260715140000"},     // 2026-07-15 12:00 UTC, summer time
+      {"Europe/Berlin", 1768478400, "20260115130000"},     // 2026-01-15 12:00 UTC, winter time
+      {"Australia/Sydney", 1768478400, "20260115230000"},  // summer time there
+      {"JST-9", 1784116800, "20260715210000"},
+      {"UTC0", 1784116800, "20260715120000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    korvtest::CClockScope clock(c.zone, c.now);
+    const int32_t id = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "stamped");
+    const std::string expected = c.stamp + "\0"s;
+    EXPECT_EQ(StoredValue(m_obj, m_db, id, "TCDY"), expected);
+    EXPECT_EQ(StoredValue(m_obj, m_db, id, "LMTM"), expected);
+    // The kit's date type reads the stamp back as the same wall-clock time,
+    // and its "now" is that time too.
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, id), KIT_OK);
+    CPIMTime changed;
+    ASSERT_TRUE(m_obj.GetLastModifiedTime(changed));
+    EXPECT_EQ(changed.Format("%Y%m%d%H%M%S"), c.stamp);
+    EXPECT_EQ(CPIMTime::GetTickCount().Format("%Y%m%d%H%M%S"), c.stamp);
+  }
 }
 
 TEST_F(Records, DupAndRemove) {

@@ -1,5 +1,6 @@
 // The current-record buffer: schemas laid out from the table, records copied
 // in from the engine's form, the slot array for a write and the stamp check.
+#include "ClockScope.h"
 #include "FieldAttr.h"
 #include "KitStatus.h"
 #include "TipFieldTable.h"
@@ -147,19 +148,11 @@ TEST(TipSchema, LabelsAreShiftJisBytes) {
   EXPECT_STREQ(t.Slot(7).label, "\x95\x5C\x8E\xA6\x88\xCA\x92\x75");
 }
 
-TEST(TipSchema, PlanStampIsTheCurrentUtcTime) {
+TEST(TipSchema, PlanStampStartsAtTheClocksWallClockTime) {
   CTipFieldTable t;
-  const std::time_t before = std::time(nullptr);
+  korvtest::CClockScope clock("Europe/Berlin", 1784116800);  // 2026-07-15 12:00 UTC, summer time
   ASSERT_TRUE(t.LayoutSchema(0x101));
-  const std::time_t after = std::time(nullptr);
-  const std::string stamp = Value(t, 11);
-  ASSERT_EQ(stamp.size(), 15u);
-  EXPECT_EQ(stamp[14], '\0');
-  std::tm tm{};
-  ASSERT_NE(strptime(stamp.c_str(), "%Y%m%d%H%M%S", &tm), nullptr);
-  const std::time_t at = timegm(&tm);
-  EXPECT_GE(at, before);
-  EXPECT_LE(at, after);
+  EXPECT_EQ(Value(t, 11), std::string("20260715140000\0", 15));
 }
 
 TEST(TipSchema, KindWithoutSchemaLeavesEverySlotEmpty) {

@@ -1,11 +1,12 @@
 // CPIMTime: calendar fields, construction, day numbers, checks, changers and
 // date arithmetic. Expected counts come from the C library (TimeOracle.h), so
-// the tests hold under JST-9 and under UTC alike.
+// the tests hold under JST-9, UTC and Europe/Berlin alike.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <ctime>
 
+#include "ClockScope.h"
 #include "PIMTime.h"
 #include "TimeOracle.h"
 
@@ -119,10 +120,6 @@ TEST(PIMTimeConstruct, FromPlatformValues) {
   st.wYear = 1900;
   EXPECT_EQ(CPIMTime(st).GetTime(), 0);
 
-  // 1998-05-06 09:05:03.5 UTC in 100 ns ticks since 1601.
-  const uint64_t ticks = (12538886400ull + 9 * 3600 + 5 * 60 + 3) * 10000000ull + 5000000ull;
-  const FILETIME ft{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-  EXPECT_EQ(CPIMTime(ft).GetTime(), 894445503);
   const FILETIME tooEarly{0, 0};  // 1601
   EXPECT_EQ(CPIMTime(tooEarly).GetTime(), 0);
   const FILETIME notAFileTime{0, 0x80000000u};
@@ -305,11 +302,39 @@ TEST(PIMTimeArithmetic, OperatorsAndCentre) {
   EXPECT_EQ(centre.GetTime(), 0);  // -1 / 2 truncates toward zero
 }
 
-TEST(PIMTimeMisc, TickCountAndTmCopies) {
-  const int64_t before = time(nullptr);
-  const CPIMTime now = CPIMTime::GetTickCount();
-  EXPECT_GE(now.GetTime(), before);
-  EXPECT_LE(now.GetTime(), before + 5);
+// Where an instant comes in (now, a file's UTC time), the fields are the wall
+// clock of the zone at that instant, daylight saving included, as the suite's
+// stamps are; the DOS words are local fields and stay as they are.
+TEST(PIMTimeWallClock, NowAndFileTimesShowTheWallClock) {
+  constexpr int64_t kSummerNoon = 894445503;  // 1998-05-06 09:05:03 UTC
+  constexpr int64_t kWinterNoon = 884077503;  // 1998-01-06 09:05:03 UTC
+  const struct {
+    const char* zone;
+    int64_t instant;
+    const char* fields;
+  } cases[] = {
+      {"Europe/Berlin", kSummerNoon, "19980506110503"}, {"Europe/Berlin", kWinterNoon, "19980106100503"},
+      {"JST-9", kSummerNoon, "19980506180503"},         {"UTC0", kSummerNoon, "19980506090503"},
+      {"Australia/Sydney", kWinterNoon, "19980106200503"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.fields);
+    korvtest::CClockScope clock(c.zone, c.instant);
+    EXPECT_EQ(CPIMTime::GetTickCount().Format("%Y%m%d%H%M%S"), c.fields);
+    // The same instant as a file time: ticks of 100 ns since 1601, plus half a second.
+    const uint64_t ticks = static_cast<uint64_t>(c.instant + 11644473600) * 10000000ull + 5000000ull;
+    const FILETIME ft{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    EXPECT_EQ(CPIMTime(ft).Format("%Y%m%d%H%M%S"), c.fields);
+    // A stamp with those digits reads back as the same time as now.
+    EXPECT_EQ(CPIMTime(std::string(c.fields)), CPIMTime::GetTickCount());
+  }
+  korvtest::CClockScope clock("Europe/Berlin", kSummerNoon);
+  const WORD dosDate = static_cast<WORD>(((1998 - 1980) << 9) | (5 << 5) | 6);
+  const WORD dosTime = static_cast<WORD>((9 << 11) | (5 << 5) | (3 / 2));
+  for (int dst : {-1, 0, 1}) EXPECT_EQ(CPIMTime(dosDate, dosTime, dst).Format("%Y%m%d%H%M%S"), "19980506090502");
+}
+
+TEST(PIMTimeMisc, TmCopies) {
 
   const CPIMTime t(1998, 5, 6, 9, 5, 3);
   tm out{};

@@ -1,13 +1,15 @@
 // Records: ids, verbatim storage, the last-modified stamp, storage folders,
 // references and the derived boxes.
+#include "ClockScope.h"
 #include "EngineStatus.h"
 #include "EngineTestRecord.h"
 #include "ULDAEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -128,15 +130,57 @@ TEST_F(EngineRecordTest, LastModifiedStampMovesForwardOnEveryWrite) {
   EXPECT_EQ(FindSlot(*ReadById(engine, db, plain), "LMTM"), nullptr);
 }
 
-TEST_F(EngineRecordTest, StampIsLocalTimeNow) {
-  const int32_t id = Store(engine, db, 0x3005, Schedule("x", "20260101", "20260101"));
-  const std::string stamp = ValueOf(*ReadById(engine, db, id), "LMTM");
-  char expected[32];
-  const time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  std::strftime(expected, sizeof expected, "%Y%m%d%H", &tm);
-  EXPECT_EQ(stamp.substr(0, 10), expected);
+// A record's stored LMTM as another connection reads it from the file.
+std::string StoredStamp(CULDAEngine& engine, int32_t db, int32_t id) {
+  std::string file, stamp;
+  if (!engine.GetDBLocation(db, 1, file)) return "no file";
+  sqlite3* conn = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(conn, "SELECT body FROM records WHERE id = ?", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int(st, 1, id);
+      if (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string body(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                               static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        if (auto value = EncodedValue(body, "LMTM")) stamp = std::string(*value);
+      }
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(conn);
+  return stamp;
+}
+
+TEST_F(EngineRecordTest, StampIsTheWallClockOfTheUsersZone) {
+  const struct {
+    const char* zone;
+    int64_t now;
+    const char* stamp;
+  } cases[] = {
+      {"Europe/Berlin", 1784116800, "20260715140000"},  // 2026-07-15 12:00 UTC, summer time
+      {"Europe/Berlin", 1768478400, "20260115130000"},  // 2026-01-15 12:00 UTC, winter time
+      {"Australia/Sydney", 1768478400, "20260115230000"},
+      {"JST-9", 1784116800, "20260715210000"},
+      {"UTC0", 1784116800, "20260715120000"},
+  };
+  for (const auto& c : cases) {
+    korvtest::CClockScope clock(c.zone, c.now);
+    const int32_t id = Store(engine, db, 0x3005, Schedule("x", "20260101", "20260101"));
+    EXPECT_EQ(StoredStamp(engine, db, id), c.stamp + std::string(1, '\0')) << c.zone;
+  }
+}
+
+TEST_F(EngineRecordTest, StampGoesForwardWhenTheWallClockRepeatsAnHour) {
+  int32_t id = 0;
+  {
+    korvtest::CClockScope clock("Europe/Berlin", 1792888200);  // 02:30 summer time, 25 October 2026
+    id = Store(engine, db, 0x3005, Schedule("x", "20260101", "20260101"));
+    EXPECT_EQ(StoredStamp(engine, db, id), std::string("20261025023000\0", 15));
+  }
+  korvtest::CClockScope clock("Europe/Berlin", 1792891200);  // 02:20 winter time, 50 minutes later
+  CTestRecord again(*ReadById(engine, db, id));
+  ASSERT_EQ(engine.PutTip(db, 0x3005, &id, again.Fields()), ENG_OK);
+  EXPECT_EQ(StoredStamp(engine, db, id), std::string("20261025023001\0", 15));
 }
 
 TEST_F(EngineRecordTest, WritesInPlaceThroughStorageOrReferenceFolder) {

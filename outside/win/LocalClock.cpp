@@ -1,0 +1,104 @@
+#include "LocalClock.h"
+
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+constexpr int64_t kNoFixedNow = INT64_MIN;
+std::atomic<int64_t> g_fixedNow{kNoFixedNow};
+std::atomic<int64_t> g_standardOffset{0};
+std::once_flag g_zoneRead;
+std::mutex g_rereadMutex;
+
+void ReadZone() {
+  tzset();
+  g_standardOffset.store(static_cast<int64_t>(timezone), std::memory_order_release);
+}
+
+void EnsureZone() { std::call_once(g_zoneRead, ReadZone); }
+
+std::string Digits(int year, int month, int day, int hour, int minute, int second) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", year, month, day, hour, minute, second);
+  return text;
+}
+
+}  // namespace
+
+int64_t CLocalClock::Now() {
+  const int64_t fixed = g_fixedNow.load(std::memory_order_acquire);
+  return fixed != kNoFixedNow ? fixed : static_cast<int64_t>(std::time(nullptr));
+}
+
+CLocalClock::CFields CLocalClock::FieldsAt(int64_t instant) {
+  EnsureZone();
+  const time_t t = static_cast<time_t>(instant);
+  std::tm tm{};
+  CFields f;
+  if (!localtime_r(&t, &tm)) return f;  // beyond the calendar's years: the epoch
+  f.year = tm.tm_year + 1900;
+  f.month = tm.tm_mon + 1;
+  f.day = tm.tm_mday;
+  f.hour = tm.tm_hour;
+  f.minute = tm.tm_min;
+  f.second = tm.tm_sec;
+  return f;
+}
+
+std::string CLocalClock::StampAt(int64_t instant) {
+  const CFields f = FieldsAt(instant);
+  return Digits(f.year, f.month, f.day, f.hour, f.minute, f.second);
+}
+
+std::optional<std::string> CLocalClock::StampAfter(std::string_view stamp) {
+  if (stamp.size() != 14) return std::nullopt;
+  int part[6] = {};
+  const size_t widths[6] = {4, 2, 2, 2, 2, 2};
+  size_t pos = 0;
+  for (int i = 0; i < 6; ++i) {
+    for (size_t j = 0; j < widths[i]; ++j, ++pos) {
+      const char c = stamp[pos];
+      if (c < '0' || c > '9') return std::nullopt;
+      part[i] = part[i] * 10 + (c - '0');
+    }
+  }
+  // Calendar arithmetic in UTC: no zone, so no daylight gap or repeat.
+  std::tm tm{};
+  tm.tm_year = part[0] - 1900;
+  tm.tm_mon = part[1] - 1;
+  tm.tm_mday = part[2];
+  tm.tm_hour = part[3];
+  tm.tm_min = part[4];
+  tm.tm_sec = part[5] + 1;
+  const time_t t = timegm(&tm);
+  std::tm out{};
+  if (!gmtime_r(&t, &out)) return std::nullopt;
+  return Digits(out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec);
+}
+
+int64_t CLocalClock::OffsetAt(int64_t instant) {
+  EnsureZone();
+  const time_t t = static_cast<time_t>(instant);
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return StandardOffset();
+  return -static_cast<int64_t>(tm.tm_gmtoff);
+}
+
+int64_t CLocalClock::StandardOffset() {
+  EnsureZone();
+  return g_standardOffset.load(std::memory_order_acquire);
+}
+
+void CLocalClock::RereadZone() {
+  EnsureZone();
+  std::lock_guard lock(g_rereadMutex);
+  ReadZone();
+}
+
+void CLocalClock::SetFixedNow(std::optional<int64_t> instant) {
+  g_fixedNow.store(instant ? *instant : kNoFixedNow, std::memory_order_release);
+}
