@@ -62,9 +62,15 @@ class CDatabaseFile {
   CSqlConnection& Sql() { return m_sql; }
   const std::string& Path() const { return m_path; }
 
-  // Bumped by every write; cursors rebuild their order when it moved.
+  // Moved by every write; cursors rebuild their order when it moved. Drawn
+  // from one counter for every file of the process, so that an order kept for
+  // one file is never taken for a file that replaced it (a restore).
   uint64_t Generation() const { return m_generation.load(); }
-  void Touch() { ++m_generation; }
+  void Touch() { m_generation = NextGeneration(); }
+  static uint64_t NextGeneration() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+  }
 
   // Batches: the outermost Begin starts a transaction, the matching End commits.
   bool BeginBatch();
@@ -156,7 +162,7 @@ class CDatabaseFile {
   CSqlConnection m_sql;
   std::string m_path;
   std::recursive_mutex m_mutex;
-  std::atomic<uint64_t> m_generation{1};
+  std::atomic<uint64_t> m_generation{NextGeneration()};
   int m_batchDepth = 0;
   int m_scopeDepth = 0;  // open write scopes; an inner one is a savepoint
   int64_t m_nextId = 0;  // inside a batch: the next record id (0: not counted yet)

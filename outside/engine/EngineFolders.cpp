@@ -104,6 +104,9 @@ int32_t CULDAEngine::FukuroSort(int32_t db, int32_t folder, const uint8_t* sortC
   int32_t status = ENG_OK;
   auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
+  // The condition already stored is no write: the order kept for the folder
+  // stays valid (the caches apply their condition before every search).
+  if (call->SortCnd(folder) == cnd) return ENG_OK;
   if (!call->WriteAtomically([&] { return call->SetSortCnd(folder, cnd); })) return ENGERR_IO;
   return ENG_OK;
 }

@@ -32,6 +32,8 @@ struct CULDAEngine::Impl {
   static constexpr size_t kSpareHanded = 16;
   static constexpr size_t kLargestSpare = 16384;  // bytes; bigger ones are freed
   std::map<int32_t, std::vector<int32_t>> folderIdArrays;  // GetAllFukuroID
+  // Folder orders kept across opens, per database (FolderCursor.h).
+  std::map<int32_t, std::shared_ptr<CFolderCursor::COrderCache>> orderCaches;
   std::vector<CNoticeItem> pending;
   bool pendingCategory = false;
   bool pendingFree = false;

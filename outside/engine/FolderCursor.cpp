@@ -89,8 +89,33 @@ bool CFolderCursor::Refresh(CDatabaseFile& db) {
 
 bool CFolderCursor::BuildFull(CDatabaseFile& db) {
   if (m_full) return true;
-  m_full.emplace();
-  return BuildList(db, m_folder, m_order, &*m_full);
+  if (m_cache && (m_full = m_cache->Find(m_folder, m_generation, m_order))) return true;
+  auto list = std::make_shared<CList>();
+  const bool ok = BuildList(db, m_folder, m_order, list.get());
+  m_full = list;
+  if (ok && m_cache) m_cache->Keep(m_folder, m_generation, m_order, m_full);
+  return ok;
+}
+
+std::shared_ptr<const CFolderCursor::CList> CFolderCursor::COrderCache::Find(int32_t folder, uint64_t generation,
+                                                                             const CFolderOrder& order) {
+  for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+    if (it->folder != folder) continue;
+    if (it->generation != generation || !(it->order == order)) {
+      m_entries.erase(it);  // the database or the order changed since
+      return nullptr;
+    }
+    std::rotate(it, it + 1, m_entries.end());
+    return m_entries.back().list;
+  }
+  return nullptr;
+}
+
+void CFolderCursor::COrderCache::Keep(int32_t folder, uint64_t generation, const CFolderOrder& order,
+                                      std::shared_ptr<const CList> list) {
+  std::erase_if(m_entries, [&](const CEntry& e) { return e.folder == folder || e.generation != generation; });
+  if (m_entries.size() >= kFolders) m_entries.erase(m_entries.begin());
+  m_entries.push_back({folder, generation, order, std::move(list)});
 }
 
 bool CFolderCursor::BuildCandidates(CDatabaseFile& db) {

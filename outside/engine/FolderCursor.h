@@ -8,6 +8,12 @@
 // gap before it. The order is rebuilt whenever the database changed since it
 // was last built (its generation moved).
 //
+// The full order of a folder is kept in the instance's order cache
+// (COrderCache, one per database) across opens, seeks and sorts that change
+// nothing, until the database's next write: opening a folder and seeking to
+// any position then costs a binary search, not a scan and sort of the whole
+// folder. A write drops it; the next positioning builds it once again.
+//
 // With a filter whose TIME bounds are known, stepping looks only at the
 // records in the index range of those bounds (sorted into the folder order),
 // so a date-range read does not grow with the folder; each candidate is then
@@ -25,7 +31,10 @@
 
 class CFolderCursor {
  public:
-  explicit CFolderCursor(int32_t folder) : m_folder(folder) {}
+  class COrderCache;
+  // cache: where full orders are kept across opens (null: nowhere).
+  explicit CFolderCursor(int32_t folder, std::shared_ptr<COrderCache> cache = nullptr)
+      : m_folder(folder), m_cache(std::move(cache)) {}
 
   // Replaces the filter (null: none) and keeps the position.
   void SetFilter(std::shared_ptr<const CFilter> filter);
@@ -45,6 +54,7 @@ class CFolderCursor {
     COrderedTip tip;
     std::string_view body;  // candidate lists: a copy in m_candidateBodies; empty: read by id
   };
+  using CList = std::vector<CElement>;
 
   bool Refresh(CDatabaseFile& db);
   bool BuildFull(CDatabaseFile& db);
@@ -58,11 +68,12 @@ class CFolderCursor {
   static bool BuildList(CDatabaseFile& db, int32_t folder, const CFolderOrder& order, std::vector<CElement>* out);
 
   int32_t m_folder;
+  std::shared_ptr<COrderCache> m_cache;
   std::shared_ptr<const CFilter> m_filter;
   std::optional<CFilter::PeriodBounds> m_bounds;  // set when the filter bounds the TIME index
   uint64_t m_generation = 0;
   CFolderOrder m_order;
-  std::optional<std::vector<CElement>> m_full;
+  std::shared_ptr<const CList> m_full;  // shared with the order cache
   std::optional<std::vector<CElement>> m_candidates;
   CBodyArena m_candidateBodies;
   Gap m_gap = Gap::Start;
@@ -72,4 +83,25 @@ class CFolderCursor {
   const std::vector<CElement>* m_hintList = nullptr;
   size_t m_hint = 0;
   std::string m_fetched;  // the body a step read by id
+};
+
+// The full orders of one database's folders, each valid for the database
+// generation it was built at; at most kFolders of them, the least recently
+// used one going first. Used by one engine instance (one thread at a time).
+class CFolderCursor::COrderCache {
+ public:
+  static constexpr size_t kFolders = 8;
+
+ private:
+  friend class CFolderCursor;
+  struct CEntry {
+    int32_t folder = 0;
+    uint64_t generation = 0;
+    CFolderOrder order;
+    std::shared_ptr<const CList> list;
+  };
+  std::shared_ptr<const CList> Find(int32_t folder, uint64_t generation, const CFolderOrder& order);
+  void Keep(int32_t folder, uint64_t generation, const CFolderOrder& order, std::shared_ptr<const CList> list);
+
+  std::vector<CEntry> m_entries;  // most recently used last
 };

@@ -141,7 +141,11 @@ int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) 
   // A busy open still counts as an open: the caller closes it (only after
   // 701 does it not), and that close must not end an enclosing open.
   COpenFolder& open = openFolders[{db, folder}];
-  if (!open.cursor) open.cursor = std::make_unique<CFolderCursor>(folder);
+  if (!open.cursor) {
+    auto& cache = orderCaches[db];
+    if (!cache) cache = std::make_shared<CFolderCursor::COrderCache>();
+    open.cursor = std::make_unique<CFolderCursor>(folder, cache);
+  }
   open.opens.push_back(lock && result == ENG_OK);
   std::lock_guard storeLock(store->Mutex());
   store->CountOpen(db, 1);

@@ -5,6 +5,7 @@
 #include "ULDAEngine.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 
@@ -270,6 +271,66 @@ TEST_F(EngineCursorTest, RecordsDeletedOrAddedDuringAReadAreSeenByThePosition) {
   const auto added = Memos({"20260101000000"});
   EXPECT_EQ(Read(0x300B), (std::vector<int32_t>{ids[2], added[0]}));
   engine.FukuroClose(db, 0x300B);
+}
+
+// The folder's order is kept between opens until something is written; a
+// write by anyone, a new condition and a restore each show at the next open.
+TEST_F(EngineCursorTest, KeptOrderFollowsEveryChange) {
+  const auto ids = Memos({"20260101000000", "20260103000000", "20260105000000"});
+  auto middle = [&] {
+    int32_t reached = -1, id = 0;
+    TIPRECORD r = nullptr;
+    EXPECT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);
+    EXPECT_EQ(engine.FukuroSeek(db, 0x300B, 1, 0, &reached), ENG_OK);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(engine.ReadTip(db, 0x300B, 1, &id, &r), ENG_OK);
+    if (r) engine.ReleaseTip(db, r);
+    EXPECT_EQ(engine.FukuroClose(db, 0x300B), ENG_OK);
+    return id;
+  };
+  EXPECT_EQ(middle(), ids[1]);  // newest first: 05, 03, 01
+  ASSERT_EQ(engine.DBBackup(db), ENG_OK);
+  EXPECT_EQ(middle(), ids[1]);  // kept
+  {
+    CULDAEngine other;  // another instance's write
+    ASSERT_EQ(Store(other, db, 0x300B, CTestRecord().Kind(0x501).Text("TCDY", "20260104000000").Stamp()) != 0,
+              true);
+  }
+  EXPECT_EQ(middle(), 4);  // 05, 04, 03, 01: the new record's id is 4
+  ASSERT_EQ(Sort(0x300B, Cnd({"TCDY7A"})), ENG_OK);
+  EXPECT_EQ(middle(), ids[1]);  // 01, 03, 04, 05
+  const int32_t gone[] = {ids[1], 0};
+  ASSERT_EQ(engine.RemoveTip(db, 0x300B, gone), ENG_OK);
+  EXPECT_EQ(middle(), 4);  // 01, 04, 05
+  ASSERT_EQ(engine.DBRestore(db), ENG_OK);  // back to the three, newest first
+  EXPECT_EQ(middle(), ids[1]);
+}
+
+// Applying the condition a folder already has writes nothing: another
+// connection sees no commit (the caches apply theirs before every search).
+TEST_F(EngineCursorTest, SameSortConditionAgainIsNoWrite) {
+  std::string file;
+  ASSERT_TRUE(engine.GetDBLocation(db, 1, file));
+  sqlite3* watcher = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &watcher, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  auto dataVersion = [&] {
+    sqlite3_stmt* st = nullptr;
+    int64_t v = -1;
+    if (sqlite3_prepare_v2(watcher, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+  };
+  const int64_t before = dataVersion();
+  ASSERT_EQ(Sort(0x300B, Cnd({"TCDY7A"})), ENG_OK);
+  const int64_t sorted = dataVersion();
+  EXPECT_NE(sorted, before);
+  ASSERT_EQ(Sort(0x300B, Cnd({"TCDY7A"})), ENG_OK);
+  EXPECT_EQ(dataVersion(), sorted);
+  ASSERT_EQ(Sort(0x300B, Cnd({"TCDY7D"})), ENG_OK);
+  EXPECT_NE(dataVersion(), sorted);
+  sqlite3_close(watcher);
 }
 
 // Every filter form the suite builds, on a small set of records.
