@@ -7,6 +7,11 @@
 // 2 added, 3 removed), lParam a CTipIDList* of {database, folder, record}
 // items that stays the engine's. The receiver reads it and, on every path,
 // calls FreeAdviseData(wParam) on its database object before returning.
+// An item with record id 0 means "this folder changed as a whole": the
+// writer's batch changed more of its records than a notice lists (the engine
+// lists up to 256 per folder and batch), whatever the kind in wParam. A
+// receiver re-reads the whole folder for it, as it would for a change list
+// too long to apply record by record; it never takes 0 for a record.
 // The other four carry nothing a receiver reads: it re-reads what it shows.
 #include <cstddef>  // ChangeList.h uses size_t without it
 

@@ -1,6 +1,8 @@
 #pragma once
 // Change lists: the items that name changed records in a change notice, and
-// the folders a window registers for. A registration item has record id 0.
+// the folders a window registers for. A registration item with record id 0
+// registers the whole folder; a notice item with record id 0 says the whole
+// folder changed (Notices.h).
 // A list does not own its items: whoever made the items deletes them (the
 // engine for the lists it delivers, the registering window for its own).
 #include <cstddef>

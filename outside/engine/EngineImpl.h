@@ -34,7 +34,7 @@ struct CULDAEngine::Impl {
   std::map<int32_t, std::vector<int32_t>> folderIdArrays;  // GetAllFukuroID
   // Folder orders kept across opens, per database (FolderCursor.h).
   std::map<int32_t, std::shared_ptr<CFolderCursor::COrderCache>> orderCaches;
-  std::vector<CNoticeItem> pending;
+  CPendingNotices pending;
   bool pendingCategory = false;
   bool pendingFree = false;
 

@@ -45,8 +45,7 @@ int32_t CULDAEngine::DelAdviseFree() {
 
 int32_t CULDAEngine::BeginAdviseData() {
   if (!d->store) return ENGERR_IO;
-  std::vector<CNoticeItem> items;
-  items.swap(d->pending);
+  std::vector<CNoticeItem> items = d->pending.Take();
   const bool category = d->pendingCategory;
   const bool free = d->pendingFree;
   d->pendingCategory = d->pendingFree = false;

@@ -44,7 +44,7 @@ std::string NextStamp(std::optional<std::string_view> previous) {
 }
 
 void CULDAEngine::Impl::Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec) {
-  pending.push_back({kind, CChkItem(db, folder, rec)});
+  pending.Add(kind, CChkItem(db, folder, rec));
 }
 
 void CULDAEngine::Impl::NotePreference(std::string_view body) {
@@ -226,7 +226,7 @@ int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {
     }
   }
   if (!scope.Commit()) return ENGERR_IO;
-  d->pending.insert(d->pending.end(), items.begin(), items.end());
+  for (const CNoticeItem& n : items) d->pending.Add(n.kind, n.item);
   return ENG_OK;
 }
 
@@ -246,7 +246,7 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   CDatabaseFile::CWriteScope scope(file);
   if (!scope.Ok()) return ScopeFailure(file);
   int32_t copy = 0;
-  const size_t mark = d->pending.size();
+  const CPendingNotices::CMark mark = d->pending.Mark();
   Impl::CRecordSource source;
   source.body = *body;
   status = d->WriteRecord(file, db, storage, &copy, source);
@@ -257,7 +257,7 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   }
   if (status == ENG_OK && !scope.Commit()) status = ENGERR_IO;
   if (status != ENG_OK) {
-    d->pending.resize(mark);
+    d->pending.Rollback(mark);
     return status;
   }
   if (added) d->Gather(ADVISE_ADDED, db, folder, copy);

@@ -6,7 +6,7 @@ namespace {
 
 bool Matches(const CChkItem& registration, const CChkItem& item) {
   return registration.m_dbId == item.m_dbId && registration.m_folderId == item.m_folderId &&
-         (registration.m_tipId == 0 || registration.m_tipId == item.m_tipId);
+         (registration.m_tipId == 0 || item.m_tipId == 0 || registration.m_tipId == item.m_tipId);
 }
 
 // Lists that outlived their instance: kept so that a message still queued
@@ -18,6 +18,33 @@ std::vector<std::unique_ptr<void, void (*)(void*)>>& Orphans() {
 }
 
 }  // namespace
+
+void CPendingNotices::Add(int32_t kind, const CChkItem& item) {
+  size_t& count = m_perFolder[{item.m_dbId, item.m_folderId}];
+  if (count >= kFolderLimit) return;  // collapsed already
+  if (++count < kFolderLimit) {
+    m_items.push_back({kind, item});
+    return;
+  }
+  std::erase_if(m_items, [&](const CNoticeItem& n) {
+    return n.item.m_dbId == item.m_dbId && n.item.m_folderId == item.m_folderId;
+  });
+  m_items.push_back({ADVISE_CHANGED, CChkItem(item.m_dbId, item.m_folderId, 0)});
+  ++m_collapses;
+}
+
+void CPendingNotices::Rollback(CMark mark) {
+  if (mark.collapses != m_collapses || mark.size > m_items.size()) return;
+  for (size_t i = mark.size; i < m_items.size(); ++i) --m_perFolder[{m_items[i].item.m_dbId, m_items[i].item.m_folderId}];
+  m_items.resize(mark.size);
+}
+
+std::vector<CNoticeItem> CPendingNotices::Take() {
+  std::vector<CNoticeItem> items;
+  items.swap(m_items);
+  m_perFolder.clear();
+  return items;
+}
 
 void CNoticeBoard::AddInstance(InstanceId id) {
   std::lock_guard lock(m_mutex);

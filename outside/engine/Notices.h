@@ -8,7 +8,9 @@
 // posts "ULDA_ON_ADVISE_DATA" (wParam the kind, lParam the list) to that
 // instance's owner: asynchronously, on the owner's thread. The list stays
 // alive until that instance's FreeAdviseData(kind), which frees its oldest
-// delivered list of the kind (messages of one receiver arrive in order).
+// delivered list of the kind (messages of one receiver arrive in order). An
+// item with record id 0 stands for the whole folder and reaches every
+// registration on the folder, whichever record it names.
 //
 // Thread safety: every method takes the board's own lock; posting happens
 // under it so that a list is queued before its message can be handled.
@@ -29,6 +31,35 @@ struct CNoticeItem {
   int32_t kind = ADVISE_CHANGED;
   CChkItem item;
   bool operator==(const CNoticeItem&) const = default;
+};
+
+// The items one instance gathered from its writes and has not handed on.
+// Bounded: when one folder has gathered kFolderLimit items, they give way to
+// a single item for the whole folder (kind ADVISE_CHANGED, record id 0: "re-read
+// the folder") and the folder gathers nothing more until the items are
+// handed on. A batch of a million records so keeps a few kilobytes pending,
+// not a million items.
+class CPendingNotices {
+ public:
+  static constexpr size_t kFolderLimit = 256;
+  struct CMark {
+    size_t size = 0;
+    uint64_t collapses = 0;
+  };
+
+  void Add(int32_t kind, const CChkItem& item);
+  CMark Mark() const { return {m_items.size(), m_collapses}; }
+  // Drops what was added since the mark (a failed call). When a folder was
+  // collapsed since, everything stays: a notice too many makes a receiver
+  // re-read, a missing one would leave it showing what is gone.
+  void Rollback(CMark mark);
+  std::vector<CNoticeItem> Take();
+  const std::vector<CNoticeItem>& Items() const { return m_items; }
+
+ private:
+  std::vector<CNoticeItem> m_items;
+  std::map<std::pair<int32_t, int32_t>, size_t> m_perFolder;  // items per (database, folder)
+  uint64_t m_collapses = 0;
 };
 
 class CNoticeBoard {

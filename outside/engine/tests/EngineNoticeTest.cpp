@@ -2,6 +2,7 @@
 // thread and the life of the change lists.
 #include "EngineStatus.h"
 #include "EngineTestRecord.h"
+#include "Notices.h"
 #include "ULDAEngine.h"
 #include "WindowMessages.h"
 
@@ -112,6 +113,41 @@ TEST_F(EngineNoticeTest, WritesReachMatchingRegistrationsWithKindAndFolder) {
   ASSERT_EQ(writer.RemoveTip(db, 0x3005, ids), ENG_OK);
   EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_REMOVED, db, 0x3003, id}, {ADVISE_REMOVED, db, 0x3005, id}}));
   EXPECT_TRUE(writerWindow.items.empty());  // the writer's window registered nothing
+}
+
+// A batch that changes more records of a folder than a notice lists hands on
+// one "whole folder" item (record 0) for it, kind changed, which also reaches
+// a registration for a single record there; other folders keep their items.
+TEST_F(EngineNoticeTest, LargeBatchBecomesOneWholeFolderItem) {
+  const int32_t watched = Store(writer, db, 0x300B, CTestRecord().Kind(0x501).Stamp());
+  registration.Add(new CChkItem(db, 0x300B, watched));
+  Register({0x3003, 0x3005});
+  ASSERT_EQ(writer.BeginAdviseData(), ENG_OK);  // the first record's notice goes first
+  QCoreApplication::processEvents();
+  receiver.items.clear();
+
+  const int32_t few = 3;
+  const int32_t many = static_cast<int32_t>(CPendingNotices::kFolderLimit) + 10;
+  ASSERT_EQ(writer.FukuroLockOpen(db, 0x300B), ENG_OK);
+  ASSERT_EQ(writer.FukuroLockOpen(db, 0x3004), ENG_OK);
+  std::vector<int32_t> small;
+  for (int32_t i = 0; i < few; ++i)
+    small.push_back(Store(writer, db, 0x3004, Schedule("p", "20260101", "20260102")));
+  for (int32_t i = 0; i < many; ++i) Store(writer, db, 0x300B, CTestRecord().Kind(0x501).Stamp());
+  ASSERT_EQ(writer.FukuroClose(db, 0x3004), ENG_OK);
+  ASSERT_EQ(writer.FukuroClose(db, 0x300B), ENG_OK);
+
+  std::vector<Item> expected{{ADVISE_CHANGED, db, 0x300B, 0}};
+  for (int32_t id : small) expected.push_back({ADVISE_ADDED, db, 0x3003, id});  // 0x3004 is not watched
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Deliver(), expected);
+
+  // Handed on, the folder lists records again.
+  receiver.items.clear();
+  CTestRecord changed(*ReadById(writer, db, watched));
+  int32_t same = watched;
+  ASSERT_EQ(writer.PutTip(db, 0x300B, &same, changed.Fields()), ENG_OK);
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_CHANGED, db, 0x300B, watched}}));
 }
 
 TEST_F(EngineNoticeTest, ReferencesNotifyTheirBoxAndTheWritersOwnWindow) {
