@@ -1,18 +1,31 @@
-// The record engine against plain SQLite doing the same work, on schedule
-// records as the suite writes them:
+// The record engine, and the database kit over it, against plain SQLite
+// doing the same work, on schedule records as the suite writes them:
 //   Write      100,000 records (half one-day 0x201 into 0x3005, half period
 //              0x202 into 0x3004), each folder in one lock-open batch;
 //   MonthRead  open 0x3005, search one month by start, read every match,
-//              with 10,000 and 100,000 records in the folder (the same 300
+//              with 10,000 and 100,000 records in the folder (the same 310
 //              records match at both sizes);
-//   GetById    10,000 records read by id from the 100,000-record folder.
-// Each engine benchmark has a Raw twin on one SQLite table. Everything lives
-// in a temporary data folder (KORV_BENCH_DIR or /tmp) removed at the end;
-// the user's registry and data are never touched.
+//   GetById    10,000 records read by id from the 100,000-record folder;
+//   Seek       open 0x3005 holding 10,000 / 100,000 / 1,000,000 records, seek
+//              to its middle, read one record, close (engine and kit only:
+//              plain SQLite has no read position).
+// Each benchmark has an Engine, a Kit (through CULDAObj, as every window
+// reads) and a Raw twin on one SQLite table where that makes sense. The
+// process runs with TZ unset, as on most desktops, so that the kit's date
+// conversions meet the zone as users' programs do. Everything lives in a
+// temporary data folder (KORV_BENCH_DIR or /tmp) removed at the end; the
+// user's registry and data are never touched. Run with
+// --benchmark_enable_random_interleaving=true and repetitions so that load
+// moving between turns spreads over every benchmark alike (bench/README.md).
+#include "Fukuro.h"
+#include "PIMTime.h"
 #include "RawStore.h"
 #include "ScheduleRecords.h"
+#include "TipFlag.h"
 #include "ULDAEngine.h"
+#include "ULDAObj.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -29,6 +42,7 @@ constexpr int32_t kDayFolder = 0x3005;
 constexpr int32_t kPeriodFolder = 0x3004;
 constexpr int64_t kWriteCount = 100000;
 constexpr int kReadsById = 10000;
+constexpr int64_t kSeekSizes[] = {10000, 100000, 1000000};
 
 // The month that the reads search: its records are the same at every size.
 const std::string kMonthFrom = "20020301000000";
@@ -97,6 +111,72 @@ bool RawWrite(CRawStore& raw, int32_t folder, uint16_t kind, int64_t count, std:
   return raw.CommitBatch() && ok;
 }
 
+// Bytes on disk of a SQLite file with its write-ahead log.
+double FileBytes(const std::string& path) {
+  std::error_code ec;
+  double total = 0;
+  for (const char* suffix : {"", "-wal"}) {
+    const auto size = std::filesystem::file_size(path + suffix, ec);
+    if (!ec) total += static_cast<double>(size);
+  }
+  return total;
+}
+
+// The kit's view of a schedule record as ScheduleRecords fills it: the same
+// kind, memo and period, set through the kit's field setters.
+struct CKitRecord {
+  uint16_t kind;
+  std::string memo;
+  CPIMTime start, end;
+  int mode;  // 2 date and time, 1 date only
+};
+CKitRecord KitRecordOf(int64_t n, uint16_t kind) {
+  CScheduleRecord r;
+  r.Fill(n, kind);
+  CKitRecord k{kind, "", CPIMTime(r.Begin14()), CPIMTime(r.End14()), kind == 0x201 ? 2 : 1};
+  for (size_t i = 0; r.Slots()[i]; ++i)
+    if (std::string_view(r.Slots()[i]->code, 4) == "MEMO")
+      k.memo.assign(reinterpret_cast<const char*>(r.Slots()[i]->data), r.Slots()[i]->length - 1u);
+  return k;
+}
+
+bool KitWrite(CULDAObj& kit, int32_t db, int32_t folder, uint16_t kind, int64_t count, std::vector<int32_t>* ids) {
+  if (kit.FukuroLockOpen(db, folder) != 0) return false;
+  bool ok = true;
+  for (int64_t n = 0; n < count && ok; ++n) {
+    const CKitRecord r = KitRecordOf(n, kind);
+    int32_t id = 0;
+    ok = kit.SetTipFlag(kind) && kit.SetMemo(r.memo) && kit.SetStartTime(r.start, r.mode) &&
+         kit.SetEndTime(r.end, r.mode) && kit.PutTip(db, folder, &id) == 0 && id != 0;
+    if (ids) ids->push_back(id);
+  }
+  return kit.FukuroClose(db, folder) == 0 && ok;
+}
+
+// What a list window takes from each record it shows.
+bool KitShowRecord(CULDAObj& kit) {
+  CPIMTime start, end;
+  int startMode = 0, endMode = 0;
+  std::string memo;
+  const bool ok = kit.GetStartTime(start, &startMode) && kit.GetEndTime(end, &endMode) && kit.GetMemo(memo);
+  benchmark::DoNotOptimize(start.GetHour() + end.GetHour() + memo.size());
+  return ok;
+}
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "bench_engine";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+int32_t NewKitDatabase(CULDAObj& kit, const std::string& name) {
+  std::string text = name;
+  int32_t db = 0;
+  if (kit.Create(text, &db) != 0 || db == 0) return 0;
+  return kit.Open(db) == 0 ? db : 0;
+}
+
 // One filled folder per size, engine and raw, built on first use.
 struct CFilled {
   std::unique_ptr<CULDAEngine> engine;
@@ -121,6 +201,27 @@ CFilled& Filled(int64_t size) {
   return f;
 }
 
+// The same records written through the kit into a database of its own.
+struct CKitFilled {
+  std::unique_ptr<CULDAObj> kit;
+  int32_t db = 0;
+  std::vector<int32_t> ids;
+  bool ok = false;
+};
+
+CKitFilled& KitFilled(int64_t size) {
+  Root();
+  static std::map<int64_t, CKitFilled> filled;
+  auto [it, added] = filled.try_emplace(size);
+  CKitFilled& f = it->second;
+  if (!added) return f;
+  EnsureApplication();
+  f.kit = std::make_unique<CULDAObj>();
+  f.ok = f.kit->Init(nullptr) && (f.db = NewKitDatabase(*f.kit, "kitread" + std::to_string(size))) != 0 &&
+         KitWrite(*f.kit, f.db, kDayFolder, 0x201, size, &f.ids);
+  return f;
+}
+
 void EngineWriteBench(benchmark::State& state) {
   Root();
   int round = 0;
@@ -136,6 +237,8 @@ void EngineWriteBench(benchmark::State& state) {
     const bool ok = EngineWrite(*engine, db, kDayFolder, 0x201, kWriteCount / 2, nullptr) &&
                     EngineWrite(*engine, db, kPeriodFolder, 0x202, kWriteCount / 2, nullptr);
     state.PauseTiming();
+    std::string file;
+    if (engine->GetDBLocation(db, 1, file)) state.counters["bytes_per_record"] = FileBytes(file) / kWriteCount;
     engine->Close(db);
     engine->Delete(db);
     engine.reset();
@@ -158,6 +261,7 @@ void RawWriteBench(benchmark::State& state) {
     const bool ok = raw->Ok() && RawWrite(*raw, kDayFolder, 0x201, kWriteCount / 2, nullptr) &&
                     RawWrite(*raw, kPeriodFolder, 0x202, kWriteCount / 2, nullptr);
     state.PauseTiming();
+    state.counters["bytes_per_record"] = FileBytes(path) / kWriteCount;
     raw.reset();
     std::error_code ignored;
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ignored);
@@ -169,6 +273,141 @@ void RawWriteBench(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kWriteCount);
 }
+
+void KitWriteBench(benchmark::State& state) {
+  Root();
+  EnsureApplication();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto kit = std::make_unique<CULDAObj>();
+    const int32_t db = kit->Init(nullptr) ? NewKitDatabase(*kit, "kitwrite" + std::to_string(round++)) : 0;
+    if (db == 0) {
+      state.SkipWithError("cannot create a database");
+      break;
+    }
+    state.ResumeTiming();
+    const bool ok = KitWrite(*kit, db, kDayFolder, 0x201, kWriteCount / 2, nullptr) &&
+                    KitWrite(*kit, db, kPeriodFolder, 0x202, kWriteCount / 2, nullptr);
+    state.PauseTiming();
+    std::string file;
+    if (kit->GetDBLocation(db, 1, file)) state.counters["bytes_per_record"] = FileBytes(file) / kWriteCount;
+    kit->Close(db);
+    kit->Delete(db, 0);
+    kit.reset();
+    state.ResumeTiming();
+    if (!ok) {
+      state.SkipWithError("a write failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kWriteCount);
+}
+
+void KitMonthRead(benchmark::State& state) {
+  CKitFilled& f = KitFilled(state.range(0));
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  int64_t read = 0;
+  for (auto _ : state) {
+    read = 0;
+    bool ok = f.kit->FukuroOpen(f.db, kDayFolder) == 0 &&
+              f.kit->TipSearch(f.db, kDayFolder, kMonthFilter.c_str(), 1) == 0;
+    while (ok) {
+      int32_t id = 0;
+      ok = f.kit->ReadTip(f.db, kDayFolder, 1) == 0 && f.kit->GetTipID(&id);
+      if (!ok || id == 0) break;
+      ok = KitShowRecord(*f.kit);
+      ++read;
+    }
+    if (f.kit->FukuroClose(f.db, kDayFolder) != 0 || !ok) {
+      state.SkipWithError("the read failed");
+      return;
+    }
+  }
+  state.counters["records"] = static_cast<double>(read);
+}
+
+void KitGetById(benchmark::State& state) {
+  CKitFilled& f = KitFilled(kWriteCount);
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  std::mt19937 rng(1);
+  std::vector<int32_t> ids(kReadsById);
+  for (auto& id : ids) id = f.ids[rng() % f.ids.size()];
+  for (auto _ : state) {
+    for (int32_t id : ids) {
+      if (f.kit->GetTip(f.db, kDayFolder, id) != 0 || !KitShowRecord(*f.kit)) {
+        state.SkipWithError("a read failed");
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kReadsById);
+}
+
+// Folders for positioning: one engine database per size, filled once.
+struct CSeekFolder {
+  std::unique_ptr<CULDAEngine> engine;
+  int32_t db = 0;
+  std::vector<int32_t> ids;
+  bool ok = false;
+};
+
+CSeekFolder& SeekFolder(int64_t size) {
+  Root();
+  static std::map<int64_t, CSeekFolder> folders;
+  auto [it, added] = folders.try_emplace(size);
+  CSeekFolder& f = it->second;
+  if (!added) return f;
+  f.engine = std::make_unique<CULDAEngine>();
+  f.db = NewDatabase(*f.engine, "seek" + std::to_string(size));
+  f.ok = f.db != 0 && EngineWrite(*f.engine, f.db, kDayFolder, 0x201, size, &f.ids);
+  return f;
+}
+
+// Open, seek to the middle, read one record, close: what a list does to show
+// the page around a record. With rewrite, one record is written between the
+// turns (not timed), so each seek meets a folder changed since the last one.
+void SeekMiddle(benchmark::State& state, bool rewrite) {
+  const int64_t size = state.range(0);
+  CSeekFolder& f = SeekFolder(size);
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  CScheduleRecord record;
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (rewrite) {
+      state.PauseTiming();
+      record.Fill(n % size, 0x201);
+      int32_t id = f.ids[static_cast<size_t>(n++ % size)];
+      if (f.engine->PutTip(f.db, kDayFolder, &id, record.Slots()) != 0) {
+        state.SkipWithError("the write failed");
+        return;
+      }
+      state.ResumeTiming();
+    }
+    int32_t reached = 0, id = 0;
+    TIPRECORD tip = nullptr;
+    const bool ok = f.engine->FukuroOpen(f.db, kDayFolder) == 0 &&
+                    f.engine->FukuroSeek(f.db, kDayFolder, static_cast<int32_t>(size / 2), 0, &reached) == 0 &&
+                    f.engine->ReadTip(f.db, kDayFolder, 1, &id, &tip) == 0 && id != 0;
+    if (tip) f.engine->ReleaseTip(f.db, tip);
+    if (f.engine->FukuroClose(f.db, kDayFolder) != 0 || !ok || reached != size / 2) {
+      state.SkipWithError("the seek failed");
+      return;
+    }
+  }
+}
+
+void EngineSeek(benchmark::State& state) { SeekMiddle(state, false); }
+void EngineSeekAfterWrite(benchmark::State& state) { SeekMiddle(state, true); }
 
 void EngineMonthRead(benchmark::State& state) {
   CFilled& f = Filled(state.range(0));
@@ -257,12 +496,36 @@ void RawGetById(benchmark::State& state) {
 }
 
 BENCHMARK(EngineWriteBench)->Name("Write/Engine")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(KitWriteBench)->Name("Write/Kit")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(RawWriteBench)->Name("Write/Raw")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(EngineMonthRead)->Name("MonthRead/Engine")->Arg(10000)->Arg(kWriteCount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KitMonthRead)->Name("MonthRead/Kit")->Arg(10000)->Arg(kWriteCount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawMonthRead)->Name("MonthRead/Raw")->Arg(10000)->Arg(kWriteCount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineGetById)->Name("GetById/Engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(KitGetById)->Name("GetById/Kit")->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGetById)->Name("GetById/Raw")->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineSeek)
+    ->Name("Seek/Engine")
+    ->Arg(kSeekSizes[0])
+    ->Arg(kSeekSizes[1])
+    ->Arg(kSeekSizes[2])
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineSeekAfterWrite)
+    ->Name("SeekAfterWrite/Engine")
+    ->Arg(kSeekSizes[0])
+    ->Arg(kSeekSizes[1])
+    ->Arg(kSeekSizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // As on most desktops: no TZ, the zone comes from /etc/localtime.
+  unsetenv("TZ");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -14,7 +14,8 @@ CRawStore::CRawStore(const std::string& path) {
       "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;"
       "CREATE TABLE IF NOT EXISTS tips(id INTEGER PRIMARY KEY, folder INTEGER NOT NULL,"
       " tbegin TEXT, tend TEXT, body BLOB NOT NULL);"
-      "CREATE INDEX IF NOT EXISTS tips_begin ON tips(folder, tbegin);";
+      "CREATE INDEX IF NOT EXISTS tips_begin ON tips(folder, tbegin);"
+      "CREATE INDEX IF NOT EXISTS tips_end ON tips(folder, tend) WHERE tend IS NOT NULL;";
   if (sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(m_db, "INSERT INTO tips(folder, tbegin, tend, body) VALUES(?1, ?2, ?3, ?4)", -1,
                          &m_insert, nullptr) != SQLITE_OK ||

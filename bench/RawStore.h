@@ -1,6 +1,8 @@
 #pragma once
 // The baseline of the engine benchmark: the same records in one plain SQLite
-// table, written and read the way a program would without an engine (one
+// table with the two indexes the engine keeps on its records (folder and
+// start; folder and end, where there is one), written and read the way a
+// program would without an engine (one
 // prepared statement per task; WAL journal, synchronous=FULL and a 32 MiB page
 // cache, as the engine's connections have).
 #include "TipField.h"

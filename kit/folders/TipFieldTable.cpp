@@ -34,18 +34,8 @@ namespace {
 
 constexpr std::string_view kStampCode = "LMTM";
 
-// A fresh block holding a copy of n bytes; null when n is 0 or memory ran out.
-uint8_t* CopyBlock(const void* src, size_t n) {
-  if (n == 0) return nullptr;
-  auto* block = new (std::nothrow) uint8_t[n];
-  if (block) std::memcpy(block, src, n);
-  return block;
-}
-
-char* CopyText(const char* text) {
-  if (!text) return nullptr;
-  return reinterpret_cast<char*>(CopyBlock(text, std::strlen(text) + 1));
-}
+// A slot value bigger than this is not kept for the next record.
+constexpr size_t kKeptBlock = 4096;
 
 bool HasCode(const TIPFIELD* slot, std::string_view code) {
   return slot && slot->code && std::strncmp(slot->code, code.data(), code.size()) == 0 &&
@@ -61,7 +51,7 @@ uint16_t KindOf(const TIPFIELD* slot0) {
 
 CTipFieldTable::CTipFieldTable() = default;
 
-CTipFieldTable::~CTipFieldTable() { Clear(); }
+CTipFieldTable::~CTipFieldTable() = default;
 
 CTipFieldTable& CTipFieldTable::Current() {
   static CTipFieldTable buffer;
@@ -70,15 +60,40 @@ CTipFieldTable& CTipFieldTable::Current() {
 
 int CTipFieldTable::SlotCount(uint16_t kind) { return TipSchemaSlotCount(kind); }
 
-void CTipFieldTable::ClearSlot(TIPFIELD& slot) {
-  delete[] slot.code;
-  delete[] slot.label;
-  delete[] slot.data;
-  slot = TIPFIELD{};
+uint8_t* CTipFieldTable::CBlock::Fill(const void* src, size_t n) {
+  if (n == 0) return nullptr;
+  if (n > m_capacity) {
+    auto* bigger = new (std::nothrow) uint8_t[n];
+    if (!bigger) return nullptr;
+    std::memcpy(bigger, src, n);  // before the old block goes: src may lie in it
+    delete[] m_bytes;
+    m_bytes = bigger;
+    m_capacity = n;
+    return m_bytes;
+  }
+  std::memmove(m_bytes, src, n);
+  return m_bytes;
+}
+
+void CTipFieldTable::CBlock::Trim() {
+  if (m_capacity <= kKeptBlock) return;
+  delete[] m_bytes;
+  m_bytes = nullptr;
+  m_capacity = 0;
+}
+
+char* CTipFieldTable::CopyText(CBlock& block, const char* text) {
+  if (!text) return nullptr;
+  return reinterpret_cast<char*>(block.Fill(text, std::strlen(text) + 1));
+}
+
+void CTipFieldTable::ClearSlot(int slot) {
+  m_slots[slot] = TIPFIELD{};
+  m_blocks[slot].data.Trim();
 }
 
 void CTipFieldTable::Clear() {
-  for (TIPFIELD& slot : m_slots) ClearSlot(slot);
+  for (int i = 0; i < kSlotMax; ++i) ClearSlot(i);
   m_stamp.clear();
 }
 
@@ -91,13 +106,13 @@ bool CTipFieldTable::LayoutSchema(uint16_t kind) {
   for (int i = 0; i < count; ++i) {
     const CTipSlotSpec& slotDef = *TipSchemaSlotAt(kind, i);
     TIPFIELD& slot = m_slots[i];
-    slot.code = CopyText(slotDef.code);
-    slot.label = CopyText(TipSchemaLabel(slotDef).c_str());
+    slot.code = CopyText(m_blocks[i].code, slotDef.code);
+    slot.label = CopyText(m_blocks[i].label, TipSchemaLabel(slotDef).c_str());
     slot.attribute = slotDef.attribute;
     if (!slot.code || !slot.label) return false;
     const std::string start = TipSchemaStartValue(slotDef, kind);
     if (!start.empty()) {
-      slot.data = CopyBlock(start.data(), start.size());
+      slot.data = m_blocks[i].data.Fill(start.data(), start.size());
       if (!slot.data) return false;
       slot.length = static_cast<uint16_t>(start.size());
     }
@@ -112,12 +127,12 @@ bool CTipFieldTable::LoadFromEngine(const TIPFIELD* const* record) {
   for (int i = 0; i < kSlotMax && record[i]; ++i) {
     const TIPFIELD& from = *record[i];
     TIPFIELD& slot = m_slots[i];
-    slot.code = CopyText(from.code);
-    slot.label = CopyText(from.label);
+    slot.code = CopyText(m_blocks[i].code, from.code);
+    slot.label = CopyText(m_blocks[i].label, from.label);
     slot.attribute = from.attribute;
     if ((from.code && !slot.code) || (from.label && !slot.label)) return false;
     if (from.length != 0 && from.data) {
-      slot.data = CopyBlock(from.data, from.length);
+      slot.data = m_blocks[i].data.Fill(from.data, from.length);
       if (!slot.data) return false;
       slot.length = from.length;
     }
@@ -164,8 +179,7 @@ bool CTipFieldTable::IsStampUnchanged(const TIPFIELD* const* stored) {
 int32_t CTipFieldTable::SetSlotData(const void* data, size_t length, int slot) {
   if (slot < 0 || slot >= kSlotMax || length > kValueMax || (length != 0 && !data)) return KITERR_BADARG;
   TIPFIELD& s = m_slots[slot];
-  uint8_t* copy = CopyBlock(data, length);
-  delete[] s.data;
+  uint8_t* copy = m_blocks[slot].data.Fill(data, length);
   s.data = copy;
   s.length = copy ? static_cast<uint16_t>(length) : 0;
   return (length != 0 && !copy) ? KITERR_MEMORY : KIT_OK;

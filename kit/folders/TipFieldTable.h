@@ -66,9 +66,32 @@ class CTipFieldTable {
   const std::string& Stamp() const { return m_stamp; }
 
  private:
-  void ClearSlot(TIPFIELD& slot);
+  // A block the buffer owns, kept when its slot is cleared so that reading
+  // record after record into the buffer reuses the same memory.
+  class CBlock {
+   public:
+    CBlock() = default;
+    CBlock(const CBlock&) = delete;
+    CBlock& operator=(const CBlock&) = delete;
+    ~CBlock() { delete[] m_bytes; }
+    // A copy of n bytes in the block (src may lie inside it); null when n is
+    // 0 or memory ran out.
+    uint8_t* Fill(const void* src, size_t n);
+    // Gives back a block too big to keep for the next record.
+    void Trim();
+
+   private:
+    uint8_t* m_bytes = nullptr;
+    size_t m_capacity = 0;
+  };
+  struct CSlotBlocks {
+    CBlock code, label, data;
+  };
+  void ClearSlot(int slot);
+  char* CopyText(CBlock& block, const char* text);
 
   TIPFIELD m_slots[kSlotMax] = {};
+  CSlotBlocks m_blocks[kSlotMax];
   std::vector<TIPFIELD*> m_slotArray;
   int32_t m_tipId = 0;
   uint16_t m_kind = 0;
