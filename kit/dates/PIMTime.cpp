@@ -133,7 +133,16 @@ CPIMTime::CPIMTime(const FILETIME& time, int dst) {
 }
 
 CPIMTime& CPIMTime::operator=(const CPIMTime& other) {
-  SetCount(other.m_time);
+  // A value whose fields describe its count (all but an unset one: no day
+  // is 0) is copied as it is; the fields would come out the same.
+  if (other.m_tm.tm_mday != 0 && other.m_calcTime == other.m_time) {
+    m_time = other.m_time;
+    m_calcTime = other.m_calcTime;
+    m_date0 = other.m_date0;
+    m_tm = other.m_tm;
+  } else {
+    SetCount(other.m_time);
+  }
   return *this;
 }
 

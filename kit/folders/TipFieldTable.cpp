@@ -27,6 +27,7 @@
 #include "KitStatus.h"
 #include "TipSchema.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -34,8 +35,10 @@ namespace {
 
 constexpr std::string_view kStampCode = "LMTM";
 
-// A slot value bigger than this is not kept for the next record.
-constexpr size_t kKeptBlock = 4096;
+// Blocks bigger than these are not kept for the next record: a slot value,
+// and a whole loaded record.
+constexpr size_t kKeptSlotBlock = 4096;
+constexpr size_t kKeptRecordBlock = 65536;
 
 bool HasCode(const TIPFIELD* slot, std::string_view code) {
   return slot && slot->code && std::strncmp(slot->code, code.data(), code.size()) == 0 &&
@@ -75,8 +78,18 @@ uint8_t* CTipFieldTable::CBlock::Fill(const void* src, size_t n) {
   return m_bytes;
 }
 
-void CTipFieldTable::CBlock::Trim() {
-  if (m_capacity <= kKeptBlock) return;
+uint8_t* CTipFieldTable::CBlock::Reserve(size_t n) {
+  if (n <= m_capacity) return m_bytes;
+  auto* bigger = new (std::nothrow) uint8_t[n];
+  if (!bigger) return nullptr;
+  delete[] m_bytes;
+  m_bytes = bigger;
+  m_capacity = n;
+  return m_bytes;
+}
+
+void CTipFieldTable::CBlock::Trim(size_t keep) {
+  if (m_capacity <= keep) return;
   delete[] m_bytes;
   m_bytes = nullptr;
   m_capacity = 0;
@@ -89,11 +102,13 @@ char* CTipFieldTable::CopyText(CBlock& block, const char* text) {
 
 void CTipFieldTable::ClearSlot(int slot) {
   m_slots[slot] = TIPFIELD{};
-  m_blocks[slot].data.Trim();
+  m_blocks[slot].data.Trim(kKeptSlotBlock);
 }
 
 void CTipFieldTable::Clear() {
-  for (int i = 0; i < kSlotMax; ++i) ClearSlot(i);
+  for (int i = 0; i < m_used; ++i) ClearSlot(i);
+  m_used = 0;
+  m_loaded.Trim(kKeptRecordBlock);
   m_stamp.clear();
 }
 
@@ -103,6 +118,7 @@ bool CTipFieldTable::LayoutSchema(uint16_t kind) {
   Clear();
   const int count = SlotCount(kind);
   if (count < 0) return false;
+  m_used = count;
   for (int i = 0; i < count; ++i) {
     const CTipSlotSpec& slotDef = *TipSchemaSlotAt(kind, i);
     TIPFIELD& slot = m_slots[i];
@@ -124,16 +140,34 @@ bool CTipFieldTable::LayoutSchema(uint16_t kind) {
 bool CTipFieldTable::LoadFromEngine(const TIPFIELD* const* record) {
   Clear();
   if (!record) return true;
-  for (int i = 0; i < kSlotMax && record[i]; ++i) {
+  // Every code, label and value of the record goes into one block, sized
+  // first: a list read record after record copies without allocating.
+  size_t codeLength[kSlotMax], labelLength[kSlotMax];
+  size_t total = 0;
+  int n = 0;
+  for (; n < kSlotMax && record[n]; ++n) {
+    const TIPFIELD& from = *record[n];
+    codeLength[n] = from.code ? std::strlen(from.code) + 1 : 0;
+    labelLength[n] = from.label ? std::strlen(from.label) + 1 : 0;
+    total += codeLength[n] + labelLength[n] + (from.data ? from.length : 0);
+  }
+  uint8_t* at = m_loaded.Reserve(total);
+  if (total != 0 && !at) return false;
+  auto put = [&at](const void* src, size_t length) {
+    std::memcpy(at, src, length);
+    uint8_t* copy = at;
+    at += length;
+    return copy;
+  };
+  m_used = n;
+  for (int i = 0; i < n; ++i) {
     const TIPFIELD& from = *record[i];
     TIPFIELD& slot = m_slots[i];
-    slot.code = CopyText(m_blocks[i].code, from.code);
-    slot.label = CopyText(m_blocks[i].label, from.label);
+    if (from.code) slot.code = reinterpret_cast<char*>(put(from.code, codeLength[i]));
+    if (from.label) slot.label = reinterpret_cast<char*>(put(from.label, labelLength[i]));
     slot.attribute = from.attribute;
-    if ((from.code && !slot.code) || (from.label && !slot.label)) return false;
     if (from.length != 0 && from.data) {
-      slot.data = m_blocks[i].data.Fill(from.data, from.length);
-      if (!slot.data) return false;
+      slot.data = put(from.data, from.length);
       slot.length = from.length;
     }
     if (HasCode(&from, kStampCode) && slot.length == kStampLength) {
@@ -179,6 +213,7 @@ bool CTipFieldTable::IsStampUnchanged(const TIPFIELD* const* stored) {
 int32_t CTipFieldTable::SetSlotData(const void* data, size_t length, int slot) {
   if (slot < 0 || slot >= kSlotMax || length > kValueMax || (length != 0 && !data)) return KITERR_BADARG;
   TIPFIELD& s = m_slots[slot];
+  m_used = std::max(m_used, slot + 1);
   uint8_t* copy = m_blocks[slot].data.Fill(data, length);
   s.data = copy;
   s.length = copy ? static_cast<uint16_t>(length) : 0;
@@ -186,7 +221,9 @@ int32_t CTipFieldTable::SetSlotData(const void* data, size_t length, int slot) {
 }
 
 void CTipFieldTable::SetSlotAttribute(int slot, uint32_t attribute) {
-  if (slot >= 0 && slot < kSlotMax) m_slots[slot].attribute = attribute;
+  if (slot < 0 || slot >= kSlotMax) return;
+  m_slots[slot].attribute = attribute;
+  m_used = std::max(m_used, slot + 1);
 }
 
 std::string_view CTipFieldTable::SlotValue(int slot) const {

@@ -77,8 +77,10 @@ class CTipFieldTable {
     // A copy of n bytes in the block (src may lie inside it); null when n is
     // 0 or memory ran out.
     uint8_t* Fill(const void* src, size_t n);
-    // Gives back a block too big to keep for the next record.
-    void Trim();
+    // Room for n bytes, the old content dropped; null when memory ran out.
+    uint8_t* Reserve(size_t n);
+    // Gives back a block bigger than keep bytes.
+    void Trim(size_t keep);
 
    private:
     uint8_t* m_bytes = nullptr;
@@ -91,7 +93,9 @@ class CTipFieldTable {
   char* CopyText(CBlock& block, const char* text);
 
   TIPFIELD m_slots[kSlotMax] = {};
-  CSlotBlocks m_blocks[kSlotMax];
+  CSlotBlocks m_blocks[kSlotMax];  // what LayoutSchema and SetSlotData copy
+  CBlock m_loaded;                 // one block for every part of a loaded record
+  int m_used = 0;                  // slots at or past this one are clear
   std::vector<TIPFIELD*> m_slotArray;
   int32_t m_tipId = 0;
   uint16_t m_kind = 0;

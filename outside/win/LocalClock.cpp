@@ -11,15 +11,21 @@ namespace {
 constexpr int64_t kNoFixedNow = INT64_MIN;
 std::atomic<int64_t> g_fixedNow{kNoFixedNow};
 std::atomic<int64_t> g_standardOffset{0};
-std::once_flag g_zoneRead;
-std::mutex g_rereadMutex;
+std::atomic<bool> g_zoneRead{false};
+std::mutex g_zoneMutex;
 
 void ReadZone() {
   tzset();
   g_standardOffset.store(static_cast<int64_t>(timezone), std::memory_order_release);
+  g_zoneRead.store(true, std::memory_order_release);
 }
 
-void EnsureZone() { std::call_once(g_zoneRead, ReadZone); }
+// Every conversion passes here: one load once the zone is read.
+void EnsureZone() {
+  if (g_zoneRead.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(g_zoneMutex);
+  if (!g_zoneRead.load(std::memory_order_relaxed)) ReadZone();
+}
 
 std::string Digits(int year, int month, int day, int hour, int minute, int second) {
   char text[48];
@@ -94,8 +100,7 @@ int64_t CLocalClock::StandardOffset() {
 }
 
 void CLocalClock::RereadZone() {
-  EnsureZone();
-  std::lock_guard lock(g_rereadMutex);
+  std::lock_guard lock(g_zoneMutex);
   ReadZone();
 }
 
