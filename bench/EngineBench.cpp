@@ -131,7 +131,7 @@ struct CKitRecord {
   int mode;  // 2 date and time, 1 date only
 };
 CKitRecord KitRecordOf(int64_t n, uint16_t kind) {
-  CScheduleRecord r;
+  static CScheduleRecord r;  // as the engine's and the baseline's writers, one record filled again
   r.Fill(n, kind);
   CKitRecord k{kind, "", CPIMTime(r.Begin14()), CPIMTime(r.End14()), kind == 0x201 ? 2 : 1};
   for (size_t i = 0; r.Slots()[i]; ++i)

@@ -37,9 +37,44 @@ long Decimal(std::string_view text) {
   return value == kMin ? std::numeric_limits<long>::max() : -value;
 }
 
-std::string DateTimeText(const CPIMTime& when) { return when.Format("%Y%m%d%H%M%S"); }
+namespace {
 
-std::string DateText(const CPIMTime& when) { return when.Format("%Y%m%d"); }
+// The digits Format gives for "%Y%m%d" and "%H%M%S" of a four-digit year,
+// written directly: every date a record stores passes here.
+bool FastDigits(const CPIMTime& when, bool withTime, std::string& out) {
+  const int year = when.GetYear();
+  if (year < 1000 || year > 9999) return false;
+  char text[14];
+  auto put2 = [&text](int at, int value) {
+    text[at] = static_cast<char>('0' + value / 10);
+    text[at + 1] = static_cast<char>('0' + value % 10);
+  };
+  put2(0, year / 100);
+  put2(2, year % 100);
+  put2(4, when.GetMonth());
+  put2(6, when.GetDay());
+  if (withTime) {
+    put2(8, when.GetHour());
+    put2(10, when.GetMinute());
+    put2(12, when.GetSecond());
+  }
+  out.assign(text, withTime ? 14 : 8);
+  return true;
+}
+
+}  // namespace
+
+std::string DateTimeText(const CPIMTime& when) {
+  std::string text;
+  if (!FastDigits(when, true, text)) text = when.Format("%Y%m%d%H%M%S");
+  return text;
+}
+
+std::string DateText(const CPIMTime& when) {
+  std::string text;
+  if (!FastDigits(when, false, text)) text = when.Format("%Y%m%d");
+  return text;
+}
 
 void ReadDateTimeParts(std::string_view text, int parts[6]) {
   text = FirstText(text).substr(0, 14);

@@ -12,11 +12,13 @@ constexpr int64_t kNoFixedNow = INT64_MIN;
 std::atomic<int64_t> g_fixedNow{kNoFixedNow};
 std::atomic<int64_t> g_standardOffset{0};
 std::atomic<bool> g_zoneRead{false};
+std::atomic<uint64_t> g_zoneReads{0};  // moves with every read of the zone
 std::mutex g_zoneMutex;
 
 void ReadZone() {
   tzset();
   g_standardOffset.store(static_cast<int64_t>(timezone), std::memory_order_release);
+  g_zoneReads.fetch_add(1, std::memory_order_acq_rel);
   g_zoneRead.store(true, std::memory_order_release);
 }
 
@@ -56,8 +58,18 @@ CLocalClock::CFields CLocalClock::FieldsAt(int64_t instant) {
 }
 
 std::string CLocalClock::StampAt(int64_t instant) {
+  // A batch stamps every record with the same second: the text of the last
+  // one is kept per thread, for the zone it was made in.
+  thread_local int64_t lastInstant = 0;
+  thread_local uint64_t lastZone = 0;
+  thread_local std::string lastStamp;
+  const uint64_t zone = g_zoneReads.load(std::memory_order_acquire);
+  if (!lastStamp.empty() && lastInstant == instant && lastZone == zone) return lastStamp;
   const CFields f = FieldsAt(instant);
-  return Digits(f.year, f.month, f.day, f.hour, f.minute, f.second);
+  lastStamp = Digits(f.year, f.month, f.day, f.hour, f.minute, f.second);
+  lastInstant = instant;
+  lastZone = g_zoneReads.load(std::memory_order_acquire);
+  return lastStamp;
 }
 
 std::optional<std::string> CLocalClock::StampAfter(std::string_view stamp) {
