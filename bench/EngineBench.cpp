@@ -10,7 +10,9 @@
 //              to its middle, read one record, close (engine and kit only:
 //              plain SQLite has no read position).
 // Each benchmark has an Engine, a Kit (through CULDAObj, as every window
-// reads) and a Raw twin on one SQLite table where that makes sense. The
+// reads) and a Raw twin on one SQLite table where that makes sense; the
+// reads have a RawShown twin too, which takes from each record what the kit
+// hands a window (start and end as dates, the memo as text). The
 // process runs with TZ unset, as on most desktops, so that the kit's date
 // conversions meet the zone as users' programs do. Everything lives in a
 // temporary data folder (KORV_BENCH_DIR or /tmp) removed at the end; the
@@ -28,6 +30,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -161,6 +164,34 @@ bool KitShowRecord(CULDAObj& kit) {
   const bool ok = kit.GetStartTime(start, &startMode) && kit.GetEndTime(end, &endMode) && kit.GetMemo(memo);
   benchmark::DoNotOptimize(start.GetHour() + end.GetHour() + memo.size());
   return ok;
+}
+
+// The same values taken from a record the baseline decoded: start and end
+// as dates (a date-only bound filled out as the kit does), the memo as text.
+std::string BoundOver(std::string_view bound, const char* pattern) {
+  std::string text(pattern);
+  text.replace(0, std::min<size_t>(bound.size(), 14), bound.substr(0, 14));
+  return text;
+}
+
+bool RawShowRecord(const std::vector<TIPFIELD>& fields) {
+  std::string_view time, memoValue;
+  for (const TIPFIELD& slot : fields) {
+    const std::string_view code(slot.code, 4);
+    const std::string_view value(reinterpret_cast<const char*>(slot.data), slot.length);
+    if (code == "TIME") time = value;
+    if (code == "MEMO") memoValue = value;
+  }
+  const size_t nul = time.find('\0');
+  if (time.empty() || nul == std::string_view::npos) return false;
+  const std::string_view startText = time.substr(0, nul);
+  std::string_view endText = time.substr(nul + 1);
+  endText = endText.substr(0, endText.find('\0'));
+  const CPIMTime start(BoundOver(startText, "00000000000000"));
+  const CPIMTime end(BoundOver(endText, "00000000235959"));
+  const std::string memo(memoValue.substr(0, memoValue.find('\0')));
+  benchmark::DoNotOptimize(start.GetHour() + end.GetHour() + memo.size());
+  return true;
 }
 
 void EnsureApplication() {
@@ -454,6 +485,45 @@ void RawMonthRead(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(read);
 }
 
+// The baseline doing what the kit's reads do: decode, then take the values a
+// list shows (RawShowRecord).
+void RawShownMonthRead(benchmark::State& state) {
+  CFilled& f = Filled(state.range(0));
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  int64_t read = 0;
+  for (auto _ : state) {
+    read = f.raw->ReadRange(kDayFolder, kMonthFrom, kMonthTo, RawShowRecord);
+    if (read < 0) {
+      state.SkipWithError("the read failed");
+      return;
+    }
+  }
+  state.counters["records"] = static_cast<double>(read);
+}
+
+void RawShownGetById(benchmark::State& state) {
+  CFilled& f = Filled(kWriteCount);
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  std::mt19937 rng(1);
+  std::vector<int64_t> ids(kReadsById);
+  for (auto& id : ids) id = f.rawIds[rng() % f.rawIds.size()];
+  for (auto _ : state) {
+    for (int64_t id : ids) {
+      if (!f.raw->ReadById(id, RawShowRecord)) {
+        state.SkipWithError("a read failed");
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kReadsById);
+}
+
 void EngineGetById(benchmark::State& state) {
   CFilled& f = Filled(kWriteCount);
   if (!f.ok) {
@@ -501,9 +571,15 @@ BENCHMARK(RawWriteBench)->Name("Write/Raw")->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(EngineMonthRead)->Name("MonthRead/Engine")->Arg(10000)->Arg(kWriteCount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KitMonthRead)->Name("MonthRead/Kit")->Arg(10000)->Arg(kWriteCount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawMonthRead)->Name("MonthRead/Raw")->Arg(10000)->Arg(kWriteCount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawShownMonthRead)
+    ->Name("MonthRead/RawShown")
+    ->Arg(10000)
+    ->Arg(kWriteCount)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineGetById)->Name("GetById/Engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(KitGetById)->Name("GetById/Kit")->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGetById)->Name("GetById/Raw")->Unit(benchmark::kMillisecond);
+BENCHMARK(RawShownGetById)->Name("GetById/RawShown")->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineSeek)
     ->Name("Seek/Engine")
     ->Arg(kSeekSizes[0])

@@ -53,7 +53,8 @@ int64_t CRawStore::Insert(int32_t folder, const std::string& begin14, const std:
   return rc == SQLITE_DONE ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-int64_t CRawStore::ReadRange(int32_t folder, const std::string& from14, const std::string& to14) {
+int64_t CRawStore::ReadRange(int32_t folder, const std::string& from14, const std::string& to14,
+                             const CShow& show) {
   sqlite3_bind_int(m_range, 1, folder);
   sqlite3_bind_text(m_range, 2, from14.data(), static_cast<int>(from14.size()), SQLITE_STATIC);
   sqlite3_bind_text(m_range, 3, to14.data(), static_cast<int>(to14.size()), SQLITE_STATIC);
@@ -61,7 +62,8 @@ int64_t CRawStore::ReadRange(int32_t folder, const std::string& from14, const st
   int rc;
   while ((rc = sqlite3_step(m_range)) == SQLITE_ROW) {
     if (DecodeSlots(sqlite3_column_blob(m_range, 1), static_cast<size_t>(sqlite3_column_bytes(m_range, 1)),
-                    &m_slots) == 0)
+                    &m_slots) == 0 ||
+        (show && !show(m_slots)))
       count = -1;
     else if (count >= 0)
       ++count;
@@ -70,12 +72,13 @@ int64_t CRawStore::ReadRange(int32_t folder, const std::string& from14, const st
   return rc == SQLITE_DONE ? count : -1;
 }
 
-bool CRawStore::ReadById(int64_t id) {
+bool CRawStore::ReadById(int64_t id, const CShow& show) {
   sqlite3_bind_int64(m_byId, 1, id);
   bool found = false;
   if (sqlite3_step(m_byId) == SQLITE_ROW)
     found = DecodeSlots(sqlite3_column_blob(m_byId, 0), static_cast<size_t>(sqlite3_column_bytes(m_byId, 0)),
-                        &m_slots) != 0;
+                        &m_slots) != 0 &&
+            (!show || show(m_slots));
   sqlite3_reset(m_byId);
   return found;
 }

@@ -8,6 +8,7 @@
 #include "TipField.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,16 @@ class CRawStore {
   int64_t Insert(int32_t folder, const std::string& begin14, const std::string& end14, const std::string& body);
   bool CommitBatch();
 
+  // What a reader does with a decoded record besides decoding it; false
+  // stops the read as a failure.
+  using CShow = std::function<bool(const std::vector<TIPFIELD>& fields)>;
+
   // Records of folder whose start lies in [from14, to14], in start order; each
-  // decoded into slots. The count read, -1 on failure.
-  int64_t ReadRange(int32_t folder, const std::string& from14, const std::string& to14);
-  // One record by id, decoded. False when it is missing.
-  bool ReadById(int64_t id);
+  // decoded into slots (and shown, when show is given). The count read, -1 on failure.
+  int64_t ReadRange(int32_t folder, const std::string& from14, const std::string& to14,
+                    const CShow& show = {});
+  // One record by id, decoded (and shown). False when it is missing.
+  bool ReadById(int64_t id, const CShow& show = {});
 
  private:
   sqlite3* m_db = nullptr;

@@ -41,8 +41,13 @@ constexpr size_t kKeptSlotBlock = 4096;
 constexpr size_t kKeptRecordBlock = 65536;
 
 bool HasCode(const TIPFIELD* slot, std::string_view code) {
-  return slot && slot->code && std::strncmp(slot->code, code.data(), code.size()) == 0 &&
-         slot->code[code.size()] == '\0';
+  if (!slot || !slot->code) return false;
+  // Byte by byte up to the first difference: a code ends at its NUL, so no
+  // byte past it is read.
+  const char* c = slot->code;
+  for (char want : code)
+    if (*c++ != want) return false;
+  return *c == '\0';
 }
 
 uint16_t KindOf(const TIPFIELD* slot0) {
