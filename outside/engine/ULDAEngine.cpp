@@ -34,7 +34,10 @@
 //
 // Opens and locks. Opens are per (instance, database, folder) and nest; the
 // read position (FolderCursor.h) lives from the outermost open to its close
-// and survives the nested ones. A lock-open takes the folder's write lock
+// and survives the nested ones. The full order of a folder is kept per
+// instance and database across opens until the database's next write, so
+// that opening and seeking cost a binary search; applying the sort condition
+// a folder already has writes nothing. A lock-open takes the folder's write lock
 // (another instance gets ENGERR_BUSY, also for its writes to that folder)
 // and joins the instance's batch on the database: the first lock-open of the
 // instance begins a transaction, the close of its last lock-open commits it.
@@ -45,8 +48,14 @@
 //
 // Change notices. Every successful write gathers (kind, database, folder,
 // record) items in the instance: one per folder that holds the record
-// (removals are taken before the delete). BeginAdviseData hands them to the
-// notice board (Notices.h), which posts them to every matching registration.
+// (removals are taken before the delete), up to 256 per folder until handed
+// on, past which the folder's items become one whole-folder item (record 0).
+// BeginAdviseData hands them to the notice board (Notices.h), which posts
+// them to every matching registration.
+//
+// Time stamps. LMTM (and a database's backup time) is the wall-clock time of
+// the user's zone from the suite's one clock (outside/win/LocalClock.h), the
+// same clock the kit stamps TCDY with.
 //
 // Who calls what. Only the database kit's engine wrapper calls these
 // methods; nothing here calls back into the kit. Statuses: EngineStatus.h.
