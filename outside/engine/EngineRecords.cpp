@@ -87,6 +87,13 @@ std::optional<std::string> CULDAEngine::Impl::CRecordSource::Encode(
 int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id,
                                        const CRecordSource& source) {
   if (folder != 0 && !db.FolderExists(folder)) return ENGERR_NOFOLDER;
+  const uint64_t before = db.Generation();
+  // The folder orders this instance keeps take the record in place.
+  auto keepOrders = [&](int32_t rec, const std::vector<int32_t>& folders, std::string_view body,
+                        std::optional<std::string_view> oldBody) {
+    if (auto it = orderCaches.find(dbId); it != orderCaches.end())
+      it->second->RecordWritten(before, db.Generation(), rec, folders, body, oldBody);
+  };
   if (*id == 0) {
     if (folder == 0) return ENGERR_BADARG;  // a new record needs its storage folder
     const auto body = source.Encode(std::nullopt);
@@ -99,6 +106,8 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
     *id = newId;
     Gather(ADVISE_ADDED, dbId, folder, newId);
     if (derived) Gather(ADVISE_ADDED, dbId, derived, newId);
+    keepOrders(newId, derived ? std::vector<int32_t>{folder, derived} : std::vector<int32_t>{folder}, *body,
+               std::nullopt);
     NotePreference(*body);
     return ENG_OK;
   }
@@ -110,7 +119,9 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
   if (!body) return ENGERR_BADARG;
   if (!db.UpdateRecord(*id, *body, TimeKeysOf(*body))) return ScopeFailure(db);  // one statement
   db.Touch();
-  for (int32_t f : db.FoldersOf(*id)) Gather(ADVISE_CHANGED, dbId, f, *id);
+  const std::vector<int32_t> folders = db.FoldersOf(*id);
+  for (int32_t f : folders) Gather(ADVISE_CHANGED, dbId, f, *id);
+  keepOrders(*id, folders, *body, *oldBody);
   NotePreference(*body);
   NotePreference(*oldBody);
   return ENG_OK;

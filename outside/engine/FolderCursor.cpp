@@ -93,7 +93,7 @@ bool CFolderCursor::BuildFull(CDatabaseFile& db) {
   auto list = std::make_shared<CList>();
   const bool ok = BuildList(db, m_folder, m_order, list.get());
   m_full = list;
-  if (ok && m_cache) m_cache->Keep(m_folder, m_generation, m_order, m_full);
+  if (ok && m_cache) m_cache->Keep(m_folder, m_generation, m_order, std::move(list));
   return ok;
 }
 
@@ -112,10 +112,51 @@ std::shared_ptr<const CFolderCursor::CList> CFolderCursor::COrderCache::Find(int
 }
 
 void CFolderCursor::COrderCache::Keep(int32_t folder, uint64_t generation, const CFolderOrder& order,
-                                      std::shared_ptr<const CList> list) {
+                                      std::shared_ptr<CList> list) {
   std::erase_if(m_entries, [&](const CEntry& e) { return e.folder == folder || e.generation != generation; });
   if (m_entries.size() >= kFolders) m_entries.erase(m_entries.begin());
-  m_entries.push_back({folder, generation, order, std::move(list)});
+  m_entries.push_back({folder, generation, order, std::move(list), 0});
+}
+
+void CFolderCursor::COrderCache::RecordWritten(uint64_t before, uint64_t after, int32_t id,
+                                               const std::vector<int32_t>& folders, std::string_view body,
+                                               std::optional<std::string_view> oldBody) {
+  const auto timeBegin = [](std::string_view b) -> std::optional<std::string> {
+    if (const auto time = EncodedValue(b, "TIME")) return NormaliseDate14(SplitPeriod(*time).first, false);
+    return std::nullopt;
+  };
+  std::erase_if(m_entries, [&](CEntry& e) {
+    if (e.generation != before) return false;  // stale already: Find drops it
+    e.generation = after;
+    if (std::find(folders.begin(), folders.end(), e.folder) == folders.end()) return false;
+    CList& list = *e.list;
+    e.moved += list.size() + 1;
+    if (e.moved > kMoveBudget) return true;
+    const auto less = [&](const CElement& a, const CElement& b) { return OrderLess(e.order, a.tip, b.tip); };
+    if (oldBody && e.order.insertion) return false;  // a changed record keeps its place
+    CElement element;
+    element.tip.id = id;
+    element.tip.seq = id;  // a new record is stored in the folder or its source: (id, 0)
+    if (oldBody) {
+      // Where the record stands now: found by its old keys, or by its id
+      // when those do not find it (its keys are not what the body says).
+      CElement old;
+      old.tip.id = id;
+      const auto oldBegin = timeBegin(*oldBody);
+      MakeKeys(e.order, *oldBody, oldBegin ? std::optional<std::string_view>(*oldBegin) : std::nullopt, &old.tip);
+      auto at = std::lower_bound(list.begin(), list.end(), old, less);
+      if (at == list.end() || at->tip.id != id)
+        at = std::find_if(list.begin(), list.end(), [id](const CElement& x) { return x.tip.id == id; });
+      if (at == list.end()) return true;  // not where it should be: build it again
+      element.tip.seq = at->tip.seq;
+      element.tip.sub = at->tip.sub;
+      list.erase(at);
+    }
+    const auto begin = timeBegin(body);
+    MakeKeys(e.order, body, begin ? std::optional<std::string_view>(*begin) : std::nullopt, &element.tip);
+    list.insert(std::upper_bound(list.begin(), list.end(), element, less), std::move(element));
+    return false;
+  });
 }
 
 bool CFolderCursor::BuildCandidates(CDatabaseFile& db) {

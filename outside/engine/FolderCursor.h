@@ -10,9 +10,10 @@
 //
 // The full order of a folder is kept in the instance's order cache
 // (COrderCache, one per database) across opens, seeks and sorts that change
-// nothing, until the database's next write: opening a folder and seeking to
-// any position then costs a binary search, not a scan and sort of the whole
-// folder. A write drops it; the next positioning builds it once again.
+// nothing: opening a folder and seeking to any position then costs a binary
+// search, not a scan and sort of the whole folder. A record this instance
+// writes (PutTip) takes its place in the kept orders at once; any other write
+// drops them, and the next positioning builds the folder's order once again.
 //
 // With a filter whose TIME bounds are known, stepping looks only at the
 // records in the index range of those bounds (sorted into the folder order),
@@ -91,6 +92,18 @@ class CFolderCursor {
 class CFolderCursor::COrderCache {
  public:
   static constexpr size_t kFolders = 8;
+  // Records moved within one kept order, counted in records times the
+  // order's size, before it is dropped rather than kept up to date: a long
+  // batch into a big folder is cheaper to order once afterwards.
+  static constexpr uint64_t kMoveBudget = uint64_t{32} << 20;
+
+  // One record written by this instance moved the database from generation
+  // before to after: the orders kept at before take it in place (folders:
+  // every folder that holds it; oldBody: its body before, none for a new
+  // record) and stay valid at after. Orders of other folders stay valid as
+  // they are; orders kept at another generation are left to be dropped.
+  void RecordWritten(uint64_t before, uint64_t after, int32_t id, const std::vector<int32_t>& folders,
+                     std::string_view body, std::optional<std::string_view> oldBody);
 
  private:
   friend class CFolderCursor;
@@ -98,10 +111,11 @@ class CFolderCursor::COrderCache {
     int32_t folder = 0;
     uint64_t generation = 0;
     CFolderOrder order;
-    std::shared_ptr<const CList> list;
+    std::shared_ptr<CList> list;
+    uint64_t moved = 0;  // records moved in place since it was built, times its size
   };
   std::shared_ptr<const CList> Find(int32_t folder, uint64_t generation, const CFolderOrder& order);
-  void Keep(int32_t folder, uint64_t generation, const CFolderOrder& order, std::shared_ptr<const CList> list);
+  void Keep(int32_t folder, uint64_t generation, const CFolderOrder& order, std::shared_ptr<CList> list);
 
   std::vector<CEntry> m_entries;  // most recently used last
 };

@@ -306,6 +306,55 @@ TEST_F(EngineCursorTest, KeptOrderFollowsEveryChange) {
   EXPECT_EQ(middle(), ids[1]);
 }
 
+// A record the instance itself writes takes its place in the orders it keeps:
+// its storage folder, the derived box, and a box that refers to it.
+TEST_F(EngineCursorTest, KeptOrderTakesTheInstancesOwnWritesInPlace) {
+  auto all = [&](int32_t folder) {
+    EXPECT_EQ(engine.FukuroOpen(db, folder), ENG_OK);
+    const auto ids = Read(folder);
+    EXPECT_EQ(engine.FukuroClose(db, folder), ENG_OK);
+    return ids;
+  };
+  auto put = [&](int32_t id, const std::string& day) {
+    EXPECT_EQ(engine.PutTip(db, 0x3005, &id, Schedule("x", day, day).Fields()), ENG_OK);
+    return id;
+  };
+  const int32_t a = put(0, "20260110"), b = put(0, "20260120"), c = put(0, "20260130");
+  int32_t box = 0;
+  ASSERT_EQ(engine.PutKFl(db, &box, "box"), ENG_OK);
+  const int32_t refs[] = {c, a, 0};
+  ASSERT_EQ(engine.PutTipToFukuro(db, box, refs), ENG_OK);
+  ASSERT_EQ(Sort(box, Cnd({"TIME7A"})), ENG_OK);
+  // Kept now: each read below positions in the order kept since.
+  EXPECT_EQ(all(0x3005), (std::vector<int32_t>{a, b, c}));
+  EXPECT_EQ(all(0x3003), (std::vector<int32_t>{a, b, c}));  // insertion order
+  EXPECT_EQ(all(box), (std::vector<int32_t>{a, c}));
+
+  const int32_t d = put(0, "20260115");  // a new record between a and b
+  EXPECT_EQ(all(0x3005), (std::vector<int32_t>{a, d, b, c}));
+  EXPECT_EQ(all(0x3003), (std::vector<int32_t>{a, b, c, d}));
+  EXPECT_EQ(all(box), (std::vector<int32_t>{a, c}));
+
+  put(c, "20260105");  // c moves to the front
+  EXPECT_EQ(all(0x3005), (std::vector<int32_t>{c, a, d, b}));
+  EXPECT_EQ(all(0x3003), (std::vector<int32_t>{a, b, c, d}));
+  EXPECT_EQ(all(box), (std::vector<int32_t>{c, a}));
+  put(c, "20260105");  // the same start again: nothing moves
+  EXPECT_EQ(all(0x3005), (std::vector<int32_t>{c, a, d, b}));
+
+  // A seek lands by position in the order as it now is.
+  ASSERT_EQ(engine.FukuroOpen(db, 0x3005), ENG_OK);
+  int32_t reached = 0, id = 0;
+  TIPRECORD r = nullptr;
+  ASSERT_EQ(engine.FukuroSeek(db, 0x3005, 2, 0, &reached), ENG_OK);
+  ASSERT_EQ(engine.ReadTip(db, 0x3005, 1, &id, &r), ENG_OK);
+  engine.ReleaseTip(db, r);
+  EXPECT_EQ(id, d);
+  put(a, "20260201");  // while the folder is open: a goes to the end, the position stays after d
+  EXPECT_EQ(Read(0x3005), (std::vector<int32_t>{b, a}));
+  EXPECT_EQ(engine.FukuroClose(db, 0x3005), ENG_OK);
+}
+
 // Applying the condition a folder already has writes nothing: another
 // connection sees no commit (the caches apply theirs before every search).
 TEST_F(EngineCursorTest, SameSortConditionAgainIsNoWrite) {
