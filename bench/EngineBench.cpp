@@ -7,8 +7,9 @@
 //              records match at both sizes);
 //   GetById    10,000 records read by id from the 100,000-record folder;
 //   Seek       open 0x3005 holding 10,000 / 100,000 / 1,000,000 records, seek
-//              to its middle, read one record, close (engine and kit only:
-//              plain SQLite has no read position).
+//              to its middle, read one record, close (engine only: plain
+//              SQLite has no read position); WriteAndSeek writes one record of
+//              the folder before each seek.
 // Each benchmark has an Engine, a Kit (through CULDAObj, as every window
 // reads) and a Raw twin on one SQLite table where that makes sense; the
 // reads have a RawShown twin too, which takes from each record what the kit
@@ -31,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -386,6 +388,7 @@ struct CSeekFolder {
   std::unique_ptr<CULDAEngine> engine;
   int32_t db = 0;
   std::vector<int32_t> ids;
+  double firstMs = 0;
   bool ok = false;
 };
 
@@ -398,12 +401,21 @@ CSeekFolder& SeekFolder(int64_t size) {
   f.engine = std::make_unique<CULDAEngine>();
   f.db = NewDatabase(*f.engine, "seek" + std::to_string(size));
   f.ok = f.db != 0 && EngineWrite(*f.engine, f.db, kDayFolder, 0x201, size, &f.ids);
+  // The first positioning of the folder builds its order: once, untimed, as
+  // a window's first open does; its time goes out as the counter first_ms.
+  const auto start = std::chrono::steady_clock::now();
+  int32_t reached = 0;
+  f.ok = f.ok && f.engine->FukuroOpen(f.db, kDayFolder) == 0 &&
+         f.engine->FukuroSeek(f.db, kDayFolder, static_cast<int32_t>(size / 2), 0, &reached) == 0 &&
+         f.engine->FukuroClose(f.db, kDayFolder) == 0;
+  f.firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return f;
 }
 
 // Open, seek to the middle, read one record, close: what a list does to show
-// the page around a record. With rewrite, one record is written between the
-// turns (not timed), so each seek meets a folder changed since the last one.
+// the page around a record. With rewrite, each turn first writes one record
+// of the folder again (timed with the seek), as after an edit in a window:
+// the seek then meets a folder changed since the last one.
 void SeekMiddle(benchmark::State& state, bool rewrite) {
   const int64_t size = state.range(0);
   CSeekFolder& f = SeekFolder(size);
@@ -411,18 +423,19 @@ void SeekMiddle(benchmark::State& state, bool rewrite) {
     state.SkipWithError("cannot fill the folder");
     return;
   }
+  state.counters["first_ms"] = f.firstMs;
   CScheduleRecord record;
   int64_t n = 0;
   for (auto _ : state) {
     if (rewrite) {
-      state.PauseTiming();
-      record.Fill(n % size, 0x201);
-      int32_t id = f.ids[static_cast<size_t>(n++ % size)];
+      // Records spread over the folder, each written back with its own values.
+      const int64_t k = (n++ * 7919) % size;
+      record.Fill(k, 0x201);
+      int32_t id = f.ids[static_cast<size_t>(k)];
       if (f.engine->PutTip(f.db, kDayFolder, &id, record.Slots()) != 0) {
         state.SkipWithError("the write failed");
         return;
       }
-      state.ResumeTiming();
     }
     int32_t reached = 0, id = 0;
     TIPRECORD tip = nullptr;
@@ -587,12 +600,11 @@ BENCHMARK(EngineSeek)
     ->Arg(kSeekSizes[2])
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineSeekAfterWrite)
-    ->Name("SeekAfterWrite/Engine")
+    ->Name("WriteAndSeek/Engine")
     ->Arg(kSeekSizes[0])
     ->Arg(kSeekSizes[1])
     ->Arg(kSeekSizes[2])
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -130,31 +130,39 @@ void CFolderCursor::COrderCache::RecordWritten(uint64_t before, uint64_t after, 
     e.generation = after;
     if (std::find(folders.begin(), folders.end(), e.folder) == folders.end()) return false;
     CList& list = *e.list;
-    e.moved += list.size() + 1;
+    if (!oldBody) e.moved += list.size() + 1;  // an insert may move them all
     if (e.moved > kMoveBudget) return true;
     const auto less = [&](const CElement& a, const CElement& b) { return OrderLess(e.order, a.tip, b.tip); };
     if (oldBody && e.order.insertion) return false;  // a changed record keeps its place
-    CElement element;
-    element.tip.id = id;
-    element.tip.seq = id;  // a new record is stored in the folder or its source: (id, 0)
-    if (oldBody) {
-      // Where the record stands now: found by its old keys, or by its id
-      // when those do not find it (its keys are not what the body says).
-      CElement old;
-      old.tip.id = id;
-      const auto oldBegin = timeBegin(*oldBody);
-      MakeKeys(e.order, *oldBody, oldBegin ? std::optional<std::string_view>(*oldBegin) : std::nullopt, &old.tip);
-      auto at = std::lower_bound(list.begin(), list.end(), old, less);
-      if (at == list.end() || at->tip.id != id)
-        at = std::find_if(list.begin(), list.end(), [id](const CElement& x) { return x.tip.id == id; });
-      if (at == list.end()) return true;  // not where it should be: build it again
-      element.tip.seq = at->tip.seq;
-      element.tip.sub = at->tip.sub;
-      list.erase(at);
-    }
     const auto begin = timeBegin(body);
-    MakeKeys(e.order, body, begin ? std::optional<std::string_view>(*begin) : std::nullopt, &element.tip);
-    list.insert(std::upper_bound(list.begin(), list.end(), element, less), std::move(element));
+    const std::optional<std::string_view> beginView =
+        begin ? std::optional<std::string_view>(*begin) : std::nullopt;
+    if (!oldBody) {
+      CElement element;
+      element.tip.id = id;
+      element.tip.seq = id;  // a new record is stored in the folder or its source: (id, 0)
+      MakeKeys(e.order, body, beginView, &element.tip);
+      list.insert(std::upper_bound(list.begin(), list.end(), element, less), std::move(element));
+      return false;
+    }
+    // Where the record stands now: found by its old keys, or by its id when
+    // those do not find it (its keys are not what the body says).
+    CElement old;
+    old.tip.id = id;
+    const auto oldBegin = timeBegin(*oldBody);
+    MakeKeys(e.order, *oldBody, oldBegin ? std::optional<std::string_view>(*oldBegin) : std::nullopt, &old.tip);
+    auto at = std::lower_bound(list.begin(), list.end(), old, less);
+    if (at == list.end() || at->tip.id != id)
+      at = std::find_if(list.begin(), list.end(), [id](const CElement& x) { return x.tip.id == id; });
+    if (at == list.end()) return true;  // not where it should be: build it again
+    // New keys in place, then the record rotates to where they put it: only
+    // the records between its old and new place move.
+    MakeKeys(e.order, body, beginView, &at->tip);
+    if (at != list.begin() && less(*at, *(at - 1))) {
+      std::rotate(std::upper_bound(list.begin(), at, *at, less), at, at + 1);
+    } else if (at + 1 != list.end() && less(*(at + 1), *at)) {
+      std::rotate(at, at + 1, std::lower_bound(at + 1, list.end(), *at, less));
+    }
     return false;
   });
 }

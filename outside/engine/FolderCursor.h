@@ -92,10 +92,11 @@ class CFolderCursor {
 class CFolderCursor::COrderCache {
  public:
   static constexpr size_t kFolders = 8;
-  // Records moved within one kept order, counted in records times the
+  // New records taken into one kept order, counted in records times the
   // order's size, before it is dropped rather than kept up to date: a long
-  // batch into a big folder is cheaper to order once afterwards.
-  static constexpr uint64_t kMoveBudget = uint64_t{32} << 20;
+  // batch into a big folder is cheaper to order once afterwards. (A changed
+  // record moves only the records between its old and new place.)
+  static constexpr uint64_t kMoveBudget = uint64_t{64} << 20;
 
   // One record written by this instance moved the database from generation
   // before to after: the orders kept at before take it in place (folders:
@@ -112,7 +113,7 @@ class CFolderCursor::COrderCache {
     uint64_t generation = 0;
     CFolderOrder order;
     std::shared_ptr<CList> list;
-    uint64_t moved = 0;  // records moved in place since it was built, times its size
+    uint64_t moved = 0;  // records inserted since it was built, times its size
   };
   std::shared_ptr<const CList> Find(int32_t folder, uint64_t generation, const CFolderOrder& order);
   void Keep(int32_t folder, uint64_t generation, const CFolderOrder& order, std::shared_ptr<CList> list);
