@@ -30,8 +30,13 @@ run: build
 	  echo "The suite program (korvastel) is not built yet: only the libraries and their tests exist so far."; \
 	fi
 
+# Repetitions in random order, so that load moving between turns spreads
+# over every benchmark alike (bench/README.md).
+BENCH_FLAGS ?= --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \
+	--benchmark_report_aggregates_only=true
+
 bench: build
-	@for b in $(BUILD_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b" $(BENCH_FLAGS); done; true
 
 sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DKORV_SANITIZE=ON -DKORV_BENCH=OFF"
