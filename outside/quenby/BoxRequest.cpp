@@ -7,9 +7,9 @@ CBoxRequest BoxButtons(UINT type) {
   r.type = type;
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: r.buttons = {IDOK, IDCANCEL}; r.escapeButton = IDCANCEL; break;
-    case MB_ABORTRETRYIGNORE: r.buttons = {IDABORT, IDRETRY, IDIGNORE}; break;
+    case MB_ABORTRETRYIGNORE: r.buttons = {IDABORT, IDRETRY, IDIGNORE}; r.escapeButton = IDABORT; break;
     case MB_YESNOCANCEL: r.buttons = {IDYES, IDNO, IDCANCEL}; r.escapeButton = IDCANCEL; break;
-    case MB_YESNO: r.buttons = {IDYES, IDNO}; break;
+    case MB_YESNO: r.buttons = {IDYES, IDNO}; r.escapeButton = IDNO; break;
     case MB_RETRYCANCEL: r.buttons = {IDRETRY, IDCANCEL}; r.escapeButton = IDCANCEL; break;
     default: r.buttons = {IDOK}; r.escapeButton = IDOK; break;
   }

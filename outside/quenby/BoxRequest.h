@@ -18,7 +18,7 @@ struct CBoxRequest {
   std::string text;          // CP932
   std::vector<int> buttons;  // answers (IDOK, IDYES, ...) in the order shown
   int defaultButton = IDOK;  // pressed by Enter
-  int escapeButton = 0;      // pressed by Escape; 0 when Escape does nothing
+  int escapeButton = IDOK;   // pressed by Escape (No in a Yes/No box)
 };
 
 // The buttons of a box type, the default and the Escape button.

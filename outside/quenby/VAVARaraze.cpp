@@ -4,6 +4,7 @@
 #include "MessageTable.h"
 #include "NumberedBox.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -57,6 +58,11 @@ QMessageBox::Icon IconOf(const CBoxRequest& r) {
 
 int RunBox(QWidget* owner, const CBoxRequest& r) {
   if (const BoxAnswerer& answerer = CurrentBoxAnswerer()) return answerer(r);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    // A process without windows: the text still reaches the error output.
+    qWarning("Korvastel: %s", Cp932ToUtf8(r.text).c_str());
+    return r.defaultButton;
+  }
   QMessageBox box(owner);
   box.setWindowTitle(QStringLiteral("Korvastel"));
   box.setIcon(IconOf(r));
@@ -69,11 +75,10 @@ int RunBox(QWidget* owner, const CBoxRequest& r) {
     if (id == r.defaultButton) box.setDefaultButton(b);
     if (id == r.escapeButton) escape = b;
   }
-  // Without an Escape button in the set, Escape must not close the box.
   box.setEscapeButton(escape);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
-  if (!clicked) return r.escapeButton ? r.escapeButton : r.defaultButton;
+  if (!clicked) return r.escapeButton;
   return clicked->property("korvAnswer").toInt();
 }
 

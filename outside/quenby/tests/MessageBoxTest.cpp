@@ -122,8 +122,8 @@ TEST(BoxButtons, ButtonSetsDefaultsAndEscape) {
   const Case cases[] = {
       {MB_OK, {IDOK}, IDOK, IDOK},
       {MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
-      {MB_YESNO | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, 0},
-      {MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, 0},
+      {MB_YESNO | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, IDNO},
+      {MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, IDNO},
       {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, IDYES, IDCANCEL},
       {MB_YESNOCANCEL | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, IDCANCEL, IDCANCEL},
       {MB_OK | MB_DEFBUTTON2, {IDOK}, IDOK, IDOK},  // past the last button: the first
@@ -153,13 +153,15 @@ TEST(RealBox, EnterPressesTheSecondButtonWhenItIsTheDefault) {
   EXPECT_TRUE(texts.contains(FromCp932(*CMessageTable::LibraryText(803))));
 }
 
-TEST(RealBox, EscapeCancelsAYesNoCancelBox) {
-  QTimer::singleShot(0, [] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
-    QTest::keyClick(box, Qt::Key_Escape);
-  });
-  EXPECT_EQ(VAVARaraze(nullptr).WarnMessageBox(851, MB_YESNOCANCEL), IDCANCEL);
+TEST(RealBox, EscapeAnswersCancelOrElseNo) {
+  for (const auto& [type, expected] : {std::pair{MB_YESNOCANCEL, IDCANCEL}, std::pair{MB_YESNO, IDNO}}) {
+    QTimer::singleShot(0, [] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(VAVARaraze(nullptr).WarnMessageBox(851, type), expected) << type;
+  }
 }
 
 }  // namespace
