@@ -17,7 +17,8 @@ UINT CMessageWindow::SetDbProtectMessage() {
   return id;
 }
 
-CMessageWindow::CMessageWindow(QObject* parent) : QObject(parent) {
+CMessageWindow::CMessageWindow(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("Korvastel"));
   m_router.On(ProxyInMessage(), [this](WPARAM, LPARAM) -> LRESULT {
     if (m_exchangeOpen.exchange(true)) return kProxyRefused;
     emit exchangeBegun();
@@ -41,5 +42,5 @@ CMessageWindow::CMessageWindow(QObject* parent) : QObject(parent) {
 
 bool CMessageWindow::event(QEvent* e) {
   if (m_router.Dispatch(e)) return true;
-  return QObject::event(e);
+  return QWidget::event(e);
 }

@@ -12,17 +12,19 @@
 //                       number of anniversaries, or the window kind and
 //                       record id of the one line read, or 0 and the id of
 //                       the last record. Handed on as recordsReceived.
-// Messages may come from any thread; they are handled on this object's.
+// Messages may come from any thread; they are handled on this window's.
+// The window is never shown; it is also the parent and centring reference of
+// windows that belong to no module window (the duplicate check's).
 #include "WindowMessages.h"
 
-#include <QObject>
+#include <QWidget>
 
 #include <atomic>
 
-class CMessageWindow : public QObject {
+class CMessageWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit CMessageWindow(QObject* parent = nullptr);
+  explicit CMessageWindow(QWidget* parent = nullptr);
 
   bool IsExchangeOpen() const { return m_exchangeOpen; }
   bool IsDbProtected() const { return m_dbProtected; }

@@ -5,6 +5,9 @@
 #include "PIMFont.h"
 #include "PIMTime.h"
 
+#include <QApplication>
+#include <QThread>
+
 namespace {
 
 constexpr const char* kSection = "Quenby";
@@ -121,6 +124,15 @@ COLORREF CQuenbyApp::GetAddressBaseColor(int kind) const {
 
 CMessageWindow* CQuenbyApp::GetMessageWnd() {
   std::lock_guard lock(m_mutex);
-  if (!m_messageWindow) m_messageWindow = new CMessageWindow(this);
+  if (m_messageWindow) return m_messageWindow;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app || QThread::currentThread() != app->thread()) return nullptr;
+  m_messageWindow = new CMessageWindow;
+  // A widget must go before the application object does.
+  connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+    std::lock_guard quitLock(m_mutex);
+    delete m_messageWindow;
+    m_messageWindow = nullptr;
+  });
   return m_messageWindow;
 }

@@ -96,7 +96,9 @@ class CQuenbyApp : public QObject {
   bool WriteProfileString(const char* section, const char* key, const std::string& value);
 
   // The window that receives the organizer link's bracket messages
-  // ("RID_PROXYIN", "RID_PROXYOUT", "RID_SETDBPROTECT") and MsgId[48].
+  // ("RID_PROXYIN", "RID_PROXYOUT", "RID_SETDBPROTECT") and MsgId[48];
+  // made at the first call on the application's thread, null in a process
+  // without windows. It goes when the application quits.
   CMessageWindow* GetMessageWnd();
 
  signals:
@@ -109,7 +111,7 @@ class CQuenbyApp : public QObject {
   int64_t m_currentDate = 0;  // 0 = unset
   std::unique_ptr<CFont> m_fonts[3];
   std::unique_ptr<CPalette> m_palette;
-  CMessageWindow* m_messageWindow = nullptr;  // a child of this object
+  CMessageWindow* m_messageWindow = nullptr;
 };
 
 // The one application object of the process, made at the first call.
