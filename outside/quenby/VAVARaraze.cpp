@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "MessageTable.h"
 #include "NumberedBox.h"
+#include "TextBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -82,9 +83,15 @@ int RunBox(QWidget* owner, const CBoxRequest& r) {
   return clicked->property("korvAnswer").toInt();
 }
 
-// Installs these boxes as every layer's numbered boxes when the library loads.
+// Installs these boxes as every layer's numbered and text boxes when the
+// library loads.
 [[maybe_unused]] const bool installed = [] {
   SetNumberedBoxFunction([](QWidget* parent, int number) { return VAVARaraze(parent).WarnMessageBox(number, MB_OK); });
+  SetTextBoxFunction([](QWidget* parent, const std::string& text, UINT type) {
+    // A plain OK box informs; a box with a choice or an icon warns.
+    if (type == MB_OK) return VAVARaraze(parent).TmpInfoMessageBox(text);
+    return VAVARaraze(parent).TmpWarnMessageBox(text, type);
+  });
   return true;
 }();
 

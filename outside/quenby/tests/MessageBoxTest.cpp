@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "MessageTable.h"
 #include "NumberedBox.h"
+#include "TextBox.h"
 #include "VAVARaraze.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,19 @@ TEST_F(AnsweringBoxes, TheNumberedBoxHookShowsTheLibrarysText) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].number, 2003);
   EXPECT_EQ(asked[0].text, Sjis("ウィンドウを開けませんでした。"));
+}
+
+TEST_F(AnsweringBoxes, TheTextBoxHookShowsTheCallersText) {
+  // What a record cache shows when it cannot build its data.
+  const std::string text = Sjis("メモの情報作成ができません。");
+  answer = IDOK;
+  EXPECT_EQ(ShowTextBox(nullptr, text), IDOK);
+  answer = IDNO;
+  EXPECT_EQ(ShowTextBox(nullptr, text, MB_YESNO), IDNO);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].text, text);
+  EXPECT_EQ(asked[0].kind, BoxKind::Info);
+  EXPECT_EQ(asked[1].buttons, (std::vector<int>{IDYES, IDNO}));
 }
 
 TEST(BoxButtons, ButtonSetsDefaultsAndEscape) {
