@@ -5,7 +5,7 @@
 #include "CodePage.h"
 
 bool CULDAEngine::GetAllDBID(int32_t* ids, int32_t* count) {
-  if (!count || !d->store) return false;
+  if (!count || d->StoreStatus() != ENG_OK) return false;
   std::vector<int32_t> all;
   {
     std::lock_guard lock(d->store->Mutex());
@@ -24,7 +24,7 @@ bool CULDAEngine::GetAllDBID(int32_t* ids, int32_t* count) {
 }
 
 bool CULDAEngine::SetDBName(int32_t db, const char* name) {
-  if (!name || !*name || !d->store) return false;
+  if (!name || !*name || d->StoreStatus() != ENG_OK) return false;
   {
     std::lock_guard lock(d->store->Mutex());
     if (!d->store->Catalogue().SetName(db, name)) return false;
@@ -35,7 +35,7 @@ bool CULDAEngine::SetDBName(int32_t db, const char* name) {
 
 bool CULDAEngine::GetDBName(int32_t db, std::string& out) {
   out.clear();
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   const auto entry = d->store->Catalogue().Entry(db);
   if (!entry) return false;
@@ -44,13 +44,13 @@ bool CULDAEngine::GetDBName(int32_t db, std::string& out) {
 }
 
 bool CULDAEngine::SetDefaultDBID(int32_t db) {
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   return d->store->Catalogue().Entry(db) && d->store->Catalogue().SetDefaultId(db);
 }
 
 bool CULDAEngine::GetDefaultDBID(int32_t* db) {
-  if (!db || !d->store) return false;
+  if (!db || d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   const auto id = d->store->Catalogue().DefaultId();
   if (!id || !d->store->Catalogue().Entry(*id)) return false;
@@ -59,7 +59,7 @@ bool CULDAEngine::GetDefaultDBID(int32_t* db) {
 }
 
 bool CULDAEngine::SetDBColor(int32_t db, int32_t colour) {
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   {
     std::lock_guard lock(d->store->Mutex());
     if (!d->store->Catalogue().SetColour(db, colour)) return false;
@@ -69,7 +69,7 @@ bool CULDAEngine::SetDBColor(int32_t db, int32_t colour) {
 }
 
 int32_t CULDAEngine::GetDBColor(int32_t db, int32_t* colour) {
-  if (!colour || !d->store) return 0;
+  if (!colour || d->StoreStatus() != ENG_OK) return 0;
   std::lock_guard lock(d->store->Mutex());
   const auto entry = d->store->Catalogue().Entry(db);
   if (!entry) return 0;
@@ -89,7 +89,7 @@ bool CULDAEngine::GetDBLocation(int32_t db, int32_t kind, std::string& out) {
 
 bool CULDAEngine::SetDBID(const char* text, int32_t* id) {
   // The text names a database: its id in decimal digits, or its name.
-  if (!text || !id || !d->store) return false;
+  if (!text || !id || d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   CCatalogue& catalogue = d->store->Catalogue();
   if (const auto number = ParseDecimal(text); number && std::to_string(*number) == text && catalogue.Entry(*number)) {

@@ -2,6 +2,8 @@
 // and restore, locks, passwords, versions (methods 1-25, 53).
 #include "EngineImpl.h"
 
+#include "EngineLog.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -72,7 +74,7 @@ int32_t CULDAEngine::LockOpen(int32_t db, int16_t* scratch) {
 }
 
 int32_t CULDAEngine::Close(int32_t db) {
-  if (!d->store) return ENGERR_IO;
+  if (const int32_t s = d->StoreStatus(); s != ENG_OK) return s;
   std::lock_guard lock(d->store->Mutex());
   if (!d->store->Catalogue().Entry(db)) return ENGERR_NODB;
   d->store->UnlockDatabase(db, d.get());
@@ -80,44 +82,70 @@ int32_t CULDAEngine::Close(int32_t db) {
 }
 
 int32_t CULDAEngine::Create(const char* name, int32_t* newDb) {
+  const int32_t status = CreatePending(name, newDb);
+  if (status != ENG_OK) return status;
+  const int32_t listed = FinishCreate(*newDb);
+  if (listed != ENG_OK) *newDb = 0;
+  return listed;
+}
+
+int32_t CULDAEngine::CreatePending(const char* name, int32_t* newDb) {
   if (!name || !newDb) return ENGERR_BADARG;
   *newDb = 0;
   if (!*name) return ENGERR_NAME;
-  if (!d->store) return ENGERR_IO;
+  if (const int32_t s = d->StoreStatus(); s != ENG_OK) return s;
   std::lock_guard lock(d->store->Mutex());
+  CCatalogue& catalogue = d->store->Catalogue();
   int32_t id = 0;
-  if (!d->store->Catalogue().Add(name, &id)) return ENGERR_IO;
-  const int32_t status = d->store->CreateDatabase(id);
+  int lockFd = -1;
+  if (!catalogue.AddPending(name, &id, &lockFd)) return catalogue.FailureStatus();
+  const int32_t status = d->store->CreateDatabase(id, name);
   if (status != ENG_OK) {
-    d->store->Catalogue().Remove(id);
+    d->store->RemoveFiles(id);
+    catalogue.Remove(id);
+    ::close(lockFd);
     return status;
   }
+  d->creating[id] = lockFd;
   *newDb = id;
   return ENG_OK;
 }
 
+int32_t CULDAEngine::FinishCreate(int32_t db) {
+  const auto it = d->creating.find(db);
+  if (it == d->creating.end()) return ENGERR_NODB;  // not one this instance is creating
+  const int lockFd = it->second;
+  d->creating.erase(it);
+  std::lock_guard lock(d->store->Mutex());
+  // On failure the entry stays pending with nobody holding it: the next
+  // start removes it.
+  return d->store->Catalogue().List(db, lockFd) ? ENG_OK : d->store->Catalogue().FailureStatus();
+}
+
 int32_t CULDAEngine::Delete(int32_t db) {
-  if (!d->store) return ENGERR_IO;
-  std::shared_ptr<CDatabaseFile> file;
-  std::string path, documents, backup;
+  if (const int32_t s = d->StoreStatus(); s != ENG_OK) return s;
   {
     std::lock_guard lock(d->store->Mutex());
-    if (!d->store->Catalogue().Entry(db)) return ENGERR_NODB;
+    CCatalogue& catalogue = d->store->Catalogue();
+    if (!catalogue.Entry(db)) return catalogue.Failed() ? catalogue.FailureStatus() : ENGERR_NODB;
     if (d->store->OpenCount(db) > 0 || d->store->DatabaseLockedByOther(db, d.get())) return ENGERR_BUSY;
-    if (!d->store->Catalogue().Remove(db)) return ENGERR_IO;
-    file = d->store->Forget(db);
-    path = d->store->DatabasePath(db);
-    documents = d->store->DocumentFolder(db);
-    backup = d->store->BackupPath(db);
+    if (!catalogue.Remove(db)) return catalogue.FailureStatus();
+    d->store->Forget(db);
     while (d->store->UnlockDatabase(db, d.get())) {
     }
   }
-  if (file) {
-    std::lock_guard dbLock(file->Mutex());
-    file->Close();
+  if (auto it = d->files.find(db); it != d->files.end()) {
+    {
+      std::lock_guard dbLock(it->second->Mutex());
+      it->second->Close();
+    }
+    d->files.erase(it);
   }
-  for (const std::string& p : {path, path + "-wal", path + "-shm", backup}) ::unlink(p.c_str());
-  ::rmdir(documents.c_str());  // only when empty: the user's documents are never deleted here
+  d->store->RemoveFiles(db);
+  if (auto it = d->creating.find(db); it != d->creating.end()) {
+    ::close(it->second);
+    d->creating.erase(it);
+  }
   d->folderIdArrays.erase(db);
   return ENG_OK;
 }
@@ -159,6 +187,7 @@ int32_t CULDAEngine::DBRestore(int32_t db) {
   sqlite3_close(backup);
   call->ForgetFolders();
   call->Touch();
+  if (!ok) qCWarning(lcEngine) << "restoring database" << db << "failed:" << sqlite3_errmsg(call->Sql().Handle());
   return ok ? ENG_OK : ENGERR_IO;
 }
 
@@ -174,7 +203,7 @@ int32_t CULDAEngine::CheckRestore(int32_t db) { return Open(db, nullptr); }
 
 bool CULDAEngine::GetBackupDate(int32_t db, std::string& out) {
   out.clear();
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   const auto entry = d->store->Catalogue().Entry(db);
   if (!entry || entry->backup.empty()) return false;
@@ -183,13 +212,13 @@ bool CULDAEngine::GetBackupDate(int32_t db, std::string& out) {
 }
 
 bool CULDAEngine::DBLock(int32_t db) {
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   return d->store->Catalogue().Entry(db) && d->store->LockDatabase(db, d.get());
 }
 
 bool CULDAEngine::DBUnLock(int32_t db) {
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   return d->store->UnlockDatabase(db, d.get());
 }
@@ -198,7 +227,8 @@ int32_t CULDAEngine::Impl::SetMeta(int32_t db, const char* key, std::string_view
   int32_t status = ENG_OK;
   auto call = Db(db, &status);
   if (!call) return status;
-  if (!call->WriteAtomically([&] { return call->SetMeta(key, std::string(value)); })) return ENGERR_IO;
+  if (!call->WriteAtomically([&] { return call->SetMeta(key, std::string(value)); }))
+    return call->Sql().FailureStatus();
   return ENG_OK;
 }
 
