@@ -358,11 +358,13 @@ std::vector<int32_t> CDatabaseFile::FoldersOf(int32_t rec) {
   return folders;
 }
 
-std::vector<int32_t> CDatabaseFile::MembersOf(int32_t folder) {
+std::vector<int32_t> CDatabaseFile::MembersOf(int32_t folder, bool* ok) {
   std::vector<int32_t> recs;
-  ScanFolder(folder, false, [&](int32_t rec, int64_t, int64_t, std::optional<std::string_view>, std::string_view) {
-    recs.push_back(rec);
-  });
+  const bool done =
+      ScanFolder(folder, false, [&](int32_t rec, int64_t, int64_t, std::optional<std::string_view>, std::string_view) {
+        recs.push_back(rec);
+      });
+  if (ok) *ok = done;
   return recs;
 }
 
@@ -388,6 +390,7 @@ bool CDatabaseFile::AddReference(int32_t folder, int32_t rec, bool* changed) {
   int32_t home = 0;
   if (!Body(rec, &home)) return false;
   if (IsMember(folder, rec, home)) return true;
+  if (m_sql.LastError() != 0) return false;  // the look failed: nothing known
   // The reference sorts after every record created so far.
   CSqlStatement* st = m_sql.Prepare(
       "INSERT INTO members(folder, rec, seq) VALUES(?1, ?2,"

@@ -151,7 +151,7 @@ class CDatabaseFile {
   bool IsMember(int32_t folder, int32_t rec);
   bool IsMember(int32_t folder, int32_t rec, int32_t home);  // home already known
   std::vector<int32_t> FoldersOf(int32_t rec);
-  std::vector<int32_t> MembersOf(int32_t folder);  // unordered
+  std::vector<int32_t> MembersOf(int32_t folder, bool* ok = nullptr);  // unordered; *ok false: the read failed
   int32_t MemberCount(int32_t folder);
   // References. Adding what the folder holds already, or removing what it
   // does not hold as a reference (a stored or derived member included), does

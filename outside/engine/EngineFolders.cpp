@@ -60,14 +60,21 @@ int32_t CULDAEngine::FukuroDelete(int32_t db, int32_t folder) {
   CDatabaseFile::CWriteScope scope(file);
   if (!scope.Ok()) return file.Sql().FailureStatus();
   std::vector<int32_t> stored;
-  for (int32_t rec : file.MembersOf(folder)) {
+  bool read = false;
+  const std::vector<int32_t> members = file.MembersOf(folder, &read);
+  if (!read) return file.Sql().FailureStatus();
+  for (int32_t rec : members) {
     int32_t home = 0;
-    if (file.Body(rec, &home) && home == folder) stored.push_back(rec);
+    const bool found = file.Body(rec, &home).has_value();
+    if (file.Sql().LastError() != 0) return file.Sql().FailureStatus();
+    if (found && home == folder) stored.push_back(rec);
   }
   if (!file.RemoveFolderReferences(folder)) return file.Sql().FailureStatus();
   for (int32_t rec : stored) {
     if (!file.SetHome(rec, 0)) return file.Sql().FailureStatus();
-    if (file.FoldersOf(rec).empty()) orphans.push_back(rec);
+    const bool held = !file.FoldersOf(rec).empty();
+    if (file.Sql().LastError() != 0) return file.Sql().FailureStatus();
+    if (!held) orphans.push_back(rec);
   }
   for (int32_t rec : orphans) {
     const auto body = file.Body(rec);  // through the trash: its id stays taken

@@ -154,8 +154,10 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
   for (int32_t id : ids) {
     int32_t home = 0;
     const auto body = db.Body(id, &home);
+    if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
     if (!body) continue;  // named twice
     CGone g{id, db.FoldersOf(id)};
+    if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
     if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllReferences(id) || !db.DeleteRecordRow(id))
       return db.Sql().FailureStatus();
     NotePreference(*body);
