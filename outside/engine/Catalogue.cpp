@@ -4,6 +4,7 @@
 #include "EngineLog.h"
 #include "EngineStatus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -215,9 +216,29 @@ void CCatalogue::RemoveAbandoned() {
       continue;
     }
     qCWarning(lcEngine) << "database" << id << "was left half created; removed";
-    for (const char* ext : {".udb", ".udb-wal", ".udb-shm"}) ::unlink(PathOf(id, ext).c_str());
+    for (const char* ext : {".udb", ".udb-wal", ".udb-shm", ".udb-journal"}) ::unlink(PathOf(id, ext).c_str());
     ::rmdir(PathOf(id, ".doc").c_str());  // empty: nothing was stored in it yet
     Remove(id);  // the lock file goes too; our lock with the descriptor
+    ::close(fd);
+  }
+  // A creator that died before its entry was committed leaves a lock file
+  // and no entry (the id is then taken again by the next creation).
+  DIR* dir = ::opendir(m_folder.c_str());
+  if (!dir) return;
+  std::vector<int32_t> strays;
+  while (dirent* e = ::readdir(dir)) {
+    int id = 0;
+    char tail[8] = {};
+    const std::string name = e->d_name;
+    if (name.size() == 17 && std::sscanf(name.c_str(), "KRV%10d%4s", &id, tail) == 2 && std::string(tail) == ".new" &&
+        id > 0 && std::find(pending.begin(), pending.end(), id) == pending.end())
+      strays.push_back(id);
+  }
+  ::closedir(dir);
+  for (int32_t id : strays) {
+    const int fd = ::open(PathOf(id, ".new").c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !Entry(id)) ::unlink(PathOf(id, ".new").c_str());
     ::close(fd);
   }
 }

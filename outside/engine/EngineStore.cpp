@@ -76,7 +76,8 @@ void CEngineStore::Forget(int32_t db) {
 
 void CEngineStore::RemoveFiles(int32_t db) const {
   const std::string path = DatabasePath(db);
-  for (const std::string& p : {path, path + "-wal", path + "-shm", BackupPath(db)}) ::unlink(p.c_str());
+  for (const std::string& p : {path, path + "-wal", path + "-shm", path + "-journal", BackupPath(db)})
+    ::unlink(p.c_str());
   ::rmdir(DocumentFolder(db).c_str());
 }
 

@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -19,7 +20,7 @@ namespace {
 // The seam's state: counts since the last Clear and the armed positions
 // (0: unarmed). g_armed keeps the unarmed path to one load.
 std::atomic<bool> g_armed{false};
-std::atomic<int64_t> g_statements{0}, g_commits{0}, g_failStatementAt{0}, g_failCommitAt{0};
+std::atomic<int64_t> g_statements{0}, g_commits{0}, g_failStatementAt{0}, g_failCommitAt{0}, g_crashAt{0};
 std::atomic<int> g_busyTimeout{5000};
 
 // True when this run of a statement is the one armed to fail.
@@ -27,6 +28,7 @@ bool InjectedFailure(bool isCommit) {
   if (!g_armed.load(std::memory_order_relaxed)) return false;
   const int64_t n = ++g_statements;
   const int64_t c = isCommit ? ++g_commits : 0;
+  if (n == g_crashAt.load()) ::kill(::getpid(), SIGKILL);
   return n == g_failStatementAt.load() || (isCommit && c == g_failCommitAt.load());
 }
 
@@ -45,7 +47,12 @@ void FailCommit(int64_t n) {
   g_failCommitAt = n > 0 ? g_commits.load() + n : 0;
   g_armed = true;
 }
+void CrashStatement(int64_t n) {
+  g_crashAt = n > 0 ? g_statements.load() + n : 0;
+  g_armed = true;
+}
 void Clear() {
+  g_crashAt = 0;
   g_failStatementAt = 0;
   g_failCommitAt = 0;
   g_statements = 0;
@@ -193,9 +200,18 @@ void CSqlConnection::NoteFailure(int code, std::string_view sql) {
 }
 
 bool CSqlConnection::MakeDurable() {
-  CSqlStatement* st = Prepare("PRAGMA journal_mode=WAL");
-  if (!st || !st->Step() || st->Text(0) != "wal") return false;
-  st->Run();
+  // Switching a new file to WAL answers busy without waiting while another
+  // process is at the same step: wait here, as the busy handler would.
+  for (int waited = 0;; waited += 10) {
+    CSqlStatement* st = Prepare("PRAGMA journal_mode=WAL");
+    if (!st) return false;
+    const bool stepped = st->Step();
+    const std::string mode = stepped ? st->Text(0) : std::string();
+    st->Run();
+    if (mode == "wal") break;
+    if (stepped || FailureStatus() != ENGERR_BUSY || waited >= g_busyTimeout.load()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   // Savepoint journals in memory, and a small page cache: every engine
   // instance has a connection of its own, and a window's reads need little.
   // A batch raises it for its time (CDatabaseFile::BeginBatch).

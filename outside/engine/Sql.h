@@ -10,7 +10,8 @@
 // broken one (FailureStatus()).
 //
 // Fault injection. SqlFaults arms a failure of the Nth statement run from now
-// (any connection of the process), or of the Nth commit (COMMIT or RELEASE).
+// (any connection of the process), or of the Nth commit (COMMIT or RELEASE),
+// or a crash (SIGKILL) at the Nth statement.
 // The failing statement does not reach SQLite: it answers as an I/O error
 // would, and callers take their failure paths. Unarmed, the seam costs one
 // relaxed atomic load per statement.
@@ -34,7 +35,10 @@ namespace SqlFaults {
 ULDAENGINE_EXPORT void FailStatement(int64_t n);
 // The nth commit (COMMIT or RELEASE) from now fails; 0 disarms.
 ULDAENGINE_EXPORT void FailCommit(int64_t n);
-// Disarms both and restarts the counts.
+// At the nth statement from now the process kills itself (SIGKILL), as a
+// crash or power loss would stop it there; 0 disarms. For forked test children.
+ULDAENGINE_EXPORT void CrashStatement(int64_t n);
+// Disarms all and restarts the counts.
 ULDAENGINE_EXPORT void Clear();
 // Statements and commits run since the last Clear (to size a table of cases).
 ULDAENGINE_EXPORT int64_t Statements();
