@@ -3,6 +3,7 @@
 #include "EngineImpl.h"
 
 #include "CodePage.h"
+#include "EngineLog.h"
 
 bool CULDAEngine::GetAllDBID(int32_t* ids, int32_t* count) {
   if (!count || d->StoreStatus() != ENG_OK) return false;
@@ -29,6 +30,11 @@ bool CULDAEngine::SetDBName(int32_t db, const char* name) {
     std::lock_guard lock(d->store->Mutex());
     if (!d->store->Catalogue().SetName(db, name)) return false;
   }
+  // The file keeps its name too, for a catalogue rebuilt from the files; the
+  // catalogue's name is the one in use, so a failure here is only logged.
+  int32_t status = ENG_OK;
+  if (auto call = d->Db(db, &status); !call || !call->WriteAtomically([&] { return call->SetMeta("name", name); }))
+    qCWarning(lcEngine) << "database" << db << "keeps its old name inside its file; status" << status;
   d->store->Notices().NotifyAllOwners("ULDA_ON_ADVISE_DBNAME");
   return true;
 }
