@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-struct CULDAEngine::Impl {
+struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   // One open folder of this instance: its nested opens (true for a lock-open)
   // and its read position.
   struct COpenFolder {
