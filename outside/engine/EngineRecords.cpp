@@ -2,6 +2,7 @@
 #include "EngineImpl.h"
 
 #include "DateKey.h"
+#include "EngineAssert.h"
 
 #include <cstdio>
 #include <ctime>
@@ -85,6 +86,9 @@ int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
     auto handedRecord = CHandedRecord::FromBody(body);
     if (!handedRecord) return ENGERR_CORRUPT;
     *out = handedRecord->Record();
+    // A record's memory is the caller's from here to its ReleaseTip: never
+    // handed out twice at once.
+    ENGINE_ASSERT(handed.count(*out) == 0);
     handed.emplace(*out, std::move(*handedRecord));
     return ENG_OK;
   }
@@ -92,6 +96,7 @@ int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
   if (!node.mapped().LayOut(body)) return ENGERR_CORRUPT;  // the node stays spare
   *out = node.mapped().Record();
   node.key() = *out;
+  ENGINE_ASSERT(handed.count(*out) == 0);
   handed.insert(std::move(node));
   spareHanded.pop_back();
   return ENG_OK;

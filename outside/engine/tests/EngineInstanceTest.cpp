@@ -5,6 +5,9 @@
 #include "EngineTestRecord.h"
 #include "Sql.h"
 #include "ULDAEngine.h"
+#include "WindowMessages.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -183,6 +186,64 @@ TEST_F(EngineInstances, DeleteReachesOtherInstancesConnections) {
   ASSERT_EQ(a.Delete(m_db), ENG_OK);
   EXPECT_EQ(PutTip(b, m_db, 0x300B, "again"), ENGERR_NODB);
   EXPECT_NE(::access(m_file.c_str(), F_OK), 0);
+}
+
+// A window that reads each record it is told of through its own instance,
+// at the moment the notice arrives.
+class CReadingReceiver : public QObject {
+ public:
+  CReadingReceiver(CULDAEngine& engine, int32_t db) : m_engine(engine), m_db(db) {}
+  bool event(QEvent* e) override {
+    if (e->type() != CWinMessageEvent::eventType()) return QObject::event(e);
+    auto* m = static_cast<CWinMessageEvent*>(e);
+    if (m->message() != RegisterWindowMessage("ULDA_ON_ADVISE_DATA")) return true;
+    for (const CChkItem* item : *reinterpret_cast<const CTipIDList*>(m->lParam())) {
+      ++told;
+      if (ReadById(m_engine, m_db, item->m_tipId)) ++found;
+    }
+    m_engine.FreeAdviseData(static_cast<int32_t>(m->wParam()));
+    return true;
+  }
+  int told = 0, found = 0;
+
+ private:
+  CULDAEngine& m_engine;
+  int32_t m_db;
+};
+
+// Notices handed on while the batch is open wait for its commit (until then
+// no other instance could read what they name), and go with a failed one.
+TEST_F(EngineInstances, NoticesOfABatchGoOutWhenItCommits) {
+  static int argc = 1;
+  static char name[] = "uldaengine_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  CULDAEngine reader, writer;
+  CReadingReceiver window(reader, m_db);
+  ASSERT_EQ(reader.Init(&window), ENG_OK);
+  CTipIDList registration;
+  CChkItem folder(m_db, 0x300B, 0);
+  registration.Add(&folder);
+  ASSERT_EQ(reader.SetAdviseData(&registration), ENG_OK);
+
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failed commit" : "commit");
+    window.told = window.found = 0;
+    ASSERT_EQ(writer.FukuroLockOpen(m_db, 0x300B), ENG_OK);
+    ASSERT_EQ(PutTip(writer, m_db, 0x300B, "noticed"), ENG_OK);
+    ASSERT_EQ(writer.BeginAdviseData(), ENG_OK);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.told, 0) << "told of a write nobody can read yet";
+    SqlFaults::Clear();
+    if (fail) SqlFaults::FailCommit(1);
+    EXPECT_EQ(writer.FukuroClose(m_db, 0x300B) == ENG_OK, !fail);
+    SqlFaults::Clear();
+    ASSERT_EQ(writer.BeginAdviseData(), ENG_OK);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.told, fail ? 0 : 1);
+    EXPECT_EQ(window.found, window.told);
+  }
+  reader.DelAdviseData(&registration);
 }
 
 }  // namespace
