@@ -1,7 +1,8 @@
 #pragma once
 // The record engine: every record of the user lives here. One instance per
-// database object; all instances of the process share the catalogue and the
-// database files under the suite's data folder.
+// database object; the instances of the process share the catalogue under
+// the suite's data folder, and each has a connection of its own to each
+// database file it uses (ULDAEngine.cpp).
 //
 // The methods are the engine's 81 dispatch methods, under their names and in
 // their argument order. Conventions:
