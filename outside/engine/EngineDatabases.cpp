@@ -25,16 +25,29 @@ void PutVersion(uint8_t* block148, int32_t major, int32_t minor) {
   std::memcpy(block148 + 8, &minor, 4);
 }
 
-// Copies one database into another through SQLite's backup API.
-bool CopyPages(sqlite3* from, sqlite3* to) {
+// Copies one database into another through SQLite's backup API: ENG_OK,
+// ENGERR_BUSY when another connection keeps a lock past the busy time-out,
+// ENGERR_IO otherwise.
+int32_t CopyPages(sqlite3* from, sqlite3* to) {
   sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-  if (!backup) return false;
+  if (!backup) {
+    qCWarning(lcEngine) << "copying a database cannot start:" << sqlite3_errmsg(to);
+    return (sqlite3_errcode(to) & 0xFF) == SQLITE_BUSY ? ENGERR_BUSY : ENGERR_IO;
+  }
   int rc;
+  int waited = 0;
   do {
     rc = sqlite3_backup_step(backup, -1);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(10);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+      if (waited >= CSqlConnection::BusyTimeout()) break;
+      sqlite3_sleep(10);
+      waited += 10;
+    }
   } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-  return sqlite3_backup_finish(backup) == SQLITE_OK && rc == SQLITE_DONE;
+  const int finished = sqlite3_backup_finish(backup);
+  if (rc == SQLITE_DONE && finished == SQLITE_OK) return ENG_OK;
+  qCWarning(lcEngine) << "copying a database failed:" << sqlite3_errstr(rc == SQLITE_DONE ? finished : rc);
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? ENGERR_BUSY : ENGERR_IO;
 }
 
 bool SyncFile(const std::string& path) {
@@ -46,17 +59,18 @@ bool SyncFile(const std::string& path) {
 }
 
 // Writes the backup beside its final name and renames it over the old one.
-bool WriteBackup(sqlite3* live, const std::string& path) {
+int32_t WriteBackup(sqlite3* live, const std::string& path) {
   const std::string temp = path + ".new";
   ::unlink(temp.c_str());
-  if (!EnsurePrivateFile(temp)) return false;
+  if (!EnsurePrivateFile(temp)) return ENGERR_IO;
   sqlite3* out = nullptr;
-  bool ok = sqlite3_open_v2(temp.c_str(), &out, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            CopyPages(live, out);
-  if (out) ok = sqlite3_close(out) == SQLITE_OK && ok;
-  ok = ok && SyncFile(temp) && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  int32_t status = sqlite3_open_v2(temp.c_str(), &out, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                       ? CopyPages(live, out)
+                       : ENGERR_IO;
+  if (out && sqlite3_close(out) != SQLITE_OK && status == ENG_OK) status = ENGERR_IO;
+  if (status == ENG_OK && !(SyncFile(temp) && ::rename(temp.c_str(), path.c_str()) == 0)) status = ENGERR_IO;
+  if (status != ENG_OK) ::unlink(temp.c_str());
+  return status;
 }
 }  // namespace
 
@@ -76,7 +90,8 @@ int32_t CULDAEngine::LockOpen(int32_t db, int16_t* scratch) {
 int32_t CULDAEngine::Close(int32_t db) {
   if (const int32_t s = d->StoreStatus(); s != ENG_OK) return s;
   std::lock_guard lock(d->store->Mutex());
-  if (!d->store->Catalogue().Entry(db)) return ENGERR_NODB;
+  CCatalogue& catalogue = d->store->Catalogue();
+  if (!catalogue.Entry(db)) return catalogue.Failed() ? catalogue.FailureStatus() : ENGERR_NODB;
   d->store->UnlockDatabase(db, d.get());
   return ENG_OK;
 }
@@ -162,9 +177,10 @@ int32_t CULDAEngine::DBBackup(int32_t db) {
   auto call = d->Db(db, &status);
   if (!call) return status;
   if (call->InBatch()) return ENGERR_BUSY;  // a batch has not committed yet
-  if (!WriteBackup(call->Sql().Handle(), d->store->BackupPath(db))) return ENGERR_IO;
+  if (const int32_t written = WriteBackup(call->Sql().Handle(), d->store->BackupPath(db)); written != ENG_OK)
+    return written;
   std::lock_guard lock(d->store->Mutex());
-  return d->store->Catalogue().SetBackup(db, LocalNow14()) ? ENG_OK : ENGERR_IO;
+  return d->store->Catalogue().SetBackup(db, LocalNow14()) ? ENG_OK : d->store->Catalogue().FailureStatus();
 }
 
 int32_t CULDAEngine::DBRestore(int32_t db) {
@@ -183,12 +199,11 @@ int32_t CULDAEngine::DBRestore(int32_t db) {
     sqlite3_close(backup);
     return ENGERR_NOBACKUP;
   }
-  const bool ok = CopyPages(backup, call->Sql().Handle());
+  const int32_t copied = CopyPages(backup, call->Sql().Handle());
   sqlite3_close(backup);
   call->ForgetFolders();
   call->Touch();
-  if (!ok) qCWarning(lcEngine) << "restoring database" << db << "failed:" << sqlite3_errmsg(call->Sql().Handle());
-  return ok ? ENG_OK : ENGERR_IO;
+  return copied;
 }
 
 // Mode 1 of the delete, application ids, backup flags and restore checks mean

@@ -161,9 +161,23 @@ TEST_F(HeldFiles, DatabaseHeldByAnotherProgramIsBusyNotDamaged) {
     ASSERT_EQ(maker.Create("held", &db), ENG_OK);
     ASSERT_TRUE(maker.GetDBLocation(db, 1, file));
   }
+  int32_t count = -1;
+  {
+    // Another program writing: a restore, which must write the whole file,
+    // gives up after the time-out.
+    CULDAEngine opened;
+    ASSERT_EQ(opened.DBBackup(db), ENG_OK);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(opened.DBRestore(db), ENGERR_BUSY);
+    EXPECT_EQ(opened.GetFukuroSize(db, 0x300B, &count), ENG_OK);  // reading goes on
+    sqlite3_close(writer);
+    EXPECT_EQ(opened.DBRestore(db), ENG_OK);
+  }
+  // Another program holding the file for itself alone.
   Hold(file);
   CULDAEngine engine;
-  int32_t count = -1;
   EXPECT_EQ(engine.GetFukuroSize(db, 0x300B, &count), ENGERR_BUSY);
   CTestRecord r = CTestRecord().Kind(0x501).Text("MEMO", "x");
   int32_t id = 0;
