@@ -8,6 +8,7 @@
 #include "Sql.h"
 #include "TestEnv.h"
 
+#include <chrono>
 #include <dirent.h>
 #include <random>
 #include <set>
@@ -95,14 +96,20 @@ TEST(CreateCrash, KilledAtEveryStatementLeavesNothingHalfMade) {
 
 TEST(CreateCrash, KilledAtRandomMomentsLeavesWholeDatabasesOnly) {
   EnsureApplication();
+  // Kills spread over one and a half times what a whole creation takes here
+  // (a sanitizer build is several times slower).
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(CreateInChild(0));
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const int spread = static_cast<int>(whole.count() * 3 / 2) + 1000;
   std::mt19937 random(20261214);
   size_t listed = 0;
   for (int round = 0; round < 25; ++round) {
-    CreateInChild(0, std::uniform_int_distribution<int>(0, 30000)(random));
+    CreateInChild(0, std::uniform_int_distribution<int>(0, spread)(random));
     ASSERT_NO_FATAL_FAILURE(ExpectOnlyWholeDatabases(&listed));
     if (HasFailure()) break;
   }
-  EXPECT_GT(listed, 0u) << "no creation ever finished: the kills came too early to show anything";
+  EXPECT_GT(listed, 1u) << "no creation ever finished: the kills came too early to show anything";
 }
 
 }  // namespace
