@@ -1,5 +1,6 @@
 #include "KitDatabases.h"
 
+#include "EngineFolderLock.h"
 #include "ULDAObj.h"
 
 #include <algorithm>
@@ -20,19 +21,20 @@ int32_t CKitDatabases::EnsureDefault(std::string* error) {
     if (error) *error = "The database engine cannot be started.";
     return 0;
   }
+  // The look for a database and the creation of the first one are one step:
+  // another suite starting at the same moment waits here, then finds ours.
+  const CEngineFolderLock firstStart;
   const std::vector<int32_t> ids = AllIds();
   if (ids.empty()) {
-    // First start in this data folder: a new database, seeded by the kit.
+    // First start in this data folder: a new database, seeded by the kit
+    // (whole or not at all).
     std::string name = DefaultName();
     int32_t db = 0;
     const int32_t status = m_obj->Create(name, &db);
-    if (db == 0) {
+    if (status != 0 || db == 0) {
       if (error) *error = "The first database cannot be created (status " + std::to_string(status) + ").";
       return 0;
     }
-    if (status != 0 && error)
-      *error = "The first database was created but not completely prepared (status " +
-               std::to_string(status) + ").";
     m_obj->SetDefaultDBID(db);
     return db;
   }

@@ -36,7 +36,8 @@ class CULDAObj {
   // ---- lifecycle
   // Creates the engine and hands it owner, the object that receives this
   // object's change notices (null: no notices). False when the engine cannot
-  // be made. When owner is destroyed first, the engine ends with it.
+  // be made or cannot work (its folder cannot be made, its catalogue is not
+  // ours). When owner is destroyed first, the engine ends with it.
   bool Init(QObject* owner);
   // Ends the engine; false when there was none.
   bool End();
@@ -46,8 +47,10 @@ class CULDAObj {
   int32_t LockOpen(int32_t db);
   int32_t Close(int32_t db);
   // Creates a database (its id in *db) and seeds it with its first records;
-  // the first non-zero status of the creation or of the seeding. The
-  // database stays created when the seeding fails.
+  // the first non-zero status of the creation or of the seeding. Whole or
+  // nothing: the database is listed only once seeded; when the seeding fails
+  // it is deleted again and *db is 0, and a crash on the way leaves nothing
+  // listed (the engine's next start removes what is left).
   int32_t Create(std::string& name, int32_t* db);
   // mode 0 engine Delete, 1 DeleteMode1, 2 DeleteMode1 then (only when it
   // answered 0) Delete; any other mode KITERR_BADARG without a call.

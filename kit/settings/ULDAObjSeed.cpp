@@ -2,8 +2,8 @@
 // engine made it: the national holidays as yearly anniversaries, the cabinet
 // list with its default cabinet of six boxes, the "Category" and "Free"
 // preference tables and the board record. Each step lock-opens its folder,
-// writes and closes; seeding stops at the first failing step, and what the
-// steps before it wrote stays.
+// writes and closes; seeding stops at the first failing step, and Create
+// then deletes the unlisted database: a database is seeded whole or not at all.
 #include "ULDAObj.h"
 
 #include "CabinetData.h"
@@ -72,9 +72,8 @@ std::string PreferenceTable(int entries, const std::vector<std::pair<int, std::s
 
 int32_t CULDAObj::SeedNewDatabase(int32_t db) {
   // Held around the steps, this open makes their writes one transaction:
-  // one commit for the new database instead of one per step. What a failed
-  // step leaves is the same: the engine's writes are each whole, and the
-  // steps before it commit with the last close.
+  // one commit for the new database instead of one per step. A failed step
+  // ends the seeding; Create deletes the database, still unlisted.
   const int32_t held = OpenOrLeaveClosed(db, FUKURO_ANNIVERSARY, true);
   int32_t status = RegistNationalHoliday(db);
   if (status == KIT_OK) status = FBCTipSet(db);
