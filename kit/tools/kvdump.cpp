@@ -11,6 +11,7 @@
 #include "FieldText.h"
 
 #include "Fukuro.h"
+#include "FukuroScope.h"
 #include "TipFieldTable.h"
 #include "ULDAObj.h"
 
@@ -123,11 +124,8 @@ int32_t DumpFolder(CULDAObj& obj, int32_t db, int32_t folder) {
   int32_t status = obj.GetFukuroSize(db, folder, &size);
   if (status != KIT_OK) return status;
   std::printf("folder %s: %d records\n", FolderTitle(obj, db, folder).c_str(), size);
-  status = obj.FukuroOpen(db, folder);
-  if (status != KIT_OK) {
-    if (status != KITERR_NOTOPENED) obj.FukuroClose(db, folder);  // only a 701 leaves nothing open
-    return status;
-  }
+  CFukuroScope open(obj, db, folder);
+  if (!open.IsOpen()) return open.Status();
   for (;;) {
     status = obj.ReadTip(db, folder, 1);
     int32_t id = 0;
@@ -135,7 +133,7 @@ int32_t DumpFolder(CULDAObj& obj, int32_t db, int32_t folder) {
     if (status != KIT_OK || id == 0) break;
     DumpRecord(obj);
   }
-  const int32_t closed = obj.FukuroClose(db, folder);
+  const int32_t closed = open.Close();
   return status != KIT_OK ? status : closed;
 }
 
