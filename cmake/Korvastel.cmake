@@ -115,3 +115,21 @@ function(korv_use_pch target)
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchStd.h)
   endif()
 endfunction()
+
+# korv_check_needed(<target> FORBID <name>...): a test, <target>.NeedsNoForbiddenLibrary,
+# that fails when the built shared library <target> needs one of the named
+# libraries (its dynamic section's NEEDED entries, read with readelf), e.g. a
+# widget-free library that must not pull in libQt6Widgets.
+function(korv_check_needed target)
+  cmake_parse_arguments(N "" "" "FORBID" ${ARGN})
+  if(CMAKE_READELF)
+    set(_readelf ${CMAKE_READELF})
+  else()
+    find_program(_readelf readelf REQUIRED)
+  endif()
+  list(JOIN N_FORBID "," _forbid)
+  add_test(NAME ${target}.NeedsNoForbiddenLibrary
+           COMMAND ${CMAKE_COMMAND} -DREADELF=${_readelf} -DLIB=$<TARGET_FILE:${target}>
+                   -DFORBIDDEN=${_forbid} -P ${PROJECT_SOURCE_DIR}/cmake/CheckNeeded.cmake)
+  set_tests_properties(${target}.NeedsNoForbiddenLibrary PROPERTIES LABELS unit)
+endfunction()
