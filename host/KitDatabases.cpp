@@ -1,5 +1,6 @@
 #include "KitDatabases.h"
 
+#include "HostMessages.h"
 #include "ULDAObj.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ const char* CKitDatabases::DefaultName() { return "Korvastel"; }
 
 int32_t CKitDatabases::EnsureDefault(std::string* error) {
   if (!m_ready) {
-    if (error) *error = "The database engine cannot be started.";
+    if (error) *error = HostMessages::EngineNotStarted().toStdString();
     return 0;
   }
   const std::vector<int32_t> ids = AllIds();
@@ -27,12 +28,10 @@ int32_t CKitDatabases::EnsureDefault(std::string* error) {
     int32_t db = 0;
     const int32_t status = m_obj->Create(name, &db);
     if (db == 0) {
-      if (error) *error = "The first database cannot be created (status " + std::to_string(status) + ").";
+      if (error) *error = HostMessages::DatabaseNotCreated(status).toStdString();
       return 0;
     }
-    if (status != 0 && error)
-      *error = "The first database was created but not completely prepared (status " +
-               std::to_string(status) + ").";
+    if (status != 0 && error) *error = HostMessages::DatabaseNotPrepared(status).toStdString();
     m_obj->SetDefaultDBID(db);
     return db;
   }
