@@ -90,6 +90,9 @@ class CULDAObj {
   bool GetBackupDate(int32_t db, CPIMTime& when);
 
   // ---- folders
+  // Open folders through a CFukuroScope (FukuroScope.h), never by hand: the
+  // engine counts a refused open as one the caller must close (all but 701),
+  // and the scope closes it on every path.
   int32_t FukuroOpen(int32_t db, int32_t folder);
   int32_t FukuroLockOpen(int32_t db, int32_t folder);
   int32_t FukuroClose(int32_t db, int32_t folder);
