@@ -20,9 +20,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
