@@ -154,8 +154,8 @@ TEST_F(HostFixture, MainWindowSpeaksJapanese) {
   EXPECT_EQ(main.findChild<CElidedLabel*>()->FullText(), QString::fromUtf8("なし（データベースを使えません）"));
 
   // With nothing to open, the window says so.
-  host = std::make_unique<CHost>(CModuleTable{}, KORV_TEST_MODULE_DIR);
-  CHostMainWindow empty(*host, nullptr, 1);
+  CHost bare(CModuleTable{}, KORV_TEST_MODULE_DIR);
+  CHostMainWindow empty(bare, nullptr, 1);
   EXPECT_TRUE(ShownTexts(empty).contains(QString::fromUtf8("開けるウィンドウはまだインストールされていません。")));
   EXPECT_FALSE(Button(empty, QString::fromUtf8("開く"))->isEnabled());
 }
