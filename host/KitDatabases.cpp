@@ -1,6 +1,7 @@
 #include "KitDatabases.h"
 
 #include "EngineFolderLock.h"
+#include "HostMessages.h"
 #include "ULDAObj.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ const char* CKitDatabases::DefaultName() { return "Korvastel"; }
 
 int32_t CKitDatabases::EnsureDefault(std::string* error) {
   if (!m_ready) {
-    if (error) *error = "The database engine cannot be started.";
+    if (error) *error = HostMessages::EngineNotStarted().toStdString();
     return 0;
   }
   // The look for a database and the creation of the first one are one step:
@@ -32,7 +33,7 @@ int32_t CKitDatabases::EnsureDefault(std::string* error) {
     int32_t db = 0;
     const int32_t status = m_obj->Create(name, &db);
     if (status != 0 || db == 0) {
-      if (error) *error = "The first database cannot be created (status " + std::to_string(status) + ").";
+      if (error) *error = HostMessages::DatabaseNotCreated(status).toStdString();
       return 0;
     }
     m_obj->SetDefaultDBID(db);
