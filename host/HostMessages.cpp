@@ -51,10 +51,9 @@ QString DatabaseNotCreated(int32_t status) {
   return QStringLiteral("最初のデータベースを作れませんでした。\n") + StatusCause(status);
 }
 
-QString DatabaseNotPrepared(int32_t status) {
-  return QStringLiteral("最初のデータベースは作りましたが、祝日や初期の設定などを"
-                        "すべては書き込めませんでした。\n") +
-         StatusCause(status);
+QString DatabaseNotOpened(const QString& name, int32_t status) {
+  return QStringLiteral("データベース「%1」を開けません。\n").arg(name) + StatusCause(status) +
+         QStringLiteral("\n「データベースの切り替え...」でほかのデータベースを選ぶこともできます。");
 }
 
 QString DatabasesNotListed(int32_t status) {

@@ -14,7 +14,8 @@ QString StatusCause(int32_t status);
 
 QString EngineNotStarted();
 QString DatabaseNotCreated(int32_t status);
-QString DatabaseNotPrepared(int32_t status);
+// The default database is listed but cannot be opened (name: its name).
+QString DatabaseNotOpened(const QString& name, int32_t status);
 QString DatabasesNotListed(int32_t status);
 QString RegistryNotWritable();
 

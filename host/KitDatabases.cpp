@@ -4,6 +4,8 @@
 #include "HostMessages.h"
 #include "ULDAObj.h"
 
+#include "CodePage.h"
+
 #include <algorithm>
 
 CKitDatabases::CKitDatabases() : m_obj(std::make_unique<CULDAObj>()) {
@@ -40,8 +42,16 @@ int32_t CKitDatabases::EnsureDefault(std::string* error) {
     return db;
   }
   int32_t db = 0;
-  if (m_obj->GetDefaultDBID(&db) && std::find(ids.begin(), ids.end(), db) != ids.end()) return db;
-  return ids.front();
+  if (!m_obj->GetDefaultDBID(&db) || std::find(ids.begin(), ids.end(), db) == ids.end()) db = ids.front();
+  // A listed database whose file is gone, damaged or held by another program
+  // would leave every window empty without a word: try it now and say so.
+  const int32_t opened = m_obj->Open(db);
+  if (opened == 0) {
+    m_obj->Close(db);
+  } else if (error) {
+    *error = HostMessages::DatabaseNotOpened(FromCp932(Name(db)), opened).toStdString();
+  }
+  return db;
 }
 
 std::vector<int32_t> CKitDatabases::AllIds() {

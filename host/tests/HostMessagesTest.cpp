@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <fstream>
@@ -38,7 +40,7 @@ TEST(HostMessages, EveryStatusGetsWordsAndAWayOn) {
       EXPECT_FALSE(text.contains(QString::number(c.status))) << text.toStdString();
     }
   }
-  EXPECT_TRUE(HostMessages::DatabaseNotPrepared(ENGERR_IO).contains(korvtest::DataDir().c_str()));
+  EXPECT_TRUE(HostMessages::DatabaseNotOpened(QStringLiteral("x"), ENGERR_IO).contains(korvtest::DataDir().c_str()));
   EXPECT_TRUE(HostMessages::RegistryNotWritable().contains(korvtest::RegistryFile().c_str()));
 }
 
@@ -54,6 +56,30 @@ TEST(HostMessages, FirstStartThatCannotMakeTheDatabaseSaysSo) {
   EXPECT_TRUE(HasJapanese(text)) << error;
   EXPECT_TRUE(text.contains(QString::fromUtf8("データベース"))) << error;
   EXPECT_FALSE(text.contains(QStringLiteral("status"))) << error;
+}
+
+TEST(HostMessages, StartOnADefaultDatabaseThatCannotBeOpenedSaysSo) {
+  int32_t db = 0;
+  {
+    CKitDatabases dbs;
+    std::string error;
+    db = dbs.EnsureDefault(&error);
+    ASSERT_NE(db, 0) << error;
+    ASSERT_TRUE(error.empty()) << error;
+  }
+  // Another program overwrote the database's file.
+  const QDir folder(QString::fromStdString(korvtest::DataDir() + "/ulda"));
+  const QStringList files = folder.entryList({QStringLiteral("*.udb")}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  for (const QString& name : folder.entryList({QStringLiteral("*.udb-*")}, QDir::Files)) QFile::remove(folder.filePath(name));
+  std::ofstream(folder.filePath(files.front()).toStdString(), std::ios::trunc) << std::string(8192, 'Z');
+
+  CKitDatabases dbs;
+  std::string error;
+  EXPECT_EQ(dbs.EnsureDefault(&error), db);
+  const QString text = QString::fromStdString(error);
+  EXPECT_TRUE(text.startsWith(QString::fromUtf8("データベース「Korvastel」を開けません。"))) << error;
+  EXPECT_TRUE(text.contains(QString::fromUtf8("壊れている"))) << error;
 }
 
 }  // namespace
