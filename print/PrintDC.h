@@ -5,6 +5,9 @@
 // (a design point x mm right, y mm down is (100x, -100y)), in kText one unit
 // is one device pixel. Texts are CP932 bytes; fonts are asked for by point
 // size and face as the layouts name them.
+//
+// The drawing calls are virtual so that a test can record what a layout
+// draws.
 #include "PrintRect.h"
 #include "TextMeasure.h"
 
@@ -37,6 +40,7 @@ class CPrintDC : public CTextMeasure {
 
   // The painter stays the caller's; it must be active.
   explicit CPrintDC(QPainter* painter);
+  virtual ~CPrintDC() = default;
 
   QPainter* GetPainter() const { return m_painter; }
   // Device pixels per inch across and down.
@@ -62,12 +66,12 @@ class CPrintDC : public CTextMeasure {
 
   // Draws text into a rectangle of logical units with the flags above; the
   // height of the text drawn, in logical units.
-  int DrawText(const std::string& cp932, const CPrintRect& r, unsigned flags);
+  virtual int DrawText(const std::string& cp932, const CPrintRect& r, unsigned flags);
   // A line in logical units with a solid pen of width (logical units, at
   // least one device pixel) and colour.
-  void Line(int x1, int y1, int x2, int y2, const QColor& colour = Qt::black, int width = 2);
+  virtual void Line(int x1, int y1, int x2, int y2, const QColor& colour = Qt::black, int width = 2);
   // A rectangle's outline in the same pen.
-  void Rectangle(const CPrintRect& r, const QColor& colour = Qt::black, int width = 2);
+  virtual void Rectangle(const CPrintRect& r, const QColor& colour = Qt::black, int width = 2);
 
   int GetTextWidth(std::string_view cp932) const override;
   int GetTextHeight() const override;
