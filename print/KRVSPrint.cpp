@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "FukuroScope.h"
 #include "PIMPrintCalendar.h"
+#include "PIMPrintMemo.h"
 #include "PIMTimeSpan.h"
 #include "PageGeometry.h"
 #include "PrintDC.h"
@@ -259,7 +260,9 @@ CKRVSPrint::CKRVSPrint(QWidget* owner, CULDAObj* obj, int32_t db, int32_t printF
       m_obj(obj),
       m_db(db),
       m_owner(owner),
-      m_printFlag(printFlag) {}
+      m_printFlag(printFlag) {
+  m_layouts[static_cast<int>(Layout::Memo)] = std::make_unique<CPIMPrintMemo>(owner);
+}
 
 CKRVSPrint::~CKRVSPrint() = default;
 

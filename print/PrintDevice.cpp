@@ -24,6 +24,7 @@ CQPrinterDevice::CQPrinterDevice(QWidget* owner, const std::string& pdfFile, boo
     : m_owner(owner), m_pdfFile(pdfFile), m_marginsEditable(marginsEditable), m_printer(QPrinter::HighResolution) {
   if (!m_pdfFile.empty()) {
     m_printer.setOutputFormat(QPrinter::PdfFormat);
+    m_printer.setResolution(600);
     m_printer.setOutputFileName(QString::fromStdString(m_pdfFile));
     m_printer.setPageSize(QPageSize(QPageSize::A4));
     m_printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);

@@ -37,9 +37,10 @@ class CFakeDevice : public CPrintJobDevice {
   CPrintSetup GetSetup() const override { return m_setup; }
   QPainter* BeginDocument(const std::string&) override {
     if (failBegin) return nullptr;
-    m_image = QImage(210, 297, QImage::Format_RGB32);
-    m_image.setDotsPerMeterX(1000);
-    m_image.setDotsPerMeterY(1000);
+    // 127 dpi: 5 pixels a millimetre.
+    m_image = QImage(1050, 1485, QImage::Format_RGB32);
+    m_image.setDotsPerMeterX(5000);
+    m_image.setDotsPerMeterY(5000);
     m_painter.begin(&m_image);
     m_log.begun = true;
     m_log.pages = 1;
@@ -126,11 +127,14 @@ class CFakeLayout : public CPrintLayout {
 
 // A print object whose every layout slot records, printing to a fake device.
 struct RecordingPrint {
-  explicit RecordingPrint(std::deque<int> papers = {9}) : print(nullptr, nullptr, 1, 0) {
+  // fakeLayouts false keeps the print object's own layouts.
+  explicit RecordingPrint(std::deque<int> papers = {9}, CULDAObj* obj = nullptr, int32_t db = 1,
+                          bool fakeLayouts = true)
+      : print(nullptr, obj, db, 0) {
     for (auto slot : {CKRVSPrint::Layout::Address, CKRVSPrint::Layout::ActionList, CKRVSPrint::Layout::Schedule,
                       CKRVSPrint::Layout::Memo, CKRVSPrint::Layout::Plan, CKRVSPrint::Layout::DocumentList,
                       CKRVSPrint::Layout::BoxList}) {
-      print.SetLayout(slot, std::make_unique<CFakeLayout>());
+      if (fakeLayouts || !print.GetLayout(slot)) print.SetLayout(slot, std::make_unique<CFakeLayout>());
     }
     print.SetDeviceFactory([this, papers](int) {
       auto device = std::make_unique<CFakeDevice>(log, papers);
