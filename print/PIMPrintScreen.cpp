@@ -36,7 +36,7 @@ void CPIMPrintScreen::PrintScreen(const char* documentName, QWidget* window) {
 bool CPIMPrintScreen::PrintImage(const char* documentName, const QImage& picture, double screenDpi) {
   if (picture.isNull()) return false;
   std::unique_ptr<CPrintJobDevice> device =
-      m_deviceFactory ? m_deviceFactory() : std::make_unique<CQPrinterDevice>(nullptr, m_outputFile, false, false);
+      m_deviceFactory ? m_deviceFactory() : std::make_unique<CQPrinterDevice>(nullptr, m_outputFile, false);
   if (!device) return false;
   for (;;) {
     if (!device->RunPageSetup()) return false;

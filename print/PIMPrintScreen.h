@@ -2,8 +2,8 @@
 // CPIMPrintScreen: prints a window as the screen shows it, on one page at
 // the top-left corner of the printable area, keeping its size on paper close
 // to its size on the screen (scaled by the printer's and the screen's pixels
-// an inch, and reduced to fit the page). The page set-up shows the margins
-// without using them. Only the window's own content is copied: the window
+// an inch, and reduced to fit the page). The page set-up's margins are not
+// used. Only the window's own content is copied: the window
 // manager draws the frame and title bar on Linux, and they are not ours to
 // copy.
 #include "PrintDevice.h"

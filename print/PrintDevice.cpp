@@ -20,8 +20,8 @@ int PaperCodeOf(const QPageSize& size) {
   }
 }
 
-CQPrinterDevice::CQPrinterDevice(QWidget* owner, const std::string& pdfFile, bool landscape, bool marginsEditable)
-    : m_owner(owner), m_pdfFile(pdfFile), m_marginsEditable(marginsEditable), m_printer(QPrinter::HighResolution) {
+CQPrinterDevice::CQPrinterDevice(QWidget* owner, const std::string& pdfFile, bool landscape)
+    : m_owner(owner), m_pdfFile(pdfFile), m_printer(QPrinter::HighResolution) {
   if (!m_pdfFile.empty()) {
     m_printer.setOutputFormat(QPrinter::PdfFormat);
     m_printer.setResolution(600);
@@ -35,8 +35,7 @@ CQPrinterDevice::CQPrinterDevice(QWidget* owner, const std::string& pdfFile, boo
 bool CQPrinterDevice::RunPageSetup() {
   if (!m_pdfFile.empty()) return true;
   QPageSetupDialog dialog(&m_printer, m_owner);
-  // The screen print places its image at the corner: margins are shown only.
-  if (!m_marginsEditable) dialog.setWindowTitle(QString::fromUtf8("ページ設定"));
+  dialog.setWindowTitle(QString::fromUtf8("ページ設定"));
   return dialog.exec() == QDialog::Accepted;
 }
 

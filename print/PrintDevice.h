@@ -47,7 +47,7 @@ class CQPrinterDevice : public CPrintJobDevice {
  public:
   // pdfFile empty: the system's printer with the page set-up dialog over
   // owner. Otherwise a PDF file on A4 with no dialog, turned for landscape.
-  CQPrinterDevice(QWidget* owner, const std::string& pdfFile, bool landscape, bool marginsEditable = true);
+  CQPrinterDevice(QWidget* owner, const std::string& pdfFile, bool landscape);
 
   bool RunPageSetup() override;
   CPrintSetup GetSetup() const override;
@@ -61,7 +61,6 @@ class CQPrinterDevice : public CPrintJobDevice {
  private:
   QWidget* m_owner;
   std::string m_pdfFile;
-  bool m_marginsEditable;
   QPrinter m_printer;
   QPainter m_painter;
 };

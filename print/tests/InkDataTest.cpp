@@ -215,3 +215,20 @@ TEST(InkData, RendersTheCheckedInPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text run whose last byte is a lead byte, at the very end of the stream:
+// the byte is one character and nothing past the run is read (the sanitizer
+// build watches the copy's end).
+TEST(InkData, LoneLeadByteEndsItsRun) {
+  const Bytes stream = Rec(0x13, Rec(0x02, {'A', 0x82}));
+  QImage image = White(200, 40);
+  QPainter painter(&image);
+  CInkData ink;
+  int used = 0;
+  ASSERT_EQ(ink.ImageSetToDC(&painter, &used, stream.data(), static_cast<uint16_t>(stream.size()), 200, 20), 1);
+  EXPECT_EQ(used, 22);
+}
+
+}  // namespace

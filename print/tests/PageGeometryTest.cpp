@@ -1,4 +1,5 @@
 // The design page, its scale and the scaling functions.
+#include "KRVSPrint.h"
 #include "PageGeometry.h"
 #include "PrintDC.h"
 
@@ -55,6 +56,24 @@ TEST(PrintDC, HiMetricMapsHundredthsOfAMillimetre) {
   EXPECT_GT(wide, 500);  // 10 pt is 3.53 mm; the proportional face is a little narrower
   EXPECT_LE(wide, 2 * 353);
   EXPECT_GT(dc.GetTextHeight(), 300);
+}
+
+}  // namespace
+
+namespace {
+
+// Text fitting needs no printer: a screen-sized image in pixels will do.
+TEST(PrintDC, FitsTextInPixelsOnAnyDevice) {
+  QImage image(100, 100, QImage::Format_RGB32);
+  QPainter painter(&image);
+  CPrintDC dc(&painter);
+  dc.SelectFont(CPrintDC::CreatePointFont(100));
+  const std::string text = "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8";  // あいうえお
+  const int one = dc.GetTextWidth("\x82\xA0");
+  ASSERT_GT(one, 3);
+  EXPECT_EQ(CKRVSPrint::GetLineCnt(text, 2 * one + one / 2, dc), 3);
+  EXPECT_EQ(CKRVSPrint::GetStrSingleLineData(text, 2, 2 * one + one / 2, dc), "\x82\xA8");
+  EXPECT_EQ(CKRVSPrint::GetDispMoji(text, one, 0, dc), "\x82\xA0");
 }
 
 }  // namespace
