@@ -8,6 +8,7 @@
 #include "PageGeometry.h"
 #include "PrintDC.h"
 #include "PrintServices.h"
+#include "QPrinterDevice.h"
 #include "TextFit.h"
 #include "ULDAObj.h"
 

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "PageGeometry.h"
 #include "PrintServices.h"
+#include "QPrinterDevice.h"
 
 #include <QImage>
 #include <QPaintDevice>

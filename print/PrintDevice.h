@@ -1,15 +1,10 @@
 #pragma once
 // The device a print job writes to: the page set-up it was given, and the
-// document with its pages. CQPrinterDevice is the real one (a printer
-// through the system's print service, or a PDF file with no dialog); tests
-// put a recording one in its place.
-#include <QPainter>
-#include <QPrinter>
-
-#include <memory>
+// document with its pages. CQPrinterDevice (QPrinterDevice.h) is the real
+// one; tests put a recording one in its place.
 #include <string>
 
-class QWidget;
+class QPainter;
 
 // What the page set-up gave: the paper by its code (9 A4, 10 A4 small, 13
 // B5, 1 letter, ...), the margins in 0.01 mm and the printable area in mm.
@@ -30,37 +25,12 @@ class CPrintJobDevice {
   // user cancels.
   virtual bool RunPageSetup() = 0;
   virtual CPrintSetup GetSetup() const = 0;
-  // Starts the document (its name CP932) with its first page; null when the device cannot
-  // be opened.
+  // Starts the document (its name CP932) with its first page; null when
+  // the device cannot be opened.
   virtual QPainter* BeginDocument(const std::string& name) = 0;
   // Ends the current page and starts the next; false when that failed.
   virtual bool NewPage() = 0;
   // Ends the last page and the document; false when it was not written.
   virtual bool EndDocument() = 0;
   virtual void AbortDocument() = 0;
-};
-
-// Windows paper codes of Qt's page sizes (0 for one without a code).
-int PaperCodeOf(const QPageSize& size);
-
-class CQPrinterDevice : public CPrintJobDevice {
- public:
-  // pdfFile empty: the system's printer with the page set-up dialog over
-  // owner. Otherwise a PDF file on A4 with no dialog, turned for landscape.
-  CQPrinterDevice(QWidget* owner, const std::string& pdfFile, bool landscape);
-
-  bool RunPageSetup() override;
-  CPrintSetup GetSetup() const override;
-  QPainter* BeginDocument(const std::string& name) override;
-  bool NewPage() override;
-  bool EndDocument() override;
-  void AbortDocument() override;
-
-  QPrinter& Printer() { return m_printer; }
-
- private:
-  QWidget* m_owner;
-  std::string m_pdfFile;
-  QPrinter m_printer;
-  QPainter m_painter;
 };

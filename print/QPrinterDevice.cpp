@@ -1,4 +1,4 @@
-#include "PrintDevice.h"
+#include "QPrinterDevice.h"
 
 #include "CodePage.h"
 
