@@ -232,3 +232,28 @@ TEST(InkData, LoneLeadByteEndsItsRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InkData, InnerRecordsStayInsideTheirBlock) {
+  // The stroke claims 50 bytes in a block of 5: the block ends there and the
+  // line break after it is still read as a record of its own.
+  const Bytes stream = Cat({Rec(0x10, {0x02, 50, 1, 2, 3}), Rec(0x11, {}), {0}});
+  EXPECT_EQ(Height(stream, 100, 20), 42);
+}
+
+TEST(InkData, GlyphsWithoutExtentArePassedOver) {
+  for (const Bytes& glyph : {Stroke(0, 10, {Short(0, 3, 3), Short(0, 3, 3)}), Stroke(10, 0, {Short(0, 3, 3), Short(0, 3, 3)})}) {
+    const Bytes stream = Cat({Rec(0x10, glyph), {0}});
+    QImage image = White(100, 40);
+    QPainter painter(&image);
+    CInkData ink;
+    int used = 0;
+    ASSERT_EQ(ink.ImageSetToDC(&painter, &used, stream.data(), static_cast<uint16_t>(stream.size()), 100, 20), 1);
+    painter.end();
+    EXPECT_EQ(used, 22);
+    EXPECT_EQ(DarkPixels(image, QRect(0, 0, 100, 40)), 0);
+  }
+}
+
+}  // namespace
