@@ -72,6 +72,25 @@ inline CTipIDList ListOf(std::vector<CChkItem>& items) {
   return list;
 }
 
+// Every day of a cache's window as its GetData hands it out, asked in
+// ascending order: "YYYYMMDD:id,id|text|text".
+template <class Cache>
+std::vector<std::string> DumpDays(Cache& cache) {
+  std::vector<std::string> out;
+  for (CPIMTime d = cache.GetWindowStart(); d <= cache.GetWindowEnd(); d = d.CalculateDate(1)) {
+    int count = 0;
+    std::vector<std::string> texts;
+    CDWordArray ids;
+    std::vector<uint32_t> secrets;
+    if (!cache.GetData(d, count, texts, ids, secrets)) continue;
+    std::string line = d.Format("%Y%m%d") + ":";
+    for (uint32_t id : ids) line += std::to_string(id) + ",";
+    for (const std::string& t : texts) line += "|" + t;
+    out.push_back(line);
+  }
+  return out;
+}
+
 class RecordsDb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,6 +129,34 @@ class RecordsDb : public ::testing::Test {
       EXPECT_TRUE(o.SetSecret(secret));
     }
     return Write(FUKURO_ACTION, &o);
+  }
+
+  // An address record entered at entered, with a name and its reading.
+  int32_t PutAddress(const std::string& name, const std::string& reading, CPIMTime entered,
+                     CULDAObj* obj = nullptr) {
+    CULDAObj& o = obj ? *obj : m_obj;
+    EXPECT_TRUE(o.SetTipFlag(TIPFLAG_ADDRESS));
+    EXPECT_TRUE(o.SetName(name));
+    EXPECT_TRUE(o.SetNameYomi(reading));
+    EXPECT_TRUE(o.SetEntryDay(entered));
+    return WriteKeepingEntryDay(FUKURO_ADDRESS, o);
+  }
+
+  // A typed memo entered at entered.
+  int32_t PutMemo(const std::string& text, CPIMTime entered, CULDAObj* obj = nullptr) {
+    CULDAObj& o = obj ? *obj : m_obj;
+    EXPECT_TRUE(o.SetTipFlag(TIPFLAG_MEMO));
+    EXPECT_TRUE(o.SetMemo(text));
+    EXPECT_TRUE(o.SetEntryDay(entered));
+    return WriteKeepingEntryDay(FUKURO_MEMO, o);
+  }
+
+  int32_t WriteKeepingEntryDay(int32_t folder, CULDAObj& o) {
+    EXPECT_EQ(o.FukuroLockOpen(m_db, folder), KIT_OK);
+    int32_t id = 0;
+    EXPECT_EQ(o.PutTipNoEntryDay(m_db, folder, &id), KIT_OK);
+    EXPECT_EQ(o.FukuroClose(m_db, folder), KIT_OK);
+    return id;
   }
 
   // A one-day schedule; end mode 0 means no end.
