@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
+#include "PeriodFilter.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
@@ -18,15 +19,6 @@ constexpr size_t kWindowMemoMax = 256;
 bool KindIs(CULDAObj& obj, uint16_t want) {
   uint16_t kind = 0;
   return obj.GetTipFlag(&kind) && kind == want;
-}
-
-// A filter on the period's end ("ACSPeriodEnd") or start ("ACSPeriodBegin")
-// being on or after when's date.
-std::string PeriodFilter(const char* op, const CPIMTime& when) {
-  char text[96];
-  std::snprintf(text, sizeof text, "((TIME %s ((>= \"%4d%02d%02d\"))))", op, when.GetYear(), when.GetMonth(),
-                when.GetDay());
-  return text;
 }
 
 // The text before the first carriage return.
@@ -99,7 +91,7 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime date) {
   CWaitCursorScope wait;
   CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
   if (!read.IsOpen()) return 0;
-  m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodFilter("ACSPeriodEnd", m_windowStart).c_str(), 1);
+  m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(m_windowStart).c_str(), 1);
   try {
     while (int32_t id = read.Next(1)) {
       if (SearchData(id) >= 0 || !KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
@@ -126,7 +118,7 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime from, CPIMTime to) {
   CWaitCursorScope wait;
   CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
   if (!read.IsOpen()) return 0;
-  m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodFilter("ACSPeriodEnd", from).c_str(), 1);
+  m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(from).c_str(), 1);
   try {
     while (read.Next(1) != 0) {
       if (!KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
@@ -158,7 +150,7 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
     CWaitCursorScope wait;
     CFolderRead read(*m_obj, m_db, FUKURO_PERIODSCHEDULE);
     if (!read.IsOpen()) return;
-    m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodFilter("ACSPeriodEnd", newStart).c_str(), 1);
+    m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(newStart).c_str(), 1);
     CPIMTime lastStart(1901, 1, 1, 0, 0, 0);
     bool jumped = false;
     try {
@@ -166,7 +158,7 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
         if (!jumped && lastStart >= m_windowStart) {
           // The records of the old window are held already: go on from here
           // with those starting on or after its end date.
-          m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodFilter("ACSPeriodBegin", m_windowEnd).c_str(), 1);
+          m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodBeginFilter(m_windowEnd).c_str(), 1);
           jumped = true;
         }
         const int32_t id = read.Next(1);
