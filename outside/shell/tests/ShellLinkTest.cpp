@@ -1,0 +1,113 @@
+// The shortcut reader: shortcuts built byte by byte, then cut short, damaged
+// and replaced by noise.
+#include "ShellLink.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <random>
+
+namespace {
+
+void Put16(std::string& b, uint32_t v) {
+  b += static_cast<char>(v & 0xFF);
+  b += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+// A shortcut with an id list, a link info holding the local base path and
+// the common path suffix, and the relative path (ANSI or UTF-16LE).
+std::string MakeLink(const std::string& base, const std::string& suffix, const std::string& relative,
+                     bool unicode = false) {
+  std::string b;
+  Put32(b, 0x4C);
+  const unsigned char clsid[16] = {0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  b.append(reinterpret_cast<const char*>(clsid), 16);
+  Put32(b, 0x01 | 0x02 | 0x08 | (unicode ? 0x80 : 0));
+  b.append(76 - b.size(), '\0');
+  Put16(b, 6);
+  Put16(b, 4);
+  b += "abcd";  // an id list the reader skips
+  std::string info;
+  const uint32_t header = 0x1C;
+  const uint32_t volume = header, local = volume + 4, suffixAt = local + static_cast<uint32_t>(base.size()) + 1;
+  Put32(info, 0);  // size, filled in below
+  Put32(info, header);
+  Put32(info, 0x01);
+  Put32(info, volume);
+  Put32(info, local);
+  Put32(info, 0);
+  Put32(info, suffixAt);
+  Put32(info, 0);  // an empty volume id
+  info += base + '\0' + suffix + '\0';
+  const uint32_t size = static_cast<uint32_t>(info.size());
+  for (int i = 0; i < 4; ++i) info[static_cast<size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+  b += info;
+  Put16(b, static_cast<uint32_t>(relative.size()));
+  for (char c : relative) {
+    b += c;
+    if (unicode) b += '\0';
+  }
+  return b;
+}
+
+TEST(ShellLink, ReadsTheStoredTargetAndTheRelativePath) {
+  CShellLinkInfo info;
+  std::string error;
+  ASSERT_TRUE(ParseShellLink(MakeLink("C:\\Pictures\\", "trip\\a.JPG", ".\\a.JPG"), &info, &error)) << error;
+  EXPECT_EQ(info.TargetPath(), "C:\\Pictures\\trip\\a.JPG");
+  EXPECT_EQ(info.relativePath, ".\\a.JPG");
+  ASSERT_TRUE(ParseShellLink(MakeLink("D:\\x\\", "", "..\\b.bmp", true), &info, &error)) << error;
+  EXPECT_EQ(info.relativePath, "..\\b.bmp");
+}
+
+TEST(ShellLink, ResolvesToAnExistingLocalFile) {
+  const std::string dir = korvtest::TestDir();
+  std::ofstream(dir + "/photo.jpg") << "x";
+  // Stored as a local path: taken as it is.
+  std::ofstream(dir + "/abs.lnk", std::ios::binary) << MakeLink(dir + "/", "photo.jpg", "");
+  // Stored as a Windows path that does not exist here: the relative path.
+  std::ofstream(dir + "/rel.lnk", std::ios::binary) << MakeLink("C:\\Elsewhere\\", "photo.jpg", ".\\photo.jpg");
+  std::string target;
+  ASSERT_TRUE(ResolveShellLink(dir + "/abs.lnk", &target));
+  EXPECT_EQ(target, dir + "/photo.jpg");
+  ASSERT_TRUE(ResolveShellLink(dir + "/rel.lnk", &target));
+  EXPECT_EQ(target, dir + "/photo.jpg");
+  EXPECT_FALSE(ResolveShellLink(dir + "/photo.jpg", &target));
+  EXPECT_FALSE(ResolveShellLink(dir + "/missing.lnk", &target));
+}
+
+TEST(ShellLink, EveryTruncationAndDamageIsRefusedWithoutReadingPastTheEnd) {
+  const std::string good = MakeLink("C:\\Pictures\\", "a.jpg", ".\\a.jpg", true);
+  CShellLinkInfo info;
+  for (size_t n = 0; n < good.size(); ++n) {
+    // Cut anywhere: either refused or, past the last field, read whole.
+    std::string error;
+    const bool ok = ParseShellLink(std::string_view(good).substr(0, n), &info, &error);
+    if (!ok) {
+      EXPECT_FALSE(error.empty()) << n;
+    }
+  }
+  std::mt19937 rng(20261214);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes = good;
+    const int flips = 1 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < flips; ++i) bytes[rng() % bytes.size()] = static_cast<char>(rng() & 0xFF);
+    if (rng() % 4 == 0) bytes.resize(rng() % bytes.size());
+    ParseShellLink(bytes, &info);
+  }
+  for (int round = 0; round < 2000; ++round) {
+    std::string noise(rng() % 300, '\0');
+    for (char& c : noise) c = static_cast<char>(rng() & 0xFF);
+    if (noise.size() >= 20 && rng() % 2) noise.replace(0, 20, good.substr(0, 20));  // past the header check
+    ParseShellLink(noise, &info);
+  }
+}
+
+}  // namespace
