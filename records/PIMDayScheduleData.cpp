@@ -59,13 +59,13 @@ int CPIMDayScheduleData::SearchCondition(int32_t db, CPIMTime day) {
   if (!(m_loadedStart <= m_dayStart && m_dayEnd <= m_loadedEnd)) {
     RemoveAllData();
     CWaitCursorScope wait;
-    const bool sync = m_obj->IsSyncFukuro(db);
-    const int32_t pos = sync ? 0 : SearchFirstPos(m_dayStart);
     CFolderRead read(*m_obj, db, FUKURO_DAYSCHEDULE);
     if (!read.IsOpen()) return 0;
-    if (sync) {
+    // The search opens the folder once more inside this open: the engine
+    // keeps one read order for both, built once.
+    if (m_obj->IsSyncFukuro(db)) {
       SearchFirstPos(m_dayStart, m_obj);
-    } else if (read.Seek(pos) != KIT_OK) {
+    } else if (read.Seek(SearchFirstPos(m_dayStart)) != KIT_OK) {
       return 0;
     }
     try {

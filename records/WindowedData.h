@@ -23,6 +23,7 @@
 // Each member supplies the folder, how a range of days is read, how one day
 // is read and where a stored record now lies (the hooks below).
 #include "ChangeList.h"
+#include "FukuroScope.h"
 #include "PIMTime.h"
 #include "SelectTips.h"
 #include "ULDAObj.h"
@@ -312,11 +313,15 @@ class CPIMWindowedData {
 
   // The change handling of UpDate: full reload or day by day.
   long Apply(const CSelectTips& ids, CPIMTime anchor, bool oldStep, bool newStep) {
+    if (!m_obj) return 0;
     if (InitMethodJudgement(static_cast<unsigned>(ids.GetSize())) == 1) {
       Reload(anchor);
       return 1;
     }
     long result = 0;
+    // Held open for the whole update: the day reads inside open it again,
+    // and the engine keeps one read order for all of them.
+    CFukuroScope hold(*m_obj, m_db, Folder());
     for (uint32_t id : ids) {
       CPIMTime d;
       const int old = oldStep ? OldDataDateUpdate(static_cast<int32_t>(id), &d) : 0;
