@@ -3,7 +3,7 @@
 #include "DigestText.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
-#include "RecordsBox.h"
+#include "TextBox.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
 
@@ -85,7 +85,7 @@ int CPIMActData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEnd
     read.End();
     return ReadNoLimitData(from, to, list);
   } catch (const std::bad_alloc&) {
-    ShowRecordsBox(kNoMemory);
+    ShowTextBox(nullptr, kNoMemory);
     return 0;
   }
 }
@@ -117,7 +117,7 @@ int CPIMActData::ReadNoLimitData(CPIMTime from, CPIMTime to, DayList& list) {
 
 void CPIMActData::Read1DayData(CPIMTime day, EntryPtr* out) {
   if (!out) {
-    ShowRecordsBox(kNoMemory);
+    ShowTextBox(nullptr, kNoMemory);
     return;
   }
   out->reset();
@@ -154,7 +154,7 @@ void CPIMActData::Read1DayData(CPIMTime day, EntryPtr* out) {
     read.End();
     if (entry->count > 0) *out = std::move(entry);
   } catch (const std::bad_alloc&) {
-    ShowRecordsBox(kNoMemory);
+    ShowTextBox(nullptr, kNoMemory);
   }
 }
 

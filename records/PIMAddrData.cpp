@@ -4,7 +4,7 @@
 #include "DigestText.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
-#include "RecordsBox.h"
+#include "TextBox.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-void ShowNoMemory() { ShowRecordsBox(Utf8ToCp932("アドレス帳の情報作成ができません。")); }
+void ShowNoMemory() { ShowTextBox(nullptr, Utf8ToCp932("アドレス帳の情報作成ができません。")); }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "CodePage.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
-#include "RecordsBox.h"
+#include "TextBox.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-void ShowNoMemory() { ShowRecordsBox(Utf8ToCp932("詳細プランの情報作成ができません。")); }
+void ShowNoMemory() { ShowTextBox(nullptr, Utf8ToCp932("詳細プランの情報作成ができません。")); }
 
 }  // namespace
 

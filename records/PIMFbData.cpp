@@ -6,7 +6,7 @@
 #include "FileIcon.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
-#include "RecordsBox.h"
+#include "TextBox.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr int kSmallIcon = 16;
 
 void ShowNoMemory(bool wholeBox) {
-  ShowRecordsBox(Utf8ToCp932(wholeBox ? "ファイルボックスリストの情報作成ができません。"
+  ShowTextBox(nullptr, Utf8ToCp932(wholeBox ? "ファイルボックスリストの情報作成ができません。"
                                       : "ファイルボックスの情報作成ができません。"));
 }
 

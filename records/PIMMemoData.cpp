@@ -4,7 +4,7 @@
 #include "DigestText.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
-#include "RecordsBox.h"
+#include "TextBox.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
 
@@ -13,7 +13,7 @@
 namespace {
 
 void ShowNoMemory(bool emptyList) {
-  ShowRecordsBox(Utf8ToCp932(emptyList ? "メモの情報作成に失敗しました。" : "メモの情報作成ができません。"));
+  ShowTextBox(nullptr, Utf8ToCp932(emptyList ? "メモの情報作成に失敗しました。" : "メモの情報作成ができません。"));
 }
 
 }  // namespace
