@@ -20,24 +20,32 @@ int32_t GetInt(const std::vector<BYTE>& in, size_t at) {
   return static_cast<int32_t>(u);
 }
 
-}  // namespace
-
-namespace HostSettings {
-
-std::optional<CPlacement> ReadPlacement(int32_t kind) {
-  const auto bytes = Registry::ReadBinary(kHostKey + "\\Placement", "Kind" + std::to_string(kind));
+std::optional<CPlacement> ReadPlacementValue(const std::string& name) {
+  const auto bytes = Registry::ReadBinary(kHostKey + "\\Placement", name);
   if (!bytes || bytes->size() != 16) return std::nullopt;
   return CPlacement{GetInt(*bytes, 0), GetInt(*bytes, 4), GetInt(*bytes, 8), GetInt(*bytes, 12)};
 }
 
-void WritePlacement(int32_t kind, const CPlacement& p) {
+void WritePlacementValue(const std::string& name, const CPlacement& p) {
   std::vector<BYTE> bytes;
   PutInt(bytes, p.left);
   PutInt(bytes, p.top);
   PutInt(bytes, p.width);
   PutInt(bytes, p.height);
-  Registry::WriteBinary(kHostKey + "\\Placement", "Kind" + std::to_string(kind), bytes);
+  Registry::WriteBinary(kHostKey + "\\Placement", name, bytes);
 }
+
+}  // namespace
+
+namespace HostSettings {
+
+std::optional<CPlacement> ReadPlacement(int32_t kind) { return ReadPlacementValue("Kind" + std::to_string(kind)); }
+
+void WritePlacement(int32_t kind, const CPlacement& p) { WritePlacementValue("Kind" + std::to_string(kind), p); }
+
+std::optional<CPlacement> ReadMainPlacement() { return ReadPlacementValue("Main"); }
+
+void WriteMainPlacement(const CPlacement& p) { WritePlacementValue("Main", p); }
 
 int32_t ReadSecretMode(int32_t db) {
   return static_cast<int32_t>(
@@ -48,19 +56,5 @@ void WriteSecretMode(int32_t db, int32_t mode) {
   Registry::WriteDword(kHostKey + "\\SecretMode", "DB" + std::to_string(db),
                        static_cast<DWORD>(mode));
 }
-
-int32_t ReadTimeMode() {
-  const auto v = Registry::ReadDword(kHostKey, "TimeMode");
-  return v && (*v == 12 || *v == 24) ? static_cast<int32_t>(*v) : 24;
-}
-
-void WriteTimeMode(int32_t mode) { Registry::WriteDword(kHostKey, "TimeMode", static_cast<DWORD>(mode)); }
-
-int32_t ReadStartDay() {
-  const auto v = Registry::ReadDword(kHostKey, "StartDay");
-  return v && *v >= 1 && *v <= 7 ? static_cast<int32_t>(*v) : 1;
-}
-
-void WriteStartDay(int32_t day) { Registry::WriteDword(kHostKey, "StartDay", static_cast<DWORD>(day)); }
 
 }  // namespace HostSettings

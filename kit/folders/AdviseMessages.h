@@ -13,7 +13,6 @@
 // receiver re-reads the whole folder for it, as it would for a change list
 // too long to apply record by record; it never takes 0 for a record.
 // The other four carry nothing a receiver reads: it re-reads what it shows.
-#include <cstddef>  // ChangeList.h uses size_t without it
 
 #include "ChangeList.h"
 

@@ -22,20 +22,39 @@
 // insertion order is (seq, sub): a stored record is (id, 0), a reference
 // (the highest record id when it was added, its row id).
 //
-// One connection per database per process, shared by every engine instance
-// and serialised by Mutex(). Writes run inside a write scope: inside an open
-// batch (a folder lock-open) or another scope a savepoint, so that a failing
-// call undoes only itself; otherwise a transaction of its own.
+// Connections. Every engine instance opens its own connection to each
+// database it uses (a CDatabaseFile of its own), so that SQLite's write lock
+// stands between instances as it stands between processes: one instance's
+// batch never holds another's write. What the connections of one process to
+// one database share is in CDatabaseShared (the store hands it out): the
+// write generation that read positions watch, the folder epoch that known
+// folder ids watch, the "deleted" mark, and which connection holds a batch on
+// which thread. A write that would wait for a batch held on its own thread
+// gives up at once with the busy status (that batch cannot end while we
+// wait); across threads and processes it waits up to the busy time-out
+// (Sql.h) and then answers busy.
+//
+// A CDatabaseFile is used by its instance's thread, under Mutex() (checked).
+// Writes run inside a write scope: inside an open batch (a folder lock-open)
+// or another scope a savepoint, so that a failing call undoes only itself;
+// otherwise a transaction of its own. A batch and every write scope outside
+// one begin with BEGIN IMMEDIATE: the write lock is taken first, so that a
+// reader's snapshot never has to be upgraded (which fails at once when
+// another connection committed in between).
 #include "Sql.h"
+
+#include "OwnedMutex.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // First id of folders made by FukuroCreate and PutKFl; far from the system range.
@@ -52,29 +71,71 @@ struct CTimeKeys {
 int32_t DerivedBox(int32_t folder);
 std::vector<int32_t> DerivedSources(int32_t box);
 
+// A fresh write generation, from one counter for the whole process.
+inline uint64_t NextGeneration() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
+// What the connections of one process to one database share.
+struct CDatabaseShared {
+  std::atomic<uint64_t> generation{NextGeneration()};  // moved by every write of any instance
+  std::atomic<uint64_t> folderEpoch{0};  // moved when folders may have gone
+  std::atomic<bool> gone{false};         // deleted: connections let go
+  std::atomic<const void*> batchHolder{nullptr};  // the connection holding a batch
+  std::atomic<std::thread::id> batchThread{};     // and its thread
+};
+
 class CDatabaseFile {
  public:
-  // Opens the file; with create a new file gets the schema and system folders.
-  // ENG_OK, ENGERR_CORRUPT (not a database of ours) or ENGERR_IO.
-  int32_t Open(const std::string& path, bool create);
+  using CMutex = COwnedMutex<std::recursive_mutex>;
+
+  explicit CDatabaseFile(std::shared_ptr<CDatabaseShared> shared = std::make_shared<CDatabaseShared>());
+  // Opens the file; with create a new file gets the schema and system
+  // folders, and its name (kept inside it, so that a lost catalogue can be
+  // rebuilt). ENG_OK, ENGERR_CORRUPT (not a database of ours), ENGERR_BUSY
+  // (another program holds it locked) or ENGERR_IO.
+  int32_t Open(const std::string& path, bool create, const std::string& name = {});
   void Close() { m_sql.Close(); }
-  std::recursive_mutex& Mutex() { return m_mutex; }
+  // The name kept inside a database file of ours (empty when the file is from
+  // before names were kept); nullopt for a file that is not one. Read-only.
+  static std::optional<std::string> StoredName(const std::string& path);
+  CMutex& Mutex() { return m_mutex; }
   CSqlConnection& Sql() { return m_sql; }
   const std::string& Path() const { return m_path; }
+  CDatabaseShared& Shared() { return *m_shared; }
 
-  // Moved by every write; cursors rebuild their order when it moved. Drawn
-  // from one counter for every file of the process, so that an order kept for
-  // one file is never taken for a file that replaced it (a restore).
-  uint64_t Generation() const { return m_generation.load(); }
-  void Touch() { m_generation = NextGeneration(); }
-  static uint64_t NextGeneration() {
-    static std::atomic<uint64_t> counter{0};
-    return ++counter;
+  // Moved by every write of any connection of this process; cursors rebuild
+  // their order when it moved. Drawn from one counter for every database of
+  // the process, so that an order kept for one file is never taken for a
+  // file that replaced it (a restore, a database deleted and made again).
+  uint64_t Generation() const { return m_shared->generation.load(); }
+  void Touch() { m_shared->generation = NextGeneration(); }
+  // Touch after one write of this connection. Answers the new generation
+  // when nobody else moved it since before (read before the write), so that
+  // what held at before, with this write added, holds at the new one; nullopt
+  // when another connection's write came in between.
+  std::optional<uint64_t> TouchFrom(uint64_t before) {
+    const uint64_t next = NextGeneration();
+    if (m_shared->generation.compare_exchange_strong(before, next)) return next;
+    Touch();
+    return std::nullopt;
   }
+
+  // True when another connection (another instance, another program) may
+  // have committed to the file since the last call; true at the first. The
+  // generation covers this process's connections only: an order kept across
+  // opens asks this too.
+  bool OthersCommitted();
 
   // Batches: the outermost Begin starts a transaction, the matching End commits.
   bool BeginBatch();
-  bool EndBatch();
+  // The generation moves at the end either way (what other connections read
+  // has changed). *kept, when given, gets (from, to) if it moved from the
+  // generation this connection last saw and nobody else's write came in
+  // between: what this connection kept at from, its own batch included,
+  // holds at to. nullopt otherwise.
+  bool EndBatch(std::optional<std::pair<uint64_t, uint64_t>>* kept = nullptr);
   bool InBatch() const { return m_batchDepth > 0; }
 
   // Runs write in a write scope of its own: true when it and the scope's
@@ -97,9 +158,9 @@ class CDatabaseFile {
 
   // Folders
   bool FolderExists(int32_t folder);
-  // Drops what is remembered of the folders, for when the file's content is
-  // replaced whole (a restore): folders made since may be gone.
-  void ForgetFolders() { m_knownFolders.clear(); }
+  // Drops what every connection remembers of the folders, for when the
+  // file's content is replaced whole (a restore): folders made since may be gone.
+  void ForgetFolders() { ++m_shared->folderEpoch; }
   std::vector<int32_t> FolderIds();
   bool CreateFolder(const std::string& name, int32_t* id);
   bool DeleteFolderRow(int32_t folder);
@@ -120,7 +181,7 @@ class CDatabaseFile {
   bool IsMember(int32_t folder, int32_t rec);
   bool IsMember(int32_t folder, int32_t rec, int32_t home);  // home already known
   std::vector<int32_t> FoldersOf(int32_t rec);
-  std::vector<int32_t> MembersOf(int32_t folder);  // unordered
+  std::vector<int32_t> MembersOf(int32_t folder, bool* ok = nullptr);  // unordered; *ok false: the read failed
   int32_t MemberCount(int32_t folder);
   // References. Adding what the folder holds already, or removing what it
   // does not hold as a reference (a stored or derived member included), does
@@ -155,18 +216,22 @@ class CDatabaseFile {
   bool IntegrityOk();
 
  private:
-  bool CreateSchema();
+  bool CreateSchema(const std::string& name);
   bool ScanReferences(int32_t folder, bool bodies, const MemberVisitor& visit);
   bool CheckSchema();
 
+  bool Held() const { return m_mutex.HeldByMe(); }
+
+  std::shared_ptr<CDatabaseShared> m_shared;
   CSqlConnection m_sql;
   std::string m_path;
-  std::recursive_mutex m_mutex;
-  std::atomic<uint64_t> m_generation{NextGeneration()};
+  CMutex m_mutex;
   int m_batchDepth = 0;
   int m_scopeDepth = 0;  // open write scopes; an inner one is a savepoint
   int64_t m_nextId = 0;  // inside a batch: the next record id (0: not counted yet)
-  std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist
+  std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist at m_folderEpoch
+  uint64_t m_folderEpoch = 0;
+  std::optional<int64_t> m_dataVersion;  // SQLite's, at the last OthersCommitted
   std::map<int32_t, std::optional<std::string>> m_sortCnds;  // read at m_sortCndGeneration
   uint64_t m_sortCndGeneration = 0;
 };

@@ -167,6 +167,11 @@ void CFolderCursor::COrderCache::RecordWritten(uint64_t before, uint64_t after, 
   });
 }
 
+void CFolderCursor::COrderCache::Moved(uint64_t before, uint64_t after) {
+  for (CEntry& e : m_entries)
+    if (e.generation == before) e.generation = after;
+}
+
 bool CFolderCursor::BuildCandidates(CDatabaseFile& db) {
   if (m_candidates) return true;
   m_candidates.emplace();

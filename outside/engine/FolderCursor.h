@@ -12,8 +12,11 @@
 // (COrderCache, one per database) across opens, seeks and sorts that change
 // nothing: opening a folder and seeking to any position then costs a binary
 // search, not a scan and sort of the whole folder. A record this instance
-// writes (PutTip) takes its place in the kept orders at once; any other write
-// drops them, and the next positioning builds the folder's order once again.
+// writes (PutTip) takes its place in the kept orders at once, and its own
+// batch's commit keeps them, when no other connection wrote in between; any
+// other write drops them (of this process: the generation moves; of another
+// program: the connection's data version moves, looked at when a folder is
+// opened), and the next positioning builds the folder's order once again.
 //
 // With a filter whose TIME bounds are known, stepping looks only at the
 // records in the index range of those bounds (sorted into the folder order),
@@ -105,6 +108,12 @@ class CFolderCursor::COrderCache {
   // they are; orders kept at another generation are left to be dropped.
   void RecordWritten(uint64_t before, uint64_t after, int32_t id, const std::vector<int32_t>& folders,
                      std::string_view body, std::optional<std::string_view> oldBody);
+  // The database moved from generation before to after with nothing this
+  // instance has not read (its own batch committed): the orders kept at
+  // before stay valid at after.
+  void Moved(uint64_t before, uint64_t after);
+  // Drops every kept order (another program wrote to the database).
+  void Clear() { m_entries.clear(); }
 
  private:
   friend class CFolderCursor;

@@ -3,7 +3,6 @@
 
 #include "ClockScope.h"
 #include "PIMTime.h"
-#include "RecordCodec.h"
 
 #include <sqlite3.h>
 
@@ -113,6 +112,34 @@ TEST_F(Records, NewRecordsGetAnEntryDayUnlessAskedNot) {
   EXPECT_EQ(Field("TCDY"), "");
 }
 
+// The value of the first slot with the code in a stored record body, read
+// from the bytes as the engine lays them out: u16 slot count; per slot the
+// four-byte code, u8 label flag, u16 label length and label, u32 attribute,
+// u8 data flag, u16 value length and value; little-endian.
+std::optional<std::string> SlotValue(std::string_view body, std::string_view code) {
+  size_t at = 0;
+  auto u16 = [&]() -> std::optional<size_t> {
+    if (at + 2 > body.size()) return std::nullopt;
+    const size_t v = static_cast<unsigned char>(body[at]) | (static_cast<unsigned char>(body[at + 1]) << 8);
+    at += 2;
+    return v;
+  };
+  const auto count = u16();
+  for (size_t i = 0; count && i < *count; ++i) {
+    if (at + 5 > body.size()) return std::nullopt;
+    const std::string_view slotCode = body.substr(at, 4);
+    at += 5;  // code and label flag
+    const auto label = u16();
+    if (!label) return std::nullopt;
+    at += *label + 4 + 1;  // label, attribute, data flag
+    const auto length = u16();
+    if (!length || at + *length > body.size()) return std::nullopt;
+    if (slotCode == code) return std::string(body.substr(at, *length));
+    at += *length;
+  }
+  return std::nullopt;
+}
+
 // A record's stored slot value as another connection reads it from the file.
 std::string StoredValue(CULDAObj& obj, int32_t db, int32_t id, std::string_view code) {
   std::string file, value;
@@ -125,7 +152,7 @@ std::string StoredValue(CULDAObj& obj, int32_t db, int32_t id, std::string_view 
       if (sqlite3_step(st) == SQLITE_ROW) {
         const std::string body(static_cast<const char*>(sqlite3_column_blob(st, 0)),
                                static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-        if (auto v = EncodedValue(body, code)) value = std::string(*v);
+        if (auto v = SlotValue(body, code)) value = std::move(*v);
       }
     }
     sqlite3_finalize(st);
