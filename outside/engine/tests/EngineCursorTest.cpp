@@ -2,12 +2,17 @@
 #include "EngineStatus.h"
 #include "EngineTestRecord.h"
 #include "FolderOrder.h"
+#include "Sql.h"
 #include "ULDAEngine.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -307,6 +312,80 @@ TEST_F(EngineCursorTest, KeptOrderFollowsEveryChange) {
   EXPECT_EQ(middle(), 4);  // 01, 04, 05
   ASSERT_EQ(engine.DBRestore(db), ENG_OK);  // back to the three, newest first
   EXPECT_EQ(middle(), ids[1]);
+}
+
+// Each instance reads through its own connection: a kept order sees another
+// instance's batch once it commits, not before, and the batch's own orders
+// hold after its commit and go with a failed one.
+TEST_F(EngineCursorTest, KeptOrdersMeetBatchesOfOtherInstances) {
+  const auto ids = Memos({"20260101000000", "20260103000000"});
+  CULDAEngine other;
+  // Every record read in order, and the record a seek to each position
+  // finds (a seek goes by the kept order alone).
+  auto read = [&](CULDAEngine& e) {
+    EXPECT_EQ(e.FukuroOpen(db, 0x300B), ENG_OK);
+    const auto all = ReadAll(e, db, 0x300B);
+    for (int32_t i = 0; i < static_cast<int32_t>(all.size()) + 1; ++i) {
+      int32_t reached = -1, id = 0;
+      TIPRECORD r = nullptr;
+      EXPECT_EQ(e.FukuroSeek(db, 0x300B, i, 0, &reached), ENG_OK);
+      EXPECT_EQ(reached, std::min<int32_t>(i, static_cast<int32_t>(all.size())));
+      const int32_t status = e.ReadTip(db, 0x300B, 1, &id, &r);
+      if (r) e.ReleaseTip(db, r);
+      if (i < static_cast<int32_t>(all.size())) {
+        EXPECT_TRUE(status == ENG_OK && id == all[static_cast<size_t>(i)]) << i;
+      }
+    }
+    EXPECT_EQ(e.FukuroClose(db, 0x300B), ENG_OK);
+    return all;
+  };
+  const std::vector<int32_t> before{ids[1], ids[0]};  // newest first
+  ASSERT_EQ(read(engine), before);
+  ASSERT_EQ(read(other), before);
+
+  ASSERT_EQ(other.FukuroLockOpen(db, 0x300B), ENG_OK);
+  const int32_t added = Store(other, db, 0x300B, CTestRecord().Kind(0x501).Text("TCDY", "20260102000000").Stamp());
+  ASSERT_NE(added, 0);
+  const std::vector<int32_t> after{ids[1], added, ids[0]};
+  EXPECT_EQ(read(other), after);   // the batch sees itself
+  EXPECT_EQ(read(engine), before);  // not committed yet
+  ASSERT_EQ(other.FukuroClose(db, 0x300B), ENG_OK);
+  EXPECT_EQ(read(engine), after);
+  EXPECT_EQ(read(other), after);
+
+  ASSERT_EQ(other.FukuroLockOpen(db, 0x300B), ENG_OK);
+  ASSERT_NE(Store(other, db, 0x300B, CTestRecord().Kind(0x501).Text("TCDY", "20260104000000").Stamp()), 0);
+  EXPECT_EQ(read(other).size(), 4u);
+  SqlFaults::FailCommit(1);
+  EXPECT_NE(other.FukuroClose(db, 0x300B), ENG_OK);
+  SqlFaults::Clear();
+  EXPECT_EQ(read(other), after);  // rolled back: the order that had it is gone
+  EXPECT_EQ(read(engine), after);
+}
+
+// Another program's commit moves no generation of this process: the kept
+// order goes when the connection sees that someone else committed.
+TEST_F(EngineCursorTest, KeptOrderSeesAnotherProgramsWrite) {
+  const auto ids = Memos({"20260101000000", "20260103000000"});
+  auto read = [&] {
+    EXPECT_EQ(engine.FukuroOpen(db, 0x300B), ENG_OK);
+    const auto all = ReadAll(engine, db, 0x300B);
+    EXPECT_EQ(engine.FukuroClose(db, 0x300B), ENG_OK);
+    return all;
+  };
+  ASSERT_EQ(read(), (std::vector<int32_t>{ids[1], ids[0]}));
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CULDAEngine program;
+    const int32_t id = Store(program, db, 0x300B, CTestRecord().Kind(0x501).Text("TCDY", "20260102000000").Stamp());
+    _exit(id == 3 ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read(), (std::vector<int32_t>{ids[1], 3, ids[0]}));
 }
 
 // A record the instance itself writes takes its place in the orders it keeps:

@@ -150,6 +150,22 @@ TEST_F(EngineNoticeTest, LargeBatchBecomesOneWholeFolderItem) {
   EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_CHANGED, db, 0x300B, watched}}));
 }
 
+// Handed on write by write while the batch is open, the items wait for its
+// commit under the same bound: one whole-folder item, not one per record.
+TEST_F(EngineNoticeTest, NoticesHeldForABatchStayBounded) {
+  Register({0x300B});
+  const int32_t many = static_cast<int32_t>(CPendingNotices::kFolderLimit) + 10;
+  ASSERT_EQ(writer.FukuroLockOpen(db, 0x300B), ENG_OK);
+  for (int32_t i = 0; i < many; ++i) {
+    Store(writer, db, 0x300B, CTestRecord().Kind(0x501).Stamp());
+    ASSERT_EQ(writer.BeginAdviseData(), ENG_OK);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(receiver.received, 0);  // nobody can read the batch yet
+  ASSERT_EQ(writer.FukuroClose(db, 0x300B), ENG_OK);
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_CHANGED, db, 0x300B, 0}}));
+}
+
 TEST_F(EngineNoticeTest, ReferencesNotifyTheirBoxAndTheWritersOwnWindow) {
   int32_t box = 0;
   ASSERT_EQ(writer.PutKFl(db, &box, "box"), ENG_OK);
