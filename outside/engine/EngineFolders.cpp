@@ -136,6 +136,15 @@ int32_t CULDAEngine::GetFukuroSize(int32_t db, int32_t folder, int32_t* count) {
   int32_t status = ENG_OK;
   auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
+  // A kept order of the folder knows its size (the caches ask before every
+  // search); only a folder without one is counted.
+  if (auto it = d->orderCaches.find(db); it != d->orderCaches.end()) {
+    if (call->OthersCommitted()) it->second->Clear();
+    if (const auto kept = it->second->KeptSize(folder, call->Generation())) {
+      *count = static_cast<int32_t>(*kept);
+      return ENG_OK;
+    }
+  }
   const int32_t n = call->MemberCount(folder);
   if (n < 0) return call->Sql().FailureStatus();
   *count = n;

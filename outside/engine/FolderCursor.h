@@ -114,6 +114,13 @@ class CFolderCursor::COrderCache {
   void Moved(uint64_t before, uint64_t after);
   // Drops every kept order (another program wrote to the database).
   void Clear() { m_entries.clear(); }
+  // The number of records in the folder's kept order at generation, in
+  // whatever order it is kept; nullopt when none is kept there.
+  std::optional<size_t> KeptSize(int32_t folder, uint64_t generation) const {
+    for (const CEntry& e : m_entries)
+      if (e.folder == folder && e.generation == generation) return e.list->size();
+    return std::nullopt;
+  }
 
  private:
   friend class CFolderCursor;

@@ -325,6 +325,9 @@ TEST_F(EngineCursorTest, KeptOrdersMeetBatchesOfOtherInstances) {
   auto read = [&](CULDAEngine& e) {
     EXPECT_EQ(e.FukuroOpen(db, 0x300B), ENG_OK);
     const auto all = ReadAll(e, db, 0x300B);
+    int32_t size = -1;
+    EXPECT_EQ(e.GetFukuroSize(db, 0x300B, &size), ENG_OK);
+    EXPECT_EQ(size, static_cast<int32_t>(all.size()));
     for (int32_t i = 0; i < static_cast<int32_t>(all.size()) + 1; ++i) {
       int32_t reached = -1, id = 0;
       TIPRECORD r = nullptr;
