@@ -3,6 +3,7 @@
 // it makes the first database.
 #include "DBSelectDialog.h"
 #include "Host.h"
+#include "HostAlarm.h"
 #include "HostMainWindow.h"
 #include "KitDatabases.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
       QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), QString::fromStdString(error));
     CHostMainWindow window(host, databases.Ready() ? &databases : nullptr, db);
     window.show();
+    // The alarm service runs as long as the host does, on every database.
+    CHostAlarm alarm(host, &window, databases.AllIds());
     result = app.exec();
   }
   return result;
