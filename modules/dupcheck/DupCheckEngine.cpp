@@ -154,7 +154,7 @@ std::vector<std::string> ReadDupFieldList(CULDAObj& obj, int32_t db, DupKind kin
 }
 
 int FindDuplicates(CULDAObj& obj, int32_t db, int32_t folder, const CPIMTime& startDay, const CPIMTime& endDay,
-                   CSelectTips& starts, CSelectTips& members) {
+                   CSelectTips& starts, CSelectTips& members, const DupKeepGoing& keepGoing) {
   starts.RemoveAll();
   members.RemoveAll();
   DupKind kind;
@@ -172,10 +172,10 @@ int FindDuplicates(CULDAObj& obj, int32_t db, int32_t folder, const CPIMTime& st
   const DupLoader load = [&](uint32_t id, DupFields& fields) {
     return LoadDupFields(obj, db, folder, kind, id, fields);
   };
-  if (GroupDuplicates(kind, ids, codes, period, load, starts, members) != 0) {
+  const int result = GroupDuplicates(kind, ids, codes, period, load, starts, members, keepGoing);
+  if (result != 0) {
     starts.RemoveAll();
     members.RemoveAll();
-    return 1;
   }
-  return 0;
+  return result;
 }

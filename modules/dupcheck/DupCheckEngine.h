@@ -40,8 +40,10 @@ bool LoadDupFields(CULDAObj& obj, int32_t db, int32_t folder, DupKind kind, uint
 // only (zero time: no bound). 0 done (also when the kind has no field list
 // or no records), 1 failed: the folder could not be opened or listed, or a
 // record could not be read. Both lists are emptied first.
+// keepGoing, when given, is asked now and then; false stops the search
+// with 2 and empty lists.
 int FindDuplicates(CULDAObj& obj, int32_t db, int32_t folder, const CPIMTime& startDay, const CPIMTime& endDay,
-                   CSelectTips& starts, CSelectTips& members);
+                   CSelectTips& starts, CSelectTips& members, const DupKeepGoing& keepGoing = {});
 
 // The kind's field list as the settings hold it; *present false when the
 // key is missing (the list is then empty).

@@ -5,36 +5,42 @@
 #include <algorithm>
 #include <unordered_map>
 
+bool DupGroupKey(DupKind kind, const std::vector<std::string>& codes, const DupPeriod& period,
+                 const DupFields& fields, std::string& key) {
+  key.clear();
+  if (kind == DupKind::Schedule) {
+    const DupField* time = FindDupField(fields, "TIME");
+    if (!time || !IsInPeriod(*time, period)) return false;
+    key = std::to_string(StartMinuteOf(*time));
+  } else if (kind == DupKind::Address && std::find(codes.begin(), codes.end(), "NAME") != codes.end()) {
+    const DupField* reading = FindDupField(fields, "NAPR");
+    if (reading && !reading->value.empty() && reading->value[0] != '\0')
+      key = "R" + std::to_string(reading->value.size()) + ":" + reading->value;
+    else
+      key = "N";
+  }
+  key += '|';
+  key += CanonicalKey(fields, codes);
+  return true;
+}
+
 int GroupDuplicates(DupKind kind, const CSelectTips& ids, const std::vector<std::string>& codes,
-                    const DupPeriod& period, const DupLoader& load, CSelectTips& starts, CSelectTips& members) {
+                    const DupPeriod& period, const DupLoader& load, CSelectTips& starts, CSelectTips& members,
+                    const DupKeepGoing& keepGoing) {
   starts.RemoveAll();
   members.RemoveAll();
-  const bool byReading =
-      kind == DupKind::Address && std::find(codes.begin(), codes.end(), "NAME") != codes.end();
-
   std::unordered_map<std::string, size_t> groupOf;
   std::vector<std::vector<uint32_t>> groups;
   groupOf.reserve(static_cast<size_t>(ids.GetSize()));
   DupFields fields;
+  std::string key;
+  int count = 0;
   for (uint32_t id : ids) {
+    if (keepGoing && ++count % 256 == 0 && !keepGoing()) return 2;
     fields.clear();
     if (!load(id, fields)) return 1;
-    std::string unit;
-    if (kind == DupKind::Schedule) {
-      const DupField* time = FindDupField(fields, "TIME");
-      if (!time || !IsInPeriod(*time, period)) continue;
-      unit = std::to_string(StartMinuteOf(*time));
-    } else if (byReading) {
-      const DupField* reading = FindDupField(fields, "NAPR");
-      if (reading && !reading->value.empty() && reading->value[0] != '\0')
-        unit = "R" + std::to_string(reading->value.size()) + ":" + reading->value;
-      else
-        unit = "N";
-    }
-    std::string key = std::move(unit);
-    key += '|';
-    key += CanonicalKey(fields, codes);
-    auto [it, isNew] = groupOf.try_emplace(std::move(key), groups.size());
+    if (!DupGroupKey(kind, codes, period, fields, key)) continue;
+    auto [it, isNew] = groupOf.try_emplace(key, groups.size());
     if (isNew) groups.emplace_back();
     groups[it->second].push_back(id);
   }

@@ -31,6 +31,17 @@ enum class DupKind { Schedule, Action, Address };
 // Loads one record's values; false when the record cannot be read.
 using DupLoader = std::function<bool(uint32_t id, DupFields& fields)>;
 
-// 0 done, 1 when a record could not be read (the lists are then empty).
+// Asked now and then during a long search; false stops it.
+using DupKeepGoing = std::function<bool()>;
+
+// The key two records share exactly when they belong in one group (their
+// unit, then their values by the field list); false when the record takes
+// part in nothing (a schedule without "TIME" or outside the period).
+bool DupGroupKey(DupKind kind, const std::vector<std::string>& codes, const DupPeriod& period,
+                 const DupFields& fields, std::string& key);
+
+// 0 done, 1 when a record could not be read, 2 when keepGoing said stop
+// (the lists are then empty).
 int GroupDuplicates(DupKind kind, const CSelectTips& ids, const std::vector<std::string>& codes,
-                    const DupPeriod& period, const DupLoader& load, CSelectTips& starts, CSelectTips& members);
+                    const DupPeriod& period, const DupLoader& load, CSelectTips& starts, CSelectTips& members,
+                    const DupKeepGoing& keepGoing = {});
