@@ -72,8 +72,13 @@ bool CSystemAlarmClock::SetTimer(uint32_t id, int64_t elapseMs) {
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer.get(), &QTimer::timeout, this, [this, id] {
-      // The handler may set this id again: the timer object stays.
       Fire(id);
+      // Gone once fired, unless the handler set this id again.
+      auto it = m_timers.find(id);
+      if (it != m_timers.end() && !it->second->isActive()) {
+        it->second.release()->deleteLater();
+        m_timers.erase(it);
+      }
     });
   }
   timer->start(static_cast<int>(elapseMs));
@@ -84,6 +89,7 @@ void CSystemAlarmClock::KillTimer(uint32_t id) {
   auto it = m_timers.find(id);
   if (it == m_timers.end()) return;
   it->second->stop();
-  // Deleting a timer from inside its own timeout is not safe; a stopped one
-  // is harmless and reused when the id comes back.
+  // The timer may be the one whose timeout runs now: it goes later.
+  it->second.release()->deleteLater();
+  m_timers.erase(it);
 }
