@@ -494,12 +494,21 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
       }
       m_dragArmed = mouse->button() == Qt::LeftButton && index.isValid() &&
                     view->selectionModel()->isRowSelected(index.row(), QModelIndex());
+      m_rightArmed = mouse->button() == Qt::RightButton;
+      m_pressRow = index.isValid() ? index.row() : -1;
       m_pressPoint = mouse->position().toPoint();
       break;
     }
     case QEvent::MouseMove: {
-      if (!onViewport || !m_dragArmed) break;
+      if (!onViewport) break;
       auto* mouse = static_cast<QMouseEvent*>(event);
+      if (m_rightArmed && (mouse->buttons() & Qt::RightButton) &&
+          (mouse->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        m_rightArmed = false;
+        if (m_pressRow >= 0) emit beginRightDrag(m_pressRow);
+        return true;
+      }
+      if (!m_dragArmed) break;
       if (!(mouse->buttons() & Qt::LeftButton)) {
         m_dragArmed = false;
         break;
@@ -510,9 +519,17 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
       Notify(43, reinterpret_cast<WPARAM>(this), 0);
       return true;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
       m_dragArmed = false;
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (onViewport && mouse->button() == Qt::RightButton && m_rightArmed) {
+        m_rightArmed = false;
+        QPoint screen = view->viewport()->mapToGlobal(mouse->position().toPoint());
+        Notify(47, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&screen));
+        return true;
+      }
       break;
+    }
     case QEvent::MouseButtonDblClick: {
       if (!onViewport) break;
       auto* mouse = static_cast<QMouseEvent*>(event);
@@ -523,8 +540,13 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::ContextMenu: {
-      if (!onViewport) break;
-      QPoint screen = static_cast<QContextMenuEvent*>(event)->globalPos();
+      if (watched != view && !onViewport) break;
+      auto* menu = static_cast<QContextMenuEvent*>(event);
+      // A mouse menu is asked for on the right button's release (below).
+      if (menu->reason() == QContextMenuEvent::Mouse) return true;
+      QPoint screen = menu->globalPos();
+      const int current = view->currentIndex().row();
+      if (current >= 0) screen = view->viewport()->mapToGlobal(view->visualRect(view->currentIndex()).center());
       Notify(47, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&screen));
       return true;
     }

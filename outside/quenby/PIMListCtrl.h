@@ -11,10 +11,13 @@
 //   43  a drag starts on selected rows   wParam the control
 //   44  the selection changed            wParam the control
 //   45  a row was opened (double click, Enter)   wParam the control
-//   47  a context menu is asked for      wParam the control, lParam a QPoint*
+//   47  a context menu is asked for (right click, or the menu key)
+//                                        wParam the control, lParam a QPoint*
 //                                        (the screen point)
 //   40  a column heading was clicked     wParam an int* (the screen x of the
 //                                        click), lParam the column
+// A drag with the right button starts beginRightDrag (the list view's
+// LVN_BEGINRDRAG) instead; a right click without a drag asks for the menu.
 // Texts are CP932 bytes. Derived lists override the data hooks (AddData,
 // DeleteData, DeleteAllData, DeleteSelectData, GetData) and the painting of
 // the check box and the image (DrawCheckBox, DrawIcon).
@@ -160,6 +163,10 @@ class CPIMListCtrl : public QWidget {
   // The check-box square within a check cell.
   static QRect CheckBoxRect(const QRect& cell);
 
+ signals:
+  // A drag with the right button began on row.
+  void beginRightDrag(int row);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -185,6 +192,8 @@ class CPIMListCtrl : public QWidget {
   DWORD m_style = 0;
   QPoint m_pressPoint;
   bool m_dragArmed = false;
+  bool m_rightArmed = false;
+  int m_pressRow = -1;
   std::vector<QPixmap> m_images;
   QSize m_imageSize{32, 32};
 };

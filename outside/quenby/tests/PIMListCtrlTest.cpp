@@ -115,11 +115,24 @@ TEST_F(ListCtrl, KeysDoubleClicksRightClicksAndDragsReachTheOwner) {
   EXPECT_EQ(m_owner.Of(45).size(), 2u);
 
   const QPoint at = CellCentre(1, 3);
-  QContextMenuEvent menu(QContextMenuEvent::Mouse, at, View()->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(View()->viewport(), &menu);
+  QTest::mouseClick(View()->viewport(), Qt::RightButton, {}, at);
   ASSERT_EQ(m_owner.Of(47).size(), 1u);
   EXPECT_EQ(m_owner.Of(47)[0].wParam, self);
   EXPECT_EQ(m_owner.Of(47)[0].point, View()->viewport()->mapToGlobal(at));
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), View()->mapToGlobal(QPoint(1, 1)));
+  QApplication::sendEvent(View(), &menuKey);
+  EXPECT_EQ(m_owner.Of(47).size(), 2u);
+
+  // A drag with the right button is the right drag, not a menu.
+  std::vector<int> rightDrags;
+  QObject::connect(&m_list, &CPIMListCtrl::beginRightDrag, [&](int row) { rightDrags.push_back(row); });
+  QTest::mousePress(View()->viewport(), Qt::RightButton, {}, at);
+  QMouseEvent rightMove(QEvent::MouseMove, at + QPoint(30, 0), View()->viewport()->mapToGlobal(at + QPoint(30, 0)),
+                        Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(View()->viewport(), &rightMove);
+  QTest::mouseRelease(View()->viewport(), Qt::RightButton, {}, at + QPoint(30, 0));
+  EXPECT_EQ(rightDrags, std::vector<int>{1});
+  EXPECT_EQ(m_owner.Of(47).size(), 2u);
 
   // A press on a selected row and a move away starts a drag, once.
   m_list.SetCurSel(1);
