@@ -77,6 +77,7 @@ CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
   m_report->setModel(m_model.get());
   m_report->setItemDelegate(new CPIMListDelegate(this, false));
   m_report->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_report->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_report->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_report->header()->setStretchLastSection(false);
   m_report->header()->setSectionsMovable(false);
@@ -93,6 +94,7 @@ CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
   m_icons->setSelectionModel(m_report->selectionModel());
   m_icons->setItemDelegate(new CPIMListDelegate(this, true));
   m_icons->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_icons->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_icons->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_icons->hide();
 
@@ -239,8 +241,9 @@ void CPIMListCtrl::SortItems(
 
 std::vector<int> CPIMListCtrl::GetSelectedRows() const {
   std::vector<int> rows;
-  for (const QModelIndex& index : m_report->selectionModel()->selectedRows(0)) rows.push_back(index.row());
+  for (const QModelIndex& index : m_report->selectionModel()->selectedIndexes()) rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
 
@@ -287,9 +290,8 @@ bool CPIMListCtrl::SetCurSel(int row) {
 
 int CPIMListCtrl::GetCurSel() const {
   const QModelIndex current = m_report->selectionModel()->currentIndex();
-  if (current.isValid() && m_report->selectionModel()->isRowSelected(current.row(), QModelIndex()))
-    return current.row();
   const std::vector<int> rows = GetSelectedRows();
+  if (current.isValid() && std::binary_search(rows.begin(), rows.end(), current.row())) return current.row();
   return rows.empty() ? -1 : rows.front();
 }
 
@@ -492,8 +494,9 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
         OnCheckClick(index.row());
         return true;
       }
+      const std::vector<int> selected = GetSelectedRows();
       m_dragArmed = mouse->button() == Qt::LeftButton && index.isValid() &&
-                    view->selectionModel()->isRowSelected(index.row(), QModelIndex());
+                    std::binary_search(selected.begin(), selected.end(), index.row());
       m_rightArmed = mouse->button() == Qt::RightButton;
       m_pressRow = index.isValid() ? index.row() : -1;
       m_pressPoint = mouse->position().toPoint();

@@ -168,6 +168,16 @@ TEST_F(ListCtrl, ColumnsWidthsTitlesAndViews) {
   m_list.ChangeViewStyle(0);
   EXPECT_EQ(m_list.GetViewStyle(), 0);
   EXPECT_EQ(m_list.GetCurSel(), 3);  // the selection survives the change of view
+  // A click in the icon view selects the record.
+  const QRect icon = m_list.GetItemRect(1);
+  ASSERT_FALSE(icon.isEmpty());
+  QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, View()->viewport()->mapFrom(&m_list, icon.center()));
+  CSelectTips picked;
+  m_list.GetSelectItems(&picked);
+  EXPECT_EQ(picked, CSelectTips{101});
+  bool onIcon = false;
+  EXPECT_EQ(m_list.HitTest(icon.center(), &onIcon), 1);
+  m_list.SetCurSel(3);
   m_list.ChangeViewStyle(1);
   EXPECT_EQ(m_list.GetViewStyle(), 1);
 
