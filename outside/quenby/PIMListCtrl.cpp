@@ -381,6 +381,11 @@ int CPIMListCtrl::AddIconImage(const QImage& image) {
   return static_cast<int>(m_images.size()) - 1;
 }
 
+int CPIMListCtrl::AddSmallIconImage(const QImage& image) {
+  m_smallImages.push_back(QPixmap::fromImage(image.scaled(QSize(16, 16), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  return static_cast<int>(m_smallImages.size()) - 1;
+}
+
 QSize CPIMListCtrl::GetImageListSize() const { return m_imageSize; }
 
 void CPIMListCtrl::Arrange() { m_icons->doItemsLayout(); }
@@ -420,8 +425,9 @@ void CPIMListCtrl::DrawCheckBox(int, CPIMListCtrlDataType* data, const QRect& re
 }
 
 void CPIMListCtrl::DrawIcon(int row, CPIMListCtrlDataType*, const QRect& rect, CPIMDC* dc) {
-  if (row < 0 || row >= static_cast<int>(m_images.size()) || !dc->GetPainter()) return;
-  const QPixmap& image = m_images[static_cast<size_t>(row)];
+  const std::vector<QPixmap>& list = GetViewStyle() == 1 ? m_smallImages : m_images;
+  if (row < 0 || row >= static_cast<int>(list.size()) || !dc->GetPainter()) return;
+  const QPixmap& image = list[static_cast<size_t>(row)];
   const QRect target(rect.x() + (rect.width() - image.width()) / 2, rect.y() + (rect.height() - image.height()) / 2,
                      image.width(), image.height());
   dc->GetPainter()->drawPixmap(target, image);

@@ -138,11 +138,13 @@ class CPIMListCtrl : public QWidget {
   void ChangeViewStyle(int style);
   int GetViewStyle() const;
   void SetRedraw(bool on);
-  // Icons of the icon view: the size of the normal image list, and an
-  // image added to it (a row's image is the image of its position unless
-  // DrawIcon says otherwise).
+  // Images of the rows: the normal list (32 x 32 unless set, shown in the
+  // icon view) and the small list (16 x 16, in the report's image column).
+  // A row's image is the image of its position unless DrawIcon says
+  // otherwise.
   void SetImageListSize(int width, int height);
   int AddIconImage(const QImage& image);
+  int AddSmallIconImage(const QImage& image);
   QSize GetImageListSize() const;
   void Arrange();
 
@@ -195,5 +197,6 @@ class CPIMListCtrl : public QWidget {
   bool m_rightArmed = false;
   int m_pressRow = -1;
   std::vector<QPixmap> m_images;
+  std::vector<QPixmap> m_smallImages;
   QSize m_imageSize{32, 32};
 };

@@ -181,6 +181,20 @@ TEST_F(ListCtrl, ColumnsWidthsTitlesAndViews) {
   m_list.ChangeViewStyle(1);
   EXPECT_EQ(m_list.GetViewStyle(), 1);
 
+  // Row images: the small one in the report's image column, the normal one
+  // in the icon view.
+  QImage red(16, 16, QImage::Format_RGB32), blue(32, 32, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  blue.fill(Qt::blue);
+  m_list.AddSmallIconImage(red);
+  m_list.AddIconImage(blue);
+  const QPoint imageCell = View()->viewport()->mapTo(&m_list, CellCentre(0, 1));
+  EXPECT_EQ(m_list.grab().toImage().pixelColor(imageCell), QColor(Qt::red));
+  m_list.ChangeViewStyle(0);
+  EXPECT_EQ(m_list.grab().toImage().pixelColor(m_list.GetItemRect(0).center().x(), m_list.GetItemRect(0).top() + 10),
+            QColor(Qt::blue));
+  m_list.ChangeViewStyle(1);
+
   m_list.SortItems([](const auto& a, const auto& b) { return a.m_tipID > b.m_tipID; });
   EXPECT_EQ(m_list.GetData(0)->m_tipID, 103);
   EXPECT_EQ(m_list.GetCurSel(), 0);  // the selected record moved with its row
