@@ -48,9 +48,10 @@ bool CPIMPopCal::Attach(QComboBox* combo) {
   return true;
 }
 
-void CPIMPopCal::InitCalendar(long db, CULDAObj* obj) {
+void CPIMPopCal::InitCalendar(long db, CULDAObj* obj, int clearButton) {
   m_db = db;
   m_obj = obj;
+  if (clearButton >= 0) SetClearBtnState(clearButton);
   ColourMonth(m_calendar->yearShown(), m_calendar->monthShown());
 }
 

@@ -29,7 +29,9 @@ class CPIMPopCal : public QObject {
   // second attach.
   bool Attach(QComboBox* combo);
   QComboBox* GetCombo() const { return m_combo; }
-  void InitCalendar(long db, CULDAObj* obj);
+  // Binds the database whose holidays colour the days; clearButton 1 or 0
+  // also shows or hides the clear button (-1 leaves it).
+  void InitCalendar(long db, CULDAObj* obj, int clearButton = -1);
   void SetClearBtnState(int on);
   // Shows date; a zero time means no date.
   void SetDate(const CPIMTime& date);
