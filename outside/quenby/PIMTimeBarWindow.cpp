@@ -29,6 +29,7 @@ bool CPIMTimeBarWindow::Create(QWidget* parent, const QRect& rect, int id, DWORD
   setParent(parent);
   setObjectName(QStringLiteral("CPITimeBarWindow"));
   setGeometry(rect);
+  m_layout.SetSize(rect.width(), rect.height());
   m_id = id;
   setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
   setVisible(style & WS_VISIBLE);
