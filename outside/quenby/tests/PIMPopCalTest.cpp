@@ -3,7 +3,10 @@
 #include "PIMPopCal.h"
 
 #include "CodePage.h"
+#include "ColorRef.h"
 #include "OwnerWindow.h"
+#include "PIMDColor.h"
+#include "QuenbyTestDb.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCharFormat>
 
 namespace {
 
@@ -83,6 +87,31 @@ TEST_F(PopCal, ADayOutsideTheYearsItAcceptsIsRefusedToTheParent) {
   ClickDay(1901, 1, 1);
   EXPECT_EQ(m_owner.Of(26).size(), 2u);
   EXPECT_EQ(changed.count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class PopCalHolidays : public quenbytest::SeededDb {};
+
+TEST_F(PopCalHolidays, TheDatabasesHolidaysAreShownInTheHolidayColour) {
+  QWidget owner;
+  auto* combo = new QComboBox(&owner);
+  CPIMPopCal cal;
+  ASSERT_TRUE(cal.Attach(combo));
+  cal.InitCalendar(m_db, &m_obj, 1);
+  EXPECT_FALSE(cal.GetClearButton()->isHidden());
+  cal.SetDate(CPIMTime(2024, 1, 10, 0, 0, 0));
+  cal.ShowCalendar();
+  QCalendarWidget* page = cal.GetCalendarWidget();
+  const COLORREF holiday = CPIMDColor().GetHolidayColor();
+  EXPECT_EQ(ToColorRef(page->dateTextFormat(QDate(2024, 1, 15)).foreground().color()), holiday);
+  EXPECT_FALSE(page->dateTextFormat(QDate(2024, 1, 16)).hasProperty(QTextFormat::ForegroundBrush));
+  // Turning the page colours the new month and forgets the old one.
+  page->setCurrentPage(2024, 2);
+  EXPECT_EQ(ToColorRef(page->dateTextFormat(QDate(2024, 2, 11)).foreground().color()), holiday);
+  EXPECT_FALSE(page->dateTextFormat(QDate(2024, 1, 15)).hasProperty(QTextFormat::ForegroundBrush));
 }
 
 }  // namespace

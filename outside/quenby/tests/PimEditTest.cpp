@@ -120,8 +120,13 @@ TEST_F(Edit, CtrlClickAsksTheOwnerToOpenTheLinkWord) {
   EXPECT_EQ(m_owner.Of(22)[0].wParam, 1007u);
   EXPECT_NEAR(sentAt, 7, 1);
 
+  // A mail-address field takes direct input; a Japanese text field lets
+  // the input method compose.
+  m_single.SetProPerty(0, 1);
+  EXPECT_FALSE(m_single.GetEditor()->testAttribute(Qt::WA_InputMethodEnabled));
   // Without the link property a Ctrl+click is an ordinary click.
   m_single.SetProPerty(1, 0);
+  EXPECT_TRUE(m_single.GetEditor()->testAttribute(Qt::WA_InputMethodEnabled));
   QTest::mouseClick(m_single.GetEditor(), Qt::LeftButton, Qt::ControlModifier);
   EXPECT_EQ(m_owner.Of(22).size(), 1u);
 }
