@@ -4,6 +4,7 @@
 #include "HostEventPump.h"
 #include "HostIds.h"
 #include "HostWindowControl.h"
+#include "QuenbyApp.h"
 
 #include "DWordArray.h"
 #include "SelectTips.h"
@@ -317,13 +318,12 @@ void CHost::SetSecretMode(int32_t db, int32_t mode) {
 int32_t CHost::SecretMode(int32_t db) const { return HostSettings::ReadSecretMode(db); }
 
 void CHost::SetTimeMode(int32_t mode) {
-  HostSettings::WriteTimeMode(mode);
-  Broadcast(Event(HostEvent_TimeModeChange));
+  // The modules read the mode from the application object when told.
+  if (GetPartsApp()->SetTimeMode(mode)) Broadcast(Event(HostEvent_TimeModeChange));
 }
 
 void CHost::SetStartDay(int32_t day) {
-  HostSettings::WriteStartDay(day);
-  Broadcast(Event(HostEvent_StartDayChange));
+  if (GetPartsApp()->SetStartDayOfWeek(day)) Broadcast(Event(HostEvent_StartDayChange));
 }
 
 void CHost::QueryCloseAll() { Broadcast(Event(HostEvent_QueryClose)); }

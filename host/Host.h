@@ -67,7 +67,9 @@ class CHost {
   // Settings the host announces to every window.
   void SetSecretMode(int32_t databaseId, int32_t mode);  // event 8
   int32_t SecretMode(int32_t databaseId) const;
-  void SetTimeMode(int32_t mode);  // 12 or 24; event 2
+  // Both settings live in the UI library's application object; a value it
+  // refuses changes nothing and announces nothing.
+  void SetTimeMode(int32_t mode);  // 2 the 12-hour, 1 the 24-hour display; event 2
   void SetStartDay(int32_t day);   // 1 = Sunday .. 7; event 3
   // Asks every window to close (event 7).
   void QueryCloseAll();

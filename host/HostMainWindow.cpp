@@ -6,6 +6,7 @@
 #include "HostIds.h"
 #include "HostSettings.h"
 #include "NumberedBox.h"
+#include "QuenbyApp.h"
 #include "WindowTitles.h"
 
 #include <QCheckBox>
@@ -46,13 +47,13 @@ CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t
   m_secret = new QCheckBox(QStringLiteral("Leave out records marked secret"), this);
   form->addRow(QStringLiteral("Secret mode:"), m_secret);
   m_timeMode = new QComboBox(this);
-  m_timeMode->addItem(QStringLiteral("24-hour"), 24);
-  m_timeMode->addItem(QStringLiteral("12-hour"), 12);
-  m_timeMode->setCurrentIndex(HostSettings::ReadTimeMode() == 12 ? 1 : 0);
+  m_timeMode->addItem(QStringLiteral("24-hour"), 1);
+  m_timeMode->addItem(QStringLiteral("12-hour"), 2);
+  m_timeMode->setCurrentIndex(GetPartsApp()->GetTimeMode() == 2 ? 1 : 0);
   form->addRow(QStringLiteral("Time:"), m_timeMode);
   m_startDay = new QComboBox(this);
   for (int d = 0; d < 7; ++d) m_startDay->addItem(QString::fromLatin1(kDayNames[d]), d + 1);
-  m_startDay->setCurrentIndex(HostSettings::ReadStartDay() - 1);
+  m_startDay->setCurrentIndex(GetPartsApp()->GetStartDayOfWeek() - 1);
   form->addRow(QStringLiteral("First day of the week:"), m_startDay);
   layout->addLayout(form);
 

@@ -49,18 +49,4 @@ void WriteSecretMode(int32_t db, int32_t mode) {
                        static_cast<DWORD>(mode));
 }
 
-int32_t ReadTimeMode() {
-  const auto v = Registry::ReadDword(kHostKey, "TimeMode");
-  return v && (*v == 12 || *v == 24) ? static_cast<int32_t>(*v) : 24;
-}
-
-void WriteTimeMode(int32_t mode) { Registry::WriteDword(kHostKey, "TimeMode", static_cast<DWORD>(mode)); }
-
-int32_t ReadStartDay() {
-  const auto v = Registry::ReadDword(kHostKey, "StartDay");
-  return v && *v >= 1 && *v <= 7 ? static_cast<int32_t>(*v) : 1;
-}
-
-void WriteStartDay(int32_t day) { Registry::WriteDword(kHostKey, "StartDay", static_cast<DWORD>(day)); }
-
 }  // namespace HostSettings

@@ -3,8 +3,8 @@
 // Software\Velto\KORVSTL\Host:
 //   Placement\Kind<N>   binary, four little-endian int32: left, top, width, height
 //   SecretMode\DB<id>   dword, 1 = records marked secret are left out
-//   TimeMode            dword, 12 or 24
-//   StartDay            dword, first day of the week, 1 = Sunday .. 7 = Saturday
+// The time mode and the first day of the week are the UI library's
+// application object's (CQuenbyApp), which the modules read.
 #include <cstdint>
 #include <optional>
 
@@ -20,11 +20,5 @@ void WritePlacement(int32_t windowKind, const CPlacement& placement);
 
 int32_t ReadSecretMode(int32_t databaseId);  // 0 when never set
 void WriteSecretMode(int32_t databaseId, int32_t mode);
-
-int32_t ReadTimeMode();  // 24 when never set
-void WriteTimeMode(int32_t mode);
-
-int32_t ReadStartDay();  // 1 (Sunday) when never set
-void WriteStartDay(int32_t day);
 
 }  // namespace HostSettings

@@ -1,7 +1,7 @@
 #include "HostMessage.h"
 #include "ModuleApp.h"
 #include "ModuleEntry.h"
-#include "NumberedBox.h"
+#include "HostControlFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +164,7 @@ TEST_F(ModuleEntryTest, ExitInstanceClosesTheModulesWindows) {
 TEST(ModuleVersionInfo, FilledFromTheFilesRecordOrOneWhenThereIsNone) {
   // The frame library carries a version record; this test program does not.
   _VERSIONINF record{};
-  EXPECT_EQ(ModuleGetVersionInfo(reinterpret_cast<const void*>(&ShowNumberedBox), &record), 0);
+  EXPECT_EQ(ModuleGetVersionInfo(reinterpret_cast<const void*>(&SetHostControlFactory), &record), 0);
   EXPECT_EQ(record.kind, 2);
   EXPECT_EQ(record.major, 1);
   EXPECT_EQ(record.minor, 0);

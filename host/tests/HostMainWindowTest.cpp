@@ -4,6 +4,7 @@
 #include "HostMainWindow.h"
 #include "HostSettings.h"
 #include "NumberedBox.h"
+#include "QuenbyApp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,8 +77,8 @@ TEST_F(HostFixture, MainWindowSettingsAreAnnouncedToTheWindows) {
   ASSERT_EQ(combos.size(), 2);
   combos[0]->setCurrentIndex(1);  // 12-hour
   combos[1]->setCurrentIndex(1);  // Monday
-  EXPECT_EQ(HostSettings::ReadTimeMode(), 12);
-  EXPECT_EQ(HostSettings::ReadStartDay(), 2);
+  EXPECT_EQ(GetPartsApp()->GetTimeMode(), 2);
+  EXPECT_EQ(GetPartsApp()->GetStartDayOfWeek(), 2);
   EXPECT_EQ(Events(w), (QStringList{"8:1", "2:", "3:"}));
 
   Ostra(w)->ChangeUIState(0);

@@ -31,7 +31,7 @@ TEST_F(HostFixture, EventsReachOnlyWindowsWhoseMaskAsksForThem) {
       {"modal", 0x2000, [](CHost&, COstra& o) { o.ChangeUIState(0); }, "14:0"},
       {"subdialog", 0x0200, [](CHost&, COstra& o) { o.ActivateSubDialog(kTestListKind, 1); }, "10:1"},
       {"secret", 0x0040, [](CHost& h, COstra&) { h.SetSecretMode(1, 1); }, "8:1"},
-      {"timemode", 0x0004, [](CHost& h, COstra&) { h.SetTimeMode(12); }, "2:"},
+      {"timemode", 0x0004, [](CHost& h, COstra&) { h.SetTimeMode(2); }, "2:"},
       {"startday", 0x0008, [](CHost& h, COstra&) { h.SetStartDay(2); }, "3:"},
       {"close", 0x0100, [](CHost& h, COstra&) { h.QueryCloseAll(); }, "7:"},
   };

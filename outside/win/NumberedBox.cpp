@@ -1,7 +1,6 @@
 #include "NumberedBox.h"
 
-#include <QMessageBox>
-#include <QString>
+#include <QtGlobal>
 
 #include <utility>
 
@@ -18,6 +17,6 @@ NumberedBoxFunction SetNumberedBoxFunction(NumberedBoxFunction function) {
 
 int ShowNumberedBox(QWidget* parent, int number) {
   if (Installed()) return Installed()(parent, number);
-  return QMessageBox::warning(parent, QStringLiteral("Korvastel"),
-                              QStringLiteral("Message %1").arg(number));
+  qWarning("Korvastel: message box %d (no UI library loaded to show it)", number);
+  return IDOK;
 }

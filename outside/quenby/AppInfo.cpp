@@ -1,0 +1,72 @@
+// Application information: named blocks of bytes that a database keeps for
+// the modules ("Category", "Free"), each one preference record (kind 0x900)
+// of the preference folder, its name in PFAT and its bytes in PFDT. Reading
+// gives at most the caller's size, so a short read of the first entries
+// works; storing replaces the block of that name or adds one. The engine
+// marks the category and free notices when such a record is written; the
+// caller has them delivered (BeginAdviseData).
+#include "QuenbyApp.h"
+
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Reads the open preference folder from its start until a record of that
+// name; its id, or 0 when there is none or a read fails.
+int32_t FindPreference(CULDAObj& obj, int32_t db, const std::string& name) {
+  for (;;) {
+    if (obj.ReadTip(db, FUKURO_PREFERENCE, 1) != KIT_OK) return 0;
+    int32_t id = 0;
+    obj.GetTipID(&id);
+    if (id == 0) return 0;
+    uint16_t kind = 0;
+    std::string recordName;
+    if (obj.GetTipFlag(&kind) && kind == TIPFLAG_PREFERENCE && obj.GetName(recordName) && recordName == name)
+      return id;
+  }
+}
+
+}  // namespace
+
+int CQuenbyApp::GetApplicationInfo(long db, CULDAObj* obj, const char* name, char* buffer, unsigned short* size) {
+  if (!obj || !name || !*name || !buffer || !size) return 0;
+  const auto id32 = static_cast<int32_t>(db);
+  CFukuroScope folder(*obj, id32, FUKURO_PREFERENCE);
+  if (!folder.IsOpen()) return 0;
+  const int32_t id = FindPreference(*obj, id32, name);
+  if (id == 0 || obj->GetTip(id32, FUKURO_PREFERENCE, id) != KIT_OK) return 0;
+  void* data = nullptr;
+  uint16_t length = 0;
+  if (!obj->GetData(&data, &length) || !data || length == 0) return 0;
+  const unsigned short given = std::min<unsigned short>(*size, length);
+  std::memcpy(buffer, data, given);
+  *size = given;
+  return 1;
+}
+
+int CQuenbyApp::SetApplicationInfo(long db, CULDAObj* obj, const char* name, const char* buffer,
+                                   unsigned short size) {
+  if (!obj || !name || !*name || (!buffer && size > 0)) return 0;
+  const auto id32 = static_cast<int32_t>(db);
+  CFukuroScope folder(*obj, id32, FUKURO_PREFERENCE, CFukuroScope::kLock);
+  if (!folder.IsOpen()) return 0;
+  const int32_t id = FindPreference(*obj, id32, name);
+  bool ready = false;
+  if (id != 0) {
+    ready = obj->GetTip(id32, FUKURO_PREFERENCE, id) == KIT_OK;
+  } else {
+    ready = obj->SetTipID(0) && obj->SetTipFlag(TIPFLAG_PREFERENCE) && obj->SetName(name);
+  }
+  if (!ready || !obj->SetData(buffer, size)) return 0;
+  int32_t newId = 0;
+  if (obj->PutTip(id32, FUKURO_PREFERENCE, &newId) != KIT_OK) return 0;
+  // The writes land with the close of the lock-open: only then is it stored.
+  return folder.Close() == KIT_OK ? 1 : 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// VAVARaraze: the modules' message boxes, edit commands and palette relay,
+// made on the stack with the owner window (or null).
+//
+// Boxes by number show the text of CMessageTable (a module's own number
+// shows the module's text); boxes by text show the caller's CP932 text. The
+// two optional texts, when given and not empty, follow the main text on
+// lines of their own. Every box is modal, titled "Korvastel", with the
+// buttons and default button of the caller's type, and answers the button
+// pressed (IDOK, IDCANCEL, IDYES, IDNO, ...). Callers bracket boxes with the
+// host's modal-state calls themselves.
+//
+// Loading this library installs the numbered-box function of
+// NumberedBox.h, so the frame's and the record caches' boxes show these
+// texts too.
+#include "BoxRequest.h"
+
+#include <string>
+
+class QWidget;
+
+// Menu flags of the edit commands.
+inline constexpr UINT MF_ENABLED = 0x0;
+inline constexpr UINT MF_GRAYED = 0x1;
+
+class VAVARaraze {
+ public:
+  explicit VAVARaraze(QWidget* owner = nullptr);
+
+  // ---- boxes by number
+  int WarnMessageBox(int number, UINT type = MB_OK, const char* text1 = nullptr, const char* text2 = nullptr);
+  int InfoMessageBox(int number, const char* text1 = nullptr, const char* text2 = nullptr);
+  int ErrorMessageBox(int number, UINT type = MB_OK, const char* text1 = nullptr, const char* text2 = nullptr);
+  // The numbered text with a decimal value after it.
+  int ErrorMessageBoxDec(int number, UINT type, long value);
+  // A failed database status: the numbered text (the kind of work), the
+  // status in words and as a number, and the caller's context number.
+  int UldaErrMsgDisp(long status, int number, long context);
+
+  // ---- boxes by text (CP932)
+  int TmpWarnMessageBox(const std::string& text, UINT type = MB_OK, const char* text1 = nullptr,
+                        const char* text2 = nullptr);
+  int TmpErrorMessageBox(const std::string& text, UINT type = MB_OK, const char* text1 = nullptr,
+                         const char* text2 = nullptr);
+  int TmpInfoMessageBox(const std::string& text, const char* text1 = nullptr, const char* text2 = nullptr);
+
+  // ---- edit commands on the edit that has the keyboard focus (a line edit
+  // or a text edit); each does nothing without one.
+  // The focused edit, or null; the CanEdit calls look it up themselves.
+  QWidget* FindEditMap() const;
+  UINT CanEditUndo() const;
+  UINT CanEditCut() const;
+  UINT CanEditCopy() const;
+  UINT CanEditPaste() const;
+  UINT CanEditSelectAll() const;
+  bool EditUndo();
+  bool EditCut();
+  bool EditCopy();
+  bool EditPaste();
+  bool EditSelectAll();
+
+  // ---- palette messages: nothing to realise on true-colour displays.
+  int QueryNewPalette(QWidget* window);
+  int PaletteChanged(QWidget* changedBy, QWidget* window);
+
+ private:
+  int Show(int number, BoxKind kind, UINT type, const std::string& text, const char* text1, const char* text2);
+  int ShowNumbered(int number, BoxKind kind, UINT type, const char* text1, const char* text2);
+
+  QWidget* m_owner;
+};

@@ -1,0 +1,181 @@
+// Numbered boxes: which text a number shows, the buttons a type gives, the
+// answer that reaches the caller, and the real box's default button.
+#include "BoxRequest.h"
+#include "CodePage.h"
+#include "MessageTable.h"
+#include "NumberedBox.h"
+#include "TextBox.h"
+#include "VAVARaraze.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+namespace {
+
+std::string Sjis(const char* utf8) { return Utf8ToCp932(utf8); }
+
+// Answers every box with a fixed button and keeps what it was asked.
+class AnsweringBoxes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = SetBoxAnswerer([this](const CBoxRequest& r) {
+      asked.push_back(r);
+      return answer;
+    });
+  }
+  void TearDown() override {
+    SetBoxAnswerer(m_previous);
+    CMessageTable::Instance().UnregisterModuleTexts("schedule");
+    CMessageTable::Instance().UnregisterModuleTexts("address");
+  }
+
+  std::vector<CBoxRequest> asked;
+  int answer = IDOK;
+
+ private:
+  BoxAnswerer m_previous;
+};
+
+TEST_F(AnsweringBoxes, ModuleNumbersShowTheModulesTextAndOthersTheLibrarys) {
+  CMessageTable& table = CMessageTable::Instance();
+  ASSERT_TRUE(table.RegisterModuleTexts("schedule", {{100, Sjis("開始日が終了日より後にあります")}}));
+  ASSERT_TRUE(table.RegisterModuleTexts("address", {{61447, Sjis("アドレス1件が起動できません。")}}));
+
+  VAVARaraze boxes(nullptr);
+  boxes.WarnMessageBox(100, MB_OK);
+  boxes.ErrorMessageBoxDec(61447, 0, 18510000);
+  boxes.WarnMessageBox(803, MB_YESNO | MB_DEFBUTTON2);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].text, Sjis("開始日が終了日より後にあります"));
+  EXPECT_EQ(asked[1].text, Sjis("アドレス1件が起動できません。\n（エラーコード 18510000）"));
+  EXPECT_EQ(asked[1].kind, BoxKind::Error);
+  EXPECT_EQ(asked[2].text, *CMessageTable::LibraryText(803));
+
+  // Once the module is gone its number falls back to the library (none for 100).
+  table.UnregisterModuleTexts("schedule");
+  boxes.InfoMessageBox(100);
+  EXPECT_NE(asked[3].text.find(Sjis("メッセージ番号 100")), std::string::npos);
+}
+
+TEST_F(AnsweringBoxes, TwoModulesCannotHoldOneNumber) {
+  CMessageTable& table = CMessageTable::Instance();
+  ASSERT_TRUE(table.RegisterModuleTexts("schedule", {{100, "a"}, {101, "b"}}));
+  EXPECT_FALSE(table.RegisterModuleTexts("address", {{61447, "c"}, {101, "d"}}));
+  EXPECT_FALSE(table.RegisterModuleTexts("schedule", {{102, "e"}}));
+  // The refused registration added nothing.
+  EXPECT_EQ(table.Text(61447), std::nullopt);
+  EXPECT_EQ(table.Text(101), "b");
+}
+
+TEST_F(AnsweringBoxes, EveryLibraryNumberTheCallersUseHasAText) {
+  for (int n : {720, 733, 734, 735, 736, 739, 740, 742, 743, 744, 755, 758, 761, 771, 784, 785, 786, 787, 788,
+                789, 790, 791, 793, 794, 796, 802, 803, 805, 806, 808, 817, 821, 834, 836, 837, 843, 844, 847, 849,
+                850, 851, 852, 853, 854, 855, 859, 870, 876, 877, 878, 885, 886, 887, 888, 889, 2001, 2003}) {
+    const auto text = CMessageTable::LibraryText(n);
+    ASSERT_TRUE(text.has_value()) << n;
+    bool ok = false;
+    Cp932ToUtf8(*text, &ok);
+    EXPECT_TRUE(ok && !text->empty()) << n;
+  }
+}
+
+TEST_F(AnsweringBoxes, TheAnswerReachesTheCallerAndTextsFollowOnLinesOfTheirOwn) {
+  VAVARaraze boxes(nullptr);
+  answer = IDNO;
+  EXPECT_EQ(boxes.WarnMessageBox(852, MB_YESNO | MB_DEFBUTTON2), IDNO);
+  answer = IDCANCEL;
+  EXPECT_EQ(boxes.TmpWarnMessageBox(Sjis("中断しますか？"), MB_YESNOCANCEL, "x", ""), IDCANCEL);
+  EXPECT_EQ(asked[1].text, Sjis("中断しますか？") + "\nx");
+  EXPECT_EQ(asked[1].number, 0);
+}
+
+TEST_F(AnsweringBoxes, DatabaseFailureNamesTheStatusInWordsWithItsNumbers) {
+  VAVARaraze(nullptr).UldaErrMsgDisp(407, 758, 1010);
+  ASSERT_EQ(asked.size(), 1u);
+  const std::string text = Cp932ToUtf8(asked[0].text);
+  EXPECT_EQ(text.rfind(Cp932ToUtf8(*CMessageTable::LibraryText(758)), 0), 0u) << text;
+  EXPECT_NE(text.find("他のウィンドウで変更されています"), std::string::npos) << text;
+  EXPECT_NE(text.find("407"), std::string::npos);
+  EXPECT_NE(text.find("1010"), std::string::npos);
+}
+
+TEST_F(AnsweringBoxes, TheNumberedBoxHookShowsTheLibrarysText) {
+  // What the frame and the host call for a window the host could not open.
+  ShowNumberedBox(nullptr, 2003);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].number, 2003);
+  EXPECT_EQ(asked[0].text, Sjis("ウィンドウを開けませんでした。"));
+}
+
+TEST_F(AnsweringBoxes, TheTextBoxHookShowsTheCallersText) {
+  // What a record cache shows when it cannot build its data.
+  const std::string text = Sjis("メモの情報作成ができません。");
+  answer = IDOK;
+  EXPECT_EQ(ShowTextBox(nullptr, text), IDOK);
+  answer = IDNO;
+  EXPECT_EQ(ShowTextBox(nullptr, text, MB_YESNO), IDNO);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].text, text);
+  EXPECT_EQ(asked[0].kind, BoxKind::Info);
+  EXPECT_EQ(asked[1].buttons, (std::vector<int>{IDYES, IDNO}));
+}
+
+TEST(BoxButtons, ButtonSetsDefaultsAndEscape) {
+  struct Case {
+    UINT type;
+    std::vector<int> buttons;
+    int defaultButton, escape;
+  };
+  const Case cases[] = {
+      {MB_OK, {IDOK}, IDOK, IDOK},
+      {MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
+      {MB_YESNO | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, IDNO},
+      {MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, IDNO},
+      {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, IDYES, IDCANCEL},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, IDCANCEL, IDCANCEL},
+      {MB_OK | MB_DEFBUTTON2, {IDOK}, IDOK, IDOK},  // past the last button: the first
+  };
+  for (const Case& c : cases) {
+    const CBoxRequest r = BoxButtons(c.type);
+    EXPECT_EQ(r.buttons, c.buttons) << c.type;
+    EXPECT_EQ(r.defaultButton, c.defaultButton) << c.type;
+    EXPECT_EQ(r.escapeButton, c.escape) << c.type;
+  }
+}
+
+// The real box: Enter presses the caller's default, in Japanese.
+TEST(RealBox, EnterPressesTheSecondButtonWhenItIsTheDefault) {
+  QStringList texts;
+  QTimer::singleShot(0, [&texts] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* b : box->buttons()) texts << b->text();
+    texts << box->text() << box->windowTitle();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  const int pressed = VAVARaraze(nullptr).WarnMessageBox(803, MB_YESNO | MB_DEFBUTTON2);
+  EXPECT_EQ(pressed, IDNO);
+  EXPECT_TRUE(texts.contains(QStringLiteral("はい(&Y)")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("いいえ(&N)")));
+  EXPECT_TRUE(texts.contains(FromCp932(*CMessageTable::LibraryText(803))));
+}
+
+TEST(RealBox, EscapeAnswersCancelOrElseNo) {
+  for (const auto& [type, expected] : {std::pair{MB_YESNOCANCEL, IDCANCEL}, std::pair{MB_YESNO, IDNO}}) {
+    QTimer::singleShot(0, [] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(VAVARaraze(nullptr).WarnMessageBox(851, type), expected) << type;
+  }
+}
+
+}  // namespace
