@@ -67,16 +67,19 @@ function(korv_add_tests target)
   endif()
 endfunction()
 
-# korv_library(<target> <SHARED|STATIC|MODULE> [DIRS <dir>...] [PUBLIC <lib>...]
-#              [PRIVATE <lib>...] [INCLUDES <dir>...] [NO_VERSION] [NO_PCH] [PCH_QT])
+# korv_library(<target> <SHARED|STATIC|MODULE> [DIRS <dir>...] [EXCLUDE <file>...]
+#              [PUBLIC <lib>...] [PRIVATE <lib>...] [INCLUDES <dir>...]
+#              [NO_VERSION] [NO_PCH] [PCH_QT])
 # The one recipe of a library: the .cpp and .h files of each DIR (relative to
 # the calling folder; default: the folder itself) compiled into <target>, each
 # DIR on the public include path, the version record embedded, and the
 # precompiled standard-library header (PCH_QT: Qt's core and GUI headers too).
-# INCLUDES adds more public include folders (headers of a library that is not
-# linked). Answers nothing when the folders hold no code yet.
+# EXCLUDE leaves out files of those folders by name (a program's main.cpp
+# beside the library it links). INCLUDES adds more public include folders
+# (headers of a library that is not linked). Answers nothing when the folders
+# hold no code yet.
 function(korv_library target kind)
-  cmake_parse_arguments(L "NO_VERSION;NO_PCH;PCH_QT" "" "DIRS;PUBLIC;PRIVATE;INCLUDES" ${ARGN})
+  cmake_parse_arguments(L "NO_VERSION;NO_PCH;PCH_QT" "" "DIRS;EXCLUDE;PUBLIC;PRIVATE;INCLUDES" ${ARGN})
   if(NOT L_DIRS)
     set(L_DIRS .)
   endif()
@@ -85,6 +88,9 @@ function(korv_library target kind)
   foreach(_d ${L_DIRS})
     get_filename_component(_abs "${CMAKE_CURRENT_SOURCE_DIR}/${_d}" ABSOLUTE)
     korv_sources(_src ${_abs})
+    foreach(_x ${L_EXCLUDE})
+      list(FILTER _src EXCLUDE REGEX "/${_x}$")
+    endforeach()
     list(APPEND _all ${_src})
     list(APPEND _incs ${_abs})
   endforeach()
@@ -102,6 +108,20 @@ function(korv_library target kind)
   endif()
 endfunction()
 
+# korv_program(<target> SOURCES <file>... [LIBS <lib>...] [NO_VERSION] [PCH_QT])
+# The recipe of a program: the given sources (relative to the calling folder)
+# linked with LIBS, the version record embedded, and the precompiled headers
+# as for a library.
+function(korv_program target)
+  cmake_parse_arguments(P "NO_VERSION;PCH_QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${P_SOURCES})
+  target_link_libraries(${target} PRIVATE ${P_LIBS})
+  if(NOT P_NO_VERSION AND COMMAND korv_embed_version)
+    korv_embed_version(${target})
+  endif()
+  korv_use_pch(${target} ${P_PCH_QT})
+endfunction()
+
 # korv_use_pch(<target> [QT]): precompiles the standard library's common
 # headers (and with QT, Qt's core and GUI headers) for <target>. Off when
 # KORV_PCH is off.
@@ -114,4 +134,22 @@ function(korv_use_pch target)
   else()
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchStd.h)
   endif()
+endfunction()
+
+# korv_check_needed(<target> FORBID <name>...): a test, <target>.NeedsNoForbiddenLibrary,
+# that fails when the built shared library <target> needs one of the named
+# libraries (its dynamic section's NEEDED entries, read with readelf), e.g. a
+# widget-free library that must not pull in libQt6Widgets.
+function(korv_check_needed target)
+  cmake_parse_arguments(N "" "" "FORBID" ${ARGN})
+  if(CMAKE_READELF)
+    set(_readelf ${CMAKE_READELF})
+  else()
+    find_program(_readelf readelf REQUIRED)
+  endif()
+  list(JOIN N_FORBID "," _forbid)
+  add_test(NAME ${target}.NeedsNoForbiddenLibrary
+           COMMAND ${CMAKE_COMMAND} -DREADELF=${_readelf} -DLIB=$<TARGET_FILE:${target}>
+                   -DFORBIDDEN=${_forbid} -P ${PROJECT_SOURCE_DIR}/cmake/CheckNeeded.cmake)
+  set_tests_properties(${target}.NeedsNoForbiddenLibrary PROPERTIES LABELS unit)
 endfunction()

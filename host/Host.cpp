@@ -122,7 +122,7 @@ int32_t CHost::OpenKind(int32_t kind, CWindowParams params, ModuleOpenStatus* st
   outcome = ModuleOpenStatus::ModuleMissing;
   const CModuleEntry* entry = FindModuleEntry(m_table, kind);
   if (!entry) {
-    Report("No module serves window kind " + std::to_string(kind) + ".");
+    Report("このウィンドウ（種類 " + std::to_string(kind) + "）を開くモジュールはインストールされていません。");
     return kHostOpenNotOpened;
   }
   // A duplicate check that is open already runs its conditions again instead.
@@ -202,7 +202,7 @@ int32_t CHost::OpenListWindow(CHostWindowControl& caller, int32_t db, int32_t ki
 }
 
 int32_t CHost::SendToOrganizer(CHostWindowControl&, int32_t, intptr_t) {
-  Report("Sending to the organizer is not available: the organizer link is not installed.");
+  Report("携帯端末への送信は使えません。携帯端末との通信機能がインストールされていません。");
   return 0;
 }
 

@@ -13,7 +13,9 @@ class IHostDatabases {
  public:
   virtual ~IHostDatabases() = default;
   // The default database's id, creating and seeding it when the data folder
-  // has none; 0 with *error set when that fails.
+  // has none; 0 with *error set when that fails. *error is UTF-8 words for
+  // the user (what failed, why, what to do), also set when a database was
+  // made but not wholly prepared.
   virtual int32_t EnsureDefault(std::string* error) = 0;
   virtual std::vector<int32_t> AllIds() = 0;
   virtual std::string Name(int32_t databaseId) = 0;  // CP932

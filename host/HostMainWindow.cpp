@@ -1,9 +1,11 @@
 #include "HostMainWindow.h"
 
 #include "CodePage.h"
+#include "ElidedLabel.h"
 #include "Host.h"
 #include "HostDatabases.h"
 #include "HostIds.h"
+#include "HostMessages.h"
 #include "HostSettings.h"
 #include "NumberedBox.h"
 #include "QuenbyApp.h"
@@ -14,20 +16,40 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace {
 constexpr int32_t kDbSelectCancelled = 3006;
-const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
+const char16_t* const kDayNames[] = {u"日曜日", u"月曜日", u"火曜日", u"水曜日",
+                                     u"木曜日", u"金曜日", u"土曜日"};
+
+QString DayName(int index) { return QString::fromUtf16(kDayNames[index]); }
+
+// The remembered place moved and cut so that the whole window is on the
+// screen it was on (or the primary one, when that screen is gone).
+QRect OnScreen(const CPlacement& p, const QSize& minimum) {
+  QRect rect(p.left, p.top, p.width, p.height);
+  rect.setSize(rect.size().expandedTo(minimum));
+  QScreen* screen = QGuiApplication::screenAt(rect.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return rect;
+  const QRect area = screen->availableGeometry();
+  rect.setSize(rect.size().boundedTo(area.size()));
+  rect.moveLeft(std::clamp(rect.left(), area.left(), area.right() - rect.width() + 1));
+  rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() - rect.height() + 1));
+  return rect;
+}
 }  // namespace
 
 CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t databaseId)
@@ -37,27 +59,28 @@ CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t
 
   auto* layout = new QVBoxLayout(this);
   auto* dbRow = new QHBoxLayout;
-  m_dbLabel = new QLabel(this);
-  m_dbButton = new QPushButton(QStringLiteral("Change database..."), this);
+  dbRow->addWidget(new QLabel(QStringLiteral("データベース:"), this));
+  m_dbLabel = new CElidedLabel(this);
+  m_dbButton = new QPushButton(QStringLiteral("データベースの切り替え..."), this);
   dbRow->addWidget(m_dbLabel, 1);
   dbRow->addWidget(m_dbButton);
   layout->addLayout(dbRow);
 
   auto* form = new QFormLayout;
-  m_secret = new QCheckBox(QStringLiteral("Leave out records marked secret"), this);
-  form->addRow(QStringLiteral("Secret mode:"), m_secret);
+  m_secret = new QCheckBox(QStringLiteral("シークレットのデータを表示しない"), this);
+  form->addRow(QStringLiteral("シークレットモード:"), m_secret);
   m_timeMode = new QComboBox(this);
-  m_timeMode->addItem(QStringLiteral("24-hour"), 1);
-  m_timeMode->addItem(QStringLiteral("12-hour"), 2);
+  m_timeMode->addItem(QStringLiteral("24時間制"), 1);
+  m_timeMode->addItem(QStringLiteral("12時間制"), 2);
   m_timeMode->setCurrentIndex(GetPartsApp()->GetTimeMode() == 2 ? 1 : 0);
-  form->addRow(QStringLiteral("Time:"), m_timeMode);
+  form->addRow(QStringLiteral("時刻の表示:"), m_timeMode);
   m_startDay = new QComboBox(this);
-  for (int d = 0; d < 7; ++d) m_startDay->addItem(QString::fromLatin1(kDayNames[d]), d + 1);
+  for (int d = 0; d < 7; ++d) m_startDay->addItem(DayName(d), d + 1);
   m_startDay->setCurrentIndex(GetPartsApp()->GetStartDayOfWeek() - 1);
-  form->addRow(QStringLiteral("First day of the week:"), m_startDay);
+  form->addRow(QStringLiteral("週の始まり:"), m_startDay);
   layout->addLayout(form);
 
-  layout->addWidget(new QLabel(QStringLiteral("Windows:"), this));
+  layout->addWidget(new QLabel(QStringLiteral("ウィンドウ:"), this));
   m_windows = new QListWidget(this);
   std::set<int32_t> seen;
   for (const auto& entry : m_host.Table()) {
@@ -69,11 +92,11 @@ CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t
   layout->addWidget(m_windows, 1);
   if (m_windows->count() == 0) {
     m_windows->hide();
-    layout->addWidget(new QLabel(QStringLiteral("No module windows are installed yet."), this));
+    layout->addWidget(new QLabel(QStringLiteral("開けるウィンドウはまだインストールされていません。"), this));
   } else {
     m_windows->setCurrentRow(0);
   }
-  m_open = new QPushButton(QStringLiteral("Open"), this);
+  m_open = new QPushButton(QStringLiteral("開く"), this);
   m_open->setEnabled(m_windows->count() > 0);
   layout->addWidget(m_open);
 
@@ -93,6 +116,7 @@ CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t
   m_host.SetModalStateListener([this](bool enabled) { setEnabled(enabled); });
   m_host.SetCalendarSettingsHandler([this](int32_t which) { return ShowCalendarSettings(which); });
   ShowDatabase();
+  if (const auto placement = HostSettings::ReadMainPlacement()) setGeometry(OnScreen(*placement, minimumSizeHint()));
 }
 
 CHostMainWindow::~CHostMainWindow() {
@@ -122,10 +146,10 @@ int32_t CHostMainWindow::OpenListed(int32_t kind) {
 void CHostMainWindow::ShowDatabase() {
   const int32_t db = m_host.CurrentDatabase();
   if (!m_databases) {
-    m_dbLabel->setText(QStringLiteral("Database: none (the database kit is not installed)"));
+    m_dbLabel->SetFullText(QStringLiteral("なし（データベースを使えません）"));
     m_dbButton->setEnabled(false);
   } else {
-    m_dbLabel->setText(QStringLiteral("Database: %1").arg(FromCp932(m_databases->Name(db))));
+    m_dbLabel->SetFullText(FromCp932(m_databases->Name(db)));
   }
   const QSignalBlocker block(m_secret);
   m_secret->setChecked(m_host.SecretMode(db) == 1);
@@ -137,24 +161,24 @@ void CHostMainWindow::ChangeDatabase() {
   const int32_t status = m_databases->Select({}, &chosen, this);
   if (status == kDbSelectCancelled) return;
   if (status != 0) {
-    QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("The databases cannot be listed (status %1).").arg(status));
+    QMessageBox::warning(this, windowTitle(), HostMessages::DatabasesNotListed(status));
     return;
   }
   m_host.SetCurrentDatabase(chosen);
   ShowDatabase();
+  if (const auto placement = HostSettings::ReadMainPlacement()) setGeometry(OnScreen(*placement, minimumSizeHint()));
 }
 
 int32_t CHostMainWindow::ShowCalendarSettings(int32_t which) {
   if (which != 0) {
     QMessageBox::information(this, windowTitle(),
-                             QStringLiteral("Holidays and anniversaries are not kept by this host."));
+                             QStringLiteral("祝日と記念日の設定は、このウィンドウからは変更できません。"));
     return 0;
   }
   QStringList days;
-  for (const char* d : kDayNames) days << QString::fromLatin1(d);
+  for (int d = 0; d < 7; ++d) days << DayName(d);
   bool ok = false;
-  const QString day = QInputDialog::getItem(this, windowTitle(), QStringLiteral("First day of the week:"),
+  const QString day = QInputDialog::getItem(this, windowTitle(), QStringLiteral("週の始まり:"),
                                             days, m_startDay->currentIndex(), false, &ok);
   if (!ok) return 0;
   m_startDay->setCurrentIndex(static_cast<int>(days.indexOf(day)));  // announces the change
@@ -162,6 +186,8 @@ int32_t CHostMainWindow::ShowCalendarSettings(int32_t which) {
 }
 
 void CHostMainWindow::closeEvent(QCloseEvent* event) {
+  const QRect place = geometry();
+  HostSettings::WriteMainPlacement({place.left(), place.top(), place.width(), place.height()});
   m_host.QueryCloseAll();
   event->accept();
   QCoreApplication::quit();

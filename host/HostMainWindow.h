@@ -2,14 +2,16 @@
 // The host's own window: the suite's name as its title, the database in use
 // (changed through the database selection), the secret mode of that
 // database, the 12/24-hour time mode and the first day of the week, and the
-// list of module windows that can be opened.
+// list of module windows that can be opened. It comes back where it was
+// closed (its place in the registry, kept on the screen), and a long
+// database name is cut short rather than widening it.
 #include <QWidget>
 
+class CElidedLabel;
 class CHost;
 class IHostDatabases;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -34,7 +36,7 @@ class CHostMainWindow : public QWidget {
 
   CHost& m_host;
   IHostDatabases* m_databases;
-  QLabel* m_dbLabel = nullptr;
+  CElidedLabel* m_dbLabel = nullptr;
   QPushButton* m_dbButton = nullptr;
   QCheckBox* m_secret = nullptr;
   QComboBox* m_timeMode = nullptr;

@@ -20,24 +20,32 @@ int32_t GetInt(const std::vector<BYTE>& in, size_t at) {
   return static_cast<int32_t>(u);
 }
 
-}  // namespace
-
-namespace HostSettings {
-
-std::optional<CPlacement> ReadPlacement(int32_t kind) {
-  const auto bytes = Registry::ReadBinary(kHostKey + "\\Placement", "Kind" + std::to_string(kind));
+std::optional<CPlacement> ReadPlacementValue(const std::string& name) {
+  const auto bytes = Registry::ReadBinary(kHostKey + "\\Placement", name);
   if (!bytes || bytes->size() != 16) return std::nullopt;
   return CPlacement{GetInt(*bytes, 0), GetInt(*bytes, 4), GetInt(*bytes, 8), GetInt(*bytes, 12)};
 }
 
-void WritePlacement(int32_t kind, const CPlacement& p) {
+void WritePlacementValue(const std::string& name, const CPlacement& p) {
   std::vector<BYTE> bytes;
   PutInt(bytes, p.left);
   PutInt(bytes, p.top);
   PutInt(bytes, p.width);
   PutInt(bytes, p.height);
-  Registry::WriteBinary(kHostKey + "\\Placement", "Kind" + std::to_string(kind), bytes);
+  Registry::WriteBinary(kHostKey + "\\Placement", name, bytes);
 }
+
+}  // namespace
+
+namespace HostSettings {
+
+std::optional<CPlacement> ReadPlacement(int32_t kind) { return ReadPlacementValue("Kind" + std::to_string(kind)); }
+
+void WritePlacement(int32_t kind, const CPlacement& p) { WritePlacementValue("Kind" + std::to_string(kind), p); }
+
+std::optional<CPlacement> ReadMainPlacement() { return ReadPlacementValue("Main"); }
+
+void WriteMainPlacement(const CPlacement& p) { WritePlacementValue("Main", p); }
 
 int32_t ReadSecretMode(int32_t db) {
   return static_cast<int32_t>(

@@ -2,6 +2,7 @@
 // The host's own settings, kept in the suite's registry under
 // Software\Velto\KORVSTL\Host:
 //   Placement\Kind<N>   binary, four little-endian int32: left, top, width, height
+//   Placement\Main      the same, for the host's own window
 //   SecretMode\DB<id>   dword, 1 = records marked secret are left out
 // The time mode and the first day of the week are the UI library's
 // application object's (CQuenbyApp), which the modules read.
@@ -17,6 +18,8 @@ namespace HostSettings {
 
 std::optional<CPlacement> ReadPlacement(int32_t windowKind);
 void WritePlacement(int32_t windowKind, const CPlacement& placement);
+std::optional<CPlacement> ReadMainPlacement();
+void WriteMainPlacement(const CPlacement& placement);
 
 int32_t ReadSecretMode(int32_t databaseId);  // 0 when never set
 void WriteSecretMode(int32_t databaseId, int32_t mode);

@@ -1,6 +1,10 @@
 #include "KitDatabases.h"
 
+#include "EngineFolderLock.h"
+#include "HostMessages.h"
 #include "ULDAObj.h"
+
+#include "CodePage.h"
 
 #include <algorithm>
 
@@ -17,28 +21,37 @@ const char* CKitDatabases::DefaultName() { return "Korvastel"; }
 
 int32_t CKitDatabases::EnsureDefault(std::string* error) {
   if (!m_ready) {
-    if (error) *error = "The database engine cannot be started.";
+    if (error) *error = HostMessages::EngineNotStarted().toStdString();
     return 0;
   }
+  // The look for a database and the creation of the first one are one step:
+  // another suite starting at the same moment waits here, then finds ours.
+  const CEngineFolderLock firstStart;
   const std::vector<int32_t> ids = AllIds();
   if (ids.empty()) {
-    // First start in this data folder: a new database, seeded by the kit.
+    // First start in this data folder: a new database, seeded by the kit
+    // (whole or not at all).
     std::string name = DefaultName();
     int32_t db = 0;
     const int32_t status = m_obj->Create(name, &db);
-    if (db == 0) {
-      if (error) *error = "The first database cannot be created (status " + std::to_string(status) + ").";
+    if (status != 0 || db == 0) {
+      if (error) *error = HostMessages::DatabaseNotCreated(status).toStdString();
       return 0;
     }
-    if (status != 0 && error)
-      *error = "The first database was created but not completely prepared (status " +
-               std::to_string(status) + ").";
     m_obj->SetDefaultDBID(db);
     return db;
   }
   int32_t db = 0;
-  if (m_obj->GetDefaultDBID(&db) && std::find(ids.begin(), ids.end(), db) != ids.end()) return db;
-  return ids.front();
+  if (!m_obj->GetDefaultDBID(&db) || std::find(ids.begin(), ids.end(), db) == ids.end()) db = ids.front();
+  // A listed database whose file is gone, damaged or held by another program
+  // would leave every window empty without a word: try it now and say so.
+  const int32_t opened = m_obj->Open(db);
+  if (opened == 0) {
+    m_obj->Close(db);
+  } else if (error) {
+    *error = HostMessages::DatabaseNotOpened(FromCp932(Name(db)), opened).toStdString();
+  }
+  return db;
 }
 
 std::vector<int32_t> CKitDatabases::AllIds() {

@@ -42,10 +42,10 @@ CLoadedModule* CModuleLoader::Load(const std::string& library, std::string* erro
   module->handle = std::make_unique<QLibrary>(QString::fromStdString(path));
   if (!LibraryExists(library) || !module->handle->load()) {
     if (error) {
-      *error = "The module " + library + " (" + path + ") cannot be loaded";
+      *error = "モジュール " + library + "（" + path + "）を読み込めません。";
       const std::string why = module->handle->errorString().toStdString();
-      if (LibraryExists(library) && !why.empty()) *error += ": " + why;
-      *error += ".";
+      if (LibraryExists(library) && !why.empty()) *error += "\n理由: " + why;
+      *error += "\nKorvastel をインストールし直してください。";
     }
     return nullptr;
   }
@@ -67,8 +67,8 @@ ModuleOpenStatus CModuleLoader::Open(const CModuleEntry& entry, std::string* err
   auto open = reinterpret_cast<ModuleOpenFn>(module->handle->resolve((entry.entry + "Open").c_str()));
   if (!init || !open) {
     if (error)
-      *error = "The module " + entry.library + " has no entry point " + entry.entry +
-               (init ? "Open." : "Init.");
+      *error = "モジュール " + entry.library + " に入口 " + entry.entry + (init ? "Open" : "Init") +
+               " がありません。モジュールの版が Korvastel と合っていません。インストールし直してください。";
     return ModuleOpenStatus::EntryMissing;
   }
   auto& done = module->initialised;

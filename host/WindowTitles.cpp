@@ -6,25 +6,25 @@
 
 QString WindowKindTitle(int32_t kind) {
   switch (kind) {
-    case WindowKind_OneDay: return QStringLiteral("One-day schedule");
-    case WindowKind_Planning: return QStringLiteral("Planning");
-    case WindowKind_Board: return QStringLiteral("Information board");
-    case WindowKind_Calendar: return QStringLiteral("Calendar");
-    case WindowKind_ScheduleEntry: return QStringLiteral("New schedule entry");
-    case WindowKind_ScheduleList: return QStringLiteral("Schedule list");
-    case WindowKind_ActionItem: return QStringLiteral("New action item");
-    case WindowKind_ActionList: return QStringLiteral("Action list");
-    case WindowKind_AddressCard: return QStringLiteral("New address card");
-    case WindowKind_AddressList: return QStringLiteral("Address list");
-    case WindowKind_Memo: return QStringLiteral("New memo");
-    case WindowKind_MemoList: return QStringLiteral("Memo list");
-    case WindowKind_Cabinet: return QStringLiteral("File cabinet");
-    case WindowKind_FileBoxList: return QStringLiteral("File-box list");
-    case WindowKind_DocumentList: return QStringLiteral("Document list");
-    case WindowKind_Search: return QStringLiteral("Search");
-    case WindowKind_Launcher: return QStringLiteral("Application launcher");
-    case WindowKind_DupCheck: return QStringLiteral("Duplicate check");
-    default: return QStringLiteral("Window kind %1").arg(kind);
+    case WindowKind_OneDay: return QStringLiteral("１日スケジュール");
+    case WindowKind_Planning: return QStringLiteral("プラン");
+    case WindowKind_Board: return QStringLiteral("情報ボード");
+    case WindowKind_Calendar: return QStringLiteral("カレンダー");
+    case WindowKind_ScheduleEntry: return QStringLiteral("スケジュール（１件）");
+    case WindowKind_ScheduleList: return QStringLiteral("スケジュール一覧");
+    case WindowKind_ActionItem: return QStringLiteral("アクションリスト（１件）");
+    case WindowKind_ActionList: return QStringLiteral("アクションリスト");
+    case WindowKind_AddressCard: return QStringLiteral("アドレス帳（１件）");
+    case WindowKind_AddressList: return QStringLiteral("アドレス帳");
+    case WindowKind_Memo: return QStringLiteral("メモ（１件）");
+    case WindowKind_MemoList: return QStringLiteral("メモ一覧");
+    case WindowKind_Cabinet: return QStringLiteral("ファイルキャビネット");
+    case WindowKind_FileBoxList: return QStringLiteral("ファイルボックスリスト");
+    case WindowKind_DocumentList: return QStringLiteral("ドキュメント一覧");
+    case WindowKind_Search: return QStringLiteral("検索");
+    case WindowKind_Launcher: return QStringLiteral("ランチャー");
+    case WindowKind_DupCheck: return QStringLiteral("重複チェック");
+    default: return QStringLiteral("ウィンドウ（種類 %1）").arg(kind);
   }
 }
 

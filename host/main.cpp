@@ -1,10 +1,13 @@
 // korvastel: the suite's program. Shows the host's window, from which a
 // person opens the module windows; on the first start in a new data folder
-// it makes the first database.
+// it writes the suite's folder into the registry, as an installer would, and
+// makes the first database. What fails on the way is said in words.
 #include "DBSelectDialog.h"
 #include "Host.h"
 #include "HostMainWindow.h"
+#include "HostMessages.h"
 #include "KitDatabases.h"
+#include "SuiteSetup.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,6 +20,12 @@ int main(int argc, char** argv) {
   // suite even while module windows are open.
   QApplication::setQuitOnLastWindowClosed(false);
   InstallDBSelectDialog();
+
+  // Before the engine starts, so that it finds the folder named there. A
+  // folder whose name has no Shift-JIS form stays unnamed: the engine still
+  // uses it, and only the engine's version query says the suite is not set up.
+  if (WriteRootDirIfMissing() == RootDirSetup::NotWritable)
+    QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), HostMessages::RegistryNotWritable());
 
   int result = 0;
   {

@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include "ElidedLabel.h"
 #include "HostDatabases.h"
 #include "HostMainWindow.h"
 #include "HostSettings.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -19,10 +21,11 @@ class CFakeDatabases : public IHostDatabases {
  public:
   int32_t selectStatus = 0;
   int32_t selectChoice = 0;
+  std::string name;  // every database's name when set
   std::vector<int32_t> lastExclude;
   int32_t EnsureDefault(std::string*) override { return 1; }
   std::vector<int32_t> AllIds() override { return {1, 2}; }
-  std::string Name(int32_t db) override { return "db" + std::to_string(db); }
+  std::string Name(int32_t db) override { return name.empty() ? "db" + std::to_string(db) : name; }
   int32_t Select(const std::vector<int32_t>& exclude, int32_t* chosen, QWidget*) override {
     lastExclude = exclude;
     if (selectStatus == 0) *chosen = selectChoice;
@@ -47,7 +50,7 @@ TEST_F(HostFixture, MainWindowListsTheWindowsItCanOpenAndOpensThem) {
                                                 kBareDocKind, kBareListKind, kBareFrmKind, 23}));
   auto* list = main.findChild<QListWidget*>();
   list->setCurrentRow(1);
-  QTest::mouseClick(Button(main, "Open"), Qt::LeftButton);
+  QTest::mouseClick(Button(main, "開く"), Qt::LeftButton);
   ASSERT_EQ(host->Windows().size(), 1u);
   QWidget* opened = host->Windows().back()->Owner();
   EXPECT_EQ(opened->property("kind").toInt(), kTestListKind);
@@ -65,7 +68,7 @@ TEST_F(HostFixture, MainWindowListsTheWindowsItCanOpenAndOpensThem) {
   EXPECT_EQ(boxes, std::vector<int>{2003});
   EXPECT_EQ(errors.size(), 1u);
   // Without the database kit the database cannot be changed.
-  EXPECT_FALSE(Button(main, "Change database...")->isEnabled());
+  EXPECT_FALSE(Button(main, "データベースの切り替え...")->isEnabled());
 }
 
 TEST_F(HostFixture, MainWindowSettingsAreAnnouncedToTheWindows) {
@@ -93,22 +96,18 @@ TEST_F(HostFixture, MainWindowChangesTheDatabaseThroughTheSelection) {
   CHostMainWindow main(*host, &dbs, 1);
   auto* secret = main.findChild<QCheckBox*>();
   EXPECT_FALSE(secret->isChecked());
-  auto labelText = [&] {
-    for (auto* l : main.findChildren<QLabel*>())
-      if (l->text().startsWith("Database:")) return l->text();
-    return QString();
-  };
-  EXPECT_EQ(labelText(), "Database: db1");
+  auto labelText = [&] { return main.findChild<CElidedLabel*>()->FullText(); };
+  EXPECT_EQ(labelText(), "db1");
 
   dbs.selectStatus = 3006;  // cancelled: nothing changes
-  QTest::mouseClick(Button(main, "Change database..."), Qt::LeftButton);
+  QTest::mouseClick(Button(main, "データベースの切り替え..."), Qt::LeftButton);
   EXPECT_EQ(host->CurrentDatabase(), 1);
 
   dbs.selectStatus = 0;
   dbs.selectChoice = 2;
-  QTest::mouseClick(Button(main, "Change database..."), Qt::LeftButton);
+  QTest::mouseClick(Button(main, "データベースの切り替え..."), Qt::LeftButton);
   EXPECT_EQ(host->CurrentDatabase(), 2);
-  EXPECT_EQ(labelText(), "Database: db2");
+  EXPECT_EQ(labelText(), "db2");
   EXPECT_TRUE(secret->isChecked());  // the secret mode of that database
   EXPECT_EQ(host->SecretMode(1), 0);
 }
@@ -119,4 +118,87 @@ TEST_F(HostFixture, ClosingTheMainWindowAsksEveryWindowToClose) {
   main->close();
   EXPECT_EQ(Events(w), QStringList{"7:"});
   EXPECT_TRUE(Control(w)->Closed());
+}
+
+namespace {
+
+// Every text the window shows a person, with where it came from.
+QStringList ShownTexts(QWidget& w) {
+  QStringList texts;
+  for (auto* l : w.findChildren<QLabel*>())
+    if (l->isVisibleTo(&w) && !qobject_cast<CElidedLabel*>(l)) texts << l->text();
+  for (auto* b : w.findChildren<QPushButton*>()) texts << b->text();
+  for (auto* c : w.findChildren<QCheckBox*>()) texts << c->text();
+  for (auto* c : w.findChildren<QComboBox*>())
+    for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+  for (auto* l : w.findChildren<QListWidget*>())
+    for (int i = 0; i < l->count(); ++i) texts << l->item(i)->text();
+  return texts;
+}
+
+bool HasJapanese(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x3000) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST_F(HostFixture, MainWindowSpeaksJapanese) {
+  CHostMainWindow main(*host, nullptr, 1);
+  const QStringList texts = ShownTexts(main);
+  for (const QString& t : texts) EXPECT_TRUE(HasJapanese(t)) << t.toStdString();
+  for (const char* expected : {"データベース:", "データベースの切り替え...", "シークレットモード:",
+                               "シークレットのデータを表示しない", "時刻の表示:", "24時間制", "12時間制",
+                               "週の始まり:", "日曜日", "土曜日", "ウィンドウ:", "開く"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+  EXPECT_EQ(main.findChild<CElidedLabel*>()->FullText(), QString::fromUtf8("なし（データベースを使えません）"));
+
+  // With nothing to open, the window says so.
+  CHost bare(CModuleTable{}, KORV_TEST_MODULE_DIR);
+  CHostMainWindow empty(bare, nullptr, 1);
+  EXPECT_TRUE(ShownTexts(empty).contains(QString::fromUtf8("開けるウィンドウはまだインストールされていません。")));
+  EXPECT_FALSE(Button(empty, QString::fromUtf8("開く"))->isEnabled());
+}
+
+TEST_F(HostFixture, MainWindowCutsALongDatabaseNameShort) {
+  CFakeDatabases dbs;
+  dbs.name = "Korvastel";
+  for (int i = 0; i < 40; ++i) dbs.name += "\x93\xFA\x96\x7B";  // 日本, CP932
+  CHostMainWindow main(*host, &dbs, 1);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  const QRect screen = main.screen()->availableGeometry();
+  EXPECT_LE(main.frameGeometry().width(), screen.width());
+  EXPECT_LE(main.sizeHint().width(), screen.width());
+  auto* label = main.findChild<CElidedLabel*>();
+  const QString whole = QStringLiteral("Korvastel") + QString::fromUtf8("日本").repeated(40);
+  EXPECT_EQ(label->FullText(), whole);
+  EXPECT_EQ(label->toolTip(), whole);  // the whole name stays at hand
+  EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+  EXPECT_LT(label->text().size(), whole.size());
+}
+
+TEST_F(HostFixture, MainWindowComesBackWhereItWasClosed) {
+  const QRect place(40, 50, 520, 430);
+  {
+    CHostMainWindow first(*host, nullptr, 1);
+    first.show();
+    first.setGeometry(place);
+    first.close();
+  }
+  const auto stored = HostSettings::ReadMainPlacement();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(*stored, (CPlacement{40, 50, 520, 430}));
+  CHostMainWindow second(*host, nullptr, 1);
+  second.show();
+  EXPECT_EQ(second.geometry(), place);
+
+  // A place off every screen (a monitor since removed) is brought back onto one.
+  HostSettings::WriteMainPlacement({5000, -4000, 500, 400});
+  CHostMainWindow third(*host, nullptr, 1);
+  third.show();
+  const QRect screen = third.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(third.geometry())) << third.geometry().x() << "," << third.geometry().y();
+  EXPECT_EQ(third.geometry().size(), QSize(500, 400));
 }

@@ -7,6 +7,7 @@
 #include "CabinetData.h"
 #include "CabinetDataTables.h"
 #include "Fukuro.h"
+#include "FukuroScope.h"
 
 #include <algorithm>
 
@@ -24,22 +25,16 @@ void ClampDspPos(int pos) {
 
 }  // namespace
 
-int32_t CULDAObj::OpenOrLeaveClosed(int32_t db, int32_t folder, bool lock) {
-  const int32_t status = lock ? m_ulda.FukuroLockOpen(db, folder) : m_ulda.FukuroOpen(db, folder);
-  if (status != KIT_OK && status != KITERR_NOTOPENED) m_ulda.FukuroClose(db, folder);
-  return status;
-}
-
 // Reads the first record of folder into the buffer (mode: 1 the cabinet
 // list, 2 a cabinet); the folder is closed again whatever happens.
 int32_t CULDAObj::LoadListRecord(int32_t db, int32_t folder, int mode) {
   Cab().SetTipID(0);
-  int32_t status = OpenOrLeaveClosed(db, folder, false);
-  if (status != KIT_OK) return status;
+  CFukuroScope open(*this, db, folder);
+  if (!open.IsOpen()) return open.Status();
   // From the first record: an operation that holds the folder open around
   // this load keeps the read position of an earlier one.
   int32_t reached = 0;
-  status = m_ulda.FukuroSeek(db, folder, 0, 0, &reached);
+  int32_t status = m_ulda.FukuroSeek(db, folder, 0, 0, &reached);
   int32_t id = 0;
   TIPRECORD record = nullptr;
   if (status == KIT_OK) status = m_ulda.ReadTip(db, folder, 1, &id, &record);
@@ -48,39 +43,33 @@ int32_t CULDAObj::LoadListRecord(int32_t db, int32_t folder, int mode) {
     Cab().LoadFromEngine(record, mode);
     status = m_ulda.ReleaseTip(db, record);
   }
-  if (status != KIT_OK) {
-    m_ulda.FukuroClose(db, folder);
-    return status;
-  }
+  if (status != KIT_OK) return status;
   Cab().SetDBID(db);
   Cab().SetFukuroID(folder);
   Cab().SetTipID(id);
-  return m_ulda.FukuroClose(db, folder);
+  return open.Close();
 }
 
 // Writes the buffer in place over the list record it holds.
 int32_t CULDAObj::WriteListRecord(int32_t db, int32_t folder, int mode) {
-  int32_t status = OpenOrLeaveClosed(db, folder, true);
-  if (status != KIT_OK) return status;
-  status = m_ulda.ModifyTip(db, folder, Cab().GetTipID(), Cab().BuildSlotArray(mode));
-  const int32_t closed = m_ulda.FukuroClose(db, folder);
+  CFukuroScope batch(*this, db, folder, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return batch.Status();
+  const int32_t status = m_ulda.ModifyTip(db, folder, Cab().GetTipID(), Cab().BuildSlotArray(mode));
+  const int32_t closed = batch.Close();
   return status != KIT_OK ? status : closed;
 }
 
 // Writes the buffer as a new record of folder and notes where it went.
 int32_t CULDAObj::WriteNewListRecord(int32_t db, int32_t folder, int mode) {
-  int32_t status = OpenOrLeaveClosed(db, folder, true);
-  if (status != KIT_OK) return status;
+  CFukuroScope batch(*this, db, folder, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return batch.Status();
   int32_t id = 0;
-  status = m_ulda.PutTip(db, folder, &id, Cab().BuildSlotArray(mode));
-  if (status != KIT_OK) {
-    m_ulda.FukuroClose(db, folder);
-    return status;
-  }
+  const int32_t status = m_ulda.PutTip(db, folder, &id, Cab().BuildSlotArray(mode));
+  if (status != KIT_OK) return status;
   Cab().SetDBID(db);
   Cab().SetFukuroID(folder);
   Cab().SetTipID(id);
-  return m_ulda.FukuroClose(db, folder);
+  return batch.Close();
 }
 
 int32_t CULDAObj::CabinetFolder(int cab, int32_t* folder) const {

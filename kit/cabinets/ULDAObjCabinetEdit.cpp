@@ -18,8 +18,11 @@
 #include "CabinetData.h"
 #include "CabinetDataTables.h"
 #include "Fukuro.h"
+#include "FukuroScope.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -33,6 +36,41 @@ int UsableCount(int entries) {
 }
 
 bool Inside(int pos, int count) { return pos >= 0 && pos < count; }
+
+// The folders an operation writes, lock-opened in order and closed in the
+// reverse order. The first refused open stops there: what was opened before
+// it is closed again at once, and Status() answers the refusal.
+class CHeldFolders {
+ public:
+  CHeldFolders(CULDAObj& obj, int32_t db, std::initializer_list<int32_t> folders) {
+    for (int32_t folder : folders) {
+      m_scopes.push_back(std::make_unique<CFukuroScope>(obj, db, folder, CFukuroScope::kLock));
+      if (!m_scopes.back()->IsOpen()) {
+        m_status = m_scopes.back()->Status();
+        Close();
+        break;
+      }
+    }
+  }
+  ~CHeldFolders() { Close(); }
+  CHeldFolders(const CHeldFolders&) = delete;
+  CHeldFolders& operator=(const CHeldFolders&) = delete;
+
+  int32_t Status() const { return m_status; }
+  // Closes every folder, last opened first; the first close that failed.
+  int32_t Close() {
+    int32_t first = KIT_OK;
+    for (auto it = m_scopes.rbegin(); it != m_scopes.rend(); ++it) {
+      const int32_t status = (*it)->Close();
+      if (first == KIT_OK) first = status;
+    }
+    return first;
+  }
+
+ private:
+  std::vector<std::unique_ptr<CFukuroScope>> m_scopes;
+  int32_t m_status = KIT_OK;
+};
 
 }  // namespace
 
@@ -69,36 +107,16 @@ void CULDAObj::RollBack(int32_t db, CCabinetJournal& journal) {
   for (auto it = journal.folders.rbegin(); it != journal.folders.rend(); ++it) m_ulda.FukuroDelete(db, *it);
 }
 
-int32_t CULDAObj::LockFolders(int32_t db, const std::vector<int32_t>& folders) {
-  for (size_t i = 0; i < folders.size(); ++i) {
-    const int32_t status = OpenOrLeaveClosed(db, folders[i], true);
-    if (status != KIT_OK) {
-      CloseFolders(db, std::vector<int32_t>(folders.begin(), folders.begin() + static_cast<ptrdiff_t>(i)));
-      return status;
-    }
-  }
-  return KIT_OK;
-}
-
-int32_t CULDAObj::CloseFolders(int32_t db, const std::vector<int32_t>& folders) {
-  int32_t first = KIT_OK;
-  for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-    const int32_t status = m_ulda.FukuroClose(db, *it);
-    if (first == KIT_OK) first = status;
-  }
-  return first;
-}
-
 // ---- the cabinet list
 
 int32_t CULDAObj::PutCab(int32_t db, const std::string& name, int32_t* id) {
-  const std::vector<int32_t> held{FUKURO_CABINETLIST};
-  int32_t status = LockFolders(db, held);
+  CHeldFolders held(*this, db, {FUKURO_CABINETLIST});
+  int32_t status = held.Status();
   if (status != KIT_OK) return status;
   CCabinetJournal journal;
   status = PutCabLocked(db, name, id, journal);
   if (status != KIT_OK) RollBack(db, journal);
-  const int32_t closed = CloseFolders(db, held);
+  const int32_t closed = held.Close();
   return status != KIT_OK ? status : closed;
 }
 
@@ -156,13 +174,13 @@ int32_t CULDAObj::PutKFl(int32_t db, int cab, const std::string& name, int32_t* 
   int32_t folder = 0;
   int32_t status = CabinetFolder(cab, &folder);
   if (status != KIT_OK) return status;
-  const std::vector<int32_t> held{folder};
-  status = LockFolders(db, held);
+  CHeldFolders held(*this, db, {folder});
+  status = held.Status();
   if (status != KIT_OK) return status;
   CCabinetJournal journal;
   status = PutKFlLocked(db, cab, folder, name, id, journal);
   if (status != KIT_OK) RollBack(db, journal);
-  const int32_t closed = CloseFolders(db, held);
+  const int32_t closed = held.Close();
   return status != KIT_OK ? status : closed;
 }
 
@@ -234,13 +252,13 @@ int32_t CULDAObj::MoveKFl(int32_t db, int cab1, int pos1, int cab2, int pos2, in
   int32_t folder1 = 0, folder2 = 0;
   if ((status = CabinetFolder(cab1, &folder1)) != KIT_OK || (status = CabinetFolder(cab2, &folder2)) != KIT_OK)
     return status;
-  const std::vector<int32_t> held{folder1, folder2};
-  status = LockFolders(db, held);
+  CHeldFolders held(*this, db, {folder1, folder2});
+  status = held.Status();
   if (status != KIT_OK) return status;
   CCabinetJournal journal;
   status = MoveKFlLocked(db, cab1, pos1, cab2, pos2, id, journal);
   if (status != KIT_OK) RollBack(db, journal);
-  const int32_t closed = CloseFolders(db, held);
+  const int32_t closed = held.Close();
   return status != KIT_OK ? status : closed;
 }
 

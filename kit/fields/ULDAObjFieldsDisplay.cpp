@@ -7,6 +7,7 @@
 #include "FieldForms.h"
 #include "FieldSlots.h"
 #include "Fukuro.h"
+#include "FukuroScope.h"
 #include "PIMTime.h"
 
 #include <filesystem>
@@ -103,52 +104,35 @@ bool CULDAObj::GetDisplayString(std::string& text) {
 int32_t CULDAObj::NotePut(int32_t db, int32_t tipId) {
   int32_t status = GetTip(db, 0, tipId);
   if (status != KIT_OK) return status;
-  status = FukuroLockOpen(db, FUKURO_BOARD);
-  if (status != KIT_OK) return status;
+  // A refused lock-open is closed by the scope too: the engine counts it.
+  CFukuroScope board(*this, db, FUKURO_BOARD, CFukuroScope::kLock);
+  if (!board.IsOpen()) return board.Status();
 
   // The first board record of the folder holds the list; without one a new
   // board record is started.
   CSelectTips links;
   for (;;) {
     status = ReadTip(db, FUKURO_BOARD, 1);
-    if (status != KIT_OK) {
-      FukuroClose(db, FUKURO_BOARD);
-      return status;
-    }
+    if (status != KIT_OK) return status;
     int32_t id = 0;
     uint16_t kind = 0;
-    if (!GetTipID(&id) || !GetTipFlag(&kind)) {
-      FukuroClose(db, FUKURO_BOARD);
-      return KITERR_MEMORY;
-    }
+    if (!GetTipID(&id) || !GetTipFlag(&kind)) return KITERR_MEMORY;
     if (id == 0) {
       SetTipID(0);
-      if (!SetTipFlag(TIPFLAG_BOARD)) {
-        FukuroClose(db, FUKURO_BOARD);
-        return KITERR_MEMORY;
-      }
+      if (!SetTipFlag(TIPFLAG_BOARD)) return KITERR_MEMORY;
       break;
     }
     if (kind != TIPFLAG_BOARD) continue;
-    if (!GetLinkData(links)) {
-      FukuroClose(db, FUKURO_BOARD);
-      return KITERR_MEMORY;
-    }
-    if (links.GetSize() >= kBoardLinkMax) {
-      FukuroClose(db, FUKURO_BOARD);
-      return KITERR_BOARDFULL;
-    }
+    if (!GetLinkData(links)) return KITERR_MEMORY;
+    if (links.GetSize() >= kBoardLinkMax) return KITERR_BOARDFULL;
     break;
   }
 
   links.Add(static_cast<uint32_t>(tipId));
-  if (!SetLinkData(links)) {
-    FukuroClose(db, FUKURO_BOARD);
-    return KITERR_MEMORY;
-  }
+  if (!SetLinkData(links)) return KITERR_MEMORY;
   int32_t boardId = 0;
   const int32_t written = PutTipNoEntryDay(db, FUKURO_BOARD, &boardId);
-  const int32_t closed = FukuroClose(db, FUKURO_BOARD);
+  const int32_t closed = board.Close();
   return written == KIT_OK ? closed : written;
 }
 

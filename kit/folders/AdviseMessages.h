@@ -8,7 +8,6 @@
 // items that stays the engine's. The receiver reads it and, on every path,
 // calls FreeAdviseData(wParam) on its database object before returning.
 // The other four carry nothing a receiver reads: it re-reads what it shows.
-#include <cstddef>  // ChangeList.h uses size_t without it
 
 #include "ChangeList.h"
 

@@ -28,6 +28,8 @@ bool CULDA::DestroyControl() {
 int32_t CULDA::Open(int32_t db, int16_t* scratch) { ULDA_STATUS(Open(db, scratch)); }
 int32_t CULDA::LockOpen(int32_t db, int16_t* scratch) { ULDA_STATUS(LockOpen(db, scratch)); }
 int32_t CULDA::Create(const char* name, int32_t* newDb) { ULDA_STATUS(Create(name, newDb)); }
+int32_t CULDA::CreatePending(const char* name, int32_t* newDb) { ULDA_STATUS(CreatePending(name, newDb)); }
+int32_t CULDA::FinishCreate(int32_t db) { ULDA_STATUS(FinishCreate(db)); }
 int32_t CULDA::Close(int32_t db) { ULDA_STATUS(Close(db)); }
 int32_t CULDA::Delete(int32_t db) { ULDA_STATUS(Delete(db)); }
 int32_t CULDA::DBCheck(int32_t db) { ULDA_STATUS(DBCheck(db)); }
@@ -91,7 +93,7 @@ bool CULDA::EstFileWriteLong(int32_t db, const char* section, const char* key, i
 bool CULDA::EstFileReadLong(int32_t db, const char* section, const char* key, int32_t def, int32_t* value) { ULDA_BOOL(EstFileReadLong(db, section, key, def, value)); }
 bool CULDA::EstFileWriteStr(int32_t db, const char* section, const char* key, const char* value) { ULDA_BOOL(EstFileWriteStr(db, section, key, value)); }
 bool CULDA::EstFileReadStr(int32_t db, const char* section, const char* key, const char* def, std::string& out) { ULDA_BOOL(EstFileReadStr(db, section, key, def, out)); }
-void CULDA::Init(QObject* owner) { ULDA_VOID(Init(owner)); }
+int32_t CULDA::Init(QObject* owner) { ULDA_STATUS(Init(owner)); }
 int32_t CULDA::SetAdviseData(const CTipIDList* registration) { ULDA_STATUS(SetAdviseData(registration)); }
 int32_t CULDA::DelAdviseData(const CTipIDList* registration) { ULDA_STATUS(DelAdviseData(registration)); }
 int32_t CULDA::SetAdviseCategory() { ULDA_STATUS(SetAdviseCategory()); }

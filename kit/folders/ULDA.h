@@ -6,8 +6,6 @@
 // The engine exists between CreateControl and DestroyControl (the database
 // object's Init and End). A call while there is none reaches nothing: status
 // calls answer ENGERR_BADARG, BOOL calls false, and out values stay as they were.
-#include <cstddef>  // ChangeList.h uses size_t without it
-
 #include "ChangeList.h"
 #include "EngineStatus.h"
 #include "TipField.h"
@@ -35,6 +33,8 @@ class CULDA {
   int32_t Open(int32_t db, int16_t* scratch);
   int32_t LockOpen(int32_t db, int16_t* scratch);
   int32_t Create(const char* name, int32_t* newDb);
+  int32_t CreatePending(const char* name, int32_t* newDb);
+  int32_t FinishCreate(int32_t db);
   int32_t Close(int32_t db);
   int32_t Delete(int32_t db);
   int32_t DBCheck(int32_t db);
@@ -103,7 +103,7 @@ class CULDA {
   bool EstFileWriteStr(int32_t db, const char* section, const char* key, const char* value);
   bool EstFileReadStr(int32_t db, const char* section, const char* key, const char* def, std::string& out);
   // 67-75: owner window and change notices
-  void Init(QObject* owner);
+  int32_t Init(QObject* owner);
   int32_t SetAdviseData(const CTipIDList* registration);
   int32_t DelAdviseData(const CTipIDList* registration);
   int32_t SetAdviseCategory();

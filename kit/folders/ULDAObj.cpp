@@ -40,7 +40,11 @@ bool CULDAObj::Init(QObject* owner) {
   QObject::disconnect(m_ownerGone);
   // The engine posts to owner; it must not outlive it.
   if (owner) m_ownerGone = QObject::connect(owner, &QObject::destroyed, [this] { m_ulda.DestroyControl(); });
-  m_ulda.Init(owner);
+  // An engine that cannot reach its folder or catalogue is no engine.
+  if (m_ulda.Init(owner) != KIT_OK) {
+    End();
+    return false;
+  }
   return true;
 }
 
@@ -62,11 +66,21 @@ int32_t CULDAObj::LockOpen(int32_t db) {
 int32_t CULDAObj::Close(int32_t db) { return m_ulda.Close(db); }
 
 int32_t CULDAObj::Create(std::string& name, int32_t* db) {
+  // Whole or nothing: the engine lists the database only once it is seeded;
+  // a failed seeding deletes it, and a crash leaves it to the next start,
+  // which removes it.
+  if (db) *db = 0;
   int32_t newDb = 0;
-  const int32_t status = m_ulda.Create(name.c_str(), &newDb);
-  if (db) *db = newDb;
+  int32_t status = m_ulda.CreatePending(name.c_str(), &newDb);
   if (status != KIT_OK) return status;
-  return SeedNewDatabase(newDb);
+  status = SeedNewDatabase(newDb);
+  if (status == KIT_OK) status = m_ulda.FinishCreate(newDb);
+  if (status != KIT_OK) {
+    m_ulda.Delete(newDb);
+    return status;
+  }
+  if (db) *db = newDb;
+  return KIT_OK;
 }
 
 int32_t CULDAObj::Delete(int32_t db, int mode) {

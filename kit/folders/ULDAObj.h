@@ -36,7 +36,8 @@ class CULDAObj {
   // ---- lifecycle
   // Creates the engine and hands it owner, the object that receives this
   // object's change notices (null: no notices). False when the engine cannot
-  // be made. When owner is destroyed first, the engine ends with it.
+  // be made or cannot work (its folder cannot be made, its catalogue is not
+  // ours). When owner is destroyed first, the engine ends with it.
   bool Init(QObject* owner);
   // Ends the engine; false when there was none.
   bool End();
@@ -46,8 +47,10 @@ class CULDAObj {
   int32_t LockOpen(int32_t db);
   int32_t Close(int32_t db);
   // Creates a database (its id in *db) and seeds it with its first records;
-  // the first non-zero status of the creation or of the seeding. The
-  // database stays created when the seeding fails.
+  // the first non-zero status of the creation or of the seeding. Whole or
+  // nothing: the database is listed only once seeded; when the seeding fails
+  // it is deleted again and *db is 0, and a crash on the way leaves nothing
+  // listed (the engine's next start removes what is left).
   int32_t Create(std::string& name, int32_t* db);
   // mode 0 engine Delete, 1 DeleteMode1, 2 DeleteMode1 then (only when it
   // answered 0) Delete; any other mode KITERR_BADARG without a call.
@@ -90,6 +93,9 @@ class CULDAObj {
   bool GetBackupDate(int32_t db, CPIMTime& when);
 
   // ---- folders
+  // Open folders through a CFukuroScope (FukuroScope.h), never by hand: the
+  // engine counts a refused open as one the caller must close (all but 701),
+  // and the scope closes it on every path.
   int32_t FukuroOpen(int32_t db, int32_t folder);
   int32_t FukuroLockOpen(int32_t db, int32_t folder);
   int32_t FukuroClose(int32_t db, int32_t folder);
@@ -130,7 +136,9 @@ class CULDAObj {
   bool GetTipFlag(uint16_t* kind) const;
   // Starts a new record of kind in the buffer; false for a kind without schema.
   bool SetTipFlag(uint16_t kind);
-  // 1 when the record last opened or read by id came in the summary layout.
+  // 1 when the folder last opened (by whichever call of this object: every
+  // open goes through FukuroOpen or FukuroLockOpen) or the record last read
+  // by id came in the summary layout.
   int GetLayoutFlag() const { return m_layoutFlag; }
 
   // ---- change notices
@@ -409,9 +417,6 @@ class CULDAObj {
  private:
   int32_t WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool setEntryDay);
   int32_t CopyTipLocked(int32_t dstDb, int32_t folder, bool alarmed, int32_t* newId);
-  // FukuroLockOpen for a batch of writes; a failed open is closed again,
-  // except after 701, after which the folder must not be closed.
-  int32_t LockOpenForBatch(int32_t db, int32_t folder);
   void ResetFieldScratch();
 
   CULDA m_ulda;
@@ -482,13 +487,8 @@ class CULDAObj {
 
  private:
   struct CCabinetJournal;
-  // Opens folder (locked or for reading); a failed open is closed again
-  // unless it answered 701, so that it leaves nothing open.
-  int32_t OpenOrLeaveClosed(int32_t db, int32_t folder, bool lock);
   int32_t LoadListRecord(int32_t db, int32_t folder, int mode);
   int32_t CabinetFolder(int cab, int32_t* folder) const;
-  int32_t LockFolders(int32_t db, const std::vector<int32_t>& folders);
-  int32_t CloseFolders(int32_t db, const std::vector<int32_t>& folders);
   void Remember(CCabinetJournal& journal) const;
   void RollBack(int32_t db, CCabinetJournal& journal);
   int32_t PutCabLocked(int32_t db, const std::string& name, int32_t* id, CCabinetJournal& journal);

@@ -5,10 +5,12 @@
 
 #include "FieldAttr.h"
 #include "Fukuro.h"
+#include "FukuroScope.h"
 #include "StampClock.h"
 #include "TipFieldTable.h"
 
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -215,22 +217,18 @@ int32_t CULDAObj::CopyTip(int32_t dstDb, int32_t* newId, int32_t srcDb, int32_t 
   const bool alarmed = (folder == FUKURO_DAYSCHEDULE || folder == FUKURO_PERIODSCHEDULE) && alon >= 0 &&
                        Buffer().SlotValue(alon).substr(0, 1) == "1";
 
-  status = FukuroLockOpen(dstDb, folder);
-  if (status != KIT_OK) return status;
+  // A refused lock-open still counts as an open the engine must see closed:
+  // the scope closes it, so a refused copy leaves the database free.
+  CFukuroScope storage(*this, dstDb, folder, CFukuroScope::kLock);
+  if (!storage.IsOpen()) return storage.Status();
   int32_t copied = 0;
   status = CopyTipLocked(dstDb, folder, alarmed, &copied);
-  const int32_t closed = FukuroClose(dstDb, folder);
+  const int32_t closed = storage.Close();  // where the copy commits
   if (status != KIT_OK) return status;
   if (closed != KIT_OK) return closed;
   if (newId) *newId = copied;
   Buffer().SetTipID(copied);
   return KIT_OK;
-}
-
-int32_t CULDAObj::LockOpenForBatch(int32_t db, int32_t folder) {
-  const int32_t status = FukuroLockOpen(db, folder);
-  if (status != KIT_OK && status != KITERR_NOTOPENED) FukuroClose(db, folder);
-  return status;
 }
 
 // Writes the copy into the lock-opened storage folder and, for an alarmed
@@ -239,9 +237,10 @@ int32_t CULDAObj::LockOpenForBatch(int32_t db, int32_t folder) {
 // reference cannot be put the copy is removed again, so that a failed copy
 // leaves nothing behind for a retry to duplicate.
 int32_t CULDAObj::CopyTipLocked(int32_t dstDb, int32_t folder, bool alarmed, int32_t* newId) {
+  std::optional<CFukuroScope> alarms;
   if (alarmed) {
-    const int32_t status = LockOpenForBatch(dstDb, FUKURO_ALARM);
-    if (status != KIT_OK) return status;
+    alarms.emplace(*this, dstDb, FUKURO_ALARM, CFukuroScope::kLock);
+    if (!alarms->IsOpen()) return alarms->Status();
   }
   int32_t copied = 0;
   int32_t status = PutTip(dstDb, folder, &copied);
@@ -249,9 +248,9 @@ int32_t CULDAObj::CopyTipLocked(int32_t dstDb, int32_t folder, bool alarmed, int
     status = PutTipToFukuro(dstDb, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(copied)});
     if (status != KIT_OK) RemoveTip(dstDb, folder, CSelectTips{static_cast<uint32_t>(copied)});
   }
-  if (alarmed) {
+  if (alarms) {
     // Both have landed (or neither has) by now; a failed close is still reported.
-    const int32_t closed = FukuroClose(dstDb, FUKURO_ALARM);
+    const int32_t closed = alarms->Close();
     if (status == KIT_OK) status = closed;
   }
   if (status == KIT_OK) *newId = copied;

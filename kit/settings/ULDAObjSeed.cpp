@@ -2,12 +2,13 @@
 // engine made it: the national holidays as yearly anniversaries, the cabinet
 // list with its default cabinet of six boxes, the "Category" and "Free"
 // preference tables and the board record. Each step lock-opens its folder,
-// writes and closes; seeding stops at the first failing step, and what the
-// steps before it wrote stays.
+// writes and closes; seeding stops at the first failing step, and Create
+// then deletes the unlisted database: a database is seeded whole or not at all.
 #include "ULDAObj.h"
 
 #include "CabinetData.h"
 #include "Fukuro.h"
+#include "FukuroScope.h"
 #include "PIMTime.h"
 #include "TipFlag.h"
 
@@ -72,18 +73,17 @@ std::string PreferenceTable(int entries, const std::vector<std::pair<int, std::s
 
 int32_t CULDAObj::SeedNewDatabase(int32_t db) {
   // Held around the steps, this open makes their writes one transaction:
-  // one commit for the new database instead of one per step. What a failed
-  // step leaves is the same: the engine's writes are each whole, and the
-  // steps before it commit with the last close.
-  const int32_t held = OpenOrLeaveClosed(db, FUKURO_ANNIVERSARY, true);
+  // one commit for the new database instead of one per step. A failed step
+  // ends the seeding; Create deletes the database, still unlisted.
+  // A refused hold is let go at once; the steps then commit one by one.
+  CFukuroScope held(*this, db, FUKURO_ANNIVERSARY, CFukuroScope::kLock);
+  if (!held.IsOpen()) held.Close();
   int32_t status = RegistNationalHoliday(db);
   if (status == KIT_OK) status = FBCTipSet(db);
   if (status == KIT_OK) status = ProfTipSet(db);
   if (status == KIT_OK) status = PBoardTipSet(db);
-  if (held == KIT_OK) {
-    const int32_t closed = m_ulda.FukuroClose(db, FUKURO_ANNIVERSARY);
-    if (status == KIT_OK) status = closed;
-  }
+  const int32_t closed = held.Close();
+  if (status == KIT_OK) status = closed;
   // The seeding is a batch like any other: its notices (the category and
   // free-label tables among them) go out now, not with some later batch
   // of whoever writes next through this object.
@@ -92,8 +92,8 @@ int32_t CULDAObj::SeedNewDatabase(int32_t db) {
 }
 
 int32_t CULDAObj::RegistNationalHoliday(int32_t db) {
-  int32_t status = LockOpenForBatch(db, FUKURO_ANNIVERSARY);
-  if (status != KIT_OK) return status;
+  CFukuroScope batch(*this, db, FUKURO_ANNIVERSARY, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return batch.Status();
   for (const CHoliday& h : kNationalHolidays) {
     SetTipID(0);
     SetTipFlag(TIPFLAG_ANNIVERSARY);
@@ -101,13 +101,10 @@ int32_t CULDAObj::RegistNationalHoliday(int32_t db) {
     // reads back the same whatever year it is shown in.
     const bool set = SetEntryDay(CPIMTime::GetTickCount()) && SetDate(CPIMTime(1996, h.month, h.day, 0, 0, 0)) &&
                      SetHoliday(1) && SetMemo(Cp932(h.name));
-    status = set ? PutTip(db, FUKURO_ANNIVERSARY, nullptr) : KITERR_MEMORY;
-    if (status != KIT_OK) {
-      FukuroClose(db, FUKURO_ANNIVERSARY);
-      return status;
-    }
+    const int32_t status = set ? PutTip(db, FUKURO_ANNIVERSARY, nullptr) : KITERR_MEMORY;
+    if (status != KIT_OK) return status;
   }
-  return FukuroClose(db, FUKURO_ANNIVERSARY);
+  return batch.Close();
 }
 
 int32_t CULDAObj::FBCTipSet(int32_t db) {
@@ -146,27 +143,24 @@ int32_t CULDAObj::ProfTipSet(int32_t db) {
                                                           {2, Cp932(u8"ﾌﾘｰ3")},
                                                           {3, Cp932(u8"ﾌﾘｰ4")},
                                                           {4, Cp932(u8"ﾌﾘｰ5")}});
-  int32_t status = LockOpenForBatch(db, FUKURO_PREFERENCE);
-  if (status != KIT_OK) return status;
+  CFukuroScope batch(*this, db, FUKURO_PREFERENCE, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return batch.Status();
   for (const auto& [name, data] : {std::pair{"Category", &category}, std::pair{"Free", &free}}) {
     SetTipID(0);
     SetTipFlag(TIPFLAG_PREFERENCE);
     const bool set = SetName(name) && SetData(data->data(), data->size());
-    status = set ? PutTip(db, FUKURO_PREFERENCE, nullptr) : KITERR_MEMORY;
-    if (status != KIT_OK) {
-      FukuroClose(db, FUKURO_PREFERENCE);
-      return status;
-    }
+    const int32_t status = set ? PutTip(db, FUKURO_PREFERENCE, nullptr) : KITERR_MEMORY;
+    if (status != KIT_OK) return status;
   }
-  return FukuroClose(db, FUKURO_PREFERENCE);
+  return batch.Close();
 }
 
 int32_t CULDAObj::PBoardTipSet(int32_t db) {
-  int32_t status = LockOpenForBatch(db, FUKURO_BOARD);
-  if (status != KIT_OK) return status;
+  CFukuroScope batch(*this, db, FUKURO_BOARD, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return batch.Status();
   SetTipID(0);
   SetTipFlag(TIPFLAG_BOARD);
-  status = PutTipNoEntryDay(db, FUKURO_BOARD, nullptr);
-  const int32_t closed = FukuroClose(db, FUKURO_BOARD);
+  const int32_t status = PutTipNoEntryDay(db, FUKURO_BOARD, nullptr);
+  const int32_t closed = batch.Close();
   return status != KIT_OK ? status : closed;
 }

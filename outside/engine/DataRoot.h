@@ -5,9 +5,13 @@
 // separator is dropped), else KORVASTEL_DATA_DIR, else the user's data folder
 // (~/.local/share/Korvastel/Korvastel). Paths are in the file system's
 // encoding (UTF-8); the registry's text is Shift-JIS and converted here.
+#include "EngineExport.h"
+
 #include <string>
 
-std::string SuiteDataFolder();
-std::string EngineFolder();  // SuiteDataFolder() + "/ulda"
+// The suite's folder and the engine's are part of the engine's interface:
+// the host and the UI library name the same folders.
+ULDAENGINE_EXPORT std::string SuiteDataFolder();
+ULDAENGINE_EXPORT std::string EngineFolder();  // SuiteDataFolder() + "/ulda"
 // Creates a folder and its parents with mode 0700 where new; true when it exists.
 bool MakeFolders(const std::string& path);

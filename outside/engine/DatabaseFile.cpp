@@ -1,5 +1,6 @@
 #include "DatabaseFile.h"
 
+#include "EngineAssert.h"
 #include "EngineStatus.h"
 
 #include <sqlite3.h>
@@ -47,24 +48,39 @@ std::vector<int32_t> UnpackIds(std::string_view bytes) {
 
 }  // namespace
 
-int32_t CDatabaseFile::Open(const std::string& path, bool create) {
+CDatabaseFile::CDatabaseFile(std::shared_ptr<CDatabaseShared> shared) : m_shared(std::move(shared)) {
+  // A wait for the write lock is hopeless while a batch of another instance
+  // is open on this very thread: it ends only when this thread goes on.
+  m_sql.SetBusyGiveUp([this] {
+    const void* holder = m_shared->batchHolder.load();
+    return holder != nullptr && holder != this && m_shared->batchThread.load() == std::this_thread::get_id();
+  });
+}
+
+int32_t CDatabaseFile::Open(const std::string& path, bool create, const std::string& name) {
   m_path = path;
-  if (!m_sql.Open(path, create)) return create ? ENGERR_IO : ENGERR_CORRUPT;
+  if (!m_sql.Open(path, create)) {
+    if (m_sql.FailureStatus() == ENGERR_BUSY) return ENGERR_BUSY;
+    return create ? ENGERR_IO : ENGERR_CORRUPT;
+  }
   if (create) {
-    if (!m_sql.MakeDurable() || !CreateSchema()) {
+    if (!m_sql.MakeDurable() || !CreateSchema(name)) {
+      const int32_t status = m_sql.FailureStatus();
       m_sql.Close();
-      return ENGERR_IO;
+      return status;
     }
     return ENG_OK;
   }
   if (!CheckSchema() || !m_sql.MakeDurable()) {
+    // A file that another program holds locked is busy, not damaged.
+    const int32_t status = m_sql.FailureStatus() == ENGERR_BUSY ? ENGERR_BUSY : ENGERR_CORRUPT;
     m_sql.Close();
-    return ENGERR_CORRUPT;
+    return status;
   }
   return ENG_OK;
 }
 
-bool CDatabaseFile::CreateSchema() {
+bool CDatabaseFile::CreateSchema(const std::string& name) {
   if (!m_sql.Exec("BEGIN IMMEDIATE")) return false;
   bool ok = true;
   for (const char* sql : kSchema) ok = ok && m_sql.Exec(sql);
@@ -73,7 +89,7 @@ bool CDatabaseFile::CreateSchema() {
     CSqlStatement* st = m_sql.Prepare("INSERT INTO folders(id) VALUES(?1)");
     ok = st && st->Bind(1, f).Run();
   }
-  ok = ok && SetMeta("nextfolder", std::to_string(kFirstUserFolder));
+  ok = ok && SetMeta("nextfolder", std::to_string(kFirstUserFolder)) && SetMeta("name", name);
   ok = ok && m_sql.Exec("PRAGMA application_id=1263687244") && m_sql.Exec("PRAGMA user_version=1");
   if (!ok || !m_sql.Exec("COMMIT")) {
     m_sql.Exec("ROLLBACK");
@@ -83,7 +99,14 @@ bool CDatabaseFile::CreateSchema() {
   return true;
 }
 
+std::optional<std::string> CDatabaseFile::StoredName(const std::string& path) {
+  CDatabaseFile file;
+  if (!file.m_sql.Open(path, false, true) || !file.CheckSchema()) return std::nullopt;
+  return file.Meta("name").value_or(std::string());
+}
+
 bool CDatabaseFile::CheckSchema() {
+  m_sql.NoteSuccess();
   CSqlStatement* st = m_sql.Prepare("PRAGMA application_id");
   if (!st || !st->Step() || st->Int(0) != kApplicationId) return false;
   st->Run();
@@ -94,23 +117,37 @@ bool CDatabaseFile::CheckSchema() {
 }
 
 bool CDatabaseFile::BeginBatch() {
-  if (m_batchDepth == 0 && !m_sql.Run("BEGIN IMMEDIATE")) return false;
-  if (m_batchDepth == 0) m_nextId = 0;
+  ENGINE_ASSERT(Held());
+  if (m_batchDepth == 0) {
+    if (!m_sql.Run("BEGIN IMMEDIATE")) return false;
+    m_nextId = 0;
+    m_shared->batchThread = std::this_thread::get_id();
+    m_shared->batchHolder = this;
+    // A page cache that holds a big batch until its commit (the WAL gets
+    // its pages once, at the commit).
+    m_sql.Exec("PRAGMA cache_size=-32768");
+  }
   ++m_batchDepth;
   return true;
 }
 
 bool CDatabaseFile::EndBatch() {
+  ENGINE_ASSERT(Held());
   if (m_batchDepth == 0) return true;
   if (--m_batchDepth > 0) return true;
   m_nextId = 0;
-  if (m_sql.Run("COMMIT")) return true;
-  m_sql.Run("ROLLBACK");
+  const bool ok = m_sql.Run("COMMIT");
+  if (!ok) m_sql.Exec("ROLLBACK");
+  m_shared->batchHolder = nullptr;
+  m_shared->batchThread = std::thread::id();
+  m_sql.Exec("PRAGMA cache_size=-2048");
+  // Committed or rolled back, what other instances read has changed.
   Touch();
-  return false;
+  return ok;
 }
 
 CDatabaseFile::CWriteScope::CWriteScope(CDatabaseFile& db) : m_db(db) {
+  ENGINE_ASSERT(db.Held());
   m_savepoint = db.InBatch() || db.m_scopeDepth > 0;
   m_ok = db.m_sql.Run(m_savepoint ? "SAVEPOINT engine_call" : "BEGIN IMMEDIATE");
   if (!m_ok)
@@ -122,11 +159,13 @@ CDatabaseFile::CWriteScope::CWriteScope(CDatabaseFile& db) : m_db(db) {
 CDatabaseFile::CWriteScope::~CWriteScope() {
   if (m_done) return;
   --m_db.m_scopeDepth;
+  // Run through Exec: a rollback is never counted or failed by the fault seam
+  // (Sql.h), which tests the paths that lead here.
   if (m_savepoint) {
-    m_db.m_sql.Run("ROLLBACK TO engine_call");
-    m_db.m_sql.Run("RELEASE engine_call");
+    m_db.m_sql.Exec("ROLLBACK TO engine_call");
+    m_db.m_sql.Exec("RELEASE engine_call");
   } else {
-    m_db.m_sql.Run("ROLLBACK");
+    m_db.m_sql.Exec("ROLLBACK");
   }
   m_db.Touch();
 }
@@ -147,6 +186,11 @@ bool CDatabaseFile::WriteAtomically(const std::function<bool()>& write) {
 }
 
 bool CDatabaseFile::FolderExists(int32_t folder) {
+  ENGINE_ASSERT(Held());
+  if (const uint64_t epoch = m_shared->folderEpoch.load(); epoch != m_folderEpoch) {
+    m_knownFolders.clear();
+    m_folderEpoch = epoch;
+  }
   if (std::binary_search(m_knownFolders.begin(), m_knownFolders.end(), folder)) return true;
   CSqlStatement* st = m_sql.Prepare("SELECT 1 FROM folders WHERE id=?1");
   if (!st) return false;
@@ -175,8 +219,10 @@ bool CDatabaseFile::CreateFolder(const std::string& name, int32_t* id) {
 }
 
 bool CDatabaseFile::DeleteFolderRow(int32_t folder) {
-  // Forgotten at once; a rolled-back delete only costs a query later.
+  // Forgotten at once, by every connection; a rolled-back delete only costs
+  // a query later.
   m_knownFolders.erase(std::remove(m_knownFolders.begin(), m_knownFolders.end(), folder), m_knownFolders.end());
+  ++m_shared->folderEpoch;
   CSqlStatement* st = m_sql.Prepare("DELETE FROM folders WHERE id=?1");
   return st && st->Bind(1, folder).Run();
 }
@@ -312,11 +358,13 @@ std::vector<int32_t> CDatabaseFile::FoldersOf(int32_t rec) {
   return folders;
 }
 
-std::vector<int32_t> CDatabaseFile::MembersOf(int32_t folder) {
+std::vector<int32_t> CDatabaseFile::MembersOf(int32_t folder, bool* ok) {
   std::vector<int32_t> recs;
-  ScanFolder(folder, false, [&](int32_t rec, int64_t, int64_t, std::optional<std::string_view>, std::string_view) {
-    recs.push_back(rec);
-  });
+  const bool done =
+      ScanFolder(folder, false, [&](int32_t rec, int64_t, int64_t, std::optional<std::string_view>, std::string_view) {
+        recs.push_back(rec);
+      });
+  if (ok) *ok = done;
   return recs;
 }
 
@@ -342,6 +390,7 @@ bool CDatabaseFile::AddReference(int32_t folder, int32_t rec, bool* changed) {
   int32_t home = 0;
   if (!Body(rec, &home)) return false;
   if (IsMember(folder, rec, home)) return true;
+  if (m_sql.LastError() != 0) return false;  // the look failed: nothing known
   // The reference sorts after every record created so far.
   CSqlStatement* st = m_sql.Prepare(
       "INSERT INTO members(folder, rec, seq) VALUES(?1, ?2,"

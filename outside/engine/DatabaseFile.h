@@ -22,20 +22,39 @@
 // insertion order is (seq, sub): a stored record is (id, 0), a reference
 // (the highest record id when it was added, its row id).
 //
-// One connection per database per process, shared by every engine instance
-// and serialised by Mutex(). Writes run inside a write scope: inside an open
-// batch (a folder lock-open) or another scope a savepoint, so that a failing
-// call undoes only itself; otherwise a transaction of its own.
+// Connections. Every engine instance opens its own connection to each
+// database it uses (a CDatabaseFile of its own), so that SQLite's write lock
+// stands between instances as it stands between processes: one instance's
+// batch never holds another's write. What the connections of one process to
+// one database share is in CDatabaseShared (the store hands it out): the
+// write generation that read positions watch, the folder epoch that known
+// folder ids watch, the "deleted" mark, and which connection holds a batch on
+// which thread. A write that would wait for a batch held on its own thread
+// gives up at once with the busy status (that batch cannot end while we
+// wait); across threads and processes it waits up to the busy time-out
+// (Sql.h) and then answers busy.
+//
+// A CDatabaseFile is used by its instance's thread, under Mutex() (checked).
+// Writes run inside a write scope: inside an open batch (a folder lock-open)
+// or another scope a savepoint, so that a failing call undoes only itself;
+// otherwise a transaction of its own. A batch and every write scope outside
+// one begin with BEGIN IMMEDIATE: the write lock is taken first, so that a
+// reader's snapshot never has to be upgraded (which fails at once when
+// another connection committed in between).
 #include "Sql.h"
+
+#include "OwnedMutex.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // First id of folders made by FukuroCreate and PutKFl; far from the system range.
@@ -52,19 +71,37 @@ struct CTimeKeys {
 int32_t DerivedBox(int32_t folder);
 std::vector<int32_t> DerivedSources(int32_t box);
 
+// What the connections of one process to one database share.
+struct CDatabaseShared {
+  std::atomic<uint64_t> generation{1};   // moved by every write of any instance
+  std::atomic<uint64_t> folderEpoch{0};  // moved when folders may have gone
+  std::atomic<bool> gone{false};         // deleted: connections let go
+  std::atomic<const void*> batchHolder{nullptr};  // the connection holding a batch
+  std::atomic<std::thread::id> batchThread{};     // and its thread
+};
+
 class CDatabaseFile {
  public:
-  // Opens the file; with create a new file gets the schema and system folders.
-  // ENG_OK, ENGERR_CORRUPT (not a database of ours) or ENGERR_IO.
-  int32_t Open(const std::string& path, bool create);
+  using CMutex = COwnedMutex<std::recursive_mutex>;
+
+  explicit CDatabaseFile(std::shared_ptr<CDatabaseShared> shared = std::make_shared<CDatabaseShared>());
+  // Opens the file; with create a new file gets the schema and system
+  // folders, and its name (kept inside it, so that a lost catalogue can be
+  // rebuilt). ENG_OK, ENGERR_CORRUPT (not a database of ours), ENGERR_BUSY
+  // (another program holds it locked) or ENGERR_IO.
+  int32_t Open(const std::string& path, bool create, const std::string& name = {});
   void Close() { m_sql.Close(); }
-  std::recursive_mutex& Mutex() { return m_mutex; }
+  // The name kept inside a database file of ours (empty when the file is from
+  // before names were kept); nullopt for a file that is not one. Read-only.
+  static std::optional<std::string> StoredName(const std::string& path);
+  CMutex& Mutex() { return m_mutex; }
   CSqlConnection& Sql() { return m_sql; }
   const std::string& Path() const { return m_path; }
+  CDatabaseShared& Shared() { return *m_shared; }
 
   // Bumped by every write; cursors rebuild their order when it moved.
-  uint64_t Generation() const { return m_generation.load(); }
-  void Touch() { ++m_generation; }
+  uint64_t Generation() const { return m_shared->generation.load(); }
+  void Touch() { ++m_shared->generation; }
 
   // Batches: the outermost Begin starts a transaction, the matching End commits.
   bool BeginBatch();
@@ -91,9 +128,9 @@ class CDatabaseFile {
 
   // Folders
   bool FolderExists(int32_t folder);
-  // Drops what is remembered of the folders, for when the file's content is
-  // replaced whole (a restore): folders made since may be gone.
-  void ForgetFolders() { m_knownFolders.clear(); }
+  // Drops what every connection remembers of the folders, for when the
+  // file's content is replaced whole (a restore): folders made since may be gone.
+  void ForgetFolders() { ++m_shared->folderEpoch; }
   std::vector<int32_t> FolderIds();
   bool CreateFolder(const std::string& name, int32_t* id);
   bool DeleteFolderRow(int32_t folder);
@@ -114,7 +151,7 @@ class CDatabaseFile {
   bool IsMember(int32_t folder, int32_t rec);
   bool IsMember(int32_t folder, int32_t rec, int32_t home);  // home already known
   std::vector<int32_t> FoldersOf(int32_t rec);
-  std::vector<int32_t> MembersOf(int32_t folder);  // unordered
+  std::vector<int32_t> MembersOf(int32_t folder, bool* ok = nullptr);  // unordered; *ok false: the read failed
   int32_t MemberCount(int32_t folder);
   // References. Adding what the folder holds already, or removing what it
   // does not hold as a reference (a stored or derived member included), does
@@ -149,18 +186,21 @@ class CDatabaseFile {
   bool IntegrityOk();
 
  private:
-  bool CreateSchema();
+  bool CreateSchema(const std::string& name);
   bool ScanReferences(int32_t folder, bool bodies, const MemberVisitor& visit);
   bool CheckSchema();
 
+  bool Held() const { return m_mutex.HeldByMe(); }
+
+  std::shared_ptr<CDatabaseShared> m_shared;
   CSqlConnection m_sql;
   std::string m_path;
-  std::recursive_mutex m_mutex;
-  std::atomic<uint64_t> m_generation{1};
+  CMutex m_mutex;
   int m_batchDepth = 0;
   int m_scopeDepth = 0;  // open write scopes; an inner one is a savepoint
   int64_t m_nextId = 0;  // inside a batch: the next record id (0: not counted yet)
-  std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist
+  std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist at m_folderEpoch
+  uint64_t m_folderEpoch = 0;
   std::map<int32_t, std::optional<std::string>> m_sortCnds;  // read at m_sortCndGeneration
   uint64_t m_sortCndGeneration = 0;
 };

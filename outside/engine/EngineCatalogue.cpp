@@ -3,9 +3,10 @@
 #include "EngineImpl.h"
 
 #include "CodePage.h"
+#include "EngineLog.h"
 
 bool CULDAEngine::GetAllDBID(int32_t* ids, int32_t* count) {
-  if (!count || !d->store) return false;
+  if (!count || d->StoreStatus() != ENG_OK) return false;
   std::vector<int32_t> all;
   {
     std::lock_guard lock(d->store->Mutex());
@@ -24,18 +25,23 @@ bool CULDAEngine::GetAllDBID(int32_t* ids, int32_t* count) {
 }
 
 bool CULDAEngine::SetDBName(int32_t db, const char* name) {
-  if (!name || !*name || !d->store) return false;
+  if (!name || !*name || d->StoreStatus() != ENG_OK) return false;
   {
     std::lock_guard lock(d->store->Mutex());
     if (!d->store->Catalogue().SetName(db, name)) return false;
   }
+  // The file keeps its name too, for a catalogue rebuilt from the files; the
+  // catalogue's name is the one in use, so a failure here is only logged.
+  int32_t status = ENG_OK;
+  if (auto call = d->Db(db, &status); !call || !call->WriteAtomically([&] { return call->SetMeta("name", name); }))
+    qCWarning(lcEngine) << "database" << db << "keeps its old name inside its file; status" << status;
   d->store->Notices().NotifyAllOwners("ULDA_ON_ADVISE_DBNAME");
   return true;
 }
 
 bool CULDAEngine::GetDBName(int32_t db, std::string& out) {
   out.clear();
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   const auto entry = d->store->Catalogue().Entry(db);
   if (!entry) return false;
@@ -44,13 +50,13 @@ bool CULDAEngine::GetDBName(int32_t db, std::string& out) {
 }
 
 bool CULDAEngine::SetDefaultDBID(int32_t db) {
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   return d->store->Catalogue().Entry(db) && d->store->Catalogue().SetDefaultId(db);
 }
 
 bool CULDAEngine::GetDefaultDBID(int32_t* db) {
-  if (!db || !d->store) return false;
+  if (!db || d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   const auto id = d->store->Catalogue().DefaultId();
   if (!id || !d->store->Catalogue().Entry(*id)) return false;
@@ -59,7 +65,7 @@ bool CULDAEngine::GetDefaultDBID(int32_t* db) {
 }
 
 bool CULDAEngine::SetDBColor(int32_t db, int32_t colour) {
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   {
     std::lock_guard lock(d->store->Mutex());
     if (!d->store->Catalogue().SetColour(db, colour)) return false;
@@ -69,7 +75,7 @@ bool CULDAEngine::SetDBColor(int32_t db, int32_t colour) {
 }
 
 int32_t CULDAEngine::GetDBColor(int32_t db, int32_t* colour) {
-  if (!colour || !d->store) return 0;
+  if (!colour || d->StoreStatus() != ENG_OK) return 0;
   std::lock_guard lock(d->store->Mutex());
   const auto entry = d->store->Catalogue().Entry(db);
   if (!entry) return 0;
@@ -89,7 +95,7 @@ bool CULDAEngine::GetDBLocation(int32_t db, int32_t kind, std::string& out) {
 
 bool CULDAEngine::SetDBID(const char* text, int32_t* id) {
   // The text names a database: its id in decimal digits, or its name.
-  if (!text || !id || !d->store) return false;
+  if (!text || !id || d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   CCatalogue& catalogue = d->store->Catalogue();
   if (const auto number = ParseDecimal(text); number && std::to_string(*number) == text && catalogue.Entry(*number)) {

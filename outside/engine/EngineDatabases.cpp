@@ -2,6 +2,8 @@
 // and restore, locks, passwords, versions (methods 1-25, 53).
 #include "EngineImpl.h"
 
+#include "EngineLog.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -23,16 +25,29 @@ void PutVersion(uint8_t* block148, int32_t major, int32_t minor) {
   std::memcpy(block148 + 8, &minor, 4);
 }
 
-// Copies one database into another through SQLite's backup API.
-bool CopyPages(sqlite3* from, sqlite3* to) {
+// Copies one database into another through SQLite's backup API: ENG_OK,
+// ENGERR_BUSY when another connection keeps a lock past the busy time-out,
+// ENGERR_IO otherwise.
+int32_t CopyPages(sqlite3* from, sqlite3* to) {
   sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-  if (!backup) return false;
+  if (!backup) {
+    qCWarning(lcEngine) << "copying a database cannot start:" << sqlite3_errmsg(to);
+    return (sqlite3_errcode(to) & 0xFF) == SQLITE_BUSY ? ENGERR_BUSY : ENGERR_IO;
+  }
   int rc;
+  int waited = 0;
   do {
     rc = sqlite3_backup_step(backup, -1);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(10);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+      if (waited >= CSqlConnection::BusyTimeout()) break;
+      sqlite3_sleep(10);
+      waited += 10;
+    }
   } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-  return sqlite3_backup_finish(backup) == SQLITE_OK && rc == SQLITE_DONE;
+  const int finished = sqlite3_backup_finish(backup);
+  if (rc == SQLITE_DONE && finished == SQLITE_OK) return ENG_OK;
+  qCWarning(lcEngine) << "copying a database failed:" << sqlite3_errstr(rc == SQLITE_DONE ? finished : rc);
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? ENGERR_BUSY : ENGERR_IO;
 }
 
 bool SyncFile(const std::string& path) {
@@ -44,17 +59,18 @@ bool SyncFile(const std::string& path) {
 }
 
 // Writes the backup beside its final name and renames it over the old one.
-bool WriteBackup(sqlite3* live, const std::string& path) {
+int32_t WriteBackup(sqlite3* live, const std::string& path) {
   const std::string temp = path + ".new";
   ::unlink(temp.c_str());
-  if (!EnsurePrivateFile(temp)) return false;
+  if (!EnsurePrivateFile(temp)) return ENGERR_IO;
   sqlite3* out = nullptr;
-  bool ok = sqlite3_open_v2(temp.c_str(), &out, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            CopyPages(live, out);
-  if (out) ok = sqlite3_close(out) == SQLITE_OK && ok;
-  ok = ok && SyncFile(temp) && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  int32_t status = sqlite3_open_v2(temp.c_str(), &out, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                       ? CopyPages(live, out)
+                       : ENGERR_IO;
+  if (out && sqlite3_close(out) != SQLITE_OK && status == ENG_OK) status = ENGERR_IO;
+  if (status == ENG_OK && !(SyncFile(temp) && ::rename(temp.c_str(), path.c_str()) == 0)) status = ENGERR_IO;
+  if (status != ENG_OK) ::unlink(temp.c_str());
+  return status;
 }
 }  // namespace
 
@@ -72,52 +88,79 @@ int32_t CULDAEngine::LockOpen(int32_t db, int16_t* scratch) {
 }
 
 int32_t CULDAEngine::Close(int32_t db) {
-  if (!d->store) return ENGERR_IO;
+  if (const int32_t s = d->StoreStatus(); s != ENG_OK) return s;
   std::lock_guard lock(d->store->Mutex());
-  if (!d->store->Catalogue().Entry(db)) return ENGERR_NODB;
+  CCatalogue& catalogue = d->store->Catalogue();
+  if (!catalogue.Entry(db)) return catalogue.Failed() ? catalogue.FailureStatus() : ENGERR_NODB;
   d->store->UnlockDatabase(db, d.get());
   return ENG_OK;
 }
 
 int32_t CULDAEngine::Create(const char* name, int32_t* newDb) {
+  const int32_t status = CreatePending(name, newDb);
+  if (status != ENG_OK) return status;
+  const int32_t listed = FinishCreate(*newDb);
+  if (listed != ENG_OK) *newDb = 0;
+  return listed;
+}
+
+int32_t CULDAEngine::CreatePending(const char* name, int32_t* newDb) {
   if (!name || !newDb) return ENGERR_BADARG;
   *newDb = 0;
   if (!*name) return ENGERR_NAME;
-  if (!d->store) return ENGERR_IO;
+  if (const int32_t s = d->StoreStatus(); s != ENG_OK) return s;
   std::lock_guard lock(d->store->Mutex());
+  CCatalogue& catalogue = d->store->Catalogue();
   int32_t id = 0;
-  if (!d->store->Catalogue().Add(name, &id)) return ENGERR_IO;
-  const int32_t status = d->store->CreateDatabase(id);
+  int lockFd = -1;
+  if (!catalogue.AddPending(name, &id, &lockFd)) return catalogue.FailureStatus();
+  const int32_t status = d->store->CreateDatabase(id, name);
   if (status != ENG_OK) {
-    d->store->Catalogue().Remove(id);
+    d->store->RemoveFiles(id);
+    catalogue.Remove(id);
+    ::close(lockFd);
     return status;
   }
+  d->creating[id] = lockFd;
   *newDb = id;
   return ENG_OK;
 }
 
+int32_t CULDAEngine::FinishCreate(int32_t db) {
+  const auto it = d->creating.find(db);
+  if (it == d->creating.end()) return ENGERR_NODB;  // not one this instance is creating
+  const int lockFd = it->second;
+  d->creating.erase(it);
+  std::lock_guard lock(d->store->Mutex());
+  // On failure the entry stays pending with nobody holding it: the next
+  // start removes it.
+  return d->store->Catalogue().List(db, lockFd) ? ENG_OK : d->store->Catalogue().FailureStatus();
+}
+
 int32_t CULDAEngine::Delete(int32_t db) {
-  if (!d->store) return ENGERR_IO;
-  std::shared_ptr<CDatabaseFile> file;
-  std::string path, documents, backup;
+  if (const int32_t s = d->StoreStatus(); s != ENG_OK) return s;
   {
     std::lock_guard lock(d->store->Mutex());
-    if (!d->store->Catalogue().Entry(db)) return ENGERR_NODB;
+    CCatalogue& catalogue = d->store->Catalogue();
+    if (!catalogue.Entry(db)) return catalogue.Failed() ? catalogue.FailureStatus() : ENGERR_NODB;
     if (d->store->OpenCount(db) > 0 || d->store->DatabaseLockedByOther(db, d.get())) return ENGERR_BUSY;
-    if (!d->store->Catalogue().Remove(db)) return ENGERR_IO;
-    file = d->store->Forget(db);
-    path = d->store->DatabasePath(db);
-    documents = d->store->DocumentFolder(db);
-    backup = d->store->BackupPath(db);
+    if (!catalogue.Remove(db)) return catalogue.FailureStatus();
+    d->store->Forget(db);
     while (d->store->UnlockDatabase(db, d.get())) {
     }
   }
-  if (file) {
-    std::lock_guard dbLock(file->Mutex());
-    file->Close();
+  if (auto it = d->files.find(db); it != d->files.end()) {
+    {
+      std::lock_guard dbLock(it->second->Mutex());
+      it->second->Close();
+    }
+    d->files.erase(it);
   }
-  for (const std::string& p : {path, path + "-wal", path + "-shm", backup}) ::unlink(p.c_str());
-  ::rmdir(documents.c_str());  // only when empty: the user's documents are never deleted here
+  d->store->RemoveFiles(db);
+  if (auto it = d->creating.find(db); it != d->creating.end()) {
+    ::close(it->second);
+    d->creating.erase(it);
+  }
   d->folderIdArrays.erase(db);
   return ENG_OK;
 }
@@ -134,9 +177,10 @@ int32_t CULDAEngine::DBBackup(int32_t db) {
   auto call = d->Db(db, &status);
   if (!call) return status;
   if (call->InBatch()) return ENGERR_BUSY;  // a batch has not committed yet
-  if (!WriteBackup(call->Sql().Handle(), d->store->BackupPath(db))) return ENGERR_IO;
+  if (const int32_t written = WriteBackup(call->Sql().Handle(), d->store->BackupPath(db)); written != ENG_OK)
+    return written;
   std::lock_guard lock(d->store->Mutex());
-  return d->store->Catalogue().SetBackup(db, LocalNow14()) ? ENG_OK : ENGERR_IO;
+  return d->store->Catalogue().SetBackup(db, LocalNow14()) ? ENG_OK : d->store->Catalogue().FailureStatus();
 }
 
 int32_t CULDAEngine::DBRestore(int32_t db) {
@@ -155,11 +199,11 @@ int32_t CULDAEngine::DBRestore(int32_t db) {
     sqlite3_close(backup);
     return ENGERR_NOBACKUP;
   }
-  const bool ok = CopyPages(backup, call->Sql().Handle());
+  const int32_t copied = CopyPages(backup, call->Sql().Handle());
   sqlite3_close(backup);
   call->ForgetFolders();
   call->Touch();
-  return ok ? ENG_OK : ENGERR_IO;
+  return copied;
 }
 
 // Mode 1 of the delete, application ids, backup flags and restore checks mean
@@ -174,7 +218,7 @@ int32_t CULDAEngine::CheckRestore(int32_t db) { return Open(db, nullptr); }
 
 bool CULDAEngine::GetBackupDate(int32_t db, std::string& out) {
   out.clear();
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   const auto entry = d->store->Catalogue().Entry(db);
   if (!entry || entry->backup.empty()) return false;
@@ -183,13 +227,13 @@ bool CULDAEngine::GetBackupDate(int32_t db, std::string& out) {
 }
 
 bool CULDAEngine::DBLock(int32_t db) {
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   return d->store->Catalogue().Entry(db) && d->store->LockDatabase(db, d.get());
 }
 
 bool CULDAEngine::DBUnLock(int32_t db) {
-  if (!d->store) return false;
+  if (d->StoreStatus() != ENG_OK) return false;
   std::lock_guard lock(d->store->Mutex());
   return d->store->UnlockDatabase(db, d.get());
 }
@@ -198,7 +242,8 @@ int32_t CULDAEngine::Impl::SetMeta(int32_t db, const char* key, std::string_view
   int32_t status = ENG_OK;
   auto call = Db(db, &status);
   if (!call) return status;
-  if (!call->WriteAtomically([&] { return call->SetMeta(key, std::string(value)); })) return ENGERR_IO;
+  if (!call->WriteAtomically([&] { return call->SetMeta(key, std::string(value)); }))
+    return call->Sql().FailureStatus();
   return ENG_OK;
 }
 

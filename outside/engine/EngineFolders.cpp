@@ -38,7 +38,7 @@ int32_t CULDAEngine::FukuroCreate(int32_t db, int32_t* newFolder, const char* na
   auto call = d->Db(db, &status);
   if (!call) return status;
   int32_t id = 0;
-  if (!call->WriteAtomically([&] { return call->CreateFolder(name, &id); })) return ENGERR_IO;
+  if (!call->WriteAtomically([&] { return call->CreateFolder(name, &id); })) return call->Sql().FailureStatus();
   *newFolder = id;
   return ENG_OK;
 }
@@ -58,22 +58,29 @@ int32_t CULDAEngine::FukuroDelete(int32_t db, int32_t folder) {
   // else goes with the folder.
   std::vector<int32_t> orphans;
   CDatabaseFile::CWriteScope scope(file);
-  if (!scope.Ok()) return ENGERR_BUSY;
+  if (!scope.Ok()) return file.Sql().FailureStatus();
   std::vector<int32_t> stored;
-  for (int32_t rec : file.MembersOf(folder)) {
+  bool read = false;
+  const std::vector<int32_t> members = file.MembersOf(folder, &read);
+  if (!read) return file.Sql().FailureStatus();
+  for (int32_t rec : members) {
     int32_t home = 0;
-    if (file.Body(rec, &home) && home == folder) stored.push_back(rec);
+    const bool found = file.Body(rec, &home).has_value();
+    if (file.Sql().LastError() != 0) return file.Sql().FailureStatus();
+    if (found && home == folder) stored.push_back(rec);
   }
-  if (!file.RemoveFolderReferences(folder)) return ENGERR_IO;
+  if (!file.RemoveFolderReferences(folder)) return file.Sql().FailureStatus();
   for (int32_t rec : stored) {
-    if (!file.SetHome(rec, 0)) return ENGERR_IO;
-    if (file.FoldersOf(rec).empty()) orphans.push_back(rec);
+    if (!file.SetHome(rec, 0)) return file.Sql().FailureStatus();
+    const bool held = !file.FoldersOf(rec).empty();
+    if (file.Sql().LastError() != 0) return file.Sql().FailureStatus();
+    if (!held) orphans.push_back(rec);
   }
   for (int32_t rec : orphans) {
     const auto body = file.Body(rec);  // through the trash: its id stays taken
-    if (!body || !file.PutInTrash(rec, 0, *body, {}) || !file.DeleteRecordRow(rec)) return ENGERR_IO;
+    if (!body || !file.PutInTrash(rec, 0, *body, {}) || !file.DeleteRecordRow(rec)) return file.Sql().FailureStatus();
   }
-  if (!file.DeleteFolderRow(folder) || !scope.Commit()) return ENGERR_IO;
+  if (!file.DeleteFolderRow(folder) || !scope.Commit()) return file.Sql().FailureStatus();
   return ENG_OK;
 }
 
@@ -82,7 +89,7 @@ int32_t CULDAEngine::SetFukuroName(int32_t db, int32_t folder, const char* name)
   int32_t status = ENG_OK;
   auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
-  if (!call->WriteAtomically([&] { return call->SetFolderName(folder, name); })) return ENGERR_IO;
+  if (!call->WriteAtomically([&] { return call->SetFolderName(folder, name); })) return call->Sql().FailureStatus();
   return ENG_OK;
 }
 
@@ -104,7 +111,7 @@ int32_t CULDAEngine::FukuroSort(int32_t db, int32_t folder, const uint8_t* sortC
   int32_t status = ENG_OK;
   auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
-  if (!call->WriteAtomically([&] { return call->SetSortCnd(folder, cnd); })) return ENGERR_IO;
+  if (!call->WriteAtomically([&] { return call->SetSortCnd(folder, cnd); })) return call->Sql().FailureStatus();
   return ENG_OK;
 }
 
@@ -124,7 +131,7 @@ int32_t CULDAEngine::GetFukuroSize(int32_t db, int32_t folder, int32_t* count) {
   auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
   const int32_t n = call->MemberCount(folder);
-  if (n < 0) return ENGERR_IO;
+  if (n < 0) return call->Sql().FailureStatus();
   *count = n;
   return ENG_OK;
 }
@@ -135,7 +142,7 @@ int32_t CULDAEngine::GetTipList(int32_t db, int32_t folder, int32_t* ids, int32_
   auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
   std::vector<int32_t> list;
-  if (!CFolderCursor::OrderedIds(*call.db, folder, &list)) return ENGERR_IO;
+  if (!CFolderCursor::OrderedIds(*call.db, folder, &list)) return call->Sql().FailureStatus();
   if (!ids) {
     *count = static_cast<int32_t>(list.size());
     return ENG_OK;
@@ -159,13 +166,13 @@ int32_t CULDAEngine::PutTipToFukuro(int32_t db, int32_t folder, const int32_t* i
     if (!file.Body(id)) return ENGERR_NOTIP;
   std::vector<int32_t> added;
   CDatabaseFile::CWriteScope scope(file);
-  if (!scope.Ok()) return ENGERR_BUSY;
+  if (!scope.Ok()) return file.Sql().FailureStatus();
   for (int32_t id : list) {
     bool isNew = false;
-    if (!file.AddReference(folder, id, &isNew)) return ENGERR_IO;
+    if (!file.AddReference(folder, id, &isNew)) return file.Sql().FailureStatus();
     if (isNew) added.push_back(id);
   }
-  if (!scope.Commit()) return ENGERR_IO;
+  if (!scope.Commit()) return file.Sql().FailureStatus();
   for (int32_t id : added) d->Gather(ADVISE_ADDED, db, folder, id);
   return ENG_OK;
 }
@@ -178,13 +185,13 @@ int32_t CULDAEngine::RemoveTipFromFukuro(int32_t db, int32_t folder, const int32
   CDatabaseFile& file = *call.db;
   std::vector<int32_t> removed;
   CDatabaseFile::CWriteScope scope(file);
-  if (!scope.Ok()) return ENGERR_BUSY;
+  if (!scope.Ok()) return file.Sql().FailureStatus();
   for (int32_t id : IdList(ids)) {
     bool gone = false;
-    if (!file.RemoveReference(folder, id, &gone)) return ENGERR_IO;
+    if (!file.RemoveReference(folder, id, &gone)) return file.Sql().FailureStatus();
     if (gone) removed.push_back(id);
   }
-  if (!scope.Commit()) return ENGERR_IO;
+  if (!scope.Commit()) return file.Sql().FailureStatus();
   for (int32_t id : removed) d->Gather(ADVISE_REMOVED, db, folder, id);
   return ENG_OK;
 }

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-struct CULDAEngine::Impl {
+struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   // One open folder of this instance: its nested opens (true for a lock-open)
   // and its read position.
   struct COpenFolder {
@@ -23,6 +23,12 @@ struct CULDAEngine::Impl {
   };
 
   std::shared_ptr<CEngineStore> store;
+  int32_t storeStatus = ENG_OK;  // why store is null
+  // This instance's own connections, one per database it used.
+  std::map<int32_t, std::shared_ptr<CDatabaseFile>> files;
+  // Databases this instance is creating (pending in the catalogue) and its
+  // lock on each (Catalogue.h).
+  std::map<int32_t, int> creating;
   std::map<std::pair<int32_t, int32_t>, COpenFolder> openFolders;
   std::map<int32_t, int> batchDepth;  // lock-opens per database
   std::unordered_map<TIPRECORD, CHandedRecord> handed;
@@ -33,17 +39,32 @@ struct CULDAEngine::Impl {
   static constexpr size_t kLargestSpare = 16384;  // bytes; bigger ones are freed
   std::map<int32_t, std::vector<int32_t>> folderIdArrays;  // GetAllFukuroID
   std::vector<CNoticeItem> pending;
+  // Notices handed on (BeginAdviseData) while their database's batch was
+  // open: delivered when the batch commits, since no other instance can read
+  // those writes before; dropped when it fails.
+  std::map<int32_t, std::vector<CNoticeItem>> held;
   bool pendingCategory = false;
   bool pendingFree = false;
 
   // The database, locked for this call. *status says why not.
   struct CDbCall {
     std::shared_ptr<CDatabaseFile> db;
-    std::unique_lock<std::recursive_mutex> lock;
+    std::unique_lock<CDatabaseFile::CMutex> lock;
     explicit operator bool() const { return db != nullptr; }
     CDatabaseFile* operator->() const { return db.get(); }
   };
   CDbCall Db(int32_t db, int32_t* status);
+  // The store, acquired again when it could not be at construction (a busy
+  // catalogue); null and *status when it still cannot.
+  CEngineStore* Store(int32_t* status);
+  int32_t StoreStatus() {
+    int32_t status = ENG_OK;
+    Store(&status);
+    return status;
+  }
+  // Ends a batch (commit, or rollback when the commit fails) and hands on or
+  // drops the notices held for it.
+  int32_t EndBatch(int32_t db);
   // The opening of most folder calls: the database as Db gives it, then, as
   // asked, the folder exists (else ENGERR_NOFOLDER; with kZeroFolderPasses
   // folder 0 stands for no folder and passes) and no other instance holds its

@@ -2,18 +2,12 @@
 #include "EngineImpl.h"
 
 #include "DateKey.h"
-
-#include <sqlite3.h>
+#include "EngineAssert.h"
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
-
-int32_t ScopeFailure(CDatabaseFile& db) {
-  const int rc = db.Sql().LastError() & 0xFF;
-  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? ENGERR_BUSY : ENGERR_IO;
-}
 
 std::optional<time_t> ParseLocal14(std::string_view text) {
   if (text.size() != 14) return std::nullopt;
@@ -92,6 +86,9 @@ int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
     auto handedRecord = CHandedRecord::FromBody(body);
     if (!handedRecord) return ENGERR_CORRUPT;
     *out = handedRecord->Record();
+    // A record's memory is the caller's from here to its ReleaseTip: never
+    // handed out twice at once.
+    ENGINE_ASSERT(handed.count(*out) == 0);
     handed.emplace(*out, std::move(*handedRecord));
     return ENG_OK;
   }
@@ -99,6 +96,7 @@ int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
   if (!node.mapped().LayOut(body)) return ENGERR_CORRUPT;  // the node stays spare
   *out = node.mapped().Record();
   node.key() = *out;
+  ENGINE_ASSERT(handed.count(*out) == 0);
   handed.insert(std::move(node));
   spareHanded.pop_back();
   return ENG_OK;
@@ -122,7 +120,7 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
     const int32_t derived = DerivedBox(folder);
     // One statement: atomic on its own, inside a batch or not.
     int32_t newId = 0;
-    if (!db.InsertRecord(folder, *body, TimeKeysOf(*body), &newId)) return ScopeFailure(db);
+    if (!db.InsertRecord(folder, *body, TimeKeysOf(*body), &newId)) return db.Sql().FailureStatus();
     db.Touch();
     *id = newId;
     Gather(ADVISE_ADDED, dbId, folder, newId);
@@ -136,9 +134,13 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
   if (folder != 0 && !db.IsMember(folder, *id, home)) return ENGERR_NOTIP;
   const auto body = source.Encode(EncodedValue(*oldBody, "LMTM"));
   if (!body) return ENGERR_BADARG;
-  if (!db.UpdateRecord(*id, *body, TimeKeysOf(*body))) return ScopeFailure(db);  // one statement
+  // Read before the write: once the one statement below has run, the call
+  // has nothing left that could fail.
+  const std::vector<int32_t> folders = db.FoldersOf(*id);
+  if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
+  if (!db.UpdateRecord(*id, *body, TimeKeysOf(*body))) return db.Sql().FailureStatus();  // one statement
   db.Touch();
-  for (int32_t f : db.FoldersOf(*id)) Gather(ADVISE_CHANGED, dbId, f, *id);
+  for (int32_t f : folders) Gather(ADVISE_CHANGED, dbId, f, *id);
   NotePreference(*body);
   NotePreference(*oldBody);
   return ENG_OK;
@@ -153,18 +155,20 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
     if (!db.Body(id)) return ENGERR_NOTIP;
   std::vector<CGone> gone;
   CDatabaseFile::CWriteScope scope(db);
-  if (!scope.Ok()) return ScopeFailure(db);
+  if (!scope.Ok()) return db.Sql().FailureStatus();
   for (int32_t id : ids) {
     int32_t home = 0;
     const auto body = db.Body(id, &home);
+    if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
     if (!body) continue;  // named twice
     CGone g{id, db.FoldersOf(id)};
+    if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
     if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllReferences(id) || !db.DeleteRecordRow(id))
-      return ENGERR_IO;
+      return db.Sql().FailureStatus();
     NotePreference(*body);
     gone.push_back(std::move(g));
   }
-  if (!scope.Commit()) return ENGERR_IO;
+  if (!scope.Commit()) return db.Sql().FailureStatus();
   for (const CGone& g : gone)
     for (int32_t f : g.folders) Gather(ADVISE_REMOVED, dbId, f, g.id);
   return ENG_OK;
@@ -238,7 +242,7 @@ int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {
   if (!call) return status;
   CDatabaseFile& file = *call.db;
   CDatabaseFile::CWriteScope scope(file);
-  if (!scope.Ok()) return ScopeFailure(file);
+  if (!scope.Ok()) return file.Sql().FailureStatus();
   std::vector<CNoticeItem> items;
   for (int32_t id : IdList(ids)) {
     int32_t home = 0;
@@ -246,14 +250,14 @@ int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {
     std::vector<int32_t> folders;
     if (!file.TakeFromTrash(id, &home, &body, &folders)) return ENGERR_NOTIP;  // scope rolls back
     const int32_t storage = file.FolderExists(home) ? home : 0;
-    if (!file.RestoreRecord(id, storage, body, TimeKeysOf(body))) return ENGERR_IO;
+    if (!file.RestoreRecord(id, storage, body, TimeKeysOf(body))) return file.Sql().FailureStatus();
     for (int32_t f : folders) {
       if (!file.FolderExists(f)) continue;
-      if (!file.IsMember(f, id, storage) && !file.AddReference(f, id, nullptr)) return ENGERR_IO;
+      if (!file.IsMember(f, id, storage) && !file.AddReference(f, id, nullptr)) return file.Sql().FailureStatus();
       items.push_back({ADVISE_ADDED, CChkItem(db, f, id)});
     }
   }
-  if (!scope.Commit()) return ENGERR_IO;
+  if (!scope.Commit()) return file.Sql().FailureStatus();
   d->pending.insert(d->pending.end(), items.begin(), items.end());
   return ENG_OK;
 }
@@ -272,7 +276,7 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   // only refers to the original, the box refers to the copy too.
   const int32_t storage = file.FolderExists(home) ? home : folder;
   CDatabaseFile::CWriteScope scope(file);
-  if (!scope.Ok()) return ScopeFailure(file);
+  if (!scope.Ok()) return file.Sql().FailureStatus();
   int32_t copy = 0;
   const size_t mark = d->pending.size();
   Impl::CRecordSource source;
@@ -281,9 +285,9 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   bool added = false;
   if (status == ENG_OK && folder != storage && folder != DerivedBox(storage)) {
     if (!file.AddReference(folder, copy, &added))
-      status = ENGERR_IO;
+      status = file.Sql().FailureStatus();
   }
-  if (status == ENG_OK && !scope.Commit()) status = ENGERR_IO;
+  if (status == ENG_OK && !scope.Commit()) status = file.Sql().FailureStatus();
   if (status != ENG_OK) {
     d->pending.resize(mark);
     return status;

@@ -1,10 +1,11 @@
 #include "EngineStore.h"
 
 #include "DataRoot.h"
+#include "EngineAssert.h"
 #include "EngineStatus.h"
 
-#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,67 +15,74 @@ std::map<std::string, std::weak_ptr<CEngineStore>>& Stores() {
   return *stores;
 }
 
-// File names: the selection dialog shows a database path without its last
-// 18 characters, the separator and this 17-character name.
-std::string FileStem(int32_t db) {
-  char name[32];
-  std::snprintf(name, sizeof name, "KRV%010d", db);
-  return name;
-}
-
 }  // namespace
 
-std::shared_ptr<CEngineStore> CEngineStore::Acquire() {
+std::shared_ptr<CEngineStore> CEngineStore::Acquire(int32_t* status) {
+  *status = ENG_OK;
   const std::string folder = EngineFolder();
   std::lock_guard lock(g_storesMutex);
   if (auto existing = Stores()[folder].lock()) return existing;
-  if (!MakeFolders(folder)) return nullptr;
+  if (!MakeFolders(folder)) {
+    *status = ENGERR_IO;
+    return nullptr;
+  }
   std::shared_ptr<CEngineStore> store(new CEngineStore(folder));
-  if (!store->m_catalogue.Open(folder + "/catalogue.db")) return nullptr;
+  *status = store->m_catalogue.Open(folder);
+  if (*status != ENG_OK) return nullptr;
+  store->m_catalogue.RemoveAbandoned();
   Stores()[folder] = store;
   return store;
 }
 
-std::string CEngineStore::DatabasePath(int32_t db) const { return m_folder + "/" + FileStem(db) + ".udb"; }
-std::string CEngineStore::DocumentFolder(int32_t db) const { return m_folder + "/" + FileStem(db) + ".doc"; }
-std::string CEngineStore::BackupPath(int32_t db) const { return m_folder + "/" + FileStem(db) + ".bak"; }
+std::string CEngineStore::DatabasePath(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".udb"; }
+std::string CEngineStore::DocumentFolder(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".doc"; }
+std::string CEngineStore::BackupPath(int32_t db) const { return m_folder + "/" + DatabaseFileStem(db) + ".bak"; }
 
-int32_t CEngineStore::Database(int32_t db, std::shared_ptr<CDatabaseFile>* out) {
+int32_t CEngineStore::Database(int32_t db, std::shared_ptr<CDatabaseShared>* out) {
+  ENGINE_ASSERT(m_mutex.HeldByMe());
   auto it = m_databases.find(db);
   if (it != m_databases.end()) {
     *out = it->second;
     return ENG_OK;
   }
-  if (db == 0 || !m_catalogue.Entry(db)) return ENGERR_NODB;
-  const std::string path = DatabasePath(db);
+  if (db == 0) return ENGERR_NODB;
+  if (!m_catalogue.Entry(db)) return m_catalogue.Failed() ? m_catalogue.FailureStatus() : ENGERR_NODB;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return ENGERR_CORRUPT;  // the file is gone
-  auto file = std::make_shared<CDatabaseFile>();
-  const int32_t status = file->Open(path, false);
-  if (status != ENG_OK) return status;
-  m_databases[db] = file;
-  *out = file;
+  if (::stat(DatabasePath(db).c_str(), &st) != 0) return ENGERR_CORRUPT;  // the file is gone
+  auto shared = std::make_shared<CDatabaseShared>();
+  m_databases[db] = shared;
+  *out = std::move(shared);
   return ENG_OK;
 }
 
-int32_t CEngineStore::CreateDatabase(int32_t db) {
-  auto file = std::make_shared<CDatabaseFile>();
-  const int32_t status = file->Open(DatabasePath(db), true);
+int32_t CEngineStore::CreateDatabase(int32_t db, const std::string& name) {
+  ENGINE_ASSERT(m_mutex.HeldByMe());
+  // Made and closed here; the instances open it as any other.
+  CDatabaseFile file;
+  const int32_t status = file.Open(DatabasePath(db), true, name);
   if (status != ENG_OK) return status;
+  file.Close();
   if (!MakeFolders(DocumentFolder(db))) return ENGERR_IO;
-  m_databases[db] = file;
   return ENG_OK;
 }
 
-std::shared_ptr<CDatabaseFile> CEngineStore::Forget(int32_t db) {
+void CEngineStore::Forget(int32_t db) {
+  ENGINE_ASSERT(m_mutex.HeldByMe());
   auto it = m_databases.find(db);
-  if (it == m_databases.end()) return nullptr;
-  auto file = std::move(it->second);
+  if (it == m_databases.end()) return;
+  it->second->gone = true;
   m_databases.erase(it);
-  return file;
+}
+
+void CEngineStore::RemoveFiles(int32_t db) const {
+  const std::string path = DatabasePath(db);
+  for (const std::string& p : {path, path + "-wal", path + "-shm", path + "-journal", BackupPath(db)})
+    ::unlink(p.c_str());
+  ::rmdir(DocumentFolder(db).c_str());
 }
 
 bool CEngineStore::LockFolder(int32_t db, int32_t folder, Owner owner) {
+  ENGINE_ASSERT(m_mutex.HeldByMe());
   auto& lock = m_folderLocks[{db, folder}];
   if (lock.second > 0 && lock.first != owner) return false;
   lock.first = owner;
@@ -83,6 +91,7 @@ bool CEngineStore::LockFolder(int32_t db, int32_t folder, Owner owner) {
 }
 
 void CEngineStore::UnlockFolder(int32_t db, int32_t folder, Owner owner) {
+  ENGINE_ASSERT(m_mutex.HeldByMe());
   auto it = m_folderLocks.find({db, folder});
   if (it == m_folderLocks.end() || it->second.first != owner) return;
   if (--it->second.second <= 0) m_folderLocks.erase(it);
@@ -94,6 +103,7 @@ bool CEngineStore::FolderLockedByOther(int32_t db, int32_t folder, Owner owner) 
 }
 
 bool CEngineStore::LockDatabase(int32_t db, Owner owner) {
+  ENGINE_ASSERT(m_mutex.HeldByMe());
   auto& lock = m_databaseLocks[db];
   if (lock.second > 0 && lock.first != owner) return false;
   lock.first = owner;
@@ -102,6 +112,7 @@ bool CEngineStore::LockDatabase(int32_t db, Owner owner) {
 }
 
 bool CEngineStore::UnlockDatabase(int32_t db, Owner owner) {
+  ENGINE_ASSERT(m_mutex.HeldByMe());
   auto it = m_databaseLocks.find(db);
   if (it == m_databaseLocks.end() || it->second.first != owner) return false;
   if (--it->second.second <= 0) m_databaseLocks.erase(it);

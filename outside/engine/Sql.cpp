@@ -1,10 +1,67 @@
 #include "Sql.h"
 
+#include "EngineLog.h"
+#include "EngineStatus.h"
+
 #include <sqlite3.h>
 
+#include <cassert>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcEngine, "korvastel.engine", QtCriticalMsg)
+
+namespace {
+
+// The seam's state: counts since the last Clear and the armed positions
+// (0: unarmed). g_armed keeps the unarmed path to one load.
+std::atomic<bool> g_armed{false};
+std::atomic<int64_t> g_statements{0}, g_commits{0}, g_failStatementAt{0}, g_failCommitAt{0}, g_crashAt{0};
+std::atomic<int> g_busyTimeout{5000};
+
+// True when this run of a statement is the one armed to fail.
+bool InjectedFailure(bool isCommit) {
+  if (!g_armed.load(std::memory_order_relaxed)) return false;
+  const int64_t n = ++g_statements;
+  const int64_t c = isCommit ? ++g_commits : 0;
+  if (n == g_crashAt.load()) ::kill(::getpid(), SIGKILL);
+  return n == g_failStatementAt.load() || (isCommit && c == g_failCommitAt.load());
+}
+
+constexpr const char* kSmallCache = "PRAGMA cache_size=-2048";
+
+bool IsCommitText(std::string_view sql) { return sql.starts_with("COMMIT") || sql.starts_with("RELEASE"); }
+
+}  // namespace
+
+namespace SqlFaults {
+void FailStatement(int64_t n) {
+  g_failStatementAt = n > 0 ? g_statements.load() + n : 0;
+  g_armed = true;
+}
+void FailCommit(int64_t n) {
+  g_failCommitAt = n > 0 ? g_commits.load() + n : 0;
+  g_armed = true;
+}
+void CrashStatement(int64_t n) {
+  g_crashAt = n > 0 ? g_statements.load() + n : 0;
+  g_armed = true;
+}
+void Clear() {
+  g_crashAt = 0;
+  g_failStatementAt = 0;
+  g_failCommitAt = 0;
+  g_statements = 0;
+  g_commits = 0;
+  g_armed = true;  // counting from now, so that a test can size its table
+}
+int64_t Statements() { return g_statements.load(); }
+int64_t Commits() { return g_commits.load(); }
+}  // namespace SqlFaults
 
 CSqlStatement::~CSqlStatement() { sqlite3_finalize(m_stmt); }
 
@@ -12,7 +69,13 @@ CSqlStatement& CSqlStatement::Reset() {
   sqlite3_reset(m_stmt);
   sqlite3_clear_bindings(m_stmt);
   m_failed = false;
+  m_started = false;
   return *this;
+}
+
+void CSqlStatement::Fail(int code) {
+  m_failed = true;
+  m_owner->NoteFailure(code, sqlite3_sql(m_stmt) ? sqlite3_sql(m_stmt) : "");
 }
 
 CSqlStatement& CSqlStatement::Bind(int index, int64_t value) {
@@ -46,9 +109,17 @@ CSqlStatement& CSqlStatement::BindOptText(int index, const std::optional<std::st
 
 bool CSqlStatement::Step() {
   if (m_failed) return false;
+  if (!m_started) {
+    m_started = true;
+    m_owner->NoteSuccess();
+    if (InjectedFailure(m_isCommit)) {
+      Fail(SQLITE_IOERR);
+      return false;
+    }
+  }
   const int rc = sqlite3_step(m_stmt);
   if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) m_failed = true;
+  if (rc != SQLITE_DONE) Fail(rc);
   return false;
 }
 
@@ -57,6 +128,7 @@ bool CSqlStatement::Run() {
   }
   const bool ok = !m_failed;
   sqlite3_reset(m_stmt);
+  m_started = false;
   return ok;
 }
 
@@ -82,27 +154,68 @@ bool EnsurePrivateFile(const std::string& path) {
   return true;
 }
 
-bool CSqlConnection::Open(const std::string& path, bool create) {
+void CSqlConnection::SetBusyTimeout(int milliseconds) { g_busyTimeout = milliseconds; }
+int CSqlConnection::BusyTimeout() { return g_busyTimeout.load(); }
+
+bool CSqlConnection::Open(const std::string& path, bool create, bool readOnly) {
   Close();
   if (create && !EnsurePrivateFile(path)) return false;
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    qCWarning(lcEngine) << "cannot open" << path.c_str() << ":" << (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    m_lastError = rc & 0xFF;
     sqlite3_close(db);
     return false;
   }
   m_db = db;
-  sqlite3_busy_timeout(m_db, 5000);
+  sqlite3_busy_handler(m_db, &CSqlConnection::OnBusy, this);
   return true;
 }
 
+int CSqlConnection::OnBusy(void* self, int count) {
+  // Waits in steps growing to 20 ms, as long as the time-out allows; gives up
+  // at once when waiting cannot help.
+  auto* connection = static_cast<CSqlConnection*>(self);
+  if (connection->m_giveUp && connection->m_giveUp()) return 0;
+  const int step = count < 10 ? 1 + 2 * count : 20;
+  const int waited = count < 10 ? count * count : 100 + (count - 10) * 20;
+  if (waited + step > g_busyTimeout.load()) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(step));
+  return 1;
+}
+
+int32_t CSqlConnection::FailureStatus() const {
+  return m_lastError == SQLITE_BUSY || m_lastError == SQLITE_LOCKED ? ENGERR_BUSY : ENGERR_IO;
+}
+
+void CSqlConnection::NoteFailure(int code, std::string_view sql) {
+  m_lastError = code & 0xFF;
+  // A read that found no row is no failure; what reaches here is one.
+  qCWarning(lcEngine) << "SQLite failure" << code << ":"
+                      << (m_db && (code & 0xFF) == (sqlite3_errcode(m_db) & 0xFF) ? sqlite3_errmsg(m_db)
+                                                                                    : sqlite3_errstr(code))
+                      << "in" << QByteArray(sql.data(), static_cast<qsizetype>(sql.size()));
+}
+
 bool CSqlConnection::MakeDurable() {
-  CSqlStatement* st = Prepare("PRAGMA journal_mode=WAL");
-  if (!st || !st->Step() || st->Text(0) != "wal") return false;
-  st->Run();
-  // Savepoint journals in memory, and a page cache large enough that a big
-  // batch does not spill into the WAL before its commit.
-  return Exec("PRAGMA synchronous=FULL") && Exec("PRAGMA temp_store=MEMORY") && Exec("PRAGMA cache_size=-32768");
+  // Switching a new file to WAL answers busy without waiting while another
+  // process is at the same step: wait here, as the busy handler would.
+  for (int waited = 0;; waited += 10) {
+    CSqlStatement* st = Prepare("PRAGMA journal_mode=WAL");
+    if (!st) return false;
+    const bool stepped = st->Step();
+    const std::string mode = stepped ? st->Text(0) : std::string();
+    st->Run();
+    if (mode == "wal") break;
+    if (stepped || FailureStatus() != ENGERR_BUSY || waited >= g_busyTimeout.load()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // Savepoint journals in memory, and a small page cache: every engine
+  // instance has a connection of its own, and a window's reads need little.
+  // A batch raises it for its time (CDatabaseFile::BeginBatch).
+  return Exec("PRAGMA synchronous=FULL") && Exec("PRAGMA temp_store=MEMORY") && Exec(kSmallCache);
 }
 
 void CSqlConnection::Close() {
@@ -113,19 +226,36 @@ void CSqlConnection::Close() {
 
 bool CSqlConnection::Exec(const char* sql) {
   if (!m_db) return false;
-  return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  NoteSuccess();
+  // Rollbacks and pragmas are not failed on purpose: the seam tests the
+  // paths that end in a rollback, and a pragma's failure is no write's.
+  const std::string_view text(sql);
+  const bool exempt = text.starts_with("ROLLBACK") || text.starts_with("PRAGMA");
+  if (!exempt && InjectedFailure(IsCommitText(text))) {
+    NoteFailure(SQLITE_IOERR, sql);
+    return false;
+  }
+  const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) NoteFailure(rc, sql);
+  return rc == SQLITE_OK;
 }
 
-CSqlStatement* CSqlConnection::Prepare(const char* sql) {
+CSqlStatement* CSqlConnection::Prepare(std::string_view sql) {
   if (!m_db) return nullptr;
-  auto it = m_cache.find(sql);
+  // Keyed by the text: two texts that are equal share one statement, and a
+  // text in a reused buffer can never reach another's statement.
+  auto it = m_cache.find(std::string(sql));
   if (it != m_cache.end()) return &it->second->Reset();
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+  const int rc = sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                    nullptr);
+  if (rc != SQLITE_OK) {
+    NoteFailure(rc, sql);
     sqlite3_finalize(stmt);
     return nullptr;
   }
-  auto [pos, _] = m_cache.emplace(sql, std::make_unique<CSqlStatement>(stmt));
+  auto [pos, _] =
+      m_cache.emplace(std::string(sql), std::make_unique<CSqlStatement>(this, stmt, IsCommitText(sql)));
   return pos->second.get();
 }
 
@@ -136,4 +266,4 @@ bool CSqlConnection::Run(const char* sql) {
 
 int64_t CSqlConnection::LastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
 int CSqlConnection::Changes() const { return sqlite3_changes(m_db); }
-int CSqlConnection::LastError() const { return m_db ? sqlite3_errcode(m_db) : SQLITE_CANTOPEN; }
+

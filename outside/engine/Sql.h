@@ -2,7 +2,24 @@
 // A thin RAII layer over the SQLite C API for the engine's storage code.
 // Statements are prepared once per connection and reused; every value is
 // bound, never pasted into SQL text.
+//
+// Failures. Every failing step logs SQLite's error text and the statement's
+// SQL (never its bound values, which may be passwords) to the
+// "korvastel.engine" logging category (EngineLog.h), and leaves its code in
+// the connection's LastError(), so that callers can tell a busy file from a
+// broken one (FailureStatus()).
+//
+// Fault injection. SqlFaults arms a failure of the Nth statement run from now
+// (any connection of the process), or of the Nth commit (COMMIT or RELEASE),
+// or a crash (SIGKILL) at the Nth statement.
+// The failing statement does not reach SQLite: it answers as an I/O error
+// would, and callers take their failure paths. Unarmed, the seam costs one
+// relaxed atomic load per statement.
+#include "EngineExport.h"
+
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +28,27 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class CSqlConnection;
+
+namespace SqlFaults {
+// The nth statement from now fails (1: the next one); 0 disarms.
+ULDAENGINE_EXPORT void FailStatement(int64_t n);
+// The nth commit (COMMIT or RELEASE) from now fails; 0 disarms.
+ULDAENGINE_EXPORT void FailCommit(int64_t n);
+// At the nth statement from now the process kills itself (SIGKILL), as a
+// crash or power loss would stop it there; 0 disarms. For forked test children.
+ULDAENGINE_EXPORT void CrashStatement(int64_t n);
+// Disarms all and restarts the counts.
+ULDAENGINE_EXPORT void Clear();
+// Statements and commits run since the last Clear (to size a table of cases).
+ULDAENGINE_EXPORT int64_t Statements();
+ULDAENGINE_EXPORT int64_t Commits();
+}  // namespace SqlFaults
 
 class CSqlStatement {
  public:
-  explicit CSqlStatement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+  CSqlStatement(CSqlConnection* owner, sqlite3_stmt* stmt, bool isCommit)
+      : m_owner(owner), m_stmt(stmt), m_isCommit(isCommit) {}
   ~CSqlStatement();
   CSqlStatement(const CSqlStatement&) = delete;
   CSqlStatement& operator=(const CSqlStatement&) = delete;
@@ -37,7 +71,12 @@ class CSqlStatement {
   std::string Text(int column) const;
 
  private:
+  void Fail(int code);
+
+  CSqlConnection* m_owner;
   sqlite3_stmt* m_stmt;
+  bool m_isCommit;
+  bool m_started = false;  // stepped since the last reset
   bool m_failed = false;
 };
 
@@ -48,9 +87,10 @@ class CSqlConnection {
   CSqlConnection(const CSqlConnection&) = delete;
   CSqlConnection& operator=(const CSqlConnection&) = delete;
 
-  // Opens (creating when asked, mode 0600) the file with a busy timeout.
-  // False when it cannot. Nothing is written to the file yet.
-  bool Open(const std::string& path, bool create);
+  // Opens (creating when asked, mode 0600) the file with the busy wait
+  // (BusyTimeout()). False when it cannot. Nothing is written to the file yet.
+  // readOnly opens it so that nothing can be written through it.
+  bool Open(const std::string& path, bool create, bool readOnly = false);
   // WAL journal and synchronous=FULL; call once the file is known to be ours
   // (a foreign file is never switched to WAL). False for a damaged file.
   bool MakeDurable();
@@ -58,20 +98,42 @@ class CSqlConnection {
   bool IsOpen() const { return m_db != nullptr; }
   sqlite3* Handle() const { return m_db; }
 
+  // While giveUp answers true, a wait for another connection's lock ends at
+  // once with SQLITE_BUSY (the holder cannot let go while we wait).
+  void SetBusyGiveUp(std::function<bool()> giveUp) { m_giveUp = std::move(giveUp); }
+  // The longest wait for another connection's lock, for every connection
+  // opened from now (5 s unless set; tests shorten it).
+  static ULDAENGINE_EXPORT void SetBusyTimeout(int milliseconds);
+  static int BusyTimeout();
+
   // Executes SQL text that the engine itself wrote (schema, pragmas, transactions).
   bool Exec(const char* sql);
   // Runs a statement of its own through the statement cache (transaction
   // control that runs on every call).
   bool Run(const char* sql);
-  // A cached prepared statement for engine-written SQL text, reset and unbound.
-  CSqlStatement* Prepare(const char* sql);
+  // A cached prepared statement for engine-written SQL text, reset and
+  // unbound. The cache is keyed by the text itself, so the text may live
+  // anywhere; it never holds a value (values are bound).
+  CSqlStatement* Prepare(std::string_view sql);
   int64_t LastInsertId() const;
   int Changes() const;
-  int LastError() const;
+  // The primary result code of the last failure (SQLITE_OK when none since
+  // the last success of a statement run through this connection).
+  int LastError() const { return m_lastError; }
+  // ENGERR_BUSY when the last failure was another connection's lock
+  // (SQLITE_BUSY or SQLITE_LOCKED), ENGERR_IO otherwise.
+  int32_t FailureStatus() const;
+  // Records a failure (code, SQL text) and logs it; for CSqlStatement.
+  void NoteFailure(int code, std::string_view sql);
+  void NoteSuccess() { m_lastError = 0; }
 
  private:
+  static int OnBusy(void* self, int count);
+
   sqlite3* m_db = nullptr;
-  std::unordered_map<const char*, std::unique_ptr<CSqlStatement>> m_cache;
+  int m_lastError = 0;
+  std::function<bool()> m_giveUp;
+  std::unordered_map<std::string, std::unique_ptr<CSqlStatement>> m_cache;
 };
 
 // Sets a file's mode to 0600 before SQLite opens it (SQLite creates new files

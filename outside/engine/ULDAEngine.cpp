@@ -26,27 +26,46 @@
 //
 // Instances. CULDAEngine is one instance per database object. Instances on
 // the same engine folder share a CEngineStore (EngineStore.h): the
-// catalogue, one connection per database, the folder locks and the notice
-// board. An instance itself is used by one thread at a time; calls of
-// different instances (an import worker beside the windows) are serialised
-// per database by the database's mutex and per store by the store's mutex
-// (a leaf: never held while waiting for a database's mutex).
+// catalogue, the folder and database locks, the notice board, and what
+// their connections to each database share. Each instance opens a SQLite
+// connection of its own to each database it uses (with a small page cache,
+// raised during a batch), so that SQLite's write lock stands between
+// instances as between processes: a write of one instance is never part of
+// another's batch, is committed when the call answers, and no other
+// instance's rollback can take it back. An instance itself is used by one
+// thread at a time; the store's mutex is a leaf (never held while waiting for
+// a connection's mutex or for SQLite's write lock).
 //
 // Opens and locks. Opens are per (instance, database, folder) and nest; the
 // read position (FolderCursor.h) lives from the outermost open to its close
 // and survives the nested ones. A lock-open takes the folder's write lock
-// (another instance gets ENGERR_BUSY, also for its writes to that folder)
-// and joins the instance's batch on the database: the first lock-open of the
-// instance begins a transaction, the close of its last lock-open commits it.
-// Writes outside a batch commit at once; every call that writes is one
-// statement (atomic by itself), or one transaction, or one savepoint inside
-// the batch, so a failing call leaves nothing behind. Because the connection is shared, another instance's
-// write made while a batch is open lands in that batch's transaction.
+// (another instance of the process gets ENGERR_BUSY, also for its writes to
+// that folder: these locks are the process's, between its instances) and
+// joins the instance's batch on the database: the first lock-open of the
+// instance begins a transaction (BEGIN IMMEDIATE: SQLite's write lock, so
+// that another instance's lock-open on any folder of that database waits),
+// the close of its last lock-open commits it. Writes outside a batch commit
+// at once; every call that writes is one statement (atomic by itself), or
+// one transaction, or one savepoint inside the batch, so a failing call
+// leaves nothing behind. A write of another instance while a batch is open
+// waits for SQLite's write lock up to the busy time-out and then answers
+// ENGERR_BUSY; on the batch holder's own thread it answers ENGERR_BUSY at
+// once (waiting there could never end).
+//
+// Databases are created whole or not at all: the catalogue lists one only
+// once its file is made, and (for the kit's creation, CreatePending and
+// FinishCreate) seeded; Catalogue.h has the states.
 //
 // Change notices. Every successful write gathers (kind, database, folder,
 // record) items in the instance: one per folder that holds the record
 // (removals are taken before the delete). BeginAdviseData hands them to the
 // notice board (Notices.h), which posts them to every matching registration.
+// Items of a database whose batch is still open are held back until the
+// batch commits (the receivers read through connections of their own, which
+// see the writes only then) and dropped if the commit fails.
+//
+// Failures are logged with SQLite's words to "korvastel.engine"
+// (EngineLog.h); Sql.h has the fault-injection seam the tests use.
 //
 // Who calls what. Only the database kit's engine wrapper calls these
 // methods; nothing here calls back into the kit. Statuses: EngineStatus.h.
@@ -54,9 +73,11 @@
 
 #include "DataRoot.h"
 
+#include <unistd.h>
+
 CULDAEngine::CULDAEngine() : d(std::make_unique<Impl>()) {
-  d->store = CEngineStore::Acquire();
-  if (d->store) d->store->Notices().AddInstance(d.get());
+  int32_t status = ENG_OK;
+  d->Store(&status);
 }
 
 CULDAEngine::~CULDAEngine() {
@@ -67,6 +88,15 @@ CULDAEngine::~CULDAEngine() {
     const auto key = d->openFolders.begin()->first;
     if (d->CloseFolder(key.first, key.second) != ENG_OK) d->openFolders.erase(key);
   }
+  // A creation never finished is undone: whole or nothing.
+  while (!d->creating.empty()) {
+    const int32_t db = d->creating.begin()->first;
+    if (Delete(db) != ENG_OK) {
+      ::close(d->creating.begin()->second);  // the next start removes it
+      d->creating.erase(d->creating.begin());
+    }
+  }
+  d->files.clear();
   {
     std::lock_guard lock(d->store->Mutex());
     for (int32_t db : d->store->Catalogue().Ids())
@@ -76,20 +106,42 @@ CULDAEngine::~CULDAEngine() {
   d->store->Notices().RemoveInstance(d.get());
 }
 
+CEngineStore* CULDAEngine::Impl::Store(int32_t* status) {
+  if (!store) {
+    store = CEngineStore::Acquire(&storeStatus);
+    if (store) store->Notices().AddInstance(this);
+  }
+  *status = store ? ENG_OK : storeStatus;
+  return store.get();
+}
+
 CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status) {
   CDbCall call;
-  if (!store) {
-    *status = ENGERR_IO;
-    return call;
+  if (!Store(status)) return call;
+  auto it = files.find(db);
+  if (it != files.end() && it->second->Shared().gone) {  // deleted by another instance
+    files.erase(it);
+    it = files.end();
   }
-  std::shared_ptr<CDatabaseFile> file;
-  {
-    std::lock_guard lock(store->Mutex());
-    *status = store->Database(db, &file);
+  if (it == files.end()) {
+    std::shared_ptr<CDatabaseShared> shared;
+    std::string path;
+    {
+      std::lock_guard lock(store->Mutex());
+      *status = store->Database(db, &shared);
+      path = store->DatabasePath(db);
+    }
+    if (*status != ENG_OK) return call;
+    auto file = std::make_shared<CDatabaseFile>(std::move(shared));
+    {
+      std::lock_guard lock(file->Mutex());
+      *status = file->Open(path, false);
+    }
+    if (*status != ENG_OK) return call;
+    it = files.emplace(db, std::move(file)).first;
   }
-  if (*status != ENG_OK) return call;
-  call.lock = std::unique_lock(file->Mutex());
-  call.db = std::move(file);
+  call.lock = std::unique_lock(it->second->Mutex());
+  call.db = it->second;
   return call;
 }
 
@@ -132,7 +184,7 @@ int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) 
       if (batchDepth[db] == 0 && !call->BeginBatch()) {
         storeLock.lock();
         store->UnlockFolder(db, folder, this);
-        result = ENGERR_BUSY;
+        result = call->Sql().FailureStatus();
       } else {
         ++batchDepth[db];
       }
@@ -160,10 +212,24 @@ int32_t CULDAEngine::Impl::CloseFolder(int32_t db, int32_t folder) {
     store->CountOpen(db, -1);
     if (wasLock) store->UnlockFolder(db, folder, this);
   }
-  if (wasLock && --batchDepth[db] == 0) {
-    auto call = Db(db, &status);
-    if (!call) return status;
-    if (!call->EndBatch()) status = ENGERR_IO;
-  }
+  if (wasLock && --batchDepth[db] == 0) status = EndBatch(db);
   return status;
+}
+
+int32_t CULDAEngine::Impl::EndBatch(int32_t db) {
+  int32_t status = ENG_OK;
+  auto call = Db(db, &status);
+  if (!call) return status;
+  std::vector<CNoticeItem> notices;
+  notices.swap(held[db]);
+  held.erase(db);
+  if (!call->EndBatch()) {
+    // Rolled back: nothing of the batch happened, so nothing is announced.
+    status = call->Sql().FailureStatus();
+    std::erase_if(pending, [db](const CNoticeItem& n) { return n.item.m_dbId == db; });
+    return status;
+  }
+  call = {};
+  if (!notices.empty()) store->Notices().Deliver(notices, false, false);
+  return ENG_OK;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The record engine: every record of the user lives here. One instance per
-// database object; all instances of the process share the catalogue and the
-// database files under the suite's data folder.
+// database object; the instances of the process share the catalogue under
+// the suite's data folder, and each has a connection of its own to each
+// database file it uses (ULDAEngine.cpp).
 //
 // The methods are the engine's 81 dispatch methods, under their names and in
 // their argument order. Conventions:
@@ -17,6 +18,7 @@
 //     so that no part after an embedded zero byte is lost.
 // The engine's inner working is described in ULDAEngine.cpp.
 #include "ChangeList.h"
+#include "EngineExport.h"
 #include "TipField.h"
 
 #include <cstdint>
@@ -26,7 +28,7 @@
 
 class QObject;
 
-class CULDAEngine {
+class ULDAENGINE_EXPORT CULDAEngine {
  public:
   CULDAEngine();
   ~CULDAEngine();
@@ -37,6 +39,12 @@ class CULDAEngine {
   int32_t Open(int32_t db, int16_t* scratch);                       // 1
   int32_t LockOpen(int32_t db, int16_t* scratch);                   // 2
   int32_t Create(const char* name, int32_t* newDb);                 // 3
+  // Create in two steps, for a database its creator fills before anyone
+  // sees it: CreatePending makes the file but leaves it out of the listing
+  // (GetAllDBID) until FinishCreate; Delete undoes it, and so does the
+  // instance's end or a crash (the next start removes it).
+  int32_t CreatePending(const char* name, int32_t* newDb);
+  int32_t FinishCreate(int32_t db);
   int32_t Close(int32_t db);                                        // 4
   int32_t Delete(int32_t db);                                       // 5
   int32_t DBCheck(int32_t db);                                      // 6
@@ -105,7 +113,9 @@ class CULDAEngine {
   bool EstFileWriteStr(int32_t db, const char* section, const char* key, const char* value);  // 65
   bool EstFileReadStr(int32_t db, const char* section, const char* key, const char* def, std::string& out);  // 66
   // 67-75: owner window and change notices
-  void Init(QObject* owner);                                        // 67
+  // 67: ENG_OK, or why the engine cannot work (its folder cannot be made:
+  // ENGERR_IO; its catalogue is not ours: ENGERR_CORRUPT; busy: ENGERR_BUSY).
+  int32_t Init(QObject* owner);                                     // 67
   int32_t SetAdviseData(const CTipIDList* registration);            // 68
   int32_t DelAdviseData(const CTipIDList* registration);            // 69
   int32_t SetAdviseCategory();                                      // 70

@@ -16,13 +16,14 @@
 // digits>", "hex:<bytes as 2 hex digits, comma separated>". An entry in
 // another form reads as missing.
 //
-// The file is created 0600 before QSettings first writes it; QSettings writes
-// through a temporary file renamed over the old one, which keeps the mode.
+// The file is created 0600 (its new folders 0700) before QSettings first
+// writes it; QSettings writes through a temporary file renamed over the old
+// one, which keeps the mode. Text values are written as UTF-8 and come back
+// as the same CP932 bytes after any number of rewrites of other values.
 #include "Registry.h"
 
 #include "CodePage.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -33,6 +34,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Registry {
@@ -150,11 +152,22 @@ std::optional<std::vector<BYTE>> FromHex(std::string_view text, char separator) 
   return out;
 }
 
-// Creates the file (and its folder) with mode 0600 when it is not there yet,
-// so that the rename of QSettings' temporary file keeps that mode.
+// Creates a folder and the parents it lacks with mode 0700 (mkdir's mode is
+// masked by the umask, which can only take bits away from 0700); true when
+// the folder is there.
+bool MakePrivateFolders(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakePrivateFolders(path.substr(0, slash))) return false;
+  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// Creates the file (and its folders, 0700) with mode 0600 when it is not
+// there yet, so that the rename of QSettings' temporary file keeps that mode.
 bool PrepareFile(const QString& path) {
   const QFileInfo info(path);
-  if (!QDir().mkpath(info.absolutePath())) return false;
+  if (!MakePrivateFolders(QFile::encodeName(info.absolutePath()).toStdString())) return false;
   const QByteArray local = QFile::encodeName(path);
   const int fd = open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) {

@@ -2,6 +2,8 @@
 // their own thread and hand the list back.
 #include "KitTestDb.h"
 
+#include "AdviseDataGuard.h"
+
 #include "WindowMessages.h"
 
 #include <QElapsedTimer>
@@ -46,11 +48,11 @@ class Receiver : public QObject {
       m_others.push_back(static_cast<int>(m->message()));
       return true;
     }
+    const CAdviseDataGuard handBack(m_obj, static_cast<int32_t>(m->wParam()));
     Notice n;
     n.kind = m->wParam();
     n.thread = QThread::currentThread();
     for (CChkItem* item : *reinterpret_cast<const CTipIDList*>(m->lParam())) n.items.push_back(*item);
-    m_obj.FreeAdviseData(static_cast<int32_t>(m->wParam()));
     std::lock_guard lock(m_mutex);
     m_notices.push_back(std::move(n));
     return true;

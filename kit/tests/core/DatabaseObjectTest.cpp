@@ -30,7 +30,7 @@ class SeedProbe : public CULDAObj {
   }
 };
 
-TEST_F(DatabaseObject, CreateSeedsTheNewDatabaseAndKeepsItWhenSeedingFails) {
+TEST_F(DatabaseObject, CreateSeedsTheNewDatabaseAndDropsItWhenSeedingFails) {
   SeedProbe probe;
   ASSERT_TRUE(probe.Init(nullptr));
   std::string name = "seeded";
@@ -42,9 +42,16 @@ TEST_F(DatabaseObject, CreateSeedsTheNewDatabaseAndKeepsItWhenSeedingFails) {
   std::string second = "half";
   int32_t db2 = 0;
   EXPECT_EQ(probe.Create(second, &db2), ENGERR_IO);
+  EXPECT_EQ(db2, 0);
+  ASSERT_EQ(probe.seeded.size(), 2u);
+  const int32_t half = probe.seeded[1];
   std::string back;
-  EXPECT_TRUE(probe.GetDBName(db2, back));
-  EXPECT_EQ(back, "half");
+  EXPECT_FALSE(probe.GetDBName(half, back));  // not half made: not there at all
+  CDWordArray ids;
+  ASSERT_TRUE(probe.GetAllDBID(ids));
+  for (int i = 0; i < ids.GetSize(); ++i) EXPECT_NE(static_cast<int32_t>(ids.GetAt(i)), half);
+  std::string file;
+  EXPECT_FALSE(m_obj.GetDBLocation(half, 1, file));
 }
 
 TEST_F(DatabaseObject, CreateRefusedByTheEngineSeedsNothing) {

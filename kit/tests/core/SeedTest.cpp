@@ -148,26 +148,25 @@ TEST_F(Seed, BoardRecordStartsEmpty) {
   EXPECT_EQ(n, 1);
 }
 
-// A seeding step that fails ends the seeding with its status: the steps
-// before it stay written, the ones after it do not run, the database stays.
+// A seeding step that fails ends the seeding with its status, and the
+// database goes again: no half-seeded database is ever listed.
 class CFailingCabinetWrite : public CULDAObj {
  protected:
   int32_t WriteNewListRecord(int32_t, int32_t, int) override { return ENGERR_IO; }
 };
 
-TEST_F(Seed, FailedStepStopsTheSeeding) {
+TEST_F(Seed, FailedStepLeavesNoDatabase) {
   CFailingCabinetWrite failing;
   ASSERT_TRUE(failing.Init(nullptr));
+  CDWordArray before;
+  ASSERT_TRUE(m_obj.GetAllDBID(before));
   std::string name = "half";
   int32_t db = 0;
   EXPECT_EQ(failing.Create(name, &db), ENGERR_IO);
-  ASSERT_NE(db, 0);
-  for (auto [folder, expected] : {std::pair{FUKURO_ANNIVERSARY, 13}, {FUKURO_CABINETLIST, 0}, {FUKURO_PREFERENCE, 0},
-                                  {FUKURO_BOARD, 0}}) {
-    int32_t count = -1;
-    ASSERT_EQ(m_obj.GetFukuroSize(db, folder, &count), KIT_OK);
-    EXPECT_EQ(count, expected) << std::hex << folder;
-  }
+  EXPECT_EQ(db, 0);
+  CDWordArray after;
+  ASSERT_TRUE(m_obj.GetAllDBID(after));
+  EXPECT_EQ(after.GetSize(), before.GetSize());
 }
 
 }  // namespace

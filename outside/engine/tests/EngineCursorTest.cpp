@@ -136,7 +136,10 @@ TEST_F(EngineCursorTest, LockOpenExcludesOtherWritersOnly) {
   int32_t seen = -1;
   EXPECT_EQ(other.FukuroSeek(db, 0x3005, 0, 0, &seen), ENG_OK);  // the enclosing read open stays
   EXPECT_EQ(other.FukuroClose(db, 0x3005), ENG_OK);
-  EXPECT_EQ(other.FukuroLockOpen(db, 0x300B), ENG_OK);  // another folder is free
+  // Another folder is not locked, but the database's write lock is the
+  // batch's: on the batch's own thread waiting could never end, so the
+  // answer is busy at once (EngineDurabilityTest has the other threads).
+  EXPECT_EQ(other.FukuroLockOpen(db, 0x300B), ENGERR_BUSY);
   EXPECT_EQ(other.FukuroClose(db, 0x300B), ENG_OK);
   EXPECT_TRUE(ReadById(other, db, id));
   engine.FukuroClose(db, 0x3005);

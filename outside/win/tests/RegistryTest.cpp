@@ -156,4 +156,43 @@ TEST(RegistryTest, WriteThatCannotReachTheFileFails) {
   EXPECT_FALSE(Registry::ReadDword(kKey, "n").has_value());
 }
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(RegistryTest, JapaneseTextSurvivesARewriteByteForByte) {
+  // ROOTDIR naming a folder 個人データ\表 (CP932; 表 ends in 5C), as an
+  // installer writes it, then another value rewritten: the file keeps the
+  // text in the same bytes, and a fresh read gives the CP932 back whole.
+  const std::string root = "/home/user/\x8C\xC2\x90\x6C\x83\x66\x81\x5B\x83\x5E\\\x95\x5C\\";
+  ASSERT_TRUE(Registry::WriteString(kKey, "ROOTDIR", root));
+  ASSERT_TRUE(Registry::WriteDword(kKey, "Count", 1));
+  const std::string written = FileBytes(korvtest::RegistryFile());
+  // The file holds the folder's name as UTF-8 text a person can read.
+  EXPECT_NE(written.find("\xE5\x80\x8B\xE4\xBA\xBA\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF"), std::string::npos) << written;
+
+  ASSERT_TRUE(Registry::WriteDword(kKey, "Count", 2));
+  ASSERT_TRUE(Registry::WriteString(kKey + "\\Host", "Other", "x"));
+  const std::string rewritten = FileBytes(korvtest::RegistryFile());
+  const size_t at = written.find("rootdir");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = written.substr(at, written.find('\n', at) - at);
+  EXPECT_NE(rewritten.find(line), std::string::npos) << written << "\n---\n" << rewritten;
+  EXPECT_EQ(Registry::ReadString(kKey, "ROOTDIR"), root);
+  EXPECT_EQ(Registry::ReadDword(kKey, "Count"), 2u);
+}
+
+TEST(RegistryTest, FoldersOfTheFileAreMadePrivateWhateverTheUmask) {
+  const mode_t previous = umask(022);
+  const std::string file = korvtest::TestDir() + "/a/b/registry.ini";
+  setenv("KORVASTEL_REGISTRY", file.c_str(), 1);
+  const bool written = Registry::WriteDword(kKey, "n", 1);
+  umask(previous);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(ModeOf(korvtest::TestDir() + "/a"), 0700u);
+  EXPECT_EQ(ModeOf(korvtest::TestDir() + "/a/b"), 0700u);
+  EXPECT_EQ(ModeOf(file), 0600u);
+}
+
 }  // namespace

@@ -1,0 +1,69 @@
+#include "HostMessages.h"
+
+#include "DataRoot.h"
+#include "EngineStatus.h"
+#include "KitStatus.h"
+#include "Registry.h"
+
+namespace {
+
+QString DataFolder() { return QString::fromStdString(SuiteDataFolder()); }
+
+}  // namespace
+
+namespace HostMessages {
+
+QString StatusCause(int32_t status) {
+  switch (status) {
+    case ENGERR_BUSY:
+      return QStringLiteral("ほかのプログラムがデータベースを使用中です。"
+                            "そのプログラムを終了してから、もう一度お試しください。");
+    case ENGERR_IO:
+      return QStringLiteral("データフォルダ「%1」に書き込めませんでした。"
+                            "ディスクの空き容量と、フォルダの書き込み権限を確かめてください。")
+          .arg(DataFolder());
+    case ENGERR_CORRUPT:
+      return QStringLiteral("データベースのファイルが壊れているか、Korvastel のものではありません。"
+                            "データフォルダ「%1」の中身を確かめ、バックアップがあれば復元してください。")
+          .arg(DataFolder());
+    case ENGERR_NODB:
+      return QStringLiteral("データベースが見つかりません。ほかのデータベースを選んでください。");
+    case ENGERR_NAME:
+      return QStringLiteral("データベースの名前が受け付けられませんでした。");
+    case KITERR_MEMORY:
+      return QStringLiteral("メモリか設定ファイルの読み書きに失敗しました。"
+                            "ほかのアプリケーションを終了してから、もう一度お試しください。");
+    default:
+      return QStringLiteral("予期しないエラーが起きました（エラー番号 %1）。"
+                            "もう一度お試しください。続くときはエラー番号をお知らせください。")
+          .arg(status);
+  }
+}
+
+QString EngineNotStarted() {
+  return QStringLiteral("データベースエンジンを起動できません。データベースは使えません。\n"
+                        "データフォルダ「%1」が作れるか、書き込めるかを確かめてから、"
+                        "もう一度起動してください。")
+      .arg(DataFolder());
+}
+
+QString DatabaseNotCreated(int32_t status) {
+  return QStringLiteral("最初のデータベースを作れませんでした。\n") + StatusCause(status);
+}
+
+QString DatabaseNotOpened(const QString& name, int32_t status) {
+  return QStringLiteral("データベース「%1」を開けません。\n").arg(name) + StatusCause(status) +
+         QStringLiteral("\n「データベースの切り替え...」でほかのデータベースを選ぶこともできます。");
+}
+
+QString DatabasesNotListed(int32_t status) {
+  return QStringLiteral("データベースの一覧を読めません。\n") + StatusCause(status);
+}
+
+QString RegistryNotWritable() {
+  return QStringLiteral("設定ファイル「%1」に書き込めません。ウィンドウの位置などの設定は保存されません。\n"
+                        "ファイルとそのフォルダの書き込み権限を確かめてください。")
+      .arg(QString::fromStdString(Registry::FilePath()));
+}
+
+}  // namespace HostMessages

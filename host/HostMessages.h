@@ -1,0 +1,22 @@
+#pragma once
+// The words of the host's own messages about what failed at start and while
+// it runs: what failed, why (from the status the engine or the kit gave), and
+// what the user can do. A status number is only ever added after the words,
+// for a support request.
+#include <QString>
+
+#include <cstdint>
+
+namespace HostMessages {
+
+// Why a database call failed and what the user can do, for a status.
+QString StatusCause(int32_t status);
+
+QString EngineNotStarted();
+QString DatabaseNotCreated(int32_t status);
+// The default database is listed but cannot be opened (name: its name).
+QString DatabaseNotOpened(const QString& name, int32_t status);
+QString DatabasesNotListed(int32_t status);
+QString RegistryNotWritable();
+
+}  // namespace HostMessages

@@ -1,0 +1,22 @@
+#pragma once
+// What an installer leaves in the registry before the suite first starts:
+// the suite's folder as ROOTDIR of Software\Velto\KORVSTL, in the Windows
+// form the suite's callers expect (CP932, backslashes, a trailing
+// backslash). The host writes it on start when it is missing, naming the
+// folder the engine uses without it (KORVASTEL_DATA_DIR, else the user's
+// data folder); from then on the registry names the suite's folder. A
+// ROOTDIR already there is never changed.
+#include <string>
+
+enum class RootDirSetup {
+  Present,         // ROOTDIR was there
+  Written,         // written now
+  NotExpressible,  // the folder's name has no CP932 form, or holds a backslash
+  NotWritable,     // the registry file cannot be written
+};
+
+RootDirSetup WriteRootDirIfMissing();
+
+// The folder as ROOTDIR holds it: CP932, '/' turned into '\', a trailing '\'.
+// Empty when it has no such form.
+std::string RootDirValue(const std::string& utf8Folder);

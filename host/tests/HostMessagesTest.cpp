@@ -1,0 +1,85 @@
+// The host's messages say in words what failed and what to do.
+#include "HostMessages.h"
+
+#include "EngineStatus.h"
+#include "KitDatabases.h"
+#include "KitStatus.h"
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <fstream>
+
+namespace {
+
+bool HasJapanese(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x3000) return true;
+  return false;
+}
+
+TEST(HostMessages, EveryStatusGetsWordsAndAWayOn) {
+  struct Case {
+    int32_t status;
+    const char* says;  // a part of the words the user reads
+  } const cases[] = {
+      {ENGERR_BUSY, "ほかのプログラム"},         {ENGERR_IO, "書き込み権限"},
+      {ENGERR_CORRUPT, "壊れている"},            {KITERR_MEMORY, "もう一度お試しください"},
+      {ENGERR_NODB, "ほかのデータベースを選んで"}, {424242, "エラー番号 424242"},
+  };
+  for (const Case& c : cases) {
+    const QString text = HostMessages::DatabaseNotCreated(c.status);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("最初のデータベースを作れませんでした。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+    // A number alone never stands for the words.
+    if (c.status != 424242) {
+      EXPECT_FALSE(text.contains(QString::number(c.status))) << text.toStdString();
+    }
+  }
+  EXPECT_TRUE(HostMessages::DatabaseNotOpened(QStringLiteral("x"), ENGERR_IO).contains(korvtest::DataDir().c_str()));
+  EXPECT_TRUE(HostMessages::RegistryNotWritable().contains(korvtest::RegistryFile().c_str()));
+}
+
+TEST(HostMessages, FirstStartThatCannotMakeTheDatabaseSaysSo) {
+  // The data folder cannot be made: a plain file stands where it would go.
+  const std::string blocker = korvtest::TestDir() + "/blocker";
+  std::ofstream(blocker) << "x";
+  setenv("KORVASTEL_DATA_DIR", (blocker + "/data").c_str(), 1);
+  CKitDatabases dbs;
+  std::string error;
+  EXPECT_EQ(dbs.EnsureDefault(&error), 0);
+  const QString text = QString::fromStdString(error);
+  EXPECT_TRUE(HasJapanese(text)) << error;
+  EXPECT_TRUE(text.contains(QString::fromUtf8("データベース"))) << error;
+  EXPECT_FALSE(text.contains(QStringLiteral("status"))) << error;
+}
+
+TEST(HostMessages, StartOnADefaultDatabaseThatCannotBeOpenedSaysSo) {
+  int32_t db = 0;
+  {
+    CKitDatabases dbs;
+    std::string error;
+    db = dbs.EnsureDefault(&error);
+    ASSERT_NE(db, 0) << error;
+    ASSERT_TRUE(error.empty()) << error;
+  }
+  // Another program overwrote the database's file.
+  const QDir folder(QString::fromStdString(korvtest::DataDir() + "/ulda"));
+  const QStringList files = folder.entryList({QStringLiteral("*.udb")}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  for (const QString& name : folder.entryList({QStringLiteral("*.udb-*")}, QDir::Files)) QFile::remove(folder.filePath(name));
+  std::ofstream(folder.filePath(files.front()).toStdString(), std::ios::trunc) << std::string(8192, 'Z');
+
+  CKitDatabases dbs;
+  std::string error;
+  EXPECT_EQ(dbs.EnsureDefault(&error), db);
+  const QString text = QString::fromStdString(error);
+  EXPECT_TRUE(text.startsWith(QString::fromUtf8("データベース「Korvastel」を開けません。"))) << error;
+  EXPECT_TRUE(text.contains(QString::fromUtf8("壊れている"))) << error;
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The registry's ROOTDIR written on first start, as an installer would.
+#include "SuiteSetup.h"
+
+#include "KitDatabases.h"
+#include "Registry.h"
+#include "TestEnv.h"
+#include "ULDAObj.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const std::string kSuiteKey = "Software\\Velto\\KORVSTL";
+
+TEST(SuiteSetup, FirstStartWritesTheDataFolderAsRootDirOnce) {
+  {
+    CULDAObj obj;
+    ASSERT_TRUE(obj.Init(nullptr));
+    _VERSIONINF info{};
+    EXPECT_EQ(obj.GetULDAVersionInfo(info), KITERR_MEMORY);  // not set up yet
+  }
+  EXPECT_EQ(WriteRootDirIfMissing(), RootDirSetup::Written);
+  std::string expected = korvtest::DataDir() + "/";
+  for (char& c : expected)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(Registry::ReadString(kSuiteKey, "ROOTDIR"), expected);
+
+  // The engine keeps its files where it kept them without ROOTDIR, and the
+  // suite now reads as set up.
+  CKitDatabases dbs;
+  std::string error;
+  ASSERT_NE(dbs.EnsureDefault(&error), 0) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(korvtest::DataDir() + "/ulda"));
+  CULDAObj obj;
+  ASSERT_TRUE(obj.Init(nullptr));
+  _VERSIONINF info{};
+  EXPECT_EQ(obj.GetULDAVersionInfo(info), KIT_OK);
+
+  // A later start, or a ROOTDIR an installer wrote, is left as it is.
+  ASSERT_TRUE(Registry::WriteString(kSuiteKey, "ROOTDIR", "D:\\\x95\x5C\\"));
+  EXPECT_EQ(WriteRootDirIfMissing(), RootDirSetup::Present);
+  EXPECT_EQ(Registry::ReadString(kSuiteKey, "ROOTDIR"), "D:\\\x95\x5C\\");
+}
+
+TEST(SuiteSetup, FolderNamesWithoutARootDirFormAreNotWritten) {
+  struct Case {
+    std::string folder, value;
+  } const cases[] = {
+      {"/home/u/data", "\\home\\u\\data\\"},
+      {"/home/u/data/", "\\home\\u\\data\\"},
+      {"/home/u/\xE5\x80\x8B\xE4\xBA\xBA/\xE8\xA1\xA8", "\\home\\u\\\x8C\xC2\x90\x6C\\\x95\x5C\\"},
+      {"/home/u/a\\b", ""},           // a backslash would read back as a separator
+      {"/home/u/\xF0\x9F\x98\x80", ""},  // no CP932 form
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RootDirValue(c.folder), c.value) << c.folder;
+}
+
+TEST(SuiteSetup, RegistryThatCannotBeWrittenIsSaid) {
+  const std::string blocker = korvtest::TestDir() + "/blocker";
+  std::ofstream(blocker) << "x";
+  setenv("KORVASTEL_REGISTRY", (blocker + "/registry.ini").c_str(), 1);
+  EXPECT_EQ(WriteRootDirIfMissing(), RootDirSetup::NotWritable);
+}
+
+}  // namespace
