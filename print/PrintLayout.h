@@ -1,0 +1,64 @@
+#pragma once
+// The protocol between the print job and a page layout. The job loads the
+// selection once before the first page (for the kinds that print one) and
+// then asks for one page at a time; for the record-page kinds it reads after
+// each page whether the record goes on.
+#include "PIMTime.h"
+#include "PrintRect.h"
+
+#include <cstdint>
+
+class CPIMPrintCalendar;
+class CPrintDC;
+class CSelectTips;
+class CULDAObj;
+
+// Everything one page function may need; which fields a kind reads is the
+// layout's business.
+struct CPrintPage {
+  CPrintDC* dc = nullptr;
+  int kind = 0;
+  int index = 0;
+  int count = 0;
+  int option = 0;
+  int32_t id = 0;
+  CPIMTime from{int64_t{0}};
+  CPIMTime to{int64_t{0}};
+  CPrintRect design;  // millimetres
+  int paper = 0;
+  float scale = 1.0f;
+  int rows = 0;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int pageNumber = 0;
+  CULDAObj* obj = nullptr;
+  int32_t db = 0;
+  CPIMPrintCalendar* calendar = nullptr;
+};
+
+class CPrintLayout {
+ public:
+  virtual ~CPrintLayout() = default;
+
+  // Reads the selected records (mode 1 record pages, 2 list pages; folder:
+  // the file box of a file-box list). False when they could not be read; the
+  // job still pages over the selection and the pages draw only what loaded.
+  virtual bool LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode, int32_t folder) {
+    (void)obj, (void)db, (void)ids, (void)mode, (void)folder;
+    return true;
+  }
+  virtual void DrawPage(const CPrintPage& page) = 0;
+
+  // Record pages that go on (kinds 9 and 13): nonzero while the record
+  // needs a further page.
+  virtual int GetContinued() const { return 0; }
+  virtual void ClearContinued() {}
+  // Schedule record pages (kind 7): after the first page of record index,
+  // whether it overflowed, and then how many pages the record takes in all.
+  virtual bool HasOverflow() const { return false; }
+  virtual int GetRecordPages(int index) const {
+    (void)index;
+    return 1;
+  }
+};

@@ -1,0 +1,86 @@
+#include "QPrinterDevice.h"
+
+#include "CodePage.h"
+
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QWidget>
+
+int PaperCodeOf(const QPageSize& size) {
+  switch (size.id()) {
+    case QPageSize::Letter: return 1;
+    case QPageSize::Legal: return 5;
+    case QPageSize::A3: return 8;
+    case QPageSize::A4: return 9;
+    case QPageSize::A4Small: return 10;
+    case QPageSize::A5: return 11;
+    case QPageSize::JisB4: return 12;
+    case QPageSize::JisB5: return 13;
+    default: return 0;
+  }
+}
+
+CQPrinterDevice::CQPrinterDevice(QWidget* owner, const std::string& pdfFile, bool landscape)
+    : m_owner(owner), m_pdfFile(pdfFile), m_printer(QPrinter::HighResolution) {
+  if (!m_pdfFile.empty()) {
+    m_printer.setOutputFormat(QPrinter::PdfFormat);
+    m_printer.setResolution(600);
+    m_printer.setOutputFileName(QString::fromStdString(m_pdfFile));
+    m_printer.setPageSize(QPageSize(QPageSize::A4));
+    m_printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+  }
+}
+
+bool CQPrinterDevice::RunPageSetup() {
+  if (!m_pdfFile.empty()) return true;
+  QPageSetupDialog dialog(&m_printer, m_owner);
+  dialog.setWindowTitle(QString::fromUtf8("ページ設定"));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+CPrintSetup CQPrinterDevice::GetSetup() const {
+  const QPageLayout layout = m_printer.pageLayout();
+  const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+  const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+  CPrintSetup setup;
+  setup.paper = PaperCodeOf(layout.pageSize());
+  setup.marginLeft = static_cast<int>(margins.left() * 100);
+  setup.marginTop = static_cast<int>(margins.top() * 100);
+  setup.marginRight = static_cast<int>(margins.right() * 100);
+  setup.marginBottom = static_cast<int>(margins.bottom() * 100);
+  setup.horzSize = static_cast<int>(full.width());
+  setup.vertSize = static_cast<int>(full.height());
+  return setup;
+}
+
+QPainter* CQPrinterDevice::BeginDocument(const std::string& name) {
+  m_printer.setDocName(FromCp932(name));
+  // Pages are placed from the paper's corner: the margins are the layout's.
+  m_printer.setFullPage(true);
+  if (!m_printer.isValid()) return nullptr;
+  if (!m_painter.begin(&m_printer)) return nullptr;
+  return &m_painter;
+}
+
+bool CQPrinterDevice::NewPage() { return m_painter.isActive() && m_printer.newPage(); }
+
+bool CQPrinterDevice::EndDocument() {
+  if (!m_painter.isActive()) return false;
+  const bool ended = m_painter.end();
+  if (!ended || m_printer.printerState() == QPrinter::Error || m_printer.printerState() == QPrinter::Aborted) {
+    return false;
+  }
+  if (!m_pdfFile.empty()) {
+    const QFileInfo file(QString::fromStdString(m_pdfFile));
+    if (!file.exists() || file.size() == 0) return false;
+  }
+  return true;
+}
+
+void CQPrinterDevice::AbortDocument() {
+  if (m_painter.isActive()) {
+    m_printer.abort();
+    m_painter.end();
+  }
+}

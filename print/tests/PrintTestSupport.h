@@ -1,0 +1,104 @@
+#pragma once
+// Test helpers: a drawing surface that records what a layout draws, and
+// print services with settable answers.
+#include "CodePage.h"
+#include "PIMTime.h"
+#include "PrintDC.h"
+#include "PrintServices.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace printtest {
+
+struct DrawnText {
+  std::string utf8;
+  CPrintRect rect;
+  unsigned flags = 0;
+  QColor colour;
+  bool bold = false;
+  bool italic = false;
+};
+
+struct DrawnLine {
+  int x1, y1, x2, y2;
+};
+
+// Records every text, line and rectangle, and draws them too on an image of
+// 254 dpi (10 pixels a millimetre).
+class CRecordingDC : public CPrintDC {
+ public:
+  static QImage& Surface() {
+    static QImage image = [] {
+      QImage i(2400, 3400, QImage::Format_RGB32);
+      i.setDotsPerMeterX(10000);
+      i.setDotsPerMeterY(10000);
+      i.fill(Qt::white);
+      return i;
+    }();
+    return image;
+  }
+  CRecordingDC() : CRecordingDC(new QPainter(&Surface())) {}
+  ~CRecordingDC() override {
+    m_owned->end();
+    delete m_owned;
+  }
+
+  int DrawText(const std::string& cp932, const CPrintRect& r, unsigned flags) override {
+    const QFont f = GetPainter()->font();
+    texts.push_back({Cp932ToUtf8(cp932), r, flags, GetTextColor(), f.bold(), f.italic()});
+    return CPrintDC::DrawText(cp932, r, flags);
+  }
+  void Line(int x1, int y1, int x2, int y2, const QColor& colour, int width) override {
+    lines.push_back({x1, y1, x2, y2});
+    CPrintDC::Line(x1, y1, x2, y2, colour, width);
+  }
+  void Rectangle(const CPrintRect& r, const QColor& colour, int width) override {
+    rects.push_back(r);
+    CPrintDC::Rectangle(r, colour, width);
+  }
+
+  const DrawnText* Find(const std::string& utf8) const {
+    for (const auto& t : texts)
+      if (t.utf8 == utf8) return &t;
+    return nullptr;
+  }
+
+  std::vector<DrawnText> texts;
+  std::vector<DrawnLine> lines;
+  std::vector<CPrintRect> rects;
+
+ private:
+  explicit CRecordingDC(QPainter* p) : CPrintDC(p), m_owned(p) { SetMapMode(kHiMetric); }
+  QPainter* m_owned;
+};
+
+class CFakeServices : public CPrintServices {
+ public:
+  CFakeServices() { InstallPrintServices(this); }
+  ~CFakeServices() override { InstallPrintServices(nullptr); }
+
+  int GetStartDayOfWeek() const override { return startDay; }
+  COLORREF GetHolidayColor() const override { return RGB(200, 0, 0); }
+  COLORREF GetDateColor(int32_t, CULDAObj*, const CPIMTime& date) override {
+    auto it = dateColours.find(date.PIMTimeToLong());
+    return it == dateColours.end() ? 0 : it->second;
+  }
+  int GetWeeklyHolidayStatus(int32_t, CULDAObj*, int weekday) override { return weekday == weeklyHoliday; }
+  void ShowWarning(const std::string& text, unsigned style) override {
+    warnings.push_back(Cp932ToUtf8(text));
+    styles.push_back(style);
+  }
+
+  int startDay = 1;
+  int weeklyHoliday = 0;
+  std::map<long, COLORREF> dateColours;
+  std::vector<std::string> warnings;
+  std::vector<unsigned> styles;
+};
+
+}  // namespace printtest
