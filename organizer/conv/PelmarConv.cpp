@@ -11,6 +11,8 @@
 
 #include "Registry.h"
 #include "ReplaceFile.h"
+#include "ShellLink.h"
+#include "ShellLinkWriter.h"
 #include "TempFiles.h"
 
 namespace {
@@ -99,4 +101,16 @@ int CPelmarConv::RemoveLeftoverTempFiles() {
     if (TempFiles::Remove(folder + std::string(name))) ++removed;
   }
   return removed;
+}
+
+int CPelmarConv::ResolveLink(std::string& target, const std::string& link) {
+  const std::string path = link;  // target and link may be one string
+  std::string resolved;
+  if (!ResolveShellLink(path, &resolved)) return 0;
+  target = resolved;
+  return 1;
+}
+
+int CPelmarConv::CreateLink(const std::string& target, const std::string& link) {
+  return WriteShellLinkFile(link, target) ? 1 : 0;
 }

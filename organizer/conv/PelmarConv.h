@@ -2,7 +2,8 @@
 // CPelmarConv: the organizer conversion object. Callers keep one on their
 // stack for one conversion: it holds the suite CSV text in a growing buffer
 // (CCsvTextBuffer), moves it to and from files, and makes and clears the
-// temporary files that drags of records out of a window offer.
+// temporary files that drags of records out of a window offer; it also
+// resolves and creates the shortcut files that documents may be.
 //
 // Temporary files are made atomically (name and file in one step) in the
 // user's private temporary folder, "kvp" followed by a unique part and
@@ -60,6 +61,12 @@ class CPelmarConv {
   // Deletes the "kvp*.kcf" files left in the private temporary folder by an
   // earlier run; called once at start-up. Returns the number removed.
   static int RemoveLeftoverTempFiles();
+
+  // The target of the shortcut file at link (a local path) into target; the
+  // same string may be passed twice. 1 resolved, 0 not (target untouched).
+  static int ResolveLink(std::string& target, const std::string& link);
+  // A shortcut file at link that stands for target; 1 done, 0 on failure.
+  static int CreateLink(const std::string& target, const std::string& link);
 
   const CCsvTextBuffer* GetTextBuffer() const { return m_buffer.get(); }
 

@@ -134,3 +134,19 @@ TEST(PelmarConvTemp, TheTemporaryFileListIsClearedWithItsFiles) {
   EXPECT_TRUE(fs::exists(dir + "/t4.kcf"));  // the list ends at the first missing entry
   EXPECT_FALSE(Registry::KeyExists(kPelmarTempListKey));
 }
+
+TEST(PelmarConvLinks, CreatedShortcutsResolveInPlace) {
+  const std::string target = korvtest::TestDir() + "/doc.rtf";
+  WriteBytes(target, "{\\rtf1}");
+  const std::string link = korvtest::TestDir() + "/doc.lnk";
+  ASSERT_EQ(CPelmarConv::CreateLink(target, link), 1);
+  std::string path = link;
+  ASSERT_EQ(CPelmarConv::ResolveLink(path, path), 1);  // resolved in place
+  EXPECT_EQ(path, target);
+
+  std::string untouched = "before";
+  WriteBytes(korvtest::TestDir() + "/bad.lnk", "not a shortcut");
+  EXPECT_EQ(CPelmarConv::ResolveLink(untouched, korvtest::TestDir() + "/bad.lnk"), 0);
+  EXPECT_EQ(untouched, "before");
+  EXPECT_EQ(CPelmarConv::CreateLink(target, korvtest::TestDir() + "/none/x.lnk"), 0);
+}
