@@ -1,0 +1,47 @@
+#include "Truvel.h"
+
+#include "TruvelCommWnd.h"
+
+#include <QWidget>
+
+namespace {
+CTruvelCommWnd* Window(CTruvelCommWnd** handle) { return handle ? *handle : nullptr; }
+}  // namespace
+
+int InitTruvel(QWidget* host, CULDAObj* database, CTruvelCommWnd** handle) {
+  if (!handle) return CSydLinkWnd::kErrMemory;
+  auto* window = new CTruvelCommWnd(host, database);
+  window->setParent(host);
+  *handle = window;
+  return window->Initialise();
+}
+
+int TerminateTruvel(CTruvelCommWnd** handle) {
+  CTruvelCommWnd* window = Window(handle);
+  if (!window) return CSydLinkWnd::kErrFailed;
+  if (window->Terminate() != 0) return CSydLinkWnd::kErrFailed;
+  delete window;
+  *handle = nullptr;
+  return 0;
+}
+
+int OpenTruvel(CTruvelCommWnd** handle) {
+  CTruvelCommWnd* window = Window(handle);
+  return window ? window->OpenLine() : CSydLinkWnd::kErrNoEngine;
+}
+
+int CloseTruvel(CTruvelCommWnd** handle) {
+  CTruvelCommWnd* window = Window(handle);
+  return window ? window->Close() : CSydLinkWnd::kErrFailed;
+}
+
+int SendTruvel(CTruvelCommWnd** handle, long databaseId, CSelectTips* ids, int flag) {
+  CTruvelCommWnd* window = Window(handle);
+  if (!window) return CSydLinkWnd::kErrNoEngine;
+  return window->SendRecords(databaseId, ids, flag);
+}
+
+int SetReceiveDB(CTruvelCommWnd** handle, long databaseId) {
+  if (CTruvelCommWnd* window = Window(handle)) window->SetReceiveDB(databaseId);
+  return 0;
+}
