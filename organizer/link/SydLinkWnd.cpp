@@ -89,12 +89,12 @@ bool CSydLinkWnd::MakeRequestMemory(const std::vector<unsigned char>& bytes) {
 int CSydLinkWnd::Initialise() {
   if (!FindEngine()) return kErrNoEngine;
   if (!PostRequest(0, 0)) return kErrFailed;
-  return Wait(kWaitLimit);
+  return Wait(RequestWaitLimit());
 }
 
 int CSydLinkWnd::Terminate() {
   if (!PostRequest(1, 0)) return kErrFailed;
-  return Wait(kWaitLimit);
+  return Wait(RequestWaitLimit());
 }
 
 int CSydLinkWnd::Open(const std::string& connection) {
@@ -107,12 +107,12 @@ int CSydLinkWnd::Open(const std::string& connection) {
     ReleaseRequestMemory();
     return kErrMemory;
   }
-  return Wait(kWaitLimit);
+  return Wait(RequestWaitLimit());
 }
 
 int CSydLinkWnd::Close() {
   if (!PostRequest(3, 0)) return kErrFailed;
-  return Wait(kWaitLimit);
+  return Wait(RequestWaitLimit());
 }
 
 int CSydLinkWnd::Send(const void* data, size_t length) {
@@ -130,7 +130,7 @@ int CSydLinkWnd::Control(int32_t code, int32_t value) {
     ReleaseRequestMemory();
     return kErrMemory;
   }
-  return Wait(kWaitLimit);
+  return Wait(RequestWaitLimit());
 }
 
 int CSydLinkWnd::Abort() {

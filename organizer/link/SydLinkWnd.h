@@ -86,6 +86,9 @@ class CSydLinkWnd : public QObject {
   bool MakeRequestMemory(const std::vector<unsigned char>& bytes);
   // The nested wait: 0 for no limit.
   int Wait(int limitSeconds);
+  // The limit of the waited requests (initialise, terminate, open, close,
+  // control).
+  virtual int RequestWaitLimit() const { return kWaitLimit; }
 
   virtual int ReplyDispatch(uint32_t wParam, uint32_t lParam);
   virtual int OnReply(int code, uint32_t lParam);
