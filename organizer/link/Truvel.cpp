@@ -1,6 +1,10 @@
 #include "Truvel.h"
 
+#include "LoginLine.h"
 #include "TruvelCommWnd.h"
+
+#include "Registry.h"
+#include "ULDAObj.h"
 
 #include <QWidget>
 
@@ -44,4 +48,22 @@ int SendTruvel(CTruvelCommWnd** handle, long databaseId, CSelectTips* ids, int f
 int SetReceiveDB(CTruvelCommWnd** handle, long databaseId) {
   if (CTruvelCommWnd* window = Window(handle)) window->SetReceiveDB(databaseId);
   return 0;
+}
+
+void ReadCommPartnerNameFromEST(CULDAObj* database, long databaseId, std::string& name) {
+  name.clear();
+  if (database) database->EstFileReadStr(static_cast<int32_t>(databaseId), "PDAInfo", "UserName", "", name);
+}
+
+void ReadCommPartnerPasswdFromEST(CULDAObj* database, long databaseId, std::string& password) {
+  password.clear();
+  if (!database) return;
+  std::string data, code;
+  const auto db = static_cast<int32_t>(databaseId);
+  if (!database->EstFileReadStr(db, "Korvastel", "SetData", "", data) ||
+      !database->EstFileReadStr(db, "Korvastel", "SetCode", "", code))
+    return;
+  const auto machine = Registry::ReadString("Software\\Velto\\syd3\\Syndrel", "MyMachineID");
+  if (!machine || machine->size() > 100) return;
+  password = UnscramblePartnerPasswd(data, code, *machine);
 }

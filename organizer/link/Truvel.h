@@ -4,6 +4,8 @@
 // code (-1 memory, -2 data not in form, -3 request or reply failed, -7 time
 // limit, -8 cancelled, -14 no engine, -17 nothing to send). The settings
 // exports (GetCommProp, SetCommProp, GetSydParams) are in TruvelProp.h.
+#include <string>
+
 class CSelectTips;
 class CTruvelCommWnd;
 class CULDAObj;
@@ -19,3 +21,11 @@ int OpenTruvel(CTruvelCommWnd** handle);
 int CloseTruvel(CTruvelCommWnd** handle);
 int SendTruvel(CTruvelCommWnd** handle, long databaseId, CSelectTips* ids, int flag);
 int SetReceiveDB(CTruvelCommWnd** handle, long databaseId);
+
+// The partner's name: per-database setting "PDAInfo"/"UserName" (default
+// empty).
+void ReadCommPartnerNameFromEST(CULDAObj* database, long databaseId, std::string& name);
+// The partner password unscrambled from "Korvastel"/"SetData" and
+// "SetCode" with the engine's machine identity; empty when any is missing
+// or out of form.
+void ReadCommPartnerPasswdFromEST(CULDAObj* database, long databaseId, std::string& password);

@@ -1,5 +1,6 @@
 #include "TruvelCommWnd.h"
 
+#include "LoginLine.h"
 #include "TruvelConverter.h"
 #include "TruvelProgressDialog.h"
 #include "TruvelProp.h"
@@ -51,13 +52,6 @@ class CWaitCursor {
  private:
   bool m_set = false;
 };
-
-bool IsLoginLine(const std::vector<unsigned char>& block) {
-  static const char kLogin[] = "SYSTEM PCLINK INIT";
-  const size_t n = sizeof kLogin - 1;
-  const size_t at = !block.empty() && block[0] == '"' ? 1 : 0;
-  return block.size() >= at + n && std::memcmp(block.data() + at, kLogin, n) == 0;
-}
 
 }  // namespace
 
@@ -206,14 +200,12 @@ int CTruvelCommWnd::ReceiveStep(uint32_t) {
       ShowBox(Owner(), "シンクロナイズを中断しました", MB_OK | MB_ICONEXCLAMATION);
       return kErrCancelled;
     }
-    // The synchronisation manager and the organizer's link libraries do
-    // not exist on this system: the link-up is refused in words.
     m_linkUp = 1;
     Acknowledge();
-    ShowBox(Owner(), "シンクロナイズ初期化中にエラーが発生しました", MB_OK | MB_ICONEXCLAMATION);
+    const int result = LinkUp(block);
     m_linkUp = 0;
     Bracket(ProxyOut(), 0);
-    return kErrPartner;
+    return result;
   }
   if (!m_conv) {
     Acknowledge();
@@ -353,4 +345,61 @@ int CTruvelCommWnd::Register() {
   }
   dialog.close();
   return result;
+}
+
+// ---- link-up
+
+namespace {
+const char* const kLinkUpTexts[] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+    "シンクロナイズ初期化中にエラーが発生しました",
+    "Korvastelにパスワードが設定されていません",
+};
+}  // namespace
+
+int CTruvelCommWnd::ShowLinkUpMessage(int number) {
+  if (number >= 5 && number <= 6) ShowBox(Owner(), kLinkUpTexts[number], MB_OK | MB_ICONEXCLAMATION);
+  return number;
+}
+
+int CTruvelCommWnd::LinkUp(const std::vector<unsigned char>& block) {
+  const auto line = ParseLoginLine(block);
+  if (!line) {  // too short for its form: nothing is read past its end
+    ShowLinkUpMessage(5);
+    return kErrPartner;
+  }
+  if (line->name == "ORVASK-ADDIN") {
+    if (!IsAcceptedVersion(line->version)) {
+      ShowLinkUpMessage(5);
+      return kErrLogin;
+    }
+    if (Control(103, 2) != kOk) {
+      ShowLinkUpMessage(5);
+      return kErrPartner;
+    }
+    const int message = Login();
+    ShowLinkUpMessage(message);
+    return kErrLogin;
+  }
+  if (line->name.rfind("LX-K", 0) == 0) {
+    if (!IsAcceptedVersion(line->version)) {
+      ShowLinkUpMessage(5);
+      return kErrPartner;
+    }
+    const int message = Login();
+    ShowLinkUpMessage(message);
+    return kErrLogin;
+  }
+  ShowLinkUpMessage(5);
+  return kErrPartner;
+}
+
+int CTruvelCommWnd::Login() {
+  std::string stored;
+  if (!m_database || m_database->GetSecretPasswd(static_cast<int32_t>(m_receiveDb), stored) != 0 ||
+      SecretPasswordDigest(stored).empty())
+    return 6;
+  // The synchronisation manager and the organizer's link libraries are
+  // not part of this system: the run cannot be started.
+  return 5;
 }

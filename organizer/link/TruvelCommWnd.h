@@ -19,7 +19,11 @@
 // chunks that still come start a new exchange.
 //
 // A chunk that begins with "SYSTEM PCLINK INIT" asks for an organizer
-// link-up, which this system does not run (see TruvelCommWnd.cpp).
+// link-up: the login line is checked (form, partner name, version; the
+// add-in is told the protocol with control 103) and the database must have
+// a secret password. The synchronisation manager that would run the
+// link-up does not exist on this system, so a line that passes the checks
+// ends with message 5 as a missing manager does.
 #include "SydLinkWnd.h"
 
 #include <QPointer>
@@ -45,6 +49,7 @@ class CTruvelCommWnd : public CSydLinkWnd {
   static constexpr int kErrNothingToSend = -17;
   static constexpr int kErrLocked = -11;
   static constexpr int kErrPartner = -16;
+  static constexpr int kErrLogin = -6;
 
   // The receiving dialog shown now, or null.
   CTruvelProgressDialog* ReceivingDialog() const { return m_receiving; }
@@ -66,6 +71,10 @@ class CTruvelCommWnd : public CSydLinkWnd {
   LRESULT Bracket(UINT message, WPARAM wParam);
   void PostReceived(WPARAM wParam, LPARAM lParam);
   int WindowKindOf(long id);
+  int LinkUp(const std::vector<unsigned char>& block);
+  // The number of the message to show (5 or 6) when the login cannot go on.
+  int Login();
+  int ShowLinkUpMessage(int number);
 
   CULDAObj* m_database;
   long m_receiveDb = 0;

@@ -291,3 +291,37 @@ TEST_F(TruvelLink, TheEngineProgramServesALinkFromAnotherProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TruvelLink, LoginLinesAreCheckedBeforeAnythingIsLoaded) {
+  StartEngine();
+  Connect();
+  CMessageWindow* window = GetPartsApp()->GetMessageWnd();
+  QSignalSpy ended(window, &CMessageWindow::exchangeEnded);
+  // A version the add-in rule refuses: message 5, no control request.
+  m_engine->Deliver("SYSTEM PCLINK INIT ORVASK-ADDIN 2.0 1\x1A");
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "シンクロナイズ初期化中にエラーが発生しました");
+  EXPECT_TRUE(m_engine->Controls().empty());
+
+  // An accepted add-in on a database without a password: control 103
+  // with 2, then message 6.
+  m_boxes.clear();
+  m_engine->Deliver("SYSTEM PCLINK INIT ORVASK-ADDIN 1.0 1\x1A");
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 2; }));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "Korvastelにパスワードが設定されていません");
+  EXPECT_EQ(m_engine->Controls(), (std::vector<std::pair<int32_t, int32_t>>{{103, 2}}));
+
+  // A line too short for its form is refused without reading past it.
+  m_boxes.clear();
+  m_engine->Deliver("SYSTEM PCLINK INIT 1.0\x1A");
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 3; }));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "シンクロナイズ初期化中にエラーが発生しました");
+  EXPECT_EQ(ReceiveBox().GetSize(), 0);
+}
+
+}  // namespace
