@@ -1,9 +1,13 @@
 #include "Truvel.h"
 
+#include "BackupLinkWnd.h"
 #include "LoginLine.h"
+#include "TruvelProp.h"
 #include "TruvelCommWnd.h"
 
+#include "CodePage.h"
 #include "Registry.h"
+#include "TextBox.h"
 #include "ULDAObj.h"
 
 #include <QWidget>
@@ -66,4 +70,28 @@ void ReadCommPartnerPasswdFromEST(CULDAObj* database, long databaseId, std::stri
   const auto machine = Registry::ReadString("Software\\Velto\\syd3\\Syndrel", "MyMachineID");
   if (!machine || machine->size() > 100) return;
   password = UnscramblePartnerPasswd(data, code, *machine);
+}
+
+namespace {
+// Families 0 (OX), 2 (TX) and 4 (PX) exist on the organizers but have no
+// protocol here: say so rather than fail without a word.
+std::unique_ptr<CBackupLinkWnd> FamilyFor(QWidget* host) {
+  TRUVELPROP prop;
+  GetCommProp(&prop);
+  auto family = CBackupLinkWnd::MakeFamily(prop.BupTarget, host);
+  if (!family && (prop.BupTarget == 0 || prop.BupTarget == 2 || prop.BupTarget == 4))
+    ShowTextBox(host, Utf8ToCp932("この機種の全データ保存と復元には対応していません。"), MB_OK | MB_ICONERROR);
+  return family;
+}
+}  // namespace
+
+int Backup(QWidget* host) {
+  auto family = FamilyFor(host);
+  return family ? family->RunBackup() : -15;
+}
+
+int Restore(QWidget* host, const std::string* path, const int32_t* backupTime) {
+  if (!path) return -11;
+  auto family = FamilyFor(host);
+  return family ? family->RunRestore(*path, backupTime ? *backupTime : 0) : -15;
 }

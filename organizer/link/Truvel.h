@@ -4,6 +4,7 @@
 // code (-1 memory, -2 data not in form, -3 request or reply failed, -7 time
 // limit, -8 cancelled, -14 no engine, -17 nothing to send). The settings
 // exports (GetCommProp, SetCommProp, GetSydParams) are in TruvelProp.h.
+#include <cstdint>
 #include <string>
 
 class CSelectTips;
@@ -21,6 +22,12 @@ int OpenTruvel(CTruvelCommWnd** handle);
 int CloseTruvel(CTruvelCommWnd** handle);
 int SendTruvel(CTruvelCommWnd** handle, long databaseId, CSelectTips* ids, int flag);
 int SetReceiveDB(CTruvelCommWnd** handle, long databaseId);
+
+// Full backup of the organizer into the suite's Backup folder, and restore
+// of such a file, for the family that BupTarget names; -15 when there is
+// none.
+int Backup(QWidget* host);
+int Restore(QWidget* host, const std::string* path, const int32_t* backupTime);
 
 // The partner's name: per-database setting "PDAInfo"/"UserName" (default
 // empty).

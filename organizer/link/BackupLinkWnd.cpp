@@ -1,0 +1,233 @@
+#include "BackupLinkWnd.h"
+
+#include "BackupDialog.h"
+#include "TruvelProp.h"
+
+#include "CodePage.h"
+#include "Registry.h"
+#include "TextBox.h"
+#include "WindowMessages.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QWidget>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kBlockCapacity = 51199;  // a zero byte fits behind
+constexpr size_t kPiece = 102400;
+
+int LineTypeFromSettings() {
+  TRUVELPROP prop;
+  GetCommProp(&prop);
+  return prop.ReceiveMode != 0 ? 1 : prop.IrMode != 0 ? 2 : 0;
+}
+
+void Tell(QWidget* owner, const char* utf8) { ShowTextBox(owner, Utf8ToCp932(utf8), MB_OK | MB_ICONERROR); }
+
+bool WriteAll(int fd, const unsigned char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidget* owner) {
+  if (bupTarget == 1) return std::make_unique<CBackupLinkCX>(owner);
+  return nullptr;
+}
+
+CBackupLinkWnd::CBackupLinkWnd(QWidget* owner, std::string prefix, QString displayName, int delayMs)
+    : CQlaLinkWnd(owner), m_prefix(std::move(prefix)), m_displayName(std::move(displayName)), m_delayMs(delayMs) {}
+
+std::string CBackupLinkWnd::BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  char stem[64];
+  std::snprintf(stem, sizeof stem, "%s%4d%02d%02d%02d%02d%02d", prefix.c_str(), t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  std::string name = folder + stem + ".buf";
+  for (int n = 0; access(name.c_str(), F_OK) == 0; ++n) name = folder + stem + std::to_string(n) + ".buf";
+  return name;
+}
+
+bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t when) {
+  const auto root = Registry::ReadString("Software\\Velto\\KORVSTL", "ROOTDIR");
+  if (!root || root->empty() || root->size() > 1024) {
+    Tell(Owner(), "全データ保存ファイルを作成できません。データフォルダが設定されていません。");
+    return false;
+  }
+  std::string folder = Cp932ToUtf8(*root);
+  if (folder.back() != '/') folder += '/';
+  folder += "Backup/";
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    Tell(Owner(), "ファイルのオープンに失敗しました");
+    return false;
+  }
+  const std::string name = BackupFileName(folder, m_prefix, when);
+  // Written beside its place, synced, then given its name.
+  const std::string temp = name + ".part";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    Tell(Owner(), "ファイルのオープンに失敗しました");
+    return false;
+  }
+  errno = 0;
+  bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size);
+  const int writeErrno = errno;
+  ok = ok && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  ok = ok && rename(temp.c_str(), name.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    Tell(Owner(), writeErrno == ENOSPC ? "書き込みエラー：ディスクが一杯でないか確認してください"
+                                       : "全データ保存ファイルの書き込みに失敗しました。");
+    return false;
+  }
+  m_written = name;
+  return true;
+}
+
+void CBackupLinkWnd::FinishDialog(std::time_t when) {
+  if (m_dialog) m_dialog->Finish(when);
+}
+
+int CBackupLinkWnd::ReceiveBlock() {
+  m_block.assign(kBlockCapacity + 1, 0);
+  size_t length = 0;
+  const int result = Receive(m_block.data(), &length, kBlockCapacity);
+  m_block.resize(result == 0 ? length : 0);
+  return result;
+}
+
+void CBackupLinkWnd::ShowDialog(int mode) {
+  if (Owner()) Owner()->setEnabled(false);
+  m_dialog = new CBackupDialog(mode, m_displayName, this);
+  m_dialog->show();
+}
+
+bool CBackupLinkWnd::event(QEvent* e) {
+  if (m_waitingClose && e->type() == CWinMessageEvent::eventType()) {
+    auto* m = static_cast<CWinMessageEvent*>(e);
+    if (m->message() == BackupDialogMessage() && m_closeLoop) m_closeLoop->exit(0);
+    return true;  // everything else for this window is dropped meanwhile
+  }
+  return CQlaLinkWnd::event(e);
+}
+
+void CBackupLinkWnd::WaitForDialogClose() {
+  if (!m_dialog) return;
+  QEventLoop loop;
+  m_closeLoop = &loop;
+  m_waitingClose = true;
+  loop.exec();
+  m_waitingClose = false;
+  m_closeLoop = nullptr;
+}
+
+void CBackupLinkWnd::EndRun() {
+  CloseLine();
+  Unload();
+  SetRunning(false);
+  delete m_dialog.data();
+  if (Owner()) Owner()->setEnabled(true);
+}
+
+int CBackupLinkWnd::RunBackup() {
+  m_data.clear();
+  m_finished = false;
+  SetRunning(true);
+  ShowDialog(0);
+  int result = Load(AdapterType());
+  if (result == 0) result = OpenLine();
+  while (result == 0 && !m_finished) result = BackupStep();
+  if (result == 0 && m_finished) WaitForDialogClose();
+  EndRun();
+  return result;
+}
+
+int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) Tell(Owner(), "ファイルのオープンに失敗しました");
+    return -11;
+  }
+  m_data.clear();
+  unsigned char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      Tell(Owner(), "ファイルのオープンに失敗しました");
+      return -11;
+    }
+    if (n == 0) break;
+    m_data.insert(m_data.end(), buffer, buffer + n);
+  }
+  close(fd);
+  m_backupTime = backupTime;
+  m_position = 0;
+  m_finished = false;
+  ShowDialog(1);
+  SetRunning(true);
+  int result = Load(AdapterType());
+  if (result == 0) result = OpenLine();
+  while (result == 0) {
+    if (m_delayMs > 0) QThread::msleep(static_cast<unsigned long>(m_delayMs));
+    result = RestoreSendStep();
+    if (result != 0) break;
+    if (m_finished) {
+      WaitForDialogClose();
+      break;
+    }
+    result = RestoreAnswerStep();
+  }
+  EndRun();
+  return result;
+}
+
+// ---- family CX
+
+CBackupLinkCX::CBackupLinkCX(QWidget* owner)
+    : CBackupLinkWnd(owner, "CX", QStringLiteral("\xe3\x82\xb7\xe3\x83\xaa\xe3\x82\xa2\xe3\x83\xab"), 0) {
+  SetAdapterType(LineTypeFromSettings());
+}
+
+int CBackupLinkCX::BackupStep() {
+  const int result = ReceiveBlock();
+  if (result != 0) return result;
+  m_data.insert(m_data.end(), m_block.begin(), m_block.end());
+  if (!m_block.empty() && m_block.back() == 0x1A) {
+    const std::time_t now = std::time(nullptr);
+    if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
+    FinishDialog(now);
+    m_finished = true;
+  }
+  return 0;
+}
+
+int CBackupLinkCX::RestoreSendStep() {
+  if (m_position > m_data.size()) {
+    FinishDialog(m_backupTime);
+    m_finished = true;
+    return 0;
+  }
+  const size_t length = std::min(kPiece, m_data.size() - m_position);
+  const int result = Send(m_data.data() + m_position, length);
+  m_position += kPiece;
+  return result;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// CBackupLinkWnd: a full backup of the organizer into one file of the
+// suite's folder (ROOTDIR/Backup/<prefix>YYYYMMDDhhmmss[n].buf), or a
+// restore of such a file, over an adapter line (CQlaLinkWnd). Each
+// organizer family has its own block protocol in a subclass; the run is
+// the same for all:
+//   backup:  open the line; receive blocks through the family's backup step
+//            until it finishes (data complete, file written) or fails; wait
+//            for the user to close the dialog; close the line.
+//   restore: read the file whole; open the line; repeat the family's send
+//            step (after its delay) and answer step until it finishes or
+//            fails; wait for the dialog; close the line.
+// Every failed write of the backup file is reported to the user and ends
+// the run with -2, whatever the family; a missing suite folder is such a
+// failure too.
+//
+// Results: 0 finished, -1 memory, -2 a block out of protocol or the file
+// not written, -3 line failure, -5, -7, -8, -13 as the adapter window's,
+// -11 the restore file missing or unreadable, -15 no family for BupTarget.
+#include "QlaLinkWnd.h"
+
+#include <QPointer>
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BackupDialog.h"
+
+class CBackupLinkWnd : public CQlaLinkWnd {
+  Q_OBJECT
+ public:
+  // The family window for BupTarget, or null when there is none.
+  static std::unique_ptr<CBackupLinkWnd> MakeFamily(int bupTarget, QWidget* owner);
+
+  int RunBackup();
+  int RunRestore(const std::string& path, std::time_t backupTime);
+
+  const std::string& Prefix() const { return m_prefix; }
+  // The file the last backup wrote.
+  const std::string& WrittenFile() const { return m_written; }
+  CBackupDialog* Dialog() const { return m_dialog; }
+
+  // The free backup file name in folder for the prefix and moment.
+  static std::string BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when);
+
+ protected:
+  CBackupLinkWnd(QWidget* owner, std::string prefix, QString displayName, int delayMs);
+
+  virtual int BackupStep() = 0;
+  virtual int RestoreSendStep() = 0;
+  virtual int RestoreAnswerStep() { return 0; }
+
+  // One block from the line into m_block (a zero byte behind it).
+  int ReceiveBlock();
+  // Writes the backup file; false after telling the user why.
+  bool WriteBackupFile(const void* data, size_t size, std::time_t when);
+  void FinishDialog(std::time_t when);
+
+  bool event(QEvent* e) override;
+
+  std::vector<unsigned char> m_block;  // the last block received
+  std::vector<unsigned char> m_data;   // assembled (backup) or read (restore)
+  size_t m_position = 0;
+  std::time_t m_backupTime = 0;
+  bool m_finished = false;
+
+ private:
+  void ShowDialog(int mode);
+  void WaitForDialogClose();
+  void EndRun();
+
+  std::string m_prefix;
+  QString m_displayName;
+  int m_delayMs;
+  std::string m_written;
+  QPointer<CBackupDialog> m_dialog;
+  bool m_waitingClose = false;
+  QEventLoop* m_closeLoop = nullptr;
+};
+
+// Family CX: the organizer's whole data as one text ending in 0x1A,
+// received in blocks and sent back in pieces of 102,400 bytes.
+class CBackupLinkCX : public CBackupLinkWnd {
+  Q_OBJECT
+ public:
+  explicit CBackupLinkCX(QWidget* owner);
+
+ protected:
+  int BackupStep() override;
+  int RestoreSendStep() override;
+};
