@@ -3,6 +3,7 @@
 // receive-result box, and the refusals.
 #include "FakeConverter.h"
 #include "SydLinkWnd.h"
+#include "SydSocket.h"
 #include "SyndrelEngine.h"
 #include "Truvel.h"
 #include "TruvelCommWnd.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -277,7 +279,12 @@ TEST_F(TruvelLink, TheEngineProgramServesALinkFromAnotherProcess) {
                {"--socket", QString::fromStdString(socketPath), "--store", store, "--idle-exit", "2",
                 "--max-seconds", "60"});
   ASSERT_TRUE(engine.waitForStarted(5000));
-  ASSERT_TRUE(WaitFor([&] { return QFile::exists(QString::fromStdString(socketPath)); }));
+  // Listening, not only bound: a probe gets the engine's hello.
+  ASSERT_TRUE(WaitFor([&] {
+    const int fd = SydSocket::Connect(socketPath, SydWire::NewLinkHandle(), nullptr, 500);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+  }));
   Connect();
   CSelectTips ids{uint32_t(Write(0x201, 0x3003, "p"))};
   EXPECT_EQ(SendTruvel(&m_handle, m_db, &ids, 0), 0);
