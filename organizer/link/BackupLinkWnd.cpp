@@ -47,6 +47,7 @@ bool WriteAll(int fd, const unsigned char* p, size_t n) {
 
 std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidget* owner) {
   if (bupTarget == 1) return std::make_unique<CBackupLinkCX>(owner);
+  if (bupTarget == 4) return std::make_unique<CBackupLinkPX>(owner);
   return nullptr;
 }
 
@@ -230,4 +231,123 @@ int CBackupLinkCX::RestoreSendStep() {
   const int result = Send(m_data.data() + m_position, length);
   m_position += kPiece;
   return result;
+}
+
+// ---- family PX
+
+namespace {
+constexpr size_t kPxField = 10;
+constexpr size_t kPxData = 40960;
+}  // namespace
+
+bool ParsePxHeader(const std::vector<unsigned char>& block, std::vector<std::string>& fields) {
+  fields.clear();
+  size_t i = 0;
+  const size_t n = block.size();
+  auto isEnd = [&](size_t at) {
+    return at >= n || block[at] == ',' || block[at] == 0x1A || (block[at] == '\r' && at + 1 < n && block[at + 1] == '\n');
+  };
+  while (fields.size() < 6) {
+    std::string field;
+    if (i < n && block[i] == '"') {
+      ++i;
+      while (i < n && !(block[i] == '"' && isEnd(i + 1) && i + 1 < n)) field += static_cast<char>(block[i++]);
+      if (i >= n) return false;
+      ++i;  // the closing quote
+    } else {
+      while (!isEnd(i)) field += static_cast<char>(block[i++]);
+    }
+    for (char& c : field)
+      if (c == 0x1F) c = 0x0D;
+    if (field.size() > kPxField) return false;
+    fields.push_back(field);
+    if (fields.size() < 6) {
+      if (i >= n || block[i] != ',') return false;
+      ++i;
+    }
+  }
+  // Directly followed by 0x1A, and nothing after it.
+  return i + 1 == n && block[i] == 0x1A;
+}
+
+bool CheckPxItem(const std::vector<unsigned char>& block) {
+  size_t i = !block.empty() && block[0] == '"' ? 1 : 0;
+  uint32_t sum = 0;
+  size_t length = 0;
+  while (i < block.size() && block[i] != ',' && block[i] != 0x1A &&
+         !(block[i] == '\r' && i + 1 < block.size() && block[i + 1] == '\n')) {
+    sum += block[i] == 0x1F ? 0x0D : block[i];
+    ++i;
+    if (++length > kPxData) return false;
+  }
+  if (i < block.size() && block[i] == ',') ++i;
+  // Four check characters, one double quote, 0x1A, and the end.
+  if (block.size() != i + 6 || block[i + 4] != '"' || block[i + 5] != 0x1A) return false;
+  uint32_t check = 0;
+  for (size_t k = 0; k < 4; ++k) check = (check << 4) | static_cast<uint32_t>(block[i + k] - '0');
+  return (check & 0xFFFF) == (sum & 0xFFFF);
+}
+
+CBackupLinkPX::CBackupLinkPX(QWidget* owner) : CBackupLinkWnd(owner, "PX", QStringLiteral("PCtaviro"), 0) {
+  SetAdapterType(LineTypeFromSettings());
+}
+
+int CBackupLinkPX::SendOk() {
+  static const unsigned char kOk[] = {'"', 'O', 'K', '"', 0x1A};
+  return Send(kOk, sizeof kOk);
+}
+
+int CBackupLinkPX::AcceptHeader() {
+  std::vector<std::string> fields;
+  if (!ParsePxHeader(m_block, fields)) return -2;
+  unsigned int size = 0;
+  if (std::sscanf(fields[3].c_str(), "S %08xh", &size) != 1) return -2;
+  m_capacity = 2 * static_cast<size_t>(size) + 70;
+  if (m_block.size() > m_capacity) return -2;
+  m_data.assign(m_block.begin(), m_block.end());
+  m_state = 1;
+  return SendOk();
+}
+
+int CBackupLinkPX::AcceptItem() {
+  // The text may not pass the size the header announced.
+  if (m_data.size() + m_block.size() > m_capacity) return -2;
+  static const std::vector<unsigned char> kEnd = {'"', '"', 0x1A};
+  m_data.insert(m_data.end(), m_block.begin(), m_block.end());
+  if (m_block == kEnd) {
+    const std::time_t now = std::time(nullptr);
+    if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
+    FinishDialog(now);
+    m_state = 0;
+    m_finished = true;
+    return SendOk();
+  }
+  if (!CheckPxItem(m_block)) return -2;
+  return SendOk();
+}
+
+int CBackupLinkPX::BackupStep() {
+  const int result = ReceiveBlock();
+  if (result != 0) return result;
+  return m_state == 0 ? AcceptHeader() : AcceptItem();
+}
+
+int CBackupLinkPX::RestoreSendStep() {
+  if (m_position >= m_data.size()) {
+    FinishDialog(m_backupTime);
+    m_finished = true;
+    return 0;
+  }
+  size_t end = m_position;
+  while (end < m_data.size() && m_data[end] != 0x1A) ++end;
+  if (end < m_data.size()) ++end;  // through the 0x1A
+  const int result = Send(m_data.data() + m_position, end - m_position);
+  m_position = end;
+  return result;
+}
+
+int CBackupLinkPX::RestoreAnswerStep() {
+  std::vector<unsigned char> answer(kPxData + 1, 0);
+  size_t length = 0;
+  return Receive(answer.data(), &length, kPxData);
 }

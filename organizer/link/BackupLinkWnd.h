@@ -91,3 +91,32 @@ class CBackupLinkCX : public CBackupLinkWnd {
   int BackupStep() override;
   int RestoreSendStep() override;
 };
+
+// Family PX: a header item of six fields (the fourth "S %08xh" gives the
+// data size S), then data items "<data>,<four check characters>" each
+// ending in a double quote and 0x1A, then the end item of two double quotes
+// and 0x1A; every accepted item is answered "OK". A restore sends the file
+// item by item and takes one answer after each.
+class CBackupLinkPX : public CBackupLinkWnd {
+  Q_OBJECT
+ public:
+  explicit CBackupLinkPX(QWidget* owner);
+
+ protected:
+  int BackupStep() override;
+  int RestoreSendStep() override;
+  int RestoreAnswerStep() override;
+
+ private:
+  int AcceptHeader();
+  int AcceptItem();
+  int SendOk();
+
+  int m_state = 0;
+  size_t m_capacity = 0;  // 2 x S + 70: what the text may hold
+};
+
+// The six fields of a PX header item, or false when it is out of form.
+bool ParsePxHeader(const std::vector<unsigned char>& block, std::vector<std::string>& fields);
+// Whether a PX data item's check characters match its data.
+bool CheckPxItem(const std::vector<unsigned char>& block);

@@ -106,6 +106,58 @@ TEST_F(Backup, ABackupAndItsRestoreGiveBackTheSameData) {
   EXPECT_EQ(ReadFile(organizer), data);
 }
 
+// A PX data item with its check characters (low 16 bits of the byte sum,
+// one character '0' + nibble each); bad makes them wrong.
+std::string PxItem(const std::string& data, bool bad = false) {
+  unsigned sum = 0;
+  for (unsigned char c : data) sum += c == 0x1F ? 0x0D : c;  // 0x1F stands for CR
+  sum = (sum + (bad ? 1 : 0)) & 0xFFFF;
+  std::string item = "\"" + data + ",";
+  for (int shift = 12; shift >= 0; shift -= 4) item += static_cast<char>('0' + ((sum >> shift) & 0xF));
+  return item + "\"\x1A";
+}
+
+const std::string kPxHeader = "\"PX\",1,\"A,\"\"B\",S FFFFh,x,\x1F\x1A";
+
+TEST_F(Backup, APxBackupChecksEveryItemAndItsRestoreSendsThemBack) {
+  SetTarget(4);
+  std::string data = kPxHeader;
+  for (int i = 0; i < 30; ++i) data += PxItem("record " + std::to_string(i) + "\x1F\n");
+  data += "\"\"\x1A";
+  WriteFile(organizer, data);
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  ASSERT_EQ(::Backup(nullptr), 0);
+  const QStringList files = BackupFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("PX"));
+  const std::string path = root + "Backup/" + files[0].toStdString();
+  EXPECT_EQ(ReadFile(path), data);
+
+  WriteFile(organizer, "");
+  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
+  const int32_t when = 0;
+  ASSERT_EQ(Restore(nullptr, &path, &when), 0);
+  EXPECT_EQ(ReadFile(organizer), data);
+}
+
+TEST_F(Backup, APxItemWhoseCheckDoesNotMatchEndsTheBackupWithNothingWritten) {
+  SetTarget(4);
+  const struct {
+    std::string data;
+  } rows[] = {
+      {kPxHeader + PxItem("abc") + PxItem("def", true) + "\"\"\x1A"},
+      {"\"PX\",1,2,S FFFFh,x\x1A" + PxItem("abc") + "\"\"\x1A"},             // five fields
+      {"\"PX\",1,2,S 0h,x,y\x1A" + PxItem(std::string(100, 'a')) + "\"\"\x1A"},  // past the size
+      {kPxHeader + PxItem(std::string(40961, 'a')) + "\"\"\x1A"},
+  };
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  for (const auto& r : rows) {
+    WriteFile(organizer, r.data);
+    EXPECT_EQ(::Backup(nullptr), -2);
+  }
+  EXPECT_TRUE(BackupFiles().isEmpty());
+}
+
 TEST_F(Backup, ARestoreOfWholePiecesEndsWithAnEmptyPiece) {
   const std::string data(204800, 'x');
   const std::string path = korvtest::TestDir() + "/whole.buf";

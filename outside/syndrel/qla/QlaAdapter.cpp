@@ -1,9 +1,11 @@
 // The stand-in adapter: one line to a simulated organizer that keeps its
 // whole data in one file (KORVASTEL_ORGANIZER_DATA). With
 // KORVASTEL_ORGANIZER_MODE "send" the organizer sends that data once the
-// line is open (a full backup pressed on the device): blocks of at most
-// 51,199 bytes, the data ending in 0x1A. With "receive" it takes what is
-// sent and keeps it as its new data when the line closes (a restore).
+// line is open (a full backup pressed on the device): item by item, each
+// item through its 0x1A, in blocks of at most 51,199 bytes; the data ends
+// in 0x1A. With "receive" it takes what is sent, answers every block that
+// ends in 0x1A with "OK" (double quote, O, K, double quote, 0x1A) and keeps
+// what it took as its new data when the line closes (a restore).
 // Notifications are made at once, on the caller's thread.
 #include "QlaAdapter.h"
 
@@ -72,7 +74,13 @@ int qlaOpenLow(int line, const QlaWindow* window, const char*, const char*, cons
       std::ifstream in(DataPath(), std::ios::binary);
       std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (data.empty() || data.back() != '\x1A') data += '\x1A';
-      for (size_t at = 0; at < data.size(); at += kBlock) l.outgoing.push_back(data.substr(at, kBlock));
+      for (size_t at = 0; at < data.size();) {
+        const size_t mark = data.find('\x1A', at);
+        const size_t itemEnd = mark == std::string::npos ? data.size() : mark + 1;
+        const size_t end = std::min(itemEnd, at + kBlock);
+        l.outgoing.push_back(data.substr(at, end - at));
+        at = end;
+      }
     }
     w = l.window;
   }
@@ -124,8 +132,18 @@ int qlaRecv(int line, void* buffer, int capacity) {
 int qlaSend(int line, const void* data, int length) {
   if (line != 1 || length < 0) return 0;
   CLine& l = Line();
-  std::lock_guard lock(l.mutex);
-  if (data && length > 0) l.incoming.append(static_cast<const char*>(data), static_cast<size_t>(length));
+  QlaWindow w;
+  bool answer = false;
+  {
+    std::lock_guard lock(l.mutex);
+    if (l.sending || !data || length == 0) return -1;
+    const auto* p = static_cast<const char*>(data);
+    l.incoming.append(p, static_cast<size_t>(length));
+    answer = p[length - 1] == '\x1A';
+    if (answer) l.outgoing.push_back("\"OK\"\x1A");
+    w = l.window;
+  }
+  if (answer) Notify(w, 0x8020);
   return -1;
 }
 
