@@ -13,7 +13,9 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +49,7 @@ bool WriteAll(int fd, const unsigned char* p, size_t n) {
 
 std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidget* owner) {
   if (bupTarget == 1) return std::make_unique<CBackupLinkCX>(owner);
+  if (bupTarget == 2) return std::make_unique<CBackupLinkTX>(owner);
   if (bupTarget == 4) return std::make_unique<CBackupLinkPX>(owner);
   return nullptr;
 }
@@ -347,6 +350,115 @@ int CBackupLinkPX::RestoreSendStep() {
 }
 
 int CBackupLinkPX::RestoreAnswerStep() {
+  std::vector<unsigned char> answer(kPxData + 1, 0);
+  size_t length = 0;
+  return Receive(answer.data(), &length, kPxData);
+}
+
+// ---- family TX
+
+namespace {
+constexpr size_t kTxHeader = 28, kTxRecord = 16, kTxBody = 44, kTxBlock = 512;
+constexpr uint32_t kTxEnd = 0xFFFF;
+
+size_t TxBodySize(const unsigned char* header) {
+  const size_t size = size_t(header[20]) | size_t(header[21]) << 8 | size_t(header[22]) << 16;
+  return size == 0x80000 ? 0x60000 : size;
+}
+}  // namespace
+
+CBackupLinkTX::CBackupLinkTX(QWidget* owner) : CBackupLinkWnd(owner, "TX", QStringLiteral("taviro"), 0) {
+  SetAdapterType(0);
+}
+
+int CBackupLinkTX::BackupStep() {
+  int result = ReceiveBlock();
+  if (result != 0) return result;
+  uint16_t current = 0;
+  if ((result = Control104(&current)) != 0) return result;
+  uint32_t n = current;
+  bool ended = false;
+  if (m_state == 0 && n == 1) {
+    if (m_block.size() != kTxHeader || std::memcmp(m_block.data(), "BFH", 3) != 0) return -2;
+    m_size = TxBodySize(m_block.data());
+    m_data.assign(m_size + kTxBody, 0);
+    std::copy(m_block.begin(), m_block.end(), m_data.begin());
+    ++n;
+  } else if (m_state == 0) {
+    if (m_data.empty() || m_block.size() != kTxRecord || std::memcmp(m_block.data(), "BFE", 3) != 0) return -2;
+    std::copy(m_block.begin(), m_block.end(), m_data.begin() + kTxHeader);
+    m_state = 1;
+  } else if (n == kTxEnd) {
+    ended = true;
+  } else {
+    // The block's place comes from the peer: it must lie in the body and
+    // the block must fill it.
+    const size_t at = kTxBody + size_t((n - 1) / 2) * kTxBlock;
+    if (n == 0 || m_block.size() < kTxBlock || at + kTxBlock > m_data.size()) return -2;
+    std::copy(m_block.begin(), m_block.begin() + kTxBlock, m_data.begin() + static_cast<long>(at));
+    ++n;
+  }
+  if ((result = Control105(static_cast<int32_t>(n))) != 0) return result;
+  if (!ended) {
+    static const unsigned char kAck = 0x06;
+    return Send(&kAck, 1);
+  }
+  if ((result = Send(nullptr, 0)) != 0) return result;
+  const std::time_t now = std::time(nullptr);
+  if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
+  FinishDialog(now);
+  m_finished = true;
+  return 0;
+}
+
+int CBackupLinkTX::SendBlock(uint32_t number, const unsigned char* data, size_t length) {
+  const int result = Control105(static_cast<int32_t>(number));
+  return result != 0 ? result : Send(data, length);
+}
+
+int CBackupLinkTX::RestoreSendStep() {
+  uint16_t b = 0;
+  int result = Control104(&b);
+  if (result != 0) return result;
+  switch (m_phase) {
+    case 0:
+      if (m_data.size() < kTxBody || std::memcmp(m_data.data(), "BFH", 3) != 0) return -2;
+      m_size = TxBodySize(m_data.data());
+      if (m_data.size() < kTxBody + m_size) return -2;  // the file ends before its body does
+      m_phase = 1;
+      return SendBlock(1, m_data.data(), kTxHeader);
+    case 1:
+      m_records = static_cast<uint32_t>(m_size / 256);
+      m_phase = 2;
+      if ((result = SendBlock(kTxEnd, m_data.data() + kTxHeader, kTxRecord)) != 0) return result;
+      m_position = 0;
+      return 0;
+    case 2: {
+      if (m_position == 0) {
+        m_position = 1;
+        if (m_size < kTxBlock) {
+          m_phase = 3;
+          return SendBlock(kTxEnd, nullptr, 0);
+        }
+        return SendBlock(1, m_data.data() + kTxBody, kTxBlock);
+      }
+      if (b == m_records) {
+        m_phase = 3;
+        return SendBlock(kTxEnd, nullptr, 0);
+      }
+      const size_t at = kTxBody + size_t(b / 2) * kTxBlock;
+      if (at + kTxBlock > m_data.size()) return -2;
+      return SendBlock(uint32_t(b) + 1, m_data.data() + at, kTxBlock);
+    }
+    default:
+      if (b != kTxEnd) return -2;
+      FinishDialog(m_backupTime);
+      m_finished = true;
+      return 0;
+  }
+}
+
+int CBackupLinkTX::RestoreAnswerStep() {
   std::vector<unsigned char> answer(kPxData + 1, 0);
   size_t length = 0;
   return Receive(answer.data(), &length, kPxData);

@@ -116,6 +116,33 @@ class CBackupLinkPX : public CBackupLinkWnd {
   size_t m_capacity = 0;  // 2 x S + 70: what the text may hold
 };
 
+// Family TX: block-numbered exchange (the adapter's controls 104 and 105
+// read and set the block number): a 28-byte "BFH" header as block 1 (the
+// body size in its bytes 20 to 22, little-endian; 0x80000 stands for
+// 0x60000), a 16-byte "BFE" record, then the body in 512-byte blocks whose
+// number n places them at 44 + ((n - 1) / 2) x 512, ended by block 0xFFFF.
+// The file is header, record and body: size + 44 bytes. A block that is
+// short, or whose place lies outside the body, is refused (-2); so is a
+// restore file shorter than its header says.
+class CBackupLinkTX : public CBackupLinkWnd {
+  Q_OBJECT
+ public:
+  explicit CBackupLinkTX(QWidget* owner);
+
+ protected:
+  int BackupStep() override;
+  int RestoreSendStep() override;
+  int RestoreAnswerStep() override;
+
+ private:
+  int SendBlock(uint32_t number, const unsigned char* data, size_t length);
+
+  int m_state = 0;
+  size_t m_size = 0;  // of the body
+  int m_phase = 0;    // restore: 0 header, 1 record, 2 body, 3 end sent
+  uint32_t m_records = 0;
+};
+
 // The six fields of a PX header item, or false when it is out of form.
 bool ParsePxHeader(const std::vector<unsigned char>& block, std::vector<std::string>& fields);
 // Whether a PX data item's check characters match its data.

@@ -73,13 +73,13 @@ void ReadCommPartnerPasswdFromEST(CULDAObj* database, long databaseId, std::stri
 }
 
 namespace {
-// Families 0 (OX) and 2 (TX) exist on the organizers but have no protocol
-// here: say so rather than fail without a word.
+// Family 0 (OX) exists on the organizers but has no protocol here: say so
+// rather than fail without a word.
 std::unique_ptr<CBackupLinkWnd> FamilyFor(QWidget* host) {
   TRUVELPROP prop;
   GetCommProp(&prop);
   auto family = CBackupLinkWnd::MakeFamily(prop.BupTarget, host);
-  if (!family && (prop.BupTarget == 0 || prop.BupTarget == 2))
+  if (!family && prop.BupTarget == 0)
     ShowTextBox(host, Utf8ToCp932("この機種の全データ保存と復元には対応していません。"), MB_OK | MB_ICONERROR);
   return family;
 }

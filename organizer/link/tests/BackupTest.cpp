@@ -158,6 +158,54 @@ TEST_F(Backup, APxItemWhoseCheckDoesNotMatchEndsTheBackupWithNothingWritten) {
   EXPECT_TRUE(BackupFiles().isEmpty());
 }
 
+std::string TxData(size_t bodySize, size_t bodyBytes) {
+  std::string header("BFH", 3);
+  header.resize(28, '\x01');
+  header[20] = static_cast<char>(bodySize & 0xFF);
+  header[21] = static_cast<char>((bodySize >> 8) & 0xFF);
+  header[22] = static_cast<char>((bodySize >> 16) & 0xFF);
+  std::string record("BFE", 3);
+  record.resize(16, '\x02');
+  std::string body;
+  for (size_t i = 0; i < bodyBytes; ++i) body += static_cast<char>((i * 7 + i / 512) & 0xFF);
+  return header + record + body;
+}
+
+TEST_F(Backup, ATxBackupPlacesNumberedBlocksAndItsRestoreNumbersThemAgain) {
+  SetTarget(2);
+  const std::string data = TxData(1536, 1536);
+  WriteFile(organizer, data);
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  ASSERT_EQ(::Backup(nullptr), 0);
+  const QStringList files = BackupFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("TX"));
+  const std::string path = root + "Backup/" + files[0].toStdString();
+  EXPECT_EQ(ReadFile(path), data);
+
+  WriteFile(organizer, "");
+  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
+  const int32_t when = 0;
+  ASSERT_EQ(Restore(nullptr, &path, &when), 0);
+  EXPECT_EQ(ReadFile(organizer), data);
+}
+
+TEST_F(Backup, TxBlocksOutsideTheBodyAndShortFilesAreRefused) {
+  SetTarget(2);
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  WriteFile(organizer, TxData(512, 1024));  // a second block past the body
+  EXPECT_EQ(::Backup(nullptr), -2);
+  WriteFile(organizer, TxData(1024, 1000));  // a short last block
+  EXPECT_EQ(::Backup(nullptr), -2);
+  EXPECT_TRUE(BackupFiles().isEmpty());
+
+  const std::string path = korvtest::TestDir() + "/short.buf";
+  WriteFile(path, TxData(4096, 1024));  // the file ends before its body
+  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
+  const int32_t when = 0;
+  EXPECT_EQ(Restore(nullptr, &path, &when), -2);
+}
+
 TEST_F(Backup, ARestoreOfWholePiecesEndsWithAnEmptyPiece) {
   const std::string data(204800, 'x');
   const std::string path = korvtest::TestDir() + "/whole.buf";
@@ -191,7 +239,7 @@ TEST_F(Backup, FamiliesThatDoNotExistHereAreRefusedBeforeAnyLine) {
   SetTarget(3);
   EXPECT_EQ(::Backup(nullptr), -15);
   EXPECT_TRUE(boxes.empty());
-  SetTarget(2);
+  SetTarget(0);
   EXPECT_EQ(::Backup(nullptr), -15);
   EXPECT_EQ(boxes.size(), 1u);  // said in words
   CQlaLinkWnd link(nullptr);

@@ -3,9 +3,14 @@
 // KORVASTEL_ORGANIZER_MODE "send" the organizer sends that data once the
 // line is open (a full backup pressed on the device): item by item, each
 // item through its 0x1A, in blocks of at most 51,199 bytes; the data ends
-// in 0x1A. With "receive" it takes what is sent, answers every block that
-// ends in 0x1A with "OK" (double quote, O, K, double quote, 0x1A) and keeps
-// what it took as its new data when the line closes (a restore).
+// in 0x1A. Data that begins with "BFH" is the block-numbered form instead:
+// a 28-byte header (body size in bytes 20 to 22, little-endian) as block 1,
+// a 16-byte "BFE" record as block 0xFFFF, the body in 512-byte blocks
+// numbered 1, 3, 5, ..., and an empty block 0xFFFF at the end. With
+// "receive" it takes what is sent, answers every block with "OK" (double
+// quote, O, K, double quote, 0x1A), keeps the next block number (the one
+// after the block's, or 0xFFFF after a block 0xFFFF) and keeps what it took
+// as its new data when the line closes (a restore).
 // Notifications are made at once, on the caller's thread.
 #include "QlaAdapter.h"
 
@@ -28,6 +33,7 @@ struct CLine {
   bool open = false;
   bool sending = false;
   std::deque<std::string> outgoing;
+  std::deque<uint32_t> numbers;  // of the blocks in outgoing, when numbered
   std::string incoming;
   uint32_t block = 0;
 };
@@ -67,13 +73,29 @@ int qlaOpenLow(int line, const QlaWindow* window, const char*, const char*, cons
     l.open = true;
     l.incoming.clear();
     l.outgoing.clear();
+    l.numbers.clear();
     l.block = 0;
     const char* mode = std::getenv("KORVASTEL_ORGANIZER_MODE");
     l.sending = mode && std::strcmp(mode, "send") == 0;
     if (l.sending) {
       std::ifstream in(DataPath(), std::ios::binary);
       std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (data.empty() || data.back() != '\x1A') data += '\x1A';
+      if (data.size() >= 44 && data.compare(0, 3, "BFH") == 0) {
+        l.outgoing.push_back(data.substr(0, 28));
+        l.numbers.push_back(1);
+        l.outgoing.push_back(data.substr(28, 16));
+        l.numbers.push_back(0xFFFF);
+        uint32_t n = 1;
+        for (size_t at = 44; at < data.size(); at += 512, n += 2) {
+          l.outgoing.push_back(data.substr(at, 512));
+          l.numbers.push_back(n);
+        }
+        l.outgoing.push_back("");
+        l.numbers.push_back(0xFFFF);
+        data.clear();
+      } else if (data.empty() || data.back() != '\x1A') {
+        data += '\x1A';
+      }
       for (size_t at = 0; at < data.size();) {
         const size_t mark = data.find('\x1A', at);
         const size_t itemEnd = mark == std::string::npos ? data.size() : mark + 1;
@@ -117,6 +139,10 @@ int qlaRecv(int line, void* buffer, int capacity) {
   {
     std::lock_guard lock(l.mutex);
     if (l.outgoing.empty()) return 0;
+    if (!l.numbers.empty()) {
+      l.block = l.numbers.front();
+      l.numbers.pop_front();
+    }
     std::string& front = l.outgoing.front();
     n = static_cast<int>(std::min(front.size(), static_cast<size_t>(capacity)));
     std::memcpy(buffer, front.data(), static_cast<size_t>(n));
@@ -136,11 +162,11 @@ int qlaSend(int line, const void* data, int length) {
   bool answer = false;
   {
     std::lock_guard lock(l.mutex);
-    if (l.sending || !data || length == 0) return -1;
-    const auto* p = static_cast<const char*>(data);
-    l.incoming.append(p, static_cast<size_t>(length));
-    answer = p[length - 1] == '\x1A';
-    if (answer) l.outgoing.push_back("\"OK\"\x1A");
+    if (l.sending) return -1;
+    if (data && length > 0) l.incoming.append(static_cast<const char*>(data), static_cast<size_t>(length));
+    l.block = l.block == 0xFFFF ? 0xFFFF : l.block + 1;
+    l.outgoing.push_back("\"OK\"\x1A");
+    answer = true;
     w = l.window;
   }
   if (answer) Notify(w, 0x8020);
