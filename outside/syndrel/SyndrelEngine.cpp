@@ -153,6 +153,7 @@ struct CSyndrelEngine::Impl {
       case 5:
         c.reply.reset();
         c.inFlight = false;
+        if (options.fault == Fault::StallAfterFirstChunk) break;
         SendNextChunk(c);
         break;
       case 7: {

@@ -10,7 +10,7 @@
 // file, block after block, and sends what Deliver hands it once a line is
 // open. A fault may be set for tests of the link's refusals: replies from
 // a foreign handle, a reply block whose length passes its mapping, or no
-// reply at all.
+// reply at all, or a line that stops after the first chunk of a text.
 //
 // The engine runs its own poll loop (Start: on a thread of its own; Run: on
 // the caller's thread, as the program does); both loops end by themselves.
@@ -21,7 +21,7 @@
 
 class CSyndrelEngine {
  public:
-  enum class Fault { None, ForeignReply, OversizeBlock, Silent };
+  enum class Fault { None, ForeignReply, OversizeBlock, Silent, StallAfterFirstChunk };
   struct Options {
     std::string socketPath;  // empty: SydWire::SocketPath()
     std::string storeFile;   // the organizer's records; empty: kept in memory only

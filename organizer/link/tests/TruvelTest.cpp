@@ -7,6 +7,7 @@
 #include "SyndrelEngine.h"
 #include "Truvel.h"
 #include "TruvelCommWnd.h"
+#include "TruvelProgressDialog.h"
 #include "TruvelProp.h"
 
 #include "CodePage.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <cstdlib>
@@ -220,6 +222,23 @@ TEST_F(TruvelLink, OneAddressNamesItsWindowAndAnniversariesAreCounted) {
   EXPECT_EQ(received.at(0).at(0).value<qintptr>(), -1);
   EXPECT_EQ(received.at(0).at(1).value<qintptr>(), 1);
   EXPECT_EQ(ReceiveBox().GetSize(), 1);  // anniversaries stay out of the box
+}
+
+TEST_F(TruvelLink, CancellingTheReceivingDialogDropsTheTextAndEndsTheExchange) {
+  StartEngine(CSyndrelEngine::Fault::StallAfterFirstChunk, 8);
+  Connect();
+  CMessageWindow* window = GetPartsApp()->GetMessageWnd();
+  QSignalSpy ended(window, &CMessageWindow::exchangeEnded);
+  m_engine->Deliver("S,one\r\nS,two\r\n");
+  ASSERT_TRUE(WaitFor([&] { return m_handle->ReceivingDialog() != nullptr; }));
+  EXPECT_TRUE(window->IsExchangeOpen());
+  EXPECT_TRUE(window->IsDbProtected());
+  m_handle->ReceivingDialog()->CancelButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+  EXPECT_EQ(m_handle->ReceivingDialog(), nullptr);
+  EXPECT_FALSE(window->IsDbProtected());
+  EXPECT_EQ(m_handle->Converter()->GetCSVDataBuffer(), nullptr);
+  EXPECT_EQ(ReceiveBox().GetSize(), 0);
 }
 
 TEST_F(TruvelLink, ALockedDatabaseAnsweredNoDropsTheTextAndPostsNothing) {
