@@ -30,6 +30,7 @@
 #include <vector>
 
 class CHostEventPump;
+class CHostOrganizer;
 class CHostWindowControl;
 class QWidget;
 
@@ -118,6 +119,7 @@ class CHost {
   CModuleTable m_table;
   std::unique_ptr<CModuleLoader> m_loader;
   std::unique_ptr<CHostEventPump> m_pump;
+  std::unique_ptr<CHostOrganizer> m_organizer;
   std::vector<CHostWindowControl*> m_windows;
   std::optional<CWindowParams> m_pending;
   int32_t m_currentDb = 0;
