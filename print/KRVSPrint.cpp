@@ -297,6 +297,7 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
   if (!device) return kNoPrinter;
 
   CPrintServices& services = GetPrintServices();
+  services.BeginJob();
   for (;;) {
     if (!device->RunPageSetup()) return kCancelled;
     m_setup = device->GetSetup();
