@@ -4,6 +4,7 @@
 #include "FukuroScope.h"
 #include "PIMPrintCalendar.h"
 #include "PIMPrintMemo.h"
+#include "PIMPrintSchedule.h"
 #include "PIMTimeSpan.h"
 #include "PageGeometry.h"
 #include "PrintDC.h"
@@ -101,8 +102,11 @@ class CKRVSPrint::Job {
     }
   }
   void SchedulePages(CPrintLayout& layout, int n) {
+    bool any = false;
     for (int i = 0; i < n && !m_failed; ++i) {
-      if (i > 0) NewPage();
+      if (!layout.HasRecord(i)) continue;
+      if (any) NewPage();
+      any = true;
       layout.ClearContinued();
       Draw(7, i, n, 0, 0, Zero(), Zero());
       if (layout.HasOverflow()) {
@@ -226,12 +230,21 @@ void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
       Periodic(kind, 0, 0, StartOfWeek(from), to, [](const CPIMTime& c) { return c.CalculateDate(7); });
       break;
     case 103: {
+      // A day whose rows do not fit its page goes on to further pages.
+      auto day = [&](const CPIMTime& c) {
+        layout->ClearContinued();
+        Draw(kind, 0, 0, 0, 0, c, Zero());
+        while (layout->GetContinued() != 0 && !m_failed) {
+          NewPage();
+          Draw(kind, 0, 0, 0, 0, c, Zero());
+        }
+      };
       CPIMTime c = from;
-      Draw(kind, 0, 0, 0, 0, c, Zero());
+      day(c);
       while (c < to && !m_failed) {
         NewPage();
         c = c.CalculateDate(1);
-        Draw(kind, 0, 0, 0, 0, c, Zero());
+        day(c);
       }
       break;
     }
@@ -263,6 +276,7 @@ CKRVSPrint::CKRVSPrint(QWidget* owner, CULDAObj* obj, int32_t db, int32_t printF
       m_owner(owner),
       m_printFlag(printFlag) {
   m_layouts[static_cast<int>(Layout::Memo)] = std::make_unique<CPIMPrintMemo>(owner);
+  m_layouts[static_cast<int>(Layout::Schedule)] = std::make_unique<CPIMPrintSchedule>(printFlag);
 }
 
 CKRVSPrint::~CKRVSPrint() = default;

@@ -50,8 +50,14 @@ class CPrintLayout {
   }
   virtual void DrawPage(const CPrintPage& page) = 0;
 
-  // Record pages that go on (kinds 9 and 13): nonzero while the record
-  // needs a further page.
+  // Record pages: false for a selected record that could not be read, which
+  // then prints no page.
+  virtual bool HasRecord(int index) const {
+    (void)index;
+    return true;
+  }
+  // Pages that go on (kinds 9, 13 and 103): nonzero while the record or
+  // the day needs a further page.
   virtual int GetContinued() const { return 0; }
   virtual void ClearContinued() {}
   // Schedule record pages (kind 7): after the first page of record index,
