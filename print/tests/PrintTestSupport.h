@@ -6,6 +6,7 @@
 #include "PrintDC.h"
 #include "PrintServices.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -14,6 +15,18 @@
 #include <vector>
 
 namespace printtest {
+
+// Counts the page objects of a PDF ("/Type /Page", not "/Pages").
+inline int PdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray pdf = file.readAll();
+  int pages = 0;
+  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
+    if (pdf.mid(at + 11, 1) != "s") ++pages;
+  }
+  return pages;
+}
 
 struct DrawnText {
   std::string utf8;

@@ -1,0 +1,98 @@
+#pragma once
+// A real database in the test's data folder, with writers for the records
+// the layouts print: schedules, anniversaries, day remarks and memos (as
+// records to link to).
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "KitStatus.h"
+#include "PIMTime.h"
+#include "SelectTips.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace printtest {
+
+inline CPIMTime At(int y, int mo, int d, int h = 0, int mi = 0) { return CPIMTime(y, mo, d, h, mi, 0); }
+
+class RecordDb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_obj.Init(nullptr));
+    std::string name = "printing";
+    ASSERT_EQ(m_obj.Create(name, &m_db), KIT_OK);
+  }
+  void TearDown() override { m_obj.End(); }
+
+  int32_t Write(int32_t folder) {
+    EXPECT_EQ(m_obj.FukuroLockOpen(m_db, folder), KIT_OK);
+    int32_t id = 0;
+    EXPECT_EQ(m_obj.PutTip(m_db, folder, &id), KIT_OK);
+    EXPECT_EQ(m_obj.FukuroClose(m_db, folder), KIT_OK);
+    return id;
+  }
+
+  // A one-day schedule (texts UTF-8); end mode 0: no end.
+  int32_t PutDay(const std::string& memo, CPIMTime start, int startMode, CPIMTime end = {}, int endMode = 0,
+                 int secret = 0, const CSelectTips& links = {}, int check = 0) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+    return PutSchedule(FUKURO_DAYSCHEDULE, memo, start, startMode, end, endMode, secret, links, check);
+  }
+  int32_t PutPeriod(const std::string& memo, CPIMTime start, int startMode, CPIMTime end, int endMode,
+                    int secret = 0, uint32_t colour = 0) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE));
+    if (colour) { EXPECT_TRUE(m_obj.SetColor(colour)); }
+    return PutSchedule(FUKURO_PERIODSCHEDULE, memo, start, startMode, end, endMode, secret, {}, 0);
+  }
+  // An anniversary on a yearly date, or by a weekday rule "MMWWDD".
+  int32_t PutAnniversary(const std::string& name, CPIMTime yearly, const std::string& rule = {}) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ANNIVERSARY));
+    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(name)));
+    if (rule.empty()) {
+      EXPECT_TRUE(m_obj.SetDate(yearly));
+    } else {
+      m_obj.SetDate();
+      EXPECT_TRUE(m_obj.SetDayofWeek(rule));
+    }
+    return Write(FUKURO_ANNIVERSARY);
+  }
+  // The remark record of a date, linking ids.
+  int32_t PutRemark(CPIMTime day, const CSelectTips& ids) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+    EXPECT_TRUE(m_obj.SetStartTime(day, 1));
+    EXPECT_TRUE(m_obj.SetEndTime());
+    EXPECT_TRUE(m_obj.SetLinkData(ids));
+    return Write(FUKURO_DAYREMARK);
+  }
+  // A typed memo whose display string is its title.
+  int32_t PutMemo(const std::string& title, int secret = 0) {
+    EXPECT_TRUE(m_obj.SetTipFlag(0x501));
+    EXPECT_TRUE(m_obj.SetFilename(Utf8ToCp932(title)));
+    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(title)));
+    if (secret) { EXPECT_TRUE(m_obj.SetSecret(secret)); }
+    return Write(FUKURO_MEMO);
+  }
+  CULDAObj m_obj;
+  int32_t m_db = 0;
+
+ private:
+  int32_t PutSchedule(int32_t folder, const std::string& memo, CPIMTime start, int startMode, CPIMTime end,
+                      int endMode, int secret, const CSelectTips& links, int check) {
+    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
+    EXPECT_TRUE(m_obj.SetStartTime(start, startMode));
+    if (endMode) {
+      EXPECT_TRUE(m_obj.SetEndTime(end, endMode));
+    } else {
+      EXPECT_TRUE(m_obj.SetEndTime());
+    }
+    if (secret) { EXPECT_TRUE(m_obj.SetSecret(secret)); }
+    if (links.GetSize()) { EXPECT_TRUE(m_obj.SetLinkData(links)); }
+    if (check) { EXPECT_TRUE(m_obj.SetCheck(check)); }
+    return Write(folder);
+  }
+};
+
+}  // namespace printtest
