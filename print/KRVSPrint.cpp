@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "FukuroScope.h"
 #include "PIMPrintCalendar.h"
+#include "PIMPrintActionList.h"
 #include "PIMPrintMemo.h"
 #include "PIMPrintSchedule.h"
 #include "PIMTimeSpan.h"
@@ -91,8 +92,11 @@ class CKRVSPrint::Job {
     }
   }
   void RecordPages(int kind, CPrintLayout& layout, int n) {
+    bool any = false;
     for (int i = 0; i < n && !m_failed; ++i) {
-      if (i > 0) NewPage();
+      if (!layout.HasRecord(i)) continue;
+      if (any) NewPage();
+      any = true;
       layout.ClearContinued();
       Draw(kind, i, n, 0, 0, Zero(), Zero());
       while (layout.GetContinued() != 0 && !m_failed) {
@@ -277,6 +281,7 @@ CKRVSPrint::CKRVSPrint(QWidget* owner, CULDAObj* obj, int32_t db, int32_t printF
       m_printFlag(printFlag) {
   m_layouts[static_cast<int>(Layout::Memo)] = std::make_unique<CPIMPrintMemo>(owner);
   m_layouts[static_cast<int>(Layout::Schedule)] = std::make_unique<CPIMPrintSchedule>(printFlag);
+  m_layouts[static_cast<int>(Layout::ActionList)] = std::make_unique<CPIMPrintActionList>(printFlag);
 }
 
 CKRVSPrint::~CKRVSPrint() = default;

@@ -4,6 +4,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "MemoPager.h"
 #include "PIMDayScheduleData.h"
 #include "PIMPeriodScheduleData.h"
 #include "PIMPrintCalendar.h"
@@ -96,7 +97,7 @@ bool CPIMPrintSchedule::LoadSelection(CULDAObj* obj, int32_t db, const CSelectTi
 }
 
 void CPIMPrintSchedule::ClearContinued() {
-  m_memoContinue = 0;
+  m_memo.Clear();
   m_linkContinue = 0;
   m_recordPage = 0;
   m_dayRowContinue = 0;
@@ -111,7 +112,7 @@ int CPIMPrintSchedule::GetRecordPages(int index) const {
   auto pagesOf = [](int n, int perPage) { return perPage <= 0 ? 1 : std::max(1, (n + perPage - 1) / perPage); };
   // The links a page really holds decide their pages, so that the last
   // continuation page is never an empty one.
-  return std::max(pagesOf(m_memoLineCount, m_memoLinesPerPage),
+  return std::max(pagesOf(m_memo.GetLineCount(), m_memo.GetLinesPerPage()),
                   pagesOf(m_links[static_cast<size_t>(index)].count, m_linksPerPage));
 }
 
@@ -647,23 +648,8 @@ void CPIMPrintSchedule::DrawItemHeader(const CPageMm& pg, int index, bool dayHea
 
 void CPIMPrintSchedule::DrawItemMemo(const CPageMm& pg, int index, double middle, bool first) {
   const std::string& memo = m_memos[static_cast<size_t>(index)];
-  CPrintRect r = pg.Mm(pg.L() + 1, pg.T() + 9.5, pg.R() - 2, middle);
-  int from = 0;
-  if (first) {
-    const int h = std::max(1, pg.dc->GetTextHeight());
-    m_memoLinesPerPage = std::max(1, std::abs(r.Height()) / h);
-    m_memoLineCount = textfit::GetLineCnt(memo, r.Width(), *pg.dc);
-  } else {
-    if (m_memoContinue == 0) return;
-    from = m_memoContinue;
-  }
-  const int to = std::min(from + m_memoLinesPerPage, m_memoLineCount);
-  for (int line = from; line < to; ++line) {
-    std::string text = textfit::GetStrSingleLineData(memo, line, r.Width(), *pg.dc);
-    textfit::CrLfToSpc(text);
-    r.top -= pg.Text(text, r, CPrintDC::kNoPrefix);
-  }
-  m_memoContinue = m_memoLineCount - from > m_memoLinesPerPage ? from + m_memoLinesPerPage : 0;
+  const CPrintRect box = pg.Mm(pg.L() + 1, pg.T() + 9.5, pg.R() - 2, middle);
+  first ? m_memo.DrawFirst(pg, memo, box) : m_memo.DrawNext(pg, memo, box, false);
 }
 
 void CPIMPrintSchedule::DrawItemLinks(const CPageMm& pg, int index, double middle, bool first) {

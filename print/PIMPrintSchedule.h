@@ -8,6 +8,7 @@
 // Records marked secret are left out of the date pages when the print flag
 // is 1; the selected records of kinds 7 and 8 are the caller's choice and
 // print whatever their mark, but their hidden linked records do not.
+#include "MemoPager.h"
 #include "PIMTime.h"
 #include "PrintLayout.h"
 #include "PrintRect.h"
@@ -67,13 +68,13 @@ class CPIMPrintSchedule : public CPrintLayout {
   bool HasRecord(int index) const override;
   int GetContinued() const override { return m_dayRowContinue; }
   void ClearContinued() override;
-  bool HasOverflow() const override { return m_memoContinue != 0 || m_linkContinue != 0; }
+  bool HasOverflow() const override { return m_memo.GetNext() != 0 || m_linkContinue != 0; }
   int GetRecordPages(int index) const override;
 
   int GetLoadedCount() const { return static_cast<int>(m_kinds.size()); }
   const ScheduleLinkCell& GetLinkCell(int index) const { return m_links[static_cast<size_t>(index)]; }
-  int GetMemoLineCount() const { return m_memoLineCount; }
-  int GetMemoLinesPerPage() const { return m_memoLinesPerPage; }
+  int GetMemoLineCount() const { return m_memo.GetLineCount(); }
+  int GetMemoLinesPerPage() const { return m_memo.GetLinesPerPage(); }
   // Rows of the one-day page that go on to the next page (0 when all fit).
   int GetDayRowContinue() const { return m_dayRowContinue; }
 
@@ -98,9 +99,7 @@ class CPIMPrintSchedule : public CPrintLayout {
   std::vector<uint16_t> m_kinds;  // 0 for a record that could not be read
   std::vector<int> m_startModes;
   std::vector<int> m_endModes;
-  int m_memoContinue = 0;
-  int m_memoLineCount = 0;
-  int m_memoLinesPerPage = 0;
+  CMemoPager m_memo;
   int m_linkContinue = 0;
   int m_linksPerPage = 0;
   int m_recordPage = 0;  // pages drawn of the current record

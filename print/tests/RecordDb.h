@@ -67,6 +67,22 @@ class RecordDb : public ::testing::Test {
     EXPECT_TRUE(m_obj.SetLinkData(ids));
     return Write(FUKURO_DAYREMARK);
   }
+  // An action item; a date of count 0 is left unset.
+  int32_t PutAction(const std::string& memo, int priority, CPIMTime limit = {}, CPIMTime start = {}, int check = 0,
+                    int secret = 0) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
+    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
+    if (priority) { EXPECT_TRUE(m_obj.SetPriority(priority)); }
+    if (limit.GetTime()) {
+      EXPECT_TRUE(m_obj.SetLimitDay(limit));
+    } else {
+      m_obj.SetLimitDay();
+    }
+    if (start.GetTime()) { EXPECT_TRUE(m_obj.SetDisplayStart(start)); }
+    if (check) { EXPECT_TRUE(m_obj.SetCheck(check)); }
+    if (secret) { EXPECT_TRUE(m_obj.SetSecret(secret)); }
+    return Write(FUKURO_ACTION);
+  }
   // A typed memo whose display string is its title.
   int32_t PutMemo(const std::string& title, int secret = 0) {
     EXPECT_TRUE(m_obj.SetTipFlag(0x501));
