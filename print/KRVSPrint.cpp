@@ -4,6 +4,7 @@
 #include "FukuroScope.h"
 #include "PIMPrintCalendar.h"
 #include "PIMPrintActionList.h"
+#include "PIMPrintAddress.h"
 #include "PIMPrintMemo.h"
 #include "PIMPrintSchedule.h"
 #include "PIMTimeSpan.h"
@@ -158,16 +159,16 @@ void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
       break;
     case 12: case 21:
       load(0);
-      StepByRows(kind, option, n);
+      StepByRows(kind, option, layout->GetPrintCount(n));
       break;
     case 15:
       load(0, p.m_folderId);
-      StepByRows(kind, 0, n);
+      StepByRows(kind, 0, layout->GetPrintCount(n));
       break;
     case 18:
       if (option != 1) {
         load(0);
-        StepByRows(kind, 0, n);
+        StepByRows(kind, 0, layout->GetPrintCount(n));
         break;
       }
       for (int i = 0; i < n && !m_failed; ++i) {
@@ -194,11 +195,11 @@ void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
       break;
     case 11:
       load(0);
-      StepBy(kind, 5, n);
+      StepBy(kind, 5, layout->GetPrintCount(n));
       break;
     case 108:
       load(0);
-      StepBy(kind, 6, n);
+      StepBy(kind, 6, layout->GetPrintCount(n));
       break;
     case 9: case 13:
       load(kRecordPages);
@@ -282,6 +283,7 @@ CKRVSPrint::CKRVSPrint(QWidget* owner, CULDAObj* obj, int32_t db, int32_t printF
   m_layouts[static_cast<int>(Layout::Memo)] = std::make_unique<CPIMPrintMemo>(owner);
   m_layouts[static_cast<int>(Layout::Schedule)] = std::make_unique<CPIMPrintSchedule>(printFlag);
   m_layouts[static_cast<int>(Layout::ActionList)] = std::make_unique<CPIMPrintActionList>(printFlag);
+  m_layouts[static_cast<int>(Layout::Address)] = std::make_unique<CPIMPrintAddress>(printFlag);
 }
 
 CKRVSPrint::~CKRVSPrint() = default;

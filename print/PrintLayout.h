@@ -49,6 +49,10 @@ class CPrintLayout {
     return true;
   }
   virtual void DrawPage(const CPrintPage& page) = 0;
+  // How many of the selected records the pages draw, after the load: a
+  // layout that leaves records out (unreadable, or hidden in secret mode)
+  // answers fewer, so that no page is left empty.
+  virtual int GetPrintCount(int selected) const { return selected; }
 
   // Record pages: false for a selected record that could not be read, which
   // then prints no page.

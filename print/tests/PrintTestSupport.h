@@ -75,6 +75,11 @@ class CRecordingDC : public CPrintDC {
     CPrintDC::Rectangle(r, colour, width);
   }
 
+  void DrawPicture(const QImage& image, const CPrintRect& r) override {
+    pictures.push_back({image.size(), r});
+    CPrintDC::DrawPicture(image, r);
+  }
+
   const DrawnText* Find(const std::string& utf8) const {
     for (const auto& t : texts)
       if (t.utf8 == utf8) return &t;
@@ -84,6 +89,7 @@ class CRecordingDC : public CPrintDC {
   std::vector<DrawnText> texts;
   std::vector<DrawnLine> lines;
   std::vector<CPrintRect> rects;
+  std::vector<std::pair<QSize, CPrintRect>> pictures;
 
  private:
   explicit CRecordingDC(QPainter* p) : CPrintDC(p), m_owned(p) { SetMapMode(kHiMetric); }
