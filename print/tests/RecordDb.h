@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <string>
 
 namespace printtest {
@@ -82,6 +84,27 @@ class RecordDb : public ::testing::Test {
     if (check) { EXPECT_TRUE(m_obj.SetCheck(check)); }
     if (secret) { EXPECT_TRUE(m_obj.SetSecret(secret)); }
     return Write(FUKURO_ACTION);
+  }
+  // An address with a name, a company, telephones and addresses (UTF-8),
+  // and a face picture of bytes.
+  int32_t PutAddress(const std::string& name, const std::string& company = {}, const std::string& personalTel = {},
+                     const std::string& officeTel = {}, const std::string& personalAddress = {},
+                     const std::string& officeAddress = {}, int secret = 0, const QByteArray& face = {}) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ADDRESS));
+    EXPECT_TRUE(m_obj.SetName(Utf8ToCp932(name)));
+    EXPECT_TRUE(m_obj.SetNameYomi(Utf8ToCp932(name)));
+    if (!company.empty()) {
+      EXPECT_TRUE(m_obj.SetOfficeName(Utf8ToCp932(company)));
+      EXPECT_TRUE(m_obj.SetOfficeNameYomi(Utf8ToCp932(company)));
+      EXPECT_TRUE(m_obj.SetPosition(Utf8ToCp932("課長")));
+    }
+    if (!personalTel.empty()) { EXPECT_TRUE(m_obj.SetPersonalTel(personalTel)); }
+    if (!officeTel.empty()) { EXPECT_TRUE(m_obj.SetOfficeTel1(officeTel)); }
+    if (!personalAddress.empty()) { EXPECT_TRUE(m_obj.SetPersonalAddress(Utf8ToCp932(personalAddress))); }
+    if (!officeAddress.empty()) { EXPECT_TRUE(m_obj.SetOfficeAddress(Utf8ToCp932(officeAddress))); }
+    if (secret) { EXPECT_TRUE(m_obj.SetSecret(secret)); }
+    if (!face.isEmpty()) { EXPECT_TRUE(m_obj.SetPortrait(face.constData(), static_cast<size_t>(face.size()))); }
+    return Write(FUKURO_ADDRESS);
   }
   // A typed memo whose display string is its title.
   int32_t PutMemo(const std::string& title, int secret = 0) {
