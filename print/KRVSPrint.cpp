@@ -5,6 +5,8 @@
 #include "PIMPrintCalendar.h"
 #include "PIMPrintActionList.h"
 #include "PIMPrintAddress.h"
+#include "PIMPrintBoxList.h"
+#include "PIMPrintDocumentList.h"
 #include "PIMPrintMemo.h"
 #include "PIMPrintSchedule.h"
 #include "PIMTimeSpan.h"
@@ -284,6 +286,8 @@ CKRVSPrint::CKRVSPrint(QWidget* owner, CULDAObj* obj, int32_t db, int32_t printF
   m_layouts[static_cast<int>(Layout::Schedule)] = std::make_unique<CPIMPrintSchedule>(printFlag);
   m_layouts[static_cast<int>(Layout::ActionList)] = std::make_unique<CPIMPrintActionList>(printFlag);
   m_layouts[static_cast<int>(Layout::Address)] = std::make_unique<CPIMPrintAddress>(printFlag);
+  m_layouts[static_cast<int>(Layout::DocumentList)] = std::make_unique<CPIMPrintDocumentList>(printFlag);
+  m_layouts[static_cast<int>(Layout::BoxList)] = std::make_unique<CPIMPrintBoxList>();
 }
 
 CKRVSPrint::~CKRVSPrint() = default;
