@@ -8,6 +8,7 @@
 #include "PIMPrintBoxList.h"
 #include "PIMPrintDocumentList.h"
 #include "PIMPrintMemo.h"
+#include "PIMPrintPlan.h"
 #include "PIMPrintSchedule.h"
 #include "PIMTimeSpan.h"
 #include "PageGeometry.h"
@@ -286,6 +287,7 @@ CKRVSPrint::CKRVSPrint(QWidget* owner, CULDAObj* obj, int32_t db, int32_t printF
   m_layouts[static_cast<int>(Layout::Schedule)] = std::make_unique<CPIMPrintSchedule>(printFlag);
   m_layouts[static_cast<int>(Layout::ActionList)] = std::make_unique<CPIMPrintActionList>(printFlag);
   m_layouts[static_cast<int>(Layout::Address)] = std::make_unique<CPIMPrintAddress>(printFlag);
+  m_layouts[static_cast<int>(Layout::Plan)] = std::make_unique<CPIMPrintPlan>(printFlag);
   m_layouts[static_cast<int>(Layout::DocumentList)] = std::make_unique<CPIMPrintDocumentList>(printFlag);
   m_layouts[static_cast<int>(Layout::BoxList)] = std::make_unique<CPIMPrintBoxList>();
 }
@@ -314,7 +316,8 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
   m_pageNumber = 0;
   // A kind with no layout to draw it prints nothing; the user is not shown
   // a dialog for it.
-  if (!LayoutOfKind(kind)) return kCancelled;
+  CPrintLayout* drawing = LayoutOfKind(kind == 18 && option == 1 ? 20 : kind);
+  if (!LayoutOfKind(kind) || !drawing || !drawing->PrintsKind(kind == 18 && option == 1 ? 20 : kind)) return kCancelled;
 
   std::unique_ptr<CPrintJobDevice> device =
       m_deviceFactory ? m_deviceFactory(kind)

@@ -49,6 +49,12 @@ class CPrintLayout {
     return true;
   }
   virtual void DrawPage(const CPrintPage& page) = 0;
+  // Whether this layout draws the pages of kind (a job of a kind it does
+  // not draw is refused as a kind without a layout).
+  virtual bool PrintsKind(int kind) const {
+    (void)kind;
+    return true;
+  }
   // How many of the selected records the pages draw, after the load: a
   // layout that leaves records out (unreadable, or hidden in secret mode)
   // answers fewer, so that no page is left empty.

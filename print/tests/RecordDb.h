@@ -106,6 +106,25 @@ class RecordDb : public ::testing::Test {
     if (!face.isEmpty()) { EXPECT_TRUE(m_obj.SetPortrait(face.constData(), static_cast<size_t>(face.size()))); }
     return Write(FUKURO_ADDRESS);
   }
+  // A plan of a display row with its folder, and a milestone of that folder.
+  int32_t PutPlan(const std::string& memo, CPIMTime start, CPIMTime end, int row, int32_t planFolder,
+                  int secret = 0) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_PLAN));
+    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
+    EXPECT_TRUE(m_obj.SetStartTime(start, 1));
+    EXPECT_TRUE(m_obj.SetEndTime(end, 1));
+    EXPECT_TRUE(m_obj.SetDisplayPosition(row));
+    EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
+    if (secret) { EXPECT_TRUE(m_obj.SetSecret(secret)); }
+    return Write(FUKURO_PLAN);
+  }
+  int32_t PutMilestone(const std::string& memo, CPIMTime day, int32_t planFolder) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_MILESTONE));
+    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
+    EXPECT_TRUE(m_obj.SetLimitDay(day));
+    EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
+    return Write(FUKURO_MILESTONE);
+  }
   // A typed memo whose display string is its title.
   int32_t PutMemo(const std::string& title, int secret = 0) {
     EXPECT_TRUE(m_obj.SetTipFlag(0x501));

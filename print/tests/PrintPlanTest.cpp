@@ -1,0 +1,95 @@
+// The plan charts: bars by day, secret plans, milestones inside the month,
+// the period chart's labels, and real PDFs.
+#include "CodePage.h"
+#include "PIMPrintPlan.h"
+#include "PrintJobFakes.h"
+#include "PrintTestSupport.h"
+#include "RecordDb.h"
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace printtest;
+
+const CPrintRect kLandscape{20, 20, 300, 220};
+
+class PrintPlan : public RecordDb {
+ protected:
+  CFakeServices m_services;
+};
+
+TEST_F(PrintPlan, MonthChartDrawsBarsByDayAndMilestonesOfTheMonth) {
+  // February 2028: 29 columns of 27800 / 29 = 958.
+  PutPlan("whole", At(2028, 1, 20), At(2028, 3, 10), 0, 0x100101);
+  PutPlan("one day", At(2028, 2, 3), At(2028, 2, 3), 1, 0x100102);
+  PutPlan("hidden", At(2028, 2, 5), At(2028, 2, 9), 2, 0x100103, 1);
+  PutPlan("row ten", At(2028, 2, 5), At(2028, 2, 9), 10, 0x100104);
+  PutMilestone("last day", At(2028, 2, 29), 0x100101);
+  PutMilestone("next month", At(2028, 3, 1), 0x100101);
+  PutMilestone("secret mile", At(2028, 2, 6), 0x100103);
+
+  for (int flag : {0, 1}) {
+    CRecordingDC dc;
+    CPIMPrintPlan layout(flag);
+    layout.DrawPlanMonthPage(&m_obj, m_db, &dc, kLandscape, 2028, 2, 9, 1.0f);
+    EXPECT_NE(dc.Find("＜プラン－2028年 2月＞"), nullptr);
+    EXPECT_NE(dc.Find("29"), nullptr);
+    EXPECT_EQ(dc.Find("30"), nullptr);
+    EXPECT_EQ(dc.Find("row ten"), nullptr);
+    EXPECT_EQ(dc.Find("hidden") != nullptr, flag == 0);
+    EXPECT_EQ(dc.Find("secret mile") != nullptr, flag == 0);
+    EXPECT_NE(dc.Find("last day"), nullptr);
+    EXPECT_EQ(dc.Find("next month"), nullptr);
+    const DrawnText* whole = dc.Find("whole");
+    const DrawnText* one = dc.Find("one day");
+    ASSERT_TRUE(whole && one);
+    EXPECT_EQ(whole->rect.left, 2000 + 150);
+    EXPECT_EQ(whole->rect.right, 2000 + 29 * 958 - 150);
+    // A one-day bar stands under the third column, unless its text is wider.
+    EXPECT_LE(one->rect.left, 2000 + 2 * 958 + 150);
+    EXPECT_EQ((one->rect.left + one->rect.right) / 2, 2000 + 2 * 958 + 958 / 2);
+  }
+}
+
+TEST_F(PrintPlan, PeriodChartLabelsTheYearAtItsStartAndEachJanuary) {
+  PutPlan("across", At(2025, 12, 10), At(2026, 1, 20), 0, 0x100101);
+  CRecordingDC dc;
+  CPIMPrintPlan layout(0);
+  layout.DrawPlanPeriodPage(&m_obj, m_db, &dc, kLandscape, 2025, 12, 9, 2, 1.0f);
+  EXPECT_NE(dc.Find("＜全体プラン（３ヶ月）＞"), nullptr);
+  EXPECT_NE(dc.Find("2025年 12月"), nullptr);
+  EXPECT_NE(dc.Find("2026年  1月"), nullptr);
+  EXPECT_NE(dc.Find(" 2月"), nullptr);
+  EXPECT_NE(dc.Find("across"), nullptr);
+  EXPECT_NE(dc.Find("10"), nullptr);  // its start day
+  EXPECT_NE(dc.Find("20"), nullptr);  // its end day
+}
+
+TEST_F(PrintPlan, ChartsPrintRealPdfsAndDetailPagesAreNotOffered) {
+  PutPlan("plan", At(2026, 1, 5), At(2026, 4, 20), 0, 0x100101);
+  struct Case {
+    const char* name;
+    std::function<int(CKRVSPrint&)> print;
+    int pages;
+  };
+  const Case cases[] = {
+      {"plan", [](CKRVSPrint& p) { return p.PrintPlan(At(2026, 1, 15), At(2026, 3, 2)); }, 3},
+      {"period", [](CKRVSPrint& p) { return p.PrintPlanPeriod(At(2026, 1, 15), At(2026, 8, 2), 3); }, 2},
+  };
+  for (const Case& c : cases) {
+    const std::string pdf = korvtest::TestDir() + "/" + c.name + ".pdf";
+    CKRVSPrint print(nullptr, &m_obj, m_db, 0);
+    print.SetOutputFile(pdf);
+    ASSERT_EQ(c.print(print), 0) << c.name;
+    EXPECT_EQ(PdfPages(QString::fromStdString(pdf)), c.pages) << c.name;
+  }
+  CKRVSPrint print(nullptr, &m_obj, m_db, 0);
+  print.SetOutputFile(korvtest::TestDir() + "/detail.pdf");
+  const CSelectTips ids{1u};
+  EXPECT_EQ(print.PrintDetailPlan(&ids, At(2026, 1, 1), At(2026, 1, 31)), 1);
+  EXPECT_EQ(print.PrintPlanList(&ids, 0), 1);
+}
+
+}  // namespace
