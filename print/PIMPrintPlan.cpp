@@ -4,6 +4,11 @@
 #include "PIMPlanData.h"
 #include "PageMm.h"
 #include "PrintServices.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "SelectTips.h"
+#include "ULDAObj.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +67,7 @@ struct Chart {
 CPIMPrintPlan::CPIMPrintPlan(int32_t printFlag) : m_printFlag(printFlag) {}
 
 void CPIMPrintPlan::DrawPage(const CPrintPage& p) {
+  if (p.kind == 18) DrawPlanListPage(p.dc, p.design, p.index, GetPrintCount(0), p.paper, p.scale, p.rows);
   if (p.kind == 17) DrawPlanMonthPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.paper, p.scale);
   if (p.kind == 105) DrawPlanPeriodPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.paper, p.option, p.scale);
 }
@@ -251,5 +257,67 @@ void CPIMPrintPlan::DrawPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, 
       }
       dc->SelectFont(label);
     }
+  }
+}
+
+// ---- plan list
+
+bool CPIMPrintPlan::LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int, int32_t) {
+  return LoadPlanList(obj, db, ids);
+}
+
+void CPIMPrintPlan::ClearPlanList() {
+  m_listStarts.clear();
+  m_listEnds.clear();
+  m_listTexts.clear();
+}
+
+bool CPIMPrintPlan::LoadPlanList(CULDAObj* obj, int32_t db, const CSelectTips& ids) {
+  ClearPlanList();
+  if (!obj) return false;
+  CFukuroScope folder(*obj, db, FUKURO_PLAN);
+  if (!folder.IsOpen()) return false;
+  for (uint32_t id : ids) {
+    if (obj->GetTip(db, FUKURO_PLAN, static_cast<int32_t>(id)) != KIT_OK) continue;
+    int secret = 0;
+    obj->GetSecret(&secret);
+    if (m_printFlag == 1 && secret == 1) continue;
+    CPIMTime start;
+    CPIMTime end;
+    int mode = 0;
+    obj->GetStartTime(start, &mode);
+    obj->GetEndTime(end, &mode);
+    std::string text;
+    obj->GetMemo(text);
+    m_listStarts.push_back(start);
+    m_listEnds.push_back(end);
+    m_listTexts.push_back(text);
+  }
+  return true;
+}
+
+void CPIMPrintPlan::DrawPlanListPage(CPrintDC* dc, const CPrintRect& design, int first, int count, int paper,
+                                     float scale, int rows) {
+  const CPageMm pg{dc, design, paper, scale};
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), C = design.Width() - 2, H = design.Height();
+  constexpr unsigned kCentred = CPrintDC::kSingleLine | CPrintDC::kVCenter | CPrintDC::kCenter;
+  dc->SelectFont(pg.Font(180));
+  pg.Text(Cp("プランリスト"), pg.Mm(L, T - 10, L + C, T + H), kHeader);
+  dc->SelectFont(pg.Font(100));
+  pg.Box(L, T, L + C, T + H - 5);
+  pg.Line(L, T + 7, L + C, T + 7);
+  pg.Text(Cp("期間日付"), pg.Mm(L, T, L + 50, T + 7), kCentred);
+  pg.Text(Cp("プラン名"), pg.Mm(L + 50, T, L + C, T + 7), kCentred);
+  pg.Line(L + 50, T, L + 50, T + H - 5);
+  const int last = std::min({first + rows, count, static_cast<int>(m_listTexts.size())});
+  for (int i = first; i < last; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const double top = T + 7 + 7.0 * (i - first);
+    pg.Text(m_listStarts[k].Format("%Y/%m/%d") + Cp(" － ") + m_listEnds[k].Format("%Y/%m/%d"),
+            pg.Mm(L, top, L + 50, top + 7), kCentred);
+    pg.FitText(m_listTexts[k], pg.Mm(L + 50.5, top, L + C, top + 7),
+               CPrintDC::kSingleLine | CPrintDC::kVCenter | CPrintDC::kNoPrefix);
+    if (i + 1 != first + rows) pg.Line(L, top + 7, L + C, top + 7);
   }
 }

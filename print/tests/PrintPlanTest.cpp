@@ -89,7 +89,30 @@ TEST_F(PrintPlan, ChartsPrintRealPdfsAndDetailPagesAreNotOffered) {
   print.SetOutputFile(korvtest::TestDir() + "/detail.pdf");
   const CSelectTips ids{1u};
   EXPECT_EQ(print.PrintDetailPlan(&ids, At(2026, 1, 1), At(2026, 1, 31)), 1);
-  EXPECT_EQ(print.PrintPlanList(&ids, 0), 1);
+  EXPECT_EQ(print.PrintPlanList(&ids, 1), 1);  // the detail pages of each plan
+}
+
+TEST_F(PrintPlan, ListLeavesOutHiddenAndUnreadablePlans) {
+  const int32_t a = PutPlan("first plan", At(2026, 1, 5), At(2026, 1, 5), 0, 0x100101);
+  const int32_t b = PutPlan("secret plan", At(2026, 2, 1), At(2026, 3, 1), 1, 0x100102, 1);
+  const CSelectTips ids{static_cast<uint32_t>(b), 432109u, static_cast<uint32_t>(a)};
+  for (int flag : {0, 1}) {
+    CPIMPrintPlan layout(flag);
+    ASSERT_TRUE(layout.LoadPlanList(&m_obj, m_db, ids));
+    EXPECT_EQ(layout.GetPrintCount(3), flag == 0 ? 2 : 1);
+    CRecordingDC dc;
+    layout.DrawPlanListPage(&dc, CPrintRect{20, 20, 220, 300}, 0, layout.GetPrintCount(3), 9, 1.0f, 38);
+    EXPECT_NE(dc.Find("プランリスト"), nullptr);
+    EXPECT_NE(dc.Find("2026/01/05 － 2026/01/05"), nullptr);
+    EXPECT_EQ(dc.Find("secret plan") != nullptr, flag == 0);
+  }
+  CSelectTips many;
+  for (int i = 0; i < 40; ++i) many.Add(static_cast<uint32_t>(PutPlan("p" + std::to_string(i), At(2026, 1, 1), At(2026, 1, 2), 0, 0x100200 + i)));
+  const std::string pdf = korvtest::TestDir() + "/plans.pdf";
+  CKRVSPrint print(nullptr, &m_obj, m_db, 0);
+  print.SetOutputFile(pdf);
+  ASSERT_EQ(print.PrintPlanList(&many, 0), 0);
+  EXPECT_EQ(PdfPages(QString::fromStdString(pdf)), 2);
 }
 
 }  // namespace
