@@ -56,6 +56,24 @@ std::string ClockText(const CPIMTime& t) {
 
 CPIMTime DateOf(int year, int month, int day) { return CPIMTime(year, month, day, 0, 0, 0); }
 
+// Entries already placed in lanes, in the order handled.
+struct PlacedEntry {
+  CPIMTime start, end;
+  int lane;
+};
+
+// The lowest of lanes in which no placed entry holds the start or the end;
+// lanes itself when every lane has one.
+int PickLane(const std::vector<PlacedEntry>& placed, const CPIMTime& start, const CPIMTime& end, int lanes) {
+  for (int lane = 0; lane < lanes; ++lane) {
+    const bool taken = std::any_of(placed.begin(), placed.end(), [&](const PlacedEntry& p) {
+      return p.lane == lane && ((p.start <= start && start <= p.end) || (p.start <= end && end <= p.end));
+    });
+    if (!taken) return lane;
+  }
+  return lanes;
+}
+
 }  // namespace
 
 int GetAnniversaryText(CULDAObj* obj, int32_t db, const CPIMTime& date, std::string* text) {
@@ -142,6 +160,13 @@ void CPIMPrintSchedule::DrawPage(const CPrintPage& p) {
     }
     case 8:
       DrawListPage(p.dc, p.design, p.index, GetLoadedCount(), p.paper, p.scale, p.rows);
+      break;
+    case 104:
+      if (p.option == 1) {
+        DrawPeriodMonthPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.paper, p.scale);
+      } else {
+        DrawPeriodWeekPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.day, p.paper, p.scale);
+      }
       break;
     default:
       break;
@@ -301,22 +326,12 @@ void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
     CPIMPeriodScheduleData periods;
     periods.Create(obj);
     periods.DataInit(db, first, first.CalculateDate(6));
-    struct Placed {
-      CPIMTime start, end;
-      int lane;
-    };
-    std::vector<Placed> placed;
+    std::vector<PlacedEntry> placed;
     const int n = periods.GetSize();
     for (int i = 0; i < n; ++i) {
       CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
       if (periods.GetData(&e) != 1 || !e || IsHidden(e->secret)) continue;
-      int lane = 0;
-      for (; lane < kWeekLanes; ++lane) {
-        const bool taken = std::any_of(placed.begin(), placed.end(), [&](const Placed& p) {
-          return p.lane == lane && ((p.start <= e->start && e->start <= p.end) || (p.start <= e->end && e->end <= p.end));
-        });
-        if (!taken) break;
-      }
+      const int lane = PickLane(placed, e->start, e->end, kWeekLanes);
       placed.push_back({e->start, e->end, lane});
       if (lane >= kWeekLanes) continue;
       const int64_t firstCol = std::max<int64_t>(0, (e->start - first).GetTotalSeconds() / 86400);
@@ -711,5 +726,105 @@ void CPIMPrintSchedule::DrawListPage(CPrintDC* dc, const CPrintRect& design, int
     pg.FitText(m_memos[k], pg.Mm(L + 91.5, top, R - 2, top + 7), kLeftCell);
     if (i + 1 < first + rows) pg.Line(L, top + 7, R - 2, top + 7);
     ++row;
+  }
+}
+
+// ---- period schedule pages
+
+void CPIMPrintSchedule::DrawPeriodMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design,
+                                            int year, int month, int paper, float scale) {
+  char title[64];
+  std::snprintf(title, sizeof title, "%2d%s%2d%s", year, Cp("年").c_str(), month, Cp("月").c_str());
+  DrawPeriodPage(obj, db, PageOf(dc, design, paper, scale), DateOf(year, month, 1),
+                 CPIMTime::GetDaysInMonth(year, month), Cp("期間スケジュール（月間）－") + title, false);
+}
+
+void CPIMPrintSchedule::DrawPeriodWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design,
+                                           int year, int month, int day, int paper, float scale) {
+  DrawPeriodPage(obj, db, PageOf(dc, design, paper, scale), DateOf(year, month, day), 7,
+                 Cp("期間スケジュール（週間）－") + std::to_string(year) + Cp("年"), true);
+}
+
+void CPIMPrintSchedule::DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first, int days,
+                                       const std::string& title, bool weekLabels) {
+  CPrintDC* dc = pg.dc;
+  CPageStateScope state(dc);
+  const int C = (pg.design.Width() - 2) * 100;
+  const int H = pg.design.Height() * 100;
+  auto rect = [&](int x1, int y1, int x2, int y2) {
+    return pg.Mm(pg.L() + Mm(x1), pg.T() + Mm(y1), pg.L() + Mm(x2), pg.T() + Mm(y2));
+  };
+  auto line = [&](int x1, int y1, int x2, int y2, const QColor& colour, int width, bool scaled = false) {
+    pg.Line(pg.L() + Mm(x1), pg.T() + Mm(y1), pg.L() + Mm(x2), pg.T() + Mm(y2), colour, width, scaled);
+  };
+
+  dc->SelectFont(pg.Font(180));
+  pg.Text(title, rect(0, -1100, C, -300), kTitle);
+  const int w = C / days;
+  dc->Rectangle(rect(0, -400, C, 300), Qt::black, 2);
+  for (int i = 1; i < days; ++i) line(i * w, -400, i * w, 300, Qt::black, 1);
+
+  // Day labels in the colours of their dates.
+  const QFont regular = pg.Font(140);
+  const QFont boldItalic = CPageMm::BoldItalic(regular);
+  const QColor kept = dc->SetTextColor(Qt::black);
+  CPIMTime d = first;
+  for (int i = 0; i < days; ++i, d = d.CalculateDate(1)) {
+    const COLORREF colour = GetPrintServices().GetDateColor(db, obj, d);
+    dc->SetTextColor(colour ? CPageMm::ToColor(colour) : kept);
+    dc->SelectFont(colour ? boldItalic : regular);
+    char label[64];
+    if (weekLabels) {
+      std::snprintf(label, sizeof label, Cp("%2d／%2d(%s)").c_str(), d.GetMonth(), d.GetDay(),
+                    d.GetDayOfWeekString().c_str());
+    } else {
+      std::snprintf(label, sizeof label, "%2d", d.GetDay());
+    }
+    pg.Text(label, rect(i * w, -300, (i + 1) * w, 200), kTitle);
+  }
+  dc->SetTextColor(kept);
+
+  dc->Rectangle(rect(0, 300, C, H - 500), Qt::black, 2);
+  for (int i = 1; i < days; ++i) line(i * w, 300, i * w, H - 500, Qt::black, 1);
+  dc->SelectFont(pg.Font(100));
+  if (!obj) return;
+
+  const int lanes = (H - 500 - 300) / 500;
+  CPIMPeriodScheduleData periods;
+  periods.Create(obj);
+  periods.DataInit(db, first, first.CalculateDate(days - 1));
+  std::vector<PlacedEntry> placed;
+  const int n = periods.GetSize();
+  for (int i = 0; i < n; ++i) {
+    CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
+    if (periods.GetData(&e) != 1 || !e) break;
+    if (IsHidden(e->secret)) continue;
+    const int lane = PickLane(placed, e->start, e->end, lanes);
+    placed.push_back({e->start, e->end, lane});
+    if (lane >= lanes) continue;
+    const int s = std::max<int>(0, static_cast<int>((e->start - first).GetTotalSeconds() / 86400));
+    const int end = std::min<int>(days, static_cast<int>((e->end - first).GetTotalSeconds() / 86400) + 1);
+    const int x1 = s * w + 200;
+    const int x2 = end * w - 200;
+    const int bottom = 300 + 500 * (lane + 1);
+    std::string text = e->memo;
+    textfit::CrLfToSpc(text);
+    const int tw = static_cast<int>(dc->GetTextWidth(text) / std::max(0.01f, pg.scale));
+    int left = x1;
+    int right = x2;
+    if (tw > x2 - x1) {
+      left -= tw / 2;
+      right += tw / 2;
+    }
+    if (left < 0) {
+      left = 200;
+      right = std::min(C, left + tw);
+    } else if (right > C) {
+      right = C - 200;
+      left = std::max(0, right - tw);
+    }
+    pg.FitText(text, rect(left, 300, right, bottom),
+               CPrintDC::kSingleLine | CPrintDC::kBottom | CPrintDC::kCenter | CPrintDC::kNoPrefix);
+    line(x1, bottom, x2, bottom, CPageMm::ToColor(static_cast<COLORREF>(e->color)), 80, true);
   }
 }

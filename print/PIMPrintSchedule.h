@@ -3,7 +3,9 @@
 // and the week page (kind 102) from the typed schedule caches, the one-day
 // page (kind 103) with the day's remarks, each selected schedule on a page
 // of its own with its memo and linked records going on to further pages
-// (kind 7), and the selected schedules as a table (kind 8).
+// (kind 7), the selected schedules as a table (kind 8), and the period
+// schedules of a month or a week packed into lanes under a day ruler
+// (kind 104).
 //
 // Records marked secret are left out of the date pages when the print flag
 // is 1; the selected records of kinds 7 and 8 are the caller's choice and
@@ -50,6 +52,11 @@ class CPIMPrintSchedule : public CPrintLayout {
   void DrawDayPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year, int month, int day,
                    int paper, float scale);
 
+  void DrawPeriodMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year, int month,
+                           int paper, float scale);
+  void DrawPeriodWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year, int month,
+                          int day, int paper, float scale);
+
   // Mode 1 record pages (kind 7), 2 the list (kind 8). False, with nothing
   // loaded, when the schedule folder cannot be opened. A selected record
   // that cannot be read is kept as an empty slot that prints no page.
@@ -80,6 +87,8 @@ class CPIMPrintSchedule : public CPrintLayout {
 
  private:
   struct DayRow;
+  void DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first, int days,
+                      const std::string& title, bool weekLabels);
   bool IsHidden(unsigned secret) const { return m_printFlag == 1 && secret == 1; }
   void AddRecord(CULDAObj* obj, int mode);
   void AddEmptyRecord();

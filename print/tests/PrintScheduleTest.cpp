@@ -275,6 +275,37 @@ TEST_F(PrintSchedule, OneDayPageGoesOnInsteadOfRunningOverTheRemarks) {
   EXPECT_EQ(job.log.pages, 3);  // the 10th on two pages, the 11th on one
 }
 
+TEST_F(PrintSchedule, PeriodPagesPackEntriesIntoThirtyEightLanes) {
+  for (int i = 0; i < 39; ++i) PutPeriod("all" + std::to_string(i), At(2026, 5, 10), 1, At(2026, 5, 12), 1);
+  PutPeriod("before", At(2026, 4, 30), 1, At(2026, 5, 2), 1);
+  PutPeriod("secret", At(2026, 5, 20), 1, At(2026, 5, 21), 1, 1);
+  PutPeriod("after secret", At(2026, 5, 20), 1, At(2026, 5, 21), 1);
+  for (int flag : {0, 1}) {
+    CRecordingDC dc;
+    CPIMPrintSchedule layout(flag);
+    layout.DrawPeriodMonthPage(&m_obj, m_db, &dc, kLandscape, 2026, 5, 9, 1.0f);
+    EXPECT_NE(dc.Find("期間スケジュール（月間）－2026年 5月"), nullptr);
+    int drawn = 0;
+    for (int i = 0; i < 39; ++i) drawn += dc.Find("all" + std::to_string(i)) != nullptr;
+    EXPECT_EQ(drawn, 38);
+    const DrawnText* before = dc.Find("before");
+    ASSERT_NE(before, nullptr);
+    const int w = 27800 / 31;
+    // Its bar, not its (wider) text, gives the columns: the text is centred on it.
+    EXPECT_EQ((before->rect.left + before->rect.right) / 2, 2000 + (200 + 2 * w - 200) / 2);
+    // The secret entry takes lane 0 of its days unless it is hidden.
+    const DrawnText* after = dc.Find("after secret");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->rect.bottom, flag == 1 ? -(2000 + 300 + 500) : -(2000 + 300 + 1000));
+  }
+  CRecordingDC week;
+  CPIMPrintSchedule layout(0);
+  layout.DrawPeriodWeekPage(&m_obj, m_db, &week, kLandscape, 2026, 4, 29, 9, 1.0f);
+  EXPECT_NE(week.Find("期間スケジュール（週間）－2026年"), nullptr);
+  EXPECT_NE(week.Find(" 5／ 1(金)"), nullptr);
+  EXPECT_NE(week.Find("before"), nullptr);
+}
+
 TEST_F(PrintSchedule, EveryEntryPointPrintsARealPdf) {
   const int32_t a = PutDay("day", At(2026, 1, 5, 9), 2, At(2026, 1, 5, 10), 2);
   const int32_t b = PutPeriod("period", At(2026, 1, 5), 1, At(2026, 1, 9), 1);
@@ -291,6 +322,9 @@ TEST_F(PrintSchedule, EveryEntryPointPrintsARealPdf) {
       {"day", [](CKRVSPrint& p) { return p.PrintScheduleDay(At(2026, 1, 5), At(2026, 1, 6)); }, 2},
       {"items", [&](CKRVSPrint& p) { return p.PrintSchedule(&ids); }, 2},
       {"list", [&](CKRVSPrint& p) { return p.PrintScheduleList(&ids); }, 1},
+      {"period months", [](CKRVSPrint& p) { return p.PrintSchedulePeriod(At(2026, 1, 5), At(2026, 3, 2), 1); }, 3},
+      // Weeks from Sunday 4 January to 18 January.
+      {"period weeks", [](CKRVSPrint& p) { return p.PrintSchedulePeriod(At(2026, 1, 5), At(2026, 1, 20), 5); }, 3},
   };
   for (const Case& c : cases) {
     const std::string pdf = korvtest::TestDir() + "/" + c.name + ".pdf";
