@@ -6,7 +6,10 @@
 // start and end day at each bar. Kind 18 lists the selected plans, one row
 // each with its period and name. Plans marked secret are left out when the
 // print flag is 1 (on the charts their milestones with them), and so are
-// plans that cannot be read.
+// plans that cannot be read. Kinds 20 and 106 chart one plan with its
+// milestones and detail plans over a month or over 3, 6 or 12 months; in
+// secret mode a secret plan shows none of these, and secret milestones and
+// detail plans are left out.
 #include "PIMTime.h"
 #include "PrintLayout.h"
 #include "PrintRect.h"
@@ -35,7 +38,16 @@ class CPIMPrintPlan : public CPrintLayout {
   void DrawPlanListPage(CPrintDC* dc, const CPrintRect& design, int first, int count, int paper, float scale,
                         int rows);
 
-  bool PrintsKind(int kind) const override { return kind == 17 || kind == 105 || kind == 18; }
+  // Reads the plan of id; false (and an empty plan, which draws nothing)
+  // when it cannot be read or is hidden.
+  bool ReadPlan(CULDAObj* obj, int32_t db, int32_t id);
+  // Plan id 0 keeps the plan read before.
+  void DrawDetailPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int32_t id,
+                               int paper, float scale, CPIMTime from);
+  void DrawDetailPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year,
+                                int month, int32_t id, int paper, int option, float scale);
+
+  bool PrintsKind(int kind) const override { return kind == 17 || kind == 105 || kind == 18 || kind == 20 || kind == 106; }
   bool LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode, int32_t folder) override;
   void DrawPage(const CPrintPage& page) override;
   int GetPrintCount(int) const override { return static_cast<int>(m_listTexts.size()); }
@@ -47,6 +59,17 @@ class CPIMPrintPlan : public CPrintLayout {
   void DrawBarText(const CPageMm& pg, const std::string& text, int x1, int x2, int inset, double top,
                    double bottom) const;
 
+  bool IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, int32_t id) const;
+  // The frame and day header of a one-month chart; the column width.
+  int DrawMonthFrame(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first,
+                     const std::string& title) const;
+
+  bool m_planRead = false;
+  CPIMTime m_planStart;
+  CPIMTime m_planEnd;
+  std::string m_planText;
+  uint32_t m_planColor = 0;
+  int32_t m_planFolder = 0;
   std::vector<CPIMTime> m_listStarts;
   std::vector<CPIMTime> m_listEnds;
   std::vector<std::string> m_listTexts;

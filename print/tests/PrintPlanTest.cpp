@@ -67,8 +67,10 @@ TEST_F(PrintPlan, PeriodChartLabelsTheYearAtItsStartAndEachJanuary) {
   EXPECT_NE(dc.Find("20"), nullptr);  // its end day
 }
 
-TEST_F(PrintPlan, ChartsPrintRealPdfsAndDetailPagesAreNotOffered) {
-  PutPlan("plan", At(2026, 1, 5), At(2026, 4, 20), 0, 0x100101);
+TEST_F(PrintPlan, ChartsPrintRealPdfs) {
+  const int32_t plan = PutPlan("plan", At(2026, 1, 5), At(2026, 4, 20), 0, 0x100101);
+  PutDetail("detail", At(2026, 2, 1), At(2026, 2, 10), 0, 0x100101);
+  const CSelectTips ids{static_cast<uint32_t>(plan)};
   struct Case {
     const char* name;
     std::function<int(CKRVSPrint&)> print;
@@ -77,6 +79,12 @@ TEST_F(PrintPlan, ChartsPrintRealPdfsAndDetailPagesAreNotOffered) {
   const Case cases[] = {
       {"plan", [](CKRVSPrint& p) { return p.PrintPlan(At(2026, 1, 15), At(2026, 3, 2)); }, 3},
       {"period", [](CKRVSPrint& p) { return p.PrintPlanPeriod(At(2026, 1, 15), At(2026, 8, 2), 3); }, 2},
+      {"detail", [&](CKRVSPrint& p) { return p.PrintDetailPlan(&ids, At(2026, 1, 5), At(2026, 4, 20)); }, 4},
+      {"detail period",
+       [&](CKRVSPrint& p) { return p.PrintDetailPlanPeriod(&ids, At(2026, 1, 5), At(2026, 4, 20), 2); }, 2},
+      // The job steps from the plan's start by months while before its end:
+      // 5 January, February, March, April, and 5 May.
+      {"list of details", [&](CKRVSPrint& p) { return p.PrintPlanList(&ids, 1); }, 5},
   };
   for (const Case& c : cases) {
     const std::string pdf = korvtest::TestDir() + "/" + c.name + ".pdf";
@@ -85,11 +93,49 @@ TEST_F(PrintPlan, ChartsPrintRealPdfsAndDetailPagesAreNotOffered) {
     ASSERT_EQ(c.print(print), 0) << c.name;
     EXPECT_EQ(PdfPages(QString::fromStdString(pdf)), c.pages) << c.name;
   }
-  CKRVSPrint print(nullptr, &m_obj, m_db, 0);
-  print.SetOutputFile(korvtest::TestDir() + "/detail.pdf");
-  const CSelectTips ids{1u};
-  EXPECT_EQ(print.PrintDetailPlan(&ids, At(2026, 1, 1), At(2026, 1, 31)), 1);
-  EXPECT_EQ(print.PrintPlanList(&ids, 1), 1);  // the detail pages of each plan
+}
+
+TEST_F(PrintPlan, DetailPageChartsOnePlanWithItsOwnRecords) {
+  const int32_t plan = PutPlan("the plan", At(2026, 2, 5), At(2026, 5, 20), 0, 0x100101);
+  PutPlan("other plan", At(2026, 2, 1), At(2026, 2, 28), 1, 0x100102);
+  PutDetail("early detail", At(2026, 1, 20), At(2026, 3, 3), 0, 0x100101);
+  PutDetail("secret detail", At(2026, 3, 10), At(2026, 3, 12), 1, 0x100101, 1);
+  PutDetail("row ten", At(2026, 3, 10), At(2026, 3, 12), 10, 0x100101);
+  PutMilestone("own mile", At(2026, 3, 31), 0x100101);
+  PutMilestone("other mile", At(2026, 3, 15), 0x100102);
+  for (int flag : {0, 1}) {
+    CPIMPrintPlan layout(flag);
+    {
+      CRecordingDC dc;
+      layout.DrawDetailPlanMonthPage(&m_obj, m_db, &dc, kLandscape, plan, 9, 1.0f, At(2026, 3, 1));
+      EXPECT_NE(dc.Find("＜詳細プラン－2026年 3月＞"), nullptr);
+      const DrawnText* own = dc.Find("the plan");
+      ASSERT_NE(own, nullptr);
+      EXPECT_EQ(own->rect.left, 2000 + 150);
+      const DrawnText* early = dc.Find("early detail");
+      ASSERT_NE(early, nullptr);
+      // Its text is wider than its bar of two days: centred on the bar.
+      EXPECT_GE(early->rect.left, 2000);
+      EXPECT_LE(early->rect.left, 2000 + 150);
+      EXPECT_NE(dc.Find("own mile"), nullptr);
+      EXPECT_EQ(dc.Find("other mile"), nullptr);
+      EXPECT_EQ(dc.Find("other plan"), nullptr);
+      EXPECT_EQ(dc.Find("row ten"), nullptr);
+      EXPECT_EQ(dc.Find("secret detail") != nullptr, flag == 0);
+    }
+    // A later page keeps the plan read before.
+    CRecordingDC next;
+    layout.DrawDetailPlanMonthPage(&m_obj, m_db, &next, kLandscape, 0, 9, 1.0f, At(2026, 4, 1));
+    EXPECT_NE(next.Find("the plan"), nullptr);
+  }
+  // In secret mode a secret plan shows nothing of its own.
+  const int32_t secret = PutPlan("secret plan", At(2026, 3, 1), At(2026, 3, 9), 2, 0x100103, 1);
+  PutDetail("its detail", At(2026, 3, 2), At(2026, 3, 4), 0, 0x100103);
+  CPIMPrintPlan hidden(1);
+  CRecordingDC dc;
+  hidden.DrawDetailPlanMonthPage(&m_obj, m_db, &dc, kLandscape, secret, 9, 1.0f, At(2026, 3, 1));
+  EXPECT_EQ(dc.Find("secret plan"), nullptr);
+  EXPECT_EQ(dc.Find("its detail"), nullptr);
 }
 
 TEST_F(PrintPlan, ListLeavesOutHiddenAndUnreadablePlans) {

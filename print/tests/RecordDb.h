@@ -118,6 +118,17 @@ class RecordDb : public ::testing::Test {
     if (secret) { EXPECT_TRUE(m_obj.SetSecret(secret)); }
     return Write(FUKURO_PLAN);
   }
+  int32_t PutDetail(const std::string& memo, CPIMTime start, CPIMTime end, int row, int32_t planFolder,
+                    int secret = 0) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DETAILPLAN));
+    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
+    EXPECT_TRUE(m_obj.SetStartTime(start, 1));
+    EXPECT_TRUE(m_obj.SetEndTime(end, 1));
+    EXPECT_TRUE(m_obj.SetDisplayPosition(row));
+    EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
+    if (secret) { EXPECT_TRUE(m_obj.SetSecret(secret)); }
+    return Write(FUKURO_DETAILPLAN);
+  }
   int32_t PutMilestone(const std::string& memo, CPIMTime day, int32_t planFolder) {
     EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_MILESTONE));
     EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
