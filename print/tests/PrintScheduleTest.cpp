@@ -77,6 +77,22 @@ TEST_F(PrintSchedule, MonthPageCapsADayAtFiveEntriesPeriodsFirst) {
   EXPECT_EQ(a->flags & CPrintDC::kCenter, CPrintDC::kCenter);
 }
 
+TEST_F(PrintSchedule, DatesBeyondThirtyTwoBitTimePrint) {
+  // December 2099 and January 1901 lie outside a 32-bit time.
+  PutDay("far", At(2099, 12, 31, 9, 0), 2);
+  PutDay("early", At(1901, 1, 2), 1);
+  PutAnniversary("yearly", At(2000, 12, 30));
+  for (int year : {2099, 1901}) {
+    CRecordingDC dc;
+    CPIMPrintCalendar calendar(&m_obj, m_db);
+    CPIMPrintSchedule layout(0);
+    layout.DrawMonthPage(&m_obj, m_db, &dc, kLandscape, year, year == 2099 ? 12 : 1, &calendar, 9, 1.0f);
+    EXPECT_EQ(Ending(dc, year == 2099 ? " far" : "early").size(), 1u) << year;
+    EXPECT_NE(dc.Find(year == 2099 ? "31" : " 2"), nullptr);
+    EXPECT_EQ(dc.Find("yearly") != nullptr, year == 2099);
+  }
+}
+
 TEST_F(PrintSchedule, HiddenPeriodKeepsAnEmptyLineOnTheMonthPage) {
   PutPeriod("secret", At(2026, 5, 5), 1, At(2026, 5, 5), 1, 1);
   PutPeriod("open", At(2026, 5, 5), 1, At(2026, 5, 6), 1);
