@@ -478,45 +478,50 @@ void CPIMPrintSchedule::DrawDayPage(CULDAObj* obj, int32_t db, CPrintDC* dc, con
   if (firstPage) DrawRemarks(pg, obj, db, date, B - 58);
 }
 
+void CPIMPrintSchedule::LoadDayRemarks(CULDAObj* obj, int32_t db, CSelectTips* work, std::vector<std::string>* out,
+                                       const CPIMTime& day) const {
+  work->RemoveAll();
+  if (!obj || !out) return;
+  CFukuroScope folder(*obj, db, FUKURO_DAYREMARK);
+  if (!folder.IsOpen()) return;
+  char filter[96];
+  std::snprintf(filter, sizeof filter, "((TIME ACSPeriodBegin ((>= \"%4d%02d%02d\"))))", day.GetYear(),
+                day.GetMonth(), day.GetDay());
+  if (obj->TipSearch(db, FUKURO_DAYREMARK, filter, 0) != KIT_OK) return;
+  bool found = false;
+  for (;;) {
+    if (obj->ReadTip(db, FUKURO_DAYREMARK, 1) != KIT_OK) break;
+    int32_t id = 0;
+    obj->GetTipID(&id);
+    if (id == 0) break;
+    uint16_t kind = 0;
+    if (!obj->GetTipFlag(&kind) || kind != kDaySchedule) continue;
+    CPIMTime start;
+    int mode = 0;
+    if (!obj->GetStartTime(start, &mode) || start > day) break;
+    if (start == day) {
+      obj->GetLinkData(*work);
+      found = true;
+      break;
+    }
+  }
+  if (!found) return;
+  for (uint32_t id : *work) {
+    if (obj->GetTip(db, 0, static_cast<int32_t>(id)) != KIT_OK) continue;
+    int secret = 0;
+    obj->GetSecret(&secret);
+    if (IsHidden(static_cast<unsigned>(secret))) continue;
+    std::string text;
+    obj->GetDisplayString(text);
+    out->push_back(text);
+  }
+}
+
 void CPIMPrintSchedule::DrawRemarks(const CPageMm& pg, CULDAObj* obj, int32_t db, const CPIMTime& day,
                                     double top) const {
   std::vector<std::string> remarks;
-  if (obj) {
-    CFukuroScope folder(*obj, db, FUKURO_DAYREMARK);
-    char filter[96];
-    std::snprintf(filter, sizeof filter, "((TIME ACSPeriodBegin ((>= \"%4d%02d%02d\"))))", day.GetYear(),
-                  day.GetMonth(), day.GetDay());
-    CSelectTips links;
-    bool found = false;
-    if (folder.IsOpen() && obj->TipSearch(db, FUKURO_DAYREMARK, filter, 0) == KIT_OK) {
-      for (;;) {
-        if (obj->ReadTip(db, FUKURO_DAYREMARK, 1) != KIT_OK) break;
-        int32_t id = 0;
-        obj->GetTipID(&id);
-        if (id == 0) break;
-        uint16_t kind = 0;
-        if (!obj->GetTipFlag(&kind) || kind != kDaySchedule) continue;
-        CPIMTime start;
-        int mode = 0;
-        if (!obj->GetStartTime(start, &mode)) break;
-        if (start > day) break;
-        if (start == day) {
-          obj->GetLinkData(links);
-          found = true;
-          break;
-        }
-      }
-    }
-    for (uint32_t id : found ? links : CSelectTips()) {
-      if (obj->GetTip(db, 0, static_cast<int32_t>(id)) != KIT_OK) continue;
-      int secret = 0;
-      obj->GetSecret(&secret);
-      if (IsHidden(static_cast<unsigned>(secret))) continue;
-      std::string text;
-      obj->GetDisplayString(text);
-      remarks.push_back(text);
-    }
-  }
+  CSelectTips work;
+  LoadDayRemarks(obj, db, &work, &remarks, day);
   pg.dc->SelectFont(pg.Font(100));
   const double L = pg.L(), R = pg.R();
   const int lineH = (Units(pg.B() - 5) - Units(top)) / kRemarkLines;

@@ -57,6 +57,11 @@ class CPIMPrintSchedule : public CPrintLayout {
   void DrawPeriodWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year, int month,
                           int day, int paper, float scale);
 
+  // The display strings of the records linked to the remark record of day
+  // (work holds the links), hidden ones left out.
+  void LoadDayRemarks(CULDAObj* obj, int32_t db, CSelectTips* work, std::vector<std::string>* out,
+                      const CPIMTime& day) const;
+
   // Mode 1 record pages (kind 7), 2 the list (kind 8). False, with nothing
   // loaded, when the schedule folder cannot be opened. A selected record
   // that cannot be read is kept as an empty slot that prints no page.
