@@ -2,6 +2,7 @@
 
 #include "HostControlFactory.h"
 #include "HostEventPump.h"
+#include "HostOrganizer.h"
 #include "HostIds.h"
 #include "HostWindowControl.h"
 #include "QuenbyApp.h"
@@ -201,9 +202,10 @@ int32_t CHost::OpenListWindow(CHostWindowControl& caller, int32_t db, int32_t ki
   return OpenKind(kind, std::move(params));
 }
 
-int32_t CHost::SendToOrganizer(CHostWindowControl&, int32_t, intptr_t) {
-  Report("携帯端末への送信は使えません。携帯端末との通信機能がインストールされていません。");
-  return 0;
+int32_t CHost::SendToOrganizer(CHostWindowControl&, int32_t db, intptr_t selectTips) {
+  if (!m_organizer) m_organizer = std::make_unique<CHostOrganizer>([this](const std::string& m) { Report(m); });
+  // Secret records stay behind in secret mode 1, as in every other output.
+  return m_organizer->Send(db, reinterpret_cast<CSelectTips*>(selectTips), SecretMode(db) == 1 ? 1 : 0);
 }
 
 BOOL CHost::WindowClosed(CHostWindowControl& caller) {
@@ -313,6 +315,11 @@ int CHost::Broadcast(const CHostEvent& event, const CHostWindowControl* except,
 void CHost::SetSecretMode(int32_t db, int32_t mode) {
   HostSettings::WriteSecretMode(db, mode);
   Broadcast(Event(HostEvent_SecretModeChange));
+  if (m_secretListener) m_secretListener(db, mode);
+}
+
+void CHost::SetSecretModeListener(std::function<void(int32_t, int32_t)> listener) {
+  m_secretListener = std::move(listener);
 }
 
 int32_t CHost::SecretMode(int32_t db) const { return HostSettings::ReadSecretMode(db); }

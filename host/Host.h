@@ -30,6 +30,7 @@
 #include <vector>
 
 class CHostEventPump;
+class CHostOrganizer;
 class CHostWindowControl;
 class QWidget;
 
@@ -66,6 +67,8 @@ class CHost {
 
   // Settings the host announces to every window.
   void SetSecretMode(int32_t databaseId, int32_t mode);  // event 8
+  // Told of every secret-mode change (the alarm service follows it).
+  void SetSecretModeListener(std::function<void(int32_t databaseId, int32_t mode)> listener);
   int32_t SecretMode(int32_t databaseId) const;
   // Both settings live in the UI library's application object; a value it
   // refuses changes nothing and announces nothing.
@@ -116,6 +119,7 @@ class CHost {
   CModuleTable m_table;
   std::unique_ptr<CModuleLoader> m_loader;
   std::unique_ptr<CHostEventPump> m_pump;
+  std::unique_ptr<CHostOrganizer> m_organizer;
   std::vector<CHostWindowControl*> m_windows;
   std::optional<CWindowParams> m_pending;
   int32_t m_currentDb = 0;
@@ -123,5 +127,6 @@ class CHost {
   CHostWindowControl* m_modalOwner = nullptr;
   std::function<void(const std::string&)> m_reporter;
   std::function<void(bool)> m_modalListener;
+  std::function<void(int32_t, int32_t)> m_secretListener;
   std::function<int32_t(int32_t)> m_calendarSettings;
 };

@@ -3,7 +3,13 @@
 #include "CodePage.h"
 #include "FukuroScope.h"
 #include "PIMPrintCalendar.h"
+#include "PIMPrintActionList.h"
+#include "PIMPrintAddress.h"
+#include "PIMPrintBoxList.h"
+#include "PIMPrintDocumentList.h"
 #include "PIMPrintMemo.h"
+#include "PIMPrintPlan.h"
+#include "PIMPrintSchedule.h"
 #include "PIMTimeSpan.h"
 #include "PageGeometry.h"
 #include "PrintDC.h"
@@ -90,8 +96,11 @@ class CKRVSPrint::Job {
     }
   }
   void RecordPages(int kind, CPrintLayout& layout, int n) {
+    bool any = false;
     for (int i = 0; i < n && !m_failed; ++i) {
-      if (i > 0) NewPage();
+      if (!layout.HasRecord(i)) continue;
+      if (any) NewPage();
+      any = true;
       layout.ClearContinued();
       Draw(kind, i, n, 0, 0, Zero(), Zero());
       while (layout.GetContinued() != 0 && !m_failed) {
@@ -101,8 +110,11 @@ class CKRVSPrint::Job {
     }
   }
   void SchedulePages(CPrintLayout& layout, int n) {
+    bool any = false;
     for (int i = 0; i < n && !m_failed; ++i) {
-      if (i > 0) NewPage();
+      if (!layout.HasRecord(i)) continue;
+      if (any) NewPage();
+      any = true;
       layout.ClearContinued();
       Draw(7, i, n, 0, 0, Zero(), Zero());
       if (layout.HasOverflow()) {
@@ -150,16 +162,16 @@ void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
       break;
     case 12: case 21:
       load(0);
-      StepByRows(kind, option, n);
+      StepByRows(kind, option, layout->GetPrintCount(n));
       break;
     case 15:
       load(0, p.m_folderId);
-      StepByRows(kind, 0, n);
+      StepByRows(kind, 0, layout->GetPrintCount(n));
       break;
     case 18:
       if (option != 1) {
         load(0);
-        StepByRows(kind, 0, n);
+        StepByRows(kind, 0, layout->GetPrintCount(n));
         break;
       }
       for (int i = 0; i < n && !m_failed; ++i) {
@@ -186,11 +198,11 @@ void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
       break;
     case 11:
       load(0);
-      StepBy(kind, 5, n);
+      StepBy(kind, 5, layout->GetPrintCount(n));
       break;
     case 108:
       load(0);
-      StepBy(kind, 6, n);
+      StepBy(kind, 6, layout->GetPrintCount(n));
       break;
     case 9: case 13:
       load(kRecordPages);
@@ -226,12 +238,21 @@ void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
       Periodic(kind, 0, 0, StartOfWeek(from), to, [](const CPIMTime& c) { return c.CalculateDate(7); });
       break;
     case 103: {
+      // A day whose rows do not fit its page goes on to further pages.
+      auto day = [&](const CPIMTime& c) {
+        layout->ClearContinued();
+        Draw(kind, 0, 0, 0, 0, c, Zero());
+        while (layout->GetContinued() != 0 && !m_failed) {
+          NewPage();
+          Draw(kind, 0, 0, 0, 0, c, Zero());
+        }
+      };
       CPIMTime c = from;
-      Draw(kind, 0, 0, 0, 0, c, Zero());
+      day(c);
       while (c < to && !m_failed) {
         NewPage();
         c = c.CalculateDate(1);
-        Draw(kind, 0, 0, 0, 0, c, Zero());
+        day(c);
       }
       break;
     }
@@ -263,6 +284,12 @@ CKRVSPrint::CKRVSPrint(QWidget* owner, CULDAObj* obj, int32_t db, int32_t printF
       m_owner(owner),
       m_printFlag(printFlag) {
   m_layouts[static_cast<int>(Layout::Memo)] = std::make_unique<CPIMPrintMemo>(owner);
+  m_layouts[static_cast<int>(Layout::Schedule)] = std::make_unique<CPIMPrintSchedule>(printFlag);
+  m_layouts[static_cast<int>(Layout::ActionList)] = std::make_unique<CPIMPrintActionList>(printFlag);
+  m_layouts[static_cast<int>(Layout::Address)] = std::make_unique<CPIMPrintAddress>(printFlag);
+  m_layouts[static_cast<int>(Layout::Plan)] = std::make_unique<CPIMPrintPlan>(printFlag);
+  m_layouts[static_cast<int>(Layout::DocumentList)] = std::make_unique<CPIMPrintDocumentList>(printFlag);
+  m_layouts[static_cast<int>(Layout::BoxList)] = std::make_unique<CPIMPrintBoxList>();
 }
 
 CKRVSPrint::~CKRVSPrint() = default;
@@ -289,7 +316,8 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
   m_pageNumber = 0;
   // A kind with no layout to draw it prints nothing; the user is not shown
   // a dialog for it.
-  if (!LayoutOfKind(kind)) return kCancelled;
+  CPrintLayout* drawing = LayoutOfKind(kind == 18 && option == 1 ? 20 : kind);
+  if (!LayoutOfKind(kind) || !drawing || !drawing->PrintsKind(kind == 18 && option == 1 ? 20 : kind)) return kCancelled;
 
   std::unique_ptr<CPrintJobDevice> device =
       m_deviceFactory ? m_deviceFactory(kind)
@@ -297,6 +325,7 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
   if (!device) return kNoPrinter;
 
   CPrintServices& services = GetPrintServices();
+  services.BeginJob();
   for (;;) {
     if (!device->RunPageSetup()) return kCancelled;
     m_setup = device->GetSetup();

@@ -5,6 +5,7 @@
 #include "InkData.h"
 #include "OImageData.h"
 #include "PageGeometry.h"
+#include "PageMm.h"
 #include "PrintDC.h"
 #include "SelectTips.h"
 #include "TextFit.h"
@@ -77,34 +78,13 @@ QImage BitmapMemoImage(const uint8_t* field, size_t length) {
 
 // One page being drawn: the surface, the design rectangle and the scale,
 // and millimetre helpers relative to the page.
-struct CPIMPrintMemo::Page {
-  CPrintDC* dc;
-  CPrintRect design;
-  int paper;
-  float scale;
+// One page being drawn: the design page and the body rectangle of its memo.
+struct CPIMPrintMemo::Page : CPageMm {
   CPrintRect body;  // scaled, logical units
 
-  double L() const { return design.left; }
-  double T() const { return design.top; }
-  double R() const { return design.left + 200.0; }
-  double B() const { return design.top + 280.0; }
   double F() const { return T() - 2.5; }
-
-  CPrintRect Mm(double l, double t, double r, double b) const {
-    const CPrintRect raw{static_cast<int>(std::lround(100 * l)), -static_cast<int>(std::lround(100 * t)),
-                         static_cast<int>(std::lround(100 * r)), -static_cast<int>(std::lround(100 * b))};
-    return pagegeo::GetA4A5SizeRect(paper, raw, scale, design);
-  }
-  void Line(double x1, double y1, double x2, double y2) const {
-    const CPrintRect r = Mm(x1, y1, x2, y2);
-    dc->Line(r.left, r.top, r.right, r.bottom, Qt::black, 2);
-  }
-  void Text(const std::string& cp932, const CPrintRect& r, unsigned flags) const { dc->DrawText(cp932, r, flags); }
   // A text cut to the longest beginning that fits the box.
-  void CutText(const std::string& cp932, const CPrintRect& r) const {
-    Text(textfit::GetDispMoji(cp932, r.Width(), *dc), r, kValue);
-  }
-  QFont Font(int tenths) const { return CPrintDC::CreatePointFont(pagegeo::GetA4A5SizeFont(paper, tenths, scale)); }
+  void CutText(const std::string& cp932, const CPrintRect& r) const { FitText(cp932, r, kValue); }
 };
 
 CPIMPrintMemo::CPIMPrintMemo(QWidget* owner) : m_owner(owner) {}
@@ -179,7 +159,7 @@ void CPIMPrintMemo::DrawMemoPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const 
                                  int paper, float scale) {
   m_nextStart = 0;
   if (!dc || index < 0 || index >= GetLoadedCount() || m_kinds[index] == 0) return;
-  Page p{dc, design, paper, scale, {}};
+  Page p{{dc, design, paper, scale}, {}};
   const QFont before = dc->SelectFont(p.Font(180));
   p.Text(Cp("メモ"), p.Mm(p.L(), p.T() - 10, p.R() - 2, p.B()), kHeading);
   dc->SelectFont(p.Font(100));
@@ -208,7 +188,7 @@ void CPIMPrintMemo::DrawMemoNextPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
     m_nextStart = 0;
     return;
   }
-  Page p{dc, design, paper, scale, {}};
+  Page p{{dc, design, paper, scale}, {}};
   const QFont before = dc->SelectFont(p.Font(180));
   p.Text(Cp("メモ"), p.Mm(p.L(), p.T() - 10, p.R() - 2, p.B()), kHeading);
   dc->SelectFont(p.Font(100));
@@ -362,7 +342,7 @@ void CPIMPrintMemo::DrawBitmapBody(Page& page, const std::vector<uint8_t>& bytes
 void CPIMPrintMemo::DrawMemoListPage(CPrintDC* dc, const CPrintRect& design, int first, int count, int paper,
                                      float scale, int rows) {
   if (!dc) return;
-  Page p{dc, design, paper, scale, {}};
+  Page p{{dc, design, paper, scale}, {}};
   const QFont before = dc->SelectFont(p.Font(180));
   p.Text(Cp("メモリスト"), p.Mm(p.L(), p.T() - 10, p.R() - 2, p.B()), kHeading);
   dc->SelectFont(p.Font(100));

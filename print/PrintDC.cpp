@@ -3,6 +3,7 @@
 #include "CodePage.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -97,6 +98,10 @@ void CPrintDC::Line(int x1, int y1, int x2, int y2, const QColor& colour, int wi
   m_painter->setPen(pen);
   m_painter->drawLine(ToDevice(x1, y1), ToDevice(x2, y2));
   m_painter->restore();
+}
+
+void CPrintDC::DrawPicture(const QImage& image, const CPrintRect& r) {
+  m_painter->drawImage(ToDevice(r), image);
 }
 
 void CPrintDC::Rectangle(const CPrintRect& r, const QColor& colour, int width) {

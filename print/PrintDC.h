@@ -16,6 +16,7 @@
 
 #include <string>
 
+class QImage;
 class QPainter;
 class QPointF;
 class QRectF;
@@ -72,6 +73,9 @@ class CPrintDC : public CTextMeasure {
   virtual void Line(int x1, int y1, int x2, int y2, const QColor& colour = Qt::black, int width = 2);
   // A rectangle's outline in the same pen.
   virtual void Rectangle(const CPrintRect& r, const QColor& colour = Qt::black, int width = 2);
+
+  // A picture stretched into a rectangle of logical units.
+  virtual void DrawPicture(const QImage& image, const CPrintRect& r);
 
   int GetTextWidth(std::string_view cp932) const override;
   int GetTextHeight() const override;

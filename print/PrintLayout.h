@@ -49,9 +49,25 @@ class CPrintLayout {
     return true;
   }
   virtual void DrawPage(const CPrintPage& page) = 0;
+  // Whether this layout draws the pages of kind (a job of a kind it does
+  // not draw is refused as a kind without a layout).
+  virtual bool PrintsKind(int kind) const {
+    (void)kind;
+    return true;
+  }
+  // How many of the selected records the pages draw, after the load: a
+  // layout that leaves records out (unreadable, or hidden in secret mode)
+  // answers fewer, so that no page is left empty.
+  virtual int GetPrintCount(int selected) const { return selected; }
 
-  // Record pages that go on (kinds 9 and 13): nonzero while the record
-  // needs a further page.
+  // Record pages: false for a selected record that could not be read, which
+  // then prints no page.
+  virtual bool HasRecord(int index) const {
+    (void)index;
+    return true;
+  }
+  // Pages that go on (kinds 9, 13 and 103): nonzero while the record or
+  // the day needs a further page.
   virtual int GetContinued() const { return 0; }
   virtual void ClearContinued() {}
   // Schedule record pages (kind 7): after the first page of record index,

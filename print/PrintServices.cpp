@@ -1,6 +1,8 @@
 #include "PrintServices.h"
 
 #include "CodePage.h"
+#include "PIMDColor.h"
+#include "QuenbyApp.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,13 +16,23 @@ CPrintServices* g_installed = nullptr;
 
 }  // namespace
 
-int CPrintServices::GetStartDayOfWeek() const { return 1; }
+CPrintServices::CPrintServices() : m_dateColors(std::make_unique<CPIMDColor>()) {}
 
-COLORREF CPrintServices::GetHolidayColor() const { return RGB(255, 0, 0); }
+CPrintServices::~CPrintServices() = default;
 
-COLORREF CPrintServices::GetDateColor(int32_t, CULDAObj*, const CPIMTime&) { return 0; }
+void CPrintServices::BeginJob() { m_dateColors = std::make_unique<CPIMDColor>(); }
 
-int CPrintServices::GetWeeklyHolidayStatus(int32_t, CULDAObj*, int weekday) { return weekday == 0 ? 1 : 0; }
+int CPrintServices::GetStartDayOfWeek() const { return GetPartsApp()->GetStartDayOfWeek(); }
+
+COLORREF CPrintServices::GetHolidayColor() const { return GetPartsApp()->GetHolidayColor(); }
+
+COLORREF CPrintServices::GetDateColor(int32_t db, CULDAObj* obj, const CPIMTime& date) {
+  return m_dateColors->GetDateColor(db, obj, date);
+}
+
+int CPrintServices::GetWeeklyHolidayStatus(int32_t db, CULDAObj* obj, int weekday) {
+  return m_dateColors->GetWeeklyHolidayStatus(db, obj, weekday);
+}
 
 void CPrintServices::ShowWarning(const std::string& cp932Text, unsigned style) {
   (void)style;

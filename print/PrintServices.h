@@ -1,21 +1,30 @@
 #pragma once
 // What printing asks of the application around it: the first day of the
 // week, the holiday colour, the colours of a database's dates, and a warning
-// box. The UI library answers these for the whole process once it installs
-// its CPrintServices; until then the defaults below hold (the week starts on
-// Sunday, Sunday is the weekly holiday, no date has a colour of its own, and
-// a warning goes to a message box, or to the error stream without a screen).
+// box. The answers come from the UI library, which keeps each of them: the
+// first weekday and the holiday colour from its application object, the
+// date colours and weekly holidays from its date-colour object. A warning
+// goes to a message box, or to the error stream without a screen. Tests
+// install services of their own in place of these.
 #include "WinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CPIMTime;
 class CULDAObj;
 
+class CPIMDColor;
+
 class CPrintServices {
  public:
-  virtual ~CPrintServices() = default;
+  CPrintServices();
+  virtual ~CPrintServices();
+
+  // A print job begins: date colours are read afresh, so that the job sees
+  // holidays stored since the last one.
+  virtual void BeginJob();
 
   // 1 Sunday .. 7 Saturday.
   virtual int GetStartDayOfWeek() const;
@@ -26,6 +35,10 @@ class CPrintServices {
   virtual int GetWeeklyHolidayStatus(int32_t db, CULDAObj* obj, int weekday);
   // A warning box with a CP932 text; style as the message-box flags.
   virtual void ShowWarning(const std::string& cp932Text, unsigned style);
+
+ private:
+  // Reads a month of the database once and answers its days from then on.
+  std::unique_ptr<CPIMDColor> m_dateColors;
 };
 
 // The process's services: the installed ones, or the defaults. Install

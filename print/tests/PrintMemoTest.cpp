@@ -10,25 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 namespace {
 
 using namespace printtest;
 
 const CPrintRect kDesign{20, 20, 220, 300};
-
-// Counts the page objects of a PDF ("/Type /Page", not "/Pages").
-int PdfPages(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray pdf = file.readAll();
-  int pages = 0;
-  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
-    if (pdf.mid(at + 11, 1) != "s") ++pages;
-  }
-  return pages;
-}
 
 class PrintMemo : public MemoDb {
  protected:

@@ -6,6 +6,7 @@
 #include "PrintDC.h"
 #include "PrintServices.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -14,6 +15,18 @@
 #include <vector>
 
 namespace printtest {
+
+// Counts the page objects of a PDF ("/Type /Page", not "/Pages").
+inline int PdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray pdf = file.readAll();
+  int pages = 0;
+  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1)) {
+    if (pdf.mid(at + 11, 1) != "s") ++pages;
+  }
+  return pages;
+}
 
 struct DrawnText {
   std::string utf8;
@@ -62,6 +75,11 @@ class CRecordingDC : public CPrintDC {
     CPrintDC::Rectangle(r, colour, width);
   }
 
+  void DrawPicture(const QImage& image, const CPrintRect& r) override {
+    pictures.push_back({image.size(), r});
+    CPrintDC::DrawPicture(image, r);
+  }
+
   const DrawnText* Find(const std::string& utf8) const {
     for (const auto& t : texts)
       if (t.utf8 == utf8) return &t;
@@ -71,6 +89,7 @@ class CRecordingDC : public CPrintDC {
   std::vector<DrawnText> texts;
   std::vector<DrawnLine> lines;
   std::vector<CPrintRect> rects;
+  std::vector<std::pair<QSize, CPrintRect>> pictures;
 
  private:
   explicit CRecordingDC(QPainter* p) : CPrintDC(p), m_owned(p) { SetMapMode(kHiMetric); }

@@ -1,0 +1,64 @@
+#include "HostOrganizer.h"
+
+#include "Truvel.h"
+#include "TruvelCommWnd.h"
+
+#include "ULDAObj.h"
+
+CHostOrganizer::CHostOrganizer(Reporter reporter) : m_report(std::move(reporter)) {}
+
+CHostOrganizer::~CHostOrganizer() {
+  if (m_window) {
+    if (m_open) CloseTruvel(&m_window);
+    if (TerminateTruvel(&m_window) != 0) Drop();
+  }
+  if (m_database) m_database->End();
+}
+
+void CHostOrganizer::Drop() {
+  delete m_window;
+  m_window = nullptr;
+  m_open = false;
+}
+
+bool CHostOrganizer::Connect(int32_t databaseId) {
+  if (!m_database) {
+    m_database = std::make_unique<CULDAObj>();
+    if (!m_database->Init(nullptr)) {
+      m_database.reset();
+      m_report("携帯端末への送信に使うデータベースを開けません。");
+      return false;
+    }
+  }
+  if (!m_window) {
+    const int result = InitTruvel(nullptr, m_database.get(), &m_window);
+    if (result != 0) {
+      Drop();
+      m_report(result == CSydLinkWnd::kErrNoEngine
+                   ? "同期エンジン（syndrel）が見つかりません。同期エンジンを起動してから送信してください。"
+                   : "同期エンジン（syndrel）との接続に失敗しました。(code = " + std::to_string(result) + ")");
+      return false;
+    }
+  }
+  if (!m_open) {
+    const int result = OpenTruvel(&m_window);
+    if (result != 0) {
+      Drop();
+      m_report("携帯端末への回線を開けませんでした。通信設定を確認してください。(code = " + std::to_string(result) +
+               ")");
+      return false;
+    }
+    m_open = true;
+  }
+  SetReceiveDB(&m_window, databaseId);
+  return true;
+}
+
+int32_t CHostOrganizer::Send(int32_t databaseId, CSelectTips* ids, int hideSecret) {
+  if (!Connect(databaseId)) return 0;
+  const int result = SendTruvel(&m_window, databaseId, ids, hideSecret);
+  // The engine gone (its socket closed) shows as a failed request: start
+  // afresh at the next send.
+  if (result == CSydLinkWnd::kErrFailed || result == CSydLinkWnd::kErrNoEngine) Drop();
+  return result;
+}

@@ -1,0 +1,69 @@
+#include "BackupDialog.h"
+
+#include "QlaLinkWnd.h"
+
+#include "WindowMessages.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+CBackupDialog::CBackupDialog(int mode, const QString& familyName, QObject* backupWindow, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_family(familyName), m_target(backupWindow) {
+  setModal(false);
+  auto* layout = new QVBoxLayout(this);
+  m_title = new QLabel(this);
+  m_time = new QLabel(this);
+  m_result = new QLabel(this);
+  m_button = new QPushButton(QStringLiteral("中止"), this);
+  layout->addWidget(m_title);
+  layout->addWidget(m_time);
+  layout->addWidget(m_result);
+  layout->addWidget(m_button, 0, Qt::AlignHCenter);
+  setWindowTitle(mode == 0 ? QStringLiteral("全ﾃﾞｰﾀを保存します") : QStringLiteral("携帯情報機器に全データを戻します"));
+  m_title->setText(mode == 0 ? QStringLiteral("%1からKorvastelへ").arg(familyName)
+                             : QStringLiteral("Korvastelから%1へ").arg(familyName));
+  m_time->hide();
+  m_result->hide();
+  connect(m_button, &QPushButton::clicked, this, [this] { close(); });
+}
+
+QString CBackupDialog::FormatTime(std::time_t when) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  const bool pm = t.tm_hour > 11;
+  const int hour = pm ? t.tm_hour - 12 : t.tm_hour;
+  char text[64];
+  std::snprintf(text, sizeof text, "%d\xE5\xB9\xB4% 2d\xE6\x9C\x88% 2d\xE6\x97\xA5%s% 2d\xE6\x99\x82% 2d\xE5\x88\x86",
+                t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, pm ? "\xE5\x8D\x88\xE5\xBE\x8C" : "\xE5\x8D\x88\xE5\x89\x8D",
+                hour, t.tm_min);
+  return QString::fromUtf8(text);
+}
+
+void CBackupDialog::Finish(std::time_t when) {
+  setWindowTitle(m_mode == 0 ? QStringLiteral("全ﾃﾞｰﾀ保存終了") : QStringLiteral("全ﾃﾞｰﾀﾘｽﾄｱ終了"));
+  m_time->setText(FormatTime(when));
+  m_result->setText(m_mode == 0 ? QStringLiteral("に全ﾃﾞｰﾀ保存ﾌｧｲﾙを作成しました。")
+                                : QStringLiteral("に全ﾃﾞｰﾀを戻しました。"));
+  m_time->show();
+  m_result->show();
+  m_button->setText(QStringLiteral("確認"));
+  m_finished = true;
+}
+
+QString CBackupDialog::TimeText() const { return m_time->text(); }
+QString CBackupDialog::ResultText() const { return m_result->text(); }
+
+void CBackupDialog::Report() {
+  if (m_reported) return;
+  m_reported = true;
+  PostMessage(m_target, CQlaLinkWnd::BackupDialogMessage(), static_cast<WPARAM>(m_mode), m_finished ? 3 : 1);
+}
+
+void CBackupDialog::closeEvent(QCloseEvent* e) {
+  Report();
+  QDialog::closeEvent(e);
+}

@@ -1,0 +1,465 @@
+#include "BackupLinkWnd.h"
+
+#include "BackupDialog.h"
+#include "TruvelProp.h"
+
+#include "CodePage.h"
+#include "Registry.h"
+#include "TextBox.h"
+#include "WindowMessages.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QWidget>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kBlockCapacity = 51199;  // a zero byte fits behind
+constexpr size_t kPiece = 102400;
+
+int LineTypeFromSettings() {
+  TRUVELPROP prop;
+  GetCommProp(&prop);
+  return prop.ReceiveMode != 0 ? 1 : prop.IrMode != 0 ? 2 : 0;
+}
+
+void Tell(QWidget* owner, const char* utf8) { ShowTextBox(owner, Utf8ToCp932(utf8), MB_OK | MB_ICONERROR); }
+
+bool WriteAll(int fd, const unsigned char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidget* owner) {
+  if (bupTarget == 1) return std::make_unique<CBackupLinkCX>(owner);
+  if (bupTarget == 2) return std::make_unique<CBackupLinkTX>(owner);
+  if (bupTarget == 4) return std::make_unique<CBackupLinkPX>(owner);
+  return nullptr;
+}
+
+CBackupLinkWnd::CBackupLinkWnd(QWidget* owner, std::string prefix, QString displayName, int delayMs)
+    : CQlaLinkWnd(owner), m_prefix(std::move(prefix)), m_displayName(std::move(displayName)), m_delayMs(delayMs) {}
+
+std::string CBackupLinkWnd::BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  char stem[64];
+  std::snprintf(stem, sizeof stem, "%s%4d%02d%02d%02d%02d%02d", prefix.c_str(), t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  std::string name = folder + stem + ".buf";
+  for (int n = 0; access(name.c_str(), F_OK) == 0; ++n) name = folder + stem + std::to_string(n) + ".buf";
+  return name;
+}
+
+bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t when) {
+  const auto root = Registry::ReadString("Software\\Velto\\KORVSTL", "ROOTDIR");
+  if (!root || root->empty() || root->size() > 1024) {
+    Tell(Owner(), "全データ保存ファイルを作成できません。データフォルダが設定されていません。");
+    return false;
+  }
+  std::string folder = Cp932ToUtf8(*root);
+  if (folder.back() != '/') folder += '/';
+  folder += "Backup/";
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    Tell(Owner(), "ファイルのオープンに失敗しました");
+    return false;
+  }
+  const std::string name = BackupFileName(folder, m_prefix, when);
+  // Written beside its place, synced, then given its name.
+  const std::string temp = name + ".part";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    Tell(Owner(), "ファイルのオープンに失敗しました");
+    return false;
+  }
+  errno = 0;
+  bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size);
+  const int writeErrno = errno;
+  ok = ok && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  ok = ok && rename(temp.c_str(), name.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    Tell(Owner(), writeErrno == ENOSPC ? "書き込みエラー：ディスクが一杯でないか確認してください"
+                                       : "全データ保存ファイルの書き込みに失敗しました。");
+    return false;
+  }
+  m_written = name;
+  return true;
+}
+
+void CBackupLinkWnd::FinishDialog(std::time_t when) {
+  if (m_dialog) m_dialog->Finish(when);
+}
+
+int CBackupLinkWnd::ReceiveBlock() {
+  m_block.assign(kBlockCapacity + 1, 0);
+  size_t length = 0;
+  const int result = Receive(m_block.data(), &length, kBlockCapacity);
+  m_block.resize(result == 0 ? length : 0);
+  return result;
+}
+
+void CBackupLinkWnd::ShowDialog(int mode) {
+  if (Owner()) Owner()->setEnabled(false);
+  m_dialog = new CBackupDialog(mode, m_displayName, this);
+  m_dialog->show();
+}
+
+bool CBackupLinkWnd::event(QEvent* e) {
+  if (m_waitingClose && e->type() == CWinMessageEvent::eventType()) {
+    auto* m = static_cast<CWinMessageEvent*>(e);
+    if (m->message() == BackupDialogMessage() && m_closeLoop) m_closeLoop->exit(0);
+    return true;  // everything else for this window is dropped meanwhile
+  }
+  return CQlaLinkWnd::event(e);
+}
+
+void CBackupLinkWnd::WaitForDialogClose() {
+  if (!m_dialog) return;
+  QEventLoop loop;
+  m_closeLoop = &loop;
+  m_waitingClose = true;
+  loop.exec();
+  m_waitingClose = false;
+  m_closeLoop = nullptr;
+}
+
+void CBackupLinkWnd::EndRun() {
+  CloseLine();
+  Unload();
+  SetRunning(false);
+  delete m_dialog.data();
+  if (Owner()) Owner()->setEnabled(true);
+}
+
+int CBackupLinkWnd::RunBackup() {
+  m_data.clear();
+  m_finished = false;
+  SetRunning(true);
+  ShowDialog(0);
+  int result = Load(AdapterType());
+  if (result == 0) result = OpenLine();
+  while (result == 0 && !m_finished) result = BackupStep();
+  if (result == 0 && m_finished) WaitForDialogClose();
+  EndRun();
+  return result;
+}
+
+int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) Tell(Owner(), "ファイルのオープンに失敗しました");
+    return -11;
+  }
+  m_data.clear();
+  unsigned char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      Tell(Owner(), "ファイルのオープンに失敗しました");
+      return -11;
+    }
+    if (n == 0) break;
+    m_data.insert(m_data.end(), buffer, buffer + n);
+  }
+  close(fd);
+  m_backupTime = backupTime;
+  m_position = 0;
+  m_finished = false;
+  ShowDialog(1);
+  SetRunning(true);
+  int result = Load(AdapterType());
+  if (result == 0) result = OpenLine();
+  while (result == 0) {
+    if (m_delayMs > 0) QThread::msleep(static_cast<unsigned long>(m_delayMs));
+    result = RestoreSendStep();
+    if (result != 0) break;
+    if (m_finished) {
+      WaitForDialogClose();
+      break;
+    }
+    result = RestoreAnswerStep();
+  }
+  EndRun();
+  return result;
+}
+
+// ---- family CX
+
+CBackupLinkCX::CBackupLinkCX(QWidget* owner)
+    : CBackupLinkWnd(owner, "CX", QStringLiteral("\xe3\x82\xb7\xe3\x83\xaa\xe3\x82\xa2\xe3\x83\xab"), 0) {
+  SetAdapterType(LineTypeFromSettings());
+}
+
+int CBackupLinkCX::BackupStep() {
+  const int result = ReceiveBlock();
+  if (result != 0) return result;
+  m_data.insert(m_data.end(), m_block.begin(), m_block.end());
+  if (!m_block.empty() && m_block.back() == 0x1A) {
+    const std::time_t now = std::time(nullptr);
+    if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
+    FinishDialog(now);
+    m_finished = true;
+  }
+  return 0;
+}
+
+int CBackupLinkCX::RestoreSendStep() {
+  if (m_position > m_data.size()) {
+    FinishDialog(m_backupTime);
+    m_finished = true;
+    return 0;
+  }
+  const size_t length = std::min(kPiece, m_data.size() - m_position);
+  const int result = Send(m_data.data() + m_position, length);
+  m_position += kPiece;
+  return result;
+}
+
+// ---- family PX
+
+namespace {
+constexpr size_t kPxField = 10;
+constexpr size_t kPxData = 40960;
+}  // namespace
+
+bool ParsePxHeader(const std::vector<unsigned char>& block, std::vector<std::string>& fields) {
+  fields.clear();
+  size_t i = 0;
+  const size_t n = block.size();
+  auto isEnd = [&](size_t at) {
+    return at >= n || block[at] == ',' || block[at] == 0x1A || (block[at] == '\r' && at + 1 < n && block[at + 1] == '\n');
+  };
+  while (fields.size() < 6) {
+    std::string field;
+    if (i < n && block[i] == '"') {
+      ++i;
+      while (i < n && !(block[i] == '"' && isEnd(i + 1) && i + 1 < n)) field += static_cast<char>(block[i++]);
+      if (i >= n) return false;
+      ++i;  // the closing quote
+    } else {
+      while (!isEnd(i)) field += static_cast<char>(block[i++]);
+    }
+    for (char& c : field)
+      if (c == 0x1F) c = 0x0D;
+    if (field.size() > kPxField) return false;
+    fields.push_back(field);
+    if (fields.size() < 6) {
+      if (i >= n || block[i] != ',') return false;
+      ++i;
+    }
+  }
+  // Directly followed by 0x1A, and nothing after it.
+  return i + 1 == n && block[i] == 0x1A;
+}
+
+bool CheckPxItem(const std::vector<unsigned char>& block) {
+  size_t i = !block.empty() && block[0] == '"' ? 1 : 0;
+  uint32_t sum = 0;
+  size_t length = 0;
+  while (i < block.size() && block[i] != ',' && block[i] != 0x1A &&
+         !(block[i] == '\r' && i + 1 < block.size() && block[i + 1] == '\n')) {
+    sum += block[i] == 0x1F ? 0x0D : block[i];
+    ++i;
+    if (++length > kPxData) return false;
+  }
+  if (i < block.size() && block[i] == ',') ++i;
+  // Four check characters, one double quote, 0x1A, and the end.
+  if (block.size() != i + 6 || block[i + 4] != '"' || block[i + 5] != 0x1A) return false;
+  uint32_t check = 0;
+  for (size_t k = 0; k < 4; ++k) check = (check << 4) | static_cast<uint32_t>(block[i + k] - '0');
+  return (check & 0xFFFF) == (sum & 0xFFFF);
+}
+
+CBackupLinkPX::CBackupLinkPX(QWidget* owner) : CBackupLinkWnd(owner, "PX", QStringLiteral("PCtaviro"), 0) {
+  SetAdapterType(LineTypeFromSettings());
+}
+
+int CBackupLinkPX::SendOk() {
+  static const unsigned char kOk[] = {'"', 'O', 'K', '"', 0x1A};
+  return Send(kOk, sizeof kOk);
+}
+
+int CBackupLinkPX::AcceptHeader() {
+  std::vector<std::string> fields;
+  if (!ParsePxHeader(m_block, fields)) return -2;
+  unsigned int size = 0;
+  if (std::sscanf(fields[3].c_str(), "S %08xh", &size) != 1) return -2;
+  m_capacity = 2 * static_cast<size_t>(size) + 70;
+  if (m_block.size() > m_capacity) return -2;
+  m_data.assign(m_block.begin(), m_block.end());
+  m_state = 1;
+  return SendOk();
+}
+
+int CBackupLinkPX::AcceptItem() {
+  // The text may not pass the size the header announced.
+  if (m_data.size() + m_block.size() > m_capacity) return -2;
+  static const std::vector<unsigned char> kEnd = {'"', '"', 0x1A};
+  m_data.insert(m_data.end(), m_block.begin(), m_block.end());
+  if (m_block == kEnd) {
+    const std::time_t now = std::time(nullptr);
+    if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
+    FinishDialog(now);
+    m_state = 0;
+    m_finished = true;
+    return SendOk();
+  }
+  if (!CheckPxItem(m_block)) return -2;
+  return SendOk();
+}
+
+int CBackupLinkPX::BackupStep() {
+  const int result = ReceiveBlock();
+  if (result != 0) return result;
+  return m_state == 0 ? AcceptHeader() : AcceptItem();
+}
+
+int CBackupLinkPX::RestoreSendStep() {
+  if (m_position >= m_data.size()) {
+    FinishDialog(m_backupTime);
+    m_finished = true;
+    return 0;
+  }
+  size_t end = m_position;
+  while (end < m_data.size() && m_data[end] != 0x1A) ++end;
+  if (end < m_data.size()) ++end;  // through the 0x1A
+  const int result = Send(m_data.data() + m_position, end - m_position);
+  m_position = end;
+  return result;
+}
+
+int CBackupLinkPX::RestoreAnswerStep() {
+  std::vector<unsigned char> answer(kPxData + 1, 0);
+  size_t length = 0;
+  return Receive(answer.data(), &length, kPxData);
+}
+
+// ---- family TX
+
+namespace {
+constexpr size_t kTxHeader = 28, kTxRecord = 16, kTxBody = 44, kTxBlock = 512;
+constexpr uint32_t kTxEnd = 0xFFFF;
+
+size_t TxBodySize(const unsigned char* header) {
+  const size_t size = size_t(header[20]) | size_t(header[21]) << 8 | size_t(header[22]) << 16;
+  return size == 0x80000 ? 0x60000 : size;
+}
+}  // namespace
+
+CBackupLinkTX::CBackupLinkTX(QWidget* owner) : CBackupLinkWnd(owner, "TX", QStringLiteral("taviro"), 0) {
+  SetAdapterType(0);
+}
+
+int CBackupLinkTX::BackupStep() {
+  int result = ReceiveBlock();
+  if (result != 0) return result;
+  uint16_t current = 0;
+  if ((result = Control104(&current)) != 0) return result;
+  uint32_t n = current;
+  bool ended = false;
+  if (m_state == 0 && n == 1) {
+    if (m_block.size() != kTxHeader || std::memcmp(m_block.data(), "BFH", 3) != 0) return -2;
+    m_size = TxBodySize(m_block.data());
+    m_data.assign(m_size + kTxBody, 0);
+    std::copy(m_block.begin(), m_block.end(), m_data.begin());
+    ++n;
+  } else if (m_state == 0) {
+    if (m_data.empty() || m_block.size() != kTxRecord || std::memcmp(m_block.data(), "BFE", 3) != 0) return -2;
+    std::copy(m_block.begin(), m_block.end(), m_data.begin() + kTxHeader);
+    m_state = 1;
+  } else if (n == kTxEnd) {
+    ended = true;
+  } else {
+    // The block's place comes from the peer: it must lie in the body and
+    // the block must fill it.
+    const size_t at = kTxBody + size_t((n - 1) / 2) * kTxBlock;
+    if (n == 0 || m_block.size() < kTxBlock || at + kTxBlock > m_data.size()) return -2;
+    std::copy(m_block.begin(), m_block.begin() + kTxBlock, m_data.begin() + static_cast<long>(at));
+    ++n;
+  }
+  if ((result = Control105(static_cast<int32_t>(n))) != 0) return result;
+  if (!ended) {
+    static const unsigned char kAck = 0x06;
+    return Send(&kAck, 1);
+  }
+  if ((result = Send(nullptr, 0)) != 0) return result;
+  const std::time_t now = std::time(nullptr);
+  if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
+  FinishDialog(now);
+  m_finished = true;
+  return 0;
+}
+
+int CBackupLinkTX::SendBlock(uint32_t number, const unsigned char* data, size_t length) {
+  const int result = Control105(static_cast<int32_t>(number));
+  return result != 0 ? result : Send(data, length);
+}
+
+int CBackupLinkTX::RestoreSendStep() {
+  uint16_t b = 0;
+  int result = Control104(&b);
+  if (result != 0) return result;
+  switch (m_phase) {
+    case 0:
+      if (m_data.size() < kTxBody || std::memcmp(m_data.data(), "BFH", 3) != 0) return -2;
+      m_size = TxBodySize(m_data.data());
+      if (m_data.size() < kTxBody + m_size) return -2;  // the file ends before its body does
+      m_phase = 1;
+      return SendBlock(1, m_data.data(), kTxHeader);
+    case 1:
+      m_records = static_cast<uint32_t>(m_size / 256);
+      m_phase = 2;
+      if ((result = SendBlock(kTxEnd, m_data.data() + kTxHeader, kTxRecord)) != 0) return result;
+      m_position = 0;
+      return 0;
+    case 2: {
+      if (m_position == 0) {
+        m_position = 1;
+        if (m_size < kTxBlock) {
+          m_phase = 3;
+          return SendBlock(kTxEnd, nullptr, 0);
+        }
+        return SendBlock(1, m_data.data() + kTxBody, kTxBlock);
+      }
+      if (b == m_records) {
+        m_phase = 3;
+        return SendBlock(kTxEnd, nullptr, 0);
+      }
+      const size_t at = kTxBody + size_t(b / 2) * kTxBlock;
+      if (at + kTxBlock > m_data.size()) return -2;
+      return SendBlock(uint32_t(b) + 1, m_data.data() + at, kTxBlock);
+    }
+    default:
+      if (b != kTxEnd) return -2;
+      FinishDialog(m_backupTime);
+      m_finished = true;
+      return 0;
+  }
+}
+
+int CBackupLinkTX::RestoreAnswerStep() {
+  std::vector<unsigned char> answer(kPxData + 1, 0);
+  size_t length = 0;
+  return Receive(answer.data(), &length, kPxData);
+}

@@ -1,0 +1,262 @@
+#include "SydLinkWnd.h"
+
+#include "SharedBlock.h"
+#include "SydSocket.h"
+#include "SydWire.h"
+
+#include "CodePage.h"
+#include "TextBox.h"
+#include "WindowMessages.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimerEvent>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace {
+// The time the engine has to answer the hello when it is found.
+constexpr int kHelloMs = 5000;
+int64_t NowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+}  // namespace
+
+UINT CSydLinkWnd::RawRequestMessage() {
+  static const UINT id = RegisterWindowMessage("KRVSMSG_PIMDE_RAWREQUEST");
+  return id;
+}
+
+CSydLinkWnd::CSydLinkWnd(QWidget* owner) : m_owner(owner), m_handle(SydWire::NewLinkHandle()) {}
+
+CSydLinkWnd::~CSydLinkWnd() {
+  ReleaseRequestMemory();
+  ForgetEngine();
+}
+
+bool CSydLinkWnd::FindEngine() {
+  if (m_fd >= 0) return true;
+  const std::string path = SydWire::SocketPath();
+  if (path.empty()) return false;
+  uint32_t engine = 0;
+  m_fd = SydSocket::Connect(path, m_handle, &engine, kHelloMs);
+  if (m_fd < 0) return false;
+  m_engine = engine;
+  m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+  connect(m_notifier, &QSocketNotifier::activated, this, [this] { ReadSocket(); });
+  return true;
+}
+
+void CSydLinkWnd::ForgetEngine() {
+  delete m_notifier;
+  m_notifier = nullptr;
+  if (m_fd >= 0) close(m_fd);
+  m_fd = -1;
+  m_engine = 0;
+  m_flags = 0;
+}
+
+void CSydLinkWnd::ReadSocket() {
+  while (m_fd >= 0 && SydSocket::WaitReadable(m_fd, 0)) {
+    const auto frame = SydSocket::ReceiveFrame(m_fd);
+    if (!frame) {  // the engine went away
+      ForgetEngine();
+      return;
+    }
+    if (frame->tag != SydWire::kTagRequest) continue;
+    QCoreApplication::postEvent(this, new CWinMessageEvent(RawRequestMessage(), frame->wParam,
+                                                           static_cast<LPARAM>(frame->lParam)));
+  }
+}
+
+bool CSydLinkWnd::PostRequest(uint32_t code, uint32_t arg) {
+  if (m_fd < 0 || m_engine == 0) return false;
+  return SydSocket::SendFrame(m_fd, {SydWire::kTagRequest, m_handle, SydWire::Pack(code, arg, m_connection)});
+}
+
+void CSydLinkWnd::ReleaseRequestMemory() { m_request.reset(); }
+
+bool CSydLinkWnd::MakeRequestMemory(const std::vector<unsigned char>& bytes) {
+  ReleaseRequestMemory();
+  auto block = std::make_unique<CSharedBlock>();
+  if (!block->Create(SydWire::BlockName("SYD_RAW_F_", m_handle), bytes.size())) return false;
+  std::copy(bytes.begin(), bytes.end(), block->Data());
+  m_request = std::move(block);
+  return true;
+}
+
+int CSydLinkWnd::Initialise() {
+  if (!FindEngine()) return kErrNoEngine;
+  if (!PostRequest(0, 0)) return kErrFailed;
+  return Wait(RequestWaitLimit());
+}
+
+int CSydLinkWnd::Terminate() {
+  if (!PostRequest(1, 0)) return kErrFailed;
+  return Wait(RequestWaitLimit());
+}
+
+int CSydLinkWnd::Open(const std::string& connection) {
+  ReleaseRequestMemory();
+  std::vector<unsigned char> bytes(connection.begin(), connection.end());
+  bytes.push_back(0);
+  if (!MakeRequestMemory(bytes)) return kErrMemory;
+  m_connection = 0;
+  if (!PostRequest(2, 0)) {
+    ReleaseRequestMemory();
+    return kErrMemory;
+  }
+  return Wait(RequestWaitLimit());
+}
+
+int CSydLinkWnd::Close() {
+  if (!PostRequest(3, 0)) return kErrFailed;
+  return Wait(RequestWaitLimit());
+}
+
+int CSydLinkWnd::Send(const void* data, size_t length) {
+  if (!MakeRequestMemory(SydWire::EncodeBlock(data, length))) return kErrMemory;
+  if (!PostRequest(4, 0)) {
+    ReleaseRequestMemory();
+    return kErrMemory;
+  }
+  return Wait(0);
+}
+
+int CSydLinkWnd::Control(int32_t code, int32_t value) {
+  if (!MakeRequestMemory(SydWire::EncodeControl(code, value))) return kErrMemory;
+  if (!PostRequest(7, 0)) {
+    ReleaseRequestMemory();
+    return kErrMemory;
+  }
+  return Wait(RequestWaitLimit());
+}
+
+int CSydLinkWnd::Abort() {
+  PostRequest(8, 0);
+  return Wait(0);
+}
+
+void CSydLinkWnd::Acknowledge() { PostRequest(5, 1); }
+
+int CSydLinkWnd::ReadReceivedBlock(std::vector<unsigned char>& out, size_t capacity) {
+  CSharedBlock block;
+  // The length comes from the peer: it must lie inside the mapping and the
+  // reader's buffer, or nothing is read.
+  if (block.Open(SydWire::BlockName("SYD_RAW_B_", m_handle)) && block.ReadBlock(out, capacity)) return kOk;
+  out.clear();
+  PostRequest(5, 10);
+  return kErrMemory;
+}
+
+int CSydLinkWnd::Wait(int limitSeconds) {
+  CWaitState state;
+  QEventLoop loop;
+  state.loop = &loop;
+  state.limit = limitSeconds;
+  state.startSeconds = NowSeconds();
+  if (limitSeconds > 0) state.timerId = startTimer(1000);
+  CWaitState* outer = m_wait;
+  m_wait = &state;
+  loop.exec();
+  m_wait = outer;
+  if (state.timerId) killTimer(state.timerId);
+  return state.result;
+}
+
+void CSydLinkWnd::EndWait(int result) {
+  if (!m_wait || !m_wait->loop) return;
+  m_wait->result = result;
+  m_wait->loop->exit(0);
+  m_wait->loop = nullptr;  // later events of this wait change nothing
+}
+
+void CSydLinkWnd::timerEvent(QTimerEvent* e) {
+  if (m_wait && m_wait->loop && e->timerId() == m_wait->timerId) {
+    if (NowSeconds() - m_wait->startSeconds >= m_wait->limit) EndWait(kErrTimeLimit);
+    return;
+  }
+  QObject::timerEvent(e);
+}
+
+bool CSydLinkWnd::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QObject::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const bool waiting = m_wait && m_wait->loop;
+  if (m->message() == RawRequestMessage()) {
+    const uint32_t w = static_cast<uint32_t>(m->wParam()), l = static_cast<uint32_t>(m->lParam());
+    const int result = ReplyDispatch(w, l);
+    m->setResult(result);
+    if (waiting) EndWait(result);
+    return true;
+  }
+  if (waiting) {
+    bool goOn = true;
+    const int result = OtherMessage(m->message(), m->wParam(), m->lParam(), &goOn);
+    if (!goOn) EndWait(result);
+    return true;
+  }
+  return QObject::event(e);
+}
+
+int CSydLinkWnd::ReplyDispatch(uint32_t wParam, uint32_t lParam) {
+  if (m_engine == 0 || wParam != m_engine) return kErrFailed;
+  return OnReply(static_cast<int>(SydWire::CodeOf(lParam)), lParam);
+}
+
+int CSydLinkWnd::OnReply(int code, uint32_t lParam) {
+  const uint32_t result = SydWire::ArgOf(lParam);
+  switch (code) {
+    case 0: return result == 1 ? kOk : kErrFailed;
+    case 1:
+      if (result == 0) {
+        PostRequest(1, 1);
+        return kOk;
+      }
+      if (result == 1) {
+        ForgetEngine();
+        return kOk;
+      }
+      return kErrFailed;
+    case 2:
+      ReleaseRequestMemory();
+      if (result != 1) return kErrNoEngine;
+      m_connection = SydWire::ValueOf(lParam);
+      return kOk;
+    case 3:
+      if (result != 1) return kErrFailed;
+      m_flags &= ~2u;
+      return kOk;
+    case 4:
+    case 7:
+      ReleaseRequestMemory();
+      return result == 1 ? kOk : kErrFailed;
+    case 5: return ReceiveStep(lParam);
+    case 6: {
+      if (result == 1) {
+        std::vector<unsigned char> dropped;
+        CSharedBlock block;
+        if (block.Open(SydWire::BlockName("SYD_RAW_B_", m_handle))) block.ReadBlock(dropped, SydWire::kMaxChunk);
+      }
+      return kOk;
+    }
+    case 8: return kOk;
+    case 9:
+      if (result == 'e')
+        ShowTextBox(m_owner, Utf8ToCp932("受信データ処理中に新たに受信したデータは無視されます"), MB_OK);
+      return kOk;
+    default: return kErrNoEngine;
+  }
+}
+
+int CSydLinkWnd::ReceiveStep(uint32_t) {
+  // The plain link has nowhere to put data: the block is dropped.
+  Acknowledge();
+  return kOk;
+}
+
+int CSydLinkWnd::OtherMessage(UINT, WPARAM, LPARAM, bool* goOn) {
+  *goOn = true;
+  return kOk;
+}

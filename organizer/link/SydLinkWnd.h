@@ -1,0 +1,127 @@
+#pragma once
+// CSydLinkWnd: the organizer link's window towards the synchronisation
+// engine. It posts requests (code, argument, connection number) to the
+// engine, hands larger arguments over in the request memory and waits in a
+// nested event loop for the engine's reply, which comes back as the same
+// registered message "KRVSMSG_PIMDE_RAWREQUEST" (wire and carrier:
+// SydWire.h).
+//
+// Requests and their waits:
+//   0 initialise, 1 terminate, 2 open (connection string), 3 close,
+//   7 control: wait up to 1000 s, counted on a 1000 ms timer;
+//   4 send data, 8 abort: wait without limit;
+//   5 received data handled (argument 1, or 10 when the reply memory could
+//   not be read): not waited for.
+// Replies (code: handling; the wait ends with the result):
+//   0 initialised: result 1 -> 0, else -3
+//   1 terminated: result 0 -> confirm with request 1 argument 1; result 1
+//     -> the engine is forgotten, 0; else -3
+//   2 opened: request memory released; result 1 -> the value is the
+//     connection number, 0; else -14
+//   3 closed: result 1 -> flag bit 1 cleared, 0; else -3
+//   4 sent, 7 control done: request memory released; result 1 -> 0, else -3
+//   5 data received: ReceiveStep (the comm window's)
+//   6 information: the reply memory is read and dropped; 0
+//   8 aborted: 0
+//   9 notice: result 'e' shows the notice box; 0
+//   other: -14
+// A reply whose wParam is not the engine's handle ends the wait with -3.
+//
+// States: no engine -> initialised (reply 0) -> line open (reply 2) ->
+// line closed (reply 3) -> terminated (reply 1). One request is in flight
+// at a time; its request memory lives until its reply releases it or the
+// next request replaces it. Everything runs on the thread of this object.
+#include "WinTypes.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSharedBlock;
+class QEventLoop;
+class QSocketNotifier;
+class QWidget;
+
+class CSydLinkWnd : public QObject {
+  Q_OBJECT
+ public:
+  explicit CSydLinkWnd(QWidget* owner);
+  ~CSydLinkWnd() override;
+
+  // Result codes of the link.
+  static constexpr int kOk = 0;
+  static constexpr int kErrMemory = -1;
+  static constexpr int kErrForm = -2;
+  static constexpr int kErrFailed = -3;
+  static constexpr int kErrTimeLimit = -7;
+  static constexpr int kErrCancelled = -8;
+  static constexpr int kErrNoEngine = -14;
+  static constexpr int kWaitLimit = 1000;  // seconds
+
+  static UINT RawRequestMessage();
+
+  int Initialise();
+  int Terminate();
+  int Open(const std::string& connection);
+  int Close();
+  int Send(const void* data, size_t length);
+  int Control(int32_t code, int32_t value);
+  int Abort();
+  void Acknowledge();
+
+  // The window's handle on the wire (names its shared memory).
+  uint32_t Handle() const { return m_handle; }
+  uint32_t EngineHandle() const { return m_engine; }
+  uint32_t Connection() const { return m_connection; }
+  QWidget* Owner() const { return m_owner; }
+
+ protected:
+  // Reads the reply memory's block (at most capacity bytes); 0, or -1 after
+  // request 5 with argument 10 was posted.
+  int ReadReceivedBlock(std::vector<unsigned char>& out, size_t capacity);
+  bool PostRequest(uint32_t code, uint32_t arg);
+  void ReleaseRequestMemory();
+  bool MakeRequestMemory(const std::vector<unsigned char>& bytes);
+  // The nested wait: 0 for no limit.
+  int Wait(int limitSeconds);
+  // The limit of the waited requests (initialise, terminate, open, close,
+  // control).
+  virtual int RequestWaitLimit() const { return kWaitLimit; }
+
+  virtual int ReplyDispatch(uint32_t wParam, uint32_t lParam);
+  virtual int OnReply(int code, uint32_t lParam);
+  // Data from the engine (reply 5).
+  virtual int ReceiveStep(uint32_t lParam);
+  // A window message for this window during a wait; *goOn false ends the
+  // wait with the result.
+  virtual int OtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* goOn);
+
+  bool event(QEvent* e) override;
+  void timerEvent(QTimerEvent* e) override;
+
+ private:
+  bool FindEngine();
+  void ForgetEngine();
+  void ReadSocket();
+  void EndWait(int result);
+
+  QWidget* m_owner;
+  uint32_t m_handle;
+  uint32_t m_engine = 0;  // 0 while not found
+  uint32_t m_flags = 0;
+  uint32_t m_connection = 0;
+  std::unique_ptr<CSharedBlock> m_request;
+  int m_fd = -1;
+  QSocketNotifier* m_notifier = nullptr;
+
+  struct CWaitState {
+    QEventLoop* loop = nullptr;
+    int timerId = 0;
+    int limit = 0;
+    int64_t startSeconds = 0;
+    int result = 0;
+  };
+  CWaitState* m_wait = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The organizer link's exports to the host. Every call but InitTruvel takes
+// the handle that InitTruvel filled in. Results: 0 done or a small negative
+// code (-1 memory, -2 data not in form, -3 request or reply failed, -7 time
+// limit, -8 cancelled, -14 no engine, -17 nothing to send). The settings
+// exports (GetCommProp, SetCommProp, GetSydParams) are in TruvelProp.h.
+#include <cstdint>
+#include <string>
+
+class CSelectTips;
+class CTruvelCommWnd;
+class CULDAObj;
+class QWidget;
+
+// Makes the comm window (owned by host) and initialises the engine link;
+// *handle is filled in even when initialising fails.
+int InitTruvel(QWidget* host, CULDAObj* database, CTruvelCommWnd** handle);
+// Terminates the engine link and destroys the window (handle set to null);
+// -3 and the window kept when the engine does not confirm.
+int TerminateTruvel(CTruvelCommWnd** handle);
+int OpenTruvel(CTruvelCommWnd** handle);
+int CloseTruvel(CTruvelCommWnd** handle);
+int SendTruvel(CTruvelCommWnd** handle, long databaseId, CSelectTips* ids, int flag);
+int SetReceiveDB(CTruvelCommWnd** handle, long databaseId);
+
+// Full backup of the organizer into the suite's Backup folder, and restore
+// of such a file, for the family that BupTarget names; -15 when there is
+// none.
+int Backup(QWidget* host);
+int Restore(QWidget* host, const std::string* path, const int32_t* backupTime);
+
+// The partner's name: per-database setting "PDAInfo"/"UserName" (default
+// empty).
+void ReadCommPartnerNameFromEST(CULDAObj* database, long databaseId, std::string& name);
+// The partner password unscrambled from "Korvastel"/"SetData" and
+// "SetCode" with the engine's machine identity; empty when any is missing
+// or out of form.
+void ReadCommPartnerPasswdFromEST(CULDAObj* database, long databaseId, std::string& password);

@@ -1,0 +1,405 @@
+#include "TruvelCommWnd.h"
+
+#include "LoginLine.h"
+#include "TruvelConverter.h"
+#include "TruvelProgressDialog.h"
+#include "TruvelProp.h"
+
+#include "SydWire.h"
+
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "MessageWindow.h"
+#include "MsgId.h"
+#include "QuenbyApp.h"
+#include "SelectTips.h"
+#include "TextBox.h"
+#include "ULDAObj.h"
+#include "WindowMessages.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kReceiveCapacity = 65535;  // the receive buffer holds a zero after
+constexpr int32_t kReceiveBox = 0x3018;
+constexpr int kBatch = 10;
+
+UINT ProxyIn() { return CMessageWindow::ProxyInMessage(); }
+UINT ProxyOut() { return CMessageWindow::ProxyOutMessage(); }
+UINT DbProtect() { return CMessageWindow::SetDbProtectMessage(); }
+
+int ShowBox(QWidget* owner, const char* utf8, UINT type) { return ShowTextBox(owner, Utf8ToCp932(utf8), type); }
+
+// The wait cursor for the time of one scope.
+class CWaitCursor {
+ public:
+  CWaitCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+      m_set = true;
+    }
+  }
+  ~CWaitCursor() {
+    if (m_set) QGuiApplication::restoreOverrideCursor();
+  }
+
+ private:
+  bool m_set = false;
+};
+
+}  // namespace
+
+CTruvelCommWnd::CTruvelCommWnd(QWidget* owner, CULDAObj* database)
+    : CSydLinkWnd(owner), m_database(database), m_conv(MakeTruvelConverter()) {}
+
+CTruvelCommWnd::~CTruvelCommWnd() { delete m_receiving.data(); }
+
+LRESULT CTruvelCommWnd::Bracket(UINT message, WPARAM wParam) {
+  CMessageWindow* window = GetPartsApp()->GetMessageWnd();
+  return window ? SendMessage(window, message, wParam, 0) : CMessageWindow::kProxyAccepted;
+}
+
+void CTruvelCommWnd::PostReceived(WPARAM wParam, LPARAM lParam) {
+  if (CMessageWindow* window = GetPartsApp()->GetMessageWnd())
+    PostMessage(window, static_cast<UINT>(MsgId[48]), wParam, lParam);
+}
+
+int CTruvelCommWnd::OpenLine() {
+  std::string texts[6];
+  GetSydParams(&texts[0], &texts[1], &texts[2], &texts[3], &texts[4], &texts[5]);
+  return Open(SydWire::JoinConnection({texts, texts + 6}));
+}
+
+bool CTruvelCommWnd::PumpOnce() {
+  m_pumping = true;
+  m_convCancel = false;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  m_pumping = false;
+  return m_convCancel;
+}
+
+bool CTruvelCommWnd::event(QEvent* e) {
+  if (e->type() == CWinMessageEvent::eventType()) {
+    auto* m = static_cast<CWinMessageEvent*>(e);
+    // During the conversion and registration loops messages for this
+    // window are dropped; only the dialog's cancel is looked at.
+    if (m_pumping) {
+      if (m->message() == CTruvelProgressDialog::CancelMessageOf(CTruvelProgressDialog::kSendPrep))
+        m_convCancel = true;
+      return true;
+    }
+    if (m->message() == CTruvelProgressDialog::CancelMessageOf(CTruvelProgressDialog::kReceiving)) {
+      CancelReceiving();
+      bool goOn = true;
+      OtherMessage(m->message(), m->wParam(), m->lParam(), &goOn);
+      if (goOn) return true;  // outside a wait
+    }
+  }
+  return CSydLinkWnd::event(e);
+}
+
+int CTruvelCommWnd::OtherMessage(UINT message, WPARAM, LPARAM, bool* goOn) {
+  *goOn = true;
+  if (message == CTruvelProgressDialog::CancelMessageOf(CTruvelProgressDialog::kSending)) {
+    Abort();
+    *goOn = false;
+    return kOk;
+  }
+  if (message == CTruvelProgressDialog::CancelMessageOf(CTruvelProgressDialog::kReceiving)) *goOn = false;
+  return kOk;
+}
+
+// ---- sending
+
+int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
+  if (!ids || ids->GetSize() == 0) return kErrNothingToSend;
+  if (Bracket(ProxyIn(), 0) == CMessageWindow::kProxyRefused) return 0;
+  Bracket(DbProtect(), 0);
+  int result = Convert(databaseId, *ids, flag);
+  if (result == kOk && m_conv && m_conv->GetCSVDataBuffer() && *m_conv->GetCSVDataBuffer()) {
+    const int answer = ShowBox(Owner(),
+                               "データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。",
+                               MB_OKCANCEL | MB_ICONINFORMATION);
+    if (answer == IDOK) result = SendBuffer();
+  }
+  if (m_conv) m_conv->FreeCSVBuffer();
+  if (result != kOk && result != kErrCancelled) {
+    char text[128];
+    std::snprintf(text, sizeof text, "ﾃﾞｰﾀ送信でｴﾗｰが発生しました。 (code = %d)", result);
+    ShowBox(Owner(), text, MB_OK | MB_ICONERROR);
+  }
+  Bracket(DbProtect(), 1);
+  Bracket(ProxyOut(), 0);
+  return result;
+}
+
+int CTruvelCommWnd::SendBuffer() {
+  CTruvelProgressDialog sending(CTruvelProgressDialog::kSending, this);
+  sending.show();
+  TRUVELPROP prop;
+  GetCommProp(&prop);
+  if (prop.ReceiveMode == 0 && prop.IrMode == 0) Control(103, prop.SendProtocol == 1 ? 2 : 1);
+  const char* text = m_conv->GetCSVDataBuffer();
+  const int result = text ? Send(text, std::strlen(text)) : kErrForm;
+  sending.close();
+  return result;
+}
+
+int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
+  const char* failed = "通信データ作成中にエラーが発生しました。";
+  if (!m_conv) {
+    ShowBox(Owner(), failed, MB_OK | MB_ICONERROR);
+    return kErrForm;
+  }
+  CTruvelProgressDialog dialog(CTruvelProgressDialog::kSendPrep, this);
+  dialog.SetRange(0, ids.GetSize());
+  dialog.SetPosition(0);
+  dialog.show();
+  TRUVELPROP prop;
+  GetCommProp(&prop);
+  int lineCount = 0;
+  if (m_conv->SetWriteCSVLineInfo(Owner(), m_database, &prop, databaseId, ids, &lineCount, flag, 1) != 0) {
+    dialog.close();
+    ShowBox(Owner(), failed, MB_OK | MB_ICONERROR);
+    return kErrForm;
+  }
+  dialog.ShowWritingLook();
+  for (int i = 0; i < lineCount; ++i) {
+    long recordId = 0;
+    if (m_conv->WriteCSVLineToBuffer(&recordId) != 0) {
+      m_conv->StopWriteCSVLineToBuffer();
+      dialog.close();
+      ShowBox(Owner(), failed, MB_OK | MB_ICONERROR);
+      return kErrForm;
+    }
+    dialog.SetPosition(dialog.Position() + 1);
+    if (PumpOnce()) {
+      CWaitCursor wait;
+      m_conv->StopWriteCSVLineToBuffer();
+      dialog.close();
+      return kErrCancelled;
+    }
+  }
+  dialog.close();
+  return kOk;
+}
+
+// ---- receiving
+
+int CTruvelCommWnd::ReceiveStep(uint32_t) {
+  std::vector<unsigned char> block;
+  if (ReadReceivedBlock(block, kReceiveCapacity) != kOk) return kErrFailed;
+  if (IsLoginLine(block)) {
+    if (Bracket(ProxyIn(), 0) == CMessageWindow::kProxyRefused) {
+      ShowBox(Owner(), "シンクロナイズを中断しました", MB_OK | MB_ICONEXCLAMATION);
+      return kErrCancelled;
+    }
+    m_linkUp = 1;
+    Acknowledge();
+    const int result = LinkUp(block);
+    m_linkUp = 0;
+    Bracket(ProxyOut(), 0);
+    return result;
+  }
+  if (!m_conv) {
+    Acknowledge();
+    return kErrForm;
+  }
+  const char* held = m_conv->GetCSVDataBuffer();
+  if (!held || !*held) {
+    if (Bracket(ProxyIn(), 0) == CMessageWindow::kProxyRefused) return 0;
+    Bracket(DbProtect(), 0);
+    if (m_receiving) m_receiving->close();
+    delete m_receiving.data();
+    m_receiving = new CTruvelProgressDialog(CTruvelProgressDialog::kReceiving, this,
+                                            qobject_cast<QWidget*>(Owner()));
+    m_receiving->show();
+  }
+  m_conv->AddCSVBuffer(block.data(), block.size());
+  if (!block.empty() && block.back() == 0x1A && m_receiving) {
+    m_receiving->close();
+    m_receiving->deleteLater();
+    m_receiving = nullptr;
+    const int result = Register();
+    Bracket(DbProtect(), 1);
+    Bracket(ProxyOut(), 0);
+    Acknowledge();
+    return result;
+  }
+  Acknowledge();
+  return kOk;
+}
+
+void CTruvelCommWnd::CancelReceiving() {
+  if (m_receiving) {
+    m_receiving->close();
+    m_receiving->deleteLater();
+    m_receiving = nullptr;
+  }
+  if (m_conv) m_conv->FreeCSVBuffer();
+  Bracket(DbProtect(), 1);
+  Bracket(ProxyOut(), 0);
+}
+
+int CTruvelCommWnd::WindowKindOf(long id) {
+  uint16_t kind = 0;
+  if (!m_database || m_database->GetTip(m_receiveDb, 0, static_cast<int32_t>(id)) != 0 ||
+      !m_database->GetTipFlag(&kind))
+    return 0;
+  if (kind == 0x101) return 17;
+  if (kind == 0x102) return 19;
+  if (kind == 0x103) return 20;
+  if (kind == 0x201 || kind == 0x202) return 7;
+  if (kind == 0x300) return 9;
+  if (kind >= 0x401 && kind <= 0x404) return 11;
+  if (kind >= 0x501 && kind <= 0x504) return 13;
+  return 0;
+}
+
+int CTruvelCommWnd::Register() {
+  const char* text = m_conv->GetCSVDataBuffer();
+  const long total = text ? static_cast<long>(std::strlen(text)) : 0;
+  CTruvelProgressDialog dialog(CTruvelProgressDialog::kReceiveRegister, this);
+  dialog.SetRange(0, 100);
+  dialog.SetPosition(0);
+  dialog.show();
+  TRUVELPROP prop;
+  GetCommProp(&prop);
+  int result = m_conv->SetReadCSVLineInfo(Owner(), m_database, &prop, m_receiveDb, 0);
+  if (result != 0) {
+    dialog.close();
+    return result;
+  }
+  CSelectTips batch;
+  auto putBatch = [&] {
+    if (batch.GetSize() == 0 || !m_database) return;
+    m_database->PutTipToFukuro(m_receiveDb, kReceiveBox, batch);
+    batch.RemoveAll();
+  };
+  int anniversaries = 0, linesRead = 0;
+  long lastId = 0;
+  long carried = 0;  // the fraction of a percent carried to the next line
+  int end = 0;
+  while (end != 1) {
+    long bytesUsed = 0, summaryId = 0, recordId = 0;
+    unsigned short recordType = 0;
+    const int code = m_conv->ReadCSVLineFromBuffer(&end, &bytesUsed, nullptr, &summaryId, &recordId, &recordType);
+    if (code == kErrLocked) {
+      const int answer = ShowBox(Owner(),
+                                 "ﾃﾞｰﾀﾍﾞｰｽへｱｸｾｽできません。\n他のﾊﾟｿｺﾝでﾃﾞｰﾀﾍﾞｰｽが使用されている可能性があります。\n"
+                                 "再度登録を行いますか？\n[いいえ]を選択した場合は受信ﾃﾞｰﾀを登録せずに破棄します。",
+                                 MB_YESNO | MB_ICONEXCLAMATION);
+      if (answer == IDYES) continue;
+      m_conv->StopReadCSVLineFromBuffer(0);
+      result = kErrLocked;
+      break;
+    }
+    if (code != 0) {
+      m_conv->StopReadCSVLineFromBuffer(0);
+      ShowBox(Owner(), "ﾃﾞｰﾀﾍﾞｰｽへのｱｸｾｽに失敗しました。処理を中止します。", MB_OK | MB_ICONERROR);
+      result = code;
+      break;
+    }
+    if (end != 1) {
+      if (recordType == 0x204) {
+        ++anniversaries;
+      } else {
+        batch.Add(static_cast<int32_t>(recordId));
+        if (batch.GetSize() == kBatch) putBatch();
+      }
+      lastId = recordId;
+      ++linesRead;
+    }
+    if (total > 0) {
+      const long scaled = bytesUsed * 100 + carried;
+      dialog.SetPosition(dialog.Position() + static_cast<int>(scaled / total));
+      carried = scaled % total;
+    }
+    if (PumpOnce()) {
+      CWaitCursor wait;
+      m_conv->StopReadCSVLineFromBuffer(1);
+      result = kErrCancelled;
+      break;
+    }
+  }
+  putBatch();
+  m_conv->FreeCSVBuffer();
+  m_conv->EndReadCSVLineFromBuffer();
+  if ((result == kOk || result == kErrCancelled) && m_database) {
+    m_database->BeginAdviseData();
+    if (anniversaries > 0) PostReceived(static_cast<WPARAM>(-1), anniversaries);
+    if (linesRead > anniversaries) {
+      if (linesRead == 1) {
+        const int kind = WindowKindOf(lastId);
+        PostReceived(static_cast<WPARAM>(kind), kind ? lastId : 0);
+      } else {
+        PostReceived(0, lastId);
+      }
+    }
+  }
+  dialog.close();
+  return result;
+}
+
+// ---- link-up
+
+namespace {
+const char* const kLinkUpTexts[] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+    "シンクロナイズ初期化中にエラーが発生しました",
+    "Korvastelにパスワードが設定されていません",
+};
+}  // namespace
+
+int CTruvelCommWnd::ShowLinkUpMessage(int number) {
+  if (number >= 5 && number <= 6) ShowBox(Owner(), kLinkUpTexts[number], MB_OK | MB_ICONEXCLAMATION);
+  return number;
+}
+
+int CTruvelCommWnd::LinkUp(const std::vector<unsigned char>& block) {
+  const auto line = ParseLoginLine(block);
+  if (!line) {  // too short for its form: nothing is read past its end
+    ShowLinkUpMessage(5);
+    return kErrPartner;
+  }
+  if (line->name == "ORVASK-ADDIN") {
+    if (!IsAcceptedVersion(line->version)) {
+      ShowLinkUpMessage(5);
+      return kErrLogin;
+    }
+    if (Control(103, 2) != kOk) {
+      ShowLinkUpMessage(5);
+      return kErrPartner;
+    }
+    const int message = Login();
+    ShowLinkUpMessage(message);
+    return kErrLogin;
+  }
+  if (line->name.rfind("LX-K", 0) == 0) {
+    if (!IsAcceptedVersion(line->version)) {
+      ShowLinkUpMessage(5);
+      return kErrPartner;
+    }
+    const int message = Login();
+    ShowLinkUpMessage(message);
+    return kErrLogin;
+  }
+  ShowLinkUpMessage(5);
+  return kErrPartner;
+}
+
+int CTruvelCommWnd::Login() {
+  std::string stored;
+  if (!m_database || m_database->GetSecretPasswd(static_cast<int32_t>(m_receiveDb), stored) != 0 ||
+      SecretPasswordDigest(stored).empty())
+    return 6;
+  // The synchronisation manager and the organizer's link libraries are
+  // not part of this system: the run cannot be started.
+  return 5;
+}

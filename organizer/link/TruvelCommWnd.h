@@ -1,0 +1,86 @@
+#pragma once
+// CTruvelCommWnd: the comm window the host creates through InitTruvel. It
+// speaks to the engine as a CSydLinkWnd and adds the exchanges:
+//
+// Send: RID_PROXYIN (answer 2 refuses, result 0) and RID_SETDBPROTECT 0;
+// the records are converted line by line into the conversion buffer with
+// the send preparation dialog (cancel: -8; a failing line: -2 with its
+// message); the user confirms; on the ASK line the control 103 tells the
+// protocol; the whole buffer goes as one data block; RID_SETDBPROTECT 1 and
+// RID_PROXYOUT close the bracket.
+//
+// Receive: an exchange begins with the first chunk that finds the
+// conversion buffer empty (RID_PROXYIN, RID_SETDBPROTECT 0, the receiving
+// dialog) and ends with the chunk whose last byte is 0x1A: the text is
+// registered line by line, the new records are put into the receive-result
+// box 0x3018 ten at a time, the change notices start and MsgId[48] tells
+// the UI library what arrived; RID_SETDBPROTECT 1 and RID_PROXYOUT follow.
+// Cancelling the receiving dialog drops the text and closes the bracket;
+// chunks that still come start a new exchange.
+//
+// A chunk that begins with "SYSTEM PCLINK INIT" asks for an organizer
+// link-up: the login line is checked (form, partner name, version; the
+// add-in is told the protocol with control 103) and the database must have
+// a secret password. The synchronisation manager that would run the
+// link-up does not exist on this system, so a line that passes the checks
+// ends with message 5 as a missing manager does.
+#include "SydLinkWnd.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class CULDAObj;
+class CSelectTips;
+class CTruvelConverter;
+#include "TruvelProgressDialog.h"
+
+class CTruvelCommWnd : public CSydLinkWnd {
+  Q_OBJECT
+ public:
+  CTruvelCommWnd(QWidget* owner, CULDAObj* database);
+  ~CTruvelCommWnd() override;
+
+  // Builds the connection string from the settings and opens the line.
+  int OpenLine();
+  int SendRecords(long databaseId, CSelectTips* ids, int flag);
+  void SetReceiveDB(long databaseId) { m_receiveDb = databaseId; }
+
+  static constexpr int kErrNothingToSend = -17;
+  static constexpr int kErrLocked = -11;
+  static constexpr int kErrPartner = -16;
+  static constexpr int kErrLogin = -6;
+
+  // The receiving dialog shown now, or null.
+  CTruvelProgressDialog* ReceivingDialog() const { return m_receiving; }
+  CTruvelConverter* Converter() const { return m_conv.get(); }
+
+ protected:
+  int ReceiveStep(uint32_t lParam) override;
+  int OtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* goOn) override;
+  bool event(QEvent* e) override;
+
+ private:
+  int Convert(long databaseId, CSelectTips& ids, int flag);
+  int Register();
+  int SendBuffer();
+  void CancelReceiving();
+  // One look at the queue during a conversion loop; true when the
+  // conversion dialog's cancel came.
+  bool PumpOnce();
+  LRESULT Bracket(UINT message, WPARAM wParam);
+  void PostReceived(WPARAM wParam, LPARAM lParam);
+  int WindowKindOf(long id);
+  int LinkUp(const std::vector<unsigned char>& block);
+  // The number of the message to show (5 or 6) when the login cannot go on.
+  int Login();
+  int ShowLinkUpMessage(int number);
+
+  CULDAObj* m_database;
+  long m_receiveDb = 0;
+  int m_linkUp = 0;
+  std::unique_ptr<CTruvelConverter> m_conv;
+  QPointer<CTruvelProgressDialog> m_receiving;
+  bool m_pumping = false;
+  bool m_convCancel = false;
+};

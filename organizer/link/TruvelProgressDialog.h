@@ -1,0 +1,41 @@
+#pragma once
+// CTruvelProgressDialog: the modeless progress windows of an exchange
+// (send preparation 105, sending 106, receive registration 107, receiving
+// 109). Each shows a caption, a line of text, optionally a progress bar,
+// and a cancel button that posts its registered message to the comm window
+// and closes the window.
+#include "WinTypes.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class CTruvelProgressDialog : public QDialog {
+  Q_OBJECT
+ public:
+  enum Kind { kSendPrep = 105, kSending = 106, kReceiveRegister = 107, kReceiving = 109 };
+
+  // target receives the cancel message.
+  CTruvelProgressDialog(Kind kind, QObject* target, QWidget* parent = nullptr);
+
+  Kind DialogKind() const { return m_kind; }
+  void SetRange(int low, int high);
+  void SetPosition(int position);
+  int Position() const;
+  // The send preparation's second look: writing text, cancel usable,
+  // progress shown.
+  void ShowWritingLook();
+  QString Text() const;
+  QPushButton* CancelButton() const { return m_cancel; }
+
+  static UINT CancelMessageOf(Kind kind);
+
+ private:
+  Kind m_kind;
+  QObject* m_target;
+  QLabel* m_text;
+  QProgressBar* m_progress;
+  QPushButton* m_cancel;
+};

@@ -1,0 +1,272 @@
+// Full backup and restore over the stand-in adapter and its simulated
+// organizer: a backup gives back the organizer's data byte for byte, a
+// restore puts it back, and every failed write of the file is told.
+#include "BackupDialog.h"
+#include "BackupLinkWnd.h"
+#include "Truvel.h"
+#include "TruvelProp.h"
+
+#include "CodePage.h"
+#include "Registry.h"
+#include "TestEnv.h"
+#include "TextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+class Backup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = korvtest::DataDir() + "/";
+    ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", root));
+    SetTarget(1);
+    organizer = korvtest::TestDir() + "/organizer.dat";
+    setenv("KORVASTEL_ORGANIZER_DATA", organizer.c_str(), 1);
+    m_oldBox = SetTextBoxFunction([this](QWidget*, const std::string& text, UINT) {
+      boxes.push_back(Cp932ToUtf8(text));
+      return IDOK;
+    });
+    // The user confirms the end of a run as soon as it shows.
+    m_confirm = new QTimer;
+    QObject::connect(m_confirm, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<CBackupDialog*>(w); d && d->IsFinished() && d->isVisible()) d->Button()->click();
+    });
+    m_confirm->start(20);
+  }
+  void TearDown() override {
+    delete m_confirm;
+    SetTextBoxFunction(m_oldBox);
+    unsetenv("KORVASTEL_ORGANIZER_DATA");
+    unsetenv("KORVASTEL_ORGANIZER_MODE");
+  }
+  static void SetTarget(int bupTarget) {
+    TRUVELPROP prop;
+    GetCommProp(&prop);
+    prop.BupTarget = bupTarget;
+    prop.ReceiveMode = 1;  // the serial cable: the "modem" adapter
+    ASSERT_EQ(SetCommProp(&prop), 1);
+  }
+  QStringList BackupFiles() const {
+    return QDir(QString::fromStdString(root + "Backup")).entryList({"*.buf"}, QDir::Files);
+  }
+
+  std::string root, organizer;
+  std::vector<std::string> boxes;
+  TextBoxFunction m_oldBox;
+  QTimer* m_confirm = nullptr;
+};
+
+TEST_F(Backup, ABackupAndItsRestoreGiveBackTheSameData) {
+  std::string data;
+  for (int i = 0; data.size() < 120000; ++i) data += "line " + std::to_string(i) + "\r\n";
+  data += '\x1A';  // more than two blocks of the line
+  WriteFile(organizer, data);
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  ASSERT_EQ(::Backup(nullptr), 0);
+  const QStringList files = BackupFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("CX"));
+  const std::string path = root + "Backup/" + files[0].toStdString();
+  EXPECT_EQ(ReadFile(path), data);
+  EXPECT_TRUE(boxes.empty());
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  WriteFile(organizer, "other");
+  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
+  const int32_t when = 900000000;
+  ASSERT_EQ(Restore(nullptr, &path, &when), 0);
+  EXPECT_EQ(ReadFile(organizer), data);
+}
+
+// A PX data item with its check characters (low 16 bits of the byte sum,
+// one character '0' + nibble each); bad makes them wrong.
+std::string PxItem(const std::string& data, bool bad = false) {
+  unsigned sum = 0;
+  for (unsigned char c : data) sum += c == 0x1F ? 0x0D : c;  // 0x1F stands for CR
+  sum = (sum + (bad ? 1 : 0)) & 0xFFFF;
+  std::string item = "\"" + data + ",";
+  for (int shift = 12; shift >= 0; shift -= 4) item += static_cast<char>('0' + ((sum >> shift) & 0xF));
+  return item + "\"\x1A";
+}
+
+const std::string kPxHeader = "\"PX\",1,\"A,\"\"B\",S FFFFh,x,\x1F\x1A";
+
+TEST_F(Backup, APxBackupChecksEveryItemAndItsRestoreSendsThemBack) {
+  SetTarget(4);
+  std::string data = kPxHeader;
+  for (int i = 0; i < 30; ++i) data += PxItem("record " + std::to_string(i) + "\x1F\n");
+  data += "\"\"\x1A";
+  WriteFile(organizer, data);
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  ASSERT_EQ(::Backup(nullptr), 0);
+  const QStringList files = BackupFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("PX"));
+  const std::string path = root + "Backup/" + files[0].toStdString();
+  EXPECT_EQ(ReadFile(path), data);
+
+  WriteFile(organizer, "");
+  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
+  const int32_t when = 0;
+  ASSERT_EQ(Restore(nullptr, &path, &when), 0);
+  EXPECT_EQ(ReadFile(organizer), data);
+}
+
+TEST_F(Backup, APxItemWhoseCheckDoesNotMatchEndsTheBackupWithNothingWritten) {
+  SetTarget(4);
+  const struct {
+    std::string data;
+  } rows[] = {
+      {kPxHeader + PxItem("abc") + PxItem("def", true) + "\"\"\x1A"},
+      {"\"PX\",1,2,S FFFFh,x\x1A" + PxItem("abc") + "\"\"\x1A"},             // five fields
+      {"\"PX\",1,2,S 0h,x,y\x1A" + PxItem(std::string(100, 'a')) + "\"\"\x1A"},  // past the size
+      {kPxHeader + PxItem(std::string(40961, 'a')) + "\"\"\x1A"},
+  };
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  for (const auto& r : rows) {
+    WriteFile(organizer, r.data);
+    EXPECT_EQ(::Backup(nullptr), -2);
+  }
+  EXPECT_TRUE(BackupFiles().isEmpty());
+}
+
+std::string TxData(size_t bodySize, size_t bodyBytes) {
+  std::string header("BFH", 3);
+  header.resize(28, '\x01');
+  header[20] = static_cast<char>(bodySize & 0xFF);
+  header[21] = static_cast<char>((bodySize >> 8) & 0xFF);
+  header[22] = static_cast<char>((bodySize >> 16) & 0xFF);
+  std::string record("BFE", 3);
+  record.resize(16, '\x02');
+  std::string body;
+  for (size_t i = 0; i < bodyBytes; ++i) body += static_cast<char>((i * 7 + i / 512) & 0xFF);
+  return header + record + body;
+}
+
+TEST_F(Backup, ATxBackupPlacesNumberedBlocksAndItsRestoreNumbersThemAgain) {
+  SetTarget(2);
+  const std::string data = TxData(1536, 1536);
+  WriteFile(organizer, data);
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  ASSERT_EQ(::Backup(nullptr), 0);
+  const QStringList files = BackupFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("TX"));
+  const std::string path = root + "Backup/" + files[0].toStdString();
+  EXPECT_EQ(ReadFile(path), data);
+
+  WriteFile(organizer, "");
+  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
+  const int32_t when = 0;
+  ASSERT_EQ(Restore(nullptr, &path, &when), 0);
+  EXPECT_EQ(ReadFile(organizer), data);
+}
+
+TEST_F(Backup, TxBlocksOutsideTheBodyAndShortFilesAreRefused) {
+  SetTarget(2);
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  WriteFile(organizer, TxData(512, 1024));  // a second block past the body
+  EXPECT_EQ(::Backup(nullptr), -2);
+  WriteFile(organizer, TxData(1024, 1000));  // a short last block
+  EXPECT_EQ(::Backup(nullptr), -2);
+  EXPECT_TRUE(BackupFiles().isEmpty());
+
+  const std::string path = korvtest::TestDir() + "/short.buf";
+  WriteFile(path, TxData(4096, 1024));  // the file ends before its body
+  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
+  const int32_t when = 0;
+  EXPECT_EQ(Restore(nullptr, &path, &when), -2);
+}
+
+TEST_F(Backup, ARestoreOfWholePiecesEndsWithAnEmptyPiece) {
+  const std::string data(204800, 'x');
+  const std::string path = korvtest::TestDir() + "/whole.buf";
+  WriteFile(path, data);
+  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
+  const int32_t when = 0;
+  ASSERT_EQ(Restore(nullptr, &path, &when), 0);
+  EXPECT_EQ(ReadFile(organizer), data);
+  const std::string missing = korvtest::TestDir() + "/none.buf";
+  EXPECT_EQ(Restore(nullptr, &missing, &when), -11);
+}
+
+TEST_F(Backup, AFileThatCannotBeWrittenIsToldAndFailsTheRun) {
+  WriteFile(organizer, "abc\x1A");
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  // The suite's folder is a file: no Backup folder can be made in it.
+  WriteFile(korvtest::TestDir() + "/plain", "x");
+  ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", korvtest::TestDir() + "/plain/"));
+  EXPECT_EQ(::Backup(nullptr), -2);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "ファイルのオープンに失敗しました");
+
+  boxes.clear();
+  ASSERT_TRUE(Registry::DeleteValue("Software\\Velto\\KORVSTL", "ROOTDIR"));
+  EXPECT_EQ(::Backup(nullptr), -2);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("データフォルダ"), std::string::npos);
+}
+
+TEST_F(Backup, FamiliesThatDoNotExistHereAreRefusedBeforeAnyLine) {
+  SetTarget(3);
+  EXPECT_EQ(::Backup(nullptr), -15);
+  EXPECT_TRUE(boxes.empty());
+  SetTarget(0);
+  EXPECT_EQ(::Backup(nullptr), -15);
+  EXPECT_EQ(boxes.size(), 1u);  // said in words
+  CQlaLinkWnd link(nullptr);
+  EXPECT_EQ(link.Load(5), -4);
+  EXPECT_EQ(link.OpenLine(), -5);
+}
+
+TEST(BackupNames, AnExistingNameGetsANumberAndTheDialogUsesTheTwelveHourDial) {
+  const std::string folder = korvtest::TestDir() + "/";
+  std::tm t{};
+  t.tm_year = 98;
+  t.tm_mon = 6;
+  t.tm_mday = 3;
+  t.tm_hour = 14;
+  t.tm_min = 5;
+  t.tm_sec = 9;
+  t.tm_isdst = -1;
+  const std::time_t when = mktime(&t);
+  EXPECT_EQ(CBackupLinkWnd::BackupFileName(folder, "CX", when), folder + "CX19980703140509.buf");
+  WriteFile(folder + "CX19980703140509.buf", "");
+  EXPECT_EQ(CBackupLinkWnd::BackupFileName(folder, "CX", when), folder + "CX199807031405090.buf");
+
+  t.tm_hour = 13;
+  t.tm_min = 7;
+  EXPECT_EQ(CBackupDialog::FormatTime(mktime(&t)), QStringLiteral("1998年 7月 3日午後 1時 7分"));
+  t.tm_hour = 12;
+  EXPECT_EQ(CBackupDialog::FormatTime(mktime(&t)), QStringLiteral("1998年 7月 3日午後 0時 7分"));
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#pragma once
+// A stand-in for the organizer conversion object, enough for the link's
+// flows: it writes one line "REC,<id>" per record and reads lines
+// "S,<memo>" (schedule), "A,<memo>" (anniversary) and "D,<name>" (address)
+// into the database; 0x1A ends the text. It notes the size of the
+// receive-result box at every read, so tests see the batches land.
+#include "TruvelConverter.h"
+
+#include "Fukuro.h"
+#include "SelectTips.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+#include <string>
+#include <vector>
+
+class CFakeConverter : public CTruvelConverter {
+ public:
+  struct Shared {
+    std::vector<int32_t> boxSizes;  // FUKURO_RECEIVE size at each read
+    int lockedAnswers = 0;          // reads answered -11 first
+    int failWriteAt = -1;
+  };
+  explicit CFakeConverter(Shared* shared) : m_shared(shared) {}
+
+  int SetWriteCSVLineInfo(QWidget*, CULDAObj*, TRUVELPROP*, long, CSelectTips& ids, int* lineCount, int,
+                          int) override {
+    m_ids.assign(ids.begin(), ids.end());
+    m_next = 0;
+    *lineCount = static_cast<int>(m_ids.size());
+    return 0;
+  }
+  int WriteCSVLineToBuffer(long* recordId) override {
+    if (m_next == m_shared->failWriteAt) return -3;
+    const uint32_t id = m_ids.at(static_cast<size_t>(m_next++));
+    m_text += "REC," + std::to_string(id) + "\r\n";
+    if (m_next == static_cast<int>(m_ids.size())) m_text += '\x1A';
+    if (recordId) *recordId = id;
+    return 0;
+  }
+  int StopWriteCSVLineToBuffer() override { return 0; }
+  const char* GetCSVDataBuffer() override { return m_has ? m_text.c_str() : (m_text.empty() ? nullptr : m_text.c_str()); }
+  int FreeCSVBuffer() override {
+    m_text.clear();
+    m_has = false;
+    return 0;
+  }
+  int AddCSVBuffer(const unsigned char* bytes, unsigned long length) override {
+    m_text.append(reinterpret_cast<const char*>(bytes), length);
+    m_has = true;
+    return 0;
+  }
+  int SetReadCSVLineInfo(QWidget*, CULDAObj* database, TRUVELPROP*, long databaseId, unsigned int) override {
+    m_db = database;
+    m_dbId = static_cast<int32_t>(databaseId);
+    m_at = 0;
+    return 0;
+  }
+  int ReadCSVLineFromBuffer(int* end, long* bytesUsed, int*, long*, long* recordId,
+                            unsigned short* recordType) override {
+    int32_t size = 0;
+    m_db->GetFukuroSize(m_dbId, FUKURO_RECEIVE, &size);
+    m_shared->boxSizes.push_back(size);
+    if (m_shared->lockedAnswers > 0) {
+      --m_shared->lockedAnswers;
+      return -11;
+    }
+    const size_t eol = m_text.find("\r\n", m_at);
+    if (eol == std::string::npos) {
+      *end = 1;
+      *bytesUsed = static_cast<long>(m_text.size() - m_at);
+      m_at = m_text.size();
+      return 0;
+    }
+    const std::string line = m_text.substr(m_at, eol - m_at);
+    *bytesUsed = static_cast<long>(eol + 2 - m_at);
+    m_at = eol + 2;
+    *end = 0;
+    uint16_t kind = TIPFLAG_DAYSCHEDULE;
+    int32_t folder = FUKURO_DAYSCHEDULE;
+    if (line[0] == 'A') kind = TIPFLAG_ANNIVERSARY, folder = FUKURO_ANNIVERSARY;
+    if (line[0] == 'D') kind = TIPFLAG_ADDRESS, folder = FUKURO_ADDRESSBOOK;
+    if (!m_db->SetTipFlag(kind)) return -3;
+    if (kind == TIPFLAG_ADDRESS) m_db->SetName(line.substr(2));
+    else m_db->SetMemo(line.substr(2));
+    int32_t id = 0;
+    if (m_db->FukuroLockOpen(m_dbId, folder) != 0) return -3;
+    const int32_t status = m_db->PutTip(m_dbId, folder, &id);
+    m_db->FukuroClose(m_dbId, folder);
+    if (status != 0) return -3;
+    *recordId = id;
+    *recordType = kind;
+    return 0;
+  }
+  int StopReadCSVLineFromBuffer(int) override { return 0; }
+  int EndReadCSVLineFromBuffer() override { return 0; }
+
+ private:
+  Shared* m_shared;
+  std::vector<uint32_t> m_ids;
+  int m_next = 0;
+  std::string m_text;
+  bool m_has = false;
+  CULDAObj* m_db = nullptr;
+  int32_t m_dbId = 0;
+  size_t m_at = 0;
+};

@@ -1,0 +1,353 @@
+// The organizer link against the stand-in engine: requests and replies,
+// sending records to the simulated organizer, receiving records into the
+// receive-result box, and the refusals.
+#include "FakeConverter.h"
+#include "SydLinkWnd.h"
+#include "SydSocket.h"
+#include "SyndrelEngine.h"
+#include "Truvel.h"
+#include "TruvelCommWnd.h"
+#include "TruvelProgressDialog.h"
+#include "TruvelProp.h"
+
+#include "CodePage.h"
+#include "KitStatus.h"
+#include "MessageWindow.h"
+#include "QuenbyApp.h"
+#include "Registry.h"
+#include "TestEnv.h"
+#include "TextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <cstdlib>
+#include <unistd.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+template <class Pred>
+bool WaitFor(Pred pred, int ms = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!pred()) {
+    if (timer.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+class TruvelLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    socketPath = korvtest::TestDir() + "/syd.sock";
+    setenv("KORVASTEL_SYNDREL_SOCKET", socketPath.c_str(), 1);
+    ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", korvtest::DataDir() + "/"));
+    ASSERT_TRUE(m_obj.Init(nullptr));
+    std::string name = "first";
+    ASSERT_EQ(m_obj.Create(name, &m_db), KIT_OK);
+    m_oldFactory = SetTruvelConverterFactory([this] { return std::make_unique<CFakeConverter>(&m_shared); });
+    m_oldBox = SetTextBoxFunction([this](QWidget*, const std::string& text, UINT) {
+      m_boxes.push_back(Cp932ToUtf8(text));
+      return m_answer;
+    });
+  }
+  void TearDown() override {
+    if (m_handle) {
+      delete m_handle;
+      m_handle = nullptr;
+    }
+    if (m_engine) m_engine->Stop();
+    SetTextBoxFunction(m_oldBox);
+    SetTruvelConverterFactory(m_oldFactory);
+    m_obj.End();
+    unsetenv("KORVASTEL_SYNDREL_SOCKET");
+  }
+  void StartEngine(CSyndrelEngine::Fault fault = CSyndrelEngine::Fault::None, size_t chunk = 65535) {
+    CSyndrelEngine::Options o;
+    o.socketPath = socketPath;
+    o.chunkSize = chunk;
+    o.fault = fault;
+    m_engine = std::make_unique<CSyndrelEngine>(o);
+    ASSERT_TRUE(m_engine->Start());
+  }
+  void Connect() {
+    ASSERT_EQ(InitTruvel(nullptr, &m_obj, &m_handle), 0);
+    ASSERT_EQ(SetReceiveDB(&m_handle, m_db), 0);
+    ASSERT_EQ(OpenTruvel(&m_handle), 0);
+  }
+  int32_t Write(uint16_t kind, int32_t folder, const std::string& memo) {
+    EXPECT_TRUE(m_obj.SetTipFlag(kind));
+    m_obj.SetMemo(memo);
+    int32_t id = 0;
+    EXPECT_EQ(m_obj.FukuroLockOpen(m_db, folder), KIT_OK);
+    EXPECT_EQ(m_obj.PutTip(m_db, folder, &id), KIT_OK);
+    m_obj.FukuroClose(m_db, folder);
+    return id;
+  }
+  CSelectTips ReceiveBox() {
+    CULDAObj other;  // a second database object: what really landed
+    EXPECT_TRUE(other.Init(nullptr));
+    CSelectTips ids;
+    other.GetTipList(m_db, 0x3018, ids);
+    other.End();
+    return ids;
+  }
+
+  std::string socketPath;
+  CULDAObj m_obj;
+  int32_t m_db = 0;
+  CFakeConverter::Shared m_shared;
+  std::unique_ptr<CSyndrelEngine> m_engine;
+  CTruvelCommWnd* m_handle = nullptr;
+  std::vector<std::string> m_boxes;
+  int m_answer = IDOK;
+  TruvelConverterFactory m_oldFactory;
+  TextBoxFunction m_oldBox;
+};
+
+TEST_F(TruvelLink, TheLineOpensWithTheConnectionStringAndTheEngineLetsGo) {
+  StartEngine();
+  Connect();
+  EXPECT_EQ(m_engine->Connections(),
+            std::vector<std::string>{"\"ASK\" \"always\" \"IRASK\" \"COM2\" \"\" \"\""});
+  EXPECT_EQ(m_handle->Connection(), 1u);
+  EXPECT_EQ(CloseTruvel(&m_handle), 0);
+  EXPECT_EQ(TerminateTruvel(&m_handle), 0);
+  EXPECT_EQ(m_handle, nullptr);
+  EXPECT_EQ(m_engine->Requests(), (std::vector<int>{0, 2, 3, 1}));
+}
+
+TEST_F(TruvelLink, WithoutAnEngineInitialisingSaysSoAndStillFillsTheHandle) {
+  EXPECT_EQ(InitTruvel(nullptr, &m_obj, &m_handle), -14);
+  EXPECT_NE(m_handle, nullptr);
+}
+
+TEST_F(TruvelLink, ThreeRecordsReachTheOrganizerInOneBlock) {
+  StartEngine();
+  Connect();
+  CSelectTips ids;
+  for (const char* memo : {"a", "b", "c"}) ids.Add(uint32_t(Write(0x201, 0x3003, memo)));
+  CMessageWindow* window = GetPartsApp()->GetMessageWnd();
+  QSignalSpy begun(window, &CMessageWindow::exchangeBegun);
+  QSignalSpy ended(window, &CMessageWindow::exchangeEnded);
+
+  EXPECT_EQ(SendTruvel(&m_handle, m_db, &ids, 0), 0);
+  const std::string expected = "REC," + std::to_string(ids[0]) + "\r\nREC," + std::to_string(ids[1]) + "\r\nREC," +
+                               std::to_string(ids[2]) + "\r\n\x1A";
+  EXPECT_EQ(m_engine->Received(), std::vector<std::string>{expected});
+  // The ASK line is told the sending protocol first.
+  EXPECT_EQ(m_engine->Controls(), (std::vector<std::pair<int32_t, int32_t>>{{103, 2}}));
+  EXPECT_EQ(begun.count(), 1);
+  EXPECT_EQ(ended.count(), 1);
+  EXPECT_FALSE(window->IsDbProtected());
+  ASSERT_EQ(m_boxes.size(), 1u);  // the ready prompt only
+  EXPECT_EQ(m_handle->Converter()->GetCSVDataBuffer(), nullptr);
+}
+
+TEST_F(TruvelLink, AnEmptyListADeclinedPromptAndAFailedLineSendNothing) {
+  StartEngine();
+  Connect();
+  CMessageWindow* window = GetPartsApp()->GetMessageWnd();
+  QSignalSpy begun(window, &CMessageWindow::exchangeBegun);
+  CSelectTips none;
+  EXPECT_EQ(SendTruvel(&m_handle, m_db, &none, 0), -17);
+  EXPECT_EQ(begun.count(), 0);
+
+  CSelectTips ids{uint32_t(Write(0x201, 0x3003, "x")), uint32_t(Write(0x201, 0x3003, "y"))};
+  m_answer = IDCANCEL;
+  EXPECT_EQ(SendTruvel(&m_handle, m_db, &ids, 0), 0);
+  EXPECT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_handle->Converter()->GetCSVDataBuffer(), nullptr);
+
+  m_shared.failWriteAt = 1;
+  m_boxes.clear();
+  EXPECT_EQ(SendTruvel(&m_handle, m_db, &ids, 0), -2);
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[0], "通信データ作成中にエラーが発生しました。");
+  EXPECT_EQ(m_boxes[1], "ﾃﾞｰﾀ送信でｴﾗｰが発生しました。 (code = -2)");
+  EXPECT_TRUE(m_engine->Received().empty());
+  EXPECT_FALSE(window->IsExchangeOpen());
+}
+
+TEST_F(TruvelLink, TwentyThreeSchedulesLandInTheReceiveBoxTenAtATime) {
+  StartEngine(CSyndrelEngine::Fault::None, 40);  // several chunks
+  Connect();
+  QSignalSpy received(GetPartsApp()->GetMessageWnd(), &CMessageWindow::recordsReceived);
+  std::string text;
+  for (int i = 0; i < 23; ++i) text += "S,line" + std::to_string(i) + "\r\n";
+  m_engine->Deliver(text);
+  ASSERT_TRUE(WaitFor([&] { return received.count() >= 1; }));
+
+  const CSelectTips box = ReceiveBox();
+  ASSERT_EQ(box.GetSize(), 23);
+  // The box grew by ten, ten and the last three.
+  ASSERT_EQ(m_shared.boxSizes.size(), 24u);
+  EXPECT_EQ(m_shared.boxSizes[9], 0);
+  EXPECT_EQ(m_shared.boxSizes[10], 10);
+  EXPECT_EQ(m_shared.boxSizes[19], 10);
+  EXPECT_EQ(m_shared.boxSizes[20], 20);
+  EXPECT_EQ(m_shared.boxSizes[23], 20);
+  ASSERT_EQ(received.count(), 1);
+  EXPECT_EQ(received.at(0).at(0).value<qintptr>(), 0);
+  EXPECT_EQ(received.at(0).at(1).value<qintptr>(), static_cast<qintptr>(box[22]));
+  EXPECT_EQ(m_handle->ReceivingDialog(), nullptr);
+  EXPECT_FALSE(GetPartsApp()->GetMessageWnd()->IsExchangeOpen());
+}
+
+TEST_F(TruvelLink, OneAddressNamesItsWindowAndAnniversariesAreCounted) {
+  StartEngine();
+  Connect();
+  QSignalSpy received(GetPartsApp()->GetMessageWnd(), &CMessageWindow::recordsReceived);
+  m_engine->Deliver("D,name\r\n");
+  ASSERT_TRUE(WaitFor([&] { return received.count() >= 1; }));
+  const CSelectTips box = ReceiveBox();
+  ASSERT_EQ(box.GetSize(), 1);
+  EXPECT_EQ(received.at(0).at(0).value<qintptr>(), 11);
+  EXPECT_EQ(received.at(0).at(1).value<qintptr>(), static_cast<qintptr>(box[0]));
+
+  received.clear();
+  m_engine->Deliver("A,birthday\r\n");
+  ASSERT_TRUE(WaitFor([&] { return received.count() >= 1; }));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(received.count(), 1);
+  EXPECT_EQ(received.at(0).at(0).value<qintptr>(), -1);
+  EXPECT_EQ(received.at(0).at(1).value<qintptr>(), 1);
+  EXPECT_EQ(ReceiveBox().GetSize(), 1);  // anniversaries stay out of the box
+}
+
+TEST_F(TruvelLink, CancellingTheReceivingDialogDropsTheTextAndEndsTheExchange) {
+  StartEngine(CSyndrelEngine::Fault::StallAfterFirstChunk, 8);
+  Connect();
+  CMessageWindow* window = GetPartsApp()->GetMessageWnd();
+  QSignalSpy ended(window, &CMessageWindow::exchangeEnded);
+  m_engine->Deliver("S,one\r\nS,two\r\n");
+  ASSERT_TRUE(WaitFor([&] { return m_handle->ReceivingDialog() != nullptr; }));
+  EXPECT_TRUE(window->IsExchangeOpen());
+  EXPECT_TRUE(window->IsDbProtected());
+  m_handle->ReceivingDialog()->CancelButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+  EXPECT_EQ(m_handle->ReceivingDialog(), nullptr);
+  EXPECT_FALSE(window->IsDbProtected());
+  EXPECT_EQ(m_handle->Converter()->GetCSVDataBuffer(), nullptr);
+  EXPECT_EQ(ReceiveBox().GetSize(), 0);
+}
+
+TEST_F(TruvelLink, ALockedDatabaseAnsweredNoDropsTheTextAndPostsNothing) {
+  StartEngine();
+  Connect();
+  QSignalSpy received(GetPartsApp()->GetMessageWnd(), &CMessageWindow::recordsReceived);
+  QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
+  m_shared.lockedAnswers = 1;
+  m_answer = IDNO;
+  m_engine->Deliver("S,one\r\n");
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received.count(), 0);
+  EXPECT_EQ(ReceiveBox().GetSize(), 0);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_NE(m_boxes[0].find("再度登録を行いますか"), std::string::npos);
+}
+
+TEST_F(TruvelLink, AReplyBlockLongerThanItsMappingIsRefused) {
+  StartEngine(CSyndrelEngine::Fault::OversizeBlock);
+  Connect();
+  m_engine->Deliver("S,one\r\n");
+  // The link refuses the block and tells the engine (request 5, argument 10).
+  ASSERT_TRUE(WaitFor([&] {
+    const auto r = m_engine->Requests();
+    return std::count(r.begin(), r.end(), 5) >= 1;
+  }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ReceiveBox().GetSize(), 0);
+  EXPECT_EQ(m_handle->ReceivingDialog(), nullptr);
+}
+
+TEST_F(TruvelLink, AReplyFromAnotherHandleFailsTheRequest) {
+  StartEngine(CSyndrelEngine::Fault::ForeignReply);
+  EXPECT_EQ(InitTruvel(nullptr, &m_obj, &m_handle), -3);
+}
+
+class CQuickLink : public CSydLinkWnd {
+ public:
+  CQuickLink() : CSydLinkWnd(nullptr) {}
+  int RequestWaitLimit() const override { return 1; }
+};
+
+TEST_F(TruvelLink, AnEngineThatNeverAnswersRunsIntoTheTimeLimit) {
+  StartEngine(CSyndrelEngine::Fault::Silent);
+  CQuickLink link;
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(link.Initialise(), -7);
+  EXPECT_LT(timer.elapsed(), 10000);
+}
+
+TEST_F(TruvelLink, TheEngineProgramServesALinkFromAnotherProcess) {
+  const QString store = QString::fromStdString(korvtest::TestDir() + "/organizer.kcf");
+  QProcess engine;
+  engine.start(QStringLiteral(KORV_SYNDREL_PROGRAM),
+               {"--socket", QString::fromStdString(socketPath), "--store", store, "--idle-exit", "2",
+                "--max-seconds", "60"});
+  ASSERT_TRUE(engine.waitForStarted(5000));
+  // Listening, not only bound: a probe gets the engine's hello.
+  ASSERT_TRUE(WaitFor([&] {
+    const int fd = SydSocket::Connect(socketPath, SydWire::NewLinkHandle(), nullptr, 500);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+  }));
+  Connect();
+  CSelectTips ids{uint32_t(Write(0x201, 0x3003, "p"))};
+  EXPECT_EQ(SendTruvel(&m_handle, m_db, &ids, 0), 0);
+  EXPECT_EQ(CloseTruvel(&m_handle), 0);
+  EXPECT_EQ(TerminateTruvel(&m_handle), 0);
+  QFile file(store);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().toStdString(), "REC," + std::to_string(ids[0]) + "\r\n\x1A");
+  ASSERT_TRUE(engine.waitForFinished(15000));  // ends by itself once idle
+  EXPECT_EQ(engine.exitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TruvelLink, LoginLinesAreCheckedBeforeAnythingIsLoaded) {
+  StartEngine();
+  Connect();
+  CMessageWindow* window = GetPartsApp()->GetMessageWnd();
+  QSignalSpy ended(window, &CMessageWindow::exchangeEnded);
+  // A version the add-in rule refuses: message 5, no control request.
+  m_engine->Deliver("SYSTEM PCLINK INIT ORVASK-ADDIN 2.0 1\x1A");
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "シンクロナイズ初期化中にエラーが発生しました");
+  EXPECT_TRUE(m_engine->Controls().empty());
+
+  // An accepted add-in on a database without a password: control 103
+  // with 2, then message 6.
+  m_boxes.clear();
+  m_engine->Deliver("SYSTEM PCLINK INIT ORVASK-ADDIN 1.0 1\x1A");
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 2; }));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "Korvastelにパスワードが設定されていません");
+  EXPECT_EQ(m_engine->Controls(), (std::vector<std::pair<int32_t, int32_t>>{{103, 2}}));
+
+  // A line too short for its form is refused without reading past it.
+  m_boxes.clear();
+  m_engine->Deliver("SYSTEM PCLINK INIT 1.0\x1A");
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 3; }));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "シンクロナイズ初期化中にエラーが発生しました");
+  EXPECT_EQ(ReceiveBox().GetSize(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Socket helpers of the engine wire (see SydWire.h): listening, connecting
+// with the hello exchange, one packet in and out, and the peer check.
+#include "SydWire.h"
+
+#include <optional>
+#include <string>
+
+namespace SydSocket {
+
+// A listening socket at path (its folder made 0700 when missing; a stale
+// socket file replaced); -1 on failure.
+int Listen(const std::string& path);
+// Connects to path and exchanges hellos; the engine's handle in *peer.
+// -1 when no engine answers (within timeoutMs) or the peer is another user.
+int Connect(const std::string& path, uint32_t ownHandle, uint32_t* peer, int timeoutMs);
+// True when the peer of fd runs as this user.
+bool PeerIsSameUser(int fd);
+bool SendFrame(int fd, const SydWire::Frame& frame);
+// One packet; none on end of stream, error or a malformed packet.
+std::optional<SydWire::Frame> ReceiveFrame(int fd);
+// Waits up to timeoutMs for fd to be readable.
+bool WaitReadable(int fd, int timeoutMs);
+
+}  // namespace SydSocket

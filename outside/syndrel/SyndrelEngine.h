@@ -1,0 +1,61 @@
+#pragma once
+// CSyndrelEngine: the stand-in synchronisation engine with a simulated
+// organizer behind its line. It speaks the wire of SydWire.h to any number
+// of links of this user: every request of codes 0, 1, 2, 3, 4, 7 and 8 gets
+// exactly one reply; data from the organizer goes out as reply 5 in chunks
+// of at most 65,535 bytes, the next only after request 5 with argument 1
+// (argument 10 drops the chunk), the last chunk of a text ending in 0x1A.
+//
+// The simulated organizer keeps what it receives (request 4) in its store
+// file, block after block, and sends what Deliver hands it once a line is
+// open. A fault may be set for tests of the link's refusals: replies from
+// a foreign handle, a reply block whose length passes its mapping, or no
+// reply at all, or a line that stops after the first chunk of a text.
+//
+// The engine runs its own poll loop (Start: on a thread of its own; Run: on
+// the caller's thread, as the program does); both loops end by themselves.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSyndrelEngine {
+ public:
+  enum class Fault { None, ForeignReply, OversizeBlock, Silent, StallAfterFirstChunk };
+  struct Options {
+    std::string socketPath;  // empty: SydWire::SocketPath()
+    std::string storeFile;   // the organizer's records; empty: kept in memory only
+    uint32_t handle = 0x5359444E;
+    size_t chunkSize = 65535;
+    Fault fault = Fault::None;
+  };
+
+  explicit CSyndrelEngine(Options options);
+  ~CSyndrelEngine();
+  CSyndrelEngine(const CSyndrelEngine&) = delete;
+  CSyndrelEngine& operator=(const CSyndrelEngine&) = delete;
+
+  // Listens and serves on a thread of its own until Stop; false when the
+  // socket cannot be made.
+  bool Start();
+  void Stop();
+  // Serves on this thread; ends after idleSeconds without any link (0: no
+  // such end) or maxSeconds in all. 0 when it ended by itself, 1 on failure.
+  int Run(int idleSeconds, int maxSeconds);
+
+  // Text for the PC, sent on every open line (0x1A appended when missing).
+  void Deliver(const std::string& text);
+
+  // What the organizer received, in order (request 4 blocks).
+  std::vector<std::string> Received() const;
+  // The connection strings of the opens, and the control records seen
+  // (code, value).
+  std::vector<std::string> Connections() const;
+  std::vector<std::pair<int32_t, int32_t>> Controls() const;
+  // Request codes in the order they came.
+  std::vector<int> Requests() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m;
+};

@@ -1,0 +1,190 @@
+#include "PIMPrintActionList.h"
+
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PageMm.h"
+#include "SelectTips.h"
+#include "ULDAObj.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
+constexpr unsigned kCentred = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
+constexpr unsigned kLeftCell = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;
+
+std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
+
+}  // namespace
+
+CPIMPrintActionList::CPIMPrintActionList(int32_t printFlag) : m_printFlag(printFlag) {}
+
+std::string CPIMPrintActionList::PriorityMark(int priority) {
+  switch (priority) {
+    case 1: return Cp("緊");
+    case 2: return Cp("Ａ");
+    case 3: return Cp("Ｂ");
+    default: return Cp("Ｃ");
+  }
+}
+
+void CPIMPrintActionList::ClearRecords() {
+  m_starts.clear();
+  m_startFlags.clear();
+  m_limits.clear();
+  m_limitFlags.clear();
+  m_checks.clear();
+  m_priorities.clear();
+  m_memos.clear();
+  m_printable.clear();
+}
+
+bool CPIMPrintActionList::LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode, int32_t) {
+  return LoadRecords(obj, db, ids, mode);
+}
+
+bool CPIMPrintActionList::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode) {
+  ClearRecords();
+  if (!obj) return false;
+  CFukuroScope folder(*obj, db, FUKURO_ACTION);
+  if (!folder.IsOpen()) return false;
+  obj->SetTipID(0);
+  for (uint32_t id : ids) {
+    const bool read = obj->GetTip(db, FUKURO_ACTION, static_cast<int32_t>(id)) == KIT_OK;
+    int secret = 0;
+    if (read) obj->GetSecret(&secret);
+    // Entries stay aligned with the selection; an item that was not read
+    // (or is hidden) keeps empty ones rather than the buffer's last record.
+    if (!read || (m_printFlag == 1 && secret == 1)) {
+      m_starts.emplace_back();
+      m_startFlags.push_back(0);
+      m_limits.emplace_back();
+      m_limitFlags.push_back(0);
+      m_checks.push_back(0);
+      m_priorities.push_back(0);
+      m_memos.emplace_back();
+      m_printable.push_back(false);
+      continue;
+    }
+    AddRecord(obj, mode);
+  }
+  return true;
+}
+
+void CPIMPrintActionList::AddRecord(CULDAObj* obj, int mode) {
+  std::string memo;
+  obj->GetMemo(memo);
+  if (mode == 2) {
+    memo = textfit::GetOneLineString(memo.c_str());
+    textfit::CrLfToSpc(memo);
+  }
+  m_memos.push_back(memo);
+  int priority = 0;
+  obj->GetPriority(&priority);
+  m_priorities.push_back(priority);
+  CPIMTime limit;
+  m_limitFlags.push_back(obj->GetLimitDay(limit) ? 1 : 0);
+  m_limits.push_back(limit);
+  CPIMTime start;
+  m_startFlags.push_back(obj->GetDisplayStart(start) ? 1 : 0);
+  m_starts.push_back(start);
+  int check = 0;
+  obj->GetCheck(&check);
+  m_checks.push_back(check);
+  m_printable.push_back(true);
+}
+
+bool CPIMPrintActionList::HasRecord(int index) const {
+  return index >= 0 && index < GetLoadedCount() && m_printable[static_cast<size_t>(index)];
+}
+
+void CPIMPrintActionList::DrawPage(const CPrintPage& p) {
+  if (p.kind == 10) {
+    DrawListPage(p.dc, p.design, p.index, GetLoadedCount(), p.paper, p.scale, p.rows);
+  } else if (p.kind == 9) {
+    m_memo.GetNext() == 0 ? DrawItemPage(p.dc, p.design, p.index, p.paper, p.scale)
+                          : DrawItemNextPage(p.dc, p.design, p.index, p.paper, p.scale);
+  }
+}
+
+void CPIMPrintActionList::DrawFrame(const CPageMm& pg, const char* titleUtf8) const {
+  pg.dc->SelectFont(pg.Font(180));
+  pg.Text(Cp(titleUtf8), pg.Mm(pg.L(), pg.T() - 10, pg.R() - 2, pg.B()), kTitle);
+  pg.dc->SelectFont(pg.Font(100));
+  pg.Box(pg.L(), pg.T(), pg.R() - 2, pg.B() - 5);
+}
+
+void CPIMPrintActionList::DrawItemPage(CPrintDC* dc, const CPrintRect& design, int index, int paper, float scale) {
+  if (!HasRecord(index)) return;
+  const size_t i = static_cast<size_t>(index);
+  const CPageMm pg{dc, design, paper, scale};
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
+  DrawFrame(pg, "アクションアイテム");
+  pg.Line(L, T + 7, R - 2, T + 7);
+  pg.Line(L, T + 14, L + 15, T + 14);
+  pg.Line(L + 15, T, L + 15, T + 14);
+  for (double x : {60, 75, 120, 135, 150, 165}) pg.Line(L + x, T, L + x, T + 7);
+  auto cell = [&](const std::string& text, double x1, double x2, double top = 0) {
+    pg.Text(text, pg.Mm(L + x1, T + top, x2 < 0 ? R - 2 : L + x2, T + top + 7), kCentred);
+  };
+  cell(Cp("開始日"), 0, 15);
+  cell(Cp("期限日"), 60, 75);
+  cell(Cp("重要度"), 120, 135);
+  cell(Cp("チェック"), 150, 165);
+  cell(Cp("内容"), 0, 15, 7);
+  cell(m_startFlags[i] ? m_starts[i].Format("%#PIMDATEONLY") : std::string(), 15, 60);
+  cell(m_limitFlags[i] ? m_limits[i].Format("%#PIMDATEONLY") : std::string(), 75, 120);
+  cell(PriorityMark(m_priorities[i]), 135, 150);
+  if (m_checks[i]) cell(Cp("レ"), 165, -1);
+  m_memo.DrawFirst(pg, m_memos[i], pg.Mm(L + 1, T + 15, R - 3, B - 5));
+}
+
+void CPIMPrintActionList::DrawItemNextPage(CPrintDC* dc, const CPrintRect& design, int index, int paper,
+                                           float scale) {
+  if (!HasRecord(index)) return;
+  const CPageMm pg{dc, design, paper, scale};
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
+  DrawFrame(pg, "アクションアイテム");
+  pg.Line(L, T + 7, L + 15, T + 7);
+  pg.Line(L + 15, T, L + 15, T + 7);
+  pg.Text(Cp("内容"), pg.Mm(L, T, L + 15, T + 7), kCentred);
+  m_memo.DrawNext(pg, m_memos[static_cast<size_t>(index)], pg.Mm(L + 1, T + 8, R - 3, B - 5), true);
+}
+
+void CPIMPrintActionList::DrawListPage(CPrintDC* dc, const CPrintRect& design, int first, int count, int paper,
+                                       float scale, int rows) {
+  const CPageMm pg{dc, design, paper, scale};
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
+  DrawFrame(pg, "アクションリスト");
+  pg.Line(L, T + 7, R - 2, T + 7);
+  for (double x : {0, 15, 30, 50, 70}) pg.Line(L + x, T, L + x, B - 5);
+  const struct {
+    const char* label;
+    double x1, x2;
+  } heads[] = {{"チェック", 0, 15}, {"重要度", 15, 30}, {"開始日", 30, 50}, {"期限日", 50, 70}};
+  for (const auto& h : heads) pg.Text(Cp(h.label), pg.Mm(L + h.x1, T, L + h.x2, T + 7), kCentred);
+  pg.Text(Cp("内容"), pg.Mm(L + 70, T, R - 2, T + 7), kCentred);
+
+  int k = 0;
+  for (int i = first; i < first + rows && i < count; ++i) {
+    if (!HasRecord(i)) continue;
+    const size_t n = static_cast<size_t>(i);
+    const double top = T + 7 + 7.0 * k;
+    auto cell = [&](const std::string& text, double x1, double x2) {
+      pg.Text(text, pg.Mm(L + x1, top, L + x2, top + 7), kCentred);
+    };
+    if (m_checks[n]) cell(Cp("レ"), 0, 15);
+    cell(PriorityMark(m_priorities[n]), 15, 30);
+    cell(m_startFlags[n] ? m_starts[n].Format("%Y/%m/%d") : std::string(), 30, 50);
+    cell(m_limitFlags[n] ? m_limits[n].Format("%Y/%m/%d") : std::string(), 50, 70);
+    pg.FitText(m_memos[n], pg.Mm(L + 70.5, top, R - 2, top + 7), kLeftCell);
+    pg.Line(L, top + 7, R - 2, top + 7);
+    ++k;
+  }
+}

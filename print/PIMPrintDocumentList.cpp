@@ -1,0 +1,135 @@
+#include "PIMPrintDocumentList.h"
+
+#include "CodePage.h"
+#include "DocumentPath.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PageMm.h"
+#include "SelectTips.h"
+#include "ULDAObj.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+#include <cstdio>
+
+namespace {
+
+constexpr unsigned kTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
+constexpr unsigned kCentred = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
+constexpr unsigned kLeftCell = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;
+
+std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
+
+std::string DateText(int y, int m, int d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d", y, m, d);
+  return text;
+}
+
+}  // namespace
+
+CPIMPrintDocumentList::CPIMPrintDocumentList(int32_t printFlag) : m_printFlag(printFlag) {}
+
+void CPIMPrintDocumentList::ClearRecords() {
+  m_names.clear();
+  m_types.clear();
+  m_updates.clear();
+  m_displayDates.clear();
+}
+
+bool CPIMPrintDocumentList::LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int, int32_t) {
+  return LoadRecords(obj, db, ids);
+}
+
+bool CPIMPrintDocumentList::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips& ids) {
+  ClearRecords();
+  if (!obj) return false;
+  CFukuroScope folder(*obj, db, FUKURO_DOCUMENT);
+  if (!folder.IsOpen()) return false;
+  for (uint32_t id : ids) {
+    if (obj->GetTip(db, FUKURO_DOCUMENT, static_cast<int32_t>(id)) != KIT_OK) continue;
+    int secret = 0;
+    obj->GetSecret(&secret);
+    if (m_printFlag == 1 && secret == 1) continue;
+    AddRecord(obj, db);
+  }
+  return true;
+}
+
+void CPIMPrintDocumentList::AddRecord(CULDAObj* obj, int32_t db) {
+  std::string name;
+  obj->GetFilename(name);
+  std::string type;
+  std::string date;
+  std::string path;
+  // Only a file inside the database's document folder is looked at; a name
+  // that leads elsewhere is described by its name alone.
+  if (DocumentFilePath(*obj, db, &path)) {
+    GetFileTypeAndDate(path, &type, &date);
+  } else {
+    GetFileTypeAndDate(name, &type, nullptr);
+  }
+  m_types.push_back(type);
+  m_updates.push_back(date);
+  std::string shown = textfit::GetOneLineString(name.c_str());
+  textfit::CrLfToSpc(shown);
+  m_names.push_back(shown);
+  CPIMTime display;
+  m_displayDates.push_back(obj->GetDisplayDate(display)
+                               ? DateText(display.GetYear(), display.GetMonth(), display.GetDay())
+                               : std::string(" "));
+}
+
+bool CPIMPrintDocumentList::GetFileTypeAndDate(const std::string& path, std::string* type, std::string* date) {
+  const QString file = FromCp932(path);
+  const QString suffix = QFileInfo(file).suffix();
+  if (type) {
+    const QList<QMimeType> known = suffix.isEmpty() ? QList<QMimeType>() : QMimeDatabase().mimeTypesForFileName(file);
+    if (known.isEmpty()) {
+      // Not a registered extension: the extension names the type.
+      *type = suffix.isEmpty() ? Cp("ﾌｧｲﾙ") : ToCp932(suffix) + Cp(" ﾌｧｲﾙ");
+    } else {
+      *type = ToCp932(known.front().comment());
+      if (type->empty()) *type = Cp("ﾌｧｲﾙ");
+    }
+  }
+  const QFileInfo info(file);
+  if (date) date->clear();
+  if (!info.exists()) return false;
+  const QDate changed = info.lastModified().toLocalTime().date();
+  if (date) *date = DateText(changed.year(), changed.month(), changed.day());
+  return true;
+}
+
+void CPIMPrintDocumentList::DrawPage(const CPrintPage& p) {
+  DrawListPage(p.dc, p.design, p.index, GetLoadedCount(), p.paper, p.scale, p.rows);
+}
+
+void CPIMPrintDocumentList::DrawListPage(CPrintDC* dc, const CPrintRect& design, int first, int count, int paper,
+                                         float scale, int rows) {
+  const CPageMm pg{dc, design, paper, scale};
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
+  dc->SelectFont(pg.Font(180));
+  pg.Text(Cp("書類リスト"), pg.Mm(L, T - 10, R - 2, B), kTitle);
+  dc->SelectFont(pg.Font(100));
+  pg.Box(L, T, R - 2, B - 5);
+  pg.Line(L, T + 7, R - 2, T + 7);
+  for (double x : {0, 107, 157, 177}) pg.Line(L + x, T, L + x, B - 5);
+  pg.Text(Cp("ファイル名"), pg.Mm(L, T, L + 107, T + 7), kCentred);
+  pg.Text(Cp("ファイルの種類"), pg.Mm(L + 107, T, L + 157, T + 7), kCentred);
+  pg.Text(Cp("更新日"), pg.Mm(L + 157, T, L + 177, T + 7), kCentred);
+  pg.Text(Cp("表示日"), pg.Mm(L + 177, T, R - 2, T + 7), kCentred);
+  for (int i = first; i < first + rows && i < count; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const double top = T + 7 + 7.0 * (i - first);
+    pg.FitText(m_names[k], pg.Mm(L + 0.5, top, L + 107.5, top + 7), kLeftCell);
+    pg.FitText(m_types[k], pg.Mm(L + 107.5, top, L + 157.5, top + 7), kLeftCell);
+    pg.Text(m_updates[k], pg.Mm(L + 157.5, top, L + 177.5, top + 7), kCentred);
+    pg.Text(m_displayDates[k], pg.Mm(L + 177.5, top, R - 2, top + 7), kCentred);
+    pg.Line(L, top + 7, R - 2, top + 7);
+  }
+}

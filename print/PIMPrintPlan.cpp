@@ -1,0 +1,549 @@
+#include "PIMPrintPlan.h"
+
+#include "CodePage.h"
+#include "PIMDetailPlanData.h"
+#include "PIMPlanData.h"
+#include "PageMm.h"
+#include "PrintServices.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "SelectTips.h"
+#include "ULDAObj.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr unsigned kTitle = CPrintDC::kSingleLine;
+constexpr unsigned kHeader = CPrintDC::kSingleLine | CPrintDC::kCenter;
+constexpr unsigned kBarText = CPrintDC::kSingleLine | CPrintDC::kVCenter | CPrintDC::kCenter | CPrintDC::kNoPrefix;
+constexpr int kRowPitch = 1900;  // 0.01 mm between display rows
+constexpr int kBandTop = 633;
+constexpr int kBandBottom = 1267;
+
+std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
+
+// Whole days from a to b, the remainder dropped.
+int DaysBetween(const CPIMTime& a, const CPIMTime& b) { return static_cast<int>((b - a).GetTotalSeconds() / 86400); }
+
+// The chart's geometry in hundredths of a millimetre from the design
+// rectangle's top-left corner.
+struct Chart {
+  const CPageMm& pg;
+  int width;  // C
+
+  CPrintRect Rect(int x1, int y1, int x2, int y2) const {
+    return pg.Mm(pg.L() + x1 / 100.0, pg.T() + y1 / 100.0, pg.L() + x2 / 100.0, pg.T() + y2 / 100.0);
+  }
+  void Line(int x1, int y1, int x2, int y2, const QColor& colour, int w, bool scaled = false) const {
+    pg.Line(pg.L() + x1 / 100.0, pg.T() + y1 / 100.0, pg.L() + x2 / 100.0, pg.T() + y2 / 100.0, colour, w, scaled);
+  }
+  // A text's width and height in design hundredths.
+  int TextWidth(const std::string& text) const {
+    return static_cast<int>(pg.dc->GetTextWidth(text) / std::max(0.01f, pg.scale));
+  }
+  int TextHeight() const { return static_cast<int>(pg.dc->GetTextHeight() / std::max(0.01f, pg.scale)); }
+  // A milestone: its text under the bar line and its square mark.
+  void Milestone(const std::string& text, uint32_t colour, int xm, int line, int box, int textTop, int inset) const {
+    const int tw = TextWidth(text);
+    int w = std::max(box, tw);
+    int left = xm - w / 2;
+    if (tw > box) {
+      if (left < inset) left = inset;
+      else if (left + w > width - inset) left = width - inset - w;
+    }
+    const int h = TextHeight();
+    const CPrintRect r = Rect(left, line + textTop, left + w, line + textTop + h);
+    pg.FitText(text, r, kBarText);
+    const CPrintRect mark = Rect(xm - box / 2, line - box / 2, xm + box / 2, line + box / 2);
+    pg.dc->GetPainter()->fillRect(pg.dc->ToDevice(mark), CPageMm::ToColor(colour));
+    pg.dc->Rectangle(mark, Qt::black, 2);
+  }
+};
+
+}  // namespace
+
+CPIMPrintPlan::CPIMPrintPlan(int32_t printFlag) : m_printFlag(printFlag) {}
+
+void CPIMPrintPlan::DrawPage(const CPrintPage& p) {
+  if (p.kind == 18) DrawPlanListPage(p.dc, p.design, p.index, GetPrintCount(0), p.paper, p.scale, p.rows);
+  if (p.kind == 17) DrawPlanMonthPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.paper, p.scale);
+  if (p.kind == 105) DrawPlanPeriodPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.paper, p.option, p.scale);
+  if (p.kind == 20) DrawDetailPlanMonthPage(p.obj, p.db, p.dc, p.design, p.id, p.paper, p.scale, p.from);
+  if (p.kind == 106) {
+    DrawDetailPlanPeriodPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.id, p.paper, p.option, p.scale);
+  }
+}
+
+void CPIMPrintPlan::DrawBarText(const CPageMm& pg, const std::string& text, int x1, int x2, int inset, double top,
+                                double bottom) const {
+  const Chart chart{pg, (pg.design.Width() - 2) * 100};
+  const int tw = chart.TextWidth(text);
+  int left = x1;
+  int right = x2;
+  if (tw > x2 - x1) {
+    left = x1 + ((x2 - x1) / 2 - tw / 2);
+    right = left + tw;
+    if (left < 0) {
+      left = inset;
+      right = left + tw;
+    } else if (right > chart.width) {
+      right = chart.width - inset;
+      left = right - tw;
+    }
+  }
+  pg.FitText(text, pg.Mm(pg.L() + left / 100.0, pg.T() + top, pg.L() + right / 100.0, pg.T() + bottom), kBarText);
+}
+
+void CPIMPrintPlan::DrawPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year,
+                                      int month, int paper, float scale) {
+  const CPageMm pg{dc, design, paper, scale};
+  CPageStateScope state(dc);
+  const int C = (design.Width() - 2) * 100;
+  const Chart chart{pg, C};
+
+  char title[64];
+  std::snprintf(title, sizeof title, "%2d%s%2d", year, Cp("年").c_str(), month);
+  const CPIMTime first(year, month, 1, 0, 0, 0);
+  const int days = CPIMTime::GetDaysInMonth(year, month);
+  const int w = DrawMonthFrame(obj, db, pg, first, Cp("＜プラン－") + title + Cp("月＞"));
+  const QFont regular = dc->GetPainter()->font();
+  if (!obj) return;
+
+  const QFont small = pg.Font(100);
+  CPIMPlanData plans;
+  plans.Create(obj, nullptr);
+  plans.DataInit(db, first);
+  const CPIMTime last = first.CalculateDate(days - 1);
+  for (int row = 0; row < CPIMPlanData::kRows; ++row) {
+    plans.SearchCondition(row, first, last);
+    CPIMPlanData::T_planData* plan = nullptr;
+    while (plans.GetData(&plan) && plan) {
+      if (m_printFlag == 1 && plan->secret == 1) continue;
+      const int s = std::max(0, DaysBetween(first, plan->start));
+      const int e = std::min(days, DaysBetween(first, plan->end) + 1);
+      const int x1 = s * w + 150;
+      const int x2 = e * w - 150;
+      const int top = 200 + kRowPitch * row + kBandTop;
+      const int bottom = 200 + kRowPitch * row + kBandBottom;
+      DrawBarText(pg, plan->memo, x1, x2, 150, top / 100.0, bottom / 100.0);
+      chart.Line(x1, bottom, x2, bottom, CPageMm::ToColor(plan->color), 80, true);
+      CPIMPlanData::T_mileData* mile = nullptr;
+      for (size_t k = 0; k < plan->milestones.size() && plans.GetMilstonData(&mile) && mile; ++k) {
+        const int m = DaysBetween(first, mile->date);
+        if (m < 0 || m >= days) continue;
+        dc->SelectFont(small);
+        chart.Milestone(mile->memo, mile->color, m * w + w / 2, bottom, 300, chart.TextHeight() / 2, 150);
+        dc->SelectFont(regular);
+      }
+    }
+  }
+}
+
+void CPIMPrintPlan::DrawPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year,
+                                       int month, int paper, int option, float scale) {
+  const CPageMm pg{dc, design, paper, scale};
+  CPageStateScope state(dc);
+  const int C = (design.Width() - 2) * 100;
+  const int H = design.Height() * 100;
+  const Chart chart{pg, C};
+  const int n = option == 2 ? 3 : option == 3 ? 6 : 12;
+
+  dc->SelectFont(pg.Font(180));
+  pg.Text(Cp(n == 3 ? "＜全体プラン（３ヶ月）＞" : n == 6 ? "＜全体プラン（６ヶ月）＞" : "＜全体プラン（年間）＞"),
+          chart.Rect(0, -1100, C, -300), kTitle);
+  dc->Rectangle(chart.Rect(0, -400, C, 300), Qt::black, 2);
+  const QFont label = pg.Font(option == 4 ? 100 : 140);
+  dc->SelectFont(label);
+
+  const int M = C / n;
+  const CPIMTime first(year, month, 1, 0, 0, 0);
+  std::vector<int> monthDays;
+  CPIMTime m = first;
+  for (int k = 1; k <= n; ++k, m = m.CalculateMonth(1)) {
+    char text[32];
+    if (k == 1 || m.GetMonth() == 1) {
+      std::snprintf(text, sizeof text, Cp("%4d年 %2d月").c_str(), m.GetYear(), m.GetMonth());
+    } else {
+      std::snprintf(text, sizeof text, Cp("%2d月").c_str(), m.GetMonth());
+    }
+    pg.Text(text, chart.Rect((k - 1) * M, -300, k * M, 200), kHeader);
+    monthDays.push_back(m.GetDaysInMonth());
+  }
+  dc->Rectangle(chart.Rect(0, 300, C, H - 500), Qt::black, 2);
+  for (int k = 1; k < n; ++k) chart.Line(k * M, -400, k * M, H - 500, Qt::black, 2);
+  if (option == 2) {
+    for (int j = 1; j <= 8; ++j) chart.Line(j * (C / 9), 300, j * (C / 9), H - 500, Qt::black, 1);
+  }
+  if (!obj) return;
+
+  int total = 0;
+  for (int d : monthDays) total += d;
+  const int t = (C / total) / 3;
+  // Where day k from the first day stands: its month's share of the width.
+  auto position = [&](int k) {
+    int before = 0;
+    for (int i = 0; i < n; ++i) {
+      if (before + monthDays[static_cast<size_t>(i)] >= k)
+        return i * M + (k - before) * (M / monthDays[static_cast<size_t>(i)]);
+      before += monthDays[static_cast<size_t>(i)];
+    }
+    return C;
+  };
+
+  const QFont small = pg.Font(100);
+  CPIMPlanData plans;
+  plans.Create(obj, nullptr);
+  plans.DataInit(db, first);
+  const CPIMTime last = first.CalculateDate(total - 1);
+  for (int row = 0; row < CPIMPlanData::kRows; ++row) {
+    plans.SearchCondition(row, first, last);
+    CPIMPlanData::T_planData* plan = nullptr;
+    while (plans.GetData(&plan) && plan) {
+      if (m_printFlag == 1 && plan->secret == 1) continue;
+      const int s = DaysBetween(first, plan->start);
+      const int e = DaysBetween(first, plan->end) + 1;
+      const int x1 = position(std::max(0, s)) + t;
+      const int x2 = position(std::min(total, e)) - t;
+      const int top = -300 + kRowPitch * row + kBandTop;
+      const int bottom = -300 + kRowPitch * row + kBandBottom;
+      DrawBarText(pg, plan->memo, x1, x2, t, top / 100.0, bottom / 100.0);
+      chart.Line(x1, bottom, x2, bottom, CPageMm::ToColor(plan->color), 80, true);
+
+      dc->SelectFont(small);
+      const int h = chart.TextHeight();
+      if (s >= 0) {
+        const std::string text = plan->start.Format("%#d");
+        const int tw = chart.TextWidth(text);
+        int left = x1 - tw;
+        if (left <= 0) left = tw / 2;
+        pg.Text(text, chart.Rect(left, bottom + h / 2, left + tw, bottom + h / 2 + h), kBarText);
+      }
+      if (e <= total) {
+        const std::string text = plan->end.Format("%#d");
+        const int tw = chart.TextWidth(text);
+        int left = x2;
+        int right = x2 + tw;
+        if (right >= C) {
+          left = C - tw * 3 / 2;
+          right = C;
+        }
+        pg.Text(text, chart.Rect(left, bottom + h / 2, right, bottom + h / 2 + h), kBarText);
+      }
+      CPIMPlanData::T_mileData* mile = nullptr;
+      for (size_t k = 0; k < plan->milestones.size() && plans.GetMilstonData(&mile) && mile; ++k) {
+        const int day = DaysBetween(first, mile->date);
+        if (day < 0 || day >= total) continue;
+        chart.Milestone(mile->memo, mile->color, position(day) + t, bottom, 200, h * 3 / 2, t);
+      }
+      dc->SelectFont(label);
+    }
+  }
+}
+
+// ---- plan list
+
+bool CPIMPrintPlan::LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int, int32_t) {
+  return LoadPlanList(obj, db, ids);
+}
+
+void CPIMPrintPlan::ClearPlanList() {
+  m_listStarts.clear();
+  m_listEnds.clear();
+  m_listTexts.clear();
+}
+
+bool CPIMPrintPlan::LoadPlanList(CULDAObj* obj, int32_t db, const CSelectTips& ids) {
+  ClearPlanList();
+  if (!obj) return false;
+  CFukuroScope folder(*obj, db, FUKURO_PLAN);
+  if (!folder.IsOpen()) return false;
+  for (uint32_t id : ids) {
+    if (obj->GetTip(db, FUKURO_PLAN, static_cast<int32_t>(id)) != KIT_OK) continue;
+    int secret = 0;
+    obj->GetSecret(&secret);
+    if (m_printFlag == 1 && secret == 1) continue;
+    CPIMTime start;
+    CPIMTime end;
+    int mode = 0;
+    obj->GetStartTime(start, &mode);
+    obj->GetEndTime(end, &mode);
+    std::string text;
+    obj->GetMemo(text);
+    m_listStarts.push_back(start);
+    m_listEnds.push_back(end);
+    m_listTexts.push_back(text);
+  }
+  return true;
+}
+
+void CPIMPrintPlan::DrawPlanListPage(CPrintDC* dc, const CPrintRect& design, int first, int count, int paper,
+                                     float scale, int rows) {
+  const CPageMm pg{dc, design, paper, scale};
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), C = design.Width() - 2, H = design.Height();
+  constexpr unsigned kCentred = CPrintDC::kSingleLine | CPrintDC::kVCenter | CPrintDC::kCenter;
+  dc->SelectFont(pg.Font(180));
+  pg.Text(Cp("プランリスト"), pg.Mm(L, T - 10, L + C, T + H), kHeader);
+  dc->SelectFont(pg.Font(100));
+  pg.Box(L, T, L + C, T + H - 5);
+  pg.Line(L, T + 7, L + C, T + 7);
+  pg.Text(Cp("期間日付"), pg.Mm(L, T, L + 50, T + 7), kCentred);
+  pg.Text(Cp("プラン名"), pg.Mm(L + 50, T, L + C, T + 7), kCentred);
+  pg.Line(L + 50, T, L + 50, T + H - 5);
+  const int last = std::min({first + rows, count, static_cast<int>(m_listTexts.size())});
+  for (int i = first; i < last; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const double top = T + 7 + 7.0 * (i - first);
+    pg.Text(m_listStarts[k].Format("%Y/%m/%d") + Cp(" － ") + m_listEnds[k].Format("%Y/%m/%d"),
+            pg.Mm(L, top, L + 50, top + 7), kCentred);
+    pg.FitText(m_listTexts[k], pg.Mm(L + 50.5, top, L + C, top + 7),
+               CPrintDC::kSingleLine | CPrintDC::kVCenter | CPrintDC::kNoPrefix);
+    if (i + 1 != first + rows) pg.Line(L, top + 7, L + C, top + 7);
+  }
+}
+
+// ---- month frame
+
+int CPIMPrintPlan::DrawMonthFrame(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first,
+                                  const std::string& title) const {
+  CPrintDC* dc = pg.dc;
+  const int C = (pg.design.Width() - 2) * 100;
+  const int H = pg.design.Height() * 100;
+  const Chart chart{pg, C};
+  dc->SelectFont(pg.Font(180));
+  pg.Text(title, chart.Rect(0, -1100, C, -300), kTitle);
+  dc->Rectangle(chart.Rect(0, -500, C, H - 500), Qt::black, 2);
+  chart.Line(0, 200, C, 200, Qt::black, 2);
+  const int days = first.GetDaysInMonth();
+  const int w = C / std::max(1, days);
+  for (int i = 1; i < days; ++i) chart.Line(i * w, -500, i * w, H - 500, Qt::black, 1);
+
+  // Day numbers in the colours of their dates.
+  const QFont regular = pg.Font(140);
+  const QFont boldItalic = CPageMm::BoldItalic(regular);
+  const QColor kept = dc->SetTextColor(Qt::black);
+  CPIMTime day = first;
+  for (int i = 0; i < days; ++i, day = day.CalculateDate(1)) {
+    const COLORREF colour = GetPrintServices().GetDateColor(db, obj, day);
+    dc->SetTextColor(colour ? CPageMm::ToColor(colour) : kept);
+    dc->SelectFont(colour ? boldItalic : regular);
+    char number[16];
+    std::snprintf(number, sizeof number, "%2d", i + 1);
+    pg.Text(number, chart.Rect(i * w, -400, (i + 1) * w, 200), kHeader);
+  }
+  dc->SelectFont(regular);
+  dc->SetTextColor(kept);
+  return w;
+}
+
+// ---- detail plans
+
+bool CPIMPrintPlan::IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, int32_t id) const {
+  if (m_printFlag != 1) return false;
+  CFukuroScope scope(*obj, db, folder);
+  if (!scope.IsOpen() || obj->GetTip(db, folder, id) != KIT_OK) return true;
+  int secret = 0;
+  obj->GetSecret(&secret);
+  return secret == 1;
+}
+
+bool CPIMPrintPlan::ReadPlan(CULDAObj* obj, int32_t db, int32_t id) {
+  if (!obj) return false;
+  CFukuroScope folder(*obj, db, FUKURO_PLAN);
+  if (!folder.IsOpen()) return false;
+  // A plan that cannot be read, or is hidden, leaves an empty plan rather
+  // than whatever record the buffer held.
+  m_planRead = false;
+  m_planFolder = 0;
+  if (obj->GetTip(db, FUKURO_PLAN, id) != KIT_OK) return false;
+  int secret = 0;
+  obj->GetSecret(&secret);
+  if (m_printFlag == 1 && secret == 1) return false;
+  int mode = 0;
+  obj->GetStartTime(m_planStart, &mode);
+  obj->GetEndTime(m_planEnd, &mode);
+  m_planText.clear();
+  obj->GetMemo(m_planText);
+  m_planColor = 0;
+  obj->GetColor(&m_planColor);
+  obj->GetParentPlanFukuro(&m_planFolder);
+  m_planRead = true;
+  return true;
+}
+
+void CPIMPrintPlan::DrawDetailPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design,
+                                            int32_t id, int paper, float scale, CPIMTime from) {
+  const CPageMm pg{dc, design, paper, scale};
+  CPageStateScope state(dc);
+  if (id != 0) ReadPlan(obj, db, id);
+  const int C = (design.Width() - 2) * 100;
+  const Chart chart{pg, C};
+  const CPIMTime first(from.GetYear(), from.GetMonth(), 1, 0, 0, 0);
+  const int days = first.GetDaysInMonth();
+  char title[64];
+  std::snprintf(title, sizeof title, "%2d%s%2d", first.GetYear(), Cp("年").c_str(), first.GetMonth());
+  const int w = DrawMonthFrame(obj, db, pg, first, Cp("＜詳細プラン－") + title + Cp("月＞"));
+  const QFont regular = dc->GetPainter()->font();
+  if (!obj || !m_planRead) return;
+
+  const CPIMTime planMonth(m_planStart.GetYear(), m_planStart.GetMonth(), 1, 0, 0, 0);
+  const int e0 = DaysBetween(first, m_planEnd) + 1;
+  if (e0 >= 0 && !(first < planMonth)) {
+    const int x1 = std::max(0, DaysBetween(first, m_planStart)) * w + 150;
+    const int x2 = std::min(days, e0) * w - 150;
+    DrawBarText(pg, m_planText, x1, x2, 150, 5, 12);
+    chart.Line(x1, 1200, x2, 1200, CPageMm::ToColor(m_planColor), 80, true);
+  }
+
+  const QFont small = pg.Font(100);
+  CPIMPlanData plans;
+  plans.Create(obj, nullptr);
+  plans.DataInit(db, first);
+  std::vector<std::unique_ptr<CPIMPlanData::T_mileData>> miles;
+  plans.MileSotneRead(m_planFolder, miles);
+  for (const auto& mile : miles) {
+    const int m = DaysBetween(first, mile->date);
+    if (m < 0 || m >= days || IsHiddenRecord(obj, db, FUKURO_MILESTONE, mile->tipID)) continue;
+    dc->SelectFont(small);
+    chart.Milestone(mile->memo, mile->color, m * w + w / 2, 1200, 300, chart.TextHeight() / 2, 150);
+    dc->SelectFont(regular);
+  }
+
+  CPIMDetailPlanData details;
+  details.Create(db, obj);
+  details.DataInit(m_planFolder);
+  const CPIMTime last = first.CalculateDate(days - 1);
+  for (int row = 0; row < CPIMDetailPlanData::kRows; ++row) {
+    details.SearchCondition(row, first, last);
+    CPIMDetailPlanData::T_detailPlanData* d = nullptr;
+    while (details.GetData(&d) && d) {
+      const int e = DaysBetween(first, d->end) + 1;
+      if (e < 0 || IsHiddenRecord(obj, db, FUKURO_DETAILPLAN, d->tipID)) continue;
+      const int x1 = std::max(0, DaysBetween(first, d->start)) * w + 150;
+      const int x2 = std::min(days, e) * w - 150;
+      const int rowTop = 1200 + 1700 * row;
+      const int rowBottom = rowTop + 1700;
+      DrawBarText(pg, d->memo, x1, x2, 150, (rowTop + 600) / 100.0, rowBottom / 100.0);
+      chart.Line(x1, rowBottom, x2, rowBottom, CPageMm::ToColor(d->color), 40);
+    }
+  }
+}
+
+void CPIMPrintPlan::DrawDetailPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design,
+                                             int year, int month, int32_t id, int paper, int option, float scale) {
+  const CPageMm pg{dc, design, paper, scale};
+  CPageStateScope state(dc);
+  ReadPlan(obj, db, id);
+  const int C = (design.Width() - 2) * 100;
+  const int H = design.Height() * 100;
+  const Chart chart{pg, C};
+  const int n = option == 2 ? 3 : option == 3 ? 6 : 12;
+
+  dc->SelectFont(pg.Font(180));
+  pg.Text(Cp(n == 3 ? "＜詳細プラン（３ヶ月）＞" : n == 6 ? "＜詳細プラン（６ヶ月）＞" : "＜詳細プラン（年間）＞"),
+          chart.Rect(0, -1100, C, -300), kTitle);
+  dc->Rectangle(chart.Rect(0, -500, C, H - 500), Qt::black, 2);
+  chart.Line(0, 200, C, 200, Qt::black, 2);
+  const int M = C / n;
+  for (int k = 1; k < n; ++k) chart.Line(k * M, -500, k * M, H - 500, Qt::black, 1);
+  if (option == 2) {
+    for (int j = 1; j <= 8; ++j) chart.Line(j * (C / 9), 200, j * (C / 9), H - 500, Qt::black, 1);
+  }
+  const QFont label = pg.Font(option == 4 ? 100 : 140);
+  dc->SelectFont(label);
+  const CPIMTime first(year, month, 1, 0, 0, 0);
+  std::vector<int> monthDays;
+  CPIMTime m = first;
+  for (int k = 1; k <= n; ++k, m = m.CalculateMonth(1)) {
+    char text[32];
+    if (k == 1 || m.GetMonth() == 1) {
+      std::snprintf(text, sizeof text, Cp("%4d年 %2d月").c_str(), m.GetYear(), m.GetMonth());
+    } else {
+      std::snprintf(text, sizeof text, Cp("%2d月").c_str(), m.GetMonth());
+    }
+    pg.Text(text, chart.Rect((k - 1) * M, -400, k * M, 200), kHeader);
+    monthDays.push_back(m.GetDaysInMonth());
+  }
+  if (!obj || !m_planRead) return;
+
+  int total = 0;
+  for (int d : monthDays) total += d;
+  const int t = (C / total) / 3;
+  auto position = [&](int k) {
+    int before = 0;
+    for (int i = 0; i < n; ++i) {
+      if (before + monthDays[static_cast<size_t>(i)] >= k)
+        return i * M + (k - before) * (M / monthDays[static_cast<size_t>(i)]);
+      before += monthDays[static_cast<size_t>(i)];
+    }
+    return C;
+  };
+  const QFont small = pg.Font(100);
+  // A bar with its text and its start and end days, over the row band
+  // from top to line.
+  auto bar = [&](const std::string& text, const CPIMTime& start, const CPIMTime& end, uint32_t colour, int top,
+                 int line) {
+    const int s = DaysBetween(first, start);
+    const int e = DaysBetween(first, end) + 1;
+    const int x1 = position(std::max(0, s)) + t;
+    const int x2 = position(std::min(total, e)) - t;
+    DrawBarText(pg, text, x1, x2, t, top / 100.0, line / 100.0);
+    chart.Line(x1, line, x2, line, CPageMm::ToColor(colour), 80, true);
+    dc->SelectFont(small);
+    const int h = chart.TextHeight();
+    if (s >= 0) {
+      const std::string day = start.Format("%#d");
+      const int tw = chart.TextWidth(day);
+      int left = x1 - tw;
+      if (left <= 0) left = tw / 2;
+      pg.Text(day, chart.Rect(left, line + h / 2, left + tw, line + h / 2 + h), kBarText);
+    }
+    if (e <= total) {
+      const std::string day = end.Format("%#d");
+      const int tw = chart.TextWidth(day);
+      int left = x2;
+      int right = x2 + tw;
+      if (right >= C) {
+        left = C - tw * 3 / 2;
+        right = C;
+      }
+      pg.Text(day, chart.Rect(left, line + h / 2, right, line + h / 2 + h), kBarText);
+    }
+    dc->SelectFont(label);
+  };
+
+  const CPIMTime planMonth(m_planStart.GetYear(), m_planStart.GetMonth(), 1, 0, 0, 0);
+  if (DaysBetween(first, m_planEnd) + 1 >= 0 && !(first < planMonth)) {
+    bar(m_planText, m_planStart, m_planEnd, m_planColor, 500, 1200);
+  }
+
+  CPIMPlanData plans;
+  plans.Create(obj, nullptr);
+  plans.DataInit(db, first);
+  std::vector<std::unique_ptr<CPIMPlanData::T_mileData>> miles;
+  plans.MileSotneRead(m_planFolder, miles);
+  for (const auto& mile : miles) {
+    const int day = DaysBetween(first, mile->date);
+    if (day < 0 || day >= total || IsHiddenRecord(obj, db, FUKURO_MILESTONE, mile->tipID)) continue;
+    dc->SelectFont(small);
+    chart.Milestone(mile->memo, mile->color, position(day) + t, 1200, 200, chart.TextHeight() * 3 / 2, t);
+    dc->SelectFont(label);
+  }
+
+  CPIMDetailPlanData details;
+  details.Create(db, obj);
+  details.DataInit(m_planFolder);
+  const CPIMTime last = first.CalculateDate(total - 1);
+  for (int row = 0; row < CPIMDetailPlanData::kRows; ++row) {
+    details.SearchCondition(row, first, last);
+    CPIMDetailPlanData::T_detailPlanData* d = nullptr;
+    while (details.GetData(&d) && d) {
+      if (DaysBetween(first, d->end) + 1 < 0 || IsHiddenRecord(obj, db, FUKURO_DETAILPLAN, d->tipID)) continue;
+      const int rowTop = 1200 + 1700 * row;
+      bar(d->memo, d->start, d->end, d->color, rowTop + 600, rowTop + 1700);
+    }
+  }
+}

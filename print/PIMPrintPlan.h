@@ -1,0 +1,77 @@
+#pragma once
+// CPIMPrintPlan: the plan layout's charts. Kind 17 draws the plans of one
+// month in their ten display rows over a day-numbered header, each plan as
+// a coloured bar with its text and its milestones; kind 105 draws the same
+// over 3, 6 or 12 months (option 2, 3, other) with month labels and the
+// start and end day at each bar. Kind 18 lists the selected plans, one row
+// each with its period and name. Plans marked secret are left out when the
+// print flag is 1 (on the charts their milestones with them), and so are
+// plans that cannot be read. Kinds 20 and 106 chart one plan with its
+// milestones and detail plans over a month or over 3, 6 or 12 months; in
+// secret mode a secret plan shows none of these, and secret milestones and
+// detail plans are left out.
+#include "PIMTime.h"
+#include "PrintLayout.h"
+#include "PrintRect.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CPrintDC;
+class CSelectTips;
+class CULDAObj;
+struct CPageMm;
+
+class CPIMPrintPlan : public CPrintLayout {
+ public:
+  explicit CPIMPrintPlan(int32_t printFlag);
+
+  void DrawPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year, int month,
+                         int paper, float scale);
+  void DrawPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year, int month,
+                          int paper, int option, float scale);
+
+  // False, with the list empty, when the plans folder cannot be opened.
+  bool LoadPlanList(CULDAObj* obj, int32_t db, const CSelectTips& ids);
+  void ClearPlanList();
+  void DrawPlanListPage(CPrintDC* dc, const CPrintRect& design, int first, int count, int paper, float scale,
+                        int rows);
+
+  // Reads the plan of id; false (and an empty plan, which draws nothing)
+  // when it cannot be read or is hidden.
+  bool ReadPlan(CULDAObj* obj, int32_t db, int32_t id);
+  // Plan id 0 keeps the plan read before.
+  void DrawDetailPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int32_t id,
+                               int paper, float scale, CPIMTime from);
+  void DrawDetailPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year,
+                                int month, int32_t id, int paper, int option, float scale);
+
+  bool PrintsKind(int kind) const override { return kind == 17 || kind == 105 || kind == 18 || kind == 20 || kind == 106; }
+  bool LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode, int32_t folder) override;
+  void DrawPage(const CPrintPage& page) override;
+  int GetPrintCount(int) const override { return static_cast<int>(m_listTexts.size()); }
+
+ private:
+  // A text of the page's current font centred on a bar from x1 to x2
+  // (hundredths of a millimetre from the chart's left), widened to the
+  // text and kept inside the chart's edges less inset.
+  void DrawBarText(const CPageMm& pg, const std::string& text, int x1, int x2, int inset, double top,
+                   double bottom) const;
+
+  bool IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, int32_t id) const;
+  // The frame and day header of a one-month chart; the column width.
+  int DrawMonthFrame(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first,
+                     const std::string& title) const;
+
+  bool m_planRead = false;
+  CPIMTime m_planStart;
+  CPIMTime m_planEnd;
+  std::string m_planText;
+  uint32_t m_planColor = 0;
+  int32_t m_planFolder = 0;
+  std::vector<CPIMTime> m_listStarts;
+  std::vector<CPIMTime> m_listEnds;
+  std::vector<std::string> m_listTexts;
+  int32_t m_printFlag;
+};

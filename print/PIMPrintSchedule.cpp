@@ -1,0 +1,835 @@
+#include "PIMPrintSchedule.h"
+
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "MemoPager.h"
+#include "PIMDayScheduleData.h"
+#include "PIMPeriodScheduleData.h"
+#include "PIMPrintCalendar.h"
+#include "PIMTimeFormat.h"
+#include "PageMm.h"
+#include "PrintServices.h"
+#include "QuenbyApp.h"
+#include "SelectTips.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint16_t kDaySchedule = 0x201;
+constexpr int kMonthEntries = 5;
+constexpr int kWeekLanes = 8;
+constexpr int kWeekSlots = 12;
+constexpr int kWeekSeparators = 10;
+constexpr int kDayRows = 25;
+constexpr int kDayEntries = 24;
+constexpr int kRemarkLines = 10;
+
+constexpr unsigned kTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
+constexpr unsigned kCentred = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
+constexpr unsigned kCentredText = CPrintDC::kCenter | CPrintDC::kSingleLine | CPrintDC::kNoPrefix;
+constexpr unsigned kLeftText = CPrintDC::kLeft | CPrintDC::kSingleLine | CPrintDC::kNoPrefix;
+constexpr unsigned kLeftCell = CPrintDC::kLeft | CPrintDC::kVCenter | CPrintDC::kSingleLine | CPrintDC::kNoPrefix;
+
+std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
+
+// Hundredths of a millimetre to millimetres: lengths are divided into equal
+// parts in whole hundredths, truncating, and drawn from there.
+double Mm(int hundredths) { return hundredths / 100.0; }
+int Units(double mm) { return static_cast<int>(std::lround(mm * 100)); }
+
+CPageMm PageOf(CPrintDC* dc, const CPrintRect& design, int paper, float scale) { return {dc, design, paper, scale}; }
+
+// A time as the 12- or 24-hour display of the application shows it on the
+// header and list texts.
+std::string ClockText(const CPIMTime& t) {
+  if (GetPartsApp()->GetTimeMode() == 2) return t.Format("%I:%M") + (t.GetHour() < 12 ? "(AM)" : "(PM)");
+  return t.Format("%H:%M");
+}
+
+CPIMTime DateOf(int year, int month, int day) { return CPIMTime(year, month, day, 0, 0, 0); }
+
+// Entries already placed in lanes, in the order handled.
+struct PlacedEntry {
+  CPIMTime start, end;
+  int lane;
+};
+
+// The lowest of lanes in which no placed entry holds the start or the end;
+// lanes itself when every lane has one.
+int PickLane(const std::vector<PlacedEntry>& placed, const CPIMTime& start, const CPIMTime& end, int lanes) {
+  for (int lane = 0; lane < lanes; ++lane) {
+    const bool taken = std::any_of(placed.begin(), placed.end(), [&](const PlacedEntry& p) {
+      return p.lane == lane && ((p.start <= start && start <= p.end) || (p.start <= end && end <= p.end));
+    });
+    if (!taken) return lane;
+  }
+  return lanes;
+}
+
+}  // namespace
+
+int GetAnniversaryText(CULDAObj* obj, int32_t db, const CPIMTime& date, std::string* text) {
+  if (!obj) return -1;
+  CFukuroScope folder(*obj, db, FUKURO_ANNIVERSARY);
+  if (!folder.IsOpen()) return -1;
+  char key[40];
+  std::snprintf(key, sizeof key, "%2.2d%2.2d%2.2d", date.GetMonth(), (date.GetDay() - 1) / 7 + 1,
+                date.GetDayOfWeek());
+  for (;;) {
+    if (obj->ReadTip(db, FUKURO_ANNIVERSARY, 1) != KIT_OK) return -1;
+    int32_t id = 0;
+    obj->GetTipID(&id);
+    if (id == 0) return -1;
+    uint16_t kind = 0;
+    if (!obj->GetTipFlag(&kind) || kind != TIPFLAG_ANNIVERSARY) continue;
+    CPIMTime yearly;
+    std::string rule;
+    bool match = false;
+    if (obj->GetDate(yearly)) {
+      match = yearly.GetDay() == date.GetDay() && yearly.GetMonth() == date.GetMonth();
+    } else if (obj->GetDayofWeek(rule)) {
+      match = rule == key;
+    }
+    if (!match) continue;
+    std::string name;
+    obj->GetMemo(name);
+    if (text) *text = name;
+    return 0;
+  }
+}
+
+CPIMPrintSchedule::CPIMPrintSchedule(int32_t printFlag) : m_printFlag(printFlag) {}
+
+// ---- the layout protocol
+
+bool CPIMPrintSchedule::LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode, int32_t) {
+  return LoadRecords(obj, db, ids, mode);
+}
+
+void CPIMPrintSchedule::ClearContinued() {
+  m_memo.Clear();
+  m_linkContinue = 0;
+  m_recordPage = 0;
+  m_dayRowContinue = 0;
+}
+
+bool CPIMPrintSchedule::HasRecord(int index) const {
+  return index >= 0 && index < GetLoadedCount() && m_kinds[static_cast<size_t>(index)] != 0;
+}
+
+int CPIMPrintSchedule::GetRecordPages(int index) const {
+  if (!HasRecord(index)) return 1;
+  auto pagesOf = [](int n, int perPage) { return perPage <= 0 ? 1 : std::max(1, (n + perPage - 1) / perPage); };
+  // The links a page really holds decide their pages, so that the last
+  // continuation page is never an empty one.
+  return std::max(pagesOf(m_memo.GetLineCount(), m_memo.GetLinesPerPage()),
+                  pagesOf(m_links[static_cast<size_t>(index)].count, m_linksPerPage));
+}
+
+void CPIMPrintSchedule::DrawPage(const CPrintPage& p) {
+  switch (p.kind) {
+    case 101:
+      DrawMonthPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.calendar, p.paper, p.scale);
+      break;
+    case 102:
+      DrawWeekPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.day, p.paper, p.scale);
+      break;
+    case 103:
+      DrawDayPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.day, p.paper, p.scale);
+      break;
+    case 7: {
+      if (!HasRecord(p.index)) break;
+      const bool day = m_kinds[static_cast<size_t>(p.index)] == kDaySchedule;
+      const bool first = m_recordPage == 0;
+      if (day) {
+        first ? DrawDayItemPage(p.dc, p.design, p.index, p.paper, p.scale)
+              : DrawDayItemNextPage(p.dc, p.design, p.index, p.paper, p.scale);
+      } else {
+        first ? DrawPeriodItemPage(p.dc, p.design, p.index, p.paper, p.scale)
+              : DrawPeriodItemNextPage(p.dc, p.design, p.index, p.paper, p.scale);
+      }
+      break;
+    }
+    case 8:
+      DrawListPage(p.dc, p.design, p.index, GetLoadedCount(), p.paper, p.scale, p.rows);
+      break;
+    case 104:
+      if (p.option == 1) {
+        DrawPeriodMonthPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.paper, p.scale);
+      } else {
+        DrawPeriodWeekPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.day, p.paper, p.scale);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- month page
+
+void CPIMPrintSchedule::DrawMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year,
+                                      int month, CPIMPrintCalendar* calendar, int paper, float scale) {
+  const CPageMm pg = PageOf(dc, design, paper, scale);
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
+
+  // Grid: the heading row and six weeks of seven days.
+  pg.Box(L + 5, T + 25, R - 1, B - 5);
+  pg.Line(L + 5, T + 31, R - 1, T + 31);
+  const int gridRow = (Units(B - 5) - Units(T + 31)) / 6;
+  for (int k = 1; k <= 5; ++k) pg.Line(L + 5, T + 31 + Mm(k * gridRow), R - 1, T + 31 + Mm(k * gridRow));
+  const int colW = (Units(R - 1) - Units(L + 5)) / 7;
+  for (int k = 1; k <= 6; ++k) pg.Line(L + 5 + Mm(k * colW), T + 25, L + 5 + Mm(k * colW), B - 5);
+
+  dc->SelectFont(pg.Font(180));
+  char title[64];
+  std::snprintf(title, sizeof title, "%d%s%d%s", year, Cp("年").c_str(), month, Cp("月）").c_str());
+  pg.Text(Cp("スケジュール（") + title, pg.Mm(L, T + 8, R, T + 25), kCentred);
+
+  if (calendar) {
+    const CPrintRect cal{Units(L + 5), -Units(T + 4), Units(R - 1), -Units(B - 5)};
+    calendar->DrawMonth(month, year, cal, cal, dc, 2, paper, design, scale);
+    dc->SetTextColor(Qt::black);
+  }
+
+  const QFont regular = pg.Font(100);
+  const QFont boldItalic = CPageMm::BoldItalic(regular);
+  dc->SelectFont(regular);
+
+  const int rowH = (Units(B - 5) - Units(T + 32)) / 6;
+  const int lineH = rowH / 6;
+  const int first = CPIMTime(year, month, 1, 0, 0, 0).GetDayOfWeek();
+  const int start = GetPrintServices().GetStartDayOfWeek();
+  int column = first >= start ? first - start : first - start + 7;
+  int row = 0;
+
+  CPIMDayScheduleData days;
+  CPIMPeriodScheduleData periods;
+  days.Create(obj);
+  periods.Create(obj);
+  const int n = CPIMTime::GetDaysInMonth(year, month);
+  CPIMTime day = DateOf(year, month, 1);
+  for (int d = 1; d <= n; ++d, day = day.CalculateDate(1)) {
+    const double rowTop = T + 32 + Mm(row * rowH);
+    const double cellLeft = L + 5 + Mm(column * colW);
+    const double cellRight = cellLeft + Mm(colW);
+    std::string anniversary;
+    if (GetAnniversaryText(obj, db, day, &anniversary) == 0) {
+      dc->SelectFont(regular);
+      pg.FitText(anniversary, pg.Mm(cellLeft, rowTop, cellRight - 5, rowTop + Mm(rowH / 5)), kCentredText);
+    }
+    const double x1 = cellLeft + 0.30 + 0.02 * column;
+    const double x2 = x1 + Mm(colW) - 1.2;
+    auto lineRect = [&](int k) { return pg.Mm(x1, rowTop + Mm(k * lineH), x2, rowTop + Mm((k + 1) * lineH)); };
+
+    int line = 1;
+    int periodLines = 0;
+    if (obj) periods.DataInit(db, day, day);
+    const int nPeriods = obj ? std::min(periods.GetSize(), kMonthEntries) : 0;
+    dc->SelectFont(boldItalic);
+    for (int i = 0; i < nPeriods; ++i) {
+      CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
+      ++periodLines;
+      if (periods.GetData(&e) != 1 || !e) {
+        ++line;
+        continue;
+      }
+      // A hidden period keeps its count, so that the day entries below
+      // leave one empty line for it.
+      if (IsHidden(e->secret)) continue;
+      pg.FitLine(e->memo, lineRect(line++), kLeftText);
+    }
+    dc->SelectFont(regular);
+    line = periodLines + 1;
+    if (obj) days.DataInit(db, day);
+    const int nDays = obj ? std::min(days.GetSize() + periodLines, kMonthEntries) - periodLines : 0;
+    for (int i = 0; i < nDays; ++i) {
+      CPIMDayScheduleData::DayScheduleData* e = nullptr;
+      if (days.GetData(&e) != 1 || !e) {
+        ++line;
+        continue;
+      }
+      if (IsHidden(e->secret)) continue;
+      std::string text = e->memo;
+      if (e->startMode == 2) text = PIMTimeFormat("%PIMTIME", e->start) + " " + text;
+      pg.FitLine(text, lineRect(line++), kLeftText);
+    }
+    if (++column == 7) {
+      column = 0;
+      ++row;
+    }
+  }
+}
+
+// ---- week page
+
+void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year,
+                                     int month, int day, int paper, float scale) {
+  const CPageMm pg = PageOf(dc, design, paper, scale);
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
+  const CPIMTime first = DateOf(year, month, day);
+
+  dc->SelectFont(pg.Font(180));
+  pg.Text(Cp("週間スケジュール（") + first.Format("%Y") + Cp("～）"), pg.Mm(L, T - 5, R - 2, B - 5), kTitle);
+
+  const double left = L + 8;
+  const int colW = (Units(R - 1) - Units(left)) / 7;
+  auto colLeft = [&](int c) { return left + Mm(c * colW); };
+  auto band = [&](double top, double bottom) {
+    pg.Box(left, top, R - 1, bottom);
+    for (int k = 1; k <= 6; ++k) pg.Line(colLeft(k), top, colLeft(k), bottom);
+  };
+
+  // Day headings in the colours of their dates.
+  band(T + 3, T + 9);
+  {
+    const QFont regular = pg.Font(140);
+    const QFont boldItalic = CPageMm::BoldItalic(regular);
+    const QColor saved = dc->SetTextColor(Qt::black);
+    CPIMTime d = first;
+    for (int c = 0; c < 7; ++c, d = d.CalculateDate(1)) {
+      const COLORREF colour = GetPrintServices().GetDateColor(db, obj, d);
+      dc->SetTextColor(colour ? CPageMm::ToColor(colour) : saved);
+      dc->SelectFont(colour ? boldItalic : regular);
+      char heading[64];
+      std::snprintf(heading, sizeof heading, Cp("%2d／%2d(%s)").c_str(), d.GetMonth(), d.GetDay(),
+                    d.GetDayOfWeekString().c_str());
+      pg.Text(heading, pg.Mm(colLeft(c), T + 3, colLeft(c + 1), T + 9), kCentred);
+    }
+    dc->SetTextColor(saved);
+  }
+
+  // Anniversaries.
+  dc->SelectFont(pg.Font(100));
+  band(T + 10, T + 16);
+  {
+    CPIMTime d = first;
+    for (int c = 0; c < 7; ++c, d = d.CalculateDate(1)) {
+      std::string text;
+      GetAnniversaryText(obj, db, d, &text);
+      pg.FitText(text, pg.Mm(colLeft(c), T + 11, colLeft(c + 1), T + 16), kCentredText);
+    }
+  }
+
+  // Period schedules in lanes: a lane holds records that do not meet.
+  band(T + 17, T + 58);
+  if (obj) {
+    CPIMPeriodScheduleData periods;
+    periods.Create(obj);
+    periods.DataInit(db, first, first.CalculateDate(6));
+    std::vector<PlacedEntry> placed;
+    const int n = periods.GetSize();
+    for (int i = 0; i < n; ++i) {
+      CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
+      if (periods.GetData(&e) != 1 || !e || IsHidden(e->secret)) continue;
+      const int lane = PickLane(placed, e->start, e->end, kWeekLanes);
+      placed.push_back({e->start, e->end, lane});
+      if (lane >= kWeekLanes) continue;
+      const int64_t firstCol = std::max<int64_t>(0, (e->start - first).GetTotalSeconds() / 86400);
+      const int64_t lastCol = std::min<int64_t>(7, (e->end - first).GetTotalSeconds() / 86400 + 1);
+      const double x1 = left + Mm(static_cast<int>(firstCol) * colW) + 2;
+      const double x2 = left + Mm(static_cast<int>(lastCol) * colW) - 2;
+      const double y1 = T + 17;
+      const double y2 = T + 17 + 5.0 * (lane + 1);
+      pg.FitLine(e->memo, pg.Mm(x1, y1, x2, y2),
+                 CPrintDC::kCenter | CPrintDC::kBottom | CPrintDC::kSingleLine | CPrintDC::kNoPrefix);
+      pg.Line(x1, y2, x2, y2, CPageMm::ToColor(static_cast<COLORREF>(e->color)), 80, true);
+    }
+  }
+
+  // Day schedules in twelve slots a day.
+  pg.Box(left, T + 59, R - 1, B - 5);
+  for (int k = 1; k <= 7; ++k) pg.Line(colLeft(k), T + 59, colLeft(k), B - 5);
+  if (!obj) return;
+  const int slot = (Units(B - 5) - Units(T + 61)) / kWeekSlots;
+  CPIMDayScheduleData days;
+  days.Create(obj);
+  CPIMTime d = first;
+  for (int c = 0; c < 7; ++c, d = d.CalculateDate(1)) {
+    days.DataInit(db, d);
+    const int n = days.GetSize();
+    int used = 0;
+    int drawn = 0;
+    for (int taken = 0; taken < n && drawn < kWeekSlots && used < kWeekSlots; ++taken) {
+      CPIMDayScheduleData::DayScheduleData* e = nullptr;
+      const double top = T + 61.5 + Mm(used * slot);
+      if (days.GetData(&e) != 1 || !e) {
+        ++used;
+        continue;
+      }
+      if (IsHidden(e->secret)) continue;
+      std::string times;
+      if (e->startMode == 2) {
+        times = PIMTimeFormat("%PIMTIME", e->start);
+        if (e->endMode == 2) times += Cp("　～　") + PIMTimeFormat("%PIMTIME", e->end);
+      }
+      const CPrintRect r = pg.Mm(colLeft(c) + 0.5, top, colLeft(c) + Mm(colW), top + Mm(slot));
+      std::string memo = e->memo;
+      textfit::CrLfToSpc(memo);
+      pg.Text(times + "\n" + textfit::GetDispMoji(memo, r.Width(), *dc), r, CPrintDC::kNoPrefix);
+      if (drawn < kWeekSeparators) {
+        const double y = top + Mm(slot) - 0.3;
+        pg.Line(colLeft(c), y, colLeft(c) + Mm(colW), y, Qt::black, 1);
+      }
+      ++used;
+      ++drawn;
+    }
+  }
+}
+
+// ---- one-day page
+
+// One row of the one-day page: its two text lines, or nothing for a hidden
+// period schedule, which keeps its row.
+struct CPIMPrintSchedule::DayRow {
+  std::string text;
+  bool empty = false;
+};
+
+std::vector<CPIMPrintSchedule::DayRow> CPIMPrintSchedule::ReadDayRows(CULDAObj* obj, int32_t db,
+                                                                      const CPIMTime& day) const {
+  std::vector<DayRow> rows;
+  if (!obj) return rows;
+  CPIMPeriodScheduleData periods;
+  periods.Create(obj);
+  periods.DataInit(db, day, day);
+  CPIMPeriodScheduleData::PeriodScheduleData* p = nullptr;
+  while (periods.GetData(&p) == 1 && p) {
+    if (IsHidden(p->secret)) {
+      rows.push_back({{}, true});
+      continue;
+    }
+    std::string text = p->start.Format("%PIMDATE");
+    if (p->startMode == 2) text += PIMTimeFormat("%PIMTIME", p->start);
+    text += Cp("　～　") + p->end.Format("%PIMDATE");
+    if (p->endMode == 2) text += PIMTimeFormat("%PIMTIME", p->end);
+    rows.push_back({text + "\n" + p->memo, false});
+    p = nullptr;
+  }
+  CPIMDayScheduleData days;
+  days.Create(obj);
+  days.DataInit(db, day);
+  const int n = days.GetSize();
+  int printed = 0;
+  for (int i = 0; i < n && printed < kDayEntries; ++i) {
+    CPIMDayScheduleData::DayScheduleData* e = nullptr;
+    if (days.GetData(&e) != 1 || !e) {
+      rows.push_back({{}, true});
+      continue;
+    }
+    if (IsHidden(e->secret)) continue;
+    std::string text;
+    if (e->startMode == 2) {
+      text = PIMTimeFormat("%PIMTIME", e->start);
+      if (e->endMode == 2) text += Cp("　～　") + PIMTimeFormat("%PIMTIME", e->end);
+    }
+    rows.push_back({text + "\n" + e->memo, false});
+    ++printed;
+  }
+  return rows;
+}
+
+void CPIMPrintSchedule::DrawDayPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year,
+                                    int month, int day, int paper, float scale) {
+  const CPageMm pg = PageOf(dc, design, paper, scale);
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
+  const CPIMTime date = DateOf(year, month, day);
+
+  dc->SelectFont(pg.Font(180));
+  pg.Text(Cp("１日スケジュール"), pg.Mm(L, T - 10, R - 2, B), kTitle);
+  pg.Box(L + 5, T, R - 5, B - 68);
+  pg.Line(L + 5, T + 8, R - 5, T + 8);
+  pg.Text(date.Format("%#PIMDATE"), pg.Mm(L + 5, T + 1, R - 5, T + 8), kTitle);
+  const int rowH = (Units(B - 68) - Units(T + 8)) / kDayRows;
+  for (int k = 1; k < kDayRows; ++k) pg.Line(L + 5, T + 8 + Mm(k * rowH), R - 5, T + 8 + Mm(k * rowH));
+
+  // Rows that do not fit the frame go on to a further page of the same
+  // day rather than over the remarks below it.
+  dc->SelectFont(pg.Font(100));
+  const std::vector<DayRow> rows = ReadDayRows(obj, db, date);
+  const int from = m_dayRowContinue;
+  const int to = std::min(static_cast<int>(rows.size()), from + kDayRows);
+  for (int i = from; i < to; ++i) {
+    const DayRow& row = rows[static_cast<size_t>(i)];
+    if (row.empty) continue;
+    const double top = T + 8.5 + Mm((i - from) * rowH);
+    const CPrintRect r = pg.Mm(L + 5.5, top, R - 5.5, top + Mm(rowH));
+    const size_t split = row.text.find('\n');
+    std::string memo = row.text.substr(split + 1);
+    textfit::CrLfToSpc(memo);
+    pg.Text(row.text.substr(0, split) + "\n" + textfit::GetDispMoji(memo, r.Width(), *dc), r, CPrintDC::kNoPrefix);
+  }
+  const bool firstPage = from == 0;
+  m_dayRowContinue = to < static_cast<int>(rows.size()) ? to : 0;
+
+  dc->SelectFont(pg.Font(160));
+  pg.Text(Cp("＜備考＞"), pg.Mm(L + 5, B - 68, R - 5, B - 58), kLeftCell & ~CPrintDC::kNoPrefix);
+  pg.Box(L + 5, B - 58, R - 5, B - 5);
+  if (firstPage) DrawRemarks(pg, obj, db, date, B - 58);
+}
+
+void CPIMPrintSchedule::LoadDayRemarks(CULDAObj* obj, int32_t db, CSelectTips* work, std::vector<std::string>* out,
+                                       const CPIMTime& day) const {
+  work->RemoveAll();
+  if (!obj || !out) return;
+  CFukuroScope folder(*obj, db, FUKURO_DAYREMARK);
+  if (!folder.IsOpen()) return;
+  char filter[96];
+  std::snprintf(filter, sizeof filter, "((TIME ACSPeriodBegin ((>= \"%4d%02d%02d\"))))", day.GetYear(),
+                day.GetMonth(), day.GetDay());
+  if (obj->TipSearch(db, FUKURO_DAYREMARK, filter, 0) != KIT_OK) return;
+  bool found = false;
+  for (;;) {
+    if (obj->ReadTip(db, FUKURO_DAYREMARK, 1) != KIT_OK) break;
+    int32_t id = 0;
+    obj->GetTipID(&id);
+    if (id == 0) break;
+    uint16_t kind = 0;
+    if (!obj->GetTipFlag(&kind) || kind != kDaySchedule) continue;
+    CPIMTime start;
+    int mode = 0;
+    if (!obj->GetStartTime(start, &mode) || start > day) break;
+    if (start == day) {
+      obj->GetLinkData(*work);
+      found = true;
+      break;
+    }
+  }
+  if (!found) return;
+  for (uint32_t id : *work) {
+    if (obj->GetTip(db, 0, static_cast<int32_t>(id)) != KIT_OK) continue;
+    int secret = 0;
+    obj->GetSecret(&secret);
+    if (IsHidden(static_cast<unsigned>(secret))) continue;
+    std::string text;
+    obj->GetDisplayString(text);
+    out->push_back(text);
+  }
+}
+
+void CPIMPrintSchedule::DrawRemarks(const CPageMm& pg, CULDAObj* obj, int32_t db, const CPIMTime& day,
+                                    double top) const {
+  std::vector<std::string> remarks;
+  CSelectTips work;
+  LoadDayRemarks(obj, db, &work, &remarks, day);
+  pg.dc->SelectFont(pg.Font(100));
+  const double L = pg.L(), R = pg.R();
+  const int lineH = (Units(pg.B() - 5) - Units(top)) / kRemarkLines;
+  const int n = std::min(static_cast<int>(remarks.size()), kRemarkLines);
+  for (int i = 0; i < n; ++i) {
+    const CPrintRect r = pg.Mm(L + 5.5, top + 0.5 + Mm(i * lineH), R - 5.5, top + 0.5 + Mm((i + 1) * lineH));
+    pg.FitText(Cp("■  ") + remarks[static_cast<size_t>(i)], r, CPrintDC::kNoPrefix);
+  }
+}
+
+// ---- selected records
+
+void CPIMPrintSchedule::ClearRecords() {
+  m_links.clear();
+  m_memos.clear();
+  m_starts.clear();
+  m_ends.clear();
+  m_checks.clear();
+  m_kinds.clear();
+  m_startModes.clear();
+  m_endModes.clear();
+}
+
+bool CPIMPrintSchedule::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode) {
+  ClearRecords();
+  if (!obj) return false;
+  CFukuroScope folder(*obj, db, FUKURO_SCHEDULE);
+  if (!folder.IsOpen()) return false;
+  for (uint32_t id : ids) {
+    // A record that cannot be read keeps its place, empty, so that no page
+    // shows whatever record the buffer held before.
+    if (obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) != KIT_OK) {
+      AddEmptyRecord();
+      continue;
+    }
+    AddRecord(obj, mode);
+    CSelectTips links;
+    obj->GetLinkData(links);
+    ScheduleLinkCell cell;
+    const int n = std::min(links.GetSize(), ScheduleLinkCell::kMaxLinks);
+    for (int i = 0; i < n; ++i) {
+      if (obj->GetTip(db, 0, static_cast<int32_t>(links[i])) != KIT_OK) continue;
+      int secret = 0;
+      obj->GetSecret(&secret);
+      if (IsHidden(static_cast<unsigned>(secret))) continue;
+      obj->GetDisplayString(cell.texts[static_cast<size_t>(cell.count++)]);
+    }
+    m_links.push_back(std::move(cell));
+  }
+  return true;
+}
+
+void CPIMPrintSchedule::AddRecord(CULDAObj* obj, int mode) {
+  std::string memo;
+  obj->GetMemo(memo);
+  if (mode == 2) {
+    memo = textfit::GetOneLineString(memo.c_str());
+    textfit::CrLfToSpc(memo);
+  }
+  m_memos.push_back(memo);
+  CPIMTime start;
+  int startMode = 0;
+  obj->GetStartTime(start, &startMode);
+  m_starts.push_back(start);
+  m_startModes.push_back(startMode);
+  uint16_t kind = 0;
+  obj->GetTipFlag(&kind);
+  m_kinds.push_back(kind);
+  CPIMTime end;
+  int endMode = 0;
+  obj->GetEndTime(end, &endMode);
+  m_ends.push_back(end);
+  m_endModes.push_back(endMode);
+  int check = 0;
+  obj->GetCheck(&check);
+  m_checks.push_back(check);
+}
+
+void CPIMPrintSchedule::AddEmptyRecord() {
+  m_memos.emplace_back();
+  m_starts.emplace_back();
+  m_startModes.push_back(0);
+  m_kinds.push_back(0);
+  m_ends.emplace_back();
+  m_endModes.push_back(0);
+  m_checks.push_back(0);
+  m_links.emplace_back();
+}
+
+// ---- item pages
+
+void CPIMPrintSchedule::DrawDayItemPage(CPrintDC* dc, const CPrintRect& design, int index, int paper, float scale) {
+  DrawItemPage(dc, design, index, paper, scale, true, true);
+}
+void CPIMPrintSchedule::DrawDayItemNextPage(CPrintDC* dc, const CPrintRect& design, int index, int paper,
+                                            float scale) {
+  DrawItemPage(dc, design, index, paper, scale, true, false);
+}
+void CPIMPrintSchedule::DrawPeriodItemPage(CPrintDC* dc, const CPrintRect& design, int index, int paper,
+                                           float scale) {
+  DrawItemPage(dc, design, index, paper, scale, false, true);
+}
+void CPIMPrintSchedule::DrawPeriodItemNextPage(CPrintDC* dc, const CPrintRect& design, int index, int paper,
+                                               float scale) {
+  DrawItemPage(dc, design, index, paper, scale, false, false);
+}
+
+void CPIMPrintSchedule::DrawItemPage(CPrintDC* dc, const CPrintRect& design, int index, int paper, float scale,
+                                     bool dayHeader, bool first) {
+  if (!HasRecord(index)) return;
+  const CPageMm pg = PageOf(dc, design, paper, scale);
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
+  dc->SelectFont(pg.Font(180));
+  pg.Text(Cp("スケジュール"), pg.Mm(L, T - 10, R - 2, B), kTitle);
+  dc->SelectFont(pg.Font(100));
+  const double middle = static_cast<int>(B) / 2;
+  pg.Box(L, T + 2.5, R - 2, middle);
+  pg.Line(L, T + 9.5, R - 2, T + 9.5);
+  DrawItemHeader(pg, index, dayHeader);
+  DrawItemMemo(pg, index, middle, first);
+  DrawItemLinks(pg, index, middle, first);
+  pg.Text(Cp("貼付データ"), pg.Mm(L + 10, middle + 5, R - 2, middle + 10), kCentred & ~CPrintDC::kCenter);
+  ++m_recordPage;
+}
+
+void CPIMPrintSchedule::DrawItemHeader(const CPageMm& pg, int index, bool dayHeader) const {
+  const size_t i = static_cast<size_t>(index);
+  const double L = pg.L(), T = pg.T(), R = pg.R();
+  auto cell = [&](const std::string& text, double x1, double x2) { pg.Text(text, pg.Mm(x1, T + 2.5, x2, T + 9.5), kCentred); };
+  if (dayHeader) {
+    cell(m_starts[i].Format("%PIMDATEONLY"), L + 20, L + 60);
+    if (m_startModes[i] == 2) cell(PIMTimeFormat("%#PIMTIME", m_starts[i]), L + 110, L + 130);
+    cell(Cp("～"), L + 137, L + 144);
+    if (m_endModes[i] == 2) cell(PIMTimeFormat("%#PIMTIME", m_ends[i]), L + 154, L + 174);
+    return;
+  }
+  std::string text = m_starts[i].Format("%PIMDATEONLY");
+  if (m_startModes[i] == 2) text += ClockText(m_starts[i]);
+  text += Cp("　～　") + m_ends[i].Format("%PIMDATEONLY");
+  if (m_endModes[i] == 2) text += ClockText(m_ends[i]);
+  cell(text, L, R - 2);
+}
+
+void CPIMPrintSchedule::DrawItemMemo(const CPageMm& pg, int index, double middle, bool first) {
+  const std::string& memo = m_memos[static_cast<size_t>(index)];
+  const CPrintRect box = pg.Mm(pg.L() + 1, pg.T() + 9.5, pg.R() - 2, middle);
+  first ? m_memo.DrawFirst(pg, memo, box) : m_memo.DrawNext(pg, memo, box, false);
+}
+
+void CPIMPrintSchedule::DrawItemLinks(const CPageMm& pg, int index, double middle, bool first) {
+  const double L = pg.L(), R = pg.R(), B = pg.B();
+  const double U = middle + 10;
+  const int rows = static_cast<int>((B - 5) - U) / 7;
+  pg.Box(L, U, R - 2, U + 7.0 * rows);
+  const int half = (Units(R - 2) - Units(L)) / 2;
+  pg.Line(L + Mm(half), U, L + Mm(half), U + 7.0 * rows, Qt::black, 1);
+  for (int k = 1; k <= rows; ++k) pg.Line(L, U + 7.0 * k, R - 2, U + 7.0 * k, Qt::black, 1);
+  m_linksPerPage = 2 * rows;
+
+  const ScheduleLinkCell& cell = m_links[static_cast<size_t>(index)];
+  int k = first ? 0 : m_linkContinue;
+  if (!first && k == 0) return;
+  for (int slot = 0; k < cell.count && slot < 2 * rows; ++k, ++slot) {
+    const int row = slot / 2;
+    const int c = slot % 2;
+    const CPrintRect r = pg.Mm(L + Mm(c * half) + 0.5, U + 7.0 * row, L + Mm((c + 1) * half), U + 7.0 * (row + 1));
+    pg.FitText(Cp("■　") + cell.texts[static_cast<size_t>(k)], r, kLeftCell);
+  }
+  m_linkContinue = k < cell.count ? k : 0;
+}
+
+// ---- list page
+
+void CPIMPrintSchedule::DrawListPage(CPrintDC* dc, const CPrintRect& design, int first, int count, int paper,
+                                     float scale, int rows) {
+  const CPageMm pg = PageOf(dc, design, paper, scale);
+  CPageStateScope state(dc);
+  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
+  dc->SelectFont(pg.Font(180));
+  pg.Text(Cp("スケジュールリスト"), pg.Mm(L, T - 10, R - 2, B), kTitle);
+  dc->SelectFont(pg.Font(100));
+  pg.Box(L, T, R - 2, B - 5);
+  pg.Line(L, T + 7, R - 2, T + 7);
+  for (double x : {L, L + 15, L + 91}) pg.Line(x, T, x, B - 5);
+  pg.Text(Cp("チェック"), pg.Mm(L, T, L + 15, T + 7), kCentred);
+  pg.Text(Cp("設定日時"), pg.Mm(L + 15, T, L + 91, T + 7), kCentred);
+  pg.Text(Cp("内容"), pg.Mm(L + 91, T, R - 2, T + 7), kCentred);
+
+  int row = 0;
+  const int last = std::min(first + rows, count);
+  for (int i = first; i < last; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    // A record that could not be read is left out of the table.
+    if (m_kinds[k] == 0) continue;
+    const double top = T + 7 + 7.0 * row;
+    if (m_checks[k]) pg.Text(Cp("レ"), pg.Mm(L, top, L + 15, top + 7), kCentred);
+    std::string when = m_starts[k].Format(Cp("%y年%m月%d日").c_str());
+    if (m_startModes[k] == 2) when += ClockText(m_starts[k]);
+    if (m_kinds[k] == kDaySchedule) {
+      when += Cp("　～　");
+    } else {
+      when += Cp("～") + m_ends[k].Format(Cp("%y年%m月%d日").c_str());
+    }
+    if (m_endModes[k] == 2) when += ClockText(m_ends[k]);
+    pg.Text(when, pg.Mm(L + 15, top, L + 91, top + 7), kCentred);
+    pg.FitText(m_memos[k], pg.Mm(L + 91.5, top, R - 2, top + 7), kLeftCell);
+    if (i + 1 < first + rows) pg.Line(L, top + 7, R - 2, top + 7);
+    ++row;
+  }
+}
+
+// ---- period schedule pages
+
+void CPIMPrintSchedule::DrawPeriodMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design,
+                                            int year, int month, int paper, float scale) {
+  char title[64];
+  std::snprintf(title, sizeof title, "%2d%s%2d%s", year, Cp("年").c_str(), month, Cp("月").c_str());
+  DrawPeriodPage(obj, db, PageOf(dc, design, paper, scale), DateOf(year, month, 1),
+                 CPIMTime::GetDaysInMonth(year, month), Cp("期間スケジュール（月間）－") + title, false);
+}
+
+void CPIMPrintSchedule::DrawPeriodWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design,
+                                           int year, int month, int day, int paper, float scale) {
+  DrawPeriodPage(obj, db, PageOf(dc, design, paper, scale), DateOf(year, month, day), 7,
+                 Cp("期間スケジュール（週間）－") + std::to_string(year) + Cp("年"), true);
+}
+
+void CPIMPrintSchedule::DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first, int days,
+                                       const std::string& title, bool weekLabels) {
+  CPrintDC* dc = pg.dc;
+  CPageStateScope state(dc);
+  const int C = (pg.design.Width() - 2) * 100;
+  const int H = pg.design.Height() * 100;
+  auto rect = [&](int x1, int y1, int x2, int y2) {
+    return pg.Mm(pg.L() + Mm(x1), pg.T() + Mm(y1), pg.L() + Mm(x2), pg.T() + Mm(y2));
+  };
+  auto line = [&](int x1, int y1, int x2, int y2, const QColor& colour, int width, bool scaled = false) {
+    pg.Line(pg.L() + Mm(x1), pg.T() + Mm(y1), pg.L() + Mm(x2), pg.T() + Mm(y2), colour, width, scaled);
+  };
+
+  dc->SelectFont(pg.Font(180));
+  pg.Text(title, rect(0, -1100, C, -300), kTitle);
+  const int w = C / days;
+  dc->Rectangle(rect(0, -400, C, 300), Qt::black, 2);
+  for (int i = 1; i < days; ++i) line(i * w, -400, i * w, 300, Qt::black, 1);
+
+  // Day labels in the colours of their dates.
+  const QFont regular = pg.Font(140);
+  const QFont boldItalic = CPageMm::BoldItalic(regular);
+  const QColor kept = dc->SetTextColor(Qt::black);
+  CPIMTime d = first;
+  for (int i = 0; i < days; ++i, d = d.CalculateDate(1)) {
+    const COLORREF colour = GetPrintServices().GetDateColor(db, obj, d);
+    dc->SetTextColor(colour ? CPageMm::ToColor(colour) : kept);
+    dc->SelectFont(colour ? boldItalic : regular);
+    char label[64];
+    if (weekLabels) {
+      std::snprintf(label, sizeof label, Cp("%2d／%2d(%s)").c_str(), d.GetMonth(), d.GetDay(),
+                    d.GetDayOfWeekString().c_str());
+    } else {
+      std::snprintf(label, sizeof label, "%2d", d.GetDay());
+    }
+    pg.Text(label, rect(i * w, -300, (i + 1) * w, 200), kTitle);
+  }
+  dc->SetTextColor(kept);
+
+  dc->Rectangle(rect(0, 300, C, H - 500), Qt::black, 2);
+  for (int i = 1; i < days; ++i) line(i * w, 300, i * w, H - 500, Qt::black, 1);
+  dc->SelectFont(pg.Font(100));
+  if (!obj) return;
+
+  const int lanes = (H - 500 - 300) / 500;
+  CPIMPeriodScheduleData periods;
+  periods.Create(obj);
+  periods.DataInit(db, first, first.CalculateDate(days - 1));
+  std::vector<PlacedEntry> placed;
+  const int n = periods.GetSize();
+  for (int i = 0; i < n; ++i) {
+    CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
+    if (periods.GetData(&e) != 1 || !e) break;
+    if (IsHidden(e->secret)) continue;
+    const int lane = PickLane(placed, e->start, e->end, lanes);
+    placed.push_back({e->start, e->end, lane});
+    if (lane >= lanes) continue;
+    const int s = std::max<int>(0, static_cast<int>((e->start - first).GetTotalSeconds() / 86400));
+    const int end = std::min<int>(days, static_cast<int>((e->end - first).GetTotalSeconds() / 86400) + 1);
+    const int x1 = s * w + 200;
+    const int x2 = end * w - 200;
+    const int bottom = 300 + 500 * (lane + 1);
+    std::string text = e->memo;
+    textfit::CrLfToSpc(text);
+    const int tw = static_cast<int>(dc->GetTextWidth(text) / std::max(0.01f, pg.scale));
+    int left = x1;
+    int right = x2;
+    if (tw > x2 - x1) {
+      left -= tw / 2;
+      right += tw / 2;
+    }
+    if (left < 0) {
+      left = 200;
+      right = std::min(C, left + tw);
+    } else if (right > C) {
+      right = C - 200;
+      left = std::max(0, right - tw);
+    }
+    pg.FitText(text, rect(left, 300, right, bottom),
+               CPrintDC::kSingleLine | CPrintDC::kBottom | CPrintDC::kCenter | CPrintDC::kNoPrefix);
+    line(x1, bottom, x2, bottom, CPageMm::ToColor(static_cast<COLORREF>(e->color)), 80, true);
+  }
+}
