@@ -24,6 +24,7 @@
 
 class CPIMDropCopy;
 class CPIMDropData;
+class CPIMTime;
 class CULDAObj;
 
 class CPIMList : public QListWidget {
@@ -81,6 +82,21 @@ class CPIMList : public QListWidget {
   // and appends the ids to ids; flag 1 also shows them. 0, or the first
   // failing status (what was stored before it is appended all the same).
   int32_t PasteBordCopyTips(CULDAObj* obj, int32_t db, CSelectTips* ids, CPIMDropCopy* buffer, int flag);
+
+  // ---- plans (PIMListPlans.cpp)
+  // Answers of GetMostPosition besides a row 0 to 9.
+  static constexpr int32_t kNoRow = static_cast<int32_t>(0xF0000000u);    // every row is taken
+  static constexpr int32_t kKeepRow = static_cast<int32_t>(0xFF000000u);  // the position given is free
+  // Copies the plan srcPlan of srcDb into dstDb with its milestones and
+  // detail plans: the copy gets a plan folder of its own, which every
+  // copied member names. The new plan's id in *newId. 0 or the failing status.
+  static int32_t CopyPlan(CULDAObj* obj, int32_t dstDb, int32_t* newId, int32_t srcDb, int32_t srcPlan, int mode);
+  // A free display row (0 to 9) for a plan from start to end: kKeepRow
+  // when position (0 to 9) is free over the period, else the lowest free
+  // row, kNoRow when all ten are taken by plans overlapping the period or
+  // the plans cannot be read.
+  static int32_t GetMostPosition(CULDAObj* obj, int32_t db, int32_t reserved, int32_t position, const CPIMTime& start,
+                                 const CPIMTime& end, int32_t flags);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
