@@ -1,0 +1,34 @@
+#include "DocumentPath.h"
+
+#include "CodePage.h"
+#include "ULDAObj.h"
+
+namespace {
+
+constexpr int32_t kDocumentLocation = 2;
+
+}  // namespace
+
+bool DocumentFilePath(CULDAObj& obj, int32_t db, std::string* path) {
+  std::string name, folder;
+  if (!obj.GetFilename(name) || !obj.GetDBLocation(db, kDocumentLocation, folder)) return false;
+  if (!obj.IsFileExist(db)) return false;
+  *path = folder + "/" + name;
+  return true;
+}
+
+std::string PathExtension(const std::string& path) {
+  size_t dot = std::string::npos;
+  for (size_t at = 0; at < path.size(); at += Cp932CharLength(path, at)) {
+    if (Cp932CharLength(path, at) != 1) continue;
+    if (path[at] == '.') dot = at;
+    if (path[at] == '/' || path[at] == '\\') dot = std::string::npos;
+  }
+  if (dot == std::string::npos) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext;
+}
+
+bool IsShortcutPath(const std::string& path) { return PathExtension(path) == ".lnk"; }

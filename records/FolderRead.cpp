@@ -1,0 +1,57 @@
+#include "FolderRead.h"
+
+#include "ULDAObj.h"
+
+CFolderRead::CFolderRead(CULDAObj& obj, int32_t db, int32_t folder, const SortCnd* own)
+    : m_obj(obj), m_db(db), m_folder(folder), m_scope(obj, db, folder) {
+  if (!m_scope.IsOpen()) return;
+  if (own) {
+    if (m_obj.GetFukuroSortCnd(db, folder, &m_saved) != KIT_OK) {
+      m_scope.Close();
+      return;
+    }
+    if (m_obj.FukuroSort(db, folder, own) != KIT_OK) {
+      m_scope.Close();
+      return;
+    }
+    m_sorted = true;
+  }
+  m_ready = true;
+}
+
+CFolderRead::~CFolderRead() { End(); }
+
+int32_t CFolderRead::Seek(int32_t position, int origin, int32_t* reached) {
+  return m_obj.FukuroSeek(m_db, m_folder, position, origin, reached);
+}
+
+int32_t CFolderRead::Next(int step) {
+  m_obj.SetTipID(0);
+  if (m_obj.ReadTip(m_db, m_folder, step) != KIT_OK) return 0;
+  int32_t id = 0;
+  if (!m_obj.GetTipID(&id)) return 0;
+  return id;
+}
+
+void CFolderRead::End() {
+  if (m_sorted) {
+    m_sorted = false;
+    m_obj.FukuroSort(m_db, m_folder, &m_saved);
+  }
+  m_ready = false;
+  m_scope.Close();
+}
+
+int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool()>& leftOfKey) {
+  int32_t lo = -1;  // known left of the key (or before the first record)
+  int32_t hi = n;   // known not left of it (or the end)
+  while (hi > lo + 1) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (read.Seek(mid) != KIT_OK || read.Next(1) == 0 || !leftOfKey()) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+  }
+  return hi;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// One read of a folder through the current-record buffer, as every cache
+// does it: open (the open's own close-unless-701 rule held by a
+// CFukuroScope), optionally the folder sorted by the cache's own condition
+// for the length of the read and the stored condition put back before the
+// close, a seek, then records one by one.
+//
+// Every way out of a read puts the stored sort condition back and closes
+// what was opened; a failed open after which the folder must not be closed
+// (701) is left alone.
+#include "FukuroScope.h"
+#include "SortCnd.h"
+
+#include <cstdint>
+#include <functional>
+
+class CULDAObj;
+
+class CFolderRead {
+ public:
+  // own: the sort condition to read by (null: the folder's stored order).
+  CFolderRead(CULDAObj& obj, int32_t db, int32_t folder, const SortCnd* own = nullptr);
+  ~CFolderRead();
+  CFolderRead(const CFolderRead&) = delete;
+  CFolderRead& operator=(const CFolderRead&) = delete;
+
+  // True once the folder is open (and sorted, when asked).
+  bool IsOpen() const { return m_ready; }
+  // The open's status (0 when it opened).
+  int32_t OpenStatus() const { return m_scope.Status(); }
+  // FukuroSeek from origin; its status. *reached gets the position reached.
+  int32_t Seek(int32_t position, int origin = 0, int32_t* reached = nullptr);
+  // Reads the next record (step 1) or the previous one (step -1) into the
+  // buffer; its id, 0 at the end or on a failed read.
+  int32_t Next(int step = 1);
+  // Puts the stored sort condition back and closes; done at most once.
+  void End();
+
+  CULDAObj& Obj() { return m_obj; }
+  int32_t Db() const { return m_db; }
+  int32_t Folder() const { return m_folder; }
+
+ private:
+  CULDAObj& m_obj;
+  int32_t m_db;
+  int32_t m_folder;
+  CFukuroScope m_scope;
+  SortCnd m_saved;
+  bool m_sorted = false;
+  bool m_ready = false;
+};
+
+// The first position p in [0, n] of an open folder whose record is not left
+// of a key, found by binary search: leftOfKey looks at the record in the
+// buffer. A position that cannot be read counts as right of the key. The
+// folder must be ordered so that every record left of the key comes before
+// every other one.
+int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool()>& leftOfKey);

@@ -1,0 +1,170 @@
+#include "PIMActData.h"
+
+#include "DigestText.h"
+#include "FolderRead.h"
+#include "Fukuro.h"
+#include "TextBox.h"
+#include "ULDAObj.h"
+#include "WaitCursor.h"
+
+#include <new>
+
+namespace {
+
+// "アクションリストの情報作成ができません。"
+const char kNoMemory[] =
+    "\x83\x41\x83\x4E\x83\x56\x83\x87\x83\x93\x83\x8A\x83\x58\x83\x67\x82\xCC\x8F\xEE\x95\xF1\x8D\xEC\x90\xAC"
+    "\x82\xAA\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81\x42";
+
+}  // namespace
+
+CPIMActData::~CPIMActData() { RemoveAllData(); }
+
+int32_t CPIMActData::Folder() const { return FUKURO_ACTION; }
+
+void CPIMActData::SetActSortCnd() {
+  m_ownSortCnd = SortCnd{{"LTDY", SORTTYPE_DATE, SORTDIR_ASCENDING}, {"ETDY", SORTTYPE_DATE, SORTDIR_ASCENDING}};
+}
+
+void CPIMActData::AppendBuffer(ActData& e) {
+  std::string text;
+  m_obj->GetDisplayString(text);
+  int32_t id = 0;
+  m_obj->GetTipID(&id);
+  int secret = 0;
+  m_obj->GetSecret(&secret);
+  e.texts.push_back(MakeDigestText(text));
+  e.ids.Add(static_cast<uint32_t>(id));
+  e.secrets.push_back(static_cast<uint32_t>(secret));
+}
+
+int CPIMActData::GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
+                         std::vector<uint32_t>& secrets) {
+  const ActData* e = TakeDay(day);
+  if (!e) return 0;
+  count = e->count;
+  texts = e->texts;
+  ids = e->ids;
+  secrets = e->secrets;
+  return 1;
+}
+
+int32_t CPIMActData::SearchFirstPos(CPIMTime day) {
+  if (!m_obj) return 0;
+  const CPIMTime key = windowrange::DayStart(day);
+  int32_t n = 0;
+  if (m_obj->GetFukuroSize(m_db, FUKURO_ACTION, &n) != KIT_OK) return 0;
+  SetActSortCnd();
+  CFolderRead read(*m_obj, m_db, FUKURO_ACTION, &m_ownSortCnd);
+  if (!read.IsOpen()) return 0;
+  return FindFirstPosition(read, n, [&] {
+    CPIMTime limit;
+    if (!m_obj->GetLimitDay(limit)) return true;  // undated items stand ahead of every dated one
+    return windowrange::DayStart(limit) < key;
+  });
+}
+
+int CPIMActData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEndOfFolder) {
+  if (!m_obj) return 0;
+  try {
+    const int32_t pos = SearchFirstPos(from);
+    SetActSortCnd();
+    CFolderRead read(*m_obj, m_db, FUKURO_ACTION, &m_ownSortCnd);
+    if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return 0;
+    CWaitCursorScope wait;
+    while (read.Next(1) != 0) {
+      CPIMTime limit;
+      if (!m_obj->GetLimitDay(limit)) continue;
+      if (limit < from) continue;
+      if (limit > to) {
+        if (toEndOfFolder) continue;
+        break;
+      }
+      AppendToList(list, limit, [&](ActData& e) { AppendBuffer(e); });
+    }
+    read.End();
+    return ReadNoLimitData(from, to, list);
+  } catch (const std::bad_alloc&) {
+    ShowTextBox(nullptr, kNoMemory);
+    return 0;
+  }
+}
+
+int CPIMActData::ReadNoLimitData(CPIMTime from, CPIMTime to, DayList& list) {
+  if (!m_obj) return 0;
+  SetActSortCnd();
+  CFolderRead read(*m_obj, m_db, FUKURO_ACTION, &m_ownSortCnd);
+  if (!read.IsOpen()) return 0;
+  CWaitCursorScope wait;
+  while (read.Next(1) != 0) {
+    CPIMTime d;
+    if (m_obj->GetLimitDay(d)) break;  // the dated items follow every undated one
+    if (!m_obj->GetDisplayStart(d)) continue;
+    if (d < from) continue;
+    if (d > to) break;
+    int i = 0;
+    if (!SearchOnMemoryData(d, &i, &list)) {
+      auto e = std::make_unique<ActData>();
+      e->day = d;
+      list.insert(list.begin() + i, std::move(e));
+    }
+    ActData& e = *list[static_cast<size_t>(i)];
+    AppendBuffer(e);
+    ++e.count;
+  }
+  return 1;
+}
+
+void CPIMActData::Read1DayData(CPIMTime day, EntryPtr* out) {
+  if (!out) {
+    ShowTextBox(nullptr, kNoMemory);
+    return;
+  }
+  out->reset();
+  if (!m_obj) return;
+  try {
+    auto entry = std::make_unique<ActData>();
+    const CPIMTime key = windowrange::DayStart(day);
+    entry->day = key;
+    const int32_t pos = SearchFirstPos(key);
+    SetActSortCnd();
+    CFolderRead read(*m_obj, m_db, FUKURO_ACTION, &m_ownSortCnd);
+    if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return;
+    while (read.Next(1) != 0) {
+      CPIMTime limit;
+      if (!m_obj->GetLimitDay(limit)) continue;
+      const CPIMTime d = windowrange::DayStart(limit);
+      if (d > key) break;
+      if (d < key) continue;
+      AppendBuffer(*entry);
+      ++entry->count;
+    }
+    if (read.Seek(0) == KIT_OK) {
+      while (read.Next(1) != 0) {
+        CPIMTime d;
+        if (m_obj->GetLimitDay(d)) break;
+        if (!m_obj->GetDisplayStart(d)) continue;
+        d = windowrange::DayStart(d);
+        if (d < key) continue;
+        if (d > key) break;
+        AppendBuffer(*entry);
+        ++entry->count;
+      }
+    }
+    read.End();
+    if (entry->count > 0) *out = std::move(entry);
+  } catch (const std::bad_alloc&) {
+    ShowTextBox(nullptr, kNoMemory);
+  }
+}
+
+bool CPIMActData::StoredPlacement(int32_t id, CPIMTime* day) {
+  if (!m_obj) return false;
+  CFukuroScope scope(*m_obj, m_db, FUKURO_ACTION);
+  if (!scope.IsOpen()) return false;
+  if (m_obj->GetTip(m_db, FUKURO_ACTION, id) != KIT_OK) return false;
+  CPIMTime d;
+  if (!m_obj->GetLimitDay(d) && !m_obj->GetDisplayStart(d)) return false;
+  *day = windowrange::DayStart(d);
+  return true;
+}

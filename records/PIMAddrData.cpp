@@ -1,0 +1,132 @@
+#include "PIMAddrData.h"
+
+#include "CodePage.h"
+#include "DigestText.h"
+#include "FolderRead.h"
+#include "Fukuro.h"
+#include "TextBox.h"
+#include "ULDAObj.h"
+#include "WaitCursor.h"
+
+#include <new>
+
+namespace {
+
+void ShowNoMemory() { ShowTextBox(nullptr, Utf8ToCp932("アドレス帳の情報作成ができません。")); }
+
+}  // namespace
+
+CPIMAddrData::~CPIMAddrData() { RemoveAllData(); }
+
+int32_t CPIMAddrData::Folder() const { return FUKURO_ADDRESSBOOK; }
+
+void CPIMAddrData::SetAddrSortCnd() {
+  m_ownSortCnd = SortCnd{{"TCDY", SORTTYPE_DATE, SORTDIR_ASCENDING}, {"NAME", SORTTYPE_TEXT, SORTDIR_ASCENDING}};
+}
+
+void CPIMAddrData::AppendBuffer(AddrData& e) {
+  std::string text, reading;
+  m_obj->GetDisplayString(text);
+  m_obj->GetNameYomi(reading);
+  int32_t id = 0;
+  m_obj->GetTipID(&id);
+  int secret = 0;
+  m_obj->GetSecret(&secret);
+  e.texts.push_back(MakeDigestText(text));
+  e.readings.push_back(reading);
+  e.ids.Add(static_cast<uint32_t>(id));
+  e.secrets.push_back(static_cast<uint32_t>(secret));
+}
+
+int CPIMAddrData::GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
+                          std::vector<uint32_t>& secrets) {
+  const AddrData* e = TakeDay(day);
+  if (!e) return 0;
+  count = e->count;
+  texts = e->texts;
+  ids = e->ids;
+  secrets = e->secrets;
+  return 1;
+}
+
+int32_t CPIMAddrData::SearchFirstPos(CPIMTime day) {
+  if (!m_obj) return 0;
+  const CPIMTime key = windowrange::DayStart(day);
+  int32_t n = 0;
+  if (m_obj->GetFukuroSize(m_db, FUKURO_ADDRESSBOOK, &n) != KIT_OK) return 0;
+  SetAddrSortCnd();
+  CFolderRead read(*m_obj, m_db, FUKURO_ADDRESSBOOK, &m_ownSortCnd);
+  if (!read.IsOpen()) return 0;
+  return FindFirstPosition(read, n, [&] {
+    CPIMTime entered;
+    if (!m_obj->GetEntryDay(entered)) return true;
+    return windowrange::DayStart(entered) < key;
+  });
+}
+
+int CPIMAddrData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEndOfFolder) {
+  if (!m_obj) return 0;
+  try {
+    const int32_t pos = SearchFirstPos(from);
+    SetAddrSortCnd();
+    CFolderRead read(*m_obj, m_db, FUKURO_ADDRESSBOOK, &m_ownSortCnd);
+    if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return 0;
+    CWaitCursorScope wait;
+    while (read.Next(1) != 0) {
+      CPIMTime entered;
+      if (!m_obj->GetEntryDay(entered)) continue;
+      if (entered < from) continue;
+      if (entered > to) {
+        if (toEndOfFolder) continue;
+        break;
+      }
+      AppendToList(list, entered, [&](AddrData& e) { AppendBuffer(e); });
+    }
+    return 1;
+  } catch (const std::bad_alloc&) {
+    ShowNoMemory();
+    return 0;
+  }
+}
+
+void CPIMAddrData::Read1DayData(CPIMTime day, EntryPtr* out) {
+  if (!out) {
+    ShowNoMemory();
+    return;
+  }
+  out->reset();
+  if (!m_obj) return;
+  try {
+    auto entry = std::make_unique<AddrData>();
+    const CPIMTime key = windowrange::DayStart(day);
+    entry->day = key;
+    const int32_t pos = SearchFirstPos(key);
+    SetAddrSortCnd();
+    CFolderRead read(*m_obj, m_db, FUKURO_ADDRESSBOOK, &m_ownSortCnd);
+    if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return;
+    while (read.Next(1) != 0) {
+      CPIMTime entered;
+      if (!m_obj->GetEntryDay(entered)) continue;
+      const CPIMTime d = windowrange::DayStart(entered);
+      if (d > key) break;
+      if (d < key) continue;
+      AppendBuffer(*entry);
+      ++entry->count;
+    }
+    read.End();
+    if (entry->count > 0) *out = std::move(entry);
+  } catch (const std::bad_alloc&) {
+    ShowNoMemory();
+  }
+}
+
+bool CPIMAddrData::StoredPlacement(int32_t id, CPIMTime* day) {
+  if (!m_obj) return false;
+  CFukuroScope scope(*m_obj, m_db, FUKURO_ADDRESSBOOK);
+  if (!scope.IsOpen()) return false;
+  if (m_obj->GetTip(m_db, FUKURO_ADDRESSBOOK, id) != KIT_OK) return false;
+  CPIMTime entered;
+  if (!m_obj->GetEntryDay(entered)) return false;
+  *day = windowrange::DayStart(entered);
+  return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The one-day schedules (kind 0x201, folder 0x3005) that start on one day,
+// in the folder's order (ascending start). The list holds one day at a time;
+// asking for the day it holds reads nothing. Change lists update it in place.
+//
+// A record without an end reads as ending at 23:59:59 of its start day,
+// whether it comes in by a day's read or by a change list, so that a change
+// notice leaves every entry as a fresh read of the day would.
+#include "ChangeList.h"
+#include "ScheduleEntry.h"
+
+#include <memory>
+#include <vector>
+
+class CULDAObj;
+class CSelectTips;
+
+class CPIMDayScheduleData {
+ public:
+  using DayScheduleData = CScheduleEntry;
+
+  CPIMDayScheduleData();
+  virtual ~CPIMDayScheduleData();
+  CPIMDayScheduleData(const CPIMDayScheduleData&) = delete;
+  CPIMDayScheduleData& operator=(const CPIMDayScheduleData&) = delete;
+
+  int Create(CULDAObj* obj);
+  // Forgets what was loaded and loads day.
+  void DataInit(int32_t db, CPIMTime day);
+  // Makes the list hold day (reads only when it holds another); 1 done.
+  int SearchCondition(int32_t db, CPIMTime day);
+  // The entry at the read position (borrowed), moving the position on; 0
+  // when none starts on the current day.
+  int GetData(DayScheduleData** out);
+  int GetData(CPIMTime& start, int& startMode, CPIMTime& end, int& endMode, int& pending, std::string& memo,
+              unsigned long& color, long& tipID, unsigned short& tipFlag, CDWordArray& linkTips, unsigned int& secret);
+  // The entries that start on the current day.
+  int GetSize() const;
+  // The entry at read position + index.
+  DayScheduleData* operator[](int index) const;
+  void RemoveAllData();
+  // Change lists of folder 0x3005; always 0.
+  long UpDate(const CTipIDList* list);
+  long Insert(const CTipIDList* list);
+  long Delete(const CTipIDList* list);
+
+ protected:
+  void SetDaySchedulePos(CPIMTime day);
+  // The folder position of the day's first record.
+  int32_t SearchFirstPos(CPIMTime day);
+  // Leaves the folder's read cursor before the day's first record (a
+  // synchronised folder: read backwards from its end).
+  void SearchFirstPos(CPIMTime day, CULDAObj* obj);
+  void ReadLinkData(const CSelectTips* links, CDWordArray& out);
+
+ private:
+  // The record in the buffer as an entry, read as a day's read reads it.
+  std::unique_ptr<DayScheduleData> ReadEntry();
+  void AddFromList(const CTipIDList* list);
+
+  std::vector<std::unique_ptr<DayScheduleData>> m_entries;
+  int m_readPos = 0;
+  CPIMTime m_dayStart, m_dayEnd;
+  CPIMTime m_loadedStart, m_loadedEnd;
+  int32_t m_db = 0;
+  CULDAObj* m_obj = nullptr;
+};

@@ -1,0 +1,165 @@
+#include "PIMDetailPlanData.h"
+
+#include "CodePage.h"
+#include "FolderRead.h"
+#include "Fukuro.h"
+#include "TextBox.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "WaitCursor.h"
+#include "WindowRange.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+void ShowNoMemory() { ShowTextBox(nullptr, Utf8ToCp932("詳細プランの情報作成ができません。")); }
+
+}  // namespace
+
+CPIMDetailPlanData::CPIMDetailPlanData() = default;
+
+CPIMDetailPlanData::~CPIMDetailPlanData() { RemoveAllData(); }
+
+int CPIMDetailPlanData::Create(int32_t db, CULDAObj* obj) {
+  m_db = db;
+  if (!obj) return 0;
+  m_obj = obj;
+  return 1;
+}
+
+void CPIMDetailPlanData::RemoveAllData() {
+  for (auto& r : m_rows) r.clear();
+}
+
+void CPIMDetailPlanData::ReadFields(T_detailPlanData& d) {
+  int mode = 0;
+  m_obj->GetStartTime(d.start, &mode);
+  m_obj->GetEndTime(d.end, &mode);
+  m_obj->GetMemo(d.memo);
+  m_obj->GetColor(&d.color);
+  m_obj->GetDisplayPosition(&d.dispPos);
+  m_obj->GetTipID(&d.tipID);
+}
+
+int CPIMDetailPlanData::DataInit(int32_t planFolder) {
+  RemoveAllData();
+  if (planFolder == 0 || !m_obj) return 0;
+  m_planFolder = planFolder;
+  CWaitCursorScope wait;
+  CFolderRead read(*m_obj, m_db, FUKURO_DETAILPLAN);
+  if (!read.IsOpen()) return 0;
+  try {
+    while (read.Next(1) != 0) {
+      uint16_t kind = 0;
+      int32_t parent = 0;
+      if (!m_obj->GetTipFlag(&kind) || kind != TIPFLAG_DETAILPLAN) continue;
+      if (!m_obj->GetParentPlanFukuro(&parent) || parent != planFolder) continue;
+      auto d = std::make_unique<T_detailPlanData>();
+      ReadFields(*d);
+      if (d->dispPos > 9) continue;
+      m_rows[static_cast<size_t>(d->dispPos)].push_back(std::move(d));
+    }
+  } catch (const std::bad_alloc&) {
+    wait.Restore();
+    ShowNoMemory();
+    return 0;
+  }
+  return 1;
+}
+
+void CPIMDetailPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
+  if (row < 0 || row >= kRows) return;
+  m_curRow = row;
+  m_viewStart = windowrange::DayStart(from);
+  m_viewEnd = windowrange::DayEnd(to);
+  m_readPos = 0;
+  const auto& r = m_rows[static_cast<size_t>(row)];
+  for (size_t i = 0; i < r.size(); ++i) {
+    if (Overlaps(*r[i])) {
+      m_readPos = static_cast<int>(i);
+      return;
+    }
+  }
+}
+
+int CPIMDetailPlanData::SearchData(int32_t id) {
+  for (int row = 0; row < kRows; ++row) {
+    const auto& r = m_rows[static_cast<size_t>(row)];
+    for (size_t i = 0; i < r.size(); ++i) {
+      if (r[i]->tipID == id) {
+        m_curRow = row;
+        m_readPos = static_cast<int>(i);
+        return m_readPos;
+      }
+    }
+  }
+  return -1;
+}
+
+int CPIMDetailPlanData::GetData(T_detailPlanData** out) {
+  if (m_curRow < 0 || m_curRow >= kRows) return 0;
+  const auto& r = m_rows[static_cast<size_t>(m_curRow)];
+  if (m_readPos < 0 || m_readPos >= static_cast<int>(r.size())) return 0;
+  T_detailPlanData* d = r[static_cast<size_t>(m_readPos++)].get();
+  if (out) *out = d;
+  return Overlaps(*d) ? 1 : 0;
+}
+
+long CPIMDetailPlanData::Insert(const CTipIDList* list) {
+  if (!m_obj || !list) return 0;
+  for (const CChkItem* item : *list) {
+    if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+    uint16_t kind = 0;
+    int32_t parent = 0;
+    if (!m_obj->GetTipFlag(&kind) || kind != TIPFLAG_DETAILPLAN) continue;
+    if (!m_obj->GetParentPlanFukuro(&parent) || parent != m_planFolder) continue;
+    try {
+      auto d = std::make_unique<T_detailPlanData>();
+      ReadFields(*d);
+      if (d->dispPos > 9) continue;
+      m_rows[static_cast<size_t>(d->dispPos)].push_back(std::move(d));
+    } catch (const std::bad_alloc&) {
+      ShowNoMemory();
+      return -1;
+    }
+  }
+  return 0;
+}
+
+long CPIMDetailPlanData::UpDate(const CTipIDList* list) {
+  if (!m_obj || !list) return 0;
+  for (const CChkItem* item : *list) {
+    if (!item) continue;
+    for (int row = 0; row < kRows; ++row) {
+      auto& r = m_rows[static_cast<size_t>(row)];
+      auto it = std::find_if(r.begin(), r.end(), [&](const auto& d) { return d->tipID == item->m_tipId; });
+      if (it == r.end()) continue;
+      if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) break;
+      T_detailPlanData fresh;
+      ReadFields(fresh);
+      if (fresh.dispPos > 9) break;
+      **it = fresh;
+      if (fresh.dispPos != row) {
+        std::unique_ptr<T_detailPlanData> moved = std::move(*it);
+        r.erase(it);
+        m_rows[static_cast<size_t>(fresh.dispPos)].push_back(std::move(moved));
+      }
+      break;
+    }
+  }
+  return 0;
+}
+
+long CPIMDetailPlanData::Delete(const CTipIDList* list) {
+  if (!list) return 0;
+  for (const CChkItem* item : *list) {
+    if (!item) continue;
+    for (auto& r : m_rows) {
+      auto it = std::find_if(r.begin(), r.end(), [&](const auto& d) { return d->tipID == item->m_tipId; });
+      if (it != r.end()) r.erase(it);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,329 @@
+#include "PIMDocData.h"
+
+#include "CodePage.h"
+#include "DigestText.h"
+#include "DocumentPath.h"
+#include "FileIcon.h"
+#include "FolderRead.h"
+#include "Fukuro.h"
+#include "ShellLink.h"
+#include "Thumbnail.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "WaitCursor.h"
+#include "WindowRange.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr int kSmallIcon = 16;
+const CPIMTime kNoWindow(1901, 1, 1, 0, 0, 0);
+
+std::string Local(const std::string& cp932) { return Cp932ToUtf8(cp932); }
+
+}  // namespace
+
+CPIMDocData::CPIMDocData() : m_pictEnd(kNoWindow), m_pictStart(kNoWindow) {}
+
+CPIMDocData::~CPIMDocData() = default;
+
+int CPIMDocData::Create(CULDAObj* obj) {
+  if (!obj) return 0;
+  m_obj = obj;
+  return 1;
+}
+
+void CPIMDocData::SetReadHeight(int iconLimit, int pictureLimit) {
+  m_iconLimit = iconLimit;
+  m_pictureLimit = pictureLimit;
+}
+
+int CPIMDocData::GetResourceStat() {
+  // Windows 9x gated icons and thumbnails on its free system resources;
+  // Linux has no such limit, so the test always passes.
+  m_lowResource = 0;
+  return 1;
+}
+
+int CPIMDocData::GetLinkFileAhead(const std::string& linkPath, std::string& target) {
+  std::string local;
+  if (!ResolveShellLink(Local(linkPath), &local)) return 0;
+  target = Utf8ToCp932(local);
+  return 1;
+}
+
+std::string CPIMDocData::TargetOf(const std::string& path) {
+  if (IsShortcutPath(path)) {
+    std::string target = path;  // an unreadable shortcut keeps its own path: no picture
+    GetLinkFileAhead(path, target);
+    return Local(target);
+  }
+  const QFileInfo info(QString::fromStdString(Local(path)));
+  if (info.isSymLink()) return info.symLinkTarget().toStdString();
+  return Local(path);
+}
+
+bool CPIMDocData::IsPicture(const std::string& localPath) const {
+  const std::string ext = PathExtension(Utf8ToCp932(localPath));
+  return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".upf";
+}
+
+int CPIMDocData::DataInit(int32_t db) {
+  m_db = db;
+  RemoveDocData();
+  return ReadDocData(CPIMTime(1901, 1, 1, 0, 0, 0), CPIMTime(2099, 12, 31, 23, 59, 59));
+}
+
+int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to) {
+  if (!m_obj) return 0;
+  CFolderRead read(*m_obj, m_db, FUKURO_DOCUMENT);
+  if (!read.IsOpen()) return 0;
+  CWaitCursorScope wait;
+  char filter[96];
+  std::snprintf(filter, sizeof filter, "((DPDY ACSCtime ((>= \"%4d%02d%02d\"))))", from.GetYear(), from.GetMonth(),
+                from.GetDay());
+  m_obj->TipSearch(m_db, FUKURO_DOCUMENT, filter, 1);
+  try {
+    for (;;) {
+      if (!GetResourceStat()) return 0;
+      const int32_t id = read.Next(1);
+      if (id == 0) return 1;
+      uint16_t kind = 0;
+      CPIMTime shown;
+      std::string path;
+      if (!m_obj->GetTipFlag(&kind) || kind != TIPFLAG_DOCUMENT) continue;
+      if (!m_obj->GetDisplayDate(shown) || shown < from || shown > to) continue;
+      if (!DocumentFilePath(*m_obj, m_db, &path)) continue;
+      const std::string target = TargetOf(path);
+      if (!IsPicture(target) || !QFileInfo::exists(QString::fromStdString(target))) continue;
+      std::string text;
+      m_obj->GetDisplayString(text);
+      std::unique_ptr<DocDayData>& day = m_docs[DayKey(shown)];
+      if (!day) day = std::make_unique<DocDayData>();
+      ++day->count;
+      day->ids.Add(static_cast<uint32_t>(id));
+      day->paths.push_back(path);
+      day->titles.push_back(MakeDigestText(text));
+      // A limit of n gives icons to the first n - 1 documents of a day.
+      const bool withIcon = m_iconLimit == 0 || m_iconLimit > day->count;
+      day->icons.push_back(withIcon ? MakeFileIcon(Local(path), kSmallIcon, IsShortcutPath(path)) : QImage());
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int CPIMDocData::GetDocData(CPIMTime day, int& count, std::vector<std::string>& titles, CDWordArray& ids,
+                            std::vector<QImage>& icons) {
+  auto it = m_docs.find(DayKey(day));
+  if (it == m_docs.end()) return 0;
+  const DocDayData& d = *it->second;
+  titles = d.titles;
+  ids = d.ids;
+  icons = d.icons;
+  count = d.count;
+  return 1;
+}
+
+void CPIMDocData::FillIcons(DocDayData& day, size_t from, size_t to) {
+  for (size_t i = from; i < to && i < day.paths.size(); ++i)
+    day.icons[i] = MakeFileIcon(Local(day.paths[i]), kSmallIcon, IsShortcutPath(day.paths[i]));
+}
+
+void CPIMDocData::ReadIconData() {
+  for (auto& [key, day] : m_docs) {
+    size_t end = day->paths.size();
+    if (m_iconLimit > 0) end = std::min(end, static_cast<size_t>(m_iconLimit));
+    size_t start = 0;
+    while (start < day->icons.size() && !day->icons[start].isNull()) ++start;
+    FillIcons(*day, start, end);
+  }
+}
+
+int CPIMDocData::Get1DayIconData(CPIMTime day, std::vector<QImage>& icons) {
+  if (!GetResourceStat()) return 0;
+  auto it = m_docs.find(DayKey(day));
+  if (it == m_docs.end()) return 1;
+  DocDayData& d = *it->second;
+  size_t start = 0;
+  while (start < d.icons.size() && !d.icons[start].isNull()) ++start;
+  FillIcons(d, start, d.paths.size());
+  icons.insert(icons.end(), d.icons.begin(), d.icons.end());
+  return 1;
+}
+
+int CPIMDocData::Read1DayDocData(CPIMTime day, int32_t id) { return Read1DayDocData(DayKey(day), id); }
+
+int CPIMDocData::Read1DayDocData(const std::string& dayKey, int32_t id) {
+  CWaitCursorScope wait;
+  auto it = m_docs.find(dayKey);
+  if (id == 0) {
+    if (it != m_docs.end()) m_docs.erase(it);
+    if (dayKey.size() < 8) return 0;
+    const int y = std::atoi(dayKey.substr(0, 4).c_str());
+    const int m = std::atoi(dayKey.substr(4, 2).c_str());
+    const int d = std::atoi(dayKey.substr(6, 2).c_str());
+    return ReadDocData(CPIMTime(y, m, d, 0, 0, 0), CPIMTime(y, m, d, 23, 59, 59));
+  }
+  if (it == m_docs.end()) return 0;
+  DocDayData& day = *it->second;
+  for (int i = 0; i < day.ids.GetSize(); ++i) {
+    if (static_cast<int32_t>(day.ids.GetAt(i)) != id) continue;
+    if (day.count <= 1) {
+      // The day's only document: the day goes with it.
+      m_docs.erase(it);
+      return 1;
+    }
+    day.ids.RemoveAt(i);
+    day.titles.erase(day.titles.begin() + i);
+    day.paths.erase(day.paths.begin() + i);
+    day.icons.erase(day.icons.begin() + i);
+    --day.count;
+    break;
+  }
+  ReadIconData();
+  return 1;
+}
+
+std::unique_ptr<QImage> CPIMDocData::MakeCell(const std::string& path, int mode) {
+  const std::string target = TargetOf(path);
+  if (!IsPicture(target)) return nullptr;
+  std::optional<QImage> cell = MakeThumbnailCell(target, Local(path), mode, IsShortcutPath(path));
+  if (!cell) return nullptr;
+  return std::make_unique<QImage>(std::move(*cell));
+}
+
+int CPIMDocData::ReadPictData(const std::string& dayKey, const std::vector<std::string>& paths, int mode) {
+  if (m_picts.count(dayKey)) return 0;
+  if (ThumbnailCellSize(mode) == 0) return 0;
+  size_t n = paths.size();
+  if (m_pictureLimit > 0) n = std::min(n, static_cast<size_t>(m_pictureLimit));
+  CellList cells;
+  try {
+    for (size_t i = 0; i < n; ++i) {
+      if (!GetResourceStat()) return 0;
+      cells.push_back(MakeCell(paths[i], mode));
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  m_picts[dayKey] = std::move(cells);
+  return 1;
+}
+
+int CPIMDocData::SearchCondition(CPIMTime from, CPIMTime to, int mode) {
+  if (ThumbnailCellSize(mode) == 0) return 0;
+  if (m_pictMode == mode && m_pictStart <= from && m_pictEnd >= to) return m_lowResource == 1 ? 0 : 1;
+  RemovePictData();
+  m_pictMode = mode;
+  m_pictStart = from - CPIMTimeSpan(3, 0, 0, 0);
+  m_pictEnd = to + CPIMTimeSpan(3, 0, 0, 0);
+  CWaitCursorScope wait;
+  const CPIMTime stop = m_pictEnd + CPIMTimeSpan(1, 0, 0, 0);
+  for (CPIMTime d = m_pictStart; d < stop; d = d + CPIMTimeSpan(1, 0, 0, 0)) {
+    auto it = m_docs.find(DayKey(d));
+    if (it == m_docs.end()) continue;
+    if (ReadPictData(it->first, it->second->paths, mode) != 1) return 0;
+  }
+  return 1;
+}
+
+int CPIMDocData::GetPictData(CPIMTime day, std::vector<const QImage*>& cells) {
+  auto it = m_picts.find(DayKey(day));
+  if (it == m_picts.end()) return 0;
+  cells.clear();
+  for (const auto& c : it->second) cells.push_back(c.get());
+  return 1;
+}
+
+int CPIMDocData::Read1DayPictData(CPIMTime from, CPIMTime to, CPIMTime day, int mode) {
+  if (mode == 1) return 1;
+  if (m_pictMode != mode || m_pictStart > from || m_pictEnd < to) return 2;
+  CWaitCursorScope wait;
+  const std::string key = DayKey(day);
+  auto doc = m_docs.find(key);
+  if (doc == m_docs.end()) return 1;
+  m_picts.erase(key);
+  return ReadPictData(key, doc->second->paths, mode) == 1 ? 1 : 2;
+}
+
+int CPIMDocData::Get1DayPictData(CPIMTime day, CellList& cells, int mode) {
+  if (mode == 1) return 0;
+  CWaitCursorScope wait;
+  auto it = m_docs.find(DayKey(day));
+  if (it == m_docs.end()) return 1;
+  try {
+    for (const std::string& path : it->second->paths) {
+      if (!GetResourceStat()) return 0;
+      const std::string target = TargetOf(path);
+      if (!IsPicture(target)) {
+        cells.push_back(nullptr);
+        continue;
+      }
+      std::unique_ptr<QImage> cell = MakeCell(path, mode);
+      if (!cell) return 0;
+      cells.push_back(std::move(cell));
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+long CPIMDocData::Insert(const CTipIDList* list) {
+  if (!m_obj || !list) return 0;
+  std::vector<std::string> keys;
+  for (const CChkItem* item : *list) {
+    CPIMTime shown;
+    if (!item || m_obj->GetTip(m_db, FUKURO_DOCUMENT, item->m_tipId) != KIT_OK || !m_obj->GetDisplayDate(shown))
+      continue;
+    const std::string key = DayKey(shown);
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  }
+  for (const std::string& key : keys) Read1DayDocData(key, 0);
+  return 0;
+}
+
+long CPIMDocData::Delete(const CTipIDList* list) {
+  if (!list) return 0;
+  std::vector<int32_t> pending;
+  for (const CChkItem* item : *list)
+    if (item) pending.push_back(item->m_tipId);
+  std::vector<std::pair<std::string, CDWordArray>> days;
+  for (const auto& [key, day] : m_docs) days.emplace_back(key, day->ids);
+  for (const auto& [key, ids] : days) {
+    if (pending.empty()) break;
+    for (uint32_t id : ids) {
+      auto hit = std::find(pending.begin(), pending.end(), static_cast<int32_t>(id));
+      if (hit == pending.end()) continue;
+      Read1DayDocData(key, 0);
+      pending.erase(hit);
+    }
+  }
+  return 0;
+}
+
+long CPIMDocData::UpDate(const CTipIDList* list) {
+  Delete(list);
+  Insert(list);
+  return 0;
+}
+
+void CPIMDocData::RemoveDocData() { m_docs.clear(); }
+
+void CPIMDocData::RemovePictData() {
+  m_picts.clear();
+  m_pictMode = 0;
+  m_pictStart = kNoWindow;
+  m_pictEnd = kNoWindow;
+}
+
+void CPIMDocData::Destroy() {
+  RemoveDocData();
+  RemovePictData();
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The picture documents (kind 0xF00, folder 0x300D) of one database by their
+// display day: for each day the documents' ids, one-line titles, stored
+// paths and small icons; and for a window of days one thumbnail cell per
+// document in one of three sizes.
+//
+// A document names a file in the database's document folder, or a shortcut
+// (".lnk") there that points at the file; only documents whose file (or
+// shortcut target) is a picture (".bmp", ".jpg", ".jpeg", ".upf") and exists
+// are held. A plain file that is a symbolic link stands for its target.
+//
+// State: the document map (day key "YYYYMMDD" to the day's documents) and
+// the picture map, empty (mode 0, window 1901-01-01) or filled for one mode
+// and one window of days with a margin of three days each side. Change lists
+// touch only the document map; the client rebuilds the picture window.
+//
+// Icons and cells are owned images; the Get calls hand out copies or
+// pointers that stay valid until the day is read again or dropped.
+#include "ChangeList.h"
+#include "DWordArray.h"
+#include "PIMTime.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CULDAObj;
+
+class CPIMDocData {
+ public:
+  struct DocDayData {
+    int count = 0;
+    CDWordArray ids;
+    std::vector<std::string> titles;  // each ends in "\n"
+    std::vector<std::string> paths;   // CP932: the document's file, or the shortcut itself
+    std::vector<QImage> icons;        // a null image: not fetched yet
+  };
+  using CellList = std::vector<std::unique_ptr<QImage>>;  // a null entry: not a picture
+
+  CPIMDocData();
+  virtual ~CPIMDocData();
+  CPIMDocData(const CPIMDocData&) = delete;
+  CPIMDocData& operator=(const CPIMDocData&) = delete;
+
+  int Create(CULDAObj* obj);
+  // Icons per day after a read (0: all) and thumbnails per day (0: all).
+  void SetReadHeight(int iconLimit, int pictureLimit);
+  // Drops every document and reads all of the database's; 1 done.
+  int DataInit(int32_t db);
+  int GetDocData(CPIMTime day, int& count, std::vector<std::string>& titles, CDWordArray& ids,
+                 std::vector<QImage>& icons);
+  // Makes the picture map cover from .. to in mode (2, 3 or 4); 1 done.
+  int SearchCondition(CPIMTime from, CPIMTime to, int mode);
+  // The day's cells (borrowed); 0 when none are cached.
+  int GetPictData(CPIMTime day, std::vector<const QImage*>& cells);
+  // id 0: reads the day again; otherwise drops that document from it.
+  int Read1DayDocData(CPIMTime day, int32_t id);
+  int Read1DayDocData(const std::string& dayKey, int32_t id);
+  // Reads one day's cells again; 1 done or nothing to do, 2 when the
+  // caller must rebuild the whole picture window.
+  int Read1DayPictData(CPIMTime from, CPIMTime to, CPIMTime day, int mode);
+  // Fetches the missing icons of every day up to the icon limit.
+  void ReadIconData();
+  // Completes one day's icons and appends all of them to icons.
+  int Get1DayIconData(CPIMTime day, std::vector<QImage>& icons);
+  // New cells for every document of the day, appended (the caller's).
+  int Get1DayPictData(CPIMTime day, CellList& cells, int mode);
+  long Insert(const CTipIDList* list);
+  long Delete(const CTipIDList* list);
+  long UpDate(const CTipIDList* list);
+  void RemoveDocData();
+  void RemovePictData();
+  void Destroy();
+
+ protected:
+  int ReadDocData(CPIMTime from, CPIMTime to);
+  int ReadPictData(const std::string& dayKey, const std::vector<std::string>& paths, int mode);
+  // The target of the shortcut at linkPath (CP932 paths); 0 when unreadable.
+  int GetLinkFileAhead(const std::string& linkPath, std::string& target);
+  // The free-resource test of the system this came from; nothing here runs
+  // short of such resources, so it always passes.
+  int GetResourceStat();
+
+ private:
+  // The file a stored path stands for (shortcut or symbolic link followed),
+  // as a local UTF-8 path.
+  std::string TargetOf(const std::string& path);
+  bool IsPicture(const std::string& localPath) const;
+  std::unique_ptr<QImage> MakeCell(const std::string& path, int mode);
+  static std::string DayKey(const CPIMTime& day) { return day.Format("%Y%m%d"); }
+  void FillIcons(DocDayData& day, size_t from, size_t to);
+
+  int m_iconLimit = 0;
+  int m_pictureLimit = 0;
+  int m_lowResource = 0;
+  CULDAObj* m_obj = nullptr;
+  int32_t m_db = 0;
+  std::map<std::string, std::unique_ptr<DocDayData>> m_docs;
+  int m_pictMode = 0;
+  CPIMTime m_pictEnd;
+  CPIMTime m_pictStart;
+  std::map<std::string, CellList> m_picts;
+};

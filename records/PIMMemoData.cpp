@@ -1,0 +1,122 @@
+#include "PIMMemoData.h"
+
+#include "CodePage.h"
+#include "DigestText.h"
+#include "FolderRead.h"
+#include "Fukuro.h"
+#include "TextBox.h"
+#include "ULDAObj.h"
+#include "WaitCursor.h"
+
+#include <new>
+
+namespace {
+
+void ShowNoMemory(bool emptyList) {
+  ShowTextBox(nullptr, Utf8ToCp932(emptyList ? "メモの情報作成に失敗しました。" : "メモの情報作成ができません。"));
+}
+
+}  // namespace
+
+CPIMMemoData::~CPIMMemoData() { RemoveAllData(); }
+
+int32_t CPIMMemoData::Folder() const { return FUKURO_MEMO; }
+
+void CPIMMemoData::AppendBuffer(MemoData& e) {
+  std::string text;
+  m_obj->GetDisplayString(text);
+  int32_t id = 0;
+  m_obj->GetTipID(&id);
+  int secret = 0;
+  m_obj->GetSecret(&secret);
+  e.texts.push_back(MakeDigestText(text));
+  e.ids.Add(static_cast<uint32_t>(id));
+  e.secrets.push_back(static_cast<uint32_t>(secret));
+}
+
+int CPIMMemoData::GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
+                          std::vector<uint32_t>& secrets) {
+  const MemoData* e = TakeDay(day);
+  if (!e) return 0;
+  count = e->count;
+  texts = e->texts;
+  ids = e->ids;
+  secrets = e->secrets;
+  return 1;
+}
+
+int32_t CPIMMemoData::SearchFirstPos(CPIMTime day) {
+  if (!m_obj) return 0;
+  const CPIMTime key = windowrange::DayStart(day);
+  int32_t n = 0;
+  if (m_obj->GetFukuroSize(m_db, FUKURO_MEMO, &n) != KIT_OK) return 0;
+  CFolderRead read(*m_obj, m_db, FUKURO_MEMO);
+  if (!read.IsOpen()) return 0;
+  // Newest first: the memos entered at or after the key stand left of it.
+  return FindFirstPosition(read, n, [&] {
+    CPIMTime entered;
+    return m_obj->GetEntryDay(entered) && !(entered < key);
+  });
+}
+
+int CPIMMemoData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool) {
+  if (!m_obj) return 0;
+  const bool wasEmpty = list.empty() && m_days.empty();
+  try {
+    const int32_t pos = SearchFirstPos(from);
+    CFolderRead read(*m_obj, m_db, FUKURO_MEMO);
+    if (!read.IsOpen() || read.Seek(pos) != KIT_OK) return 0;
+    CWaitCursorScope wait;
+    while (read.Next(-1) != 0) {
+      CPIMTime entered;
+      if (!m_obj->GetEntryDay(entered)) continue;
+      if (entered < from || entered > to) break;
+      AppendToList(list, entered, [&](MemoData& e) { AppendBuffer(e); });
+    }
+    return 1;
+  } catch (const std::bad_alloc&) {
+    ShowNoMemory(wasEmpty);
+    return 0;
+  }
+}
+
+void CPIMMemoData::Read1DayData(CPIMTime day, EntryPtr* out) {
+  if (!out) {
+    ShowNoMemory(false);
+    return;
+  }
+  out->reset();
+  if (!m_obj) return;
+  try {
+    auto entry = std::make_unique<MemoData>();
+    const CPIMTime key = windowrange::DayStart(day);
+    entry->day = key;
+    const int32_t pos = SearchFirstPos(key);
+    CFolderRead read(*m_obj, m_db, FUKURO_MEMO);
+    if (!read.IsOpen()) return;
+    read.Seek(pos);
+    while (read.Next(-1) != 0) {
+      CPIMTime entered;
+      if (!m_obj->GetEntryDay(entered)) continue;
+      if (windowrange::DayStart(entered) > key) break;
+      if (windowrange::DayStart(entered) < key) continue;
+      AppendBuffer(*entry);
+      ++entry->count;
+    }
+    read.End();
+    if (entry->count > 0) *out = std::move(entry);
+  } catch (const std::bad_alloc&) {
+    ShowNoMemory(false);
+  }
+}
+
+bool CPIMMemoData::StoredPlacement(int32_t id, CPIMTime* day) {
+  if (!m_obj) return false;
+  CFukuroScope scope(*m_obj, m_db, FUKURO_MEMO);
+  if (!scope.IsOpen()) return false;
+  if (m_obj->GetTip(m_db, FUKURO_MEMO, id) != KIT_OK) return false;
+  CPIMTime entered;
+  if (!m_obj->GetEntryDay(entered)) return false;
+  *day = windowrange::DayStart(entered);
+  return true;
+}

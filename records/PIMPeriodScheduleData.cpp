@@ -1,0 +1,292 @@
+#include "PIMPeriodScheduleData.h"
+
+#include "CodePage.h"
+#include "FolderRead.h"
+#include "Fukuro.h"
+#include "PeriodFilter.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "WaitCursor.h"
+#include "WindowRange.h"
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr size_t kWindowMemoMax = 256;
+
+bool KindIs(CULDAObj& obj, uint16_t want) {
+  uint16_t kind = 0;
+  return obj.GetTipFlag(&kind) && kind == want;
+}
+
+// The text before the first carriage return.
+std::string FirstLine(const std::string& memo) { return memo.substr(0, memo.find('\r')); }
+
+}  // namespace
+
+CPIMPeriodScheduleData::CPIMPeriodScheduleData() = default;
+
+CPIMPeriodScheduleData::~CPIMPeriodScheduleData() { RemoveAllData(); }
+
+int CPIMPeriodScheduleData::Create(CULDAObj* obj) {
+  if (!obj) return 0;
+  m_obj = obj;
+  return 1;
+}
+
+void CPIMPeriodScheduleData::RemoveAllData() { m_entries.clear(); }
+
+std::unique_ptr<CPIMPeriodScheduleData::PeriodScheduleData> CPIMPeriodScheduleData::ReadWindowEntry() {
+  auto e = std::make_unique<PeriodScheduleData>();
+  if (!scheduleentry::ReadStart(*m_obj, *e)) return nullptr;
+  e->start = windowrange::DayStart(e->start);
+  scheduleentry::ReadEnd(*m_obj, *e);
+  e->end = windowrange::DayEnd(e->end);
+  scheduleentry::ReadMarks(*m_obj, *e);
+  std::string memo;
+  m_obj->GetMemo(memo);
+  e->memo = Cp932Cut(FirstLine(memo), kWindowMemoMax);
+  return e;
+}
+
+void CPIMPeriodScheduleData::SetData(std::unique_ptr<PeriodScheduleData> e) {
+  auto at = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& x) {
+    return x->start > e->start || (x->start == e->start && x->end > e->end);
+  });
+  m_entries.insert(at, std::move(e));
+}
+
+void CPIMPeriodScheduleData::ReadLinkData(const CSelectTips* links, CDWordArray& out) {
+  if (links && links->GetSize() > 0) out = *links;
+}
+
+void CPIMPeriodScheduleData::SetReadPosToView() {
+  m_readPos = 0;
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    if (Overlaps(*m_entries[i], m_viewStart, m_viewEnd)) {
+      m_readPos = static_cast<int>(i);
+      return;
+    }
+  }
+}
+
+int CPIMPeriodScheduleData::SearchData(int32_t id) const {
+  for (size_t i = 0; i < m_entries.size(); ++i)
+    if (m_entries[i]->tipID == id) return static_cast<int>(i);
+  return -1;
+}
+
+int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime date) {
+  RemoveAllData();
+  const windowrange::CWindow w = windowrange::FifteenMonths(date);
+  m_windowStart = w.start;
+  m_windowEnd = w.end;
+  m_viewStart = w.start;
+  m_viewEnd = w.end;
+  m_db = db;
+  m_readPos = 0;
+  if (!m_obj) return 0;
+  CWaitCursorScope wait;
+  CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
+  if (!read.IsOpen()) return 0;
+  m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(m_windowStart).c_str(), 1);
+  try {
+    while (int32_t id = read.Next(1)) {
+      if (SearchData(id) >= 0 || !KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+      std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
+      if (!e) continue;
+      if (e->start >= m_windowEnd) break;
+      if (Overlaps(*e, m_windowStart, m_windowEnd)) SetData(std::move(e));
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  read.End();
+  SetReadPosToView();
+  return 1;
+}
+
+int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime from, CPIMTime to) {
+  m_viewStart = windowrange::DayStart(from);
+  m_viewEnd = windowrange::DayEnd(to);
+  m_db = db;
+  m_readPos = 0;
+  RemoveAllData();
+  if (!m_obj) return 0;
+  CWaitCursorScope wait;
+  CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
+  if (!read.IsOpen()) return 0;
+  m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(from).c_str(), 1);
+  try {
+    while (read.Next(1) != 0) {
+      if (!KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+      auto e = std::make_unique<PeriodScheduleData>();
+      if (!scheduleentry::ReadStart(*m_obj, *e)) continue;
+      if (e->start > m_viewEnd) break;
+      scheduleentry::ReadEnd(*m_obj, *e);
+      if (!Overlaps(*e, m_viewStart, m_viewEnd)) continue;
+      scheduleentry::ReadMarks(*m_obj, *e);
+      scheduleentry::ReadLinks(*m_obj, *e);
+      std::string memo;
+      m_obj->GetMemo(memo);
+      e->memo = FirstLine(memo);
+      m_entries.push_back(std::move(e));
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
+  if (!m_obj) return;
+  const CPIMTime newStart = windowrange::MonthStart(from);
+  const CPIMTime newEnd = windowrange::MonthEnd(to);
+  if (m_windowStart < newStart || m_windowEnd > newEnd)
+    std::erase_if(m_entries, [&](const auto& e) { return !Overlaps(*e, newStart, newEnd); });
+  if (newStart < m_windowStart || newEnd > m_windowEnd) {
+    CWaitCursorScope wait;
+    CFolderRead read(*m_obj, m_db, FUKURO_PERIODSCHEDULE);
+    if (!read.IsOpen()) return;
+    m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(newStart).c_str(), 1);
+    CPIMTime lastStart(1901, 1, 1, 0, 0, 0);
+    bool jumped = false;
+    try {
+      for (;;) {
+        if (!jumped && lastStart >= m_windowStart) {
+          // The records of the old window are held already: go on from here
+          // with those starting on or after its end date.
+          m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodBeginFilter(m_windowEnd).c_str(), 1);
+          jumped = true;
+        }
+        const int32_t id = read.Next(1);
+        if (id == 0) break;
+        if (!KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+        std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
+        if (!e) continue;
+        lastStart = e->start;
+        if (SearchData(id) >= 0) continue;
+        if (e->start >= newEnd) break;
+        if (Overlaps(*e, newStart, newEnd)) SetData(std::move(e));
+      }
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+  }
+  m_viewStart = from;
+  m_viewEnd = to;
+  m_windowStart = newStart;
+  m_windowEnd = newEnd;
+  SetReadPosToView();
+}
+
+int CPIMPeriodScheduleData::GetData(PeriodScheduleData** out) {
+  for (size_t i = static_cast<size_t>(std::max(m_readPos, 0)); i < m_entries.size(); ++i) {
+    if (Overlaps(*m_entries[i], m_viewStart, m_viewEnd)) {
+      if (out) *out = m_entries[i].get();
+      m_readPos = static_cast<int>(i) + 1;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CPIMPeriodScheduleData::GetData(CPIMTime& start, int& startMode, CPIMTime& end, int& endMode, int& pending,
+                                    std::string& memo, unsigned long& color, long& tipID, unsigned short& tipFlag,
+                                    CDWordArray& linkTips, unsigned int& secret) {
+  PeriodScheduleData* e = nullptr;
+  const int found = GetData(&e);
+  if (found)
+    scheduleentry::CopyOut(*e, start, startMode, end, endMode, pending, memo, color, tipID, tipFlag, linkTips,
+                           secret);
+  return found;
+}
+
+long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
+  if (!m_obj || !list) return 0;
+  CWaitCursorScope wait;
+  try {
+    for (const CChkItem* item : *list) {
+      if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+      if (!KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+      std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
+      if (!e || e->start >= m_windowEnd || !Overlaps(*e, m_windowStart, m_windowEnd)) continue;
+      SetData(std::move(e));
+    }
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return 0;
+}
+
+long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
+  if (!m_obj || !list) return 0;
+  CWaitCursorScope wait;
+  for (const CChkItem* item : *list) {
+    if (!item) continue;
+    const int at = SearchData(item->m_tipId);
+    if (at < 0) continue;
+    if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+    if (!KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+    std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
+    if (!e || e->start >= m_windowEnd || !Overlaps(*e, m_windowStart, m_windowEnd)) continue;
+    PeriodScheduleData& old = *m_entries[static_cast<size_t>(at)];
+    e->linkTips = old.linkTips;
+    old = *e;
+  }
+  return 0;
+}
+
+long CPIMPeriodScheduleData::Delete(const CTipIDList* list) {
+  if (!list) return 0;
+  for (const CChkItem* item : *list) {
+    if (!item) continue;
+    const int at = SearchData(item->m_tipId);
+    if (at >= 0) m_entries.erase(m_entries.begin() + at);
+  }
+  return 0;
+}
+
+CPIMPeriodScheduleExData::~CPIMPeriodScheduleExData() { RemoveAllData(); }
+
+int CPIMPeriodScheduleExData::ExDataInit(int32_t db, CPIMTime day) {
+  const int done = DataInit(db, day, day);
+  if (done != 1) return done;
+  CFolderRead read(*m_obj, db, FUKURO_ANNIVERSARY);
+  if (!read.IsOpen()) return 0;
+  char rule[40];
+  std::snprintf(rule, sizeof rule, "%2.2d%2.2d%2.2d", day.GetMonth(), (day.GetDay() - 1) / 7 + 1,
+                day.GetDayOfWeek());
+  try {
+    while (read.Next(1) != 0) {
+      if (!KindIs(*m_obj, TIPFLAG_ANNIVERSARY)) continue;
+      CPIMTime date;
+      std::string theirs;
+      bool match = false;
+      if (m_obj->GetDate(date)) {
+        match = date.GetDay() == day.GetDay() && date.GetMonth() == day.GetMonth();
+      } else if (m_obj->GetDayofWeek(theirs)) {
+        match = theirs == rule;
+      }
+      if (!match) continue;
+      auto e = std::make_unique<PeriodScheduleData>();
+      if (!m_obj->GetMemo(e->memo)) break;
+      e->start = day;
+      e->end = day;
+      e->startMode = 1;
+      e->endMode = 1;
+      e->pending = 0;
+      e->color = 0;
+      m_obj->GetTipID(&e->tipID);
+      e->tipFlag = TIPFLAG_ANNIVERSARY;
+      // Holidays and anniversaries carry no secret mark: never secret.
+      e->secret = 0;
+      m_entries.push_back(std::move(e));
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,341 @@
+#include "PIMPlanData.h"
+
+#include "FolderRead.h"
+#include "Fukuro.h"
+#include "PeriodFilter.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "WaitCursor.h"
+#include "WindowRange.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+bool KindIs(CULDAObj& obj, uint16_t want) {
+  uint16_t kind = 0;
+  return obj.GetTipFlag(&kind) && kind == want;
+}
+
+}  // namespace
+
+CPIMPlanData::CPIMPlanData() = default;
+
+CPIMPlanData::~CPIMPlanData() { RemoveAllData(); }
+
+int CPIMPlanData::Create(CULDAObj* obj, QObject* owner) {
+  if (!obj) return 0;
+  m_obj = obj;
+  m_owner = owner;
+  return 1;
+}
+
+void CPIMPlanData::RemoveAllData() {
+  for (auto& row : m_rows) row.clear();
+}
+
+void CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out) {
+  if (!m_obj) return;
+  CFolderRead read(*m_obj, m_db, FUKURO_MILESTONE);
+  if (!read.IsOpen()) return;
+  try {
+    while (int32_t id = read.Next(1)) {
+      int32_t parent = 0;
+      if (!KindIs(*m_obj, TIPFLAG_MILESTONE) || !m_obj->GetParentPlanFukuro(&parent) || parent != planFolder) continue;
+      auto m = std::make_unique<T_mileData>();
+      m_obj->GetLimitDay(m->date);
+      m_obj->GetMemo(m->memo);
+      m_obj->GetColor(&m->color);
+      m->tipID = id;
+      out.push_back(std::move(m));
+    }
+  } catch (const std::bad_alloc&) {
+    // The milestones read so far stay.
+  }
+}
+
+void CPIMPlanData::ReadPlanFields(T_planData& p) {
+  int mode = 0;
+  m_obj->GetColor(&p.color);
+  m_obj->GetStartTime(p.start, &mode);
+  m_obj->GetEndTime(p.end, &mode);
+  m_obj->GetMemo(p.memo);
+  m_obj->GetDisplayPosition(&p.dispPos);
+  m_obj->GetParentPlanFukuro(&p.planFolder);
+  m_obj->GetSecret(&p.secret);
+  m_obj->GetTipID(&p.tipID);
+}
+
+std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
+  auto p = std::make_unique<T_planData>();
+  ReadPlanFields(*p);
+  if (p->dispPos > 9) return p;  // not listed: its milestones are not wanted
+  MileSotneRead(p->planFolder, p->milestones);
+  return p;
+}
+
+void CPIMPlanData::SetData(int row, std::unique_ptr<T_planData> plan) {
+  if (row < 0 || row >= kRows) return;
+  auto& r = m_rows[static_cast<size_t>(row)];
+  auto at = std::find_if(r.begin(), r.end(), [&](const auto& p) {
+    return p->start > plan->start || (p->start == plan->start && p->end > plan->end);
+  });
+  r.insert(at, std::move(plan));
+}
+
+int CPIMPlanData::SearchData(int row, int32_t id) const {
+  if (row < 0 || row >= kRows) return -1;
+  const auto& r = m_rows[static_cast<size_t>(row)];
+  for (size_t i = 0; i < r.size(); ++i)
+    if (r[i]->tipID == id) return static_cast<int>(i);
+  return -1;
+}
+
+int CPIMPlanData::SearchData(int32_t planFolder) {
+  for (int row = 0; row < kRows; ++row) {
+    const auto& r = m_rows[static_cast<size_t>(row)];
+    for (size_t i = 0; i < r.size(); ++i) {
+      if (r[i]->planFolder == planFolder) {
+        m_curRow = row;
+        m_readPos = static_cast<int>(i);
+        return m_readPos;
+      }
+    }
+  }
+  return -1;
+}
+
+int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
+  RemoveAllData();
+  const windowrange::CWindow w = windowrange::FifteenMonths(date);
+  m_windowStart = w.start;
+  m_windowEnd = w.end;
+  m_db = db;
+  if (!m_obj) return 0;
+  CWaitCursorScope wait;
+  CFolderRead read(*m_obj, db, FUKURO_PLAN);
+  if (!read.IsOpen()) return 0;
+  m_obj->TipSearch(db, FUKURO_PLAN, PeriodEndFilter(m_windowStart).c_str(), 1);
+  try {
+    while (int32_t id = read.Next(1)) {
+      if (!KindIs(*m_obj, TIPFLAG_PLAN)) continue;
+      CPIMTime start, end;
+      int mode = 0, row = 0;
+      m_obj->GetStartTime(start, &mode);
+      if (start >= m_windowEnd) continue;  // the plan folder is not kept in start order
+      m_obj->GetEndTime(end, &mode);
+      m_obj->GetDisplayPosition(&row);
+      if (!(m_windowStart <= end && start <= m_windowEnd) || row > 9 || SearchData(row, id) >= 0) continue;
+      SetData(row, ReadPlan());
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  read.End();
+  m_viewStart = m_windowStart;
+  m_viewEnd = m_windowEnd;
+  m_curRow = kNoRow;
+  m_readPos = m_curPlan = m_milePos = 0;
+  return 1;
+}
+
+void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
+  if (row >= kRows || row < 0 || !m_obj) return;
+  const CPIMTime newStart = windowrange::MonthStart(from);
+  const CPIMTime newEnd = windowrange::MonthEnd(to);
+  if (m_windowStart < newStart || m_windowEnd > newEnd)
+    for (auto& r : m_rows) std::erase_if(r, [&](const auto& p) { return !Overlaps(*p, newStart, newEnd); });
+  if (newStart < m_windowStart || newEnd > m_windowEnd) {
+    CWaitCursorScope wait;
+    CFolderRead read(*m_obj, m_db, FUKURO_PLAN);
+    if (!read.IsOpen()) return;
+    m_obj->TipSearch(m_db, FUKURO_PLAN, PeriodEndFilter(newStart).c_str(), 1);
+    try {
+      for (;;) {
+        const int32_t id = read.Next(1);
+        if (id == 0) break;
+        if (!KindIs(*m_obj, TIPFLAG_PLAN)) continue;
+        CPIMTime start, end;
+        int mode = 0, dispRow = 0;
+        m_obj->GetStartTime(start, &mode);
+        if (start >= newEnd) continue;
+        m_obj->GetEndTime(end, &mode);
+        m_obj->GetDisplayPosition(&dispRow);
+        if (dispRow > 9 || SearchData(dispRow, id) >= 0) continue;
+        if (!(newStart <= end && start <= newEnd)) continue;
+        SetData(dispRow, ReadPlan());
+      }
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+  }
+  m_viewStart = from;
+  m_viewEnd = to;
+  m_windowStart = newStart;
+  m_windowEnd = newEnd;
+  m_curRow = row;
+  SetReadPosToView();
+  m_curPlan = m_milePos = 0;
+}
+
+void CPIMPlanData::SetReadPosToView() {
+  m_readPos = 0;
+  if (m_curRow >= kRows) return;
+  const auto& r = m_rows[static_cast<size_t>(m_curRow)];
+  for (size_t i = 0; i < r.size(); ++i) {
+    if (Overlaps(*r[i], m_viewStart, m_viewEnd)) {
+      m_readPos = static_cast<int>(i);
+      return;
+    }
+  }
+}
+
+int CPIMPlanData::GetData(T_planData** out) {
+  if (m_curRow < 0 || m_curRow >= kRows) return 0;
+  const auto& r = m_rows[static_cast<size_t>(m_curRow)];
+  for (size_t i = static_cast<size_t>(std::max(m_readPos, 0)); i < r.size(); ++i) {
+    if (Overlaps(*r[i], m_viewStart, m_viewEnd)) {
+      if (out) *out = r[i].get();
+      m_curPlan = static_cast<int>(i);
+      m_milePos = 0;
+      m_readPos = static_cast<int>(i) + 1;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CPIMPlanData::GetMilstonData(T_mileData** out) {
+  if (m_curRow < 0 || m_curRow >= kRows) return 0;
+  const auto& r = m_rows[static_cast<size_t>(m_curRow)];
+  if (m_curPlan < 0 || m_curPlan >= static_cast<int>(r.size())) return 0;
+  const auto& miles = r[static_cast<size_t>(m_curPlan)]->milestones;
+  if (m_milePos < 0 || m_milePos >= static_cast<int>(miles.size())) return 0;
+  if (out) *out = miles[static_cast<size_t>(m_milePos)].get();
+  ++m_milePos;
+  return 1;
+}
+
+long CPIMPlanData::Insert(const CTipIDList* list) {
+  if (!m_obj || !list) return 0;
+  for (const CChkItem* item : *list) {
+    if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+    if (item->m_folderId != FUKURO_PLAN) {
+      int32_t parent = 0;
+      if (!m_obj->GetParentPlanFukuro(&parent)) continue;
+      const int at = SearchData(parent);
+      if (at < 0) continue;
+      auto& miles = m_rows[static_cast<size_t>(m_curRow)][static_cast<size_t>(at)]->milestones;
+      if (std::any_of(miles.begin(), miles.end(), [&](const auto& m) { return m->tipID == item->m_tipId; })) continue;
+      try {
+        auto m = std::make_unique<T_mileData>();
+        m_obj->GetLimitDay(m->date);
+        m_obj->GetMemo(m->memo);
+        m_obj->GetColor(&m->color);
+        m->tipID = item->m_tipId;
+        miles.push_back(std::move(m));
+      } catch (const std::bad_alloc&) {
+        return 0;
+      }
+      continue;
+    }
+    CPIMTime start;
+    int mode = 0;
+    m_obj->GetStartTime(start, &mode);
+    if (start >= m_windowEnd) continue;
+    try {
+      std::unique_ptr<T_planData> p = ReadPlan();
+      if (p->dispPos > 9) continue;
+      const int row = p->dispPos;
+      SetData(row, std::move(p));
+    } catch (const std::bad_alloc&) {
+      return -1;
+    }
+  }
+  return 0;
+}
+
+void CPIMPlanData::RewritePlan(T_planData& to, const T_planData& from) {
+  to.start = from.start;
+  to.end = from.end;
+  to.memo = from.memo;
+  to.color = from.color;
+  to.dispPos = from.dispPos;
+  to.tipID = from.tipID;
+  to.planFolder = from.planFolder;
+  to.secret = from.secret;
+}
+
+long CPIMPlanData::UpDate(const CTipIDList* list) {
+  if (!m_obj || !list) return 0;
+  for (const CChkItem* item : *list) {
+    if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+    if (item->m_folderId != FUKURO_PLAN) {
+      int32_t parent = 0;
+      if (!m_obj->GetParentPlanFukuro(&parent)) continue;
+      const int at = SearchData(parent);
+      if (at < 0) continue;
+      for (auto& m : m_rows[static_cast<size_t>(m_curRow)][static_cast<size_t>(at)]->milestones) {
+        if (m->tipID != item->m_tipId) continue;
+        m_obj->GetLimitDay(m->date);
+        m_obj->GetMemo(m->memo);
+        m_obj->GetColor(&m->color);
+      }
+      continue;
+    }
+    T_planData fresh;
+    ReadPlanFields(fresh);
+    int row = 0, at = -1;
+    for (; row < kRows; ++row)
+      if ((at = SearchData(row, item->m_tipId)) >= 0) break;
+    if (at < 0) continue;
+    m_curRow = row;
+    if (fresh.start >= m_windowEnd) continue;
+    const int newRow = fresh.dispPos;
+    if (newRow > 9) continue;
+    auto& r = m_rows[static_cast<size_t>(row)];
+    if (newRow == row) {
+      RewritePlan(*r[static_cast<size_t>(at)], fresh);
+      continue;
+    }
+    std::unique_ptr<T_planData> moved = std::move(r[static_cast<size_t>(at)]);
+    r.erase(r.begin() + at);
+    moved->milestones.clear();
+    RewritePlan(*moved, fresh);
+    MileSotneRead(moved->planFolder, moved->milestones);
+    SetData(newRow, std::move(moved));
+  }
+  return 0;
+}
+
+long CPIMPlanData::Delete(const CTipIDList* list) {
+  if (!list) return 0;
+  for (const CChkItem* item : *list) {
+    if (!item) continue;
+    if (item->m_folderId != FUKURO_PLAN) {
+      bool done = false;
+      for (auto& r : m_rows) {
+        for (auto& p : r) {
+          auto& miles = p->milestones;
+          auto it = std::find_if(miles.begin(), miles.end(), [&](const auto& m) { return m->tipID == item->m_tipId; });
+          if (it != miles.end()) {
+            miles.erase(it);
+            done = true;
+            break;
+          }
+        }
+        if (done) break;
+      }
+      continue;
+    }
+    for (int row = 0; row < kRows; ++row) {
+      const int at = SearchData(row, item->m_tipId);
+      if (at < 0) continue;
+      m_curRow = row;
+      m_rows[static_cast<size_t>(row)].erase(m_rows[static_cast<size_t>(row)].begin() + at);
+      break;
+    }
+  }
+  return 0;
+}

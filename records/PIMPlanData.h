@@ -1,0 +1,101 @@
+#pragma once
+// The long-term plans (kind 0x101, folder 0x3000) of a fifteen-month window
+// in ten display rows, each plan with its milestones (kind 0x102, folder
+// 0x3002, joined by the plan folder PPLN). A row runs by start, then end.
+// The window moves as the period list's does (PIMPeriodScheduleData.h),
+// with one difference: the plan folder keeps its records in the order they
+// were made, not by start, so a read never stops at the first plan that
+// starts late, and SearchCondition reads every plan ending on or after the
+// new start once, passing over those it holds.
+//
+// GetData walks the plans of the chosen row that overlap the view range;
+// after each, GetMilstonData walks that plan's milestones.
+#include "ChangeList.h"
+#include "PIMTime.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CULDAObj;
+class QObject;
+
+class CPIMPlanData {
+ public:
+  struct T_mileData {
+    CPIMTime date;
+    std::string memo;
+    uint32_t color = 0;
+    int32_t tipID = 0;
+  };
+  struct T_planData {
+    CPIMTime start;
+    CPIMTime end;
+    std::string memo;
+    uint32_t color = 0;
+    int dispPos = 0;
+    int32_t tipID = 0;
+    int32_t planFolder = 0;
+    std::vector<std::unique_ptr<T_mileData>> milestones;
+    int secret = 0;
+  };
+  static constexpr int kRows = 10;
+  static constexpr int kNoRow = 10;
+
+  CPIMPlanData();
+  virtual ~CPIMPlanData();
+  CPIMPlanData(const CPIMPlanData&) = delete;
+  CPIMPlanData& operator=(const CPIMPlanData&) = delete;
+
+  // Keeps both; 0 (keeping nothing) when obj is null.
+  int Create(CULDAObj* obj, QObject* owner);
+  int DataInit(int32_t db, CPIMTime date);
+  // Moves the window to the months of from and to, sets the view range and
+  // chooses row; a row of 10 or more changes nothing.
+  void SearchCondition(int row, CPIMTime from, CPIMTime to);
+  // The plan of planFolder in any row: chooses its row, sets the read
+  // position to it and answers its index; -1 (nothing changed) when none.
+  int SearchData(int32_t planFolder);
+  // The index of the plan of record id in row, -1 when none.
+  int SearchData(int row, int32_t id) const;
+  // The next plan of the current row in the view range (borrowed).
+  int GetData(T_planData** out);
+  // The next milestone of the plan GetData handed out last (borrowed).
+  int GetMilstonData(T_mileData** out);
+  // Appends the milestones of planFolder in the milestone folder's order.
+  void MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out);
+  void SetData(int row, std::unique_ptr<T_planData> plan);
+  void RemoveAllData();
+  // Change lists of folders 0x3000 and 0x3002. Insert: -1 when a plan
+  // cannot be allocated, 0 when a milestone cannot; otherwise all answer 0.
+  long Insert(const CTipIDList* list);
+  long Delete(const CTipIDList* list);
+  long UpDate(const CTipIDList* list);
+
+  const std::vector<std::unique_ptr<T_planData>>& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
+  CPIMTime GetWindowStart() const { return m_windowStart; }
+  CPIMTime GetWindowEnd() const { return m_windowEnd; }
+
+ private:
+  // The plan in the buffer without / with its milestones; dispPos as read.
+  void ReadPlanFields(T_planData& p);
+  std::unique_ptr<T_planData> ReadPlan();
+  void RewritePlan(T_planData& to, const T_planData& from);
+  bool Overlaps(const T_planData& p, const CPIMTime& a, const CPIMTime& b) const {
+    return a <= p.end && p.start <= b;
+  }
+  void SetReadPosToView();
+
+  std::array<std::vector<std::unique_ptr<T_planData>>, kRows> m_rows;
+  int m_readPos = 0;
+  int m_curPlan = 0;
+  int m_milePos = 0;
+  int m_curRow = kNoRow;
+  CPIMTime m_viewStart, m_viewEnd;
+  CPIMTime m_windowStart, m_windowEnd;
+  int32_t m_db = 0;
+  CULDAObj* m_obj = nullptr;
+  QObject* m_owner = nullptr;
+};

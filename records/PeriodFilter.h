@@ -1,0 +1,10 @@
+#pragma once
+// The two filters by which the period lists and the plan rows read a
+// window: records whose period ends ("ACSPeriodEnd") or begins
+// ("ACSPeriodBegin") on or after a date.
+#include "PIMTime.h"
+
+#include <string>
+
+std::string PeriodEndFilter(const CPIMTime& date);
+std::string PeriodBeginFilter(const CPIMTime& date);

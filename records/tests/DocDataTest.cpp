@@ -1,0 +1,189 @@
+// The document cache against a real engine and a fixture folder of
+// pictures, a broken picture, shortcuts and a symbolic link.
+#include "PIMDocData.h"
+#include "RecordsTestDb.h"
+#include "ShellLinkBuilder.h"
+
+#include <gmock/gmock.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace rectest;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+class Documents : public RecordsDb {
+ protected:
+  void SetUp() override {
+    RecordsDb::SetUp();
+    ASSERT_TRUE(m_obj.GetDBLocation(m_db, 2, m_folder));
+    std::filesystem::create_directories(m_folder);
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(m_folder + "/red.jpg")));
+    ASSERT_TRUE(red.save(QString::fromStdString(m_folder + "/target.JPG")));
+    ASSERT_TRUE(red.save(QString::fromStdString(m_folder + "/gone.bmp")));
+    std::ofstream(m_folder + "/broken.jpg") << "not a picture at all";
+    std::ofstream(m_folder + "/notes.txt") << "text";
+    std::ofstream(m_folder + "/pict.lnk", std::ios::binary) << shelltest::MakeLink(m_folder + "/", "target.JPG", "");
+    std::ofstream(m_folder + "/text.lnk", std::ios::binary) << shelltest::MakeLink(m_folder + "/", "notes.txt", "");
+    std::filesystem::create_symlink(m_folder + "/red.jpg", m_folder + "/alias");
+
+    red_ = PutDocument("red.jpg", T(2026, 8, 10, 9, 0));
+    broken = PutDocument("broken.jpg", T(2026, 8, 10, 10, 0));
+    pict = PutDocument("pict.lnk", T(2026, 8, 11, 9, 0));
+    PutDocument("text.lnk", T(2026, 8, 11, 10, 0));
+    alias = PutDocument("alias", T(2026, 8, 12, 9, 0));
+    PutDocument("gone.bmp", T(2026, 8, 12, 10, 0));
+    std::filesystem::remove(m_folder + "/gone.bmp");
+    PutDocument("notes.txt", T(2026, 8, 12, 11, 0));
+  }
+
+  int32_t PutDocument(const std::string& name, CPIMTime shown) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DOCUMENT));
+    EXPECT_TRUE(m_obj.SetFilename(name));
+    EXPECT_TRUE(m_obj.SetDisplayDate(shown));
+    return Write(FUKURO_DOCUMENT);
+  }
+
+  std::vector<uint32_t> DayIds(CPIMDocData& cache, CPIMTime day) {
+    int count = 0;
+    std::vector<std::string> titles;
+    CDWordArray ids;
+    std::vector<QImage> icons;
+    if (!cache.GetDocData(day, count, titles, ids, icons)) return {};
+    EXPECT_EQ(count, ids.GetSize());
+    EXPECT_EQ(titles.size(), icons.size());
+    return std::vector<uint32_t>(ids.begin(), ids.end());
+  }
+
+  std::string m_folder;
+  int32_t red_ = 0, broken = 0, pict = 0, alias = 0;
+};
+
+TEST_F(Documents, HoldsThePicturesThatExistWithTheirTitlesAndIcons) {
+  CPIMDocData cache;
+  int count = 0;
+  std::vector<std::string> titles;
+  CDWordArray ids;
+  std::vector<QImage> icons;
+  EXPECT_EQ(cache.GetDocData(T(2026, 8, 10), count, titles, ids, icons), 0);
+  ASSERT_EQ(cache.Create(&m_obj), 1);
+  ASSERT_EQ(cache.DataInit(m_db), 1);
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(red_, broken));
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 11)), ElementsAre(pict));  // the shortcut to a text file is not
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 12)), ElementsAre(alias));  // nor the deleted picture nor the text
+  ASSERT_EQ(cache.GetDocData(T(2026, 8, 11), count, titles, ids, icons), 1);
+  EXPECT_THAT(titles, ElementsAre("pict\n"));
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].size(), QSize(16, 16));
+  ASSERT_EQ(cache.GetDocData(T(2026, 8, 10), count, titles, ids, icons), 1);
+  EXPECT_THAT(titles, ElementsAre("red.jpg\n", "broken.jpg\n"));
+  // The shortcut's icon carries the link arrow: it differs from a plain one.
+  std::vector<QImage> linkIcons;
+  cache.GetDocData(T(2026, 8, 11), count, titles, ids, linkIcons);
+  EXPECT_NE(linkIcons[0], icons[0]);
+}
+
+TEST_F(Documents, IconLimitAndLateIcons) {
+  for (int i = 0; i < 3; ++i) PutDocument("red.jpg", T(2026, 8, 10, 11 + i, 0));  // five on the day
+  CPIMDocData cache;
+  cache.Create(&m_obj);
+  cache.SetReadHeight(3, 0);
+  ASSERT_EQ(cache.DataInit(m_db), 1);
+  int count = 0;
+  std::vector<std::string> titles;
+  CDWordArray ids;
+  std::vector<QImage> icons;
+  auto fetched = [&] {
+    cache.GetDocData(T(2026, 8, 10), count, titles, ids, icons);
+    std::vector<bool> has;
+    for (const QImage& i : icons) has.push_back(!i.isNull());
+    return has;
+  };
+  EXPECT_THAT(fetched(), ElementsAre(true, true, false, false, false));
+  cache.ReadIconData();
+  EXPECT_THAT(fetched(), ElementsAre(true, true, true, false, false));
+  std::vector<QImage> all;
+  EXPECT_EQ(cache.Get1DayIconData(T(2026, 8, 10), all), 1);
+  EXPECT_EQ(all.size(), 5u);
+  EXPECT_THAT(fetched(), ElementsAre(true, true, true, true, true));
+}
+
+TEST_F(Documents, ThumbnailCellsInThreeSizesWithTheIconForABrokenPicture) {
+  CPIMDocData cache;
+  cache.Create(&m_obj);
+  ASSERT_EQ(cache.DataInit(m_db), 1);
+  std::vector<const QImage*> cells;
+  EXPECT_EQ(cache.GetPictData(T(2026, 8, 10), cells), 0);
+  EXPECT_EQ(cache.SearchCondition(T(2026, 8, 10), T(2026, 8, 12), 5), 0);
+  ASSERT_EQ(cache.SearchCondition(T(2026, 8, 10), T(2026, 8, 12), 3), 1);
+  ASSERT_EQ(cache.GetPictData(T(2026, 8, 10), cells), 1);
+  ASSERT_EQ(cells.size(), 2u);
+  ASSERT_TRUE(cells[0] && cells[1]);
+  EXPECT_EQ(cells[0]->size(), QSize(64, 64));
+  // The 40 x 20 picture fills the top of the cell; the rest stays grey.
+  const QColor top = cells[0]->pixelColor(5, 5), bottom = cells[0]->pixelColor(5, 60);
+  EXPECT_GT(top.red(), 200);
+  EXPECT_LT(top.green(), 60);
+  EXPECT_EQ(bottom, QColor(192, 192, 192));
+  // The broken one: grey ground, the icon in the middle.
+  EXPECT_EQ(cells[1]->pixelColor(2, 2), QColor(192, 192, 192));
+  EXPECT_NE(cells[1]->pixelColor(32, 32), QColor(192, 192, 192));
+  ASSERT_EQ(cache.GetPictData(T(2026, 8, 11), cells), 1);
+  EXPECT_EQ(cells.size(), 1u);
+
+  EXPECT_EQ(cache.SearchCondition(T(2026, 8, 11), T(2026, 8, 11), 3), 1);  // inside: nothing read
+  EXPECT_EQ(cache.Read1DayPictData(T(2026, 8, 10), T(2026, 8, 12), T(2026, 8, 10), 1), 1);
+  EXPECT_EQ(cache.Read1DayPictData(T(2026, 8, 10), T(2026, 8, 12), T(2026, 8, 10), 4), 2);
+  EXPECT_EQ(cache.Read1DayPictData(T(2026, 8, 10), T(2026, 8, 12), T(2026, 8, 10), 3), 1);
+
+  CPIMDocData::CellList mine;
+  EXPECT_EQ(cache.Get1DayPictData(T(2026, 8, 10), mine, 1), 0);
+  ASSERT_EQ(cache.Get1DayPictData(T(2026, 8, 10), mine, 4), 1);
+  ASSERT_EQ(mine.size(), 2u);
+  EXPECT_EQ(mine[0]->size(), QSize(96, 96));
+  cache.Destroy();
+  EXPECT_EQ(cache.GetPictData(T(2026, 8, 10), cells), 0);
+}
+
+// Dropping a document from a day drops the whole day only when that day's
+// one document is the one named.
+TEST_F(Documents, DroppingADocumentLeavesADayWhoseOnlyDocumentIsAnother) {
+  CPIMDocData cache;
+  cache.Create(&m_obj);
+  ASSERT_EQ(cache.DataInit(m_db), 1);
+  EXPECT_EQ(cache.Read1DayDocData(T(2026, 8, 11), broken), 1);
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 11)), ElementsAre(pict));
+  EXPECT_EQ(cache.Read1DayDocData(T(2026, 8, 10), broken), 1);
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(red_));
+  EXPECT_EQ(cache.Read1DayDocData("20260811", pict), 1);
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 11)), ElementsAre());
+  EXPECT_EQ(cache.Read1DayDocData("20260801", pict), 0);
+}
+
+TEST_F(Documents, ChangeListsReadTheTouchedDaysAgain) {
+  CPIMDocData cache;
+  cache.Create(&m_obj);
+  ASSERT_EQ(cache.DataInit(m_db), 1);
+  const int32_t added = PutDocument("red.jpg", T(2026, 9, 1, 9, 0));
+  std::vector<CChkItem> a{{m_db, FUKURO_DOCUMENT, added}};
+  CTipIDList addedList = ListOf(a);
+  EXPECT_EQ(cache.Insert(&addedList), 0);
+  EXPECT_THAT(DayIds(cache, T(2026, 9, 1)), ElementsAre(added));
+
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_DOCUMENT), KIT_OK);
+  ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_DOCUMENT, CSelectTips{uint32_t(red_)}), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_DOCUMENT), KIT_OK);
+  std::vector<CChkItem> g{{m_db, FUKURO_DOCUMENT, red_}};
+  CTipIDList goneList = ListOf(g);
+  EXPECT_EQ(cache.Delete(&goneList), 0);
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(broken));
+}
+
+}  // namespace

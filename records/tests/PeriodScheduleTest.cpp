@@ -1,0 +1,135 @@
+// The period schedule lists against a real engine.
+#include "PIMPeriodScheduleData.h"
+#include "RecordsTestDb.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace rectest;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+std::vector<int32_t> Ids(CPIMPeriodScheduleData& list) {
+  std::vector<int32_t> ids;
+  CScheduleEntry* e = nullptr;
+  while (list.GetData(&e)) ids.push_back(e->tipID);
+  return ids;
+}
+
+class Periods : public RecordsDb {
+ protected:
+  void SetUp() override {
+    RecordsDb::SetUp();
+    // Window around 2026-07-15: 2025-12-01 .. 2027-02-28.
+    PutPeriod("ends the day before", T(2025, 11, 1), T(2025, 11, 30));
+    intoWindow = PutPeriod("into the window", T(2025, 11, 20), T(2025, 12, 1));
+    longer = PutPeriod("same start, longer", T(2026, 3, 1), T(2026, 3, 10));
+    shorter = PutPeriod("same start, shorter", T(2026, 3, 1), T(2026, 3, 3));
+    lastDay = PutPeriod("starts on the last day", T(2027, 2, 28), T(2027, 3, 5));
+    PutPeriod("starts the day after", T(2027, 3, 1), T(2027, 3, 2));
+    early = PutPeriod("early", T(2025, 7, 1), T(2025, 7, 3));
+  }
+  int32_t intoWindow = 0, longer = 0, shorter = 0, lastDay = 0, early = 0;
+};
+
+TEST_F(Periods, TheWindowHoldsWhatOverlapsItByStartThenEnd) {
+  CPIMPeriodScheduleData list;
+  EXPECT_EQ(list.Create(nullptr), 0);
+  ASSERT_EQ(list.Create(&m_obj), 1);
+  ASSERT_EQ(list.DataInit(m_db, T(2026, 7, 15)), 1);
+  EXPECT_THAT(Ids(list), ElementsAre(intoWindow, shorter, longer, lastDay));
+  EXPECT_EQ(list[1]->start, T(2026, 3, 1));
+  EXPECT_EQ(list[1]->end, T(2026, 3, 3, 23, 59, 59));
+
+  // A narrower view hands out each overlapping entry once.
+  list.SearchCondition(T(2026, 3, 2), T(2026, 3, 5));
+  EXPECT_THAT(Ids(list), ElementsAre(shorter, longer));
+  EXPECT_EQ(list.GetWindowStart(), T(2026, 3, 1));
+
+  // Moving out reads only what comes in and keeps the order.
+  list.SearchCondition(T(2025, 6, 1), T(2027, 2, 28));
+  EXPECT_EQ(list.GetWindowStart(), T(2025, 6, 1));
+  EXPECT_THAT(Ids(list), ElementsAre(early, Not(0), intoWindow, shorter, longer, lastDay));
+  EXPECT_EQ(list.DataInit(m_db + 999, T(2026, 7, 15)), 0);
+}
+
+TEST_F(Periods, TextsAreCutByTheWindowReadersButKeptWholeByTheRangeRead) {
+  const std::string long1(300, 'x');
+  const int32_t twoLines = PutPeriod("first\r\nsecond", T(2026, 5, 1), T(2026, 5, 2));
+  const int32_t longOne = PutPeriod(long1, T(2026, 5, 3), T(2026, 5, 4));
+  CPIMPeriodScheduleData window, range;
+  window.Create(&m_obj);
+  range.Create(&m_obj);
+  ASSERT_EQ(window.DataInit(m_db, T(2026, 5, 1)), 1);
+  ASSERT_EQ(range.DataInit(m_db, T(2026, 5, 1), T(2026, 5, 31)), 1);
+  EXPECT_EQ(window[window.SearchData(twoLines)]->memo, "first");
+  EXPECT_EQ(window[window.SearchData(longOne)]->memo, std::string(256, 'x'));
+  EXPECT_EQ(range[range.SearchData(twoLines)]->memo, "first");
+  EXPECT_EQ(range[range.SearchData(longOne)]->memo, long1);
+}
+
+TEST_F(Periods, ChangeListsKeepTheWindowList) {
+  CPIMPeriodScheduleData list;
+  list.Create(&m_obj);
+  ASSERT_EQ(list.DataInit(m_db, T(2026, 7, 15)), 1);
+  const int32_t added = PutPeriod("added", T(2026, 3, 1), T(2026, 3, 5));
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_PERIODSCHEDULE, longer), KIT_OK);
+  ASSERT_TRUE(m_obj.SetMemo("longer, renamed"));
+  Write(FUKURO_PERIODSCHEDULE);
+  std::vector<CChkItem> addedItems{{m_db, FUKURO_PERIODSCHEDULE, added}};
+  std::vector<CChkItem> changedItems{{m_db, FUKURO_PERIODSCHEDULE, longer}};
+  std::vector<CChkItem> goneItems{{m_db, FUKURO_PERIODSCHEDULE, shorter}};
+  CTipIDList a = ListOf(addedItems), c = ListOf(changedItems), g = ListOf(goneItems);
+  EXPECT_EQ(list.Insert(&a), 0);
+  EXPECT_EQ(list.UpDate(&c), 0);
+  EXPECT_EQ(list.Delete(&g), 0);
+  list.SearchCondition(T(2026, 1, 1), T(2026, 12, 31));
+  EXPECT_THAT(Ids(list), ElementsAre(added, longer));
+  EXPECT_EQ(list[list.SearchData(longer)]->memo, "longer, renamed");
+}
+
+class Anniversaries : public RecordsDb {
+ protected:
+  int32_t PutAnniversary(const std::string& memo, CPIMTime date, const std::string& rule) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ANNIVERSARY));
+    EXPECT_TRUE(m_obj.SetMemo(memo));
+    if (date.GetTime() != 0) {
+      EXPECT_TRUE(m_obj.SetDate(date));
+    }
+    if (!rule.empty()) {
+      EXPECT_TRUE(m_obj.SetDayofWeek(rule));
+    }
+    return Write(FUKURO_ANNIVERSARY);
+  }
+};
+
+TEST_F(Anniversaries, ADayGetsItsPeriodsThenItsFixedDateAndWeekdayRuleEntries) {
+  const int32_t fixed = PutAnniversary("tenth of January", T(1980, 1, 10), "");
+  const int32_t monday = PutAnniversary("second Monday", CPIMTime(), "010202");
+  const int32_t tuesday = PutAnniversary("second Tuesday", CPIMTime(), "010203");
+  const int32_t fifth = PutAnniversary("fifth Saturday", CPIMTime(), "010507");
+  const int32_t period = PutPeriod("holidays", T(2000, 1, 8), T(2000, 1, 12));
+
+  CPIMPeriodScheduleExData list;
+  list.CreateUlda(&m_obj);
+  ASSERT_EQ(list.ExDataInit(m_db, T(2000, 1, 10, 9, 30)), 1);  // a Monday of week 2
+  std::vector<int32_t> ids;
+  for (int i = 0; i < list.GetSize(); ++i) ids.push_back(list[i]->tipID);
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.front(), period);
+  EXPECT_THAT(ids, Contains(fixed));
+  EXPECT_THAT(ids, Contains(monday));
+  EXPECT_THAT(ids, Not(Contains(tuesday)));
+  const CScheduleEntry* e = list[list.SearchData(monday)];
+  EXPECT_EQ(e->tipFlag, TIPFLAG_ANNIVERSARY);
+  EXPECT_EQ(e->start, T(2000, 1, 10, 9, 30));
+  EXPECT_EQ(e->startMode, 1);
+  EXPECT_EQ(e->memo, "second Monday");
+
+  ASSERT_EQ(list.ExDataInit(m_db, T(2000, 1, 29)), 1);  // a Saturday on the 29th: week 05
+  EXPECT_GE(list.SearchData(fifth), 0);
+}
+
+}  // namespace

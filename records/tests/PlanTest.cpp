@@ -1,0 +1,173 @@
+// Plan rows with their milestones, and detail plan rows, against a real
+// engine.
+#include "PIMDetailPlanData.h"
+#include "PIMPlanData.h"
+#include "RecordsTestDb.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace rectest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Plans : public RecordsDb {
+ protected:
+  int32_t PutPlanLike(uint16_t kind, int32_t folder, const std::string& memo, CPIMTime start, CPIMTime end, int row,
+                      int32_t planFolder) {
+    EXPECT_TRUE(m_obj.SetTipFlag(kind));
+    EXPECT_TRUE(m_obj.SetMemo(memo));
+    EXPECT_TRUE(m_obj.SetStartTime(start, 1));
+    EXPECT_TRUE(m_obj.SetEndTime(end, 1));
+    EXPECT_TRUE(m_obj.SetDisplayPosition(row));
+    EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
+    return Write(folder);
+  }
+  int32_t PutPlan(const std::string& memo, CPIMTime start, CPIMTime end, int row, int32_t planFolder) {
+    return PutPlanLike(TIPFLAG_PLAN, FUKURO_PLAN, memo, start, end, row, planFolder);
+  }
+  int32_t PutDetail(const std::string& memo, CPIMTime start, CPIMTime end, int row, int32_t planFolder) {
+    return PutPlanLike(TIPFLAG_DETAILPLAN, FUKURO_DETAILPLAN, memo, start, end, row, planFolder);
+  }
+  int32_t PutMilestone(const std::string& memo, CPIMTime day, int32_t planFolder) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_MILESTONE));
+    EXPECT_TRUE(m_obj.SetMemo(memo));
+    EXPECT_TRUE(m_obj.SetLimitDay(day));
+    EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
+    return Write(FUKURO_MILESTONE);
+  }
+};
+
+std::vector<int32_t> RowPlans(CPIMPlanData& plans, std::vector<std::vector<int32_t>>* miles = nullptr) {
+  std::vector<int32_t> ids;
+  CPIMPlanData::T_planData* p = nullptr;
+  while (plans.GetData(&p)) {
+    ids.push_back(p->tipID);
+    if (!miles) continue;
+    miles->emplace_back();
+    CPIMPlanData::T_mileData* m = nullptr;
+    while (plans.GetMilstonData(&m)) miles->back().push_back(m->tipID);
+  }
+  return ids;
+}
+
+TEST_F(Plans, RowsByDisplayPositionEachWithItsMilestones) {
+  const int32_t longer = PutPlan("longer", T(2026, 3, 1), T(2026, 6, 30), 2, 0x100101);
+  const int32_t shorter = PutPlan("shorter", T(2026, 3, 1), T(2026, 4, 30), 2, 0x100102);
+  const int32_t row0 = PutPlan("row 0", T(2026, 5, 1), T(2026, 5, 31), 0, 0x100103);
+  PutPlan("row 10", T(2026, 5, 1), T(2026, 5, 31), 10, 0x100104);
+  const int32_t m1 = PutMilestone("m1", T(2026, 3, 15), 0x100101);
+  const int32_t m2 = PutMilestone("m2", T(2026, 4, 15), 0x100101);
+  const int32_t m3 = PutMilestone("m3", T(2026, 4, 1), 0x100102);
+
+  CPIMPlanData plans;
+  EXPECT_EQ(plans.Create(nullptr, nullptr), 0);
+  ASSERT_EQ(plans.Create(&m_obj, nullptr), 1);
+  ASSERT_EQ(plans.DataInit(m_db, T(2026, 7, 15)), 1);
+  EXPECT_THAT(RowPlans(plans), IsEmpty());  // no row chosen yet
+  for (int r = 3; r < 10; ++r) EXPECT_THAT(plans.Row(r), IsEmpty());
+
+  std::vector<std::vector<int32_t>> miles;
+  plans.SearchCondition(2, T(2026, 1, 1), T(2026, 12, 31));
+  EXPECT_THAT(RowPlans(plans, &miles), ElementsAre(shorter, longer));
+  EXPECT_THAT(miles, ElementsAre(ElementsAre(m3), ElementsAre(m1, m2)));
+  plans.SearchCondition(0, T(2026, 1, 1), T(2026, 12, 31));
+  EXPECT_THAT(RowPlans(plans), ElementsAre(row0));
+  plans.SearchCondition(10, T(2020, 1, 1), T(2020, 12, 31));  // changes nothing
+  EXPECT_EQ(plans.GetWindowStart(), T(2026, 1, 1));
+  EXPECT_EQ(plans.SearchData(0x1FFFFF), -1);
+  EXPECT_EQ(plans.SearchData(0x100101), 1);
+
+  // A plan moved from row 2 to row 5 takes its milestones along; one moved
+  // to row 12 stays where it was; a new milestone of a listed plan joins it
+  // once; one of an unlisted plan is ignored.
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_PLAN, longer), KIT_OK);
+  ASSERT_TRUE(m_obj.SetDisplayPosition(5));
+  Write(FUKURO_PLAN);
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_PLAN, shorter), KIT_OK);
+  ASSERT_TRUE(m_obj.SetDisplayPosition(12));
+  Write(FUKURO_PLAN);
+  const int32_t m4 = PutMilestone("m4", T(2026, 4, 20), 0x100102);
+  const int32_t stray = PutMilestone("stray", T(2026, 4, 20), 0x1FFFFF);
+  std::vector<CChkItem> changed{{m_db, FUKURO_PLAN, longer}, {m_db, FUKURO_PLAN, shorter}};
+  std::vector<CChkItem> added{{m_db, FUKURO_MILESTONE, m4}, {m_db, FUKURO_MILESTONE, m4},
+                              {m_db, FUKURO_MILESTONE, stray}};
+  CTipIDList c = ListOf(changed), a = ListOf(added);
+  EXPECT_EQ(plans.UpDate(&c), 0);
+  EXPECT_EQ(plans.Insert(&a), 0);
+  miles.clear();
+  plans.SearchCondition(5, T(2026, 1, 1), T(2026, 12, 31));
+  EXPECT_THAT(RowPlans(plans, &miles), ElementsAre(longer));
+  EXPECT_THAT(miles, ElementsAre(ElementsAre(m1, m2)));
+  miles.clear();
+  plans.SearchCondition(2, T(2026, 1, 1), T(2026, 12, 31));
+  EXPECT_THAT(RowPlans(plans, &miles), ElementsAre(shorter));
+  EXPECT_THAT(miles, ElementsAre(ElementsAre(m3, m4)));
+
+  std::vector<CChkItem> gone{{m_db, FUKURO_MILESTONE, m3}, {m_db, FUKURO_PLAN, longer}};
+  CTipIDList g = ListOf(gone);
+  EXPECT_EQ(plans.Delete(&g), 0);
+  EXPECT_THAT(plans.Row(5), IsEmpty());
+  miles.clear();
+  plans.SearchCondition(2, T(2026, 1, 1), T(2026, 12, 31));
+  RowPlans(plans, &miles);
+  EXPECT_THAT(miles, ElementsAre(ElementsAre(m4)));
+}
+
+TEST_F(Plans, TheWindowGrowsByTheMonthsThatComeIn) {
+  // Made out of start order: the plan folder keeps the order of making.
+  const int32_t after = PutPlan("after", T(2027, 6, 1), T(2027, 6, 30), 1, 0x100203);
+  const int32_t inside = PutPlan("inside", T(2026, 5, 1), T(2026, 5, 31), 1, 0x100201);
+  const int32_t before = PutPlan("before", T(2025, 6, 1), T(2025, 6, 30), 1, 0x100202);
+  CPIMPlanData plans;
+  plans.Create(&m_obj, nullptr);
+  ASSERT_EQ(plans.DataInit(m_db, T(2026, 7, 15)), 1);
+  EXPECT_EQ(plans.Row(1).size(), 1u);
+  plans.SearchCondition(1, T(2025, 6, 10), T(2027, 6, 10));
+  EXPECT_THAT(RowPlans(plans), ElementsAre(before, inside, after));
+  plans.SearchCondition(1, T(2026, 5, 1), T(2026, 5, 1));
+  EXPECT_THAT(RowPlans(plans), ElementsAre(inside));
+  EXPECT_EQ(plans.Row(1).size(), 1u);  // the window shrank to that month
+}
+
+TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {
+  const int32_t a = PutDetail("A", T(2026, 3, 1), T(2026, 3, 10), 1, 0x100301);
+  const int32_t b = PutDetail("B", T(2026, 5, 1), T(2026, 5, 10), 1, 0x100301);
+  const int32_t c = PutDetail("C", T(2026, 3, 5), T(2026, 3, 20), 1, 0x100301);
+  const int32_t moving = PutDetail("moving", T(2026, 3, 5), T(2026, 3, 20), 3, 0x100301);
+  PutDetail("other plan", T(2026, 3, 5), T(2026, 3, 20), 1, 0x100302);
+  PutDetail("row 10", T(2026, 3, 5), T(2026, 3, 20), 10, 0x100301);
+
+  CPIMDetailPlanData details;
+  ASSERT_EQ(details.Create(m_db, &m_obj), 1);
+  EXPECT_EQ(details.DataInit(0), 0);
+  ASSERT_EQ(details.DataInit(0x100399), 1);
+  for (int r = 0; r < 10; ++r) EXPECT_THAT(details.Row(r), IsEmpty());
+  ASSERT_EQ(details.DataInit(0x100301), 1);
+  details.SearchCondition(1, T(2026, 3, 1), T(2026, 3, 31));
+  CPIMDetailPlanData::T_detailPlanData* d = nullptr;
+  EXPECT_EQ(details.GetData(&d), 1);
+  EXPECT_EQ(d->tipID, a);
+  EXPECT_EQ(details.GetData(&d), 0);
+  EXPECT_EQ(d->tipID, b);
+  EXPECT_EQ(details.GetData(&d), 1);
+  EXPECT_EQ(d->tipID, c);
+  EXPECT_EQ(details.GetData(&d), 0);
+
+  // Moved from row 3 to row 1: appended there.
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DETAILPLAN, moving), KIT_OK);
+  ASSERT_TRUE(m_obj.SetDisplayPosition(1));
+  Write(FUKURO_DETAILPLAN);
+  const int32_t foreign = PutDetail("foreign", T(2026, 3, 5), T(2026, 3, 20), 1, 0x100302);
+  std::vector<CChkItem> changed{{m_db, FUKURO_DETAILPLAN, moving}};
+  std::vector<CChkItem> added{{m_db, FUKURO_DETAILPLAN, foreign}};
+  CTipIDList ch = ListOf(changed), ad = ListOf(added);
+  details.UpDate(&ch);
+  details.Insert(&ad);
+  ASSERT_EQ(details.Row(1).size(), 4u);
+  EXPECT_EQ(details.Row(1).back()->tipID, moving);
+  EXPECT_THAT(details.Row(3), IsEmpty());
+}
+
+}  // namespace
