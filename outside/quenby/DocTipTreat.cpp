@@ -6,6 +6,7 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "ShellLink.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -378,6 +379,13 @@ int CDocTipTreat::DeleteDocTips(const CSelectTips& ids) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) ok = false;
   }
   return ok ? 1 : 0;
+}
+
+int CDocTipTreat::GetLinkFileAhead(const std::string& linkPath, std::string& target) const {
+  std::string local;
+  if (!ResolveShellLink(Cp932ToUtf8(linkPath), &local)) return 0;
+  target = Utf8ToCp932(local);
+  return 1;
 }
 
 std::string CDocTipTreat::GetRegName(const std::string& extension) const {

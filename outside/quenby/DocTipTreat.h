@@ -64,6 +64,11 @@ class CDocTipTreat {
   // Dropped documents of another database are copied (never linked).
   bool IsDocTipDropCopy() const { return true; }
 
+  // The target of the ".lnk" shortcut at linkPath (CP932 paths, as
+  // DocTipOpen gives them): 1 with the target in target, 0 (target
+  // untouched) when the shortcut cannot be read.
+  int GetLinkFileAhead(const std::string& linkPath, std::string& target) const;
+
   // The type name of a file extension (".txt" or "txt"), CP932.
   std::string GetRegName(const std::string& extension) const;
 

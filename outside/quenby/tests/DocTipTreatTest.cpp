@@ -9,6 +9,7 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "QuenbyTestDb.h"
+#include "ShellLinkBuilder.h"
 #include "TempFiles.h"
 #include "TestEnv.h"
 #include "TipFlag.h"
@@ -174,6 +175,23 @@ TEST_F(DocTipTreat, TheFolderAndTheRecordsAreReconciled) {
   EXPECT_EQ(treat.DeleteDocTips(kept), 1);
   EXPECT_FALSE(fs::exists(docs + "/kept.txt"));
   EXPECT_EQ(StoredName(m_db, static_cast<int32_t>(kept.GetAt(0))), "");
+}
+
+TEST_F(DocTipTreat, AShortcutRecordLeadsToItsTarget) {
+  const std::string docs = DocFolder(m_db);
+  const std::string target = korvtest::TestDir() + "/report.txt";
+  Write(target, "r");
+  Write(docs + "/report.lnk", shelltest::MakeLink(target, "", ""));
+  Write(docs + "/broken.lnk", "not a shortcut");
+  CDocTipTreat treat(&m_obj, m_db, nullptr);
+  CSelectTips ids;
+  ASSERT_EQ(treat.AddNewTips({"report.lnk", "broken.lnk"}, ids, 1, 0), KIT_OK);
+  std::string found = "unchanged";
+  ASSERT_EQ(treat.GetLinkFileAhead(treat.DocTipOpen(static_cast<int32_t>(ids.GetAt(0))), found), 1);
+  EXPECT_EQ(found, Utf8ToCp932(target));
+  found = "unchanged";
+  EXPECT_EQ(treat.GetLinkFileAhead(treat.DocTipOpen(static_cast<int32_t>(ids.GetAt(1))), found), 0);
+  EXPECT_EQ(found, "unchanged");
 }
 
 TEST_F(DocTipTreat, TypeNamesAndFileChecks) {
