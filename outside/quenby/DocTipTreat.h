@@ -53,8 +53,9 @@ class CDocTipTreat {
   int DeleteDocTips(const CSelectTips& ids);
 
   // Makes a document record for each dropped file (local paths), copying
-  // the file into the document folder. Folders and unreadable files are
-  // left out. New ids are appended to created (may be null).
+  // the file into the document folder. Folders are left out; a file that
+  // cannot be read ends the call with DOCERR_FILE (the records made before
+  // it stay). New ids are appended to created (may be null).
   int32_t DropCreateTips(const std::vector<std::string>& paths, CSelectTips* created, int mode);
 
   // Copies documents of srcDb, record and file, into this database and

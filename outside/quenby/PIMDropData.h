@@ -60,6 +60,11 @@ class CPIMDropData {
   bool m_bHandled = false;  // the target took the drop
   uint32_t m_dwEffect = DROPEFFECT_NONE;  // reported to the source: 0 none, 1 copy, 2 move
 
+  // Files alone, with no records: a drag of the user's own files. Such a
+  // drop is only ever taken as a copy, since the files are copied in after
+  // the drag has returned, and a "move" would let the source delete them first.
+  bool IsFilesOnly() const { return (m_dwFlags & PIMDROP_FILES) && !(m_dwFlags & PIMDROP_TIPS); }
+
   // The ids as a selection: the first m_lCount ids (none for a negative count).
   CSelectTips Tips() const;
   // Sets the ids and the count together.

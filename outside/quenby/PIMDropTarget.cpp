@@ -126,6 +126,7 @@ bool CPIMDropTarget::eventFilter(QObject* watched, QEvent* event) {
       const uint32_t proposed = EffectsOf(e->proposedAction());
       int32_t effect = m_notify->OnDragOver(m_current.get(), KeysOf(e), e->position().toPoint(), proposed);
       if (effect == -1) effect = (m_current->m_dwFlags & m_format) ? static_cast<int32_t>(proposed) : 0;
+      if (m_current->IsFilesOnly() && (effect & DROPEFFECT_MOVE)) effect = DROPEFFECT_COPY;
       // Only what the source allows can be answered.
       effect &= static_cast<int32_t>(EffectsOf(e->possibleActions()));
       m_lastEffect = effect;
@@ -162,6 +163,7 @@ bool CPIMDropTarget::eventFilter(QObject* watched, QEvent* event) {
       if ((effect & EffectsOf(e->possibleActions())) == 0 && effect != DROPEFFECT_NONE) {
         effect = static_cast<uint32_t>(m_lastEffect);
       }
+      if (data->IsFilesOnly() && (effect & DROPEFFECT_MOVE)) effect = DROPEFFECT_COPY;
       effect &= EffectsOf(e->possibleActions());
       if (effect == DROPEFFECT_NONE) {
         e->ignore();

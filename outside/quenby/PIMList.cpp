@@ -281,10 +281,28 @@ void CPIMList::startDrag(Qt::DropActions /*supported*/) {
   if (!selectedItems().isEmpty()) Notify(43, 0);
 }
 
+namespace {
+
+// The proposed action, but a copy for the user's own files (IsFilesOnly).
+void AcceptDrop(QDropEvent* event, const CPIMDropData& data) {
+  if (data.IsFilesOnly() && event->proposedAction() != Qt::CopyAction) {
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+      event->ignore();
+      return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+}  // namespace
+
 void CPIMList::dragEnterEvent(QDragEnterEvent* event) {
   const auto data = CPIMDropTarget::ReadDrop(event->mimeData());
   if (data && (data->m_dwFlags & (PIMDROP_TIPS | PIMDROP_FILES))) {
-    event->acceptProposedAction();
+    AcceptDrop(event, *data);
   } else {
     event->ignore();
   }
@@ -292,11 +310,12 @@ void CPIMList::dragEnterEvent(QDragEnterEvent* event) {
 
 void CPIMList::dragMoveEvent(QDragMoveEvent* event) {
   // A drag of this list's own items onto itself adds nothing.
-  if (event->source() == this) {
+  const auto data = CPIMDropTarget::ReadDrop(event->mimeData());
+  if (event->source() == this || !data) {
     event->ignore();
     return;
   }
-  event->acceptProposedAction();
+  AcceptDrop(event, *data);
 }
 
 void CPIMList::dropEvent(QDropEvent* event) {
@@ -309,7 +328,7 @@ void CPIMList::dropEvent(QDropEvent* event) {
   data->m_ptScreen = mapToGlobal(event->position().toPoint());
   Notify(46, reinterpret_cast<LPARAM>(data.get()));
   if (data->m_lAccept != 0) {
-    event->acceptProposedAction();
+    AcceptDrop(event, *data);
   } else {
     event->ignore();
   }

@@ -8,6 +8,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "MessageTable.h"
 #include "QuenbyTestDb.h"
 #include "ShellLinkBuilder.h"
 #include "TempFiles.h"
@@ -110,6 +111,8 @@ TEST_F(DocTipTreat, RecordsNamingMoreThanABaseNameAreRefused) {
     EXPECT_EQ(treat.DeleteDocTips(CSelectTips{static_cast<uint32_t>(id)}), 1);
   }
   EXPECT_EQ(Slurp(secretFile), "keep out");
+  // The refusal reaches the user in words of its own, not as the generic database error.
+  EXPECT_NE(CMessageTable::StatusText(DOCERR_FILE), CMessageTable::StatusText(99999));
   // A CP932 name whose second byte is 0x5C is one character, not a separator.
   EXPECT_TRUE(DocFileName::IsSafeCp932BaseName("\x95\x5C.txt"));  // "表.txt"
   EXPECT_FALSE(DocFileName::IsSafeBaseName("a\\b"));

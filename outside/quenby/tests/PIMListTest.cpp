@@ -80,18 +80,19 @@ class CLinkView : public QWidget {
 };
 
 // Drops reach a list through its viewport, as the platform delivers them.
-uint32_t DropOn(CPIMList* list, QMimeData* data, uint32_t allowed) {
+// With shift held, as a user asks for a move.
+uint32_t DropOn(CPIMList* list, QMimeData* data, uint32_t allowed, Qt::KeyboardModifiers mods = {}) {
   QWidget* target = list->viewport();
   Qt::DropActions actions = Qt::CopyAction;
   if (allowed & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
   const QPoint at(10, 10);
-  QDragEnterEvent enter(at, actions, data, Qt::LeftButton, {});
+  QDragEnterEvent enter(at, actions, data, Qt::LeftButton, mods);
   QApplication::sendEvent(target, &enter);
   if (!enter.isAccepted()) return DROPEFFECT_NONE;
-  QDragMoveEvent move(at, actions, data, Qt::LeftButton, {});
+  QDragMoveEvent move(at, actions, data, Qt::LeftButton, mods);
   QApplication::sendEvent(target, &move);
   if (!move.isAccepted()) return DROPEFFECT_NONE;
-  QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, {});
+  QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, mods);
   QApplication::sendEvent(target, &drop);
   return drop.isAccepted() ? (drop.dropAction() == Qt::MoveAction ? DROPEFFECT_MOVE : DROPEFFECT_COPY)
                            : DROPEFFECT_NONE;
@@ -239,7 +240,8 @@ TEST_F(PIMList, DroppedFilesBecomeDocumentLinks) {
   CLinkView view(m_obj, m_db, 64);
   QMimeData shell;
   shell.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
-  EXPECT_EQ(DropOn(&view.m_list, &shell, DROPEFFECT_COPY), DROPEFFECT_COPY);
+  // Asked for a move, the list still only copies: the file is read after the drag returns.
+  EXPECT_EQ(DropOn(&view.m_list, &shell, DROPEFFECT_COPY | DROPEFFECT_MOVE, Qt::ShiftModifier), DROPEFFECT_COPY);
   ASSERT_TRUE(quenbytest::WaitFor([&] { return view.m_pasteStatus != -1; }));
   EXPECT_EQ(view.m_pasteStatus, KIT_OK);
   ASSERT_EQ(view.m_links.GetSize(), 1);
