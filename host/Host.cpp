@@ -313,6 +313,11 @@ int CHost::Broadcast(const CHostEvent& event, const CHostWindowControl* except,
 void CHost::SetSecretMode(int32_t db, int32_t mode) {
   HostSettings::WriteSecretMode(db, mode);
   Broadcast(Event(HostEvent_SecretModeChange));
+  if (m_secretListener) m_secretListener(db, mode);
+}
+
+void CHost::SetSecretModeListener(std::function<void(int32_t, int32_t)> listener) {
+  m_secretListener = std::move(listener);
 }
 
 int32_t CHost::SecretMode(int32_t db) const { return HostSettings::ReadSecretMode(db); }

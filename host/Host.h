@@ -66,6 +66,8 @@ class CHost {
 
   // Settings the host announces to every window.
   void SetSecretMode(int32_t databaseId, int32_t mode);  // event 8
+  // Told of every secret-mode change (the alarm service follows it).
+  void SetSecretModeListener(std::function<void(int32_t databaseId, int32_t mode)> listener);
   int32_t SecretMode(int32_t databaseId) const;
   // Both settings live in the UI library's application object; a value it
   // refuses changes nothing and announces nothing.
@@ -123,5 +125,6 @@ class CHost {
   CHostWindowControl* m_modalOwner = nullptr;
   std::function<void(const std::string&)> m_reporter;
   std::function<void(bool)> m_modalListener;
+  std::function<void(int32_t, int32_t)> m_secretListener;
   std::function<int32_t(int32_t)> m_calendarSettings;
 };

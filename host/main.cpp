@@ -4,6 +4,7 @@
 // makes the first database. What fails on the way is said in words.
 #include "DBSelectDialog.h"
 #include "Host.h"
+#include "HostAlarm.h"
 #include "HostMainWindow.h"
 #include "HostMessages.h"
 #include "KitDatabases.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
       QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), QString::fromStdString(error));
     CHostMainWindow window(host, databases.Ready() ? &databases : nullptr, db);
     window.show();
+    // The alarm service runs as long as the host does, on every database.
+    CHostAlarm alarm(host, &window, databases.AllIds());
     result = app.exec();
   }
   return result;

@@ -5,9 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libgsm1-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
 )

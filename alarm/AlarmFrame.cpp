@@ -1,0 +1,590 @@
+#include "AlarmFrame.h"
+
+#include "AlarmDialog.h"
+#include "AlarmSystemClock.h"
+#include "AlarmTexts.h"
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "HostIds.h"
+#include "KitStatus.h"
+#include "Ostra.h"
+#include "SelectTips.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t kWeek = 7 * 86400;
+constexpr int kRetryMs = 1000;
+constexpr int32_t kNotifyMask = 0x2100;  // query close and UI state
+
+std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
+
+CPIMTime DayStart(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
+
+// The memo as the notice shows it: up to the first line break, else at
+// most 256 bytes.
+std::string NoticeMemo(const std::string& text) {
+  const size_t br = text.find_first_of("\r\n");
+  if (br != std::string::npos) return text.substr(0, br);
+  return Cp932Cut(text, 256);
+}
+
+}  // namespace
+
+CAlarmFrame::CAlarmFrame(IAlarmClock* clock) : m_obj(std::make_unique<CULDAObj>()), m_clock(clock) {
+  if (!m_clock) {
+    auto own = std::make_unique<CSystemAlarmClock>();
+    m_clock = own.get();
+    m_ownClock = std::move(own);
+  }
+  m_clock->SetHandlers([this](uint32_t id) { OnTimer(id); }, [this] { OnClockChange(); });
+}
+
+CAlarmFrame::~CAlarmFrame() {
+  m_clock->SetHandlers({}, {});
+  while (!m_databases.empty()) DeleteDataFromID(m_databases.front()->databaseId, 0);
+}
+
+BOOL CAlarmFrame::Create(QWidget* owner) {
+  m_owner = owner;
+  setParent(owner);
+  setWindowTitle(QStringLiteral("アラーム"));
+  setGeometry(0, 0, 1, 1);
+  hide();
+  m_objReady = m_obj->Init(this);
+  if (!m_objReady) return TRUE;  // no host control and no midnight timer then
+  int32_t db = 0;
+  m_obj->GetDefaultDBID(&db);
+  m_ostra = new COstra;
+  if (!m_ostra->Create("", 0, QRect(0, 0, 1, 1), this, 1)) return FALSE;
+  m_ostra->SetWindowKind(WindowKind_Alarm);
+  m_ostra->SetOwnerWindow(this);
+  m_ostra->SetNotifyMask(kNotifyMask);
+  m_ostra->SetDatabaseId(db);
+  StartDayTimer();
+  return TRUE;
+}
+
+// ---- databases
+
+PIMALARM* CAlarmFrame::Database(int32_t db) {
+  for (auto& d : m_databases)
+    if (d->databaseId == db) return d.get();
+  return nullptr;
+}
+
+const PIMALARM* CAlarmFrame::FindDatabase(int32_t db) const {
+  for (const auto& d : m_databases)
+    if (d->databaseId == db) return d.get();
+  return nullptr;
+}
+
+tagAlarmData* CAlarmFrame::GetDataFromID(int32_t db, int32_t record) {
+  PIMALARM* d = Database(db);
+  if (!d) return nullptr;
+  for (auto& a : d->alarms)
+    if (a->recordId == record) return a.get();
+  return nullptr;
+}
+
+PIMALARM& CAlarmFrame::AddDatabase(int32_t db, int32_t mode, int on) {
+  auto entry = std::make_unique<PIMALARM>();
+  entry->databaseId = db;
+  entry->mode = mode;
+  entry->on = on;
+  if (!m_obj->GetDBName(db, entry->name)) entry->name.clear();
+  m_obj->GetDBColor(db, &entry->colour);
+  m_databases.push_back(std::move(entry));
+  PIMALARM& d = *m_databases.back();
+  SetAlarmData(d, nullptr);
+  SetAlarmAdviseData(false, db, FUKURO_ALARM, 0);
+  return d;
+}
+
+void CAlarmFrame::InitAlarmData(const ALARMDATA* list, int count) {
+  for (int i = 0; i < count; ++i) {
+    DeleteDataFromID(list[i].databaseId, 0);
+    const int32_t mode = m_ostra ? m_ostra->GetSecretMode(list[i].databaseId) : 0;
+    AddDatabase(list[i].databaseId, mode, list[i].on);
+  }
+}
+
+void CAlarmFrame::SetAlarmMode(int32_t db, int32_t mode, int on) {
+  PIMALARM* d = Database(db);
+  if (!d) {
+    AddDatabase(db, mode, on);
+    return;
+  }
+  d->mode = mode;
+  d->on = on;
+  SetAlarmData(*d, nullptr);
+}
+
+void CAlarmFrame::DeleteAlarmMode(int32_t db) { DeleteDataFromID(db, 0); }
+
+void CAlarmFrame::Destroy() {
+  while (!m_databases.empty()) DeleteDataFromID(m_databases.front()->databaseId, 0);
+  m_clock->KillTimer(kDayTimerId);
+  if (m_ostra) m_ostra->WindowClosed(0);
+  deleteLater();
+}
+
+void CAlarmFrame::InitAlarmFukuro(int32_t db) {
+  CSelectTips all;
+  if (m_obj->GetTipList(db, FUKURO_ALARM, all) != KIT_OK) return;
+  CSelectTips keep;
+  {
+    CFukuroScope lock(*m_obj, db, FUKURO_ALARM, CFukuroScope::kLock);
+    if (!lock.IsOpen()) return;
+    for (uint32_t id : all) {
+      int alarm = 0;
+      if (m_obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) == KIT_OK && m_obj->GetAlarm(&alarm) &&
+          alarm == 1)
+        keep.Add(id);
+    }
+    // Only the references whose schedule has no alarm (or is gone) leave:
+    // taking all out and putting the kept back would announce every alarm
+    // as removed and added again.
+    CSelectTips drop;
+    for (uint32_t id : all)
+      if (std::find(keep.begin(), keep.end(), id) == keep.end()) drop.Add(id);
+    if (!drop.IsEmpty()) m_obj->RemoveTipFromFukuro(db, FUKURO_ALARM, drop);
+    lock.Close();
+  }
+  m_obj->BeginAdviseData();
+}
+
+// ---- arming
+
+bool CAlarmFrame::InArmingWindow(const CPIMTime& when) const {
+  const CPIMTime today = DayStart(m_clock->Now());
+  const int64_t from = today.GetTime() - kWeek;
+  const int64_t to = today.GetTime() + 2 * 86400 - 1;
+  return when.GetTime() >= from && when.GetTime() <= to;
+}
+
+void CAlarmFrame::SetAlarmData(PIMALARM& d, const CPIMTime* day) {
+  int64_t from, to;
+  if (day) {
+    from = DayStart(*day).GetTime();
+    to = from + 86400 - 1;
+  } else {
+    const CPIMTime today = DayStart(m_clock->Now());
+    from = today.GetTime() - kWeek;
+    to = today.GetTime() + 2 * 86400 - 1;
+  }
+  CSelectTips ids;
+  {
+    CFukuroScope open(*m_obj, d.databaseId, FUKURO_ALARM);
+    if (!open.IsOpen()) return;
+    if (m_obj->GetTipList(d.databaseId, FUKURO_ALARM, ids) != KIT_OK) return;
+  }
+  for (uint32_t uid : ids) {
+    const auto id = static_cast<int32_t>(uid);
+    tagAlarmData fresh;
+    fresh.recordId = id;
+    const bool read = GetDataFromDB(d.databaseId, fresh);
+    if (!read || fresh.alarmOn != 1 || fresh.alarmTime.GetTime() < from || fresh.alarmTime.GetTime() > to) {
+      DeleteDataFromID(d.databaseId, id);
+      continue;
+    }
+    tagAlarmData* a = GetDataFromID(d.databaseId, id);
+    if (!a) {
+      d.alarms.push_back(std::make_unique<tagAlarmData>());
+      a = d.alarms.back().get();
+      a->recordId = id;
+      a->timerKey = m_nextTimerKey++;
+    }
+    CAlarmDialog* const notice = a->dialog;  // an open notice shows the next firing
+    const uint32_t key = a->timerKey, timer = a->timerId;
+    *a = fresh;
+    a->timerKey = key;
+    a->timerId = timer;
+    a->dialog = notice;
+    SetTimerForData(d, *a);
+    SetAlarmAdviseData(false, d.databaseId, FUKURO_SCHEDULE, id);
+  }
+}
+
+bool CAlarmFrame::GetDataFromDB(int32_t db, tagAlarmData& a) {
+  if (!m_objReady || m_obj->GetTip(db, FUKURO_ALARM, a.recordId) != KIT_OK) return false;
+  m_obj->GetPending(&a.pending);
+  m_obj->GetSecret(&a.secret);
+  a.alarmOn = 0;
+  m_obj->GetAlarm(&a.alarmOn);
+  a.alarmTime = CPIMTime();
+  if (a.alarmOn == 1) m_obj->GetAlarmTime(a.alarmTime);
+  m_obj->GetTipFlag(&a.kind);
+  a.start = CPIMTime();
+  a.startMode = 0;
+  m_obj->GetStartTime(a.start, &a.startMode);
+  a.end = CPIMTime();
+  if (!m_obj->GetEndTime(a.end, &a.endMode)) a.endMode = -1;
+  std::string memo;
+  m_obj->GetMemo(memo);
+  a.memo = NoticeMemo(memo);
+  return true;
+}
+
+void CAlarmFrame::SetTimerForData(PIMALARM& d, tagAlarmData& a) {
+  if (a.timerId != 0) {
+    m_clock->KillTimer(a.timerId);
+    a.timerId = 0;
+  }
+  if (a.alarmOn != 1 || d.on == 0 || a.pending == 1 || (a.secret == 1 && d.mode == 3)) return;
+  const int64_t seconds = a.alarmTime.GetTime() - m_clock->Now().GetTime();
+  const int64_t elapse = std::max<int64_t>(seconds * 1000, 1);
+  if (!m_clock->SetTimer(a.timerKey, elapse)) {
+    ResourceMessage();
+    return;
+  }
+  a.timerId = a.timerKey;
+}
+
+void CAlarmFrame::ResourceMessage() {
+  VAVARaraze(nullptr).TmpWarnMessageBox(Cp("アラームを設定する為のリソースメモリがありません。"), MB_OK);
+}
+
+void CAlarmFrame::StartDayTimer() {
+  // Just past the next local midnight; never a moment already gone.
+  const CPIMTime now = m_clock->Now();
+  const int64_t next = DayStart(now).GetTime() + 86400;
+  const int64_t elapse = std::max<int64_t>((next - now.GetTime()) * 1000, 1) + 500;
+  m_clock->SetTimer(kDayTimerId, elapse);
+}
+
+void CAlarmFrame::ArmAll() {
+  for (size_t i = 0; i < m_databases.size(); ++i) SetAlarmData(*m_databases[i], nullptr);
+}
+
+void CAlarmFrame::OnClockChange() {
+  if (m_objReady) StartDayTimer();
+  ArmAll();
+}
+
+// ---- firing
+
+tagAlarmData* CAlarmFrame::GetDataFromEvent(uint32_t timerId, PIMALARM** database) {
+  for (auto& d : m_databases)
+    for (auto& a : d->alarms)
+      if (a->timerId == timerId && timerId != 0) {
+        *database = d.get();
+        return a.get();
+      }
+  return nullptr;
+}
+
+void CAlarmFrame::OnTimer(uint32_t timerId) {
+  if (timerId == kDayTimerId) {
+    // The whole window again: alarms of the new day enter it, those of the
+    // day before stay armed.
+    StartDayTimer();
+    ArmAll();
+    return;
+  }
+  PIMALARM* d = nullptr;
+  tagAlarmData* a = GetDataFromEvent(timerId, &d);
+  if (!a || d->on == 0 || a->pending == 1) return;
+  a->timerId = 0;
+  if (a->secret == 1 && d->mode == 1) return;
+  const CPIMTime now = m_clock->Now();
+  if (a->alarmTime.GetTime() < now.GetTime() - kWeek) {
+    DeleteDataFromID(d->databaseId, a->recordId);
+    return;
+  }
+  if (m_locked) {
+    if (m_clock->SetTimer(a->timerKey, kRetryMs)) a->timerId = a->timerKey;
+    return;
+  }
+  if (!GetResourceStat()) {
+    VAVARaraze(nullptr).TmpErrorMessageBox(Cp("リソースが不足しています。"));
+    return;
+  }
+  ShowNotice(*d, *a);
+}
+
+void CAlarmFrame::SetDataToDialog(PIMALARM& d, tagAlarmData& a) {
+  if (!a.dialog) a.dialog = new CAlarmDialog(this);
+  CAlarmDialog& n = *a.dialog;
+  n.m_databaseId = d.databaseId;
+  n.m_databaseName = d.name;
+  n.m_colour = d.colour;
+  n.m_recordId = a.recordId;
+  n.m_startMode = a.startMode;
+  n.m_memo = a.memo;
+  n.m_timeText = MakeTimePeriodString(a);
+  const CAlarmNoticeState st = MakeNoticeState(a, m_clock->Now());
+  n.m_status = st.status;
+  n.m_secondIndex = st.secondTextIndex;
+  n.m_firstEnabled = st.firstEnabled;
+  n.m_secondEnabled = st.secondEnabled;
+}
+
+void CAlarmFrame::ShowNotice(PIMALARM& d, tagAlarmData& a) {
+  SetDataToDialog(d, a);
+  if (m_owner) {
+    QWidget* top = m_owner->window();
+    if (top->isMinimized()) top->showNormal();
+    top->raise();
+    top->activateWindow();
+  }
+  CAlarmDialog* n = a.dialog;
+  n->Refresh();
+  n->adjustSize();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect r = n->frameGeometry();
+    r.moveCenter(screen->availableGeometry().center());
+    n->move(r.topLeft());
+  }
+  n->setEnabled(!m_locked);
+  n->show();
+  n->raise();
+}
+
+void CAlarmFrame::CloseNotice(tagAlarmData& a) {
+  if (!a.dialog) return;
+  a.dialog->hide();
+  a.dialog->deleteLater();  // it may be inside its own OK handler
+  a.dialog = nullptr;
+}
+
+// ---- the user's answer
+
+void CAlarmFrame::OnOKFromDialog(int32_t db, int32_t record) {
+  PIMALARM* d = Database(db);
+  tagAlarmData* a = GetDataFromID(db, record);
+  if (!d || !a) return;
+  const int choice = a->dialog ? a->dialog->m_choice : 2;
+  tagAlarmData scratch;
+  scratch.recordId = record;
+  if (!GetDataFromDB(db, scratch)) {
+    CloseNotice(*a);
+    VAVARaraze(nullptr).TmpWarnMessageBox(Cp("このデータはすでに削除されています。"), MB_OK | MB_ICONWARNING);
+    DeleteDataFromID(db, record);
+    return;
+  }
+  if (scratch.memo != a->memo || MakeTimePeriodString(scratch) != MakeTimePeriodString(*a)) {
+    CloseNotice(*a);
+    VAVARaraze(nullptr).TmpWarnMessageBox(Cp("データか変更されています。アラームを再設定できません。"),
+                                          MB_OK | MB_ICONWARNING);
+    // The changes that waited for the answer apply now.
+    const uint32_t key = a->timerKey;
+    *a = scratch;
+    a->timerKey = key;
+    SetTimerForData(*d, *a);
+    return;
+  }
+  CloseNotice(*a);
+  const CPIMTime now = m_clock->Now();
+  bool set = false;
+  CPIMTime when;
+  if (choice == 0) {
+    if (a->start.GetTime() > now.GetTime()) {
+      when = a->start;
+      set = true;
+    }
+  } else if (choice == 1 && a->startMode == 2) {
+    const CPIMTime later(now.GetTime() + 5 * 60);
+    if (GetAlarmEnd(*a).GetTime() > later.GetTime()) {
+      when = later;
+      set = true;
+    }
+  } else if (choice == 1 && a->startMode == 1) {
+    // "明日も表示する": the notice comes again when tomorrow begins.
+    if (GetAlarmEnd(*a).GetTime() > now.GetTime() + 86400) {
+      when = CPIMTime(DayStart(now).GetTime() + 86400);
+      set = true;
+    }
+  }
+  a->alarmOn = set ? 1 : 0;
+  if (set) {
+    a->alarmTime = when;
+    SetTimerForData(*d, *a);
+  }
+  RegistData(db, record, set, when);
+}
+
+int32_t CAlarmFrame::RegistData(int32_t db, int32_t record, bool set, const CPIMTime& when) {
+  int32_t status = m_obj->GetTip(db, FUKURO_SCHEDULE, record);
+  if (status != KIT_OK) return status;
+  uint16_t kind = 0;
+  m_obj->GetTipFlag(&kind);
+  const int32_t folder = StorageFukuroOf(kind);
+  {
+    CFukuroScope lock(*m_obj, db, folder, CFukuroScope::kLock);
+    if (!lock.IsOpen()) return lock.Status();
+    status = m_obj->GetTip(db, folder, record);
+    if (status != KIT_OK) return status;
+    m_obj->SetAlarm(set ? 1 : 0);
+    if (set) m_obj->SetAlarmTime(when);
+    int32_t id = record;
+    status = m_obj->PutTip(db, folder, &id);
+    const int32_t closed = lock.Close();
+    if (status == KIT_OK) status = closed;
+  }
+  if (status == KIT_OK && !set) {
+    CFukuroScope lock(*m_obj, db, FUKURO_ALARM, CFukuroScope::kLock);
+    if (lock.IsOpen()) {
+      m_obj->RemoveTipFromFukuro(db, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(record)});
+      status = lock.Close();
+    }
+  }
+  m_obj->BeginAdviseData();
+  return status;
+}
+
+// ---- dropping and registrations
+
+void CAlarmFrame::DeleteDataFromID(int32_t db, int32_t record) {
+  auto it = std::find_if(m_databases.begin(), m_databases.end(),
+                         [db](const auto& d) { return d->databaseId == db; });
+  if (it == m_databases.end()) return;
+  PIMALARM& d = **it;
+  for (auto a = d.alarms.begin(); a != d.alarms.end();) {
+    if (record != 0 && (*a)->recordId != record) {
+      ++a;
+      continue;
+    }
+    CloseNotice(**a);
+    if ((*a)->timerId != 0) m_clock->KillTimer((*a)->timerId);
+    SetAlarmAdviseData(true, db, FUKURO_SCHEDULE, (*a)->recordId);
+    a = d.alarms.erase(a);
+  }
+  if (record == 0) {
+    SetAlarmAdviseData(true, db, FUKURO_ALARM, 0);
+    m_databases.erase(it);
+  }
+}
+
+int CAlarmFrame::SearchAlarmAdviseData(int32_t db, int32_t folder, int32_t record) const {
+  for (size_t i = 0; i < m_advise.size(); ++i)
+    if (*m_advise[i] == CChkItem(db, folder, record)) return static_cast<int>(i);
+  return -1;
+}
+
+void CAlarmFrame::SetAlarmAdviseData(bool remove, int32_t db, int32_t folder, int32_t record) {
+  if (!m_objReady) return;
+  const int at = SearchAlarmAdviseData(db, folder, record);
+  if (!remove) {
+    if (at >= 0) return;
+    m_advise.push_back(std::make_unique<CChkItem>(db, folder, record));
+    CTipIDList one;
+    one.Add(m_advise.back().get());
+    m_obj->SetAdviseData(&one);
+  } else if (at >= 0) {
+    CTipIDList one;
+    one.Add(m_advise[static_cast<size_t>(at)].get());
+    m_obj->DelAdviseData(&one);
+    m_advise.erase(m_advise.begin() + at);
+  }
+}
+
+// ---- host events and change notices
+
+void CAlarmFrame::SetUILock(int state) { OnUIChangeState(state); }
+
+void CAlarmFrame::OnUIChangeState(int32_t state) {
+  if (state == 0) m_locked = 1;
+  else if (state == 1) m_locked = 0;
+  for (auto& d : m_databases)
+    for (auto& a : d->alarms)
+      if (a->dialog) a->dialog->setEnabled(!m_locked);
+}
+
+bool CAlarmFrame::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    OnAdviseData(static_cast<int32_t>(m->wParam()), reinterpret_cast<const CTipIDList*>(m->lParam()));
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBNAME) {
+    OnAdviseDbName();
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBCOLOR) {
+    OnAdviseDbColor();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void CAlarmFrame::OnAdviseData(int32_t kind, const CTipIDList* list) {
+  // The list goes back to the kit whatever happens below.
+  struct Free {
+    CULDAObj& obj;
+    int32_t kind;
+    ~Free() { obj.FreeAdviseData(kind); }
+  } free{*m_obj, kind};
+  if (!list) return;
+  std::vector<CChkItem> items;
+  for (const CChkItem* item : *list)
+    if (item && item->m_tipId != 0) items.push_back(*item);
+  for (const CChkItem& item : items) {
+    PIMALARM* d = Database(item.m_dbId);
+    if (!d) continue;
+    if (tagAlarmData* a = GetDataFromID(item.m_dbId, item.m_tipId)) {
+      if (a->dialog) continue;
+      if (kind == ADVISE_REMOVED && item.m_folderId != FUKURO_SCHEDULE && item.m_folderId != FUKURO_ALARM)
+        continue;  // taken out of some file box: the schedule is still there
+      tagAlarmData fresh;
+      fresh.recordId = a->recordId;
+      if (kind == ADVISE_REMOVED || !GetDataFromDB(d->databaseId, fresh) || fresh.alarmOn != 1 ||
+          !InArmingWindow(fresh.alarmTime)) {
+        DeleteDataFromID(d->databaseId, a->recordId);
+        continue;
+      }
+      const uint32_t key = a->timerKey, timer = a->timerId;
+      *a = fresh;
+      a->timerKey = key;
+      a->timerId = timer;
+      SetTimerForData(*d, *a);
+    } else if (kind == ADVISE_ADDED || kind == ADVISE_CHANGED) {
+      tagAlarmData fresh;
+      fresh.recordId = item.m_tipId;
+      if (!GetDataFromDB(d->databaseId, fresh) || fresh.alarmOn != 1 || !InArmingWindow(fresh.alarmTime)) continue;
+      d->alarms.push_back(std::make_unique<tagAlarmData>(fresh));
+      tagAlarmData& a = *d->alarms.back();
+      a.timerKey = m_nextTimerKey++;
+      SetTimerForData(*d, a);
+      SetAlarmAdviseData(false, d->databaseId, FUKURO_SCHEDULE, a.recordId);
+    }
+  }
+}
+
+void CAlarmFrame::OnAdviseDbName() {
+  for (auto& d : m_databases) {
+    if (!m_obj->GetDBName(d->databaseId, d->name)) d->name.clear();
+    for (auto& a : d->alarms)
+      if (a->dialog) {
+        SetDataToDialog(*d, *a);
+        a->dialog->Refresh();
+      }
+  }
+}
+
+void CAlarmFrame::OnAdviseDbColor() {
+  for (auto& d : m_databases) {
+    m_obj->GetDBColor(d->databaseId, &d->colour);
+    for (auto& a : d->alarms) {
+      if (!a->dialog) continue;
+      if (a->secret == 1 && d->mode == 3) {
+        CloseNotice(*a);
+        continue;
+      }
+      SetDataToDialog(*d, *a);
+      a->dialog->Refresh();
+    }
+  }
+}

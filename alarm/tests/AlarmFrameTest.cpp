@@ -1,0 +1,237 @@
+// The alarm service on a test clock: arming window, firing, the lock,
+// answers written back, change notices, midnight and clock changes.
+#include "AlarmDialog.h"
+#include "AlarmTestKit.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+using alarmtest::AlarmFixture;
+using alarmtest::WaitFor;
+
+const CPIMTime kNow(2026, 12, 14, 9, 0, 0);
+
+CPIMTime At(int day, int hour, int minute, int second = 0) { return CPIMTime(2026, 12, day, hour, minute, second); }
+
+TEST_F(AlarmFixture, ArmsTheWindowFromAWeekBackToTheEndOfTomorrow) {
+  const int32_t missed = PutAlarm(At(13, 10, 0), At(13, 9, 50), "missed yesterday");
+  const int32_t tooOld = PutAlarm(At(6, 10, 0), At(6, 9, 59), "eight days old");
+  const int32_t lastIn = PutAlarm(At(16, 0, 0), At(15, 23, 59, 59), "end of tomorrow");
+  const int32_t firstOut = PutAlarm(At(16, 1, 0), At(16, 0, 0, 0), "day after tomorrow");
+  Start();
+  EXPECT_TRUE(Armed(missed));
+  EXPECT_TRUE(Armed(lastIn));
+  EXPECT_EQ(m_clock.DueOf(m_frame->GetDataFromID(m_db, lastIn)->timerId), At(15, 23, 59, 59).GetTime());
+  EXPECT_EQ(m_frame->GetDataFromID(m_db, tooOld), nullptr);
+  EXPECT_EQ(m_frame->GetDataFromID(m_db, firstOut), nullptr);
+  EXPECT_TRUE(m_clock.IsRunning(CAlarmFrame::kDayTimerId));
+  // Every timer id is its own: no alarm shares the midnight timer's.
+  EXPECT_NE(m_frame->GetDataFromID(m_db, missed)->timerId, CAlarmFrame::kDayTimerId);
+
+  // The alarm missed while the suite was not running fires at once.
+  m_clock.Advance(1);
+  CAlarmDialog* notice = Notice(missed);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->MemoLabel()->text(), QStringLiteral("missed yesterday"));
+  EXPECT_EQ(notice->StatusLabel()->text(), QStringLiteral("定刻を 23時間 0分過ぎました"));
+  EXPECT_EQ(m_sounds.size(), 1u);
+  EXPECT_NE(m_sounds[0].find("alarm.wav"), std::string::npos);
+}
+
+TEST_F(AlarmFixture, PendingSecretAndSwitchedOffAlarmsGetNoTimerOrNoNotice) {
+  const int32_t pending = PutAlarm(At(14, 11, 0), At(14, 10, 0), "pending", 1);
+  const int32_t secret = PutAlarm(At(14, 11, 0), At(14, 10, 0), "secret", 0, 1);
+  m_host.secretModes[m_db] = 3;
+  Start();
+  EXPECT_FALSE(Armed(pending));
+  EXPECT_FALSE(Armed(secret));
+
+  // Mode 1: the secret alarm runs but shows nothing.
+  m_frame->SetAlarmMode(m_db, 1, 1);
+  EXPECT_TRUE(Armed(secret));
+  m_clock.Advance(3600 * 1000);
+  EXPECT_EQ(Notice(secret), nullptr);
+  EXPECT_NE(m_frame->GetDataFromID(m_db, secret), nullptr);
+
+  // Alarms of a database switched off get no timer.
+  const int32_t plain = PutAlarm(At(14, 12, 0), At(14, 11, 0), "plain");
+  m_frame->SetAlarmMode(m_db, 0, 0);
+  EXPECT_FALSE(Armed(plain));
+}
+
+TEST_F(AlarmFixture, WhileLockedANoticeWaitsAndRetriesEverySecond) {
+  const int32_t id = PutAlarm(At(14, 10, 0), At(14, 9, 30), "locked");
+  Start();
+  m_frame->SetUILock(0);
+  m_clock.Advance(30 * 60 * 1000);
+  EXPECT_EQ(Notice(id), nullptr);
+  const uint32_t timer = m_frame->GetDataFromID(m_db, id)->timerId;
+  EXPECT_EQ(m_clock.DueOf(timer), At(14, 9, 30, 1).GetTime());
+  m_clock.Advance(5000);
+  EXPECT_EQ(Notice(id), nullptr);
+  m_frame->SetUILock(1);
+  m_clock.Advance(1000);
+  ASSERT_NE(Notice(id), nullptr);
+  EXPECT_TRUE(Notice(id)->isEnabled());
+  // Locked again: the open notice is disabled with the rest of the suite.
+  m_frame->SetUILock(0);
+  EXPECT_FALSE(Notice(id)->isEnabled());
+}
+
+TEST_F(AlarmFixture, MidnightAddsTheNewDayAndKeepsTodaysTimers) {
+  const int32_t tomorrow = PutAlarm(At(15, 10, 0), At(15, 9, 0), "tomorrow");
+  const int32_t later = PutAlarm(At(16, 10, 0), At(16, 9, 0), "day after");
+  Start();
+  EXPECT_TRUE(Armed(tomorrow));
+  EXPECT_FALSE(Armed(later));
+  EXPECT_NEAR(m_clock.DueOf(CAlarmFrame::kDayTimerId), At(15, 0, 0, 0).GetTime(), 1);
+  m_clock.Advance((15 * 3600) * 1000LL + 1000);  // just past midnight
+  EXPECT_TRUE(Armed(tomorrow));
+  EXPECT_TRUE(Armed(later));
+  EXPECT_NEAR(m_clock.DueOf(CAlarmFrame::kDayTimerId), At(16, 0, 0, 0).GetTime(), 1);
+  // The one due today fires at its minute.
+  m_clock.Advance(9 * 3600 * 1000LL);
+  EXPECT_NE(Notice(tomorrow), nullptr);
+}
+
+TEST_F(AlarmFixture, AClockChangeArmsEverythingOnTheNewTime) {
+  const int32_t id = PutAlarm(At(17, 10, 0), At(17, 9, 0), "after the jump");
+  Start();
+  EXPECT_FALSE(Armed(id));
+  m_clock.Jump(At(16, 12, 0));
+  ASSERT_TRUE(Armed(id));
+  EXPECT_EQ(m_clock.DueOf(m_frame->GetDataFromID(m_db, id)->timerId), At(17, 9, 0).GetTime());
+  EXPECT_NEAR(m_clock.DueOf(CAlarmFrame::kDayTimerId), At(17, 0, 0).GetTime(), 1);
+}
+
+TEST_F(AlarmFixture, ASchedulWrittenElsewhereIsArmedAndADeletedOneDisarmed) {
+  Start();
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  const int32_t id = PutAlarm(At(14, 15, 0), At(14, 14, 45), "from the schedule window", 0, 0, &other);
+  ASSERT_TRUE(WaitFor([&] { return Armed(id); }));
+  const uint32_t timer = m_frame->GetDataFromID(m_db, id)->timerId;
+  {
+    CFukuroScope lock(other, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+  }
+  ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetDataFromID(m_db, id) == nullptr; }));
+  EXPECT_FALSE(m_clock.IsRunning(timer));
+}
+
+TEST_F(AlarmFixture, AChangeWaitsWhileTheNoticeIsOpen) {
+  const int32_t id = PutAlarm(At(14, 10, 0), At(14, 9, 0), "before");
+  Start();
+  m_clock.Advance(1);
+  ASSERT_NE(Notice(id), nullptr);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+  ASSERT_TRUE(other.SetMemo("after"));
+  {
+    CFukuroScope lock(other, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    int32_t same = id;
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
+  }
+  ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(m_frame->GetDataFromID(m_db, id)->memo, "before");
+  // Answering now reports the change and writes nothing.
+  QTest::mouseClick(Notice(id)->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "データか変更されています。アラームを再設定できません。");
+  EXPECT_EQ(StoredAlarm(id).first, 1);
+  EXPECT_EQ(m_frame->GetDataFromID(m_db, id)->memo, "after");
+}
+
+TEST_F(AlarmFixture, FirstChoiceAfterTheStartClearsTheAlarmInTheRecord) {
+  const int32_t id = PutAlarm(At(14, 8, 30), At(14, 8, 0), "already started");
+  Start();
+  m_clock.Advance(1);
+  CAlarmDialog* notice = Notice(id);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->Choice(0)->isEnabled());
+  notice->Choice(0)->setEnabled(true);  // even if chosen, the start has passed
+  notice->Choice(0)->setChecked(true);
+  QTest::mouseClick(notice->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(StoredAlarm(id).first, 0);
+  EXPECT_FALSE(InAlarmFolder(id));
+}
+
+TEST_F(AlarmFixture, FiveMinutesLaterIsWrittenAndArmed) {
+  const int32_t id = PutAlarm(At(14, 11, 5), At(14, 9, 0), "in two hours");
+  Start();
+  m_clock.Advance(1);
+  CAlarmDialog* notice = Notice(id);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->StatusLabel()->text(), QStringLiteral("あと 2時間 5分で"));
+  EXPECT_TRUE(notice->Choice(1)->isChecked());
+  QTest::mouseClick(notice->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(StoredAlarm(id), (std::pair<int, std::string>{1, "20261214090500"}));
+  EXPECT_TRUE(InAlarmFolder(id));
+  EXPECT_TRUE(Armed(id));
+  EXPECT_EQ(m_clock.DueOf(m_frame->GetDataFromID(m_db, id)->timerId), At(14, 9, 5, 0).GetTime());
+}
+
+TEST_F(AlarmFixture, TomorrowToOnADateOnlyScheduleSetsTheAlarmForTomorrow) {
+  const int32_t id = PutDaysAlarm(At(14, 0, 0), At(18, 0, 0), At(14, 8, 0), "a week away");
+  Start();
+  m_clock.Advance(1);
+  CAlarmDialog* notice = Notice(id);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->Choice(1)->text(), QStringLiteral("明日も表示する"));
+  EXPECT_EQ(notice->Choice(0)->text(), QStringLiteral("当日になったら表示する"));
+  EXPECT_EQ(notice->TimeLabel()->text(), QStringLiteral("12/14 ～ 12/18"));
+  QTest::mouseClick(notice->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(StoredAlarm(id), (std::pair<int, std::string>{1, "20261215000000"}));
+  EXPECT_TRUE(InAlarmFolder(id));
+}
+
+TEST_F(AlarmFixture, ASecondFiringRefreshesTheOpenNoticeWithoutASound) {
+  const int32_t id = PutAlarm(At(14, 9, 10), At(14, 9, 0), "twice");
+  Start();
+  m_clock.Advance(1);
+  ASSERT_NE(Notice(id), nullptr);
+  CAlarmDialog* notice = Notice(id);
+  EXPECT_EQ(notice->StatusLabel()->text(), QStringLiteral("あと 10分で"));
+  m_clock.Advance(5 * 60 * 1000);
+  m_frame->SetAlarmMode(m_db, 0, 1);  // armed again: it fires at once
+  EXPECT_TRUE(Armed(id));
+  m_clock.Advance(1);
+  EXPECT_EQ(Notice(id), notice);
+  EXPECT_EQ(notice->StatusLabel()->text(), QStringLiteral("あと 5分で"));
+  EXPECT_EQ(m_sounds.size(), 1u);
+}
+
+TEST_F(AlarmFixture, ADeletedRecordIsReportedWhenTheNoticeIsAnswered) {
+  const int32_t id = PutAlarm(At(14, 10, 0), At(14, 9, 0), "gone");
+  Start();
+  m_clock.Advance(1);
+  ASSERT_NE(Notice(id), nullptr);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  {
+    CFukuroScope lock(other, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+  }
+  QTest::mouseClick(Notice(id)->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "このデータはすでに削除されています。");
+  EXPECT_EQ(m_frame->GetDataFromID(m_db, id), nullptr);
+}
+
+TEST_F(AlarmFixture, ATimerThatCannotBeSetIsReported) {
+  PutAlarm(At(14, 10, 0), At(14, 9, 30), "no timer");
+  m_clock.FailTimers(true);
+  Start();
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "アラームを設定する為のリソースメモリがありません。");
+}
+
+}  // namespace

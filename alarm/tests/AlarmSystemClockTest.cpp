@@ -1,0 +1,34 @@
+// The real clock's timers: one shot per id, replaced by setting the id
+// again, gone when killed.
+#include "AlarmSystemClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+#include <vector>
+
+namespace {
+
+TEST(SystemAlarmClock, TimersFireOnceAndKilledOnesNever) {
+  CSystemAlarmClock clock;
+  std::vector<uint32_t> fired;
+  clock.SetHandlers([&](uint32_t id) { fired.push_back(id); }, {});
+  ASSERT_TRUE(clock.SetTimer(7, 20));
+  ASSERT_TRUE(clock.SetTimer(8, 20));
+  ASSERT_TRUE(clock.SetTimer(9, 5000));
+  ASSERT_TRUE(clock.SetTimer(9, 10));  // replaces the first
+  clock.KillTimer(8);
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  std::sort(fired.begin(), fired.end());
+  EXPECT_EQ(fired, (std::vector<uint32_t>{7, 9}));
+  EXPECT_FALSE(clock.SetTimer(1, -1));
+  EXPECT_GT(clock.Now().GetTime(), 0);
+}
+
+}  // namespace

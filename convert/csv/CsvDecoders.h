@@ -1,0 +1,50 @@
+#pragma once
+// Decoders of the plain CSV value forms (see CsvEncoder.h for the written
+// forms). Each returns its refusal as a value and never throws. Dates and
+// times are decoded as they stand: a quoted date is refused. The decoders of
+// flags, colours, priorities, alarm offsets, birthdays and positions first take
+// off one pair of enclosing quotes, so values written in quoting mode 2 read
+// back as they were written.
+#include <string>
+#include <string_view>
+
+#include "WinTypes.h"
+
+class CPIMTime;
+
+enum CsvAlarmUnit {
+  CSVALARM_MINUTES = 1,
+  CSVALARM_DAYS = 2,
+  CSVALARM_ONTIME = 3,
+  CSVALARM_HOURS = 4,
+};
+
+// Every byte 0x1F becomes CR LF.
+void ConvertFieldBreaks(std::string& text);
+
+// 1: out is that date at 00:00:00; 0: not a valid date; -1: a part longer
+// than four characters.
+int ParseDate(CPIMTime& out, std::string_view text);
+// Years 1901-2099, months 1-12, days within the month (Gregorian leap rule).
+BOOL IsValidDate(int year, int month, int day);
+// out becomes 1996-01-01 at that hour and minute. A text holding a quote is
+// refused.
+BOOL ParseTime(CPIMTime& out, std::string_view text);
+BOOL ParseAlarm(int* amount, int* unit, std::string_view text);
+void ApplyAlarmOffset(CPIMTime& time, int amount, int unit);
+int ParseSecret(std::string_view text);
+int ParsePending(std::string_view text);
+// Sets colour only when the text is acceptable.
+void ParseColor(int* colour, std::string_view text);
+// Sets priority only when the text is recognised.
+void ParsePriority(int* priority, std::string_view text);
+// 1: text rewritten to the stored eight-byte form; 0: too many separators;
+// -1: a month or day out of range.
+int ParseBirthday(std::string& text);
+// Rewrites text to its acceptable prefix; returns its length in bytes.
+int FilterReading(std::string& text);
+// 1-10, or -1.
+void ParsePosition(int* position, std::string_view text);
+
+// The text without one pair of enclosing double quotes.
+std::string_view StripEnclosingQuotes(std::string_view text);

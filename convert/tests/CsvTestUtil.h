@@ -1,0 +1,24 @@
+#pragma once
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "CodePage.h"
+
+namespace csvtest {
+
+inline std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string DataPath(const std::string& name) { return std::string(KORV_TEST_DATA_DIR) + "/" + name; }
+
+}  // namespace csvtest

@@ -1,0 +1,27 @@
+#include "HostAlarm.h"
+
+#include "AlarmFrame.h"
+#include "Host.h"
+
+CHostAlarm::CHostAlarm(CHost& host, QWidget* window, const std::vector<int32_t>& databases, IAlarmClock* clock)
+    : m_host(host) {
+  auto frame = std::make_unique<CAlarmFrame>(clock);
+  if (!frame->Create(window)) return;
+  m_frame = frame.release();  // a child of window from here on
+  std::vector<CAlarmFrame::ALARMDATA> list;
+  for (int32_t db : databases) list.push_back({db, 1});
+  m_frame->InitAlarmData(list.data(), static_cast<int>(list.size()));
+  m_host.SetSecretModeListener([this](int32_t db, int32_t mode) {
+    if (m_frame) m_frame->SetAlarmMode(db, mode, 1);
+  });
+}
+
+CHostAlarm::~CHostAlarm() {
+  m_host.SetSecretModeListener({});
+  // Destroy ends with a deferred delete; the host's loop may be over by
+  // now, so the frame goes at once.
+  if (m_frame) {
+    m_frame->Destroy();
+    delete m_frame;
+  }
+}

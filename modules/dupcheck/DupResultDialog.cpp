@@ -1,0 +1,280 @@
+#include "DupResultDialog.h"
+
+#include "AstrelView.h"
+#include "CodePage.h"
+#include "HostIds.h"
+#include "KitStatus.h"
+#include "MessageBoxFlags.h"
+#include "Ostra.h"
+#include "PIMDC.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* KindTitle(DupKind kind) {
+  switch (kind) {
+    case DupKind::Schedule: return "重複ﾁｪｯｸ結果ﾘｽﾄ(ｽｹｼﾞｭｰﾙ)";
+    case DupKind::Action: return "重複ﾁｪｯｸ結果ﾘｽﾄ(ｱｸｼｮﾝﾘｽﾄ)";
+    case DupKind::Address: return "重複ﾁｪｯｸ結果ﾘｽﾄ(ｱﾄﾞﾚｽ帳)";
+  }
+  return "";
+}
+
+// Runs while work that the user waits for is under way.
+class CWaitCursor {
+ public:
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+CDupResultDialog::CDupResultDialog(CAstrelView* view, CULDAObj& obj, COstra* ostra, int32_t db, int32_t folder,
+                                   DupKind kind, const DupPeriod& period, const CSelectTips& starts,
+                                   const CSelectTips& members)
+    : QDialog(nullptr), m_view(view), m_obj(obj), m_ostra(ostra), m_model(obj, db, folder, kind, period) {
+  setModal(false);
+  m_model.SetLists(starts, members);
+  auto* layout = new QVBoxLayout(this);
+  m_list = new QTreeWidget(this);
+  m_list->setRootIsDecorated(false);
+  m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  QStringList headers;
+  for (const std::string& h : CDupResultModel::Headers(kind)) headers << QString::fromStdString(h);
+  m_list->setHeaderLabels(headers);
+  m_list->installEventFilter(this);
+  layout->addWidget(m_list, 1);
+  auto* buttons = new QHBoxLayout;
+  m_open = new QPushButton(QStringLiteral("開く"), this);
+  m_delete = new QPushButton(QStringLiteral("削除"), this);
+  m_bulk = new QPushButton(QStringLiteral("一括削除"), this);
+  m_refresh = new QPushButton(QStringLiteral("最新情報に更新"), this);
+  m_close = new QPushButton(QStringLiteral("閉じる"), this);
+  for (QPushButton* b : {m_open, m_delete, m_bulk, m_refresh, m_close}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  layout->addLayout(buttons);
+  resize(560, 320);
+
+  connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+  connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnOpen(); });
+  connect(m_open, &QPushButton::clicked, this, [this] { OnOpen(); });
+  connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(m_bulk, &QPushButton::clicked, this, [this] { OnBulkDelete(); });
+  connect(m_refresh, &QPushButton::clicked, this, [this] { RefreshFromDatabase(); });
+  connect(m_close, &QPushButton::clicked, this, [this] { close(); });
+
+  m_model.SetSecretMode(m_ostra ? m_ostra->GetSecretMode(db) : 0);
+  Fill();
+  m_bulk->setEnabled(m_model.Members().GetSize() > 0);
+  Register();
+  UpdateTitle();
+  OnDbColorChanged();
+}
+
+CDupResultDialog::~CDupResultDialog() { Unregister(); }
+
+void CDupResultDialog::UpdateTitle() {
+  std::string name;
+  m_obj.GetDBName(m_model.Database(), name);
+  setWindowTitle(QString::fromUtf8(KindTitle(m_model.Kind())) + QStringLiteral(" - ") + FromCp932(name));
+}
+
+void CDupResultDialog::OnDbNameChanged() { UpdateTitle(); }
+
+void CDupResultDialog::OnDbColorChanged() {
+  COLORREF colour = 0;
+  m_obj.GetDBColor(m_model.Database(), &colour);
+  CPIMDC::DrawTitlebarDb(this, colour);
+}
+
+void CDupResultDialog::Fill() {
+  m_list->clear();
+  for (const CDupRow& row : m_model.ReadRows()) {
+    auto* item = new QTreeWidgetItem(m_list);
+    for (size_t c = 0; c < row.texts.size(); ++c) item->setText(static_cast<int>(c), FromCp932(row.texts[c]));
+    item->setData(0, Qt::UserRole, row.id);
+  }
+  for (int c = 0; c < m_list->columnCount(); ++c) m_list->resizeColumnToContents(c);
+  UpdateButtons();
+}
+
+void CDupResultDialog::UpdateButtons() {
+  const bool any = !m_list->selectedItems().isEmpty();
+  m_open->setEnabled(any);
+  m_delete->setEnabled(any);
+}
+
+void CDupResultDialog::Register() {
+  CTipIDList list;
+  for (uint32_t id : m_model.Members()) {
+    m_registered.push_back(
+        std::make_unique<CChkItem>(m_model.Database(), m_model.Folder(), static_cast<int32_t>(id)));
+    list.Add(m_registered.back().get());
+  }
+  if (list.GetSize() > 0) m_obj.SetAdviseData(&list);
+}
+
+void CDupResultDialog::Unregister(const CSelectTips* only) {
+  CTipIDList list;
+  std::vector<std::unique_ptr<CChkItem>> gone;
+  for (auto it = m_registered.begin(); it != m_registered.end();) {
+    const auto id = static_cast<uint32_t>((*it)->m_tipId);
+    if (only && std::find(only->begin(), only->end(), id) == only->end()) {
+      ++it;
+      continue;
+    }
+    list.Add(it->get());
+    gone.push_back(std::move(*it));
+    it = m_registered.erase(it);
+  }
+  if (list.GetSize() > 0) m_obj.DelAdviseData(&list);
+}
+
+void CDupResultDialog::SetNewLists(const CSelectTips& starts, const CSelectTips& members) {
+  Unregister();
+  m_model.SetLists(starts, members);
+  Fill();
+  m_bulk->setEnabled(m_model.Members().GetSize() > 0);
+  Register();
+}
+
+void CDupResultDialog::RefreshFromDatabase() {
+  {
+    CWaitCursor wait;
+    m_model.DropUnreadable();
+    Fill();
+  }
+  if (m_model.Members().GetSize() == 0) m_close->setFocus();
+  m_bulk->setEnabled(m_model.Members().GetSize() > 0);
+}
+
+void CDupResultDialog::OnSecretModeChange() {
+  const int32_t mode = m_ostra ? m_ostra->GetSecretMode(m_model.Database()) : 0;
+  if (mode == m_model.SecretMode()) return;
+  m_model.SetSecretMode(mode);
+  Fill();
+}
+
+CSelectTips CDupResultDialog::SelectedIds() const {
+  CSelectTips ids;
+  for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = m_list->topLevelItem(i);
+    if (item->isSelected()) ids.Add(item->data(0, Qt::UserRole).toUInt());
+  }
+  return ids;
+}
+
+void CDupResultDialog::OnOpen() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty() || !m_ostra) return;
+  m_ostra->OpenWindow(m_model.Database(), DupWindowKind(m_model.Kind()), &ids);
+}
+
+void CDupResultDialog::OnDelete() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  int answer = IDNO;
+  if (m_ostra) {
+    CModalBracket bracket(*m_ostra, m_list);
+    answer = VAVARaraze(this).WarnMessageBox(821, MB_YESNO | MB_DEFBUTTON2);
+  } else {
+    answer = VAVARaraze(this).WarnMessageBox(821, MB_YESNO | MB_DEFBUTTON2);
+  }
+  if (answer != IDYES) {
+    m_list->setFocus();
+    return;
+  }
+  {
+    CWaitCursor wait;
+    if (m_model.DeleteRecords(ids) != KIT_OK) return;  // the folder is busy: all stays as it was
+  }
+  Unregister(&ids);
+  Fill();
+}
+
+void CDupResultDialog::OnBulkDelete() {
+  const std::string question = Utf8ToCp932(
+      "重複しているデータのうち、それぞれ１つを残して他をすべて削除します。\n一括削除しますか？");
+  int answer = IDNO;
+  {
+    std::unique_ptr<CModalBracket> bracket;
+    if (m_ostra) bracket = std::make_unique<CModalBracket>(*m_ostra, m_list);
+    answer = VAVARaraze(this).TmpWarnMessageBox(question, MB_YESNO | MB_DEFBUTTON2);
+  }
+  if (answer != IDYES) return;
+  QDialog busy(this);
+  busy.setWindowTitle(QStringLiteral("重複ﾁｪｯｸ"));
+  auto* label = new QLabel(QStringLiteral("一括削除中！"), &busy);
+  (new QVBoxLayout(&busy))->addWidget(label);
+  busy.show();
+  QApplication::processEvents();
+  const CSelectTips before = m_model.Members();
+  {
+    CWaitCursor wait;
+    m_model.DropUnreadable();
+    const CSelectTips doomed = m_model.BulkDeleteCandidates();
+    if (!doomed.IsEmpty() && m_model.DeleteRecords(doomed) == KIT_OK) Unregister(&doomed);
+  }
+  Fill();
+  m_close->setFocus();
+  UpdateButtons();
+  m_bulk->setEnabled(false);
+}
+
+void CDupResultDialog::OnAdviseData(int32_t kind, const CTipIDList* list) {
+  if (!list) return;
+  CSelectTips mine;
+  for (const CChkItem* item : *list)
+    if (item && item->m_dbId == m_model.Database()) {
+      const auto id = static_cast<uint32_t>(item->m_tipId);
+      if (std::find(m_model.Members().begin(), m_model.Members().end(), id) != m_model.Members().end() &&
+          std::find(mine.begin(), mine.end(), id) == mine.end())
+        mine.Add(id);
+    }
+  if (mine.IsEmpty()) return;
+  if (kind == ADVISE_REMOVED) {
+    for (uint32_t id : mine) m_model.RemoveMember(id);
+    Unregister(&mine);
+  }
+  Fill();
+}
+
+bool CDupResultDialog::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == m_list && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete && !m_list->selectedItems().isEmpty()) {
+    OnDelete();
+    return true;
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void CDupResultDialog::Finish() {
+  if (m_finished) return;
+  m_finished = true;
+  m_list->clear();
+  Unregister();
+  if (m_view) m_view->PostResultClosed(m_model.Folder());
+}
+
+void CDupResultDialog::closeEvent(QCloseEvent* e) {
+  Finish();
+  QDialog::closeEvent(e);
+}
+
+void CDupResultDialog::reject() {
+  Finish();
+  QDialog::reject();
+}

@@ -1,0 +1,194 @@
+#include "DupResultModel.h"
+
+#include "CodePage.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PIMTime.h"
+#include "PIMTimeFormat.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
+
+std::string PriorityText(int p) {
+  switch (p) {
+    case 1: return Cp("緊急");
+    case 3: return Cp("Ｂ");
+    case 4: return Cp("Ｃ");
+    default: return Cp("Ａ");
+  }
+}
+
+}  // namespace
+
+std::string DupListMemo(const std::string& memo) {
+  std::string out;
+  for (size_t i = 0; i < memo.size(); ++i) {
+    if (memo[i] == '\r' && i + 1 < memo.size() && memo[i + 1] == '\n') {
+      out.push_back(' ');
+      ++i;
+    } else {
+      out.push_back(memo[i]);
+    }
+  }
+  return Cp932Cut(out, 60);
+}
+
+CDupResultModel::CDupResultModel(CULDAObj& obj, int32_t db, int32_t folder, DupKind kind, const DupPeriod& period)
+    : m_obj(obj), m_db(db), m_folder(folder), m_kind(kind), m_period(period) {}
+
+void CDupResultModel::SetLists(const CSelectTips& starts, const CSelectTips& members) {
+  m_starts = starts;
+  m_members = members;
+  std::vector<uint32_t> all(members.begin(), members.end());
+  for (int g = 0; g < starts.GetSize(); ++g) {
+    const auto from = static_cast<size_t>(starts[g]);
+    const size_t to = g + 1 < starts.GetSize() ? static_cast<size_t>(starts[g + 1]) : all.size();
+    std::sort(all.begin() + static_cast<long>(from), all.begin() + static_cast<long>(to));
+  }
+  m_members.RemoveAll();
+  for (uint32_t id : all) m_members.Add(id);
+}
+
+std::vector<std::string> CDupResultModel::Headers(DupKind kind) {
+  switch (kind) {
+    case DupKind::Schedule: return {"設定日時", "内容"};
+    case DupKind::Action: return {"開始日", "期限日", "重要度", "内容"};
+    case DupKind::Address: return {"名前", "名前読み", "会社名", "会社名読み"};
+  }
+  return {};
+}
+
+bool CDupResultModel::Hidden() {
+  int secret = 0;
+  return m_secretMode == 1 && m_obj.GetSecret(&secret) && secret == 1;
+}
+
+bool CDupResultModel::ReadRow(uint32_t id, CDupRow& row) {
+  row = CDupRow{};
+  row.id = id;
+  if (m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id)) != KIT_OK || Hidden()) return false;
+  std::string memo, text;
+  switch (m_kind) {
+    case DupKind::Schedule: {
+      uint16_t kind = 0;
+      m_obj.GetTipFlag(&kind);
+      CPIMTime start, end;
+      int startMode = 0, endMode = 0;
+      std::string when;
+      if (m_obj.GetStartTime(start, &startMode)) when = start.Format("%PIMDATELONG");
+      if (kind != TIPFLAG_DAYSCHEDULE) {
+        when += "-";
+        if (m_obj.GetEndTime(end, &endMode)) when += end.Format("%PIMDATELONG");
+      } else if (startMode == 2) {
+        when += PIMTimeFormat(" %PIMTIME", start);
+      }
+      m_obj.GetMemo(memo);
+      row.texts = {when, DupListMemo(memo)};
+      break;
+    }
+    case DupKind::Action: {
+      CPIMTime day;
+      std::string startText, limitText;
+      if (m_obj.GetDisplayStart(day)) startText = day.Format("%PIMDATELONG");
+      if (m_obj.GetLimitDay(day)) limitText = day.Format("%PIMDATELONG");
+      int priority = 0;
+      m_obj.GetPriority(&priority);
+      m_obj.GetMemo(memo);
+      row.texts = {startText, limitText, PriorityText(priority), DupListMemo(memo)};
+      break;
+    }
+    case DupKind::Address: {
+      std::string name, reading, office, officeReading;
+      m_obj.GetName(name);
+      m_obj.GetNameYomi(reading);
+      m_obj.GetOfficeName(office);
+      m_obj.GetOfficeNameYomi(officeReading);
+      row.texts = {name, reading, office, officeReading};
+      break;
+    }
+  }
+  return true;
+}
+
+std::vector<CDupRow> CDupResultModel::ReadRows() {
+  std::vector<CDupRow> rows;
+  CFukuroScope open(m_obj, m_db, m_folder);
+  if (!open.IsOpen()) return rows;
+  CDupRow row;
+  for (uint32_t id : m_members)
+    if (ReadRow(id, row)) rows.push_back(row);
+  return rows;
+}
+
+bool CDupResultModel::RemoveMember(uint32_t id) {
+  int at = -1;
+  for (int i = 0; i < m_members.GetSize(); ++i)
+    if (m_members[i] == id) at = i;
+  if (at < 0) return false;
+  // The group holding position at: the last start not after it.
+  int group = 0;
+  for (int g = 0; g < m_starts.GetSize(); ++g)
+    if (static_cast<int>(m_starts[g]) <= at) group = g;
+  const int groupEnd = group + 1 < m_starts.GetSize() ? static_cast<int>(m_starts[group + 1]) : m_members.GetSize();
+  const bool lastOne = groupEnd - static_cast<int>(m_starts[group]) == 1;
+  m_members.RemoveAt(at);
+  if (lastOne) m_starts.RemoveAt(group);
+  for (int g = lastOne ? group : group + 1; g < m_starts.GetSize(); ++g) m_starts[g] -= 1;
+  return true;
+}
+
+int CDupResultModel::DropUnreadable() {
+  CSelectTips gone;
+  for (uint32_t id : m_members)
+    if (m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id)) != KIT_OK) gone.Add(id);
+  for (uint32_t id : gone) RemoveMember(id);
+  return gone.GetSize();
+}
+
+int32_t CDupResultModel::DeleteRecords(const CSelectTips& ids) {
+  if (ids.IsEmpty()) return KIT_OK;
+  {
+    CFukuroScope lock(m_obj, m_db, m_folder, CFukuroScope::kLock);
+    if (!lock.IsOpen()) return lock.Status();
+    const int32_t status = m_obj.RemoveTip(m_db, m_folder, ids);
+    const int32_t closed = lock.Close();
+    if (status != KIT_OK) return status;
+    if (closed != KIT_OK) return closed;
+  }
+  m_obj.BeginAdviseData();
+  for (uint32_t id : ids) RemoveMember(id);
+  return KIT_OK;
+}
+
+CSelectTips CDupResultModel::BulkDeleteCandidates() {
+  CSelectTips out;
+  bool present = false;
+  const std::vector<std::string> codes = ReadDupFieldList(m_obj, m_db, m_kind, &present);
+  if (!present) return out;
+  for (int g = 0; g < m_starts.GetSize(); ++g) {
+    const int from = static_cast<int>(m_starts[g]);
+    const int to = g + 1 < m_starts.GetSize() ? static_cast<int>(m_starts[g + 1]) : m_members.GetSize();
+    // Members are sorted: the first one is the smallest id, the one kept.
+    DupFields fields;
+    std::string keptKey, key;
+    if (!LoadDupFields(m_obj, m_db, m_folder, m_kind, m_members[from], fields) || Hidden() ||
+        !DupGroupKey(m_kind, codes, m_period, fields, keptKey))
+      continue;
+    for (int i = from + 1; i < to; ++i) {
+      const uint32_t id = m_members[i];
+      if (!LoadDupFields(m_obj, m_db, m_folder, m_kind, id, fields) || Hidden()) continue;
+      if (DupGroupKey(m_kind, codes, m_period, fields, key) && key == keptKey) out.Add(id);
+    }
+  }
+  return out;
+}
+
+int32_t CDupResultModel::BulkDelete() {
+  DropUnreadable();
+  return DeleteRecords(BulkDeleteCandidates());
+}

@@ -1,0 +1,85 @@
+#pragma once
+// What one result dialog shows and does, without a window: the groups of
+// one kind (member list and group starts), the rows the list shows, the
+// deletes, and the bookkeeping of change notices.
+//
+// Groups: members of each group sorted by record id, smallest first. Taking
+// a member out removes it from the member list; a group left with no member
+// loses its start, and every later start moves down by one (a group of one
+// member stays, so the user still sees the record that was kept).
+//
+// Rows: the members in order, each read from the database; a record marked
+// secret is left out while the secret mode is 1 (it stays a member).
+// Columns: schedules "設定日時", "内容"; action items "開始日", "期限日",
+// "重要度", "内容"; addresses "名前", "名前読み", "会社名", "会社名読み". A memo
+// is cut to 60 bytes, each CR LF becoming one blank.
+//
+// Bulk delete keeps in each group the member with the smallest id and
+// deletes the others, but only those that the user can see and that, read
+// again now, are still equal to the kept one by the field list in force; a
+// group whose kept member is hidden by the secret mode is left as it is.
+#include "DupCheckEngine.h"
+#include "SelectTips.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CULDAObj;
+
+struct CDupRow {
+  uint32_t id = 0;
+  std::vector<std::string> texts;  // CP932, one per column
+};
+
+class CDupResultModel {
+ public:
+  CDupResultModel(CULDAObj& obj, int32_t db, int32_t folder, DupKind kind, const DupPeriod& period);
+
+  DupKind Kind() const { return m_kind; }
+  int32_t Folder() const { return m_folder; }
+  int32_t Database() const { return m_db; }
+  void SetSecretMode(int32_t mode) { m_secretMode = mode; }
+  int32_t SecretMode() const { return m_secretMode; }
+
+  // Copies the lists and sorts each group's members by id.
+  void SetLists(const CSelectTips& starts, const CSelectTips& members);
+  const CSelectTips& Starts() const { return m_starts; }
+  const CSelectTips& Members() const { return m_members; }
+
+  // Header texts (UTF-8) of the kind's columns.
+  static std::vector<std::string> Headers(DupKind kind);
+  // The rows to show, read now; a member that cannot be read is left out.
+  std::vector<CDupRow> ReadRows();
+  // The texts of one record (false when it cannot be read or is hidden).
+  bool ReadRow(uint32_t id, CDupRow& row);
+
+  // Takes a member out of its group (false when it is none).
+  bool RemoveMember(uint32_t id);
+  // Takes out every member that no longer reads; how many went.
+  int DropUnreadable();
+
+  // Deletes records (members) from the folder: lock-open, remove, close,
+  // notices sent; then takes them out of the groups. The status of the
+  // lock-open or the removal; nothing changes when it is not 0.
+  int32_t DeleteRecords(const CSelectTips& ids);
+  // The members a bulk delete removes now (see above).
+  CSelectTips BulkDeleteCandidates();
+  // Runs the bulk delete; the status as DeleteRecords (0 also when there
+  // was nothing to delete).
+  int32_t BulkDelete();
+
+ private:
+  bool Hidden();  // the record in the buffer is secret while the mode is 1
+
+  CULDAObj& m_obj;
+  int32_t m_db;
+  int32_t m_folder;
+  DupKind m_kind;
+  DupPeriod m_period;
+  int32_t m_secretMode = 0;
+  CSelectTips m_starts, m_members;
+};
+
+// A memo as the list shows it: CR LF as one blank, cut to 60 bytes.
+std::string DupListMemo(const std::string& memo);

@@ -1,0 +1,239 @@
+// The module's windows driven as a person would: the condition dialog, the
+// notice of kinds without duplicates, the result dialogs and their deletes.
+#include "AstrelView.h"
+#include "BoxRequest.h"
+#include "CodePage.h"
+#include "DupCheckDialog.h"
+#include "DupResultDialog.h"
+#include "DupTestDb.h"
+#include "HostControl.h"
+#include "HostControlFactory.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+struct HostLog {
+  int32_t db = 0;
+  int32_t secretMode = 0;
+  int closed = 0;
+  std::vector<std::pair<int32_t, int32_t>> opened;  // db, kind
+};
+
+class CHost : public IHostControl {
+ public:
+  explicit CHost(HostLog& log) : m_log(log) {}
+  int32_t GetProperty(int32_t id) override { return id == 14 ? m_log.db : m_props[id]; }
+  void SetProperty(int32_t id, int32_t v) override { m_props[id] = v; }
+  void SetDocumentPath(const std::string&) override {}
+  void SetOwnerWindow(QWidget*) override {}
+  int32_t NewRecordWindow(int32_t, int32_t) override { return 1; }
+  int32_t OpenWindow(int32_t db, int32_t kind, intptr_t) override {
+    m_log.opened.push_back({db, kind});
+    return 1;
+  }
+  int32_t OpenListWindow(int32_t, int32_t, int32_t) override { return 1; }
+  int32_t SendToOrganizer(int32_t, intptr_t) override { return 0; }
+  BOOL WindowClosed(int32_t) override {
+    ++m_log.closed;
+    return TRUE;
+  }
+  BOOL SetNotifyMask(int32_t) override { return TRUE; }
+  BOOL SelectDate(int32_t, int32_t, int32_t) override { return TRUE; }
+  BOOL SelectDateRange() override { return TRUE; }
+  BOOL Notify(int32_t) override { return TRUE; }
+  int32_t GetDatabaseList(int32_t, intptr_t) override { return 0; }
+  int32_t NotifyBox(int32_t, int32_t) override { return 1; }
+  int32_t ActivateSubDialog(int32_t, int32_t) override { return 0; }
+  int32_t Activated() override { return 1; }
+  int32_t GetSecretMode(int32_t) override { return m_log.secretMode; }
+  int32_t ShowCalendarSettings(int32_t) override { return 0; }
+  int32_t ChangeUIState(int32_t) override { return 1; }
+
+ private:
+  HostLog& m_log;
+  std::map<int32_t, int32_t> m_props;
+};
+
+template <class Pred>
+bool WaitFor(Pred pred) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred()) {
+    if (t.elapsed() > 5000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+class AstrelWindow : public duptest::DupDb {
+ protected:
+  void SetUp() override {
+    DupDb::SetUp();
+    m_log.db = m_db;
+    m_oldFactory = SetHostControlFactory([this](IHostEventTarget*) { return std::make_unique<CHost>(m_log); });
+    m_oldAnswerer = SetBoxAnswerer([this](const CBoxRequest& r) {
+      m_boxes.push_back(r.number ? std::to_string(r.number) : Cp932ToUtf8(r.text));
+      return r.type & MB_YESNO ? IDYES : r.defaultButton;
+    });
+  }
+  void TearDown() override {
+    delete m_frame.data();
+    QApplication::processEvents();
+    SetBoxAnswerer(m_oldAnswerer);
+    SetHostControlFactory(m_oldFactory);
+  }
+
+  // Opens the module; conditions is applied to the condition dialog, which
+  // is then confirmed (or cancelled when conditions answers false).
+  void Open(std::function<bool(CDupCheckDialog&)> conditions) {
+    auto answer = std::make_shared<std::function<void()>>();
+    *answer = [this, conditions, answer] {
+      auto* dialog = dynamic_cast<CDupCheckDialog*>(QApplication::activeModalWidget());
+      if (!dialog) {
+        QTimer::singleShot(10, *answer);
+        return;
+      }
+      if (conditions(*dialog))
+        QTest::mouseClick(dialog->RunButton(), Qt::LeftButton);
+      else
+        dialog->reject();
+      if (dialog->isVisible()) dialog->reject();  // refused: the test looks at the box
+    };
+    QTimer::singleShot(0, *answer);
+    m_frame = new CAstrelFrame;
+    ASSERT_TRUE(m_frame->View()->Init());
+    m_frame->show();
+    EXPECT_FALSE(m_frame->isVisible());
+    ASSERT_TRUE(WaitFor([this] { return !m_frame || m_frame->View()->RunsEnded() > 0; }));
+  }
+
+  CAstrelView* View() { return m_frame ? m_frame->View() : nullptr; }
+
+  HostLog m_log;
+  std::vector<std::string> m_boxes;
+  QPointer<CAstrelFrame> m_frame;
+
+ private:
+  HostControlFactory m_oldFactory;
+  BoxAnswerer m_oldAnswerer;
+};
+
+TEST_F(AstrelWindow, NoDuplicatesAnywhereSaysSoAndCloses) {
+  PutAddress("Sato", "sato");
+  Open([](CDupCheckDialog&) { return true; });
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "スケジュール、アクションリスト、アドレス帳で\n重複するデータは存在しません。");
+  EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
+  EXPECT_EQ(m_log.closed, 1);
+}
+
+TEST_F(AstrelWindow, TheConditionDialogRefusesWhatCannotRun) {
+  Open([](CDupCheckDialog& d) {
+    d.ScheduleBox()->setChecked(false);
+    d.ActionBox()->setChecked(false);
+    d.AddressBox()->setChecked(false);
+    return true;
+  });
+  ASSERT_GE(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "重複ﾁｪｯｸを行う対象ﾃﾞｰﾀを選択してください。");
+  m_boxes.clear();
+  CDupConditions c;
+  c.startDay = CPIMTime(1998, 5, 10, 0, 0, 0);
+  c.endDay = CPIMTime(1998, 5, 9, 0, 0, 0);
+  EXPECT_EQ(Cp932ToUtf8(ValidateDupConditions(c)),
+            "スケジュール重複チェック期間の終了日が開始日より過去にあります。\n終了日は開始日以降を指定してください。");
+  c.schedule = false;
+  EXPECT_TRUE(ValidateDupConditions(c).empty());
+  EXPECT_EQ(Cp932ToUtf8(NoDuplicatesNotice(false, false, true)), "アドレス帳で\n重複するデータは存在しません。");
+}
+
+TEST_F(AstrelWindow, AddressDuplicatesAreListedBulkDeletedAndTheModuleClosesWithTheDialog) {
+  const int32_t a = PutAddress("Sato", "sato");
+  const int32_t b = PutAddress("Sato", "sato");
+  const int32_t c = PutAddress("Sato", "sato");
+  Open([](CDupCheckDialog& d) {
+    d.ScheduleBox()->setChecked(false);
+    d.ActionBox()->setChecked(false);
+    return true;
+  });
+  EXPECT_TRUE(m_boxes.empty());
+  ASSERT_TRUE(m_frame);
+  CDupResultDialog* result = View()->Result(2);
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->isVisible());
+  EXPECT_EQ(result->List()->topLevelItemCount(), 3);
+  EXPECT_FALSE(result->OpenButton()->isEnabled());
+  result->List()->topLevelItem(1)->setSelected(true);
+  EXPECT_TRUE(result->OpenButton()->isEnabled());
+  QTest::mouseClick(result->OpenButton(), Qt::LeftButton);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0], (std::pair<int32_t, int32_t>{m_db, 11}));
+
+  QTest::mouseClick(result->BulkButton(), Qt::LeftButton);
+  EXPECT_TRUE(Exists(a));
+  EXPECT_FALSE(Exists(b));
+  EXPECT_FALSE(Exists(c));
+  EXPECT_EQ(result->List()->topLevelItemCount(), 1);
+  EXPECT_FALSE(result->BulkButton()->isEnabled());
+
+  QTest::mouseClick(result->CloseButton(), Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
+  EXPECT_EQ(m_log.closed, 1);
+}
+
+TEST_F(AstrelWindow, ARecordDeletedElsewhereLeavesTheList) {
+  PutAction("same", 2);
+  const int32_t b = PutAction("same", 2);
+  Open([](CDupCheckDialog& d) {
+    d.ScheduleBox()->setChecked(false);
+    d.AddressBox()->setChecked(false);
+    return true;
+  });
+  ASSERT_TRUE(m_frame);
+  CDupResultDialog* result = View()->Result(1);
+  ASSERT_NE(result, nullptr);
+  ASSERT_EQ(result->List()->topLevelItemCount(), 2);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  {
+    CFukuroScope lock(other, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ACTION, CSelectTips{static_cast<uint32_t>(b)}), KIT_OK);
+  }
+  ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  EXPECT_TRUE(WaitFor([&] { return result->List()->topLevelItemCount() == 1; }));
+  EXPECT_EQ(result->Model().Members().GetSize(), 1);
+}
+
+TEST_F(AstrelWindow, DeleteAsksFirstAndRemovesTheSelection) {
+  const int32_t a = PutAction("same", 2);
+  const int32_t b = PutAction("same", 2);
+  Open([](CDupCheckDialog& d) {
+    d.ScheduleBox()->setChecked(false);
+    d.AddressBox()->setChecked(false);
+    return true;
+  });
+  ASSERT_TRUE(m_frame);
+  CDupResultDialog* result = View()->Result(1);
+  ASSERT_NE(result, nullptr);
+  result->List()->topLevelItem(0)->setSelected(true);
+  QTest::keyClick(result->List(), Qt::Key_Delete);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "821");
+  EXPECT_FALSE(Exists(a));
+  EXPECT_TRUE(Exists(b));
+  EXPECT_EQ(result->List()->topLevelItemCount(), 1);
+}
+
+}  // namespace

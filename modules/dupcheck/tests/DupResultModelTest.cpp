@@ -1,0 +1,99 @@
+// The result lists: groups, rows, deletes and the bulk delete's checks.
+#include "DupResultModel.h"
+#include "DupTestDb.h"
+
+#include "CodePage.h"
+
+namespace {
+
+using duptest::DupDb;
+
+CSelectTips Ids(std::initializer_list<int32_t> ids) {
+  CSelectTips out;
+  for (int32_t id : ids) out.Add(static_cast<uint32_t>(id));
+  return out;
+}
+
+TEST_F(DupDb, GroupsAreSortedAndShrinkMemberByMember) {
+  CDupResultModel model(m_obj, m_db, FUKURO_ACTION, DupKind::Action, {});
+  model.SetLists(CSelectTips{0, 3, 5}, CSelectTips{9, 4, 7, 2, 1, 8, 6});
+  EXPECT_EQ(model.Members(), (CSelectTips{4, 7, 9, 1, 2, 6, 8}));
+  // The last-but-one member of a group goes: a group of one stays.
+  EXPECT_TRUE(model.RemoveMember(2));
+  EXPECT_EQ(model.Starts(), (CSelectTips{0, 3, 4}));
+  // Its only member goes: the group goes, later starts move down.
+  EXPECT_TRUE(model.RemoveMember(1));
+  EXPECT_EQ(model.Starts(), (CSelectTips{0, 3}));
+  EXPECT_EQ(model.Members(), (CSelectTips{4, 7, 9, 6, 8}));
+  EXPECT_FALSE(model.RemoveMember(1));
+}
+
+TEST_F(DupDb, BulkDeleteKeepsTheSmallestIdAndWhatChangedSinceTheSearch) {
+  EnsureDupSettings(m_obj, m_db);
+  const int32_t a = PutAddress("Sato", "sato");
+  const int32_t b = PutAddress("Sato", "sato");
+  const int32_t c = PutAddress("Sato", "sato");
+  const int32_t x = PutAddress("Ito", "ito");
+  const int32_t y = PutAddress("Ito", "ito");
+  CSelectTips starts, members;
+  ASSERT_EQ(FindDuplicates(m_obj, m_db, FUKURO_ADDRESSBOOK, CPIMTime(), CPIMTime(), starts, members), 0);
+  CDupResultModel model(m_obj, m_db, FUKURO_ADDRESSBOOK, DupKind::Address, {});
+  model.SetLists(starts, members);
+  // Since the search, one member was changed in another window.
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, y), KIT_OK);
+    ASSERT_TRUE(other.SetName("Itoh"));
+    ASSERT_TRUE(other.SetNameYomi("ito"));
+    CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    int32_t same = y;
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+  }
+  ASSERT_EQ(model.BulkDelete(), KIT_OK);
+  EXPECT_TRUE(Exists(a));
+  EXPECT_FALSE(Exists(b));
+  EXPECT_FALSE(Exists(c));
+  EXPECT_TRUE(Exists(x));
+  EXPECT_TRUE(Exists(y));
+}
+
+TEST_F(DupDb, BulkDeleteNeverRemovesWhatTheSecretModeHides) {
+  EnsureDupSettings(m_obj, m_db);
+  ASSERT_TRUE(m_obj.EstFileWriteStr(m_db, kDupSection, "Address", "NAME"));
+  const int32_t a = PutAddress("Sato", "sato");
+  const int32_t hidden = PutAddress("Sato", "sato", 1);
+  const int32_t b = PutAddress("Sato", "sato");
+  CSelectTips starts, members;
+  ASSERT_EQ(FindDuplicates(m_obj, m_db, FUKURO_ADDRESSBOOK, CPIMTime(), CPIMTime(), starts, members), 0);
+  ASSERT_EQ(members.GetSize(), 3);
+  CDupResultModel model(m_obj, m_db, FUKURO_ADDRESSBOOK, DupKind::Address, {});
+  model.SetSecretMode(1);
+  model.SetLists(starts, members);
+  // Hidden from the list, still a member.
+  EXPECT_EQ(model.ReadRows().size(), 2u);
+  EXPECT_EQ(model.Members().GetSize(), 3);
+  ASSERT_EQ(model.BulkDelete(), KIT_OK);
+  EXPECT_TRUE(Exists(a));
+  EXPECT_TRUE(Exists(hidden));
+  EXPECT_FALSE(Exists(b));
+}
+
+TEST_F(DupDb, RowsShowTheKindsColumns) {
+  const int32_t a = PutAction("line one\r\nline two", 1);
+  CDupResultModel actions(m_obj, m_db, FUKURO_ACTION, DupKind::Action, {});
+  actions.SetLists(CSelectTips{0}, Ids({a}));
+  auto rows = actions.ReadRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(Cp932ToUtf8(rows[0].texts[2]), "緊急");
+  EXPECT_EQ(rows[0].texts[3], "line one line two");
+  const int32_t s = PutSchedule(CPIMTime(1998, 5, 10, 9, 5, 0), "m");
+  CDupResultModel schedules(m_obj, m_db, FUKURO_SCHEDULE, DupKind::Schedule, {});
+  schedules.SetLists(CSelectTips{0}, Ids({s}));
+  rows = schedules.ReadRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].texts[0], "1998/05/10 09:05");
+  EXPECT_EQ(DupListMemo(std::string(70, 'x')).size(), 60u);
+}
+
+}  // namespace

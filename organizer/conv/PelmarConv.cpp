@@ -1,0 +1,116 @@
+#include "PelmarConv.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "Registry.h"
+#include "ReplaceFile.h"
+#include "ShellLink.h"
+#include "ShellLinkWriter.h"
+#include "TempFiles.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+char* CPelmarConv::GetCSVDataBuffer() { return m_buffer ? m_buffer->GetData() : nullptr; }
+
+int CPelmarConv::FreeCSVBuffer() {
+  if (!m_buffer) return PELMAR_ERR_NOBUFFER;
+  m_buffer->Free();
+  return PELMAR_OK;
+}
+
+int CPelmarConv::AddCSVBuffer(const unsigned char* bytes, unsigned long length) {
+  if (!m_buffer) {
+    m_buffer.reset(new (std::nothrow) CCsvTextBuffer);
+    if (!m_buffer) return PELMAR_ERR_MEMORY;
+  }
+  if (length && !bytes) return PELMAR_ERR_MEMORY;
+  return m_buffer->Append(bytes, length) == 0 ? PELMAR_OK : PELMAR_ERR_MEMORY;
+}
+
+int CPelmarConv::WriteCSVBufferToFile(const std::string& path) {
+  const char* text = GetCSVDataBuffer();
+  if (!text) return PELMAR_ERR_NOBUFFER;
+  const size_t length = strnlen(text, m_buffer->GetLength());
+  return WriteFileReplacing(path, std::string_view(text, length)) ? PELMAR_OK : PELMAR_ERR_WRITEFILE;
+}
+
+int CPelmarConv::AddCSVFileToBuffer(const std::string& path) {
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return PELMAR_ERR_READFILE;
+  struct stat st {};
+  if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return PELMAR_ERR_READFILE;
+  const auto size = static_cast<size_t>(st.st_size);
+  std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[size + 1]);
+  if (!bytes) return PELMAR_ERR_MEMORY;
+  if (size && std::fread(bytes.get(), 1, size, file.get()) != size) return PELMAR_ERR_READFILE;
+  const void* nul = std::memchr(bytes.get(), 0, size);
+  const size_t length = nul ? static_cast<size_t>(static_cast<const unsigned char*>(nul) - bytes.get()) : size;
+  return AddCSVBuffer(bytes.get(), length);
+}
+
+int CPelmarConv::GetTempFileFolder(std::string& folder) {
+  std::optional<std::string> path = TempFiles::Folder();
+  if (!path) return PELMAR_ERR_TEMPFILE;
+  folder = *path + "/";
+  return PELMAR_OK;
+}
+
+int CPelmarConv::MakeTempFile(std::string& path) {
+  std::optional<std::string> made = TempFiles::Create("kvp", "kcf");
+  if (!made) return PELMAR_ERR_TEMPFILE;
+  path = *made;
+  return PELMAR_OK;
+}
+
+int CPelmarConv::RemoveTempFile() {
+  std::vector<std::string> paths;
+  for (int n = 1;; ++n) {
+    const std::string name = "temp" + std::to_string(n);
+    std::optional<std::string> value = Registry::ReadString(kPelmarTempListKey, name);
+    if (!value || *value == "SearchEnd") break;
+    paths.push_back(*value);
+    Registry::DeleteValue(kPelmarTempListKey, name);
+  }
+  if (!paths.empty()) Registry::DeleteKey(kPelmarTempListKey);
+  for (const std::string& path : paths) std::remove(path.c_str());
+  return PELMAR_OK;
+}
+
+int CPelmarConv::RemoveLeftoverTempFiles() {
+  std::string folder;
+  if (GetTempFileFolder(folder) != PELMAR_OK) return 0;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+  if (!dir) return 0;
+  int removed = 0;
+  while (dirent* entry = readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name.size() < 7 || !name.starts_with("kvp") || !name.ends_with(".kcf")) continue;
+    if (TempFiles::Remove(folder + std::string(name))) ++removed;
+  }
+  return removed;
+}
+
+int CPelmarConv::ResolveLink(std::string& target, const std::string& link) {
+  const std::string path = link;  // target and link may be one string
+  std::string resolved;
+  if (!ResolveShellLink(path, &resolved)) return 0;
+  target = resolved;
+  return 1;
+}
+
+int CPelmarConv::CreateLink(const std::string& target, const std::string& link) {
+  return WriteShellLinkFile(link, target) ? 1 : 0;
+}

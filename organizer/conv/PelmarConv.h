@@ -1,0 +1,75 @@
+#pragma once
+// CPelmarConv: the organizer conversion object. Callers keep one on their
+// stack for one conversion: it holds the suite CSV text in a growing buffer
+// (CCsvTextBuffer), moves it to and from files, and makes and clears the
+// temporary files that drags of records out of a window offer; it also
+// resolves and creates the shortcut files that documents may be.
+//
+// Temporary files are made atomically (name and file in one step) in the
+// user's private temporary folder, "kvp" followed by a unique part and
+// ".kcf"; the caller removes a file when its drag has ended, and files left
+// by an earlier run are swept at start-up (RemoveLeftoverTempFiles). The
+// temporary-file list is the registry key Software\Velto\KORVSTL\Pelmar,
+// string values "temp1", "temp2", ... naming files to delete later.
+#include <string>
+
+#include "CsvTextBuffer.h"
+
+// Return codes of the conversion object (0 done).
+enum PelmarStatus {
+  PELMAR_OK = 0,
+  PELMAR_ERR_MEMORY = -1,       // or a line operation before its preparation
+  PELMAR_ERR_SELECT = -2,
+  PELMAR_ERR_DATABASE = -3,
+  PELMAR_ERR_WRITEFILE = -4,
+  PELMAR_ERR_READFILE = -5,
+  PELMAR_ERR_NOBUFFER = -6,
+  PELMAR_ERR_TEMPFILE = -8,
+  PELMAR_ERR_SHORTCUT = -13,
+};
+
+inline constexpr const char* kPelmarTempListKey = "Software\\Velto\\KORVSTL\\Pelmar";
+
+class CPelmarConv {
+ public:
+  CPelmarConv() = default;
+  CPelmarConv(const CPelmarConv&) = delete;
+  CPelmarConv& operator=(const CPelmarConv&) = delete;
+
+  // The text built or added so far (NUL-terminated), or nullptr when there
+  // is none.
+  char* GetCSVDataBuffer();
+  // -6 when there is no buffer, else 0 with the text released.
+  int FreeCSVBuffer();
+  // Makes the buffer if needed and appends the bytes; -1 when memory fails.
+  int AddCSVBuffer(const unsigned char* bytes, unsigned long length);
+
+  // Writes the buffered text up to its NUL to a file at a local path,
+  // replacing an old one whole; -6 without text, -4 when it cannot be written.
+  // The text stays in the buffer.
+  int WriteCSVBufferToFile(const std::string& path);
+  // Reads a whole file and appends it up to its first NUL byte; -5 when it
+  // cannot be opened or read, -1 when memory fails.
+  int AddCSVFileToBuffer(const std::string& path);
+
+  // The private temporary folder, ending with "/"; -8 when it cannot be had.
+  static int GetTempFileFolder(std::string& folder);
+  // Creates a new empty "kvp....kcf" file there and gives its path; -8 on failure.
+  static int MakeTempFile(std::string& path);
+  // Deletes the files the temporary-file list names, then the list; 0.
+  static int RemoveTempFile();
+  // Deletes the "kvp*.kcf" files left in the private temporary folder by an
+  // earlier run; called once at start-up. Returns the number removed.
+  static int RemoveLeftoverTempFiles();
+
+  // The target of the shortcut file at link (a local path) into target; the
+  // same string may be passed twice. 1 resolved, 0 not (target untouched).
+  static int ResolveLink(std::string& target, const std::string& link);
+  // A shortcut file at link that stands for target; 1 done, 0 on failure.
+  static int CreateLink(const std::string& target, const std::string& link);
+
+  const CCsvTextBuffer* GetTextBuffer() const { return m_buffer.get(); }
+
+ private:
+  std::unique_ptr<CCsvTextBuffer> m_buffer;
+};

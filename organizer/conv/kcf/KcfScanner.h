@@ -1,0 +1,59 @@
+#pragma once
+// Reading the suite CSV text (see KcfLineWriter.h), the rules every reader
+// of the form follows:
+// - The line kind is one character, quoted or bare, followed by a comma.
+//   "D" is a record, "I"/"i" a field-code line, "M" a box header; any other
+//   line is skipped up to its CR LF.
+// - A bare field runs up to the next comma, CR LF, 0x1A or the end. A quoted
+//   field runs to the next quote followed by a comma, CR LF or 0x1A; any other
+//   quote and a CR LF inside are data. While doubled quotes are on, two quotes
+//   inside a quoted field stand for one. 0x1F reads as CR LF.
+// - A box header's second field names the source; a listed source switches
+//   doubled-quote reading on or off for the rest of the text. Its third field
+//   is the record count; a header with fewer than three fields is invalid.
+// - The text ends at the end mark 0x1A; a text that stops without it (at a
+//   NUL or at the end of the bytes) is invalid.
+// The scanner never reads past the bytes it was given; a NUL counts as the end.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CKcfScanner {
+ public:
+  // doubleQuotes: the reader's own rule (on for output forms 1, 3 and 4).
+  CKcfScanner(std::string_view text, bool doubleQuotes);
+
+  size_t GetPosition() const { return m_pos; }
+  void SetPosition(size_t pos) { m_pos = pos < m_end ? pos : m_end; }
+  bool GetDoubleQuotes() const { return m_doubleQuotes; }
+  void SetDoubleQuotes(bool on) { m_doubleQuotes = on; }
+
+  // At the end of the bytes or at a NUL, without the end mark.
+  bool AtEnd() const { return m_pos >= m_end; }
+  bool AtEndMark() const { return !AtEnd() && m_text[m_pos] == 0x1A; }
+  bool AtLineEnd() const;
+  // Consumes a CR LF at the position; false when there is none.
+  bool ConsumeLineEnd();
+
+  // The line kind; false (position unchanged) when there is none.
+  bool ReadLineKind(char* kind);
+  // The next field of the line into out; false when the line has no more.
+  bool ReadField(std::string& out);
+  // Skips to (not past) the line's CR LF, the end mark or the end.
+  void SkipLine();
+
+  // A field-code line behind its kind: the field numbers (-1 for a code not
+  // in the table), consuming the line's CR LF. Returns the record kind.
+  int ReadFieldCodes(std::vector<int>& columns);
+  // A box header behind its kind. Returns false when it has fewer than three
+  // fields; otherwise applies the source rule and stores the record count.
+  // The rest of the line is left unread.
+  bool ReadBoxHeader(std::string* source, unsigned* count);
+
+ private:
+  std::string_view m_text;
+  size_t m_pos = 0;
+  size_t m_end = 0;  // the first NUL or the size
+  bool m_doubleQuotes;
+};

@@ -1,0 +1,180 @@
+#include "KcfValues.h"
+
+#include <cstdio>
+
+#include "CodePage.h"
+#include "KcfLineWriter.h"
+#include "PIMTime.h"
+
+namespace {
+
+std::string Printf(const char* format, int a, int b, int c) {
+  char buf[48];
+  int n = std::snprintf(buf, sizeof buf, format, a, b, c);
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+std::string KcfFormatTime(const CPIMTime& t) {
+  return Printf("%04d%02d%02d", t.GetYear(), t.GetMonth(), t.GetDay()) +
+         Printf("%02d%02d%02d", t.GetHour(), t.GetMinute(), t.GetSecond());
+}
+
+std::string KcfFormatDateOnly(const CPIMTime& t) {
+  return Printf("%04d%02d%02d      ", t.GetYear(), t.GetMonth(), t.GetDay());
+}
+
+std::string KcfFormatPeriodBound(const CPIMTime& t) {
+  return Printf("%04d%02d%02d03    ", t.GetYear(), t.GetMonth(), t.GetDay());
+}
+
+std::string KcfFormatAnniversary(int month, int day) {
+  char buf[32];
+  int n = std::snprintf(buf, sizeof buf, "    %02d%02d      ", month, day);
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string KcfFormatWeek(std::string_view stored) {
+  if (stored.size() < 6) return {};
+  std::string out = "    ";
+  out.append(stored.substr(0, 2));
+  out.push_back(stored[3]);
+  out.push_back(static_cast<char>(stored[5] - 1));
+  return out;
+}
+
+std::string KcfFormatFlag(bool on) { return on ? "*" : " "; }
+
+std::string KcfFormatCheckMark(int mark) {
+  static const std::string marks[4] = {"", Utf8ToCp932("○"), Utf8ToCp932("×"), Utf8ToCp932("△")};
+  return mark >= 1 && mark <= 3 ? marks[mark] : std::string();
+}
+
+std::string KcfFormatMark(bool done) { return done ? "01" : "00"; }
+
+std::string KcfFormatPriority(int priority) {
+  static const char* const codes[4] = {"00", "01", "02", "03"};
+  return priority >= 1 && priority <= 4 ? codes[priority - 1] : "01";
+}
+
+std::string KcfFormatDayOff(bool dayOff) { return dayOff ? "02" : "00"; }
+
+std::string KcfFormatHexBytes(std::string_view bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    out.push_back(digits[b >> 4]);
+    out.push_back(digits[b & 15]);
+  }
+  return out;
+}
+
+std::string KcfFormatRecordNumber(uint32_t id) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%x", id);
+  return buf;
+}
+
+std::string KcfFormatLinks(const std::vector<uint32_t>& ids) {
+  std::string out;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i) out.push_back('/');
+    out += KcfFormatRecordNumber(ids[i]);
+  }
+  return out;
+}
+
+std::string KcfFormatColor(uint32_t color) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", color);
+  return buf;
+}
+
+std::string KcfFormatPosition(int position) {
+  char buf[16];
+  int n = std::snprintf(buf, sizeof buf, "%02d", position);
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string KcfFormatClassCode() { return "\x81\x40"; }
+
+std::string KcfFormatMemoItem(std::string_view text, bool always) {
+  if (text.empty() && !always) return {};
+  std::string out = "MEM1:";
+  out.append(text);
+  out.push_back(kKcfItemEnd);
+  out.push_back(kKcfSubRecordEnd);
+  return out;
+}
+
+void KcfAppendItem(std::string_view code, std::string_view value, std::string& out) {
+  out.append(code);
+  out.push_back(':');
+  out.append(value);
+  out.push_back(kKcfItemEnd);
+}
+
+void KcfEndSubRecord(std::string& out) { out.push_back(kKcfSubRecordEnd); }
+
+int KcfHexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c == ' ') return 0;
+  return -1;
+}
+
+bool KcfReadHexBytes(std::string_view text, std::string& out) {
+  out.clear();
+  if (text.size() % 2) return false;
+  out.reserve(text.size() / 2);
+  for (size_t i = 0; i < text.size(); i += 2) {
+    int hi = KcfHexDigit(text[i]);
+    int lo = KcfHexDigit(text[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out.push_back(static_cast<char>((hi << 4) | lo));
+  }
+  return true;
+}
+
+uint32_t KcfReadHexNumber(std::string_view text, size_t* used) {
+  uint32_t value = 0;
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
+    int d = KcfHexDigit(text[i]);
+    if (d < 0 || text[i] == ' ') break;
+    value = (value << 4) | static_cast<uint32_t>(d);
+  }
+  if (used) *used = i;
+  return value;
+}
+
+void KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t used = 0;
+    out.push_back(KcfReadHexNumber(text.substr(at), &used));
+    at += used + 1;  // the number and the one byte that ends it
+  }
+}
+
+int KcfReadDecimal(std::string_view text) {
+  int value = 0;
+  for (char c : text) {
+    if (c == ' ') c = '0';
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool KcfReadDate(std::string_view text, int parts[6]) {
+  static const size_t at[6] = {0, 4, 6, 8, 10, 12};
+  static const size_t width[6] = {4, 2, 2, 2, 2, 2};
+  for (int i = 0; i < 6; ++i)
+    parts[i] = at[i] < text.size() ? KcfReadDecimal(text.substr(at[i], width[i])) : 0;
+  return parts[0] >= 1901 && parts[0] <= 2099 && parts[1] >= 1 && parts[1] <= 12 && parts[2] >= 1 &&
+         parts[2] <= 31;
+}

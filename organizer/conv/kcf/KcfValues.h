@@ -1,0 +1,62 @@
+#pragma once
+// Value forms of the suite CSV form (see KcfLineWriter.h for the text).
+//   TIME: "%Y%m%d%H%M%S"; a date without time of day "%Y%m%d" and six blanks;
+//     the period bounds of layout 14 "%Y%m%d03" and four blanks; an
+//     anniversary date four blanks, "%m%d" and six blanks; missing: empty.
+//   WEEK: four blanks, month (2), week (1), weekday (1), the weekday one lower
+//     than the stored rule's.
+//   ALARMSW, ATTRIB, PEND, HOLI: "*" on, " " off.
+//   CHKMARK: marks 0-3 as empty, "○", "×", "△".
+//   1BHEX2: MARK "00"/"01"; PRTY "00"-"03" for priorities 1-4 (others "01");
+//     XLIF "00"; ATSC "00" or "02" for a day off.
+//   BAHEX2: "%02X" per byte. 3TO4: see Kcf3To4.h.
+//   tPID "%x"; SKIX linked ids "%x" joined by "/"; CLOR "%08X"; POSN "%02d";
+//   CLSC one full-width blank; ASCT, RMRK, RMK2 "MEM1:" text 0x1E 0x0C.
+//   Sub-records: items code ":" value 0x1E, the sub-record ended by 0x0C.
+// Reading: hexadecimal digits in either case, a blank counts as a zero digit;
+// fixed-width decimal parts likewise.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CPIMTime;
+
+std::string KcfFormatTime(const CPIMTime& time);
+std::string KcfFormatDateOnly(const CPIMTime& time);
+std::string KcfFormatPeriodBound(const CPIMTime& time);
+std::string KcfFormatAnniversary(int month, int day);
+// stored: the six-character weekday rule (month, week at 4, weekday at 6);
+// empty when it is shorter.
+std::string KcfFormatWeek(std::string_view stored);
+std::string KcfFormatFlag(bool on);
+std::string KcfFormatCheckMark(int mark);
+std::string KcfFormatMark(bool done);
+std::string KcfFormatPriority(int priority);
+std::string KcfFormatDayOff(bool dayOff);
+std::string KcfFormatHexBytes(std::string_view bytes);
+std::string KcfFormatRecordNumber(uint32_t id);
+std::string KcfFormatLinks(const std::vector<uint32_t>& ids);
+std::string KcfFormatColor(uint32_t color);
+std::string KcfFormatPosition(int position);
+std::string KcfFormatClassCode();
+// "MEM1:" text 0x1E 0x0C; with always false an empty text gives empty.
+std::string KcfFormatMemoItem(std::string_view text, bool always);
+// One item of a sub-record; KcfEndSubRecord closes the sub-record.
+void KcfAppendItem(std::string_view code, std::string_view value, std::string& out);
+void KcfEndSubRecord(std::string& out);
+
+// Hexadecimal digit value (blank 0), -1 for any other byte.
+int KcfHexDigit(char c);
+// Pairs of hex digits to bytes; false on an odd length or a bad digit.
+bool KcfReadHexBytes(std::string_view text, std::string& out);
+// A hexadecimal number read up to the first byte that is not a digit.
+uint32_t KcfReadHexNumber(std::string_view text, size_t* used = nullptr);
+// Hexadecimal numbers each ended by one byte of any kind, up to the end.
+void KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out);
+// A fixed-width decimal value; blanks count as zero digits; a shorter text is
+// read as far as it goes, and a byte that is not a digit ends it.
+int KcfReadDecimal(std::string_view text);
+// The six parts of a "%Y%m%d%H%M%S" value; true when year 1901-2099, month
+// 1-12 and day 1-31.
+bool KcfReadDate(std::string_view text, int parts[6]);

@@ -1,0 +1,152 @@
+// The conversion object's text buffer, its files and its temporary files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "KcfTestUtil.h"
+#include "PelmarConv.h"
+#include "Registry.h"
+#include "TempFiles.h"
+#include "TestEnv.h"
+
+using namespace kcftest;
+namespace fs = std::filesystem;
+
+TEST(CsvTextBuffer, GrowsInBlocksAndKeepsTheTextNulTerminated) {
+  CPelmarConv conv;
+  EXPECT_EQ(conv.GetCSVDataBuffer(), nullptr);
+  EXPECT_EQ(conv.FreeCSVBuffer(), PELMAR_ERR_NOBUFFER);
+
+  std::string first(102399, 'a');
+  first[0] = 'x';
+  ASSERT_EQ(conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(first.data()), first.size()), 0);
+  EXPECT_EQ(conv.GetTextBuffer()->GetBlocks(), 1u);
+  EXPECT_EQ(conv.GetTextBuffer()->GetLength(), 102399u);
+  EXPECT_EQ(conv.GetCSVDataBuffer()[102399], '\0');
+
+  const unsigned char one = 'b';
+  ASSERT_EQ(conv.AddCSVBuffer(&one, 1), 0);
+  EXPECT_EQ(conv.GetTextBuffer()->GetBlocks(), 2u);
+  EXPECT_EQ(conv.GetTextBuffer()->GetLength(), 102400u);
+  const char* data = conv.GetCSVDataBuffer();
+  EXPECT_EQ(std::string(data, 102399), first);
+  EXPECT_EQ(data[102399], 'b');
+  EXPECT_EQ(data[102400], '\0');
+  EXPECT_EQ(data[2 * 102400 - 1], '\0');
+
+  // A large append jumps straight to the blocks it needs.
+  std::string big(3 * 102400, 'c');
+  ASSERT_EQ(conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(big.data()), big.size()), 0);
+  EXPECT_EQ(conv.GetTextBuffer()->GetBlocks(), 5u);
+
+  EXPECT_EQ(conv.FreeCSVBuffer(), 0);
+  EXPECT_EQ(conv.GetCSVDataBuffer(), nullptr);
+  EXPECT_EQ(conv.GetTextBuffer()->GetLength(), 0u);
+  EXPECT_EQ(conv.GetTextBuffer()->GetBlocks(), 0u);
+  ASSERT_EQ(conv.AddCSVBuffer(&one, 1), 0);  // successive appends after a free start over
+  EXPECT_STREQ(conv.GetCSVDataBuffer(), "b");
+}
+
+TEST(PelmarConvFiles, WritesTheTextUpToItsNulAndReadsFilesUpToTheirFirstNul) {
+  const std::string dir = korvtest::TestDir() + "/files";
+  fs::create_directory(dir);
+  CPelmarConv conv;
+  EXPECT_EQ(conv.WriteCSVBufferToFile(dir + "/none.kcf"), PELMAR_ERR_NOBUFFER);
+  EXPECT_FALSE(fs::exists(dir + "/none.kcf"));
+
+  std::string text = ReadBytes(DataPath("two_boxes_form3.kcf"));
+  ASSERT_EQ(conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size()), 0);
+  WriteBytes(dir + "/out.kcf", "old contents that are longer than nothing");
+  ASSERT_EQ(conv.WriteCSVBufferToFile(dir + "/out.kcf"), 0);
+  EXPECT_EQ(ReadBytes(dir + "/out.kcf"), text);
+  EXPECT_NE(conv.GetCSVDataBuffer(), nullptr);  // the text stays
+  EXPECT_EQ(conv.WriteCSVBufferToFile(dir + "/no/such/folder/out.kcf"), PELMAR_ERR_WRITEFILE);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  WriteBytes(dir + "/nul.kcf", std::string("\"D\",\"a\"\r\n\0rest\x1A", 16));
+  CPelmarConv reader;
+  ASSERT_EQ(reader.AddCSVFileToBuffer(dir + "/nul.kcf"), 0);
+  EXPECT_STREQ(reader.GetCSVDataBuffer(), "\"D\",\"a\"\r\n");
+  EXPECT_EQ(reader.GetTextBuffer()->GetLength(), 9u);
+  EXPECT_EQ(reader.AddCSVFileToBuffer(dir + "/missing.kcf"), PELMAR_ERR_READFILE);
+  EXPECT_EQ(reader.AddCSVFileToBuffer(dir), PELMAR_ERR_READFILE);
+}
+
+TEST(PelmarConvTemp, TemporaryFilesAreMadeAtOnceInThePrivateFolder) {
+  std::string folder;
+  ASSERT_EQ(CPelmarConv::GetTempFileFolder(folder), 0);
+  EXPECT_EQ(folder.back(), '/');
+  struct stat st {};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  CPelmarConv::RemoveLeftoverTempFiles();
+  std::string a, b;
+  ASSERT_EQ(CPelmarConv::MakeTempFile(a), 0);
+  ASSERT_EQ(CPelmarConv::MakeTempFile(b), 0);
+  EXPECT_NE(a, b);
+  for (const std::string& p : {a, b}) {
+    EXPECT_EQ(p.rfind(folder + "kvp", 0), 0u) << p;
+    EXPECT_TRUE(p.ends_with(".kcf")) << p;
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  // Nothing of the temporary name with another extension is left behind.
+  const std::string stem = fs::path(a).stem().string();
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().stem().string() == stem) {
+      EXPECT_EQ(entry.path().extension(), ".kcf");
+    }
+  // Writing a drag's text into it replaces the empty file.
+  CPelmarConv conv;
+  const unsigned char text[] = "\"I\",\"SCRT\"\r\n\x1A";
+  ASSERT_EQ(conv.AddCSVBuffer(text, sizeof text - 1), 0);
+  ASSERT_EQ(conv.WriteCSVBufferToFile(a), 0);
+  EXPECT_EQ(ReadBytes(a), std::string(reinterpret_cast<const char*>(text), sizeof text - 1));
+
+  // Start-up sweep: leftovers of the form go, other files stay.
+  WriteBytes(folder + "other.txt", "keep");
+  EXPECT_EQ(CPelmarConv::RemoveLeftoverTempFiles(), 2);
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_FALSE(fs::exists(b));
+  EXPECT_TRUE(fs::exists(folder + "other.txt"));
+  fs::remove(folder + "other.txt");
+}
+
+TEST(PelmarConvTemp, TheTemporaryFileListIsClearedWithItsFiles) {
+  // An empty list: nothing deleted, the registry left as it was.
+  EXPECT_EQ(CPelmarConv::RemoveTempFile(), 0);
+  EXPECT_FALSE(fs::exists(korvtest::RegistryFile()));
+
+  const std::string dir = korvtest::TestDir();
+  WriteBytes(dir + "/t1.kcf", "1");
+  WriteBytes(dir + "/t2.kcf", "2");
+  WriteBytes(dir + "/t4.kcf", "4");
+  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp1", dir + "/t1.kcf"));
+  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp2", dir + "/t2.kcf"));
+  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp3", dir + "/gone.kcf"));
+  ASSERT_TRUE(Registry::WriteString(kPelmarTempListKey, "temp5", dir + "/t4.kcf"));  // after a gap
+  EXPECT_EQ(CPelmarConv::RemoveTempFile(), 0);
+  EXPECT_FALSE(fs::exists(dir + "/t1.kcf"));
+  EXPECT_FALSE(fs::exists(dir + "/t2.kcf"));
+  EXPECT_TRUE(fs::exists(dir + "/t4.kcf"));  // the list ends at the first missing entry
+  EXPECT_FALSE(Registry::KeyExists(kPelmarTempListKey));
+}
+
+TEST(PelmarConvLinks, CreatedShortcutsResolveInPlace) {
+  const std::string target = korvtest::TestDir() + "/doc.rtf";
+  WriteBytes(target, "{\\rtf1}");
+  const std::string link = korvtest::TestDir() + "/doc.lnk";
+  ASSERT_EQ(CPelmarConv::CreateLink(target, link), 1);
+  std::string path = link;
+  ASSERT_EQ(CPelmarConv::ResolveLink(path, path), 1);  // resolved in place
+  EXPECT_EQ(path, target);
+
+  std::string untouched = "before";
+  WriteBytes(korvtest::TestDir() + "/bad.lnk", "not a shortcut");
+  EXPECT_EQ(CPelmarConv::ResolveLink(untouched, korvtest::TestDir() + "/bad.lnk"), 0);
+  EXPECT_EQ(untouched, "before");
+  EXPECT_EQ(CPelmarConv::CreateLink(target, korvtest::TestDir() + "/none/x.lnk"), 0);
+}

@@ -1,0 +1,202 @@
+#pragma once
+// CPIMListCtrl: the suite's record list: one row per record, shown as a
+// report (columns with headings) or as icons. Column 0 is the check-box
+// column, column 1 a narrow image column; the other columns show the row's
+// texts. Each row carries its record id, a check value and one further value.
+//
+// What the owner (the parent window) hears, as registered messages of MsgId:
+//   41  a row's check box was clicked   wParam the new value, lParam the row;
+//       a nonzero answer keeps the new value, 0 leaves the old one shown
+//   42  the Delete key                   wParam the control
+//   43  a drag starts on selected rows   wParam the control
+//   44  the selection changed            wParam the control
+//   45  a row was opened (double click, Enter)   wParam the control
+//   47  a context menu is asked for (right click, or the menu key)
+//                                        wParam the control, lParam a QPoint*
+//                                        (the screen point)
+//   40  a column heading was clicked     wParam an int* (the screen x of the
+//                                        click), lParam the column
+// A drag with the right button starts beginRightDrag (the list view's
+// LVN_BEGINRDRAG) instead; a right click without a drag asks for the menu.
+// Texts are CP932 bytes. Derived lists override the data hooks (AddData,
+// DeleteData, DeleteAllData, DeleteSelectData, GetData) and the painting of
+// the check box and the image (DrawCheckBox, DrawIcon).
+#include "WinTypes.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CPIMDC;
+class CPIMListModel;
+class CSelectTips;
+class QAbstractItemView;
+class QItemSelection;
+class QListView;
+class QModelIndex;
+class QTreeView;
+
+class CPIMListCtrl : public QWidget {
+  Q_OBJECT
+ public:
+  // One row: a text per column, the check value, the record id and one
+  // further value. Derived lists derive their rows from it and override
+  // Clone so that the list keeps their members.
+  struct CPIMListCtrlDataType {
+    CPIMListCtrlDataType() = default;
+    CPIMListCtrlDataType(std::vector<std::string> texts, int check, int32_t tipID, int32_t data = 0)
+        : m_texts(std::move(texts)), m_check(check), m_tipID(tipID), m_data(data) {}
+    virtual ~CPIMListCtrlDataType() = default;
+    virtual std::unique_ptr<CPIMListCtrlDataType> Clone() const {
+      return std::make_unique<CPIMListCtrlDataType>(*this);
+    }
+
+    std::vector<std::string> m_texts;
+    int m_check = 0;
+    int32_t m_tipID = 0;
+    int32_t m_data = 0;
+  };
+
+  // bitmapId names the check-box images of the caller's kind; every value
+  // draws the same box here.
+  explicit CPIMListCtrl(int bitmapId = 0, QWidget* parent = nullptr);
+  ~CPIMListCtrl() override;
+
+  // Places the list in parent at rect. style: LVS_REPORT or LVS_ICON,
+  // LVS_SINGLESEL, LVS_EDITLABELS, WS_VISIBLE. The three numbers are kept
+  // for the caller (GetCreateArgs) and change nothing.
+  bool Create(const QRect& rect, QWidget* parent, int id, DWORD style, DWORD exStyle, int a = 0, int b = 0,
+              int c = 0);
+  int GetDlgCtrlID() const { return m_id; }
+
+  // ---- columns
+  // Inserts a column before index (at the end when index is past it); the
+  // column's index.
+  int InsertColumn(int index, const std::string& heading, int width = 1, int format = 2);
+  int GetColumnCount() const;
+  void SetTitle(int column, const std::string& heading);
+  std::string GetTitle(int column) const;
+  void SetSelWidth(const std::vector<uint16_t>& widths);
+  std::vector<uint16_t> GetSelWidth() const;
+  bool SetColumnWidth(int column, int width);
+  int GetHeaderHeight() const;
+  // Width of text in the list's font.
+  int GetStringWidth(const std::string& text) const;
+
+  // ---- rows
+  // Appends a copy of data; 0 when added.
+  virtual int AddData(CPIMListCtrlDataType* data);
+  int AddData(const std::vector<std::string>& texts, int check, int32_t tipID, int32_t value = 0);
+  // The row's record (the list's own; null for a row that does not exist).
+  virtual CPIMListCtrlDataType* GetData(int row);
+  // The row's record id, or 0 for a row that does not exist.
+  int32_t GetTipID(int row);
+  // Copies the row into out (as its type allows); false for no such row.
+  bool GetData(int row, CPIMListCtrlDataType* out);
+  // Replaces a row's texts, check value, id and further value.
+  virtual bool SetData(int row, CPIMListCtrlDataType* data);
+  virtual bool DeleteData(int row);
+  virtual void DeleteAllData();
+  // Deletes the selected rows, last first, each through DeleteData.
+  virtual void DeleteSelectData();
+  int GetItemCount() const;
+  // Sorts the rows by less(a, b); the selection follows its rows.
+  void SortItems(const std::function<bool(const CPIMListCtrlDataType&, const CPIMListCtrlDataType&)>& less);
+
+  // ---- selection and position
+  // The record ids of the selected rows, in row order (replacing out's).
+  void GetSelectItems(CSelectTips* out) const;
+  // Selects the rows of those ids that are listed; other ids are passed over.
+  void SetSelectItems(const CSelectTips* ids);
+  void AllSelectItem();
+  std::vector<int> GetSelectedRows() const;
+  // Makes row current; flag 1 also selects it alone.
+  bool SetCurPos(int row, int flag);
+  // Selects row alone and makes it current; -1 clears the selection.
+  bool SetCurSel(int row);
+  // The current row when selected, else the first selected row; -1 none.
+  int GetCurSel() const;
+  bool SetTopIndex(int row);
+  int GetTopIndex() const;
+  // The row's rectangle in this control's coordinates (empty for none).
+  QRect GetItemRect(int row) const;
+  // The row at a point of this control; -1 none. onIcon tells whether the
+  // point lies on the row's image (the icon in the icon view, column 1 in
+  // the report).
+  int HitTest(const QPoint& point, bool* onIcon = nullptr) const;
+  // Starts editing the row's label (LVS_EDITLABELS); the new text reaches
+  // OnEndLabelEdit.
+  bool EditLabel(int row);
+
+  // ---- view
+  // 1 report, 0 icons.
+  void ChangeViewStyle(int style);
+  int GetViewStyle() const;
+  void SetRedraw(bool on);
+  // Images of the rows: the normal list (32 x 32 unless set, shown in the
+  // icon view) and the small list (16 x 16, in the report's image column).
+  // A row's image is the image of its position unless DrawIcon says
+  // otherwise.
+  void SetImageListSize(int width, int height);
+  int AddIconImage(const QImage& image);
+  int AddSmallIconImage(const QImage& image);
+  QSize GetImageListSize() const;
+  void Arrange();
+
+  // The numbers given to Create.
+  void GetCreateArgs(int* a, int* b, int* c) const;
+
+  // The view that shows the rows now (report or icons).
+  QAbstractItemView* GetView() const;
+
+  // ---- hooks for derived lists
+  virtual void DrawCheckBox(int row, CPIMListCtrlDataType* data, const QRect& rect, CPIMDC* dc);
+  virtual void DrawIcon(int row, CPIMListCtrlDataType* data, const QRect& rect, CPIMDC* dc);
+  virtual void OnKeyDown(UINT key);
+  virtual void OnKeyUp(UINT key);
+  // A label edit ended with text (CP932); true keeps it as the row's text.
+  virtual bool OnEndLabelEdit(int row, const std::string& text);
+
+  // The check-box square within a check cell.
+  static QRect CheckBoxRect(const QRect& cell);
+
+ signals:
+  // A drag with the right button began on row.
+  void beginRightDrag(int row);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+  // Bit 0 set in the report view; bit 3 kept for derived lists.
+  DWORD m_nFlag = 0;
+
+ private:
+  LRESULT Notify(int index, WPARAM wParam, LPARAM lParam);
+  void OnCheckClick(int row);
+  void OnSelectionChanged();
+  void OnHeaderClicked(int column);
+
+  friend class CPIMListDelegate;
+  friend class CPIMListModel;
+
+  std::unique_ptr<CPIMListModel> m_model;
+  QTreeView* m_report = nullptr;
+  QListView* m_icons = nullptr;
+  int m_bitmapId = 0;
+  int m_id = 0;
+  int m_createArgs[3] = {0, 0, 0};
+  DWORD m_style = 0;
+  QPoint m_pressPoint;
+  bool m_dragArmed = false;
+  bool m_rightArmed = false;
+  int m_pressRow = -1;
+  std::vector<QPixmap> m_images;
+  std::vector<QPixmap> m_smallImages;
+  QSize m_imageSize{32, 32};
+};

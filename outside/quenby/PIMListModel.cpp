@@ -1,0 +1,126 @@
+#include "PIMListModel.h"
+
+#include "CodePage.h"
+
+#include <algorithm>
+#include <numeric>
+
+CPIMListModel::CPIMListModel(CPIMListCtrl* owner) : m_owner(owner) {}
+
+int CPIMListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int CPIMListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_headings.size());
+}
+
+QVariant CPIMListModel::data(const QModelIndex& index, int role) const {
+  const Row* row = At(index.row());
+  if (!row) return {};
+  const size_t column = static_cast<size_t>(index.column());
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    if (index.column() < 2 && index.column() != LabelColumn()) return {};
+    return column < row->m_texts.size() ? FromCp932(row->m_texts[column]) : QString();
+  }
+  return {};
+}
+
+QVariant CPIMListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (section < 0 || section >= static_cast<int>(m_headings.size())) return {};
+  return FromCp932(m_headings[static_cast<size_t>(section)]);
+}
+
+Qt::ItemFlags CPIMListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (m_editable && index.column() == LabelColumn()) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool CPIMListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  Row* row = At(index.row());
+  if (!row || role != Qt::EditRole) return false;
+  const std::string text = ToCp932(value.toString());
+  if (!m_owner->OnEndLabelEdit(index.row(), text)) return false;
+  const size_t column = static_cast<size_t>(index.column());
+  if (row->m_texts.size() <= column) row->m_texts.resize(column + 1);
+  row->m_texts[column] = text;
+  emit dataChanged(index, index);
+  return true;
+}
+
+int CPIMListModel::InsertColumn(int index, const std::string& heading) {
+  const int at = std::clamp(index, 0, static_cast<int>(m_headings.size()));
+  beginInsertColumns(QModelIndex(), at, at);
+  m_headings.insert(m_headings.begin() + at, heading);
+  endInsertColumns();
+  return at;
+}
+
+void CPIMListModel::SetHeading(int column, const std::string& heading) {
+  if (column < 0 || column >= static_cast<int>(m_headings.size())) return;
+  m_headings[static_cast<size_t>(column)] = heading;
+  emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+std::string CPIMListModel::GetHeading(int column) const {
+  if (column < 0 || column >= static_cast<int>(m_headings.size())) return {};
+  return m_headings[static_cast<size_t>(column)];
+}
+
+void CPIMListModel::Append(std::unique_ptr<Row> row) {
+  const int at = static_cast<int>(m_rows.size());
+  beginInsertRows(QModelIndex(), at, at);
+  m_rows.push_back(std::move(row));
+  endInsertRows();
+}
+
+void CPIMListModel::Replace(int row, std::unique_ptr<Row> data) {
+  if (!At(row)) return;
+  m_rows[static_cast<size_t>(row)] = std::move(data);
+  emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
+}
+
+void CPIMListModel::Remove(int row) {
+  if (!At(row)) return;
+  beginRemoveRows(QModelIndex(), row, row);
+  m_rows.erase(m_rows.begin() + row);
+  endRemoveRows();
+}
+
+void CPIMListModel::Clear() {
+  beginResetModel();
+  m_rows.clear();
+  endResetModel();
+}
+
+CPIMListModel::Row* CPIMListModel::At(int row) const {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
+  return m_rows[static_cast<size_t>(row)].get();
+}
+
+std::vector<int> CPIMListModel::Sort(const std::function<bool(const Row&, const Row&)>& less) {
+  std::vector<int> order(m_rows.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return less(*m_rows[static_cast<size_t>(a)], *m_rows[static_cast<size_t>(b)]);
+  });
+  emit layoutAboutToBeChanged();
+  const QModelIndexList before = persistentIndexList();
+  std::vector<std::unique_ptr<Row>> sorted;
+  sorted.reserve(m_rows.size());
+  std::vector<int> newPos(m_rows.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    sorted.push_back(std::move(m_rows[static_cast<size_t>(order[i])]));
+    newPos[static_cast<size_t>(order[i])] = static_cast<int>(i);
+  }
+  m_rows = std::move(sorted);
+  QModelIndexList after;
+  for (const QModelIndex& i : before) after << index(newPos[static_cast<size_t>(i.row())], i.column());
+  changePersistentIndexList(before, after);
+  emit layoutChanged();
+  return order;
+}
+
+int CPIMListModel::LabelColumn() const { return columnCount() > 2 ? 2 : columnCount() - 1; }

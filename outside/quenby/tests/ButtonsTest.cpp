@@ -1,0 +1,151 @@
+// Buttons, tab buttons, the tool bar and the balloon as the frames and views
+// use them: what their owners hear when the mouse rests, clicks or holds.
+#include "APButton.h"
+#include "OwnerWindow.h"
+#include "PIMBalloon.h"
+#include "PIMButton.h"
+#include "PIMHoverWatch.h"
+#include "PIMStatic.h"
+#include "PIMTabButton.h"
+#include "PIMToolBar.h"
+
+#include "CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <QEnterEvent>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using quenbytest::OwnerWindow;
+
+// The pointer comes to rest on w.
+void RestOn(QWidget* w) {
+  QEnterEvent enter(QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), w->mapToGlobal(QPointF(3, 3)));
+  QApplication::sendEvent(w, &enter);
+}
+
+template <class Pred>
+bool Within(int ms, Pred pred) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred() && t.elapsed() < ms) QTest::qWait(10);
+  return pred();
+}
+
+TEST(Buttons, RestingOnAButtonAsksItsOwnerForABalloon) {
+  OwnerWindow owner;
+  CPIMButton picture(&owner);
+  QPixmap up(20, 20), down(20, 20);
+  up.fill(Qt::white);
+  down.fill(Qt::black);
+  ASSERT_TRUE(picture.LoadBitmaps(up, down, QPixmap(), QPixmap()));
+  CAPButton text(QString::fromUtf8("ｶﾃｺﾞﾘ"), &owner);
+  picture.setGeometry(50, 50, 20, 20);  // away from where the pointer starts
+  text.setGeometry(100, 50, 60, 20);
+  owner.show();
+
+  RestOn(&picture);
+  ASSERT_TRUE(Within(2000, [&] { return owner.Of(20).size() == 1; }));
+  EXPECT_EQ(owner.Of(20)[0].lParam, reinterpret_cast<LPARAM>(&picture));
+  // Leaving before the pointer rests sends nothing.
+  QEvent leave(QEvent::Leave);
+  RestOn(&text);
+  QApplication::sendEvent(&text, &leave);
+  QTest::qWait(CPIMHoverWatch::kDefaultDelayMs + 100);
+  EXPECT_EQ(owner.Of(20).size(), 1u);
+
+  // The push-like text button keeps its check state.
+  QTest::mouseClick(&text, Qt::LeftButton);
+  EXPECT_EQ(text.GetCheck(), 1);
+  text.SetCheck(0);
+  EXPECT_EQ(text.GetCheck(), 0);
+}
+
+TEST(Buttons, ATabClickAndAPressAndHoldAreToldApart) {
+  OwnerWindow owner;
+  CPIMTabButton tab(QString::fromUtf8("か"), 1102, &owner);
+  tab.setGeometry(50, 50, 24, 24);
+  owner.show();
+
+  QTest::mouseClick(&tab, Qt::LeftButton);
+  ASSERT_EQ(owner.Of(17).size(), 1u);
+  EXPECT_EQ(owner.Of(17)[0].wParam, 1102u);
+  EXPECT_TRUE(owner.Of(16).empty());
+
+  QTest::mousePress(&tab, Qt::LeftButton);
+  ASSERT_TRUE(Within(3000, [&] { return owner.Of(16).size() == 1; }));
+  QTest::mouseRelease(&tab, Qt::LeftButton);
+  EXPECT_EQ(owner.Of(16)[0].wParam, 1102u);
+  EXPECT_EQ(owner.Of(17).size(), 1u);  // the hold was no click
+
+  QTest::mouseClick(&tab, Qt::RightButton);
+  EXPECT_EQ(owner.Of(16).size(), 2u);
+
+  // The state is the owner's: it stays as set.
+  tab.SetState(1);
+  QTest::mouseClick(&tab, Qt::LeftButton);
+  EXPECT_EQ(tab.GetState(), 1);
+  tab.SetState(0);
+  EXPECT_EQ(tab.GetState(), 0);
+}
+
+TEST(Buttons, APictureStaticLetsPressesThroughToItsOwner) {
+  OwnerWindow owner;
+  CPIMStatic handle(&owner);
+  handle.setGeometry(10, 10, 20, 20);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  EXPECT_EQ(owner.childAt(15, 15), nullptr);
+}
+
+TEST(ToolBar, RestingOnAButtonSendsItsCommandIdToTheFrame) {
+  OwnerWindow frame;
+  CPIMToolBar bar(&frame);
+  bar.move(20, 40);
+  QPixmap icon(16, 16);
+  icon.fill(Qt::blue);
+  ASSERT_TRUE(bar.LoadToolBar({{57723, QIcon(icon), "new"}, {0, {}, {}}, {32778, QIcon(icon), "delete"}}));
+  bar.SetWnd(&frame);
+  bar.SetCommandState([](UINT id, bool* enabled, bool* checked) {
+    if (id != 57723) return false;  // no handler for the others
+    *enabled = true;
+    *checked = false;
+    return true;
+  });
+  bar.UpdateButtons();
+  frame.show();
+  EXPECT_TRUE(bar.IsButtonEnabled(57723));
+  EXPECT_FALSE(bar.IsButtonEnabled(32778));
+  EXPECT_EQ(bar.GetButton(57723)->size(), QSize(30, 21));
+
+  RestOn(bar.GetButton(57723));
+  ASSERT_TRUE(Within(2000, [&] { return frame.Of(32).size() == 1; }));
+  EXPECT_EQ(frame.Of(32)[0].wParam, 57723u);
+
+  std::vector<UINT> run;
+  QObject::connect(&bar, &CPIMToolBar::commandTriggered, [&](UINT id) { run.push_back(id); });
+  QTest::mouseClick(bar.GetButton(57723), Qt::LeftButton);
+  QTest::mouseClick(bar.GetButton(32778), Qt::LeftButton);  // disabled: nothing
+  EXPECT_EQ(run, std::vector<UINT>{57723});
+}
+
+TEST(Balloon, ShowsItsTextBelowThePointAndHidesOnAnEmptyText) {
+  QWidget frame;
+  frame.resize(300, 200);
+  frame.show();
+  CPIMBalloon balloon;
+  ASSERT_TRUE(balloon.Create(&frame, nullptr));
+  EXPECT_FALSE(balloon.Create(&frame, nullptr));
+  balloon.SetOffset(QPoint(0, 36), 6);
+  balloon.ShowBalloon(Utf8ToCp932("新規作成"), QPoint(40, 10));
+  EXPECT_TRUE(balloon.isVisible());
+  EXPECT_EQ(balloon.text(), QString::fromUtf8("新規作成"));
+  EXPECT_EQ(balloon.GetOwnerPosition(), QPoint(40, 46));
+  balloon.ShowBalloon("", QPoint(0, 0));
+  EXPECT_FALSE(balloon.isVisible());
+}
+
+}  // namespace
