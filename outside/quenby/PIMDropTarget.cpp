@@ -5,6 +5,7 @@
 #include "PIMNotifyClass.h"
 #include "TempFiles.h"
 
+#include <QAbstractScrollArea>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -70,6 +71,11 @@ CPIMDropTarget::~CPIMDropTarget() { Revoke(); }
 
 bool CPIMDropTarget::Register(QWidget* window) {
   if (!window || m_window) return false;
+  // A list or other scrolling view gets its drags on its viewport.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(window)) {
+    window->setAcceptDrops(true);
+    window = area->viewport();
+  }
   m_window = window;
   window->setAcceptDrops(true);
   window->installEventFilter(this);

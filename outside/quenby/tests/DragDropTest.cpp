@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QListWidget>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -149,6 +150,28 @@ TEST_F(DragDrop, FormatsAndDragOverAnswersDecideWhatIsTaken) {
   CPIMDataObject object;
   object.SetData(records);
   EXPECT_EQ(DeliverTo(&pane, &object, DROPEFFECT_COPY), DROPEFFECT_NONE);
+}
+
+TEST_F(DragDrop, AListViewTakesDropsOnItsViewport) {
+  class CPaneList : public QListWidget, public CPIMNotifyClass {
+   public:
+    int32_t OnDropOperation(CPIMDropData& data) override {
+      data.m_lAccept = 1;
+      ++m_drops;
+      return 0;
+    }
+    int m_drops = 0;
+  } list;
+  CPIMDropTarget target(&list);
+  target.SetDropFormat(PIMDROP_TIPS);
+  ASSERT_TRUE(target.Register(&list));
+  CPIMDropData records;
+  records.m_dwFlags = PIMDROP_TIPS;
+  records.SetTips(CSelectTips{1u});
+  CPIMDataObject object;
+  object.SetData(records);
+  EXPECT_EQ(DeliverTo(list.viewport(), &object, DROPEFFECT_COPY), DROPEFFECT_COPY);
+  EXPECT_EQ(list.m_drops, 1);
 }
 
 TEST_F(DragDrop, OnlyOurTemporaryFilesCanBeMarkedThrowAway) {
