@@ -9,6 +9,7 @@
 // f x L / t stream samples (a position with 15 fractional bits) by linear
 // interpolation with 14-bit weights. Position and last sample carry over
 // between blocks. 8,000 to 11,025 Hz uses L = 3.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
