@@ -18,6 +18,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
+#include "WindowStyles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QFontMetrics>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -80,7 +82,7 @@ bool CTamrelListView::Init() {
   });
 
   m_list = new CPIMListCtrl(117, this);
-  m_list->Create(QRect(2, 35, kMinWidth - 4, kMinHeight - 47), this, 111, 0, 0, 6, 0, 1);
+  m_list->Create(QRect(2, 35, kMinWidth - 4, kMinHeight - 47), this, 111, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 6, 0, 1);
   resize(kMinWidth, kMinHeight);
 
   m_secretMode = m_ostra->GetSecretMode(m_db);
@@ -303,8 +305,7 @@ bool CTamrelListView::event(QEvent* e) {
     return true;
   }
   if (message == MsgId[41]) {
-    OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam()));
-    m->setResult(1);
+    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
     return true;
   }
   return QWidget::event(e);
@@ -520,16 +521,20 @@ void CTamrelListView::OpenSelection() {
   m_ostra->AskOpenWindow(m_db, WindowKind_ScheduleEntry, reinterpret_cast<intptr_t>(&ids));
 }
 
-void CTamrelListView::OnCheckClick(int check, int row) {
+bool CTamrelListView::OnCheckClick(int check, int row) {
   const int32_t id = m_list->GetTipID(row);
-  if (id == 0) return;
+  if (id == 0) return false;
   std::vector<std::pair<int32_t, int>> rows{{id, check == 1 ? 0 : 1}};
   CSelectTips changed;
   m_data->CheckRows(rows, check, changed);
   if (!changed.IsEmpty()) {
     m_obj->BeginAdviseData();
-    if (m_combo->currentIndex() != kFilterAll) OwnNotice(FUKURO_SCHEDULE, &changed);
+    // The list is still inside its click when this answers: the reload
+    // that takes the row away waits until the click is over.
+    if (m_combo->currentIndex() != kFilterAll)
+      QTimer::singleShot(0, this, [this, changed] { OwnNotice(FUKURO_SCHEDULE, &changed); });
   }
+  return !changed.IsEmpty();
 }
 
 void CTamrelListView::CheckSelection(int check) {

@@ -64,7 +64,7 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   void Layout(bool withCombo);
   void ShowError(int message, int location, int32_t status);
   void OwnNotice(int32_t folder, const CSelectTips* ids);
-  void OnCheckClick(int check, int row);
+  bool OnCheckClick(int check, int row);
   void CheckSelection(int check);
   void DeleteSelection();
   void DeleteAll();
