@@ -55,7 +55,13 @@ class TamrelWindow : public TamrelDb {
   static void Type(QWidget* w, const QString& text) {
     w->setFocus();
     QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(w, text);
+    // Kana and kanji arrive as typed text, as an input method hands them on.
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80)
+        QTest::keyClick(w, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
   }
   static QLineEdit* Field(CTamrelView* v, const char* name) {
     return v->VisibleForm()->findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -188,6 +194,7 @@ TEST_F(TamrelWindow, StoreRefusedByValidationKeepsTheWindow) {
   ASSERT_NE(entry, nullptr);
   QPointer<QWidget> frame = entry->parentWidget();
   Type(Field(entry, "endHour"), QStringLiteral("10"));
+  Type(Field(entry, "endMinute"), QStringLiteral("00"));
   Type(entry->VisibleForm()->Memo(), QStringLiteral("x"));
   EXPECT_TRUE(Run(entry, 32794));
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"101"}));
