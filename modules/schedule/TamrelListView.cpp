@@ -10,6 +10,7 @@
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Ostra.h"
+#include "PIMDC.h"
 #include "PIMListCtrl.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
@@ -138,8 +139,16 @@ void CTamrelListView::SetFilterMarks() {
   m_combo->setCurrentIndex(m_filter);
 }
 
+// The database colour on the frame (the window manager draws the title
+// bar itself; the library shows the colour where it can).
+void CTamrelListView::PaintTitleBar() {
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
 void CTamrelListView::SetTitle() {
   std::string name;
+  PaintTitleBar();
   if (m_obj->GetDBName(m_db, name))
     m_frame->setWindowTitle(QStringLiteral("スケジュールリスト－") + FromCp932(name));
 }
@@ -287,7 +296,7 @@ bool CTamrelListView::event(QEvent* e) {
     return true;
   }
   if (message == WM_ON_ADVISEDBCOLOR) {
-    m_frame->update();
+    PaintTitleBar();
     return true;
   }
   const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
@@ -582,7 +591,7 @@ void CTamrelListView::DeleteSelection() {
   if (!m_data->DeleteEntries(ids)) return;
   m_obj->BeginAdviseData();
   OwnNotice(FUKURO_SCHEDULE, &ids);
-  m_frame->update();
+  PaintTitleBar();
 }
 
 void CTamrelListView::DeleteAll() {

@@ -61,6 +61,7 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   int SetFilter(int filter);
   void SetFilterMarks();
   void SetTitle();
+  void PaintTitleBar();
   void Layout(bool withCombo);
   void ShowError(int message, int location, int32_t status);
   void OwnNotice(int32_t folder, const CSelectTips* ids);

@@ -9,6 +9,9 @@
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "Ostra.h"
+#include "PIMDC.h"
+#include "PIMColor.h"
+#include "PIMColorDialog.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "TamrelAlarmDialog.h"
@@ -69,6 +72,10 @@ bool CTamrelView::Init() {
   m_alarmButton = new QPushButton(QStringLiteral("ｱﾗｰﾑ"), this);
   m_alarmMark = new QLabel(this);
   m_alarmMark->setObjectName(QStringLiteral("alarmMark"));
+  m_colour = new CPIMColor(this);
+  m_colour->setObjectName(QStringLiteral("colour"));
+  m_colour->SetDlgCtrlID(1018);
+  m_colour->SetColor(m_entry.colour);
   m_dayButton = new QRadioButton(QStringLiteral("１日"), this);
   m_periodButton = new QRadioButton(QStringLiteral("期間"), this);
   m_dayForm = new CTamrelEntryForm(false, this);
@@ -82,6 +89,8 @@ bool CTamrelView::Init() {
   auto* buttons = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{m_dayButton, m_periodButton, m_pending, m_secret, m_alarmButton, m_alarmMark})
     buttons->addWidget(w);
+  buttons->addWidget(new QLabel(QStringLiteral("色"), this));
+  buttons->addWidget(m_colour);
   grid->addLayout(top, 0, 0);
   grid->addLayout(buttons, 1, 0);
   grid->addWidget(m_dayForm, 2, 0);
@@ -92,6 +101,7 @@ bool CTamrelView::Init() {
   connect(m_secret, &QPushButton::clicked, this, [this] { OnCommand(32791); });
   connect(m_pending, &QPushButton::clicked, this, [this] { OnCommand(32803); });
   connect(m_alarmButton, &QPushButton::clicked, this, [this] { OnCommand(32802); });
+  connect(m_colour, &QComboBox::activated, this, [this] { ColourChosen(); });
   connect(m_dayButton, &QRadioButton::clicked, this, [this] { OnCommand(32800); });
   connect(m_periodButton, &QRadioButton::clicked, this, [this] { OnCommand(32801); });
 
@@ -168,6 +178,22 @@ void CTamrelView::ShowFlags() {
   m_secret->setChecked(m_entry.secret != 0);
   m_pending->setChecked(m_entry.pending != 0);
   m_alarmMark->setText(m_entry.alarm ? QStringLiteral("♪") : QString());
+  m_colour->SetColor(m_entry.colour);
+}
+
+void CTamrelView::ColourChosen() {
+  if (m_colour->IsLastItemChosen()) {
+    CPIMColorDialog dialog(m_entry.colour, this);
+    int answer = 0;
+    {
+      CModalBracket bracket(*m_ostra, this);
+      answer = dialog.DoModal();
+    }
+    if (answer == IDOK) m_colour->SetColor(dialog.GetColor());
+  }
+  m_entry.colour = m_colour->GetColor();
+  m_colour->SetColor(m_entry.colour);
+  MarkModified(1);
 }
 
 void CTamrelView::MarkModified(int kind) {
@@ -175,8 +201,16 @@ void CTamrelView::MarkModified(int kind) {
   m_changed = true;
 }
 
+// The database colour on the frame (the window manager draws the title
+// bar itself; the library shows the colour where it can).
+void CTamrelView::PaintTitleBar() {
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
 void CTamrelView::SetTitle() {
   std::string name;
+  PaintTitleBar();
   if (m_obj->GetDBName(m_db, name))
     m_frame->setWindowTitle(QStringLiteral("スケジュール－") + FromCp932(name));
 }
@@ -304,7 +338,7 @@ bool CTamrelView::event(QEvent* e) {
     return true;
   }
   if (message == WM_ON_ADVISEDBCOLOR) {
-    m_frame->update();
+    PaintTitleBar();
     return true;
   }
   return QWidget::event(e);

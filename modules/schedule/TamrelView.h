@@ -15,6 +15,7 @@
 
 class CCommandFrame;
 class COstra;
+class CPIMColor;
 class CTamrelEntryForm;
 class CULDAObj;
 class QCheckBox;
@@ -57,11 +58,13 @@ class CTamrelView : public QWidget, public CHostEventSink {
   void MarkModified(int kind);
   void ShowFlags();
   void SetTitle();
+  void PaintTitleBar();
   void ShowError(int message, int location, int32_t status);
   int Box(int number, UINT type);
   void Subscribe();
   void Unsubscribe();
   void AlarmDialog();
+  void ColourChosen();
   void Delete();
   void Duplicate();
   void PutOnBoard();
@@ -88,6 +91,7 @@ class CTamrelView : public QWidget, public CHostEventSink {
   QPushButton* m_pending = nullptr;
   QPushButton* m_alarmButton = nullptr;
   QLabel* m_alarmMark = nullptr;
+  CPIMColor* m_colour = nullptr;
   QRadioButton* m_dayButton = nullptr;
   QRadioButton* m_periodButton = nullptr;
   CTipIDList m_registration;

@@ -153,6 +153,28 @@ TEST_F(TamrelWindow, DeleteAnsweredNoKeepsEverything) {
   EXPECT_EQ(list->List()->GetItemCount(), 1);
 }
 
+TEST_F(TamrelWindow, DuplicateFromTheListOpensTheUncheckedCopy) {
+  const int32_t id = PutDay(CPIMTime(2030, 6, 1, 9, 0, 0), "写す", 1);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  list->List()->SetCurSel(0);
+  list->OnCommand(57725);
+  const auto ids = Folder(FUKURO_DAYSCHEDULE);
+  ASSERT_EQ(ids.size(), 2u);
+  const auto copy = static_cast<int32_t>(ids[0] == static_cast<uint32_t>(id) ? ids[1] : ids[0]);
+  EXPECT_EQ(MemoOf(copy), "写す");
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, 0, copy), KIT_OK);
+  int check = 1;
+  ASSERT_TRUE(other.GetCheck(&check));
+  EXPECT_EQ(check, 0);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].first, 7);
+  EXPECT_EQ(m_log.opened[0].second, (std::vector<uint32_t>{static_cast<uint32_t>(copy)}));
+  EXPECT_EQ(list->List()->GetItemCount(), 2);
+}
+
 TEST_F(TamrelWindow, NewEntryStoredReachesTheDatabaseAndTheList) {
   CTamrelListView* list = OpenList();
   ASSERT_NE(list, nullptr);
