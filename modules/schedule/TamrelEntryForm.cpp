@@ -3,8 +3,15 @@
 #include "CodePage.h"
 #include "TamrelEntryData.h"
 
+#include "MsgId.h"
+#include "PIMDayScheduleData.h"
+#include "PIMTimeBarWindow.h"
+#include "WindowMessages.h"
+#include "WindowStyles.h"
+
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,8 +30,13 @@ QString DateText(const CPIMTime& day) {
   return QString::asprintf("%04d/%02d/%02d", day.GetYear(), day.GetMonth(), day.GetDay());
 }
 
+CTamrelEntryForm::~CTamrelEntryForm() = default;
+
 CTamrelEntryForm::CTamrelEntryForm(bool period, QWidget* parent) : QWidget(parent), m_period(period) {
-  auto* grid = new QGridLayout(this);
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* grid = new QGridLayout;
+  outer->addLayout(grid, 1);
   grid->setContentsMargins(0, 0, 0, 0);
   m_startDate = new QLineEdit(this);
   m_startDate->setObjectName(QStringLiteral("startDate"));
@@ -50,6 +62,7 @@ CTamrelEntryForm::CTamrelEntryForm(bool period, QWidget* parent) : QWidget(paren
   m_memo->setObjectName(QStringLiteral("memo"));
   grid->addWidget(m_memo, row, 0, 1, 4);
   connect(m_startDate, &QLineEdit::textEdited, this, [this] { Edited(1); });
+  connect(m_startDate, &QLineEdit::editingFinished, this, [this] { SyncTimeBar(true); });
   connect(m_memo, &QPlainTextEdit::textChanged, this, [this] { Edited(2); });
   SetHourMode(24);
 }
@@ -71,7 +84,10 @@ CTamrelEntryForm::CPairFields CTamrelEntryForm::MakePair(const QString& name) {
     Edited(1);
   });
   connect(f.minute, &QLineEdit::textEdited, this, [this] { Edited(1); });
-  connect(f.half, &QComboBox::activated, this, [this] { Edited(1); });
+  connect(f.half, &QComboBox::activated, this, [this] {
+    Edited(1);
+    SyncTimeBar(false);
+  });
   // Leaving the hour field shows what was understood (" 9" and "00").
   connect(f.hour, &QLineEdit::editingFinished, this, [this, f] {
     const CTimePair p = ParseTimePair(ToCp932(f.hour->text()), "0", m_hourMode, f.half->currentIndex() == 1);
@@ -82,7 +98,9 @@ CTamrelEntryForm::CPairFields CTamrelEntryForm::MakePair(const QString& name) {
       f.hour->setText(QString::asprintf("%2d", f.hour->text().trimmed().toInt()));
       m_showing = was;
     }
+    SyncTimeBar(true);
   });
+  connect(f.minute, &QLineEdit::editingFinished, this, [this] { SyncTimeBar(true); });
   return f;
 }
 
@@ -145,6 +163,7 @@ void CTamrelEntryForm::Show(const CTamrelEntry& entry) {
     ClearPair(m_end);
   m_memo->setPlainText(FromCp932(entry.memo));
   m_showing = false;
+  SyncTimeBar(true);
 }
 
 void CTamrelEntryForm::Preset(const CPIMTime& start, bool startTime, const CPIMTime& end, bool endTime) {
@@ -154,6 +173,7 @@ void CTamrelEntryForm::Preset(const CPIMTime& start, bool startTime, const CPIMT
   if (startTime) ShowPair(m_start, start.GetHour(), start.GetMinute());
   if (endTime) ShowPair(m_end, end.GetHour(), end.GetMinute());
   m_showing = false;
+  SyncTimeBar(false);
 }
 
 CEntryInput CTamrelEntryForm::Read() const {
@@ -169,3 +189,71 @@ CEntryInput CTamrelEntryForm::Read() const {
 
 void CTamrelEntryForm::SetMemoText(const QString& text) { m_memo->setPlainText(text); }
 QString CTamrelEntryForm::MemoText() const { return m_memo->toPlainText(); }
+
+bool CTamrelEntryForm::AttachTimeBar(int32_t db, CULDAObj* obj, int secretMode) {
+  if (m_period || m_bar) return false;
+  m_db = db;
+  m_day = std::make_unique<CPIMDayScheduleData>();
+  m_day->Create(obj);
+  m_bar = new CPIMTimeBarWindow(db, obj, secretMode, 8, 20);
+  if (!m_bar->Create(this, QRect(0, 30, 30, 122), 2018, WS_VISIBLE | WS_BORDER)) {
+    delete m_bar;
+    m_bar = nullptr;
+    return false;
+  }
+  m_bar->setMinimumWidth(40);
+  static_cast<QHBoxLayout*>(layout())->insertWidget(0, m_bar);
+  SyncTimeBar(true);
+  return true;
+}
+
+void CTamrelEntryForm::SetCurrentTip(int32_t recordId, uint32_t colour) {
+  m_recordId = recordId;
+  m_colour = colour;
+  SyncTimeBar(false);
+}
+
+void CTamrelEntryForm::SyncTimeBar(bool reload) {
+  if (!m_bar) return;
+  CPIMTime day;
+  if (!ParseDateText(m_startDate->text(), &day)) day = m_bar->GetDate();
+  if (reload) {
+    m_day->DataInit(m_db, day);
+    m_day->SearchCondition(m_db, day);
+  }
+  m_bar->InitData(day, m_day.get());
+  const CTimePair s = ReadPair(m_start), e = ReadPair(m_end);
+  const CPIMTime start = s.valid ? day + CPIMTimeSpan(0, s.hour, s.minute, 0) : CPIMTime(0);
+  const CPIMTime end = e.valid ? day + CPIMTimeSpan(0, e.hour, e.minute, 0) : CPIMTime(0);
+  CPIMTime barStart, barEnd;
+  const int has = m_bar->GetCurrentTip(&barStart, &barEnd);
+  const bool hasStart = (has & 1) != 0, hasEnd = (has & 2) != 0;
+  if (hasStart != s.valid || hasEnd != e.valid || (s.valid && !(barStart == start)) || (e.valid && !(barEnd == end)))
+    m_bar->SetCurrentTip(m_recordId, s.valid ? &start : nullptr, e.valid ? &end : nullptr, m_colour);
+}
+
+bool CTamrelEntryForm::event(QEvent* e) {
+  if (e->type() == CWinMessageEvent::eventType()) {
+    auto* m = static_cast<CWinMessageEvent*>(e);
+    if (static_cast<int>(m->message()) == MsgId[2]) {
+      // A pick on the bar: a range sets both times, a click the start.
+      const auto* pick = reinterpret_cast<const TIMEBARPICK*>(m->wParam());
+      const LPARAM code = m->lParam();
+      if (pick && (code == 0 || code == 0x3004 || code == 0x3005)) {
+        const auto show = [this](const CPairFields& f, const CPIMTime* t) {
+          if (!t || *t == CPIMTime(0))
+            ClearPair(f);
+          else
+            ShowPair(f, t->GetHour(), t->GetMinute());
+        };
+        show(m_start, pick->start);
+        if (code == 0) show(m_end, pick->end);
+      }
+      SyncTimeBar(false);
+      Edited(1);
+      m->setResult(0);
+      return true;
+    }
+  }
+  return QWidget::event(e);
+}

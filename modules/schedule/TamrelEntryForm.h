@@ -9,7 +9,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class CPIMDayScheduleData;
+class CPIMTimeBarWindow;
+class CULDAObj;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,6 +22,16 @@ struct CTamrelEntry;
 class CTamrelEntryForm : public QWidget {
  public:
   CTamrelEntryForm(bool period, QWidget* parent);
+  ~CTamrelEntryForm() override;
+
+  // The one-day form's time bar: the other one-day entries of its date, and
+  // this entry's range, which the user may pick with the mouse.
+  bool AttachTimeBar(int32_t db, CULDAObj* obj, int secretMode);
+  // The window's own entry on the bar.
+  void SetCurrentTip(int32_t recordId, uint32_t colour);
+  // Brings the bar in line with the fields; reload reads the day again.
+  void SyncTimeBar(bool reload);
+  CPIMTimeBarWindow* TimeBar() const { return m_bar; }
 
   void SetEditCallback(std::function<void(int)> edited) { m_edited = std::move(edited); }
   void SetHourMode(int mode);
@@ -43,6 +57,7 @@ class CTamrelEntryForm : public QWidget {
   void ClearPair(const CPairFields& f);
   CTimePair ReadPair(const CPairFields& f) const;
   void Edited(int kind);
+  bool event(QEvent* e) override;
 
   bool m_period;
   int m_hourMode = 24;
@@ -52,6 +67,11 @@ class CTamrelEntryForm : public QWidget {
   CPairFields m_start, m_end;
   QPlainTextEdit* m_memo = nullptr;
   std::function<void(int)> m_edited;
+  CPIMTimeBarWindow* m_bar = nullptr;
+  std::unique_ptr<CPIMDayScheduleData> m_day;
+  int32_t m_db = 0;
+  int32_t m_recordId = 0;
+  uint32_t m_colour = 0xFF0000;
 };
 
 // "yyyy/mm/dd" to a date at 00:00; false for anything else.

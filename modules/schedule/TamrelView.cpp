@@ -10,6 +10,7 @@
 #include "KitStatus.h"
 #include "Ostra.h"
 #include "PIMDC.h"
+#include "PIMTimeBarWindow.h"
 #include "PIMColor.h"
 #include "PIMColorDialog.h"
 #include "PIMPrintScreen.h"
@@ -110,6 +111,7 @@ bool CTamrelView::Init() {
   m_hourMode = GetPartsApp()->GetTimeMode() == 2 ? 12 : 24;
   for (auto* form : {m_dayForm, m_periodForm}) form->SetHourMode(m_hourMode);
   m_secretMode = m_ostra->GetSecretMode(m_db);
+  if (!m_dayForm->AttachTimeBar(m_db, m_obj.get(), m_secretMode)) return false;
   const int32_t recordId = m_ostra->GetRecordId();
   const int32_t startDate = m_ostra->GetStartDate(), endDate = m_ostra->GetEndDate();
   const int32_t startTime = m_ostra->GetStartTime(), endTime = m_ostra->GetEndTime();
@@ -155,6 +157,7 @@ void CTamrelView::Apply() {
   form->SetHourMode(m_hourMode);
   form->Show(m_entry);
   m_modified = 0;
+  m_dayForm->SetCurrentTip(m_entry.id, m_entry.colour);
   SetMode(m_entry.folder);
   const bool stored = m_entry.id != 0;
   m_dayButton->setEnabled(!stored || !m_entry.IsPeriod());
@@ -193,6 +196,7 @@ void CTamrelView::ColourChosen() {
   }
   m_entry.colour = m_colour->GetColor();
   m_colour->SetColor(m_entry.colour);
+  m_dayForm->SetCurrentTip(m_entry.id, m_entry.colour);
   MarkModified(1);
 }
 
@@ -275,6 +279,7 @@ bool CTamrelView::Store() {
   const bool wasNew = m_entry.id == 0;
   m_entry = edited;
   m_modified = 0;
+  m_dayForm->SetCurrentTip(m_entry.id, m_entry.colour);
   if (wasNew) m_ostra->SetRecordId(m_entry.id);
   return true;
 }
@@ -331,6 +336,8 @@ bool CTamrelView::event(QEvent* e) {
       // Edits in progress are kept: their store finds the change and asks.
       if (!Reload()) CloseView();
     }
+    // Another entry of the day may have come, gone or moved.
+    if (!m_closed && kind >= 1 && kind <= 3 && !m_entry.IsPeriod()) m_dayForm->SyncTimeBar(true);
     return true;
   }
   if (message == WM_ON_ADVISEDBNAME) {
@@ -353,7 +360,12 @@ void CTamrelView::OnQueryClose() { CloseView(); }
 
 void CTamrelView::OnSecretModeChange() {
   m_secretMode = m_ostra->GetSecretMode(m_db);
-  if (m_secretMode == 1 && m_entry.id != 0 && m_entry.secret) CloseView();
+  if (m_secretMode == 1 && m_entry.id != 0 && m_entry.secret) {
+    CloseView();
+    return;
+  }
+  m_dayForm->TimeBar()->SetSecretMode(m_secretMode);
+  m_dayForm->SyncTimeBar(true);
 }
 
 void CTamrelView::OnUIChangeState(int32_t state) {

@@ -4,6 +4,8 @@
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMListCtrl.h"
+#include "PIMTimeBarWindow.h"
+#include "WindowMessages.h"
 #include "TamrelAlarmDialog.h"
 #include "TamrelEntryForm.h"
 #include "TamrelFrames.h"
@@ -353,6 +355,34 @@ TEST_F(TamrelWindow, RepeatRegistrationCreatesItsEntries) {
   }
   std::sort(starts.begin(), starts.end());
   EXPECT_EQ(starts, (std::vector<std::string>{"203001301000", "203001311000", "203002011000", "203002021000"}));
+}
+
+TEST_F(TamrelWindow, TimeBarShowsTheDayAndItsPickSetsTheTimes) {
+  PutDay(CPIMTime(2030, 7, 1, 13, 0, 0), "他の予定");
+  const int32_t id = PutDay(CPIMTime(2030, 7, 1, 9, 0, 0), "この予定");
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  CPIMTimeBarWindow* bar = entry->VisibleForm()->TimeBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetDate().Format("%Y%m%d"), "20300701");
+  CPIMTime start, end;
+  ASSERT_EQ(bar->GetCurrentTip(&start, &end) & 1, 1);
+  EXPECT_EQ(start.Format("%H%M"), "0900");
+  // The range dragged over the bar lands in the fields.
+  CPIMTime from(2030, 7, 1, 10, 30, 0), to(2030, 7, 1, 11, 0, 0);
+  TIMEBARPICK pick{&from, &to};
+  SendMessage(entry->VisibleForm(), static_cast<UINT>(MsgId[2]), reinterpret_cast<WPARAM>(&pick), 0);
+  EXPECT_EQ(Field(entry, "startHour")->text(), QStringLiteral("10"));
+  EXPECT_EQ(Field(entry, "startMinute")->text(), QStringLiteral("30"));
+  EXPECT_EQ(Field(entry, "endHour")->text(), QStringLiteral("11"));
+  EXPECT_TRUE(entry->IsModified());
+  ASSERT_TRUE(Run(entry, 32794));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
+  int mode = 0;
+  ASSERT_TRUE(other.GetStartTime(start, &mode));
+  EXPECT_EQ(start.Format("%H%M"), "1030");
 }
 
 TEST_F(TamrelWindow, TwelveHourModeStoresNoonAndMidnight) {
