@@ -131,6 +131,7 @@ std::string CMessageTable::StatusText(long status) {
     case 3002: return Cp932(u8"メモリ、レジストリまたはバージョン情報の障害です。");
     case 3004: return Cp932(u8"指定された値が範囲外です。");
     case 3006: return Cp932(u8"選択が取り消されました。");
+    case 3201: return Cp932(u8"書類のファイルを読み書きできないか、ファイル名が正しくありません。");  // DOCERR_FILE
     case 5001: return Cp932(u8"データベースが見つかりません。");
     case 5002: return Cp932(u8"フォルダが見つかりません。");
     case 5003: return Cp932(u8"データが見つかりません。削除された可能性があります。");

@@ -1,0 +1,425 @@
+#include "DocTipTreat.h"
+
+#include "CodePage.h"
+#include "DocFileName.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PIMTime.h"
+#include "ShellLink.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+#include <QMimeDatabase>
+#include <QString>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kDocumentLocation = 2;
+// Files we are still writing into the document folder; never taken for documents.
+constexpr const char kPartPrefix[] = ".korv-part-";
+
+bool IsPictureName(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = name.substr(dot);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".upf";
+}
+
+// A CP932 record name for a local base name: characters without a CP932
+// form become '_' ('?' cannot be a trail byte, so the scan is safe).
+std::string RecordNameOf(const std::string& localName) {
+  std::string name = Utf8ToCp932(localName);
+  std::replace(name.begin(), name.end(), '?', '_');
+  return name;
+}
+
+// Copies src to folder/name through a temporary file beside it, synced
+// before the rename, so a crash never leaves a half file under the name.
+// The name must not exist yet; it is never replaced.
+bool CopySynced(const std::string& src, const std::string& folder, const std::string& name) {
+  const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  std::string part = DocFileName::Join(folder, std::string(kPartPrefix) + "XXXXXX");
+  const int out = ::mkstemp(part.data());
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        ok = false;
+        break;
+      }
+      done += put;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (ok) ok = ::fchmod(out, 0600) == 0 && ::fsync(out) == 0;
+  ok = (::close(out) == 0) && ok;
+  // link() refuses an existing name, so nothing of the folder is ever overwritten.
+  const std::string target = DocFileName::Join(folder, name);
+  if (ok) ok = ::link(part.c_str(), target.c_str()) == 0;
+  ::unlink(part.c_str());
+  if (ok) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  return ok;
+}
+
+CPIMTime FileTimeOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return CPIMTime::GetTickCount();
+  return CPIMTime(static_cast<int64_t>(st.st_mtime));
+}
+
+}  // namespace
+
+CDocTipTreat::CDocTipTreat(CULDAObj* obj, int32_t db, QWidget* owner) : m_pObj(obj), m_lDBID(db), m_pOwner(owner) {}
+
+std::string CDocTipTreat::DocumentFolder() const {
+  std::string folder;
+  if (!m_pObj || !m_pObj->GetDBLocation(m_lDBID, kDocumentLocation, folder)) return {};
+  return Cp932ToUtf8(folder);
+}
+
+bool CDocTipTreat::ReadDocName(int32_t db, int32_t id, std::string& name) {
+  name.clear();
+  if (m_pObj->GetTip(db, 0, id) != KIT_OK) return false;
+  uint16_t kind = 0;
+  if (!m_pObj->GetTipFlag(&kind) || (kind & TIPFLAG_GROUPMASK) != TIPFLAG_DOCUMENT) return false;
+  return m_pObj->GetFilename(name) && DocFileName::IsSafeCp932BaseName(name);
+}
+
+std::string CDocTipTreat::DocTipOpen(int32_t id) {
+  std::string path;
+  DocTipOpen(path, id);
+  return path;
+}
+
+int32_t CDocTipTreat::DocTipOpen(std::string& path, int32_t id) {
+  path.clear();
+  if (!m_pObj) return KITERR_BADARG;
+  std::string name;
+  if (!ReadDocName(m_lDBID, id, name)) return DOCERR_FILE;
+  std::string folder;
+  if (!m_pObj->GetDBLocation(m_lDBID, kDocumentLocation, folder)) return KITERR_MEMORY;
+  path = DocFileName::Join(folder, name);
+  return KIT_OK;
+}
+
+bool CDocTipTreat::IsDocOnly(const CSelectTips& ids) {
+  if (!m_pObj || ids.IsEmpty()) return false;
+  for (const uint32_t tip : ids) {
+    const auto id = static_cast<int32_t>(tip);
+    if (m_pObj->GetTip(m_lDBID, 0, id) != KIT_OK) return false;
+    uint16_t kind = 0;
+    if (!m_pObj->GetTipFlag(&kind) || (kind & TIPFLAG_GROUPMASK) != TIPFLAG_DOCUMENT) return false;
+  }
+  return true;
+}
+
+int32_t CDocTipTreat::GetTipsFromCopyFile(const CSelectTips& ids, const std::string& folder,
+                                          std::vector<std::string>& names) {
+  names.clear();
+  const std::string docs = DocumentFolder();
+  if (docs.empty() || folder.empty()) return DOCERR_FILE;
+  for (const uint32_t tip : ids) {
+    const auto id = static_cast<int32_t>(tip);
+    std::string name;
+    if (!ReadDocName(m_lDBID, id, name)) return DOCERR_FILE;
+    const std::string local = Cp932ToUtf8(name);
+    const std::string placed = DocFileName::UniqueName(folder, local);
+    if (!CopySynced(DocFileName::Join(docs, local), folder, placed)) return DOCERR_FILE;
+    names.push_back(placed);
+  }
+  return KIT_OK;
+}
+
+int32_t CDocTipTreat::PutDocRecord(const std::string& name, int32_t* newId) {
+  *newId = 0;
+  const std::string path = DocFileName::Join(DocumentFolder(), Cp932ToUtf8(name));
+  const CPIMTime modified = FileTimeOf(path);
+  CFukuroScope docs(*m_pObj, m_lDBID, FUKURO_DOCUMENT, CFukuroScope::kLock);
+  if (!docs.IsOpen()) return docs.Status();
+  if (!m_pObj->SetTipFlag(TIPFLAG_DOCUMENT) || !m_pObj->SetTipID(0) || !m_pObj->SetFilename(name) ||
+      !m_pObj->SetFileModifiedTime(modified)) {
+    return KITERR_MEMORY;
+  }
+  if (IsPictureName(name) && !m_pObj->SetDisplayDate(modified)) return KITERR_MEMORY;
+  int32_t id = 0;
+  const int32_t status = m_pObj->PutTip(m_lDBID, FUKURO_DOCUMENT, &id);
+  const int32_t closed = docs.Close();
+  if (status != KIT_OK) return status;
+  if (closed != KIT_OK) return closed;
+  *newId = id;
+  return KIT_OK;
+}
+
+int32_t CDocTipTreat::CopyIntoFolder(const std::string& src, std::string& recordName) {
+  recordName.clear();
+  const std::string docs = DocumentFolder();
+  if (docs.empty()) return DOCERR_FILE;
+  std::error_code error;
+  fs::create_directories(fs::path(docs), error);
+  const std::string base = DocFileName::BaseName(src);
+  if (!DocFileName::IsSafeBaseName(base)) return DOCERR_FILE;
+  // The name on disk is the record name's own form, so the record finds it again.
+  const std::string wanted = Cp932ToUtf8(RecordNameOf(base));
+  if (!DocFileName::IsSafeBaseName(wanted)) return DOCERR_FILE;
+  const std::string placed = DocFileName::UniqueName(docs, wanted);
+  if (!CopySynced(src, docs, placed)) return DOCERR_FILE;
+  recordName = Utf8ToCp932(placed);
+  return KIT_OK;
+}
+
+int32_t CDocTipTreat::DropCreateTips(const std::vector<std::string>& paths, CSelectTips* created, int /*mode*/) {
+  if (!m_pObj) return KITERR_BADARG;
+  for (const std::string& src : paths) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::path(src), error)) continue;
+    std::string name;
+    const int32_t copied = CopyIntoFolder(src, name);
+    if (copied != KIT_OK) return copied;
+    int32_t id = 0;
+    const int32_t status = PutDocRecord(name, &id);
+    if (status != KIT_OK) {
+      // No record names the copy: take it away again (it is ours, not the user's file).
+      ::unlink(DocFileName::Join(DocumentFolder(), Cp932ToUtf8(name)).c_str());
+      return status;
+    }
+    if (created) created->Add(static_cast<uint32_t>(id));
+  }
+  return KIT_OK;
+}
+
+namespace {
+
+// The fields of a document record that travel with a copy.
+struct DocFields {
+  std::string name;
+  int secret = 0;
+  bool hasSecret = false;
+  CPIMTime modified;
+  bool hasModified = false;
+  CPIMTime display;
+  bool hasDisplay = false;
+  CPIMTime entry;
+  bool hasEntry = false;
+  std::string machine;
+  std::string path;
+  std::string application;
+};
+
+DocFields ReadDocFields(CULDAObj& obj) {
+  DocFields f;
+  obj.GetFilename(f.name);
+  f.hasSecret = obj.GetSecret(&f.secret);
+  f.hasModified = obj.GetFileModifiedTime(f.modified);
+  f.hasDisplay = obj.GetDisplayDate(f.display);
+  f.hasEntry = obj.GetEntryDay(f.entry);
+  obj.GetMachineName(f.machine);
+  obj.GetPathName(f.path);
+  obj.GetApplication(f.application);
+  return f;
+}
+
+bool SetDocFields(CULDAObj& obj, const DocFields& f) {
+  if (!obj.SetTipFlag(TIPFLAG_DOCUMENT) || !obj.SetTipID(0) || !obj.SetFilename(f.name)) return false;
+  if (f.hasSecret && !obj.SetSecret(f.secret)) return false;
+  if (f.hasModified && !obj.SetFileModifiedTime(f.modified)) return false;
+  if (f.hasDisplay && !obj.SetDisplayDate(f.display)) return false;
+  if (f.hasEntry && !obj.SetEntryDay(f.entry)) return false;
+  if (!f.machine.empty() && !obj.SetMachineName(f.machine)) return false;
+  if (!f.path.empty() && !obj.SetPathName(f.path)) return false;
+  return f.application.empty() || obj.SetApplication(f.application);
+}
+
+}  // namespace
+
+int32_t CDocTipTreat::DropCopyTips(int32_t srcDb, const CSelectTips& ids, CSelectTips* created, int /*mode*/) {
+  if (!m_pObj) return KITERR_BADARG;
+  std::string srcFolder;
+  if (!m_pObj->GetDBLocation(srcDb, kDocumentLocation, srcFolder)) return KITERR_MEMORY;
+  for (const uint32_t tip : ids) {
+    const auto id = static_cast<int32_t>(tip);
+    if (m_pObj->GetTip(srcDb, 0, id) != KIT_OK) continue;
+    uint16_t kind = 0;
+    if (!m_pObj->GetTipFlag(&kind) || (kind & TIPFLAG_GROUPMASK) != TIPFLAG_DOCUMENT) continue;
+    DocFields fields = ReadDocFields(*m_pObj);
+    if (!DocFileName::IsSafeCp932BaseName(fields.name)) return DOCERR_FILE;
+    std::string name;
+    const int32_t copied =
+        CopyIntoFolder(DocFileName::Join(Cp932ToUtf8(srcFolder), Cp932ToUtf8(fields.name)), name);
+    if (copied != KIT_OK) return copied;
+    const std::string copyPath = DocFileName::Join(DocumentFolder(), Cp932ToUtf8(name));
+    fields.name = name;  // the copy names its own file (a number added when the name was taken here)
+
+    int32_t newId = 0;
+    int32_t status = KIT_OK;
+    {
+      CFukuroScope docs(*m_pObj, m_lDBID, FUKURO_DOCUMENT, CFukuroScope::kLock);
+      status = docs.Status();
+      if (status == KIT_OK && !SetDocFields(*m_pObj, fields)) status = KITERR_MEMORY;
+      if (status == KIT_OK) {
+        status = fields.hasEntry ? m_pObj->PutTipNoEntryDay(m_lDBID, FUKURO_DOCUMENT, &newId)
+                                 : m_pObj->PutTip(m_lDBID, FUKURO_DOCUMENT, &newId);
+      }
+      const int32_t closed = docs.Close();
+      if (status == KIT_OK) status = closed;
+    }
+    if (status != KIT_OK) {
+      ::unlink(copyPath.c_str());
+      return status;
+    }
+    if (created) created->Add(static_cast<uint32_t>(newId));
+  }
+  return KIT_OK;
+}
+
+int32_t CDocTipTreat::InitalDocTips(CSelectTips* created, CSelectTips* removed) {
+  if (!m_pObj) return KITERR_BADARG;
+  const std::string docs = DocumentFolder();
+  if (docs.empty()) return DOCERR_FILE;
+  std::error_code error;
+  fs::create_directories(fs::path(docs), error);
+  std::set<std::string> files;
+  fs::directory_iterator it(fs::path(docs), error);
+  if (error) return DOCERR_FILE;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    std::error_code e;
+    if (!entry.is_regular_file(e) || name.rfind(kPartPrefix, 0) == 0) continue;
+    if (DocFileName::IsSafeBaseName(name)) files.insert(name);
+  }
+
+  CSelectTips records;
+  int32_t status = KIT_OK;
+  {
+    CFukuroScope read(*m_pObj, m_lDBID, FUKURO_DOCUMENT);
+    if (!read.IsOpen()) return read.Status();
+    status = m_pObj->GetTipList(m_lDBID, FUKURO_DOCUMENT, records);
+  }
+  if (status != KIT_OK) return status;
+
+  CSelectTips gone;
+  for (const uint32_t tip : records) {
+    const auto id = static_cast<int32_t>(tip);
+    std::string name;
+    if (m_pObj->GetTip(m_lDBID, 0, id) != KIT_OK || !m_pObj->GetFilename(name)) continue;
+    const std::string local = Cp932ToUtf8(name);
+    if (files.erase(local) == 0 && DocFileName::IsSafeCp932BaseName(name)) gone.Add(static_cast<uint32_t>(id));
+  }
+  if (!gone.IsEmpty()) {
+    status = m_pObj->RemoveTip(m_lDBID, FUKURO_DOCUMENT, gone);
+    if (status != KIT_OK) return status;
+    if (removed) {
+      for (uint32_t id : gone) removed->Add(id);
+    }
+  }
+  for (const std::string& local : files) {
+    const std::string name = Utf8ToCp932(local);
+    if (Cp932ToUtf8(name) != local) continue;  // a name no record could hold
+    int32_t id = 0;
+    status = PutDocRecord(name, &id);
+    if (status != KIT_OK) return status;
+    if (created) created->Add(static_cast<uint32_t>(id));
+  }
+  return KIT_OK;
+}
+
+int CDocTipTreat::DeleteDocTips(const CSelectTips& ids) {
+  if (!m_pObj || ids.IsEmpty()) return 0;
+  const std::string docs = DocumentFolder();
+  std::vector<std::string> paths;
+  for (const uint32_t tip : ids) {
+    const auto id = static_cast<int32_t>(tip);
+    std::string name;
+    if (ReadDocName(m_lDBID, id, name) && !docs.empty()) paths.push_back(DocFileName::Join(docs, Cp932ToUtf8(name)));
+  }
+  if (m_pObj->RemoveTip(m_lDBID, FUKURO_DOCUMENT, ids) != KIT_OK) return 0;
+  bool ok = true;
+  for (const std::string& path : paths) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ok = false;
+  }
+  return ok ? 1 : 0;
+}
+
+int CDocTipTreat::GetLinkFileAhead(const std::string& linkPath, std::string& target) const {
+  std::string local;
+  if (!ResolveShellLink(Cp932ToUtf8(linkPath), &local)) return 0;
+  target = Utf8ToCp932(local);
+  return 1;
+}
+
+std::string CDocTipTreat::GetRegName(const std::string& extension) const {
+  std::string ext = extension;
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  if (ext.empty()) return "\x83\x74\x83\x40\x83\x43\x83\x8B";  // "ファイル"
+  const QMimeDatabase mimes;
+  const QMimeType type = mimes.mimeTypeForFile(QStringLiteral("x.") + QString::fromStdString(ext),
+                                               QMimeDatabase::MatchExtension);
+  if (type.isValid() && !type.isDefault() && !type.comment().isEmpty()) return ToCp932(type.comment());
+  std::string upper = ext;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return upper + " \x83\x74\x83\x40\x83\x43\x83\x8B";  // "XYZ ファイル"
+}
+
+int CDocTipTreat::FileInfoCheck(const std::string& path) const {
+  std::error_code error;
+  if (!fs::is_regular_file(fs::path(path), error)) return 0;
+  if (!DocFileName::IsSafeBaseName(DocFileName::BaseName(path))) return 0;
+  return ::access(path.c_str(), R_OK) == 0 ? 1 : 0;
+}
+
+int32_t CDocTipTreat::AddNewTips(const std::vector<std::string>& names, CSelectTips& ids, int /*mode*/, int /*flags*/) {
+  if (!m_pObj) return KITERR_BADARG;
+  const std::string docs = DocumentFolder();
+  if (docs.empty()) return DOCERR_FILE;
+  for (const std::string& name : names) {
+    if (!DocFileName::IsSafeCp932BaseName(name)) return DOCERR_FILE;
+    std::error_code error;
+    if (!fs::is_regular_file(fs::path(DocFileName::Join(docs, Cp932ToUtf8(name))), error)) return DOCERR_FILE;
+    int32_t id = 0;
+    const int32_t status = PutDocRecord(name, &id);
+    if (status != KIT_OK) return status;
+    ids.Add(static_cast<uint32_t>(id));
+  }
+  return KIT_OK;
+}

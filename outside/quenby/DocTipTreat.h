@@ -1,0 +1,100 @@
+#pragma once
+// Document records and their files. A document record (kind 0xF00, in
+// folder 0x300D) names one file of the database's document folder by its
+// base name (CP932, FNAM), with the file's update time (FMTM) and, for a
+// picture, its display date (DPDY).
+//
+// Files are only ever joined to the document folder as a plain base name;
+// a record or a drop that names anything else is refused. Files dropped in
+// from elsewhere are copied (written beside their final name, synced, then
+// renamed), never moved or deleted. Names and paths:
+// - record names and DocTipOpen's path are CP932, as records hold them;
+// - dropped paths, the temporary folder and the names GetTipsFromCopyFile
+//   places there are local path bytes, as the file system and the file
+//   list of a drag hold them.
+//
+// Statuses are the kit's (0 done) or DOCERR_FILE when a file could not be
+// read, written or named safely.
+#include "SelectTips.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CULDAObj;
+class QWidget;
+
+inline constexpr int32_t DOCERR_FILE = 3201;
+
+class CDocTipTreat {
+ public:
+  CDocTipTreat(CULDAObj* obj, int32_t db, QWidget* owner);
+
+  // The full path of the record's file (empty when the record is no
+  // document or names no safe file).
+  std::string DocTipOpen(int32_t id);
+  int32_t DocTipOpen(std::string& path, int32_t id);
+
+  // Every record of ids is a document (false for an empty selection).
+  bool IsDocOnly(const CSelectTips& ids);
+
+  // Copies the documents' files into folder (local path) and hands back the
+  // base names placed there, one per copied file; a name taken in folder
+  // gets a number. 0, or the first failure (what was copied stays listed).
+  int32_t GetTipsFromCopyFile(const CSelectTips& ids, const std::string& folder, std::vector<std::string>& names);
+
+  // Makes the document folder and the records agree: a file without a
+  // record gets one (its id into created), a record whose file is gone is
+  // deleted (its id into removed). Either list may be null. A document
+  // folder that cannot be listed changes nothing and answers DOCERR_FILE.
+  int32_t InitalDocTips(CSelectTips* created, CSelectTips* removed);
+
+  // Deletes the document records and their files; 1 done, 0 failed.
+  int DeleteDocTips(const CSelectTips& ids);
+
+  // Makes a document record for each dropped file (local paths), copying
+  // the file into the document folder. Folders are left out; a file that
+  // cannot be read ends the call with DOCERR_FILE (the records made before
+  // it stay). New ids are appended to created (may be null).
+  int32_t DropCreateTips(const std::vector<std::string>& paths, CSelectTips* created, int mode);
+
+  // Copies documents of srcDb, record and file, into this database and
+  // appends the new ids to created. Records of other kinds are left out.
+  int32_t DropCopyTips(int32_t srcDb, const CSelectTips& ids, CSelectTips* created, int mode);
+
+  // Dropped documents of another database are copied (never linked).
+  bool IsDocTipDropCopy() const { return true; }
+
+  // The target of the ".lnk" shortcut at linkPath (CP932 paths, as
+  // DocTipOpen gives them): 1 with the target in target, 0 (target
+  // untouched) when the shortcut cannot be read.
+  int GetLinkFileAhead(const std::string& linkPath, std::string& target) const;
+
+  // The type name of a file extension (".txt" or "txt"), CP932.
+  std::string GetRegName(const std::string& extension) const;
+
+  // Nonzero when the file (local path) can be registered: a readable
+  // regular file with a safe name.
+  int FileInfoCheck(const std::string& path) const;
+
+  // Makes records for files already in the document folder (CP932 base
+  // names); their ids are appended to ids. Safe from a worker thread with
+  // that thread's database object.
+  int32_t AddNewTips(const std::vector<std::string>& names, CSelectTips& ids, int mode, int flags);
+
+  // The document folder as a local path (empty when the database has none).
+  std::string DocumentFolder() const;
+
+ private:
+  // Writes a new record for the file name (CP932) of the document folder.
+  int32_t PutDocRecord(const std::string& name, int32_t* newId);
+  // Copies src (local path) into the document folder; the CP932 record
+  // name it got in recordName.
+  int32_t CopyIntoFolder(const std::string& src, std::string& recordName);
+  // Reads a document record's file name; false when it is no document or the name is unsafe.
+  bool ReadDocName(int32_t db, int32_t id, std::string& name);
+
+  CULDAObj* m_pObj;
+  int32_t m_lDBID;
+  QWidget* m_pOwner;
+};

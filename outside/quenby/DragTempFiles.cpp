@@ -1,0 +1,36 @@
+#include "DragTempFiles.h"
+
+#include "DocFileName.h"
+#include "PIMDropSource.h"
+
+#include <cerrno>
+#include <cstdio>
+
+CDragTempFiles::~CDragTempFiles() { RemoveAll(); }
+
+void CDragTempFiles::Add(const std::string& path) {
+  if (!path.empty()) m_paths.push_back(path);
+}
+
+void CDragTempFiles::Add(const std::string& folder, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (DocFileName::IsSafeBaseName(name)) m_paths.push_back(DocFileName::Join(folder, name));
+  }
+}
+
+void CDragTempFiles::Finish(int32_t dragResult) {
+  if (dragResult == DRAGDROP_S_CANCEL) {
+    RemoveAll();
+  } else {
+    Keep();
+  }
+}
+
+bool CDragTempFiles::RemoveAll() {
+  bool ok = true;
+  for (const std::string& path : m_paths) {
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT) ok = false;
+  }
+  m_paths.clear();
+  return ok;
+}

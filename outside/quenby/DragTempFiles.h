@@ -1,0 +1,32 @@
+#pragma once
+// The files a source wrote for one drag (a suite CSV file, copies of
+// documents), held for the drag's length: when the drag is cancelled or
+// refused they are removed at once; when a target took the drag the source
+// calls Keep(), since the target reads them after the drag returns, and
+// whoever lists them for later removal takes over.
+#include <cstdint>
+
+#include <string>
+#include <vector>
+
+class CDragTempFiles {
+ public:
+  CDragTempFiles() = default;
+  ~CDragTempFiles();
+  CDragTempFiles(const CDragTempFiles&) = delete;
+  CDragTempFiles& operator=(const CDragTempFiles&) = delete;
+
+  // A file of the drag, as its full local path.
+  void Add(const std::string& path);
+  // Each name in folder (the names that GetTipsFromCopyFile placed).
+  void Add(const std::string& folder, const std::vector<std::string>& names);
+  // After the drag: DRAGDROP_S_CANCEL removes the files now, anything else keeps them.
+  void Finish(int32_t dragResult);
+  void Keep() { m_paths.clear(); }
+  // Removes every file still held; false when one could not be removed.
+  bool RemoveAll();
+  const std::vector<std::string>& Paths() const { return m_paths; }
+
+ private:
+  std::vector<std::string> m_paths;
+};

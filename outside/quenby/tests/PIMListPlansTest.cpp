@@ -1,0 +1,104 @@
+// The list's plan services over a real database: a plan copied into
+// another database with its members, and free display rows.
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PIMList.h"
+#include "PIMTime.h"
+#include "QuenbyTestDb.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PIMListPlans : public quenbytest::SeededDb {
+ protected:
+  int32_t Put(int32_t db, uint16_t kind, int32_t folder, const std::string& memo, const CPIMTime& from,
+              const CPIMTime& to, int row, int32_t planFolder) {
+    CFukuroScope scope(m_obj, db, folder, CFukuroScope::kLock);
+    EXPECT_TRUE(m_obj.SetTipFlag(kind));
+    EXPECT_TRUE(m_obj.SetMemo(memo));
+    if (kind == TIPFLAG_MILESTONE) {
+      EXPECT_TRUE(m_obj.SetLimitDay(from));
+    } else {
+      EXPECT_TRUE(m_obj.SetStartTime(from, 1));
+      EXPECT_TRUE(m_obj.SetEndTime(to, 1));
+      EXPECT_TRUE(m_obj.SetDisplayPosition(row));
+    }
+    EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
+    int32_t id = 0;
+    EXPECT_EQ(m_obj.PutTip(db, folder, &id), KIT_OK);
+    EXPECT_EQ(scope.Close(), KIT_OK);
+    return id;
+  }
+  int32_t PutPlan(int32_t db, const CPIMTime& from, const CPIMTime& to, int row, int32_t planFolder = 0) {
+    return Put(db, TIPFLAG_PLAN, FUKURO_PLAN, "plan", from, to, row, planFolder);
+  }
+};
+
+TEST_F(PIMListPlans, FreeRowsAreFoundAmongOverlappingPlans) {
+  const CPIMTime jan(2026, 1, 1, 0, 0, 0);
+  const CPIMTime mar(2026, 3, 31, 0, 0, 0);
+  const CPIMTime jul(2026, 7, 1, 0, 0, 0);
+  const CPIMTime aug(2026, 8, 31, 0, 0, 0);
+  PutPlan(m_db, jan, mar, 0);
+  PutPlan(m_db, jan, mar, 1);
+  PutPlan(m_db, jul, aug, 2);  // another period: its row stays free in spring
+
+  EXPECT_EQ(CPIMList::GetMostPosition(&m_obj, m_db, 0, -1, jan, mar, 0), 2);
+  EXPECT_EQ(CPIMList::GetMostPosition(&m_obj, m_db, 0, 5, jan, mar, 0), CPIMList::kKeepRow);
+  EXPECT_EQ(CPIMList::GetMostPosition(&m_obj, m_db, 0, 1, jan, mar, 0), 2);
+  EXPECT_EQ(CPIMList::GetMostPosition(&m_obj, m_db, 0, -1, jul, aug, 0), 0);
+  for (int row = 2; row < 10; ++row) PutPlan(m_db, jan, mar, row);
+  const int32_t full = CPIMList::GetMostPosition(&m_obj, m_db, 0, -1, jan, mar, 0);
+  EXPECT_EQ(static_cast<uint32_t>(full) >> 16, 0xF000u);
+}
+
+TEST_F(PIMListPlans, APlanIsCopiedWithItsMembers) {
+  std::string name = "second";
+  int32_t other = 0;
+  ASSERT_EQ(m_obj.Create(name, &other), KIT_OK);
+  int32_t planFolder = 0;
+  ASSERT_EQ(m_obj.FukuroCreate(other, &planFolder, "PLAN", 0), KIT_OK);
+  const CPIMTime from(2026, 4, 1, 0, 0, 0);
+  const CPIMTime to(2026, 6, 30, 0, 0, 0);
+  const int32_t plan = PutPlan(other, from, to, 3, planFolder);
+  Put(other, TIPFLAG_MILESTONE, FUKURO_MILESTONE, "milestone", from, from, 0, planFolder);
+  Put(other, TIPFLAG_DETAILPLAN, FUKURO_DETAILPLAN, "detail", from, to, 0, planFolder);
+  Put(other, TIPFLAG_DETAILPLAN, FUKURO_DETAILPLAN, "someone else's", from, to, 0, planFolder + 1000);
+
+  int32_t copy = 0;
+  ASSERT_EQ(CPIMList::CopyPlan(&m_obj, m_db, &copy, other, plan, 1), KIT_OK);
+  ASSERT_NE(copy, 0);
+
+  // Read back through another database object.
+  CULDAObj reader;
+  ASSERT_TRUE(reader.Init(nullptr));
+  ASSERT_EQ(reader.GetTip(m_db, FUKURO_PLAN, copy), KIT_OK);
+  int32_t newFolder = 0;
+  ASSERT_TRUE(reader.GetParentPlanFukuro(&newFolder));
+  EXPECT_NE(newFolder, 0);
+  CSelectTips members;
+  {
+    CFukuroScope scope(reader, m_db, newFolder);
+    ASSERT_TRUE(scope.IsOpen());
+    ASSERT_EQ(reader.GetTipList(m_db, newFolder, members), KIT_OK);
+  }
+  ASSERT_EQ(members.GetSize(), 3);  // the plan, its milestone and its detail plan
+  std::vector<std::string> memos;
+  for (uint32_t tip : members) {
+    ASSERT_EQ(reader.GetTip(m_db, 0, static_cast<int32_t>(tip)), KIT_OK);
+    int32_t parent = 0;
+    EXPECT_TRUE(reader.GetParentPlanFukuro(&parent));
+    EXPECT_EQ(parent, newFolder);
+    std::string memo;
+    reader.GetMemo(memo);
+    memos.push_back(memo);
+  }
+  EXPECT_EQ(memos, (std::vector<std::string>{"plan", "milestone", "detail"}));
+  reader.End();
+}
+
+}  // namespace
