@@ -5,11 +5,17 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
+#include "FukuroScope.h"
 #include "HostIds.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "Ostra.h"
+#include "MsgId.h"
 #include "PIMDC.h"
+#include "PIMDropCopy.h"
+#include "PIMDropData.h"
+#include "PIMList.h"
+#include "WindowStyles.h"
 #include "PIMTimeBarWindow.h"
 #include "PIMColor.h"
 #include "PIMColorDialog.h"
@@ -31,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -96,6 +103,8 @@ bool CTamrelView::Init() {
   grid->addLayout(buttons, 1, 0);
   grid->addWidget(m_dayForm, 2, 0);
   grid->addWidget(m_periodForm, 2, 0);
+  m_links = new CPIMList;
+  m_dropCopy = std::make_unique<CPIMDropCopy>();
 
   for (auto* form : {m_dayForm, m_periodForm}) form->SetEditCallback([this](int kind) { MarkModified(kind); });
   connect(m_check, &QCheckBox::clicked, this, [this] { OnCommand(32789); });
@@ -130,6 +139,13 @@ bool CTamrelView::Init() {
   } else {
     m_dayForm->Preset(CPIMTime::GetTickCount(), false, CPIMTime::GetTickCount(), false);
   }
+  if (!m_links->Create(m_obj.get(), m_db, this, QRect(0, 0, 100, 60), 2009, WS_VISIBLE | WS_VSCROLL, 0x1A18))
+    return false;
+  m_links->setObjectName(QStringLiteral("links"));
+  grid->addWidget(m_links, 3, 0);
+  m_links->SetSecretMode(m_secretMode);
+  m_links->SetTextColor(0xFF0000);
+  m_links->DeleteAllItems();
   m_entry.alarm = 0;
   m_entry.alarmOffset = m_entry.IsPeriod() ? CPIMTimeSpan(1, 0, 0, 0) : CPIMTimeSpan(0, 0, 5, 0);
   SetMode(m_entry.folder);
@@ -158,6 +174,7 @@ void CTamrelView::Apply() {
   form->Show(m_entry);
   m_modified = 0;
   m_dayForm->SetCurrentTip(m_entry.id, m_entry.colour);
+  RebuildLinks();
   SetMode(m_entry.folder);
   const bool stored = m_entry.id != 0;
   m_dayButton->setEnabled(!stored || !m_entry.IsPeriod());
@@ -234,6 +251,11 @@ void CTamrelView::Subscribe() {
   if (m_registration.GetSize()) return;
   m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_SCHEDULE, 0);
   m_registration.Add(m_registrationItem.get());
+  m_linkItems.clear();
+  for (int i = 0; i < m_entry.links.GetSize(); ++i) {
+    m_linkItems.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(m_entry.links.GetAt(i))));
+    m_registration.Add(m_linkItems.back().get());
+  }
   m_obj->SetAdviseData(&m_registration);
 }
 
@@ -241,6 +263,7 @@ void CTamrelView::Unsubscribe() {
   if (!m_registration.GetSize()) return;
   m_obj->DelAdviseData(&m_registration);
   m_registration.RemoveAll();
+  m_linkItems.clear();
 }
 
 // ---- store and close
@@ -326,16 +349,21 @@ bool CTamrelView::event(QEvent* e) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
     const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    bool own = false;
-    if (list && m_entry.id != 0)
-      for (const CChkItem* item : *list)
-        if (item->m_dbId == m_db && item->m_tipId == m_entry.id) own = true;
+    bool own = false, linked = false;
+    if (list)
+      for (const CChkItem* item : *list) {
+        if (item->m_dbId != m_db) continue;
+        if (m_entry.id != 0 && item->m_tipId == m_entry.id) own = true;
+        for (int i = 0; i < m_entry.links.GetSize() && !linked; ++i)
+          if (static_cast<int32_t>(m_entry.links.GetAt(i)) == item->m_tipId) linked = true;
+      }
     if (own && kind == 3) {
       CloseView();
     } else if (own && kind == 1 && m_modified == 0) {
       // Edits in progress are kept: their store finds the change and asks.
       if (!Reload()) CloseView();
     }
+    if (!m_closed && linked && (kind == 1 || kind == 3)) RebuildLinks();
     // Another entry of the day may have come, gone or moved.
     if (!m_closed && kind >= 1 && kind <= 3 && !m_entry.IsPeriod()) m_dayForm->SyncTimeBar(true);
     return true;
@@ -343,6 +371,20 @@ bool CTamrelView::event(QEvent* e) {
   if (message == WM_ON_ADVISEDBNAME) {
     SetTitle();
     return true;
+  }
+  if (reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
+    if (message == MsgId[45]) {
+      OpenLinks();
+      return true;
+    }
+    if (message == MsgId[42]) {
+      RemoveLinks();
+      return true;
+    }
+    if (message == MsgId[46]) {
+      OnDrop(reinterpret_cast<CPIMDropData*>(m->lParam()));
+      return true;
+    }
   }
   if (message == WM_ON_ADVISEDBCOLOR) {
     PaintTitleBar();
@@ -422,6 +464,23 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
     case 32826:
       *enabled = stored;
       return true;
+    case 32788:
+    case 32805: {
+      CSelectTips selected;
+      m_links->GetSelectItems(&selected);
+      *enabled = m_links->hasFocus() && !selected.IsEmpty();
+      return true;
+    }
+    case 32824:
+    case 32825:
+    case 32785: {
+      CSelectTips selected;
+      m_links->GetSelectItems(&selected);
+      const int style = id == 32824 ? 100 : id == 32825 ? 0 : 1;
+      *enabled = m_links->hasFocus() && !selected.IsEmpty();
+      *checked = m_links->GetViewStyle() == style;
+      return true;
+    }
     case 32811: {
       CQuenbyApp* app = GetPartsApp();
       const int t = app->GetTarget(), L = app->GetLineType(), m = app->GetSendMode();
@@ -548,6 +607,17 @@ void CTamrelView::OnCommand(UINT id) {
     case 2033:
       Repeat();
       break;
+    case 32788:
+      OpenLinks();
+      break;
+    case 32805:
+      RemoveLinks();
+      break;
+    case 32824:
+    case 32825:
+    case 32785:
+      m_links->ChangeViewStyle(id == 32824 ? 100 : id == 32825 ? 0 : 1);
+      break;
     default:
       break;
   }
@@ -631,4 +701,90 @@ void CTamrelView::Repeat() {
     }
     VisibleForm()->Memo()->setFocus();
   }
+}
+
+void CTamrelView::RebuildLinks() {
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  m_links->SetSecretMode(m_secretMode);
+  m_links->DeleteAllItems();
+  CSelectTips kept;
+  {
+    CFukuroScope open(*m_obj, m_db, FUKURO_BOARD);
+    for (int i = 0; i < m_entry.links.GetSize(); ++i) {
+      const auto id = static_cast<int32_t>(m_entry.links.GetAt(i));
+      if (m_obj->GetTip(m_db, 0, id) != KIT_OK) continue;
+      kept.Add(static_cast<uint32_t>(id));
+      m_links->AddTipID(id);
+    }
+  }
+  if (kept.GetSize() != m_entry.links.GetSize()) m_entry.links = kept;
+}
+
+void CTamrelView::OpenLinks() {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  m_ostra->ClearPlacement();
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    const auto id = static_cast<int32_t>(selected.GetAt(i));
+    if (m_obj->GetTip(m_db, 0, id) != KIT_OK) continue;
+    uint16_t kind = 0;
+    if (!m_obj->GetTipFlag(&kind)) continue;
+    int32_t windowKind = 0;
+    switch (kind & 0xF00) {
+      case 0x100: windowKind = WindowKind_Plan; break;
+      case 0x200: windowKind = WindowKind_ScheduleEntry; break;
+      case 0x300: windowKind = WindowKind_ActionItem; break;
+      case 0x400: windowKind = WindowKind_AddressCard; break;
+      case 0x500: windowKind = WindowKind_Memo; break;
+      default: break;
+    }
+    // Documents open through their file, which needs the document helper's
+    // reading of the record; they are passed over here.
+    if (windowKind == 0) continue;
+    const CSelectTips one{static_cast<uint32_t>(id)};
+    const int32_t answer = m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&one));
+    if (answer == 0 || answer == 2) break;
+  }
+}
+
+void CTamrelView::RemoveLinks() {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  Unsubscribe();
+  CSelectTips kept;
+  for (int i = 0; i < m_entry.links.GetSize(); ++i) {
+    const uint32_t id = m_entry.links.GetAt(i);
+    bool chosen = false;
+    for (int j = 0; j < selected.GetSize(); ++j) chosen = chosen || selected.GetAt(j) == id;
+    if (!chosen) kept.Add(id);
+  }
+  m_entry.links = kept;
+  MarkModified(1);
+  RebuildLinks();
+  Subscribe();
+}
+
+void CTamrelView::OnDrop(CPIMDropData* data) {
+  if (!data) return;
+  const int result = m_links->DropDataCopy(m_entry.links.GetSize(), 64, m_dropCopy.get(), data);
+  data->m_lAccept = result;
+  if (result != 0) MarkModified(1);
+  // The records are taken once the drag has returned.
+  QTimer::singleShot(0, this, [this, result] {
+    if (m_closed) return;
+    if (result == 0) {
+      raise();
+      Box(720, MB_OK);
+      return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Unsubscribe();
+    m_links->PasteBordCopyTips(m_obj.get(), m_db, &m_entry.links, m_dropCopy.get(), 1);
+    QApplication::restoreOverrideCursor();
+    MarkModified(1);
+    RebuildLinks();
+    Subscribe();
+    static_cast<CCommandFrame*>(m_frame)->UpdateCommands();
+  });
 }

@@ -12,10 +12,14 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class CCommandFrame;
 class COstra;
 class CPIMColor;
+class CPIMDropCopy;
+class CPIMList;
+class CPIMDropData;
 class CTamrelEntryForm;
 class CULDAObj;
 class QCheckBox;
@@ -41,6 +45,7 @@ class CTamrelView : public QWidget, public CHostEventSink {
   bool IsModified() const { return m_modified != 0; }
   CTamrelEntryForm* VisibleForm() const;
   COstra* Ostra() const { return m_ostra; }
+  CPIMList* Links() const { return m_links; }
   QCheckBox* CheckBox() const { return m_check; }
   int32_t Database() const { return m_db; }
 
@@ -64,6 +69,12 @@ class CTamrelView : public QWidget, public CHostEventSink {
   void Subscribe();
   void Unsubscribe();
   void AlarmDialog();
+  // The link list: shown from the entry's link ids (records that cannot
+  // be read leave the links), opened, removed, and filled by drops.
+  void RebuildLinks();
+  void OpenLinks();
+  void RemoveLinks();
+  void OnDrop(CPIMDropData* data);
   void ColourChosen();
   void Delete();
   void Duplicate();
@@ -92,6 +103,9 @@ class CTamrelView : public QWidget, public CHostEventSink {
   QPushButton* m_alarmButton = nullptr;
   QLabel* m_alarmMark = nullptr;
   CPIMColor* m_colour = nullptr;
+  CPIMList* m_links = nullptr;
+  std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  std::vector<std::unique_ptr<CChkItem>> m_linkItems;
   QRadioButton* m_dayButton = nullptr;
   QRadioButton* m_periodButton = nullptr;
   CTipIDList m_registration;

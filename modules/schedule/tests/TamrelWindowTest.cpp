@@ -3,6 +3,7 @@
 #include "CommandFrame.h"
 #include "MsgId.h"
 #include "Ostra.h"
+#include "PIMList.h"
 #include "PIMListCtrl.h"
 #include "PIMTimeBarWindow.h"
 #include "WindowMessages.h"
@@ -383,6 +384,44 @@ TEST_F(TamrelWindow, TimeBarShowsTheDayAndItsPickSetsTheTimes) {
   int mode = 0;
   ASSERT_TRUE(other.GetStartTime(start, &mode));
   EXPECT_EQ(start.Format("%H%M"), "1030");
+}
+
+TEST_F(TamrelWindow, LinkListOpensAndRemovesLinkedRecords) {
+  int32_t memo = 0;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+    ASSERT_TRUE(m_obj.SetMemo(Utf8ToCp932("議事録")));
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &memo), KIT_OK);
+  }
+  const int32_t id = PutDay(CPIMTime(2030, 8, 1, 9, 0, 0), "会議");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+    ASSERT_TRUE(m_obj.SetLinkData(CSelectTips{static_cast<uint32_t>(memo)}));
+    int32_t same = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
+  }
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  CPIMList* links = entry->Links();
+  ASSERT_EQ(links->count(), 1);
+  links->setFocus();
+  links->setCurrentRow(0);
+  QTest::keyClick(links, Qt::Key_Return);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].first, 13);
+  QTest::keyClick(links, Qt::Key_Delete);
+  EXPECT_EQ(links->count(), 0);
+  ASSERT_TRUE(entry->IsModified());
+  ASSERT_TRUE(Run(entry, 32794));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
+  CSelectTips stored{1};
+  other.GetLinkData(stored);
+  EXPECT_TRUE(stored.IsEmpty());
+  EXPECT_TRUE(Exists(memo));
 }
 
 TEST_F(TamrelWindow, TwelveHourModeStoresNoonAndMidnight) {
