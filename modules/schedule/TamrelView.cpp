@@ -36,6 +36,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCursor>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -383,6 +385,11 @@ bool CTamrelView::event(QEvent* e) {
     }
     if (message == MsgId[46]) {
       OnDrop(reinterpret_cast<CPIMDropData*>(m->lParam()));
+      return true;
+    }
+    if (message == MsgId[47]) {
+      const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
+      LinkMenu(at ? *at : QCursor::pos());
       return true;
     }
   }
@@ -787,4 +794,32 @@ void CTamrelView::OnDrop(CPIMDropData* data) {
     Subscribe();
     static_cast<CCommandFrame*>(m_frame)->UpdateCommands();
   });
+}
+
+void CTamrelView::LinkMenu(const QPoint& at) {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  QMenu menu(this);
+  QAction* open = menu.addAction(QStringLiteral("開く"));
+  QAction* remove = menu.addAction(QStringLiteral("削除"));
+  menu.addSeparator();
+  const std::pair<QString, int> styles[] = {
+      {QStringLiteral("サムネイル（中）"), 100}, {QStringLiteral("サムネイル（小）"), 0}, {QStringLiteral("一覧表示"), 1}};
+  std::vector<std::pair<QAction*, int>> styleActions;
+  for (const auto& [text, style] : styles) {
+    QAction* a = menu.addAction(text);
+    a->setCheckable(true);
+    a->setChecked(m_links->GetViewStyle() == style);
+    styleActions.emplace_back(a, style);
+  }
+  QAction* chosen = menu.exec(at);
+  if (chosen == open) {
+    OpenLinks();
+  } else if (chosen == remove) {
+    RemoveLinks();
+  } else {
+    for (const auto& [a, style] : styleActions)
+      if (chosen == a) m_links->ChangeViewStyle(style);
+  }
 }

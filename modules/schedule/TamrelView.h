@@ -23,6 +23,7 @@ class CPIMDropData;
 class CTamrelEntryForm;
 class CULDAObj;
 class QCheckBox;
+class QPoint;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -75,6 +76,7 @@ class CTamrelView : public QWidget, public CHostEventSink {
   void OpenLinks();
   void RemoveLinks();
   void OnDrop(CPIMDropData* data);
+  void LinkMenu(const QPoint& at);
   void ColourChosen();
   void Delete();
   void Duplicate();

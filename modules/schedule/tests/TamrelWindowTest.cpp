@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QPointer>
@@ -411,7 +412,17 @@ TEST_F(TamrelWindow, LinkListOpensAndRemovesLinkedRecords) {
   QTest::keyClick(links, Qt::Key_Return);
   ASSERT_EQ(m_log.opened.size(), 1u);
   EXPECT_EQ(m_log.opened[0].first, 13);
-  QTest::keyClick(links, Qt::Key_Delete);
+  // The context menu's 削除 takes it out of the list.
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions())
+      if (a->text() == QStringLiteral("削除")) menu->setActiveAction(a);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QPoint at = links->mapToGlobal(QPoint(5, 5));
+  SendMessage(entry, static_cast<UINT>(MsgId[47]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(links)),
+              reinterpret_cast<LPARAM>(&at));
   EXPECT_EQ(links->count(), 0);
   ASSERT_TRUE(entry->IsModified());
   ASSERT_TRUE(Run(entry, 32794));
