@@ -84,6 +84,9 @@ class CTamrelFrame : public CCommandFrame {
     const std::pair<QKeySequence, UINT> keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_N), 32793}, {QKeySequence(Qt::CTRL | Qt::Key_S), 32794},
         {QKeySequence(Qt::Key_F5), 32826},           {QKeySequence(Qt::CTRL | Qt::Key_W), 32796},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), 57642}, {QKeySequence(Qt::CTRL | Qt::Key_Z), 57643},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), 57643}, {QKeySequence(Qt::SHIFT | Qt::Key_Delete), 57635},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), 57634}, {QKeySequence(Qt::SHIFT | Qt::Key_Insert), 57637},
     };
     for (const auto& [k, id] : keys) AddAccelerator(k, id);
     SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });

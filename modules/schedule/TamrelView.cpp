@@ -471,6 +471,21 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
     case 32826:
       *enabled = stored;
       return true;
+    case 57643:
+    case 57635:
+    case 57634:
+    case 57637:
+    case 57642: {
+      // On the edit that has the focus.
+      const VAVARaraze edits(this);
+      const UINT state = id == 57643   ? edits.CanEditUndo()
+                         : id == 57635 ? edits.CanEditCut()
+                         : id == 57634 ? edits.CanEditCopy()
+                         : id == 57637 ? edits.CanEditPaste()
+                                       : edits.CanEditSelectAll();
+      *enabled = state == MF_ENABLED;
+      return true;
+    }
     case 32788:
     case 32805: {
       CSelectTips selected;
@@ -502,9 +517,7 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
       return true;
     }
     default:
-      // The edit commands are the edits' own (their context menus and
-      // keys); the link commands need the link list, and help has no
-      // viewer on this platform.
+      // Help has no viewer on this platform.
       *enabled = false;
       return false;
   }
@@ -613,6 +626,21 @@ void CTamrelView::OnCommand(UINT id) {
     }
     case 2033:
       Repeat();
+      break;
+    case 57643:
+      VAVARaraze(this).EditUndo();
+      break;
+    case 57635:
+      VAVARaraze(this).EditCut();
+      break;
+    case 57634:
+      VAVARaraze(this).EditCopy();
+      break;
+    case 57637:
+      VAVARaraze(this).EditPaste();
+      break;
+    case 57642:
+      VAVARaraze(this).EditSelectAll();
       break;
     case 32788:
       OpenLinks();
