@@ -11,9 +11,17 @@
 // by an earlier run are swept at start-up (RemoveLeftoverTempFiles). The
 // temporary-file list is the registry key Software\Velto\KORVSTL\Pelmar,
 // string values "temp1", "temp2", ... naming files to delete later.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "CsvTextBuffer.h"
+
+class CKcfWriter;
+class CSelectTips;
+class CULDAObj;
+class QObject;
+struct TRUVELPROP;
 
 // Return codes of the conversion object (0 done).
 enum PelmarStatus {
@@ -32,7 +40,8 @@ inline constexpr const char* kPelmarTempListKey = "Software\\Velto\\KORVSTL\\Pel
 
 class CPelmarConv {
  public:
-  CPelmarConv() = default;
+  CPelmarConv();
+  ~CPelmarConv();
   CPelmarConv(const CPelmarConv&) = delete;
   CPelmarConv& operator=(const CPelmarConv&) = delete;
 
@@ -68,8 +77,37 @@ class CPelmarConv {
   // A shortcut file at link that stands for target; 1 done, 0 on failure.
   static int CreateLink(const std::string& target, const std::string& link);
 
+  // Whole-text writes: a writer of their own, pictures included; with
+  // hideSecret 1 secret records are left out. The writer's code.
+  int WriteCSVDataToBuffer(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
+                           const CSelectTips& ids, int hideSecret);
+  // As WriteCSVDataToBuffer, then the text into a file at path (replaced
+  // whole); -6 without text, -4 when it cannot be written. The text stays.
+  int WriteCSVDataToFileWithPath(QObject* owner, CULDAObj* database, const TRUVELPROP* settings,
+                                 int32_t databaseId, const CSelectTips& ids, const std::string& path,
+                                 int hideSecret);
+  // The text into a new temporary file whose path is given on success; the
+  // buffer's text is released either way; -8 without a temporary file.
+  int WriteCSVDataToTempFile(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
+                             const CSelectTips& ids, std::string& path, int hideSecret);
+
+  // Line-by-line writing: places the selection and gives the number of
+  // steps; then one record per WriteCSVLineToBuffer (recordId gets the id
+  // written or 0 for one left out); StopWriteCSVLineToBuffer gives up early.
+  // The line calls answer -1 before a preparation.
+  int SetWriteCSVLineInfo(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
+                          const CSelectTips& ids, int* lineCount, int hideSecret, int withPictures);
+  int WriteCSVLineToBuffer(int32_t* recordId);
+  int StopWriteCSVLineToBuffer();
+  // The writer of the line calls, null before the first preparation.
+  CKcfWriter* GetLineWriter() { return m_writer.get(); }
+
   const CCsvTextBuffer* GetTextBuffer() const { return m_buffer.get(); }
 
  private:
+  bool EnsureBuffer();
+
   std::unique_ptr<CCsvTextBuffer> m_buffer;
+  std::unique_ptr<CKcfWriter> m_writer;
+  bool m_writerPrepared = false;
 };
