@@ -17,6 +17,7 @@
 
 #include "CsvTextBuffer.h"
 
+class CKcfReader;
 class CKcfWriter;
 class CSelectTips;
 class CULDAObj;
@@ -32,8 +33,12 @@ enum PelmarStatus {
   PELMAR_ERR_WRITEFILE = -4,
   PELMAR_ERR_READFILE = -5,
   PELMAR_ERR_NOBUFFER = -6,
+  PELMAR_ERR_NOENDMARK = -7,    // the text ends without its end mark
   PELMAR_ERR_TEMPFILE = -8,
+  PELMAR_ERR_LOCKED = -11,      // a folder is held by another writer; try again
+  PELMAR_ERR_NOLINKS = -12,
   PELMAR_ERR_SHORTCUT = -13,
+  PELMAR_ERR_IMPORT = -14,      // a record line stored nothing
 };
 
 inline constexpr const char* kPelmarTempListKey = "Software\\Velto\\KORVSTL\\Pelmar";
@@ -102,6 +107,27 @@ class CPelmarConv {
   // The writer of the line calls, null before the first preparation.
   CKcfWriter* GetLineWriter() { return m_writer.get(); }
 
+  // Whole-text reading into the database: stops at the first error and
+  // restores links after the end mark. mode 1 (a file registration) also
+  // writes summary memos. -6 without text.
+  int ReadCSVDataFromBuffer(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
+                            unsigned mode);
+  // A whole file appended to the buffer and read with mode 1; -5 when it
+  // cannot be read.
+  int ReadCSVDataFromFileWithPath(QObject* owner, CULDAObj* database, const TRUVELPROP* settings,
+                                  int32_t databaseId, const std::string& path);
+
+  // Line-by-line reading (CKcfReader has the meaning of each output); the
+  // line calls answer -1 before SetReadCSVLineInfo.
+  int SetReadCSVLineInfo(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
+                         unsigned mode);
+  int ReadCSVLineFromBuffer(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId, int32_t* recordId,
+                            uint16_t* recordType);
+  int SaveStickData();
+  int StopReadCSVLineFromBuffer(int putReceived);
+  int EndReadCSVLineFromBuffer();
+  CKcfReader* GetLineReader() { return m_reader.get(); }
+
   const CCsvTextBuffer* GetTextBuffer() const { return m_buffer.get(); }
 
  private:
@@ -110,4 +136,5 @@ class CPelmarConv {
   std::unique_ptr<CCsvTextBuffer> m_buffer;
   std::unique_ptr<CKcfWriter> m_writer;
   bool m_writerPrepared = false;
+  std::unique_ptr<CKcfReader> m_reader;
 };

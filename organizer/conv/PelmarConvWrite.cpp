@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "KcfReader.h"
 #include "KcfWriter.h"
 #include "PelmarConv.h"
 #include "TruvelProp.h"
