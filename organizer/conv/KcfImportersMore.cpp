@@ -14,6 +14,7 @@
 #include "KcfReaderColumns.h"
 #include "KcfTables.h"
 #include "KcfValues.h"
+#include "PlanRows.h"
 #include "SoundConverter.h"
 #include "TempFiles.h"
 #include "TipFlag.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int32_t kDocumentLocation = 2;
-constexpr int kPlanRows = 100;
 constexpr int kKcfImgf = 100;  // the GIF field: a picture stored as a document
 
 const std::string& CodeOf(int field) {
@@ -212,25 +212,6 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
   return out;
 }
 
-// The lowest display row (1-based) that no plan overlapping the period
-// holds; 0 when every row is taken.
-int CKcfReader::FreePlanPosition(const CPIMTime& start, const CPIMTime& end) {
-  CULDAObj& db = *m_database;
-  CSelectTips plans;
-  if (db.GetTipList(m_databaseId, FUKURO_PLAN, plans) != 0) return 0;
-  std::vector<bool> taken(kPlanRows, false);
-  for (uint32_t id : plans) {
-    CPIMTime s, e;
-    int mode = 0, row = 0;
-    if (db.GetTip(m_databaseId, FUKURO_PLAN, static_cast<int32_t>(id)) != 0) continue;
-    if (!db.GetStartTime(s, &mode) || !db.GetEndTime(e, &mode) || !db.GetDisplayPosition(&row)) continue;
-    if (s <= end && start <= e && row >= 0 && row < kPlanRows) taken[static_cast<size_t>(row)] = true;
-  }
-  for (int row = 0; row < kPlanRows; ++row)
-    if (!taken[static_cast<size_t>(row)]) return row + 1;
-  return 0;
-}
-
 CKcfReader::Imported CKcfReader::ImportPlan() {
   CULDAObj& db = *m_database;
   struct {
@@ -266,7 +247,7 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
   if (!ok || !r.hasStart || !r.hasEnd || r.end < r.start) return {};
   // A plan needs a free row in its period; without one it is refused
   // rather than stored at a position no view can show.
-  const int row = FreePlanPosition(r.start, r.end);
+  const int row = FindFreePlanRow(db, m_databaseId, r.start, r.end);
   if (row <= 0) return {};
   if (!HasColumn("SKIX")) out.number = 0;
   if (r.name.empty()) return {};

@@ -119,7 +119,6 @@ class CKcfReader {
   int32_t ImportMilestone(std::string_view text, size_t& pos, int32_t planFolder, const CPIMTime& start,
                           const CPIMTime& end);
   int32_t StoreDocumentFile(const std::string& name, const std::string& bytes);
-  int FreePlanPosition(const CPIMTime& start, const CPIMTime& end);
 
   QObject* m_owner = nullptr;
   CULDAObj* m_database = nullptr;
