@@ -171,11 +171,18 @@ TEST_F(ImportWorkerTest, PlanRemarksRoundTripAndACancelledPlanImportLeavesNothin
   EXPECT_TRUE(m_obj.GetDisplayPosition(&position) && position == 0);  // 11 is out of range: row 1
   EXPECT_TRUE(m_obj.GetColor(&colour) && colour == 65280u);
 
-  // Cancel at the second plan: everything the run wrote is gone again.
+  // Cancel while a long file is being read: everything the run wrote is
+  // gone again, plans with their folders and sub-records.
+  std::string many = Sj("\"プラン名\",開始日,終了日,バーの色,表示位置,備考,シークレット\r\n");
+  for (int i = 0; i < 100; ++i)
+    many += Sj("\"計画\",2024/04/01,2024/06/30,255,2,\"M\x1E審査\x1E" "2024/04/20\x1E" "255\x1E"
+               "D\x1E設計\x1E" "2024/04/01\x1E" "2024/04/15\x1E" "65280\x1E" "1\",\r\n");
+  WriteBytes(file, many);
   const int32_t third = Other();
   ImportJob again = Job(5, file, third);
+  int progress = 0;
   m_page.onNotice = [&](const CNoticePage::Notice& n) {
-    if (n.message == 2) m_run.Cancel();
+    if (n.message == 2 && ++progress == 3) m_run.Cancel();  // the header line and two plans are in
   };
   EXPECT_EQ(Import(again, &read, &written), 1);
   EXPECT_GE(written, 1);
