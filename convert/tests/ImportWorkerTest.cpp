@@ -250,3 +250,31 @@ TEST_F(ImportWorkerTest, SuiteCsvHandsTheFileToTheConversionAndCountsWhatItStore
   job.suiteRead = [](int*, int32_t*, int*, int32_t*) { return -7; };
   EXPECT_EQ(Import(job, &stored, nullptr), 1);
 }
+
+TEST_F(ImportWorkerTest, APlanWithoutAFreeRowIsRefusedNotStoredOutOfSight) {
+  std::string rows;
+  for (int i = 0; i < 101; ++i) rows += Sj("\"重なり\",2024/04/01,2024/04/30,255,,,\r\n");
+  const std::string file = korvtest::TestDir() + "/full.csv";
+  WriteBytes(file, rows);
+  ImportJob job = Job(5, file, m_db);
+  job.firstLineIsData = 1;
+  int read = 0, written = 0;
+  EXPECT_EQ(Import(job, &read, &written), IMPORT_DBFAILED);  // the last one found no row
+  EXPECT_EQ(read, 101);
+  EXPECT_EQ(written, 100);
+  CSelectTips plans;
+  m_obj.FukuroOpen(m_db, FUKURO_PLAN);
+  m_obj.GetTipList(m_db, FUKURO_PLAN, plans);
+  m_obj.FukuroClose(m_db, FUKURO_PLAN);
+  ASSERT_EQ(plans.GetSize(), 100);
+  std::vector<bool> seen(100, false);
+  for (uint32_t id : plans) {
+    int row = -1;
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_PLAN, int32_t(id)), 0);
+    ASSERT_TRUE(m_obj.GetDisplayPosition(&row));
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, 100);
+    EXPECT_FALSE(seen[size_t(row)]);
+    seen[size_t(row)] = true;
+  }
+}

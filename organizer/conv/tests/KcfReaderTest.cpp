@@ -317,3 +317,15 @@ TEST_F(KcfReaderTest, AHostileDocumentNameWritesNothingOutsideTheDocumentFolder)
   for (const auto& entry : fs::recursive_directory_iterator(korvtest::TestDir()))
     EXPECT_EQ(entry.path().filename().string().find("evil"), std::string::npos);
 }
+
+TEST_F(KcfReaderTest, AnOverLongPictureAndATruncatedLineStoreNothing) {
+  const std::string head = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"PRF1\",\"MEM1\",\"IMG1\",\"HTXT\",\"BMP1\",\"CLAS\",\"tPID\",\"SKIX\"\r\n";
+  const std::string text = head + "\"D\",,,,,,\"big\",\"" + std::string(140000, 'A') + "\",,,\"t\",,\r\n" +
+                           "\"D\",,,,,,\"fine\",,,,\"t\",,\r\n" + "\"D\",,,,,,\"cut";
+  const ReadResult r = ReadText(m_obj, m_db, text, 3);
+  EXPECT_EQ(r.rc, PELMAR_ERR_NOENDMARK);
+  ASSERT_EQ(r.ids.size(), 3u);
+  EXPECT_EQ(r.ids[0], 0);  // the kit holds at most 65,535 picture bytes
+  EXPECT_NE(r.ids[1], 0);
+  EXPECT_EQ(r.ids[2], 0);
+}
