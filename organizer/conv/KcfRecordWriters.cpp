@@ -3,6 +3,7 @@
 // box's layout.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +14,7 @@
 #include "KcfValues.h"
 #include "KcfWriter.h"
 #include "PelmarConv.h"
+#include "Registry.h"
 #include "TempFiles.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -562,12 +564,35 @@ int CKcfWriter::WriteDocument(const Box& box, int index, const std::vector<int>&
     return PELMAR_ERR_DATABASE;
   const std::string stored = folder + "/" + name;
   if (!std::ifstream(stored, std::ios::binary)) return PELMAR_ERR_WRITEFILE;
+  // The application profile's "DocStatus" (section "Main", default 1): not
+  // 0 sends a shortcut's target, 0 sends shortcuts, a plain file as a new
+  // shortcut to it.
+  const auto status = Registry::ReadDword("Software\\Velto\\KORVSTL\\Main", "DocStatus");
+  const bool sendTargets = !status || *status != 0;
+  const bool isShortcut = EndsWithNoCase(stored, ".LNK");
   std::string resolved = stored;
-  if (EndsWithNoCase(stored, ".LNK") && !CPelmarConv::ResolveLink(resolved, stored)) return PELMAR_ERR_SHORTCUT;
+  std::string madeShortcut;  // a shortcut made for this line, removed after it is read
+  if (sendTargets && isShortcut) {
+    if (!CPelmarConv::ResolveLink(resolved, stored)) return PELMAR_ERR_SHORTCUT;
+  } else if (!sendTargets && !isShortcut) {
+    std::string temp;
+    if (CPelmarConv::GetTempFileFolder(temp) != 0) return PELMAR_ERR_WRITEFILE;
+    std::string base = name;
+    const size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) base.erase(dot);
+    madeShortcut = temp + base + Utf8ToCp932("へのｼｮｰﾄｶｯﾄ.LNK");
+    if (!CPelmarConv::CreateLink(stored, madeShortcut)) return PELMAR_ERR_WRITEFILE;
+    resolved = madeShortcut;
+  }
+  struct RemoveMade {
+    const std::string& path;
+    ~RemoveMade() {
+      if (!path.empty()) std::remove(path.c_str());
+    }
+  } removeMade{madeShortcut};
   struct stat st {};
   if (::stat(resolved.c_str(), &st) != 0) return PELMAR_ERR_SHORTCUT;
 
-  // The document goes out as the file itself: a shortcut as its target.
   auto baseOf = [](const std::string& path, bool withExtension) {
     size_t slash = path.find_last_of("/\\");
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -596,7 +621,7 @@ int CKcfWriter::WriteDocument(const Box& box, int index, const std::vector<int>&
     CPIMTime t;
     int n = 0;
     if (code == "CLAS") {
-      v = baseOf(resolved, false);
+      v = baseOf(madeShortcut.empty() ? resolved : stored, false);
     } else if (code == "TCDY") {
       v = FullOf(db.GetEntryDay(t), t);
     } else if (code == "FNDY") {

@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "KcfFixtureDb.h"
+#include "Kcf3To4.h"
 #include "KcfTables.h"
+#include "Registry.h"
 #include "KcfWriter.h"
 #include "PelmarConv.h"
 #include "TestEnv.h"
@@ -152,4 +154,19 @@ TEST_F(KcfWriterTest, WholeTextAndTemporaryFile) {
   std::string none;
   EXPECT_EQ(conv.WriteCSVDataToTempFile(nullptr, &m_obj, &settings, m_db, CSelectTips{0x7FFFFFF0u}, none, 0), -2);
   EXPECT_TRUE(none.empty());
+}
+
+TEST_F(KcfWriterTest, DocStatus0SendsAPlainFileAsAShortcutMadeForTheLine) {
+  const int32_t doc = PutDocument("report.doc", "DOCBYTES");
+  ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Main", "DocStatus", 0));
+  const std::string text = WriteText(m_obj, m_db, CSelectTips{uint32_t(doc)}, 3);
+  const std::string name = Sj("reportへのｼｮｰﾄｶｯﾄ.LNK");
+  const size_t at = text.find(",\"" + name + "\",\"");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find(Encode3To4("DOCBYTES")), std::string::npos);  // the shortcut's bytes, not the file's
+  std::string temp;
+  ASSERT_EQ(CPelmarConv::GetTempFileFolder(temp), 0);
+  EXPECT_FALSE(fs::exists(temp + name));
+  ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Main", "DocStatus", 1));
+  EXPECT_NE(WriteText(m_obj, m_db, CSelectTips{uint32_t(doc)}, 3).find(Encode3To4("DOCBYTES")), std::string::npos);
 }
