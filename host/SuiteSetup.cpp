@@ -1,5 +1,7 @@
 #include "SuiteSetup.h"
 
+#include "PelmarConv.h"
+
 #include "CodePage.h"
 #include "DataRoot.h"
 #include "Registry.h"
@@ -31,3 +33,5 @@ RootDirSetup WriteRootDirIfMissing() {
   if (value.empty()) return RootDirSetup::NotExpressible;
   return Registry::WriteString(kSuiteKey, "ROOTDIR", value) ? RootDirSetup::Written : RootDirSetup::NotWritable;
 }
+
+int SweepLeftoverTempFiles() { return CPelmarConv::RemoveLeftoverTempFiles(); }

@@ -20,3 +20,8 @@ RootDirSetup WriteRootDirIfMissing();
 // The folder as ROOTDIR holds it: CP932, '/' turned into '\', a trailing '\'.
 // Empty when it has no such form.
 std::string RootDirValue(const std::string& utf8Folder);
+
+// Removes the suite CSV files that drags of an earlier run left in the
+// private temporary folder (a run that ended before its drags did). Called
+// once on start; the number of files removed.
+int SweepLeftoverTempFiles();

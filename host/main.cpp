@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   // uses it, and only the engine's version query says the suite is not set up.
   if (WriteRootDirIfMissing() == RootDirSetup::NotWritable)
     QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), HostMessages::RegistryNotWritable());
+  SweepLeftoverTempFiles();
 
   int result = 0;
   {

@@ -3,6 +3,7 @@
 
 #include "KitDatabases.h"
 #include "Registry.h"
+#include "TempFiles.h"
 #include "TestEnv.h"
 #include "ULDAObj.h"
 
@@ -64,6 +65,23 @@ TEST(SuiteSetup, RegistryThatCannotBeWrittenIsSaid) {
   std::ofstream(blocker) << "x";
   setenv("KORVASTEL_REGISTRY", (blocker + "/registry.ini").c_str(), 1);
   EXPECT_EQ(WriteRootDirIfMissing(), RootDirSetup::NotWritable);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SuiteSetup, StartSweepsTheDragFilesOfAnEarlierRun) {
+  const auto folder = TempFiles::Folder();
+  ASSERT_TRUE(folder);
+  const std::string left = *folder + "/kvpA1B2C3.kcf";
+  const std::string other = *folder + "/keep.kcf";
+  std::ofstream(left) << "x";
+  std::ofstream(other) << "y";
+  EXPECT_EQ(SweepLeftoverTempFiles(), 1);
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_TRUE(std::filesystem::exists(other));
+  std::filesystem::remove(other);
 }
 
 }  // namespace

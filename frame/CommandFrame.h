@@ -1,0 +1,82 @@
+#pragma once
+// CCommandFrame: the top-level frame of a module's document window: a menu
+// bar and a tool bar whose items are command ids, accelerators, a minimum
+// size, balloon tips over the tool bar, and the command routing to the view.
+//
+// The view answers two functions: the command handler (run a command) and
+// the command state (false when it has no handler for the id; otherwise
+// whether it is enabled and checked). Menus are brought up to date when they
+// open, the tool bar on every idle pass (UpdateCommands), and an accelerator
+// or a click runs its command only when the state enables it, so a disabled
+// command never runs whichever way it is asked for.
+#include "WinTypes.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CPIMBalloon;
+class CPIMToolBar;
+class QAction;
+class QKeySequence;
+class QMenu;
+
+struct CMenuItem {
+  // UTF-8; an empty text is a separator. "\t" parts the shortcut text.
+  std::string text;
+  UINT id = 0;
+  std::vector<CMenuItem> sub;  // a submenu when not empty
+};
+
+struct CToolButton {
+  UINT id = 0;
+  std::string text;     // the button's name (UTF-8)
+  std::string balloon;  // its balloon text (UTF-8); the name when empty
+};
+
+class CCommandFrame : public QMainWindow {
+ public:
+  using Handler = std::function<void(UINT id)>;
+  using State = std::function<bool(UINT id, bool* enabled, bool* checked)>;
+
+  explicit CCommandFrame(const QSize& minimum);
+  ~CCommandFrame() override;
+
+  void LoadMenu(const std::vector<CMenuItem>& menu);
+  void LoadToolBar(const std::vector<CToolButton>& buttons);
+  void AddAccelerator(const QKeySequence& keys, UINT id);
+  void SetCommandHandler(Handler handler) { m_handler = std::move(handler); }
+  void SetCommandState(State state);
+
+  // Runs the command when the state enables it; false when it did not run.
+  bool RunCommand(UINT id);
+  bool IsCommandEnabled(UINT id) const;
+  void UpdateCommands();
+
+  QAction* MenuAction(UINT id) const;
+  CPIMToolBar* ToolBar() const { return m_toolBar; }
+  QSize MinimumFrameSize() const { return m_minimum; }
+  void SetMinimumFrameSize(const QSize& size);
+  // The balloon's last text (UTF-8), for those who check what it said.
+  std::string BalloonText() const { return m_balloonText; }
+
+ protected:
+  bool event(QEvent* e) override;
+
+ private:
+  void AddItems(QMenu* menu, const std::vector<CMenuItem>& items);
+  void UpdateMenu(QMenu* menu);
+
+  QSize m_minimum;
+  Handler m_handler;
+  State m_state;
+  CPIMToolBar* m_toolBar = nullptr;
+  std::unique_ptr<CPIMBalloon> m_balloon;
+  std::map<UINT, QAction*> m_actions;
+  std::map<UINT, std::string> m_balloons;
+  std::string m_balloonText;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// An entry form: the dates, the two time pairs (hour, minute and, in the
+// 12-hour mode, AM/PM) and the memo. The one-day form has one date, the
+// period form a start and an end date. The form reports every edit through
+// the callback (2 for the memo, 1 for the rest) and reads back what the
+// store validates.
+#include "TamrelEntryRules.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class CPIMDayScheduleData;
+class CPIMTimeBarWindow;
+class CULDAObj;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+struct CTamrelEntry;
+
+class CTamrelEntryForm : public QWidget {
+ public:
+  CTamrelEntryForm(bool period, QWidget* parent);
+  ~CTamrelEntryForm() override;
+
+  // The one-day form's time bar: the other one-day entries of its date, and
+  // this entry's range, which the user may pick with the mouse.
+  bool AttachTimeBar(int32_t db, CULDAObj* obj, int secretMode);
+  // The window's own entry on the bar.
+  void SetCurrentTip(int32_t recordId, uint32_t colour);
+  // Brings the bar in line with the fields; reload reads the day again.
+  void SyncTimeBar(bool reload);
+  CPIMTimeBarWindow* TimeBar() const { return m_bar; }
+
+  void SetEditCallback(std::function<void(int)> edited) { m_edited = std::move(edited); }
+  void SetHourMode(int mode);
+  // Shows the entry's dates, times and memo.
+  void Show(const CTamrelEntry& entry);
+  // Shows a date (and times) handed in by the host for a new entry.
+  void Preset(const CPIMTime& start, bool startTime, const CPIMTime& end, bool endTime);
+  // What the store reads.
+  CEntryInput Read() const;
+  bool IsPeriod() const { return m_period; }
+  QPlainTextEdit* Memo() const { return m_memo; }
+  void SetMemoText(const QString& text);
+  QString MemoText() const;
+
+ private:
+  struct CPairFields {
+    QLineEdit* hour = nullptr;
+    QLineEdit* minute = nullptr;
+    QComboBox* half = nullptr;
+  };
+  CPairFields MakePair(const QString& name);
+  void ShowPair(const CPairFields& f, int hour, int minute);
+  void ClearPair(const CPairFields& f);
+  CTimePair ReadPair(const CPairFields& f) const;
+  void Edited(int kind);
+  bool event(QEvent* e) override;
+
+  bool m_period;
+  int m_hourMode = 24;
+  bool m_showing = false;
+  QLineEdit* m_startDate = nullptr;
+  QLineEdit* m_endDate = nullptr;
+  CPairFields m_start, m_end;
+  QPlainTextEdit* m_memo = nullptr;
+  std::function<void(int)> m_edited;
+  CPIMTimeBarWindow* m_bar = nullptr;
+  std::unique_ptr<CPIMDayScheduleData> m_day;
+  int32_t m_db = 0;
+  int32_t m_recordId = 0;
+  uint32_t m_colour = 0xFF0000;
+};
+
+// "yyyy/mm/dd" to a date at 00:00; false for anything else.
+bool ParseDateText(const QString& text, CPIMTime* day);
+QString DateText(const CPIMTime& day);

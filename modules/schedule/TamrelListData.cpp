@@ -1,0 +1,287 @@
+#include "TamrelListData.h"
+
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PIMTime.h"
+#include "TamrelRules.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+namespace {
+
+bool IsSchedule(uint16_t kind) { return kind == TIPFLAG_DAYSCHEDULE || kind == TIPFLAG_PERIODSCHEDULE; }
+
+// The date of an unchecked entry's check.
+CPIMTime NoCheckDate() { return CPIMTime(2099, 12, 31, 0, 0, 0); }
+
+}  // namespace
+
+CTamrelListData::CTamrelListData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
+
+void CTamrelListData::Report(int message, int step, int32_t status) {
+  if (m_sink) m_sink(message, step + m_base, status);
+}
+
+bool CTamrelListData::RecordCount(int32_t folder, int32_t* count, bool report) {
+  *count = 0;
+  const int32_t status = m_obj.GetFukuroSize(m_db, folder, count);
+  if (status != KIT_OK) {
+    if (report) Report(785, 22, status);
+    return false;
+  }
+  return true;
+}
+
+bool CTamrelListData::ReadRows(int32_t n, int filter, int secretMode, int timeMode, std::vector<CTamrelRow>& rows,
+                               int* todayRow) {
+  if (todayRow) *todayRow = -1;
+  CFukuroScope open(m_obj, m_db, FUKURO_SCHEDULE);
+  if (!open.IsOpen()) {
+    Report(785, 0, open.Status());
+    return false;
+  }
+  const CPIMTime now = CPIMTime::GetTickCount();
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t status = m_obj.ReadTip(m_db, FUKURO_SCHEDULE, 1);
+    if (status != KIT_OK) {
+      Report(785, 1, status);
+      return false;
+    }
+    int32_t id = 0;
+    if (!m_obj.GetTipID(&id)) {
+      Report(785, 2, 0);
+      return false;
+    }
+    if (id == 0) return false;
+    uint16_t kind = 0;
+    if (!m_obj.GetTipFlag(&kind) || !IsSchedule(kind)) continue;
+    int secret = 0;
+    if (secretMode == 1 && m_obj.GetSecret(&secret) && secret != 0) continue;
+    int check = 0;
+    if (!m_obj.GetCheck(&check)) check = 0;
+    if (!FilterTakes(filter, check)) continue;
+    CPIMTime start, end;
+    int startMode = 0, endMode = 0;
+    m_obj.GetStartTime(start, &startMode);
+    const bool hasEnd = m_obj.GetEndTime(end, &endMode);
+    std::string memo;
+    m_obj.GetListMemo(memo);
+    int pending = 0;
+    if (!m_obj.GetPending(&pending)) pending = 0;
+    if (todayRow && *todayRow == -1 && start.GetYear() == now.GetYear() && start.GetMonth() == now.GetMonth() &&
+        start.GetDay() == now.GetDay())
+      *todayRow = static_cast<int>(rows.size());
+    rows.push_back(CTamrelRow{id, kind, check, RowDateText(kind, start, startMode, hasEnd, end, timeMode),
+                              RowMemoText(memo, pending)});
+  }
+  return true;
+}
+
+bool CTamrelListData::SetEntryCheck(int check, int32_t folder, int32_t id) {
+  m_base = 11100;
+  int32_t status = m_obj.GetTip(m_db, folder, id);
+  if (status != KIT_OK) {
+    Report(758, 2, status);
+    return false;
+  }
+  m_obj.SetCheck(check);
+  m_obj.SetCheckDate(check == 1 ? CPIMTime::GetTickCount() : NoCheckDate());
+  int alarm = 0;
+  if (!m_obj.GetAlarm(&alarm)) alarm = 0;
+  int32_t newId = 0;
+  status = m_obj.PutTip(m_db, folder, &newId);
+  if (status != KIT_OK) {
+    Report(758, 3, status);
+    return false;
+  }
+  const CSelectTips one{static_cast<uint32_t>(id)};
+  if (alarm)
+    m_obj.PutTipToFukuro(m_db, FUKURO_ALARM, one);
+  else
+    m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, one);
+  return true;
+}
+
+bool CTamrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int check,
+                                CSelectTips& changed) {
+  changed.RemoveAll();
+  m_base = 11100;
+  CFukuroScope lock(m_obj, m_db, FUKURO_SCHEDULE, CFukuroScope::kLock);
+  if (!lock.IsOpen()) {
+    Report(758, 0, lock.Status());
+    return false;
+  }
+  for (const auto& [id, current] : rows)
+    if (current != check && SetEntryCheck(check, FUKURO_SCHEDULE, id)) changed.Add(static_cast<uint32_t>(id));
+  const int32_t closed = lock.Close();
+  if (closed != KIT_OK) {
+    // The batch did not land: nothing changed after all.
+    Report(758, 3, closed);
+    changed.RemoveAll();
+    return false;
+  }
+  return true;
+}
+
+bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId) {
+  *newId = 0;
+  int32_t status = m_obj.GetTip(m_db, 0, id);
+  if (status != KIT_OK) {
+    Report(761, 2, status);
+    return false;
+  }
+  uint16_t kind = 0;
+  if (!m_obj.GetTipFlag(&kind)) {
+    Report(785, 7, 0);
+    return false;
+  }
+  const int32_t folder = kind == TIPFLAG_DAYSCHEDULE      ? FUKURO_DAYSCHEDULE
+                         : kind == TIPFLAG_PERIODSCHEDULE ? FUKURO_PERIODSCHEDULE
+                                                          : 0;
+  if (folder == 0) return false;
+  int alarm = 0;
+  {
+    CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
+    if (!lock.IsOpen()) {
+      Report(785, 0, lock.Status());
+      return false;
+    }
+    int32_t copy = 0;
+    status = m_obj.DupTip(m_db, folder, &copy, id);
+    if (status != KIT_OK) {
+      Report(761, 4, status);
+      return false;
+    }
+    status = m_obj.GetTip(m_db, folder, copy);
+    if (status != KIT_OK) {
+      Report(761, 2, status);
+      return false;
+    }
+    if (!m_obj.SetEntryDay(CPIMTime::GetTickCount())) {
+      Report(761, 18, 0);
+      return false;
+    }
+    m_obj.SetCheck(0);
+    m_obj.SetCheckDate(NoCheckDate());
+    if (!m_obj.GetAlarm(&alarm)) alarm = 0;
+    status = m_obj.PutTip(m_db, folder, &copy);
+    if (status == KIT_OK) status = lock.Close();
+    if (status != KIT_OK) {
+      Report(761, 3, status);
+      return false;
+    }
+    *newId = copy;
+  }
+  CFukuroScope alarms(m_obj, m_db, FUKURO_ALARM, CFukuroScope::kLock);
+  const CSelectTips one{static_cast<uint32_t>(*newId)};
+  if (alarm)
+    m_obj.PutTipToFukuro(m_db, FUKURO_ALARM, one);
+  else
+    m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, one);
+  return true;
+}
+
+bool CTamrelListData::DeleteEntries(const CSelectTips& ids) {
+  m_base = 11200;
+  CSelectTips day, period;
+  {
+    CFukuroScope open(m_obj, m_db, FUKURO_SCHEDULE);
+    if (!open.IsOpen()) {
+      Report(784, 0, open.Status());
+      return false;
+    }
+    for (int i = 0; i < ids.GetSize(); ++i) {
+      const auto id = static_cast<int32_t>(ids.GetAt(i));
+      const int32_t status = m_obj.GetTip(m_db, FUKURO_SCHEDULE, id);
+      if (status != KIT_OK) {
+        Report(784, 2, status);
+        return false;
+      }
+      uint16_t kind = 0;
+      if (!m_obj.GetTipFlag(&kind)) {
+        Report(784, 7, 0);
+        return false;
+      }
+      if (kind == TIPFLAG_DAYSCHEDULE) day.Add(static_cast<uint32_t>(id));
+      if (kind == TIPFLAG_PERIODSCHEDULE) period.Add(static_cast<uint32_t>(id));
+    }
+  }
+  CSelectTips removed;
+  for (const auto& [folder, list] : {std::pair<int32_t, const CSelectTips*>{FUKURO_DAYSCHEDULE, &day},
+                                     std::pair<int32_t, const CSelectTips*>{FUKURO_PERIODSCHEDULE, &period}}) {
+    if (list->IsEmpty()) continue;
+    const int32_t status = m_obj.RemoveTip(m_db, folder, *list);
+    if (status != KIT_OK) {
+      // What was removed before still loses its alarm references.
+      if (!removed.IsEmpty()) m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, removed);
+      Report(784, 5, status);
+      return false;
+    }
+    for (int i = 0; i < list->GetSize(); ++i) removed.Add(list->GetAt(i));
+  }
+  if (!removed.IsEmpty()) m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, removed);
+  return true;
+}
+
+void CTamrelListData::DeleteAllEntries(CSelectTips& removed) {
+  m_base = 11200;
+  removed.RemoveAll();
+  for (const int32_t folder : {FUKURO_DAYSCHEDULE, FUKURO_PERIODSCHEDULE}) {
+    CSelectTips ids;
+    int32_t status = m_obj.GetTipList(m_db, folder, ids);
+    if (status != KIT_OK) {
+      Report(784, 2, status);
+      continue;
+    }
+    if (ids.IsEmpty()) continue;
+    status = m_obj.RemoveTip(m_db, folder, ids);
+    if (status != KIT_OK) {
+      Report(784, 5, status);
+      continue;
+    }
+    m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, ids);
+    for (int i = 0; i < ids.GetSize(); ++i) removed.Add(ids.GetAt(i));
+  }
+}
+
+int CTamrelListData::PutOnBoard(const CSelectTips& ids) {
+  m_base = 11300;
+  int put = 0;
+  for (int i = 0; i < ids.GetSize(); ++i) {
+    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(ids.GetAt(i)));
+    if (status != KIT_OK) {
+      Report(761, 8, status);
+      break;
+    }
+    ++put;
+  }
+  return put;
+}
+
+bool CTamrelListData::CollectIds(uint16_t kind, int secretMode, int message, CSelectTips& ids) {
+  ids.RemoveAll();
+  CFukuroScope open(m_obj, m_db, FUKURO_SCHEDULE);
+  if (!open.IsOpen()) {
+    Report(message, 0, open.Status());
+    return false;
+  }
+  for (;;) {
+    const int32_t status = m_obj.ReadTip(m_db, FUKURO_SCHEDULE, 1);
+    if (status != KIT_OK) {
+      Report(message, 1, status);
+      return false;
+    }
+    int32_t id = 0;
+    if (!m_obj.GetTipID(&id)) {
+      Report(message, 2, 0);
+      return false;
+    }
+    if (id == 0) return true;
+    uint16_t k = 0;
+    if (!m_obj.GetTipFlag(&k) || !IsSchedule(k) || (kind != 0 && k != kind)) continue;
+    int secret = 0;
+    if (secretMode == 1 && m_obj.GetSecret(&secret) && secret != 0) continue;
+    ids.Add(static_cast<uint32_t>(id));
+  }
+}

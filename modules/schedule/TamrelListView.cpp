@@ -1,0 +1,664 @@
+#include "TamrelListView.h"
+
+#include "AdviseDataGuard.h"
+#include "AdviseMessages.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "Fukuro.h"
+#include "HostIds.h"
+#include "KRVSPrint.h"
+#include "KitStatus.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMDC.h"
+#include "PIMListCtrl.h"
+#include "PIMPrintScreen.h"
+#include "QuenbyApp.h"
+#include "TamrelRules.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+#include "WindowStyles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+constexpr int32_t kNotifyMask = 0xA144;
+constexpr int kMinWidth = 370;
+constexpr int kMinHeight = 260;
+
+struct CWaitCursor {
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+CTamrelListView::CTamrelListView(CCommandFrame* frame)
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+
+CTamrelListView::~CTamrelListView() {
+  if (!m_registration.GetSize()) return;
+  m_obj->DelAdviseData(&m_registration);
+  m_registration.RemoveAll();
+}
+
+bool CTamrelListView::Init() {
+  if (!m_obj->Init(this)) {
+    // The database object answers true or false here; false stands for 0.
+    const int answer = 0;
+    raise();
+    const std::string text = Utf8ToCp932("スケジュールリストが起動できません。") +
+                             std::to_string((20 + 11000) * 10000 + answer);
+    VAVARaraze(nullptr).TmpErrorMessageBox(text);
+    return false;
+  }
+  m_ostra = new COstra;
+  if (!m_ostra->CreateForWindow(this, 1000, WindowKind_ScheduleList, m_frame, kNotifyMask, &m_db)) return false;
+  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  m_data = std::make_unique<CTamrelListData>(*m_obj, m_db);
+  m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
+
+  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_SCHEDULE, 0);
+  m_registration.Add(m_registrationItem.get());
+  m_obj->SetAdviseData(&m_registration);
+
+  m_combo = new QComboBox(this);
+  m_combo->setObjectName(QStringLiteral("filter"));
+  m_combo->addItems({QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")});
+  connect(m_combo, &QComboBox::activated, this, [this](int index) {
+    if (index != m_filter) {
+      Reload(index, -1, 0);
+      SetFilterMarks();
+    }
+    SaveFilter();
+  });
+
+  m_list = new CPIMListCtrl(117, this);
+  m_list->Create(QRect(2, 35, kMinWidth - 4, kMinHeight - 47), this, 111, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 6, 0, 1);
+  resize(kMinWidth, kMinHeight);
+
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  SetTitle();
+  m_list->InsertColumn(0, "", 1, 2);
+  m_list->InsertColumn(1, "", 1, 2);
+  m_list->InsertColumn(2, Utf8ToCp932("設定日時"), 1, 2);
+  m_list->InsertColumn(3, Utf8ToCp932("内  容"), 1, 2);
+  m_layoutReady = true;
+  Layout(true);
+  Reload(-1, -1, 0);
+  SetFilterMarks();
+  return true;
+}
+
+// ---- filter
+
+void CTamrelListView::LoadFilter() {
+  m_data->SetOperationBase(11400);
+  std::string text;
+  if (!m_obj->EstFileReadStr(m_db, "ScheduleList", "DispStatus", "", text)) text.clear();
+  const int filter = FilterFromText(text);
+  if (filter < 0) {
+    m_filter = kFilterAll;
+    m_obj->EstFileWriteStr(m_db, "ScheduleList", "DispStatus", FilterText(kFilterAll));
+  } else {
+    m_filter = filter;
+  }
+  m_combo->setCurrentIndex(m_filter);
+}
+
+void CTamrelListView::SaveFilter() {
+  if (!m_data) return;
+  m_data->SetOperationBase(11400);
+  m_obj->EstFileWriteStr(m_db, "ScheduleList", "DispStatus", FilterText(m_filter));
+}
+
+int CTamrelListView::SetFilter(int filter) {
+  if (filter == -1) {
+    LoadFilter();
+    return 1;
+  }
+  const int previous = m_filter;
+  m_filter = filter;
+  m_combo->setCurrentIndex(filter);
+  return filter != previous ? 1 : 0;
+}
+
+void CTamrelListView::SetFilterMarks() {
+  // The marks are the command state's (checked for the current filter); the
+  // frame brings its menus up to date when they open.
+  m_frame->UpdateCommands();
+  m_combo->setCurrentIndex(m_filter);
+}
+
+// The database colour on the frame (the window manager draws the title
+// bar itself; the library shows the colour where it can).
+void CTamrelListView::PaintTitleBar() {
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
+void CTamrelListView::SetTitle() {
+  std::string name;
+  PaintTitleBar();
+  if (m_obj->GetDBName(m_db, name))
+    m_frame->setWindowTitle(QStringLiteral("スケジュールリスト－") + FromCp932(name));
+}
+
+// ---- reading
+
+int CTamrelListView::Reload(int filter, int position, int force) {
+  CSelectTips selected;
+  m_list->GetSelectItems(&selected);
+  int32_t focusId = 0;
+  if (position == -1) position = 0;
+  if (position == -2) {
+    const int current = m_list->GetCurSel();
+    if (current >= 0) focusId = m_list->GetTipID(current);
+  }
+  if (position >= 0 && position >= m_list->GetItemCount()) position = -1;
+  if (!force && SetFilter(filter) == 0) return 0;
+
+  int32_t n = 0;
+  if (!m_data->RecordCount(FUKURO_SCHEDULE, &n, true)) {
+    setFocus();
+    return 0;
+  }
+  CWaitCursor wait;
+  m_list->SetRedraw(false);
+  m_list->DeleteAllData();
+  m_rows = 0;
+  std::vector<CTamrelRow> rows;
+  int today = -1;
+  const bool ok = n == 0 || m_data->ReadRows(n, m_filter, m_secretMode, GetPartsApp()->GetTimeMode(), rows, &today);
+  for (const auto& row : rows) {
+    m_list->AddData({"", "", row.dateText, row.memoText}, row.check, row.id, 0);
+    ++m_rows;
+  }
+  if (!ok || n == 0) {
+    Layout(false);
+    m_list->SetRedraw(true);
+    setFocus();
+    return ok ? 1 : 0;
+  }
+  if (position == -2 && focusId != 0) {
+    position = -1;
+    for (int i = 0; i < m_list->GetItemCount(); ++i)
+      if (m_list->GetTipID(i) == focusId) position = i;
+  }
+  if (filter == -1) {
+    if (m_rows > 0) m_list->SetCurPos(today >= 0 && !force ? today : m_rows - 1, 1);
+  } else {
+    if (position >= 0) m_list->SetCurPos(position, 0);
+    m_list->SetSelectItems(&selected);
+  }
+  m_list->SetRedraw(true);
+  Layout(false);
+  return 1;
+}
+
+// ---- layout
+
+void CTamrelListView::Layout(bool withCombo) {
+  const int w = width(), h = height();
+  if (withCombo) m_combo->setGeometry(w - 123, 5, 120, m_combo->sizeHint().height());
+  m_list->setGeometry(2, 35, w - 4, h - 47);
+  int usable = w - 4;
+  const int r = m_list->GetItemRect(0).height();
+  if (r > 0) {
+    const int fit = (h - 47 - 3 - ((h - 47) % r) - m_list->GetHeaderHeight()) / r;
+    if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  }
+  const int dateWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("00/00/00-00/00/00"));
+  m_list->SetSelWidth({18, 18, static_cast<uint16_t>(dateWidth), static_cast<uint16_t>(std::max(0, usable - 40 - dateWidth))});
+}
+
+void CTamrelListView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (m_layoutReady) Layout(true);
+}
+
+void CTamrelListView::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (m_pendingRefresh && m_data) {
+    m_pendingRefresh = false;
+    Reload(m_filter, -2, 1);
+    SetFilterMarks();
+  }
+}
+
+// ---- errors and notices
+
+void CTamrelListView::ShowError(int message, int location, int32_t status) {
+  raise();
+  m_ostra->ChangeUIState(0);
+  VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+  m_ostra->ChangeUIState(1);
+  setFocus();
+}
+
+void CTamrelListView::OwnNotice(int32_t folder, const CSelectTips* ids) {
+  if (!isVisible()) {
+    m_pendingRefresh = true;
+    return;
+  }
+  m_pendingRefresh = false;
+  if (folder == 0 && !ids) {
+    Reload(m_filter, -2, 1);
+    SetFilterMarks();
+    return;
+  }
+  if (folder != FUKURO_SCHEDULE || !ids) return;
+  if (m_data->OperationBase() == 11200) {
+    for (int i = 0; i < ids->GetSize(); ++i)
+      for (int row = m_list->GetItemCount() - 1; row >= 0; --row)
+        if (static_cast<uint32_t>(m_list->GetTipID(row)) == ids->GetAt(i)) m_list->DeleteData(row);
+    m_rows = m_list->GetItemCount();
+    Layout(false);
+  } else {
+    Reload(m_filter, -2, 1);
+  }
+  SetFilterMarks();
+}
+
+bool CTamrelListView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, kind);
+    if (kind == 1 || kind == 2) {
+      Reload(m_filter, -2, 1);
+      SetFilterMarks();
+    } else if (kind == 3) {
+      const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+      if (list)
+        for (const CChkItem* item : *list)
+          for (int row = m_list->GetItemCount() - 1; row >= 0; --row)
+            if (m_list->GetTipID(row) == item->m_tipId) m_list->DeleteData(row);
+      m_rows = m_list->GetItemCount();
+      Layout(false);
+      SetFilterMarks();
+    }
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBNAME) {
+    SetTitle();
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBCOLOR) {
+    PaintTitleBar();
+    return true;
+  }
+  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
+  if (message == MsgId[45] || message == MsgId[42]) {
+    if (!fromList) {
+      m->setResult(-1);
+      return true;
+    }
+    if (message == MsgId[45]) {
+      if (!m_list->GetSelectedRows().empty()) OpenSelection();
+    } else {
+      DeleteSelection();
+    }
+    m->setResult(0);
+    return true;
+  }
+  if (message == MsgId[41]) {
+    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+// ---- host events
+
+void CTamrelListView::OnTimeModeChange() {
+  Reload(m_filter, -2, 1);
+  SetFilterMarks();
+}
+
+void CTamrelListView::OnQueryClose() { CloseList(); }
+
+void CTamrelListView::OnSecretModeChange() {
+  const int mode = m_ostra->GetSecretMode(m_db);
+  const bool crossed = (mode == 1) != (m_secretMode == 1);
+  m_secretMode = mode;
+  if (crossed) {
+    Reload(m_filter, -2, 1);
+    SetFilterMarks();
+  }
+}
+
+void CTamrelListView::OnUIChangeState(int32_t state) {
+  if (state == 0) m_frame->setEnabled(false);
+  if (state == 1) m_frame->setEnabled(true);
+}
+
+void CTamrelListView::OnRefresh() { OnCommand(32827); }
+
+void CTamrelListView::CloseList() {
+  if (m_closed) return;
+  m_closed = true;
+  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
+  if (m_registration.GetSize()) {
+    m_obj->DelAdviseData(&m_registration);
+    m_registration.RemoveAll();
+  }
+  m_frame->hide();
+  m_frame->deleteLater();
+}
+
+// ---- commands
+
+CSelectTips CTamrelListView::SelectedIds() const {
+  CSelectTips ids;
+  m_list->GetSelectItems(&ids);
+  return ids;
+}
+
+bool CTamrelListView::FolderHasRecords(int32_t folder) {
+  int32_t n = 0;
+  return m_data && m_data->RecordCount(folder, &n, false) && n > 0;
+}
+
+bool CTamrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
+  *checked = false;
+  const bool selected = m_list && !m_list->GetSelectedRows().empty();
+  CQuenbyApp* app = GetPartsApp();
+  const auto send = [&](int command, bool exists) {
+    return exists && SendAllowed(command, app->GetLineInfo(), app->GetTarget(), app->GetLineType(), app->GetSendMode());
+  };
+  switch (id) {
+    case 32773: case 57723: case 1007: case 32775: case 32808: case 1006: case 32820: case 32823:
+    case 32827: case 32819: case 32818: case 57727:
+      *enabled = true;
+      return true;
+    case 32795: case 32797: case 32799:
+      *enabled = true;
+      *checked = (id == 32795 && m_filter == 0) || (id == 32797 && m_filter == 1) || (id == 32799 && m_filter == 2);
+      return true;
+    case 57724: case 32821: case 57725: case 32778: case 57726: case 32786: case 32813: case 32814: case 32816:
+    case 32817:
+      *enabled = selected;
+      return true;
+    case 32822:
+      *enabled = m_rows > 0;
+      return true;
+    case 32780:
+      *enabled = FolderHasRecords(FUKURO_SCHEDULE);
+      return true;
+    case 32806:
+      *enabled = send(kSendSelection, selected);
+      return true;
+    case 32807:
+      *enabled = send(kSendAll, FolderHasRecords(FUKURO_SCHEDULE));
+      return true;
+    case 32809:
+      *enabled = send(kSendAllDay, FolderHasRecords(FUKURO_DAYSCHEDULE));
+      return true;
+    case 32810:
+      *enabled = send(kSendAllPeriod, FolderHasRecords(FUKURO_PERIODSCHEDULE));
+      return true;
+    default:
+      // 1005 and 1009 of the tool bar, and help (there is no help viewer
+      // on this platform), have no handler.
+      *enabled = false;
+      return false;
+  }
+}
+
+void CTamrelListView::OnCommand(UINT id) {
+  switch (id) {
+    case 32773:
+      OpenOtherDatabase();
+      break;
+    case 57723:
+    case 1007:
+      m_ostra->SetRecordId(0);
+      m_ostra->SetStartDate(0);
+      m_ostra->SetEndDate(0);
+      m_ostra->SetStartTime(0);
+      m_ostra->SetEndTime(0);
+      m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
+      break;
+    case 57724:
+      OpenSelection();
+      break;
+    case 32775:
+      NotAvailable("インポート");
+      break;
+    case 32821:
+    case 32822:
+      NotAvailable("エクスポート");
+      break;
+    case 57725:
+      Duplicate();
+      break;
+    case 32778:
+      DeleteSelection();
+      break;
+    case 32780:
+      DeleteAll();
+      break;
+    case 57726:
+    case 32786:
+      PutOnBoard();
+      break;
+    case 32813:
+      CheckSelection(1);
+      break;
+    case 32814:
+      CheckSelection(0);
+      break;
+    case 32816:
+      Print(false);
+      break;
+    case 32817:
+      Print(true);
+      break;
+    case 57727: {
+      CModalBracket bracket(*m_ostra, this);
+      CPIMPrintScreen().PrintScreen(Utf8ToCp932("スケジュールリスト").c_str(), m_frame);
+      break;
+    }
+    case 32808:
+    case 1006:
+      SaveFilter();
+      CloseList();
+      break;
+    case 32820:
+      m_list->AllSelectItem();
+      break;
+    case 32823:
+      m_ostra->SetSearchKinds(2);
+      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+      break;
+    case 32795:
+    case 32797:
+    case 32799:
+      Reload(id == 32795 ? 0 : id == 32797 ? 1 : 2, -1, 0);
+      SetFilterMarks();
+      break;
+    case 32827:
+      Reload(m_filter, -2, 1);
+      SetFilterMarks();
+      m_ostra->Notify(0x4000);
+      break;
+    case 32806:
+      SendSelection();
+      break;
+    case 32807:
+      SendAll(0);
+      break;
+    case 32809:
+      SendAll(TIPFLAG_DAYSCHEDULE);
+      break;
+    case 32810:
+      SendAll(TIPFLAG_PERIODSCHEDULE);
+      break;
+    case 32819:
+      focusNextChild();
+      break;
+    case 32818:
+      focusPreviousChild();
+      break;
+    default:
+      break;
+  }
+}
+
+void CTamrelListView::NotAvailable(const char* what) {
+  // The import and export library is not part of this build yet: say so
+  // rather than doing nothing.
+  CModalBracket bracket(*m_ostra, this);
+  VAVARaraze(this).TmpInfoMessageBox(Utf8ToCp932(std::string(what) + "はまだ使用できません。"));
+}
+
+void CTamrelListView::OpenSelection() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  m_ostra->AskOpenWindow(m_db, WindowKind_ScheduleEntry, reinterpret_cast<intptr_t>(&ids));
+}
+
+bool CTamrelListView::OnCheckClick(int check, int row) {
+  const int32_t id = m_list->GetTipID(row);
+  if (id == 0) return false;
+  std::vector<std::pair<int32_t, int>> rows{{id, check == 1 ? 0 : 1}};
+  CSelectTips changed;
+  m_data->CheckRows(rows, check, changed);
+  if (!changed.IsEmpty()) {
+    m_obj->BeginAdviseData();
+    // The list is still inside its click when this answers: the reload
+    // that takes the row away waits until the click is over.
+    if (m_combo->currentIndex() != kFilterAll)
+      QTimer::singleShot(0, this, [this, changed] { OwnNotice(FUKURO_SCHEDULE, &changed); });
+  }
+  return !changed.IsEmpty();
+}
+
+void CTamrelListView::CheckSelection(int check) {
+  CWaitCursor wait;
+  std::vector<std::pair<int32_t, int>> rows;
+  for (const int row : m_list->GetSelectedRows()) {
+    CPIMListCtrl::CPIMListCtrlDataType data;
+    if (m_list->GetData(row, &data)) rows.emplace_back(data.m_tipID, data.m_check);
+  }
+  if (rows.empty()) return;
+  CSelectTips changed;
+  m_data->CheckRows(rows, check, changed);
+  m_obj->BeginAdviseData();
+  if (!changed.IsEmpty()) OwnNotice(FUKURO_SCHEDULE, &changed);
+}
+
+void CTamrelListView::Duplicate() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  CWaitCursor wait;
+  m_data->SetOperationBase(11150);
+  CSelectTips copies;
+  for (int i = 0; i < ids.GetSize(); ++i) {
+    int32_t copy = 0;
+    if (m_data->DuplicateEntry(static_cast<int32_t>(ids.GetAt(i)), &copy)) copies.Add(static_cast<uint32_t>(copy));
+  }
+  if (copies.IsEmpty()) return;
+  m_obj->BeginAdviseData();
+  OwnNotice(FUKURO_SCHEDULE, &copies);
+  m_ostra->AskOpenWindow(m_db, WindowKind_ScheduleEntry, reinterpret_cast<intptr_t>(&copies));
+}
+
+void CTamrelListView::DeleteSelection() {
+  const auto rows = m_list->GetSelectedRows();
+  if (rows.empty() || static_cast<int>(rows.size()) > m_rows) return;
+  int answer = IDNO;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    answer = VAVARaraze(this).WarnMessageBox(803, MB_YESNO | MB_DEFBUTTON2);
+  }
+  if (answer != IDYES) return;
+  CWaitCursor wait;
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  if (!m_data->DeleteEntries(ids)) return;
+  m_obj->BeginAdviseData();
+  OwnNotice(FUKURO_SCHEDULE, &ids);
+  PaintTitleBar();
+}
+
+void CTamrelListView::DeleteAll() {
+  m_data->SetOperationBase(11200);
+  int32_t n = 0;
+  if (!m_data->RecordCount(FUKURO_SCHEDULE, &n, true) || n == 0) return;
+  int answer = IDNO;
+  {
+    CModalBracket bracket(*m_ostra, m_list);
+    answer = VAVARaraze(this).WarnMessageBox(885, MB_YESNO | MB_DEFBUTTON2);
+  }
+  if (answer != IDYES) return;
+  CWaitCursor wait;
+  CSelectTips removed;
+  m_data->DeleteAllEntries(removed);
+  m_obj->BeginAdviseData();
+  OwnNotice(FUKURO_SCHEDULE, &removed);
+}
+
+void CTamrelListView::PutOnBoard() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  if (m_data->PutOnBoard(ids) > 0) m_obj->BeginAdviseData();
+}
+
+void CTamrelListView::OpenOtherDatabase() {
+  m_data->SetOperationBase(11350);
+  CDWordArray ids;
+  m_ostra->GetDatabaseList(WindowKind_ScheduleList, &ids);
+  if (ids.IsEmpty()) ids.Add(static_cast<uint32_t>(m_db));
+  int32_t answer = 0;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    answer = m_obj->DBSelect(ids, 0, 0);
+  }
+  if (answer == 0 && ids.GetSize() > 0) {
+    // The choice comes back as the list's one entry.
+    m_ostra->AskOpenListWindow(static_cast<int32_t>(ids.GetAt(0)), WindowKind_ScheduleList, 0);
+  } else if (answer != 3006) {
+    ShowError(785, 23 + 11350, answer);
+  }
+}
+
+void CTamrelListView::Print(bool list) {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));
+  CModalBracket bracket(*m_ostra, this);
+  if (list)
+    print.PrintScheduleList(&ids);
+  else
+    print.PrintSchedule(&ids);
+}
+
+void CTamrelListView::SendSelection() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  GetPartsApp()->SetSendProtocol(1);
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
+
+void CTamrelListView::SendAll(uint16_t kind) {
+  CSelectTips ids;
+  {
+    CWaitCursor wait;
+    if (!m_data->CollectIds(kind, m_secretMode, 785, ids)) return;
+  }
+  GetPartsApp()->SetSendProtocol(1);
+  m_ostra->SendToOrganizer(m_db, &ids);
+}

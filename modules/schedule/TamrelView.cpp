@@ -1,0 +1,853 @@
+#include "TamrelView.h"
+
+#include "AdviseDataGuard.h"
+#include "AdviseMessages.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "HostIds.h"
+#include "KRVSPrint.h"
+#include "KitStatus.h"
+#include "Ostra.h"
+#include "MsgId.h"
+#include "PIMDC.h"
+#include "PIMDropCopy.h"
+#include "PIMDropData.h"
+#include "PIMList.h"
+#include "WindowStyles.h"
+#include "PIMTimeBarWindow.h"
+#include "PIMColor.h"
+#include "PIMColorDialog.h"
+#include "PIMPrintScreen.h"
+#include "QuenbyApp.h"
+#include "TamrelAlarmDialog.h"
+#include "TamrelEntryForm.h"
+#include "TamrelRepeatDialog.h"
+#include "TamrelRules.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QCursor>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int32_t kNotifyMask = 0xA144;
+
+CPIMTime DayOf(int32_t yyyymmdd) {
+  return CPIMTime(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100, 0, 0, 0);
+}
+
+QString DateLine(const CPIMTime& t) {
+  std::string text;
+  t.MakeDateString(text);
+  return FromCp932(text);
+}
+
+}  // namespace
+
+CTamrelView::CTamrelView(CCommandFrame* frame)
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+
+CTamrelView::~CTamrelView() { Unsubscribe(); }
+
+bool CTamrelView::Init() {
+  if (!m_obj->Init(this)) return false;
+  m_ostra = new COstra;
+  if (!m_ostra->CreateForWindow(this, 1000, WindowKind_ScheduleEntry, m_frame, kNotifyMask, &m_db)) return false;
+  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  m_data = std::make_unique<CTamrelEntryData>(*m_obj, m_db);
+  m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
+
+  auto* grid = new QGridLayout(this);
+  m_check = new QCheckBox(QStringLiteral("ﾁｪｯｸ"), this);
+  m_checkText = new QLabel(this);
+  m_entryText = new QLabel(this);
+  m_entryText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_secret = new QPushButton(QStringLiteral("ｼｰｸﾚｯﾄ"), this);
+  m_secret->setCheckable(true);
+  m_pending = new QPushButton(QStringLiteral("保留"), this);
+  m_pending->setCheckable(true);
+  m_alarmButton = new QPushButton(QStringLiteral("ｱﾗｰﾑ"), this);
+  m_alarmMark = new QLabel(this);
+  m_alarmMark->setObjectName(QStringLiteral("alarmMark"));
+  m_colour = new CPIMColor(this);
+  m_colour->setObjectName(QStringLiteral("colour"));
+  m_colour->SetDlgCtrlID(1018);
+  m_colour->SetColor(m_entry.colour);
+  m_dayButton = new QRadioButton(QStringLiteral("１日"), this);
+  m_periodButton = new QRadioButton(QStringLiteral("期間"), this);
+  m_dayForm = new CTamrelEntryForm(false, this);
+  m_dayForm->setObjectName(QStringLiteral("dayForm"));
+  m_periodForm = new CTamrelEntryForm(true, this);
+  m_periodForm->setObjectName(QStringLiteral("periodForm"));
+  auto* top = new QHBoxLayout;
+  top->addWidget(m_check);
+  top->addWidget(m_checkText, 1);
+  top->addWidget(m_entryText, 1);
+  auto* buttons = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{m_dayButton, m_periodButton, m_pending, m_secret, m_alarmButton, m_alarmMark})
+    buttons->addWidget(w);
+  buttons->addWidget(new QLabel(QStringLiteral("色"), this));
+  buttons->addWidget(m_colour);
+  grid->addLayout(top, 0, 0);
+  grid->addLayout(buttons, 1, 0);
+  grid->addWidget(m_dayForm, 2, 0);
+  grid->addWidget(m_periodForm, 2, 0);
+  m_links = new CPIMList;
+  m_dropCopy = std::make_unique<CPIMDropCopy>();
+
+  for (auto* form : {m_dayForm, m_periodForm}) form->SetEditCallback([this](int kind) { MarkModified(kind); });
+  connect(m_check, &QCheckBox::clicked, this, [this] { OnCommand(32789); });
+  connect(m_secret, &QPushButton::clicked, this, [this] { OnCommand(32791); });
+  connect(m_pending, &QPushButton::clicked, this, [this] { OnCommand(32803); });
+  connect(m_alarmButton, &QPushButton::clicked, this, [this] { OnCommand(32802); });
+  connect(m_colour, &QComboBox::activated, this, [this] { ColourChosen(); });
+  connect(m_dayButton, &QRadioButton::clicked, this, [this] { OnCommand(32800); });
+  connect(m_periodButton, &QRadioButton::clicked, this, [this] { OnCommand(32801); });
+
+  // The initial update.
+  m_entry.checkDate = CPIMTime::GetTickCount();
+  m_hourMode = GetPartsApp()->GetTimeMode() == 2 ? 12 : 24;
+  for (auto* form : {m_dayForm, m_periodForm}) form->SetHourMode(m_hourMode);
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  if (!m_dayForm->AttachTimeBar(m_db, m_obj.get(), m_secretMode)) return false;
+  const int32_t recordId = m_ostra->GetRecordId();
+  const int32_t startDate = m_ostra->GetStartDate(), endDate = m_ostra->GetEndDate();
+  const int32_t startTime = m_ostra->GetStartTime(), endTime = m_ostra->GetEndTime();
+  m_entry.folder = FUKURO_DAYSCHEDULE;
+  if (startDate != 0 && endDate == 0) {
+    const CPIMTime day = DayOf(startDate);
+    m_dayForm->Preset(day + CPIMTimeSpan(0, startTime / 100, startTime % 100, 0), startTime != 0,
+                      day + CPIMTimeSpan(0, endTime / 100, endTime % 100, 0), endTime != 0);
+    m_modified = 1;
+  } else if (startDate != 0) {
+    m_entry.folder = FUKURO_PERIODSCHEDULE;
+    const CPIMTime day = DayOf(startDate);
+    m_periodForm->Preset(day + CPIMTimeSpan(0, startTime / 100, startTime % 100, 0), startTime != 0,
+                         DayOf(endDate) + CPIMTimeSpan(0, endTime / 100, endTime % 100, 0), endTime != 0);
+    m_modified = 1;
+  } else {
+    m_dayForm->Preset(CPIMTime::GetTickCount(), false, CPIMTime::GetTickCount(), false);
+  }
+  if (!m_links->Create(m_obj.get(), m_db, this, QRect(0, 0, 100, 60), 2009, WS_VISIBLE | WS_VSCROLL, 0x1A18))
+    return false;
+  m_links->setObjectName(QStringLiteral("links"));
+  grid->addWidget(m_links, 3, 0);
+  m_links->SetSecretMode(m_secretMode);
+  m_links->SetTextColor(0xFF0000);
+  m_links->DeleteAllItems();
+  m_entry.alarm = 0;
+  m_entry.alarmOffset = m_entry.IsPeriod() ? CPIMTimeSpan(1, 0, 0, 0) : CPIMTimeSpan(0, 0, 5, 0);
+  SetMode(m_entry.folder);
+  SetTitle();
+  if (recordId != 0) {
+    CTamrelEntry loaded;
+    if (m_data->Load(recordId, loaded)) {
+      m_entry = loaded;
+      Apply();
+      m_changed = true;
+    }
+  }
+  ShowFlags();
+  Subscribe();
+  VisibleForm()->Memo()->setFocus();
+  return true;
+}
+
+CTamrelEntryForm* CTamrelView::VisibleForm() const { return m_entry.IsPeriod() ? m_periodForm : m_dayForm; }
+
+void CTamrelView::Apply() {
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  m_hourMode = GetPartsApp()->GetTimeMode() == 2 ? 12 : 24;
+  CTamrelEntryForm* form = VisibleForm();
+  form->SetHourMode(m_hourMode);
+  form->Show(m_entry);
+  m_modified = 0;
+  m_dayForm->SetCurrentTip(m_entry.id, m_entry.colour);
+  RebuildLinks();
+  SetMode(m_entry.folder);
+  const bool stored = m_entry.id != 0;
+  m_dayButton->setEnabled(!stored || !m_entry.IsPeriod());
+  m_periodButton->setEnabled(!stored || m_entry.IsPeriod());
+  ShowFlags();
+}
+
+void CTamrelView::SetMode(int32_t folder) {
+  m_entry.folder = folder;
+  const bool period = folder == FUKURO_PERIODSCHEDULE;
+  m_dayForm->setVisible(!period);
+  m_periodForm->setVisible(period);
+  m_dayButton->setChecked(!period);
+  m_periodButton->setChecked(period);
+}
+
+void CTamrelView::ShowFlags() {
+  m_check->setChecked(m_entry.check != 0);
+  m_checkText->setText(m_entry.check ? DateLine(m_entry.checkDate) : QString());
+  m_entryText->setText(m_entry.hasEntryDate ? DateLine(m_entry.entryDate) + QStringLiteral(" 記入") : QString());
+  m_secret->setChecked(m_entry.secret != 0);
+  m_pending->setChecked(m_entry.pending != 0);
+  m_alarmMark->setText(m_entry.alarm ? QStringLiteral("♪") : QString());
+  m_colour->SetColor(m_entry.colour);
+}
+
+void CTamrelView::ColourChosen() {
+  if (m_colour->IsLastItemChosen()) {
+    CPIMColorDialog dialog(m_entry.colour, this);
+    int answer = 0;
+    {
+      CModalBracket bracket(*m_ostra, this);
+      answer = dialog.DoModal();
+    }
+    if (answer == IDOK) m_colour->SetColor(dialog.GetColor());
+  }
+  m_entry.colour = m_colour->GetColor();
+  m_colour->SetColor(m_entry.colour);
+  m_dayForm->SetCurrentTip(m_entry.id, m_entry.colour);
+  MarkModified(1);
+}
+
+void CTamrelView::MarkModified(int kind) {
+  if (m_modified != 2) m_modified = kind;
+  m_changed = true;
+}
+
+// The database colour on the frame (the window manager draws the title
+// bar itself; the library shows the colour where it can).
+void CTamrelView::PaintTitleBar() {
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
+void CTamrelView::SetTitle() {
+  std::string name;
+  PaintTitleBar();
+  if (m_obj->GetDBName(m_db, name))
+    m_frame->setWindowTitle(QStringLiteral("スケジュール－") + FromCp932(name));
+}
+
+void CTamrelView::ShowError(int message, int location, int32_t status) {
+  raise();
+  CModalBracket bracket(*m_ostra, this);
+  VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+}
+
+int CTamrelView::Box(int number, UINT type) {
+  CModalBracket bracket(*m_ostra, this);
+  return VAVARaraze(this).WarnMessageBox(number, type);
+}
+
+void CTamrelView::Subscribe() {
+  if (m_registration.GetSize()) return;
+  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_SCHEDULE, 0);
+  m_registration.Add(m_registrationItem.get());
+  m_linkItems.clear();
+  for (int i = 0; i < m_entry.links.GetSize(); ++i) {
+    m_linkItems.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(m_entry.links.GetAt(i))));
+    m_registration.Add(m_linkItems.back().get());
+  }
+  m_obj->SetAdviseData(&m_registration);
+}
+
+void CTamrelView::Unsubscribe() {
+  if (!m_registration.GetSize()) return;
+  m_obj->DelAdviseData(&m_registration);
+  m_registration.RemoveAll();
+  m_linkItems.clear();
+}
+
+// ---- store and close
+
+bool CTamrelView::Store() {
+  if (m_entry.secret && Box(849, MB_OKCANCEL) != IDOK) return false;
+  CTamrelEntryForm* form = VisibleForm();
+  CEntryInput in = form->Read();
+  in.alarm = m_entry.alarm != 0;
+  in.pending = m_entry.pending != 0;
+  const int refused = ValidateEntry(in, m_entry.alarmOffset, CPIMTime::GetTickCount());
+  if (refused != 0) {
+    {
+      CModalBracket bracket(*m_ostra, this);
+      VAVARaraze(this).InfoMessageBox(refused);
+    }
+    form->Memo()->setFocus();
+    return false;
+  }
+  const CEntryTimes t = GatherEntryTimes(in);
+  CTamrelEntry edited = m_entry;
+  edited.start = t.start;
+  edited.startKind = t.startKind;
+  edited.end = t.end;
+  edited.endKind = t.endKind;
+  edited.hasStart = true;
+  edited.hasEnd = t.hasEnd;
+  edited.memo = in.memo;
+  int32_t status = m_data->Store(edited);
+  if (status == KITERR_CHANGED) {
+    // Another window wrote this entry since it was loaded here.
+    if (Box(110, MB_YESNO | MB_DEFBUTTON2) != IDYES) return false;
+    status = m_data->Store(edited, true);
+  }
+  if (status != KIT_OK) return false;  // reported; the edits stay
+  const bool wasNew = m_entry.id == 0;
+  m_entry = edited;
+  m_modified = 0;
+  m_dayForm->SetCurrentTip(m_entry.id, m_entry.colour);
+  if (wasNew) m_ostra->SetRecordId(m_entry.id);
+  return true;
+}
+
+void CTamrelView::CloseWithQuestion() {
+  if (m_modified == 0) {
+    CloseView();
+    return;
+  }
+  const int answer = Box(m_entry.id != 0 ? 851 : 850, MB_YESNOCANCEL);
+  if (answer == IDYES) {
+    if (Store()) CloseView();
+  } else if (answer == IDNO) {
+    CloseView();
+  }
+  setFocus();
+}
+
+void CTamrelView::CloseView() {
+  if (m_closed) return;
+  m_closed = true;
+  m_ostra->CloseWindow(m_frame, false);
+  Unsubscribe();
+  m_frame->hide();
+  m_frame->deleteLater();
+}
+
+bool CTamrelView::Reload() {
+  CTamrelEntry loaded;
+  if (!m_data->Load(m_entry.id, loaded)) return false;
+  m_entry = loaded;
+  Apply();
+  m_changed = true;
+  return true;
+}
+
+// ---- notices and host events
+
+bool CTamrelView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, kind);
+    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+    bool own = false, linked = false;
+    if (list)
+      for (const CChkItem* item : *list) {
+        if (item->m_dbId != m_db) continue;
+        if (m_entry.id != 0 && item->m_tipId == m_entry.id) own = true;
+        for (int i = 0; i < m_entry.links.GetSize() && !linked; ++i)
+          if (static_cast<int32_t>(m_entry.links.GetAt(i)) == item->m_tipId) linked = true;
+      }
+    if (own && kind == 3) {
+      CloseView();
+    } else if (own && kind == 1 && m_modified == 0) {
+      // Edits in progress are kept: their store finds the change and asks.
+      if (!Reload()) CloseView();
+    }
+    if (!m_closed && linked && (kind == 1 || kind == 3)) RebuildLinks();
+    // Another entry of the day may have come, gone or moved.
+    if (!m_closed && kind >= 1 && kind <= 3 && !m_entry.IsPeriod()) m_dayForm->SyncTimeBar(true);
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBNAME) {
+    SetTitle();
+    return true;
+  }
+  if (reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
+    if (message == MsgId[45]) {
+      OpenLinks();
+      return true;
+    }
+    if (message == MsgId[42]) {
+      RemoveLinks();
+      return true;
+    }
+    if (message == MsgId[46]) {
+      OnDrop(reinterpret_cast<CPIMDropData*>(m->lParam()));
+      return true;
+    }
+    if (message == MsgId[47]) {
+      const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
+      LinkMenu(at ? *at : QCursor::pos());
+      return true;
+    }
+  }
+  if (message == WM_ON_ADVISEDBCOLOR) {
+    PaintTitleBar();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void CTamrelView::OnTimeModeChange() {
+  m_hourMode = GetPartsApp()->GetTimeMode() == 2 ? 12 : 24;
+  for (auto* form : {m_dayForm, m_periodForm}) form->SetHourMode(m_hourMode);
+}
+
+void CTamrelView::OnQueryClose() { CloseView(); }
+
+void CTamrelView::OnSecretModeChange() {
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  if (m_secretMode == 1 && m_entry.id != 0 && m_entry.secret) {
+    CloseView();
+    return;
+  }
+  m_dayForm->TimeBar()->SetSecretMode(m_secretMode);
+  m_dayForm->SyncTimeBar(true);
+}
+
+void CTamrelView::OnUIChangeState(int32_t state) {
+  if (state == 0) m_frame->setEnabled(false);
+  if (state == 1) m_frame->setEnabled(true);
+}
+
+void CTamrelView::OnRefresh() { OnCommand(32826); }
+
+// ---- commands
+
+bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
+  *checked = false;
+  const bool stored = m_entry.id != 0;
+  const bool clean = stored && m_modified == 0;
+  switch (id) {
+    case 32794:
+      *enabled = m_modified != 0;
+      return true;
+    case 32793: case 32796: case 32823: case 32802: case 32812: case 32776: case 2030: case 32803: case 32791:
+    case 32800: case 32801:
+      *enabled = true;
+      return true;
+    case 2033: case 32777: case 2011: case 2032: case 32815:
+      *enabled = clean;
+      return true;
+    case 32798:
+      *enabled = m_changed;
+      return true;
+    case 32783:
+      *enabled = !stored && m_entry.IsPeriod();
+      return true;
+    case 32784:
+      *enabled = !stored && !m_entry.IsPeriod();
+      return true;
+    case 32781:
+      *enabled = m_entry.pending == 0;
+      return true;
+    case 32804:
+      *enabled = m_entry.pending != 0;
+      return true;
+    case 32789:
+      *enabled = m_entry.check == 0;
+      return true;
+    case 32790:
+      *enabled = m_entry.check != 0;
+      return true;
+    case 32779:
+      *enabled = m_entry.secret == 0;
+      return true;
+    case 32792:
+      *enabled = m_entry.secret != 0;
+      return true;
+    case 32826:
+      *enabled = stored;
+      return true;
+    case 57643:
+    case 57635:
+    case 57634:
+    case 57637:
+    case 57642: {
+      // On the edit that has the focus.
+      const VAVARaraze edits(this);
+      const UINT state = id == 57643   ? edits.CanEditUndo()
+                         : id == 57635 ? edits.CanEditCut()
+                         : id == 57634 ? edits.CanEditCopy()
+                         : id == 57637 ? edits.CanEditPaste()
+                                       : edits.CanEditSelectAll();
+      *enabled = state == MF_ENABLED;
+      return true;
+    }
+    case 32788:
+    case 32805: {
+      CSelectTips selected;
+      m_links->GetSelectItems(&selected);
+      *enabled = m_links->hasFocus() && !selected.IsEmpty();
+      return true;
+    }
+    case 32824:
+    case 32825:
+    case 32785: {
+      CSelectTips selected;
+      m_links->GetSelectItems(&selected);
+      const int style = id == 32824 ? 100 : id == 32825 ? 0 : 1;
+      *enabled = m_links->hasFocus() && !selected.IsEmpty();
+      *checked = m_links->GetViewStyle() == style;
+      return true;
+    }
+    case 32811: {
+      CQuenbyApp* app = GetPartsApp();
+      const int t = app->GetTarget(), L = app->GetLineType(), m = app->GetSendMode();
+      bool allowed = app->GetLineInfo() == 1 && clean;
+      if (allowed) {
+        if (t == 0)
+          allowed = !m_entry.IsPeriod() && SendAllowed(kSendSelection, 1, 0, L, m);
+        else
+          allowed = SendAllowed(kSendSelection, 1, t, L, m);
+      }
+      *enabled = allowed;
+      return true;
+    }
+    default:
+      // Help has no viewer on this platform.
+      *enabled = false;
+      return false;
+  }
+}
+
+void CTamrelView::OnCommand(UINT id) {
+  switch (id) {
+    case 32794:
+      if (Store()) CloseView();
+      break;
+    case 32793:
+      m_ostra->SetRecordId(0);
+      m_ostra->SetStartDate(0);
+      m_ostra->SetEndDate(0);
+      m_ostra->SetStartTime(0);
+      m_ostra->SetEndTime(0);
+      m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
+      break;
+    case 32776:
+    case 32777: {
+      CModalBracket bracket(*m_ostra, this);
+      VAVARaraze(this).TmpInfoMessageBox(
+          Utf8ToCp932(id == 32776 ? "インポートはまだ使用できません。" : "エクスポートはまだ使用できません。"));
+      break;
+    }
+    case 2011:
+      Duplicate();
+      break;
+    case 2032:
+      Delete();
+      break;
+    case 32798:
+      PutOnBoard();
+      break;
+    case 2030: {
+      CModalBracket bracket(*m_ostra, this);
+      CPIMPrintScreen().PrintScreen(Utf8ToCp932("スケジュール").c_str(), m_frame);
+      break;
+    }
+    case 32815: {
+      const CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
+      CKRVSPrint print(this, m_obj.get(), m_db, m_secretMode);
+      CModalBracket bracket(*m_ostra, this);
+      print.PrintSchedule(&ids);
+      break;
+    }
+    case 32796:
+      CloseWithQuestion();
+      break;
+    case 32823:
+      m_ostra->SetSearchKinds(2);
+      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+      break;
+    case 32783:
+    case 32800:
+    case 32784:
+    case 32801: {
+      const int32_t folder = (id == 32783 || id == 32800) ? FUKURO_DAYSCHEDULE : FUKURO_PERIODSCHEDULE;
+      if (folder == m_entry.folder) {
+        SetMode(folder);
+        break;
+      }
+      const QString memo = VisibleForm()->MemoText();
+      SetMode(folder);
+      VisibleForm()->SetMemoText(memo);
+      VisibleForm()->Memo()->setFocus();
+      break;
+    }
+    case 32802:
+      AlarmDialog();
+      break;
+    case 32781:
+    case 32804:
+    case 32803:
+      m_entry.pending = id == 32781 ? 1 : id == 32804 ? 0 : !m_entry.pending;
+      MarkModified(1);
+      ShowFlags();
+      break;
+    case 32789:
+    case 32790:
+      m_entry.check = id == 32790 ? 0 : !m_entry.check;
+      if (m_entry.check) m_entry.checkDate = CPIMTime::GetTickCount();
+      MarkModified(1);
+      ShowFlags();
+      break;
+    case 32791:
+    case 32779:
+    case 32792:
+      m_entry.secret = id == 32779 ? 1 : id == 32792 ? 0 : !m_entry.secret;
+      MarkModified(1);
+      ShowFlags();
+      break;
+    case 32812:
+      m_ostra->ClearPlacement();
+      m_ostra->AskOpenListWindow(m_db, WindowKind_ScheduleList, 0);
+      break;
+    case 32826:
+      if (m_entry.id != 0 && !Reload()) CloseView();
+      break;
+    case 32811: {
+      CQuenbyApp* app = GetPartsApp();
+      app->SetSendProtocol(app->GetLineType() == 1 ? app->GetSendType() : 1);
+      const CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
+      m_ostra->SendToOrganizer(m_db, &ids);
+      break;
+    }
+    case 2033:
+      Repeat();
+      break;
+    case 57643:
+      VAVARaraze(this).EditUndo();
+      break;
+    case 57635:
+      VAVARaraze(this).EditCut();
+      break;
+    case 57634:
+      VAVARaraze(this).EditCopy();
+      break;
+    case 57637:
+      VAVARaraze(this).EditPaste();
+      break;
+    case 57642:
+      VAVARaraze(this).EditSelectAll();
+      break;
+    case 32788:
+      OpenLinks();
+      break;
+    case 32805:
+      RemoveLinks();
+      break;
+    case 32824:
+    case 32825:
+    case 32785:
+      m_links->ChangeViewStyle(id == 32824 ? 100 : id == 32825 ? 0 : 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void CTamrelView::AlarmDialog() {
+  const CTimePair start = VisibleForm()->Read().startTime;
+  const bool timed = !m_entry.IsPeriod() || start.valid;
+  CTamrelAlarmDialog dialog(m_entry.alarm, m_entry.alarmOffset, timed, this);
+  int answer = 0;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    answer = dialog.exec();
+  }
+  if (answer == QDialog::Accepted) {
+    int alarm = 0;
+    CPIMTimeSpan offset;
+    dialog.GetAlarmSetting(&alarm, &offset);
+    if (alarm != m_entry.alarm || offset.GetTotalSeconds() != m_entry.alarmOffset.GetTotalSeconds()) {
+      m_entry.alarm = alarm;
+      m_entry.alarmOffset = offset;
+    }
+    MarkModified(1);
+  }
+  ShowFlags();
+}
+
+void CTamrelView::Delete() {
+  if (Box(852, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  m_data->Delete(m_entry);
+  CloseView();
+}
+
+void CTamrelView::Duplicate() {
+  const int32_t copy = m_data->Duplicate(m_entry);
+  if (copy == 0) {
+    CloseView();
+    return;
+  }
+  const CSelectTips ids{static_cast<uint32_t>(copy)};
+  m_ostra->AskOpenWindow(m_db, WindowKind_ScheduleEntry, reinterpret_cast<intptr_t>(&ids));
+}
+
+void CTamrelView::PutOnBoard() {
+  if (m_modified != 0 || m_entry.id == 0) {
+    if (Box(m_entry.id != 0 ? 886 : 887, MB_OKCANCEL) != IDOK) return;
+    if (!Store()) return;
+  }
+  const int32_t status = m_obj->NotePut(m_db, m_entry.id);
+  if (status != KIT_OK) {
+    ShowError(761, 8 + 1010, status);
+    return;
+  }
+  m_obj->BeginAdviseData();
+  CloseView();
+}
+
+void CTamrelView::Repeat() {
+  CTamrelRepeatDialog dialog(m_entry.start, m_ostra, this);
+  int answer = 0;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    answer = dialog.exec();
+  }
+  CPIMTime last;
+  int interval = 0, unit = 0;
+  if (answer != QDialog::Accepted || !dialog.GetRepeat(&last, &interval, &unit)) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool failed = false;
+  const CSelectTips made =
+      m_data->StoreCopies(m_entry, RepeatStarts(m_entry.start, last + CPIMTimeSpan(0, 23, 59, 59), interval, unit), &failed);
+  QApplication::restoreOverrideCursor();
+  if (failed && made.IsEmpty()) {
+    CloseView();
+    return;
+  }
+  if (failed) {
+    {
+      CModalBracket bracket(*m_ostra, this);
+      VAVARaraze(this).ErrorMessageBox(104);
+    }
+    VisibleForm()->Memo()->setFocus();
+  }
+}
+
+void CTamrelView::RebuildLinks() {
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  m_links->SetSecretMode(m_secretMode);
+  m_links->DeleteAllItems();
+  CSelectTips kept;
+  {
+    CFukuroScope open(*m_obj, m_db, FUKURO_BOARD);
+    for (int i = 0; i < m_entry.links.GetSize(); ++i) {
+      const auto id = static_cast<int32_t>(m_entry.links.GetAt(i));
+      if (m_obj->GetTip(m_db, 0, id) != KIT_OK) continue;
+      kept.Add(static_cast<uint32_t>(id));
+      m_links->AddTipID(id);
+    }
+  }
+  if (kept.GetSize() != m_entry.links.GetSize()) m_entry.links = kept;
+}
+
+void CTamrelView::OpenLinks() {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  m_ostra->ClearPlacement();
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    const auto id = static_cast<int32_t>(selected.GetAt(i));
+    if (m_obj->GetTip(m_db, 0, id) != KIT_OK) continue;
+    uint16_t kind = 0;
+    if (!m_obj->GetTipFlag(&kind)) continue;
+    int32_t windowKind = 0;
+    switch (kind & 0xF00) {
+      case 0x100: windowKind = WindowKind_Plan; break;
+      case 0x200: windowKind = WindowKind_ScheduleEntry; break;
+      case 0x300: windowKind = WindowKind_ActionItem; break;
+      case 0x400: windowKind = WindowKind_AddressCard; break;
+      case 0x500: windowKind = WindowKind_Memo; break;
+      default: break;
+    }
+    // Documents open through their file, which needs the document helper's
+    // reading of the record; they are passed over here.
+    if (windowKind == 0) continue;
+    const CSelectTips one{static_cast<uint32_t>(id)};
+    const int32_t answer = m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&one));
+    if (answer == 0 || answer == 2) break;
+  }
+}
+
+void CTamrelView::RemoveLinks() {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  Unsubscribe();
+  CSelectTips kept;
+  for (int i = 0; i < m_entry.links.GetSize(); ++i) {
+    const uint32_t id = m_entry.links.GetAt(i);
+    bool chosen = false;
+    for (int j = 0; j < selected.GetSize(); ++j) chosen = chosen || selected.GetAt(j) == id;
+    if (!chosen) kept.Add(id);
+  }
+  m_entry.links = kept;
+  MarkModified(1);
+  RebuildLinks();
+  Subscribe();
+}
+
+void CTamrelView::OnDrop(CPIMDropData* data) {
+  if (!data) return;
+  const int result = m_links->DropDataCopy(m_entry.links.GetSize(), 64, m_dropCopy.get(), data);
+  data->m_lAccept = result;
+  if (result != 0) MarkModified(1);
+  // The records are taken once the drag has returned.
+  QTimer::singleShot(0, this, [this, result] {
+    if (m_closed) return;
+    if (result == 0) {
+      raise();
+      Box(720, MB_OK);
+      return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Unsubscribe();
+    m_links->PasteBordCopyTips(m_obj.get(), m_db, &m_entry.links, m_dropCopy.get(), 1);
+    QApplication::restoreOverrideCursor();
+    MarkModified(1);
+    RebuildLinks();
+    Subscribe();
+    static_cast<CCommandFrame*>(m_frame)->UpdateCommands();
+  });
+}
+
+void CTamrelView::LinkMenu(const QPoint& at) {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  QMenu menu(this);
+  QAction* open = menu.addAction(QStringLiteral("開く"));
+  QAction* remove = menu.addAction(QStringLiteral("削除"));
+  menu.addSeparator();
+  const std::pair<QString, int> styles[] = {
+      {QStringLiteral("サムネイル（中）"), 100}, {QStringLiteral("サムネイル（小）"), 0}, {QStringLiteral("一覧表示"), 1}};
+  std::vector<std::pair<QAction*, int>> styleActions;
+  for (const auto& [text, style] : styles) {
+    QAction* a = menu.addAction(text);
+    a->setCheckable(true);
+    a->setChecked(m_links->GetViewStyle() == style);
+    styleActions.emplace_back(a, style);
+  }
+  QAction* chosen = menu.exec(at);
+  if (chosen == open) {
+    OpenLinks();
+  } else if (chosen == remove) {
+    RemoveLinks();
+  } else {
+    for (const auto& [a, style] : styleActions)
+      if (chosen == a) m_links->ChangeViewStyle(style);
+  }
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The schedule entry window (kind 7): one entry in one of two forms (one
+// day or a period), with its check, secret, pending and alarm. Storing,
+// deleting and duplicating go through CTamrelEntryData; the validation is
+// ValidateEntry's. An edit marks the window modified; the commands are
+// enabled from that as the frame asks.
+#include "ChangeList.h"
+#include "HostEventSink.h"
+#include "TamrelEntryData.h"
+#include "WinTypes.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CCommandFrame;
+class COstra;
+class CPIMColor;
+class CPIMDropCopy;
+class CPIMList;
+class CPIMDropData;
+class CTamrelEntryForm;
+class CULDAObj;
+class QCheckBox;
+class QPoint;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class CTamrelView : public QWidget, public CHostEventSink {
+ public:
+  explicit CTamrelView(CCommandFrame* frame);
+  ~CTamrelView() override;
+
+  bool Init();
+  void OnCommand(UINT id);
+  bool CommandState(UINT id, bool* enabled, bool* checked);
+  // The store of command 32794 without the close: true when stored.
+  bool Store();
+  // Close with the question when modified.
+  void CloseWithQuestion();
+  void CloseView();
+
+  const CTamrelEntry& Entry() const { return m_entry; }
+  bool IsModified() const { return m_modified != 0; }
+  CTamrelEntryForm* VisibleForm() const;
+  COstra* Ostra() const { return m_ostra; }
+  CPIMList* Links() const { return m_links; }
+  QCheckBox* CheckBox() const { return m_check; }
+  int32_t Database() const { return m_db; }
+
+ protected:
+  bool event(QEvent* e) override;
+  void OnTimeModeChange() override;
+  void OnQueryClose() override;
+  void OnSecretModeChange() override;
+  void OnUIChangeState(int32_t state) override;
+  void OnRefresh() override;
+
+ private:
+  void Apply();
+  void SetMode(int32_t folder);
+  void MarkModified(int kind);
+  void ShowFlags();
+  void SetTitle();
+  void PaintTitleBar();
+  void ShowError(int message, int location, int32_t status);
+  int Box(int number, UINT type);
+  void Subscribe();
+  void Unsubscribe();
+  void AlarmDialog();
+  // The link list: shown from the entry's link ids (records that cannot
+  // be read leave the links), opened, removed, and filled by drops.
+  void RebuildLinks();
+  void OpenLinks();
+  void RemoveLinks();
+  void OnDrop(CPIMDropData* data);
+  void LinkMenu(const QPoint& at);
+  void ColourChosen();
+  void Delete();
+  void Duplicate();
+  void PutOnBoard();
+  void Repeat();
+  bool Reload();
+
+  CCommandFrame* m_frame;
+  std::unique_ptr<CULDAObj> m_obj;
+  std::unique_ptr<CTamrelEntryData> m_data;
+  COstra* m_ostra = nullptr;
+  int32_t m_db = 0;
+  CTamrelEntry m_entry;
+  int m_modified = 0;
+  bool m_changed = false;
+  int m_secretMode = 0;
+  int m_hourMode = 24;
+  bool m_closed = false;
+  CTamrelEntryForm* m_dayForm = nullptr;
+  CTamrelEntryForm* m_periodForm = nullptr;
+  QCheckBox* m_check = nullptr;
+  QLabel* m_checkText = nullptr;
+  QLabel* m_entryText = nullptr;
+  QPushButton* m_secret = nullptr;
+  QPushButton* m_pending = nullptr;
+  QPushButton* m_alarmButton = nullptr;
+  QLabel* m_alarmMark = nullptr;
+  CPIMColor* m_colour = nullptr;
+  CPIMList* m_links = nullptr;
+  std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  std::vector<std::unique_ptr<CChkItem>> m_linkItems;
+  QRadioButton* m_dayButton = nullptr;
+  QRadioButton* m_periodButton = nullptr;
+  CTipIDList m_registration;
+  std::unique_ptr<CChkItem> m_registrationItem;
+};

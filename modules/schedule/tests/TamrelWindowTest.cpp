@@ -1,0 +1,456 @@
+// The schedule list and entry windows driven as a person would, with what
+// they show and what reached the database checked from outside.
+#include "CommandFrame.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMList.h"
+#include "PIMListCtrl.h"
+#include "PIMTimeBarWindow.h"
+#include "WindowMessages.h"
+#include "TamrelAlarmDialog.h"
+#include "TamrelEntryForm.h"
+#include "TamrelFrames.h"
+#include "TamrelListView.h"
+#include "TamrelRepeatDialog.h"
+#include "TamrelTestHost.h"
+#include "TamrelView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tamreltest {
+namespace {
+
+class TamrelWindow : public TamrelDb {
+ protected:
+  void TearDown() override {
+    for (auto& f : m_frames) delete f.data();
+    TamrelDb::TearDown();
+  }
+  CTamrelListView* OpenList() {
+    CCommandFrame* frame = NewTamrelListFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    return ListViewOf(frame);
+  }
+  CTamrelView* OpenEntry(int32_t id) {
+    m_log.props[11] = id;
+    CCommandFrame* frame = NewTamrelFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    return EntryViewOf(frame);
+  }
+  static std::string RowText(CTamrelListView* v, int row, int column) {
+    CPIMListCtrl::CPIMListCtrlDataType d;
+    if (!v->List()->GetData(row, &d)) return "<none>";
+    return Cp932ToUtf8(d.m_texts[static_cast<size_t>(column)]);
+  }
+  static void Type(QWidget* w, const QString& text) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+    // Kana and kanji arrive as typed text, as an input method hands them on.
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80)
+        QTest::keyClick(w, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  static QLineEdit* Field(CTamrelView* v, const char* name) {
+    return v->VisibleForm()->findChild<QLineEdit*>(QString::fromLatin1(name));
+  }
+  // The entry window's command through its frame, as the menu or key does.
+  static bool Run(CTamrelView* v, UINT id) { return static_cast<CCommandFrame*>(v->parentWidget())->RunCommand(id); }
+
+  std::vector<QPointer<QWidget>> m_frames;
+};
+
+TEST_F(TamrelWindow, ListShowsTheEntriesOfTheStoredFilter) {
+  const int32_t a = PutDay(CPIMTime(1998, 5, 6, 9, 5, 0), "朝会", 1);
+  const int32_t b = PutDay(CPIMTime(1998, 5, 7, 10, 0, 0), "打合せ", 0);
+  // "未チェック" is what filter 0 (checked entries) is stored as.
+  ASSERT_TRUE(m_obj.EstFileWriteStr(m_db, "ScheduleList", "DispStatus", Utf8ToCp932("未チェック")));
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Filter(), 0);
+  ASSERT_EQ(list->List()->GetItemCount(), 1);
+  EXPECT_EQ(list->List()->GetTipID(0), a);
+  EXPECT_EQ(RowText(list, 0, 2), "98/05/06 09:05-");
+  EXPECT_EQ(RowText(list, 0, 3), "朝会");
+
+  // "すべて" in the combo box shows both and is stored.
+  list->FilterBox()->setFocus();
+  QTest::keyClick(list->FilterBox(), Qt::Key_Down);
+  QTest::keyClick(list->FilterBox(), Qt::Key_Down);
+  ASSERT_EQ(list->Filter(), 2);
+  EXPECT_EQ(list->List()->GetItemCount(), 2);
+  EXPECT_EQ(list->List()->GetTipID(1), b);
+  std::string stored;
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_TRUE(other.EstFileReadStr(m_db, "ScheduleList", "DispStatus", "", stored));
+  EXPECT_EQ(Cp932ToUtf8(stored), "すべて");
+}
+
+TEST_F(TamrelWindow, MissingFilterTextBecomesAllAndIsStored) {
+  PutDay(CPIMTime(2000, 1, 1, 9, 0, 0), "x");
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Filter(), 2);
+  std::string stored;
+  ASSERT_TRUE(m_obj.EstFileReadStr(m_db, "ScheduleList", "DispStatus", "", stored));
+  EXPECT_EQ(Cp932ToUtf8(stored), "すべて");
+}
+
+TEST_F(TamrelWindow, CheckFromTheListWritesAndLeavesTheUncheckedFilter) {
+  const int32_t id = PutDay(CPIMTime(2000, 1, 1, 9, 0, 0), "x", 0);
+  ASSERT_TRUE(m_obj.EstFileWriteStr(m_db, "ScheduleList", "DispStatus", Utf8ToCp932("チェック済み")));
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 1);
+  list->List()->SetCurSel(0);
+  list->OnCommand(32813);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
+  int check = 0;
+  ASSERT_TRUE(other.GetCheck(&check));
+  EXPECT_EQ(check, 1);
+  EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
+TEST_F(TamrelWindow, DeleteFromTheListTakesTheAlarmReferenceWithTheRecord) {
+  const int32_t keep = PutDay(CPIMTime(2030, 1, 1, 9, 0, 0), "keep", 0, 1);
+  const int32_t gone = PutDay(CPIMTime(2030, 1, 2, 9, 0, 0), "gone", 0, 1);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 2);
+  list->List()->SetCurSel(1);
+  QTest::keyClick(list->List()->GetView(), Qt::Key_Delete);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"803"}));
+  EXPECT_FALSE(Exists(gone));
+  EXPECT_TRUE(Exists(keep));
+  EXPECT_EQ(Folder(FUKURO_ALARM), (std::vector<uint32_t>{static_cast<uint32_t>(keep)}));
+  ASSERT_EQ(list->List()->GetItemCount(), 1);
+  EXPECT_EQ(list->List()->GetTipID(0), keep);
+}
+
+TEST_F(TamrelWindow, DeleteAnsweredNoKeepsEverything) {
+  const int32_t id = PutDay(CPIMTime(2030, 1, 1, 9, 0, 0), "x");
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  list->List()->SetCurSel(0);
+  list->OnCommand(32778);
+  EXPECT_TRUE(Exists(id));
+  EXPECT_EQ(list->List()->GetItemCount(), 1);
+}
+
+TEST_F(TamrelWindow, DuplicateFromTheListOpensTheUncheckedCopy) {
+  const int32_t id = PutDay(CPIMTime(2030, 6, 1, 9, 0, 0), "写す", 1);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  list->List()->SetCurSel(0);
+  list->OnCommand(57725);
+  const auto ids = Folder(FUKURO_DAYSCHEDULE);
+  ASSERT_EQ(ids.size(), 2u);
+  const auto copy = static_cast<int32_t>(ids[0] == static_cast<uint32_t>(id) ? ids[1] : ids[0]);
+  EXPECT_EQ(MemoOf(copy), "写す");
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, 0, copy), KIT_OK);
+  int check = 1;
+  ASSERT_TRUE(other.GetCheck(&check));
+  EXPECT_EQ(check, 0);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].first, 7);
+  EXPECT_EQ(m_log.opened[0].second, (std::vector<uint32_t>{static_cast<uint32_t>(copy)}));
+  EXPECT_EQ(list->List()->GetItemCount(), 2);
+}
+
+TEST_F(TamrelWindow, NewEntryStoredReachesTheDatabaseAndTheList) {
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->List()->GetItemCount(), 0);
+  CTamrelView* entry = OpenEntry(0);
+  ASSERT_NE(entry, nullptr);
+  QPointer<QWidget> frame = entry->parentWidget();
+  QLineEdit* date = Field(entry, "startDate");
+  date->clear();
+  Type(date, QStringLiteral("2030/04/01"));
+  Type(Field(entry, "startHour"), QStringLiteral("9"));
+  Type(Field(entry, "startMinute"), QStringLiteral("30"));
+  Type(entry->VisibleForm()->Memo(), QStringLiteral("歯医者"));
+  ASSERT_TRUE(entry->IsModified());
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  QTest::keyClick(entry->VisibleForm()->Memo(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(m_boxes.empty());
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  const auto ids = Folder(FUKURO_DAYSCHEDULE);
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(MemoOf(static_cast<int32_t>(ids[0])), "歯医者");
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, 0, static_cast<int32_t>(ids[0])), KIT_OK);
+  CPIMTime start;
+  int mode = 0;
+  ASSERT_TRUE(other.GetStartTime(start, &mode));
+  EXPECT_EQ(start.Format("%Y%m%d%H%M"), "203004010930");
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(m_log.props[11], static_cast<int32_t>(ids[0]));
+  // The list hears of it through the change notice.
+  ASSERT_TRUE(WaitFor([&] { return list->List()->GetItemCount() == 1; }));
+  EXPECT_EQ(RowText(list, 0, 3), "歯医者");
+}
+
+TEST_F(TamrelWindow, StoreRefusedByValidationKeepsTheWindow) {
+  CTamrelView* entry = OpenEntry(0);
+  ASSERT_NE(entry, nullptr);
+  QPointer<QWidget> frame = entry->parentWidget();
+  Type(Field(entry, "endHour"), QStringLiteral("10"));
+  Type(Field(entry, "endMinute"), QStringLiteral("00"));
+  Type(entry->VisibleForm()->Memo(), QStringLiteral("x"));
+  EXPECT_TRUE(Run(entry, 32794));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"101"}));
+  EXPECT_TRUE(frame && frame->isVisible());
+  EXPECT_TRUE(Folder(FUKURO_DAYSCHEDULE).empty());
+}
+
+TEST_F(TamrelWindow, ConcurrentEditIsAskedAndNotOverwritten) {
+  const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "元");
+  CTamrelView* a = OpenEntry(id);
+  CTamrelView* b = OpenEntry(id);
+  ASSERT_TRUE(a && b);
+  Type(b->VisibleForm()->Memo(), QStringLiteral("B"));
+  Type(a->VisibleForm()->Memo(), QStringLiteral("A"));
+  ASSERT_TRUE(Run(a, 32794));
+  EXPECT_EQ(MemoOf(id), "元A");
+  QApplication::processEvents();
+  // B still shows its own edit, and its store is asked about.
+  EXPECT_EQ(b->VisibleForm()->MemoText(), QStringLiteral("元B"));
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  QPointer<QWidget> frameB = b->parentWidget();
+  ASSERT_TRUE(Run(b, 32794));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"110"}));
+  EXPECT_EQ(MemoOf(id), "元A");
+  ASSERT_TRUE(frameB && frameB->isVisible());
+  EXPECT_EQ(b->VisibleForm()->MemoText(), QStringLiteral("元B"));
+  // Yes writes over it.
+  m_answer = nullptr;
+  ASSERT_TRUE(Run(b, 32794));
+  EXPECT_EQ(MemoOf(id), "元B");
+}
+
+TEST_F(TamrelWindow, StoreOfAnEntryDeletedElsewhereKeepsTheEdits) {
+  const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "x");
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  QPointer<QWidget> frame = entry->parentWidget();
+  Type(entry->VisibleForm()->Memo(), QStringLiteral("y"));
+  // Removed behind the window's back without a notice reaching it.
+  ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+  ASSERT_TRUE(Run(entry, 32794));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_TRUE(frame && frame->isVisible());
+  EXPECT_EQ(entry->VisibleForm()->MemoText(), QStringLiteral("xy"));
+}
+
+TEST_F(TamrelWindow, DeleteFromTheEntryWindowDropsTheAlarm) {
+  const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "x", 0, 1);
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Entry().alarm, 1);
+  ASSERT_TRUE(Run(entry, 2032));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"852"}));
+  EXPECT_FALSE(Exists(id));
+  EXPECT_TRUE(Folder(FUKURO_ALARM).empty());
+}
+
+TEST_F(TamrelWindow, AlarmDialogKeepsAnUnchangedOffset) {
+  CTamrelAlarmDialog dialog(1, CPIMTimeSpan(0, 2, 30, 0), true, nullptr);
+  auto* amount = dialog.findChild<QLineEdit*>(QStringLiteral("amount"));
+  auto* unit = dialog.findChild<QComboBox*>(QStringLiteral("unit"));
+  EXPECT_EQ(amount->text(), QStringLiteral("150"));
+  EXPECT_EQ(unit->currentText(), QStringLiteral("分前"));
+  dialog.accept();
+  int alarm = 0;
+  CPIMTimeSpan offset;
+  dialog.GetAlarmSetting(&alarm, &offset);
+  EXPECT_EQ(alarm, 1);
+  EXPECT_EQ(offset.GetTotalSeconds(), 150 * 60);
+
+  CTamrelAlarmDialog changed(1, CPIMTimeSpan(0, 2, 30, 0), true, nullptr);
+  auto* changedAmount = changed.findChild<QLineEdit*>(QStringLiteral("amount"));
+  changedAmount->setText(QStringLiteral("5a"));
+  changed.accept();
+  EXPECT_EQ(changed.result(), QDialog::Rejected);  // stays open
+  changedAmount->setText(QStringLiteral(" 10 "));
+  changed.accept();
+  changed.GetAlarmSetting(&alarm, &offset);
+  EXPECT_EQ(offset.GetTotalSeconds(), 600);
+}
+
+TEST_F(TamrelWindow, AlarmSetInTheWindowIsStoredWithItsReference) {
+  const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "x");
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    for (auto* r : dialog->findChildren<QRadioButton*>())
+      if (r->text() == QStringLiteral("ｱﾗｰﾑ設定：")) r->setChecked(true);
+    dialog->findChild<QLineEdit*>(QStringLiteral("amount"))->setText(QStringLiteral("10"));
+    dialog->findChild<QComboBox*>(QStringLiteral("unit"))->setCurrentIndex(0);
+    dialog->accept();
+  });
+  ASSERT_TRUE(Run(entry, 32802));
+  ASSERT_EQ(entry->Entry().alarm, 1);
+  ASSERT_TRUE(Run(entry, 32794));
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(Folder(FUKURO_ALARM), (std::vector<uint32_t>{static_cast<uint32_t>(id)}));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
+  CPIMTime when;
+  ASSERT_TRUE(other.GetAlarmTime(when));
+  EXPECT_EQ(when.Format("%Y%m%d%H%M"), "203005010850");
+}
+
+TEST_F(TamrelWindow, RepeatRegistrationCreatesItsEntries) {
+  const int32_t id = PutDay(CPIMTime(2030, 1, 30, 10, 0, 0), "定例");
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<CTamrelRepeatDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* last = dialog->findChild<QLineEdit*>(QStringLiteral("last"));
+    last->setText(QStringLiteral("2030/02/02"));
+    dialog->accept();
+  });
+  ASSERT_TRUE(Run(entry, 2033));
+  const auto ids = Folder(FUKURO_DAYSCHEDULE);
+  ASSERT_EQ(ids.size(), 4u);
+  std::vector<std::string> starts;
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  for (const uint32_t copy : ids) {
+    ASSERT_EQ(other.GetTip(m_db, 0, static_cast<int32_t>(copy)), KIT_OK);
+    CPIMTime start;
+    int mode = 0;
+    other.GetStartTime(start, &mode);
+    starts.push_back(start.Format("%Y%m%d%H%M"));
+    std::string memo;
+    other.GetMemo(memo);
+    EXPECT_EQ(Cp932ToUtf8(memo), "定例");
+  }
+  std::sort(starts.begin(), starts.end());
+  EXPECT_EQ(starts, (std::vector<std::string>{"203001301000", "203001311000", "203002011000", "203002021000"}));
+}
+
+TEST_F(TamrelWindow, TimeBarShowsTheDayAndItsPickSetsTheTimes) {
+  PutDay(CPIMTime(2030, 7, 1, 13, 0, 0), "他の予定");
+  const int32_t id = PutDay(CPIMTime(2030, 7, 1, 9, 0, 0), "この予定");
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  CPIMTimeBarWindow* bar = entry->VisibleForm()->TimeBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetDate().Format("%Y%m%d"), "20300701");
+  CPIMTime start, end;
+  ASSERT_EQ(bar->GetCurrentTip(&start, &end) & 1, 1);
+  EXPECT_EQ(start.Format("%H%M"), "0900");
+  // The range dragged over the bar lands in the fields.
+  CPIMTime from(2030, 7, 1, 10, 30, 0), to(2030, 7, 1, 11, 0, 0);
+  TIMEBARPICK pick{&from, &to};
+  SendMessage(entry->VisibleForm(), static_cast<UINT>(MsgId[2]), reinterpret_cast<WPARAM>(&pick), 0);
+  EXPECT_EQ(Field(entry, "startHour")->text(), QStringLiteral("10"));
+  EXPECT_EQ(Field(entry, "startMinute")->text(), QStringLiteral("30"));
+  EXPECT_EQ(Field(entry, "endHour")->text(), QStringLiteral("11"));
+  EXPECT_TRUE(entry->IsModified());
+  ASSERT_TRUE(Run(entry, 32794));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
+  int mode = 0;
+  ASSERT_TRUE(other.GetStartTime(start, &mode));
+  EXPECT_EQ(start.Format("%H%M"), "1030");
+}
+
+TEST_F(TamrelWindow, LinkListOpensAndRemovesLinkedRecords) {
+  int32_t memo = 0;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+    ASSERT_TRUE(m_obj.SetMemo(Utf8ToCp932("議事録")));
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &memo), KIT_OK);
+  }
+  const int32_t id = PutDay(CPIMTime(2030, 8, 1, 9, 0, 0), "会議");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+    ASSERT_TRUE(m_obj.SetLinkData(CSelectTips{static_cast<uint32_t>(memo)}));
+    int32_t same = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
+  }
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  CPIMList* links = entry->Links();
+  ASSERT_EQ(links->count(), 1);
+  links->setFocus();
+  links->setCurrentRow(0);
+  QTest::keyClick(links, Qt::Key_Return);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].first, 13);
+  // The context menu's 削除 takes it out of the list.
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions())
+      if (a->text() == QStringLiteral("削除")) menu->setActiveAction(a);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QPoint at = links->mapToGlobal(QPoint(5, 5));
+  SendMessage(entry, static_cast<UINT>(MsgId[47]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(links)),
+              reinterpret_cast<LPARAM>(&at));
+  EXPECT_EQ(links->count(), 0);
+  ASSERT_TRUE(entry->IsModified());
+  ASSERT_TRUE(Run(entry, 32794));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
+  CSelectTips stored{1};
+  other.GetLinkData(stored);
+  EXPECT_TRUE(stored.IsEmpty());
+  EXPECT_TRUE(Exists(memo));
+}
+
+TEST_F(TamrelWindow, TwelveHourModeStoresNoonAndMidnight) {
+  CTamrelEntryForm form(false, nullptr);
+  form.SetHourMode(12);
+  form.Preset(CPIMTime(2030, 1, 1, 0, 0, 0), false, CPIMTime(2030, 1, 1, 0, 0, 0), false);
+  auto* hour = form.findChild<QLineEdit*>(QStringLiteral("startHour"));
+  auto* minute = form.findChild<QLineEdit*>(QStringLiteral("startMinute"));
+  auto* half = form.findChild<QComboBox*>(QStringLiteral("startHalf"));
+  hour->setText(QStringLiteral("12"));
+  minute->setText(QStringLiteral("00"));
+  half->setCurrentIndex(1);
+  EXPECT_EQ(form.Read().startTime.hour, 12);
+  half->setCurrentIndex(0);
+  EXPECT_EQ(form.Read().startTime.hour, 0);
+  hour->setText(QStringLiteral("13"));
+  EXPECT_FALSE(form.Read().startTime.valid);
+}
+
+}  // namespace
+}  // namespace tamreltest
