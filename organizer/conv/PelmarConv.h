@@ -11,9 +11,18 @@
 // by an earlier run are swept at start-up (RemoveLeftoverTempFiles). The
 // temporary-file list is the registry key Software\Velto\KORVSTL\Pelmar,
 // string values "temp1", "temp2", ... naming files to delete later.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "CsvTextBuffer.h"
+
+class CKcfReader;
+class CKcfWriter;
+class CSelectTips;
+class CULDAObj;
+class QObject;
+struct TRUVELPROP;
 
 // Return codes of the conversion object (0 done).
 enum PelmarStatus {
@@ -24,15 +33,20 @@ enum PelmarStatus {
   PELMAR_ERR_WRITEFILE = -4,
   PELMAR_ERR_READFILE = -5,
   PELMAR_ERR_NOBUFFER = -6,
+  PELMAR_ERR_NOENDMARK = -7,    // the text ends without its end mark
   PELMAR_ERR_TEMPFILE = -8,
+  PELMAR_ERR_LOCKED = -11,      // a folder is held by another writer; try again
+  PELMAR_ERR_NOLINKS = -12,
   PELMAR_ERR_SHORTCUT = -13,
+  PELMAR_ERR_IMPORT = -14,      // a record line stored nothing
 };
 
 inline constexpr const char* kPelmarTempListKey = "Software\\Velto\\KORVSTL\\Pelmar";
 
 class CPelmarConv {
  public:
-  CPelmarConv() = default;
+  CPelmarConv();
+  ~CPelmarConv();
   CPelmarConv(const CPelmarConv&) = delete;
   CPelmarConv& operator=(const CPelmarConv&) = delete;
 
@@ -68,8 +82,59 @@ class CPelmarConv {
   // A shortcut file at link that stands for target; 1 done, 0 on failure.
   static int CreateLink(const std::string& target, const std::string& link);
 
+  // Whole-text writes: a writer of their own, pictures included; with
+  // hideSecret 1 secret records are left out. The writer's code.
+  int WriteCSVDataToBuffer(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
+                           const CSelectTips& ids, int hideSecret);
+  // As WriteCSVDataToBuffer, then the text into a file at path (replaced
+  // whole); -6 without text, -4 when it cannot be written. The text stays.
+  int WriteCSVDataToFileWithPath(QObject* owner, CULDAObj* database, const TRUVELPROP* settings,
+                                 int32_t databaseId, const CSelectTips& ids, const std::string& path,
+                                 int hideSecret);
+  // The text into a new temporary file whose path is given on success; the
+  // buffer's text is released either way; -8 without a temporary file.
+  int WriteCSVDataToTempFile(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
+                             const CSelectTips& ids, std::string& path, int hideSecret);
+
+  // Line-by-line writing: places the selection and gives the number of
+  // steps; then one record per WriteCSVLineToBuffer (recordId gets the id
+  // written or 0 for one left out); StopWriteCSVLineToBuffer gives up early.
+  // The line calls answer -1 before a preparation.
+  int SetWriteCSVLineInfo(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
+                          const CSelectTips& ids, int* lineCount, int hideSecret, int withPictures);
+  int WriteCSVLineToBuffer(int32_t* recordId);
+  int StopWriteCSVLineToBuffer();
+  // The writer of the line calls, null before the first preparation.
+  CKcfWriter* GetLineWriter() { return m_writer.get(); }
+
+  // Whole-text reading into the database: stops at the first error and
+  // restores links after the end mark. mode 1 (a file registration) also
+  // writes summary memos. -6 without text.
+  int ReadCSVDataFromBuffer(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
+                            unsigned mode);
+  // A whole file appended to the buffer and read with mode 1; -5 when it
+  // cannot be read.
+  int ReadCSVDataFromFileWithPath(QObject* owner, CULDAObj* database, const TRUVELPROP* settings,
+                                  int32_t databaseId, const std::string& path);
+
+  // Line-by-line reading (CKcfReader has the meaning of each output); the
+  // line calls answer -1 before SetReadCSVLineInfo.
+  int SetReadCSVLineInfo(QObject* owner, CULDAObj* database, const TRUVELPROP* settings, int32_t databaseId,
+                         unsigned mode);
+  int ReadCSVLineFromBuffer(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId, int32_t* recordId,
+                            uint16_t* recordType);
+  int SaveStickData();
+  int StopReadCSVLineFromBuffer(int putReceived);
+  int EndReadCSVLineFromBuffer();
+  CKcfReader* GetLineReader() { return m_reader.get(); }
+
   const CCsvTextBuffer* GetTextBuffer() const { return m_buffer.get(); }
 
  private:
+  bool EnsureBuffer();
+
   std::unique_ptr<CCsvTextBuffer> m_buffer;
+  std::unique_ptr<CKcfWriter> m_writer;
+  bool m_writerPrepared = false;
+  std::unique_ptr<CKcfReader> m_reader;
 };

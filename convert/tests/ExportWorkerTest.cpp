@@ -1,0 +1,140 @@
+// The export worker on its own thread: plain CSV lines, the replaced
+// target, cancel and pause, and the suite CSV steps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ConvertRun.h"
+#include "ExportWorker.h"
+#include "TestEnv.h"
+#include "WorkerTestDb.h"
+
+using namespace csvtest;
+namespace fs = std::filesystem;
+
+class ExportWorkerTest : public WorkerDb {
+ protected:
+  ExportJob MemoJob(const CSelectTips& ids, const std::string& file) {
+    ExportJob job;
+    job.page = &m_page;
+    job.database = &m_obj;
+    job.databaseId = m_db;
+    job.recordIds = ids;
+    job.fileName = file;
+    job.way = 1;
+    job.attribute = 2;
+    job.run = &m_run;
+    return job;
+  }
+  int Run(ExportJob& job, int* count) {
+    int result = -1;
+    RunOnWorker([&] { result = ExportThreadProc(&job, count); });
+    return result;
+  }
+  CNoticePage m_page;
+  CConvertRun m_run;
+};
+
+TEST_F(ExportWorkerTest, MemosWithHeaderLeaveOutOtherMemoKindsAndSecretOnesInSecretMode) {
+  const CSelectTips ids{uint32_t(PutMemo(Sj("一つ目"))), uint32_t(PutMemo("", 0x504)),
+                        uint32_t(PutMemo(Sj("秘密"), TIPFLAG_MEMO, 1))};
+  const std::string file = korvtest::TestDir() + "/memo.csv";
+  ExportJob job = MemoJob(ids, file);
+  int count = -1;
+  ASSERT_EQ(Run(job, &count), EXPORT_DONE);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ReadBytes(file), Sj("\"タイトル\",\"内容\",\"チェック日\",\"シークレット\"\r\n"
+                                "\"題\",\"一つ目\",, \r\n"
+                                "\"題\",\"秘密\",,*\r\n"));
+  ASSERT_NE(m_page.Last(2), nullptr);
+  EXPECT_EQ(m_page.Last(2)->w, 4u);
+  EXPECT_EQ(m_page.Last(2)->l, 4);
+  EXPECT_EQ(m_page.Last(3)->w, 2u);
+  EXPECT_EQ(m_page.notices.back().message, 3);  // the end after the last progress
+
+  job.secretMode = 1;
+  ASSERT_EQ(Run(job, &count), EXPORT_DONE);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(ReadBytes(file).find(Sj("秘密")), std::string::npos);
+}
+
+TEST_F(ExportWorkerTest, ACancelledOrFailedRunLeavesTheOldTargetWhole) {
+  const CSelectTips ids{uint32_t(PutMemo("a")), uint32_t(PutMemo("b")), uint32_t(PutMemo("c"))};
+  const std::string dir = korvtest::TestDir() + "/out";
+  fs::create_directory(dir);
+  const std::string file = dir + "/old.csv";
+  WriteBytes(file, "old");
+  ExportJob job = MemoJob(ids, file);
+  // Cancel once the second record's progress arrives.
+  m_page.onNotice = [&](const CNoticePage::Notice& n) {
+    if (n.message == 2 && n.w == 2) m_run.Cancel();
+  };
+  int count = 0;
+  EXPECT_EQ(Run(job, &count), EXPORT_CANCELLED);
+  EXPECT_EQ(ReadBytes(file), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+
+  // The target cannot be replaced (a folder stands there): reported, and
+  // nothing is left behind.
+  CConvertRun fresh;
+  job.run = &fresh;
+  m_page.onNotice = nullptr;
+  fs::create_directory(dir + "/taken");
+  job.fileName = dir + "/taken";
+  EXPECT_EQ(Run(job, &count), EXPORT_WRITEFAILED);
+  EXPECT_TRUE(fs::is_directory(dir + "/taken"));
+  job.fileName = dir + "/no/such/folder.csv";
+  EXPECT_EQ(Run(job, &count), EXPORT_WRITEFAILED);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
+}
+
+TEST_F(ExportWorkerTest, PauseHoldsTheWorkerUntilItIsWithdrawn) {
+  const CSelectTips ids{uint32_t(PutMemo("a")), uint32_t(PutMemo("b"))};
+  ExportJob job = MemoJob(ids, korvtest::TestDir() + "/p.csv");
+  m_run.RequestPause(true);
+  bool sawPaused = false;
+  std::atomic<bool> finished{false};
+  int result = -1, count = 0;
+  std::thread worker([&] {
+    result = ExportThreadProc(&job, &count);
+    finished = true;
+  });
+  QElapsedTimer timer;
+  timer.start();
+  while (!m_run.IsPaused() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  sawPaused = m_run.IsPaused();
+  EXPECT_FALSE(m_run.IsRunning());
+  EXPECT_TRUE(m_page.notices.empty());  // no step ran while paused
+  m_run.RequestPause(false);
+  while (!finished) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  worker.join();
+  EXPECT_TRUE(sawPaused);
+  EXPECT_TRUE(m_run.IsRunning());
+  EXPECT_EQ(result, EXPORT_DONE);
+  EXPECT_EQ(count, 2);
+}
+
+TEST_F(ExportWorkerTest, SuiteCsvRunsTheConversionStepsAndCountsWhatWasWritten) {
+  ExportJob job = MemoJob({}, korvtest::TestDir() + "/s.kcf");
+  job.way = 4;
+  job.lineCount = 3;
+  int calls = 0;
+  std::string text = "\"I\",\"SCRT\"\r\n";
+  job.suiteStep = [&](int32_t* id) {
+    *id = ++calls == 2 ? 0 : 100 + calls;  // the second record is left out
+    text += "\"D\",\" \"\r\n";
+    return 0;
+  };
+  job.suiteText = [&] { return text.c_str(); };
+  int count = 0;
+  ASSERT_EQ(Run(job, &count), EXPORT_DONE);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ReadBytes(job.fileName), text);
+
+  calls = 0;
+  job.suiteStep = [&](int32_t*) { return ++calls == 2 ? -3 : 0; };
+  job.fileName = korvtest::TestDir() + "/failed.kcf";
+  EXPECT_EQ(Run(job, &count), EXPORT_READFAILED);
+  EXPECT_FALSE(fs::exists(job.fileName));
+}

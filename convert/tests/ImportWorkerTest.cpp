@@ -1,0 +1,252 @@
+// The import worker: plain CSV written by the export comes back as equal
+// records for every kind, a cancelled run leaves the database as it was
+// (plans with their folders and sub-records included), and the suite branch.
+#include <gtest/gtest.h>
+
+#include "ConvertRun.h"
+#include "CsvFieldNames.h"
+#include "ExportWorker.h"
+#include "ImportWorker.h"
+#include "TestEnv.h"
+#include "WorkerTestDb.h"
+
+using namespace csvtest;
+
+namespace {
+
+// The export's columns read back as the import's: whole values that the
+// import takes in parts go to their first part.
+std::vector<uint16_t> MapOf(int kind) {
+  std::vector<uint16_t> map;
+  for (int f : CsvKindColumns(kind)) {
+    if (f == 17 || f == 33 || f == 39 || f == 51 || f == 57) ++f;
+    if (f == 3) f = 4;
+    map.push_back(static_cast<uint16_t>(f));
+  }
+  return map;
+}
+
+}  // namespace
+
+class ImportWorkerTest : public WorkerDb {
+ protected:
+  int Export(int kind, const CSelectTips& ids, const std::string& file) {
+    ExportJob job;
+    job.database = &m_obj;
+    job.databaseId = m_db;
+    job.recordIds = ids;
+    job.fileName = file;
+    job.way = 1;
+    job.attribute = kind;
+    int count = 0;
+    return ExportThreadProc(&job, &count);
+  }
+  ImportJob Job(int kind, const std::string& file, int32_t db) {
+    ImportJob job;
+    job.page = &m_page;
+    job.database = &m_obj;
+    job.databaseId = db;
+    job.fileName = file;
+    job.attribute = kind;
+    job.columnMap = MapOf(kind);
+    job.run = &m_run;
+    return job;
+  }
+  int Import(ImportJob& job, int* read, int* written) {
+    int result = -1;
+    RunOnWorker([&] { result = ImportThreadProc(&job, read, written); });
+    return result;
+  }
+  int32_t Other() {
+    std::string name = "other";
+    int32_t db = 0;
+    EXPECT_EQ(m_obj.Create(name, &db), 0);
+    return db;
+  }
+  CNoticePage m_page;
+  CConvertRun m_run;
+};
+
+TEST_F(ImportWorkerTest, ExportedKindsComeBackEqual) {
+  // One record of each kind, with the values each form keeps.
+  EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+  EXPECT_TRUE(m_obj.SetMemo(Sj("会議\r\n第二行")));
+  EXPECT_TRUE(m_obj.SetStartTime(T(2024, 3, 5, 10, 0), 2));
+  EXPECT_TRUE(m_obj.SetEndTime(T(2024, 3, 5, 11, 30), 2));
+  EXPECT_TRUE(m_obj.SetColor(0x0080FF));
+  const int32_t day = Store(FUKURO_DAYSCHEDULE);
+  EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
+  EXPECT_TRUE(m_obj.SetMemo(Sj("報告書")));
+  EXPECT_TRUE(m_obj.SetDisplayStart(T(2024, 3, 1)));
+  EXPECT_TRUE(m_obj.SetLimitDay(T(2024, 3, 31)));
+  EXPECT_TRUE(m_obj.SetPriority(3));
+  const int32_t action = Store(FUKURO_ACTION);
+  EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ADDRESS));
+  EXPECT_TRUE(m_obj.SetName(Sj("山田 太郎")));
+  EXPECT_TRUE(m_obj.SetNameYomi(Sj("ﾔﾏﾀﾞﾀﾛｳ")));
+  EXPECT_TRUE(m_obj.SetPersonalAddress(Sj("東京都港区")));
+  EXPECT_TRUE(m_obj.SetPersonalTel("03-1234-5678"));
+  const int32_t address = Store(FUKURO_ADDRESS);
+  const int32_t memo = PutMemo(Sj("買い物"));
+
+  const int32_t other = Other();
+  struct Case {
+    int kind;
+    int32_t id;
+    int32_t folder;
+  } cases[] = {{0, day, FUKURO_DAYSCHEDULE}, {3, action, FUKURO_ACTION}, {4, address, FUKURO_ADDRESS},
+               {2, memo, FUKURO_MEMO}};
+  std::vector<int32_t> imported;
+  for (const Case& c : cases) {
+    const std::string file = korvtest::TestDir() + "/k" + std::to_string(c.kind) + ".csv";
+    ASSERT_EQ(Export(c.kind, CSelectTips{uint32_t(c.id)}, file), 0);
+    ImportJob job = Job(c.kind, file, other);
+    int read = 0, written = 0;
+    ASSERT_EQ(Import(job, &read, &written), 0) << c.kind;
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(written, 1);
+    CSelectTips ids;
+    m_obj.FukuroOpen(other, c.folder);
+    m_obj.GetTipList(other, c.folder, ids);
+    m_obj.FukuroClose(other, c.folder);
+    ASSERT_EQ(ids.GetSize(), 1) << c.kind;
+    imported.push_back(int32_t(ids[0]));
+  }
+  CPIMTime t;
+  int mode = 0, n = 0;
+  std::string s;
+  ASSERT_EQ(m_obj.GetTip(other, FUKURO_DAYSCHEDULE, imported[0]), 0);
+  EXPECT_TRUE(m_obj.GetMemo(s) && s == Sj("会議\r\n第二行"));
+  ASSERT_TRUE(m_obj.GetStartTime(t, &mode));
+  EXPECT_EQ(t.Format("%Y%m%d%H%M") + std::to_string(mode), "2024030510002");
+  ASSERT_TRUE(m_obj.GetEndTime(t, &mode));
+  EXPECT_EQ(t.Format("%H%M"), "1130");
+  uint32_t colour = 0;
+  EXPECT_TRUE(m_obj.GetColor(&colour) && colour == 0x0080FFu);
+  ASSERT_EQ(m_obj.GetTip(other, FUKURO_ACTION, imported[1]), 0);
+  EXPECT_TRUE(m_obj.GetPriority(&n) && n == 3);
+  EXPECT_TRUE(m_obj.GetLimitDay(t) && t.Format("%Y%m%d") == "20240331");
+  ASSERT_EQ(m_obj.GetTip(other, FUKURO_ADDRESS, imported[2]), 0);
+  EXPECT_TRUE(m_obj.GetName(s) && s == Sj("山田 太郎"));
+  EXPECT_TRUE(m_obj.GetNameYomi(s) && s == Sj("ﾔﾏﾀﾞﾀﾛｳ"));
+  EXPECT_TRUE(m_obj.GetPersonalAddress(s) && s == Sj("東京都港区"));
+  EXPECT_TRUE(m_obj.GetPersonalTel(s) && s == "03-1234-5678");
+  ASSERT_EQ(m_obj.GetTip(other, FUKURO_MEMO, imported[3]), 0);
+  EXPECT_TRUE(m_obj.GetMemo(s) && s == Sj("買い物"));
+  EXPECT_TRUE(m_obj.GetFilename(s) && s == Sj("題"));
+}
+
+TEST_F(ImportWorkerTest, PlanRemarksRoundTripAndACancelledPlanImportLeavesNothing) {
+  // Plans exported with their remarks, imported into a second database.
+  const std::string file = korvtest::TestDir() + "/plans.csv";
+  WriteBytes(file, Sj("\"プラン名\",開始日,終了日,バーの色,表示位置,備考,シークレット\r\n"
+                      "\"開発\",2024/04/01,2024/06/30,255,2,\"M\x1E審査\x1E" "2024/04/20\x1E" "255\x1E"
+                      "M\x1E範囲外\x1E" "2024/08/01\x1E" "255\x1E"
+                      "D\x1E設計\x1E" "2024/04/01\x1E" "2024/04/15\x1E" "65280\x1E" "11\",\r\n"
+                      "\"二つ目\",2024/04/01,2024/04/30,255,1,,\r\n"));
+  const int32_t other = Other();
+  ImportJob job = Job(5, file, other);
+  int read = 0, written = 0;
+  ASSERT_EQ(Import(job, &read, &written), 0);
+  EXPECT_EQ(written, 2);
+  EXPECT_EQ(Count(FUKURO_PLAN) , 0);  // the source database is untouched
+  CSelectTips plans;
+  m_obj.FukuroOpen(other, FUKURO_PLAN);
+  m_obj.GetTipList(other, FUKURO_PLAN, plans);
+  m_obj.FukuroClose(other, FUKURO_PLAN);
+  ASSERT_EQ(plans.GetSize(), 2);
+  ASSERT_EQ(m_obj.GetTip(other, FUKURO_PLAN, int32_t(plans[0])), 0);
+  int32_t folder = 0;
+  ASSERT_TRUE(m_obj.GetParentPlanFukuro(&folder));
+  CSelectTips children;
+  m_obj.FukuroOpen(other, folder);
+  m_obj.GetTipList(other, folder, children);
+  m_obj.FukuroClose(other, folder);
+  ASSERT_EQ(children.GetSize(), 3);  // the plan, the milestone inside its span, the detail plan
+  ASSERT_EQ(m_obj.GetTip(other, 0, int32_t(children[2])), 0);
+  std::string name;
+  int position = -1;
+  uint32_t colour = 0;
+  EXPECT_TRUE(m_obj.GetMemo(name) && name == Sj("設計"));
+  EXPECT_TRUE(m_obj.GetDisplayPosition(&position) && position == 0);  // 11 is out of range: row 1
+  EXPECT_TRUE(m_obj.GetColor(&colour) && colour == 65280u);
+
+  // Cancel while a long file is being read: everything the run wrote is
+  // gone again, plans with their folders and sub-records.
+  std::string many = Sj("\"プラン名\",開始日,終了日,バーの色,表示位置,備考,シークレット\r\n");
+  for (int i = 0; i < 100; ++i)
+    many += Sj("\"計画\",2024/04/01,2024/06/30,255,2,\"M\x1E審査\x1E" "2024/04/20\x1E" "255\x1E"
+               "D\x1E設計\x1E" "2024/04/01\x1E" "2024/04/15\x1E" "65280\x1E" "1\",\r\n");
+  WriteBytes(file, many);
+  const int32_t third = Other();
+  ImportJob again = Job(5, file, third);
+  int progress = 0;
+  m_page.onNotice = [&](const CNoticePage::Notice& n) {
+    if (n.message == 2 && ++progress == 3) m_run.Cancel();  // the header line and two plans are in
+  };
+  EXPECT_EQ(Import(again, &read, &written), 1);
+  EXPECT_GE(written, 1);
+  for (int32_t f : {FUKURO_PLAN, FUKURO_MILESTONE, FUKURO_DETAILPLAN}) {
+    CSelectTips left;
+    m_obj.FukuroOpen(third, f);
+    m_obj.GetTipList(third, f, left);
+    m_obj.FukuroClose(third, f);
+    EXPECT_EQ(left.GetSize(), 0) << std::hex << f;
+  }
+}
+
+TEST_F(ImportWorkerTest, RecordsAreCheckedAndAHeaderLineIsSkipped) {
+  const std::string file = korvtest::TestDir() + "/days.csv";
+  WriteBytes(file, Sj("設定日,開始時刻,終了時刻,内容（１）,内容（２）\r\n"
+                      "2024/03/05,10:00,11:00,\"朝会\",\"\"\r\n"
+                      "2024/03/06,,11:00,\"終了だけ\",\r\n"
+                      "2024/03/07,12:00,11:00,\"逆転\",\r\n"));
+  ImportJob job = Job(0, file, m_db);
+  job.columnMap = {0, 1, 2, 4, 5};
+  int read = 0, written = 0;
+  EXPECT_EQ(Import(job, &read, &written), IMPORT_REFUSED);  // the last record's answer
+  EXPECT_EQ(read, 3);
+  EXPECT_EQ(written, 1);
+  CSelectTips ids;
+  m_obj.FukuroOpen(m_db, FUKURO_DAYSCHEDULE);
+  m_obj.GetTipList(m_db, FUKURO_DAYSCHEDULE, ids);
+  m_obj.FukuroClose(m_db, FUKURO_DAYSCHEDULE);
+  ASSERT_EQ(ids.GetSize(), 1);
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, int32_t(ids[0])), 0);
+  std::string memo;
+  EXPECT_TRUE(m_obj.GetMemo(memo) && memo == Sj("朝会"));  // no trailing line break
+  ASSERT_NE(m_page.Last(3), nullptr);
+  EXPECT_EQ(m_page.Last(3)->w, 3u);
+  EXPECT_EQ(m_page.Last(3)->l, 1);
+}
+
+TEST_F(ImportWorkerTest, SuiteCsvHandsTheFileToTheConversionAndCountsWhatItStored) {
+  const std::string file = korvtest::TestDir() + "/in.kcf";
+  WriteBytes(file, std::string("text\0after", 10));
+  ImportJob job = Job(0, file, m_db);
+  job.way = 2;
+  std::string given;
+  int calls = 0, linksSaved = 0;
+  job.suiteAdd = [&](const unsigned char* b, unsigned long n) {
+    given.assign(reinterpret_cast<const char*>(b), n);
+    return 0;
+  };
+  job.suiteStart = [] { return 0; };
+  job.suiteRead = [&](int* end, int32_t* used, int* links, int32_t* summary) {
+    ++calls;
+    *used = 1;
+    *end = calls == 4;
+    *links = 1;
+    *summary = 77;
+    return calls == 2 ? -14 : 0;
+  };
+  job.suiteSaveLinks = [&] { return ++linksSaved, 0; };
+  int stored = 0;
+  EXPECT_EQ(Import(job, &stored, nullptr), 0);
+  EXPECT_EQ(given, "text");
+  EXPECT_EQ(stored, 2);
+  EXPECT_EQ(linksSaved, 1);
+  EXPECT_EQ(job.recordToOpen, 77);
+  job.suiteRead = [](int*, int32_t*, int*, int32_t*) { return -7; };
+  EXPECT_EQ(Import(job, &stored, nullptr), 1);
+}

@@ -1,0 +1,32 @@
+#include "ConvertRun.h"
+
+#include <chrono>
+#include <thread>
+
+#include "MsgId.h"
+#include "WindowMessages.h"
+
+void CConvertRun::PausePoint(const std::function<void()>& standStill, const std::function<void()>& resume) {
+  if (!PauseRequested()) return;
+  m_paused = true;
+  m_running = false;
+  if (standStill) standStill();
+  // Standing still: nothing but looking at the request (and at cancel, so
+  // that a cancelled pause does not hang the page's wait).
+  while (PauseRequested() && !m_cancel) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  m_paused = false;
+  m_running = true;
+  if (resume) resume();
+}
+
+void CConvertRun::NotifyProgress(HWND page, WPARAM done, LPARAM total, bool last) const {
+  if (!page) return;
+  if (last)
+    SendMessage(page, static_cast<UINT>(MsgId[2]), done, total);
+  else
+    PostMessage(page, static_cast<UINT>(MsgId[2]), done, total);
+}
+
+void CConvertRun::NotifyEnd(HWND page, WPARAM first, LPARAM second) const {
+  if (page) PostMessage(page, static_cast<UINT>(MsgId[3]), first, second);
+}

@@ -1,0 +1,331 @@
+#include "ImportReaders.h"
+
+#include "CodePage.h"
+#include "CsvDecoders.h"
+#include "CsvLineFile.h"
+#include "CsvPeriod.h"
+#include "Fukuro.h"
+#include "ImportWorker.h"
+#include "PlanRows.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+namespace {
+
+constexpr int kFieldSlots = 68;
+
+// Text parts joined by CR LF, empty parts left out.
+std::string Joined(const std::string& a, const std::string& b, const std::string& c) {
+  std::string out = a;
+  if (!b.empty()) out += "\r\n" + b;
+  if (!c.empty()) out += "\r\n" + c;
+  return out;
+}
+
+struct Alarm {
+  bool on = false;
+  int amount = 0, unit = 0;
+};
+
+}  // namespace
+
+CImportReaders::CImportReaders(ImportJob& job) : m_job(job), m_db(*job.database) {}
+
+void CImportReaders::Map(std::vector<std::string>& fields) {
+  m_values.assign(kFieldSlots, std::string());
+  m_present.assign(kFieldSlots, false);
+  for (size_t i = 0; i < fields.size() && i < m_job.columnMap.size(); ++i) {
+    const int field = m_job.columnMap[i];
+    if (field >= kFieldSlots) continue;
+    ConvertFieldBreaks(fields[i]);
+    m_values[static_cast<size_t>(field)] = fields[i];
+    m_present[static_cast<size_t>(field)] = true;
+  }
+}
+
+bool CImportReaders::Has(int field) const { return m_present[static_cast<size_t>(field)]; }
+const std::string& CImportReaders::Raw(int field) const { return m_values[static_cast<size_t>(field)]; }
+std::string CImportReaders::Text(int field) const {
+  std::string t = Raw(field);
+  if (Has(field)) CCsvLineFile::Unquote(t);
+  return t;
+}
+
+int CImportReaders::Store(int32_t folder, int32_t* newId) {
+  *newId = 0;
+  return m_db.PutTip(m_job.databaseId, folder, newId) == 0 ? IMPORT_WRITTEN : IMPORT_DBFAILED;
+}
+
+int CImportReaders::Read(std::vector<std::string>& fields, int32_t* newId) {
+  Map(fields);
+  switch (m_job.attribute) {
+    case 0: return OneDay(newId);
+    case 1: return Period(newId);
+    case 2: return Memo(newId);
+    case 3: return Action(newId);
+    case 4: return Address(newId);
+    case 5: return Plan(newId);
+    default: return IMPORT_REFUSED;
+  }
+}
+
+namespace {
+
+// The check date column: checked when it holds a date.
+bool CheckOf(const std::string& raw, CPIMTime& when) { return ParseDate(when, raw) == 1; }
+
+}  // namespace
+
+int CImportReaders::OneDay(int32_t* newId) {
+  CPIMTime date, start, end, checkDate;
+  const bool hasDate = ParseDate(date, Raw(0)) == 1;
+  const bool hasStart = Has(1) && ParseTime(start, Raw(1));
+  const bool hasEnd = Has(2) && ParseTime(end, Raw(2));
+  const std::string p1 = Text(4), p2 = Text(5), p3 = Text(6);
+  const bool checked = CheckOf(Raw(7), checkDate);
+  Alarm alarm;
+  alarm.on = Has(8) && ParseAlarm(&alarm.amount, &alarm.unit, Raw(8));
+  int colour = 0xFF0000;
+  ParseColor(&colour, Raw(10));
+  if (p1.empty() || !hasDate || (hasEnd && !hasStart)) return IMPORT_REFUSED;
+  if (hasStart && hasEnd &&
+      start.GetHour() * 100 + start.GetMinute() > end.GetHour() * 100 + end.GetMinute())
+    return IMPORT_REFUSED;
+  if (!InPeriod(date, CPIMTime(), m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
+  if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_DAYSCHEDULE)) return IMPORT_DBFAILED;
+  const CPIMTime begin(date.GetYear(), date.GetMonth(), date.GetDay(), hasStart ? start.GetHour() : 0,
+                       hasStart ? start.GetMinute() : 0, 0);
+  CPIMTime alarmAt = begin;
+  if (alarm.on) ApplyAlarmOffset(alarmAt, alarm.amount, alarm.unit);
+  const bool ok =
+      m_db.SetStartTime(begin, hasStart ? 2 : 1) &&
+      (hasEnd ? m_db.SetEndTime(CPIMTime(date.GetYear(), date.GetMonth(), date.GetDay(), end.GetHour(), end.GetMinute(), 0), 2)
+              : m_db.SetEndTime()) &&
+      m_db.SetMemo(Joined(p1, p2, p3)) && (checked ? m_db.SetCheck(1) && m_db.SetCheckDate(checkDate) : m_db.SetCheck(0)) &&
+      (alarm.on ? m_db.SetAlarm(1) && m_db.SetAlarmTime(alarmAt) : m_db.SetAlarm(0)) &&
+      m_db.SetSecret(ParseSecret(Raw(9))) && m_db.SetColor(static_cast<uint32_t>(colour)) &&
+      m_db.SetPending(ParsePending(Raw(11)));
+  if (!ok) return IMPORT_DBFAILED;
+  return Store(FUKURO_DAYSCHEDULE, newId);
+}
+
+int CImportReaders::Period(int32_t* newId) {
+  CPIMTime from, to, start, end, checkDate;
+  const bool hasFrom = ParseDate(from, Raw(12)) == 1;
+  const bool hasTo = ParseDate(to, Raw(13)) == 1;
+  const bool hasStart = Has(1) && ParseTime(start, Raw(1));
+  const bool hasEnd = Has(2) && ParseTime(end, Raw(2));
+  const std::string p1 = Text(4), p2 = Text(5), p3 = Text(6);
+  const bool checked = CheckOf(Raw(7), checkDate);
+  Alarm alarm;
+  alarm.on = Has(8) && ParseAlarm(&alarm.amount, &alarm.unit, Raw(8));
+  int colour = 0xFF0000;
+  ParseColor(&colour, Raw(10));
+  if (!hasFrom || !hasTo || p1.empty()) return IMPORT_REFUSED;
+  auto day = [](const CPIMTime& t) { return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay(); };
+  if (day(from) > day(to)) return IMPORT_REFUSED;
+  if (hasStart && hasEnd && start.GetHour() * 100 + start.GetMinute() > end.GetHour() * 100 + end.GetMinute())
+    return IMPORT_REFUSED;
+  if (day(from) == day(to) && hasStart != hasEnd) return IMPORT_REFUSED;
+  if (!InPeriod(from, to, m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
+  if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_PERIODSCHEDULE)) return IMPORT_DBFAILED;
+  const CPIMTime begin(from.GetYear(), from.GetMonth(), from.GetDay(), hasStart ? start.GetHour() : 0,
+                       hasStart ? start.GetMinute() : 0, 0);
+  const CPIMTime finish(to.GetYear(), to.GetMonth(), to.GetDay(), hasEnd ? end.GetHour() : 0,
+                        hasEnd ? end.GetMinute() : 0, 0);
+  CPIMTime alarmAt = begin;
+  if (alarm.on) ApplyAlarmOffset(alarmAt, alarm.amount, alarm.unit);
+  const bool ok = m_db.SetStartTime(begin, hasStart ? 2 : 1) && m_db.SetEndTime(finish, hasEnd ? 2 : 1) &&
+                  m_db.SetMemo(Joined(p1, p2, p3)) &&
+                  (checked ? m_db.SetCheck(1) && m_db.SetCheckDate(checkDate) : m_db.SetCheck(0)) &&
+                  (alarm.on ? m_db.SetAlarm(1) && m_db.SetAlarmTime(alarmAt) : m_db.SetAlarm(0)) &&
+                  m_db.SetSecret(ParseSecret(Raw(9))) && m_db.SetColor(static_cast<uint32_t>(colour)) &&
+                  m_db.SetPending(ParsePending(Raw(11)));
+  if (!ok) return IMPORT_DBFAILED;
+  return Store(FUKURO_PERIODSCHEDULE, newId);
+}
+
+int CImportReaders::Memo(int32_t* newId) {
+  CPIMTime checkDate;
+  const std::string p1 = Text(4), p2 = Text(5), p3 = Text(6), title = Text(14);
+  const bool checked = CheckOf(Raw(7), checkDate);
+  if (p1.empty()) return IMPORT_REFUSED;
+  if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_MEMO)) return IMPORT_DBFAILED;
+  const bool ok = m_db.SetFilename(title) && m_db.SetMemo(Joined(p1, p2, p3)) &&
+                  (checked ? m_db.SetCheck(1) && m_db.SetCheckDate(checkDate) : m_db.SetCheck(0)) &&
+                  m_db.SetSecret(ParseSecret(Raw(9)));
+  if (!ok) return IMPORT_DBFAILED;
+  return Store(FUKURO_MEMO, newId);
+}
+
+int CImportReaders::Action(int32_t* newId) {
+  CPIMTime start, limit, checkDate;
+  const bool hasStart = ParseDate(start, Raw(12)) == 1;
+  const bool hasLimit = ParseDate(limit, Raw(15)) == 1;
+  int priority = 2;
+  ParsePriority(&priority, Raw(16));
+  const std::string p1 = Text(4), p2 = Text(5), p3 = Text(6);
+  const bool checked = CheckOf(Raw(7), checkDate);
+  if (!hasStart || p1.empty()) return IMPORT_REFUSED;
+  if (!InPeriod(start, hasLimit ? limit : CPIMTime(), m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
+  if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_ACTION)) return IMPORT_DBFAILED;
+  const bool ok = m_db.SetDisplayStart(start) && (!hasLimit || m_db.SetLimitDay(limit)) &&
+                  m_db.SetPriority(priority) && m_db.SetMemo(Joined(p1, p2, p3)) &&
+                  (checked ? m_db.SetCheck(1) && m_db.SetCheckDate(checkDate) : m_db.SetCheck(0)) &&
+                  m_db.SetSecret(ParseSecret(Raw(9)));
+  if (!ok) return IMPORT_DBFAILED;
+  return Store(FUKURO_ACTION, newId);
+}
+
+int CImportReaders::Address(int32_t* newId) {
+  if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_ADDRESS)) return IMPORT_DBFAILED;
+  using Setter = bool (CULDAObj::*)(const std::string&);
+  static const struct {
+    int field;
+    Setter set;
+  } kAtOnce[] = {
+      {24, &CULDAObj::SetSection},        {25, &CULDAObj::SetPosition},        {26, &CULDAObj::SetOfficeTel1},
+      {27, &CULDAObj::SetOfficeTel2},     {28, &CULDAObj::SetOfficeFax},       {29, &CULDAObj::SetOfficeCellular},
+      {30, &CULDAObj::SetOfficePager},    {31, &CULDAObj::SetOfficeEmailAddress}, {32, &CULDAObj::SetOfficeZip},
+      {43, &CULDAObj::SetFree1},          {44, &CULDAObj::SetFree2},           {45, &CULDAObj::SetPersonalTel},
+      {46, &CULDAObj::SetPersonalFax},    {47, &CULDAObj::SetPersonalCellular}, {48, &CULDAObj::SetPersonalPager},
+      {49, &CULDAObj::SetPersonalEmailAddress}, {50, &CULDAObj::SetPersonalZip}, {62, &CULDAObj::SetFree3},
+      {63, &CULDAObj::SetFree4},          {64, &CULDAObj::SetFree5},
+  };
+  for (const auto& f : kAtOnce)
+    if (Has(f.field) && !(m_db.*f.set)(Text(f.field))) return IMPORT_DBFAILED;
+  const std::string n1 = Text(18), n2 = Text(19), n3 = Text(20);
+  if (n1.empty()) return IMPORT_REFUSED;
+  std::string name = n1;
+  if (!n2.empty()) name += " " + n2;
+  if (!n3.empty()) name += " " + n3;
+  std::string reading = Text(21), officeReading = Text(23);
+  FilterReading(reading);
+  FilterReading(officeReading);
+  std::string officeAddress, privateAddress;
+  for (int f = 34; f <= 38; ++f) officeAddress += Text(f);
+  for (int f = 52; f <= 56; ++f) privateAddress += Text(f);
+  std::string birthday = Raw(61);
+  const bool hasBirthday = Has(61) && ParseBirthday(birthday) == 1;
+  CPIMTime checkDate;
+  const bool checked = CheckOf(Raw(7), checkDate);
+  const bool ok = m_db.SetName(name) && m_db.SetNameYomi(reading) && m_db.SetOfficeName(Text(22)) &&
+                  m_db.SetOfficeNameYomi(officeReading) && m_db.SetOfficeAddress(officeAddress) &&
+                  m_db.SetOfficeRemark(Joined(Text(40), Text(41), Text(42))) &&
+                  m_db.SetPersonalAddress(privateAddress) &&
+                  m_db.SetPersonalRemark(Joined(Text(58), Text(59), Text(60))) &&
+                  (!hasBirthday || m_db.SetBirthday(birthday)) &&
+                  (checked ? m_db.SetCheck(1) && m_db.SetCheckDate(checkDate) : m_db.SetCheck(0)) &&
+                  m_db.SetSecret(ParseSecret(Raw(9)));
+  if (!ok) return IMPORT_DBFAILED;
+  return Store(FUKURO_ADDRESS, newId);
+}
+
+int CImportReaders::Plan(int32_t* newId) {
+  CPIMTime start, end;
+  const std::string name = Text(65);
+  const bool hasStart = ParseDate(start, Raw(12)) == 1;
+  const bool hasEnd = ParseDate(end, Raw(13)) == 1;
+  int colour = 0xFF0000, position = -1;
+  ParseColor(&colour, Raw(10));
+  if (Has(66)) ParsePosition(&position, Raw(66));
+  const std::string remarks = Raw(67);
+  if (name.empty() || !hasStart || !hasEnd || end < start) return IMPORT_REFUSED;
+  if (!InPeriod(start, end, m_job.periodStart, m_job.periodEnd)) return IMPORT_REFUSED;
+  if (position == -1 || m_job.planPosition == 1) {
+    // A plan that finds no free row is not stored at a row no view shows.
+    position = FindFreePlanRow(m_db, m_job.databaseId, start, end);
+    if (position <= 0) return IMPORT_DBFAILED;
+  }
+  int32_t planFolder = 0;
+  if (m_db.FukuroCreate(m_job.databaseId, &planFolder, name, 0) != 0) return IMPORT_DBFAILED;
+  if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_PLAN)) return IMPORT_DBFAILED;
+  const bool ok = m_db.SetMemo(name) && m_db.SetStartTime(start, 1) && m_db.SetEndTime(end, 1) &&
+                  m_db.SetDisplayPosition(position - 1) && m_db.SetColor(static_cast<uint32_t>(colour)) &&
+                  m_db.SetSecret(ParseSecret(Raw(9))) && m_db.SetCheck(0) && m_db.SetParentPlanFukuro(planFolder) &&
+                  m_db.SetLinkData(CSelectTips());
+  if (!ok) return IMPORT_DBFAILED;
+  if (int rc = Store(FUKURO_PLAN, newId); rc != 0) return rc;
+  m_db.FukuroLockOpen(m_job.databaseId, planFolder);
+  m_db.PutTipToFukuro(m_job.databaseId, planFolder, CSelectTips{static_cast<uint32_t>(*newId)});
+  m_db.FukuroClose(m_job.databaseId, planFolder);
+  if (remarks.empty()) return IMPORT_WRITTEN;
+  return PlanRemarks(planFolder, remarks, start, end);
+}
+
+int CImportReaders::PlanRemarks(int32_t planFolder, const std::string& remarks, const CPIMTime& start,
+                                const CPIMTime& end) {
+  if (remarks.size() < 2) return IMPORT_WRITTEN;
+  std::string text = remarks.substr(1, remarks.size() - 2);
+  text.push_back('\x1E');
+  std::vector<std::string> miles, details;
+  std::vector<std::string>* target = nullptr;
+  size_t need = 0, have = 0;
+  std::string value;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (have == need && (text[i] == 'M' || text[i] == 'D')) {
+      target = text[i] == 'M' ? &miles : &details;
+      need = text[i] == 'M' ? 3 : 5;
+      have = 0;
+      ++i;  // the byte after the tag
+      continue;
+    }
+    if (text[i] == '\x1E') {
+      if (target) {
+        target->push_back(value);
+        ++have;
+      }
+      value.clear();
+    } else {
+      value.push_back(text[i]);
+    }
+  }
+  const int32_t db = m_job.databaseId;
+  CSelectTips written;
+  if (!miles.empty()) {
+    if (m_db.FukuroLockOpen(db, FUKURO_MILESTONE) != 0) {
+      m_db.FukuroClose(db, FUKURO_MILESTONE);
+      return IMPORT_DBFAILED;
+    }
+    for (size_t i = 0; i + 2 < miles.size(); i += 3) {
+      CPIMTime day;
+      int colour = 255;
+      ParseColor(&colour, miles[i + 2]);
+      if (ParseDate(day, miles[i + 1]) != 1 || day < start || end < day) continue;
+      int32_t id = 0;
+      if (m_db.SetTipID(0) && m_db.SetTipFlag(TIPFLAG_MILESTONE) && m_db.SetMemo(miles[i]) && m_db.SetLimitDay(day) &&
+          m_db.SetColor(static_cast<uint32_t>(colour)) && m_db.SetParentPlanFukuro(planFolder) &&
+          m_db.PutTip(db, FUKURO_MILESTONE, &id) == 0)
+        written.Add(static_cast<uint32_t>(id));
+    }
+    m_db.FukuroClose(db, FUKURO_MILESTONE);
+  }
+  if (!details.empty()) {
+    if (m_db.FukuroLockOpen(db, FUKURO_DETAILPLAN) != 0) {
+      m_db.FukuroClose(db, FUKURO_DETAILPLAN);
+      return IMPORT_DBFAILED;
+    }
+    for (size_t i = 0; i + 4 < details.size(); i += 5) {
+      CPIMTime s, e;
+      int colour = 0xFFFF00, position = 1;
+      ParseColor(&colour, details[i + 3]);
+      ParsePosition(&position, details[i + 4]);
+      if (position < 1 || position > 10) position = 1;
+      if (ParseDate(s, details[i + 1]) != 1 || ParseDate(e, details[i + 2]) != 1 || s < start || end < e) continue;
+      int32_t id = 0;
+      if (m_db.SetTipID(0) && m_db.SetTipFlag(TIPFLAG_DETAILPLAN) && m_db.SetMemo(details[i]) &&
+          m_db.SetStartTime(s, 1) && m_db.SetEndTime(e, 1) && m_db.SetColor(static_cast<uint32_t>(colour)) &&
+          m_db.SetDisplayPosition(position - 1) && m_db.SetParentPlanFukuro(planFolder) &&
+          m_db.PutTip(db, FUKURO_DETAILPLAN, &id) == 0)
+        written.Add(static_cast<uint32_t>(id));
+    }
+    m_db.FukuroClose(db, FUKURO_DETAILPLAN);
+  }
+  if (!written.IsEmpty()) {
+    m_db.FukuroLockOpen(db, planFolder);
+    const int32_t rc = m_db.PutTipToFukuro(db, planFolder, written);
+    m_db.FukuroClose(db, planFolder);
+    if (rc != 0) return IMPORT_DBFAILED;
+  }
+  return IMPORT_WRITTEN;
+}

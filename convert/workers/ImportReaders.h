@@ -1,0 +1,42 @@
+#pragma once
+// The record readers of the plain CSV import: one per destination kind, each
+// decoding the mapped columns of one record, checking them and writing one
+// new record through the kit's buffer (see ImportWorker.h for the results).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PIMTime.h"
+#include "SelectTips.h"
+
+struct ImportJob;
+class CULDAObj;
+
+class CImportReaders {
+ public:
+  explicit CImportReaders(ImportJob& job);
+  // 0 written (newId set), 3 a database step failed, 4 refused.
+  int Read(std::vector<std::string>& fields, int32_t* newId);
+
+ private:
+  // The fields by field number (later columns win), each through
+  // ConvertFieldBreaks; the numbers present.
+  void Map(std::vector<std::string>& fields);
+  bool Has(int field) const;
+  std::string Text(int field) const;  // unquoted, empty when absent
+  const std::string& Raw(int field) const;
+
+  int OneDay(int32_t* newId);
+  int Period(int32_t* newId);
+  int Memo(int32_t* newId);
+  int Action(int32_t* newId);
+  int Address(int32_t* newId);
+  int Plan(int32_t* newId);
+  int PlanRemarks(int32_t planFolder, const std::string& remarks, const CPIMTime& start, const CPIMTime& end);
+  int Store(int32_t folder, int32_t* newId);
+
+  ImportJob& m_job;
+  CULDAObj& m_db;
+  std::vector<std::string> m_values;
+  std::vector<bool> m_present;
+};

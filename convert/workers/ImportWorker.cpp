@@ -1,0 +1,169 @@
+#include "ImportWorker.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "ConvertRun.h"
+#include "CsvLineFile.h"
+#include "Fukuro.h"
+#include "ImportReaders.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+int32_t ImportFolderOf(int attribute) {
+  static const int32_t kFolders[6] = {FUKURO_DAYSCHEDULE, FUKURO_PERIODSCHEDULE, FUKURO_MEMO,
+                                      FUKURO_ACTION,      FUKURO_ADDRESS,        FUKURO_PLAN};
+  return attribute >= 0 && attribute < 6 ? kFolders[attribute] : 0;
+}
+
+int ImportPlainCsv(ImportJob& job, int* read, int* written) {
+  CULDAObj& db = *job.database;
+  CConvertRun fallback;
+  CConvertRun& run = job.run ? *job.run : fallback;
+  *read = *written = 0;
+  CCsvLineFile file;
+  if (!file.Open(job.fileName)) return 2;
+  const DWORD length = file.GetLength();
+  const int32_t folder = ImportFolderOf(job.attribute);
+  if (folder == 0) return 0;
+  if (db.FukuroLockOpen(job.databaseId, folder) != 0) {
+    db.FukuroClose(job.databaseId, folder);
+    return 3;
+  }
+  bool open = true;
+  int result = 0, last = 0;
+  bool headerSkipped = false;
+  DWORD bytes = 0;
+  CSelectTips newIds;
+  CImportReaders readers(job);
+  std::vector<std::string> fields;
+  for (;;) {
+    // While standing still the worker holds no folder.
+    run.PausePoint(
+        [&] {
+          if (open) db.FukuroClose(job.databaseId, folder);
+          open = false;
+        },
+        [&] {
+          if (!open) db.FukuroLockOpen(job.databaseId, folder);
+          open = true;
+        });
+    if (run.IsCancelled()) {
+      result = 1;
+      break;
+    }
+    if (last) {
+      run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), true);
+      break;
+    }
+    last = file.ReadRecord(fields, &bytes);
+    if (*read == 0 && !headerSkipped && job.firstLineIsData == 0) {
+      headerSkipped = true;
+      ++*read;
+      if (last) {
+        run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), true);
+        break;
+      }
+      run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), false);
+      continue;
+    }
+    int32_t id = 0;
+    result = readers.Read(fields, &id);
+    ++*read;
+    if (result == IMPORT_WRITTEN) {
+      ++*written;
+      newIds.Add(static_cast<uint32_t>(id));
+    }
+    if (!last) run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), false);
+  }
+  file.Close();
+  // The folder is let go before the undo, so that the undo's own lock-open
+  // of it (plans: with their folders and children) is the one that counts.
+  if (open) db.FukuroClose(job.databaseId, folder);
+  if (result == 1) UndoImport(db, job.databaseId, folder, newIds);
+  if (headerSkipped) --*read;
+  return result;
+}
+
+void UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids) {
+  if (ids.IsEmpty()) return;
+  auto removeFrom = [&](int32_t f, const CSelectTips& list) {
+    if (list.IsEmpty()) return true;
+    const bool opened = db.FukuroLockOpen(databaseId, f) == 0;
+    if (opened) db.RemoveTip(databaseId, f, list);
+    const bool closed = db.FukuroClose(databaseId, f) == 0;
+    return opened && closed;
+  };
+  if (folder != FUKURO_PLAN) {
+    removeFrom(folder, ids);
+    return;
+  }
+  CSelectTips milestones, details;
+  if (db.FukuroLockOpen(databaseId, FUKURO_PLAN) != 0) {
+    db.FukuroClose(databaseId, FUKURO_PLAN);
+    return;
+  }
+  for (uint32_t id : ids) {
+    int32_t own = 0;
+    if (db.GetTip(databaseId, FUKURO_PLAN, static_cast<int32_t>(id)) != 0 || !db.GetParentPlanFukuro(&own)) continue;
+    CSelectTips children;
+    if (db.FukuroOpen(databaseId, own) == 0 && db.GetTipList(databaseId, own, children) == 0) {
+      for (uint32_t child : children) {
+        uint16_t flag = 0;
+        if (db.GetTip(databaseId, 0, static_cast<int32_t>(child)) != 0 || !db.GetTipFlag(&flag)) continue;
+        if (flag == TIPFLAG_MILESTONE) milestones.Add(child);
+        if (flag == TIPFLAG_DETAILPLAN) details.Add(child);
+      }
+    }
+    db.FukuroClose(databaseId, own);
+    db.FukuroDelete(databaseId, own);
+  }
+  db.RemoveTip(databaseId, FUKURO_PLAN, ids);
+  if (db.FukuroClose(databaseId, FUKURO_PLAN) != 0) return;
+  removeFrom(FUKURO_MILESTONE, milestones);
+  removeFrom(FUKURO_DETAILPLAN, details);
+}
+
+int ImportSuiteCsv(ImportJob& job, int* stored) {
+  CConvertRun fallback;
+  CConvertRun& run = job.run ? *job.run : fallback;
+  *stored = 0;
+  if (!job.suiteAdd || !job.suiteStart || !job.suiteRead) return 1;
+  std::ifstream in(job.fileName, std::ios::binary);
+  if (!in) return 1;
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  if (in.bad()) return 1;
+  const size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  const LPARAM size = static_cast<LPARAM>(text.size());
+  if (job.suiteAdd(reinterpret_cast<const unsigned char*>(text.data()), text.size()) != 0) return 1;
+  if (job.suiteStart() != 0) return 1;
+  for (;;) {
+    run.PausePoint();
+    if (run.IsCancelled()) return 0;
+    int end = 0, links = 0;
+    int32_t used = 0, summary = 0;
+    const int rc = job.suiteRead(&end, &used, &links, &summary);
+    if (rc != 0 && rc != -14) return 1;
+    if (end) {
+      job.recordToOpen = summary;
+      run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, true);
+      if (links && job.suiteSaveLinks) job.suiteSaveLinks();
+      return 0;
+    }
+    run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, false);
+    if (rc == 0) ++*stored;
+  }
+}
+
+int ImportThreadProc(ImportJob* job, int* first, int* second) {
+  int a = 0, b = 0, result = 0;
+  if (job->way == 1)
+    result = ImportPlainCsv(*job, &a, &b);
+  else if (job->way == 2)
+    result = ImportSuiteCsv(*job, &a);
+  if (job->run) job->run->NotifyEnd(job->page, static_cast<WPARAM>(a), b);
+  if (first) *first = a;
+  if (second) *second = b;
+  return result;
+}

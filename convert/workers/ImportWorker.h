@@ -1,0 +1,61 @@
+#pragma once
+// The import worker: stores the records of a file on a thread of its own.
+//
+// Plain CSV (way 1): the file is read record by record; each record goes to
+// the reader of the destination kind, which decodes the mapped columns,
+// checks them and writes one new record (a plan also its own folder, its
+// milestones and detail plans from the remarks column). The destination
+// folder is held lock-open while the worker runs and released while it
+// stands still. A cancelled run removes every record it wrote, plans with
+// their folders and sub-records.
+// Suite CSV (way 2): the caller hands the conversion object's reading
+// operations in; the file's text goes to it and is read line by line.
+//
+// Record results: 0 written, 3 a database step failed, 4 refused. Run
+// results, plain: 0 done, 1 cancelled (undone), 2 the file did not open, 3
+// the folder did not open or the last record failed, 4 the last record was
+// refused; suite: 0 done (also after a cancel), 1 loading or reading failed.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PIMTime.h"
+#include "SelectTips.h"
+#include "WinTypes.h"
+
+class CConvertRun;
+class CULDAObj;
+
+struct ImportJob {
+  HWND page = nullptr;
+  CULDAObj* database = nullptr;
+  int32_t databaseId = 0;
+  std::string fileName;
+  int way = 1;
+  int attribute = 0;          // destination kind 0-5
+  int firstLineIsData = 0;
+  std::vector<uint16_t> columnMap;  // per file column its field number, 0xFFFF: not imported
+  CPIMTime periodStart;
+  CPIMTime periodEnd;
+  int planPosition = 0;  // 1: imported plans get a row where bars do not overlap
+  int32_t recordToOpen = 0;
+  // Suite CSV: the conversion object's operations (text in, prepare for a
+  // registration from a file, one line, the links).
+  std::function<int(const unsigned char*, unsigned long)> suiteAdd;
+  std::function<int()> suiteStart;
+  std::function<int(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId)> suiteRead;
+  std::function<int()> suiteSaveLinks;
+  CConvertRun* run = nullptr;
+};
+
+enum ImportRecordResult { IMPORT_WRITTEN = 0, IMPORT_DBFAILED = 3, IMPORT_REFUSED = 4 };
+
+int ImportThreadProc(ImportJob* job, int* first = nullptr, int* second = nullptr);
+int ImportPlainCsv(ImportJob& job, int* read, int* written);
+int ImportSuiteCsv(ImportJob& job, int* stored);
+// Removes the records a cancelled run wrote into folder (plans with their
+// own folders, milestones and detail plans). The folder must not be held.
+void UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids);
+// The destination folder of a kind, 0 for none.
+int32_t ImportFolderOf(int attribute);

@@ -1,0 +1,376 @@
+// The importers of schedules, anniversaries, addresses and actions, the
+// quick memos they carry, and the line reading all importers share.
+#include <functional>
+
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "Kcf3To4.h"
+#include "KcfReader.h"
+#include "KcfReaderColumns.h"
+#include "KcfScanner.h"
+#include "KcfTables.h"
+#include "KcfValues.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+namespace {
+
+const std::string& CodeOf(int field) {
+  static const std::string none;
+  const KcfField* f = KcfFieldAt(field);
+  return f ? f->code : none;
+}
+
+bool Flag(const std::string& v) { return !v.empty() && v[0] == '*'; }
+
+// The "MEM1:" text 0x1E 0x0C form of ASCT, RMRK and RMK2.
+bool MemoItem(const std::string& v, std::string& text) {
+  size_t pos = 0;
+  std::string key;
+  if (CKcfReader::ReadItem(v, pos, key, text) != 1 || key != "MEM1") return false;
+  return true;
+}
+
+int CheckMark(const std::string& v, const std::string marks[3]) {
+  for (int i = 0; i < 3; ++i)
+    if (v == marks[i]) return i + 1;
+  return 0;
+}
+
+}  // namespace
+
+void CKcfReader::ImportQuickMemos(std::string_view value, CSelectTips& ids) {
+  size_t pos = 0;
+  while (pos < value.size()) {
+    const int32_t id = ImportQuickMemo(value, pos);
+    if (id == 0) break;
+    ids.Add(static_cast<uint32_t>(id));
+    if (pos < value.size() && value[pos] == 0x1E) ++pos;
+    if (pos < value.size() && value[pos] == 0x0C) ++pos;
+  }
+}
+
+int32_t CKcfReader::ImportQuickMemo(std::string_view value, size_t& pos) {
+  CULDAObj& db = *m_database;
+  const bool ownOpen = m_openKind != KCFKIND_MEMO;
+  if (ownOpen && db.FukuroLockOpen(m_databaseId, FUKURO_MEMO) != 0) {
+    db.FukuroClose(m_databaseId, FUKURO_MEMO);
+    return 0;
+  }
+  bool ok = db.SetTipID(0) && db.SetTipFlag(0x503) && db.SetFilename(Utf8ToCp932("クイックメモ"));
+  std::string key, item;
+  while (ok) {
+    const int r = ReadItem(value, pos, key, item);
+    if (r == 0) break;
+    if (r < 0) {
+      ok = false;
+      break;
+    }
+    if (key == "ATTR") {
+      ok = db.SetSecret(Flag(item) ? 1 : 0);
+    } else if (key == "INDY" && !item.empty()) {
+      CPIMTime t;
+      ok = ReadDate(item, &t) && db.SetEntryDay(t);
+    } else if (key == "IMG1" && !item.empty()) {
+      std::string bytes;
+      ok = KcfReadHexBytes(item, bytes) && db.SetImageData(bytes.data(), bytes.size());
+    }
+  }
+  int32_t id = 0;
+  if (ok && db.PutTipNoEntryDay(m_databaseId, FUKURO_MEMO, &id) != 0) id = 0;
+  if (!ok) id = 0;
+  if (ownOpen) db.FukuroClose(m_databaseId, FUKURO_MEMO);
+  return id;
+}
+
+CKcfReader::Imported CKcfReader::ImportSchedule() {
+  CULDAObj& db = *m_database;
+  struct {
+    uint16_t type = TIPFLAG_DAYSCHEDULE;
+    std::string text;
+    CPIMTime start, end, alarm, entry = CPIMTime::GetTickCount(), checkDate;
+    int startForm = 0, endForm = 0;
+    bool hasStart = false, hasEnd = false, hasAlarm = false, hasCheckDate = false;
+    int secret = -1, check = -1, alarmOn = -1, pending = -1;
+    uint32_t colour = 0xFF0000;
+    int endHour = -1, endMinute = 0, alarmHour = -1, alarmMinute = 0;
+  } r;
+  Imported out;
+  CSelectTips quick;
+  auto date = [&](const std::string& v, CPIMTime& t, bool& has, int* form) {
+    if (!ReadDate(v, &t, form)) return false;
+    has = true;
+    return true;
+  };
+  const bool ok = ReadColumns([&](int field, const std::string& v) {
+    const std::string& c = CodeOf(field);
+    int parts[6];
+    if (c == "SCRT") r.secret = Flag(v);
+    else if (c == "ALON") r.alarmOn = Flag(v);
+    else if (c == "PEND") r.pending = Flag(v);
+    else if (c == "ALRM") {
+      if (v.empty()) return true;
+      if (!ReadDate(v, &r.alarm, nullptr, parts)) {
+        r.alarmHour = parts[3];
+        r.alarmMinute = parts[4];
+      } else {
+        r.hasAlarm = true;
+      }
+    } else if (c == "TCDY") {
+      bool has = false;
+      return v.empty() || date(v, r.entry, has, nullptr);
+    } else if (c == "FNDY") {
+      return v.empty() || date(v, r.checkDate, r.hasCheckDate, nullptr);
+    } else if (c == "MARK") {
+      if (!v.empty()) r.check = KcfReadDecimal(v);
+    } else if (c == "MEM1") {
+      r.text = v;
+    } else if (c == "TIM1" || c == "STDY") {
+      return v.empty() || date(v, r.start, r.hasStart, &r.startForm);
+    } else if (c == "TIM2" || c == "EDDY") {
+      if (c == "EDDY") r.type = TIPFLAG_PERIODSCHEDULE;
+      if (v.empty()) return true;
+      if (!ReadDate(v, &r.end, &r.endForm, parts)) {
+        if (c == "EDDY") return false;
+        r.endHour = parts[3];
+        r.endMinute = parts[4];
+      } else {
+        r.hasEnd = true;
+      }
+    } else if (c == "DAT1") {
+      if (v.empty()) return true;
+      if (!date(v, r.start, r.hasStart, nullptr)) return false;
+      r.startForm = 1;
+    } else if (c == "DAT2") {
+      r.type = TIPFLAG_PERIODSCHEDULE;
+      if (v.empty()) return true;
+      if (!date(v, r.end, r.hasEnd, nullptr)) return false;
+      r.endForm = 1;
+    } else if (c == "QMEM") {
+      if (!v.empty()) ImportQuickMemos(v, quick);
+    } else if (c == "CLOR") {
+      r.colour = KcfReadHexNumber(v);
+    } else if (c == "tPID") {
+      out.number = KcfReadHexNumber(v);
+    } else if (c == "SKIX") {
+      ReadNumberList(v, out.linked);
+    }
+    return true;
+  });
+  if (!ok) return {};
+  if (r.endHour >= 0 && r.hasStart) {
+    r.end = CPIMTime(r.start.GetYear(), r.start.GetMonth(), r.start.GetDay(), r.endHour, r.endMinute, 0);
+    r.endForm = 2;
+    r.hasEnd = true;
+  }
+  if (r.alarmHour >= 0 && r.hasStart) {
+    r.alarm = CPIMTime(r.start.GetYear(), r.start.GetMonth(), r.start.GetDay(), r.alarmHour, r.alarmMinute, 0);
+    r.hasAlarm = true;
+  }
+  if (!HasColumn("SKIX")) out.number = 0;
+  const bool alarmed = r.hasAlarm && r.alarmOn == 1;
+  bool set = db.SetTipID(0) && db.SetTipFlag(r.type) && db.SetEntryDay(r.entry) &&
+             (r.secret < 0 || db.SetSecret(r.secret)) && db.SetMemo(r.text) &&
+             (!r.hasStart || db.SetStartTime(r.start, r.startForm)) &&
+             (r.hasEnd ? db.SetEndTime(r.end, r.endForm) : db.SetEndTime()) &&
+             (r.alarmOn < 0 || db.SetAlarm(r.alarmOn)) && (!alarmed || db.SetAlarmTime(r.alarm)) &&
+             (quick.IsEmpty() || db.SetLinkData(quick)) && (r.pending < 0 || db.SetPending(r.pending)) &&
+             db.SetColor(r.colour) && (r.check < 0 || db.SetCheck(r.check)) &&
+             (!r.hasCheckDate || r.check != 1 || db.SetCheckDate(r.checkDate));
+  if (!set) return {};
+  const int32_t folder = r.type == TIPFLAG_DAYSCHEDULE ? FUKURO_DAYSCHEDULE : FUKURO_PERIODSCHEDULE;
+  int32_t id = 0;
+  if (db.PutTipNoEntryDay(m_databaseId, folder, &id) != 0) return {};
+  if (alarmed) {
+    // The schedule is stored either way; a failed entry into the alarm
+    // folder only costs the alarm, so the record still counts as stored.
+    bool joined = db.FukuroLockOpen(m_databaseId, FUKURO_ALARM) == 0 &&
+                  db.PutTipToFukuro(m_databaseId, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(id)}) == 0;
+    if (db.FukuroClose(m_databaseId, FUKURO_ALARM) != 0) joined = false;
+    if (!joined) ++m_alarmFailures;
+  }
+  out.id = id;
+  out.type = r.type;
+  return out;
+}
+
+CKcfReader::Imported CKcfReader::ImportAnniversary() {
+  CULDAObj& db = *m_database;
+  std::vector<std::function<bool()>> setters;
+  const bool ok = ReadColumns([&](int field, const std::string& v) {
+    const std::string& c = CodeOf(field);
+    CPIMTime t;
+    if (c == "ANN1") {
+      if (v.empty()) return true;
+      const int month = KcfReadDecimal(v.size() > 4 ? std::string_view(v).substr(4, 2) : "");
+      const int day = KcfReadDecimal(v.size() > 6 ? std::string_view(v).substr(6, 2) : "");
+      if (month < 1 || month > 12 || day < 1 || day > 31 || !CPIMTime::CheckDate(1996, month, day)) return false;
+      setters.push_back([&db, month, day] { return db.SetDate(CPIMTime(1996, month, day, 0, 0, 0)); });
+    } else if (c == "ANN2") {
+      if (v.size() < 8) return v.empty();
+      std::string rule{v[4], v[5], '0', v[6], '0', static_cast<char>(v[7] + 1)};
+      setters.push_back([&db, rule] { return db.SetDayofWeek(rule); });
+    } else if (c == "TCDY" || c == "FNDY") {
+      if (v.empty()) return true;
+      if (!ReadDate(v, &t)) return false;
+      if (c == "TCDY")
+        setters.push_back([&db, t] { return db.SetEntryDay(t); });
+      else
+        setters.push_back([&db, t] { return db.SetCheckDate(t); });
+    } else if (c == "MARK") {
+      if (!v.empty()) setters.push_back([&db, n = KcfReadDecimal(v)] { return db.SetCheck(n); });
+    } else if (c == "MEM1") {
+      setters.push_back([&db, v] { return db.SetMemo(v); });
+    } else if (c == "SCRT") {
+      setters.push_back([&db, on = Flag(v)] { return db.SetSecret(on ? 1 : 0); });
+    } else if (c == "HOLI") {
+      setters.push_back([&db, on = Flag(v)] { return db.SetHoliday(on ? 1 : 0); });
+    } else if (c == "ATSC") {
+      const int bits = v.empty() ? 0 : static_cast<int>(KcfReadHexNumber(v));
+      setters.push_back([&db, bits] { return db.SetHoliday((bits & 2) ? 1 : 0); });
+    }
+    return true;
+  });
+  if (!ok) return {};
+  if (!db.SetTipID(0) || !db.SetTipFlag(TIPFLAG_ANNIVERSARY) || !db.SetEntryDay(CPIMTime::GetTickCount())) return {};
+  for (auto& set : setters)
+    if (!set()) return {};
+  Imported out;
+  if (db.PutTipNoEntryDay(m_databaseId, FUKURO_ANNIVERSARY, &out.id) != 0) return {};
+  return out;
+}
+
+CKcfReader::Imported CKcfReader::ImportAddress() {
+  CULDAObj& db = *m_database;
+  const bool office = HasColumn("OFCE") && !HasColumn("CPS1");
+  const std::string marks[3] = {Utf8ToCp932("○"), Utf8ToCp932("×"), Utf8ToCp932("△")};
+  // The quick memos go through the same record buffer, so the address's
+  // values wait here until its line is read.
+  std::vector<std::function<bool()>> setters;
+  CSelectTips quick;
+  Imported out;
+  using TextSetter = bool (CULDAObj::*)(const std::string&);
+  auto text = [&](TextSetter setter, const std::string& v) { setters.push_back([&db, setter, v] { return (db.*setter)(v); }); };
+  const bool ok = ReadColumns([&](int field, const std::string& v) {
+    const std::string& c = CodeOf(field);
+    CPIMTime t;
+    std::string item;
+    if (c == "NAME") text(&CULDAObj::SetName, v);
+    else if (c == "NAPR") text(&CULDAObj::SetNameYomi, v);
+    else if (c == "OFCE") text(&CULDAObj::SetOfficeName, v);
+    else if (c == "OFPR") text(&CULDAObj::SetOfficeNameYomi, v);
+    else if (c == "SCTN") text(&CULDAObj::SetSection, v);
+    else if (c == "PSTN") text(&CULDAObj::SetPosition, v);
+    else if (c == "ADR1") text(office ? &CULDAObj::SetOfficeAddress : &CULDAObj::SetPersonalAddress, v);
+    else if (c == "TEL1") text(office ? &CULDAObj::SetOfficeTel1 : &CULDAObj::SetPersonalTel, v);
+    else if (c == "FAX1") text(office ? &CULDAObj::SetOfficeFax : &CULDAObj::SetPersonalFax, v);
+    else if (c == "ZIPC") text(office ? &CULDAObj::SetOfficeZip : &CULDAObj::SetPersonalZip, v);
+    else if (c == "ADR2") text(&CULDAObj::SetOfficeAddress, v);
+    else if (c == "TEL2") text(&CULDAObj::SetOfficeTel1, v);
+    else if (c == "TEL3") text(&CULDAObj::SetOfficeTel2, v);
+    else if (c == "FAX2") text(&CULDAObj::SetOfficeFax, v);
+    else if (c == "ZIP2") text(&CULDAObj::SetOfficeZip, v);
+    else if (c == "CPS1") text(&CULDAObj::SetPersonalCellular, v);
+    else if (c == "CPS2") text(&CULDAObj::SetOfficeCellular, v);
+    else if (c == "PGR1") text(&CULDAObj::SetPersonalPager, v);
+    else if (c == "PGR2") text(&CULDAObj::SetOfficePager, v);
+    else if (c == "IDN1" || c == "MAL1") text(&CULDAObj::SetPersonalEmailAddress, v);
+    else if (c == "MAL2" || c == "IDN2") text(&CULDAObj::SetOfficeEmailAddress, v);
+    else if (c == "FRE1" || c == "ADF3") text(&CULDAObj::SetFree1, v);
+    else if (c == "FRE2" || c == "ADF2") text(&CULDAObj::SetFree2, v);
+    else if (c == "HOBY" || c == "FRE3" || c == "ADF1") text(&CULDAObj::SetFree3, v);
+    else if (c == "FRE4" || c == "ADF4") text(&CULDAObj::SetFree4, v);
+    else if (c == "FRE5" || c == "ADF5") text(&CULDAObj::SetFree5, v);
+    else if (c == "FRE6") text(&CULDAObj::SetFree6, v);
+    else if (c == "BRTH") text(&CULDAObj::SetBirthday, v.substr(0, 8));
+    else if (c == "ASCT" || c == "RMRK" || c == "RMK2") {
+      if (v.empty()) return true;
+      if (!MemoItem(v, item)) return false;
+      if (c == "ASCT") text(&CULDAObj::SetFree1, item);
+      else if (c == "RMRK" && !office) text(&CULDAObj::SetPersonalRemark, item);
+      else text(&CULDAObj::SetOfficeRemark, item);
+    } else if (c == "CHK1" || c == "CHK2" || c == "CHK3" || c == "CHK4") {
+      const int mark = CheckMark(v, marks);
+      using MarkSetter = bool (CULDAObj::*)(int);
+      MarkSetter s = c == "CHK1" ? &CULDAObj::SetShochuumimai
+                     : c == "CHK2" ? &CULDAObj::SetNenga
+                     : c == "CHK3" ? &CULDAObj::SetChuugen
+                                   : &CULDAObj::SetSeibo;
+      setters.push_back([&db, s, mark] { return (db.*s)(mark); });
+    } else if (c == "TCDY" || c == "FNDY") {
+      if (v.empty()) return true;
+      if (!ReadDate(v, &t)) return false;
+      if (c == "TCDY")
+        setters.push_back([&db, t] { return db.SetEntryDay(t); });
+      else
+        setters.push_back([&db, t] { return db.SetCheckDate(t); });
+    } else if (c == "MARK") {
+      if (!v.empty()) setters.push_back([&db, n = KcfReadDecimal(v)] { return db.SetCheck(n); });
+    } else if (c == "SCRT") {
+      setters.push_back([&db, on = Flag(v)] { return db.SetSecret(on ? 1 : 0); });
+    } else if (c == "QMEM") {
+      if (!v.empty()) ImportQuickMemos(v, quick);
+    } else if (c == "IMJG") {
+      if (v.empty()) return true;
+      std::string bytes;
+      if (!Decode3To4(v, bytes) || bytes.size() > 0xFFFF) return false;
+      setters.push_back([&db, bytes] { return db.SetPortrait(bytes.data(), bytes.size()); });
+    } else if (c == "tPID") {
+      out.number = KcfReadHexNumber(v);
+    } else if (c == "SKIX") {
+      ReadNumberList(v, out.linked);
+    }
+    return true;
+  });
+  if (!ok) return {};
+  if (!db.SetTipID(0) || !db.SetTipFlag(TIPFLAG_ADDRESS) || !db.SetEntryDay(CPIMTime::GetTickCount())) return {};
+  for (auto& set : setters)
+    if (!set()) return {};
+  if (!quick.IsEmpty() && !db.SetLinkData(quick)) return {};
+  if (db.PutTipNoEntryDay(m_databaseId, FUKURO_ADDRESS, &out.id) != 0) return {};
+  if (!HasColumn("SKIX")) out.number = 0;
+  return out;
+}
+
+CKcfReader::Imported CKcfReader::ImportAction() {
+  CULDAObj& db = *m_database;
+  struct {
+    int secret = -1, check = -1, priority = -1;
+    std::string text;
+    CPIMTime checkDate, entry = CPIMTime::GetTickCount(), display, limit;
+    bool hasCheckDate = false, hasDisplay = false, hasLimit = false;
+  } r;
+  Imported out;
+  CSelectTips quick;
+  auto date = [&](const std::string& v, CPIMTime& t, bool* has) {
+    if (v.empty()) return true;
+    if (!ReadDate(v, &t)) return false;
+    if (has) *has = true;
+    return true;
+  };
+  const bool ok = ReadColumns([&](int field, const std::string& v) {
+    const std::string& c = CodeOf(field);
+    if (c == "SCRT") r.secret = Flag(v);
+    else if (c == "MEM1") r.text = v;
+    else if (c == "MARK") { if (!v.empty()) r.check = KcfReadDecimal(v); }
+    else if (c == "PRTY") { if (!v.empty()) r.priority = KcfReadDecimal(v) + 1; }
+    else if (c == "TCDY") return date(v, r.entry, nullptr);
+    else if (c == "FNDY") return date(v, r.checkDate, &r.hasCheckDate);
+    else if (c == "LTDY") return date(v, r.limit, &r.hasLimit);
+    else if (c == "ETDY") return date(v, r.display, &r.hasDisplay);
+    else if (c == "QMEM") { if (!v.empty()) ImportQuickMemos(v, quick); }
+    else if (c == "tPID") out.number = KcfReadHexNumber(v);
+    else if (c == "SKIX") ReadNumberList(v, out.linked);
+    return true;
+  });
+  if (!ok) return {};
+  const bool set = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_ACTION) && (r.secret < 0 || db.SetSecret(r.secret)) &&
+                   (r.text.empty() || db.SetMemo(r.text)) && (r.check < 0 || db.SetCheck(r.check)) &&
+                   (!r.hasCheckDate || db.SetCheckDate(r.checkDate)) && db.SetEntryDay(r.entry) &&
+                   (!r.hasLimit || db.SetLimitDay(r.limit)) && (r.priority < 0 || db.SetPriority(r.priority)) &&
+                   (quick.IsEmpty() || db.SetLinkData(quick)) && (!r.hasDisplay || db.SetDisplayStart(r.display));
+  if (!set) return {};
+  if (db.PutTipNoEntryDay(m_databaseId, FUKURO_ACTION, &out.id) != 0) return {};
+  if (!HasColumn("SKIX")) out.number = 0;
+  return out;
+}

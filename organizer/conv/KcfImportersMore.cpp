@@ -1,0 +1,465 @@
+// The importers of memos, plans and documents: lines that store more than
+// one record (attached memos, picture documents, a plan's own folder with its
+// detail plans and milestones, a document's file).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "Kcf3To4.h"
+#include "KcfReader.h"
+#include "KcfReaderColumns.h"
+#include "KcfTables.h"
+#include "KcfValues.h"
+#include "PlanRows.h"
+#include "SoundConverter.h"
+#include "TempFiles.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+namespace {
+
+constexpr int32_t kDocumentLocation = 2;
+constexpr int kKcfImgf = 100;  // the GIF field: a picture stored as a document
+
+const std::string& CodeOf(int field) {
+  static const std::string none;
+  const KcfField* f = KcfFieldAt(field);
+  return f ? f->code : none;
+}
+
+bool Flag(const std::string& v) { return !v.empty() && v[0] == '*'; }
+
+// A document name from a file is a bare file name: no folder part, no drive,
+// no way up, no control characters. Empty when it cannot be one.
+std::string SafeDocumentName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return {};
+  for (size_t at = 0; at < name.size(); at += Cp932CharLength(name, at)) {
+    if (Cp932CharLength(name, at) != 1) continue;
+    const unsigned char c = static_cast<unsigned char>(name[at]);
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return {};
+  }
+  if (name.rfind("..", 0) == 0) return {};
+  return name;
+}
+
+// Splits a name at its last dot (outside double-byte characters).
+void SplitName(const std::string& name, std::string& base, std::string& ext) {
+  size_t dot = std::string::npos;
+  for (size_t at = 0; at < name.size(); at += Cp932CharLength(name, at))
+    if (Cp932CharLength(name, at) == 1 && name[at] == '.') dot = at;
+  base = dot == std::string::npos ? name : name.substr(0, dot);
+  ext = dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+bool WriteAll(int fd, const std::string& bytes, bool* diskFull) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *diskFull = n < 0 && errno == ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+int32_t CKcfReader::StoreAttachedMemo(int code, const std::string& name, const std::string& bytes) {
+  CULDAObj& db = *m_database;
+  if (code == kKcfImgf) return StoreDocumentFile(name + ".GIF", bytes);
+  const bool ink = code == KCF_HTXT;
+  int32_t id = 0;
+  const bool ok = db.SetTipID(0) && db.SetTipFlag(ink ? 0x504 : 0x503) && db.SetFilename(name) &&
+                  (ink ? db.SetInkData(bytes.data(), bytes.size()) : db.SetImageData(bytes.data(), bytes.size())) &&
+                  db.PutTip(m_databaseId, FUKURO_MEMO, &id) == 0;
+  return ok ? id : 0;
+}
+
+CKcfReader::Imported CKcfReader::ImportMemo() {
+  CULDAObj& db = *m_database;
+  struct {
+    uint16_t type = TIPFLAG_MEMO;
+    int secret = -1, check = -1;
+    CPIMTime entry = CPIMTime::GetTickCount(), checkDate;
+    bool hasCheckDate = false;
+    std::string title, heading, text, image, ink, bitmap, gif, jpeg;
+    bool hasText = false, hasImage = false, hasInk = false, hasBitmap = false, hasGif = false, hasJpeg = false;
+    bool badType = false;
+  } r;
+  Imported out;
+  CSelectTips links;
+  const bool ok = ReadColumns([&](int field, const std::string& v) {
+    const std::string& c = CodeOf(field);
+    if (c == "CLAS" || c == "DMY2") {
+      r.title = v;
+    } else if (c == "TTL1") {
+      r.heading = v;
+    } else if (c == "MEM1" || c == "DMY3") {
+      if (!v.empty()) {
+        r.hasText = true;
+        if (v.size() > r.text.size()) r.text = v;
+      }
+    } else if (c == "TCDY" || c == "TIM1") {
+      return v.empty() || ReadDate(v, &r.entry);
+    } else if (c == "FNDY") {
+      if (v.empty()) return true;
+      r.hasCheckDate = ReadDate(v, &r.checkDate);
+      return r.hasCheckDate;
+    } else if (c == "MARK") {
+      if (!v.empty()) r.check = KcfReadDecimal(v);
+    } else if (c == "SCRT") {
+      r.secret = Flag(v);
+    } else if (c == "MTYP") {
+      return !v.empty() && v[0] == 'M';
+    } else if (c == "IMG1") {
+      if (v.empty()) return true;
+      if (!KcfReadHexBytes(v, r.image)) return false;
+      r.type = 0x503;
+      r.hasImage = true;
+    } else if (c == "HTXT") {
+      if (v.empty()) return true;
+      if (!Decode3To4(v, r.ink)) return false;
+      r.type = 0x504;
+      r.title = Utf8ToCp932("インクワープロ");
+      r.hasInk = true;
+    } else if (c == "BMP1") {
+      if (v.empty()) return true;
+      if (!Decode3To4(v, r.bitmap)) return false;
+      r.type = 0x502;
+      r.title = Utf8ToCp932("ビットマップ");
+      r.hasBitmap = true;
+    } else if (c == "IMGF") {
+      if (v.empty()) return true;
+      if (!Decode3To4(v, r.gif)) return false;
+      r.hasGif = true;
+    } else if (c == "IMJG") {
+      if (v.empty()) return true;
+      if (!Decode3To4(v, r.jpeg)) return false;
+      r.hasJpeg = true;
+    } else if (c == "QMEM") {
+      if (!v.empty()) ImportQuickMemos(v, links);
+    } else if (c == "tPID") {
+      out.number = KcfReadHexNumber(v);
+    } else if (c == "SKIX") {
+      ReadNumberList(v, out.linked);
+    }
+    return true;
+  });
+  if (!ok) return {};
+  // The kit counts picture bytes in 16 bits.
+  if (r.image.size() > 0xFFFF || r.ink.size() > 0xFFFF || r.bitmap.size() > 0xFFFF) return {};
+  if (!r.heading.empty()) {
+    r.text = r.heading + "\r\n" + r.text;
+    r.type = TIPFLAG_MEMO;
+    r.hasText = true;
+  }
+  bool gifStep = true;
+  if (r.hasText) {
+    if (r.hasImage || r.hasInk) {
+      const int32_t attached = r.hasImage ? StoreAttachedMemo(KCF_IMG1, Utf8ToCp932("手書きメモ"), r.image)
+                                          : StoreAttachedMemo(KCF_HTXT, Utf8ToCp932("インクワープロ"), r.ink);
+      if (attached == 0) return {};
+      links = CSelectTips{static_cast<uint32_t>(attached)};
+    }
+    r.type = TIPFLAG_MEMO;
+  } else if (r.hasImage) {
+    if (r.title.empty()) r.title = Utf8ToCp932("手書きメモ");
+  } else if (r.hasInk || r.hasBitmap) {
+    gifStep = false;
+  } else {
+    // Only a picture: it becomes a document of its own.
+    if (!r.hasGif && !r.hasJpeg) return {};
+    const int32_t doc = StoreDocumentFile(r.title + (r.hasGif ? ".GIF" : ".JPG"), r.hasGif ? r.gif : r.jpeg);
+    if (doc == 0) return {};
+    if (db.FukuroLockOpen(m_databaseId, FUKURO_DOCUMENT) != 0) {
+      db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
+      return {};
+    }
+    if (db.GetTip(m_databaseId, FUKURO_DOCUMENT, doc) == 0) {
+      int32_t same = doc;
+      db.SetSecret(r.secret == 1 ? 1 : 0);
+      db.PutTip(m_databaseId, FUKURO_DOCUMENT, &same);
+    }
+    db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
+    Imported picture;
+    picture.id = doc;
+    return picture;
+  }
+  if (gifStep && r.hasImage && r.hasGif) {
+    r.type = 0x503;
+    const int32_t doc = StoreAttachedMemo(kKcfImgf, r.title, r.gif);
+    if (doc == 0) return {};
+    links = CSelectTips{static_cast<uint32_t>(doc)};
+  }
+  if (!HasColumn("SKIX")) out.number = 0;
+  if (r.type == TIPFLAG_MEMO && r.text.empty()) return {};
+  const bool set = db.SetTipID(0) && db.SetTipFlag(r.type) && (r.secret < 0 || db.SetSecret(r.secret)) &&
+                   db.SetEntryDay(r.entry) && (r.check < 0 || db.SetCheck(r.check)) &&
+                   (!r.hasCheckDate || db.SetCheckDate(r.checkDate)) && (r.title.empty() || db.SetFilename(r.title)) &&
+                   (r.type != TIPFLAG_MEMO || db.SetMemo(r.text)) &&
+                   (!r.hasImage || db.SetImageData(r.image.data(), r.image.size())) &&
+                   (!r.hasInk || db.SetInkData(r.ink.data(), r.ink.size())) &&
+                   (!r.hasBitmap || db.SetBitmapData(r.bitmap.data(), r.bitmap.size())) &&
+                   (links.IsEmpty() || db.SetLinkData(links));
+  if (!set || db.PutTipNoEntryDay(m_databaseId, FUKURO_MEMO, &out.id) != 0) return {};
+  return out;
+}
+
+CKcfReader::Imported CKcfReader::ImportPlan() {
+  CULDAObj& db = *m_database;
+  struct {
+    std::string name, details, milestones;
+    CPIMTime start, end, entry = CPIMTime::GetTickCount(), checkDate;
+    bool hasStart = false, hasEnd = false, hasCheckDate = false;
+    int secret = -1, check = -1;
+    uint32_t colour = 0xFF0000;
+  } r;
+  Imported out;
+  auto date = [&](const std::string& v, CPIMTime& t, bool* has) {
+    if (v.empty()) return true;
+    if (!ReadDate(v, &t)) return false;
+    if (has) *has = true;
+    return true;
+  };
+  const bool ok = ReadColumns([&](int field, const std::string& v) {
+    const std::string& c = CodeOf(field);
+    if (c == "MEM1") r.name = v;
+    else if (c == "TIM1") return date(v, r.start, &r.hasStart);
+    else if (c == "TIM2") return date(v, r.end, &r.hasEnd);
+    else if (c == "TCDY") return date(v, r.entry, nullptr);
+    else if (c == "FNDY") return date(v, r.checkDate, &r.hasCheckDate);
+    else if (c == "MARK") { if (!v.empty()) r.check = KcfReadDecimal(v); }
+    else if (c == "SCRT") r.secret = Flag(v);
+    else if (c == "CLOR") r.colour = KcfReadHexNumber(v);
+    else if (c == "DPLN") r.details = v;
+    else if (c == "MSTN") r.milestones = v;
+    else if (c == "tPID") out.number = KcfReadHexNumber(v);
+    else if (c == "SKIX") ReadNumberList(v, out.linked);
+    return true;
+  });
+  if (!ok || !r.hasStart || !r.hasEnd || r.end < r.start) return {};
+  // A plan needs a free row in its period; without one it is refused
+  // rather than stored at a position no view can show.
+  const int row = FindFreePlanRow(db, m_databaseId, r.start, r.end);
+  if (row <= 0) return {};
+  if (!HasColumn("SKIX")) out.number = 0;
+  if (r.name.empty()) return {};
+  int32_t folder = 0;
+  if (db.FukuroCreate(m_databaseId, &folder, r.name, 0) != 0) return {};
+  int32_t id = 0;
+  const bool set = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_PLAN) && db.SetMemo(r.name) &&
+                   db.SetStartTime(r.start, 1) && db.SetEndTime(r.end, 1) && (r.secret < 0 || db.SetSecret(r.secret)) &&
+                   db.SetEntryDay(r.entry) && (r.check < 0 || db.SetCheck(r.check)) &&
+                   (!r.hasCheckDate || db.SetCheckDate(r.checkDate)) && db.SetDisplayPosition(row - 1) &&
+                   db.SetColor(r.colour) && db.SetParentPlanFukuro(folder) &&
+                   db.PutTipNoEntryDay(m_databaseId, FUKURO_PLAN, &id) == 0;
+  if (!set) return {};
+  // The plan's folder holds the plan and its children.
+  auto putIntoFolder = [&](int32_t child) {
+    const bool opened = db.FukuroLockOpen(m_databaseId, folder) == 0;
+    const bool put = opened && db.PutTipToFukuro(m_databaseId, folder, CSelectTips{static_cast<uint32_t>(child)}) == 0;
+    const bool closed = db.FukuroClose(m_databaseId, folder) == 0;
+    return put && closed;
+  };
+  if (!putIntoFolder(id)) return {};
+  auto children = [&](const std::string& text, int32_t childFolder, bool details) {
+    if (text.empty()) return true;
+    if (db.FukuroLockOpen(m_databaseId, childFolder) != 0) {
+      db.FukuroClose(m_databaseId, childFolder);
+      return false;
+    }
+    size_t pos = 0;
+    bool good = true;
+    while (pos < text.size()) {
+      const int32_t child = details ? ImportDetailPlan(text, pos, folder, r.start, r.end)
+                                    : ImportMilestone(text, pos, folder, r.start, r.end);
+      if (child == 0 || !putIntoFolder(child)) {
+        good = false;
+        break;
+      }
+      if (pos < text.size() && text[pos] == 0x1E) ++pos;
+      if (pos < text.size() && text[pos] == 0x0C) ++pos;
+    }
+    db.FukuroClose(m_databaseId, childFolder);
+    return good;
+  };
+  if (!children(r.details, FUKURO_DETAILPLAN, true)) return {};
+  if (!children(r.milestones, FUKURO_MILESTONE, false)) return {};
+  out.id = id;
+  return out;
+}
+
+int32_t CKcfReader::ImportDetailPlan(std::string_view text, size_t& pos, int32_t planFolder, const CPIMTime& start,
+                                     const CPIMTime& end) {
+  CULDAObj& db = *m_database;
+  if (!db.SetTipID(0) || !db.SetTipFlag(TIPFLAG_DETAILPLAN)) return 0;
+  CPIMTime s, e, t;
+  bool hasS = false, hasE = false;
+  std::string key, value;
+  for (;;) {
+    const int r = ReadItem(text, pos, key, value);
+    if (r == 0) break;
+    if (r < 0) return 0;
+    bool ok = true;
+    if (key == "SCRT") ok = db.SetSecret(Flag(value) ? 1 : 0);
+    else if (key == "TCDY") ok = value.empty() || (ReadDate(value, &t) && db.SetEntryDay(t));
+    else if (key == "FNDY") ok = value.empty() || (ReadDate(value, &t) && db.SetCheckDate(t));
+    else if (key == "TIM1") ok = value.empty() || (hasS = ReadDate(value, &s));
+    else if (key == "TIM2") ok = value.empty() || (hasE = ReadDate(value, &e));
+    else if (key == "MARK") ok = value.empty() || db.SetCheck(KcfReadDecimal(value));
+    else if (key == "MEM1") ok = db.SetMemo(value);
+    else if (key == "CLOR") ok = db.SetColor(KcfReadHexNumber(value));
+    else if (key == "POSN") ok = value.empty() || db.SetDisplayPosition(KcfReadDecimal(value));
+    if (!ok) return 0;
+  }
+  if (!hasS || !hasE || e < s || s < start || end < e) return 0;
+  int32_t id = 0;
+  if (!db.SetStartTime(s, 1) || !db.SetEndTime(e, 1) || !db.SetParentPlanFukuro(planFolder) ||
+      db.PutTipNoEntryDay(m_databaseId, FUKURO_DETAILPLAN, &id) != 0)
+    return 0;
+  return id;
+}
+
+int32_t CKcfReader::ImportMilestone(std::string_view text, size_t& pos, int32_t planFolder, const CPIMTime& start,
+                                    const CPIMTime& end) {
+  CULDAObj& db = *m_database;
+  if (!db.SetTipID(0) || !db.SetTipFlag(TIPFLAG_MILESTONE)) return 0;
+  CPIMTime day, t;
+  bool hasDay = false;
+  std::string key, value;
+  for (;;) {
+    const int r = ReadItem(text, pos, key, value);
+    if (r == 0) break;
+    if (r < 0) return 0;
+    bool ok = true;
+    if (key == "SCRT") ok = db.SetSecret(Flag(value) ? 1 : 0);
+    else if (key == "TCDY") ok = value.empty() || (ReadDate(value, &t) && db.SetEntryDay(t));
+    else if (key == "FNDY") ok = value.empty() || (ReadDate(value, &t) && db.SetCheckDate(t));
+    else if (key == "LTDY") ok = value.empty() || (hasDay = ReadDate(value, &day));
+    else if (key == "MARK") ok = value.empty() || db.SetCheck(KcfReadDecimal(value));
+    else if (key == "MEM1") ok = db.SetMemo(value);
+    else if (key == "CLOR") ok = db.SetColor(KcfReadHexNumber(value));
+    if (!ok) return 0;
+  }
+  if (!hasDay || day < start || end < day) return 0;
+  int32_t id = 0;
+  if (!db.SetLimitDay(day) || !db.SetParentPlanFukuro(planFolder) ||
+      db.PutTipNoEntryDay(m_databaseId, FUKURO_MILESTONE, &id) != 0)
+    return 0;
+  return id;
+}
+
+CKcfReader::Imported CKcfReader::ImportDocument() {
+  CULDAObj& db = *m_database;
+  std::string name, data, extension;
+  int secret = 0, check = 0;
+  CPIMTime checkDate, display;
+  bool hasCheckDate = false, hasDisplay = false;
+  Imported out;
+  const bool ok = ReadColumns([&](int field, const std::string& v) {
+    const std::string& c = CodeOf(field);
+    extension.clear();
+    if (c == "CLAS" || c == "FLNM") name = v;
+    else if (c == "FNDY") { if (!v.empty()) { if (!ReadDate(v, &checkDate)) return false; hasCheckDate = true; } }
+    else if (c == "DPTM") { if (!v.empty()) { if (!ReadDate(v, &display)) return false; hasDisplay = true; } }
+    else if (c == "MARK") check = KcfReadDecimal(v) == 1 ? 1 : 0;
+    else if (c == "SCRT") secret = Flag(v) ? 1 : 0;
+    else if (c == "FILE" || c == "SOND" || c == "OXLS" || c == "ORTF") {
+      data.clear();
+      if (!v.empty()) {
+        if (!Decode3To4(v, data)) return false;
+        extension = c == "SOND" ? ".WAV" : c == "OXLS" ? ".XLS" : c == "ORTF" ? ".RTF" : "";
+      }
+    } else if (c == "tPID") {
+      out.number = KcfReadHexNumber(v);
+    }
+    return true;
+  });
+  if (!ok) return {};
+  const int32_t doc = StoreDocumentFile(name + extension, data);
+  if (doc == 0) return {};
+  if (db.FukuroLockOpen(m_databaseId, FUKURO_DOCUMENT) != 0) {
+    db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
+    return {};
+  }
+  int32_t id = doc;
+  const bool set = db.GetTip(m_databaseId, FUKURO_DOCUMENT, doc) == 0 && db.SetSecret(secret) && db.SetCheck(check) &&
+                   (!hasCheckDate || db.SetCheckDate(checkDate)) && (!hasDisplay || db.SetDisplayDate(display)) &&
+                   db.PutTipNoEntryDay(m_databaseId, FUKURO_DOCUMENT, &id) == 0;
+  const bool closed = db.FukuroClose(m_databaseId, FUKURO_DOCUMENT) == 0;
+  if (!set || !closed) return {};
+  out.id = doc;
+  return out;
+}
+
+int32_t CKcfReader::StoreDocumentFile(const std::string& given, const std::string& bytes) {
+  CULDAObj& db = *m_database;
+  // A name from the file must not lead out of the document folder.
+  const std::string name = SafeDocumentName(given);
+  if (name.empty()) return 0;
+  std::string folder = m_documentFolder;
+  if (folder.empty() && !db.GetDBLocation(m_databaseId, kDocumentLocation, folder)) return 0;
+  std::string base, ext;
+  SplitName(name, base, ext);
+  const bool sound = ext == ".WAV";
+  // Never over an existing document: the first free name, claimed
+  // atomically.
+  std::string fileName = name;
+  int fd = -1;
+  for (int n = -1; n < 10000 && fd < 0; ++n) {
+    fileName = n < 0 ? name : base + std::to_string(n) + ext;
+    fd = ::open((folder + "/" + fileName).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return 0;
+  }
+  if (fd < 0) return 0;
+  const std::string path = folder + "/" + fileName;
+  bool diskFull = false;
+  if (!sound) {
+    const bool written = WriteAll(fd, bytes, &diskFull);
+    ::close(fd);
+    if (!written) {
+      if (diskFull) m_diskFull = true;
+      std::remove(path.c_str());
+      return 0;
+    }
+  } else {
+    // The organizer's sound goes through a temporary file into WAVE form.
+    ::close(fd);
+    std::string temp = folder + "/OMSXXXXXX";
+    const int tfd = ::mkstemp(temp.data());
+    const bool written = tfd >= 0 && WriteAll(tfd, bytes, &diskFull);
+    if (tfd >= 0) ::close(tfd);
+    FILE* in = written ? std::fopen(temp.c_str(), "rb") : nullptr;
+    FILE* out = in ? std::fopen(path.c_str(), "wb") : nullptr;
+    const int converted = in && out ? ConvertSoundToWave(in, out) : 0;
+    if (in) std::fclose(in);
+    if (out && std::fclose(out) != 0) {
+      std::remove(temp.c_str());
+      std::remove(path.c_str());
+      return 0;
+    }
+    std::remove(temp.c_str());
+    if (!written && diskFull) m_diskFull = true;
+    if (!converted) {
+      std::remove(path.c_str());
+      return 0;
+    }
+  }
+  // The document record for the file.
+  if (db.FukuroLockOpen(m_databaseId, FUKURO_DOCUMENT) != 0) {
+    db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
+    return 0;
+  }
+  int32_t id = 0;
+  const bool ok = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_DOCUMENT) && db.SetFilename(fileName) &&
+                  db.PutTip(m_databaseId, FUKURO_DOCUMENT, &id) == 0;
+  const bool closed = db.FukuroClose(m_databaseId, FUKURO_DOCUMENT) == 0;
+  return ok && closed ? id : 0;
+}

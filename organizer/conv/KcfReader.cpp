@@ -1,0 +1,364 @@
+#include "KcfReader.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "CodePage.h"
+#include "CsvTextBuffer.h"
+#include "EngineStatus.h"
+#include "Fukuro.h"
+#include "KcfScanner.h"
+#include "KcfTables.h"
+#include "KcfValues.h"
+#include "PelmarConv.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+namespace {
+
+constexpr int kSummaryPart = 64;
+
+std::vector<int32_t> KindFolders(int kind) {
+  switch (kind) {
+    case KCFKIND_SCHEDULE: return {FUKURO_DAYSCHEDULE, FUKURO_PERIODSCHEDULE};
+    case KCFKIND_ANNIVERSARY: return {FUKURO_ANNIVERSARY};
+    case KCFKIND_ADDRESS: return {FUKURO_ADDRESSBOOK, FUKURO_ADDRESS};
+    case KCFKIND_MEMO: return {FUKURO_MEMO};
+    case KCFKIND_ACTION: return {FUKURO_ACTION};
+    case KCFKIND_PLAN: return {FUKURO_PLAN};
+    default: return {};
+  }
+}
+
+const uint16_t kReportedType[kKcfKindCount] = {TIPFLAG_DAYSCHEDULE, TIPFLAG_ANNIVERSARY, TIPFLAG_ADDRESS, TIPFLAG_MEMO,
+                                               TIPFLAG_ACTION,      TIPFLAG_PLAN,        TIPFLAG_DOCUMENT};
+
+}  // namespace
+
+CKcfReader::CKcfReader() : m_imported(kKcfKindCount), m_hasImported(kKcfKindCount, false) {}
+
+CKcfReader::~CKcfReader() { End(); }
+
+int CKcfReader::Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& settings, int32_t databaseId,
+                        const CCsvTextBuffer* text, unsigned mode) {
+  if (!text) return PELMAR_ERR_NOBUFFER;
+  m_owner = owner;
+  m_database = database;
+  m_databaseId = databaseId;
+  m_mode = mode;
+  m_text = text;
+  m_position = 0;
+  if (!m_settings) m_settings = std::make_unique<TRUVELPROP>();
+  *m_settings = settings;
+  m_doubleQuotes = KcfTargetDoublesQuotes(m_settings->Target) != FALSE;
+  return PELMAR_OK;
+}
+
+int CKcfReader::OpenKind(int kind) {
+  CloseKind();
+  for (int32_t folder : KindFolders(kind)) {
+    const int32_t rc = m_database->FukuroLockOpen(m_databaseId, folder);
+    if (rc != 0) {
+      m_database->FukuroClose(m_databaseId, folder);
+      CloseKind();
+      return rc == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
+    }
+    m_openFolders.push_back(folder);
+  }
+  m_openKind = kind;
+  return PELMAR_OK;
+}
+
+void CKcfReader::CloseKind() {
+  if (m_database)
+    for (auto it = m_openFolders.rbegin(); it != m_openFolders.rend(); ++it) m_database->FukuroClose(m_databaseId, *it);
+  m_openFolders.clear();
+  m_openKind = -1;
+}
+
+bool CKcfReader::HasColumn(const char* code) const {
+  const int field = KcfFindField(code);
+  return std::find(m_columns.begin(), m_columns.end(), field) != m_columns.end();
+}
+
+int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId, int32_t* recordId,
+                         uint16_t* recordType) {
+  if (!m_settings || !m_text) return PELMAR_ERR_MEMORY;
+  *end = 0;
+  *bytesUsed = 0;
+  if (linksPending) *linksPending = 0;
+  const char* data = m_text->GetData();
+  CKcfScanner scan(std::string_view(data ? data : "", data ? m_text->GetLength() : 0), m_doubleQuotes);
+  scan.SetPosition(m_position);
+  m_scan = &scan;
+  const size_t began = m_position;
+  auto finish = [&](int rc) {
+    m_position = scan.GetPosition();
+    m_doubleQuotes = scan.GetDoubleQuotes();
+    *bytesUsed = static_cast<int32_t>(m_position - began);
+    m_scan = nullptr;
+    return rc;
+  };
+  for (;;) {
+    if (scan.AtEnd()) {
+      CloseKind();
+      return finish(PELMAR_ERR_NOENDMARK);
+    }
+    if (scan.AtEndMark()) {
+      *end = 1;
+      if (linksPending) *linksPending = m_hasLinkList ? 1 : 0;
+      CloseKind();
+      m_position = scan.GetPosition();
+      m_doubleQuotes = scan.GetDoubleQuotes();
+      *bytesUsed = static_cast<int32_t>(m_position + 1 - began);
+      m_scan = nullptr;
+      if (m_mode != 1) return PELMAR_OK;
+      const int rc = WriteSummaryMemos(summaryId);
+      if (rc == PELMAR_ERR_LOCKED) *end = 0;
+      return rc;
+    }
+    if (scan.ConsumeLineEnd()) continue;
+    char kind = 0;
+    if (!scan.ReadLineKind(&kind)) {
+      scan.SkipLine();
+      continue;
+    }
+    if (kind == 'I' || kind == 'i') {
+      CloseKind();
+      m_layoutKind = scan.ReadFieldCodes(m_columns);
+      if (m_layoutKind != KCFKIND_DOCUMENT) {
+        const int rc = OpenKind(m_layoutKind);
+        if (rc == PELMAR_ERR_LOCKED) {
+          scan.SetPosition(began);
+          return finish(rc);
+        }
+        if (rc != 0) return finish(rc);
+      }
+      m_headerSeen = true;
+      continue;
+    }
+    if (kind == 'M') {
+      if (!scan.ReadBoxHeader(nullptr, nullptr)) {
+        CloseKind();
+        return finish(PELMAR_ERR_SELECT);
+      }
+      // The rest of the header line is no concern of the reader.
+      scan.SkipLine();
+      continue;
+    }
+    if (kind == 'D' && m_headerSeen) {
+      Imported rec;
+      m_lineDone = false;
+      const int rc = ImportRecord(rec);
+      if (rc != 0) {
+        if (!m_lineDone) scan.SkipLine();
+        return finish(rc);
+      }
+      if (recordId) *recordId = rec.id;
+      if (recordType) *recordType = kReportedType[m_layoutKind];
+      return finish(PELMAR_OK);
+    }
+    scan.SkipLine();
+  }
+}
+
+int CKcfReader::ImportRecord(Imported& rec) {
+  switch (m_layoutKind) {
+    case KCFKIND_SCHEDULE: rec = ImportSchedule(); break;
+    case KCFKIND_ANNIVERSARY: rec = ImportAnniversary(); break;
+    case KCFKIND_ADDRESS: rec = ImportAddress(); break;
+    case KCFKIND_MEMO: rec = ImportMemo(); break;
+    case KCFKIND_ACTION: rec = ImportAction(); break;
+    case KCFKIND_PLAN: rec = ImportPlan(); break;
+    case KCFKIND_DOCUMENT: rec = ImportDocument(); break;
+    default: rec = Imported(); break;
+  }
+  if (rec.id == 0) return PELMAR_ERR_IMPORT;
+  if (rec.number != 0) {
+    m_idMap.emplace_back(rec.number, rec.id);
+    if (!rec.linked.IsEmpty()) {
+      m_linkList.push_back({rec.number, m_layoutKind, rec.type, rec.linked});
+      m_hasLinkList = true;
+    }
+  }
+  m_imported[static_cast<size_t>(m_layoutKind)].Add(static_cast<uint32_t>(rec.id));
+  m_hasImported[static_cast<size_t>(m_layoutKind)] = true;
+  return PELMAR_OK;
+}
+
+int CKcfReader::WriteSummaryMemos(int32_t* summaryId) {
+  CULDAObj& db = *m_database;
+  const int32_t open = db.FukuroLockOpen(m_databaseId, FUKURO_MEMO);
+  if (open != 0) {
+    db.FukuroClose(m_databaseId, FUKURO_MEMO);
+    return open == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
+  }
+  const CPIMTime now = CPIMTime::GetTickCount();
+  int rc = PELMAR_OK;
+  if (std::none_of(m_hasImported.begin(), m_hasImported.end(), [](bool b) { return b; })) rc = PELMAR_ERR_DATABASE;
+  if (rc == PELMAR_OK) {
+    static const char* const kNames[kKcfKindCount] = {"スケジュール", "記念日",   "アドレス帳", "メモ",
+                                                     "アクションリスト", "プラン", "書類"};
+    std::string kinds;
+    for (int k = 0; k < kKcfKindCount; ++k) {
+      if (!m_hasImported[static_cast<size_t>(k)]) continue;
+      if (!kinds.empty()) kinds += " ";
+      kinds += Utf8ToCp932(kNames[k]) + ":" + std::to_string(m_imported[static_cast<size_t>(k)].GetSize()) +
+               Utf8ToCp932("件");
+    }
+    std::vector<CSelectTips> parts(1);
+    for (int k = 0; k < kKcfKindCount; ++k) {
+      if (k == KCFKIND_ANNIVERSARY) continue;
+      for (uint32_t id : m_imported[static_cast<size_t>(k)]) {
+        parts.back().Add(id);
+        if (parts.back().GetSize() == kSummaryPart) parts.emplace_back();
+      }
+    }
+    const std::string title = Utf8ToCp932("登録(ファイル)");
+    for (size_t i = 0; i < parts.size() && rc == PELMAR_OK; ++i) {
+      std::string text = now.Format("#%H:%M");
+      if (parts.size() >= 2) text += " (" + std::to_string(i + 1) + ")";
+      text += " " + kinds;
+      int32_t id = 0;
+      const bool ok = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_MEMO) && db.SetFilename(title) && db.SetMemo(text) &&
+                      (parts[i].IsEmpty() || db.SetLinkData(parts[i])) &&
+                      db.PutTip(m_databaseId, FUKURO_MEMO, &id) == 0;
+      if (!ok) rc = PELMAR_ERR_DATABASE;
+      if (ok && i == 0 && summaryId) *summaryId = id;
+    }
+  }
+  if (db.FukuroClose(m_databaseId, FUKURO_MEMO) != 0 && rc == PELMAR_OK) rc = PELMAR_ERR_DATABASE;
+  return rc;
+}
+
+int CKcfReader::SaveLinks() {
+  if (m_linkList.empty()) return PELMAR_ERR_NOLINKS;
+  std::vector<LinkEntry> entries;
+  for (int k = 0; k < kKcfKindCount; ++k)
+    for (const LinkEntry& e : m_linkList)
+      if (e.kind == k) entries.push_back(e);
+  auto lookUp = [&](uint32_t number, int32_t* id) {
+    for (const auto& [n, i] : m_idMap)
+      if (n == number) {
+        *id = i;
+        return true;
+      }
+    return false;
+  };
+  struct Resolved {
+    int kind;
+    uint16_t type;
+    int32_t id;
+    CSelectTips links;
+  };
+  std::vector<Resolved> resolved;
+  for (const LinkEntry& e : entries) {
+    Resolved r{e.kind, e.type, 0, {}};
+    if (!lookUp(e.number, &r.id)) continue;
+    for (uint32_t n : e.linked) {
+      int32_t id = 0;
+      if (lookUp(n, &id)) r.links.Add(static_cast<uint32_t>(id));
+    }
+    if (!r.links.IsEmpty()) resolved.push_back(std::move(r));
+  }
+  if (resolved.empty()) return PELMAR_ERR_NOLINKS;
+  CULDAObj& db = *m_database;
+  int rc = PELMAR_OK;
+  for (const Resolved& r : resolved) {
+    if (r.kind != m_openKind && OpenKind(r.kind) != 0) {
+      rc = PELMAR_ERR_DATABASE;
+      break;
+    }
+    int32_t folder = KindFolders(r.kind).empty() ? FUKURO_DOCUMENT : KindFolders(r.kind).front();
+    if (r.kind == KCFKIND_SCHEDULE && r.type != TIPFLAG_DAYSCHEDULE) folder = FUKURO_PERIODSCHEDULE;
+    if (r.kind == KCFKIND_ADDRESS) folder = FUKURO_ADDRESS;
+    int32_t id = r.id;
+    if (db.GetTip(m_databaseId, folder, id) != 0 || !db.SetLinkData(r.links) ||
+        db.PutTipNoEntryDay(m_databaseId, folder, &id) != 0) {
+      rc = PELMAR_ERR_DATABASE;
+      break;
+    }
+  }
+  CloseKind();
+  return rc;
+}
+
+int CKcfReader::Stop(int putReceived) {
+  if (putReceived == 1 && m_database) {
+    CSelectTips all;
+    for (int k = 0; k < kKcfKindCount; ++k)
+      if (k != KCFKIND_ANNIVERSARY)
+        for (uint32_t id : m_imported[static_cast<size_t>(k)]) all.Add(id);
+    if (!all.IsEmpty()) {
+      CloseKind();
+      m_database->FukuroLockOpen(m_databaseId, FUKURO_RECEIVE);
+      m_database->PutTipToFukuro(m_databaseId, FUKURO_RECEIVE, all);
+      m_database->FukuroClose(m_databaseId, FUKURO_RECEIVE);
+    }
+  }
+  return End();
+}
+
+int CKcfReader::End() {
+  m_idMap.clear();
+  m_linkList.clear();
+  m_hasLinkList = false;
+  for (CSelectTips& list : m_imported) list.RemoveAll();
+  std::fill(m_hasImported.begin(), m_hasImported.end(), false);
+  CloseKind();
+  return PELMAR_OK;
+}
+
+int CKcfReader::ReadAll(QObject* owner, CULDAObj* database, const TRUVELPROP& settings, int32_t databaseId,
+                        const CCsvTextBuffer* text, unsigned mode) {
+  CKcfReader reader;
+  if (int rc = reader.Prepare(owner, database, settings, databaseId, text, mode); rc != 0) return rc;
+  int end = 0, links = 0;
+  int32_t used = 0;
+  while (!end) {
+    if (int rc = reader.ReadLine(&end, &used, &links, nullptr, nullptr, nullptr); rc != 0) return rc;
+  }
+  if (links) reader.SaveLinks();
+  return PELMAR_OK;
+}
+
+bool CKcfReader::ReadDate(std::string_view value, CPIMTime* when, int* form, int parts[6]) {
+  int p[6] = {0, 0, 0, 0, 0, 0};
+  static const size_t kWidth[6] = {4, 2, 2, 2, 2, 2};
+  size_t at = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (at < value.size()) p[i] = KcfReadDecimal(value.substr(at, kWidth[i]));
+    at += kWidth[i];
+  }
+  if (parts) std::copy(p, p + 6, parts);
+  if (form) *form = value.size() > 8 && value[8] == ' ' ? 1 : 2;
+  // Only dates that exist: a 31 April is refused, not rolled over.
+  if (p[0] < 1901 || p[0] > 2099 || !CPIMTime::CheckDate(p[0], p[1], p[2])) return false;
+  if (when) *when = CPIMTime(p[0], p[1], p[2], p[3], p[4], p[5]);
+  return true;
+}
+
+void CKcfReader::ReadNumberList(std::string_view value, CSelectTips& out) {
+  std::vector<uint32_t> numbers;
+  KcfReadNumberList(value, numbers);
+  for (uint32_t n : numbers) out.Add(n);
+}
+
+int CKcfReader::ReadItem(std::string_view text, size_t& pos, std::string& key, std::string& value) {
+  key.clear();
+  value.clear();
+  if (pos >= text.size() || text[pos] == 0x0C) return 0;
+  if (text[pos] == 0x1E) ++pos;
+  if (pos >= text.size() || text[pos] == 0x0C) return 0;
+  size_t p = pos;
+  while (p < text.size() && text[p] != ':' && text[p] != 0x0C) ++p;
+  if (p >= text.size() || text[p] != ':') return -1;
+  key.assign(text.substr(pos, p - pos));
+  ++p;
+  const size_t start = p;
+  while (p < text.size() && text[p] != 0x1E && text[p] != 0x0C) ++p;
+  if (p >= text.size() || text[p] != 0x1E) return -1;
+  value.assign(text.substr(start, p - start));
+  pos = p;
+  return 1;
+}

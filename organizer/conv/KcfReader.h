@@ -1,0 +1,146 @@
+#pragma once
+// CKcfReader: stores the records of a suite CSV text (kcf/KcfLineWriter.h
+// describes the text) in a database, one record line per call.
+//
+// States: prepared (position at the start of the text) -> a field-code line
+// sets the layout and lock-opens the folders of its kind -> each record line
+// goes to the importer of that kind, which stores one record (or, for memos,
+// plans and documents, a few) -> the end mark closes the folders (and, for a
+// file registration, writes summary memos that link what was stored) ->
+// links between the stored records may be restored (SaveLinks) -> End or
+// Stop releases the lists. At most one kind's folders are open at a time.
+//
+// Result codes: -1 not prepared / no memory, -2 a box header too short, -3 a
+// folder or a write failed, -6 no text, -7 the text ends without the end
+// mark, -11 a folder is locked by another writer (the same call can be
+// repeated), -12 no link to write, -14 the importer stored nothing for a
+// line (the reader goes on with the next line).
+//
+// A record line is read column by column; surplus fields after the last
+// column are skipped to the end of their line, and a line that the text ends
+// inside (no CR LF, no end mark) stores nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PIMTime.h"
+#include "SelectTips.h"
+#include "TruvelProp.h"
+
+class CCsvTextBuffer;
+class CKcfScanner;
+class CULDAObj;
+class QObject;
+
+class CKcfReader {
+ public:
+  CKcfReader();
+  ~CKcfReader();
+  CKcfReader(const CKcfReader&) = delete;
+  CKcfReader& operator=(const CKcfReader&) = delete;
+
+  // text: the conversion object's buffer, read from its start.
+  int Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& settings, int32_t databaseId,
+              const CCsvTextBuffer* text, unsigned mode);
+  // end and bytesUsed are required; the others may be null.
+  int ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId, int32_t* recordId,
+               uint16_t* recordType);
+  int SaveLinks();
+  int Stop(int putReceived);
+  int End();
+  // A whole text in one go on a context of its own: stops at the first
+  // error (-14 included), restores links after the end mark; 0 or the code.
+  static int ReadAll(QObject* owner, CULDAObj* database, const TRUVELPROP& settings, int32_t databaseId,
+                     const CCsvTextBuffer* text, unsigned mode);
+
+  // Value readers the importers share.
+  // A "%Y%m%d%H%M%S" value; false unless the date exists in the calendar
+  // (1901-2099). form: 1 when the ninth character is a blank (no time of
+  // day), else 2. The parts are given even for an invalid date.
+  static bool ReadDate(std::string_view value, CPIMTime* when, int* form = nullptr, int parts[6] = nullptr);
+  static void ReadNumberList(std::string_view value, CSelectTips& out);
+  // One item "key:value" 0x1E of a sub-record at pos: 1 read, 0 the
+  // sub-record ends here (0x0C or the end of the value), -1 malformed.
+  static int ReadItem(std::string_view text, size_t& pos, std::string& key, std::string& value);
+
+  const std::vector<CSelectTips>& GetImported() const { return m_imported; }
+  int GetOpenKind() const { return m_openKind; }
+  // Schedules stored whose entry into the alarm folder failed (their alarm
+  // will not ring until they are saved again).
+  int GetAlarmFailures() const { return m_alarmFailures; }
+  // A document file could not be written because the disk is full. The
+  // reader runs on a worker thread and shows nothing itself; its caller
+  // tells the user ("書き込みエラー：ディスクが一杯でないか確認してください").
+  bool GetDiskFull() const { return m_diskFull; }
+  // Where documents are written (the database's document folder) can be
+  // set apart for tests; empty: ask the database.
+  void SetDocumentFolder(const std::string& folder) { m_documentFolder = folder; }
+
+ private:
+  struct LinkEntry {
+    uint32_t number = 0;
+    int kind = 0;
+    uint16_t type = 0;
+    CSelectTips linked;
+  };
+  // What an importer gives back besides the id.
+  struct Imported {
+    int32_t id = 0;
+    uint32_t number = 0;
+    CSelectTips linked;
+    uint16_t type = 0;
+  };
+
+  int OpenKind(int kind);
+  void CloseKind();
+  int WriteSummaryMemos(int32_t* summaryId);
+  int ImportRecord(Imported& out);
+  // Reads the fields of the record line column by column; handle returns
+  // false for a value that fails. False when the line fails.
+  template <class F>
+  bool ReadColumns(F&& handle);
+  bool HasColumn(const char* code) const;
+
+  Imported ImportSchedule();
+  Imported ImportAnniversary();
+  Imported ImportAddress();
+  Imported ImportAction();
+  Imported ImportMemo();
+  Imported ImportPlan();
+  Imported ImportDocument();
+  // The quick memos of a QMEM value, stored at once; their ids appended.
+  void ImportQuickMemos(std::string_view value, CSelectTips& ids);
+  int32_t ImportQuickMemo(std::string_view value, size_t& pos);
+  int32_t StoreAttachedMemo(int code, const std::string& name, const std::string& bytes);
+  int32_t ImportDetailPlan(std::string_view text, size_t& pos, int32_t planFolder, const CPIMTime& start,
+                           const CPIMTime& end);
+  int32_t ImportMilestone(std::string_view text, size_t& pos, int32_t planFolder, const CPIMTime& start,
+                          const CPIMTime& end);
+  int32_t StoreDocumentFile(const std::string& name, const std::string& bytes);
+
+  QObject* m_owner = nullptr;
+  CULDAObj* m_database = nullptr;
+  int32_t m_databaseId = 0;
+  std::unique_ptr<TRUVELPROP> m_settings;
+  const CCsvTextBuffer* m_text = nullptr;
+  int m_openKind = -1;
+  std::vector<int32_t> m_openFolders;
+  bool m_doubleQuotes = false;
+  size_t m_position = 0;
+  int m_layoutKind = 3;
+  std::vector<int> m_columns;
+  bool m_headerSeen = false;
+  std::vector<std::pair<uint32_t, int32_t>> m_idMap;
+  std::vector<LinkEntry> m_linkList;
+  bool m_hasLinkList = false;
+  std::vector<CSelectTips> m_imported;  // 7 kinds
+  std::vector<bool> m_hasImported;
+  unsigned m_mode = 0;
+  CKcfScanner* m_scan = nullptr;  // during a call
+  std::string m_documentFolder;
+  int m_alarmFailures = 0;
+  bool m_diskFull = false;
+  bool m_lineDone = false;  // the importer has read its line to the end
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The line reading every importer of CKcfReader shares: the record line's
+// fields column by column; surplus fields are skipped to the end of their
+// line; a line that the text ends inside stores nothing.
+#include "KcfReader.h"
+#include "KcfScanner.h"
+
+template <class F>
+bool CKcfReader::ReadColumns(F&& handle) {
+  CKcfScanner& scan = *m_scan;
+  m_lineDone = false;
+  std::string value;
+  for (int field : m_columns) {
+    if (!scan.ReadField(value)) {
+      if (scan.ConsumeLineEnd() || scan.AtEndMark()) return m_lineDone = true;
+      return false;  // the text ends inside the line
+    }
+    if (field >= 0 && !handle(field, value)) return false;
+  }
+  // Surplus fields belong to this line, whatever they look like.
+  scan.SkipLine();
+  if (scan.AtEnd()) return false;
+  scan.ConsumeLineEnd();
+  return m_lineDone = true;
+}
+

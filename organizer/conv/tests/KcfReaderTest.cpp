@@ -1,0 +1,319 @@
+// The suite CSV reader and its importers: round trips of the writer's text
+// into an empty database, the reading rules and the hostile inputs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "KcfFixtureDb.h"
+#include "KcfReader.h"
+#include "PelmarConv.h"
+#include "TestEnv.h"
+#include "TruvelProp.h"
+
+using namespace kcftest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ReadResult {
+  int rc = 0;                   // the first code that is not 0 or -14
+  std::vector<int32_t> ids;     // per record line: the id stored, 0 for -14
+  std::vector<uint16_t> types;
+  int32_t summary = 0;
+  int links = 0;
+};
+
+// Reads text line by line into db; links restored when there are any.
+ReadResult ReadText(CULDAObj& obj, int32_t db, const std::string& text, int target = 3, unsigned mode = 0) {
+  TRUVELPROP settings;
+  settings.Target = target;
+  CPelmarConv conv;
+  ReadResult r;
+  conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  r.rc = conv.SetReadCSVLineInfo(nullptr, &obj, &settings, db, mode);
+  for (int guard = 0; r.rc == 0 && guard < 10000; ++guard) {
+    int end = 0;
+    int32_t used = 0, id = 0;
+    uint16_t type = 0;
+    const int rc = conv.ReadCSVLineFromBuffer(&end, &used, &r.links, &r.summary, &id, &type);
+    if (rc == PELMAR_ERR_IMPORT) {
+      r.ids.push_back(0);
+      r.types.push_back(0);
+      continue;
+    }
+    if (rc != 0) {
+      r.rc = rc;
+      break;
+    }
+    if (end) break;
+    r.ids.push_back(id);
+    r.types.push_back(type);
+  }
+  if (r.links) conv.SaveStickData();
+  conv.EndReadCSVLineFromBuffer();
+  return r;
+}
+
+std::string WriteForm(CULDAObj& obj, int32_t db, const CSelectTips& ids, int target) {
+  TRUVELPROP settings;
+  settings.Target = target;
+  CPelmarConv conv;
+  EXPECT_EQ(conv.WriteCSVDataToBuffer(nullptr, &obj, &settings, db, ids, 0), 0);
+  const char* t = conv.GetCSVDataBuffer();
+  return t ? t : "";
+}
+
+std::string Memo(CULDAObj& obj) {
+  std::string m;
+  obj.GetMemo(m);
+  return m;
+}
+
+std::string Stamp(bool ok, const CPIMTime& t) { return ok ? t.Format("%Y%m%d%H%M%S") : "-"; }
+
+}  // namespace
+
+class KcfReaderTest : public KcfDb {};
+
+TEST_F(KcfReaderTest, Form3RoundTripGivesEqualRecordsWithTheirLinks) {
+  FillFixture();
+  FillPlan();
+  CSelectTips all = Basic();
+  all.Add(uint32_t(m_plan));
+  const std::string text = WriteForm(m_obj, m_db, all, 3);
+  const int32_t empty = MakeDatabase("empty");
+  const ReadResult r = ReadText(m_obj, empty, text);
+  ASSERT_EQ(r.rc, 0);
+  ASSERT_EQ(r.ids.size(), 9u);  // two day schedules, a period, two anniversaries, address, memo, action, plan
+  for (int32_t id : r.ids) EXPECT_NE(id, 0);
+  EXPECT_EQ(r.types, (std::vector<uint16_t>{0x201, 0x201, 0x201, 0x204, 0x204, 0x401, 0x501, 0x300, 0x101}));
+  EXPECT_EQ(r.links, 1);
+
+  CPIMTime t;
+  int mode = 0, n = 0;
+  // The day schedule: times, alarm, colour, its memo with the quote and
+  // line break, and its link to the action (the gone record dropped).
+  ASSERT_EQ(m_obj.GetTip(empty, FUKURO_DAYSCHEDULE, r.ids[0]), 0);
+  EXPECT_EQ(Memo(m_obj), Sj("会議 \"A\"\r\n資料を持参"));
+  ASSERT_TRUE(m_obj.GetStartTime(t, &mode));
+  EXPECT_EQ(Stamp(true, t) + "/" + std::to_string(mode), "20240305100000/2");
+  ASSERT_TRUE(m_obj.GetEndTime(t, &mode));
+  EXPECT_EQ(Stamp(true, t), "20240305113000");
+  EXPECT_TRUE(m_obj.GetAlarm(&n) && n == 1);
+  EXPECT_EQ(Stamp(m_obj.GetAlarmTime(t), t), "20240305095000");
+  uint32_t colour = 0;
+  EXPECT_TRUE(m_obj.GetColor(&colour));
+  EXPECT_EQ(colour, 0x0080FFu);
+  EXPECT_EQ(Stamp(m_obj.GetEntryDay(t), t), "20240102091530");
+  CSelectTips links;
+  ASSERT_TRUE(m_obj.GetLinkData(links));
+  EXPECT_EQ(links, (CSelectTips{uint32_t(r.ids[7])}));
+  // The alarmed schedule joined the alarm folder.
+  CSelectTips alarmed;
+  ASSERT_EQ(m_obj.FukuroOpen(empty, FUKURO_ALARM), 0);
+  EXPECT_EQ(m_obj.GetTipList(empty, FUKURO_ALARM, alarmed), 0);
+  m_obj.FukuroClose(empty, FUKURO_ALARM);
+  EXPECT_EQ(alarmed, (CSelectTips{uint32_t(r.ids[0])}));
+
+  ASSERT_EQ(m_obj.GetTip(empty, FUKURO_DAYSCHEDULE, r.ids[1]), 0);
+  ASSERT_TRUE(m_obj.GetStartTime(t, &mode));
+  EXPECT_EQ(mode, 1);  // no time of day
+  ASSERT_EQ(m_obj.GetTip(empty, FUKURO_PERIODSCHEDULE, r.ids[2]), 0);
+  EXPECT_EQ(Memo(m_obj), Sj("ABCDEFGHIJKLMNOPQRS長期出張の予定です"));
+
+  ASSERT_EQ(m_obj.GetTip(empty, FUKURO_ANNIVERSARY, r.ids[3]), 0);
+  ASSERT_TRUE(m_obj.GetDate(t));
+  EXPECT_EQ(t.Format("%m%d"), "0503");
+  EXPECT_TRUE(m_obj.GetHoliday(&n) && n == 1);
+  ASSERT_EQ(m_obj.GetTip(empty, FUKURO_ANNIVERSARY, r.ids[4]), 0);
+  std::string rule;
+  ASSERT_TRUE(m_obj.GetDayofWeek(rule));
+  EXPECT_EQ(rule, "050201");
+
+  ASSERT_EQ(m_obj.GetTip(empty, FUKURO_ADDRESS, r.ids[5]), 0);
+  std::string s;
+  EXPECT_TRUE(m_obj.GetName(s) && s == Sj("山田 太郎"));
+  EXPECT_TRUE(m_obj.GetNameYomi(s) && s == Sj("ﾔﾏﾀﾞ ﾀﾛｳ"));
+  EXPECT_TRUE(m_obj.GetOfficeName(s) && s == Sj("北星商事"));
+  EXPECT_TRUE(m_obj.GetSection(s) && s == Sj("営業部"));
+  EXPECT_TRUE(m_obj.GetPersonalAddress(s) && s == Sj("東京都港区1-2-3"));
+  EXPECT_TRUE(m_obj.GetOfficeTel1(s) && s == "03-9999-0000");
+  EXPECT_TRUE(m_obj.GetPersonalRemark(s) && s == Sj("昔の同僚"));
+  EXPECT_TRUE(m_obj.GetFree1(s) && s == Sj("囲碁"));
+  EXPECT_TRUE(m_obj.GetPersonalEmailAddress(s) && s == "taro@example.jp");
+  EXPECT_TRUE(m_obj.GetNenga(&n) && n == 1);
+  EXPECT_TRUE(m_obj.GetSeibo(&n) && n == 3);
+  EXPECT_TRUE(m_obj.GetCheck(&n) && n == 1);
+  EXPECT_EQ(Stamp(m_obj.GetCheckDate(t), t), "20240120180000");
+
+  ASSERT_EQ(m_obj.GetTip(empty, FUKURO_MEMO, r.ids[6]), 0);
+  EXPECT_EQ(Memo(m_obj), Sj("買い物\r\n牛乳、卵"));
+  EXPECT_TRUE(m_obj.GetSecret(&n) && n == 1);
+  EXPECT_TRUE(m_obj.GetFilename(s) && s == Sj("買い物"));
+
+  ASSERT_EQ(m_obj.GetTip(empty, FUKURO_ACTION, r.ids[7]), 0);
+  EXPECT_EQ(Memo(m_obj), Sj("報告書を出す"));
+  EXPECT_TRUE(m_obj.GetPriority(&n) && n == 2);
+  EXPECT_EQ(Stamp(m_obj.GetLimitDay(t), t).substr(0, 8), "20240331");
+
+  // The plan with a folder of its own that holds it and its children.
+  ASSERT_EQ(m_obj.GetTip(empty, FUKURO_PLAN, r.ids[8]), 0);
+  EXPECT_EQ(Memo(m_obj), Sj("新製品開発"));
+  int32_t folder = 0;
+  ASSERT_TRUE(m_obj.GetParentPlanFukuro(&folder));
+  CSelectTips children;
+  ASSERT_EQ(m_obj.FukuroOpen(empty, folder), 0);
+  EXPECT_EQ(m_obj.GetTipList(empty, folder, children), 0);
+  m_obj.FukuroClose(empty, folder);
+  ASSERT_EQ(children.GetSize(), 3);
+  std::vector<std::string> memos;
+  for (uint32_t child : children) {
+    ASSERT_EQ(m_obj.GetTip(empty, 0, int32_t(child)), 0);
+    memos.push_back(Memo(m_obj));
+  }
+  EXPECT_EQ(memos, (std::vector<std::string>{Sj("新製品開発"), Sj("設計"), Sj("中間審査")}));
+}
+
+TEST_F(KcfReaderTest, EveryFormIsReadBack) {
+  FillFixture();
+  for (int target : {0, 1, 2, 4}) {
+    const int32_t empty = MakeDatabase("form" + std::to_string(target));
+    const ReadResult r = ReadText(m_obj, empty, WriteForm(m_obj, m_db, Basic(), target), target);
+    EXPECT_EQ(r.rc, 0) << target;
+    EXPECT_FALSE(r.ids.empty()) << target;
+    for (int32_t id : r.ids) EXPECT_NE(id, 0) << target;
+  }
+}
+
+TEST_F(KcfReaderTest, ReadingRules) {
+  const std::string head = "\"I\",\"SCRT\",\"ALON\",\"MEM1\"\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int rc;
+    size_t stored;
+  } cases[] = {
+      {"record lines before any field-code line are skipped", "\"D\",,,\"x\"\r\n" + head + "\"D\",,,\"y\"\r\n\x1A", 0, 1},
+      {"no end mark after the last CR LF", head + "\"D\",,,\"a\"\r\n\"D\",,,\"b\"\r\n", PELMAR_ERR_NOENDMARK, 2},
+      {"a line the text ends inside stores nothing", head + "\"D\",,,\"a", PELMAR_ERR_NOENDMARK, 0},
+      // A surplus "D" field must not start a phantom record.
+      {"surplus fields are part of their line", head + "\"D\",,,\"a\",D,\"x\",\"y\"\r\n\x1A", 0, 1},
+      {"a short box header", "\"M\",\"0D\"\r\n\x1A", PELMAR_ERR_SELECT, 0},
+  };
+  for (const Case& c : cases) {
+    const int32_t db = MakeDatabase("rules");
+    const ReadResult r = ReadText(m_obj, db, c.text, 0);
+    EXPECT_EQ(r.rc, c.rc) << c.name;
+    EXPECT_EQ(size_t(std::count_if(r.ids.begin(), r.ids.end(), [](int32_t id) { return id != 0; })), c.stored)
+        << c.name;
+  }
+}
+
+TEST_F(KcfReaderTest, DatesMustExist) {
+  CPIMTime t;
+  int form = 0;
+  EXPECT_TRUE(CKcfReader::ReadDate("20240229101500", &t, &form));
+  EXPECT_EQ(form, 2);
+  EXPECT_TRUE(CKcfReader::ReadDate("20240301      ", &t, &form));
+  EXPECT_EQ(form, 1);
+  EXPECT_FALSE(CKcfReader::ReadDate("20230229000000", &t));
+  EXPECT_FALSE(CKcfReader::ReadDate("20240431000000", &t));
+  EXPECT_FALSE(CKcfReader::ReadDate("18991231000000", &t));
+  EXPECT_FALSE(CKcfReader::ReadDate("", &t));
+}
+
+TEST_F(KcfReaderTest, ImporterValues) {
+  const std::string text =
+      "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
+      "\"D\",,\"20240305100000\",\"        1530  \",,,\"ends at half past three\"\r\n"
+      "\"I\",\"SCRT\",\"ANN1\",\"MEM1\"\r\n"
+      "\"D\",,\"    0229      \",\"leap\"\r\n"
+      "\"D\",,\"    1301      \",\"bad month\"\r\n"
+      "\"I\",\"SCRT\",\"ANN2\",\"MEM1\"\r\n"
+      "\"D\",,\"    1230\",\"third sunday\"\r\n"
+      "\"I\",\"SCRT\",\"ETDY\",\"LTDY\",\"FNDY\",\"MARK\",\"PRTY\",\"MEM1\"\r\n"
+      "\"D\",,,,,,\"03\",\"lowest\"\r\n"
+      "\"D\",,,\"20240431      \",,,\"00\",\"no such day\"\r\n\x1A";
+  const ReadResult r = ReadText(m_obj, m_db, text, 0);
+  ASSERT_EQ(r.rc, 0);
+  ASSERT_EQ(r.ids.size(), 6u);
+  CPIMTime t;
+  int mode = 0, n = 0;
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, r.ids[0]), 0);
+  ASSERT_TRUE(m_obj.GetEndTime(t, &mode));
+  EXPECT_EQ(t.Format("%Y%m%d%H%M"), "202403051530");
+  EXPECT_TRUE(m_obj.GetAlarm(&n) && n == 0);
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ANNIVERSARY, r.ids[1]), 0);
+  ASSERT_TRUE(m_obj.GetDate(t));
+  EXPECT_EQ(t.Format("%m%d"), "0229");
+  EXPECT_EQ(r.ids[2], 0);
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ANNIVERSARY, r.ids[3]), 0);
+  std::string rule;
+  ASSERT_TRUE(m_obj.GetDayofWeek(rule));
+  EXPECT_EQ(rule, "120301");
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, r.ids[4]), 0);
+  EXPECT_TRUE(m_obj.GetPriority(&n) && n == 4);
+  EXPECT_EQ(r.ids[5], 0);
+}
+
+TEST_F(KcfReaderTest, LinksAreRestoredByOrganizerNumber) {
+  // A (5) names 7 and 9; B is 7; nothing is 9.
+  const std::string text =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"LTDY\",\"ETDY\",\"MEM1\",\"PRTY\",\"tPID\",\"SKIX\"\r\n"
+      "\"D\",,,,,,,\"A\",,\"5\",\"7/9/\"\r\n"
+      "\"D\",,,,,,,\"B\",,\"7\",\r\n\x1A";
+  const ReadResult r = ReadText(m_obj, m_db, text, 3);
+  ASSERT_EQ(r.ids.size(), 2u);
+  CSelectTips links;
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, r.ids[0]), 0);
+  ASSERT_TRUE(m_obj.GetLinkData(links));
+  EXPECT_EQ(links, (CSelectTips{uint32_t(r.ids[1])}));
+}
+
+TEST_F(KcfReaderTest, SummaryMemosListWhatARegistrationStored) {
+  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"LTDY\",\"ETDY\",\"MEM1\",\"PRTY\",\"tPID\",\"SKIX\"\r\n";
+  for (int i = 0; i < 70; ++i) text += "\"D\",,,,,,,\"item " + std::to_string(i) + "\",,,\r\n";
+  text += "\x1A";
+  const ReadResult r = ReadText(m_obj, m_db, text, 3, 1);
+  ASSERT_EQ(r.rc, 0);
+  ASSERT_NE(r.summary, 0);
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, r.summary), 0);
+  const std::string memo = Memo(m_obj);
+  EXPECT_EQ(memo.substr(memo.find(' ')), " (1) " + Sj("アクションリスト:70件"));
+  CSelectTips links;
+  ASSERT_TRUE(m_obj.GetLinkData(links));
+  EXPECT_EQ(links.GetSize(), 64);
+  std::string title;
+  EXPECT_TRUE(m_obj.GetFilename(title) && title == Sj("登録(ファイル)"));
+}
+
+TEST_F(KcfReaderTest, AHostileDocumentNameWritesNothingOutsideTheDocumentFolder) {
+  std::string folder;
+  ASSERT_TRUE(m_obj.GetDBLocation(m_db, 2, folder));
+  const std::string head = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"FLNM\",\"FILE\",\"tPID\",\"DPTM\"\r\n";
+  const std::string payload = "789P";  // "abc"
+  const std::string text = head + "\"D\",,,,,\"../../x\",\"" + payload + "\",,\r\n" +
+                           "\"D\",,,,,\"C:\\\\evil.txt\",\"" + payload + "\",,\r\n" +
+                           "\"D\",,,,,\"/tmp/abs\",\"" + payload + "\",,\r\n" +
+                           "\"D\",,,,,\"a.txt\",\"" + payload + "\",,\r\n" +
+                           "\"D\",,,,,\"a.txt\",\"" + payload + "\",,\r\n" +
+                           "\"D\",,,,,\"b.txt\",\"" + std::string(7, '!') + "\",,\r\n" + "\x1A";
+  const auto before = std::distance(fs::recursive_directory_iterator(korvtest::TestDir()), {});
+  const ReadResult r = ReadText(m_obj, m_db, text, 3);
+  ASSERT_EQ(r.rc, 0);
+  ASSERT_EQ(r.ids.size(), 6u) << ::testing::PrintToString(r.ids);
+  EXPECT_EQ(r.ids[0], 0);
+  EXPECT_EQ(r.ids[1], 0);
+  EXPECT_EQ(r.ids[2], 0);
+  EXPECT_NE(r.ids[3], 0);
+  EXPECT_NE(r.ids[4], 0);
+  EXPECT_EQ(r.ids[5], 0);  // not 3-to-4 text
+  EXPECT_FALSE(fs::exists("/tmp/abs"));
+  EXPECT_EQ(ReadBytes(folder + "/a.txt"), "abc");
+  EXPECT_EQ(ReadBytes(folder + "/a0.txt"), "abc");  // the second never overwrites the first
+  const auto after = std::distance(fs::recursive_directory_iterator(korvtest::TestDir()), {});
+  EXPECT_GE(after - before, 2);
+  for (const auto& entry : fs::recursive_directory_iterator(korvtest::TestDir()))
+    EXPECT_EQ(entry.path().filename().string().find("evil"), std::string::npos);
+}
