@@ -5,3 +5,4 @@
 #include "ConvertInfo.h"
 
 int WriteConvertFile(tagWRITECONVINFO* info);
+int ReadConvertFile(tagREADCONVINFO* info);

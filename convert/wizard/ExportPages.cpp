@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -297,8 +296,8 @@ bool CExportFileSelectPage::isComplete() const {
 
 void CExportFileSelectPage::OnNameEdited() {
   if (CheckExportFileName(ToCp932(m_name->text())) == kExportNameForbidden) {
-    QMessageBox::critical(this, QStringLiteral("Korvastel"),
-                          QStringLiteral("ﾌｧｲﾙ名には次の文字は使えません。\n \t\\ / : . ; * ? \" < > |"));
+    VAVARaraze(this).TmpErrorMessageBox(Sj("ﾌｧｲﾙ名には次の文字は使えません。\n \t\\ / : . ; * ? \" < > |"),
+                                        MB_OK | MB_ICONSTOP);
     m_name->setFocus();
   }
   m_nameTyped = true;
