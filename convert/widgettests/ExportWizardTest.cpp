@@ -1,0 +1,233 @@
+// The export wizard driven through its pages on the offscreen platform, and
+// the runner's waits that must never hang.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QLabel>
+
+#include <filesystem>
+
+#include "BoxRequest.h"
+#include "ConversionRunner.h"
+#include "ExportDialog.h"
+#include "ExportPages.h"
+#include "MsgId.h"
+#include "WorkerTestDb.h"
+#include "TestEnv.h"
+
+using namespace csvtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CBoxLog {
+ public:
+  explicit CBoxLog(int answer) {
+    m_old = SetBoxAnswerer([this, answer](const CBoxRequest& r) {
+      texts.push_back(r.text);
+      return answer;
+    });
+  }
+  ~CBoxLog() { SetBoxAnswerer(m_old); }
+  std::vector<std::string> texts;
+
+ private:
+  BoxAnswerer m_old;
+};
+
+class ExportWizardTest : public WorkerDb {
+ protected:
+  void Walk(CExportDialog& sheet, int wayRow, int attributeRow, const std::string& target) {
+    sheet.show();
+    auto* way = static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage));
+    way->GetList()->setCurrentRow(wayRow);
+    sheet.next();
+    if (attributeRow >= 0) {
+      ASSERT_EQ(sheet.currentId(), CExportDialog::kAttributePage);
+      static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage))
+          ->GetList()
+          ->setCurrentRow(attributeRow);
+      sheet.next();
+    }
+    ASSERT_EQ(sheet.currentId(), CExportDialog::kFilePage);
+    auto* file = static_cast<CExportFileSelectPage*>(sheet.page(CExportDialog::kFilePage));
+    EXPECT_FALSE(sheet.button(QWizard::NextButton)->isEnabled());  // the document folder alone
+    file->GetNameEdit()->clear();
+    QTest::keyClicks(file->GetNameEdit(), QString::fromStdString(target));
+    ASSERT_TRUE(sheet.button(QWizard::NextButton)->isEnabled());
+    sheet.next();
+    ASSERT_EQ(sheet.currentId(), CExportDialog::kConfirmPage);
+    sheet.next();
+    ASSERT_EQ(sheet.currentId(), CExportDialog::kProgressPage);
+  }
+};
+
+}  // namespace
+
+TEST_F(ExportWizardTest, MemosToAPlainCsvFileThroughEveryPage) {
+  PutMemo(Sj("一行目"));
+  PutMemo(Sj("二行目"));
+  PutMemo(Sj("秘密"), TIPFLAG_MEMO, 1);
+  const std::string dir = korvtest::TestDir();
+  CExportDialog sheet;
+  sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
+  auto* way = static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage));
+  sheet.show();
+  EXPECT_EQ(way->GetList()->count(), 2);  // no selection: only the two ways of a chosen kind
+  Walk(sheet, 0, 2, dir + "/memos");
+  QTRY_COMPARE_WITH_TIMEOUT(sheet.currentId(), static_cast<int>(CExportDialog::kResultPage), 10000);
+  auto* result = static_cast<CExportResultReportPage*>(sheet.page(CExportDialog::kResultPage));
+  EXPECT_EQ(result->GetCountLabel()->text(), QStringLiteral("3件"));
+  EXPECT_FALSE(sheet.button(QWizard::CancelButton)->isEnabled());
+  const std::string bytes = ReadBytes(dir + "/memos.csv");  // the extension was added
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_NE(bytes.find(Sj("一行目")), std::string::npos);
+  EXPECT_NE(bytes.find(Sj("二行目")), std::string::npos);
+  EXPECT_NE(bytes.find(Sj("秘密")), std::string::npos);  // plain CSV keeps secret records
+  size_t lines = 0;
+  for (size_t p = bytes.find("\r\n"); p != std::string::npos; p = bytes.find("\r\n", p + 2)) ++lines;
+  EXPECT_EQ(lines, 4u);  // the field-name line and three records
+}
+
+TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {
+  const std::string dir = korvtest::TestDir();
+  CExportDialog sheet;
+  sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 0);
+  sheet.show();
+  static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(1);
+  sheet.next();
+  auto* attributes = static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage));
+  EXPECT_EQ(attributes->GetList()->count(), 10);  // suite CSV offers every kind
+  attributes->GetList()->setCurrentRow(2);
+  {
+    CBoxLog boxes(IDOK);
+    sheet.next();  // no memo stored: the suite CSV export refuses
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(sheet.currentId(), CExportDialog::kAttributePage);
+  }
+  sheet.back();
+  static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(0);
+  sheet.next();
+  EXPECT_EQ(attributes->GetList()->count(), 5);  // plain CSV: plans and units gone
+  {
+    CBoxLog boxes(IDYES);
+    sheet.next();  // way 1 asks and goes on
+    EXPECT_EQ(boxes.texts.size(), 1u);
+  }
+  ASSERT_EQ(sheet.currentId(), CExportDialog::kFilePage);
+  auto* file = static_cast<CExportFileSelectPage*>(sheet.page(CExportDialog::kFilePage));
+  file->GetNameEdit()->clear();
+  QTest::keyClicks(file->GetNameEdit(), QString::fromStdString(dir + "/x.KcF"));
+  CBoxLog boxes(IDOK);
+  sheet.next();
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].find("kcf"), std::string::npos);
+  EXPECT_EQ(sheet.currentId(), CExportDialog::kFilePage);
+}
+
+TEST_F(ExportWizardTest, CancelDuringALongExportLeavesTheOldTarget) {
+  for (int i = 0; i < 3000; ++i) PutMemo(Sj("メモ"));
+  const std::string dir = korvtest::TestDir();
+  WriteBytes(dir + "/old.csv", "old");
+  CExportDialog sheet;
+  sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 0);
+  {
+    CBoxLog overwrite(IDYES);
+    Walk(sheet, 0, 2, dir + "/old.csv");
+  }
+  auto* progress = static_cast<CExportProgressPage*>(sheet.page(CExportDialog::kProgressPage));
+  QTRY_VERIFY_WITH_TIMEOUT(progress->GetRunner()->IsRunning(), 5000);
+  CBoxLog answer(IDYES);
+  QSignalSpy rejected(&sheet, &QDialog::rejected);
+  sheet.reject();
+  if (rejected.count() == 1) {
+    EXPECT_EQ(answer.texts.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir + "/old.csv"), "old");
+  } else {
+    // The run had already finished when Cancel came: its result is shown.
+    EXPECT_EQ(sheet.currentId(), CExportDialog::kResultPage);
+  }
+  EXPECT_FALSE(progress->GetRunner()->IsRunning());
+}
+
+// The waits behind Cancel, with a stand-in worker.
+TEST(ConversionRunner, CancelNeverHangs) {
+  EnsureApplication();
+  struct Case {
+    const char* name;
+    std::function<int(CConvertRun*, HWND)> body;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"pausing worker",
+       [](CConvertRun* run, HWND page) {
+         for (int i = 0; i < 100000 && !run->IsCancelled(); ++i) {
+           run->PausePoint();
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         }
+         run->NotifyEnd(page, 0, 0);
+         return run->IsCancelled() ? 1 : 0;
+       },
+       true},
+      {"already ended, end still queued",
+       [](CConvertRun* run, HWND page) {
+         run->NotifyProgress(page, 1, 1, true);  // sent, not posted
+         run->NotifyEnd(page, 7, 0);
+         return 0;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    CConversionRunner runner;
+    int ends = 0;
+    WPARAM endValue = 0;
+    runner.onEnd = [&](WPARAM w, LPARAM, int) {
+      ++ends;
+      endValue = w;
+    };
+    runner.Start(c.body);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let a fast worker finish unseen
+    int asked = 0;
+    const bool closes = runner.QueryCancel([&] {
+      ++asked;
+      return true;
+    });
+    EXPECT_EQ(closes, c.closes) << c.name;
+    EXPECT_FALSE(runner.IsRunning()) << c.name;
+    if (c.closes) {
+      EXPECT_EQ(asked, 1) << c.name;
+      EXPECT_EQ(ends, 0) << c.name;  // a cancelled run's end is not shown
+    } else {
+      EXPECT_EQ(asked, 0) << c.name;
+      EXPECT_EQ(ends, 1) << c.name;
+      EXPECT_EQ(endValue, 7u) << c.name;
+    }
+  }
+}
+
+TEST(ConversionRunner, AnsweringNoLetsTheRunFinish) {
+  EnsureApplication();
+  CConversionRunner runner;
+  std::atomic<int> steps{0};
+  int ends = 0;
+  runner.onEnd = [&](WPARAM, LPARAM, int code) {
+    ++ends;
+    EXPECT_EQ(code, 0);
+  };
+  runner.Start([&](CConvertRun* run, HWND page) {
+    for (int i = 0; i < 200 && !run->IsCancelled(); ++i) {
+      run->PausePoint();
+      ++steps;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    run->NotifyEnd(page, 200, 0);
+    return 0;
+  });
+  EXPECT_FALSE(runner.QueryCancel([&] { return false; }));
+  QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 10000);
+  EXPECT_EQ(steps.load(), 200);
+}

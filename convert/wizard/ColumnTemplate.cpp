@@ -1,0 +1,101 @@
+#include "ColumnTemplate.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const char kHeader[] = "VELTO Korvastel CSV Template Ver2.0";
+const char* const kKeys[] = {"O0_10", "O1_10", "O1_13", "O2_10", "O3_10", "O4_10", "O4_13"};
+
+bool IsKey(const std::string& line) {
+  for (const char* key : kKeys)
+    if (line.compare(0, 5, key) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<int32_t> ParseColumnList(const std::string& values) {
+  std::vector<int32_t> list;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = values.find(',', start);
+    const std::string item = values.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (comma == std::string::npos && item.empty() && !list.empty()) break;  // trailing comma
+    list.push_back(item == "*" ? -1 : static_cast<int32_t>(std::atoi(item.c_str())));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return list;
+}
+
+SColumnTemplates ParseTemplates(const std::string& bytes) {
+  SColumnTemplates result;
+  bool headerSeen = false;
+  bool open = false;
+  SColumnTemplate current;
+  size_t pos = 0;
+  while (true) {
+    const size_t end = bytes.find("\r\n", pos);
+    if (end == std::string::npos) break;  // the unterminated rest is not a line
+    const std::string line = bytes.substr(pos, end - pos);
+    pos = end + 2;
+    if (line.empty() || line[0] == ';') continue;
+    if (!headerSeen) {
+      if (line != kHeader) {
+        SColumnTemplates bad;
+        bad.malformed = true;
+        return bad;
+      }
+      headerSeen = true;
+      continue;
+    }
+    if (line.size() < 5) continue;
+    if (line.compare(0, 5, "TITLE") == 0) {
+      if (open) result.templates.push_back(std::move(current));
+      current = SColumnTemplate{};
+      current.title = line.size() > 6 ? line.substr(6) : std::string();
+      open = true;
+    } else if (IsKey(line) && open) {
+      current.lists.push_back(ParseColumnList(line.size() > 6 ? line.substr(6) : std::string()));
+    }
+  }
+  if (open) result.templates.push_back(std::move(current));
+  // A file with no header at all (empty, truncated before its first line
+  // end, only comments) is as unusable as one with a wrong header.
+  result.valid = headerSeen;
+  result.malformed = !headerSeen;
+  return result;
+}
+
+SColumnTemplates ReadTemplates(const std::string& dataFolder) {
+  if (dataFolder.empty()) return {};
+  std::ifstream in(dataFolder + "Csvtmp.dat", std::ios::binary);
+  if (!in) return {};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    SColumnTemplates bad;
+    bad.malformed = true;
+    return bad;
+  }
+  return ParseTemplates(bytes);
+}
+
+int GetTemplatePosition(int attribute, int variant) {
+  switch (attribute) {
+    case 1: return variant == 2 ? 2 : 1;
+    case 2: return 3;
+    case 3: return 4;
+    case 4: return variant == 2 ? 6 : 5;
+    default: return 0;
+  }
+}
+
+int GetTemplateVariant(int attribute, int firstRecordFields) {
+  if (attribute == 1 && firstRecordFields == 10) return 2;
+  if (attribute == 4 && firstRecordFields == 31) return 2;
+  return 1;
+}

@@ -1,0 +1,96 @@
+#include "ExportFileName.h"
+
+#include <fcntl.h>
+#include <glob.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+bool HasNoForbiddenChars(const std::string& text) {
+  return text.find_first_of("\"*./:;<>?\\|") == std::string::npos;
+}
+
+namespace {
+
+bool MatchesExisting(const std::string& pattern) {
+  glob_t found{};
+  const int rc = glob(pattern.c_str(), GLOB_NOSORT, nullptr, &found);
+  const bool any = rc == 0 && found.gl_pathc > 0;
+  globfree(&found);
+  return any;
+}
+
+}  // namespace
+
+int CheckExportFileName(const std::string& name, std::string* fullPath) {
+  if (name.empty()) return kExportNameUnusable;
+  std::error_code ec;
+  const fs::path full = fs::absolute(fs::path(name), ec);
+  if (ec || full.native().size() > 4096) return kExportNameUnusable;
+  // A name ending in a separator (the page starts with the document folder
+  // and a separator) has no file-name part.
+  const std::string leaf = full.filename().string();
+  if (leaf.empty() || leaf == "." || leaf == "..") return kExportNameUnusable;
+  const size_t dot = leaf.rfind('.');
+  const std::string stem = dot == std::string::npos ? leaf : leaf.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? std::string() : leaf.substr(dot + 1);
+  if (stem.empty()) return kExportNameUnusable;
+
+  if (!MatchesExisting(full.string())) {
+    // Nothing there yet: the name is usable when the file can be created.
+    const int fd = ::open(full.c_str(), O_CREAT | O_EXCL | O_RDONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return kExportNameUnusable;
+    ::close(fd);
+    ::unlink(full.c_str());
+  } else if (!HasNoForbiddenChars(stem) || (!ext.empty() && !HasNoForbiddenChars(ext))) {
+    return kExportNameForbidden;
+  }
+  if (fullPath) *fullPath = full.string();
+  return kExportNameUsable;
+}
+
+std::string GetConvertFileFilter(int way) {
+  if (way % 2 == 1) return "CSV Files (*.csv);;すべてのﾌｧｲﾙ (*)";
+  return "Korvastel CSV Files (*.kcf);;すべてのﾌｧｲﾙ (*)";
+}
+
+std::string GetConvertDefaultExtension(int way) { return way % 2 == 1 ? "csv" : "kcf"; }
+
+int ApplyExportExtension(int way, std::string& path) {
+  const fs::path p(path);
+  std::string ext = p.extension().string();
+  if (ext.empty() || ext == ".") {
+    if (ext.empty()) path += ".";
+    path += GetConvertDefaultExtension(way);
+    return kExtensionOk;
+  }
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (way % 2 == 1 && ext == ".KCF") return kExtensionKcfRefused;
+  if (way % 2 == 0 && ext == ".CSV") return kExtensionCsvRefused;
+  return kExtensionOk;
+}
+
+std::string BuildPeriodBeginFilter(int year, int month, int day) {
+  char text[96];
+  std::snprintf(text, sizeof text, "((TIME ACSPeriodBegin ((>= \"%4d%02d%02d\"))))", year, month, day);
+  return text;
+}
+
+std::string BuildActionStartFilter(int year, int month, int day) {
+  char text[96];
+  std::snprintf(text, sizeof text, "((ETDY ACSCtime ((>= \"%4d%02d%02d\"))))", year, month, day);
+  return text;
+}
+
+std::string BuildDayTouchFilter(int year, int month, int day, int yYear, int yMonth, int yDay) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "((TIME ACSPeriodBegin ((<= \"%4d%02d%02d235959\"))) &&(TIME ACSPeriodEnd ((> \"%4d%02d%02d235959\"))))",
+                year, month, day, yYear, yMonth, yDay);
+  return text;
+}

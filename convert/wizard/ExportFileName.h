@@ -1,0 +1,36 @@
+#pragma once
+// The target-name rules of the export file page, the file-dialog filters of
+// both wizards, and the engine filter strings with which the file page finds
+// the records of a period or a unit.
+#include <string>
+
+// True when text holds none of  " * . / : ; < > ? \ |  (an empty text passes).
+bool HasNoForbiddenChars(const std::string& text);
+
+enum EExportNameCheck {
+  kExportNameUsable = 1,     // the name can be written (fullPath filled)
+  kExportNameUnusable = 2,   // empty, no file-name part, or cannot be created
+  kExportNameForbidden = 3,  // matches existing files but holds a forbidden character
+};
+
+// Checks a typed target name. A name that matches no file is tried by
+// creating it (and removing it again); a name that matches existing files
+// (wildcards match) must hold no forbidden character in its name or
+// extension. fullPath, when given, receives the absolute path on success.
+int CheckExportFileName(const std::string& name, std::string* fullPath = nullptr);
+
+// Qt file-dialog filter and default extension for a way: plain CSV for odd
+// ways (1, 3), suite CSV for even ones (2, 4). UTF-8, for the dialog.
+std::string GetConvertFileFilter(int way);
+std::string GetConvertDefaultExtension(int way);
+
+// The extension rule on Next: "" when the extension is acceptable for the way
+// (appending the way's extension when there is none), else the message key.
+enum EExtensionCheck { kExtensionOk = 0, kExtensionKcfRefused = 1, kExtensionCsvRefused = 2 };
+int ApplyExportExtension(int way, std::string& path);
+
+// Engine filter strings (dates as year, month, day).
+std::string BuildPeriodBeginFilter(int year, int month, int day);  // start on or after the day
+std::string BuildActionStartFilter(int year, int month, int day);  // display start on or after
+// Period schedules touching a day: begun by its end, ended after yesterday's end.
+std::string BuildDayTouchFilter(int year, int month, int day, int yYear, int yMonth, int yDay);

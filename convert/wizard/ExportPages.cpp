@@ -1,0 +1,647 @@
+#include "ExportPages.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "CodePage.h"
+#include "ConversionRunner.h"
+#include "ExportCollect.h"
+#include "ExportDialog.h"
+#include "ExportFileName.h"
+#include "ExportWays.h"
+#include "ExportWorker.h"
+#include "PIMPopCal.h"
+#include "PelmarConv.h"
+#include "QuenbyApp.h"
+#include "TruvelProp.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+
+// The settings store of the communication library; the record itself comes
+// from the kit (TruvelProp.h above), which holds the same layout.
+int GetCommProp(TRUVELPROP* prop);
+
+namespace {
+
+const char kPageTitle[] = "Korvastel テキストエクスポート";
+
+std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
+
+class CWaitCursor {
+ public:
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- way page
+
+CExportWaySelectPage::CExportWaySelectPage(CExportDialog* sheet) : m_sheet(sheet) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄの方法を選択してください"), this));
+  m_list = new QListWidget(this);
+  layout->addWidget(m_list);
+  m_faceGroup = new QGroupBox(QStringLiteral("ｱﾄﾞﾚｽ帳ﾃﾞｰﾀの取り扱い"), this);
+  auto* faceLayout = new QVBoxLayout(m_faceGroup);
+  auto* hint = new QLabel(
+      QStringLiteral("ﾃﾞｰﾀをKorvastel CSV形式に変換する場合、ｱﾄﾞﾚｽ帳の顔画像を出力するかを指定することができます。"),
+      m_faceGroup);
+  hint->setWordWrap(true);
+  faceLayout->addWidget(hint);
+  m_faceOn = new QRadioButton(QStringLiteral("顔画像を出力する"), m_faceGroup);
+  m_faceOff = new QRadioButton(QStringLiteral("顔画像を出力しない"), m_faceGroup);
+  m_faceOn->setChecked(true);
+  faceLayout->addWidget(m_faceOn);
+  faceLayout->addWidget(m_faceOff);
+  layout->addWidget(m_faceGroup);
+  connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) m_sheet->SetDatabaseId(m_sheet->GetCallerDatabaseId());
+    UpdateFaceGroup();
+  });
+  connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { wizard()->next(); });
+}
+
+void CExportWaySelectPage::initializePage() {
+  if (!m_filled) {
+    const CSelectTips* selection = m_sheet->GetSelection();
+    bool oneKind = true;
+    const int kind = m_sheet->GetCallerKind();
+    if (selection && (kind == 8 || kind == 3 || kind == 16))
+      oneKind = IsOneRecordKind(m_sheet->GetDatabaseObject(), m_sheet->GetCallerDatabaseId(), *selection);
+    const SExportWayList ways = BuildExportWayList(kind, selection != nullptr, m_sheet->GetScope(), oneKind);
+    for (const SExportWayEntry& e : ways.entries) {
+      auto* item = new QListWidgetItem(FromCp932(e.text), m_list);
+      item->setData(Qt::UserRole, e.way);
+    }
+    m_list->setCurrentRow(ways.preselected);
+    m_filled = true;
+  }
+  UpdateFaceGroup();
+  m_sheet->OnUpdateTitle();
+}
+
+void CExportWaySelectPage::UpdateFaceGroup() {
+  QListWidgetItem* item = m_list->currentItem();
+  if (!item) return;
+  const int way = item->data(Qt::UserRole).toInt();
+  m_faceGroup->setEnabled(way == 2 || way == 4);
+}
+
+int CExportWaySelectPage::ChosenWay() {
+  CWaitCursor wait;
+  QListWidgetItem* item = m_list->currentItem();
+  if (!item || !item->isSelected()) return -1;
+  const int way = item->data(Qt::UserRole).toInt();
+  if (way == 3 && m_sheet->GetSelection() &&
+      !IsOneRecordKind(m_sheet->GetDatabaseObject(), m_sheet->GetCallerDatabaseId(), *m_sheet->GetSelection())) {
+    VAVARaraze(this).TmpInfoMessageBox(
+        Sj("選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"));
+    return -1;
+  }
+  m_sheet->SetWay(way);
+  if (way == 2 || way == 4) m_sheet->SetFaceImages(m_faceOn->isChecked() ? 1 : 0);
+  return way;
+}
+
+bool CExportWaySelectPage::validatePage() { return ChosenWay() > 0; }
+
+int CExportWaySelectPage::nextId() const {
+  const int way = m_sheet->GetWay();
+  return way == 3 || way == 4 ? CExportDialog::kFilePage : CExportDialog::kAttributePage;
+}
+
+// ----------------------------------------------------------- attribute page
+
+CExportAttribSelectPage::CExportAttribSelectPage(CExportDialog* sheet) : m_sheet(sheet) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("変換元の属性を選択してください。"), this));
+  m_list = new QListWidget(this);
+  layout->addWidget(m_list);
+  connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { wizard()->next(); });
+}
+
+void CExportAttribSelectPage::initializePage() {
+  const int way = m_sheet->GetWay();
+  if (!m_filled) {
+    for (int a = 0; a <= 4; ++a) {
+      auto* item = new QListWidgetItem(FromCp932(GetExportAttributeText(a)), m_list);
+      item->setData(Qt::UserRole, a);
+    }
+    m_list->setCurrentRow(0);
+    m_filled = true;
+  }
+  if (way == 1) {
+    for (int row = m_list->count() - 1; row >= 0; --row)
+      if (m_list->item(row)->data(Qt::UserRole).toInt() >= 5) delete m_list->takeItem(row);
+    if (m_list->currentRow() < 0) m_list->setCurrentRow(0);
+  } else if (way == 2 && m_list->count() == 5) {
+    for (int a = 5; a <= 9; ++a) {
+      auto* item = new QListWidgetItem(FromCp932(GetExportAttributeText(a)), m_list);
+      item->setData(Qt::UserRole, a);
+    }
+  }
+  m_sheet->OnUpdateTitle();
+}
+
+bool CExportAttribSelectPage::CheckChosenKind() {
+  QListWidgetItem* item = m_list->currentItem();
+  if (!item) return false;
+  const int attribute = item->data(Qt::UserRole).toInt();
+  m_sheet->SetAttribKind(attribute);
+  if (attribute > 5) return true;
+  int32_t count = 0;
+  if (m_sheet->GetDatabaseObject())
+    m_sheet->GetDatabaseObject()->GetFukuroSize(m_sheet->GetDatabaseId(),
+                                                static_cast<int32_t>(GetExportAttributeFolder(attribute)), &count);
+  if (count > 0) return true;
+  const std::string text =
+      BuildEmptyFolderMessage(m_sheet->GetWay(), m_sheet->GetDatabaseName(), m_sheet->GetAttributeName());
+  if (m_sheet->GetWay() == 1)
+    return VAVARaraze(this).TmpWarnMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+  VAVARaraze(this).TmpWarnMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+bool CExportAttribSelectPage::validatePage() { return CheckChosenKind(); }
+
+int CExportAttribSelectPage::nextId() const { return CExportDialog::kFilePage; }
+
+// ---------------------------------------------------------------- file page
+
+CExportFileSelectPage::CExportFileSelectPage(CExportDialog* sheet)
+    : m_sheet(sheet), m_start(std::make_unique<CPIMPopCal>()), m_end(std::make_unique<CPIMPopCal>()) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙ："), this));
+  m_name = new QLineEdit(this);
+  nameRow->addWidget(m_name, 1);
+  auto* browse = new QPushButton(QStringLiteral("参照"), this);
+  nameRow->addWidget(browse);
+  layout->addLayout(nameRow);
+
+  m_options = new QGroupBox(QStringLiteral("条件指定"), this);
+  auto* options = new QFormLayout(m_options);
+  const struct {
+    const char* label;
+    int first;
+    std::vector<const char*> texts;
+    int on;
+  } rows[] = {
+      {"チェック：", kUnmarked, {"未ﾁｪｯｸ", "ﾁｪｯｸ済", "すべて"}, kAll},
+      {"変換元の項目名：", kNamesOn, {"付ける", "付けない"}, kNamesOn},
+      {"改行コード：", kKeepBreaks, {"変換しない", "半角ｽﾍﾟｰｽに変換"}, kKeepBreaks},
+      {"区切コード：", kQuoteStandard, {"標準", "”，", "，"}, kQuoteStandard},
+  };
+  for (const auto& row : rows) {
+    auto* box = new QWidget(m_options);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* group = new QButtonGroup(box);
+    for (size_t i = 0; i < row.texts.size(); ++i) {
+      auto* radio = new QRadioButton(QString::fromUtf8(row.texts[i]), box);
+      m_radios[row.first + static_cast<int>(i)] = radio;
+      group->addButton(radio);
+      h->addWidget(radio);
+    }
+    m_radios[row.on]->setChecked(true);
+    options->addRow(QString::fromUtf8(row.label), box);
+  }
+  layout->addWidget(m_options);
+
+  m_lower = new QGroupBox(QStringLiteral("期間の設定"), this);
+  auto* lower = new QVBoxLayout(m_lower);
+  m_hint = new QLabel(m_lower);
+  m_hint->setWordWrap(true);
+  lower->addWidget(m_hint);
+  m_periodOn = new QCheckBox(QStringLiteral("ｴｸｽﾎﾟｰﾄするﾃﾞｰﾀの期間を指定する"), m_lower);
+  lower->addWidget(m_periodOn);
+  m_periodRow = new QWidget(m_lower);
+  auto* period = new QHBoxLayout(m_periodRow);
+  period->setContentsMargins(0, 0, 0, 0);
+  auto* startCombo = new QComboBox(m_periodRow);
+  auto* endCombo = new QComboBox(m_periodRow);
+  period->addWidget(startCombo);
+  period->addWidget(new QLabel(QStringLiteral("～"), m_periodRow));
+  period->addWidget(endCombo);
+  lower->addWidget(m_periodRow);
+  m_kindRow = new QWidget(m_lower);
+  auto* kinds = new QHBoxLayout(m_kindRow);
+  auto* kindGroup = new QButtonGroup(m_kindRow);
+  for (int id = kKind1; id <= kKind3; ++id) {
+    m_radios[id] = new QRadioButton(m_kindRow);
+    kindGroup->addButton(m_radios[id]);
+    kinds->addWidget(m_radios[id]);
+  }
+  m_radios[kKind1]->setChecked(true);
+  lower->addWidget(m_kindRow);
+  layout->addWidget(m_lower);
+
+  m_start->InitCalendar(sheet->GetDatabaseId(), sheet->GetDatabaseObject());
+  m_start->Attach(startCombo);
+  m_start->SetClearBtnState(TRUE);
+  m_start->SetDate(CPIMTime());
+  m_end->InitCalendar(sheet->GetDatabaseId(), sheet->GetDatabaseObject());
+  m_end->Attach(endCombo);
+  m_end->SetClearBtnState(TRUE);
+  m_end->SetDate(CPIMTime());
+
+  connect(m_name, &QLineEdit::textEdited, this, &CExportFileSelectPage::OnNameEdited);
+  connect(browse, &QPushButton::clicked, this, &CExportFileSelectPage::OnBrowse);
+  connect(m_periodOn, &QCheckBox::toggled, this, &CExportFileSelectPage::LayOut);
+}
+
+CExportFileSelectPage::~CExportFileSelectPage() = default;
+
+QRadioButton* CExportFileSelectPage::GetRadio(int id) const { return m_radios[id]; }
+
+void CExportFileSelectPage::initializePage() {
+  if (!m_initialised) {
+    // Starts in the database's document folder; a folder alone has no file
+    // name, so Next waits until one is typed or chosen.
+    std::string folder;
+    if (m_sheet->GetDatabaseObject()) m_sheet->GetDatabaseObject()->GetDBLocation(m_sheet->GetDatabaseId(), 2, folder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    m_name->setText(FromCp932(folder));
+    m_initialised = true;
+  }
+  LayOut();
+  m_sheet->OnUpdateTitle();
+}
+
+bool CExportFileSelectPage::isComplete() const {
+  return CheckExportFileName(ToCp932(m_name->text())) == kExportNameUsable;
+}
+
+void CExportFileSelectPage::OnNameEdited() {
+  if (CheckExportFileName(ToCp932(m_name->text())) == kExportNameForbidden) {
+    VAVARaraze(this).TmpErrorMessageBox(Sj("ﾌｧｲﾙ名には次の文字は使えません。\n \t\\ / : . ; * ? \" < > |"),
+                                        MB_OK | MB_ICONSTOP);
+    m_name->setFocus();
+  }
+  m_nameTyped = true;
+  emit completeChanged();
+}
+
+void CExportFileSelectPage::OnBrowse() {
+  const int way = m_sheet->GetWay();
+  QString start;
+  const QFileInfo typed(m_name->text());
+  if (!m_name->text().isEmpty() && typed.absoluteDir().exists()) start = typed.absolutePath();
+  QFileDialog dialog(this, QString(), start, QString::fromUtf8(GetConvertFileFilter(way).c_str()));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QString::fromUtf8(GetConvertDefaultExtension(way).c_str()));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  m_name->setText(dialog.selectedFiles().first());
+  m_nameTyped = false;  // the file dialog asked about overwriting
+  emit completeChanged();
+}
+
+void CExportFileSelectPage::LayOut() {
+  const int way = m_sheet->GetWay();
+  const int attribute = m_sheet->GetAttribKind();
+  m_options->setEnabled(way == 1 || way == 3);
+  const bool dataKind = way == 2 && attribute >= 6 && attribute <= 9;
+  const bool periodEnabled = (way == 1 && (attribute == 0 || attribute == 1 || attribute == 3)) ||
+                             (way == 2 && (attribute == 0 || attribute == 1 || attribute == 3 || attribute == 5));
+  m_periodOn->setVisible(!dataKind);
+  m_periodRow->setVisible(!dataKind);
+  m_kindRow->setVisible(dataKind);
+  if (dataKind) {
+    m_lower->setEnabled(true);
+    m_lower->setTitle(QStringLiteral("ﾃﾞｰﾀの種類"));
+    m_hint->setText(FromCp932(GetExportAttributeText(attribute)) +
+                    QStringLiteral(" をｴｸｽﾎﾟｰﾄします。\nｴｸｽﾎﾟｰﾄするﾃﾞｰﾀの種類を選択してください。"));
+    const bool anniversary = attribute == 9;
+    m_radios[kKind1]->setText(anniversary ? QStringLiteral("月日設定のみ") : QStringLiteral("１日ｽｹｼﾞｭｰﾙのみ"));
+    m_radios[kKind2]->setText(anniversary ? QStringLiteral("月／週／曜設定のみ") : QStringLiteral("期間ｽｹｼﾞｭｰﾙのみ"));
+    m_radios[kKind3]->setText(anniversary ? QStringLiteral("全記念日ﾃﾞｰﾀ") : QStringLiteral("１日／期間両方"));
+    return;
+  }
+  m_lower->setTitle(QStringLiteral("期間の設定"));
+  m_hint->setText(QStringLiteral("ｴｸｽﾎﾟｰﾄするﾃﾞｰﾀの期間を指定することができます。\n期間を指定する場合、以下の期間内の"
+                                 "ﾃﾞｰﾀのみｴｸｽﾎﾟｰﾄされます。指定した期間外のﾃﾞｰﾀはｴｸｽﾎﾟｰﾄされません。"));
+  m_lower->setEnabled(periodEnabled);
+  m_periodRow->setEnabled(periodEnabled && m_periodOn->isChecked());
+}
+
+bool CExportFileSelectPage::validatePage() {
+  const int way = m_sheet->GetWay();
+  const int attribute = m_sheet->GetAttribKind();
+  VAVARaraze boxes(this);
+  std::string target;
+  if (CheckExportFileName(ToCp932(m_name->text()), &target) != kExportNameUsable) {
+    boxes.TmpErrorMessageBox(Sj("ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙが作成できません。\nﾄﾞﾗｲﾌﾞが書き込み可能になっているか、ﾌｧｲﾙ名に"
+                                "間違いがないかを確認してください。"));
+    return false;
+  }
+  switch (ApplyExportExtension(way, target)) {
+    case kExtensionKcfRefused:
+      boxes.TmpInfoMessageBox(Sj("ｴｸｽﾎﾟｰﾄ先ﾌｧｲﾙの拡張子に kcf が入力されています。\nｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙ拡張子を kcf "
+                                 "以外にしてください。"));
+      return false;
+    case kExtensionCsvRefused:
+      boxes.TmpInfoMessageBox(Sj("ｴｸｽﾎﾟｰﾄ先ﾌｧｲﾙの拡張子に csv が入力されています。\nｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙ拡張子を csv "
+                                 "以外にしてください。"));
+      return false;
+    default:
+      break;
+  }
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(target, ec);
+  if (m_nameTyped && exists) {
+    if (boxes.TmpWarnMessageBox(target + Sj("\nこのﾌｧｲﾙは既に存在しています。\n\nﾌｧｲﾙを置き換えますか？"),
+                                MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES)
+      return false;
+  }
+  m_nameTyped = false;
+  if (exists && ::access(target.c_str(), R_OK | W_OK) != 0) {
+    boxes.TmpErrorMessageBox(Sj("ﾌｧｲﾙ \"") + target +
+                                 Sj("\" へｱｸｾｽできません。\nﾗｲﾄﾌﾟﾛﾃｸﾄされていないかまたはﾌｧｲﾙが使用中でないか確認して"
+                                    "ください。"),
+                             MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  CPIMTime start, end;
+  m_start->GetDate(start);
+  m_end->GetDate(end);
+  const bool periodUsed = (way == 1 || way == 2) && m_lower->isEnabled() && m_periodOn->isVisible() &&
+                          m_periodOn->isChecked();
+  if (periodUsed && start.GetTime() != 0 && end.GetTime() != 0 && start > end) {
+    boxes.TmpInfoMessageBox(Sj("ｴｸｽﾎﾟｰﾄするﾃﾞｰﾀの期間の開始日が終了日の後にあります。"));
+    return false;
+  }
+  m_sheet->SetFileName(target);
+  if (way == 1 || way == 3)
+    m_sheet->SetCsvOptions(m_radios[kUnmarked]->isChecked() ? 1 : m_radios[kMarked]->isChecked() ? 2 : 3,
+                           m_radios[kNamesOn]->isChecked() ? 1 : 2, m_radios[kKeepBreaks]->isChecked() ? 1 : 2,
+                           m_radios[kQuoteStandard]->isChecked() ? 1 : m_radios[kQuoteComma]->isChecked() ? 2 : 3);
+  else
+    m_sheet->SetCsvOptions(-1, -1, -1, -1);
+  if (!periodUsed) start = end = CPIMTime();
+  m_sheet->SetPeriod(start, end);
+  const bool unit = way == 2 && attribute >= 6 && attribute <= 9;
+  const int dataKind = !unit ? -1 : m_radios[kKind1]->isChecked() ? 1 : m_radios[kKind2]->isChecked() ? 2 : 3;
+  m_sheet->SetDataKind(dataKind);
+  if (way == 1 || way == 2) {
+    CSelectTips ids;
+    SExportCollectArgs args{m_sheet->GetDatabaseObject(), m_sheet->GetDatabaseId(), way, m_sheet->GetSecretMode()};
+    const bool bounded = start.GetTime() != 0 || end.GetTime() != 0;
+    if ((attribute == 0 || attribute == 1 || attribute == 3 || attribute == 5) && bounded) {
+      CWaitCursor wait;
+      CollectPeriodRecords(args, attribute, start, end, ids);
+      if (ids.GetSize() == 0) {
+        int32_t count = 0;
+        m_sheet->GetDatabaseObject()->GetFukuroSize(m_sheet->GetDatabaseId(),
+                                                    static_cast<int32_t>(GetExportAttributeFolder(attribute)), &count);
+        if (!(way == 1 && count == 0)) {
+          const std::string text =
+              BuildEmptyPeriodMessage(way, m_sheet->GetDatabaseName(), m_sheet->GetAttributeName(), start, end);
+          if (way == 1) {
+            if (boxes.TmpWarnMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) return false;
+          } else {
+            boxes.TmpWarnMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+          }
+        }
+      }
+    } else if (unit) {
+      CPIMTime today;
+      int firstWeekday = 1;
+      if (CQuenbyApp* app = GetPartsApp()) {
+        app->GetCurrentDate(&today);
+        firstWeekday = app->GetStartDayOfWeek();
+      }
+      CWaitCursor wait;
+      CollectUnitRecords(args, attribute, dataKind, today, firstWeekday, ids);
+      if (ids.GetSize() == 0) {
+        boxes.TmpWarnMessageBox(BuildEmptyUnitMessage(m_sheet->GetDatabaseName(), attribute, dataKind, today),
+                                MB_OK | MB_ICONEXCLAMATION);
+        return false;
+      }
+    }
+    m_sheet->SetRecordIds(ids);
+  }
+  return true;
+}
+
+int CExportFileSelectPage::nextId() const { return CExportDialog::kConfirmPage; }
+
+// ------------------------------------------------------------ the summary
+
+CExportSummary::CExportSummary(QWidget* parent) : QWidget(parent) {
+  auto* form = new QFormLayout(this);
+  database = new QLabel(this);
+  attribute = new QLabel(this);
+  fileKind = new QLabel(this);
+  fileName = new QLabel(this);
+  fileName->setWordWrap(true);
+  form->addRow(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ名："), database);
+  form->addRow(QStringLiteral("属性："), attribute);
+  form->addRow(QStringLiteral("ｴｸｽﾎﾟｰﾄ先ﾌｧｲﾙの種類："), fileKind);
+  form->addRow(QStringLiteral("ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙの名前："), fileName);
+}
+
+void CExportSummary::Fill(const CExportDialog* sheet) {
+  database->setText(FromCp932(sheet->GetDatabaseName()));
+  attribute->setText(FromCp932(sheet->GetAttributeName()));
+  const int way = sheet->GetWay();
+  fileKind->setText(way == 1 || way == 3 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"));
+  fileName->setText(FromCp932(sheet->GetFileName()));
+}
+
+// ------------------------------------------------------------- confirm page
+
+CExportConfirmPage::CExportConfirmPage(CExportDialog* sheet) : m_sheet(sheet) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("以下の設定でｴｸｽﾎﾟｰﾄを行います。"), this));
+  m_summary = new CExportSummary(this);
+  layout->addWidget(m_summary);
+  // Past this page the export runs: there is no way back.
+  setCommitPage(true);
+}
+
+void CExportConfirmPage::initializePage() {
+  m_summary->Fill(m_sheet);
+  m_sheet->OnUpdateTitle();
+}
+
+// ------------------------------------------------------------ progress page
+
+CExportProgressPage::CExportProgressPage(CExportDialog* sheet)
+    : m_sheet(sheet), m_runner(std::make_unique<CConversionRunner>()) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄを行っています。"), this));
+  m_summary = new CExportSummary(this);
+  layout->addWidget(m_summary);
+  layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄを中止する場合は、[ｷｬﾝｾﾙ] を押してください。"), this));
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral("進行状況："), this));
+  m_percentText = new QLabel(this);
+  row->addWidget(m_percentText);
+  row->addStretch();
+  layout->addLayout(row);
+  m_bar = new QProgressBar(this);
+  m_bar->setRange(0, 100);
+  m_bar->setTextVisible(false);
+  layout->addWidget(m_bar);
+  m_runner->onProgress = [this](WPARAM done, LPARAM total) { OnProgress(static_cast<long long>(done), total); };
+  m_runner->onEnd = [this](WPARAM written, LPARAM, int exitCode) { OnEnd(static_cast<long long>(written), exitCode); };
+}
+
+CExportProgressPage::~CExportProgressPage() {
+  m_runner.reset();  // ends a worker still running before its job goes
+}
+
+void CExportProgressPage::ShowPercent(int percent) {
+  m_percentText->setText(QString::fromUtf8(FormatPercentText(percent).c_str()));
+  m_bar->setValue(percent);
+}
+
+void CExportProgressPage::initializePage() {
+  m_percent = CExportPercent();
+  ShowPercent(0);
+  m_summary->Fill(m_sheet);
+  m_sheet->OnUpdateTitle();
+  // The worker starts once the page has been drawn.
+  QTimer::singleShot(0, this, &CExportProgressPage::StartWorker);
+}
+
+void CExportProgressPage::StartWorker() {
+  if (m_runner->IsRunning() || m_job) return;
+  const int way = m_sheet->GetWay();
+  const int attribute = m_sheet->GetAttribKind();
+  CULDAObj* db = m_sheet->GetDatabaseObject();
+  auto job = std::make_unique<ExportJob>();
+  CPIMTime start, end;
+  m_sheet->GetPeriod(&start, &end);
+  const bool wholeFolder = (way == 1 || way == 2) && attribute <= 5 && start.GetTime() == 0 && end.GetTime() == 0;
+  if (wholeFolder) {
+    const int32_t folder = static_cast<int32_t>(GetExportAttributeFolder(attribute));
+    db->FukuroOpen(m_sheet->GetDatabaseId(), folder);
+    db->GetTipList(m_sheet->GetDatabaseId(), folder, job->recordIds);
+    db->FukuroClose(m_sheet->GetDatabaseId(), folder);
+  } else if (way == 1 || way == 2) {
+    const CSelectTips& ids = m_sheet->GetRecordIds();
+    for (int i = 0; i < ids.GetSize(); ++i) job->recordIds.Add(ids.GetAt(i));
+  } else if (const CSelectTips* selection = m_sheet->GetSelection()) {
+    for (int i = 0; i < selection->GetSize(); ++i) job->recordIds.Add(selection->GetAt(i));
+  }
+  job->database = db;
+  job->databaseId = m_sheet->GetDatabaseId();
+  job->fileName = m_sheet->GetFileName();
+  job->way = way;
+  job->attribute = attribute;
+  m_sheet->GetCsvOptions(&job->checkFilter, &job->headerLine, &job->lineBreaks, &job->quoting);
+  job->periodStart = start;
+  job->periodEnd = end;
+  job->secretMode = way == 2 || way == 4 ? m_sheet->GetSecretMode() : 0;
+  if (way == 2 || way == 4) {
+    CWaitCursor wait;
+    // The suite file is always written in its full desktop form, whatever
+    // the organizer settings say.
+    TRUVELPROP settings{};
+    GetCommProp(&settings);
+    settings.Target = 3;
+    m_converter = std::make_unique<CPelmarConv>();
+    int lineCount = 0;
+    if (m_converter->SetWriteCSVLineInfo(m_runner.get(), db, &settings, job->databaseId, job->recordIds, &lineCount,
+                                         m_sheet->GetSecretMode(), m_sheet->GetFaceImages()) != 0) {
+      m_converter.reset();
+      return;  // only Cancel is left
+    }
+    job->lineCount = lineCount;
+    CPelmarConv* conv = m_converter.get();
+    job->suiteStep = [conv](int32_t* id) { return conv->WriteCSVLineToBuffer(id); };
+    job->suiteText = [conv]() -> const char* { return conv->GetCSVDataBuffer(); };
+  }
+  m_job = std::move(job);
+  ExportJob* running = m_job.get();
+  m_runner->Start([running](CConvertRun* run, HWND page) {
+    running->run = run;
+    running->page = page;
+    return ExportThreadProc(running);
+  });
+}
+
+void CExportProgressPage::OnProgress(long long done, long long total) {
+  if (m_percent.Step(static_cast<int>(done), static_cast<int>(total))) ShowPercent(m_percent.GetPercent());
+}
+
+void CExportProgressPage::OnEnd(long long written, int exitCode) {
+  m_job.reset();
+  m_converter.reset();
+  m_sheet->SetResultCount(static_cast<int>(written));
+  if (exitCode == EXPORT_DONE) {
+    m_sheet->ShowResultPage();
+  } else if (exitCode != EXPORT_CANCELLED) {
+    VAVARaraze(this).TmpWarnMessageBox(Sj("ｴｸｽﾎﾟｰﾄ中にｴﾗｰが発生しました。\nｴｸｽﾎﾟｰﾄを中止します。"),
+                                       MB_OK | MB_ICONEXCLAMATION);
+    m_sheet->EndWithError();
+  }
+}
+
+bool CExportProgressPage::QueryCancel() {
+  if (!m_runner->IsRunning()) return true;
+  QAbstractButton* cancel = wizard()->button(QWizard::CancelButton);
+  cancel->setEnabled(false);
+  const bool close = m_runner->QueryCancel([this] {
+    return VAVARaraze(this).TmpWarnMessageBox(Sj("ｴｸｽﾎﾟｰﾄ中です。ｴｸｽﾎﾟｰﾄを中断しますか？"),
+                                              MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+  });
+  cancel->setEnabled(true);
+  if (close) {
+    m_job.reset();
+    m_converter.reset();
+  }
+  return close;
+}
+
+// -------------------------------------------------------------- result page
+
+CExportResultReportPage::CExportResultReportPage(CExportDialog* sheet) : m_sheet(sheet) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄが終了しました。"), this));
+  m_summary = new CExportSummary(this);
+  layout->addWidget(m_summary);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral("データ件数"), this));
+  m_count = new QLabel(this);
+  m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(m_count);
+  row->addStretch();
+  layout->addLayout(row);
+  setFinalPage(true);
+}
+
+void CExportResultReportPage::initializePage() {
+  wizard()->button(QWizard::CancelButton)->setEnabled(false);
+  m_summary->Fill(m_sheet);
+  m_count->setText(QString::fromUtf8(FormatExportCount(m_sheet->GetResultCount()).c_str()));
+  m_sheet->OnUpdateTitle();
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The pages of the export wizard. Each is a thin view: what it offers and
+// checks comes from the plain helpers, what it collects goes into the sheet.
+#include <QWizardPage>
+
+#include <memory>
+
+#include "PIMTime.h"
+#include "ProgressPercent.h"
+
+class CConversionRunner;
+class CExportDialog;
+class CPIMPopCal;
+class CPelmarConv;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QRadioButton;
+struct ExportJob;
+
+class CExportWaySelectPage : public QWizardPage {
+ public:
+  explicit CExportWaySelectPage(CExportDialog* sheet);
+  void initializePage() override;
+  bool validatePage() override;
+  int nextId() const override;
+  QListWidget* GetList() const { return m_list; }
+  QRadioButton* GetFaceOff() const { return m_faceOff; }
+
+ private:
+  int ChosenWay();
+  void UpdateFaceGroup();
+
+  CExportDialog* m_sheet;
+  QListWidget* m_list;
+  QGroupBox* m_faceGroup;
+  QRadioButton* m_faceOn;
+  QRadioButton* m_faceOff;
+  bool m_filled = false;
+};
+
+class CExportAttribSelectPage : public QWizardPage {
+ public:
+  explicit CExportAttribSelectPage(CExportDialog* sheet);
+  void initializePage() override;
+  bool validatePage() override;
+  int nextId() const override;
+  QListWidget* GetList() const { return m_list; }
+
+ private:
+  bool CheckChosenKind();
+
+  CExportDialog* m_sheet;
+  QListWidget* m_list;
+  bool m_filled = false;
+};
+
+class CExportFileSelectPage : public QWizardPage {
+ public:
+  explicit CExportFileSelectPage(CExportDialog* sheet);
+  ~CExportFileSelectPage() override;
+  void initializePage() override;
+  bool validatePage() override;
+  bool isComplete() const override;
+  int nextId() const override;
+  QLineEdit* GetNameEdit() const { return m_name; }
+  QCheckBox* GetPeriodCheck() const { return m_periodOn; }
+  CPIMPopCal* GetStartPicker() const { return m_start.get(); }
+  CPIMPopCal* GetEndPicker() const { return m_end.get(); }
+  QRadioButton* GetRadio(int id) const;  // by the option ids below
+
+  enum ERadio { kUnmarked, kMarked, kAll, kNamesOn, kNamesOff, kKeepBreaks, kBreaksToSpace, kQuoteStandard,
+                kQuoteComma, kCommaOnly, kKind1, kKind2, kKind3, kRadioCount };
+
+ private:
+  void OnNameEdited();
+  void OnBrowse();
+  void LayOut();
+
+  CExportDialog* m_sheet;
+  QLineEdit* m_name;
+  QGroupBox* m_options;
+  QGroupBox* m_lower;
+  QLabel* m_hint;
+  QCheckBox* m_periodOn;
+  QWidget* m_periodRow;
+  QWidget* m_kindRow;
+  QRadioButton* m_radios[kRadioCount] = {};
+  std::unique_ptr<CPIMPopCal> m_start;
+  std::unique_ptr<CPIMPopCal> m_end;
+  bool m_nameTyped = true;
+  bool m_initialised = false;
+};
+
+// The four texts the confirm, progress and result pages show.
+class CExportSummary : public QWidget {
+ public:
+  explicit CExportSummary(QWidget* parent);
+  void Fill(const CExportDialog* sheet);
+  QLabel* database;
+  QLabel* attribute;
+  QLabel* fileKind;
+  QLabel* fileName;
+};
+
+class CExportConfirmPage : public QWizardPage {
+ public:
+  explicit CExportConfirmPage(CExportDialog* sheet);
+  void initializePage() override;
+
+ private:
+  CExportDialog* m_sheet;
+  CExportSummary* m_summary;
+};
+
+class CExportProgressPage : public QWizardPage {
+ public:
+  explicit CExportProgressPage(CExportDialog* sheet);
+  ~CExportProgressPage() override;
+  void initializePage() override;
+  bool isComplete() const override { return false; }
+  // The Cancel button: true when the wizard may close.
+  bool QueryCancel();
+  QLabel* GetPercentLabel() const { return m_percentText; }
+  CConversionRunner* GetRunner() const { return m_runner.get(); }
+
+ private:
+  void StartWorker();
+  void OnProgress(long long done, long long total);
+  void OnEnd(long long written, int exitCode);
+  void ShowPercent(int percent);
+
+  CExportDialog* m_sheet;
+  CExportSummary* m_summary;
+  QLabel* m_percentText;
+  QProgressBar* m_bar;
+  std::unique_ptr<CConversionRunner> m_runner;
+  std::unique_ptr<ExportJob> m_job;
+  std::unique_ptr<CPelmarConv> m_converter;
+  CExportPercent m_percent;
+};
+
+class CExportResultReportPage : public QWizardPage {
+ public:
+  explicit CExportResultReportPage(CExportDialog* sheet);
+  void initializePage() override;
+  QLabel* GetCountLabel() const { return m_count; }
+
+ private:
+  CExportDialog* m_sheet;
+  CExportSummary* m_summary;
+  QLabel* m_count;
+};

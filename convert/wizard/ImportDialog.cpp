@@ -1,0 +1,114 @@
+#include "ImportDialog.h"
+
+#include "CodePage.h"
+#include "ExportWays.h"
+#include "ImportPages.h"
+#include "Ostra.h"
+#include "SelectTips.h"
+#include "ULDAObj.h"
+
+CImportDialog::CImportDialog() {
+  setWindowTitle(QStringLiteral("インポート"));
+  setWizardStyle(QWizard::ClassicStyle);
+  setButtonText(QWizard::BackButton, QStringLiteral("< 戻る(&B)"));
+  setButtonText(QWizard::NextButton, QStringLiteral("次へ(&N) >"));
+  setButtonText(QWizard::CommitButton, QStringLiteral("次へ(&N) >"));
+  setButtonText(QWizard::FinishButton, QStringLiteral("完了"));
+  setButtonText(QWizard::CancelButton, QStringLiteral("キャンセル"));
+}
+
+CImportDialog::~CImportDialog() = default;
+
+void CImportDialog::Setup(CULDAObj* database, int32_t databaseId, COstra* host) {
+  m_database = database;
+  m_databaseId = databaseId;
+  m_host = host;
+  if (m_pagesBuilt) return;
+  setPage(kWayPage, new CImportWaySelectPage(this));
+  setPage(kAttributePage, new CImportAttribSelectPage(this));
+  setPage(kFilePage, new CImportFileSelectPage(this));
+  setPage(kMapPage, new CImportInputheadSelectPage(this));
+  setPage(kConfirmPage, new CImportExecuteConfirmPage(this));
+  setPage(kProgressPage, new CImportProgressPage(this));
+  setPage(kResultPage, new CImportResultReportPage(this));
+  setStartId(kWayPage);
+  m_pagesBuilt = true;
+}
+
+int CImportDialog::DoModal(CULDAObj* database, int32_t databaseId, COstra* host) {
+  Setup(database, databaseId, host);
+  const int result = exec();
+  OpenRecordAfterFinish(result);
+  return result;
+}
+
+void CImportDialog::OpenRecordAfterFinish(int result) {
+  if (result != QDialog::Accepted || currentId() != kResultPage || m_recordToOpen == 0 || !m_host) return;
+  CSelectTips one;
+  one.Add(static_cast<uint32_t>(m_recordToOpen));
+  // The memo window opens with the host's default placement.
+  m_host->SetWindowLeft(0);
+  m_host->SetWindowTop(0);
+  m_host->SetWindowWidth(0);
+  m_host->SetWindowHeight(0);
+  m_host->OpenWindow(m_databaseId, 13, &one);
+}
+
+void CImportDialog::SetDatabaseId(int32_t id) {
+  m_databaseId = id;
+  OnUpdateTitle();
+}
+
+std::string CImportDialog::GetDatabaseName() const {
+  std::string name;
+  if (m_database) m_database->GetDBName(m_databaseId, name);
+  return name;
+}
+
+void CImportDialog::SetPeriod(const CPIMTime& start, const CPIMTime& end) {
+  m_periodStart = start;
+  m_periodEnd = end;
+}
+
+void CImportDialog::GetPeriod(CPIMTime& start, CPIMTime& end) const {
+  start = m_periodStart;
+  end = m_periodEnd;
+}
+
+void CImportDialog::SetResultCounts(int data, int registered) {
+  m_dataCount = data;
+  m_registeredCount = registered;
+}
+
+void CImportDialog::GetResultCounts(int* data, int* registered) const {
+  *data = m_dataCount;
+  *registered = m_registeredCount;
+}
+
+int CImportDialog::GetAttributeName(std::string& name) const {
+  if (m_way != 1) {
+    name.clear();
+    return 0;
+  }
+  if (m_attribute >= 0 && m_attribute <= 5) name = GetExportAttributeText(m_attribute);
+  return 1;
+}
+
+bool CImportDialog::OnUpdateTitle() {
+  const std::string name = GetDatabaseName();
+  if (name.empty()) return false;
+  setWindowTitle(QStringLiteral("Korvastel ｲﾝﾎﾟｰﾄ - ") + FromCp932(name));
+  return true;
+}
+
+void CImportDialog::ShowResultPage() {
+  if (currentId() == kProgressPage) next();
+}
+
+void CImportDialog::reject() {
+  if (currentId() == kProgressPage) {
+    auto* progress = static_cast<CImportProgressPage*>(page(kProgressPage));
+    if (!progress->QueryCancel()) return;
+  }
+  QWizard::reject();
+}

@@ -1,0 +1,565 @@
+#include "ImportPages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "CodePage.h"
+#include "ConversionRunner.h"
+#include "CsvFieldNames.h"
+#include "ExportFileName.h"
+#include "ExportWays.h"
+#include "ImportDialog.h"
+#include "ImportWorker.h"
+#include "PIMPopCal.h"
+#include "PelmarConv.h"
+#include "QuenbyApp.h"
+#include "TruvelProp.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+
+// The settings store of the communication library (record layout in the kit).
+int GetCommProp(TRUVELPROP* prop);
+
+namespace {
+
+const char kPageTitle[] = "Korvastel テキストインポート";
+
+std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
+
+class CWaitCursor {
+ public:
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- way page
+
+CImportWaySelectPage::CImportWaySelectPage(CImportDialog* sheet) : m_sheet(sheet) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄするﾌｧｲﾙの種類を選択してください"), this));
+  m_list = new QListWidget(this);
+  m_list->addItem(QStringLiteral("CSV 形式のﾃｷｽﾄﾃﾞｰﾀﾌｧｲﾙ"));
+  m_list->addItem(QStringLiteral("Korvastel CSV 形式のﾌｧｲﾙ"));
+  m_list->setCurrentRow(0);
+  layout->addWidget(m_list);
+  connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { wizard()->next(); });
+}
+
+void CImportWaySelectPage::initializePage() { m_sheet->OnUpdateTitle(); }
+
+bool CImportWaySelectPage::validatePage() {
+  if (m_list->currentRow() < 0) return false;
+  m_sheet->SetWay(m_list->currentRow() == 0 ? 1 : 2);
+  return true;
+}
+
+int CImportWaySelectPage::nextId() const {
+  return m_list->currentRow() == 1 ? CImportDialog::kFilePage : CImportDialog::kAttributePage;
+}
+
+// ----------------------------------------------------------- attribute page
+
+CImportAttribSelectPage::CImportAttribSelectPage(CImportDialog* sheet) : m_sheet(sheet) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("変換先の属性を選択してください。"), this));
+  m_list = new QListWidget(this);
+  for (int a = 0; a <= 4; ++a) m_list->addItem(FromCp932(GetExportAttributeText(a)));
+  m_list->setCurrentRow(0);
+  layout->addWidget(m_list);
+  connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { wizard()->next(); });
+}
+
+bool CImportAttribSelectPage::validatePage() {
+  if (m_list->currentRow() < 0) return false;
+  m_sheet->SetAttribute(m_list->currentRow());
+  return true;
+}
+
+int CImportAttribSelectPage::nextId() const { return CImportDialog::kFilePage; }
+
+// ---------------------------------------------------------------- file page
+
+CImportFileSelectPage::CImportFileSelectPage(CImportDialog* sheet)
+    : m_sheet(sheet), m_start(std::make_unique<CPIMPopCal>()), m_end(std::make_unique<CPIMPopCal>()) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄするﾌｧｲﾙの名前："), this));
+  auto* row = new QHBoxLayout;
+  m_name = new QLineEdit(this);
+  row->addWidget(m_name, 1);
+  auto* browse = new QPushButton(QStringLiteral("参照"), this);
+  row->addWidget(browse);
+  layout->addLayout(row);
+  m_period = new QGroupBox(QStringLiteral("期間の設定"), this);
+  auto* period = new QVBoxLayout(m_period);
+  auto* hint = new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄするﾃﾞｰﾀの期間を指定することができます。\n期間を指定した場合、指定した期間内"
+                                         "のﾃﾞｰﾀのみｲﾝﾎﾟｰﾄされます。\n\n指定した期間外のﾃﾞｰﾀはｲﾝﾎﾟｰﾄされません。"),
+                          m_period);
+  hint->setWordWrap(true);
+  period->addWidget(hint);
+  m_periodOn = new QCheckBox(QStringLiteral("ｲﾝﾎﾟｰﾄするﾃﾞｰﾀの期間を指定する"), m_period);
+  period->addWidget(m_periodOn);
+  m_dates = new QWidget(m_period);
+  auto* dates = new QHBoxLayout(m_dates);
+  dates->setContentsMargins(0, 0, 0, 0);
+  auto* startCombo = new QComboBox(m_dates);
+  auto* endCombo = new QComboBox(m_dates);
+  dates->addWidget(startCombo);
+  dates->addWidget(new QLabel(QStringLiteral("～"), m_dates));
+  dates->addWidget(endCombo);
+  period->addWidget(m_dates);
+  layout->addWidget(m_period);
+  m_start->InitCalendar(sheet->GetDatabaseId(), sheet->GetDatabaseObject());
+  m_start->Attach(startCombo);
+  m_start->SetClearBtnState(TRUE);
+  m_start->SetDate(CPIMTime());
+  m_end->InitCalendar(sheet->GetDatabaseId(), sheet->GetDatabaseObject());
+  m_end->Attach(endCombo);
+  m_end->SetClearBtnState(TRUE);
+  m_end->SetDate(CPIMTime());
+  connect(m_name, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
+  connect(browse, &QPushButton::clicked, this, &CImportFileSelectPage::OnBrowse);
+  connect(m_periodOn, &QCheckBox::toggled, this, &CImportFileSelectPage::LayOut);
+}
+
+CImportFileSelectPage::~CImportFileSelectPage() = default;
+
+void CImportFileSelectPage::initializePage() {
+  if (!m_initialised) {
+    std::string folder;
+    if (m_sheet->GetDatabaseObject()) m_sheet->GetDatabaseObject()->GetDBLocation(m_sheet->GetDatabaseId(), 2, folder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    m_name->setText(FromCp932(folder));
+    m_initialised = true;
+  }
+  LayOut();
+  m_sheet->OnUpdateTitle();
+}
+
+void CImportFileSelectPage::LayOut() {
+  const int way = m_sheet->GetWay();
+  const int attribute = m_sheet->GetAttribute();
+  const bool enabled = way == 1 && attribute != 2 && attribute != 4;
+  m_period->setEnabled(enabled);
+  m_dates->setEnabled(enabled && m_periodOn->isChecked());
+}
+
+bool CImportFileSelectPage::isComplete() const {
+  const QFileInfo info(m_name->text());
+  return !m_name->text().isEmpty() && info.exists() && !info.isDir();
+}
+
+void CImportFileSelectPage::OnBrowse() {
+  const int way = m_sheet->GetWay();
+  const QFileInfo typed(m_name->text());
+  const QString start = typed.absoluteDir().exists() ? typed.absolutePath() : QString();
+  QFileDialog dialog(this, QString(), start, QString::fromUtf8(GetConvertFileFilter(way).c_str()));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QString::fromUtf8(GetConvertDefaultExtension(way).c_str()));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    m_name->setText(dialog.selectedFiles().first());
+}
+
+bool CImportFileSelectPage::validatePage() {
+  const int way = m_sheet->GetWay();
+  const std::string path = ToCp932(m_name->text());
+  VAVARaraze boxes(this);
+  QString ext = QFileInfo(m_name->text()).suffix().toUpper();
+  if (way == 1 && ext == QStringLiteral("KCF")) {
+    if (boxes.TmpWarnMessageBox(Sj("ｲﾝﾎﾟｰﾄするﾌｧｲﾙの拡張子は kcf です。\nこのﾌｧｲﾙを CSV形式のﾌｧｲﾙとしてｲﾝﾎﾟｰﾄしても"
+                                   "よろしいですか？"),
+                                MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+      return false;
+  } else if (way == 2 && ext == QStringLiteral("CSV")) {
+    if (boxes.TmpWarnMessageBox(Sj("ｲﾝﾎﾟｰﾄするﾌｧｲﾙの拡張子は csv です。\nこのﾌｧｲﾙを Korvastel CSV形式のﾌｧｲﾙとして"
+                                   "ｲﾝﾎﾟｰﾄしてもよろしいですか？"),
+                                MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+      return false;
+  }
+  if (QFileInfo(m_name->text()).size() == 0) {
+    boxes.TmpErrorMessageBox(path + Sj("\nこのﾌｧｲﾙには内容がありません。\n\nｲﾝﾎﾟｰﾄするﾌｧｲﾙを変更してください。"),
+                             MB_OK | MB_ICONSTOP);
+    m_name->setFocus();
+    return false;
+  }
+  CPIMTime start, end;
+  if (m_periodOn->isChecked()) {
+    m_start->GetDate(start);
+    m_end->GetDate(end);
+    if (start.GetTime() != 0 && end.GetTime() != 0 && start > end) {
+      boxes.TmpInfoMessageBox(Sj("ｲﾝﾎﾟｰﾄするﾃﾞｰﾀの期間の開始日が終了日の後にあります。"));
+      return false;
+    }
+  }
+  m_sheet->SetFileName(QFileInfo(m_name->text()).absoluteFilePath().toStdString());
+  m_sheet->SetPeriod(start, end);
+  return true;
+}
+
+int CImportFileSelectPage::nextId() const {
+  return m_sheet->GetWay() == 1 ? CImportDialog::kMapPage : CImportDialog::kConfirmPage;
+}
+
+// ------------------------------------------------------------- mapping page
+
+CImportInputheadSelectPage::CImportInputheadSelectPage(CImportDialog* sheet) : m_sheet(sheet) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  auto* lists = new QHBoxLayout;
+  m_columns = new QTreeWidget(this);
+  m_columns->setColumnCount(2);
+  m_columns->setHeaderLabels({QStringLiteral("ﾌｨｰﾙﾄﾞ"), QStringLiteral("変換先の入力項目")});
+  m_columns->setRootIsDecorated(false);
+  lists->addWidget(m_columns, 3);
+  auto* middle = new QVBoxLayout;
+  const char* texts[5] = {"<< 選択", "解除 >>", "全解除 >>>", "< 前のﾌｨｰﾙﾄﾞ", "次のﾌｨｰﾙﾄﾞ >"};
+  for (int i = 0; i < 5; ++i) {
+    m_buttons[i] = new QPushButton(QString::fromUtf8(texts[i]), this);
+    middle->addWidget(m_buttons[i]);
+  }
+  lists->addLayout(middle);
+  m_candidates = new QListWidget(this);
+  lists->addWidget(m_candidates, 2);
+  layout->addLayout(lists);
+  m_firstLine = new QCheckBox(QStringLiteral("先頭行をﾃﾞｰﾀとして読み込む"), this);
+  layout->addWidget(m_firstLine);
+  auto* templateRow = new QHBoxLayout;
+  templateRow->addWidget(new QLabel(QStringLiteral("既存のｱﾌﾟﾘｹｰｼｮﾝのデータを変換"), this));
+  m_templates = new QComboBox(this);
+  templateRow->addWidget(m_templates, 1);
+  layout->addLayout(templateRow);
+
+  std::string folder;
+  if (CQuenbyApp* app = GetPartsApp()) folder = app->GetProfileString("", "ROOTDIR", "");
+  m_templateFile = ReadTemplates(folder);
+  if (m_templateFile.valid) {
+    m_templates->addItem(QStringLiteral("なし"));
+    for (const SColumnTemplate& t : m_templateFile.templates) m_templates->addItem(FromCp932(t.title));
+    m_templates->setCurrentIndex(0);
+  } else {
+    m_templates->setEnabled(false);
+    if (m_templateFile.malformed)
+      m_templates->setToolTip(QStringLiteral("Csvtmp.dat の形式が正しくないため、テンプレートは使えません。"));
+  }
+  connect(m_buttons[0], &QPushButton::clicked, this, &CImportInputheadSelectPage::OnPair);
+  connect(m_buttons[1], &QPushButton::clicked, this, &CImportInputheadSelectPage::OnRelease);
+  connect(m_buttons[2], &QPushButton::clicked, this, &CImportInputheadSelectPage::OnReleaseAll);
+  connect(m_buttons[3], &QPushButton::clicked, this, [this] { ShowRecord(m_pager.GetShown() - 1); });
+  connect(m_buttons[4], &QPushButton::clicked, this, [this] { ShowRecord(m_pager.GetShown() + 1); });
+  connect(m_templates, &QComboBox::activated, this, &CImportInputheadSelectPage::OnTemplate);
+}
+
+QPushButton* CImportInputheadSelectPage::GetButton(int which) const { return m_buttons[which]; }
+
+void CImportInputheadSelectPage::initializePage() {
+  const std::string& name = m_sheet->GetFileName();
+  if (!m_pager.Open(name)) {
+    // Unreadable: the page cannot show anything; stay on the file page.
+    QTimer::singleShot(0, wizard(), &QWizard::back);
+    return;
+  }
+  time_t modified = 0;
+  m_pager.GetFile().GetModifiedTime(&modified);
+  std::string upper = QString::fromStdString(name).toUpper().toStdString();
+  if (m_builtAttribute == m_sheet->GetAttribute() && m_builtName == upper && m_builtTime == modified) {
+    ShowRecord(0);
+    return;  // the user's pairing stays
+  }
+  m_builtAttribute = m_sheet->GetAttribute();
+  m_builtName = upper;
+  m_builtTime = modified;
+  std::vector<std::string> fields;
+  m_pager.Show(0, fields);
+  m_variant = GetTemplateVariant(m_builtAttribute, static_cast<int>(fields.size()));
+  m_model.Reset(m_builtAttribute, static_cast<int>(fields.size()));
+  m_columns->clear();
+  for (const std::string& f : fields) new QTreeWidgetItem(m_columns, {FromCp932(f), QString()});
+  ShowRecord(0);
+  Refresh();
+  if (m_templates->isEnabled()) m_templates->setCurrentIndex(0);
+  m_sheet->OnUpdateTitle();
+}
+
+void CImportInputheadSelectPage::cleanupPage() { m_pager.Close(); }
+
+void CImportInputheadSelectPage::ShowRecord(int n) {
+  std::vector<std::string> fields;
+  if (!m_pager.Show(n, fields)) return;
+  for (int row = 0; row < m_columns->topLevelItemCount() && row < static_cast<int>(fields.size()); ++row)
+    m_columns->topLevelItem(row)->setText(0, FromCp932(fields[static_cast<size_t>(row)]));
+  m_buttons[3]->setEnabled(m_pager.CanGoBack());
+  m_buttons[4]->setEnabled(m_pager.CanGoForward());
+}
+
+void CImportInputheadSelectPage::Refresh() {
+  for (int row = 0; row < m_columns->topLevelItemCount(); ++row) {
+    const int field = m_model.GetRowField(row);
+    m_columns->topLevelItem(row)->setText(1, field < 0 ? QString() : FromCp932(CsvFieldName(field)));
+  }
+  m_candidates->clear();
+  for (int field : m_model.GetCandidates()) {
+    QString text = FromCp932(CsvFieldName(field));
+    if (m_model.IsRequired(field)) text = QStringLiteral("● ") + text;  // the required mark
+    auto* item = new QListWidgetItem(text, m_candidates);
+    item->setData(Qt::UserRole, field);
+  }
+}
+
+void CImportInputheadSelectPage::OnPair() {
+  const int row = m_columns->indexOfTopLevelItem(m_columns->currentItem());
+  const int candidate = m_candidates->currentRow();
+  int nextRow = row, nextCandidate = candidate;
+  if (!m_model.Pair(row, candidate, &nextRow, &nextCandidate)) return;
+  Refresh();
+  m_columns->setCurrentItem(m_columns->topLevelItem(nextRow));
+  m_candidates->setCurrentRow(nextCandidate);
+}
+
+void CImportInputheadSelectPage::OnRelease() {
+  const int row = m_columns->indexOfTopLevelItem(m_columns->currentItem());
+  const int freed = m_model.Release(row);
+  if (freed < 0) return;
+  Refresh();
+  m_columns->setCurrentItem(m_columns->topLevelItem(row));
+  m_candidates->setCurrentRow(freed);
+}
+
+void CImportInputheadSelectPage::OnReleaseAll() {
+  m_model.ReleaseAll();
+  Refresh();
+  if (m_columns->topLevelItemCount() > 0) m_columns->setCurrentItem(m_columns->topLevelItem(0));
+  m_candidates->setCurrentRow(0);
+}
+
+void CImportInputheadSelectPage::OnTemplate(int index) {
+  m_model.ReleaseAll();
+  if (index > 0 && index - 1 < static_cast<int>(m_templateFile.templates.size())) {
+    const SColumnTemplate& t = m_templateFile.templates[static_cast<size_t>(index - 1)];
+    const size_t pos = static_cast<size_t>(GetTemplatePosition(m_builtAttribute, m_variant));
+    if (pos < t.lists.size()) m_model.ApplyTemplate(t.lists[pos]);
+  }
+  Refresh();
+}
+
+bool CImportInputheadSelectPage::validatePage() {
+  const std::vector<int> missing = m_model.GetMissingRequired();
+  if (!missing.empty()) {
+    // Through the library's boxes, so that a test can answer it.
+    VAVARaraze(this).TmpInfoMessageBox(BuildMissingRequiredMessage(missing));
+    return false;
+  }
+  m_sheet->SetFirstLineIsData(m_firstLine->isChecked() ? 1 : 0);
+  m_sheet->SetColumnMap(m_model.GetColumnMap());
+  m_pager.Close();
+  return true;
+}
+
+int CImportInputheadSelectPage::nextId() const { return CImportDialog::kConfirmPage; }
+
+// ------------------------------------------------------------ the summary
+
+CImportSummary::CImportSummary(QWidget* parent) : QWidget(parent) {
+  auto* form = new QFormLayout(this);
+  database = new QLabel(this);
+  attribute = new QLabel(this);
+  fileKind = new QLabel(this);
+  fileName = new QLabel(this);
+  fileName->setWordWrap(true);
+  form->addRow(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ名："), database);
+  form->addRow(QStringLiteral("属性："), attribute);
+  form->addRow(QStringLiteral("ﾌｧｲﾙの種類："), fileKind);
+  form->addRow(QStringLiteral("ﾌｧｲﾙの名前："), fileName);
+}
+
+void CImportSummary::Fill(const CImportDialog* sheet) {
+  database->setText(FromCp932(sheet->GetDatabaseName()));
+  std::string name;
+  sheet->GetAttributeName(name);
+  attribute->setText(FromCp932(name));
+  fileKind->setText(sheet->GetWay() == 1 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"));
+  fileName->setText(QString::fromStdString(sheet->GetFileName()));
+}
+
+// ------------------------------------------------------------- confirm page
+
+CImportExecuteConfirmPage::CImportExecuteConfirmPage(CImportDialog* sheet) : m_sheet(sheet) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("以下の設定でｲﾝﾎﾟｰﾄを行います。"), this));
+  m_summary = new CImportSummary(this);
+  layout->addWidget(m_summary);
+  setCommitPage(true);
+}
+
+void CImportExecuteConfirmPage::initializePage() {
+  m_summary->Fill(m_sheet);
+  m_sheet->OnUpdateTitle();
+}
+
+// ------------------------------------------------------------ progress page
+
+CImportProgressPage::CImportProgressPage(CImportDialog* sheet)
+    : m_sheet(sheet), m_runner(std::make_unique<CConversionRunner>()) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄを行っています。"), this));
+  m_summary = new CImportSummary(this);
+  layout->addWidget(m_summary);
+  layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄを中止する場合は、[ｷｬﾝｾﾙ] を押してください。"), this));
+  m_percentText = new QLabel(this);
+  layout->addWidget(m_percentText);
+  m_bar = new QProgressBar(this);
+  m_bar->setRange(0, 100);
+  m_bar->setTextVisible(false);
+  layout->addWidget(m_bar);
+  m_runner->onProgress = [this](WPARAM done, LPARAM total) {
+    if (m_percent.Add(static_cast<long long>(done), total)) ShowPercent(m_percent.GetPercent());
+  };
+  m_runner->onEnd = [this](WPARAM first, LPARAM second, int code) {
+    OnEnd(static_cast<long long>(first), second, code);
+  };
+}
+
+CImportProgressPage::~CImportProgressPage() { m_runner.reset(); }
+
+void CImportProgressPage::ShowPercent(int percent) {
+  m_percentText->setText(QString::fromUtf8(FormatPercentText(percent).c_str()));
+  m_bar->setValue(percent);
+}
+
+void CImportProgressPage::initializePage() {
+  m_percent = CImportPercent();
+  ShowPercent(0);
+  m_summary->Fill(m_sheet);
+  m_sheet->OnUpdateTitle();
+  QTimer::singleShot(0, this, &CImportProgressPage::StartWorker);
+}
+
+void CImportProgressPage::StartWorker() {
+  if (m_runner->IsRunning() || m_job) return;
+  auto job = std::make_unique<ImportJob>();
+  job->database = m_sheet->GetDatabaseObject();
+  job->databaseId = m_sheet->GetDatabaseId();
+  job->fileName = m_sheet->GetFileName();
+  job->way = m_sheet->GetWay();
+  job->attribute = m_sheet->GetAttribute();
+  job->firstLineIsData = m_sheet->GetFirstLineIsData();
+  job->columnMap = m_sheet->GetColumnMap();
+  m_sheet->GetPeriod(job->periodStart, job->periodEnd);
+  job->planPosition = m_sheet->GetPlanPosition();
+  if (job->way == 2) {
+    TRUVELPROP settings{};
+    GetCommProp(&settings);
+    settings.Target = 3;
+    m_converter = std::make_unique<CPelmarConv>();
+    CPelmarConv* conv = m_converter.get();
+    CULDAObj* db = job->database;
+    const int32_t dbId = job->databaseId;
+    CConversionRunner* owner = m_runner.get();
+    job->suiteAdd = [conv](const unsigned char* bytes, unsigned long n) { return conv->AddCSVBuffer(bytes, n); };
+    job->suiteStart = [conv, owner, db, settings, dbId] {
+      return conv->SetReadCSVLineInfo(owner, db, &settings, dbId, 1);
+    };
+    job->suiteRead = [conv](int* end, int32_t* used, int* links, int32_t* summary) {
+      int32_t recordId = 0;
+      uint16_t recordType = 0;
+      return conv->ReadCSVLineFromBuffer(end, used, links, summary, &recordId, &recordType);
+    };
+    job->suiteSaveLinks = [conv] { return conv->SaveStickData(); };
+  }
+  m_job = std::move(job);
+  ImportJob* running = m_job.get();
+  m_runner->Start([running](CConvertRun* run, HWND page) {
+    running->run = run;
+    running->page = page;
+    return ImportThreadProc(running);
+  });
+}
+
+void CImportProgressPage::OnEnd(long long first, long long second, int exitCode) {
+  wizard()->button(QWizard::CancelButton)->setEnabled(false);
+  CWaitCursor wait;
+  if (m_job) m_sheet->SetOpenRecordId(m_job->recordToOpen);
+  m_job.reset();
+  m_converter.reset();
+  m_sheet->SetResultCounts(static_cast<int>(first), static_cast<int>(second));
+  if (exitCode != 1 && m_sheet->GetDatabaseObject()) m_sheet->GetDatabaseObject()->BeginAdviseData();
+  m_sheet->ShowResultPage();
+}
+
+bool CImportProgressPage::QueryCancel() {
+  if (!m_runner->IsRunning()) return true;
+  QAbstractButton* cancel = wizard()->button(QWizard::CancelButton);
+  cancel->setEnabled(false);
+  const bool close = m_runner->QueryCancel([this] {
+    return VAVARaraze(this).TmpWarnMessageBox(Sj("ｲﾝﾎﾟｰﾄ中です。ｲﾝﾎﾟｰﾄを中断しますか？"),
+                                              MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+  });
+  cancel->setEnabled(true);
+  if (close) {
+    m_job.reset();
+    m_converter.reset();
+  }
+  return close;
+}
+
+// -------------------------------------------------------------- result page
+
+CImportResultReportPage::CImportResultReportPage(CImportDialog* sheet) : m_sheet(sheet) {
+  setTitle(QString::fromUtf8(kPageTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"), this));
+  m_summary = new CImportSummary(this);
+  layout->addWidget(m_summary);
+  auto* counts = new QFormLayout;
+  m_dataLabel = new QLabel(QStringLiteral("データ件数"), this);
+  m_dataCount = new QLabel(this);
+  m_registeredCount = new QLabel(this);
+  counts->addRow(m_dataLabel, m_dataCount);
+  counts->addRow(new QLabel(QStringLiteral("登録件数"), this), m_registeredCount);
+  layout->addLayout(counts);
+  setFinalPage(true);
+}
+
+void CImportResultReportPage::initializePage() {
+  wizard()->button(QWizard::CancelButton)->setEnabled(false);
+  m_summary->Fill(m_sheet);
+  int data = 0, registered = 0;
+  m_sheet->GetResultCounts(&data, &registered);
+  if (m_sheet->GetWay() == 2) {
+    // The suite CSV worker reports the records it stored first.
+    m_dataLabel->hide();
+    m_dataCount->hide();
+    m_registeredCount->setText(QString::fromUtf8(FormatExportCount(data).c_str()));
+  } else {
+    const SResultCountTexts texts = FormatResultCounts(data, registered);
+    m_dataCount->setText(QString::fromUtf8(texts.dataCount.c_str()));
+    m_registeredCount->setText(QString::fromUtf8(texts.registeredCount.c_str()));
+  }
+  m_sheet->OnUpdateTitle();
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The pages of the import wizard, thin views over the sheet and the plain
+// helpers (ColumnMapModel, ColumnTemplate, RecordPager, ProgressPercent).
+#include <QWizardPage>
+
+#include <ctime>
+#include <memory>
+
+#include "ColumnMapModel.h"
+#include "ColumnTemplate.h"
+#include "ProgressPercent.h"
+#include "RecordPager.h"
+
+class CConversionRunner;
+class CImportDialog;
+class CPIMPopCal;
+class CPelmarConv;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+struct ImportJob;
+
+class CImportWaySelectPage : public QWizardPage {
+ public:
+  explicit CImportWaySelectPage(CImportDialog* sheet);
+  void initializePage() override;
+  bool validatePage() override;
+  int nextId() const override;
+  QListWidget* GetList() const { return m_list; }
+
+ private:
+  CImportDialog* m_sheet;
+  QListWidget* m_list;
+};
+
+class CImportAttribSelectPage : public QWizardPage {
+ public:
+  explicit CImportAttribSelectPage(CImportDialog* sheet);
+  bool validatePage() override;
+  int nextId() const override;
+  QListWidget* GetList() const { return m_list; }
+
+ private:
+  CImportDialog* m_sheet;
+  QListWidget* m_list;
+};
+
+class CImportFileSelectPage : public QWizardPage {
+ public:
+  explicit CImportFileSelectPage(CImportDialog* sheet);
+  ~CImportFileSelectPage() override;
+  void initializePage() override;
+  bool isComplete() const override;
+  bool validatePage() override;
+  int nextId() const override;
+  QLineEdit* GetNameEdit() const { return m_name; }
+  QCheckBox* GetPeriodCheck() const { return m_periodOn; }
+
+ private:
+  void OnBrowse();
+  void LayOut();
+
+  CImportDialog* m_sheet;
+  QLineEdit* m_name;
+  QGroupBox* m_period;
+  QCheckBox* m_periodOn;
+  QWidget* m_dates;
+  std::unique_ptr<CPIMPopCal> m_start;
+  std::unique_ptr<CPIMPopCal> m_end;
+  bool m_initialised = false;
+};
+
+class CImportInputheadSelectPage : public QWizardPage {
+ public:
+  explicit CImportInputheadSelectPage(CImportDialog* sheet);
+  void initializePage() override;
+  void cleanupPage() override;
+  bool validatePage() override;
+  int nextId() const override;
+  QTreeWidget* GetColumns() const { return m_columns; }
+  QListWidget* GetCandidates() const { return m_candidates; }
+  QComboBox* GetTemplates() const { return m_templates; }
+  QCheckBox* GetFirstLine() const { return m_firstLine; }
+  QPushButton* GetButton(int which) const;  // 0 select, 1 release, 2 release all, 3 previous, 4 next
+
+ private:
+  void ShowRecord(int n);
+  void Refresh();
+  void OnPair();
+  void OnRelease();
+  void OnReleaseAll();
+  void OnTemplate(int index);
+
+  CImportDialog* m_sheet;
+  QTreeWidget* m_columns;
+  QListWidget* m_candidates;
+  QComboBox* m_templates;
+  QCheckBox* m_firstLine;
+  QPushButton* m_buttons[5] = {};
+  CColumnMapModel m_model;
+  CRecordPager m_pager;
+  SColumnTemplates m_templateFile;
+  int m_builtAttribute = -1;
+  std::string m_builtName;
+  time_t m_builtTime = 0;
+  int m_variant = 1;
+};
+
+class CImportSummary : public QWidget {
+ public:
+  explicit CImportSummary(QWidget* parent);
+  void Fill(const CImportDialog* sheet);
+  QLabel* database;
+  QLabel* attribute;
+  QLabel* fileKind;
+  QLabel* fileName;
+};
+
+class CImportExecuteConfirmPage : public QWizardPage {
+ public:
+  explicit CImportExecuteConfirmPage(CImportDialog* sheet);
+  void initializePage() override;
+
+ private:
+  CImportDialog* m_sheet;
+  CImportSummary* m_summary;
+};
+
+class CImportProgressPage : public QWizardPage {
+ public:
+  explicit CImportProgressPage(CImportDialog* sheet);
+  ~CImportProgressPage() override;
+  void initializePage() override;
+  bool isComplete() const override { return false; }
+  bool QueryCancel();
+  QLabel* GetPercentLabel() const { return m_percentText; }
+  CConversionRunner* GetRunner() const { return m_runner.get(); }
+
+ private:
+  void StartWorker();
+  void OnEnd(long long first, long long second, int exitCode);
+  void ShowPercent(int percent);
+
+  CImportDialog* m_sheet;
+  CImportSummary* m_summary;
+  QLabel* m_percentText;
+  QProgressBar* m_bar;
+  std::unique_ptr<CConversionRunner> m_runner;
+  std::unique_ptr<ImportJob> m_job;
+  std::unique_ptr<CPelmarConv> m_converter;
+  CImportPercent m_percent;
+};
+
+class CImportResultReportPage : public QWizardPage {
+ public:
+  explicit CImportResultReportPage(CImportDialog* sheet);
+  void initializePage() override;
+  QLabel* GetDataCount() const { return m_dataCount; }
+  QLabel* GetRegisteredCount() const { return m_registeredCount; }
+
+ private:
+  CImportDialog* m_sheet;
+  CImportSummary* m_summary;
+  QLabel* m_dataLabel;
+  QLabel* m_dataCount;
+  QLabel* m_registeredCount;
+};
