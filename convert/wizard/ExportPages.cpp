@@ -35,10 +35,6 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 
-// The settings store of the communication library; the record itself comes
-// from the kit (TruvelProp.h above), which holds the same layout.
-int GetCommProp(TRUVELPROP* prop);
-
 namespace {
 
 const char kPageTitle[] = "Korvastel テキストエクスポート";

@@ -36,9 +36,6 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 
-// The settings store of the communication library (record layout in the kit).
-int GetCommProp(TRUVELPROP* prop);
-
 namespace {
 
 const char kPageTitle[] = "Korvastel テキストインポート";
