@@ -3,6 +3,7 @@
 #include "HostControlFactory.h"
 #include "HostEventPump.h"
 #include "HostOrganizer.h"
+#include "PelmarTruvelConverter.h"
 #include "HostIds.h"
 #include "HostWindowControl.h"
 #include "QuenbyApp.h"
@@ -53,10 +54,14 @@ CHost::CHost(CModuleTable table, std::string moduleDir)
     return std::make_unique<CHostWindowControl>(this, target);
   });
   m_pump = std::make_unique<CHostEventPump>(*this);
+  // The organizer link converts records through the conversion library,
+  // which only the host links besides it.
+  InstallPelmarTruvelConverter();
 }
 
 CHost::~CHost() {
   SetHostControlFactory({});
+  SetTruvelConverterFactory({});
   m_pump.reset();
   // Windows that outlive the host (until their modules unload) must not call back.
   for (auto* w : m_windows) w->Detach();

@@ -6,9 +6,18 @@
 #include "TextBox.h"
 #include "TruvelConverter.h"
 
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PIMTime.h"
 #include "SelectTips.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -72,6 +81,64 @@ TEST_F(HostFixture, SendToOrganizerHandsTheRecordsToTheEngine) {
   EXPECT_EQ(requests.back(), 1);
   engine.Stop();
   unsetenv("KORVASTEL_SYNDREL_SOCKET");
+}
+
+// The host's own converter: three schedule entries leave as suite CSV lines
+// and land in the simulated organizer's store.
+TEST_F(HostFixture, SendToOrganizerConvertsScheduleRecordsThroughTheSuiteCsvWriter) {
+  CULDAObj obj;
+  ASSERT_TRUE(obj.Init(nullptr));
+  std::string name = "organizer";
+  int32_t db = 0;
+  ASSERT_EQ(obj.Create(name, &db), KIT_OK);
+  CSelectTips tips;
+  {
+    CFukuroScope lock(obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    const char* memos[] = {"会議", "歯医者", "打ち合わせ"};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+      ASSERT_TRUE(obj.SetStartTime(CPIMTime(2030, 3, 3 + i, 9, 0, 0), 2));
+      ASSERT_TRUE(obj.SetEndTime(CPIMTime(2030, 3, 3 + i, 10, 30, 0), 2));
+      ASSERT_TRUE(obj.SetMemo(Utf8ToCp932(memos[i])));
+      int32_t id = 0;
+      ASSERT_EQ(obj.PutTip(db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
+      tips.Add(static_cast<uint32_t>(id));
+    }
+  }
+  obj.End();
+
+  const std::string socket = korvtest::TestDir() + "/syd.sock";
+  const std::string store = korvtest::TestDir() + "/organizer.dat";
+  setenv("KORVASTEL_SYNDREL_SOCKET", socket.c_str(), 1);
+  CSyndrelEngine::Options options;
+  options.socketPath = socket;
+  options.storeFile = store;
+  CSyndrelEngine engine(options);
+  ASSERT_TRUE(engine.Start());
+  const auto oldBox = SetTextBoxFunction([](QWidget*, const std::string&, UINT) { return IDOK; });
+
+  QWidget* w = Open(kTestDocKind, 0xFFFF, db);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Ostra(w)->SendToOrganizer(db, &tips), 0);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+  host.reset();
+  SetTextBoxFunction(oldBox);
+  engine.Stop();
+  unsetenv("KORVASTEL_SYNDREL_SOCKET");
+
+  std::ifstream in(store, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string lines[] = {
+      "\"D\",\" \",\"20300303090000\",\"20300303103000\",,\" \",\"" + Utf8ToCp932("会議") + "\"\r\n",
+      "\"D\",\" \",\"20300304090000\",\"20300304103000\",,\" \",\"" + Utf8ToCp932("歯医者") + "\"\r\n",
+      "\"D\",\" \",\"20300305090000\",\"20300305103000\",,\" \",\"" + Utf8ToCp932("打ち合わせ") + "\"\r\n",
+  };
+  size_t at = 0;
+  for (const auto& line : lines) {
+    const size_t found = stored.find(line, at);
+    EXPECT_NE(found, std::string::npos) << Cp932ToUtf8(line) << "\nin\n" << Cp932ToUtf8(stored);
+    if (found != std::string::npos) at = found + line.size();
+  }
 }
 
 }  // namespace
