@@ -1,6 +1,7 @@
 #include "BackupLinkWnd.h"
 
 #include "BackupDialog.h"
+#include "Kcf3To4.h"
 #include "TruvelProp.h"
 
 #include "CodePage.h"
@@ -48,6 +49,7 @@ bool WriteAll(int fd, const unsigned char* p, size_t n) {
 }  // namespace
 
 std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidget* owner) {
+  if (bupTarget == 0) return std::make_unique<CBackupLinkOX>(owner);
   if (bupTarget == 1) return std::make_unique<CBackupLinkCX>(owner);
   if (bupTarget == 2) return std::make_unique<CBackupLinkTX>(owner);
   if (bupTarget == 4) return std::make_unique<CBackupLinkPX>(owner);
@@ -335,7 +337,7 @@ int CBackupLinkPX::BackupStep() {
   return m_state == 0 ? AcceptHeader() : AcceptItem();
 }
 
-int CBackupLinkPX::RestoreSendStep() {
+int CBackupLinkWnd::SendNextItem() {
   if (m_position >= m_data.size()) {
     FinishDialog(m_backupTime);
     m_finished = true;
@@ -349,11 +351,105 @@ int CBackupLinkPX::RestoreSendStep() {
   return result;
 }
 
+int CBackupLinkPX::RestoreSendStep() { return SendNextItem(); }
+
 int CBackupLinkPX::RestoreAnswerStep() {
   std::vector<unsigned char> answer(kPxData + 1, 0);
   size_t length = 0;
   return Receive(answer.data(), &length, kPxData);
 }
+
+// ---- family OX
+
+namespace {
+// Before its size text has come, a header is a first line: one longer than
+// this is no header.
+constexpr size_t kOxFirstLine = 65536;
+
+// A hexadecimal digit as the suite CSV reads them: a blank is a zero.
+int OxHexDigit(unsigned char c) {
+  if (c == ' ' || c == '0') return 0;
+  if (c >= '1' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The item number of an "LXBAK" block, or -1 when it has none.
+long OxItemNumber(const std::vector<unsigned char>& block) {
+  if (block.size() < 11) return -1;
+  long number = 0;
+  for (size_t i = 8; i < 11; ++i) {
+    const int digit = OxHexDigit(block[i]);
+    if (digit < 0) return -1;
+    number = number * 16 + digit;
+  }
+  return number;
+}
+}  // namespace
+
+CBackupLinkOX::CBackupLinkOX(QWidget* owner)
+    : CBackupLinkWnd(owner, "OX", QStringLiteral("\uff75\uff99\uff8a\uff9e\uff7d\uff78"), 1000) {
+  SetAdapterType(1);
+}
+
+int CBackupLinkOX::ReadOxHeader(const std::vector<unsigned char>& text, long& items) {
+  size_t lineEnd = 0;
+  while (lineEnd + 1 < text.size() && !(text[lineEnd] == '\r' && text[lineEnd + 1] == '\n')) ++lineEnd;
+  const size_t sizeAt = lineEnd + 2;
+  if (lineEnd + 1 >= text.size() || sizeAt + 8 > text.size())
+    return text.size() > kOxFirstLine ? kOxRefused : kOxWaiting;
+  if (lineEnd > kOxFirstLine) return kOxRefused;
+  std::string six;
+  if (!Decode3To4(std::string_view(reinterpret_cast<const char*>(text.data()) + sizeAt, 8), six)) return kOxWaiting;
+  const size_t size = size_t(static_cast<unsigned char>(six[3])) | size_t(static_cast<unsigned char>(six[4])) << 8 |
+                      size_t(static_cast<unsigned char>(six[5])) << 16;
+  size_t pairs = 0;
+  for (size_t i = sizeAt; i + 1 < text.size(); ++i)
+    if (text[i] == '\r' && text[i + 1] == '\n') ++pairs;
+  const size_t expected = lineEnd + 2 * pairs + 7 + Encoded3To4Length(size);
+  if (text.size() > expected) return kOxRefused;  // it has passed what it announced
+  if (text.size() < expected) return kOxWaiting;
+  items = size < 2 ? 0 : static_cast<long>((size - 2) / 20);
+  return kOxHeader;
+}
+
+void CBackupLinkOX::Reset() {
+  m_data.clear();
+  m_items = 0;
+  m_counter = 0;
+  m_state = 0;
+}
+
+int CBackupLinkOX::BackupStep() {
+  const int result = ReceiveBlock();
+  if (result != 0) return result;
+  m_data.insert(m_data.end(), m_block.begin(), m_block.end());
+  if (m_state == 0) {
+    if (m_block.size() < 10) return 0;
+    long items = 0;
+    const int header = ReadOxHeader(m_data, items);
+    if (header == kOxRefused) return -2;
+    if (header == kOxWaiting) return 0;
+    m_items = items;
+    m_counter = -1;
+    m_state = 1;
+  } else if (m_block.size() >= 5 && std::memcmp(m_block.data(), "LXBAK", 5) == 0 && OxItemNumber(m_block) != m_counter) {
+    Reset();  // out of turn: the organizer starts over with a new header
+    return 0;
+  }
+  if (!m_block.empty() && m_block.back() == 0x1A) ++m_counter;
+  if (m_counter == m_items) {
+    const std::time_t now = std::time(nullptr);
+    if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
+    FinishDialog(now);
+    Reset();
+    m_finished = true;
+  }
+  return 0;
+}
+
+int CBackupLinkOX::RestoreSendStep() { return SendNextItem(); }
 
 // ---- family TX
 

@@ -57,6 +57,9 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   // Writes the backup file; false after telling the user why.
   bool WriteBackupFile(const void* data, size_t size, std::time_t when);
   void FinishDialog(std::time_t when);
+  // Sends m_data from m_position through the next 0x1A; at the end of the
+  // data finishes the dialog with the backup time instead.
+  int SendNextItem();
 
   bool event(QEvent* e) override;
 
@@ -141,6 +144,35 @@ class CBackupLinkTX : public CBackupLinkWnd {
   size_t m_size = 0;  // of the body
   int m_phase = 0;    // restore: 0 header, 1 record, 2 body, 3 end sent
   uint32_t m_records = 0;
+};
+
+// Family OX: a header block (a first line, then the data's 3-to-4 text
+// whose first eight characters decode to six bytes, bytes 3 to 5 the data
+// size D, little-endian) announcing (D - 2) / 20 items; then items ending
+// in 0x1A, those beginning "LXBAK" numbered in hexadecimal at positions 8
+// to 10. An item out of turn starts the backup over from the next header.
+// A restore sends the file item by item, a second apart.
+class CBackupLinkOX : public CBackupLinkWnd {
+  Q_OBJECT
+ public:
+  explicit CBackupLinkOX(QWidget* owner);
+
+  // What a header text tells: kOxWaiting while it is not complete yet,
+  // kOxHeader when text is the whole header (items set), kOxRefused when
+  // it can never become one.
+  enum { kOxWaiting, kOxHeader, kOxRefused };
+  static int ReadOxHeader(const std::vector<unsigned char>& text, long& items);
+
+ protected:
+  int BackupStep() override;
+  int RestoreSendStep() override;
+
+ private:
+  void Reset();
+
+  int m_state = 0;
+  long m_items = 0;     // expected
+  long m_counter = 0;   // items seen
 };
 
 // The six fields of a PX header item, or false when it is out of form.

@@ -5,9 +5,7 @@
 #include "TruvelProp.h"
 #include "TruvelCommWnd.h"
 
-#include "CodePage.h"
 #include "Registry.h"
-#include "TextBox.h"
 #include "ULDAObj.h"
 
 #include <QWidget>
@@ -73,15 +71,10 @@ void ReadCommPartnerPasswdFromEST(CULDAObj* database, long databaseId, std::stri
 }
 
 namespace {
-// Family 0 (OX) exists on the organizers but has no protocol here: say so
-// rather than fail without a word.
 std::unique_ptr<CBackupLinkWnd> FamilyFor(QWidget* host) {
   TRUVELPROP prop;
   GetCommProp(&prop);
-  auto family = CBackupLinkWnd::MakeFamily(prop.BupTarget, host);
-  if (!family && prop.BupTarget == 0)
-    ShowTextBox(host, Utf8ToCp932("この機種の全データ保存と復元には対応していません。"), MB_OK | MB_ICONERROR);
-  return family;
+  return CBackupLinkWnd::MakeFamily(prop.BupTarget, host);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "TruvelProp.h"
 
 #include "CodePage.h"
+#include "Kcf3To4.h"
 #include "Registry.h"
 #include "TestEnv.h"
 #include "TextBox.h"
@@ -239,12 +240,80 @@ TEST_F(Backup, FamiliesThatDoNotExistHereAreRefusedBeforeAnyLine) {
   SetTarget(3);
   EXPECT_EQ(::Backup(nullptr), -15);
   EXPECT_TRUE(boxes.empty());
-  SetTarget(0);
-  EXPECT_EQ(::Backup(nullptr), -15);
-  EXPECT_EQ(boxes.size(), 1u);  // said in words
   CQlaLinkWnd link(nullptr);
   EXPECT_EQ(link.Load(5), -4);
   EXPECT_EQ(link.OpenLine(), -5);
+}
+
+// An OX header announcing items: a first line, then the 3-to-4 text of the
+// data (bytes 3 to 5 its size, little-endian) in lines of 64 characters,
+// then a five-byte tail through 0x1A.
+std::string OxHeader(size_t items) {
+  const size_t size = items * 20 + 2;
+  std::string bytes(size, '\x5A');
+  bytes[3] = static_cast<char>(size & 0xFF);
+  bytes[4] = static_cast<char>((size >> 8) & 0xFF);
+  bytes[5] = static_cast<char>((size >> 16) & 0xFF);
+  const std::string text = Encode3To4(bytes);
+  std::string header = "ORVASK BACKUP\r\n";
+  for (size_t i = 0; i < text.size(); i += 64) header += text.substr(i, 64) + "\r\n";
+  return header + "TAIL\x1A";
+}
+
+std::string OxItem(const char* number, const std::string& data) {
+  return std::string("LXBAK00") + "-" + number + data + "\x1A";
+}
+
+TEST_F(Backup, AnOxBackupCountsNumberedItemsAndItsRestoreSendsThemBack) {
+  SetTarget(0);
+  // A first round broken off by an item out of turn, then a whole round.
+  std::string data = OxHeader(11) + OxItem("000", "first") + OxItem("005", "skipped");
+  std::string round = OxHeader(11);
+  const char* numbers[] = {"  0", "001", "002", "003", "004", "005", "006", "007", "008", "009", "00a"};
+  for (const char* n : numbers) round += OxItem(n, std::string("record ") + n + "\r\n");
+  data += round;
+  WriteFile(organizer, data);
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  ASSERT_EQ(::Backup(nullptr), 0);
+  const QStringList files = BackupFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("OX"));
+  const std::string path = root + "Backup/" + files[0].toStdString();
+  EXPECT_EQ(ReadFile(path), round);
+  EXPECT_TRUE(boxes.empty());
+
+  // Three items, a second apart.
+  const std::string small = OxHeader(2) + OxItem("000", "a") + OxItem("001", "b");
+  const std::string smallPath = korvtest::TestDir() + "/small.buf";
+  WriteFile(smallPath, small);
+  WriteFile(organizer, "");
+  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
+  const int32_t when = 0;
+  ASSERT_EQ(Restore(nullptr, &smallPath, &when), 0);
+  EXPECT_EQ(ReadFile(organizer), small);
+}
+
+TEST_F(Backup, OxHeadersAreReadFromTheirSizeText) {
+  long items = -1;
+  auto read = [&](const std::string& text) {
+    return CBackupLinkOX::ReadOxHeader(std::vector<unsigned char>(text.begin(), text.end()), items);
+  };
+  EXPECT_EQ(read(OxHeader(3)), CBackupLinkOX::kOxHeader);
+  EXPECT_EQ(items, 3);
+  EXPECT_EQ(read(OxHeader(1)), CBackupLinkOX::kOxHeader);
+  EXPECT_EQ(items, 1);
+  const std::string header = OxHeader(40);
+  EXPECT_EQ(read(header.substr(0, header.size() - 70)), CBackupLinkOX::kOxWaiting);  // more to come
+  EXPECT_EQ(read("ORVASK\r\n!!!!!!!!rest\x1A"), CBackupLinkOX::kOxWaiting);          // outside the 64
+  EXPECT_EQ(read(header + "more"), CBackupLinkOX::kOxRefused);                       // past its size
+  EXPECT_EQ(read(std::string(70000, 'x')), CBackupLinkOX::kOxRefused);               // no first line
+
+  // A header that can never end fails the run instead of filling memory.
+  SetTarget(0);
+  WriteFile(organizer, header.substr(0, header.size() - 1) + "more\x1A");
+  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+  EXPECT_EQ(::Backup(nullptr), -2);
+  EXPECT_TRUE(BackupFiles().isEmpty());
 }
 
 TEST(BackupNames, AnExistingNameGetsANumberAndTheDialogUsesTheTwelveHourDial) {
