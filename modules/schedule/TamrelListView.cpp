@@ -1,5 +1,8 @@
 #include "TamrelListView.h"
 
+#include "ConvertEntry.h"
+#include "ConvertInfo.h"
+
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CodePage.h"
@@ -435,11 +438,13 @@ void CTamrelListView::OnCommand(UINT id) {
       OpenSelection();
       break;
     case 32775:
-      NotAvailable("インポート");
+      Import();
       break;
     case 32821:
+      ExportSelection();
+      break;
     case 32822:
-      NotAvailable("エクスポート");
+      ExportAll();
       break;
     case 57725:
       Duplicate();
@@ -517,11 +522,48 @@ void CTamrelListView::OnCommand(UINT id) {
   }
 }
 
-void CTamrelListView::NotAvailable(const char* what) {
-  // The import and export library is not part of this build yet: say so
-  // rather than doing nothing.
+void CTamrelListView::Import() {
+  int32_t before = 0, after = 0;
+  m_data->RecordCount(FUKURO_SCHEDULE, &before, false);
+  {
+    tagREADCONVINFO info;
+    info.database = m_obj.get();
+    info.databaseId = m_db;
+    info.host = m_ostra;
+    CModalBracket bracket(*m_ostra, this);
+    ReadConvertFile(&info);
+  }
+  m_data->RecordCount(FUKURO_SCHEDULE, &after, false);
+  if (after != before) OnCommand(32827);
+}
+
+void CTamrelListView::Export(const CSelectTips& ids, int scope) {
+  tagWRITECONVINFO info;
+  info.database = m_obj.get();
+  info.databaseId = m_db;
+  info.selection = const_cast<CSelectTips*>(&ids);  // the wizard copies it at once
+  info.callerKind = WindowKind_ScheduleList;
+  info.scope = scope;
+  info.secretMode = m_ostra->GetSecretMode(m_db);
   CModalBracket bracket(*m_ostra, this);
-  VAVARaraze(this).TmpInfoMessageBox(Utf8ToCp932(std::string(what) + "はまだ使用できません。"));
+  WriteConvertFile(&info);
+}
+
+void CTamrelListView::ExportSelection() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  Export(ids, 1);
+}
+
+void CTamrelListView::ExportAll() {
+  int32_t n = 0;
+  if (!m_data->RecordCount(FUKURO_SCHEDULE, &n, true) || n == 0) return;
+  CSelectTips ids;
+  {
+    CWaitCursor wait;
+    if (!m_data->CollectIds(0, m_ostra->GetSecretMode(m_db), 784, ids)) return;
+  }
+  Export(ids, 2);
 }
 
 void CTamrelListView::OpenSelection() {

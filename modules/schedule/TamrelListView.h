@@ -76,7 +76,10 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   void SendSelection();
   void SendAll(uint16_t kind);
   void Print(bool list);
-  void NotAvailable(const char* what);
+  void Import();
+  void Export(const CSelectTips& ids, int scope);
+  void ExportSelection();
+  void ExportAll();
   bool FolderHasRecords(int32_t folder);
   CSelectTips SelectedIds() const;
 

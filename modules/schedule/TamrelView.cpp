@@ -1,5 +1,8 @@
 #include "TamrelView.h"
 
+#include "ConvertEntry.h"
+#include "ConvertInfo.h"
+
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CodePage.h"
@@ -536,11 +539,26 @@ void CTamrelView::OnCommand(UINT id) {
       m_ostra->SetEndTime(0);
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
       break;
-    case 32776:
-    case 32777: {
+    case 32776: {
+      tagREADCONVINFO info;
+      info.database = m_obj.get();
+      info.databaseId = m_db;
+      info.host = m_ostra;
       CModalBracket bracket(*m_ostra, this);
-      VAVARaraze(this).TmpInfoMessageBox(
-          Utf8ToCp932(id == 32776 ? "インポートはまだ使用できません。" : "エクスポートはまだ使用できません。"));
+      ReadConvertFile(&info);
+      break;
+    }
+    case 32777: {
+      CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
+      tagWRITECONVINFO info;
+      info.database = m_obj.get();
+      info.databaseId = m_db;
+      info.selection = &ids;
+      info.callerKind = WindowKind_ScheduleEntry;
+      info.scope = 1;
+      info.secretMode = m_ostra->GetSecretMode(m_db);
+      CModalBracket bracket(*m_ostra, this);
+      WriteConvertFile(&info);
       break;
     }
     case 2011:

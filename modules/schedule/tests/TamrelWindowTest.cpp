@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWizard>
 
 #include <algorithm>
 
@@ -450,6 +451,39 @@ TEST_F(TamrelWindow, TwelveHourModeStoresNoonAndMidnight) {
   EXPECT_EQ(form.Read().startTime.hour, 0);
   hour->setText(QStringLiteral("13"));
   EXPECT_FALSE(form.Read().startTime.valid);
+}
+
+}  // namespace
+}  // namespace tamreltest
+
+namespace tamreltest {
+namespace {
+
+// Runs command on the list, answers the modal window it opens by closing it,
+// and gives that window's title (empty when none opened).
+QString ModalTitleOfListCommand(CTamrelListView* list, UINT command) {
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* wizard = qobject_cast<QWizard*>(modal)) {
+      title = wizard->windowTitle();
+      wizard->reject();
+    }
+  });
+  list->OnCommand(command);
+  return title;
+}
+
+TEST_F(TamrelWindow, ImportAndExportCommandsOpenTheWizards) {
+  PutDay(CPIMTime(2000, 1, 1, 9, 0, 0), "x", 0);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 1);
+  EXPECT_TRUE(ModalTitleOfListCommand(list, 32822).startsWith(QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ"))) << "export all";
+  list->List()->SetCurSel(0);
+  EXPECT_TRUE(ModalTitleOfListCommand(list, 32821).startsWith(QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ"))) << "export selection";
+  EXPECT_TRUE(ModalTitleOfListCommand(list, 32775).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ"))) << "import";
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 }  // namespace
