@@ -36,9 +36,9 @@ CSystemAlarmClock::~CSystemAlarmClock() {
 
 void CSystemAlarmClock::ArmCancelOnSet() {
   // An expiry far in the future: the timer exists only to be cancelled.
-  itimerspec spec{};
-  spec.it_value.tv_sec = INT32_MAX;
-  timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+  itimerspec armAt{};
+  armAt.it_value.tv_sec = INT32_MAX;
+  timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &armAt, nullptr);
 }
 
 void CSystemAlarmClock::OnCancelOnSet() {
