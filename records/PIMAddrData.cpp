@@ -25,28 +25,15 @@ void CPIMAddrData::SetAddrSortCnd() {
 }
 
 void CPIMAddrData::AppendBuffer(AddrData& e) {
-  std::string text, reading;
-  m_obj->GetDisplayString(text);
+  std::string reading;
   m_obj->GetNameYomi(reading);
-  int32_t id = 0;
-  m_obj->GetTipID(&id);
-  int secret = 0;
-  m_obj->GetSecret(&secret);
-  e.texts.push_back(MakeDigestText(text));
+  AppendDigest(e);
   e.readings.push_back(reading);
-  e.ids.Add(static_cast<uint32_t>(id));
-  e.secrets.push_back(static_cast<uint32_t>(secret));
 }
 
 int CPIMAddrData::GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
                           std::vector<uint32_t>& secrets) {
-  const AddrData* e = TakeDay(day);
-  if (!e) return 0;
-  count = e->count;
-  texts = e->texts;
-  ids = e->ids;
-  secrets = e->secrets;
-  return 1;
+  return CopyDigest(day, count, texts, ids, secrets) ? 1 : 0;
 }
 
 int32_t CPIMAddrData::SearchFirstPos(CPIMTime day) {

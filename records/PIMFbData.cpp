@@ -177,12 +177,8 @@ int CPIMFbData::DataAdd(CPIMTime from, CPIMTime to) {
 
 int CPIMFbData::GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
                         std::vector<uint32_t>& secrets, std::vector<uint32_t>& folders, std::vector<QImage>& icons) {
-  const FbData* e = TakeDay(day);
+  const FbData* e = CopyDigest(day, count, texts, ids, secrets);
   if (!e) return 0;
-  count = e->count;
-  texts = e->texts;
-  ids = e->ids;
-  secrets = e->secrets;
   folders = e->folders;
   icons = e->icons;
   return 1;

@@ -22,27 +22,11 @@ CPIMMemoData::~CPIMMemoData() { RemoveAllData(); }
 
 int32_t CPIMMemoData::Folder() const { return FUKURO_MEMO; }
 
-void CPIMMemoData::AppendBuffer(MemoData& e) {
-  std::string text;
-  m_obj->GetDisplayString(text);
-  int32_t id = 0;
-  m_obj->GetTipID(&id);
-  int secret = 0;
-  m_obj->GetSecret(&secret);
-  e.texts.push_back(MakeDigestText(text));
-  e.ids.Add(static_cast<uint32_t>(id));
-  e.secrets.push_back(static_cast<uint32_t>(secret));
-}
+void CPIMMemoData::AppendBuffer(MemoData& e) { AppendDigest(e); }
 
 int CPIMMemoData::GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
                           std::vector<uint32_t>& secrets) {
-  const MemoData* e = TakeDay(day);
-  if (!e) return 0;
-  count = e->count;
-  texts = e->texts;
-  ids = e->ids;
-  secrets = e->secrets;
-  return 1;
+  return CopyDigest(day, count, texts, ids, secrets) ? 1 : 0;
 }
 
 int32_t CPIMMemoData::SearchFirstPos(CPIMTime day) {

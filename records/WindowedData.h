@@ -23,6 +23,7 @@
 // Each member supplies the folder, how a range of days is read, how one day
 // is read and where a stored record now lies (the hooks below).
 #include "ChangeList.h"
+#include "DigestText.h"
 #include "FukuroScope.h"
 #include "PIMTime.h"
 #include "SelectTips.h"
@@ -261,6 +262,33 @@ class CPIMWindowedData {
   int GetDayCount() const { return m_dayCount; }
 
  protected:
+  // Appends the record in the current-record buffer to e's digest: its
+  // display text cut to a digest, its id and its secret mark.
+  void AppendDigest(CDayDigest& e) {
+    std::string text;
+    m_obj->GetDisplayString(text);
+    int32_t id = 0;
+    m_obj->GetTipID(&id);
+    int secret = 0;
+    m_obj->GetSecret(&secret);
+    e.texts.push_back(MakeDigestText(text));
+    e.ids.Add(static_cast<uint32_t>(id));
+    e.secrets.push_back(static_cast<uint32_t>(secret));
+  }
+
+  // Copies out the digest of day's entry (from the read position on, see
+  // TakeDay); the entry or null when there is none.
+  const TEntry* CopyDigest(const CPIMTime& day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
+                           std::vector<uint32_t>& secrets) {
+    const TEntry* e = TakeDay(day);
+    if (!e) return nullptr;
+    count = e->count;
+    texts = e->texts;
+    ids = e->ids;
+    secrets = e->secrets;
+    return e;
+  }
+
   // ---- hooks
   virtual int32_t Folder() const = 0;
   // Reads the records placed from from to to into list, in day order; 1
