@@ -17,6 +17,7 @@
 #include "PIMListCtrl.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
+#include "TamrelDragOut.h"
 #include "TamrelRules.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -314,6 +315,15 @@ bool CTamrelListView::event(QEvent* e) {
       DeleteSelection();
     }
     m->setResult(0);
+    return true;
+  }
+  if (message == MsgId[43]) {
+    if (!fromList) {
+      m->setResult(-1);
+      return true;
+    }
+    CWaitCursor wait;
+    m->setResult(DragTamrelEntriesOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode));
     return true;
   }
   if (message == MsgId[41]) {

@@ -4,6 +4,8 @@
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMList.h"
+#include "PIMDataObject.h"
+#include "PIMDropSource.h"
 #include "PIMListCtrl.h"
 #include "PIMTimeBarWindow.h"
 #include "WindowMessages.h"
@@ -145,6 +147,27 @@ TEST_F(TamrelWindow, DeleteFromTheListTakesTheAlarmReferenceWithTheRecord) {
   EXPECT_EQ(Folder(FUKURO_ALARM), (std::vector<uint32_t>{static_cast<uint32_t>(keep)}));
   ASSERT_EQ(list->List()->GetItemCount(), 1);
   EXPECT_EQ(list->List()->GetTipID(0), keep);
+}
+
+TEST_F(TamrelWindow, DragFromTheListOffersTheSelectedEntries) {
+  PutDay(CPIMTime(2030, 1, 1, 9, 0, 0), "a");
+  PutDay(CPIMTime(2030, 1, 2, 9, 0, 0), "b");
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 2);
+  list->List()->SetCurSel(1);
+  const uint32_t picked = static_cast<uint32_t>(list->List()->GetTipID(1));
+  std::vector<uint32_t> offered;
+  CPIMDropSource::SetDragRunner([&offered](CPIMDataObject* data, uint32_t) -> uint32_t {
+    const CSelectTips tips = data->Shared()->Tips();
+    for (int i = 0; i < tips.GetSize(); ++i) offered.push_back(tips.GetAt(i));
+    return DROPEFFECT_NONE;
+  });
+  const auto fromList = reinterpret_cast<WPARAM>(static_cast<QWidget*>(list->List()));
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[43]), fromList, 0), 0);
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[43]), 0, 0), -1);  // not the view's list
+  CPIMDropSource::SetDragRunner(nullptr);
+  EXPECT_EQ(offered, (std::vector<uint32_t>{picked}));
 }
 
 TEST_F(TamrelWindow, DeleteAnsweredNoKeepsEverything) {
