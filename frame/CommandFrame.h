@@ -80,3 +80,20 @@ class CCommandFrame : public QMainWindow {
   std::map<UINT, std::string> m_balloons;
   std::string m_balloonText;
 };
+
+// The last steps every module's frame takes once made: its view starts (a
+// view that cannot start takes the frame with it: null), the view answers
+// the frame's command states, and the host places the frame no smaller than
+// its minimum. TFrame has View(), whose view has Init(), CommandState() and
+// Ostra().
+template <class TFrame>
+CCommandFrame* FinishModuleFrame(TFrame* frame) {
+  if (!frame->View()->Init()) {
+    delete frame;
+    return nullptr;
+  }
+  frame->SetCommandState(
+      [frame](UINT id, bool* enabled, bool* checked) { return frame->View()->CommandState(id, enabled, checked); });
+  frame->View()->Ostra()->PlaceFrame(frame, frame->MinimumFrameSize(), frame->MinimumFrameSize());
+  return frame;
+}

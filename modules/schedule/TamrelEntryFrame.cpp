@@ -105,18 +105,7 @@ class CTamrelFrame : public CCommandFrame {
 
 }  // namespace
 
-CCommandFrame* NewTamrelFrame() {
-  auto* frame = new CTamrelFrame;
-  if (!frame->View()->Init()) {
-    delete frame;
-    return nullptr;
-  }
-  frame->SetCommandState([frame](UINT id, bool* enabled, bool* checked) {
-    return frame->View()->CommandState(id, enabled, checked);
-  });
-  frame->View()->Ostra()->PlaceFrame(frame, frame->MinimumFrameSize(), frame->MinimumFrameSize());
-  return frame;
-}
+CCommandFrame* NewTamrelFrame() { return FinishModuleFrame(new CTamrelFrame); }
 
 CTamrelView* EntryViewOf(CCommandFrame* frame) {
   auto* f = dynamic_cast<CTamrelFrame*>(frame);

@@ -81,18 +81,7 @@ class CTamrelListFrame : public CCommandFrame {
 
 }  // namespace
 
-CCommandFrame* NewTamrelListFrame() {
-  auto* frame = new CTamrelListFrame;
-  if (!frame->View()->Init()) {
-    delete frame;
-    return nullptr;
-  }
-  frame->SetCommandState([frame](UINT id, bool* enabled, bool* checked) {
-    return frame->View()->CommandState(id, enabled, checked);
-  });
-  frame->View()->Ostra()->PlaceFrame(frame, frame->MinimumFrameSize(), frame->MinimumFrameSize());
-  return frame;
-}
+CCommandFrame* NewTamrelListFrame() { return FinishModuleFrame(new CTamrelListFrame); }
 
 CTamrelListView* ListViewOf(CCommandFrame* frame) {
   auto* f = dynamic_cast<CTamrelListFrame*>(frame);
