@@ -15,14 +15,6 @@
 
 namespace {
 
-const std::string& CodeOf(int field) {
-  static const std::string none;
-  const KcfField* f = KcfFieldAt(field);
-  return f ? f->code : none;
-}
-
-bool Flag(const std::string& v) { return !v.empty() && v[0] == '*'; }
-
 // The "MEM1:" text 0x1E 0x0C form of ASCT, RMRK and RMK2.
 bool MemoItem(const std::string& v, std::string& text) {
   size_t pos = 0;
@@ -35,6 +27,29 @@ int CheckMark(const std::string& v, const std::string marks[3]) {
   for (int i = 0; i < 3; ++i)
     if (v == marks[i]) return i + 1;
   return 0;
+}
+
+// Anniversaries and addresses keep their values as setters until the line is
+// read (the quick memos share the record buffer).
+using Setters = std::vector<std::function<bool()>>;
+
+// The columns both store alike: entry and check days, mark and secret. False
+// for a bad value; a column of any other code sets nothing.
+bool AddCommonSetter(CULDAObj& db, const std::string& c, const std::string& v, Setters& setters) {
+  CPIMTime t;
+  if (c == "TCDY" || c == "FNDY") {
+    if (v.empty()) return true;
+    if (!CKcfReader::ReadDate(v, &t)) return false;
+    if (c == "TCDY")
+      setters.push_back([&db, t] { return db.SetEntryDay(t); });
+    else
+      setters.push_back([&db, t] { return db.SetCheckDate(t); });
+  } else if (c == "MARK") {
+    if (!v.empty()) setters.push_back([&db, n = KcfReadDecimal(v)] { return db.SetCheck(n); });
+  } else if (c == "SCRT") {
+    setters.push_back([&db, on = KcfReadFlag(v)] { return db.SetSecret(on ? 1 : 0); });
+  }
+  return true;
 }
 
 }  // namespace
@@ -67,7 +82,7 @@ int32_t CKcfReader::ImportQuickMemo(std::string_view value, size_t& pos) {
       break;
     }
     if (key == "ATTR") {
-      ok = db.SetSecret(Flag(item) ? 1 : 0);
+      ok = db.SetSecret(KcfReadFlag(item) ? 1 : 0);
     } else if (key == "INDY" && !item.empty()) {
       CPIMTime t;
       ok = ReadDate(item, &t) && db.SetEntryDay(t);
@@ -103,11 +118,11 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
     return true;
   };
   const bool ok = ReadColumns([&](int field, const std::string& v) {
-    const std::string& c = CodeOf(field);
+    const std::string& c = KcfFieldCode(field);
     int parts[6];
-    if (c == "SCRT") r.secret = Flag(v);
-    else if (c == "ALON") r.alarmOn = Flag(v);
-    else if (c == "PEND") r.pending = Flag(v);
+    if (c == "SCRT") r.secret = KcfReadFlag(v);
+    else if (c == "ALON") r.alarmOn = KcfReadFlag(v);
+    else if (c == "PEND") r.pending = KcfReadFlag(v);
     else if (c == "ALRM") {
       if (v.empty()) return true;
       if (!ReadDate(v, &r.alarm, nullptr, parts)) {
@@ -117,10 +132,9 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
         r.hasAlarm = true;
       }
     } else if (c == "TCDY") {
-      bool has = false;
-      return v.empty() || date(v, r.entry, has, nullptr);
+      return ReadOptionalDate(v, r.entry, nullptr);
     } else if (c == "FNDY") {
-      return v.empty() || date(v, r.checkDate, r.hasCheckDate, nullptr);
+      return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
     } else if (c == "MARK") {
       if (!v.empty()) r.check = KcfReadDecimal(v);
     } else if (c == "MEM1") {
@@ -196,9 +210,9 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
 
 CKcfReader::Imported CKcfReader::ImportAnniversary() {
   CULDAObj& db = *m_database;
-  std::vector<std::function<bool()>> setters;
+  Setters setters;
   const bool ok = ReadColumns([&](int field, const std::string& v) {
-    const std::string& c = CodeOf(field);
+    const std::string& c = KcfFieldCode(field);
     CPIMTime t;
     if (c == "ANN1") {
       if (v.empty()) return true;
@@ -210,24 +224,15 @@ CKcfReader::Imported CKcfReader::ImportAnniversary() {
       if (v.size() < 8) return v.empty();
       std::string rule{v[4], v[5], '0', v[6], '0', static_cast<char>(v[7] + 1)};
       setters.push_back([&db, rule] { return db.SetDayofWeek(rule); });
-    } else if (c == "TCDY" || c == "FNDY") {
-      if (v.empty()) return true;
-      if (!ReadDate(v, &t)) return false;
-      if (c == "TCDY")
-        setters.push_back([&db, t] { return db.SetEntryDay(t); });
-      else
-        setters.push_back([&db, t] { return db.SetCheckDate(t); });
-    } else if (c == "MARK") {
-      if (!v.empty()) setters.push_back([&db, n = KcfReadDecimal(v)] { return db.SetCheck(n); });
     } else if (c == "MEM1") {
       setters.push_back([&db, v] { return db.SetMemo(v); });
-    } else if (c == "SCRT") {
-      setters.push_back([&db, on = Flag(v)] { return db.SetSecret(on ? 1 : 0); });
     } else if (c == "HOLI") {
-      setters.push_back([&db, on = Flag(v)] { return db.SetHoliday(on ? 1 : 0); });
+      setters.push_back([&db, on = KcfReadFlag(v)] { return db.SetHoliday(on ? 1 : 0); });
     } else if (c == "ATSC") {
       const int bits = v.empty() ? 0 : static_cast<int>(KcfReadHexNumber(v));
       setters.push_back([&db, bits] { return db.SetHoliday((bits & 2) ? 1 : 0); });
+    } else {
+      return AddCommonSetter(db, c, v, setters);
     }
     return true;
   });
@@ -246,14 +251,13 @@ CKcfReader::Imported CKcfReader::ImportAddress() {
   const std::string marks[3] = {Utf8ToCp932("○"), Utf8ToCp932("×"), Utf8ToCp932("△")};
   // The quick memos go through the same record buffer, so the address's
   // values wait here until its line is read.
-  std::vector<std::function<bool()>> setters;
+  Setters setters;
   CSelectTips quick;
   Imported out;
   using TextSetter = bool (CULDAObj::*)(const std::string&);
   auto text = [&](TextSetter setter, const std::string& v) { setters.push_back([&db, setter, v] { return (db.*setter)(v); }); };
   const bool ok = ReadColumns([&](int field, const std::string& v) {
-    const std::string& c = CodeOf(field);
-    CPIMTime t;
+    const std::string& c = KcfFieldCode(field);
     std::string item;
     if (c == "NAME") text(&CULDAObj::SetName, v);
     else if (c == "NAPR") text(&CULDAObj::SetNameYomi, v);
@@ -297,17 +301,6 @@ CKcfReader::Imported CKcfReader::ImportAddress() {
                      : c == "CHK3" ? &CULDAObj::SetChuugen
                                    : &CULDAObj::SetSeibo;
       setters.push_back([&db, s, mark] { return (db.*s)(mark); });
-    } else if (c == "TCDY" || c == "FNDY") {
-      if (v.empty()) return true;
-      if (!ReadDate(v, &t)) return false;
-      if (c == "TCDY")
-        setters.push_back([&db, t] { return db.SetEntryDay(t); });
-      else
-        setters.push_back([&db, t] { return db.SetCheckDate(t); });
-    } else if (c == "MARK") {
-      if (!v.empty()) setters.push_back([&db, n = KcfReadDecimal(v)] { return db.SetCheck(n); });
-    } else if (c == "SCRT") {
-      setters.push_back([&db, on = Flag(v)] { return db.SetSecret(on ? 1 : 0); });
     } else if (c == "QMEM") {
       if (!v.empty()) ImportQuickMemos(v, quick);
     } else if (c == "IMJG") {
@@ -319,6 +312,8 @@ CKcfReader::Imported CKcfReader::ImportAddress() {
       out.number = KcfReadHexNumber(v);
     } else if (c == "SKIX") {
       ReadNumberList(v, out.linked);
+    } else {
+      return AddCommonSetter(db, c, v, setters);
     }
     return true;
   });
@@ -342,22 +337,16 @@ CKcfReader::Imported CKcfReader::ImportAction() {
   } r;
   Imported out;
   CSelectTips quick;
-  auto date = [&](const std::string& v, CPIMTime& t, bool* has) {
-    if (v.empty()) return true;
-    if (!ReadDate(v, &t)) return false;
-    if (has) *has = true;
-    return true;
-  };
   const bool ok = ReadColumns([&](int field, const std::string& v) {
-    const std::string& c = CodeOf(field);
-    if (c == "SCRT") r.secret = Flag(v);
+    const std::string& c = KcfFieldCode(field);
+    if (c == "SCRT") r.secret = KcfReadFlag(v);
     else if (c == "MEM1") r.text = v;
     else if (c == "MARK") { if (!v.empty()) r.check = KcfReadDecimal(v); }
     else if (c == "PRTY") { if (!v.empty()) r.priority = KcfReadDecimal(v) + 1; }
-    else if (c == "TCDY") return date(v, r.entry, nullptr);
-    else if (c == "FNDY") return date(v, r.checkDate, &r.hasCheckDate);
-    else if (c == "LTDY") return date(v, r.limit, &r.hasLimit);
-    else if (c == "ETDY") return date(v, r.display, &r.hasDisplay);
+    else if (c == "TCDY") return ReadOptionalDate(v, r.entry, nullptr);
+    else if (c == "FNDY") return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
+    else if (c == "LTDY") return ReadOptionalDate(v, r.limit, &r.hasLimit);
+    else if (c == "ETDY") return ReadOptionalDate(v, r.display, &r.hasDisplay);
     else if (c == "QMEM") { if (!v.empty()) ImportQuickMemos(v, quick); }
     else if (c == "tPID") out.number = KcfReadHexNumber(v);
     else if (c == "SKIX") ReadNumberList(v, out.linked);

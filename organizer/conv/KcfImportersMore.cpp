@@ -9,6 +9,7 @@
 
 #include "CodePage.h"
 #include "Fukuro.h"
+#include "KcfDocumentFiles.h"
 #include "Kcf3To4.h"
 #include "KcfReader.h"
 #include "KcfReaderColumns.h"
@@ -22,16 +23,7 @@
 
 namespace {
 
-constexpr int32_t kDocumentLocation = 2;
 constexpr int kKcfImgf = 100;  // the GIF field: a picture stored as a document
-
-const std::string& CodeOf(int field) {
-  static const std::string none;
-  const KcfField* f = KcfFieldAt(field);
-  return f ? f->code : none;
-}
-
-bool Flag(const std::string& v) { return !v.empty() && v[0] == '*'; }
 
 // A document name from a file is a bare file name: no folder part, no drive,
 // no way up, no control characters. Empty when it cannot be one.
@@ -95,8 +87,15 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
   } r;
   Imported out;
   CSelectTips links;
+  // A 3-to-4 value: empty sets nothing; false when it does not decode.
+  auto decoded = [](const std::string& v, std::string& bytes, bool& has) {
+    if (v.empty()) return true;
+    if (!Decode3To4(v, bytes)) return false;
+    has = true;
+    return true;
+  };
   const bool ok = ReadColumns([&](int field, const std::string& v) {
-    const std::string& c = CodeOf(field);
+    const std::string& c = KcfFieldCode(field);
     if (c == "CLAS" || c == "DMY2") {
       r.title = v;
     } else if (c == "TTL1") {
@@ -107,15 +106,13 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
         if (v.size() > r.text.size()) r.text = v;
       }
     } else if (c == "TCDY" || c == "TIM1") {
-      return v.empty() || ReadDate(v, &r.entry);
+      return ReadOptionalDate(v, r.entry, nullptr);
     } else if (c == "FNDY") {
-      if (v.empty()) return true;
-      r.hasCheckDate = ReadDate(v, &r.checkDate);
-      return r.hasCheckDate;
+      return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
     } else if (c == "MARK") {
       if (!v.empty()) r.check = KcfReadDecimal(v);
     } else if (c == "SCRT") {
-      r.secret = Flag(v);
+      r.secret = KcfReadFlag(v);
     } else if (c == "MTYP") {
       return !v.empty() && v[0] == 'M';
     } else if (c == "IMG1") {
@@ -125,24 +122,18 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
       r.hasImage = true;
     } else if (c == "HTXT") {
       if (v.empty()) return true;
-      if (!Decode3To4(v, r.ink)) return false;
+      if (!decoded(v, r.ink, r.hasInk)) return false;
       r.type = 0x504;
       r.title = Utf8ToCp932("インクワープロ");
-      r.hasInk = true;
     } else if (c == "BMP1") {
       if (v.empty()) return true;
-      if (!Decode3To4(v, r.bitmap)) return false;
+      if (!decoded(v, r.bitmap, r.hasBitmap)) return false;
       r.type = 0x502;
       r.title = Utf8ToCp932("ビットマップ");
-      r.hasBitmap = true;
     } else if (c == "IMGF") {
-      if (v.empty()) return true;
-      if (!Decode3To4(v, r.gif)) return false;
-      r.hasGif = true;
+      return decoded(v, r.gif, r.hasGif);
     } else if (c == "IMJG") {
-      if (v.empty()) return true;
-      if (!Decode3To4(v, r.jpeg)) return false;
-      r.hasJpeg = true;
+      return decoded(v, r.jpeg, r.hasJpeg);
     } else if (c == "QMEM") {
       if (!v.empty()) ImportQuickMemos(v, links);
     } else if (c == "tPID") {
@@ -222,21 +213,15 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
     uint32_t colour = 0xFF0000;
   } r;
   Imported out;
-  auto date = [&](const std::string& v, CPIMTime& t, bool* has) {
-    if (v.empty()) return true;
-    if (!ReadDate(v, &t)) return false;
-    if (has) *has = true;
-    return true;
-  };
   const bool ok = ReadColumns([&](int field, const std::string& v) {
-    const std::string& c = CodeOf(field);
+    const std::string& c = KcfFieldCode(field);
     if (c == "MEM1") r.name = v;
-    else if (c == "TIM1") return date(v, r.start, &r.hasStart);
-    else if (c == "TIM2") return date(v, r.end, &r.hasEnd);
-    else if (c == "TCDY") return date(v, r.entry, nullptr);
-    else if (c == "FNDY") return date(v, r.checkDate, &r.hasCheckDate);
+    else if (c == "TIM1") return ReadOptionalDate(v, r.start, &r.hasStart);
+    else if (c == "TIM2") return ReadOptionalDate(v, r.end, &r.hasEnd);
+    else if (c == "TCDY") return ReadOptionalDate(v, r.entry, nullptr);
+    else if (c == "FNDY") return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
     else if (c == "MARK") { if (!v.empty()) r.check = KcfReadDecimal(v); }
-    else if (c == "SCRT") r.secret = Flag(v);
+    else if (c == "SCRT") r.secret = KcfReadFlag(v);
     else if (c == "CLOR") r.colour = KcfReadHexNumber(v);
     else if (c == "DPLN") r.details = v;
     else if (c == "MSTN") r.milestones = v;
@@ -308,7 +293,7 @@ int32_t CKcfReader::ImportDetailPlan(std::string_view text, size_t& pos, int32_t
     if (r == 0) break;
     if (r < 0) return 0;
     bool ok = true;
-    if (key == "SCRT") ok = db.SetSecret(Flag(value) ? 1 : 0);
+    if (key == "SCRT") ok = db.SetSecret(KcfReadFlag(value) ? 1 : 0);
     else if (key == "TCDY") ok = value.empty() || (ReadDate(value, &t) && db.SetEntryDay(t));
     else if (key == "FNDY") ok = value.empty() || (ReadDate(value, &t) && db.SetCheckDate(t));
     else if (key == "TIM1") ok = value.empty() || (hasS = ReadDate(value, &s));
@@ -339,7 +324,7 @@ int32_t CKcfReader::ImportMilestone(std::string_view text, size_t& pos, int32_t 
     if (r == 0) break;
     if (r < 0) return 0;
     bool ok = true;
-    if (key == "SCRT") ok = db.SetSecret(Flag(value) ? 1 : 0);
+    if (key == "SCRT") ok = db.SetSecret(KcfReadFlag(value) ? 1 : 0);
     else if (key == "TCDY") ok = value.empty() || (ReadDate(value, &t) && db.SetEntryDay(t));
     else if (key == "FNDY") ok = value.empty() || (ReadDate(value, &t) && db.SetCheckDate(t));
     else if (key == "LTDY") ok = value.empty() || (hasDay = ReadDate(value, &day));
@@ -364,13 +349,13 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
   bool hasCheckDate = false, hasDisplay = false;
   Imported out;
   const bool ok = ReadColumns([&](int field, const std::string& v) {
-    const std::string& c = CodeOf(field);
+    const std::string& c = KcfFieldCode(field);
     extension.clear();
     if (c == "CLAS" || c == "FLNM") name = v;
     else if (c == "FNDY") { if (!v.empty()) { if (!ReadDate(v, &checkDate)) return false; hasCheckDate = true; } }
     else if (c == "DPTM") { if (!v.empty()) { if (!ReadDate(v, &display)) return false; hasDisplay = true; } }
     else if (c == "MARK") check = KcfReadDecimal(v) == 1 ? 1 : 0;
-    else if (c == "SCRT") secret = Flag(v) ? 1 : 0;
+    else if (c == "SCRT") secret = KcfReadFlag(v) ? 1 : 0;
     else if (c == "FILE" || c == "SOND" || c == "OXLS" || c == "ORTF") {
       data.clear();
       if (!v.empty()) {
@@ -405,7 +390,7 @@ int32_t CKcfReader::StoreDocumentFile(const std::string& given, const std::strin
   const std::string name = SafeDocumentName(given);
   if (name.empty()) return 0;
   std::string folder = m_documentFolder;
-  if (folder.empty() && !db.GetDBLocation(m_databaseId, kDocumentLocation, folder)) return 0;
+  if (folder.empty() && !db.GetDBLocation(m_databaseId, kKcfDocumentLocation, folder)) return 0;
   std::string base, ext;
   SplitName(name, base, ext);
   const bool sound = ext == ".WAV";

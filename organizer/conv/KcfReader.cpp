@@ -322,6 +322,13 @@ int CKcfReader::ReadAll(QObject* owner, CULDAObj* database, const TRUVELPROP& se
   return PELMAR_OK;
 }
 
+bool CKcfReader::ReadOptionalDate(std::string_view value, CPIMTime& when, bool* has) {
+  if (value.empty()) return true;
+  if (!ReadDate(value, &when)) return false;
+  if (has) *has = true;
+  return true;
+}
+
 bool CKcfReader::ReadDate(std::string_view value, CPIMTime* when, int* form, int parts[6]) {
   int p[6] = {0, 0, 0, 0, 0, 0};
   static const size_t kWidth[6] = {4, 2, 2, 2, 2, 2};

@@ -60,6 +60,9 @@ class CKcfReader {
   // (1901-2099). form: 1 when the ninth character is a blank (no time of
   // day), else 2. The parts are given even for an invalid date.
   static bool ReadDate(std::string_view value, CPIMTime* when, int* form = nullptr, int parts[6] = nullptr);
+  // An empty value leaves when as it is; any other must be a date, and sets
+  // *has (may be null).
+  static bool ReadOptionalDate(std::string_view value, CPIMTime& when, bool* has);
   static void ReadNumberList(std::string_view value, CSelectTips& out);
   // One item "key:value" 0x1E of a sub-record at pos: 1 read, 0 the
   // sub-record ends here (0x0C or the end of the value), -1 malformed.

@@ -9,6 +9,7 @@
 
 #include "CodePage.h"
 #include "Fukuro.h"
+#include "KcfDocumentFiles.h"
 #include "Kcf3To4.h"
 #include "KcfTables.h"
 #include "KcfValues.h"
@@ -21,14 +22,7 @@
 
 namespace {
 
-constexpr int32_t kDocumentLocation = 2;
 constexpr const char kFullWidthBlank[] = "\x81\x40";
-
-const std::string& CodeOf(int field) {
-  static const std::string none;
-  const KcfField* f = KcfFieldAt(field);
-  return f ? f->code : none;
-}
 
 bool Has(const std::vector<int>& cols, int field) {
   for (int c : cols)
@@ -39,17 +33,6 @@ bool Has(const std::vector<int>& cols, int field) {
 std::string Cut(std::string text, size_t limit) {
   if (text.size() > limit) text = Cp932Cut(text, limit);
   return text;
-}
-
-bool EndsWithNoCase(const std::string& s, const char* tail) {
-  const size_t n = std::char_traits<char>::length(tail);
-  if (s.size() < n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = s[s.size() - n + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != tail[i]) return false;
-  }
-  return true;
 }
 
 // A start or end: the date-only form when the stored value has no time of
@@ -75,15 +58,50 @@ std::string BytesOf(bool ok, void* data, uint16_t length) {
 
 }  // namespace
 
+int CKcfWriter::ReadRecord(int32_t folder, uint32_t id, bool secretRequired, int* secret, bool* shown) {
+  *shown = false;
+  *secret = 0;
+  if (m_database->GetTip(m_databaseId, folder, static_cast<int32_t>(id)) != 0) return PELMAR_ERR_DATABASE;
+  if (int rc = SecretOf(secretRequired, secret); rc != 0) return rc;
+  *shown = !(m_hideSecret == 1 && *secret);
+  return 0;
+}
+
+std::string CKcfWriter::CommonValue(const std::string& code, const Box& box, int index, int secret) {
+  CULDAObj& db = *m_database;
+  CPIMTime t;
+  if (code == "TCDY") return FullOf(db.GetEntryDay(t), t);
+  if (code == "FNDY") return FullOf(db.GetCheckDate(t), t);
+  if (code == "MARK") return MarkOf(db);
+  if (code == "SCRT") return KcfFormatFlag(secret);
+  if (code == "tPID") return KcfFormatRecordNumber(box.ids[index]);
+  if (code == "SKIX") return LinksOf(box, index);
+  return {};
+}
+
+int CKcfWriter::WriteValues(const std::vector<int>& cols,
+                            const std::function<int(const std::string&, std::string&)>& valueOf, std::string& line,
+                            bool* written) {
+  std::vector<std::string> values;
+  values.reserve(cols.size());
+  for (int col : cols) {
+    std::string v;
+    if (int rc = valueOf(KcfFieldCode(col), v); rc != 0) return rc;
+    values.push_back(std::move(v));
+  }
+  AppendLine(values, line);
+  *written = true;
+  return 0;
+}
+
 int CKcfWriter::WriteSchedule(const Box& box, int index, const std::vector<int>& cols, std::string& line,
                               bool* written) {
   CULDAObj& db = *m_database;
   const int target = m_settings->Target;
-  if (db.GetTip(m_databaseId, m_openFolders.front(), static_cast<int32_t>(box.ids[index])) != 0)
-    return PELMAR_ERR_DATABASE;
   int secret = 0;
-  SecretOf(false, &secret);
-  if (m_hideSecret == 1 && secret) return 0;
+  bool shown = false;
+  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], false, &secret, &shown); rc != 0 || !shown)
+    return rc;
   if (target == 0) {
     uint16_t flag = 0;
     if (!db.GetTipFlag(&flag)) return PELMAR_ERR_DATABASE;
@@ -97,15 +115,10 @@ int CKcfWriter::WriteSchedule(const Box& box, int index, const std::vector<int>&
   if (periodLayout && hasStart && hasEnd && start.GetYear() == end.GetYear() && start.GetMonth() == end.GetMonth() &&
       start.GetDay() == end.GetDay())
     return 0;
-  std::vector<std::string> values;
-  for (int col : cols) {
-    const std::string& code = CodeOf(col);
-    std::string v;
+  auto valueOf = [&](const std::string& code, std::string& v) -> int {
     CPIMTime t;
     int n = 0;
-    if (code == "SCRT") {
-      v = KcfFormatFlag(secret);
-    } else if (code == "ALON") {
+    if (code == "ALON") {
       v = KcfFormatFlag(db.GetAlarm(&n) && n);
     } else if (code == "PEND") {
       v = KcfFormatFlag(db.GetPending(&n) && n);
@@ -115,12 +128,6 @@ int CKcfWriter::WriteSchedule(const Box& box, int index, const std::vector<int>&
       v = TimeOf(hasStart, start, startMode);
     } else if (code == "TIM2" || code == "EDDY") {
       v = TimeOf(hasEnd, end, endMode);
-    } else if (code == "TCDY") {
-      v = FullOf(db.GetEntryDay(t), t);
-    } else if (code == "FNDY") {
-      v = FullOf(db.GetCheckDate(t), t);
-    } else if (code == "MARK") {
-      v = MarkOf(db);
     } else if (code == "MEM1") {
       db.GetMemo(v);
       if (target == 2) v = Cut(v, periodLayout ? 20 : 1000);
@@ -133,31 +140,23 @@ int CKcfWriter::WriteSchedule(const Box& box, int index, const std::vector<int>&
       uint32_t colour = 0;
       if (!db.GetColor(&colour)) return PELMAR_ERR_DATABASE;
       v = KcfFormatColor(colour);
-    } else if (code == "tPID") {
-      v = KcfFormatRecordNumber(box.ids[index]);
-    } else if (code == "SKIX") {
-      v = LinksOf(box, index);
+    } else {
+      v = CommonValue(code, box, index, secret);
     }
-    values.push_back(std::move(v));
-  }
-  AppendLine(values, line);
-  *written = true;
-  return 0;
+    return 0;
+  };
+  return WriteValues(cols, valueOf, line, written);
 }
 
 int CKcfWriter::WriteAnniversary(const Box& box, int index, const std::vector<int>& cols, std::string& line,
                                  bool* written) {
   CULDAObj& db = *m_database;
   const int target = m_settings->Target;
-  if (db.GetTip(m_databaseId, m_openFolders.front(), static_cast<int32_t>(box.ids[index])) != 0)
-    return PELMAR_ERR_DATABASE;
   int secret = 0;
-  SecretOf(false, &secret);
-  if (m_hideSecret == 1 && secret) return 0;
-  std::vector<std::string> values;
-  for (int col : cols) {
-    const std::string& code = CodeOf(col);
-    std::string v;
+  bool shown = false;
+  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], false, &secret, &shown); rc != 0 || !shown)
+    return rc;
+  auto valueOf = [&](const std::string& code, std::string& v) -> int {
     CPIMTime t;
     int n = 0;
     if (code == "ANN1") {
@@ -167,38 +166,29 @@ int CKcfWriter::WriteAnniversary(const Box& box, int index, const std::vector<in
       std::string rule;
       if (!db.GetDayofWeek(rule)) return PELMAR_ERR_DATABASE;
       v = KcfFormatWeek(rule);
-    } else if (code == "TCDY") {
-      v = FullOf(db.GetEntryDay(t), t);
-    } else if (code == "FNDY") {
-      v = FullOf(db.GetCheckDate(t), t);
-    } else if (code == "MARK") {
-      v = MarkOf(db);
     } else if (code == "MEM1") {
       if (!db.GetMemo(v)) return PELMAR_ERR_DATABASE;
       if (target == 2 || target == 4) v = Cut(v, 1000);
-    } else if (code == "SCRT") {
-      v = KcfFormatFlag(secret);
     } else if (code == "HOLI") {
       v = KcfFormatFlag(db.GetHoliday(&n) && n);
     } else if (code == "ATSC") {
       v = KcfFormatDayOff(db.GetHoliday(&n) && n == 1);
+    } else {
+      v = CommonValue(code, box, index, secret);
     }
-    values.push_back(std::move(v));
-  }
-  AppendLine(values, line);
-  *written = true;
-  return 0;
+    return 0;
+  };
+  return WriteValues(cols, valueOf, line, written);
 }
 
 int CKcfWriter::WriteAddress(const Box& box, int index, const std::vector<int>& cols, std::string& line,
                              bool* written) {
   CULDAObj& db = *m_database;
   const int target = m_settings->Target;
-  if (db.GetTip(m_databaseId, m_openFolders.front(), static_cast<int32_t>(box.ids[index])) != 0)
-    return PELMAR_ERR_DATABASE;
   int secret = 0;
-  if (SecretOf(true, &secret) != 0) return PELMAR_ERR_DATABASE;
-  if (m_hideSecret == 1 && secret) return 0;
+  bool shown = false;
+  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], true, &secret, &shown); rc != 0 || !shown)
+    return rc;
   const bool office = Has(cols, KCF_OFCE) && !Has(cols, KcfFindField("CPS1"));
   const size_t limit = target == 2 ? 1000 : target == 4 ? 2000 : 0;
   size_t total = 0;
@@ -223,16 +213,10 @@ int CKcfWriter::WriteAddress(const Box& box, int index, const std::vector<int>& 
     (db.*getter)(v);
     return limited(std::move(v), false);
   };
-  std::vector<std::string> values;
-  for (int col : cols) {
-    const std::string& code = CodeOf(col);
-    std::string v;
-    CPIMTime t;
+  auto valueOf = [&](const std::string& code, std::string& v) -> int {
     int n = 0;
-    if (over) {
-      values.emplace_back();
-      continue;
-    }
+    // Once the line is full every later column stays empty.
+    if (over) return 0;
     if (code == "NAME") {
       if (!db.GetName(v)) return PELMAR_ERR_DATABASE;
       v = limited(std::move(v), false);
@@ -307,44 +291,28 @@ int CKcfWriter::WriteAddress(const Box& box, int index, const std::vector<int>& 
                 : code == "CHK3" ? db.GetChuugen(&n)
                                  : db.GetSeibo(&n);
       v = KcfFormatCheckMark(ok ? n : 0);
-    } else if (code == "TCDY") {
-      v = FullOf(db.GetEntryDay(t), t);
-    } else if (code == "FNDY") {
-      v = FullOf(db.GetCheckDate(t), t);
-    } else if (code == "MARK") {
-      v = MarkOf(db);
-    } else if (code == "SCRT") {
-      v = KcfFormatFlag(secret);
     } else if (code == "IMJG") {
       void* data = nullptr;
       uint16_t length = 0;
       const bool ok = db.GetPortrait(&data, &length);
       if (ok && data && length) Encode3To4(std::string_view(static_cast<const char*>(data), length), v);
-    } else if (code == "tPID") {
-      v = KcfFormatRecordNumber(box.ids[index]);
-    } else if (code == "SKIX") {
-      v = LinksOf(box, index);
+    } else {
+      v = CommonValue(code, box, index, secret);
     }
-    values.push_back(std::move(v));
-  }
-  AppendLine(values, line);
-  *written = true;
-  return 0;
+    return 0;
+  };
+  return WriteValues(cols, valueOf, line, written);
 }
 
 int CKcfWriter::WriteMemo(const Box& box, int index, const std::vector<int>& cols, std::string& line,
                           bool* written) {
   CULDAObj& db = *m_database;
   const int target = m_settings->Target;
-  if (db.GetTip(m_databaseId, m_openFolders.front(), static_cast<int32_t>(box.ids[index])) != 0)
-    return PELMAR_ERR_DATABASE;
   int secret = 0;
-  SecretOf(false, &secret);
-  if (m_hideSecret == 1 && secret) return 0;
-  std::vector<std::string> values;
-  for (int col : cols) {
-    const std::string& code = CodeOf(col);
-    std::string v;
+  bool shown = false;
+  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], false, &secret, &shown); rc != 0 || !shown)
+    return rc;
+  auto valueOf = [&](const std::string& code, std::string& v) -> int {
     CPIMTime t;
     void* data = nullptr;
     uint16_t length = 0;
@@ -353,10 +321,8 @@ int CKcfWriter::WriteMemo(const Box& box, int index, const std::vector<int>& col
       if (target == 2 || target == 4) v = Cut(v, 20);
     } else if (code == "CLSC") {
       v = KcfFormatClassCode();
-    } else if (code == "TCDY" || code == "TIM1") {
+    } else if (code == "TIM1") {  // a memo's time is its entry day
       v = FullOf(db.GetEntryDay(t), t);
-    } else if (code == "FNDY") {
-      v = FullOf(db.GetCheckDate(t), t);
     } else if (code == "HTXT") {
       const bool ok = db.GetInkData(&data, &length);
       v = Encode3To4(BytesOf(ok, data, length));
@@ -366,40 +332,29 @@ int CKcfWriter::WriteMemo(const Box& box, int index, const std::vector<int>& col
     } else if (code == "BMP1") {
       const bool ok = db.GetBitmapData(&data, &length);
       v = Encode3To4(BytesOf(ok, data, length));
-    } else if (code == "MARK") {
-      v = MarkOf(db);
     } else if (code == "MEM1") {
       db.GetMemo(v);
       if (target == 2 || target == 4) v = Cut(v, 980);
-    } else if (code == "SCRT") {
-      v = KcfFormatFlag(secret);
-    } else if (code == "tPID") {
-      v = KcfFormatRecordNumber(box.ids[index]);
-    } else if (code == "SKIX") {
-      v = LinksOf(box, index);
+    } else {
+      v = CommonValue(code, box, index, secret);
     }
-    values.push_back(std::move(v));
-  }
-  AppendLine(values, line);
-  *written = true;
-  return 0;
+    return 0;
+  };
+  return WriteValues(cols, valueOf, line, written);
 }
 
 int CKcfWriter::WriteAction(const Box& box, int index, const std::vector<int>& cols, std::string& line,
                             bool* written) {
   CULDAObj& db = *m_database;
   const int target = m_settings->Target;
-  if (db.GetTip(m_databaseId, m_openFolders.front(), static_cast<int32_t>(box.ids[index])) != 0)
-    return PELMAR_ERR_DATABASE;
   int secret = 0;
-  SecretOf(false, &secret);
-  if (m_hideSecret == 1 && secret) return 0;
-  std::vector<std::string> values;
-  for (int col : cols) {
-    const std::string& code = CodeOf(col);
-    std::string v;
+  bool shown = false;
+  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], false, &secret, &shown); rc != 0 || !shown)
+    return rc;
+  auto valueOf = [&](const std::string& code, std::string& v) -> int {
     CPIMTime t;
     int n = 0;
+    // An action's days are written without their time of day.
     if (code == "TCDY") {
       v = DateOf(db.GetEntryDay(t), t);
     } else if (code == "FNDY") {
@@ -408,36 +363,27 @@ int CKcfWriter::WriteAction(const Box& box, int index, const std::vector<int>& c
       v = DateOf(db.GetLimitDay(t), t);
     } else if (code == "ETDY") {
       v = FullOf(db.GetDisplayStart(t), t);
-    } else if (code == "MARK") {
-      v = MarkOf(db);
     } else if (code == "PRTY") {
       if (!db.GetPriority(&n)) return PELMAR_ERR_DATABASE;
       v = KcfFormatPriority(n);
     } else if (code == "MEM1") {
       db.GetMemo(v);
       if (target == 2 || target == 4) v = Cut(v, 1000);
-    } else if (code == "SCRT") {
-      v = KcfFormatFlag(secret);
-    } else if (code == "tPID") {
-      v = KcfFormatRecordNumber(box.ids[index]);
-    } else if (code == "SKIX") {
-      v = LinksOf(box, index);
+    } else {
+      v = CommonValue(code, box, index, secret);
     }
-    values.push_back(std::move(v));
-  }
-  AppendLine(values, line);
-  *written = true;
-  return 0;
+    return 0;
+  };
+  return WriteValues(cols, valueOf, line, written);
 }
 
 int CKcfWriter::WritePlan(const Box& box, int index, const std::vector<int>& cols, std::string& line,
                           bool* written) {
   CULDAObj& db = *m_database;
   const int32_t id = static_cast<int32_t>(box.ids[index]);
-  if (db.GetTip(m_databaseId, FUKURO_PLAN, id) != 0) return PELMAR_ERR_DATABASE;
   int secret = 0;
-  SecretOf(false, &secret);
-  if (m_hideSecret == 1 && secret) return 0;
+  bool shown = false;
+  if (int rc = ReadRecord(FUKURO_PLAN, box.ids[index], false, &secret, &shown); rc != 0 || !shown) return rc;
   // The children first: milestones and detail plans in folder order.
   int32_t childFolder = 0;
   if (!db.GetParentPlanFukuro(&childFolder)) return PELMAR_ERR_DATABASE;
@@ -460,39 +406,49 @@ int CKcfWriter::WritePlan(const Box& box, int index, const std::vector<int>& col
   db.FukuroClose(m_databaseId, childFolder);
   if (!listed) return PELMAR_ERR_DATABASE;
 
+  // The columns a plan and its children write alike; false when a value
+  // cannot be read.
+  auto planValue = [&](const std::string& code, std::string& v) {
+    CPIMTime t;
+    int n = 0, mode = 0;
+    uint32_t colour = 0;
+    if (code == "TCDY") {
+      v = FullOf(db.GetEntryDay(t), t);
+    } else if (code == "FNDY") {
+      v = FullOf(db.GetCheckDate(t), t);
+    } else if (code == "TIM1") {
+      v = FullOf(db.GetStartTime(t, &mode), t);
+    } else if (code == "TIM2") {
+      v = FullOf(db.GetEndTime(t, &mode), t);
+    } else if (code == "MARK") {
+      if (!db.GetCheck(&n)) return false;
+      v = KcfFormatMark(n == 1);
+    } else if (code == "MEM1") {
+      if (!db.GetMemo(v)) return false;
+    } else if (code == "CLOR") {
+      if (!db.GetColor(&colour)) return false;
+      v = KcfFormatColor(colour);
+    } else if (code == "POSN") {
+      if (!db.GetDisplayPosition(&n)) return false;
+      v = KcfFormatPosition(n);
+    }
+    return true;
+  };
   auto subRecords = [&](const CSelectTips& ids, int32_t folder, const std::vector<int>& fields, std::string& out) {
     for (uint32_t child : ids) {
       if (db.GetTip(m_databaseId, folder, static_cast<int32_t>(child)) != 0) return false;
       for (int field : fields) {
-        const std::string& code = CodeOf(field);
+        const std::string& code = KcfFieldCode(field);
         std::string v;
         CPIMTime t;
-        int n = 0, mode = 0;
-        uint32_t colour = 0;
-        if (code == "TCDY") {
-          v = FullOf(db.GetEntryDay(t), t);
-        } else if (code == "FNDY") {
-          v = FullOf(db.GetCheckDate(t), t);
-        } else if (code == "LTDY") {
+        int n = 0;
+        if (code == "LTDY") {
           v = FullOf(db.GetLimitDay(t), t);
-        } else if (code == "TIM1") {
-          v = FullOf(db.GetStartTime(t, &mode), t);
-        } else if (code == "TIM2") {
-          v = FullOf(db.GetEndTime(t, &mode), t);
-        } else if (code == "MARK") {
-          if (!db.GetCheck(&n)) return false;
-          v = KcfFormatMark(n == 1);
-        } else if (code == "MEM1") {
-          if (!db.GetMemo(v)) return false;
         } else if (code == "SCRT") {
           if (!db.GetSecret(&n)) return false;
           v = KcfFormatFlag(n);
-        } else if (code == "CLOR") {
-          if (!db.GetColor(&colour)) return false;
-          v = KcfFormatColor(colour);
-        } else if (code == "POSN") {
-          if (!db.GetDisplayPosition(&n)) return false;
-          v = KcfFormatPosition(n);
+        } else if (!planValue(code, v)) {
+          return false;
         }
         KcfAppendItem(code, v, out);
       }
@@ -507,60 +463,29 @@ int CKcfWriter::WritePlan(const Box& box, int index, const std::vector<int>& col
     return PELMAR_ERR_DATABASE;
   if (db.GetTip(m_databaseId, FUKURO_PLAN, id) != 0) return PELMAR_ERR_DATABASE;
 
-  std::vector<std::string> values;
-  for (int col : cols) {
-    const std::string& code = CodeOf(col);
-    std::string v;
-    CPIMTime t;
-    int n = 0, mode = 0;
-    uint32_t colour = 0;
-    if (code == "TCDY") {
-      v = FullOf(db.GetEntryDay(t), t);
-    } else if (code == "FNDY") {
-      v = FullOf(db.GetCheckDate(t), t);
-    } else if (code == "TIM1") {
-      v = FullOf(db.GetStartTime(t, &mode), t);
-    } else if (code == "TIM2") {
-      v = FullOf(db.GetEndTime(t, &mode), t);
-    } else if (code == "MARK") {
-      if (!db.GetCheck(&n)) return PELMAR_ERR_DATABASE;
-      v = KcfFormatMark(n == 1);
-    } else if (code == "MEM1") {
-      if (!db.GetMemo(v)) return PELMAR_ERR_DATABASE;
-    } else if (code == "SCRT") {
-      v = KcfFormatFlag(secret);
-    } else if (code == "CLOR") {
-      if (!db.GetColor(&colour)) return PELMAR_ERR_DATABASE;
-      v = KcfFormatColor(colour);
-    } else if (code == "POSN") {
-      if (!db.GetDisplayPosition(&n)) return PELMAR_ERR_DATABASE;
-      v = KcfFormatPosition(n);
-    } else if (code == "DPLN") {
+  auto valueOf = [&](const std::string& code, std::string& v) -> int {
+    if (code == "DPLN") {
       v = detailText;
     } else if (code == "MSTN") {
       v = milestoneText;
-    } else if (code == "tPID") {
-      v = KcfFormatRecordNumber(box.ids[index]);
-    } else if (code == "SKIX") {
-      v = LinksOf(box, index);
+    } else if (code == "SCRT" || code == "tPID" || code == "SKIX") {
+      v = CommonValue(code, box, index, secret);
+    } else if (!planValue(code, v)) {
+      return PELMAR_ERR_DATABASE;
     }
-    values.push_back(std::move(v));
-  }
-  AppendLine(values, line);
-  *written = true;
-  return 0;
+    return 0;
+  };
+  return WriteValues(cols, valueOf, line, written);
 }
 
 int CKcfWriter::WriteDocument(const Box& box, int index, const std::vector<int>& cols, std::string& line,
                               bool* written) {
   CULDAObj& db = *m_database;
-  if (db.GetTip(m_databaseId, FUKURO_DOCUMENT, static_cast<int32_t>(box.ids[index])) != 0)
-    return PELMAR_ERR_DATABASE;
   int secret = 0;
-  if (SecretOf(true, &secret) != 0) return PELMAR_ERR_DATABASE;
-  if (m_hideSecret == 1 && secret) return 0;
+  bool shown = false;
+  if (int rc = ReadRecord(FUKURO_DOCUMENT, box.ids[index], true, &secret, &shown); rc != 0 || !shown) return rc;
   std::string name, folder;
-  if (!db.GetFilename(name) || !db.GetDBLocation(m_databaseId, kDocumentLocation, folder))
+  if (!db.GetFilename(name) || !db.GetDBLocation(m_databaseId, kKcfDocumentLocation, folder))
     return PELMAR_ERR_DATABASE;
   const std::string stored = folder + "/" + name;
   if (!std::ifstream(stored, std::ios::binary)) return PELMAR_ERR_WRITEFILE;
@@ -569,7 +494,7 @@ int CKcfWriter::WriteDocument(const Box& box, int index, const std::vector<int>&
   // shortcut to it.
   const auto status = Registry::ReadDword("Software\\Velto\\KORVSTL\\Main", "DocStatus");
   const bool sendTargets = !status || *status != 0;
-  const bool isShortcut = EndsWithNoCase(stored, ".LNK");
+  const bool isShortcut = KcfEndsWithNoCase(stored, ".LNK");
   std::string resolved = stored;
   std::string madeShortcut;  // a shortcut made for this line, removed after it is read
   if (sendTargets && isShortcut) {
@@ -614,23 +539,14 @@ int CKcfWriter::WriteDocument(const Box& box, int index, const std::vector<int>&
     Encode3To4(bytes, out);
     return 0;
   };
-  std::vector<std::string> values;
-  for (int col : cols) {
-    const std::string& code = CodeOf(col);
-    std::string v;
+  auto valueOf = [&](const std::string& code, std::string& v) -> int {
     CPIMTime t;
     int n = 0;
     if (code == "CLAS") {
       v = baseOf(madeShortcut.empty() ? resolved : stored, false);
-    } else if (code == "TCDY") {
-      v = FullOf(db.GetEntryDay(t), t);
-    } else if (code == "FNDY") {
-      v = FullOf(db.GetCheckDate(t), t);
     } else if (code == "MARK") {
       if (!db.GetCheck(&n)) return PELMAR_ERR_DATABASE;
       v = KcfFormatMark(n == 1);
-    } else if (code == "SCRT") {
-      v = KcfFormatFlag(secret);
     } else if (code == "FLNM") {
       v = baseOf(resolved, true);
     } else if (code == "FILE" || code == "OXLS" || code == "ORTF") {
@@ -639,14 +555,10 @@ int CKcfWriter::WriteDocument(const Box& box, int index, const std::vector<int>&
       v = "00";
     } else if (code == "DPTM") {
       v = FullOf(db.GetDisplayDate(t), t);
-    } else if (code == "tPID") {
-      v = KcfFormatRecordNumber(box.ids[index]);
-    } else if (code == "SKIX") {
-      v = LinksOf(box, index);
+    } else {
+      v = CommonValue(code, box, index, secret);
     }
-    values.push_back(std::move(v));
-  }
-  AppendLine(values, line);
-  *written = true;
-  return 0;
+    return 0;
+  };
+  return WriteValues(cols, valueOf, line, written);
 }

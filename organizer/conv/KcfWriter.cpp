@@ -9,6 +9,7 @@
 #include "CodePage.h"
 #include "CsvTextBuffer.h"
 #include "Fukuro.h"
+#include "KcfDocumentFiles.h"
 #include "KcfLineWriter.h"
 #include "KcfTables.h"
 #include "KcfValues.h"
@@ -18,19 +19,6 @@
 #include "ULDAObj.h"
 
 namespace {
-
-constexpr int32_t kDocumentLocation = 2;
-
-bool EndsWithNoCase(const std::string& s, const char* tail) {
-  const size_t n = std::char_traits<char>::length(tail);
-  if (s.size() < n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = s[s.size() - n + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
 
 // The folders a kind's records are read from; plans hold their children in
 // two more.
@@ -129,7 +117,7 @@ int CKcfWriter::PlaceDocument(uint32_t id, int* box) {
   bool read = false;
   if (db.FukuroOpen(m_databaseId, FUKURO_DOCUMENT) == 0) {
     read = db.GetTip(m_databaseId, FUKURO_DOCUMENT, static_cast<int32_t>(id)) == 0 && db.GetFilename(name) &&
-           db.GetDBLocation(m_databaseId, kDocumentLocation, folder);
+           db.GetDBLocation(m_databaseId, kKcfDocumentLocation, folder);
   }
   db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
   if (!read) return 0;
@@ -139,15 +127,15 @@ int CKcfWriter::PlaceDocument(uint32_t id, int* box) {
     *box = 0;
     return 0;
   }
-  if (EndsWithNoCase(path, ".LNK")) {
+  if (KcfEndsWithNoCase(path, ".LNK")) {
     if (!CPelmarConv::ResolveLink(path, path)) return PELMAR_ERR_SELECT;
     if (!std::ifstream(path, std::ios::binary)) return 0;
   }
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || st.st_size > 131072) return 0;
-  if (EndsWithNoCase(path, ".XLS"))
+  if (KcfEndsWithNoCase(path, ".XLS"))
     *box = 1;
-  else if (EndsWithNoCase(path, ".DOC") || EndsWithNoCase(path, ".RTF"))
+  else if (KcfEndsWithNoCase(path, ".DOC") || KcfEndsWithNoCase(path, ".RTF"))
     *box = 2;
   return 0;
 }

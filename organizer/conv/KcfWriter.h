@@ -16,6 +16,7 @@
 // 0, a one-day period in the period layout) is a step that writes nothing and
 // reports id 0; its box's header count still counts it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,16 @@ class CKcfWriter {
   int WritePlan(const Box& box, int index, const std::vector<int>& cols, std::string& line, bool* written);
   int WriteDocument(const Box& box, int index, const std::vector<int>& cols, std::string& line, bool* written);
   int SecretOf(bool required, int* secret);
+  // Reads record id of folder and its secret mark; *shown is false for a
+  // secret record while secrets are hidden.
+  int ReadRecord(int32_t folder, uint32_t id, bool secretRequired, int* secret, bool* shown);
+  // The columns every kind writes alike (dates of entry and check, mark,
+  // secret, record number, links); empty for any other.
+  std::string CommonValue(const std::string& code, const Box& box, int index, int secret);
+  // One value per column from valueOf(code, value), a status; the record
+  // line is appended only when every value could be read.
+  int WriteValues(const std::vector<int>& cols, const std::function<int(const std::string&, std::string&)>& valueOf,
+                  std::string& line, bool* written);
   std::string LinksOf(const Box& box, int index) const;
   void AppendLine(const std::vector<std::string>& values, std::string& line) const;
 

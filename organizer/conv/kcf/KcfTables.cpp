@@ -199,6 +199,12 @@ const KcfField* KcfFieldAt(int field) {
   return &Fields()[static_cast<size_t>(field)];
 }
 
+const std::string& KcfFieldCode(int field) {
+  static const std::string none;
+  const KcfField* f = KcfFieldAt(field);
+  return f ? f->code : none;
+}
+
 int KcfFindField(std::string_view code) {
   static const std::unordered_map<std::string_view, int> index = [] {
     std::unordered_map<std::string_view, int> out;

@@ -54,6 +54,8 @@ struct KcfBox {
 
 // nullptr for a number outside 0-115.
 const KcfField* KcfFieldAt(int field);
+// The code of a field number; empty when it is not a field.
+const std::string& KcfFieldCode(int field);
 // The number of a code (whole, case-sensitive), -1 when it is not a field.
 int KcfFindField(std::string_view code);
 // The field numbers of a layout; empty for 16 and numbers outside 0-28.

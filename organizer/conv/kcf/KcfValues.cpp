@@ -46,6 +46,8 @@ std::string KcfFormatWeek(std::string_view stored) {
 
 std::string KcfFormatFlag(bool on) { return on ? "*" : " "; }
 
+bool KcfReadFlag(std::string_view value) { return !value.empty() && value[0] == '*'; }
+
 std::string KcfFormatCheckMark(int mark) {
   static const std::string marks[4] = {"", Utf8ToCp932("○"), Utf8ToCp932("×"), Utf8ToCp932("△")};
   return mark >= 1 && mark <= 3 ? marks[mark] : std::string();

@@ -30,6 +30,8 @@ std::string KcfFormatAnniversary(int month, int day);
 // empty when it is shorter.
 std::string KcfFormatWeek(std::string_view stored);
 std::string KcfFormatFlag(bool on);
+// An ALARMSW, ATTRIB, PEND or HOLI value: on when it starts with "*".
+bool KcfReadFlag(std::string_view value);
 std::string KcfFormatCheckMark(int mark);
 std::string KcfFormatMark(bool done);
 std::string KcfFormatPriority(int priority);
