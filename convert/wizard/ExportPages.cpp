@@ -1,18 +1,13 @@
 #include "ExportPages.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -34,18 +29,13 @@
 #include "TruvelProp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 
 namespace {
 
 const char kPageTitle[] = "Korvastel テキストエクスポート";
 
 std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
-
-class CWaitCursor {
- public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -104,7 +94,7 @@ void CExportWaySelectPage::UpdateFaceGroup() {
 }
 
 int CExportWaySelectPage::ChosenWay() {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   QListWidgetItem* item = m_list->currentItem();
   if (!item || !item->isSelected()) return -1;
   const int way = item->data(Qt::UserRole).toInt();
@@ -233,14 +223,7 @@ CExportFileSelectPage::CExportFileSelectPage(CExportDialog* sheet)
   lower->addWidget(m_hint);
   m_periodOn = new QCheckBox(QStringLiteral("ｴｸｽﾎﾟｰﾄするﾃﾞｰﾀの期間を指定する"), m_lower);
   lower->addWidget(m_periodOn);
-  m_periodRow = new QWidget(m_lower);
-  auto* period = new QHBoxLayout(m_periodRow);
-  period->setContentsMargins(0, 0, 0, 0);
-  auto* startCombo = new QComboBox(m_periodRow);
-  auto* endCombo = new QComboBox(m_periodRow);
-  period->addWidget(startCombo);
-  period->addWidget(new QLabel(QStringLiteral("～"), m_periodRow));
-  period->addWidget(endCombo);
+  m_periodRow = AddPeriodRow(m_lower, *m_start, *m_end, sheet->GetDatabaseId(), sheet->GetDatabaseObject());
   lower->addWidget(m_periodRow);
   m_kindRow = new QWidget(m_lower);
   auto* kinds = new QHBoxLayout(m_kindRow);
@@ -253,15 +236,6 @@ CExportFileSelectPage::CExportFileSelectPage(CExportDialog* sheet)
   m_radios[kKind1]->setChecked(true);
   lower->addWidget(m_kindRow);
   layout->addWidget(m_lower);
-
-  m_start->InitCalendar(sheet->GetDatabaseId(), sheet->GetDatabaseObject());
-  m_start->Attach(startCombo);
-  m_start->SetClearBtnState(TRUE);
-  m_start->SetDate(CPIMTime());
-  m_end->InitCalendar(sheet->GetDatabaseId(), sheet->GetDatabaseObject());
-  m_end->Attach(endCombo);
-  m_end->SetClearBtnState(TRUE);
-  m_end->SetDate(CPIMTime());
 
   connect(m_name, &QLineEdit::textEdited, this, &CExportFileSelectPage::OnNameEdited);
   connect(browse, &QPushButton::clicked, this, &CExportFileSelectPage::OnBrowse);
@@ -276,10 +250,7 @@ void CExportFileSelectPage::initializePage() {
   if (!m_initialised) {
     // Starts in the database's document folder; a folder alone has no file
     // name, so Next waits until one is typed or chosen.
-    std::string folder;
-    if (m_sheet->GetDatabaseObject()) m_sheet->GetDatabaseObject()->GetDBLocation(m_sheet->GetDatabaseId(), 2, folder);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    m_name->setText(FromCp932(folder));
+    m_name->setText(GetDocumentFolderText(m_sheet->GetDatabaseObject(), m_sheet->GetDatabaseId()));
     m_initialised = true;
   }
   LayOut();
@@ -301,16 +272,7 @@ void CExportFileSelectPage::OnNameEdited() {
 }
 
 void CExportFileSelectPage::OnBrowse() {
-  const int way = m_sheet->GetWay();
-  QString start;
-  const QFileInfo typed(m_name->text());
-  if (!m_name->text().isEmpty() && typed.absoluteDir().exists()) start = typed.absolutePath();
-  QFileDialog dialog(this, QString(), start, QString::fromUtf8(GetConvertFileFilter(way).c_str()));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QString::fromUtf8(GetConvertDefaultExtension(way).c_str()));
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  m_name->setText(dialog.selectedFiles().first());
+  if (!BrowseConvertFile(this, m_sheet->GetWay(), true, m_name)) return;
   m_nameTyped = false;  // the file dialog asked about overwriting
   emit completeChanged();
 }
@@ -406,7 +368,7 @@ bool CExportFileSelectPage::validatePage() {
     SExportCollectArgs args{m_sheet->GetDatabaseObject(), m_sheet->GetDatabaseId(), way, m_sheet->GetSecretMode()};
     const bool bounded = start.GetTime() != 0 || end.GetTime() != 0;
     if ((attribute == 0 || attribute == 1 || attribute == 3 || attribute == 5) && bounded) {
-      CWaitCursor wait;
+      CWaitCursorScope wait;
       CollectPeriodRecords(args, attribute, start, end, ids);
       if (ids.GetSize() == 0) {
         int32_t count = 0;
@@ -430,7 +392,7 @@ bool CExportFileSelectPage::validatePage() {
         app->GetCurrentDate(&today);
         firstWeekday = app->GetStartDayOfWeek();
       }
-      CWaitCursor wait;
+      CWaitCursorScope wait;
       CollectUnitRecords(args, attribute, dataKind, today, firstWeekday, ids);
       if (ids.GetSize() == 0) {
         boxes.TmpWarnMessageBox(BuildEmptyUnitMessage(m_sheet->GetDatabaseName(), attribute, dataKind, today),
@@ -447,25 +409,14 @@ int CExportFileSelectPage::nextId() const { return CExportDialog::kConfirmPage; 
 
 // ------------------------------------------------------------ the summary
 
-CExportSummary::CExportSummary(QWidget* parent) : QWidget(parent) {
-  auto* form = new QFormLayout(this);
-  database = new QLabel(this);
-  attribute = new QLabel(this);
-  fileKind = new QLabel(this);
-  fileName = new QLabel(this);
-  fileName->setWordWrap(true);
-  form->addRow(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ名："), database);
-  form->addRow(QStringLiteral("属性："), attribute);
-  form->addRow(QStringLiteral("ｴｸｽﾎﾟｰﾄ先ﾌｧｲﾙの種類："), fileKind);
-  form->addRow(QStringLiteral("ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙの名前："), fileName);
-}
+CExportSummary::CExportSummary(QWidget* parent)
+    : CConvertSummary(parent, "ｴｸｽﾎﾟｰﾄ先ﾌｧｲﾙの種類：", "ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙの名前：") {}
 
 void CExportSummary::Fill(const CExportDialog* sheet) {
-  database->setText(FromCp932(sheet->GetDatabaseName()));
-  attribute->setText(FromCp932(sheet->GetAttributeName()));
   const int way = sheet->GetWay();
-  fileKind->setText(way == 1 || way == 3 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"));
-  fileName->setText(FromCp932(sheet->GetFileName()));
+  Show(sheet->GetDatabaseName(), sheet->GetAttributeName(),
+       way == 1 || way == 3 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"),
+       FromCp932(sheet->GetFileName()));
 }
 
 // ------------------------------------------------------------- confirm page
@@ -488,35 +439,23 @@ void CExportConfirmPage::initializePage() {
 // ------------------------------------------------------------ progress page
 
 CExportProgressPage::CExportProgressPage(CExportDialog* sheet)
-    : m_sheet(sheet), m_runner(std::make_unique<CConversionRunner>()) {
+    : CConvertProgressPage("ｴｸｽﾎﾟｰﾄ中です。ｴｸｽﾎﾟｰﾄを中断しますか？"), m_sheet(sheet) {
   setTitle(QString::fromUtf8(kPageTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄを行っています。"), this));
   m_summary = new CExportSummary(this);
   layout->addWidget(m_summary);
   layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄを中止する場合は、[ｷｬﾝｾﾙ] を押してください。"), this));
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("進行状況："), this));
-  m_percentText = new QLabel(this);
-  row->addWidget(m_percentText);
-  row->addStretch();
-  layout->addLayout(row);
-  m_bar = new QProgressBar(this);
-  m_bar->setRange(0, 100);
-  m_bar->setTextVisible(false);
-  layout->addWidget(m_bar);
+  AddPercent(layout, "進行状況：");
   m_runner->onProgress = [this](WPARAM done, LPARAM total) { OnProgress(static_cast<long long>(done), total); };
   m_runner->onEnd = [this](WPARAM written, LPARAM, int exitCode) { OnEnd(static_cast<long long>(written), exitCode); };
 }
 
 CExportProgressPage::~CExportProgressPage() {
-  m_runner.reset();  // ends a worker still running before its job goes
+  EndWorker();  // before its job goes
 }
 
-void CExportProgressPage::ShowPercent(int percent) {
-  m_percentText->setText(QString::fromUtf8(FormatPercentText(percent).c_str()));
-  m_bar->setValue(percent);
-}
+void CExportProgressPage::ReleaseJob() { m_job.reset(); }
 
 void CExportProgressPage::initializePage() {
   m_percent = CExportPercent();
@@ -557,7 +496,7 @@ void CExportProgressPage::StartWorker() {
   job->periodEnd = end;
   job->secretMode = way == 2 || way == 4 ? m_sheet->GetSecretMode() : 0;
   if (way == 2 || way == 4) {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     // The suite file is always written in its full desktop form, whatever
     // the organizer settings say.
     TRUVELPROP settings{};
@@ -589,8 +528,7 @@ void CExportProgressPage::OnProgress(long long done, long long total) {
 }
 
 void CExportProgressPage::OnEnd(long long written, int exitCode) {
-  m_job.reset();
-  m_converter.reset();
+  ReleaseRun();
   m_sheet->SetResultCount(static_cast<int>(written));
   if (exitCode == EXPORT_DONE) {
     m_sheet->ShowResultPage();
@@ -599,22 +537,6 @@ void CExportProgressPage::OnEnd(long long written, int exitCode) {
                                        MB_OK | MB_ICONEXCLAMATION);
     m_sheet->EndWithError();
   }
-}
-
-bool CExportProgressPage::QueryCancel() {
-  if (!m_runner->IsRunning()) return true;
-  QAbstractButton* cancel = wizard()->button(QWizard::CancelButton);
-  cancel->setEnabled(false);
-  const bool close = m_runner->QueryCancel([this] {
-    return VAVARaraze(this).TmpWarnMessageBox(Sj("ｴｸｽﾎﾟｰﾄ中です。ｴｸｽﾎﾟｰﾄを中断しますか？"),
-                                              MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
-  });
-  cancel->setEnabled(true);
-  if (close) {
-    m_job.reset();
-    m_converter.reset();
-  }
-  return close;
 }
 
 // -------------------------------------------------------------- result page

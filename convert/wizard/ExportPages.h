@@ -5,20 +5,18 @@
 
 #include <memory>
 
+#include "ConvertPageParts.h"
 #include "PIMTime.h"
 #include "ProgressPercent.h"
 
-class CConversionRunner;
 class CExportDialog;
 class CPIMPopCal;
-class CPelmarConv;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
 class QRadioButton;
 struct ExportJob;
 
@@ -97,14 +95,10 @@ class CExportFileSelectPage : public QWizardPage {
 };
 
 // The four texts the confirm, progress and result pages show.
-class CExportSummary : public QWidget {
+class CExportSummary : public CConvertSummary {
  public:
   explicit CExportSummary(QWidget* parent);
   void Fill(const CExportDialog* sheet);
-  QLabel* database;
-  QLabel* attribute;
-  QLabel* fileKind;
-  QLabel* fileName;
 };
 
 class CExportConfirmPage : public QWizardPage {
@@ -117,30 +111,21 @@ class CExportConfirmPage : public QWizardPage {
   CExportSummary* m_summary;
 };
 
-class CExportProgressPage : public QWizardPage {
+class CExportProgressPage : public CConvertProgressPage {
  public:
   explicit CExportProgressPage(CExportDialog* sheet);
   ~CExportProgressPage() override;
   void initializePage() override;
-  bool isComplete() const override { return false; }
-  // The Cancel button: true when the wizard may close.
-  bool QueryCancel();
-  QLabel* GetPercentLabel() const { return m_percentText; }
-  CConversionRunner* GetRunner() const { return m_runner.get(); }
 
  private:
   void StartWorker();
   void OnProgress(long long done, long long total);
   void OnEnd(long long written, int exitCode);
-  void ShowPercent(int percent);
+  void ReleaseJob() override;
 
   CExportDialog* m_sheet;
   CExportSummary* m_summary;
-  QLabel* m_percentText;
-  QProgressBar* m_bar;
-  std::unique_ptr<CConversionRunner> m_runner;
   std::unique_ptr<ExportJob> m_job;
-  std::unique_ptr<CPelmarConv> m_converter;
   CExportPercent m_percent;
 };
 

@@ -1,9 +1,7 @@
 #include "ImportPages.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -12,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -35,18 +32,13 @@
 #include "TruvelProp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 
 namespace {
 
 const char kPageTitle[] = "Korvastel テキストインポート";
 
 std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
-
-class CWaitCursor {
- public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -119,24 +111,9 @@ CImportFileSelectPage::CImportFileSelectPage(CImportDialog* sheet)
   period->addWidget(hint);
   m_periodOn = new QCheckBox(QStringLiteral("ｲﾝﾎﾟｰﾄするﾃﾞｰﾀの期間を指定する"), m_period);
   period->addWidget(m_periodOn);
-  m_dates = new QWidget(m_period);
-  auto* dates = new QHBoxLayout(m_dates);
-  dates->setContentsMargins(0, 0, 0, 0);
-  auto* startCombo = new QComboBox(m_dates);
-  auto* endCombo = new QComboBox(m_dates);
-  dates->addWidget(startCombo);
-  dates->addWidget(new QLabel(QStringLiteral("～"), m_dates));
-  dates->addWidget(endCombo);
+  m_dates = AddPeriodRow(m_period, *m_start, *m_end, sheet->GetDatabaseId(), sheet->GetDatabaseObject());
   period->addWidget(m_dates);
   layout->addWidget(m_period);
-  m_start->InitCalendar(sheet->GetDatabaseId(), sheet->GetDatabaseObject());
-  m_start->Attach(startCombo);
-  m_start->SetClearBtnState(TRUE);
-  m_start->SetDate(CPIMTime());
-  m_end->InitCalendar(sheet->GetDatabaseId(), sheet->GetDatabaseObject());
-  m_end->Attach(endCombo);
-  m_end->SetClearBtnState(TRUE);
-  m_end->SetDate(CPIMTime());
   connect(m_name, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
   connect(browse, &QPushButton::clicked, this, &CImportFileSelectPage::OnBrowse);
   connect(m_periodOn, &QCheckBox::toggled, this, &CImportFileSelectPage::LayOut);
@@ -146,10 +123,7 @@ CImportFileSelectPage::~CImportFileSelectPage() = default;
 
 void CImportFileSelectPage::initializePage() {
   if (!m_initialised) {
-    std::string folder;
-    if (m_sheet->GetDatabaseObject()) m_sheet->GetDatabaseObject()->GetDBLocation(m_sheet->GetDatabaseId(), 2, folder);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    m_name->setText(FromCp932(folder));
+    m_name->setText(GetDocumentFolderText(m_sheet->GetDatabaseObject(), m_sheet->GetDatabaseId()));
     m_initialised = true;
   }
   LayOut();
@@ -169,18 +143,7 @@ bool CImportFileSelectPage::isComplete() const {
   return !m_name->text().isEmpty() && info.exists() && !info.isDir();
 }
 
-void CImportFileSelectPage::OnBrowse() {
-  const int way = m_sheet->GetWay();
-  const QFileInfo typed(m_name->text());
-  const QString start = typed.absoluteDir().exists() ? typed.absolutePath() : QString();
-  QFileDialog dialog(this, QString(), start, QString::fromUtf8(GetConvertFileFilter(way).c_str()));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(QString::fromUtf8(GetConvertDefaultExtension(way).c_str()));
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    m_name->setText(dialog.selectedFiles().first());
-}
+void CImportFileSelectPage::OnBrowse() { BrowseConvertFile(this, m_sheet->GetWay(), false, m_name); }
 
 bool CImportFileSelectPage::validatePage() {
   const int way = m_sheet->GetWay();
@@ -380,26 +343,14 @@ int CImportInputheadSelectPage::nextId() const { return CImportDialog::kConfirmP
 
 // ------------------------------------------------------------ the summary
 
-CImportSummary::CImportSummary(QWidget* parent) : QWidget(parent) {
-  auto* form = new QFormLayout(this);
-  database = new QLabel(this);
-  attribute = new QLabel(this);
-  fileKind = new QLabel(this);
-  fileName = new QLabel(this);
-  fileName->setWordWrap(true);
-  form->addRow(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ名："), database);
-  form->addRow(QStringLiteral("属性："), attribute);
-  form->addRow(QStringLiteral("ﾌｧｲﾙの種類："), fileKind);
-  form->addRow(QStringLiteral("ﾌｧｲﾙの名前："), fileName);
-}
+CImportSummary::CImportSummary(QWidget* parent) : CConvertSummary(parent, "ﾌｧｲﾙの種類：", "ﾌｧｲﾙの名前：") {}
 
 void CImportSummary::Fill(const CImportDialog* sheet) {
-  database->setText(FromCp932(sheet->GetDatabaseName()));
   std::string name;
   sheet->GetAttributeName(name);
-  attribute->setText(FromCp932(name));
-  fileKind->setText(sheet->GetWay() == 1 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"));
-  fileName->setText(QString::fromStdString(sheet->GetFileName()));
+  Show(sheet->GetDatabaseName(), name,
+       sheet->GetWay() == 1 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"),
+       QString::fromStdString(sheet->GetFileName()));
 }
 
 // ------------------------------------------------------------- confirm page
@@ -421,19 +372,14 @@ void CImportExecuteConfirmPage::initializePage() {
 // ------------------------------------------------------------ progress page
 
 CImportProgressPage::CImportProgressPage(CImportDialog* sheet)
-    : m_sheet(sheet), m_runner(std::make_unique<CConversionRunner>()) {
+    : CConvertProgressPage("ｲﾝﾎﾟｰﾄ中です。ｲﾝﾎﾟｰﾄを中断しますか？"), m_sheet(sheet) {
   setTitle(QString::fromUtf8(kPageTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄを行っています。"), this));
   m_summary = new CImportSummary(this);
   layout->addWidget(m_summary);
   layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄを中止する場合は、[ｷｬﾝｾﾙ] を押してください。"), this));
-  m_percentText = new QLabel(this);
-  layout->addWidget(m_percentText);
-  m_bar = new QProgressBar(this);
-  m_bar->setRange(0, 100);
-  m_bar->setTextVisible(false);
-  layout->addWidget(m_bar);
+  AddPercent(layout, nullptr);
   m_runner->onProgress = [this](WPARAM done, LPARAM total) {
     if (m_percent.Add(static_cast<long long>(done), total)) ShowPercent(m_percent.GetPercent());
   };
@@ -442,12 +388,11 @@ CImportProgressPage::CImportProgressPage(CImportDialog* sheet)
   };
 }
 
-CImportProgressPage::~CImportProgressPage() { m_runner.reset(); }
-
-void CImportProgressPage::ShowPercent(int percent) {
-  m_percentText->setText(QString::fromUtf8(FormatPercentText(percent).c_str()));
-  m_bar->setValue(percent);
+CImportProgressPage::~CImportProgressPage() {
+  EndWorker();  // before its job goes
 }
+
+void CImportProgressPage::ReleaseJob() { m_job.reset(); }
 
 void CImportProgressPage::initializePage() {
   m_percent = CImportPercent();
@@ -500,29 +445,12 @@ void CImportProgressPage::StartWorker() {
 
 void CImportProgressPage::OnEnd(long long first, long long second, int exitCode) {
   wizard()->button(QWizard::CancelButton)->setEnabled(false);
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   if (m_job) m_sheet->SetOpenRecordId(m_job->recordToOpen);
-  m_job.reset();
-  m_converter.reset();
+  ReleaseRun();
   m_sheet->SetResultCounts(static_cast<int>(first), static_cast<int>(second));
   if (exitCode != 1 && m_sheet->GetDatabaseObject()) m_sheet->GetDatabaseObject()->BeginAdviseData();
   m_sheet->ShowResultPage();
-}
-
-bool CImportProgressPage::QueryCancel() {
-  if (!m_runner->IsRunning()) return true;
-  QAbstractButton* cancel = wizard()->button(QWizard::CancelButton);
-  cancel->setEnabled(false);
-  const bool close = m_runner->QueryCancel([this] {
-    return VAVARaraze(this).TmpWarnMessageBox(Sj("ｲﾝﾎﾟｰﾄ中です。ｲﾝﾎﾟｰﾄを中断しますか？"),
-                                              MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
-  });
-  cancel->setEnabled(true);
-  if (close) {
-    m_job.reset();
-    m_converter.reset();
-  }
-  return close;
 }
 
 // -------------------------------------------------------------- result page

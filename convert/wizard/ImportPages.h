@@ -8,20 +8,18 @@
 
 #include "ColumnMapModel.h"
 #include "ColumnTemplate.h"
+#include "ConvertPageParts.h"
 #include "ProgressPercent.h"
 #include "RecordPager.h"
 
-class CConversionRunner;
 class CImportDialog;
 class CPIMPopCal;
-class CPelmarConv;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 struct ImportJob;
@@ -112,14 +110,10 @@ class CImportInputheadSelectPage : public QWizardPage {
   int m_variant = 1;
 };
 
-class CImportSummary : public QWidget {
+class CImportSummary : public CConvertSummary {
  public:
   explicit CImportSummary(QWidget* parent);
   void Fill(const CImportDialog* sheet);
-  QLabel* database;
-  QLabel* attribute;
-  QLabel* fileKind;
-  QLabel* fileName;
 };
 
 class CImportExecuteConfirmPage : public QWizardPage {
@@ -132,28 +126,20 @@ class CImportExecuteConfirmPage : public QWizardPage {
   CImportSummary* m_summary;
 };
 
-class CImportProgressPage : public QWizardPage {
+class CImportProgressPage : public CConvertProgressPage {
  public:
   explicit CImportProgressPage(CImportDialog* sheet);
   ~CImportProgressPage() override;
   void initializePage() override;
-  bool isComplete() const override { return false; }
-  bool QueryCancel();
-  QLabel* GetPercentLabel() const { return m_percentText; }
-  CConversionRunner* GetRunner() const { return m_runner.get(); }
 
  private:
   void StartWorker();
   void OnEnd(long long first, long long second, int exitCode);
-  void ShowPercent(int percent);
+  void ReleaseJob() override;
 
   CImportDialog* m_sheet;
   CImportSummary* m_summary;
-  QLabel* m_percentText;
-  QProgressBar* m_bar;
-  std::unique_ptr<CConversionRunner> m_runner;
   std::unique_ptr<ImportJob> m_job;
-  std::unique_ptr<CPelmarConv> m_converter;
   CImportPercent m_percent;
 };
 

@@ -1,0 +1,128 @@
+#include "ConvertPageParts.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QWizard>
+
+#include "CodePage.h"
+#include "ConversionRunner.h"
+#include "ExportFileName.h"
+#include "PIMPopCal.h"
+#include "PelmarConv.h"
+#include "ProgressPercent.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+
+CConvertSummary::CConvertSummary(QWidget* parent, const char* kindLabel, const char* nameLabel) : QWidget(parent) {
+  auto* form = new QFormLayout(this);
+  database = new QLabel(this);
+  attribute = new QLabel(this);
+  fileKind = new QLabel(this);
+  fileName = new QLabel(this);
+  fileName->setWordWrap(true);
+  form->addRow(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ名："), database);
+  form->addRow(QStringLiteral("属性："), attribute);
+  form->addRow(QString::fromUtf8(kindLabel), fileKind);
+  form->addRow(QString::fromUtf8(nameLabel), fileName);
+}
+
+void CConvertSummary::Show(const std::string& databaseName, const std::string& attributeName, const QString& kind,
+                           const QString& name) {
+  database->setText(FromCp932(databaseName));
+  attribute->setText(FromCp932(attributeName));
+  fileKind->setText(kind);
+  fileName->setText(name);
+}
+
+QWidget* AddPeriodRow(QWidget* parent, CPIMPopCal& start, CPIMPopCal& end, int32_t databaseId, CULDAObj* database) {
+  auto* row = new QWidget(parent);
+  auto* dates = new QHBoxLayout(row);
+  dates->setContentsMargins(0, 0, 0, 0);
+  auto* startCombo = new QComboBox(row);
+  auto* endCombo = new QComboBox(row);
+  dates->addWidget(startCombo);
+  dates->addWidget(new QLabel(QStringLiteral("～"), row));
+  dates->addWidget(endCombo);
+  for (auto [picker, combo] : {std::pair{&start, startCombo}, std::pair{&end, endCombo}}) {
+    picker->InitCalendar(databaseId, database);
+    picker->Attach(combo);
+    picker->SetClearBtnState(TRUE);
+    picker->SetDate(CPIMTime());
+  }
+  return row;
+}
+
+QString GetDocumentFolderText(CULDAObj* database, int32_t databaseId) {
+  std::string folder;
+  if (database) database->GetDBLocation(databaseId, 2, folder);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return FromCp932(folder);
+}
+
+bool BrowseConvertFile(QWidget* page, int way, bool save, QLineEdit* name) {
+  QString start;
+  const QFileInfo typed(name->text());
+  if (!name->text().isEmpty() && typed.absoluteDir().exists()) start = typed.absolutePath();
+  QFileDialog dialog(page, QString(), start, QString::fromUtf8(GetConvertFileFilter(way).c_str()));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (!save) dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QString::fromUtf8(GetConvertDefaultExtension(way).c_str()));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  name->setText(dialog.selectedFiles().first());
+  return true;
+}
+
+CConvertProgressPage::CConvertProgressPage(const char* question)
+    : m_runner(std::make_unique<CConversionRunner>()), m_question(question) {}
+
+CConvertProgressPage::~CConvertProgressPage() { EndWorker(); }
+
+void CConvertProgressPage::EndWorker() { m_runner.reset(); }
+
+void CConvertProgressPage::AddPercent(QBoxLayout* layout, const char* caption) {
+  m_percentText = new QLabel(this);
+  if (caption) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QString::fromUtf8(caption), this));
+    row->addWidget(m_percentText);
+    row->addStretch();
+    layout->addLayout(row);
+  } else {
+    layout->addWidget(m_percentText);
+  }
+  m_bar = new QProgressBar(this);
+  m_bar->setRange(0, 100);
+  m_bar->setTextVisible(false);
+  layout->addWidget(m_bar);
+}
+
+void CConvertProgressPage::ShowPercent(int percent) {
+  m_percentText->setText(QString::fromUtf8(FormatPercentText(percent).c_str()));
+  m_bar->setValue(percent);
+}
+
+void CConvertProgressPage::ReleaseRun() {
+  ReleaseJob();
+  m_converter.reset();
+}
+
+bool CConvertProgressPage::QueryCancel() {
+  if (!m_runner->IsRunning()) return true;
+  QAbstractButton* cancel = wizard()->button(QWizard::CancelButton);
+  cancel->setEnabled(false);
+  const bool close = m_runner->QueryCancel([this] {
+    return VAVARaraze(this).TmpWarnMessageBox(Utf8ToCp932(m_question), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) ==
+           IDYES;
+  });
+  cancel->setEnabled(true);
+  if (close) ReleaseRun();
+  return close;
+}

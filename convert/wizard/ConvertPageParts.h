@@ -1,0 +1,74 @@
+#pragma once
+// What the export and import wizards' pages share: the summary of a run,
+// the period row with its two date pickers, the file page's starting folder
+// and browse dialog, and the progress page's percent, worker and Cancel.
+#include <QWidget>
+#include <QWizardPage>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CConversionRunner;
+class CPIMPopCal;
+class CPelmarConv;
+class CULDAObj;
+class QBoxLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+
+// The four texts the confirm, progress and result pages show.
+class CConvertSummary : public QWidget {
+ public:
+  // kindLabel, nameLabel: the captions of the file's kind and name (UTF-8).
+  CConvertSummary(QWidget* parent, const char* kindLabel, const char* nameLabel);
+  // databaseName and attributeName are Shift-JIS.
+  void Show(const std::string& databaseName, const std::string& attributeName, const QString& kind,
+            const QString& name);
+  QLabel* database;
+  QLabel* attribute;
+  QLabel* fileKind;
+  QLabel* fileName;
+};
+
+// A row "start ～ end" of two date pickers, both starting empty, in parent.
+QWidget* AddPeriodRow(QWidget* parent, CPIMPopCal& start, CPIMPopCal& end, int32_t databaseId, CULDAObj* database);
+
+// The database's document folder with its closing slash: where the file
+// pages start. Empty without a database.
+QString GetDocumentFolderText(CULDAObj* database, int32_t databaseId);
+
+// The file dialog of a file page's browse button for a way, starting in the
+// folder of what is typed; true when a file was chosen (into name).
+bool BrowseConvertFile(QWidget* page, int way, bool save, QLineEdit* name);
+
+class CConvertProgressPage : public QWizardPage {
+ public:
+  ~CConvertProgressPage() override;
+  bool isComplete() const override { return false; }
+  // The Cancel button: true when the wizard may close.
+  bool QueryCancel();
+  QLabel* GetPercentLabel() const { return m_percentText; }
+  CConversionRunner* GetRunner() const { return m_runner.get(); }
+
+ protected:
+  // question: asked while the worker runs (UTF-8).
+  explicit CConvertProgressPage(const char* question);
+  // The percent text (after caption, when there is one) and the bar.
+  void AddPercent(QBoxLayout* layout, const char* caption);
+  void ShowPercent(int percent);
+  // Ends a worker still running; a page calls it before its job goes.
+  void EndWorker();
+  // Lets the job and the converter of a run go.
+  void ReleaseRun();
+  virtual void ReleaseJob() = 0;
+
+  std::unique_ptr<CConversionRunner> m_runner;
+  std::unique_ptr<CPelmarConv> m_converter;
+
+ private:
+  const char* m_question;
+  QLabel* m_percentText = nullptr;
+  QProgressBar* m_bar = nullptr;
+};
