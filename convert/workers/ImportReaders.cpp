@@ -76,18 +76,43 @@ bool CheckOf(const std::string& raw, CPIMTime& when) { return ParseDate(when, ra
 
 }  // namespace
 
-int CImportReaders::OneDay(int32_t* newId) {
-  CPIMTime date, start, end, checkDate;
-  const bool hasDate = ParseDate(date, Raw(0)) == 1;
-  const bool hasStart = Has(1) && ParseTime(start, Raw(1));
-  const bool hasEnd = Has(2) && ParseTime(end, Raw(2));
-  const std::string p1 = Text(4), p2 = Text(5), p3 = Text(6);
-  const bool checked = CheckOf(Raw(7), checkDate);
+struct CImportReaders::ScheduleColumns {
+  CPIMTime start, end, checkDate;
+  bool hasStart = false, hasEnd = false, checked = false;
+  std::string p1, p2, p3;
   Alarm alarm;
-  alarm.on = Has(8) && ParseAlarm(&alarm.amount, &alarm.unit, Raw(8));
   int colour = 0xFF0000;
-  ParseColor(&colour, Raw(10));
-  if (p1.empty() || !hasDate || (hasEnd && !hasStart)) return IMPORT_REFUSED;
+};
+
+void CImportReaders::ReadScheduleColumns(ScheduleColumns& c) const {
+  c.hasStart = Has(1) && ParseTime(c.start, Raw(1));
+  c.hasEnd = Has(2) && ParseTime(c.end, Raw(2));
+  c.p1 = Text(4);
+  c.p2 = Text(5);
+  c.p3 = Text(6);
+  c.checked = CheckOf(Raw(7), c.checkDate);
+  c.alarm.on = Has(8) && ParseAlarm(&c.alarm.amount, &c.alarm.unit, Raw(8));
+  ParseColor(&c.colour, Raw(10));
+}
+
+bool CImportReaders::WriteScheduleColumns(const ScheduleColumns& c, const CPIMTime& begin) {
+  CPIMTime alarmAt = begin;
+  if (c.alarm.on) ApplyAlarmOffset(alarmAt, c.alarm.amount, c.alarm.unit);
+  return m_db.SetMemo(Joined(c.p1, c.p2, c.p3)) &&
+         (c.checked ? m_db.SetCheck(1) && m_db.SetCheckDate(c.checkDate) : m_db.SetCheck(0)) &&
+         (c.alarm.on ? m_db.SetAlarm(1) && m_db.SetAlarmTime(alarmAt) : m_db.SetAlarm(0)) &&
+         m_db.SetSecret(ParseSecret(Raw(9))) && m_db.SetColor(static_cast<uint32_t>(c.colour)) &&
+         m_db.SetPending(ParsePending(Raw(11)));
+}
+
+int CImportReaders::OneDay(int32_t* newId) {
+  CPIMTime date;
+  const bool hasDate = ParseDate(date, Raw(0)) == 1;
+  ScheduleColumns c;
+  ReadScheduleColumns(c);
+  const bool hasStart = c.hasStart, hasEnd = c.hasEnd;
+  const CPIMTime &start = c.start, &end = c.end;
+  if (c.p1.empty() || !hasDate || (hasEnd && !hasStart)) return IMPORT_REFUSED;
   if (hasStart && hasEnd &&
       start.GetHour() * 100 + start.GetMinute() > end.GetHour() * 100 + end.GetMinute())
     return IMPORT_REFUSED;
@@ -95,33 +120,24 @@ int CImportReaders::OneDay(int32_t* newId) {
   if (!m_db.SetTipID(0) || !m_db.SetTipFlag(TIPFLAG_DAYSCHEDULE)) return IMPORT_DBFAILED;
   const CPIMTime begin(date.GetYear(), date.GetMonth(), date.GetDay(), hasStart ? start.GetHour() : 0,
                        hasStart ? start.GetMinute() : 0, 0);
-  CPIMTime alarmAt = begin;
-  if (alarm.on) ApplyAlarmOffset(alarmAt, alarm.amount, alarm.unit);
   const bool ok =
       m_db.SetStartTime(begin, hasStart ? 2 : 1) &&
       (hasEnd ? m_db.SetEndTime(CPIMTime(date.GetYear(), date.GetMonth(), date.GetDay(), end.GetHour(), end.GetMinute(), 0), 2)
               : m_db.SetEndTime()) &&
-      m_db.SetMemo(Joined(p1, p2, p3)) && (checked ? m_db.SetCheck(1) && m_db.SetCheckDate(checkDate) : m_db.SetCheck(0)) &&
-      (alarm.on ? m_db.SetAlarm(1) && m_db.SetAlarmTime(alarmAt) : m_db.SetAlarm(0)) &&
-      m_db.SetSecret(ParseSecret(Raw(9))) && m_db.SetColor(static_cast<uint32_t>(colour)) &&
-      m_db.SetPending(ParsePending(Raw(11)));
+      WriteScheduleColumns(c, begin);
   if (!ok) return IMPORT_DBFAILED;
   return Store(FUKURO_DAYSCHEDULE, newId);
 }
 
 int CImportReaders::Period(int32_t* newId) {
-  CPIMTime from, to, start, end, checkDate;
+  CPIMTime from, to;
   const bool hasFrom = ParseDate(from, Raw(12)) == 1;
   const bool hasTo = ParseDate(to, Raw(13)) == 1;
-  const bool hasStart = Has(1) && ParseTime(start, Raw(1));
-  const bool hasEnd = Has(2) && ParseTime(end, Raw(2));
-  const std::string p1 = Text(4), p2 = Text(5), p3 = Text(6);
-  const bool checked = CheckOf(Raw(7), checkDate);
-  Alarm alarm;
-  alarm.on = Has(8) && ParseAlarm(&alarm.amount, &alarm.unit, Raw(8));
-  int colour = 0xFF0000;
-  ParseColor(&colour, Raw(10));
-  if (!hasFrom || !hasTo || p1.empty()) return IMPORT_REFUSED;
+  ScheduleColumns c;
+  ReadScheduleColumns(c);
+  const bool hasStart = c.hasStart, hasEnd = c.hasEnd;
+  const CPIMTime &start = c.start, &end = c.end;
+  if (!hasFrom || !hasTo || c.p1.empty()) return IMPORT_REFUSED;
   auto day = [](const CPIMTime& t) { return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay(); };
   if (day(from) > day(to)) return IMPORT_REFUSED;
   if (hasStart && hasEnd && start.GetHour() * 100 + start.GetMinute() > end.GetHour() * 100 + end.GetMinute())
@@ -133,14 +149,8 @@ int CImportReaders::Period(int32_t* newId) {
                        hasStart ? start.GetMinute() : 0, 0);
   const CPIMTime finish(to.GetYear(), to.GetMonth(), to.GetDay(), hasEnd ? end.GetHour() : 0,
                         hasEnd ? end.GetMinute() : 0, 0);
-  CPIMTime alarmAt = begin;
-  if (alarm.on) ApplyAlarmOffset(alarmAt, alarm.amount, alarm.unit);
   const bool ok = m_db.SetStartTime(begin, hasStart ? 2 : 1) && m_db.SetEndTime(finish, hasEnd ? 2 : 1) &&
-                  m_db.SetMemo(Joined(p1, p2, p3)) &&
-                  (checked ? m_db.SetCheck(1) && m_db.SetCheckDate(checkDate) : m_db.SetCheck(0)) &&
-                  (alarm.on ? m_db.SetAlarm(1) && m_db.SetAlarmTime(alarmAt) : m_db.SetAlarm(0)) &&
-                  m_db.SetSecret(ParseSecret(Raw(9))) && m_db.SetColor(static_cast<uint32_t>(colour)) &&
-                  m_db.SetPending(ParsePending(Raw(11)));
+                  WriteScheduleColumns(c, begin);
   if (!ok) return IMPORT_DBFAILED;
   return Store(FUKURO_PERIODSCHEDULE, newId);
 }

@@ -26,6 +26,12 @@ class CImportReaders {
   std::string Text(int field) const;  // unquoted, empty when absent
   const std::string& Raw(int field) const;
 
+  // The columns one-day and period schedules read alike, and their writing
+  // after the start and end (the alarm counts back from begin).
+  struct ScheduleColumns;
+  void ReadScheduleColumns(ScheduleColumns& c) const;
+  bool WriteScheduleColumns(const ScheduleColumns& c, const CPIMTime& begin);
+
   int OneDay(int32_t* newId);
   int Period(int32_t* newId);
   int Memo(int32_t* newId);
