@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr unsigned kTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
 constexpr unsigned kCentred = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 constexpr unsigned kLeftCell = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 
@@ -110,20 +109,13 @@ void CPIMPrintActionList::DrawPage(const CPrintPage& p) {
   }
 }
 
-void CPIMPrintActionList::DrawFrame(const CPageMm& pg, const char* titleUtf8) const {
-  pg.dc->SelectFont(pg.Font(180));
-  pg.Text(Cp(titleUtf8), pg.Mm(pg.L(), pg.T() - 10, pg.R() - 2, pg.B()), kTitle);
-  pg.dc->SelectFont(pg.Font(100));
-  pg.Box(pg.L(), pg.T(), pg.R() - 2, pg.B() - 5);
-}
-
 void CPIMPrintActionList::DrawItemPage(CPrintDC* dc, const CPrintRect& design, int index, int paper, float scale) {
   if (!HasRecord(index)) return;
   const size_t i = static_cast<size_t>(index);
   const CPageMm pg{dc, design, paper, scale};
   CPageStateScope state(dc);
   const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
-  DrawFrame(pg, "アクションアイテム");
+  pg.Frame(Cp("アクションアイテム"));
   pg.Line(L, T + 7, R - 2, T + 7);
   pg.Line(L, T + 14, L + 15, T + 14);
   pg.Line(L + 15, T, L + 15, T + 14);
@@ -149,7 +141,7 @@ void CPIMPrintActionList::DrawItemNextPage(CPrintDC* dc, const CPrintRect& desig
   const CPageMm pg{dc, design, paper, scale};
   CPageStateScope state(dc);
   const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
-  DrawFrame(pg, "アクションアイテム");
+  pg.Frame(Cp("アクションアイテム"));
   pg.Line(L, T + 7, L + 15, T + 7);
   pg.Line(L + 15, T, L + 15, T + 7);
   pg.Text(Cp("内容"), pg.Mm(L, T, L + 15, T + 7), kCentred);
@@ -160,16 +152,9 @@ void CPIMPrintActionList::DrawListPage(CPrintDC* dc, const CPrintRect& design, i
                                        float scale, int rows) {
   const CPageMm pg{dc, design, paper, scale};
   CPageStateScope state(dc);
-  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
-  DrawFrame(pg, "アクションリスト");
-  pg.Line(L, T + 7, R - 2, T + 7);
-  for (double x : {0, 15, 30, 50, 70}) pg.Line(L + x, T, L + x, B - 5);
-  const struct {
-    const char* label;
-    double x1, x2;
-  } heads[] = {{"チェック", 0, 15}, {"重要度", 15, 30}, {"開始日", 30, 50}, {"期限日", 50, 70}};
-  for (const auto& h : heads) pg.Text(Cp(h.label), pg.Mm(L + h.x1, T, L + h.x2, T + 7), kCentred);
-  pg.Text(Cp("内容"), pg.Mm(L + 70, T, R - 2, T + 7), kCentred);
+  const double L = pg.L(), T = pg.T(), R = pg.R();
+  pg.ListFrame(Cp("アクションリスト"),
+               {{0, Cp("チェック")}, {15, Cp("重要度")}, {30, Cp("開始日")}, {50, Cp("期限日")}, {70, Cp("内容")}});
 
   int k = 0;
   for (int i = first; i < first + rows && i < count; ++i) {

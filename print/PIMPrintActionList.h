@@ -49,7 +49,6 @@ class CPIMPrintActionList : public CPrintLayout {
 
  private:
   void AddRecord(CULDAObj* obj, int mode);
-  void DrawFrame(const CPageMm& pg, const char* titleUtf8) const;
 
   std::vector<CPIMTime> m_starts;
   std::vector<int> m_startFlags;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr unsigned kTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
 constexpr unsigned kCentred = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 constexpr unsigned kLeftCell = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 
@@ -46,15 +45,8 @@ void CPIMPrintBoxList::DrawListPage(CPrintDC* dc, const CPrintRect& design, int 
                                     float scale, int rows) {
   const CPageMm pg{dc, design, paper, scale};
   CPageStateScope state(dc);
-  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
-  dc->SelectFont(pg.Font(180));
-  pg.Text(Utf8ToCp932("ファイルボックスリスト"), pg.Mm(L, T - 10, R - 2, B), kTitle);
-  dc->SelectFont(pg.Font(100));
-  pg.Box(L, T, R - 2, B - 5);
-  pg.Line(L, T + 7, R - 2, T + 7);
-  for (double x : {0, 120}) pg.Line(L + x, T, L + x, B - 5);
-  pg.Text(Utf8ToCp932("内容"), pg.Mm(L, T, L + 120, T + 7), kCentred);
-  pg.Text(Utf8ToCp932("記入日"), pg.Mm(L + 120, T, R - 2, T + 7), kCentred);
+  const double L = pg.L(), T = pg.T(), R = pg.R();
+  pg.ListFrame(Utf8ToCp932("ファイルボックスリスト"), {{0, Utf8ToCp932("内容")}, {120, Utf8ToCp932("記入日")}});
   for (int i = first; i < first + rows && i < count; ++i) {
     const size_t k = static_cast<size_t>(i);
     const double top = T + 7 + 7.0 * (i - first);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned kTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
 constexpr unsigned kCentred = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 constexpr unsigned kLeftCell = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 
@@ -112,17 +111,9 @@ void CPIMPrintDocumentList::DrawListPage(CPrintDC* dc, const CPrintRect& design,
                                          float scale, int rows) {
   const CPageMm pg{dc, design, paper, scale};
   CPageStateScope state(dc);
-  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
-  dc->SelectFont(pg.Font(180));
-  pg.Text(Cp("書類リスト"), pg.Mm(L, T - 10, R - 2, B), kTitle);
-  dc->SelectFont(pg.Font(100));
-  pg.Box(L, T, R - 2, B - 5);
-  pg.Line(L, T + 7, R - 2, T + 7);
-  for (double x : {0, 107, 157, 177}) pg.Line(L + x, T, L + x, B - 5);
-  pg.Text(Cp("ファイル名"), pg.Mm(L, T, L + 107, T + 7), kCentred);
-  pg.Text(Cp("ファイルの種類"), pg.Mm(L + 107, T, L + 157, T + 7), kCentred);
-  pg.Text(Cp("更新日"), pg.Mm(L + 157, T, L + 177, T + 7), kCentred);
-  pg.Text(Cp("表示日"), pg.Mm(L + 177, T, R - 2, T + 7), kCentred);
+  const double L = pg.L(), T = pg.T(), R = pg.R();
+  pg.ListFrame(Cp("書類リスト"),
+               {{0, Cp("ファイル名")}, {107, Cp("ファイルの種類")}, {157, Cp("更新日")}, {177, Cp("表示日")}});
   for (int i = first; i < first + rows && i < count; ++i) {
     const size_t k = static_cast<size_t>(i);
     const double top = T + 7 + 7.0 * (i - first);

@@ -343,16 +343,9 @@ void CPIMPrintMemo::DrawMemoListPage(CPrintDC* dc, const CPrintRect& design, int
                                      float scale, int rows) {
   if (!dc) return;
   Page p{{dc, design, paper, scale}, {}};
-  const QFont before = dc->SelectFont(p.Font(180));
-  p.Text(Cp("メモリスト"), p.Mm(p.L(), p.T() - 10, p.R() - 2, p.B()), kHeading);
-  dc->SelectFont(p.Font(100));
-  const double L = p.L(), T = p.T(), R = p.R(), B = p.B();
-  dc->Rectangle(p.Mm(L, T, R - 2, B - 5), Qt::black, 2);
-  p.Line(L, T + 7, R - 2, T + 7);
-  for (double x : {L, L + 15, L + 60}) p.Line(x, T, x, B - 5);
-  p.Text(Cp("チェック"), p.Mm(L, T, L + 15, T + 7), kLabel);
-  p.Text(Cp("タイトル"), p.Mm(L + 15, T, L + 60, T + 7), kLabel);
-  p.Text(Cp("内容"), p.Mm(L + 60, T, R - 2, T + 7), kLabel);
+  const QFont before = dc->GetPainter()->font();
+  p.ListFrame(Cp("メモリスト"), {{0, Cp("チェック")}, {15, Cp("タイトル")}, {60, Cp("内容")}});
+  const double L = p.L(), T = p.T(), R = p.R();
   const int last = std::min({first + rows, count, GetLoadedCount()});
   for (int i = first; i < last; ++i) {
     const double y = T + 7 + 7.0 * (i - first);

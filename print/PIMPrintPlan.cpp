@@ -63,22 +63,10 @@ struct Chart {
   }
 };
 
-}  // namespace
-
-CPIMPrintPlan::CPIMPrintPlan(int32_t printFlag) : m_printFlag(printFlag) {}
-
-void CPIMPrintPlan::DrawPage(const CPrintPage& p) {
-  if (p.kind == 18) DrawPlanListPage(p.dc, p.design, p.index, GetPrintCount(0), p.paper, p.scale, p.rows);
-  if (p.kind == 17) DrawPlanMonthPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.paper, p.scale);
-  if (p.kind == 105) DrawPlanPeriodPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.paper, p.option, p.scale);
-  if (p.kind == 20) DrawDetailPlanMonthPage(p.obj, p.db, p.dc, p.design, p.id, p.paper, p.scale, p.from);
-  if (p.kind == 106) {
-    DrawDetailPlanPeriodPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.id, p.paper, p.option, p.scale);
-  }
-}
-
-void CPIMPrintPlan::DrawBarText(const CPageMm& pg, const std::string& text, int x1, int x2, int inset, double top,
-                                double bottom) const {
+// A text of the page's current font centred on a bar from x1 to x2
+// (hundredths of a millimetre from the chart's left), widened to the text
+// and kept inside the chart's edges less inset.
+void DrawBarText(const CPageMm& pg, const std::string& text, int x1, int x2, int inset, double top, double bottom) {
   const Chart chart{pg, (pg.design.Width() - 2) * 100};
   const int tw = chart.TextWidth(text);
   int left = x1;
@@ -95,6 +83,101 @@ void CPIMPrintPlan::DrawBarText(const CPageMm& pg, const std::string& text, int 
     }
   }
   pg.FitText(text, pg.Mm(pg.L() + left / 100.0, pg.T() + top, pg.L() + right / 100.0, pg.T() + bottom), kBarText);
+}
+
+// The months of a period chart side by side across its width, each month's
+// share divided among its days.
+struct MonthScale {
+  const Chart& chart;
+  const CPIMTime first;
+  const int n;  // months
+  const int M;  // a month's width
+  std::vector<int> monthDays;
+  int total = 0;  // days
+
+  MonthScale(const Chart& c, const CPIMTime& from, int months) : chart(c), first(from), n(months), M(c.width / months) {
+    CPIMTime m = first;
+    for (int k = 1; k <= n; ++k, m = m.CalculateMonth(1)) {
+      monthDays.push_back(m.GetDaysInMonth());
+      total += monthDays.back();
+    }
+  }
+  // The bars' inset from their days' edges.
+  int Inset() const { return (chart.width / total) / 3; }
+  // The month captions between y1 and y2, the year with the first month
+  // and with every January.
+  void DrawCaptions(int y1, int y2) const {
+    CPIMTime m = first;
+    for (int k = 1; k <= n; ++k, m = m.CalculateMonth(1)) {
+      char text[32];
+      if (k == 1 || m.GetMonth() == 1) {
+        std::snprintf(text, sizeof text, Cp("%4d年 %2d月").c_str(), m.GetYear(), m.GetMonth());
+      } else {
+        std::snprintf(text, sizeof text, Cp("%2d月").c_str(), m.GetMonth());
+      }
+      chart.pg.Text(text, chart.Rect((k - 1) * M, y1, k * M, y2), kHeader);
+    }
+  }
+  // Where day k from the first day stands: its month's share of the width.
+  int Position(int k) const {
+    int before = 0;
+    for (int i = 0; i < n; ++i) {
+      if (before + monthDays[static_cast<size_t>(i)] >= k)
+        return i * M + (k - before) * (M / monthDays[static_cast<size_t>(i)]);
+      before += monthDays[static_cast<size_t>(i)];
+    }
+    return chart.width;
+  }
+  // A bar with its text over the row band from top to line, and its start
+  // and end days under the line in font small; label is the font left
+  // selected.
+  void DrawBar(const std::string& text, const CPIMTime& start, const CPIMTime& end, uint32_t colour, int top,
+               int line, const QFont& small, const QFont& label) const {
+    const CPageMm& pg = chart.pg;
+    const int C = chart.width;
+    const int t = Inset();
+    const int s = DaysBetween(first, start);
+    const int e = DaysBetween(first, end) + 1;
+    const int x1 = Position(std::max(0, s)) + t;
+    const int x2 = Position(std::min(total, e)) - t;
+    DrawBarText(pg, text, x1, x2, t, top / 100.0, line / 100.0);
+    chart.Line(x1, line, x2, line, CPageMm::ToColor(colour), 80, true);
+    pg.dc->SelectFont(small);
+    const int h = chart.TextHeight();
+    if (s >= 0) {
+      const std::string day = start.Format("%#d");
+      const int tw = chart.TextWidth(day);
+      int left = x1 - tw;
+      if (left <= 0) left = tw / 2;
+      pg.Text(day, chart.Rect(left, line + h / 2, left + tw, line + h / 2 + h), kBarText);
+    }
+    if (e <= total) {
+      const std::string day = end.Format("%#d");
+      const int tw = chart.TextWidth(day);
+      int left = x2;
+      int right = x2 + tw;
+      if (right >= C) {
+        left = C - tw * 3 / 2;
+        right = C;
+      }
+      pg.Text(day, chart.Rect(left, line + h / 2, right, line + h / 2 + h), kBarText);
+    }
+    pg.dc->SelectFont(label);
+  }
+};
+
+}  // namespace
+
+CPIMPrintPlan::CPIMPrintPlan(int32_t printFlag) : m_printFlag(printFlag) {}
+
+void CPIMPrintPlan::DrawPage(const CPrintPage& p) {
+  if (p.kind == 18) DrawPlanListPage(p.dc, p.design, p.index, GetPrintCount(0), p.paper, p.scale, p.rows);
+  if (p.kind == 17) DrawPlanMonthPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.paper, p.scale);
+  if (p.kind == 105) DrawPlanPeriodPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.paper, p.option, p.scale);
+  if (p.kind == 20) DrawDetailPlanMonthPage(p.obj, p.db, p.dc, p.design, p.id, p.paper, p.scale, p.from);
+  if (p.kind == 106) {
+    DrawDetailPlanPeriodPage(p.obj, p.db, p.dc, p.design, p.year, p.month, p.id, p.paper, p.option, p.scale);
+  }
 }
 
 void CPIMPrintPlan::DrawPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year,
@@ -158,20 +241,9 @@ void CPIMPrintPlan::DrawPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, 
   const QFont label = pg.Font(option == 4 ? 100 : 140);
   dc->SelectFont(label);
 
-  const int M = C / n;
-  const CPIMTime first(year, month, 1, 0, 0, 0);
-  std::vector<int> monthDays;
-  CPIMTime m = first;
-  for (int k = 1; k <= n; ++k, m = m.CalculateMonth(1)) {
-    char text[32];
-    if (k == 1 || m.GetMonth() == 1) {
-      std::snprintf(text, sizeof text, Cp("%4d年 %2d月").c_str(), m.GetYear(), m.GetMonth());
-    } else {
-      std::snprintf(text, sizeof text, Cp("%2d月").c_str(), m.GetMonth());
-    }
-    pg.Text(text, chart.Rect((k - 1) * M, -300, k * M, 200), kHeader);
-    monthDays.push_back(m.GetDaysInMonth());
-  }
+  const MonthScale months(chart, CPIMTime(year, month, 1, 0, 0, 0), n);
+  const int M = months.M;
+  months.DrawCaptions(-300, 200);
   dc->Rectangle(chart.Rect(0, 300, C, H - 500), Qt::black, 2);
   for (int k = 1; k < n; ++k) chart.Line(k * M, -400, k * M, H - 500, Qt::black, 2);
   if (option == 2) {
@@ -179,20 +251,9 @@ void CPIMPrintPlan::DrawPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, 
   }
   if (!obj) return;
 
-  int total = 0;
-  for (int d : monthDays) total += d;
-  const int t = (C / total) / 3;
-  // Where day k from the first day stands: its month's share of the width.
-  auto position = [&](int k) {
-    int before = 0;
-    for (int i = 0; i < n; ++i) {
-      if (before + monthDays[static_cast<size_t>(i)] >= k)
-        return i * M + (k - before) * (M / monthDays[static_cast<size_t>(i)]);
-      before += monthDays[static_cast<size_t>(i)];
-    }
-    return C;
-  };
-
+  const CPIMTime& first = months.first;
+  const int total = months.total;
+  const int t = months.Inset();
   const QFont small = pg.Font(100);
   CPIMPlanData plans;
   plans.Create(obj, nullptr);
@@ -203,40 +264,16 @@ void CPIMPrintPlan::DrawPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, 
     CPIMPlanData::T_planData* plan = nullptr;
     while (plans.GetData(&plan) && plan) {
       if (m_printFlag == 1 && plan->secret == 1) continue;
-      const int s = DaysBetween(first, plan->start);
-      const int e = DaysBetween(first, plan->end) + 1;
-      const int x1 = position(std::max(0, s)) + t;
-      const int x2 = position(std::min(total, e)) - t;
       const int top = -300 + kRowPitch * row + kBandTop;
       const int bottom = -300 + kRowPitch * row + kBandBottom;
-      DrawBarText(pg, plan->memo, x1, x2, t, top / 100.0, bottom / 100.0);
-      chart.Line(x1, bottom, x2, bottom, CPageMm::ToColor(plan->color), 80, true);
-
+      months.DrawBar(plan->memo, plan->start, plan->end, plan->color, top, bottom, small, label);
       dc->SelectFont(small);
       const int h = chart.TextHeight();
-      if (s >= 0) {
-        const std::string text = plan->start.Format("%#d");
-        const int tw = chart.TextWidth(text);
-        int left = x1 - tw;
-        if (left <= 0) left = tw / 2;
-        pg.Text(text, chart.Rect(left, bottom + h / 2, left + tw, bottom + h / 2 + h), kBarText);
-      }
-      if (e <= total) {
-        const std::string text = plan->end.Format("%#d");
-        const int tw = chart.TextWidth(text);
-        int left = x2;
-        int right = x2 + tw;
-        if (right >= C) {
-          left = C - tw * 3 / 2;
-          right = C;
-        }
-        pg.Text(text, chart.Rect(left, bottom + h / 2, right, bottom + h / 2 + h), kBarText);
-      }
       CPIMPlanData::T_mileData* mile = nullptr;
       for (size_t k = 0; k < plan->milestones.size() && plans.GetMilstonData(&mile) && mile; ++k) {
         const int day = DaysBetween(first, mile->date);
         if (day < 0 || day >= total) continue;
-        chart.Milestone(mile->memo, mile->color, position(day) + t, bottom, 200, h * 3 / 2, t);
+        chart.Milestone(mile->memo, mile->color, months.Position(day) + t, bottom, 200, h * 3 / 2, t);
       }
       dc->SelectFont(label);
     }
@@ -447,73 +484,23 @@ void CPIMPrintPlan::DrawDetailPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC
           chart.Rect(0, -1100, C, -300), kTitle);
   dc->Rectangle(chart.Rect(0, -500, C, H - 500), Qt::black, 2);
   chart.Line(0, 200, C, 200, Qt::black, 2);
-  const int M = C / n;
+  const MonthScale months(chart, CPIMTime(year, month, 1, 0, 0, 0), n);
+  const int M = months.M;
   for (int k = 1; k < n; ++k) chart.Line(k * M, -500, k * M, H - 500, Qt::black, 1);
   if (option == 2) {
     for (int j = 1; j <= 8; ++j) chart.Line(j * (C / 9), 200, j * (C / 9), H - 500, Qt::black, 1);
   }
   const QFont label = pg.Font(option == 4 ? 100 : 140);
   dc->SelectFont(label);
-  const CPIMTime first(year, month, 1, 0, 0, 0);
-  std::vector<int> monthDays;
-  CPIMTime m = first;
-  for (int k = 1; k <= n; ++k, m = m.CalculateMonth(1)) {
-    char text[32];
-    if (k == 1 || m.GetMonth() == 1) {
-      std::snprintf(text, sizeof text, Cp("%4d年 %2d月").c_str(), m.GetYear(), m.GetMonth());
-    } else {
-      std::snprintf(text, sizeof text, Cp("%2d月").c_str(), m.GetMonth());
-    }
-    pg.Text(text, chart.Rect((k - 1) * M, -400, k * M, 200), kHeader);
-    monthDays.push_back(m.GetDaysInMonth());
-  }
+  months.DrawCaptions(-400, 200);
   if (!obj || !m_planRead) return;
 
-  int total = 0;
-  for (int d : monthDays) total += d;
-  const int t = (C / total) / 3;
-  auto position = [&](int k) {
-    int before = 0;
-    for (int i = 0; i < n; ++i) {
-      if (before + monthDays[static_cast<size_t>(i)] >= k)
-        return i * M + (k - before) * (M / monthDays[static_cast<size_t>(i)]);
-      before += monthDays[static_cast<size_t>(i)];
-    }
-    return C;
-  };
+  const CPIMTime& first = months.first;
+  const int total = months.total;
+  const int t = months.Inset();
   const QFont small = pg.Font(100);
-  // A bar with its text and its start and end days, over the row band
-  // from top to line.
   auto bar = [&](const std::string& text, const CPIMTime& start, const CPIMTime& end, uint32_t colour, int top,
-                 int line) {
-    const int s = DaysBetween(first, start);
-    const int e = DaysBetween(first, end) + 1;
-    const int x1 = position(std::max(0, s)) + t;
-    const int x2 = position(std::min(total, e)) - t;
-    DrawBarText(pg, text, x1, x2, t, top / 100.0, line / 100.0);
-    chart.Line(x1, line, x2, line, CPageMm::ToColor(colour), 80, true);
-    dc->SelectFont(small);
-    const int h = chart.TextHeight();
-    if (s >= 0) {
-      const std::string day = start.Format("%#d");
-      const int tw = chart.TextWidth(day);
-      int left = x1 - tw;
-      if (left <= 0) left = tw / 2;
-      pg.Text(day, chart.Rect(left, line + h / 2, left + tw, line + h / 2 + h), kBarText);
-    }
-    if (e <= total) {
-      const std::string day = end.Format("%#d");
-      const int tw = chart.TextWidth(day);
-      int left = x2;
-      int right = x2 + tw;
-      if (right >= C) {
-        left = C - tw * 3 / 2;
-        right = C;
-      }
-      pg.Text(day, chart.Rect(left, line + h / 2, right, line + h / 2 + h), kBarText);
-    }
-    dc->SelectFont(label);
-  };
+                 int line) { months.DrawBar(text, start, end, colour, top, line, small, label); };
 
   const CPIMTime planMonth(m_planStart.GetYear(), m_planStart.GetMonth(), 1, 0, 0, 0);
   if (DaysBetween(first, m_planEnd) + 1 >= 0 && !(first < planMonth)) {
@@ -529,7 +516,7 @@ void CPIMPrintPlan::DrawDetailPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC
     const int day = DaysBetween(first, mile->date);
     if (day < 0 || day >= total || IsHiddenRecord(obj, db, FUKURO_MILESTONE, mile->tipID)) continue;
     dc->SelectFont(small);
-    chart.Milestone(mile->memo, mile->color, position(day) + t, 1200, 200, chart.TextHeight() * 3 / 2, t);
+    chart.Milestone(mile->memo, mile->color, months.Position(day) + t, 1200, 200, chart.TextHeight() * 3 / 2, t);
     dc->SelectFont(label);
   }
 

@@ -53,12 +53,6 @@ class CPIMPrintPlan : public CPrintLayout {
   int GetPrintCount(int) const override { return static_cast<int>(m_listTexts.size()); }
 
  private:
-  // A text of the page's current font centred on a bar from x1 to x2
-  // (hundredths of a millimetre from the chart's left), widened to the
-  // text and kept inside the chart's edges less inset.
-  void DrawBarText(const CPageMm& pg, const std::string& text, int x1, int x2, int inset, double top,
-                   double bottom) const;
-
   bool IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, int32_t id) const;
   // The frame and day header of a one-month chart; the column width.
   int DrawMonthFrame(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first,

@@ -700,16 +700,8 @@ void CPIMPrintSchedule::DrawListPage(CPrintDC* dc, const CPrintRect& design, int
                                      float scale, int rows) {
   const CPageMm pg = PageOf(dc, design, paper, scale);
   CPageStateScope state(dc);
-  const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
-  dc->SelectFont(pg.Font(180));
-  pg.Text(Cp("スケジュールリスト"), pg.Mm(L, T - 10, R - 2, B), kTitle);
-  dc->SelectFont(pg.Font(100));
-  pg.Box(L, T, R - 2, B - 5);
-  pg.Line(L, T + 7, R - 2, T + 7);
-  for (double x : {L, L + 15, L + 91}) pg.Line(x, T, x, B - 5);
-  pg.Text(Cp("チェック"), pg.Mm(L, T, L + 15, T + 7), kCentred);
-  pg.Text(Cp("設定日時"), pg.Mm(L + 15, T, L + 91, T + 7), kCentred);
-  pg.Text(Cp("内容"), pg.Mm(L + 91, T, R - 2, T + 7), kCentred);
+  const double L = pg.L(), T = pg.T(), R = pg.R();
+  pg.ListFrame(Cp("スケジュールリスト"), {{0, Cp("チェック")}, {15, Cp("設定日時")}, {91, Cp("内容")}});
 
   int row = 0;
   const int last = std::min(first + rows, count);

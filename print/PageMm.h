@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 struct CPageMm {
@@ -61,6 +62,34 @@ struct CPageMm {
     return FitText(cp932, r, flags);
   }
   static QColor ToColor(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+  // The frame of a list or item page: its title (Shift-JIS, 18 pt) above
+  // the ruled box; leaves the page's 10 pt font selected.
+  void Frame(const std::string& cp932Title) const {
+    dc->SelectFont(Font(180));
+    Text(cp932Title, Mm(L(), T() - 10, R() - 2, B()), CPrintDC::kCenter | CPrintDC::kSingleLine);
+    dc->SelectFont(Font(100));
+    Box(L(), T(), R() - 2, B() - 5);
+  }
+  // A list column: its left edge in millimetres from the box's left, and
+  // its caption (Shift-JIS).
+  struct Column {
+    double left;
+    std::string caption;
+  };
+  // A list page's frame with its caption row: each column ruled down the
+  // box from its left edge to the next one (the last to the box's right),
+  // its caption centred in the row.
+  void ListFrame(const std::string& cp932Title, std::initializer_list<Column> columns) const {
+    Frame(cp932Title);
+    Line(L(), T() + 7, R() - 2, T() + 7);
+    for (const Column& c : columns) Line(L() + c.left, T(), L() + c.left, B() - 5);
+    for (const Column* c = columns.begin(); c != columns.end(); ++c) {
+      const double right = c + 1 == columns.end() ? R() - 2 : L() + (c + 1)->left;
+      Text(c->caption, Mm(L() + c->left, T(), right, T() + 7),
+           CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine);
+    }
+  }
 };
 
 // Saves the surface's font and text colour and gives them back when the
