@@ -55,3 +55,17 @@ int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool
   }
   return hi;
 }
+
+int32_t FindFirstPosition(CULDAObj& obj, int32_t db, int32_t folder, const SortCnd* own,
+                          const std::function<bool()>& leftOfKey) {
+  int32_t n = 0;
+  if (obj.GetFukuroSize(db, folder, &n) != KIT_OK) return 0;
+  CFolderRead read(obj, db, folder, own);
+  if (!read.IsOpen()) return 0;
+  return FindFirstPosition(read, n, leftOfKey);
+}
+
+bool IsRecordKind(CULDAObj& obj, uint16_t kind) {
+  uint16_t flag = 0;
+  return obj.GetTipFlag(&flag) && flag == kind;
+}

@@ -56,3 +56,10 @@ class CFolderRead {
 // folder must be ordered so that every record left of the key comes before
 // every other one.
 int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool()>& leftOfKey);
+// The same over a whole folder, opened for the search (sorted by own when
+// given); 0 when its size cannot be read or it cannot be opened.
+int32_t FindFirstPosition(CULDAObj& obj, int32_t db, int32_t folder, const SortCnd* own,
+                          const std::function<bool()>& leftOfKey);
+
+// Whether the record in the buffer is of a kind (its tip flag).
+bool IsRecordKind(CULDAObj& obj, uint16_t kind);

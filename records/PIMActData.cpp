@@ -36,12 +36,8 @@ int CPIMActData::GetData(CPIMTime day, int& count, std::vector<std::string>& tex
 int32_t CPIMActData::SearchFirstPos(CPIMTime day) {
   if (!m_obj) return 0;
   const CPIMTime key = windowrange::DayStart(day);
-  int32_t n = 0;
-  if (m_obj->GetFukuroSize(m_db, FUKURO_ACTION, &n) != KIT_OK) return 0;
   SetActSortCnd();
-  CFolderRead read(*m_obj, m_db, FUKURO_ACTION, &m_ownSortCnd);
-  if (!read.IsOpen()) return 0;
-  return FindFirstPosition(read, n, [&] {
+  return FindFirstPosition(*m_obj, m_db, FUKURO_ACTION, &m_ownSortCnd, [&] {
     CPIMTime limit;
     if (!m_obj->GetLimitDay(limit)) return true;  // undated items stand ahead of every dated one
     return windowrange::DayStart(limit) < key;

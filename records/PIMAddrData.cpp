@@ -39,12 +39,8 @@ int CPIMAddrData::GetData(CPIMTime day, int& count, std::vector<std::string>& te
 int32_t CPIMAddrData::SearchFirstPos(CPIMTime day) {
   if (!m_obj) return 0;
   const CPIMTime key = windowrange::DayStart(day);
-  int32_t n = 0;
-  if (m_obj->GetFukuroSize(m_db, FUKURO_ADDRESSBOOK, &n) != KIT_OK) return 0;
   SetAddrSortCnd();
-  CFolderRead read(*m_obj, m_db, FUKURO_ADDRESSBOOK, &m_ownSortCnd);
-  if (!read.IsOpen()) return 0;
-  return FindFirstPosition(read, n, [&] {
+  return FindFirstPosition(*m_obj, m_db, FUKURO_ADDRESSBOOK, &m_ownSortCnd, [&] {
     CPIMTime entered;
     if (!m_obj->GetEntryDay(entered)) return true;
     return windowrange::DayStart(entered) < key;

@@ -1,5 +1,6 @@
 #include "PIMDayScheduleData.h"
 
+#include "DayScheduleSeek.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
 #include "TipFlag.h"
@@ -14,11 +15,6 @@ namespace {
 
 const CPIMTime kNothingStart(2099, 12, 31, 23, 59, 59);
 const CPIMTime kNothingEnd(1901, 1, 1, 0, 0, 0);
-
-bool IsDaySchedule(CULDAObj& obj) {
-  uint16_t kind = 0;
-  return obj.GetTipFlag(&kind) && kind == TIPFLAG_DAYSCHEDULE;
-}
 
 }  // namespace
 
@@ -70,7 +66,7 @@ int CPIMDayScheduleData::SearchCondition(int32_t db, CPIMTime day) {
     }
     try {
       while (read.Next(1) != 0) {
-        if (!IsDaySchedule(*m_obj)) continue;
+        if (!dayschedule::IsDaySchedule(*m_obj)) continue;
         CScheduleEntry probe;
         if (!scheduleentry::ReadStart(*m_obj, probe)) continue;
         if (probe.start > m_dayEnd) break;
@@ -102,38 +98,11 @@ void CPIMDayScheduleData::SetDaySchedulePos(CPIMTime day) {
 }
 
 int32_t CPIMDayScheduleData::SearchFirstPos(CPIMTime day) {
-  const CPIMTime key = windowrange::DayStart(day);
-  CFolderRead read(*m_obj, m_db, FUKURO_DAYSCHEDULE);
-  if (!read.IsOpen()) return 0;
-  int32_t n = 0;
-  if (m_obj->GetFukuroSize(m_db, FUKURO_DAYSCHEDULE, &n) != KIT_OK || n == 0) return 0;
-  return FindFirstPosition(read, n, [&] {
-    CPIMTime start;
-    int mode = 0;
-    // A record of another kind does not belong here; it counts as before the day.
-    if (!IsDaySchedule(*m_obj) || !m_obj->GetStartTime(start, &mode)) return true;
-    return windowrange::DayStart(start) < key;
-  });
+  return dayschedule::FindFirstPos(*m_obj, m_db, day);
 }
 
 void CPIMDayScheduleData::SearchFirstPos(CPIMTime day, CULDAObj* obj) {
-  const CPIMTime key = windowrange::DayStart(day);
-  if (obj->FukuroSeek(m_db, FUKURO_DAYSCHEDULE, 0, 2, nullptr) != KIT_OK) return;
-  for (;;) {
-    obj->SetTipID(0);
-    if (obj->ReadTip(m_db, FUKURO_DAYSCHEDULE, -1) != KIT_OK) return;
-    int32_t id = 0;
-    if (!obj->GetTipID(&id) || id == 0) return;  // the folder's start: read from there
-    CPIMTime start;
-    int mode = 0;
-    uint16_t kind = 0;
-    if (obj->GetTipFlag(&kind) && kind == TIPFLAG_DAYSCHEDULE && obj->GetStartTime(start, &mode) &&
-        windowrange::DayStart(start) < key) {
-      obj->SetTipID(0);
-      obj->ReadTip(m_db, FUKURO_DAYSCHEDULE, 1);
-      return;
-    }
-  }
+  dayschedule::StepToFirstPos(*obj, m_db, day);
 }
 
 void CPIMDayScheduleData::ReadLinkData(const CSelectTips* links, CDWordArray& out) {
@@ -178,7 +147,7 @@ void CPIMDayScheduleData::RemoveAllData() { m_entries.clear(); }
 void CPIMDayScheduleData::AddFromList(const CTipIDList* list) {
   for (const CChkItem* item : *list) {
     if (!item || m_obj->GetTip(m_db, FUKURO_DAYSCHEDULE, item->m_tipId) != KIT_OK) continue;
-    if (!IsDaySchedule(*m_obj)) continue;
+    if (!dayschedule::IsDaySchedule(*m_obj)) continue;
     std::unique_ptr<DayScheduleData> e = ReadEntry();
     if (!e || e->start > m_loadedEnd || e->start < m_loadedStart) continue;
     auto at = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& x) {

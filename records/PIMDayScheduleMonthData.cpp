@@ -1,6 +1,7 @@
 #include "PIMDayScheduleMonthData.h"
 
 #include "DigestText.h"
+#include "DayScheduleSeek.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
 #include "TipFlag.h"
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr long kSecretWeight = 65535;
-
-bool IsDaySchedule(CULDAObj& obj) {
-  uint16_t kind = 0;
-  return obj.GetTipFlag(&kind) && kind == TIPFLAG_DAYSCHEDULE;
-}
 
 }  // namespace
 
@@ -47,35 +43,11 @@ int CPIMDayScheduleMonthData::GetData(CPIMTime day, std::vector<std::string>& te
 
 int32_t CPIMDayScheduleMonthData::SearchFirstPos(CPIMTime day) {
   if (!m_obj) return 0;
-  const CPIMTime key = windowrange::DayStart(day);
-  CFolderRead read(*m_obj, m_db, FUKURO_DAYSCHEDULE);
-  if (!read.IsOpen()) return 0;
-  int32_t n = 0;
-  if (m_obj->GetFukuroSize(m_db, FUKURO_DAYSCHEDULE, &n) != KIT_OK || n == 0) return 0;
-  return FindFirstPosition(read, n, [&] {
-    CPIMTime start;
-    int mode = 0;
-    if (!IsDaySchedule(*m_obj) || !m_obj->GetStartTime(start, &mode)) return true;
-    return windowrange::DayStart(start) < key;
-  });
+  return dayschedule::FindFirstPos(*m_obj, m_db, day);
 }
 
 void CPIMDayScheduleMonthData::SearchFirstPos(CPIMTime day, CULDAObj* obj) {
-  const CPIMTime key = windowrange::DayStart(day);
-  if (obj->FukuroSeek(m_db, FUKURO_DAYSCHEDULE, 0, 2, nullptr) != KIT_OK) return;
-  for (;;) {
-    obj->SetTipID(0);
-    if (obj->ReadTip(m_db, FUKURO_DAYSCHEDULE, -1) != KIT_OK) return;
-    int32_t id = 0;
-    if (!obj->GetTipID(&id) || id == 0) return;
-    CPIMTime start;
-    int mode = 0;
-    if (IsDaySchedule(*obj) && obj->GetStartTime(start, &mode) && windowrange::DayStart(start) < key) {
-      obj->SetTipID(0);
-      obj->ReadTip(m_db, FUKURO_DAYSCHEDULE, 1);
-      return;
-    }
-  }
+  dayschedule::StepToFirstPos(*obj, m_db, day);
 }
 
 bool CPIMDayScheduleMonthData::Position(CFolderRead& read, CPIMTime day) {
@@ -89,7 +61,7 @@ bool CPIMDayScheduleMonthData::Position(CFolderRead& read, CPIMTime day) {
 
 void CPIMDayScheduleMonthData::ReadDays(CFolderRead& read, CPIMTime to, DayList& list, const CPIMTime* onlyDay) {
   while (read.Next(1) != 0) {
-    if (!IsDaySchedule(*m_obj)) continue;
+    if (!dayschedule::IsDaySchedule(*m_obj)) continue;
     CPIMTime start, end;
     int startMode = 0, endMode = 0;
     if (!m_obj->GetStartTime(start, &startMode)) continue;
@@ -173,7 +145,7 @@ bool CPIMDayScheduleMonthData::StoredPlacement(int32_t id, CPIMTime* day) {
   if (m_obj->GetTip(m_db, FUKURO_DAYSCHEDULE, id) != KIT_OK) return false;
   CPIMTime start;
   int mode = 0;
-  if (!IsDaySchedule(*m_obj) || !m_obj->GetStartTime(start, &mode)) return false;
+  if (!dayschedule::IsDaySchedule(*m_obj) || !m_obj->GetStartTime(start, &mode)) return false;
   *day = windowrange::DayStart(start);
   return true;
 }

@@ -32,12 +32,8 @@ int CPIMMemoData::GetData(CPIMTime day, int& count, std::vector<std::string>& te
 int32_t CPIMMemoData::SearchFirstPos(CPIMTime day) {
   if (!m_obj) return 0;
   const CPIMTime key = windowrange::DayStart(day);
-  int32_t n = 0;
-  if (m_obj->GetFukuroSize(m_db, FUKURO_MEMO, &n) != KIT_OK) return 0;
-  CFolderRead read(*m_obj, m_db, FUKURO_MEMO);
-  if (!read.IsOpen()) return 0;
   // Newest first: the memos entered at or after the key stand left of it.
-  return FindFirstPosition(read, n, [&] {
+  return FindFirstPosition(*m_obj, m_db, FUKURO_MEMO, nullptr, [&] {
     CPIMTime entered;
     return m_obj->GetEntryDay(entered) && !(entered < key);
   });

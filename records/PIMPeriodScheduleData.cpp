@@ -16,11 +16,6 @@ namespace {
 
 constexpr size_t kWindowMemoMax = 256;
 
-bool KindIs(CULDAObj& obj, uint16_t want) {
-  uint16_t kind = 0;
-  return obj.GetTipFlag(&kind) && kind == want;
-}
-
 // The text before the first carriage return.
 std::string FirstLine(const std::string& memo) { return memo.substr(0, memo.find('\r')); }
 
@@ -94,7 +89,7 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime date) {
   m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(m_windowStart).c_str(), 1);
   try {
     while (int32_t id = read.Next(1)) {
-      if (SearchData(id) >= 0 || !KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+      if (SearchData(id) >= 0 || !IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
       std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
       if (!e) continue;
       if (e->start >= m_windowEnd) break;
@@ -121,7 +116,7 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime from, CPIMTime to) {
   m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(from).c_str(), 1);
   try {
     while (read.Next(1) != 0) {
-      if (!KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+      if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
       auto e = std::make_unique<PeriodScheduleData>();
       if (!scheduleentry::ReadStart(*m_obj, *e)) continue;
       if (e->start > m_viewEnd) break;
@@ -163,7 +158,7 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
         }
         const int32_t id = read.Next(1);
         if (id == 0) break;
-        if (!KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+        if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
         std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
         if (!e) continue;
         lastStart = e->start;
@@ -210,7 +205,7 @@ long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
   try {
     for (const CChkItem* item : *list) {
       if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
-      if (!KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+      if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
       std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
       if (!e || e->start >= m_windowEnd || !Overlaps(*e, m_windowStart, m_windowEnd)) continue;
       SetData(std::move(e));
@@ -229,7 +224,7 @@ long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
     const int at = SearchData(item->m_tipId);
     if (at < 0) continue;
     if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
-    if (!KindIs(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+    if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
     std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
     if (!e || e->start >= m_windowEnd || !Overlaps(*e, m_windowStart, m_windowEnd)) continue;
     PeriodScheduleData& old = *m_entries[static_cast<size_t>(at)];
@@ -261,7 +256,7 @@ int CPIMPeriodScheduleExData::ExDataInit(int32_t db, CPIMTime day) {
                 day.GetDayOfWeek());
   try {
     while (read.Next(1) != 0) {
-      if (!KindIs(*m_obj, TIPFLAG_ANNIVERSARY)) continue;
+      if (!IsRecordKind(*m_obj, TIPFLAG_ANNIVERSARY)) continue;
       CPIMTime date;
       std::string theirs;
       bool match = false;

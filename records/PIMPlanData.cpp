@@ -13,9 +13,11 @@
 
 namespace {
 
-bool KindIs(CULDAObj& obj, uint16_t want) {
-  uint16_t kind = 0;
-  return obj.GetTipFlag(&kind) && kind == want;
+// A milestone's date, text and colour from the record in the buffer.
+void ReadMilestoneFields(CULDAObj& obj, CPIMPlanData::T_mileData& m) {
+  obj.GetLimitDay(m.date);
+  obj.GetMemo(m.memo);
+  obj.GetColor(&m.color);
 }
 
 }  // namespace
@@ -42,11 +44,9 @@ void CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr
   try {
     while (int32_t id = read.Next(1)) {
       int32_t parent = 0;
-      if (!KindIs(*m_obj, TIPFLAG_MILESTONE) || !m_obj->GetParentPlanFukuro(&parent) || parent != planFolder) continue;
+      if (!IsRecordKind(*m_obj, TIPFLAG_MILESTONE) || !m_obj->GetParentPlanFukuro(&parent) || parent != planFolder) continue;
       auto m = std::make_unique<T_mileData>();
-      m_obj->GetLimitDay(m->date);
-      m_obj->GetMemo(m->memo);
-      m_obj->GetColor(&m->color);
+      ReadMilestoneFields(*m_obj, *m);
       m->tipID = id;
       out.push_back(std::move(m));
     }
@@ -119,7 +119,7 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   m_obj->TipSearch(db, FUKURO_PLAN, PeriodEndFilter(m_windowStart).c_str(), 1);
   try {
     while (int32_t id = read.Next(1)) {
-      if (!KindIs(*m_obj, TIPFLAG_PLAN)) continue;
+      if (!IsRecordKind(*m_obj, TIPFLAG_PLAN)) continue;
       CPIMTime start, end;
       int mode = 0, row = 0;
       m_obj->GetStartTime(start, &mode);
@@ -155,7 +155,7 @@ void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
       for (;;) {
         const int32_t id = read.Next(1);
         if (id == 0) break;
-        if (!KindIs(*m_obj, TIPFLAG_PLAN)) continue;
+        if (!IsRecordKind(*m_obj, TIPFLAG_PLAN)) continue;
         CPIMTime start, end;
         int mode = 0, dispRow = 0;
         m_obj->GetStartTime(start, &mode);
@@ -230,9 +230,7 @@ long CPIMPlanData::Insert(const CTipIDList* list) {
       if (std::any_of(miles.begin(), miles.end(), [&](const auto& m) { return m->tipID == item->m_tipId; })) continue;
       try {
         auto m = std::make_unique<T_mileData>();
-        m_obj->GetLimitDay(m->date);
-        m_obj->GetMemo(m->memo);
-        m_obj->GetColor(&m->color);
+        ReadMilestoneFields(*m_obj, *m);
         m->tipID = item->m_tipId;
         miles.push_back(std::move(m));
       } catch (const std::bad_alloc&) {
@@ -278,9 +276,7 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
       if (at < 0) continue;
       for (auto& m : m_rows[static_cast<size_t>(m_curRow)][static_cast<size_t>(at)]->milestones) {
         if (m->tipID != item->m_tipId) continue;
-        m_obj->GetLimitDay(m->date);
-        m_obj->GetMemo(m->memo);
-        m_obj->GetColor(&m->color);
+        ReadMilestoneFields(*m_obj, *m);
       }
       continue;
     }
