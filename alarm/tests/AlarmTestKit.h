@@ -9,18 +9,18 @@
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
-#include "HostControl.h"
 #include "HostControlFactory.h"
 #include "KitStatus.h"
 #include "SelectTips.h"
+#include "StubHostControl.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "Wave.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <map>
 #include <memory>
@@ -34,36 +34,17 @@ struct HostState {
   std::vector<int32_t> closed;
 };
 
-class CTestHostControl : public IHostControl {
+class CTestHostControl : public CStubHostControl {
  public:
   explicit CTestHostControl(HostState& s) : m_s(s) {}
-  int32_t GetProperty(int32_t id) override { return m_props[id]; }
-  void SetProperty(int32_t id, int32_t v) override { m_props[id] = v; }
-  void SetDocumentPath(const std::string&) override {}
-  void SetOwnerWindow(QWidget*) override {}
-  int32_t NewRecordWindow(int32_t, int32_t) override { return 1; }
-  int32_t OpenWindow(int32_t, int32_t, intptr_t) override { return 1; }
-  int32_t OpenListWindow(int32_t, int32_t, int32_t) override { return 1; }
-  int32_t SendToOrganizer(int32_t, intptr_t) override { return 0; }
   BOOL WindowClosed(int32_t r) override {
     m_s.closed.push_back(r);
     return TRUE;
   }
-  BOOL SetNotifyMask(int32_t) override { return TRUE; }
-  BOOL SelectDate(int32_t, int32_t, int32_t) override { return TRUE; }
-  BOOL SelectDateRange() override { return TRUE; }
-  BOOL Notify(int32_t) override { return TRUE; }
-  int32_t GetDatabaseList(int32_t, intptr_t) override { return 0; }
-  int32_t NotifyBox(int32_t, int32_t) override { return 1; }
-  int32_t ActivateSubDialog(int32_t, int32_t) override { return 0; }
-  int32_t Activated() override { return 1; }
   int32_t GetSecretMode(int32_t db) override { return m_s.secretModes[db]; }
-  int32_t ShowCalendarSettings(int32_t) override { return 0; }
-  int32_t ChangeUIState(int32_t) override { return 1; }
 
  private:
   HostState& m_s;
-  std::map<int32_t, int32_t> m_props;
 };
 
 class CRecordingPlayer : public IWavePlayer {
@@ -81,15 +62,22 @@ class CRecordingPlayer : public IWavePlayer {
   bool m_filesPlay;
 };
 
-template <class Pred>
-bool WaitFor(Pred pred) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > 5000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+using korvtest::WaitFor;
+
+// Writes the record in o's buffer to folder, then its reference into the
+// alarm folder, each under the folder's lock, and tells the other windows.
+inline int32_t WriteWithAlarm(CULDAObj& o, int32_t db, int32_t folder) {
+  int32_t id = 0;
+  {
+    CFukuroScope lock(o, db, folder, CFukuroScope::kLock);
+    EXPECT_EQ(o.PutTip(db, folder, &id), KIT_OK);
   }
-  return true;
+  {
+    CFukuroScope lock(o, db, FUKURO_ALARM, CFukuroScope::kLock);
+    EXPECT_EQ(o.PutTipToFukuro(db, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+  }
+  EXPECT_EQ(o.BeginAdviseData(), KIT_OK);
+  return id;
 }
 
 class AlarmFixture : public ::testing::Test {
@@ -158,19 +146,7 @@ class AlarmFixture : public ::testing::Test {
     return WriteWithAlarm(m_obj, FUKURO_PERIODSCHEDULE);
   }
 
-  int32_t WriteWithAlarm(CULDAObj& o, int32_t folder) {
-    int32_t id = 0;
-    {
-      CFukuroScope lock(o, m_db, folder, CFukuroScope::kLock);
-      EXPECT_EQ(o.PutTip(m_db, folder, &id), KIT_OK);
-    }
-    {
-      CFukuroScope lock(o, m_db, FUKURO_ALARM, CFukuroScope::kLock);
-      EXPECT_EQ(o.PutTipToFukuro(m_db, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
-    }
-    EXPECT_EQ(o.BeginAdviseData(), KIT_OK);
-    return id;
-  }
+  int32_t WriteWithAlarm(CULDAObj& o, int32_t folder) { return alarmtest::WriteWithAlarm(o, m_db, folder); }
 
   // The stored alarm flag and time of a record, read by a fresh object.
   std::pair<int, std::string> StoredAlarm(int32_t id) {

@@ -1,24 +1,11 @@
 #pragma once
-#include <fstream>
-#include <iterator>
-#include <string>
-
-#include "CodePage.h"
+#include "TestBytes.h"
 
 namespace csvtest {
 
-inline std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string DataPath(const std::string& name) { return std::string(KORV_TEST_DATA_DIR) + "/" + name; }
+using testbytes::DataPath;
+using testbytes::ReadBytes;
+using testbytes::Sj;
+using testbytes::WriteBytes;
 
 }  // namespace csvtest

@@ -2,52 +2,20 @@
 // rings for an alarm that another window writes, and follows the host's
 // secret mode.
 #include "AlarmDialog.h"
-#include "AlarmFrame.h"
-#include "AlarmTestClock.h"
-#include "Fukuro.h"
-#include "FukuroScope.h"
+#include "AlarmTestKit.h"
 #include "Host.h"
 #include "HostAlarm.h"
-#include "KitStatus.h"
-#include "TipFlag.h"
-#include "ULDAObj.h"
-#include "Wave.h"
 
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 namespace {
 
-class Sounds : public IWavePlayer {
- public:
-  explicit Sounds(int& count) : m_count(count) {}
-  bool PlayFile(const std::string&) override {
-    ++m_count;
-    return true;
-  }
-  void Beep() override {}
-
- private:
-  int& m_count;
-};
-
-template <class Pred>
-bool WaitFor(Pred pred) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > 5000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using alarmtest::WaitFor;
+using alarmtest::WriteWithAlarm;
 
 TEST(HostAlarm, RingsForAnAlarmWrittenByAnotherWindowAndFollowsTheSecretMode) {
-  int sounds = 0;
-  auto oldPlayer = SetWavePlayer(std::make_unique<Sounds>(sounds));
+  std::vector<std::string> sounds;
+  auto oldPlayer = SetWavePlayer(std::make_unique<alarmtest::CRecordingPlayer>(sounds));
   CULDAObj writer;
   ASSERT_TRUE(writer.Init(nullptr));
   std::string name = "host";
@@ -69,23 +37,15 @@ TEST(HostAlarm, RingsForAnAlarmWrittenByAnotherWindowAndFollowsTheSecretMode) {
     ASSERT_TRUE(writer.SetMemo("meeting"));
     ASSERT_TRUE(writer.SetAlarm(1));
     ASSERT_TRUE(writer.SetAlarmTime(CPIMTime(2026, 12, 14, 9, 10, 0)));
-    int32_t id = 0;
-    {
-      CFukuroScope lock(writer, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
-      ASSERT_EQ(writer.PutTip(db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
-    }
-    {
-      CFukuroScope lock(writer, db, FUKURO_ALARM, CFukuroScope::kLock);
-      ASSERT_EQ(writer.PutTipToFukuro(db, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
-    }
-    ASSERT_EQ(writer.BeginAdviseData(), KIT_OK);
+    const int32_t id = WriteWithAlarm(writer, db, FUKURO_DAYSCHEDULE);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     ASSERT_TRUE(WaitFor([&] { return alarm.Frame()->GetDataFromID(db, id) != nullptr; }));
 
     clock.Advance(10 * 60 * 1000);
     tagAlarmData* a = alarm.Frame()->GetDataFromID(db, id);
     ASSERT_NE(a->dialog, nullptr);
     EXPECT_TRUE(a->dialog->isVisible());
-    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(sounds.size(), 1u);
 
     host.SetSecretMode(db, 1);
     EXPECT_EQ(alarm.Frame()->FindDatabase(db)->mode, 1);

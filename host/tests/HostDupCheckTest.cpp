@@ -9,13 +9,13 @@
 #include "KitStatus.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,16 +23,7 @@
 
 namespace {
 
-template <class Pred>
-bool WaitFor(Pred pred) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > 5000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using korvtest::WaitFor;
 
 QPushButton* ButtonOf(QWidget* w, const QString& text) {
   for (auto* b : w->findChildren<QPushButton*>())

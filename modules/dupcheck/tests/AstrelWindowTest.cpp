@@ -6,13 +6,13 @@
 #include "DupCheckDialog.h"
 #include "DupResultDialog.h"
 #include "DupTestDb.h"
-#include "HostControl.h"
 #include "HostControlFactory.h"
+#include "StubHostControl.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -20,7 +20,6 @@
 #include <QTreeWidget>
 
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -31,51 +30,25 @@ struct HostLog {
   std::vector<std::pair<int32_t, int32_t>> opened;  // db, kind
 };
 
-class CHost : public IHostControl {
+class CHost : public CStubHostControl {
  public:
   explicit CHost(HostLog& log) : m_log(log) {}
   int32_t GetProperty(int32_t id) override { return id == 14 ? m_log.db : m_props[id]; }
-  void SetProperty(int32_t id, int32_t v) override { m_props[id] = v; }
-  void SetDocumentPath(const std::string&) override {}
-  void SetOwnerWindow(QWidget*) override {}
-  int32_t NewRecordWindow(int32_t, int32_t) override { return 1; }
   int32_t OpenWindow(int32_t db, int32_t kind, intptr_t) override {
     m_log.opened.push_back({db, kind});
     return 1;
   }
-  int32_t OpenListWindow(int32_t, int32_t, int32_t) override { return 1; }
-  int32_t SendToOrganizer(int32_t, intptr_t) override { return 0; }
   BOOL WindowClosed(int32_t) override {
     ++m_log.closed;
     return TRUE;
   }
-  BOOL SetNotifyMask(int32_t) override { return TRUE; }
-  BOOL SelectDate(int32_t, int32_t, int32_t) override { return TRUE; }
-  BOOL SelectDateRange() override { return TRUE; }
-  BOOL Notify(int32_t) override { return TRUE; }
-  int32_t GetDatabaseList(int32_t, intptr_t) override { return 0; }
-  int32_t NotifyBox(int32_t, int32_t) override { return 1; }
-  int32_t ActivateSubDialog(int32_t, int32_t) override { return 0; }
-  int32_t Activated() override { return 1; }
   int32_t GetSecretMode(int32_t) override { return m_log.secretMode; }
-  int32_t ShowCalendarSettings(int32_t) override { return 0; }
-  int32_t ChangeUIState(int32_t) override { return 1; }
 
  private:
   HostLog& m_log;
-  std::map<int32_t, int32_t> m_props;
 };
 
-template <class Pred>
-bool WaitFor(Pred pred) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > 5000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using korvtest::WaitFor;
 
 class AstrelWindow : public duptest::DupDb {
  protected:
