@@ -47,6 +47,20 @@ void SplitName(const std::string& name, std::string& base, std::string& ext) {
   ext = dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
+// An item a detail plan and a milestone store alike (secret, entry and check
+// days, mark, text, colour); false when it cannot be stored, true for an
+// item of any other key.
+bool SetPlanChildItem(CULDAObj& db, const std::string& key, const std::string& value) {
+  CPIMTime t;
+  if (key == "SCRT") return db.SetSecret(KcfReadFlag(value) ? 1 : 0);
+  if (key == "TCDY") return value.empty() || (CKcfReader::ReadDate(value, &t) && db.SetEntryDay(t));
+  if (key == "FNDY") return value.empty() || (CKcfReader::ReadDate(value, &t) && db.SetCheckDate(t));
+  if (key == "MARK") return value.empty() || db.SetCheck(KcfReadDecimal(value));
+  if (key == "MEM1") return db.SetMemo(value);
+  if (key == "CLOR") return db.SetColor(KcfReadHexNumber(value));
+  return true;
+}
+
 bool WriteAll(int fd, const std::string& bytes, bool* diskFull) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -285,7 +299,7 @@ int32_t CKcfReader::ImportDetailPlan(std::string_view text, size_t& pos, int32_t
                                      const CPIMTime& end) {
   CULDAObj& db = *m_database;
   if (!db.SetTipID(0) || !db.SetTipFlag(TIPFLAG_DETAILPLAN)) return 0;
-  CPIMTime s, e, t;
+  CPIMTime s, e;
   bool hasS = false, hasE = false;
   std::string key, value;
   for (;;) {
@@ -293,15 +307,10 @@ int32_t CKcfReader::ImportDetailPlan(std::string_view text, size_t& pos, int32_t
     if (r == 0) break;
     if (r < 0) return 0;
     bool ok = true;
-    if (key == "SCRT") ok = db.SetSecret(KcfReadFlag(value) ? 1 : 0);
-    else if (key == "TCDY") ok = value.empty() || (ReadDate(value, &t) && db.SetEntryDay(t));
-    else if (key == "FNDY") ok = value.empty() || (ReadDate(value, &t) && db.SetCheckDate(t));
-    else if (key == "TIM1") ok = value.empty() || (hasS = ReadDate(value, &s));
+    if (key == "TIM1") ok = value.empty() || (hasS = ReadDate(value, &s));
     else if (key == "TIM2") ok = value.empty() || (hasE = ReadDate(value, &e));
-    else if (key == "MARK") ok = value.empty() || db.SetCheck(KcfReadDecimal(value));
-    else if (key == "MEM1") ok = db.SetMemo(value);
-    else if (key == "CLOR") ok = db.SetColor(KcfReadHexNumber(value));
     else if (key == "POSN") ok = value.empty() || db.SetDisplayPosition(KcfReadDecimal(value));
+    else ok = SetPlanChildItem(db, key, value);
     if (!ok) return 0;
   }
   if (!hasS || !hasE || e < s || s < start || end < e) return 0;
@@ -316,7 +325,7 @@ int32_t CKcfReader::ImportMilestone(std::string_view text, size_t& pos, int32_t 
                                     const CPIMTime& end) {
   CULDAObj& db = *m_database;
   if (!db.SetTipID(0) || !db.SetTipFlag(TIPFLAG_MILESTONE)) return 0;
-  CPIMTime day, t;
+  CPIMTime day;
   bool hasDay = false;
   std::string key, value;
   for (;;) {
@@ -324,13 +333,8 @@ int32_t CKcfReader::ImportMilestone(std::string_view text, size_t& pos, int32_t 
     if (r == 0) break;
     if (r < 0) return 0;
     bool ok = true;
-    if (key == "SCRT") ok = db.SetSecret(KcfReadFlag(value) ? 1 : 0);
-    else if (key == "TCDY") ok = value.empty() || (ReadDate(value, &t) && db.SetEntryDay(t));
-    else if (key == "FNDY") ok = value.empty() || (ReadDate(value, &t) && db.SetCheckDate(t));
-    else if (key == "LTDY") ok = value.empty() || (hasDay = ReadDate(value, &day));
-    else if (key == "MARK") ok = value.empty() || db.SetCheck(KcfReadDecimal(value));
-    else if (key == "MEM1") ok = db.SetMemo(value);
-    else if (key == "CLOR") ok = db.SetColor(KcfReadHexNumber(value));
+    if (key == "LTDY") ok = value.empty() || (hasDay = ReadDate(value, &day));
+    else ok = SetPlanChildItem(db, key, value);
     if (!ok) return 0;
   }
   if (!hasDay || day < start || end < day) return 0;

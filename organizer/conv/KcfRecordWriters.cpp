@@ -67,15 +67,15 @@ int CKcfWriter::ReadRecord(int32_t folder, uint32_t id, bool secretRequired, int
   return 0;
 }
 
-std::string CKcfWriter::CommonValue(const std::string& code, const Box& box, int index, int secret) {
+std::string CKcfWriter::CommonValue(const std::string& code, const Record& r) {
   CULDAObj& db = *m_database;
   CPIMTime t;
   if (code == "TCDY") return FullOf(db.GetEntryDay(t), t);
   if (code == "FNDY") return FullOf(db.GetCheckDate(t), t);
   if (code == "MARK") return MarkOf(db);
-  if (code == "SCRT") return KcfFormatFlag(secret);
-  if (code == "tPID") return KcfFormatRecordNumber(box.ids[index]);
-  if (code == "SKIX") return LinksOf(box, index);
+  if (code == "SCRT") return KcfFormatFlag(r.secret);
+  if (code == "tPID") return KcfFormatRecordNumber(r.box.ids[r.index]);
+  if (code == "SKIX") return LinksOf(r.box, r.index);
   return {};
 }
 
@@ -94,14 +94,9 @@ int CKcfWriter::WriteValues(const std::vector<int>& cols,
   return 0;
 }
 
-int CKcfWriter::WriteSchedule(const Box& box, int index, const std::vector<int>& cols, std::string& line,
-                              bool* written) {
+int CKcfWriter::WriteSchedule(const Record& r, std::string& line, bool* written) {
   CULDAObj& db = *m_database;
   const int target = m_settings->Target;
-  int secret = 0;
-  bool shown = false;
-  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], false, &secret, &shown); rc != 0 || !shown)
-    return rc;
   if (target == 0) {
     uint16_t flag = 0;
     if (!db.GetTipFlag(&flag)) return PELMAR_ERR_DATABASE;
@@ -111,7 +106,7 @@ int CKcfWriter::WriteSchedule(const Box& box, int index, const std::vector<int>&
   int startMode = 0, endMode = 0;
   const bool hasStart = db.GetStartTime(start, &startMode);
   const bool hasEnd = db.GetEndTime(end, &endMode);
-  const bool periodLayout = Has(cols, KCF_DAT1);
+  const bool periodLayout = Has(r.cols, KCF_DAT1);
   if (periodLayout && hasStart && hasEnd && start.GetYear() == end.GetYear() && start.GetMonth() == end.GetMonth() &&
       start.GetDay() == end.GetDay())
     return 0;
@@ -141,21 +136,16 @@ int CKcfWriter::WriteSchedule(const Box& box, int index, const std::vector<int>&
       if (!db.GetColor(&colour)) return PELMAR_ERR_DATABASE;
       v = KcfFormatColor(colour);
     } else {
-      v = CommonValue(code, box, index, secret);
+      v = CommonValue(code, r);
     }
     return 0;
   };
-  return WriteValues(cols, valueOf, line, written);
+  return WriteValues(r.cols, valueOf, line, written);
 }
 
-int CKcfWriter::WriteAnniversary(const Box& box, int index, const std::vector<int>& cols, std::string& line,
-                                 bool* written) {
+int CKcfWriter::WriteAnniversary(const Record& r, std::string& line, bool* written) {
   CULDAObj& db = *m_database;
   const int target = m_settings->Target;
-  int secret = 0;
-  bool shown = false;
-  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], false, &secret, &shown); rc != 0 || !shown)
-    return rc;
   auto valueOf = [&](const std::string& code, std::string& v) -> int {
     CPIMTime t;
     int n = 0;
@@ -174,22 +164,17 @@ int CKcfWriter::WriteAnniversary(const Box& box, int index, const std::vector<in
     } else if (code == "ATSC") {
       v = KcfFormatDayOff(db.GetHoliday(&n) && n == 1);
     } else {
-      v = CommonValue(code, box, index, secret);
+      v = CommonValue(code, r);
     }
     return 0;
   };
-  return WriteValues(cols, valueOf, line, written);
+  return WriteValues(r.cols, valueOf, line, written);
 }
 
-int CKcfWriter::WriteAddress(const Box& box, int index, const std::vector<int>& cols, std::string& line,
-                             bool* written) {
+int CKcfWriter::WriteAddress(const Record& r, std::string& line, bool* written) {
   CULDAObj& db = *m_database;
   const int target = m_settings->Target;
-  int secret = 0;
-  bool shown = false;
-  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], true, &secret, &shown); rc != 0 || !shown)
-    return rc;
-  const bool office = Has(cols, KCF_OFCE) && !Has(cols, KcfFindField("CPS1"));
+  const bool office = Has(r.cols, KCF_OFCE) && !Has(r.cols, KcfFindField("CPS1"));
   const size_t limit = target == 2 ? 1000 : target == 4 ? 2000 : 0;
   size_t total = 0;
   bool over = false;
@@ -297,21 +282,16 @@ int CKcfWriter::WriteAddress(const Box& box, int index, const std::vector<int>& 
       const bool ok = db.GetPortrait(&data, &length);
       if (ok && data && length) Encode3To4(std::string_view(static_cast<const char*>(data), length), v);
     } else {
-      v = CommonValue(code, box, index, secret);
+      v = CommonValue(code, r);
     }
     return 0;
   };
-  return WriteValues(cols, valueOf, line, written);
+  return WriteValues(r.cols, valueOf, line, written);
 }
 
-int CKcfWriter::WriteMemo(const Box& box, int index, const std::vector<int>& cols, std::string& line,
-                          bool* written) {
+int CKcfWriter::WriteMemo(const Record& r, std::string& line, bool* written) {
   CULDAObj& db = *m_database;
   const int target = m_settings->Target;
-  int secret = 0;
-  bool shown = false;
-  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], false, &secret, &shown); rc != 0 || !shown)
-    return rc;
   auto valueOf = [&](const std::string& code, std::string& v) -> int {
     CPIMTime t;
     void* data = nullptr;
@@ -336,21 +316,16 @@ int CKcfWriter::WriteMemo(const Box& box, int index, const std::vector<int>& col
       db.GetMemo(v);
       if (target == 2 || target == 4) v = Cut(v, 980);
     } else {
-      v = CommonValue(code, box, index, secret);
+      v = CommonValue(code, r);
     }
     return 0;
   };
-  return WriteValues(cols, valueOf, line, written);
+  return WriteValues(r.cols, valueOf, line, written);
 }
 
-int CKcfWriter::WriteAction(const Box& box, int index, const std::vector<int>& cols, std::string& line,
-                            bool* written) {
+int CKcfWriter::WriteAction(const Record& r, std::string& line, bool* written) {
   CULDAObj& db = *m_database;
   const int target = m_settings->Target;
-  int secret = 0;
-  bool shown = false;
-  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], false, &secret, &shown); rc != 0 || !shown)
-    return rc;
   auto valueOf = [&](const std::string& code, std::string& v) -> int {
     CPIMTime t;
     int n = 0;
@@ -370,20 +345,16 @@ int CKcfWriter::WriteAction(const Box& box, int index, const std::vector<int>& c
       db.GetMemo(v);
       if (target == 2 || target == 4) v = Cut(v, 1000);
     } else {
-      v = CommonValue(code, box, index, secret);
+      v = CommonValue(code, r);
     }
     return 0;
   };
-  return WriteValues(cols, valueOf, line, written);
+  return WriteValues(r.cols, valueOf, line, written);
 }
 
-int CKcfWriter::WritePlan(const Box& box, int index, const std::vector<int>& cols, std::string& line,
-                          bool* written) {
+int CKcfWriter::WritePlan(const Record& r, std::string& line, bool* written) {
   CULDAObj& db = *m_database;
-  const int32_t id = static_cast<int32_t>(box.ids[index]);
-  int secret = 0;
-  bool shown = false;
-  if (int rc = ReadRecord(FUKURO_PLAN, box.ids[index], false, &secret, &shown); rc != 0 || !shown) return rc;
+  const int32_t id = static_cast<int32_t>(r.box.ids[r.index]);
   // The children first: milestones and detail plans in folder order.
   int32_t childFolder = 0;
   if (!db.GetParentPlanFukuro(&childFolder)) return PELMAR_ERR_DATABASE;
@@ -457,9 +428,9 @@ int CKcfWriter::WritePlan(const Box& box, int index, const std::vector<int>& col
     return true;
   };
   std::string detailText, milestoneText;
-  if (Has(cols, KCF_DPLN) && !subRecords(details, FUKURO_DETAILPLAN, KcfDetailPlanFields(), detailText))
+  if (Has(r.cols, KCF_DPLN) && !subRecords(details, FUKURO_DETAILPLAN, KcfDetailPlanFields(), detailText))
     return PELMAR_ERR_DATABASE;
-  if (Has(cols, KCF_MSTN) && !subRecords(milestones, FUKURO_MILESTONE, KcfMilestoneFields(), milestoneText))
+  if (Has(r.cols, KCF_MSTN) && !subRecords(milestones, FUKURO_MILESTONE, KcfMilestoneFields(), milestoneText))
     return PELMAR_ERR_DATABASE;
   if (db.GetTip(m_databaseId, FUKURO_PLAN, id) != 0) return PELMAR_ERR_DATABASE;
 
@@ -469,21 +440,17 @@ int CKcfWriter::WritePlan(const Box& box, int index, const std::vector<int>& col
     } else if (code == "MSTN") {
       v = milestoneText;
     } else if (code == "SCRT" || code == "tPID" || code == "SKIX") {
-      v = CommonValue(code, box, index, secret);
+      v = CommonValue(code, r);
     } else if (!planValue(code, v)) {
       return PELMAR_ERR_DATABASE;
     }
     return 0;
   };
-  return WriteValues(cols, valueOf, line, written);
+  return WriteValues(r.cols, valueOf, line, written);
 }
 
-int CKcfWriter::WriteDocument(const Box& box, int index, const std::vector<int>& cols, std::string& line,
-                              bool* written) {
+int CKcfWriter::WriteDocument(const Record& r, std::string& line, bool* written) {
   CULDAObj& db = *m_database;
-  int secret = 0;
-  bool shown = false;
-  if (int rc = ReadRecord(FUKURO_DOCUMENT, box.ids[index], true, &secret, &shown); rc != 0 || !shown) return rc;
   std::string name, folder;
   if (!db.GetFilename(name) || !db.GetDBLocation(m_databaseId, kKcfDocumentLocation, folder))
     return PELMAR_ERR_DATABASE;
@@ -556,9 +523,9 @@ int CKcfWriter::WriteDocument(const Box& box, int index, const std::vector<int>&
     } else if (code == "DPTM") {
       v = FullOf(db.GetDisplayDate(t), t);
     } else {
-      v = CommonValue(code, box, index, secret);
+      v = CommonValue(code, r);
     }
     return 0;
   };
-  return WriteValues(cols, valueOf, line, written);
+  return WriteValues(r.cols, valueOf, line, written);
 }

@@ -267,16 +267,24 @@ int CKcfWriter::WriteStep(int32_t* recordId) {
 
 int CKcfWriter::WriteRecord(int kind, const Box& box, int index, std::string& line, bool* written) {
   *written = false;
+  if (kind < 0 || kind >= kKcfKindCount) return PELMAR_ERR_SELECT;
   const std::vector<int> cols = CKcfLineWriter::BoxColumns(box.layout, m_withPictures != 0);
+  // Addresses and documents need their secret mark; the other kinds take
+  // an unreadable one as not secret.
+  const bool secretRequired = kind == KCFKIND_ADDRESS || kind == KCFKIND_DOCUMENT;
+  int secret = 0;
+  bool shown = false;
+  if (int rc = ReadRecord(m_openFolders.front(), box.ids[index], secretRequired, &secret, &shown); rc != 0 || !shown)
+    return rc;
+  const Record r{box, index, cols, secret};
   switch (kind) {
-    case KCFKIND_SCHEDULE: return WriteSchedule(box, index, cols, line, written);
-    case KCFKIND_ANNIVERSARY: return WriteAnniversary(box, index, cols, line, written);
-    case KCFKIND_ADDRESS: return WriteAddress(box, index, cols, line, written);
-    case KCFKIND_MEMO: return WriteMemo(box, index, cols, line, written);
-    case KCFKIND_ACTION: return WriteAction(box, index, cols, line, written);
-    case KCFKIND_PLAN: return WritePlan(box, index, cols, line, written);
-    case KCFKIND_DOCUMENT: return WriteDocument(box, index, cols, line, written);
-    default: return PELMAR_ERR_SELECT;
+    case KCFKIND_SCHEDULE: return WriteSchedule(r, line, written);
+    case KCFKIND_ANNIVERSARY: return WriteAnniversary(r, line, written);
+    case KCFKIND_ADDRESS: return WriteAddress(r, line, written);
+    case KCFKIND_MEMO: return WriteMemo(r, line, written);
+    case KCFKIND_ACTION: return WriteAction(r, line, written);
+    case KCFKIND_PLAN: return WritePlan(r, line, written);
+    default: return WriteDocument(r, line, written);
   }
 }
 

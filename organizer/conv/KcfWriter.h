@@ -67,21 +67,28 @@ class CKcfWriter {
   int OpenKind(int kind);
   int CloseKind();
   int WriteRecord(int kind, const Box& box, int index, std::string& line, bool* written);
+  // The record a kind's writer writes: read into the buffer, not left out.
+  struct Record {
+    const Box& box;
+    int index;
+    const std::vector<int>& cols;
+    int secret;  // 1 secret, 0 not
+  };
 
-  int WriteSchedule(const Box& box, int index, const std::vector<int>& cols, std::string& line, bool* written);
-  int WriteAnniversary(const Box& box, int index, const std::vector<int>& cols, std::string& line, bool* written);
-  int WriteAddress(const Box& box, int index, const std::vector<int>& cols, std::string& line, bool* written);
-  int WriteMemo(const Box& box, int index, const std::vector<int>& cols, std::string& line, bool* written);
-  int WriteAction(const Box& box, int index, const std::vector<int>& cols, std::string& line, bool* written);
-  int WritePlan(const Box& box, int index, const std::vector<int>& cols, std::string& line, bool* written);
-  int WriteDocument(const Box& box, int index, const std::vector<int>& cols, std::string& line, bool* written);
+  int WriteSchedule(const Record& r, std::string& line, bool* written);
+  int WriteAnniversary(const Record& r, std::string& line, bool* written);
+  int WriteAddress(const Record& r, std::string& line, bool* written);
+  int WriteMemo(const Record& r, std::string& line, bool* written);
+  int WriteAction(const Record& r, std::string& line, bool* written);
+  int WritePlan(const Record& r, std::string& line, bool* written);
+  int WriteDocument(const Record& r, std::string& line, bool* written);
   int SecretOf(bool required, int* secret);
   // Reads record id of folder and its secret mark; *shown is false for a
   // secret record while secrets are hidden.
   int ReadRecord(int32_t folder, uint32_t id, bool secretRequired, int* secret, bool* shown);
   // The columns every kind writes alike (dates of entry and check, mark,
   // secret, record number, links); empty for any other.
-  std::string CommonValue(const std::string& code, const Box& box, int index, int secret);
+  std::string CommonValue(const std::string& code, const Record& r);
   // One value per column from valueOf(code, value), a status; the record
   // line is appended only when every value could be read.
   int WriteValues(const std::vector<int>& cols, const std::function<int(const std::string&, std::string&)>& valueOf,
