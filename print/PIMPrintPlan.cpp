@@ -387,6 +387,36 @@ bool CPIMPrintPlan::IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, in
   return secret == 1;
 }
 
+template <class Draw>
+void CPIMPrintPlan::ForShownMilestones(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw) const {
+  CPIMPlanData plans;
+  plans.Create(obj, nullptr);
+  plans.DataInit(db, first);
+  std::vector<std::unique_ptr<CPIMPlanData::T_mileData>> miles;
+  plans.MileSotneRead(m_planFolder, miles);
+  for (const auto& mile : miles) {
+    const int day = DaysBetween(first, mile->date);
+    if (day < 0 || day >= days || IsHiddenRecord(obj, db, FUKURO_MILESTONE, mile->tipID)) continue;
+    draw(day, *mile);
+  }
+}
+
+template <class Draw>
+void CPIMPrintPlan::ForShownDetailPlans(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw) const {
+  CPIMDetailPlanData details;
+  details.Create(db, obj);
+  details.DataInit(m_planFolder);
+  const CPIMTime last = first.CalculateDate(days - 1);
+  for (int row = 0; row < CPIMDetailPlanData::kRows; ++row) {
+    details.SearchCondition(row, first, last);
+    CPIMDetailPlanData::T_detailPlanData* d = nullptr;
+    while (details.GetData(&d) && d) {
+      if (DaysBetween(first, d->end) + 1 < 0 || IsHiddenRecord(obj, db, FUKURO_DETAILPLAN, d->tipID)) continue;
+      draw(row, *d);
+    }
+  }
+}
+
 bool CPIMPrintPlan::ReadPlan(CULDAObj* obj, int32_t db, int32_t id) {
   if (!obj) return false;
   CFukuroScope folder(*obj, db, FUKURO_PLAN);
@@ -436,37 +466,21 @@ void CPIMPrintPlan::DrawDetailPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC*
   }
 
   const QFont small = pg.Font(100);
-  CPIMPlanData plans;
-  plans.Create(obj, nullptr);
-  plans.DataInit(db, first);
-  std::vector<std::unique_ptr<CPIMPlanData::T_mileData>> miles;
-  plans.MileSotneRead(m_planFolder, miles);
-  for (const auto& mile : miles) {
-    const int m = DaysBetween(first, mile->date);
-    if (m < 0 || m >= days || IsHiddenRecord(obj, db, FUKURO_MILESTONE, mile->tipID)) continue;
+  ForShownMilestones(obj, db, first, days, [&](int m, const CPIMPlanData::T_mileData& mile) {
     dc->SelectFont(small);
-    chart.Milestone(mile->memo, mile->color, m * w + w / 2, 1200, 300, chart.TextHeight() / 2, 150);
+    chart.Milestone(mile.memo, mile.color, m * w + w / 2, 1200, 300, chart.TextHeight() / 2, 150);
     dc->SelectFont(regular);
-  }
+  });
 
-  CPIMDetailPlanData details;
-  details.Create(db, obj);
-  details.DataInit(m_planFolder);
-  const CPIMTime last = first.CalculateDate(days - 1);
-  for (int row = 0; row < CPIMDetailPlanData::kRows; ++row) {
-    details.SearchCondition(row, first, last);
-    CPIMDetailPlanData::T_detailPlanData* d = nullptr;
-    while (details.GetData(&d) && d) {
-      const int e = DaysBetween(first, d->end) + 1;
-      if (e < 0 || IsHiddenRecord(obj, db, FUKURO_DETAILPLAN, d->tipID)) continue;
-      const int x1 = std::max(0, DaysBetween(first, d->start)) * w + 150;
-      const int x2 = std::min(days, e) * w - 150;
-      const int rowTop = 1200 + 1700 * row;
-      const int rowBottom = rowTop + 1700;
-      DrawBarText(pg, d->memo, x1, x2, 150, (rowTop + 600) / 100.0, rowBottom / 100.0);
-      chart.Line(x1, rowBottom, x2, rowBottom, CPageMm::ToColor(d->color), 40);
-    }
-  }
+  ForShownDetailPlans(obj, db, first, days, [&](int row, const CPIMDetailPlanData::T_detailPlanData& d) {
+    const int e = DaysBetween(first, d.end) + 1;
+    const int x1 = std::max(0, DaysBetween(first, d.start)) * w + 150;
+    const int x2 = std::min(days, e) * w - 150;
+    const int rowTop = 1200 + 1700 * row;
+    const int rowBottom = rowTop + 1700;
+    DrawBarText(pg, d.memo, x1, x2, 150, (rowTop + 600) / 100.0, rowBottom / 100.0);
+    chart.Line(x1, rowBottom, x2, rowBottom, CPageMm::ToColor(d.color), 40);
+  });
 }
 
 void CPIMPrintPlan::DrawDetailPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design,
@@ -499,38 +513,19 @@ void CPIMPrintPlan::DrawDetailPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC
   const int total = months.total;
   const int t = months.Inset();
   const QFont small = pg.Font(100);
-  auto bar = [&](const std::string& text, const CPIMTime& start, const CPIMTime& end, uint32_t colour, int top,
-                 int line) { months.DrawBar(text, start, end, colour, top, line, small, label); };
-
   const CPIMTime planMonth(m_planStart.GetYear(), m_planStart.GetMonth(), 1, 0, 0, 0);
   if (DaysBetween(first, m_planEnd) + 1 >= 0 && !(first < planMonth)) {
-    bar(m_planText, m_planStart, m_planEnd, m_planColor, 500, 1200);
+    months.DrawBar(m_planText, m_planStart, m_planEnd, m_planColor, 500, 1200, small, label);
   }
 
-  CPIMPlanData plans;
-  plans.Create(obj, nullptr);
-  plans.DataInit(db, first);
-  std::vector<std::unique_ptr<CPIMPlanData::T_mileData>> miles;
-  plans.MileSotneRead(m_planFolder, miles);
-  for (const auto& mile : miles) {
-    const int day = DaysBetween(first, mile->date);
-    if (day < 0 || day >= total || IsHiddenRecord(obj, db, FUKURO_MILESTONE, mile->tipID)) continue;
+  ForShownMilestones(obj, db, first, total, [&](int day, const CPIMPlanData::T_mileData& mile) {
     dc->SelectFont(small);
-    chart.Milestone(mile->memo, mile->color, months.Position(day) + t, 1200, 200, chart.TextHeight() * 3 / 2, t);
+    chart.Milestone(mile.memo, mile.color, months.Position(day) + t, 1200, 200, chart.TextHeight() * 3 / 2, t);
     dc->SelectFont(label);
-  }
+  });
 
-  CPIMDetailPlanData details;
-  details.Create(db, obj);
-  details.DataInit(m_planFolder);
-  const CPIMTime last = first.CalculateDate(total - 1);
-  for (int row = 0; row < CPIMDetailPlanData::kRows; ++row) {
-    details.SearchCondition(row, first, last);
-    CPIMDetailPlanData::T_detailPlanData* d = nullptr;
-    while (details.GetData(&d) && d) {
-      if (DaysBetween(first, d->end) + 1 < 0 || IsHiddenRecord(obj, db, FUKURO_DETAILPLAN, d->tipID)) continue;
-      const int rowTop = 1200 + 1700 * row;
-      bar(d->memo, d->start, d->end, d->color, rowTop + 600, rowTop + 1700);
-    }
-  }
+  ForShownDetailPlans(obj, db, first, total, [&](int row, const CPIMDetailPlanData::T_detailPlanData& d) {
+    const int rowTop = 1200 + 1700 * row;
+    months.DrawBar(d.memo, d.start, d.end, d.color, rowTop + 600, rowTop + 1700, small, label);
+  });
 }

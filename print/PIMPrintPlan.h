@@ -54,6 +54,13 @@ class CPIMPrintPlan : public CPrintLayout {
 
  private:
   bool IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, int32_t id) const;
+  // The read plan's milestones and detail plans that a chart of days from
+  // first shows, the hidden ones left out: draw(day, milestone) and
+  // draw(row, detail plan).
+  template <class Draw>
+  void ForShownMilestones(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw) const;
+  template <class Draw>
+  void ForShownDetailPlans(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw) const;
   // The frame and day header of a one-month chart; the column width.
   int DrawMonthFrame(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first,
                      const std::string& title) const;
