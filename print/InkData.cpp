@@ -260,9 +260,9 @@ void CInkData::pink_data_record_process(const Record& record, const BlockState& 
   m_x += advance + 2;
 }
 
-void CInkData::SpaceConvert(Span block) {
+CInkData::BlockState CInkData::ReadTextBlock(Span block, const QColor& colour, bool drawText) {
   BlockState state;
-  state.colour = Qt::white;
+  state.colour = colour;
   size_t offset = 0;
   while (offset < block.size) {
     const int code = block.data[offset] & 0x7F;
@@ -274,36 +274,23 @@ void CInkData::SpaceConvert(Span block) {
     Record record;
     const bool shortLength = code == kInnerColour || code == kInnerStyle;
     if (!HtxtRead(block, offset, shortLength, &record)) break;
-    if (code == kInnerColour) color_record_process(record, Qt::white, &state);
+    if (code == kInnerColour) color_record_process(record, colour, &state);
     if (code == kInnerStyle) style_record_process(record, &state);
+    if (drawText && code == kInnerData) text_data_record_process(record, state);
     offset = record.next;
   }
+  return state;
+}
+
+void CInkData::SpaceConvert(Span block) {
+  const BlockState state = ReadTextBlock(block, Qt::white, false);
   const int s = m_h / 2;
   if (m_x + s > m_w - 2) NewLine();
   if (IsUnderlined(state.style)) Underline(m_x, m_x + s, state.colour);
   m_x += s;
 }
 
-void CInkData::TextConvert(Span block) {
-  BlockState state;
-  state.colour = Qt::black;
-  size_t offset = 0;
-  while (offset < block.size) {
-    const int code = block.data[offset] & 0x7F;
-    if (code == kInnerEnd) break;
-    if (code == kInnerStart) {
-      offset += 2;
-      continue;
-    }
-    Record record;
-    const bool shortLength = code == kInnerColour || code == kInnerStyle;
-    if (!HtxtRead(block, offset, shortLength, &record)) break;
-    if (code == kInnerColour) color_record_process(record, Qt::black, &state);
-    if (code == kInnerStyle) style_record_process(record, &state);
-    if (code == kInnerData) text_data_record_process(record, state);
-    offset = record.next;
-  }
-}
+void CInkData::TextConvert(Span block) { ReadTextBlock(block, Qt::black, true); }
 
 void CInkData::text_data_record_process(const Record& record, const BlockState& state) {
   const Span p = record.payload;

@@ -79,6 +79,10 @@ class CInkData {
   void PinkConvert(Span block);
   void SpaceConvert(Span block);
   void TextConvert(Span block);
+  // Reads a text or space block's colour and style records into its state
+  // (colour the block's own colour); with drawText each data record is
+  // drawn in the state of its place.
+  BlockState ReadTextBlock(Span block, const QColor& colour, bool drawText);
   // Answers false when the block must end (a start record whose first
   // parameter is not 16).
   static bool pink_start_record_process(const Record& record);
