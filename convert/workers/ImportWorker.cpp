@@ -52,19 +52,12 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
       result = 1;
       break;
     }
-    if (last) {
-      run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), true);
-      break;
-    }
+    if (last) break;
     last = file.ReadRecord(fields, &bytes);
     if (*read == 0 && !headerSkipped && job.firstLineIsData == 0) {
       headerSkipped = true;
       ++*read;
-      if (last) {
-        run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), true);
-        break;
-      }
-      run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), false);
+      run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), last != 0);
       continue;
     }
     int32_t id = 0;
@@ -74,7 +67,10 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
       ++*written;
       newIds.Add(static_cast<uint32_t>(id));
     }
-    if (!last) run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), false);
+    // The last notice is sent, not posted: the page has handled every
+    // notice before it (and any cancel they caused) when the send returns,
+    // and the cancel check that follows still undoes the whole run.
+    run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), last != 0);
   }
   file.Close();
   // The folder is let go before the undo, so that the undo's own lock-open

@@ -2,6 +2,7 @@
 
 #include "QlaLinkWnd.h"
 
+#include "LocalClock.h"
 #include "WindowMessages.h"
 
 #include <QCloseEvent>
@@ -32,14 +33,13 @@ CBackupDialog::CBackupDialog(int mode, const QString& familyName, QObject* backu
 }
 
 QString CBackupDialog::FormatTime(std::time_t when) {
-  std::tm t{};
-  localtime_r(&when, &t);
-  const bool pm = t.tm_hour > 11;
-  const int hour = pm ? t.tm_hour - 12 : t.tm_hour;
+  const CLocalClock::CFields t = CLocalClock::FieldsAt(when);
+  const bool pm = t.hour > 11;
+  const int hour = pm ? t.hour - 12 : t.hour;
   char text[64];
   std::snprintf(text, sizeof text, "%d\xE5\xB9\xB4% 2d\xE6\x9C\x88% 2d\xE6\x97\xA5%s% 2d\xE6\x99\x82% 2d\xE5\x88\x86",
-                t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, pm ? "\xE5\x8D\x88\xE5\xBE\x8C" : "\xE5\x8D\x88\xE5\x89\x8D",
-                hour, t.tm_min);
+                t.year, t.month, t.day, pm ? "\xE5\x8D\x88\xE5\xBE\x8C" : "\xE5\x8D\x88\xE5\x89\x8D",
+                hour, t.minute);
   return QString::fromUtf8(text);
 }
 

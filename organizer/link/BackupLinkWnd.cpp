@@ -5,6 +5,7 @@
 #include "TruvelProp.h"
 
 #include "CodePage.h"
+#include "LocalClock.h"
 #include "Registry.h"
 #include "TextBox.h"
 #include "WindowMessages.h"
@@ -60,11 +61,10 @@ CBackupLinkWnd::CBackupLinkWnd(QWidget* owner, std::string prefix, QString displ
     : CQlaLinkWnd(owner), m_prefix(std::move(prefix)), m_displayName(std::move(displayName)), m_delayMs(delayMs) {}
 
 std::string CBackupLinkWnd::BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when) {
-  std::tm t{};
-  localtime_r(&when, &t);
+  const CLocalClock::CFields t = CLocalClock::FieldsAt(when);
   char stem[64];
-  std::snprintf(stem, sizeof stem, "%s%4d%02d%02d%02d%02d%02d", prefix.c_str(), t.tm_year + 1900, t.tm_mon + 1,
-                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  std::snprintf(stem, sizeof stem, "%s%4d%02d%02d%02d%02d%02d", prefix.c_str(), t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   std::string name = folder + stem + ".buf";
   for (int n = 0; access(name.c_str(), F_OK) == 0; ++n) name = folder + stem + std::to_string(n) + ".buf";
   return name;
@@ -218,7 +218,7 @@ int CBackupLinkCX::BackupStep() {
   if (result != 0) return result;
   m_data.insert(m_data.end(), m_block.begin(), m_block.end());
   if (!m_block.empty() && m_block.back() == 0x1A) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(CLocalClock::Now());
     if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
     FinishDialog(now);
     m_finished = true;
@@ -320,7 +320,7 @@ int CBackupLinkPX::AcceptItem() {
   static const std::vector<unsigned char> kEnd = {'"', '"', 0x1A};
   m_data.insert(m_data.end(), m_block.begin(), m_block.end());
   if (m_block == kEnd) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(CLocalClock::Now());
     if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
     FinishDialog(now);
     m_state = 0;
@@ -440,7 +440,7 @@ int CBackupLinkOX::BackupStep() {
   }
   if (!m_block.empty() && m_block.back() == 0x1A) ++m_counter;
   if (m_counter == m_items) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(CLocalClock::Now());
     if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
     FinishDialog(now);
     Reset();
@@ -500,7 +500,7 @@ int CBackupLinkTX::BackupStep() {
     return Send(&kAck, 1);
   }
   if ((result = Send(nullptr, 0)) != 0) return result;
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = static_cast<std::time_t>(CLocalClock::Now());
   if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
   FinishDialog(now);
   m_finished = true;

@@ -21,9 +21,10 @@ const char* const kWeekdayNames[7] = {"日", "月", "火", "水", "木", "金", 
 }
 
 COneMonthCalCtrl::COneMonthCalCtrl(QWidget* parent) : QWidget(parent) {
-  const QDate today = QDate::currentDate();
-  m_today = CPIMTime(today.year(), today.month(), today.day(), 0, 0, 0);
-  m_tmShow = CPIMTime(today.year(), today.month(), 1, 0, 0, 0);
+  // Today from the suite's one clock, so that a pinned clock moves it too.
+  const CPIMTime now = CPIMTime::GetTickCount();
+  m_today = CPIMTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
+  m_tmShow = CPIMTime(now.GetYear(), now.GetMonth(), 1, 0, 0, 0);
   m_ownDayFont = new CFont(GetPartsApp()->GetAppFont(1)->Font());
   m_pDayFont = m_ownDayFont;
 }

@@ -80,7 +80,8 @@ void CPIMPopCal::ShowText() {
 
 void CPIMPopCal::ShowCalendar() {
   if (!m_combo) return;
-  const QDate at = m_hasDate ? QDate(m_date.GetYear(), m_date.GetMonth(), m_date.GetDay()) : QDate::currentDate();
+  const CPIMTime shown = m_hasDate ? m_date : CPIMTime::GetTickCount();
+  const QDate at(shown.GetYear(), shown.GetMonth(), shown.GetDay());
   m_calendar->setSelectedDate(at);
   m_calendar->setCurrentPage(at.year(), at.month());
   ColourMonth(at.year(), at.month());

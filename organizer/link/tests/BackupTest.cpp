@@ -12,6 +12,7 @@
 #include "TestEnv.h"
 #include "TextBox.h"
 
+#include "ClockScope.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -89,10 +90,14 @@ TEST_F(Backup, ABackupAndItsRestoreGiveBackTheSameData) {
   data += '\x1A';  // more than two blocks of the line
   WriteFile(organizer, data);
   setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
-  ASSERT_EQ(::Backup(nullptr), 0);
+  {
+    // The file is named from the suite's clock: 2031-08-01 00:30:00 in Japan.
+    korvtest::CClockScope clock("JST-9", 1943278200);
+    ASSERT_EQ(::Backup(nullptr), 0);
+  }
   const QStringList files = BackupFiles();
   ASSERT_EQ(files.size(), 1);
-  EXPECT_TRUE(files[0].startsWith("CX"));
+  EXPECT_EQ(files[0], QStringLiteral("CX20310801003000.buf"));
   const std::string path = root + "Backup/" + files[0].toStdString();
   EXPECT_EQ(ReadFile(path), data);
   EXPECT_TRUE(boxes.empty());

@@ -7,6 +7,8 @@
 #include "PIMDColor.h"
 #include "QuenbyTestDb.h"
 
+#include "ClockScope.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -61,6 +63,15 @@ class TestMonthBox : public COneMonthCalCtrl {
     m_rcDay = QRect(w / 8, h / 7, w - w / 8, h - h / 7);
   }
 };
+
+TEST(OneMonthCal, OpensOnTheMonthOfTheSuitesClock) {
+  // 2031-08-01 00:30 in Japan, still July 31st in UTC.
+  korvtest::CClockScope clock("JST-9", 1943278200);
+  COneMonthCalCtrl box(nullptr);
+  EXPECT_EQ(box.GetCurrentMonth().GetYear(), 2031);
+  EXPECT_EQ(box.GetCurrentMonth().GetMonth(), 8);
+  EXPECT_EQ(box.GetCurrentMonth().GetDay(), 1);
+}
 
 class MonthBox : public quenbytest::SeededDb {
  protected:
