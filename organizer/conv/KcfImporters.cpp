@@ -72,25 +72,19 @@ int32_t CKcfReader::ImportQuickMemo(std::string_view value, size_t& pos) {
     db.FukuroClose(m_databaseId, FUKURO_MEMO);
     return 0;
   }
-  bool ok = db.SetTipID(0) && db.SetTipFlag(0x503) && db.SetFilename(Utf8ToCp932("クイックメモ"));
-  std::string key, item;
-  while (ok) {
-    const int r = ReadItem(value, pos, key, item);
-    if (r == 0) break;
-    if (r < 0) {
-      ok = false;
-      break;
-    }
-    if (key == "ATTR") {
-      ok = db.SetSecret(KcfReadFlag(item) ? 1 : 0);
-    } else if (key == "INDY" && !item.empty()) {
-      CPIMTime t;
-      ok = ReadDate(item, &t) && db.SetEntryDay(t);
-    } else if (key == "IMG1" && !item.empty()) {
-      std::string bytes;
-      ok = KcfReadHexBytes(item, bytes) && db.SetImageData(bytes.data(), bytes.size());
-    }
-  }
+  const bool ok = db.SetTipID(0) && db.SetTipFlag(0x503) && db.SetFilename(Utf8ToCp932("クイックメモ")) &&
+                  ReadSubRecordItems(value, pos, [&](const std::string& key, const std::string& item) {
+                    if (key == "ATTR") return db.SetSecret(KcfReadFlag(item) ? 1 : 0);
+                    if (key == "INDY" && !item.empty()) {
+                      CPIMTime t;
+                      return ReadDate(item, &t) && db.SetEntryDay(t);
+                    }
+                    if (key == "IMG1" && !item.empty()) {
+                      std::string bytes;
+                      return KcfReadHexBytes(item, bytes) && db.SetImageData(bytes.data(), bytes.size());
+                    }
+                    return true;
+                  });
   int32_t id = 0;
   if (ok && db.PutTipNoEntryDay(m_databaseId, FUKURO_MEMO, &id) != 0) id = 0;
   if (!ok) id = 0;

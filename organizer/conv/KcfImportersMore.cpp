@@ -301,18 +301,13 @@ int32_t CKcfReader::ImportDetailPlan(std::string_view text, size_t& pos, int32_t
   if (!db.SetTipID(0) || !db.SetTipFlag(TIPFLAG_DETAILPLAN)) return 0;
   CPIMTime s, e;
   bool hasS = false, hasE = false;
-  std::string key, value;
-  for (;;) {
-    const int r = ReadItem(text, pos, key, value);
-    if (r == 0) break;
-    if (r < 0) return 0;
-    bool ok = true;
-    if (key == "TIM1") ok = value.empty() || (hasS = ReadDate(value, &s));
-    else if (key == "TIM2") ok = value.empty() || (hasE = ReadDate(value, &e));
-    else if (key == "POSN") ok = value.empty() || db.SetDisplayPosition(KcfReadDecimal(value));
-    else ok = SetPlanChildItem(db, key, value);
-    if (!ok) return 0;
-  }
+  const bool read = ReadSubRecordItems(text, pos, [&](const std::string& key, const std::string& value) {
+    if (key == "TIM1") return value.empty() || (hasS = ReadDate(value, &s));
+    if (key == "TIM2") return value.empty() || (hasE = ReadDate(value, &e));
+    if (key == "POSN") return value.empty() || db.SetDisplayPosition(KcfReadDecimal(value));
+    return SetPlanChildItem(db, key, value);
+  });
+  if (!read) return 0;
   if (!hasS || !hasE || e < s || s < start || end < e) return 0;
   int32_t id = 0;
   if (!db.SetStartTime(s, 1) || !db.SetEndTime(e, 1) || !db.SetParentPlanFukuro(planFolder) ||
@@ -327,16 +322,11 @@ int32_t CKcfReader::ImportMilestone(std::string_view text, size_t& pos, int32_t 
   if (!db.SetTipID(0) || !db.SetTipFlag(TIPFLAG_MILESTONE)) return 0;
   CPIMTime day;
   bool hasDay = false;
-  std::string key, value;
-  for (;;) {
-    const int r = ReadItem(text, pos, key, value);
-    if (r == 0) break;
-    if (r < 0) return 0;
-    bool ok = true;
-    if (key == "LTDY") ok = value.empty() || (hasDay = ReadDate(value, &day));
-    else ok = SetPlanChildItem(db, key, value);
-    if (!ok) return 0;
-  }
+  const bool read = ReadSubRecordItems(text, pos, [&](const std::string& key, const std::string& value) {
+    if (key == "LTDY") return value.empty() || (hasDay = ReadDate(value, &day));
+    return SetPlanChildItem(db, key, value);
+  });
+  if (!read) return 0;
   if (!hasDay || day < start || end < day) return 0;
   int32_t id = 0;
   if (!db.SetLimitDay(day) || !db.SetParentPlanFukuro(planFolder) ||

@@ -1,9 +1,22 @@
 #pragma once
 // The line reading every importer of CKcfReader shares: the record line's
 // fields column by column; surplus fields are skipped to the end of their
-// line; a line that the text ends inside stores nothing.
+// line; a line that the text ends inside stores nothing. And the items of
+// a sub-record, one by one to its end.
 #include "KcfReader.h"
 #include "KcfScanner.h"
+
+// The items of the sub-record at pos, each through store(key, value); false
+// when one is malformed or store refuses it.
+template <class Store>
+bool ReadSubRecordItems(std::string_view text, size_t& pos, Store&& store) {
+  std::string key, value;
+  for (;;) {
+    const int r = CKcfReader::ReadItem(text, pos, key, value);
+    if (r == 0) return true;
+    if (r < 0 || !store(key, value)) return false;
+  }
+}
 
 template <class F>
 bool CKcfReader::ReadColumns(F&& handle) {
