@@ -157,13 +157,15 @@ void CPIMDayScheduleData::AddFromList(const CTipIDList* list) {
   }
 }
 
-long CPIMDayScheduleData::UpDate(const CTipIDList* list) {
+long CPIMDayScheduleData::AddListed(const CTipIDList* list, bool replace) {
   if (!m_obj || !list) return 0;
   CFukuroScope scope(*m_obj, m_db, FUKURO_DAYSCHEDULE);
   if (!scope.IsOpen()) return 0;
-  for (const CChkItem* item : *list) {
-    if (!item) continue;
-    std::erase_if(m_entries, [&](const auto& e) { return e->tipID == item->m_tipId; });
+  if (replace) {
+    for (const CChkItem* item : *list) {
+      if (!item) continue;
+      std::erase_if(m_entries, [&](const auto& e) { return e->tipID == item->m_tipId; });
+    }
   }
   try {
     AddFromList(list);
@@ -174,18 +176,9 @@ long CPIMDayScheduleData::UpDate(const CTipIDList* list) {
   return 0;
 }
 
-long CPIMDayScheduleData::Insert(const CTipIDList* list) {
-  if (!m_obj || !list) return 0;
-  CFukuroScope scope(*m_obj, m_db, FUKURO_DAYSCHEDULE);
-  if (!scope.IsOpen()) return 0;
-  try {
-    AddFromList(list);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  m_readPos = 0;
-  return 0;
-}
+long CPIMDayScheduleData::UpDate(const CTipIDList* list) { return AddListed(list, true); }
+
+long CPIMDayScheduleData::Insert(const CTipIDList* list) { return AddListed(list, false); }
 
 long CPIMDayScheduleData::Delete(const CTipIDList* list) {
   if (!list) return 0;

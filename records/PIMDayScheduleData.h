@@ -57,6 +57,9 @@ class CPIMDayScheduleData {
   // The record in the buffer as an entry, read as a day's read reads it.
   std::unique_ptr<DayScheduleData> ReadEntry();
   void AddFromList(const CTipIDList* list);
+  // Adds the listed records with the folder open; replace drops their
+  // cached entries first. 0, as UpDate and Insert answer.
+  long AddListed(const CTipIDList* list, bool replace);
 
   std::vector<std::unique_ptr<DayScheduleData>> m_entries;
   int m_readPos = 0;

@@ -222,11 +222,9 @@ long CPIMPlanData::Insert(const CTipIDList* list) {
   for (const CChkItem* item : *list) {
     if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
     if (item->m_folderId != FUKURO_PLAN) {
-      int32_t parent = 0;
-      if (!m_obj->GetParentPlanFukuro(&parent)) continue;
-      const int at = SearchData(parent);
-      if (at < 0) continue;
-      auto& miles = m_rows[static_cast<size_t>(m_curRow)][static_cast<size_t>(at)]->milestones;
+      auto* owner = OwnerMilestones();
+      if (!owner) continue;
+      auto& miles = *owner;
       if (std::any_of(miles.begin(), miles.end(), [&](const auto& m) { return m->tipID == item->m_tipId; })) continue;
       try {
         auto m = std::make_unique<T_mileData>();
@@ -254,6 +252,14 @@ long CPIMPlanData::Insert(const CTipIDList* list) {
   return 0;
 }
 
+std::vector<std::unique_ptr<CPIMPlanData::T_mileData>>* CPIMPlanData::OwnerMilestones() {
+  int32_t parent = 0;
+  if (!m_obj->GetParentPlanFukuro(&parent)) return nullptr;
+  const int at = SearchData(parent);
+  if (at < 0) return nullptr;
+  return &m_rows[static_cast<size_t>(m_curRow)][static_cast<size_t>(at)]->milestones;
+}
+
 void CPIMPlanData::RewritePlan(T_planData& to, const T_planData& from) {
   to.start = from.start;
   to.end = from.end;
@@ -270,11 +276,9 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
   for (const CChkItem* item : *list) {
     if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
     if (item->m_folderId != FUKURO_PLAN) {
-      int32_t parent = 0;
-      if (!m_obj->GetParentPlanFukuro(&parent)) continue;
-      const int at = SearchData(parent);
-      if (at < 0) continue;
-      for (auto& m : m_rows[static_cast<size_t>(m_curRow)][static_cast<size_t>(at)]->milestones) {
+      auto* owner = OwnerMilestones();
+      if (!owner) continue;
+      for (auto& m : *owner) {
         if (m->tipID != item->m_tipId) continue;
         ReadMilestoneFields(*m_obj, *m);
       }

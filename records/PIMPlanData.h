@@ -83,6 +83,9 @@ class CPIMPlanData {
   void ReadPlanFields(T_planData& p);
   std::unique_ptr<T_planData> ReadPlan();
   void RewritePlan(T_planData& to, const T_planData& from);
+  // The cached milestones of the plan whose folder holds the milestone in
+  // the buffer; null when that plan is not cached.
+  std::vector<std::unique_ptr<T_mileData>>* OwnerMilestones();
   bool Overlaps(const T_planData& p, const CPIMTime& a, const CPIMTime& b) const {
     return a <= p.end && p.start <= b;
   }
