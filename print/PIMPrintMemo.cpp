@@ -29,7 +29,6 @@ constexpr uint16_t kTextMemo2 = 0x505;
 
 constexpr unsigned kLabel = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 constexpr unsigned kValue = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;  // 0x824
-constexpr unsigned kHeading = CPrintDC::kCenter | CPrintDC::kSingleLine;
 constexpr size_t kBitmapHeader = 24;
 
 std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
@@ -160,12 +159,10 @@ void CPIMPrintMemo::DrawMemoPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const 
   m_nextStart = 0;
   if (!dc || index < 0 || index >= GetLoadedCount() || m_kinds[index] == 0) return;
   Page p{{dc, design, paper, scale}, {}};
-  const QFont before = dc->SelectFont(p.Font(180));
-  p.Text(Cp("メモ"), p.Mm(p.L(), p.T() - 10, p.R() - 2, p.B()), kHeading);
-  dc->SelectFont(p.Font(100));
+  const QFont before = dc->GetPainter()->font();
+  p.Frame(Cp("メモ"), p.F());
 
   const double L = p.L(), F = p.F(), R = p.R(), B = p.B();
-  dc->Rectangle(p.Mm(L, F, R - 2, B - 5), Qt::black, 2);
   p.Line(L, F + 7, R - 2, F + 7);
   p.Line(L, F + 14, L + 15, F + 14);
   p.Line(L + 15, F, L + 15, F + 14);
@@ -189,11 +186,9 @@ void CPIMPrintMemo::DrawMemoNextPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
     return;
   }
   Page p{{dc, design, paper, scale}, {}};
-  const QFont before = dc->SelectFont(p.Font(180));
-  p.Text(Cp("メモ"), p.Mm(p.L(), p.T() - 10, p.R() - 2, p.B()), kHeading);
-  dc->SelectFont(p.Font(100));
+  const QFont before = dc->GetPainter()->font();
+  p.Frame(Cp("メモ"), p.F());
   const double L = p.L(), F = p.F(), R = p.R(), B = p.B();
-  dc->Rectangle(p.Mm(L, F, R - 2, B - 5), Qt::black, 2);
   p.Line(L, F + 7, L + 15, F + 7);
   p.Line(L + 15, F, L + 15, F + 7);
   p.Text(Cp("内容"), p.Mm(L, F, L + 15, F + 7), kLabel);

@@ -64,12 +64,14 @@ struct CPageMm {
   static QColor ToColor(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
   // The frame of a list or item page: its title (Shift-JIS, 18 pt) above
-  // the ruled box; leaves the page's 10 pt font selected.
-  void Frame(const std::string& cp932Title) const {
+  // the ruled box, which starts at boxTop (the design top unless given);
+  // leaves the page's 10 pt font selected.
+  void Frame(const std::string& cp932Title) const { Frame(cp932Title, T()); }
+  void Frame(const std::string& cp932Title, double boxTop) const {
     dc->SelectFont(Font(180));
     Text(cp932Title, Mm(L(), T() - 10, R() - 2, B()), CPrintDC::kCenter | CPrintDC::kSingleLine);
     dc->SelectFont(Font(100));
-    Box(L(), T(), R() - 2, B() - 5);
+    Box(L(), boxTop, R() - 2, B() - 5);
   }
   // A list column: its left edge in millimetres from the box's left, and
   // its caption (Shift-JIS).
