@@ -196,33 +196,23 @@ void CPIMPrintPlan::DrawPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, c
   if (!obj) return;
 
   const QFont small = pg.Font(100);
-  CPIMPlanData plans;
-  plans.Create(obj, nullptr);
-  plans.DataInit(db, first);
-  const CPIMTime last = first.CalculateDate(days - 1);
-  for (int row = 0; row < CPIMPlanData::kRows; ++row) {
-    plans.SearchCondition(row, first, last);
-    CPIMPlanData::T_planData* plan = nullptr;
-    while (plans.GetData(&plan) && plan) {
-      if (m_printFlag == 1 && plan->secret == 1) continue;
-      const int s = std::max(0, DaysBetween(first, plan->start));
-      const int e = std::min(days, DaysBetween(first, plan->end) + 1);
-      const int x1 = s * w + 150;
-      const int x2 = e * w - 150;
-      const int top = 200 + kRowPitch * row + kBandTop;
-      const int bottom = 200 + kRowPitch * row + kBandBottom;
-      DrawBarText(pg, plan->memo, x1, x2, 150, top / 100.0, bottom / 100.0);
-      chart.Line(x1, bottom, x2, bottom, CPageMm::ToColor(plan->color), 80, true);
-      CPIMPlanData::T_mileData* mile = nullptr;
-      for (size_t k = 0; k < plan->milestones.size() && plans.GetMilstonData(&mile) && mile; ++k) {
-        const int m = DaysBetween(first, mile->date);
-        if (m < 0 || m >= days) continue;
+  auto bottomOf = [](int row) { return 200 + kRowPitch * row + kBandBottom; };
+  ForShownPlans(
+      obj, db, first, days,
+      [&](int row, const CPIMPlanData::T_planData& plan) {
+        const int s = std::max(0, DaysBetween(first, plan.start));
+        const int e = std::min(days, DaysBetween(first, plan.end) + 1);
+        const int x1 = s * w + 150;
+        const int x2 = e * w - 150;
+        const int top = 200 + kRowPitch * row + kBandTop;
+        DrawBarText(pg, plan.memo, x1, x2, 150, top / 100.0, bottomOf(row) / 100.0);
+        chart.Line(x1, bottomOf(row), x2, bottomOf(row), CPageMm::ToColor(plan.color), 80, true);
+      },
+      [&](int row, int m, const CPIMPlanData::T_mileData& mile) {
         dc->SelectFont(small);
-        chart.Milestone(mile->memo, mile->color, m * w + w / 2, bottom, 300, chart.TextHeight() / 2, 150);
+        chart.Milestone(mile.memo, mile.color, m * w + w / 2, bottomOf(row), 300, chart.TextHeight() / 2, 150);
         dc->SelectFont(regular);
-      }
-    }
-  }
+      });
 }
 
 void CPIMPrintPlan::DrawPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year,
@@ -255,29 +245,19 @@ void CPIMPrintPlan::DrawPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, 
   const int total = months.total;
   const int t = months.Inset();
   const QFont small = pg.Font(100);
-  CPIMPlanData plans;
-  plans.Create(obj, nullptr);
-  plans.DataInit(db, first);
-  const CPIMTime last = first.CalculateDate(total - 1);
-  for (int row = 0; row < CPIMPlanData::kRows; ++row) {
-    plans.SearchCondition(row, first, last);
-    CPIMPlanData::T_planData* plan = nullptr;
-    while (plans.GetData(&plan) && plan) {
-      if (m_printFlag == 1 && plan->secret == 1) continue;
-      const int top = -300 + kRowPitch * row + kBandTop;
-      const int bottom = -300 + kRowPitch * row + kBandBottom;
-      months.DrawBar(plan->memo, plan->start, plan->end, plan->color, top, bottom, small, label);
-      dc->SelectFont(small);
-      const int h = chart.TextHeight();
-      CPIMPlanData::T_mileData* mile = nullptr;
-      for (size_t k = 0; k < plan->milestones.size() && plans.GetMilstonData(&mile) && mile; ++k) {
-        const int day = DaysBetween(first, mile->date);
-        if (day < 0 || day >= total) continue;
-        chart.Milestone(mile->memo, mile->color, months.Position(day) + t, bottom, 200, h * 3 / 2, t);
-      }
-      dc->SelectFont(label);
-    }
-  }
+  auto bottomOf = [](int row) { return -300 + kRowPitch * row + kBandBottom; };
+  ForShownPlans(
+      obj, db, first, total,
+      [&](int row, const CPIMPlanData::T_planData& plan) {
+        const int top = -300 + kRowPitch * row + kBandTop;
+        months.DrawBar(plan.memo, plan.start, plan.end, plan.color, top, bottomOf(row), small, label);
+      },
+      [&](int row, int day, const CPIMPlanData::T_mileData& mile) {
+        dc->SelectFont(small);
+        chart.Milestone(mile.memo, mile.color, months.Position(day) + t, bottomOf(row), 200, chart.TextHeight() * 3 / 2,
+                        t);
+        dc->SelectFont(label);
+      });
 }
 
 // ---- plan list
@@ -385,6 +365,29 @@ bool CPIMPrintPlan::IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, in
   int secret = 0;
   obj->GetSecret(&secret);
   return secret == 1;
+}
+
+template <class DrawPlan, class DrawMilestone>
+void CPIMPrintPlan::ForShownPlans(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, DrawPlan drawPlan,
+                                  DrawMilestone drawMilestone) const {
+  CPIMPlanData plans;
+  plans.Create(obj, nullptr);
+  plans.DataInit(db, first);
+  const CPIMTime last = first.CalculateDate(days - 1);
+  for (int row = 0; row < CPIMPlanData::kRows; ++row) {
+    plans.SearchCondition(row, first, last);
+    CPIMPlanData::T_planData* plan = nullptr;
+    while (plans.GetData(&plan) && plan) {
+      if (m_printFlag == 1 && plan->secret == 1) continue;
+      drawPlan(row, *plan);
+      CPIMPlanData::T_mileData* mile = nullptr;
+      for (size_t k = 0; k < plan->milestones.size() && plans.GetMilstonData(&mile) && mile; ++k) {
+        const int day = DaysBetween(first, mile->date);
+        if (day < 0 || day >= days) continue;
+        drawMilestone(row, day, *mile);
+      }
+    }
+  }
 }
 
 template <class Draw>

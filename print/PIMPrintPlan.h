@@ -54,6 +54,12 @@ class CPIMPrintPlan : public CPrintLayout {
 
  private:
   bool IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, int32_t id) const;
+  // The plans a chart of days from first shows, row by row, the secret ones
+  // left out in secret mode: drawPlan(row, plan), then drawMilestone(row,
+  // day, milestone) for each of its milestones inside the days.
+  template <class DrawPlan, class DrawMilestone>
+  void ForShownPlans(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, DrawPlan drawPlan,
+                     DrawMilestone drawMilestone) const;
   // The read plan's milestones and detail plans that a chart of days from
   // first shows, the hidden ones left out: draw(day, milestone) and
   // draw(row, detail plan).
