@@ -54,6 +54,17 @@ bool AddCommonSetter(CULDAObj& db, const std::string& c, const std::string& v, S
 
 }  // namespace
 
+void CKcfReader::ReadLinkColumn(const std::string& code, const std::string& value, CSelectTips* quick,
+                                Imported& out) {
+  if (code == "QMEM" && quick) {
+    if (!value.empty()) ImportQuickMemos(value, *quick);
+  } else if (code == "tPID") {
+    out.number = KcfReadHexNumber(value);
+  } else if (code == "SKIX") {
+    ReadNumberList(value, out.linked);
+  }
+}
+
 void CKcfReader::ImportQuickMemos(std::string_view value, CSelectTips& ids) {
   size_t pos = 0;
   while (pos < value.size()) {
@@ -154,14 +165,10 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
       if (v.empty()) return true;
       if (!date(v, r.end, r.hasEnd, nullptr)) return false;
       r.endForm = 1;
-    } else if (c == "QMEM") {
-      if (!v.empty()) ImportQuickMemos(v, quick);
     } else if (c == "CLOR") {
       r.colour = KcfReadHexNumber(v);
-    } else if (c == "tPID") {
-      out.number = KcfReadHexNumber(v);
-    } else if (c == "SKIX") {
-      ReadNumberList(v, out.linked);
+    } else {
+      ReadLinkColumn(c, v, &quick, out);
     }
     return true;
   });
@@ -295,18 +302,13 @@ CKcfReader::Imported CKcfReader::ImportAddress() {
                      : c == "CHK3" ? &CULDAObj::SetChuugen
                                    : &CULDAObj::SetSeibo;
       setters.push_back([&db, s, mark] { return (db.*s)(mark); });
-    } else if (c == "QMEM") {
-      if (!v.empty()) ImportQuickMemos(v, quick);
     } else if (c == "IMJG") {
       if (v.empty()) return true;
       std::string bytes;
       if (!Decode3To4(v, bytes) || bytes.size() > 0xFFFF) return false;
       setters.push_back([&db, bytes] { return db.SetPortrait(bytes.data(), bytes.size()); });
-    } else if (c == "tPID") {
-      out.number = KcfReadHexNumber(v);
-    } else if (c == "SKIX") {
-      ReadNumberList(v, out.linked);
     } else {
+      ReadLinkColumn(c, v, &quick, out);
       return AddCommonSetter(db, c, v, setters);
     }
     return true;
@@ -341,9 +343,7 @@ CKcfReader::Imported CKcfReader::ImportAction() {
     else if (c == "FNDY") return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
     else if (c == "LTDY") return ReadOptionalDate(v, r.limit, &r.hasLimit);
     else if (c == "ETDY") return ReadOptionalDate(v, r.display, &r.hasDisplay);
-    else if (c == "QMEM") { if (!v.empty()) ImportQuickMemos(v, quick); }
-    else if (c == "tPID") out.number = KcfReadHexNumber(v);
-    else if (c == "SKIX") ReadNumberList(v, out.linked);
+    else ReadLinkColumn(c, v, &quick, out);
     return true;
   });
   if (!ok) return {};

@@ -148,12 +148,8 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
       return decoded(v, r.gif, r.hasGif);
     } else if (c == "IMJG") {
       return decoded(v, r.jpeg, r.hasJpeg);
-    } else if (c == "QMEM") {
-      if (!v.empty()) ImportQuickMemos(v, links);
-    } else if (c == "tPID") {
-      out.number = KcfReadHexNumber(v);
-    } else if (c == "SKIX") {
-      ReadNumberList(v, out.linked);
+    } else {
+      ReadLinkColumn(c, v, &links, out);
     }
     return true;
   });
@@ -239,8 +235,7 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
     else if (c == "CLOR") r.colour = KcfReadHexNumber(v);
     else if (c == "DPLN") r.details = v;
     else if (c == "MSTN") r.milestones = v;
-    else if (c == "tPID") out.number = KcfReadHexNumber(v);
-    else if (c == "SKIX") ReadNumberList(v, out.linked);
+    else ReadLinkColumn(c, v, nullptr, out);
     return true;
   });
   if (!ok || !r.hasStart || !r.hasEnd || r.end < r.start) return {};
@@ -346,8 +341,8 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
     const std::string& c = KcfFieldCode(field);
     extension.clear();
     if (c == "CLAS" || c == "FLNM") name = v;
-    else if (c == "FNDY") { if (!v.empty()) { if (!ReadDate(v, &checkDate)) return false; hasCheckDate = true; } }
-    else if (c == "DPTM") { if (!v.empty()) { if (!ReadDate(v, &display)) return false; hasDisplay = true; } }
+    else if (c == "FNDY") return ReadOptionalDate(v, checkDate, &hasCheckDate);
+    else if (c == "DPTM") return ReadOptionalDate(v, display, &hasDisplay);
     else if (c == "MARK") check = KcfReadDecimal(v) == 1 ? 1 : 0;
     else if (c == "SCRT") secret = KcfReadFlag(v) ? 1 : 0;
     else if (c == "FILE" || c == "SOND" || c == "OXLS" || c == "ORTF") {

@@ -113,6 +113,10 @@ class CKcfReader {
   Imported ImportMemo();
   Imported ImportPlan();
   Imported ImportDocument();
+  // The link columns: tPID (the record's number in the text), SKIX (the
+  // numbers it links to) and, when quick is given, QMEM (quick memos stored
+  // at once, their ids into quick). A column of any other code is left.
+  void ReadLinkColumn(const std::string& code, const std::string& value, CSelectTips* quick, Imported& out);
   // The quick memos of a QMEM value, stored at once; their ids appended.
   void ImportQuickMemos(std::string_view value, CSelectTips& ids);
   int32_t ImportQuickMemo(std::string_view value, size_t& pos);
