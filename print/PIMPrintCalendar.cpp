@@ -1,6 +1,7 @@
 #include "PIMPrintCalendar.h"
 
 #include "CodePage.h"
+#include "DateLabelStyle.h"
 #include "PageGeometry.h"
 #include "PrintDC.h"
 #include "PrintServices.h"
@@ -70,6 +71,7 @@ void CPIMPrintCalendar::PaintMonthGrid(CPrintDC* dc, const CPrintRect& grid, uns
                  nameFormat | CPrintDC::kBottom | CPrintDC::kSingleLine | CPrintDC::kNoClip | CPrintDC::kNoPrefix);
   }
 
+  const CDateLabelStyle style{regular, emphasis, normal};
   int x = left + m_firstColumn * m_cellWidth;
   int y = m_firstColumn == 0 ? top + 1 : top + m_cellHeight + 1;
   CPIMTime day = m_month;
@@ -78,9 +80,7 @@ void CPIMPrintCalendar::PaintMonthGrid(CPrintDC* dc, const CPrintRect& grid, uns
       x = left;
       y += m_cellHeight;
     }
-    const COLORREF colour = services.GetDateColor(m_db, m_obj, day);
-    dc->SetTextColor(colour ? ToColor(colour) : normal);
-    dc->SelectFont(colour ? emphasis : regular);
+    style.Select(dc, m_db, m_obj, day);
     char text[16];
     std::snprintf(text, sizeof text, "%2d", d);
     const CPrintRect cell{x, y, x + m_cellWidth - m_offset - 51, y + m_cellHeight};

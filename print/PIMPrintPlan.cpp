@@ -1,10 +1,10 @@
 #include "PIMPrintPlan.h"
 
 #include "CodePage.h"
+#include "DateLabelStyle.h"
 #include "PIMDetailPlanData.h"
 #include "PIMPlanData.h"
 #include "PageMm.h"
-#include "PrintServices.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -340,13 +340,11 @@ int CPIMPrintPlan::DrawMonthFrame(CULDAObj* obj, int32_t db, const CPageMm& pg, 
 
   // Day numbers in the colours of their dates.
   const QFont regular = pg.Font(140);
-  const QFont boldItalic = CPageMm::BoldItalic(regular);
   const QColor kept = dc->SetTextColor(Qt::black);
+  const CDateLabelStyle style{regular, CPageMm::BoldItalic(regular), kept};
   CPIMTime day = first;
   for (int i = 0; i < days; ++i, day = day.CalculateDate(1)) {
-    const COLORREF colour = GetPrintServices().GetDateColor(db, obj, day);
-    dc->SetTextColor(colour ? CPageMm::ToColor(colour) : kept);
-    dc->SelectFont(colour ? boldItalic : regular);
+    style.Select(dc, db, obj, day);
     char number[16];
     std::snprintf(number, sizeof number, "%2d", i + 1);
     pg.Text(number, chart.Rect(i * w, -400, (i + 1) * w, 200), kHeader);

@@ -1,6 +1,7 @@
 #include "PIMPrintSchedule.h"
 
 #include "CodePage.h"
+#include "DateLabelStyle.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -293,13 +294,11 @@ void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
   band(T + 3, T + 9);
   {
     const QFont regular = pg.Font(140);
-    const QFont boldItalic = CPageMm::BoldItalic(regular);
     const QColor saved = dc->SetTextColor(Qt::black);
+    const CDateLabelStyle style{regular, CPageMm::BoldItalic(regular), saved};
     CPIMTime d = first;
     for (int c = 0; c < 7; ++c, d = d.CalculateDate(1)) {
-      const COLORREF colour = GetPrintServices().GetDateColor(db, obj, d);
-      dc->SetTextColor(colour ? CPageMm::ToColor(colour) : saved);
-      dc->SelectFont(colour ? boldItalic : regular);
+      style.Select(dc, db, obj, d);
       char heading[64];
       std::snprintf(heading, sizeof heading, Cp("%2d／%2d(%s)").c_str(), d.GetMonth(), d.GetDay(),
                     d.GetDayOfWeekString().c_str());
@@ -763,13 +762,11 @@ void CPIMPrintSchedule::DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm&
 
   // Day labels in the colours of their dates.
   const QFont regular = pg.Font(140);
-  const QFont boldItalic = CPageMm::BoldItalic(regular);
   const QColor kept = dc->SetTextColor(Qt::black);
+  const CDateLabelStyle style{regular, CPageMm::BoldItalic(regular), kept};
   CPIMTime d = first;
   for (int i = 0; i < days; ++i, d = d.CalculateDate(1)) {
-    const COLORREF colour = GetPrintServices().GetDateColor(db, obj, d);
-    dc->SetTextColor(colour ? CPageMm::ToColor(colour) : kept);
-    dc->SelectFont(colour ? boldItalic : regular);
+    style.Select(dc, db, obj, d);
     char label[64];
     if (weekLabels) {
       std::snprintf(label, sizeof label, Cp("%2d／%2d(%s)").c_str(), d.GetMonth(), d.GetDay(),
