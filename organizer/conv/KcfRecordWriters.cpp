@@ -1,6 +1,7 @@
-// The record writers of CKcfWriter: one per kind, each reading the record
-// from its kind's folder and writing "D" and one value per column of the
-// box's layout.
+// The record writers of CKcfWriter: one per kind, each given the record
+// that WriteRecord read into the buffer, writing "D" and one value per
+// column of the box's layout; the columns every kind writes alike come from
+// CommonValue.
 #include <sys/stat.h>
 
 #include <cstdio>
