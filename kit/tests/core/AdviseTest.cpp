@@ -4,9 +4,9 @@
 
 #include "AdviseDataGuard.h"
 
+#include "WaitFor.h"
 #include "WindowMessages.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -65,17 +65,7 @@ class Receiver : public QObject {
   std::vector<int> m_others;
 };
 
-// Waits until pred holds, letting this thread's events run; false after 5 s.
-template <class Pred>
-bool WaitFor(Pred pred) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!pred()) {
-    if (timer.elapsed() > 5000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using korvtest::WaitFor;
 
 bool Names(const Notice& n, int32_t db, int32_t folder, int32_t record) {
   for (const CChkItem& item : n.items)
