@@ -196,10 +196,18 @@ struct CSyndrelEngine::Impl {
     }
     if (options.linkUpFault != Fault::Silent) Reply(c, 4, 1, 0);
     std::optional<std::string> answer;
+    std::string kept;
     {
       std::lock_guard lock(mutex);
+      const size_t before = sim.Kept().size();
       answer = sim.Answer(std::string(data.begin(), data.end()));
       c.linkUp = sim.Active();
+      if (sim.Kept().size() > before) kept = sim.Kept().back();
+    }
+    // What a synchronisation put on the organizer lands in its store too.
+    if (!kept.empty() && !options.storeFile.empty()) {
+      std::ofstream out(options.storeFile, std::ios::binary | std::ios::app);
+      out << kept << "\n";
     }
     if (!answer) return;
     switch (options.linkUpFault) {

@@ -10,7 +10,8 @@
 // file, block after block, and sends what Deliver hands it once a line is
 // open. When what it sends is a login line, the blocks that follow are
 // command lines of a link-up, answered by CSimLinkUp (SimLinkUp.h) until
-// "SYSTEM RESET". A fault may be set for tests of the link's refusals:
+// "SYSTEM RESET"; what a synchronisation puts on the organizer is added to
+// the store file, a line each. A fault may be set for tests of the link's refusals:
 // replies from a foreign handle, a reply block whose length passes its
 // mapping, or no reply at all, or a line that stops after the first chunk
 // of a text; the link-up fault does the same to the answers of command

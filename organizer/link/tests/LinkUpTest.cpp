@@ -3,6 +3,9 @@
 // and link libraries, the command lines with their refusals and faults, and
 // whole runs against the stand-in manager and link libraries.
 #include "FakeConverter.h"
+#include "SharedBlock.h"
+#include "SydSocket.h"
+#include "SydWire.h"
 #include "SyncScript.h"
 #include "SyndrelEngine.h"
 #include "Truvel.h"
@@ -17,12 +20,14 @@
 #include "TestEnv.h"
 #include "TextBox.h"
 #include "ULDAObj.h"
+#include "WindowMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -378,6 +383,75 @@ TEST_F(LinkUp, TheStandInsSynchroniseWithTheSimulatedOrganizer) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.end()),
             (std::vector<std::string>{"ID", "PASSWD", "PASSWORD", "DISP 1", "SYNC LIST", "SYNC PUT synced 2",
                                       "SYSTEM RESET"}));
+}
+
+TEST_F(LinkUp, TextBetweenWaitsIsKeptWholeOrNotAtAll) {
+  Connect();
+  CTruvelLinkUp& run = Run();
+  // The engine's reply block of size bytes, then its reply as it reaches
+  // the window outside a wait of the run.
+  auto reply = [&](size_t size) {
+    CSharedBlock block;
+    const std::string text(size, 'x');
+    const auto bytes = SydWire::EncodeBlock(text.data(), text.size());
+    EXPECT_TRUE(block.Create(SydWire::BlockName("SYD_RAW_B_", m_handle->Handle()), bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), block.Data());
+    return run.DispatchReply(m_handle->EngineHandle(), SydWire::Pack(5, 1, 0));
+  };
+  EXPECT_EQ(reply(60000), 0);
+  EXPECT_EQ(run.PendingBytes(), 60000u);
+  EXPECT_EQ(reply(60000), -3);  // would pass the 102,400 bytes: refused whole
+  EXPECT_EQ(run.PendingBytes(), 60000u);
+  EXPECT_EQ(reply(102400), -3);  // longer than the run's block buffer
+  EXPECT_EQ(run.PendingBytes(), 60000u);
+  EXPECT_EQ(run.DispatchReply(m_handle->EngineHandle() + 1, SydWire::Pack(4, 1, 0)), -3);
+
+  // Outside a run a command line is refused, and only buffers the window
+  // handed out are ever freed.
+  char* answer = nullptr;
+  char wanted = 0;
+  answer = &wanted;
+  EXPECT_EQ(SendMessage(m_handle, CTruvelLinkUp::AddinMessage(), reinterpret_cast<WPARAM>("ID\n"),
+                        reinterpret_cast<LPARAM>(&answer)),
+            -3);
+  EXPECT_EQ(answer, &wanted);
+  EXPECT_EQ(SendMessage(m_handle, CTruvelLinkUp::MemFreeMessage(), reinterpret_cast<WPARAM>(&wanted), 0), 0);
+}
+
+TEST_F(LinkUp, ARunAgainstTheEngineProgramPutsItsMarkInTheOrganizersStore) {
+  SetPassword();
+  const std::string dir = korvtest::TestDir();
+  auto write = [](const std::string& path, const std::string& text) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+  };
+  write(dir + "/organizer.txt", "password=secret\nidentity=ORV-7\nfile=A:\\VADOZE.BOX\nfile=A:\\VADOZE.BOX\nrecord=S,one\n");
+  write(dir + "/login.txt", "SYSTEM PCLINK INIT ORVASK-ADDIN 1.0 1\x1A");
+  QProcess engine;
+  engine.start(QStringLiteral(KORV_SYNDREL_PROGRAM),
+               {"--socket", QString::fromStdString(m_socket), "--store", QString::fromStdString(dir + "/store.kcf"),
+                "--deliver", QString::fromStdString(dir + "/login.txt"), "--organizer",
+                QString::fromStdString(dir + "/organizer.txt"), "--idle-exit", "2", "--max-seconds", "60"});
+  ASSERT_TRUE(engine.waitForStarted(5000));
+  // No probe: the first link that says hello gets the login line.
+  ASSERT_TRUE(WaitFor([&] {
+    delete m_handle;
+    m_handle = nullptr;
+    return InitTruvel(&m_host, &m_obj, &m_handle) == 0;
+  }));
+  ASSERT_EQ(SetReceiveDB(&m_handle, m_db), 0);
+  QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
+  ASSERT_EQ(OpenTruvel(&m_handle), 0);
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+  EXPECT_TRUE(m_boxes.empty()) << (m_boxes.empty() ? "" : m_boxes[0].text);
+  EXPECT_EQ(Run().LoginResult(), 0);
+  EXPECT_EQ(CloseTruvel(&m_handle), 0);
+  EXPECT_EQ(TerminateTruvel(&m_handle), 0);
+  ASSERT_TRUE(engine.waitForFinished(15000));
+  QFile store(QString::fromStdString(dir + "/store.kcf"));
+  ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+  EXPECT_EQ(store.readAll().toStdString(), "synced 1\n");
 }
 
 }  // namespace
