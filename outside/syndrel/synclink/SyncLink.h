@@ -8,9 +8,9 @@
 // Windows: a window is handed over as a SyncWindow record. The comm window
 // is given to the link library with SetRawHWnd; while the manager works it
 // sends the comm window command lines through the link library's window:
-//   sendMessage(context, RegisterWindowMessage-like id of
-//     "SYNCCOMM_ORVASK_PCLINK" (add-in) or "SYNCCOMM_TAVIRO_PCLINK"
-//     (partner), wParam = the command line (zero-terminated, or 0),
+//   sendMessage(context, the registered id of "SYNCCOMM_ORVASK_PCLINK"
+//     (add-in) or "SYNCCOMM_TAVIRO_PCLINK" (partner),
+//     wParam = the command line (zero-terminated, or 0),
 //     lParam = the address of an answer pointer)
 // The caller sets the answer pointer to anything but null when it wants an
 // answer; the comm window then puts its own buffer there (zero-terminated
