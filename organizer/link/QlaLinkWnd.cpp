@@ -1,5 +1,6 @@
 #include "QlaLinkWnd.h"
 
+#include "LinkLibraryFolder.h"
 #include "QlaAdapter.h"
 #include "TruvelProp.h"
 
@@ -31,19 +32,6 @@ namespace {
 
 int64_t NowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The folder of this library: the suite's library folder.
-std::string OwnFolder() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&FolderOf), &info) || !info.dli_fname) return {};
-  const std::string path = info.dli_fname;
-  return path.empty() || path[0] != '/' ? std::string() : FolderOf(path);
-}
-
 void NotifyWindow(void* context, uint32_t wParam, uint32_t lParam) {
   QCoreApplication::postEvent(static_cast<QObject*>(context),
                               new CWinMessageEvent(CQlaLinkWnd::NotifyMessage(), wParam, lParam));
@@ -70,14 +58,10 @@ int CQlaLinkWnd::Load(int type) {
   if (type < 0 || type > 2) return -4;
   Unload();
   const std::string file = std::string("libqla") + kParts[type] + ".so";
-  std::string folder = OwnFolder();
-  void* library = folder.empty() ? nullptr : dlopen((folder + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* library = OpenLibraryIn(SuiteLibraryFolder(), file);
   if (!library) {
     const auto path = Registry::ReadString("Software\\Velto\\syd3\\Syndrel", "Path1");
-    if (path && path->size() <= 259 && !path->empty() && (*path)[0] == '/') {
-      folder = FolderOf(*path);
-      library = dlopen((folder + file).c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
+    if (path && path->size() <= 259) library = OpenLibraryIn(AbsoluteFolderOf(*path), file);
   }
   if (!library) return -13;
   auto* e = new CEntries;

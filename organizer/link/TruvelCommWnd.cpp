@@ -2,6 +2,7 @@
 
 #include "LoginLine.h"
 #include "TruvelConverter.h"
+#include "TruvelLinkUp.h"
 #include "TruvelProgressDialog.h"
 #include "TruvelProp.h"
 
@@ -56,7 +57,7 @@ class CWaitCursor {
 }  // namespace
 
 CTruvelCommWnd::CTruvelCommWnd(QWidget* owner, CULDAObj* database)
-    : CSydLinkWnd(owner), m_database(database), m_conv(MakeTruvelConverter()) {}
+    : CSydLinkWnd(owner), m_database(database), m_conv(MakeTruvelConverter()), m_run(new CTruvelLinkUp(*this)) {}
 
 CTruvelCommWnd::~CTruvelCommWnd() { delete m_receiving.data(); }
 
@@ -84,9 +85,33 @@ bool CTruvelCommWnd::PumpOnce() {
   return m_convCancel;
 }
 
+int CTruvelCommWnd::ReplyDispatch(uint32_t wParam, uint32_t lParam) {
+  if (m_linkUp) return m_run->DispatchReply(wParam, lParam);
+  return CSydLinkWnd::ReplyDispatch(wParam, lParam);
+}
+
 bool CTruvelCommWnd::event(QEvent* e) {
   if (e->type() == CWinMessageEvent::eventType()) {
     auto* m = static_cast<CWinMessageEvent*>(e);
+    // While a wait of the link-up runs it takes the engine's replies, and
+    // nothing else for this window is acted on.
+    if (m_run->Waiting()) {
+      if (m->message() == RawRequestMessage())
+        m_run->OnWaitReply(static_cast<uint32_t>(m->wParam()), static_cast<uint32_t>(m->lParam()));
+      return true;
+    }
+    if (m_run->Holding() && m->message() == RawRequestMessage()) {
+      m_run->Hold(static_cast<uint32_t>(m->wParam()), static_cast<uint32_t>(m->lParam()));
+      return true;
+    }
+    if (m->message() == CTruvelLinkUp::AddinMessage() || m->message() == CTruvelLinkUp::PartnerMessage()) {
+      m->setResult(m_run->Command(m->wParam(), m->lParam(), m->message() == CTruvelLinkUp::PartnerMessage()));
+      return true;
+    }
+    if (m->message() == CTruvelLinkUp::MemFreeMessage()) {
+      m->setResult(m_run->FreeAnswer(m->wParam()));
+      return true;
+    }
     // During the conversion and registration loops messages for this
     // window are dropped; only the dialog's cancel is looked at.
     if (m_pumping) {
@@ -197,12 +222,12 @@ int CTruvelCommWnd::ReceiveStep(uint32_t) {
   if (ReadReceivedBlock(block, kReceiveCapacity) != kOk) return kErrFailed;
   if (IsLoginLine(block)) {
     if (Bracket(ProxyIn(), 0) == CMessageWindow::kProxyRefused) {
-      ShowBox(Owner(), "シンクロナイズを中断しました", MB_OK | MB_ICONEXCLAMATION);
+      CTruvelLinkUp::ShowMessage(Owner(), 12);
       return kErrCancelled;
     }
     m_linkUp = 1;
     Acknowledge();
-    const int result = LinkUp(block);
+    const int result = m_run->Run(block);
     m_linkUp = 0;
     Bracket(ProxyOut(), 0);
     return result;
@@ -345,61 +370,4 @@ int CTruvelCommWnd::Register() {
   }
   dialog.close();
   return result;
-}
-
-// ---- link-up
-
-namespace {
-const char* const kLinkUpTexts[] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr,
-    "シンクロナイズ初期化中にエラーが発生しました",
-    "Korvastelにパスワードが設定されていません",
-};
-}  // namespace
-
-int CTruvelCommWnd::ShowLinkUpMessage(int number) {
-  if (number >= 5 && number <= 6) ShowBox(Owner(), kLinkUpTexts[number], MB_OK | MB_ICONEXCLAMATION);
-  return number;
-}
-
-int CTruvelCommWnd::LinkUp(const std::vector<unsigned char>& block) {
-  const auto line = ParseLoginLine(block);
-  if (!line) {  // too short for its form: nothing is read past its end
-    ShowLinkUpMessage(5);
-    return kErrPartner;
-  }
-  if (line->name == "ORVASK-ADDIN") {
-    if (!IsAcceptedVersion(line->version)) {
-      ShowLinkUpMessage(5);
-      return kErrLogin;
-    }
-    if (Control(103, 2) != kOk) {
-      ShowLinkUpMessage(5);
-      return kErrPartner;
-    }
-    const int message = Login();
-    ShowLinkUpMessage(message);
-    return kErrLogin;
-  }
-  if (line->name.rfind("LX-K", 0) == 0) {
-    if (!IsAcceptedVersion(line->version)) {
-      ShowLinkUpMessage(5);
-      return kErrPartner;
-    }
-    const int message = Login();
-    ShowLinkUpMessage(message);
-    return kErrLogin;
-  }
-  ShowLinkUpMessage(5);
-  return kErrPartner;
-}
-
-int CTruvelCommWnd::Login() {
-  std::string stored;
-  if (!m_database || m_database->GetSecretPasswd(static_cast<int32_t>(m_receiveDb), stored) != 0 ||
-      SecretPasswordDigest(stored).empty())
-    return 6;
-  // The synchronisation manager and the organizer's link libraries are
-  // not part of this system: the run cannot be started.
-  return 5;
 }

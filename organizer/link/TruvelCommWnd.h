@@ -19,11 +19,10 @@
 // chunks that still come start a new exchange.
 //
 // A chunk that begins with "SYSTEM PCLINK INIT" asks for an organizer
-// link-up: the login line is checked (form, partner name, version; the
-// add-in is told the protocol with control 103) and the database must have
-// a secret password. The synchronisation manager that would run the
-// link-up does not exist on this system, so a line that passes the checks
-// ends with message 5 as a missing manager does.
+// link-up (TruvelLinkUp.h): while it runs the link-up flag is 1, engine
+// replies go to the run, and the libraries it loaded send their command
+// lines to this window ("SYNCCOMM_ORVASK_PCLINK", "SYNCCOMM_TAVIRO_PCLINK",
+// "SYNCCOMM_MEMFREE").
 #include "SydLinkWnd.h"
 
 #include <QPointer>
@@ -33,6 +32,7 @@
 class CULDAObj;
 class CSelectTips;
 class CTruvelConverter;
+class CTruvelLinkUp;
 #include "TruvelProgressDialog.h"
 
 class CTruvelCommWnd : public CSydLinkWnd {
@@ -54,8 +54,11 @@ class CTruvelCommWnd : public CSydLinkWnd {
   // The receiving dialog shown now, or null.
   CTruvelProgressDialog* ReceivingDialog() const { return m_receiving; }
   CTruvelConverter* Converter() const { return m_conv.get(); }
+  // The link-up run (its state, for tests).
+  CTruvelLinkUp* LinkUpRun() const { return m_run; }
 
  protected:
+  int ReplyDispatch(uint32_t wParam, uint32_t lParam) override;
   int ReceiveStep(uint32_t lParam) override;
   int OtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* goOn) override;
   bool event(QEvent* e) override;
@@ -71,16 +74,15 @@ class CTruvelCommWnd : public CSydLinkWnd {
   LRESULT Bracket(UINT message, WPARAM wParam);
   void PostReceived(WPARAM wParam, LPARAM lParam);
   int WindowKindOf(long id);
-  int LinkUp(const std::vector<unsigned char>& block);
-  // The number of the message to show (5 or 6) when the login cannot go on.
-  int Login();
-  int ShowLinkUpMessage(int number);
+  // The run reaches the engine link and the database through the window.
+  friend class CTruvelLinkUp;
 
   CULDAObj* m_database;
   long m_receiveDb = 0;
   int m_linkUp = 0;
   std::unique_ptr<CTruvelConverter> m_conv;
   QPointer<CTruvelProgressDialog> m_receiving;
+  CTruvelLinkUp* m_run;  // a child of this window
   bool m_pumping = false;
   bool m_convCancel = false;
 };

@@ -16,6 +16,7 @@ struct CBoxRequest {
   BoxKind kind = BoxKind::Info;
   UINT type = MB_OK;
   std::string text;          // CP932
+  std::string caption;       // CP932; empty: "Korvastel"
   std::vector<int> buttons;  // answers (IDOK, IDYES, ...) in the order shown
   int defaultButton = IDOK;  // pressed by Enter
   int escapeButton = IDOK;   // pressed by Escape (No in a Yes/No box)

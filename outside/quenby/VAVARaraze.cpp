@@ -65,7 +65,7 @@ int RunBox(QWidget* owner, const CBoxRequest& r) {
     return r.defaultButton;
   }
   QMessageBox box(owner);
-  box.setWindowTitle(QStringLiteral("Korvastel"));
+  box.setWindowTitle(r.caption.empty() ? QStringLiteral("Korvastel") : FromCp932(r.caption));
   box.setIcon(IconOf(r));
   box.setText(FromCp932(r.text));
   box.setTextFormat(Qt::PlainText);
@@ -87,10 +87,12 @@ int RunBox(QWidget* owner, const CBoxRequest& r) {
 // library loads.
 [[maybe_unused]] const bool installed = [] {
   SetNumberedBoxFunction([](QWidget* parent, int number) { return VAVARaraze(parent).WarnMessageBox(number, MB_OK); });
-  SetTextBoxFunction([](QWidget* parent, const std::string& text, UINT type) {
+  SetTextBoxCaptionFunction([](QWidget* parent, const std::string& text, const std::string& caption, UINT type) {
     // A plain OK box informs; a box with a choice or an icon warns.
-    if (type == MB_OK) return VAVARaraze(parent).TmpInfoMessageBox(text);
-    return VAVARaraze(parent).TmpWarnMessageBox(text, type);
+    VAVARaraze boxes(parent);
+    boxes.SetCaption(caption);
+    if (type == MB_OK) return boxes.TmpInfoMessageBox(text);
+    return boxes.TmpWarnMessageBox(text, type);
   });
   return true;
 }();
@@ -105,6 +107,7 @@ int VAVARaraze::Show(int number, BoxKind kind, UINT type, const std::string& tex
   r.number = number;
   r.kind = kind;
   r.text = text;
+  r.caption = m_caption;
   for (const char* extra : {text1, text2})
     if (extra && *extra) r.text += std::string("\n") + extra;
   return RunBox(m_owner, r);

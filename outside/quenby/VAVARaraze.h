@@ -5,9 +5,9 @@
 // Boxes by number show the text of CMessageTable (a module's own number
 // shows the module's text); boxes by text show the caller's CP932 text. The
 // two optional texts, when given and not empty, follow the main text on
-// lines of their own. Every box is modal, titled "Korvastel", with the
-// buttons and default button of the caller's type, and answers the button
-// pressed (IDOK, IDCANCEL, IDYES, IDNO, ...). Callers bracket boxes with the
+// lines of their own. Every box is modal, titled "Korvastel" (or the
+// caption set for it), with the buttons and default button of the caller's
+// type, and answers the button pressed (IDOK, IDCANCEL, IDYES, IDNO, ...). Callers bracket boxes with the
 // host's modal-state calls themselves.
 //
 // Loading this library installs the numbered-box function of
@@ -26,6 +26,8 @@ inline constexpr UINT MF_GRAYED = 0x1;
 class VAVARaraze {
  public:
   explicit VAVARaraze(QWidget* owner = nullptr);
+  // The caption of the boxes that follow (CP932); empty: "Korvastel".
+  void SetCaption(const std::string& caption) { m_caption = caption; }
 
   // ---- boxes by number
   int WarnMessageBox(int number, UINT type = MB_OK, const char* text1 = nullptr, const char* text2 = nullptr);
@@ -68,4 +70,5 @@ class VAVARaraze {
   int ShowNumbered(int number, BoxKind kind, UINT type, const char* text1, const char* text2);
 
   QWidget* m_owner;
+  std::string m_caption;
 };

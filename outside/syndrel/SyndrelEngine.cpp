@@ -25,6 +25,7 @@ struct CClient {
   uint32_t handle = 0;  // 0 until the hello
   bool open = false;
   bool inFlight = false;
+  bool linkUp = false;  // the organizer sent its login line on this link
   std::deque<std::string> chunks;
   std::unique_ptr<CSharedBlock> reply;
 };
@@ -44,6 +45,7 @@ struct CSyndrelEngine::Impl {
   std::vector<int> requests;
   std::vector<CClient> clients;
   uint32_t nextConnection = 1;
+  CSimLinkUp sim{options.organizer};  // under mutex
 
   bool Listen() {
     const std::string path = options.socketPath.empty() ? SydWire::SocketPath() : options.socketPath;
@@ -135,6 +137,10 @@ struct CSyndrelEngine::Impl {
         Reply(c, 3, 1, 0);
         break;
       case 4: {
+        if (c.linkUp) {
+          LinkUpCommand(c);
+          break;
+        }
         std::vector<unsigned char> data;
         if (!ReadRequestBlock(c.handle, data, kMaxRequestBlock)) {
           Reply(c, 4, 0, 0);
@@ -182,6 +188,49 @@ struct CSyndrelEngine::Impl {
     }
   }
 
+  void LinkUpCommand(CClient& c) {
+    std::vector<unsigned char> data;
+    if (!ReadRequestBlock(c.handle, data, SydWire::kMaxChunk)) {
+      Reply(c, 4, 0, 0);
+      return;
+    }
+    if (options.linkUpFault != Fault::Silent) Reply(c, 4, 1, 0);
+    std::optional<std::string> answer;
+    std::string kept;
+    {
+      std::lock_guard lock(mutex);
+      const size_t before = sim.Kept().size();
+      answer = sim.Answer(std::string(data.begin(), data.end()));
+      c.linkUp = sim.Active();
+      if (sim.Kept().size() > before) kept = sim.Kept().back();
+    }
+    // What a synchronisation put on the organizer lands in its store too.
+    if (!kept.empty() && !options.storeFile.empty()) {
+      std::ofstream out(options.storeFile, std::ios::binary | std::ios::app);
+      out << kept << "\n";
+    }
+    if (!answer) return;
+    switch (options.linkUpFault) {
+      case Fault::Silent: return;
+      case Fault::ForeignReply:
+      case Fault::OversizeBlock: {
+        auto block = std::make_unique<CSharedBlock>();
+        const auto bytes = SydWire::EncodeBlock(answer->data(), answer->size());
+        if (!block->Create(SydWire::BlockName("SYD_RAW_B_", c.handle), bytes.size())) return;
+        std::copy(bytes.begin(), bytes.end(), block->Data());
+        if (options.linkUpFault == Fault::OversizeBlock) block->Data()[0] = 0x7F;
+        c.reply = std::move(block);
+        c.inFlight = true;
+        const uint32_t from = options.linkUpFault == Fault::ForeignReply ? options.handle + 1 : options.handle;
+        SydSocket::SendFrame(c.fd, {SydWire::kTagRequest, from, SydWire::Pack(5, 1, 0)});
+        return;
+      }
+      default:
+        Chunk(c, *answer);
+        SendNextChunk(c);
+    }
+  }
+
   void TakeDeliveries() {
     std::vector<std::string> texts;
     {
@@ -197,8 +246,14 @@ struct CSyndrelEngine::Impl {
     }
     for (std::string& t : texts) {
       if (t.empty() || t.back() != '\x1A') t += '\x1A';
+      bool login = false;
+      {
+        std::lock_guard lock(mutex);
+        login = sim.BeginWith(t);
+      }
       for (CClient& c : clients) {
         if (c.handle == 0) continue;
+        if (login) c.linkUp = true;
         Chunk(c, t);
         SendNextChunk(c);
       }
@@ -315,4 +370,12 @@ std::vector<std::pair<int32_t, int32_t>> CSyndrelEngine::Controls() const {
 std::vector<int> CSyndrelEngine::Requests() const {
   std::lock_guard lock(m->mutex);
   return m->requests;
+}
+std::vector<std::string> CSyndrelEngine::LinkUpLines() const {
+  std::lock_guard lock(m->mutex);
+  return m->sim.Lines();
+}
+std::vector<std::string> CSyndrelEngine::LinkUpKept() const {
+  std::lock_guard lock(m->mutex);
+  return m->sim.Kept();
 }

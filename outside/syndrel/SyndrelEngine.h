@@ -8,12 +8,19 @@
 //
 // The simulated organizer keeps what it receives (request 4) in its store
 // file, block after block, and sends what Deliver hands it once a line is
-// open. A fault may be set for tests of the link's refusals: replies from
-// a foreign handle, a reply block whose length passes its mapping, or no
-// reply at all, or a line that stops after the first chunk of a text.
+// open. When what it sends is a login line, the blocks that follow are
+// command lines of a link-up, answered by CSimLinkUp (SimLinkUp.h) until
+// "SYSTEM RESET"; what a synchronisation puts on the organizer is added to
+// the store file, a line each. A fault may be set for tests of the link's refusals:
+// replies from a foreign handle, a reply block whose length passes its
+// mapping, or no reply at all, or a line that stops after the first chunk
+// of a text; the link-up fault does the same to the answers of command
+// lines only.
 //
 // The engine runs its own poll loop (Start: on a thread of its own; Run: on
 // the caller's thread, as the program does); both loops end by themselves.
+#include "SimLinkUp.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +35,8 @@ class CSyndrelEngine {
     uint32_t handle = 0x5359444E;
     size_t chunkSize = 65535;
     Fault fault = Fault::None;
+    Fault linkUpFault = Fault::None;
+    CSimOrganizer organizer;
   };
 
   explicit CSyndrelEngine(Options options);
@@ -54,6 +63,10 @@ class CSyndrelEngine {
   std::vector<std::pair<int32_t, int32_t>> Controls() const;
   // Request codes in the order they came.
   std::vector<int> Requests() const;
+  // The command lines of link-ups (passwords left out), and the texts the
+  // organizer kept from them.
+  std::vector<std::string> LinkUpLines() const;
+  std::vector<std::string> LinkUpKept() const;
 
  private:
   struct Impl;

@@ -1,8 +1,11 @@
 // syndrel: the stand-in synchronisation engine as a program of its own.
 //   syndrel [--socket PATH] [--store FILE] [--deliver FILE]
-//           [--idle-exit SECONDS] [--max-seconds SECONDS]
+//           [--organizer FILE] [--idle-exit SECONDS] [--max-seconds SECONDS]
 // --store keeps what the simulated organizer receives; --deliver sends a
-// file's text to the first link once its line is open. The program ends
+// file's text to the first link once its line is open. --organizer sets
+// what the organizer answers in a link-up, one "key=value" a line: user,
+// password, identity, file (once per name of the file table),
+// partner-password and record (once per record). The program ends
 // after --idle-exit seconds without a link (default 30) and after
 // --max-seconds in all (default 600), so a run never outlives its use.
 #include "SyndrelEngine.h"
@@ -14,6 +17,30 @@
 #include <sstream>
 #include <string>
 
+namespace {
+
+bool ReadOrganizer(const char* path, CSimOrganizer& organizer) {
+  std::ifstream in(path);
+  if (!in) return false;
+  organizer.files.clear();
+  organizer.records.clear();
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t equal = line.find('=');
+    if (equal == std::string::npos) continue;
+    const std::string key = line.substr(0, equal), value = line.substr(equal + 1);
+    if (key == "user") organizer.user = value;
+    else if (key == "password") organizer.password = value;
+    else if (key == "identity") organizer.identity = value;
+    else if (key == "file") organizer.files.push_back(value);
+    else if (key == "partner-password") organizer.partnerPasswd = value;
+    else if (key == "record") organizer.records.push_back(value);
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CSyndrelEngine::Options options;
   std::string deliver;
@@ -24,6 +51,12 @@ int main(int argc, char** argv) {
     if (arg == "--socket" && hasValue) options.socketPath = argv[++i];
     else if (arg == "--store" && hasValue) options.storeFile = argv[++i];
     else if (arg == "--deliver" && hasValue) deliver = argv[++i];
+    else if (arg == "--organizer" && hasValue) {
+      if (!ReadOrganizer(argv[++i], options.organizer)) {
+        std::fprintf(stderr, "syndrel: cannot read %s\n", argv[i]);
+        return 1;
+      }
+    }
     else if (arg == "--idle-exit" && hasValue) idle = std::atoi(argv[++i]);
     else if (arg == "--max-seconds" && hasValue) maxSeconds = std::atoi(argv[++i]);
     else {

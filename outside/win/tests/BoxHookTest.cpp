@@ -29,4 +29,31 @@ TEST(BoxHooks, InstalledFunctionsAnswerAndUninstalledOnesGiveTheFirstButton) {
   SetTextBoxFunction(previousText);
 }
 
+TEST(BoxHooks, CaptionsReachACaptionFunctionAndSurviveAPlainSwap) {
+  std::string caption = "unset";
+  const TextBoxCaptionFunction previous =
+      SetTextBoxCaptionFunction([&](QWidget*, const std::string&, const std::string& c, UINT) {
+        caption = c;
+        return IDOK;
+      });
+  ShowTextBox(nullptr, "t", "cap", MB_OK);
+  EXPECT_EQ(caption, "cap");
+  ShowTextBox(nullptr, "t", MB_OK);
+  EXPECT_EQ(caption, "");  // the suite's own caption
+
+  // A test that swaps in a plain function and puts the old one back keeps
+  // the captions of everyone after it.
+  std::string plainText;
+  const TextBoxFunction saved = SetTextBoxFunction([&](QWidget*, const std::string& t, UINT) {
+    plainText = t;
+    return IDNO;
+  });
+  EXPECT_EQ(ShowTextBox(nullptr, "u", "cap2", MB_YESNO), IDNO);
+  EXPECT_EQ(plainText, "u");
+  SetTextBoxFunction(saved);
+  ShowTextBox(nullptr, "v", "cap3", MB_OK);
+  EXPECT_EQ(caption, "cap3");
+  SetTextBoxCaptionFunction(previous);
+}
+
 }  // namespace
