@@ -2,13 +2,23 @@
 // and the schedule list (kind 8).
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DragTempFiles.h"
 #include "MessageTable.h"
 #include "ModuleEntry.h"
+#include "TamrelDragOut.h"
 #include "TamrelFrames.h"
 
 namespace {
 
-class CTamrelApp : public CModuleApp {};
+class CTamrelApp : public CModuleApp {
+ public:
+  int ExitInstance() override {
+    const int result = CModuleApp::ExitInstance();
+    // Targets had the module's time to read the files handed to them.
+    TamrelHandedOutFiles().RemoveAll();
+    return result;
+  }
+};
 
 // The module's own box texts, held while the module is loaded.
 struct CTamrelTexts {

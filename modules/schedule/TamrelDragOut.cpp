@@ -12,6 +12,21 @@
 #include <filesystem>
 #include <string>
 
+int WriteTamrelEntriesToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
+                                 int hideSecret, std::string& path) {
+  TRUVELPROP settings;
+  GetCommProp(&settings);
+  CPelmarConv conv;
+  return conv.WriteCSVDataToTempFile(owner, database, &settings, databaseId, ids, path, hideSecret);
+}
+
+CDragTempFiles& TamrelHandedOutFiles() {
+  // Its end removes what is still listed, should the module go without
+  // its exit.
+  static CDragTempFiles files;
+  return files;
+}
+
 int DragTamrelEntriesOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
                          int hideSecret) {
   if (ids.IsEmpty()) return 0;
@@ -25,13 +40,8 @@ int DragTamrelEntriesOut(QWidget* owner, CULDAObj* database, int32_t databaseId,
   drop.m_lNext = 0;
   drop.m_lCopied = -1;
 
-  TRUVELPROP settings;
-  GetCommProp(&settings);
-  CPelmarConv conv;
   std::string path;
-  if (conv.WriteCSVDataToTempFile(owner, database, &settings, databaseId, ids, path,
-                                  hideSecret) != 0)
-    return -1;
+  if (WriteTamrelEntriesToTempFile(owner, database, databaseId, ids, hideSecret, path) != 0) return -1;
 
   // Held from here so that a drag that never starts or is cancelled leaves
   // no file behind.
@@ -44,6 +54,6 @@ int DragTamrelEntriesOut(QWidget* owner, CULDAObj* database, int32_t databaseId,
   CPIMDropSource source;
   source.SetLinkCursor();
   const int32_t result = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, owner);
-  temps.Finish(result);
+  temps.Finish(result, &TamrelHandedOutFiles());
   return 0;
 }

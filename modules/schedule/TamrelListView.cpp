@@ -7,6 +7,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DragTempFiles.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "KRVSPrint.h"
@@ -17,6 +18,9 @@
 #include "PIMListCtrl.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
+#include "SendToTargets.h"
+#include "ShellFileMenu.h"
+#include "TamrelContextMenu.h"
 #include "TamrelDragOut.h"
 #include "TamrelRules.h"
 #include "TipFlag.h"
@@ -29,9 +33,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -326,6 +334,15 @@ bool CTamrelListView::event(QEvent* e) {
     m->setResult(DragTamrelEntriesOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode));
     return true;
   }
+  if (message == MsgId[47]) {
+    if (!fromList) {
+      m->setResult(-1);
+      return true;
+    }
+    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
+    m->setResult(ContextMenu(at ? *at : QCursor::pos()));
+    return true;
+  }
   if (message == MsgId[41]) {
     m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
     return true;
@@ -580,6 +597,49 @@ void CTamrelListView::OpenSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   m_ostra->AskOpenWindow(m_db, WindowKind_ScheduleEntry, reinterpret_cast<intptr_t>(&ids));
+}
+
+int CTamrelListView::ContextMenu(const QPoint& at) {
+  if (m_list->GetSelectedRows().empty()) return 0;
+  std::string path;
+  {
+    CWaitCursor wait;
+    const CSelectTips ids = SelectedIds();
+    if (ids.IsEmpty()) return 0;
+    if (WriteTamrelEntriesToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path) != 0) return 0;
+    // The file stays for whatever the menu hands it to, until the module goes.
+    TamrelHandedOutFiles().Add(path);
+  }
+  const std::vector<CDesktopEntry> targets = ListSendToTargets();
+  const CTamrelContextMenu built = BuildTamrelContextMenu(ShellFileMenuItems(), targets);
+  if (built.items.empty()) return 0;
+
+  QMenu menu(this);
+  for (const CTamrelMenuItem& item : built.items) {
+    if (item.command != 0) {
+      menu.addAction(QString::fromStdString(item.text))->setData(item.command);
+      continue;
+    }
+    QMenu* sendTo = menu.addMenu(QString::fromStdString(item.text));
+    for (const CTamrelSendToItem& target : built.sendTo) {
+      const QString icon = QString::fromStdString(target.icon);
+      const QIcon shown = icon.startsWith(QLatin1Char('/')) ? QIcon(icon) : QIcon::fromTheme(icon);
+      sendTo->addAction(shown, QString::fromStdString(target.name))->setData(target.id);
+    }
+  }
+  const QAction* chosen = menu.exec(at);
+  if (!chosen) return 1;
+  const UINT id = chosen->data().toUInt();
+  const auto target = std::find_if(built.sendTo.begin(), built.sendTo.end(),
+                                   [id](const CTamrelSendToItem& item) { return item.id == id; });
+  if (target == built.sendTo.end()) {
+    OnCommand(id);
+  } else if (!StartSendToTarget(targets[target->target], path)) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("「" + target->name + "」に送れませんでした。\n"
+                                                    "送るの設定が正しくないか、プログラムを起動できません。"));
+  }
+  return 1;
 }
 
 bool CTamrelListView::OnCheckClick(int check, int row) {

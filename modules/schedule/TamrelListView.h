@@ -17,6 +17,7 @@ class COstra;
 class CPIMListCtrl;
 class CULDAObj;
 class QComboBox;
+class QPoint;
 
 class CTamrelListView : public QWidget, public CHostEventSink {
  public:
@@ -72,6 +73,8 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   void Duplicate();
   void PutOnBoard();
   void OpenSelection();
+  // The selection's context menu at a screen point; 1 when a menu was shown.
+  int ContextMenu(const QPoint& at);
   void OpenOtherDatabase();
   void SendSelection();
   void SendAll(uint16_t kind);

@@ -7,6 +7,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
@@ -789,10 +790,15 @@ void CTamrelView::OpenLinks() {
       case 0x300: windowKind = WindowKind_ActionItem; break;
       case 0x400: windowKind = WindowKind_AddressCard; break;
       case 0x500: windowKind = WindowKind_Memo; break;
+      case 0xF00: {
+        // A document opens in the document window, told which file.
+        const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
+        m_ostra->SetDocumentPath(path.c_str());
+        windowKind = WindowKind_DocumentList;
+        break;
+      }
       default: break;
     }
-    // Documents open through their file, which needs the document helper's
-    // reading of the record; they are passed over here.
     if (windowKind == 0) continue;
     const CSelectTips one{static_cast<uint32_t>(id)};
     const int32_t answer = m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&one));

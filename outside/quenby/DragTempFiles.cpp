@@ -18,12 +18,20 @@ void CDragTempFiles::Add(const std::string& folder, const std::vector<std::strin
   }
 }
 
-void CDragTempFiles::Finish(int32_t dragResult) {
+void CDragTempFiles::Finish(int32_t dragResult, CDragTempFiles* keeper) {
   if (dragResult == DRAGDROP_S_CANCEL) {
     RemoveAll();
+  } else if (keeper) {
+    HandTo(*keeper);
   } else {
     Keep();
   }
+}
+
+void CDragTempFiles::HandTo(CDragTempFiles& keeper) {
+  if (&keeper == this) return;
+  keeper.m_paths.insert(keeper.m_paths.end(), m_paths.begin(), m_paths.end());
+  m_paths.clear();
 }
 
 bool CDragTempFiles::RemoveAll() {

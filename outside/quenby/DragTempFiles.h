@@ -1,9 +1,10 @@
 #pragma once
 // The files a source wrote for one drag (a suite CSV file, copies of
 // documents), held for the drag's length: when the drag is cancelled or
-// refused they are removed at once; when a target took the drag the source
-// calls Keep(), since the target reads them after the drag returns, and
-// whoever lists them for later removal takes over.
+// refused they are removed at once; when a target took the drag they stay,
+// since the target reads them after the drag returns, and a keeper (a
+// longer-lived list, such as a module's, removed when the module goes)
+// takes them over.
 #include <cstdint>
 
 #include <string>
@@ -20,9 +21,12 @@ class CDragTempFiles {
   void Add(const std::string& path);
   // Each name in folder (the names that GetTipsFromCopyFile placed).
   void Add(const std::string& folder, const std::vector<std::string>& names);
-  // After the drag: DRAGDROP_S_CANCEL removes the files now, anything else keeps them.
-  void Finish(int32_t dragResult);
+  // After the drag: DRAGDROP_S_CANCEL removes the files now, anything else
+  // keeps them, in keeper's list when one is given.
+  void Finish(int32_t dragResult, CDragTempFiles* keeper = nullptr);
   void Keep() { m_paths.clear(); }
+  // Moves every file held into keeper's list.
+  void HandTo(CDragTempFiles& keeper);
   // Removes every file still held; false when one could not be removed.
   bool RemoveAll();
   const std::vector<std::string>& Paths() const { return m_paths; }

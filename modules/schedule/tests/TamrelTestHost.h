@@ -30,6 +30,7 @@ struct HostLog {
   int closed = 0;
   std::map<int32_t, int32_t> props;
   std::vector<std::pair<int32_t, std::vector<uint32_t>>> opened;  // kind, ids
+  std::string documentPath;  // the last one set, CP932
 };
 
 class CTestHost : public IHostControl {
@@ -37,7 +38,7 @@ class CTestHost : public IHostControl {
   explicit CTestHost(HostLog& log) : m_log(log) {}
   int32_t GetProperty(int32_t id) override { return id == 14 ? m_log.db : m_log.props[id]; }
   void SetProperty(int32_t id, int32_t v) override { m_log.props[id] = v; }
-  void SetDocumentPath(const std::string&) override {}
+  void SetDocumentPath(const std::string& path) override { m_log.documentPath = path; }
   void SetOwnerWindow(QWidget*) override {}
   int32_t NewRecordWindow(int32_t, int32_t kind) override {
     m_log.opened.push_back({kind, {}});
@@ -45,7 +46,7 @@ class CTestHost : public IHostControl {
   }
   int32_t OpenWindow(int32_t, int32_t kind, intptr_t p) override {
     std::vector<uint32_t> ids;
-    if (p && kind == 7) {
+    if (p) {
       const auto* tips = reinterpret_cast<const CSelectTips*>(p);
       for (int i = 0; i < tips->GetSize(); ++i) ids.push_back(tips->GetAt(i));
     }

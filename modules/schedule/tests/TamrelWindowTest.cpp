@@ -1,6 +1,7 @@
 // The schedule list and entry windows driven as a person would, with what
 // they show and what reached the database checked from outside.
 #include "CommandFrame.h"
+#include "DocTipTreat.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMList.h"
@@ -16,6 +17,8 @@
 #include "TamrelRepeatDialog.h"
 #include "TamrelTestHost.h"
 #include "TamrelView.h"
+#include "TempFiles.h"
+#include "TestEnv.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,7 +31,12 @@
 #include <QTimer>
 #include <QWizard>
 
+#include <QAbstractItemView>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace tamreltest {
 namespace {
@@ -507,6 +515,198 @@ TEST_F(TamrelWindow, ImportAndExportCommandsOpenTheWizards) {
   EXPECT_TRUE(ModalTitleOfListCommand(list, 32821).startsWith(QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ"))) << "export selection";
   EXPECT_TRUE(ModalTitleOfListCommand(list, 32775).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ"))) << "import";
   EXPECT_TRUE(m_boxes.empty());
+}
+
+}  // namespace
+}  // namespace tamreltest
+
+namespace tamreltest {
+namespace {
+
+// What the list's context menu showed, and the choice made in it.
+struct MenuSeen {
+  bool shown = false;
+  QStringList items;
+  QStringList sendTo;
+};
+
+// Once the context menu shows: notes its items (and its Send To pop-up's)
+// and chooses the item with the text choice, in the pop-up when inSendTo.
+void ChooseInMenu(MenuSeen* seen, const QString& choice, bool inSendTo) {
+  QTimer::singleShot(0, [seen, choice, inSendTo] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    seen->shown = true;
+    QAction* sendTo = nullptr;
+    for (QAction* a : menu->actions()) {
+      seen->items << a->text();
+      if (a->menu()) sendTo = a;
+    }
+    if (sendTo)
+      for (QAction* a : sendTo->menu()->actions()) seen->sendTo << a->text();
+    QMenu* in = menu;
+    if (inSendTo && sendTo) {
+      menu->setActiveAction(sendTo);
+      QTest::keyClick(menu, Qt::Key_Right);
+      in = sendTo->menu();
+    }
+    for (QAction* a : in->actions())
+      if (a->text() == choice) in->setActiveAction(a);
+    QTest::keyClick(in, Qt::Key_Return);
+    if (menu->isVisible()) menu->close();
+  });
+}
+
+class TamrelListMenu : public TamrelWindow {
+ protected:
+  void SetUp() override {
+    TamrelWindow::SetUp();
+    m_sendTo = korvtest::DataDir() + "/SendTo";
+    std::filesystem::create_directories(m_sendTo);
+  }
+  void AddTarget(const char* file, const std::string& name, const std::string& exec) {
+    std::ofstream(m_sendTo + "/" + file) << "[Desktop Entry]\nType=Application\nName=" << name
+                                         << "\nIcon=document-send\nExec=" << exec << "\n";
+  }
+  // A right click on the list's row (-1: below the rows).
+  static void RightClick(CTamrelListView* list, int row) {
+    QAbstractItemView* view = list->List()->GetView();
+    const QPoint at = row >= 0 ? view->visualRect(view->model()->index(row, 3)).center()
+                               : QPoint(5, view->viewport()->height() - 3);
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+  }
+  static std::vector<std::string> TempFilesThere() {
+    std::vector<std::string> names;
+    const auto folder = TempFiles::Folder();
+    if (!folder) return names;
+    for (const auto& e : std::filesystem::directory_iterator(*folder)) names.push_back(e.path().string());
+    return names;
+  }
+  std::string m_sendTo;
+};
+
+TEST_F(TamrelListMenu, WithoutASelectionNoMenuShowsAndNoFileIsWritten) {
+  PutDay(CPIMTime(2030, 1, 1, 9, 0, 0), "a");
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 1);
+  // A click beside the rows takes the selection away.
+  QAbstractItemView* view = list->List()->GetView();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, view->viewport()->height() - 3));
+  ASSERT_TRUE(list->List()->GetSelectedRows().empty());
+  MenuSeen seen;
+  ChooseInMenu(&seen, QString(), false);
+  RightClick(list, -1);
+  QApplication::processEvents();
+  ChooseInMenu(&seen, QString(), false);
+  QPoint at(10, 10);
+  const auto fromList = reinterpret_cast<WPARAM>(static_cast<QWidget*>(list->List()));
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[47]), fromList, reinterpret_cast<LPARAM>(&at)), 0);
+  QApplication::processEvents();
+  EXPECT_FALSE(seen.shown);
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[47]), 0, reinterpret_cast<LPARAM>(&at)), -1);
+  EXPECT_TRUE(TempFilesThere().empty());
+}
+
+TEST_F(TamrelListMenu, TheMenuOffersOpenSendToCopyAndDeleteAndDeleteRemovesTheEntry) {
+  const int32_t keep = PutDay(CPIMTime(2030, 1, 1, 9, 0, 0), "残す");
+  const int32_t gone = PutDay(CPIMTime(2030, 1, 2, 9, 0, 0), "消す");
+  AddTarget("b.desktop", "ﾌﾞﾘｰﾌｹｰｽ", "briefcase %f");
+  AddTarget("a.desktop", "保存先", "/bin/true %f");
+  AddTarget("c.desktop", "壊れた", "\"unclosed %f");
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetTipID(1), gone);
+  MenuSeen seen;
+  ChooseInMenu(&seen, QStringLiteral("削除\tDel"), false);
+  RightClick(list, 1);
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(seen.items, (QStringList{QStringLiteral("開く(&O)"), QStringLiteral("送る(&N)"),
+                                     QStringLiteral("ｺﾋﾟｰ(&C)"), QStringLiteral("削除\tDel")}));
+  EXPECT_EQ(seen.sendTo, QStringList{QStringLiteral("保存先")});
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"803"}));
+  EXPECT_FALSE(Exists(gone));
+  EXPECT_TRUE(Exists(keep));
+  ASSERT_EQ(list->List()->GetItemCount(), 1);
+  // The menu's file stays for what the menu hands it to.
+  EXPECT_EQ(TempFilesThere().size(), 1u);
+}
+
+TEST_F(TamrelListMenu, SendToStartsTheTargetWithTheFileAsOneArgument) {
+  const int32_t id = PutDay(CPIMTime(2030, 3, 4, 9, 0, 0), "会議室");
+  const std::string out = korvtest::TestDir() + "/sent here.kcf";
+  AddTarget("cp.desktop", "コピー先", "/bin/cp %f \"" + out + "\"");
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  MenuSeen seen;
+  ChooseInMenu(&seen, QStringLiteral("コピー先"), true);
+  QPoint at = list->List()->GetView()->mapToGlobal(QPoint(5, 5));
+  list->List()->SetCurSel(0);
+  const auto fromList = reinterpret_cast<WPARAM>(static_cast<QWidget*>(list->List()));
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[47]), fromList, reinterpret_cast<LPARAM>(&at)), 1);
+  ASSERT_TRUE(seen.shown);
+  const auto bytes = [&out] {
+    std::ifstream in(out, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // "会議室" in Shift-JIS, as the file's lines carry the memo.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bytes().find("\x89\xef\x8b\x63\x8e\xba") != std::string::npos; }));
+  const auto temps = TempFilesThere();
+  ASSERT_EQ(temps.size(), 1u);
+  std::ifstream in(temps[0], std::ios::binary);
+  EXPECT_EQ(bytes(), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  EXPECT_TRUE(Exists(id));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(TamrelListMenu, ATargetThatCannotStartIsReportedInWords) {
+  PutDay(CPIMTime(2030, 3, 4, 9, 0, 0), "x");
+  AddTarget("x.desktop", "無い", "/nonexistent/program %f");
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  MenuSeen seen;
+  ChooseInMenu(&seen, QStringLiteral("無い"), true);
+  list->List()->SetCurSel(0);
+  QPoint at(10, 10);
+  const auto fromList = reinterpret_cast<WPARAM>(static_cast<QWidget*>(list->List()));
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[47]), fromList, reinterpret_cast<LPARAM>(&at)), 1);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_NE(m_boxes[0].find("「無い」に送れませんでした"), std::string::npos);
+}
+
+TEST_F(TamrelWindow, LinkListOpensADocumentInTheDocumentWindowWithItsFile) {
+  const std::string source = korvtest::TestDir() + "/report.txt";
+  std::ofstream(source) << "quarterly";
+  CSelectTips created;
+  ASSERT_EQ(CDocTipTreat(&m_obj, m_db, nullptr).DropCreateTips({source}, &created, 1), KIT_OK);
+  ASSERT_EQ(created.GetSize(), 1);
+  const auto doc = static_cast<int32_t>(created.GetAt(0));
+  const int32_t id = PutDay(CPIMTime(2030, 8, 1, 9, 0, 0), "会議");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+    ASSERT_TRUE(m_obj.SetLinkData(CSelectTips{static_cast<uint32_t>(doc)}));
+    int32_t same = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
+  }
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  CPIMList* links = entry->Links();
+  ASSERT_EQ(links->count(), 1);
+  links->setFocus();
+  links->setCurrentRow(0);
+  QTest::keyClick(links, Qt::Key_Return);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].first, 21);
+  EXPECT_EQ(m_log.opened[0].second, std::vector<uint32_t>{static_cast<uint32_t>(doc)});
+  // The path names the document's own copy of the file.
+  const std::string path = Cp932ToUtf8(m_log.documentPath);
+  EXPECT_EQ(std::filesystem::path(path).filename(), "report.txt");
+  EXPECT_NE(path, source);
+  std::ifstream in(path);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "quarterly");
 }
 
 }  // namespace

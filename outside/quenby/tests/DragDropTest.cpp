@@ -207,7 +207,7 @@ TEST_F(DragDrop, OnlyOurTemporaryFilesCanBeMarkedThrowAway) {
   TempFiles::Remove(*temp);
 }
 
-TEST_F(DragDrop, ACancelledDragLeavesNoTemporaryFile) {
+TEST_F(DragDrop, ACancelledDragLeavesNoTemporaryFileAndATakenOneStaysWithItsKeeper) {
   const auto temp = TempFiles::Create("kvp", "kcf");
   ASSERT_TRUE(temp.has_value());
   const std::string folder = std::filesystem::path(*temp).parent_path().string();
@@ -229,13 +229,17 @@ TEST_F(DragDrop, ACancelledDragLeavesNoTemporaryFile) {
   ASSERT_TRUE(kept.has_value());
   CPIMDropSource::SetDragRunner([](CPIMDataObject*, uint32_t) { return DROPEFFECT_COPY; });
   {
-    CDragTempFiles files;
-    files.Add(*kept);
-    CPIMDropSource source;
-    files.Finish(DoDragDrop(new CPIMDataObject, &source, DROPEFFECT_COPY));
+    CDragTempFiles keeper;
+    {
+      CDragTempFiles files;
+      files.Add(*kept);
+      CPIMDropSource source;
+      files.Finish(DoDragDrop(new CPIMDataObject, &source, DROPEFFECT_COPY), &keeper);
+    }
+    EXPECT_TRUE(std::filesystem::exists(*kept));
   }
-  EXPECT_TRUE(std::filesystem::exists(*kept));
-  TempFiles::Remove(*kept);
+  // ... until the keeper that took it over goes.
+  EXPECT_FALSE(std::filesystem::exists(*kept));
 }
 
 }  // namespace

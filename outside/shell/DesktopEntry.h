@@ -1,0 +1,61 @@
+#pragma once
+// Application entries (".desktop" files), read, and their command lines
+// split into the argument list that starts them for one file. They stand in
+// for the shortcuts of a Send To folder.
+//
+// Format (UTF-8 text, one item a line):
+//   "# ..."            a comment; blank lines are ignored
+//   "[Group]"          starts a group; only "[Desktop Entry]" is read
+//   "Key=Value"        blanks around '=' are dropped; "Key[ja]=Value" is the
+//                      value for a locale
+// Values unescape "\s" (space), "\n", "\t", "\r" and "\\"; any other escape
+// stays as written. Keys read: Type (must be "Application"), Name (the
+// display name; Name[ja_JP] or Name[ja] win), Icon (a theme icon name or an
+// absolute path), Exec (the command line) and Hidden ("true": the entry is
+// deleted and never offered).
+//
+// The command line (the Exec value after unescaping) is split into words at
+// blanks outside double quotes. Inside double quotes a backslash takes the
+// next character as it is when that is '"', '`', '$' or '\'. Words are only
+// ever an argument list for a direct start: no shell sees them, so ';',
+// '$( )', backticks, '|', '>' and the like are plain characters. Field codes
+// outside quotes: "%f", "%F" (the file's path), "%u", "%U" (its file URL)
+// give the file inside their word, and a word that is only such a code is
+// exactly one argument; "%%" is '%'; the other codes of the format (%i %c %k
+// and the old %d %D %n %N %v %m) are dropped, and a word that was only one
+// of them goes with it; any other code, a lone '%' at the end or an open
+// quote makes the line unusable, and so does a field code in the first
+// word, which is the program: the file never chooses what runs. A line with no file code gets the path as
+// its last argument, as a shortcut to a program gets the file dropped on it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CDesktopEntry {
+  std::string fileName;  // the entry file's name, as listed
+  std::string name;      // display name
+  std::string icon;      // theme icon name or absolute path; may be empty
+  std::string exec;      // the command line, unescaped
+};
+
+// Reads an entry from its text; false (*error says why in words) when it is
+// no usable application entry: no "[Desktop Entry]" group, a type other than
+// "Application", hidden, no name, or a command line that cannot be split or
+// names no program.
+bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* error = nullptr);
+bool ReadDesktopEntryFile(const std::string& path, CDesktopEntry* out, std::string* error = nullptr);
+
+// The program and its arguments (program first) that start the command line
+// exec for the file at filePath (a local, absolute path). False (*error says
+// why) when the line cannot be split or names no program.
+bool DesktopExecArguments(const std::string& exec, const std::string& filePath, std::vector<std::string>* argv,
+                          std::string* error = nullptr);
+
+// "file://" and the path with every byte outside letters, digits, "-._~/"
+// percent-encoded.
+std::string FileUrlOf(const std::string& path);
+
+// The usable entries of the "*.desktop" files of folder (regular files,
+// not those in subfolders), in the order of their file names. Entries that
+// cannot be read or used are left out. An absent folder has none.
+std::vector<CDesktopEntry> ListDesktopEntries(const std::string& folder);

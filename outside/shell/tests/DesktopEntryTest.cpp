@@ -1,0 +1,110 @@
+// Application entries: their command lines split into exactly the argument
+// list that runs, whatever shell syntax they hold, and the entries that
+// cannot be used refused.
+#include "DesktopEntry.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using Args = std::vector<std::string>;
+const std::string kFile = "/tmp/k dir/kvp1.kcf";
+
+struct ExecCase {
+  const char* exec;
+  Args argv;  // empty: refused
+};
+
+TEST(DesktopEntry, CommandLinesSplitIntoTheArgumentsThatRun) {
+  const ExecCase cases[] = {
+      {"/bin/cp %f /out/x.kcf", {"/bin/cp", kFile, "/out/x.kcf"}},
+      {"viewer %U", {"viewer", "file:///tmp/k%20dir/kvp1.kcf"}},
+      {"viewer --in=%u", {"viewer", "--in=file:///tmp/k%20dir/kvp1.kcf"}},
+      {"\"/opt/my tools/send\" %F", {"/opt/my tools/send", kFile}},
+      // Escapes inside quotes, an empty argument, a literal percent.
+      {"app \"a \\\"b\\\" \\$HOME \\\\x\" \"\" 100%%", {"app", "a \"b\" $HOME \\x", "", "100%", kFile}},
+      // Other field codes go, with their word when it was only the code.
+      {"app %i %c --k=%k %f", {"app", "--k=", kFile}},
+      // No file code: the file is the last argument.
+      {"  mailer   --attach  ", {"mailer", "--attach", kFile}},
+      // Shell syntax is only characters: no shell ever reads these words.
+      {"sh -c \"rm -rf ~\"", {"sh", "-c", "rm -rf ~", kFile}},
+      {"echo a;rm $(id) `id` |x >y &", {"echo", "a;rm", "$(id)", "`id`", "|x", ">y", "&", kFile}},
+      // Unusable lines.
+      {"", {}},
+      {"   ", {}},
+      {"app \"open", {}},
+      {"app %z", {}},
+      {"app %", {}},
+      {"%f --run", {}},
+      {"\"\" %f", {}},
+  };
+  for (const ExecCase& c : cases) {
+    Args argv;
+    std::string error;
+    const bool ok = DesktopExecArguments(c.exec, kFile, &argv, &error);
+    EXPECT_EQ(ok, !c.argv.empty()) << c.exec;
+    if (ok) {
+      EXPECT_EQ(argv, c.argv) << c.exec;
+    } else {
+      EXPECT_FALSE(error.empty()) << c.exec;
+    }
+  }
+}
+
+struct EntryCase {
+  const char* text;
+  const char* name;  // null: refused
+  const char* exec;
+};
+
+TEST(DesktopEntry, EntriesAreReadFromTheirGroupAndUnusableOnesRefused) {
+  const EntryCase cases[] = {
+      {"# comment\n[Desktop Entry]\nType=Application\nName = Mail\nName[ja]=メール\nIcon=mail-send\n"
+       "Exec=mailer\\s--attach %f\n[Desktop Action x]\nExec=other\n",
+       "メール", "mailer --attach %f"},
+      {"[Desktop Entry]\r\nType=Application\r\nName=Copy\r\nExec=/bin/cp %f /x\r\n", "Copy", "/bin/cp %f /x"},
+      {"[Other]\nType=Application\nName=x\nExec=app\n", nullptr, nullptr},
+      {"[Desktop Entry]\nType=Link\nName=x\nURL=http://example.org\n", nullptr, nullptr},
+      {"[Desktop Entry]\nType=Application\nName=x\nExec=app\nHidden=true\n", nullptr, nullptr},
+      {"[Desktop Entry]\nType=Application\nExec=app\n", nullptr, nullptr},
+      {"[Desktop Entry]\nType=Application\nName=x\nExec=\n", nullptr, nullptr},
+      {"[Desktop Entry]\nType=Application\nName=x\n", nullptr, nullptr},
+  };
+  for (const EntryCase& c : cases) {
+    CDesktopEntry entry;
+    std::string error;
+    const bool ok = ParseDesktopEntry(c.text, &entry, &error);
+    ASSERT_EQ(ok, c.name != nullptr) << c.text;
+    if (!ok) {
+      EXPECT_FALSE(error.empty()) << c.text;
+      continue;
+    }
+    EXPECT_EQ(entry.name, c.name);
+    EXPECT_EQ(entry.exec, c.exec);
+  }
+}
+
+TEST(DesktopEntry, AFolderListsItsUsableEntriesByFileName) {
+  namespace fs = std::filesystem;
+  const std::string dir = korvtest::TestDir() + "/SendTo";
+  fs::create_directories(dir + "/sub.desktop");
+  const auto write = [&dir](const char* name, const char* text) { std::ofstream(dir + "/" + name) << text; };
+  write("b.desktop", "[Desktop Entry]\nType=Application\nName=B\nIcon=/icons/b.png\nExec=b %f\n");
+  write("a.desktop", "[Desktop Entry]\nType=Application\nName=A\nExec=a\n");
+  write("broken.desktop", "[Desktop Entry]\nType=Application\nName=C\nExec=\"c\n");
+  write("notes.txt", "[Desktop Entry]\nType=Application\nName=D\nExec=d\n");
+  const auto entries = ListDesktopEntries(dir);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].fileName, "a.desktop");
+  EXPECT_EQ(entries[1].name, "B");
+  EXPECT_EQ(entries[1].icon, "/icons/b.png");
+  EXPECT_TRUE(ListDesktopEntries(dir + "/none").empty());
+}
+
+}  // namespace
