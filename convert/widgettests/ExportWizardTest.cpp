@@ -79,7 +79,7 @@ TEST_F(ExportWizardTest, MemosToAPlainCsvFileThroughEveryPage) {
   sheet.show();
   EXPECT_EQ(way->GetList()->count(), 2);  // no selection: only the two ways of a chosen kind
   Walk(sheet, 0, 2, dir + "/memos");
-  QTRY_COMPARE_WITH_TIMEOUT(sheet.currentId(), static_cast<int>(CExportDialog::kResultPage), 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CExportDialog::kResultPage); }, 10000));
   auto* result = static_cast<CExportResultReportPage*>(sheet.page(CExportDialog::kResultPage));
   EXPECT_EQ(result->GetCountLabel()->text(), QStringLiteral("3件"));
   EXPECT_FALSE(sheet.button(QWizard::CancelButton)->isEnabled());
@@ -140,7 +140,7 @@ TEST_F(ExportWizardTest, CancelDuringALongExportLeavesTheOldTarget) {
     Walk(sheet, 0, 2, dir + "/old.csv");
   }
   auto* progress = static_cast<CExportProgressPage*>(sheet.page(CExportDialog::kProgressPage));
-  QTRY_VERIFY_WITH_TIMEOUT(progress->GetRunner()->IsRunning(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return progress->GetRunner()->IsRunning(); }, 5000));
   CBoxLog answer(IDYES);
   QSignalSpy rejected(&sheet, &QDialog::rejected);
   sheet.reject();
@@ -228,6 +228,6 @@ TEST(ConversionRunner, AnsweringNoLetsTheRunFinish) {
     return 0;
   });
   EXPECT_FALSE(runner.QueryCancel([&] { return false; }));
-  QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 10000));
   EXPECT_EQ(steps.load(), 200);
 }

@@ -82,7 +82,7 @@ TEST_F(ImportWizardTest, AMappedCsvFileBecomesMemos) {
   sheet.next();
   ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
   sheet.next();
-  QTRY_COMPARE_WITH_TIMEOUT(sheet.currentId(), static_cast<int>(CImportDialog::kResultPage), 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
   auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
   EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("2件"));
   EXPECT_EQ(Count(FUKURO_MEMO), 2);  // the title line was not imported
@@ -103,7 +103,7 @@ TEST_F(ImportWizardTest, CancelDuringALongImportLeavesTheDatabaseAsItWas) {
   sheet.next();
   ASSERT_EQ(sheet.currentId(), CImportDialog::kProgressPage);
   auto* progress = static_cast<CImportProgressPage*>(sheet.page(CImportDialog::kProgressPage));
-  QTRY_VERIFY_WITH_TIMEOUT(progress->GetRunner()->IsRunning(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return progress->GetRunner()->IsRunning(); }, 5000));
   BoxAnswerer old = SetBoxAnswerer([](const CBoxRequest&) { return IDYES; });
   QSignalSpy rejected(&sheet, &QDialog::rejected);
   sheet.reject();
