@@ -194,7 +194,6 @@ struct CSyndrelEngine::Impl {
       Reply(c, 4, 0, 0);
       return;
     }
-    if (options.linkUpFault != Fault::Silent) Reply(c, 4, 1, 0);
     std::optional<std::string> answer;
     std::string kept;
     {
@@ -204,6 +203,10 @@ struct CSyndrelEngine::Impl {
       c.linkUp = sim.Active();
       if (sim.Kept().size() > before) kept = sim.Kept().back();
     }
+    // The line is taken before its receipt is told: a sender that waits
+    // only for the receipt (a reset) finds the organizer's state already
+    // changed.
+    if (options.linkUpFault != Fault::Silent) Reply(c, 4, 1, 0);
     // What a synchronisation put on the organizer lands in its store too.
     if (!kept.empty() && !options.storeFile.empty()) {
       std::ofstream out(options.storeFile, std::ios::binary | std::ios::app);
