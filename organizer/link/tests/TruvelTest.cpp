@@ -17,6 +17,7 @@
 #include "Registry.h"
 #include "TestEnv.h"
 #include "TextBox.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,7 @@
 
 namespace {
 
-template <class Pred>
-bool WaitFor(Pred pred, int ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!pred()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using korvtest::WaitFor;
 
 class TruvelLink : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include "KitStatus.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "WaitFor.h"
 #include "WindowMessages.h"
 
 #include <gtest/gtest.h>
@@ -51,16 +52,6 @@ class NoticeWindow : public QObject {
   std::vector<int> m_messages;
 };
 
-// Lets events run until pred holds; false after 5 s.
-template <class Pred>
-bool WaitFor(Pred pred) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!pred()) {
-    if (timer.elapsed() > 5000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using korvtest::WaitFor;
 
 }  // namespace quenbytest
