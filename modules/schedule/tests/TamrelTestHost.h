@@ -10,13 +10,14 @@
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "SelectTips.h"
+#include "StubHostControl.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <map>
@@ -33,13 +34,13 @@ struct HostLog {
   std::string documentPath;  // the last one set, CP932
 };
 
-class CTestHost : public IHostControl {
+// The stub host, with what the windows ask of it noted in the log.
+class CTestHost : public CStubHostControl {
  public:
   explicit CTestHost(HostLog& log) : m_log(log) {}
   int32_t GetProperty(int32_t id) override { return id == 14 ? m_log.db : m_log.props[id]; }
   void SetProperty(int32_t id, int32_t v) override { m_log.props[id] = v; }
   void SetDocumentPath(const std::string& path) override { m_log.documentPath = path; }
-  void SetOwnerWindow(QWidget*) override {}
   int32_t NewRecordWindow(int32_t, int32_t kind) override {
     m_log.opened.push_back({kind, {}});
     return 1;
@@ -57,37 +58,16 @@ class CTestHost : public IHostControl {
     m_log.opened.push_back({kind, {}});
     return 1;
   }
-  int32_t SendToOrganizer(int32_t, intptr_t) override { return 0; }
   BOOL WindowClosed(int32_t) override {
     ++m_log.closed;
     return TRUE;
   }
-  BOOL SetNotifyMask(int32_t) override { return TRUE; }
-  BOOL SelectDate(int32_t, int32_t, int32_t) override { return TRUE; }
-  BOOL SelectDateRange() override { return TRUE; }
-  BOOL Notify(int32_t) override { return TRUE; }
-  int32_t GetDatabaseList(int32_t, intptr_t) override { return 0; }
-  int32_t NotifyBox(int32_t, int32_t) override { return 1; }
-  int32_t ActivateSubDialog(int32_t, int32_t) override { return 0; }
-  int32_t Activated() override { return 1; }
-  int32_t GetSecretMode(int32_t) override { return 0; }
-  int32_t ShowCalendarSettings(int32_t) override { return 0; }
-  int32_t ChangeUIState(int32_t) override { return 1; }
 
  private:
   HostLog& m_log;
 };
 
-template <class Pred>
-bool WaitFor(Pred pred) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > 5000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using korvtest::WaitFor;
 
 class TamrelDb : public ::testing::Test {
  protected:
