@@ -62,6 +62,27 @@ class TamrelWindow : public TamrelDb {
     frame->show();
     return EntryViewOf(frame);
   }
+  // A one-day entry linked to target, opened, with its link list's first
+  // row opened by the Enter key as a person does.
+  CTamrelView* OpenEntryAndItsLink(uint32_t target, int32_t* entryId = nullptr) {
+    const int32_t id = PutDay(CPIMTime(2030, 8, 1, 9, 0, 0), "会議");
+    if (entryId) *entryId = id;
+    {
+      CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+      EXPECT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+      EXPECT_TRUE(m_obj.SetLinkData(CSelectTips{target}));
+      int32_t same = 0;
+      EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
+    }
+    CTamrelView* entry = OpenEntry(id);
+    if (!entry) return nullptr;
+    CPIMList* links = entry->Links();
+    EXPECT_EQ(links->count(), 1);
+    links->setFocus();
+    links->setCurrentRow(0);
+    QTest::keyClick(links, Qt::Key_Return);
+    return entry;
+  }
   static std::string RowText(CTamrelListView* v, int row, int column) {
     CPIMListCtrl::CPIMListCtrlDataType d;
     if (!v->List()->GetData(row, &d)) return "<none>";
@@ -427,21 +448,10 @@ TEST_F(TamrelWindow, LinkListOpensAndRemovesLinkedRecords) {
     ASSERT_TRUE(m_obj.SetMemo(Utf8ToCp932("議事録")));
     ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &memo), KIT_OK);
   }
-  const int32_t id = PutDay(CPIMTime(2030, 8, 1, 9, 0, 0), "会議");
-  {
-    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
-    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
-    ASSERT_TRUE(m_obj.SetLinkData(CSelectTips{static_cast<uint32_t>(memo)}));
-    int32_t same = 0;
-    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
-  }
-  CTamrelView* entry = OpenEntry(id);
+  int32_t id = 0;
+  CTamrelView* entry = OpenEntryAndItsLink(static_cast<uint32_t>(memo), &id);
   ASSERT_NE(entry, nullptr);
   CPIMList* links = entry->Links();
-  ASSERT_EQ(links->count(), 1);
-  links->setFocus();
-  links->setCurrentRow(0);
-  QTest::keyClick(links, Qt::Key_Return);
   ASSERT_EQ(m_log.opened.size(), 1u);
   EXPECT_EQ(m_log.opened[0].first, 13);
   // The context menu's 削除 takes it out of the list.
@@ -681,21 +691,8 @@ TEST_F(TamrelWindow, LinkListOpensADocumentInTheDocumentWindowWithItsFile) {
   ASSERT_EQ(CDocTipTreat(&m_obj, m_db, nullptr).DropCreateTips({source}, &created, 1), KIT_OK);
   ASSERT_EQ(created.GetSize(), 1);
   const auto doc = static_cast<int32_t>(created.GetAt(0));
-  const int32_t id = PutDay(CPIMTime(2030, 8, 1, 9, 0, 0), "会議");
-  {
-    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
-    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
-    ASSERT_TRUE(m_obj.SetLinkData(CSelectTips{static_cast<uint32_t>(doc)}));
-    int32_t same = 0;
-    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
-  }
-  CTamrelView* entry = OpenEntry(id);
+  CTamrelView* entry = OpenEntryAndItsLink(static_cast<uint32_t>(doc));
   ASSERT_NE(entry, nullptr);
-  CPIMList* links = entry->Links();
-  ASSERT_EQ(links->count(), 1);
-  links->setFocus();
-  links->setCurrentRow(0);
-  QTest::keyClick(links, Qt::Key_Return);
   ASSERT_EQ(m_log.opened.size(), 1u);
   EXPECT_EQ(m_log.opened[0].first, 21);
   EXPECT_EQ(m_log.opened[0].second, std::vector<uint32_t>{static_cast<uint32_t>(doc)});

@@ -20,12 +20,12 @@
 #include "TestEnv.h"
 #include "TextBox.h"
 #include "ULDAObj.h"
+#include "WaitFor.h"
 #include "WindowMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -66,15 +66,10 @@ struct CBox {
   UINT type;
 };
 
+// The runs here go through a second process now and then: a longer wait.
 template <class Pred>
-bool WaitFor(Pred pred, int ms = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!pred()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
+bool WaitFor(Pred pred) {
+  return korvtest::WaitFor(pred, 10000);
 }
 
 class LinkUp : public ::testing::Test {

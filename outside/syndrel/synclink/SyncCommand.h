@@ -33,3 +33,23 @@ int SyncCommand(const SyncWindow* window, const char* messageName, const std::st
 std::optional<std::vector<std::string>> OkFields(const std::string& answer);
 // Copies text into a buffer of capacity bytes, cut to fit, zero-terminated.
 void CopyField(char* buffer, size_t capacity, const std::string& text);
+
+// The window a link library was given with SetRawHWnd (each library keeps
+// one), and its command lines sent under the library's registered message.
+class CSyncWindowSlot {
+ public:
+  explicit CSyncWindowSlot(const char* messageName) : m_messageName(messageName) {}
+  void Set(const SyncWindow* window) {
+    m_set = window != nullptr;
+    if (window) m_window = *window;
+  }
+  const SyncWindow* Get() const { return m_set ? &m_window : nullptr; }
+  int Ask(const std::string& line, std::string* answer) const {
+    return SyncCommand(Get(), m_messageName, line, answer);
+  }
+
+ private:
+  const char* m_messageName;
+  SyncWindow m_window{};
+  bool m_set = false;
+};

@@ -4,21 +4,16 @@
 #include "SyncCommand.h"
 
 namespace {
-SyncWindow g_window;
-bool g_set = false;
+CSyncWindowSlot g_window(kSyncPartnerMessage);
 
-const SyncWindow* Window() { return g_set ? &g_window : nullptr; }
-int Ask(const std::string& line, std::string* answer) { return SyncCommand(Window(), kSyncPartnerMessage, line, answer); }
+int Ask(const std::string& line, std::string* answer) { return g_window.Ask(line, answer); }
 }  // namespace
 
 extern "C" {
 
-void SetRawHWnd(const SyncWindow* window) {
-  g_set = window != nullptr;
-  if (window) g_window = *window;
-}
+void SetRawHWnd(const SyncWindow* window) { g_window.Set(window); }
 
-const SyncWindow* SyncRawWindow(void) { return Window(); }
+const SyncWindow* SyncRawWindow(void) { return g_window.Get(); }
 
 int TPLReceivePasswd(char* password16) {
   std::string answer;
