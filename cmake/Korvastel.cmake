@@ -20,7 +20,9 @@ endfunction()
 # registered with CTest. Tests run with TZ=JST-9 pinned by the test main;
 # ALSO_UTC registers every test a second time under UTC, ALSO_TZ once more
 # under each zone named (a TZ value such as Europe/Berlin; the test names get
-# the zone as a suffix, "/" written as "_").
+# the zone as a suffix, "/" written as "_"). A test whose name begins with
+# "Child" is the half that a test runs in a process of its own: CTest does
+# not list it.
 function(korv_add_tests target)
   cmake_parse_arguments(T "WIDGET;ALSO_UTC" "LABEL;DIR" "LIBS;ALSO_TZ" ${ARGN})
   if(NOT T_DIR)
@@ -59,11 +61,13 @@ function(korv_add_tests target)
   gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
+      TEST_FILTER "-*.Child*"
       PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_ALSO_UTC)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
+        TEST_FILTER "-*.Child*"
         TEST_SUFFIX ".UTC"
         PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORV_TEST_TZ=UTC0")
   endif()
@@ -72,6 +76,7 @@ function(korv_add_tests target)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
+        TEST_FILTER "-*.Child*"
         TEST_SUFFIX ".${_suffix}"
         PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORV_TEST_TZ=${_zone}")
   endforeach()

@@ -5,6 +5,12 @@
 #include "TamrelDragOut.h"
 #include "TamrelTestHost.h"
 
+#include "TestEnv.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +83,44 @@ TEST_F(TamrelDragOut, ACancelledDragLeavesNoFileAndNoSelectionStartsNoDrag) {
   m_files.clear();
   EXPECT_EQ(DragTamrelEntriesOut(nullptr, &m_obj, m_db, CSelectTips{}, 0), 0);
   EXPECT_TRUE(m_files.empty());
+}
+
+
+// The second half runs in a child process (this program again): a taken
+// drag's file outlives the drag, and is gone once the module is.
+constexpr const char* kChildReport = "KORV_TAMREL_CHILD_REPORT";
+
+TEST_F(TamrelDragOut, ChildTakesADragAndEnds) {
+  const char* report = std::getenv(kChildReport);
+  if (!report) GTEST_SKIP() << "run by ATakenDragsFileIsRemovedWhenTheModuleEnds";
+  const int32_t a = PutDay(CPIMTime(2030, 3, 4, 9, 0, 0), "会議室");
+  RunDragAnswering(DROPEFFECT_COPY);
+  ASSERT_EQ(DragTamrelEntriesOut(nullptr, &m_obj, m_db, CSelectTips{uint32_t(a)}, 0), 0);
+  ASSERT_EQ(m_files.size(), 1u);
+  ASSERT_TRUE(std::filesystem::exists(m_files[0]));  // the target's, while the module lives
+  std::ofstream(report) << m_files[0] << "\n" << korvtest::TestDir() << "\n";
+}
+
+TEST_F(TamrelDragOut, ATakenDragsFileIsRemovedWhenTheModuleEnds) {
+  const std::string report = korvtest::TestDir() + "/child.txt";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kChildReport, QString::fromStdString(report));
+  env.insert("KORV_KEEP_TEST_DIRS", "1");  // only the module may remove the file
+  child.setProcessEnvironment(env);
+  child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=TamrelDragOut.ChildTakesADragAndEnds")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+  std::ifstream in(report);
+  std::string file, childDir;
+  ASSERT_TRUE(std::getline(in, file) && std::getline(in, childDir));
+  ASSERT_FALSE(file.empty());
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(file).parent_path()));  // its folder stayed
+  std::error_code ec;
+  std::filesystem::remove_all(std::filesystem::path(file).parent_path().parent_path(), ec);
+  std::filesystem::remove_all(childDir, ec);
 }
 
 }  // namespace
