@@ -3,8 +3,10 @@
 #include "CodePage.h"
 #include "TamrelEntryData.h"
 
+#include "ByteLimit.h"
 #include "MsgId.h"
 #include "PIMDayScheduleData.h"
+#include "PIMPopCal.h"
 #include "PIMTimeBarWindow.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 bool ParseDateText(const QString& text, CPIMTime* day) {
   const QStringList parts = text.trimmed().split(QLatin1Char('/'));
@@ -38,19 +41,32 @@ CTamrelEntryForm::CTamrelEntryForm(bool period, QWidget* parent) : QWidget(paren
   auto* grid = new QGridLayout;
   outer->addLayout(grid, 1);
   grid->setContentsMargins(0, 0, 0, 0);
-  m_startDate = new QLineEdit(this);
-  m_startDate->setObjectName(QStringLiteral("startDate"));
+  // The calendars' boxes are the form's children: a day the calendar
+  // refuses is reported to the form.
+  const auto makeCalendar = [this](const QString& name, std::unique_ptr<CPIMPopCal>* cal, CPIMTime* value) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(name);
+    combo->setMinimumContentsLength(16);
+    *cal = std::make_unique<CPIMPopCal>();
+    (*cal)->Attach(combo);
+    CPIMPopCal* picker = cal->get();
+    connect(picker, &CPIMPopCal::selChanged, this, [this, picker, value] { DatePicked(picker, value); });
+    return combo;
+  };
+  QComboBox* startDate = makeCalendar(QStringLiteral("startDate"), &m_startCal, &m_startValue);
   m_start = MakePair(QStringLiteral("start"));
   m_end = MakePair(QStringLiteral("end"));
   int row = 0;
   grid->addWidget(new QLabel(period ? QStringLiteral("開始日") : QStringLiteral("日付"), this), row, 0);
-  grid->addWidget(m_startDate, row++, 1, 1, 3);
   if (period) {
-    m_endDate = new QLineEdit(this);
-    m_endDate->setObjectName(QStringLiteral("endDate"));
-    grid->addWidget(new QLabel(QStringLiteral("終了日"), this), row, 0);
-    grid->addWidget(m_endDate, row++, 1, 1, 3);
-    connect(m_endDate, &QLineEdit::textEdited, this, [this] { Edited(1); });
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(startDate);
+    dates->addWidget(new QLabel(QStringLiteral("～"), this));
+    dates->addWidget(makeCalendar(QStringLiteral("endDate"), &m_endCal, &m_endValue));
+    dates->addStretch(1);
+    grid->addLayout(dates, row++, 1, 1, 3);
+  } else {
+    grid->addWidget(startDate, row++, 1, 1, 3);
   }
   for (const auto& [label, f] : {std::pair{QStringLiteral("開始時間"), m_start}, std::pair{QStringLiteral("終了時間"), m_end}}) {
     grid->addWidget(new QLabel(label, this), row, 0);
@@ -61,10 +77,59 @@ CTamrelEntryForm::CTamrelEntryForm(bool period, QWidget* parent) : QWidget(paren
   m_memo = new QPlainTextEdit(this);
   m_memo->setObjectName(QStringLiteral("memo"));
   grid->addWidget(m_memo, row, 0, 1, 4);
-  connect(m_startDate, &QLineEdit::textEdited, this, [this] { Edited(1); });
-  connect(m_startDate, &QLineEdit::editingFinished, this, [this] { SyncTimeBar(true); });
-  connect(m_memo, &QPlainTextEdit::textChanged, this, [this] { Edited(2); });
+  connect(m_memo, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
   SetHourMode(24);
+}
+
+void CTamrelEntryForm::InitCalendars(int32_t db, CULDAObj* obj, const CPIMTime& today) {
+  for (CPIMPopCal* cal : {m_startCal.get(), m_endCal.get()})
+    if (cal) cal->InitCalendar(db, obj, 1);
+  ShowDate(m_startCal.get(), &m_startValue, true, today);
+  if (m_endCal) ShowDate(m_endCal.get(), &m_endValue, true, today);
+}
+
+void CTamrelEntryForm::ShowDate(CPIMPopCal* cal, CPIMTime* value, bool has, const CPIMTime& date) {
+  if (has) *value = CPIMTime(date.GetYear(), date.GetMonth(), date.GetDay(), 0, 0, 0);
+  cal->SetDate(has ? *value : CPIMTime(int64_t{0}));
+}
+
+// A picked day becomes the form's date; a cleared calendar leaves the date
+// as it was (the bar keeps showing it) but holds no date for the store.
+void CTamrelEntryForm::DatePicked(CPIMPopCal* cal, CPIMTime* value) {
+  CPIMTime picked;
+  if (cal->GetDate(picked)) {
+    *value = picked;
+    cal->SetDate(*value);
+  }
+  Edited(1);
+  if (cal == m_startCal.get()) SyncTimeBar(true);
+}
+
+void CTamrelEntryForm::RestoreDates() {
+  CPIMTime held;
+  for (auto [cal, value] : {std::pair{m_startCal.get(), &m_startValue}, std::pair{m_endCal.get(), &m_endValue}})
+    if (cal && cal->GetDate(held)) cal->SetDate(*value);
+}
+
+// Typing, pasting or dropping past the limit keeps what fits; a memo set
+// longer by the program stays as it is but cannot grow.
+void CTamrelEntryForm::MemoChanged() {
+  if (m_fitting) return;
+  const QString now = m_memo->toPlainText();
+  if (!m_showing) {
+    const CFittedText fitted = FitToCharLimit(m_memoBefore, now, kMemoLimit);
+    if (fitted.cut) {
+      m_fitting = true;
+      QTextCursor cursor(m_memo->document());
+      cursor.setPosition(fitted.cursor);
+      cursor.setPosition(fitted.cursor + static_cast<int>(now.size() - fitted.text.size()), QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+      m_memo->setTextCursor(cursor);
+      m_fitting = false;
+    }
+  }
+  m_memoBefore = m_memo->toPlainText();
+  Edited(2);
 }
 
 CTamrelEntryForm::CPairFields CTamrelEntryForm::MakePair(const QString& name) {
@@ -151,8 +216,8 @@ CTimePair CTamrelEntryForm::ReadPair(const CPairFields& f) const {
 
 void CTamrelEntryForm::Show(const CTamrelEntry& entry) {
   m_showing = true;
-  m_startDate->setText(entry.hasStart ? DateText(entry.start) : QString());
-  if (m_endDate) m_endDate->setText(entry.hasEnd ? DateText(entry.end) : QString());
+  ShowDate(m_startCal.get(), &m_startValue, entry.hasStart, entry.start);
+  if (m_endCal) ShowDate(m_endCal.get(), &m_endValue, entry.hasEnd, entry.end);
   if (entry.startKind == 2)
     ShowPair(m_start, entry.start.GetHour(), entry.start.GetMinute());
   else
@@ -168,8 +233,8 @@ void CTamrelEntryForm::Show(const CTamrelEntry& entry) {
 
 void CTamrelEntryForm::Preset(const CPIMTime& start, bool startTime, const CPIMTime& end, bool endTime) {
   m_showing = true;
-  m_startDate->setText(DateText(start));
-  if (m_endDate) m_endDate->setText(DateText(end));
+  ShowDate(m_startCal.get(), &m_startValue, true, start);
+  if (m_endCal) ShowDate(m_endCal.get(), &m_endValue, true, end);
   if (startTime) ShowPair(m_start, start.GetHour(), start.GetMinute());
   if (endTime) ShowPair(m_end, end.GetHour(), end.GetMinute());
   m_showing = false;
@@ -179,8 +244,13 @@ void CTamrelEntryForm::Preset(const CPIMTime& start, bool startTime, const CPIMT
 CEntryInput CTamrelEntryForm::Read() const {
   CEntryInput in;
   in.period = m_period;
-  in.hasStartDate = ParseDateText(m_startDate->text(), &in.startDate);
-  if (m_endDate) in.hasEndDate = ParseDateText(m_endDate->text(), &in.endDate);
+  CPIMTime held;
+  in.hasStartDate = m_startCal->GetDate(held);
+  in.startDate = m_startValue;
+  if (m_endCal) {
+    in.hasEndDate = m_endCal->GetDate(held);
+    in.endDate = m_endValue;
+  }
   in.startTime = ReadPair(m_start);
   in.endTime = ReadPair(m_end);
   in.memo = ToCp932(m_memo->toPlainText());
@@ -215,8 +285,7 @@ void CTamrelEntryForm::SetCurrentTip(int32_t recordId, uint32_t colour) {
 
 void CTamrelEntryForm::SyncTimeBar(bool reload) {
   if (!m_bar) return;
-  CPIMTime day;
-  if (!ParseDateText(m_startDate->text(), &day)) day = m_bar->GetDate();
+  const CPIMTime day = m_startValue;
   if (reload) {
     m_day->DataInit(m_db, day);
     m_day->SearchCondition(m_db, day);
@@ -251,6 +320,13 @@ bool CTamrelEntryForm::event(QEvent* e) {
       }
       SyncTimeBar(false);
       Edited(1);
+      m->setResult(0);
+      return true;
+    }
+    if (static_cast<int>(m->message()) == MsgId[26]) {
+      // A calendar could not take the day it was given.
+      if (m_refused) m_refused();
+      RestoreDates();
       m->setResult(0);
       return true;
     }

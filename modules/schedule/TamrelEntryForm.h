@@ -1,9 +1,11 @@
 #pragma once
 // An entry form: the dates, the two time pairs (hour, minute and, in the
 // 12-hour mode, AM/PM) and the memo. The one-day form has one date, the
-// period form a start and an end date. The form reports every edit through
-// the callback (2 for the memo, 1 for the rest) and reads back what the
-// store validates.
+// period form a start and an end date, each picked on a pop-up calendar; a
+// calendar that is cleared holds no date for the store, while the form
+// keeps its last date for the time bar. The memo takes at most 8192
+// characters. The form reports every edit through the callback (2 for the
+// memo, 1 for the rest) and reads back what the store validates.
 #include "TamrelEntryRules.h"
 
 #include <QWidget>
@@ -12,6 +14,7 @@
 #include <memory>
 
 class CPIMDayScheduleData;
+class CPIMPopCal;
 class CPIMTimeBarWindow;
 class CULDAObj;
 class QComboBox;
@@ -24,6 +27,12 @@ class CTamrelEntryForm : public QWidget {
   CTamrelEntryForm(bool period, QWidget* parent);
   ~CTamrelEntryForm() override;
 
+  // Binds the calendars to the database (its holidays), with their clear
+  // buttons, and shows today on them.
+  void InitCalendars(int32_t db, CULDAObj* obj, const CPIMTime& today);
+  // Called when a calendar refused a day, before the calendars go back to
+  // the form's dates.
+  void SetDateRefusedCallback(std::function<void()> refused) { m_refused = std::move(refused); }
   // The one-day form's time bar: the other one-day entries of its date, and
   // this entry's range, which the user may pick with the mouse.
   bool AttachTimeBar(int32_t db, CULDAObj* obj, int secretMode);
@@ -46,6 +55,8 @@ class CTamrelEntryForm : public QWidget {
   void SetMemoText(const QString& text);
   QString MemoText() const;
 
+  static constexpr int kMemoLimit = 8192;  // characters
+
  private:
   struct CPairFields {
     QLineEdit* hour = nullptr;
@@ -57,16 +68,24 @@ class CTamrelEntryForm : public QWidget {
   void ClearPair(const CPairFields& f);
   CTimePair ReadPair(const CPairFields& f) const;
   void Edited(int kind);
+  void ShowDate(CPIMPopCal* cal, CPIMTime* value, bool has, const CPIMTime& date);
+  void DatePicked(CPIMPopCal* cal, CPIMTime* value);
+  void RestoreDates();
+  void MemoChanged();
   bool event(QEvent* e) override;
 
   bool m_period;
   int m_hourMode = 24;
   bool m_showing = false;
-  QLineEdit* m_startDate = nullptr;
-  QLineEdit* m_endDate = nullptr;
+  // The period form's end date is m_end*; the one-day form has only the start.
+  std::unique_ptr<CPIMPopCal> m_startCal, m_endCal;
+  CPIMTime m_startValue, m_endValue;
   CPairFields m_start, m_end;
   QPlainTextEdit* m_memo = nullptr;
+  QString m_memoBefore;
+  bool m_fitting = false;
   std::function<void(int)> m_edited;
+  std::function<void()> m_refused;
   CPIMTimeBarWindow* m_bar = nullptr;
   std::unique_ptr<CPIMDayScheduleData> m_day;
   int32_t m_db = 0;

@@ -125,6 +125,13 @@ bool CTamrelView::Init() {
   m_entry.checkDate = CPIMTime::GetTickCount();
   m_hourMode = GetPartsApp()->GetTimeMode() == 2 ? 12 : 24;
   for (auto* form : {m_dayForm, m_periodForm}) form->SetHourMode(m_hourMode);
+  // The calendars start at the suite's current date (today when none is set).
+  CPIMTime today = CPIMTime::GetTickCount();
+  GetPartsApp()->GetCurrentDate(&today);
+  for (auto* form : {m_dayForm, m_periodForm}) {
+    form->InitCalendars(m_db, m_obj.get(), today);
+    form->SetDateRefusedCallback([this] { DateRefused(); });
+  }
   m_secretMode = m_ostra->GetSecretMode(m_db);
   if (!m_dayForm->AttachTimeBar(m_db, m_obj.get(), m_secretMode)) return false;
   const int32_t recordId = m_ostra->GetRecordId();
@@ -142,8 +149,6 @@ bool CTamrelView::Init() {
     m_periodForm->Preset(day + CPIMTimeSpan(0, startTime / 100, startTime % 100, 0), startTime != 0,
                          DayOf(endDate) + CPIMTimeSpan(0, endTime / 100, endTime % 100, 0), endTime != 0);
     m_modified = 1;
-  } else {
-    m_dayForm->Preset(CPIMTime::GetTickCount(), false, CPIMTime::GetTickCount(), false);
   }
   if (!m_links->Create(m_obj.get(), m_db, this, QRect(0, 0, 100, 60), 2009, WS_VISIBLE | WS_VSCROLL, 0x1A18))
     return false;
@@ -233,6 +238,15 @@ void CTamrelView::MarkModified(int kind) {
 void CTamrelView::PaintTitleBar() {
   uint32_t colour = 0;
   if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
+void CTamrelView::DateRefused() {
+  {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).InfoMessageBox(847);
+  }
+  setFocus();
+  PaintTitleBar();
 }
 
 void CTamrelView::SetTitle() {

@@ -65,6 +65,8 @@ class CTamrelView : public QWidget, public CHostEventSink {
   void ShowFlags();
   void SetTitle();
   void PaintTitleBar();
+  // A calendar of a form refused a day: the user is told.
+  void DateRefused();
   void ShowError(int message, int location, int32_t status);
   int Box(int number, UINT type);
   void Subscribe();

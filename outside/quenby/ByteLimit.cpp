@@ -6,7 +6,18 @@
 
 size_t Cp932ByteLength(const QString& text) { return ToCp932(text).size(); }
 
-CFittedText FitToByteLimit(const QString& before, const QString& after, size_t limit) {
+namespace {
+
+// The characters of text, a surrogate pair counting as one.
+size_t CharLength(const QString& text) {
+  size_t n = 0;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())) ++n;
+  return n;
+}
+
+template <typename Measure>
+CFittedText FitToLimit(const QString& before, const QString& after, size_t limit, Measure measure) {
   CFittedText out{after, 0, false};
   // The changed span: the common head and tail of the two texts.
   int head = 0;
@@ -19,16 +30,16 @@ CFittedText FitToByteLimit(const QString& before, const QString& after, size_t l
   if (tail > 0 && after[after.size() - tail].isLowSurrogate()) --tail;
   const QString inserted = after.mid(head, after.size() - head - tail);
   out.cursor = static_cast<int>(after.size()) - tail;
-  if (limit == 0 || Cp932ByteLength(after) <= limit) return out;
+  if (limit == 0 || measure(after) <= limit) return out;
 
   const QString kept = after.left(head) + after.right(tail);
-  const size_t keptBytes = Cp932ByteLength(kept);
+  const size_t keptBytes = measure(kept);
   const size_t room = keptBytes >= limit ? 0 : limit - keptBytes;
   size_t used = 0;
   int take = 0;
   while (take < inserted.size()) {
     const int len = (inserted[take].isHighSurrogate() && take + 1 < inserted.size()) ? 2 : 1;
-    const size_t bytes = Cp932ByteLength(inserted.mid(take, len));
+    const size_t bytes = measure(inserted.mid(take, len));
     if (used + bytes > room) break;
     used += bytes;
     take += len;
@@ -37,4 +48,14 @@ CFittedText FitToByteLimit(const QString& before, const QString& after, size_t l
   out.cursor = head + take;
   out.cut = take < inserted.size();
   return out;
+}
+
+}  // namespace
+
+CFittedText FitToByteLimit(const QString& before, const QString& after, size_t limit) {
+  return FitToLimit(before, after, limit, Cp932ByteLength);
+}
+
+CFittedText FitToCharLimit(const QString& before, const QString& after, size_t limit) {
+  return FitToLimit(before, after, limit, CharLength);
 }

@@ -32,6 +32,7 @@ struct HostLog {
   std::map<int32_t, int32_t> props;
   std::vector<std::pair<int32_t, std::vector<uint32_t>>> opened;  // kind, ids
   std::string documentPath;  // the last one set, CP932
+  std::vector<int32_t> uiStates;  // ChangeUIState, in order
 };
 
 // The stub host, with what the windows ask of it noted in the log.
@@ -61,6 +62,10 @@ class CTestHost : public CStubHostControl {
   BOOL WindowClosed(int32_t) override {
     ++m_log.closed;
     return TRUE;
+  }
+  int32_t ChangeUIState(int32_t state) override {
+    m_log.uiStates.push_back(state);
+    return 1;
   }
 
  private:

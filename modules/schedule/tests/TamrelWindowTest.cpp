@@ -9,6 +9,7 @@
 #include "PIMDropSource.h"
 #include "PIMListCtrl.h"
 #include "PIMTimeBarWindow.h"
+#include "QuenbyApp.h"
 #include "WindowMessages.h"
 #include "TamrelAlarmDialog.h"
 #include "TamrelEntryForm.h"
@@ -21,12 +22,15 @@
 #include "TestEnv.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
@@ -102,6 +106,24 @@ class TamrelWindow : public TamrelDb {
   static QLineEdit* Field(CTamrelView* v, const char* name) {
     return v->VisibleForm()->findChild<QLineEdit*>(QString::fromLatin1(name));
   }
+  static QComboBox* DateBox(QWidget* form, const char* name) {
+    return form->findChild<QComboBox*>(QString::fromLatin1(name));
+  }
+  // Opens a date box's calendar with a click, as a person does.
+  static QCalendarWidget* OpenCalendar(QWidget* form, const char* name) {
+    QComboBox* box = DateBox(form, name);
+    if (!box) return nullptr;
+    QTest::mouseClick(box, Qt::LeftButton);
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup->findChild<QCalendarWidget*>() : nullptr;
+  }
+  // Moves the calendar's selection to day and takes it with Enter.
+  static void PickDay(QCalendarWidget* calendar, QDate day) {
+    calendar->setCurrentPage(day.year(), day.month());
+    calendar->setSelectedDate(day);
+    QTest::keyClick(calendar->findChild<QAbstractItemView*>(), Qt::Key_Return);
+  }
+  static std::string DateShown(const CPIMTime& day) { return day.Format("%PIMDATE"); }
   // The entry window's command through its frame, as the menu or key does.
   static bool Run(CTamrelView* v, UINT id) { return static_cast<CCommandFrame*>(v->parentWidget())->RunCommand(id); }
 
@@ -239,9 +261,14 @@ TEST_F(TamrelWindow, NewEntryStoredReachesTheDatabaseAndTheList) {
   CTamrelView* entry = OpenEntry(0);
   ASSERT_NE(entry, nullptr);
   QPointer<QWidget> frame = entry->parentWidget();
-  QLineEdit* date = Field(entry, "startDate");
-  date->clear();
-  Type(date, QStringLiteral("2030/04/01"));
+  QCalendarWidget* calendar = OpenCalendar(entry->VisibleForm(), "startDate");
+  ASSERT_NE(calendar, nullptr);
+  PickDay(calendar, QDate(2030, 4, 1));
+  EXPECT_FALSE(calendar->isVisible());
+  EXPECT_EQ(ToCp932(DateBox(entry->VisibleForm(), "startDate")->currentText()), DateShown(CPIMTime(2030, 4, 1, 0, 0, 0)));
+  // The bar moves to the picked day.
+  EXPECT_EQ(entry->VisibleForm()->TimeBar()->GetDate().Format("%Y%m%d"), "20300401");
+  ASSERT_TRUE(entry->IsModified());
   Type(Field(entry, "startHour"), QStringLiteral("9"));
   Type(Field(entry, "startMinute"), QStringLiteral("30"));
   Type(entry->VisibleForm()->Memo(), QStringLiteral("歯医者"));
@@ -279,6 +306,83 @@ TEST_F(TamrelWindow, StoreRefusedByValidationKeepsTheWindow) {
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"101"}));
   EXPECT_TRUE(frame && frame->isVisible());
   EXPECT_TRUE(Folder(FUKURO_DAYSCHEDULE).empty());
+}
+
+TEST_F(TamrelWindow, ANewEntryStartsAtTheSuitesCurrentDate) {
+  GetPartsApp()->SetCurrentDate(CPIMTime(2031, 3, 4, 0, 0, 0));
+  CTamrelView* entry = OpenEntry(0);
+  GetPartsApp()->SetCurrentDate(CPIMTime(int64_t{0}));
+  ASSERT_NE(entry, nullptr);
+  const std::string shown = DateShown(CPIMTime(2031, 3, 4, 0, 0, 0));
+  auto* period = entry->findChild<CTamrelEntryForm*>(QStringLiteral("periodForm"));
+  ASSERT_NE(period, nullptr);
+  for (QComboBox* box : {DateBox(entry->VisibleForm(), "startDate"), DateBox(period, "startDate"), DateBox(period, "endDate")}) {
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ToCp932(box->currentText()), shown);
+  }
+  EXPECT_EQ(entry->VisibleForm()->TimeBar()->GetDate().Format("%Y%m%d"), "20310304");
+  EXPECT_FALSE(entry->IsModified());
+}
+
+TEST_F(TamrelWindow, AClearedDateRefusesTheStore) {
+  CTamrelView* entry = OpenEntry(0);
+  ASSERT_NE(entry, nullptr);
+  QPointer<QWidget> frame = entry->parentWidget();
+  Type(entry->VisibleForm()->Memo(), QStringLiteral("x"));
+  QCalendarWidget* calendar = OpenCalendar(entry->VisibleForm(), "startDate");
+  ASSERT_NE(calendar, nullptr);
+  auto* clear = calendar->parentWidget()->findChild<QPushButton*>();
+  ASSERT_TRUE(clear && clear->isVisible());
+  QTest::mouseClick(clear, Qt::LeftButton);
+  EXPECT_TRUE(DateBox(entry->VisibleForm(), "startDate")->currentText().isEmpty());
+  EXPECT_TRUE(Run(entry, 32794));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"808"}));
+  EXPECT_TRUE(frame && frame->isVisible());
+  EXPECT_TRUE(Folder(FUKURO_DAYSCHEDULE).empty());
+}
+
+TEST_F(TamrelWindow, ADayTheCalendarRefusesIsToldAndTheDateStays) {
+  const int32_t id = PutDay(CPIMTime(2030, 7, 1, 9, 0, 0), "x");
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  size_t statesAtBox = 0;
+  m_answer = [&](const CBoxRequest& r) {
+    statesAtBox = m_log.uiStates.size();
+    return r.defaultButton;
+  };
+  m_log.uiStates.clear();
+  QCalendarWidget* calendar = OpenCalendar(entry->VisibleForm(), "startDate");
+  ASSERT_NE(calendar, nullptr);
+  PickDay(calendar, QDate(2100, 1, 1));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"847"}));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(statesAtBox, 1u);
+  EXPECT_EQ(ToCp932(DateBox(entry->VisibleForm(), "startDate")->currentText()), DateShown(CPIMTime(2030, 7, 1, 0, 0, 0)));
+  EXPECT_EQ(entry->VisibleForm()->TimeBar()->GetDate().Format("%Y%m%d"), "20300701");
+  EXPECT_FALSE(entry->IsModified());
+  EXPECT_EQ(entry->window()->focusWidget(), entry);
+  const CEntryInput in = entry->VisibleForm()->Read();
+  EXPECT_TRUE(in.hasStartDate);
+  EXPECT_EQ(in.startDate.Format("%Y%m%d"), "20300701");
+}
+
+TEST_F(TamrelWindow, TheMemoStopsAtItsLimit) {
+  CTamrelView* entry = OpenEntry(0);
+  ASSERT_NE(entry, nullptr);
+  QPlainTextEdit* memo = entry->VisibleForm()->Memo();
+  memo->setPlainText(QString(8190, QLatin1Char('a')));
+  Type(memo, QStringLiteral("漢字ab"));
+  EXPECT_EQ(memo->toPlainText().size(), 8192);
+  EXPECT_TRUE(memo->toPlainText().endsWith(QStringLiteral("a漢字")));
+  // A paste keeps only what fits: here nothing.
+  QApplication::clipboard()->setText(QStringLiteral("貼り付け"));
+  memo->paste();
+  EXPECT_EQ(memo->toPlainText().size(), 8192);
+  // Room made by a deletion takes as much as fits.
+  QTest::keyClick(memo, Qt::Key_Backspace);
+  QTest::keyClick(memo, Qt::Key_Backspace);
+  memo->paste();
+  EXPECT_TRUE(memo->toPlainText().endsWith(QStringLiteral("a貼り")));
 }
 
 TEST_F(TamrelWindow, ConcurrentEditIsAskedAndNotOverwritten) {

@@ -44,6 +44,27 @@ TEST(ByteLimit, AnInsertionIsCutAtAWholeCharacter) {
   }
 }
 
+TEST(ByteLimit, ACharacterLimitCountsEachCharacterOnce) {
+  struct Case {
+    const char* before;
+    const char* after;
+    size_t limit;
+    const char* expected;
+    int cursor;
+  } cases[] = {
+      {"ab", "ab漢字", 4, "ab漢字", 4},        // two-byte characters count one each
+      {"ab", "ab漢字x", 4, "ab漢字", 4},
+      {"a", "a\n\n\n", 3, "a\n\n", 3},     // a line break is one
+      {"ab", "ab\U0001F600c", 3, "ab\U0001F600", 4},  // a surrogate pair is one and never halved
+      {"abc", "ab\U0001F600c", 3, "abc", 2},
+  };
+  for (const Case& c : cases) {
+    const CFittedText f = FitToCharLimit(U(c.before), U(c.after), c.limit);
+    EXPECT_EQ(f.text, U(c.expected)) << c.after << " / " << c.limit;
+    EXPECT_EQ(f.cursor, c.cursor) << c.after;
+  }
+}
+
 class Edit : public ::testing::Test {
  protected:
   void SetUp() override {
