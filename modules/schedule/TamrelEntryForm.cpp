@@ -325,8 +325,10 @@ bool CTamrelEntryForm::event(QEvent* e) {
     }
     if (static_cast<int>(m->message()) == MsgId[26]) {
       // A calendar could not take the day it was given.
-      if (m_refused) m_refused();
-      RestoreDates();
+      if (m_refused)
+        m_refused();
+      else
+        RestoreDates();
       m->setResult(0);
       return true;
     }

@@ -30,9 +30,11 @@ class CTamrelEntryForm : public QWidget {
   // Binds the calendars to the database (its holidays), with their clear
   // buttons, and shows today on them.
   void InitCalendars(int32_t db, CULDAObj* obj, const CPIMTime& today);
-  // Called when a calendar refused a day, before the calendars go back to
-  // the form's dates.
+  // Called when a calendar refused a day; without it the calendars just go
+  // back to the form's dates.
   void SetDateRefusedCallback(std::function<void()> refused) { m_refused = std::move(refused); }
+  // Sets each calendar that holds a date back to the form's date.
+  void RestoreDates();
   // The one-day form's time bar: the other one-day entries of its date, and
   // this entry's range, which the user may pick with the mouse.
   bool AttachTimeBar(int32_t db, CULDAObj* obj, int secretMode);
@@ -70,7 +72,6 @@ class CTamrelEntryForm : public QWidget {
   void Edited(int kind);
   void ShowDate(CPIMPopCal* cal, CPIMTime* value, bool has, const CPIMTime& date);
   void DatePicked(CPIMPopCal* cal, CPIMTime* value);
-  void RestoreDates();
   void MemoChanged();
   bool event(QEvent* e) override;
 

@@ -130,7 +130,7 @@ bool CTamrelView::Init() {
   GetPartsApp()->GetCurrentDate(&today);
   for (auto* form : {m_dayForm, m_periodForm}) {
     form->InitCalendars(m_db, m_obj.get(), today);
-    form->SetDateRefusedCallback([this] { DateRefused(); });
+    form->SetDateRefusedCallback([this, form] { DateRefused(form); });
   }
   m_secretMode = m_ostra->GetSecretMode(m_db);
   if (!m_dayForm->AttachTimeBar(m_db, m_obj.get(), m_secretMode)) return false;
@@ -240,11 +240,12 @@ void CTamrelView::PaintTitleBar() {
   if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
 }
 
-void CTamrelView::DateRefused() {
+void CTamrelView::DateRefused(CTamrelEntryForm* form) {
   {
     CModalBracket bracket(*m_ostra, this);
     VAVARaraze(this).InfoMessageBox(847);
   }
+  form->RestoreDates();
   setFocus();
   PaintTitleBar();
 }

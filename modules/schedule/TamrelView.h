@@ -65,8 +65,9 @@ class CTamrelView : public QWidget, public CHostEventSink {
   void ShowFlags();
   void SetTitle();
   void PaintTitleBar();
-  // A calendar of a form refused a day: the user is told.
-  void DateRefused();
+  // A calendar of form refused a day: the user is told and the calendars
+  // go back to the form's dates.
+  void DateRefused(CTamrelEntryForm* form);
   void ShowError(int message, int location, int32_t status);
   int Box(int number, UINT type);
   void Subscribe();
