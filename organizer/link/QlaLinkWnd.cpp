@@ -175,30 +175,23 @@ int CQlaLinkWnd::Wait(int limitSeconds, int awaited) {
     if (awaited < 0) return OnNotify(wParam, lParam);
     if ((lParam & 0xFFFF) == uint32_t(awaited)) return 0;
   }
-  CWaitState state;
-  QEventLoop loop;
-  state.loop = &loop;
-  state.limit = limitSeconds;
-  state.awaited = awaited;
-  state.start = NowSeconds();
-  if (limitSeconds > 0) state.timerId = startTimer(1000);
+  CWaitState wait;
+  wait.limit = limitSeconds;
+  wait.awaited = awaited;
+  wait.start = NowSeconds();
   CWaitState* outer = m_wait;
-  m_wait = &state;
-  loop.exec();
+  m_wait = &wait;
+  const int result = wait.Run(this, limitSeconds > 0 ? 1000 : 0);
   m_wait = outer;
-  if (state.timerId) killTimer(state.timerId);
-  return state.result;
+  return result;
 }
 
 void CQlaLinkWnd::EndWait(int result) {
-  if (!m_wait || !m_wait->loop) return;
-  m_wait->result = result;
-  m_wait->loop->exit(0);
-  m_wait->loop = nullptr;
+  if (m_wait) m_wait->End(result);
 }
 
 void CQlaLinkWnd::timerEvent(QTimerEvent* e) {
-  if (m_wait && m_wait->loop && e->timerId() == m_wait->timerId) {
+  if (m_wait && m_wait->IsTick(e->timerId())) {
     if (NowSeconds() - m_wait->start >= m_wait->limit) EndWait(-7);
     return;
   }
@@ -208,7 +201,7 @@ void CQlaLinkWnd::timerEvent(QTimerEvent* e) {
 bool CQlaLinkWnd::event(QEvent* e) {
   if (e->type() != CWinMessageEvent::eventType()) return QObject::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
-  const bool waiting = m_wait && m_wait->loop;
+  const bool waiting = m_wait && !m_wait->Ended();
   if (waiting && m_wait->awaited >= 0) {
     // Waiting for one event: everything else is dropped.
     if (m->message() == NotifyMessage() && (static_cast<uint32_t>(m->lParam()) & 0xFFFF) == uint32_t(m_wait->awaited))

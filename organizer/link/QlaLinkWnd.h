@@ -23,6 +23,8 @@
 // -13 library, entry point or control failure.
 #include "WinTypes.h"
 
+#include "NestedWait.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -75,13 +77,8 @@ class CQlaLinkWnd : public QObject {
   bool m_running = false;
   void* m_library = nullptr;
   CEntries* m_entries = nullptr;
-  struct CWaitState {
-    QEventLoop* loop = nullptr;
-    int timerId = 0;
-    int limit = 0;
+  struct CWaitState : CNestedWait {
     int awaited = -1;
-    int64_t start = 0;
-    int result = 0;
   };
   CWaitState* m_wait = nullptr;
   // Notifications that came while no wait ran (the adapter may notify

@@ -1,5 +1,7 @@
 #include "SydLinkWnd.h"
 
+#include "NestedWait.h"
+
 #include "SharedBlock.h"
 #include "SydSocket.h"
 #include "SydWire.h"
@@ -151,30 +153,23 @@ int CSydLinkWnd::ReadReceivedBlock(std::vector<unsigned char>& out, size_t capac
 }
 
 int CSydLinkWnd::Wait(int limitSeconds) {
-  CWaitState state;
-  QEventLoop loop;
-  state.loop = &loop;
-  state.limit = limitSeconds;
-  state.startSeconds = NowSeconds();
-  if (limitSeconds > 0) state.timerId = startTimer(1000);
-  CWaitState* outer = m_wait;
-  m_wait = &state;
-  loop.exec();
+  CNestedWait wait;
+  wait.limit = limitSeconds;
+  wait.start = NowSeconds();
+  CNestedWait* outer = m_wait;
+  m_wait = &wait;
+  const int result = wait.Run(this, limitSeconds > 0 ? 1000 : 0);
   m_wait = outer;
-  if (state.timerId) killTimer(state.timerId);
-  return state.result;
+  return result;
 }
 
 void CSydLinkWnd::EndWait(int result) {
-  if (!m_wait || !m_wait->loop) return;
-  m_wait->result = result;
-  m_wait->loop->exit(0);
-  m_wait->loop = nullptr;  // later events of this wait change nothing
+  if (m_wait) m_wait->End(result);
 }
 
 void CSydLinkWnd::timerEvent(QTimerEvent* e) {
-  if (m_wait && m_wait->loop && e->timerId() == m_wait->timerId) {
-    if (NowSeconds() - m_wait->startSeconds >= m_wait->limit) EndWait(kErrTimeLimit);
+  if (m_wait && m_wait->IsTick(e->timerId())) {
+    if (NowSeconds() - m_wait->start >= m_wait->limit) EndWait(kErrTimeLimit);
     return;
   }
   QObject::timerEvent(e);
@@ -183,7 +178,7 @@ void CSydLinkWnd::timerEvent(QTimerEvent* e) {
 bool CSydLinkWnd::event(QEvent* e) {
   if (e->type() != CWinMessageEvent::eventType()) return QObject::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
-  const bool waiting = m_wait && m_wait->loop;
+  const bool waiting = m_wait && !m_wait->Ended();
   if (m->message() == RawRequestMessage()) {
     const uint32_t w = static_cast<uint32_t>(m->wParam()), l = static_cast<uint32_t>(m->lParam());
     const int result = ReplyDispatch(w, l);

@@ -44,6 +44,7 @@ class QEventLoop;
 class QSocketNotifier;
 class QWidget;
 
+class CNestedWait;
 class CSydLinkWnd : public QObject {
   Q_OBJECT
  public:
@@ -116,12 +117,5 @@ class CSydLinkWnd : public QObject {
   int m_fd = -1;
   QSocketNotifier* m_notifier = nullptr;
 
-  struct CWaitState {
-    QEventLoop* loop = nullptr;
-    int timerId = 0;
-    int limit = 0;
-    int64_t startSeconds = 0;
-    int result = 0;
-  };
-  CWaitState* m_wait = nullptr;
+  CNestedWait* m_wait = nullptr;
 };

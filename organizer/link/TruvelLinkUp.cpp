@@ -441,34 +441,25 @@ int CTruvelLinkUp::Relay(WPARAM wParam, LPARAM lParam, bool partnerRule) {
 // ---- waits
 
 int CTruvelLinkUp::Exec(CWait& wait, int timerMs) {
-  QEventLoop loop;
-  wait.loop = &loop;
   wait.start = Now();
-  wait.timerId = startTimer(timerMs);
   CWait* outer = m_wait;
   m_wait = &wait;
-  while (wait.loop && !m_held.empty()) {
+  while (!wait.Ended() && !m_held.empty()) {
     const auto [wParam, lParam] = m_held.front();
     m_held.pop_front();
     OnWaitReply(wParam, lParam);
   }
   // Only the window's own messages matter now; what the user does waits.
-  if (wait.loop) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  const int result = wait.Run(this, timerMs, QEventLoop::ExcludeUserInputEvents);
   m_wait = outer;
-  if (wait.timerId) killTimer(wait.timerId);
-  return wait.result;
+  return result;
 }
 
-void CTruvelLinkUp::End(CWait& wait, int result) {
-  if (!wait.loop) return;
-  wait.result = result;
-  wait.loop->exit(0);
-  wait.loop = nullptr;  // later events of this wait change nothing
-}
+void CTruvelLinkUp::End(CWait& wait, int result) { wait.End(result); }
 
-bool CTruvelLinkUp::Waiting() const { return m_wait && m_wait->loop && !m_wait->suspended; }
+bool CTruvelLinkUp::Waiting() const { return m_wait && !m_wait->Ended() && !m_wait->suspended; }
 
-bool CTruvelLinkUp::Holding() const { return m_wait && !m_wait->loop; }
+bool CTruvelLinkUp::Holding() const { return m_wait && m_wait->Ended(); }
 
 void CTruvelLinkUp::Hold(uint32_t wParam, uint32_t lParam) { m_held.emplace_back(wParam, lParam); }
 
@@ -560,7 +551,7 @@ void CTruvelLinkUp::RunTick(CWait& wait) {
 }
 
 void CTruvelLinkUp::timerEvent(QTimerEvent* e) {
-  if (!Waiting() || e->timerId() != m_wait->timerId) return QObject::timerEvent(e);
+  if (!Waiting() || !m_wait->IsTick(e->timerId())) return QObject::timerEvent(e);
   CWait& wait = *m_wait;
   if (wait.kind == WaitKind::Control) {
     if (Now() - wait.start >= wait.limit) End(wait, kErrTimeLimit);

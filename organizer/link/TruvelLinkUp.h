@@ -61,6 +61,7 @@
 // dropped and the result becomes -3).
 //
 // Nothing of a password is ever written to a log or kept after the login.
+#include "NestedWait.h"
 #include "SyncLibraries.h"
 
 #include "WinTypes.h"
@@ -131,14 +132,9 @@ class CTruvelLinkUp : public QObject {
 
  private:
   enum class WaitKind { Control, Run };
-  struct CWait {
+  struct CWait : CNestedWait {
     WaitKind kind = WaitKind::Run;
-    QEventLoop* loop = nullptr;
     std::vector<char>* buffer = nullptr;
-    int timerId = 0;
-    int limit = 0;
-    int64_t start = 0;
-    int result = 0;
     bool suspended = false;  // a wait of the engine link runs inside
   };
 
