@@ -78,6 +78,26 @@ class Backup : public ::testing::Test {
     return QDir(QString::fromStdString(root + "Backup")).entryList({"*.buf"}, QDir::Files);
   }
 
+  // Backs up organizer's data through the adapter; the path of the one
+  // backup file, whose name starts with prefix (empty after a failure).
+  std::string BackUp(const std::string& data, const char* prefix) {
+    WriteFile(organizer, data);
+    setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
+    EXPECT_EQ(::Backup(nullptr), 0);
+    const QStringList files = BackupFiles();
+    EXPECT_EQ(files.size(), 1);
+    if (files.size() != 1) return {};
+    EXPECT_TRUE(files[0].startsWith(QLatin1String(prefix))) << files[0].toStdString();
+    return root + "Backup/" + files[0].toStdString();
+  }
+  // Restores a backup file into an emptied organizer.
+  void RestoreFrom(const std::string& path) {
+    WriteFile(organizer, "");
+    setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
+    const int32_t when = 0;
+    EXPECT_EQ(Restore(nullptr, &path, &when), 0);
+  }
+
   std::string root, organizer;
   std::vector<std::string> boxes;
   TextBoxFunction m_oldBox;
@@ -130,19 +150,10 @@ TEST_F(Backup, APxBackupChecksEveryItemAndItsRestoreSendsThemBack) {
   std::string data = kPxHeader;
   for (int i = 0; i < 30; ++i) data += PxItem("record " + std::to_string(i) + "\x1F\n");
   data += "\"\"\x1A";
-  WriteFile(organizer, data);
-  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
-  ASSERT_EQ(::Backup(nullptr), 0);
-  const QStringList files = BackupFiles();
-  ASSERT_EQ(files.size(), 1);
-  EXPECT_TRUE(files[0].startsWith("PX"));
-  const std::string path = root + "Backup/" + files[0].toStdString();
+  const std::string path = BackUp(data, "PX");
+  ASSERT_FALSE(path.empty());
   EXPECT_EQ(ReadFile(path), data);
-
-  WriteFile(organizer, "");
-  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
-  const int32_t when = 0;
-  ASSERT_EQ(Restore(nullptr, &path, &when), 0);
+  RestoreFrom(path);
   EXPECT_EQ(ReadFile(organizer), data);
 }
 
@@ -180,19 +191,10 @@ std::string TxData(size_t bodySize, size_t bodyBytes) {
 TEST_F(Backup, ATxBackupPlacesNumberedBlocksAndItsRestoreNumbersThemAgain) {
   SetTarget(2);
   const std::string data = TxData(1536, 1536);
-  WriteFile(organizer, data);
-  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
-  ASSERT_EQ(::Backup(nullptr), 0);
-  const QStringList files = BackupFiles();
-  ASSERT_EQ(files.size(), 1);
-  EXPECT_TRUE(files[0].startsWith("TX"));
-  const std::string path = root + "Backup/" + files[0].toStdString();
+  const std::string path = BackUp(data, "TX");
+  ASSERT_FALSE(path.empty());
   EXPECT_EQ(ReadFile(path), data);
-
-  WriteFile(organizer, "");
-  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
-  const int32_t when = 0;
-  ASSERT_EQ(Restore(nullptr, &path, &when), 0);
+  RestoreFrom(path);
   EXPECT_EQ(ReadFile(organizer), data);
 }
 
@@ -277,13 +279,8 @@ TEST_F(Backup, AnOxBackupCountsNumberedItemsAndItsRestoreSendsThemBack) {
   const char* numbers[] = {"  0", "001", "002", "003", "004", "005", "006", "007", "008", "009", "00a"};
   for (const char* n : numbers) round += OxItem(n, std::string("record ") + n + "\r\n");
   data += round;
-  WriteFile(organizer, data);
-  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
-  ASSERT_EQ(::Backup(nullptr), 0);
-  const QStringList files = BackupFiles();
-  ASSERT_EQ(files.size(), 1);
-  EXPECT_TRUE(files[0].startsWith("OX"));
-  const std::string path = root + "Backup/" + files[0].toStdString();
+  const std::string path = BackUp(data, "OX");
+  ASSERT_FALSE(path.empty());
   EXPECT_EQ(ReadFile(path), round);
   EXPECT_TRUE(boxes.empty());
 
@@ -291,10 +288,7 @@ TEST_F(Backup, AnOxBackupCountsNumberedItemsAndItsRestoreSendsThemBack) {
   const std::string small = OxHeader(2) + OxItem("000", "a") + OxItem("001", "b");
   const std::string smallPath = korvtest::TestDir() + "/small.buf";
   WriteFile(smallPath, small);
-  WriteFile(organizer, "");
-  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
-  const int32_t when = 0;
-  ASSERT_EQ(Restore(nullptr, &smallPath, &when), 0);
+  RestoreFrom(smallPath);
   EXPECT_EQ(ReadFile(organizer), small);
 }
 
