@@ -86,25 +86,32 @@ CBenchFiles& Files() {
   return files;
 }
 
+// One timed import of the bench file into a new database (made untimed);
+// the database's id.
+int32_t ImportIntoNewDatabase(benchmark::State& state, CBenchFiles& f, const std::string& name) {
+  int32_t db = 0;
+  std::string made = name;
+  state.PauseTiming();
+  f.Obj().Create(made, &db);
+  state.ResumeTiming();
+  ImportJob in;
+  in.database = &f.Obj();
+  in.databaseId = db;
+  in.fileName = f.File();
+  in.attribute = 4;
+  in.firstLineIsData = 1;
+  in.columnMap = kMap;
+  int read = 0, written = 0;
+  if (ImportPlainCsv(in, &read, &written) != 0 || written != kLines) state.SkipWithError("import failed");
+  state.counters["import_done"] = written;
+  return db;
+}
+
 void BM_ImportThenExport(benchmark::State& state) {
   CBenchFiles& f = Files();
   int round = 0;
   for (auto _ : state) {
-    std::string name = "bench" + std::to_string(round++);
-    int32_t db = 0;
-    state.PauseTiming();
-    f.Obj().Create(name, &db);
-    state.ResumeTiming();
-    ImportJob in;
-    in.database = &f.Obj();
-    in.databaseId = db;
-    in.fileName = f.File();
-    in.attribute = 4;
-    in.firstLineIsData = 1;
-    in.columnMap = kMap;
-    int read = 0, written = 0;
-    if (ImportPlainCsv(in, &read, &written) != 0 || written != kLines) state.SkipWithError("import failed");
-    state.counters["import_done"] = written;
+    const int32_t db = ImportIntoNewDatabase(state, f, "bench" + std::to_string(round++));
     ExportJob out;
     out.database = &f.Obj();
     out.databaseId = db;
@@ -123,22 +130,7 @@ void BM_ImportThenExport(benchmark::State& state) {
 void BM_ImportOnly(benchmark::State& state) {
   CBenchFiles& f = Files();
   int round = 0;
-  for (auto _ : state) {
-    std::string name = "only" + std::to_string(round++);
-    int32_t db = 0;
-    state.PauseTiming();
-    f.Obj().Create(name, &db);
-    state.ResumeTiming();
-    ImportJob in;
-    in.database = &f.Obj();
-    in.databaseId = db;
-    in.fileName = f.File();
-    in.attribute = 4;
-    in.firstLineIsData = 1;
-    in.columnMap = kMap;
-    int read = 0, written = 0;
-    if (ImportPlainCsv(in, &read, &written) != 0 || written != kLines) state.SkipWithError("import failed");
-  }
+  for (auto _ : state) ImportIntoNewDatabase(state, f, "only" + std::to_string(round++));
 }
 
 void BM_RawSqliteInsert(benchmark::State& state) {
