@@ -363,24 +363,33 @@ void KitMonthRead(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(read);
 }
 
-void KitGetById(benchmark::State& state) {
-  CKitFilled& f = KitFilled(kWriteCount);
-  if (!f.ok) {
-    state.SkipWithError("cannot fill the folder");
-    return;
-  }
+// Reads kReadsById records by id, picked at random from all with the same
+// seed in every form, with read(id); a read that fails ends the run.
+template <class Id, class Read>
+void ReadByRandomIds(benchmark::State& state, const std::vector<Id>& all, Read read) {
   std::mt19937 rng(1);
-  std::vector<int32_t> ids(kReadsById);
-  for (auto& id : ids) id = f.ids[rng() % f.ids.size()];
+  std::vector<Id> ids(kReadsById);
+  for (auto& id : ids) id = all[rng() % all.size()];
   for (auto _ : state) {
-    for (int32_t id : ids) {
-      if (f.kit->GetTip(f.db, kDayFolder, id) != 0 || !KitShowRecord(*f.kit)) {
+    for (Id id : ids) {
+      if (!read(id)) {
         state.SkipWithError("a read failed");
         return;
       }
     }
   }
   state.SetItemsProcessed(state.iterations() * kReadsById);
+}
+
+void KitGetById(benchmark::State& state) {
+  CKitFilled& f = KitFilled(kWriteCount);
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  ReadByRandomIds(state, f.ids, [&f](int32_t id) {
+    return f.kit->GetTip(f.db, kDayFolder, id) == 0 && KitShowRecord(*f.kit);
+  });
 }
 
 // Folders for positioning: one engine database per size, filled once.
@@ -523,18 +532,7 @@ void RawShownGetById(benchmark::State& state) {
     state.SkipWithError("cannot fill the folder");
     return;
   }
-  std::mt19937 rng(1);
-  std::vector<int64_t> ids(kReadsById);
-  for (auto& id : ids) id = f.rawIds[rng() % f.rawIds.size()];
-  for (auto _ : state) {
-    for (int64_t id : ids) {
-      if (!f.raw->ReadById(id, RawShowRecord)) {
-        state.SkipWithError("a read failed");
-        return;
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kReadsById);
+  ReadByRandomIds(state, f.rawIds, [&f](int64_t id) { return f.raw->ReadById(id, RawShowRecord); });
 }
 
 void EngineGetById(benchmark::State& state) {
@@ -543,19 +541,10 @@ void EngineGetById(benchmark::State& state) {
     state.SkipWithError("cannot fill the folder");
     return;
   }
-  std::mt19937 rng(1);
-  std::vector<int32_t> ids(kReadsById);
-  for (auto& id : ids) id = f.ids[rng() % f.ids.size()];
-  for (auto _ : state) {
-    for (int32_t id : ids) {
-      TIPRECORD record = nullptr;
-      if (f.engine->GetTip(f.db, kDayFolder, id, &record) != 0 || f.engine->ReleaseTip(f.db, record) != 0) {
-        state.SkipWithError("a read failed");
-        return;
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kReadsById);
+  ReadByRandomIds(state, f.ids, [&f](int32_t id) {
+    TIPRECORD record = nullptr;
+    return f.engine->GetTip(f.db, kDayFolder, id, &record) == 0 && f.engine->ReleaseTip(f.db, record) == 0;
+  });
 }
 
 void RawGetById(benchmark::State& state) {
@@ -564,18 +553,7 @@ void RawGetById(benchmark::State& state) {
     state.SkipWithError("cannot fill the folder");
     return;
   }
-  std::mt19937 rng(1);
-  std::vector<int64_t> ids(kReadsById);
-  for (auto& id : ids) id = f.rawIds[rng() % f.rawIds.size()];
-  for (auto _ : state) {
-    for (int64_t id : ids) {
-      if (!f.raw->ReadById(id)) {
-        state.SkipWithError("a read failed");
-        return;
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kReadsById);
+  ReadByRandomIds(state, f.rawIds, [&f](int64_t id) { return f.raw->ReadById(id); });
 }
 
 BENCHMARK(EngineWriteBench)->Name("Write/Engine")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
