@@ -49,12 +49,10 @@ function(korv_add_tests target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
-  if(KORV_PCH)
-    if(T_WIDGET)
-      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchQt.h <gtest/gtest.h>)
-    else()
-      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchStd.h <gtest/gtest.h>)
-    endif()
+  if(T_WIDGET)
+    korv_use_pch(${target} QT TEST)
+  else()
+    korv_use_pch(${target} TEST)
   endif()
   target_compile_definitions(${target} PRIVATE
       KORV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/data")
@@ -119,7 +117,11 @@ function(korv_library target kind)
     korv_embed_version(${target})
   endif()
   if(NOT L_NO_PCH)
-    korv_use_pch(${target} ${L_PCH_QT})
+    if(L_PCH_QT)
+      korv_use_pch(${target} QT)
+    else()
+      korv_use_pch(${target})
+    endif()
   endif()
 endfunction()
 
@@ -134,21 +136,54 @@ function(korv_program target)
   if(NOT P_NO_VERSION AND COMMAND korv_embed_version)
     korv_embed_version(${target})
   endif()
-  korv_use_pch(${target} ${P_PCH_QT})
+  if(P_PCH_QT)
+    korv_use_pch(${target} QT)
+  else()
+    korv_use_pch(${target})
+  endif()
 endfunction()
 
-# korv_use_pch(<target> [QT]): precompiles the standard library's common
-# headers (and with QT, Qt's core and GUI headers) for <target>. Off when
-# KORV_PCH is off.
+# korv_use_pch(<target> [QT] [TEST]): gives <target> a precompiled header of
+# the standard library's common headers (QT: Qt's core, GUI and widget headers
+# too; TEST: GoogleTest's too). Off when KORV_PCH is off.
+# A precompiled header of Qt is some 370 MB and takes a core a good while to
+# make; made once per target it was a third of a cold build. So each of the
+# four kinds is made once, by a holder target of its own, and every target
+# reuses it. That is sound because every target compiles with the same
+# options (-fPIC wins over -fPIE everywhere: Qt asks for it) and the macros
+# that differ between targets (<target>_EXPORTS, the test data folders) are
+# not used by the headers precompiled; a header GCC could not use would show
+# as an invalid-pch warning in the build.
 function(korv_use_pch target)
   if(NOT KORV_PCH)
     return()
   endif()
-  if(ARGN)
-    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchQt.h)
+  cmake_parse_arguments(U "QT;TEST" "" "" ${ARGN})
+  set(_holder korv_pch)
+  set(_headers ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchStd.h)
+  set(_libs)
+  if(U_QT)
+    string(APPEND _holder _qt)
+    set(_headers ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchQt.h)
+    set(_libs Qt6::Core Qt6::Gui Qt6::Widgets)
   else()
-    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/KorvPchStd.h)
+    string(APPEND _holder _std)
   endif()
+  if(U_TEST)
+    string(APPEND _holder _test)
+    list(APPEND _headers <gtest/gtest.h>)
+    list(APPEND _libs GTest::gtest)
+  endif()
+  if(NOT TARGET ${_holder})
+    add_library(${_holder} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/PchAnchor.cpp)
+    set_target_properties(${_holder} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+    target_link_libraries(${_holder} PRIVATE ${_libs})
+    if(U_TEST)
+      target_compile_options(${_holder} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
+    target_precompile_headers(${_holder} PRIVATE ${_headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${_holder})
 endfunction()
 
 # korv_check_needed(<target> FORBID <name>...): a test, <target>.NeedsNoForbiddenLibrary,
