@@ -4,11 +4,11 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "Opelix.h"
 #include "PageMm.h"
 #include "SelectTips.h"
 #include "ULDAObj.h"
 
-#include <QImage>
 
 #include <algorithm>
 #include <functional>
@@ -258,16 +258,15 @@ void CPIMPrintAddress::DrawCard(const CPageMm& pg, const Entry& e, double x0, do
 
 void CPIMPrintAddress::DrawFace(const CPageMm& pg, int32_t id, double x0, double y0) const {
   if (!m_obj) return;
-  QImage face;
+  COpelix face;
   {
     CFukuroScope folder(*m_obj, m_db, FUKURO_ADDRESS);
     if (!folder.IsOpen() || m_obj->GetTip(m_db, FUKURO_ADDRESS, id) != KIT_OK) return;
     void* data = nullptr;
     uint16_t length = 0;
     if (!m_obj->GetPortrait(&data, &length) || !data || length == 0) return;
-    face.loadFromData(static_cast<const uchar*>(data), length);
+    if (!face.Load(data, length)) return;
   }
-  if (face.isNull()) return;
   // 21.6 x 16.2 mm, 1 mm right of and 4.5 mm below the card's corner.
-  pg.dc->DrawPicture(face, pg.Mm(x0 + 1, y0 + 4.5, x0 + 1 + 21.6, y0 + 4.5 + 16.2));
+  pg.dc->DrawPicture(face.Image(), pg.Mm(x0 + 1, y0 + 4.5, x0 + 1 + 21.6, y0 + 4.5 + 16.2));
 }

@@ -2,7 +2,8 @@
 
 #include "FileIcon.h"
 
-#include <QImageReader>
+#include "Opelix.h"
+
 #include <QPainter>
 
 namespace {
@@ -26,17 +27,11 @@ std::optional<QImage> MakeThumbnailCell(const std::string& picturePath, const st
   if (s == 0) return std::nullopt;
   QImage cell(s, s, QImage::Format_RGB32);
   cell.fill(QColor(192, 192, 192));
-  QImageReader reader(QString::fromStdString(picturePath));
-  reader.setAutoTransform(true);
-  QImage picture;
-  const QSize full = reader.size();
-  if (full.isValid() && !full.isEmpty()) {
-    reader.setScaledSize(full.scaled(s, s, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    picture = reader.read();
-  }
+  COpelix picture;
+  const QImage* thumbnail = picture.LoadThumbNail(picturePath.c_str(), QRect(0, 0, s, s), COpelix::kFitKeepAspect);
   QPainter p(&cell);
-  if (!picture.isNull()) {
-    p.drawImage(0, 0, picture);
+  if (thumbnail) {
+    p.drawImage(0, 0, *thumbnail);
   } else {
     // Not decodable: the file's icon, centred in the cell.
     const int at = (s - kIconSize) / 2;

@@ -5,6 +5,7 @@
 #include "DocTipTreat.h"
 #include "KitStatus.h"
 #include "MsgId.h"
+#include "Opelix.h"
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMDropTarget.h"
@@ -17,7 +18,6 @@
 #include <QDropEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -232,12 +232,11 @@ void CPIMList::Refill() {
     QIcon icon;
     if ((it->kind & TIPFLAG_GROUPMASK) == TIPFLAG_DOCUMENT) {
       if (m_style != kStyleList && IsPicturePath(it->picture)) {
-        QImageReader reader(QString::fromStdString(it->picture));
-        reader.setAutoTransform(true);
-        const QSize full = reader.size();
-        if (full.isValid()) reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatio));
-        const QImage thumb = reader.read();
-        if (!thumb.isNull()) icon = QIcon(QPixmap::fromImage(thumb));
+        COpelix picture;
+        if (const QImage* thumb =
+                picture.LoadThumbNail(it->picture.c_str(), QRect(0, 0, side, side), COpelix::kFitKeepAspect)) {
+          icon = QIcon(QPixmap::fromImage(*thumb));
+        }
       }
       if (icon.isNull()) icon = icons.icon(QFileInfo(QString::fromStdString(it->picture)));
     }

@@ -101,6 +101,24 @@ TEST_F(PrintAddress, CardShowsTheFacePictureAndTwoAddressLines) {
   EXPECT_LT(printed, address.size());
 }
 
+// A face picture whose bytes were cut off prints no half picture.
+TEST_F(PrintAddress, ACardWithACutOffFacePictureShowsNone) {
+  QImage red(40, 30, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(red.save(&buffer, "JPEG"));
+  bytes.chop(bytes.size() / 3);
+  const CSelectTips ids{static_cast<uint32_t>(PutAddress("顔", {}, {}, {}, {}, {}, 0, bytes))};
+  CPIMPrintAddress layout(0);
+  ASSERT_TRUE(layout.LoadRecords(&m_obj, m_db, ids));
+  CRecordingDC dc;
+  layout.DrawCardPage(&dc, kPortrait, 0, 1, 9, 1.0f);
+  EXPECT_TRUE(dc.pictures.empty());
+  EXPECT_NE(dc.Find("顔"), nullptr);  // the card itself is printed
+}
+
 TEST_F(PrintAddress, UnreadableAndHiddenRecordsAreLeftOut) {
   const int32_t open = PutAddress("open");
   const int32_t secret = PutAddress("secret", {}, {}, {}, {}, {}, 1);

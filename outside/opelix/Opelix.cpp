@@ -1,0 +1,183 @@
+#include "Opelix.h"
+
+#include "PictureBytes.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Qualities tried at each size before the size is lowered.
+constexpr int kQualities[] = {85, 70, 55, 40, 25, 10};
+
+// Decodes a whole picture; with a valid fit, only at the size that fits it
+// (keeping the aspect ratio). first gets the picture's own size: the
+// decoded one, or when scaled the header's, turned as its orientation tag
+// says.
+bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& first) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const size_t size = static_cast<size_t>(bytes.size());
+  const EPictureKind kind = PictureKindOf(data, size);
+  if (kind == EPictureKind::None || !PictureBytesComplete(kind, data, size)) return false;
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return false;
+  QImageReader reader(&buffer, PictureFormatName(kind));
+  reader.setDecideFormatFromContent(false);
+  reader.setAutoTransform(true);
+  QSize own = reader.size();
+  if (!own.isValid() || own.isEmpty()) return false;
+  // The header's size is the stored one; a picture stored on its side is
+  // turned after decoding, so the fit is worked out on the turned size.
+  const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+  if (turned) own.transpose();
+  if (fit.isValid()) {
+    QSize shown = own.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (turned) shown.transpose();
+    reader.setScaledSize(shown);
+  }
+  QImage image = reader.read();
+  if (image.isNull()) return false;
+  first = fit.isValid() ? own : image.size();
+  picture = std::move(image);
+  return true;
+}
+
+bool ReadFile(const char* path, QByteArray& bytes) {
+  if (!path || !*path) return false;
+  QFile file(QString::fromUtf8(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  bytes = file.readAll();
+  return file.error() == QFileDevice::NoError;
+}
+
+QByteArray EncodeJpeg(const QImage& image, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(quality);
+  writer.setOptimizedWrite(true);
+  if (!writer.write(image)) return {};
+  return bytes;
+}
+
+}  // namespace
+
+COpelix::COpelix() = default;
+COpelix::~COpelix() = default;
+
+const QImage* COpelix::Hold(QImage picture, QSize firstSize) {
+  m_picture = std::move(picture);
+  m_firstSize = firstSize;
+  return &m_picture;
+}
+
+const QImage* COpelix::Drop() {
+  m_picture = QImage();
+  m_firstSize = QSize();
+  return nullptr;
+}
+
+const QImage* COpelix::Load(const void* data, size_t length) {
+  if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) return Drop();
+  const QByteArray bytes =
+      QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(length));
+  QImage picture;
+  QSize first;
+  if (!Decode(bytes, QSize(), picture, first)) return Drop();
+  return Hold(std::move(picture), first);
+}
+
+const QImage* COpelix::Load(const char* path) {
+  QByteArray bytes;
+  QImage picture;
+  QSize first;
+  if (!ReadFile(path, bytes) || !Decode(bytes, QSize(), picture, first)) return Drop();
+  return Hold(std::move(picture), first);
+}
+
+const QImage* COpelix::Load(const QImage& image) {
+  if (image.isNull()) return Drop();
+  return Hold(image, image.size());
+}
+
+const QImage* COpelix::LoadThumbNail(const char* path, const QRect& cell, int mode) {
+  if (mode != kFitKeepAspect || cell.isEmpty()) return Drop();
+  QByteArray bytes;
+  QImage picture;
+  QSize first;
+  if (!ReadFile(path, bytes) || !Decode(bytes, cell.size(), picture, first)) return Drop();
+  return Hold(std::move(picture), first);
+}
+
+bool COpelix::GetFirstSize(QRect& size) const {
+  if (m_picture.isNull()) return false;
+  size = QRect(QPoint(0, 0), m_firstSize);
+  return true;
+}
+
+bool COpelix::ZoomInOut(const QRect& into, int mode) {
+  if (mode != kFitKeepAspect || m_picture.isNull() || into.isEmpty()) return false;
+  const QSize size = m_picture.size().scaled(into.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  if (size == m_picture.size()) return true;
+  QImage scaled = m_picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (scaled.isNull()) return false;
+  m_picture = std::move(scaled);
+  return true;
+}
+
+std::vector<uint8_t> COpelix::Save(int limit, const QRect& region, int format) const {
+  if (format != kSaveJpeg || limit <= 0 || m_picture.isNull()) return {};
+  const QRect part = region.isEmpty() ? m_picture.rect() : region.intersected(m_picture.rect());
+  if (part.isEmpty()) return {};
+  // JPEG keeps no transparency: see-through parts become white, not black.
+  QImage whole(part.size(), QImage::Format_RGB32);
+  if (whole.isNull()) return {};
+  whole.fill(Qt::white);
+  {
+    QPainter painter(&whole);
+    painter.drawImage(QPoint(0, 0), m_picture, part);
+  }
+  QImage image = whole;
+  double scale = 1.0;
+  for (;;) {
+    qsizetype smallest = 0;
+    for (const int quality : kQualities) {
+      const QByteArray bytes = EncodeJpeg(image, quality);
+      if (bytes.isEmpty()) return {};
+      if (bytes.size() <= limit) return std::vector<uint8_t>(bytes.begin(), bytes.end());
+      smallest = bytes.size();
+    }
+    if (image.width() == 1 && image.height() == 1) return {};
+    // Shrinks by how far the lowest quality missed (bytes go roughly with
+    // the area), and by a quarter at least so that the loop ends; each size
+    // is taken from the part's, so rounding never drifts the aspect ratio.
+    scale *= std::min(0.75, std::sqrt(static_cast<double>(limit) / static_cast<double>(smallest)));
+    const QSize next(std::max(1, static_cast<int>(std::lround(part.width() * scale))),
+                     std::max(1, static_cast<int>(std::lround(part.height() * scale))));
+    image = whole.scaled(next, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.isNull()) return {};
+  }
+}
+
+void COpelix::Draw(QPainter& painter, const QSize& area, int centreX, int centreY) const {
+  if (m_picture.isNull() || area.isEmpty()) return;
+  const int x = centreX ? (area.width() - m_picture.width()) / 2 : 0;
+  const int y = centreY ? (area.height() - m_picture.height()) / 2 : 0;
+  painter.save();
+  painter.setClipRect(QRect(QPoint(0, 0), area), Qt::IntersectClip);
+  painter.drawImage(x, y, m_picture);
+  painter.restore();
+}
+
+QRect COpelix::GetFaceRect(const QPoint& point) const {
+  return QRect(point.x() - 40, point.y() - 30, 80, 60);
+}

@@ -1,0 +1,161 @@
+#include "PictureBytes.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+uint32_t Le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint32_t Be32(const unsigned char* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+// Segments from the start marker to the first scan, then the end marker
+// anywhere after it. Inside compressed data a 0xFF byte is always followed
+// by 0x00 or a restart marker, so FF D9 there is the real end; the walk over
+// the segments first keeps an embedded preview's end marker (inside APP1)
+// from counting.
+bool JpegComplete(const unsigned char* d, size_t n) {
+  if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
+  size_t p = 2;
+  for (;;) {
+    if (p >= n || d[p] != 0xFF) return false;
+    while (p < n && d[p] == 0xFF) ++p;  // fill bytes before a marker
+    if (p >= n) return false;
+    const unsigned char marker = d[p++];
+    if (marker == 0xD9) return false;  // ends before any scan
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a length
+    if (n - p < 2) return false;
+    const size_t length = (static_cast<size_t>(d[p]) << 8) | d[p + 1];
+    if (length < 2 || n - p < length) return false;
+    p += length;
+    if (marker == 0xDA) break;
+  }
+  for (; p + 1 < n; ++p) {
+    if (d[p] == 0xFF && d[p + 1] == 0xD9) return true;
+  }
+  return false;
+}
+
+// Chunks (length, type, data, CRC) from the signature to the whole end
+// chunk. The decoder checks the CRCs; it does not miss a cut-off end chunk.
+bool PngComplete(const unsigned char* d, size_t n) {
+  size_t p = 8;
+  for (;;) {
+    if (n - p < 12) return false;
+    const uint64_t length = Be32(d + p);
+    if (length > n - p - 12) return false;
+    const bool end = std::memcmp(d + p + 4, "IEND", 4) == 0;
+    p += 12 + length;
+    if (end) return true;
+  }
+}
+
+// The rows of an uncompressed bitmap are padded to four bytes; a run-length
+// bitmap says its size in the header (0 there tells nothing to check).
+bool BmpComplete(const unsigned char* d, size_t n) {
+  if (n < 26) return false;
+  const uint64_t offset = Le32(d + 10);
+  const uint32_t header = Le32(d + 14);
+  int64_t width = 0, height = 0;
+  uint32_t bits = 0, compression = 0, imageSize = 0;
+  if (header == 12) {
+    width = Le16(d + 18);
+    height = Le16(d + 20);
+    bits = Le16(d + 24);
+  } else if (header >= 40 && n >= 54) {
+    width = static_cast<int32_t>(Le32(d + 18));
+    height = static_cast<int32_t>(Le32(d + 22));  // negative: rows from the top
+    bits = Le16(d + 28);
+    compression = Le32(d + 30);
+    imageSize = Le32(d + 34);
+  } else {
+    return false;
+  }
+  if (width <= 0 || height == 0) return false;
+  if (height < 0) height = -height;
+  if (offset > n) return false;
+  const uint64_t room = n - offset;
+  if (compression == 0 || compression == 3 || compression == 6) {
+    const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+    return stride != 0 && static_cast<uint64_t>(height) <= room / stride;
+  }
+  return imageSize <= room;
+}
+
+// Skips a chain of data sub-blocks (a length byte, that many bytes, ...,
+// a zero length); false when the bytes end inside it.
+bool SkipSubBlocks(const unsigned char* d, size_t n, size_t& p) {
+  for (;;) {
+    if (p >= n) return false;
+    const size_t length = d[p++];
+    if (length == 0) return true;
+    if (n - p < length) return false;
+    p += length;
+  }
+}
+
+// Header, screen descriptor and colour table, then extensions and images
+// up to the trailer byte 0x3B.
+bool GifComplete(const unsigned char* d, size_t n) {
+  if (n < 13) return false;
+  size_t p = 13;
+  if (d[10] & 0x80) p += 3u * (2u << (d[10] & 7));
+  bool image = false;
+  for (;;) {
+    if (p >= n) return false;
+    const unsigned char block = d[p++];
+    if (block == 0x3B) return image;
+    if (block == 0x21) {
+      if (p >= n) return false;
+      ++p;  // the extension's label
+      if (!SkipSubBlocks(d, n, p)) return false;
+    } else if (block == 0x2C) {
+      if (n - p < 9) return false;
+      const unsigned char flags = d[p + 8];
+      p += 9;
+      if (flags & 0x80) p += 3u * (2u << (flags & 7));
+      if (p >= n) return false;
+      ++p;  // the LZW minimum code size
+      if (!SkipSubBlocks(d, n, p)) return false;
+      image = true;
+    } else {
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+EPictureKind PictureKindOf(const unsigned char* d, size_t n) {
+  if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return EPictureKind::Jpeg;
+  if (n >= 8 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0) return EPictureKind::Png;
+  if (n >= 2 && d[0] == 'B' && d[1] == 'M') return EPictureKind::Bmp;
+  if (n >= 6 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0)) return EPictureKind::Gif;
+  return EPictureKind::None;
+}
+
+const char* PictureFormatName(EPictureKind kind) {
+  switch (kind) {
+    case EPictureKind::Jpeg: return "jpeg";
+    case EPictureKind::Png: return "png";
+    case EPictureKind::Bmp: return "bmp";
+    case EPictureKind::Gif: return "gif";
+    case EPictureKind::None: break;
+  }
+  return nullptr;
+}
+
+bool PictureBytesComplete(EPictureKind kind, const unsigned char* data, size_t size) {
+  switch (kind) {
+    case EPictureKind::Jpeg: return JpegComplete(data, size);
+    case EPictureKind::Png: return PngComplete(data, size);
+    case EPictureKind::Bmp: return BmpComplete(data, size);
+    case EPictureKind::Gif: return GifComplete(data, size);
+    case EPictureKind::None: break;
+  }
+  return false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What kind of picture a run of bytes holds, told by its signature, and
+// whether the bytes reach to the format's end. The decoders underneath turn
+// a cut-off JPEG, BMP or GIF into a picture whose missing part is grey or
+// black without a word, and a PNG cut inside its end chunk into the whole
+// picture; the end check refuses those before they decode.
+#include <cstddef>
+
+enum class EPictureKind { None, Jpeg, Png, Bmp, Gif };
+
+// The kind from the first bytes; None for anything else.
+EPictureKind PictureKindOf(const unsigned char* data, size_t size);
+
+// The decoder format name of a kind ("jpeg", "png", "bmp", "gif"); null for None.
+const char* PictureFormatName(EPictureKind kind);
+
+// True when the bytes hold the whole picture as far as the format's
+// framing tells: a JPEG's end marker after its first scan, a BMP's pixel
+// rows (or its stated image size when compressed), a GIF's blocks up to its
+// trailer, a PNG's chunks up to the whole end chunk.
+bool PictureBytesComplete(EPictureKind kind, const unsigned char* data, size_t size);
