@@ -20,12 +20,15 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
 constexpr int64_t kWeek = 7 * 86400;
 constexpr int kRetryMs = 1000;
 constexpr int32_t kNotifyMask = 0x2100;  // query close and UI state
+// The schedules whose alarm flag is on.
+constexpr char kAlarmOnFilter[] = R"((ALON ACSBit ((=="1"))))";
 
 std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
@@ -140,25 +143,41 @@ void CAlarmFrame::Destroy() {
 }
 
 void CAlarmFrame::InitAlarmFukuro(int32_t db) {
-  CSelectTips all;
-  if (m_obj->GetTipList(db, FUKURO_ALARM, all) != KIT_OK) return;
-  CSelectTips keep;
+  // The alarm folder is rebuilt from the schedules themselves: a reference
+  // whose schedule has no alarm (or is gone) leaves, and a schedule whose
+  // alarm is on but whose reference was lost (a write that stopped between
+  // the record and its reference, a copy made by another program) gets it
+  // back, so that its alarm rings.
+  CSelectTips alarmed;
+  {
+    CFukuroScope open(*m_obj, db, FUKURO_SCHEDULE);
+    if (!open.IsOpen() || m_obj->TipSearch(db, FUKURO_SCHEDULE, kAlarmOnFilter, 1) != KIT_OK) return;
+    for (;;) {
+      m_obj->SetTipID(0);
+      int32_t id = 0;
+      if (m_obj->ReadTip(db, FUKURO_SCHEDULE, 1) != KIT_OK || !m_obj->GetTipID(&id) || id == 0) break;
+      alarmed.Add(static_cast<uint32_t>(id));
+    }
+  }
+  CSelectTips listed;
+  if (m_obj->GetTipList(db, FUKURO_ALARM, listed) != KIT_OK) return;
+  const auto missingFrom = [](const CSelectTips& from, const CSelectTips& ids) {
+    const std::set<uint32_t> present(from.begin(), from.end());
+    CSelectTips out;
+    for (uint32_t id : ids)
+      if (!present.count(id)) out.Add(id);
+    return out;
+  };
+  // Only what differs is written: taking all out and putting the kept back
+  // would announce every alarm as removed and added again.
+  const CSelectTips drop = missingFrom(alarmed, listed);
+  const CSelectTips add = missingFrom(listed, alarmed);
+  if (drop.IsEmpty() && add.IsEmpty()) return;
   {
     CFukuroScope lock(*m_obj, db, FUKURO_ALARM, CFukuroScope::kLock);
     if (!lock.IsOpen()) return;
-    for (uint32_t id : all) {
-      int alarm = 0;
-      if (m_obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) == KIT_OK && m_obj->GetAlarm(&alarm) &&
-          alarm == 1)
-        keep.Add(id);
-    }
-    // Only the references whose schedule has no alarm (or is gone) leave:
-    // taking all out and putting the kept back would announce every alarm
-    // as removed and added again.
-    CSelectTips drop;
-    for (uint32_t id : all)
-      if (std::find(keep.begin(), keep.end(), id) == keep.end()) drop.Add(id);
     if (!drop.IsEmpty()) m_obj->RemoveTipFromFukuro(db, FUKURO_ALARM, drop);
+    if (!add.IsEmpty()) m_obj->PutTipToFukuro(db, FUKURO_ALARM, add);
     lock.Close();
   }
   m_obj->BeginAdviseData();
