@@ -9,6 +9,8 @@
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "Ostra.h"
+#include "PeriodFilter.h"
+#include "PIMTimeSpan.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -27,8 +29,6 @@ namespace {
 constexpr int64_t kWeek = 7 * 86400;
 constexpr int kRetryMs = 1000;
 constexpr int32_t kNotifyMask = 0x2100;  // query close and UI state
-// The schedules whose alarm flag is on.
-constexpr char kAlarmOnFilter[] = R"((ALON ACSBit ((=="1"))))";
 
 std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
@@ -143,35 +143,44 @@ void CAlarmFrame::Destroy() {
 }
 
 void CAlarmFrame::InitAlarmFukuro(int32_t db) {
-  // The alarm folder is rebuilt from the schedules themselves: a reference
-  // whose schedule has no alarm (or is gone) leaves, and a schedule whose
-  // alarm is on but whose reference was lost (a write that stopped between
-  // the record and its reference, a copy made by another program) gets it
-  // back, so that its alarm rings.
-  CSelectTips alarmed;
-  {
+  // The alarm folder is rebuilt from the schedules themselves. A reference
+  // whose schedule has no alarm (or is gone) leaves. A schedule whose alarm
+  // is on and can still ring but whose reference was lost (a write that
+  // stopped between the record and its reference, a copy made by another
+  // program) gets it back.
+  //
+  // An alarm rings only when its time is at most a week old, and an alarm
+  // is set before its schedule's start or, put off, before its end; so only
+  // the schedules that end (or, without an end, start) within the last week
+  // or later are looked at, which the engine finds through its date indexes
+  // instead of reading every schedule of the database.
+  std::set<uint32_t> ringable;
+  const CPIMTime since = DayStart(m_clock->Now()) - CPIMTimeSpan(7, 0, 0, 0);
+  for (const std::string& period : {PeriodEndFilter(since), PeriodBeginFilter(since)}) {
+    const std::string filter = "(" + period + R"( && (ALON ACSBit ((=="1")))))";
     CFukuroScope open(*m_obj, db, FUKURO_SCHEDULE);
-    if (!open.IsOpen() || m_obj->TipSearch(db, FUKURO_SCHEDULE, kAlarmOnFilter, 1) != KIT_OK) return;
+    if (!open.IsOpen() || m_obj->TipSearch(db, FUKURO_SCHEDULE, filter.c_str(), 1) != KIT_OK) return;
     for (;;) {
       m_obj->SetTipID(0);
       int32_t id = 0;
       if (m_obj->ReadTip(db, FUKURO_SCHEDULE, 1) != KIT_OK || !m_obj->GetTipID(&id) || id == 0) break;
-      alarmed.Add(static_cast<uint32_t>(id));
+      ringable.insert(static_cast<uint32_t>(id));
     }
   }
   CSelectTips listed;
   if (m_obj->GetTipList(db, FUKURO_ALARM, listed) != KIT_OK) return;
-  const auto missingFrom = [](const CSelectTips& from, const CSelectTips& ids) {
-    const std::set<uint32_t> present(from.begin(), from.end());
-    CSelectTips out;
-    for (uint32_t id : ids)
-      if (!present.count(id)) out.Add(id);
-    return out;
-  };
   // Only what differs is written: taking all out and putting the kept back
   // would announce every alarm as removed and added again.
-  const CSelectTips drop = missingFrom(alarmed, listed);
-  const CSelectTips add = missingFrom(listed, alarmed);
+  CSelectTips drop;
+  CSelectTips add;
+  for (uint32_t id : listed) {
+    int alarm = 0;
+    const bool on = m_obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) == KIT_OK &&
+                    m_obj->GetAlarm(&alarm) && alarm == 1;
+    if (!on) drop.Add(id);
+    ringable.erase(id);
+  }
+  for (uint32_t id : ringable) add.Add(id);
   if (drop.IsEmpty() && add.IsEmpty()) return;
   {
     CFukuroScope lock(*m_obj, db, FUKURO_ALARM, CFukuroScope::kLock);

@@ -239,11 +239,20 @@ TEST_F(AlarmFixture, RebuildingTheAlarmFolderFollowsTheSchedulesAlarmFlags) {
   const int32_t lost = PutAlarm(At(14, 12, 0), At(14, 11, 30), "reference lost");
   const int32_t lostDays = PutDaysAlarm(At(15, 0, 0), At(16, 0, 0), At(14, 12, 0), "days, reference lost");
   const int32_t switchedOff = PutAlarm(At(14, 13, 0), At(14, 12, 30), "alarm switched off");
+  // Its alarm is more than a week old: it never rings, and is not looked for.
+  const int32_t lostLongAgo = PutAlarm(At(5, 10, 0), At(5, 9, 0), "long ago");
+  // No end: found by its start.
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+  ASSERT_TRUE(m_obj.SetStartTime(At(14, 15, 0), 2));
+  ASSERT_TRUE(m_obj.SetEndTime());
+  ASSERT_TRUE(m_obj.SetAlarm(1));
+  ASSERT_TRUE(m_obj.SetAlarmTime(At(14, 14, 30)));
+  const int32_t lostNoEnd = WriteWithAlarm(m_obj, FUKURO_DAYSCHEDULE);
   {
     CFukuroScope lock(m_obj, m_db, FUKURO_ALARM, CFukuroScope::kLock);
-    ASSERT_EQ(m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM,
-                                        CSelectTips{static_cast<uint32_t>(lost), static_cast<uint32_t>(lostDays)}),
-              KIT_OK);
+    CSelectTips gone;
+    for (const int32_t id : {lost, lostDays, lostLongAgo, lostNoEnd}) gone.Add(static_cast<uint32_t>(id));
+    ASSERT_EQ(m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, gone), KIT_OK);
   }
   {
     CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
@@ -261,7 +270,9 @@ TEST_F(AlarmFixture, RebuildingTheAlarmFolderFollowsTheSchedulesAlarmFlags) {
   EXPECT_TRUE(InAlarmFolder(kept));
   EXPECT_TRUE(InAlarmFolder(lost));
   EXPECT_TRUE(InAlarmFolder(lostDays));
+  EXPECT_TRUE(InAlarmFolder(lostNoEnd));
   EXPECT_FALSE(InAlarmFolder(switchedOff));
+  EXPECT_FALSE(InAlarmFolder(lostLongAgo));
 
   // Armed from the rebuilt folder, the lost alarm rings.
   CAlarmFrame::ALARMDATA data{m_db, 1};
