@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -25,6 +27,14 @@ class CRecordingOpener : public IDocumentOpener {
   std::vector<QUrl> opened;
   bool answer = true;
 };
+
+// The first 64 bytes of a 64-bit program.
+std::string ElfHeader() {
+  std::string bytes(64, '\0');
+  const char magic[] = {'\x7f', 'E', 'L', 'F', 2, 1, 1};
+  std::copy(std::begin(magic), std::end(magic), bytes.begin());
+  return bytes;
+}
 
 class HostDocument : public HostFixture {
  protected:
@@ -96,7 +106,7 @@ TEST_F(HostDocument, ProgramsScriptsAndLaunchersAreRefusedInWords) {
   const Case cases[] = {
       {"start.desktop", "[Desktop Entry]\nType=Application\nExec=touch /tmp/x\n", rw},
       {"report.txt", "text with an execute bit\n", rw | perms::owner_exec},
-      {"tool", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(57, '\0'), rw},
+      {"tool", ElfHeader(), rw},
       {"run.sh", "#!/bin/sh\necho hi\n", rw},
       {"notes.txt", "#!/bin/sh\necho hi\n", rw},  // a script by its first bytes
       {"calc.py", "print(1)\n", rw},
