@@ -9,6 +9,8 @@
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "Ostra.h"
+#include "PeriodFilter.h"
+#include "PIMTimeSpan.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -20,6 +22,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -140,25 +143,50 @@ void CAlarmFrame::Destroy() {
 }
 
 void CAlarmFrame::InitAlarmFukuro(int32_t db) {
-  CSelectTips all;
-  if (m_obj->GetTipList(db, FUKURO_ALARM, all) != KIT_OK) return;
-  CSelectTips keep;
+  // The alarm folder is rebuilt from the schedules themselves. A reference
+  // whose schedule has no alarm (or is gone) leaves. A schedule whose alarm
+  // is on and can still ring but whose reference was lost (a write that
+  // stopped between the record and its reference, a copy made by another
+  // program) gets it back.
+  //
+  // An alarm rings only when its time is at most a week old, and an alarm
+  // is set before its schedule's start or, put off, before its end; so only
+  // the schedules that end (or, without an end, start) within the last week
+  // or later are looked at, which the engine finds through its date indexes
+  // instead of reading every schedule of the database.
+  std::set<uint32_t> ringable;
+  const CPIMTime since = DayStart(m_clock->Now()) - CPIMTimeSpan(7, 0, 0, 0);
+  for (const std::string& period : {PeriodEndFilter(since), PeriodBeginFilter(since)}) {
+    const std::string filter = "(" + period + R"( && (ALON ACSBit ((=="1")))))";
+    CFukuroScope open(*m_obj, db, FUKURO_SCHEDULE);
+    if (!open.IsOpen() || m_obj->TipSearch(db, FUKURO_SCHEDULE, filter.c_str(), 1) != KIT_OK) return;
+    for (;;) {
+      m_obj->SetTipID(0);
+      int32_t id = 0;
+      if (m_obj->ReadTip(db, FUKURO_SCHEDULE, 1) != KIT_OK || !m_obj->GetTipID(&id) || id == 0) break;
+      ringable.insert(static_cast<uint32_t>(id));
+    }
+  }
+  CSelectTips listed;
+  if (m_obj->GetTipList(db, FUKURO_ALARM, listed) != KIT_OK) return;
+  // Only what differs is written: taking all out and putting the kept back
+  // would announce every alarm as removed and added again.
+  CSelectTips drop;
+  CSelectTips add;
+  for (uint32_t id : listed) {
+    int alarm = 0;
+    const bool on = m_obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) == KIT_OK &&
+                    m_obj->GetAlarm(&alarm) && alarm == 1;
+    if (!on) drop.Add(id);
+    ringable.erase(id);
+  }
+  for (uint32_t id : ringable) add.Add(id);
+  if (drop.IsEmpty() && add.IsEmpty()) return;
   {
     CFukuroScope lock(*m_obj, db, FUKURO_ALARM, CFukuroScope::kLock);
     if (!lock.IsOpen()) return;
-    for (uint32_t id : all) {
-      int alarm = 0;
-      if (m_obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) == KIT_OK && m_obj->GetAlarm(&alarm) &&
-          alarm == 1)
-        keep.Add(id);
-    }
-    // Only the references whose schedule has no alarm (or is gone) leave:
-    // taking all out and putting the kept back would announce every alarm
-    // as removed and added again.
-    CSelectTips drop;
-    for (uint32_t id : all)
-      if (std::find(keep.begin(), keep.end(), id) == keep.end()) drop.Add(id);
     if (!drop.IsEmpty()) m_obj->RemoveTipFromFukuro(db, FUKURO_ALARM, drop);
+    if (!add.IsEmpty()) m_obj->PutTipToFukuro(db, FUKURO_ALARM, add);
     lock.Close();
   }
   m_obj->BeginAdviseData();

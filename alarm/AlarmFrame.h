@@ -58,6 +58,9 @@ class CAlarmFrame : public QWidget, public CHostEventSink {
   virtual BOOL Create(QWidget* owner);
 
   void InitAlarmData(const ALARMDATA* list, int count);
+  // Rebuilds the database's alarm folder from its schedules (references
+  // that are no longer alarms leave, lost ones of alarms that can still
+  // ring come back); the armed timers are not touched.
   void InitAlarmFukuro(int32_t databaseId);
   void SetAlarmMode(int32_t databaseId, int32_t mode, int on);
   void DeleteAlarmMode(int32_t databaseId);

@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "DocumentOpener.h"
 #include "HostControlFactory.h"
 #include "HostEventPump.h"
 #include "HostOrganizer.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,7 +51,10 @@ CHostEvent Event(int32_t id, std::initializer_list<int32_t> args = {}) {
 }  // namespace
 
 CHost::CHost(CModuleTable table, std::string moduleDir)
-    : m_table(std::move(table)), m_loader(std::make_unique<CModuleLoader>(std::move(moduleDir))) {
+    : m_table(std::move(table)),
+      m_loader(std::make_unique<CModuleLoader>(std::move(moduleDir))),
+      m_desktopOpener(std::make_unique<CDesktopDocumentOpener>()),
+      m_opener(m_desktopOpener.get()) {
   SetHostControlFactory([this](IHostEventTarget* target) -> std::unique_ptr<IHostControl> {
     return std::make_unique<CHostWindowControl>(this, target);
   });
@@ -69,6 +74,15 @@ CHost::~CHost() {
   m_loader.reset();
 }
 
+void CHost::SetCurrentDatabase(int32_t db) {
+  m_currentDb = db;
+  if (m_databaseListener && db != 0) m_databaseListener(db);
+}
+
+void CHost::SetDatabaseListener(std::function<void(int32_t)> listener) {
+  m_databaseListener = std::move(listener);
+}
+
 bool CHost::CanOpen(int32_t kind) const {
   const CModuleEntry* entry = FindModuleEntry(m_table, kind);
   return entry && m_loader->LibraryExists(entry->library);
@@ -82,6 +96,10 @@ void CHost::SetModalStateListener(std::function<void(bool)> listener) {
 }
 void CHost::SetCalendarSettingsHandler(std::function<int32_t(int32_t)> handler) {
   m_calendarSettings = std::move(handler);
+}
+
+void CHost::SetDocumentOpener(IDocumentOpener* opener) {
+  m_opener = opener ? opener : m_desktopOpener.get();
 }
 
 void CHost::Report(const std::string& message) {
@@ -186,6 +204,12 @@ int32_t CHost::NewRecordWindow(CHostWindowControl& caller, int32_t db, int32_t k
 }
 
 int32_t CHost::OpenWindow(CHostWindowControl& caller, int32_t db, int32_t kind, intptr_t parameter) {
+  if (kind == WindowKind_DocumentList && !caller.DocumentPath().empty()) {
+    // A document to be shown, not a list of documents. The path goes with
+    // this one request.
+    const std::string path = std::exchange(caller.m_path, {});
+    return OpenDocumentFile(path, *m_opener, caller.Owner()) ? kHostOpenDone : kHostOpenNotOpened;
+  }
   CWindowParams params = ParamsFrom(caller, db);
   params.props[HostProp_RecordId] = 0;
   if (!IsOneRecordKind(kind) || parameter == 0) return OpenKind(kind, std::move(params));

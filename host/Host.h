@@ -13,6 +13,9 @@
 // window asked for with placement 0 gets the placement last remembered for
 // its kind. Methods 20, 21 and 22 answer 1 when a window was opened and 2
 // when none was; 21 with a record-id list opens one window per record.
+// Method 21 for the document window with a document path set hands that
+// file to the desktop's program for its type instead (DocumentOpener.h):
+// the path is used once, and a program or script is refused in words.
 //
 // Modal state: the first ChangeUIState(0) disables every other window (event
 // 14 with 0) and the host's own window; the matching ChangeUIState(1)
@@ -31,6 +34,7 @@
 
 class CHostEventPump;
 class CHostOrganizer;
+class IDocumentOpener;
 class CHostWindowControl;
 class QWidget;
 
@@ -54,8 +58,11 @@ class CHost {
   bool CanOpen(int32_t windowKind) const;
 
   // The database a window gets when nobody named one (the main window's).
-  void SetCurrentDatabase(int32_t databaseId) { m_currentDb = databaseId; }
+  void SetCurrentDatabase(int32_t databaseId);
   int32_t CurrentDatabase() const { return m_currentDb; }
+  // Told of every database made the current one (the alarm service takes up
+  // one that was made since the start).
+  void SetDatabaseListener(std::function<void(int32_t databaseId)> listener);
 
   // Opening a window of a kind with the given parameters: 1 opened, 2 not
   // (the reason went to the error reporter when it was a missing module or
@@ -92,6 +99,8 @@ class CHost {
   void SetModalStateListener(std::function<void(bool enabled)> listener);
   // Shows the host's calendar settings (method 45); default: none, answer 0.
   void SetCalendarSettingsHandler(std::function<int32_t(int32_t which)> handler);
+  // What opens document files (not owned; null: the desktop's).
+  void SetDocumentOpener(IDocumentOpener* opener);
 
   // Called by the window controls.
   void Attach(CHostWindowControl* control);
@@ -128,5 +137,8 @@ class CHost {
   std::function<void(const std::string&)> m_reporter;
   std::function<void(bool)> m_modalListener;
   std::function<void(int32_t, int32_t)> m_secretListener;
+  std::function<void(int32_t)> m_databaseListener;
   std::function<int32_t(int32_t)> m_calendarSettings;
+  std::unique_ptr<IDocumentOpener> m_desktopOpener;
+  IDocumentOpener* m_opener = nullptr;
 };

@@ -9,15 +9,26 @@ CHostAlarm::CHostAlarm(CHost& host, QWidget* window, const std::vector<int32_t>&
   if (!frame->Create(window)) return;
   m_frame = frame.release();  // a child of window from here on
   std::vector<CAlarmFrame::ALARMDATA> list;
-  for (int32_t db : databases) list.push_back({db, 1});
+  for (int32_t db : databases) {
+    m_frame->InitAlarmFukuro(db);
+    list.push_back({db, 1});
+  }
   m_frame->InitAlarmData(list.data(), static_cast<int>(list.size()));
   m_host.SetSecretModeListener([this](int32_t db, int32_t mode) {
     if (m_frame) m_frame->SetAlarmMode(db, mode, 1);
   });
+  m_host.SetDatabaseListener([this](int32_t db) { AddDatabase(db); });
+}
+
+void CHostAlarm::AddDatabase(int32_t db) {
+  if (!m_frame || db == 0 || m_frame->FindDatabase(db)) return;
+  m_frame->InitAlarmFukuro(db);
+  m_frame->SetAlarmMode(db, m_host.SecretMode(db), 1);
 }
 
 CHostAlarm::~CHostAlarm() {
   m_host.SetSecretModeListener({});
+  m_host.SetDatabaseListener({});
   // Destroy ends with a deferred delete; the host's loop may be over by
   // now, so the frame goes at once.
   if (m_frame) {

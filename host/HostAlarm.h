@@ -2,7 +2,10 @@
 // The alarm service as the host runs it: made when the host starts, on the
 // host's own window, with every database of the suite handed to it (alarms
 // on, each with its secret mode), following the host's secret-mode changes,
-// and closed when the host ends.
+// and closed when the host ends. Each database's alarm folder is rebuilt
+// from its schedules before its alarms are armed, so an alarm whose
+// reference was lost still rings. A database that becomes the host's current
+// one without being held yet (made since the start) is taken up the same way.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +25,9 @@ class CHostAlarm {
 
   // Null when the service could not be created.
   CAlarmFrame* Frame() const { return m_frame; }
+  // Rebuilds the database's alarm folder and arms its alarms, unless the
+  // service holds it already.
+  void AddDatabase(int32_t databaseId);
 
  private:
   CHost& m_host;

@@ -8,15 +8,23 @@
 #include "HostMainWindow.h"
 #include "HostMessages.h"
 #include "KitDatabases.h"
+#include "SuiteLanguage.h"
 #include "SuiteSetup.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Korvastel"));
   QApplication::setApplicationName(QStringLiteral("Korvastel"));
+  // Qt's own dialogs and calendars speak Japanese, as the rest of the suite.
+  const CSuiteLanguage language;
+  if (!language.QtTranslated())
+    std::fprintf(stderr, "korvastel: Qt's Japanese translations (qt6-translations-l10n) are not installed; "
+                         "Qt's own dialogs stay English.\n");
   // The host's window stays the suite's last word: closing it ends the
   // suite even while module windows are open.
   QApplication::setQuitOnLastWindowClosed(false);

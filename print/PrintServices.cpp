@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <cstdio>
 
@@ -13,6 +16,16 @@ namespace {
 
 CPrintServices g_defaults;
 CPrintServices* g_installed = nullptr;
+
+// Qt's page set-up warns that it is meant for system printers; on Linux it
+// sets the paper and margins of a PDF file just as well, so that warning
+// would only alarm whoever reads the error output.
+QtMessageHandler g_nextHandler = nullptr;
+void DropPageSetupWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("QPageSetupDialog: Cannot be used on non-native")))
+    return;
+  if (g_nextHandler) g_nextHandler(type, context, text);
+}
 
 }  // namespace
 
@@ -41,6 +54,23 @@ void CPrintServices::ShowWarning(const std::string& cp932Text, unsigned style) {
   } else {
     std::fprintf(stderr, "%s\n", Cp932ToUtf8(cp932Text).c_str());
   }
+}
+
+bool CPrintServices::ChoosePrinter(QPrinter& printer, QWidget* owner) {
+  QPrintDialog dialog(&printer, owner);
+  dialog.setWindowTitle(QString::fromUtf8("印刷"));
+  // What is printed is the command's own (its selection or its dates): no
+  // page ranges or selection to choose here.
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool CPrintServices::RunPageSetup(QPrinter& printer, QWidget* owner) {
+  g_nextHandler = qInstallMessageHandler(DropPageSetupWarning);
+  QPageSetupDialog dialog(&printer, owner);
+  qInstallMessageHandler(g_nextHandler);
+  dialog.setWindowTitle(QString::fromUtf8("ページ設定"));
+  return dialog.exec() == QDialog::Accepted;
 }
 
 CPrintServices& GetPrintServices() { return g_installed ? *g_installed : g_defaults; }

@@ -1,11 +1,14 @@
 #pragma once
 // What printing asks of the application around it: the first day of the
-// week, the holiday colour, the colours of a database's dates, and a warning
-// box. The answers come from the UI library, which keeps each of them: the
-// first weekday and the holiday colour from its application object, the
-// date colours and weekly holidays from its date-colour object. A warning
-// goes to a message box, or to the error stream without a screen. Tests
-// install services of their own in place of these.
+// week, the holiday colour, the colours of a database's dates, a warning
+// box, and the user's choices of where a job goes and on what paper. The
+// answers come from the UI library, which keeps each of them: the first
+// weekday and the holiday colour from its application object, the date
+// colours and weekly holidays from its date-colour object. A warning goes to
+// a message box, or to the error stream without a screen. The choices are
+// Qt's print dialog (a printer, or a PDF file, which it always offers, also
+// on a machine with no printer) and its page set-up. Tests install services
+// of their own in place of these.
 #include "WinTypes.h"
 
 #include <cstdint>
@@ -14,6 +17,8 @@
 
 class CPIMTime;
 class CULDAObj;
+class QPrinter;
+class QWidget;
 
 class CPIMDColor;
 
@@ -35,6 +40,12 @@ class CPrintServices {
   virtual int GetWeeklyHolidayStatus(int32_t db, CULDAObj* obj, int weekday);
   // A warning box with a CP932 text; style as the message-box flags.
   virtual void ShowWarning(const std::string& cp932Text, unsigned style);
+  // The print dialog over owner: the user picks a printer or a PDF file,
+  // which printer then stands for. False when the user cancels.
+  virtual bool ChoosePrinter(QPrinter& printer, QWidget* owner);
+  // The page set-up of printer (paper, orientation, margins) over owner,
+  // starting from what printer holds. False when the user cancels.
+  virtual bool RunPageSetup(QPrinter& printer, QWidget* owner);
 
  private:
   // Reads a month of the database once and answers its days from then on.

@@ -1,10 +1,9 @@
 #include "QPrinterDevice.h"
 
 #include "CodePage.h"
+#include "PrintServices.h"
 
 #include <QFileInfo>
-#include <QPageSetupDialog>
-#include <QWidget>
 
 int PaperCodeOf(const QPageSize& size) {
   switch (size.id()) {
@@ -34,9 +33,12 @@ CQPrinterDevice::CQPrinterDevice(QWidget* owner, const std::string& pdfFile, boo
 
 bool CQPrinterDevice::RunPageSetup() {
   if (!m_pdfFile.empty()) return true;
-  QPageSetupDialog dialog(&m_printer, m_owner);
-  dialog.setWindowTitle(QString::fromUtf8("ページ設定"));
-  return dialog.exec() == QDialog::Accepted;
+  CPrintServices& services = GetPrintServices();
+  if (!m_destinationChosen) {
+    if (!services.ChoosePrinter(m_printer, m_owner)) return false;
+    m_destinationChosen = true;
+  }
+  return services.RunPageSetup(m_printer, m_owner);
 }
 
 CPrintSetup CQPrinterDevice::GetSetup() const {

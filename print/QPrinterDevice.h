@@ -1,7 +1,14 @@
 #pragma once
-// CQPrinterDevice: a print job's device on a QPrinter: the system's printer
-// through its print service with the page set-up dialog, or a PDF file with
-// no dialog (A4, 20-mm margins, 600 dots an inch).
+// CQPrinterDevice: a print job's device on a QPrinter: where the user sends
+// it, or a PDF file named by the caller with no dialog (A4, 20-mm margins,
+// 600 dots an inch).
+//
+// Where the user sends it: the first page set-up of a job is the print
+// dialog (a printer, or a PDF file where the user chooses: the only choice
+// on a machine with no printer) and then the page set-up of that printer;
+// a page set-up asked for again (the paper was refused) shows only the page
+// set-up, keeping the destination. Both dialogs are the print services'
+// (PrintServices.h), so tests answer them as a user would.
 #include "PrintDevice.h"
 
 #include <QPainter>
@@ -15,7 +22,7 @@ int PaperCodeOf(const QPageSize& size);
 
 class CQPrinterDevice : public CPrintJobDevice {
  public:
-  // pdfFile empty: the system's printer with the page set-up dialog over
+  // pdfFile empty: where the user sends it, through the dialogs over
   // owner. Otherwise a PDF file on A4 with no dialog, turned for landscape.
   CQPrinterDevice(QWidget* owner, const std::string& pdfFile, bool landscape);
   CQPrinterDevice(const CQPrinterDevice&) = delete;
@@ -35,4 +42,5 @@ class CQPrinterDevice : public CPrintJobDevice {
   std::string m_pdfFile;
   QPrinter m_printer;
   QPainter m_painter;
+  bool m_destinationChosen = false;
 };

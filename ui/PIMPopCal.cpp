@@ -1,5 +1,6 @@
 #include "PIMPopCal.h"
 
+#include "CalendarStartDay.h"
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "MsgId.h"
@@ -25,6 +26,7 @@ CPIMPopCal::CPIMPopCal() {
   m_calendar->setDateRange(QDate(1900, 12, 1), QDate(2100, 1, 31));
   m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   m_calendar->setGridVisible(true);
+  FollowStartDayOfWeek(m_calendar);
   layout->addWidget(m_calendar);
   m_clear = new QPushButton(QString::fromUtf8("クリア"), m_popup);
   m_clear->hide();

@@ -234,4 +234,53 @@ TEST_F(AlarmFixture, ATimerThatCannotBeSetIsReported) {
   EXPECT_EQ(m_boxes[0], "アラームを設定する為のリソースメモリがありません。");
 }
 
+TEST_F(AlarmFixture, RebuildingTheAlarmFolderFollowsTheSchedulesAlarmFlags) {
+  const int32_t kept = PutAlarm(At(14, 11, 0), At(14, 10, 0), "kept");
+  const int32_t lost = PutAlarm(At(14, 12, 0), At(14, 11, 30), "reference lost");
+  const int32_t lostDays = PutDaysAlarm(At(15, 0, 0), At(16, 0, 0), At(14, 12, 0), "days, reference lost");
+  const int32_t switchedOff = PutAlarm(At(14, 13, 0), At(14, 12, 30), "alarm switched off");
+  // Its alarm is more than a week old: it never rings, and is not looked for.
+  const int32_t lostLongAgo = PutAlarm(At(5, 10, 0), At(5, 9, 0), "long ago");
+  // No end: found by its start.
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+  ASSERT_TRUE(m_obj.SetStartTime(At(14, 15, 0), 2));
+  ASSERT_TRUE(m_obj.SetEndTime());
+  ASSERT_TRUE(m_obj.SetAlarm(1));
+  ASSERT_TRUE(m_obj.SetAlarmTime(At(14, 14, 30)));
+  const int32_t lostNoEnd = WriteWithAlarm(m_obj, FUKURO_DAYSCHEDULE);
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ALARM, CFukuroScope::kLock);
+    CSelectTips gone;
+    for (const int32_t id : {lost, lostDays, lostLongAgo, lostNoEnd}) gone.Add(static_cast<uint32_t>(id));
+    ASSERT_EQ(m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, gone), KIT_OK);
+  }
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, switchedOff), KIT_OK);
+    ASSERT_TRUE(m_obj.SetAlarm(0));
+    int32_t same = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
+  }
+  ASSERT_TRUE(InAlarmFolder(switchedOff));
+  ASSERT_FALSE(InAlarmFolder(lost));
+
+  m_frame = std::make_unique<CAlarmFrame>(&m_clock);
+  ASSERT_TRUE(m_frame->Create(&m_owner));
+  m_frame->InitAlarmFukuro(m_db);
+  EXPECT_TRUE(InAlarmFolder(kept));
+  EXPECT_TRUE(InAlarmFolder(lost));
+  EXPECT_TRUE(InAlarmFolder(lostDays));
+  EXPECT_TRUE(InAlarmFolder(lostNoEnd));
+  EXPECT_FALSE(InAlarmFolder(switchedOff));
+  EXPECT_FALSE(InAlarmFolder(lostLongAgo));
+
+  // Armed from the rebuilt folder, the lost alarm rings.
+  CAlarmFrame::ALARMDATA data{m_db, 1};
+  m_frame->InitAlarmData(&data, 1);
+  EXPECT_TRUE(Armed(lost));
+  m_clock.Advance(150 * 60 * 1000);
+  ASSERT_NE(Notice(lost), nullptr);
+  EXPECT_TRUE(Notice(lost)->isVisible());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "DupCheckDialog.h"
 
+#include "CalendarStartDay.h"
 #include "CodePage.h"
 #include "DupCheckEngine.h"
 #include "ULDAObj.h"
@@ -20,7 +21,7 @@ const QDate kNoDay(1900, 12, 31);
 
 QDateEdit* MakeDayEdit(QWidget* parent) {
   auto* edit = new QDateEdit(parent);
-  edit->setCalendarPopup(true);
+  FollowStartDayOfWeek(edit);  // its pop-up calendar, which this turns on
   edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   edit->setMinimumDate(kNoDay);
   edit->setMaximumDate(QDate(2099, 12, 31));

@@ -1,13 +1,24 @@
-// The screen print: its scale, the silent paper check and a real PDF.
+// The screen print: its scale, the silent paper check and a real PDF, also
+// through the real print dialog on a machine with no printer.
 #include "PIMPrintScreen.h"
 #include "PrintJobFakes.h"
 #include "PrintTestSupport.h"
+#include "SuiteLanguage.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -51,6 +62,60 @@ TEST(PrintScreen, AWindowPrintsToOnePdfPage) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_EQ(bytes.count("/Type /Page\n"), 1);
+}
+
+// Acts on the next modal dialog once it is up, as a user would.
+void WhenDialogShows(std::function<void(QDialog&)> act, int triesLeft = 200) {
+  QTimer::singleShot(10, [act, triesLeft] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog) {
+      act(*dialog);
+    } else if (triesLeft > 0) {
+      WhenDialogShows(act, triesLeft - 1);
+    }
+  });
+}
+
+void PressOk(QDialog& dialog) {
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  if (buttons && buttons->button(QDialogButtonBox::Ok)) {
+    buttons->button(QDialogButtonBox::Ok)->click();
+  } else {
+    dialog.accept();
+  }
+}
+
+TEST(PrintScreen, ThePrintDialogSendsThePageToThePdfFileTheUserNames) {
+  const CSuiteLanguage language;
+  QLabel window(QString::fromUtf8("書類リスト"));
+  window.resize(320, 200);
+  window.show();
+  const QString pdf = QString::fromStdString(korvtest::TestDir() + "/選んだ場所.pdf");
+  QStringList titles;
+  QString destination;
+  WhenDialogShows([&](QDialog& print) {
+    titles << print.windowTitle();
+    // The last destination is the PDF file, the only one with no printer installed.
+    auto* printers = print.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = print.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!printers || !file) {
+      ADD_FAILURE() << "no destination or file name in the print dialog";
+      print.reject();
+      return;
+    }
+    printers->setCurrentIndex(printers->count() - 1);
+    destination = printers->currentText();
+    file->setText(pdf);
+    WhenDialogShows([&](QDialog& setup) {
+      titles << setup.windowTitle();
+      PressOk(setup);
+    });
+    PressOk(print);
+  });
+  CPIMPrintScreen().PrintScreen("\x8f\x91\x97\xde", &window);
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("印刷"), QStringLiteral("ページ設定")}));
+  EXPECT_EQ(destination, QStringLiteral("PDF ファイルに出力"));
+  EXPECT_EQ(PdfPages(pdf), 1);
 }
 
 }  // namespace

@@ -1,21 +1,28 @@
 // The pop-up date picker on a combo box: picking, clearing, and a day the
-// calendar cannot accept.
+// calendar cannot accept; its language and its first weekday.
 #include "PIMPopCal.h"
 
+#include "CalendarStartDay.h"
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "OwnerWindow.h"
 #include "PIMDColor.h"
+#include "QuenbyApp.h"
 #include "QuenbyTestDb.h"
+#include "SuiteLanguage.h"
 
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 namespace {
 
@@ -112,6 +119,55 @@ TEST_F(PopCalHolidays, TheDatabasesHolidaysAreShownInTheHolidayColour) {
   page->setCurrentPage(2024, 2);
   EXPECT_EQ(ToColorRef(page->dateTextFormat(QDate(2024, 2, 11)).foreground().color()), holiday);
   EXPECT_FALSE(page->dateTextFormat(QDate(2024, 1, 15)).hasProperty(QTextFormat::ForegroundBrush));
+}
+
+}  // namespace
+
+namespace {
+
+// The calendar's day-name header, column by column.
+QStringList DayHeader(QCalendarWidget* calendar) {
+  auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+  QStringList names;
+  if (!view) return names;
+  for (int column = 0; column < 7; ++column)
+    names << view->model()->index(0, column).data().toString();
+  return names;
+}
+
+TEST(CalendarLanguage, DatePopUpsSpeakJapaneseAndStartOnTheSuitesFirstWeekday) {
+  const CSuiteLanguage language;  // as the program does at start
+  EXPECT_TRUE(language.QtTranslated());
+  ASSERT_TRUE(GetPartsApp()->SetStartDayOfWeek(1));
+  QWidget owner;
+  auto* combo = new QComboBox(&owner);
+  CPIMPopCal popup;
+  ASSERT_TRUE(popup.Attach(combo));
+  auto* dateEdit = new QDateEdit(&owner);
+  FollowStartDayOfWeek(dateEdit);
+  owner.show();
+  popup.SetDate(CPIMTime(2026, 12, 14, 0, 0, 0));
+  QTest::mouseClick(combo, Qt::LeftButton);
+  QCalendarWidget* calendar = popup.GetCalendarWidget();
+  ASSERT_TRUE(popup.IsCalendarShown());
+
+  auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(month->text(), QStringLiteral("12月"));
+  const QDialogButtonBox buttons(QDialogButtonBox::Cancel);  // Qt's own words, translated
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+
+  const QStringList fromSunday{"日", "月", "火", "水", "木", "金", "土"};
+  EXPECT_EQ(DayHeader(calendar), fromSunday);
+  EXPECT_EQ(dateEdit->calendarWidget()->firstDayOfWeek(), Qt::Sunday);
+
+  // The host changes the first weekday: open calendars follow.
+  ASSERT_TRUE(GetPartsApp()->SetStartDayOfWeek(2));
+  EXPECT_EQ(DayHeader(calendar), (QStringList{"月", "火", "水", "木", "金", "土", "日"}));
+  EXPECT_EQ(dateEdit->calendarWidget()->firstDayOfWeek(), Qt::Monday);
+  ASSERT_TRUE(GetPartsApp()->SetStartDayOfWeek(7));
+  EXPECT_EQ(DayHeader(calendar).first(), QStringLiteral("土"));
+  EXPECT_EQ(dateEdit->calendarWidget()->firstDayOfWeek(), Qt::Saturday);
 }
 
 }  // namespace

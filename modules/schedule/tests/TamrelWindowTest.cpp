@@ -20,6 +20,8 @@
 #include "TamrelView.h"
 #include "TempFiles.h"
 #include "TestEnv.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -30,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +42,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -808,6 +812,68 @@ TEST_F(TamrelWindow, LinkListOpensADocumentInTheDocumentWindowWithItsFile) {
   std::string text;
   in >> text;
   EXPECT_EQ(text, "quarterly");
+}
+
+// The user's answers in the print dialogs: a PDF file named by the test, on
+// A4 paper; warnings noted instead of shown.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    ++dialogs;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+
+  int dialogs = 0;
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(TamrelWindow, EveryPrintCommandEndsInThePdfFileTheUserChose) {
+  const int32_t first = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "朝会");
+  PutDay(CPIMTime(2030, 5, 2, 9, 0, 0), "定例");
+  PutDay(CPIMTime(2030, 5, 3, 9, 0, 0), "振り返り");
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 3);
+  CSelectTips all;
+  for (int row = 0; row < 3; ++row) all.Add(static_cast<uint32_t>(list->List()->GetTipID(row)));
+  list->List()->SetSelectItems(&all);
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    int pages;
+  };
+  const Case cases[] = {
+      {"list, each entry on its page", [&] { list->OnCommand(32816); }, 3},
+      {"list, as a list", [&] { list->OnCommand(32817); }, 1},
+      {"entry window",
+       [&] {
+         CTamrelView* entry = OpenEntry(first);
+         ASSERT_NE(entry, nullptr);
+         EXPECT_TRUE(Run(entry, 32815));
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = korvtest::TestDir() + "/" + c.name + ".pdf";
+    CPdfChoice choice(pdf);
+    c.command();
+    EXPECT_EQ(choice.dialogs, 1);
+    EXPECT_TRUE(choice.warnings.empty()) << (choice.warnings.empty() ? "" : choice.warnings[0]);
+    EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), c.pages);
+  }
 }
 
 }  // namespace
