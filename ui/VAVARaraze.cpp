@@ -125,6 +125,10 @@ int VAVARaraze::WarnMessageBox(int number, UINT type, const char* text1, const c
   return ShowNumbered(number, BoxKind::Warn, type, text1, text2);
 }
 
+bool VAVARaraze::AskOverwriteChanged() {
+  return WarnMessageBox(kBoxOverwriteChanged, MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
 int VAVARaraze::InfoMessageBox(int number, const char* text1, const char* text2) {
   return ShowNumbered(number, BoxKind::Info, MB_OK, text1, text2);
 }

@@ -19,6 +19,11 @@
 
 class QWidget;
 
+// The question an entry window asks when its record was changed by another
+// window since it was loaded: Yes writes over that change, No (the
+// default) keeps the window with its edits.
+inline constexpr int kBoxOverwriteChanged = 890;
+
 // Menu flags of the edit commands.
 inline constexpr UINT MF_ENABLED = 0x0;
 inline constexpr UINT MF_GRAYED = 0x1;
@@ -38,6 +43,8 @@ class VAVARaraze {
   // A failed database status: the numbered text (the kind of work), the
   // status in words and as a number, and the caller's context number.
   int UldaErrMsgDisp(long status, int number, long context);
+  // Asks kBoxOverwriteChanged; true when the user chose to overwrite.
+  bool AskOverwriteChanged();
 
   // ---- boxes by text (CP932)
   int TmpWarnMessageBox(const std::string& text, UINT type = MB_OK, const char* text1 = nullptr,

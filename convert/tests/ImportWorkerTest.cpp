@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ConvertRun.h"
+#include "CsvEncoder.h"
 #include "CsvFieldNames.h"
 #include "ExportWorker.h"
 #include "ImportWorker.h"
@@ -192,6 +193,40 @@ TEST_F(ImportWorkerTest, PlanRemarksRoundTripAndACancelledPlanImportLeavesNothin
     m_obj.GetTipList(third, f, left);
     m_obj.FukuroClose(third, f);
     EXPECT_EQ(left.GetSize(), 0) << std::hex << f;
+  }
+}
+
+TEST_F(ImportWorkerTest, QuotesInMilestoneAndDetailPlanNamesComeBackOnceInEveryQuotingMode) {
+  const CPIMTime limit = T(2024, 4, 20), start = T(2024, 4, 1), end = T(2024, 4, 15);
+  const std::string milestone = Sj("審\"査"), detail = Sj("\"設,計\"\"");
+  for (int quoting : {CSVQUOTE_STANDARD, CSVQUOTE_ALL, CSVQUOTE_NONE}) {
+    // The remarks as the export writes them in this mode; the plan's own
+    // values stay bare, since a date in quotes (mode 2) is refused.
+    std::string line = Sj("\"プラン名\",開始日,終了日,バーの色,表示位置,備考,シークレット\r\n\"計画\",") +
+                       "2024/04/01,2024/06/30,255,1,";
+    CCsvEncoder(quoting, CSVBREAK_LF)
+        .AppendPlanRemarksField({{milestone, &limit, 255}}, {{detail, &start, &end, 65280, 2}}, line);
+    line += "\r\n";
+    const std::string file = korvtest::TestDir() + "/remarks" + std::to_string(quoting) + ".csv";
+    WriteBytes(file, line);
+    const int32_t db = Other();
+    ImportJob job = Job(5, file, db);
+    int read = 0, written = 0;
+    ASSERT_EQ(Import(job, &read, &written), 0) << quoting;
+    ASSERT_EQ(written, 1) << quoting;
+    std::vector<std::string> names;
+    for (int32_t folder : {FUKURO_MILESTONE, FUKURO_DETAILPLAN}) {
+      CSelectTips ids;
+      m_obj.FukuroOpen(db, folder);
+      m_obj.GetTipList(db, folder, ids);
+      m_obj.FukuroClose(db, folder);
+      ASSERT_EQ(ids.GetSize(), 1) << quoting << " " << std::hex << folder;
+      std::string name;
+      EXPECT_EQ(m_obj.GetTip(db, folder, int32_t(ids[0])), 0);
+      EXPECT_TRUE(m_obj.GetMemo(name));
+      names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{milestone, detail})) << quoting;
   }
 }
 

@@ -5,7 +5,7 @@
 #include "DragTempFiles.h"
 #include "MessageTable.h"
 #include "ModuleEntry.h"
-#include "TamrelDragOut.h"
+#include "TamrelHandedOutFiles.h"
 #include "TamrelFrames.h"
 
 namespace {
@@ -34,7 +34,6 @@ struct CTamrelTexts {
         {107, "繰り返し設定値がありません"},
         {108, "すでにアラーム時刻を過ぎています。"},
         {109, "開始日と終了日が同じ場合は、開始時間のみ\nまたは終了時間のみの入力はできません。"},
-        {110, "このデータは他のウィンドウで変更されています。\n変更を上書きしますか？"},
     };
     for (const auto& [number, text] : list) texts[number] = Utf8ToCp932(text);
     CMessageTable::Instance().RegisterModuleTexts("tamrel", texts);

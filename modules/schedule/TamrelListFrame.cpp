@@ -1,5 +1,6 @@
 #include "CommandFrame.h"
 #include "Ostra.h"
+#include "TamrelCommands.h"
 #include "TamrelFrames.h"
 #include "TamrelListView.h"
 
@@ -12,40 +13,42 @@ namespace {
 std::vector<CMenuItem> ListMenu() {
   return {
       {"ﾌｧｲﾙ(&F)", 0,
-       {{"他のﾃﾞｰﾀﾍﾞｰｽを開く(&F)", 32773, {}},
+       {{"他のﾃﾞｰﾀﾍﾞｰｽを開く(&F)", ListCmd_OtherDatabase, {}},
         {},
-        {"新規作成(&N)\tCtrl+N", 57723, {}},
-        {"開く(&O)", 57724, {}},
+        {"新規作成(&N)\tCtrl+N", ListCmd_New, {}},
+        {"開く(&O)", ListCmd_Open, {}},
         {},
-        {"ｲﾝﾎﾟｰﾄ(&I)", 32775, {}},
-        {"ｴｸｽﾎﾟｰﾄ(&X)", 0, {{"選択ﾃﾞｰﾀ(&S)...", 32821, {}}, {"全ﾃﾞｰﾀ(&A)...", 32822, {}}}},
+        {"ｲﾝﾎﾟｰﾄ(&I)", ListCmd_Import, {}},
+        {"ｴｸｽﾎﾟｰﾄ(&X)", 0,
+         {{"選択ﾃﾞｰﾀ(&S)...", ListCmd_ExportSelection, {}}, {"全ﾃﾞｰﾀ(&A)...", ListCmd_ExportAll, {}}}},
         {},
-        {"複製(&D)", 57725, {}},
-        {"削除(&E)", 0, {{"選択ﾃﾞｰﾀ(&S)", 32778, {}}, {"全ﾃﾞｰﾀ(&A)", 32780, {}}}},
-        {"情報ﾎﾞｰﾄﾞへ貼る(&H)", 57726, {}},
-        {"ﾁｪｯｸ設定(&S)", 32813, {}},
-        {"ﾁｪｯｸ解除(&R)", 32814, {}},
+        {"複製(&D)", ListCmd_Duplicate, {}},
+        {"削除(&E)", 0,
+         {{"選択ﾃﾞｰﾀ(&S)", ListCmd_DeleteSelection, {}}, {"全ﾃﾞｰﾀ(&A)", ListCmd_DeleteAll, {}}}},
+        {"情報ﾎﾞｰﾄﾞへ貼る(&H)", ListCmd_PutOnBoard, {}},
+        {"ﾁｪｯｸ設定(&S)", ListCmd_CheckOn, {}},
+        {"ﾁｪｯｸ解除(&R)", ListCmd_CheckOff, {}},
         {},
         {"印刷(&P)", 0,
-         {{"画面印刷(&H)...", 57727, {}},
-          {"選択ﾃﾞｰﾀ(詳細)印刷(&P)...", 32816, {}},
-          {"選択ﾃﾞｰﾀ(ﾘｽﾄ)印刷(&L)...", 32817, {}}}},
+         {{"画面印刷(&H)...", ListCmd_PrintScreen, {}},
+          {"選択ﾃﾞｰﾀ(詳細)印刷(&P)...", ListCmd_PrintDetail, {}},
+          {"選択ﾃﾞｰﾀ(ﾘｽﾄ)印刷(&L)...", ListCmd_PrintList, {}}}},
         {},
-        {"閉じる(&C)\tCtrl+W", 32808, {}}}},
-      {"編集(&E)", 0, {{"すべて選択(&A)\tCtrl+A", 32820, {}}, {}, {"検索", 32823, {}}}},
+        {"閉じる(&C)\tCtrl+W", ListCmd_Close, {}}}},
+      {"編集(&E)", 0, {{"すべて選択(&A)\tCtrl+A", ListCmd_SelectAll, {}}, {}, {"検索", ListCmd_Search, {}}}},
       {"表示(&C)", 0,
-       {{"ﾁｪｯｸ済(&F)", 32795, {}},
-        {"未ﾁｪｯｸ(&S)", 32797, {}},
-        {"すべて(&A)", 32799, {}},
+       {{"ﾁｪｯｸ済(&F)", ListCmd_ShowChecked, {}},
+        {"未ﾁｪｯｸ(&S)", ListCmd_ShowUnchecked, {}},
+        {"すべて(&A)", ListCmd_ShowAll, {}},
         {},
-        {"最新の情報に更新\tF5", 32827, {}}}},
+        {"最新の情報に更新\tF5", ListCmd_Refresh, {}}}},
       {"通信(&T)", 0,
-       {{"選択ﾃﾞｰﾀ送信(&E)", 32806, {}},
-        {"全ﾃﾞｰﾀ送信(&A)", 32807, {}},
+       {{"選択ﾃﾞｰﾀ送信(&E)", ListCmd_SendSelection, {}},
+        {"全ﾃﾞｰﾀ送信(&A)", ListCmd_SendAll, {}},
         {},
-        {"１日ｽｹｼﾞｭｰﾙ全ﾃﾞｰﾀ送信(&D)", 32809, {}},
-        {"期間ｽｹｼﾞｭｰﾙ全ﾃﾞｰﾀ送信(&M)", 32810, {}}}},
-      {"ﾍﾙﾌﾟ(&H)", 0, {{"操作説明(&D)", 57728, {}}}},
+        {"１日ｽｹｼﾞｭｰﾙ全ﾃﾞｰﾀ送信(&D)", ListCmd_SendAllDay, {}},
+        {"期間ｽｹｼﾞｭｰﾙ全ﾃﾞｰﾀ送信(&M)", ListCmd_SendAllPeriod, {}}}},
+      {"ﾍﾙﾌﾟ(&H)", 0, {{"操作説明(&D)", ListCmd_Help, {}}}},
   };
 }
 
@@ -56,12 +59,16 @@ class CTamrelListFrame : public CCommandFrame {
     m_view = new CTamrelListView(this);
     setCentralWidget(m_view);
     LoadMenu(ListMenu());
-    LoadToolBar({{32786, "貼る", ""}, {1005, "ﾘｽﾄ", ""}, {1006, "閉じる", ""}, {1007, "新規", ""}, {1009, "登録", ""}});
+    LoadToolBar({{ListCmd_PutOnBoardButton, "貼る", ""},
+                 {ListCmd_ListButton, "ﾘｽﾄ", ""},
+                 {ListCmd_CloseButton, "閉じる", ""},
+                 {ListCmd_NewButton, "新規", ""},
+                 {ListCmd_StoreButton, "登録", ""}});
     const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_A), 32820}, {QKeySequence(Qt::CTRL | Qt::Key_N), 57723},
-        {QKeySequence(Qt::Key_F1), 32787},           {QKeySequence(Qt::Key_F5), 32827},
-        {QKeySequence(Qt::Key_Return), 57724},       {QKeySequence(Qt::Key_Enter), 57724},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), 32808},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), ListCmd_SelectAll}, {QKeySequence(Qt::CTRL | Qt::Key_N), ListCmd_New},
+        {QKeySequence(Qt::Key_F1), ListCmd_HelpKey},             {QKeySequence(Qt::Key_F5), ListCmd_Refresh},
+        {QKeySequence(Qt::Key_Return), ListCmd_Open},            {QKeySequence(Qt::Key_Enter), ListCmd_Open},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), ListCmd_Close},
     };
     for (const auto& [k, id] : keys) AddAccelerator(k, id);
     SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });

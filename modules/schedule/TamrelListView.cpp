@@ -18,10 +18,10 @@
 #include "PIMListCtrl.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
-#include "SendToTargets.h"
-#include "ShellFileMenu.h"
-#include "TamrelContextMenu.h"
-#include "TamrelDragOut.h"
+#include "RecordDragOut.h"
+#include "RecordMenu.h"
+#include "TamrelCommands.h"
+#include "TamrelHandedOutFiles.h"
 #include "TamrelRules.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -29,12 +29,9 @@
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QIcon>
-#include <QMenu>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
@@ -331,7 +328,7 @@ bool CTamrelListView::event(QEvent* e) {
       return true;
     }
     CWaitCursor wait;
-    m->setResult(DragTamrelEntriesOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode));
+    m->setResult(DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, TamrelHandedOutFiles()));
     return true;
   }
   if (message == MsgId[47]) {
@@ -374,7 +371,7 @@ void CTamrelListView::OnUIChangeState(int32_t state) {
   if (state == 1) m_frame->setEnabled(true);
 }
 
-void CTamrelListView::OnRefresh() { OnCommand(32827); }
+void CTamrelListView::OnRefresh() { OnCommand(ListCmd_Refresh); }
 
 void CTamrelListView::CloseList() {
   if (m_closed) return;
@@ -409,39 +406,42 @@ bool CTamrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
     return exists && SendAllowed(command, app->GetLineInfo(), app->GetTarget(), app->GetLineType(), app->GetSendMode());
   };
   switch (id) {
-    case 32773: case 57723: case 1007: case 32775: case 32808: case 1006: case 32820: case 32823:
-    case 32827: case 32819: case 32818: case 57727:
+    case ListCmd_OtherDatabase: case ListCmd_New: case ListCmd_NewButton: case ListCmd_Import: case ListCmd_Close:
+    case ListCmd_CloseButton: case ListCmd_SelectAll: case ListCmd_Search: case ListCmd_Refresh:
+    case ListCmd_NextControl: case ListCmd_PreviousControl: case ListCmd_PrintScreen:
       *enabled = true;
       return true;
-    case 32795: case 32797: case 32799:
+    case ListCmd_ShowChecked: case ListCmd_ShowUnchecked: case ListCmd_ShowAll:
       *enabled = true;
-      *checked = (id == 32795 && m_filter == 0) || (id == 32797 && m_filter == 1) || (id == 32799 && m_filter == 2);
+      *checked = (id == ListCmd_ShowChecked && m_filter == 0) || (id == ListCmd_ShowUnchecked && m_filter == 1) ||
+                 (id == ListCmd_ShowAll && m_filter == 2);
       return true;
-    case 57724: case 32821: case 57725: case 32778: case 57726: case 32786: case 32813: case 32814: case 32816:
-    case 32817:
+    case ListCmd_Open: case ListCmd_ExportSelection: case ListCmd_Duplicate: case ListCmd_DeleteSelection:
+    case ListCmd_PutOnBoard: case ListCmd_PutOnBoardButton: case ListCmd_CheckOn: case ListCmd_CheckOff:
+    case ListCmd_PrintDetail: case ListCmd_PrintList:
       *enabled = selected;
       return true;
-    case 32822:
+    case ListCmd_ExportAll:
       *enabled = m_rows > 0;
       return true;
-    case 32780:
+    case ListCmd_DeleteAll:
       *enabled = FolderHasRecords(FUKURO_SCHEDULE);
       return true;
-    case 32806:
+    case ListCmd_SendSelection:
       *enabled = send(kSendSelection, selected);
       return true;
-    case 32807:
+    case ListCmd_SendAll:
       *enabled = send(kSendAll, FolderHasRecords(FUKURO_SCHEDULE));
       return true;
-    case 32809:
+    case ListCmd_SendAllDay:
       *enabled = send(kSendAllDay, FolderHasRecords(FUKURO_DAYSCHEDULE));
       return true;
-    case 32810:
+    case ListCmd_SendAllPeriod:
       *enabled = send(kSendAllPeriod, FolderHasRecords(FUKURO_PERIODSCHEDULE));
       return true;
     default:
-      // 1005 and 1009 of the tool bar, and help (there is no help viewer
-      // on this platform), have no handler.
+      // The tool bar's list and store buttons, and help (there is no help
+      // viewer on this platform), have no handler.
       *enabled = false;
       return false;
   }
@@ -449,11 +449,11 @@ bool CTamrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
 
 void CTamrelListView::OnCommand(UINT id) {
   switch (id) {
-    case 32773:
+    case ListCmd_OtherDatabase:
       OpenOtherDatabase();
       break;
-    case 57723:
-    case 1007:
+    case ListCmd_New:
+    case ListCmd_NewButton:
       m_ostra->SetRecordId(0);
       m_ostra->SetStartDate(0);
       m_ostra->SetEndDate(0);
@@ -461,87 +461,87 @@ void CTamrelListView::OnCommand(UINT id) {
       m_ostra->SetEndTime(0);
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
       break;
-    case 57724:
+    case ListCmd_Open:
       OpenSelection();
       break;
-    case 32775:
+    case ListCmd_Import:
       Import();
       break;
-    case 32821:
+    case ListCmd_ExportSelection:
       ExportSelection();
       break;
-    case 32822:
+    case ListCmd_ExportAll:
       ExportAll();
       break;
-    case 57725:
+    case ListCmd_Duplicate:
       Duplicate();
       break;
-    case 32778:
+    case ListCmd_DeleteSelection:
       DeleteSelection();
       break;
-    case 32780:
+    case ListCmd_DeleteAll:
       DeleteAll();
       break;
-    case 57726:
-    case 32786:
+    case ListCmd_PutOnBoard:
+    case ListCmd_PutOnBoardButton:
       PutOnBoard();
       break;
-    case 32813:
+    case ListCmd_CheckOn:
       CheckSelection(1);
       break;
-    case 32814:
+    case ListCmd_CheckOff:
       CheckSelection(0);
       break;
-    case 32816:
+    case ListCmd_PrintDetail:
       Print(false);
       break;
-    case 32817:
+    case ListCmd_PrintList:
       Print(true);
       break;
-    case 57727: {
+    case ListCmd_PrintScreen: {
       CModalBracket bracket(*m_ostra, this);
       CPIMPrintScreen().PrintScreen(Utf8ToCp932("スケジュールリスト").c_str(), m_frame);
       break;
     }
-    case 32808:
-    case 1006:
+    case ListCmd_Close:
+    case ListCmd_CloseButton:
       SaveFilter();
       CloseList();
       break;
-    case 32820:
+    case ListCmd_SelectAll:
       m_list->AllSelectItem();
       break;
-    case 32823:
+    case ListCmd_Search:
       m_ostra->SetSearchKinds(2);
       m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
       break;
-    case 32795:
-    case 32797:
-    case 32799:
-      Reload(id == 32795 ? 0 : id == 32797 ? 1 : 2, -1, 0);
+    case ListCmd_ShowChecked:
+    case ListCmd_ShowUnchecked:
+    case ListCmd_ShowAll:
+      Reload(id == ListCmd_ShowChecked ? 0 : id == ListCmd_ShowUnchecked ? 1 : 2, -1, 0);
       SetFilterMarks();
       break;
-    case 32827:
+    case ListCmd_Refresh:
       Reload(m_filter, -2, 1);
       SetFilterMarks();
       m_ostra->Notify(0x4000);
       break;
-    case 32806:
+    case ListCmd_SendSelection:
       SendSelection();
       break;
-    case 32807:
+    case ListCmd_SendAll:
       SendAll(0);
       break;
-    case 32809:
+    case ListCmd_SendAllDay:
       SendAll(TIPFLAG_DAYSCHEDULE);
       break;
-    case 32810:
+    case ListCmd_SendAllPeriod:
       SendAll(TIPFLAG_PERIODSCHEDULE);
       break;
-    case 32819:
+    case ListCmd_NextControl:
       focusNextChild();
       break;
-    case 32818:
+    case ListCmd_PreviousControl:
       focusPreviousChild();
       break;
     default:
@@ -561,7 +561,7 @@ void CTamrelListView::Import() {
     ReadConvertFile(&info);
   }
   m_data->RecordCount(FUKURO_SCHEDULE, &after, false);
-  if (after != before) OnCommand(32827);
+  if (after != before) OnCommand(ListCmd_Refresh);
 }
 
 void CTamrelListView::Export(const CSelectTips& ids, int scope) {
@@ -606,38 +606,18 @@ int CTamrelListView::ContextMenu(const QPoint& at) {
     CWaitCursor wait;
     const CSelectTips ids = SelectedIds();
     if (ids.IsEmpty()) return 0;
-    if (WriteTamrelEntriesToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path) != 0) return 0;
+    if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path) != 0) return 0;
     // The file stays for whatever the menu hands it to, until the module goes.
     TamrelHandedOutFiles().Add(path);
   }
-  const std::vector<CDesktopEntry> targets = ListSendToTargets();
-  const CTamrelContextMenu built = BuildTamrelContextMenu(ShellFileMenuItems(), targets);
-  if (built.items.empty()) return 0;
-
-  QMenu menu(this);
-  for (const CTamrelMenuItem& item : built.items) {
-    if (item.command != 0) {
-      menu.addAction(QString::fromStdString(item.text))->setData(item.command);
-      continue;
-    }
-    QMenu* sendTo = menu.addMenu(QString::fromStdString(item.text));
-    for (const CTamrelSendToItem& target : built.sendTo) {
-      const QString icon = QString::fromStdString(target.icon);
-      const QIcon shown = icon.startsWith(QLatin1Char('/')) ? QIcon(icon) : QIcon::fromTheme(icon);
-      sendTo->addAction(shown, QString::fromStdString(target.name))->setData(target.id);
-    }
-  }
-  const QAction* chosen = menu.exec(at);
-  if (!chosen) return 1;
-  const UINT id = chosen->data().toUInt();
-  const auto target = std::find_if(built.sendTo.begin(), built.sendTo.end(),
-                                   [id](const CTamrelSendToItem& item) { return item.id == id; });
-  if (target == built.sendTo.end()) {
-    OnCommand(id);
-  } else if (!StartSendToTarget(targets[target->target], path)) {
+  const CRecordMenuChoice choice =
+      ShowRecordMenu(this, at, path, {ListCmd_Open, ListCmd_Duplicate, ListCmd_DeleteSelection});
+  if (!choice.shown) return 0;
+  if (choice.command != 0) {
+    OnCommand(choice.command);
+  } else if (!choice.failure.empty()) {
     CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("「" + target->name + "」に送れませんでした。\n"
-                                                    "送るの設定が正しくないか、プログラムを起動できません。"));
+    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
   }
   return 1;
 }

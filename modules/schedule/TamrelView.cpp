@@ -26,6 +26,7 @@
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "TamrelAlarmDialog.h"
+#include "TamrelCommands.h"
 #include "TamrelEntryForm.h"
 #include "TamrelRepeatDialog.h"
 #include "TamrelRules.h"
@@ -113,13 +114,13 @@ bool CTamrelView::Init() {
   m_dropCopy = std::make_unique<CPIMDropCopy>();
 
   for (auto* form : {m_dayForm, m_periodForm}) form->SetEditCallback([this](int kind) { MarkModified(kind); });
-  connect(m_check, &QCheckBox::clicked, this, [this] { OnCommand(32789); });
-  connect(m_secret, &QPushButton::clicked, this, [this] { OnCommand(32791); });
-  connect(m_pending, &QPushButton::clicked, this, [this] { OnCommand(32803); });
-  connect(m_alarmButton, &QPushButton::clicked, this, [this] { OnCommand(32802); });
+  connect(m_check, &QCheckBox::clicked, this, [this] { OnCommand(EntryCmd_CheckOn); });
+  connect(m_secret, &QPushButton::clicked, this, [this] { OnCommand(EntryCmd_SecretToggle); });
+  connect(m_pending, &QPushButton::clicked, this, [this] { OnCommand(EntryCmd_PendingToggle); });
+  connect(m_alarmButton, &QPushButton::clicked, this, [this] { OnCommand(EntryCmd_Alarm); });
   connect(m_colour, &QComboBox::activated, this, [this] { ColourChosen(); });
-  connect(m_dayButton, &QRadioButton::clicked, this, [this] { OnCommand(32800); });
-  connect(m_periodButton, &QRadioButton::clicked, this, [this] { OnCommand(32801); });
+  connect(m_dayButton, &QRadioButton::clicked, this, [this] { OnCommand(EntryCmd_DayModeButton); });
+  connect(m_periodButton, &QRadioButton::clicked, this, [this] { OnCommand(EntryCmd_PeriodModeButton); });
 
   // The initial update.
   m_entry.checkDate = CPIMTime::GetTickCount();
@@ -316,7 +317,12 @@ bool CTamrelView::Store() {
   int32_t status = m_data->Store(edited);
   if (status == KITERR_CHANGED) {
     // Another window wrote this entry since it was loaded here.
-    if (Box(110, MB_YESNO | MB_DEFBUTTON2) != IDYES) return false;
+    bool overwrite = false;
+    {
+      CModalBracket bracket(*m_ostra, this);
+      overwrite = VAVARaraze(this).AskOverwriteChanged();
+    }
+    if (!overwrite) return false;
     status = m_data->Store(edited, true);
   }
   if (status != KIT_OK) return false;  // reported; the edits stay
@@ -441,7 +447,7 @@ void CTamrelView::OnUIChangeState(int32_t state) {
   if (state == 1) m_frame->setEnabled(true);
 }
 
-void CTamrelView::OnRefresh() { OnCommand(32826); }
+void CTamrelView::OnRefresh() { OnCommand(EntryCmd_Refresh); }
 
 // ---- commands
 
@@ -450,79 +456,81 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
   const bool stored = m_entry.id != 0;
   const bool clean = stored && m_modified == 0;
   switch (id) {
-    case 32794:
+    case EntryCmd_Store:
       *enabled = m_modified != 0;
       return true;
-    case 32793: case 32796: case 32823: case 32802: case 32812: case 32776: case 2030: case 32803: case 32791:
-    case 32800: case 32801:
+    case EntryCmd_New: case EntryCmd_Close: case EntryCmd_Search: case EntryCmd_Alarm: case EntryCmd_ShowList:
+    case EntryCmd_Import: case EntryCmd_PrintScreen: case EntryCmd_PendingToggle: case EntryCmd_SecretToggle:
+    case EntryCmd_DayModeButton: case EntryCmd_PeriodModeButton:
       *enabled = true;
       return true;
-    case 2033: case 32777: case 2011: case 2032: case 32815:
+    case EntryCmd_Repeat: case EntryCmd_Export: case EntryCmd_Duplicate: case EntryCmd_Delete:
+    case EntryCmd_PrintDetail:
       *enabled = clean;
       return true;
-    case 32798:
+    case EntryCmd_PutOnBoard:
       *enabled = m_changed;
       return true;
-    case 32783:
+    case EntryCmd_DayMode:
       *enabled = !stored && m_entry.IsPeriod();
       return true;
-    case 32784:
+    case EntryCmd_PeriodMode:
       *enabled = !stored && !m_entry.IsPeriod();
       return true;
-    case 32781:
+    case EntryCmd_PendingOn:
       *enabled = m_entry.pending == 0;
       return true;
-    case 32804:
+    case EntryCmd_PendingOff:
       *enabled = m_entry.pending != 0;
       return true;
-    case 32789:
+    case EntryCmd_CheckOn:
       *enabled = m_entry.check == 0;
       return true;
-    case 32790:
+    case EntryCmd_CheckOff:
       *enabled = m_entry.check != 0;
       return true;
-    case 32779:
+    case EntryCmd_SecretOn:
       *enabled = m_entry.secret == 0;
       return true;
-    case 32792:
+    case EntryCmd_SecretOff:
       *enabled = m_entry.secret != 0;
       return true;
-    case 32826:
+    case EntryCmd_Refresh:
       *enabled = stored;
       return true;
-    case 57643:
-    case 57635:
-    case 57634:
-    case 57637:
-    case 57642: {
+    case EntryCmd_Undo:
+    case EntryCmd_Cut:
+    case EntryCmd_Copy:
+    case EntryCmd_Paste:
+    case EntryCmd_SelectAll: {
       // On the edit that has the focus.
       const VAVARaraze edits(this);
-      const UINT state = id == 57643   ? edits.CanEditUndo()
-                         : id == 57635 ? edits.CanEditCut()
-                         : id == 57634 ? edits.CanEditCopy()
-                         : id == 57637 ? edits.CanEditPaste()
+      const UINT state = id == EntryCmd_Undo   ? edits.CanEditUndo()
+                         : id == EntryCmd_Cut ? edits.CanEditCut()
+                         : id == EntryCmd_Copy ? edits.CanEditCopy()
+                         : id == EntryCmd_Paste ? edits.CanEditPaste()
                                        : edits.CanEditSelectAll();
       *enabled = state == MF_ENABLED;
       return true;
     }
-    case 32788:
-    case 32805: {
+    case EntryCmd_OpenLinks:
+    case EntryCmd_RemoveLinks: {
       CSelectTips selected;
       m_links->GetSelectItems(&selected);
       *enabled = m_links->hasFocus() && !selected.IsEmpty();
       return true;
     }
-    case 32824:
-    case 32825:
-    case 32785: {
+    case EntryCmd_LinksMediumThumbnails:
+    case EntryCmd_LinksSmallThumbnails:
+    case EntryCmd_LinksAsList: {
       CSelectTips selected;
       m_links->GetSelectItems(&selected);
-      const int style = id == 32824 ? 100 : id == 32825 ? 0 : 1;
+      const int style = id == EntryCmd_LinksMediumThumbnails ? 100 : id == EntryCmd_LinksSmallThumbnails ? 0 : 1;
       *enabled = m_links->hasFocus() && !selected.IsEmpty();
       *checked = m_links->GetViewStyle() == style;
       return true;
     }
-    case 32811: {
+    case EntryCmd_Send: {
       CQuenbyApp* app = GetPartsApp();
       const int t = app->GetTarget(), L = app->GetLineType(), m = app->GetSendMode();
       bool allowed = app->GetLineInfo() == 1 && clean;
@@ -544,10 +552,10 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
 
 void CTamrelView::OnCommand(UINT id) {
   switch (id) {
-    case 32794:
+    case EntryCmd_Store:
       if (Store()) CloseView();
       break;
-    case 32793:
+    case EntryCmd_New:
       m_ostra->SetRecordId(0);
       m_ostra->SetStartDate(0);
       m_ostra->SetEndDate(0);
@@ -555,7 +563,7 @@ void CTamrelView::OnCommand(UINT id) {
       m_ostra->SetEndTime(0);
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
       break;
-    case 32776: {
+    case EntryCmd_Import: {
       tagREADCONVINFO info;
       info.database = m_obj.get();
       info.databaseId = m_db;
@@ -564,7 +572,7 @@ void CTamrelView::OnCommand(UINT id) {
       ReadConvertFile(&info);
       break;
     }
-    case 32777: {
+    case EntryCmd_Export: {
       CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
       tagWRITECONVINFO info;
       info.database = m_obj.get();
@@ -577,39 +585,39 @@ void CTamrelView::OnCommand(UINT id) {
       WriteConvertFile(&info);
       break;
     }
-    case 2011:
+    case EntryCmd_Duplicate:
       Duplicate();
       break;
-    case 2032:
+    case EntryCmd_Delete:
       Delete();
       break;
-    case 32798:
+    case EntryCmd_PutOnBoard:
       PutOnBoard();
       break;
-    case 2030: {
+    case EntryCmd_PrintScreen: {
       CModalBracket bracket(*m_ostra, this);
       CPIMPrintScreen().PrintScreen(Utf8ToCp932("スケジュール").c_str(), m_frame);
       break;
     }
-    case 32815: {
+    case EntryCmd_PrintDetail: {
       const CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
       CKRVSPrint print(this, m_obj.get(), m_db, m_secretMode);
       CModalBracket bracket(*m_ostra, this);
       print.PrintSchedule(&ids);
       break;
     }
-    case 32796:
+    case EntryCmd_Close:
       CloseWithQuestion();
       break;
-    case 32823:
+    case EntryCmd_Search:
       m_ostra->SetSearchKinds(2);
       m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
       break;
-    case 32783:
-    case 32800:
-    case 32784:
-    case 32801: {
-      const int32_t folder = (id == 32783 || id == 32800) ? FUKURO_DAYSCHEDULE : FUKURO_PERIODSCHEDULE;
+    case EntryCmd_DayMode:
+    case EntryCmd_DayModeButton:
+    case EntryCmd_PeriodMode:
+    case EntryCmd_PeriodModeButton: {
+      const int32_t folder = (id == EntryCmd_DayMode || id == EntryCmd_DayModeButton) ? FUKURO_DAYSCHEDULE : FUKURO_PERIODSCHEDULE;
       if (folder == m_entry.folder) {
         SetMode(folder);
         break;
@@ -620,72 +628,72 @@ void CTamrelView::OnCommand(UINT id) {
       VisibleForm()->Memo()->setFocus();
       break;
     }
-    case 32802:
+    case EntryCmd_Alarm:
       AlarmDialog();
       break;
-    case 32781:
-    case 32804:
-    case 32803:
-      m_entry.pending = id == 32781 ? 1 : id == 32804 ? 0 : !m_entry.pending;
+    case EntryCmd_PendingOn:
+    case EntryCmd_PendingOff:
+    case EntryCmd_PendingToggle:
+      m_entry.pending = id == EntryCmd_PendingOn ? 1 : id == EntryCmd_PendingOff ? 0 : !m_entry.pending;
       MarkModified(1);
       ShowFlags();
       break;
-    case 32789:
-    case 32790:
-      m_entry.check = id == 32790 ? 0 : !m_entry.check;
+    case EntryCmd_CheckOn:
+    case EntryCmd_CheckOff:
+      m_entry.check = id == EntryCmd_CheckOff ? 0 : !m_entry.check;
       if (m_entry.check) m_entry.checkDate = CPIMTime::GetTickCount();
       MarkModified(1);
       ShowFlags();
       break;
-    case 32791:
-    case 32779:
-    case 32792:
-      m_entry.secret = id == 32779 ? 1 : id == 32792 ? 0 : !m_entry.secret;
+    case EntryCmd_SecretToggle:
+    case EntryCmd_SecretOn:
+    case EntryCmd_SecretOff:
+      m_entry.secret = id == EntryCmd_SecretOn ? 1 : id == EntryCmd_SecretOff ? 0 : !m_entry.secret;
       MarkModified(1);
       ShowFlags();
       break;
-    case 32812:
+    case EntryCmd_ShowList:
       m_ostra->ClearPlacement();
       m_ostra->AskOpenListWindow(m_db, WindowKind_ScheduleList, 0);
       break;
-    case 32826:
+    case EntryCmd_Refresh:
       if (m_entry.id != 0 && !Reload()) CloseView();
       break;
-    case 32811: {
+    case EntryCmd_Send: {
       CQuenbyApp* app = GetPartsApp();
       app->SetSendProtocol(app->GetLineType() == 1 ? app->GetSendType() : 1);
       const CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
       m_ostra->SendToOrganizer(m_db, &ids);
       break;
     }
-    case 2033:
+    case EntryCmd_Repeat:
       Repeat();
       break;
-    case 57643:
+    case EntryCmd_Undo:
       VAVARaraze(this).EditUndo();
       break;
-    case 57635:
+    case EntryCmd_Cut:
       VAVARaraze(this).EditCut();
       break;
-    case 57634:
+    case EntryCmd_Copy:
       VAVARaraze(this).EditCopy();
       break;
-    case 57637:
+    case EntryCmd_Paste:
       VAVARaraze(this).EditPaste();
       break;
-    case 57642:
+    case EntryCmd_SelectAll:
       VAVARaraze(this).EditSelectAll();
       break;
-    case 32788:
+    case EntryCmd_OpenLinks:
       OpenLinks();
       break;
-    case 32805:
+    case EntryCmd_RemoveLinks:
       RemoveLinks();
       break;
-    case 32824:
-    case 32825:
-    case 32785:
-      m_links->ChangeViewStyle(id == 32824 ? 100 : id == 32825 ? 0 : 1);
+    case EntryCmd_LinksMediumThumbnails:
+    case EntryCmd_LinksSmallThumbnails:
+    case EntryCmd_LinksAsList:
+      m_links->ChangeViewStyle(id == EntryCmd_LinksMediumThumbnails ? 100 : id == EntryCmd_LinksSmallThumbnails ? 0 : 1);
       break;
     default:
       break;

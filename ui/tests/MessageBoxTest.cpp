@@ -77,7 +77,7 @@ TEST_F(AnsweringBoxes, TwoModulesCannotHoldOneNumber) {
 TEST_F(AnsweringBoxes, EveryLibraryNumberTheCallersUseHasAText) {
   for (int n : {720, 733, 734, 735, 736, 739, 740, 742, 743, 744, 755, 758, 761, 771, 784, 785, 786, 787, 788,
                 789, 790, 791, 793, 794, 796, 802, 803, 805, 806, 808, 817, 821, 834, 836, 837, 843, 844, 847, 849,
-                850, 851, 852, 853, 854, 855, 859, 870, 876, 877, 878, 885, 886, 887, 888, 889, 2001, 2003}) {
+                850, 851, 852, 853, 854, 855, 859, 870, 876, 877, 878, 885, 886, 887, 888, 889, 890, 2001, 2003}) {
     const auto text = CMessageTable::LibraryText(n);
     ASSERT_TRUE(text.has_value()) << n;
     bool ok = false;
@@ -94,6 +94,20 @@ TEST_F(AnsweringBoxes, TheAnswerReachesTheCallerAndTextsFollowOnLinesOfTheirOwn)
   EXPECT_EQ(boxes.TmpWarnMessageBox(Sjis("中断しますか？"), MB_YESNOCANCEL, "x", ""), IDCANCEL);
   EXPECT_EQ(asked[1].text, Sjis("中断しますか？") + "\nx");
   EXPECT_EQ(asked[1].number, 0);
+}
+
+TEST_F(AnsweringBoxes, TheOverwriteQuestionWarnsAndOnlyYesOverwrites) {
+  VAVARaraze boxes(nullptr);
+  for (const auto& [pressed, overwrite] : {std::pair{IDYES, true}, std::pair{IDNO, false}}) {
+    answer = pressed;
+    EXPECT_EQ(boxes.AskOverwriteChanged(), overwrite) << pressed;
+  }
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].number, kBoxOverwriteChanged);
+  EXPECT_EQ(asked[0].kind, BoxKind::Warn);
+  EXPECT_EQ(asked[0].text, Sjis("このデータは他のウィンドウで変更されています。\n変更を上書きしますか？"));
+  EXPECT_EQ(asked[0].buttons, (std::vector<int>{IDYES, IDNO}));
+  EXPECT_EQ(asked[0].defaultButton, IDNO);  // Enter keeps the window's edits
 }
 
 TEST_F(AnsweringBoxes, DatabaseFailureNamesTheStatusInWordsWithItsNumbers) {

@@ -6,8 +6,6 @@
 #include "DupCheckDialog.h"
 #include "DupResultDialog.h"
 #include "DupTestDb.h"
-#include "HostControlFactory.h"
-#include "StubHostControl.h"
 #include "WaitFor.h"
 
 #include <QApplication>
@@ -23,49 +21,13 @@
 
 namespace {
 
-struct HostLog {
-  int32_t db = 0;
-  int32_t secretMode = 0;
-  int closed = 0;
-  std::vector<std::pair<int32_t, int32_t>> opened;  // db, kind
-};
-
-class CHost : public CStubHostControl {
- public:
-  explicit CHost(HostLog& log) : m_log(log) {}
-  int32_t GetProperty(int32_t id) override { return id == 14 ? m_log.db : m_props[id]; }
-  int32_t OpenWindow(int32_t db, int32_t kind, intptr_t) override {
-    m_log.opened.push_back({db, kind});
-    return 1;
-  }
-  BOOL WindowClosed(int32_t) override {
-    ++m_log.closed;
-    return TRUE;
-  }
-  int32_t GetSecretMode(int32_t) override { return m_log.secretMode; }
-
- private:
-  HostLog& m_log;
-};
-
 using korvtest::WaitFor;
 
 class AstrelWindow : public duptest::DupDb {
  protected:
-  void SetUp() override {
-    DupDb::SetUp();
-    m_log.db = m_db;
-    m_oldFactory = SetHostControlFactory([this](IHostEventTarget*) { return std::make_unique<CHost>(m_log); });
-    m_oldAnswerer = SetBoxAnswerer([this](const CBoxRequest& r) {
-      m_boxes.push_back(r.number ? std::to_string(r.number) : Cp932ToUtf8(r.text));
-      return r.type & MB_YESNO ? IDYES : r.defaultButton;
-    });
-  }
   void TearDown() override {
     delete m_frame.data();
-    QApplication::processEvents();
-    SetBoxAnswerer(m_oldAnswerer);
-    SetHostControlFactory(m_oldFactory);
+    DupDb::TearDown();
   }
 
   // Opens the module; conditions is applied to the condition dialog, which
@@ -94,13 +56,7 @@ class AstrelWindow : public duptest::DupDb {
 
   CAstrelView* View() { return m_frame ? m_frame->View() : nullptr; }
 
-  HostLog m_log;
-  std::vector<std::string> m_boxes;
   QPointer<CAstrelFrame> m_frame;
-
- private:
-  HostControlFactory m_oldFactory;
-  BoxAnswerer m_oldAnswerer;
 };
 
 TEST_F(AstrelWindow, NoDuplicatesAnywhereSaysSoAndCloses) {
@@ -152,7 +108,8 @@ TEST_F(AstrelWindow, AddressDuplicatesAreListedBulkDeletedAndTheModuleClosesWith
   EXPECT_TRUE(result->OpenButton()->isEnabled());
   QTest::mouseClick(result->OpenButton(), Qt::LeftButton);
   ASSERT_EQ(m_log.opened.size(), 1u);
-  EXPECT_EQ(m_log.opened[0], (std::pair<int32_t, int32_t>{m_db, 11}));
+  EXPECT_EQ(m_log.opened[0].db, m_db);
+  EXPECT_EQ(m_log.opened[0].kind, 11);
 
   QTest::mouseClick(result->BulkButton(), Qt::LeftButton);
   EXPECT_TRUE(Exists(a));

@@ -1,28 +1,19 @@
 #pragma once
-// A database of the test's own with schedules, action items and addresses
-// written through the kit, and a look at what it holds from a second
-// database object.
+// The shared module test host with schedules, action items and addresses
+// written through the kit.
 #include "Fukuro.h"
 #include "FukuroScope.h"
-#include "KitStatus.h"
+#include "ModuleTestHost.h"
 #include "PIMTime.h"
-#include "SelectTips.h"
 #include "TipFlag.h"
-#include "ULDAObj.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 
 namespace duptest {
 
-class DupDb : public ::testing::Test {
+class DupDb : public korvtest::ModuleTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_obj.Init(nullptr));
-    std::string name = "dup";
-    ASSERT_EQ(m_obj.Create(name, &m_db), KIT_OK);
-  }
+  DupDb() : ModuleTest("dup") {}
 
   int32_t Write(int32_t folder) {
     CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
@@ -60,16 +51,6 @@ class DupDb : public ::testing::Test {
     }
     return Write(FUKURO_ADDRESS);
   }
-
-  // Whether the record still reads, seen from another database object.
-  bool Exists(int32_t id) {
-    CULDAObj other;
-    EXPECT_TRUE(other.Init(nullptr));
-    return other.GetTip(m_db, 0, id) == KIT_OK;
-  }
-
-  CULDAObj m_obj;
-  int32_t m_db = 0;
 };
 
 }  // namespace duptest

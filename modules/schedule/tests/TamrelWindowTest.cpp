@@ -12,6 +12,7 @@
 #include "QuenbyApp.h"
 #include "WindowMessages.h"
 #include "TamrelAlarmDialog.h"
+#include "TamrelCommands.h"
 #include "TamrelEntryForm.h"
 #include "TamrelFrames.h"
 #include "TamrelListView.h"
@@ -22,6 +23,7 @@
 #include "TestEnv.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
+#include "VAVARaraze.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -178,7 +180,7 @@ TEST_F(TamrelWindow, CheckFromTheListWritesAndLeavesTheUncheckedFilter) {
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->List()->GetItemCount(), 1);
   list->List()->SetCurSel(0);
-  list->OnCommand(32813);
+  list->OnCommand(ListCmd_CheckOn);
   CULDAObj other;
   ASSERT_TRUE(other.Init(nullptr));
   ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
@@ -231,7 +233,7 @@ TEST_F(TamrelWindow, DeleteAnsweredNoKeepsEverything) {
   CTamrelListView* list = OpenList();
   ASSERT_NE(list, nullptr);
   list->List()->SetCurSel(0);
-  list->OnCommand(32778);
+  list->OnCommand(ListCmd_DeleteSelection);
   EXPECT_TRUE(Exists(id));
   EXPECT_EQ(list->List()->GetItemCount(), 1);
 }
@@ -241,7 +243,7 @@ TEST_F(TamrelWindow, DuplicateFromTheListOpensTheUncheckedCopy) {
   CTamrelListView* list = OpenList();
   ASSERT_NE(list, nullptr);
   list->List()->SetCurSel(0);
-  list->OnCommand(57725);
+  list->OnCommand(ListCmd_Duplicate);
   const auto ids = Folder(FUKURO_DAYSCHEDULE);
   ASSERT_EQ(ids.size(), 2u);
   const auto copy = static_cast<int32_t>(ids[0] == static_cast<uint32_t>(id) ? ids[1] : ids[0]);
@@ -253,8 +255,8 @@ TEST_F(TamrelWindow, DuplicateFromTheListOpensTheUncheckedCopy) {
   ASSERT_TRUE(other.GetCheck(&check));
   EXPECT_EQ(check, 0);
   ASSERT_EQ(m_log.opened.size(), 1u);
-  EXPECT_EQ(m_log.opened[0].first, 7);
-  EXPECT_EQ(m_log.opened[0].second, (std::vector<uint32_t>{static_cast<uint32_t>(copy)}));
+  EXPECT_EQ(m_log.opened[0].kind, 7);
+  EXPECT_EQ(m_log.opened[0].ids, (std::vector<uint32_t>{static_cast<uint32_t>(copy)}));
   EXPECT_EQ(list->List()->GetItemCount(), 2);
 }
 
@@ -306,7 +308,7 @@ TEST_F(TamrelWindow, StoreRefusedByValidationKeepsTheWindow) {
   Type(Field(entry, "endHour"), QStringLiteral("10"));
   Type(Field(entry, "endMinute"), QStringLiteral("00"));
   Type(entry->VisibleForm()->Memo(), QStringLiteral("x"));
-  EXPECT_TRUE(Run(entry, 32794));
+  EXPECT_TRUE(Run(entry, EntryCmd_Store));
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"101"}));
   EXPECT_TRUE(frame && frame->isVisible());
   EXPECT_TRUE(Folder(FUKURO_DAYSCHEDULE).empty());
@@ -339,7 +341,7 @@ TEST_F(TamrelWindow, AClearedDateRefusesTheStore) {
   ASSERT_TRUE(clear && clear->isVisible());
   QTest::mouseClick(clear, Qt::LeftButton);
   EXPECT_TRUE(DateBox(entry->VisibleForm(), "startDate")->currentText().isEmpty());
-  EXPECT_TRUE(Run(entry, 32794));
+  EXPECT_TRUE(Run(entry, EntryCmd_Store));
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"808"}));
   EXPECT_TRUE(frame && frame->isVisible());
   EXPECT_TRUE(Folder(FUKURO_DAYSCHEDULE).empty());
@@ -396,21 +398,21 @@ TEST_F(TamrelWindow, ConcurrentEditIsAskedAndNotOverwritten) {
   ASSERT_TRUE(a && b);
   Type(b->VisibleForm()->Memo(), QStringLiteral("B"));
   Type(a->VisibleForm()->Memo(), QStringLiteral("A"));
-  ASSERT_TRUE(Run(a, 32794));
+  ASSERT_TRUE(Run(a, EntryCmd_Store));
   EXPECT_EQ(MemoOf(id), "元A");
   QApplication::processEvents();
   // B still shows its own edit, and its store is asked about.
   EXPECT_EQ(b->VisibleForm()->MemoText(), QStringLiteral("元B"));
   m_answer = [](const CBoxRequest&) { return IDNO; };
   QPointer<QWidget> frameB = b->parentWidget();
-  ASSERT_TRUE(Run(b, 32794));
-  EXPECT_EQ(m_boxes, (std::vector<std::string>{"110"}));
+  ASSERT_TRUE(Run(b, EntryCmd_Store));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxOverwriteChanged)}));
   EXPECT_EQ(MemoOf(id), "元A");
   ASSERT_TRUE(frameB && frameB->isVisible());
   EXPECT_EQ(b->VisibleForm()->MemoText(), QStringLiteral("元B"));
   // Yes writes over it.
   m_answer = nullptr;
-  ASSERT_TRUE(Run(b, 32794));
+  ASSERT_TRUE(Run(b, EntryCmd_Store));
   EXPECT_EQ(MemoOf(id), "元B");
 }
 
@@ -422,7 +424,7 @@ TEST_F(TamrelWindow, StoreOfAnEntryDeletedElsewhereKeepsTheEdits) {
   Type(entry->VisibleForm()->Memo(), QStringLiteral("y"));
   // Removed behind the window's back without a notice reaching it.
   ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
-  ASSERT_TRUE(Run(entry, 32794));
+  ASSERT_TRUE(Run(entry, EntryCmd_Store));
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_TRUE(frame && frame->isVisible());
   EXPECT_EQ(entry->VisibleForm()->MemoText(), QStringLiteral("xy"));
@@ -433,7 +435,7 @@ TEST_F(TamrelWindow, DeleteFromTheEntryWindowDropsTheAlarm) {
   CTamrelView* entry = OpenEntry(id);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->Entry().alarm, 1);
-  ASSERT_TRUE(Run(entry, 2032));
+  ASSERT_TRUE(Run(entry, EntryCmd_Delete));
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"852"}));
   EXPECT_FALSE(Exists(id));
   EXPECT_TRUE(Folder(FUKURO_ALARM).empty());
@@ -476,9 +478,9 @@ TEST_F(TamrelWindow, AlarmSetInTheWindowIsStoredWithItsReference) {
     dialog->findChild<QComboBox*>(QStringLiteral("unit"))->setCurrentIndex(0);
     dialog->accept();
   });
-  ASSERT_TRUE(Run(entry, 32802));
+  ASSERT_TRUE(Run(entry, EntryCmd_Alarm));
   ASSERT_EQ(entry->Entry().alarm, 1);
-  ASSERT_TRUE(Run(entry, 32794));
+  ASSERT_TRUE(Run(entry, EntryCmd_Store));
   EXPECT_TRUE(m_boxes.empty());
   EXPECT_EQ(Folder(FUKURO_ALARM), (std::vector<uint32_t>{static_cast<uint32_t>(id)}));
   CULDAObj other;
@@ -500,7 +502,7 @@ TEST_F(TamrelWindow, RepeatRegistrationCreatesItsEntries) {
     last->setText(QStringLiteral("2030/02/02"));
     dialog->accept();
   });
-  ASSERT_TRUE(Run(entry, 2033));
+  ASSERT_TRUE(Run(entry, EntryCmd_Repeat));
   const auto ids = Folder(FUKURO_DAYSCHEDULE);
   ASSERT_EQ(ids.size(), 4u);
   std::vector<std::string> starts;
@@ -539,7 +541,7 @@ TEST_F(TamrelWindow, TimeBarShowsTheDayAndItsPickSetsTheTimes) {
   EXPECT_EQ(Field(entry, "startMinute")->text(), QStringLiteral("30"));
   EXPECT_EQ(Field(entry, "endHour")->text(), QStringLiteral("11"));
   EXPECT_TRUE(entry->IsModified());
-  ASSERT_TRUE(Run(entry, 32794));
+  ASSERT_TRUE(Run(entry, EntryCmd_Store));
   CULDAObj other;
   ASSERT_TRUE(other.Init(nullptr));
   ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
@@ -561,7 +563,7 @@ TEST_F(TamrelWindow, LinkListOpensAndRemovesLinkedRecords) {
   ASSERT_NE(entry, nullptr);
   CPIMList* links = entry->Links();
   ASSERT_EQ(m_log.opened.size(), 1u);
-  EXPECT_EQ(m_log.opened[0].first, 13);
+  EXPECT_EQ(m_log.opened[0].kind, 13);
   // The context menu's 削除 takes it out of the list.
   QTimer::singleShot(0, [] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -575,7 +577,7 @@ TEST_F(TamrelWindow, LinkListOpensAndRemovesLinkedRecords) {
               reinterpret_cast<LPARAM>(&at));
   EXPECT_EQ(links->count(), 0);
   ASSERT_TRUE(entry->IsModified());
-  ASSERT_TRUE(Run(entry, 32794));
+  ASSERT_TRUE(Run(entry, EntryCmd_Store));
   CULDAObj other;
   ASSERT_TRUE(other.Init(nullptr));
   ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
@@ -628,10 +630,12 @@ TEST_F(TamrelWindow, ImportAndExportCommandsOpenTheWizards) {
   CTamrelListView* list = OpenList();
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->List()->GetItemCount(), 1);
-  EXPECT_TRUE(ModalTitleOfListCommand(list, 32822).startsWith(QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ"))) << "export all";
+  const QString exportTitle = QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ");
+  EXPECT_TRUE(ModalTitleOfListCommand(list, ListCmd_ExportAll).startsWith(exportTitle)) << "export all";
   list->List()->SetCurSel(0);
-  EXPECT_TRUE(ModalTitleOfListCommand(list, 32821).startsWith(QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ"))) << "export selection";
-  EXPECT_TRUE(ModalTitleOfListCommand(list, 32775).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ"))) << "import";
+  EXPECT_TRUE(ModalTitleOfListCommand(list, ListCmd_ExportSelection).startsWith(exportTitle)) << "export selection";
+  EXPECT_TRUE(ModalTitleOfListCommand(list, ListCmd_Import).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")))
+      << "import";
   EXPECT_TRUE(m_boxes.empty());
 }
 
@@ -802,8 +806,8 @@ TEST_F(TamrelWindow, LinkListOpensADocumentInTheDocumentWindowWithItsFile) {
   CTamrelView* entry = OpenEntryAndItsLink(static_cast<uint32_t>(doc));
   ASSERT_NE(entry, nullptr);
   ASSERT_EQ(m_log.opened.size(), 1u);
-  EXPECT_EQ(m_log.opened[0].first, 21);
-  EXPECT_EQ(m_log.opened[0].second, std::vector<uint32_t>{static_cast<uint32_t>(doc)});
+  EXPECT_EQ(m_log.opened[0].kind, 21);
+  EXPECT_EQ(m_log.opened[0].ids, std::vector<uint32_t>{static_cast<uint32_t>(doc)});
   // The path names the document's own copy of the file.
   const std::string path = Cp932ToUtf8(m_log.documentPath);
   EXPECT_EQ(std::filesystem::path(path).filename(), "report.txt");

@@ -1,0 +1,76 @@
+#include "RecordDragOut.h"
+
+#include "DocTipTreat.h"
+#include "DragTempFiles.h"
+#include "PIMDataObject.h"
+#include "PIMDropData.h"
+#include "PIMDropSource.h"
+#include "PelmarConv.h"
+#include "TruvelProp.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <vector>
+
+int WriteRecordsToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
+                           int hideSecret, std::string& path) {
+  TRUVELPROP settings;
+  GetCommProp(&settings);
+  CPelmarConv conv;
+  return conv.WriteCSVDataToTempFile(owner, database, &settings, databaseId, ids, path, hideSecret);
+}
+
+namespace {
+
+// The files of the drag, held by temps from the moment they exist so that
+// a drag that never starts leaves none behind; the folder and names the
+// data object offers. False when there is nothing to offer.
+bool MakeDragFiles(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
+                   CDragTempFiles& temps, std::string& folder, std::vector<std::string>& names) {
+  CDocTipTreat docs(database, databaseId, owner);
+  if (docs.IsDocOnly(ids)) {
+    if (CPelmarConv::GetTempFileFolder(folder) != 0) return false;
+    // A failed copy keeps the names placed before it: those still go.
+    docs.GetTipsFromCopyFile(ids, folder, names);
+    temps.Add(folder, names);
+    return !names.empty();
+  }
+  std::string path;
+  if (WriteRecordsToTempFile(owner, database, databaseId, ids, hideSecret, path) != 0) return false;
+  temps.Add(path);
+  const std::filesystem::path file(path);
+  folder = file.parent_path().string();
+  names = {file.filename().string()};
+  return true;
+}
+
+}  // namespace
+
+int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
+                   CDragTempFiles& keeper) {
+  if (ids.IsEmpty()) return 0;
+
+  CDragTempFiles temps;
+  std::string folder;
+  std::vector<std::string> names;
+  if (!MakeDragFiles(owner, database, databaseId, ids, hideSecret, temps, folder, names)) return -1;
+
+  CPIMDropData drop;
+  drop.m_dwFlags = PIMDROP_TIPS | PIMDROP_FILES;
+  drop.m_lDBID = databaseId;
+  drop.SetTips(ids);
+  drop.m_strText.clear();
+  drop.m_lListOrigin = 0;  // the window keeps its rows after a move
+  drop.m_lNext = 0;
+  drop.m_lCopied = -1;
+
+  auto* data = new CPIMDataObject;
+  data->FilesToIDataObject(owner, folder, names);
+  data->SetData(drop);
+  CPIMDropSource source;
+  source.SetLinkCursor();
+  const int32_t result = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, owner);
+  temps.Finish(result, &keeper);
+  return 0;
+}

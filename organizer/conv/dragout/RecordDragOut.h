@@ -1,0 +1,33 @@
+#pragma once
+// Handing records of one database out of a window as files, for every
+// module's lists and entry windows alike. A drag offers the files beside a
+// drop record of the records' ids: copies of the document files when every
+// record is a document, else one new temporary file of the suite CSV form
+// holding the records. A cancelled drag removes what it made at once; the
+// files of a taken drag are the target's to read after the drag returns,
+// so they go into the calling module's keeper list, which the module
+// empties when it unloads. The records themselves are never changed, not
+// even by a move: what a move means is the caller's business.
+#include "SelectTips.h"
+
+#include <cstdint>
+#include <string>
+
+class CDragTempFiles;
+class CULDAObj;
+class QWidget;
+
+// Writes the records into a new temporary suite CSV file (the
+// communication settings as stored, hideSecret handed on: 1 leaves secret
+// records out). 0 with the file's full path in path, else the conversion's
+// failure, and then no file and path untouched.
+int WriteRecordsToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
+                           int hideSecret, std::string& path);
+
+// Runs the drag of ids, offering copy and move. 0 when nothing was
+// selected or the drag ran (whatever its end); -1, with no drag, when the
+// files could not be made (the CSV file not written, no document copied).
+// A document that cannot be copied is left out of a drag that still has
+// others.
+int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
+                   CDragTempFiles& keeper);
