@@ -11,6 +11,7 @@
 #include "PIMPrintCalendar.h"
 #include "PIMTimeFormat.h"
 #include "PageMm.h"
+#include "PeriodFilter.h"
 #include "PrintServices.h"
 #include "QuenbyApp.h"
 #include "SelectTips.h"
@@ -483,10 +484,7 @@ void CPIMPrintSchedule::LoadDayRemarks(CULDAObj* obj, int32_t db, CSelectTips* w
   if (!obj || !out) return;
   CFukuroScope folder(*obj, db, FUKURO_DAYREMARK);
   if (!folder.IsOpen()) return;
-  char filter[96];
-  std::snprintf(filter, sizeof filter, "((TIME ACSPeriodBegin ((>= \"%4d%02d%02d\"))))", day.GetYear(),
-                day.GetMonth(), day.GetDay());
-  if (obj->TipSearch(db, FUKURO_DAYREMARK, filter, 0) != KIT_OK) return;
+  if (obj->TipSearch(db, FUKURO_DAYREMARK, PeriodBeginFilter(day).c_str(), 0) != KIT_OK) return;
   bool found = false;
   for (;;) {
     if (obj->ReadTip(db, FUKURO_DAYREMARK, 1) != KIT_OK) break;

@@ -4,6 +4,7 @@
 #include "DigestText.h"
 #include "DocumentPath.h"
 #include "FileIcon.h"
+#include "FilterValue.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
 #include "ShellLink.h"
@@ -84,10 +85,10 @@ int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to) {
   CFolderRead read(*m_obj, m_db, FUKURO_DOCUMENT);
   if (!read.IsOpen()) return 0;
   CWaitCursorScope wait;
-  char filter[96];
-  std::snprintf(filter, sizeof filter, "((DPDY ACSCtime ((>= \"%4d%02d%02d\"))))", from.GetYear(), from.GetMonth(),
-                from.GetDay());
-  m_obj->TipSearch(m_db, FUKURO_DOCUMENT, filter, 1);
+  char date[32];
+  std::snprintf(date, sizeof date, "%4d%02d%02d", from.GetYear(), from.GetMonth(), from.GetDay());
+  const std::string filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue(date) + "))))";
+  m_obj->TipSearch(m_db, FUKURO_DOCUMENT, filter.c_str(), 1);
   try {
     for (;;) {
       if (!GetResourceStat()) return 0;

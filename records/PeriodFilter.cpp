@@ -1,14 +1,15 @@
 #include "PeriodFilter.h"
 
+#include "FilterValue.h"
+
 #include <cstdio>
 
 namespace {
 
 std::string Make(const char* op, const CPIMTime& when) {
-  char text[96];
-  std::snprintf(text, sizeof text, "((TIME %s ((>= \"%4d%02d%02d\"))))", op, when.GetYear(), when.GetMonth(),
-                when.GetDay());
-  return text;
+  char date[32];
+  std::snprintf(date, sizeof date, "%4d%02d%02d", when.GetYear(), when.GetMonth(), when.GetDay());
+  return std::string("((TIME ") + op + " ((>= " + QuoteFilterValue(date) + "))))";
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ std::string CMessageTable::StatusText(long status) {
     case 5009: return Cp932(u8"フォルダが読み込み用に開かれていません。");
     case 5010: return Cp932(u8"この名前は使えません。");
     case 5011: return Cp932(u8"このデータベースにはバックアップがありません。");
+    case 5012: return Cp932(u8"処理を取り消したため、変更は保存されていません。");
     default: return Cp932(u8"データベースでエラーが発生しました。");
   }
 }

@@ -1,5 +1,7 @@
 #include "ExportFileName.h"
 
+#include "FilterValue.h"
+
 #include <fcntl.h>
 #include <glob.h>
 #include <unistd.h>
@@ -75,22 +77,26 @@ int ApplyExportExtension(int way, std::string& path) {
   return kExtensionOk;
 }
 
+namespace {
+
+// A date as a filter value: "YYYYMMDD", then suffix (a time of day), quoted.
+std::string DateValue(int year, int month, int day, const char* suffix = "") {
+  char date[48];
+  std::snprintf(date, sizeof date, "%4d%02d%02d%s", year, month, day, suffix);
+  return QuoteFilterValue(date);
+}
+
+}  // namespace
+
 std::string BuildPeriodBeginFilter(int year, int month, int day) {
-  char text[96];
-  std::snprintf(text, sizeof text, "((TIME ACSPeriodBegin ((>= \"%4d%02d%02d\"))))", year, month, day);
-  return text;
+  return "((TIME ACSPeriodBegin ((>= " + DateValue(year, month, day) + "))))";
 }
 
 std::string BuildActionStartFilter(int year, int month, int day) {
-  char text[96];
-  std::snprintf(text, sizeof text, "((ETDY ACSCtime ((>= \"%4d%02d%02d\"))))", year, month, day);
-  return text;
+  return "((ETDY ACSCtime ((>= " + DateValue(year, month, day) + "))))";
 }
 
 std::string BuildDayTouchFilter(int year, int month, int day, int yYear, int yMonth, int yDay) {
-  char text[160];
-  std::snprintf(text, sizeof text,
-                "((TIME ACSPeriodBegin ((<= \"%4d%02d%02d235959\"))) &&(TIME ACSPeriodEnd ((> \"%4d%02d%02d235959\"))))",
-                year, month, day, yYear, yMonth, yDay);
-  return text;
+  return "((TIME ACSPeriodBegin ((<= " + DateValue(year, month, day, "235959") + "))) &&(TIME ACSPeriodEnd ((> " +
+         DateValue(yYear, yMonth, yDay, "235959") + "))))";
 }

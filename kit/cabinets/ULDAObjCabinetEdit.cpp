@@ -6,13 +6,11 @@
 // cabinet's own list), adding a box (a folder and the cabinet's list) and
 // moving a box between cabinets (two lists) write more than one thing. Such
 // an operation first lock-opens every folder it writes: the engine then
-// keeps its writes in one transaction that commits when the last of those
-// opens closes, and a folder held by another writer stops the operation
-// before anything is written. The engine offers no way to abandon a
-// transaction once begun, so a write that fails inside it is answered by
-// putting back, still inside the same transaction, every list as it was
-// read (the journal) and deleting the folders made on the way; the commit
-// then carries no change.
+// keeps its writes in one batch that commits when the last of those opens
+// closes, and a folder held by another writer stops the operation before
+// anything is written. A write that fails inside it abandons the batch
+// (FukuroScope.h), folders made on the way included, and puts this object's
+// tables and the cabinet buffer back as they were read (the journal).
 #include "ULDAObj.h"
 
 #include "CabinetData.h"
@@ -57,6 +55,11 @@ class CHeldFolders {
   CHeldFolders& operator=(const CHeldFolders&) = delete;
 
   int32_t Status() const { return m_status; }
+  // Throws the batch of the held folders away and closes them.
+  void Abandon() {
+    if (!m_scopes.empty()) m_scopes.back()->Abandon();
+    Close();
+  }
   // Closes every folder, last opened first; the first close that failed.
   int32_t Close() {
     int32_t first = KIT_OK;
@@ -79,8 +82,7 @@ struct CULDAObj::CCabinetJournal {
     int32_t folder, tip, count, dsp;
     std::vector<int32_t> ids, order;
   };
-  std::vector<CSaved> lists;     // as read before the operation's writes
-  std::vector<int32_t> folders;  // made by the operation
+  std::vector<CSaved> lists;  // as read before the operation's writes
 };
 
 void CULDAObj::Remember(CCabinetJournal& journal) const {
@@ -90,6 +92,8 @@ void CULDAObj::Remember(CCabinetJournal& journal) const {
   journal.lists.push_back(std::move(saved));
 }
 
+// The database is back as it was (the batch is abandoned); what this object
+// and the buffer hold of it is put back here.
 void CULDAObj::RollBack(int32_t db, CCabinetJournal& journal) {
   for (auto it = journal.lists.rbegin(); it != journal.lists.rend(); ++it) {
     Cab().SetDBID(db);
@@ -100,11 +104,9 @@ void CULDAObj::RollBack(int32_t db, CCabinetJournal& journal) {
     Cab().SetIDTable(it->ids);
     Cab().SetOrderTable(it->order);
     const bool cabinets = it->folder == FUKURO_CABINETLIST;
-    WriteListRecord(db, it->folder, cabinets ? 1 : 2);
     (cabinets ? m_cabIds : m_kflIds) = it->ids;
     (cabinets ? m_cabOrder : m_kflOrder) = it->order;
   }
-  for (auto it = journal.folders.rbegin(); it != journal.folders.rend(); ++it) m_ulda.FukuroDelete(db, *it);
 }
 
 // ---- the cabinet list
@@ -115,9 +117,12 @@ int32_t CULDAObj::PutCab(int32_t db, const std::string& name, int32_t* id) {
   if (status != KIT_OK) return status;
   CCabinetJournal journal;
   status = PutCabLocked(db, name, id, journal);
-  if (status != KIT_OK) RollBack(db, journal);
-  const int32_t closed = held.Close();
-  return status != KIT_OK ? status : closed;
+  if (status != KIT_OK) {
+    held.Abandon();
+    RollBack(db, journal);
+    return status;
+  }
+  return held.Close();
 }
 
 int32_t CULDAObj::PutCabLocked(int32_t db, const std::string& name, int32_t* id, CCabinetJournal& journal) {
@@ -130,7 +135,6 @@ int32_t CULDAObj::PutCabLocked(int32_t db, const std::string& name, int32_t* id,
   int32_t folder = 0;
   status = m_ulda.FukuroCreate(db, &folder, name.c_str(), 0);
   if (status != KIT_OK) return status;
-  journal.folders.push_back(folder);
   CabinetTables::Append(m_cabIds, m_cabOrder, &count, folder);
   Cab().SetCount(count);
   status = ModifyCabCData(db);
@@ -179,9 +183,12 @@ int32_t CULDAObj::PutKFl(int32_t db, int cab, const std::string& name, int32_t* 
   if (status != KIT_OK) return status;
   CCabinetJournal journal;
   status = PutKFlLocked(db, cab, folder, name, id, journal);
-  if (status != KIT_OK) RollBack(db, journal);
-  const int32_t closed = held.Close();
-  return status != KIT_OK ? status : closed;
+  if (status != KIT_OK) {
+    held.Abandon();
+    RollBack(db, journal);
+    return status;
+  }
+  return held.Close();
 }
 
 int32_t CULDAObj::PutKFlLocked(int32_t db, int cab, int32_t /*folder*/, const std::string& name, int32_t* id,
@@ -195,7 +202,6 @@ int32_t CULDAObj::PutKFlLocked(int32_t db, int cab, int32_t /*folder*/, const st
   int32_t box = 0;
   status = m_ulda.PutKFl(db, &box, name.c_str());
   if (status != KIT_OK) return status;
-  journal.folders.push_back(box);
   CabinetTables::Append(m_kflIds, m_kflOrder, &count, box);
   Cab().SetCount(count);
   status = ModifyKFlCData(db, cab);
@@ -257,9 +263,12 @@ int32_t CULDAObj::MoveKFl(int32_t db, int cab1, int pos1, int cab2, int pos2, in
   if (status != KIT_OK) return status;
   CCabinetJournal journal;
   status = MoveKFlLocked(db, cab1, pos1, cab2, pos2, id, journal);
-  if (status != KIT_OK) RollBack(db, journal);
-  const int32_t closed = held.Close();
-  return status != KIT_OK ? status : closed;
+  if (status != KIT_OK) {
+    held.Abandon();
+    RollBack(db, journal);
+    return status;
+  }
+  return held.Close();
 }
 
 // Every check comes before the first write, so that a refused move (a full

@@ -59,6 +59,7 @@ int32_t CULDA::FukuroOpen(int32_t db, int32_t folder) { ULDA_STATUS(FukuroOpen(d
 int32_t CULDA::FukuroLockOpen(int32_t db, int32_t folder) { ULDA_STATUS(FukuroLockOpen(db, folder)); }
 int32_t CULDA::FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t mode) { ULDA_STATUS(FukuroCreate(db, newFolder, name, mode)); }
 int32_t CULDA::FukuroClose(int32_t db, int32_t folder) { ULDA_STATUS(FukuroClose(db, folder)); }
+int32_t CULDA::AbandonBatch(int32_t db) { ULDA_STATUS(AbandonBatch(db)); }
 int32_t CULDA::FukuroDelete(int32_t db, int32_t folder) { ULDA_STATUS(FukuroDelete(db, folder)); }
 int32_t CULDA::SetFukuroName(int32_t db, int32_t folder, const char* name) { ULDA_STATUS(SetFukuroName(db, folder, name)); }
 int32_t CULDA::GetFukuroName(int32_t db, int32_t folder, std::string& out) { ULDA_STATUS(GetFukuroName(db, folder, out)); }

@@ -66,6 +66,7 @@ class CULDA {
   int32_t FukuroLockOpen(int32_t db, int32_t folder);
   int32_t FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t mode);
   int32_t FukuroClose(int32_t db, int32_t folder);
+  int32_t AbandonBatch(int32_t db);
   int32_t FukuroDelete(int32_t db, int32_t folder);
   int32_t SetFukuroName(int32_t db, int32_t folder, const char* name);
   int32_t GetFukuroName(int32_t db, int32_t folder, std::string& out);

@@ -99,6 +99,9 @@ class CULDAObj {
   int32_t FukuroOpen(int32_t db, int32_t folder);
   int32_t FukuroLockOpen(int32_t db, int32_t folder);
   int32_t FukuroClose(int32_t db, int32_t folder);
+  // Throws away this object's open batch on db whole (FukuroScope.h has the
+  // rule); call it through CFukuroScope::Abandon.
+  int32_t AbandonBatch(int32_t db);
   int32_t FukuroSeek(int32_t db, int32_t folder, int32_t position, int origin, int32_t* result);
   int32_t TipSearch(int32_t db, int32_t folder, const char* filter, int mode);
   int32_t FukuroCreate(int32_t db, int32_t* newId, const std::string& name, int32_t mode);

@@ -50,6 +50,8 @@ int32_t CULDAObj::FukuroLockOpen(int32_t db, int32_t folder) {
 
 int32_t CULDAObj::FukuroClose(int32_t db, int32_t folder) { return m_ulda.FukuroClose(db, folder); }
 
+int32_t CULDAObj::AbandonBatch(int32_t db) { return m_ulda.AbandonBatch(db); }
+
 int32_t CULDAObj::FukuroSeek(int32_t db, int32_t folder, int32_t position, int origin, int32_t* result) {
   return m_ulda.FukuroSeek(db, folder, position, origin, result);
 }
@@ -234,7 +236,7 @@ int32_t CULDAObj::CopyTip(int32_t dstDb, int32_t* newId, int32_t srcDb, int32_t 
 // Writes the copy into the lock-opened storage folder and, for an alarmed
 // schedule, its reference into the alarm list. The two land together: the
 // alarm list is lock-opened before the copy is written, and when the
-// reference cannot be put the copy is removed again, so that a failed copy
+// reference cannot be put the batch is abandoned, so that a failed copy
 // leaves nothing behind for a retry to duplicate.
 int32_t CULDAObj::CopyTipLocked(int32_t dstDb, int32_t folder, bool alarmed, int32_t* newId) {
   std::optional<CFukuroScope> alarms;
@@ -246,7 +248,7 @@ int32_t CULDAObj::CopyTipLocked(int32_t dstDb, int32_t folder, bool alarmed, int
   int32_t status = PutTip(dstDb, folder, &copied);
   if (status == KIT_OK && alarmed) {
     status = PutTipToFukuro(dstDb, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(copied)});
-    if (status != KIT_OK) RemoveTip(dstDb, folder, CSelectTips{static_cast<uint32_t>(copied)});
+    if (status != KIT_OK) alarms->Abandon();
   }
   if (alarms) {
     // Both have landed (or neither has) by now; a failed close is still reported.

@@ -145,6 +145,17 @@ bool CDatabaseFile::EndBatch(std::optional<std::pair<uint64_t, uint64_t>>* kept)
   if (m_batchDepth == 0) return true;
   if (--m_batchDepth > 0) return true;
   m_nextId = 0;
+  if (m_abandoned) {
+    m_abandoned = false;
+    // Rolled back when abandoned; again here only if that rollback failed.
+    if (!sqlite3_get_autocommit(m_sql.Handle())) m_sql.Exec("ROLLBACK");
+    m_sql.Exec("PRAGMA query_only=OFF");
+    m_shared->batchHolder = nullptr;
+    m_shared->batchThread = std::thread::id();
+    Touch();
+    m_sql.NoteAbandoned();
+    return false;
+  }
   const uint64_t before = Generation();
   const bool ok = m_sql.Run("COMMIT");
   if (!ok) m_sql.Exec("ROLLBACK");
@@ -161,8 +172,36 @@ bool CDatabaseFile::EndBatch(std::optional<std::pair<uint64_t, uint64_t>>* kept)
   return true;
 }
 
+bool CDatabaseFile::AbandonBatch() {
+  ENGINE_ASSERT(Held());
+  if (m_batchDepth == 0) return false;
+  if (m_abandoned) return true;
+  m_abandoned = true;
+  m_nextId = 0;
+  const bool rolledBack = m_sql.Exec("ROLLBACK");
+  if (rolledBack) {
+    m_shared->batchHolder = nullptr;
+    m_shared->batchThread = std::thread::id();
+  }
+  m_sql.Exec("PRAGMA cache_size=-2048");
+  m_sql.Exec("PRAGMA query_only=ON");
+  ForgetFolders();
+  Touch();
+  return rolledBack;
+}
+
+bool CDatabaseFile::WritesRefused() {
+  if (!m_abandoned) return false;
+  m_sql.NoteAbandoned();
+  return true;
+}
+
 CDatabaseFile::CWriteScope::CWriteScope(CDatabaseFile& db) : m_db(db) {
   ENGINE_ASSERT(db.Held());
+  if (db.WritesRefused()) {
+    m_done = true;
+    return;
+  }
   m_savepoint = db.InBatch() || db.m_scopeDepth > 0;
   m_ok = db.m_sql.Run(m_savepoint ? "SAVEPOINT engine_call" : "BEGIN IMMEDIATE");
   if (!m_ok)
@@ -303,6 +342,7 @@ bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, const CT
   // new one goes past both tables. Inside a batch this connection holds the
   // write lock, so the next id is counted here; otherwise the statement finds
   // it under the lock.
+  if (WritesRefused()) return false;
   if (InBatch() && m_nextId == 0) {
     CSqlStatement* top = m_sql.Prepare(
         "SELECT max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0))");
@@ -326,6 +366,7 @@ bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, const CT
 }
 
 bool CDatabaseFile::UpdateRecord(int32_t id, const std::string& body, const CTimeKeys& keys) {
+  if (WritesRefused()) return false;
   CSqlStatement* st = m_sql.Prepare("UPDATE records SET body=?2, tbegin=?3, tend=?4 WHERE id=?1");
   return st && st->Bind(1, id).BindBlob(2, body).BindOptText(3, keys.begin).BindOptText(4, keys.end).Run();
 }

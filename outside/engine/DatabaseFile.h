@@ -41,6 +41,12 @@
 // one begin with BEGIN IMMEDIATE: the write lock is taken first, so that a
 // reader's snapshot never has to be upgraded (which fails at once when
 // another connection committed in between).
+//
+// An abandoned batch (AbandonBatch) is rolled back at once but stays open,
+// at its depth, until its outermost End: in between every write of this
+// connection is refused (a write scope, a record's insert or update; SQLite's
+// query_only behind them), so nothing can land outside the batch that its
+// caller still believes open, and that End commits nothing and answers false.
 #include "Sql.h"
 
 #include "OwnedMutex.h"
@@ -137,6 +143,11 @@ class CDatabaseFile {
   // holds at to. nullopt otherwise.
   bool EndBatch(std::optional<std::pair<uint64_t, uint64_t>>* kept = nullptr);
   bool InBatch() const { return m_batchDepth > 0; }
+  // Throws the open batch away (see above); the generation moves and the
+  // folders known are forgotten (some were made by the batch). False when no
+  // batch is open, or when the rollback failed (the outermost End tries again).
+  bool AbandonBatch();
+  bool Abandoned() const { return m_abandoned; }
 
   // Runs write in a write scope of its own: true when it and the scope's
   // commit succeeded; otherwise nothing of it stays.
@@ -221,12 +232,15 @@ class CDatabaseFile {
   bool CheckSchema();
 
   bool Held() const { return m_mutex.HeldByMe(); }
+  // True (and the abandoned status noted) when writes are refused.
+  bool WritesRefused();
 
   std::shared_ptr<CDatabaseShared> m_shared;
   CSqlConnection m_sql;
   std::string m_path;
   CMutex m_mutex;
   int m_batchDepth = 0;
+  bool m_abandoned = false;  // the open batch was thrown away
   int m_scopeDepth = 0;  // open write scopes; an inner one is a savepoint
   int64_t m_nextId = 0;  // inside a batch: the next record id (0: not counted yet)
   std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist at m_folderEpoch

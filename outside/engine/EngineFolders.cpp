@@ -31,6 +31,16 @@ int32_t CULDAEngine::FukuroLockOpen(int32_t db, int32_t folder) { return d->Open
 
 int32_t CULDAEngine::FukuroClose(int32_t db, int32_t folder) { return d->CloseFolder(db, folder); }
 
+int32_t CULDAEngine::AbandonBatch(int32_t db) {
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  if (!d->InBatch(db)) return ENGERR_BADARG;
+  d->held.erase(db);
+  d->batchNotices.erase(db);
+  return call->AbandonBatch() ? ENG_OK : ENGERR_IO;
+}
+
 int32_t CULDAEngine::FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t /*mode*/) {
   if (!newFolder || !name) return ENGERR_BADARG;
   *newFolder = 0;

@@ -40,11 +40,15 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   std::map<int32_t, std::vector<int32_t>> folderIdArrays;  // GetAllFukuroID
   // Folder orders kept across opens, per database (FolderCursor.h).
   std::map<int32_t, std::shared_ptr<CFolderCursor::COrderCache>> orderCaches;
+  // Notices of committed writes, until BeginAdviseData hands them on.
   CPendingNotices pending;
+  // Notices of the writes of a database's open batch: they join pending when
+  // the batch commits, and go with it when it fails or is abandoned.
+  std::map<int32_t, CPendingNotices> batchNotices;
   // Notices handed on (BeginAdviseData) while their database's batch was
   // open: delivered when the batch commits, since no other instance can read
-  // those writes before; dropped when it fails. Bounded per folder as the
-  // pending ones are.
+  // those writes before; dropped when it fails or is abandoned. Bounded per
+  // folder as the pending ones are.
   std::map<int32_t, CPendingNotices> held;
   bool pendingCategory = false;
   bool pendingFree = false;
@@ -65,9 +69,15 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
     Store(&status);
     return status;
   }
-  // Ends a batch (commit, or rollback when the commit fails) and hands on or
-  // drops the notices held for it.
+  // Ends a batch (commit, or rollback when the commit fails or the batch was
+  // abandoned) and hands on or drops the notices gathered for it.
   int32_t EndBatch(int32_t db);
+  bool InBatch(int32_t db) const {
+    const auto it = batchDepth.find(db);
+    return it != batchDepth.end() && it->second > 0;
+  }
+  // Where a write's notices go: its database's open batch, else pending.
+  CPendingNotices& Gathering(int32_t db) { return InBatch(db) ? batchNotices[db] : pending; }
   // The opening of most folder calls: the database as Db gives it, then, as
   // asked, the folder exists (else ENGERR_NOFOLDER; with kZeroFolderPasses
   // folder 0 stands for no folder and passes) and no other instance holds its

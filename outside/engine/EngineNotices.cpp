@@ -47,14 +47,10 @@ int32_t CULDAEngine::DelAdviseFree() {
 
 int32_t CULDAEngine::BeginAdviseData() {
   if (const int32_t s = d->StoreStatus(); s != ENG_OK) return s;
-  std::vector<CNoticeItem> items = d->pending.Take();
+  const std::vector<CNoticeItem> items = d->pending.Take();
   // What an open batch wrote waits for its commit (Impl::EndBatch).
-  std::erase_if(items, [this](const CNoticeItem& n) {
-    const auto depth = d->batchDepth.find(n.item.m_dbId);
-    if (depth == d->batchDepth.end() || depth->second == 0) return false;
-    d->held[n.item.m_dbId].Add(n.kind, n.item);
-    return true;
-  });
+  for (auto& [db, gathered] : d->batchNotices)
+    for (const CNoticeItem& n : gathered.Take()) d->held[db].Add(n.kind, n.item);
   const bool category = d->pendingCategory;
   const bool free = d->pendingFree;
   d->pendingCategory = d->pendingFree = false;

@@ -34,7 +34,7 @@ std::string NextStamp(std::optional<std::string_view> previous) {
 }
 
 void CULDAEngine::Impl::Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec) {
-  pending.Add(kind, CChkItem(db, folder, rec));
+  Gathering(db).Add(kind, CChkItem(db, folder, rec));
 }
 
 void CULDAEngine::Impl::NotePreference(std::string_view body) {
@@ -237,7 +237,7 @@ int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {
     }
   }
   if (!scope.Commit()) return file.Sql().FailureStatus();
-  for (const CNoticeItem& n : items) d->pending.Add(n.kind, n.item);
+  for (const CNoticeItem& n : items) d->Gathering(db).Add(n.kind, n.item);
   return ENG_OK;
 }
 
@@ -257,7 +257,8 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   CDatabaseFile::CWriteScope scope(file);
   if (!scope.Ok()) return file.Sql().FailureStatus();
   int32_t copy = 0;
-  const CPendingNotices::CMark mark = d->pending.Mark();
+  CPendingNotices& gathering = d->Gathering(db);
+  const CPendingNotices::CMark mark = gathering.Mark();
   Impl::CRecordSource source;
   source.body = *body;
   status = d->WriteRecord(file, db, storage, &copy, source);
@@ -268,7 +269,7 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   }
   if (status == ENG_OK && !scope.Commit()) status = file.Sql().FailureStatus();
   if (status != ENG_OK) {
-    d->pending.Rollback(mark);
+    gathering.Rollback(mark);
     return status;
   }
   if (added) d->Gather(ADVISE_ADDED, db, folder, copy);

@@ -21,4 +21,5 @@ enum EngineStatus : int32_t {
   ENGERR_NOTOPEN = 5009,     // the folder is not open for reading
   ENGERR_NAME = 5010,        // a name the engine refuses
   ENGERR_NOBACKUP = 5011,    // DBRestore: the database has no backup
+  ENGERR_ABANDONED = 5012,   // the batch was abandoned: nothing of it is written
 };

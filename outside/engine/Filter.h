@@ -15,8 +15,12 @@
 //   OPERATOR  := ACSPeriodBegin | ACSPeriodEnd | ACSCtime | ACSYString
 //              | ACSStringBinary | ACSYStringBinary | ACSBit
 //   CMP       := ">=" | "<=" | ">" | "==" | "?="
-//   VALUE     := Shift-JIS text without '"' or NUL, whole characters only;
-//                8 or 14 digits for the date operators, "0" or "1" for ACSBit.
+//   VALUE     := Shift-JIS text without NUL, whole characters only, in which
+//                the characters '"' and '\' are written '\"' and '\\'; 8 or
+//                14 digits for the date operators, "0" or "1" for ACSBit.
+//                Escapes are read at character boundaries: the second byte
+//                0x5C of a two-byte character (表, ソ) is never one, and a
+//                '\' before any other character is malformed.
 // Joins evaluate left to right with no precedence ("a || b && c" is
 // "(a || b) && c"); parentheses group. Nesting deeper than kMaxDepth, an empty
 // text, a NUL byte and anything else outside the grammar are malformed.

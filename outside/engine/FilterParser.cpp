@@ -164,17 +164,26 @@ class CParser {
     SkipBlanks();
     if (!Eat('"')) return std::nullopt;
 
-    // The value runs to the next quote, stepping over two-byte characters. A
-    // quote is never the second byte of a character, so a lead byte right
-    // before it is half a character: refused.
-    const size_t valueStart = m_pos;
+    // The value runs to the next quote that is no escape, read a character
+    // at a time. A quote is never the second byte of a character, so a lead
+    // byte right before it is half a character: refused. A backslash that
+    // is a character of its own escapes the quote or backslash after it
+    // (anything else after it is refused); the second byte of a two-byte
+    // character (0x5C in 表 and ソ) is never an escape.
+    std::string value;
     while (!AtEnd() && Peek() != '"') {
       const size_t length = Cp932CharLength(m_text, m_pos);
-      if (length == 2 && m_text[m_pos + 1] == '"') return std::nullopt;
+      if (length == 2) {
+        if (m_text[m_pos + 1] == '"') return std::nullopt;
+      } else if (Peek() == '\\') {
+        ++m_pos;
+        if (Peek() != '"' && Peek() != '\\') return std::nullopt;
+      }
+      value.append(m_text.substr(m_pos, length));
       m_pos += length;
     }
     if (AtEnd()) return std::nullopt;
-    Condition cond{found->cmp, std::string(m_text.substr(valueStart, m_pos - valueStart)), {}, {}};
+    Condition cond{found->cmp, std::move(value), {}, {}};
     ++m_pos;  // the closing quote
     if (!Eat(')')) return std::nullopt;
     if (!ValidValue(op, cond)) return std::nullopt;

@@ -16,7 +16,7 @@ enum class Operator { PeriodBegin, PeriodEnd, Ctime, YString, StringBinary, YStr
 
 struct Condition {
   Cmp cmp;
-  std::string value;  // as written between the quotes
+  std::string value;  // as written between the quotes, escapes undone
   // Date operators: the first and last second the value stands for (equal
   // for a 14-digit value, the day's 000000 and 235959 for 8 digits).
   std::string first14, last14;

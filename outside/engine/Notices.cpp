@@ -39,11 +39,6 @@ void CPendingNotices::Rollback(CMark mark) {
   m_items.resize(mark.size);
 }
 
-void CPendingNotices::Drop(int32_t db) {
-  std::erase_if(m_items, [db](const CNoticeItem& n) { return n.item.m_dbId == db; });
-  std::erase_if(m_perFolder, [db](const auto& entry) { return entry.first.first == db; });
-}
-
 std::vector<CNoticeItem> CPendingNotices::Take() {
   std::vector<CNoticeItem> items;
   items.swap(m_items);

@@ -53,8 +53,6 @@ class CPendingNotices {
   // collapsed since, everything stays: a notice too many makes a receiver
   // re-read, a missing one would leave it showing what is gone.
   void Rollback(CMark mark);
-  // Drops every item of one database (its batch was rolled back).
-  void Drop(int32_t db);
   std::vector<CNoticeItem> Take();
   const std::vector<CNoticeItem>& Items() const { return m_items; }
 

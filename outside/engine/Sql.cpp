@@ -187,6 +187,7 @@ int CSqlConnection::OnBusy(void* self, int count) {
 }
 
 int32_t CSqlConnection::FailureStatus() const {
+  if (m_lastError == kAbandoned) return ENGERR_ABANDONED;
   return m_lastError == SQLITE_BUSY || m_lastError == SQLITE_LOCKED ? ENGERR_BUSY : ENGERR_IO;
 }
 

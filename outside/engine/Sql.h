@@ -126,14 +126,19 @@ class CSqlConnection {
   // the last success of a statement run through this connection).
   int LastError() const { return m_lastError; }
   // ENGERR_BUSY when the last failure was another connection's lock
-  // (SQLITE_BUSY or SQLITE_LOCKED), ENGERR_IO otherwise.
+  // (SQLITE_BUSY or SQLITE_LOCKED), ENGERR_ABANDONED when it was a write
+  // refused because its batch was abandoned, ENGERR_IO otherwise.
   int32_t FailureStatus() const;
   // Records a failure (code, SQL text) and logs it; for CSqlStatement.
   void NoteFailure(int code, std::string_view sql);
+  // Records a write refused without reaching SQLite: its batch was abandoned.
+  void NoteAbandoned() { m_lastError = kAbandoned; }
   void NoteSuccess() { m_lastError = 0; }
 
  private:
   static int OnBusy(void* self, int count);
+  // Outside SQLite's primary result codes (0-255).
+  static constexpr int kAbandoned = 0x100;
 
   sqlite3* m_db = nullptr;
   int m_lastError = 0;

@@ -64,6 +64,20 @@
 // ENGERR_BUSY; on the batch holder's own thread it answers ENGERR_BUSY at
 // once (waiting there could never end).
 //
+// Abandoning a batch. A multi-record change that fails half-way throws its
+// batch away with AbandonBatch. The rule, for nested lock-opens too: a batch
+// is the instance's writes to one database from its outermost lock-open to
+// the close of that open, and it is abandoned whole, whichever nested open
+// the abandon comes from: its transaction is rolled back at once (SQLite's
+// write lock let go), and the notices its writes gathered are dropped. The
+// lock-opens stay open, holding their folders, until their closes, which
+// the caller makes as before; until the outermost close every write of the
+// instance to that database answers ENGERR_ABANDONED (nothing may land
+// outside the batch its callers believe open), and the outermost close
+// commits nothing and answers ENGERR_ABANDONED, so that an enclosing caller
+// never takes the discarded writes for written. The next lock-open after it
+// begins a new batch.
+//
 // Databases are created whole or not at all: the catalogue lists one only
 // once its file is made, and (for the kit's creation, CreatePending and
 // FinishCreate) seeded; Catalogue.h has the states.
@@ -73,10 +87,12 @@
 // (removals are taken before the delete), up to 256 per folder until handed
 // on, past which the folder's items become one whole-folder item (record 0).
 // BeginAdviseData hands them to the notice board (Notices.h), which posts
-// them to every matching registration. Items of a database whose batch is
-// still open are held back until the batch commits (the receivers read
-// through connections of their own, which see the writes only then), under
-// the same bound per folder, and dropped if the commit fails.
+// them to every matching registration. Items gathered by a database's open
+// batch are kept apart and held back until the batch commits (the receivers
+// read through connections of their own, which see the writes only then),
+// under the same bound per folder, and dropped if the commit fails or the
+// batch is abandoned; items of writes committed before the batch began are
+// not.
 //
 // Time stamps. LMTM (and a database's backup time) is the wall-clock time of
 // the user's zone from the suite's one clock (outside/win/LocalClock.h), the
@@ -100,11 +116,12 @@ CULDAEngine::CULDAEngine() : d(std::make_unique<Impl>()) {
 
 CULDAEngine::~CULDAEngine() {
   if (!d->store) return;
-  // Close what this instance left open; an unfinished batch commits, as its
-  // close would have done.
+  // Close what this instance left open; an unfinished batch commits (an
+  // abandoned one does not), as its close would have done. Every close takes
+  // one open away, whatever it answers.
   while (!d->openFolders.empty()) {
     const auto key = d->openFolders.begin()->first;
-    if (d->CloseFolder(key.first, key.second) != ENG_OK) d->openFolders.erase(key);
+    d->CloseFolder(key.first, key.second);
   }
   // A creation never finished is undone: whole or nothing.
   while (!d->creating.empty()) {
@@ -242,18 +259,20 @@ int32_t CULDAEngine::Impl::CloseFolder(int32_t db, int32_t folder) {
 }
 
 int32_t CULDAEngine::Impl::EndBatch(int32_t db) {
+  std::vector<CNoticeItem> notices = held[db].Take();
+  held.erase(db);
+  const std::vector<CNoticeItem> gathered = batchNotices[db].Take();
+  batchNotices.erase(db);
   int32_t status = ENG_OK;
   auto call = Db(db, &status);
   if (!call) return status;
-  std::vector<CNoticeItem> notices = held[db].Take();
-  held.erase(db);
   std::optional<std::pair<uint64_t, uint64_t>> kept;
   if (!call->EndBatch(&kept)) {
-    // Rolled back: nothing of the batch happened, so nothing is announced.
-    status = call->Sql().FailureStatus();
-    pending.Drop(db);
-    return status;
+    // Rolled back (or abandoned before): nothing of the batch happened, so
+    // nothing is announced.
+    return call->Sql().FailureStatus();
   }
+  for (const CNoticeItem& n : gathered) pending.Add(n.kind, n.item);
   // The orders this instance kept through the batch hold after its commit.
   if (auto it = orderCaches.find(db); kept && it != orderCaches.end())
     it->second->Moved(kept->first, kept->second);

@@ -76,6 +76,14 @@ class ULDAENGINE_EXPORT CULDAEngine {
   int32_t FukuroLockOpen(int32_t db, int32_t folder);               // 30
   int32_t FukuroCreate(int32_t db, int32_t* newFolder, const char* name, int32_t mode);  // 31
   int32_t FukuroClose(int32_t db, int32_t folder);                  // 32
+  // Throws away this instance's open batch on db whole: every write since
+  // its outermost lock-open, and the notices they gathered. The lock-opens
+  // stay open and are closed as before; until the outermost one closes,
+  // every write of this instance to db answers ENGERR_ABANDONED, and that
+  // close commits nothing and answers ENGERR_ABANDONED. ENGERR_BADARG when
+  // no batch is open on db; ENGERR_IO when the rollback failed (the batch
+  // still never commits). ULDAEngine.cpp has the rule.
+  int32_t AbandonBatch(int32_t db);
   int32_t FukuroDelete(int32_t db, int32_t folder);                 // 33
   int32_t SetFukuroName(int32_t db, int32_t folder, const char* name);         // 34
   int32_t GetFukuroName(int32_t db, int32_t folder, std::string& out);         // 35

@@ -96,6 +96,57 @@ TEST_F(FukuroScope, OpenThatAnswered701IsNotClosed) {
   EXPECT_TRUE(Deletable(m_db));
 }
 
+// Abandoned from a nested scope, the whole batch goes, the enclosing scope's
+// writes included: meanwhile the object's writes are refused and another
+// writer is not held up; the outermost close answers the abandon, never
+// success; and the next batch is an ordinary one.
+TEST_F(FukuroScope, AbandonThrowsAwayTheWholeBatch) {
+  auto memos = [&] {
+    int32_t count = -1;
+    EXPECT_EQ(m_other.GetFukuroSize(m_db, FUKURO_MEMO, &count), KIT_OK);
+    return count;
+  };
+  auto put = [&](CULDAObj& obj, int32_t folder) {
+    EXPECT_TRUE(obj.SetTipFlag(folder == FUKURO_MEMO ? TIPFLAG_MEMO : TIPFLAG_ACTION));
+    int32_t id = 0;
+    return obj.PutTip(m_db, folder, &id);
+  };
+  {
+    CFukuroScope outer(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_TRUE(outer.IsOpen());
+    EXPECT_EQ(put(m_obj, FUKURO_MEMO), KIT_OK);
+    {
+      CFukuroScope inner(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+      ASSERT_TRUE(inner.IsOpen());
+      EXPECT_EQ(put(m_obj, FUKURO_MEMO), KIT_OK);
+      EXPECT_EQ(inner.Abandon(), KIT_OK);
+      EXPECT_EQ(inner.Close(), KIT_OK);  // closed already
+    }
+    EXPECT_EQ(put(m_obj, FUKURO_MEMO), ENGERR_ABANDONED);
+    EXPECT_EQ(memos(), 0);
+    CFukuroScope elsewhere(m_other, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+    ASSERT_TRUE(elsewhere.IsOpen());
+    EXPECT_EQ(put(m_other, FUKURO_ACTION), KIT_OK);
+    EXPECT_EQ(elsewhere.Close(), KIT_OK);
+    EXPECT_EQ(outer.Close(), ENGERR_ABANDONED);
+  }
+  EXPECT_EQ(memos(), 0);
+  {
+    CFukuroScope again(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    EXPECT_EQ(put(m_obj, FUKURO_MEMO), KIT_OK);
+    EXPECT_EQ(again.Close(), KIT_OK);
+  }
+  EXPECT_EQ(memos(), 1);
+  // Only an open lock-open has a batch to abandon; the outermost one
+  // answers its own abandon.
+  CFukuroScope read(m_obj, m_db, FUKURO_MEMO);
+  EXPECT_EQ(read.Abandon(), KITERR_BADARG);
+  CFukuroScope only(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+  EXPECT_EQ(put(m_obj, FUKURO_MEMO), KIT_OK);
+  EXPECT_EQ(only.Abandon(), KIT_OK);
+  EXPECT_EQ(memos(), 1);
+}
+
 // Calls that lock-open a folder of the database they write leave nothing
 // open when the lock-open is refused.
 TEST_F(FukuroScope, RefusedWritesLeaveTheDatabaseDeletable) {

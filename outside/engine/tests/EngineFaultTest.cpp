@@ -7,10 +7,12 @@
 #include "EngineTestRecord.h"
 #include "Sql.h"
 #include "ULDAEngine.h"
+#include "WindowMessages.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <cstdlib>
@@ -177,6 +179,94 @@ TEST_F(EngineFaults, FailedWriteInsideABatchUndoesItselfOnly) {
   ASSERT_EQ(engine.FukuroClose(db, 0x300B), ENG_OK);
   EXPECT_TRUE(ReadById(engine, db, kept));
   EXPECT_TRUE(ReadById(engine, db, r2));
+}
+
+// A window that counts the change notices reaching it.
+class CNoticeCounter : public QObject {
+ public:
+  explicit CNoticeCounter(CULDAEngine& engine) : m_engine(engine) {}
+  bool event(QEvent* e) override {
+    if (e->type() != CWinMessageEvent::eventType()) return QObject::event(e);
+    auto* m = static_cast<CWinMessageEvent*>(e);
+    if (m->message() != RegisterWindowMessage("ULDA_ON_ADVISE_DATA")) return true;
+    items += reinterpret_cast<const CTipIDList*>(m->lParam())->GetSize();
+    m_engine.FreeAdviseData(static_cast<int32_t>(m->wParam()));
+    return true;
+  }
+  int items = 0;
+
+ private:
+  CULDAEngine& m_engine;
+};
+
+// A change of three records (one new, one changed, one removed) in a batch
+// of two nested lock-opens, failed at each of its statements in turn and
+// then abandoned, as a caller does when a step fails: nothing of it stays,
+// as another connection reads the file, nothing can be written until the
+// outermost close, which answers that the batch was abandoned, and no change
+// notice goes out, not even of the steps that had succeeded.
+TEST_F(EngineFaults, AbandonedBatchLeavesNothingAtEveryFailurePoint) {
+  static int argc = 1;
+  static char name[] = "uldaengine_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  ASSERT_EQ(engine.BeginAdviseData(), ENG_OK);  // the set-up's writes go out first, to nobody
+  CULDAEngine watcher;
+  CNoticeCounter notices(watcher);
+  ASSERT_EQ(watcher.Init(&notices), ENG_OK);
+  CTipIDList watched;
+  CChkItem memos(db, 0x300B, 0), schedules(db, 0x3005, 0), references(db, box, 0);
+  for (CChkItem* item : {&memos, &schedules, &references}) watched.Add(item);
+  ASSERT_EQ(watcher.SetAdviseData(&watched), ENG_OK);
+
+  CTestRecord fresh = CTestRecord().Kind(0x501).Text("MEMO", "new").Stamp();
+  CTestRecord changed = Schedule("changed", "20260104", "20260104");
+  auto change = [&] {
+    int32_t id = 0;
+    int32_t status = engine.PutTip(db, 0x300B, &id, fresh.Fields());
+    if (status == ENG_OK) status = engine.ModifyTip(db, 0x3005, r1, changed.Fields());
+    const int32_t removed[] = {r3, 0};
+    if (status == ENG_OK) status = engine.RemoveTip(db, 0x3005, removed);
+    return status;
+  };
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 200) << "no end to the statements";
+    const std::string before = Dump(file);
+    ASSERT_EQ(engine.FukuroLockOpen(db, 0x300B), ENG_OK);
+    ASSERT_EQ(engine.FukuroLockOpen(db, 0x3005), ENG_OK);
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    const int32_t status = change();
+    const bool reached = SqlFaults::Statements() >= n;
+    SqlFaults::Clear();
+    EXPECT_EQ(status == ENG_OK, !reached);
+    // Abandoned from the inner open; past the last statement the change ran
+    // whole, and the caller throws it away all the same.
+    EXPECT_EQ(engine.AbandonBatch(db), ENG_OK);
+    EXPECT_EQ(change(), ENGERR_ABANDONED);
+    EXPECT_EQ(engine.FukuroClose(db, 0x3005), ENG_OK);
+    EXPECT_EQ(Dump(file), before);
+    EXPECT_EQ(engine.FukuroClose(db, 0x300B), ENGERR_ABANDONED);
+    EXPECT_EQ(engine.BeginAdviseData(), ENG_OK);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Dump(file), before);
+    EXPECT_EQ(notices.items, 0);
+    if (HasFailure() || !reached) break;
+  }
+  EXPECT_EQ(engine.AbandonBatch(db), ENGERR_BADARG);  // no batch open
+  // The next batch is a batch like any other: it lands, and is announced.
+  const std::string before = Dump(file);
+  ASSERT_EQ(engine.FukuroLockOpen(db, 0x300B), ENG_OK);
+  ASSERT_EQ(engine.FukuroLockOpen(db, 0x3005), ENG_OK);
+  EXPECT_EQ(change(), ENG_OK);
+  EXPECT_EQ(engine.FukuroClose(db, 0x3005), ENG_OK);
+  EXPECT_EQ(engine.FukuroClose(db, 0x300B), ENG_OK);
+  EXPECT_EQ(engine.BeginAdviseData(), ENG_OK);
+  QCoreApplication::processEvents();
+  EXPECT_NE(Dump(file), before);
+  EXPECT_GT(notices.items, 0);
+  watcher.DelAdviseData(&watched);
 }
 
 // An engine whose folder cannot be made says so at Init, and every call

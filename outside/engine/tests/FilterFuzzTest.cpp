@@ -26,6 +26,7 @@ const std::vector<std::string> kSeeds = {
     R"((MARK ACSBit ((=="1"))))",
     R"((TCDY ACSStringBinary ((>="20240101000000") && (<="20240102235959"))))",
     "(MEMO ACSStringBinary ((?=\"\x95\x5C\")|| (?=\"a\")))",
+    "(MEMO ACSStringBinary ((?=\"a\\\"\\\\\x83\x5C\")))",
     "(((MEMO ACSStringBinary ((?=\"\x83\x41\"))) || (NAME ACSYStringBinary ((?=\"\xB1\")))) && "
     "(MARK ACSBit ((==\"0\"))) && (TCDY ACSStringBinary ((>=\"20240101000000\"))))",
     R"(((TIME ACSPeriodBegin ((== "20240102"))) || (TIME ACSPeriodEnd ((<= "20240101"))) && (TIME ACSPeriodBegin ((>= "20231231")))))",

@@ -125,7 +125,7 @@ const FormCase kForms[] = {
     {u8R"(((FLNM ACSStringBinary ((?="x"))) && (MARK ACSBit ((=="1")))))", ""},
     // "?=" matches whole characters only: the second byte of 表 is '\', and
     // ャ followed by A holds the bytes of ア one byte in (D has only those).
-    {u8R"((MEMO ACSStringBinary ((?="\"))))", ""},
+    {u8R"((MEMO ACSStringBinary ((?="\\"))))", ""},
     {u8R"((MEMO ACSStringBinary ((?="ア"))))", "B"},
     {u8R"((MEMO ACSStringBinary ((?="ャA"))))", "BD"},
     // An empty value fails every comparison, even "?=" with an empty word.
@@ -194,6 +194,10 @@ TEST(FilterForms, MalformedTextIsRefused) {
       R"(((MARK ACSBit ((=="1")))) && )",
       "(MEMO ACSStringBinary ((?=\"a\x82\")))",  // half a character before the quote
       "(MEMO ACSStringBinary ((?=\"\x82",
+      R"((MEMO ACSStringBinary ((?="\"))))",    // an escaped quote does not end the value
+      R"((MEMO ACSStringBinary ((?="a\b"))))",  // only a quote or a backslash is escaped
+      R"((MEMO ACSStringBinary ((?="a\))))",
+      "(MEMO ACSStringBinary ((?=\"\x95\x5C\"\")))",  // 表's second byte escapes nothing
       deep,
   };
   for (const auto& text : cases) {
@@ -206,6 +210,29 @@ TEST(FilterForms, MalformedTextIsRefused) {
   const std::string deepest = std::string(CFilter::kMaxDepth - 1, '(') + R"((MARK ACSBit ((=="1"))))" +
                               std::string(CFilter::kMaxDepth - 1, ')');
   EXPECT_NE(CFilter::Parse(deepest, nullptr), nullptr);
+}
+
+// A quote or a backslash in a value is escaped; the second byte 0x5C of
+// 表 (95 5C) and ソ (83 5C) stays part of its character, so a value may end
+// with either.
+TEST(FilterForms, EscapedValuesMatchWhatTheyStandFor) {
+  const Record record{{"MEMO", Sjis(u8R"(say "hi" at C:\ or 表ソ\)") + '\0'}};
+  const std::pair<std::u8string_view, bool> cases[] = {
+      {u8R"((MEMO ACSStringBinary ((?="\"hi\""))))", true},
+      {u8R"((MEMO ACSStringBinary ((?="C:\\ or"))))", true},
+      {u8R"((MEMO ACSStringBinary ((?="C:\\\\"))))", false},
+      {u8R"((MEMO ACSStringBinary ((?="表"))))", true},
+      {u8R"((MEMO ACSStringBinary ((?="表ソ"))))", true},
+      {u8R"((MEMO ACSStringBinary ((?="ソ\\"))))", true},
+      {u8R"((MEMO ACSStringBinary ((?="ソ\""))))", false},
+      {u8R"((MEMO ACSStringBinary ((=="say \"hi\" at C:\\ or 表ソ\\"))))", true},
+  };
+  for (const auto& [text, matches] : cases) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(text.data()));
+    auto filter = CFilter::Parse(Sjis(text), nullptr);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->Matches(LookupIn(record)), matches);
+  }
 }
 
 TEST(FilterForms, RecordWithoutTheFieldDoesNotMatch) {
