@@ -50,4 +50,40 @@ inline std::string MakeLink(const std::string& base, const std::string& suffix, 
   return b;
 }
 
+// A shortcut to base (its local base path) with command-line arguments, an
+// icon location and an icon index (ANSI or UTF-16LE strings).
+inline std::string MakeCommandLink(const std::string& base, const std::string& arguments,
+                                   const std::string& iconLocation, int32_t iconIndex, bool unicode = false) {
+  std::string b;
+  Put32(b, 0x4C);
+  const unsigned char clsid[16] = {0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  b.append(reinterpret_cast<const char*>(clsid), 16);
+  Put32(b, 0x02 | 0x20 | 0x40 | (unicode ? 0x80 : 0));
+  b.append(56 - b.size(), '\0');
+  Put32(b, static_cast<uint32_t>(iconIndex));
+  b.append(76 - b.size(), '\0');
+  std::string info;
+  const uint32_t header = 0x1C, volume = header, local = volume + 4;
+  Put32(info, 0);  // size, filled in below
+  Put32(info, header);
+  Put32(info, 0x01);
+  Put32(info, volume);
+  Put32(info, local);
+  Put32(info, 0);
+  Put32(info, 0);  // no common path suffix
+  Put32(info, 0);  // an empty volume id
+  info += base + '\0';
+  const uint32_t size = static_cast<uint32_t>(info.size());
+  for (int i = 0; i < 4; ++i) info[static_cast<size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+  b += info;
+  for (const std::string* text : {&arguments, &iconLocation}) {
+    Put16(b, static_cast<uint32_t>(text->size()));
+    for (char c : *text) {
+      b += c;
+      if (unicode) b += '\0';
+    }
+  }
+  return b;
+}
+
 }  // namespace shelltest
