@@ -144,6 +144,31 @@ void LoadOnce(benchmark::State& state, bool big) {
 void BM_Load(benchmark::State& state) { LoadOnce(state, false); }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
+// The usual start: the list already holds the desktop's programs (written
+// by an earlier start), so Load finds nothing to add and writes nothing.
+void BM_LoadSteady(benchmark::State& state) {
+  const std::string& root = Folder().Path();
+  fs::create_directories(root + "/steady");
+  Write(root + "/steady/APPDATA.DAT", Read(root + "/small/APPDATA.DAT"));
+  Folder().ResetList(false);
+  Write(root + "/steady/APPDATA.DAT", Read(root + "/small/APPDATA.DAT"));
+  const CAppScanPlaces places = AppScanPlacesFromEnvironment();
+  {
+    CAppListStore first(Utf8ToCp932(root + "/steady/"));
+    first.SetScanPlaces(places);
+    CAppList list;
+    first.Load(list);
+  }
+  for (auto _ : state) {
+    CAppListStore store(Utf8ToCp932(root + "/steady/"));
+    store.SetScanPlaces(places);
+    CAppList list;
+    store.Load(list);
+    benchmark::DoNotOptimize(list.data());
+  }
+}
+BENCHMARK(BM_LoadSteady)->Unit(benchmark::kMillisecond);
+
 // Load of the window's 5,000 entries, without the desktop's.
 void BM_LoadShown(benchmark::State& state) { LoadOnce(state, true); }
 BENCHMARK(BM_LoadShown)->Unit(benchmark::kMillisecond);

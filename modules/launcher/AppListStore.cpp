@@ -75,8 +75,9 @@ bool CAppListStore::Load(CAppList& list) {
   for (CAppEntry& e : list)
     if (!Exists(e.programPath) || (!e.iconFile.empty() && !Exists(e.iconFile))) e.state = kAppMissing;
   AddScannedPrograms(list);
-  // A list that is there but cannot be read would be lost for good.
-  if (read != ReadResult::Unreadable) Save(list);
+  // A list that is there but cannot be read would be lost for good; one
+  // that reads back as it stands needs no writing.
+  if (read == ReadResult::Missing || (read == ReadResult::Read && EncodeAppList(list) != bytes)) Save(list);
   return true;
 }
 
@@ -94,8 +95,7 @@ void CAppListStore::AddScannedPrograms(CAppList& list) {
     if (!IsNotExcluded(file) || !known.insert(FoldCase(file)).second) continue;
     CAppEntry e;
     e.name = ProgramNameOf(file);
-    e.programPath = std::move(path);
-    e.state = Exists(e.programPath) ? kAppRegistered : kAppMissing;
+    e.programPath = std::move(path);  // the scan found it an executable file: not missing
     added.push_back(std::move(e));
   }
   InsertAllAtNamePositions(list, std::move(added));

@@ -108,7 +108,18 @@ void SortByName(CAppList& list, bool ascending) {
   });
 }
 
-std::string AppLocalPath(std::string_view cp932) { return Cp932ToUtf8(cp932); }
+namespace {
+
+// Plain ASCII reads the same in both (CP932 keeps '\\' and '~' as they are).
+bool IsAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string AppLocalPath(std::string_view cp932) { return IsAscii(cp932) ? std::string(cp932) : Cp932ToUtf8(cp932); }
 
 std::string AppLocalFolder(std::string_view cp932) {
   std::string path;
@@ -123,6 +134,10 @@ std::string AppLocalFolder(std::string_view cp932) {
 }
 
 bool AppCp932Of(std::string_view utf8, std::string* cp932) {
+  if (IsAscii(utf8)) {
+    if (cp932) *cp932 = std::string(utf8);
+    return true;
+  }
   bool ok = false;
   std::string text = Utf8ToCp932(utf8, &ok);
   // Held only when it comes back as it went.

@@ -1,6 +1,8 @@
 #include "DesktopEntry.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -268,15 +270,22 @@ bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* e
 }
 
 bool ReadDesktopEntryFile(const std::string& path, CDesktopEntry* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Read in small pieces: a launcher reads thousands of these at a start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     SetError(error, "the entry file cannot be read");
     return false;
   }
   std::string text;
-  text.resize(kMaxEntryBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  char buffer[4096];
+  ssize_t n = 0;
+  while (text.size() <= kMaxEntryBytes && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  if (n < 0) {
+    SetError(error, "the entry file cannot be read");
+    return false;
+  }
   if (text.size() > kMaxEntryBytes) {
     SetError(error, "the entry file is too large");
     return false;
