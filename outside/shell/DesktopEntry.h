@@ -43,7 +43,7 @@ struct CDesktopEntry {
   std::string icon;      // theme icon name or absolute path; may be empty
   std::string exec;      // the command line, unescaped
   bool noDisplay = false;
-  std::string mimeType;  // "type/sub;type/sub;" as written; empty: opens no file type
+  std::string mimeType{};  // "type/sub;type/sub;" as written; empty: opens no file type
 };
 
 // Reads an entry from its text; false (*error says why in words) when it is
