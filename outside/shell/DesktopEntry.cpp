@@ -1,6 +1,8 @@
 #include "DesktopEntry.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,7 +58,8 @@ struct CExecWord {
 bool IsFileCode(char c) { return c == 'f' || c == 'F' || c == 'u' || c == 'U'; }
 bool IsDroppedCode(char c) { return std::string_view("ickdDnNvm").find(c) != std::string_view::npos; }
 
-std::optional<std::vector<CExecWord>> SplitExec(const std::string& line, std::string* error) {
+// fieldCodes false: '%' is a plain character.
+std::optional<std::vector<CExecWord>> SplitExec(std::string_view line, bool fieldCodes, std::string* error) {
   std::vector<CExecWord> words;
   CExecWord word;
   bool inWord = false, quoted = false;
@@ -82,7 +85,7 @@ std::optional<std::vector<CExecWord>> SplitExec(const std::string& line, std::st
     inWord = true;
     if (c == '"') {
       quoted = true;
-    } else if (c == '%') {
+    } else if (c == '%' && fieldCodes) {
       if (i + 1 == line.size()) {
         SetError(error, "the command line ends in a lone '%'");
         return std::nullopt;
@@ -127,9 +130,13 @@ std::string FileUrlOf(const std::string& path) {
   return url;
 }
 
-bool DesktopExecArguments(const std::string& exec, const std::string& filePath, std::vector<std::string>* argv,
-                          std::string* error) {
-  const auto words = SplitExec(exec, error);
+namespace {
+
+// The argument list of a command line: filePath for the file codes, or
+// (withFile false) every field code dropped and no file appended.
+bool ExecWords(const std::string& exec, bool withFile, const std::string& filePath, std::vector<std::string>* argv,
+               std::string* error) {
+  const auto words = SplitExec(exec, true, error);
   if (!words) return false;
   std::vector<std::string> out;
   bool gaveFile = false;
@@ -142,11 +149,12 @@ bool DesktopExecArguments(const std::string& exec, const std::string& filePath, 
       SetError(error, "the command line names no program");
       return false;
     }
+    if (onlyCode && !withFile) continue;
     std::string arg;
     for (const CExecWord::Piece& piece : word.pieces) {
       if (piece.code == 0) {
         arg += piece.text;
-      } else if (IsFileCode(piece.code)) {
+      } else if (IsFileCode(piece.code) && withFile) {
         arg += piece.code == 'f' || piece.code == 'F' ? filePath : FileUrlOf(filePath);
         gaveFile = true;
       }
@@ -157,14 +165,56 @@ bool DesktopExecArguments(const std::string& exec, const std::string& filePath, 
     SetError(error, "the command line names no program");
     return false;
   }
-  if (!gaveFile) out.push_back(filePath);
+  if (withFile && !gaveFile) out.push_back(filePath);
   if (argv) *argv = std::move(out);
   return true;
 }
 
+}  // namespace
+
+bool DesktopExecArguments(const std::string& exec, const std::string& filePath, std::vector<std::string>* argv,
+                          std::string* error) {
+  return ExecWords(exec, true, filePath, argv, error);
+}
+
+bool DesktopExecProgram(const std::string& exec, std::vector<std::string>* words, std::string* error) {
+  return ExecWords(exec, false, {}, words, error);
+}
+
+bool SplitCommandWords(std::string_view text, std::vector<std::string>* words, std::string* error) {
+  const auto split = SplitExec(text, false, error);
+  if (!split) return false;
+  std::vector<std::string> out;
+  for (const CExecWord& word : *split) {
+    std::string w;
+    for (const CExecWord::Piece& piece : word.pieces) w += piece.text;
+    out.push_back(std::move(w));
+  }
+  if (words) *words = std::move(out);
+  return true;
+}
+
+std::string JoinCommandWords(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) {
+    if (!text.empty()) text += ' ';
+    if (!word.empty() && word.find_first_of(" \t\n\"\\`$%") == std::string::npos) {
+      text += word;
+      continue;
+    }
+    text += '"';
+    for (const char c : word) {
+      if (c == '"' || c == '\\' || c == '`' || c == '$') text += '\\';
+      text += c;
+    }
+    text += '"';
+  }
+  return text;
+}
+
 bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* error) {
   bool inGroup = false, sawGroup = false;
-  std::string type, name, nameJa, nameJaJp, icon, exec, hidden;
+  std::string type, name, nameJa, nameJaJp, icon, exec, hidden, noDisplay, mimeType;
   while (!text.empty()) {
     const size_t end = text.find('\n');
     const std::string_view line = Trim(text.substr(0, end));
@@ -187,6 +237,8 @@ bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* e
     else if (key == "Icon") icon = value;
     else if (key == "Exec") exec = value;
     else if (key == "Hidden") hidden = value;
+    else if (key == "NoDisplay") noDisplay = value;
+    else if (key == "MimeType") mimeType = value;
   }
   if (!sawGroup) {
     SetError(error, "no [Desktop Entry] group");
@@ -211,20 +263,29 @@ bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* e
     out->name = std::move(name);
     out->icon = std::move(icon);
     out->exec = std::move(exec);
+    out->noDisplay = noDisplay == "true";
+    out->mimeType = std::move(mimeType);
   }
   return true;
 }
 
 bool ReadDesktopEntryFile(const std::string& path, CDesktopEntry* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Read in small pieces: a launcher reads thousands of these at a start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     SetError(error, "the entry file cannot be read");
     return false;
   }
   std::string text;
-  text.resize(kMaxEntryBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  char buffer[4096];
+  ssize_t n = 0;
+  while (text.size() <= kMaxEntryBytes && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  if (n < 0) {
+    SetError(error, "the entry file cannot be read");
+    return false;
+  }
   if (text.size() > kMaxEntryBytes) {
     SetError(error, "the entry file is too large");
     return false;

@@ -11,8 +11,9 @@
 // Values unescape "\s" (space), "\n", "\t", "\r" and "\\"; any other escape
 // stays as written. Keys read: Type (must be "Application"), Name (the
 // display name; Name[ja_JP] or Name[ja] win), Icon (a theme icon name or an
-// absolute path), Exec (the command line) and Hidden ("true": the entry is
-// deleted and never offered).
+// absolute path), Exec (the command line), Hidden ("true": the entry is
+// deleted and never offered), NoDisplay ("true": not shown in menus, yet
+// usable) and MimeType (the file types the entry opens, as written).
 //
 // The command line (the Exec value after unescaping) is split into words at
 // blanks outside double quotes. Inside double quotes a backslash takes the
@@ -27,6 +28,11 @@
 // quote makes the line unusable, and so does a field code in the first
 // word, which is the program: the file never chooses what runs. A line with no file code gets the path as
 // its last argument, as a shortcut to a program gets the file dropped on it.
+//
+// Without a file (DesktopExecProgram) the line gives the program and its
+// fixed arguments: every field code is dropped and nothing is appended.
+// Plain command words (SplitCommandWords) follow the same quoting with no
+// field codes at all: '%' is a character like any other.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +42,8 @@ struct CDesktopEntry {
   std::string name;      // display name
   std::string icon;      // theme icon name or absolute path; may be empty
   std::string exec;      // the command line, unescaped
+  bool noDisplay = false;
+  std::string mimeType{};  // "type/sub;type/sub;" as written; empty: opens no file type
 };
 
 // Reads an entry from its text; false (*error says why in words) when it is
@@ -50,6 +58,21 @@ bool ReadDesktopEntryFile(const std::string& path, CDesktopEntry* out, std::stri
 // why) when the line cannot be split or names no program.
 bool DesktopExecArguments(const std::string& exec, const std::string& filePath, std::vector<std::string>* argv,
                           std::string* error = nullptr);
+
+// The program and its fixed arguments (program first) of the command line
+// exec, with no file: field codes dropped, nothing appended. False (*error
+// says why) when the line cannot be split or names no program.
+bool DesktopExecProgram(const std::string& exec, std::vector<std::string>* words, std::string* error = nullptr);
+
+// The words of a plain command text: blanks part words outside double
+// quotes, the quoting and escapes of a command line apply, '%' is plain.
+// False (*error says why) for an unclosed quote.
+bool SplitCommandWords(std::string_view text, std::vector<std::string>* words, std::string* error = nullptr);
+
+// A command text whose split (by SplitCommandWords, or as a command line by
+// DesktopExecProgram) gives words back exactly: a word that is empty or
+// holds a blank, a quote, a backslash, '`', '$' or '%' is written quoted.
+std::string JoinCommandWords(const std::vector<std::string>& words);
 
 // "file://" and the path with every byte outside letters, digits, "-._~/"
 // percent-encoded.

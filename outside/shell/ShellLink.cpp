@@ -17,6 +17,10 @@ constexpr uint32_t kHasIdList = 0x01;
 constexpr uint32_t kHasLinkInfo = 0x02;
 constexpr uint32_t kHasName = 0x04;
 constexpr uint32_t kHasRelativePath = 0x08;
+constexpr uint32_t kHasWorkingDir = 0x10;
+constexpr uint32_t kHasArguments = 0x20;
+constexpr uint32_t kHasIconLocation = 0x40;
+constexpr size_t kIconIndexAt = 56;
 constexpr uint32_t kIsUnicode = 0x80;
 constexpr uint32_t kVolumeAndLocalPath = 0x01;
 constexpr size_t kMaxFile = 1 << 20;  // a shortcut is a few hundred bytes
@@ -111,6 +115,8 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
+std::string ShellLinkLocalPath(const std::string& stored) { return LocalForm(stored); }
+
 bool ParseShellLink(std::string_view bytes, CShellLinkInfo* out, std::string* error) {
   const CReader r(bytes);
   uint32_t headerSize = 0, flags = 0;
@@ -121,6 +127,9 @@ bool ParseShellLink(std::string_view bytes, CShellLinkInfo* out, std::string* er
   r.U32(20, &flags);
   size_t at = kHeaderSize;
   CShellLinkInfo info;
+  uint32_t iconIndex = 0;
+  r.U32(kIconIndexAt, &iconIndex);
+  info.iconIndex = static_cast<int32_t>(iconIndex);
 
   if (flags & kHasIdList) {
     uint32_t idListSize = 0;
@@ -149,13 +158,16 @@ bool ParseShellLink(std::string_view bytes, CShellLinkInfo* out, std::string* er
   }
 
   const uint32_t unit = (flags & kIsUnicode) ? 2 : 1;
-  for (uint32_t bit : {kHasName, kHasRelativePath}) {
+  for (uint32_t bit : {kHasName, kHasRelativePath, kHasWorkingDir, kHasArguments, kHasIconLocation}) {
     if (!(flags & bit)) continue;
     uint32_t count = 0;
     if (!r.U16(at, &count) || (r.Size() - at - 2) / unit < count)
       return Fail(error, "truncated shortcut: a string runs past the end");
     const std::string_view chars = r.Slice(at + 2, count * unit);
-    if (bit == kHasRelativePath) info.relativePath = unit == 2 ? FromUtf16(chars) : std::string(chars);
+    std::string text = unit == 2 ? FromUtf16(chars) : std::string(chars);
+    if (bit == kHasRelativePath) info.relativePath = std::move(text);
+    else if (bit == kHasArguments) info.arguments = std::move(text);
+    else if (bit == kHasIconLocation) info.iconLocation = std::move(text);
     at += 2 + count * unit;
   }
   *out = std::move(info);

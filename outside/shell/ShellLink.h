@@ -4,8 +4,9 @@
 // Format (little-endian throughout):
 //   header       76 bytes: size 0x4C, the class id
 //                01140200-0000-0000-C000-000000000046, link flags (4 bytes),
-//                file attributes, three file times, file size, icon index,
-//                show command, hot key and reserved words
+//                file attributes, three file times, file size, icon index
+//                (signed, at offset 56), show command, hot key and reserved
+//                words
 //   id list      when flag 0x01 (HasLinkTargetIDList): a 2-byte size and
 //                that many bytes, skipped
 //   link info    when flag 0x02 (HasLinkInfo): a 4-byte size counting
@@ -23,6 +24,7 @@
 //
 // Every size and offset is checked against the bytes that are there: a
 // short or inconsistent file is refused, never read past its end.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,9 @@ struct CShellLinkInfo {
   std::string localBasePath;     // CP932, as stored (a Windows path)
   std::string commonPathSuffix;  // CP932
   std::string relativePath;      // CP932, relative to the shortcut's folder
+  std::string arguments;         // CP932, the command-line arguments (flag 0x20)
+  std::string iconLocation;      // CP932, the file holding the icon (flag 0x40), as stored
+  int32_t iconIndex = 0;         // the icon's index inside that file
   // The stored target: local base path followed by the common path suffix.
   std::string TargetPath() const { return localBasePath + commonPathSuffix; }
 };
@@ -46,3 +51,6 @@ bool ReadShellLinkFile(const std::string& path, CShellLinkInfo* out, std::string
 // shortcut's folder when that exists, else the stored target as read. False
 // when the shortcut cannot be read.
 bool ResolveShellLink(const std::string& linkPath, std::string* target);
+
+// A stored (CP932, backslash) path in its local form: UTF-8 with slashes.
+std::string ShellLinkLocalPath(const std::string& stored);

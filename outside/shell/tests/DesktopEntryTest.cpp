@@ -90,6 +90,58 @@ TEST(DesktopEntry, EntriesAreReadFromTheirGroupAndUnusableOnesRefused) {
   }
 }
 
+TEST(DesktopEntry, WithoutAFileTheLineGivesTheProgramAndItsFixedArguments) {
+  const ExecCase cases[] = {
+      {"gedit %U", {"gedit"}},
+      {"\"/opt/my tools/view\" --new %f %i", {"/opt/my tools/view", "--new"}},
+      {"env LANG=C app --in=%u", {"env", "LANG=C", "app", "--in="}},
+      {"app 100%% \"50%\"", {"app", "100%", "50%"}},
+      {"%f --run", {}},
+      {"app \"open", {}},
+  };
+  for (const ExecCase& c : cases) {
+    Args words;
+    EXPECT_EQ(DesktopExecProgram(c.exec, &words), !c.argv.empty()) << c.exec;
+    if (!c.argv.empty()) {
+      EXPECT_EQ(words, c.argv) << c.exec;
+    }
+  }
+}
+
+TEST(DesktopEntry, JoinedWordsSplitBackToTheSameWords) {
+  const Args lists[] = {
+      {},
+      {"a"},
+      {"", "two words", "q\"uote", "back\\slash", "$HOME", "`id`", "50%", "%f", "tab\there", "'single'"},
+  };
+  for (const Args& words : lists) {
+    const std::string text = JoinCommandWords(words);
+    Args plain, asLine;
+    ASSERT_TRUE(SplitCommandWords(text, &plain)) << text;
+    EXPECT_EQ(plain, words) << text;
+    if (words.empty() || words[0].empty()) continue;
+    ASSERT_TRUE(DesktopExecProgram(text, &asLine)) << text;
+    EXPECT_EQ(asLine, words) << text;
+  }
+  // Plain words know no field codes.
+  Args words;
+  ASSERT_TRUE(SplitCommandWords("-x %f \"a b\"", &words));
+  EXPECT_EQ(words, (Args{"-x", "%f", "a b"}));
+  EXPECT_FALSE(SplitCommandWords("\"open", &words));
+}
+
+TEST(DesktopEntry, NoDisplayAndTheFileTypesAreRead) {
+  CDesktopEntry entry;
+  ASSERT_TRUE(ParseDesktopEntry("[Desktop Entry]\nType=Application\nName=V\nExec=v %f\nNoDisplay=true\n"
+                                "MimeType=image/png;image/jpeg;\n",
+                                &entry));
+  EXPECT_TRUE(entry.noDisplay);
+  EXPECT_EQ(entry.mimeType, "image/png;image/jpeg;");
+  ASSERT_TRUE(ParseDesktopEntry("[Desktop Entry]\nType=Application\nName=V\nExec=v\n", &entry));
+  EXPECT_FALSE(entry.noDisplay);
+  EXPECT_TRUE(entry.mimeType.empty());
+}
+
 TEST(DesktopEntry, AFolderListsItsUsableEntriesByFileName) {
   namespace fs = std::filesystem;
   const std::string dir = korvtest::TestDir() + "/SendTo";

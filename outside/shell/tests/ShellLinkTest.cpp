@@ -25,6 +25,22 @@ TEST(ShellLink, ReadsTheStoredTargetAndTheRelativePath) {
   EXPECT_EQ(info.relativePath, "..\\b.bmp");
 }
 
+TEST(ShellLink, ReadsTheArgumentsAndTheIconOfACommandShortcut) {
+  for (const bool unicode : {false, true}) {
+    CShellLinkInfo info;
+    std::string error;
+    ASSERT_TRUE(ParseShellLink(shelltest::MakeCommandLink("C:\\Tools\\EDIT.EXE", "/n \"a b.txt\"",
+                                                          "C:\\Tools\\edit.ico", -3, unicode),
+                               &info, &error))
+        << error;
+    EXPECT_EQ(info.TargetPath(), "C:\\Tools\\EDIT.EXE");
+    EXPECT_EQ(info.arguments, "/n \"a b.txt\"");
+    EXPECT_EQ(info.iconLocation, "C:\\Tools\\edit.ico");
+    EXPECT_EQ(info.iconIndex, -3);
+  }
+  EXPECT_EQ(ShellLinkLocalPath("C:\\Tools\\edit.ico"), "C:/Tools/edit.ico");
+}
+
 TEST(ShellLink, ResolvesToAnExistingLocalFile) {
   const std::string dir = korvtest::TestDir();
   std::ofstream(dir + "/photo.jpg") << "x";

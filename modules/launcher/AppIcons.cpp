@@ -1,0 +1,55 @@
+#include "AppIcons.h"
+
+#include "AppNames.h"
+
+#include <QApplication>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStyle>
+
+namespace {
+
+QIcon ImageIcon(const QString& path) {
+  QImageReader reader(path);
+  return reader.canRead() ? QIcon(path) : QIcon();
+}
+
+}  // namespace
+
+void CAppIconCache::SetDesktopIcons(std::unordered_map<std::string, std::string> desktopIcons) {
+  m_desktopIcons = std::move(desktopIcons);
+  m_cache.clear();
+}
+
+QIcon CAppIconCache::IconOf(const CAppEntry& entry) {
+  const QString key = QString::fromStdString(entry.iconFile + '\n' + std::to_string(entry.iconIndex) + '\n' +
+                                             entry.programPath);
+  const auto it = m_cache.constFind(key);
+  if (it != m_cache.constEnd()) return *it;
+  ++m_lookUps;
+  const QIcon icon = Find(entry);
+  m_cache.insert(key, icon);
+  return icon;
+}
+
+QIcon CAppIconCache::Find(const CAppEntry& entry) const {
+  if (!entry.iconFile.empty()) {
+    const QIcon icon = ImageIcon(QString::fromStdString(AppLocalPath(entry.iconFile)));
+    if (!icon.isNull()) return icon;
+  }
+  const std::string program = AppLocalPath(entry.programPath);
+  const auto named = m_desktopIcons.find(program);
+  if (named != m_desktopIcons.end()) {
+    const QString name = QString::fromStdString(named->second);
+    const QIcon icon = name.startsWith(QLatin1Char('/')) ? ImageIcon(name) : QIcon::fromTheme(name);
+    if (!icon.isNull()) return icon;
+  }
+  const QFileInfo file(QString::fromStdString(program));
+  if (file.exists()) {
+    const QIcon icon = QFileIconProvider().icon(file);
+    if (!icon.isNull()) return icon;
+  }
+  const QIcon system = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+  return system.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileIcon) : system;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The icons of the launcher's entries, found when an item is first shown
+// and kept: an icon file that is an image, as it is; otherwise the icon of
+// the application entry whose program is the entry's program; else the
+// file's icon; else the system's application icon.
+#include "AppEntry.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QString>
+
+#include <string>
+#include <unordered_map>
+
+class CAppIconCache {
+ public:
+  // desktopIcons: program (local path) -> Icon value of an application entry.
+  void SetDesktopIcons(std::unordered_map<std::string, std::string> desktopIcons);
+  QIcon IconOf(const CAppEntry& entry);
+  // How many icons were looked up (not served from the cache).
+  int LookUps() const { return m_lookUps; }
+
+ private:
+  QIcon Find(const CAppEntry& entry) const;
+
+  std::unordered_map<std::string, std::string> m_desktopIcons;
+  QHash<QString, QIcon> m_cache;
+  int m_lookUps = 0;
+};

@@ -1,0 +1,143 @@
+#include "AppListCodec.h"
+
+#include "AppNames.h"
+#include "CodePage.h"
+
+#include <climits>
+
+namespace {
+
+std::string Quoted(std::string_view field) {
+  std::string out = "\"";
+  for (const char c : field) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + '"';
+}
+
+// The next line of bytes from *at, without its LF and a CR before it.
+std::string_view NextLine(std::string_view bytes, size_t* at) {
+  const size_t start = *at;
+  size_t end = bytes.find('\n', start);
+  if (end == std::string_view::npos) {
+    end = bytes.size();
+    *at = end;
+  } else {
+    *at = end + 1;
+    if (end > start && bytes[end - 1] == '\r') --end;
+    return bytes.substr(start, end - start);
+  }
+  return bytes.substr(start, end - start);
+}
+
+// A signed decimal up to the first other character; no digits: 0.
+int ReadNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;  // stays out of every range asked for
+  }
+  value = negative ? -value : value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+bool ParseCurrentLine(std::string_view line, CAppEntry* entry) {
+  if (line.empty() || line[0] != '"') return false;
+  std::vector<std::string> fields;
+  std::string field;
+  bool closed = false;
+  for (size_t i = 1; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c != '"') {
+      field += c;
+      continue;
+    }
+    if (i + 1 < line.size() && line[i + 1] == '"') {
+      field += '"';
+      ++i;
+    } else if (i + 1 < line.size() && line[i + 1] == ',') {
+      fields.push_back(std::move(field));
+      field.clear();
+      i += 2;  // the comma and the next field's opening quote
+    } else if (i + 1 == line.size()) {
+      fields.push_back(std::move(field));
+      closed = true;
+    } else {
+      field += c;
+    }
+  }
+  if (!closed || fields.size() < 6) return false;
+  const int state = ReadNumber(fields.back());
+  if (state < kAppRegistered || state > kAppDropped) return false;
+  entry->name = std::move(fields[0]);
+  entry->programPath = std::move(fields[1]);
+  entry->arguments = std::move(fields[2]);
+  entry->iconFile = std::move(fields[3]);
+  entry->iconIndex = ReadNumber(fields[4]);
+  entry->state = state;
+  return true;
+}
+
+bool ParseOldLine(std::string_view line, const std::function<std::string(const std::string&)>& expand,
+                  CAppEntry* entry) {
+  if (line.size() < 2) return false;
+  const std::string raw(line.substr(0, line.size() - 1));
+  entry->state = line.back() == '0' ? kAppRegistered : kAppExcluded;
+  const std::string file = FileNameOf(raw);
+  entry->name = file.size() >= 4 ? file.substr(0, Cp932CutLength(file, file.size() - 4)) : std::string();
+  entry->programPath = expand ? expand(raw) : raw;
+  entry->arguments.clear();
+  entry->iconFile.clear();
+  entry->iconIndex = 0;
+  return true;
+}
+
+}  // namespace
+
+std::string EncodeAppList(const CAppList& list) {
+  std::string text;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const CAppEntry& e = list[i];
+    text += i == 0 ? std::string(kAppListHeader) : std::string();
+    text += "\r\n";
+    text += Quoted(e.name) + ',' + Quoted(e.programPath) + ',' + Quoted(e.arguments) + ',' + Quoted(e.iconFile) +
+            ',' + Quoted(std::to_string(e.iconIndex)) + ',' + Quoted(std::to_string(e.state));
+  }
+  return text;
+}
+
+CAppList DecodeAppList(std::string_view bytes, const std::function<std::string(const std::string&)>& expand,
+                       bool* oldForm) {
+  CAppList list;
+  size_t at = 0;
+  bool old = true;
+  if (!bytes.empty()) {
+    size_t afterHeader = 0;
+    old = NextLine(bytes, &afterHeader) != kAppListHeader;
+    if (!old) at = afterHeader;
+  }
+  if (oldForm) *oldForm = old;
+  while (at < bytes.size()) {
+    const std::string_view line = NextLine(bytes, &at);
+    CAppEntry entry;
+    if (old ? ParseOldLine(line, expand, &entry) : ParseCurrentLine(line, &entry)) list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+std::vector<std::string> DecodeExclusions(std::string_view bytes) {
+  std::vector<std::string> names;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const std::string_view line = NextLine(bytes, &at);
+    if (!line.empty()) names.emplace_back(line);
+  }
+  return names;
+}

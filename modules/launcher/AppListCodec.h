@@ -1,0 +1,45 @@
+#pragma once
+// APPDATA.DAT and DELDATA.DAT, as bytes.
+//
+// APPDATA.DAT (CP932 text), current form:
+//   line 1      the header "VELTO Korvastel AppList Ver2.0"
+//   each entry  six fields, each in double quotes, separated by commas:
+//               name, program path, arguments, icon file, icon index
+//               (decimal), state (decimal); a quote inside a field is
+//               written twice
+//   lines are separated by CR LF; the last line has no line end; an empty
+//   list is an empty file (no header).
+// Reading takes lines of any length; a line loses a final LF, and a CR
+// before it, only when they are there (files written on Windows end their
+// lines with CR LF). A line of the current form is kept only when it opens
+// with a quote, ends with the closing quote of a field that follows at
+// least five closed fields, and its state is 0 to 3; fields between the
+// fifth and the last are skipped; the two numbers are read as signed
+// decimals up to the first other character (no digits: 0).
+//
+// Old form (no header line): each line is a program path followed by one
+// flag character, "0" registered, anything else excluded; the name is the
+// path's file name less its last four characters, and the path gets its
+// short names expanded.
+//
+// DELDATA.DAT: one program file name per line, the line end dropped as
+// above; empty lines name nothing.
+#include "AppEntry.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::string_view kAppListHeader = "VELTO Korvastel AppList Ver2.0";
+
+// The file's bytes for list, in list order.
+std::string EncodeAppList(const CAppList& list);
+
+// The entries of a file's bytes, in file order. expandShortNames is applied
+// to old-form paths; *oldForm tells which form was read.
+CAppList DecodeAppList(std::string_view bytes, const std::function<std::string(const std::string&)>& expandShortNames,
+                       bool* oldForm = nullptr);
+
+// The file names of DELDATA.DAT's bytes, in file order.
+std::vector<std::string> DecodeExclusions(std::string_view bytes);

@@ -1,0 +1,91 @@
+#pragma once
+// CAppListStore: the launcher's list on disk. It reads APPDATA.DAT and
+// DELDATA.DAT from the suite's data folder, adds the programs that the
+// desktop names as openers of file types (unless excluded or already
+// known), and writes the list back; it also expands short path names and
+// resolves shortcuts for programs added by hand. Only the store touches the
+// data files.
+//
+// The data folder is "ROOTDIR" as the application profile gives it (CP932,
+// ending in a separator; the registry keeps it in Windows form, with
+// backslashes); the file names are appended to it.
+//
+// Writing replaces the file by a new one written beside it, synced and
+// renamed over it, and only when the drive has room for the text: the
+// previous list stays whole whenever the new one is not written. A list
+// file that is there but cannot be read is not written over by Load.
+#include "AppDesktopScan.h"
+#include "AppEntry.h"
+#include "AppShortNames.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Classify's answers.
+enum AppClass : int {
+  kAppClassRegistered = 1,
+  kAppClassExcluded = 2,
+  kAppClassMissing = 3,
+  kAppClassForbidden = 4,  // listed in DELDATA.DAT
+  kAppClassNew = 5,
+};
+
+class CAppListStore {
+ public:
+  // The file system as the store writes it; tests put failures in.
+  struct CFileHooks {
+    std::function<uint64_t(const std::string& folder)> freeBytes;  // local path
+    std::function<bool(const std::string& path, std::string_view bytes)> replace;
+  };
+
+  explicit CAppListStore(std::string dataFolder);
+  ~CAppListStore();
+
+  void SetScanPlaces(CAppScanPlaces places) { m_places = std::move(places); }
+  void SetDirLister(std::unique_ptr<IAppDirLister> lister);
+  void SetFileHooks(CFileHooks hooks);
+
+  // False when the data folder is empty (nothing else happens); otherwise
+  // list becomes the file's entries completed by the scan, the list is
+  // written back, true.
+  bool Load(CAppList& list);
+  // Writes APPDATA.DAT from list, in list order; false when it was not
+  // written (no room, no permission): the previous file is then unchanged.
+  bool Save(const CAppList& list);
+
+  std::string ExpandShortNames(const std::string& path);
+  // The target (local path), arguments, icon file (CP932; empty when the
+  // shortcut names none that exists here) and icon index of a shortcut
+  // file (local path); false when it cannot be read.
+  bool ResolveShortcut(const std::string& shortcut, std::string* target, std::string* arguments,
+                       std::string* iconFile, int* iconIndex);
+  // False when DELDATA.DAT (as read by Load) lists fileName.
+  bool IsNotExcluded(std::string_view fileName) const;
+  // Where a program added by hand stands: 1 registered, 2 excluded, 3
+  // missing (*index: its place in that list), 4 listed in DELDATA.DAT (read
+  // afresh), 5 new.
+  int Classify(const CAppList& registered, const CAppList& excluded, const CAppList& missing,
+               std::string_view programPath, std::string_view arguments, int* index) const;
+
+  // Icons of the application entries met by the last Load, by program (local path).
+  const std::unordered_map<std::string, std::string>& DesktopIcons() const { return m_icons; }
+  const std::string& DataFolder() const { return m_dataFolder; }
+
+ private:
+  std::string FilePath(const char* name) const;  // local path
+  std::vector<std::string> ReadExclusions() const;
+  void AddScannedPrograms(CAppList& list);
+
+  std::string m_dataFolder;
+  std::vector<std::string> m_exclusions;
+  std::unordered_map<std::string, std::string> m_icons;
+  std::optional<CAppScanPlaces> m_places;
+  std::unique_ptr<IAppDirLister> m_lister;
+  CFileHooks m_hooks;
+};

@@ -1,0 +1,299 @@
+// The store over a data folder of the test's own: loading, the desktop's
+// programs, short names, classifying and adding by hand, and writing that
+// never leaves a broken list behind.
+#include "AppAddition.h"
+#include "AppFiles.h"
+#include "AppListCodec.h"
+#include "AppListStore.h"
+#include "AppNames.h"
+#include "ShellLinkBuilder.h"
+#include "ShellLinkWriter.h"
+
+#include "TestBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace morvittest {
+namespace {
+
+using testbytes::ReadBytes;
+using testbytes::Sj;
+
+std::string DataFile(const char* name) { return korvtest::DataDir() + "/" + name; }
+
+class AppStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_places.folders = {Under("home/applications"), Under("sys/applications")};
+    m_places.path = {Under("bin"), Under("bin2")};
+    std::filesystem::create_directories(Under("bin"));
+  }
+  std::unique_ptr<CAppListStore> Store() {
+    auto store = std::make_unique<CAppListStore>(Sj(korvtest::DataDir().c_str()) + "/");
+    store->SetScanPlaces(m_places);
+    return store;
+  }
+  static std::vector<std::string> Names(const CAppList& list) {
+    std::vector<std::string> names;
+    for (const CAppEntry& e : list) names.push_back(e.name + "/" + std::to_string(e.state));
+    return names;
+  }
+  CAppScanPlaces m_places;
+};
+
+TEST_F(AppStore, TheDesktopsOpenersOfFileTypesJoinTheListAtTheirNamePositions) {
+  const std::string viewer = MakeProgram(Under("bin/viewer"));
+  MakeProgram(Under("bin/deep"));
+  MakeProgram(Under("bin/Tool.Exe"));
+  MakeProgram(Under("bin/excl"));
+  MakeProgram(Under("bin/hid"));
+  MakeProgram(Under("bin/nodisp"));
+  MakeProgram(Under("bin/plain"));
+  MakeProgram(Under("bin/fixed"));
+  MakeProgram(Under("bin/dup"));
+  const std::string apps = Under("home/applications/"), sys = Under("sys/applications/");
+  WriteFile(apps + "view.desktop", DesktopText("viewer %f", "MimeType=image/png;\nIcon=viewer-icon\n"));
+  WriteFile(apps + "view2.desktop", DesktopText("viewer %U", "MimeType=image/jpeg;\n"));
+  WriteFile(apps + "sub/deep.desktop", DesktopText("deep %f"));
+  WriteFile(apps + "tool.desktop", DesktopText("Tool.Exe"));
+  WriteFile(apps + "excl.desktop", DesktopText("excl %f"));
+  WriteFile(apps + "hid.desktop", DesktopText("hid %f", "MimeType=a/b;\nHidden=true\n"));
+  WriteFile(apps + "nodisp.desktop", DesktopText("nodisp %f", "MimeType=a/b;\nNoDisplay=true\n"));
+  WriteFile(apps + "plain.desktop", DesktopText("plain %f", ""));
+  WriteFile(apps + "fixed.desktop", DesktopText("fixed --new %f"));
+  WriteFile(apps + "ghost.desktop", DesktopText("ghost %f"));
+  WriteFile(apps + "gone.desktop", DesktopText(Under("nowhere/gone") + " %f"));
+  // The user's hidden entry hides the system's of the same id.
+  WriteFile(apps + "sys-shadow.desktop", DesktopText("dup %f", "MimeType=a/b;\nHidden=true\n"));
+  WriteFile(sys + "sys/shadow.desktop", DesktopText("dup %f"));
+  WriteFile(DataFile("DELDATA.DAT"), "EXCL");
+  // A program of the same file name in another folder is known already.
+  MakeProgram(Under("old/deep"));
+  WriteFile(DataFile("APPDATA.DAT"), std::string(kAppListHeader) + "\r\n\"Deep one\",\"" + Under("old/deep") +
+                                         "\",\"\",\"\",\"0\",\"1\"\r\n\"zeta\",\"" + viewer + "x\",\"\",\"\",\"0\",\"0\"");
+
+  auto store = Store();
+  CAppList list;
+  ASSERT_TRUE(store->Load(list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Deep one/1", "Tool/0", "viewer/0", "zeta/2"}));
+  EXPECT_EQ(list[2].programPath, viewer);
+  EXPECT_EQ(store->DesktopIcons().at(viewer), "viewer-icon");
+  // Written back as loaded.
+  EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), EncodeAppList(list));
+}
+
+TEST_F(AppStore, AVanishedProgramOrIconFileIsMissingAtTheNextLoad) {
+  const std::string program = MakeProgram(Under("bin/p"));
+  const std::string icon = WriteFile(Under("icons/p.png"), "png");
+  auto store = Store();
+  ASSERT_TRUE(store->Save({CAppEntry{0, 0, "p", icon, program, ""}, CAppEntry{0, 0, "q", "", program, "-q"}}));
+  std::filesystem::remove(icon);
+  CAppList list;
+  ASSERT_TRUE(store->Load(list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"p/2", "q/0"}));
+  std::filesystem::remove(program);
+  ASSERT_TRUE(store->Load(list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"p/2", "q/2"}));
+  EXPECT_FALSE(CAppListStore("").Load(list));
+}
+
+TEST_F(AppStore, TheOldFormIsRewrittenInTheCurrentFormByTheFirstLoad) {
+  WriteFile(DataFile("APPDATA.DAT"), "C:\\WINDOWS\\EDIT.EXE0\r\nC:\\WINDOWS\\WRITE.EXE1\r\n");
+  auto store = Store();
+  CAppList list;
+  ASSERT_TRUE(store->Load(list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"EDIT/2", "WRITE/2"}));
+  EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")),
+            std::string(kAppListHeader) + "\r\n\"EDIT\",\"C:\\WINDOWS\\EDIT.EXE\",\"\",\"\",\"0\",\"2\"\r\n"
+                                          "\"WRITE\",\"C:\\WINDOWS\\WRITE.EXE\",\"\",\"\",\"0\",\"2\"");
+}
+
+TEST_F(AppStore, AListThatCannotBeWrittenLeavesThePreviousFileWhole) {
+  const std::string before = EncodeAppList({CAppEntry{0, 0, "old", "", "/bin/old", ""}});
+  WriteFile(DataFile("APPDATA.DAT"), before);
+  const CAppList next = {CAppEntry{0, 0, "new", "", "/bin/new", std::string(600, 'a')}};
+  struct Case {
+    const char* what;
+    uint64_t freeBytes;
+    bool renameFails;
+  };
+  for (const Case& c : {Case{"no room", 100, false}, Case{"rename fails", 1u << 30, true}}) {
+    auto store = Store();
+    CAppListStore::CFileHooks hooks;
+    hooks.freeBytes = [&c](const std::string&) { return c.freeBytes; };
+    if (c.renameFails)
+      hooks.replace = [](const std::string& path, std::string_view bytes) {
+        // The new text reaches its temporary file; the rename over the list fails.
+        WriteFile(path + ".new", std::string(bytes));
+        std::filesystem::remove(path + ".new");
+        return false;
+      };
+    store->SetFileHooks(hooks);
+    EXPECT_FALSE(store->Save(next)) << c.what;
+    EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), before) << c.what;
+  }
+  // With room the list is replaced, read-only or not; an empty list is an empty file.
+  ::chmod(DataFile("APPDATA.DAT").c_str(), 0444);
+  EXPECT_TRUE(Store()->Save(next));
+  EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), EncodeAppList(next));
+  EXPECT_TRUE(Store()->Save({}));
+  EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), "");
+}
+
+class CFakeLister : public IAppDirLister {
+ public:
+  explicit CFakeLister(std::map<std::string, std::string> names) : m_names(std::move(names)) {}
+  std::optional<std::string> FirstMatch(const std::string& pattern) override {
+    asked.push_back(pattern);
+    const auto it = m_names.find(pattern);
+    if (it == m_names.end()) return std::nullopt;
+    return it->second;
+  }
+  std::vector<std::string> asked;
+
+ private:
+  std::map<std::string, std::string> m_names;
+};
+
+TEST(AppShortNames, WindowsFormPathsGetTheirLongNames) {
+  CFakeLister lister({{"C:\\PROGRA*", "Program Files"}, {"C:\\Program Files\\ACCESS*", "Accessories"}});
+  struct Case {
+    const char* path;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"C:\\PROGRA~1\\ACCESS~1\\WORDPAD.EXE", "C:\\Program Files\\Accessories\\WORDPAD.EXE"},
+      {"C:\\WINDOWS\\NOTEPAD.EXE", "C:\\WINDOWS\\NOTEPAD.EXE"},
+      {"C:\\NOSUCH~1\\X.EXE", "C:\\NOSUCH~1\\X.EXE"},  // no match: unchanged
+      {"/home/u/a~1/x", "/home/u/a~1/x"},             // a Linux name with a tilde is real
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandShortNames(c.path, lister), c.expanded) << c.path;
+  EXPECT_EQ(lister.asked, (std::vector<std::string>{"C:\\PROGRA*", "C:\\Program Files\\ACCESS*", "C:\\NOSUCH*"}));
+}
+
+TEST_F(AppStore, ClassifyFindsWhereAProgramStands) {
+  WriteFile(DataFile("DELDATA.DAT"), "forbidden\r\n");
+  const CAppList registered = {CAppEntry{0, 0, "a", "", "/bin/A", ""}, CAppEntry{0, 0, "b", "", "/bin/b", "-x"}};
+  const CAppList excluded = {CAppEntry{1, 0, "c", "", "/bin/c", ""}};
+  const CAppList missing = {CAppEntry{2, 0, "d", "", "/bin/d", ""}};
+  struct Case {
+    const char* path;
+    const char* args;
+    int answer;
+    int index;
+  };
+  const Case cases[] = {
+      {"/BIN/a", "", 1, 0}, {"/bin/b", "-X", 1, 1}, {"/bin/b", "", 5, -1}, {"/bin/c", "", 2, 0},
+      {"/bin/d", "", 3, 0}, {"/usr/FORBIDDEN", "", 4, -1}, {"/bin/e", "", 5, -1},
+  };
+  auto store = Store();
+  for (const Case& c : cases) {
+    int index = -1;
+    EXPECT_EQ(store->Classify(registered, excluded, missing, c.path, c.args, &index), c.answer) << c.path;
+    if (c.index >= 0) {
+      EXPECT_EQ(index, c.index) << c.path;
+    }
+  }
+}
+
+TEST_F(AppStore, AddingByHandTellsWhyAPathIsRefused) {
+  const std::string program = MakeProgram(Under("bin/prog"));
+  const std::string text = WriteFile(Under("files/readme.txt"), "hello");
+  const std::string excluded = MakeProgram(Under("bin/excl"));
+  const std::string missing = MakeProgram(Under("bin/back.exe"));
+  const std::string forbidden = MakeProgram(Under("bin/nope"));
+  WriteFile(DataFile("DELDATA.DAT"), "NOPE\n");
+  std::filesystem::create_directories(Under("links"));
+  WriteShellLinkFile(Under("links/text.lnk"), text);
+  WriteShellLinkFile(Under("links/gone.lnk"), Under("bin/gone"));
+  WriteFile(Under("links/broken.lnk"), "not a shortcut");
+  WriteFile(Under("links/broken.desktop"), "[Desktop Entry]\nType=Link\n");
+  CAppLists lists;
+  lists.registered = {CAppEntry{0, 0, "prog", "", Sj(program.c_str()), ""}};
+  lists.excluded = {CAppEntry{1, 0, "excl", "", Sj(excluded.c_str()), ""}};
+  lists.missing = {CAppEntry{2, 0, "old name", "", Sj(missing.c_str()), ""}};
+  struct Case {
+    std::string path;
+    AppAddSource source;
+    CAppAddition::Kind kind;
+    std::string text;  // UTF-8, after the path
+  };
+  const auto L = AppAddSource::ListView;
+  const Case cases[] = {
+      {Under("files"), L, CAppAddition::Refused, " は\nﾌｫﾙﾀﾞです。ｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
+      {text, L, CAppAddition::Refused, " は\nﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙではありません。ｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
+      {text, AppAddSource::SettingsDialog, CAppAddition::AddNew, ""},
+      {program, L, CAppAddition::Refused, " は\nすでに追加されています。"},
+      {excluded, L, CAppAddition::AskRegister, " は\n除外ﾘｽﾄに設定されています。登録ﾘｽﾄに移動しますか？"},
+      {missing, L, CAppAddition::TakeFromMissing, ""},
+      {forbidden, L, CAppAddition::Refused, " を\n登録することはできません。"},
+      {Under("links/text.lnk"), L, CAppAddition::Refused,
+       " は\nﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙのｼｮｰﾄｶｯﾄではありません。\nｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
+      {Under("links/gone.lnk"), L, CAppAddition::Refused,
+       " から呼び出す gone は\n変更または削除されています。\nｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
+      {Under("links/broken.lnk"), L, CAppAddition::Refused, " へのｱｸｾｽに失敗しました。\nｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
+      {Under("links/broken.desktop"), L, CAppAddition::Refused,
+       " へのｱｸｾｽに失敗しました。\nｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
+      {Under("files/\xF0\x9F\x98\x80"), L, CAppAddition::Refused, ""},
+  };
+  auto store = Store();
+  for (const Case& c : cases) {
+    const CAppAddition a = ExamineAddition(*store, lists, c.path, c.source);
+    EXPECT_EQ(a.kind, c.kind) << c.path;
+    if (!c.text.empty()) {
+      EXPECT_EQ(a.text, Sj((c.path + c.text).c_str())) << c.path;
+    }
+  }
+  // A path that CP932 cannot hold is refused in words of the module's own.
+  const CAppAddition odd = ExamineAddition(*store, lists, Under("files/\xF0\x9F\x98\x80"), L);
+  EXPECT_NE(odd.text.find(Sj(" は\n登録できない文字を含んでいます。")), std::string::npos);
+
+  // Taken back from the missing list under the file's name, without ".exe".
+  CAppAddition back = ExamineAddition(*store, lists, missing, L);
+  CAppEntry entry = TakeAddedEntry(lists, back);
+  EXPECT_EQ(entry.name, "back");
+  EXPECT_EQ(entry.state, kAppRegistered);
+  EXPECT_TRUE(lists.missing.empty());
+  // Registered again after Yes.
+  entry = TakeAddedEntry(lists, ExamineAddition(*store, lists, excluded, L));
+  EXPECT_EQ(entry.name, "excl");
+  EXPECT_TRUE(lists.excluded.empty());
+}
+
+TEST_F(AppStore, ShortcutsAndApplicationEntriesBringTheirArgumentsNameAndIcon) {
+  const std::string program = MakeProgram(Under("bin/edit"));
+  const std::string icon = WriteFile(Under("icons/edit.png"), "png");
+  WriteFile(Under("links/Editor.lnk"), shelltest::MakeCommandLink(program, "-n \"a b\"", icon, 2));
+  WriteFile(Under("links/far.lnk"), shelltest::MakeCommandLink(program, "", "C:\\WINDOWS\\edit.ico", 1));
+  WriteFile(Under("links/edit.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Edit\nName[ja]=" + std::string("エディタ") +
+                "\nIcon=" + icon + "\nExec=edit --title \"My File\" %f\n");
+  auto store = Store();
+  const CEnvScope path("PATH", Under("bin"));
+  struct Case {
+    const char* file;
+    const char* name;
+    const char* arguments;
+    std::string iconFile;
+    int iconIndex;
+  };
+  const Case cases[] = {
+      {"links/Editor.lnk", "Editor", "-n \"a b\"", icon, 2},
+      {"links/far.lnk", "far", "", "", 1},  // a Windows icon path names nothing here
+      {"links/edit.desktop", "エディタ", "--title \"My File\"", icon, 0},
+  };
+  for (const Case& c : cases) {
+    const CAppAddition a = ExamineAddition(*store, CAppLists{}, Under(c.file), AppAddSource::ListView);
+    ASSERT_EQ(a.kind, CAppAddition::AddNew) << c.file << " " << a.text;
+    EXPECT_EQ(a.entry.name, Sj(c.name)) << c.file;
+    EXPECT_EQ(a.entry.programPath, program) << c.file;
+    EXPECT_EQ(a.entry.arguments, c.arguments) << c.file;
+    EXPECT_EQ(a.entry.iconFile, c.iconFile) << c.file;
+    EXPECT_EQ(a.entry.iconIndex, c.iconIndex) << c.file;
+  }
+}
+
+}  // namespace
+}  // namespace morvittest

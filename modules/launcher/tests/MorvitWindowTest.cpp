@@ -1,0 +1,340 @@
+// The launcher window driven as a person would: what it shows, what it
+// starts, what it asks, and what reached APPDATA.DAT and the profile.
+#include "AppNameDelegate.h"
+#include "AppNames.h"
+#include "AppSettingsDlg.h"
+#include "MorvitIds.h"
+#include "MorvitTestHost.h"
+#include "Ostra.h"
+#include "QuenbyApp.h"
+#include "ShellLinkWriter.h"
+
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace morvittest {
+namespace {
+
+using Names = std::vector<std::string>;
+
+int Profile(const char* key) { return GetPartsApp()->GetProfileInt("Application", key, -1); }
+void SetProfile(const char* key, int value) { GetPartsApp()->WriteProfileInt("Application", key, value); }
+
+QRect RowRect(CMorvitListView* v, int row) {
+  QAbstractItemView* view = v->CurrentView();
+  return view->visualRect(v->Model()->index(row, 0));
+}
+
+void DropFiles(CMorvitListView* v, const std::vector<std::string>& paths) {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  for (const std::string& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
+  data->setUrls(urls);
+  QWidget* target = v->CurrentView()->viewport();
+  const QPointF at(10, 10);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  delete data;
+}
+
+// Runs answer on the settings dialog once it is up.
+void WithSettingsDialog(std::function<void(CAppSettingsDlg*)> answer) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [poll, answer] {
+    auto* dialog = dynamic_cast<CAppSettingsDlg*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      QTimer::singleShot(10, *poll);
+      return;
+    }
+    answer(dialog);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+QPushButton* Button(QWidget* w, const QString& text) {
+  for (auto* b : w->findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+Names Items(QTreeWidget* tree) {
+  Names names;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) names.push_back(tree->topLevelItem(i)->text(0).toStdString());
+  return names;
+}
+
+TEST_F(MorvitWindow, AFirstStartShowsTheDetailsAscendingAtTheDefaultPlace) {
+  Seed({Program("zed"), Program("alpha"), Program("Mid"), Program("hidden", kAppExcluded)});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  QWidget* frame = v->window();
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("アプリケーションリスト"));
+  EXPECT_EQ(frame->geometry(), QRect(10, 10, 390, 390));
+  EXPECT_EQ(v->ViewMode(), kModeDetails);
+  EXPECT_EQ(v->CurrentView(), v->DetailsView());
+  EXPECT_EQ(v->DetailsView()->header()->sectionSize(0), 130);
+  EXPECT_EQ(v->DetailsView()->header()->sectionSize(1), 260);
+  EXPECT_EQ(Rows(v), (Names{"alpha", "Mid", "zed"}));
+  EXPECT_EQ(v->Model()->index(0, 1).data().toString().toStdString(), Under("bin/alpha"));
+  EXPECT_EQ(m_host->Kind(), WindowKind_Launcher);
+  EXPECT_EQ(m_log.mask, 0x2100);
+}
+
+TEST_F(MorvitWindow, TheFrameOpensWhereItWasOrBackOnTheScreen) {
+  struct Case {
+    QRect stored, placed;
+  };
+  const Case cases[] = {{QRect(50, 40, 300, 200), QRect(50, 40, 300, 200)},
+                        {QRect(5000, 5000, 300, 200), QRect(10, 10, 390, 390)}};
+  for (const Case& c : cases) {
+    SetProfile("Left", c.stored.left());
+    SetProfile("Top", c.stored.top());
+    SetProfile("Right", c.stored.left() + c.stored.width());
+    SetProfile("Bottom", c.stored.top() + c.stored.height());
+    CMorvitListView* v = Open();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->window()->geometry(), c.placed);
+    v->CloseLauncher();
+  }
+}
+
+TEST_F(MorvitWindow, ClosingKeepsPlacementModeColumnsAndTheList) {
+  Seed({Program("beta"), Program("Alpha"), Program("gone", kAppMissing)});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  QWidget* frame = v->window();
+  ASSERT_TRUE(static_cast<CCommandFrame*>(frame)->RunCommand(kCmdList));
+  EXPECT_EQ(v->ViewMode(), kModeList);
+  EXPECT_EQ(Profile("ViewMode"), 3);
+  frame->setGeometry(30, 40, 500, 300);
+  ASSERT_TRUE(WaitFor([v] { return v->width() == 500; }));
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  QTest::keyClick(v->CurrentView(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(Profile("NameColumnWidth"), 200);
+  EXPECT_EQ(Profile("DirColumnWidth"), 300);
+  EXPECT_EQ(Profile("Left"), 30);
+  EXPECT_EQ(Profile("Top"), 40);
+  EXPECT_EQ(Profile("Right"), 530);
+  EXPECT_EQ(Profile("Bottom"), 340);
+  EXPECT_EQ(Profile("IsZoomed"), 0);
+  EXPECT_EQ(Profile("IsIconic"), 0);
+  // Sorted by name within each state, registered first.
+  const std::string alpha = Under("bin/Alpha"), beta = Under("bin/beta"), gone = Under("bin/gone");
+  EXPECT_EQ(testbytes::ReadBytes(AppData()),
+            std::string(kAppListHeader) + "\r\n\"Alpha\",\"" + alpha + "\",\"\",\"\",\"0\",\"0\"\r\n\"beta\",\"" +
+                beta + "\",\"\",\"\",\"0\",\"0\"\r\n\"gone\",\"" + gone + "\",\"\",\"\",\"0\",\"2\"");
+}
+
+TEST_F(MorvitWindow, OnlyTheNameColumnTurnsTheOrder) {
+  Seed({Program("b"), Program("a"), Program("C")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  QHeaderView* header = v->DetailsView()->header();
+  const auto clickColumn = [header](int section) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+  };
+  clickColumn(1);
+  EXPECT_EQ(Rows(v), (Names{"a", "b", "C"}));
+  clickColumn(0);
+  EXPECT_EQ(Rows(v), (Names{"C", "b", "a"}));
+  EXPECT_EQ(Profile("Sort"), 0);
+  v->CloseLauncher();
+  CMorvitListView* again = Open();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Rows(again), (Names{"C", "b", "a"}));
+}
+
+TEST_F(MorvitWindow, DoubleClickAndEnterStartTheProgramWithItsArguments) {
+  Seed({Program("edit", kAppRegistered, "-n \"two words\" plain")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  // A double click is a click and a second press that the platform makes a double click.
+  QTest::mouseClick(v->CurrentView()->viewport(), Qt::LeftButton, {}, RowRect(v, 0).center());
+  QTest::mouseDClick(v->CurrentView()->viewport(), Qt::LeftButton, {}, RowRect(v, 0).center());
+  ASSERT_EQ(m_starts.size(), 1u);
+  EXPECT_EQ(m_starts[0].program, Under("bin/edit"));
+  EXPECT_EQ(m_starts[0].arguments, (Names{"-n", "two words", "plain"}));
+  v->CurrentView()->setFocus();
+  QTest::keyClick(v->CurrentView(), Qt::Key_Return);
+  EXPECT_EQ(m_starts.size(), 2u);
+  EXPECT_TRUE(m_boxes.empty());
+
+  // A program that does not start: told so, and the list stays.
+  m_startWorks = false;
+  ASSERT_TRUE(static_cast<CCommandFrame*>(v->window())->RunCommand(kCmdOpen));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, "このｱﾌﾟﾘｹｰｼｮﾝは実行できません。");
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(Rows(v), (Names{"edit"}));
+}
+
+TEST_F(MorvitWindow, AProgramStartsWithExactlyItsArgumentListAndNoShell) {
+  SetAppStarter({});  // the real one
+  const std::string marker = Under("marker.txt");
+  const std::string script = MakeProgram(Under("my tools/echo args"),
+                                         "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + marker + "'\n");
+  Seed({CAppEntry{0, 0, "echo", "", script, "\"a b\" 'c' $HOME;x"}});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  v->SelectRow(0);
+  ASSERT_TRUE(static_cast<CCommandFrame*>(v->window())->RunCommand(kCmdOpen));
+  const std::string expected = "a b\n'c'\n$HOME;x\n";
+  EXPECT_TRUE(WaitFor([&] { return testbytes::ReadBytes(marker) == expected; }));
+  EXPECT_EQ(testbytes::ReadBytes(marker), expected);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(MorvitWindow, AnEmptyNameIsRefusedAndEditingStartsAgainOnTheSameItem) {
+  Seed({Program("alpha"), Program("beta"), Program("gamma")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  v->SelectRow(0);
+  ASSERT_TRUE(static_cast<CCommandFrame*>(v->window())->RunCommand(kCmdRename));
+  QAbstractItemView* view = v->CurrentView();
+  auto* delegate = dynamic_cast<CAppNameDelegate*>(view->itemDelegate());
+  ASSERT_TRUE(delegate);
+  auto editor = [delegate] { return delegate->OpenEditor(); };
+  ASSERT_TRUE(editor());
+  editor()->clear();
+  QTest::keyClick(editor(), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return !m_boxes.empty() && editor() != nullptr; }));
+  EXPECT_EQ(m_boxes[0].text, "ｱﾌﾟﾘｹｰｼｮﾝ名を入力してください。");
+  EXPECT_EQ(view->currentIndex().row(), 0);
+  EXPECT_EQ(Rows(v), (Names{"alpha", "beta", "gamma"}));
+  // A real name is taken, and the entry moves to its place.
+  ASSERT_TRUE(editor());
+  editor()->setText(QStringLiteral("zulu"));
+  QTest::keyClick(editor(), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return Rows(v) == Names{"beta", "gamma", "zulu"}; }));
+  EXPECT_EQ(v->SelectedRow(), 2);
+  EXPECT_EQ(m_boxes.size(), 1u);
+}
+
+TEST_F(MorvitWindow, DroppedProgramsAreAddedAndEveryOtherPathIsToldWhy) {
+  Seed({Program("alpha")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  std::filesystem::create_directories(Under("folder"));
+  const std::string text = WriteFile(Under("notes.txt"), "x");
+  const std::string program = MakeProgram(Under("tools/Painter"));
+  DropFiles(v, {Under("folder"), text, program});
+  ASSERT_TRUE(WaitFor([&] { return Rows(v).size() == 2; }));
+  EXPECT_EQ(Rows(v), (Names{"alpha", "Painter"}));
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[0].text, Under("folder") + " は\nﾌｫﾙﾀﾞです。ｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。");
+  EXPECT_EQ(m_boxes[1].text, text + " は\nﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙではありません。ｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。");
+  EXPECT_EQ(m_boxes[1].caption, "ｱﾌﾟﾘｹｰｼｮﾝ");
+
+  // An application entry and a shortcut become entries that start.
+  MakeProgram(Under("bin/viewer"));
+  const std::string mailer = MakeProgram(Under("tools/mailer"));
+  WriteFile(Under("drop/view.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nExec=viewer --new %f\n");
+  ASSERT_TRUE(WriteShellLinkFile(Under("drop/Mail.lnk"), mailer));
+  DropFiles(v, {Under("drop/view.desktop"), Under("drop/Mail.lnk")});
+  ASSERT_TRUE(WaitFor([&] { return Rows(v).size() == 4; }));
+  EXPECT_EQ(Rows(v), (Names{"alpha", "Mail", "Painter", "ビューア"}));
+  for (const int row : {1, 3}) {
+    v->SelectRow(row);
+    ASSERT_TRUE(static_cast<CCommandFrame*>(v->window())->RunCommand(kCmdOpen));
+  }
+  ASSERT_EQ(m_starts.size(), 2u);
+  EXPECT_EQ(m_starts[0].program, mailer);
+  EXPECT_TRUE(m_starts[0].arguments.empty());
+  EXPECT_EQ(m_starts[1].program, Under("bin/viewer"));
+  EXPECT_EQ(m_starts[1].arguments, (Names{"--new"}));
+  EXPECT_EQ(m_boxes.size(), 2u);
+}
+
+TEST_F(MorvitWindow, TheSettingsMoveProgramsAskBeforeCancellingAndWriteOnOk) {
+  Seed({Program("Alpha"), Program("bravo"), Program("Charlie"), Program("delta"), Program("Echo"),
+        Program("beta2", kAppExcluded), Program("golf", kAppExcluded)});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  const std::string added = MakeProgram(Under("tools/carol"));
+  const AppFileChooser oldChooser = SetAppFileChooser([&added](QWidget*) { return QString::fromStdString(added); });
+  bool stayedOpen = false;
+  Names registered, excluded, renamed;
+  bool selectionLeft = true;
+  WithSettingsDialog([&](CAppSettingsDlg* d) {
+    QTreeWidget* left = d->RegisteredList();
+    for (const int row : {0, 2, 4}) left->topLevelItem(row)->setSelected(true);
+    QTest::mouseClick(Button(d, QStringLiteral("除外 >>")), Qt::LeftButton);
+    registered = Items(left);
+    excluded = Items(d->ExcludedList());
+    selectionLeft = !left->selectedItems().isEmpty() || !d->ExcludedList()->selectedItems().isEmpty();
+    // Added through the file dialog, at its name position.
+    QTest::mouseClick(Button(d, QStringLiteral("追加")), Qt::LeftButton);
+    // Renamed in place: it moves and stays selected.
+    left->setFocus();
+    left->setCurrentItem(left->topLevelItem(0));
+    QTest::mouseClick(Button(d, QStringLiteral("名前の変更")), Qt::LeftButton);
+    auto* editor = left->viewport()->findChild<QLineEdit*>();
+    if (editor) {
+      editor->setText(QStringLiteral("zulu"));
+      QTest::keyClick(editor, Qt::Key_Return);
+    }
+    WaitFor([&] { return Items(left).back() == "zulu"; }, 2000);
+    renamed = Items(left);
+    const bool kept = left->currentItem() && left->currentItem()->isSelected() &&
+                      left->currentItem()->text(0) == QStringLiteral("zulu");
+    // Cancel asks; No keeps the dialog with its changes.
+    m_answer = [](const CBoxRequest& r) { return r.type & MB_YESNO ? IDNO : IDOK; };
+    QTest::mouseClick(Button(d, QStringLiteral("ｷｬﾝｾﾙ")), Qt::LeftButton);
+    stayedOpen = d->isVisible() && kept;
+    m_answer = nullptr;
+    QTest::mouseClick(Button(d, QStringLiteral("OK")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(static_cast<CCommandFrame*>(v->window())->RunCommand(kCmdSettings));
+  SetAppFileChooser(oldChooser);
+  EXPECT_EQ(registered, (Names{"bravo", "delta"}));
+  EXPECT_EQ(excluded, (Names{"Alpha", "beta2", "Charlie", "Echo", "golf"}));
+  EXPECT_FALSE(selectionLeft);
+  EXPECT_EQ(renamed, (Names{"carol", "delta", "zulu"}));
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, "設定が変更されています。このまま終了しますか？");
+  EXPECT_EQ(Rows(v), (Names{"carol", "delta", "zulu"}));
+
+  const auto line = [](const std::string& name, const std::string& file, int state) {
+    return "\"" + name + "\",\"" + Under(file) + "\",\"\",\"\",\"0\",\"" + std::to_string(state) + "\"";
+  };
+  EXPECT_EQ(testbytes::ReadBytes(AppData()),
+            std::string(kAppListHeader) + "\r\n" + line("carol", "tools/carol", 0) + "\r\n" +
+                line("delta", "bin/delta", 0) + "\r\n" + line("zulu", "bin/bravo", 0) + "\r\n" +
+                line("Alpha", "bin/Alpha", 1) + "\r\n" + line("beta2", "bin/beta2", 1) + "\r\n" +
+                line("Charlie", "bin/Charlie", 1) + "\r\n" + line("Echo", "bin/Echo", 1) + "\r\n" +
+                line("golf", "bin/golf", 1));
+}
+
+TEST_F(MorvitWindow, AListThatCannotBeWrittenIsToldAndThePreviousFileStays) {
+  Seed({Program("alpha")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  // Renaming a folder over the list fails, whoever runs the test.
+  std::filesystem::remove(AppData());
+  WriteFile(AppData() + "/keep", "x");
+  v->CloseLauncher();
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, "アプリケーションリストを保存できませんでした。空き容量と書き込み権限を確認してください。");
+  EXPECT_EQ(testbytes::ReadBytes(AppData() + "/keep"), "x");
+}
+
+}  // namespace
+}  // namespace morvittest
