@@ -4,6 +4,7 @@
 #include "DateLabelStyle.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
+#include "ReadScope.h"
 #include "KitStatus.h"
 #include "MemoPager.h"
 #include "PIMDayScheduleData.h"
@@ -481,6 +482,7 @@ void CPIMPrintSchedule::LoadDayRemarks(CULDAObj* obj, int32_t db, CSelectTips* w
                                        const CPIMTime& day) const {
   work->RemoveAll();
   if (!obj || !out) return;
+  CReadScope read(*obj, db);  // the remark and its linked records from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_DAYREMARK);
   if (!folder.IsOpen()) return;
   char filter[96];
@@ -547,6 +549,7 @@ void CPIMPrintSchedule::ClearRecords() {
 bool CPIMPrintSchedule::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode) {
   ClearRecords();
   if (!obj) return false;
+  CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_SCHEDULE);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {

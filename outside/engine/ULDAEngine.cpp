@@ -160,6 +160,7 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status) {
   }
   call.lock = std::unique_lock(it->second->Mutex());
   call.db = it->second;
+  call.db->StartRead();
   return call;
 }
 
@@ -167,6 +168,7 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Call(int32_t db, int32_t folder, u
                                                   int32_t* status) {
   CDbCall call = Db(db, status);
   if (!call) return call;
+  if (checks & (kWrites | kFolderUnlocked)) call->LeaveSnapshot();
   const bool noFolder = folder == 0 && (checks & kZeroFolderPasses);
   if ((checks & kFolderExists) && !noFolder && !call->FolderExists(folder))
     *status = ENGERR_NOFOLDER;
