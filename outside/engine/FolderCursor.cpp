@@ -265,22 +265,33 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, std::s
 std::optional<std::string_view> CFolderCursor::FetchBody(CDatabaseFile& db, const std::vector<CElement>& list,
                                                         size_t index, int32_t step) {
   const int32_t id = list[index].tip.id;
-  const std::optional<uint64_t> snapshot = db.Snapshot();
-  if (!snapshot) {
+  auto byId = [&]() -> std::optional<std::string_view> {
     auto fetched = db.Body(id);
     if (!fetched) return std::nullopt;
     m_fetched = std::move(*fetched);
     return std::string_view(m_fetched);
-  }
+  };
+  const std::optional<uint64_t> snapshot = db.Snapshot();
+  if (!snapshot) return byId();
   if (*snapshot == m_aheadSnapshot)
     if (const auto it = m_ahead.find(id); it != m_ahead.end()) return it->second;
-  // The next records of the walk that have no body of their own, this one first.
+  // The next records of the walk that have no body of their own, this one
+  // first: one at first (a seek reads one record to compare), growing as
+  // the walk goes on where the last read ahead ended.
+  const bool goingOn = &list == m_aheadList && step == m_aheadStep && index == m_aheadNext;
+  m_aheadWant = goingOn ? std::min(m_aheadWant * 4, CDatabaseFile::kBodiesAtOnce) : 1;
   std::vector<int32_t> ids;
-  for (size_t i = index; ids.size() < CDatabaseFile::kBodiesAtOnce && i < list.size();
-       i = step > 0 ? i + 1 : i - 1) {
+  size_t i = index;
+  for (;;) {
     if (list[i].body.empty()) ids.push_back(list[i].tip.id);
-    if (step < 0 && i == 0) break;
+    const bool last = step > 0 ? i + 1 >= list.size() : i == 0;
+    i = step > 0 ? i + 1 : i - 1;
+    if (last || ids.size() == m_aheadWant) break;
   }
+  m_aheadList = &list;
+  m_aheadStep = step;
+  m_aheadNext = i;
+  if (ids.size() == 1) return byId();  // the plain statement by id serves one record best
   m_ahead.clear();
   m_aheadBodies.Clear();
   m_aheadSnapshot = *snapshot;

@@ -19,7 +19,8 @@
 // opened), and the next positioning builds the folder's order once again.
 //
 // A walk that reads records by id (the full order keeps no bodies) reads
-// them ahead, kBodiesAtOnce in one statement, while a read scope holds the
+// them ahead, up to kBodiesAtOnce in one statement (one after a seek, more
+// as the walk goes on), while a read scope holds the
 // snapshot (DatabaseFile.h): what was read ahead is used only within the
 // same read transaction, so nothing older than the snapshot is ever handed
 // out. Outside a scope each record is read as it is reached.
@@ -101,6 +102,11 @@ class CFolderCursor {
   std::unordered_map<int32_t, std::string_view> m_ahead;  // bodies read ahead, in m_aheadBodies
   CBodyArena m_aheadBodies;
   uint64_t m_aheadSnapshot = 0;  // the read transaction they come from
+  // Where the last read ahead ended (the walk going on from there reads more at once).
+  const std::vector<CElement>* m_aheadList = nullptr;
+  int32_t m_aheadStep = 0;
+  size_t m_aheadNext = 0;
+  size_t m_aheadWant = 1;
 };
 
 // The full orders of one database's folders, each valid for the database

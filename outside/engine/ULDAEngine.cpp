@@ -50,6 +50,13 @@
 // (SQLite's data version of the instance's connection) drops them at the
 // next outermost open.
 //
+// Read scopes (BeginRead/EndRead, DatabaseFile.h): reads that belong
+// together run in one read transaction of the instance's connection, which
+// any write ends first; a walk in a scope reads the records of its kept
+// order ahead, several in one statement. Records handed out to keep
+// (ReadTipShared/GetTipShared) are shared read-only blocks; the instance
+// lays out the next record into one no caller holds any more.
+//
 // A lock-open takes the folder's write lock
 // (another instance of the process gets ENGERR_BUSY, also for its writes to
 // that folder: these locks are the process's, between its instances) and
