@@ -23,6 +23,7 @@
 #include "Fukuro.h"
 #include "PIMTime.h"
 #include "RawStore.h"
+#include "ReadScope.h"
 #include "ScheduleRecords.h"
 #include "TipFlag.h"
 #include "ULDAEngine.h"
@@ -35,8 +36,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -365,20 +368,45 @@ void KitMonthRead(benchmark::State& state) {
 
 // Reads kReadsById records by id, picked at random from all with the same
 // seed in every form, with read(id); a read that fails ends the run.
+// around(true) and around(false), when given, come before and after each
+// turn's reads (timed).
 template <class Id, class Read>
-void ReadByRandomIds(benchmark::State& state, const std::vector<Id>& all, Read read) {
+void ReadByRandomIds(benchmark::State& state, const std::vector<Id>& all, Read read,
+                     const std::function<void(bool)>& around = {}) {
   std::mt19937 rng(1);
   std::vector<Id> ids(kReadsById);
   for (auto& id : ids) id = all[rng() % all.size()];
   for (auto _ : state) {
+    if (around) around(true);
     for (Id id : ids) {
       if (!read(id)) {
         state.SkipWithError("a read failed");
         return;
       }
     }
+    if (around) around(false);
   }
   state.SetItemsProcessed(state.iterations() * kReadsById);
+}
+
+// The same reads as one piece of work (a list's rows, a day's records):
+// one read scope around the loop.
+void KitScopedGetById(benchmark::State& state) {
+  CKitFilled& f = KitFilled(kWriteCount);
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  std::optional<CReadScope> scope;
+  ReadByRandomIds(
+      state, f.ids,
+      [&f](int32_t id) { return f.kit->GetTip(f.db, kDayFolder, id) == 0 && KitShowRecord(*f.kit); },
+      [&](bool begin) {
+        if (begin)
+          scope.emplace(*f.kit, f.db);
+        else
+          scope.reset();
+      });
 }
 
 void KitGetById(benchmark::State& state) {
@@ -458,6 +486,54 @@ void SeekMiddle(benchmark::State& state, bool rewrite) {
     }
   }
 }
+
+// The first positioning of an instance: a fresh instance each turn (made
+// outside the timing) opens the folder, seeks to its middle, reads one
+// record and closes; with otherWrite, the turn's instance kept the folder's
+// order from a seek before, and another instance then wrote one record of
+// it (outside the timing), as another window or program would.
+void FirstSeek(benchmark::State& state, bool otherWrite) {
+  const int64_t size = state.range(0);
+  CSeekFolder& f = SeekFolder(size);
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  CScheduleRecord record;
+  int64_t n = 0;
+  auto seek = [&](CULDAEngine& engine) {
+    int32_t reached = 0, id = 0;
+    TIPRECORD tip = nullptr;
+    const bool ok = engine.FukuroOpen(f.db, kDayFolder) == 0 &&
+                    engine.FukuroSeek(f.db, kDayFolder, static_cast<int32_t>(size / 2), 0, &reached) == 0 &&
+                    engine.ReadTip(f.db, kDayFolder, 1, &id, &tip) == 0 && id != 0;
+    if (tip) engine.ReleaseTip(f.db, tip);
+    return engine.FukuroClose(f.db, kDayFolder) == 0 && ok && reached == size / 2;
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<CULDAEngine>();
+    bool ok = true;
+    if (otherWrite) {
+      const int64_t k = (n++ * 7919) % size;
+      record.Fill(k, 0x201);
+      int32_t id = f.ids[static_cast<size_t>(k)];
+      ok = seek(*engine) && f.engine->PutTip(f.db, kDayFolder, &id, record.Slots()) == 0;
+    }
+    state.ResumeTiming();
+    ok = ok && seek(*engine);
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+    if (!ok) {
+      state.SkipWithError("the seek failed");
+      return;
+    }
+  }
+}
+
+void EngineFirstSeek(benchmark::State& state) { FirstSeek(state, false); }
+void EngineOtherWriteAndSeek(benchmark::State& state) { FirstSeek(state, true); }
 
 void EngineSeek(benchmark::State& state) { SeekMiddle(state, false); }
 void EngineSeekAfterWrite(benchmark::State& state) { SeekMiddle(state, true); }
@@ -569,10 +645,23 @@ BENCHMARK(RawShownMonthRead)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineGetById)->Name("GetById/Engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(KitGetById)->Name("GetById/Kit")->Unit(benchmark::kMillisecond);
+BENCHMARK(KitScopedGetById)->Name("GetById/KitScoped")->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGetById)->Name("GetById/Raw")->Unit(benchmark::kMillisecond);
 BENCHMARK(RawShownGetById)->Name("GetById/RawShown")->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineSeek)
     ->Name("Seek/Engine")
+    ->Arg(kSeekSizes[0])
+    ->Arg(kSeekSizes[1])
+    ->Arg(kSeekSizes[2])
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineFirstSeek)
+    ->Name("FirstSeek/Engine")
+    ->Arg(kSeekSizes[0])
+    ->Arg(kSeekSizes[1])
+    ->Arg(kSeekSizes[2])
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineOtherWriteAndSeek)
+    ->Name("OtherWriteAndSeek/Engine")
     ->Arg(kSeekSizes[0])
     ->Arg(kSeekSizes[1])
     ->Arg(kSeekSizes[2])

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
+#include "ReadScope.h"
 #include "KitStatus.h"
 #include "PageMm.h"
 #include "SelectTips.h"
@@ -48,6 +49,7 @@ bool CPIMPrintActionList::LoadSelection(CULDAObj* obj, int32_t db, const CSelect
 bool CPIMPrintActionList::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode) {
   ClearRecords();
   if (!obj) return false;
+  CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_ACTION);
   if (!folder.IsOpen()) return false;
   obj->SetTipID(0);

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
+#include "ReadScope.h"
 #include "KitStatus.h"
 #include "Opelix.h"
 #include "PageMm.h"
@@ -45,6 +46,7 @@ bool CPIMPrintAddress::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips&
   m_obj = obj;
   m_db = db;
   if (!obj) return false;
+  CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_ADDRESS);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {

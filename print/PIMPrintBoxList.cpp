@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "FukuroScope.h"
+#include "ReadScope.h"
 #include "KitStatus.h"
 #include "PageMm.h"
 #include "SelectTips.h"
@@ -23,6 +24,7 @@ bool CPIMPrintBoxList::LoadRecords(CULDAObj* obj, int32_t db, int32_t box, const
   m_entryDays.clear();
   m_entryFlags.clear();
   if (!obj) return false;
+  CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, box);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {

@@ -4,6 +4,7 @@
 #include "DocumentPath.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
+#include "ReadScope.h"
 #include "KitStatus.h"
 #include "PageMm.h"
 #include "SelectTips.h"
@@ -46,6 +47,7 @@ bool CPIMPrintDocumentList::LoadSelection(CULDAObj* obj, int32_t db, const CSele
 bool CPIMPrintDocumentList::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips& ids) {
   ClearRecords();
   if (!obj) return false;
+  CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_DOCUMENT);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {

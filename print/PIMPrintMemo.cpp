@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "FukuroScope.h"
+#include "ReadScope.h"
 #include "InkData.h"
 #include "OImageData.h"
 #include "PageGeometry.h"
@@ -103,6 +104,7 @@ bool CPIMPrintMemo::LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& 
 bool CPIMPrintMemo::LoadMemos(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode) {
   ClearMemos();
   if (!obj) return false;
+  CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, kMemoFolder);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {

@@ -7,6 +7,7 @@
 #include "PageMm.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
+#include "ReadScope.h"
 #include "KitStatus.h"
 #include "SelectTips.h"
 #include "ULDAObj.h"
@@ -275,6 +276,7 @@ void CPIMPrintPlan::ClearPlanList() {
 bool CPIMPrintPlan::LoadPlanList(CULDAObj* obj, int32_t db, const CSelectTips& ids) {
   ClearPlanList();
   if (!obj) return false;
+  CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_PLAN);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {

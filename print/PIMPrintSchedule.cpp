@@ -4,6 +4,7 @@
 #include "DateLabelStyle.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
+#include "ReadScope.h"
 #include "KitStatus.h"
 #include "MemoPager.h"
 #include "PIMDayScheduleData.h"
@@ -482,6 +483,7 @@ void CPIMPrintSchedule::LoadDayRemarks(CULDAObj* obj, int32_t db, CSelectTips* w
                                        const CPIMTime& day) const {
   work->RemoveAll();
   if (!obj || !out) return;
+  CReadScope read(*obj, db);  // the remark and its linked records from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_DAYREMARK);
   if (!folder.IsOpen()) return;
   if (obj->TipSearch(db, FUKURO_DAYREMARK, PeriodBeginFilter(day).c_str(), 0) != KIT_OK) return;
@@ -545,6 +547,7 @@ void CPIMPrintSchedule::ClearRecords() {
 bool CPIMPrintSchedule::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode) {
   ClearRecords();
   if (!obj) return false;
+  CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_SCHEDULE);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {

@@ -3,7 +3,7 @@
 #include "ULDAObj.h"
 
 CFolderRead::CFolderRead(CULDAObj& obj, int32_t db, int32_t folder, const SortCnd* own)
-    : m_obj(obj), m_db(db), m_folder(folder), m_scope(obj, db, folder) {
+    : m_obj(obj), m_db(db), m_folder(folder), m_read(obj, db), m_scope(obj, db, folder) {
   if (!m_scope.IsOpen()) return;
   if (own) {
     if (m_obj.GetFukuroSortCnd(db, folder, &m_saved) != KIT_OK) {
@@ -40,6 +40,7 @@ void CFolderRead::End() {
   }
   m_ready = false;
   m_scope.Close();
+  m_read.End();
 }
 
 int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool()>& leftOfKey) {
@@ -58,6 +59,7 @@ int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool
 
 int32_t FindFirstPosition(CULDAObj& obj, int32_t db, int32_t folder, const SortCnd* own,
                           const std::function<bool()>& leftOfKey) {
+  CReadScope scope(obj, db);  // the size and the search from one snapshot
   int32_t n = 0;
   if (obj.GetFukuroSize(db, folder, &n) != KIT_OK) return 0;
   CFolderRead read(obj, db, folder, own);

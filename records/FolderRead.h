@@ -8,7 +8,11 @@
 // Every way out of a read puts the stored sort condition back and closes
 // what was opened; a failed open after which the folder must not be closed
 // (701) is left alone.
+//
+// The whole read, from the open to End, is one read scope (ReadScope.h): its
+// seeks and records come from one snapshot of the database.
 #include "FukuroScope.h"
+#include "ReadScope.h"
 #include "SortCnd.h"
 
 #include <cstdint>
@@ -44,6 +48,7 @@ class CFolderRead {
   CULDAObj& m_obj;
   int32_t m_db;
   int32_t m_folder;
+  CReadScope m_read;  // begun before the open, ended after the close
   CFukuroScope m_scope;
   SortCnd m_saved;
   bool m_sorted = false;

@@ -2,6 +2,7 @@
 
 #include "DayScheduleSeek.h"
 #include "FolderRead.h"
+#include "ReadScope.h"
 #include "Fukuro.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -145,6 +146,7 @@ CPIMDayScheduleData::DayScheduleData* CPIMDayScheduleData::operator[](int index)
 void CPIMDayScheduleData::RemoveAllData() { m_entries.clear(); }
 
 void CPIMDayScheduleData::AddFromList(const CTipIDList* list) {
+  CReadScope read(*m_obj, m_db);
   for (const CChkItem* item : *list) {
     if (!item || m_obj->GetTip(m_db, FUKURO_DAYSCHEDULE, item->m_tipId) != KIT_OK) continue;
     if (!dayschedule::IsDaySchedule(*m_obj)) continue;

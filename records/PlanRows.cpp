@@ -4,6 +4,7 @@
 
 #include "Fukuro.h"
 #include "PIMTime.h"
+#include "ReadScope.h"
 #include "SelectTips.h"
 #include "ULDAObj.h"
 
@@ -12,6 +13,7 @@ constexpr int kPlanRows = 100;
 }
 
 int FindFreePlanRow(CULDAObj& obj, int32_t db, const CPIMTime& start, const CPIMTime& end) {
+  CReadScope read(obj, db);  // the list and every plan from one snapshot
   CSelectTips plans;
   if (obj.GetTipList(db, FUKURO_PLAN, plans) != 0) return 0;
   std::vector<bool> taken(kPlanRows, false);

@@ -4,10 +4,13 @@
 // when the kit is loaded and destroyed when it is unloaded. It belongs to the
 // kit, not to any database object: every CULDAObj of the process reads into
 // it and writes from it, and the record id and kind in it belong to the
-// buffer. The code, label and value of every slot are blocks the buffer owns;
-// a record handed out by the engine is copied in and handed back, and a write
-// hands the engine pointers to the buffer's own slots, which the engine only
-// reads. Nothing outside the kit keeps a pointer into it.
+// buffer. The code, label and value of every slot are blocks the buffer owns,
+// or parts of a record the engine handed out to keep (LoadShared), which the
+// buffer holds while a slot may point into it: a record read is laid out once,
+// by the engine, and no longer copied. Such a record is read-only; a setter
+// gives its slot a block of the buffer's own. A write hands the engine
+// pointers to the buffer's slots, which the engine only reads. Nothing
+// outside the kit keeps a pointer into it.
 //
 // The rule: one read-change-write at a time. A read by any database object
 // replaces the record another one was editing, and there is no lock. So a
@@ -114,6 +117,7 @@ void CTipFieldTable::Clear() {
   for (int i = 0; i < m_used; ++i) ClearSlot(i);
   m_used = 0;
   m_loaded.Trim(kKeptRecordBlock);
+  m_record.reset();  // no slot points into it any more
   m_stamp.clear();
 }
 
@@ -181,6 +185,29 @@ bool CTipFieldTable::LoadFromEngine(const TIPFIELD* const* record) {
   }
   if (record[0] && record[0]->data && record[0]->length >= 2) m_kind = KindOf(record[0]);
   return true;
+}
+
+void CTipFieldTable::LoadShared(CSharedTip record) {
+  Clear();
+  if (!record) return;
+  const TIPFIELD* const* fields = record.get();
+  int n = 0;
+  for (; n < kSlotMax && fields[n]; ++n) {
+    const TIPFIELD& from = *fields[n];
+    TIPFIELD& slot = m_slots[n];
+    slot.code = from.code;
+    slot.label = from.label;
+    slot.attribute = from.attribute;
+    if (from.length != 0 && from.data) {
+      slot.data = from.data;
+      slot.length = from.length;
+    }
+    if (HasCode(&from, kStampCode) && slot.length == kStampLength)
+      m_stamp.assign(reinterpret_cast<const char*>(slot.data), kStampLength);
+  }
+  m_used = n;
+  if (fields[0] && fields[0]->data && fields[0]->length >= 2) m_kind = KindOf(fields[0]);
+  m_record = std::move(record);
 }
 
 TIPFIELD* const* CTipFieldTable::BuildSlotArray() {

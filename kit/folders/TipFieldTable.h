@@ -35,6 +35,11 @@ class CTipFieldTable {
   // most 40 slots), taking the kind from slot 0 and the stamp from a 15-byte
   // LMTM. False when memory ran out; the slots copied so far stay.
   bool LoadFromEngine(const TIPFIELD* const* record);
+  // Takes a record handed out to keep as the buffer's record without copying
+  // it: the slots point into it (at most 40), and the buffer holds it until
+  // the next load, layout or Clear, so it outlives the engine that read it.
+  // The kind and stamp as LoadFromEngine takes them.
+  void LoadShared(CSharedTip record);
   // The null-terminated slot-pointer array of the current kind for a write,
   // null for a kind without schema. Valid until the next build.
   TIPFIELD* const* BuildSlotArray();
@@ -95,6 +100,7 @@ class CTipFieldTable {
   TIPFIELD m_slots[kSlotMax] = {};
   CSlotBlocks m_blocks[kSlotMax];  // what LayoutSchema and SetSlotData copy
   CBlock m_loaded;                 // one block for every part of a loaded record
+  CSharedTip m_record;             // the kept record the slots point into
   int m_used = 0;                  // slots at or past this one are clear
   std::vector<TIPFIELD*> m_slotArray;
   int32_t m_tipId = 0;

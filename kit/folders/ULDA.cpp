@@ -75,12 +75,17 @@ int32_t CULDA::TipSearch(int32_t db, int32_t folder, const char* filter, int32_t
 int32_t CULDA::ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record) { ULDA_STATUS(ReadTip(db, folder, step, id, record)); }
 int32_t CULDA::ReleaseTip(int32_t db, TIPRECORD record) { ULDA_STATUS(ReleaseTip(db, record)); }
 int32_t CULDA::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record) { ULDA_STATUS(GetTip(db, folder, id, record)); }
+int32_t CULDA::ReadTipShared(int32_t db, int32_t folder, int32_t step, int32_t* id, CSharedTip* record) { ULDA_STATUS(ReadTipShared(db, folder, step, id, record)); }
+int32_t CULDA::GetTipShared(int32_t db, int32_t folder, int32_t id, CSharedTip* record) { ULDA_STATUS(GetTipShared(db, folder, id, record)); }
 int32_t CULDA::PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots) { ULDA_STATUS(PutTip(db, folder, id, slots)); }
 int32_t CULDA::RemoveTip(int32_t db, int32_t folder, const int32_t* ids) { ULDA_STATUS(RemoveTip(db, folder, ids)); }
 int32_t CULDA::UndoTip(int32_t db, const int32_t* ids) { ULDA_STATUS(UndoTip(db, ids)); }
 int32_t CULDA::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id) { ULDA_STATUS(DupTip(db, folder, newId, id)); }
 int32_t CULDA::ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* slots) { ULDA_STATUS(ModifyTip(db, folder, id, slots)); }
 bool CULDA::IsSummaryLayout() { ULDA_BOOL(IsSummaryLayout()); }
+int32_t CULDA::BeginRead(int32_t db) { ULDA_STATUS(BeginRead(db)); }
+int32_t CULDA::EndRead(int32_t db) { ULDA_STATUS(EndRead(db)); }
+int32_t CULDA::LeaveSnapshot(int32_t db) { ULDA_STATUS(LeaveSnapshot(db)); }
 bool CULDA::GetAllDBID(int32_t* ids, int32_t* count) { ULDA_BOOL(GetAllDBID(ids, count)); }
 bool CULDA::SetDBName(int32_t db, const char* name) { ULDA_BOOL(SetDBName(db, name)); }
 bool CULDA::GetDBName(int32_t db, std::string& out) { ULDA_BOOL(GetDBName(db, out)); }

@@ -83,12 +83,17 @@ class CULDA {
   int32_t ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record);
   int32_t ReleaseTip(int32_t db, TIPRECORD record);
   int32_t GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record);
+  int32_t ReadTipShared(int32_t db, int32_t folder, int32_t step, int32_t* id, CSharedTip* record);
+  int32_t GetTipShared(int32_t db, int32_t folder, int32_t id, CSharedTip* record);
   int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots);
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids);
   int32_t UndoTip(int32_t db, const int32_t* ids);
   int32_t DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id);
   int32_t ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* slots);
   bool IsSummaryLayout();
+  int32_t BeginRead(int32_t db);
+  int32_t EndRead(int32_t db);
+  int32_t LeaveSnapshot(int32_t db);
   // 54-66: catalogue and per-database settings
   bool GetAllDBID(int32_t* ids, int32_t* count);
   bool SetDBName(int32_t db, const char* name);

@@ -111,6 +111,11 @@ class CULDAObj {
   int32_t GetFukuroSize(int32_t db, int32_t folder, int32_t* count);
   int32_t FukuroSort(int32_t db, int32_t folder, const SortCnd* cnd);
   int32_t GetFukuroSortCnd(int32_t db, int32_t folder, SortCnd* cnd);
+  // Read scopes: the reads of this object on db between BeginRead and the
+  // matching EndRead share one snapshot of the database. Open them through a
+  // CReadScope (ReadScope.h), around reads that belong together.
+  int32_t BeginRead(int32_t db);
+  int32_t EndRead(int32_t db);
   // Replaces ids by every record id of the folder in its stored order.
   int32_t GetTipList(int32_t db, int32_t folder, CSelectTips& ids);
 

@@ -56,6 +56,9 @@ int32_t CULDAObj::FukuroSeek(int32_t db, int32_t folder, int32_t position, int o
   return m_ulda.FukuroSeek(db, folder, position, origin, result);
 }
 
+int32_t CULDAObj::BeginRead(int32_t db) { return m_ulda.BeginRead(db); }
+int32_t CULDAObj::EndRead(int32_t db) { return m_ulda.EndRead(db); }
+
 int32_t CULDAObj::TipSearch(int32_t db, int32_t folder, const char* filter, int mode) {
   return m_ulda.TipSearch(db, folder, filter, mode);
 }
@@ -117,28 +120,22 @@ int32_t CULDAObj::GetTipList(int32_t db, int32_t folder, CSelectTips& ids) {
 int32_t CULDAObj::ReadTip(int32_t db, int32_t folder, int step) {
   Buffer().SetTipID(0);
   int32_t id = 0;
-  TIPRECORD record = nullptr;
-  const int32_t status = m_ulda.ReadTip(db, folder, step, &id, &record);
+  CSharedTip record;
+  const int32_t status = m_ulda.ReadTipShared(db, folder, step, &id, &record);
   if (status != KIT_OK) return status;
   if (id == 0 && !record) return KIT_OK;
-  const bool loaded = Buffer().LoadFromEngine(record);
+  Buffer().LoadShared(std::move(record));
   ResetRecordScratch();
-  const int32_t released = m_ulda.ReleaseTip(db, record);
-  if (released != KIT_OK) return released;
-  if (!loaded) return KITERR_MEMORY;
   Buffer().SetTipID(id);
   return KIT_OK;
 }
 
 int32_t CULDAObj::GetTip(int32_t db, int32_t folder, int32_t id) {
-  TIPRECORD record = nullptr;
-  const int32_t status = m_ulda.GetTip(db, folder, id, &record);
+  CSharedTip record;
+  const int32_t status = m_ulda.GetTipShared(db, folder, id, &record);
   if (status != KIT_OK) return status;
-  const bool loaded = Buffer().LoadFromEngine(record);
+  Buffer().LoadShared(std::move(record));
   ResetRecordScratch();
-  const int32_t released = m_ulda.ReleaseTip(db, record);
-  if (released != KIT_OK) return released;
-  if (!loaded) return KITERR_MEMORY;
   m_layoutFlag = m_ulda.IsSummaryLayout() ? 1 : 0;
   Buffer().SetTipID(id);
   return KIT_OK;
@@ -153,6 +150,9 @@ int32_t CULDAObj::PutTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId) {
 int32_t CULDAObj::WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool setEntryDay) {
   int32_t id = Buffer().GetTipID();
   if (id != 0) {
+    // The check reads the stored record as it is now, never a read scope's
+    // older snapshot: a change made elsewhere meanwhile is never overwritten.
+    m_ulda.LeaveSnapshot(db);
     TIPRECORD stored = nullptr;
     const int32_t status = m_ulda.GetTip(db, folder, id, &stored);
     if (status != KIT_OK) {

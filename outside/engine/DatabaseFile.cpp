@@ -297,9 +297,9 @@ bool CDatabaseFile::SetFolderName(int32_t folder, const std::string& name) {
 std::optional<std::string> CDatabaseFile::SortCnd(int32_t folder) {
   // Every open reads it: kept until the next write of any kind (every write,
   // committed or rolled back, moves the generation).
-  if (m_sortCndGeneration != Generation()) {
+  if (m_sortCndGeneration != ReadGeneration()) {
     m_sortCnds.clear();
-    m_sortCndGeneration = Generation();
+    m_sortCndGeneration = ReadGeneration();
   }
   if (auto it = m_sortCnds.find(folder); it != m_sortCnds.end()) return it->second;
   CSqlStatement* st = m_sql.Prepare("SELECT sortcnd FROM folders WHERE id=?1");
@@ -335,6 +335,21 @@ std::optional<std::string> CDatabaseFile::Body(int32_t id, int32_t* home) {
   if (home) *home = static_cast<int32_t>(st->Int(1));
   st->Run();
   return body;
+}
+
+bool CDatabaseFile::Bodies(const std::vector<int32_t>& ids,
+                           const std::function<void(int32_t, std::string_view)>& visit) {
+  static const std::string sql = [] {
+    std::string text = "SELECT id, body FROM records WHERE id IN (?1";
+    for (size_t i = 2; i <= kBodiesAtOnce; ++i) text += ",?" + std::to_string(i);
+    return text + ")";
+  }();
+  ENGINE_ASSERT(ids.size() <= kBodiesAtOnce);
+  CSqlStatement* st = m_sql.Prepare(sql);
+  if (!st) return false;
+  for (size_t i = 0; i < ids.size(); ++i) st->Bind(static_cast<int>(i + 1), ids[i]);  // the rest stay NULL
+  while (st->Step()) visit(static_cast<int32_t>(st->Int(0)), st->Blob(1));
+  return !st->Failed();
 }
 
 bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, const CTimeKeys& keys, int32_t* id) {

@@ -34,6 +34,17 @@
 // wait); across threads and processes it waits up to the busy time-out
 // (Sql.h) and then answers busy.
 //
+// Read scopes. Reads that belong together (a folder walk, a list's rows, the
+// records of a day read by id) run between BeginRead and EndRead: the
+// connection then reads them in one read transaction, begun at the first call
+// that reads (StartRead) and ended at the outermost EndRead. Any write of the
+// connection ends it first (CSqlConnection), and so does a batch, so a write
+// inside a scope lands at once and its call sees it; the next read of the
+// scope begins a new snapshot, which sees every commit up to then. Outside a
+// scope every statement reads the file as it is when it runs, so a call that
+// does not belong to a scope never sees an older snapshot than the last
+// commit it could know of.
+//
 // A CDatabaseFile is used by its instance's thread, under Mutex() (checked).
 // Writes run inside a write scope: inside an open batch (a folder lock-open)
 // or another scope a savepoint, so that a failing call undoes only itself;
@@ -149,6 +160,34 @@ class CDatabaseFile {
   bool AbandonBatch();
   bool Abandoned() const { return m_abandoned; }
 
+  // Read scopes (above); they nest.
+  void BeginRead() { ++m_readDepth; }
+  void EndRead() {
+    if (m_readDepth > 0 && --m_readDepth == 0) m_sql.EndReadTransaction();
+  }
+  // Called as a call starts: inside a scope, outside any other transaction,
+  // begins the scope's read transaction unless it is open.
+  void StartRead() {
+    if (m_readDepth > 0 && !m_sql.InReadTransaction() && !m_sql.InTransaction()) {
+      m_snapshotGeneration = Generation();
+      m_sql.BeginReadTransaction();
+      m_snapshot = NextGeneration();  // unique in the process, never met again
+    }
+  }
+  // Which read transaction is open (what is read in it may be kept until it
+  // ends); nullopt outside one, where nothing read may be kept across calls.
+  std::optional<uint64_t> Snapshot() const {
+    return m_sql.InReadTransaction() ? std::optional<uint64_t>(m_snapshot) : std::nullopt;
+  }
+  // The generation what this connection reads belongs to: inside a read
+  // transaction the one it began at (another connection may have written
+  // since, unseen by this snapshot), else the current one. What is built
+  // from reads is kept under it, so that nothing built from an old snapshot
+  // passes for the current state.
+  uint64_t ReadGeneration() const { return m_sql.InReadTransaction() ? m_snapshotGeneration : Generation(); }
+  // Lets go of the snapshot now (the scope stays: the next call begins a new one).
+  void LeaveSnapshot() { m_sql.EndReadTransaction(); }
+
   // Runs write in a write scope of its own: true when it and the scope's
   // commit succeeded; otherwise nothing of it stays.
   bool WriteAtomically(const std::function<bool()>& write);
@@ -182,6 +221,10 @@ class CDatabaseFile {
 
   // Records
   std::optional<std::string> Body(int32_t id, int32_t* home = nullptr);
+  // The bodies of up to kBodiesAtOnce records in one statement: visit(id,
+  // body) for each that exists, in no particular order.
+  static constexpr size_t kBodiesAtOnce = 64;
+  bool Bodies(const std::vector<int32_t>& ids, const std::function<void(int32_t, std::string_view)>& visit);
   bool InsertRecord(int32_t home, const std::string& body, const CTimeKeys& keys, int32_t* id);
   bool UpdateRecord(int32_t id, const std::string& body, const CTimeKeys& keys);
   bool RestoreRecord(int32_t id, int32_t home, const std::string& body, const CTimeKeys& keys);  // under its old id
@@ -241,6 +284,9 @@ class CDatabaseFile {
   CMutex m_mutex;
   int m_batchDepth = 0;
   bool m_abandoned = false;  // the open batch was thrown away
+  int m_readDepth = 0;  // open read scopes
+  uint64_t m_snapshotGeneration = 0;  // the generation when the read transaction began
+  uint64_t m_snapshot = 0;            // names the open read transaction
   int m_scopeDepth = 0;  // open write scopes; an inner one is a savepoint
   int64_t m_nextId = 0;  // inside a batch: the next record id (0: not counted yet)
   std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist at m_folderEpoch

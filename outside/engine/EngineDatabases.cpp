@@ -196,6 +196,7 @@ int32_t CULDAEngine::DBRestore(int32_t db) {
     backupPath = d->store->BackupPath(db);
   }
   if (call->InBatch()) return ENGERR_BUSY;
+  call->LeaveSnapshot();  // the copy writes the whole file
   sqlite3* backup = nullptr;
   if (sqlite3_open_v2(backupPath.c_str(), &backup, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close(backup);

@@ -59,7 +59,7 @@ int32_t CULDAEngine::PutKFl(int32_t db, int32_t* newFolder, const char* name) {
 
 int32_t CULDAEngine::FukuroDelete(int32_t db, int32_t folder) {
   int32_t status = ENG_OK;
-  auto call = d->Call(db, folder, Impl::kFolderExists, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kWrites, &status);
   if (!call) return status;
   CDatabaseFile& file = *call.db;
   if (folder >= kFirstSystemFolder && folder <= kLastSystemFolder) return ENGERR_BADARG;  // system folders stay
@@ -97,7 +97,7 @@ int32_t CULDAEngine::FukuroDelete(int32_t db, int32_t folder) {
 int32_t CULDAEngine::SetFukuroName(int32_t db, int32_t folder, const char* name) {
   if (!name) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Call(db, folder, Impl::kFolderExists, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kWrites, &status);
   if (!call) return status;
   if (!call->WriteAtomically([&] { return call->SetFolderName(folder, name); })) return call->Sql().FailureStatus();
   return ENG_OK;
@@ -119,7 +119,7 @@ int32_t CULDAEngine::FukuroSort(int32_t db, int32_t folder, const uint8_t* sortC
   const std::string cnd(reinterpret_cast<const char*>(sortCnd29), kSortCndSize);
   if (!ParseSortCnd(cnd)) return ENGERR_BADARG;
   int32_t status = ENG_OK;
-  auto call = d->Call(db, folder, Impl::kFolderExists, &status);
+  auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kWrites, &status);
   if (!call) return status;
   // The condition already stored is no write: the order kept for the folder
   // stays valid (the caches apply their condition before every search).
@@ -150,7 +150,7 @@ int32_t CULDAEngine::GetFukuroSize(int32_t db, int32_t folder, int32_t* count) {
   // search); only a folder without one is counted.
   if (auto it = d->orderCaches.find(db); it != d->orderCaches.end()) {
     if (call->OthersCommitted()) it->second->Clear();
-    if (const auto kept = it->second->KeptSize(folder, call->Generation())) {
+    if (const auto kept = it->second->KeptSize(folder, call->ReadGeneration())) {
       *count = static_cast<int32_t>(*kept);
       return ENG_OK;
     }

@@ -37,6 +37,11 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   std::vector<std::unordered_map<TIPRECORD, CHandedRecord>::node_type> spareHanded;
   static constexpr size_t kSpareHanded = 16;
   static constexpr size_t kLargestSpare = 16384;  // bytes; bigger ones are freed
+  // Records handed out to keep (CSharedTip). One that only this pool still
+  // holds is laid out again for the next, so a list read record after
+  // record allocates nothing; the caller's hold keeps its own alive.
+  std::vector<std::shared_ptr<CHandedRecord>> sharedPool;
+  static constexpr size_t kSharedPool = 4;
   std::map<int32_t, std::vector<int32_t>> folderIdArrays;  // GetAllFukuroID
   // Folder orders kept across opens, per database (FolderCursor.h).
   std::map<int32_t, std::shared_ptr<CFolderCursor::COrderCache>> orderCaches;
@@ -82,7 +87,10 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   // asked, the folder exists (else ENGERR_NOFOLDER; with kZeroFolderPasses
   // folder 0 stands for no folder and passes) and no other instance holds its
   // lock (else ENGERR_BUSY). An empty call and *status when one fails.
-  enum CallCheck : unsigned { kFolderExists = 1, kFolderUnlocked = 2, kZeroFolderPasses = 4 };
+  // A call that writes (kWrites; every call that checks kFolderUnlocked
+  // writes) first lets go of its read scope's snapshot: what it reads before
+  // its write is the file as it is, never an older state.
+  enum CallCheck : unsigned { kFolderExists = 1, kFolderUnlocked = 2, kZeroFolderPasses = 4, kWrites = 8 };
   CDbCall Call(int32_t db, int32_t folder, unsigned checks, int32_t* status);
 
   bool OwnsLock(int32_t db, int32_t folder) const;
@@ -93,6 +101,12 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
 
   // Records
   int32_t HandOut(std::string_view body, TIPRECORD* out);
+  int32_t HandOut(std::string_view body, CSharedTip* out);
+  // The record at a read position or by id (ReadTip and GetTip), handed out by hand.
+  template <class Out>
+  int32_t ReadAt(int32_t db, int32_t folder, int32_t step, int32_t* id, Out* record);
+  template <class Out>
+  int32_t ReadById(int32_t db, int32_t folder, int32_t id, Out* record);
   // What a write stores: a caller's slots, or a stored body (copies).
   struct CRecordSource {
     TIPFIELD* const* fields = nullptr;

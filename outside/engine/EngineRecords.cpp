@@ -5,6 +5,8 @@
 #include "EngineAssert.h"
 #include "LocalClock.h"
 
+#include <algorithm>
+
 std::vector<int32_t> IdList(const int32_t* ids) {
   std::vector<int32_t> out;
   for (size_t i = 0; ids && ids[i] != 0; ++i) out.push_back(ids[i]);
@@ -67,6 +69,23 @@ int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
   ENGINE_ASSERT(handed.count(*out) == 0);
   handed.insert(std::move(node));
   spareHanded.pop_back();
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::Impl::HandOut(std::string_view body, CSharedTip* out) {
+  std::shared_ptr<CHandedRecord> record;
+  auto free = std::find_if(sharedPool.begin(), sharedPool.end(),
+                           [](const std::shared_ptr<CHandedRecord>& r) { return r.use_count() == 1; });
+  if (free != sharedPool.end()) {
+    record = *free;
+  } else {
+    record = std::make_shared<CHandedRecord>();
+    if (sharedPool.size() < kSharedPool) sharedPool.push_back(record);
+  }
+  if (!record->LayOut(body)) return ENGERR_CORRUPT;
+  // An unusually big record is not kept for the next ones.
+  if (record->Capacity() > kLargestSpare) std::erase(sharedPool, record);
+  *out = CSharedTip(record, record->Record());
   return ENG_OK;
 }
 
@@ -153,21 +172,55 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
   return ENG_OK;
 }
 
-int32_t CULDAEngine::ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record) {
+template <class Out>
+int32_t CULDAEngine::Impl::ReadAt(int32_t db, int32_t folder, int32_t step, int32_t* id, Out* record) {
   if (!id || !record) return ENGERR_BADARG;
   *id = 0;
-  *record = nullptr;
+  *record = {};
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = Db(db, &status);
   if (!call) return status;
-  Impl::COpenFolder* open = d->OpenFolder(db, folder);
+  COpenFolder* open = OpenFolder(db, folder);
   if (!open) return ENGERR_NOTOPEN;
   std::string_view body;
   status = open->cursor->Step(*call.db, step, id, &body);
   if (status != ENG_OK || *id == 0) return status;
-  status = d->HandOut(body, record);
+  status = HandOut(body, record);
   if (status != ENG_OK) *id = 0;
   return status;
+}
+
+int32_t CULDAEngine::ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record) {
+  return d->ReadAt(db, folder, step, id, record);
+}
+
+int32_t CULDAEngine::ReadTipShared(int32_t db, int32_t folder, int32_t step, int32_t* id, CSharedTip* record) {
+  return d->ReadAt(db, folder, step, id, record);
+}
+
+int32_t CULDAEngine::BeginRead(int32_t db) {
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status);
+  if (!call) return status;
+  call->BeginRead();
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::EndRead(int32_t db) {
+  // Not through Db: ending a scope must not begin its transaction again.
+  const auto it = d->files.find(db);
+  if (it == d->files.end()) return ENG_OK;
+  std::lock_guard lock(it->second->Mutex());
+  it->second->EndRead();
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::LeaveSnapshot(int32_t db) {
+  const auto it = d->files.find(db);
+  if (it == d->files.end()) return ENG_OK;
+  std::lock_guard lock(it->second->Mutex());
+  it->second->LeaveSnapshot();
+  return ENG_OK;
 }
 
 int32_t CULDAEngine::ReleaseTip(int32_t /*db*/, TIPRECORD record) {
@@ -179,16 +232,25 @@ int32_t CULDAEngine::ReleaseTip(int32_t /*db*/, TIPRECORD record) {
   return ENG_OK;
 }
 
-int32_t CULDAEngine::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record) {
+template <class Out>
+int32_t CULDAEngine::Impl::ReadById(int32_t db, int32_t folder, int32_t id, Out* record) {
   if (!record) return ENGERR_BADARG;
-  *record = nullptr;
+  *record = {};
   int32_t status = ENG_OK;
-  auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kZeroFolderPasses, &status);
+  auto call = Call(db, folder, kFolderExists | kZeroFolderPasses, &status);
   if (!call) return status;
   int32_t home = 0;
   const auto body = call->Body(id, &home);
   if (!body || (folder != 0 && !call->IsMember(folder, id, home))) return ENGERR_NOTIP;
-  return d->HandOut(*body, record);
+  return HandOut(*body, record);
+}
+
+int32_t CULDAEngine::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record) {
+  return d->ReadById(db, folder, id, record);
+}
+
+int32_t CULDAEngine::GetTipShared(int32_t db, int32_t folder, int32_t id, CSharedTip* record) {
+  return d->ReadById(db, folder, id, record);
 }
 
 int32_t CULDAEngine::PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields) {

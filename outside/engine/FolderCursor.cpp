@@ -65,14 +65,14 @@ bool CFolderCursor::BuildList(CDatabaseFile& db, int32_t folder, const CFolderOr
 }
 
 bool CFolderCursor::Refresh(CDatabaseFile& db) {
-  if (m_generation == db.Generation()) return true;
+  if (m_generation == db.ReadGeneration()) return true;
   CFolderOrder order = OrderOf(db, m_folder);
   const bool orderChanged = !(order == m_order);
   m_order = std::move(order);
   m_full.reset();
   m_candidates.reset();
   m_hintList = nullptr;
-  m_generation = db.Generation();
+  m_generation = db.ReadGeneration();
   if (orderChanged && (m_gap == Gap::After || m_gap == Gap::Before)) {
     // Re-key the gap's record in the new order; a record gone since puts the
     // gap back at the start.
@@ -226,10 +226,9 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, std::s
     if (!e.body.empty()) {
       body = e.body;
     } else {
-      auto fetched = db.Body(e.tip.id);
+      const auto fetched = FetchBody(db, list, static_cast<size_t>(&e - list.data()), step);
       if (!fetched) return false;  // deleted since the order was built
-      m_fetched = std::move(*fetched);
-      body = m_fetched;
+      body = *fetched;
     }
     if (m_filter && !FilterAccepts(*m_filter, body, e.tip.id)) return false;
     *out = body;
@@ -261,6 +260,51 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, int32_t* id, std::s
     Hint(list, 0);
   }
   return ENG_OK;
+}
+
+std::optional<std::string_view> CFolderCursor::FetchBody(CDatabaseFile& db, const std::vector<CElement>& list,
+                                                        size_t index, int32_t step) {
+  const int32_t id = list[index].tip.id;
+  auto byId = [&]() -> std::optional<std::string_view> {
+    auto fetched = db.Body(id);
+    if (!fetched) return std::nullopt;
+    m_fetched = std::move(*fetched);
+    return std::string_view(m_fetched);
+  };
+  const std::optional<uint64_t> snapshot = db.Snapshot();
+  if (!snapshot) return byId();
+  if (*snapshot == m_aheadSnapshot)
+    if (const auto it = m_ahead.find(id); it != m_ahead.end()) return it->second;
+  // The next records of the walk that have no body of their own, this one
+  // first: one at first (a seek reads one record to compare), growing as
+  // the walk goes on where the last read ahead ended.
+  const bool goingOn = &list == m_aheadList && step == m_aheadStep && index == m_aheadNext;
+  m_aheadWant = goingOn ? std::min(m_aheadWant * 4, CDatabaseFile::kBodiesAtOnce) : 1;
+  std::vector<int32_t> ids;
+  size_t i = index;
+  for (;;) {
+    if (list[i].body.empty()) ids.push_back(list[i].tip.id);
+    const bool last = step > 0 ? i + 1 >= list.size() : i == 0;
+    i = step > 0 ? i + 1 : i - 1;
+    if (last || ids.size() == m_aheadWant) break;
+  }
+  m_aheadList = &list;
+  m_aheadStep = step;
+  m_aheadNext = i;
+  if (ids.size() == 1) return byId();  // the plain statement by id serves one record best
+  m_ahead.clear();
+  m_aheadBodies.Clear();
+  m_aheadSnapshot = *snapshot;
+  const bool ok =
+      db.Bodies(ids, [&](int32_t rec, std::string_view body) { m_ahead.emplace(rec, m_aheadBodies.Add(body)); });
+  if (!ok) {
+    m_ahead.clear();
+    m_aheadSnapshot = 0;
+    return std::nullopt;
+  }
+  const auto it = m_ahead.find(id);
+  if (it == m_ahead.end()) return std::nullopt;
+  return it->second;
 }
 
 int32_t CFolderCursor::Seek(CDatabaseFile& db, int32_t position, int32_t origin, int32_t* reached) {

@@ -18,6 +18,13 @@
 // program: the connection's data version moves, looked at when a folder is
 // opened), and the next positioning builds the folder's order once again.
 //
+// A walk that reads records by id (the full order keeps no bodies) reads
+// them ahead, up to kBodiesAtOnce in one statement (one after a seek, more
+// as the walk goes on), while a read scope holds the
+// snapshot (DatabaseFile.h): what was read ahead is used only within the
+// same read transaction, so nothing older than the snapshot is ever handed
+// out. Outside a scope each record is read as it is reached.
+//
 // With a filter whose TIME bounds are known, stepping looks only at the
 // records in the index range of those bounds (sorted into the folder order),
 // so a date-range read does not grow with the folder; each candidate is then
@@ -29,6 +36,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +78,10 @@ class CFolderCursor {
     m_hint = index;
   }
   static bool BuildList(CDatabaseFile& db, int32_t folder, const CFolderOrder& order, std::vector<CElement>* out);
+  // The body of list[index] (one without a body of its own), reading ahead
+  // in the direction of step; nullopt when the record is gone or the read failed.
+  std::optional<std::string_view> FetchBody(CDatabaseFile& db, const std::vector<CElement>& list, size_t index,
+                                            int32_t step);
 
   int32_t m_folder;
   std::shared_ptr<COrderCache> m_cache;
@@ -87,6 +99,14 @@ class CFolderCursor {
   const std::vector<CElement>* m_hintList = nullptr;
   size_t m_hint = 0;
   std::string m_fetched;  // the body a step read by id
+  std::unordered_map<int32_t, std::string_view> m_ahead;  // bodies read ahead, in m_aheadBodies
+  CBodyArena m_aheadBodies;
+  uint64_t m_aheadSnapshot = 0;  // the read transaction they come from
+  // Where the last read ahead ended (the walk going on from there reads more at once).
+  const std::vector<CElement>* m_aheadList = nullptr;
+  int32_t m_aheadStep = 0;
+  size_t m_aheadNext = 0;
+  size_t m_aheadWant = 1;
 };
 
 // The full orders of one database's folders, each valid for the database

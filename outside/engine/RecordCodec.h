@@ -78,6 +78,7 @@ std::optional<std::string_view> EncodedValue(std::string_view body, std::string_
 // Moving it keeps Record() where it is.
 class CHandedRecord {
  public:
+  CHandedRecord() = default;  // no record until LayOut
   // Laid out from an encoded body (as strictly as DecodeRecord reads it);
   // nullopt when the body is malformed.
   static std::optional<CHandedRecord> FromBody(std::string_view body);
@@ -88,7 +89,6 @@ class CHandedRecord {
   size_t Capacity() const { return m_capacity; }
 
  private:
-  CHandedRecord() = default;
   std::unique_ptr<unsigned char[]> m_block;
   size_t m_capacity = 0;
   TIPRECORD m_pointers = nullptr;

@@ -36,6 +36,10 @@ constexpr const char* kSmallCache = "PRAGMA cache_size=-2048";
 
 bool IsCommitText(std::string_view sql) { return sql.starts_with("COMMIT") || sql.starts_with("RELEASE"); }
 
+// Transaction control that opens a write transaction (SQLite counts it as
+// read-only: it writes nothing itself).
+bool BeginsWrite(std::string_view sql) { return sql.starts_with("BEGIN") || sql.starts_with("SAVEPOINT"); }
+
 }  // namespace
 
 namespace SqlFaults {
@@ -111,6 +115,7 @@ bool CSqlStatement::Step() {
   if (m_failed) return false;
   if (!m_started) {
     m_started = true;
+    if (m_writes) m_owner->EndReadTransaction();
     m_owner->NoteSuccess();
     if (InjectedFailure(m_isCommit)) {
       Fail(SQLITE_IOERR);
@@ -221,6 +226,7 @@ bool CSqlConnection::MakeDurable() {
 
 void CSqlConnection::Close() {
   m_cache.clear();
+  m_readTransaction = false;  // closing rolls it back
   sqlite3_finalize(m_dataVersion);
   m_dataVersion = nullptr;
   if (m_db) sqlite3_close_v2(m_db);
@@ -237,6 +243,21 @@ std::optional<int64_t> CSqlConnection::DataVersion() {
   return version;
 }
 
+void CSqlConnection::BeginReadTransaction() {
+  if (!m_db || m_readTransaction || !sqlite3_get_autocommit(m_db)) return;
+  m_readTransaction = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void CSqlConnection::EndReadTransaction() {
+  if (!m_readTransaction) return;
+  m_readTransaction = false;
+  // Nothing was written in it: a commit only lets go of the snapshot.
+  if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool CSqlConnection::InTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
 bool CSqlConnection::Exec(const char* sql) {
   if (!m_db) return false;
   NoteSuccess();
@@ -244,6 +265,7 @@ bool CSqlConnection::Exec(const char* sql) {
   // paths that end in a rollback, and a pragma's failure is no write's.
   const std::string_view text(sql);
   const bool exempt = text.starts_with("ROLLBACK") || text.starts_with("PRAGMA");
+  if (!text.starts_with("PRAGMA")) EndReadTransaction();
   if (!exempt && InjectedFailure(IsCommitText(text))) {
     NoteFailure(SQLITE_IOERR, sql);
     return false;
@@ -268,7 +290,8 @@ CSqlStatement* CSqlConnection::Prepare(std::string_view sql) {
     return nullptr;
   }
   auto [pos, _] =
-      m_cache.emplace(std::string(sql), std::make_unique<CSqlStatement>(this, stmt, IsCommitText(sql)));
+      m_cache.emplace(std::string(sql), std::make_unique<CSqlStatement>(this, stmt, IsCommitText(sql),
+                                                                      !sqlite3_stmt_readonly(stmt) || BeginsWrite(sql)));
   return pos->second.get();
 }
 

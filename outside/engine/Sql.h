@@ -47,8 +47,8 @@ ULDAENGINE_EXPORT int64_t Commits();
 
 class CSqlStatement {
  public:
-  CSqlStatement(CSqlConnection* owner, sqlite3_stmt* stmt, bool isCommit)
-      : m_owner(owner), m_stmt(stmt), m_isCommit(isCommit) {}
+  CSqlStatement(CSqlConnection* owner, sqlite3_stmt* stmt, bool isCommit, bool writes)
+      : m_owner(owner), m_stmt(stmt), m_isCommit(isCommit), m_writes(writes) {}
   ~CSqlStatement();
   CSqlStatement(const CSqlStatement&) = delete;
   CSqlStatement& operator=(const CSqlStatement&) = delete;
@@ -76,6 +76,7 @@ class CSqlStatement {
   CSqlConnection* m_owner;
   sqlite3_stmt* m_stmt;
   bool m_isCommit;
+  bool m_writes;  // writes, or begins a write transaction: ends a read transaction first
   bool m_started = false;  // stepped since the last reset
   bool m_failed = false;
 };
@@ -108,6 +109,19 @@ class CSqlConnection {
 
   // Executes SQL text that the engine itself wrote (schema, pragmas, transactions).
   bool Exec(const char* sql);
+
+  // A read transaction: from BeginReadTransaction on, the connection's reads
+  // share one snapshot (and take the write-ahead log's read lock once,
+  // instead of once a statement). Any statement that writes or begins a
+  // write transaction ends it first, so a write never lands inside it and
+  // never fails on its old snapshot; EndReadTransaction ends it (both do
+  // nothing when none is open). Neither is a statement of the fault seam's
+  // count: they change nothing in the file.
+  void BeginReadTransaction();
+  void EndReadTransaction();
+  bool InReadTransaction() const { return m_readTransaction; }
+  // True inside any transaction (a read transaction, a batch, a write scope).
+  bool InTransaction() const;
   // Runs a statement of its own through the statement cache (transaction
   // control that runs on every call).
   bool Run(const char* sql);
@@ -143,6 +157,7 @@ class CSqlConnection {
   sqlite3* m_db = nullptr;
   int m_lastError = 0;
   std::function<bool()> m_giveUp;
+  bool m_readTransaction = false;
   std::unordered_map<std::string, std::unique_ptr<CSqlStatement>> m_cache;
   sqlite3_stmt* m_dataVersion = nullptr;
 };

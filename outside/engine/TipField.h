@@ -5,6 +5,7 @@
 // in one contiguous run of slots (callers may step from the first slot by
 // sizeof(TIPFIELD)) and stay the engine's until ReleaseTip.
 #include <cstdint>
+#include <memory>
 
 struct TIPFIELD {
   char* code;          // four ASCII characters and a NUL
@@ -16,3 +17,8 @@ struct TIPFIELD {
 
 // A record handed out by the engine: null-terminated array of slot pointers.
 using TIPRECORD = TIPFIELD**;
+
+// A record handed out for keeping (ReadTipShared, GetTipShared): the same
+// array, read-only, alive for as long as anyone holds it, whatever becomes of
+// the engine instance that read it. Nothing is released by hand.
+using CSharedTip = std::shared_ptr<const TIPFIELD* const>;

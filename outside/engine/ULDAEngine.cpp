@@ -50,6 +50,13 @@
 // (SQLite's data version of the instance's connection) drops them at the
 // next outermost open.
 //
+// Read scopes (BeginRead/EndRead, DatabaseFile.h): reads that belong
+// together run in one read transaction of the instance's connection, which
+// any write ends first; a walk in a scope reads the records of its kept
+// order ahead, several in one statement. Records handed out to keep
+// (ReadTipShared/GetTipShared) are shared read-only blocks; the instance
+// lays out the next record into one no caller holds any more.
+//
 // A lock-open takes the folder's write lock
 // (another instance of the process gets ENGERR_BUSY, also for its writes to
 // that folder: these locks are the process's, between its instances) and
@@ -177,6 +184,7 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status) {
   }
   call.lock = std::unique_lock(it->second->Mutex());
   call.db = it->second;
+  call.db->StartRead();
   return call;
 }
 
@@ -184,6 +192,7 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Call(int32_t db, int32_t folder, u
                                                   int32_t* status) {
   CDbCall call = Db(db, status);
   if (!call) return call;
+  if (checks & (kWrites | kFolderUnlocked)) call->LeaveSnapshot();
   const bool noFolder = folder == 0 && (checks & kZeroFolderPasses);
   if ((checks & kFolderExists) && !noFolder && !call->FolderExists(folder))
     *status = ENGERR_NOFOLDER;

@@ -106,6 +106,26 @@ class ULDAENGINE_EXPORT CULDAEngine {
   int32_t DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id);      // 51
   int32_t ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* fields);  // 52
   bool IsSummaryLayout();                                           // 53
+  // ReadTip and GetTip handing out a record to keep (CSharedTip): laid out
+  // once, read-only, held by the caller for as long as it likes, and never
+  // released by hand. The same statuses; *record is empty where the others
+  // give null.
+  int32_t ReadTipShared(int32_t db, int32_t folder, int32_t step, int32_t* id, CSharedTip* record);
+  int32_t GetTipShared(int32_t db, int32_t folder, int32_t id, CSharedTip* record);
+  // Read scopes: the reads of this instance on db between BeginRead and the
+  // matching EndRead share one read transaction (one snapshot of the file,
+  // its read lock taken once), for reads that belong together: a folder
+  // walk, records read by id in a loop. A write in between lands at once and
+  // is seen by the reads after it; outside a scope every read sees the file
+  // as it is. They nest; the outermost EndRead ends the transaction. Keep a
+  // scope to one piece of work: a scope left open across a wait would keep
+  // an old snapshot. ENG_OK or why the database cannot be used.
+  int32_t BeginRead(int32_t db);
+  int32_t EndRead(int32_t db);
+  // Inside a scope: lets go of its snapshot now, so that the next read sees
+  // the file as it is (a read that decides a write, such as the last-change
+  // check before a record is written back). Nothing outside a scope.
+  int32_t LeaveSnapshot(int32_t db);
   // 54-66: catalogue and per-database settings
   bool GetAllDBID(int32_t* ids, int32_t* count);                    // 54 (ids null: count only)
   bool SetDBName(int32_t db, const char* name);                     // 55
