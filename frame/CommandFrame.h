@@ -9,6 +9,7 @@
 // open, the tool bar on every idle pass (UpdateCommands), and an accelerator
 // or a click runs its command only when the state enables it, so a disabled
 // command never runs whichever way it is asked for.
+#include "ToolIcons.h"
 #include "WinTypes.h"
 
 #include <QMainWindow>
@@ -34,8 +35,9 @@ struct CMenuItem {
 
 struct CToolButton {
   UINT id = 0;
-  std::string text;     // the button's name (UTF-8)
+  std::string text;     // the button's name (UTF-8), also its tool tip
   std::string balloon;  // its balloon text (UTF-8); the name when empty
+  EToolIcon icon = EToolIcon::None;  // its picture (ToolIcons.h)
 };
 
 class CCommandFrame : public QMainWindow {

@@ -80,7 +80,11 @@ class CTamrelFrame : public CCommandFrame {
     m_view = new CTamrelView(this);
     setCentralWidget(m_view);
     LoadMenu(EntryMenu());
-    LoadToolBar({{32798, "貼る", ""}, {32812, "ﾘｽﾄ", ""}, {32796, "閉じる", ""}, {32793, "新規", ""}, {32794, "登録", ""}});
+    LoadToolBar({{32798, "貼る", "", EToolIcon::Board},
+                 {32812, "ﾘｽﾄ", "", EToolIcon::List},
+                 {32796, "閉じる", "", EToolIcon::Close},
+                 {32793, "新規", "", EToolIcon::New},
+                 {32794, "登録", "", EToolIcon::Store}});
     const std::pair<QKeySequence, UINT> keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_N), 32793}, {QKeySequence(Qt::CTRL | Qt::Key_S), 32794},
         {QKeySequence(Qt::Key_F5), 32826},           {QKeySequence(Qt::CTRL | Qt::Key_W), 32796},

@@ -56,7 +56,11 @@ class CTamrelListFrame : public CCommandFrame {
     m_view = new CTamrelListView(this);
     setCentralWidget(m_view);
     LoadMenu(ListMenu());
-    LoadToolBar({{32786, "貼る", ""}, {1005, "ﾘｽﾄ", ""}, {1006, "閉じる", ""}, {1007, "新規", ""}, {1009, "登録", ""}});
+    LoadToolBar({{32786, "貼る", "", EToolIcon::Board},
+                 {1005, "ﾘｽﾄ", "", EToolIcon::List},
+                 {1006, "閉じる", "", EToolIcon::Close},
+                 {1007, "新規", "", EToolIcon::New},
+                 {1009, "登録", "", EToolIcon::Store}});
     const std::pair<QKeySequence, UINT> keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_A), 32820}, {QKeySequence(Qt::CTRL | Qt::Key_N), 57723},
         {QKeySequence(Qt::Key_F1), 32787},           {QKeySequence(Qt::Key_F5), 32827},

@@ -32,6 +32,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -171,6 +172,15 @@ bool CTamrelView::Init() {
   }
   ShowFlags();
   Subscribe();
+  // Tab follows the window as it reads: the flags, the buttons' row, the
+  // form (the hidden one is passed over) and the links.
+  std::vector<QWidget*> order{m_check, m_dayButton, m_periodButton, m_pending, m_secret, m_alarmButton, m_colour};
+  for (auto* form : {m_dayForm, m_periodForm}) {
+    const std::vector<QWidget*> fields = form->FieldsInReadingOrder();
+    order.insert(order.end(), fields.begin(), fields.end());
+  }
+  order.push_back(m_links);
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   VisibleForm()->Memo()->setFocus();
   return true;
 }
@@ -696,6 +706,7 @@ void CTamrelView::AlarmDialog() {
   const CTimePair start = VisibleForm()->Read().startTime;
   const bool timed = !m_entry.IsPeriod() || start.valid;
   CTamrelAlarmDialog dialog(m_entry.alarm, m_entry.alarmOffset, timed, this);
+  MoveBesideArea(&dialog, VisibleForm()->WhenArea());
   int answer = 0;
   {
     CModalBracket bracket(*m_ostra, this);
@@ -746,6 +757,7 @@ void CTamrelView::PutOnBoard() {
 
 void CTamrelView::Repeat() {
   CTamrelRepeatDialog dialog(m_entry.start, m_ostra, this);
+  MoveBesideArea(&dialog, VisibleForm()->WhenArea());
   int answer = 0;
   {
     CModalBracket bracket(*m_ostra, this);
