@@ -86,14 +86,15 @@ class CCommandFrame : public QMainWindow {
 // The last steps every module's frame takes once made: its view starts (a
 // view that cannot start takes the frame with it: null), the view answers
 // the frame's command states, and the host places the frame no smaller than
-// its minimum. TFrame has View(), whose view has Init(), CommandState() and
-// Ostra().
+// its minimum, which grows to what the view's fields need in this font.
+// TFrame has View(), whose view has Init(), CommandState() and Ostra().
 template <class TFrame>
 CCommandFrame* FinishModuleFrame(TFrame* frame) {
   if (!frame->View()->Init()) {
     delete frame;
     return nullptr;
   }
+  frame->SetMinimumFrameSize(frame->MinimumFrameSize().expandedTo(frame->minimumSizeHint()));
   frame->SetCommandState(
       [frame](UINT id, bool* enabled, bool* checked) { return frame->View()->CommandState(id, enabled, checked); });
   frame->View()->Ostra()->PlaceFrame(frame, frame->MinimumFrameSize(), frame->MinimumFrameSize());

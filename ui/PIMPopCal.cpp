@@ -76,6 +76,8 @@ bool CPIMPopCal::Attach(QComboBox* combo) {
   return true;
 }
 
+QComboBox* CPIMPopCal::GetCombo() const { return m_combo; }
+
 void CPIMPopCal::InitCalendar(long db, CULDAObj* obj, int clearButton) {
   m_db = db;
   m_obj = obj;

@@ -11,6 +11,8 @@ class CCommandFrame;
 class CImportDialog;
 class CPIMListCtrl;
 class CSuiteRun;
+class QDate;
+class QString;
 class QWidget;
 
 class CScheduleSteps {

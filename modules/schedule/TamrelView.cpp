@@ -44,6 +44,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 namespace {
@@ -108,8 +109,11 @@ bool CTamrelView::Init() {
   buttons->addWidget(m_colour);
   grid->addLayout(top, 0, 0);
   grid->addLayout(buttons, 1, 0);
-  grid->addWidget(m_dayForm, 2, 0);
-  grid->addWidget(m_periodForm, 2, 0);
+  // One form shows at a time; the window is sized for the wider of the two.
+  m_forms = new QStackedWidget(this);
+  m_forms->addWidget(m_dayForm);
+  m_forms->addWidget(m_periodForm);
+  grid->addWidget(m_forms, 2, 0);
   m_links = new CPIMList;
   m_dropCopy = std::make_unique<CPIMDropCopy>();
 
@@ -206,8 +210,7 @@ void CTamrelView::Apply() {
 void CTamrelView::SetMode(int32_t folder) {
   m_entry.folder = folder;
   const bool period = folder == FUKURO_PERIODSCHEDULE;
-  m_dayForm->setVisible(!period);
-  m_periodForm->setVisible(period);
+  m_forms->setCurrentWidget(period ? m_periodForm : m_dayForm);
   m_dayButton->setChecked(!period);
   m_periodButton->setChecked(period);
 }

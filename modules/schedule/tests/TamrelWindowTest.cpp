@@ -685,6 +685,9 @@ TEST_F(TamrelWindow, PeriodDateBoxesShowTheWholeDate) {
     option.initFrom(box);
     const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
     EXPECT_GE(text.width(), box->fontMetrics().horizontalAdvance(box->currentText())) << name;
+    // and the window is wide enough for the box.
+    const QRect inWindow(box->mapTo(entry->window(), QPoint(0, 0)), box->size());
+    EXPECT_TRUE(entry->window()->rect().contains(inWindow)) << name << " ends at " << inWindow.right();
   }
 }
 
