@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "PIMDC.h"
 #include "Wave.h"
+#include "WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -48,6 +49,8 @@ CAlarmDialog::~CAlarmDialog() = default;
 
 void CAlarmDialog::Refresh() {
   setWindowTitle(QStringLiteral("アラーム - ") + FromCp932(m_databaseName));
+  // The window manager cuts a title longer than the notice is wide.
+  setMinimumWidth(TitleFitWidth(windowTitle()));
   m_statusLabel->setText(FromCp932(m_status));
   m_memoLabel->setText(FromCp932(m_memo));
   m_timeLabel->setText(FromCp932(m_timeText));

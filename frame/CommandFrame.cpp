@@ -52,7 +52,7 @@ void CCommandFrame::LoadMenu(const std::vector<CMenuItem>& menu) {
 void CCommandFrame::LoadToolBar(const std::vector<CToolButton>& buttons) {
   std::vector<CPIMToolBar::Button> list;
   for (const auto& b : buttons) {
-    list.push_back({b.id, QIcon(), QString::fromStdString(b.text)});
+    list.push_back({b.id, ToolIcon(b.icon), QString::fromStdString(b.text)});
     m_balloons[b.id] = b.balloon.empty() ? b.text : b.balloon;
   }
   m_toolBar->LoadToolBar(list);

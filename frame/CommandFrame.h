@@ -9,6 +9,7 @@
 // open, the tool bar on every idle pass (UpdateCommands), and an accelerator
 // or a click runs its command only when the state enables it, so a disabled
 // command never runs whichever way it is asked for.
+#include "ToolIcons.h"
 #include "WinTypes.h"
 
 #include <QMainWindow>
@@ -34,8 +35,9 @@ struct CMenuItem {
 
 struct CToolButton {
   UINT id = 0;
-  std::string text;     // the button's name (UTF-8)
+  std::string text;     // the button's name (UTF-8), also its tool tip
   std::string balloon;  // its balloon text (UTF-8); the name when empty
+  EToolIcon icon = EToolIcon::None;  // its picture (ToolIcons.h)
 };
 
 class CCommandFrame : public QMainWindow {
@@ -84,14 +86,15 @@ class CCommandFrame : public QMainWindow {
 // The last steps every module's frame takes once made: its view starts (a
 // view that cannot start takes the frame with it: null), the view answers
 // the frame's command states, and the host places the frame no smaller than
-// its minimum. TFrame has View(), whose view has Init(), CommandState() and
-// Ostra().
+// its minimum, which grows to what the view's fields need in this font.
+// TFrame has View(), whose view has Init(), CommandState() and Ostra().
 template <class TFrame>
 CCommandFrame* FinishModuleFrame(TFrame* frame) {
   if (!frame->View()->Init()) {
     delete frame;
     return nullptr;
   }
+  frame->SetMinimumFrameSize(frame->MinimumFrameSize().expandedTo(frame->minimumSizeHint()));
   frame->SetCommandState(
       [frame](UINT id, bool* enabled, bool* checked) { return frame->View()->CommandState(id, enabled, checked); });
   frame->View()->Ostra()->PlaceFrame(frame, frame->MinimumFrameSize(), frame->MinimumFrameSize());

@@ -4,11 +4,40 @@
 #include "HostEventSink.h"
 #include "HostIds.h"
 #include "NumberedBox.h"
+#include "WindowPlacement.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
 #include <algorithm>
+
+namespace {
+
+// The window whose request for another window is running: the new window
+// is made inside that request and placed beside it.
+QPointer<QWidget> s_opener;
+
+template <class Call>
+int32_t AskAsOpener(QWidget* opener, Call call) {
+  const QPointer<QWidget> before = s_opener;
+  s_opener = opener;
+  const int32_t result = call();
+  s_opener = before;
+  return result;
+}
+
+// A shown window whose corner frame would cover exactly; null when none.
+QWidget* CoveredWindow(const QWidget* frame) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != frame && w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) &&
+        w->frameGeometry().topLeft() == frame->pos())
+      return w;
+  return nullptr;
+}
+
+}  // namespace
 
 COstra::COstra() = default;
 COstra::~COstra() = default;
@@ -133,27 +162,36 @@ int32_t COstra::ReportIfNotOpened(int32_t result) {
 
 int32_t COstra::AskNewRecordWindow(int32_t db, int32_t kind) {
   ClearPlacement();
-  return ReportIfNotOpened(NewRecordWindow(db, kind));
+  return ReportIfNotOpened(AskAsOpener(window(), [&] { return NewRecordWindow(db, kind); }));
 }
 int32_t COstra::AskOpenWindow(int32_t db, int32_t kind, intptr_t parameter) {
   ClearPlacement();
-  return ReportIfNotOpened(OpenWindow(db, kind, parameter));
+  return ReportIfNotOpened(AskAsOpener(window(), [&] { return OpenWindow(db, kind, parameter); }));
 }
 int32_t COstra::AskOpenListWindow(int32_t db, int32_t kind, int32_t folderId) {
   ClearPlacement();
-  return ReportIfNotOpened(OpenListWindow(db, kind, folderId));
+  return ReportIfNotOpened(AskAsOpener(window(), [&] { return OpenListWindow(db, kind, folderId); }));
 }
 
 void COstra::PlaceFrame(QWidget* frame, const QSize& defaultSize, const QSize& minimumSize) {
   if (!frame) return;
   const int32_t left = GetWindowLeft(), top = GetWindowTop();
   int32_t width = GetWindowWidth(), height = GetWindowHeight();
+  const bool placed = left != 0 || top != 0 || width != 0 || height != 0;
   if (width <= 0) width = defaultSize.width();
   if (height <= 0) height = defaultSize.height();
   width = std::max(width, minimumSize.width());
   height = std::max(height, minimumSize.height());
   frame->move(left, top);
   frame->resize(width, height);
+  // A window must not open hiding the one the user was working in: without
+  // a placement of its own it goes beside the window that asked for it, and
+  // a placement that would cover another window exactly gives way too.
+  QWidget* opener = s_opener && s_opener->window() != frame ? s_opener->window() : nullptr;
+  if (!placed && opener)
+    MoveBesideOpener(frame, opener);
+  else if (QWidget* covered = CoveredWindow(frame))
+    MoveBesideOpener(frame, covered);
 }
 
 void COstra::CloseWindow(QWidget* frame, bool withSize) {

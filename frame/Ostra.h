@@ -121,7 +121,10 @@ class COstra : public QWidget, public IHostEventTarget {
   void ReportNotOpened();
 
   // Places frame where the host says: at left and top, with the width and
-  // height given (0 = defaultSize), never smaller than minimumSize.
+  // height given (0 = defaultSize), never smaller than minimumSize. Without
+  // a placement, a window asked for through Ask* goes beside the window that
+  // asked (WindowPlacement.h); a placement that would cover a shown window
+  // exactly goes beside that window instead.
   void PlaceFrame(QWidget* frame, const QSize& defaultSize, const QSize& minimumSize);
   // The closing sequence: the frame's left and top (and its size when
   // withSize) into the placement properties, then WindowClosed(0).

@@ -247,10 +247,17 @@ void CPIMDC::DrawTitlebarDb(QWidget* frame, COLORREF colour) {
   if (!frame) return;
   QWidget* window = frame->window();
   window->setProperty("korvDbColor", static_cast<uint>(colour));
+  // A database nobody gave a colour holds 0. Drawn, that was a black square
+  // on every window, read as a broken picture: such a window keeps the
+  // program's own icon instead.
+  if (colour == 0) {
+    window->setWindowIcon(QIcon());
+    return;
+  }
   QPixmap mark(kIconSize, kIconSize);
   mark.fill(ToQColor(colour));
   QPainter p(&mark);
-  p.setPen(Qt::black);
+  p.setPen(ToQColor(colour).darker(160));
   p.drawRect(0, 0, kIconSize - 1, kIconSize - 1);
   p.end();
   window->setWindowIcon(QIcon(mark));

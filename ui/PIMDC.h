@@ -84,7 +84,8 @@ class CPIMDC {
 
   // The window manager draws the title bar here; the database colour goes
   // into the frame's window icon (and the frame's "korvDbColor" property),
-  // which the title bar and task bar show.
+  // which the title bar and task bar show. Colour 0 (a database without a
+  // colour) leaves the program's icon.
   static void DrawTitlebarDb(QWidget* frame, COLORREF colour);
 
   static COLORREF FaceColor();

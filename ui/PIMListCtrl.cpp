@@ -112,6 +112,12 @@ CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
 }
 
 CPIMListCtrl::~CPIMListCtrl() {
+  // A view being destroyed still sends events; this filter must not look
+  // into a view that is half gone, so it stops watching them first.
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_report), static_cast<QAbstractItemView*>(m_icons)}) {
+    view->removeEventFilter(this);
+    view->viewport()->removeEventFilter(this);
+  }
   // The views go before the model they show.
   delete m_report;
   delete m_icons;

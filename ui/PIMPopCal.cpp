@@ -13,8 +13,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CPIMPopCal::CPIMPopCal() {
   m_popup = new QFrame(nullptr, Qt::Popup);
@@ -41,14 +45,40 @@ CPIMPopCal::CPIMPopCal() {
 
 CPIMPopCal::~CPIMPopCal() { delete m_popup; }
 
+namespace {
+
+// The width of a box that shows the widest date there is ("2000年00月00日(水)"
+// written with the font's widest digit and weekday), measured in its own font,
+// so the weekday is never cut off.
+int DateBoxWidth(const QComboBox* combo) {
+  const QFontMetrics fm = combo->fontMetrics();
+  QChar digit = QLatin1Char('0');
+  for (char c = '1'; c <= '9'; ++c)
+    if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(digit)) digit = QLatin1Char(c);
+  int weekday = 0;
+  for (const QChar day : QStringLiteral("日月火水木金土")) weekday = std::max(weekday, fm.horizontalAdvance(day));
+  const QString widest = QString(4, digit) + QStringLiteral("年") + QString(2, digit) + QStringLiteral("月") +
+                         QString(2, digit) + QStringLiteral("日()");
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = false;
+  const QSize text(fm.horizontalAdvance(widest) + weekday, fm.height());
+  return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, combo).width();
+}
+
+}  // namespace
+
 bool CPIMPopCal::Attach(QComboBox* combo) {
   if (!combo || m_combo) return false;
   m_combo = combo;
   combo->setEditable(false);
+  combo->setMinimumWidth(DateBoxWidth(combo));
   combo->installEventFilter(this);
   ShowText();
   return true;
 }
+
+QComboBox* CPIMPopCal::GetCombo() const { return m_combo; }
 
 void CPIMPopCal::InitCalendar(long db, CULDAObj* obj, int clearButton) {
   m_db = db;

@@ -25,10 +25,10 @@ class CPIMPopCal : public QObject {
   CPIMPopCal();
   ~CPIMPopCal() override;
 
-  // Takes over combo (its items and its drop-down); false for none or a
-  // second attach.
+  // Takes over combo (its items and its drop-down) and widens it to the
+  // widest date it can show; false for none or a second attach.
   bool Attach(QComboBox* combo);
-  QComboBox* GetCombo() const { return m_combo; }
+  QComboBox* GetCombo() const;
   // Binds the database whose holidays colour the days; clearButton 1 or 0
   // also shows or hides the clear button (-1 leaves it).
   void InitCalendar(long db, CULDAObj* obj, int clearButton = -1);

@@ -24,13 +24,13 @@ bool CPIMToolBar::LoadToolBar(const std::vector<Button>& buttons) {
       continue;
     }
     QAction* action = addAction(b.icon, b.text);
-    action->setToolTip(QString());  // balloons, not tool tips, name the buttons
+    // The picture shows alone; its name comes as the tool tip.
+    action->setToolTip(b.text);
     const UINT id = b.id;
     connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
     m_actions[id] = action;
     QWidget* w = widgetForAction(action);
     w->setFixedSize(kButtonWidth, kButtonHeight);
-    w->setToolTip(QString());
     new CPIMHoverWatch(w, [this, id] {
       if (m_frame) SendMessage(m_frame, static_cast<UINT>(MsgId[32]), id, 0);
     });

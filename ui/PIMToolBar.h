@@ -5,6 +5,7 @@
 // wParam = the command id (which is also the id of the button's balloon
 // text), lParam 0. Buttons whose command has no handler are disabled:
 // UpdateButtons asks the frame's command-state function for each one.
+// A button shows its picture only, with its name as the tool tip.
 #include "WinTypes.h"
 
 #include <QIcon>

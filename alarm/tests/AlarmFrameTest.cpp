@@ -3,6 +3,7 @@
 #include "AlarmDialog.h"
 #include "AlarmTestKit.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -191,6 +192,20 @@ TEST_F(AlarmFixture, TomorrowToOnADateOnlyScheduleSetsTheAlarmForTomorrow) {
   QTest::mouseClick(notice->OkButton(), Qt::LeftButton);
   EXPECT_EQ(StoredAlarm(id), (std::pair<int, std::string>{1, "20261215000000"}));
   EXPECT_TRUE(InAlarmFolder(id));
+}
+
+TEST_F(AlarmFixture, TheNoticeIsWideEnoughForItsWholeTitle) {
+  std::string name = Utf8ToCp932("仕事用スケジュール（営業部・東京本社）");
+  ASSERT_TRUE(m_obj.SetDBName(m_db, name));
+  const int32_t id = PutAlarm(At(14, 9, 10), At(14, 9, 0), "title");
+  Start();
+  m_clock.Advance(1);
+  CAlarmDialog* notice = Notice(id);
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(notice->windowTitle().endsWith(QStringLiteral("（営業部・東京本社）")));
+  QFont bold = notice->font();
+  bold.setBold(true);
+  EXPECT_GT(notice->width(), QFontMetrics(bold).horizontalAdvance(notice->windowTitle()));
 }
 
 TEST_F(AlarmFixture, ASecondFiringRefreshesTheOpenNoticeWithoutASound) {

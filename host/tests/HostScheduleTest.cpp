@@ -4,7 +4,9 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "Host.h"
+#include "CommandFrame.h"
 #include "HostIds.h"
+#include "HostSettings.h"
 #include "HostWindowControl.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
@@ -16,7 +18,10 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTreeView>
+
+#include <optional>
 
 namespace {
 
@@ -71,6 +76,56 @@ TEST(HostSchedule, OpensTheListAndTheEntryWindowByName) {
     if (w->Kind() == WindowKind_ScheduleList) {
       EXPECT_TRUE(w->Closed());
     }
+  }
+}
+
+// A new entry asked for from the list ("新規") never opens exactly over the
+// list; a remembered placement still wins unless it would.
+TEST(HostSchedule, ANewEntryWindowOpensBesideTheListUnlessPlacedElsewhere) {
+  CULDAObj obj;
+  ASSERT_TRUE(obj.Init(nullptr));
+  std::string name = "placed";
+  int32_t db = 0;
+  ASSERT_EQ(obj.Create(name, &db), KIT_OK);
+  CHost host(SuiteModuleTable(), KORV_TEST_MODULE_DIR);
+  host.SetErrorReporter([](const std::string& e) { ADD_FAILURE() << e; });
+  CWindowParams params;
+  params.databaseId = db;
+  params.props[HostProp_WindowLeft] = 10;
+  params.props[HostProp_WindowTop] = 20;
+  ASSERT_EQ(host.OpenKind(WindowKind_ScheduleList, params), kHostOpenDone);
+  auto* list = static_cast<CCommandFrame*>(host.Windows().back()->Owner());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+  const QRect listRect = list->frameGeometry();
+  ASSERT_EQ(listRect.topLeft(), QPoint(10, 20));
+
+  struct Case {
+    const char* what;
+    std::optional<CPlacement> remembered;
+    bool besideTheList;  // else where remembered
+  };
+  const Case cases[] = {
+      {"none remembered", std::nullopt, true},
+      {"remembered elsewhere", CPlacement{300, 200, 400, 420}, false},
+      {"remembered exactly over the list", CPlacement{10, 20, 400, 420}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostSettings::WritePlacement(WindowKind_ScheduleEntry, c.remembered.value_or(CPlacement{}));
+    ASSERT_TRUE(list->RunCommand(1007));
+    QWidget* entry = host.Windows().back()->Owner();
+    ASSERT_EQ(host.Windows().back()->Kind(), WindowKind_ScheduleEntry);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(entry));
+    const QRect entryRect = entry->frameGeometry();
+    EXPECT_NE(entryRect, listRect);
+    EXPECT_NE(entryRect.topLeft(), listRect.topLeft());
+    if (c.besideTheList)
+      EXPECT_TRUE(entryRect.left() > listRect.right() || entryRect.topLeft() == listRect.topLeft() + QPoint(28, 28))
+          << entryRect.left() << "," << entryRect.top();
+    else
+      EXPECT_EQ(entryRect.topLeft(), QPoint(300, 200));
+    static_cast<QMainWindow*>(entry)->close();
+    QApplication::processEvents();
   }
 }
 

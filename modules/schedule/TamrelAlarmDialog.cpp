@@ -14,7 +14,9 @@ CTamrelAlarmDialog::CTamrelAlarmDialog(int alarm, const CPIMTimeSpan& offset, bo
   setWindowTitle(QStringLiteral("ｱﾗｰﾑ設定"));
   auto* grid = new QGridLayout(this);
   m_on = new QRadioButton(QStringLiteral("ｱﾗｰﾑ設定："), this);
+  m_on->setObjectName(QStringLiteral("on"));
   m_off = new QRadioButton(QStringLiteral("ｱﾗｰﾑ解除"), this);
+  m_off->setObjectName(QStringLiteral("off"));
   m_amount = new QLineEdit(this);
   m_amount->setObjectName(QStringLiteral("amount"));
   // Three places, so that a lead time in minutes that is not whole hours
@@ -37,6 +39,10 @@ CTamrelAlarmDialog::CTamrelAlarmDialog(int alarm, const CPIMTimeSpan& offset, bo
   grid->addWidget(buttons, 2, 0, 1, 3);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // As it reads: the first line (on, amount, unit), then off; the buttons follow.
+  setTabOrder(m_on, m_amount);
+  setTabOrder(m_amount, m_unit);
+  setTabOrder(m_unit, m_off);
 
   (alarm == 1 ? m_on : m_off)->setChecked(true);
   const CAlarmShown shown = ShowAlarmOffset(offset, timed);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,7 +47,6 @@ CTamrelEntryForm::CTamrelEntryForm(bool period, QWidget* parent) : QWidget(paren
   const auto makeCalendar = [this](const QString& name, std::unique_ptr<CPIMPopCal>* cal, CPIMTime* value) {
     auto* combo = new QComboBox(this);
     combo->setObjectName(name);
-    combo->setMinimumContentsLength(16);
     *cal = std::make_unique<CPIMPopCal>();
     (*cal)->Attach(combo);
     CPIMPopCal* picker = cal->get();
@@ -54,6 +54,7 @@ CTamrelEntryForm::CTamrelEntryForm(bool period, QWidget* parent) : QWidget(paren
     return combo;
   };
   QComboBox* startDate = makeCalendar(QStringLiteral("startDate"), &m_startCal, &m_startValue);
+  QComboBox* endDate = period ? makeCalendar(QStringLiteral("endDate"), &m_endCal, &m_endValue) : nullptr;
   m_start = MakePair(QStringLiteral("start"));
   m_end = MakePair(QStringLiteral("end"));
   int row = 0;
@@ -62,7 +63,7 @@ CTamrelEntryForm::CTamrelEntryForm(bool period, QWidget* parent) : QWidget(paren
     auto* dates = new QHBoxLayout;
     dates->addWidget(startDate);
     dates->addWidget(new QLabel(QStringLiteral("～"), this));
-    dates->addWidget(makeCalendar(QStringLiteral("endDate"), &m_endCal, &m_endValue));
+    dates->addWidget(endDate);
     dates->addStretch(1);
     grid->addLayout(dates, row++, 1, 1, 3);
   } else {
@@ -79,6 +80,23 @@ CTamrelEntryForm::CTamrelEntryForm(bool period, QWidget* parent) : QWidget(paren
   grid->addWidget(m_memo, row, 0, 1, 4);
   connect(m_memo, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
   SetHourMode(24);
+  const std::vector<QWidget*> order = FieldsInReadingOrder();
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+std::vector<QWidget*> CTamrelEntryForm::FieldsInReadingOrder() const {
+  std::vector<QWidget*> order{m_startCal->GetCombo()};
+  if (m_endCal) order.push_back(m_endCal->GetCombo());
+  for (const CPairFields* f : {&m_start, &m_end}) order.insert(order.end(), {f->half, f->hour, f->minute});
+  order.push_back(m_memo);
+  return order;
+}
+
+QRect CTamrelEntryForm::WhenArea() const {
+  QRect area;
+  for (QWidget* field : FieldsInReadingOrder())
+    if (field != m_memo) area |= QRect(field->mapToGlobal(QPoint(0, 0)), field->size());
+  return area;
 }
 
 void CTamrelEntryForm::InitCalendars(int32_t db, CULDAObj* obj, const CPIMTime& today) {
@@ -144,8 +162,15 @@ CTamrelEntryForm::CPairFields CTamrelEntryForm::MakePair(const QString& name) {
   f.half->setObjectName(name + QStringLiteral("Half"));
   f.half->addItems({QStringLiteral("AM"), QStringLiteral("PM")});
   QLineEdit* minute = f.minute;
+  minute->installEventFilter(this);
   connect(f.hour, &QLineEdit::textEdited, this, [this, minute](const QString& text) {
-    if (text.size() == 2) minute->setFocus();
+    if (text.size() == 2) {
+      // Leaving the hour may have filled the minute ("00"): the minute
+      // typed next replaces it.
+      minute->setFocus();
+      minute->selectAll();
+      m_advancedTo = minute;
+    }
     Edited(1);
   });
   connect(f.minute, &QLineEdit::textEdited, this, [this] { Edited(1); });
@@ -299,6 +324,19 @@ void CTamrelEntryForm::SyncTimeBar(bool reload) {
   const bool hasStart = (has & 1) != 0, hasEnd = (has & 2) != 0;
   if (hasStart != s.valid || hasEnd != e.valid || (s.valid && !(barStart == start)) || (e.valid && !(barEnd == end)))
     m_bar->SetCurrentTip(m_recordId, s.valid ? &start : nullptr, e.valid ? &end : nullptr, m_colour);
+}
+
+// A full hour takes the focus on to its minute by itself; a person used to
+// moving there with Tab presses Tab too. That Tab, pressed before anything
+// else, is dropped, so the minute typed next lands in the minute and not in
+// the following field.
+bool CTamrelEntryForm::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == m_advancedTo && (e->type() == QEvent::KeyPress || e->type() == QEvent::FocusOut)) {
+    const auto* key = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(e) : nullptr;
+    m_advancedTo = nullptr;
+    if (key && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) return true;
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 bool CTamrelEntryForm::event(QEvent* e) {

@@ -8,10 +8,12 @@
 // memo, 1 for the rest) and reads back what the store validates.
 #include "TamrelEntryRules.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CPIMDayScheduleData;
 class CPIMPopCal;
@@ -20,6 +22,7 @@ class CULDAObj;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QRect;
 struct CTamrelEntry;
 
 class CTamrelEntryForm : public QWidget {
@@ -53,6 +56,12 @@ class CTamrelEntryForm : public QWidget {
   // What the store reads.
   CEntryInput Read() const;
   bool IsPeriod() const { return m_period; }
+  // The fields as they read: the dates, then each time (AM/PM, hour,
+  // minute), then the memo. The focus moves through them in this order.
+  std::vector<QWidget*> FieldsInReadingOrder() const;
+  // Where the dates and times are on the screen (screen coordinates): a
+  // dialog about them stands beside this area.
+  QRect WhenArea() const;
   QPlainTextEdit* Memo() const { return m_memo; }
   void SetMemoText(const QString& text);
   QString MemoText() const;
@@ -74,6 +83,7 @@ class CTamrelEntryForm : public QWidget {
   void DatePicked(CPIMPopCal* cal, CPIMTime* value);
   void MemoChanged();
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
   bool m_period;
   int m_hourMode = 24;
@@ -83,6 +93,9 @@ class CTamrelEntryForm : public QWidget {
   CPIMTime m_startValue, m_endValue;
   CPairFields m_start, m_end;
   QPlainTextEdit* m_memo = nullptr;
+  // The minute field a full hour moved the focus to, until a key or the
+  // focus leaves it.
+  QPointer<QLineEdit> m_advancedTo;
   QString m_memoBefore;
   bool m_fitting = false;
   std::function<void(int)> m_edited;

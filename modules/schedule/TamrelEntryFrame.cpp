@@ -84,11 +84,11 @@ class CTamrelFrame : public CCommandFrame {
     m_view = new CTamrelView(this);
     setCentralWidget(m_view);
     LoadMenu(EntryMenu());
-    LoadToolBar({{EntryCmd_PutOnBoard, "貼る", ""},
-                 {EntryCmd_ShowList, "ﾘｽﾄ", ""},
-                 {EntryCmd_Close, "閉じる", ""},
-                 {EntryCmd_New, "新規", ""},
-                 {EntryCmd_Store, "登録", ""}});
+    LoadToolBar({{EntryCmd_PutOnBoard, "貼る", "", EToolIcon::Board},
+                 {EntryCmd_ShowList, "ﾘｽﾄ", "", EToolIcon::List},
+                 {EntryCmd_Close, "閉じる", "", EToolIcon::Close},
+                 {EntryCmd_New, "新規", "", EToolIcon::New},
+                 {EntryCmd_Store, "登録", "", EToolIcon::Store}});
     const std::pair<QKeySequence, UINT> keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_N), EntryCmd_New},
         {QKeySequence(Qt::CTRL | Qt::Key_S), EntryCmd_Store},

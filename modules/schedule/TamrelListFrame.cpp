@@ -59,11 +59,11 @@ class CTamrelListFrame : public CCommandFrame {
     m_view = new CTamrelListView(this);
     setCentralWidget(m_view);
     LoadMenu(ListMenu());
-    LoadToolBar({{ListCmd_PutOnBoardButton, "貼る", ""},
-                 {ListCmd_ListButton, "ﾘｽﾄ", ""},
-                 {ListCmd_CloseButton, "閉じる", ""},
-                 {ListCmd_NewButton, "新規", ""},
-                 {ListCmd_StoreButton, "登録", ""}});
+    LoadToolBar({{ListCmd_PutOnBoardButton, "貼る", "", EToolIcon::Board},
+                 {ListCmd_ListButton, "ﾘｽﾄ", "", EToolIcon::List},
+                 {ListCmd_CloseButton, "閉じる", "", EToolIcon::Close},
+                 {ListCmd_NewButton, "新規", "", EToolIcon::New},
+                 {ListCmd_StoreButton, "登録", "", EToolIcon::Store}});
     const std::pair<QKeySequence, UINT> keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_A), ListCmd_SelectAll}, {QKeySequence(Qt::CTRL | Qt::Key_N), ListCmd_New},
         {QKeySequence(Qt::Key_F1), ListCmd_HelpKey},             {QKeySequence(Qt::Key_F5), ListCmd_Refresh},

@@ -35,6 +35,9 @@ CTamrelRepeatDialog::CTamrelRepeatDialog(const CPIMTime& start, COstra* ostra, Q
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(m_interval, &QLineEdit::editingFinished, this, [this] { CleanInterval(); });
+  // As it reads: the last date, then the interval and its unit; the buttons follow.
+  setTabOrder(m_last, m_interval);
+  setTabOrder(m_interval, m_unit);
 }
 
 void CTamrelRepeatDialog::CleanInterval() {

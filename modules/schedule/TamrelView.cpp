@@ -33,6 +33,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,6 +45,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 namespace {
@@ -108,8 +110,11 @@ bool CTamrelView::Init() {
   buttons->addWidget(m_colour);
   grid->addLayout(top, 0, 0);
   grid->addLayout(buttons, 1, 0);
-  grid->addWidget(m_dayForm, 2, 0);
-  grid->addWidget(m_periodForm, 2, 0);
+  // One form shows at a time; the window is sized for the wider of the two.
+  m_forms = new QStackedWidget(this);
+  m_forms->addWidget(m_dayForm);
+  m_forms->addWidget(m_periodForm);
+  grid->addWidget(m_forms, 2, 0);
   m_links = new CPIMList;
   m_dropCopy = std::make_unique<CPIMDropCopy>();
 
@@ -172,6 +177,15 @@ bool CTamrelView::Init() {
   }
   ShowFlags();
   Subscribe();
+  // Tab follows the window as it reads: the flags, the buttons' row, the
+  // form (the hidden one is passed over) and the links.
+  std::vector<QWidget*> order{m_check, m_dayButton, m_periodButton, m_pending, m_secret, m_alarmButton, m_colour};
+  for (auto* form : {m_dayForm, m_periodForm}) {
+    const std::vector<QWidget*> fields = form->FieldsInReadingOrder();
+    order.insert(order.end(), fields.begin(), fields.end());
+  }
+  order.push_back(m_links);
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   VisibleForm()->Memo()->setFocus();
   return true;
 }
@@ -197,8 +211,7 @@ void CTamrelView::Apply() {
 void CTamrelView::SetMode(int32_t folder) {
   m_entry.folder = folder;
   const bool period = folder == FUKURO_PERIODSCHEDULE;
-  m_dayForm->setVisible(!period);
-  m_periodForm->setVisible(period);
+  m_forms->setCurrentWidget(period ? m_periodForm : m_dayForm);
   m_dayButton->setChecked(!period);
   m_periodButton->setChecked(period);
 }
@@ -704,6 +717,7 @@ void CTamrelView::AlarmDialog() {
   const CTimePair start = VisibleForm()->Read().startTime;
   const bool timed = !m_entry.IsPeriod() || start.valid;
   CTamrelAlarmDialog dialog(m_entry.alarm, m_entry.alarmOffset, timed, this);
+  MoveBesideArea(&dialog, VisibleForm()->WhenArea());
   int answer = 0;
   {
     CModalBracket bracket(*m_ostra, this);
@@ -754,6 +768,7 @@ void CTamrelView::PutOnBoard() {
 
 void CTamrelView::Repeat() {
   CTamrelRepeatDialog dialog(m_entry.start, m_ostra, this);
+  MoveBesideArea(&dialog, VisibleForm()->WhenArea());
   int answer = 0;
   {
     CModalBracket bracket(*m_ostra, this);

@@ -27,6 +27,7 @@ class QPoint;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 
 class CTamrelView : public QWidget, public CHostEventSink {
  public:
@@ -100,6 +101,7 @@ class CTamrelView : public QWidget, public CHostEventSink {
   bool m_closed = false;
   CTamrelEntryForm* m_dayForm = nullptr;
   CTamrelEntryForm* m_periodForm = nullptr;
+  QStackedWidget* m_forms = nullptr;
   QCheckBox* m_check = nullptr;
   QLabel* m_checkText = nullptr;
   QLabel* m_entryText = nullptr;

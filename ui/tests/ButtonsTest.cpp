@@ -8,6 +8,7 @@
 #include "PIMStatic.h"
 #include "PIMTabButton.h"
 #include "PIMToolBar.h"
+#include "ToolIcons.h"
 
 #include "CodePage.h"
 
@@ -120,6 +121,7 @@ TEST(ToolBar, RestingOnAButtonSendsItsCommandIdToTheFrame) {
   EXPECT_TRUE(bar.IsButtonEnabled(57723));
   EXPECT_FALSE(bar.IsButtonEnabled(32778));
   EXPECT_EQ(bar.GetButton(57723)->size(), QSize(30, 21));
+  EXPECT_EQ(bar.GetButton(57723)->toolTip(), QStringLiteral("new"));
 
   RestOn(bar.GetButton(57723));
   ASSERT_TRUE(Within(2000, [&] { return frame.Of(32).size() == 1; }));
@@ -130,6 +132,21 @@ TEST(ToolBar, RestingOnAButtonSendsItsCommandIdToTheFrame) {
   QTest::mouseClick(bar.GetButton(57723), Qt::LeftButton);
   QTest::mouseClick(bar.GetButton(32778), Qt::LeftButton);  // disabled: nothing
   EXPECT_EQ(run, std::vector<UINT>{57723});
+}
+
+TEST(ToolIcons, EveryKindHasAPictureWithoutATheme) {
+  // The offscreen platform has no icon theme: what shows is the drawn picture.
+  for (const EToolIcon kind : {EToolIcon::Board, EToolIcon::List, EToolIcon::Close, EToolIcon::New, EToolIcon::Store}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const QIcon icon = ToolIcon(kind);
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(16, 16).toImage();
+    int painted = 0;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y) painted += image.pixelColor(x, y).alpha() > 128;
+    EXPECT_GT(painted, 20);
+  }
+  EXPECT_TRUE(ToolIcon(EToolIcon::None).isNull());
 }
 
 TEST(Balloon, ShowsItsTextBelowThePointAndHidesOnAnEmptyText) {

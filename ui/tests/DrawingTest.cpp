@@ -51,11 +51,16 @@ TEST(PIMDC, TitleCellTakesItsColourAndText) {
   EXPECT_GT(dark, 5);
 }
 
-TEST(PIMDC, TitleBarColourGoesToTheWindow) {
+TEST(PIMDC, TitleBarColourGoesToTheWindowIcon) {
   QWidget frame;
-  CPIMDC::DrawTitlebarDb(&frame, RGB(10, 20, 30));
-  EXPECT_EQ(frame.property("korvDbColor").toUInt(), RGB(10, 20, 30));
-  EXPECT_FALSE(frame.windowIcon().isNull());
+  CPIMDC::DrawTitlebarDb(&frame, RGB(200, 30, 60));
+  EXPECT_EQ(frame.property("korvDbColor").toUInt(), RGB(200, 30, 60));
+  const QImage icon = frame.windowIcon().pixmap(16, 16).toImage();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(ToColorRef(icon.pixelColor(8, 8)), RGB(200, 30, 60));
+  // A database without a colour of its own: no black square, the program's icon.
+  CPIMDC::DrawTitlebarDb(&frame, 0);
+  EXPECT_EQ(frame.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 TEST(EditCommands, ActOnTheFocusedEdit) {

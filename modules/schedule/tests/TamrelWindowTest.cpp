@@ -9,6 +9,7 @@
 #include "PIMDropSource.h"
 #include "PIMListCtrl.h"
 #include "PIMTimeBarWindow.h"
+#include "PIMToolBar.h"
 #include "QuenbyApp.h"
 #include "WindowMessages.h"
 #include "TamrelAlarmDialog.h"
@@ -36,7 +37,11 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QWizard>
 
@@ -602,6 +607,126 @@ TEST_F(TamrelWindow, TwelveHourModeStoresNoonAndMidnight) {
   EXPECT_EQ(form.Read().startTime.hour, 0);
   hour->setText(QStringLiteral("13"));
   EXPECT_FALSE(form.Read().startTime.valid);
+}
+
+TEST_F(TamrelWindow, ToolBarButtonsShowPicturesAndTheWindowIconTheDatabaseColour) {
+  ASSERT_TRUE(m_obj.SetDBColor(m_db, RGB(30, 144, 80)));
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  CTamrelView* entry = OpenEntry(0);
+  ASSERT_NE(entry, nullptr);
+  for (QWidget* frame : {list->window(), entry->window()}) {
+    SCOPED_TRACE(frame->windowTitle().toStdString());
+    const QList<QAction*> actions = static_cast<CCommandFrame*>(frame)->ToolBar()->actions();
+    ASSERT_EQ(actions.size(), 5);
+    for (QAction* action : actions) {
+      auto* button = qobject_cast<QToolButton*>(static_cast<CCommandFrame*>(frame)->ToolBar()->widgetForAction(action));
+      ASSERT_NE(button, nullptr);
+      EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+      EXPECT_EQ(button->toolTip(), button->text());
+    }
+    const QImage icon = frame->windowIcon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixelColor(8, 8), QColor(30, 144, 80));
+  }
+}
+
+// The names of the widgets Tab visits from first, in order, until it comes
+// back to first or has gone count steps.
+QStringList TabWalk(QWidget* first, int count) {
+  first->window()->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(first->window()));
+  first->setFocus();
+  QStringList visited{first->objectName()};
+  for (int i = 0; i < count; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* now = QApplication::focusWidget();
+    if (!now || now == first) break;
+    visited << now->objectName();
+  }
+  return visited;
+}
+
+TEST_F(TamrelWindow, TabFollowsTheReadingOrderOfBothForms) {
+  CTamrelView* entry = OpenEntry(0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(TabWalk(DateBox(entry->VisibleForm(), "startDate"), 5),
+            (QStringList{"startDate", "startHour", "startMinute", "endHour", "endMinute", "memo"}));
+  // "30" meant for the start minute lands there after one Tab from the
+  // hour, also when a full hour took the focus on to the minute already
+  // (and filled it with "00"), with or without that Tab.
+  for (const auto& [hour, tab] : {std::pair{QStringLiteral("9"), true}, std::pair{QStringLiteral("10"), true},
+                                  std::pair{QStringLiteral("10"), false}}) {
+    SCOPED_TRACE(hour.toStdString() + (tab ? " Tab" : ""));
+    for (const char* name : {"startHour", "startMinute", "endHour", "endMinute"}) Field(entry, name)->clear();
+    Field(entry, "startHour")->setFocus();
+    QTest::keyClicks(Field(entry, "startHour"), hour);
+    if (tab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+    EXPECT_EQ(Field(entry, "startHour")->text().trimmed(), hour);
+    EXPECT_EQ(Field(entry, "startMinute")->text(), QStringLiteral("30"));
+    EXPECT_EQ(Field(entry, "endHour")->text(), QString());
+  }
+
+  // The period form in the 12-hour mode: both dates, then each time as it
+  // reads, AM/PM first.
+  ASSERT_TRUE(Run(entry, 32801));
+  entry->VisibleForm()->SetHourMode(12);
+  EXPECT_EQ(TabWalk(DateBox(entry->VisibleForm(), "startDate"), 8),
+            (QStringList{"startDate", "endDate", "startHalf", "startHour", "startMinute", "endHalf", "endHour",
+                         "endMinute", "memo"}));
+}
+
+TEST_F(TamrelWindow, PeriodDateBoxesShowTheWholeDate) {
+  CTamrelView* entry = OpenEntry(0);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(Run(entry, 32801));
+  entry->VisibleForm()->Preset(CPIMTime(2026, 12, 14, 0, 0, 0), false, CPIMTime(2026, 12, 30, 0, 0, 0), false);
+  QApplication::processEvents();
+  for (const auto& [name, shown] : {std::pair{"startDate", QStringLiteral("2026年12月14日(月)")},
+                                     std::pair{"endDate", QStringLiteral("2026年12月30日(水)")}}) {
+    QComboBox* box = DateBox(entry->VisibleForm(), name);
+    ASSERT_EQ(box->currentText(), shown);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    EXPECT_GE(text.width(), box->fontMetrics().horizontalAdvance(box->currentText())) << name;
+    // and the window is wide enough for the box.
+    const QRect inWindow(box->mapTo(entry->window(), QPoint(0, 0)), box->size());
+    EXPECT_TRUE(entry->window()->rect().contains(inWindow)) << name << " ends at " << inWindow.right();
+  }
+}
+
+// The alarm and repeat dialogs stand beside the dates and times they are
+// about, and Esc answers them as Cancel does.
+TEST_F(TamrelWindow, DialogsStandBesideTheFieldsAndEscCancelsThem) {
+  const int32_t id = PutDay(CPIMTime(2030, 1, 30, 10, 0, 0), "定例");
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  QWidget* frame = entry->window();
+  frame->move(40, 40);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  for (const UINT command : {32802u, 2033u}) {
+    SCOPED_TRACE(command);
+    const QRect fields = entry->VisibleForm()->WhenArea();
+    QRect shown;
+    QTimer::singleShot(0, [&shown] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      shown = dialog->frameGeometry();
+      // An OK here would change the entry or write copies.
+      if (auto* last = dialog->findChild<QLineEdit*>(QStringLiteral("last"))) last->setText(QStringLiteral("2030/02/02"));
+      if (auto* on = dialog->findChild<QRadioButton*>(QStringLiteral("on"))) on->setChecked(true);
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(Run(entry, command));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_FALSE(shown.intersects(fields));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(entry->IsModified());
+    EXPECT_EQ(entry->Entry().alarm, 0);
+    EXPECT_EQ(Folder(FUKURO_DAYSCHEDULE).size(), 1u);
+  }
 }
 
 }  // namespace

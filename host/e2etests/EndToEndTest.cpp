@@ -1,0 +1,44 @@
+// A new user's run of the suite, start to end, through the program's window
+// and the modules' windows: each module adds its steps where its turn is.
+// Run under the sanitizers too (make sanitize): what a long run of use
+// corrupts shows at the latest when the suite closes.
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "HostIds.h"
+#include "ScheduleSteps.h"
+#include "SuiteRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+namespace {
+
+TEST(EndToEnd, ANewUsersRunClosesCleanly) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+
+  // The schedule module.
+  CScheduleSteps schedule(run);
+  schedule.OpenList();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const int32_t meeting = schedule.NewEntry(QDate(2030, 6, 3), "打合せ");
+  const int32_t dentist = schedule.NewEntry(QDate(2030, 6, 5), "歯医者");
+  const int32_t lunch = schedule.NewEntry(QDate(2030, 6, 6), "昼食会");
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  schedule.SetAlarm(meeting, CPIMTime(2030, 6, 3, 9, 20, 0));
+  schedule.Repeat(dentist, QStringLiteral("2030/06/08"), 3);
+  schedule.Delete(lunch);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  schedule.ImportCsv(5000);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+
+  // The program's settings, and what the windows make of them.
+  run.SetTwelveHourMode(true);
+  schedule.ShowsTwelveHourTimes(meeting);
+  schedule.SecretLeavesTheList(dentist);
+
+  run.Close();
+}
+
+}  // namespace
