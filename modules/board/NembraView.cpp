@@ -444,7 +444,8 @@ void CNembraView::Import() {
 void CNembraView::Export(bool all) {
   CSelectTips ids;
   if (all) {
-    m_list->GetSelectTips(&ids);
+    // What the list shows: a reference whose record is gone has nothing to export.
+    for (int32_t id : m_list->ShownTips()) ids.Add(static_cast<uint32_t>(id));
   } else {
     ids = SelectedIds();
   }

@@ -98,8 +98,10 @@ TEST_F(NembraWindow, ADatabaseWithoutABoardGetsOneAndTheWindowItsPlace) {
   auto* button = FrameOf(v)->findChild<QToolButton*>(QStringLiteral("menuButton"));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text(), QStringLiteral("メニュー"));
-  // No context menu on an empty board.
+  // No context menu, and nothing to export, on an empty board.
   EXPECT_EQ(v->MakeContextMenu(), nullptr);
+  EXPECT_FALSE(FrameOf(v)->RunCommand(BoardCmd_ExportAll));
+  EXPECT_TRUE(m_log.uiStates.empty());
 }
 
 TEST_F(NembraWindow, ALongListShowsItsFirstNinety) {
