@@ -22,7 +22,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWizard>
 
 #include <filesystem>
 #include <fstream>
@@ -340,6 +342,34 @@ TEST_F(NembraWindow, AMoveOntoAnotherDatabasesBoardCopiesAndKeepsTheSource) {
     EXPECT_TRUE(memo == "a" || memo == "b") << memo;
   }
   EXPECT_EQ(target->List()->count(), 2);
+}
+
+// Runs command on the board, closes the wizard it opens and gives its title
+// (empty when none opened).
+QString WizardTitleOf(CNembraView* v, UINT command) {
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+      title = wizard->windowTitle();
+      wizard->reject();
+    }
+  });
+  static_cast<CCommandFrame*>(v->window())->RunCommand(command);
+  return title;
+}
+
+TEST_F(NembraWindow, ImportAndExportOpenTheWizardsInsideTheModalBracket) {
+  const int32_t a = PutMemo("a");
+  PutBoard(Ids({a}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const QString exportTitle = QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ");
+  EXPECT_TRUE(WizardTitleOf(v, BoardCmd_ExportAll).startsWith(exportTitle));
+  Select(v, {a});
+  EXPECT_TRUE(WizardTitleOf(v, BoardCmd_ExportSelection).startsWith(exportTitle));
+  EXPECT_TRUE(WizardTitleOf(v, BoardCmd_Import).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1, 0, 1}));
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(NembraWindow, ChangeNoticesReloadAndSearchAndOtherBoardsGoThroughTheHost) {
