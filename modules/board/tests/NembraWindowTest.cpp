@@ -9,6 +9,7 @@
 #include "NembraFrame.h"
 #include "NembraTestDb.h"
 #include "NembraView.h"
+#include "Ostra.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
@@ -342,6 +343,45 @@ TEST_F(NembraWindow, AMoveOntoAnotherDatabasesBoardCopiesAndKeepsTheSource) {
     EXPECT_TRUE(memo == "a" || memo == "b") << memo;
   }
   EXPECT_EQ(target->List()->count(), 2);
+}
+
+TEST_F(NembraWindow, SecretModeHidesSecretRecordsAndOnlyDocumentsGoOutAsTheirFiles) {
+  const std::string source = korvtest::TestDir() + "/board-plan.txt";
+  std::ofstream(source) << "plan";
+  CSelectTips created;
+  ASSERT_EQ(CDocTipTreat(&m_obj, m_db, nullptr).DropCreateTips({source}, &created, 1), KIT_OK);
+  const auto doc = static_cast<int32_t>(created.GetAt(0));
+  const int32_t secret = PutMemo("secret");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, secret), KIT_OK);
+    ASSERT_TRUE(m_obj.SetSecret(1));
+    int32_t same = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &same), KIT_OK);
+  }
+  PutBoard(Ids({doc, secret}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->List()->count(), 2);
+  m_log.secretModes[m_db] = 1;
+  v->Ostra()->FireHostEvent(CHostEvent{HostEvent_SecretModeChange, {}, nullptr});
+  ASSERT_EQ(v->List()->count(), 1);
+  EXPECT_EQ(v->Content().GetSize(), 2);
+
+  std::vector<std::string> files;
+  CPIMDropSource::SetDragRunner([&files](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    return DROPEFFECT_COPY;
+  });
+  Select(v, {doc});
+  SendMessage(v, static_cast<UINT>(MsgId[43]), FromList(v), 0);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(files[0]).filename(), "board-plan.txt");
+  // A taken drag leaves the copy for the target to read.
+  std::ifstream in(files[0]);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "plan");
 }
 
 // Runs command on the board, closes the wizard it opens and gives its title
