@@ -5,7 +5,10 @@
 namespace {
 
 bool Matches(const CChkItem& registration, const CChkItem& item) {
-  return registration.m_dbId == item.m_dbId && registration.m_folderId == item.m_folderId &&
+  if (registration.m_dbId != item.m_dbId) return false;
+  // Folder 0 names one record wherever it lives (a link, a board reference).
+  if (registration.m_folderId == 0 && registration.m_tipId != 0) return item.m_tipId == registration.m_tipId;
+  return registration.m_folderId == item.m_folderId &&
          (registration.m_tipId == 0 || item.m_tipId == 0 || registration.m_tipId == item.m_tipId);
 }
 

@@ -4,7 +4,8 @@
 // Each instance gathers (kind, database, folder, record) items from its own
 // writes; BeginAdviseData hands them here. Delivery gives every instance
 // whose registrations match an item (same database and folder, and the same
-// record when the registration names one) its own change list per kind, and
+// record when the registration names one; a registration of folder 0 names
+// its record in whichever folder it is written) its own change list per kind, and
 // posts "ULDA_ON_ADVISE_DATA" (wParam the kind, lParam the list) to that
 // instance's owner: asynchronously, on the owner's thread. The list stays
 // alive until that instance's FreeAdviseData(kind), which frees its oldest

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 int WriteRecordsToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
@@ -49,6 +50,12 @@ bool MakeDragFiles(QWidget* owner, CULDAObj* database, int32_t databaseId, const
 
 int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
                    CDragTempFiles& keeper) {
+  return DragRecordsOut(owner, database, databaseId, ids, hideSecret, keeper, 0, nullptr);
+}
+
+int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
+                   CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end) {
+  if (end) *end = CRecordDragEnd();
   if (ids.IsEmpty()) return 0;
 
   CDragTempFiles temps;
@@ -61,16 +68,23 @@ int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const
   drop.m_lDBID = databaseId;
   drop.SetTips(ids);
   drop.m_strText.clear();
-  drop.m_lListOrigin = 0;  // the window keeps its rows after a move
+  drop.m_lListOrigin = listOrigin;
   drop.m_lNext = 0;
   drop.m_lCopied = -1;
 
   auto* data = new CPIMDataObject;
   data->FilesToIDataObject(owner, folder, names);
   data->SetData(drop);
+  // The target answers in the shared record, which outlives the data object.
+  const std::shared_ptr<CPIMDropData> answered = data->Shared();
   CPIMDropSource source;
   source.SetLinkCursor();
-  const int32_t result = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, owner);
+  uint32_t effect = DROPEFFECT_NONE;
+  const int32_t result = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect, owner);
   temps.Finish(result, &keeper);
+  if (end) {
+    end->effect = result == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
+    end->copied = answered ? answered->m_lCopied : -1;
+  }
   return 0;
 }

@@ -31,3 +31,15 @@ int WriteRecordsToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseI
 // others.
 int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
                    CDragTempFiles& keeper);
+
+// How a drag ended, for a window that takes its items away after a move:
+// the effect the target reported, and the target's copied flag (1 when the
+// records went into another database, so a move leaves the source as it was).
+struct CRecordDragEnd {
+  uint32_t effect = 0;
+  int32_t copied = -1;
+};
+// The same drag, with the drop record's move-allowed flag (listOrigin 1:
+// the source takes its items away after a move) and how it ended in *end.
+int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
+                   CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end);

@@ -115,6 +115,26 @@ TEST_F(EngineNoticeTest, WritesReachMatchingRegistrationsWithKindAndFolder) {
   EXPECT_TRUE(writerWindow.items.empty());  // the writer's window registered nothing
 }
 
+TEST_F(EngineNoticeTest, ARegistrationOfFolderZeroFollowsItsRecordInAnyFolder) {
+  const int32_t id = Store(writer, db, 0x300B, CTestRecord().Kind(0x501).Stamp());
+  const int32_t other = Store(writer, db, 0x300B, CTestRecord().Kind(0x501).Stamp());
+  Deliver();
+  receiver.items.clear();
+  registration.Add(new CChkItem(db, 0, id));
+  ASSERT_EQ(reader.SetAdviseData(&registration), ENG_OK);
+  CTestRecord changed(*ReadById(writer, db, id));
+  int32_t same = id;
+  ASSERT_EQ(writer.PutTip(db, 0x300B, &same, changed.Fields()), ENG_OK);
+  CTestRecord untouched(*ReadById(writer, db, other));
+  int32_t same2 = other;
+  ASSERT_EQ(writer.PutTip(db, 0x300B, &same2, untouched.Fields()), ENG_OK);
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_CHANGED, db, 0x300B, id}}));
+  receiver.items.clear();
+  const int32_t ids[] = {id, 0};
+  ASSERT_EQ(writer.RemoveTip(db, 0x300B, ids), ENG_OK);
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_REMOVED, db, 0x300B, id}}));
+}
+
 // A batch that changes more records of a folder than a notice lists hands on
 // one "whole folder" item (record 0) for it, kind changed, which also reaches
 // a registration for a single record there; other folders keep their items.

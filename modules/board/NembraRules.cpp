@@ -1,0 +1,97 @@
+#include "NembraRules.h"
+
+#include "HostIds.h"
+#include "NembraCommands.h"
+#include "TipFlag.h"
+
+#include <algorithm>
+
+int32_t BoardOpenKind(uint16_t kind) {
+  switch (kind & TIPFLAG_GROUPMASK) {
+    case 0x100: return WindowKind_Plan;
+    case 0x200: return WindowKind_ScheduleEntry;
+    case 0x300: return WindowKind_ActionItem;
+    case 0x400: return WindowKind_AddressCard;
+    case 0x500: return WindowKind_Memo;
+    case 0xF00: return WindowKind_DocumentList;
+    default: return 0;
+  }
+}
+
+BoardOpenStep BoardOpenStepFor(uint16_t kind, int index) {
+  if (BoardOpenKind(kind) != 0) return BoardOpenStep::kOpen;
+  return index == 0 ? BoardOpenStep::kStop : BoardOpenStep::kSkip;
+}
+
+BoardOpenAnswer BoardOpenAnswerOf(int32_t answer) {
+  if (answer == kHostOpenStop) return BoardOpenAnswer::kStop;
+  if (answer == kHostOpenNotOpened) return BoardOpenAnswer::kNotOpened;
+  return BoardOpenAnswer::kNext;
+}
+
+bool BoardCommandState(UINT id, const CBoardMenuState& state, bool* enabled, bool* checked) {
+  *enabled = false;
+  *checked = false;
+  switch (id) {
+    case BoardCmd_OtherDatabase: case BoardCmd_Import: case BoardCmd_SelectAll: case BoardCmd_Search:
+    case BoardCmd_Refresh:
+      *enabled = true;
+      return true;
+    case BoardCmd_Open: case BoardCmd_Remove: case BoardCmd_ExportSelection:
+      *enabled = state.selected;
+      return true;
+    case BoardCmd_ExportAll:
+      *enabled = state.count > 0;
+      return true;
+    case BoardCmd_ThumbnailsList: case BoardCmd_ThumbnailsMedium: case BoardCmd_ThumbnailsSmall:
+      *enabled = state.count > 0;
+      *checked = BoardStyleOfCommand(id) == state.style;
+      return true;
+    default:
+      // Help has no viewer on this platform.
+      return false;
+  }
+}
+
+int BoardStyleFromStored(bool stored, int32_t value) {
+  if (!stored) return 1;
+  return value == 0 || value == 1 || value == 100 ? value : 1;
+}
+
+int BoardStyleOfCommand(UINT id) {
+  switch (id) {
+    case BoardCmd_ThumbnailsList: return 1;
+    case BoardCmd_ThumbnailsMedium: return 100;
+    case BoardCmd_ThumbnailsSmall: return 0;
+    default: return -1;
+  }
+}
+
+void BoardPlacement(int width, int height, int* outWidth, int* outHeight) {
+  if (width < 210 && height < 270) {
+    *outWidth = 210;
+    *outHeight = 270;
+  } else {
+    *outWidth = width;
+    *outHeight = height;
+  }
+}
+
+CSelectTips ApplyBoardChange(const CSelectTips& stored, const CBoardChange& change) {
+  std::vector<uint32_t> ids(stored.begin(), stored.end());
+  for (uint32_t gone : change.removed) {
+    const auto at = std::find(ids.begin(), ids.end(), gone);
+    if (at != ids.end()) ids.erase(at);
+  }
+  for (uint32_t added : change.added)
+    if (std::find(ids.begin(), ids.end(), added) == ids.end()) ids.push_back(added);
+  CSelectTips out;
+  for (uint32_t id : ids) out.Add(id);
+  return out;
+}
+
+CSelectTips BoardShown(const CSelectTips& ids) {
+  CSelectTips out;
+  for (int i = 0; i < ids.GetSize() && i < kBoardLimit; ++i) out.Add(ids.GetAt(i));
+  return out;
+}

@@ -1,0 +1,448 @@
+// The board window driven as a person would, through the host double, with
+// what it shows and what reached the database checked from outside.
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "DocTipTreat.h"
+#include "KitStatus.h"
+#include "MsgId.h"
+#include "NembraCommands.h"
+#include "NembraFrame.h"
+#include "NembraTestDb.h"
+#include "NembraView.h"
+#include "Ostra.h"
+#include "PIMDataObject.h"
+#include "PIMDropData.h"
+#include "PIMDropSource.h"
+#include "PIMList.h"
+#include "Sql.h"
+#include "TestEnv.h"
+#include "WindowMessages.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWizard>
+
+#include <filesystem>
+#include <fstream>
+
+namespace nembratest {
+namespace {
+
+class NembraWindow : public NembraDb {
+ protected:
+  void TearDown() override {
+    CPIMDropSource::SetDragRunner(nullptr);
+    SqlFaults::Clear();
+    for (auto& f : m_frames) delete f.data();
+    NembraDb::TearDown();
+  }
+  CNembraView* Open() {
+    CCommandFrame* frame = NewNembraFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    return BoardViewOf(frame);
+  }
+  static CCommandFrame* FrameOf(CNembraView* v) { return static_cast<CCommandFrame*>(v->window()); }
+  // Selects the rows showing ids.
+  static void Select(CNembraView* v, std::initializer_list<int32_t> ids) {
+    CPIMList* list = v->List();
+    list->clearSelection();
+    for (int row = 0; row < list->count(); ++row)
+      for (int32_t id : ids)
+        if (list->item(row)->data(Qt::UserRole).toInt() == id) list->item(row)->setSelected(true);
+  }
+  static WPARAM FromList(CNembraView* v) { return reinterpret_cast<WPARAM>(static_cast<QWidget*>(v->List())); }
+  // A drop of records onto the board's list, as the list hands it on.
+  static void Drop(CNembraView* v, CPIMDropData& data) {
+    SendMessage(v, static_cast<UINT>(MsgId[46]), FromList(v), reinterpret_cast<LPARAM>(&data));
+    QApplication::processEvents();
+  }
+  static CPIMDropData RecordsOf(int32_t db, const CSelectTips& ids) {
+    CPIMDropData data;
+    data.m_dwFlags = PIMDROP_TIPS;
+    data.m_lDBID = db;
+    data.SetTips(ids);
+    return data;
+  }
+  std::vector<uint32_t> Stored() {
+    const auto boards = Boards();
+    return boards.empty() ? std::vector<uint32_t>{} : boards[0];
+  }
+
+  std::vector<QPointer<QWidget>> m_frames;
+};
+
+TEST_F(NembraWindow, ADatabaseWithoutABoardGetsOneAndTheWindowItsPlace) {
+  m_log.props[HostProp_WindowLeft] = 30;
+  m_log.props[HostProp_WindowTop] = 40;
+  m_log.props[HostProp_WindowWidth] = 100;
+  m_log.props[HostProp_WindowHeight] = 100;
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(Boards(), std::vector<std::vector<uint32_t>>{{}});
+  EXPECT_EQ(v->List()->count(), 0);
+  EXPECT_EQ(FrameOf(v)->windowTitle(), QStringLiteral("情報ﾎﾞｰﾄﾞ - board"));
+  EXPECT_EQ(FrameOf(v)->size(), QSize(210, 270));
+  EXPECT_EQ(m_log.props[HostProp_WindowKind], WindowKind_Board);
+  // The menus sit behind the button; the bar stays empty.
+  EXPECT_FALSE(FrameOf(v)->menuBar()->isVisible());
+  QMenu* menu = BoardMenuOf(FrameOf(v));
+  ASSERT_NE(menu, nullptr);
+  QStringList tops;
+  for (QAction* a : menu->actions()) tops << a->text();
+  EXPECT_EQ(tops, (QStringList{QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("表示(&V)"),
+                               QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
+  auto* button = FrameOf(v)->findChild<QToolButton*>(QStringLiteral("menuButton"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), QStringLiteral("メニュー"));
+  // No context menu, and nothing to export, on an empty board.
+  EXPECT_EQ(v->MakeContextMenu(), nullptr);
+  EXPECT_FALSE(FrameOf(v)->RunCommand(BoardCmd_ExportAll));
+  EXPECT_TRUE(m_log.uiStates.empty());
+}
+
+TEST_F(NembraWindow, ALongListShowsItsFirstNinety) {
+  CSelectTips ids;
+  for (int i = 0; i < 120; ++i) ids.Add(static_cast<uint32_t>(PutMemo("m" + std::to_string(i))));
+  PutBoard(ids);
+  m_log.props[HostProp_WindowWidth] = 100;
+  m_log.props[HostProp_WindowHeight] = 300;
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(FrameOf(v)->size(), QSize(100, 300));
+  ASSERT_EQ(v->List()->count(), 90);
+  const auto shown = v->List()->ShownTips();
+  // The last of the first ninety at the top.
+  EXPECT_EQ(static_cast<uint32_t>(shown.front()), ids.GetAt(89));
+}
+
+TEST_F(NembraWindow, TakingOffAsksAndKeepsTheRecords) {
+  const int32_t a = PutMemo("a"), b = PutMemo("b"), c = PutMemo("c");
+  PutBoard(Ids({a, b, c}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Select(v, {b});
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  QTest::keyClick(v->List(), Qt::Key_Delete);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"859"});
+  EXPECT_EQ(Stored(), V({a, b, c}));
+  EXPECT_EQ(v->List()->count(), 3);
+
+  m_answer = nullptr;
+  Select(v, {b});
+  ASSERT_TRUE(FrameOf(v)->RunCommand(BoardCmd_Remove));
+  EXPECT_EQ(Stored(), V({a, c}));
+  EXPECT_EQ(v->List()->count(), 2);
+  EXPECT_TRUE(Exists(b));
+  EXPECT_EQ(v->Style(), 1);
+}
+
+TEST_F(NembraWindow, AnotherWindowsPasteSurvivesATakeOff) {
+  const int32_t a = PutMemo("a"), b = PutMemo("b"), c = PutMemo("c");
+  PutBoard(Ids({a, b}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.NotePut(m_db, c), KIT_OK);
+  }
+  // Taken off before the notice of the paste reaches the window.
+  Select(v, {a});
+  ASSERT_TRUE(FrameOf(v)->RunCommand(BoardCmd_Remove));
+  EXPECT_EQ(Stored(), V({b, c}));
+  QApplication::processEvents();
+  EXPECT_EQ(v->List()->count(), 2);
+}
+
+TEST_F(NembraWindow, ADroppedMemoIsStoredAndAFullBoardRefuses) {
+  CSelectTips ids;
+  for (int i = 0; i < 89; ++i) ids.Add(static_cast<uint32_t>(PutMemo("m" + std::to_string(i))));
+  PutBoard(ids);
+  const int32_t memo = PutMemo("new"), more = PutMemo("more");
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  CPIMDropData first = RecordsOf(m_db, Ids({memo}));
+  Drop(v, first);
+  EXPECT_NE(first.m_lAccept, 0);
+  auto stored = Stored();
+  ASSERT_EQ(stored.size(), 90u);
+  EXPECT_EQ(stored.back(), static_cast<uint32_t>(memo));
+  EXPECT_EQ(v->List()->count(), 90);
+  EXPECT_TRUE(m_boxes.empty());
+
+  CPIMDropData second = RecordsOf(m_db, Ids({more}));
+  Drop(v, second);
+  EXPECT_EQ(second.m_lAccept, 0);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"789"});
+  EXPECT_EQ(Stored().size(), 90u);
+}
+
+TEST_F(NembraWindow, AFailedSaveShowsWhatIsStored) {
+  const int32_t a = PutMemo("a"), b = PutMemo("b");
+  PutBoard(Ids({a, b}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Select(v, {a});
+  m_answer = [](const CBoxRequest& r) {
+    // The fault is armed once the question is answered: the save fails.
+    if (r.number == 859) SqlFaults::FailStatement(1);
+    return r.type & MB_YESNO ? IDYES : r.defaultButton;
+  };
+  ASSERT_TRUE(FrameOf(v)->RunCommand(BoardCmd_Remove));
+  SqlFaults::Clear();
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_TRUE(m_boxes[1] == "785" || m_boxes[1] == "758") << m_boxes[1];
+  EXPECT_EQ(Stored(), V({a, b}));
+  EXPECT_EQ(v->List()->count(), 2);
+}
+
+TEST_F(NembraWindow, TheStyleChosenLastComesBack) {
+  PutBoard(Ids({PutMemo("a")}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->List()->GetViewStyle(), 1);
+  ASSERT_TRUE(FrameOf(v)->RunCommand(BoardCmd_ThumbnailsMedium));
+  std::unique_ptr<QMenu> menu(v->MakeContextMenu());
+  ASSERT_NE(menu, nullptr);
+  for (QAction* a : menu->actions()) {
+    if (a->text() == QStringLiteral("サムネイル（中）")) {
+      EXPECT_TRUE(a->isChecked());
+    } else if (a->text() == QStringLiteral("一覧表示")) {
+      EXPECT_FALSE(a->isChecked());
+    } else if (a->text() == QStringLiteral("開く")) {
+      // Nothing selected: nothing to open or take off.
+      EXPECT_FALSE(a->isEnabled());
+    }
+  }
+  FrameOf(v)->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(m_log.closed, 1);
+  CNembraView* again = Open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Style(), 100);
+  EXPECT_EQ(again->List()->GetViewStyle(), 100);
+}
+
+TEST_F(NembraWindow, OpeningGoesByGroup) {
+  const std::string source = korvtest::TestDir() + "/board-note.txt";
+  std::ofstream(source) << "note";
+  CSelectTips created;
+  ASSERT_EQ(CDocTipTreat(&m_obj, m_db, nullptr).DropCreateTips({source}, &created, 1), KIT_OK);
+  const auto doc = static_cast<int32_t>(created.GetAt(0));
+  const int32_t milestone = PutMemo("ms", FUKURO_MILESTONE, TIPFLAG_MILESTONE);
+  const int32_t memo = PutMemo("memo");
+  const int32_t first = PutBoard({});
+  const int32_t stray = PutBoard({});  // a second board record: it opens nothing
+  // Shown newest first: memo, stray, milestone, doc.
+  SetList(first, Ids({doc, milestone, stray, memo}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->List()->count(), 4);
+
+  Select(v, {milestone, doc});
+  ASSERT_TRUE(FrameOf(v)->RunCommand(BoardCmd_Open));
+  ASSERT_EQ(m_log.opened.size(), 2u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Plan);
+  EXPECT_EQ(m_log.opened[0].ids, V({milestone}));
+  EXPECT_EQ(m_log.opened[1].kind, WindowKind_DocumentList);
+  EXPECT_EQ(std::filesystem::path(Cp932ToUtf8(m_log.documentPath)).filename(), "board-note.txt");
+
+  // A selection whose first record opens nothing opens nothing more.
+  m_log.opened.clear();
+  Select(v, {stray, memo});
+  QTest::keyClick(v->List(), Qt::Key_Return);
+  // The list's order puts memo first, so it opens and stray is skipped.
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Memo);
+  m_log.opened.clear();
+  Select(v, {stray, milestone});
+  ASSERT_TRUE(FrameOf(v)->RunCommand(BoardCmd_Open));
+  EXPECT_TRUE(m_log.opened.empty());
+}
+
+TEST_F(NembraWindow, DragOutCancelledLeavesNoFileAndAMoveTakesThemOff) {
+  const int32_t a = PutSchedule("a");
+  const int32_t b = PutSchedule("b");
+  const int32_t c = PutMemo("c");
+  PutBoard(Ids({a, b, c}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Select(v, {a, b});
+  std::vector<std::string> files;
+  CPIMDropData seen;
+  uint32_t answer = DROPEFFECT_NONE;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    seen = *data->Shared();
+    return answer;
+  });
+  SendMessage(v, static_cast<UINT>(MsgId[43]), FromList(v), 0);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(files[0]));
+  EXPECT_EQ(seen.m_dwFlags, PIMDROP_TIPS | PIMDROP_FILES);
+  EXPECT_EQ(seen.m_lListOrigin, 1);
+  EXPECT_EQ(Stored(), V({a, b, c}));
+  EXPECT_TRUE(FrameOf(v)->isEnabled());
+
+  // A copy leaves the board as it is; a move within the database takes them off.
+  answer = DROPEFFECT_COPY;
+  SendMessage(v, static_cast<UINT>(MsgId[43]), FromList(v), 0);
+  EXPECT_EQ(Stored(), V({a, b, c}));
+  answer = DROPEFFECT_MOVE;
+  Select(v, {a, b});
+  SendMessage(v, static_cast<UINT>(MsgId[43]), FromList(v), 0);
+  EXPECT_EQ(Stored(), V({c}));
+  EXPECT_EQ(v->List()->count(), 1);
+  EXPECT_TRUE(Exists(a));
+}
+
+TEST_F(NembraWindow, AMoveOntoAnotherDatabasesBoardCopiesAndKeepsTheSource) {
+  const int32_t a = PutMemo("a"), b = PutMemo("b");
+  PutBoard(Ids({a, b}));
+  CNembraView* source = Open();
+  ASSERT_NE(source, nullptr);
+  std::string otherName = "other";
+  int32_t otherDb = 0;
+  ASSERT_EQ(m_obj.Create(otherName, &otherDb), KIT_OK);
+  m_log.db = otherDb;
+  CNembraView* target = Open();
+  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(target->Database(), otherDb);
+  EXPECT_EQ(FrameOf(target)->windowTitle(), QStringLiteral("情報ﾎﾞｰﾄﾞ - other"));
+
+  CPIMDropSource::SetDragRunner([target](CPIMDataObject* data, uint32_t) -> uint32_t {
+    Drop(target, *data->Shared());
+    return DROPEFFECT_MOVE;
+  });
+  Select(source, {a, b});
+  SendMessage(source, static_cast<UINT>(MsgId[43]), FromList(source), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(Stored(), V({a, b}));
+  EXPECT_EQ(source->List()->count(), 2);
+  // The other database's board holds copies of its own.
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  CSelectTips folder;
+  other.GetTipList(otherDb, FUKURO_BOARD, folder);
+  ASSERT_EQ(folder.GetSize(), 1);
+  ASSERT_EQ(other.GetTip(otherDb, 0, static_cast<int32_t>(folder.GetAt(0))), KIT_OK);
+  CSelectTips links;
+  ASSERT_TRUE(other.GetLinkData(links));
+  ASSERT_EQ(links.GetSize(), 2);
+  for (uint32_t id : links) {
+    ASSERT_EQ(other.GetTip(otherDb, 0, static_cast<int32_t>(id)), KIT_OK);
+    std::string memo;
+    other.GetMemo(memo);
+    EXPECT_TRUE(memo == "a" || memo == "b") << memo;
+  }
+  EXPECT_EQ(target->List()->count(), 2);
+}
+
+TEST_F(NembraWindow, SecretModeHidesSecretRecordsAndOnlyDocumentsGoOutAsTheirFiles) {
+  const std::string source = korvtest::TestDir() + "/board-plan.txt";
+  std::ofstream(source) << "plan";
+  CSelectTips created;
+  ASSERT_EQ(CDocTipTreat(&m_obj, m_db, nullptr).DropCreateTips({source}, &created, 1), KIT_OK);
+  const auto doc = static_cast<int32_t>(created.GetAt(0));
+  const int32_t secret = PutMemo("secret");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, secret), KIT_OK);
+    ASSERT_TRUE(m_obj.SetSecret(1));
+    int32_t same = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &same), KIT_OK);
+  }
+  PutBoard(Ids({doc, secret}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->List()->count(), 2);
+  m_log.secretModes[m_db] = 1;
+  v->Ostra()->FireHostEvent(CHostEvent{HostEvent_SecretModeChange, {}, nullptr});
+  ASSERT_EQ(v->List()->count(), 1);
+  EXPECT_EQ(v->Content().GetSize(), 2);
+
+  std::vector<std::string> files;
+  CPIMDropSource::SetDragRunner([&files](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    return DROPEFFECT_COPY;
+  });
+  Select(v, {doc});
+  SendMessage(v, static_cast<UINT>(MsgId[43]), FromList(v), 0);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(files[0]).filename(), "board-plan.txt");
+  // A taken drag leaves the copy for the target to read.
+  std::ifstream in(files[0]);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "plan");
+}
+
+// Runs command on the board, closes the wizard it opens and gives its title
+// (empty when none opened).
+QString WizardTitleOf(CNembraView* v, UINT command) {
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+      title = wizard->windowTitle();
+      wizard->reject();
+    }
+  });
+  static_cast<CCommandFrame*>(v->window())->RunCommand(command);
+  return title;
+}
+
+TEST_F(NembraWindow, ImportAndExportOpenTheWizardsInsideTheModalBracket) {
+  const int32_t a = PutMemo("a");
+  PutBoard(Ids({a}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const QString exportTitle = QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ");
+  EXPECT_TRUE(WizardTitleOf(v, BoardCmd_ExportAll).startsWith(exportTitle));
+  Select(v, {a});
+  EXPECT_TRUE(WizardTitleOf(v, BoardCmd_ExportSelection).startsWith(exportTitle));
+  EXPECT_TRUE(WizardTitleOf(v, BoardCmd_Import).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1, 0, 1}));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(NembraWindow, ChangeNoticesReloadAndSearchAndOtherBoardsGoThroughTheHost) {
+  const int32_t a = PutMemo("a");
+  PutBoard(Ids({a}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const int32_t b = PutMemo("b");
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.NotePut(m_db, b), KIT_OK);
+    other.BeginAdviseData();
+  }
+  ASSERT_TRUE(WaitFor([v] { return v->List()->count() == 2; }));
+  // A record on the board deleted elsewhere is no longer shown, but stays listed.
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, Ids({a})), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+    other.BeginAdviseData();
+  }
+  ASSERT_TRUE(WaitFor([v] { return v->List()->count() == 1; }));
+  EXPECT_EQ(v->Content().GetSize(), 2);
+
+  ASSERT_TRUE(FrameOf(v)->RunCommand(BoardCmd_Search));
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Search);
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 63);
+  EXPECT_EQ(m_log.props[HostProp_WindowWidth], 0);
+}
+
+}  // namespace
+}  // namespace nembratest
