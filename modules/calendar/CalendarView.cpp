@@ -68,9 +68,7 @@ const char* BalloonText(UINT id) {
 }  // namespace
 
 CCalendarView::CCalendarView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {
-  setMouseTracking(false);
-}
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
 CCalendarView::~CCalendarView() {
   if (m_notices.GetSize()) {
