@@ -341,9 +341,8 @@ TEST_F(CalendarWindow, SettingsSearchAndSendMenuStates) {
   EXPECT_FALSE(m_frame->RunCommand(CalCmd_Refresh));
 }
 
-TEST_F(CalendarWindow, ExportOpensTheWizard) {
-  CCalendarView* view = Open();
-  ASSERT_NE(view, nullptr);
+// Runs command, closes the wizard it opens and gives that wizard's title.
+QString WizardTitleOf(CCalendarView* view, UINT command) {
   QString title;
   QTimer::singleShot(0, [&title] {
     if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
@@ -351,9 +350,19 @@ TEST_F(CalendarWindow, ExportOpensTheWizard) {
       wizard->reject();
     }
   });
-  view->OnCommand(CalCmd_Export);
-  EXPECT_TRUE(title.startsWith(QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ"))) << title.toStdString();
-  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+  view->OnCommand(command);
+  return title;
+}
+
+TEST_F(CalendarWindow, ImportAndExportOpenTheWizards) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const QString exported = WizardTitleOf(view, CalCmd_Export);
+  EXPECT_TRUE(exported.startsWith(QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ"))) << exported.toStdString();
+  const QString imported = WizardTitleOf(view, CalCmd_Import);
+  EXPECT_TRUE(imported.startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ"))) << imported.toStdString();
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1}));
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(CalendarWindow, AnotherDatabaseOpensItsCalendar) {
