@@ -6,6 +6,9 @@
 // date colours use (kind, date, weekday rule, holiday mark). One folder
 // pass per box and paint, and no read per day cell, keeps the two close.
 //
+// Scale paints the same pages on a database that holds 1,000,000 one-day
+// schedules beside the same dates (written on first use, untimed).
+//
 // Drag runs 500 pointer moves over the days of the shown months, without an
 // edge scroll, through the pick rules and the boxes' inversion: picking reads
 // nothing, so it costs the same on an empty database.
@@ -38,6 +41,7 @@
 namespace {
 
 constexpr int kRecords = 2000;
+constexpr int kSchedules = 1000000;
 
 class CBenchDb {
  public:
@@ -49,21 +53,12 @@ class CBenchDb {
     setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
     std::filesystem::create_directories(m_path + "/data");
     if (!m_obj.Init(nullptr)) return;
-    std::string name = "bench", empty = "empty";
+    std::string name = "bench", empty = "empty", scale = "scale";
     if (m_obj.Create(name, &m_db) != KIT_OK) return;
     if (m_obj.Create(empty, &m_empty) != KIT_OK) return;
-    CFukuroScope lock(m_obj, m_db, FUKURO_ANNIVERSARY, CFukuroScope::kLock);
-    for (int i = 0; i < records; ++i) {
-      int32_t id = 0;
-      if (i % 4 == 0) {
-        m_obj.SetTipFlag(TIPFLAG_HOLIDAY);
-        m_obj.SetDate(CPIMTime(1998 + i % 3, 1 + i % 12, 1 + i % 28, 0, 0, 0));
-      } else {
-        m_obj.SetTipFlag(TIPFLAG_ANNIVERSARY);
-        m_obj.SetDate(CPIMTime(1980, 1 + i % 12, 1 + i % 28, 0, 0, 0));
-      }
-      m_obj.PutTip(m_db, FUKURO_ANNIVERSARY, &id);
-    }
+    if (m_obj.Create(scale, &m_scale) != KIT_OK) return;
+    WriteDates(m_db, records);
+    WriteDates(m_scale, records);
   }
   ~CBenchDb() {
     m_obj.End();
@@ -73,12 +68,47 @@ class CBenchDb {
   CULDAObj& Obj() { return m_obj; }
   int32_t Db() const { return m_db; }
   int32_t Empty() const { return m_empty; }
+  // The same dates beside 1,000,000 one-day schedules, written on first use.
+  int32_t Scale() {
+    if (!m_scaleFilled) {
+      m_scaleFilled = true;
+      CFukuroScope lock(m_obj, m_scale, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+      const CPIMTime start(1995, 1, 1, 9, 0, 0);
+      for (int i = 0; i < kSchedules; ++i) {
+        const CPIMTime at = start + CPIMTimeSpan(i / 100, 0, 0, 0);
+        m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
+        m_obj.SetStartTime(at, 2);
+        m_obj.SetEndTime(at + CPIMTimeSpan(0, 1, 0, 0), 2);
+        int32_t id = 0;
+        m_obj.PutTip(m_scale, FUKURO_DAYSCHEDULE, &id);
+      }
+    }
+    return m_scale;
+  }
 
  private:
+  // A holiday every fourth record, anniversaries between.
+  void WriteDates(int32_t db, int records) {
+    CFukuroScope lock(m_obj, db, FUKURO_ANNIVERSARY, CFukuroScope::kLock);
+    for (int i = 0; i < records; ++i) {
+      int32_t id = 0;
+      if (i % 4 == 0) {
+        m_obj.SetTipFlag(TIPFLAG_HOLIDAY);
+        m_obj.SetDate(CPIMTime(1998 + i % 3, 1 + i % 12, 1 + i % 28, 0, 0, 0));
+      } else {
+        m_obj.SetTipFlag(TIPFLAG_ANNIVERSARY);
+        m_obj.SetDate(CPIMTime(1980, 1 + i % 12, 1 + i % 28, 0, 0, 0));
+      }
+      m_obj.PutTip(db, FUKURO_ANNIVERSARY, &id);
+    }
+  }
+
   std::string m_path;
   CULDAObj m_obj;
   int32_t m_db = 0;
   int32_t m_empty = 0;
+  int32_t m_scale = 0;
+  bool m_scaleFilled = false;
 };
 
 CBenchDb& Db() {
@@ -106,8 +136,8 @@ struct CBoxes {
   }
 };
 
-void BM_CalendarOpenAndThreeSteps(benchmark::State& state) {
-  CBoxes boxes(Db().Obj(), Db().Db());
+void OpenAndThreeSteps(benchmark::State& state, int32_t db) {
+  CBoxes boxes(Db().Obj(), db);
   for (auto _ : state) {
     CPIMTime first(1998, 4, 1, 0, 0, 0);
     for (int page = 0; page < 4; ++page) {
@@ -116,7 +146,12 @@ void BM_CalendarOpenAndThreeSteps(benchmark::State& state) {
     }
   }
 }
+void BM_CalendarOpenAndThreeSteps(benchmark::State& state) { OpenAndThreeSteps(state, Db().Db()); }
+// The scale case: the calendar reads no schedule folder, so a million
+// schedules beside the dates change nothing.
+void BM_CalendarOpenAndThreeStepsScale(benchmark::State& state) { OpenAndThreeSteps(state, Db().Scale()); }
 BENCHMARK(BM_CalendarOpenAndThreeSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarOpenAndThreeStepsScale)->Unit(benchmark::kMillisecond);
 
 void BM_FolderReadPerShownMonth(benchmark::State& state) {
   CULDAObj& obj = Db().Obj();
