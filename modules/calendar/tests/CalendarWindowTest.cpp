@@ -104,6 +104,28 @@ TEST_F(CalendarWindow, OpensOnTodaysQuarterWithItsTitle) {
   EXPECT_EQ(view->FirstMonth(), Day(1997, 10, 1));
 }
 
+TEST_F(CalendarWindow, TheHostsPlacementIsRaisedToTheMinimum) {
+  m_log.props[HostProp_WindowWidth] = 100;
+  m_log.props[HostProp_WindowHeight] = 120;
+  CCommandFrame* frame = NewCalendarFrame();
+  ASSERT_NE(frame, nullptr);
+  m_frame = frame;
+  EXPECT_GE(frame->width(), 150);
+  EXPECT_GE(frame->height(), 175);
+}
+
+TEST_F(CalendarWindow, TheFirstWeekdayFollowsTheHost) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const int before = GetPartsApp()->GetStartDayOfWeek();
+  ASSERT_TRUE(GetPartsApp()->SetStartDayOfWeek(2));  // Monday
+  CHostEvent e;
+  e.id = HostEvent_StartDayChange;
+  view->DispatchHostEvent(e);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(view->Month(k)->Grid().StartDayOfWeek(), 1) << k;
+  GetPartsApp()->SetStartDayOfWeek(before);
+}
+
 TEST_F(CalendarWindow, ClickingADaySelectsItThroughTheHost) {
   CCalendarView* view = Open();
   ASSERT_NE(view, nullptr);
