@@ -1,0 +1,411 @@
+#include "CalendarCommands.h"
+#include "CalendarFrame.h"
+#include "CalendarMonthCtrl.h"
+#include "CalendarTestHost.h"
+#include "CalendarView.h"
+#include "CommandFrame.h"
+#include "DBSelect.h"
+#include "DBSelectModel.h"
+#include "DateInputDialog.h"
+#include "HostIds.h"
+#include "PIMButton.h"
+#include "PIMDColor.h"
+#include "ColorRef.h"
+#include "QuenbyApp.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWizard>
+
+#include <memory>
+
+namespace calendartest {
+namespace {
+
+CPIMTime Day(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
+
+class CalendarWindow : public CalendarDb {
+ protected:
+  void SetUp() override {
+    CalendarDb::SetUp();
+    m_clock = std::make_unique<korvtest::CClockScope>("JST-9", kPinnedNow);
+  }
+  void TearDown() override {
+    if (m_frame) CalendarViewOf(m_frame)->Close();
+    CalendarDb::TearDown();
+    m_clock.reset();
+  }
+
+  CCalendarView* Open() {
+    CCommandFrame* frame = NewCalendarFrame();
+    if (!frame) return nullptr;
+    frame->resize(330, 480);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
+    m_frame = frame;
+    m_view = CalendarViewOf(frame);
+    QApplication::processEvents();
+    return m_view;
+  }
+  std::string Name() {
+    std::string name;
+    m_obj.GetDBName(m_db, name);
+    return Cp932ToUtf8(name);
+  }
+  static QPoint DayPoint(CCalendarMonthCtrl* box, int day) {
+    const CMonthGrid grid = box->Grid();
+    return grid.CellRect(grid.CellOfDay(day)).center();
+  }
+  static QPoint GlobalDay(CCalendarMonthCtrl* box, int day) { return box->mapToGlobal(DayPoint(box, day)); }
+  void Move(const QPoint& global) {
+    QMouseEvent e(QEvent::MouseMove, m_view->mapFromGlobal(QPointF(global)), QPointF(global), Qt::NoButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view, &e);
+  }
+  void Release(const QPoint& global) {
+    QMouseEvent e(QEvent::MouseButtonRelease, m_view->mapFromGlobal(QPointF(global)), QPointF(global),
+                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view, &e);
+  }
+  // The inverted days of a box as day numbers.
+  static std::vector<int> Inverted(CCalendarMonthCtrl* box) {
+    std::vector<int> days;
+    for (int d = 1; d <= 31; ++d)
+      if ((box->Highlight() >> (d - 1)) & 1u) days.push_back(d);
+    return days;
+  }
+
+  std::unique_ptr<korvtest::CClockScope> m_clock;
+  QPointer<CCommandFrame> m_frame;
+  CCalendarView* m_view = nullptr;
+};
+
+TEST_F(CalendarWindow, OpensOnTodaysQuarterWithItsTitle) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(view->Month(k)->GetCurrentMonth(), Day(1998, 4 + k, 1)) << k;
+  EXPECT_EQ(view->TitleText(), "ｶﾚﾝﾀﾞｰ 1998年4月～9月 - " + Name());
+  EXPECT_TRUE(view->Month(1)->ShowsTodaysMonth());
+  EXPECT_FALSE(view->Month(0)->ShowsTodaysMonth());
+  EXPECT_EQ(view->Month(0)->width() % 8, 0);
+  EXPECT_EQ(view->Month(0)->height() % 7, 0);
+  EXPECT_EQ(m_log.props[HostProp_WindowKind], WindowKind_Calendar);
+
+  QTest::mouseClick(view->Button(CalCmd_Forward3Months), Qt::LeftButton);
+  EXPECT_EQ(view->TitleText(), "ｶﾚﾝﾀﾞｰ 1998年7月～12月 - " + Name());
+  QTest::mouseClick(view->Button(CalCmd_Forward3Months), Qt::LeftButton);
+  EXPECT_EQ(view->TitleText(), "ｶﾚﾝﾀﾞｰ 1998年10月～1999年3月 - " + Name());
+  QTest::mouseClick(view->Button(CalCmd_Back1Year), Qt::LeftButton);
+  EXPECT_EQ(view->FirstMonth(), Day(1997, 10, 1));
+}
+
+TEST_F(CalendarWindow, TheHostsPlacementIsRaisedToTheMinimum) {
+  m_log.props[HostProp_WindowWidth] = 100;
+  m_log.props[HostProp_WindowHeight] = 120;
+  CCommandFrame* frame = NewCalendarFrame();
+  ASSERT_NE(frame, nullptr);
+  m_frame = frame;
+  EXPECT_GE(frame->width(), 150);
+  EXPECT_GE(frame->height(), 175);
+}
+
+TEST_F(CalendarWindow, TheFirstWeekdayFollowsTheHost) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const int before = GetPartsApp()->GetStartDayOfWeek();
+  ASSERT_TRUE(GetPartsApp()->SetStartDayOfWeek(2));  // Monday
+  CHostEvent e;
+  e.id = HostEvent_StartDayChange;
+  view->DispatchHostEvent(e);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(view->Month(k)->Grid().StartDayOfWeek(), 1) << k;
+  GetPartsApp()->SetStartDayOfWeek(before);
+}
+
+TEST_F(CalendarWindow, ClickingADaySelectsItThroughTheHost) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CCalendarMonthCtrl* may = view->Month(1);
+  QTest::mouseClick(may, Qt::LeftButton, {}, DayPoint(may, 10));
+  ASSERT_EQ(m_seen.selectedDates.size(), 1u);
+  EXPECT_EQ(m_seen.selectedDates[0], (std::array<int32_t, 3>{1998, 5, 10}));
+  CPIMTime current;
+  ASSERT_EQ(GetPartsApp()->GetCurrentDate(&current), 1);
+  EXPECT_EQ(current.PIMTimeToLong(), 19980510);
+  EXPECT_TRUE(Inverted(may).empty()) << "the highlight is cleared on release";
+}
+
+TEST_F(CalendarWindow, DraggingBackReportsTheRangeInOrder) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CCalendarMonthCtrl* april = view->Month(0);
+  CCalendarMonthCtrl* may = view->Month(1);
+  QTest::mousePress(may, Qt::LeftButton, {}, DayPoint(may, 10));
+  Move(GlobalDay(may, 12));
+  Move(GlobalDay(april, 28));
+  EXPECT_EQ(Inverted(april), (std::vector<int>{28, 29, 30}));
+  EXPECT_EQ(Inverted(may), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  Move(GlobalDay(may, 3));
+  Release(GlobalDay(may, 3));
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 19980503);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 19980510);
+  EXPECT_EQ(m_log.methods.back(), HostMethod_SelectDateRange);
+  EXPECT_TRUE(m_seen.selectedDates.empty());
+  for (int k = 0; k < 6; ++k) EXPECT_TRUE(Inverted(view->Month(k)).empty()) << k;
+}
+
+TEST_F(CalendarWindow, DraggingPastTheRightEdgeShiftsTheMonths) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CCalendarMonthCtrl* may = view->Month(1);
+  QTest::mousePress(may, Qt::LeftButton, {}, DayPoint(may, 10));
+  const int right = view->mapToGlobal(QPoint(view->width() - 1, 0)).x();
+  const int y = GlobalDay(may, 10).y();
+  Move(QPoint(right + 5, y));
+  EXPECT_EQ(view->FirstMonth(), Day(1998, 7, 1));
+  EXPECT_EQ(Inverted(view->Month(1)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));  // August
+  Move(QPoint(right + 5, y));  // not farther: nothing moves
+  EXPECT_EQ(view->FirstMonth(), Day(1998, 7, 1));
+  for (int x = 6; x < 12; ++x) Move(QPoint(right + x, y));  // at most four steps: 1999-05-09
+  Release(QPoint(right + 12, y));
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 19980510);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 19990509);
+}
+
+TEST_F(CalendarWindow, CaptionClickPicksTheMonthAndAHeaderPressFirstPicksNothing) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CCalendarMonthCtrl* april = view->Month(0);
+  // A press on the weekday header before any day was pressed.
+  QTest::mouseClick(april, Qt::LeftButton, {}, QPoint(april->width() / 2, 2));
+  EXPECT_TRUE(m_seen.selectedDates.empty());
+  EXPECT_EQ(std::count(m_log.methods.begin(), m_log.methods.end(), HostMethod_SelectDateRange), 0);
+
+  const QPoint caption = april->CaptionRect().center();
+  QTest::mousePress(april, Qt::LeftButton, {}, caption);
+  EXPECT_TRUE(april->CaptionInverted());
+  QTest::mouseRelease(april, Qt::LeftButton, {}, caption);
+  EXPECT_FALSE(april->CaptionInverted());
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 19980401);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 19980430);
+  EXPECT_EQ(m_log.methods.back(), HostMethod_SelectDateRange);
+}
+
+TEST_F(CalendarWindow, HostDatesMoveTheMonthsAndImpossibleOnesAreIgnored) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const auto dateChange = [&](int y, int m, int d) {
+    CHostEvent e;
+    e.id = HostEvent_DateChange;
+    e.args[0] = y;
+    e.args[1] = m;
+    e.args[2] = d;
+    view->DispatchHostEvent(e);
+  };
+  dateChange(1998, 9, 1);  // day 1 of the sixth month: shown
+  EXPECT_EQ(view->FirstMonth(), Day(1998, 4, 1));
+  dateChange(1998, 9, 15);
+  EXPECT_EQ(view->FirstMonth(), Day(1998, 7, 1));
+  dateChange(2099, 11, 5);
+  EXPECT_EQ(view->FirstMonth(), Day(2099, 7, 1));
+  for (const auto& [y, m, d] : {std::array{1998, 2, 30}, std::array{1998, 13, 1}, std::array{2100, 1, 1},
+                                std::array{1900, 12, 31}, std::array{-1, 5, 1}}) {
+    dateChange(y, m, d);
+    EXPECT_EQ(view->FirstMonth(), Day(2099, 7, 1)) << y << "-" << m << "-" << d;
+  }
+  EXPECT_TRUE(m_seen.selectedDates.empty()) << "a host date is not reported back";
+}
+
+TEST_F(CalendarWindow, ARefusedShiftFlashesWithoutBlocking) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CHostEvent e;
+  e.id = HostEvent_DateChange;
+  e.args[0] = 1901;
+  e.args[1] = 2;
+  e.args[2] = 1;
+  view->DispatchHostEvent(e);
+  ASSERT_EQ(view->FirstMonth(), Day(1901, 1, 1));
+  bool ranMeanwhile = false;
+  QTimer::singleShot(0, [&] { ranMeanwhile = true; });
+  view->OnCommand(CalCmd_Back3Months);
+  EXPECT_EQ(view->FirstMonth(), Day(1901, 1, 1));
+  EXPECT_TRUE(view->Flashing());
+  EXPECT_TRUE(view->Month(0)->Flashed());
+  EXPECT_FALSE(ranMeanwhile) << "the command returned before the flash ended";
+  ASSERT_TRUE(WaitFor([&] { return !view->Flashing(); }));
+  EXPECT_TRUE(ranMeanwhile);
+  EXPECT_FALSE(view->Month(5)->Flashed());
+}
+
+// Runs the date command and lets act drive the dialog once it shows.
+void RunDateDialog(CCalendarView* view, std::function<void(CDateInputDialog*)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<CDateInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  view->OnCommand(CalCmd_DateEntry);
+}
+
+TEST_F(CalendarWindow, TheDateDialogFiltersChecksAndGoesToTheDate) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  GetPartsApp()->SetCurrentDate(Day(1998, 5, 17));
+  QString shown, afterTyping, afterReplacing;
+  bool openAfterBadDate = false;
+  RunDateDialog(view, [&](CDateInputDialog* dialog) {
+    auto* line = qobject_cast<QLineEdit*>(dialog->Edit()->GetEditor());
+    shown = line->text();
+    line->setFocus();
+    line->end(false);
+    QTest::keyClicks(line, QStringLiteral("7a-"));  // ten characters already: all dropped
+    afterTyping = line->text();
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("1998/2/30"));
+    afterReplacing = line->text();
+    dialog->accept();
+    openAfterBadDate = dialog->isVisible() && dialog->result() == 0;
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("2000/2"));
+    dialog->accept();
+  });
+  EXPECT_EQ(shown, QStringLiteral("1998/05/17"));
+  EXPECT_EQ(afterTyping, QStringLiteral("1998/05/17"));
+  EXPECT_EQ(afterReplacing, QStringLiteral("1998/2/30"));
+  EXPECT_TRUE(openAfterBadDate);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"788"}));
+  EXPECT_EQ(view->FirstMonth(), Day(2000, 1, 1));
+  ASSERT_EQ(m_seen.selectedDates.size(), 1u);
+  EXPECT_EQ(m_seen.selectedDates[0], (std::array<int32_t, 3>{2000, 2, 1}));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(CalendarWindow, AnAnniversaryWrittenElsewhereColoursItsDay) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CCalendarMonthCtrl* may = view->Month(1);
+  int paints = 0;
+  struct Counter : QObject {
+    int* n;
+    explicit Counter(int* count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*n;
+      return false;
+    }
+  } counter(&paints);
+  may->installEventFilter(&counter);
+  const auto hasAnniversaryColour = [&] {
+    const QImage image = may->grab().toImage();
+    const QColor want = ToQColor(CPIMDColor::GetAnniversaryColor());
+    const QRect cell = may->Grid().CellRect(may->Grid().CellOfDay(20));
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x)
+        if (image.pixelColor(x, y) == want) return true;
+    return false;
+  };
+  EXPECT_FALSE(hasAnniversaryColour());
+  paints = 0;
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  const CPIMTime may20(1980, 5, 20, 0, 0, 0);
+  PutAnniversary(&may20, 0, &other);
+  ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  ASSERT_TRUE(WaitFor([&] { return paints > 0; })) << "the notice repaints the months";
+  may->removeEventFilter(&counter);
+  EXPECT_TRUE(hasAnniversaryColour());
+}
+
+TEST_F(CalendarWindow, SendingUnderSecretModeOneHandsOnlyTheOpenRecords) {
+  const CPIMTime may20(1980, 5, 20, 0, 0, 0);
+  const int32_t open = PutAnniversary(&may20, 0);
+  PutAnniversary(&may20, 1);
+  m_log.secretModes[m_db] = 1;
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  view->OnCommand(CalCmd_SendMonthDay);
+  ASSERT_EQ(m_seen.sent.size(), 1u);
+  EXPECT_EQ(m_seen.sent[0], (std::vector<uint32_t>{uint32_t(open)}));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(CalendarWindow, SendingFromAnUnreadableDatabaseSaysSoAndSendsNothing) {
+  m_log.db = m_db + 999;  // the host names a database that is not there
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  view->OnCommand(CalCmd_SendAll);
+  EXPECT_TRUE(m_seen.sent.empty());
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+  view->Close();
+  EXPECT_EQ(m_log.closed, 1);
+}
+
+TEST_F(CalendarWindow, SettingsSearchAndSendMenuStates) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  for (UINT id : {CalCmd_HolidaySettings, CalCmd_WeeklyHolidays, CalCmd_Anniversaries, CalCmd_StartDay})
+    view->OnCommand(id);
+  EXPECT_EQ(m_seen.settings, (std::vector<int32_t>{0x10001, 0x10001, 0x10001, 0}));
+  view->OnCommand(CalCmd_Search);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Search);
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 0);
+  bool enabled = true;
+  EXPECT_FALSE(view->CommandState(CalCmd_Refresh, &enabled, nullptr));
+  EXPECT_FALSE(view->CommandState(CalCmd_Help, &enabled, nullptr));
+  EXPECT_FALSE(m_frame->IsCommandEnabled(CalCmd_Refresh));
+  EXPECT_FALSE(m_frame->RunCommand(CalCmd_Refresh));
+}
+
+// Runs command, closes the wizard it opens and gives that wizard's title.
+QString WizardTitleOf(CCalendarView* view, UINT command) {
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+      title = wizard->windowTitle();
+      wizard->reject();
+    }
+  });
+  view->OnCommand(command);
+  return title;
+}
+
+TEST_F(CalendarWindow, ImportAndExportOpenTheWizards) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const QString exported = WizardTitleOf(view, CalCmd_Export);
+  EXPECT_TRUE(exported.startsWith(QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ"))) << exported.toStdString();
+  const QString imported = WizardTitleOf(view, CalCmd_Import);
+  EXPECT_TRUE(imported.startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ"))) << imported.toStdString();
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1}));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(CalendarWindow, AnotherDatabaseOpensItsCalendar) {
+  int32_t second = 0;
+  std::string secondName = "second";
+  ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
+    model.Load();
+    for (size_t row = 0; row < model.Rows().size(); ++row)
+      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
+    return false;
+  });
+  view->OnCommand(CalCmd_OtherDatabase);
+  SetDBSelectFunction(old);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
+  EXPECT_EQ(m_log.opened[0].db, second);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Calendar);
+}
+
+}  // namespace
+}  // namespace calendartest
