@@ -1,0 +1,37 @@
+#include "PIMSmoothMoveGrip.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+CPIMSmoothMoveGrip::CPIMSmoothMoveGrip(QWidget* parent) : QWidget(parent) {
+  setCursor(Qt::OpenHandCursor);
+}
+
+void CPIMSmoothMoveGrip::SendToParent(QMouseEvent* event) {
+  QWidget* parent = parentWidget();
+  if (!parent) return;
+  QMouseEvent mapped(event->type(), QPointF(mapToParent(event->position().toPoint())), event->globalPosition(),
+                     event->button(), event->buttons(), event->modifiers());
+  QCoreApplication::sendEvent(parent, &mapped);
+}
+
+void CPIMSmoothMoveGrip::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+  if (m_captured) return;
+  m_captured = true;
+  grabMouse(QCursor(Qt::ClosedHandCursor));
+  SendToParent(event);
+}
+
+void CPIMSmoothMoveGrip::mouseReleaseEvent(QMouseEvent* event) {
+  const Qt::MouseButton other = event->button() == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+  if (event->buttons() == other) return;  // the other button still holds the drag
+  m_captured = false;
+  releaseMouse();
+  SendToParent(event);
+}
+
+void CPIMSmoothMoveGrip::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & (Qt::LeftButton | Qt::RightButton)) SendToParent(event);
+}
