@@ -1,19 +1,14 @@
 #include "PIMSmoothMoveGrip.h"
 
-#include <QCoreApplication>
+#include "PageMouse.h"
+
 #include <QMouseEvent>
 
 CPIMSmoothMoveGrip::CPIMSmoothMoveGrip(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::OpenHandCursor);
 }
 
-void CPIMSmoothMoveGrip::SendToParent(QMouseEvent* event) {
-  QWidget* parent = parentWidget();
-  if (!parent) return;
-  QMouseEvent mapped(event->type(), QPointF(mapToParent(event->position().toPoint())), event->globalPosition(),
-                     event->button(), event->buttons(), event->modifiers());
-  QCoreApplication::sendEvent(parent, &mapped);
-}
+void CPIMSmoothMoveGrip::SendToParent(QMouseEvent* event) { ForwardMouseToParent(this, *event); }
 
 void CPIMSmoothMoveGrip::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
