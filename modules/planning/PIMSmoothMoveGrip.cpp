@@ -1,11 +1,12 @@
 #include "PIMSmoothMoveGrip.h"
 
 #include "PageMouse.h"
+#include "PlanningCursors.h"
 
 #include <QMouseEvent>
 
 CPIMSmoothMoveGrip::CPIMSmoothMoveGrip(QWidget* parent) : QWidget(parent) {
-  setCursor(Qt::OpenHandCursor);
+  setCursor(PlanningCursor(133));
 }
 
 void CPIMSmoothMoveGrip::SendToParent(QMouseEvent* event) { ForwardMouseToParent(this, *event); }
@@ -14,7 +15,7 @@ void CPIMSmoothMoveGrip::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
   if (m_captured) return;
   m_captured = true;
-  grabMouse(QCursor(Qt::ClosedHandCursor));
+  grabMouse(PlanningCursor(134));
   SendToParent(event);
 }
 

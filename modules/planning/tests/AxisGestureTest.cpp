@@ -3,6 +3,7 @@
 // gesture only when something moved.
 #include "PIMAxisGesture.h"
 #include "PIMDateAxis.h"
+#include "PlanningCursors.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,18 @@ TEST_F(AxisGesture, PicturePanePansOnlySideways) {
   g.Release(G::kMiddle, 300, 20, G::kPointer, 0);
   EXPECT_EQ(m_refreshes, 1);
   EXPECT_EQ(m_moved, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlanningCursors, EveryCursorTheGesturesNameIsThere) {
+  for (int n : {132, 133, 134, 144, 145, 146, 147, 148, 149, 150, 151, 152}) {
+    EXPECT_TRUE(HasPlanningCursor(n)) << n;
+    EXPECT_EQ(PlanningCursor(n).shape(), Qt::BitmapCursor) << n;
+  }
+  EXPECT_EQ(PlanningCursor(0).shape(), Qt::ArrowCursor);
 }
 
 }  // namespace

@@ -176,6 +176,30 @@ TEST_F(ScheduleMover, PeriodKeepsItsTimesAndAlarmLead) {
   EXPECT_EQ(m_notices[0].folder, FUKURO_PERIODSCHEDULE);
 }
 
+TEST_F(ScheduleMover, FlagsAndLinksStay) {
+  const CPIMTime end = D(2026, 6, 5, 12, 0);
+  const int32_t id = PutSchedule(D(2026, 6, 3, 10, 0), &end);
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_PERIODSCHEDULE, id), KIT_OK);
+    ASSERT_TRUE(m_obj.SetSecret(1));
+    ASSERT_TRUE(m_obj.SetLinkData(CSelectTips{7, 9}));
+    int32_t written = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_PERIODSCHEDULE, &written), KIT_OK);
+  }
+  EXPECT_TRUE(Mover().SetDates(id, D(2026, 7, 1), D(2026, 7, 3)));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
+  int secret = 0;
+  CSelectTips links;
+  EXPECT_TRUE(other.GetSecret(&secret));
+  EXPECT_EQ(secret, 1);
+  EXPECT_TRUE(other.GetLinkData(links));
+  EXPECT_EQ(links, (CSelectTips{7, 9}));
+  EXPECT_EQ(Seen(id).start, D(2026, 7, 1, 10, 0));
+}
+
 TEST_F(ScheduleMover, PastAlarmIsSwitchedOffUnlessPending) {
   const CPIMTime end = D(2026, 5, 10, 12, 0);
   const int32_t plain = PutSchedule(D(2026, 5, 8, 10, 0), &end, 30);
