@@ -309,3 +309,25 @@ void CPIMAxisGesture::Tick(int x, int y) {
       return;
   }
 }
+
+void CPIMAxisGesture::Spin(int direction) {
+  if (direction == 0) return;
+  auto step = [&](int n) {
+    if (m_axis.DayCells()) {
+      m_axis.MoveAnchorDays(n);
+    } else {
+      m_axis.MoveAnchorMonths(n);
+    }
+  };
+  m_axis.AnchorAtRangeStart();
+  if (direction < 0) {
+    step(-1);
+    if (m_axis.StartOffset() != 0) m_axis.SnapToCell();
+  } else {
+    if (m_axis.StartOffset() != 0) m_axis.SnapToCell();
+    step(1);
+  }
+  Notified();
+  ++m_redraws;
+  if (onViewMoved) onViewMoved();
+}

@@ -67,6 +67,9 @@ class CPIMAxisGesture {
   void FocusLost();
   void ItemDragStart(bool horizontal, bool vertical, int kind);
   void Tick(int x, int y);
+  // A spin button click: one cell back (-1) or forward (1), aligned to a
+  // whole cell; always reported.
+  void Spin(int direction);
 
   // ---- state
   int Mode() const { return m_mode; }

@@ -59,6 +59,32 @@ TEST_F(AxisGesture, GripDragGlidesAndReportsOnceAtTheEnd) {
   EXPECT_EQ(m_moved, 1);
 }
 
+TEST_F(AxisGesture, SpinsStepOneWholeCellAndAlwaysReport) {
+  Make(G::kPlanPane);
+  G& g = *m_gesture;
+  g.Spin(1);
+  EXPECT_EQ(L(m_axis.RangeStart()), 20260511);
+  g.Spin(-1);
+  EXPECT_EQ(L(m_axis.RangeStart()), 20260510);
+  EXPECT_EQ(m_moved, 2);
+  // Off a cell edge, a step first aligns the view.
+  m_axis.SetState(CPIMDateAxis::kDay, 50, D(2026, 5, 10), 30);
+  m_axis.UpdateRange();
+  ASSERT_EQ(m_axis.StartOffset(), -20);
+  g.Spin(-1);
+  EXPECT_EQ(L(m_axis.RangeStart()), 20260508);
+  EXPECT_EQ(m_axis.StartOffset(), 0);
+  m_axis.SetState(CPIMDateAxis::kDay, 50, D(2026, 5, 10), 30);
+  m_axis.UpdateRange();
+  g.Spin(1);
+  EXPECT_EQ(L(m_axis.RangeStart()), 20260510);
+  EXPECT_EQ(m_axis.StartOffset(), 0);
+  m_axis.SetState(CPIMDateAxis::kNarrowMonth, 100, D(2026, 5, 1), 0);
+  m_axis.UpdateRange();
+  g.Spin(1);
+  EXPECT_EQ(L(m_axis.RangeStart()), 20260601);
+}
+
 TEST_F(AxisGesture, GripDragGoesOnWhileTheOtherButtonIsHeld) {
   Make(G::kPlanPane);
   G& g = *m_gesture;
