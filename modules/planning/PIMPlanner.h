@@ -1,0 +1,87 @@
+#pragma once
+// CPIMPlanner: one row of the long-term plan view (plans with their
+// milestones, detail plans, or period schedules) as a window. What it
+// decides lives in CPIMPlannerRow; the window paints it, shows the hover
+// balloon, turns mouse and keys into drags and, at the release, writes the
+// change through the record movers. It tells its page (IPIMPlannerPage)
+// about drags, requests and cancels, and forwards its mouse input there.
+#include "PIMMoveNotice.h"
+#include "PIMPlannerRow.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class COstra;
+class CPIMBalloon;
+class CULDAObj;
+class IPIMPlannerPage;
+
+class CPIMPlanner : public QWidget {
+ public:
+  CPIMPlanner(COstra* host, int32_t db, CULDAObj* obj, int32_t folder, int barY, int viewMode, CPIMBalloon* balloon,
+              QWidget* parent);
+
+  void SetPage(IPIMPlannerPage* page) { m_page = page; }
+  void SetMoveNotice(CPIMMoveNotice notice) { m_notice = std::move(notice); }
+  void SetRow(int32_t folder, int barY, int row) { m_row.SetRow(folder, barY, row); }
+  void SetScale(const PlannerScale& scale) { m_row.SetScale(scale, rect()); }
+  void SetDatabase(int32_t db) { m_db = db; }
+  void SetBounds(const CPIMTime& lower, const CPIMTime& upper) { m_row.SetBounds(lower, upper); }
+  void ClearItems() { m_row.ClearItems(); }
+  // False (after the box) when the item cannot be made; the row goes on.
+  bool AddItem(const PlannerItemSpec& spec);
+  int FindItemById(int32_t id, int from) const { return m_row.FindItemById(id, from); }
+  CPIMTime DateAtX(int x) const { return m_row.DateAtX(x); }
+  int HitTest(int x, int y, int start) const { return m_row.HitTest(x, y, start); }
+  // Paints into painter (printing, memory images) or, without one, asks for a repaint of area.
+  int Draw(QPainter* painter, const QRect& area, int drawIndex);
+  void UpdateHover(int x, int y);
+
+  // Runs Track at the last pointer; hands out the dates (the mouse date
+  // alone for an edge or a new range), the feedback and its colour.
+  bool GetDragResult(CPIMTime* start, CPIMTime* end, QRect* rect, COLORREF* colour, int targetRow);
+  void SetFeedback(const QRect& rect, COLORREF colour);
+  void Reset(bool clearHover) { m_row.Reset(clearHover); }
+
+  const CPIMPlannerRow& Row() const { return m_row; }
+  CPIMPlannerRow& Row() { return m_row; }
+  bool BalloonVisible() const { return m_balloonVisible; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void Paint(QPainter& p, const QRect& area);
+  void Forward(QMouseEvent* event);
+  void LeftPress(QMouseEvent* event);
+  void LeftRelease(QMouseEvent* event);
+  void Commit();
+  void HideBalloon(const QPoint& at);
+  void Cancel();
+
+  COstra* m_host;
+  int32_t m_db;
+  CULDAObj* m_obj;
+  CPIMBalloon* m_balloon;
+  IPIMPlannerPage* m_page = nullptr;
+  CPIMMoveNotice m_notice;
+  CPIMPlannerRow m_row;
+  int m_targetRow = 0;
+  int m_drawIndex = 0;
+  bool m_printing = false;
+  QString m_lastText;
+  int m_lastBalloonX = -1;
+  bool m_balloonVisible = false;
+  QRect m_oneShot;
+  COLORREF m_oneShotColour = 0;
+};

@@ -1,0 +1,359 @@
+#include "PIMPlannerRow.h"
+
+#include "CodePage.h"
+#include "Fukuro.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+QRect WinRect(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
+
+int DaysIn(const CPIMTime& t) { return CPIMTime::GetDaysInMonth(t.GetYear(), t.GetMonth()); }
+
+QString Formatted(const CPIMTime& t, const char* format) { return QString::fromStdString(Cp932ToUtf8(t.Format(format))); }
+
+int64_t DaysFrom(const CPIMTime& a, const CPIMTime& b) { return b.GetJulianDay() - a.GetJulianDay(); }
+
+CPIMTimeSpan Days(int64_t n) { return CPIMTimeSpan(n, 0, 0, 0); }
+
+CPIMTime MinusDays(const CPIMTime& t, CPIMTimeSpan span) { return t.CalculateDate(-static_cast<long>(span.GetDays())); }
+
+}  // namespace
+
+CPIMPlannerRow::CPIMPlannerRow() {
+  m_lower = CPIMTime(1901, 1, 1, 0, 0, 0);
+  m_upper = CPIMTime(2099, 12, 31, 0, 0, 0);
+  m_scale.rangeStart = m_scale.rangeEnd = m_lower;
+}
+
+CPIMTime CPIMPlannerRow::Day(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
+
+void CPIMPlannerRow::SetRow(int32_t folder, int barY, int row) {
+  m_folder = folder;
+  m_barY = barY;
+  m_row = row;
+  const bool period = folder == FUKURO_PERIODSCHEDULE;
+  m_band = WinRect(m_client.left(), barY - (period ? 12 : 6), m_client.left() + m_client.width(), barY + (period ? 5 : 10));
+}
+
+void CPIMPlannerRow::SetScale(const PlannerScale& scale, const QRect& client) {
+  m_scale = scale;
+  m_client = client;
+  SetRow(m_folder, m_barY, m_row);
+}
+
+void CPIMPlannerRow::SetBounds(const CPIMTime& lower, const CPIMTime& upper) {
+  if (lower.GetTime() == 0 || upper.GetTime() == 0) return;
+  m_lower = Day(lower);
+  m_upper = Day(upper);
+}
+
+void CPIMPlannerRow::AddItem(const PlannerItemSpec& spec) {
+  if (spec.id != 0) {
+    const int at = FindItemById(spec.id, 0);
+    if (at >= 0) {
+      m_items[static_cast<size_t>(at)] = {spec.kind, spec.start, spec.end, spec.name, spec.colour, spec.id, -1,
+                                          spec.folderWord};
+      return;
+    }
+  }
+  const size_t earlier = m_items.size();
+  m_items.push_back({spec.kind, spec.start, spec.end, spec.name.trimmed().left(kMaxName), spec.colour, spec.id, -1,
+                     spec.folderWord});
+  if (spec.kind == kMilestone) return;
+  for (size_t i = 0; i < earlier; ++i) {
+    const PlannerItem e = m_items[i];
+    if (e.kind == kOverlap || e.kind == kMilestone) continue;
+    if (e.start <= spec.end && spec.start <= e.end) {
+      m_items.push_back({kOverlap, std::max(e.start, spec.start), std::min(e.end, spec.end), spec.name, e.colour, 0,
+                         -1, 0});
+    }
+  }
+}
+
+int CPIMPlannerRow::FindItemById(int32_t id, int from) const {
+  for (int i = std::max(from, 0); i < static_cast<int>(m_items.size()); ++i) {
+    if (m_items[static_cast<size_t>(i)].id == id) return i;
+  }
+  return -1;
+}
+
+int CPIMPlannerRow::XOfDate(const CPIMTime& d) const {
+  const int u = m_scale.baseWidth, ox = m_scale.startOffset;
+  const CPIMTime& o = m_scale.rangeStart;
+  if (DayCells()) return static_cast<int>(DaysFrom(o, d)) * u + u / 2 + ox;
+  const int dim = DaysIn(d);
+  const int months = (12 * d.GetYear() + d.GetMonth()) - (12 * o.GetYear() + o.GetMonth());
+  return u * d.GetDay() / dim + u * months - (u / dim) / 2 + ox;
+}
+
+CPIMTime CPIMPlannerRow::DateAtX(int x) const {
+  const int u = m_scale.baseWidth;
+  const CPIMTime o = Day(m_scale.rangeStart);
+  if (u <= 0) return o;
+  const int a = x - m_scale.startOffset;
+  if (DayCells()) return o.CalculateDate(a / u);
+  const CPIMTime month = CPIMTime(o.GetYear(), o.GetMonth(), 1, 0, 0, 0).CalculateMonth(a / u);
+  return month.CalculateDate(DaysIn(month) * (a % u) / u);
+}
+
+int CPIMPlannerRow::HitTest(int x, int, int start) const {
+  const CPIMTime day = Day(DateAtX(x));
+  const CPIMTime dayEnd(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+  for (int i = std::max(start, 0); i < static_cast<int>(m_items.size()); ++i) {
+    const PlannerItem& it = m_items[static_cast<size_t>(i)];
+    if (it.id == 0 || !(Day(it.start) <= dayEnd && day <= it.end)) continue;
+    if (it.kind == kMilestone) {
+      if (DayCells() && std::abs(x - XOfDate(Day(it.start))) <= 2) return i;
+    } else if (it.kind == kPlan || it.kind == kDetail || it.kind == kPeriod) {
+      if (XOfDate(Day(it.start)) - 2 <= x && x <= XOfDate(Day(it.end)) + 2) return i;
+    }
+  }
+  return -1;
+}
+
+int CPIMPlannerRow::ChooseHit(int x) const {
+  int choice = -1;
+  for (int i = HitTest(x, 0, 0); i >= 0; i = HitTest(x, 0, i + 1)) {
+    if (choice >= 0 && m_items[static_cast<size_t>(choice)].kind == kMilestone &&
+        m_items[static_cast<size_t>(i)].kind == kPlan) {
+      continue;
+    }
+    choice = i;
+  }
+  return choice;
+}
+
+int CPIMPlannerRow::UpdateHover(int x, int y) {
+  x = std::clamp(x, m_client.left(), m_client.left() + m_client.width());
+  if (!m_band.contains(x, y)) {
+    m_hoverMode = kNone;
+    m_hoverText.clear();
+    return x;
+  }
+  const CPIMTime d = Day(DateAtX(x));
+  const int xd = XOfDate(d);
+  const int hit = ChooseHit(x);
+  if (hit < 0) {
+    m_hoverMode = kNewRange;
+    m_hoverIndex = -1;
+    m_hoverText = Formatted(d, "%#PIMDATE");
+    return xd;
+  }
+  m_hover = m_items[static_cast<size_t>(hit)];
+  m_hoverIndex = hit;
+  if (m_hover.kind == kPeriod) m_hover.end = Day(m_hover.end);
+  const CPIMTime s = Day(m_hover.start), e = Day(m_hover.end);
+  if (m_hover.kind == kMilestone) {
+    m_hoverMode = kMilestoneMove;
+    m_hoverText = Formatted(s, "%#PIMDATE");
+  } else if (xd - 7 <= x && x < xd + 7 && (d == s || d == e)) {
+    m_hoverMode = kEdge;
+    m_hoverText = Formatted(d, "%#PIMDATE");
+  } else {
+    m_hoverMode = kMove;
+    const QString from = Formatted(s, "%#PIMDATE");
+    const QString weekday = Formatted(e, "%PIMDAYOFWEEK");
+    if (s.GetYear() == e.GetYear() && s.GetMonth() == e.GetMonth()) {
+      m_hoverText = from + QString::asprintf("～%2d日(", e.GetDay()) + weekday + ")";
+    } else if (s.GetYear() == e.GetYear()) {
+      m_hoverText = from + QString::asprintf("～%2d月%2d日(", e.GetMonth(), e.GetDay()) + weekday + ")";
+    } else {
+      m_hoverText = from + "～" + Formatted(e, "%#PIMDATE");
+    }
+  }
+  return xd;
+}
+
+CPlannerPress CPIMPlannerRow::BeginPress(int x, int y, bool shift, const CPIMTime& latest, const CPIMTime& earliest) {
+  Reset(false);
+  m_rowAtPress = m_row;
+  m_lastX = x;
+  m_lastY = y;
+  m_moved = 0;
+  m_tracking = true;
+  CPlannerPress press;
+  const CPIMTime d = Day(DateAtX(x));
+  const CPIMTime hs = Day(m_hover.start), he = Day(m_hover.end);
+  switch (m_hoverMode) {
+    case kEdge:
+      m_anchor = d == hs ? he : hs;
+      m_childLimit = d == hs ? Day(earliest) : Day(latest);
+      break;
+    case kMove:
+      m_frozenSpan = 0;
+      m_anchor = d;
+      m_vertical = (m_scale.viewMode == 1 || (m_scale.viewMode == 2 && m_row != 0)) && m_hover.kind != kMilestone;
+      if (shift && m_hover.kind != kPeriod) {
+        press.horizontal = false;
+        m_frozen = true;
+      }
+      break;
+    case kNewRange:
+      m_hover.kind = m_folder == FUKURO_PERIODSCHEDULE ? kPeriod : kPlan;
+      m_anchor = d;
+      m_feedbackColour = m_folder == FUKURO_DETAILPLAN ? 0xFFFF00 : 0xFF0000;
+      if (m_anchor < m_lower || m_anchor > m_upper) {
+        m_hoverMode = kCancelled;
+        m_newStart = m_newEnd = m_anchor;
+        press.refused = true;
+      }
+      break;
+    case kMilestoneMove:
+      m_anchor = hs;
+      LimitToParentPlan();
+      break;
+    default:
+      break;
+  }
+  press.vertical = m_vertical;
+  press.kind = m_hover.kind;
+  if (!press.refused) Track(x, y, 0);
+  return press;
+}
+
+void CPIMPlannerRow::ClampNewRange(CPIMTime* cur) {
+  if (m_newStart < m_lower) {
+    m_newStart = m_lower;
+    *cur = m_lower;
+  } else if (m_newEnd > m_upper) {
+    m_newEnd = m_upper;
+    *cur = m_upper;
+  }
+}
+
+bool CPIMPlannerRow::Track(int x, int, int phase) {
+  if (m_hoverMode == kCancelled || !m_tracking) return false;
+  CPIMTime cur = Day(DateAtX(x));
+  const CPIMTime hs = Day(m_hover.start), he = Day(m_hover.end);
+  switch (m_hoverMode) {
+    case kNewRange:
+      if (phase == 0) {
+        m_newStart = m_newEnd = m_anchor;
+      } else {
+        m_newStart = std::min(m_anchor, cur);
+        m_newEnd = std::max(m_anchor, cur);
+        ClampNewRange(&cur);
+      }
+      break;
+    case kEdge:
+      if (phase == 0) {
+        m_newStart = hs;
+        m_newEnd = he;
+      } else {
+        // Past the other end the range turns over.
+        m_newStart = std::min(m_anchor, cur);
+        m_newEnd = std::max(m_anchor, cur);
+        // An end may not pass the plan's milestones and detail plans.
+        if (m_anchor == hs) {
+          m_newEnd = std::max(m_newEnd, m_childLimit);
+        } else {
+          m_newStart = std::min(m_newStart, m_childLimit);
+        }
+        ClampNewRange(&cur);
+      }
+      break;
+    case kMove:
+      if (phase == 0) {
+        m_newStart = hs;
+        m_newEnd = he;
+      } else {
+        const CPIMTime t = m_frozen ? m_anchor : cur;
+        m_span = Days(DaysFrom(t, m_anchor));
+        m_newStart = MinusDays(MinusDays(hs, m_span), m_frozenSpan);
+        m_newEnd = MinusDays(MinusDays(he, m_span), m_frozenSpan);
+        // Against a bound the bar keeps its length.
+        if (m_newStart < m_lower) {
+          m_newStart = m_lower;
+          m_span = Days(DaysFrom(m_newStart, hs));
+          m_newEnd = MinusDays(he, m_span);
+        } else if (m_newEnd > m_upper) {
+          m_newEnd = m_upper;
+          m_span = Days(DaysFrom(m_newEnd, he));
+          m_newStart = MinusDays(hs, m_span);
+        }
+      }
+      break;
+    case kMilestoneMove:
+      if (phase == 0) {
+        m_newStart = m_newEnd = hs;
+        m_span = Days(DaysFrom(m_newStart, m_anchor));
+      } else if (phase == 1) {
+        m_newStart = m_newEnd = std::clamp(cur, m_lower, std::max(m_lower, m_upper));
+      } else {
+        m_span = Days(DaysFrom(m_newStart, m_anchor));
+      }
+      break;
+    default:
+      return false;
+  }
+  m_mouse = cur;
+  if (phase != 1) return false;
+  const QRect rect = FeedbackRect(m_newStart, m_newEnd);
+  m_feedback = rect;
+  if (rect == m_previous) return false;
+  m_previous = rect;
+  m_feedbackColour = m_hover.colour;
+  return true;
+}
+
+void CPIMPlannerRow::LimitToParentPlan() {
+  for (int i = m_hoverIndex - 1; i >= 0; --i) {
+    const PlannerItem& it = m_items[static_cast<size_t>(i)];
+    if (it.kind == kPlan) {
+      m_lower = Day(it.start);
+      m_upper = Day(it.end);
+      return;
+    }
+  }
+}
+
+QRect CPIMPlannerRow::FeedbackRect(const CPIMTime& start, const CPIMTime& end) const {
+  const int x1 = XOfDate(start), x2 = XOfDate(end), y = m_barY;
+  if (m_hover.kind == kMilestone) return WinRect(x1 - 6, y - 4, x1 + 6, y + 4);
+  const int cl = m_client.left(), cr = m_client.left() + m_client.width();
+  if (x1 < cl && x2 < cl) return QRect();
+  if (x1 >= cr && x2 >= cr) return WinRect(cr, y - 3, cr, y + 3);
+  const int left = m_client.contains(x1, y) ? x1 - 3 : cl;
+  const int right = m_client.contains(x2, y) ? x2 + 3 : cr;
+  return WinRect(left, y - 3, right, y + 3);
+}
+
+void CPIMPlannerRow::Reset(bool clearHover) {
+  m_feedback = m_previous = QRect();
+  m_tracking = false;
+  m_moved = 3;
+  m_newStart = m_newEnd = CPIMTime();
+  m_frozen = false;
+  m_vertical = false;
+  m_span = m_frozenSpan = 0;
+  if (clearHover) {
+    m_hover = PlannerItem();
+    m_hover.reserved = -1;
+    m_hoverIndex = -1;
+    m_hoverMode = kNone;
+  }
+}
+
+bool CPIMPlannerRow::FreezeHorizontal(bool frozen) {
+  if (frozen && !m_frozen && m_hoverMode == kMove) {
+    m_frozen = true;
+    m_frozenSpan = m_span;
+    m_span = 0;
+    return true;
+  }
+  if (!frozen && m_frozen) {
+    m_frozen = false;
+    m_span = m_frozenSpan;
+    m_frozenSpan = 0;
+    return true;
+  }
+  return false;
+}
+
+bool CPIMPlannerRow::Changed(int targetRow) const {
+  if (m_hoverMode == kNewRange) return false;
+  return m_newStart != Day(m_hover.start) || m_newEnd != Day(m_hover.end) || targetRow != m_rowAtPress;
+}

@@ -1,0 +1,7 @@
+#pragma once
+// A page's or grip's mouse message handed on to its parent, the point
+// mapped into the parent's coordinates, the buttons as they were.
+class QMouseEvent;
+class QWidget;
+
+void ForwardMouseToParent(QWidget* child, const QMouseEvent& event);

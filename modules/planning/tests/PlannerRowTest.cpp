@@ -1,0 +1,222 @@
+// One planner row without its window: overlap marks, date <-> x, the hit
+// choice, hover modes and texts, the drag arithmetic and its feedback.
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "PIMPlannerRow.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
+long L(const CPIMTime& t) { return t.PIMTimeToLong(); }
+
+// Day scale, 20 pixels a day from 1 May 2026, a row 400 wide with its bars at y 15.
+CPIMPlannerRow Row(int base = 20, int scale = 0x10001, int viewMode = 1) {
+  CPIMPlannerRow row;
+  row.SetRow(FUKURO_PLAN, 15, 3);
+  row.SetScale({scale, base, 0, D(2026, 5, 1), D(2026, 6, 30), viewMode}, QRect(0, 0, 400, 30));
+  return row;
+}
+
+PlannerItemSpec Bar(int kind, int32_t id, CPIMTime from, CPIMTime to, COLORREF colour = 0x00FF00) {
+  return {kind, from, to, "bar", colour, id, 0};
+}
+
+int Marks(const CPIMPlannerRow& row) {
+  int n = 0;
+  for (const PlannerItem& it : row.Items()) n += it.kind == CPIMPlannerRow::kOverlap;
+  return n;
+}
+
+TEST(PlannerRow, OverlapsAreMarkedOncePerEarlierBar) {
+  CPIMPlannerRow row = Row();
+  row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10), 0x0000FF));
+  row.AddItem(Bar(2, 2, D(2026, 5, 5), D(2026, 5, 12)));
+  EXPECT_EQ(Marks(row), 1);
+  row.AddItem(Bar(2, 3, D(2026, 5, 8), D(2026, 5, 9)));
+  EXPECT_EQ(Marks(row), 3);  // two more: with bar 1 and with bar 2
+  const PlannerItem& mark = row.Items()[4];  // after bar 1, bar 2, their mark and bar 3
+  EXPECT_EQ(mark.kind, CPIMPlannerRow::kOverlap);
+  EXPECT_EQ(L(mark.start), 20260508);
+  EXPECT_EQ(L(mark.end), 20260509);
+  EXPECT_EQ(mark.colour, 0x0000FFu);
+  EXPECT_EQ(mark.id, 0);
+  row.AddItem(Bar(3, 4, D(2026, 5, 8), D(2026, 5, 8)));  // a milestone makes none
+  row.AddItem(Bar(2, 5, D(2026, 5, 8), D(2026, 5, 8)));  // and gets none from a later bar
+  EXPECT_EQ(Marks(row), 6);
+  const size_t count = row.Items().size();
+  row.AddItem(Bar(2, 2, D(2026, 5, 1), D(2026, 5, 30)));  // updated in place
+  EXPECT_EQ(row.Items().size(), count);
+  EXPECT_EQ(L(row.Items()[1].end), 20260530);
+}
+
+TEST(PlannerRow, NamesAreTrimmedAndCut) {
+  CPIMPlannerRow row = Row();
+  PlannerItemSpec spec = Bar(2, 1, D(2026, 5, 1), D(2026, 5, 2));
+  spec.name = "  " + QString(300, QChar(0x8A08)) + "  ";
+  row.AddItem(spec);
+  EXPECT_EQ(row.Items()[0].name, QString(256, QChar(0x8A08)));
+  EXPECT_EQ(row.FindItemById(1, 0), 0);
+  EXPECT_EQ(row.FindItemById(1, 1), -1);
+}
+
+TEST(PlannerRow, DatesMapToCellCentresAndBack) {
+  const CPIMPlannerRow day = Row();
+  EXPECT_EQ(day.XOfDate(D(2026, 5, 3)), 50);
+  struct Case {
+    int x;
+    long date;
+  };
+  for (const Case& c : {Case{50, 20260503}, {59, 20260503}, {60, 20260504}, {-5, 20260501}}) {
+    EXPECT_EQ(L(day.DateAtX(c.x)), c.date) << c.x;
+  }
+  const CPIMPlannerRow month = Row(62, 0x20002);
+  EXPECT_EQ(month.XOfDate(D(2026, 5, 16)), 31);  // 62 x 16 / 31 - 1
+  EXPECT_EQ(L(month.DateAtX(31)), 20260516);
+  EXPECT_EQ(L(month.DateAtX(62 + 31)), 20260616);
+}
+
+TEST(PlannerRow, MilestoneWinsOverItsPlanElseTheLastHit) {
+  CPIMPlannerRow row = Row();
+  row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10)));
+  row.AddItem(Bar(3, 2, D(2026, 5, 5), D(2026, 5, 5)));
+  row.AddItem(Bar(2, 3, D(2026, 5, 4), D(2026, 5, 6)));
+  EXPECT_EQ(row.Items()[row.ChooseHit(90)].id, 2);   // on the milestone
+  EXPECT_EQ(row.Items()[row.ChooseHit(70)].id, 3);   // two bars: the later
+  EXPECT_EQ(row.Items()[row.ChooseHit(150)].id, 1);  // one bar
+  EXPECT_EQ(row.ChooseHit(300), -1);
+  CPIMPlannerRow month = Row(62, 0x20002);
+  month.AddItem(Bar(3, 2, D(2026, 5, 5), D(2026, 5, 5)));
+  EXPECT_EQ(month.ChooseHit(month.XOfDate(D(2026, 5, 5))), -1);
+}
+
+TEST(PlannerRow, HoverModesAndTexts) {
+  CPIMPlannerRow row = Row(40);
+  row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 8)));
+  row.AddItem(Bar(3, 2, D(2026, 5, 4), D(2026, 5, 4)));
+  struct Case {
+    const char* name;
+    int x, y, mode;
+    QString text;
+  };
+  auto date = [](const CPIMTime& t) { return QString::fromStdString(Cp932ToUtf8(t.Format("%#PIMDATE"))); };
+  const Case cases[] = {
+      {"outside the band", 100, 0, CPIMPlannerRow::kNone, ""},
+      {"empty ground", 380, 15, CPIMPlannerRow::kNewRange, date(D(2026, 5, 10))},
+      {"on the milestone", 140, 15, CPIMPlannerRow::kMilestoneMove, date(D(2026, 5, 4))},
+      {"near the end of the bar", 298, 15, CPIMPlannerRow::kEdge, date(D(2026, 5, 8))},
+      {"a wide cell's far side", 292, 15, CPIMPlannerRow::kMove, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    row.UpdateHover(c.x, c.y);
+    EXPECT_EQ(row.HoverMode(), c.mode);
+    if (!c.text.isEmpty() || c.mode == CPIMPlannerRow::kNone) {
+      EXPECT_EQ(row.HoverText(), c.text);
+    }
+  }
+  // The move text by the bar's dates: in two months, and in one.
+  CPIMPlannerRow two = Row(40);
+  two.AddItem(Bar(2, 3, D(2026, 5, 2), D(2026, 6, 3)));
+  two.UpdateHover(100, 15);
+  EXPECT_EQ(two.HoverItem().id, 3);
+  EXPECT_TRUE(two.HoverText().startsWith(date(D(2026, 5, 2)) + QString::fromUtf8("～ 6月 3日("))) << two.HoverText().toStdString();
+  CPIMPlannerRow one = Row(40);
+  one.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 8)));
+  one.UpdateHover(140, 15);
+  EXPECT_EQ(one.HoverText(), date(D(2026, 5, 1)) + QString::fromUtf8("～ 8日(") +
+                                 QString::fromStdString(Cp932ToUtf8(D(2026, 5, 8).Format("%PIMDAYOFWEEK"))) + ")");
+}
+
+// Drags, each from a hover at a date to a pointer at a date.
+TEST(PlannerRow, TrackFollowsTheRulesOfEachMode) {
+  struct Case {
+    const char* name;
+    CPIMTime from, to;  // the bar
+    CPIMTime latest, earliest;  // the child extent given at the press
+    int pressDay, dragDay;  // days of May
+    bool shift;
+    long start, end;
+  };
+  const Case cases[] = {
+      {"start edge stops at the earliest child", D(2026, 5, 1), D(2026, 5, 10), D(2026, 5, 7), D(2026, 5, 4), 1, 8,
+       false, 20260504, 20260510},
+      {"end edge stops at the latest child", D(2026, 5, 1), D(2026, 5, 10), D(2026, 5, 7), D(2026, 5, 4), 10, 3,
+       false, 20260501, 20260507},
+      {"a childless plan shrinks to one day", D(2026, 5, 1), D(2026, 5, 10), D(2026, 5, 1), D(2026, 5, 10), 1, 10,
+       false, 20260510, 20260510},
+      {"the range turns over", D(2026, 5, 1), D(2026, 5, 10), D(2026, 5, 1), D(2026, 5, 10), 1, 14, false, 20260510,
+       20260514},
+      {"a move keeps the length", D(2026, 5, 3), D(2026, 5, 10), {}, {}, 5, 9, false, 20260507, 20260514},
+      {"at a bound the length stays", D(2026, 5, 3), D(2026, 5, 10), {}, {}, 5, 1, false, 20260501, 20260508},
+      {"Shift keeps the dates", D(2026, 5, 3), D(2026, 5, 10), {}, {}, 5, 9, true, 20260503, 20260510},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPIMPlannerRow row = Row();
+    row.SetBounds(D(2026, 5, 1), D(2026, 6, 30));
+    row.AddItem(Bar(2, 1, c.from, c.to));
+    row.UpdateHover(row.XOfDate(D(2026, 5, c.pressDay)), 15);
+    const CPlannerPress press = row.BeginPress(row.XOfDate(D(2026, 5, c.pressDay)), 15, c.shift,
+                                               c.latest.GetTime() ? c.latest : c.from,
+                                               c.earliest.GetTime() ? c.earliest : c.to);
+    EXPECT_FALSE(press.refused);
+    EXPECT_EQ(press.horizontal, !c.shift);
+    row.Track(row.XOfDate(D(2026, 5, c.dragDay)), 15, 1);
+    EXPECT_EQ(L(row.NewStart()), c.start);
+    EXPECT_EQ(L(row.NewEnd()), c.end);
+    EXPECT_EQ(row.Changed(3), c.start != L(c.from) || c.end != L(c.to));
+    EXPECT_EQ(row.Changed(4), true);  // another row
+  }
+}
+
+TEST(PlannerRow, NewRangeOutsideTheBoundsIsRefused) {
+  CPIMPlannerRow row = Row();
+  row.SetBounds(D(2026, 5, 5), D(2026, 6, 30));
+  row.UpdateHover(row.XOfDate(D(2026, 5, 2)), 15);
+  ASSERT_EQ(row.HoverMode(), CPIMPlannerRow::kNewRange);
+  EXPECT_TRUE(row.BeginPress(row.XOfDate(D(2026, 5, 2)), 15, false, {}, {}).refused);
+  EXPECT_EQ(row.HoverMode(), CPIMPlannerRow::kCancelled);
+  EXPECT_FALSE(row.Track(200, 15, 1));
+  // Inside the bounds it follows the pointer, stopped at the bound.
+  row.UpdateHover(row.XOfDate(D(2026, 5, 9)), 15);
+  EXPECT_FALSE(row.BeginPress(row.XOfDate(D(2026, 5, 9)), 15, false, {}, {}).refused);
+  row.Track(row.XOfDate(D(2026, 5, 1)), 15, 1);
+  EXPECT_EQ(L(row.NewStart()), 20260505);
+  EXPECT_EQ(L(row.NewEnd()), 20260509);
+  EXPECT_FALSE(row.Changed(3));  // a new range is a request, never a change
+}
+
+TEST(PlannerRow, MilestoneStaysInsideItsPlan) {
+  CPIMPlannerRow row = Row();
+  row.AddItem(Bar(2, 1, D(2026, 5, 3), D(2026, 5, 10)));
+  row.AddItem(Bar(3, 2, D(2026, 5, 5), D(2026, 5, 5)));
+  row.UpdateHover(row.XOfDate(D(2026, 5, 5)), 15);
+  ASSERT_EQ(row.HoverMode(), CPIMPlannerRow::kMilestoneMove);
+  row.BeginPress(row.XOfDate(D(2026, 5, 5)), 15, false, {}, {});
+  row.Track(row.XOfDate(D(2026, 5, 15)), 15, 1);
+  EXPECT_EQ(L(row.NewStart()), 20260510);
+  row.Track(row.XOfDate(D(2026, 5, 8)), 15, 1);
+  row.Track(row.XOfDate(D(2026, 5, 8)), 15, 2);
+  EXPECT_EQ(row.Span().GetDays(), -3);  // the writer's span: old - new
+}
+
+TEST(PlannerRow, FeedbackIsCutAtTheRowsEdges) {
+  CPIMPlannerRow row = Row();
+  row.AddItem(Bar(2, 1, D(2026, 5, 3), D(2026, 5, 10)));
+  row.UpdateHover(row.XOfDate(D(2026, 5, 5)), 15);
+  row.BeginPress(row.XOfDate(D(2026, 5, 5)), 15, false, {}, {});
+  EXPECT_EQ(row.FeedbackRect(D(2026, 5, 2), D(2026, 5, 4)), QRect(27, 12, 46, 6));
+  EXPECT_EQ(row.FeedbackRect(D(2026, 4, 20), D(2026, 5, 4)), QRect(0, 12, 73, 6));
+  EXPECT_EQ(row.FeedbackRect(D(2026, 5, 19), D(2026, 6, 4)), QRect(367, 12, 33, 6));
+  const QRect beyond = row.FeedbackRect(D(2026, 6, 1), D(2026, 6, 4));
+  EXPECT_EQ(beyond.left(), 400);
+  EXPECT_EQ(beyond.width(), 0);
+  EXPECT_TRUE(row.FeedbackRect(D(2026, 4, 1), D(2026, 4, 4)).isNull());
+  // A moved bar's feedback changes once per new position.
+  EXPECT_TRUE(row.Track(row.XOfDate(D(2026, 5, 6)), 15, 1));
+  EXPECT_FALSE(row.Track(row.XOfDate(D(2026, 5, 6)) + 3, 15, 1));
+}
+
+}  // namespace
