@@ -8,6 +8,8 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsSchedule(uint16_t kind) { return kind == TIPFLAG_DAYSCHEDULE || kind == TIPFLAG_PERIODSCHEDULE; }
@@ -33,27 +35,36 @@ bool CTamrelListData::RecordCount(int32_t folder, int32_t* count, bool report) {
   return true;
 }
 
-bool CTamrelListData::ReadRows(int32_t n, int filter, int secretMode, int timeMode, std::vector<CTamrelRow>& rows,
-                               int* todayRow) {
-  if (todayRow) *todayRow = -1;
+bool CTamrelListData::ReadIds(std::vector<int32_t>& ids) {
+  ids.clear();
+  CSelectTips listed;
+  const int32_t status = m_obj.GetTipList(m_db, FUKURO_SCHEDULE, listed);
+  if (status != KIT_OK) {
+    Report(785, 1, status);
+    return false;
+  }
+  ids.reserve(static_cast<size_t>(listed.GetSize()));
+  for (uint32_t id : listed) ids.push_back(static_cast<int32_t>(id));
+  return true;
+}
+
+bool CTamrelListData::ReadRows(const std::vector<int32_t>& ids, size_t first, size_t count, int filter,
+                               int secretMode, int timeMode, std::vector<CTamrelRow>& rows, int32_t* todayId) {
   CFukuroScope open(m_obj, m_db, FUKURO_SCHEDULE);
   if (!open.IsOpen()) {
     Report(785, 0, open.Status());
     return false;
   }
   const CPIMTime now = CPIMTime::GetTickCount();
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t status = m_obj.ReadTip(m_db, FUKURO_SCHEDULE, 1);
+  const size_t stop = std::min(ids.size(), first + count);
+  for (size_t i = first; i < stop; ++i) {
+    const int32_t id = ids[i];
+    const int32_t status = m_obj.GetTip(m_db, 0, id);
+    if (status == ENGERR_NOTIP) continue;  // removed since the ids were read
     if (status != KIT_OK) {
       Report(785, 1, status);
       return false;
     }
-    int32_t id = 0;
-    if (!m_obj.GetTipID(&id)) {
-      Report(785, 2, 0);
-      return false;
-    }
-    if (id == 0) return false;
     uint16_t kind = 0;
     if (!m_obj.GetTipFlag(&kind) || !IsSchedule(kind)) continue;
     int secret = 0;
@@ -69,9 +80,9 @@ bool CTamrelListData::ReadRows(int32_t n, int filter, int secretMode, int timeMo
     m_obj.GetListMemo(memo);
     int pending = 0;
     if (!m_obj.GetPending(&pending)) pending = 0;
-    if (todayRow && *todayRow == -1 && start.GetYear() == now.GetYear() && start.GetMonth() == now.GetMonth() &&
+    if (todayId && *todayId == 0 && start.GetYear() == now.GetYear() && start.GetMonth() == now.GetMonth() &&
         start.GetDay() == now.GetDay())
-      *todayRow = static_cast<int>(rows.size());
+      *todayId = id;
     rows.push_back(CTamrelRow{id, kind, check, RowDateText(kind, start, startMode, hasEnd, end, timeMode),
                               RowMemoText(memo, pending)});
   }

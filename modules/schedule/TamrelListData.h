@@ -40,12 +40,17 @@ class CTamrelListData {
   // only when report is set.
   bool RecordCount(int32_t folder, int32_t* count, bool report);
 
-  // Reads the n records of folder 0x3003 in stored order and appends the
-  // schedule entries that filter and the secret mode let through. todayRow
-  // gets the index of the first row that starts on today's date (-1: none).
-  // False on failure, with the rows read before it kept.
-  bool ReadRows(int32_t n, int filter, int secretMode, int timeMode, std::vector<CTamrelRow>& rows,
-                int* todayRow);
+  // Every record id of folder 0x3003 in its data order; false on failure
+  // (reported: 785, step 1).
+  bool ReadIds(std::vector<int32_t>& ids);
+  // Reads the records ids[first, first + count) and appends the schedule
+  // entries that filter and the secret mode let through, in that order; a
+  // record gone since the ids were read is passed over. *todayId gets the
+  // first entry read that starts on today's date, when it is still 0.
+  // False on failure (reported: 785, steps 0 and 1), the rows read before
+  // it kept.
+  bool ReadRows(const std::vector<int32_t>& ids, size_t first, size_t count, int filter, int secretMode,
+                int timeMode, std::vector<CTamrelRow>& rows, int32_t* todayId);
 
   // Checks (1) or unchecks (0) one record of an open folder: the check date,
   // the write, then the alarm folder by the alarm flag.
