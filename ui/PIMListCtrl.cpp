@@ -25,6 +25,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <utility>
@@ -82,6 +83,10 @@ constexpr int kSliceMs = 15;
 // The first screen may take longer when the source's filter passes over
 // many records before it has a screenful.
 constexpr int kFirstScreenMs = 150;
+// Rows read go into the views at most this often: each insertion lays out
+// every row of the report view again, which in a list of a million rows
+// costs more than reading a slice.
+constexpr std::chrono::milliseconds kShowEvery{250};
 
 }  // namespace
 
@@ -292,6 +297,7 @@ void CPIMListCtrl::DeleteItems(const CSelectTips& ids) {
   for (int row : LoadedSelectedRows()) selected.Add(static_cast<uint32_t>(m_model->At(row)->m_tipID));
   const CPIMListCtrlDataType* current = m_model->At(m_report->selectionModel()->currentIndex().row());
   const int32_t currentId = current ? current->m_tipID : 0;
+  std::erase_if(m_pending, [&](const std::unique_ptr<CPIMListCtrlDataType>& row) { return gone.count(row->m_tipID); });
   ++m_ownSelecting;
   bool reset = false;
   m_model->RemoveIds(gone, &reset);
@@ -704,12 +710,8 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
 bool CPIMListCtrl::SetRowSource(std::shared_ptr<CPIMListRowSource> source) {
   DeleteAllData();
   m_userActed = false;
-  auto reader = std::make_shared<CPIMListReader>(std::move(source));
-  m_reader = reader;
-  if (!reader->Start()) {
-    if (m_reader == reader) EndReading();
-    return false;
-  }
+  m_shown = std::chrono::steady_clock::now();
+  m_reader = std::make_shared<CPIMListReader>(std::move(source));
   // A screenful for the tallest window, whatever the font.
   const size_t firstScreen = std::max<size_t>(100, static_cast<size_t>(m_report->viewport()->height() / 12 + 2));
   return ReadSlice(firstScreen, kFirstScreenMs, false);
@@ -737,12 +739,18 @@ bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
   m_inSlice = false;
   const bool ok = state != State::Failed;
   if (reader != m_reader) return ok;
-  AppendArrived(std::move(rows));
+  for (auto& row : rows) m_pending.push_back(std::move(row));
   if (state == State::Reading) {
     m_readTimer->start();
+    const auto now = std::chrono::steady_clock::now();
+    if (announce && now - m_shown < kShowEvery) return ok;
+    m_shown = now;
+    AppendArrived(std::move(m_pending));
+    m_pending.clear();
     if (announce) emit rowsArrived();
     return ok;
   }
+  AppendArrived(std::move(m_pending));
   EndReading();
   if (announce) {
     emit rowsArrived();
@@ -763,6 +771,7 @@ void CPIMListCtrl::AppendArrived(std::vector<std::unique_ptr<CPIMListCtrlDataTyp
 
 void CPIMListCtrl::EndReading() {
   m_reader.reset();
+  m_pending.clear();
   m_readTimer->stop();
   m_selectArriving = false;
   m_selectWanted.clear();

@@ -34,6 +34,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -131,8 +132,8 @@ class CPIMListCtrl : public QWidget {
   // ---- rows read from a source
   // Empties the list and reads its rows from source: the first screen now,
   // the rest a slice at a time between events (rowsArrived after each,
-  // readingFinished at the end). False when the ids or the first rows could
-  // not be read (the source has told the user); the rows read stay.
+  // readingFinished at the end). False when the first rows could not be
+  // read (the source has told the user); the rows read stay.
   bool SetRowSource(std::shared_ptr<CPIMListRowSource> source);
   bool IsReading() const { return m_reader != nullptr; }
   // Reads every row still to come, now; false when a read failed.
@@ -250,9 +251,12 @@ class CPIMListCtrl : public QWidget {
   bool m_dragArmed = false;
   bool m_rightArmed = false;
   int m_pressRow = -1;
-  // Reading from a row source: the reader while rows are to come, the
-  // timer of the next slice, and what the selection takes in as rows arrive.
+  // Reading from a row source: the reader while rows are to come, the rows
+  // read since the views last took some in, the timer of the next slice,
+  // and what the selection takes in as rows arrive.
   std::shared_ptr<CPIMListReader> m_reader;
+  std::vector<std::unique_ptr<CPIMListCtrlDataType>> m_pending;  // read, not yet in the views
+  std::chrono::steady_clock::time_point m_shown;                  // when rows last went in
   QTimer* m_readTimer = nullptr;
   bool m_inSlice = false;
   bool m_selectArriving = false;

@@ -2,20 +2,10 @@
 
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <utility>
 
-CPIMListReader::CPIMListReader(std::shared_ptr<CPIMListRowSource> source) : m_source(std::move(source)) {}
-
-bool CPIMListReader::Start() {
-  m_ids.clear();
-  m_next = 0;
-  if (!m_source || !m_source->ReadIds(m_ids)) {
-    m_state = State::Failed;
-    return false;
-  }
-  m_state = m_ids.empty() ? State::Done : State::Reading;
-  return true;
+CPIMListReader::CPIMListReader(std::shared_ptr<CPIMListRowSource> source) : m_source(std::move(source)) {
+  if (!m_source) m_state = State::Failed;
 }
 
 CPIMListReader::State CPIMListReader::Read(std::vector<std::unique_ptr<CPIMListRowSource::Row>>& rows,
@@ -24,15 +14,17 @@ CPIMListReader::State CPIMListReader::Read(std::vector<std::unique_ptr<CPIMListR
   QElapsedTimer clock;
   clock.start();
   const size_t before = rows.size();
-  while (m_next < m_ids.size()) {
-    const size_t count = std::min(kRun, m_ids.size() - m_next);
-    if (!m_source->ReadRows(m_ids, m_next, count, rows)) {
+  for (;;) {
+    bool end = false;
+    if (!m_source->ReadOn(kRun, rows, &end)) {
       m_state = State::Failed;
-      return m_state;
+      break;
     }
-    m_next += count;
+    if (end) {
+      m_state = State::Done;
+      break;
+    }
     if (rows.size() - before >= minRows || clock.elapsed() >= budgetMs) break;
   }
-  if (m_next >= m_ids.size()) m_state = State::Done;
   return m_state;
 }

@@ -1,16 +1,17 @@
 #pragma once
 // CPIMListRowSource: where a record list reads its rows from when the
-// folder may be too big to read at once. The list asks once for the record
-// ids in the folder's data order, then for the rows of a run of those ids
-// at a time, between events, so that the first screen shows at once and the
-// window answers input while the rest arrives (CPIMListCtrl::SetRowSource).
+// folder may be too big to read at once. The list reads on a run of
+// records at a time, between events, so that the first screen shows at
+// once and the window answers input while the rest arrives
+// (CPIMListCtrl::SetRowSource). The source keeps its own read position from
+// run to run; reading on from the folder's first record needs no work over
+// the whole folder, however big.
 //
 // A source reports its own failures to the user (its error sink) and then
 // answers false, which ends the reading with the rows read so far kept.
 #include "PIMListCtrl.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,12 +21,10 @@ class CPIMListRowSource {
 
   virtual ~CPIMListRowSource() = default;
 
-  // Every record id the list may show, in the folder's data order.
-  virtual bool ReadIds(std::vector<int32_t>& ids) = 0;
-
-  // The rows of ids[first, first + count), appended in that order: one for
-  // each record the list shows (a record left out by the list's filter, or
-  // gone since the ids were read, gives none).
-  virtual bool ReadRows(const std::vector<int32_t>& ids, size_t first, size_t count,
-                        std::vector<std::unique_ptr<Row>>& rows) = 0;
+  // Reads on in the folder's data order from where the last call stopped
+  // (the first call starts at the first record): up to `records` records,
+  // appending in order a row for each one the list shows (a record the
+  // list's filter leaves out gives none). *end is set once the folder's
+  // last record was read.
+  virtual bool ReadOn(size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* end) = 0;
 };

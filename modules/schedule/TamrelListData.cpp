@@ -8,8 +8,6 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
-#include <algorithm>
-
 namespace {
 
 bool IsSchedule(uint16_t kind) { return kind == TIPFLAG_DAYSCHEDULE || kind == TIPFLAG_PERIODSCHEDULE; }
@@ -35,51 +33,55 @@ bool CTamrelListData::RecordCount(int32_t folder, int32_t* count, bool report) {
   return true;
 }
 
-bool CTamrelListData::ReadIds(std::vector<int32_t>& ids) {
-  ids.clear();
-  CSelectTips listed;
-  const int32_t status = m_obj.GetTipList(m_db, FUKURO_SCHEDULE, listed);
-  if (status != KIT_OK) {
-    Report(785, 1, status);
+bool CTamrelListData::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) {
+  open.reset();
+  if (!walker.Init(nullptr)) {
+    Report(785, 0, KITERR_MEMORY);
     return false;
   }
-  ids.reserve(static_cast<size_t>(listed.GetSize()));
-  for (uint32_t id : listed) ids.push_back(static_cast<int32_t>(id));
+  open = std::make_unique<CFukuroScope>(walker, m_db, FUKURO_SCHEDULE);
+  if (!open->IsOpen()) {
+    Report(785, 0, open->Status());
+    open.reset();
+    return false;
+  }
   return true;
 }
 
-bool CTamrelListData::ReadRows(const std::vector<int32_t>& ids, size_t first, size_t count, int filter,
-                               int secretMode, int timeMode, std::vector<CTamrelRow>& rows, int32_t* todayId) {
-  CFukuroScope open(m_obj, m_db, FUKURO_SCHEDULE);
-  if (!open.IsOpen()) {
-    Report(785, 0, open.Status());
-    return false;
-  }
+bool CTamrelListData::ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode, int timeMode,
+                                 std::vector<CTamrelRow>& rows, int32_t* todayId, bool* atEnd) {
+  *atEnd = false;
   const CPIMTime now = CPIMTime::GetTickCount();
-  const size_t stop = std::min(ids.size(), first + count);
-  for (size_t i = first; i < stop; ++i) {
-    const int32_t id = ids[i];
-    const int32_t status = m_obj.GetTip(m_db, 0, id);
-    if (status == ENGERR_NOTIP) continue;  // removed since the ids were read
+  for (size_t n = 0; n < records; ++n) {
+    const int32_t status = walker.ReadTip(m_db, FUKURO_SCHEDULE, 1);
     if (status != KIT_OK) {
       Report(785, 1, status);
       return false;
     }
+    int32_t id = 0;
+    if (!walker.GetTipID(&id)) {
+      Report(785, 2, 0);
+      return false;
+    }
+    if (id == 0) {
+      *atEnd = true;
+      return true;
+    }
     uint16_t kind = 0;
-    if (!m_obj.GetTipFlag(&kind) || !IsSchedule(kind)) continue;
+    if (!walker.GetTipFlag(&kind) || !IsSchedule(kind)) continue;
     int secret = 0;
-    if (secretMode == 1 && m_obj.GetSecret(&secret) && secret != 0) continue;
+    if (secretMode == 1 && walker.GetSecret(&secret) && secret != 0) continue;
     int check = 0;
-    if (!m_obj.GetCheck(&check)) check = 0;
+    if (!walker.GetCheck(&check)) check = 0;
     if (!FilterTakes(filter, check)) continue;
     CPIMTime start, end;
     int startMode = 0, endMode = 0;
-    m_obj.GetStartTime(start, &startMode);
-    const bool hasEnd = m_obj.GetEndTime(end, &endMode);
+    walker.GetStartTime(start, &startMode);
+    const bool hasEnd = walker.GetEndTime(end, &endMode);
     std::string memo;
-    m_obj.GetListMemo(memo);
+    walker.GetListMemo(memo);
     int pending = 0;
-    if (!m_obj.GetPending(&pending)) pending = 0;
+    if (!walker.GetPending(&pending)) pending = 0;
     if (todayId && *todayId == 0 && start.GetYear() == now.GetYear() && start.GetMonth() == now.GetMonth() &&
         start.GetDay() == now.GetDay())
       *todayId = id;

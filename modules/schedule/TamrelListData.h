@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CFukuroScope;
 class CULDAObj;
 
 struct CTamrelRow {
@@ -40,17 +42,19 @@ class CTamrelListData {
   // only when report is set.
   bool RecordCount(int32_t folder, int32_t* count, bool report);
 
-  // Every record id of folder 0x3003 in its data order; false on failure
-  // (reported: 785, step 1).
-  bool ReadIds(std::vector<int32_t>& ids);
-  // Reads the records ids[first, first + count) and appends the schedule
-  // entries that filter and the secret mode let through, in that order; a
-  // record gone since the ids were read is passed over. *todayId gets the
-  // first entry read that starts on today's date, when it is still 0.
-  // False on failure (reported: 785, steps 0 and 1), the rows read before
-  // it kept.
-  bool ReadRows(const std::vector<int32_t>& ids, size_t first, size_t count, int filter, int secretMode,
-                int timeMode, std::vector<CTamrelRow>& rows, int32_t* todayId);
+  // The list's rows are read on a run at a time through walker, a database
+  // object of the reading's own: its read position in folder 0x3003 stays
+  // the reading's between runs, whatever this object opens meanwhile. The
+  // folder stays open in open until the reading ends. False on failure
+  // (reported: 785, step 0).
+  bool BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open);
+  // Reads on up to `records` records in the folder's data order and appends
+  // the schedule entries that filter and the secret mode let through;
+  // *todayId gets the first entry read that starts on today's date, when it
+  // is still 0; *atEnd is set at the folder's end. False on failure
+  // (reported: 785, steps 1 and 2), the rows read before it kept.
+  bool ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode, int timeMode,
+                  std::vector<CTamrelRow>& rows, int32_t* todayId, bool* atEnd);
 
   // Checks (1) or unchecks (0) one record of an open folder: the check date,
   // the write, then the alarm folder by the alarm flag.

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -27,33 +28,31 @@ using korvtest::WaitFor;
 
 constexpr int kRows = 3000;
 
-// Rows "row <id>" for ids 1001.. in order; each run of ids takes a
+// Rows "row <id>" for ids 1001.. in order; each run of records takes a
 // millisecond, as a disk does, so the reading spans several slices.
 class CSlowSource : public CPIMListRowSource {
  public:
   explicit CSlowSource(int n) {
     for (int i = 0; i < n; ++i) ids.push_back(1001 + i);
   }
-  bool ReadIds(std::vector<int32_t>& out) override {
-    out = ids;
-    return !idsFail;
-  }
-  bool ReadRows(const std::vector<int32_t>& list, size_t first, size_t count,
-                std::vector<std::unique_ptr<Row>>& rows) override {
+  bool ReadOn(size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* end) override {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    for (size_t i = first; i < first + count && i < list.size(); ++i) {
-      if (i >= failAt) return false;
-      if (gone.count(list[i])) continue;
-      rows.push_back(std::make_unique<Row>(std::vector<std::string>{"", "", "row " + std::to_string(list[i]), ""}, 0,
-                                           list[i]));
+    for (size_t stop = std::min(ids.size(), m_next + records); m_next < stop; ++m_next) {
+      if (m_next >= failAt) return false;
+      const int32_t id = ids[m_next];
+      if (gone.count(id)) continue;
+      rows.push_back(std::make_unique<Row>(std::vector<std::string>{"", "", "row " + std::to_string(id), ""}, 0, id));
     }
+    *end = m_next == ids.size();
     return true;
   }
 
   std::vector<int32_t> ids;
-  std::set<int32_t> gone;
-  size_t failAt = SIZE_MAX;
-  bool idsFail = false;
+  std::set<int32_t> gone;  // left out by the filter
+  size_t failAt = SIZE_MAX;  // the first record whose read fails
+
+ private:
+  size_t m_next = 0;
 };
 
 class ListArrival : public ::testing::Test {
@@ -190,10 +189,10 @@ TEST_F(ListArrival, AFailedReadEndsTheReadingAndKeepsTheRowsRead) {
   std::vector<int32_t> expected;
   for (int32_t id = 1002; id < 3001; ++id)
     if (id != 1500) expected.push_back(id);
-  EXPECT_EQ(ListedIds(), expected);  // the gone records passed over
+  EXPECT_EQ(ListedIds(), expected);  // the filtered records passed over
 
   auto none = std::make_shared<CSlowSource>(10);
-  none->idsFail = true;
+  none->failAt = 0;
   EXPECT_FALSE(Start(none));
   EXPECT_FALSE(m_list.IsReading());
   EXPECT_EQ(m_list.GetItemCount(), 0);
