@@ -131,8 +131,8 @@ class CPIMListCtrl : public QWidget {
 
   // ---- rows read from a source
   // Empties the list and reads its rows from source: the first screen now,
-  // the rest a slice at a time between events (rowsArrived after each,
-  // readingFinished at the end). False when the first rows could not be
+  // the rest a slice at a time between events, going into the list a few
+  // times a second (rowsArrived each time, readingFinished at the end). False when the first rows could not be
   // read (the source has told the user); the rows read stay.
   bool SetRowSource(std::shared_ptr<CPIMListRowSource> source);
   bool IsReading() const { return m_reader != nullptr; }
@@ -207,7 +207,7 @@ class CPIMListCtrl : public QWidget {
  signals:
   // A drag with the right button began on row.
   void beginRightDrag(int row);
-  // Rows of the source came in between events.
+  // Rows read from the source went into the list.
   void rowsArrived();
   // The source's last rows came in (ok), or a read failed (the rows read stay).
   void readingFinished(bool ok);

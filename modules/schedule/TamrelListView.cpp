@@ -33,7 +33,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QIcon>
 #include <QMenu>
 #include <QResizeEvent>
