@@ -5,6 +5,8 @@
 #include "MsgId.h"
 #include "PIMDC.h"
 #include "PIMListModel.h"
+#include "PIMListReader.h"
+#include "PIMListRowSource.h"
 #include "SelectTips.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
@@ -17,10 +19,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <utility>
 
 // Paints the check column and the image column through the list's hooks,
 // so that derived lists decide what those cells show.
@@ -67,6 +75,21 @@ class CPIMListDelegate : public QStyledItemDelegate {
   bool m_icons;
 };
 
+namespace {
+
+// A slice read between events stops after this long, so that input waits
+// no longer than this while rows arrive.
+constexpr int kSliceMs = 15;
+// The first screen may take longer when the source's filter passes over
+// many records before it has a screenful.
+constexpr int kFirstScreenMs = 150;
+// Rows read go into the views at most this often: each insertion lays out
+// every row of the report view again, which in a list of a million rows
+// costs more than reading a slice.
+constexpr std::chrono::milliseconds kShowEvery{250};
+
+}  // namespace
+
 CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
     : QWidget(parent), m_model(std::make_unique<CPIMListModel>(this)), m_bitmapId(bitmapId) {
   m_report = new QTreeView(this);
@@ -102,8 +125,20 @@ CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
   }
+  // Kept so that the filter can tell where an event went without calling
+  // into a view (a view being destroyed still sends events to its filters).
+  m_reportViewport = m_report->viewport();
+  m_iconsViewport = m_icons->viewport();
   connect(m_report->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { OnSelectionChanged(); });
+          [this](const QItemSelection&, const QItemSelection& deselected) { OnSelectionChanged(deselected); });
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_report), static_cast<QAbstractItemView*>(m_icons)})
+    connect(view->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] {
+      if (m_reader) m_userActed = true;
+    });
+  m_readTimer = new QTimer(this);
+  m_readTimer->setSingleShot(true);
+  m_readTimer->setInterval(0);
+  connect(m_readTimer, &QTimer::timeout, this, [this] { ReadSlice(SIZE_MAX, kSliceMs, true); });
   connect(m_report->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
   connect(m_model.get(), &QAbstractItemModel::columnsInserted, this,
           [this] { m_icons->setModelColumn(std::max(0, m_model->LabelColumn())); });
@@ -112,15 +147,16 @@ CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
 }
 
 CPIMListCtrl::~CPIMListCtrl() {
-  // A view being destroyed still sends events; this filter must not look
-  // into a view that is half gone, so it stops watching them first.
-  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_report), static_cast<QAbstractItemView*>(m_icons)}) {
-    view->removeEventFilter(this);
-    view->viewport()->removeEventFilter(this);
-  }
-  // The views go before the model they show.
-  delete m_report;
-  delete m_icons;
+  // The filters go first: the views send events while they are destroyed,
+  // when they are no longer views to look into. The views go before the
+  // model they show.
+  for (QWidget* watched : {static_cast<QWidget*>(m_report), static_cast<QWidget*>(m_icons), m_reportViewport,
+                           m_iconsViewport})
+    watched->removeEventFilter(this);
+  QTreeView* report = std::exchange(m_report, nullptr);
+  QListView* icons = std::exchange(m_icons, nullptr);
+  delete report;
+  delete icons;
 }
 
 bool CPIMListCtrl::Create(const QRect& rect, QWidget* parent, int id, DWORD style, DWORD, int a, int b, int c) {
@@ -187,6 +223,23 @@ int CPIMListCtrl::GetStringWidth(const std::string& text) const {
   return m_report->fontMetrics().horizontalAdvance(FromCp932(text));
 }
 
+int CPIMListCtrl::GetTextColumnWidth(const std::vector<std::string>& texts) const {
+  // Measured as the views' delegate sizes a text cell: the style's item
+  // size around the text, margins and all.
+  QStyleOptionViewItem option;
+  option.initFrom(m_report);
+  option.font = m_report->font();
+  option.fontMetrics = m_report->fontMetrics();
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  int width = 0;
+  for (const std::string& text : texts) {
+    option.text = FromCp932(text);
+    width = std::max(width, m_report->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_report).width());
+  }
+  return width;
+}
+
 // ---- rows
 
 int CPIMListCtrl::AddData(CPIMListCtrlDataType* data) {
@@ -225,11 +278,42 @@ bool CPIMListCtrl::SetData(int row, CPIMListCtrlDataType* data) {
 
 bool CPIMListCtrl::DeleteData(int row) {
   if (!m_model->At(row)) return false;
+  ++m_ownSelecting;
   m_model->Remove(row);
+  --m_ownSelecting;
   return true;
 }
 
-void CPIMListCtrl::DeleteAllData() { m_model->Clear(); }
+void CPIMListCtrl::DeleteAllData() {
+  EndReading();
+  m_model->Clear();
+}
+
+void CPIMListCtrl::DeleteItems(const CSelectTips& ids) {
+  if (ids.IsEmpty()) return;
+  const std::unordered_set<int32_t> gone(ids.begin(), ids.end());
+  // Kept for a removal that resets the model.
+  CSelectTips selected;
+  for (int row : LoadedSelectedRows()) selected.Add(static_cast<uint32_t>(m_model->At(row)->m_tipID));
+  const CPIMListCtrlDataType* current = m_model->At(m_report->selectionModel()->currentIndex().row());
+  const int32_t currentId = current ? current->m_tipID : 0;
+  std::erase_if(m_pending, [&](const std::unique_ptr<CPIMListCtrlDataType>& row) { return gone.count(row->m_tipID); });
+  ++m_ownSelecting;
+  bool reset = false;
+  m_model->RemoveIds(gone, &reset);
+  if (reset) {
+    std::vector<int> rows;
+    const std::unordered_set<int32_t> kept(selected.begin(), selected.end());
+    for (int row = 0; row < GetItemCount(); ++row) {
+      const int32_t id = m_model->At(row)->m_tipID;
+      if (kept.count(id)) rows.push_back(row);
+      if (id == currentId && currentId != 0)
+        m_report->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+    }
+    SelectRows(rows, true);
+  }
+  --m_ownSelecting;
+}
 
 void CPIMListCtrl::DeleteSelectData() {
   std::vector<int> rows = GetSelectedRows();
@@ -240,44 +324,81 @@ int CPIMListCtrl::GetItemCount() const { return m_model->rowCount(); }
 
 void CPIMListCtrl::SortItems(
     const std::function<bool(const CPIMListCtrlDataType&, const CPIMListCtrlDataType&)>& less) {
+  FinishReading();
   m_model->Sort(less);
 }
 
 // ---- selection and position
 
-std::vector<int> CPIMListCtrl::GetSelectedRows() const {
+std::vector<int> CPIMListCtrl::LoadedSelectedRows() const {
+  // Range by range: a selection of a million rows is one range, not a
+  // million indexes.
   std::vector<int> rows;
-  for (const QModelIndex& index : m_report->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+  for (const QItemSelectionRange& range : m_report->selectionModel()->selection())
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
 
-void CPIMListCtrl::GetSelectItems(CSelectTips* out) const {
+std::vector<int> CPIMListCtrl::GetSelectedRows() {
+  if (SelectionAwaitsRows()) FinishReading();
+  return LoadedSelectedRows();
+}
+
+bool CPIMListCtrl::HasSelection() const { return m_report->selectionModel()->hasSelection(); }
+
+void CPIMListCtrl::GetSelectItems(CSelectTips* out) {
   if (!out) return;
   out->RemoveAll();
   for (int row : GetSelectedRows()) out->Add(static_cast<uint32_t>(m_model->At(row)->m_tipID));
 }
 
-void CPIMListCtrl::SetSelectItems(const CSelectTips* ids) {
+void CPIMListCtrl::SelectRows(const std::vector<int>& rows, bool clearFirst) {
   QItemSelection selection;
-  if (ids) {
-    for (int row = 0; row < GetItemCount(); ++row) {
-      const uint32_t id = static_cast<uint32_t>(m_model->At(row)->m_tipID);
-      if (std::find(ids->begin(), ids->end(), id) != ids->end())
-        selection.select(m_model->index(row, 0), m_model->index(row, std::max(0, GetColumnCount() - 1)));
-    }
+  const int lastColumn = std::max(0, GetColumnCount() - 1);
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+    selection.select(m_model->index(rows[i], 0), m_model->index(rows[j], lastColumn));
+    i = j + 1;
   }
-  m_report->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (selection.isEmpty() && !clearFirst) return;
+  ++m_ownSelecting;
+  const QItemSelectionModel::SelectionFlags how =
+      (clearFirst ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) | QItemSelectionModel::Rows;
+  m_report->selectionModel()->select(selection, how);
+  --m_ownSelecting;
+}
+
+void CPIMListCtrl::SetSelectItems(const CSelectTips* ids) {
+  std::unordered_set<int32_t> wanted;
+  if (ids)
+    for (uint32_t id : *ids) wanted.insert(static_cast<int32_t>(id));
+  std::vector<int> rows;
+  for (int row = 0; row < GetItemCount() && !wanted.empty(); ++row)
+    if (wanted.count(m_model->At(row)->m_tipID)) rows.push_back(row);
+  SelectRows(rows, true);
+  m_selectArriving = false;
+  m_selectWanted = m_reader ? std::move(wanted) : std::unordered_set<int32_t>();
 }
 
 void CPIMListCtrl::AllSelectItem() {
   if (m_report->selectionMode() == QAbstractItemView::SingleSelection) return;
+  ++m_ownSelecting;
   m_report->selectAll();
+  --m_ownSelecting;
+  m_selectWanted.clear();
+  m_selectArriving = m_reader != nullptr;
+  if (m_reader) m_userActed = true;
 }
 
 bool CPIMListCtrl::SetCurPos(int row, int flag) {
   if (!m_model->At(row)) return false;
+  if (flag) {
+    m_selectArriving = false;
+    m_selectWanted.clear();
+  }
   const QModelIndex index = m_model->index(row, 0);
   QItemSelectionModel::SelectionFlags command = QItemSelectionModel::NoUpdate;
   if (flag) command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
@@ -288,6 +409,8 @@ bool CPIMListCtrl::SetCurPos(int row, int flag) {
 
 bool CPIMListCtrl::SetCurSel(int row) {
   if (row < 0) {
+    m_selectArriving = false;
+    m_selectWanted.clear();
     m_report->selectionModel()->clearSelection();
     return true;
   }
@@ -296,7 +419,7 @@ bool CPIMListCtrl::SetCurSel(int row) {
 
 int CPIMListCtrl::GetCurSel() const {
   const QModelIndex current = m_report->selectionModel()->currentIndex();
-  const std::vector<int> rows = GetSelectedRows();
+  const std::vector<int> rows = LoadedSelectedRows();
   if (current.isValid() && std::binary_search(rows.begin(), rows.end(), current.row())) return current.row();
   return rows.empty() ? -1 : rows.front();
 }
@@ -465,7 +588,15 @@ void CPIMListCtrl::OnCheckClick(int row) {
   }
 }
 
-void CPIMListCtrl::OnSelectionChanged() { Notify(44, reinterpret_cast<WPARAM>(this), 0); }
+void CPIMListCtrl::OnSelectionChanged(const QItemSelection& deselected) {
+  // A row taken out of the selection by the user ends a selection that was
+  // to take in the rows still to come.
+  if (!m_ownSelecting && !deselected.isEmpty()) {
+    m_selectArriving = false;
+    m_selectWanted.clear();
+  }
+  Notify(44, reinterpret_cast<WPARAM>(this), 0);
+}
 
 void CPIMListCtrl::OnHeaderClicked(int column) {
   int x = QCursor::pos().x();
@@ -474,14 +605,18 @@ void CPIMListCtrl::OnHeaderClicked(int column) {
 
 void CPIMListCtrl::OnKeyDown(UINT key) {
   if (key == VK_DELETE) Notify(42, reinterpret_cast<WPARAM>(this), 0);
-  if (key == VK_RETURN && !GetSelectedRows().empty()) Notify(45, reinterpret_cast<WPARAM>(this), 0);
+  if (key == VK_RETURN && HasSelection()) Notify(45, reinterpret_cast<WPARAM>(this), 0);
 }
 
 void CPIMListCtrl::OnKeyUp(UINT) {}
 
 bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
+  if (!m_report || !m_icons) return false;
   QAbstractItemView* view = GetView();
-  const bool onViewport = watched == view->viewport();
+  const bool onViewport = watched == (view == m_report ? m_reportViewport : m_iconsViewport);
+  if (m_reader && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
+                   event->type() == QEvent::Wheel))
+    m_userActed = true;
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -506,9 +641,8 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
         OnCheckClick(index.row());
         return true;
       }
-      const std::vector<int> selected = GetSelectedRows();
       m_dragArmed = mouse->button() == Qt::LeftButton && index.isValid() &&
-                    std::binary_search(selected.begin(), selected.end(), index.row());
+                    m_report->selectionModel()->isRowSelected(index.row(), QModelIndex());
       m_rightArmed = mouse->button() == Qt::RightButton;
       m_pressRow = index.isValid() ? index.row() : -1;
       m_pressPoint = mouse->position().toPoint();
@@ -569,4 +703,76 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// ---- rows read from a source
+
+bool CPIMListCtrl::SetRowSource(std::shared_ptr<CPIMListRowSource> source) {
+  DeleteAllData();
+  m_userActed = false;
+  m_shown = std::chrono::steady_clock::now();
+  m_reader = std::make_shared<CPIMListReader>(std::move(source));
+  // A screenful for the tallest window, whatever the font.
+  const size_t firstScreen = std::max<size_t>(100, static_cast<size_t>(m_report->viewport()->height() / 12 + 2));
+  return ReadSlice(firstScreen, kFirstScreenMs, false);
+}
+
+bool CPIMListCtrl::FinishReading() {
+  if (!m_reader) return true;
+  if (m_inSlice) return false;
+  m_readTimer->stop();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = ReadSlice(SIZE_MAX, INT_MAX, true);
+  QApplication::restoreOverrideCursor();
+  return ok;
+}
+
+bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
+  using State = CPIMListReader::State;
+  // Held here: the source may tell the user of a failure, and whatever the
+  // owner does meanwhile (a new source, an emptied list) ends this reader.
+  const std::shared_ptr<CPIMListReader> reader = m_reader;
+  if (!reader || m_inSlice) return false;
+  std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows;
+  m_inSlice = true;
+  const State state = reader->Read(rows, minRows, budgetMs);
+  m_inSlice = false;
+  const bool ok = state != State::Failed;
+  if (reader != m_reader) return ok;
+  for (auto& row : rows) m_pending.push_back(std::move(row));
+  if (state == State::Reading) {
+    m_readTimer->start();
+    const auto now = std::chrono::steady_clock::now();
+    if (announce && now - m_shown < kShowEvery) return ok;
+    m_shown = now;
+    AppendArrived(std::move(m_pending));
+    m_pending.clear();
+    if (announce) emit rowsArrived();
+    return ok;
+  }
+  AppendArrived(std::move(m_pending));
+  EndReading();
+  if (announce) {
+    emit rowsArrived();
+    emit readingFinished(ok);
+  }
+  return ok;
+}
+
+void CPIMListCtrl::AppendArrived(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows) {
+  if (rows.empty()) return;
+  const int first = GetItemCount();
+  m_model->AppendRows(std::move(rows));
+  std::vector<int> taken;
+  for (int row = first; row < GetItemCount(); ++row)
+    if (m_selectArriving || m_selectWanted.count(m_model->At(row)->m_tipID)) taken.push_back(row);
+  SelectRows(taken, false);
+}
+
+void CPIMListCtrl::EndReading() {
+  m_reader.reset();
+  m_pending.clear();
+  m_readTimer->stop();
+  m_selectArriving = false;
+  m_selectWanted.clear();
 }

@@ -18,6 +18,14 @@
 //                                        click), lParam the column
 // A drag with the right button starts beginRightDrag (the list view's
 // LVN_BEGINRDRAG) instead; a right click without a drag asks for the menu.
+// Rows come either one by one (AddData) or from a row source
+// (SetRowSource, PIMListRowSource.h) that the list reads a slice at a time
+// between events, so that a folder of any size shows its first screen at
+// once and the window answers input while the rest arrives. While rows are
+// arriving, whatever acts on the whole list acts on every row to come too:
+// select-all and a selection by ids take in the rows as they arrive, and
+// the selection read back (GetSelectItems, GetSelectedRows) or a sort
+// first reads the rest when the selection reaches into it.
 // Texts are CP932 bytes. Derived lists override the data hooks (AddData,
 // DeleteData, DeleteAllData, DeleteSelectData, GetData) and the painting of
 // the check box and the image (DrawCheckBox, DrawIcon).
@@ -26,19 +34,24 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CPIMDC;
 class CPIMListModel;
+class CPIMListReader;
+class CPIMListRowSource;
 class CSelectTips;
 class QAbstractItemView;
 class QItemSelection;
 class QListView;
 class QModelIndex;
+class QTimer;
 class QTreeView;
 
 class CPIMListCtrl : public QWidget {
@@ -87,6 +100,9 @@ class CPIMListCtrl : public QWidget {
   int GetHeaderHeight() const;
   // Width of text in the list's font.
   int GetStringWidth(const std::string& text) const;
+  // The width a text column needs to show each of texts whole (CP932), its
+  // cell margins included.
+  int GetTextColumnWidth(const std::vector<std::string>& texts) const;
 
   // ---- rows
   // Appends a copy of data; 0 when added.
@@ -101,20 +117,43 @@ class CPIMListCtrl : public QWidget {
   // Replaces a row's texts, check value, id and further value.
   virtual bool SetData(int row, CPIMListCtrlDataType* data);
   virtual bool DeleteData(int row);
+  // Deletes every row and ends a reading under way.
   virtual void DeleteAllData();
+  // Deletes the rows of those ids in one go (the selection of the other
+  // rows stays).
+  void DeleteItems(const CSelectTips& ids);
   // Deletes the selected rows, last first, each through DeleteData.
   virtual void DeleteSelectData();
   int GetItemCount() const;
-  // Sorts the rows by less(a, b); the selection follows its rows.
+  // Sorts the rows by less(a, b); the selection follows its rows. Rows
+  // still to come are read first.
   void SortItems(const std::function<bool(const CPIMListCtrlDataType&, const CPIMListCtrlDataType&)>& less);
+
+  // ---- rows read from a source
+  // Empties the list and reads its rows from source: the first screen now,
+  // the rest a slice at a time between events, going into the list a few
+  // times a second (rowsArrived each time, readingFinished at the end). False when the first rows could not be
+  // read (the source has told the user); the rows read stay.
+  bool SetRowSource(std::shared_ptr<CPIMListRowSource> source);
+  bool IsReading() const { return m_reader != nullptr; }
+  // Reads every row still to come, now; false when a read failed.
+  bool FinishReading();
+  // True when the user clicked, scrolled, typed or selected all in the list
+  // since its rows began to arrive: a position waiting for the last rows
+  // then gives way to the user's.
+  bool UserActedWhileReading() const { return m_userActed; }
 
   // ---- selection and position
   // The record ids of the selected rows, in row order (replacing out's).
-  void GetSelectItems(CSelectTips* out) const;
-  // Selects the rows of those ids that are listed; other ids are passed over.
+  void GetSelectItems(CSelectTips* out);
+  // Selects the rows of those ids that are listed, and those that arrive
+  // later; other ids are passed over.
   void SetSelectItems(const CSelectTips* ids);
+  // Selects every row, those still to come as they arrive.
   void AllSelectItem();
-  std::vector<int> GetSelectedRows() const;
+  std::vector<int> GetSelectedRows();
+  // Whether any row is selected (without waiting for rows to come).
+  bool HasSelection() const;
   // Makes row current; flag 1 also selects it alone.
   bool SetCurPos(int row, int flag);
   // Selects row alone and makes it current; -1 clears the selection.
@@ -168,6 +207,10 @@ class CPIMListCtrl : public QWidget {
  signals:
   // A drag with the right button began on row.
   void beginRightDrag(int row);
+  // Rows read from the source went into the list.
+  void rowsArrived();
+  // The source's last rows came in (ok), or a read failed (the rows read stay).
+  void readingFinished(bool ok);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -179,7 +222,17 @@ class CPIMListCtrl : public QWidget {
  private:
   LRESULT Notify(int index, WPARAM wParam, LPARAM lParam);
   void OnCheckClick(int row);
-  void OnSelectionChanged();
+  void OnSelectionChanged(const QItemSelection& deselected);
+  // Reads a slice of the source (see CPIMListReader::Read); false when a
+  // read failed. announce: tell the owner through the signals.
+  bool ReadSlice(size_t minRows, int budgetMs, bool announce);
+  void AppendArrived(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows);
+  void EndReading();
+  // The selected rows among those read, in order.
+  std::vector<int> LoadedSelectedRows() const;
+  // Selects rows (sorted) as runs of neighbouring rows.
+  void SelectRows(const std::vector<int>& rows, bool clearFirst);
+  bool SelectionAwaitsRows() const { return m_reader && (m_selectArriving || !m_selectWanted.empty()); }
   void OnHeaderClicked(int column);
 
   friend class CPIMListDelegate;
@@ -188,6 +241,8 @@ class CPIMListCtrl : public QWidget {
   std::unique_ptr<CPIMListModel> m_model;
   QTreeView* m_report = nullptr;
   QListView* m_icons = nullptr;
+  QWidget* m_reportViewport = nullptr;
+  QWidget* m_iconsViewport = nullptr;
   int m_bitmapId = 0;
   int m_id = 0;
   int m_createArgs[3] = {0, 0, 0};
@@ -196,6 +251,18 @@ class CPIMListCtrl : public QWidget {
   bool m_dragArmed = false;
   bool m_rightArmed = false;
   int m_pressRow = -1;
+  // Reading from a row source: the reader while rows are to come, the rows
+  // read since the views last took some in, the timer of the next slice,
+  // and what the selection takes in as rows arrive.
+  std::shared_ptr<CPIMListReader> m_reader;
+  std::vector<std::unique_ptr<CPIMListCtrlDataType>> m_pending;  // read, not yet in the views
+  std::chrono::steady_clock::time_point m_shown;                  // when rows last went in
+  QTimer* m_readTimer = nullptr;
+  bool m_inSlice = false;
+  bool m_selectArriving = false;
+  std::unordered_set<int32_t> m_selectWanted;
+  int m_ownSelecting = 0;  // selection changes of the list's own making
+  bool m_userActed = false;
   std::vector<QPixmap> m_images;
   std::vector<QPixmap> m_smallImages;
   QSize m_imageSize{32, 32};

@@ -76,6 +76,14 @@ void CPIMListModel::Append(std::unique_ptr<Row> row) {
   endInsertRows();
 }
 
+void CPIMListModel::AppendRows(std::vector<std::unique_ptr<Row>> rows) {
+  if (rows.empty()) return;
+  const int at = static_cast<int>(m_rows.size());
+  beginInsertRows(QModelIndex(), at, at + static_cast<int>(rows.size()) - 1);
+  m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  endInsertRows();
+}
+
 void CPIMListModel::Replace(int row, std::unique_ptr<Row> data) {
   if (!At(row)) return;
   m_rows[static_cast<size_t>(row)] = std::move(data);
@@ -87,6 +95,41 @@ void CPIMListModel::Remove(int row) {
   beginRemoveRows(QModelIndex(), row, row);
   m_rows.erase(m_rows.begin() + row);
   endRemoveRows();
+}
+
+int CPIMListModel::RemoveIds(const std::unordered_set<int32_t>& ids, bool* reset) {
+  constexpr int kMostRuns = 32;
+  *reset = false;
+  const auto listed = [&](size_t row) { return ids.count(m_rows[row]->m_tipID) != 0; };
+  int runs = 0, removed = 0;
+  for (size_t row = 0; row < m_rows.size(); ++row) {
+    if (!listed(row)) continue;
+    ++removed;
+    if (row == 0 || !listed(row - 1)) ++runs;
+  }
+  if (removed == 0) return 0;
+  if (runs > kMostRuns) {
+    beginResetModel();
+    std::erase_if(m_rows, [&](const std::unique_ptr<Row>& row) { return ids.count(row->m_tipID) != 0; });
+    endResetModel();
+    *reset = true;
+    return removed;
+  }
+  // From the end, so that the runs still to go keep their row numbers.
+  size_t end = m_rows.size();
+  while (end > 0) {
+    size_t last = end;
+    while (last > 0 && !listed(last - 1)) --last;
+    if (last == 0) break;
+    size_t first = last - 1;
+    while (first > 0 && listed(first - 1)) --first;
+    beginRemoveRows(QModelIndex(), static_cast<int>(first), static_cast<int>(last) - 1);
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(first),
+                 m_rows.begin() + static_cast<std::ptrdiff_t>(last));
+    endRemoveRows();
+    end = first;
+  }
+  return removed;
 }
 
 void CPIMListModel::Clear() {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CPIMListModel : public QAbstractTableModel {
@@ -28,8 +29,15 @@ class CPIMListModel : public QAbstractTableModel {
   std::string GetHeading(int column) const;
 
   void Append(std::unique_ptr<Row> row);
+  // Appends rows at the end in one insertion.
+  void AppendRows(std::vector<std::unique_ptr<Row>> rows);
   void Replace(int row, std::unique_ptr<Row> data);
   void Remove(int row);
+  // Removes every row whose record id is one of ids; the count removed.
+  // Runs of neighbouring rows go one by one, keeping the views' selection;
+  // rows spread over many runs go in one pass that resets the model
+  // (*reset true), since each run moves every row after it.
+  int RemoveIds(const std::unordered_set<int32_t>& ids, bool* reset);
   void Clear();
   Row* At(int row) const;
   // Sorts the rows by less; answers the old position of each new row.

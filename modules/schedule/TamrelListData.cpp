@@ -33,45 +33,58 @@ bool CTamrelListData::RecordCount(int32_t folder, int32_t* count, bool report) {
   return true;
 }
 
-bool CTamrelListData::ReadRows(int32_t n, int filter, int secretMode, int timeMode, std::vector<CTamrelRow>& rows,
-                               int* todayRow) {
-  if (todayRow) *todayRow = -1;
-  CFukuroScope open(m_obj, m_db, FUKURO_SCHEDULE);
-  if (!open.IsOpen()) {
-    Report(785, 0, open.Status());
+bool CTamrelListData::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) {
+  open.reset();
+  if (!walker.Init(nullptr)) {
+    Report(785, 0, KITERR_MEMORY);
     return false;
   }
+  open = std::make_unique<CFukuroScope>(walker, m_db, FUKURO_SCHEDULE);
+  if (!open->IsOpen()) {
+    Report(785, 0, open->Status());
+    open.reset();
+    return false;
+  }
+  return true;
+}
+
+bool CTamrelListData::ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode, int timeMode,
+                                 std::vector<CTamrelRow>& rows, int32_t* todayId, bool* atEnd) {
+  *atEnd = false;
   const CPIMTime now = CPIMTime::GetTickCount();
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t status = m_obj.ReadTip(m_db, FUKURO_SCHEDULE, 1);
+  for (size_t n = 0; n < records; ++n) {
+    const int32_t status = walker.ReadTip(m_db, FUKURO_SCHEDULE, 1);
     if (status != KIT_OK) {
       Report(785, 1, status);
       return false;
     }
     int32_t id = 0;
-    if (!m_obj.GetTipID(&id)) {
+    if (!walker.GetTipID(&id)) {
       Report(785, 2, 0);
       return false;
     }
-    if (id == 0) return false;
+    if (id == 0) {
+      *atEnd = true;
+      return true;
+    }
     uint16_t kind = 0;
-    if (!m_obj.GetTipFlag(&kind) || !IsSchedule(kind)) continue;
+    if (!walker.GetTipFlag(&kind) || !IsSchedule(kind)) continue;
     int secret = 0;
-    if (secretMode == 1 && m_obj.GetSecret(&secret) && secret != 0) continue;
+    if (secretMode == 1 && walker.GetSecret(&secret) && secret != 0) continue;
     int check = 0;
-    if (!m_obj.GetCheck(&check)) check = 0;
+    if (!walker.GetCheck(&check)) check = 0;
     if (!FilterTakes(filter, check)) continue;
     CPIMTime start, end;
     int startMode = 0, endMode = 0;
-    m_obj.GetStartTime(start, &startMode);
-    const bool hasEnd = m_obj.GetEndTime(end, &endMode);
+    walker.GetStartTime(start, &startMode);
+    const bool hasEnd = walker.GetEndTime(end, &endMode);
     std::string memo;
-    m_obj.GetListMemo(memo);
+    walker.GetListMemo(memo);
     int pending = 0;
-    if (!m_obj.GetPending(&pending)) pending = 0;
-    if (todayRow && *todayRow == -1 && start.GetYear() == now.GetYear() && start.GetMonth() == now.GetMonth() &&
+    if (!walker.GetPending(&pending)) pending = 0;
+    if (todayId && *todayId == 0 && start.GetYear() == now.GetYear() && start.GetMonth() == now.GetMonth() &&
         start.GetDay() == now.GetDay())
-      *todayRow = static_cast<int>(rows.size());
+      *todayId = id;
     rows.push_back(CTamrelRow{id, kind, check, RowDateText(kind, start, startMode, hasEnd, end, timeMode),
                               RowMemoText(memo, pending)});
   }

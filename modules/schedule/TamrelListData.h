@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CFukuroScope;
 class CULDAObj;
 
 struct CTamrelRow {
@@ -40,12 +42,19 @@ class CTamrelListData {
   // only when report is set.
   bool RecordCount(int32_t folder, int32_t* count, bool report);
 
-  // Reads the n records of folder 0x3003 in stored order and appends the
-  // schedule entries that filter and the secret mode let through. todayRow
-  // gets the index of the first row that starts on today's date (-1: none).
-  // False on failure, with the rows read before it kept.
-  bool ReadRows(int32_t n, int filter, int secretMode, int timeMode, std::vector<CTamrelRow>& rows,
-                int* todayRow);
+  // The list's rows are read on a run at a time through walker, a database
+  // object of the reading's own: its read position in folder 0x3003 stays
+  // the reading's between runs, whatever this object opens meanwhile. The
+  // folder stays open in open until the reading ends. False on failure
+  // (reported: 785, step 0).
+  bool BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open);
+  // Reads on up to `records` records in the folder's data order and appends
+  // the schedule entries that filter and the secret mode let through;
+  // *todayId gets the first entry read that starts on today's date, when it
+  // is still 0; *atEnd is set at the folder's end. False on failure
+  // (reported: 785, steps 1 and 2), the rows read before it kept.
+  bool ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode, int timeMode,
+                  std::vector<CTamrelRow>& rows, int32_t* todayId, bool* atEnd);
 
   // Checks (1) or unchecks (0) one record of an open folder: the check date,
   // the write, then the alarm folder by the alarm flag.

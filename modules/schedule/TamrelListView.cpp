@@ -22,6 +22,7 @@
 #include "RecordMenu.h"
 #include "TamrelCommands.h"
 #include "TamrelHandedOutFiles.h"
+#include "TamrelRowSource.h"
 #include "TamrelRules.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -93,6 +94,8 @@ bool CTamrelListView::Init() {
 
   m_list = new CPIMListCtrl(117, this);
   m_list->Create(QRect(2, 35, kMinWidth - 4, kMinHeight - 47), this, 111, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 6, 0, 1);
+  connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { OnRowsArrived(); });
+  connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) { OnReadingFinished(ok); });
   resize(kMinWidth, kMinHeight);
 
   m_secretMode = m_ostra->GetSecretMode(m_db);
@@ -183,35 +186,56 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   }
   CWaitCursor wait;
   m_list->SetRedraw(false);
-  m_list->DeleteAllData();
-  m_rows = 0;
-  std::vector<CTamrelRow> rows;
-  int today = -1;
-  const bool ok = n == 0 || m_data->ReadRows(n, m_filter, m_secretMode, GetPartsApp()->GetTimeMode(), rows, &today);
-  for (const auto& row : rows) {
-    m_list->AddData({"", "", row.dateText, row.memoText}, row.check, row.id, 0);
-    ++m_rows;
-  }
+  m_source = std::make_shared<CTamrelRowSource>(*m_data, m_filter, m_secretMode, GetPartsApp()->GetTimeMode());
+  bool ok = true;
+  if (n == 0)
+    m_list->DeleteAllData();
+  else
+    ok = m_list->SetRowSource(m_source);
+  m_rows = m_list->GetItemCount();
   if (!ok || n == 0) {
     Layout(false);
     m_list->SetRedraw(true);
     setFocus();
     return ok ? 1 : 0;
   }
-  if (position == -2 && focusId != 0) {
-    position = -1;
-    for (int i = 0; i < m_list->GetItemCount(); ++i)
-      if (m_list->GetTipID(i) == focusId) position = i;
-  }
-  if (filter == -1) {
-    if (m_rows > 0) m_list->SetCurPos(today >= 0 && !force ? today : m_rows - 1, 1);
-  } else {
+  // The first screen is in; the rest arrives between events, and the rows
+  // that wait for the last of it are placed when it is in.
+  m_placement = CPlacement{filter == -1, force != 0, focusId};
+  if (filter != -1) {
     if (position >= 0) m_list->SetCurPos(position, 0);
     m_list->SetSelectItems(&selected);
   }
+  if (!m_list->IsReading()) Place();
   m_list->SetRedraw(true);
   Layout(false);
   return 1;
+}
+
+void CTamrelListView::Place() {
+  const auto rowOf = [this](int32_t id) {
+    for (int row = 0; id != 0 && row < m_list->GetItemCount(); ++row)
+      if (m_list->GetTipID(row) == id) return row;
+    return -1;
+  };
+  if (m_placement.opening) {
+    const int today = m_placement.forced || !m_source ? -1 : rowOf(m_source->TodayId());
+    if (m_rows > 0) m_list->SetCurPos(today >= 0 ? today : m_rows - 1, 1);
+  } else if (m_placement.focusId != 0) {
+    const int row = rowOf(m_placement.focusId);
+    if (row >= 0) m_list->SetCurPos(row, 0);
+  }
+}
+
+void CTamrelListView::OnRowsArrived() {
+  m_rows = m_list->GetItemCount();
+  Layout(false);
+}
+
+void CTamrelListView::OnReadingFinished(bool ok) {
+  OnRowsArrived();
+  // A user who moved in the list meanwhile keeps the place chosen.
+  if (ok && !m_list->UserActedWhileReading()) Place();
 }
 
 // ---- layout
@@ -226,7 +250,7 @@ void CTamrelListView::Layout(bool withCombo) {
     const int fit = (h - 47 - 3 - ((h - 47) % r) - m_list->GetHeaderHeight()) / r;
     if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   }
-  const int dateWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("00/00/00-00/00/00"));
+  const int dateWidth = m_list->GetTextColumnWidth(RowDateSamples(GetPartsApp()->GetTimeMode()));
   m_list->SetSelWidth({18, 18, static_cast<uint16_t>(dateWidth), static_cast<uint16_t>(std::max(0, usable - 40 - dateWidth))});
 }
 
@@ -267,9 +291,7 @@ void CTamrelListView::OwnNotice(int32_t folder, const CSelectTips* ids) {
   }
   if (folder != FUKURO_SCHEDULE || !ids) return;
   if (m_data->OperationBase() == 11200) {
-    for (int i = 0; i < ids->GetSize(); ++i)
-      for (int row = m_list->GetItemCount() - 1; row >= 0; --row)
-        if (static_cast<uint32_t>(m_list->GetTipID(row)) == ids->GetAt(i)) m_list->DeleteData(row);
+    m_list->DeleteItems(*ids);
     m_rows = m_list->GetItemCount();
     Layout(false);
   } else {
@@ -290,10 +312,10 @@ bool CTamrelListView::event(QEvent* e) {
       SetFilterMarks();
     } else if (kind == 3) {
       const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+      CSelectTips gone;
       if (list)
-        for (const CChkItem* item : *list)
-          for (int row = m_list->GetItemCount() - 1; row >= 0; --row)
-            if (m_list->GetTipID(row) == item->m_tipId) m_list->DeleteData(row);
+        for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
+      m_list->DeleteItems(gone);
       m_rows = m_list->GetItemCount();
       Layout(false);
       SetFilterMarks();
@@ -315,7 +337,7 @@ bool CTamrelListView::event(QEvent* e) {
       return true;
     }
     if (message == MsgId[45]) {
-      if (!m_list->GetSelectedRows().empty()) OpenSelection();
+      if (m_list->HasSelection()) OpenSelection();
     } else {
       DeleteSelection();
     }
@@ -376,6 +398,7 @@ void CTamrelListView::OnRefresh() { OnCommand(ListCmd_Refresh); }
 void CTamrelListView::CloseList() {
   if (m_closed) return;
   m_closed = true;
+  if (m_list) m_list->DeleteAllData();  // no more reading for a closing window
   if (m_ostra) m_ostra->CloseWindow(m_frame, false);
   if (m_registration.GetSize()) {
     m_obj->DelAdviseData(&m_registration);
@@ -400,7 +423,7 @@ bool CTamrelListView::FolderHasRecords(int32_t folder) {
 
 bool CTamrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
-  const bool selected = m_list && !m_list->GetSelectedRows().empty();
+  const bool selected = m_list && m_list->HasSelection();
   CQuenbyApp* app = GetPartsApp();
   const auto send = [&](int command, bool exists) {
     return exists && SendAllowed(command, app->GetLineInfo(), app->GetTarget(), app->GetLineType(), app->GetSendMode());
@@ -600,7 +623,7 @@ void CTamrelListView::OpenSelection() {
 }
 
 int CTamrelListView::ContextMenu(const QPoint& at) {
-  if (m_list->GetSelectedRows().empty()) return 0;
+  if (!m_list->HasSelection()) return 0;
   std::string path;
   {
     CWaitCursor wait;

@@ -19,6 +19,8 @@ class CULDAObj;
 class QComboBox;
 class QPoint;
 
+class CTamrelRowSource;
+
 class CTamrelListView : public QWidget, public CHostEventSink {
  public:
   explicit CTamrelListView(CCommandFrame* frame);
@@ -34,7 +36,8 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   bool CommandState(UINT id, bool* enabled, bool* checked);
 
   // Reads the rows again (position: -1 the first row, -2 the focused
-  // record's row); answers 1 when the list was read.
+  // record's row); answers 1 when the list was read. The first screen is
+  // read at once and the rest between events.
   int Reload(int filter, int position, int force);
   void SaveFilter();
   void CloseList();
@@ -58,6 +61,16 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   void OnRefresh() override;
 
  private:
+  // Where the cursor goes once the rows are in: on opening, today's first
+  // entry or else the last; after a reload, the record that had it.
+  struct CPlacement {
+    bool opening = false;
+    bool forced = false;
+    int32_t focusId = 0;
+  };
+  void Place();
+  void OnRowsArrived();
+  void OnReadingFinished(bool ok);
   void LoadFilter();
   int SetFilter(int filter);
   void SetFilterMarks();
@@ -89,6 +102,8 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   CCommandFrame* m_frame;
   std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CTamrelListData> m_data;
+  std::shared_ptr<CTamrelRowSource> m_source;
+  CPlacement m_placement;
   COstra* m_ostra = nullptr;
   QComboBox* m_combo = nullptr;
   CPIMListCtrl* m_list = nullptr;

@@ -48,6 +48,15 @@ std::string RowDateText(uint16_t kind, const CPIMTime& start, int startMode, boo
   return text;
 }
 
+std::vector<std::string> RowDateSamples(int timeMode) {
+  // Two-digit fields throughout, and both halves of the day for the
+  // twelve-hour markers.
+  const CPIMTime morning(2028, 12, 28, 8, 58, 0), evening(2028, 12, 28, 20, 58, 0);
+  return {RowDateText(TIPFLAG_DAYSCHEDULE, morning, 2, false, morning, timeMode),
+          RowDateText(TIPFLAG_DAYSCHEDULE, evening, 2, false, evening, timeMode),
+          RowDateText(TIPFLAG_PERIODSCHEDULE, morning, 0, true, evening, timeMode)};
+}
+
 std::string RowMemoText(const std::string& listMemo, int pending) {
   return pending != 0 ? "(P) " + listMemo : listMemo;
 }

@@ -52,6 +52,7 @@ class AstrelWindow : public duptest::DupDb {
     m_frame->show();
     EXPECT_FALSE(m_frame->isVisible());
     ASSERT_TRUE(WaitFor([this] { return !m_frame || m_frame->View()->RunsEnded() > 0; }));
+    *answer = nullptr;  // the answer held itself to ask again; let it go
   }
 
   CAstrelView* View() { return m_frame ? m_frame->View() : nullptr; }

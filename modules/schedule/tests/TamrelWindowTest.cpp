@@ -43,6 +43,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QWizard>
 
 #include <QAbstractItemView>
@@ -1003,6 +1004,112 @@ TEST_F(TamrelWindow, EveryPrintCommandEndsInThePdfFileTheUserChose) {
     EXPECT_TRUE(choice.warnings.empty()) << (choice.warnings.empty() ? "" : choice.warnings[0]);
     EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), c.pages);
   }
+}
+
+}  // namespace
+}  // namespace tamreltest
+
+namespace tamreltest {
+namespace {
+
+// A folder bigger than the list's first screen: n one-day entries, an hour
+// apart, written in one batch.
+class TamrelBigList : public TamrelWindow {
+ protected:
+  std::vector<uint32_t> PutMany(int n) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    const CPIMTime first(2031, 1, 1, 0, 0, 0);
+    for (int i = 0; i < n; ++i) {
+      const CPIMTime start = first + CPIMTimeSpan(0, i, 0, 0);
+      m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
+      m_obj.SetStartTime(start, 2);
+      m_obj.SetEndTime(start + CPIMTimeSpan(0, 0, 30, 0), 2);
+      m_obj.SetMemo("entry " + std::to_string(i));
+      int32_t id = 0;
+      EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
+    }
+    EXPECT_EQ(lock.Close(), KIT_OK);
+    return Folder(FUKURO_SCHEDULE);  // the data order, from another object
+  }
+  static bool WaitRead(CTamrelListView* list) {
+    return WaitFor([list] { return !list->List()->IsReading(); }, 30000);
+  }
+  std::vector<int> Checks() {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    std::vector<int> checks;
+    for (uint32_t id : Folder(FUKURO_SCHEDULE)) {
+      int check = -1;
+      if (other.GetTip(m_db, 0, static_cast<int32_t>(id)) == KIT_OK) other.GetCheck(&check);
+      checks.push_back(check);
+    }
+    return checks;
+  }
+
+  static constexpr int kEntries = 1200;
+};
+
+TEST_F(TamrelBigList, TheFirstRowsShowAtOnceAndTheRestArriveWhileEventsRun) {
+  const std::vector<uint32_t> order = PutMany(kEntries);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  CPIMListCtrl* rows = list->List();
+  ASSERT_TRUE(rows->IsReading());
+  EXPECT_GT(rows->GetItemCount(), 0);
+  EXPECT_LT(rows->GetItemCount(), kEntries);
+  EXPECT_EQ(RowText(list, 0, 2), "31/01/01 00:00-");
+
+  ASSERT_TRUE(WaitRead(list));
+  ASSERT_EQ(rows->GetItemCount(), kEntries);
+  EXPECT_EQ(list->Rows(), kEntries);
+  for (int row = 0; row < kEntries; ++row) ASSERT_EQ(static_cast<uint32_t>(rows->GetTipID(row)), order[row]) << row;
+  // Opened without an entry of today, the list stands on its last entry.
+  EXPECT_EQ(rows->GetCurSel(), kEntries - 1);
+
+  QAbstractItemView* view = rows->GetView();
+  view->scrollToTop();
+  view->scrollToBottom();
+  QApplication::processEvents();
+  QModelIndex bottom;  // the lowest row drawn
+  for (int y = view->viewport()->height() - 1; y >= 0 && !bottom.isValid(); --y) bottom = view->indexAt(QPoint(40, y));
+  ASSERT_TRUE(bottom.isValid());
+  EXPECT_EQ(static_cast<uint32_t>(rows->GetTipID(bottom.row())), order.back());
+  EXPECT_EQ(RowText(list, bottom.row(), 3), "entry " + std::to_string(kEntries - 1));
+}
+
+TEST_F(TamrelBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryEntry) {
+  PutMany(kEntries);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->List()->IsReading());
+  list->OnCommand(32820);  // select all
+  list->OnCommand(32813);  // check
+  EXPECT_EQ(Checks(), std::vector<int>(kEntries, 1));
+
+  // The check read the list again; while it arrives, delete everything.
+  ASSERT_TRUE(list->List()->IsReading());
+  list->OnCommand(32780);
+  EXPECT_EQ(m_boxes.back(), "885");
+  EXPECT_TRUE(Folder(FUKURO_SCHEDULE).empty());
+  ASSERT_TRUE(WaitRead(list));
+  EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
+TEST_F(TamrelBigList, TheDateColumnHoldsATwelveHourRowWhole) {
+  struct CTwelveHours {
+    CTwelveHours() { EXPECT_TRUE(GetPartsApp()->SetTimeMode(2)); }
+    ~CTwelveHours() { GetPartsApp()->SetTimeMode(1); }
+  } twelveHours;
+  PutDay(CPIMTime(2026, 8, 18, 14, 0, 0), "午後");
+  PutDay(CPIMTime(2026, 8, 19, 9, 0, 0), "午前");
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 2);
+  EXPECT_EQ(RowText(list, 0, 2), "26/08/18 PM02:00-");
+  QAbstractItemView* view = list->List()->GetView();
+  const int column = static_cast<QTreeView*>(view)->columnWidth(2);
+  EXPECT_GE(column, view->sizeHintForColumn(2));  // as the cells' delegate sizes the texts
+  EXPECT_GT(column, view->fontMetrics().horizontalAdvance(QStringLiteral("26/08/18 PM02:00-")));
 }
 
 }  // namespace

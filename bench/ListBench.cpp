@@ -1,0 +1,225 @@
+// bench_list: the schedule list's reading at 100,000 and 1,000,000 entries,
+// beside a plain read of the same records through the kit in the same run.
+//
+// FirstScreen: from asking for the list (a new database object, as a new
+// window makes, and the list control given the schedule module's row
+// source) until its first screen is drawn. WholeRead: from asking until the
+// last row is in, with the event loop running between slices as in the
+// window. PlainRead: a new database object reads the schedule folder from
+// first to last (ReadTip) and takes from each record the fields a row shows
+// (kind, secret, check, start, end, list memo, pending), without making any
+// text or row of them.
+//
+// Writing a million entries takes a while, so the database is built once
+// into a folder kept beside the benchmarks (KORV_BENCH_CACHE, by default
+// bench-cache/ in the build folder) and reused by later runs; a folder left
+// half-built by an interrupted run is built again.
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PIMListCtrl.h"
+#include "PIMTime.h"
+#include "PIMTimeSpan.h"
+#include "TamrelListData.h"
+#include "TamrelRowSource.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "WindowStyles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kSizes[] = {100000, 1000000};
+
+std::string CacheFolder() {
+  if (const char* set = std::getenv("KORV_BENCH_CACHE")) return set;
+  return QApplication::applicationDirPath().toStdString() + "/../bench-cache/list";
+}
+
+// The databases of the run, one per size, made once and kept.
+class CListDatabases {
+ public:
+  bool Open() {
+    const std::string folder = CacheFolder();
+    const std::string marker = folder + "/complete";
+    const bool built = std::filesystem::exists(marker);
+    if (!built) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+      std::filesystem::create_directories(folder + "/data");
+    }
+    setenv("KORVASTEL_DATA_DIR", (folder + "/data").c_str(), 1);
+    setenv("KORVASTEL_REGISTRY", (folder + "/registry.ini").c_str(), 1);
+    CULDAObj obj;
+    if (!obj.Init(nullptr)) return false;
+    if (built) {
+      std::ifstream in(marker);
+      int size = 0;
+      int32_t db = 0;
+      while (in >> size >> db) m_dbs[size] = db;
+      return m_dbs.size() == std::size(kSizes);
+    }
+    std::ofstream out(marker + ".part");
+    for (int size : kSizes) {
+      std::string name = "list" + std::to_string(size);
+      int32_t db = 0;
+      if (obj.Create(name, &db) != KIT_OK || !Fill(obj, db, size)) return false;
+      m_dbs[size] = db;
+      out << size << ' ' << db << '\n';
+    }
+    out.close();
+    std::filesystem::rename(marker + ".part", marker);
+    return true;
+  }
+  int32_t Of(int size) const { return m_dbs.at(size); }
+
+ private:
+  // Ten entries a day from 2000-01-01, every tenth a three-day period, a
+  // fifth of them checked; batches of 50,000 records.
+  static bool Fill(CULDAObj& obj, int32_t db, int size) {
+    constexpr int kBatch = 50000;
+    const CPIMTime first(2000, 1, 1, 0, 0, 0);
+    for (int done = 0; done < size;) {
+      CFukuroScope day(obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+      CFukuroScope period(obj, db, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
+      if (!day.IsOpen() || !period.IsOpen()) return false;
+      for (int n = 0; n < kBatch && done < size; ++n, ++done) {
+        const CPIMTime start(first.GetTime() + static_cast<int64_t>(done / 10) * 86400 + (8 + done % 10) * 3600);
+        const bool isPeriod = done % 10 == 9;
+        obj.SetTipFlag(isPeriod ? TIPFLAG_PERIODSCHEDULE : TIPFLAG_DAYSCHEDULE);
+        obj.SetStartTime(start, isPeriod ? 1 : 2);
+        obj.SetEndTime(isPeriod ? start + CPIMTimeSpan(2, 0, 0, 0) : start + CPIMTimeSpan(0, 0, 30, 0), isPeriod ? 1 : 2);
+        obj.SetMemo("Meeting " + std::to_string(done));
+        obj.SetCheck(done % 5 == 0 ? 1 : 0);
+        int32_t id = 0;
+        if (obj.PutTip(db, isPeriod ? FUKURO_PERIODSCHEDULE : FUKURO_DAYSCHEDULE, &id) != KIT_OK) return false;
+      }
+      if (day.Close() != KIT_OK || period.Close() != KIT_OK) return false;
+    }
+    return true;
+  }
+
+  std::map<int, int32_t> m_dbs;
+};
+
+CListDatabases& Databases() {
+  static CListDatabases dbs;
+  return dbs;
+}
+
+// The list as the schedule window makes it.
+struct CScheduleList {
+  CScheduleList() {
+    list.Create(QRect(0, 0, 366, 213), &window, 111, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE);
+    list.InsertColumn(0, "", 18);
+    list.InsertColumn(1, "", 18);
+    list.InsertColumn(2, "date", 130);
+    list.InsertColumn(3, "memo", 200);
+    window.resize(370, 260);
+    window.show();
+  }
+  QWidget window;
+  CPIMListCtrl list{117};
+};
+
+void FirstScreen(benchmark::State& state) {
+  const int32_t db = Databases().Of(static_cast<int>(state.range(0)));
+  CScheduleList shown;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    CULDAObj obj;
+    obj.Init(nullptr);
+    CTamrelListData data(obj, db);
+    shown.list.SetRowSource(std::make_shared<CTamrelRowSource>(data, 2, 0, 1));
+    benchmark::DoNotOptimize(shown.window.grab());
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    state.counters["rows"] = shown.list.GetItemCount();
+    shown.list.DeleteAllData();
+  }
+}
+
+void WholeRead(benchmark::State& state) {
+  const int32_t db = Databases().Of(static_cast<int>(state.range(0)));
+  CScheduleList shown;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    CULDAObj obj;
+    obj.Init(nullptr);
+    CTamrelListData data(obj, db);
+    QEventLoop loop;
+    QObject::connect(&shown.list, &CPIMListCtrl::readingFinished, &loop, &QEventLoop::quit);
+    shown.list.SetRowSource(std::make_shared<CTamrelRowSource>(data, 2, 0, 1));
+    if (shown.list.IsReading()) loop.exec();
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    state.counters["rows"] = shown.list.GetItemCount();
+    shown.list.DeleteAllData();
+  }
+}
+
+void PlainRead(benchmark::State& state) {
+  const int32_t db = Databases().Of(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    CULDAObj obj;
+    obj.Init(nullptr);
+    int read = 0;
+    {
+      CFukuroScope open(obj, db, FUKURO_SCHEDULE);
+      for (;;) {
+        if (obj.ReadTip(db, FUKURO_SCHEDULE, 1) != KIT_OK) break;
+        int32_t id = 0;
+        if (!obj.GetTipID(&id) || id == 0) break;
+        uint16_t kind = 0;
+        int secret = 0, check = 0, pending = 0, startMode = 0, endMode = 0;
+        CPIMTime start, end;
+        std::string memo;
+        obj.GetTipFlag(&kind);
+        obj.GetSecret(&secret);
+        obj.GetCheck(&check);
+        obj.GetStartTime(start, &startMode);
+        obj.GetEndTime(end, &endMode);
+        obj.GetListMemo(memo);
+        obj.GetPending(&pending);
+        benchmark::DoNotOptimize(memo.data());
+        ++read;
+      }
+    }
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    state.counters["rows"] = read;
+  }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int size : kSizes) b->Arg(size);
+  b->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+BENCHMARK(FirstScreen)->Apply(Sizes)->Iterations(3);
+BENCHMARK(WholeRead)->Apply(Sizes)->Iterations(1);
+BENCHMARK(PlainRead)->Apply(Sizes)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (!Databases().Open()) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

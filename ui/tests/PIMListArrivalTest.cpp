@@ -1,0 +1,201 @@
+// The record list reading a big folder from a row source: the first screen
+// at once, the rest between events, and whatever acts on the whole list
+// acting on every row, those still to come included.
+#include "PIMListCtrl.h"
+#include "PIMListRowSource.h"
+
+#include "OwnerWindow.h"
+#include "SelectTips.h"
+#include "WaitFor.h"
+#include "WindowStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
+
+namespace {
+
+using quenbytest::OwnerWindow;
+using korvtest::WaitFor;
+
+constexpr int kRows = 3000;
+
+// Rows "row <id>" for ids 1001.. in order; each run of records takes a
+// millisecond, as a disk does, so the reading spans several slices.
+class CSlowSource : public CPIMListRowSource {
+ public:
+  explicit CSlowSource(int n) {
+    for (int i = 0; i < n; ++i) ids.push_back(1001 + i);
+  }
+  bool ReadOn(size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* end) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (size_t stop = std::min(ids.size(), m_next + records); m_next < stop; ++m_next) {
+      if (m_next >= failAt) return false;
+      const int32_t id = ids[m_next];
+      if (gone.count(id)) continue;
+      rows.push_back(std::make_unique<Row>(std::vector<std::string>{"", "", "row " + std::to_string(id), ""}, 0, id));
+    }
+    *end = m_next == ids.size();
+    return true;
+  }
+
+  std::vector<int32_t> ids;
+  std::set<int32_t> gone;  // left out by the filter
+  size_t failAt = SIZE_MAX;  // the first record whose read fails
+
+ private:
+  size_t m_next = 0;
+};
+
+class ListArrival : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_list.Create(QRect(0, 0, 380, 280), &m_owner, 111, WS_VISIBLE | LVS_REPORT, 0));
+    m_list.InsertColumn(0, "", 18);
+    m_list.InsertColumn(1, "", 18);
+    m_list.InsertColumn(2, "date", 120);
+    m_list.InsertColumn(3, "memo", 200);
+    m_owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_owner));
+  }
+  QAbstractItemView* View() { return m_list.GetView(); }
+  bool Start(const std::shared_ptr<CSlowSource>& source) { return m_list.SetRowSource(source); }
+  bool WaitDone() { return WaitFor([this] { return !m_list.IsReading(); }, 20000); }
+  std::vector<int32_t> ListedIds() {
+    std::vector<int32_t> ids;
+    for (int row = 0; row < m_list.GetItemCount(); ++row) ids.push_back(m_list.GetTipID(row));
+    return ids;
+  }
+  static CSelectTips Tips(const std::vector<int32_t>& ids) {
+    CSelectTips tips;
+    for (int32_t id : ids) tips.Add(static_cast<uint32_t>(id));
+    return tips;
+  }
+
+  OwnerWindow m_owner;
+  CPIMListCtrl m_list{117};
+};
+
+TEST_F(ListArrival, TheFirstScreenShowsAtOnceAndTheRestArrivesWhileEventsRun) {
+  auto source = std::make_shared<CSlowSource>(kRows);
+  QSignalSpy finished(&m_list, &CPIMListCtrl::readingFinished);
+  ASSERT_TRUE(Start(source));
+  ASSERT_TRUE(m_list.IsReading());
+  const int first = m_list.GetItemCount();
+  const int screen = View()->viewport()->height() / View()->visualRect(View()->model()->index(0, 2)).height();
+  EXPECT_GE(first, screen);
+  EXPECT_LT(first, kRows);
+  EXPECT_EQ(m_list.GetTipID(first - 1), source->ids[static_cast<size_t>(first - 1)]);
+
+  // An event posted now runs before the reading ends.
+  bool ranWhileReading = false;
+  QTimer::singleShot(0, [&] { ranWhileReading = m_list.IsReading(); });
+  ASSERT_TRUE(WaitDone());
+  EXPECT_TRUE(ranWhileReading);
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_TRUE(finished.at(0).at(0).toBool());
+  EXPECT_EQ(ListedIds(), source->ids);  // every row, in the source's order
+
+  // Scrolled to the end, the list shows its last entry.
+  View()->scrollToBottom();
+  QApplication::processEvents();
+  // The lowest row drawn (below the last one the view may leave a gap).
+  QModelIndex bottom;
+  for (int y = View()->viewport()->height() - 1; y >= 0 && !bottom.isValid(); --y)
+    bottom = View()->indexAt(QPoint(40, y));
+  ASSERT_TRUE(bottom.isValid());
+  EXPECT_EQ(m_list.GetTipID(bottom.row()), source->ids.back());
+}
+
+TEST_F(ListArrival, TheWholeSelectionReachesRowsStillToCome) {
+  struct Case {
+    const char* name;
+    std::function<void(CPIMListCtrl&, QAbstractItemView*)> during;  // while rows arrive
+    bool readBackAtOnce;  // GetSelectItems before the reading ends
+    std::vector<int32_t> selected;
+  };
+  std::vector<int32_t> all;
+  for (int i = 0; i < kRows; ++i) all.push_back(1001 + i);
+  const Case cases[] = {
+      {"select all, read back at once", [](CPIMListCtrl& l, QAbstractItemView*) { l.AllSelectItem(); }, true, all},
+      {"select all, read back at the end", [](CPIMListCtrl& l, QAbstractItemView*) { l.AllSelectItem(); }, false,
+       all},
+      {"ids, two still to come",
+       [](CPIMListCtrl& l, QAbstractItemView*) {
+         const CSelectTips ids{1002, 3500, 2900, 4001};
+         l.SetSelectItems(&ids);
+       },
+       true, {1002, 2900, 3500}},
+      {"select all, then a click on one row",
+       [](CPIMListCtrl& l, QAbstractItemView* v) {
+         l.AllSelectItem();
+         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 3)).center());
+       },
+       false, {1002}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Start(std::make_shared<CSlowSource>(kRows)));
+    ASSERT_TRUE(m_list.IsReading());
+    c.during(m_list, View());
+    if (!c.readBackAtOnce) {
+      ASSERT_TRUE(WaitDone());
+    }
+    CSelectTips got;
+    m_list.GetSelectItems(&got);
+    EXPECT_FALSE(m_list.IsReading());
+    EXPECT_EQ(got, Tips(c.selected));
+  }
+}
+
+TEST_F(ListArrival, DeletingRowsByIdKeepsTheOtherRowsSelection) {
+  struct Case {
+    const char* name;
+    int step;  // every step-th row goes
+  } cases[] = {{"a few runs", 1000}, {"many runs", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Start(std::make_shared<CSlowSource>(kRows)));
+    ASSERT_TRUE(WaitDone());
+    const CSelectTips kept{1002, 2998};
+    m_list.SetSelectItems(&kept);
+    std::vector<int32_t> gone, left;
+    for (int i = 0; i < kRows; ++i) (i % c.step == 0 ? gone : left).push_back(1001 + i);
+    m_list.DeleteItems(Tips(gone));
+    EXPECT_EQ(ListedIds(), left);
+    CSelectTips got;
+    m_list.GetSelectItems(&got);
+    EXPECT_EQ(got, kept);
+  }
+}
+
+TEST_F(ListArrival, AFailedReadEndsTheReadingAndKeepsTheRowsRead) {
+  auto source = std::make_shared<CSlowSource>(kRows);
+  source->failAt = 2000;
+  source->gone = {1001, 1500};
+  QSignalSpy finished(&m_list, &CPIMListCtrl::readingFinished);
+  ASSERT_TRUE(Start(source));
+  ASSERT_TRUE(WaitDone());
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_FALSE(finished.at(0).at(0).toBool());
+  std::vector<int32_t> expected;
+  for (int32_t id = 1002; id < 3001; ++id)
+    if (id != 1500) expected.push_back(id);
+  EXPECT_EQ(ListedIds(), expected);  // the filtered records passed over
+
+  auto none = std::make_shared<CSlowSource>(10);
+  none->failAt = 0;
+  EXPECT_FALSE(Start(none));
+  EXPECT_FALSE(m_list.IsReading());
+  EXPECT_EQ(m_list.GetItemCount(), 0);
+}
+
+}  // namespace
