@@ -85,7 +85,9 @@ void CHost::SetDatabaseListener(std::function<void(int32_t)> listener) {
 
 bool CHost::CanOpen(int32_t kind) const {
   const CModuleEntry* entry = FindModuleEntry(m_table, kind);
-  return entry && m_loader->LibraryExists(entry->library);
+  // A module library may be installed before all of its windows are: a
+  // window is offered only when the library has its entry points.
+  return entry && m_loader->HasEntry(*entry);
 }
 
 void CHost::SetErrorReporter(std::function<void(const std::string&)> reporter) {

@@ -1,5 +1,7 @@
 #include "ModuleLoader.h"
 
+#include "ModuleSymbols.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +33,12 @@ std::string CModuleLoader::LibraryPath(const std::string& library) const {
 
 bool CModuleLoader::LibraryExists(const std::string& library) const {
   return QFileInfo(QString::fromStdString(LibraryPath(library))).isFile();
+}
+
+bool CModuleLoader::HasEntry(const CModuleEntry& entry) const {
+  if (!LibraryExists(entry.library)) return false;
+  const std::string path = LibraryPath(entry.library);
+  return ModuleExportsSymbol(path, entry.entry + "Init") && ModuleExportsSymbol(path, entry.entry + "Open");
 }
 
 CLoadedModule* CModuleLoader::Load(const std::string& library, std::string* error) {

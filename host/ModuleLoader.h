@@ -40,6 +40,9 @@ class CModuleLoader {
   const std::string& ModuleDir() const { return m_dir; }
   std::string LibraryPath(const std::string& library) const;
   bool LibraryExists(const std::string& library) const;
+  // True when the library exists and exports the entry's Init and Open
+  // points (read from the file, without loading it).
+  bool HasEntry(const CModuleEntry& entry) const;
 
   // Loads (once) and gives the module; null with *error set when it cannot.
   CLoadedModule* Load(const std::string& library, std::string* error);

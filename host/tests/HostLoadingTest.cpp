@@ -61,6 +61,7 @@ TEST_F(HostFixture, MissingModulesAndEntryPointsGiveAClearMessage) {
     EXPECT_NE(errors[0].find(c.mentions), std::string::npos) << errors[0];
   }
   EXPECT_FALSE(host->CanOpen(21));
+  EXPECT_FALSE(host->CanOpen(23));  // the library is there, its entry points are not: not offered
   EXPECT_TRUE(host->CanOpen(kTestDocKind));
 }
 

@@ -45,9 +45,10 @@ TEST_F(HostFixture, MainWindowListsTheWindowsItCanOpenAndOpensThem) {
   CHostMainWindow main(*host, nullptr, 3);
   main.show();
   EXPECT_EQ(main.windowTitle(), "Korvastel");
-  // Every kind whose module file is there, once; the missing module is not offered.
+  // Every kind whose module file is there with its entry points, once; the
+  // missing module and the one without the entry points (23) are not offered.
   EXPECT_EQ(main.ListedKinds(), (QList<int32_t>{kTestDocKind, kTestListKind, kTestFrmKind, 33,
-                                                kBareDocKind, kBareListKind, kBareFrmKind, 23}));
+                                                kBareDocKind, kBareListKind, kBareFrmKind}));
   auto* list = main.findChild<QListWidget*>();
   list->setCurrentRow(1);
   QTest::mouseClick(Button(main, "開く"), Qt::LeftButton);

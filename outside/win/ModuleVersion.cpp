@@ -7,6 +7,8 @@
 // the file's length before use, so a truncated or foreign file gives nullopt.
 #include "ModuleVersion.h"
 
+#include "ElfFile.h"
+
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
@@ -20,47 +22,12 @@
 
 namespace {
 
+using elffile::CFile;
+using elffile::ReadSectionHeader;
+
 constexpr char kSectionName[] = ".korv_version";
 constexpr char kTag[8] = {'K', 'O', 'R', 'V', 'V', 'E', 'R', '1'};
 constexpr size_t kRecordSize = 16;
-
-class CFile {
- public:
-  explicit CFile(const std::string& path) : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    struct stat st {};
-    if (m_fd >= 0 && fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) m_size = static_cast<uint64_t>(st.st_size);
-  }
-  ~CFile() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  CFile(const CFile&) = delete;
-  CFile& operator=(const CFile&) = delete;
-
-  // Reads size bytes at offset; false when they are not all in the file.
-  bool Read(uint64_t offset, void* out, size_t size) const {
-    if (offset > m_size || size > m_size - offset) return false;
-    auto* dst = static_cast<char*>(out);
-    while (size > 0) {
-      const ssize_t n = pread(m_fd, dst, size, static_cast<off_t>(offset));
-      if (n <= 0) return false;
-      dst += n;
-      offset += static_cast<uint64_t>(n);
-      size -= static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  uint64_t Size() const { return m_size; }
-
- private:
-  int m_fd;
-  uint64_t m_size = 0;
-};
-
-bool ReadSectionHeader(const CFile& file, const Elf64_Ehdr& header, uint64_t index, Elf64_Shdr& out) {
-  if (index > (UINT64_MAX - header.e_shoff) / sizeof(Elf64_Shdr)) return false;
-  return file.Read(header.e_shoff + index * sizeof(Elf64_Shdr), &out, sizeof out);
-}
 
 uint16_t Word(const unsigned char* bytes) {
   return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));

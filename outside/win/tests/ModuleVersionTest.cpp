@@ -1,4 +1,5 @@
 #include "ModuleVersion.h"
+#include "ModuleSymbols.h"
 
 #include "TestEnv.h"
 #include "WindowMessages.h"
@@ -145,6 +146,26 @@ TEST(ModuleVersionTest, DamagedHeadersGiveNothing) {
     Bytes copy = library;
     c.damage(copy);
     EXPECT_FALSE(ReadModuleVersion(WriteFile("damaged.so", copy)).has_value()) << c.what;
+  }
+}
+
+TEST(ModuleSymbolsTest, FindsOnlyWhatTheFileDefines) {
+  const std::string library = LibraryPath();
+  // The library's own function (its linker name) is there; a function it
+  // needs from the C library, and one nobody defines, are not.
+  EXPECT_TRUE(ModuleExportsSymbol(library, "_Z17ReadModuleVersionRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"));
+  EXPECT_FALSE(ModuleExportsSymbol(library, "pread"));
+  EXPECT_FALSE(ModuleExportsSymbol(library, "TamrelInit"));
+  EXPECT_FALSE(ModuleExportsSymbol(library, "_Z17ReadModuleVersion"));  // a prefix of a name is not the name
+  EXPECT_FALSE(ModuleExportsSymbol(library, ""));
+
+  const Bytes bytes = ReadAll(library);
+  EXPECT_FALSE(ModuleExportsSymbol(WriteFile("text.so", Bytes{'h', 'i'}), "pread"));
+  for (size_t length : {size_t{4}, sizeof(Elf64_Ehdr), bytes.size() / 3, bytes.size() - 1}) {
+    const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    EXPECT_FALSE(ModuleExportsSymbol(WriteFile("cut.so", cut),
+                                     "_Z17ReadModuleVersionRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"))
+        << length;
   }
 }
 
