@@ -18,6 +18,7 @@
 #include "WindowMessages.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QRect>
 #include <QScreen>
 
@@ -142,31 +143,103 @@ void CAlarmFrame::Destroy() {
   deleteLater();
 }
 
-void CAlarmFrame::InitAlarmFukuro(int32_t db) {
-  // The alarm folder is rebuilt from the schedules themselves. A reference
-  // whose schedule has no alarm (or is gone) leaves. A schedule whose alarm
-  // is on and can still ring but whose reference was lost (a write that
-  // stopped between the record and its reference, a copy made by another
-  // program) gets it back.
-  //
-  // An alarm rings only when its time is at most a week old, and an alarm
-  // is set before its schedule's start or, put off, before its end; so only
-  // the schedules that end (or, without an end, start) within the last week
-  // or later are looked at, which the engine finds through its date indexes
-  // instead of reading every schedule of the database.
+// The alarm folder is rebuilt from the schedules themselves. A reference
+// whose schedule has no alarm (or is gone) leaves. A schedule whose alarm is
+// on and can still ring but whose reference was lost (a write that stopped
+// between the record and its reference, a copy made by another program) gets
+// it back.
+//
+// An alarm rings only when its time is at most a week old, and an alarm is
+// set before its schedule's start or, put off, before its end; so only the
+// schedules that end (or, without an end, start) within the last week or
+// later are looked at, which the engine finds through its date indexes
+// instead of reading every schedule of the database.
+struct CAlarmFrame::CRingableScan {
+  CULDAObj* obj = nullptr;
+  int32_t db = 0;
+  std::vector<std::string> filters;  // one pass each
+  size_t pass = 0;
+  std::unique_ptr<CFukuroScope> open;  // the pass's open folder
+  bool failed = false;
   std::set<uint32_t> ringable;
+};
+
+std::unique_ptr<CAlarmFrame::CRingableScan> CAlarmFrame::StartScan(CULDAObj& obj, int32_t db) const {
+  auto scan = std::make_unique<CRingableScan>();
+  scan->obj = &obj;
+  scan->db = db;
   const CPIMTime since = DayStart(m_clock->Now()) - CPIMTimeSpan(7, 0, 0, 0);
-  for (const std::string& period : {PeriodEndFilter(since), PeriodBeginFilter(since)}) {
-    const std::string filter = "(" + period + R"( && (ALON ACSBit ((=="1")))))";
-    CFukuroScope open(*m_obj, db, FUKURO_SCHEDULE);
-    if (!open.IsOpen() || m_obj->TipSearch(db, FUKURO_SCHEDULE, filter.c_str(), 1) != KIT_OK) return;
-    for (;;) {
-      m_obj->SetTipID(0);
+  for (const std::string& period : {PeriodEndFilter(since), PeriodBeginFilter(since)})
+    scan->filters.push_back("(" + period + R"( && (ALON ACSBit ((=="1")))))");
+  return scan;
+}
+
+bool CAlarmFrame::ScanStep(CRingableScan& scan, int budget) {
+  CULDAObj& obj = *scan.obj;
+  while (scan.pass < scan.filters.size()) {
+    if (!scan.open) {
+      scan.open = std::make_unique<CFukuroScope>(obj, scan.db, FUKURO_SCHEDULE);
+      if (!scan.open->IsOpen() ||
+          obj.TipSearch(scan.db, FUKURO_SCHEDULE, scan.filters[scan.pass].c_str(), 1) != KIT_OK) {
+        scan.open.reset();
+        scan.failed = true;
+        return true;
+      }
+    }
+    for (; budget > 0; --budget) {
+      obj.SetTipID(0);
       int32_t id = 0;
-      if (m_obj->ReadTip(db, FUKURO_SCHEDULE, 1) != KIT_OK || !m_obj->GetTipID(&id) || id == 0) break;
-      ringable.insert(static_cast<uint32_t>(id));
+      if (obj.ReadTip(scan.db, FUKURO_SCHEDULE, 1) != KIT_OK || !obj.GetTipID(&id) || id == 0) break;
+      scan.ringable.insert(static_cast<uint32_t>(id));
+    }
+    if (budget > 0) {  // the pass reached its end
+      scan.open.reset();
+      ++scan.pass;
+    } else {
+      return false;
     }
   }
+  return true;
+}
+
+void CAlarmFrame::InitAlarmFukuro(int32_t db) {
+  auto scan = StartScan(*m_obj, db);
+  while (!ScanStep(*scan, 4096)) {
+  }
+  if (!scan->failed) ApplyRingable(db, scan->ringable);
+}
+
+void CAlarmFrame::InitAlarmFukuroLater(int32_t db) {
+  if (!m_scanObj) {
+    auto obj = std::make_unique<CULDAObj>();
+    if (!obj->Init(this)) {
+      InitAlarmFukuro(db);  // no second object: the rebuild in one go
+      return;
+    }
+    m_scanObj = std::move(obj);
+  }
+  m_rebuilds.push_back(StartScan(*m_scanObj, db));
+  if (m_rebuilds.size() == 1) QTimer::singleShot(0, this, [this] { ContinueRebuild(); });
+}
+
+void CAlarmFrame::ContinueRebuild() {
+  if (m_rebuilds.empty()) return;
+  CRingableScan& scan = *m_rebuilds.front();
+  // Small slices: the user's typing and the alarm timers go first.
+  if (!ScanStep(scan, 512)) {
+    QTimer::singleShot(0, this, [this] { ContinueRebuild(); });
+    return;
+  }
+  std::unique_ptr<CRingableScan> done = std::move(m_rebuilds.front());
+  m_rebuilds.erase(m_rebuilds.begin());
+  if (!done->failed) {
+    ApplyRingable(done->db, done->ringable);
+    if (PIMALARM* d = Database(done->db)) SetAlarmData(*d, nullptr);
+  }
+  if (!m_rebuilds.empty()) QTimer::singleShot(0, this, [this] { ContinueRebuild(); });
+}
+
+void CAlarmFrame::ApplyRingable(int32_t db, std::set<uint32_t>& ringable) {
   CSelectTips listed;
   if (m_obj->GetTipList(db, FUKURO_ALARM, listed) != KIT_OK) return;
   // Only what differs is written: taking all out and putting the kept back

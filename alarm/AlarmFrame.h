@@ -34,6 +34,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class CAlarmDialog;
@@ -62,6 +63,12 @@ class CAlarmFrame : public QWidget, public CHostEventSink {
   // that are no longer alarms leave, lost ones of alarms that can still
   // ring come back); the armed timers are not touched.
   void InitAlarmFukuro(int32_t databaseId);
+  // The same rebuild, with the schedules read in slices between events, so
+  // that a database of a million schedules never holds the suite up; once
+  // the references are written, the database's alarms are armed again.
+  void InitAlarmFukuroLater(int32_t databaseId);
+  // True while a rebuild started by InitAlarmFukuroLater has not ended.
+  bool IsRebuilding() const { return !m_rebuilds.empty(); }
   void SetAlarmMode(int32_t databaseId, int32_t mode, int on);
   void DeleteAlarmMode(int32_t databaseId);
   void Destroy();
@@ -105,6 +112,12 @@ class CAlarmFrame : public QWidget, public CHostEventSink {
   void ShowNotice(PIMALARM& database, tagAlarmData& data);
   void ResourceMessage();
   bool InArmingWindow(const CPIMTime& when) const;
+  struct CRingableScan;
+  std::unique_ptr<CRingableScan> StartScan(CULDAObj& obj, int32_t databaseId) const;
+  // Reads up to budget schedules of the scan; true when it has ended.
+  static bool ScanStep(CRingableScan& scan, int budget);
+  void ApplyRingable(int32_t databaseId, std::set<uint32_t>& ringable);
+  void ContinueRebuild();
 
   QWidget* m_owner = nullptr;
   std::vector<std::unique_ptr<PIMALARM>> m_databases;
@@ -116,4 +129,8 @@ class CAlarmFrame : public QWidget, public CHostEventSink {
   std::unique_ptr<IAlarmClock> m_ownClock;
   IAlarmClock* m_clock;
   uint32_t m_nextTimerKey = kDayTimerId + 1;
+  // The rebuilds in slices: a database object of their own, so that their
+  // open schedule folder is never another reader's, and one scan at a time.
+  std::unique_ptr<CULDAObj> m_scanObj;
+  std::vector<std::unique_ptr<CRingableScan>> m_rebuilds;
 };

@@ -9,11 +9,11 @@ CHostAlarm::CHostAlarm(CHost& host, QWidget* window, const std::vector<int32_t>&
   if (!frame->Create(window)) return;
   m_frame = frame.release();  // a child of window from here on
   std::vector<CAlarmFrame::ALARMDATA> list;
-  for (int32_t db : databases) {
-    m_frame->InitAlarmFukuro(db);
-    list.push_back({db, 1});
-  }
+  // The references are rebuilt between events, after the alarms already
+  // referenced are armed: a large database must not hold up the start.
+  for (int32_t db : databases) list.push_back({db, 1});
   m_frame->InitAlarmData(list.data(), static_cast<int>(list.size()));
+  for (int32_t db : databases) m_frame->InitAlarmFukuroLater(db);
   m_host.SetSecretModeListener([this](int32_t db, int32_t mode) {
     if (m_frame) m_frame->SetAlarmMode(db, mode, 1);
   });
@@ -22,8 +22,8 @@ CHostAlarm::CHostAlarm(CHost& host, QWidget* window, const std::vector<int32_t>&
 
 void CHostAlarm::AddDatabase(int32_t db) {
   if (!m_frame || db == 0 || m_frame->FindDatabase(db)) return;
-  m_frame->InitAlarmFukuro(db);
   m_frame->SetAlarmMode(db, m_host.SecretMode(db), 1);
+  m_frame->InitAlarmFukuroLater(db);
 }
 
 CHostAlarm::~CHostAlarm() {

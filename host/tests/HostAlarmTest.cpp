@@ -5,6 +5,7 @@
 #include "AlarmTestKit.h"
 #include "Host.h"
 #include "HostAlarm.h"
+#include "WaitFor.h"
 
 #include <QWidget>
 
@@ -95,6 +96,9 @@ TEST(HostAlarm, LostAlarmReferencesComeBackAtStartAndForADatabaseAddedLater) {
     QWidget window;
     CHostAlarm alarm(host, &window, {first}, &clock);
     ASSERT_NE(alarm.Frame(), nullptr);
+    // The rebuild runs between events: the start is not held up by it.
+    EXPECT_TRUE(alarm.Frame()->IsRebuilding());
+    ASSERT_TRUE(korvtest::WaitFor([&] { return !alarm.Frame()->IsRebuilding(); }));
     EXPECT_TRUE(InAlarmFolder(first, lost));
     clock.Advance(5 * 60 * 1000);
     tagAlarmData* rung = alarm.Frame()->GetDataFromID(first, lost);
@@ -108,6 +112,7 @@ TEST(HostAlarm, LostAlarmReferencesComeBackAtStartAndForADatabaseAddedLater) {
     ASSERT_EQ(writer.Create(name, &second), KIT_OK);
     const int32_t later = PutAlarmWithoutReference(writer, second, CPIMTime(2026, 12, 14, 10, 0, 0));
     host.SetCurrentDatabase(second);
+    ASSERT_TRUE(korvtest::WaitFor([&] { return !alarm.Frame()->IsRebuilding(); }));
     EXPECT_TRUE(InAlarmFolder(second, later));
     ASSERT_NE(alarm.Frame()->FindDatabase(second), nullptr);
     EXPECT_NE(alarm.Frame()->GetDataFromID(second, later), nullptr);
