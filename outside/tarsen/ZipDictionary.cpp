@@ -22,8 +22,8 @@
 //   pool: strings, each one length byte and its bytes; a ref is a pool offset.
 //
 // Open checks the magic, the version, that the tables lie end to end inside
-// the file, and every index and string reference, so a lookup never reads
-// outside the bytes. Order inside the tables is trusted: a badly sorted file
+// the file, and every index and string reference (a string is clamped to the
+// pool's end when read), so a lookup never reads outside the bytes. Order inside the tables is trusted: a badly sorted file
 // gives wrong answers, never a bad read.
 #include "ZipDictionary.h"
 
@@ -104,8 +104,11 @@ uint16_t CZipDictionary::U16(size_t offset) const {
 }
 
 std::string_view CZipDictionary::PoolString(uint32_t ref) const {
+  // Open checked ref < pool size; a length byte running past the pool is
+  // clamped here, so no string reaches beyond the file.
   const auto* p = reinterpret_cast<const char*>(m_bytes.data() + m_poolOff + ref);
-  return {p + 1, static_cast<unsigned char>(p[0])};
+  const size_t room = m_poolSize - ref - 1;
+  return {p + 1, std::min<size_t>(static_cast<unsigned char>(p[0]), room)};
 }
 
 ZipOpenStatus CZipDictionary::Open(const std::string& path) {
@@ -181,9 +184,9 @@ bool CZipDictionary::Validate() {
       return false;
     }
   }
-  const auto refOk = [this](uint32_t ref) {
-    return ref < m_poolSize && ref + 1 + uint64_t{m_bytes[m_poolOff + ref]} <= m_poolSize;
-  };
+  // A string's length byte must lie inside the pool; PoolString clamps its
+  // bytes to the pool's end.
+  const auto refOk = [this](uint32_t ref) { return ref < m_poolSize; };
   for (uint32_t i = 0; i < m_prefCount; ++i) {
     const size_t at = m_prefOff + kPrefSize * i;
     if (!refOk(U32(at + 4)) || !refOk(U32(at + 8))) {
@@ -196,16 +199,30 @@ bool CZipDictionary::Validate() {
       return false;
     }
   }
+  // The big tables are checked by their largest value, without a branch a
+  // record: opening stays close to the cost of reading the file.
+  const unsigned char* const entries = m_bytes.data() + m_codeOff;  // the groups follow the codes
+  uint32_t maxCity = 0, maxRef = 0;
   for (uint32_t i = 0; i < m_codeCount + m_groupCount; ++i) {
-    const size_t at = m_codeOff + kEntrySize * i;  // the groups follow the codes
-    if (U16(at + 4) >= m_cityCount || !refOk(U32(at + 8))) {
-      return false;
-    }
+    uint16_t city;
+    uint32_t ref;
+    std::memcpy(&city, entries + kEntrySize * i + 4, 2);
+    std::memcpy(&ref, entries + kEntrySize * i + 8, 4);
+    maxCity = std::max<uint32_t>(maxCity, city);
+    maxRef = std::max(maxRef, ref);
   }
+  if (m_codeCount + m_groupCount > 0 && (maxCity >= m_cityCount || !refOk(maxRef))) {
+    return false;
+  }
+  const unsigned char* const town = m_bytes.data() + m_townOff;
+  uint32_t maxEntry = 0;
   for (uint32_t i = 0; i < townCount; ++i) {
-    if (U32(m_townOff + 4 * i) >= m_codeCount) {
-      return false;
-    }
+    uint32_t entry;
+    std::memcpy(&entry, town + 4 * i, 4);
+    maxEntry = std::max(maxEntry, entry);
+  }
+  if (townCount > 0 && maxEntry >= m_codeCount) {
+    return false;
   }
   for (uint32_t i = 0; i < cityIdxCount; ++i) {
     if (U32(m_cityIdxOff + 4 * i) >= m_cityCount) {

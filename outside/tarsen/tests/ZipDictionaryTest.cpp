@@ -163,6 +163,11 @@ TEST_F(ZipFileDamage, RefusesReferencesOutsideTheirTables) {
   std::string badTown = bytes;
   Put32(badTown, codeOff + 8, poolSize);  // the first entry's town past the pool
   EXPECT_EQ(OpenWith(badTown), ZipOpenStatus::Damaged);
+  // A last string whose length runs past the pool is read clamped, not past the file.
+  std::string longTail = bytes;
+  longTail.back() = '\xFF';
+  longTail[longTail.size() - 2] = '\xFF';
+  EXPECT_EQ(OpenWith(longTail), ZipOpenStatus::Ok);
   std::string badIndex = bytes;
   Put32(badIndex, townOff, codeCount);  // an index past the code table
   EXPECT_EQ(OpenWith(badIndex), ZipOpenStatus::Damaged);
