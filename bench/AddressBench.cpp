@@ -1,9 +1,26 @@
-// The postal-code dictionary against plain in-memory searches over the same
-// data: opening the file, code lookups and address lookups (bench/README.md).
+// The address book's data: a kana row of the address list loaded from
+// 100,000 address records beside the same records read through the kit
+// alone, and the postal-code dictionary against plain in-memory searches
+// over the same data (bench/README.md).
+#include "AddressListData.h"
+#include "AddressRules.h"
+#include "FolderRead.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "ReadingCollation.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
 #include "ZipDictionary.h"
 #include "ZipText.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +31,124 @@
 #include <vector>
 
 namespace {
+
+constexpr int kListRecords = 100000;
+
+// 100,000 address records written through the kit into a temporary data
+// folder (KORV_BENCH_DIR or /tmp), their readings spread over every row.
+class CListDb {
+ public:
+  CListDb() {
+    const char* base = std::getenv("KORV_BENCH_DIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/korv-addrbench-XXXXXX";
+    if (char* made = mkdtemp(pattern.data())) m_path = made;
+    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
+    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
+    std::filesystem::create_directories(m_path + "/data");
+    if (!m_obj.Init(nullptr)) return;
+    std::string name = "bench";
+    if (m_obj.Create(name, &m_db) != KIT_OK) return;
+    // First characters: every hiragana, some katakana, half-width kana,
+    // Latin letters and digits.
+    std::vector<std::string> firsts;
+    for (int t = 0x9F; t <= 0xF1; ++t) firsts.push_back(std::string("\x82") + static_cast<char>(t));
+    for (int t = 0x40; t <= 0x60; ++t) firsts.push_back(std::string("\x83") + static_cast<char>(t));
+    for (int c = 0xB1; c <= 0xDD; ++c) firsts.push_back(std::string(1, static_cast<char>(c)));
+    for (char c = 'a'; c <= 'z'; ++c) firsts.push_back(std::string(1, c));
+    for (char c = '0'; c <= '9'; ++c) firsts.push_back(std::string(1, c));
+    std::mt19937 rng(5);
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (int i = 0; i < kListRecords; ++i) {
+      const std::string reading = firsts[rng() % firsts.size()] + firsts[rng() % firsts.size()];
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_ADDRESS);
+      m_obj.SetName("Name " + std::to_string(i));
+      m_obj.SetNameYomi(reading);
+      m_obj.SetOfficeName("Office " + std::to_string(i % 700));
+      m_obj.SetOfficeTel1("03-1234-" + std::to_string(i % 10000));
+      m_obj.SetPersonalAddress("Street " + std::to_string(i));
+      int32_t id = 0;
+      m_obj.PutTip(m_db, FUKURO_ADDRESS, &id);
+    }
+    lock.Close();
+    // The first positioning after the writes builds the reading order once.
+    const auto start = std::chrono::steady_clock::now();
+    CAddressListData data(&m_obj, m_db, nullptr);
+    data.LoadRow(KanaRow(1).lower, KanaRow(1).upper, 0, 2, 0);
+    m_firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  ~CListDb() {
+    m_obj.End();
+    std::error_code ignored;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+  }
+  std::string m_path;
+  CULDAObj m_obj;
+  int32_t m_db = 0;
+  double m_firstMs = 0;
+};
+
+CListDb& ListDb() {
+  static CListDb db;
+  return db;
+}
+
+void AddressLoadRow(benchmark::State& state) {
+  CListDb& d = ListDb();
+  int64_t read = 0;
+  int count = 0;
+  for (auto _ : state) {
+    CAddressListData data(&d.m_obj, d.m_db, nullptr);
+    if (data.LoadRow(KanaRow(1).lower, KanaRow(1).upper, 0, 2, 0) != 0) state.SkipWithError("load failed");
+    read = data.RecordsRead();
+    count = data.Page(1).count;
+  }
+  state.counters["records"] = count;
+  state.counters["records_read"] = static_cast<double>(read);
+  state.counters["first_ms"] = d.m_firstMs;
+}
+
+// The baseline: the same row read through the kit alone, positioned the
+// same way, with the name, the reading and the 21 column getters a record.
+void AddressKitRead(benchmark::State& state) {
+  CListDb& d = ListDb();
+  CULDAObj& o = d.m_obj;
+  int count = 0;
+  for (auto _ : state) {
+    count = 0;
+    int32_t n = 0;
+    o.GetFukuroSize(d.m_db, FUKURO_ADDRESSBOOK, &n);
+    CFolderRead read(o, d.m_db, FUKURO_ADDRESSBOOK);
+    const std::string lower = KanaRow(1).lower, upper = KanaRow(1).upper;
+    const int32_t start = FindFirstPosition(read, n, [&] {
+      std::string r;
+      o.GetNameYomi(r);
+      return CompareReading(ReadingKey(r).c_str(), lower.c_str()) < 0;
+    });
+    read.Seek(start);
+    std::string text;
+    while (read.Next(1) != 0) {
+      std::string name, reading;
+      o.GetName(name);
+      o.GetNameYomi(reading);
+      if (CompareReading(ReadingKey(reading).c_str(), upper.c_str()) >= 0) break;
+      using Getter = bool (CULDAObj::*)(std::string&);
+      static constexpr Getter kGetters[] = {
+          &CULDAObj::GetOfficeName, &CULDAObj::GetOfficeNameYomi, &CULDAObj::GetSection,
+          &CULDAObj::GetPosition, &CULDAObj::GetOfficeTel1, &CULDAObj::GetOfficeTel2,
+          &CULDAObj::GetOfficeCellular, &CULDAObj::GetOfficePager, &CULDAObj::GetOfficeFax,
+          &CULDAObj::GetOfficeZip, &CULDAObj::GetOfficeAddress, &CULDAObj::GetOfficeRemark,
+          &CULDAObj::GetOfficeEmailAddress, &CULDAObj::GetPersonalTel, &CULDAObj::GetPersonalFax,
+          &CULDAObj::GetPersonalZip, &CULDAObj::GetPersonalAddress, &CULDAObj::GetPersonalRemark,
+          &CULDAObj::GetPersonalCellular, &CULDAObj::GetPersonalEmailAddress, &CULDAObj::GetPersonalPager,
+      };
+      for (const Getter g : kGetters) (o.*g)(text);
+      ++count;
+    }
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["records"] = count;
+}
 
 const std::string& DataPath() {
   static const std::string path = CZipDictionary::DefaultPath();
@@ -139,6 +274,8 @@ void ZipAddressLookupVector(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(AddressLoadRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressKitRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipOpenRawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipCodeLookup)->Unit(benchmark::kMillisecond);
@@ -147,6 +284,7 @@ BENCHMARK(ZipAddressLookup)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipAddressLookupVector)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
   // The dictionary the build copies beside the programs.
   if (!std::getenv("KORVASTEL_ZIPCODE_FILE")) setenv("KORVASTEL_ZIPCODE_FILE", KORV_ZIPCODE_FILE, 1);
   benchmark::Initialize(&argc, argv);
