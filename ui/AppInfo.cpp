@@ -19,10 +19,13 @@
 namespace {
 
 // Reads the open preference folder from its start until a record of that
-// name; its id, or 0 when there is none or a read fails.
-int32_t FindPreference(CULDAObj& obj, int32_t db, const std::string& name) {
+// name; its id, or 0 when there is none or a read fails (*failed says which).
+int32_t FindPreference(CULDAObj& obj, int32_t db, const std::string& name, bool* failed = nullptr) {
   for (;;) {
-    if (obj.ReadTip(db, FUKURO_PREFERENCE, 1) != KIT_OK) return 0;
+    if (obj.ReadTip(db, FUKURO_PREFERENCE, 1) != KIT_OK) {
+      if (failed) *failed = true;
+      return 0;
+    }
     int32_t id = 0;
     obj.GetTipID(&id);
     if (id == 0) return 0;
@@ -35,13 +38,29 @@ int32_t FindPreference(CULDAObj& obj, int32_t db, const std::string& name) {
 
 }  // namespace
 
-int CQuenbyApp::GetApplicationInfo(long db, CULDAObj* obj, const char* name, char* buffer, unsigned short* size) {
+int CQuenbyApp::GetApplicationInfo(long db, CULDAObj* obj, const char* name, char* buffer, unsigned short* size,
+                                   bool* failed) {
+  bool readFailed = true;  // until the folder has been read through
+  struct Report {
+    bool* out;
+    bool* value;
+    ~Report() {
+      if (out) *out = *value;
+    }
+  } report{failed, &readFailed};
   if (!obj || !name || !*name || !buffer || !size) return 0;
   const auto id32 = static_cast<int32_t>(db);
   CFukuroScope folder(*obj, id32, FUKURO_PREFERENCE);
   if (!folder.IsOpen()) return 0;
-  const int32_t id = FindPreference(*obj, id32, name);
-  if (id == 0 || obj->GetTip(id32, FUKURO_PREFERENCE, id) != KIT_OK) return 0;
+  bool findFailed = false;
+  const int32_t id = FindPreference(*obj, id32, name, &findFailed);
+  if (findFailed) return 0;
+  readFailed = false;
+  if (id == 0) return 0;  // no such block
+  if (obj->GetTip(id32, FUKURO_PREFERENCE, id) != KIT_OK) {
+    readFailed = true;
+    return 0;
+  }
   void* data = nullptr;
   uint16_t length = 0;
   if (!obj->GetData(&data, &length) || !data || length == 0) return 0;

@@ -76,8 +76,11 @@ class CQuenbyApp : public QObject {
   // ---- application information of a database ("Category", "Free")
   // Fills buffer with at most *size bytes of the named block and sets *size
   // to the bytes given; 0 when the database holds no such block or it
-  // cannot be read. The buffer is the caller's.
-  int GetApplicationInfo(long db, CULDAObj* obj, const char* name, char* buffer, unsigned short* size);
+  // cannot be read. *failed, when given, tells the two apart: true when the
+  // block could not be read, false when it is simply not there (or was read).
+  // The buffer is the caller's.
+  int GetApplicationInfo(long db, CULDAObj* obj, const char* name, char* buffer, unsigned short* size,
+                         bool* failed = nullptr);
   // Stores the block (replacing one of the same name); nonzero on success.
   // The caller then has the notices delivered (BeginAdviseData).
   int SetApplicationInfo(long db, CULDAObj* obj, const char* name, const char* buffer, unsigned short size);

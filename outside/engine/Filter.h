@@ -34,7 +34,9 @@
 //   ACSStringBinary, ACSBit: the text of the field (its bytes up to the first
 //     NUL).
 //   ACSYString, ACSYStringBinary: the reading of a name field "name\0reading\0"
-//     (the bytes between its first and second NUL).
+//     (the bytes between its first and second NUL). ACSYString orders readings
+//     as the address book does (ReadingCollation.h: kana forms, width and case
+//     fold together); ACSYStringBinary and "?=" look at the bytes.
 // Date comparisons: a 14-digit condition value is one second; an 8-digit one
 // stands for its whole day, so ">=" compares with the day's first second
 // (000000), "<=" and ">" with its last (235959), and "==" holds for any second

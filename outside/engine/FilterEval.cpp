@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "DateKey.h"
 #include "FilterTree.h"
+#include "ReadingCollation.h"
 
 #include <cstring>
 #include <vector>
@@ -62,9 +63,7 @@ bool ContainsWholeChars(std::string_view text, std::string_view needle) {
   return false;
 }
 
-bool CompareText(Cmp cmp, std::string_view text, std::string_view value, bool numeric) {
-  if (cmp == Cmp::Contains) return ContainsWholeChars(text, value);
-  const int order = numeric ? CompareDecimal(text, value) : CompareBytes(text, value);
+bool CompareOrder(Cmp cmp, int order) {
   switch (cmp) {
     case Cmp::GreaterEq: return order >= 0;
     case Cmp::LessEq: return order <= 0;
@@ -73,6 +72,11 @@ bool CompareText(Cmp cmp, std::string_view text, std::string_view value, bool nu
     case Cmp::Contains: break;
   }
   return false;
+}
+
+bool CompareText(Cmp cmp, std::string_view text, std::string_view value, bool numeric) {
+  if (cmp == Cmp::Contains) return ContainsWholeChars(text, value);
+  return CompareOrder(cmp, numeric ? CompareDecimal(text, value) : CompareBytes(text, value));
 }
 
 // The order of raw, normalised to 14 digits as NormaliseDate14 does, against
@@ -112,6 +116,11 @@ bool MatchCondition(const Term& term, const Condition& cond, std::string_view st
   }
   if (text.empty()) return false;
   if (IsDateOperator(term.op)) return CompareDate(cond, text, term.op == Operator::PeriodEnd);
+  if (term.op == Operator::YString && cond.cmp != Cmp::Contains) {
+    // Readings order as the address book sorts them, not by their bytes.
+    const std::string reading(text);
+    return CompareOrder(cond.cmp, CompareReading(reading.c_str(), cond.value.c_str()));
+  }
   const bool numeric = term.code == "IDID" && AllDigits(text) && AllDigits(cond.value);
   return CompareText(cond.cmp, text, cond.value, numeric);
 }

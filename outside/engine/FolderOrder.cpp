@@ -1,6 +1,7 @@
 #include "FolderOrder.h"
 
 #include "DateKey.h"
+#include "ReadingCollation.h"
 
 #include <charconv>
 #include <map>
@@ -49,12 +50,28 @@ CSortKey MakeNumber(std::string_view, std::string_view value) {
   return k;
 }
 
+// The reading of a name field ("name\0reading\0"), in the address book's
+// reading order: kana of every form, width and case sort as one.
+CSortKey MakeReading(std::string_view, std::string_view value) {
+  CSortKey k;
+  const size_t nul = value.find('\0');
+  if (nul != std::string_view::npos) k.text = std::string(TextPart(value.substr(nul + 1)));
+  k.empty = k.text.empty();
+  return k;
+}
+
+int CompareReadings(const CSortKey& a, const CSortKey& b) {
+  const int c = CompareReading(a.text.c_str(), b.text.c_str());
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 std::mutex g_typesMutex;
 std::map<char, CKeyType>& Types() {
   static std::map<char, CKeyType> types{
       {'1', {MakeText, CompareText}},
       {'7', {MakeDate, CompareText}},
       {';', {MakeNumber, CompareNumber}},
+      {kReadingKeyType, {MakeReading, CompareReadings}},
   };
   return types;
 }
@@ -69,7 +86,9 @@ const CKeyType* FindType(char type) {
 }  // namespace
 
 bool RegisterKeyType(char type, CKeyType keyType) {
-  if (type == '1' || type == '7' || type == ';' || !keyType.make || !keyType.compare) return false;
+  if (type == '1' || type == '7' || type == ';' || type == kReadingKeyType || !keyType.make ||
+      !keyType.compare)
+    return false;
   std::lock_guard lock(g_typesMutex);
   Types()[type] = std::move(keyType);
   return true;
@@ -104,6 +123,7 @@ CFolderOrder DefaultOrder(int32_t folder) {
   CFolderOrder order;
   if (folder == 0x3004 || folder == 0x3005) order.keys.push_back({"TIME", '7', false});
   if (folder == 0x300B) order.keys.push_back({"TCDY", '7', true});
+  if (folder == 0x3009) order.keys.push_back({"NAME", kReadingKeyType, false});
   order.insertion = order.keys.empty();
   return order;
 }

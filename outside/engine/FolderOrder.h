@@ -4,9 +4,11 @@
 // folder's default when none is stored:
 //   0x3004, 0x3005  start of TIME ascending
 //   0x300B          TCDY descending (newest first)
+//   0x3009          the reading of NAME in reading order (ReadingCollation.h)
 //   any other       insertion order
 // Keys compare through a comparison chosen by the key's type character
-// ('7' dates normalised to 14 digits, '1' text byte by byte, ';' numbers);
+// ('7' dates normalised to 14 digits, '1' text byte by byte, ';' numbers,
+// 'Y' the reading part of a name field under the reading collation);
 // an empty or absent value sorts first in ascending order, and ties go by
 // record id ascending. New key types plug in through RegisterKeyType.
 #include "RecordCodec.h"
@@ -19,6 +21,7 @@
 #include <vector>
 
 inline constexpr size_t kSortCndSize = 29;
+inline constexpr char kReadingKeyType = 'Y';
 
 struct CSortKeySpec {
   std::string code;  // four characters; "IDID" is the record id

@@ -37,8 +37,14 @@ TEST_F(AppInfo, ANewDatabaseHoldsTheSeededCategoriesAndAShortReadWorks) {
 
   size = 192;
   char none[192] = {};
-  EXPECT_EQ(app->GetApplicationInfo(m_db, &m_obj, "Nope", none, &size), 0);
-  EXPECT_EQ(app->GetApplicationInfo(m_db + 99, &m_obj, "Category", none, &size), 0);
+  // A missing block and an unreadable database both answer 0; failed tells them apart.
+  bool failed = true;
+  EXPECT_EQ(app->GetApplicationInfo(m_db, &m_obj, "Nope", none, &size, &failed), 0);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(app->GetApplicationInfo(m_db + 99, &m_obj, "Category", none, &size, &failed), 0);
+  EXPECT_TRUE(failed);
+  EXPECT_NE(app->GetApplicationInfo(m_db, &m_obj, "Category", none, &size, &failed), 0);
+  EXPECT_FALSE(failed);
 }
 
 TEST_F(AppInfo, StoredBlockReadsBackThroughAnotherObjectAndNoticesReachSubscribers) {

@@ -177,6 +177,27 @@ TEST_F(EngineCursorTest, DefaultOrdersPerFolder) {
   EXPECT_EQ(list[2], 0);
 }
 
+TEST_F(EngineCursorTest, TheAddressBookReadsInReadingOrder) {
+  auto person = [&](const char* reading) {
+    return Store(engine, db, 0x300A,
+                 CTestRecord().Kind(0x401).Add("NAME", std::string("n") + '\0' + reading + '\0', 2).Stamp());
+  };
+  // Stored scrambled: ｶﾞｯｺｳ, かつこう and ガッコウ fold alike (ties by id),
+  // ABC sorts before kana, the empty reading first.
+  const int32_t sa = person("\x82\xb3");                      // さ
+  const int32_t gakkou = person("\xb6\xde\xaf\xba\xb3");  // ｶﾞｯｺｳ
+  const int32_t abc = person("abc");
+  const int32_t katsukou = person("\x82\xa9\x82\xc2\x82\xb1\x82\xa4");  // かつこう
+  const int32_t empty = person("");
+  const int32_t a = person("\x83\x41");  // ア
+  ASSERT_EQ(engine.FukuroOpen(db, 0x3009), ENG_OK);
+  EXPECT_EQ(Read(0x3009), (std::vector<int32_t>{empty, abc, a, gakkou, katsukou, sa}));
+  engine.FukuroClose(db, 0x3009);
+  ASSERT_EQ(engine.FukuroOpen(db, 0x300A), ENG_OK);  // the storage keeps stored order
+  EXPECT_EQ(Read(0x300A), (std::vector<int32_t>{sa, gakkou, abc, katsukou, empty, a}));
+  engine.FukuroClose(db, 0x300A);
+}
+
 TEST_F(EngineCursorTest, StoredSortConditionsOrderTheFolder) {
   auto memo = [&](const std::string& tcdy, const std::string& prty, const std::string& name) {
     return Store(engine, db, 0x300C,

@@ -107,6 +107,13 @@ const FormCase kForms[] = {
     {u8R"(((NAME ACSYString((>="ｱ")))))", "CE"},
     {u8R"(((OFCE ACSYString((>="ｻ")))))", "D"},
     {u8R"((NAME ACSYStringBinary ((?="ﾀﾞ"))))", "C"},
+    // The reading compares folded: kana forms, width and case coincide.
+    {u8R"(((NAME ACSYString((== "やまた")))))", "C"},
+    {u8R"(((NAME ACSYString((== "ヤマダ")))))", "C"},
+    {u8R"(((NAME ACSYString((> "ヤマダ")))))", ""},
+    {u8R"(((NAME ACSYString((>= "ｓ") && (<= "ＳＭＩＴＨ")))))", "D"},
+    {u8R"(((NAME ACSYString((>= "あ") && (<= "ん")))))", "CE"},
+    {u8R"(((NAME ACSYStringBinary((== "やまた")))))", ""},
     {u8R"((NAME ACSYStringBinary ((?="山"))))", ""},
     {u8R"((NAME ACSStringBinary ((?="山"))))", "C"},
     // The search window's pieces.

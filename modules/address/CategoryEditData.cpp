@@ -1,0 +1,80 @@
+#include "CategoryEditData.h"
+
+#include "AddressAppInfo.h"
+#include "CategoryEditState.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "ULDAObj.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int32_t kContextLock = 1850;
+constexpr int32_t kContextRead = 18510000;
+constexpr int32_t kContextWrite = 18520000;
+}  // namespace
+
+CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
+                                    const CCategoryEditState& state) {
+  CFukuroScope lock(obj, db, FUKURO_ADDRESS, CFukuroScope::kLock);
+  if (!lock.IsOpen()) {
+    return {lock.Status(), 785, kContextLock};
+  }
+  const auto fail = [&lock](int32_t status, int message, int32_t context) {
+    lock.Abandon();
+    return CategorySaveResult{status, message, context};
+  };
+
+  // One pass over the records clears every deleted index.
+  const std::vector<unsigned>& deleted = state.DeletedIndexes();
+  if (!deleted.empty()) {
+    if (const int32_t st = obj.FukuroSeek(db, FUKURO_ADDRESS, 0, 0, nullptr); st != KIT_OK) {
+      return fail(st, 785, kContextRead);
+    }
+    for (;;) {
+      obj.SetTipID(0);
+      if (const int32_t st = obj.ReadTip(db, FUKURO_ADDRESS, 1); st != KIT_OK) {
+        return fail(st, 785, kContextRead);
+      }
+      int32_t id = 0;
+      obj.GetTipID(&id);
+      if (id == 0) break;
+      bool (CULDAObj::*const getters[3])(int*) = {&CULDAObj::GetCategory1, &CULDAObj::GetCategory2,
+                                                   &CULDAObj::GetCategory3};
+      bool (CULDAObj::*const setters[3])(int) = {&CULDAObj::SetCategory1, &CULDAObj::SetCategory2,
+                                                  &CULDAObj::SetCategory3};
+      bool changed = false;
+      for (int f = 0; f < 3; ++f) {
+        int category = 0;
+        if (!(obj.*getters[f])(&category) || category <= 0) continue;
+        if (std::find(deleted.begin(), deleted.end(), static_cast<unsigned>(category)) == deleted.end()) continue;
+        if (!(obj.*setters[f])(0)) return fail(0, 758, kContextWrite);
+        changed = true;
+      }
+      if (changed) {
+        int32_t written = id;
+        if (const int32_t st = obj.PutTip(db, FUKURO_ADDRESS, &written); st != KIT_OK) {
+          return fail(st, 758, kContextWrite);
+        }
+      }
+    }
+  }
+
+  // The names, inside the same batch.
+  CAddressAppInfo info(&obj, db, app);
+  bool readFailed = false;
+  info.LoadCategories(&readFailed);
+  if (readFailed) {
+    return fail(0, 785, kContextRead);
+  }
+  info.Categories() = state.NamesToSave(info.Categories());
+  if (!info.SaveCategories()) {
+    return fail(0, 758, kContextWrite);
+  }
+  if (const int32_t st = lock.Close(); st != KIT_OK) {
+    return {st, 758, kContextWrite};
+  }
+  obj.BeginAdviseData();
+  return {};
+}

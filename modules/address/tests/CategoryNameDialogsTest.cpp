@@ -1,0 +1,103 @@
+#include "AddressAppInfo.h"
+#include "BoxRequest.h"
+#include "CategoryClassDialog.h"
+#include "CodePage.h"
+#include "FreeItemNameDialog.h"
+#include "KitStatus.h"
+#include "MessageBoxFlags.h"
+#include "QuenbyApp.h"
+#include "ULDAObj.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
+
+class NameDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_obj.Init(nullptr));
+    std::string name = "names";
+    ASSERT_EQ(m_obj.Create(name, &m_db), KIT_OK);
+    ASSERT_TRUE(m_other.Init(nullptr));
+    CAddressAppInfo info(&m_obj, m_db, GetPartsApp());
+    info.LoadCategories();
+    info.Categories()[7] = "Golf";
+    ASSERT_NE(info.SaveCategories(), 0);
+    m_previous = SetBoxAnswerer([this](const CBoxRequest& r) {
+      m_boxes.push_back(r.number);
+      return m_answer;
+    });
+  }
+  void TearDown() override {
+    SetBoxAnswerer(m_previous);
+    m_other.End();
+    m_obj.End();
+  }
+  CULDAObj m_obj;
+  CULDAObj m_other;
+  int32_t m_db = 0;
+  std::vector<int> m_boxes;
+  int m_answer = IDCANCEL;
+  BoxAnswerer m_previous;
+};
+
+TEST_F(NameDialogsTest, ClassificationTakesAtMostThree) {
+  CCategoryClassDialog dlg(nullptr, m_db, &m_obj, GetPartsApp());
+  dlg.show();
+  ASSERT_EQ(dlg.List()->count(), 4);  // 仕事 友人 親類 Golf
+  for (int i : {0, 3, 1, 2}) QTest::mouseClick(dlg.List()->viewport(), Qt::LeftButton, {},
+                                               dlg.List()->visualItemRect(dlg.List()->item(i)).center());
+  EXPECT_FALSE(dlg.List()->item(2)->isSelected());  // the fourth click is refused
+  QTest::mouseClick(dlg.List()->viewport(), Qt::LeftButton, {},
+                    dlg.List()->visualItemRect(dlg.List()->item(1)).center());  // deselect 友人
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.ChosenName(0), Sj("仕事"));
+  EXPECT_EQ(dlg.ChosenIndex(0), 1);
+  EXPECT_EQ(dlg.ChosenName(1), "Golf");
+  EXPECT_EQ(dlg.ChosenIndex(1), 7);
+  EXPECT_TRUE(dlg.ChosenName(2).empty());
+  EXPECT_EQ(dlg.ChosenIndex(2), 0);
+}
+
+TEST_F(NameDialogsTest, FreeNamesNeedAllFiveAndAreWrittenWhole) {
+  CFreeItemNameDialog dlg(m_db, &m_obj, nullptr, GetPartsApp());
+  dlg.show();
+  EXPECT_EQ(dlg.Combo(0)->currentText(), QStringLiteral("ﾌﾘｰ1"));
+  EXPECT_EQ(dlg.Combo(0)->count(), 10);
+  dlg.Combo(1)->clearEditText();
+  QTest::keyClicks(dlg.Combo(1)->lineEdit(), "Blood");
+  dlg.Combo(4)->clearEditText();
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());  // one name empty: OK does nothing
+  QTest::keyClicks(dlg.Combo(4)->lineEdit(), QString(30, QLatin1Char('x')));
+  EXPECT_EQ(dlg.Combo(4)->currentText().size(), 27);  // 27 bytes at most
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  CAddressAppInfo back(&m_other, m_db, GetPartsApp());
+  back.LoadFreeNames();
+  EXPECT_EQ(back.FreeNames()[1], "Blood");
+  EXPECT_EQ(back.FreeNames()[4], std::string(27, 'x'));
+  EXPECT_EQ(back.FreeNames()[0], Sj("ﾌﾘｰ1"));
+}
+
+TEST_F(NameDialogsTest, CancelAfterAChangeAsks) {
+  CFreeItemNameDialog dlg(m_db, &m_obj, nullptr, GetPartsApp());
+  dlg.show();
+  QTest::keyClicks(dlg.Combo(2)->lineEdit(), "x");
+  m_answer = IDCANCEL;
+  dlg.reject();
+  EXPECT_EQ(m_boxes, std::vector<int>{855});
+  EXPECT_TRUE(dlg.isVisible());
+  m_answer = IDNO;
+  dlg.reject();
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "CodePage.h"
+#include "MessageBoxFlags.h"
+#include "TarsenDialog.h"
+#include "TestEnv.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
+
+class TarsenDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("KORVASTEL_ZIPCODE_FILE", KORV_ZIPCODE_FILE, 1); }
+  void TearDown() override { unsetenv("KORVASTEL_ZIPCODE_FILE"); }
+};
+
+// Runs f on the dialog once it is shown modally.
+template <class F>
+void WhenShown(F f) {
+  QTimer::singleShot(0, [f] {
+    auto* dlg = qobject_cast<CTarsenDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    f(dlg);
+  });
+}
+
+TEST_F(TarsenDialogTest, ACodeTurnsIntoItsAddressAndOkReturnsIt) {
+  CTarsenDialog dlg;
+  dlg.SetZipCodeString("104-0061");
+  WhenShown([](CTarsenDialog* d) {
+    ASSERT_EQ(d->CandidateList()->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = d->CandidateList()->topLevelItem(0);
+    EXPECT_EQ(row->text(0), "104-0061");
+    EXPECT_EQ(row->text(1) + row->text(2) + row->text(3), QStringLiteral("東京都中央区銀座"));
+    ASSERT_TRUE(d->OkButton()->isEnabled());
+    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.GetZipCodeString(), "104-0061");
+  EXPECT_EQ(Cp932ToUtf8(dlg.GetAddressString()), "東京都中央区銀座");
+}
+
+TEST_F(TarsenDialogTest, AnAddressTurnsIntoItsCodeAfterAChoice) {
+  CTarsenDialog dlg;
+  dlg.SetAddressString(Sj("東京都港区芝5-33-1"));
+  WhenShown([](CTarsenDialog* d) {
+    ASSERT_EQ(d->CandidateList()->topLevelItemCount(), 2);
+    EXPECT_FALSE(d->OkButton()->isEnabled());  // nothing chosen yet
+    d->CandidateList()->setCurrentItem(d->CandidateList()->topLevelItem(1));
+    EXPECT_TRUE(d->OkButton()->isEnabled());
+    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.GetZipCodeString(), "108-0014");
+}
+
+TEST_F(TarsenDialogTest, ACodeFoundNowhereOffersNoOk) {
+  CTarsenDialog dlg;
+  dlg.SetZipCodeString("100-8799");
+  WhenShown([](CTarsenDialog* d) {
+    EXPECT_EQ(d->CandidateList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(d->OkButton()->isEnabled());
+    EXPECT_TRUE(d->StatusLabel()->text().contains(QStringLiteral("見つかりません")));
+    // Typing a new code and searching again fills the list.
+    d->CodeEdit()->setFocus();
+    d->CodeEdit()->setText(QStringLiteral("１０４００６１"));
+    QTest::keyClick(d->CodeEdit(), Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());  // Enter searched and did not take the answer
+    EXPECT_EQ(d->CandidateList()->topLevelItemCount(), 1);
+    d->reject();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.GetZipCodeString(), "100-8799");  // the code given stays as it was
+}
+
+TEST_F(TarsenDialogTest, BatchAnswersUniqueSeveralAndNone) {
+  CTarsenDialog dlg;
+  ASSERT_EQ(dlg.ZipInitiate(), 0);
+  std::vector<std::string> codes;
+  EXPECT_EQ(dlg.AddressToZip(Sj("東京都中央区銀座4-6-16"), codes), 1);
+  EXPECT_EQ(codes, std::vector<std::string>{"104-0061"});
+  EXPECT_EQ(dlg.AddressToZip(Sj("東京都港区芝5-33-1"), codes), 2);
+  EXPECT_EQ(codes, (std::vector<std::string>{"105-0014", "108-0014"}));
+  EXPECT_EQ(dlg.AddressToZip(Sj("どこでもない"), codes), 0);
+  EXPECT_TRUE(codes.empty());
+  dlg.ZipTerminate();
+  EXPECT_EQ(dlg.AddressToZip(Sj("東京都中央区銀座"), codes), 0);
+}
+
+TEST_F(TarsenDialogTest, AMissingFileIsNamedAndTheDialogCancels) {
+  const std::string missing = korvtest::TestDir() + "/none.kzd";
+  setenv("KORVASTEL_ZIPCODE_FILE", missing.c_str(), 1);
+  CTarsenDialog dlg;
+  EXPECT_LT(dlg.ZipInitiate(), 0);
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->accept();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(shown.contains(QString::fromStdString(missing)));
+  EXPECT_TRUE(shown.contains(QStringLiteral("見つかりません")));
+}
+
+}  // namespace
