@@ -14,9 +14,10 @@
 
 namespace {
 
+// The suite's current date when the host set one, else the clock's day.
 CPIMTime Today() {
   CPIMTime today;
-  GetPartsApp()->GetCurrentDate(&today);
+  if (!GetPartsApp()->GetCurrentDate(&today)) today = CPIMTime::GetTickCount();
   return CPIMTime(today.GetYear(), today.GetMonth(), today.GetDay(), 0, 0, 0);
 }
 
