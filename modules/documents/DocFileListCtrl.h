@@ -77,8 +77,8 @@ class CDocFileListCtrl : public CPIMListCtrl {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
-  // The user ended editing an item's label with a new text (CP932).
-  void LabelEdited(int row, const std::string& text);
+  // The user ended editing the label of record id's item with a new text (CP932).
+  void LabelEdited(int32_t id, const std::string& text);
 
  private:
   bool Passes(const CDocEntry& entry, const CDocRow& row) const;

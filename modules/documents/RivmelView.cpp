@@ -96,7 +96,7 @@ bool CRivmelView::Init() {
   m_list->setObjectName(QStringLiteral("documents"));
   m_list->InsertDocColumns(std::max(width(), 363) - 233);
   connect(m_list, &CDocFileListCtrl::LabelEdited, this,
-          [this](int row, const std::string& text) { FinishRename(row, text); }, Qt::QueuedConnection);
+          [this](int32_t id, const std::string& text) { FinishRename(id, text); }, Qt::QueuedConnection);
   connect(m_list, &CPIMListCtrl::beginRightDrag, this, [this](int row) { DragOut(true, row); });
 
   m_label = new QLabel(QStringLiteral("属性:"), this);
@@ -532,9 +532,8 @@ void CRivmelView::StartRename() {
   m_list->EditLabel(rows.front());
 }
 
-void CRivmelView::FinishRename(int row, const std::string& text) {
+void CRivmelView::FinishRename(int32_t id, const std::string& text) {
   CWaitCursor wait;
-  const int32_t id = m_list->GetTipID(row);
   if (id == 0) return;
   CDocRow renamed;
   const int answer = m_data->Rename(id, text, &renamed);
@@ -544,7 +543,10 @@ void CRivmelView::FinishRename(int row, const std::string& text) {
     return;
   }
   if (answer != 0) return;  // shown already
-  m_list->UpdateItem(row, renamed);
+  // The list may have changed while the editor was open: the item is
+  // found again by its record.
+  const int row = m_list->FindItem(id);
+  if (row >= 0) m_list->UpdateItem(row, renamed);
   if (m_settings.filter == 1) m_list->DropNonPictures();
   m_obj->BeginAdviseData();
   m_frame->UpdateCommands();

@@ -94,7 +94,7 @@ class CRivmelView : public QWidget, public CHostEventSink, public CPIMNotifyClas
 
   void OpenSelection();
   void StartRename();
-  void FinishRename(int row, const std::string& text);
+  void FinishRename(int32_t id, const std::string& text);
   void DeleteSelection();
   void DeleteAll();
   void PasteToBoard();
