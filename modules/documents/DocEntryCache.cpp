@@ -31,7 +31,6 @@ CDocEntry& CDocEntryCache::Put(int32_t id, const std::vector<std::string>& texts
     CDocEntry entry;
     entry.texts = texts;
     entry.picturePath = picturePath;
-    entry.picture = !picturePath.empty() && m_thumbnailer->LooksLikePicture(picturePath);
     return m_entries.emplace(id, std::move(entry)).first->second;
   }
   CDocEntry& entry = found->second;
@@ -40,7 +39,6 @@ CDocEntry& CDocEntryCache::Put(int32_t id, const std::vector<std::string>& texts
     entry = CDocEntry();
     entry.texts = texts;
     entry.picturePath = picturePath;
-    entry.picture = !picturePath.empty() && m_thumbnailer->LooksLikePicture(picturePath);
   }
   return entry;
 }
@@ -52,16 +50,26 @@ CDocEntry* CDocEntryCache::Find(int32_t id) {
 
 void CDocEntryCache::Remove(int32_t id) { m_entries.erase(id); }
 
+bool CDocEntryCache::IsPicture(int32_t id) {
+  CDocEntry* entry = Find(id);
+  if (!entry) return false;
+  if (!entry->tested) {
+    entry->tested = true;
+    entry->picture = !entry->picturePath.empty() && m_thumbnailer->LooksLikePicture(entry->picturePath);
+  }
+  return entry->picture;
+}
+
 bool CDocEntryCache::HasImage(int32_t id, int size) const {
   const int slot = DocSizeSlot(size);
   auto found = m_entries.find(id);
-  return slot >= 0 && found != m_entries.end() && (found->second.tried[slot] || !found->second.picture);
+  return slot >= 0 && found != m_entries.end() && (found->second.tried[slot] || (found->second.tested && !found->second.picture));
 }
 
 const QImage& CDocEntryCache::Image(int32_t id, int size) {
   const int slot = DocSizeSlot(size);
   CDocEntry* entry = Find(id);
-  if (slot < 0 || !entry || !entry->picture) return m_none;
+  if (slot < 0 || !entry || !IsPicture(id)) return m_none;
   if (!entry->tried[slot]) {
     entry->tried[slot] = true;
     ++m_made;

@@ -40,6 +40,7 @@ struct CDocEntry {
   std::vector<std::string> texts;
   std::string picturePath;  // empty: no picture can be made
   bool picture = false;     // passed the header test and no thumbnail failed
+  bool tested = false;      // the header test ran (it runs when first needed)
   std::array<QImage, 3> images;
   std::array<bool, 3> tried{false, false, false};
 };
@@ -52,6 +53,9 @@ class CDocEntryCache {
   // old ones; images are dropped when the picture path changed.
   CDocEntry& Put(int32_t id, const std::vector<std::string>& texts, const std::string& picturePath);
   CDocEntry* Find(int32_t id);
+  // Whether id's document is a picture: its header is read on the first
+  // ask (the report list never needs it).
+  bool IsPicture(int32_t id);
   void Remove(int32_t id);
   void Clear() { m_entries.clear(); }
   const std::map<int32_t, CDocEntry>& Entries() const { return m_entries; }

@@ -8,6 +8,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QListView>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QStyle>
@@ -59,24 +60,27 @@ void CDocFileListCtrl::InsertDocColumns(int nameWidth) {
   SetViewMode(m_mode);
 }
 
-bool CDocFileListCtrl::Passes(const CDocEntry& entry, const CDocRow& row) const {
-  return m_filter == 0 || (!row.missing && entry.picture);
+bool CDocFileListCtrl::Passes(int32_t id, const CDocRow& row) {
+  return m_filter == 0 || (!row.missing && m_cache.IsPicture(id));
 }
 
 int CDocFileListCtrl::AddShown(const CDocRow& row) {
   const std::vector<std::string> texts = {"", "", row.texts[1], row.texts[2], row.texts[3], row.texts[4]};
   const int added = CPIMListCtrl::AddData(texts, 0, row.id);
-  // The preferred widths follow the widest name and type shown.
+  // The preferred widths follow the widest name and type shown; a folder
+  // holds few types, each measured once.
   m_preferredName = std::max(m_preferredName, GetStringWidth(row.texts[1]) + 2);
-  m_preferredType = std::max(m_preferredType, GetStringWidth(row.texts[2]) + 2);
+  auto type = m_typeWidths.find(row.texts[2]);
+  if (type == m_typeWidths.end()) type = m_typeWidths.emplace(row.texts[2], GetStringWidth(row.texts[2])).first;
+  m_preferredType = std::max(m_preferredType, type->second + 2);
   return added;
 }
 
 int CDocFileListCtrl::AddData(const CDocRow& row) {
-  CDocEntry& entry = m_cache.Put(row.id, row.texts, row.missing ? std::string() : row.picturePath);
+  m_cache.Put(row.id, row.texts, row.missing ? std::string() : row.picturePath);
   if (m_rows.find(row.id) == m_rows.end()) m_order.push_back(row.id);
   m_rows[row.id] = row;
-  if (!Passes(entry, row)) return kFilteredOut;
+  if (!Passes(row.id, row)) return kFilteredOut;
   AddShown(row);
   return kAdded;
 }
@@ -147,8 +151,11 @@ void CDocFileListCtrl::SetViewMode(int mode) {
   if (mode == kDocModeReport) {
     ChangeViewStyle(1);
   } else {
+    // Every item has the cell of its mode: the icon view lays out one, not
+    // thousands, and stays quick at any folder size.
     SetImageListSize(IconSize(), IconSize());
     ChangeViewStyle(0);
+    if (auto* icons = qobject_cast<QListView*>(GetView())) icons->setUniformItemSizes(true);
     Arrange();
   }
   update();
@@ -160,18 +167,16 @@ void CDocFileListCtrl::SetPictureFilter(int filter) {
   m_filter = filter;
   ClearAll(true);
   for (const int32_t id : m_order) {
-    const CDocEntry* entry = m_cache.Find(id);
     const CDocRow& row = m_rows[id];
-    if (entry && Passes(*entry, row)) AddShown(row);
+    if (m_cache.Find(id) && Passes(id, row)) AddShown(row);
   }
 }
 
 void CDocFileListCtrl::DropNonPictures() {
   for (int item = GetItemCount() - 1; item >= 0; --item) {
     const int32_t id = GetTipID(item);
-    const CDocEntry* entry = m_cache.Find(id);
     const CDocRow* row = RowOf(id);
-    if (!entry || !row || !Passes(*entry, *row)) CPIMListCtrl::DeleteData(item);
+    if (!m_cache.Find(id) || !row || !Passes(id, *row)) CPIMListCtrl::DeleteData(item);
   }
 }
 

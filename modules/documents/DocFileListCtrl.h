@@ -81,7 +81,7 @@ class CDocFileListCtrl : public CPIMListCtrl {
   void LabelEdited(int32_t id, const std::string& text);
 
  private:
-  bool Passes(const CDocEntry& entry, const CDocRow& row) const;
+  bool Passes(int32_t id, const CDocRow& row);
   int AddShown(const CDocRow& row);
   QIcon TypeIcon(const CDocRow& row);
   void WatchToolTips();
@@ -91,6 +91,7 @@ class CDocFileListCtrl : public CPIMListCtrl {
   std::map<int32_t, CDocRow> m_rows;
   std::vector<int32_t> m_order;
   std::map<std::string, QIcon> m_typeIcons;
+  std::map<std::string, int> m_typeWidths;
   int m_mode = 1;
   int m_filter = 0;
   int m_preferredName = 130;

@@ -90,15 +90,22 @@ void CRivmelData::WriteSettings(const CDocViewSettings& s) {
   m_obj.EstFileWriteLong(m_db, kSection, "ViewPictureType", s.pictureMode);
 }
 
+std::string CRivmelData::TypeName(const std::string& fileName) {
+  const size_t dot = fileName.rfind('.');
+  const std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot);
+  auto found = m_typeNames.find(ext);
+  if (found == m_typeNames.end()) found = m_typeNames.emplace(ext, m_treat->GetRegName(ext)).first;
+  return found->second;
+}
+
 // Builds the row of the record in the buffer.
-bool CRivmelData::BuildRow(int32_t id, CDocRow& row) {
+bool CRivmelData::BuildRow(int32_t id, const std::string& folder, CDocRow& row) {
   row = CDocRow();
   row.id = id;
   m_obj.GetFilename(row.fileName);
   CDocRecordFacts facts;
   facts.fileName = row.fileName;
-  const size_t dot = row.fileName.rfind('.');
-  facts.typeName = m_treat->GetRegName(dot == std::string::npos ? std::string() : row.fileName.substr(dot));
+  facts.typeName = TypeName(row.fileName);
   CPIMTime when;
   if (m_obj.GetFileModifiedTime(when)) {
     facts.hasUpdate = true;
@@ -108,7 +115,6 @@ bool CRivmelData::BuildRow(int32_t id, CDocRow& row) {
     facts.hasDisplay = true;
     facts.displayText = DocDateText(when);
   }
-  const std::string folder = Folder();
   const bool safe = !folder.empty() && DocFileName::IsSafeCp932BaseName(row.fileName);
   if (safe) {
     const std::string path = DocFileName::Join(folder, Cp932ToUtf8(row.fileName));
@@ -137,6 +143,7 @@ bool CRivmelData::ReadAll(int secretMode, std::vector<CDocRow>& rows) {
     Report(785, 2103, scope.Status());
     return false;
   }
+  const std::string folder = Folder();
   m_obj.SetTipID(0);
   for (;;) {
     const int32_t status = m_obj.ReadTip(m_db, FUKURO_DOCUMENT, 1);
@@ -153,7 +160,7 @@ bool CRivmelData::ReadAll(int secretMode, std::vector<CDocRow>& rows) {
     int secret = 0;
     if (secretMode == 1 && m_obj.GetSecret(&secret) && secret == 1) continue;
     CDocRow row;
-    BuildRow(id, row);
+    BuildRow(id, folder, row);
     rows.push_back(std::move(row));
   }
   return true;
@@ -165,7 +172,7 @@ bool CRivmelData::ReadOne(int32_t id, CDocRow& row) {
     Report(785, 2104, status);
     return false;
   }
-  return BuildRow(id, row);
+  return BuildRow(id, Folder(), row);
 }
 
 bool CRivmelData::ReadSome(const CSelectTips& ids, std::vector<CDocRow>& rows) {
@@ -298,7 +305,7 @@ CSelectTips CRivmelData::WithFiles(const CSelectTips& ids) {
       Report(785, 2114, KITERR_BADARG);
       continue;
     }
-    BuildRow(static_cast<int32_t>(id), row);
+    BuildRow(static_cast<int32_t>(id), Folder(), row);
     if (!row.missing) out.Add(id);
   }
   return out;

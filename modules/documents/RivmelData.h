@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,9 @@ class CRivmelData {
   bool DeleteRecords(const CSelectTips& ids);
 
  private:
-  bool BuildRow(int32_t id, CDocRow& row);
+  // folder: the document folder as Folder() gives it.
+  bool BuildRow(int32_t id, const std::string& folder, CDocRow& row);
+  std::string TypeName(const std::string& fileName);
   void Report(int message, int context, int32_t status) const;
   void Say(const std::string& utf8) const;
 
@@ -86,6 +89,7 @@ class CRivmelData {
   CDocTipTreat* m_treat;
   ErrorSink m_sink;
   TextSink m_textSink;
+  std::map<std::string, std::string> m_typeNames;  // by extension
 };
 
 // Moves the file from to to (local paths) unless to exists: 0 done, else

@@ -52,7 +52,8 @@ TEST(DocEntryCache, AThumbnailThatFailsTakesThePictureMark) {
   fake.headers = {"bad.jpg"};
   fake.broken = {"bad.jpg"};
   CDocEntryCache cache(&fake);
-  EXPECT_TRUE(cache.Put(1, {"bad.jpg"}, "bad.jpg").picture);  // the header passed
+  cache.Put(1, {"bad.jpg"}, "bad.jpg");
+  EXPECT_TRUE(cache.IsPicture(1));  // the header passed
   EXPECT_TRUE(cache.Image(1, 64).isNull());
   EXPECT_FALSE(cache.Find(1)->picture);
   EXPECT_TRUE(cache.Image(1, 96).isNull());
