@@ -17,6 +17,7 @@
 #include "RivmelFrame.h"
 #include "RivmelTestDb.h"
 #include "RivmelView.h"
+#include "ShellLinkWriter.h"
 #include "TestEnv.h"
 #include "WindowMessages.h"
 
@@ -355,6 +356,37 @@ TEST_F(RivmelWindow, TheNameColumnSortsByBytesAscendingFirst) {
   EXPECT_EQ(Shown(v), (std::vector<std::string>{"fake.jpg", "notes.txt", "photo.jpg"}));
   SendMessage(v, static_cast<UINT>(MsgId[40]), 0, CDocFileListCtrl::kColName);
   EXPECT_EQ(Shown(v), (std::vector<std::string>{"photo.jpg", "notes.txt", "fake.jpg"}));
+}
+
+TEST_F(RivmelWindow, AShortcutShowsWithoutItsExtensionAndItsTargetsPicture) {
+  const CPIMTime day(2023, 3, 4, 0, 0, 0);
+  const std::string target = korvtest::TestDir() + "/trip.jpg";
+  Write(target, Jpeg(20, 20));
+  ASSERT_TRUE(WriteShellLinkFile(Docs() + "/Report.lnk", target));
+  const int32_t link = PutDoc("Report.lnk", &day);
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const CDocRow* row = v->List()->RowOf(link);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->texts[1], "Report");
+  EXPECT_EQ(row->texts[4], "2023/03/04");
+  EXPECT_EQ(row->picturePath, target);
+  v->OnCommand(DocCmd_FilterPictures);
+  EXPECT_EQ(Sorted(Shown(v)), (std::vector<std::string>{"Report", "photo.jpg"}));
+}
+
+TEST_F(RivmelWindow, ADeletionElsewhereTakesOnlyItsRow) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  {
+    CFukuroScope lock(other, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DOCUMENT, CSelectTips{static_cast<uint32_t>(m_fake)}), KIT_OK);
+  }
+  other.BeginAdviseData();
+  ASSERT_TRUE(WaitFor([&] { return Shown(v).size() == 2; }));
+  EXPECT_EQ(Sorted(Shown(v)), (std::vector<std::string>{"notes.txt", "photo.jpg"}));
 }
 
 }  // namespace
