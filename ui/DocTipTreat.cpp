@@ -346,12 +346,11 @@ int32_t CDocTipTreat::InitalDocTips(CSelectTips* created, CSelectTips* removed) 
     const std::string local = Cp932ToUtf8(name);
     if (files.erase(local) == 0 && DocFileName::IsSafeCp932BaseName(name)) gone.Add(static_cast<uint32_t>(id));
   }
-  if (!gone.IsEmpty()) {
-    status = m_pObj->RemoveTip(m_lDBID, FUKURO_DOCUMENT, gone);
-    if (status != KIT_OK) return status;
-    if (removed) {
-      for (uint32_t id : gone) removed->Add(id);
-    }
+  // A record whose file is not there now is only reported: a folder on a
+  // share that is briefly away must not cost the records their dates and
+  // links. The list asks the user before anything is deleted.
+  if (removed) {
+    for (uint32_t id : gone) removed->Add(id);
   }
   for (const std::string& local : files) {
     const std::string name = Utf8ToCp932(local);

@@ -44,10 +44,11 @@ class CDocTipTreat {
   int32_t GetTipsFromCopyFile(const CSelectTips& ids, const std::string& folder, std::vector<std::string>& names);
 
   // Makes the document folder and the records agree: a file without a
-  // record gets one (its id into created), a record whose file is gone is
-  // deleted (its id into removed). Either list may be null. A document
-  // folder that cannot be listed changes nothing and answers DOCERR_FILE.
-  int32_t InitalDocTips(CSelectTips* created, CSelectTips* removed);
+  // record gets one (its id into created); a record whose file is gone is
+  // kept and its id handed back in missing. Either list may be null. A
+  // document folder that cannot be listed changes nothing and answers
+  // DOCERR_FILE.
+  int32_t InitalDocTips(CSelectTips* created, CSelectTips* missing);
 
   // Deletes the document records and their files; 1 done, 0 failed.
   int DeleteDocTips(const CSelectTips& ids);

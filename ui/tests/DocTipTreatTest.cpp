@@ -162,17 +162,20 @@ TEST_F(DocTipTreat, TheFolderAndTheRecordsAreReconciled) {
   Write(docs + "/new.bmp", "BM");
 
   CSelectTips created;
-  CSelectTips removed;
-  ASSERT_EQ(treat.InitalDocTips(&created, &removed), KIT_OK);
-  EXPECT_EQ(removed, (CSelectTips{static_cast<uint32_t>(gone)}));
+  CSelectTips missing;
+  ASSERT_EQ(treat.InitalDocTips(&created, &missing), KIT_OK);
+  EXPECT_EQ(missing, (CSelectTips{static_cast<uint32_t>(gone)}));
   ASSERT_EQ(created.GetSize(), 1);
   EXPECT_EQ(StoredName(m_db, static_cast<int32_t>(created.GetAt(0))), "new.bmp");
-  EXPECT_EQ(StoredName(m_db, gone), "");
+  // A missing file is only reported: its record stays.
+  EXPECT_EQ(StoredName(m_db, gone), "vanished.txt");
   EXPECT_EQ(StoredName(m_db, static_cast<int32_t>(kept.GetAt(0))), "kept.txt");
-  // A second pass finds nothing to do.
+  // A second pass creates nothing more and still reports the missing file.
   CSelectTips again;
-  ASSERT_EQ(treat.InitalDocTips(&again, nullptr), KIT_OK);
+  CSelectTips stillMissing;
+  ASSERT_EQ(treat.InitalDocTips(&again, &stillMissing), KIT_OK);
   EXPECT_TRUE(again.IsEmpty());
+  EXPECT_EQ(stillMissing, missing);
 
   // Deleting takes the record and its file.
   EXPECT_EQ(treat.DeleteDocTips(kept), 1);

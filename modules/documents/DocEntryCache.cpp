@@ -1,0 +1,80 @@
+#include "DocEntryCache.h"
+
+#include "Opelix.h"
+
+#include <QImageReader>
+
+bool COpelixThumbnailer::LooksLikePicture(const std::string& path) {
+  QImageReader reader(QString::fromStdString(path));
+  reader.setDecideFormatFromContent(true);
+  return reader.canRead() && reader.size().isValid() && !reader.size().isEmpty();
+}
+
+QImage COpelixThumbnailer::Thumbnail(const std::string& path, int size) {
+  COpelix opelix;
+  const QImage* image = opelix.LoadThumbNail(path.c_str(), QRect(0, 0, size, size), COpelix::kFitKeepAspect);
+  return image ? *image : QImage();
+}
+
+int DocSizeSlot(int size) {
+  switch (size) {
+    case 32: return 0;
+    case 64: return 1;
+    case 96: return 2;
+    default: return -1;
+  }
+}
+
+CDocEntry& CDocEntryCache::Put(int32_t id, const std::vector<std::string>& texts, const std::string& picturePath) {
+  auto found = m_entries.find(id);
+  if (found == m_entries.end()) {
+    CDocEntry entry;
+    entry.texts = texts;
+    entry.picturePath = picturePath;
+    return m_entries.emplace(id, std::move(entry)).first->second;
+  }
+  CDocEntry& entry = found->second;
+  entry.texts = texts;
+  if (entry.picturePath != picturePath) {
+    entry = CDocEntry();
+    entry.texts = texts;
+    entry.picturePath = picturePath;
+  }
+  return entry;
+}
+
+CDocEntry* CDocEntryCache::Find(int32_t id) {
+  auto found = m_entries.find(id);
+  return found == m_entries.end() ? nullptr : &found->second;
+}
+
+void CDocEntryCache::Remove(int32_t id) { m_entries.erase(id); }
+
+bool CDocEntryCache::IsPicture(int32_t id) {
+  CDocEntry* entry = Find(id);
+  if (!entry) return false;
+  if (!entry->tested) {
+    entry->tested = true;
+    entry->picture = !entry->picturePath.empty() && m_thumbnailer->LooksLikePicture(entry->picturePath);
+  }
+  return entry->picture;
+}
+
+bool CDocEntryCache::HasImage(int32_t id, int size) const {
+  const int slot = DocSizeSlot(size);
+  auto found = m_entries.find(id);
+  return slot >= 0 && found != m_entries.end() && (found->second.tried[slot] || (found->second.tested && !found->second.picture));
+}
+
+const QImage& CDocEntryCache::Image(int32_t id, int size) {
+  const int slot = DocSizeSlot(size);
+  CDocEntry* entry = Find(id);
+  if (slot < 0 || !entry || !IsPicture(id)) return m_none;
+  if (!entry->tried[slot]) {
+    entry->tried[slot] = true;
+    ++m_made;
+    entry->images[slot] = m_thumbnailer->Thumbnail(entry->picturePath, size);
+    if (entry->images[slot].isNull()) entry->picture = false;
+  }
+  return entry->picture ? entry->images[slot] : m_none;
+}

@@ -1,0 +1,915 @@
+#include "RivmelView.h"
+
+#include "ConvertEntry.h"
+#include "ConvertInfo.h"
+
+#include "AdviseDataGuard.h"
+#include "AdviseMessages.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "DisplayDateDlg.h"
+#include "DocContentsPrint.h"
+#include "DocFileListCtrl.h"
+#include "DocFileName.h"
+#include "DocTipTreat.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "HostIds.h"
+#include "KRVSDataOrder.h"
+#include "KRVSPrint.h"
+#include "KitStatus.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMDC.h"
+#include "PIMDataObject.h"
+#include "PIMDropData.h"
+#include "PIMDropSource.h"
+#include "PIMDropTarget.h"
+#include "PIMPrintScreen.h"
+#include "QuenbyApp.h"
+#include "RivmelCommands.h"
+#include "SendToTargets.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+#include "WindowStyles.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QImageReader>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QUrl>
+
+namespace {
+
+constexpr int32_t kNotifyMask = 0xA140;
+constexpr UINT kHostControlId = 112;
+constexpr UINT kListId = 105;
+constexpr int kMarginLeft = 3, kMarginTop = 35, kMarginRight = 3, kMarginBottom = 5;
+constexpr uint32_t kDragFlags = PIMDROP_FILES | PIMDROP_TIPS | PIMDROP_DOCUMENTS;  // 38
+constexpr UINT kSendToFirst = 8193;
+
+IDocThumbnailer* s_thumbnailer = nullptr;
+
+struct CWaitCursor {
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The message posted to the view itself once a drop is taken.
+UINT DropDoneMessage() { return static_cast<UINT>(MsgId[1]); }
+
+}  // namespace
+
+void CRivmelView::SetThumbnailerForTests(IDocThumbnailer* thumbnailer) { s_thumbnailer = thumbnailer; }
+
+CRivmelView::CRivmelView(CCommandFrame* frame)
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+
+CRivmelView::~CRivmelView() {
+  if (m_dropTarget) m_dropTarget->Revoke();
+  Unregister();
+  delete m_list;
+  m_list = nullptr;
+}
+
+bool CRivmelView::Init() {
+  if (!m_obj->Init(this)) return false;
+  m_ostra = new COstra;
+  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_DocumentList, m_frame, kNotifyMask, &m_db))
+    return false;
+  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  m_data = std::make_unique<CRivmelData>(*m_obj, m_db);
+  m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
+  m_data->SetTextSink([this](const std::string& text) { ShowText(text); });
+
+  m_list = new CDocFileListCtrl(s_thumbnailer, this);
+  if (!m_list->Create(QRect(50, 50, 100, 100), this, kListId, WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, 0x210, 18, 0,
+                      -1))
+    return false;
+  m_list->setObjectName(QStringLiteral("documents"));
+  m_list->InsertDocColumns(std::max(width(), 363) - 233);
+  connect(m_list, &CDocFileListCtrl::LabelEdited, this,
+          [this](int32_t id, const std::string& text) { FinishRename(id, text); }, Qt::QueuedConnection);
+  connect(m_list, &CPIMListCtrl::beginRightDrag, this, [this](int row) { DragOut(true, row); });
+
+  m_label = new QLabel(QStringLiteral("属性:"), this);
+  m_combo = new QComboBox(this);
+  m_combo->setObjectName(QStringLiteral("filter"));
+  m_combo->addItem(QStringLiteral("すべて"));
+  m_combo->addItem(QStringLiteral("画像(BMP/JPEG/UPF)"));
+  connect(m_combo, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    if (index != m_settings.filter) SetFilter(index);
+  });
+
+  m_dropTarget = std::make_unique<CPIMDropTarget>(this);
+  m_dropTarget->SetDropFormat(PIMDROP_FILES | PIMDROP_TIPS | PIMDROP_DOCUMENTS);
+  m_dropTarget->Register(m_list);
+  setFocusProxy(m_list);
+  return true;
+}
+
+// ---- showing, layout and title
+
+void CRivmelView::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (m_shown || !m_data) return;
+  m_shown = true;
+  FirstShow();
+}
+
+void CRivmelView::FirstShow() {
+  Layout();
+
+  m_settings = m_data->ReadSettings();
+  m_combo->setCurrentIndex(m_settings.filter);
+  if (m_settings.CurrentMode() != kDocModeReport) m_list->SetViewMode(m_settings.CurrentMode());
+  m_list->SetPictureFilter(m_settings.filter);
+  SetTitle();
+  Fill(false);
+  m_sort = CDocSortState();
+  m_list->SortByColumn(m_sort.column, m_sort.direction);
+  Register();
+  m_list->setFocus();
+}
+
+void CRivmelView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  Layout();
+}
+
+void CRivmelView::Layout() {
+  if (!m_list) return;
+  const int cx = width(), cy = height();
+  const QSize combo = m_combo->sizeHint();
+  m_combo->setGeometry(cx - combo.width() - 3, 10, combo.width(), combo.height());
+  const QSize label = m_label->sizeHint();
+  m_label->setGeometry(m_combo->x() - label.width(), 10, label.width(), combo.height());
+  m_list->setGeometry(kMarginLeft, kMarginTop, std::max(0, cx - kMarginLeft - kMarginRight),
+                      std::max(0, cy - kMarginTop - kMarginBottom));
+  if (m_list->ViewMode() == kDocModeReport && cx > 0 && cy > 0) m_list->FitColumns(0);
+}
+
+void CRivmelView::SetTitle() {
+  std::string name;
+  m_obj->GetDBName(m_db, name);
+  m_frame->setWindowTitle(QStringLiteral("書類リスト - ") + FromCp932(name));
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
+void CRivmelView::Register() {
+  Unregister();
+  m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, FUKURO_DOCUMENT, 0));
+  m_registration.Add(m_registrationItems.back().get());
+  m_obj->SetAdviseData(&m_registration);
+}
+
+void CRivmelView::Unregister() {
+  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
+  m_registration.RemoveAll();
+  m_registrationItems.clear();
+}
+
+void CRivmelView::ShowError(int message, int context, int32_t status) {
+  CModalBracket bracket(*m_ostra, m_list);
+  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
+}
+
+void CRivmelView::ShowText(const std::string& utf8) {
+  CModalBracket bracket(*m_ostra, m_list);
+  VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932(utf8));
+}
+
+// ---- filling
+
+void CRivmelView::AddRow(const CDocRow& row) { m_list->AddData(row); }
+
+void CRivmelView::Fill(bool reconcile, bool askMissing) {
+  if (!m_list) return;
+  m_list->SetRedraw(false);
+  m_list->ClearAll(false);
+  CSelectTips created, missing;
+  if (reconcile) {
+    const int32_t status = m_data->Treat().InitalDocTips(&created, &missing);
+    if (status != KIT_OK) {
+      m_list->SetRedraw(true);
+      ShowError(785, 2102, status);
+      m_list->setFocus();
+      return;
+    }
+  }
+  std::vector<CDocRow> rows;
+  m_data->ReadAll(m_ostra->GetSecretMode(m_db), rows);
+  for (const CDocRow& row : rows) AddRow(row);
+  m_list->SetRedraw(true);
+  m_list->FitColumns(0);
+  if (reconcile && !created.IsEmpty()) m_obj->BeginAdviseData();
+  if (askMissing && !missing.IsEmpty()) {
+    int answer = IDNO;
+    {
+      CModalBracket bracket(*m_ostra, m_list);
+      answer = VAVARaraze(this).TmpWarnMessageBox(
+          Utf8ToCp932("見つからないファイルの書類が " + std::to_string(missing.GetSize()) +
+                      " 件あります。一覧から削除しますか？"),
+          MB_YESNO | MB_DEFBUTTON2);
+    }
+    if (answer == IDYES && m_data->DeleteRecords(missing)) {
+      for (const uint32_t id : missing) m_list->DeleteId(static_cast<int32_t>(id));
+      m_obj->BeginAdviseData();
+    }
+  }
+  m_frame->UpdateCommands();
+}
+
+int CRivmelView::AddRecords(const CSelectTips& ids) {
+  if (ids.IsEmpty()) return 0;
+  std::vector<CDocRow> rows;
+  const bool ok = m_data->ReadSome(ids, rows);
+  for (const CDocRow& row : rows) AddRow(row);
+  m_list->FitColumns(0);
+  m_obj->BeginAdviseData();
+  m_frame->UpdateCommands();
+  return ok ? 1 : 0;
+}
+
+// ---- selection
+
+std::vector<int> CRivmelView::SelectedRows() const { return m_list->GetSelectedRows(); }
+
+CSelectTips CRivmelView::SelectedIds() const {
+  CSelectTips ids;
+  for (const int row : SelectedRows()) ids.Add(static_cast<uint32_t>(m_list->GetTipID(row)));
+  return ids;
+}
+
+CSelectTips CRivmelView::ShownIds() const {
+  CSelectTips ids;
+  for (int row = 0; row < m_list->GetItemCount(); ++row) ids.Add(static_cast<uint32_t>(m_list->GetTipID(row)));
+  return ids;
+}
+
+CSelectTips CRivmelView::AllIds() const {
+  CSelectTips ids;
+  for (const int32_t id : m_list->AllIds()) ids.Add(static_cast<uint32_t>(id));
+  return ids;
+}
+
+std::vector<std::string> CRivmelView::FilesOf(const CSelectTips& ids) const {
+  std::vector<std::string> files;
+  for (const uint32_t id : ids) {
+    const CDocRow* row = m_list->RowOf(static_cast<int32_t>(id));
+    if (row && !row->missing) files.push_back(row->localPath);
+  }
+  return files;
+}
+
+// ---- modes, filter, sort
+
+void CRivmelView::SetMode(int mode) {
+  m_list->SetViewMode(mode);
+  if (m_settings.filter == 1)
+    m_settings.pictureMode = mode;
+  else
+    m_settings.allMode = mode;
+  Layout();
+  m_list->Arrange();
+  m_frame->UpdateCommands();
+}
+
+void CRivmelView::SetFilter(int filter) {
+  CWaitCursor wait;
+  m_settings.filter = filter;
+  m_combo->setCurrentIndex(filter);
+  m_list->SetPictureFilter(filter);
+  m_list->SetViewMode(m_settings.CurrentMode());
+  Layout();
+  m_list->Arrange();
+  m_list->setFocus();
+  m_frame->UpdateCommands();
+}
+
+void CRivmelView::SortColumn(int modelColumn) {
+  // Model columns 2 to 5 are the Part's 1 to 4; the icon columns sort by name.
+  const int column = modelColumn >= 2 ? modelColumn - 1 : 1;
+  m_sort = DocSortClick(m_sort, column);
+  m_list->SortByColumn(m_sort.column, m_sort.direction);
+}
+
+// ---- messages
+
+bool CRivmelView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, kind);
+    CWaitCursor wait;
+    if (kind == 1 || kind == 2) {
+      Fill(false);
+    } else if (kind == 3) {
+      const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+      if (list)
+        for (const CChkItem* item : *list) m_list->DeleteId(item->m_tipId);
+      m_frame->UpdateCommands();
+    }
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBNAME || message == WM_ON_ADVISEDBCOLOR) {
+    SetTitle();
+    return true;
+  }
+  if (message == static_cast<int>(DropDoneMessage())) {
+    ProcessDrop(static_cast<int>(m->lParam()));
+    return true;
+  }
+  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
+  if (message == MsgId[40]) {
+    SortColumn(static_cast<int>(m->lParam()));
+    return true;
+  }
+  if ((message == MsgId[45] || message == MsgId[42] || message == MsgId[43] || message == MsgId[47]) && !fromList) {
+    m->setResult(-1);
+    return true;
+  }
+  if (message == MsgId[45]) {
+    OpenSelection();
+    m->setResult(1);
+    return true;
+  }
+  if (message == MsgId[42]) {
+    DeleteSelection();
+    m->setResult(1);
+    return true;
+  }
+  if (message == MsgId[43]) {
+    DragOut(false, -1);
+    return true;
+  }
+  if (message == MsgId[47]) {
+    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
+    ContextMenu(at ? *at : QCursor::pos());
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+// ---- host events
+
+void CRivmelView::OnQueryClose() { CloseList(); }
+void CRivmelView::OnSecretModeChange() { Fill(false); }
+void CRivmelView::OnUIChangeState(int32_t state) {
+  if (state == 0) m_frame->setEnabled(false);
+  if (state == 1) m_frame->setEnabled(true);
+}
+void CRivmelView::OnRefresh() {
+  CWaitCursor wait;
+  Fill(true);
+}
+
+void CRivmelView::CloseList() {
+  if (m_closed) return;
+  m_closed = true;
+  m_data->WriteSettings(m_settings);
+  Unregister();
+  m_ostra->SetWindowTop(m_frame->y());
+  m_ostra->SetWindowLeft(m_frame->x());
+  m_ostra->WindowClosed(0);
+  m_frame->deleteLater();
+}
+
+// ---- commands
+
+bool CRivmelView::CommandState(UINT id, bool* enabled, bool* checked) {
+  const bool selected = !SelectedRows().empty();
+  const bool items = m_list && m_list->GetItemCount() > 0;
+  const int mode = m_settings.CurrentMode();
+  *checked = false;
+  switch (id) {
+    case DocCmd_ModeLarge: *enabled = items; *checked = mode == kDocModeIcon96; return true;
+    case DocCmd_ModeMedium: *enabled = items; *checked = mode == kDocModeIcon64; return true;
+    case DocCmd_ModeSmall: *enabled = items; *checked = mode == kDocModeIcon32; return true;
+    case DocCmd_ModeReport: *enabled = items; *checked = mode == kDocModeReport; return true;
+    case DocCmd_FilterAll: *enabled = true; *checked = m_settings.filter == 0; return true;
+    case DocCmd_FilterPictures: *enabled = true; *checked = m_settings.filter == 1; return true;
+    case DocCmd_Open:
+    case DocCmd_Rename:
+    case DocCmd_DeleteSelection:
+    case DocCmd_Board:
+    case DocCmd_PrintContents:
+    case DocCmd_PrintList:
+    case DocCmd_ExportSelection:
+      *enabled = selected;
+      return true;
+    case DocCmd_DisplayDate: {
+      bool all = selected;
+      for (const int row : SelectedRows()) {
+        const CDocRow* doc = m_list->RowOf(m_list->GetTipID(row));
+        if (!doc || doc->texts[4].empty()) all = false;
+      }
+      *enabled = all;
+      return true;
+    }
+    case DocCmd_DeleteAll:
+    case DocCmd_ExportAll:
+      *enabled = items;
+      return true;
+    case DocCmd_SendSelection:
+    case DocCmd_SendAll: {
+      CQuenbyApp* app = GetPartsApp();
+      CDocSendFacts f{app->GetTarget(), app->GetLineType(), app->GetLineMode(1), app->GetLineMode(2),
+                      app->GetSendMode(), selected, items};
+      bool sel = false, all = false;
+      DocSendState(f, &sel, &all);
+      *enabled = id == DocCmd_SendSelection ? sel : all;
+      return true;
+    }
+    case DocCmd_DataOrder: {
+      int32_t count = 0;
+      m_obj->GetFukuroSize(m_db, FUKURO_DOCUMENT, &count);
+      *enabled = count > 0;
+      return true;
+    }
+    case DocCmd_InfraredSelection:
+    case DocCmd_InfraredAll:
+    case DocCmd_New:
+    case DocCmd_Register:
+    case DocCmd_List:
+    case DocCmd_Help:
+      *enabled = false;
+      return true;
+    default:
+      *enabled = true;
+      return true;
+  }
+}
+
+void CRivmelView::OnCommand(UINT id) {
+  bool enabled = false, checked = false;
+  CommandState(id, &enabled, &checked);
+  if (!enabled) return;
+  switch (id) {
+    case DocCmd_ModeLarge: SetMode(kDocModeIcon96); break;
+    case DocCmd_ModeMedium: SetMode(kDocModeIcon64); break;
+    case DocCmd_ModeSmall: SetMode(kDocModeIcon32); break;
+    case DocCmd_ModeReport: SetMode(kDocModeReport); break;
+    case DocCmd_FilterAll: SetFilter(0); break;
+    case DocCmd_FilterPictures: SetFilter(1); break;
+    case DocCmd_Refresh: {
+      CWaitCursor wait;
+      Fill(true, true);
+      break;
+    }
+    case DocCmd_SelectAll: m_list->AllSelectItem(); break;
+    case DocCmd_Open: OpenSelection(); break;
+    case DocCmd_Close: CloseList(); break;
+    case DocCmd_Rename: StartRename(); break;
+    case DocCmd_DeleteSelection: DeleteSelection(); break;
+    case DocCmd_DeleteAll: DeleteAll(); break;
+    case DocCmd_Board: PasteToBoard(); break;
+    case DocCmd_DisplayDate: ChangeDisplayDate(); break;
+    case DocCmd_PrintContents: PrintContents(); break;
+    case DocCmd_PrintList: PrintList(); break;
+    case DocCmd_SendSelection: Send(false); break;
+    case DocCmd_SendAll: Send(true); break;
+    case DocCmd_ExportSelection: Export(false); break;
+    case DocCmd_ExportAll: Export(true); break;
+    case DocCmd_Import: Import(); break;
+    case DocCmd_OtherDatabase: OpenOtherDatabase(); break;
+    case DocCmd_Search: OpenSearch(); break;
+    case DocCmd_Planning: OpenPlanning(); break;
+    case DocCmd_DataOrder: DataOrder(); break;
+    case DocCmd_PrintScreen: {
+      CModalBracket bracket(*m_ostra, this);
+      CPIMPrintScreen().PrintScreen(Utf8ToCp932("書類リスト").c_str(), m_frame);
+      break;
+    }
+    case DocCmd_FocusNext:
+    case DocCmd_FocusPrevious:
+      if (m_list->GetView()->hasFocus())
+        m_combo->setFocus();
+      else
+        m_list->setFocus();
+      break;
+    default: break;
+  }
+}
+
+void CRivmelView::OpenSelection() {
+  if (QApplication::focusWidget() && QApplication::focusWidget()->inherits("QLineEdit")) {
+    // Enter while a label is edited ends the editing only.
+    m_list->setFocus();
+    return;
+  }
+  for (const uint32_t tip : SelectedIds()) {
+    const auto id = static_cast<int32_t>(tip);
+    const CDocRow* row = m_list->RowOf(id);
+    if (!row || row->missing) {
+      ShowText("ファイルが見つかりません: " + Cp932ToUtf8(row ? row->fileName : std::string()));
+      continue;
+    }
+    std::string path;
+    const int32_t status = m_data->Treat().DocTipOpen(path, id);
+    if (status != KIT_OK || path.empty()) {
+      ShowError(785, 2104, status != KIT_OK ? status : KITERR_BADARG);
+      continue;
+    }
+    m_ostra->SetDocumentPath(path.c_str());
+    m_ostra->AskOpenWindow(m_db, WindowKind_DocumentList, 0);
+  }
+}
+
+void CRivmelView::StartRename() {
+  const std::vector<int> rows = SelectedRows();
+  if (rows.size() != 1) return;
+  m_list->EditLabel(rows.front());
+}
+
+void CRivmelView::FinishRename(int32_t id, const std::string& text) {
+  CWaitCursor wait;
+  if (id == 0) return;
+  CDocRow renamed;
+  const int answer = m_data->Rename(id, text, &renamed);
+  if (answer == 787 || answer == 888) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).ErrorMessageBox(answer);
+    return;
+  }
+  if (answer != 0) return;  // shown already
+  // The list may have changed while the editor was open: the item is
+  // found again by its record.
+  const int row = m_list->FindItem(id);
+  if (row >= 0) m_list->UpdateItem(row, renamed);
+  if (m_settings.filter == 1) m_list->DropNonPictures();
+  m_obj->BeginAdviseData();
+  m_frame->UpdateCommands();
+}
+
+void CRivmelView::DeleteSelection() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  int answer = IDNO;
+  {
+    CModalBracket bracket(*m_ostra, m_list);
+    answer = VAVARaraze(this).WarnMessageBox(821, MB_YESNO);
+  }
+  if (answer != IDYES) return;
+  CWaitCursor wait;
+  if (m_data->Treat().DeleteDocTips(ids) == 1) {
+    for (const uint32_t id : ids) m_list->DeleteId(static_cast<int32_t>(id));
+  } else {
+    Fill(false);
+  }
+  m_list->FitColumns(0);
+  m_obj->BeginAdviseData();
+  m_frame->UpdateCommands();
+}
+
+void CRivmelView::DeleteAll() {
+  int answer = IDNO;
+  {
+    CModalBracket bracket(*m_ostra, m_list);
+    answer = VAVARaraze(this).WarnMessageBox(885, MB_YESNO);
+  }
+  if (answer == IDYES) {
+    CWaitCursor wait;
+    // Every entry, the ones the pictures filter hides too.
+    if (m_data->Treat().DeleteDocTips(AllIds()) == 1)
+      m_list->ClearAll(false);
+    else
+      Fill(false);
+    m_obj->BeginAdviseData();
+  }
+  m_list->setFocus();
+  m_frame->UpdateCommands();
+}
+
+void CRivmelView::PasteToBoard() {
+  CWaitCursor wait;
+  for (const uint32_t id : SelectedIds()) {
+    const int32_t status = m_obj->NotePut(m_db, static_cast<int32_t>(id));
+    if (status != KIT_OK) {
+      ShowError(758, 2100, status);
+      break;
+    }
+  }
+  m_obj->BeginAdviseData();
+}
+
+void CRivmelView::ChangeDisplayDate() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  CPIMTime date;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    CDisplayDateDlg dialog(m_ostra, m_db, m_obj.get(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    date = dialog.Date();
+  }
+  CWaitCursor wait;
+  CSelectTips written;
+  m_data->SetDisplayDates(ids, date, written);
+  // Only the records that were written change in the list.
+  std::vector<CDocRow> rows;
+  if (!written.IsEmpty()) m_data->ReadSome(written, rows);
+  for (const CDocRow& row : rows) {
+    const int item = m_list->FindItem(row.id);
+    if (item >= 0) m_list->UpdateItem(item, row);
+  }
+  if (m_settings.filter == 1) m_list->DropNonPictures();
+  m_obj->BeginAdviseData();
+  m_frame->UpdateCommands();
+}
+
+void CRivmelView::PrintContents() {
+  CWaitCursor wait;
+  for (const std::string& path : FilesOf(SelectedIds())) {
+    std::string error;
+    if (!PrintDocumentContents(path, &error)) {
+      ShowText("印刷できませんでした: " + error);
+      break;
+    }
+  }
+}
+
+void CRivmelView::PrintList() {
+  CWaitCursor wait;
+  const CSelectTips ids = m_data->WithFiles(SelectedIds());
+  if (ids.IsEmpty()) return;
+  CModalBracket bracket(*m_ostra, this);
+  CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));
+  print.PrintFileList(&ids);
+}
+
+void CRivmelView::Send(bool all) {
+  const CSelectTips ids = all ? ShownIds() : SelectedIds();
+  if (ids.IsEmpty()) return;
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
+
+void CRivmelView::Export(bool all) {
+  CSelectTips ids = all ? ShownIds() : SelectedIds();
+  if (ids.IsEmpty()) return;
+  tagWRITECONVINFO info;
+  info.database = m_obj.get();
+  info.databaseId = m_db;
+  info.selection = &ids;
+  info.callerKind = WindowKind_DocumentList;
+  info.scope = all ? 2 : 1;
+  info.secretMode = m_ostra->GetSecretMode(m_db);
+  CModalBracket bracket(*m_ostra, this);
+  WriteConvertFile(&info);
+}
+
+void CRivmelView::Import() {
+  int32_t before = 0, after = 0;
+  m_obj->GetFukuroSize(m_db, FUKURO_DOCUMENT, &before);
+  tagREADCONVINFO info;
+  info.database = m_obj.get();
+  info.databaseId = m_db;
+  info.host = m_ostra;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    ReadConvertFile(&info);
+  }
+  m_obj->GetFukuroSize(m_db, FUKURO_DOCUMENT, &after);
+  if (after != before) {
+    CWaitCursor wait;
+    Fill(true);
+  }
+}
+
+void CRivmelView::OpenOtherDatabase() {
+  CDWordArray ids;
+  m_ostra->GetDatabaseList(WindowKind_DocumentList, &ids);
+  if (ids.IsEmpty()) ids.Add(static_cast<uint32_t>(m_db));
+  int32_t answer = KITERR_CANCELLED;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    answer = m_obj->DBSelect(ids, 0, 0);
+  }
+  if (answer != KIT_OK || ids.IsEmpty() || ids.GetAt(0) == 0) return;
+  m_ostra->AskOpenListWindow(static_cast<int32_t>(ids.GetAt(0)), WindowKind_DocumentList, 0);
+}
+
+void CRivmelView::OpenSearch() {
+  m_ostra->SetSearchKinds(32);
+  m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+}
+
+void CRivmelView::OpenPlanning() { m_ostra->AskOpenWindow(m_db, WindowKind_Planning, 0); }
+
+void CRivmelView::DataOrder() {
+  CModalBracket bracket(*m_ostra, this);
+  CKRVSDataOrder dialog(m_obj.get(), m_db, FUKURO_DOCUMENT, m_ostra->GetSecretMode(m_db), m_frame, 0);
+  dialog.DoModal();
+}
+
+// ---- drag and drop
+
+void CRivmelView::DragOut(bool right, int row) {
+  CSelectTips ids = SelectedIds();
+  if (right && row >= 0 && ids.IsEmpty()) ids.Add(static_cast<uint32_t>(m_list->GetTipID(row)));
+  if (ids.IsEmpty()) return;
+  std::vector<std::string> names;
+  CSelectTips dragged;
+  for (const uint32_t id : ids) {
+    const CDocRow* doc = m_list->RowOf(static_cast<int32_t>(id));
+    // A missing or unsafely named file is never offered.
+    if (!doc || doc->missing) continue;
+    names.push_back(DocFileName::BaseName(doc->localPath));
+    dragged.Add(id);
+  }
+  if (dragged.IsEmpty()) return;
+  auto* data = new CPIMDataObject;
+  data->FilesToIDataObject(this, m_data->Folder(), names);
+  CPIMDropData drop;
+  drop.m_dwFlags = kDragFlags;
+  drop.m_lDBID = m_db;
+  drop.m_lCount = static_cast<int32_t>(dragged.GetSize());
+  for (const uint32_t id : dragged) drop.m_aTipIDs.push_back(static_cast<int32_t>(id));
+  drop.m_lKeepFiles = 1;
+  const int size = m_list->IconSize();
+  if (right && dragged.GetSize() == 1 && size > 0) {
+    const CDocRow* doc = m_list->RowOf(static_cast<int32_t>(dragged.GetAt(0)));
+    const int item = m_list->FindItem(doc->id);
+    const QPoint press = m_list->mapFromGlobal(QCursor::pos());
+    const QRect cell = m_list->GetItemRect(item);
+    const QRect icon(cell.x() + (cell.width() - size) / 2, cell.y() + 2, size, size);
+    QImageReader reader(QString::fromStdString(doc->picturePath));
+    const QSize picture = doc->picturePath.empty() ? QSize() : reader.size();
+    int x = 0, y = 0;
+    if (picture.isValid() && icon.contains(press) &&
+        DocPicturePoint(press.x() - icon.x(), press.y() - icon.y(), size, picture.width(), picture.height(), &x, &y)) {
+      drop.m_dwFlags |= PIMDROP_PICTUREPOINT;
+      drop.m_strPicturePath = doc->picturePath;
+      drop.m_lPictureX = x;
+      drop.m_lPictureY = y;
+    }
+  }
+  data->SetData(drop);
+  CPIMDropSource source;
+  source.SetLinkCursor();
+  // The files are never moved out of the document folder.
+  DoDragDrop(data, &source, right ? DROPEFFECT_COPY : DROPEFFECT_COPY | DROPEFFECT_LINK, nullptr, this);
+}
+
+int32_t CRivmelView::OnDragOver(CPIMDropData* data, uint32_t, QPoint, uint32_t) {
+  if (!data) return -1;
+  if ((data->m_dwFlags & PIMDROP_TIPS) && data->m_lDBID == m_db) return DROPEFFECT_NONE;
+  if ((data->m_dwFlags & PIMDROP_TIPS) && !m_data->Treat().IsDocTipDropCopy()) return DROPEFFECT_LINK;
+  return -1;
+}
+
+int32_t CRivmelView::OnDropOperation(CPIMDropData& data) {
+  m_dropFlags = data.m_dwFlags;
+  m_dropIds.RemoveAll();
+  m_dropFiles.clear();
+  int accepted = 0;
+  if ((data.m_dwFlags & PIMDROP_TIPS) && data.m_lDBID != m_db) {
+    m_dropDb = data.m_lDBID;
+    for (const int32_t id : data.m_aTipIDs) m_dropIds.Add(static_cast<uint32_t>(id));
+    accepted = 1;
+  } else if (data.m_dwFlags & PIMDROP_FILES) {
+    m_dropFiles = data.m_aDropFiles;
+    accepted = 1;
+  }
+  data.m_lAccept = accepted;
+  data.m_bHandled = accepted != 0;
+  PostMessage(this, DropDoneMessage(), 0, accepted);
+  return 0;
+}
+
+void CRivmelView::ProcessDrop(int accepted) {
+  CWaitCursor wait;
+  if (!accepted) {
+    CModalBracket bracket(*m_ostra, m_list);
+    VAVARaraze(this).WarnMessageBox(789);
+    return;
+  }
+  CSelectTips created;
+  if ((m_dropFlags & PIMDROP_TIPS) && m_dropDb != m_db && !m_dropIds.IsEmpty()) {
+    for (const uint32_t tip : m_dropIds) {
+      const auto id = static_cast<int32_t>(tip);
+      const int32_t status = m_obj->GetTip(m_dropDb, 0, id);
+      if (status != KIT_OK) {
+        ShowError(785, 2114, status);
+        return;
+      }
+      uint16_t kind = 0;
+      m_obj->GetTipFlag(&kind);
+      if ((kind & TIPFLAG_DOCUMENT) != TIPFLAG_DOCUMENT) {
+        CModalBracket bracket(*m_ostra, m_list);
+        VAVARaraze(this).WarnMessageBox(789);
+        continue;
+      }
+      CSelectTips one;
+      one.Add(tip);
+      const int32_t result = m_data->Treat().DropCopyTips(m_dropDb, one, &created, 0);
+      if (result != KIT_OK) {
+        ShowError(758, 2115, result);
+        return;
+      }
+    }
+  } else if (!m_dropFiles.empty()) {
+    {
+      CFukuroScope lock(*m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+      if (!lock.IsOpen()) {
+        const int32_t status = lock.Status();
+        lock.Close();
+        ShowError(785, 2114, status);
+        return;
+      }
+    }
+    const int32_t status = m_data->Treat().DropCreateTips(m_dropFiles, &created, 1);
+    // What was made before a failure stays and is shown.
+    AddRecords(created);
+    if (status != KIT_OK) ShowError(785, 2114, status);
+    m_dropFiles.clear();
+    return;
+  }
+  AddRecords(created);
+}
+
+// ---- the right-click menu
+
+QMenu* CRivmelView::MakeContextMenu() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return nullptr;
+  auto* menu = new QMenu;
+  auto add = [menu](QMenu* to, const QString& text, UINT id, bool enabled) {
+    QAction* action = to->addAction(text);
+    action->setData(static_cast<uint>(id));
+    action->setEnabled(enabled);
+  };
+  add(menu, QStringLiteral("開く(&O)"), DocCmd_Open, true);
+  add(menu, QStringLiteral("コピー(&C)"), kSendToFirst - 1, true);
+  QMenu* sendTo = menu->addMenu(QStringLiteral("送る(&N)"));
+  const std::vector<CDesktopEntry> targets = ListSendToTargets();
+  for (size_t i = 0; i < targets.size(); ++i)
+    add(sendTo, QString::fromStdString(targets[i].name), kSendToFirst + static_cast<UINT>(i), true);
+  sendTo->setEnabled(!targets.empty());
+  menu->addSeparator();
+  add(menu, QStringLiteral("削除\tDel"), DocCmd_DeleteSelection, true);
+  menu->addSeparator();
+  add(menu, QStringLiteral("名前の変更(&M)"), DocCmd_Rename, SelectedRows().size() == 1);
+  return menu;
+}
+
+void CRivmelView::ContextMenu(const QPoint& at) {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  // Files can go while the list shows them: with none left, refill.
+  if (FilesOf(ids).empty()) {
+    bool gone = true;
+    for (const uint32_t id : ids) {
+      CDocRow row;
+      if (m_obj->GetTip(m_db, 0, static_cast<int32_t>(id)) == KIT_OK && m_data->ReadOne(static_cast<int32_t>(id), row) &&
+          !row.missing)
+        gone = false;
+    }
+    if (gone) {
+      Fill(false);
+      return;
+    }
+  }
+  std::unique_ptr<QMenu> menu(MakeContextMenu());
+  if (!menu) return;
+  const QAction* chosen = menu->exec(at);
+  if (!chosen) return;
+  const UINT id = chosen->data().toUInt();
+  if (id == kSendToFirst - 1)
+    CopyFiles(ids);
+  else if (id >= kSendToFirst)
+    SendTo(id - kSendToFirst, ids);
+  else
+    OnCommand(id);
+}
+
+void CRivmelView::CopyFiles(const CSelectTips& ids) {
+  QList<QUrl> urls;
+  for (const std::string& path : FilesOf(ids)) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+  if (urls.isEmpty()) return;
+  auto* mime = new QMimeData;
+  mime->setUrls(urls);
+  QApplication::clipboard()->setMimeData(mime);
+}
+
+void CRivmelView::SendTo(size_t target, const CSelectTips& ids) {
+  const std::vector<CDesktopEntry> targets = ListSendToTargets();
+  if (target >= targets.size()) return;
+  for (const std::string& path : FilesOf(ids)) {
+    std::string error;
+    if (!StartSendToTarget(targets[target], path, &error)) {
+      ShowText("送れませんでした: " + targets[target].name);
+      break;
+    }
+  }
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The document list's view (window kind 21): the documents of one database
+// in CDocFileListCtrl, with the filter combo above it. It fills the list,
+// keeps the view settings per database, follows change notices and host
+// events, and runs the commands on the documents: open, rename, delete,
+// display date, board, printing, sending, export and import, drag and drop
+// and the right-click menu. What it decides is RivmelRules'; what it reads
+// and writes is CRivmelData's.
+#include "ChangeList.h"
+#include "HostEventSink.h"
+#include "PIMNotifyClass.h"
+#include "RivmelData.h"
+#include "RivmelRules.h"
+#include "SelectTips.h"
+#include "WinTypes.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CCommandFrame;
+class CDocFileListCtrl;
+class COstra;
+class CPIMDropTarget;
+class CULDAObj;
+class IDocThumbnailer;
+class QComboBox;
+class QLabel;
+class QMenu;
+
+class CRivmelView : public QWidget, public CHostEventSink, public CPIMNotifyClass {
+ public:
+  explicit CRivmelView(CCommandFrame* frame);
+  ~CRivmelView() override;
+
+  // Sets the thumbnailer before Init (tests); null for COpelix's.
+  static void SetThumbnailerForTests(IDocThumbnailer* thumbnailer);
+
+  bool Init();
+  void OnCommand(UINT id);
+  bool CommandState(UINT id, bool* enabled, bool* checked);
+  void CloseList();
+
+  // Refills the list; reconcile first makes the folder and the records
+  // agree, and askMissing then offers to delete records whose file is gone.
+  void Fill(bool reconcile, bool askMissing = false);
+  // Adds the new records ids (made by a drop); 1 done, 0 failed.
+  int AddRecords(const CSelectTips& ids);
+
+  CDocFileListCtrl* List() const { return m_list; }
+  QComboBox* Filter() const { return m_combo; }
+  COstra* Ostra() const { return m_ostra; }
+  int32_t Database() const { return m_db; }
+  CULDAObj* Database(int32_t* db) const {
+    *db = m_db;
+    return m_obj.get();
+  }
+  const CDocViewSettings& Settings() const { return m_settings; }
+  // The right-click menu as it would open now (null without a selection);
+  // the caller owns it.
+  QMenu* MakeContextMenu();
+
+  // Drop callbacks (the list relays them).
+  int32_t OnDropOperation(CPIMDropData& data) override;
+  int32_t OnDragOver(CPIMDropData* data, uint32_t keys, QPoint point, uint32_t effect) override;
+
+ protected:
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void OnQueryClose() override;
+  void OnSecretModeChange() override;
+  void OnUIChangeState(int32_t state) override;
+  void OnRefresh() override;
+
+ private:
+  void FirstShow();
+  void Layout();
+  void SetTitle();
+  void Register();
+  void Unregister();
+  void ShowError(int message, int context, int32_t status);
+  void ShowText(const std::string& utf8);
+  void AddRow(const CDocRow& row);
+
+  void SetMode(int mode);
+  void SetFilter(int filter);
+  void SortColumn(int column);
+  CSelectTips SelectedIds() const;
+  std::vector<int> SelectedRows() const;
+  CSelectTips AllIds() const;
+  CSelectTips ShownIds() const;
+
+  void OpenSelection();
+  void StartRename();
+  void FinishRename(int32_t id, const std::string& text);
+  void DeleteSelection();
+  void DeleteAll();
+  void PasteToBoard();
+  void ChangeDisplayDate();
+  void PrintContents();
+  void PrintList();
+  void Send(bool all);
+  void Export(bool all);
+  void Import();
+  void OpenOtherDatabase();
+  void OpenSearch();
+  void OpenPlanning();
+  void DataOrder();
+  void DragOut(bool right, int row);
+  void ProcessDrop(int accepted);
+  void ContextMenu(const QPoint& at);
+  void SendTo(size_t target, const CSelectTips& ids);
+  void CopyFiles(const CSelectTips& ids);
+  // The local paths of the documents ids whose files exist.
+  std::vector<std::string> FilesOf(const CSelectTips& ids) const;
+
+  CCommandFrame* m_frame;
+  std::unique_ptr<CULDAObj> m_obj;
+  std::unique_ptr<CRivmelData> m_data;
+  CDocFileListCtrl* m_list = nullptr;
+  QComboBox* m_combo = nullptr;
+  QLabel* m_label = nullptr;
+  COstra* m_ostra = nullptr;
+  std::unique_ptr<CPIMDropTarget> m_dropTarget;
+  int32_t m_db = 0;
+  CDocViewSettings m_settings;
+  CDocSortState m_sort;
+  CTipIDList m_registration;
+  std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
+  // The last drop, processed once the drag has returned to its source.
+  uint32_t m_dropFlags = 0;
+  int32_t m_dropDb = 0;
+  CSelectTips m_dropIds;
+  std::vector<std::string> m_dropFiles;
+  bool m_shown = false;
+  bool m_closed = false;
+};
