@@ -103,6 +103,11 @@ class CMemoFrame : public CCommandFrame {
     e->ignore();
     m_view->QuerySave(true);
   }
+  void changeEvent(QEvent* e) override {
+    CCommandFrame::changeEvent(e);
+    // The host learns which of its windows the user works in.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
+  }
 
  private:
   CMemoView* m_view;

@@ -85,6 +85,11 @@ class CMemoListFrame : public CCommandFrame {
     e->ignore();
     m_view->CloseListWindow();
   }
+  void changeEvent(QEvent* e) override {
+    CCommandFrame::changeEvent(e);
+    // The host learns which of its windows the user works in.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
+  }
 
  private:
   CMemoListView* m_view;

@@ -283,3 +283,15 @@ TEST(MemoLinks, WindowKindByKindGroup) {
 }
 
 }  // namespace
+
+#include "MemoFrames.h"
+
+namespace {
+
+TEST(MemoFrame, MinimumGrowsWithLargeFonts) {
+  EXPECT_EQ(MemoFrameMinimum(96), QSize(395, 344));
+  EXPECT_EQ(MemoFrameMinimum(100), QSize(395, 344));  // 9 x 100 / 72 = 12 in whole pixels
+  EXPECT_EQ(MemoFrameMinimum(104), QSize(395, 424));  // 13
+}
+
+}  // namespace
