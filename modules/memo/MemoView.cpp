@@ -993,8 +993,14 @@ void CMemoView::DragLinks() {
   m_links->GetSelectItems(&selected);
   if (selected.IsEmpty()) return;
   CRecordDragEnd end;
-  const int result =
-      DragRecordsOut(this, m_obj.get(), m_db, selected, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles(), 1, &end);
+  int result = 0;
+  {
+    CWaitCursor wait;
+    setEnabled(false);
+    result = DragLinkedRecordsOut(this, m_obj.get(), m_db, selected, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles(),
+                                  &end);
+    setEnabled(true);
+  }
   if (result != 0 || m_closed) return;
   // A move takes the links out of the memo (unless they went into another database).
   if (end.effect == DROPEFFECT_MOVE && end.copied != 1) DeleteLinks();
@@ -1004,5 +1010,8 @@ void CMemoView::DragMemo() {
   // Only a stored, unchanged memo leaves the window.
   if (m_editState != 2 || m_memo.id == 0) return;
   const CSelectTips one{static_cast<uint32_t>(m_memo.id)};
+  CWaitCursor wait;
+  setEnabled(false);
   DragRecordsOut(this, m_obj.get(), m_db, one, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles());
+  setEnabled(true);
 }
