@@ -14,6 +14,7 @@
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
+#include "PIMList.h"
 #include "PIMListCtrl.h"
 #include "PimEdit.h"
 #include "PrintServices.h"
@@ -345,6 +346,39 @@ TEST_F(MemoWindow, ACancelledDragOfTheMemoLeavesNoFile) {
   Type(v->Body(), QStringLiteral("!"));
   QTest::mousePress(v->Icon(), Qt::LeftButton);
   EXPECT_TRUE(files.empty());
+}
+
+TEST_F(MemoWindow, MovingLinksOutTakesThemFromTheMemo) {
+  const int32_t first = PutText("一");
+  const int32_t second = PutText("二");
+  const int32_t id = PutText("親");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
+    m_obj.SetLinkData(CSelectTips{static_cast<uint32_t>(first), static_cast<uint32_t>(second)});
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &same), KIT_OK);
+  }
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  CPIMList* links = v->Links();
+  ASSERT_EQ(links->count(), 2);
+  for (int row = 0; row < links->count(); ++row)
+    links->item(row)->setSelected(links->item(row)->data(Qt::UserRole).toInt() == first);
+  std::vector<std::string> files;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    return DROPEFFECT_MOVE;
+  });
+  SendMessage(v, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(links)), 0);
+  EXPECT_EQ(files.size(), 1u);
+  ASSERT_EQ(v->Memo().links.GetSize(), 1);
+  EXPECT_EQ(v->Memo().links.GetAt(0), static_cast<uint32_t>(second));
+  EXPECT_EQ(v->EditState(), 3);
+  // Nothing is stored until the memo is saved.
+  EXPECT_EQ(Read(id).links.size(), 2u);
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  EXPECT_EQ(Read(id).links, (std::vector<uint32_t>{static_cast<uint32_t>(second)}));
 }
 
 TEST_F(MemoWindow, DeletingFromTheListClosesTheOpenMemo) {
