@@ -381,6 +381,25 @@ TEST_F(MemoWindow, MovingLinksOutTakesThemFromTheMemo) {
   EXPECT_EQ(Read(id).links, (std::vector<uint32_t>{static_cast<uint32_t>(second)}));
 }
 
+TEST_F(MemoWindow, ACheckSetElsewhereFollowsAndTheSaveAsks) {
+  const int32_t id = PutText("元");
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  Type(v->Body(), QStringLiteral("追記"));
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(SendMessage(list, static_cast<UINT>(MsgId[41]), 1, 0), 1);
+  ASSERT_TRUE(WaitFor([&] { return v->CheckBox()->isChecked(); }));
+  EXPECT_FALSE(v->CheckText()->text().isEmpty());
+  EXPECT_EQ(v->Body()->GetWindowText(), Utf8ToCp932("元追記"));
+  EXPECT_EQ(v->EditState(), 3);
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxOverwriteChanged)}));
+  EXPECT_EQ(Read(id).text, "元");
+  EXPECT_EQ(Read(id).check, 1);
+}
+
 TEST_F(MemoWindow, DeletingFromTheListClosesTheOpenMemo) {
   const int32_t id = PutText("消す");
   CMemoView* v = OpenMemo(id);
