@@ -30,51 +30,11 @@ constexpr uint16_t kTextMemo2 = 0x505;
 
 constexpr unsigned kLabel = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 constexpr unsigned kValue = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;  // 0x824
-constexpr size_t kBitmapHeader = 24;
 
 std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace
-
-QImage BitmapMemoImage(const uint8_t* field, size_t length) {
-  if (!field || length < kBitmapHeader) return {};
-  const int32_t width = static_cast<int32_t>(Le32(field + 4));
-  const int32_t height = static_cast<int32_t>(Le32(field + 8));
-  const int32_t widthBytes = static_cast<int32_t>(Le32(field + 12));
-  const int planes = Le16(field + 16);
-  const int bits = Le16(field + 18);
-  if (width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF || planes != 1) return {};
-  if (bits != 1 && bits != 16 && bits != 24 && bits != 32) return {};
-  const int64_t needRow = (static_cast<int64_t>(width) * bits + 7) / 8;
-  if (widthBytes < needRow) return {};
-  if (static_cast<int64_t>(widthBytes) * height > static_cast<int64_t>(length - kBitmapHeader)) return {};
-
-  const uint8_t* data = field + kBitmapHeader;
-  QImage image(width, height, bits == 1 ? QImage::Format_Mono : QImage::Format_RGB32);
-  if (image.isNull()) return {};
-  if (bits == 1) image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = data + static_cast<size_t>(y) * widthBytes;
-    if (bits == 1) {
-      std::memcpy(image.scanLine(y), row, static_cast<size_t>(needRow));
-      continue;
-    }
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      if (bits == 16) {
-        const uint16_t p = Le16(row + 2 * x);
-        out[x] = qRgb(((p >> 10) & 31) * 255 / 31, ((p >> 5) & 31) * 255 / 31, (p & 31) * 255 / 31);
-      } else {
-        const uint8_t* p = row + x * (bits / 8);
-        out[x] = qRgb(p[2], p[1], p[0]);
-      }
-    }
-  }
-  return image;
-}
 
 // One page being drawn: the surface, the design rectangle and the scale,
 // and millimetre helpers relative to the page.

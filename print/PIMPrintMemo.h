@@ -5,6 +5,7 @@
 // that do not fit go on to further pages. Kind 14 prints the memos as a
 // ruled list. The records are read once before the first page; the ink,
 // picture and bitmap fields are read while their page is drawn.
+#include "BitmapMemoField.h"
 #include "PrintLayout.h"
 #include "PrintRect.h"
 
@@ -74,8 +75,4 @@ class CPIMPrintMemo : public CPrintLayout {
   int m_bandIndex = 0;
 };
 
-// A bitmap memo's field: a 24-byte header (type, width, height, bytes a
-// row, planes, bits a pixel, an unused pointer) and the rows, top first.
-// The picture, or a null image when the header does not fit the field or
-// its format is not one of 1, 16, 24 or 32 bits a pixel.
-QImage BitmapMemoImage(const uint8_t* field, size_t length);
+

@@ -53,27 +53,28 @@ int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const
   return DragRecordsOut(owner, database, databaseId, ids, hideSecret, keeper, 0, nullptr);
 }
 
-int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
-                   CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end) {
+namespace {
+
+// The drag itself; without files when withFiles is false.
+int RunDrag(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
+            CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end, bool recordsAloneOnFailure) {
   if (end) *end = CRecordDragEnd();
   if (ids.IsEmpty()) return 0;
-
   CDragTempFiles temps;
   std::string folder;
   std::vector<std::string> names;
-  if (!MakeDragFiles(owner, database, databaseId, ids, hideSecret, temps, folder, names)) return -1;
-
+  const bool withFiles = MakeDragFiles(owner, database, databaseId, ids, hideSecret, temps, folder, names);
+  if (!withFiles && !recordsAloneOnFailure) return -1;
   CPIMDropData drop;
-  drop.m_dwFlags = PIMDROP_TIPS | PIMDROP_FILES;
+  drop.m_dwFlags = withFiles ? PIMDROP_TIPS | PIMDROP_FILES : PIMDROP_TIPS;
   drop.m_lDBID = databaseId;
   drop.SetTips(ids);
   drop.m_strText.clear();
   drop.m_lListOrigin = listOrigin;
   drop.m_lNext = 0;
   drop.m_lCopied = -1;
-
   auto* data = new CPIMDataObject;
-  data->FilesToIDataObject(owner, folder, names);
+  if (withFiles) data->FilesToIDataObject(owner, folder, names);
   data->SetData(drop);
   // The target answers in the shared record, which outlives the data object.
   const std::shared_ptr<CPIMDropData> answered = data->Shared();
@@ -87,4 +88,16 @@ int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const
     end->copied = answered ? answered->m_lCopied : -1;
   }
   return 0;
+}
+
+}  // namespace
+
+int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
+                   CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end) {
+  return RunDrag(owner, database, databaseId, ids, hideSecret, keeper, listOrigin, end, false);
+}
+
+int DragLinkedRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
+                         int hideSecret, CDragTempFiles& keeper, CRecordDragEnd* end) {
+  return RunDrag(owner, database, databaseId, ids, hideSecret, keeper, 1, end, true);
 }

@@ -43,3 +43,9 @@ struct CRecordDragEnd {
 // the source takes its items away after a move) and how it ended in *end.
 int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
                    CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end);
+
+// The drag of a record's linked records (an entry window's link list): as
+// the drag above with the move-allowed flag set, except that when the files
+// cannot be made the records still go, alone (drop kind 4), without a file.
+int DragLinkedRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
+                         int hideSecret, CDragTempFiles& keeper, CRecordDragEnd* end);

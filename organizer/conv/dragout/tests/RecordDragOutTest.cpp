@@ -155,6 +155,22 @@ TEST_F(RecordDragOut, ARecordThatCannotBeWrittenStartsNoDragAndLeavesNoFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(*folder), fs::directory_iterator()), before);
 }
 
+TEST_F(RecordDragOut, LinkedRecordsWhoseFileCannotBeWrittenStillGoAlone) {
+  const uint32_t a = PutDay(4, kMeeting);
+  RunDragAnswering(DROPEFFECT_MOVE);
+  CRecordDragEnd end;
+  EXPECT_EQ(DragLinkedRecordsOut(nullptr, &m_obj, m_db, CSelectTips{a, a + 100}, 0, m_keeper, &end), 0);
+  EXPECT_TRUE(m_dragged);
+  EXPECT_EQ(m_flags, PIMDROP_TIPS);
+  EXPECT_EQ(m_ids, (std::vector<uint32_t>{a, a + 100}));
+  EXPECT_TRUE(m_files.empty());
+  EXPECT_EQ(end.effect, DROPEFFECT_MOVE);
+  // With the file, the linked records go as every drag does.
+  m_flags = 0;
+  EXPECT_EQ(DragLinkedRecordsOut(nullptr, &m_obj, m_db, CSelectTips{a}, 0, m_keeper, &end), 0);
+  EXPECT_EQ(m_flags, PIMDROP_TIPS | PIMDROP_FILES);
+}
+
 TEST_F(RecordDragOut, DocumentsTravelAsCopiesOfTheirFilesAndWithOtherRecordsAsCsv) {
   const uint32_t report = PutDocument("report.txt", "quarterly");
   const uint32_t photo = PutDocument("photo.png", "not really a picture");

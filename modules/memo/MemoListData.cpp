@@ -1,0 +1,275 @@
+#include "MemoListData.h"
+
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "MemoRules.h"
+#include "PIMTime.h"
+#include "ULDAObj.h"
+
+CMemoListData::CMemoListData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
+
+void CMemoListData::Report(int message, int context, int32_t status) {
+  if (m_sink) m_sink(message, context, status);
+}
+
+int32_t CMemoListData::Count(int message, int context) {
+  int32_t n = 0;
+  const int32_t status = m_obj.GetFukuroSize(m_db, FUKURO_MEMO, &n);
+  if (status != KIT_OK) {
+    if (message) Report(message, context, status);
+    return -1;
+  }
+  return n;
+}
+
+bool CMemoListData::ReadRows(int filter, int secretMode, std::vector<CMemoRow>& rows) {
+  const int32_t n = Count(785, 1550);
+  if (n < 0) return false;
+  CFukuroScope open(m_obj, m_db, FUKURO_MEMO);
+  if (!open.IsOpen()) {
+    Report(785, 1551, open.Status());
+    return false;
+  }
+  int32_t seekAt = 0;
+  int32_t status = m_obj.FukuroSeek(m_db, FUKURO_MEMO, 0, 0, &seekAt);
+  if (status != KIT_OK) {
+    Report(785, 1552, status);
+    return false;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    status = m_obj.ReadTip(m_db, FUKURO_MEMO, 1);
+    if (status != KIT_OK) {
+      Report(785, 1553, status);
+      return false;
+    }
+    int32_t id = 0;
+    if (!m_obj.GetTipID(&id) || id == 0) {
+      Report(785, 1554, 0);
+      return false;
+    }
+    uint16_t kind = 0;
+    if (!m_obj.GetTipFlag(&kind) || !IsMemoKind(kind)) continue;
+    int secret = 0, check = 0;
+    if (!m_obj.GetSecret(&secret)) {
+      Report(785, 1555, 0);
+      return false;
+    }
+    if (!m_obj.GetCheck(&check)) {
+      Report(785, 1556, 0);
+      return false;
+    }
+    if (!MemoRowListed(filter, secretMode, kind, secret, check)) continue;
+    CPIMTime entry;
+    if (!m_obj.GetEntryDay(entry)) {
+      Report(785, 1558, 0);
+      return false;
+    }
+    std::string display;
+    if (!m_obj.GetDisplayString(display)) {
+      Report(785, 1559, 0);
+      return false;
+    }
+    rows.push_back(CMemoRow{id, check, MemoSummary(display), MemoDateText(entry)});
+  }
+  return true;
+}
+
+int CMemoListData::WriteCheck(int32_t id, int value, bool forced) {
+  CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+  if (!lock.IsOpen()) {
+    Report(785, 1510, lock.Status());
+    return 0;
+  }
+  int32_t status = m_obj.GetTip(m_db, FUKURO_MEMO, id);
+  if (status != KIT_OK) {
+    Report(785, 1511, status);
+    return 0;
+  }
+  int stored = 0;
+  if (!m_obj.GetCheck(&stored)) {
+    Report(785, 1512, 0);
+    return 0;
+  }
+  if (stored == value && !forced) return 1;
+  if (!m_obj.SetCheck(value)) {
+    Report(758, 1513, 0);
+    return 0;
+  }
+  if (value == 1 && !m_obj.SetCheckDate(CPIMTime::GetTickCount())) {
+    Report(758, 1514, 0);
+    return 0;
+  }
+  status = m_obj.PutTip(m_db, FUKURO_MEMO, &id);
+  if (status == KIT_OK) status = lock.Close();
+  if (status != KIT_OK) {
+    Report(758, 1515, status);
+    return 0;
+  }
+  m_obj.BeginAdviseData();
+  return 1;
+}
+
+bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made) {
+  bool ok = true;
+  {
+    for (uint32_t one : ids) {
+      CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+      if (!lock.IsOpen()) {
+        Report(761, 1500, lock.Status());
+        ok = false;
+        break;
+      }
+      int32_t copy = 0;
+      int32_t status = m_obj.DupTip(m_db, FUKURO_MEMO, &copy, static_cast<int32_t>(one));
+      if (status != KIT_OK) {
+        Report(761, 1500, status);
+        ok = false;
+        break;
+      }
+      status = m_obj.GetTip(m_db, FUKURO_MEMO, copy);
+      if (status != KIT_OK) {
+        lock.Abandon();
+        Report(761, 1501, status);
+        ok = false;
+        break;
+      }
+      if (!m_obj.SetEntryDay(CPIMTime::GetTickCount())) {
+        lock.Abandon();
+        Report(761, 1502, 0);
+        ok = false;
+        break;
+      }
+      if (!m_obj.SetCheck(0)) {
+        lock.Abandon();
+        Report(761, 1503, 0);
+        ok = false;
+        break;
+      }
+      status = m_obj.PutTip(m_db, FUKURO_MEMO, &copy);
+      if (status != KIT_OK) lock.Abandon();
+      if (status == KIT_OK) status = lock.Close();
+      if (status != KIT_OK) {
+        Report(761, 1504, status);
+        ok = false;
+        break;
+      }
+      made.Add(static_cast<uint32_t>(copy));
+    }
+  }
+  if (!made.IsEmpty()) m_obj.BeginAdviseData();
+  return ok;
+}
+
+bool CMemoListData::Delete(const CSelectTips& ids) {
+  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_MEMO, ids);
+  if (status != KIT_OK) {
+    Report(784, 1520, status);
+    return false;
+  }
+  m_obj.BeginAdviseData();
+  return true;
+}
+
+bool CMemoListData::DeleteAll(int secretMode) {
+  const int32_t n = Count(784, 1530);
+  if (n < 0) return false;
+  if (n == 0) return true;
+  CSelectTips ids;
+  if (secretMode == 1) {
+    // Only what this user may see: the secret memos stay.
+    if (!CollectIds(0, secretMode, ids)) return false;
+  } else {
+    const int32_t status = m_obj.GetTipList(m_db, FUKURO_MEMO, ids);
+    if (status != KIT_OK) {
+      Report(784, 1531, status);
+      return false;
+    }
+  }
+  if (ids.IsEmpty()) return true;
+  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_MEMO, ids);
+  if (status != KIT_OK) {
+    Report(784, 1532, status);
+    return false;
+  }
+  m_obj.BeginAdviseData();
+  return true;
+}
+
+int CMemoListData::PutOnBoard(const CSelectTips& ids) {
+  int pinned = 0;
+  for (uint32_t id : ids) {
+    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(id));
+    if (status != KIT_OK) {
+      Report(758, 1540, status);
+      break;
+    }
+    ++pinned;
+  }
+  if (pinned > 0 || ids.IsEmpty()) m_obj.BeginAdviseData();
+  return pinned;
+}
+
+bool CMemoListData::PrintIds(const CSelectTips& selected, bool list, CSelectTips& ids) {
+  const int base = list ? 1543 : 1540;
+  CFukuroScope open(m_obj, m_db, FUKURO_MEMO);
+  if (!open.IsOpen()) {
+    Report(785, base, open.Status());
+    return false;
+  }
+  for (uint32_t id : selected) {
+    const int32_t status = m_obj.GetTip(m_db, FUKURO_MEMO, static_cast<int32_t>(id));
+    if (status != KIT_OK) {
+      Report(785, base + 1, status);
+      return false;
+    }
+    uint16_t kind = 0;
+    if (!m_obj.GetTipFlag(&kind)) {
+      Report(785, base + 2, 0);
+      return false;
+    }
+    if (kind >= kMemoText && kind <= kMemoText2) ids.Add(id);
+  }
+  return true;
+}
+
+bool CMemoListData::CollectIds(int which, int secretMode, CSelectTips& ids) {
+  const int base = which < 0 ? 1580 : 1570;
+  const int32_t n = Count(785, base);
+  if (n < 0) return false;
+  CFukuroScope open(m_obj, m_db, FUKURO_MEMO);
+  if (!open.IsOpen()) {
+    Report(785, base + 1, open.Status());
+    return false;
+  }
+  int32_t seekAt = 0;
+  int32_t status = m_obj.FukuroSeek(m_db, FUKURO_MEMO, 0, 0, &seekAt);
+  if (status != KIT_OK) {
+    Report(785, base + 2, status);
+    return false;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    status = m_obj.ReadTip(m_db, FUKURO_MEMO, 1);
+    if (status != KIT_OK) {
+      Report(785, base + 3, which < 0 ? status : 0);
+      return false;
+    }
+    int32_t id = 0;
+    if (!m_obj.GetTipID(&id)) {
+      Report(785, base + 4, KITERR_MEMORY);
+      return false;
+    }
+    uint16_t kind = 0;
+    if (!m_obj.GetTipFlag(&kind) || !IsMemoKind(kind)) continue;
+    int secret = 0;
+    if (!m_obj.GetSecret(&secret)) {
+      Report(785, base + 5, 0);
+      return false;
+    }
+    if (secretMode == 1 && secret == 1) continue;
+    const bool takes = which <= 0 || (which == 1 && IsTextMemoKind(kind)) ||
+                       (which == 2 && kind == kMemoHandwritten) || (which == 3 && kind == kMemoInk);
+    if (takes) ids.Add(static_cast<uint32_t>(id));
+  }
+  return true;
+}

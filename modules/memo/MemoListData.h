@@ -1,0 +1,67 @@
+#pragma once
+// The memo list's work on the database, without a window: reading the rows
+// of the memo folder, writing check marks, duplicating, deleting, pinning
+// to the information board and collecting the ids for print, export and
+// sending. Every failure goes to the error sink with its message number,
+// context and status; the operation then answers as the list expects.
+#include "SelectTips.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CULDAObj;
+
+struct CMemoRow {
+  int32_t id = 0;
+  int check = 0;
+  std::string summary;   // CP932
+  std::string dateText;  // CP932
+};
+
+class CMemoListData {
+ public:
+  using ErrorSink = std::function<void(int message, int context, int32_t status)>;
+
+  CMemoListData(CULDAObj& obj, int32_t db);
+  void SetErrorSink(ErrorSink sink) { m_sink = std::move(sink); }
+  int32_t Database() const { return m_db; }
+
+  // The record count of the memo folder; -1 on failure (reported with
+  // message and context when given).
+  int32_t Count(int message = 0, int context = 0);
+
+  // Every memo the filter and the secret mode let through, in stored
+  // order. False on failure, with the rows read before it kept.
+  bool ReadRows(int filter, int secretMode, std::vector<CMemoRow>& rows);
+
+  // Sets one memo's check mark (with today's date when set). 1 written or
+  // nothing to do, 0 failure (reported).
+  int WriteCheck(int32_t id, int value, bool forced);
+
+  // Copies of the memos, entered now and unchecked; the copies made before
+  // a failure stay. False on failure.
+  bool Duplicate(const CSelectTips& ids, CSelectTips& made);
+  bool Delete(const CSelectTips& ids);
+  // Removes every memo of the folder, hidden by the filter or not; with
+  // secret mode 1 the secret ones, which this user cannot see, stay.
+  bool DeleteAll(int secretMode);
+  // Pins the memos to the board in order; the count pinned.
+  int PutOnBoard(const CSelectTips& ids);
+
+  // The selected ids that print (kinds 0x501 to 0x505); list picks the
+  // contexts of the list print. False on failure.
+  bool PrintIds(const CSelectTips& selected, bool list, CSelectTips& ids);
+  // The memos to export (which -1) or send (which 0 all, 1 text, 2
+  // handwritten, 3 ink), leaving out the secret ones under secret mode 1;
+  // the filter does not apply. False on failure.
+  bool CollectIds(int which, int secretMode, CSelectTips& ids);
+
+ private:
+  void Report(int message, int context, int32_t status);
+
+  CULDAObj& m_obj;
+  int32_t m_db;
+  ErrorSink m_sink;
+};

@@ -1,0 +1,105 @@
+#include "CommandFrame.h"
+#include "Ostra.h"
+#include "MemoCommands.h"
+#include "MemoFrames.h"
+#include "MemoListView.h"
+
+#include <QCloseEvent>
+#include <QKeySequence>
+
+namespace {
+
+// Menu 109.
+std::vector<CMenuItem> MemoListMenu() {
+  return {
+      {"ﾌｧｲﾙ(&F)", 0,
+       {{"他のﾃﾞｰﾀﾍﾞｰｽを開く(&F)", MemoListCmd_OtherDatabase, {}},
+        {},
+        {"新規作成(&N)\tCtrl+N", MemoListCmd_New, {}},
+        {"開く(&O)\tEnter", MemoListCmd_Open, {}},
+        {},
+        {"ｲﾝﾎﾟｰﾄ(&I)", MemoListCmd_Import, {}},
+        {"ｴｸｽﾎﾟｰﾄ(&X)", 0,
+         {{"選択ﾃﾞｰﾀ(&S)...", MemoListCmd_ExportSelection, {}}, {"全ﾃﾞｰﾀ(&A)...", MemoListCmd_ExportAll, {}}}},
+        {},
+        {"複製(&D)", MemoListCmd_Duplicate, {}},
+        {"削除(&E)", 0,
+         {{"選択ﾃﾞｰﾀ(&S)\tDel", MemoListCmd_DeleteSelection, {}}, {"全ﾃﾞｰﾀ(&A)", MemoListCmd_DeleteAll, {}}}},
+        {"情報ﾎﾞｰﾄﾞへ貼る(&H)", MemoListCmd_Board, {}},
+        {},
+        {"印刷(&P)", 0,
+         {{"画面印刷(&H)...", MemoListCmd_PrintScreen, {}},
+          {"選択ﾃﾞｰﾀ(詳細)印刷(&P)...", MemoListCmd_PrintDetail, {}},
+          {"選択ﾃﾞｰﾀ(ﾘｽﾄ)印刷(&L)...", MemoListCmd_PrintList, {}}}},
+        {},
+        {"閉じる(&C)\tCtrl+W", MemoListCmd_Close, {}}}},
+      {"編集(&E)", 0,
+       {{"すべて選択(&A)\tCtrl+A", MemoListCmd_SelectAll, {}},
+        {},
+        {"ﾁｪｯｸ設定(&S)", MemoListCmd_CheckOn, {}},
+        {"ﾁｪｯｸ解除(&R)", MemoListCmd_CheckOff, {}},
+        {},
+        {"検索", MemoListCmd_Search, {}}}},
+      {"表示(&V)", 0,
+       {{"ﾁｪｯｸ済(&F)", MemoListCmd_FilterChecked, {}},
+        {"未ﾁｪｯｸ(&S)", MemoListCmd_FilterUnchecked, {}},
+        {"すべて(&A)", MemoListCmd_FilterAll, {}},
+        {},
+        {"最新の情報に更新\tF5", MemoListCmd_Refresh, {}}}},
+      {"通信(&T)", 0,
+       {{"選択ﾃﾞｰﾀ送信(&E)", MemoListCmd_SendSelection, {}},
+        {"全ﾃﾞｰﾀ送信(&A)", MemoListCmd_SendAll, {}},
+        {"ﾃｷｽﾄﾒﾓ全ﾃﾞｰﾀ送信(&T)", MemoListCmd_SendText, {}},
+        {"手書きﾒﾓ全ﾃﾞｰﾀ送信(&H)", MemoListCmd_SendHandwritten, {}},
+        {"ｲﾝｸﾜｰﾌﾟﾛ全ﾃﾞｰﾀ送信(&I)", MemoListCmd_SendInk, {}}}},
+      {"ﾍﾙﾌﾟ(&H)", 0, {{"操作説明(&D)", MemoListCmd_Help, {}}}},
+  };
+}
+
+class CMemoListFrame : public CCommandFrame {
+ public:
+  CMemoListFrame() : CCommandFrame(QSize(382, 349)) {
+    setWindowTitle(QStringLiteral("メモ一覧"));
+    m_view = new CMemoListView(this);
+    setCentralWidget(m_view);
+    LoadMenu(MemoListMenu());
+    LoadToolBar({{MemoListCmd_Board, "貼る", "", EToolIcon::Board},
+                 {MemoListCmd_ListButton, "ﾘｽﾄ", "", EToolIcon::List},
+                 {MemoListCmd_Close, "閉じる", "", EToolIcon::Close},
+                 {MemoListCmd_New, "新規", "", EToolIcon::New},
+                 {MemoListCmd_StoreButton, "登録", "", EToolIcon::Store}});
+    const std::pair<QKeySequence, UINT> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), MemoListCmd_New},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), MemoListCmd_Close},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), MemoListCmd_SelectAll},
+        {QKeySequence(Qt::Key_F5), MemoListCmd_Refresh},
+        {QKeySequence(Qt::Key_F1), MemoListCmd_HelpKey},
+    };
+    for (const auto& [k, id] : keys) AddAccelerator(k, id);
+    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
+  }
+  CMemoListView* View() const { return m_view; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    m_view->CloseListWindow();
+  }
+  void changeEvent(QEvent* e) override {
+    CCommandFrame::changeEvent(e);
+    // The host learns which of its windows the user works in.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
+  }
+
+ private:
+  CMemoListView* m_view;
+};
+
+}  // namespace
+
+CCommandFrame* NewMemoListFrame() { return FinishModuleFrame(new CMemoListFrame); }
+
+CMemoListView* MemoListViewOf(CCommandFrame* frame) {
+  auto* f = dynamic_cast<CMemoListFrame*>(frame);
+  return f ? f->View() : nullptr;
+}

@@ -1,0 +1,647 @@
+#include "MemoListView.h"
+
+#include "ConvertEntry.h"
+#include "ConvertInfo.h"
+
+#include "AdviseDataGuard.h"
+#include "AdviseMessages.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "DragTempFiles.h"
+#include "Fukuro.h"
+#include "HostIds.h"
+#include "KRVSDataOrder.h"
+#include "KRVSPrint.h"
+#include "KitStatus.h"
+#include "MemoCommands.h"
+#include "MemoHandedOutFiles.h"
+#include "MemoRules.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMDC.h"
+#include "PIMListCtrl.h"
+#include "PIMPrintScreen.h"
+#include "QuenbyApp.h"
+#include "RecordDragOut.h"
+#include "RecordMenu.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+#include "WindowStyles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kNotifyMask = 0xA140;
+constexpr UINT kHostControlId = 107;
+constexpr UINT kListId = 1002;
+
+struct CWaitCursor {
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+int FilterOfCommand(UINT id) {
+  return id == MemoListCmd_FilterChecked ? kMemoFilterChecked
+         : id == MemoListCmd_FilterUnchecked ? kMemoFilterUnchecked
+                                             : kMemoFilterAll;
+}
+
+}  // namespace
+
+CMemoListView::CMemoListView(CCommandFrame* frame)
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+
+CMemoListView::~CMemoListView() {
+  if (m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
+  m_registration.RemoveAll();
+}
+
+bool CMemoListView::Init() {
+  if (!m_obj->Init(this)) return false;
+  m_ostra = new COstra;
+  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_MemoList, m_frame, kNotifyMask, &m_db)) return false;
+  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  m_data = std::make_unique<CMemoListData>(*m_obj, m_db);
+  m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
+
+  m_combo = new QComboBox(this);
+  m_combo->setObjectName(QStringLiteral("filter"));
+  m_combo->addItems({QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")});
+  connect(m_combo, &QComboBox::activated, this, [this](int index) {
+    if (index != m_filter) ApplyFilter(index);
+    m_combo->setFocus();
+  });
+
+  m_list = new CPIMListCtrl(114, this);
+  m_list->Create(QRect(1, 37, 380, 300), this, kListId, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 6, 0, 1);
+  m_list->setObjectName(QStringLiteral("memoList"));
+  m_list->InsertColumn(0, "", 18, 2);
+  m_list->InsertColumn(1, "", 18, 2);
+  m_list->InsertColumn(2, Utf8ToCp932("内  容"), 200, 2);
+  m_list->InsertColumn(3, Utf8ToCp932("記入日"), 76, 2);
+  resize(382, 349);
+  SetTitle();
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  FillList(-1, -1, false);
+  LayoutList();
+  m_list->setFocus();
+
+  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_MEMO, 0);
+  m_registration.Add(m_registrationItem.get());
+  m_obj->SetAdviseData(&m_registration);
+  return true;
+}
+
+// ---- the filter
+
+void CMemoListView::ReadFilterSetting() {
+  int32_t number = 0;
+  m_obj->EstFileReadLong(m_db, "MemoList", "DispStatus", 0, &number);
+  std::string text;
+  if (!m_obj->EstFileReadStr(m_db, "MemoList", "DispStatus", Utf8ToCp932("すべて").c_str(), text)) text.clear();
+  const int filter = number >= 0 ? MemoFilterFromText(text) : -1;
+  if (filter < 0) {
+    m_filter = kMemoFilterAll;
+    m_obj->EstFileWriteStr(m_db, "MemoList", "DispStatus", MemoFilterText(kMemoFilterAll));
+  } else {
+    m_filter = filter;
+  }
+  m_combo->setCurrentIndex(m_filter);
+}
+
+void CMemoListView::WriteFilterSetting() {
+  m_obj->EstFileWriteStr(m_db, "MemoList", "DispStatus", MemoFilterText(m_filter));
+}
+
+void CMemoListView::ApplyFilter(int filter) {
+  m_list->setFocus();
+  m_list->SetRedraw(false);
+  FillList(filter, -1, false);
+  if (filter == kMemoFilterAll && m_list->GetItemCount() > 0) {
+    CSelectTips none;
+    m_list->SetSelectItems(&none);
+    m_list->SetCurPos(0, 0);
+  }
+  m_list->SetRedraw(true);
+  LayoutList();
+  m_frame->UpdateCommands();
+}
+
+// ---- reading
+
+std::vector<int32_t> CMemoListView::RowIds() const {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < m_list->GetItemCount(); ++i) ids.push_back(m_list->GetTipID(i));
+  return ids;
+}
+
+int CMemoListView::FillList(int filter, int cursor, bool force) {
+  bool changed = false;
+  if (filter == -1) {
+    ReadFilterSetting();
+    changed = true;
+  } else {
+    changed = filter != m_filter;
+    m_filter = filter;
+    m_combo->setCurrentIndex(m_filter);
+  }
+  if (!force && !changed) return 0;
+  CSelectTips selected;
+  if (filter != -1) m_list->GetSelectItems(&selected);
+  int32_t cursorId = 0;
+  if (cursor == -1) cursor = 0;
+  if (cursor == -2) {
+    const int current = m_list->GetCurSel();
+    if (current >= 0) cursorId = m_list->GetTipID(current);
+  }
+  if (cursor >= m_list->GetItemCount()) cursor = -1;
+
+  CWaitCursor wait;
+  m_list->SetRedraw(false);
+  m_list->DeleteAllData();
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  std::vector<CMemoRow> rows;
+  const bool ok = m_data->ReadRows(m_filter, m_secretMode, rows);
+  for (const CMemoRow& row : rows) m_list->AddData({"", "", row.summary, row.dateText}, row.check, row.id, 0);
+  if (filter == -1) {
+    if (!rows.empty()) m_list->SetCurPos(0, 1);
+  } else {
+    int at = cursor;
+    if (cursorId != 0) {
+      at = -1;
+      for (int i = 0; i < m_list->GetItemCount(); ++i)
+        if (m_list->GetTipID(i) == cursorId) at = i;
+    }
+    if (at < 0) at = std::max(0, m_list->GetItemCount() - 1);
+    if (m_list->GetItemCount() > 0) m_list->SetCurSel(at);
+    m_list->SetSelectItems(&selected);
+  }
+  m_list->SetRedraw(true);
+  if (!ok) {
+    setFocus();
+    return 0;
+  }
+  return 1;
+}
+
+void CMemoListView::RemoveRows(const CSelectTips& ids) {
+  for (uint32_t id : ids)
+    for (int row = m_list->GetItemCount() - 1; row >= 0; --row)
+      if (static_cast<uint32_t>(m_list->GetTipID(row)) == id) m_list->DeleteData(row);
+}
+
+// ---- showing
+
+void CMemoListView::PaintTitleBar() {
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
+void CMemoListView::SetTitle() {
+  std::string name;
+  m_obj->GetDBName(m_db, name);
+  m_frame->setWindowTitle(QStringLiteral("メモリスト－") + FromCp932(name));
+  PaintTitleBar();
+}
+
+void CMemoListView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  LayoutList();
+}
+
+void CMemoListView::LayoutList() {
+  if (!m_list) return;
+  const int w = std::max(width(), 382), h = std::max(height(), 349);
+  m_list->setGeometry(1, 37, w - 2, h - 49);
+  m_combo->setGeometry(w - 123, 10, 120, m_combo->sizeHint().height());
+  int usable = w - 2 - 116;
+  const int rowHeight = m_list->GetItemCount() > 0 ? m_list->GetItemRect(0).height() : 0;
+  if (rowHeight > 0 && m_list->GetItemCount() > (h - 49 - m_list->GetHeaderHeight() - 3) / rowHeight)
+    usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  m_list->SetSelWidth({18, 18, static_cast<uint16_t>(std::max(0, usable)), 76});
+  PaintTitleBar();
+}
+
+void CMemoListView::ShowError(int message, int context, int32_t status) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
+}
+
+int CMemoListView::Box(int number, UINT type) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  return VAVARaraze(this).WarnMessageBox(number, type);
+}
+
+// ---- messages and host events
+
+bool CMemoListView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    const auto type = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, type);
+    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+    if (!list || list->GetSize() == 0 || list->GetAt(0)->m_dbId != m_db) return true;
+    m_list->SetRedraw(false);
+    if (type == 1 || type == 2) {
+      FillList(m_filter, -2, true);
+    } else if (type == 3) {
+      CSelectTips gone;
+      for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
+      RemoveRows(gone);
+    }
+    m_list->SetRedraw(true);
+    LayoutList();
+    m_frame->UpdateCommands();
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBNAME) {
+    SetTitle();
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBCOLOR) {
+    PaintTitleBar();
+    return true;
+  }
+  if (message == MsgId[41]) {
+    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
+    return true;
+  }
+  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
+  if (!fromList) return QWidget::event(e);
+  if (message == MsgId[42]) {
+    DeleteSelection();
+    return true;
+  }
+  if (message == MsgId[43]) {
+    CWaitCursor wait;
+    m->setResult(DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, MemoHandedOutFiles()));
+    return true;
+  }
+  if (message == MsgId[44]) {
+    m_frame->UpdateCommands();
+    return true;
+  }
+  if (message == MsgId[45]) {
+    OpenSelection();
+    return true;
+  }
+  if (message == MsgId[47]) {
+    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
+    m->setResult(ContextMenu(at ? *at : QCursor::pos()));
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void CMemoListView::OnQueryClose() { CloseListWindow(); }
+
+void CMemoListView::OnSecretModeChange() {
+  if (m_ostra->GetSecretMode(m_db) == m_secretMode) return;
+  FillList(m_filter, -2, true);
+  LayoutList();
+  m_frame->UpdateCommands();
+}
+
+void CMemoListView::OnUIChangeState(int32_t state) {
+  if (state == 0) m_frame->setEnabled(false);
+  if (state == 1) m_frame->setEnabled(true);
+}
+
+void CMemoListView::OnRefresh() { OnCommand(MemoListCmd_Refresh); }
+
+void CMemoListView::CloseListWindow() {
+  if (m_closed) return;
+  m_closed = true;
+  WriteFilterSetting();
+  m_ostra->CloseWindow(m_frame, false);
+  if (m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
+  m_registration.RemoveAll();
+  m_frame->hide();
+  m_frame->deleteLater();
+}
+
+// ---- commands
+
+CSelectTips CMemoListView::SelectedIds() const {
+  CSelectTips ids;
+  m_list->GetSelectItems(&ids);
+  return ids;
+}
+
+bool CMemoListView::CommandState(UINT id, bool* enabled, bool* checked) {
+  *checked = false;
+  const bool selected = m_list && !m_list->GetSelectedRows().empty();
+  const bool rows = m_list && m_list->GetItemCount() > 0;
+  switch (id) {
+    case MemoListCmd_SendSelection:
+    case MemoListCmd_SendAll:
+    case MemoListCmd_SendText:
+    case MemoListCmd_SendHandwritten:
+    case MemoListCmd_SendInk: {
+      const CQuenbyApp* app = GetPartsApp();
+      CMemoSendLine line;
+      line.target = app->GetTarget();
+      line.lineType = app->GetLineType();
+      line.sendMode = app->GetSendMode();
+      line.lineMode1 = app->GetLineMode(1);
+      line.lineMode2 = app->GetLineMode(2);
+      *enabled = MemoListSendEnabled(id, line, rows, selected);
+      return true;
+    }
+    case MemoListCmd_Open:
+    case MemoListCmd_ExportSelection:
+    case MemoListCmd_Duplicate:
+    case MemoListCmd_DeleteSelection:
+    case MemoListCmd_Board:
+    case MemoListCmd_CheckOn:
+    case MemoListCmd_CheckOff:
+    case MemoListCmd_PrintDetail:
+    case MemoListCmd_PrintList: *enabled = selected; return true;
+    case MemoListCmd_ExportAll: *enabled = rows; return true;
+    case MemoListCmd_DeleteAll:
+    case MemoListCmd_DataOrder: *enabled = m_data && m_data->Count() > 0; return true;
+    case MemoListCmd_FilterChecked:
+    case MemoListCmd_FilterUnchecked:
+    case MemoListCmd_FilterAll:
+      *enabled = true;
+      *checked = FilterOfCommand(id) == m_filter;
+      return true;
+    case MemoListCmd_ListButton:
+    case MemoListCmd_StoreButton: *enabled = false; return true;
+    case MemoListCmd_Help:
+    case MemoListCmd_HelpKey:
+      // Help has no viewer on this platform.
+      *enabled = false;
+      return false;
+    case MemoListCmd_OtherDatabase:
+    case MemoListCmd_New:
+    case MemoListCmd_Import:
+    case MemoListCmd_PrintScreen:
+    case MemoListCmd_Close:
+    case MemoListCmd_SelectAll:
+    case MemoListCmd_Search:
+    case MemoListCmd_Refresh: *enabled = true; return true;
+    default: return false;
+  }
+}
+
+void CMemoListView::OnCommand(UINT id) {
+  if (m_closed) return;
+  switch (id) {
+    case MemoListCmd_OtherDatabase: OpenOtherDatabase(); break;
+    case MemoListCmd_New:
+      m_ostra->ClearPlacement();
+      m_ostra->AskNewRecordWindow(m_db, WindowKind_Memo);
+      break;
+    case MemoListCmd_Open: OpenSelection(); break;
+    case MemoListCmd_Import: Import(); break;
+    case MemoListCmd_ExportSelection: Export(false); break;
+    case MemoListCmd_ExportAll: Export(true); break;
+    case MemoListCmd_Duplicate: Duplicate(); break;
+    case MemoListCmd_DeleteSelection: DeleteSelection(); break;
+    case MemoListCmd_DeleteAll: DeleteAll(); break;
+    case MemoListCmd_Board: PutOnBoard(); break;
+    case MemoListCmd_CheckOn: CheckSelection(1); break;
+    case MemoListCmd_CheckOff: CheckSelection(0); break;
+    case MemoListCmd_PrintScreen: {
+      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+      CPIMPrintScreen().PrintScreen(Utf8ToCp932("メモリスト").c_str(), m_frame);
+      break;
+    }
+    case MemoListCmd_PrintDetail: Print(false); break;
+    case MemoListCmd_PrintList: Print(true); break;
+    case MemoListCmd_Close: CloseListWindow(); return;
+    case MemoListCmd_SelectAll: m_list->AllSelectItem(); break;
+    case MemoListCmd_Search:
+      m_ostra->SetSearchKinds(16);
+      m_ostra->ClearPlacement();
+      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+      break;
+    case MemoListCmd_FilterChecked:
+    case MemoListCmd_FilterUnchecked:
+    case MemoListCmd_FilterAll: ApplyFilter(FilterOfCommand(id)); break;
+    case MemoListCmd_Refresh:
+      FillList(m_filter, -2, true);
+      LayoutList();
+      break;
+    case MemoListCmd_SendSelection: SendSelection(); break;
+    case MemoListCmd_SendAll: SendMemos(0); break;
+    case MemoListCmd_SendText: SendMemos(1); break;
+    case MemoListCmd_SendHandwritten: SendMemos(2); break;
+    case MemoListCmd_SendInk: SendMemos(3); break;
+    case MemoListCmd_DataOrder: DataOrder(); break;
+    default: break;
+  }
+  if (!m_closed) m_frame->UpdateCommands();
+}
+
+bool CMemoListView::OnCheckClick(int check, int row) {
+  const int32_t id = m_list->GetTipID(row);
+  if (id == 0) return true;
+  if (m_data->WriteCheck(id, check, false) == 0) return false;
+  CPIMListCtrl::CPIMListCtrlDataType data;
+  if (m_list->GetData(row, &data)) {
+    data.m_check = check;
+    m_list->SetData(row, &data);
+  }
+  LayoutList();
+  m_frame->UpdateCommands();
+  return true;
+}
+
+void CMemoListView::CheckSelection(int value) {
+  // Nothing to do where every listed memo already has the mark.
+  if ((value == 1 && m_filter == kMemoFilterChecked) || (value == 0 && m_filter == kMemoFilterUnchecked)) return;
+  CWaitCursor wait;
+  m_list->SetRedraw(false);
+  const std::vector<int> rows = m_list->GetSelectedRows();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    CPIMListCtrl::CPIMListCtrlDataType data;
+    if (!m_list->GetData(*it, &data) || data.m_check == value) continue;
+    if (m_data->WriteCheck(data.m_tipID, value, false) == 0) break;
+    if (m_filter == kMemoFilterAll) {
+      data.m_check = value;
+      m_list->SetData(*it, &data);
+    } else {
+      m_list->DeleteData(*it);
+    }
+  }
+  m_list->SetRedraw(true);
+  LayoutList();
+}
+
+void CMemoListView::OpenSelection() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  m_ostra->ClearPlacement();
+  m_ostra->AskOpenWindow(m_db, WindowKind_Memo, reinterpret_cast<intptr_t>(&ids));
+}
+
+void CMemoListView::Duplicate() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  CSelectTips made;
+  bool ok = false;
+  {
+    CWaitCursor wait;
+    ok = m_data->Duplicate(ids, made);
+  }
+  if (!ok) {
+    setFocus();
+    if (!made.IsEmpty()) FillList(m_filter, -2, true);
+    return;
+  }
+  m_ostra->ClearPlacement();
+  m_ostra->AskOpenWindow(m_db, WindowKind_Memo, reinterpret_cast<intptr_t>(&made));
+  FillList(m_filter, -2, true);
+  LayoutList();
+}
+
+void CMemoListView::DeleteSelection() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  if (Box(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  CWaitCursor wait;
+  if (!m_data->Delete(ids)) return;
+  m_list->DeleteSelectData();
+  LayoutList();
+}
+
+void CMemoListView::DeleteAll() {
+  if (Box(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  CWaitCursor wait;
+  // Under secret mode 1 the memos this user cannot see are not this user's to delete.
+  if (!m_data->DeleteAll(m_ostra->GetSecretMode(m_db))) return;
+  FillList(m_filter, -2, true);
+  LayoutList();
+}
+
+void CMemoListView::PutOnBoard() {
+  const CSelectTips ids = SelectedIds();
+  m_data->PutOnBoard(ids);
+}
+
+int CMemoListView::ContextMenu(const QPoint& at) {
+  if (m_list->GetSelectedRows().empty()) return 0;
+  std::string path;
+  {
+    CWaitCursor wait;
+    const CSelectTips ids = SelectedIds();
+    if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path) != 0) return 0;
+    // The file stays for whatever the menu hands it to, until the module goes.
+    MemoHandedOutFiles().Add(path);
+  }
+  const CRecordMenuChoice choice =
+      ShowRecordMenu(this, at, path, {MemoListCmd_Open, MemoListCmd_Duplicate, MemoListCmd_DeleteSelection});
+  if (!choice.shown) return 0;
+  if (choice.command != 0) {
+    OnCommand(choice.command);
+  } else if (!choice.failure.empty()) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
+  }
+  return 1;
+}
+
+void CMemoListView::OpenOtherDatabase() {
+  CDWordArray ids;
+  m_ostra->GetDatabaseList(WindowKind_MemoList, &ids);
+  if (ids.IsEmpty()) ids.Add(static_cast<uint32_t>(m_db));
+  int32_t answer = KITERR_CANCELLED;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    answer = m_obj->DBSelect(ids, 0, 0);
+  }
+  if (answer != KIT_OK || ids.IsEmpty() || ids.GetAt(0) == 0) return;
+  m_ostra->ClearPlacement();
+  m_ostra->AskOpenListWindow(static_cast<int32_t>(ids.GetAt(0)), WindowKind_MemoList, 0);
+}
+
+void CMemoListView::Print(bool list) {
+  const CSelectTips selected = SelectedIds();
+  if (selected.IsEmpty()) return;
+  CSelectTips ids;
+  {
+    CWaitCursor wait;
+    if (!m_data->PrintIds(selected, list, ids)) return;
+  }
+  if (ids.IsEmpty()) return;
+  CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));
+  CModalBracket bracket(*m_ostra, this);
+  const int result = list ? print.PrintMemoList(&ids) : print.PrintMemo(&ids);
+  // A cancelled page set-up (1) is no failure.
+  if (result == 2 || result == 3) VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("メモリストの印刷に失敗しました"));
+}
+
+void CMemoListView::Import() {
+  const int32_t before = m_data->Count();
+  {
+    tagREADCONVINFO info;
+    info.database = m_obj.get();
+    info.databaseId = m_db;
+    info.host = m_ostra;
+    CModalBracket bracket(*m_ostra, this);
+    ReadConvertFile(&info);
+  }
+  if (m_data->Count() != before) {
+    FillList(m_filter, -2, true);
+    LayoutList();
+  }
+}
+
+void CMemoListView::Export(bool all) {
+  CSelectTips ids;
+  const int secretMode = m_ostra->GetSecretMode(m_db);
+  if (all) {
+    CWaitCursor wait;
+    if (!m_data->CollectIds(-1, secretMode, ids)) return;
+  } else {
+    ids = SelectedIds();
+  }
+  if (ids.IsEmpty()) return;
+  tagWRITECONVINFO info;
+  info.database = m_obj.get();
+  info.databaseId = m_db;
+  info.selection = &ids;
+  info.callerKind = WindowKind_MemoList;
+  info.scope = all ? 2 : 1;
+  info.secretMode = secretMode;
+  CModalBracket bracket(*m_ostra, this);
+  WriteConvertFile(&info);
+}
+
+void CMemoListView::SendSelection() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  GetPartsApp()->SetSendProtocol(1);
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
+
+void CMemoListView::SendMemos(int which) {
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  CSelectTips ids;
+  {
+    CWaitCursor wait;
+    if (!m_data->CollectIds(which, m_secretMode, ids)) return;
+  }
+  if (ids.IsEmpty()) return;
+  GetPartsApp()->SetSendProtocol(1);
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
+
+void CMemoListView::DataOrder() {
+  CKRVSDataOrder dialog(m_obj.get(), m_db, FUKURO_MEMO, m_ostra->GetSecretMode(m_db), m_frame, 0);
+  CModalBracket bracket(*m_ostra, this);
+  dialog.DoModal();
+}

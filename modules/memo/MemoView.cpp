@@ -1,0 +1,1017 @@
+#include "MemoView.h"
+
+#include "ConvertEntry.h"
+#include "ConvertInfo.h"
+
+#include "AdviseDataGuard.h"
+#include "AdviseMessages.h"
+#include "BitmapMemoField.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "DocTipTreat.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "HostIds.h"
+#include "InkData.h"
+#include "KRVSPrint.h"
+#include "KitStatus.h"
+#include "MemoCommands.h"
+#include "MemoHandedOutFiles.h"
+#include "MemoImageWnd.h"
+#include "MsgId.h"
+#include "OImageData.h"
+#include "Opelix.h"
+#include "Ostra.h"
+#include "PIMDC.h"
+#include "PIMDropCopy.h"
+#include "PIMDropData.h"
+#include "PIMList.h"
+#include "PIMPrintScreen.h"
+#include "PimEdit.h"
+#include "QuenbyApp.h"
+#include "RecordDragOut.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+#include "WindowStyles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace {
+
+constexpr int32_t kNotifyMask = 0xA140;
+constexpr UINT kHostControlId = 1005;
+constexpr UINT kLinkListId = 101;
+constexpr int kLinkLimit = 64;
+
+struct CWaitCursor {
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString DateText(const CPIMTime& t, const char* format) { return FromCp932(t.Format(format)); }
+
+}  // namespace
+
+CMemoView::CMemoView(CCommandFrame* frame)
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_dropCopy(std::make_unique<CPIMDropCopy>()) {}
+
+CMemoView::~CMemoView() {
+  Unsubscribe();
+  delete m_links;
+  m_links = nullptr;
+}
+
+bool CMemoView::Init() {
+  if (!m_obj->Init(this)) return false;
+  m_ostra = new COstra;
+  int32_t db = 0;
+  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_Memo, m_frame, kNotifyMask, &db)) return false;
+  if (db == 0) m_obj->GetDefaultDBID(&db);
+  const int32_t id = m_ostra->GetRecordId();
+
+  m_titleLabel = new QLabel(QStringLiteral("ﾀｲﾄﾙ"), this);
+  m_title = new CPimEdit(this, false);
+  m_title->setObjectName(QStringLiteral("title"));
+  m_title->SetDlgCtrlID(1000);
+  m_title->SetLimitText(kMemoTitleLimit);
+  m_title->SetProPerty(1, 0);
+  m_secret = new QPushButton(QStringLiteral("ｼｰｸﾚｯﾄ"), this);
+  m_secret->setObjectName(QStringLiteral("secret"));
+  m_secret->setCheckable(true);
+  m_secret->setToolTip(QStringLiteral("シークレット設定"));
+  m_icon = new QLabel(this);
+  m_icon->setObjectName(QStringLiteral("memoIcon"));
+  m_icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
+  m_icon->installEventFilter(this);
+  m_body = new CPimEdit(this, true);
+  m_body->setObjectName(QStringLiteral("body"));
+  m_body->SetDlgCtrlID(1007);
+  m_body->SetProPerty(1, 1);
+  m_linkIcon = new QLabel(this);
+  m_linkIcon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon).pixmap(16, 16));
+  m_check = new QCheckBox(QStringLiteral("ﾁｪｯｸ"), this);
+  m_check->setObjectName(QStringLiteral("check"));
+  m_checkText = new QLabel(this);
+  m_checkText->setObjectName(QStringLiteral("checkDate"));
+  m_entryText = new QLabel(this);
+  m_entryText->setObjectName(QStringLiteral("entryDate"));
+  m_entryText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_links = new CPIMList;
+  if (!m_links->Create(m_obj.get(), db, this, QRect(32, 200, 300, m_firstLinksHeight), kLinkListId, WS_VISIBLE, 0))
+    return false;
+  m_links->setObjectName(QStringLiteral("links"));
+  m_links->SetSecretMode(m_ostra->GetSecretMode(db));
+
+  connect(m_title, &CPimEdit::changed, this, [this] {
+    if (m_tracking) MarkChanged();
+  });
+  connect(m_body, &CPimEdit::changed, this, [this] {
+    if (m_tracking) MarkChanged();
+  });
+  connect(m_check, &QCheckBox::clicked, this, [this] { OnCommand(MemoCmd_CheckBox); });
+  connect(m_secret, &QPushButton::clicked, this, [this] { OnCommand(MemoCmd_SecretButton); });
+
+  resize(395, 300);
+  m_firstHeight = height();
+  m_ostra->SetRecordId(id);
+  StartOnDatabase(db);
+  if (!OpenMemo(id)) OpenMemo(0);
+  m_body->setFocus();
+  return true;
+}
+
+// ---- starting, opening, showing
+
+void CMemoView::StartOnDatabase(int32_t db) {
+  Unsubscribe();
+  m_db = db;
+  m_data = std::make_unique<CMemoData>(*m_obj, m_db);
+  m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
+  m_ostra->SetDatabaseId(db);
+  m_links->SetDBID(db);
+  SetTitle();
+  PaintTitleBar();
+  m_linkStyle = 1;
+  m_links->ChangeViewStyle(m_linkStyle);
+}
+
+bool CMemoView::OpenMemo(int32_t id) {
+  CWaitCursor wait;
+  m_tracking = false;
+  CMemo memo;
+  if (id != 0 && !m_data->Load(id, memo)) {
+    setFocus();
+    return false;
+  }
+  m_memo = memo;
+  m_editState = id == 0 ? 1 : 2;
+  m_ostra->SetRecordId(m_memo.id);
+  Show();
+  Subscribe();
+  UpdateEditState();
+  m_tracking = true;
+  return true;
+}
+
+void CMemoView::Show() {
+  const bool wasTracking = m_tracking;
+  m_tracking = false;
+  m_title->SetWindowText(m_memo.title);
+  m_pictureShown = false;
+  if (MemoKindRule(m_memo.kind).textMode) {
+    DropPane();
+    m_body->SetLimitText(static_cast<UINT>(MemoBodyLimit(static_cast<int>(m_memo.text.size()))));
+    m_body->SetWindowText(m_memo.text);
+    m_body->show();
+  } else {
+    m_body->SetWindowText("");
+    m_body->hide();
+    EnsurePane();
+    ShowPicture();
+  }
+  m_secret->setChecked(m_memo.secret != 0);
+  ShowCheckDate();
+  m_entryText->setText(m_memo.id != 0 && m_memo.hasEntryDate
+                           ? FromCp932(m_memo.entryDate.Format("%#PIMDATE")) + QStringLiteral(" 記入")
+                           : QString());
+  ShowLinks();
+  LayoutControls();
+  m_tracking = wasTracking;
+}
+
+// The stored picture into the pane, through the decoder of its kind. What a
+// decoder refuses leaves the pane empty; the memo stays open and its
+// title, marks and links can still be saved.
+void CMemoView::ShowPicture() {
+  const std::vector<uint8_t>& field = m_memo.picture;
+  QImage picture;
+  int refused = 0;
+  std::string refusedText;
+  switch (m_memo.kind) {
+    case kMemoBitmap: {
+      const int64_t bits = BitmapMemoBits(field.data(), field.size());
+      if (bits > kBitmapMemoMaxBits) break;
+      picture = BitmapMemoImage(field.data(), field.size());
+      if (picture.isNull())
+        refusedText = Utf8ToCp932("ビットマップデータを表示できません。");
+      else
+        m_pictureShown = true;
+      break;
+    }
+    case kMemoHandwritten: {
+      if (field.size() > 0x8000) break;
+      COImageData decoder;
+      if (decoder.ImgDataSet(field.data(), static_cast<uint16_t>(field.size())) == 1) picture = decoder.ToImage();
+      if (picture.isNull()) refused = 793;
+      break;
+    }
+    case kMemoInk: {
+      if (field.size() > 0x8000) break;
+      CInkData ink;
+      if (ink.InkDataSet(field.data(), static_cast<uint16_t>(field.size())) != CInkData::kDone) {
+        refused = 794;
+        break;
+      }
+      int height = 0;
+      {
+        QImage scratch(320, 16, QImage::Format_RGB32);
+        QPainter measure(&scratch);
+        ink.SetLineSize(320, 16);
+        height = ink.CalcHeight(&measure, 320, 16);
+      }
+      if (height <= 0) {
+        refused = 794;
+        break;
+      }
+      QImage drawn(320, height, QImage::Format_RGB32);
+      drawn.fill(Qt::white);
+      int used = 0;
+      int result = 0;
+      {
+        QPainter painter(&drawn);
+        result = ink.ImageSetToDC(&painter, &used, field.data(), static_cast<uint16_t>(field.size()), 320, 16);
+      }
+      if (result == CInkData::kDone)
+        picture = drawn;
+      else
+        refused = 794;
+      break;
+    }
+    default: break;
+  }
+  m_pane->SetPicture(picture);
+  if (refused || !refusedText.empty()) {
+    CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+    if (refused)
+      VAVARaraze(this).WarnMessageBox(refused, MB_OK);
+    else
+      VAVARaraze(this).TmpErrorMessageBox(refusedText);
+  }
+}
+
+void CMemoView::ShowCheckDate() {
+  m_check->setChecked(m_memo.check != 0);
+  m_checkText->setText(m_memo.check ? DateText(m_memo.checkDate, "%#PIMDATE") : QString());
+}
+
+void CMemoView::ShowLinks() {
+  m_links->SetSecretMode(m_ostra->GetSecretMode(m_db));
+  m_links->SetSelectTips(&m_memo.links);
+}
+
+void CMemoView::SetTitle() {
+  std::string name;
+  m_obj->GetDBName(m_db, name);
+  m_frame->setWindowTitle(QStringLiteral("メモ - ") + FromCp932(name));
+}
+
+void CMemoView::PaintTitleBar() {
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
+void CMemoView::EnsurePane() {
+  if (m_pane) return;
+  m_pane = new CMemoImageWnd(this);
+  m_pane->show();
+  LayoutControls();
+}
+
+void CMemoView::DropPane() {
+  delete m_pane;
+  m_pane = nullptr;
+}
+
+void CMemoView::UpdateEditState() {
+  m_secret->setChecked(m_memo.secret != 0);
+  m_frame->UpdateCommands();
+}
+
+void CMemoView::MarkChanged() {
+  m_editState = 3;
+  UpdateEditState();
+}
+
+void CMemoView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  LayoutControls();
+}
+
+// The title line along the top, the marks along the bottom, the link list
+// above them (growing by a quarter of the window's growth) and the body or
+// the pane filling the rest.
+void CMemoView::LayoutControls() {
+  if (!m_title) return;
+  const int w = width(), h = height();
+  const int secretWidth = m_secret->sizeHint().width();
+  m_secret->setGeometry(w - 6 - secretWidth, 5, secretWidth, 24);
+  m_icon->setGeometry(4, 5, 24, 24);
+  m_titleLabel->setGeometry(32, 5, 40, 24);
+  m_title->setGeometry(74, 5, std::max(20, w - 6 - secretWidth - 14 - 74), 24);
+  const int lineY = h - 3 - 20;
+  m_check->setGeometry(4, lineY, 50, 20);
+  m_checkText->setGeometry(53, lineY, 120, 20);
+  m_entryText->setGeometry(w - 6 - 160, lineY, 160, 20);
+  const int linksHeight = std::max(30, m_firstLinksHeight + (h - m_firstHeight) / 4);
+  const int linksTop = h - 22 - linksHeight;
+  m_links->setGeometry(32, linksTop, std::max(20, w - 32 - 6), linksHeight);
+  m_linkIcon->setGeometry(8, linksTop, 20, 20);
+  const QRect content(4, 35, std::max(20, w - 4 - 6), std::max(20, linksTop - 7 - 35));
+  m_body->setGeometry(content);
+  if (m_pane) m_pane->setGeometry(content);
+}
+
+// ---- the change-notice subscription
+
+void CMemoView::Subscribe() {
+  Unsubscribe();
+  if (m_memo.id != 0) m_items.push_back(std::make_unique<CChkItem>(m_db, FUKURO_MEMO, m_memo.id));
+  for (uint32_t id : m_memo.links) m_items.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(id)));
+  for (const auto& item : m_items) m_registration.Add(item.get());
+  if (m_registration.GetSize() > 0) m_obj->SetAdviseData(&m_registration);
+}
+
+void CMemoView::Unsubscribe() {
+  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
+  m_registration.RemoveAll();
+  m_items.clear();
+}
+
+void CMemoView::OnNotice(int32_t type, const CTipIDList* list) {
+  CAdviseDataGuard guard(*m_obj, type);
+  if (!list || (type != 1 && type != 3)) return;
+  bool own = false, linked = false;
+  CSelectTips deleted;
+  for (const CChkItem* item : *list) {
+    if (item->m_dbId != m_db) continue;
+    if (m_memo.id != 0 && item->m_tipId == m_memo.id) own = true;
+    for (uint32_t l : m_memo.links)
+      if (static_cast<int32_t>(l) == item->m_tipId) {
+        linked = true;
+        if (type == 3) deleted.Add(l);
+      }
+  }
+  if (type == 3 && own) {
+    CloseMemoWindow();
+    return;
+  }
+  if (type == 1 && own) {
+    // Only the check mark follows; the edits and the stamp the save checks stay.
+    int check = 0;
+    CPIMTime date;
+    if (!m_data->ReadCheck(m_memo.id, &check, &date)) return;
+    m_memo.check = check;
+    m_memo.checkDate = date;
+    ShowCheckDate();
+  }
+  if (type == 1 && linked) ShowLinks();
+  if (type == 3 && !deleted.IsEmpty()) {
+    CSelectTips kept;
+    for (uint32_t l : m_memo.links) {
+      bool gone = false;
+      for (uint32_t d : deleted) gone = gone || d == l;
+      if (!gone) kept.Add(l);
+    }
+    m_memo.links = kept;
+    for (uint32_t d : deleted) m_links->DeleteTipID(static_cast<int32_t>(d));
+    Subscribe();
+  }
+  m_frame->UpdateCommands();
+}
+
+// ---- messages and host events
+
+bool CMemoView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    OnNotice(static_cast<int32_t>(m->wParam()), reinterpret_cast<const CTipIDList*>(m->lParam()));
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBNAME) {
+    SetTitle();
+    PaintTitleBar();
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBCOLOR) {
+    PaintTitleBar();
+    return true;
+  }
+  if (message == MsgId[22] && static_cast<int>(m->wParam()) == m_body->GetDlgCtrlID()) {
+    OpenLinkWord();
+    return true;
+  }
+  if (message == MsgId[5]) {
+    AddDroppedLinks(static_cast<int>(m->wParam()));
+    return true;
+  }
+  if (reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
+    if (message == MsgId[45]) {
+      OpenLinks();
+      return true;
+    }
+    if (message == MsgId[42]) {
+      DeleteLinks();
+      return true;
+    }
+    if (message == MsgId[43]) {
+      DragLinks();
+      return true;
+    }
+    if (message == MsgId[44]) {
+      m_frame->UpdateCommands();
+      return true;
+    }
+    if (message == MsgId[46]) {
+      DropLinks(reinterpret_cast<CPIMDropData*>(m->lParam()));
+      return true;
+    }
+    if (message == MsgId[47]) {
+      const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
+      LinkMenu(at ? *at : QCursor::pos());
+      return true;
+    }
+  }
+  return QWidget::event(e);
+}
+
+bool CMemoView::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == m_icon && e->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    DragMemo();
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void CMemoView::OnQueryClose() { CloseMemoWindow(); }
+
+void CMemoView::OnSecretModeChange() {
+  const int mode = m_ostra->GetSecretMode(m_db);
+  if (mode == 1 && m_memo.id != 0 && m_editState == 2 && m_memo.secret) {
+    CloseMemoWindow();
+    return;
+  }
+  ShowLinks();
+}
+
+void CMemoView::OnUIChangeState(int32_t state) {
+  if (state == 0) m_frame->setEnabled(false);
+  if (state == 1) m_frame->setEnabled(true);
+}
+
+void CMemoView::OnRefresh() { RefreshMemo(); }
+
+void CMemoView::ShowError(int message, int context, int32_t status) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
+}
+
+int CMemoView::Box(int number, UINT type) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  if ((type & MB_ICONMASK) == MB_ICONINFORMATION) return VAVARaraze(this).InfoMessageBox(number);
+  return VAVARaraze(this).WarnMessageBox(number, type);
+}
+
+void CMemoView::FocusTitleEnd() {
+  m_title->setFocus();
+  const int end = m_title->GetWindowTextLength();
+  m_title->SetSel(end, end);
+}
+
+// ---- saving and closing
+
+CMemoContent CMemoView::Content() const {
+  CMemoContent c;
+  c.kind = m_memo.kind;
+  c.isNew = m_memo.id == 0;
+  c.textEmpty = m_body->GetWindowTextLength() == 0;
+  c.hasPicture = m_pane && m_pane->HasPicture();
+  c.pictureShown = m_pictureShown;
+  return c;
+}
+
+int CMemoView::SaveMemo() {
+  const CMemoContent content = Content();
+  if (MemoNothingToStore(content)) {
+    Box(802, MB_ICONINFORMATION);
+    return 0;
+  }
+  if (m_memo.secret && Box(849, MB_OKCANCEL) != IDOK) {
+    FocusTitleEnd();
+    return 0;
+  }
+  CMemo edited = m_memo;
+  edited.title = m_title->GetWindowText();
+  const bool writeBitmap = MemoWritesBitmap(content);
+  if (IsTextMemoKind(m_memo.kind)) edited.text = m_body->GetWindowText();
+  if (writeBitmap) edited.picture = BitmapMemoField(m_pane->Picture());
+  int32_t status = KIT_OK;
+  {
+    CWaitCursor wait;
+    status = m_data->Store(edited, writeBitmap);
+  }
+  if (status == KITERR_CHANGED) {
+    // Another window stored this memo since it was loaded here.
+    bool overwrite = false;
+    {
+      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+      overwrite = VAVARaraze(this).AskOverwriteChanged();
+    }
+    if (!overwrite) return 0;
+    CWaitCursor wait;
+    status = m_data->Store(edited, writeBitmap, true);
+  }
+  if (status != KIT_OK) return 0;  // reported; the edits stay
+  const bool wasNew = m_memo.id == 0;
+  m_memo = edited;
+  if (writeBitmap) m_pictureShown = true;
+  if (wasNew) {
+    m_ostra->SetRecordId(m_memo.id);
+    Subscribe();
+  }
+  m_editState = 2;
+  m_tracking = false;
+  m_entryText->setText(m_memo.hasEntryDate ? FromCp932(m_memo.entryDate.Format("%#PIMDATE")) + QStringLiteral(" 記入")
+                                           : QString());
+  m_tracking = true;
+  UpdateEditState();
+  return 1;
+}
+
+int CMemoView::QuerySave(bool close) {
+  if (m_editState == 3) {
+    const int answer = Box(m_memo.id == 0 ? 850 : 851, MB_YESNOCANCEL);
+    if (answer == IDCANCEL) {
+      FocusTitleEnd();
+      return 0;
+    }
+    if (answer == IDYES && SaveMemo() != 1) return 0;
+  }
+  if (close) CloseMemoWindow();
+  return 1;
+}
+
+void CMemoView::CloseMemoWindow() {
+  if (m_closed) return;
+  m_closed = true;
+  m_ostra->CloseWindow(m_frame, false);
+  Unsubscribe();
+  m_frame->hide();
+  m_frame->deleteLater();
+}
+
+// ---- commands
+
+MemoFocus CMemoView::Focus() const {
+  // The window's own focus, also while another window is active.
+  QWidget* f = m_frame->focusWidget();
+  auto within = [f](QWidget* w) { return w && f && (f == w || w->isAncestorOf(f)); };
+  if (within(m_title)) return MemoFocus::kTitle;
+  if (within(m_body) && m_body->isVisible()) return MemoFocus::kBody;
+  if (within(m_pane)) return MemoFocus::kPane;
+  return MemoFocus::kOther;
+}
+
+bool CMemoView::CommandState(UINT id, bool* enabled, bool* checked) {
+  *checked = false;
+  if (id == MemoCmd_SendText || id == MemoCmd_SendHandwritten || id == MemoCmd_SendInk || id == MemoCmd_SendBitmap) {
+    const CQuenbyApp* app = GetPartsApp();
+    CMemoSendLine line;
+    line.lineInfo = app->GetLineInfo();
+    line.target = app->GetTarget();
+    line.lineType = app->GetLineType();
+    line.sendMode = app->GetSendMode();
+    *enabled = MemoSendEnabled(id, line, m_memo.kind, m_memo.id != 0, m_editState == 2);
+    return true;
+  }
+  if (id == MemoCmd_Help || id == MemoCmd_HelpKey) {
+    // Help has no viewer on this platform.
+    *enabled = false;
+    return false;
+  }
+  CMemoMenuState s;
+  s.editState = m_editState;
+  s.kind = m_memo.kind;
+  s.isNew = m_memo.id == 0;
+  s.focus = Focus();
+  const VAVARaraze edit(const_cast<CMemoView*>(this));
+  s.canUndo = edit.CanEditUndo() != 0;
+  s.canCut = edit.CanEditCut() != 0;
+  s.canCopy = edit.CanEditCopy() != 0;
+  s.canPaste = edit.CanEditPaste() != 0;
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  s.clipboardText = clip && clip->hasText();
+  s.clipboardBitmap = clip && clip->hasImage();
+  s.bodyEmpty = m_body->GetWindowTextLength() == 0;
+  s.hasPicture = m_pane && m_pane->HasPicture();
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  s.linksSelected = !selected.IsEmpty();
+  s.linkRows = m_links->count() > 0;
+  s.linkStyle = m_linkStyle;
+  s.check = m_memo.check != 0;
+  s.secret = m_memo.secret != 0;
+  return MemoCommandState(id, s, enabled, checked);
+}
+
+void CMemoView::OnCommand(UINT id) {
+  if (m_closed) return;
+  switch (id) {
+    case MemoCmd_New:
+    case MemoCmd_NewButton:
+      m_ostra->ClearPlacement();
+      m_ostra->AskNewRecordWindow(m_db, WindowKind_Memo);
+      break;
+    case MemoCmd_Save:
+    case MemoCmd_SaveButton:
+      if (m_editState == 3 && SaveMemo() == 1) CloseMemoWindow();
+      break;
+    case MemoCmd_Import: {
+      tagREADCONVINFO info;
+      info.database = m_obj.get();
+      info.databaseId = m_db;
+      info.host = m_ostra;
+      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+      ReadConvertFile(&info);
+      break;
+    }
+    case MemoCmd_Export: {
+      if (m_memo.id == 0) break;
+      CSelectTips ids{static_cast<uint32_t>(m_memo.id)};
+      tagWRITECONVINFO info;
+      info.database = m_obj.get();
+      info.databaseId = m_db;
+      info.selection = &ids;
+      info.callerKind = WindowKind_Memo;
+      info.scope = 1;
+      info.secretMode = m_ostra->GetSecretMode(m_db);
+      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+      WriteConvertFile(&info);
+      break;
+    }
+    case MemoCmd_Duplicate: Duplicate(); break;
+    case MemoCmd_Delete: Delete(); break;
+    case MemoCmd_Board:
+    case MemoCmd_BoardButton: PutOnBoard(); break;
+    case MemoCmd_PrintScreen: {
+      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+      CPIMPrintScreen().PrintScreen(Utf8ToCp932("メモ").c_str(), m_frame);
+      break;
+    }
+    case MemoCmd_PrintDetail: PrintDetail(); break;
+    case MemoCmd_Close:
+    case MemoCmd_CloseButton: QuerySave(true); break;
+    case MemoCmd_Undo: VAVARaraze(this).EditUndo(); break;
+    case MemoCmd_Cut:
+    case MemoCmd_Copy:
+      if (Focus() == MemoFocus::kPane) {
+        CopyContent(id == MemoCmd_Cut);
+      } else if (id == MemoCmd_Cut) {
+        VAVARaraze(this).EditCut();
+      } else {
+        VAVARaraze(this).EditCopy();
+      }
+      break;
+    case MemoCmd_Paste: Paste(); break;
+    case MemoCmd_SelectAll: VAVARaraze(this).EditSelectAll(); break;
+    case MemoCmd_OpenLinks:
+    case MemoCmd_OpenLinksButton: OpenLinks(); break;
+    case MemoCmd_RemoveLinks:
+    case MemoCmd_RemoveLinksButton: DeleteLinks(); break;
+    case MemoCmd_Search:
+      m_ostra->SetSearchKinds(16);
+      m_ostra->ClearPlacement();
+      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+      break;
+    case MemoCmd_CheckOn:
+    case MemoCmd_CheckOff:
+    case MemoCmd_CheckBox: {
+      const bool was = m_memo.check != 0;
+      const bool now = id == MemoCmd_CheckBox ? m_check->isChecked() : id == MemoCmd_CheckOn;
+      m_memo.checkDate = MemoCheckDate(was, now, m_memo.checkDate, CPIMTime::GetTickCount());
+      m_memo.check = now ? 1 : 0;
+      ShowCheckDate();
+      MarkChanged();
+      break;
+    }
+    case MemoCmd_SecretOn:
+    case MemoCmd_SecretOff:
+    case MemoCmd_SecretButton:
+      m_memo.secret = id == MemoCmd_SecretButton ? (m_secret->isChecked() ? 1 : 0) : id == MemoCmd_SecretOn ? 1 : 0;
+      MarkChanged();
+      break;
+    case MemoCmd_ShowList:
+    case MemoCmd_ShowListButton:
+      m_ostra->ClearPlacement();
+      m_ostra->AskOpenListWindow(m_db, WindowKind_MemoList, FUKURO_MEMO);
+      break;
+    case MemoCmd_LinksMedium: SetLinkStyle(100); break;
+    case MemoCmd_LinksSmall: SetLinkStyle(0); break;
+    case MemoCmd_LinksList: SetLinkStyle(1); break;
+    case MemoCmd_Refresh: RefreshMemo(); break;
+    case MemoCmd_SendText:
+    case MemoCmd_SendHandwritten:
+    case MemoCmd_SendInk:
+    case MemoCmd_SendBitmap: Send(); break;
+    case MemoCmd_SwitchDatabase: SwitchDatabase(); break;
+    default: break;
+  }
+  if (!m_closed) m_frame->UpdateCommands();
+}
+
+void CMemoView::SetLinkStyle(int style) {
+  m_linkStyle = style;
+  m_links->ChangeViewStyle(style);
+}
+
+void CMemoView::Duplicate() {
+  if (m_editState != 2) return;
+  int32_t copy = 0;
+  {
+    CWaitCursor wait;
+    copy = m_data->Duplicate(m_memo.id);
+  }
+  if (copy == 0) {
+    CloseMemoWindow();
+    return;
+  }
+  m_ostra->ClearPlacement();
+  const CSelectTips one{static_cast<uint32_t>(copy)};
+  m_ostra->AskOpenWindow(m_db, WindowKind_Memo, reinterpret_cast<intptr_t>(&one));
+}
+
+void CMemoView::Delete() {
+  if (m_editState != 2) return;
+  if (Box(852, MB_YESNO | MB_DEFBUTTON2) == IDNO) return;
+  m_data->Delete(m_memo.id);
+  CloseMemoWindow();
+}
+
+void CMemoView::PutOnBoard() {
+  if (m_editState == 3) {
+    if (Box(m_memo.id != 0 ? 886 : 887, MB_OKCANCEL) != IDOK) {
+      FocusTitleEnd();
+      return;
+    }
+    if (SaveMemo() != 1) return;
+  }
+  if (m_memo.id == 0) return;
+  m_data->PutOnBoard(m_memo.id);
+  CloseMemoWindow();
+}
+
+void CMemoView::PrintDetail() {
+  if (m_editState != 2 || m_memo.kind < kMemoText || m_memo.kind > kMemoText2) return;
+  const CSelectTips ids{static_cast<uint32_t>(m_memo.id)};
+  CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  print.PrintMemo(&ids);
+}
+
+void CMemoView::Send() {
+  CQuenbyApp* app = GetPartsApp();
+  app->SetSendProtocol(app->GetLineType() == 1 ? app->GetSendType() : 1);
+  const CSelectTips ids{static_cast<uint32_t>(m_memo.id)};
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
+
+void CMemoView::SwitchDatabase() {
+  if (m_editState == 3) {
+    // The question's numbers are the other way round here.
+    const int answer = Box(m_memo.id == 0 ? 851 : 850, MB_YESNOCANCEL);
+    if (answer == IDCANCEL) return;
+    if (answer == IDYES && SaveMemo() == 0) return;
+  }
+  CDWordArray ids;
+  ids.Add(static_cast<uint32_t>(m_db));
+  int32_t answer = KITERR_CANCELLED;
+  {
+    CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+    answer = m_obj->DBSelect(ids, 0, 0);
+  }
+  if (answer != KIT_OK || ids.IsEmpty() || ids.GetAt(0) == 0) return;
+  StartOnDatabase(static_cast<int32_t>(ids.GetAt(0)));
+  OpenMemo(0);
+}
+
+void CMemoView::RefreshMemo() {
+  if (m_memo.id == 0) return;
+  if (m_editState == 3 && Box(889, MB_YESNO) == IDNO) return;
+  Unsubscribe();
+  if (!OpenMemo(m_memo.id)) CloseMemoWindow();
+}
+
+// ---- clipboard and pictures
+
+void CMemoView::Paste() {
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  const MemoFocus focus = Focus();
+  // Text before a picture.
+  if (clip && clip->hasText() && (focus == MemoFocus::kTitle || focus == MemoFocus::kBody)) {
+    VAVARaraze(this).EditPaste();
+    return;
+  }
+  CMemoMenuState s;
+  s.focus = focus;
+  s.kind = m_memo.kind;
+  s.isNew = m_memo.id == 0;
+  s.clipboardBitmap = clip && clip->hasImage();
+  s.bodyEmpty = m_body->GetWindowTextLength() == 0;
+  if (!MemoTakesBitmap(s)) return;
+  if (PasteBitmap() == 1) MarkChanged();
+}
+
+int CMemoView::PasteBitmap() {
+  const QImage source = QApplication::clipboard()->image();
+  if (source.isNull()) return 0;
+  COpelix picture;
+  const QImage* image = picture.Load(source);
+  if (!image || image->isNull()) return 0;
+  if (BitmapMemoBitsFor(image->width(), image->height()) > kBitmapMemoMaxBits) {
+    CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+    VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("ビットマップのサイズが大き過ぎます"));
+    return 0;
+  }
+  EnsurePane();
+  m_pane->SetPicture(*image);
+  m_body->hide();
+  m_pane->show();
+  m_memo.kind = kMemoBitmap;
+  m_pictureShown = true;
+  if (m_title->GetWindowTextLength() == 0) {
+    const bool tracking = m_tracking;
+    m_tracking = false;
+    m_title->SetWindowText(Utf8ToCp932("ビットマップデータ"));
+    m_tracking = tracking;
+  }
+  LayoutControls();
+  return 1;
+}
+
+void CMemoView::CopyContent(bool cut) {
+  if (!m_pane || !m_pane->HasPicture()) {
+    if (cut) MarkChanged();
+    return;
+  }
+  QApplication::clipboard()->setImage(m_pane->Picture());
+  if (cut && (m_memo.kind == kMemoBitmap || m_memo.kind == kMemoHidden)) {
+    m_pane->SetPicture(QImage());
+    MarkChanged();
+  }
+}
+
+// ---- the link word of the body
+
+void CMemoView::OpenLinkWord() {
+  int start = 0, end = 0;
+  m_body->GetSel(start, end);
+  const std::string word = MemoLinkWord(m_body->GetWindowText(), start, end);
+  if (word.empty()) return;
+  CWaitCursor wait;
+  // Only web and mail addresses open; the opener refuses anything else in words.
+  GetPartsApp()->SetUrlAddress(word);
+}
+
+// ---- links
+
+void CMemoView::OpenLinks() {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  m_ostra->ClearPlacement();
+  CDocTipTreat docs(m_obj.get(), m_db, this);
+  for (uint32_t one : selected) {
+    const auto id = static_cast<int32_t>(one);
+    const int32_t status = m_obj->GetTip(m_db, 0, id);
+    uint16_t kind = 0;
+    if (status != KIT_OK || !m_obj->GetTipFlag(&kind)) {
+      // Never opened with a kind left over from another record.
+      ShowError(785, 10, status != KIT_OK ? status : KITERR_MEMORY);
+      continue;
+    }
+    const int32_t windowKind = MemoLinkWindowKind(kind);
+    if (windowKind == 0) continue;
+    if (windowKind == WindowKind_DocumentList) m_ostra->SetDocumentPath(docs.DocTipOpen(id).c_str());
+    const CSelectTips ids{one};
+    const int32_t answer = m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&ids));
+    if (answer == 0) break;
+  }
+}
+
+void CMemoView::DeleteLinks() {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  m_links->setUpdatesEnabled(false);
+  const bool listStyle = m_linkStyle == 1;
+  if (listStyle) m_links->ChangeViewStyle(0);
+  m_links->DeleteSelectItems();
+  if (listStyle) m_links->ChangeViewStyle(1);
+  m_links->setUpdatesEnabled(true);
+  for (uint32_t id : selected) {
+    for (int i = 0; i < m_memo.links.GetSize(); ++i)
+      if (m_memo.links.GetAt(i) == id) {
+        m_memo.links.RemoveAt(i);
+        break;
+      }
+  }
+  Subscribe();
+  MarkChanged();
+}
+
+void CMemoView::DropLinks(CPIMDropData* data) {
+  if (!data) return;
+  const int accepted = m_links->DropDataCopy(m_memo.links.GetSize(), kLinkLimit, m_dropCopy.get(), data);
+  if (data->m_lDBID != m_db && data->m_lListOrigin == 1) data->m_lCopied = 1;
+  data->m_lAccept = accepted;
+  // The records are taken once the drag has returned.
+  PostMessage(this, static_cast<UINT>(MsgId[5]), static_cast<WPARAM>(accepted), 0);
+}
+
+void CMemoView::AddDroppedLinks(int accepted) {
+  if (m_closed) return;
+  if (accepted == 0) {
+    m_frame->raise();
+    Box(789, MB_OK);
+    return;
+  }
+  {
+    CWaitCursor wait;
+    CSelectTips added;
+    if (m_links->PasteBordCopyTips(m_obj.get(), m_db, &added, m_dropCopy.get(), 1) == KIT_OK) {
+      for (uint32_t id : added) m_memo.links.Add(id);
+      Subscribe();
+    }
+    m_dropCopy->Clear();
+  }
+  ShowLinks();
+  MarkChanged();
+}
+
+void CMemoView::LinkMenu(const QPoint& at) {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  QMenu menu(this);
+  const std::pair<const char*, UINT> items[] = {{"開く", MemoCmd_OpenLinksButton},
+                                                {"削除", MemoCmd_RemoveLinksButton},
+                                                {nullptr, 0},
+                                                {"サムネイル（中）", MemoCmd_LinksMedium},
+                                                {"サムネイル（小）", MemoCmd_LinksSmall},
+                                                {"一覧表示", MemoCmd_LinksList}};
+  for (const auto& [text, id] : items) {
+    if (!text) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* a = menu.addAction(QString::fromUtf8(text));
+    a->setData(static_cast<uint>(id));
+    const bool mark = (id == MemoCmd_LinksMedium && m_linkStyle == 100) || (id == MemoCmd_LinksSmall && m_linkStyle == 0) ||
+                      (id == MemoCmd_LinksList && m_linkStyle != 0 && m_linkStyle != 100);
+    a->setCheckable(mark);
+    a->setChecked(mark);
+  }
+  const QAction* chosen = menu.exec(at);
+  if (chosen) OnCommand(chosen->data().toUInt());
+}
+
+void CMemoView::DragLinks() {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  CRecordDragEnd end;
+  int result = 0;
+  {
+    CWaitCursor wait;
+    setEnabled(false);
+    result = DragLinkedRecordsOut(this, m_obj.get(), m_db, selected, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles(),
+                                  &end);
+    setEnabled(true);
+  }
+  if (result != 0 || m_closed) return;
+  // A move takes the links out of the memo (unless they went into another database).
+  if (end.effect == DROPEFFECT_MOVE && end.copied != 1) DeleteLinks();
+}
+
+void CMemoView::DragMemo() {
+  // Only a stored, unchanged memo leaves the window.
+  if (m_editState != 2 || m_memo.id == 0) return;
+  const CSelectTips one{static_cast<uint32_t>(m_memo.id)};
+  CWaitCursor wait;
+  setEnabled(false);
+  DragRecordsOut(this, m_obj.get(), m_db, one, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles());
+  setEnabled(true);
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The memo window (window kind 13): one memo of the memo folder with its
+// title, its text or picture, check and secret marks, entry date and
+// links. What it decides is MemoRules'; what it reads and writes is
+// CMemoData's. Edit states: 1 a new memo, 2 stored and unchanged, 3
+// changed. A save writes from the memo as loaded: a change stored
+// elsewhere meanwhile is asked about, and a failed save keeps every edit.
+#include "ChangeList.h"
+#include "HostEventSink.h"
+#include "MemoData.h"
+#include "MemoRules.h"
+#include "WinTypes.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CCommandFrame;
+class CMemoImageWnd;
+class COstra;
+class CPIMDropCopy;
+class CPIMDropData;
+class CPIMList;
+class CPimEdit;
+class CULDAObj;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class CMemoView : public QWidget, public CHostEventSink {
+ public:
+  explicit CMemoView(CCommandFrame* frame);
+  ~CMemoView() override;
+
+  // Database object, host control, controls, then the memo the host names
+  // (a new memo when it names none or it cannot be read). False when the
+  // window cannot start.
+  bool Init();
+  void OnCommand(UINT id);
+  bool CommandState(UINT id, bool* enabled, bool* checked);
+
+  // 1 stored, 0 not (nothing to store, cancelled, refused or failed: the
+  // edits stay).
+  int SaveMemo();
+  // Asks to save a changed memo, then closes when close is set; 0 when the
+  // user cancelled or the save did not store.
+  int QuerySave(bool close);
+  void CloseMemoWindow();
+
+  int EditState() const { return m_editState; }
+  const CMemo& Memo() const { return m_memo; }
+  CPimEdit* Title() const { return m_title; }
+  CPimEdit* Body() const { return m_body; }
+  CMemoImageWnd* Pane() const { return m_pane; }
+  CPIMList* Links() const { return m_links; }
+  QCheckBox* CheckBox() const { return m_check; }
+  QLabel* CheckText() const { return m_checkText; }
+  QLabel* Icon() const { return m_icon; }
+  COstra* Ostra() const { return m_ostra; }
+  int32_t Database() const { return m_db; }
+  bool IsClosed() const { return m_closed; }
+  // Takes the clipboard's picture as the paste command does; 1 when taken.
+  int PasteBitmap();
+  // Opens the link word at the body's selection, as a Ctrl+click does.
+  void OpenLinkWord();
+  // Drags the memo out as a press on its icon does.
+  void DragMemo();
+  // The links' drop, as the link list reports it.
+  void DropLinks(CPIMDropData* data);
+
+ protected:
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void OnQueryClose() override;
+  void OnSecretModeChange() override;
+  void OnUIChangeState(int32_t state) override;
+  void OnRefresh() override;
+
+ private:
+  void StartOnDatabase(int32_t db);
+  bool OpenMemo(int32_t id);
+  void Show();
+  void ShowPicture();
+  void ShowCheckDate();
+  void ShowLinks();
+  void SetTitle();
+  void PaintTitleBar();
+  void UpdateEditState();
+  void MarkChanged();
+  void LayoutControls();
+  void EnsurePane();
+  void DropPane();
+  void Subscribe();
+  void Unsubscribe();
+  void OnNotice(int32_t type, const CTipIDList* list);
+  void ShowError(int message, int context, int32_t status);
+  int Box(int number, UINT type);
+  void FocusTitleEnd();
+  MemoFocus Focus() const;
+  CMemoContent Content() const;
+
+  void Duplicate();
+  void Delete();
+  void PutOnBoard();
+  void PrintDetail();
+  void Send();
+  void SwitchDatabase();
+  void RefreshMemo();
+  void Paste();
+  void CopyContent(bool cut);
+  void OpenLinks();
+  void DeleteLinks();
+  void AddDroppedLinks(int accepted);
+  void LinkMenu(const QPoint& at);
+  void DragLinks();
+  void SetLinkStyle(int style);
+
+  CCommandFrame* m_frame;
+  std::unique_ptr<CULDAObj> m_obj;
+  std::unique_ptr<CMemoData> m_data;
+  COstra* m_ostra = nullptr;
+  int32_t m_db = 0;
+  CMemo m_memo;
+  int m_editState = 1;
+  // A stored bitmap memo's picture was shown (and so is the window's to write).
+  bool m_pictureShown = false;
+  bool m_tracking = false;  // title edits count as changes
+  bool m_closed = false;
+  int m_linkStyle = 1;
+  int m_firstLinksHeight = 60;
+  int m_firstHeight = 0;
+
+  CPimEdit* m_title = nullptr;
+  QPushButton* m_secret = nullptr;
+  QLabel* m_icon = nullptr;
+  QLabel* m_titleLabel = nullptr;
+  CPimEdit* m_body = nullptr;
+  CMemoImageWnd* m_pane = nullptr;
+  QLabel* m_linkIcon = nullptr;
+  CPIMList* m_links = nullptr;
+  QCheckBox* m_check = nullptr;
+  QLabel* m_checkText = nullptr;
+  QLabel* m_entryText = nullptr;
+  std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  CTipIDList m_registration;
+  std::vector<std::unique_ptr<CChkItem>> m_items;
+};

@@ -1,0 +1,202 @@
+#include "KitStatus.h"
+#include "MemoData.h"
+#include "MemoListData.h"
+#include "MemoRules.h"
+#include "MemoTestDb.h"
+
+#include <tuple>
+
+namespace {
+
+using memotest::MemoDb;
+using memotest::StoredMemo;
+
+class MemoDataTest : public MemoDb {
+ protected:
+  void SetUp() override {
+    MemoDb::SetUp();
+    m_data = std::make_unique<CMemoData>(m_obj, m_db);
+    m_data->SetErrorSink([this](int message, int context, int32_t) { m_errors.emplace_back(message, context); });
+  }
+  std::unique_ptr<CMemoData> m_data;
+  std::vector<std::pair<int, int>> m_errors;
+};
+
+TEST_F(MemoDataTest, NewTextMemoIsStoredWithItsEntryDate) {
+  CMemo m;
+  m.title = Utf8ToCp932("題");
+  m.text = Utf8ToCp932("本文");
+  m.links.Add(77);
+  ASSERT_EQ(m_data->Store(m, false), KIT_OK);
+  ASSERT_NE(m.id, 0);
+  const auto r = Read(m.id);
+  EXPECT_EQ(r.kind, 0x501);
+  EXPECT_EQ(r.title, "題");
+  EXPECT_EQ(r.text, "本文");
+  EXPECT_TRUE(r.hasEntryDate);
+  EXPECT_EQ(r.links, std::vector<uint32_t>{77});
+}
+
+TEST_F(MemoDataTest, AChangeMadeElsewhereIsNeverOverwrittenUnasked) {
+  const int32_t id = PutText("元");
+  CMemo m;
+  ASSERT_TRUE(m_data->Load(id, m));
+  WriteElsewhere(id, "他");
+  m.text = Utf8ToCp932("私");
+  EXPECT_EQ(m_data->Store(m, false), KITERR_CHANGED);
+  EXPECT_EQ(Read(id).text, "他");
+  EXPECT_TRUE(m_errors.empty());
+  ASSERT_EQ(m_data->Store(m, false, true), KIT_OK);
+  EXPECT_EQ(Read(id).text, "私");
+  // The stamp moved on with the write: a second save goes through unasked.
+  m.text = Utf8ToCp932("再");
+  EXPECT_EQ(m_data->Store(m, false), KIT_OK);
+}
+
+TEST_F(MemoDataTest, SavingAMemoDeletedElsewhereFailsAndIsReported) {
+  const int32_t id = PutText("元");
+  CMemo m;
+  ASSERT_TRUE(m_data->Load(id, m));
+  RemoveElsewhere(id);
+  EXPECT_NE(m_data->Store(m, false), KIT_OK);
+  EXPECT_EQ(m_errors, (std::vector<std::pair<int, int>>{{785, 1405}}));
+  EXPECT_FALSE(Read(id).found);
+}
+
+TEST_F(MemoDataTest, PictureKindsKeepTheirStoredPicture) {
+  StoredMemo ink;
+  ink.kind = 0x504;
+  ink.picture = {1, 2, 3, 4, 5};
+  const int32_t id = Put(ink);
+  CMemo m;
+  ASSERT_TRUE(m_data->Load(id, m));
+  EXPECT_EQ(m.picture, ink.picture);
+  m.title = Utf8ToCp932("新しい題");
+  m.secret = 1;
+  ASSERT_EQ(m_data->Store(m, false), KIT_OK);
+  const auto r = Read(id);
+  EXPECT_EQ(r.kind, 0x504);
+  EXPECT_EQ(r.picture, ink.picture);
+  EXPECT_EQ(r.title, "新しい題");
+  EXPECT_EQ(r.secret, 1);
+}
+
+TEST_F(MemoDataTest, CheckDateIsTheOneTheWindowHolds) {
+  const int32_t id = PutText("x", 1);
+  CMemo m;
+  ASSERT_TRUE(m_data->Load(id, m));
+  EXPECT_EQ(m.checkDate.Format("%Y%m%d"), "20200102");
+  m.text = Utf8ToCp932("y");
+  ASSERT_EQ(m_data->Store(m, false), KIT_OK);
+  EXPECT_EQ(Read(id).checkDate, "20200102");
+}
+
+TEST_F(MemoDataTest, OtherRecordsAreNotMemos) {
+  StoredMemo m;
+  const int32_t id = Put(m);
+  CMemo out;
+  EXPECT_TRUE(m_data->Load(id, out));
+  EXPECT_FALSE(m_data->Load(id + 1000, out));
+  EXPECT_EQ(m_errors, (std::vector<std::pair<int, int>>{{785, 1100}}));
+}
+
+TEST_F(MemoDataTest, DuplicateCopiesTheStoredRecordUnchecked) {
+  const int32_t id = PutText("元", 1);
+  const int32_t copy = m_data->Duplicate(id);
+  ASSERT_NE(copy, 0);
+  const auto r = Read(copy);
+  EXPECT_EQ(r.text, "元");
+  EXPECT_EQ(r.check, 0);
+  EXPECT_TRUE(r.hasEntryDate);
+}
+
+class MemoListDataTest : public MemoDb {
+ protected:
+  void SetUp() override {
+    MemoDb::SetUp();
+    m_list = std::make_unique<CMemoListData>(m_obj, m_db);
+    m_list->SetErrorSink([this](int message, int context, int32_t) { m_errors.emplace_back(message, context); });
+  }
+  std::vector<int32_t> Rows(int filter, int secretMode) {
+    std::vector<CMemoRow> rows;
+    EXPECT_TRUE(m_list->ReadRows(filter, secretMode, rows));
+    std::vector<int32_t> ids;
+    for (const auto& r : rows) ids.push_back(r.id);
+    return ids;
+  }
+  std::unique_ptr<CMemoListData> m_list;
+  std::vector<std::pair<int, int>> m_errors;
+};
+
+TEST_F(MemoListDataTest, RowsFollowTheFilterAndTheSecretMode) {
+  const int32_t plain = PutText("a");
+  const int32_t checked = PutText("b", 1);
+  const int32_t secret = PutText("c", 0, 1);
+  StoredMemo hidden;
+  hidden.kind = 0x506;
+  hidden.title = "題";
+  const int32_t other = Put(hidden);
+  EXPECT_EQ(Rows(2, 0), (std::vector<int32_t>{plain, checked, secret, other}));
+  EXPECT_EQ(Rows(0, 0), (std::vector<int32_t>{checked}));
+  EXPECT_EQ(Rows(1, 1), (std::vector<int32_t>{plain, other}));
+  std::vector<CMemoRow> rows;
+  ASSERT_TRUE(m_list->ReadRows(2, 0, rows));
+  EXPECT_EQ(Cp932ToUtf8(rows[3].summary), "【題】");
+  EXPECT_EQ(rows[0].dateText.front(), ' ');
+}
+
+TEST_F(MemoListDataTest, WriteCheckStampsTheDateAndClearingResetsIt) {
+  const int32_t id = PutText("a");
+  ASSERT_EQ(m_list->WriteCheck(id, 1, false), 1);
+  const auto on = Read(id);
+  EXPECT_EQ(on.check, 1);
+  EXPECT_EQ(on.checkDate, CPIMTime::GetTickCount().Format("%Y%m%d"));
+  ASSERT_EQ(m_list->WriteCheck(id, 0, false), 1);
+  const auto off = Read(id);
+  EXPECT_EQ(off.check, 0);
+  EXPECT_NE(off.checkDate, on.checkDate);
+  EXPECT_EQ(m_list->WriteCheck(id + 1000, 1, false), 0);
+  EXPECT_EQ(m_errors, (std::vector<std::pair<int, int>>{{785, 1511}}));
+}
+
+TEST_F(MemoListDataTest, DeleteAllUnderSecretModeKeepsTheHiddenSecretMemo) {
+  const int32_t plain = PutText("a", 1);
+  const int32_t secret = PutText("s", 0, 1);
+  ASSERT_TRUE(m_list->DeleteAll(1));
+  EXPECT_FALSE(Read(plain).found);
+  EXPECT_TRUE(Read(secret).found);
+  ASSERT_TRUE(m_list->DeleteAll(0));
+  EXPECT_FALSE(Read(secret).found);
+}
+
+TEST_F(MemoListDataTest, IdsCollectedForPrintExportAndEachSend) {
+  std::vector<int32_t> ids;
+  for (uint16_t kind : {0x501, 0x502, 0x503, 0x504, 0x505, 0x506}) {
+    StoredMemo m;
+    m.kind = kind;
+    m.title = "t";
+    ids.push_back(Put(m));
+  }
+  const int32_t secret = PutText("s", 0, 1);
+  auto collect = [this](int which, int mode) {
+    CSelectTips out;
+    EXPECT_TRUE(m_list->CollectIds(which, mode, out));
+    std::vector<int32_t> v;
+    for (uint32_t id : out) v.push_back(static_cast<int32_t>(id));
+    return v;
+  };
+  std::vector<int32_t> all = ids;
+  EXPECT_EQ(collect(-1, 1), all);
+  all.push_back(secret);
+  EXPECT_EQ(collect(0, 0), all);
+  EXPECT_EQ(collect(1, 0), (std::vector<int32_t>{ids[0], ids[4], secret}));
+  EXPECT_EQ(collect(2, 0), (std::vector<int32_t>{ids[2]}));
+  EXPECT_EQ(collect(3, 1), (std::vector<int32_t>{ids[3]}));
+  CSelectTips selected, printed;
+  for (int32_t id : ids) selected.Add(static_cast<uint32_t>(id));
+  ASSERT_TRUE(m_list->PrintIds(selected, false, printed));
+  EXPECT_EQ(printed.GetSize(), 5);
+  EXPECT_EQ(printed.GetAt(4), static_cast<uint32_t>(ids[4]));
+}
+
+}  // namespace

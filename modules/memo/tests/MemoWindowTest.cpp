@@ -1,0 +1,534 @@
+// The memo window and the memo list driven as a person would, through the
+// host double, with what they show and what reached the database checked
+// from outside.
+#include "BitmapMemoField.h"
+#include "CommandFrame.h"
+#include "KitStatus.h"
+#include "MemoCommands.h"
+#include "MemoFrames.h"
+#include "MemoImageWnd.h"
+#include "MemoListView.h"
+#include "MemoTestDb.h"
+#include "MemoView.h"
+#include "MsgId.h"
+#include "PIMDataObject.h"
+#include "PIMDropData.h"
+#include "PIMDropSource.h"
+#include "PIMList.h"
+#include "PIMListCtrl.h"
+#include "PimEdit.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "TestEnv.h"
+#include "UrlCatcher.h"
+#include "VAVARaraze.h"
+#include "WaitFor.h"
+#include "WindowMessages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinter>
+#include <QTest>
+
+#include <filesystem>
+
+namespace memotest {
+namespace {
+
+using korvtest::WaitFor;
+
+class MemoWindow : public MemoDb {
+ protected:
+  void TearDown() override {
+    CPIMDropSource::SetDragRunner(nullptr);
+    for (auto& f : m_frames) delete f.data();
+    MemoDb::TearDown();
+  }
+  CMemoView* OpenMemo(int32_t id) {
+    m_log.props[HostProp_RecordId] = id;
+    CCommandFrame* frame = NewMemoFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    return MemoViewOf(frame);
+  }
+  CMemoListView* OpenList() {
+    CCommandFrame* frame = NewMemoListFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    return MemoListViewOf(frame);
+  }
+  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
+  static bool Run(QWidget* v, UINT id) { return FrameOf(v)->RunCommand(id); }
+  static void Type(CPimEdit* edit, const QString& text) {
+    QWidget* w = edit->GetEditor();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_End);
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80)
+        QTest::keyClick(w, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  static QImage Picture(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image.setPixel(x, y, (x + y) % 3 == 0 ? qRgb(255, 0, 0) : (x % 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
+    return image;
+  }
+
+  std::vector<QPointer<QWidget>> m_frames;
+};
+
+TEST_F(MemoWindow, ANewTextMemoIsTypedAndSaved) {
+  CMemoView* v = OpenMemo(0);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->EditState(), 1);
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(MemoCmd_Save));
+  Type(v->Title(), QStringLiteral("買い物"));
+  Type(v->Body(), QStringLiteral("牛乳 2"));
+  EXPECT_EQ(v->EditState(), 3);
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  EXPECT_TRUE(m_boxes.empty());
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  const auto ids = Folder(FUKURO_MEMO);
+  ASSERT_EQ(ids.size(), 1u);
+  const ReadBack r = Read(static_cast<int32_t>(ids[0]));
+  EXPECT_EQ(r.kind, 0x501);
+  EXPECT_EQ(r.title, "買い物");
+  EXPECT_EQ(r.text, "牛乳 2");
+  EXPECT_TRUE(r.hasEntryDate);
+}
+
+TEST_F(MemoWindow, AnEmptyBodyIsNotSaved) {
+  CMemoView* v = OpenMemo(0);
+  ASSERT_NE(v, nullptr);
+  Type(v->Title(), QStringLiteral("題だけ"));
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"802"}));
+  EXPECT_TRUE(FrameOf(v)->isVisible());
+  EXPECT_TRUE(Folder(FUKURO_MEMO).empty());
+}
+
+TEST_F(MemoWindow, OrganizerPicturesOpenInThePaneAndStayUntouched) {
+  StoredMemo img;
+  img.kind = 0x503;
+  img.title = "手書き";
+  img.picture = {0x34, 0x12, 15, 0, 0, 0, 0, 0, 0, 0, 0x0F, 0xF0};  // 16 x 1, uncompressed
+  StoredMemo ink;
+  ink.kind = 0x504;
+  ink.picture = {0x11, 0x00, 0x11, 0x00, 0x00};  // two line breaks
+  StoredMemo broken;
+  broken.kind = 0x503;
+  broken.picture = {1, 2, 3};
+  struct Case {
+    const char* name;
+    StoredMemo memo;
+    QSize size;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"handwritten", img, QSize(16, 1), {}},
+      {"ink, 320 wide with 16-pixel lines", ink, QSize(320, 2 + 2 * 16 + 16), {}},
+      {"damaged handwritten", broken, QSize(0, 0), {"793"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_boxes.clear();
+    const int32_t id = Put(c.memo);
+    CMemoView* v = OpenMemo(id);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->Pane(), nullptr);
+    EXPECT_FALSE(v->Body()->isVisible());
+    EXPECT_EQ(v->Pane()->Picture().size(), c.size);
+    EXPECT_EQ(m_boxes, c.boxes);
+    // The title still saves; the picture stays as stored.
+    Type(v->Title(), QStringLiteral("新"));
+    ASSERT_TRUE(Run(v, MemoCmd_Save));
+    const ReadBack r = Read(id);
+    EXPECT_EQ(r.kind, c.memo.kind);
+    EXPECT_EQ(r.picture, c.memo.picture);
+    EXPECT_EQ(r.title, c.memo.title + "新");
+  }
+}
+
+TEST_F(MemoWindow, AStoredBitmapTheReaderRefusesIsSaidAndKept) {
+  StoredMemo bad;
+  bad.kind = 0x502;
+  bad.picture = std::vector<uint8_t>(23, 0);
+  const int32_t id = Put(bad);
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"ビットマップデータを表示できません。"}));
+  EXPECT_FALSE(v->Pane()->HasPicture());
+  Run(v, MemoCmd_SecretOn);
+  m_boxes.clear();
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"849"}));  // the secret question, not 802
+  const ReadBack r = Read(id);
+  EXPECT_EQ(r.secret, 1);
+  EXPECT_EQ(r.picture, bad.picture);
+}
+
+TEST_F(MemoWindow, APastedPictureMakesABitmapMemoThatReopensTheSame) {
+  CMemoView* v = OpenMemo(0);
+  ASSERT_NE(v, nullptr);
+  const QImage picture = Picture(20, 10);
+  QApplication::clipboard()->setImage(picture);
+  v->Body()->GetEditor()->setFocus();
+  ASSERT_TRUE(Run(v, MemoCmd_Paste));
+  ASSERT_NE(v->Pane(), nullptr);
+  EXPECT_EQ(v->Memo().kind, 0x502);
+  EXPECT_EQ(v->Title()->GetWindowText(), Utf8ToCp932("ビットマップデータ"));
+  EXPECT_EQ(v->EditState(), 3);
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  const auto ids = Folder(FUKURO_MEMO);
+  ASSERT_EQ(ids.size(), 1u);
+  const ReadBack r = Read(static_cast<int32_t>(ids[0]));
+  EXPECT_EQ(r.kind, 0x502);
+  EXPECT_EQ(r.picture, BitmapMemoField(picture));
+  CMemoView* again = OpenMemo(static_cast<int32_t>(ids[0]));
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->Pane(), nullptr);
+  EXPECT_EQ(again->Pane()->Picture().convertToFormat(QImage::Format_RGB32), picture);
+}
+
+TEST_F(MemoWindow, APictureOverTheLimitIsRefusedInWords) {
+  CMemoView* v = OpenMemo(0);
+  ASSERT_NE(v, nullptr);
+  QApplication::clipboard()->setImage(Picture(128, 129));
+  v->Body()->GetEditor()->setFocus();
+  Run(v, MemoCmd_Paste);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"ビットマップのサイズが大き過ぎます"}));
+  EXPECT_EQ(v->Pane(), nullptr);
+  EXPECT_EQ(v->EditState(), 1);
+}
+
+TEST_F(MemoWindow, TwoWindowsOnOneMemoAskBeforeOverwriting) {
+  const int32_t id = PutText("元");
+  CMemoView* a = OpenMemo(id);
+  CMemoView* b = OpenMemo(id);
+  ASSERT_TRUE(a && b);
+  Type(b->Body(), QStringLiteral("B"));
+  Type(a->Body(), QStringLiteral("A"));
+  ASSERT_TRUE(Run(a, MemoCmd_Save));
+  EXPECT_EQ(Read(id).text, "元A");
+  QApplication::processEvents();
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  QPointer<QWidget> frameB = FrameOf(b);
+  ASSERT_TRUE(Run(b, MemoCmd_Save));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxOverwriteChanged)}));
+  EXPECT_EQ(Read(id).text, "元A");
+  ASSERT_TRUE(frameB && frameB->isVisible());
+  EXPECT_EQ(b->Body()->GetWindowText(), Utf8ToCp932("元B"));
+  EXPECT_EQ(b->EditState(), 3);
+}
+
+TEST_F(MemoWindow, SavingAMemoDeletedElsewhereKeepsTheEdits) {
+  const int32_t id = PutText("元");
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  Type(v->Body(), QStringLiteral("追記"));
+  RemoveElsewhere(id);
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  ASSERT_EQ(m_boxes.size(), 1u);
+  ASSERT_TRUE(frame && frame->isVisible());
+  EXPECT_EQ(v->Body()->GetWindowText(), Utf8ToCp932("元追記"));
+  EXPECT_EQ(v->EditState(), 3);
+}
+
+TEST_F(MemoWindow, ALongTextIsNeverCut) {
+  const std::string text(20000, 'x');
+  const int32_t id = PutText(text);
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->Body()->GetWindowTextLength(), 20000);
+  Run(v, MemoCmd_CheckOn);
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  EXPECT_EQ(Read(id).text.size(), 20000u);
+}
+
+TEST_F(MemoWindow, TheCheckDateIsTheDayTheMarkWasSet) {
+  const int32_t id = PutText("x", 1);  // checked on 2020-01-02
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  Type(v->Body(), QStringLiteral("y"));
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  EXPECT_EQ(Read(id).checkDate, "20200102");
+  CMemoView* again = OpenMemo(id);
+  ASSERT_NE(again, nullptr);
+  Run(again, MemoCmd_CheckOff);
+  Run(again, MemoCmd_CheckOn);
+  EXPECT_FALSE(again->CheckText()->text().isEmpty());
+  ASSERT_TRUE(Run(again, MemoCmd_Save));
+  EXPECT_EQ(Read(id).checkDate, CPIMTime::GetTickCount().Format("%Y%m%d"));
+}
+
+TEST_F(MemoWindow, ASixtyFifthLinkIsRefusedAndNothingChanges) {
+  StoredMemo m;
+  m.text = "x";
+  const int32_t id = Put(m);
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
+    CSelectTips links;
+    for (uint32_t i = 0; i < 64; ++i) links.Add(900000 + i);
+    m_obj.SetLinkData(links);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &same), KIT_OK);
+  }
+  const int32_t other = PutText("linked");
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  CPIMDropData data;
+  data.m_dwFlags = PIMDROP_TIPS;
+  data.m_lDBID = m_db;
+  data.SetTips(CSelectTips{static_cast<uint32_t>(other)});
+  v->DropLinks(&data);
+  QApplication::processEvents();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"789"}));
+  EXPECT_EQ(v->EditState(), 2);
+  EXPECT_EQ(v->Memo().links.GetSize(), 64);
+}
+
+TEST_F(MemoWindow, ALinkWordOpensOnlyWebAndMailAddresses) {
+  MemoUrlCatcher catcher;
+  const char* schemes[] = {"http", "https", "mailto", "file"};
+  for (const char* s : schemes) QDesktopServices::setUrlHandler(QString::fromLatin1(s), &catcher, "Open");
+  CMemoView* v = OpenMemo(0);
+  ASSERT_NE(v, nullptr);
+  const std::string text = "to <a@b.example> see notes.desktop or file:notes.txt";
+  v->Body()->SetWindowText(text);
+  struct Case {
+    const char* word;
+    const char* opened;
+  } cases[] = {{"a@b.example", "mailto:a@b.example"}, {"notes.desktop", nullptr}, {"file:notes.txt", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    catcher.opened.clear();
+    m_boxes.clear();
+    const int at = static_cast<int>(text.find(c.word)) + 2;
+    v->Body()->SetSel(at, at);
+    SendMessage(v, static_cast<UINT>(MsgId[22]), 1007, 0);
+    if (c.opened) {
+      ASSERT_EQ(catcher.opened.size(), 1);
+      EXPECT_EQ(catcher.opened[0].toString(), QString::fromLatin1(c.opened));
+    } else {
+      EXPECT_TRUE(catcher.opened.isEmpty());
+      EXPECT_EQ(m_boxes.size(), 1u);
+    }
+  }
+  for (const char* s : schemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
+}
+
+TEST_F(MemoWindow, ACancelledDragOfTheMemoLeavesNoFile) {
+  const int32_t id = PutText("持ち出し");
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  std::vector<std::string> files;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    return DROPEFFECT_NONE;
+  });
+  QTest::mousePress(v->Icon(), Qt::LeftButton);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(files[0]));
+  // A changed memo does not leave the window.
+  files.clear();
+  Type(v->Body(), QStringLiteral("!"));
+  QTest::mousePress(v->Icon(), Qt::LeftButton);
+  EXPECT_TRUE(files.empty());
+}
+
+TEST_F(MemoWindow, MovingLinksOutTakesThemFromTheMemo) {
+  const int32_t first = PutText("一");
+  const int32_t second = PutText("二");
+  const int32_t id = PutText("親");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
+    m_obj.SetLinkData(CSelectTips{static_cast<uint32_t>(first), static_cast<uint32_t>(second)});
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &same), KIT_OK);
+  }
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  CPIMList* links = v->Links();
+  ASSERT_EQ(links->count(), 2);
+  for (int row = 0; row < links->count(); ++row)
+    links->item(row)->setSelected(links->item(row)->data(Qt::UserRole).toInt() == first);
+  std::vector<std::string> files;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    return DROPEFFECT_MOVE;
+  });
+  SendMessage(v, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(links)), 0);
+  EXPECT_EQ(files.size(), 1u);
+  ASSERT_EQ(v->Memo().links.GetSize(), 1);
+  EXPECT_EQ(v->Memo().links.GetAt(0), static_cast<uint32_t>(second));
+  EXPECT_EQ(v->EditState(), 3);
+  // Nothing is stored until the memo is saved.
+  EXPECT_EQ(Read(id).links.size(), 2u);
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  EXPECT_EQ(Read(id).links, (std::vector<uint32_t>{static_cast<uint32_t>(second)}));
+}
+
+TEST_F(MemoWindow, ACheckSetElsewhereFollowsAndTheSaveAsks) {
+  const int32_t id = PutText("元");
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  Type(v->Body(), QStringLiteral("追記"));
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(SendMessage(list, static_cast<UINT>(MsgId[41]), 1, 0), 1);
+  ASSERT_TRUE(WaitFor([&] { return v->CheckBox()->isChecked(); }));
+  EXPECT_FALSE(v->CheckText()->text().isEmpty());
+  EXPECT_EQ(v->Body()->GetWindowText(), Utf8ToCp932("元追記"));
+  EXPECT_EQ(v->EditState(), 3);
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxOverwriteChanged)}));
+  EXPECT_EQ(Read(id).text, "元");
+  EXPECT_EQ(Read(id).check, 1);
+}
+
+TEST_F(MemoWindow, DeletingFromTheListClosesTheOpenMemo) {
+  const int32_t id = PutText("消す");
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  Type(v->Body(), QStringLiteral("編集中"));
+  QPointer<QWidget> frame = FrameOf(v);
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  list->List()->AllSelectItem();
+  ASSERT_TRUE(Run(list, MemoListCmd_DeleteSelection));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"821"}));
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_FALSE(Read(id).found);
+  EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
+// The user's answers in the print dialogs: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return !cancelSetup;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+  bool cancelSetup = false;
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(MemoWindow, PrintsEndInThePdfFileTheUserChose) {
+  const int32_t a = PutText("一");
+  PutText("二");
+  StoredMemo hidden;
+  hidden.kind = 0x506;
+  Put(hidden);
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  list->List()->AllSelectItem();
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    int pages;
+  } cases[] = {
+      {"list, detailed (0x506 left out)", [&] { Run(list, MemoListCmd_PrintDetail); }, 2},
+      {"list, as a list", [&] { Run(list, MemoListCmd_PrintList); }, 1},
+      {"memo window", [&] {
+         CMemoView* v = OpenMemo(a);
+         ASSERT_NE(v, nullptr);
+         EXPECT_TRUE(Run(v, MemoCmd_PrintDetail));
+       }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = korvtest::TestDir() + "/memo " + std::to_string(&c - cases) + ".pdf";
+    CPdfChoice choice(pdf);
+    c.command();
+    EXPECT_TRUE(choice.warnings.empty());
+    EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), c.pages);
+  }
+  // A cancelled page set-up is no failure.
+  m_boxes.clear();
+  CPdfChoice cancelled(korvtest::TestDir() + "/memo cancelled.pdf");
+  cancelled.cancelSetup = true;
+  Run(list, MemoListCmd_PrintList);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(MemoWindow, TheListKeepsItsFilterAndRepairsAStrangeOne) {
+  m_obj.EstFileWriteStr(m_db, "MemoList", "DispStatus", Utf8ToCp932("チェック済"));
+  const int32_t plain = PutText("a");
+  const int32_t checked = PutText("b", 1);
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Filter(), 2);
+  std::string stored;
+  m_obj.EstFileReadStr(m_db, "MemoList", "DispStatus", "", stored);
+  EXPECT_EQ(Cp932ToUtf8(stored), "すべて");
+  EXPECT_EQ(list->RowIds(), (std::vector<int32_t>{plain, checked}));
+  Run(list, MemoListCmd_FilterUnchecked);
+  EXPECT_EQ(list->RowIds(), (std::vector<int32_t>{plain}));
+  Run(list, MemoListCmd_Close);
+  m_obj.EstFileReadStr(m_db, "MemoList", "DispStatus", "", stored);
+  EXPECT_EQ(Cp932ToUtf8(stored), "未チェック");
+}
+
+TEST_F(MemoWindow, ACheckClickWritesTheMarkAndItsDate) {
+  const int32_t id = PutText("a");
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->RowIds(), (std::vector<int32_t>{id}));
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[41]), 1, 0), 1);
+  const ReadBack r = Read(id);
+  EXPECT_EQ(r.check, 1);
+  EXPECT_EQ(r.checkDate, CPIMTime::GetTickCount().Format("%Y%m%d"));
+  // Checking the selection under the unchecked filter takes the rows away.
+  Run(list, MemoListCmd_FilterAll);
+  const int32_t second = PutText("b");
+  Run(list, MemoListCmd_Refresh);
+  Run(list, MemoListCmd_FilterUnchecked);
+  ASSERT_EQ(list->RowIds(), (std::vector<int32_t>{second}));
+  list->List()->AllSelectItem();
+  Run(list, MemoListCmd_CheckOn);
+  EXPECT_TRUE(list->RowIds().empty());
+  EXPECT_EQ(Read(second).check, 1);
+}
+
+TEST_F(MemoWindow, DeleteAllUnderSecretModeKeepsTheHiddenSecretMemo) {
+  const int32_t plain = PutText("a");
+  const int32_t checked = PutText("b", 1);
+  const int32_t secret = PutText("s", 0, 1);
+  m_log.secretModes[m_db] = 1;
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  Run(list, MemoListCmd_FilterUnchecked);
+  ASSERT_TRUE(Run(list, MemoListCmd_DeleteAll));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"885"}));
+  EXPECT_FALSE(Read(plain).found);
+  EXPECT_FALSE(Read(checked).found);  // hidden only by the filter
+  EXPECT_TRUE(Read(secret).found);
+}
+
+}  // namespace
+}  // namespace memotest

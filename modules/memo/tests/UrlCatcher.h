@@ -1,0 +1,13 @@
+#pragma once
+// Takes the addresses the desktop would have opened, for the link tests.
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+class MemoUrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
