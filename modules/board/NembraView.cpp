@@ -1,4 +1,5 @@
 #include "NembraView.h"
+#include "ChooseDatabase.h"
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
@@ -462,16 +463,8 @@ void CNembraView::Export(bool all) {
 }
 
 void CNembraView::OpenOtherDatabase() {
-  CDWordArray ids;
-  m_ostra->GetDatabaseList(WindowKind_Board, &ids);
-  if (ids.IsEmpty()) ids.Add(static_cast<uint32_t>(m_db));
-  int32_t answer = KITERR_CANCELLED;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = m_obj->DBSelect(ids, 0, 0);
-  }
-  if (answer != KIT_OK || ids.IsEmpty() || ids.GetAt(0) == 0) return;
-  m_ostra->AskOpenWindow(static_cast<int32_t>(ids.GetAt(0)), WindowKind_Board, 0);
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_Board, m_db);
+  if (chosen != 0) m_ostra->AskOpenWindow(chosen, WindowKind_Board, 0);
 }
 
 void CNembraView::OpenSearch() {

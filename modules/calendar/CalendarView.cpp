@@ -1,4 +1,5 @@
 #include "CalendarView.h"
+#include "ChooseDatabase.h"
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
@@ -536,17 +537,9 @@ void CCalendarView::DateEntry() {
 }
 
 void CCalendarView::OtherDatabase() {
-  CDWordArray ids;
-  m_ostra->GetDatabaseList(WindowKind_Calendar, &ids);
-  if (ids.IsEmpty()) ids.Add(static_cast<uint32_t>(m_db));
-  int32_t answer = 0;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = m_obj->DBSelect(ids, 0, 0);
-  }
-  // The choice comes back as the list's one entry; a cancel does nothing.
-  if (answer == 0 && ids.GetSize() > 0)
-    m_ostra->AskOpenWindow(static_cast<int32_t>(ids.GetAt(0)), WindowKind_Calendar, 0);
+  // A cancel does nothing.
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_Calendar, m_db);
+  if (chosen != 0) m_ostra->AskOpenWindow(chosen, WindowKind_Calendar, 0);
 }
 
 void CCalendarView::Import() {

@@ -1,4 +1,5 @@
 #include "RivmelView.h"
+#include "ChooseDatabase.h"
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
@@ -687,16 +688,8 @@ void CRivmelView::Import() {
 }
 
 void CRivmelView::OpenOtherDatabase() {
-  CDWordArray ids;
-  m_ostra->GetDatabaseList(WindowKind_DocumentList, &ids);
-  if (ids.IsEmpty()) ids.Add(static_cast<uint32_t>(m_db));
-  int32_t answer = KITERR_CANCELLED;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = m_obj->DBSelect(ids, 0, 0);
-  }
-  if (answer != KIT_OK || ids.IsEmpty() || ids.GetAt(0) == 0) return;
-  m_ostra->AskOpenListWindow(static_cast<int32_t>(ids.GetAt(0)), WindowKind_DocumentList, 0);
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_DocumentList, m_db);
+  if (chosen != 0) m_ostra->AskOpenListWindow(chosen, WindowKind_DocumentList, 0);
 }
 
 void CRivmelView::OpenSearch() {

@@ -1,4 +1,5 @@
 #include "MemoListView.h"
+#include "ChooseDatabase.h"
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
@@ -555,17 +556,10 @@ int CMemoListView::ContextMenu(const QPoint& at) {
 }
 
 void CMemoListView::OpenOtherDatabase() {
-  CDWordArray ids;
-  m_ostra->GetDatabaseList(WindowKind_MemoList, &ids);
-  if (ids.IsEmpty()) ids.Add(static_cast<uint32_t>(m_db));
-  int32_t answer = KITERR_CANCELLED;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = m_obj->DBSelect(ids, 0, 0);
-  }
-  if (answer != KIT_OK || ids.IsEmpty() || ids.GetAt(0) == 0) return;
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_MemoList, m_db);
+  if (chosen == 0) return;
   m_ostra->ClearPlacement();
-  m_ostra->AskOpenListWindow(static_cast<int32_t>(ids.GetAt(0)), WindowKind_MemoList, 0);
+  m_ostra->AskOpenListWindow(chosen, WindowKind_MemoList, 0);
 }
 
 void CMemoListView::Print(bool list) {

@@ -1,4 +1,5 @@
 #include "TamrelListView.h"
+#include "ChooseDatabase.h"
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
@@ -734,18 +735,11 @@ void CTamrelListView::PutOnBoard() {
 
 void CTamrelListView::OpenOtherDatabase() {
   m_data->SetOperationBase(11350);
-  CDWordArray ids;
-  m_ostra->GetDatabaseList(WindowKind_ScheduleList, &ids);
-  if (ids.IsEmpty()) ids.Add(static_cast<uint32_t>(m_db));
   int32_t answer = 0;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = m_obj->DBSelect(ids, 0, 0);
-  }
-  if (answer == 0 && ids.GetSize() > 0) {
-    // The choice comes back as the list's one entry.
-    m_ostra->AskOpenListWindow(static_cast<int32_t>(ids.GetAt(0)), WindowKind_ScheduleList, 0);
-  } else if (answer != 3006) {
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_ScheduleList, m_db, &answer);
+  if (chosen != 0) {
+    m_ostra->AskOpenListWindow(chosen, WindowKind_ScheduleList, 0);
+  } else if (answer != KIT_OK && answer != 3006) {
     ShowError(785, 23 + 11350, answer);
   }
 }
