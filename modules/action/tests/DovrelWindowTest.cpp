@@ -7,6 +7,7 @@
 #include "DovrelTestDb.h"
 #include "DovrelView.h"
 #include "MsgId.h"
+#include "Ostra.h"
 #include "PIMList.h"
 #include "PIMListCtrl.h"
 #include "PIMPopCal.h"
@@ -277,6 +278,31 @@ TEST_F(DovrelWindow, DeleteAllUnderSecretModeKeepsTheHiddenItem) {
   EXPECT_EQ(m_boxes, std::vector<std::string>{"885"});
   EXPECT_EQ(Folder(FUKURO_ACTION), std::vector<uint32_t>{static_cast<uint32_t>(secret)});
   EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
+TEST_F(DovrelWindow, TheSecretModeHidesSecretItemsAndClosesTheirWindows) {
+  const int32_t plain = PutItem("plain");
+  CItemSpec s;
+  s.secret = 1;
+  const int32_t secret = PutItem(s);
+  CDovrelListView* list = OpenList();
+  CDovrelView* item = OpenItem(secret);
+  ASSERT_TRUE(list && item);
+  ASSERT_EQ(list->List()->GetItemCount(), 2);
+  QPointer<QWidget> itemFrame = item->parentWidget();
+  const auto modeChange = [&](int mode) {
+    m_log.secretModes[m_db] = mode;
+    CHostEvent event;
+    event.id = HostEvent_SecretModeChange;
+    list->Ostra()->FireHostEvent(event);
+    if (itemFrame) item->Ostra()->FireHostEvent(event);
+    QApplication::processEvents();
+  };
+  modeChange(1);
+  EXPECT_EQ(Ids(list), std::vector<int32_t>{plain});
+  EXPECT_FALSE(IsOpen(itemFrame));
+  modeChange(0);
+  EXPECT_EQ(list->List()->GetItemCount(), 2);
 }
 
 TEST_F(DovrelWindow, AFailedDeleteAllKeepsTheRows) {
