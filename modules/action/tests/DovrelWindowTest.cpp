@@ -10,6 +10,9 @@
 #include "Ostra.h"
 #include "PIMList.h"
 #include "PIMListCtrl.h"
+#include "PIMDataObject.h"
+#include "PIMDropData.h"
+#include "PIMDropSource.h"
 #include "PIMPopCal.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
@@ -19,6 +22,7 @@
 #include "WindowMessages.h"
 
 #include <QCheckBox>
+#include <filesystem>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -341,6 +345,47 @@ TEST_F(DovrelWindow, ACheckClickWritesAndAFailedOneLeavesTheBoxAsStored) {
   SqlFaults::Clear();
   EXPECT_EQ(again.result(), 0);
   EXPECT_EQ(Stored(id).done, 1);
+}
+
+TEST_F(DovrelWindow, ACancelledDragOffersTheSelectionAndLeavesNoFile) {
+  PutItem("a");
+  const int32_t b = PutItem("b");
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  list->List()->SetCurSel(1);
+  ASSERT_EQ(list->List()->GetTipID(1), b);
+  std::vector<uint32_t> offered;
+  std::vector<std::string> files;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (uint32_t id : data->Shared()->Tips()) offered.push_back(id);
+    files = data->Files();
+    for (const auto& f : files) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+    return DROPEFFECT_NONE;
+  });
+  const auto fromList = reinterpret_cast<WPARAM>(static_cast<QWidget*>(list->List()));
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[43]), fromList, 0), 0);
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[43]), 0, 0), -1);  // not the view's list
+  CPIMDropSource::SetDragRunner(nullptr);
+  EXPECT_EQ(offered, std::vector<uint32_t>{static_cast<uint32_t>(b)});
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(files[0]));
+}
+
+TEST_F(DovrelWindow, LinksMovedOutLeaveTheItemChanged) {
+  const int32_t target = PutItem("target");
+  CItemSpec s;
+  s.links.Add(static_cast<uint32_t>(target));
+  const int32_t id = PutItem(s);
+  CDovrelView* item = OpenItem(id);
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->Links()->count(), 1);
+  item->Links()->setCurrentRow(0);
+  CPIMDropSource::SetDragRunner([](CPIMDataObject*, uint32_t) -> uint32_t { return DROPEFFECT_MOVE; });
+  SendMessage(item, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(item->Links())), 0);
+  CPIMDropSource::SetDragRunner(nullptr);
+  EXPECT_EQ(item->Links()->count(), 0);
+  EXPECT_EQ(item->State(), 3);
+  EXPECT_EQ(Stored(id).links, std::vector<uint32_t>{static_cast<uint32_t>(target)});  // until saved
 }
 
 // The user's answers in the print dialogs: a PDF file named by the test.
