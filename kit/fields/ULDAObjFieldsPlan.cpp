@@ -184,4 +184,6 @@ bool CULDAObj::GetPriority(int* priority) {
 
 bool CULDAObj::SetDisplayStart(const CPIMTime& when) { return m_layoutFlag != 1 && StoreDateTime(ActionSlot(8), when); }
 
+bool CULDAObj::SetDisplayStart() { return m_layoutFlag != 1 && StoreText(ActionSlot(8), FIELDATTR_DATETIME, ""); }
+
 bool CULDAObj::GetDisplayStart(CPIMTime& when) { return GetDateTime(ActionSlot(8), when); }

@@ -250,6 +250,7 @@ class CULDAObj {
   bool SetPriority(int priority);  // 1 to 10
   bool GetPriority(int* priority);
   bool SetDisplayStart(const CPIMTime& when);
+  bool SetDisplayStart();  // no date
   bool GetDisplayStart(CPIMTime& when);
 
   // memos and documents

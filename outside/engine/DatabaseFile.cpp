@@ -330,7 +330,11 @@ std::vector<int32_t> DerivedSources(int32_t box) {
 
 std::optional<std::string> CDatabaseFile::Body(int32_t id, int32_t* home) {
   CSqlStatement* st = m_sql.Prepare("SELECT body, home FROM records WHERE id=?1");
-  if (!st || !st->Bind(1, id).Step()) return std::nullopt;
+  m_bodyReadFailed = !st;
+  if (!st || !st->Bind(1, id).Step()) {
+    if (st) m_bodyReadFailed = st->Failed();
+    return std::nullopt;
+  }
   std::string body = st->Text(0);
   if (home) *home = static_cast<int32_t>(st->Int(1));
   st->Run();

@@ -221,6 +221,9 @@ class CDatabaseFile {
 
   // Records
   std::optional<std::string> Body(int32_t id, int32_t* home = nullptr);
+  // Whether the last Body found nothing because the storage failed, and not
+  // because the record does not exist.
+  bool BodyReadFailed() const { return m_bodyReadFailed; }
   // The bodies of up to kBodiesAtOnce records in one statement: visit(id,
   // body) for each that exists, in no particular order.
   static constexpr size_t kBodiesAtOnce = 64;
@@ -280,6 +283,7 @@ class CDatabaseFile {
 
   std::shared_ptr<CDatabaseShared> m_shared;
   CSqlConnection m_sql;
+  bool m_bodyReadFailed = false;
   std::string m_path;
   CMutex m_mutex;
   int m_batchDepth = 0;

@@ -241,6 +241,9 @@ int32_t CULDAEngine::Impl::ReadById(int32_t db, int32_t folder, int32_t id, Out*
   if (!call) return status;
   int32_t home = 0;
   const auto body = call->Body(id, &home);
+  // A read that failed is not a record that is gone: callers drop what
+  // refers to a missing record, never what they merely could not read.
+  if (!body && call->BodyReadFailed()) return ENGERR_IO;
   if (!body || (folder != 0 && !call->IsMember(folder, id, home))) return ENGERR_NOTIP;
   return HandOut(*body, record);
 }

@@ -76,6 +76,7 @@ TEST_F(FieldAccessorTest, SettersStoreEachValueForm) {
       {TIPFLAG_MILESTONE, [](CULDAObj& o) { return o.SetLimitDay(kMay6); }, "LTDY", "19980506093015\0"s,
        FIELDATTR_DATETIME},
       {TIPFLAG_ACTION, [](CULDAObj& o) { return o.SetLimitDay(); }, "LTDY", "\0"s, FIELDATTR_DATETIME},
+      {TIPFLAG_ACTION, [](CULDAObj& o) { return o.SetDisplayStart(); }, "ETDY", "\0"s, FIELDATTR_DATETIME},
       {TIPFLAG_DAYSCHEDULE, [](CULDAObj& o) { return o.SetPending(1); }, "PEND", "1\0"s, FIELDATTR_FLAG},
       {TIPFLAG_DAYSCHEDULE, [](CULDAObj& o) { return o.SetAlarm(1); }, "ALON", "1\0"s, FIELDATTR_FLAG},
       {TIPFLAG_PERIODSCHEDULE, [](CULDAObj& o) { return o.SetAlarmTime(kMay6); }, "ALRM", "19980506093015\0"s,

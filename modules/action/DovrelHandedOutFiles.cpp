@@ -1,0 +1,10 @@
+#include "DovrelHandedOutFiles.h"
+
+#include "DragTempFiles.h"
+
+CDragTempFiles& DovrelHandedOutFiles() {
+  // Its end removes what is still listed, should the module go without
+  // its exit.
+  static CDragTempFiles files;
+  return files;
+}

@@ -1,0 +1,285 @@
+#include "DovrelListData.h"
+
+#include "DovrelRules.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PIMTime.h"
+#include "SortCnd.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+namespace {
+constexpr const char* kSection = "ActionList";
+}  // namespace
+
+CDovrelListData::CDovrelListData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
+
+void CDovrelListData::Report(int message, int step, int32_t status) {
+  if (m_sink) m_sink(message, ErrorLocation(step, m_op), status);
+}
+
+int CDovrelListData::ReadFilter() {
+  m_op = 1940;
+  std::string word;
+  if (!m_obj.EstFileReadStr(m_db, kSection, "DispStatus", "", word)) word.clear();
+  const int filter = FilterFromWord(word);
+  if (filter >= 0) return filter;
+  m_obj.EstFileWriteStr(m_db, kSection, "DispStatus", FilterWord(2));
+  return 2;
+}
+
+int CDovrelListData::ReadSortMode() {
+  m_op = 1940;
+  SortCnd cnd;
+  int32_t status = KIT_OK;
+  {
+    CFukuroScope open(m_obj, m_db, FUKURO_ACTION);
+    if (!open.IsOpen()) {
+      Report(785, 0, open.Status());
+      return -1;
+    }
+    status = m_obj.GetFukuroSortCnd(m_db, FUKURO_ACTION, &cnd);
+  }
+  if (status != KIT_OK) {
+    Report(785, 9, status);
+    return -1;
+  }
+  return SortModeOf(cnd);
+}
+
+void CDovrelListData::WriteSettings(int filter, int sortMode) {
+  m_op = 1940;
+  m_obj.EstFileWriteStr(m_db, kSection, "DispStatus", FilterWord(filter));
+  m_obj.EstFileWriteStr(m_db, kSection, "SortStatus", SortWord(sortMode));
+}
+
+bool CDovrelListData::ChangeSort(int mode) {
+  m_op = 1945;
+  const SortCnd cnd = SortCndOfMode(mode);
+  const int32_t status = m_obj.FukuroSort(m_db, FUKURO_ACTION, &cnd);
+  if (status != KIT_OK) {
+    Report(785, 9, status);
+    return false;
+  }
+  return true;
+}
+
+bool CDovrelListData::RecordCount(int32_t* count, bool report) {
+  *count = 0;
+  const int32_t status = m_obj.GetFukuroSize(m_db, FUKURO_ACTION, count);
+  if (status != KIT_OK) {
+    if (report) Report(785, 22, status);
+    return false;
+  }
+  return true;
+}
+
+bool CDovrelListData::ReadRows(int32_t n, int filter, int secretMode, std::vector<CDovrelRow>& rows) {
+  CFukuroScope open(m_obj, m_db, FUKURO_ACTION);
+  if (!open.IsOpen()) {
+    Report(785, 0, open.Status());
+    return false;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t status = m_obj.ReadTip(m_db, FUKURO_ACTION, 1);
+    if (status != KIT_OK) {
+      Report(785, 1, status);
+      return false;
+    }
+    int32_t id = 0;
+    if (!m_obj.GetTipID(&id)) {
+      Report(785, 2, 0);
+      return false;
+    }
+    if (id == 0) return false;
+    uint16_t kind = 0;
+    if (!m_obj.GetTipFlag(&kind) || kind != TIPFLAG_ACTION) continue;
+    int secret = 0;
+    if (!m_obj.GetSecret(&secret)) secret = 0;  // a record without the flag is not secret
+    if (secretMode == 1 && secret != 0) continue;
+    int done = 0;
+    if (!m_obj.GetCheck(&done)) done = 0;
+    done = done != 0 ? 1 : 0;
+    if (FilterLeavesOut(filter, done)) continue;
+    int priority = 0;
+    if (!m_obj.GetPriority(&priority)) priority = 0;
+    std::string memo;
+    m_obj.GetListMemo(memo);
+    CPIMTime due;
+    const bool hasDue = m_obj.GetLimitDay(due);
+    rows.push_back(CDovrelRow{id, done, PriorityText(priority), DueText(hasDue, due), memo});
+  }
+  return true;
+}
+
+bool CDovrelListData::SetRecordCheck(int value, int32_t id, bool* written) {
+  *written = false;
+  int32_t status = m_obj.GetTip(m_db, FUKURO_ACTION, id);
+  if (status != KIT_OK) {
+    Report(758, 2, status);
+    return false;
+  }
+  int done = 0;
+  if (!m_obj.GetCheck(&done)) {
+    Report(758, 16, 0);
+    return false;
+  }
+  if ((done != 0 ? 1 : 0) == value) return true;
+  if (!m_obj.SetCheck(value)) {
+    Report(758, 16, KITERR_BADARG);
+    return false;
+  }
+  if (!m_obj.SetCheckDate(value == 1 ? CPIMTime::GetTickCount() : NotDoneDate())) {
+    Report(758, 17, KITERR_BADARG);
+    return false;
+  }
+  int32_t same = id;
+  status = m_obj.PutTip(m_db, FUKURO_ACTION, &same);
+  if (status != KIT_OK) {
+    Report(758, 3, status);
+    return false;
+  }
+  *written = true;
+  return true;
+}
+
+bool CDovrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int value,
+                                CSelectTips& changed) {
+  changed.RemoveAll();
+  m_op = 1910;
+  CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+  if (!lock.IsOpen()) {
+    Report(758, 0, lock.Status());
+    return false;
+  }
+  for (const auto& [id, shown] : rows) {
+    if (shown == value) continue;
+    bool written = false;
+    if (SetRecordCheck(value, id, &written) && written) changed.Add(static_cast<uint32_t>(id));
+  }
+  const int32_t closed = lock.Close();
+  if (closed != KIT_OK) {
+    // The batch did not land: nothing changed after all.
+    Report(758, 3, closed);
+    changed.RemoveAll();
+    return false;
+  }
+  return true;
+}
+
+CSelectTips CDovrelListData::Duplicate(const CSelectTips& ids) {
+  m_op = 1915;
+  CSelectTips copies;
+  CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+  if (!lock.IsOpen()) {
+    Report(761, 0, lock.Status());
+    return copies;
+  }
+  for (int i = 0; i < ids.GetSize(); ++i) {
+    int32_t copy = 0;
+    int32_t status = m_obj.DupTip(m_db, FUKURO_ACTION, &copy, static_cast<int32_t>(ids.GetAt(i)));
+    if (status != KIT_OK) {
+      Report(761, 4, status);
+      continue;
+    }
+    status = m_obj.GetTip(m_db, FUKURO_ACTION, copy);
+    if (status != KIT_OK) {
+      Report(761, 2, status);
+      continue;
+    }
+    const std::pair<bool, int> writes[] = {{m_obj.SetEntryDay(CPIMTime::GetTickCount()), 18},
+                                           {m_obj.SetCheck(0), 16},
+                                           {m_obj.SetCheckDate(NotDoneDate()), 17}};
+    bool ok = true;
+    for (const auto& [done, step] : writes)
+      if (ok && !done) {
+        Report(761, step, KITERR_BADARG);
+        ok = false;
+      }
+    if (!ok) continue;
+    status = m_obj.PutTip(m_db, FUKURO_ACTION, &copy);
+    if (status != KIT_OK) {
+      Report(761, 3, status);
+      continue;
+    }
+    copies.Add(static_cast<uint32_t>(copy));
+  }
+  const int32_t closed = lock.Close();
+  if (closed != KIT_OK) {
+    Report(761, 3, closed);
+    copies.RemoveAll();
+  }
+  return copies;
+}
+
+bool CDovrelListData::Delete(const CSelectTips& ids) {
+  m_op = 1920;
+  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ACTION, ids);
+  if (status != KIT_OK) {
+    Report(784, 5, status);
+    return false;
+  }
+  return true;
+}
+
+bool CDovrelListData::DeleteAll(int secretMode, CSelectTips& removed) {
+  removed.RemoveAll();
+  m_op = 1920;
+  CSelectTips ids;
+  // Items the host's secret mode hides from this user are not theirs to
+  // delete: they go only when the mode shows them.
+  if (!CollectAllIds(true, secretMode, ids)) return false;
+  m_op = 1920;
+  if (ids.IsEmpty()) return true;
+  if (!Delete(ids)) return false;
+  removed = ids;
+  return true;
+}
+
+int CDovrelListData::PutOnBoard(const CSelectTips& ids) {
+  m_op = 1930;
+  int put = 0;
+  for (int i = 0; i < ids.GetSize(); ++i) {
+    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(ids.GetAt(i)));
+    if (status != KIT_OK) {
+      Report(761, 8, status);
+      break;
+    }
+    ++put;
+  }
+  return put;
+}
+
+bool CDovrelListData::CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids) {
+  ids.RemoveAll();
+  int32_t n = 0;
+  if (!RecordCount(&n, false)) n = 0;
+  CFukuroScope open(m_obj, m_db, FUKURO_ACTION);
+  if (!open.IsOpen()) {
+    Report(784, 0, open.Status());
+    return false;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t status = m_obj.ReadTip(m_db, FUKURO_ACTION, 1);
+    if (status != KIT_OK) {
+      Report(784, 1, status);
+      return false;
+    }
+    int32_t id = 0;
+    if (!m_obj.GetTipID(&id)) {
+      Report(784, 2, 0);
+      return false;
+    }
+    if (id == 0) return false;
+    uint16_t kind = 0;
+    if (!m_obj.GetTipFlag(&kind) || kind != TIPFLAG_ACTION) continue;
+    if (secretTest && secretMode == 1) {
+      int secret = 0;
+      if (!m_obj.GetSecret(&secret)) secret = 0;
+      if (secret == 1) continue;
+    }
+    ids.Add(static_cast<uint32_t>(id));
+  }
+  return true;
+}

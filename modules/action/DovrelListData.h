@@ -1,0 +1,87 @@
+#pragma once
+// The action list's work on the database, without a window: the stored
+// filter and sort order, reading the rows of the action folder, marking
+// done, duplicating, deleting, pasting to the information board and
+// collecting ids for export and sending.
+//
+// Every failure is reported through the error sink with the message number,
+// the location (step + operation code) and the status, and the operation
+// answers as the list expects (false or 0 on failure). The operation code
+// keeps the value of the last operation that set one.
+#include "SelectTips.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CULDAObj;
+
+struct CDovrelRow {
+  int32_t id = 0;
+  int done = 0;
+  std::string priorityText;  // CP932
+  std::string dueText;
+  std::string memoText;
+};
+
+class CDovrelListData {
+ public:
+  using ErrorSink = std::function<void(int message, int location, int32_t status)>;
+
+  CDovrelListData(CULDAObj& obj, int32_t db);
+
+  void SetErrorSink(ErrorSink sink) { m_sink = std::move(sink); }
+  int OperationCode() const { return m_op; }
+  void SetOperationCode(int code) { m_op = code; }
+  int32_t Database() const { return m_db; }
+
+  // The stored filter; a missing or unknown word gives 2, and "すべて" is
+  // written at once.
+  int ReadFilter();
+  // The sort mode the folder's stored condition names (-1: none of the six).
+  int ReadSortMode();
+  void WriteSettings(int filter, int sortMode);
+  // Stores the mode's order with the folder; false (reported) when refused.
+  bool ChangeSort(int mode);
+
+  // The record count of the action folder; false (reported with 785 step
+  // 22 when report is set) on failure.
+  bool RecordCount(int32_t* count, bool report);
+
+  // Reads the n records of the folder in stored order and appends the rows
+  // that the filter and the secret mode let through. False on failure, with
+  // the rows read before it kept.
+  bool ReadRows(int32_t n, int filter, int secretMode, std::vector<CDovrelRow>& rows);
+
+  // Marks one record of the lock-opened folder done (1) or not (0); nothing
+  // is written when it already is. *written tells whether it was.
+  bool SetRecordCheck(int value, int32_t id, bool* written);
+  // Marks the given rows (id, shown done flag); the ids written. False when
+  // the folder cannot be opened or the batch did not land.
+  bool CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int value, CSelectTips& changed);
+
+  // Copies entered now and not done; the copies made (failures reported,
+  // the other records still copied).
+  CSelectTips Duplicate(const CSelectTips& ids);
+  bool Delete(const CSelectTips& ids);
+  // Removes every action item; with secret mode 1 only those the list may
+  // show. removed gets the ids removed. False on failure (reported), and
+  // then nothing was removed.
+  bool DeleteAll(int secretMode, CSelectTips& removed);
+  // Pastes to the information board in order until the first failure; the
+  // count pasted.
+  int PutOnBoard(const CSelectTips& ids);
+
+  // Every action item of the folder; with secretTest and secret mode 1,
+  // without the secret ones. False when the read failed (reported).
+  bool CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids);
+
+ private:
+  void Report(int message, int step, int32_t status);
+
+  CULDAObj& m_obj;
+  int32_t m_db;
+  int m_op = 1900;
+  ErrorSink m_sink;
+};

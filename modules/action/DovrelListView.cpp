@@ -1,0 +1,795 @@
+#include "DovrelListView.h"
+#include "ChooseDatabase.h"
+
+#include "ConvertEntry.h"
+#include "ConvertInfo.h"
+
+#include "AdviseDataGuard.h"
+#include "AdviseMessages.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "DovrelCommands.h"
+#include "DovrelHandedOutFiles.h"
+#include "DragTempFiles.h"
+#include "DovrelRules.h"
+#include "Fukuro.h"
+#include "HostIds.h"
+#include "KRVSDataOrder.h"
+#include "KRVSPrint.h"
+#include "KitStatus.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMDC.h"
+#include "PIMListCtrl.h"
+#include "PIMPrintScreen.h"
+#include "QuenbyApp.h"
+#include "RecordDragOut.h"
+#include "RecordMenu.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+#include "WindowStyles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kNotifyMask = 41280;
+constexpr int kMinWidth = 370;
+constexpr int kMinHeight = 260;
+
+struct CWaitCursor {
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The sort commands in mode order (1 to 6).
+constexpr UINT kSortCommands[6] = {ListCmd_SortPriority, ListCmd_SortDueOld,   ListCmd_SortDueNew,
+                                   ListCmd_SortStartOld, ListCmd_SortStartNew, ListCmd_SortDoneNew};
+
+int SortModeOfCommand(UINT id) {
+  for (int i = 0; i < 6; ++i)
+    if (kSortCommands[i] == id) return i + 1;
+  return 0;
+}
+
+}  // namespace
+
+CDovrelListView::CDovrelListView(CCommandFrame* frame)
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+
+CDovrelListView::~CDovrelListView() {
+  if (!m_registration.GetSize()) return;
+  m_obj->DelAdviseData(&m_registration);
+  m_registration.RemoveAll();
+}
+
+bool CDovrelListView::Init() {
+  if (!m_obj->Init(this)) {
+    // The database object answers true or false here; false stands for 0.
+    const std::string text =
+        Utf8ToCp932("アクションリストリストが起動できません。") + std::to_string(ListStartErrorNumber(1900, 0));
+    VAVARaraze(nullptr).TmpErrorMessageBox(text);
+    return false;
+  }
+  m_ostra = new COstra;
+  if (!m_ostra->CreateForWindow(this, 1007, WindowKind_ActionList, m_frame, kNotifyMask, &m_db)) return false;
+  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  m_data = std::make_unique<CDovrelListData>(*m_obj, m_db);
+  m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowDbError(message, location, status); });
+
+  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_ACTION, 0);
+  m_registration.Add(m_registrationItem.get());
+  const int32_t registered = m_obj->SetAdviseData(&m_registration);
+  if (registered != KIT_OK) {
+    ShowDbError(785, ErrorLocation(24, 1900), registered);
+    m_registration.RemoveAll();
+    return false;
+  }
+
+  m_combo = new QComboBox(this);
+  m_combo->setObjectName(QStringLiteral("filter"));
+  m_combo->addItems({QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")});
+  connect(m_combo, &QComboBox::activated, this, [this](int index) {
+    ChangeFilter(index);
+    m_combo->setFocus();
+  });
+
+  m_list = new CPIMListCtrl(114, this);
+  m_list->Create(QRect(2, 35, kMinWidth - 4, kMinHeight - 47), this, 103, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 6, 0, 1);
+  resize(kMinWidth, kMinHeight);
+
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  SetTitle();
+  m_list->InsertColumn(0, "", 1, 2);
+  m_list->InsertColumn(1, "", 1, 2);
+  m_list->InsertColumn(2, Utf8ToCp932("重"), 1, 2);
+  m_list->InsertColumn(3, Utf8ToCp932("期限"), 1, 2);
+  m_list->InsertColumn(4, Utf8ToCp932("内  容"), 1, 2);
+  m_layoutReady = true;
+  LayoutList(true);
+  ReloadList(-1, -1, 0);
+  UpdateMenus();
+  return true;
+}
+
+// ---- settings, filter and sort
+
+int CDovrelListView::SetFilter(int filter) {
+  if (filter == -1) {
+    m_filter = m_data->ReadFilter();
+    m_sortMode = m_data->ReadSortMode();
+    m_combo->setCurrentIndex(m_filter);
+    return 1;
+  }
+  const int previous = m_filter;
+  m_filter = filter;
+  m_combo->setCurrentIndex(filter);
+  return filter != previous ? 1 : 0;
+}
+
+void CDovrelListView::ChangeFilter(int filter) {
+  if (filter == m_filter || filter < 0 || filter > 2) {
+    m_combo->setCurrentIndex(m_filter);
+    return;
+  }
+  // The done-date order makes no sense for items that are not done.
+  if (filter == 1 && m_sortMode == 6 && !ChangeSortMode(1)) {
+    m_combo->setCurrentIndex(m_filter);
+    return;
+  }
+  ReloadList(filter, -1, 0);
+  UpdateMenus();
+}
+
+bool CDovrelListView::ChangeSortMode(int mode, bool force) {
+  if (mode == m_sortMode && !force) return true;
+  {
+    CWaitCursor wait;
+    if (!m_data->ChangeSort(mode)) return false;
+  }
+  m_sortMode = mode;
+  WriteListSettings();
+  return true;
+}
+
+void CDovrelListView::WriteListSettings() {
+  if (m_data) m_data->WriteSettings(m_filter, m_sortMode);
+}
+
+void CDovrelListView::UpdateMenus() {
+  // The marks are the command state's; the frame brings its menus and tool
+  // bar up to date from it.
+  m_frame->UpdateCommands();
+  m_combo->setCurrentIndex(m_filter);
+}
+
+// The database colour on the frame (the window manager draws the title
+// bar itself; the library shows the colour where it can).
+void CDovrelListView::PaintTitleBar() {
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
+void CDovrelListView::SetTitle() {
+  std::string name;
+  if (m_obj->GetDBName(m_db, name))
+    m_frame->setWindowTitle(QStringLiteral("アクションリスト－") + FromCp932(name));
+  PaintTitleBar();
+}
+
+// ---- reading
+
+int CDovrelListView::ReloadList(int filter, int cursor, int force) {
+  CSelectTips selected;
+  m_list->GetSelectItems(&selected);
+  int32_t keptId = 0;
+  if (cursor == -1) cursor = 0;
+  if (cursor == -2) {
+    const int current = m_list->GetCurSel();
+    if (current >= 0) keptId = m_list->GetTipID(current);
+  }
+  if (cursor >= 0 && cursor >= m_list->GetItemCount()) cursor = -1;
+  if (!force && SetFilter(filter) == 0) return 0;
+  if (force && filter == -1) SetFilter(-1);
+
+  int32_t n = 0;
+  if (!m_data->RecordCount(&n, true)) {
+    setFocus();
+    return 0;
+  }
+  CWaitCursor wait;
+  m_list->SetRedraw(false);
+  m_list->DeleteAllData();
+  m_rows = 0;
+  std::vector<CDovrelRow> rows;
+  const bool ok = n == 0 || m_data->ReadRows(n, m_filter, m_secretMode, rows);
+  for (const auto& row : rows) {
+    m_list->AddData({"", "", row.priorityText, row.dueText, row.memoText}, row.done, row.id, 0);
+    ++m_rows;
+  }
+  if (!ok || n == 0) {
+    LayoutList(false);
+    m_list->SetRedraw(true);
+    setFocus();
+    return ok ? 1 : 0;
+  }
+  int keptRow = -1;
+  if (keptId != 0)
+    for (int i = 0; i < m_list->GetItemCount() && keptRow < 0; ++i)
+      if (m_list->GetTipID(i) == keptId) keptRow = i;
+  if (filter == -1) {
+    if (m_rows > 0) m_list->SetCurPos(0, 1);
+  } else if (keptId != 0) {
+    if (keptRow >= 0) m_list->SetCurPos(keptRow, 0);
+  } else if (cursor < 0) {
+    if (m_rows > 0) m_list->SetCurPos(m_rows >= 2 ? m_rows - 1 : 0, 0);
+  } else if (m_rows > 0) {
+    m_list->SetCurPos(std::min(cursor, m_rows - 1), 0);
+  }
+  m_list->SetSelectItems(&selected);
+  m_list->SetRedraw(true);
+  LayoutList(true);
+  return 1;
+}
+
+// ---- layout
+
+void CDovrelListView::LayoutList(bool withCombo) {
+  const int w = std::max(width(), kMinWidth), h = std::max(height(), kMinHeight);
+  if (withCombo) m_combo->setGeometry(w - 123, 5, 120, m_combo->sizeHint().height());
+  m_list->setGeometry(2, 35, w - 4, h - 47);
+  int usable = w - 4;
+  const int r = m_list->GetItemRect(0).height();
+  if (r > 0) {
+    const int fit = (h - 47 - m_list->GetHeaderHeight() - ((h - 47) % r) - 3) / r;
+    if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  }
+  const QFontMetrics metrics(font());
+  const int priorityWidth = metrics.horizontalAdvance(QStringLiteral(" 重 ")) + 8;
+  const int dueWidth = metrics.horizontalAdvance(QStringLiteral("00/00/00"));
+  const auto w16 = [](int v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF)); };
+  m_list->SetSelWidth({18, 18, w16(priorityWidth), w16(dueWidth), w16(usable - dueWidth - (priorityWidth - 8) - 48)});
+}
+
+void CDovrelListView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (m_layoutReady) LayoutList(true);
+}
+
+void CDovrelListView::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (m_pendingRefresh && m_data) {
+    m_pendingRefresh = false;
+    ReloadList(m_filter, -2, 1);
+    UpdateMenus();
+  }
+}
+
+// ---- errors and notices
+
+void CDovrelListView::ShowDbError(int message, int location, int32_t status) {
+  raise();
+  if (m_ostra) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+  } else {
+    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+  }
+  setFocus();
+}
+
+void CDovrelListView::OwnChange(const CSelectTips& ids, bool deleted) {
+  if (!isVisible()) {
+    m_pendingRefresh = true;
+    return;
+  }
+  m_pendingRefresh = false;
+  if (deleted) {
+    for (uint32_t id : ids)
+      for (int row = m_list->GetItemCount() - 1; row >= 0; --row)
+        if (static_cast<uint32_t>(m_list->GetTipID(row)) == id) m_list->DeleteData(row);
+    m_rows = m_list->GetItemCount();
+    LayoutList(false);
+  } else {
+    ReloadList(m_filter, -2, 1);
+  }
+  UpdateMenus();
+}
+
+bool CDovrelListView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, kind);
+    if (kind == 1 || kind == 2) {
+      if (!isVisible()) {
+        m_pendingRefresh = true;
+        return true;
+      }
+      ReloadList(m_filter, -2, 1);
+    } else if (kind == 3) {
+      const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+      if (list)
+        for (const CChkItem* item : *list)
+          for (int row = m_list->GetItemCount() - 1; row >= 0; --row)
+            if (m_list->GetTipID(row) == item->m_tipId) m_list->DeleteData(row);
+      m_rows = m_list->GetItemCount();
+    }
+    if (kind >= 1 && kind <= 3) {
+      LayoutList(false);
+      UpdateMenus();
+    }
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBNAME) {
+    SetTitle();
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBCOLOR) {
+    PaintTitleBar();
+    return true;
+  }
+  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
+  const bool listMessage = message == MsgId[41] || message == MsgId[42] || message == MsgId[43] ||
+                           message == MsgId[45] || message == MsgId[47];
+  if (listMessage && !fromList && message != MsgId[41]) {
+    m->setResult(-1);
+    return true;
+  }
+  if (message == MsgId[45]) {
+    if (!m_list->GetSelectedRows().empty()) OpenSelected();
+    m->setResult(0);
+    return true;
+  }
+  if (message == MsgId[42]) {
+    DeleteSelected();
+    m->setResult(0);
+    return true;
+  }
+  if (message == MsgId[43]) {
+    CWaitCursor wait;
+    m->setResult(DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, DovrelHandedOutFiles()));
+    return true;
+  }
+  if (message == MsgId[47]) {
+    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
+    m->setResult(ShowShellMenu(at ? *at : QCursor::pos()));
+    return true;
+  }
+  if (message == MsgId[41]) {
+    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+// ---- host events
+
+void CDovrelListView::OnQueryClose() { CloseWindow(); }
+
+void CDovrelListView::OnSecretModeChange() {
+  const int mode = m_ostra->GetSecretMode(m_db);
+  const bool crossed = (mode == 1) != (m_secretMode == 1);
+  m_secretMode = mode;
+  if (crossed) {
+    ReloadList(m_filter, -2, 1);
+    UpdateMenus();
+  }
+}
+
+void CDovrelListView::OnUIChangeState(int32_t state) {
+  if (state == 0) m_frame->setEnabled(false);
+  if (state == 1) m_frame->setEnabled(true);
+}
+
+void CDovrelListView::OnRefresh() { OnCommand(ListCmd_Refresh); }
+
+void CDovrelListView::CloseWindow() {
+  if (m_closed) return;
+  m_closed = true;
+  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
+  if (m_registration.GetSize()) {
+    m_obj->DelAdviseData(&m_registration);
+    m_registration.RemoveAll();
+  }
+  m_frame->hide();
+  m_frame->deleteLater();
+}
+
+// ---- commands
+
+CSelectTips CDovrelListView::SelectedIds() const {
+  CSelectTips ids;
+  m_list->GetSelectItems(&ids);
+  return ids;
+}
+
+bool CDovrelListView::FolderHasRecords() {
+  int32_t n = 0;
+  return m_data && m_data->RecordCount(&n, false) && n > 0;
+}
+
+bool CDovrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
+  *checked = false;
+  const bool selected = m_list && !m_list->GetSelectedRows().empty();
+  CQuenbyApp* app = GetPartsApp();
+  const auto send = [&](bool exists, bool* on) {
+    const ESendRule rule = SendRule(app->GetLineInfo(), app->GetTarget(), app->GetLineType(), app->GetSendMode());
+    if (rule == ESendRule::Unchanged) return false;  // the state is left as it is
+    *on = exists && rule == ESendRule::Enabled;
+    return true;
+  };
+  if (const int mode = SortModeOfCommand(id)) {
+    *enabled = !(id == ListCmd_SortDoneNew && m_filter == 1);
+    *checked = mode == m_sortMode;
+    return true;
+  }
+  switch (id) {
+    case ListCmd_OtherDatabase: case ListCmd_New: case ListCmd_NewButton: case ListCmd_Import:
+    case ListCmd_ImportQuiet: case ListCmd_Close: case ListCmd_CloseButton: case ListCmd_SelectAll:
+    case ListCmd_Search: case ListCmd_Refresh: case ListCmd_NextControl: case ListCmd_PreviousControl:
+    case ListCmd_PrintScreen:
+      *enabled = true;
+      return true;
+    case ListCmd_ShowDone: case ListCmd_ShowNotDone: case ListCmd_ShowAll:
+      *enabled = true;
+      *checked = (id == ListCmd_ShowDone && m_filter == 0) || (id == ListCmd_ShowNotDone && m_filter == 1) ||
+                 (id == ListCmd_ShowAll && m_filter == 2);
+      return true;
+    case ListCmd_Open: case ListCmd_ExportSelection: case ListCmd_Duplicate: case ListCmd_DeleteSelection:
+    case ListCmd_PutOnBoard: case ListCmd_PutOnBoardButton: case ListCmd_CheckOn: case ListCmd_CheckOff:
+    case ListCmd_PrintDetail: case ListCmd_PrintList:
+      *enabled = selected;
+      return true;
+    case ListCmd_ExportAll:
+      *enabled = m_rows > 0;
+      return true;
+    case ListCmd_DeleteAll: case ListCmd_DataOrder:
+      *enabled = FolderHasRecords();
+      return true;
+    case ListCmd_SendSelection:
+      return send(selected, enabled);
+    case ListCmd_SendAll:
+      return send(m_rows > 0, enabled);
+    default:
+      // The tool bar's list and store buttons, and help (there is no help
+      // viewer on this platform), have no handler.
+      *enabled = false;
+      return false;
+  }
+}
+
+void CDovrelListView::OnCommand(UINT id) {
+  if (const int mode = SortModeOfCommand(id)) {
+    if (id == ListCmd_SortDoneNew && m_filter == 1) return;
+    if (mode != m_sortMode && ChangeSortMode(mode)) ReloadList(m_filter, -2, 1);
+    UpdateMenus();
+    return;
+  }
+  switch (id) {
+    case ListCmd_OtherDatabase:
+      OpenOtherDatabase();
+      break;
+    case ListCmd_New:
+    case ListCmd_NewButton:
+      m_ostra->AskNewRecordWindow(m_db, WindowKind_ActionItem);
+      break;
+    case ListCmd_Open:
+      OpenSelected();
+      break;
+    case ListCmd_Import:
+      Import(true);
+      break;
+    case ListCmd_ImportQuiet:
+      Import(false);
+      break;
+    case ListCmd_ExportSelection: {
+      const CSelectTips ids = SelectedIds();
+      if (!ids.IsEmpty()) Export(ids, 1);
+      break;
+    }
+    case ListCmd_ExportAll: {
+      CSelectTips ids;
+      {
+        CWaitCursor wait;
+        if (!m_data->CollectAllIds(true, m_ostra->GetSecretMode(m_db), ids)) break;
+      }
+      Export(ids, 2);
+      break;
+    }
+    case ListCmd_Duplicate:
+      DuplicateSelected();
+      break;
+    case ListCmd_DeleteSelection:
+      DeleteSelected();
+      break;
+    case ListCmd_DeleteAll:
+      DeleteAll();
+      break;
+    case ListCmd_PutOnBoard:
+    case ListCmd_PutOnBoardButton:
+      PutOnBoard();
+      break;
+    case ListCmd_CheckOn:
+      CheckSelected(1);
+      break;
+    case ListCmd_CheckOff:
+      CheckSelected(0);
+      break;
+    case ListCmd_PrintDetail:
+      Print(false);
+      break;
+    case ListCmd_PrintList:
+      Print(true);
+      break;
+    case ListCmd_PrintScreen: {
+      CModalBracket bracket(*m_ostra, this);
+      CPIMPrintScreen().PrintScreen(Utf8ToCp932("アクションリスト").c_str(), m_frame);
+      break;
+    }
+    case ListCmd_Close:
+    case ListCmd_CloseButton:
+      WriteListSettings();
+      CloseWindow();
+      break;
+    case ListCmd_SelectAll:
+      m_list->AllSelectItem();
+      break;
+    case ListCmd_Search:
+      m_ostra->SetSearchKinds(4);
+      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+      break;
+    case ListCmd_ShowDone:
+      ChangeFilter(0);
+      break;
+    case ListCmd_ShowNotDone:
+      ChangeFilter(1);
+      break;
+    case ListCmd_ShowAll:
+      ChangeFilter(2);
+      break;
+    case ListCmd_Refresh:
+      ReloadList(m_filter, -2, 1);
+      UpdateMenus();
+      break;
+    case ListCmd_SendSelection:
+      SendSelected();
+      break;
+    case ListCmd_SendAll:
+      SendAll();
+      break;
+    case ListCmd_DataOrder:
+      DataOrder();
+      break;
+    case ListCmd_NextControl:
+      focusNextChild();
+      break;
+    case ListCmd_PreviousControl:
+      focusPreviousChild();
+      break;
+    default:
+      break;
+  }
+}
+
+void CDovrelListView::Import(bool reload) {
+  int32_t before = 0, after = 0;
+  if (reload) m_data->RecordCount(&before, false);
+  {
+    tagREADCONVINFO info;
+    info.database = m_obj.get();
+    info.databaseId = m_db;
+    info.host = m_ostra;
+    CModalBracket bracket(*m_ostra, this);
+    ReadConvertFile(&info);
+  }
+  if (!reload) return;
+  m_data->RecordCount(&after, false);
+  if (after != before) {
+    ReloadList(m_filter, -2, 1);
+    UpdateMenus();
+  }
+}
+
+void CDovrelListView::Export(const CSelectTips& ids, int scope) {
+  tagWRITECONVINFO info;
+  info.database = m_obj.get();
+  info.databaseId = m_db;
+  info.selection = const_cast<CSelectTips*>(&ids);  // the wizard copies it at once
+  info.callerKind = WindowKind_ActionList;
+  info.scope = scope;
+  info.secretMode = m_ostra->GetSecretMode(m_db);
+  CModalBracket bracket(*m_ostra, this);
+  WriteConvertFile(&info);
+}
+
+void CDovrelListView::OpenSelected() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  m_ostra->AskOpenWindow(m_db, WindowKind_ActionItem, reinterpret_cast<intptr_t>(&ids));
+}
+
+int CDovrelListView::ShowShellMenu(const QPoint& at) {
+  if (m_list->GetSelectedRows().empty()) return 0;
+  std::string path;
+  {
+    CWaitCursor wait;
+    const CSelectTips ids = SelectedIds();
+    if (ids.IsEmpty()) return 0;
+    if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path) != 0) return 0;
+    // The file stays for whatever the menu hands it to, until the module goes.
+    DovrelHandedOutFiles().Add(path);
+  }
+  const CRecordMenuChoice choice =
+      ShowRecordMenu(this, at, path, {ListCmd_Open, ListCmd_Duplicate, ListCmd_DeleteSelection});
+  if (!choice.shown) return 0;
+  if (choice.command != 0) {
+    OnCommand(choice.command);
+  } else if (!choice.failure.empty()) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
+  }
+  return 1;
+}
+
+bool CDovrelListView::OnCheckClick(int value, int row) {
+  const int32_t id = m_list->GetTipID(row);
+  if (id == 0) return false;
+  CSelectTips changed;
+  m_data->CheckRows({{id, value == 1 ? 0 : 1}}, value, changed);
+  m_obj->BeginAdviseData();
+  if (changed.IsEmpty()) return false;
+  // The list is still inside its click when this answers: the reload that
+  // may take the row away waits until the click is over.
+  QTimer::singleShot(0, this, [this, changed] {
+    if (!m_closed) OwnChange(changed, false);
+  });
+  return true;
+}
+
+void CDovrelListView::CheckSelected(int value) {
+  CWaitCursor wait;
+  std::vector<std::pair<int32_t, int>> rows;
+  for (const int row : m_list->GetSelectedRows()) {
+    CPIMListCtrl::CPIMListCtrlDataType data;
+    if (m_list->GetData(row, &data)) rows.emplace_back(data.m_tipID, data.m_check);
+  }
+  if (rows.empty()) return;
+  CSelectTips changed;
+  if (!m_data->CheckRows(rows, value, changed)) return;
+  m_obj->BeginAdviseData();
+  if (!changed.IsEmpty()) OwnChange(changed, false);
+}
+
+void CDovrelListView::DuplicateSelected() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  CSelectTips copies;
+  {
+    CWaitCursor wait;
+    copies = m_data->Duplicate(ids);
+  }
+  m_obj->BeginAdviseData();
+  if (copies.IsEmpty()) return;
+  OwnChange(copies, false);
+  m_ostra->AskOpenWindow(m_db, WindowKind_ActionItem, reinterpret_cast<intptr_t>(&copies));
+}
+
+void CDovrelListView::DeleteSelected() {
+  const auto rows = m_list->GetSelectedRows();
+  if (rows.empty() || static_cast<int>(rows.size()) > m_rows) return;
+  int answer = IDNO;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    answer = VAVARaraze(this).WarnMessageBox(803, MB_YESNO | MB_DEFBUTTON2);
+  }
+  if (answer != IDYES) {
+    PaintTitleBar();
+    return;
+  }
+  CWaitCursor wait;
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  const bool removed = m_data->Delete(ids);
+  m_obj->BeginAdviseData();
+  if (removed) OwnChange(ids, true);
+  PaintTitleBar();
+}
+
+void CDovrelListView::DeleteAll() {
+  m_data->SetOperationCode(1920);
+  int32_t n = 0;
+  if (!m_data->RecordCount(&n, true) || n == 0) return;
+  int answer = IDNO;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    answer = VAVARaraze(this).WarnMessageBox(885, MB_YESNO | MB_DEFBUTTON2);
+  }
+  if (answer != IDYES) {
+    PaintTitleBar();
+    return;
+  }
+  CWaitCursor wait;
+  CSelectTips removed;
+  // Items hidden by the secret mode are not the user's to remove; a
+  // failure removes nothing, and the list shows what the folder holds.
+  const bool ok = m_data->DeleteAll(m_ostra->GetSecretMode(m_db), removed);
+  m_obj->BeginAdviseData();
+  if (ok)
+    OwnChange(removed, true);
+  else
+    ReloadList(m_filter, -2, 1);
+  PaintTitleBar();
+}
+
+void CDovrelListView::PutOnBoard() {
+  const CSelectTips ids = SelectedIds();
+  if (m_data->PutOnBoard(ids) > 0 || ids.IsEmpty()) m_obj->BeginAdviseData();
+}
+
+void CDovrelListView::OpenOtherDatabase() {
+  m_data->SetOperationCode(1935);
+  int32_t answer = 0;
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_ActionList, m_db, &answer);
+  if (chosen != 0) {
+    m_ostra->AskOpenListWindow(chosen, WindowKind_ActionList, 0);
+  } else if (answer != KIT_OK && answer != KITERR_CANCELLED) {
+    ShowDbError(785, ErrorLocation(23, 1935), answer);
+  }
+}
+
+void CDovrelListView::Print(bool list) {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));
+  CModalBracket bracket(*m_ostra, this);
+  if (list)
+    print.PrintActionList2(&ids);
+  else
+    print.PrintActionList1(&ids);
+}
+
+void CDovrelListView::DataOrder() {
+  if (!FolderHasRecords()) return;
+  CKRVSDataOrder dialog(m_obj.get(), m_db, FUKURO_ACTION, m_secretMode, m_frame, 0);
+  int answer = IDCANCEL;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    answer = dialog.DoModal();
+  }
+  if (answer == IDOK) {
+    m_sortMode = m_data->ReadSortMode();
+    ReloadList(m_filter, -2, 1);
+    UpdateMenus();
+  }
+}
+
+void CDovrelListView::SendSelected() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  GetPartsApp()->SetSendProtocol(1);
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
+
+void CDovrelListView::SendAll() {
+  m_data->SetOperationCode(1950);
+  if (!FolderHasRecords()) return;
+  CSelectTips ids;
+  {
+    CWaitCursor wait;
+    if (!m_data->CollectAllIds(true, m_ostra->GetSecretMode(m_db), ids)) return;
+  }
+  if (ids.IsEmpty()) return;
+  GetPartsApp()->SetSendProtocol(1);
+  m_ostra->SendToOrganizer(m_db, &ids);
+}

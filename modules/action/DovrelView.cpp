@@ -1,0 +1,991 @@
+#include "DovrelView.h"
+
+#include "ConvertEntry.h"
+#include "ConvertInfo.h"
+
+#include "AdviseDataGuard.h"
+#include "AdviseMessages.h"
+#include "ByteLimit.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "DocTipTreat.h"
+#include "DovrelCommands.h"
+#include "DovrelHandedOutFiles.h"
+#include "DovrelRules.h"
+#include "Fukuro.h"
+#include "HostIds.h"
+#include "KRVSPrint.h"
+#include "KitStatus.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMDC.h"
+#include "PIMDropCopy.h"
+#include "PIMDropData.h"
+#include "PIMList.h"
+#include "PIMPopCal.h"
+#include "PIMPrintScreen.h"
+#include "QuenbyApp.h"
+#include "RecordDragOut.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+#include "WindowStyles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace {
+
+constexpr int32_t kNotifyMask = 41280;
+constexpr int kMemoLimit = 8192;  // characters
+constexpr int kLinkLimit = 64;
+
+struct CWaitCursor {
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString DateLine(const CPIMTime& t) {
+  std::string text;
+  t.MakeDateString(text);
+  return FromCp932(text);
+}
+
+CPIMTime DayOf(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
+
+}  // namespace
+
+CDovrelView::CDovrelView(CCommandFrame* frame)
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+
+CDovrelView::~CDovrelView() { Unsubscribe(); }
+
+QComboBox* CDovrelView::StartBox() const { return m_startCal->GetCombo(); }
+QComboBox* CDovrelView::DueBox() const { return m_dueCal->GetCombo(); }
+
+bool CDovrelView::Init() {
+  if (!m_obj->Init(this)) {
+    const std::string text =
+        Utf8ToCp932("アクションリスト１件が起動できません。") + std::to_string(ItemStartErrorNumber(1800, 0));
+    VAVARaraze(nullptr).TmpErrorMessageBox(text);
+    return false;
+  }
+  m_ostra = new COstra;
+  if (!m_ostra->CreateForWindow(this, 1007, WindowKind_ActionItem, m_frame, kNotifyMask, &m_db)) return false;
+  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  m_data = std::make_unique<CDovrelItemData>(*m_obj, m_db);
+  m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowDbError(message, location, status); });
+
+  auto* grid = new QGridLayout(this);
+  m_icon = new QLabel(this);
+  m_icon->setObjectName(QStringLiteral("itemIcon"));
+  m_icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(18, 18));
+  m_icon->setFixedSize(22, 18);
+  m_icon->installEventFilter(this);
+  m_icon->setToolTip(QStringLiteral("ドラッグしてアイテムを渡す"));
+  auto* startCombo = new QComboBox(this);
+  startCombo->setObjectName(QStringLiteral("start"));
+  auto* dueCombo = new QComboBox(this);
+  dueCombo->setObjectName(QStringLiteral("due"));
+  m_startCal = std::make_unique<CPIMPopCal>();
+  m_dueCal = std::make_unique<CPIMPopCal>();
+  m_startCal->Attach(startCombo);
+  m_dueCal->Attach(dueCombo);
+  for (CPIMPopCal* cal : {m_startCal.get(), m_dueCal.get()}) {
+    cal->SetClearBtnState(1);
+    cal->InitCalendar(m_db, m_obj.get());
+  }
+  m_priority = new QComboBox(this);
+  m_priority->setObjectName(QStringLiteral("priority"));
+  m_priority->addItems({QStringLiteral("緊急"), QStringLiteral("Ａ"), QStringLiteral("Ｂ"), QStringLiteral("Ｃ")});
+  m_secret = new QPushButton(QStringLiteral("ｼｰｸﾚｯﾄ"), this);
+  m_secret->setObjectName(QStringLiteral("secret"));
+  m_secret->setCheckable(true);
+  m_secret->setToolTip(QStringLiteral("ｼｰｸﾚｯﾄ設定"));
+  m_memo = new QPlainTextEdit(this);
+  m_memo->setObjectName(QStringLiteral("memo"));
+  m_done = new QCheckBox(QStringLiteral("ﾁｪｯｸ"), this);
+  m_doneText = new QLabel(this);
+  m_entryText = new QLabel(this);
+  m_entryText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(m_icon);
+  top->addWidget(new QLabel(QStringLiteral("開始日"), this));
+  top->addWidget(startCombo);
+  top->addStretch(1);
+  top->addWidget(m_secret);
+  auto* second = new QHBoxLayout;
+  second->addSpacing(26);
+  second->addWidget(new QLabel(QStringLiteral("期限日"), this));
+  second->addWidget(dueCombo);
+  second->addStretch(1);
+  second->addWidget(new QLabel(QStringLiteral("重要度"), this));
+  second->addWidget(m_priority);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(m_done);
+  bottom->addWidget(m_doneText, 1);
+  bottom->addWidget(m_entryText, 1);
+  grid->addLayout(top, 0, 0, 1, 2);
+  grid->addLayout(second, 1, 0, 1, 2);
+  grid->addWidget(m_memo, 2, 0, 1, 2);
+  grid->setRowStretch(2, 72);
+
+  m_links = new CPIMList;
+  m_dropCopy = std::make_unique<CPIMDropCopy>();
+  if (!m_links->Create(m_obj.get(), m_db, this, QRect(0, 0, 100, 60), 1024, WS_VISIBLE | WS_VSCROLL, 0)) return false;
+  m_links->setObjectName(QStringLiteral("links"));
+  auto* linkIcon = new QLabel(this);
+  linkIcon->setPixmap(style()->standardIcon(QStyle::SP_DirLinkIcon).pixmap(18, 18));
+  grid->addWidget(linkIcon, 3, 0, Qt::AlignTop);
+  grid->addWidget(m_links, 3, 1);
+  grid->setRowStretch(3, 28);
+  grid->addLayout(bottom, 4, 0, 1, 2);
+  grid->setColumnStretch(1, 1);
+
+  connect(m_startCal.get(), &CPIMPopCal::selChanged, this, [this] { StartChanged(); });
+  connect(m_dueCal.get(), &CPIMPopCal::selChanged, this, [this] { DueChanged(); });
+  connect(m_priority, &QComboBox::activated, this, [this](int index) { SetPriority(index + 1); });
+  connect(m_secret, &QPushButton::clicked, this, [this] { SetSecret(m_item.secret ? 0 : 1); });
+  connect(m_done, &QCheckBox::clicked, this, [this](bool on) { SetDone(on ? 1 : 0); });
+  connect(m_memo, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
+  m_memo->installEventFilter(this);
+
+  SetTitle();
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  const int32_t recordId = m_ostra->GetRecordId();
+  if (recordId == 0 || !LoadRecord(recordId)) NewRecord();
+  Subscribe();
+  UpdateMenus();
+  setTabOrder(startCombo, dueCombo);
+  setTabOrder(dueCombo, m_priority);
+  setTabOrder(m_priority, m_secret);
+  setTabOrder(m_secret, m_memo);
+  setTabOrder(m_memo, m_links);
+  setTabOrder(m_links, m_done);
+  m_memo->setFocus();
+  return true;
+}
+
+// ---- showing
+
+void CDovrelView::NewRecord() {
+  const CNewItemDates dates = NewItemDates(m_ostra->GetStartDate(), m_ostra->GetEndDate(), CPIMTime::GetTickCount());
+  CDovrelItem item;
+  item.hasStart = true;
+  item.start = dates.start;
+  item.hasDue = dates.hasDue;
+  item.due = dates.due;
+  item.priority = 2;
+  item.doneDate = NotDoneDate();
+  item.entryDate = CPIMTime::GetTickCount();
+  m_item = item;
+  m_state = 1;
+  ShowRecord();
+}
+
+bool CDovrelView::LoadRecord(int32_t id) {
+  CDovrelItem loaded;
+  {
+    CWaitCursor wait;
+    if (!m_data->Load(id, loaded)) return false;
+  }
+  m_item = loaded;
+  m_state = 2;
+  ShowRecord();
+  return true;
+}
+
+void CDovrelView::ShowRecord() {
+  m_showing = true;
+  m_links->SetDBID(m_db);
+  m_links->DeleteAllItems();
+  m_dueCal->SetDate(m_item.hasDue ? m_item.due : CPIMTime());
+  m_startCal->SetDate(m_item.hasStart ? m_item.start : CPIMTime());
+  ShowSecret();
+  m_entryText->setText(m_item.id != 0 && m_item.hasEntryDate ? DateLine(m_item.entryDate) + QStringLiteral(" 記入")
+                                                            : QString());
+  m_priority->setCurrentIndex(m_item.priority - 1);
+  m_memo->setPlainText(FromCp932(m_item.memo));
+  m_memoBefore = m_memo->toPlainText();
+  m_memo->moveCursor(QTextCursor::End);
+  ListLinks();
+  ShowCheck();
+  m_showing = false;
+}
+
+void CDovrelView::ShowCheck() {
+  const QSignalBlocker block(m_done);
+  if (m_item.done) {
+    m_done->setChecked(true);
+    m_doneText->setText(DateLine(m_item.doneDate));
+  } else {
+    m_item.doneDate = NotDoneDate();
+    m_done->setChecked(false);
+    m_doneText->clear();
+  }
+  UpdateMenus();
+}
+
+void CDovrelView::ShowSecret() {
+  const QSignalBlocker block(m_secret);
+  m_secret->setChecked(m_item.secret != 0);
+}
+
+void CDovrelView::SetState(int state) {
+  m_state = state;
+  UpdateMenus();
+}
+
+void CDovrelView::UpdateMenus() {
+  if (m_frame) m_frame->UpdateCommands();
+}
+
+// The database colour on the frame (the window manager draws the title
+// bar itself; the library shows the colour where it can).
+void CDovrelView::PaintTitleBar() {
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
+void CDovrelView::SetTitle() {
+  std::string name;
+  if (m_obj->GetDBName(m_db, name))
+    m_frame->setWindowTitle(QStringLiteral("アクションアイテム－") + FromCp932(name));
+  else
+    m_frame->setWindowTitle(QStringLiteral("アクションアイテム"));
+  PaintTitleBar();
+}
+
+void CDovrelView::ShowDbError(int message, int location, int32_t status) {
+  raise();
+  {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+  }
+  setFocus();
+}
+
+int CDovrelView::Box(int number, UINT type, bool warn) {
+  CModalBracket bracket(*m_ostra, this);
+  return warn ? VAVARaraze(this).WarnMessageBox(number, type) : VAVARaraze(this).InfoMessageBox(number);
+}
+
+void CDovrelView::Subscribe() {
+  if (m_registration.GetSize()) return;
+  m_registrationItems.clear();
+  for (uint32_t link : m_item.links)
+    m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(link)));
+  if (m_item.id != 0) m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, FUKURO_ACTION, m_item.id));
+  if (m_registrationItems.empty()) return;
+  for (auto& item : m_registrationItems) m_registration.Add(item.get());
+  const int32_t status = m_obj->SetAdviseData(&m_registration);
+  if (status != KIT_OK) {
+    m_registration.RemoveAll();
+    m_registrationItems.clear();
+    ShowDbError(785, ErrorLocation(24, 1800), status);
+  }
+}
+
+void CDovrelView::Unsubscribe() {
+  if (!m_registration.GetSize()) return;
+  m_obj->DelAdviseData(&m_registration);
+  m_registration.RemoveAll();
+  m_registrationItems.clear();
+}
+
+// ---- edits
+
+void CDovrelView::StartChanged() {
+  CPIMTime picked;
+  if (m_startCal->GetDate(picked)) {
+    if (!m_item.hasStart || DayOf(picked) != DayOf(m_item.start)) SetState(3);
+    m_item.start = picked;
+    m_item.hasStart = true;
+    m_startCal->SetDate(picked);
+    return;
+  }
+  // Cleared: the start date stays as it was.
+  m_startCal->SetDate(m_item.hasStart ? m_item.start : CPIMTime());
+}
+
+void CDovrelView::DueChanged() {
+  CPIMTime picked;
+  if (m_dueCal->GetDate(picked)) {
+    if (!m_item.hasDue || DayOf(picked) != DayOf(m_item.due)) SetState(3);
+    m_item.due = picked;
+    m_item.hasDue = true;
+    m_dueCal->SetDate(picked);
+    return;
+  }
+  m_item.hasDue = false;
+  m_dueCal->SetDate(CPIMTime());
+  SetState(3);
+}
+
+void CDovrelView::DateRefused() {
+  Box(847, MB_OK, false);
+  m_startCal->SetDate(m_item.hasStart ? m_item.start : CPIMTime());
+  m_dueCal->SetDate(m_item.hasDue ? m_item.due : CPIMTime());
+  PaintTitleBar();
+}
+
+// Typing, pasting or dropping past the limit keeps what fits.
+void CDovrelView::MemoChanged() {
+  if (m_showing) return;
+  const QString now = m_memo->toPlainText();
+  const CFittedText fitted = FitToCharLimit(m_memoBefore, now, kMemoLimit);
+  if (fitted.cut) {
+    m_showing = true;
+    QTextCursor cursor(m_memo->document());
+    cursor.setPosition(fitted.cursor);
+    cursor.setPosition(fitted.cursor + static_cast<int>(now.size() - fitted.text.size()), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_memo->setTextCursor(cursor);
+    m_showing = false;
+  }
+  m_memoBefore = m_memo->toPlainText();
+  SetState(3);
+}
+
+void CDovrelView::SetDone(int done) {
+  m_item.done = done;
+  if (done) m_item.doneDate = CPIMTime::GetTickCount();
+  ShowCheck();
+  SetState(3);
+}
+
+void CDovrelView::SetSecret(int secret) {
+  if ((m_item.secret != 0) == (secret != 0)) {
+    ShowSecret();
+    return;
+  }
+  m_item.secret = secret;
+  ShowSecret();
+  SetState(3);
+}
+
+void CDovrelView::SetPriority(int priority) {
+  if (priority < 1 || priority > 4) return;
+  m_priority->setCurrentIndex(priority - 1);
+  if (priority == m_item.priority) return;
+  m_item.priority = priority;
+  SetState(3);
+}
+
+// ---- save and close
+
+int CDovrelView::SaveRecord() {
+  const std::string memo = ToCp932(m_memo->toPlainText());
+  if (memo.empty()) {
+    Box(802, MB_OK, false);
+    m_memo->setFocus();
+    return 0;
+  }
+  if (m_item.secret && Box(849, MB_OKCANCEL) != IDOK) return 0;
+  CDovrelItem edited = m_item;
+  edited.memo = memo;
+  edited.priority = m_priority->currentIndex() + 1;
+  edited.done = m_done->isChecked() ? 1 : 0;
+  int32_t status = KIT_OK;
+  {
+    CWaitCursor wait;
+    status = m_data->Store(edited);
+  }
+  if (status == KITERR_CHANGED) {
+    // Another window wrote this item since it was loaded here.
+    bool overwrite = false;
+    {
+      CModalBracket bracket(*m_ostra, this);
+      overwrite = VAVARaraze(this).AskOverwriteChanged();
+    }
+    if (!overwrite) return 0;
+    CWaitCursor wait;
+    status = m_data->Store(edited, true);
+  }
+  if (status != KIT_OK) return 0;  // reported; the edits stay
+  const bool wasNew = m_item.id == 0;
+  m_item = edited;
+  if (wasNew) {
+    m_ostra->SetRecordId(m_item.id);
+    Unsubscribe();
+    Subscribe();
+  }
+  m_entryText->setText(m_item.hasEntryDate ? DateLine(m_item.entryDate) + QStringLiteral(" 記入") : QString());
+  m_secret->setEnabled(true);
+  SetState(2);
+  return 1;
+}
+
+int CDovrelView::ConfirmClose() {
+  if (m_state != 3) return 1;
+  const int answer = Box(m_item.id != 0 ? 851 : 850, MB_YESNOCANCEL);
+  setFocus();
+  if (answer == IDYES) return SaveRecord();
+  return answer == IDNO ? 1 : 0;
+}
+
+void CDovrelView::CloseWindow() {
+  if (m_closed) return;
+  m_closed = true;
+  m_ostra->CloseWindow(m_frame, false);
+  Unsubscribe();
+  m_frame->hide();
+  m_frame->deleteLater();
+}
+
+// ---- notices and host events
+
+bool CDovrelView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, kind);
+    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+    bool own = false, linked = false;
+    if (list && kind != 2)
+      for (const CChkItem* item : *list) {
+        if (item->m_dbId != m_db) continue;
+        if (m_item.id != 0 && item->m_tipId == m_item.id) own = true;
+        for (uint32_t link : m_item.links) linked = linked || static_cast<int32_t>(link) == item->m_tipId;
+      }
+    if (own && kind == 3) {
+      CloseWindow();
+      return true;
+    }
+    if (own && kind == 1) {
+      // Only the done mark follows: the other edits stay, and the stamp
+      // stays the loaded one, so a later save still asks.
+      int done = 0;
+      CPIMTime doneDate;
+      if (!m_data->ReadDone(m_item.id, &done, &doneDate)) {
+        CloseWindow();
+        return true;
+      }
+      if (done != m_item.done) {
+        m_item.done = done;
+        m_item.doneDate = doneDate;
+        ShowCheck();
+      }
+    }
+    if (linked && (kind == 1 || kind == 3)) {
+      Unsubscribe();
+      ListLinks();
+      Subscribe();
+    }
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBNAME) {
+    SetTitle();
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBCOLOR) {
+    PaintTitleBar();
+    return true;
+  }
+  if (message == MsgId[26]) {
+    DateRefused();
+    m->setResult(0);
+    return true;
+  }
+  if (message == MsgId[0]) {
+    FinishDrop(static_cast<int>(m->wParam()));
+    return true;
+  }
+  if (reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
+    if (message == MsgId[45]) {
+      OpenLinks();
+      return true;
+    }
+    if (message == MsgId[42]) {
+      RemoveSelectedLinks();
+      return true;
+    }
+    if (message == MsgId[46]) {
+      OnDrop(reinterpret_cast<CPIMDropData*>(m->lParam()));
+      return true;
+    }
+    if (message == MsgId[43]) {
+      DragLinks();
+      return true;
+    }
+    if (message == MsgId[47]) {
+      const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
+      LinkMenu(at ? *at : QCursor::pos());
+      return true;
+    }
+  }
+  return QWidget::event(e);
+}
+
+bool CDovrelView::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == m_icon && e->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && m_state == 2) {
+    DragItem();
+    return true;
+  }
+  if (watched == m_memo && e->type() == QEvent::FocusIn) m_memo->moveCursor(QTextCursor::End);
+  return QWidget::eventFilter(watched, e);
+}
+
+void CDovrelView::OnQueryClose() { CloseWindow(); }
+
+void CDovrelView::OnSecretModeChange() {
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  if (m_secretMode == 1 && m_state == 2 && m_item.secret) {
+    CloseWindow();
+    return;
+  }
+  ListLinks();
+}
+
+void CDovrelView::OnUIChangeState(int32_t state) {
+  if (state == 0) m_frame->setEnabled(false);
+  if (state == 1) m_frame->setEnabled(true);
+}
+
+void CDovrelView::OnRefresh() { OnCommand(ItemCmd_Refresh); }
+
+// ---- commands
+
+bool CDovrelView::CommandState(UINT id, bool* enabled, bool* checked) {
+  *checked = false;
+  switch (id) {
+    case ItemCmd_Undo:
+    case ItemCmd_Cut:
+    case ItemCmd_Copy:
+    case ItemCmd_Paste:
+    case ItemCmd_SelectAll: {
+      if (!m_memo->hasFocus()) {
+        *enabled = false;
+        return true;
+      }
+      const VAVARaraze edits(this);
+      const UINT state = id == ItemCmd_Undo    ? edits.CanEditUndo()
+                         : id == ItemCmd_Cut   ? edits.CanEditCut()
+                         : id == ItemCmd_Copy  ? edits.CanEditCopy()
+                         : id == ItemCmd_Paste ? edits.CanEditPaste()
+                                               : edits.CanEditSelectAll();
+      *enabled = state == MF_ENABLED;
+      return true;
+    }
+    case ItemCmd_OpenLinks:
+    case ItemCmd_RemoveLinks: {
+      CSelectTips selected;
+      m_links->GetSelectItems(&selected);
+      *enabled = m_links->hasFocus() && !selected.IsEmpty();
+      return true;
+    }
+    case ItemCmd_LinksAsList:
+    case ItemCmd_LinksMediumThumbnails:
+    case ItemCmd_LinksSmallThumbnails: {
+      *enabled = m_links->count() > 0;
+      const int style = m_links->GetViewStyle();
+      *checked = (id == ItemCmd_LinksSmallThumbnails && style == CPIMList::kStyleSmall) ||
+                 (id == ItemCmd_LinksMediumThumbnails && style == CPIMList::kStyleMedium) ||
+                 (id == ItemCmd_LinksAsList && style != CPIMList::kStyleSmall && style != CPIMList::kStyleMedium);
+      return true;
+    }
+    case ItemCmd_Send: {
+      CQuenbyApp* app = GetPartsApp();
+      const ESendRule rule = SendRule(app->GetLineInfo(), app->GetTarget(), app->GetLineType(), app->GetSendMode());
+      if (rule == ESendRule::Unchanged) return false;
+      *enabled = rule == ESendRule::Enabled && m_state == 2;
+      return true;
+    }
+    case ItemCmd_Priority1:
+    case ItemCmd_Priority2:
+    case ItemCmd_Priority3:
+    case ItemCmd_Priority4: {
+      const int priority = id == ItemCmd_Priority1 ? 1 : id == ItemCmd_Priority2 ? 2 : id == ItemCmd_Priority3 ? 3 : 4;
+      *enabled = true;
+      *checked = priority == m_item.priority;
+      return true;
+    }
+    case ItemCmd_Help:
+    case ItemCmd_HelpKey:
+      // There is no help viewer on this platform.
+      *enabled = false;
+      return false;
+    default:
+      *enabled = ItemCommandEnabled(id, {m_state, m_item.done != 0, m_item.secret != 0});
+      return true;
+  }
+}
+
+void CDovrelView::OnCommand(UINT id) {
+  switch (id) {
+    case ItemCmd_New:
+    case ItemCmd_NewButton:
+      m_ostra->AskNewRecordWindow(m_db, WindowKind_ActionItem);
+      break;
+    case ItemCmd_Store:
+    case ItemCmd_StoreButton:
+      // Closes only after a save that stored: otherwise the edits stay.
+      if (SaveRecord() >= 1) CloseWindow();
+      break;
+    case ItemCmd_Close:
+    case ItemCmd_CloseButton:
+      if (ConfirmClose() >= 1) CloseWindow();
+      break;
+    case ItemCmd_ShowList:
+    case ItemCmd_ShowListButton:
+      m_ostra->AskOpenListWindow(m_db, WindowKind_ActionList, FUKURO_ACTION);
+      break;
+    case ItemCmd_Duplicate:
+      Duplicate();
+      break;
+    case ItemCmd_Delete:
+      Delete();
+      break;
+    case ItemCmd_PutOnBoard:
+    case ItemCmd_PutOnBoardButton:
+      PutOnBoard();
+      break;
+    case ItemCmd_CheckOn:
+      if (!m_item.done) SetDone(1);
+      break;
+    case ItemCmd_CheckOff:
+      if (m_item.done) SetDone(0);
+      break;
+    case ItemCmd_SecretOn:
+      SetSecret(1);
+      break;
+    case ItemCmd_SecretOff:
+      SetSecret(0);
+      break;
+    case ItemCmd_Priority1:
+      SetPriority(1);
+      break;
+    case ItemCmd_Priority2:
+      SetPriority(2);
+      break;
+    case ItemCmd_Priority3:
+      SetPriority(3);
+      break;
+    case ItemCmd_Priority4:
+      SetPriority(4);
+      break;
+    case ItemCmd_Undo:
+      VAVARaraze(this).EditUndo();
+      break;
+    case ItemCmd_Cut:
+      VAVARaraze(this).EditCut();
+      break;
+    case ItemCmd_Copy:
+      VAVARaraze(this).EditCopy();
+      break;
+    case ItemCmd_Paste:
+      VAVARaraze(this).EditPaste();
+      break;
+    case ItemCmd_SelectAll:
+      VAVARaraze(this).EditSelectAll();
+      break;
+    case ItemCmd_NextControl:
+      focusNextChild();
+      break;
+    case ItemCmd_PreviousControl:
+      focusPreviousChild();
+      break;
+    case ItemCmd_PrintScreen: {
+      CModalBracket bracket(*m_ostra, this);
+      CPIMPrintScreen().PrintScreen(Utf8ToCp932("アクションリスト").c_str(), m_frame);
+      break;
+    }
+    case ItemCmd_PrintDetail: {
+      if (m_item.id == 0) break;
+      const CSelectTips one{static_cast<uint32_t>(m_item.id)};
+      CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));
+      CModalBracket bracket(*m_ostra, this);
+      print.PrintActionList1(&one);
+      break;
+    }
+    case ItemCmd_Send: {
+      if (m_item.id == 0) break;
+      CQuenbyApp* app = GetPartsApp();
+      app->SetSendProtocol(app->GetLineType() == 1 ? app->GetSendType() : 1);
+      const CSelectTips one{static_cast<uint32_t>(m_item.id)};
+      m_ostra->SendToOrganizer(m_db, &one);
+      break;
+    }
+    case ItemCmd_Export:
+      Export();
+      break;
+    case ItemCmd_Import:
+      Import();
+      break;
+    case ItemCmd_Search:
+      m_ostra->SetSearchKinds(4);
+      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+      break;
+    case ItemCmd_Refresh:
+      Reload();
+      break;
+    case ItemCmd_OtherDatabase:
+      OtherDatabase();
+      break;
+    case ItemCmd_OpenLinks:
+      OpenLinks();
+      break;
+    case ItemCmd_RemoveLinks:
+      RemoveSelectedLinks();
+      break;
+    case ItemCmd_LinksAsList:
+      m_links->ChangeViewStyle(CPIMList::kStyleList);
+      break;
+    case ItemCmd_LinksMediumThumbnails:
+      m_links->ChangeViewStyle(CPIMList::kStyleMedium);
+      break;
+    case ItemCmd_LinksSmallThumbnails:
+      m_links->ChangeViewStyle(CPIMList::kStyleSmall);
+      break;
+    default:
+      break;
+  }
+}
+
+void CDovrelView::Duplicate() {
+  if (m_state != 2) return;
+  int32_t copy = 0;
+  {
+    CWaitCursor wait;
+    copy = m_data->Duplicate(m_item.id);
+  }
+  if (copy == 0) {
+    CloseWindow();
+    return;
+  }
+  const CSelectTips one{static_cast<uint32_t>(copy)};
+  m_ostra->AskOpenWindow(m_db, WindowKind_ActionItem, reinterpret_cast<intptr_t>(&one));
+}
+
+void CDovrelView::Delete() {
+  if (m_state != 2) return;
+  if (Box(852, MB_YESNO | MB_DEFBUTTON2) == IDNO) return;
+  {
+    CWaitCursor wait;
+    m_data->Delete(m_item.id);
+  }
+  CloseWindow();
+}
+
+void CDovrelView::PutOnBoard() {
+  if (m_state == 1 || (m_state == 3 && m_item.id == 0)) {
+    if (Box(887, MB_OKCANCEL) != IDOK) return;
+  } else if (m_state == 3) {
+    if (Box(886, MB_OKCANCEL) != IDOK) return;
+  }
+  if (m_state != 2 && SaveRecord() != 1) return;
+  if (m_data->PutOnBoard(m_item.id)) CloseWindow();
+}
+
+void CDovrelView::Reload() {
+  if (m_item.id == 0) return;
+  if (m_state == 3 && Box(889, MB_YESNO) == IDNO) return;
+  Unsubscribe();
+  if (!LoadRecord(m_item.id)) {
+    CloseWindow();
+    return;
+  }
+  Subscribe();
+  SetState(2);
+}
+
+void CDovrelView::OtherDatabase() {
+  if (ConfirmClose() != 1) return;
+  CDWordArray ids;
+  ids.Add(static_cast<uint32_t>(m_db));
+  int32_t answer = 0;
+  {
+    CModalBracket bracket(*m_ostra, this);
+    answer = m_obj->DBSelect(ids, 0, 0);
+  }
+  if (answer == 0 && ids.GetSize() > 0) {
+    Unsubscribe();
+    m_db = static_cast<int32_t>(ids.GetAt(0));
+    m_ostra->SetDatabaseId(m_db);
+    m_ostra->SetRecordId(0);
+    m_ostra->SetStartDate(0);
+    m_ostra->SetEndDate(0);
+    m_data = std::make_unique<CDovrelItemData>(*m_obj, m_db);
+    m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowDbError(message, location, status); });
+    for (CPIMPopCal* cal : {m_startCal.get(), m_dueCal.get()}) cal->InitCalendar(m_db, m_obj.get());
+    SetTitle();
+    NewRecord();
+    Subscribe();
+  } else if (answer != KITERR_CANCELLED) {
+    ShowDbError(785, ErrorLocation(23, 1835), answer);
+  }
+}
+
+void CDovrelView::Export() {
+  if (m_state != 2) return;
+  const CSelectTips one{static_cast<uint32_t>(m_item.id)};
+  tagWRITECONVINFO info;
+  info.database = m_obj.get();
+  info.databaseId = m_db;
+  info.selection = const_cast<CSelectTips*>(&one);  // the wizard copies it at once
+  info.callerKind = WindowKind_ActionItem;
+  info.scope = 1;
+  info.secretMode = m_ostra->GetSecretMode(m_db);
+  CModalBracket bracket(*m_ostra, this);
+  WriteConvertFile(&info);
+}
+
+void CDovrelView::Import() {
+  tagREADCONVINFO info;
+  info.database = m_obj.get();
+  info.databaseId = m_db;
+  info.host = m_ostra;
+  CModalBracket bracket(*m_ostra, this);
+  ReadConvertFile(&info);
+}
+
+// ---- links
+
+void CDovrelView::ListLinks() {
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  m_links->SetSecretMode(m_secretMode);
+  m_links->setUpdatesEnabled(false);
+  m_links->DeleteAllItems();
+  std::vector<int32_t> shown;
+  m_data->ListLinks(m_item.links, m_secretMode, shown);
+  for (int32_t id : shown) m_links->AddTipID(id);
+  m_links->setUpdatesEnabled(true);
+}
+
+void CDovrelView::OpenLinks() {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  for (uint32_t link : selected) {
+    const auto id = static_cast<int32_t>(link);
+    if (m_obj->GetTip(m_db, 0, id) != KIT_OK) continue;
+    uint16_t kind = 0;
+    if (!m_obj->GetTipFlag(&kind)) continue;
+    const int32_t windowKind = LinkWindowKind(kind);
+    if (windowKind == 0) continue;
+    if (windowKind == WindowKind_DocumentList) {
+      // A document opens in the document window, told which file.
+      const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
+      m_ostra->SetDocumentPath(path.c_str());
+    }
+    const CSelectTips one{link};
+    if (m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&one)) == 0) break;
+  }
+}
+
+void CDovrelView::RemoveSelectedLinks() {
+  std::vector<int32_t> rows;
+  std::vector<bool> selected;
+  bool any = false;
+  for (int i = 0; i < m_links->count(); ++i) {
+    rows.push_back(m_links->item(i)->data(Qt::UserRole).toInt());
+    selected.push_back(m_links->item(i)->isSelected());
+    any = any || selected.back();
+  }
+  if (!any) return;
+  Unsubscribe();
+  m_item.links = KeptLinks(m_item.links, rows, selected);
+  m_links->setUpdatesEnabled(false);
+  m_links->DeleteSelectItems();
+  m_links->scrollToTop();
+  m_links->setUpdatesEnabled(true);
+  SetState(3);
+  Subscribe();
+}
+
+void CDovrelView::OnDrop(CPIMDropData* data) {
+  if (!data) return;
+  const int result = m_links->DropDataCopy(m_item.links.GetSize(), kLinkLimit, m_dropCopy.get(), data);
+  if (data->m_lDBID != m_db && data->m_lListOrigin == 1) data->m_lCopied = 1;
+  data->m_lAccept = result;
+  // The records are taken once the drag has returned.
+  QCoreApplication::postEvent(this, new CWinMessageEvent(static_cast<UINT>(MsgId[0]), static_cast<WPARAM>(result), 0));
+}
+
+void CDovrelView::FinishDrop(int result) {
+  if (m_closed) return;
+  if (result == 0) {
+    raise();
+    Box(789, MB_OK);
+    setFocus();
+    return;
+  }
+  Unsubscribe();
+  {
+    CWaitCursor wait;
+    if (m_links->PasteBordCopyTips(m_obj.get(), m_db, &m_item.links, m_dropCopy.get(), 1) == 0) SetState(3);
+  }
+  ListLinks();
+  Subscribe();
+}
+
+void CDovrelView::DragLinks() {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  CRecordDragEnd end;
+  int result = 0;
+  {
+    CWaitCursor wait;
+    setEnabled(false);
+    result = DragRecordsOut(this, m_obj.get(), m_db, selected, m_secretMode, DovrelHandedOutFiles(), 1, &end);
+    setEnabled(true);
+  }
+  if (result == 0 && (end.effect & DROPEFFECT_MOVE) && end.copied != 1) RemoveSelectedLinks();
+}
+
+void CDovrelView::DragItem() {
+  if (m_state != 2 || m_item.id == 0) return;
+  const CSelectTips one{static_cast<uint32_t>(m_item.id)};
+  CWaitCursor wait;
+  setEnabled(false);
+  DragRecordsOut(this, m_obj.get(), m_db, one, m_secretMode, DovrelHandedOutFiles());
+  setEnabled(true);
+}
+
+void CDovrelView::LinkMenu(const QPoint& at) {
+  CSelectTips selected;
+  m_links->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  QMenu menu(this);
+  QAction* open = menu.addAction(QStringLiteral("開く"));
+  QAction* remove = menu.addAction(QStringLiteral("削除\tDel"));
+  QMenu* styles = menu.addMenu(QStringLiteral("表示ﾓｰﾄﾞ切り替え"));
+  const std::pair<QString, int> choices[] = {{QStringLiteral("一覧表示"), CPIMList::kStyleList},
+                                             {QStringLiteral("サムネイル（中）"), CPIMList::kStyleMedium},
+                                             {QStringLiteral("サムネイル（小）"), CPIMList::kStyleSmall}};
+  const int current = m_links->GetViewStyle();
+  std::vector<std::pair<QAction*, int>> styleActions;
+  for (const auto& [text, style] : choices) {
+    QAction* a = styles->addAction(text);
+    a->setCheckable(true);
+    const bool isList = style == CPIMList::kStyleList && current != CPIMList::kStyleSmall &&
+                        current != CPIMList::kStyleMedium;
+    a->setChecked(style == current || isList);
+    styleActions.emplace_back(a, style);
+  }
+  QAction* chosen = menu.exec(at);
+  if (chosen == open) {
+    OpenLinks();
+  } else if (chosen == remove) {
+    RemoveSelectedLinks();
+  } else {
+    for (const auto& [a, style] : styleActions)
+      if (chosen == a) m_links->ChangeViewStyle(style);
+  }
+}

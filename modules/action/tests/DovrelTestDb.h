@@ -1,0 +1,110 @@
+#pragma once
+// The action tests' database and host: the shared module test host, with
+// action items written as another program would write them and read back
+// through a database object of their own.
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "ModuleTestHost.h"
+#include "PIMTime.h"
+#include "TipFlag.h"
+#include "WaitFor.h"
+
+#include <optional>
+
+namespace dovreltest {
+
+using korvtest::WaitFor;
+
+struct CItemSpec {
+  std::string memo = "item";
+  int priority = 2;
+  int done = 0;
+  int secret = 0;
+  std::optional<CPIMTime> start = CPIMTime(2025, 1, 1, 0, 0, 0);
+  std::optional<CPIMTime> due;
+  CSelectTips links;
+};
+
+// A stored item's fields as another database object reads them.
+struct CStoredItem {
+  bool exists = false;
+  std::string memo;  // UTF-8
+  bool hasStart = false, hasDue = false;
+  CPIMTime start, due, doneDate;
+  int done = -1, priority = 0, secret = 0;
+  std::vector<uint32_t> links;
+};
+
+class DovrelDb : public korvtest::ModuleTest {
+ protected:
+  DovrelDb() : ModuleTest("action") {}
+
+  int32_t PutItem(const CItemSpec& s) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+    EXPECT_TRUE(m_obj.SetTipID(0));
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
+    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(s.memo)));
+    EXPECT_TRUE(m_obj.SetPriority(s.priority));
+    EXPECT_TRUE(m_obj.SetCheck(s.done));
+    EXPECT_TRUE(m_obj.SetCheckDate(s.done ? CPIMTime(2025, 2, 2, 10, 0, 0) : CPIMTime(2099, 12, 31, 0, 0, 0)));
+    EXPECT_TRUE(m_obj.SetSecret(s.secret));
+    if (s.start) {
+      EXPECT_TRUE(m_obj.SetDisplayStart(*s.start));
+    }
+    if (s.due) {
+      EXPECT_TRUE(m_obj.SetLimitDay(*s.due));
+    }
+    if (!s.links.IsEmpty()) {
+      EXPECT_TRUE(m_obj.SetLinkData(s.links));
+    }
+    int32_t id = 0;
+    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ACTION, &id), KIT_OK);
+    return id;
+  }
+  int32_t PutItem(const std::string& memo) {
+    CItemSpec s;
+    s.memo = memo;
+    return PutItem(s);
+  }
+
+  CStoredItem Stored(int32_t id) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    CStoredItem out;
+    if (other.GetTip(m_db, 0, id) != KIT_OK) return out;
+    out.exists = true;
+    std::string memo;
+    other.GetMemo(memo);
+    out.memo = Cp932ToUtf8(memo);
+    out.hasStart = other.GetDisplayStart(out.start);
+    out.hasDue = other.GetLimitDay(out.due);
+    other.GetCheckDate(out.doneDate);
+    other.GetCheck(&out.done);
+    other.GetPriority(&out.priority);
+    other.GetSecret(&out.secret);
+    CSelectTips links;
+    other.GetLinkData(links);
+    out.links.assign(links.begin(), links.end());
+    return out;
+  }
+
+  // Another program's change of an item's memo.
+  void ChangeMemo(int32_t id, const std::string& memo) {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_ACTION, id), KIT_OK);
+    ASSERT_TRUE(other.SetMemo(Utf8ToCp932(memo)));
+    int32_t same = id;
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_ACTION, &same), KIT_OK);
+  }
+
+  void Remove(int32_t id) {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ACTION, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+  }
+};
+
+}  // namespace dovreltest

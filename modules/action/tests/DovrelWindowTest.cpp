@@ -1,0 +1,474 @@
+// The action list and item windows driven as a person would, with what they
+// show and what reached the database checked from outside.
+#include "CommandFrame.h"
+#include "DovrelCommands.h"
+#include "DovrelFrames.h"
+#include "DovrelListView.h"
+#include "DovrelTestDb.h"
+#include "DovrelView.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMList.h"
+#include "PIMListCtrl.h"
+#include "PIMDataObject.h"
+#include "PIMDropData.h"
+#include "PIMDropSource.h"
+#include "PIMPopCal.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "Sql.h"
+#include "TestEnv.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+
+#include <QCheckBox>
+#include <filesystem>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QTest>
+
+#include <functional>
+
+namespace dovreltest {
+namespace {
+
+class DovrelWindow : public DovrelDb {
+ protected:
+  void TearDown() override {
+    SqlFaults::Clear();
+    for (auto& f : m_frames) delete f.data();
+    DovrelDb::TearDown();
+  }
+  CDovrelListView* OpenList() {
+    CCommandFrame* frame = NewActionListFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    return ListViewOf(frame);
+  }
+  CDovrelView* OpenItem(int32_t id) {
+    m_log.props[HostProp_RecordId] = id;
+    CCommandFrame* frame = NewActionFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    return ItemViewOf(frame);
+  }
+  static bool Run(QWidget* view, UINT id) { return static_cast<CCommandFrame*>(view->parentWidget())->RunCommand(id); }
+  static bool IsOpen(const QPointer<QWidget>& frame) { return frame && frame->isVisible(); }
+  static void Type(QWidget* w, const QString& text) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80)
+        QTest::keyClick(w, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  static std::vector<int32_t> Ids(CDovrelListView* list) {
+    std::vector<int32_t> ids;
+    for (int row = 0; row < list->List()->GetItemCount(); ++row) ids.push_back(list->List()->GetTipID(row));
+    return ids;
+  }
+  static void SelectAll(CDovrelListView* list) {
+    CSelectTips all;
+    for (int32_t id : Ids(list)) all.Add(static_cast<uint32_t>(id));
+    list->List()->SetSelectItems(&all);
+  }
+
+  std::vector<QPointer<QWidget>> m_frames;
+};
+
+TEST_F(DovrelWindow, ANewItemTypedAndSavedHasItsStartAndNoDueDate) {
+  m_log.props[HostProp_StartDate] = 20250310;
+  m_log.props[HostProp_EndDate] = 0;
+  CDovrelView* item = OpenItem(0);
+  ASSERT_NE(item, nullptr);
+  CPIMTime shown;
+  ASSERT_TRUE(item->StartPicker()->GetDate(shown));
+  EXPECT_EQ(shown, CPIMTime(2025, 3, 10, 0, 0, 0));
+  EXPECT_FALSE(item->DuePicker()->GetDate(shown));
+  EXPECT_EQ(item->State(), 1);
+  EXPECT_FALSE(Run(item, ItemCmd_Store));  // nothing to save yet
+
+  Type(item->Memo(), QStringLiteral("見積書"));
+  EXPECT_EQ(item->State(), 3);
+  QPointer<QWidget> frame = item->parentWidget();
+  ASSERT_TRUE(Run(item, ItemCmd_Store));
+  QApplication::processEvents();
+  EXPECT_FALSE(IsOpen(frame));
+  const std::vector<uint32_t> stored = Folder(FUKURO_ACTION);
+  ASSERT_EQ(stored.size(), 1u);
+  const CStoredItem s = Stored(static_cast<int32_t>(stored[0]));
+  EXPECT_EQ(s.memo, "見積書");
+  EXPECT_TRUE(s.hasStart);
+  EXPECT_EQ(s.start, CPIMTime(2025, 3, 10, 0, 0, 0));
+  EXPECT_FALSE(s.hasDue);
+  EXPECT_EQ(s.priority, 2);
+}
+
+TEST_F(DovrelWindow, AnEmptyMemoIsRefusedAndNothingWritten) {
+  CDovrelView* item = OpenItem(0);
+  ASSERT_NE(item, nullptr);
+  Run(item, ItemCmd_Priority1);
+  EXPECT_EQ(item->SaveRecord(), 0);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"802"});
+  EXPECT_TRUE(Folder(FUKURO_ACTION).empty());
+}
+
+TEST_F(DovrelWindow, SavingAnImportedItemKeepsItWithoutStartAndUncheckingStoresTheFarDate) {
+  CItemSpec spec;
+  spec.start.reset();
+  spec.done = 1;
+  const int32_t id = PutItem(spec);
+  CDovrelView* item = OpenItem(id);
+  ASSERT_NE(item, nullptr);
+  CPIMTime shown;
+  EXPECT_FALSE(item->StartPicker()->GetDate(shown));
+  EXPECT_TRUE(item->DoneBox()->isChecked());
+  EXPECT_FALSE(item->DoneText()->text().isEmpty());
+  QTest::mouseClick(item->DoneBox(), Qt::LeftButton);
+  EXPECT_TRUE(item->DoneText()->text().isEmpty());
+  ASSERT_TRUE(Run(item, ItemCmd_Store));
+  const CStoredItem s = Stored(id);
+  EXPECT_FALSE(s.hasStart);
+  EXPECT_EQ(s.done, 0);
+  EXPECT_EQ(s.doneDate, CPIMTime(2099, 12, 31, 0, 0, 0));
+}
+
+TEST_F(DovrelWindow, ClearingTheStartBringsItBackAndClearingTheDueRemovesIt) {
+  CItemSpec spec;
+  spec.due = CPIMTime(2025, 4, 1, 0, 0, 0);
+  const int32_t id = PutItem(spec);
+  CDovrelView* item = OpenItem(id);
+  ASSERT_NE(item, nullptr);
+  for (CPIMPopCal* cal : {item->StartPicker(), item->DuePicker()}) {
+    cal->ShowCalendar();
+    QTest::mouseClick(cal->GetClearButton(), Qt::LeftButton);
+  }
+  CPIMTime shown;
+  ASSERT_TRUE(item->StartPicker()->GetDate(shown));
+  EXPECT_EQ(shown, CPIMTime(2025, 1, 1, 0, 0, 0));
+  EXPECT_FALSE(item->DuePicker()->GetDate(shown));
+  EXPECT_EQ(item->State(), 3);
+  ASSERT_TRUE(Run(item, ItemCmd_Store));
+  EXPECT_TRUE(Stored(id).hasStart);
+  EXPECT_FALSE(Stored(id).hasDue);
+}
+
+TEST_F(DovrelWindow, ADoneMarkFromTheListReachesAnOpenItemAndLeavesItsEdits) {
+  const int32_t id = PutItem("元");
+  CDovrelView* item = OpenItem(id);
+  CDovrelListView* list = OpenList();
+  ASSERT_TRUE(item && list);
+  Type(item->Memo(), QStringLiteral("追記"));
+  ASSERT_EQ(Ids(list), std::vector<int32_t>{id});
+  list->List()->SetCurSel(0);
+  list->OnCommand(ListCmd_CheckOn);
+  EXPECT_EQ(Stored(id).done, 1);
+  ASSERT_TRUE(WaitFor([&] { return item->DoneBox()->isChecked(); }));
+  EXPECT_FALSE(item->DoneText()->text().isEmpty());
+  EXPECT_EQ(item->Memo()->toPlainText(), QStringLiteral("元追記"));
+  EXPECT_EQ(item->State(), 3);
+  // The stamp stays the loaded one: saving asks before writing over.
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  EXPECT_EQ(item->SaveRecord(), 0);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{std::to_string(kBoxOverwriteChanged)});
+  EXPECT_EQ(Stored(id).memo, "元");
+}
+
+TEST_F(DovrelWindow, TwoWindowsOnOneItemAskAndNoKeepsBoth) {
+  const int32_t id = PutItem("元");
+  CDovrelView* a = OpenItem(id);
+  CDovrelView* b = OpenItem(id);
+  ASSERT_TRUE(a && b);
+  Type(b->Memo(), QStringLiteral("B"));
+  Type(a->Memo(), QStringLiteral("A"));
+  ASSERT_TRUE(Run(a, ItemCmd_Store));
+  EXPECT_EQ(Stored(id).memo, "元A");
+  QApplication::processEvents();
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  QPointer<QWidget> frameB = b->parentWidget();
+  Run(b, ItemCmd_Store);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{std::to_string(kBoxOverwriteChanged)});
+  EXPECT_EQ(Stored(id).memo, "元A");
+  ASSERT_TRUE(IsOpen(frameB));
+  EXPECT_EQ(b->Memo()->toPlainText(), QStringLiteral("元B"));
+  EXPECT_EQ(b->State(), 3);
+  // Yes writes over it.
+  m_answer = nullptr;
+  Run(b, ItemCmd_Store);
+  EXPECT_EQ(Stored(id).memo, "元B");
+}
+
+TEST_F(DovrelWindow, SavingAnItemDeletedElsewhereKeepsTheWindowAndItsEdits) {
+  const int32_t id = PutItem("元");
+  CDovrelView* item = OpenItem(id);
+  ASSERT_NE(item, nullptr);
+  Type(item->Memo(), QStringLiteral("追記"));
+  Remove(id);
+  QPointer<QWidget> frame = item->parentWidget();
+  Run(item, ItemCmd_Store);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"758"});
+  ASSERT_TRUE(IsOpen(frame));
+  EXPECT_EQ(item->Memo()->toPlainText(), QStringLiteral("元追記"));
+  EXPECT_EQ(item->State(), 3);
+}
+
+TEST_F(DovrelWindow, TheStoredFilterWordOpensTheListOnItsSwappedFilter) {
+  CItemSpec s;
+  s.done = 1;
+  const int32_t done = PutItem(s);
+  const int32_t open = PutItem("open");
+  ASSERT_TRUE(m_obj.EstFileWriteStr(m_db, "ActionList", "DispStatus", Utf8ToCp932("未チェック")));
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Filter(), 0);
+  EXPECT_EQ(list->FilterBox()->currentText(), QStringLiteral("チェック済"));
+  EXPECT_EQ(Ids(list), std::vector<int32_t>{done});
+  // The done-date order, then "not done": the order goes back to priority.
+  list->OnCommand(ListCmd_SortDoneNew);
+  ASSERT_EQ(list->SortMode(), 6);
+  list->OnCommand(ListCmd_ShowNotDone);
+  EXPECT_EQ(list->SortMode(), 1);
+  EXPECT_EQ(Ids(list), std::vector<int32_t>{open});
+  bool enabled = true, checked = false;
+  list->CommandState(ListCmd_SortDoneNew, &enabled, &checked);
+  EXPECT_FALSE(enabled);
+}
+
+TEST_F(DovrelWindow, ASortChangeIsSeenByASecondListAndAForeignOrderChecksNoMode) {
+  CItemSpec s;
+  s.memo = "late";
+  s.due = CPIMTime(2030, 1, 1, 0, 0, 0);
+  s.priority = 1;
+  const int32_t late = PutItem(s);
+  s.memo = "early";
+  s.due = CPIMTime(2020, 1, 1, 0, 0, 0);
+  s.priority = 4;
+  const int32_t early = PutItem(s);
+  SortCnd foreign{SortKey{{'T', 'C', 'D', 'Y', 0}, SORTTYPE_DATE, SORTDIR_DESCENDING}};
+  ASSERT_EQ(m_obj.FukuroSort(m_db, FUKURO_ACTION, &foreign), KIT_OK);
+  CDovrelListView* first = OpenList();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->SortMode(), -1);
+  bool enabled = false, checked = true;
+  first->CommandState(ListCmd_SortPriority, &enabled, &checked);
+  EXPECT_FALSE(checked);
+  first->OnCommand(ListCmd_SortDueOld);
+  EXPECT_EQ(Ids(first), (std::vector<int32_t>{early, late}));
+  CDovrelListView* second = OpenList();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->SortMode(), 2);
+  EXPECT_EQ(Ids(second), (std::vector<int32_t>{early, late}));
+  std::string word;
+  ASSERT_TRUE(m_obj.EstFileReadStr(m_db, "ActionList", "SortStatus", "", word));
+  EXPECT_EQ(Cp932ToUtf8(word), "期限日古い順");
+}
+
+TEST_F(DovrelWindow, DeleteAllUnderSecretModeKeepsTheHiddenItem) {
+  PutItem("plain");
+  CItemSpec s;
+  s.secret = 1;
+  const int32_t secret = PutItem(s);
+  m_log.secretModes[m_db] = 1;
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 1);
+  list->OnCommand(ListCmd_DeleteAll);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"885"});
+  EXPECT_EQ(Folder(FUKURO_ACTION), std::vector<uint32_t>{static_cast<uint32_t>(secret)});
+  EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
+TEST_F(DovrelWindow, TheSecretModeHidesSecretItemsAndClosesTheirWindows) {
+  const int32_t plain = PutItem("plain");
+  CItemSpec s;
+  s.secret = 1;
+  const int32_t secret = PutItem(s);
+  CDovrelListView* list = OpenList();
+  CDovrelView* item = OpenItem(secret);
+  ASSERT_TRUE(list && item);
+  ASSERT_EQ(list->List()->GetItemCount(), 2);
+  QPointer<QWidget> itemFrame = item->parentWidget();
+  const auto modeChange = [&](int mode) {
+    m_log.secretModes[m_db] = mode;
+    CHostEvent event;
+    event.id = HostEvent_SecretModeChange;
+    list->Ostra()->FireHostEvent(event);
+    if (itemFrame) item->Ostra()->FireHostEvent(event);
+    QApplication::processEvents();
+  };
+  modeChange(1);
+  EXPECT_EQ(Ids(list), std::vector<int32_t>{plain});
+  EXPECT_FALSE(IsOpen(itemFrame));
+  modeChange(0);
+  EXPECT_EQ(list->List()->GetItemCount(), 2);
+}
+
+TEST_F(DovrelWindow, AFailedDeleteAllKeepsTheRows) {
+  PutItem("a");
+  PutItem("b");
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 2);
+  // Every removal fails: the engine refuses its statements from the
+  // collection's end on.
+  m_answer = [](const CBoxRequest& r) {
+    if (r.number == 885) SqlFaults::FailCommit(1);
+    return r.type & MB_YESNO ? IDYES : r.defaultButton;
+  };
+  list->OnCommand(ListCmd_DeleteAll);
+  SqlFaults::Clear();
+  EXPECT_EQ(Folder(FUKURO_ACTION).size(), 2u);
+  EXPECT_EQ(list->List()->GetItemCount(), 2);
+  ASSERT_GE(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[1], "784");
+}
+
+TEST_F(DovrelWindow, ACheckClickWritesAndAFailedOneLeavesTheBoxAsStored) {
+  const int32_t id = PutItem("x");
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 1);
+  // The list control's click, as it reports it.
+  CWinMessageEvent click(static_cast<UINT>(MsgId[41]), 1, 0);
+  QApplication::sendEvent(list, &click);
+  EXPECT_EQ(click.result(), 1);
+  EXPECT_EQ(Stored(id).done, 1);
+  SqlFaults::FailStatement(1);
+  CWinMessageEvent again(static_cast<UINT>(MsgId[41]), 0, 0);
+  QApplication::sendEvent(list, &again);
+  SqlFaults::Clear();
+  EXPECT_EQ(again.result(), 0);
+  EXPECT_EQ(Stored(id).done, 1);
+}
+
+TEST_F(DovrelWindow, ACancelledDragOffersTheSelectionAndLeavesNoFile) {
+  PutItem("a");
+  const int32_t b = PutItem("b");
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  list->List()->SetCurSel(1);
+  ASSERT_EQ(list->List()->GetTipID(1), b);
+  std::vector<uint32_t> offered;
+  std::vector<std::string> files;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (uint32_t id : data->Shared()->Tips()) offered.push_back(id);
+    files = data->Files();
+    for (const auto& f : files) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+    return DROPEFFECT_NONE;
+  });
+  const auto fromList = reinterpret_cast<WPARAM>(static_cast<QWidget*>(list->List()));
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[43]), fromList, 0), 0);
+  EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[43]), 0, 0), -1);  // not the view's list
+  CPIMDropSource::SetDragRunner(nullptr);
+  EXPECT_EQ(offered, std::vector<uint32_t>{static_cast<uint32_t>(b)});
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(files[0]));
+}
+
+TEST_F(DovrelWindow, LinksMovedOutLeaveTheItemChanged) {
+  const int32_t target = PutItem("target");
+  CItemSpec s;
+  s.links.Add(static_cast<uint32_t>(target));
+  const int32_t id = PutItem(s);
+  CDovrelView* item = OpenItem(id);
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->Links()->count(), 1);
+  item->Links()->setCurrentRow(0);
+  CPIMDropSource::SetDragRunner([](CPIMDataObject*, uint32_t) -> uint32_t { return DROPEFFECT_MOVE; });
+  SendMessage(item, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(item->Links())), 0);
+  CPIMDropSource::SetDragRunner(nullptr);
+  EXPECT_EQ(item->Links()->count(), 0);
+  EXPECT_EQ(item->State(), 3);
+  EXPECT_EQ(Stored(id).links, std::vector<uint32_t>{static_cast<uint32_t>(target)});  // until saved
+}
+
+// The user's answers in the print dialogs: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    ++dialogs;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+
+  int dialogs = 0;
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(DovrelWindow, PrintingTheSelectionEndsInAPdf) {
+  const int32_t first = PutItem("一");
+  PutItem("二");
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  SelectAll(list);
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    int pages;
+  };
+  const Case cases[] = {
+      {"each item on its page", [&] { list->OnCommand(ListCmd_PrintDetail); }, 2},
+      {"as a list", [&] { list->OnCommand(ListCmd_PrintList); }, 1},
+      {"item window",
+       [&] {
+         CDovrelView* item = OpenItem(first);
+         ASSERT_NE(item, nullptr);
+         EXPECT_TRUE(Run(item, ItemCmd_PrintDetail));
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = korvtest::TestDir() + "/" + c.name + ".pdf";
+    CPdfChoice choice(pdf);
+    c.command();
+    EXPECT_EQ(choice.dialogs, 1);
+    EXPECT_TRUE(choice.warnings.empty());
+    EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), c.pages);
+  }
+}
+
+TEST_F(DovrelWindow, LinksToGoneRecordsLeaveAndTheRestOpenByKind) {
+  const int32_t target = PutItem("target");
+  const int32_t gone = PutItem("gone");
+  CItemSpec s;
+  s.links.Add(static_cast<uint32_t>(target));
+  s.links.Add(static_cast<uint32_t>(gone));
+  const int32_t id = PutItem(s);
+  Remove(gone);
+  CDovrelView* item = OpenItem(id);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Links()->count(), 1);
+  item->Links()->setFocus();
+  item->Links()->setCurrentRow(0);
+  QTest::keyClick(item->Links(), Qt::Key_Return);
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().kind, WindowKind_ActionItem);
+  EXPECT_EQ(m_log.opened.back().ids, std::vector<uint32_t>{static_cast<uint32_t>(target)});
+  // Removing the link marks the item changed; the save stores the rest.
+  item->Links()->setCurrentRow(0);
+  QTest::keyClick(item->Links(), Qt::Key_Delete);
+  EXPECT_EQ(item->State(), 3);
+  ASSERT_TRUE(Run(item, ItemCmd_Store));
+  EXPECT_TRUE(Stored(id).links.empty());
+}
+
+}  // namespace
+}  // namespace dovreltest
