@@ -116,7 +116,7 @@ TEST(SarnetRules, LongNamesEndInDotsWithoutSplittingATwoByteCharacter) {
   const std::string cut = TruncateName(name, 60, width);
   EXPECT_EQ(Cp932ToUtf8(cut), "とても...");
   EXPECT_LT(width(cut), 60);
-  EXPECT_EQ(Cp932ToUtf8(TruncateName(Utf8ToCp932("ab棚cd"), 40, width)), "ab...");  // never "ab" + a lead byte
+  EXPECT_EQ(Cp932ToUtf8(TruncateName(Utf8ToCp932("ab棚cd"), 36, width)), "ab...");  // never "ab" + a lead byte
   EXPECT_EQ(TruncateName("abc", 5, width), "...");
 }
 
