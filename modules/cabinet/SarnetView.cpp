@@ -72,6 +72,7 @@ bool CSarnetView::Init() {
   m_system->setVisible(m_showSystem);
   MinimumSizes();
   SetTitle();
+  CPIMDC::DrawTitlebarDb(m_frame, m_model->GetDBColor());
   Layout();
   return true;
 }
