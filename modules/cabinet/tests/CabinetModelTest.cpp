@@ -320,6 +320,24 @@ TEST_F(CabinetModelTest, CopyingAShelfFailingAtAnyStepLeavesNothingOfIt) {
   EXPECT_GT(failed, 0);
 }
 
+TEST_F(CabinetModelTest, ABoxWhoseFolderIsGoneShowsNoNameAndCanBeDeleted) {
+  Seed(m_db, {{"一", {"a", "b"}}});
+  {
+    CCabinetModel probe;
+    int32_t error = 0;
+    ASSERT_TRUE(probe.Init(nullptr, m_db, &error));
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.FukuroDelete(m_db, probe.GetBoxId(0, 0)), KIT_OK);
+  }
+  CCabinetModel& model = Model();
+  std::string name = "x";
+  model.GetBoxName(0, 0, name);
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(model.DeleteBox(0, 0, 0), CabDeleteOutcome::Done);
+  EXPECT_EQ(Stored(), (Shelves{{"一", {"b"}}}));
+}
+
 TEST_F(CabinetModelTest, AShelfRemovedByAnotherProgramFailsTheRenameAndIsReloaded) {
   Seed(m_db, {{"一", {"a"}}, {"二", {}}});
   CCabinetModel& model = Model();

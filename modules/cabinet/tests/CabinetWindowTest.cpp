@@ -143,6 +143,32 @@ TEST_F(CabinetWindow, AFirstWindowShowsTheDatabaseAndAPersonCreatesAShelfAndABox
   EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1}));
 }
 
+TEST_F(CabinetWindow, AFailedCreationShowsItsTextAndOffersTheTypedNameAgain) {
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CBoxShelfWnd* free = view->ShelfList()->RowOf(0);
+  QString offeredAgain;
+  WhenShown([&offeredAgain](QWidget* w) {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog->findChild<CPimEdit*>(QStringLiteral("name"))->GetEditor(), QStringLiteral("消えない名前"));
+    SqlFaults::FailStatement(1);  // the shelf's write fails
+    dialog->accept();
+    WhenShown([&offeredAgain](QWidget* again) {
+      auto* second = qobject_cast<QDialog*>(again);
+      ASSERT_NE(second, nullptr);
+      offeredAgain = FromCp932(second->findChild<CPimEdit*>(QStringLiteral("name"))->GetWindowText());
+      second->reject();
+    });
+  });
+  DoubleClick(free, free->PlatePoint());
+  SqlFaults::FailStatement(0);
+  EXPECT_EQ(offeredAgain, QStringLiteral("消えない名前"));
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"棚の作成に失敗しました。"});
+  EXPECT_TRUE(Stored().empty());
+  EXPECT_EQ(view->Model()->GetShelfCount(), 0);
+}
+
 TEST_F(CabinetWindow, RenamingABoxTellsOtherWindowsAndOpeningItAsksForItsList) {
   Seed(m_db, {{"棚", {"旧"}}});
   CSarnetView* view = Open();
