@@ -146,7 +146,9 @@ class CabinetDb : public korvtest::ModuleTest {
     CFukuroScope lock(m_obj, db, folder, CFukuroScope::kLock);
     m_obj.SetTipID(0);
     EXPECT_TRUE(m_obj.SetTipFlag(kind));
-    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
+    if (!memo.empty()) {
+      EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
+    }
     int32_t id = 0;
     EXPECT_EQ(m_obj.PutTip(db, folder, &id), KIT_OK);
     return id;

@@ -198,6 +198,34 @@ TEST_F(CabinetWindow, DoubleClickingTheReceivedRecordsBoxAsksForItsList) {
   EXPECT_EQ(m_log.opened[0].folder, FUKURO_RECEIVE);
 }
 
+TEST_F(CabinetWindow, RecordsOfAnotherDatabaseDroppedOnASystemBoxAreCopiedOnlyWhenAllAreOfItsKind) {
+  const int32_t other = NewDatabase("other");
+  const int32_t addresses = StorageFukuroOf(TIPFLAG_ADDRESS);
+  const auto a = static_cast<uint32_t>(PutRecord(other, addresses, TIPFLAG_ADDRESS, ""));
+  const auto b = static_cast<uint32_t>(PutRecord(other, addresses, TIPFLAG_ADDRESS, ""));
+  const auto memo = static_cast<uint32_t>(PutRecord(other, FUKURO_MEMO, TIPFLAG_MEMO, "メモ"));
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CSystemShelfWnd* system = view->SystemShelf();
+  auto drop = [&](std::initializer_list<uint32_t> ids, int box, uint32_t flags = PIMDROP_TIPS) {
+    CPIMDropData data;
+    data.m_dwFlags = flags;
+    data.m_lDBID = other;
+    data.SetTips(CSelectTips(ids));
+    data.m_ptScreen = system->mapToGlobal(system->BoxPoint(box));
+    const int32_t taken = system->OnDropOperation(data);
+    QApplication::processEvents();
+    return taken;
+  };
+  const size_t before = FolderOf(m_db, addresses).size();
+  EXPECT_EQ(drop({a, memo}, 4), 0);  // one record of another kind: nothing
+  EXPECT_EQ(FolderOf(m_db, addresses).size(), before);
+  // A suite record drag carries its temporary file too: still records.
+  EXPECT_EQ(drop({a, b}, 4, PIMDROP_TIPS | PIMDROP_FILES), 1);
+  EXPECT_EQ(FolderOf(m_db, addresses).size(), before + 2);
+  EXPECT_TRUE(FolderOf(m_db, FUKURO_DOCUMENT).empty());
+}
+
 TEST_F(CabinetWindow, ABoxDraggedToAnotherShelfMovesWithOneSequenceOfNotices) {
   Seed(m_db, {{"一", {"a", "b"}}, {"二", {"c"}}});
   CSarnetView* view = Open();
