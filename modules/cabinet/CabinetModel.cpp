@@ -422,7 +422,8 @@ int32_t CCabinetModel::RemoveBoxAt(int shelf, int box) {
   if (status != KIT_OK) return status;
   status = DeleteBoxFolder(id);
   // Gone from every list, so gone for every window, even when its folder stays.
-  NotifyBox(kBoxDeleted, id);
+  if (m_heldDeleteNotices) m_heldDeleteNotices->push_back(id);
+  else NotifyBox(kBoxDeleted, id);
   return status;
 }
 
@@ -595,6 +596,8 @@ bool CCabinetModel::MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int 
   }
   ClearSelection();
   const bool deleteSource = keepSource == 0 && srcDb == m_db;
+  std::vector<int32_t> deleted;
+  m_heldDeleteNotices = &deleted;
   CBatch batch(m_obj, m_db);
   int32_t status = batch.Status();
   for (size_t i = 0; i < boxes.size() && status == KIT_OK; ++i) {
@@ -608,11 +611,13 @@ bool CCabinetModel::MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int 
   }
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
+  m_heldDeleteNotices = nullptr;
   m_obj.BeginAdviseData();
   if (status != KIT_OK) {
     Resync();
     return false;
   }
+  for (int32_t id : deleted) NotifyBox(kBoxDeleted, id);
   const int first = deleteSource ? std::min(n, toShelf) : toShelf;
   for (int i = first; i < kMaxShelves; ++i) m_cache[static_cast<size_t>(i)].loaded = false;
   Send(WM_CAB_SHELVESMOVED, first);
@@ -759,6 +764,8 @@ bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxI
   if (target == 0 || (srcDb == m_db && target == boxId)) return false;
   CSelectTips list;
   if (m_obj.GetTipList(srcDb, boxId, list) != KIT_OK) return false;
+  std::vector<int32_t> deleted;
+  m_heldDeleteNotices = &deleted;
   CBatch batch(m_obj, m_db);
   int32_t status = batch.Status();
   if (status == KIT_OK && !list.IsEmpty()) {
@@ -781,12 +788,14 @@ bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxI
   }
   if (status != KIT_OK) batch.Fail();
   else status = batch.Commit();
+  m_heldDeleteNotices = nullptr;
   m_obj.BeginAdviseData();
   if (status != KIT_OK) {
     Resync();
     return false;
   }
   if (!list.IsEmpty()) NotifyBox(kBoxContentChanged, target);
+  for (int32_t id : deleted) NotifyBox(kBoxDeleted, id);
   if (s >= 0) {
     m_cache[static_cast<size_t>(s)].loaded = false;
     Send(WM_CAB_BOXESCHANGED, s);

@@ -145,4 +145,7 @@ class CCabinetModel {
   int m_shelfDsp = 0;
   int m_shelfCount = 0;
   std::array<Shelf, kMaxShelves> m_cache;
+  // Inside a batch, deleted boxes are told to other windows only once the
+  // batch has landed.
+  std::vector<int32_t>* m_heldDeleteNotices = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "QuenbyApp.h"
+#include "Registry.h"
 #include "SarnetCommands.h"
 #include "SarnetRules.h"
 #include "ShelfListWnd.h"
@@ -66,6 +67,13 @@ bool CSarnetView::Init() {
     return false;
   }
   m_model->SetHostControl(this);
+  // The shared colour table's entries from the profile's section "Main".
+  BuildPalette(
+      [](const char* section, const char* key, int32_t def) {
+        const auto value = Registry::ReadDword(section, key);
+        return value ? static_cast<int32_t>(*value) : def;
+      },
+      m_palette);
   m_system = new CSystemShelfWnd(this, this);
   m_list = new CShelfListWnd(this, this);
   m_showSystem = ShowsSystemShelf(GetPartsApp()->GetProfileInt(kModeSection, kModeKey, 2));

@@ -4,6 +4,7 @@
 // and host commands, the name dialogs, and the host side of the model
 // (box notices, the modal bracket, a second cabinet window).
 #include "CabinetNotify.h"
+#include "ColorTable.h"
 #include "HostEventSink.h"
 #include "WinTypes.h"
 
@@ -37,6 +38,9 @@ class CSarnetView : public QWidget, public CHostEventSink, public ICabinetHost {
   CShelfListWnd* ShelfList() const { return m_list; }
   bool SystemShelfShown() const { return m_showSystem; }
   int32_t Database() const { return m_db; }
+  // The palette's colours as read at start (true-colour screens need no
+  // realising, so the panes paint with direct colours).
+  COLORREF PaletteEntry(int index) const { return m_palette[index]; }
 
   // Opens system box 0-7, or with index 8 the file box boxId.
   void OpenBox(int index, int32_t boxId);
@@ -87,4 +91,5 @@ class CSarnetView : public QWidget, public CHostEventSink, public ICabinetHost {
   int32_t m_db = 0;
   bool m_showSystem = true;
   bool m_closed = false;
+  COLORREF m_palette[kPalColorCount] = {};
 };

@@ -93,8 +93,10 @@ TEST_F(CabinetModelTest, MergingALowerShelfIntoAHigherOneAnnouncesTheTarget) {
   Seed(m_db, {{"一", {"x"}}, {"二", {"y"}}, {"三", {"z"}}});
   CCabinetModel& model = Model();
   const int32_t third = model.GetShelfId(2);
+  const int32_t z = model.GetBoxId(2, 0);
   m_sink.notices.clear();
   ASSERT_TRUE(model.MergeShelf(0, m_db, third, 0));
+  EXPECT_EQ(m_host.boxNotices, (std::vector<std::pair<int32_t, int32_t>>{{kBoxDeleted, z}}));
   EXPECT_EQ(Stored(), (Shelves{{"一", {"x", "z"}}, {"二", {"y"}}}));
   EXPECT_EQ(m_sink.notices.back(), (Notice{WM_CAB_SHELVESMOVED, 0, 0}));
   EXPECT_EQ(Shown(model), Stored());

@@ -10,6 +10,7 @@
 #include "PIMDropSource.h"
 #include "PimEdit.h"
 #include "QuenbyApp.h"
+#include "Registry.h"
 #include "SarnetCommands.h"
 #include "SarnetFrame.h"
 #include "SarnetView.h"
@@ -322,6 +323,15 @@ TEST_F(CabinetWindow, ViewModeFourOpensWithoutTheSystemShelfAndShowingItWritesTw
   view->OnCommand(SarnetCmd_ShowSystemShelf);
   EXPECT_TRUE(view->SystemShelf()->isVisible());
   EXPECT_EQ(GetPartsApp()->GetProfileInt("Harnel", "ViewMode", 0), 2);
+}
+
+TEST_F(CabinetWindow, ThePaletteTableTakesTheProfilesColours) {
+  ASSERT_TRUE(Registry::WriteDword("Main", "MonthColor01", 0x123456));
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->PaletteEntry(11), 0x9999CCu);  // the default where the profile has none
+  EXPECT_EQ(view->PaletteEntry(10), 0x123456u);
+  Registry::DeleteValue("Main", "MonthColor01");
 }
 
 TEST_F(CabinetWindow, PageDownWithABoxSelectedSelectsItsOwnShelf) {
