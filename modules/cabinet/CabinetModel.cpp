@@ -202,24 +202,34 @@ CCabinetModel::Shelf* CCabinetModel::Entry(int shelf) {
   if (shelf < 0 || shelf >= m_shelfCount) return nullptr;
   Shelf& entry = m_cache[static_cast<size_t>(shelf)];
   if (entry.loaded) return &entry;
+  // A read that fails caches nothing: the shelf answers as absent until a
+  // later read succeeds, and no operation works on half of it.
   CWaitCursor wait;
-  entry = Shelf{};
-  entry.loaded = true;
-  if (m_obj.LoadCabCData(m_db) != KIT_OK) return &entry;
-  entry.id = m_obj.GetCabFID(shelf + 1);
-  if (entry.id < 0) entry.id = 0;
+  Shelf read;
+  if (m_obj.LoadCabCData(m_db) != KIT_OK) return nullptr;
+  read.id = m_obj.GetCabFID(shelf + 1);
+  if (read.id <= 0) return nullptr;
   // A cabinet whose folder is gone (a damaged database) shows no name.
-  if (m_obj.GetFukuroName(m_db, entry.id, entry.name) != KIT_OK) entry.name.clear();
-  if (m_obj.LoadKFlCData(m_db, shelf + 1) != KIT_OK) return &entry;
-  const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
-  entry.boxDsp = m_obj.GetKFlDspP();
-  if (entry.boxDsp < 0 || entry.boxDsp >= count) entry.boxDsp = 0;
-  for (int k = 0; k < count; ++k) entry.boxIds.push_back(m_obj.GetKFIFID(k));
-  for (int32_t id : entry.boxIds) {
-    std::string name;
-    if (m_obj.GetFukuroName(m_db, id, name) != KIT_OK) name.clear();
-    entry.boxNames.push_back(std::move(name));
+  const int32_t named = m_obj.GetFukuroName(m_db, read.id, read.name);
+  if (named == ENGERR_NOFOLDER) read.name.clear();
+  else if (named != KIT_OK) return nullptr;
+  if (m_obj.LoadKFlCData(m_db, shelf + 1) == KIT_OK) {
+    const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
+    read.boxDsp = m_obj.GetKFlDspP();
+    if (read.boxDsp < 0 || read.boxDsp >= count) read.boxDsp = 0;
+    for (int k = 0; k < count; ++k) read.boxIds.push_back(m_obj.GetKFIFID(k));
+  } else if (named == KIT_OK) {
+    return nullptr;
   }
+  for (int32_t id : read.boxIds) {
+    std::string name;
+    const int32_t status = m_obj.GetFukuroName(m_db, id, name);
+    if (status == ENGERR_NOFOLDER) name.clear();
+    else if (status != KIT_OK) return nullptr;
+    read.boxNames.push_back(std::move(name));
+  }
+  read.loaded = true;
+  entry = std::move(read);
   return &entry;
 }
 
@@ -320,6 +330,7 @@ int32_t CCabinetModel::GetBoxId(int shelf, int box) {
 }
 
 int CCabinetModel::FindShelf(int32_t db, int32_t shelfId) {
+  if (shelfId <= 0) return -1;  // no folder has it; an unreadable shelf answers 0
   if (db == m_db) {
     for (int i = 0; i < m_shelfCount; ++i)
       if (GetShelfId(i) == shelfId) return i;
@@ -338,6 +349,7 @@ int CCabinetModel::FindShelf(int32_t db, int32_t shelfId) {
 bool CCabinetModel::FindBox(int32_t boxId, int* shelf, int* box) {
   for (int s = 0; s < m_shelfCount; ++s) {
     const Shelf* entry = Entry(s);
+    if (!entry) return false;  // unreadable now: not found rather than a wrong place
     const auto it = std::find(entry->boxIds.begin(), entry->boxIds.end(), boxId);
     if (it != entry->boxIds.end()) {
       if (shelf) *shelf = s;
@@ -520,9 +532,10 @@ int32_t CCabinetModel::ShelfBoxIds(int32_t db, int32_t shelfId, std::vector<int3
   ids.clear();
   if (db == m_db) {
     const int n = FindShelf(db, shelfId);
-    if (n < 0) return ENGERR_NOFOLDER;
-    ids = Entry(n)->boxIds;
-    if (boxDsp) *boxDsp = Entry(n)->boxDsp;
+    const Shelf* entry = n < 0 ? nullptr : Entry(n);
+    if (!entry) return ENGERR_NOFOLDER;
+    ids = entry->boxIds;
+    if (boxDsp) *boxDsp = entry->boxDsp;
     return KIT_OK;
   }
   CULDAObj other;

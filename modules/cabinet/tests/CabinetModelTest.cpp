@@ -340,6 +340,44 @@ TEST_F(CabinetModelTest, ABoxWhoseFolderIsGoneShowsNoNameAndCanBeDeleted) {
   EXPECT_EQ(Stored(), (Shelves{{"一", {"b"}}}));
 }
 
+// Merging with the source deleted is whole or nothing too: with a failure at
+// any step both shelves stay as they were, references included.
+TEST_F(CabinetModelTest, MergingAShelfFailingAtAnyStepLeavesBothShelvesAsTheyWere) {
+  Seed(m_db, {{"一", {"a"}}, {"二", {"b", "c"}}});
+  const auto memo = static_cast<uint32_t>(PutRecord(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "m"));
+  ASSERT_TRUE(Model().DropRecords(1, 1, m_db, CSelectTips{memo}));
+  const Shelves before = Stored();
+  const int folders = FolderCount();
+  SqlFaults::Clear();
+  {
+    // The steps of one whole merge, counted in a database of its own.
+    const int32_t scratch = NewDatabase("scratch");
+    Seed(scratch, {{"一", {"a"}}, {"二", {"b", "c"}}});
+    CCabinetModel& counted = Model(scratch);
+    SqlFaults::Clear();
+    ASSERT_TRUE(counted.MergeShelf(0, scratch, counted.GetShelfId(1), 0));
+  }
+  const int64_t steps = SqlFaults::Statements();
+  int failed = 0;
+  for (int64_t n = 1; n <= steps; ++n) {
+    CCabinetModel& model = Model();
+    const int32_t source = model.GetShelfId(1);
+    SqlFaults::FailStatement(n);
+    const bool done = model.MergeShelf(0, m_db, source, 0);
+    SqlFaults::FailStatement(0);
+    if (done) {
+      EXPECT_EQ(Stored(), (Shelves{{"一", {"a", "b", "c"}}})) << "fault at " << n;
+      break;  // the database changed: later steps would start elsewhere
+    }
+    ++failed;
+    EXPECT_EQ(Stored(), before) << "fault at " << n;
+    EXPECT_EQ(FolderCount(), folders) << "fault at " << n;
+    EXPECT_EQ(Shown(model), before) << "fault at " << n;
+    EXPECT_EQ(FolderOf(m_db, model.GetBoxId(1, 1)), std::vector<uint32_t>{memo}) << "fault at " << n;
+  }
+  EXPECT_GT(failed, 0);
+}
+
 TEST_F(CabinetModelTest, AShelfRemovedByAnotherProgramFailsTheRenameAndIsReloaded) {
   Seed(m_db, {{"一", {"a"}}, {"二", {}}});
   CCabinetModel& model = Model();
