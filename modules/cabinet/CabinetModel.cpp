@@ -1,0 +1,881 @@
+#include "CabinetModel.h"
+
+#include "CodePage.h"
+#include "DocTipTreat.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "EngineStatus.h"
+#include "KitStatus.h"
+#include "PIMList.h"
+#include "TipFlag.h"
+#include "VAVARaraze.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kShelfCreateFailed = "棚の作成に失敗しました。";
+constexpr const char* kBoxCreateFailed = "ﾌｧｲﾙﾎﾞｯｸｽの作成に失敗しました。";
+constexpr const char* kMergeTooMany =
+    "この棚のﾌｧｲﾙﾎﾞｯｸｽと統合する棚のﾌｧｲﾙﾎﾞｯｸｽの合計は、登録できるﾌｧｲﾙﾎﾞｯｸｽの上限を超えます。\n棚の統合はできません。";
+
+// The wait cursor over a long operation, when there is a screen at all.
+class CWaitCursor {
+ public:
+  CWaitCursor() : m_on(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (m_on) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~CWaitCursor() {
+    if (m_on) QApplication::restoreOverrideCursor();
+  }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+ private:
+  bool m_on;
+};
+
+// The record's kind, read by id alone.
+int32_t KindOf(CULDAObj& obj, int32_t db, uint32_t id, uint16_t* kind) {
+  const int32_t status = obj.GetTip(db, 0, static_cast<int32_t>(id));
+  if (status != KIT_OK) return status;
+  return obj.GetTipFlag(kind) ? KIT_OK : KITERR_BADARG;
+}
+
+bool IsPlanMember(uint16_t kind) { return kind == TIPFLAG_MILESTONE || kind == TIPFLAG_DETAILPLAN; }
+
+// The milestones and detail plans filed in the plan folder of plan (none
+// when the plan has no folder).
+int32_t PlanMembers(CULDAObj& obj, int32_t db, uint32_t plan, CSelectTips& members) {
+  int32_t folder = 0;
+  {
+    CFukuroScope plans(obj, db, FUKURO_PLAN);
+    if (!plans.IsOpen()) return plans.Status();
+    const int32_t status = obj.GetTip(db, FUKURO_PLAN, static_cast<int32_t>(plan));
+    if (status != KIT_OK) return status;
+    if (!obj.GetParentPlanFukuro(&folder) || folder == 0) return KIT_OK;
+  }
+  CSelectTips list;
+  int32_t status = obj.GetTipList(db, folder, list);
+  if (status != KIT_OK) return status;
+  for (uint32_t id : list) {
+    uint16_t kind = 0;
+    if ((status = KindOf(obj, db, id, &kind)) != KIT_OK) return status;
+    if (IsPlanMember(kind)) members.Add(id);
+  }
+  return KIT_OK;
+}
+
+// One batch of this object's writes on db: what it writes lands whole when
+// Commit answers 0, and nothing of it when Fail is called.
+class CBatch {
+ public:
+  CBatch(CULDAObj& obj, int32_t db) : m_scope(obj, db, FUKURO_CABINETLIST, CFukuroScope::kLock) {}
+  int32_t Status() const { return m_scope.Status(); }
+  int32_t Commit() { return m_scope.Close(); }
+  void Fail() {
+    if (m_scope.IsOpen()) m_scope.Abandon();
+  }
+
+ private:
+  CFukuroScope m_scope;
+};
+
+}  // namespace
+
+CCabinetModel::CCabinetModel() = default;
+
+CCabinetModel::~CCabinetModel() {
+  DropCache();
+  m_obj.End();
+}
+
+// ---- set-up
+
+bool CCabinetModel::Init(QWidget* parent, int32_t db, int32_t* error) {
+  m_db = db;
+  m_parent = parent;
+  if (error) *error = 0;
+  m_selShelf = m_selBox = -1;
+  if (!m_obj.Init(nullptr)) return false;
+  const int32_t status = ReadCabinetList();
+  if (status != KIT_OK) {
+    if (error) *error = status;
+    return false;
+  }
+  return true;
+}
+
+int32_t CCabinetModel::ReadCabinetList() {
+  const int32_t status = m_obj.LoadCabCData(m_db);
+  if (status != KIT_OK) return status;
+  m_shelfCount = std::clamp(m_obj.GetCabCount() - 1, 0, kMaxShelves);
+  m_shelfDsp = m_obj.GetCabDspP();
+  if (m_shelfDsp < 0 || m_shelfDsp >= std::max(m_shelfCount, 1)) m_shelfDsp = 0;
+  return KIT_OK;
+}
+
+void CCabinetModel::Reload() {
+  m_selShelf = m_selBox = -1;
+  if (ReadCabinetList() != KIT_OK) return;
+  DropCache();
+  Send(WM_CAB_RELOAD);
+}
+
+void CCabinetModel::Resync() {
+  m_selShelf = m_selBox = -1;
+  ReadCabinetList();
+  DropCache();
+  Send(WM_CAB_RELOAD);
+}
+
+void CCabinetModel::DropCache() {
+  for (Shelf& shelf : m_cache) shelf = Shelf{};
+}
+
+void CCabinetModel::GetDBName(std::string& name) { m_obj.GetDBName(m_db, name); }
+
+uint32_t CCabinetModel::GetDBColor() {
+  uint32_t colour = 0;
+  m_obj.GetDBColor(m_db, &colour);
+  return colour;
+}
+
+bool CCabinetModel::OpenOtherDatabase() {
+  CDWordArray ids;
+  if (!m_host || m_host->GetDatabaseList(ids) == 0) ids.Add(static_cast<uint32_t>(m_db));
+  int32_t status = 0;
+  {
+    if (m_host) m_host->ChangeUIState(0);
+    status = m_obj.DBSelect(ids, 0, 0);
+    if (m_host) m_host->ChangeUIState(1);
+  }
+  if (status != KIT_OK || ids.IsEmpty()) return false;
+  const auto chosen = static_cast<int32_t>(ids[0]);
+  if (chosen == 0 || chosen == m_db) return false;
+  if (m_host) m_host->OpenCabinetWindow(chosen);
+  return true;
+}
+
+// ---- notices and boxes
+
+void CCabinetModel::Send(int message, intptr_t wParam, intptr_t lParam) {
+  if (m_sink) m_sink->CabinetNotify(message, wParam, lParam);
+}
+
+void CCabinetModel::SendSelection(int oldShelf, int oldBox) {
+  int change[4] = {oldShelf, oldBox, m_selShelf, m_selBox};
+  Send(WM_CAB_SELCHANGED, reinterpret_cast<intptr_t>(change));
+}
+
+void CCabinetModel::NotifyBox(int32_t code, int32_t id) {
+  if (m_host) m_host->NotifyBox(code, id);
+}
+
+int CCabinetModel::InfoBox(int number) {
+  if (m_host) m_host->ChangeUIState(0);
+  const int answer = VAVARaraze(m_parent).InfoMessageBox(number);
+  if (m_host) m_host->ChangeUIState(1);
+  return answer;
+}
+
+int CCabinetModel::WarnBox(int number, unsigned type) {
+  if (m_host) m_host->ChangeUIState(0);
+  const int answer = VAVARaraze(m_parent).WarnMessageBox(number, type);
+  if (m_host) m_host->ChangeUIState(1);
+  return answer;
+}
+
+int CCabinetModel::TextBox(const char* utf8) {
+  if (m_host) m_host->ChangeUIState(0);
+  const int answer = VAVARaraze(m_parent).TmpInfoMessageBox(Utf8ToCp932(utf8));
+  if (m_host) m_host->ChangeUIState(1);
+  return answer;
+}
+
+// ---- the cache
+
+CCabinetModel::Shelf* CCabinetModel::Entry(int shelf) {
+  if (shelf < 0 || shelf >= m_shelfCount) return nullptr;
+  Shelf& entry = m_cache[static_cast<size_t>(shelf)];
+  if (entry.loaded) return &entry;
+  // A read that fails caches nothing: the shelf answers as absent until a
+  // later read succeeds, and no operation works on half of it.
+  CWaitCursor wait;
+  Shelf read;
+  if (m_obj.LoadCabCData(m_db) != KIT_OK) return nullptr;
+  read.id = m_obj.GetCabFID(shelf + 1);
+  if (read.id <= 0) return nullptr;
+  // A cabinet whose folder is gone (a damaged database) shows no name.
+  const int32_t named = m_obj.GetFukuroName(m_db, read.id, read.name);
+  if (named == ENGERR_NOFOLDER) read.name.clear();
+  else if (named != KIT_OK) return nullptr;
+  if (m_obj.LoadKFlCData(m_db, shelf + 1) == KIT_OK) {
+    const int count = std::clamp(m_obj.GetKFlCount(), 0, kMaxBoxes);
+    read.boxDsp = m_obj.GetKFlDspP();
+    if (read.boxDsp < 0 || read.boxDsp >= count) read.boxDsp = 0;
+    for (int k = 0; k < count; ++k) read.boxIds.push_back(m_obj.GetKFIFID(k));
+  } else if (named == KIT_OK) {
+    return nullptr;
+  }
+  for (int32_t id : read.boxIds) {
+    std::string name;
+    const int32_t status = m_obj.GetFukuroName(m_db, id, name);
+    if (status == ENGERR_NOFOLDER) name.clear();
+    else if (status != KIT_OK) return nullptr;
+    read.boxNames.push_back(std::move(name));
+  }
+  read.loaded = true;
+  entry = std::move(read);
+  return &entry;
+}
+
+bool CCabinetModel::IsShelfLoaded(int shelf) const {
+  return shelf >= 0 && shelf < kMaxShelves && m_cache[static_cast<size_t>(shelf)].loaded;
+}
+
+// ---- selection
+
+int CCabinetModel::GetSelectionKind() const {
+  if (m_selShelf < 0) return 0;
+  return m_selBox < 0 ? 1 : 2;
+}
+
+void CCabinetModel::SelectShelf(int shelf) {
+  if (shelf == m_selShelf && m_selBox == -1) return;
+  const int oldShelf = m_selShelf, oldBox = m_selBox;
+  m_selShelf = shelf;
+  m_selBox = -1;
+  SendSelection(oldShelf, oldBox);
+}
+
+void CCabinetModel::SelectBox(int shelf, int box) {
+  if (shelf == m_selShelf && box == m_selBox) return;
+  const int oldShelf = m_selShelf, oldBox = m_selBox;
+  m_selShelf = shelf;
+  m_selBox = box;
+  SendSelection(oldShelf, oldBox);
+}
+
+void CCabinetModel::GetSelection(int* shelf, int* box) const {
+  if (shelf) *shelf = m_selShelf;
+  if (box) *box = m_selBox;
+}
+
+void CCabinetModel::ClearSelection() {
+  const int oldShelf = m_selShelf, oldBox = m_selBox;
+  m_selShelf = m_selBox = -1;
+  SendSelection(oldShelf, oldBox);
+}
+
+// ---- display positions
+
+int32_t CCabinetModel::SetShelfDisplayPos(int pos, int notify) {
+  m_shelfDsp = pos;
+  int32_t status = m_obj.LoadCabCData(m_db);
+  if (status != KIT_OK) return status;
+  m_obj.SetCabDspP(pos);
+  if ((status = m_obj.ModifyCabCData(m_db)) != KIT_OK) return status;
+  if (notify == 1) Send(WM_CAB_SHELFSCROLL, pos);
+  return KIT_OK;
+}
+
+int CCabinetModel::GetBoxDisplayPos(int shelf) {
+  const Shelf* entry = Entry(shelf);
+  return entry ? entry->boxDsp : 0;
+}
+
+int32_t CCabinetModel::SetBoxDisplayPos(int shelf, int pos, int notify) {
+  Shelf* entry = Entry(shelf);
+  if (!entry) return KITERR_BADARG;
+  int32_t status = m_obj.LoadCabCData(m_db);
+  if (status == KIT_OK) status = m_obj.LoadKFlCData(m_db, shelf + 1);
+  if (status != KIT_OK) return status;
+  m_obj.SetKFlDspP(pos);
+  if ((status = m_obj.ModifyKFlCData(m_db, shelf + 1)) != KIT_OK) return status;
+  entry->boxDsp = pos;
+  if (notify == 1) Send(WM_CAB_BOXESCHANGED, shelf);
+  return KIT_OK;
+}
+
+// ---- queries
+
+int CCabinetModel::GetBoxCount(int shelf) {
+  const Shelf* entry = Entry(shelf);
+  return entry ? static_cast<int>(entry->boxIds.size()) : 0;
+}
+
+void CCabinetModel::GetShelfName(int shelf, std::string& name) {
+  const Shelf* entry = Entry(shelf);
+  name = entry ? entry->name : std::string();
+}
+
+void CCabinetModel::GetBoxName(int shelf, int box, std::string& name) {
+  const Shelf* entry = Entry(shelf);
+  name = entry && box >= 0 && box < static_cast<int>(entry->boxNames.size()) ? entry->boxNames[static_cast<size_t>(box)]
+                                                                             : std::string();
+}
+
+int32_t CCabinetModel::GetShelfId(int shelf) {
+  const Shelf* entry = Entry(shelf);
+  return entry ? entry->id : 0;
+}
+
+int32_t CCabinetModel::GetBoxId(int shelf, int box) {
+  const Shelf* entry = Entry(shelf);
+  return entry && box >= 0 && box < static_cast<int>(entry->boxIds.size()) ? entry->boxIds[static_cast<size_t>(box)] : 0;
+}
+
+int CCabinetModel::FindShelf(int32_t db, int32_t shelfId) {
+  if (shelfId <= 0) return -1;  // no folder has it; an unreadable shelf answers 0
+  if (db == m_db) {
+    for (int i = 0; i < m_shelfCount; ++i)
+      if (GetShelfId(i) == shelfId) return i;
+    return -1;
+  }
+  // Another database's list is read by an object of its own, so this
+  // object's cabinet tables stay those of the database shown.
+  CULDAObj other;
+  if (!other.Init(nullptr) || other.LoadCabCData(db) != KIT_OK) return -1;
+  const int count = other.GetCabCount();
+  for (int i = 0; i < count - 1; ++i)
+    if (other.GetCabFID(i + 1) == shelfId) return i;
+  return -1;
+}
+
+bool CCabinetModel::FindBox(int32_t boxId, int* shelf, int* box) {
+  for (int s = 0; s < m_shelfCount; ++s) {
+    const Shelf* entry = Entry(s);
+    if (!entry) return false;  // unreadable now: not found rather than a wrong place
+    const auto it = std::find(entry->boxIds.begin(), entry->boxIds.end(), boxId);
+    if (it != entry->boxIds.end()) {
+      if (shelf) *shelf = s;
+      if (box) *box = static_cast<int>(it - entry->boxIds.begin());
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CCabinetModel::CheckShelfRoom() {
+  if (m_shelfCount != kMaxShelves) return true;
+  InfoBox(735);
+  return false;
+}
+
+bool CCabinetModel::CheckBoxRoom(int shelf) {
+  if (GetBoxCount(shelf) != kMaxBoxes) return true;
+  InfoBox(736);
+  return false;
+}
+
+bool CCabinetModel::AllOfKind(int systemBox, int32_t srcDb, int count, const uint32_t* ids) {
+  static constexpr uint16_t kClasses[] = {TIPFLAG_PLAN, 0x200, 0x500, 0x300, 0x400, 0xF00};
+  if (systemBox < 0 || systemBox > 5 || count <= 0 || !ids) return false;
+  for (int i = 0; i < count; ++i) {
+    uint16_t kind = 0;
+    if (KindOf(m_obj, srcDb, ids[i], &kind) != KIT_OK) return false;
+    const bool fits = systemBox == 0 ? kind == TIPFLAG_PLAN : (kind & 0xF00) == kClasses[systemBox];
+    if (!fits) return false;
+  }
+  return true;
+}
+
+// ---- shelves
+
+bool CCabinetModel::CreateShelf(const std::string& name, int notify) {
+  if (m_shelfCount >= kMaxShelves) return false;
+  int32_t id = 0;
+  if (m_obj.PutCab(m_db, name, &id) != KIT_OK) {
+    TextBox(kShelfCreateFailed);
+    Resync();
+    return false;
+  }
+  m_obj.BeginAdviseData();
+  ++m_shelfCount;
+  const int index = m_shelfCount - 1;
+  m_cache[static_cast<size_t>(index)] = Shelf{};
+  Entry(index);
+  const int oldShelf = m_selShelf, oldBox = m_selBox;
+  m_selShelf = index;
+  m_selBox = -1;
+  SendSelection(oldShelf, oldBox);
+  if (notify == 1) Send(WM_CAB_SHELFADDED, index);
+  return true;
+}
+
+bool CCabinetModel::RenameShelf(int shelf, const std::string& name) {
+  const int32_t id = GetShelfId(shelf);
+  int32_t status = m_obj.LoadCabCData(m_db);
+  if (status == KIT_OK && (id == 0 || m_obj.GetCabFID(shelf + 1) != id)) status = KITERR_CHANGED;
+  if (status == KIT_OK) status = m_obj.SetFukuroName(m_db, id, name);
+  if (status != KIT_OK) {
+    Resync();
+    return false;
+  }
+  m_obj.BeginAdviseData();
+  m_cache[static_cast<size_t>(shelf)].name = name;
+  Send(WM_CAB_SHELFRENAMED, shelf);
+  return true;
+}
+
+// The box's entry comes off its shelf first, then its references and its
+// folder go: a failure after the entry is gone leaves an unlisted folder,
+// never a listed box whose folder is missing.
+int32_t CCabinetModel::RemoveBoxAt(int shelf, int box) {
+  const int32_t id = GetBoxId(shelf, box);
+  int32_t status = m_obj.LoadCabCData(m_db);
+  if (status == KIT_OK) status = m_obj.LoadKFlCData(m_db, shelf + 1);
+  if (status == KIT_OK && m_obj.GetKFIFID(box) != id) status = KITERR_CHANGED;
+  if (status == KIT_OK) status = m_obj.DelKFl(m_db, shelf + 1, box);
+  if (status != KIT_OK) return status;
+  status = DeleteBoxFolder(id);
+  // Gone from every list, so gone for every window, even when its folder stays.
+  if (m_heldDeleteNotices) m_heldDeleteNotices->push_back(id);
+  else NotifyBox(kBoxDeleted, id);
+  return status;
+}
+
+int32_t CCabinetModel::DeleteBoxFolder(int32_t id) {
+  CSelectTips tips;
+  int32_t status = m_obj.GetTipList(m_db, id, tips);
+  if (status == ENGERR_NOFOLDER) return KIT_OK;  // already gone: as good as deleted
+  if (status != KIT_OK) return status;
+  if (!tips.IsEmpty() && (status = m_obj.RemoveTipFromFukuro(m_db, id, tips)) != KIT_OK) return status;
+  status = m_obj.FukuroDelete(m_db, id);
+  return status == ENGERR_NOFOLDER ? KIT_OK : status;
+}
+
+CabDeleteOutcome CCabinetModel::DeleteBox(int shelf, int box, int confirm) {
+  if (!Entry(shelf) || box < 0 || box >= GetBoxCount(shelf)) return CabDeleteOutcome::Failed;
+  if (confirm == 1 && WarnBox(837, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+    return CabDeleteOutcome::Declined;
+  CWaitCursor wait;
+  const int32_t status = RemoveBoxAt(shelf, box);
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) {
+    Resync();
+    return CabDeleteOutcome::Failed;
+  }
+  Shelf& entry = m_cache[static_cast<size_t>(shelf)];
+  entry.loaded = false;
+  ClearSelection();
+  Send(WM_CAB_BOXESCHANGED, shelf);
+  return CabDeleteOutcome::Done;
+}
+
+CabDeleteOutcome CCabinetModel::DeleteShelf(int shelf, int confirm, int notify) {
+  if (!Entry(shelf)) return CabDeleteOutcome::Failed;
+  if (confirm == 1) {
+    const int number = GetBoxCount(shelf) > 0 ? 834 : 836;
+    if (WarnBox(number, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) return CabDeleteOutcome::Declined;
+  }
+  CWaitCursor wait;
+  int32_t status = KIT_OK;
+  for (int k = GetBoxCount(shelf) - 1; k >= 0 && status == KIT_OK; --k) {
+    status = RemoveBoxAt(shelf, k);
+    m_cache[static_cast<size_t>(shelf)].loaded = false;
+  }
+  const int32_t id = GetShelfId(shelf);
+  if (status == KIT_OK) {
+    status = m_obj.LoadCabCData(m_db);
+    if (status == KIT_OK && m_obj.GetCabFID(shelf + 1) != id) status = KITERR_CHANGED;
+    if (status == KIT_OK) status = m_obj.DelCab(m_db, shelf + 1);
+  }
+  // The shelf folder goes after its entry, for the reason RemoveBoxAt gives;
+  // the keep cabinet's folder is never deleted.
+  if (status == KIT_OK && id != FUKURO_KEEPCABINET) {
+    status = m_obj.FukuroDelete(m_db, id);
+    if (status == ENGERR_NOFOLDER) status = KIT_OK;
+  }
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) {
+    Resync();
+    return CabDeleteOutcome::Failed;
+  }
+  m_selShelf = m_selBox = -1;
+  --m_shelfCount;
+  std::rotate(m_cache.begin() + shelf, m_cache.begin() + shelf + 1, m_cache.end());
+  m_cache.back() = Shelf{};
+  if (notify == 1) Send(WM_CAB_SHELFREMOVED, shelf);
+  return CabDeleteOutcome::Done;
+}
+
+bool CCabinetModel::MoveShelf(int to, int32_t srcDb, int32_t shelfId) {
+  if (srcDb != m_db) return false;
+  CWaitCursor wait;
+  const int n = FindShelf(m_db, shelfId);
+  if (n < 0) return false;
+  if (n == to) return true;
+  std::string name;
+  int32_t status = m_obj.GetFukuroName(m_db, shelfId, name);
+  if (status == KIT_OK) status = m_obj.MoveCab(m_db, n + 1, to == -1 ? -1 : to + 1);
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) {
+    Resync();
+    return false;
+  }
+  const int target = to == -1 ? m_shelfCount - 1 : to;
+  const int first = std::min(n, target);
+  for (int i = first; i < kMaxShelves; ++i) m_cache[static_cast<size_t>(i)].loaded = false;
+  m_selShelf = m_selBox = -1;
+  Send(WM_CAB_SHELVESMOVED, first);
+  return true;
+}
+
+// The box ids of a shelf of any database, read by an object of its own, and
+// the shelf's box display position.
+int32_t CCabinetModel::ShelfBoxIds(int32_t db, int32_t shelfId, std::vector<int32_t>& ids, int* boxDsp) {
+  ids.clear();
+  if (db == m_db) {
+    const int n = FindShelf(db, shelfId);
+    const Shelf* entry = n < 0 ? nullptr : Entry(n);
+    if (!entry) return ENGERR_NOFOLDER;
+    ids = entry->boxIds;
+    if (boxDsp) *boxDsp = entry->boxDsp;
+    return KIT_OK;
+  }
+  CULDAObj other;
+  if (!other.Init(nullptr)) return KITERR_BADARG;
+  int32_t status = other.LoadCabCData(db);
+  if (status != KIT_OK) return status;
+  int n = -1;
+  for (int i = 0; i + 1 < other.GetCabCount(); ++i)
+    if (other.GetCabFID(i + 1) == shelfId) n = i;
+  if (n < 0) return ENGERR_NOFOLDER;
+  if ((status = other.LoadKFlCData(db, n + 1)) != KIT_OK) return status;
+  const int count = std::clamp(other.GetKFlCount(), 0, kMaxBoxes);
+  for (int k = 0; k < count; ++k) ids.push_back(other.GetKFIFID(k));
+  if (boxDsp) *boxDsp = std::clamp(other.GetKFlDspP(), 0, std::max(count - 1, 0));
+  return KIT_OK;
+}
+
+bool CCabinetModel::CopyShelf(int to, int32_t srcDb, int32_t shelfId) {
+  if (!CheckShelfRoom()) return false;
+  ClearSelection();
+  CWaitCursor wait;
+  std::string name;
+  std::vector<int32_t> boxes;
+  int boxDsp = 0;
+  if (FindShelf(srcDb, shelfId) < 0) return false;
+  if (m_obj.GetFukuroName(srcDb, shelfId, name) != KIT_OK) return false;
+  if (ShelfBoxIds(srcDb, shelfId, boxes, &boxDsp) != KIT_OK) return false;
+
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  int32_t newId = 0;
+  if (status == KIT_OK) status = m_obj.PutCab(m_db, name, &newId);
+  const int count = m_shelfCount + 1;
+  const int index = to == -1 ? count - 1 : to;
+  if (status == KIT_OK && to != -1) status = m_obj.MoveCab(m_db, count, to + 1);
+  for (size_t i = 0; i < boxes.size() && status == KIT_OK; ++i) {
+    int32_t copy = 0;
+    status = CopyBoxInto(index, -1, srcDb, boxes[i], &copy);
+  }
+  if (status == KIT_OK) status = m_obj.LoadCabCData(m_db);
+  if (status == KIT_OK) status = m_obj.LoadKFlCData(m_db, index + 1);
+  if (status == KIT_OK) {
+    m_obj.SetKFlDspP(boxDsp);
+    status = m_obj.ModifyKFlCData(m_db, index + 1);
+  }
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) {
+    Resync();
+    return false;
+  }
+  m_shelfCount = count;
+  for (int i = index; i < kMaxShelves; ++i) m_cache[static_cast<size_t>(i)].loaded = false;
+  Send(WM_CAB_SHELVESMOVED, index);
+  return true;
+}
+
+bool CCabinetModel::MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int keepSource) {
+  CWaitCursor wait;
+  if (!Entry(toShelf)) return false;
+  const int a = GetBoxCount(toShelf);
+  const int n = FindShelf(srcDb, shelfId);
+  if (n < 0) return false;
+  if (srcDb == m_db && n == toShelf) return false;  // a shelf cannot take in its own boxes
+  std::vector<int32_t> boxes;
+  if (ShelfBoxIds(srcDb, shelfId, boxes, nullptr) != KIT_OK) return false;
+  if (a + static_cast<int>(boxes.size()) > kMaxBoxes) {
+    TextBox(kMergeTooMany);
+    return false;
+  }
+  ClearSelection();
+  const bool deleteSource = keepSource == 0 && srcDb == m_db;
+  std::vector<int32_t> deleted;
+  m_heldDeleteNotices = &deleted;
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  for (size_t i = 0; i < boxes.size() && status == KIT_OK; ++i) {
+    int32_t copy = 0;
+    status = CopyBoxInto(toShelf, -1, srcDb, boxes[i], &copy);
+  }
+  if (status == KIT_OK && deleteSource) {
+    m_cache[static_cast<size_t>(toShelf)].loaded = false;
+    m_cache[static_cast<size_t>(n)].loaded = false;
+    if (DeleteShelf(n, 0, 0) != CabDeleteOutcome::Done) status = KITERR_CHANGED;
+  }
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
+  m_heldDeleteNotices = nullptr;
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) {
+    Resync();
+    return false;
+  }
+  for (int32_t id : deleted) NotifyBox(kBoxDeleted, id);
+  const int first = deleteSource ? std::min(n, toShelf) : toShelf;
+  for (int i = first; i < kMaxShelves; ++i) m_cache[static_cast<size_t>(i)].loaded = false;
+  Send(WM_CAB_SHELVESMOVED, first);
+  return true;
+}
+
+// ---- boxes
+
+bool CCabinetModel::CreateBox(int shelf, const std::string& name) {
+  int32_t id = 0;
+  int32_t status = Entry(shelf) ? m_obj.LoadCabCData(m_db) : KITERR_BADARG;
+  if (status == KIT_OK && m_obj.GetCabFID(shelf + 1) != GetShelfId(shelf)) status = KITERR_CHANGED;
+  if (status == KIT_OK) status = m_obj.PutKFl(m_db, shelf + 1, name, &id);
+  if (status != KIT_OK) {
+    TextBox(kBoxCreateFailed);
+    Resync();
+    return false;
+  }
+  m_obj.BeginAdviseData();
+  Shelf& entry = m_cache[static_cast<size_t>(shelf)];
+  entry.loaded = false;
+  Entry(shelf);
+  const int oldShelf = m_selShelf, oldBox = m_selBox;
+  m_selShelf = shelf;
+  m_selBox = static_cast<int>(entry.boxIds.size()) - 1;
+  Send(WM_CAB_BOXADDED, shelf);
+  SendSelection(oldShelf, oldBox);
+  return true;
+}
+
+bool CCabinetModel::RenameBox(int shelf, int box, const std::string& name) {
+  const int32_t id = GetBoxId(shelf, box);
+  const int32_t status = id == 0 ? KITERR_BADARG : m_obj.SetFukuroName(m_db, id, name);
+  if (status != KIT_OK) {
+    InfoBox(733);
+    Resync();
+    return false;
+  }
+  m_obj.BeginAdviseData();
+  m_cache[static_cast<size_t>(shelf)].boxNames[static_cast<size_t>(box)] = name;
+  NotifyBox(kBoxRenamed, id);
+  Send(WM_CAB_BOXRENAMED, shelf, box);
+  return true;
+}
+
+// Copies box boxId of srcDb onto shelf t at pos (-1 the end), inside the
+// caller's batch. The copy of a box of this database refers to the same
+// records; a box of another database gets copies of its records.
+int32_t CCabinetModel::CopyBoxInto(int shelf, int pos, int32_t srcDb, int32_t boxId, int32_t* newId) {
+  std::string name;
+  int32_t status = m_obj.GetFukuroName(srcDb, boxId, name);
+  if (status == KIT_OK) status = m_obj.LoadCabCData(m_db);
+  if (status == KIT_OK) status = m_obj.PutKFl(m_db, shelf + 1, name, newId);
+  if (status != KIT_OK) return status;
+  if (pos != -1) {
+    if ((status = m_obj.LoadKFlCData(m_db, shelf + 1)) != KIT_OK) return status;
+    const int last = m_obj.GetKFlCount() - 1;
+    int32_t same = 0;
+    if (pos < last && (status = m_obj.MoveKFl(m_db, shelf + 1, last, shelf + 1, pos, &same)) != KIT_OK) return status;
+  }
+  CSelectTips list;
+  if ((status = m_obj.GetTipList(srcDb, boxId, list)) != KIT_OK) return status;
+  if (list.IsEmpty()) return KIT_OK;
+  if (srcDb == m_db) return m_obj.PutTipToFukuro(m_db, *newId, list);
+  CSelectTips copies;
+  if ((status = CopyRecordsFrom(srcDb, list, copies)) != KIT_OK) return status;
+  return copies.IsEmpty() ? KIT_OK : m_obj.PutTipToFukuro(m_db, *newId, copies);
+}
+
+// Copies records of srcDb into this database, inside the caller's batch:
+// the other records first, then each plan followed by the milestones and
+// detail plans of its copy. Plans go through the one plan copy of the UI
+// library, which gives the copy a plan folder of its own.
+int32_t CCabinetModel::CopyRecordsFrom(int32_t srcDb, const CSelectTips& ids, CSelectTips& copies) {
+  std::vector<uint32_t> plans;
+  int32_t status = KIT_OK;
+  for (uint32_t id : ids) {
+    uint16_t kind = 0;
+    if ((status = KindOf(m_obj, srcDb, id, &kind)) != KIT_OK) return status;
+    if (kind == TIPFLAG_PLAN) {
+      plans.push_back(id);
+      continue;
+    }
+    int32_t copy = 0;
+    if ((status = m_obj.CopyTip(m_db, &copy, srcDb, static_cast<int32_t>(id))) != KIT_OK) return status;
+    copies.Add(static_cast<uint32_t>(copy));
+  }
+  for (uint32_t plan : plans) {
+    int32_t copy = 0;
+    if ((status = CPIMList::CopyPlan(&m_obj, m_db, &copy, srcDb, static_cast<int32_t>(plan), 0)) != KIT_OK)
+      return status;
+    copies.Add(static_cast<uint32_t>(copy));
+    if ((status = PlanMembers(m_obj, m_db, static_cast<uint32_t>(copy), copies)) != KIT_OK) return status;
+  }
+  return KIT_OK;
+}
+
+bool CCabinetModel::CopyBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId) {
+  ClearSelection();
+  if (!Entry(toShelf)) return false;
+  CWaitCursor wait;
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  int32_t newId = 0;
+  if (status == KIT_OK) status = CopyBoxInto(toShelf, toPos, srcDb, boxId, &newId);
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) {
+    Resync();
+    return false;
+  }
+  m_cache[static_cast<size_t>(toShelf)].loaded = false;
+  Send(WM_CAB_BOXESCHANGED, toShelf);
+  return true;
+}
+
+bool CCabinetModel::MoveBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId) {
+  if (srcDb != m_db || !Entry(toShelf)) return false;
+  CWaitCursor wait;
+  int s = -1, q = -1;
+  if (!FindBox(boxId, &s, &q)) return false;
+  int32_t status = m_obj.LoadCabCData(m_db);
+  const int pos = toPos == -1 ? GetBoxCount(toShelf) : toPos;
+  int32_t newId = 0;
+  if (status == KIT_OK) status = m_obj.MoveKFl(m_db, s + 1, q, toShelf + 1, pos, &newId);
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) {
+    Resync();
+    return false;
+  }
+  m_cache[static_cast<size_t>(toShelf)].loaded = false;
+  m_cache[static_cast<size_t>(s)].loaded = false;
+  m_selShelf = m_selBox = -1;
+  Send(WM_CAB_BOXESCHANGED, toShelf);
+  if (s != toShelf) Send(WM_CAB_BOXESCHANGED, s);
+  return true;
+}
+
+bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId, int keepSource) {
+  ClearSelection();
+  CWaitCursor wait;
+  const int32_t target = GetBoxId(toShelf, toPos);
+  if (target == 0 || (srcDb == m_db && target == boxId)) return false;
+  CSelectTips list;
+  if (m_obj.GetTipList(srcDb, boxId, list) != KIT_OK) return false;
+  std::vector<int32_t> deleted;
+  m_heldDeleteNotices = &deleted;
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK && !list.IsEmpty()) {
+    // References the target holds already stay single.
+    CSelectTips present, add;
+    status = m_obj.GetTipList(m_db, target, present);
+    CSelectTips source = list;
+    if (status == KIT_OK && srcDb != m_db) {
+      source.RemoveAll();
+      status = CopyRecordsFrom(srcDb, list, source);
+    }
+    for (uint32_t id : source)
+      if (std::find(present.begin(), present.end(), id) == present.end()) add.Add(id);
+    if (status == KIT_OK && !add.IsEmpty()) status = m_obj.PutTipToFukuro(m_db, target, add);
+  }
+  int s = -1, q = -1;
+  if (status == KIT_OK && srcDb == m_db && keepSource == 0 && FindBox(boxId, &s, &q)) {
+    status = RemoveBoxAt(s, q);
+    m_cache[static_cast<size_t>(s)].loaded = false;
+  }
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
+  m_heldDeleteNotices = nullptr;
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) {
+    Resync();
+    return false;
+  }
+  if (!list.IsEmpty()) NotifyBox(kBoxContentChanged, target);
+  for (int32_t id : deleted) NotifyBox(kBoxDeleted, id);
+  if (s >= 0) {
+    m_cache[static_cast<size_t>(s)].loaded = false;
+    Send(WM_CAB_BOXESCHANGED, s);
+  }
+  return true;
+}
+
+// ---- records and files
+
+// Appends to ids the milestones and detail plans of every plan among them.
+int32_t CCabinetModel::WithPlanMembers(CSelectTips& ids) {
+  CSelectTips extra;
+  for (uint32_t id : ids) {
+    uint16_t kind = 0;
+    int32_t status = KindOf(m_obj, m_db, id, &kind);
+    if (status != KIT_OK) return status;
+    if (kind == TIPFLAG_PLAN && (status = PlanMembers(m_obj, m_db, id, extra)) != KIT_OK) return status;
+  }
+  for (uint32_t id : extra) ids.Add(id);
+  return KIT_OK;
+}
+
+bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelectTips& ids) {
+  CWaitCursor wait;
+  const int32_t target = GetBoxId(shelf, box);
+  if (target == 0 || ids.IsEmpty()) return false;
+  CSelectTips filed;
+  int32_t status = KIT_OK;
+  if (srcDb == m_db) {
+    filed = ids;
+    if ((status = WithPlanMembers(filed)) != KIT_OK) return false;
+    CSelectTips present;
+    if (m_obj.GetTipList(m_db, target, present) != KIT_OK) return false;
+    for (uint32_t id : filed) {
+      if (std::find(present.begin(), present.end(), id) != present.end()) {
+        InfoBox(755);
+        return false;
+      }
+    }
+    status = m_obj.PutTipToFukuro(m_db, target, filed);
+  } else {
+    CBatch batch(m_obj, m_db);
+    status = batch.Status();
+    if (status == KIT_OK) status = CopyRecordsFrom(srcDb, ids, filed);
+    if (status == KIT_OK) status = m_obj.PutTipToFukuro(m_db, target, filed);
+    if (status != KIT_OK) batch.Fail();
+    else status = batch.Commit();
+  }
+  m_obj.BeginAdviseData();
+  if (status != KIT_OK) return false;
+  NotifyBox(kBoxContentChanged, target);
+  return true;
+}
+
+bool CCabinetModel::CopyRecordsIn(int32_t srcDb, const CSelectTips& ids) {
+  CWaitCursor wait;
+  CSelectTips copies;
+  CBatch batch(m_obj, m_db);
+  int32_t status = batch.Status();
+  if (status == KIT_OK) status = CopyRecordsFrom(srcDb, ids, copies);
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
+  m_obj.BeginAdviseData();
+  return status == KIT_OK;
+}
+
+bool CCabinetModel::DropFiles(const std::vector<std::string>& paths) {
+  CDocTipTreat treat(&m_obj, m_db, m_parent);
+  return treat.DropCreateTips(paths, nullptr, 1) == KIT_OK;
+}

@@ -1,0 +1,151 @@
+#pragma once
+// CCabinetModel: the one object of the file cabinet that writes to the
+// database. It shows one database as up to 39 user shelves (user shelf i is
+// entry i + 1 of the kit's cabinet list; entry 0 is the system shelf), each
+// holding up to 100 file boxes, keeps a cache of the shelves shown so far,
+// carries the selection and both display positions, and announces every
+// change to its sink (CabinetNotify.h).
+//
+// Invariants: 0 <= shelf count <= 39; a loaded cache entry mirrors the
+// database after every operation (an operation that failed or was refused
+// drops the entries it touched, so the next read loads what is stored); the
+// selection is (-1, -1), (s, -1) or (s, b) with b a box of shelf s.
+//
+// Whole or nothing. Moving, copying and merging shelves and boxes, filing
+// dropped records and copying records in from another database write many
+// records; each runs as one batch of this object's writes on the database
+// (a lock-open of the cabinet list held around it) and abandons the batch
+// when a step fails, so nothing of a failed one stays. Deleting takes the
+// entry off its list first and the folder last, so a failure in between
+// leaves at worst an unlisted folder, never a listed box without its folder.
+#include "CabinetNotify.h"
+#include "SelectTips.h"
+#include "ULDAObj.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+enum class CabDeleteOutcome { Done, Declined, Failed };
+
+class CCabinetModel {
+ public:
+  static constexpr int kMaxShelves = 39;
+  static constexpr int kMaxBoxes = 100;
+
+  CCabinetModel();
+  ~CCabinetModel();
+  CCabinetModel(const CCabinetModel&) = delete;
+  CCabinetModel& operator=(const CCabinetModel&) = delete;
+
+  // ---- set-up
+  bool Init(QWidget* parent, int32_t db, int32_t* error);
+  void Reload();
+  CULDAObj* GetDatabase() { return &m_obj; }
+  int32_t GetDatabaseId() const { return m_db; }
+  void SetHostControl(ICabinetHost* host) { m_host = host; }
+  ICabinetHost* GetHostControl() const { return m_host; }
+  QWidget* GetParentWnd() const { return m_parent; }
+  void SetNotifyWindow(ICabinetSink* sink) { m_sink = sink; }
+  void GetDBName(std::string& name);
+  uint32_t GetDBColor();
+  bool OpenOtherDatabase();
+
+  // ---- selection: 0 nothing, 1 a shelf, 2 a box
+  int GetSelectionKind() const;
+  void SelectShelf(int shelf);
+  int GetSelectedShelf() const { return m_selShelf; }
+  void SelectBox(int shelf, int box);
+  void GetSelection(int* shelf, int* box) const;
+  void ClearSelection();
+
+  // ---- display positions
+  int GetShelfDisplayPos() const { return m_shelfDsp; }
+  int32_t SetShelfDisplayPos(int pos, int notify);
+  int GetBoxDisplayPos(int shelf);
+  int32_t SetBoxDisplayPos(int shelf, int pos, int notify);
+
+  // ---- queries
+  int GetShelfCount() const { return m_shelfCount; }
+  int GetBoxCount(int shelf);
+  void GetShelfName(int shelf, std::string& name);
+  void GetBoxName(int shelf, int box, std::string& name);
+  int32_t GetShelfId(int shelf);
+  int32_t GetBoxId(int shelf, int box);
+  int FindShelf(int32_t db, int32_t shelfId);
+  bool FindBox(int32_t boxId, int* shelf, int* box);
+  bool CheckShelfRoom();
+  bool CheckBoxRoom(int shelf);
+  // May the records be copied into system box systemBox (0 plans .. 5 documents)?
+  bool AllOfKind(int systemBox, int32_t srcDb, int count, const uint32_t* ids);
+
+  // ---- operations: true on success; a position of -1 is the end
+  bool CreateShelf(const std::string& name, int notify);
+  bool RenameShelf(int shelf, const std::string& name);
+  CabDeleteOutcome DeleteShelf(int shelf, int confirm, int notify);
+  bool CreateBox(int shelf, const std::string& name);
+  bool RenameBox(int shelf, int box, const std::string& name);
+  CabDeleteOutcome DeleteBox(int shelf, int box, int confirm);
+  bool MoveShelf(int to, int32_t srcDb, int32_t shelfId);
+  bool CopyShelf(int to, int32_t srcDb, int32_t shelfId);
+  bool MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int keepSource);
+  bool MoveBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId);
+  bool CopyBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId);
+  bool MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId, int keepSource);
+  bool DropRecords(int shelf, int box, int32_t srcDb, const CSelectTips& ids);
+  bool DropFiles(const std::vector<std::string>& paths);
+  bool CopyRecordsIn(int32_t srcDb, const CSelectTips& ids);
+
+  // True while shelf's cache entry is filled (the pane tests check that a
+  // repaint reads nothing).
+  bool IsShelfLoaded(int shelf) const;
+
+ private:
+  struct Shelf {
+    bool loaded = false;
+    int32_t id = 0;
+    std::string name;
+    int boxDsp = 0;
+    std::vector<int32_t> boxIds;
+    std::vector<std::string> boxNames;
+  };
+
+  Shelf* Entry(int shelf);  // loaded on demand; null past the count
+  void Send(int message, intptr_t wParam = 0, intptr_t lParam = 0);
+  void SendSelection(int oldShelf, int oldBox);
+  void DropCache();
+  // Re-reads the count and display position and empties the cache, then
+  // tells the panes to show everything afresh: the answer to a failure
+  // part-way, and to a database changed by another program meanwhile.
+  void Resync();
+  int32_t ReadCabinetList();
+  int InfoBox(int number);
+  int WarnBox(int number, unsigned type);
+  int TextBox(const char* utf8);
+  void NotifyBox(int32_t code, int32_t id);
+
+  // Steps run inside a batch; each answers a status.
+  int32_t CopyBoxInto(int shelf, int pos, int32_t srcDb, int32_t boxId, int32_t* newId);
+  int32_t CopyRecordsFrom(int32_t srcDb, const CSelectTips& ids, CSelectTips& copies);
+  int32_t DeleteBoxFolder(int32_t id);
+  int32_t RemoveBoxAt(int shelf, int box);
+  int32_t ShelfBoxIds(int32_t db, int32_t shelfId, std::vector<int32_t>& ids, int* boxDsp);
+  int32_t WithPlanMembers(CSelectTips& ids);
+
+  CULDAObj m_obj;
+  int32_t m_db = 0;
+  ICabinetSink* m_sink = nullptr;
+  ICabinetHost* m_host = nullptr;
+  QWidget* m_parent = nullptr;
+  int m_selShelf = -1;
+  int m_selBox = -1;
+  int m_shelfDsp = 0;
+  int m_shelfCount = 0;
+  std::array<Shelf, kMaxShelves> m_cache;
+  // Inside a batch, deleted boxes are told to other windows only once the
+  // batch has landed.
+  std::vector<int32_t>* m_heldDeleteNotices = nullptr;
+};
