@@ -40,16 +40,20 @@ CategorySaveResult SaveCategoryEdit(CULDAObj& obj, int32_t db, CQuenbyApp* app,
       int32_t id = 0;
       obj.GetTipID(&id);
       if (id == 0) break;
-      bool (CULDAObj::*const getters[3])(int*) = {&CULDAObj::GetCategory1, &CULDAObj::GetCategory2,
-                                                   &CULDAObj::GetCategory3};
-      bool (CULDAObj::*const setters[3])(int) = {&CULDAObj::SetCategory1, &CULDAObj::SetCategory2,
-                                                  &CULDAObj::SetCategory3};
+      // The three category fields, by number. (A table of member pointers
+      // here trips GCC's bounds check with a false report.)
+      const auto get = [&obj](int f, int* category) {
+        return f == 0 ? obj.GetCategory1(category) : f == 1 ? obj.GetCategory2(category) : obj.GetCategory3(category);
+      };
+      const auto clear = [&obj](int f) {
+        return f == 0 ? obj.SetCategory1(0) : f == 1 ? obj.SetCategory2(0) : obj.SetCategory3(0);
+      };
       bool changed = false;
       for (int f = 0; f < 3; ++f) {
         int category = 0;
-        if (!(obj.*getters[f])(&category) || category <= 0) continue;
+        if (!get(f, &category) || category <= 0) continue;
         if (std::find(deleted.begin(), deleted.end(), static_cast<unsigned>(category)) == deleted.end()) continue;
-        if (!(obj.*setters[f])(0)) return fail(0, 758, kContextWrite);
+        if (!clear(f)) return fail(0, 758, kContextWrite);
         changed = true;
       }
       if (changed) {

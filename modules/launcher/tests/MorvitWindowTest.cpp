@@ -52,16 +52,19 @@ void DropFiles(CMorvitListView* v, const std::vector<std::string>& paths) {
 
 // Runs answer on the settings dialog once it is up.
 void WithSettingsDialog(std::function<void(CAppSettingsDlg*)> answer) {
+  // The poll holds itself only weakly (a strong hold would be a cycle that
+  // is never freed); each pending timer holds it strongly until it runs.
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [poll, answer] {
+  std::weak_ptr<std::function<void()>> self = poll;
+  *poll = [self, answer] {
     auto* dialog = dynamic_cast<CAppSettingsDlg*>(QApplication::activeModalWidget());
     if (!dialog) {
-      QTimer::singleShot(10, *poll);
+      if (auto again = self.lock()) QTimer::singleShot(10, [again] { (*again)(); });
       return;
     }
     answer(dialog);
   };
-  QTimer::singleShot(0, *poll);
+  QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 QPushButton* Button(QWidget* w, const QString& text) {
