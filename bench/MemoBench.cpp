@@ -1,9 +1,10 @@
 // bench_memo: opening the memo list. A memo folder of 100,000 memos of
 // mixed kinds (a tenth secret, half checked) listed by the memo list window
-// (offscreen) under the "all" filter with secret mode 1, beside the plain
-// loop that reads the same records and fields through the kit alone
-// (ReadTip, GetTipFlag, GetSecret, GetCheck, GetEntryDay, GetDisplayString).
-// The window should stay within 3x of that.
+// (offscreen) under the "all" filter with secret mode 1: until its first
+// screen is drawn, and until its last row is in, beside the plain loop that
+// reads the same records and fields through the kit alone (ReadTip,
+// GetTipFlag, GetSecret, GetCheck, GetEntryDay, GetDisplayString). The whole
+// read should stay within 3x of that.
 //
 // The database is written once per run through the kit, in one batch, into
 // a temporary data folder (KORV_BENCH_DIR or /tmp) removed at the end.
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 
 #include <cstdlib>
 #include <filesystem>
@@ -92,7 +94,9 @@ class CBenchHost : public CStubHostControl {
   int32_t m_db;
 };
 
-void BM_MemoListOpen(benchmark::State& state) {
+// Opens the list; whole: until its last row is in, else until its first
+// screen is drawn.
+void OpenList(benchmark::State& state, bool whole) {
   const int32_t db = Db().Db();
   SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
   for (auto _ : state) {
@@ -102,13 +106,24 @@ void BM_MemoListOpen(benchmark::State& state) {
       return;
     }
     frame->show();
-    state.counters["rows"] = MemoListViewOf(frame)->List()->GetItemCount();
+    CPIMListCtrl* list = MemoListViewOf(frame)->List();
+    if (whole) {
+      QEventLoop loop;
+      QObject::connect(list, &CPIMListCtrl::readingFinished, &loop, &QEventLoop::quit);
+      if (list->IsReading()) loop.exec();
+    } else {
+      benchmark::DoNotOptimize(frame->grab());
+    }
+    state.counters["rows"] = list->GetItemCount();
     state.PauseTiming();
     delete frame;
     QApplication::processEvents();
     state.ResumeTiming();
   }
 }
+
+void BM_MemoListFirstScreen(benchmark::State& state) { OpenList(state, false); }
+void BM_MemoListOpen(benchmark::State& state) { OpenList(state, true); }
 
 // The same records and fields through the kit alone.
 void BM_KitReadMemos(benchmark::State& state) {
@@ -142,6 +157,7 @@ void BM_KitReadMemos(benchmark::State& state) {
   }
 }
 
+BENCHMARK(BM_MemoListFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoListOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitReadMemos)->Unit(benchmark::kMillisecond);
 

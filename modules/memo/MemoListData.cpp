@@ -23,50 +23,65 @@ int32_t CMemoListData::Count(int message, int context) {
   return n;
 }
 
-bool CMemoListData::ReadRows(int filter, int secretMode, std::vector<CMemoRow>& rows) {
-  const int32_t n = Count(785, 1550);
-  if (n < 0) return false;
-  CFukuroScope open(m_obj, m_db, FUKURO_MEMO);
-  if (!open.IsOpen()) {
-    Report(785, 1551, open.Status());
+bool CMemoListData::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) {
+  open.reset();
+  if (!walker.Init(nullptr)) {
+    Report(785, 1550, KITERR_MEMORY);
+    return false;
+  }
+  open = std::make_unique<CFukuroScope>(walker, m_db, FUKURO_MEMO);
+  if (!open->IsOpen()) {
+    Report(785, 1551, open->Status());
+    open.reset();
     return false;
   }
   int32_t seekAt = 0;
-  int32_t status = m_obj.FukuroSeek(m_db, FUKURO_MEMO, 0, 0, &seekAt);
+  const int32_t status = walker.FukuroSeek(m_db, FUKURO_MEMO, 0, 0, &seekAt);
   if (status != KIT_OK) {
     Report(785, 1552, status);
+    open.reset();
     return false;
   }
-  for (int32_t i = 0; i < n; ++i) {
-    status = m_obj.ReadTip(m_db, FUKURO_MEMO, 1);
+  return true;
+}
+
+bool CMemoListData::ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode,
+                               std::vector<CMemoRow>& rows, bool* atEnd) {
+  *atEnd = false;
+  for (size_t n = 0; n < records; ++n) {
+    const int32_t status = walker.ReadTip(m_db, FUKURO_MEMO, 1);
     if (status != KIT_OK) {
       Report(785, 1553, status);
       return false;
     }
     int32_t id = 0;
-    if (!m_obj.GetTipID(&id) || id == 0) {
+    if (!walker.GetTipID(&id)) {
       Report(785, 1554, 0);
       return false;
     }
+    if (id == 0) {
+      *atEnd = true;
+      return true;
+    }
     uint16_t kind = 0;
-    if (!m_obj.GetTipFlag(&kind) || !IsMemoKind(kind)) continue;
+    if (!walker.GetTipFlag(&kind) || !IsMemoKind(kind)) continue;
     int secret = 0, check = 0;
-    if (!m_obj.GetSecret(&secret)) {
+    if (!walker.GetSecret(&secret)) {
       Report(785, 1555, 0);
       return false;
     }
-    if (!m_obj.GetCheck(&check)) {
+    if (!walker.GetCheck(&check)) {
       Report(785, 1556, 0);
       return false;
     }
     if (!MemoRowListed(filter, secretMode, kind, secret, check)) continue;
     CPIMTime entry;
-    if (!m_obj.GetEntryDay(entry)) {
+    if (!walker.GetEntryDay(entry)) {
       Report(785, 1558, 0);
       return false;
     }
     std::string display;
-    if (!m_obj.GetDisplayString(display)) {
+    if (!walker.GetDisplayString(display)) {
       Report(785, 1559, 0);
       return false;
     }

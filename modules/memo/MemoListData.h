@@ -6,11 +6,14 @@
 // context and status; the operation then answers as the list expects.
 #include "SelectTips.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CFukuroScope;
 class CULDAObj;
 
 struct CMemoRow {
@@ -32,9 +35,16 @@ class CMemoListData {
   // message and context when given).
   int32_t Count(int message = 0, int context = 0);
 
-  // Every memo the filter and the secret mode let through, in stored
-  // order. False on failure, with the rows read before it kept.
-  bool ReadRows(int filter, int secretMode, std::vector<CMemoRow>& rows);
+  // Readies walker, a database object of the reading's own, to read the
+  // memo folder from its first record; open keeps the folder open for it.
+  // False on failure (reported).
+  bool BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open);
+  // Reads on up to `records` records in stored order and appends the memos
+  // the filter and the secret mode let through; *atEnd is set once the
+  // folder's last record was read. False on failure (reported), with the
+  // rows read before it kept.
+  bool ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode, std::vector<CMemoRow>& rows,
+                  bool* atEnd);
 
   // Sets one memo's check mark (with today's date when set). 1 written or
   // nothing to do, 0 failure (reported).

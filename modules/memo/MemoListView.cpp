@@ -16,6 +16,7 @@
 #include "KitStatus.h"
 #include "MemoCommands.h"
 #include "MemoHandedOutFiles.h"
+#include "MemoRowSource.h"
 #include "MemoRules.h"
 #include "MsgId.h"
 #include "Ostra.h"
@@ -89,6 +90,8 @@ bool CMemoListView::Init() {
   m_list->InsertColumn(1, "", 18, 2);
   m_list->InsertColumn(2, Utf8ToCp932("内  容"), 200, 2);
   m_list->InsertColumn(3, Utf8ToCp932("記入日"), 76, 2);
+  connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { LayoutList(); });
+  connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) { OnReadingFinished(ok); });
   resize(382, 349);
   SetTitle();
   m_secretMode = m_ostra->GetSecretMode(m_db);
@@ -128,6 +131,7 @@ void CMemoListView::ApplyFilter(int filter) {
   m_list->SetRedraw(false);
   FillList(filter, -1, false);
   if (filter == kMemoFilterAll && m_list->GetItemCount() > 0) {
+    m_placement.pending = false;  // the place is this one, whenever the rest arrives
     CSelectTips none;
     m_list->SetSelectItems(&none);
     m_list->SetCurPos(0, 0);
@@ -166,26 +170,26 @@ int CMemoListView::FillList(int filter, int cursor, bool force) {
   }
   if (cursor >= m_list->GetItemCount()) cursor = -1;
 
+  const int32_t n = m_data->Count(785, 1550);
+  if (n < 0) {
+    m_list->DeleteAllData();
+    setFocus();
+    return 0;
+  }
   CWaitCursor wait;
   m_list->SetRedraw(false);
-  m_list->DeleteAllData();
   m_secretMode = m_ostra->GetSecretMode(m_db);
-  std::vector<CMemoRow> rows;
-  const bool ok = m_data->ReadRows(m_filter, m_secretMode, rows);
-  for (const CMemoRow& row : rows) m_list->AddData({"", "", row.summary, row.dateText}, row.check, row.id, 0);
-  if (filter == -1) {
-    if (!rows.empty()) m_list->SetCurPos(0, 1);
-  } else {
-    int at = cursor;
-    if (cursorId != 0) {
-      at = -1;
-      for (int i = 0; i < m_list->GetItemCount(); ++i)
-        if (m_list->GetTipID(i) == cursorId) at = i;
-    }
-    if (at < 0) at = std::max(0, m_list->GetItemCount() - 1);
-    if (m_list->GetItemCount() > 0) m_list->SetCurSel(at);
-    m_list->SetSelectItems(&selected);
-  }
+  m_source = std::make_shared<CMemoRowSource>(*m_data, m_filter, m_secretMode);
+  bool ok = true;
+  if (n == 0)
+    m_list->DeleteAllData();
+  else
+    ok = m_list->SetRowSource(m_source);
+  // The first screen is in; the rest arrives between events, and a place
+  // that needs the last rows is taken when they are in.
+  m_placement = CPlacement{true, filter == -1, cursor, cursorId, selected};
+  if (filter != -1) m_list->SetSelectItems(&selected);
+  if (!m_list->IsReading() || m_placement.opening) Place();
   m_list->SetRedraw(true);
   if (!ok) {
     setFocus();
@@ -194,10 +198,29 @@ int CMemoListView::FillList(int filter, int cursor, bool force) {
   return 1;
 }
 
-void CMemoListView::RemoveRows(const CSelectTips& ids) {
-  for (uint32_t id : ids)
-    for (int row = m_list->GetItemCount() - 1; row >= 0; --row)
-      if (static_cast<uint32_t>(m_list->GetTipID(row)) == id) m_list->DeleteData(row);
+void CMemoListView::Place() {
+  if (!m_placement.pending || m_list->GetItemCount() == 0) return;
+  m_placement.pending = false;
+  if (m_placement.opening) {
+    m_list->SetCurPos(0, 1);
+    return;
+  }
+  int at = m_placement.cursor;
+  if (m_placement.cursorId != 0) {
+    at = -1;
+    for (int i = 0; i < m_list->GetItemCount(); ++i)
+      if (m_list->GetTipID(i) == m_placement.cursorId) at = i;
+  }
+  if (at < 0 || at >= m_list->GetItemCount()) at = m_list->GetItemCount() - 1;
+  m_list->SetCurSel(at);
+  m_list->SetSelectItems(&m_placement.selected);
+}
+
+void CMemoListView::OnReadingFinished(bool ok) {
+  // A user who moved in the list meanwhile keeps the place chosen.
+  if (ok && !m_list->UserActedWhileReading()) Place();
+  LayoutList();
+  m_frame->UpdateCommands();
 }
 
 // ---- showing
@@ -259,7 +282,7 @@ bool CMemoListView::event(QEvent* e) {
     } else if (type == 3) {
       CSelectTips gone;
       for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
-      RemoveRows(gone);
+      m_list->DeleteItems(gone);
     }
     m_list->SetRedraw(true);
     LayoutList();
@@ -342,7 +365,7 @@ CSelectTips CMemoListView::SelectedIds() const {
 
 bool CMemoListView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
-  const bool selected = m_list && !m_list->GetSelectedRows().empty();
+  const bool selected = m_list && m_list->HasSelection();
   const bool rows = m_list && m_list->GetItemCount() > 0;
   switch (id) {
     case MemoListCmd_SendSelection:
@@ -534,7 +557,7 @@ void CMemoListView::PutOnBoard() {
 }
 
 int CMemoListView::ContextMenu(const QPoint& at) {
-  if (m_list->GetSelectedRows().empty()) return 0;
+  if (!m_list->HasSelection()) return 0;
   std::string path;
   {
     CWaitCursor wait;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CCommandFrame;
+class CMemoRowSource;
 class COstra;
 class CPIMListCtrl;
 class CULDAObj;
@@ -61,7 +62,9 @@ class CMemoListView : public QWidget, public CHostEventSink {
   void LayoutList();
   void ShowError(int message, int context, int32_t status);
   int Box(int number, UINT type);
-  void RemoveRows(const CSelectTips& ids);
+  // Puts the cursor where the last reading asked, once its rows are in.
+  void Place();
+  void OnReadingFinished(bool ok);
   void CheckSelection(int value);
   void Duplicate();
   void DeleteSelection();
@@ -81,6 +84,17 @@ class CMemoListView : public QWidget, public CHostEventSink {
   CCommandFrame* m_frame;
   std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CMemoListData> m_data;
+  std::shared_ptr<CMemoRowSource> m_source;
+  // Where the cursor goes once the rows being read are in: the first row
+  // on opening, else the row of cursorId, else row cursor (the last row
+  // when there is no such row), with the selection kept.
+  struct CPlacement {
+    bool pending = false;
+    bool opening = false;
+    int cursor = 0;
+    int32_t cursorId = 0;
+    CSelectTips selected;
+  } m_placement;
   COstra* m_ostra = nullptr;
   QComboBox* m_combo = nullptr;
   CPIMListCtrl* m_list = nullptr;

@@ -117,9 +117,19 @@ class MemoListDataTest : public MemoDb {
     m_list = std::make_unique<CMemoListData>(m_obj, m_db);
     m_list->SetErrorSink([this](int message, int context, int32_t) { m_errors.emplace_back(message, context); });
   }
-  std::vector<int32_t> Rows(int filter, int secretMode) {
+  // Reads the rows two records at a time, each run going on where the last stopped.
+  std::vector<CMemoRow> ReadAll(int filter, int secretMode) {
+    CULDAObj walker;
+    std::unique_ptr<CFukuroScope> open;
     std::vector<CMemoRow> rows;
-    EXPECT_TRUE(m_list->ReadRows(filter, secretMode, rows));
+    EXPECT_TRUE(m_list->BeginRowWalk(walker, open));
+    bool end = false;
+    for (int run = 0; run < 100 && !end; ++run) EXPECT_TRUE(m_list->ReadRowsOn(walker, 2, filter, secretMode, rows, &end));
+    EXPECT_TRUE(end);
+    return rows;
+  }
+  std::vector<int32_t> Rows(int filter, int secretMode) {
+    const std::vector<CMemoRow> rows = ReadAll(filter, secretMode);
     std::vector<int32_t> ids;
     for (const auto& r : rows) ids.push_back(r.id);
     return ids;
@@ -139,8 +149,8 @@ TEST_F(MemoListDataTest, RowsFollowTheFilterAndTheSecretMode) {
   EXPECT_EQ(Rows(2, 0), (std::vector<int32_t>{plain, checked, secret, other}));
   EXPECT_EQ(Rows(0, 0), (std::vector<int32_t>{checked}));
   EXPECT_EQ(Rows(1, 1), (std::vector<int32_t>{plain, other}));
-  std::vector<CMemoRow> rows;
-  ASSERT_TRUE(m_list->ReadRows(2, 0, rows));
+  const std::vector<CMemoRow> rows = ReadAll(2, 0);
+  ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(Cp932ToUtf8(rows[3].summary), "【題】");
   EXPECT_EQ(rows[0].dateText.front(), ' ');
 }

@@ -530,5 +530,72 @@ TEST_F(MemoWindow, DeleteAllUnderSecretModeKeepsTheHiddenSecretMemo) {
   EXPECT_TRUE(Read(secret).found);
 }
 
+// A folder bigger than the list's first screen: n text memos, written in
+// one batch.
+class MemoBigList : public MemoWindow {
+ protected:
+  std::vector<uint32_t> PutMany(int n) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    for (int i = 0; i < n; ++i) {
+      m_obj.SetTipFlag(0x501);
+      m_obj.SetMemo("memo " + std::to_string(i));
+      m_obj.SetCheck(0);
+      m_obj.SetSecret(0);
+      int32_t id = 0;
+      EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &id), KIT_OK);
+    }
+    EXPECT_EQ(lock.Close(), KIT_OK);
+    return Folder(FUKURO_MEMO);  // the stored order, from another object
+  }
+  static bool WaitRead(CMemoListView* list) {
+    return WaitFor([list] { return !list->List()->IsReading(); }, 30000);
+  }
+  std::vector<int> Checks() {
+    std::vector<int> checks;
+    for (uint32_t id : Folder(FUKURO_MEMO)) checks.push_back(Read(static_cast<int32_t>(id)).check);
+    return checks;
+  }
+
+  static constexpr int kMemos = 1200;
+};
+
+TEST_F(MemoBigList, TheFirstRowsShowAtOnceAndTheRestArriveWhileEventsRun) {
+  const std::vector<uint32_t> order = PutMany(kMemos);
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  CPIMListCtrl* rows = list->List();
+  ASSERT_TRUE(rows->IsReading());
+  EXPECT_GT(rows->GetItemCount(), 0);
+  EXPECT_LT(rows->GetItemCount(), kMemos);
+  CPIMListCtrl::CPIMListCtrlDataType first;
+  ASSERT_TRUE(rows->GetData(0, &first));
+  EXPECT_EQ(Cp932ToUtf8(first.m_texts[2]), "memo 0");
+  EXPECT_EQ(rows->GetCurSel(), 0);
+
+  ASSERT_TRUE(WaitRead(list));
+  const std::vector<int32_t> ids = list->RowIds();
+  ASSERT_EQ(ids.size(), order.size());
+  for (size_t row = 0; row < ids.size(); ++row) ASSERT_EQ(static_cast<uint32_t>(ids[row]), order[row]) << row;
+  EXPECT_EQ(rows->GetCurSel(), 0);
+}
+
+TEST_F(MemoBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryMemo) {
+  PutMany(kMemos);
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->List()->IsReading());
+  ASSERT_TRUE(Run(list, MemoListCmd_SelectAll));
+  ASSERT_TRUE(Run(list, MemoListCmd_CheckOn));
+  EXPECT_EQ(Checks(), std::vector<int>(kMemos, 1));
+
+  ASSERT_TRUE(Run(list, MemoListCmd_Refresh));
+  ASSERT_TRUE(list->List()->IsReading());
+  ASSERT_TRUE(Run(list, MemoListCmd_DeleteAll));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"885"}));
+  EXPECT_TRUE(Folder(FUKURO_MEMO).empty());
+  ASSERT_TRUE(WaitRead(list));
+  EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
 }  // namespace
 }  // namespace memotest
