@@ -62,7 +62,10 @@ void DrawLabel(QPainter& p, const QRect& label, bool selected, const std::string
       continue;
     }
     p.save();
-    p.translate(label.left() + label.width() / 2 + fm.ascent() / 2 - 1, top);
+    // Turned a quarter clockwise, a glyph's top points right: its body lies
+    // between baseline - descent and baseline + ascent across the strip, so
+    // the baseline goes where that span is centred.
+    p.translate(label.left() + label.width() / 2 - (fm.ascent() - fm.descent()) / 2, top);
     p.rotate(90);
     p.drawText(0, 0, text);
     p.restore();
