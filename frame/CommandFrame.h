@@ -63,6 +63,10 @@ class CCommandFrame : public QMainWindow {
   CPIMToolBar* ToolBar() const { return m_toolBar; }
   QSize MinimumFrameSize() const { return m_minimum; }
   void SetMinimumFrameSize(const QSize& size);
+  // The size a window opens at when the user has not given it one yet
+  // (never below the minimum); by default the minimum itself.
+  QSize DefaultFrameSize() const { return m_default.expandedTo(m_minimum); }
+  void SetDefaultFrameSize(const QSize& size) { m_default = size; }
   // The balloon's last text (UTF-8), for those who check what it said.
   std::string BalloonText() const { return m_balloonText; }
 
@@ -74,6 +78,7 @@ class CCommandFrame : public QMainWindow {
   void UpdateMenu(QMenu* menu);
 
   QSize m_minimum;
+  QSize m_default;
   Handler m_handler;
   State m_state;
   CPIMToolBar* m_toolBar = nullptr;
@@ -97,6 +102,6 @@ CCommandFrame* FinishModuleFrame(TFrame* frame) {
   frame->SetMinimumFrameSize(frame->MinimumFrameSize().expandedTo(frame->minimumSizeHint()));
   frame->SetCommandState(
       [frame](UINT id, bool* enabled, bool* checked) { return frame->View()->CommandState(id, enabled, checked); });
-  frame->View()->Ostra()->PlaceFrame(frame, frame->MinimumFrameSize(), frame->MinimumFrameSize());
+  frame->View()->Ostra()->PlaceFrame(frame, frame->DefaultFrameSize(), frame->MinimumFrameSize());
   return frame;
 }

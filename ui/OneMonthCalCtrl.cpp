@@ -55,7 +55,9 @@ void COneMonthCalCtrl::CreateFitFont(CPIMDC*, const QSize& size, CFont* font) {
   while (pixels > 1) {
     f.setPixelSize(pixels);
     const QFontMetrics m(f);
-    if (m.height() <= size.height() && m.horizontalAdvance(QStringLiteral("88")) <= size.width()) break;
+    // Two digits with a pixel to spare on each side, so that neighbouring
+    // days never run together.
+    if (m.height() <= size.height() && m.horizontalAdvance(QStringLiteral("88")) + 2 <= size.width()) break;
     --pixels;
   }
   f.setPixelSize(pixels);

@@ -44,6 +44,9 @@ std::vector<CMenuItem> CalendarMenu() {
 class CCalendarFrame : public CCommandFrame {
  public:
   CCalendarFrame() : CCommandFrame(QSize(150, 175)) {
+    // At its smallest the six months are unreadable: a first opening gives
+    // each month a cell of 136 × 126 (a client area of 306 × 400).
+    SetDefaultFrameSize(QSize(306, 400 + 60));
     m_view = new CCalendarView(this);
     setCentralWidget(m_view);
     LoadMenu(CalendarMenu());
