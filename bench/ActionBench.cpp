@@ -1,15 +1,16 @@
 // bench_action: the action list on 100,000 action items in the due-date
 // order (sort mode 2), beside the same work done through the kit alone.
 //
-//   ActionListOpen   the list window made and shown (offscreen): the first
-//                    ReloadList through the list control
+//   ActionListOpen   the list window made and shown (offscreen) with its
+//                    first screen of rows; the rest arrives between events
 //   KitReadRows      the plain loop: every record of the folder in stored
 //                    order with ReadTip, GetTipFlag, GetSecret, GetCheck,
 //                    GetPriority, GetListMemo and GetLimitDay
 //   CheckClick       one check-box click on the open list: lock, write, and
-//                    the own-change reload keeping the cursor
+//                    the notice's reload up to its first screen
 //   KitWriteAndRead  the same write through the kit, then KitReadRows' loop
-//   SortChange       a sort change on the open list (FukuroSort, reload)
+//   SortChange       a sort change on the open list (FukuroSort, and the
+//                    reload up to its first screen)
 //   KitSortAndRead   FukuroSort through the kit, then KitReadRows' loop
 //
 // Targets: each window figure within 3x of its kit figure.

@@ -75,39 +75,54 @@ bool CDovrelListData::RecordCount(int32_t* count, bool report) {
   return true;
 }
 
-bool CDovrelListData::ReadRows(int32_t n, int filter, int secretMode, std::vector<CDovrelRow>& rows) {
-  CFukuroScope open(m_obj, m_db, FUKURO_ACTION);
-  if (!open.IsOpen()) {
-    Report(785, 0, open.Status());
+bool CDovrelListData::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) {
+  open.reset();
+  if (!walker.Init(nullptr)) {
+    Report(785, 0, KITERR_MEMORY);
     return false;
   }
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t status = m_obj.ReadTip(m_db, FUKURO_ACTION, 1);
+  open = std::make_unique<CFukuroScope>(walker, m_db, FUKURO_ACTION);
+  if (!open->IsOpen()) {
+    Report(785, 0, open->Status());
+    open.reset();
+    return false;
+  }
+  return true;
+}
+
+bool CDovrelListData::ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode,
+                                 std::vector<CDovrelRow>& rows, bool* atEnd) {
+  *atEnd = false;
+  for (size_t n = 0; n < records; ++n) {
+    const int32_t status = walker.ReadTip(m_db, FUKURO_ACTION, 1);
     if (status != KIT_OK) {
       Report(785, 1, status);
       return false;
     }
     int32_t id = 0;
-    if (!m_obj.GetTipID(&id)) {
+    if (!walker.GetTipID(&id)) {
       Report(785, 2, 0);
       return false;
     }
-    if (id == 0) return false;
+    if (id == 0) {
+      *atEnd = true;
+      return true;
+    }
     uint16_t kind = 0;
-    if (!m_obj.GetTipFlag(&kind) || kind != TIPFLAG_ACTION) continue;
+    if (!walker.GetTipFlag(&kind) || kind != TIPFLAG_ACTION) continue;
     int secret = 0;
-    if (!m_obj.GetSecret(&secret)) secret = 0;  // a record without the flag is not secret
+    if (!walker.GetSecret(&secret)) secret = 0;  // a record without the flag is not secret
     if (secretMode == 1 && secret != 0) continue;
     int done = 0;
-    if (!m_obj.GetCheck(&done)) done = 0;
+    if (!walker.GetCheck(&done)) done = 0;
     done = done != 0 ? 1 : 0;
     if (FilterLeavesOut(filter, done)) continue;
     int priority = 0;
-    if (!m_obj.GetPriority(&priority)) priority = 0;
+    if (!walker.GetPriority(&priority)) priority = 0;
     std::string memo;
-    m_obj.GetListMemo(memo);
+    walker.GetListMemo(memo);
     CPIMTime due;
-    const bool hasDue = m_obj.GetLimitDay(due);
+    const bool hasDue = walker.GetLimitDay(due);
     rows.push_back(CDovrelRow{id, done, PriorityText(priority), DueText(hasDue, due), memo});
   }
   return true;

@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CFukuroScope;
 class CULDAObj;
 
 struct CDovrelRow {
@@ -49,10 +51,17 @@ class CDovrelListData {
   // 22 when report is set) on failure.
   bool RecordCount(int32_t* count, bool report);
 
-  // Reads the n records of the folder in stored order and appends the rows
-  // that the filter and the secret mode let through. False on failure, with
-  // the rows read before it kept.
-  bool ReadRows(int32_t n, int filter, int secretMode, std::vector<CDovrelRow>& rows);
+  // Starts a reading of the folder's rows in walker, an object of the
+  // reading's own, so that its read position stays the reading's whatever
+  // this object does between runs. The folder stays open in open until the
+  // reading ends. False on failure (reported: 785, step 0).
+  bool BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open);
+  // Reads on up to `records` records in stored order and appends the rows
+  // that the filter and the secret mode let through; *atEnd is set at the
+  // folder's end. False on failure (reported: 785, steps 1 and 2), with the
+  // rows read before it kept.
+  bool ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode, std::vector<CDovrelRow>& rows,
+                  bool* atEnd);
 
   // Marks one record of the lock-opened folder done (1) or not (0); nothing
   // is written when it already is. *written tells whether it was.

@@ -11,6 +11,7 @@
 #include "DovrelCommands.h"
 #include "DovrelHandedOutFiles.h"
 #include "DragTempFiles.h"
+#include "DovrelRowSource.h"
 #include "DovrelRules.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -104,6 +105,8 @@ bool CDovrelListView::Init() {
 
   m_list = new CPIMListCtrl(114, this);
   m_list->Create(QRect(2, 35, kMinWidth - 4, kMinHeight - 47), this, 103, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 6, 0, 1);
+  connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { OnRowsArrived(); });
+  connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) { OnReadingFinished(ok); });
   resize(kMinWidth, kMinHeight);
 
   m_secretMode = m_ostra->GetSecretMode(m_db);
@@ -207,37 +210,68 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   }
   CWaitCursor wait;
   m_list->SetRedraw(false);
-  m_list->DeleteAllData();
-  m_rows = 0;
-  std::vector<CDovrelRow> rows;
-  const bool ok = n == 0 || m_data->ReadRows(n, m_filter, m_secretMode, rows);
-  for (const auto& row : rows) {
-    m_list->AddData({"", "", row.priorityText, row.dueText, row.memoText}, row.done, row.id, 0);
-    ++m_rows;
-  }
+  m_placement = CPlacement{};
+  m_source = std::make_shared<CDovrelRowSource>(*m_data, m_filter, m_secretMode);
+  bool ok = true;
+  if (n == 0)
+    m_list->DeleteAllData();
+  else
+    ok = m_list->SetRowSource(m_source);
+  m_rows = m_list->GetItemCount();
   if (!ok || n == 0) {
     LayoutList(false);
     m_list->SetRedraw(true);
     setFocus();
     return ok ? 1 : 0;
   }
-  int keptRow = -1;
-  if (keptId != 0)
-    for (int i = 0; i < m_list->GetItemCount() && keptRow < 0; ++i)
-      if (m_list->GetTipID(i) == keptId) keptRow = i;
+  // The first screen is in; the rest arrives between events. A place that
+  // waits for rows still to come is taken when the last of them is in.
   if (filter == -1) {
     if (m_rows > 0) m_list->SetCurPos(0, 1);
   } else if (keptId != 0) {
-    if (keptRow >= 0) m_list->SetCurPos(keptRow, 0);
-  } else if (cursor < 0) {
-    if (m_rows > 0) m_list->SetCurPos(m_rows >= 2 ? m_rows - 1 : 0, 0);
-  } else if (m_rows > 0) {
-    m_list->SetCurPos(std::min(cursor, m_rows - 1), 0);
+    m_placement = CPlacement{true, keptId, -1};
+  } else if (cursor >= 0 && cursor < m_rows) {
+    m_list->SetCurPos(cursor, 0);
+  } else {
+    m_placement = CPlacement{true, 0, cursor};
   }
   m_list->SetSelectItems(&selected);
+  if (!m_list->IsReading()) Place();
   m_list->SetRedraw(true);
   LayoutList(true);
   return 1;
+}
+
+void CDovrelListView::Place() {
+  if (!m_placement.waiting) return;
+  const CPlacement placement = m_placement;
+  m_placement = CPlacement{};
+  if (m_rows == 0) return;
+  if (placement.keptId != 0) {
+    for (int row = 0; row < m_rows; ++row)
+      if (m_list->GetTipID(row) == placement.keptId) {
+        m_list->SetCurPos(row, 0);
+        return;
+      }
+  } else if (placement.cursor < 0) {
+    m_list->SetCurPos(m_rows >= 2 ? m_rows - 1 : 0, 0);
+  } else {
+    m_list->SetCurPos(std::min(placement.cursor, m_rows - 1), 0);
+  }
+}
+
+void CDovrelListView::OnRowsArrived() {
+  m_rows = m_list->GetItemCount();
+  LayoutList(false);
+}
+
+void CDovrelListView::OnReadingFinished(bool ok) {
+  OnRowsArrived();
+  // A user who moved in the list meanwhile keeps the place chosen.
+  if (ok && !m_list->UserActedWhileReading())
+    Place();
+  else
+    m_placement = CPlacement{};
 }
 
 // ---- layout
@@ -293,9 +327,7 @@ void CDovrelListView::OwnChange(const CSelectTips& ids, bool deleted) {
   }
   m_pendingRefresh = false;
   if (deleted) {
-    for (uint32_t id : ids)
-      for (int row = m_list->GetItemCount() - 1; row >= 0; --row)
-        if (static_cast<uint32_t>(m_list->GetTipID(row)) == id) m_list->DeleteData(row);
+    m_list->DeleteItems(ids);
     m_rows = m_list->GetItemCount();
     LayoutList(false);
   } else {
@@ -319,10 +351,10 @@ bool CDovrelListView::event(QEvent* e) {
       ReloadList(m_filter, -2, 1);
     } else if (kind == 3) {
       const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+      CSelectTips gone;
       if (list)
-        for (const CChkItem* item : *list)
-          for (int row = m_list->GetItemCount() - 1; row >= 0; --row)
-            if (m_list->GetTipID(row) == item->m_tipId) m_list->DeleteData(row);
+        for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
+      m_list->DeleteItems(gone);
       m_rows = m_list->GetItemCount();
     }
     if (kind >= 1 && kind <= 3) {
@@ -397,6 +429,7 @@ void CDovrelListView::OnRefresh() { OnCommand(ListCmd_Refresh); }
 void CDovrelListView::CloseWindow() {
   if (m_closed) return;
   m_closed = true;
+  if (m_list) m_list->DeleteAllData();  // no more reading for a closing window
   if (m_ostra) m_ostra->CloseWindow(m_frame, false);
   if (m_registration.GetSize()) {
     m_obj->DelAdviseData(&m_registration);
@@ -649,6 +682,9 @@ bool CDovrelListView::OnCheckClick(int value, int row) {
   m_data->CheckRows({{id, value == 1 ? 0 : 1}}, value, changed);
   m_obj->BeginAdviseData();
   if (changed.IsEmpty()) return false;
+  // The list turns the row's own box; the other rows stay as they are
+  // unless the row leaves the filter or moves in the done-date order.
+  if (m_filter == 2 && m_sortMode != 6) return true;
   // The list is still inside its click when this answers: the reload that
   // may take the row away waits until the click is over.
   QTimer::singleShot(0, this, [this, changed] {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CCommandFrame;
+class CDovrelRowSource;
 class COstra;
 class CPIMListCtrl;
 class CULDAObj;
@@ -59,7 +60,17 @@ class CDovrelListView : public QWidget, public CHostEventSink {
   void OnRefresh() override;
 
  private:
+  // Where the cursor goes once the rows it waits for are in.
+  struct CPlacement {
+    bool waiting = false;
+    int32_t keptId = 0;  // the record the cursor was on (0: none)
+    int cursor = -1;     // the row to stand on (-1: the last row)
+  };
+
   int SetFilter(int filter);
+  void Place();
+  void OnRowsArrived();
+  void OnReadingFinished(bool ok);
   void ChangeFilter(int filter);
   void UpdateMenus();
   void SetTitle();
@@ -88,6 +99,8 @@ class CDovrelListView : public QWidget, public CHostEventSink {
   CCommandFrame* m_frame;
   std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CDovrelListData> m_data;
+  std::shared_ptr<CDovrelRowSource> m_source;
+  CPlacement m_placement;
   COstra* m_ostra = nullptr;
   QComboBox* m_combo = nullptr;
   CPIMListCtrl* m_list = nullptr;

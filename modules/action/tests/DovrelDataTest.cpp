@@ -4,6 +4,7 @@
 #include "DovrelListData.h"
 #include "DovrelRules.h"
 #include "DovrelTestDb.h"
+#include "FukuroScope.h"
 #include "Sql.h"
 #include "SortCnd.h"
 
@@ -24,6 +25,16 @@ class DovrelData : public DovrelDb {
   void TearDown() override {
     SqlFaults::Clear();
     DovrelDb::TearDown();
+  }
+  // The folder's rows read on two records at a time in an object of the
+  // reading's own, as the list reads them between events.
+  static bool ReadAll(CDovrelListData& data, int filter, int secretMode, std::vector<CDovrelRow>& rows) {
+    CULDAObj walker;
+    std::unique_ptr<CFukuroScope> open;
+    if (!data.BeginRowWalk(walker, open)) return false;
+    for (bool end = false; !end;)
+      if (!data.ReadRowsOn(walker, 2, filter, secretMode, rows, &end)) return false;
+    return true;
   }
   // Errors reported, as "message/location".
   std::vector<std::string> m_errors;
@@ -203,10 +214,8 @@ TEST_F(DovrelData, RowsFollowTheStoredOrderFilterAndSecretMode) {
   const int32_t hidden = PutItem(s);
   CDovrelListData data(m_obj, m_db);
   ASSERT_TRUE(data.ChangeSort(1));
-  int32_t n = 0;
-  ASSERT_TRUE(data.RecordCount(&n, true));
   std::vector<CDovrelRow> rows;
-  ASSERT_TRUE(data.ReadRows(n, 2, 0, rows));
+  ASSERT_TRUE(ReadAll(data, 2, 0, rows));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].id, a);
   EXPECT_EQ(Cp932ToUtf8(rows[0].priorityText), "緊急");
@@ -222,7 +231,7 @@ TEST_F(DovrelData, RowsFollowTheStoredOrderFilterAndSecretMode) {
   } cases[] = {{0, 0, {a}}, {1, 0, {b, hidden}}, {2, 1, {a, b}}, {1, 1, {b}}};
   for (const auto& c : cases) {
     rows.clear();
-    ASSERT_TRUE(data.ReadRows(n, c.filter, c.secretMode, rows));
+    ASSERT_TRUE(ReadAll(data, c.filter, c.secretMode, rows));
     std::vector<int32_t> ids;
     for (const auto& r : rows) ids.push_back(r.id);
     EXPECT_EQ(ids, c.ids) << c.filter << " " << c.secretMode;

@@ -472,3 +472,65 @@ TEST_F(DovrelWindow, LinksToGoneRecordsLeaveAndTheRestOpenByKind) {
 
 }  // namespace
 }  // namespace dovreltest
+
+namespace dovreltest {
+namespace {
+
+// A folder bigger than the list's first screen, written in one batch.
+class DovrelBigList : public DovrelWindow {
+ protected:
+  std::vector<uint32_t> PutMany(int n) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+    for (int i = 0; i < n; ++i) {
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_ACTION);
+      m_obj.SetMemo("item " + std::to_string(i));
+      m_obj.SetPriority(2);
+      m_obj.SetCheck(0);
+      int32_t id = 0;
+      EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ACTION, &id), KIT_OK);
+    }
+    EXPECT_EQ(lock.Close(), KIT_OK);
+    return Folder(FUKURO_ACTION);  // the stored order, from another object
+  }
+  static bool WaitRead(CDovrelListView* list) {
+    return WaitFor([list] { return !list->List()->IsReading(); }, 30000);
+  }
+
+  static constexpr int kItems = 1200;
+};
+
+TEST_F(DovrelBigList, RowsArriveWhileEventsRunAndDeleteAllMeanwhileTakesEveryItem) {
+  const std::vector<uint32_t> order = PutMany(kItems);
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  CPIMListCtrl* rows = list->List();
+  ASSERT_TRUE(rows->IsReading());
+  EXPECT_GT(rows->GetItemCount(), 0);
+  EXPECT_LT(rows->GetItemCount(), kItems);
+  EXPECT_EQ(static_cast<uint32_t>(rows->GetTipID(0)), order[0]);
+
+  ASSERT_TRUE(WaitRead(list));
+  ASSERT_EQ(Ids(list).size(), static_cast<size_t>(kItems));
+  EXPECT_EQ(list->Rows(), kItems);
+  for (int row = 0; row < kItems; ++row) ASSERT_EQ(static_cast<uint32_t>(rows->GetTipID(row)), order[row]) << row;
+
+  // A check click on a row far from the first writes that item alone.
+  CWinMessageEvent click(static_cast<UINT>(MsgId[41]), 1, 700);
+  QApplication::sendEvent(list, &click);
+  EXPECT_EQ(click.result(), 1);
+  EXPECT_EQ(Stored(static_cast<int32_t>(order[700])).done, 1);
+  EXPECT_EQ(Stored(static_cast<int32_t>(order[701])).done, 0);
+
+  list->OnCommand(ListCmd_Refresh);
+  ASSERT_TRUE(rows->IsReading());
+  list->OnCommand(ListCmd_DeleteAll);
+  EXPECT_EQ(m_boxes.back(), "885");
+  EXPECT_TRUE(Folder(FUKURO_ACTION).empty());
+  ASSERT_TRUE(WaitRead(list));
+  EXPECT_EQ(rows->GetItemCount(), 0);
+  EXPECT_EQ(list->Rows(), 0);
+}
+
+}  // namespace
+}  // namespace dovreltest
