@@ -58,22 +58,21 @@ function(korv_add_tests target)
       KORV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/data")
   # Under the sanitizers, what the system's font library keeps for the
   # process's life is not reported as a leak (cmake/lsan.supp).
-  set(_env "QT_QPA_PLATFORM=offscreen")
-  if(KORV_SANITIZE)
-    string(APPEND _env ";LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
-  endif()
+  # One variable per test: a list here would be split by the test discovery
+  # into separate properties, and all but the first lost. The mains set the
+  # offscreen platform themselves, so a zone re-run names only its zone.
   gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       TEST_FILTER "-*.Child*"
-      PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${_env}")
+      PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_ALSO_UTC)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         TEST_FILTER "-*.Child*"
         TEST_SUFFIX ".UTC"
-        PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${_env};KORV_TEST_TZ=UTC0")
+        PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "KORV_TEST_TZ=UTC0")
   endif()
   foreach(_zone ${T_ALSO_TZ})
     string(REPLACE "/" "_" _suffix "${_zone}")
@@ -82,7 +81,7 @@ function(korv_add_tests target)
         DISCOVERY_TIMEOUT 60
         TEST_FILTER "-*.Child*"
         TEST_SUFFIX ".${_suffix}"
-        PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${_env};KORV_TEST_TZ=${_zone}")
+        PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "KORV_TEST_TZ=${_zone}")
   endforeach()
 endfunction()
 

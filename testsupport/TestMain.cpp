@@ -1,8 +1,13 @@
+#include "LeakSuppressions.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
+  // A test that makes a GUI application never needs a display.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
   korvtest::InstallTestEnvironment();
   return RUN_ALL_TESTS();

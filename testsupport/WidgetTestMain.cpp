@@ -1,3 +1,4 @@
+#include "LeakSuppressions.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>

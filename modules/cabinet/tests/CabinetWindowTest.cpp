@@ -42,17 +42,20 @@ void Type(QWidget* editor, const QString& text) {
 
 // Runs act on the next modal dialog or popup menu once it shows.
 void WhenShown(std::function<void(QWidget*)> act) {
+  // The poll holds itself only weakly (a strong hold would be a cycle that
+  // is never freed); each pending timer holds it strongly until it runs.
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, poll] {
+  std::weak_ptr<std::function<void()>> self = poll;
+  *poll = [act, self] {
     QWidget* w = QApplication::activePopupWidget();
     if (!w) w = QApplication::activeModalWidget();
     if (!w) {
-      QTimer::singleShot(5, *poll);
+      if (auto again = self.lock()) QTimer::singleShot(5, [again] { (*again)(); });
       return;
     }
     act(w);
   };
-  QTimer::singleShot(0, *poll);
+  QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 // Types name into the name dialog and presses OK.
