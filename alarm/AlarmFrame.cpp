@@ -253,7 +253,14 @@ void CAlarmFrame::ApplyRingable(int32_t db, std::set<uint32_t>& ringable) {
     if (!on) drop.Add(id);
     ringable.erase(id);
   }
-  for (uint32_t id : ringable) add.Add(id);
+  // A rebuild read between events may have met a schedule that was deleted
+  // or changed since: a reference is added only for one whose alarm is on now.
+  for (uint32_t id : ringable) {
+    int alarm = 0;
+    if (m_obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) == KIT_OK && m_obj->GetAlarm(&alarm) &&
+        alarm == 1)
+      add.Add(id);
+  }
   if (drop.IsEmpty() && add.IsEmpty()) return;
   {
     CFukuroScope lock(*m_obj, db, FUKURO_ALARM, CFukuroScope::kLock);

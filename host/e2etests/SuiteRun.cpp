@@ -1,5 +1,6 @@
 #include "SuiteRun.h"
 
+#include "AlarmFrame.h"
 #include "AlarmTestKit.h"
 #include "CodePage.h"
 #include "Host.h"
@@ -8,6 +9,7 @@
 #include "HostWindowControl.h"
 #include "KitDatabases.h"
 #include "ULDAObj.h"
+#include "WaitFor.h"
 #include "Wave.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +45,10 @@ bool CSuiteRun::Start() {
   m_main->show();
   m_alarm = std::make_unique<CHostAlarm>(*m_host, m_main.get(), m_databases->AllIds(), &m_clock);
   m_outside = std::make_unique<CULDAObj>();
-  return m_alarm->Frame() != nullptr && m_outside->Init(nullptr);
+  if (m_alarm->Frame() == nullptr || !m_outside->Init(nullptr)) return false;
+  // A person starts working once the suite has come up, alarm references
+  // rebuilt: the steps then act on what the start left.
+  return korvtest::WaitFor([&] { return !m_alarm->Frame()->IsRebuilding(); });
 }
 
 void CSuiteRun::Close() {
