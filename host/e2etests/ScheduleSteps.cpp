@@ -206,9 +206,13 @@ void CScheduleSteps::SetAlarm(int32_t id, const CPIMTime& rings) {
   CAlarmFrame* service = m_run.Alarm().Frame();
   ASSERT_TRUE(WaitFor([&] { return service->GetDataFromID(m_run.Db(), id) != nullptr; }));
   m_run.Clock().Advance((rings.GetTime() - m_run.Clock().Now().GetTime()) * 1000 + 1);
-  tagAlarmData* alarm = service->GetDataFromID(m_run.Db(), id);
-  ASSERT_NE(alarm, nullptr);
-  ASSERT_NE(alarm->dialog, nullptr);
+  // The notice may wait for a window that was still closing to let go of
+  // the suite (a notice never shows inside another window's modal state).
+  tagAlarmData* alarm = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    alarm = service->GetDataFromID(m_run.Db(), id);
+    return alarm && alarm->dialog;
+  }));
   ASSERT_TRUE(WaitFor([&] { return alarm->dialog->isVisible(); }));
   EXPECT_FALSE(m_run.sounds.empty());
   alarm->dialog->Choice(2)->click();  // もう表示しない
