@@ -30,12 +30,12 @@ std::string CivilText(int64_t days) {
 }
 
 namespace {
-struct SlotSpec {
+struct SlotDef {
   const char* code;
   const char8_t* label;
   uint32_t attribute;
 };
-const SlotSpec kSchema[] = {
+const SlotDef kSchema[] = {
     {"TAFL", u8"tip種別フラッグ", 0x4000}, {"SCRT", u8"シークレット", 9}, {"TCDY", u8"記入日", 6},
     {"MARK", u8"チェック", 9},            {"FNDY", u8"チェック日", 6},   {"MEMO", u8"内容", 1},
     {"TIME", u8"開始日時終了日時", 7},    {"PEND", u8"保留", 9},         {"ALON", u8"アラーム設定", 9},

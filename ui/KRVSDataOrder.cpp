@@ -54,7 +54,7 @@ std::vector<CKRVSDataOrder::Field> FieldsOfKind(uint16_t kind) {
   std::vector<CKRVSDataOrder::Field> fields;
   const int count = TipSchemaSlotCount(kind);
   for (int i = 0; i < count; ++i) {
-    const CTipSlotSpec* slot = TipSchemaSlotAt(kind, i);
+    const CTipSlotDef* slot = TipSchemaSlotAt(kind, i);
     const char type = slot ? SortTypeOf(slot->attribute) : 0;
     if (!type) continue;
     fields.push_back({slot->code, TipSchemaLabel(*slot), type});

@@ -129,7 +129,7 @@ bool CTipFieldTable::LayoutSchema(uint16_t kind) {
   if (count < 0) return false;
   m_used = count;
   for (int i = 0; i < count; ++i) {
-    const CTipSlotSpec& slotDef = *TipSchemaSlotAt(kind, i);
+    const CTipSlotDef& slotDef = *TipSchemaSlotAt(kind, i);
     TIPFIELD& slot = m_slots[i];
     slot.code = CopyText(m_blocks[i].code, slotDef.code);
     slot.label = CopyText(m_blocks[i].label, TipSchemaLabel(slotDef).c_str());

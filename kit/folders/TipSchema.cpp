@@ -11,24 +11,24 @@
 
 namespace {
 
-constexpr CTipSlotSpec None(const char* code, const char* label, uint32_t attr) {
+constexpr CTipSlotDef None(const char* code, const char* label, uint32_t attr) {
   return {code, label, attr, TipStart::None, nullptr, 0};
 }
-constexpr CTipSlotSpec Text(const char* code, const char* label, uint32_t attr, const char* text) {
+constexpr CTipSlotDef Text(const char* code, const char* label, uint32_t attr, const char* text) {
   return {code, label, attr, TipStart::Text, text, 0};
 }
-constexpr CTipSlotSpec Zeros(const char* code, const char* label, uint32_t attr, uint16_t n) {
+constexpr CTipSlotDef Zeros(const char* code, const char* label, uint32_t attr, uint16_t n) {
   return {code, label, attr, TipStart::Zeros, nullptr, n};
 }
-CTipSlotSpec Kind() {
+CTipSlotDef Kind() {
   return {"TAFL", reinterpret_cast<const char*>(u8"tip種別フラッグ"), FIELDATTR_KIND, TipStart::Kind, nullptr, 0};
 }
-CTipSlotSpec Now() {
+CTipSlotDef Now() {
   return {"LMTM", reinterpret_cast<const char*>(u8"最終更新日時"), FIELDATTR_DATETIME, TipStart::Now, nullptr, 0};
 }
 #define L(s) reinterpret_cast<const char*>(u8##s)
 
-const CTipSlotSpec kCommon[] = {
+const CTipSlotDef kCommon[] = {
     Kind(),
     Text("SCRT", L("シークレット"), FIELDATTR_FLAG, "0"),
     None("TCDY", L("記入日"), FIELDATTR_DATETIME),
@@ -36,7 +36,7 @@ const CTipSlotSpec kCommon[] = {
     Text("FNDY", L("チェック日"), FIELDATTR_DATETIME, "20301231"),
 };
 
-const CTipSlotSpec kPlan[] = {
+const CTipSlotDef kPlan[] = {
     Text("MEMO", L("プラン名"), FIELDATTR_TEXT, ""),
     None("TIME", L("期間"), FIELDATTR_PERIOD),
     None("POSN", L("表示位置"), FIELDATTR_NUMBER),
@@ -46,7 +46,7 @@ const CTipSlotSpec kPlan[] = {
     Now(),
 };
 
-const CTipSlotSpec kMilestone[] = {
+const CTipSlotDef kMilestone[] = {
     Text("MEMO", L("マイルストーン名"), FIELDATTR_TEXT, ""),
     Text("LTDY", L("日時"), FIELDATTR_DATETIME, ""),
     None("PPLN", L("親プラン"), FIELDATTR_LONG),
@@ -55,7 +55,7 @@ const CTipSlotSpec kMilestone[] = {
     Now(),
 };
 
-const CTipSlotSpec kSchedule[] = {
+const CTipSlotDef kSchedule[] = {
     Text("MEMO", L("内容"), FIELDATTR_TEXT, ""),
     None("TIME", L("開始日時終了日時"), FIELDATTR_PERIOD),
     Text("PEND", L("保留"), FIELDATTR_FLAG, "0"),
@@ -66,14 +66,14 @@ const CTipSlotSpec kSchedule[] = {
     Now(),
 };
 
-const CTipSlotSpec kHoliday[] = {
+const CTipSlotDef kHoliday[] = {
     Text("MEMO", L("内容"), FIELDATTR_TEXT, ""),
     Text("HOL1", L("年月日"), FIELDATTR_CODEDDATE, ""),
     Text("HOL2", L("曜日"), FIELDATTR_CODEDDATE, ""),
     Now(),
 };
 
-const CTipSlotSpec kAnniversary[] = {
+const CTipSlotDef kAnniversary[] = {
     Text("MEMO", L("内容"), FIELDATTR_TEXT, ""),
     Text("ANN1", L("記念日"), FIELDATTR_CODEDDATE, ""),
     Text("ANN2", L("曜日"), FIELDATTR_CODEDDATE, ""),
@@ -81,7 +81,7 @@ const CTipSlotSpec kAnniversary[] = {
     Now(),
 };
 
-const CTipSlotSpec kAction[] = {
+const CTipSlotDef kAction[] = {
     Text("MEMO", L("内容"), FIELDATTR_TEXT, ""),
     Text("LTDY", L("期限"), FIELDATTR_DATETIME, ""),
     None("PRTY", L("重要度"), FIELDATTR_NUMBER),
@@ -90,7 +90,7 @@ const CTipSlotSpec kAction[] = {
     Now(),
 };
 
-const CTipSlotSpec kAddress[] = {
+const CTipSlotDef kAddress[] = {
     Zeros("NAME", L("名前"), FIELDATTR_TEXTPAIR, 2),
     Zeros("OFCE", L("会社名"), FIELDATTR_TEXTPAIR, 2),
     Text("SCTN", L("部署名"), FIELDATTR_TEXT, ""),
@@ -123,7 +123,7 @@ const CTipSlotSpec kAddress[] = {
     Now(),
 };
 
-const CTipSlotSpec kMemo[] = {
+const CTipSlotDef kMemo[] = {
     Text("MEMO", L("内容"), FIELDATTR_TEXT, ""),
     Text("CLAS", L("ファイル名"), FIELDATTR_TEXT, ""),
     Zeros("PRF1", L("印字形式"), FIELDATTR_PRINTFORM, 1),
@@ -134,7 +134,7 @@ const CTipSlotSpec kMemo[] = {
     Now(),
 };
 
-const CTipSlotSpec kDocument[] = {
+const CTipSlotDef kDocument[] = {
     Text("FLNM", L("ファイル名"), FIELDATTR_TEXT, ""),
     Text("MCID", L("マシン名"), FIELDATTR_TEXT, ""),
     Text("FPTH", L("パス名"), FIELDATTR_TEXT, ""),
@@ -145,14 +145,14 @@ const CTipSlotSpec kDocument[] = {
 };
 
 // The board and preference schemas stand alone, without the common part.
-const CTipSlotSpec kBoard[] = {
+const CTipSlotDef kBoard[] = {
     Kind(),
     Zeros("PBCP", L("カレントページ"), FIELDATTR_LONG, 4),
     Zeros("LIDS", L("リンクデータ"), FIELDATTR_LINKS, 4),
     Now(),
 };
 
-const CTipSlotSpec kPreference[] = {
+const CTipSlotDef kPreference[] = {
     Kind(),
     Text("PFAT", L("種類名"), FIELDATTR_TEXT, ""),
     Zeros("PFDT", L("データ"), FIELDATTR_PREFDATA, 1),
@@ -163,7 +163,7 @@ const CTipSlotSpec kPreference[] = {
 struct KindSchema {
   uint16_t first, last;  // the kinds that share the schema
   bool withCommon;
-  std::span<const CTipSlotSpec> part;
+  std::span<const CTipSlotDef> part;
 };
 
 const KindSchema kKinds[] = {
@@ -198,7 +198,7 @@ int TipSchemaSlotCount(uint16_t kind) {
   return static_cast<int>(k->part.size()) + (k->withCommon ? kCommonCount : 0);
 }
 
-const CTipSlotSpec* TipSchemaSlotAt(uint16_t kind, int slot) {
+const CTipSlotDef* TipSchemaSlotAt(uint16_t kind, int slot) {
   const KindSchema* k = FindKind(kind);
   if (!k || slot < 0) return nullptr;
   if (k->withCommon) {
@@ -209,12 +209,12 @@ const CTipSlotSpec* TipSchemaSlotAt(uint16_t kind, int slot) {
   return &k->part[static_cast<size_t>(slot)];
 }
 
-const std::string& TipSchemaLabel(const CTipSlotSpec& slotDef) {
+const std::string& TipSchemaLabel(const CTipSlotDef& slotDef) {
   // Converted once, on first use; the table is immutable afterwards.
-  static const std::map<const CTipSlotSpec*, std::string> labels = [] {
-    std::map<const CTipSlotSpec*, std::string> m;
-    auto add = [&m](std::span<const CTipSlotSpec> part) {
-      for (const CTipSlotSpec& s : part) m.emplace(&s, Utf8ToCp932(s.labelUtf8));
+  static const std::map<const CTipSlotDef*, std::string> labels = [] {
+    std::map<const CTipSlotDef*, std::string> m;
+    auto add = [&m](std::span<const CTipSlotDef> part) {
+      for (const CTipSlotDef& s : part) m.emplace(&s, Utf8ToCp932(s.labelUtf8));
     };
     add(kCommon), add(kPlan), add(kMilestone), add(kSchedule), add(kHoliday), add(kAnniversary);
     add(kAction), add(kAddress), add(kMemo), add(kDocument), add(kBoard), add(kPreference);
@@ -225,7 +225,7 @@ const std::string& TipSchemaLabel(const CTipSlotSpec& slotDef) {
   return it == labels.end() ? empty : it->second;
 }
 
-std::string TipSchemaStartValue(const CTipSlotSpec& slotDef, uint16_t kind) {
+std::string TipSchemaStartValue(const CTipSlotDef& slotDef, uint16_t kind) {
   switch (slotDef.start) {
     case TipStart::None: return {};
     case TipStart::Kind: return std::string{static_cast<char>(kind & 0xFF), static_cast<char>(kind >> 8)};

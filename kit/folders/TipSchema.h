@@ -14,7 +14,7 @@ enum class TipStart : uint8_t {
   Now,    // the clock's stamp (local wall-clock time, CLocalClock) and a NUL
 };
 
-struct CTipSlotSpec {
+struct CTipSlotDef {
   const char* code;       // four ASCII characters
   const char* labelUtf8;  // the label as the source spells it; see TipSchemaLabel
   uint32_t attribute;     // FieldAttr
@@ -26,9 +26,9 @@ struct CTipSlotSpec {
 // Number of slots of a kind, -1 for a kind without schema.
 int TipSchemaSlotCount(uint16_t kind);
 // The definition of one slot of a kind; null outside the schema.
-const CTipSlotSpec* TipSchemaSlotAt(uint16_t kind, int slot);
+const CTipSlotDef* TipSchemaSlotAt(uint16_t kind, int slot);
 // The label of a slot definition in CP932 bytes, as records store it.
-const std::string& TipSchemaLabel(const CTipSlotSpec& slotDef);
+const std::string& TipSchemaLabel(const CTipSlotDef& slotDef);
 // The starting value bytes of a slot definition for a record of kind (Now is taken
 // at the moment of the call).
-std::string TipSchemaStartValue(const CTipSlotSpec& slotDef, uint16_t kind);
+std::string TipSchemaStartValue(const CTipSlotDef& slotDef, uint16_t kind);

@@ -56,7 +56,7 @@ class CDocFileListCtrl : public CPIMListCtrl {
   void DropNonPictures();
   // Fits the name and type columns to width (0: the list's own width).
   void FitColumns(int width);
-  // Sorts by the Part's column c (0 to 4) in direction (1 ascending).
+  // Sorts by the list's column c (0 name to 4 display day) in direction (1 ascending).
   void SortByColumn(int column, int direction);
 
   CDocEntryCache& Cache() { return m_cache; }

@@ -297,7 +297,7 @@ void CRivmelView::SetFilter(int filter) {
 }
 
 void CRivmelView::SortColumn(int modelColumn) {
-  // Model columns 2 to 5 are the Part's 1 to 4; the icon columns sort by name.
+  // Model columns 2 to 5 are the list's columns 1 to 4; the icon columns sort by name.
   const int column = modelColumn >= 2 ? modelColumn - 1 : 1;
   m_sort = DocSortClick(m_sort, column);
   m_list->SortByColumn(m_sort.column, m_sort.direction);

@@ -50,9 +50,9 @@ CPIMPlanner::CPIMPlanner(COstra* host, int32_t db, CULDAObj* obj, int32_t folder
   if (m_balloon) m_balloon->SetOffset(QPoint(0, 0), 6);
 }
 
-bool CPIMPlanner::AddItem(const PlannerItemSpec& spec) {
+bool CPIMPlanner::AddItem(const PlannerItemInput& input) {
   try {
-    m_row.AddItem(spec);
+    m_row.AddItem(input);
     return true;
   } catch (const std::bad_alloc&) {
     if (m_host) m_host->ChangeUIState(0);

@@ -30,7 +30,7 @@ class CPIMPlanner : public QWidget {
   void SetBounds(const CPIMTime& lower, const CPIMTime& upper) { m_row.SetBounds(lower, upper); }
   void ClearItems() { m_row.ClearItems(); }
   // False (after the box) when the item cannot be made; the row goes on.
-  bool AddItem(const PlannerItemSpec& spec);
+  bool AddItem(const PlannerItemInput& input);
   int FindItemById(int32_t id, int from) const { return m_row.FindItemById(id, from); }
   CPIMTime DateAtX(int x) const { return m_row.DateAtX(x); }
   int HitTest(int x, int y, int start) const { return m_row.HitTest(x, y, start); }

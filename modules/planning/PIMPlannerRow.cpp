@@ -50,24 +50,24 @@ void CPIMPlannerRow::SetBounds(const CPIMTime& lower, const CPIMTime& upper) {
   m_upper = Day(upper);
 }
 
-void CPIMPlannerRow::AddItem(const PlannerItemSpec& spec) {
-  if (spec.id != 0) {
-    const int at = FindItemById(spec.id, 0);
+void CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
+  if (input.id != 0) {
+    const int at = FindItemById(input.id, 0);
     if (at >= 0) {
-      m_items[static_cast<size_t>(at)] = {spec.kind, spec.start, spec.end, spec.name, spec.colour, spec.id, -1,
-                                          spec.folderWord};
+      m_items[static_cast<size_t>(at)] = {input.kind, input.start, input.end, input.name, input.colour, input.id, -1,
+                                          input.folderWord};
       return;
     }
   }
   const size_t earlier = m_items.size();
-  m_items.push_back({spec.kind, spec.start, spec.end, spec.name.trimmed().left(kMaxName), spec.colour, spec.id, -1,
-                     spec.folderWord});
-  if (spec.kind == kMilestone) return;
+  m_items.push_back({input.kind, input.start, input.end, input.name.trimmed().left(kMaxName), input.colour, input.id, -1,
+                     input.folderWord});
+  if (input.kind == kMilestone) return;
   for (size_t i = 0; i < earlier; ++i) {
     const PlannerItem e = m_items[i];
     if (e.kind == kOverlap || e.kind == kMilestone) continue;
-    if (e.start <= spec.end && spec.start <= e.end) {
-      m_items.push_back({kOverlap, std::max(e.start, spec.start), std::min(e.end, spec.end), spec.name, e.colour, 0,
+    if (e.start <= input.end && input.start <= e.end) {
+      m_items.push_back({kOverlap, std::max(e.start, input.start), std::min(e.end, input.end), input.name, e.colour, 0,
                          -1, 0});
     }
   }

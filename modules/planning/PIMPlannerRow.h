@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-struct PlannerItemSpec {
+struct PlannerItemInput {
   int kind = 0;
   CPIMTime start;
   CPIMTime end;
@@ -86,7 +86,7 @@ class CPIMPlannerRow {
   void ClearItems() { m_items.clear(); }
   // Updates an item with the same record id in place; otherwise appends
   // (name trimmed and cut) and marks overlaps with earlier bars.
-  void AddItem(const PlannerItemSpec& spec);
+  void AddItem(const PlannerItemInput& input);
   int FindItemById(int32_t id, int from) const;
   const std::vector<PlannerItem>& Items() const { return m_items; }
 

@@ -95,7 +95,7 @@ bool RegisterKeyType(char type, CKeyType keyType) {
 }
 
 bool CFolderOrder::NeedsBodies() const {
-  for (const CSortKeySpec& k : keys)
+  for (const CSortKeyDef& k : keys)
     if (k.code != "IDID" && !(k.code == "TIME" && k.type == '7')) return true;
   return false;
 }
@@ -105,7 +105,7 @@ std::optional<CFolderOrder> ParseSortCnd(std::string_view cnd) {
   CFolderOrder order;
   for (size_t off = 1; off + 7 <= kSortCndSize; off += 7) {
     if (cnd[off] == '\0') break;
-    CSortKeySpec k;
+    CSortKeyDef k;
     k.code = std::string(cnd.substr(off, 4));
     for (char c : k.code)
       if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) return std::nullopt;
@@ -131,7 +131,7 @@ CFolderOrder DefaultOrder(int32_t folder) {
 void MakeKeys(const CFolderOrder& order, std::string_view body, std::optional<std::string_view> timeBegin,
               COrderedTip* tip) {
   tip->keys.clear();
-  for (const CSortKeySpec& wanted : order.keys) {
+  for (const CSortKeyDef& wanted : order.keys) {
     CSortKey key;
     if (wanted.code == "IDID") {
       key.empty = false;

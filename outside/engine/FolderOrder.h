@@ -23,16 +23,16 @@
 inline constexpr size_t kSortCndSize = 29;
 inline constexpr char kReadingKeyType = 'Y';
 
-struct CSortKeySpec {
+struct CSortKeyDef {
   std::string code;  // four characters; "IDID" is the record id
   char type = '1';
   bool descending = false;
-  bool operator==(const CSortKeySpec&) const = default;
+  bool operator==(const CSortKeyDef&) const = default;
 };
 
 struct CFolderOrder {
   bool insertion = true;            // no keys: the order in which records joined
-  std::vector<CSortKeySpec> keys;   // most significant first
+  std::vector<CSortKeyDef> keys;   // most significant first
   bool operator==(const CFolderOrder&) const = default;
   // True when every key can be taken from the index columns (TIME start, id).
   bool NeedsBodies() const;

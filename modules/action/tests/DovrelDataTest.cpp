@@ -68,7 +68,7 @@ TEST_F(DovrelData, ItemStoreWritesEveryFieldAndKeepsAMissingStartMissing) {
   EXPECT_EQ(s.doneDate, CPIMTime(2099, 12, 31, 0, 0, 0));
 
   // An imported item without a start date: saved, it still has none.
-  CItemSpec imported;
+  CItemFields imported;
   imported.start.reset();
   const int32_t id = PutItem(imported);
   CDovrelItem loaded;
@@ -81,9 +81,9 @@ TEST_F(DovrelData, ItemStoreWritesEveryFieldAndKeepsAMissingStartMissing) {
 }
 
 TEST_F(DovrelData, UncheckingStoresTheFarDoneDate) {
-  CItemSpec spec;
-  spec.done = 1;
-  const int32_t id = PutItem(spec);
+  CItemFields fields;
+  fields.done = 1;
+  const int32_t id = PutItem(fields);
   CDovrelItemData data(m_obj, m_db);
   CDovrelItem item;
   ASSERT_TRUE(data.Load(id, item));
@@ -147,7 +147,7 @@ TEST_F(DovrelData, LoadRefusesAnotherKindAndReportsAMissingItem) {
 
 TEST_F(DovrelData, ListLinksDropsOnlyLinksToRecordsThatAreGone) {
   const int32_t a = PutItem("a"), gone = PutItem("gone"), c = PutItem("c");
-  CItemSpec secret;
+  CItemFields secret;
   secret.secret = 1;
   const int32_t hidden = PutItem(secret);
   Remove(gone);
@@ -197,7 +197,7 @@ TEST_F(DovrelData, FilterAndSortSettings) {
 }
 
 TEST_F(DovrelData, RowsFollowTheStoredOrderFilterAndSecretMode) {
-  CItemSpec s;
+  CItemFields s;
   s.memo = "b\r\nsecond line";
   s.priority = 3;
   s.due = CPIMTime(2005, 3, 7, 0, 0, 0);
@@ -239,7 +239,7 @@ TEST_F(DovrelData, RowsFollowTheStoredOrderFilterAndSecretMode) {
 }
 
 TEST_F(DovrelData, CheckRowsWritesOnlyWhatDiffers) {
-  CItemSpec s;
+  CItemFields s;
   s.done = 1;
   const int32_t done = PutItem(s);
   const int32_t open = PutItem("open");
@@ -257,7 +257,7 @@ TEST_F(DovrelData, CheckRowsWritesOnlyWhatDiffers) {
 
 TEST_F(DovrelData, DeleteAllLeavesItemsTheSecretModeHides) {
   const int32_t plain = PutItem("plain");
-  CItemSpec s;
+  CItemFields s;
   s.secret = 1;
   const int32_t secret = PutItem(s);
   s = {};
@@ -304,7 +304,7 @@ TEST_F(DovrelData, AFailedDeleteAllRemovesNothing) {
 }
 
 TEST_F(DovrelData, DuplicatesAreNewAndNotDone) {
-  CItemSpec s;
+  CItemFields s;
   s.done = 1;
   s.memo = "dup";
   const int32_t id = PutItem(s);

@@ -16,7 +16,7 @@ namespace dovreltest {
 
 using korvtest::WaitFor;
 
-struct CItemSpec {
+struct CItemFields {
   std::string memo = "item";
   int priority = 2;
   int done = 0;
@@ -40,7 +40,7 @@ class DovrelDb : public korvtest::ModuleTest {
  protected:
   DovrelDb() : ModuleTest("action") {}
 
-  int32_t PutItem(const CItemSpec& s) {
+  int32_t PutItem(const CItemFields& s) {
     CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
     EXPECT_TRUE(m_obj.SetTipID(0));
     EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
@@ -63,7 +63,7 @@ class DovrelDb : public korvtest::ModuleTest {
     return id;
   }
   int32_t PutItem(const std::string& memo) {
-    CItemSpec s;
+    CItemFields s;
     s.memo = memo;
     return PutItem(s);
   }

@@ -120,10 +120,10 @@ TEST_F(DovrelWindow, AnEmptyMemoIsRefusedAndNothingWritten) {
 }
 
 TEST_F(DovrelWindow, SavingAnImportedItemKeepsItWithoutStartAndUncheckingStoresTheFarDate) {
-  CItemSpec spec;
-  spec.start.reset();
-  spec.done = 1;
-  const int32_t id = PutItem(spec);
+  CItemFields fields;
+  fields.start.reset();
+  fields.done = 1;
+  const int32_t id = PutItem(fields);
   CDovrelView* item = OpenItem(id);
   ASSERT_NE(item, nullptr);
   CPIMTime shown;
@@ -140,9 +140,9 @@ TEST_F(DovrelWindow, SavingAnImportedItemKeepsItWithoutStartAndUncheckingStoresT
 }
 
 TEST_F(DovrelWindow, ClearingTheStartBringsItBackAndClearingTheDueRemovesIt) {
-  CItemSpec spec;
-  spec.due = CPIMTime(2025, 4, 1, 0, 0, 0);
-  const int32_t id = PutItem(spec);
+  CItemFields fields;
+  fields.due = CPIMTime(2025, 4, 1, 0, 0, 0);
+  const int32_t id = PutItem(fields);
   CDovrelView* item = OpenItem(id);
   ASSERT_NE(item, nullptr);
   for (CPIMPopCal* cal : {item->StartPicker(), item->DuePicker()}) {
@@ -219,7 +219,7 @@ TEST_F(DovrelWindow, SavingAnItemDeletedElsewhereKeepsTheWindowAndItsEdits) {
 }
 
 TEST_F(DovrelWindow, TheStoredFilterWordOpensTheListOnItsSwappedFilter) {
-  CItemSpec s;
+  CItemFields s;
   s.done = 1;
   const int32_t done = PutItem(s);
   const int32_t open = PutItem("open");
@@ -241,7 +241,7 @@ TEST_F(DovrelWindow, TheStoredFilterWordOpensTheListOnItsSwappedFilter) {
 }
 
 TEST_F(DovrelWindow, ASortChangeIsSeenByASecondListAndAForeignOrderChecksNoMode) {
-  CItemSpec s;
+  CItemFields s;
   s.memo = "late";
   s.due = CPIMTime(2030, 1, 1, 0, 0, 0);
   s.priority = 1;
@@ -271,7 +271,7 @@ TEST_F(DovrelWindow, ASortChangeIsSeenByASecondListAndAForeignOrderChecksNoMode)
 
 TEST_F(DovrelWindow, DeleteAllUnderSecretModeKeepsTheHiddenItem) {
   PutItem("plain");
-  CItemSpec s;
+  CItemFields s;
   s.secret = 1;
   const int32_t secret = PutItem(s);
   m_log.secretModes[m_db] = 1;
@@ -286,7 +286,7 @@ TEST_F(DovrelWindow, DeleteAllUnderSecretModeKeepsTheHiddenItem) {
 
 TEST_F(DovrelWindow, TheSecretModeHidesSecretItemsAndClosesTheirWindows) {
   const int32_t plain = PutItem("plain");
-  CItemSpec s;
+  CItemFields s;
   s.secret = 1;
   const int32_t secret = PutItem(s);
   CDovrelListView* list = OpenList();
@@ -373,7 +373,7 @@ TEST_F(DovrelWindow, ACancelledDragOffersTheSelectionAndLeavesNoFile) {
 
 TEST_F(DovrelWindow, LinksMovedOutLeaveTheItemChanged) {
   const int32_t target = PutItem("target");
-  CItemSpec s;
+  CItemFields s;
   s.links.Add(static_cast<uint32_t>(target));
   const int32_t id = PutItem(s);
   CDovrelView* item = OpenItem(id);
@@ -448,7 +448,7 @@ TEST_F(DovrelWindow, PrintingTheSelectionEndsInAPdf) {
 TEST_F(DovrelWindow, LinksToGoneRecordsLeaveAndTheRestOpenByKind) {
   const int32_t target = PutItem("target");
   const int32_t gone = PutItem("gone");
-  CItemSpec s;
+  CItemFields s;
   s.links.Add(static_cast<uint32_t>(target));
   s.links.Add(static_cast<uint32_t>(gone));
   const int32_t id = PutItem(s);

@@ -19,7 +19,7 @@ CPIMPlannerRow Row(int base = 20, int scale = 0x10001, int viewMode = 1) {
   return row;
 }
 
-PlannerItemSpec Bar(int kind, int32_t id, CPIMTime from, CPIMTime to, COLORREF colour = 0x00FF00) {
+PlannerItemInput Bar(int kind, int32_t id, CPIMTime from, CPIMTime to, COLORREF colour = 0x00FF00) {
   return {kind, from, to, "bar", colour, id, 0};
 }
 
@@ -53,9 +53,9 @@ TEST(PlannerRow, OverlapsAreMarkedOncePerEarlierBar) {
 
 TEST(PlannerRow, NamesAreTrimmedAndCut) {
   CPIMPlannerRow row = Row();
-  PlannerItemSpec spec = Bar(2, 1, D(2026, 5, 1), D(2026, 5, 2));
-  spec.name = "  " + QString(300, QChar(0x8A08)) + "  ";
-  row.AddItem(spec);
+  PlannerItemInput input = Bar(2, 1, D(2026, 5, 1), D(2026, 5, 2));
+  input.name = "  " + QString(300, QChar(0x8A08)) + "  ";
+  row.AddItem(input);
   EXPECT_EQ(row.Items()[0].name, QString(256, QChar(0x8A08)));
   EXPECT_EQ(row.FindItemById(1, 0), 0);
   EXPECT_EQ(row.FindItemById(1, 1), -1);
