@@ -1,0 +1,20 @@
+#pragma once
+// Which records a send by day, week or month hands to the organizer: the
+// one-day schedules, the period schedules or both, whose period meets the
+// range around the shown day. The folder is read in date order from the
+// first record whose period ends on or after the range's first day, so the
+// walk ends at the first record that starts after the range.
+#include "PIMTime.h"
+#include "SelectTips.h"
+
+#include <cstdint>
+
+class CULDAObj;
+
+// Fills ids (emptied first) for sendCode (0xPW) around shown, with the week
+// starting on startDayOfWeek (1 Sunday .. 7 Saturday); secret mode 1 leaves
+// secret records out. KIT_OK when the folder was read to its end or past the
+// range; otherwise the status of the failed open or read, with ids emptied:
+// a send that could not see every record sends nothing.
+int32_t CollectTolvenSend(CULDAObj& obj, int32_t db, int sendCode, const CPIMTime& shown, int startDayOfWeek,
+                          int secretMode, CSelectTips& ids);

@@ -1,0 +1,601 @@
+#include "TolvenView.h"
+
+#include "ChooseDatabase.h"
+#include "ConvertEntry.h"
+#include "ConvertInfo.h"
+
+#include "AdviseDataGuard.h"
+#include "AdviseMessages.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "DocTipTreat.h"
+#include "Fukuro.h"
+#include "HostIds.h"
+#include "KRVSPrint.h"
+#include "KitStatus.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMBalloon.h"
+#include "PIMButton.h"
+#include "PIMDC.h"
+#include "PIMDayScheduleData.h"
+#include "PIMPrintScreen.h"
+#include "PIMTimeBarWindow.h"
+#include "QuenbyApp.h"
+#include "TolvenCommands.h"
+#include "TolvenPictures.h"
+#include "TolvenSendData.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+#include "DaySendTable.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+namespace {
+
+// Date change, time-mode change, secret-mode change, query close, user
+// interface state and refresh.
+constexpr int32_t kNotifyMask = 0xA145;
+constexpr UINT kHostControlId = 101;
+constexpr int kTimeBarId = 110;
+constexpr int kFirstHour = 8;
+constexpr int kLastHour = 20;
+
+// Where a database failure happened, for the error box's context number.
+enum ETolvenPlace : int {
+  Place_Settings = 5101001,
+  Place_Notices = 5101002,
+  Place_Open = 5101003,
+  Place_Send = 5102001,
+  Place_OtherDatabase = 5102002,
+};
+
+struct CWaitCursor {
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// Opens the database for the length of a relay, so that the panes' reads
+// run against an opened database.
+class COpenBracket {
+ public:
+  COpenBracket(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) { m_obj.Open(m_db); }
+  ~COpenBracket() { m_obj.Close(m_db); }
+  COpenBracket(const COpenBracket&) = delete;
+  COpenBracket& operator=(const COpenBracket&) = delete;
+
+ private:
+  CULDAObj& m_obj;
+  int32_t m_db;
+};
+
+QRect ToQRect(const STolvenRect& r) { return QRect(r.left, r.top, std::max(r.Width(), 0), std::max(r.Height(), 0)); }
+
+CPIMTime MidnightOf(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
+
+struct CButtonFace {
+  int id;
+  ETolvenPicture picture;
+};
+// In the order of the view's button array.
+constexpr CButtonFace kButtons[4] = {{DayButton_Switch, ETolvenPicture::Switch},
+                                     {DayButton_Today, ETolvenPicture::Today},
+                                     {DayButton_Previous, ETolvenPicture::Previous},
+                                     {DayButton_Next, ETolvenPicture::Next}};
+
+}  // namespace
+
+CTolvenView::CTolvenView(CCommandFrame* frame) : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {
+  setMouseTracking(true);
+}
+
+CTolvenView::~CTolvenView() {
+  if (m_advise.GetSize()) {
+    m_obj->DelAdviseData(&m_advise);
+    m_advise.RemoveAll();
+  }
+}
+
+bool CTolvenView::Init() {
+  if (!m_obj->Init(this)) {
+    VAVARaraze(nullptr).TmpErrorMessageBox(Utf8ToCp932("１日スケジュールが起動できません。"));
+    return false;
+  }
+  m_ostra = new COstra;
+  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_OneDay, m_frame, kNotifyMask, &m_db)) return false;
+  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  m_obj->GetDBName(m_db, m_dbName);
+
+  for (int32_t folder : {FUKURO_DAYREMARK, FUKURO_ACTION, FUKURO_SCHEDULE, FUKURO_ANNIVERSARY}) {
+    m_adviseItems.push_back(std::make_unique<CChkItem>(m_db, folder, 0));
+    m_advise.Add(m_adviseItems.back().get());
+  }
+  const int32_t advised = m_obj->SetAdviseData(&m_advise);
+  if (advised != KIT_OK) {
+    // The window still works; it only misses other windows' changes.
+    m_advise.RemoveAll();
+    ShowDbError(785, Place_Notices, advised);
+  }
+
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  int32_t value = 0;
+  m_viewMode = m_obj->Get1DayView(m_db, &value) ? value : 1;
+  m_displayMode = m_obj->Get1DayMode(m_db, &value) ? value : 0;
+
+  CQuenbyApp* app = GetPartsApp();
+  CPIMTime current;
+  if (app->GetCurrentDate(&current) == 0) {
+    current = MidnightOf(CPIMTime::GetTickCount());
+    app->SetCurrentDate(current);
+  }
+  m_shown = MidnightOf(current);
+
+  resize(m_frame->MinimumFrameSize());
+  CreateChildren();
+  SetTitle();
+  return true;
+}
+
+void CTolvenView::CreateChildren() {
+  m_layout = TolvenLayout({0, 0, width(), height()}, m_viewMode, m_layout);
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new CPIMButton(this);
+    const int id = kButtons[i].id;
+    button->SetDlgCtrlID(id);
+    button->setObjectName(QStringLiteral("button%1").arg(id));
+    const QSize face(33, 24);
+    button->LoadBitmaps(MakeTolvenPicture(kButtons[i].picture, face, false),
+                        MakeTolvenPicture(kButtons[i].picture, face, true));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QAbstractButton::clicked, this, [this, id] {
+      if (id == DayButton_Switch) {
+        SetViewMode(TolvenNextViewMode(m_viewMode));
+        return;
+      }
+      if (m_balloon) m_balloon->ShowBalloon("", QPoint());
+      MoveDay(id == DayButton_Today ? TolvenMove_Today : id == DayButton_Previous ? TolvenMove_Previous : TolvenMove_Next);
+    });
+    m_buttons[i] = button;
+  }
+
+  m_dayData = std::make_unique<CPIMDayScheduleData>();
+  m_dayData->Create(m_obj.get());
+  m_timeBar = new CPIMTimeBarWindow(m_db, m_obj.get(), m_secretMode, kFirstHour, kLastHour);
+  m_timeBar->Create(this, ToQRect(m_layout.timeBar), kTimeBarId, 0);
+  m_timeBar->setObjectName(QStringLiteral("timeBar"));
+  {
+    COpenBracket open(*m_obj, m_db);
+    m_dayData->DataInit(m_db, m_shown);
+    m_timeBar->InitData(m_shown, m_dayData.get());
+  }
+
+  m_layoutReady = true;
+  ApplyLayout();
+  m_balloon = std::make_unique<CPIMBalloon>();
+  m_balloon->Create(this, GetPartsApp()->GetAppFont(1));
+  m_balloon->SetOffset(QPoint(-8, 16), 6);
+}
+
+CPIMButton* CTolvenView::Button(int id) const {
+  for (int i = 0; i < 4; ++i)
+    if (kButtons[i].id == id) return m_buttons[i];
+  return nullptr;
+}
+
+// ---- layout and title
+
+void CTolvenView::ApplyLayout() {
+  m_layout = TolvenLayout({0, 0, width(), height()}, m_viewMode, m_layout);
+  if (!m_layoutReady) return;
+  m_timeBar->setGeometry(ToQRect(m_layout.timeBar));
+  const STolvenRect* places[4] = {&m_layout.switchButton, &m_layout.todayButton, &m_layout.previousButton,
+                                  &m_layout.nextButton};
+  for (int i = 0; i < 4; ++i) m_buttons[i]->setGeometry(ToQRect(*places[i]));
+}
+
+void CTolvenView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (m_layoutReady) ApplyLayout();
+}
+
+void CTolvenView::SetTitle() {
+  m_frame->setWindowTitle(FromCp932(TolvenTitle(m_shown, m_dbName)));
+  PaintTitleBar();
+}
+
+void CTolvenView::PaintTitleBar() {
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
+// ---- the shown day
+
+void CTolvenView::MoveDay(int move) {
+  CWaitCursor wait;
+  if (m_balloon) m_balloon->ShowBalloon("", QPoint());
+  const auto day = TolvenMoveDay(move, m_shown, CPIMTime::GetTickCount());
+  if (!day) return;
+  if (*day != m_shown) {
+    ShowDate(*day, true);
+    GetPartsApp()->SetCurrentDate(*day);
+  } else {
+    m_ostra->SelectDate(day->GetYear(), day->GetMonth(), day->GetDay());
+  }
+}
+
+void CTolvenView::ShowDate(const CPIMTime& day, bool tellHost) {
+  m_shown = MidnightOf(day);
+  if (tellHost) m_ostra->SelectDate(m_shown.GetYear(), m_shown.GetMonth(), m_shown.GetDay());
+  SetTitle();
+  {
+    COpenBracket open(*m_obj, m_db);
+    m_timeBar->SetTimeRange(kFirstHour, kLastHour);
+    m_dayData->SearchCondition(m_db, m_shown);
+    m_timeBar->InitData(m_shown, m_dayData.get());
+  }
+  update();
+}
+
+void CTolvenView::OnDateChange(int32_t year, int32_t month, int32_t day, int32_t) {
+  // The numbers travel as 16-bit values.
+  const auto asked = TolvenHostDate(static_cast<int16_t>(year), static_cast<int16_t>(month),
+                                    static_cast<int16_t>(day), m_shown);
+  if (asked) ShowDate(*asked, false);
+}
+
+// ---- view and display modes
+
+void CTolvenView::SetViewMode(int mode) {
+  m_viewMode = mode;
+  ApplyLayout();
+  update();
+  m_frame->UpdateCommands();
+}
+
+void CTolvenView::SetDisplayMode(int mode) {
+  m_displayMode = mode;
+  m_frame->UpdateCommands();
+}
+
+// ---- notices and host events
+
+void CTolvenView::RebindTimeBar() {
+  m_timeBar->SetTimeRange(kFirstHour, kLastHour);
+  m_timeBar->InitData(m_shown, m_dayData.get());
+}
+
+void CTolvenView::OnChangeNotice(int32_t kind, const CTipIDList* list) {
+  const std::vector<const CChkItem*> unique = TolvenUniqueChanges(list);
+  CTipIDList once;
+  for (const CChkItem* item : unique) once.Add(const_cast<CChkItem*>(item));
+  COpenBracket open(*m_obj, m_db);
+  switch (kind) {
+    case ADVISE_CHANGED: m_dayData->UpDate(&once); break;
+    case ADVISE_ADDED: m_dayData->Insert(&once); break;
+    case ADVISE_REMOVED: m_dayData->Delete(&once); break;
+    default: break;
+  }
+  RebindTimeBar();
+}
+
+void CTolvenView::OnTimeModeChange() { m_timeBar->ChangeMode(m_secretMode, m_dayData.get()); }
+
+void CTolvenView::OnSecretModeChange() {
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  COpenBracket open(*m_obj, m_db);
+  m_timeBar->ChangeMode(m_secretMode, m_dayData.get());
+}
+
+void CTolvenView::OnUIChangeState(int32_t state) {
+  if (state == 0) m_frame->setEnabled(false);
+  if (state == 1) m_frame->setEnabled(true);
+}
+
+void CTolvenView::OnRefresh() { Refresh(); }
+
+void CTolvenView::OnQueryClose() { CloseWindow(); }
+
+void CTolvenView::Refresh() {
+  m_ostra->Notify(0x4000);
+  {
+    COpenBracket open(*m_obj, m_db);
+    m_dayData->DataInit(m_db, m_shown);
+    m_timeBar->SetULDADBID(m_db, m_shown);
+    RebindTimeBar();
+  }
+  update();
+}
+
+bool CTolvenView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, kind);
+    if (!m_closed) OnChangeNotice(kind, reinterpret_cast<const CTipIDList*>(m->lParam()));
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBNAME) {
+    m_obj->GetDBName(m_db, m_dbName);
+    SetTitle();
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBCOLOR) {
+    PaintTitleBar();
+    return true;
+  }
+  if (message == MsgId[2]) {
+    const auto* pick = reinterpret_cast<const TIMEBARPICK*>(m->wParam());
+    if (pick) AskNewRecord(static_cast<int32_t>(m->lParam()), pick->start, pick->end);
+    m->setResult(0);
+    return true;
+  }
+  if (message == MsgId[20]) {
+    const auto* button = reinterpret_cast<const CPIMButton*>(m->lParam());
+    if (button) ShowBalloonFor(button->GetDlgCtrlID());
+    m->setResult(0);
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+// ---- balloons and the wheel
+
+void CTolvenView::RebuildButtonRegions() {
+  m_buttonRegions.clear();
+  for (int i = 0; i < 4; ++i)
+    if (m_buttons[i]) m_buttonRegions.emplace_back(m_buttons[i]->geometry(), kButtons[i].id);
+}
+
+void CTolvenView::mouseMoveEvent(QMouseEvent* e) {
+  bool onButton = false;
+  for (const auto& [r, id] : m_buttonRegions) onButton = onButton || r.contains(e->position().toPoint());
+  if (!onButton && m_balloon) m_balloon->ShowBalloon("", QPoint());
+  RebuildButtonRegions();
+  QWidget::mouseMoveEvent(e);
+}
+
+void CTolvenView::ShowBalloonFor(int buttonId) {
+  RebuildButtonRegions();
+  if (m_buttonRegions.empty() || !m_balloon) return;
+  const QPoint at = mapFromGlobal(QCursor::pos());
+  m_balloon->ShowBalloon(TolvenButtonBalloon(buttonId), QPoint(at.x(), at.y() + 20));
+}
+
+void CTolvenView::wheelEvent(QWheelEvent* e) {
+  if (m_timeBar && ToQRect(m_layout.timeBar).contains(e->position().toPoint())) m_timeBar->wheelScroll(e->angleDelta().y());
+  QWidget::wheelEvent(e);
+}
+
+// ---- the panes' requests
+
+void CTolvenView::AskNewRecord(int32_t folder, const CPIMTime* start, const CPIMTime* end) {
+  const STolvenNewRecord r = TolvenNewRecord(folder, start, end, m_shown);
+  if (r.windowKind == 0) return;
+  m_ostra->SetStartDate(r.startDate);
+  m_ostra->SetEndDate(r.endDate);
+  if (r.setTimes) {
+    m_ostra->SetStartTime(r.startTime);
+    m_ostra->SetEndTime(r.endTime);
+  }
+  m_ostra->AskNewRecordWindow(m_db, r.windowKind);
+}
+
+void CTolvenView::OnTimeBarPick(const CPIMTime* start, const CPIMTime* end, int32_t folder) {
+  AskNewRecord(folder, start, end);
+}
+
+void CTolvenView::OpenRecords(const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
+  const int n = std::min(static_cast<int>(kinds.size()), ids.GetSize());
+  for (int i = 0; i < n; ++i) {
+    const auto id = static_cast<int32_t>(ids.GetAt(i));
+    const int32_t windowKind = TolvenOpenKind(kinds[static_cast<size_t>(i)]);
+    if (windowKind == 0) continue;
+    if (windowKind == WindowKind_DocumentList) {
+      // Only a plain name inside the database's document folder opens.
+      const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
+      if (path.empty()) continue;
+      m_ostra->SetDocumentPath(path.c_str());
+    }
+    const CSelectTips one{static_cast<uint32_t>(id)};
+    const int32_t answer = m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&one));
+    if (answer == kHostOpenStop || answer == kHostOpenNotOpened) break;
+  }
+}
+
+void CTolvenView::RecordsChanged(int32_t folder, const CSelectTips& ids) {
+  std::vector<CChkItem> items;
+  items.reserve(static_cast<size_t>(ids.GetSize()));
+  for (uint32_t id : ids) items.emplace_back(m_db, folder, static_cast<int32_t>(id));
+  CTipIDList list;
+  for (CChkItem& item : items) list.Add(&item);
+  COpenBracket open(*m_obj, m_db);
+  if (folder != FUKURO_ACTION) {
+    m_dayData->UpDate(&list);
+    RebindTimeBar();
+  }
+}
+
+// ---- closing
+
+void CTolvenView::CloseWindow() {
+  if (m_closed) return;
+  m_closed = true;
+  const bool stored = m_obj->Set1DayView(m_db, m_viewMode) && m_obj->Set1DayMode(m_db, m_displayMode);
+  if (!stored && m_ostra) {
+    // The window closes all the same; the person learns the layout was not kept.
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("１日スケジュールの表示設定を保存できませんでした。"));
+  }
+  if (m_advise.GetSize()) {
+    m_obj->DelAdviseData(&m_advise);
+    m_advise.RemoveAll();
+  }
+  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
+  m_frame->hide();
+  m_frame->deleteLater();
+}
+
+// ---- errors
+
+void CTolvenView::ShowDbError(int message, int location, int32_t status) {
+  if (m_ostra) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+  } else {
+    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+  }
+}
+
+// ---- commands
+
+bool CTolvenView::CommandState(UINT id, bool* enabled, bool* checked) {
+  *checked = false;
+  if (const int code = TolvenSendCode(id)) {
+    const SDaySendEnabling e = DaySendEnabling(ReadDaySendSettings(*GetPartsApp()));
+    const int what = code & 0xF;
+    const EDaySendItem state = what == 1 ? e.oneDay : what == 2 ? e.period : e.both;
+    if (state == EDaySendItem::Unchanged) return false;
+    *enabled = state == EDaySendItem::Enabled;
+    return true;
+  }
+  const STolvenViewMenu menu = TolvenViewMenu(m_viewMode, m_displayMode);
+  switch (id) {
+    case DayCmd_ViewBoth: case DayCmd_ViewRemarks: case DayCmd_ViewActions:
+      if (!menu.valid) return false;
+      *enabled = true;
+      *checked = id == menu.checkedView;
+      return true;
+    case DayCmd_DisplayMedium: case DayCmd_DisplaySmall: case DayCmd_DisplayList:
+      if (!menu.valid) return false;
+      *enabled = menu.displayEnabled;
+      *checked = id == menu.checkedDisplay;
+      return true;
+    case DayCmd_OtherDatabase: case DayCmd_Import: case DayCmd_Export: case DayCmd_PrintScreen:
+    case DayCmd_PrintDay: case DayCmd_PrintWeek: case DayCmd_PrintMonth: case DayCmd_Search:
+    case DayCmd_PreviousDay: case DayCmd_NextDay: case DayCmd_Today: case DayCmd_Refresh: case DayCmd_Exit:
+      *enabled = true;
+      return true;
+    default:
+      // Help has no viewer on this platform; the remarks commands belong to
+      // the remarks pane.
+      *enabled = false;
+      return true;
+  }
+}
+
+void CTolvenView::OnCommand(UINT id) {
+  if (const int code = TolvenSendCode(id)) {
+    Send(code);
+    return;
+  }
+  switch (id) {
+    case DayCmd_OtherDatabase: OpenOtherDatabase(); break;
+    case DayCmd_Import: Import(); break;
+    case DayCmd_Export: Export(); break;
+    case DayCmd_PrintScreen: PrintScreen(); break;
+    case DayCmd_PrintDay: Print(1); break;
+    case DayCmd_PrintWeek: Print(2); break;
+    case DayCmd_PrintMonth: Print(3); break;
+    case DayCmd_Search: Search(); break;
+    case DayCmd_PreviousDay: MoveDay(TolvenMove_Previous); break;
+    case DayCmd_NextDay: MoveDay(TolvenMove_Next); break;
+    case DayCmd_Today: MoveDay(TolvenMove_Today); break;
+    case DayCmd_ViewBoth: SetViewMode(1); break;
+    case DayCmd_ViewRemarks: SetViewMode(2); break;
+    case DayCmd_ViewActions: SetViewMode(3); break;
+    case DayCmd_DisplayMedium: SetDisplayMode(100); break;
+    case DayCmd_DisplaySmall: SetDisplayMode(0); break;
+    case DayCmd_DisplayList: SetDisplayMode(1); break;
+    case DayCmd_Refresh: Refresh(); break;
+    case DayCmd_Exit: CloseWindow(); break;
+    default: break;
+  }
+}
+
+void CTolvenView::Print(int which) {
+  CPIMTime day = m_shown;
+  GetPartsApp()->GetCurrentDate(&day);
+  CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));
+  CModalBracket bracket(*m_ostra, this);
+  if (which == 1) print.PrintScheduleDay(day, day);
+  if (which == 2) print.PrintScheduleWeek(day, day);
+  if (which == 3) print.PrintScheduleMonth(day, day);
+}
+
+void CTolvenView::PrintScreen() {
+  CModalBracket bracket(*m_ostra, this);
+  CPIMPrintScreen().PrintScreen(Utf8ToCp932("ﾒｲﾝｳｨﾝﾄﾞｳ").c_str(), m_frame);
+}
+
+void CTolvenView::Send(int sendCode) {
+  CSelectTips ids;
+  int32_t status = KIT_OK;
+  {
+    CWaitCursor wait;
+    status = CollectTolvenSend(*m_obj, m_db, sendCode, m_shown, GetPartsApp()->GetStartDayOfWeek(),
+                               m_ostra->GetSecretMode(m_db), ids);
+  }
+  if (status != KIT_OK) {
+    // A send that could not see every record sends nothing.
+    ShowDbError(785, Place_Send, status);
+    return;
+  }
+  GetPartsApp()->SetSendProtocol(1);
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
+
+int32_t CTolvenView::ScheduleAndActionCount() {
+  int32_t schedules = 0, actions = 0;
+  m_obj->GetFukuroSize(m_db, FUKURO_SCHEDULE, &schedules);
+  m_obj->GetFukuroSize(m_db, FUKURO_ACTION, &actions);
+  return schedules + actions;
+}
+
+void CTolvenView::Import() {
+  const int32_t before = ScheduleAndActionCount();
+  {
+    tagREADCONVINFO info;
+    info.database = m_obj.get();
+    info.databaseId = m_db;
+    info.host = m_ostra;
+    CModalBracket bracket(*m_ostra, this);
+    ReadConvertFile(&info);
+  }
+  if (ScheduleAndActionCount() != before) Refresh();
+}
+
+void CTolvenView::Export() {
+  tagWRITECONVINFO info;
+  info.database = m_obj.get();
+  info.databaseId = m_db;
+  info.selection = nullptr;
+  info.callerKind = WindowKind_OneDay;
+  // No selection is handed over: the export offers everything it may.
+  info.scope = 2;
+  info.secretMode = m_ostra->GetSecretMode(m_db);
+  CModalBracket bracket(*m_ostra, this);
+  WriteConvertFile(&info);
+}
+
+void CTolvenView::OpenOtherDatabase() {
+  int32_t answer = 0;
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_OneDay, m_db, &answer);
+  if (chosen != 0) {
+    m_ostra->AskOpenWindow(chosen, WindowKind_OneDay, 0);
+  } else if (answer != KIT_OK && answer != KITERR_CANCELLED) {
+    ShowDbError(785, Place_OtherDatabase, answer);
+  }
+}
+
+void CTolvenView::Search() {
+  // Schedules and action items.
+  m_ostra->SetSearchKinds(6);
+  m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+}

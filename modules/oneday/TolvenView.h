@@ -1,0 +1,129 @@
+#pragma once
+// The one-day window's view (window kind 1): one day of one database. The
+// left column holds the period strip, the time bar and the day's entry
+// list; the right column the remarks pane and the action pane, both or one
+// of them; four picture buttons stand above the right column. The view owns
+// the host control and the database object, keeps the shown day, relays the
+// day, change notices, secret mode and refresh to its panes, and turns the
+// panes' requests (new record, open records, records changed) into host
+// calls. What it decides is TolvenRules'; the sends are TolvenSendData's.
+#include "ChangeList.h"
+#include "HostEventSink.h"
+#include "PIMTime.h"
+#include "TolvenRules.h"
+#include "WinTypes.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCommandFrame;
+class COstra;
+class CPIMBalloon;
+class CPIMButton;
+class CPIMDayScheduleData;
+class CPIMTimeBarWindow;
+class CSelectTips;
+class CULDAObj;
+
+class CTolvenView : public QWidget, public CHostEventSink {
+ public:
+  explicit CTolvenView(CCommandFrame* frame);
+  ~CTolvenView() override;
+
+  // Database object, host control, notices, settings and the shown day,
+  // then the buttons, panes and time bar. False when the window cannot
+  // start.
+  bool Init();
+
+  void OnCommand(UINT id);
+  bool CommandState(UINT id, bool* enabled, bool* checked);
+
+  // Day moves (TolvenMove_*): a new day is shown and becomes the
+  // application's current date; the day already shown only tells the host.
+  void MoveDay(int move);
+  void SetViewMode(int mode);
+  void SetDisplayMode(int mode);
+  void Refresh();
+  // Stores the settings, ends the notices, tells the host, closes the frame.
+  void CloseWindow();
+  void PaintTitleBar();
+
+  // The panes' requests.
+  // A new record in the window of folder's kind (0x3005, 0x3004, 0 a time
+  // range, 0x300C an action item); start and end may be null.
+  void AskNewRecord(int32_t folder, const CPIMTime* start, const CPIMTime* end);
+  // Opens each record in the window of its kind, one after the other.
+  void OpenRecords(const std::vector<uint16_t>& kinds, const CSelectTips& ids);
+  // A pane changed these records of folder: the panes that show them follow.
+  void RecordsChanged(int32_t folder, const CSelectTips& ids);
+
+  COstra* Ostra() const { return m_ostra; }
+  CULDAObj* Database() const { return m_obj.get(); }
+  int32_t DatabaseId() const { return m_db; }
+  int SecretMode() const { return m_secretMode; }
+  CPIMTime ShownDate() const { return m_shown; }
+  int ViewMode() const { return m_viewMode; }
+  int DisplayMode() const { return m_displayMode; }
+  const STolvenLayout& Layout() const { return m_layout; }
+  CPIMTimeBarWindow* TimeBar() const { return m_timeBar; }
+  CPIMButton* Button(int id) const;
+  CPIMBalloon* Balloon() const { return m_balloon.get(); }
+
+ protected:
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void OnTimeModeChange() override;
+  void OnDateChange(int32_t year, int32_t month, int32_t day, int32_t mode) override;
+  void OnQueryClose() override;
+  void OnSecretModeChange() override;
+  void OnUIChangeState(int32_t state) override;
+  void OnRefresh() override;
+
+ private:
+  void CreateChildren();
+  void ApplyLayout();
+  void SetTitle();
+  void ShowDate(const CPIMTime& day, bool tellHost);
+  void RebindTimeBar();
+  void OnChangeNotice(int32_t kind, const CTipIDList* list);
+  void OnTimeBarPick(const CPIMTime* start, const CPIMTime* end, int32_t folder);
+  void ShowBalloonFor(int buttonId);
+  void RebuildButtonRegions();
+  void ShowDbError(int message, int location, int32_t status);
+  void Print(int which);
+  void PrintScreen();
+  void Send(int sendCode);
+  void Import();
+  void Export();
+  void OpenOtherDatabase();
+  void Search();
+  int32_t ScheduleAndActionCount();
+
+  CCommandFrame* m_frame;
+  std::unique_ptr<CULDAObj> m_obj;
+  COstra* m_ostra = nullptr;
+  int32_t m_db = 0;
+  std::string m_dbName;  // CP932
+  int m_secretMode = 0;
+  CPIMTime m_shown;
+  int m_viewMode = 1;
+  int m_displayMode = 0;
+  bool m_layoutReady = false;
+  bool m_closed = false;
+  STolvenLayout m_layout;
+
+  CTipIDList m_advise;
+  std::vector<std::unique_ptr<CChkItem>> m_adviseItems;
+
+  CPIMButton* m_buttons[4] = {};  // switch, today, previous, next
+  std::unique_ptr<CPIMBalloon> m_balloon;
+  std::vector<std::pair<QRect, int>> m_buttonRegions;
+  CPIMTimeBarWindow* m_timeBar = nullptr;
+  // The day's one-day schedules the time bar shows.
+  std::unique_ptr<CPIMDayScheduleData> m_dayData;
+};

@@ -1,0 +1,325 @@
+// The one-day window driven as a person would, through the shared test
+// host, with what it shows and what reached the database and the host
+// checked from outside.
+#include "CommandFrame.h"
+#include "HostControl.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMBalloon.h"
+#include "PIMButton.h"
+#include "PIMTimeBarWindow.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "QuenbyApp.h"
+#include "TestEnv.h"
+#include "TolvenCommands.h"
+#include "TolvenFrame.h"
+#include "TolvenView.h"
+#include "TolvenViewTestDb.h"
+#include "WindowMessages.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QPrinter>
+#include <QTest>
+
+#include <algorithm>
+
+namespace tolventest {
+namespace {
+
+class TolvenWindow : public TolvenDb {
+ protected:
+  void SetUp() override {
+    TolvenDb::SetUp();
+    GetPartsApp()->SetCurrentDate(m_day);
+  }
+  void TearDown() override {
+    for (auto& f : m_frames) delete f.data();
+    TolvenDb::TearDown();
+  }
+  CTolvenView* Open() {
+    CCommandFrame* frame = NewOneDayFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    return OneDayViewOf(frame);
+  }
+  static CCommandFrame* FrameOf(CTolvenView* v) { return static_cast<CCommandFrame*>(v->parentWidget()); }
+  static QString Title(CTolvenView* v) { return FrameOf(v)->windowTitle(); }
+  int Count(int32_t method) const { return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), method)); }
+  static void Fire(CTolvenView* v, int32_t id, std::vector<int32_t> args) {
+    CHostEvent e;
+    e.id = id;
+    for (size_t i = 0; i < args.size() && i < 6; ++i) e.args[i] = args[i];
+    v->Ostra()->FireHostEvent(e);
+  }
+  static std::vector<int32_t> BarIds(CTolvenView* v) {
+    std::vector<int32_t> ids;
+    for (const CTimeBarBlock& b : v->TimeBar()->Blocks()) ids.push_back(b.tipID);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  bool Stored(const char* which, int32_t* value) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    return std::string(which) == "view" ? other.Get1DayView(m_db, value) : other.Get1DayMode(m_db, value);
+  }
+
+  CPIMTime m_day = CPIMTime(2025, 6, 15, 0, 0, 0);  // a Sunday
+  std::vector<QPointer<QWidget>> m_frames;
+};
+
+TEST_F(TolvenWindow, DaysMoveByButtonAndMenuAndTheHostIsTold) {
+  std::string name;
+  m_obj.GetDBName(m_db, name);
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Title(view), QStringLiteral("１日の予定表示－2025年 6月 15日  (日) - ") + FromCp932(name));
+  EXPECT_EQ(m_log.props[HostProp_WindowKind], WindowKind_OneDay);
+
+  QTest::mouseClick(view->Button(DayButton_Next), Qt::LeftButton);
+  EXPECT_EQ(view->ShownDate(), CPIMTime(2025, 6, 16, 0, 0, 0));
+  EXPECT_TRUE(Title(view).contains(QStringLiteral("2025年 6月 16日  (月)")));
+  CPIMTime current;
+  ASSERT_NE(GetPartsApp()->GetCurrentDate(&current), 0);
+  EXPECT_EQ(current, CPIMTime(2025, 6, 16, 0, 0, 0)) << "the application's current date follows";
+  EXPECT_EQ(Count(HostMethod_SelectDate), 1);
+
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_PreviousDay));
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_PreviousDay));
+  EXPECT_EQ(view->ShownDate(), CPIMTime(2025, 6, 14, 0, 0, 0));
+  EXPECT_EQ(Count(HostMethod_SelectDate), 3);
+
+  QTest::mouseClick(view->Button(DayButton_Today), Qt::LeftButton);
+  const CPIMTime now = CPIMTime::GetTickCount();
+  EXPECT_EQ(view->ShownDate(), CPIMTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0));
+  // Today while today is shown only tells the host again.
+  const QString todayTitle = Title(view);
+  QTest::mouseClick(view->Button(DayButton_Today), Qt::LeftButton);
+  EXPECT_EQ(Count(HostMethod_SelectDate), 5);
+  EXPECT_EQ(Title(view), todayTitle);
+}
+
+TEST_F(TolvenWindow, TheHostsDatesAreFollowedUnlessTheyCannotBeShown) {
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const int told = Count(HostMethod_SelectDate);
+  Fire(view, HostEvent_DateChange, {2025, 7, 1, 0});
+  EXPECT_EQ(view->ShownDate(), CPIMTime(2025, 7, 1, 0, 0, 0));
+  EXPECT_TRUE(Title(view).contains(QStringLiteral("2025年 7月 1日")));
+  for (const std::vector<int32_t>& bad :
+       {std::vector<int32_t>{2100, 1, 1, 0}, {2025, 13, 1, 0}, {2025, 6, 0, 0}, {2025, 2, 30, 0}}) {
+    Fire(view, HostEvent_DateChange, bad);
+    EXPECT_EQ(view->ShownDate(), CPIMTime(2025, 7, 1, 0, 0, 0)) << bad[0] << "-" << bad[1] << "-" << bad[2];
+  }
+  EXPECT_EQ(Count(HostMethod_SelectDate), told) << "the host's own date is not told back";
+
+  // At the ends of the years nothing moves.
+  Fire(view, HostEvent_DateChange, {2099, 12, 31, 0});
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_NextDay));
+  EXPECT_EQ(view->ShownDate(), CPIMTime(2099, 12, 31, 0, 0, 0));
+  Fire(view, HostEvent_DateChange, {1901, 1, 1, 0});
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_PreviousDay));
+  EXPECT_EQ(view->ShownDate(), CPIMTime(1901, 1, 1, 0, 0, 0));
+  EXPECT_EQ(Count(HostMethod_SelectDate), told);
+}
+
+TEST_F(TolvenWindow, TheLayoutModesAreSwitchedCheckedAndStoredAtClose) {
+  ASSERT_TRUE(m_obj.Set1DayView(m_db, 2));
+  ASSERT_TRUE(m_obj.Set1DayMode(m_db, 100));
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->ViewMode(), 2);
+  EXPECT_EQ(view->DisplayMode(), 100);
+
+  QTest::mouseClick(view->Button(DayButton_Switch), Qt::LeftButton);
+  EXPECT_EQ(view->ViewMode(), 3);
+  EXPECT_EQ(view->Layout().remarks.Height(), 0);
+  EXPECT_GT(view->Layout().actions.Height(), 0);
+  FrameOf(view)->UpdateCommands();
+  QAction* list = FrameOf(view)->MenuAction(DayCmd_DisplayList);
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->isEnabled()) << "display items are grey while the remarks are hidden";
+  EXPECT_FALSE(FrameOf(view)->RunCommand(DayCmd_DisplayList));
+  EXPECT_TRUE(FrameOf(view)->MenuAction(DayCmd_ViewActions)->isChecked());
+
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_ViewBoth));
+  FrameOf(view)->UpdateCommands();
+  EXPECT_TRUE(list->isEnabled());
+  EXPECT_TRUE(FrameOf(view)->MenuAction(DayCmd_DisplayMedium)->isChecked());
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_DisplayList));
+  FrameOf(view)->UpdateCommands();
+  EXPECT_TRUE(list->isChecked());
+  EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_Help)) << "there is no help viewer";
+
+  QPointer<QWidget> frame = FrameOf(view);
+  frame->close();
+  QApplication::processEvents();
+  int32_t value = 0;
+  ASSERT_TRUE(Stored("view", &value));
+  EXPECT_EQ(value, 1);
+  ASSERT_TRUE(Stored("mode", &value));
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_TRUE(!frame || !frame->isVisible());
+}
+
+TEST_F(TolvenWindow, BalloonsNameTheButtons) {
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FrameOf(view)));
+  for (const auto& [id, text] : {std::pair{DayButton_Switch, "切り替え"}, std::pair{DayButton_Today, "今日"},
+                                 std::pair{DayButton_Previous, "前日"}, std::pair{DayButton_Next, "翌日"}}) {
+    CPIMButton* button = view->Button(id);
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    CWinMessageEvent rest(static_cast<UINT>(MsgId[20]), 0, reinterpret_cast<LPARAM>(button));
+    QApplication::sendEvent(view, &rest);
+    EXPECT_EQ(view->Balloon()->text(), QString::fromUtf8(text));
+  }
+}
+
+TEST_F(TolvenWindow, ATimeBarDragAsksForAScheduleWithItsTimes) {
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CPIMTimeBarWindow* bar = view->TimeBar();
+  ASSERT_NE(bar, nullptr);
+  const CTimeBarLayout& layout = bar->Layout();
+  const int x = bar->width() - 5;
+  const QPoint from(x, layout.YOfMinute(9 * 60 + 5)), to(x, layout.YOfMinute(10 * 60 + 20));
+  QTest::mousePress(bar, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), bar->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].method, HostMethod_NewRecordWindow);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_ScheduleEntry);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20250615);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 0);
+  EXPECT_EQ(m_log.props[HostProp_StartTime], 900);
+  EXPECT_EQ(m_log.props[HostProp_EndTime], 1030);
+  EXPECT_EQ(m_log.props[HostProp_WindowWidth], 0);
+}
+
+TEST_F(TolvenWindow, AnotherConnectionsScheduleReachesTheTimeBarOnce) {
+  const int32_t first = PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議");
+  PutDay(CPIMTime(2025, 6, 16, 9, 0, 0), CPIMTime(2025, 6, 16, 10, 0, 0), "翌日");
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(BarIds(view), std::vector<int32_t>{first});
+
+  int32_t added = 0;
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_TRUE(other.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+    ASSERT_TRUE(other.SetStartTime(CPIMTime(2025, 6, 15, 14, 0, 0), 2));
+    ASSERT_TRUE(other.SetEndTime(CPIMTime(2025, 6, 15, 15, 0, 0), 2));
+    ASSERT_TRUE(other.SetMemo(Utf8ToCp932("来客")));
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_DAYSCHEDULE, &added), KIT_OK);
+  }
+  EXPECT_TRUE(WaitFor([&] { return BarIds(view).size() == 2; }));
+  EXPECT_EQ(BarIds(view), (std::vector<int32_t>{first, added}));
+
+  // Moving on shows the other day's entries.
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_NextDay));
+  EXPECT_EQ(BarIds(view).size(), 1u);
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_Refresh));
+  EXPECT_EQ(BarIds(view).size(), 1u);
+  EXPECT_EQ(Count(HostMethod_Notify), 1);
+}
+
+TEST_F(TolvenWindow, SecretEntriesLeaveTheTimeBarInSecretMode) {
+  const int32_t open = PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議");
+  PutDay(CPIMTime(2025, 6, 15, 11, 0, 0), CPIMTime(2025, 6, 15, 12, 0, 0), "秘密", 1);
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(BarIds(view).size(), 2u);
+  m_log.secretModes[m_db] = 1;
+  Fire(view, HostEvent_SecretModeChange, {});
+  EXPECT_EQ(view->SecretMode(), 1);
+  EXPECT_EQ(BarIds(view), std::vector<int32_t>{open});
+}
+
+TEST_F(TolvenWindow, OpenRequestsGoToTheWindowOfEachKindGroup) {
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  view->OpenRecords({0x101, 0x201, 0x600, 0x300, 0x500}, CSelectTips{11, 12, 13, 14, 15});
+  ASSERT_EQ(m_log.opened.size(), 4u);
+  const std::pair<int32_t, uint32_t> expected[] = {
+      {WindowKind_Plan, 11}, {WindowKind_ScheduleEntry, 12}, {WindowKind_ActionItem, 14}, {WindowKind_Memo, 15}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(m_log.opened[i].kind, expected[i].first);
+    EXPECT_EQ(m_log.opened[i].ids, std::vector<uint32_t>{expected[i].second});
+  }
+  m_log.opened.clear();
+  view->AskNewRecord(FUKURO_ACTION, nullptr, nullptr);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_ActionItem);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20250615);
+}
+
+TEST_F(TolvenWindow, SearchAndSendReachTheHost) {
+  PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議");
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_Search));
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Search);
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 6);
+
+  // A fresh profile: line info 1, target 0: only the one-day items.
+  FrameOf(view)->UpdateCommands();
+  EXPECT_TRUE(FrameOf(view)->IsCommandEnabled(DayCmd_SendWeekOneDay));
+  EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_SendWeekPeriod));
+  EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_SendDayBoth));
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_SendDayOneDay));
+  EXPECT_EQ(Count(HostMethod_SendToOrganizer), 1);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// The user's answers in the print dialogs: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    ++dialogs;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+
+  int dialogs = 0;
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(TolvenWindow, PrintingTheDayEndsInAPdf) {
+  PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議");
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const std::string pdf = korvtest::TestDir() + "/day.pdf";
+  CPdfChoice choice(pdf);
+  const size_t states = m_log.uiStates.size();
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_PrintDay));
+  EXPECT_EQ(choice.dialogs, 1);
+  EXPECT_TRUE(choice.warnings.empty());
+  EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  ASSERT_EQ(m_log.uiStates.size(), states + 2);
+  EXPECT_EQ(m_log.uiStates[states], 0);
+  EXPECT_EQ(m_log.uiStates[states + 1], 1);
+}
+
+}  // namespace
+}  // namespace tolventest
