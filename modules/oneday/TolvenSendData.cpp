@@ -2,6 +2,7 @@
 
 #include "DaySendTable.h"
 #include "EngineStatus.h"
+#include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PeriodFilter.h"
@@ -10,6 +11,41 @@
 #include "TolvenRules.h"
 #include "ULDAObj.h"
 
+#include <vector>
+
+namespace {
+
+// One folder read in its date order (0x3004 and 0x3005 are kept by start),
+// from the first record whose period ends on or after from.
+int32_t CollectFolder(CULDAObj& obj, int32_t db, int32_t folder, const CPIMTime& from, const CPIMTime& to,
+                      int secretMode, CSelectTips& ids) {
+  CFukuroScope open(obj, db, folder);
+  if (!open.IsOpen()) return open.Status();
+  const int32_t searched = obj.TipSearch(db, folder, PeriodEndFilter(from).c_str(), 1);
+  if (searched != KIT_OK) return searched;
+  for (;;) {
+    obj.SetTipID(0);
+    const int32_t read = obj.ReadTip(db, folder, 1);
+    if (read != KIT_OK) return read;
+    int32_t id = 0;
+    if (!obj.GetTipID(&id)) return ENGERR_IO;
+    if (id == 0) break;  // the end of the folder
+    int secret = 0;
+    if (!obj.GetSecret(&secret)) return ENGERR_IO;
+    if (secretMode == 1 && secret != 0) continue;
+    uint16_t kind = 0;
+    if (!obj.GetTipFlag(&kind) || (kind != TIPFLAG_DAYSCHEDULE && kind != TIPFLAG_PERIODSCHEDULE)) continue;
+    CPIMTime start;
+    int startMode = 0;
+    if (!obj.GetStartTime(start, &startMode)) return ENGERR_IO;
+    if (start > to) break;
+    ids.Add(static_cast<uint32_t>(id));
+  }
+  return open.Close();
+}
+
+}  // namespace
+
 int32_t CollectTolvenSend(CULDAObj& obj, int32_t db, int sendCode, const CPIMTime& shown, int startDayOfWeek,
                           int secretMode, CSelectTips& ids) {
   ids.RemoveAll();
@@ -17,35 +53,19 @@ int32_t CollectTolvenSend(CULDAObj& obj, int32_t db, int sendCode, const CPIMTim
   CPIMTime from, to;
   if (folder == 0 || !DaySendRange(TolvenSendPeriod(sendCode), shown, startDayOfWeek, &from, &to))
     return KITERR_BADARG;
-
+  // The schedule box holds both kinds in the order they were stored, not by
+  // date, so a walk through it could stop before a period schedule that
+  // belongs in the range: both are read from their own date-ordered
+  // folders instead.
+  std::vector<int32_t> folders{folder};
+  if (folder == FUKURO_SCHEDULE) folders = {FUKURO_DAYSCHEDULE, FUKURO_PERIODSCHEDULE};
   CReadScope snapshot(obj, db);
-  CFukuroScope open(obj, db, folder);
-  if (!open.IsOpen()) return open.Status();
-  const int32_t searched = obj.TipSearch(db, folder, PeriodEndFilter(from).c_str(), 1);
-  if (searched != KIT_OK) return searched;
-  const auto fail = [&ids](int32_t status) {
-    ids.RemoveAll();
-    return status;
-  };
-  for (;;) {
-    obj.SetTipID(0);
-    const int32_t read = obj.ReadTip(db, folder, 1);
-    if (read != KIT_OK) return fail(read);
-    int32_t id = 0;
-    if (!obj.GetTipID(&id)) return fail(ENGERR_IO);
-    if (id == 0) break;  // the end of the folder
-    int secret = 0;
-    if (!obj.GetSecret(&secret)) return fail(ENGERR_IO);
-    if (secretMode == 1 && secret != 0) continue;
-    uint16_t kind = 0;
-    if (!obj.GetTipFlag(&kind) || (kind != TIPFLAG_DAYSCHEDULE && kind != TIPFLAG_PERIODSCHEDULE)) continue;
-    CPIMTime start;
-    int startMode = 0;
-    if (!obj.GetStartTime(start, &startMode)) return fail(ENGERR_IO);
-    if (start > to) break;
-    ids.Add(static_cast<uint32_t>(id));
+  for (int32_t one : folders) {
+    const int32_t status = CollectFolder(obj, db, one, from, to, secretMode, ids);
+    if (status != KIT_OK) {
+      ids.RemoveAll();
+      return status;
+    }
   }
-  const int32_t closed = open.Close();
-  if (closed != KIT_OK) return fail(closed);
   return KIT_OK;
 }

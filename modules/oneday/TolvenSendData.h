@@ -1,7 +1,7 @@
 #pragma once
 // Which records a send by day, week or month hands to the organizer: the
 // one-day schedules, the period schedules or both, whose period meets the
-// range around the shown day. The folder is read in date order from the
+// range around the shown day. Each folder is read in date order from the
 // first record whose period ends on or after the range's first day, so the
 // walk ends at the first record that starts after the range.
 #include "PIMTime.h"

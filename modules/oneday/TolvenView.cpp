@@ -30,6 +30,7 @@
 #include "WindowMessages.h"
 #include "DaySendTable.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -457,23 +458,30 @@ void CTolvenView::ShowDbError(int message, int location, int32_t status) {
 
 bool CTolvenView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
+  // An item the tables leave alone keeps the state it shows.
+  const auto keep = [&] {
+    const QAction* action = m_frame->MenuAction(id);
+    *enabled = action && action->isEnabled();
+    *checked = action && action->isChecked();
+    return true;
+  };
   if (const int code = TolvenSendCode(id)) {
     const SDaySendEnabling e = DaySendEnabling(ReadDaySendSettings(*GetPartsApp()));
     const int what = code & 0xF;
     const EDaySendItem state = what == 1 ? e.oneDay : what == 2 ? e.period : e.both;
-    if (state == EDaySendItem::Unchanged) return false;
+    if (state == EDaySendItem::Unchanged) return keep();
     *enabled = state == EDaySendItem::Enabled;
     return true;
   }
   const STolvenViewMenu menu = TolvenViewMenu(m_viewMode, m_displayMode);
   switch (id) {
     case DayCmd_ViewBoth: case DayCmd_ViewRemarks: case DayCmd_ViewActions:
-      if (!menu.valid) return false;
+      if (!menu.valid) return keep();
       *enabled = true;
       *checked = id == menu.checkedView;
       return true;
     case DayCmd_DisplayMedium: case DayCmd_DisplaySmall: case DayCmd_DisplayList:
-      if (!menu.valid) return false;
+      if (!menu.valid) return keep();
       *enabled = menu.displayEnabled;
       *checked = id == menu.checkedDisplay;
       return true;

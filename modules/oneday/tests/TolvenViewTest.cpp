@@ -48,6 +48,10 @@ class TolvenWindow : public TolvenDb {
   }
   static CCommandFrame* FrameOf(CTolvenView* v) { return static_cast<CCommandFrame*>(v->parentWidget()); }
   static QString Title(CTolvenView* v) { return FrameOf(v)->windowTitle(); }
+  // Every menu brought up to date, as opening it does.
+  static void OpenMenus(CTolvenView* v) {
+    for (QMenu* menu : FrameOf(v)->findChildren<QMenu*>()) emit menu->aboutToShow();
+  }
   int Count(int32_t method) const { return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), method)); }
   static void Fire(CTolvenView* v, int32_t id, std::vector<int32_t> args) {
     CHostEvent e;
@@ -138,7 +142,7 @@ TEST_F(TolvenWindow, TheLayoutModesAreSwitchedCheckedAndStoredAtClose) {
   EXPECT_EQ(view->ViewMode(), 3);
   EXPECT_EQ(view->Layout().remarks.Height(), 0);
   EXPECT_GT(view->Layout().actions.Height(), 0);
-  FrameOf(view)->UpdateCommands();
+  OpenMenus(view);
   QAction* list = FrameOf(view)->MenuAction(DayCmd_DisplayList);
   ASSERT_NE(list, nullptr);
   EXPECT_FALSE(list->isEnabled()) << "display items are grey while the remarks are hidden";
@@ -146,11 +150,11 @@ TEST_F(TolvenWindow, TheLayoutModesAreSwitchedCheckedAndStoredAtClose) {
   EXPECT_TRUE(FrameOf(view)->MenuAction(DayCmd_ViewActions)->isChecked());
 
   EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_ViewBoth));
-  FrameOf(view)->UpdateCommands();
+  OpenMenus(view);
   EXPECT_TRUE(list->isEnabled());
   EXPECT_TRUE(FrameOf(view)->MenuAction(DayCmd_DisplayMedium)->isChecked());
   EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_DisplayList));
-  FrameOf(view)->UpdateCommands();
+  OpenMenus(view);
   EXPECT_TRUE(list->isChecked());
   EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_Help)) << "there is no help viewer";
 
@@ -220,6 +224,8 @@ TEST_F(TolvenWindow, AnotherConnectionsScheduleReachesTheTimeBarOnce) {
     ASSERT_TRUE(other.SetEndTime(CPIMTime(2025, 6, 15, 15, 0, 0), 2));
     ASSERT_TRUE(other.SetMemo(Utf8ToCp932("来客")));
     ASSERT_EQ(other.PutTip(m_db, FUKURO_DAYSCHEDULE, &added), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+    other.BeginAdviseData();
   }
   EXPECT_TRUE(WaitFor([&] { return BarIds(view).size() == 2; }));
   EXPECT_EQ(BarIds(view), (std::vector<int32_t>{first, added}));
@@ -272,7 +278,7 @@ TEST_F(TolvenWindow, SearchAndSendReachTheHost) {
   EXPECT_EQ(m_log.props[HostProp_SearchKinds], 6);
 
   // A fresh profile: line info 1, target 0: only the one-day items.
-  FrameOf(view)->UpdateCommands();
+  OpenMenus(view);
   EXPECT_TRUE(FrameOf(view)->IsCommandEnabled(DayCmd_SendWeekOneDay));
   EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_SendWeekPeriod));
   EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_SendDayBoth));
