@@ -297,12 +297,12 @@ void CTolvenView::OnUIChangeState(int32_t state) {
   if (state == 1) m_frame->setEnabled(true);
 }
 
-void CTolvenView::OnRefresh() { Refresh(); }
+void CTolvenView::OnRefresh() { Refresh(false); }
 
 void CTolvenView::OnQueryClose() { CloseWindow(); }
 
-void CTolvenView::Refresh() {
-  m_ostra->Notify(0x4000);
+void CTolvenView::Refresh(bool tellHost) {
+  if (tellHost) m_ostra->Notify(0x4000);
   {
     COpenBracket open(*m_obj, m_db);
     m_dayData->DataInit(m_db, m_shown);

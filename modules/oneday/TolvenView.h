@@ -46,7 +46,11 @@ class CTolvenView : public QWidget, public CHostEventSink {
   void MoveDay(int move);
   void SetViewMode(int mode);
   void SetDisplayMode(int mode);
-  void Refresh();
+  // Reloads every pane and rebinds the time bar. The person's refresh
+  // (tellHost) also has the host refresh the other windows on the database;
+  // one that the host asked for does not, or two windows would ask each
+  // other without end.
+  void Refresh(bool tellHost = true);
   // Stores the settings, ends the notices, tells the host, closes the frame.
   void CloseWindow();
   void PaintTitleBar();

@@ -236,6 +236,9 @@ TEST_F(TolvenWindow, AnotherConnectionsScheduleReachesTheTimeBarOnce) {
   EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_Refresh));
   EXPECT_EQ(BarIds(view).size(), 1u);
   EXPECT_EQ(Count(HostMethod_Notify), 1);
+  // The host's refresh reloads without asking the host again.
+  Fire(view, HostEvent_Refresh, {});
+  EXPECT_EQ(Count(HostMethod_Notify), 1);
 }
 
 TEST_F(TolvenWindow, SecretEntriesLeaveTheTimeBarInSecretMode) {
