@@ -253,6 +253,13 @@ int CPIMListCtrl::AddData(const std::vector<std::string>& texts, int check, int3
   return AddData(&row);
 }
 
+int CPIMListCtrl::AddData(const std::vector<std::string>& texts, int check, int32_t tipID, int32_t value,
+                          COLORREF textColor) {
+  CPIMListCtrlDataType row(texts, check, tipID, value);
+  row.m_textColor = textColor;
+  return AddData(&row);
+}
+
 CPIMListCtrl::CPIMListCtrlDataType* CPIMListCtrl::GetData(int row) { return m_model->At(row); }
 
 int32_t CPIMListCtrl::GetTipID(int row) {

@@ -60,6 +60,7 @@ class CPIMListCtrl : public QWidget {
   // One row: a text per column, the check value, the record id and one
   // further value. Derived lists derive their rows from it and override
   // Clone so that the list keeps their members.
+  static constexpr COLORREF kDefaultTextColor = 0xFFFFFFFFu;
   struct CPIMListCtrlDataType {
     CPIMListCtrlDataType() = default;
     CPIMListCtrlDataType(std::vector<std::string> texts, int check, int32_t tipID, int32_t data = 0)
@@ -73,6 +74,8 @@ class CPIMListCtrl : public QWidget {
     int m_check = 0;
     int32_t m_tipID = 0;
     int32_t m_data = 0;
+    // The colour of the row's texts; kDefaultTextColor: the view's own.
+    COLORREF m_textColor = kDefaultTextColor;
   };
 
   // bitmapId names the check-box images of the caller's kind; every value
@@ -108,6 +111,9 @@ class CPIMListCtrl : public QWidget {
   // Appends a copy of data; 0 when added.
   virtual int AddData(CPIMListCtrlDataType* data);
   int AddData(const std::vector<std::string>& texts, int check, int32_t tipID, int32_t value = 0);
+  // The same with the colour of the row's texts (a list that colours rows
+  // by state, such as urgency).
+  int AddData(const std::vector<std::string>& texts, int check, int32_t tipID, int32_t value, COLORREF textColor);
   // The row's record (the list's own; null for a row that does not exist).
   virtual CPIMListCtrlDataType* GetData(int row);
   // The row's record id, or 0 for a row that does not exist.

@@ -1,6 +1,7 @@
 #include "PIMListModel.h"
 
 #include "CodePage.h"
+#include "ColorRef.h"
 
 #include <algorithm>
 #include <numeric>
@@ -23,6 +24,8 @@ QVariant CPIMListModel::data(const QModelIndex& index, int role) const {
     if (index.column() < 2 && index.column() != LabelColumn()) return {};
     return column < row->m_texts.size() ? FromCp932(row->m_texts[column]) : QString();
   }
+  if (role == Qt::ForegroundRole && row->m_textColor != CPIMListCtrl::kDefaultTextColor)
+    return ToQColor(row->m_textColor);
   return {};
 }
 

@@ -201,3 +201,23 @@ TEST_F(ListCtrl, ColumnsWidthsTitlesAndViews) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListCtrl, ARowsTextColourReachesTheViewAndSurvivesASort) {
+  m_list.AddData({"", "", "98/05/09", "red"}, 0, 200, 0, RGB(255, 0, 0));
+  m_list.AddData({"", "", "98/05/00", "blue"}, 0, 201, 0, RGB(0, 0, 255));
+  const auto colourOf = [&](int32_t id) {
+    for (int r = 0; r < m_list.GetItemCount(); ++r)
+      if (m_list.GetTipID(r) == id) return View()->model()->index(r, 3).data(Qt::ForegroundRole);
+    return QVariant();
+  };
+  EXPECT_FALSE(colourOf(100).isValid());  // a row given no colour keeps the view's
+  EXPECT_EQ(colourOf(200).value<QColor>(), QColor(255, 0, 0));
+  m_list.SortItems([](const auto& a, const auto& b) { return a.m_texts[2] < b.m_texts[2]; });
+  EXPECT_EQ(m_list.GetTipID(0), 201);
+  EXPECT_EQ(colourOf(201).value<QColor>(), QColor(0, 0, 255));
+  EXPECT_EQ(colourOf(200).value<QColor>(), QColor(255, 0, 0));
+}
+
+}  // namespace

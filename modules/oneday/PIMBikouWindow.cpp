@@ -1,0 +1,292 @@
+#include "PIMBikouWindow.h"
+
+#include "CodePage.h"
+#include "EngineStatus.h"
+#include "Fukuro.h"
+#include "KitStatus.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMDC.h"
+#include "PIMDropCopy.h"
+#include "PIMDropData.h"
+#include "PIMFont.h"
+#include "PIMList.h"
+#include "QuenbyApp.h"
+#include "RecordDragOut.h"
+#include "TolvenHandedOutFiles.h"
+#include "TolvenPaneBox.h"
+#include "TolvenPaneDay.h"
+#include "TolvenPaneOwner.h"
+#include "TolvenRemarks.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+#include "WindowStyles.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
+
+using namespace tolven;
+
+namespace {
+
+constexpr int kTitleHeight = 18;
+
+int ListStyle(int mode) { return mode == 0 || mode == 100 ? mode : CPIMList::kStyleList; }
+
+// Whether a change list touches the attached records.
+bool RemarksMatter(const CTipIDList* list) {
+  if (!list) return false;
+  for (const CChkItem* item : *list) {
+    const int32_t f = item->m_folderId;
+    if (f == 0 || (f >= FUKURO_PLAN && f <= FUKURO_DAYREMARK) || (f >= FUKURO_ADDRESSBOOK && f <= FUKURO_DOCUMENT))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CPIMBikouWindow::CPIMBikouWindow(int32_t db, CULDAObj* obj, COstra* ostra, ITolvenPaneOwner* owner)
+    : m_db(db),
+      m_obj(obj),
+      m_ostra(ostra),
+      m_owner(owner),
+      m_advise(obj),
+      m_day(StartDay()),
+      m_dropCopy(std::make_unique<CPIMDropCopy>()) {
+  setObjectName(QStringLiteral("CPIMBikouWindow"));
+}
+
+CPIMBikouWindow::~CPIMBikouWindow() = default;
+
+bool CPIMBikouWindow::Create(const QRect& rect, QWidget* parent, int id) {
+  setParent(parent);
+  setProperty("controlId", id);
+  setGeometry(rect);
+  m_list = new CPIMList();
+  if (!m_list->Create(m_obj, m_db, this, ListRect(), 118, WS_VISIBLE | LVS_REPORT, 512)) return false;
+  m_list->ChangeViewStyle(ListStyle(m_displayMode));
+  show();
+  Load();
+  return true;
+}
+
+QRect CPIMBikouWindow::ListRect() const { return QRect(0, kTitleHeight, width(), std::max(0, height() - kTitleHeight)); }
+
+void CPIMBikouWindow::Refresh(int32_t db, const CPIMTime& day) {
+  m_db = db;
+  m_day = DateOnly(day);
+  if (m_list) m_list->SetDBID(db);
+  Load();
+}
+
+void CPIMBikouWindow::ChangeDate(const CPIMTime& day) {
+  m_day = DateOnly(day);
+  Load();
+}
+
+void CPIMBikouWindow::SetDisplayMode(int mode) {
+  if (mode == -1) {
+    Fill();
+    return;
+  }
+  m_displayMode = mode;
+  if (m_list) m_list->ChangeViewStyle(ListStyle(mode));
+}
+
+void CPIMBikouWindow::Load() {
+  m_links.RemoveAll();
+  m_recordId = 0;
+  m_advise.Cancel();
+  CDayRemarks found;
+  if (const int32_t s = LoadDayRemarks(*m_obj, m_db, m_day, found); s != KIT_OK) {
+    // Never the previous day's remarks under this day's title.
+    if (m_list) m_list->DeleteAllItems();
+    PaneStatusBox(m_ostra, this, s, 785);
+    return;
+  }
+  m_recordId = found.recordId;
+  m_links = found.links;
+  Subscribe();
+  Fill();
+}
+
+void CPIMBikouWindow::Subscribe() {
+  m_advise.Cancel();
+  for (uint32_t id : m_links) m_advise.Add(m_db, static_cast<int32_t>(id));
+  m_advise.Subscribe();
+}
+
+void CPIMBikouWindow::Fill() {
+  if (!m_list) return;
+  m_list->SetSecretMode(m_ostra ? m_ostra->GetSecretMode(m_db) : 0);
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  m_list->setUpdatesEnabled(false);
+  m_list->DeleteAllItems();
+  m_list->SetSelectTips(&m_links);
+  m_list->setUpdatesEnabled(true);
+  m_list->update();
+  if (focus) focus->setFocus();
+}
+
+bool CPIMBikouWindow::Modify(bool attach, const CSelectTips& ids) {
+  CDayRemarks stored;
+  const int32_t s =
+      ChangeDayRemarks(*m_obj, m_db, m_day, attach ? RemarksChange::kAttach : RemarksChange::kDetach, ids, stored);
+  if (s != KIT_OK) {
+    PaneStatusBox(m_ostra, this, s, s == KITERR_NOTOPENED || s == ENGERR_BUSY ? 785 : 758);
+    Load();  // what is stored, as it is
+    return false;
+  }
+  m_recordId = stored.recordId;
+  m_links = stored.links;
+  m_obj->BeginAdviseData();
+  Subscribe();
+  Fill();
+  return true;
+}
+
+void CPIMBikouWindow::Open(const CSelectTips& ids) {
+  if (ids.IsEmpty()) return;
+  std::vector<uint16_t> kinds;
+  for (uint32_t id : ids) {
+    uint16_t kind = 0;
+    if (const int32_t s = m_obj->GetTip(m_db, 0, static_cast<int32_t>(id)); s != KIT_OK)
+      PaneStatusBox(m_ostra, this, s, 785);
+    else if (!m_obj->GetTipFlag(&kind))
+      kind = 0;
+    kinds.push_back(kind);
+  }
+  if (m_owner) m_owner->PaneOpenRecords(kinds, ids);
+}
+
+void CPIMBikouWindow::OpenSelected() {
+  if (!m_list) return;
+  CSelectTips selected;
+  m_list->GetSelectItems(&selected);
+  Open(selected);
+}
+
+void CPIMBikouWindow::RemoveSelected() {
+  if (!m_list) return;
+  CSelectTips selected;
+  m_list->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  const int answer = PaneQuestion(m_ostra, this, 859, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+  setFocus();
+  if (answer == IDYES) Modify(false, selected);
+}
+
+void CPIMBikouWindow::Drop(CPIMDropData* data) {
+  if (!data || !m_list) return;
+  const int result = m_list->DropDataCopy(m_links.GetSize(), 100, m_dropCopy.get(), data);
+  if (result != 0 && data->m_lDBID != m_db && data->m_lListOrigin == 1) data->m_lCopied = 1;
+  data->m_lAccept = result;
+  // The records are stored once the drag has returned.
+  QPointer<CPIMBikouWindow> self(this);
+  QTimer::singleShot(0, this, [self, result] {
+    if (self) self->Paste(result);
+  });
+}
+
+void CPIMBikouWindow::Paste(int result) {
+  if (result == 0) {
+    raise();
+    PaneWarnBox(m_ostra, this, 720);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  CSelectTips added;
+  const int32_t pasted = m_list->PasteBordCopyTips(m_obj, m_db, &added, m_dropCopy.get(), 1);
+  // What was stored is attached even when a later record failed, so that
+  // no copy is left without the link that shows it.
+  const bool attached = added.IsEmpty() || Modify(true, added);
+  QApplication::restoreOverrideCursor();
+  if (pasted != KIT_OK && attached) PaneStatusBox(m_ostra, this, pasted, 758);
+}
+
+void CPIMBikouWindow::DragOut() {
+  if (!m_list) return;
+  CSelectTips selected;
+  m_list->GetSelectItems(&selected);
+  if (selected.IsEmpty()) return;
+  setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  int32_t failed = KIT_OK;
+  for (uint32_t id : selected)
+    if (failed == KIT_OK) failed = m_obj->GetTip(m_db, 0, static_cast<int32_t>(id));
+  QApplication::restoreOverrideCursor();
+  if (failed != KIT_OK) {
+    setEnabled(true);
+    PaneStatusBox(m_ostra, this, failed, 785);
+    return;
+  }
+  const int hideSecret = m_ostra ? m_ostra->GetSecretMode(m_db) : 0;
+  CRecordDragEnd end;
+  const int r = DragRecordsOut(this, m_obj, m_db, selected, hideSecret, TolvenHandedOutFiles(), 1, &end);
+  setEnabled(true);
+  if (r != 0) {
+    std::optional<CModalBracket> bracket;
+    if (m_ostra) bracket.emplace(*m_ostra, this);
+    VAVARaraze(this).TmpErrorMessageBox(
+        Utf8ToCp932("ドラッグするファイルを作れませんでした。文書のファイルがないか、一時フォルダーに書けません。"));
+    return;
+  }
+  if (end.effect == DROPEFFECT_MOVE) Modify(false, selected);
+}
+
+void CPIMBikouWindow::ApplyChanges(int kind, const CTipIDList* list) {
+  if (!RemarksMatter(list)) return;
+  if (kind == 1 || kind == 2) {
+    Load();
+    return;
+  }
+  if (kind != 3) return;
+  // Deleted records leave the list; the remarks record keeps its ids until
+  // it is next written.
+  for (const CChkItem* item : *list) m_links.UnSelectTipID(item->m_tipId);
+  Subscribe();
+  Fill();
+}
+
+bool CPIMBikouWindow::event(QEvent* e) {
+  CPIMTime day;
+  if (DateChangeOf(e, &day)) {
+    ChangeDate(day);
+    return true;
+  }
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == MsgId[45]) {
+    OpenSelected();
+  } else if (message == MsgId[42]) {
+    RemoveSelected();
+  } else if (message == MsgId[43]) {
+    DragOut();
+  } else if (message == MsgId[46]) {
+    Drop(reinterpret_cast<CPIMDropData*>(m->lParam()));
+  } else if (message == MsgId[3] && m->lParam() != 0) {
+    Open(*reinterpret_cast<const CSelectTips*>(m->lParam()));
+  } else {
+    return QWidget::event(e);
+  }
+  return true;
+}
+
+void CPIMBikouWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (m_list) m_list->setGeometry(ListRect());
+}
+
+void CPIMBikouWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setFont(GetPartsApp()->GetAppFont(1)->Font());
+  CPIMDC dc(&p);
+  dc.DrawTitleRect(QRect(0, 0, width(), kTitleHeight), Utf8ToCp932("  備考"), 4, 1);
+}

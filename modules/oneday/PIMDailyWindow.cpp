@@ -1,0 +1,117 @@
+#include "PIMDailyWindow.h"
+
+#include "Fukuro.h"
+#include "PIMDailySpec.h"
+#include "PIMDayScheduleData.h"
+#include "TolvenPaneDay.h"
+
+#include <QMouseEvent>
+
+using namespace tolven;
+
+namespace {
+
+// Whether a change list touches what the list shows: its entries and the
+// kinds of record they link to (not holidays and anniversaries).
+bool EntryListMatters(const CTipIDList* list) {
+  if (!list) return false;
+  for (const CChkItem* item : *list) {
+    const int32_t f = item->m_folderId;
+    if (f == 0 || (f >= FUKURO_PLAN && f <= FUKURO_DAYSCHEDULE) || (f >= FUKURO_ADDRESSBOOK && f <= FUKURO_DOCUMENT))
+      return true;
+  }
+  return false;
+}
+
+// A notice of a batch too large to list names the folder as a whole.
+bool WholeFolderChanged(const CTipIDList* list) {
+  for (const CChkItem* item : *list)
+    if (item->m_tipId == 0 && item->m_folderId == FUKURO_DAYSCHEDULE) return true;
+  return false;
+}
+
+}  // namespace
+
+CPIMDailyWindow::CPIMDailyWindow(int32_t db, CULDAObj* obj, int secretMode, COstra* ostra, ITolvenPaneOwner* owner)
+    : CTolvenRowList(db, obj, secretMode, ostra, owner, {kDailyRowHeight, FUKURO_DAYSCHEDULE, 114, 115}),
+      m_dayData(std::make_unique<CPIMDayScheduleData>()) {
+  setObjectName(QStringLiteral("CPIMDailyWindow"));
+  m_dayData->Create(obj);
+}
+
+CPIMDailyWindow::~CPIMDailyWindow() {
+  // The rows go before the records they show.
+  qDeleteAll(m_specs);
+  m_specs.clear();
+}
+
+void CPIMDailyWindow::LoadEntries(bool dataInit) {
+  if (dataInit) m_dayData->DataInit(m_db, m_day);
+  m_dayData->SearchCondition(m_db, m_day);
+}
+
+int CPIMDailyWindow::EntryCount() const { return m_dayData->GetSize(); }
+
+const CScheduleEntry& CPIMDailyWindow::EntryAt(int index) const { return *(*m_dayData)[index]; }
+
+CTolvenEntrySpec* CPIMDailyWindow::MakeRow() { return new CPIMDailySpec(this, this); }
+
+CPIMDailySpec* CPIMDailyWindow::Spec(int row) const {
+  return row >= 0 && row < static_cast<int>(m_specs.size()) ? static_cast<CPIMDailySpec*>(m_specs[static_cast<size_t>(row)])
+                                                             : nullptr;
+}
+
+void CPIMDailyWindow::ChangeDate(const CPIMTime& day) {
+  m_day = DateOnly(day);
+  Reload(false);
+}
+
+void CPIMDailyWindow::ApplyChanges(int kind, const CTipIDList* list) {
+  if (!EntryListMatters(list)) return;
+  if (WholeFolderChanged(list)) {
+    Reload(true);
+    return;
+  }
+  if (kind == 1)
+    m_dayData->UpDate(list);
+  else if (kind == 2)
+    m_dayData->Insert(list);
+  else if (kind == 3)
+    m_dayData->Delete(list);
+  m_firstEntry = 0;
+  Arrange(true);
+  update();
+}
+
+void CPIMDailyWindow::Rearrange() {
+  m_firstEntry = 0;
+  Arrange(true);
+  update();
+}
+
+void CPIMDailyWindow::SelectSpec(CPIMDailySpec* spec) {
+  const int row = RowOf(spec);
+  if (row < 0 || row == m_selectedRow) return;
+  if (CPIMDailySpec* previous = Spec(m_selectedRow)) previous->setGeometry(RowRect(m_selectedRow));
+  m_selectedRow = row;
+  spec->raise();
+  update();
+}
+
+void CPIMDailyWindow::ResizeSpec(CPIMDailySpec* spec, int h) {
+  const int row = RowOf(spec);
+  if (row < 0) return;
+  if (row != m_selectedRow) {
+    SelectSpec(spec);
+    return;
+  }
+  const QRect rowRect = RowRect(row);
+  const CSpan span = EnlargedSpan(rowRect.top(), h, 0, height());
+  spec->setGeometry(rowRect.left(), span.top, rowRect.width(), span.height);
+  update();
+}
+
+void CPIMDailyWindow::mousePressEvent(QMouseEvent* event) {
+  // A click beside the rows puts an enlarged entry back in its row.
+  if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) Arrange(false);
+}

@@ -1,0 +1,103 @@
+#include "TolvenRemarks.h"
+
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PIMTime.h"
+#include "ReadScope.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tolven {
+
+namespace {
+
+CPIMTime DateOf(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
+
+// With the folder open: the scan over the search's records.
+int32_t FindInOpenFolder(CULDAObj& obj, int32_t db, const CPIMTime& day, CDayRemarks& out) {
+  out = CDayRemarks{};
+  const std::string filter = RemarksFilter(day);
+  if (const int32_t s = obj.TipSearch(db, kRemarksFolder, filter.c_str(), 1); s != KIT_OK) return s;
+  const CPIMTime target = DateOf(day);
+  for (;;) {
+    int32_t id = 0;
+    if (obj.ReadTip(db, kRemarksFolder, 1) != KIT_OK || !obj.GetTipID(&id) || id == 0) break;
+    uint16_t kind = 0;
+    if (!obj.GetTipFlag(&kind) || kind != TIPFLAG_DAYSCHEDULE) continue;
+    CPIMTime start;
+    int mode = 0;
+    if (!obj.GetStartTime(start, &mode)) break;
+    const CPIMTime startDay = DateOf(start);
+    if (startDay == target) {
+      obj.GetLinkData(out.links);
+      out.recordId = id;
+      break;
+    }
+    if (startDay > target) break;
+  }
+  return KIT_OK;
+}
+
+}  // namespace
+
+std::string RemarksFilter(const CPIMTime& day) {
+  char buffer[80];
+  std::snprintf(buffer, sizeof buffer, "((TIME ACSPeriodBegin ((>= \"%4d%02d%02d\"))))", day.GetYear(), day.GetMonth(),
+                day.GetDay());
+  return buffer;
+}
+
+int32_t LoadDayRemarks(CULDAObj& obj, int32_t db, const CPIMTime& day, CDayRemarks& out) {
+  out = CDayRemarks{};
+  CFukuroScope folder(obj, db, kRemarksFolder);
+  if (!folder.IsOpen()) return folder.Status();
+  CReadScope reads(obj, db);
+  return FindInOpenFolder(obj, db, day, out);
+}
+
+CSelectTips AddedLinks(const CSelectTips& stored, const CSelectTips& ids) {
+  CSelectTips links = stored;
+  for (uint32_t id : ids)
+    if (id != 0 && std::find(links.begin(), links.end(), id) == links.end()) links.Add(id);
+  return links;
+}
+
+CSelectTips RemovedLinks(const CSelectTips& stored, const CSelectTips& ids) {
+  CSelectTips links = stored;
+  for (uint32_t id : ids) links.UnSelectTipID(static_cast<int32_t>(id));
+  return links;
+}
+
+int32_t ChangeDayRemarks(CULDAObj& obj, int32_t db, const CPIMTime& day, RemarksChange change, const CSelectTips& ids,
+                         CDayRemarks& out) {
+  out = CDayRemarks{};
+  CFukuroScope folder(obj, db, kRemarksFolder, CFukuroScope::kLock);
+  if (!folder.IsOpen()) return folder.Status();
+  CDayRemarks stored;
+  if (const int32_t s = FindInOpenFolder(obj, db, day, stored); s != KIT_OK) return s;
+  const CSelectTips links =
+      change == RemarksChange::kAttach ? AddedLinks(stored.links, ids) : RemovedLinks(stored.links, ids);
+  if (stored.recordId == 0 && change == RemarksChange::kDetach) {
+    out = stored;  // nothing attached, nothing to write
+    return KIT_OK;
+  }
+  int32_t id = stored.recordId;
+  if (id == 0) {
+    const CPIMTime date = DateOf(day);
+    if (!obj.SetTipFlag(TIPFLAG_DAYSCHEDULE) || !obj.SetStartTime(date, 1) || !obj.SetEndTime(date, 1))
+      return KITERR_BADARG;
+  } else if (const int32_t s = obj.GetTip(db, kRemarksFolder, id); s != KIT_OK) {
+    return s;
+  }
+  if (!obj.SetLinkData(links)) return KITERR_BADARG;
+  if (const int32_t s = obj.PutTip(db, kRemarksFolder, &id); s != KIT_OK) return s;
+  if (const int32_t s = folder.Close(); s != KIT_OK) return s;
+  out.recordId = id;
+  out.links = links;
+  return KIT_OK;
+}
+
+}  // namespace tolven

@@ -1,0 +1,300 @@
+// The entry list and the period strip, offscreen, over a database of the
+// test's own: what the rows show, scrolling with reused rows, enlarging,
+// opening, asking for new records, linking a drop and following changes.
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "PIMButton.h"
+#include "PIMDailySpec.h"
+#include "PIMDailyWindow.h"
+#include "PIMDropData.h"
+#include "PIMPeriodSpec.h"
+#include "PIMPeriodWindow.h"
+#include "QuenbyApp.h"
+#include "TolvenPaneTestDb.h"
+#include "TolvenPaneTestOwner.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace tolventest;
+
+namespace {
+
+class DayPanes : public PaneDb {
+ protected:
+  void SetUp() override {
+    PaneDb::SetUp();
+    m_view.emplace();  // after the test host is in place, so the wrapper gets its control
+    GetPartsApp()->SetCurrentDate(Day(2026, 12, 14));
+    m_owner.db = m_db;
+  }
+  int32_t Entry(int hour, const std::string& memo, int secret = 0, std::vector<uint32_t> links = {}) {
+    Schedule s;
+    s.start = Day(2026, 12, 14, hour, 0);
+    s.end = Day(2026, 12, 14, hour, 30);
+    s.memo = memo;
+    s.secret = secret;
+    s.links = std::move(links);
+    return PutSchedule(s);
+  }
+  std::unique_ptr<CPIMDailyWindow> MakeList(int height, int secretMode = 0) {
+    auto list = std::make_unique<CPIMDailyWindow>(m_db, &m_obj, secretMode, &m_view->ostra, &m_owner);
+    EXPECT_TRUE(list->Create(QRect(0, 0, 300, height), &m_view->window, 112));
+    m_owner.relay = [l = list.get()](int kind, const CTipIDList* changes) { l->ApplyChanges(kind, changes); };
+    return list;
+  }
+  static std::vector<std::string> Texts(const CPIMDailyWindow& list) {
+    std::vector<std::string> out;
+    for (CTolvenEntrySpec* row : list.Rows()) {
+      auto* spec = static_cast<CPIMDailySpec*>(row);
+      if (spec->RecordId() != 0) out.push_back(Cp932ToUtf8(spec->Text()));
+    }
+    return out;
+  }
+  void DoubleClick(QWidget* w, QPoint at) {
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+  }
+
+  std::optional<FakeView> m_view;
+  FakeOwner m_owner;
+};
+
+TEST_F(DayPanes, TheDaysEntriesInRowsWithOneEmptyRowAndSecretOnesLeftOut) {
+  Entry(11, "eleven");
+  const int32_t nine = Entry(9, "nine");
+  Entry(10, "ten, secret", 1);
+  Schedule other;
+  other.start = Day(2026, 12, 15, 9, 0);
+  other.memo = "tomorrow";
+  PutSchedule(other);
+
+  auto list = MakeList(231);  // seven rows
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"nine", "ten, secret", "eleven"}));
+  auto* first = list->Spec(0);
+  EXPECT_EQ(first->RecordId(), nine);
+  EXPECT_EQ(first->TimeText(), " 9:00- 9:30");
+  EXPECT_FALSE(list->DownButton()->isEnabled());
+  EXPECT_FALSE(list->UpButton()->isEnabled());
+  EXPECT_EQ(list->Rows().size(), 7u);  // one window per visible row
+
+  list->SetSecretMode(1);
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"nine", "eleven"}));
+  EXPECT_EQ(Cp932ToUtf8(list->Spec(1)->Text()), "eleven");  // moved up a row
+  EXPECT_FALSE(list->Spec(2)->isVisibleTo(&m_view->window));
+
+  // The next day, through the view's date change.
+  list->ChangeDate(Day(2026, 12, 15));
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"tomorrow"}));
+}
+
+TEST_F(DayPanes, ScrollingReusesTheRowsThatStayVisible) {
+  for (int h = 0; h < 8; ++h) Entry(8 + h, "e" + std::to_string(h));
+  auto list = MakeList(4 * 33);
+  EXPECT_TRUE(list->DownButton()->isEnabled());
+  CPIMDailySpec* second = list->Spec(1);
+  QTest::mouseClick(list->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(list->FirstEntry(), 1);
+  EXPECT_EQ(list->Spec(0), second);  // the same window, still showing e1
+  EXPECT_EQ(Cp932ToUtf8(second->Text()), "e1");
+  EXPECT_TRUE(list->UpButton()->isEnabled());
+  for (int i = 0; i < 10; ++i)
+    if (list->DownButton()->isEnabled()) QTest::mouseClick(list->DownButton(), Qt::LeftButton);
+  // Down to one empty row below the last entry.
+  EXPECT_EQ(list->FirstEntry(), 5);
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"e5", "e6", "e7"}));
+  EXPECT_EQ(list->Rows().size(), 4u);
+}
+
+TEST_F(DayPanes, LinksShowThreeIconsAndTheMoreMarkAndOpenOnDoubleClick) {
+  std::vector<uint32_t> links;
+  for (int i = 0; i < 5; ++i) links.push_back(static_cast<uint32_t>(PutMemo("memo" + std::to_string(i))));
+  const int32_t entry = Entry(9, "with links", 0, links);
+  auto list = MakeList(231);
+  CPIMDailySpec* spec = list->Spec(0);
+  ASSERT_EQ(spec->Slots().size(), 4u);
+  EXPECT_EQ(spec->Slots()[3].kind, tolven::kMoreMarkKind);
+  EXPECT_EQ(spec->LinkIds().size(), 5u);
+
+  DoubleClick(spec, QPoint(20, 25));
+  ASSERT_EQ(m_owner.openedIds.size(), 1u);
+  EXPECT_EQ(m_owner.openedIds[0], (std::vector<uint32_t>{static_cast<uint32_t>(entry)}));
+  EXPECT_EQ(m_owner.openedKinds[0], (std::vector<uint16_t>{0x201}));
+  // The first icon: the first link.
+  DoubleClick(spec, QPoint(spec->width() + tolven::DailyIconLeft(4, 0) + 4, 5));
+  ASSERT_EQ(m_owner.openedIds.size(), 2u);
+  EXPECT_EQ(m_owner.openedIds[1], (std::vector<uint32_t>{links[0]}));
+  EXPECT_EQ(m_owner.openedKinds[1], (std::vector<uint16_t>{TIPFLAG_MEMO}));
+
+  // The empty part asks for a one-day schedule on the shown day.
+  DoubleClick(list.get(), QPoint(50, 200));
+  ASSERT_EQ(m_owner.news.size(), 1u);
+  EXPECT_EQ(m_owner.news[0].folder, FUKURO_DAYSCHEDULE);
+  EXPECT_EQ(m_owner.news[0].start, Day(2026, 12, 14));
+  EXPECT_FALSE(m_owner.news[0].hasEnd);
+}
+
+TEST_F(DayPanes, ARightDragEnlargesALongEntryAndEscapeGivesItsHeightBack) {
+  Entry(9, "one\r\ntwo\r\nthree\r\nfour\r\nfive");
+  auto list = MakeList(231);
+  CPIMDailySpec* spec = list->Spec(0);
+  ASSERT_GT(spec->FullHeight(), 33);
+  m_view->window.show();
+  QTest::mousePress(spec, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+  ASSERT_TRUE(spec->IsResizing());
+  const QPoint global = spec->mapToGlobal(QPoint(10, 10 + 300));
+  QMouseEvent move(QEvent::MouseMove, QPointF(10, 310), QPointF(global), Qt::NoButton, Qt::RightButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(spec, &move);
+  EXPECT_EQ(spec->height(), spec->FullHeight());
+  EXPECT_EQ(spec->y(), 0);  // never above the list's top
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(spec, &escape);
+  EXPECT_EQ(spec->height(), 33);
+  EXPECT_FALSE(spec->IsResizing());
+}
+
+TEST_F(DayPanes, AMemoDroppedOnAnEntryIsLinkedAndShown) {
+  const int32_t entry = Entry(9, "entry");
+  const uint32_t memo = static_cast<uint32_t>(PutMemo("dropped"));
+  auto list = MakeList(231);
+  CPIMDropData data;
+  data.m_dwFlags = PIMDROP_TIPS;
+  data.m_lDBID = m_db;
+  data.SetTips(CSelectTips{memo});
+  EXPECT_NE(list->Spec(0)->OnDropOperation(data), 0);
+  EXPECT_NE(data.m_lAccept, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(LinksOf(entry), (std::vector<uint32_t>{memo}));
+  EXPECT_EQ(m_owner.changedFolders, (std::vector<int32_t>{FUKURO_DAYSCHEDULE}));
+  // The view's relay of the change shows the icon.
+  EXPECT_EQ(list->Spec(0)->LinkIds(), (std::vector<uint32_t>{memo}));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(DayPanes, AtSixtyFourLinksACrossDatabaseDropIsRefusedAndNothingIsStored) {
+  std::vector<uint32_t> many;
+  for (int i = 0; i < 64; ++i) many.push_back(static_cast<uint32_t>(PutMemo("m" + std::to_string(i))));
+  const int32_t entry = Entry(9, "full", 0, many);
+  std::string name = "elsewhere";
+  int32_t otherDb = 0;
+  ASSERT_EQ(m_obj.Create(name, &otherDb), KIT_OK);
+  const int32_t foreign = PutMemoIn(m_obj, otherDb, "foreign");
+  const int32_t memos = FolderSize(FUKURO_MEMO);
+  auto list = MakeList(231);
+
+  CPIMDropData data;
+  data.m_dwFlags = PIMDROP_TIPS;
+  data.m_lDBID = otherDb;
+  data.SetTips(CSelectTips{static_cast<uint32_t>(foreign)});
+  list->Spec(0)->OnDropOperation(data);
+  QApplication::processEvents();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"789"}));
+  EXPECT_EQ(FolderSize(FUKURO_MEMO), memos);
+  EXPECT_EQ(LinksOf(entry), many);
+  CFukuroScope again(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+  EXPECT_TRUE(again.IsOpen());
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));  // the box inside the bracket
+}
+
+TEST_F(DayPanes, ChangesOfOtherWindowsAreFollowed) {
+  Entry(9, "first");
+  auto list = MakeList(231);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  int32_t added = 0;
+  {
+    CFukuroScope lock(other, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_TRUE(other.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+    other.SetMemo("added");
+    other.SetStartTime(Day(2026, 12, 14, 8, 0), 2);
+    other.SetEndTime();
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_DAYSCHEDULE, &added), KIT_OK);
+  }
+  // A notice about holidays alone leaves the list as it is.
+  Changes holidays(m_db, FUKURO_ANNIVERSARY, {added});
+  list->ApplyChanges(2, &holidays.list);
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"first"}));
+  Changes change(m_db, FUKURO_DAYSCHEDULE, {added});
+  list->ApplyChanges(2, &change.list);
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"added", "first"}));
+  EXPECT_EQ(list->Spec(0)->TimeText(), " 8:00-");  // a start without an end
+  Changes gone(m_db, FUKURO_DAYSCHEDULE, {added});
+  list->ApplyChanges(3, &gone.list);
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"first"}));
+}
+
+class PeriodStrip : public DayPanes {
+ protected:
+  std::unique_ptr<CPIMPeriodWindow> MakeStrip(const CPIMTime& day) {
+    GetPartsApp()->SetCurrentDate(day);
+    auto strip = std::make_unique<CPIMPeriodWindow>(m_db, &m_obj, 0, &m_view->ostra, &m_owner);
+    EXPECT_TRUE(strip->Create(QRect(0, 0, 300, 80), &m_view->window, 105));
+    return strip;
+  }
+};
+
+TEST_F(PeriodStrip, PeriodSchedulesThenHolidaysWithTheirColoursAndOpening) {
+  Schedule trip;
+  trip.start = Day(2025, 12, 30);
+  trip.startMode = 1;
+  trip.end = Day(2026, 1, 3);
+  trip.endMode = 1;
+  trip.memo = "trip\r\nsecond line";
+  trip.pending = 1;
+  const int32_t tripId = PutSchedule(trip, FUKURO_PERIODSCHEDULE);
+  auto strip = MakeStrip(Day(2026, 1, 1));  // New Year's Day, a holiday of every new database
+
+  CPIMPeriodSpec* first = strip->Spec(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->RecordId(), tripId);
+  EXPECT_EQ(Cp932ToUtf8(first->Text()), "trip");
+  EXPECT_EQ(first->LineText(), "(P)trip");
+  EXPECT_EQ(first->TextColor(), RGB(0, 0, 0));
+  CPIMPeriodSpec* holiday = strip->Spec(1);
+  ASSERT_NE(holiday->RecordId(), 0);
+  EXPECT_NE(holiday->Kind(), TIPFLAG_PERIODSCHEDULE);
+  EXPECT_EQ(holiday->TextColor(), GetPartsApp()->GetAppColor(1));
+
+  DoubleClick(holiday, QPoint(20, 10));
+  EXPECT_TRUE(m_owner.openedIds.empty());  // holidays open nothing
+  DoubleClick(first, QPoint(20, 10));
+  ASSERT_EQ(m_owner.openedIds.size(), 1u);
+  EXPECT_EQ(m_owner.openedKinds[0], (std::vector<uint16_t>{TIPFLAG_PERIODSCHEDULE}));
+
+  // The empty part asks for a period schedule on the day.
+  DoubleClick(strip.get(), QPoint(30, 75));
+  ASSERT_EQ(m_owner.news.size(), 1u);
+  EXPECT_EQ(m_owner.news[0].folder, FUKURO_PERIODSCHEDULE);
+}
+
+TEST_F(PeriodStrip, SecretRowsAndAnyRelevantNoticeReloads) {
+  Schedule s;
+  s.start = Day(2026, 6, 1);
+  s.startMode = 1;
+  s.end = Day(2026, 6, 30);
+  s.endMode = 1;
+  s.memo = "secret period";
+  s.secret = 1;
+  PutSchedule(s, FUKURO_PERIODSCHEDULE);
+  auto strip = MakeStrip(Day(2026, 6, 10));
+  strip->SetSecretMode(1);
+  EXPECT_EQ(strip->Spec(0)->RecordId(), 0);
+  strip->SetSecretMode(0);
+  EXPECT_EQ(Cp932ToUtf8(strip->Spec(0)->Text()), "secret period");
+
+  s.secret = 0;
+  s.memo = "another";
+  const int32_t another = PutSchedule(s, FUKURO_PERIODSCHEDULE);
+  Changes holidays(m_db, FUKURO_ANNIVERSARY, {1});
+  strip->ApplyChanges(1, &holidays.list);  // the holidays' folder reloads the strip too
+  EXPECT_EQ(strip->Spec(1)->RecordId(), another);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The remarks pane and the action pane, offscreen, over a database of the
+// test's own; what they wrote is read back through a second database object.
+#include "CodePage.h"
+#include "DragTempFiles.h"
+#include "Fukuro.h"
+#include "MsgId.h"
+#include "PIMActWindow.h"
+#include "PIMBikouWindow.h"
+#include "PIMDataObject.h"
+#include "PIMDropData.h"
+#include "PIMDropSource.h"
+#include "PIMList.h"
+#include "PIMTimeSpan.h"
+#include "QuenbyApp.h"
+#include "TolvenActions.h"
+#include "TolvenHandedOutFiles.h"
+#include "TolvenPaneDay.h"
+#include "TolvenPaneTestDb.h"
+#include "TolvenPaneTestOwner.h"
+#include "TolvenRemarks.h"
+#include "WindowMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace tolventest;
+
+namespace {
+
+class SidePanes : public PaneDb {
+ protected:
+  void SetUp() override {
+    PaneDb::SetUp();
+    m_view.emplace();  // after the test host is in place, so the wrapper gets its control
+    m_owner.db = m_db;
+  }
+  void TearDown() override {
+    CPIMDropSource::SetDragRunner(nullptr);
+    PaneDb::TearDown();
+  }
+  std::unique_ptr<CPIMBikouWindow> MakeRemarks(const CPIMTime& day) {
+    GetPartsApp()->SetCurrentDate(day);
+    auto pane = std::make_unique<CPIMBikouWindow>(m_db, &m_obj, &m_view->ostra, &m_owner);
+    EXPECT_TRUE(pane->Create(QRect(0, 0, 240, 200), &m_view->window, 117));
+    return pane;
+  }
+  void DropOn(CPIMBikouWindow& pane, std::vector<uint32_t> ids, int32_t db = 0) {
+    CPIMDropData data;
+    data.m_dwFlags = PIMDROP_TIPS;
+    data.m_lDBID = db ? db : m_db;
+    CSelectTips tips;
+    for (uint32_t id : ids) tips.Add(id);
+    data.SetTips(tips);
+    SendMessage(&pane, static_cast<UINT>(MsgId[46]), 0, reinterpret_cast<LPARAM>(&data));
+    QApplication::processEvents();
+  }
+  static void SelectAll(CPIMList* list) {
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(true);
+  }
+  int32_t RemarksOf(const CPIMTime& day) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    tolven::CDayRemarks found;
+    EXPECT_EQ(tolven::LoadDayRemarks(other, m_db, day, found), KIT_OK);
+    return found.recordId;
+  }
+
+  std::optional<FakeView> m_view;
+  FakeOwner m_owner;
+};
+
+TEST_F(SidePanes, ADropOnADayWithoutRemarksMakesItsRecordAndRemovalAsksFirst) {
+  const CPIMTime day = Day(2026, 12, 14);
+  auto pane = MakeRemarks(day);
+  EXPECT_EQ(pane->List()->count(), 0);
+  const uint32_t memo = static_cast<uint32_t>(PutMemo("attached"));
+  DropOn(*pane, {memo});
+  const int32_t record = RemarksOf(day);
+  ASSERT_NE(record, 0);
+  EXPECT_EQ(Folder(FUKURO_DAYREMARK), (std::vector<uint32_t>{static_cast<uint32_t>(record)}));
+  EXPECT_EQ(LinksOf(record), (std::vector<uint32_t>{memo}));
+  EXPECT_EQ(pane->List()->ShownTips(), (std::vector<int32_t>{static_cast<int32_t>(memo)}));
+
+  // Open the selection.
+  SelectAll(pane->List());
+  pane->OpenSelected();
+  ASSERT_EQ(m_owner.openedKinds.size(), 1u);
+  EXPECT_EQ(m_owner.openedKinds[0], (std::vector<uint16_t>{TIPFLAG_MEMO}));
+
+  // No keeps it, Yes detaches it; the memo itself stays.
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  SelectAll(pane->List());
+  pane->RemoveSelected();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"859"}));
+  EXPECT_EQ(LinksOf(record), (std::vector<uint32_t>{memo}));
+  m_answer = nullptr;
+  SelectAll(pane->List());
+  pane->RemoveSelected();
+  EXPECT_TRUE(LinksOf(record).empty());
+  EXPECT_EQ(pane->List()->count(), 0);
+  EXPECT_TRUE(Exists(static_cast<int32_t>(memo)));
+}
+
+TEST_F(SidePanes, TwoWindowsAttachingToOneDayBothKeepTheirRecords) {
+  const CPIMTime day = Day(2026, 12, 14);
+  auto one = MakeRemarks(day);
+  auto two = MakeRemarks(day);
+  const uint32_t a = static_cast<uint32_t>(PutMemo("a"));
+  const uint32_t b = static_cast<uint32_t>(PutMemo("b"));
+  DropOn(*one, {a});
+  DropOn(*two, {b});
+  EXPECT_EQ(FolderSize(FUKURO_DAYREMARK), 1);
+  EXPECT_EQ(LinksOf(RemarksOf(day)), (std::vector<uint32_t>{a, b}));
+}
+
+TEST_F(SidePanes, ADeletedRecordLeavesTheListWithoutARewrite) {
+  const CPIMTime day = Day(2026, 12, 14);
+  auto pane = MakeRemarks(day);
+  const uint32_t a = static_cast<uint32_t>(PutMemo("a"));
+  const uint32_t b = static_cast<uint32_t>(PutMemo("b"));
+  DropOn(*pane, {a, b});
+  const int32_t record = RemarksOf(day);
+  Changes gone(m_db, FUKURO_MEMO, {static_cast<int32_t>(a)});
+  pane->ApplyChanges(3, &gone.list);
+  EXPECT_EQ(pane->List()->ShownTips(), (std::vector<int32_t>{static_cast<int32_t>(b)}));
+  EXPECT_EQ(LinksOf(record), (std::vector<uint32_t>{a, b}));
+
+  // Another day shows nothing of this one's.
+  pane->ChangeDate(Day(2026, 12, 15));
+  EXPECT_EQ(pane->List()->count(), 0);
+}
+
+TEST_F(SidePanes, DraggingRemarksOutOffersASuiteCsvFileAndAMoveDetaches) {
+  const CPIMTime day = Day(2026, 12, 14);
+  auto pane = MakeRemarks(day);
+  const uint32_t memo = static_cast<uint32_t>(PutMemo("out"));
+  DropOn(*pane, {memo});
+  std::vector<std::string> offered;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) {
+    for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
+    return 0u;  // cancelled
+  });
+  SelectAll(pane->List());
+  SendMessage(pane.get(), static_cast<UINT>(MsgId[43]), 0, 0);
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(offered[0]));  // a cancelled drag leaves no file
+  EXPECT_EQ(LinksOf(RemarksOf(day)), (std::vector<uint32_t>{memo}));
+
+  offered.clear();
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) {
+    for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
+    return DROPEFFECT_MOVE;
+  });
+  SelectAll(pane->List());
+  SendMessage(pane.get(), static_cast<UINT>(MsgId[43]), 0, 0);
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(offered[0]));  // the target reads it after the drag
+  EXPECT_TRUE(LinksOf(RemarksOf(day)).empty());
+  EXPECT_TRUE(Exists(static_cast<int32_t>(memo)));
+  TolvenHandedOutFiles().RemoveAll();
+  EXPECT_FALSE(std::filesystem::exists(offered[0]));
+}
+
+class ActionPane : public SidePanes {
+ protected:
+  std::unique_ptr<CPIMActWindow> MakeActions(const CPIMTime& day) {
+    GetPartsApp()->SetCurrentDate(day);
+    auto pane = std::make_unique<CPIMActWindow>(m_db, &m_obj, &m_view->ostra, &m_owner);
+    EXPECT_TRUE(pane->Create(QRect(0, 0, 240, 200), &m_view->window, 119));
+    m_owner.relay = [p = pane.get()](int kind, const CTipIDList* changes) { p->ApplyChanges(kind, changes); };
+    m_view->window.show();
+    return pane;
+  }
+  static std::vector<std::string> Rows(CPIMActWindow& pane) {
+    std::vector<std::string> out;
+    for (int r = 0; r < pane.List()->GetItemCount(); ++r) out.push_back(Cp932ToUtf8(pane.List()->GetData(r)->m_texts[2]));
+    return out;
+  }
+  static QColor ColourOf(CPIMActWindow& pane, int row) {
+    return pane.List()->GetView()->model()->index(row, 2).data(Qt::ForegroundRole).value<QColor>();
+  }
+};
+
+TEST_F(ActionPane, TodaysItemsSortedColouredAndATickWritesDoneAndItsDate) {
+  const CPIMTime today = tolven::Today();
+  const CPIMTime yesterday = today - CPIMTimeSpan(1, 0, 0, 0);
+  const int32_t due = PutAction({"due today", today, yesterday, {}, 0, 2, 0});
+  PutAction({"overdue", yesterday, yesterday, {}, 0, 2, 0});
+  PutAction({"urgent", today, yesterday, {}, 0, 1, 0});
+  PutAction({"secret", today, yesterday, {}, 0, 3, 1});
+  auto pane = MakeActions(today);
+  EXPECT_EQ(Rows(*pane), (std::vector<std::string>{"urgent", "overdue", "due today", "secret"}));
+  EXPECT_EQ(ColourOf(*pane, 1), QColor(255, 0, 0));
+  EXPECT_EQ(ColourOf(*pane, 2), QColor(0, 0, 255));
+  EXPECT_EQ(pane->List()->GetData(0)->m_texts[1], Utf8ToCp932("緊"));
+
+  pane->SetSecretMode(1);
+  EXPECT_EQ(Rows(*pane).size(), 3u);
+  pane->SetSecretMode(0);
+
+  // A click on the check of "due today" ticks it; it goes after the others.
+  QAbstractItemView* view = pane->List()->GetView();
+  const QRect cell = view->visualRect(view->model()->index(2, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QApplication::processEvents();
+  EXPECT_EQ(Rows(*pane).back(), "due today");
+  EXPECT_EQ(pane->List()->GetData(3)->m_check, 1);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ACTION, due), KIT_OK);
+  int done = 0;
+  CPIMTime checked;
+  ASSERT_TRUE(other.GetCheck(&done));
+  ASSERT_TRUE(other.GetCheckDate(checked));
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(tolven::DateOnly(checked), today);
+  EXPECT_EQ(m_owner.changedFolders, (std::vector<int32_t>{FUKURO_ACTION}));
+}
+
+TEST_F(ActionPane, EnterOpensTheSelectionAndADoubleClickOnAnEmptyListAsksForAnItem) {
+  const CPIMTime future = tolven::Today() + CPIMTimeSpan(10, 0, 0, 0);
+  auto pane = MakeActions(future);
+  EXPECT_EQ(pane->List()->GetItemCount(), 0);
+  QTest::mouseDClick(pane->List()->GetView()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 60));
+  ASSERT_EQ(m_owner.news.size(), 1u);
+  EXPECT_EQ(m_owner.news[0].folder, FUKURO_ACTION);
+  EXPECT_EQ(m_owner.news[0].start, future);
+
+  const int32_t id = PutAction({"due then", future, tolven::Today(), {}, 0, 1, 0});
+  Changes added(m_db, FUKURO_ACTION, {id});
+  pane->ApplyChanges(2, &added.list);
+  ASSERT_EQ(Rows(*pane), (std::vector<std::string>{"due then"}));
+  EXPECT_EQ(ColourOf(*pane, 0), QColor(0, 0, 0));  // due on a later day: black
+  pane->List()->SetCurSel(0);
+  pane->List()->GetView()->setFocus();
+  QTest::keyClick(pane->List()->GetView(), Qt::Key_Return);
+  ASSERT_EQ(m_owner.openedIds.size(), 1u);
+  EXPECT_EQ(m_owner.openedIds[0], (std::vector<uint32_t>{static_cast<uint32_t>(id)}));
+  EXPECT_EQ(m_owner.openedKinds[0], (std::vector<uint16_t>{0x300}));
+
+  // Ticked in a future day's view, the item leaves it with the notice.
+  ASSERT_EQ(tolven::SetActDone(m_obj, m_db, id, tolven::kToggleDone, CPIMTime::GetTickCount(), nullptr), KIT_OK);
+  pane->ApplyChanges(1, &added.list);
+  EXPECT_EQ(pane->List()->GetItemCount(), 0);
+}
+
+}  // namespace
