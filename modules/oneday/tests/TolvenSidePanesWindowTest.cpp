@@ -1,6 +1,10 @@
 // The remarks pane and the action pane, offscreen, over a database of the
 // test's own; what they wrote is read back through a second database object.
 #include "CodePage.h"
+#include "DocTipTreat.h"
+#include "Registry.h"
+#include "TestEnv.h"
+#include "TruvelProp.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
 #include "MsgId.h"
@@ -28,7 +32,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace tolventest;
 
@@ -168,6 +175,78 @@ TEST_F(SidePanes, DraggingRemarksOutOffersASuiteCsvFileAndAMoveDetaches) {
   EXPECT_FALSE(std::filesystem::exists(offered[0]));
 }
 
+TEST_F(SidePanes, TwoDocumentsAreOfferedAsCopiesAndAScheduleWithADocumentAsOneCsvFile) {
+  std::string folder;
+  ASSERT_TRUE(m_obj.GetDBLocation(m_db, 2, folder));
+  // Documents as the document list makes them: from a file dropped in.
+  const auto document = [&](const std::string& name) {
+    const std::string source = korvtest::TestDir() + "/" + name;
+    std::ofstream(source, std::ios::binary) << "text of " << name;
+    CSelectTips created;
+    EXPECT_EQ(CDocTipTreat(&m_obj, m_db, nullptr).DropCreateTips({source}, &created, 0), KIT_OK);
+    std::filesystem::remove(source);
+    return created.IsEmpty() ? 0u : created.GetAt(0);
+  };
+  const uint32_t a = document("a.txt"), b = document("b.txt");
+  Schedule s;
+  s.start = Day(2026, 12, 14, 9, 0);
+  s.end = Day(2026, 12, 14, 10, 0);
+  s.memo = "meeting";
+  const uint32_t schedule = static_cast<uint32_t>(PutSchedule(s));
+  const CPIMTime day = Day(2026, 12, 14);
+  auto pane = MakeRemarks(day);
+  std::vector<std::string> offered;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) {
+    for (const QUrl& url : data->urls()) offered.push_back(url.toLocalFile().toStdString());
+    return DROPEFFECT_COPY;
+  });
+
+  DropOn(*pane, {a, b});
+  SelectAll(pane->List());
+  SendMessage(pane.get(), static_cast<UINT>(MsgId[43]), 0, 0);
+  ASSERT_EQ(offered.size(), 2u);
+  std::vector<std::string> names;
+  for (const std::string& path : offered) names.push_back(std::filesystem::path(path).filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt"}));
+  for (const std::string& path : offered) EXPECT_NE(std::filesystem::path(path).parent_path().string(), Cp932ToUtf8(folder));
+
+  // A document among other records travels inside the suite's own CSV
+  // form (the organizer's form carries no documents).
+  ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", korvtest::DataDir() + "/"));
+  TRUVELPROP settings;
+  GetCommProp(&settings);
+  settings.Target = 3;
+  ASSERT_EQ(SetCommProp(&settings), 1);
+  offered.clear();
+  DropOn(*pane, {schedule});
+  ASSERT_EQ(pane->List()->count(), 3);
+  for (int i = 0; i < pane->List()->count(); ++i) pane->List()->item(i)->setSelected(i != 1);  // one document, the schedule
+  SendMessage(pane.get(), static_cast<UINT>(MsgId[43]), 0, 0);
+  ASSERT_EQ(offered.size(), 1u) << (m_boxes.empty() ? std::string() : m_boxes.back());
+  std::ifstream csv(offered[0], std::ios::binary);
+  std::stringstream bytes;
+  bytes << csv.rdbuf();
+  EXPECT_NE(bytes.str().find("meeting"), std::string::npos);
+  // A copy leaves the attachments as they were.
+  EXPECT_EQ(LinksOf(RemarksOf(day)).size(), 3u);
+  TolvenHandedOutFiles().RemoveAll();
+}
+
+TEST_F(SidePanes, SecretRemarksHideInSecretModeOne) {
+  const CPIMTime day = Day(2026, 12, 14);
+  auto pane = MakeRemarks(day);
+  const uint32_t open = static_cast<uint32_t>(PutMemo("open"));
+  const uint32_t secret = static_cast<uint32_t>(PutMemo("secret", 1));
+  DropOn(*pane, {open, secret});
+  EXPECT_EQ(pane->List()->count(), 2);
+  m_log.secretModes[m_db] = 1;
+  pane->SetDisplayMode(-1);
+  EXPECT_EQ(pane->List()->ShownTips(), (std::vector<int32_t>{static_cast<int32_t>(open)}));
+  // Hidden, not detached.
+  EXPECT_EQ(LinksOf(RemarksOf(day)).size(), 2u);
+}
+
 class ActionPane : public SidePanes {
  protected:
   std::unique_ptr<CPIMActWindow> MakeActions(const CPIMTime& day) {
@@ -249,6 +328,26 @@ TEST_F(ActionPane, EnterOpensTheSelectionAndADoubleClickOnAnEmptyListAsksForAnIt
   ASSERT_EQ(tolven::SetActDone(m_obj, m_db, id, tolven::kToggleDone, CPIMTime::GetTickCount(), nullptr), KIT_OK);
   pane->ApplyChanges(1, &added.list);
   EXPECT_EQ(pane->List()->GetItemCount(), 0);
+}
+
+TEST_F(ActionPane, AVanishedDatabaseEmptiesBothSidePanesWithOneBoxEach) {
+  const CPIMTime today = tolven::Today();
+  PutAction({"shown", today, today, {}, 0, 1, 0});
+  auto actions = MakeActions(today);
+  auto remarks = MakeRemarks(today);
+  const uint32_t memo = static_cast<uint32_t>(PutMemo("attached"));
+  DropOn(*remarks, {memo});
+  ASSERT_EQ(actions->List()->GetItemCount(), 1);
+  ASSERT_EQ(remarks->List()->count(), 1);
+  m_boxes.clear();
+  // The panes go to another day of a database that is not there: they show
+  // nothing of the day before.
+  const CPIMTime tomorrow = today + CPIMTimeSpan(1, 0, 0, 0);
+  actions->Refresh(987654, tomorrow);
+  remarks->Refresh(987654, tomorrow);
+  EXPECT_EQ(actions->List()->GetItemCount(), 0);
+  EXPECT_EQ(remarks->List()->count(), 0);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785", "785"}));
 }
 
 }  // namespace
