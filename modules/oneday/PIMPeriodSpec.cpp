@@ -40,6 +40,18 @@ void CPIMPeriodSpec::Clear() {
   m_pending = 0;
 }
 
+int32_t CPIMPeriodSpec::OnDragOver(CPIMDropData*, uint32_t, QPoint, uint32_t) {
+  return m_kind == TIPFLAG_PERIODSCHEDULE ? -1 : static_cast<int32_t>(DROPEFFECT_NONE);
+}
+
+int32_t CPIMPeriodSpec::OnDropOperation(CPIMDropData& data) {
+  if (m_kind != TIPFLAG_PERIODSCHEDULE) {
+    data.m_lAccept = 0;
+    return 0;
+  }
+  return CTolvenEntrySpec::OnDropOperation(data);
+}
+
 std::string CPIMPeriodSpec::LineText() const { return PeriodLineText(m_text, m_pending != 0); }
 
 CPeriodIconShift CPIMPeriodSpec::Shift() const {

@@ -23,6 +23,11 @@ class CPIMPeriodSpec : public CTolvenEntrySpec {
   uint16_t Kind() const { return m_kind; }
   COLORREF TextColor() const { return m_textColor; }
 
+  // Only a period schedule takes links: a holiday or an anniversary row
+  // refuses a drop (it is no record of the period folder).
+  int32_t OnDragOver(CPIMDropData* data, uint32_t keys, QPoint point, uint32_t effect) override;
+  int32_t OnDropOperation(CPIMDropData& data) override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -4,6 +4,20 @@
 // is made with one of these; the view implements it and turns the requests
 // into host calls. Errors are not reported here: a pane shows its own boxes,
 // inside the host's modal-state bracket of the wrapper it was given.
+//
+// What the view hands each pane (each is made with the view's database id,
+// database object, host wrapper and this owner, then Create(rect, view, id)):
+// - the day: ChangeDate(day) on every pane (or MsgId[4] with a CPIMTime*),
+//   Refresh(db, day) for the refresh command;
+// - change notices and the panes' own writes: ApplyChanges(kind, list) on
+//   the strip and the entry list for every folder but 0x300C, and on the
+//   remarks and action panes (each takes what concerns it);
+// - the secret mode: SetSecretMode(mode) on the strip, the entry list and
+//   the action pane, SetDisplayMode(-1) on the remarks pane (it asks the
+//   host itself); the time display: Rearrange() on the entry list;
+// - the remarks display mode ("1DayMode"): SetDisplayMode(mode); the menu's
+//   open and remove: OpenSelected(), RemoveSelected();
+// - the entry list's GetDayData() feeds the time bar.
 #include <cstdint>
 #include <vector>
 

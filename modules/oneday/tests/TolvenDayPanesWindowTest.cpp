@@ -268,6 +268,20 @@ TEST_F(PeriodStrip, PeriodSchedulesThenHolidaysWithTheirColoursAndOpening) {
   ASSERT_EQ(m_owner.openedIds.size(), 1u);
   EXPECT_EQ(m_owner.openedKinds[0], (std::vector<uint16_t>{TIPFLAG_PERIODSCHEDULE}));
 
+  // A memo dropped on the period schedule is linked to it; the holiday
+  // takes none.
+  const uint32_t memo = static_cast<uint32_t>(PutMemo("packing list"));
+  CPIMDropData data;
+  data.m_dwFlags = PIMDROP_TIPS;
+  data.m_lDBID = m_db;
+  data.SetTips(CSelectTips{memo});
+  EXPECT_EQ(holiday->OnDropOperation(data), 0);
+  EXPECT_NE(first->OnDropOperation(data), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(LinksOf(tripId), (std::vector<uint32_t>{memo}));
+  EXPECT_EQ(m_owner.changedFolders, (std::vector<int32_t>{FUKURO_PERIODSCHEDULE}));
+  EXPECT_TRUE(m_boxes.empty());
+
   // The empty part asks for a period schedule on the day.
   DoubleClick(strip.get(), QPoint(30, 75));
   ASSERT_EQ(m_owner.news.size(), 1u);
