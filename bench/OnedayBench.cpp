@@ -1,0 +1,293 @@
+// bench_oneday: the one-day window's "next day" on a database of 100,000
+// one-day schedules (30 a day), 5,000 period schedules, 2,000 action items
+// and 1,000 remarks records, offscreen, beside a plain kit pass over the same
+// records in the same run.
+//
+// NextDay moves the open window one day on (and back on the next
+// iteration, so every step lands on a day as full as the first): every pane
+// and the time bar reload, and the frame is painted once into an image.
+// KitDayPass is what that step must read at least: the day's one-day
+// schedules through a search of 0x3005, the period schedules covering the
+// day through a search of 0x3004, the day's remarks record through a search
+// of 0x3006, and one pass over 0x300C reading the fields that decide
+// whether an item shows (kind, secret, done mark, display start, due date,
+// priority).
+//
+// NextDayScale repeats NextDay on a second database that holds 1,000,000
+// one-day schedules beside the same other records (written on first use,
+// untimed).
+//
+// The databases are written once per run through the kit, into a temporary
+// data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "CommandFrame.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "HostControlFactory.h"
+#include "HostIds.h"
+#include "KitStatus.h"
+#include "PIMTime.h"
+#include "PeriodFilter.h"
+#include "QuenbyApp.h"
+#include "SelectTips.h"
+#include "StubHostControl.h"
+#include "TipFlag.h"
+#include "TolvenFrame.h"
+#include "TolvenRules.h"
+#include "TolvenView.h"
+#include "ULDAObj.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPerDay = 30;
+constexpr int kDaySchedules = 100000;
+constexpr int kScaleSchedules = 1000000;
+constexpr int kPeriods = 5000;
+constexpr int kActions = 2000;
+constexpr int kRemarks = 1000;
+
+const CPIMTime kFirstDay(2020, 1, 1, 0, 0, 0);
+// A day in the middle of the 100,000 schedules' span.
+const CPIMTime kShownDay(2024, 7, 1, 0, 0, 0);
+
+CPIMTime DayAfter(const CPIMTime& day, int n) {
+  return CPIMTime(day.GetYear(), day.GetMonth(), day.GetDay() + n, 0, 0, 0);
+}
+
+class CBenchDb {
+ public:
+  CBenchDb() {
+    const char* base = std::getenv("KORV_BENCH_DIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/korv-onedaybench-XXXXXX";
+    if (char* made = mkdtemp(pattern.data())) m_path = made;
+    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
+    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
+    std::filesystem::create_directories(m_path + "/data");
+    if (!m_obj.Init(nullptr)) return;
+    std::string name = "bench", scale = "scale";
+    if (m_obj.Create(name, &m_db) != KIT_OK || m_obj.Create(scale, &m_scale) != KIT_OK) {
+      m_db = 0;
+      return;
+    }
+    Fill(m_db, kDaySchedules);
+  }
+  ~CBenchDb() {
+    m_obj.End();
+    std::error_code ignored;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+  }
+  CULDAObj& Obj() { return m_obj; }
+  int32_t Db() const { return m_db; }
+  int32_t Scale() {
+    if (!m_scaleFilled) {
+      m_scaleFilled = true;
+      Fill(m_scale, kScaleSchedules);
+    }
+    return m_scale;
+  }
+
+ private:
+  void Fill(int32_t db, int daySchedules) {
+    // The million spreads over more days, ending where the 100,000 end.
+    const int days = daySchedules / kPerDay;
+    const CPIMTime first = DayAfter(kFirstDay, kDaySchedules / kPerDay - days);
+    std::vector<uint32_t> someDays;
+    {
+      CFukuroScope lock(m_obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+      for (int i = 0; i < daySchedules; ++i) {
+        const CPIMTime day = DayAfter(first, i / kPerDay);
+        const int slot = i % kPerDay;
+        const CPIMTime start(day.GetYear(), day.GetMonth(), day.GetDay(), 7 + slot / 2, slot % 2 * 30, 0);
+        m_obj.SetTipID(0);
+        m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
+        m_obj.SetStartTime(start, 2);
+        m_obj.SetEndTime(start + CPIMTimeSpan(0, 0, 30, 0), 2);
+        m_obj.SetMemo("schedule " + std::to_string(i));
+        m_obj.SetSecret(i % 17 == 0);
+        int32_t id = 0;
+        m_obj.PutTip(db, FUKURO_DAYSCHEDULE, &id);
+        if (slot == 0) someDays.push_back(static_cast<uint32_t>(id));
+      }
+    }
+    const int spanDays = kDaySchedules / kPerDay;
+    {
+      CFukuroScope lock(m_obj, db, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
+      for (int i = 0; i < kPeriods; ++i) {
+        const CPIMTime start = DayAfter(kFirstDay, static_cast<int>(int64_t{i} * spanDays / kPeriods));
+        m_obj.SetTipID(0);
+        m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE);
+        m_obj.SetStartTime(start, 1);
+        m_obj.SetEndTime(DayAfter(start, 2), 1);
+        m_obj.SetMemo("period " + std::to_string(i));
+        int32_t id = 0;
+        m_obj.PutTip(db, FUKURO_PERIODSCHEDULE, &id);
+      }
+    }
+    {
+      CFukuroScope lock(m_obj, db, FUKURO_ACTION, CFukuroScope::kLock);
+      for (int i = 0; i < kActions; ++i) {
+        const CPIMTime start = DayAfter(kFirstDay, static_cast<int>(int64_t{i} * spanDays / kActions));
+        m_obj.SetTipID(0);
+        m_obj.SetTipFlag(TIPFLAG_ACTION);
+        m_obj.SetMemo("action " + std::to_string(i));
+        m_obj.SetPriority(1 + i % 4);
+        m_obj.SetCheck(i % 3 == 0);
+        m_obj.SetCheckDate(i % 3 == 0 ? DayAfter(start, 5) : CPIMTime(2099, 12, 31, 0, 0, 0));
+        m_obj.SetDisplayStart(start);
+        if (i % 2 == 0) m_obj.SetLimitDay(DayAfter(start, 10));
+        int32_t id = 0;
+        m_obj.PutTip(db, FUKURO_ACTION, &id);
+      }
+    }
+    {
+      CFukuroScope lock(m_obj, db, FUKURO_DAYREMARK, CFukuroScope::kLock);
+      for (int i = 0; i < kRemarks; ++i) {
+        const CPIMTime day = DayAfter(kFirstDay, static_cast<int>(int64_t{i} * spanDays / kRemarks));
+        m_obj.SetTipID(0);
+        m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
+        m_obj.SetStartTime(day, 1);
+        m_obj.SetEndTime(day, 1);
+        CSelectTips links;
+        if (!someDays.empty()) links.Add(someDays[static_cast<size_t>(i) % someDays.size()]);
+        m_obj.SetLinkData(links);
+        int32_t id = 0;
+        m_obj.PutTip(db, FUKURO_DAYREMARK, &id);
+      }
+    }
+  }
+
+  std::string m_path;
+  CULDAObj m_obj;
+  int32_t m_db = 0;
+  int32_t m_scale = 0;
+  bool m_scaleFilled = false;
+};
+
+CBenchDb& Db() {
+  static CBenchDb db;
+  return db;
+}
+
+class CBenchHost : public CStubHostControl {
+ public:
+  explicit CBenchHost(int32_t db) : m_db(db) {}
+  int32_t GetProperty(int32_t id) override { return id == HostProp_DatabaseId ? m_db : CStubHostControl::GetProperty(id); }
+
+ private:
+  int32_t m_db;
+};
+
+void NextDay(benchmark::State& state, int32_t db) {
+  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  GetPartsApp()->SetCurrentDate(kShownDay);
+  std::unique_ptr<CCommandFrame> frame(NewOneDayFrame());
+  if (!frame) {
+    state.SkipWithError("the one-day window did not open");
+    return;
+  }
+  frame->resize(800, 600);
+  frame->show();
+  QApplication::processEvents();
+  CTolvenView* view = OneDayViewOf(frame.get());
+  QImage image(frame->size(), QImage::Format_RGB32);
+  bool forward = true;
+  for (auto _ : state) {
+    view->MoveDay(forward ? TolvenMove_Next : TolvenMove_Previous);
+    forward = !forward;
+    frame->render(&image);
+  }
+  frame->hide();
+  view->CloseWindow();
+  frame.release();  // the window deletes itself once closed
+  QApplication::processEvents();
+  SetHostControlFactory({});
+}
+
+void BM_NextDay(benchmark::State& state) { NextDay(state, Db().Db()); }
+void BM_NextDayScale(benchmark::State& state) { NextDay(state, Db().Scale()); }
+
+// Reads the records of folder matching filter, from the first match on,
+// until one starts after last; the count read.
+int ReadFrom(CULDAObj& obj, int32_t db, int32_t folder, const std::string& filter, const CPIMTime& last) {
+  CFukuroScope open(obj, db, folder);
+  obj.TipSearch(db, folder, filter.c_str(), 1);
+  int read = 0;
+  for (;;) {
+    obj.SetTipID(0);
+    if (obj.ReadTip(db, folder, 1) != KIT_OK) break;
+    int32_t id = 0;
+    if (!obj.GetTipID(&id) || id == 0) break;
+    CPIMTime start, end;
+    int mode = 0;
+    obj.GetStartTime(start, &mode);
+    if (start > last) break;
+    obj.GetEndTime(end, &mode);
+    std::string memo;
+    obj.GetMemo(memo);
+    CSelectTips links;
+    obj.GetLinkData(links);
+    ++read;
+  }
+  return read;
+}
+
+void KitDayPass(benchmark::State& state, int32_t db) {
+  CULDAObj& obj = Db().Obj();
+  bool forward = true;
+  CPIMTime day = kShownDay;
+  for (auto _ : state) {
+    day = DayAfter(day, forward ? 1 : -1);
+    forward = !forward;
+    const CPIMTime last(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+    int read = ReadFrom(obj, db, FUKURO_DAYSCHEDULE, PeriodBeginFilter(day), last);
+    read += ReadFrom(obj, db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(day), last);
+    read += ReadFrom(obj, db, FUKURO_DAYREMARK, PeriodBeginFilter(day), last);
+    CFukuroScope actions(obj, db, FUKURO_ACTION);
+    for (;;) {
+      obj.SetTipID(0);
+      if (obj.ReadTip(db, FUKURO_ACTION, 1) != KIT_OK) break;
+      int32_t id = 0;
+      if (!obj.GetTipID(&id) || id == 0) break;
+      uint16_t kind = 0;
+      int secret = 0, check = 0, priority = 0;
+      CPIMTime start, due;
+      obj.GetTipFlag(&kind);
+      obj.GetSecret(&secret);
+      obj.GetCheck(&check);
+      obj.GetPriority(&priority);
+      obj.GetDisplayStart(start);
+      obj.GetLimitDay(due);
+      ++read;
+    }
+    state.counters["read"] = read;
+  }
+}
+
+void BM_KitDayPass(benchmark::State& state) { KitDayPass(state, Db().Db()); }
+void BM_KitDayPassScale(benchmark::State& state) { KitDayPass(state, Db().Scale()); }
+
+BENCHMARK(BM_NextDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitDayPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextDayScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitDayPassScale)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (Db().Db() == 0) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
