@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 CPIMButton::CPIMButton(QWidget* parent) : QAbstractButton(parent) {
   new CPIMHoverWatch(this, [this] {
@@ -34,7 +35,10 @@ void CPIMButton::paintEvent(QPaintEvent*) {
   QPixmap picture = down ? m_pressed : m_normal;
   if (hasFocus() && !m_focus.isNull() && !down) picture = m_focus;
   if (!isEnabled()) {
-    picture = m_disabled.isNull() ? QPixmap(style()->generatedIconPixmap(QIcon::Disabled, m_normal, nullptr))
+    // The style reads the palette from the option: it must be given one.
+    QStyleOption option;
+    option.initFrom(this);
+    picture = m_disabled.isNull() ? QPixmap(style()->generatedIconPixmap(QIcon::Disabled, m_normal, &option))
                                   : m_disabled;
   }
   if (picture.isNull()) {

@@ -166,3 +166,21 @@ TEST(Balloon, ShowsItsTextBelowThePointAndHidesOnAnEmptyText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Buttons, ADisabledPictureButtonIsDrawnGreyFromItsUpPicture) {
+  QWidget owner;
+  CPIMButton picture(&owner);
+  QPixmap up(16, 16), down(16, 16);
+  up.fill(Qt::black);
+  down.fill(Qt::white);
+  ASSERT_TRUE(picture.LoadBitmaps(up, down));
+  picture.resize(16, 16);
+  picture.setEnabled(false);
+  const QImage drawn = picture.grab().toImage();
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_NE(drawn.pixelColor(8, 8), QColor(Qt::black));  // greyed, not the up picture as it is
+}
+
+}  // namespace

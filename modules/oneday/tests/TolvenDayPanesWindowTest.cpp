@@ -121,6 +121,8 @@ TEST_F(DayPanes, LinksShowThreeIconsAndTheMoreMarkAndOpenOnDoubleClick) {
   ASSERT_EQ(spec->Slots().size(), 4u);
   EXPECT_EQ(spec->Slots()[3].kind, tolven::kMoreMarkKind);
   EXPECT_EQ(spec->LinkIds().size(), 5u);
+  // Painting draws what the setup computed, reading nothing.
+  EXPECT_FALSE(m_view->window.grab().isNull());
 
   DoubleClick(spec, QPoint(20, 25));
   ASSERT_EQ(m_owner.openedIds.size(), 1u);
@@ -236,6 +238,7 @@ class PeriodStrip : public DayPanes {
     GetPartsApp()->SetCurrentDate(day);
     auto strip = std::make_unique<CPIMPeriodWindow>(m_db, &m_obj, 0, &m_view->ostra, &m_owner);
     EXPECT_TRUE(strip->Create(QRect(0, 0, 300, 80), &m_view->window, 105));
+    m_owner.relay = [s = strip.get()](int kind, const CTipIDList* changes) { s->ApplyChanges(kind, changes); };
     return strip;
   }
 };
@@ -281,6 +284,8 @@ TEST_F(PeriodStrip, PeriodSchedulesThenHolidaysWithTheirColoursAndOpening) {
   EXPECT_EQ(LinksOf(tripId), (std::vector<uint32_t>{memo}));
   EXPECT_EQ(m_owner.changedFolders, (std::vector<int32_t>{FUKURO_PERIODSCHEDULE}));
   EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(strip->Spec(0)->Slots().size(), 1u);
+  EXPECT_FALSE(m_view->window.grab().isNull());
 
   // The empty part asks for a period schedule on the day.
   DoubleClick(strip.get(), QPoint(30, 75));
