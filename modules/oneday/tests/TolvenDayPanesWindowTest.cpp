@@ -34,6 +34,10 @@ class DayPanes : public PaneDb {
     GetPartsApp()->SetCurrentDate(Day(2026, 12, 14));
     m_owner.db = m_db;
   }
+  void TearDown() override {
+    GetPartsApp()->SetCurrentDate(CPIMTime(int64_t{0}));  // unset again for the tests that follow
+    PaneDb::TearDown();
+  }
   int32_t Entry(int hour, const std::string& memo, int secret = 0, std::vector<uint32_t> links = {}) {
     Schedule s;
     s.start = Day(2026, 12, 14, hour, 0);

@@ -50,6 +50,7 @@ class SidePanes : public PaneDb {
   }
   void TearDown() override {
     CPIMDropSource::SetDragRunner(nullptr);
+    GetPartsApp()->SetCurrentDate(CPIMTime(int64_t{0}));  // unset again for the tests that follow
     PaneDb::TearDown();
   }
   std::unique_ptr<CPIMBikouWindow> MakeRemarks(const CPIMTime& day) {
