@@ -7,11 +7,12 @@
 // iteration, so every step lands on a day as full as the first): every pane
 // and the time bar reload, and the frame is painted once into an image.
 // KitDayPass is what that step must read at least: the day's one-day
-// schedules through a search of 0x3005, the period schedules covering the
-// day through a search of 0x3004, the day's remarks record through a search
-// of 0x3006, and one pass over 0x300C reading the fields that decide
-// whether an item shows (kind, secret, done mark, display start, due date,
-// priority).
+// schedules through a search of 0x3005 (start on that day), the period
+// schedules covering the day through a search of 0x3004, the day's remarks
+// record through a search of 0x3006, and one pass over 0x300C reading the
+// fields that decide whether an item shows (kind, secret, done mark,
+// display start, due date, priority). ActionPanePass is the action pane's
+// own reload of a day (its full pass of 0x300C), reported apart.
 //
 // NextDayScale repeats NextDay on a second database that holds 1,000,000
 // one-day schedules beside the same other records (written on first use,
@@ -24,6 +25,7 @@
 #include "FukuroScope.h"
 #include "HostControlFactory.h"
 #include "HostIds.h"
+#include "PIMActWindow.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "PeriodFilter.h"
@@ -41,6 +43,8 @@
 #include <QApplication>
 #include <QImage>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -215,6 +219,14 @@ void NextDay(benchmark::State& state, int32_t db) {
 void BM_NextDay(benchmark::State& state) { NextDay(state, Db().Db()); }
 void BM_NextDayScale(benchmark::State& state) { NextDay(state, Db().Scale()); }
 
+// The records that start on day.
+std::string DayFilter(const CPIMTime& day) {
+  char text[64];
+  std::snprintf(text, sizeof text, "((TIME ACSPeriodBegin ((== \"%4d%02d%02d\"))))", day.GetYear(), day.GetMonth(),
+                day.GetDay());
+  return text;
+}
+
 // Reads the records of folder matching filter, from the first match on,
 // until one starts after last; the count read.
 int ReadFrom(CULDAObj& obj, int32_t db, int32_t folder, const std::string& filter, const CPIMTime& last) {
@@ -248,9 +260,16 @@ void KitDayPass(benchmark::State& state, int32_t db) {
     day = DayAfter(day, forward ? 1 : -1);
     forward = !forward;
     const CPIMTime last(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
-    int read = ReadFrom(obj, db, FUKURO_DAYSCHEDULE, PeriodBeginFilter(day), last);
+    auto t0 = std::chrono::steady_clock::now();
+    int read = ReadFrom(obj, db, FUKURO_DAYSCHEDULE, DayFilter(day), last);
+    auto t1 = std::chrono::steady_clock::now();
     read += ReadFrom(obj, db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(day), last);
-    read += ReadFrom(obj, db, FUKURO_DAYREMARK, PeriodBeginFilter(day), last);
+    auto t2 = std::chrono::steady_clock::now();
+    read += ReadFrom(obj, db, FUKURO_DAYREMARK, DayFilter(day), last);
+    auto t3 = std::chrono::steady_clock::now();
+    state.counters["dayMs"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    state.counters["periodMs"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    state.counters["remarksMs"] = std::chrono::duration<double, std::milli>(t3 - t2).count();
     CFukuroScope actions(obj, db, FUKURO_ACTION);
     for (;;) {
       obj.SetTipID(0);
@@ -272,11 +291,38 @@ void KitDayPass(benchmark::State& state, int32_t db) {
   }
 }
 
+// The action pane's own pass over 0x300C for a day (its qualification
+// rule reads every item), reported apart.
+void BM_ActionPanePass(benchmark::State& state) {
+  const int32_t db = Db().Db();
+  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  GetPartsApp()->SetCurrentDate(kShownDay);
+  std::unique_ptr<CCommandFrame> frame(NewOneDayFrame());
+  if (!frame) {
+    state.SkipWithError("the one-day window did not open");
+    return;
+  }
+  CTolvenView* view = OneDayViewOf(frame.get());
+  bool forward = true;
+  CPIMTime day = kShownDay;
+  for (auto _ : state) {
+    day = DayAfter(day, forward ? 1 : -1);
+    forward = !forward;
+    view->ActionPane()->ChangeDate(day);
+  }
+  state.counters["shown"] = static_cast<double>(view->ActionPane()->Items().size());
+  view->CloseWindow();
+  frame.release();
+  QApplication::processEvents();
+  SetHostControlFactory({});
+}
+
 void BM_KitDayPass(benchmark::State& state) { KitDayPass(state, Db().Db()); }
 void BM_KitDayPassScale(benchmark::State& state) { KitDayPass(state, Db().Scale()); }
 
 BENCHMARK(BM_NextDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitDayPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActionPanePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NextDayScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitDayPassScale)->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,12 @@
 #include "PIMBalloon.h"
 #include "PIMButton.h"
 #include "PIMDC.h"
+#include "PIMActWindow.h"
+#include "PIMBikouWindow.h"
+#include "PIMDailyWindow.h"
 #include "PIMDayScheduleData.h"
+#include "PIMList.h"
+#include "PIMPeriodWindow.h"
 #include "PIMPrintScreen.h"
 #include "PIMTimeBarWindow.h"
 #include "QuenbyApp.h"
@@ -43,7 +48,11 @@ namespace {
 // interface state and refresh.
 constexpr int32_t kNotifyMask = 0xA145;
 constexpr UINT kHostControlId = 101;
+constexpr int kPeriodId = 105;
 constexpr int kTimeBarId = 110;
+constexpr int kEntriesId = 112;
+constexpr int kRemarksId = 117;
+constexpr int kActionsId = 119;
 constexpr int kFirstHour = 8;
 constexpr int kLastHour = 20;
 
@@ -137,12 +146,15 @@ bool CTolvenView::Init() {
   m_shown = MidnightOf(current);
 
   resize(m_frame->MinimumFrameSize());
-  CreateChildren();
+  if (!CreateChildren()) {
+    // The window shows what it could make; the person learns why it is bare.
+    VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("１日スケジュールの表示部品を作成できませんでした。"));
+  }
   SetTitle();
   return true;
 }
 
-void CTolvenView::CreateChildren() {
+bool CTolvenView::CreateChildren() {
   m_layout = TolvenLayout({0, 0, width(), height()}, m_viewMode, m_layout);
   for (int i = 0; i < 4; ++i) {
     auto* button = new CPIMButton(this);
@@ -164,22 +176,34 @@ void CTolvenView::CreateChildren() {
     m_buttons[i] = button;
   }
 
-  m_dayData = std::make_unique<CPIMDayScheduleData>();
-  m_dayData->Create(m_obj.get());
+  // The panes read the day they are made for: the application's current
+  // date, which Init made the shown day.
+  COpenBracket open(*m_obj, m_db);
+  m_period = new CPIMPeriodWindow(m_db, m_obj.get(), m_secretMode, m_ostra, this);
+  if (!m_period->Create(ToQRect(m_layout.period), this, kPeriodId)) return false;
+  m_period->setObjectName(QStringLiteral("periodStrip"));
+  m_entries = new CPIMDailyWindow(m_db, m_obj.get(), m_secretMode, m_ostra, this);
+  if (!m_entries->Create(ToQRect(m_layout.entries), this, kEntriesId)) return false;
+  m_entries->setObjectName(QStringLiteral("entryList"));
+  m_remarks = new CPIMBikouWindow(m_db, m_obj.get(), m_ostra, this);
+  if (!m_remarks->Create(ToQRect(m_layout.remarks), this, kRemarksId)) return false;
+  m_remarks->setObjectName(QStringLiteral("remarksPane"));
+  m_remarks->SetDisplayMode(m_displayMode);
+  m_actions = new CPIMActWindow(m_db, m_obj.get(), m_ostra, this);
+  if (!m_actions->Create(ToQRect(m_layout.actions), this, kActionsId)) return false;
+  m_actions->setObjectName(QStringLiteral("actionPane"));
+
   m_timeBar = new CPIMTimeBarWindow(m_db, m_obj.get(), m_secretMode, kFirstHour, kLastHour);
-  m_timeBar->Create(this, ToQRect(m_layout.timeBar), kTimeBarId, 0);
+  if (!m_timeBar->Create(this, ToQRect(m_layout.timeBar), kTimeBarId, 0)) return false;
   m_timeBar->setObjectName(QStringLiteral("timeBar"));
-  {
-    COpenBracket open(*m_obj, m_db);
-    m_dayData->DataInit(m_db, m_shown);
-    m_timeBar->InitData(m_shown, m_dayData.get());
-  }
+  m_timeBar->InitData(m_shown, m_entries->GetDayData());
 
   m_layoutReady = true;
   ApplyLayout();
   m_balloon = std::make_unique<CPIMBalloon>();
   m_balloon->Create(this, GetPartsApp()->GetAppFont(1));
   m_balloon->SetOffset(QPoint(-8, 16), 6);
+  return true;
 }
 
 CPIMButton* CTolvenView::Button(int id) const {
@@ -193,7 +217,14 @@ CPIMButton* CTolvenView::Button(int id) const {
 void CTolvenView::ApplyLayout() {
   m_layout = TolvenLayout({0, 0, width(), height()}, m_viewMode, m_layout);
   if (!m_layoutReady) return;
+  m_period->setGeometry(ToQRect(m_layout.period));
   m_timeBar->setGeometry(ToQRect(m_layout.timeBar));
+  m_entries->setGeometry(ToQRect(m_layout.entries));
+  // A pane of no height is the one the view mode hides.
+  m_remarks->setGeometry(ToQRect(m_layout.remarks));
+  m_remarks->setVisible(m_layout.remarks.Height() > 0);
+  m_actions->setGeometry(ToQRect(m_layout.actions));
+  m_actions->setVisible(m_layout.actions.Height() > 0);
   const STolvenRect* places[4] = {&m_layout.switchButton, &m_layout.todayButton, &m_layout.previousButton,
                                   &m_layout.nextButton};
   for (int i = 0; i < 4; ++i) m_buttons[i]->setGeometry(ToQRect(*places[i]));
@@ -233,11 +264,13 @@ void CTolvenView::ShowDate(const CPIMTime& day, bool tellHost) {
   m_shown = MidnightOf(day);
   if (tellHost) m_ostra->SelectDate(m_shown.GetYear(), m_shown.GetMonth(), m_shown.GetDay());
   SetTitle();
-  {
+  if (m_layoutReady) {
     COpenBracket open(*m_obj, m_db);
-    m_timeBar->SetTimeRange(kFirstHour, kLastHour);
-    m_dayData->SearchCondition(m_db, m_shown);
-    m_timeBar->InitData(m_shown, m_dayData.get());
+    m_period->ChangeDate(m_shown);
+    m_entries->ChangeDate(m_shown);
+    RebindTimeBar();
+    m_remarks->ChangeDate(m_shown);
+    m_actions->ChangeDate(m_shown);
   }
   update();
 }
@@ -260,6 +293,7 @@ void CTolvenView::SetViewMode(int mode) {
 
 void CTolvenView::SetDisplayMode(int mode) {
   m_displayMode = mode;
+  if (m_remarks) m_remarks->SetDisplayMode(mode);
   m_frame->UpdateCommands();
 }
 
@@ -267,29 +301,37 @@ void CTolvenView::SetDisplayMode(int mode) {
 
 void CTolvenView::RebindTimeBar() {
   m_timeBar->SetTimeRange(kFirstHour, kLastHour);
-  m_timeBar->InitData(m_shown, m_dayData.get());
+  m_timeBar->InitData(m_shown, m_entries->GetDayData());
 }
 
 void CTolvenView::OnChangeNotice(int32_t kind, const CTipIDList* list) {
   const std::vector<const CChkItem*> unique = TolvenUniqueChanges(list);
   CTipIDList once;
   for (const CChkItem* item : unique) once.Add(const_cast<CChkItem*>(item));
+  if (!m_layoutReady) return;
   COpenBracket open(*m_obj, m_db);
-  switch (kind) {
-    case ADVISE_CHANGED: m_dayData->UpDate(&once); break;
-    case ADVISE_ADDED: m_dayData->Insert(&once); break;
-    case ADVISE_REMOVED: m_dayData->Delete(&once); break;
-    default: break;
-  }
+  m_period->ApplyChanges(kind, &once);
+  m_entries->ApplyChanges(kind, &once);
   RebindTimeBar();
+  m_remarks->ApplyChanges(kind, &once);
+  m_actions->ApplyChanges(kind, &once);
 }
 
-void CTolvenView::OnTimeModeChange() { m_timeBar->ChangeMode(m_secretMode, m_dayData.get()); }
+void CTolvenView::OnTimeModeChange() {
+  if (!m_layoutReady) return;
+  m_entries->Rearrange();
+  m_timeBar->ChangeMode(m_secretMode, m_entries->GetDayData());
+}
 
 void CTolvenView::OnSecretModeChange() {
   m_secretMode = m_ostra->GetSecretMode(m_db);
+  if (!m_layoutReady) return;
   COpenBracket open(*m_obj, m_db);
-  m_timeBar->ChangeMode(m_secretMode, m_dayData.get());
+  m_period->SetSecretMode(m_secretMode);
+  m_entries->SetSecretMode(m_secretMode);
+  m_timeBar->ChangeMode(m_secretMode, m_entries->GetDayData());
+  m_remarks->SetDisplayMode(-1);  // it asks the host for the mode itself
+  m_actions->SetSecretMode(m_secretMode);
 }
 
 void CTolvenView::OnUIChangeState(int32_t state) {
@@ -303,11 +345,14 @@ void CTolvenView::OnQueryClose() { CloseWindow(); }
 
 void CTolvenView::Refresh(bool tellHost) {
   if (tellHost) m_ostra->Notify(0x4000);
-  {
+  if (m_layoutReady) {
     COpenBracket open(*m_obj, m_db);
-    m_dayData->DataInit(m_db, m_shown);
+    m_period->Refresh(m_db, m_shown);
+    m_entries->Refresh(m_db, m_shown);
     m_timeBar->SetULDADBID(m_db, m_shown);
     RebindTimeBar();
+    m_remarks->Refresh(m_db, m_shown);
+    m_actions->Refresh(m_db, m_shown);
   }
   update();
 }
@@ -388,10 +433,6 @@ void CTolvenView::AskNewRecord(int32_t folder, const CPIMTime* start, const CPIM
   m_ostra->AskNewRecordWindow(m_db, r.windowKind);
 }
 
-void CTolvenView::OnTimeBarPick(const CPIMTime* start, const CPIMTime* end, int32_t folder) {
-  AskNewRecord(folder, start, end);
-}
-
 void CTolvenView::OpenRecords(const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
   const int n = std::min(static_cast<int>(kinds.size()), ids.GetSize());
   for (int i = 0; i < n; ++i) {
@@ -416,12 +457,26 @@ void CTolvenView::RecordsChanged(int32_t folder, const CSelectTips& ids) {
   for (uint32_t id : ids) items.emplace_back(m_db, folder, static_cast<int32_t>(id));
   CTipIDList list;
   for (CChkItem& item : items) list.Add(&item);
+  if (!m_layoutReady) return;
   COpenBracket open(*m_obj, m_db);
-  if (folder != FUKURO_ACTION) {
-    m_dayData->UpDate(&list);
+  if (folder == FUKURO_ACTION) {
+    m_actions->ApplyChanges(ADVISE_CHANGED, &list);
+  } else {
+    m_period->ApplyChanges(ADVISE_CHANGED, &list);
+    m_entries->ApplyChanges(ADVISE_CHANGED, &list);
     RebindTimeBar();
   }
 }
+
+void CTolvenView::PaneNewRecord(int32_t folder, const CPIMTime& start, const CPIMTime* end) {
+  AskNewRecord(folder, &start, end);
+}
+
+void CTolvenView::PaneOpenRecords(const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
+  OpenRecords(kinds, ids);
+}
+
+void CTolvenView::PaneRecordsChanged(int32_t folder, const CSelectTips& ids) { RecordsChanged(folder, ids); }
 
 // ---- closing
 
@@ -485,14 +540,16 @@ bool CTolvenView::CommandState(UINT id, bool* enabled, bool* checked) {
       *enabled = menu.displayEnabled;
       *checked = id == menu.checkedDisplay;
       return true;
+    case DayCmd_OpenRemarks: case DayCmd_RemoveRemarks:
+      *enabled = RemarksSelected();
+      return true;
     case DayCmd_OtherDatabase: case DayCmd_Import: case DayCmd_Export: case DayCmd_PrintScreen:
     case DayCmd_PrintDay: case DayCmd_PrintWeek: case DayCmd_PrintMonth: case DayCmd_Search:
     case DayCmd_PreviousDay: case DayCmd_NextDay: case DayCmd_Today: case DayCmd_Refresh: case DayCmd_Exit:
       *enabled = true;
       return true;
     default:
-      // Help has no viewer on this platform; the remarks commands belong to
-      // the remarks pane.
+      // Help has no viewer on this platform.
       *enabled = false;
       return true;
   }
@@ -512,6 +569,12 @@ void CTolvenView::OnCommand(UINT id) {
     case DayCmd_PrintWeek: Print(2); break;
     case DayCmd_PrintMonth: Print(3); break;
     case DayCmd_Search: Search(); break;
+    case DayCmd_OpenRemarks:
+      if (RemarksSelected()) m_remarks->OpenSelected();
+      break;
+    case DayCmd_RemoveRemarks:
+      if (RemarksSelected()) m_remarks->RemoveSelected();
+      break;
     case DayCmd_PreviousDay: MoveDay(TolvenMove_Previous); break;
     case DayCmd_NextDay: MoveDay(TolvenMove_Next); break;
     case DayCmd_Today: MoveDay(TolvenMove_Today); break;
@@ -557,6 +620,13 @@ void CTolvenView::Send(int sendCode) {
   }
   GetPartsApp()->SetSendProtocol(1);
   m_ostra->SendToOrganizer(m_db, &ids);
+}
+
+bool CTolvenView::RemarksSelected() const {
+  if (!m_remarks || !m_remarks->isVisible() || !m_remarks->List()) return false;
+  CSelectTips selected;
+  m_remarks->List()->GetSelectItems(&selected);
+  return !selected.IsEmpty();
 }
 
 int32_t CTolvenView::ScheduleAndActionCount() {

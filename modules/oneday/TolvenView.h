@@ -10,6 +10,7 @@
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "PIMTime.h"
+#include "TolvenPaneOwner.h"
 #include "TolvenRules.h"
 #include "WinTypes.h"
 
@@ -21,14 +22,17 @@
 
 class CCommandFrame;
 class COstra;
+class CPIMActWindow;
 class CPIMBalloon;
+class CPIMBikouWindow;
 class CPIMButton;
-class CPIMDayScheduleData;
+class CPIMDailyWindow;
+class CPIMPeriodWindow;
 class CPIMTimeBarWindow;
 class CSelectTips;
 class CULDAObj;
 
-class CTolvenView : public QWidget, public CHostEventSink {
+class CTolvenView : public QWidget, public CHostEventSink, public ITolvenPaneOwner {
  public:
   explicit CTolvenView(CCommandFrame* frame);
   ~CTolvenView() override;
@@ -64,6 +68,11 @@ class CTolvenView : public QWidget, public CHostEventSink {
   // A pane changed these records of folder: the panes that show them follow.
   void RecordsChanged(int32_t folder, const CSelectTips& ids);
 
+  // ITolvenPaneOwner
+  void PaneNewRecord(int32_t folder, const CPIMTime& start, const CPIMTime* end) override;
+  void PaneOpenRecords(const std::vector<uint16_t>& kinds, const CSelectTips& ids) override;
+  void PaneRecordsChanged(int32_t folder, const CSelectTips& ids) override;
+
   COstra* Ostra() const { return m_ostra; }
   CULDAObj* Database() const { return m_obj.get(); }
   int32_t DatabaseId() const { return m_db; }
@@ -73,6 +82,10 @@ class CTolvenView : public QWidget, public CHostEventSink {
   int DisplayMode() const { return m_displayMode; }
   const STolvenLayout& Layout() const { return m_layout; }
   CPIMTimeBarWindow* TimeBar() const { return m_timeBar; }
+  CPIMPeriodWindow* PeriodStrip() const { return m_period; }
+  CPIMDailyWindow* EntryList() const { return m_entries; }
+  CPIMBikouWindow* RemarksPane() const { return m_remarks; }
+  CPIMActWindow* ActionPane() const { return m_actions; }
   CPIMButton* Button(int id) const;
   CPIMBalloon* Balloon() const { return m_balloon.get(); }
 
@@ -89,13 +102,14 @@ class CTolvenView : public QWidget, public CHostEventSink {
   void OnRefresh() override;
 
  private:
-  void CreateChildren();
+  // False when a child could not be made: the layout then never goes live.
+  bool CreateChildren();
+  bool RemarksSelected() const;
   void ApplyLayout();
   void SetTitle();
   void ShowDate(const CPIMTime& day, bool tellHost);
   void RebindTimeBar();
   void OnChangeNotice(int32_t kind, const CTipIDList* list);
-  void OnTimeBarPick(const CPIMTime* start, const CPIMTime* end, int32_t folder);
   void ShowBalloonFor(int buttonId);
   void RebuildButtonRegions();
   void ShowDbError(int message, int location, int32_t status);
@@ -127,7 +141,9 @@ class CTolvenView : public QWidget, public CHostEventSink {
   CPIMButton* m_buttons[4] = {};  // switch, today, previous, next
   std::unique_ptr<CPIMBalloon> m_balloon;
   std::vector<std::pair<QRect, int>> m_buttonRegions;
+  CPIMPeriodWindow* m_period = nullptr;
   CPIMTimeBarWindow* m_timeBar = nullptr;
-  // The day's one-day schedules the time bar shows.
-  std::unique_ptr<CPIMDayScheduleData> m_dayData;
+  CPIMDailyWindow* m_entries = nullptr;
+  CPIMBikouWindow* m_remarks = nullptr;
+  CPIMActWindow* m_actions = nullptr;
 };

@@ -5,6 +5,13 @@
 #include "HostControl.h"
 #include "MsgId.h"
 #include "Ostra.h"
+#include "PIMActWindow.h"
+#include "PIMBikouWindow.h"
+#include "PIMDailySpec.h"
+#include "PIMDailyWindow.h"
+#include "PIMList.h"
+#include "PIMPeriodSpec.h"
+#include "PIMPeriodWindow.h"
 #include "PIMBalloon.h"
 #include "PIMButton.h"
 #include "PIMTimeBarWindow.h"
@@ -65,6 +72,31 @@ class TolvenWindow : public TolvenDb {
     std::sort(ids.begin(), ids.end());
     return ids;
   }
+  static std::vector<std::string> Entries(CTolvenView* v) {
+    std::vector<std::string> out;
+    for (CTolvenEntrySpec* row : v->EntryList()->Rows()) {
+      auto* spec = static_cast<CPIMDailySpec*>(row);
+      if (spec->RecordId() != 0) out.push_back(Cp932ToUtf8(spec->Text()));
+    }
+    return out;
+  }
+  static std::vector<std::string> Periods(CTolvenView* v) {
+    std::vector<std::string> out;
+    for (CTolvenEntrySpec* row : v->PeriodStrip()->Rows()) {
+      auto* spec = static_cast<CPIMPeriodSpec*>(row);
+      if (spec->RecordId() != 0) out.push_back(Cp932ToUtf8(spec->Text()));
+    }
+    return out;
+  }
+  static std::vector<std::string> Actions(CTolvenView* v) {
+    std::vector<std::string> out;
+    for (const auto& item : v->ActionPane()->Items()) out.push_back(Cp932ToUtf8(item.text));
+    return out;
+  }
+  static void SelectAllRemarks(CTolvenView* v) {
+    CPIMList* list = v->RemarksPane()->List();
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(true);
+  }
   bool Stored(const char* which, int32_t* value) {
     CULDAObj other;
     EXPECT_TRUE(other.Init(nullptr));
@@ -74,6 +106,80 @@ class TolvenWindow : public TolvenDb {
   CPIMTime m_day = CPIMTime(2025, 6, 15, 0, 0, 0);  // a Sunday
   std::vector<QPointer<QWidget>> m_frames;
 };
+
+TEST_F(TolvenWindow, EveryPaneShowsTheDayAndFollowsTheDaysAndTheLayout) {
+  const int32_t meeting = PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議");
+  PutDay(CPIMTime(2025, 6, 15, 14, 0, 0), CPIMTime(2025, 6, 15, 15, 0, 0), "来客");
+  PutDay(CPIMTime(2025, 6, 17, 9, 0, 0), CPIMTime(2025, 6, 17, 10, 0, 0), "翌々日");
+  PutPeriod(CPIMTime(2025, 6, 14, 0, 0, 0), CPIMTime(2025, 6, 16, 0, 0, 0), "出張");
+  // Due on the shown day, which lies before today: listed.
+  PutAction("請求書", CPIMTime(2025, 6, 1, 0, 0, 0), &m_day);
+  PutRemarks(m_day, CSelectTips{static_cast<uint32_t>(meeting)});
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Entries(view), (std::vector<std::string>{"会議", "来客"}));
+  EXPECT_EQ(Periods(view), std::vector<std::string>{"出張"});
+  EXPECT_EQ(Actions(view), std::vector<std::string>{"請求書"});
+  EXPECT_EQ(view->RemarksPane()->List()->ShownTips(), std::vector<int32_t>{meeting});
+  EXPECT_EQ(BarIds(view).size(), 2u);
+
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_NextDay));
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_NextDay));
+  const CPIMTime shown(2025, 6, 17, 0, 0, 0);
+  EXPECT_EQ(Entries(view), std::vector<std::string>{"翌々日"});
+  EXPECT_TRUE(Periods(view).empty());
+  EXPECT_EQ(view->RemarksPane()->List()->count(), 0);
+  EXPECT_EQ(view->ActionPane()->Day(), shown);
+  EXPECT_EQ(view->PeriodStrip()->Day(), shown);
+  EXPECT_EQ(view->EntryList()->Day(), shown);
+  EXPECT_EQ(view->RemarksPane()->Day(), shown);
+
+  // The view modes show one side pane or both.
+  EXPECT_TRUE(view->RemarksPane()->isVisible());
+  EXPECT_TRUE(view->ActionPane()->isVisible());
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_ViewRemarks));
+  EXPECT_FALSE(view->ActionPane()->isVisible());
+  EXPECT_EQ(view->RemarksPane()->geometry(), QRect(view->Layout().remarks.left, 32, view->Layout().remarks.Width(),
+                                                    view->Layout().remarks.Height()));
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_ViewActions));
+  EXPECT_FALSE(view->RemarksPane()->isVisible());
+  EXPECT_TRUE(view->ActionPane()->isVisible());
+  EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_OpenRemarks));
+}
+
+TEST_F(TolvenWindow, ADoubleClickBelowTheEntriesAsksForAScheduleOnTheShownDay) {
+  PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議");
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CPIMDailyWindow* list = view->EntryList();
+  QTest::mouseDClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(list->width() / 3, list->height() - 5));
+  QApplication::processEvents();
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].method, HostMethod_NewRecordWindow);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_ScheduleEntry);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20250615);
+  EXPECT_EQ(m_log.props[HostProp_StartTime], 0);
+}
+
+TEST_F(TolvenWindow, TheRemarksMenuOpensAndDetachesTheSelection) {
+  const int32_t meeting = PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議");
+  const int32_t record = PutRemarks(m_day, CSelectTips{static_cast<uint32_t>(meeting)});
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_OpenRemarks)) << "nothing selected";
+  SelectAllRemarks(view);
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_OpenRemarks));
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_ScheduleEntry);
+  EXPECT_EQ(m_log.opened[0].ids, std::vector<uint32_t>{static_cast<uint32_t>(meeting)});
+
+  SelectAllRemarks(view);
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_RemoveRemarks));
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"859"});
+  EXPECT_TRUE(LinksOf(record).empty());
+  EXPECT_TRUE(Exists(meeting)) << "only the attachment goes";
+  EXPECT_EQ(view->RemarksPane()->List()->count(), 0);
+}
 
 TEST_F(TolvenWindow, DaysMoveByButtonAndMenuAndTheHostIsTold) {
   std::string name;
@@ -229,6 +335,7 @@ TEST_F(TolvenWindow, AnotherConnectionsScheduleReachesTheTimeBarOnce) {
   }
   EXPECT_TRUE(WaitFor([&] { return BarIds(view).size() == 2; }));
   EXPECT_EQ(BarIds(view), (std::vector<int32_t>{first, added}));
+  EXPECT_EQ(Entries(view), (std::vector<std::string>{"会議", "来客"}));
 
   // Moving on shows the other day's entries.
   EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_NextDay));

@@ -26,7 +26,27 @@ class TolvenDb : public korvtest::ModuleTest {
   int32_t PutPeriod(const CPIMTime& start, const CPIMTime& end, const std::string& memo, int secret = 0) {
     return PutSchedule(FUKURO_PERIODSCHEDULE, TIPFLAG_PERIODSCHEDULE, start, end, memo, secret, 1);
   }
-  int32_t PutAction(const std::string& memo, const CPIMTime& start) {
+  // The day's remarks record, linking ids.
+  int32_t PutRemarks(const CPIMTime& day, const CSelectTips& ids) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYREMARK, CFukuroScope::kLock);
+    EXPECT_TRUE(m_obj.SetTipID(0));
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+    EXPECT_TRUE(m_obj.SetStartTime(day, 1));
+    EXPECT_TRUE(m_obj.SetEndTime(day, 1));
+    EXPECT_TRUE(m_obj.SetLinkData(ids));
+    int32_t id = 0;
+    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DAYREMARK, &id), KIT_OK);
+    return id;
+  }
+  std::vector<uint32_t> LinksOf(int32_t id) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    CSelectTips links;
+    if (other.GetTip(m_db, 0, id) == KIT_OK) other.GetLinkData(links);
+    return std::vector<uint32_t>(links.begin(), links.end());
+  }
+  // An item shown since start, due on due (when given).
+  int32_t PutAction(const std::string& memo, const CPIMTime& start, const CPIMTime* due = nullptr) {
     CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
     EXPECT_TRUE(m_obj.SetTipID(0));
     EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
@@ -35,6 +55,9 @@ class TolvenDb : public korvtest::ModuleTest {
     EXPECT_TRUE(m_obj.SetCheck(0));
     EXPECT_TRUE(m_obj.SetCheckDate(CPIMTime(2099, 12, 31, 0, 0, 0)));
     EXPECT_TRUE(m_obj.SetDisplayStart(start));
+    if (due) {
+      EXPECT_TRUE(m_obj.SetLimitDay(*due));
+    }
     int32_t id = 0;
     EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ACTION, &id), KIT_OK);
     return id;
