@@ -105,6 +105,9 @@ CTolvenView::CTolvenView(CCommandFrame* frame) : QWidget(frame), m_frame(frame),
 }
 
 CTolvenView::~CTolvenView() {
+  // The panes and the time bar cancel their subscriptions on the database
+  // object as they go, so they go before it does.
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
   if (m_advise.GetSize()) {
     m_obj->DelAdviseData(&m_advise);
     m_advise.RemoveAll();
