@@ -14,6 +14,9 @@
 // display start, due date, priority). ActionPanePass is the action pane's
 // own reload of a day (its full pass of 0x300C), reported apart.
 //
+// ScrollOneRow scrolls the entry list of a day of 500 entries by one row
+// and paints the list; PlainRepaint paints the same list without a scroll.
+//
 // NextDayScale repeats NextDay on a second database that holds 1,000,000
 // one-day schedules beside the same other records (written on first use,
 // untimed).
@@ -26,6 +29,8 @@
 #include "HostControlFactory.h"
 #include "HostIds.h"
 #include "PIMActWindow.h"
+#include "PIMButton.h"
+#include "PIMDailyWindow.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "PeriodFilter.h"
@@ -62,6 +67,9 @@ constexpr int kRemarks = 1000;
 const CPIMTime kFirstDay(2020, 1, 1, 0, 0, 0);
 // A day in the middle of the 100,000 schedules' span.
 const CPIMTime kShownDay(2024, 7, 1, 0, 0, 0);
+// A day of 500 entries, before the others.
+const CPIMTime kBusyDay(2019, 12, 31, 0, 0, 0);
+constexpr int kBusyEntries = 500;
 
 CPIMTime DayAfter(const CPIMTime& day, int n) {
   return CPIMTime(day.GetYear(), day.GetMonth(), day.GetDay() + n, 0, 0, 0);
@@ -83,6 +91,20 @@ class CBenchDb {
       return;
     }
     Fill(m_db, kDaySchedules);
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    for (int i = 0; i < kBusyEntries; ++i) {
+      const CPIMTime start(2019, 12, 31, i * 24 / kBusyEntries, i % 60, 0);
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
+      m_obj.SetStartTime(start, 2);
+      m_obj.SetEndTime(start, 2);
+      m_obj.SetMemo("busy " + std::to_string(i));
+      CSelectTips links;
+      links.Add(static_cast<uint32_t>(1 + i % 50));
+      m_obj.SetLinkData(links);
+      int32_t id = 0;
+      m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &id);
+    }
   }
   ~CBenchDb() {
     m_obj.End();
@@ -291,6 +313,40 @@ void KitDayPass(benchmark::State& state, int32_t db) {
   }
 }
 
+// One row of scrolling in the entry list of a day of 500 entries (down and
+// up in turn), the list painted once; beside a plain repaint of the same
+// list.
+void Scroll(benchmark::State& state, bool scroll) {
+  const int32_t db = Db().Db();
+  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  GetPartsApp()->SetCurrentDate(kBusyDay);
+  std::unique_ptr<CCommandFrame> frame(NewOneDayFrame());
+  if (!frame) {
+    state.SkipWithError("the one-day window did not open");
+    return;
+  }
+  frame->resize(800, 600);
+  frame->show();
+  QApplication::processEvents();
+  CTolvenView* view = OneDayViewOf(frame.get());
+  QWidget* list = view->EntryList();
+  QImage image(list->size(), QImage::Format_RGB32);
+  bool down = true;
+  for (auto _ : state) {
+    if (scroll) {
+      (down ? view->EntryList()->DownButton() : view->EntryList()->UpButton())->click();
+      down = !down;
+    }
+    list->render(&image);
+  }
+  view->CloseWindow();
+  frame.release();
+  QApplication::processEvents();
+  SetHostControlFactory({});
+}
+void BM_ScrollOneRow(benchmark::State& state) { Scroll(state, true); }
+void BM_PlainRepaint(benchmark::State& state) { Scroll(state, false); }
+
 // The action pane's own pass over 0x300C for a day (its qualification
 // rule reads every item), reported apart.
 void BM_ActionPanePass(benchmark::State& state) {
@@ -323,6 +379,8 @@ void BM_KitDayPassScale(benchmark::State& state) { KitDayPass(state, Db().Scale(
 BENCHMARK(BM_NextDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitDayPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActionPanePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOneRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NextDayScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitDayPassScale)->Unit(benchmark::kMillisecond);
 
