@@ -116,6 +116,18 @@ TEST_F(SidePanes, ADropOnADayWithoutRemarksMakesItsRecordAndRemovalAsksFirst) {
   EXPECT_TRUE(Exists(static_cast<int32_t>(memo)));
 }
 
+TEST_F(SidePanes, AnUnreadableRecordAmongThoseOpenedIsToldAndTheOthersOpen) {
+  auto pane = MakeRemarks(Day(2026, 12, 14));
+  const uint32_t a = static_cast<uint32_t>(PutMemo("a"));
+  const uint32_t b = static_cast<uint32_t>(PutMemo("b"));
+  const CSelectTips ids{a, 987654, b};
+  SendMessage(pane.get(), static_cast<UINT>(MsgId[3]), 0, reinterpret_cast<LPARAM>(&ids));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  ASSERT_EQ(m_owner.openedKinds.size(), 1u);
+  EXPECT_EQ(m_owner.openedKinds[0], (std::vector<uint16_t>{TIPFLAG_MEMO, 0, TIPFLAG_MEMO}));
+  EXPECT_EQ(m_owner.openedIds[0], (std::vector<uint32_t>{a, 987654, b}));
+}
+
 TEST_F(SidePanes, TwoWindowsAttachingToOneDayBothKeepTheirRecords) {
   const CPIMTime day = Day(2026, 12, 14);
   auto one = MakeRemarks(day);
@@ -302,6 +314,30 @@ TEST_F(ActionPane, TodaysItemsSortedColouredAndATickWritesDoneAndItsDate) {
   EXPECT_EQ(done, 1);
   EXPECT_EQ(tolven::DateOnly(checked), today);
   EXPECT_EQ(m_owner.changedFolders, (std::vector<int32_t>{FUKURO_ACTION}));
+}
+
+TEST_F(ActionPane, TickingAnItemAnotherWindowDeletedIsToldAndChangesNothing) {
+  const CPIMTime today = tolven::Today();
+  const int32_t id = PutAction({"going", today, today, {}, 0, 1, 0});
+  auto pane = MakeActions(today);
+  ASSERT_EQ(pane->List()->GetItemCount(), 1);
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ACTION, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+  }
+  QAbstractItemView* view = pane->List()->GetView();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view->visualRect(view->model()->index(0, 0)).center());
+  QApplication::processEvents();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  EXPECT_EQ(pane->List()->GetData(0)->m_check, 0);
+  EXPECT_TRUE(m_owner.changedFolders.empty());
+  // The notice of the deletion then takes the row away.
+  Changes gone(m_db, FUKURO_ACTION, {id});
+  pane->ApplyChanges(3, &gone.list);
+  EXPECT_EQ(pane->List()->GetItemCount(), 0);
 }
 
 TEST_F(ActionPane, EnterOpensTheSelectionAndADoubleClickOnAnEmptyListAsksForAnItem) {
