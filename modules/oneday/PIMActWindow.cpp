@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyle>
 
 using namespace tolven;
@@ -125,7 +124,10 @@ void CPIMActWindow::LayoutColumns() {
   m_list->setGeometry(ListRect());
   QAbstractItemView* view = m_list->GetView();
   int width = ListRect().width();
-  if (view && view->verticalScrollBar() && view->verticalScrollBar()->maximum() > 0)
+  const int rows = m_list->GetItemCount();
+  const int rowHeight = view && rows > 0 ? view->sizeHintForRow(0) : 0;
+  // The vertical scroll bar takes its width when the rows do not all fit.
+  if (rowHeight > 0 && (ListRect().height() - 4) / rowHeight < rows)
     width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   m_list->SetColumnWidth(2, std::max(1, width - 40));
 }
