@@ -30,6 +30,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
@@ -360,6 +361,18 @@ TEST_F(ActionPane, EnterOpensTheSelectionAndADoubleClickOnAnEmptyListAsksForAnIt
   ASSERT_EQ(m_owner.openedIds.size(), 1u);
   EXPECT_EQ(m_owner.openedIds[0], (std::vector<uint32_t>{static_cast<uint32_t>(id)}));
   EXPECT_EQ(m_owner.openedKinds[0], (std::vector<uint16_t>{0x300}));
+
+  // Losing the focus clears the selection.
+  QLineEdit elsewhere(&m_view->window);
+  elsewhere.show();
+  m_view->window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_view->window));
+  pane->List()->GetView()->setFocus();
+  pane->List()->SetCurSel(0);
+  ASSERT_TRUE(pane->List()->HasSelection());
+  elsewhere.setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(pane->List()->HasSelection());
 
   // Ticked in a future day's view, the item leaves it with the notice.
   ASSERT_EQ(tolven::SetActDone(m_obj, m_db, id, tolven::kToggleDone, CPIMTime::GetTickCount(), nullptr), KIT_OK);
