@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <vector>
@@ -53,6 +54,22 @@ TEST(HostOneDay, OpensByNameAndFollowsTheDaysAnotherWindowPicks) {
   QTest::mouseClick(next, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_EQ(frames[0]->windowTitle(), frames[1]->windowTitle());
+
+  // A range dragged on the time bar opens a new schedule's window.
+  auto* bar = frames[0]->findChild<QWidget*>(QStringLiteral("timeBar"));
+  ASSERT_NE(bar, nullptr);
+  const QPoint from(bar->width() - 5, bar->height() / 4), to(bar->width() - 5, bar->height() / 2);
+  QTest::mousePress(bar, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), bar->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+  QApplication::processEvents();
+  QWidget* entry = nullptr;
+  for (auto* w : host.Windows())
+    if (w->Kind() == WindowKind_ScheduleEntry && !w->Closed()) entry = w->Owner();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isVisible());
 
   // A refresh from the menu reaches the other window, and stops there.
   auto* frame = static_cast<QMainWindow*>(frames[0]);
