@@ -2,6 +2,8 @@
 // host, with what it shows and what reached the database and the host
 // checked from outside.
 #include "CommandFrame.h"
+#include "DBSelect.h"
+#include "DBSelectModel.h"
 #include "HostControl.h"
 #include "MsgId.h"
 #include "Ostra.h"
@@ -30,6 +32,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QTest>
+#include <QTimer>
+#include <QWizard>
 
 #include <algorithm>
 
@@ -395,6 +399,45 @@ TEST_F(TolvenWindow, SearchAndSendReachTheHost) {
   EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_SendDayOneDay));
   EXPECT_EQ(Count(HostMethod_SendToOrganizer), 1);
   EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(TolvenWindow, ImportAndExportOpenTheWizardsAndACancelledImportReloadsNothing) {
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  for (const auto& [command, title] : {std::pair{DayCmd_Export, "Korvastel ｴｸｽﾎﾟｰﾄ"}, std::pair{DayCmd_Import, "Korvastel ｲﾝﾎﾟｰﾄ"}}) {
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+        shown = wizard->windowTitle();
+        wizard->reject();
+      }
+    });
+    EXPECT_TRUE(FrameOf(view)->RunCommand(command));
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8(title))) << shown.toStdString();
+  }
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1}));
+  EXPECT_EQ(Count(HostMethod_Notify), 0) << "nothing imported: no refresh";
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(TolvenWindow, AnotherDatabaseOpensItsOwnOneDayWindow) {
+  int32_t second = 0;
+  std::string secondName = "second";
+  ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
+    model.Load();
+    for (size_t row = 0; row < model.Rows().size(); ++row)
+      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
+    return false;
+  });
+  EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_OtherDatabase));
+  SetDBSelectFunction(old);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
+  EXPECT_EQ(m_log.opened[0].db, second);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_OneDay);
 }
 
 // The user's answers in the print dialogs: a PDF file named by the test.
