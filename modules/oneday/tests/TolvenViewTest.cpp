@@ -36,6 +36,8 @@
 #include <QWizard>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace tolventest {
 namespace {
@@ -375,6 +377,30 @@ TEST_F(TolvenWindow, OpenRequestsGoToTheWindowOfEachKindGroup) {
     EXPECT_EQ(m_log.opened[i].kind, expected[i].first);
     EXPECT_EQ(m_log.opened[i].ids, std::vector<uint32_t>{expected[i].second});
   }
+
+  // A document opens with its own file's path; one naming a file outside
+  // the document folder opens nothing.
+  std::string folder;
+  ASSERT_TRUE(m_obj.GetDBLocation(m_db, 2, folder));
+  std::filesystem::create_directories(Cp932ToUtf8(folder));
+  std::ofstream(Cp932ToUtf8(folder) + "/plan.txt") << "plan";
+  const auto putDoc = [&](const std::string& name) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    m_obj.SetTipID(0);
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DOCUMENT));
+    EXPECT_TRUE(m_obj.SetFilename(name));
+    int32_t id = 0;
+    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DOCUMENT, &id), KIT_OK);
+    return static_cast<uint32_t>(id);
+  };
+  const uint32_t outside = putDoc("..\\secret.txt"), doc = putDoc("plan.txt");
+  m_log.opened.clear();
+  view->OpenRecords({TIPFLAG_DOCUMENT, TIPFLAG_DOCUMENT}, CSelectTips{outside, doc});
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_DocumentList);
+  EXPECT_EQ(m_log.opened[0].ids, std::vector<uint32_t>{doc});
+  EXPECT_TRUE(Cp932ToUtf8(m_log.documentPath).ends_with("/plan.txt")) << m_log.documentPath;
+
   m_log.opened.clear();
   view->AskNewRecord(FUKURO_ACTION, nullptr, nullptr);
   ASSERT_EQ(m_log.opened.size(), 1u);
