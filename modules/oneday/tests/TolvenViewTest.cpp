@@ -20,6 +20,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "QuenbyApp.h"
+#include "Sql.h"
 #include "TestEnv.h"
 #include "TolvenCommands.h"
 #include "TolvenFrame.h"
@@ -278,6 +279,21 @@ TEST_F(TolvenWindow, TheLayoutModesAreSwitchedCheckedAndStoredAtClose) {
   EXPECT_EQ(value, 1);
   ASSERT_TRUE(Stored("mode", &value));
   EXPECT_EQ(value, 1);
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_TRUE(!frame || !frame->isVisible());
+}
+
+TEST_F(TolvenWindow, AFailedSettingsWriteAtCloseIsToldAndTheWindowStillCloses) {
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  QPointer<QWidget> frame = FrameOf(view);
+  SqlFaults::Clear();
+  SqlFaults::FailStatement(1);
+  frame->close();
+  SqlFaults::Clear();
+  QApplication::processEvents();
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "１日スケジュールの表示設定を保存できませんでした。");
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_TRUE(!frame || !frame->isVisible());
 }
