@@ -56,8 +56,9 @@ TEST(HostOneDay, OpensByNameAndFollowsTheDaysAnotherWindowPicks) {
   EXPECT_EQ(frames[0]->windowTitle(), frames[1]->windowTitle());
 
   // A range dragged on the time bar opens a new schedule's window.
-  auto* bar = frames[0]->findChild<QWidget*>(QStringLiteral("timeBar"));
+  auto* bar = frames[0]->findChild<QWidget*>(QStringLiteral("CPITimeBarWindow"));
   ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
   const QPoint from(bar->width() - 5, bar->height() / 4), to(bar->width() - 5, bar->height() / 2);
   QTest::mousePress(bar, Qt::LeftButton, {}, from);
   QMouseEvent move(QEvent::MouseMove, QPointF(to), bar->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,

@@ -33,6 +33,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
+#include "WindowStyles.h"
 #include "DaySendTable.h"
 
 #include <QAction>
@@ -197,8 +198,9 @@ bool CTolvenView::CreateChildren() {
   m_actions->setObjectName(QStringLiteral("actionPane"));
 
   m_timeBar = new CPIMTimeBarWindow(m_db, m_obj.get(), m_secretMode, kFirstHour, kLastHour);
-  if (!m_timeBar->Create(this, ToQRect(m_layout.timeBar), kTimeBarId, 0)) return false;
-  m_timeBar->setObjectName(QStringLiteral("timeBar"));
+  if (!m_timeBar->Create(this, ToQRect(m_layout.timeBar), kTimeBarId,
+                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_TABSTOP))
+    return false;
   m_timeBar->InitData(m_shown, m_entries->GetDayData());
 
   m_layoutReady = true;

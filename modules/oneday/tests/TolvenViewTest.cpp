@@ -317,6 +317,8 @@ TEST_F(TolvenWindow, ATimeBarDragAsksForAScheduleWithItsTimes) {
   ASSERT_NE(view, nullptr);
   CPIMTimeBarWindow* bar = view->TimeBar();
   ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->geometry(), QRect(2, view->Layout().timeBar.top, 45, view->Layout().timeBar.Height()));
   const CTimeBarLayout& layout = bar->Layout();
   const int x = bar->width() - 5;
   const QPoint from(x, layout.YOfMinute(9 * 60 + 5)), to(x, layout.YOfMinute(10 * 60 + 20));
