@@ -2,6 +2,7 @@
 
 #include "CommandFrame.h"
 #include "Ostra.h"
+#include "PIMToolBar.h"
 #include "TolvenCommands.h"
 #include "TolvenView.h"
 
@@ -72,6 +73,7 @@ class COneDayFrame : public CCommandFrame {
     m_view = new CTolvenView(this);
     setCentralWidget(m_view);
     LoadMenu(OneDayMenu());
+    ToolBar()->hide();  // the window's buttons are its own picture buttons
     // Of the window's keys only help and refresh have handlers; the edit
     // and pane-switch keys reach none and do nothing.
     AddAccelerator(QKeySequence(Qt::Key_F1), DayCmd_HelpKey);
