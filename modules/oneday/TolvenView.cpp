@@ -181,23 +181,29 @@ bool CTolvenView::CreateChildren() {
   }
 
   // The panes read the day they are made for: the application's current
-  // date, which Init made the shown day.
+  // date, which Init made the shown day. Each is the view's child from the
+  // start, so one that cannot be made still goes with the view.
   COpenBracket open(*m_obj, m_db);
   m_period = new CPIMPeriodWindow(m_db, m_obj.get(), m_secretMode, m_ostra, this);
+  m_period->setParent(this);
   if (!m_period->Create(ToQRect(m_layout.period), this, kPeriodId)) return false;
   m_period->setObjectName(QStringLiteral("periodStrip"));
   m_entries = new CPIMDailyWindow(m_db, m_obj.get(), m_secretMode, m_ostra, this);
+  m_entries->setParent(this);
   if (!m_entries->Create(ToQRect(m_layout.entries), this, kEntriesId)) return false;
   m_entries->setObjectName(QStringLiteral("entryList"));
   m_remarks = new CPIMBikouWindow(m_db, m_obj.get(), m_ostra, this);
+  m_remarks->setParent(this);
   if (!m_remarks->Create(ToQRect(m_layout.remarks), this, kRemarksId)) return false;
   m_remarks->setObjectName(QStringLiteral("remarksPane"));
   m_remarks->SetDisplayMode(m_displayMode);
   m_actions = new CPIMActWindow(m_db, m_obj.get(), m_ostra, this);
+  m_actions->setParent(this);
   if (!m_actions->Create(ToQRect(m_layout.actions), this, kActionsId)) return false;
   m_actions->setObjectName(QStringLiteral("actionPane"));
 
   m_timeBar = new CPIMTimeBarWindow(m_db, m_obj.get(), m_secretMode, kFirstHour, kLastHour);
+  m_timeBar->setParent(this);
   if (!m_timeBar->Create(this, ToQRect(m_layout.timeBar), kTimeBarId,
                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_TABSTOP))
     return false;
