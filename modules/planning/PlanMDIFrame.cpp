@@ -435,7 +435,7 @@ bool CPlanMDIFrame::OpenRecord(int kind, const CSelectTips& ids) {
   m_host->SetEndDate(0);
   m_host->SetStartTime(0);
   m_host->SetEndTime(0);
-  return m_host->AskOpenWindow(m_db, kind, &ids) != 2;
+  return m_host->AskOpenWindow(m_db, kind, reinterpret_cast<intptr_t>(&ids)) != 2;
 }
 
 void CPlanMDIFrame::DayPicked(const CPIMTime& day) {

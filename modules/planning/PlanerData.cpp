@@ -1,5 +1,6 @@
 #include "PlanerData.h"
 
+#include "DaySendTable.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -69,19 +70,9 @@ bool PlanDates(CULDAObj& obj, int32_t db, int32_t id, long* start, long* end) {
 }
 
 void SendPeriod(int sendKind, const CPIMTime& day, int startDayOfWeek, CPIMTime* start, CPIMTime* end) {
-  const CPIMTime d = DayOf(day);
-  const int period = (sendKind >> 4) & 0xF;
-  if (period == 2) {
-    int offset = d.GetDayOfWeek() - startDayOfWeek;
-    if (offset < 0) offset += 7;
-    *start = d.CalculateDate(-offset);
-    *end = EndOfDay(start->CalculateDate(6));
-  } else if (period == 3) {
-    *start = CPIMTime(d.GetYear(), d.GetMonth(), 1, 0, 0, 0);
-    *end = CPIMTime(d.GetYear(), d.GetMonth(), CPIMTime::GetDaysInMonth(d.GetYear(), d.GetMonth()), 23, 59, 59);
-  } else {
-    *start = d;
-    *end = EndOfDay(d);
+  if (!DaySendRange((sendKind >> 4) & 0xF, day, startDayOfWeek, start, end)) {
+    *start = DayOf(day);
+    *end = EndOfDay(day);
   }
 }
 
