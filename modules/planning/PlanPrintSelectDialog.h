@@ -22,8 +22,7 @@ class CPlanPrintSelectDialog : public QDialog {
   int Select(int32_t db, CULDAObj* obj, QWidget* owner, int run, int32_t* planId, int purpose, int secretMode);
   int32_t ChosenFolder() const { return m_folder; }
   QListWidget* List() const { return m_list; }
-
- protected:
+  // OK: nothing while no plan is selected.
   void accept() override;
 
  private:

@@ -1,0 +1,317 @@
+// The planning window as a person uses it: opened on a fixture database,
+// dragged, double-clicked, zoomed, switched between modes, closed and
+// opened again, printed; what reached the database is read through
+// another connection and what reached the host through the test host.
+#include "CodePage.h"
+#include "HostIds.h"
+#include "PIMDayList.h"
+#include "PIMDayScheduleMonth.h"
+#include "PIMPeriodSchedulePage.h"
+#include "PIMPlanPage.h"
+#include "PIMPlanner.h"
+#include "PlanMDIFrame.h"
+#include "PlanPrintSelectDialog.h"
+#include "PlanerCommands.h"
+#include "PlanerMainFrame.h"
+#include "PlanningTestDb.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "QuenbyApp.h"
+#include "TestEnv.h"
+#include "WaitFor.h"
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QPrinter>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <functional>
+
+namespace planningtest {
+namespace {
+
+using korvtest::WaitFor;
+
+// The user's answers in the print dialogs: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+// Answers the plan selection when it comes up: the first plan listed.
+void ChooseFirstPlanSoon() {
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<CPlanPrintSelectDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<CPlanPrintSelectDialog*>(w); d && d->isVisible()) dialog = d;
+    }
+    if (!dialog) return;
+    dialog->List()->setCurrentRow(0);
+    dialog->accept();
+  });
+}
+
+class PlanerWindow : public PlanningDb {
+ protected:
+  void SetUp() override {
+    PlanningDb::SetUp();
+    GetPartsApp()->SetCurrentDate(D(2026, 5, 6));
+    GetPartsApp()->SetStartDayOfWeek(1);
+    m_log.props[HostProp_WindowWidth] = 900;
+    m_log.props[HostProp_WindowHeight] = 700;
+    m_plan = PutPlan(D(2026, 5, 3), D(2026, 5, 10), 0, &m_folder);
+    m_milestone = PutMilestone(m_folder, D(2026, 5, 5));
+    const CPIMTime end = D(2026, 5, 8);
+    m_period = PutSchedule(D(2026, 5, 4), &end);
+    m_day = PutSchedule(D(2026, 5, 7, 10, 0), nullptr);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->CloseFrame();
+    QApplication::processEvents();
+    PlanningDb::TearDown();
+  }
+  CMainFrame* Open() {
+    auto* frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+    if (!frame) return nullptr;
+    m_frame = frame;
+    frame->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QTest::qWait(20);
+    return frame;
+  }
+  CPlanMDIFrame* Pane() { return m_frame->PlanPane(); }
+  CPIMDayList* MayPanel() {
+    for (CPIMDayList* p : Pane()->DayPage()->Panels())
+      if (p->MonthFirst().GetMonth() == 5) return p;
+    return nullptr;
+  }
+  // The middle of a day's column in a month panel.
+  static QPoint DayPoint(CPIMDayList* panel, int day, int y) {
+    return QPoint((day - panel->MonthFirst().GetDay()) * panel->ColumnWidth() + panel->ColumnWidth() / 2, y);
+  }
+  int32_t Setting(const char* section, const char* key) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    int32_t value = -99;
+    other.EstFileReadLong(m_db, section, key, -99, &value);
+    return value;
+  }
+  static bool HasItem(CPIMPlanner* row, int kind, int32_t id) {
+    for (const auto& it : row->Row().Items())
+      if (it.kind == kind && it.id == id) return true;
+    return false;
+  }
+
+  QPointer<CMainFrame> m_frame;
+  int32_t m_folder = 0, m_plan = 0, m_milestone = 0, m_period = 0, m_day = 0;
+};
+
+TEST_F(PlanerWindow, OpensOnTheDatabaseWithItsPlansAndSchedules) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("時系列表示 - plans"));
+  EXPECT_EQ(m_log.props[HostProp_WindowKind], 2);
+  // First start: the plan pane alone, its menu bar shown.
+  EXPECT_EQ(frame->WindowMode(), 1);
+  EXPECT_FALSE(frame->PicturePlace()->isVisible());
+  EXPECT_EQ(frame->ShownMenuBar(), 0);
+  EXPECT_TRUE(Pane()->Title().startsWith(QStringLiteral("長期の予定表示 - 2026年")));
+  ASSERT_FALSE(Pane()->PlanPage()->Rows().empty());
+  CPIMPlanner* row = Pane()->PlanPage()->Rows()[0];
+  EXPECT_TRUE(HasItem(row, CPIMPlannerRow::kPlan, m_plan));
+  EXPECT_TRUE(HasItem(row, CPIMPlannerRow::kMilestone, m_milestone));
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
+  CPIMDayList* may = MayPanel();
+  ASSERT_NE(may, nullptr);
+  bool seen = false;
+  for (const auto& d : may->Days()) seen |= d.day == 7 && d.ids.size() == 1 && d.ids[0] == static_cast<uint32_t>(m_day);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(PlanerWindow, DraggingAPlanBarThreeDaysMovesIt) {
+  ASSERT_NE(Open(), nullptr);
+  CPIMPlanner* row = Pane()->PlanPage()->Rows()[0];
+  auto x = [row](int day) { return row->Row().XOfDate(D(2026, 5, day)); };
+  const int y = row->Row().BarY();
+  QTest::mouseMove(row, QPoint(x(7) - 1, y));
+  QTest::mouseMove(row, QPoint(x(7), y));
+  ASSERT_TRUE(row->BalloonVisible());
+  QTest::mousePress(row, Qt::LeftButton, {}, QPoint(x(7), y));
+  QTest::mouseMove(row, QPoint(x(9), y));
+  QTest::mouseMove(row, QPoint(x(10), y));
+  EXPECT_TRUE(Pane()->PlanPage()->DragBalloonText().contains(QStringLiteral("13日")));
+  QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(x(10), y));
+  const CSeen plan = Seen(m_plan);
+  EXPECT_EQ(L(plan.start), 20260506);
+  EXPECT_EQ(L(plan.end), 20260513);
+  EXPECT_EQ(L(Seen(m_milestone).start), 20260508);
+  // The row shows the plan where it went.
+  bool moved = false;
+  for (const auto& it : Pane()->PlanPage()->Rows()[0]->Row().Items())
+    moved |= it.id == m_plan && L(it.start) == 20260506;
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(PlanerWindow, DraggingAOneDayEntryToAnotherDayRedatesIt) {
+  ASSERT_NE(Open(), nullptr);
+  CPIMDayList* may = MayPanel();
+  ASSERT_NE(may, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return may->LineHeight() > 0; }));
+  const int y = 3 + may->LineHeight() / 2;
+  QTest::mousePress(may, Qt::LeftButton, {}, DayPoint(may, 7, y));
+  EXPECT_EQ(Pane()->DayPage()->PressedId(), m_day);
+  QTest::mouseMove(may, DayPoint(may, 8, y));
+  QTest::mouseMove(may, DayPoint(may, 9, y));
+  QTest::mouseRelease(may, Qt::LeftButton, {}, DayPoint(may, 9, y));
+  const CSeen s = Seen(m_day);
+  EXPECT_EQ(L(s.start), 20260509);
+  EXPECT_EQ(s.start.GetHour(), 10);
+  EXPECT_TRUE(m_boxes.empty());
+  // The panel shows it on its new day.
+  CPIMDayList* again = MayPanel();
+  ASSERT_NE(again, nullptr);
+  bool onNinth = false;
+  for (const auto& d : again->Days()) onNinth |= d.day == 9 && !d.ids.empty();
+  EXPECT_TRUE(onNinth);
+}
+
+TEST_F(PlanerWindow, DoubleClickingAnEmptyDayAsksForANewOneDaySchedule) {
+  ASSERT_NE(Open(), nullptr);
+  CPIMDayList* may = MayPanel();
+  ASSERT_NE(may, nullptr);
+  QTest::mouseDClick(may, Qt::LeftButton, {}, DayPoint(may, 11, 40));
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().method, HostMethod_NewRecordWindow);
+  EXPECT_EQ(m_log.opened.back().kind, 7);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260511);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 0);
+  // A double click on the entry opens it.
+  ASSERT_TRUE(WaitFor([&] { return may->LineHeight() > 0; }));
+  QTest::mouseDClick(may, Qt::LeftButton, {}, DayPoint(may, 7, 3 + may->LineHeight() / 2));
+  EXPECT_EQ(m_log.opened.back().method, HostMethod_OpenWindow);
+  EXPECT_EQ(m_log.opened.back().kind, 7);
+  EXPECT_THAT(m_log.opened.back().ids, ::testing::ElementsAre(static_cast<uint32_t>(m_day)));
+}
+
+TEST_F(PlanerWindow, TheDetailPlanCommandChoosesThePlanFirst) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ChooseFirstPlanSoon();
+  frame->OnCommand(PlanerCmd_NewDetailPlan);
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().method, HostMethod_NewRecordWindow);
+  EXPECT_EQ(m_log.opened.back().kind, 20);
+  EXPECT_EQ(m_log.props[HostProp_ParentRecord], m_plan);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260503);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260510);
+  EXPECT_EQ(m_log.props[HostProp_CreateFlag], 1);
+  // The dialog ran between the modal-state bracket.
+  ASSERT_GE(m_log.uiStates.size(), 2u);
+  // Search asks for plans and schedules.
+  frame->OnCommand(PlanerCmd_PlanSearch);
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 3);
+  EXPECT_EQ(m_log.opened.back().kind, 23);
+}
+
+TEST_F(PlanerWindow, CtrlWheelZoomsAndRetitlesThePane) {
+  ASSERT_NE(Open(), nullptr);
+  const QString before = Pane()->Title();
+  const int width = Pane()->Axis().BaseWidth();
+  const QPoint at = Pane()->Layout().planPage.center();
+  for (int i = 0; i < 3; ++i) {
+    QWheelEvent wheel(QPointF(at), QPointF(Pane()->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Pane(), &wheel);
+  }
+  EXPECT_NE(Pane()->Axis().BaseWidth(), width);
+  EXPECT_NE(Pane()->Title(), before);
+  EXPECT_TRUE(Pane()->Title().startsWith(QStringLiteral("長期の予定表示 - ")));
+}
+
+TEST_F(PlanerWindow, ModesSurviveClosingAndOpeningAgain) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  frame->OnCommand(PlanerCmd_ModeBoth);
+  EXPECT_EQ(frame->WindowMode(), 3);
+  EXPECT_TRUE(frame->PicturePlace()->isVisible());
+  EXPECT_TRUE(Pane()->isVisible());
+  frame->OnCommand(PlanerCmd_ModePictures);
+  EXPECT_EQ(frame->WindowMode(), 2);
+  EXPECT_FALSE(Pane()->isVisible());
+  EXPECT_EQ(frame->ShownMenuBar(), 1);
+  frame->OnCommand(PlanerCmd_PicBoth);
+  EXPECT_EQ(frame->WindowMode(), 3);
+  frame->OnCommand(PlanerCmd_PlanYearAhead);
+  const long start = L(Pane()->Axis().RangeStart());
+  const int split = frame->LayoutState().Split();
+  const int ratio = frame->LayoutState().Ratio();
+  frame->CloseFrame();
+  QApplication::processEvents();
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(Setting("MainFrame", "windowMode"), 3);
+  EXPECT_EQ(Setting("MainFrame", "MainFrameHeightRatio"), ratio);
+  EXPECT_GT(ratio, 0);
+  EXPECT_EQ(Setting("PlanningFrame", "ViewRangeStart"), start);
+
+  CMainFrame* again = Open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->WindowMode(), 3);
+  EXPECT_EQ(L(Pane()->Axis().RangeStart()), start);
+  EXPECT_NEAR(again->LayoutState().Split(), split, 12);
+}
+
+TEST_F(PlanerWindow, APeriodScheduleWrittenElsewhereAppears) {
+  ASSERT_NE(Open(), nullptr);
+  const CPIMTime end = D(2026, 5, 9);
+  const int32_t added = PutSchedule(D(2026, 5, 6), &end);
+  m_obj.BeginAdviseData();  // the writer hands its notices on, as every window does
+  EXPECT_TRUE(WaitFor([&] { return HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, added); }));
+}
+
+TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  PutDetail(m_folder, D(2026, 5, 4), D(2026, 5, 6), 0);
+  struct Case {
+    const char* name;
+    UINT command;
+  };
+  const Case cases[] = {{"plans", PlanerCmd_PrintPlans}, {"detail plan", PlanerCmd_PrintDetailPlan}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = korvtest::TestDir() + "/" + c.name + ".pdf";
+    CPdfChoice choice(pdf);
+    if (c.command == PlanerCmd_PrintDetailPlan) ChooseFirstPlanSoon();
+    frame->OnCommand(c.command);
+    EXPECT_TRUE(choice.warnings.empty());
+    EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  }
+}
+
+}  // namespace
+}  // namespace planningtest
