@@ -387,6 +387,7 @@ void CPIMDocMonth::PlaceBalloon(const QPoint& at, bool start) {
 }
 
 void CPIMDocMonth::mousePressEvent(QMouseEvent* event) {
+  Activated();
   if (event->button() != Qt::LeftButton) {
     ForwardMouseToParent(this, *event);
     return;

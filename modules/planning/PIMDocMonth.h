@@ -57,6 +57,7 @@ class CPIMDocMonth : public CPIMCalendarPage {
   CPIMMoveNotice redateNotice;                      // the owner's receiver
   std::function<void(const CPIMTime&)> onDayChosen;  // a day made current
   std::function<void()> onItemPress;                 // a left press on the page
+  std::function<void()> onActivated;                 // any press on the page or a month window
 
   // ---- used by the month windows
   COstra* Host() const { return m_host; }
@@ -68,6 +69,9 @@ class CPIMDocMonth : public CPIMCalendarPage {
   int DayIcons(const CPIMTime& day, std::vector<uint32_t>& ids, std::vector<QImage>& icons);
   int DayPictures(const CPIMTime& day, std::vector<uint32_t>& ids, CPIMDocData::CellList& cells);
   void DayChosen(const CPIMTime& day);
+  void Activated() {
+    if (onActivated) onActivated();
+  }
 
   // ---- state
   int EffectiveMode() const { return m_effective; }

@@ -188,6 +188,7 @@ bool CPIMPictureList::DayUnder(const QPoint& at, CPIMTime* day) {
 }
 
 void CPIMPictureList::mousePressEvent(QMouseEvent* event) {
+  m_page->Activated();
   if (event->button() != Qt::LeftButton) {
     CPIMListPage::mousePressEvent(event);
     return;
@@ -212,12 +213,9 @@ void CPIMPictureList::mousePressEvent(QMouseEvent* event) {
         if (brk != std::string::npos) text.resize(brk);
         const int32_t status = m_page->Obj() ? m_page->Obj()->GetTip(m_page->Db(), FUKURO_DOCUMENT, id) : KITERR_BADARG;
         if (status != KIT_OK) {
-          if (m_page->Host()) {
-            CModalBracket bracket(*m_page->Host(), this);
-            VAVARaraze(this).UldaErrMsgDisp(status, 771, 2);
-          } else {
-            VAVARaraze(this).UldaErrMsgDisp(status, 771, 2);
-          }
+          std::unique_ptr<CModalBracket> bracket;
+          if (m_page->Host()) bracket = std::make_unique<CModalBracket>(*m_page->Host(), this);
+          VAVARaraze(this).UldaErrMsgDisp(status, 771, 2);
         } else {
           m_selectedId = id;
           m_selectedText = text;

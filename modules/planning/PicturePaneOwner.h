@@ -21,7 +21,8 @@ class IPicturePaneOwner {
   // is created.
   virtual COstra* PaneHost() = 0;
 
-  // The pane was activated (a press anywhere in it).
+  // The pane was activated (a press anywhere in it; a press that passes
+  // from a month window to the page and the pane may say so more than once).
   virtual void PicturePaneActivated() = 0;
   // The user resized the pane by its split line: its new height.
   virtual void PicturePaneResized(int height) = 0;

@@ -131,6 +131,7 @@ bool CViewMDIFrame::CreatePane(CULDAObj* obj, int windowMode) {
   if (!m_page->Create()) return false;
   m_page->redateNotice = [this](int32_t folder, const CSelectTips& ids) { m_owner.DocumentsRedated(folder, ids); };
   m_page->onDayChosen = [this](const CPIMTime& day) { DayChosen(day); };
+  m_page->onActivated = [this] { m_owner.PicturePaneActivated(); };
   m_page->onItemPress = [this] {
     // The page's left press: a document drag may follow, with auto-scroll.
     m_gesture.ItemDragStart(true, false, 0);

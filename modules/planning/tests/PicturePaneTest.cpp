@@ -4,6 +4,7 @@
 // day (seen through another database object), double clicks opening
 // documents through the host double, the day dialog, and the re-dater's
 // failures.
+#include "ChangeList.h"
 #include "DayPictureDialog.h"
 #include "DocRedater.h"
 #include "DocumentOpen.h"
@@ -315,6 +316,75 @@ TEST_F(PicturePane, AHiddenPaneLoadsNothing) {
   EXPECT_TRUE(m_pane->Page()->MonthWindows().empty());
   m_pane->Reload();
   EXPECT_TRUE(m_pane->Page()->MonthWindows().empty());
+}
+
+TEST_F(PicturePane, TheAxisMovesByRulerSpinsAndThePlanPane) {
+  OpenPane();
+  // A click on the ruler makes that day current.
+  const QRect ruler = m_pane->Layout().ruler;
+  QTest::mouseClick(m_pane, Qt::LeftButton, {}, QPoint(ruler.left() + 108 + 50, ruler.center().y()));
+  ASSERT_FALSE(m_owner.chosen.empty());
+  EXPECT_EQ(m_owner.chosen.back(), 20260809);
+  // A spin step reports the new axis to the owner once.
+  const size_t before = m_owner.moved.size();
+  QTest::mouseClick(m_pane->findChild<QWidget*>("leftForward"), Qt::LeftButton);
+  ASSERT_EQ(m_owner.moved.size(), before + 1);
+  EXPECT_EQ(L(m_owner.moved.back().rangeStart), 20260809);
+  EXPECT_EQ(L(m_pane->Axis().RangeStart()), 20260809);
+  // The plan pane's axis is taken over without being reported back.
+  m_pane->SyncDateScale({CPIMDateAxis::kWeek, 30, -10, D(2026, 9, 1), D(2026, 9, 22), D(2026, 8, 10)});
+  EXPECT_EQ(m_pane->Axis().DateScale(), CPIMDateAxis::kWeek);
+  EXPECT_EQ(L(m_pane->Axis().RangeStart()), 20260901);
+  EXPECT_EQ(m_owner.moved.size(), before + 1);
+  EXPECT_EQ(m_pane->Page()->EffectiveMode(), 1);  // 30-pixel days show the list
+  EXPECT_EQ(m_pane->Title().toStdString(), "画像の時系列表示 - 2026年9月第1週～第4週");
+}
+
+TEST_F(PicturePane, MonthWindowsAreReusedAndMonthScalesStartNoDrag) {
+  OpenPane();
+  m_pane->ShowDateRange(2026, 3, 1, 2026, 10, 31);
+  EXPECT_EQ(m_pane->Axis().DateScale(), CPIMDateAxis::kNarrowMonth);
+  const auto windows = m_pane->Page()->MonthWindows();
+  ASSERT_EQ(windows.size(), 9u);  // 81-pixel months: March to a part of November
+  m_pane->ShowDateRange(2026, 8, 1, 2026, 8, 20);
+  EXPECT_EQ(m_pane->Page()->MonthWindows().size(), 1u);
+  EXPECT_EQ(m_pane->Page()->SpareCount(), 8);
+  // The August window kept its place and contents; the others wait hidden.
+  EXPECT_EQ(m_pane->Page()->MonthWindows()[0], windows[5]);
+  m_pane->ShowDateRange(2026, 3, 1, 2026, 10, 31);
+  EXPECT_EQ(m_pane->Page()->SpareCount(), 0);
+  CPIMPictureList* august = m_pane->Page()->MonthWindows()[5];
+  EXPECT_EQ(august->DayItems(10)->ids.size(), 2u);
+  QTest::mousePress(august, Qt::LeftButton, {}, QPoint(august->width() / 2, august->height() / 2));
+  EXPECT_FALSE(m_pane->Page()->Dragging());
+  QTest::mouseRelease(august, Qt::LeftButton, {}, QPoint(august->width() / 2, august->height() / 2));
+  EXPECT_FALSE(m_window.grab().isNull());
+  EXPECT_THAT(m_owner.redated, IsEmpty());
+}
+
+TEST_F(PicturePane, ADocumentWrittenElsewhereAppearsWithItsChangeNotice) {
+  OpenPane();
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_TRUE(other.SetTipFlag(TIPFLAG_DOCUMENT));
+  ASSERT_TRUE(other.SetFilename("blue.jpg"));
+  ASSERT_TRUE(other.SetDisplayDate(D(2026, 8, 13, 9)));
+  int32_t id = 0;
+  {
+    CFukuroScope lock(other, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_DOCUMENT, &id), KIT_OK);
+  }
+  CChkItem item(m_db, FUKURO_DOCUMENT, id);
+  CTipIDList list;
+  list.Add(&item);
+  m_pane->OnRecordsChanged(ADVISE_ADDED, &list);
+  EXPECT_THAT(IdsOn(13), ElementsAre(id));
+  {
+    CFukuroScope lock(other, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DOCUMENT, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+  }
+  m_pane->OnRecordsChanged(ADVISE_REMOVED, &list);
+  EXPECT_THAT(IdsOn(13), IsEmpty());
 }
 
 // ---- the re-dater and the opener on their own
