@@ -55,6 +55,8 @@ bool CPIMDocMonth::Create() {
   if (m_cache->Create(m_obj) != 1) return false;
   m_balloon = std::make_unique<CPIMBalloon>();
   if (!m_balloon->Create(this, nullptr)) return false;
+  // Placed by its lower left corner, so that it stays between its own height and the page's bottom.
+  m_balloon->SetOffset(QPoint(), 0);
   BarStrip() = MakeBarBitmap();
   if (BarStrip().isNull()) return false;
   SetGridWidth(m_base);
@@ -367,9 +369,9 @@ void CPIMDocMonth::resizeEvent(QResizeEvent* event) {
 }
 
 void CPIMDocMonth::PlaceBalloon(const QPoint& at, bool start) {
-  const int x = std::clamp(at.x(), 0, std::max(width() - 1, 0));
+  const int cx = std::clamp(at.x(), 0, std::max(width() - 1, 0));
   CPIMTime day;
-  if (!DayAt(x, &day)) return;
+  if (!DayAt(cx, &day)) return;
   if (day != m_dragStart) m_clickOnly = false;
   if (PickedText().isEmpty()) {
     m_balloon->ShowBalloon(std::string(), QPoint());
@@ -381,9 +383,24 @@ void CPIMDocMonth::PlaceBalloon(const QPoint& at, bool start) {
   const int w = metrics.horizontalAdvance(QString::fromStdString(Cp932ToUtf8(text))) + 4;
   const int h = metrics.height() + 4;
   const int y = std::clamp(at.y() + 3, h, std::max(height(), h));
-  const int p = at.x() + m_balloonOffset.x();
-  (void)start;
-  m_balloon->ShowBalloon(text, QPoint(std::clamp(p, -1, std::max(width() - w, -1)), y));
+  const int W = width();
+  const int p = cx + m_balloonOffset.x();
+  int x = p;
+  if (start) {
+    // Shown where it belongs; one that does not fit is remembered as such.
+    m_edgeState = w > W + 1 ? 3 : p < -1 ? 1 : p > W - w ? 2 : 0;
+  } else if (m_edgeState == 3) {
+    x = m_edgeX;
+  } else if (m_edgeState == 1 || m_edgeState == 2) {
+    // Held while the cursor goes further out, following it back in.
+    const bool back = m_edgeState == 1 ? p > m_edgeX : p < m_edgeX;
+    x = back ? p : m_edgeX;
+    if (-1 < p && p < W - w) m_edgeState = 0;
+  } else {
+    x = std::clamp(p, -1, std::max(W - w, -1));
+  }
+  m_edgeX = x;
+  m_balloon->ShowBalloon(text, QPoint(x, y));
 }
 
 void CPIMDocMonth::mousePressEvent(QMouseEvent* event) {
@@ -419,6 +436,7 @@ void CPIMDocMonth::mouseMoveEvent(QMouseEvent* event) {
 
 void CPIMDocMonth::EndDrag() {
   m_dragId = 0;
+  m_edgeState = 0;
   SetPicked(false, QString());
   if (m_balloon) m_balloon->ShowBalloon(std::string(), QPoint());
 }

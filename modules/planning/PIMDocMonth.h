@@ -129,5 +129,9 @@ class CPIMDocMonth : public CPIMCalendarPage {
   CPIMTime m_dragStart;
   bool m_clickOnly = false;
   QPoint m_balloonOffset;
+  // The balloon at the page's edges: 0 fitting, 1 held out at the left, 2 at
+  // the right, 3 wider than the page (it stays where it was first shown).
+  int m_edgeState = 0;
+  int m_edgeX = 0;
   CPIMTime m_from, m_to;
 };

@@ -231,7 +231,11 @@ void CPIMPictureList::mousePressEvent(QMouseEvent* event) {
 void CPIMPictureList::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     CPIMTime day;
-    if (m_hasHover && DayUnder(event->position().toPoint(), &day) && day == m_hover) m_page->DayChosen(day);
+    // While the page drags a document it holds the mouse and decides itself
+    // (a drop back on the start day after a move makes nothing current).
+    if (!m_page->Dragging() && m_hasHover && DayUnder(event->position().toPoint(), &day) && day == m_hover) {
+      m_page->DayChosen(day);
+    }
     ForwardMouseToParent(this, *event);
     return;
   }

@@ -186,6 +186,18 @@ TEST_F(PicturePane, DraggingAPictureToAnotherDayChangesItsDisplayDay) {
   EXPECT_FALSE(m_pane->Page()->Dragging());
 }
 
+TEST_F(PicturePane, ADropBackOnTheStartDayChangesNothing) {
+  OpenPane();
+  QTest::mousePress(Month(), Qt::LeftButton, {}, PictureOf(10));
+  QTest::mouseMove(Month(), PictureOf(12));
+  QTest::mouseMove(Month(), PictureOf(10));
+  QTest::mouseRelease(Month(), Qt::LeftButton, {}, PictureOf(10));
+  EXPECT_EQ(ShownDay(m_red), 20260810);
+  EXPECT_THAT(m_owner.redated, IsEmpty());
+  EXPECT_THAT(m_owner.chosen, IsEmpty());
+  EXPECT_EQ(L(m_pane->Axis().CurrentDate()), 20260810);
+}
+
 TEST_F(PicturePane, AClickWithoutMovingMakesTheDayCurrentAndWritesNothing) {
   OpenPane();
   QTest::mouseClick(Month(), Qt::LeftButton, {}, PictureOf(11));
