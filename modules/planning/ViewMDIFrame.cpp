@@ -4,13 +4,13 @@
 #include "ColorRef.h"
 #include "DrawTextFlags.h"
 #include "Ostra.h"
-#include "PIMAxisTitle.h"
 #include "PIMDC.h"
 #include "PIMDColor.h"
 #include "PIMDocMonth.h"
 #include "PIMFont.h"
 #include "PIMSmoothMoveGrip.h"
 #include "PicturePaneOwner.h"
+#include "PlanningTitles.h"
 #include "PlanningCursors.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
@@ -208,8 +208,8 @@ void CViewMDIFrame::OnRange() {
 QString CViewMDIFrame::Title() const { return m_title; }
 
 void CViewMDIFrame::UpdateTitle() {
-  const QString title = QString::fromStdString(
-      AxisTitle(kTitlePrefix, m_axis.DateScale(), m_axis.RangeStart(), m_axis.RangeEnd(), m_firstWeekday));
+  const QString title = RangeTitle(QString::fromUtf8(kTitlePrefix), m_axis.DateScale(), m_axis.RangeStart(),
+                                   m_axis.RangeEnd(), m_firstWeekday);
   if (title == m_title) return;
   m_title = title;
   setWindowTitle(title);

@@ -33,7 +33,7 @@ class QToolButton;
 class CViewMDIFrame : public QWidget {
  public:
   static constexpr int kCaptionHeight = 18;
-  static constexpr const char* kTitlePrefix = "画像の時系列表示 - ";
+  static constexpr const char* kTitlePrefix = "画像の時系列表示";
 
   explicit CViewMDIFrame(IPicturePaneOwner& owner, QWidget* parent = nullptr);
   ~CViewMDIFrame() override;

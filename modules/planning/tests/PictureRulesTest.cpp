@@ -1,9 +1,10 @@
 // The picture pane's plain rules: where its strips and page lie, which
 // picture size a day column holds, how much is worth reading, how a day's
 // documents fit into rows and what a click hits, and the pane titles.
-#include "PIMAxisTitle.h"
+#include "PIMDateAxis.h"
 #include "PictureRules.h"
 #include "PlanningTestDb.h"
+#include "PlanningTitles.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,9 @@ TEST(PictureTitles, RangeInTheWordsOfTheScale) {
       {CPIMDateAxis::kNarrowMonth, D(2026, 3, 1), D(2026, 8, 31), 1, p + "2026年3月～8月"},
       {CPIMDateAxis::kWideMonth, D(2026, 11, 1), D(2027, 2, 28), 1, p + "2026年11月～2027年2月"},
   };
-  for (const Case& c : cases) EXPECT_EQ(AxisTitle(p, c.scale, c.from, c.to, c.firstWeekday), c.title);
+  for (const Case& c : cases) {
+    EXPECT_EQ(RangeTitle("画像の時系列表示", c.scale, c.from, c.to, c.firstWeekday).toStdString(), c.title);
+  }
 }
 
 TEST(PictureTitles, WeekOfMonthFollowsTheFirstWeekday) {
