@@ -26,6 +26,7 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewMDIFrame.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -111,12 +112,14 @@ bool CMainFrame::Init() {
   box->addWidget(m_splitter);
   const int startMode = mode == 1 || mode == 2 || mode == 3 ? mode : 1;
   m_plan = new CPlanMDIFrame(m_obj.get(), m_ostra, m_db, startMode, this, m_splitter);
-  m_picturePlace = new QWidget(m_splitter);
-  m_picturePlace->setObjectName(QStringLiteral("PIMViewFrame"));
+  m_picture = new CViewMDIFrame(*this, m_splitter);
+  m_picture->setObjectName(QStringLiteral("PIMViewFrame"));
   m_splitter->addWidget(m_plan);
-  m_splitter->addWidget(m_picturePlace);
+  m_splitter->addWidget(m_picture);
   const int area = std::max(100, height() - menuBar()->sizeHint().height());
   m_plan->resize(width(), area / 2);
+  m_picture->resize(width(), area / 2);
+  if (!m_picture->CreatePane(m_obj.get(), startMode)) return false;
   if (!m_plan->CreatePane()) return false;
   m_splitter->installEventFilter(this);
   connect(m_splitter, &QSplitter::splitterMoved, this, [this](int pos, int) {
@@ -128,6 +131,7 @@ bool CMainFrame::Init() {
   m_planActive = m_layout.Mode() != 2;
   ShowMenuBar(m_planActive ? 0 : 1);
   m_plan->SetWindowMode(m_layout.Mode());
+  m_picture->SetWindowMode(m_layout.Mode());
   ApplyLayout();
   SetCommandState([this](UINT id, bool* enabled, bool* checked) { return CommandState(id, enabled, checked); });
   return true;
@@ -146,13 +150,16 @@ void CMainFrame::ApplyLayout() {
   if (!m_splitter) return;
   m_applying = true;
   const int mode = m_layout.Mode();
+  m_picture->SetMainFrameMoving(true);
   m_plan->setVisible(mode != 2);
-  m_picturePlace->setVisible(mode != 1);
+  m_picture->setVisible(mode != 1);
+  m_picture->SetSolePane(mode == 2 ? 1 : 2);
   if (mode == 3) {
     const int total = std::max(1, m_splitter->height() - m_splitter->handleWidth());
     const int split = std::clamp(m_layout.Split(), 1, std::max(1, total - 1));
     m_splitter->setSizes({split, total - split});
   }
+  m_picture->SetMainFrameMoving(false);
   m_applying = false;
 }
 
@@ -160,8 +167,12 @@ void CMainFrame::PaneAreaResized() {
   if (!m_splitter || m_applying) return;
   const int height = m_layout.Resize(m_splitter->height(), CaptionHeight());
   m_plan->SetPaneHeight(height);
+  m_picture->SetPaneHeight(height);
   ApplyLayout();
-  if (m_layout.TakeFirstLayout()) m_plan->ResetDateScale();
+  if (m_layout.TakeFirstLayout()) {
+    m_plan->ResetDateScale();
+    m_picture->ResetDateScale();
+  }
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
@@ -198,7 +209,11 @@ bool CMainFrame::ReloadInOpen(bool plan) {
     VAVARaraze(this).UldaErrMsgDisp(status, 758, 0);
     return false;
   }
-  if (plan) m_plan->Reload();
+  if (plan) {
+    m_plan->Reload();
+  } else {
+    m_picture->Reload();
+  }
   m_obj->Close(m_db);
   return true;
 }
@@ -209,15 +224,19 @@ void CMainFrame::SwitchMode(int mode) {
   if (mode == 1) {
     ActivatePlan(true);
     m_plan->SetWindowMode(1);
+    m_picture->SetWindowMode(1);
     if (from == 2 && !ReloadInOpen(true)) return;
   } else if (mode == 2) {
     ActivatePlan(false);
     m_plan->SetWindowMode(2);
+    m_picture->SetWindowMode(2);
     if (from == 1 && !ReloadInOpen(false)) return;
   } else {
     ActivatePlan(from == 2 ? false : true);
     m_plan->SetWindowMode(3);
-    if (!ReloadInOpen(from != 1)) return;
+    m_picture->SetWindowMode(3);
+    // The pane that was hidden missed its notices.
+    if (!ReloadInOpen(from == 2)) return;
   }
   m_layout.Switch(mode, m_splitter->height(), CaptionHeight());
   ApplyLayout();
@@ -253,15 +272,41 @@ void CMainFrame::OnAdviseData(int32_t kind, const CTipIDList* list) {
   planer::CNoticeSplit split;
   planer::SplitNotices(list, &split);
   if (!split.plan.Empty() && planer::PlanPaneListens(m_layout.Mode())) m_plan->OnRecordsChanged(kind, split.plan.List());
-  if (split.holidays) m_plan->OnHolidayChange();
+  if (!split.documents.Empty() && planer::PicturePaneListens(m_layout.Mode()))
+    m_picture->OnRecordsChanged(kind, split.documents.List());
+  if (split.holidays) {
+    m_plan->OnHolidayChange();
+    m_picture->OnHolidayChange();
+  }
 }
 
-void CMainFrame::PlanScaleChanged(const CPIMAxisRecord&) {}
+QWidget* CMainFrame::PicturePlace() const { return m_picture; }
 
-void CMainFrame::PlanDatePicked(const CPIMTime&) {}
+void CMainFrame::PlanScaleChanged(const CPIMAxisRecord& record) { m_picture->SyncDateScale(record); }
+
+void CMainFrame::PlanDatePicked(const CPIMTime& day) {
+  m_picture->GoToDate(day.GetYear(), day.GetMonth(), day.GetDay(), 101);
+}
 
 void CMainFrame::PlanRecordsMoved(int32_t folder, const CSelectTips* ids) {
-  if (planer::MovedRelay(folder, m_layout.Mode()) == planer::kPlanPane) m_plan->RecordsMovedToPages(folder, ids);
+  const planer::EPane pane = planer::MovedRelay(folder, m_layout.Mode());
+  if (pane == planer::kPlanPane) m_plan->RecordsMovedToPages(folder, ids);
+  if (pane == planer::kPicturePane) m_picture->OnRedated(folder, ids);
+}
+
+void CMainFrame::PicturePaneActivated() {
+  if (m_planActive) ActivatePlan(false);
+}
+
+void CMainFrame::PictureAxisMoved(const CPIMAxisRecord& axis) { m_plan->SyncDateScale(axis); }
+
+void CMainFrame::PictureDayChosen(const CPIMTime& day) { m_plan->SetCurrentDate(day); }
+
+void CMainFrame::DocumentsRedated(int32_t folder, const CSelectTips& ids) { PlanRecordsMoved(folder, &ids); }
+
+void CMainFrame::PictureIconModeChanged(int mode) {
+  m_iconMode = mode;
+  UpdateCommands();
 }
 
 void CMainFrame::OnTimeModeChange() {
@@ -270,15 +315,24 @@ void CMainFrame::OnTimeModeChange() {
   m_plan->Redraw();
 }
 
-void CMainFrame::OnStartDayChange() { m_plan->OnStartDayChange(); }
-void CMainFrame::OnHolidayChange() { m_plan->OnHolidayChange(); }
+void CMainFrame::OnStartDayChange() {
+  m_plan->OnStartDayChange();
+  m_picture->OnStartDayChange();
+}
+
+void CMainFrame::OnHolidayChange() {
+  m_plan->OnHolidayChange();
+  m_picture->OnHolidayChange();
+}
 
 void CMainFrame::OnDateChange(int32_t year, int32_t month, int32_t day, int32_t mode) {
   m_plan->GoToDate(year, month, day, mode);
+  m_picture->GoToDate(year, month, day, mode);
 }
 
 void CMainFrame::OnDateRangeChange(int32_t y1, int32_t m1, int32_t d1, int32_t y2, int32_t m2, int32_t d2) {
   m_plan->ShowDateRange(y1, m1, d1, y2, m2, d2);
+  m_picture->ShowDateRange(y1, m1, d1, y2, m2, d2);
 }
 
 void CMainFrame::OnSecretModeChange() { m_plan->OnSecretModeChange(); }
@@ -301,6 +355,7 @@ void CMainFrame::CloseFrame() {
   m_obj->EstFileWriteLong(m_db, kSection, "windowMode", m_layout.Mode());
   m_obj->EstFileWriteLong(m_db, kSection, "MainFrameHeightRatio", m_layout.Ratio());
   if (m_plan) m_plan->SaveSettings();
+  if (m_picture) m_picture->SaveSettings();
   if (m_advise.GetSize()) {
     m_obj->DelAdviseData(&m_advise);
     m_advise.RemoveAll();
@@ -312,7 +367,7 @@ void CMainFrame::CloseFrame() {
 
 // ---- commands
 
-int CMainFrame::PictureIconMode() const { return m_iconMode; }
+int CMainFrame::PictureIconMode() const { return m_picture ? m_picture->IconMode() : m_iconMode; }
 
 bool CMainFrame::CommandState(UINT id, bool* enabled, bool* checked) {
   *enabled = true;
@@ -416,9 +471,19 @@ void CMainFrame::OnCommand(UINT id) {
     case PlanerCmd_AllPlansView: m_plan->ChoosePlanView(1); return;
     case PlanerCmd_DetailPlansView: m_plan->ChoosePlanView(2); return;
     case PlanerCmd_PlanYearBack:
-    case PlanerCmd_PicYearBack: m_plan->JumpYear(true); return;
+    case PlanerCmd_PicYearBack:
+      m_plan->JumpYear(true);
+      m_picture->JumpYear(true);
+      return;
     case PlanerCmd_PlanYearAhead:
-    case PlanerCmd_PicYearAhead: m_plan->JumpYear(false); return;
+    case PlanerCmd_PicYearAhead:
+      m_plan->JumpYear(false);
+      m_picture->JumpYear(false);
+      return;
+    case PlanerCmd_IconLarge: m_picture->SetIconMode(4); return;
+    case PlanerCmd_IconMedium: m_picture->SetIconMode(3); return;
+    case PlanerCmd_IconSmall: m_picture->SetIconMode(2); return;
+    case PlanerCmd_IconList: m_picture->SetIconMode(1); return;
     case PlanerCmd_PlanRefresh:
     case PlanerCmd_PicRefresh: Refresh(); return;
     default: break;
@@ -555,6 +620,7 @@ void CMainFrame::Refresh() {
     return;
   }
   if (m_layout.Mode() != 2) m_plan->Reload();
+  if (m_layout.Mode() != 1) m_picture->Reload();
   m_obj->Close(m_db);
 }
 

@@ -11,6 +11,7 @@
 #include "CommandFrame.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
+#include "PicturePaneOwner.h"
 #include "PlanMDIFrame.h"
 #include "PlanerLayout.h"
 
@@ -22,9 +23,10 @@
 
 class COstra;
 class CULDAObj;
+class CViewMDIFrame;
 class QSplitter;
 
-class CMainFrame : public CCommandFrame, public CHostEventSink, public IPlanFrameOwner {
+class CMainFrame : public CCommandFrame, public CHostEventSink, public IPlanFrameOwner, public IPicturePaneOwner {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -43,7 +45,8 @@ class CMainFrame : public CCommandFrame, public CHostEventSink, public IPlanFram
   int WindowMode() const { return m_layout.Mode(); }
   const CPlanerLayout& LayoutState() const { return m_layout; }
   CPlanMDIFrame* PlanPane() const { return m_plan; }
-  QWidget* PicturePlace() const { return m_picturePlace; }
+  QWidget* PicturePlace() const;
+  CViewMDIFrame* PicturePane() const { return m_picture; }
   QSplitter* Splitter() const { return m_splitter; }
   COstra* Ostra() const { return m_ostra; }
   int32_t Database() const { return m_db; }
@@ -56,6 +59,16 @@ class CMainFrame : public CCommandFrame, public CHostEventSink, public IPlanFram
   void PlanDatePicked(const CPIMTime& day) override;
   void PlanRecordsMoved(int32_t folder, const CSelectTips* ids) override;
   void PlanCommandsChanged() override { UpdateCommands(); }
+
+  // IPicturePaneOwner
+  COstra* PaneHost() override { return m_ostra; }
+  void PicturePaneActivated() override;
+  void PicturePaneResized(int) override {}
+  void PictureAxisMoved(const CPIMAxisRecord& axis) override;
+  void PictureDayChosen(const CPIMTime& day) override;
+  void DocumentsRedated(int32_t folder, const CSelectTips& ids) override;
+  void PictureIconModeChanged(int mode) override;
+  void PictureTitleChanged(const QString&) override {}
 
  protected:
   bool event(QEvent* e) override;
@@ -101,7 +114,7 @@ class CMainFrame : public CCommandFrame, public CHostEventSink, public IPlanFram
   QWidget* m_central = nullptr;
   QSplitter* m_splitter = nullptr;
   CPlanMDIFrame* m_plan = nullptr;
-  QWidget* m_picturePlace = nullptr;
+  CViewMDIFrame* m_picture = nullptr;
   CPlanerLayout m_layout;
   std::vector<std::unique_ptr<CChkItem>> m_adviseItems;
   CTipIDList m_advise;

@@ -205,6 +205,7 @@ TEST_F(PlanerWindow, DoubleClickingAnEmptyDayAsksForANewOneDaySchedule) {
   CPIMDayList* may = MayPanel();
   ASSERT_NE(may, nullptr);
   QTest::mouseDClick(may, Qt::LeftButton, {}, DayPoint(may, 11, 40));
+  QTest::mouseRelease(may, Qt::LeftButton, {}, DayPoint(may, 11, 40));  // QTest leaves the button held
   ASSERT_FALSE(m_log.opened.empty());
   EXPECT_EQ(m_log.opened.back().method, HostMethod_NewRecordWindow);
   EXPECT_EQ(m_log.opened.back().kind, 7);
@@ -213,6 +214,7 @@ TEST_F(PlanerWindow, DoubleClickingAnEmptyDayAsksForANewOneDaySchedule) {
   // A double click on the entry opens it.
   ASSERT_TRUE(WaitFor([&] { return may->LineHeight() > 0; }));
   QTest::mouseDClick(may, Qt::LeftButton, {}, DayPoint(may, 7, 3 + may->LineHeight() / 2));
+  QTest::mouseRelease(may, Qt::LeftButton, {}, DayPoint(may, 7, 3 + may->LineHeight() / 2));
   EXPECT_EQ(m_log.opened.back().method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened.back().kind, 7);
   EXPECT_THAT(m_log.opened.back().ids, ::testing::ElementsAre(static_cast<uint32_t>(m_day)));
