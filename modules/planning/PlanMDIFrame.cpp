@@ -289,10 +289,10 @@ void CPlanMDIFrame::Reload() {
   Redraw();
 }
 
+// The main frame jumps both panes itself: no report to the other pane.
 void CPlanMDIFrame::JumpYear(bool back) {
   m_axis.JumpYear(back);
   m_gesture.Notified();
-  if (m_owner) m_owner->PlanScaleChanged(m_axis.Record());
   Redraw();
 }
 

@@ -13,6 +13,9 @@
 #include "PlanPrintSelectDialog.h"
 #include "PlanerCommands.h"
 #include "PlanerMainFrame.h"
+#include "PIMDocMonth.h"
+#include "PIMPictureList.h"
+#include "ViewMDIFrame.h"
 #include "PlanningTestDb.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
@@ -23,6 +26,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
@@ -31,6 +35,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <filesystem>
 #include <functional>
 
 namespace planningtest {
@@ -313,6 +318,77 @@ TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {
     EXPECT_TRUE(choice.warnings.empty());
     EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
   }
+}
+
+TEST_F(PlanerWindow, BothPanesFollowEachOtherAndAPictureMovesToAnotherDay) {
+  std::string folder;
+  ASSERT_TRUE(m_obj.GetDBLocation(m_db, 2, folder));
+  std::filesystem::create_directories(folder);
+  QImage red(40, 20, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(folder + "/red.jpg")));
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DOCUMENT));
+  ASSERT_TRUE(m_obj.SetFilename("red.jpg"));
+  ASSERT_TRUE(m_obj.SetDisplayDate(D(2026, 5, 7, 9)));
+  int32_t picture = 0;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DOCUMENT, &picture), KIT_OK);
+  }
+  ASSERT_TRUE(m_obj.EstFileWriteLong(m_db, "MainFrame", "windowMode", 3));
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->WindowMode(), 3);
+  CViewMDIFrame* pictures = frame->PicturePane();
+  ASSERT_TRUE(pictures->isVisible());
+  ASSERT_TRUE(Pane()->isVisible());
+  // The picture pane follows the plan pane's axis.
+  frame->OnCommand(PlanerCmd_PlanYearBack);
+  frame->OnCommand(PlanerCmd_PlanYearAhead);
+  // Ctrl held over the pages, the wheel turned, Ctrl let go: one zoom gesture.
+  const QPoint centre = Pane()->Layout().planPage.center();
+  QCursor::setPos(Pane()->mapToGlobal(centre));
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  QApplication::sendEvent(Pane(), &down);
+  QWheelEvent wheel(QPointF(centre), QPointF(Pane()->mapToGlobal(centre)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Pane(), &wheel);
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  QApplication::sendEvent(Pane(), &up);
+  EXPECT_EQ(L(pictures->Axis().RangeStart()), L(Pane()->Axis().RangeStart()));
+  EXPECT_EQ(pictures->Axis().BaseWidth(), Pane()->Axis().BaseWidth());
+
+  auto mayWindow = [pictures]() -> CPIMPictureList* {
+    for (CPIMPictureList* w : pictures->Page()->MonthWindows())
+      if (w->FirstShown().GetMonth() == 5) return w;
+    return nullptr;
+  };
+  CPIMPictureList* month = mayWindow();
+  ASSERT_NE(month, nullptr);
+  const CPIMDayItems* day7 = month->DayItems(7);
+  ASSERT_NE(day7, nullptr);
+  EXPECT_EQ(day7->ids.front(), static_cast<uint32_t>(picture));
+  const int y = month->RowHeight() / 2;
+  const QPoint from(month->ColumnLeft(7) + 10, y), to(month->ColumnLeft(9) + 10, y);
+  QTest::mousePress(month, Qt::LeftButton, {}, from);
+  EXPECT_EQ(month->SelectedId(), picture);
+  // A press in the picture pane makes its menu bar the shown one.
+  EXPECT_EQ(frame->ShownMenuBar(), 1);
+  QTest::mouseMove(month, QPoint(month->ColumnLeft(8) + 10, y));
+  QTest::mouseMove(month, to);
+  QTest::mouseRelease(month, Qt::LeftButton, {}, to);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  CPIMTime shown;
+  ASSERT_EQ(other.GetTip(m_db, 0, picture), KIT_OK);
+  ASSERT_TRUE(other.GetDisplayDate(shown));
+  EXPECT_EQ(L(shown), 20260509);
+  // The window handed the notice back to its own picture pane.
+  ASSERT_NE(mayWindow(), nullptr);
+  const CPIMDayItems* day9 = mayWindow()->DayItems(9);
+  ASSERT_NE(day9, nullptr);
+  EXPECT_EQ(day9->ids.front(), static_cast<uint32_t>(picture));
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 }  // namespace
