@@ -122,7 +122,11 @@ bool CCommandFrame::RunCommand(UINT id) {
 
 void CCommandFrame::UpdateMenu(QMenu* menu) {
   for (QAction* action : menu->actions()) {
-    if (action->isSeparator() || action->menu()) continue;
+    if (action->isSeparator()) continue;
+    if (action->menu()) {
+      UpdateMenu(action->menu());
+      continue;
+    }
     const UINT id = action->data().toUInt();
     bool enabled = false, checked = false;
     const bool handled = m_state && m_state(id, &enabled, &checked);

@@ -34,6 +34,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWizard>
+#include <QAction>
+#include <QToolBar>
+#include "PIMToolBar.h"
 
 #include <filesystem>
 #include <functional>
@@ -318,6 +322,79 @@ TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {
     EXPECT_TRUE(choice.warnings.empty());
     EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
   }
+}
+
+TEST_F(PlanerWindow, MenusAndToolBarFollowThePaneAndTheMode) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->toolBarArea(frame->ToolBar()), Qt::LeftToolBarArea);
+  frame->UpdateCommands();
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_ModePlans, 0)->isChecked());
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_PlansAndSchedules, 0)->isChecked());
+  EXPECT_FALSE(frame->MenuAction(PlanerCmd_Help, 0)->isEnabled());  // no help viewer
+  EXPECT_EQ(frame->MenuAction(PlanerCmd_IconMedium, 0), nullptr);   // the picture bar's item
+  frame->OnCommand(PlanerCmd_SchedulesOnly);
+  EXPECT_EQ(Pane()->DrawMode(), 103);
+  EXPECT_FALSE(Pane()->PlanPage()->isVisible());
+  frame->UpdateCommands();
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_SchedulesOnly, 0)->isChecked());
+  EXPECT_FALSE(frame->MenuAction(PlanerCmd_AllPlansView, 0)->isEnabled());
+  frame->OnCommand(PlanerCmd_PlansAndSchedules);
+  EXPECT_TRUE(Pane()->PlanPage()->isVisible());
+  // The tool bar goes and comes back; its item follows.
+  frame->OnCommand(PlanerCmd_PlanToolBar);
+  EXPECT_TRUE(frame->ToolBar()->isHidden());
+  frame->UpdateCommands();
+  EXPECT_FALSE(frame->MenuAction(PlanerCmd_PlanToolBar, 0)->isChecked());
+  frame->OnCommand(PlanerCmd_PlanToolBar);
+  EXPECT_FALSE(frame->ToolBar()->isHidden());
+  // Mode 3 from the picture bar: both bars mark it, each with its own item.
+  frame->OnCommand(PlanerCmd_ModePictures);
+  EXPECT_EQ(frame->ShownMenuBar(), 1);
+  frame->OnCommand(PlanerCmd_PicBoth);
+  frame->UpdateCommands();
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_PicBoth, 1)->isChecked());
+  EXPECT_FALSE(frame->MenuAction(PlanerCmd_ModePictures, 1)->isChecked());
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_IconMedium, 1)->isChecked());
+  frame->OnCommand(PlanerCmd_IconLarge);
+  frame->UpdateCommands();
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_IconLarge, 1)->isChecked());
+  EXPECT_FALSE(frame->MenuAction(PlanerCmd_IconMedium, 1)->isChecked());
+}
+
+TEST_F(PlanerWindow, ImportExportAndSendsReachTheirLibraries) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  auto wizardTitle = [frame](UINT command) {
+    QString title;
+    QTimer::singleShot(0, [&title] {
+      if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+        title = wizard->windowTitle();
+        wizard->reject();
+      }
+    });
+    frame->OnCommand(command);
+    return title;
+  };
+  EXPECT_TRUE(wizardTitle(PlanerCmd_PlanExport).startsWith(QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ")));
+  EXPECT_TRUE(wizardTitle(PlanerCmd_PicImport).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1}));
+  // Sends hand the gathered list to the host, empty or not.
+  const size_t before = m_log.methods.size();
+  frame->OnCommand(PlanerCmd_SendAllPlans);
+  frame->OnCommand(PlanerCmd_SendMonthBoth);
+  EXPECT_EQ(std::count(m_log.methods.begin() + static_cast<long>(before), m_log.methods.end(),
+                       HostMethod_SendToOrganizer),
+            2);
+  // Cancelling the plan choice of the detail print ends it with the windows enabled.
+  m_log.uiStates.clear();
+  QTimer::singleShot(0, [] {
+    if (auto* d = dynamic_cast<CPlanPrintSelectDialog*>(QApplication::activeModalWidget())) d->reject();
+  });
+  frame->OnCommand(PlanerCmd_PrintDetailPlan);
+  ASSERT_FALSE(m_log.uiStates.empty());
+  EXPECT_EQ(m_log.uiStates.back(), 1);
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(PlanerWindow, BothPanesFollowEachOtherAndAPictureMovesToAnotherDay) {
