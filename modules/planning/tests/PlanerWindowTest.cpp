@@ -3,6 +3,8 @@
 // opened again, printed; what reached the database is read through
 // another connection and what reached the host through the test host.
 #include "CodePage.h"
+#include "DBSelect.h"
+#include "DBSelectModel.h"
 #include "HostIds.h"
 #include "PIMDayList.h"
 #include "PIMDayScheduleMonth.h"
@@ -243,6 +245,18 @@ TEST_F(PlanerWindow, TheDetailPlanCommandChoosesThePlanFirst) {
   EXPECT_EQ(m_log.props[HostProp_CreateFlag], 1);
   // The dialog ran between the modal-state bracket.
   ASSERT_GE(m_log.uiStates.size(), 2u);
+  // A new plan starts on the current date.
+  frame->OnCommand(PlanerCmd_NewPlan);
+  EXPECT_EQ(m_log.opened.back().kind, 17);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260506);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260506);
+  EXPECT_EQ(m_log.props[HostProp_CreateFlag], 1);
+  // A period schedule too, a one-day schedule without an end.
+  frame->OnCommand(PlanerCmd_NewPeriodSchedule);
+  EXPECT_EQ(m_log.opened.back().kind, 7);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260506);
+  frame->OnCommand(PlanerCmd_NewDaySchedule);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 0);
   // Search asks for plans and schedules.
   frame->OnCommand(PlanerCmd_PlanSearch);
   EXPECT_EQ(m_log.props[HostProp_SearchKinds], 3);
@@ -312,7 +326,9 @@ TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {
     const char* name;
     UINT command;
   };
-  const Case cases[] = {{"plans", PlanerCmd_PrintPlans}, {"detail plan", PlanerCmd_PrintDetailPlan}};
+  const Case cases[] = {{"plans", PlanerCmd_PrintPlans},   {"detail plan", PlanerCmd_PrintDetailPlan},
+                        {"day", PlanerCmd_PrintDay},       {"week", PlanerCmd_PrintWeek},
+                        {"month", PlanerCmd_PrintMonth},   {"screen", PlanerCmd_PlanScreenPrint}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string pdf = korvtest::TestDir() + "/" + c.name + ".pdf";
@@ -395,6 +411,26 @@ TEST_F(PlanerWindow, ImportExportAndSendsReachTheirLibraries) {
   ASSERT_FALSE(m_log.uiStates.empty());
   EXPECT_EQ(m_log.uiStates.back(), 1);
   EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(PlanerWindow, AnotherDatabaseOpensItsPlanningWindow) {
+  int32_t second = 0;
+  std::string secondName = "second";
+  ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
+    model.Load();
+    for (size_t row = 0; row < model.Rows().size(); ++row)
+      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
+    return false;
+  });
+  frame->OnCommand(PlanerCmd_PlanOtherDatabase);
+  SetDBSelectFunction(old);
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().method, HostMethod_OpenWindow);
+  EXPECT_EQ(m_log.opened.back().db, second);
+  EXPECT_EQ(m_log.opened.back().kind, 2);
 }
 
 TEST_F(PlanerWindow, BothPanesFollowEachOtherAndAPictureMovesToAnotherDay) {
