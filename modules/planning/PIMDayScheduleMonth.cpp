@@ -352,3 +352,7 @@ void CPIMDayScheduleMonth::focusOutEvent(QFocusEvent* event) {
   if (m_picked) EndPress();
   CPIMCalendarPage::focusOutEvent(event);
 }
+
+void CPIMDayScheduleMonth::keyReleaseEvent(QKeyEvent* event) {
+  if (parentWidget()) QCoreApplication::sendEvent(parentWidget(), event);
+}

@@ -168,3 +168,7 @@ void CPlannerRowsPage::ShowDragBalloon() {
 }
 
 void CPlannerRowsPage::HideBalloon() { m_balloon.ShowBalloon(std::string(), QPoint(0, 0)); }
+
+void CPlannerRowsPage::keyReleaseEvent(QKeyEvent* event) {
+  if (parentWidget()) QCoreApplication::sendEvent(parentWidget(), event);
+}

@@ -59,6 +59,8 @@ class CPlannerRowsPage : public QWidget, public IPIMPlannerPage {
   void ShowDragBalloon();
   void HideBalloon();
   void keyPressEvent(QKeyEvent* event) override;
+  // Ctrl's release ends the pane's key zoom.
+  void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
