@@ -43,6 +43,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 namespace planningtest {
 namespace {
@@ -276,6 +277,30 @@ TEST_F(PlanerWindow, CtrlWheelZoomsAndRetitlesThePane) {
   EXPECT_NE(Pane()->Axis().BaseWidth(), width);
   EXPECT_NE(Pane()->Title(), before);
   EXPECT_TRUE(Pane()->Title().startsWith(QStringLiteral("長期の予定表示 - ")));
+}
+
+TEST_F(PlanerWindow, PaintsEveryScaleAndDrawMode) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const QPoint at = Pane()->Layout().planPage.center();
+  std::set<int> scales;
+  for (int step = 0; step < 80 && scales.size() < 4; ++step) {
+    scales.insert(Pane()->Axis().DateScale());
+    for (UINT mode : {PlanerCmd_PlansOnly, PlanerCmd_SchedulesOnly, PlanerCmd_PlansAndSchedules}) {
+      if (step % 10 != 0) continue;
+      frame->OnCommand(mode);
+      EXPECT_FALSE(frame->grab().isNull());
+    }
+    QWheelEvent wheel(QPointF(at), QPointF(Pane()->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Pane(), &wheel);
+  }
+  EXPECT_EQ(scales.size(), 4u);
+  EXPECT_FALSE(frame->grab().isNull());
+  // In the month scales the day page shows small month grids.
+  ASSERT_FALSE(Pane()->DayPage()->Panels().empty());
+  EXPECT_EQ(Pane()->DayPage()->Panels().front()->Style() & 0x20000, 0x20000);
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(PlanerWindow, ModesSurviveClosingAndOpeningAgain) {
