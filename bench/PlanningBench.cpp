@@ -319,7 +319,7 @@ class CBigDb {
     m_obj.GetDBLocation(m_db, 2, documents);
     std::filesystem::create_directories(documents);
     Batch(FUKURO_DOCUMENT, 20000 / k, [&](int i) {
-      const std::string file = "doc" + std::to_string(i) + ".txt";
+      const std::string file = "doc" + std::to_string(i) + ".jpg";  // the pane lists pictures only
       std::ofstream(documents + "/" + file) << "x";
       m_obj.SetTipFlag(TIPFLAG_DOCUMENT);
       m_obj.SetFilename(file);

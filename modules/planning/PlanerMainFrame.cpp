@@ -202,45 +202,31 @@ void CMainFrame::PlanPaneActivated() {
   if (!m_planActive) ActivatePlan(true);
 }
 
-bool CMainFrame::ReloadInOpen(bool plan) {
-  const int32_t status = m_obj->Open(m_db);
-  if (status != KIT_OK) {
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).UldaErrMsgDisp(status, 758, 0);
-    return false;
-  }
-  if (plan) {
-    m_plan->Reload();
-  } else {
-    m_picture->Reload();
-  }
-  m_obj->Close(m_db);
-  return true;
-}
-
 void CMainFrame::SwitchMode(int mode) {
   const int from = m_layout.Mode();
-  if (mode == from) return;
-  if (mode == 1) {
-    ActivatePlan(true);
-    m_plan->SetWindowMode(1);
-    m_picture->SetWindowMode(1);
-    if (from == 2 && !ReloadInOpen(true)) return;
-  } else if (mode == 2) {
-    ActivatePlan(false);
-    m_plan->SetWindowMode(2);
-    m_picture->SetWindowMode(2);
-    if (from == 1 && !ReloadInOpen(false)) return;
-  } else {
-    ActivatePlan(from == 2 ? false : true);
-    m_plan->SetWindowMode(3);
-    m_picture->SetWindowMode(3);
-    // The pane that was hidden missed its notices.
-    if (!ReloadInOpen(from == 2)) return;
+  if (mode == from || mode < 1 || mode > 3) return;
+  ActivatePlan(mode == 1 ? true : mode == 2 ? false : m_planActive);
+  m_plan->SetWindowMode(mode);
+  m_picture->SetWindowMode(mode);
+  // The pane coming back missed its notices: it reads again, inside one open
+  // of the database (a failed open leaves the mode as it was).
+  const bool reloadPlan = from == 2;
+  const bool reloadPicture = from == 1;
+  const int32_t status = m_obj->Open(m_db);
+  if (status != KIT_OK) {
+    m_plan->SetWindowMode(from);
+    m_picture->SetWindowMode(from);
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).UldaErrMsgDisp(status, 758, 0);
+    return;
   }
   m_layout.Switch(mode, m_splitter->height(), CaptionHeight());
   ApplyLayout();
   PaneAreaResized();
+  // Shown first, then read: a pane reads for the size it is shown at.
+  if (reloadPlan) m_plan->Reload();
+  if (reloadPicture) m_picture->Reload();
+  m_obj->Close(m_db);
   UpdateCommands();
 }
 

@@ -92,7 +92,6 @@ class CMainFrame : public CCommandFrame, public CHostEventSink, public IPlanFram
   void ApplyLayout();
   void PaneAreaResized();
   void ActivatePlan(bool plan);
-  bool ReloadInOpen(bool plan);
   void OnAdviseData(int32_t kind, const CTipIDList* list);
   void Refresh();
   void OtherDatabase();

@@ -42,6 +42,7 @@
 #include "PIMToolBar.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -456,6 +457,41 @@ TEST_F(PlanerWindow, AnotherDatabaseOpensItsPlanningWindow) {
   EXPECT_EQ(m_log.opened.back().method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened.back().db, second);
   EXPECT_EQ(m_log.opened.back().kind, 2);
+}
+
+TEST_F(PlanerWindow, AHiddenPictureMissesItsNoticesAndReadsAgainWhenShown) {
+  std::string folder;
+  ASSERT_TRUE(m_obj.GetDBLocation(m_db, 2, folder));
+  std::filesystem::create_directories(folder);
+  QImage blue(40, 20, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(blue.save(QString::fromStdString(folder + "/note.jpg")));
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->WindowMode(), 1);
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DOCUMENT));
+  ASSERT_TRUE(m_obj.SetFilename("note.jpg"));
+  ASSERT_TRUE(m_obj.SetDisplayDate(D(2026, 5, 7, 9)));
+  int32_t note = 0;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DOCUMENT, &note), KIT_OK);
+  }
+  m_obj.BeginAdviseData();
+  auto shown = [frame, note] {
+    for (CPIMPictureList* w : frame->PicturePane()->Page()->MonthWindows())
+      if (const CPIMDayItems* d = w->DayItems(7))
+        for (uint32_t id : d->ids)
+          if (id == static_cast<uint32_t>(note)) return true;
+    return false;
+  };
+  QTest::qWait(100);
+  EXPECT_FALSE(shown());
+  frame->OnCommand(PlanerCmd_ModeBoth);
+  QApplication::processEvents();
+  EXPECT_THAT(m_boxes, ::testing::IsEmpty());
+  EXPECT_EQ(frame->WindowMode(), 3);
+  EXPECT_TRUE(shown());
 }
 
 TEST_F(PlanerWindow, BothPanesFollowEachOtherAndAPictureMovesToAnotherDay) {
