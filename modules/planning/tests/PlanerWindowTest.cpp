@@ -213,6 +213,22 @@ TEST_F(PlanerWindow, DraggingAOneDayEntryToAnotherDayRedatesIt) {
   EXPECT_TRUE(onNinth);
 }
 
+TEST_F(PlanerWindow, APressOnAnEntryDeletedElsewhereSaysSoAndMovesNothing) {
+  ASSERT_NE(Open(), nullptr);
+  CPIMDayList* may = MayPanel();
+  ASSERT_NE(may, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return may->LineHeight() > 0; }));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{static_cast<uint32_t>(m_day)}), KIT_OK);
+  const int y = 3 + may->LineHeight() / 2;
+  QTest::mousePress(may, Qt::LeftButton, {}, DayPoint(may, 7, y));
+  EXPECT_THAT(m_boxes, ::testing::ElementsAre("771"));
+  EXPECT_EQ(Pane()->DayPage()->PressedId(), 0);
+  QTest::mouseRelease(may, Qt::LeftButton, {}, DayPoint(may, 9, y));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+}
+
 TEST_F(PlanerWindow, DoubleClickingAnEmptyDayAsksForANewOneDaySchedule) {
   ASSERT_NE(Open(), nullptr);
   CPIMDayList* may = MayPanel();
