@@ -701,9 +701,10 @@ void CPlanMDIFrame::PaintLabels(QPainter& p) {
   dc.DrawTitleRect(l.lowerRight, std::string(), format, 1);
   p.save();
   p.setFont(AppFont(4));
+  // The labels stand letter under letter: centred, several lines.
   if (l.planLabels.height() > 0)
-    dc.DrawTitleRect(l.planLabels, Utf8ToCp932(m_planView == 2 ? "詳\n細\nプ\nラ\nン" : "プ\nラ\nン"), format, 1);
-  if (l.lowerLabels.height() > 0) dc.DrawTitleRect(l.lowerLabels, Utf8ToCp932("ス\nケ\nジ\nュ\n丨\nル"), format, 1);
+    dc.DrawTitleRect(l.planLabels, Utf8ToCp932(m_planView == 2 ? "詳\n細\nプ\nラ\nン" : "プ\nラ\nン"), DT_CENTER, 1);
+  if (l.lowerLabels.height() > 0) dc.DrawTitleRect(l.lowerLabels, Utf8ToCp932("ス\nケ\nジ\nュ\n丨\nル"), DT_CENTER, 1);
   p.restore();
   if (m_drawMode == 103 || l.rowHeight <= 0) return;
   p.save();

@@ -16,6 +16,7 @@
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMBalloon.h"
+#include "PIMToolBar.h"
 #include "PIMDC.h"
 #include "PIMPrintScreen.h"
 #include "PlanPrintSelectDialog.h"
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,6 +99,9 @@ bool CMainFrame::Init() {
 
   LoadMenuBars(PlanMenuBar(), PictureMenuBar());
   LoadToolBar(PlanerToolBar());
+  for (UINT id : {PlanerCmd_ModePlans, PlanerCmd_ModePictures, PlanerCmd_ModeBoth, PlanerCmd_PlanCalendar})
+    if (QToolButton* button = ToolBar()->GetButton(id))
+      if (QAction* action = button->defaultAction()) action->setIcon(PlanerToolIcon(id));
   DockToolBarLeft();
   AddAccelerator(QKeySequence(Qt::Key_F5), PlanerCmd_PlanRefresh);
   AddAccelerator(QKeySequence(Qt::Key_F1), PlanerCmd_HelpKey);

@@ -2,6 +2,9 @@
 
 #include "PlanerCommands.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 int SendKindOf(UINT c) {
   switch (c) {
     case PlanerCmd_SendAllPlans: return 256;
@@ -131,4 +134,46 @@ std::vector<CToolButton> PlanerToolBar() {
           {PlanerCmd_ModeBoth, "長期の予定表示／画像の時系列表示", "", EToolIcon::None},
           {0, "", "", EToolIcon::None},
           {PlanerCmd_PlanCalendar, "カレンダー", "", EToolIcon::None}};
+}
+
+QIcon PlanerToolIcon(UINT id) {
+  QPixmap pixmap(23, 15);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  const QColor ink(40, 40, 40), bar(0x20, 0x60, 0xC0), sky(0x80, 0xC0, 0xF0), hill(0x40, 0xA0, 0x40);
+  auto plans = [&](const QRect& r) {
+    p.fillRect(r, Qt::white);
+    p.setPen(ink);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const int h = r.height();
+    p.fillRect(QRect(r.left() + 3, r.top() + h / 4, r.width() / 2, 2), bar);
+    p.fillRect(QRect(r.left() + r.width() / 3, r.top() + h * 3 / 5, r.width() / 2, 2), bar);
+  };
+  auto picture = [&](const QRect& r) {
+    p.fillRect(r, sky);
+    p.setPen(ink);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setBrush(hill);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRect(r.left() + 2, r.top() + r.height() / 2, r.width() - 4, r.height()));
+  };
+  switch (id) {
+    case PlanerCmd_ModePlans: plans(QRect(1, 1, 21, 13)); break;
+    case PlanerCmd_ModePictures: picture(QRect(1, 1, 21, 13)); break;
+    case PlanerCmd_ModeBoth:
+      p.setClipRect(QRect(0, 0, 23, 15));
+      plans(QRect(1, 0, 21, 7));
+      picture(QRect(1, 8, 21, 7));
+      break;
+    case PlanerCmd_PlanCalendar:
+      p.fillRect(QRect(4, 1, 15, 13), Qt::white);
+      p.setPen(ink);
+      p.drawRect(QRect(4, 1, 14, 12));
+      p.fillRect(QRect(4, 1, 15, 3), QColor(0xC0, 0x30, 0x30));
+      for (int x = 7; x < 18; x += 3)
+        for (int y = 6; y < 13; y += 3) p.drawPoint(x, y);
+      break;
+    default: break;
+  }
+  return QIcon(pixmap);
 }
