@@ -461,6 +461,8 @@ void CPlanMDIFrame::RecordsMovedToPages(int32_t folder, const CSelectTips* ids) 
 }
 
 void CPlanMDIFrame::ItemDragStarted(bool horizontal, bool vertical, int kind) {
+  // Every press in a page starts here: the pane becomes the active one.
+  if (m_owner) m_owner->PlanPaneActivated();
   const int before = m_gesture.Redraws();
   m_gesture.ItemDragStart(horizontal, vertical, kind);
   AfterGesture(before);
