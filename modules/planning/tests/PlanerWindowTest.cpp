@@ -6,6 +6,7 @@
 #include "DBSelect.h"
 #include "DBSelectModel.h"
 #include "HostIds.h"
+#include "Ostra.h"
 #include "PIMDayList.h"
 #include "PIMDayScheduleMonth.h"
 #include "PIMPeriodSchedulePage.h"
@@ -508,6 +509,52 @@ TEST_F(PlanerWindow, AHiddenPictureMissesItsNoticesAndReadsAgainWhenShown) {
   EXPECT_THAT(m_boxes, ::testing::IsEmpty());
   EXPECT_EQ(frame->WindowMode(), 3);
   EXPECT_TRUE(shown());
+}
+
+TEST_F(PlanerWindow, HostEventsReachBothPanes) {
+  int32_t folder = 0;
+  const int32_t secret = PutPlan(D(2026, 5, 4), D(2026, 5, 6), 1, &folder);
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_PLAN, secret), KIT_OK);
+  ASSERT_TRUE(m_obj.SetSecret(1));
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_PLAN, CFukuroScope::kLock);
+    int32_t same = secret;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_PLAN, &same), KIT_OK);
+  }
+  ASSERT_TRUE(m_obj.EstFileWriteLong(m_db, "MainFrame", "windowMode", 3));
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  auto fire = [frame](int32_t id, std::initializer_list<int32_t> args) {
+    CHostEvent e;
+    e.id = id;
+    int i = 0;
+    for (int32_t a : args) e.args[i++] = a;
+    frame->Ostra()->FireHostEvent(e);
+  };
+  ASSERT_TRUE(HasItem(Pane()->PlanPage()->Rows()[1], CPIMPlannerRow::kPlan, secret));
+  m_log.secretModes[m_db] = 1;
+  fire(HostEvent_SecretModeChange, {});
+  EXPECT_FALSE(HasItem(Pane()->PlanPage()->Rows()[1], CPIMPlannerRow::kPlan, secret));
+  // A date far away, centred in both panes.
+  fire(HostEvent_DateChange, {2030, 3, 15, 0});
+  EXPECT_EQ(Pane()->Axis().CurrentDate().PIMTimeToLong(), 20300315);
+  EXPECT_LE(L(Pane()->Axis().RangeStart()), 20300315);
+  EXPECT_GE(L(Pane()->Axis().RangeEnd()), 20300315);
+  EXPECT_LE(L(frame->PicturePane()->Axis().RangeStart()), 20300315);
+  EXPECT_GE(L(frame->PicturePane()->Axis().RangeEnd()), 20300315);
+  // A date outside the years the window knows changes nothing.
+  fire(HostEvent_DateChange, {1800, 1, 1, 0});
+  EXPECT_EQ(Pane()->Axis().CurrentDate().PIMTimeToLong(), 20300315);
+  fire(HostEvent_UIChangeState, {0});
+  EXPECT_FALSE(frame->isEnabled());
+  fire(HostEvent_UIChangeState, {2});
+  EXPECT_FALSE(frame->isEnabled());
+  fire(HostEvent_UIChangeState, {1});
+  EXPECT_TRUE(frame->isEnabled());
+  fire(HostEvent_QueryClose, {});
+  QApplication::processEvents();
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(Setting("MainFrame", "windowMode"), 3);
 }
 
 TEST_F(PlanerWindow, BothPanesFollowEachOtherAndAPictureMovesToAnotherDay) {
