@@ -145,6 +145,7 @@ void CPIMDocMonth::LoadDocuments(const CPIMTime& current) {
   if (m_windowMode == 1 || !m_cache) return;
   SetReadLimits();
   if (m_cache->DataInit(m_db) == 0) ShowReadFailure();
+  DetachPictures();
   m_cache->RemovePictData();
   ReadPictures();
   for (CPIMPictureList* w : m_windows) delete w;
@@ -154,8 +155,13 @@ void CPIMDocMonth::LoadDocuments(const CPIMTime& current) {
   LayoutMonths();
 }
 
+void CPIMDocMonth::DetachPictures() {
+  for (CPIMPictureList* w : m_windows) w->DropCells();
+}
+
 void CPIMDocMonth::ReadPictures() {
   if (m_windowMode == 1 || !m_cache) return;
+  DetachPictures();
   m_effective = WidthLoweredMode(m_iconMode, m_base);
   if (m_effective == 1) {
     m_cache->RemovePictData();
@@ -272,6 +278,7 @@ void CPIMDocMonth::Refresh() {
 
 void CPIMDocMonth::OnRecordsChanged(int kind, const CTipIDList* list) {
   if (!m_cache || !list) return;
+  DetachPictures();
   switch (kind) {
     case ADVISE_CHANGED: m_cache->UpDate(list); break;
     case ADVISE_ADDED: m_cache->Insert(list); break;
@@ -285,6 +292,7 @@ void CPIMDocMonth::OnRecordsChanged(int kind, const CTipIDList* list) {
 
 void CPIMDocMonth::OnRedated(int32_t folder, const CSelectTips* ids) {
   if (m_windowMode == 1 || !m_cache) return;
+  DetachPictures();
   if (folder == 0 && (!ids || ids->IsEmpty())) {
     m_cache->RemoveDocData();
     if (m_cache->DataInit(m_db) == 0) ShowReadFailure();
@@ -312,6 +320,7 @@ void CPIMDocMonth::SetIconMode(int mode) {
   m_effective = mode;
   m_iconMode = mode;
   for (CPIMPictureList* w : m_windows) w->SetDisplayMode(mode);
+  DetachPictures();
   if (m_cache) m_cache->RemovePictData();
   ReadPictures();
   RefillAll();
@@ -358,6 +367,7 @@ void CPIMDocMonth::resizeEvent(QResizeEvent* event) {
   if (m_sized && m_cache && m_loaded && m_windowMode != 1) {
     const int count = SetReadLimits();
     if ((count > m_picturesRead || count == 0) && WidthLoweredMode(m_iconMode, m_base) != 1) {
+      DetachPictures();
       m_cache->RemovePictData();
       ReadPictures();
     }

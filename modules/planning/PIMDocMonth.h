@@ -95,6 +95,9 @@ class CPIMDocMonth : public CPIMCalendarPage {
  private:
   bool DayScales() const { return (m_scale & 0x10000) != 0; }
   void ReadPictures();
+  // Every month window forgets its thumbnails before the cache may drop
+  // them, so that no paint (a box's event loop included) sees a freed one.
+  void DetachPictures();
   void LayoutMonths();
   void FillWindow(CPIMPictureList& window);
   void RefillAll();

@@ -282,7 +282,6 @@ void CViewMDIFrame::Reload() {
 }
 
 void CViewMDIFrame::JumpYear(bool back) {
-  m_axis.AnchorAtRangeStart();
   m_axis.JumpYear(back);
   if (m_page) m_page->Refresh();
   update();

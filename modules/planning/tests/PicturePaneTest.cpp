@@ -432,20 +432,25 @@ TEST_F(PicturePane, RedaterFailuresSayWhyAndLeaveTheRecord) {
   EXPECT_THAT(m_notices, IsEmpty());
 }
 
-TEST_F(PicturePane, ARecordNamingAFileOutsideTheDocumentFolderOpensNothing) {
+TEST_F(PicturePane, TheOpenerOpensOnlyFilesOfTheDocumentFolder) {
   QImage red(8, 8, QImage::Format_RGB32);
   red.fill(Qt::red);
   const std::string outside = std::filesystem::path(m_folder).parent_path().string() + "/outside.jpg";
   ASSERT_TRUE(red.save(QString::fromStdString(outside)));
+  ASSERT_TRUE(WriteShellLinkFile(m_folder + "/UPPER.LNK", m_folder + "/target.jpg"));
+  std::ofstream(m_folder + "/broken.lnk") << "no shortcut";
   struct Case {
     std::string name;
     CDocumentOpenResult result;
+    std::string opened;  // the path the host is given
   };
   const Case cases[] = {
-      {"../outside.jpg", CDocumentOpenResult::kNoSafeFile},
-      {outside, CDocumentOpenResult::kNoSafeFile},
-      {"missing.jpg", CDocumentOpenResult::kNoSafeFile},
-      {"red.jpg", CDocumentOpenResult::kOpened},
+      {"../outside.jpg", CDocumentOpenResult::kNoSafeFile, ""},
+      {outside, CDocumentOpenResult::kNoSafeFile, ""},
+      {"missing.jpg", CDocumentOpenResult::kNoSafeFile, ""},
+      {"red.jpg", CDocumentOpenResult::kOpened, m_folder + "/red.jpg"},
+      {"UPPER.LNK", CDocumentOpenResult::kOpened, m_folder + "/target.jpg"},
+      {"broken.lnk", CDocumentOpenResult::kOpened, m_folder + "/broken.lnk"},  // the shortcut itself
   };
   COstra* host = m_owner.PaneHost();
   for (const Case& c : cases) {
@@ -454,12 +459,12 @@ TEST_F(PicturePane, ARecordNamingAFileOutsideTheDocumentFolderOpensNothing) {
     m_boxes.clear();
     const int32_t id = PutDocument(c.name, D(2026, 8, 20));
     EXPECT_EQ(OpenDocumentRecord(m_obj, m_db, id, *host, nullptr), c.result) << c.name;
+    EXPECT_EQ(m_log.documentPath, c.opened) << c.name;
     if (c.result == CDocumentOpenResult::kOpened) {
-      EXPECT_EQ(m_log.documentPath, m_folder + "/red.jpg");
-      EXPECT_EQ(m_log.opened.size(), 1u);
+      EXPECT_EQ(m_log.opened.size(), 1u) << c.name;
+      EXPECT_THAT(m_boxes, IsEmpty()) << c.name;
     } else {
       EXPECT_THAT(m_log.opened, IsEmpty()) << c.name;
-      EXPECT_TRUE(m_log.documentPath.empty()) << c.name;
       ASSERT_EQ(m_boxes.size(), 1u) << c.name;
       EXPECT_NE(m_boxes[0].find("文書のファイルを開けません"), std::string::npos);
     }
