@@ -181,7 +181,7 @@ void PictureStepPlain(benchmark::State& state) {
   }
   std::vector<std::string> paths;
   const int days = 7 + 6;
-  const int perDay = 250 / 101 + 5;  // the read limit of a 250-pixel page in the medium mode
+  const int perDay = 370 / 101 + 5;  // the read limit of the 370-pixel page in the medium mode
   for (int i = 0; i < days * perDay; ++i) paths.push_back(Db().m_files[static_cast<size_t>(i % kFiles)]);
   for (auto _ : state) {
     for (const std::string& path : paths) {
