@@ -439,6 +439,7 @@ TEST_F(PicturePane, TheOpenerOpensOnlyFilesOfTheDocumentFolder) {
   ASSERT_TRUE(red.save(QString::fromStdString(outside)));
   ASSERT_TRUE(WriteShellLinkFile(m_folder + "/UPPER.LNK", m_folder + "/target.jpg"));
   std::ofstream(m_folder + "/broken.lnk") << "no shortcut";
+  ASSERT_TRUE(WriteShellLinkFile(m_folder + "/stale.lnk", m_folder + "/deleted.jpg"));
   struct Case {
     std::string name;
     CDocumentOpenResult result;
@@ -451,6 +452,7 @@ TEST_F(PicturePane, TheOpenerOpensOnlyFilesOfTheDocumentFolder) {
       {"red.jpg", CDocumentOpenResult::kOpened, m_folder + "/red.jpg"},
       {"UPPER.LNK", CDocumentOpenResult::kOpened, m_folder + "/target.jpg"},
       {"broken.lnk", CDocumentOpenResult::kOpened, m_folder + "/broken.lnk"},  // the shortcut itself
+      {"stale.lnk", CDocumentOpenResult::kOpened, m_folder + "/stale.lnk"},    // its target is gone
   };
   COstra* host = m_owner.PaneHost();
   for (const Case& c : cases) {
