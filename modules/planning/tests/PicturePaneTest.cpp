@@ -352,6 +352,25 @@ TEST_F(PicturePane, TheAxisMovesByRulerSpinsAndThePlanPane) {
   EXPECT_EQ(m_pane->Title().toStdString(), "画像の時系列表示 - 2026年9月第1週～第4週");
 }
 
+TEST_F(PicturePane, AGestureDrawsOutlinesUntilItEnds) {
+  OpenPane();
+  const QPoint at(m_pane->Layout().page.left() + 300, m_pane->Layout().page.top() + 40);
+  QTest::mousePress(m_pane, Qt::RightButton, {}, at);
+  EXPECT_EQ(m_pane->Gesture().Mode(), 1);  // the right-button zoom
+  EXPECT_TRUE(Month()->Gesture());
+  QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(40, 0)), m_pane->mapToGlobal(QPointF(at + QPoint(40, 0))),
+                   Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(m_pane, &move);
+  EXPECT_GT(m_pane->Axis().BaseWidth(), 108);
+  EXPECT_TRUE(Month()->Gesture());
+  QTest::mouseRelease(m_pane, Qt::RightButton, {}, at + QPoint(40, 0));
+  EXPECT_EQ(m_pane->Gesture().Mode(), 0);
+  EXPECT_FALSE(Month()->Gesture());
+  // The pictures are back, the axis told to the owner once.
+  EXPECT_THAT(IdsOn(10), ElementsAre(m_red, m_broken));
+  EXPECT_EQ(m_owner.moved.size(), 1u);
+}
+
 TEST_F(PicturePane, MonthWindowsAreReusedAndMonthScalesStartNoDrag) {
   OpenPane();
   m_pane->ShowDateRange(2026, 3, 1, 2026, 10, 31);
