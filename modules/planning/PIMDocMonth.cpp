@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -387,8 +388,10 @@ void CPIMDocMonth::PlaceBalloon(const QPoint& at, bool start) {
     m_balloon->ShowBalloon(std::string(), QPoint());
     return;
   }
-  const std::string text = day.Format("%2d") + "(" + day.Format("%PIMDAYOFWEEK") + ")  " +
-                           Utf8ToCp932(PickedText().toStdString());
+  char number[8];
+  std::snprintf(number, sizeof number, "%2d(", day.GetDay());
+  const std::string text =
+      number + day.Format("%PIMDAYOFWEEK") + ")  " + Utf8ToCp932(PickedText().toStdString());
   const QFontMetrics metrics(m_balloon->font());
   const int w = metrics.horizontalAdvance(QString::fromStdString(Cp932ToUtf8(text))) + 4;
   const int h = metrics.height() + 4;
@@ -442,6 +445,10 @@ void CPIMDocMonth::mousePressEvent(QMouseEvent* event) {
 void CPIMDocMonth::mouseMoveEvent(QMouseEvent* event) {
   if (m_dragId != 0 && (event->buttons() & Qt::LeftButton)) PlaceBalloon(event->position().toPoint(), false);
   ForwardMouseToParent(this, *event);
+}
+
+QString CPIMDocMonth::BalloonText() const {
+  return m_balloon && m_balloon->isVisible() ? m_balloon->text() : QString();
 }
 
 void CPIMDocMonth::EndDrag() {

@@ -84,6 +84,8 @@ class CPIMDocMonth : public CPIMCalendarPage {
   int SetReadLimits();
   CPIMDocData& Cache() { return *m_cache; }
   bool Dragging() const { return m_dragId != 0; }
+  // The drag balloon's text while it shows (empty otherwise).
+  QString BalloonText() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

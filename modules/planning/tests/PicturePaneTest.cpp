@@ -173,7 +173,9 @@ TEST_F(PicturePane, DraggingAPictureToAnotherDayChangesItsDisplayDay) {
   EXPECT_TRUE(m_pane->Page()->Dragging());
   QTest::mouseMove(Month(), PictureOf(11));
   QTest::mouseMove(Month(), PictureOf(12));
+  EXPECT_EQ(m_pane->Page()->BalloonText().toStdString(), "12(水)  red.jpg");
   QTest::mouseRelease(Month(), Qt::LeftButton, {}, PictureOf(12));
+  EXPECT_TRUE(m_pane->Page()->BalloonText().isEmpty());
   EXPECT_EQ(ShownDay(m_red), 20260812);
   EXPECT_EQ(ShownDay(m_broken), 20260810);
   ASSERT_EQ(m_owner.redated.size(), 1u);
