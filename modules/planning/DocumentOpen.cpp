@@ -9,6 +9,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 
+#include <filesystem>
 #include <string>
 
 CDocumentOpenResult OpenDocumentRecord(CULDAObj& obj, int32_t db, int32_t id, COstra& host, QWidget* boxOwner) {
@@ -29,7 +30,11 @@ CDocumentOpenResult OpenDocumentRecord(CULDAObj& obj, int32_t db, int32_t id, CO
   }
   if (IsShortcutPath(path)) {
     std::string target;
-    if (CDocTipTreat(&obj, db, boxOwner).GetLinkFileAhead(path, target) == 1 && !target.empty()) path = target;
+    // A shortcut whose target cannot be found opens the shortcut itself.
+    if (CDocTipTreat(&obj, db, boxOwner).GetLinkFileAhead(path, target) == 1 && !target.empty() &&
+        std::filesystem::exists(std::filesystem::path(Cp932ToUtf8(target)))) {
+      path = target;
+    }
   }
   host.SetDocumentPath(path.c_str());
   const int32_t answer = host.AskOpenWindow(db, WindowKind_DocumentList, 0);

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -145,6 +146,7 @@ void CPIMDocMonth::LoadDocuments(const CPIMTime& current) {
   if (m_windowMode == 1 || !m_cache) return;
   SetReadLimits();
   if (m_cache->DataInit(m_db) == 0) ShowReadFailure();
+  DetachPictures();
   m_cache->RemovePictData();
   ReadPictures();
   for (CPIMPictureList* w : m_windows) delete w;
@@ -154,8 +156,13 @@ void CPIMDocMonth::LoadDocuments(const CPIMTime& current) {
   LayoutMonths();
 }
 
+void CPIMDocMonth::DetachPictures() {
+  for (CPIMPictureList* w : m_windows) w->DropCells();
+}
+
 void CPIMDocMonth::ReadPictures() {
   if (m_windowMode == 1 || !m_cache) return;
+  DetachPictures();
   m_effective = WidthLoweredMode(m_iconMode, m_base);
   if (m_effective == 1) {
     m_cache->RemovePictData();
@@ -272,6 +279,7 @@ void CPIMDocMonth::Refresh() {
 
 void CPIMDocMonth::OnRecordsChanged(int kind, const CTipIDList* list) {
   if (!m_cache || !list) return;
+  DetachPictures();
   switch (kind) {
     case ADVISE_CHANGED: m_cache->UpDate(list); break;
     case ADVISE_ADDED: m_cache->Insert(list); break;
@@ -285,6 +293,7 @@ void CPIMDocMonth::OnRecordsChanged(int kind, const CTipIDList* list) {
 
 void CPIMDocMonth::OnRedated(int32_t folder, const CSelectTips* ids) {
   if (m_windowMode == 1 || !m_cache) return;
+  DetachPictures();
   if (folder == 0 && (!ids || ids->IsEmpty())) {
     m_cache->RemoveDocData();
     if (m_cache->DataInit(m_db) == 0) ShowReadFailure();
@@ -312,6 +321,7 @@ void CPIMDocMonth::SetIconMode(int mode) {
   m_effective = mode;
   m_iconMode = mode;
   for (CPIMPictureList* w : m_windows) w->SetDisplayMode(mode);
+  DetachPictures();
   if (m_cache) m_cache->RemovePictData();
   ReadPictures();
   RefillAll();
@@ -358,6 +368,7 @@ void CPIMDocMonth::resizeEvent(QResizeEvent* event) {
   if (m_sized && m_cache && m_loaded && m_windowMode != 1) {
     const int count = SetReadLimits();
     if ((count > m_picturesRead || count == 0) && WidthLoweredMode(m_iconMode, m_base) != 1) {
+      DetachPictures();
       m_cache->RemovePictData();
       ReadPictures();
     }
@@ -377,8 +388,10 @@ void CPIMDocMonth::PlaceBalloon(const QPoint& at, bool start) {
     m_balloon->ShowBalloon(std::string(), QPoint());
     return;
   }
-  const std::string text = day.Format("%2d") + "(" + day.Format("%PIMDAYOFWEEK") + ")  " +
-                           Utf8ToCp932(PickedText().toStdString());
+  char number[8];
+  std::snprintf(number, sizeof number, "%2d(", day.GetDay());
+  const std::string text =
+      number + day.Format("%PIMDAYOFWEEK") + ")  " + Utf8ToCp932(PickedText().toStdString());
   const QFontMetrics metrics(m_balloon->font());
   const int w = metrics.horizontalAdvance(QString::fromStdString(Cp932ToUtf8(text))) + 4;
   const int h = metrics.height() + 4;
@@ -432,6 +445,10 @@ void CPIMDocMonth::mousePressEvent(QMouseEvent* event) {
 void CPIMDocMonth::mouseMoveEvent(QMouseEvent* event) {
   if (m_dragId != 0 && (event->buttons() & Qt::LeftButton)) PlaceBalloon(event->position().toPoint(), false);
   ForwardMouseToParent(this, *event);
+}
+
+QString CPIMDocMonth::BalloonText() const {
+  return m_balloon && m_balloon->isVisible() ? m_balloon->text() : QString();
 }
 
 void CPIMDocMonth::EndDrag() {

@@ -84,6 +84,8 @@ class CPIMDocMonth : public CPIMCalendarPage {
   int SetReadLimits();
   CPIMDocData& Cache() { return *m_cache; }
   bool Dragging() const { return m_dragId != 0; }
+  // The drag balloon's text while it shows (empty otherwise).
+  QString BalloonText() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -95,6 +97,9 @@ class CPIMDocMonth : public CPIMCalendarPage {
  private:
   bool DayScales() const { return (m_scale & 0x10000) != 0; }
   void ReadPictures();
+  // Every month window forgets its thumbnails before the cache may drop
+  // them, so that no paint (a box's event loop included) sees a freed one.
+  void DetachPictures();
   void LayoutMonths();
   void FillWindow(CPIMPictureList& window);
   void RefillAll();

@@ -89,6 +89,10 @@ void CPIMPictureList::ClearDays() {
   m_cells.clear();
 }
 
+void CPIMPictureList::DropCells() {
+  for (auto& [day, cells] : m_cells) cells.assign(cells.size(), nullptr);
+}
+
 void CPIMPictureList::AddDay(int day, const std::vector<std::string>& titles, const std::vector<uint32_t>& ids,
                              const std::vector<QImage>& icons, const std::vector<const QImage*>& cells) {
   AddDocumentDay(day, static_cast<int>(ids.size()), titles, ids, {});

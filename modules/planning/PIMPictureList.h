@@ -34,6 +34,9 @@ class CPIMPictureList : public CPIMListPage {
   bool DayScales() const { return (m_scale & 0x10000) != 0; }
 
   void ClearDays();
+  // Forgets the borrowed thumbnails (they show as outlines) before the
+  // cache lets them go; the next refill hands new ones.
+  void DropCells();
   // One document day: titles (CP932, each ending in a line break), ids,
   // icons and thumbnails (borrowed from the cache; null where none).
   void AddDay(int day, const std::vector<std::string>& titles, const std::vector<uint32_t>& ids,

@@ -4,6 +4,13 @@
 // implements it and hands itself to the pane it owns, so every notice goes
 // to the window the pane belongs to, never to whichever window happens to
 // be active (another planning window, or another module's).
+//
+// The main frame's side, in short: construct CViewMDIFrame with itself as
+// owner, CreatePane(database object, window mode); relay the document
+// folder's change notices to OnRecordsChanged and DocumentsRedated to
+// OnRedated (neither while the pane is hidden, window mode 1); follow
+// PictureAxisMoved with the plan pane's SyncDateScale and the plan pane's
+// moves with the pane's SyncDateScale; call SaveSettings when closing.
 #include "PIMDateAxis.h"
 #include "SelectTips.h"
 

@@ -282,7 +282,6 @@ void CViewMDIFrame::Reload() {
 }
 
 void CViewMDIFrame::JumpYear(bool back) {
-  m_axis.AnchorAtRangeStart();
   m_axis.JumpYear(back);
   if (m_page) m_page->Refresh();
   update();
@@ -465,6 +464,15 @@ void CViewMDIFrame::PaintBackground(QPainter& painter) {
       if (week && !weekStart && d.GetDay() != 1) {
         painter.setPen(QColor(128, 128, 128));
         painter.drawLine(x, top, x, bottom);
+      } else if (week && d.GetDay() != 1) {
+        // Week edges dotted (one pixel in two), month edges solid.
+        QPen dotted(light);
+        dotted.setDashPattern({1, 1});
+        painter.setPen(dotted);
+        painter.drawLine(x, top, x, bottom);
+        dotted.setColor(dark);
+        painter.setPen(dotted);
+        painter.drawLine(x - 1, top, x - 1, bottom);
       } else {
         painter.setPen(light);
         painter.drawLine(x, top, x, bottom);

@@ -173,7 +173,9 @@ TEST_F(PicturePane, DraggingAPictureToAnotherDayChangesItsDisplayDay) {
   EXPECT_TRUE(m_pane->Page()->Dragging());
   QTest::mouseMove(Month(), PictureOf(11));
   QTest::mouseMove(Month(), PictureOf(12));
+  EXPECT_EQ(m_pane->Page()->BalloonText().toStdString(), "12(水)  red.jpg");
   QTest::mouseRelease(Month(), Qt::LeftButton, {}, PictureOf(12));
+  EXPECT_TRUE(m_pane->Page()->BalloonText().isEmpty());
   EXPECT_EQ(ShownDay(m_red), 20260812);
   EXPECT_EQ(ShownDay(m_broken), 20260810);
   ASSERT_EQ(m_owner.redated.size(), 1u);
@@ -352,6 +354,25 @@ TEST_F(PicturePane, TheAxisMovesByRulerSpinsAndThePlanPane) {
   EXPECT_EQ(m_pane->Title().toStdString(), "画像の時系列表示 - 2026年9月第1週～第4週");
 }
 
+TEST_F(PicturePane, AGestureDrawsOutlinesUntilItEnds) {
+  OpenPane();
+  const QPoint at(m_pane->Layout().page.left() + 300, m_pane->Layout().page.top() + 40);
+  QTest::mousePress(m_pane, Qt::RightButton, {}, at);
+  EXPECT_EQ(m_pane->Gesture().Mode(), 1);  // the right-button zoom
+  EXPECT_TRUE(Month()->Gesture());
+  QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(40, 0)), m_pane->mapToGlobal(QPointF(at + QPoint(40, 0))),
+                   Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(m_pane, &move);
+  EXPECT_GT(m_pane->Axis().BaseWidth(), 108);
+  EXPECT_TRUE(Month()->Gesture());
+  QTest::mouseRelease(m_pane, Qt::RightButton, {}, at + QPoint(40, 0));
+  EXPECT_EQ(m_pane->Gesture().Mode(), 0);
+  EXPECT_FALSE(Month()->Gesture());
+  // The pictures are back, the axis told to the owner once.
+  EXPECT_THAT(IdsOn(10), ElementsAre(m_red, m_broken));
+  EXPECT_EQ(m_owner.moved.size(), 1u);
+}
+
 TEST_F(PicturePane, MonthWindowsAreReusedAndMonthScalesStartNoDrag) {
   OpenPane();
   m_pane->ShowDateRange(2026, 3, 1, 2026, 10, 31);
@@ -432,20 +453,27 @@ TEST_F(PicturePane, RedaterFailuresSayWhyAndLeaveTheRecord) {
   EXPECT_THAT(m_notices, IsEmpty());
 }
 
-TEST_F(PicturePane, ARecordNamingAFileOutsideTheDocumentFolderOpensNothing) {
+TEST_F(PicturePane, TheOpenerOpensOnlyFilesOfTheDocumentFolder) {
   QImage red(8, 8, QImage::Format_RGB32);
   red.fill(Qt::red);
   const std::string outside = std::filesystem::path(m_folder).parent_path().string() + "/outside.jpg";
   ASSERT_TRUE(red.save(QString::fromStdString(outside)));
+  ASSERT_TRUE(WriteShellLinkFile(m_folder + "/UPPER.LNK", m_folder + "/target.jpg"));
+  std::ofstream(m_folder + "/broken.lnk") << "no shortcut";
+  ASSERT_TRUE(WriteShellLinkFile(m_folder + "/stale.lnk", m_folder + "/deleted.jpg"));
   struct Case {
     std::string name;
     CDocumentOpenResult result;
+    std::string opened;  // the path the host is given
   };
   const Case cases[] = {
-      {"../outside.jpg", CDocumentOpenResult::kNoSafeFile},
-      {outside, CDocumentOpenResult::kNoSafeFile},
-      {"missing.jpg", CDocumentOpenResult::kNoSafeFile},
-      {"red.jpg", CDocumentOpenResult::kOpened},
+      {"../outside.jpg", CDocumentOpenResult::kNoSafeFile, ""},
+      {outside, CDocumentOpenResult::kNoSafeFile, ""},
+      {"missing.jpg", CDocumentOpenResult::kNoSafeFile, ""},
+      {"red.jpg", CDocumentOpenResult::kOpened, m_folder + "/red.jpg"},
+      {"UPPER.LNK", CDocumentOpenResult::kOpened, m_folder + "/target.jpg"},
+      {"broken.lnk", CDocumentOpenResult::kOpened, m_folder + "/broken.lnk"},  // the shortcut itself
+      {"stale.lnk", CDocumentOpenResult::kOpened, m_folder + "/stale.lnk"},    // its target is gone
   };
   COstra* host = m_owner.PaneHost();
   for (const Case& c : cases) {
@@ -454,12 +482,12 @@ TEST_F(PicturePane, ARecordNamingAFileOutsideTheDocumentFolderOpensNothing) {
     m_boxes.clear();
     const int32_t id = PutDocument(c.name, D(2026, 8, 20));
     EXPECT_EQ(OpenDocumentRecord(m_obj, m_db, id, *host, nullptr), c.result) << c.name;
+    EXPECT_EQ(m_log.documentPath, c.opened) << c.name;
     if (c.result == CDocumentOpenResult::kOpened) {
-      EXPECT_EQ(m_log.documentPath, m_folder + "/red.jpg");
-      EXPECT_EQ(m_log.opened.size(), 1u);
+      EXPECT_EQ(m_log.opened.size(), 1u) << c.name;
+      EXPECT_THAT(m_boxes, IsEmpty()) << c.name;
     } else {
       EXPECT_THAT(m_log.opened, IsEmpty()) << c.name;
-      EXPECT_TRUE(m_log.documentPath.empty()) << c.name;
       ASSERT_EQ(m_boxes.size(), 1u) << c.name;
       EXPECT_NE(m_boxes[0].find("文書のファイルを開けません"), std::string::npos);
     }
