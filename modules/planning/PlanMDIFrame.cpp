@@ -625,11 +625,23 @@ void CPlanMDIFrame::PaintGrid(QPainter& p) {
     for (CPIMTime d = start; !(d > end) && k < 800; d = d.CalculateDate(1), ++k) {
       const int x = l.pageLeft + m_axis.StartOffset() + k * base;
       const bool weekStart = d.GetDayOfWeek() == m_firstWeekday;
-      if (!week || weekStart || d.GetDay() == 1) {
+      if (!week) {
         p.setPen(Light());
         p.drawLine(x, top, x, bottom - 1);
         p.setPen(Shadow());
         p.drawLine(x + base - 1, top, x + base - 1, bottom - 1);
+      } else if (d.GetDay() == 1) {
+        // A month starts: solid edges over the whole band.
+        p.setPen(Light());
+        p.drawLine(x, top, x, bottom - 1);
+        p.setPen(Shadow());
+        p.drawLine(x - 1, top, x - 1, bottom - 1);
+      } else if (weekStart) {
+        // A week starts: dotted edges, one pixel on, one off.
+        p.setPen(QPen(Light(), 1, Qt::DotLine));
+        p.drawLine(x, top + 1, x, bottom - 2);
+        p.setPen(QPen(Shadow(), 1, Qt::DotLine));
+        p.drawLine(x - 1, top + 1, x - 1, bottom - 2);
       } else {
         p.setPen(QColor(128, 128, 128));
         p.drawLine(x, l.dayPage.top(), x, l.dayPage.bottom());
