@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
@@ -555,6 +556,48 @@ TEST_F(PlanerWindow, HostEventsReachBothPanes) {
   QApplication::processEvents();
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_EQ(Setting("MainFrame", "windowMode"), 3);
+}
+
+TEST_F(PlanerWindow, ExportWritesTheRecordsToAFile) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const std::string dir = korvtest::TestDir() + "/export";
+  std::filesystem::create_directories(dir);
+  // The user goes through the wizard with its choices as offered, naming the file.
+  QTimer driver;
+  int steps = 0;
+  std::vector<int> pages;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget());
+    if (!wizard || ++steps > 400) return;
+    const int page = wizard->currentId();
+    if (pages.empty() || pages.back() != page) pages.push_back(page);
+    if (page == 2) {
+      if (auto* name = wizard->currentPage()->findChild<QLineEdit*>()) name->setText(QString::fromStdString(dir + "/plans"));
+    }
+    if (page == 4) return;  // the export runs
+    if (page == 5) {
+      wizard->accept();
+      return;
+    }
+    wizard->next();
+  });
+  driver.start(20);
+  frame->OnCommand(PlanerCmd_PlanExport);
+  driver.stop();
+  ASSERT_GE(pages.size(), 5u);
+  EXPECT_THAT(std::vector<int>(pages.begin(), pages.begin() + 4), ::testing::ElementsAre(0, 1, 2, 3));
+  EXPECT_EQ(pages.back(), 5);
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("plans", 0) == 0 && entry.file_size() > 0)
+      written.push_back(entry.path().string());
+  ASSERT_EQ(written.size(), 1u);
+  std::ifstream in(written[0], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The kind the wizard offers first is the schedules: the fixture's are in the file.
+  EXPECT_NE(bytes.find("schedule"), std::string::npos);
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(PlanerWindow, BothPanesFollowEachOtherAndAPictureMovesToAnotherDay) {
