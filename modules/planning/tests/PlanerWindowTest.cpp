@@ -192,6 +192,28 @@ TEST_F(PlanerWindow, DraggingAPlanBarThreeDaysMovesIt) {
   EXPECT_TRUE(m_boxes.empty());
 }
 
+TEST_F(PlanerWindow, DraggingAPeriodBarMovesTheSchedule) {
+  ASSERT_NE(Open(), nullptr);
+  CPIMPlanner* row = Pane()->PeriodPage()->Rows()[0];
+  auto x = [row](int day) { return row->Row().XOfDate(D(2026, 5, day)); };
+  const int y = row->Row().BarY();
+  QTest::mouseMove(row, QPoint(x(6) - 1, y));
+  QTest::mouseMove(row, QPoint(x(6), y));
+  ASSERT_TRUE(row->BalloonVisible());
+  QTest::mousePress(row, Qt::LeftButton, {}, QPoint(x(6), y));
+  QTest::mouseMove(row, QPoint(x(7), y));
+  QTest::mouseMove(row, QPoint(x(8), y));
+  // The strip's balloon names the end's month in its parentheses.
+  EXPECT_TRUE(Pane()->PeriodPage()->DragBalloonText().endsWith(
+      QStringLiteral("(") + FromCp932(D(2026, 5, 10).Format("%PIMMONTH")) + QStringLiteral(")")))
+      << Pane()->PeriodPage()->DragBalloonText().toStdString();
+  QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(x(8), y));
+  const CSeen period = Seen(m_period);
+  EXPECT_EQ(L(period.start), 20260506);
+  EXPECT_EQ(L(period.end), 20260510);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
 TEST_F(PlanerWindow, DraggingAOneDayEntryToAnotherDayRedatesIt) {
   ASSERT_NE(Open(), nullptr);
   CPIMDayList* may = MayPanel();
