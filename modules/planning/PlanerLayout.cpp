@@ -56,7 +56,7 @@ void CPlanerLayout::MoveSplit(int y) {
   m_picture.top = y;
 }
 
-bool CPlanerLayout::Switch(int mode, int cy, int caption) {
+bool CPlanerLayout::Switch(int mode) {
   if (mode == m_mode || mode < 1 || mode > 3) return false;
   if (mode == 1) {
     m_picture.top = m_plan.bottom;
@@ -72,8 +72,6 @@ bool CPlanerLayout::Switch(int mode, int cy, int caption) {
     }
   }
   m_mode = mode;
-  (void)cy;
-  (void)caption;
   return true;
 }
 

@@ -32,7 +32,7 @@ class CPlanerLayout {
   // The user moved the split handle to y (both panes shown).
   void MoveSplit(int y);
   // Switches to mode; false when it is the mode already.
-  bool Switch(int mode, int cy, int caption);
+  bool Switch(int mode);
   // A minimize saves both spans; the restore after it puts them back once.
   void Minimized();
   void Restored();

@@ -225,7 +225,7 @@ void CMainFrame::SwitchMode(int mode) {
     VAVARaraze(this).UldaErrMsgDisp(status, 758, 0);
     return;
   }
-  m_layout.Switch(mode, m_splitter->height(), CaptionHeight());
+  m_layout.Switch(mode);
   ApplyLayout();
   PaneAreaResized();
   // Shown first, then read: a pane reads for the size it is shown at.
@@ -408,11 +408,10 @@ bool CMainFrame::CommandState(UINT id, bool* enabled, bool* checked) {
   return id >= 32771 && id <= 32883;
 }
 
+// The placement is cleared and a refusal (2) answered with box 2003 by the wrapper.
 void CMainFrame::Ask(int method, int kind) {
-  int32_t result = 0;
-  if (method == HostMethod_OpenWindow) result = m_ostra->AskOpenWindow(m_db, kind, 0);
-  if (method == HostMethod_OpenListWindow) result = m_ostra->AskOpenListWindow(m_db, kind, 0);
-  (void)result;
+  if (method == HostMethod_OpenWindow) m_ostra->AskOpenWindow(m_db, kind, 0);
+  if (method == HostMethod_OpenListWindow) m_ostra->AskOpenListWindow(m_db, kind, 0);
 }
 
 void CMainFrame::OnCommand(UINT id) {

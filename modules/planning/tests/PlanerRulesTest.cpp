@@ -50,7 +50,7 @@ TEST(PlanerLayout, ModeSwitchesKeepTheSplitLineAndTheRatio) {
   const int modes[] = {1, 2, 3, 2, 1, 3};
   for (int mode : modes) {
     SCOPED_TRACE(mode);
-    EXPECT_TRUE(l.Switch(mode, 400, 18));
+    EXPECT_TRUE(l.Switch(mode));
     EXPECT_EQ(l.Mode(), mode);
     EXPECT_EQ(l.Split(), 200);
     EXPECT_EQ(l.Ratio(), 50);
@@ -61,9 +61,9 @@ TEST(PlanerLayout, ModeSwitchesKeepTheSplitLineAndTheRatio) {
       EXPECT_EQ(l.Picture().top, 0);
     }
   }
-  EXPECT_FALSE(l.Switch(3, 400, 18));
+  EXPECT_FALSE(l.Switch(3));
   // A resize in mode 1 keeps the line where it was, in proportion.
-  l.Switch(1, 400, 18);
+  l.Switch(1);
   l.Resize(800, 18);
   EXPECT_EQ(l.Plan().bottom, 796);
   EXPECT_EQ(l.Ratio(), l.Split() * 100 / 796);
@@ -94,7 +94,7 @@ TEST(PlanerLayout, StoredSettingsAndTheFirstStart) {
     EXPECT_EQ(l.Picture().top, 0);
     EXPECT_EQ(l.Split(), 80);
     EXPECT_FALSE(l.TakeFirstLayout());
-    l.Switch(3, 200, 18);
+    l.Switch(3);
     EXPECT_EQ(l.Picture().top, 80);
   }
   {
