@@ -12,9 +12,22 @@
 // bars and names from a vector. The rows are filled once, untimed; a step
 // reads no record.
 //
-// The database is written once per run into a temporary data folder
+// OpenWindow: the planning window opened in mode 3 (documents in list mode)
+// on a database of 100,000 one-day schedules, 20,000 period schedules,
+// 10,000 plans with 30,000 milestones and 20,000 documents (each divided by
+// KORV_PLANBENCH_DIVISOR, default 10, over the same four years), to its first
+// painted frame and closed; against reading the same records through the kit
+// alone (the fifteen-month one-day window, every period schedule, plan,
+// milestone and document record).
+//
+// The databases are written once per run into a temporary data folder
 // (KORV_BENCH_DIR or /tmp) removed at the end.
 #include "Fukuro.h"
+#include "HostControlFactory.h"
+#include "HostIds.h"
+#include "StubHostControl.h"
+#include "PlanerMainFrame.h"
+#include "QuenbyApp.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMDateAxis.h"
@@ -33,6 +46,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +260,182 @@ void AxisStepPlain(benchmark::State& state) {
   }
 }
 BENCHMARK(AxisStepPlain)->Name("AxisStep/Plain")->Unit(benchmark::kMicrosecond);
+
+// ---- OpenWindow
+
+// The full sizes, divided by KORV_PLANBENCH_DIVISOR (default 10: the plan
+// cache reads the whole milestone folder for every plan it loads, so the full
+// database takes far too long to open; see bench/README.md).
+int Divisor() {
+  const char* d = std::getenv("KORV_PLANBENCH_DIVISOR");
+  const int n = d ? std::atoi(d) : 10;
+  return n > 0 ? n : 10;
+}
+
+class CBigDb {
+ public:
+  CBigDb() {
+    const int k = Divisor();
+    Db();  // the data folder and registry of the run
+    if (!m_obj.Init(nullptr)) return;
+    std::string name = "big";
+    if (m_obj.Create(name, &m_db) != KIT_OK) return;
+    const CPIMTime base = D(2024, 11, 1);  // four years around the view of 2026-05
+    Batch(FUKURO_DAYSCHEDULE, 100000 / k, [&](int i) {
+      m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
+      m_obj.SetStartTime(base.CalculateDate(i * k / 68) + CPIMTimeSpan(0, 8 + i % 10, 0, 0), 2);
+      m_obj.SetEndTime();
+      m_obj.SetMemo("one-day " + std::to_string(i));
+    });
+    Batch(FUKURO_PERIODSCHEDULE, 20000 / k, [&](int i) {
+      m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE);
+      const CPIMTime s = base.CalculateDate(i * k / 14);
+      m_obj.SetStartTime(s, 1);
+      m_obj.SetEndTime(s.CalculateDate(1 + i % 5), 1);
+      m_obj.SetMemo("period " + std::to_string(i));
+    });
+    std::vector<int32_t> folders;
+    for (int i = 0; i < 10000 / k; ++i) {
+      int32_t folder = 0;
+      m_obj.FukuroCreate(m_db, &folder, "plan", 0);
+      folders.push_back(folder);
+    }
+    Batch(FUKURO_PLAN, 10000 / k, [&](int i) {
+      m_obj.SetTipFlag(TIPFLAG_PLAN);
+      const CPIMTime s = base.CalculateDate(i * k / 7);
+      m_obj.SetStartTime(s, 1);
+      m_obj.SetEndTime(s.CalculateDate(20), 1);
+      m_obj.SetDisplayPosition(i % 10);
+      m_obj.SetParentPlanFukuro(folders[static_cast<size_t>(i)]);
+      m_obj.SetMemo("plan " + std::to_string(i));
+    });
+    Batch(FUKURO_MILESTONE, 30000 / k, [&](int i) {
+      m_obj.SetTipFlag(TIPFLAG_MILESTONE);
+      m_obj.SetLimitDay(base.CalculateDate(i * k / 21 + (i % 3) * 5));
+      m_obj.SetParentPlanFukuro(folders[static_cast<size_t>(i / 3)]);
+      m_obj.SetMemo("milestone");
+    });
+    std::string documents;
+    m_obj.GetDBLocation(m_db, 2, documents);
+    std::filesystem::create_directories(documents);
+    Batch(FUKURO_DOCUMENT, 20000 / k, [&](int i) {
+      const std::string file = "doc" + std::to_string(i) + ".jpg";  // the pane lists pictures only
+      std::ofstream(documents + "/" + file) << "x";
+      m_obj.SetTipFlag(TIPFLAG_DOCUMENT);
+      m_obj.SetFilename(file);
+      m_obj.SetDisplayDate(base.CalculateDate(i * k / 14) + CPIMTimeSpan(0, 9, 0, 0));
+    });
+    m_obj.EstFileWriteLong(m_db, "MainFrame", "windowMode", 3);
+    m_obj.EstFileWriteLong(m_db, "PlanningFrame", "iconMode", 1);
+  }
+
+  CULDAObj m_obj;
+  int32_t m_db = 0;
+
+ private:
+  template <class Fill>
+  void Batch(int32_t folder, int count, Fill fill) {
+    for (int from = 0; from < count; from += 5000) {
+      CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
+      for (int i = from; i < std::min(count, from + 5000); ++i) {
+        fill(i);
+        int32_t id = 0;
+        m_obj.PutTip(m_db, folder, &id);
+      }
+    }
+  }
+};
+
+CBigDb& BigDb() {
+  static CBigDb db;
+  return db;
+}
+
+// The host as the window sees it: its database and a window size.
+class CBenchHost : public CStubHostControl {
+ public:
+  explicit CBenchHost(int32_t db) : m_db(db) {}
+  int32_t GetProperty(int32_t id) override {
+    if (id == HostProp_DatabaseId) return m_db;
+    if (id == HostProp_WindowWidth) return 1200;
+    if (id == HostProp_WindowHeight) return 800;
+    return CStubHostControl::GetProperty(id);
+  }
+
+ private:
+  int32_t m_db;
+};
+
+void OpenWindowPlaner(benchmark::State& state) {
+  CBigDb& db = BigDb();
+  const int32_t id = db.m_db;
+  const auto old = SetHostControlFactory([id](IHostEventTarget*) { return std::make_unique<CBenchHost>(id); });
+  GetPartsApp()->SetCurrentDate(D(2026, 5, 6));
+  for (auto _ : state) {
+    auto* frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+    if (!frame) {
+      state.SkipWithError("the window did not open");
+      break;
+    }
+    frame->show();
+    QApplication::processEvents();
+    state.PauseTiming();
+    frame->CloseFrame();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  SetHostControlFactory(old);
+}
+BENCHMARK(OpenWindowPlaner)->Name("OpenWindow/Window")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same records through the kit alone.
+void OpenWindowKit(benchmark::State& state) {
+  CBigDb& db = BigDb();
+  CULDAObj& o = db.m_obj;
+  const CPIMTime from = D(2025, 10, 1), to = D(2026, 12, 31);
+  for (auto _ : state) {
+    int64_t seen = 0;
+    auto read = [&](int32_t folder, auto take) {
+      CFukuroScope open(o, db.m_db, folder);
+      for (;;) {
+        o.SetTipID(0);
+        if (o.ReadTip(db.m_db, folder, 1) != KIT_OK) break;
+        int32_t id = 0;
+        if (!o.GetTipID(&id) || id == 0) break;
+        if (!take()) break;
+        ++seen;
+      }
+    };
+    std::string text;
+    read(FUKURO_DAYSCHEDULE, [&] {
+      CPIMTime s;
+      int mode = 0;
+      o.GetStartTime(s, &mode);
+      if (s < from) return true;
+      if (s > to) return false;
+      o.GetDisplayString(text);
+      return true;
+    });
+    for (int32_t folder : {FUKURO_PERIODSCHEDULE, FUKURO_PLAN, FUKURO_MILESTONE}) {
+      read(folder, [&] {
+        CPIMTime s, e;
+        int mode = 0;
+        o.GetStartTime(s, &mode);
+        o.GetEndTime(e, &mode);
+        o.GetMemo(text);
+        return true;
+      });
+    }
+    read(FUKURO_DOCUMENT, [&] {
+      CPIMTime shown;
+      o.GetDisplayDate(shown);
+      o.GetDisplayString(text);
+      return true;
+    });
+    benchmark::DoNotOptimize(seen);
+  }
+}
+BENCHMARK(OpenWindowKit)->Name("OpenWindow/Kit")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -28,16 +28,16 @@ void CCommandFrame::SetMinimumFrameSize(const QSize& size) {
   setMinimumSize(size);
 }
 
-void CCommandFrame::AddItems(QMenu* menu, const std::vector<CMenuItem>& items) {
+void CCommandFrame::AddItems(QMenu* menu, const std::vector<CMenuItem>& items, std::map<UINT, QAction*>& actions) {
   for (const auto& item : items) {
     if (item.text.empty()) {
       menu->addSeparator();
     } else if (!item.sub.empty()) {
-      AddItems(menu->addMenu(QString::fromStdString(item.text)), item.sub);
+      AddItems(menu->addMenu(QString::fromStdString(item.text)), item.sub, actions);
     } else {
       QAction* action = menu->addAction(QString::fromStdString(item.text));
       action->setData(static_cast<uint>(item.id));
-      m_actions[item.id] = action;
+      actions[item.id] = action;
       const UINT id = item.id;
       connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
@@ -46,8 +46,46 @@ void CCommandFrame::AddItems(QMenu* menu, const std::vector<CMenuItem>& items) {
 }
 
 void CCommandFrame::LoadMenu(const std::vector<CMenuItem>& menu) {
-  for (const auto& top : menu) AddItems(menuBar()->addMenu(QString::fromStdString(top.text)), top.sub);
+  for (const auto& top : menu) AddItems(menuBar()->addMenu(QString::fromStdString(top.text)), top.sub, m_actions);
 }
+
+void CCommandFrame::LoadMenuBars(const std::vector<CMenuItem>& first, const std::vector<CMenuItem>& second) {
+  const std::vector<CMenuItem>* bars[2] = {&first, &second};
+  for (int i = 0; i < 2; ++i) {
+    for (const auto& top : *bars[i]) {
+      // Owned by the frame, so taking a bar off the menu bar keeps its menus.
+      auto* menu = new QMenu(QString::fromStdString(top.text), this);
+      AddItems(menu, top.sub, m_barActions[i]);
+      m_bars[i].push_back(menu);
+    }
+  }
+  ShowMenuBar(0);
+}
+
+void CCommandFrame::ShowMenuBar(int index) {
+  if (index < 0 || index > 1 || index == m_shownBar) return;
+  for (QAction* action : menuBar()->actions()) menuBar()->removeAction(action);
+  for (QMenu* menu : m_bars[index]) menuBar()->addMenu(menu);
+  m_shownBar = index;
+  m_actions = m_barActions[index];
+}
+
+QAction* CCommandFrame::MenuAction(UINT id, int bar) const {
+  if (bar < 0 || bar > 1) return nullptr;
+  const auto it = m_barActions[bar].find(id);
+  return it == m_barActions[bar].end() ? nullptr : it->second;
+}
+
+void CCommandFrame::DockToolBarLeft() {
+  removeToolBar(m_toolBar);
+  addToolBar(Qt::LeftToolBarArea, m_toolBar);
+  m_toolBar->setOrientation(Qt::Vertical);
+  m_toolBar->show();
+}
+
+void CCommandFrame::ShowToolBar(bool show) { m_toolBar->setVisible(show); }
+
+bool CCommandFrame::ToolBarShown() const { return !m_toolBar->isHidden(); }
 
 void CCommandFrame::LoadToolBar(const std::vector<CToolButton>& buttons) {
   std::vector<CPIMToolBar::Button> list;
@@ -84,7 +122,11 @@ bool CCommandFrame::RunCommand(UINT id) {
 
 void CCommandFrame::UpdateMenu(QMenu* menu) {
   for (QAction* action : menu->actions()) {
-    if (action->isSeparator() || action->menu()) continue;
+    if (action->isSeparator()) continue;
+    if (action->menu()) {
+      UpdateMenu(action->menu());
+      continue;
+    }
     const UINT id = action->data().toUInt();
     bool enabled = false, checked = false;
     const bool handled = m_state && m_state(id, &enabled, &checked);

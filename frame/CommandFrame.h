@@ -49,6 +49,18 @@ class CCommandFrame : public QMainWindow {
   ~CCommandFrame() override;
 
   void LoadMenu(const std::vector<CMenuItem>& menu);
+  // Two menu bars over one set of commands, one shown at a time (a window
+  // of two panes shows the active pane's). An id may stand in both bars;
+  // MenuAction then answers the shown bar's item.
+  void LoadMenuBars(const std::vector<CMenuItem>& first, const std::vector<CMenuItem>& second);
+  void ShowMenuBar(int index);
+  int ShownMenuBar() const { return m_shownBar; }
+  QAction* MenuAction(UINT id, int bar) const;
+  // The tool bar docked at the left edge instead of the top.
+  void DockToolBarLeft();
+  // Shows or hides the tool bar at once.
+  void ShowToolBar(bool show);
+  bool ToolBarShown() const;
   void LoadToolBar(const std::vector<CToolButton>& buttons);
   void AddAccelerator(const QKeySequence& keys, UINT id);
   void SetCommandHandler(Handler handler) { m_handler = std::move(handler); }
@@ -74,7 +86,7 @@ class CCommandFrame : public QMainWindow {
   bool event(QEvent* e) override;
 
  private:
-  void AddItems(QMenu* menu, const std::vector<CMenuItem>& items);
+  void AddItems(QMenu* menu, const std::vector<CMenuItem>& items, std::map<UINT, QAction*>& actions);
   void UpdateMenu(QMenu* menu);
 
   QSize m_minimum;
@@ -84,6 +96,9 @@ class CCommandFrame : public QMainWindow {
   CPIMToolBar* m_toolBar = nullptr;
   std::unique_ptr<CPIMBalloon> m_balloon;
   std::map<UINT, QAction*> m_actions;
+  std::vector<QMenu*> m_bars[2];
+  std::map<UINT, QAction*> m_barActions[2];
+  int m_shownBar = -1;
   std::map<UINT, std::string> m_balloons;
   std::string m_balloonText;
 };

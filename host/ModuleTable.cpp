@@ -3,8 +3,10 @@
 #include "HostIds.h"
 
 const CModuleTable& SuiteModuleTable() {
-  // Plans, milestones and detail plans are shown in the planning window,
-  // which is asked for them by kind.
+  // No window shows a plan, a plan list, a milestone or a detail plan by
+  // itself (kinds 17 to 20): the planning window asks for them, and the host
+  // answers that the window is missing rather than opening a second
+  // planning window.
   static const CModuleTable table = {
       {WindowKind_OneDay, "tolven", "OneSch", "OneSch"},
       {WindowKind_Planning, "planning", "Planer", "Planer"},
@@ -20,10 +22,6 @@ const CModuleTable& SuiteModuleTable() {
       {WindowKind_MemoList, "memo", "MemoList", "Memo"},
       {WindowKind_Cabinet, "sarnet", "Sarnet", "Sarnet"},
       {WindowKind_FileBoxList, "harnel", "HarnelList", "Harnel"},
-      {WindowKind_Plan, "planning", "Planer", "Planer"},
-      {WindowKind_PlanList, "planning", "Planer", "Planer"},
-      {WindowKind_Milestone, "planning", "Planer", "Planer"},
-      {WindowKind_DetailPlan, "planning", "Planer", "Planer"},
       {WindowKind_DocumentList, "rivmel", "Document", "Document"},
       {WindowKind_Search, "harnel", "Search", "Harnel"},
       {WindowKind_Launcher, "morvit", "Morvit", "Morvit"},

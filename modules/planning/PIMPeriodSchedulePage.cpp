@@ -1,0 +1,147 @@
+#include "PIMPeriodSchedulePage.h"
+
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "PIMPeriodScheduleData.h"
+#include "PIMPlanner.h"
+#include "PlanPaneLink.h"
+#include "PlanerRules.h"
+
+namespace {
+constexpr const char* kNoRowArea = "期間スケジュール表示用領域作成ができません";
+}
+
+CPIMPeriodSchedulePage::CPIMPeriodSchedulePage(COstra* host, int32_t db, CULDAObj* obj, IPlanPaneLink* link,
+                                               int secretMode, int windowMode, QWidget* parent)
+    : CPlannerRowsPage(host, db, obj, link, parent) {
+  setObjectName(QStringLiteral("PIMPeriodSchedulePage"));
+  m_rowHeight = kRowHeight;
+  m_barY = kBarY;
+  m_secret = secretMode;
+  m_windowMode = windowMode;
+}
+
+CPIMPeriodSchedulePage::~CPIMPeriodSchedulePage() {
+  TrimRows(0);
+  if (m_cache) m_cache->RemoveAllData();
+}
+
+CPIMTime CPIMPeriodSchedulePage::Centre() const {
+  CPIMTime c;
+  c.GetCenterDate(&m_scale.rangeStart, &m_scale.rangeEnd);
+  return c;
+}
+
+bool CPIMPeriodSchedulePage::Create(const PlannerScale& scale) {
+  m_scale = scale;
+  m_cache = std::make_unique<CPIMPeriodScheduleData>();
+  if (!m_cache->Create(m_obj)) return false;
+  if (!CreateBalloon()) return false;
+  if (m_windowMode == 2) return true;
+  return m_cache->DataInit(m_db, Centre()) == 1;
+}
+
+void CPIMPeriodSchedulePage::SetRange(const PlannerScale& scale) {
+  m_scale = scale;
+  LayoutRows(false);
+  PlannerScale s = scale;
+  s.viewMode = 0;
+  for (CPIMPlanner* row : m_rows)
+    if (row) {
+      row->SetScale(s);
+      row->update();
+    }
+}
+
+void CPIMPeriodSchedulePage::Reload(int secretMode, int32_t db) {
+  m_secret = secretMode;
+  m_db = db;
+  if (m_windowMode == 2) return;
+  m_cache->DataInit(m_db, Centre());
+  m_layoutAllowed = true;
+  LayoutRows(true);
+}
+
+void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
+  if (m_windowMode == 2) return;
+  if (ids) {
+    CChangeCopy changes;
+    for (uint32_t id : *ids) changes.Add(CChkItem(m_db, folder, static_cast<int32_t>(id)));
+    m_cache->UpDate(changes.List());
+  } else {
+    m_cache->DataInit(m_db, Centre());
+  }
+  LayoutRows(true);
+}
+
+void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {
+  if (kind == 1) m_cache->UpDate(list);
+  if (kind == 2) m_cache->Insert(list);
+  if (kind == 3) m_cache->Delete(list);
+  m_layoutAllowed = true;
+  LayoutRows(true);
+}
+
+void CPIMPeriodSchedulePage::SetSecretMode(int mode) {
+  m_secret = mode;
+  LayoutRows(true);
+}
+
+void CPIMPeriodSchedulePage::resizeEvent(QResizeEvent*) { LayoutRows(false); }
+
+int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
+  if (!m_layoutAllowed) return 0;
+  const int n = height() / kRowHeight;
+  TrimRows(n);
+  if (m_scale.rangeStart < m_dataFrom || m_scale.rangeEnd > m_dataTo || m_dataFrom == m_dataTo) {
+    const CPIMTime centre = Centre();
+    m_dataFrom = centre.CalculateMonth(-12);
+    m_dataTo = centre.CalculateMonth(12);
+    reload = true;
+  }
+  PlannerScale scale = m_scale;
+  scale.viewMode = 0;
+  for (int i = 0; i < n; ++i) {
+    const QRect rect(0, kRowHeight * i, width(), kRowHeight);
+    if (i < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(i)]) {
+      CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
+      row->setGeometry(rect);
+      if (!reload) continue;
+      row->ClearItems();
+      row->SetDatabase(m_db);
+    } else {
+      CPIMPlanner* row = MakeRow(FUKURO_PERIODSCHEDULE, kBarY, 0, rect, "PIMScheduleLine", kNoRowArea);
+      if (static_cast<int>(m_rows.size()) <= i) m_rows.resize(static_cast<size_t>(i) + 1, nullptr);
+      m_rows[static_cast<size_t>(i)] = row;
+      if (!row) continue;
+    }
+    CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
+    row->SetScale(scale);
+    m_cache->SearchCondition(m_dataFrom, m_dataTo);
+    CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
+    while (m_cache->GetData(&e) && e) {
+      if (m_secret == 1 && e->secret) continue;
+      std::string memo = e->memo;
+      const size_t cut = memo.find_first_of("\r\n");
+      if (cut != std::string::npos) memo.resize(cut);
+      row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, FromCp932(memo), static_cast<COLORREF>(e->color),
+                    e->tipID, 0});
+    }
+    row->update();
+  }
+  return n;
+}
+
+bool CPIMPeriodSchedulePage::DragStep() {
+  const bool changed = CPlannerRowsPage::DragStep();
+  m_target = 0;
+  return changed;
+}
+
+void CPIMPeriodSchedulePage::NewRecordRequested(CPIMPlanner*, const CPIMTime& start, const CPIMTime& end, int32_t,
+                                                int) {
+  if (m_link) m_link->NewRecord(FUKURO_PERIODSCHEDULE, start, end, 0, 0);
+}
+
+// This strip names the end's month in the parentheses, as it always has.
+QString CPIMPeriodSchedulePage::BalloonDate(const CPIMTime& end) const { return FromCp932(end.Format("%PIMMONTH")); }

@@ -1,0 +1,46 @@
+#pragma once
+// CPIMPeriodSchedulePage: the strip of period schedules in the plan pane.
+// Rows of 25 pixels (bar line 18) each show every period schedule of the
+// view, overlaps marked; the schedules come from the fifteen-month cache,
+// re-centred when the view leaves its 12-months-each-side data window.
+// Drags move along the axis only.
+#include "PlannerRowsPage.h"
+
+#include <memory>
+
+class CPIMPeriodScheduleData;
+class CTipIDList;
+
+class CPIMPeriodSchedulePage : public CPlannerRowsPage {
+ public:
+  static constexpr int kRowHeight = 25;
+  static constexpr int kBarY = 18;
+
+  CPIMPeriodSchedulePage(COstra* host, int32_t db, CULDAObj* obj, IPlanPaneLink* link, int secretMode, int windowMode,
+                         QWidget* parent);
+  ~CPIMPeriodSchedulePage() override;
+
+  // Cache and balloon, then the first load outside window mode 2.
+  bool Create(const PlannerScale& scale);
+  void SetRange(const PlannerScale& scale);
+  void Reload(int secretMode, int32_t db);
+  void RecordsMoved(int32_t folder, const CSelectTips* ids);
+  void ApplyChanges(int kind, const CTipIDList* list);
+  void SetSecretMode(int mode);
+  bool DragStep() override;
+  int LayoutRows(bool reload);
+
+  // IPIMPlannerPage
+  void NewRecordRequested(CPIMPlanner* row, const CPIMTime& start, const CPIMTime& end, int32_t folder,
+                          int targetRowPlusOne) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  int TargetRowAt(int) const override { return 0; }
+  QString BalloonDate(const CPIMTime& end) const override;
+  int BalloonY() const override { return kRowHeight * m_target + 6; }
+
+ private:
+  CPIMTime Centre() const;
+  std::unique_ptr<CPIMPeriodScheduleData> m_cache;
+};

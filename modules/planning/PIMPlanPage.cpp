@@ -1,0 +1,286 @@
+#include "PIMPlanPage.h"
+
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "PIMDetailPlanData.h"
+#include "PIMPlanData.h"
+#include "PIMPlanner.h"
+#include "PlanPaneLink.h"
+#include "PlanerRules.h"
+
+namespace {
+
+CPIMTime Lowest() { return CPIMTime(1901, 1, 1, 0, 0, 0); }
+CPIMTime Highest() { return CPIMTime(2099, 12, 31, 0, 0, 0); }
+constexpr const char* kNoRowArea = "プラン表示用領域作成ができません";
+
+}  // namespace
+
+CPIMPlanPage::CPIMPlanPage(COstra* host, int32_t db, CULDAObj* obj, IPlanPaneLink* link, int planView,
+                           int32_t planFolder, int rowHeight, int secretMode, int windowMode, QWidget* parent)
+    : CPlannerRowsPage(host, db, obj, link, parent), m_planView(planView), m_planFolder(planFolder) {
+  setObjectName(QStringLiteral("PIMPlanPage"));
+  m_rowHeight = rowHeight;
+  m_barY = rowHeight / 2;
+  m_secret = secretMode;
+  m_windowMode = windowMode;
+}
+
+CPIMPlanPage::~CPIMPlanPage() {
+  TrimRows(0);
+  if (m_plans) m_plans->RemoveAllData();
+  if (m_details) m_details->RemoveAllData();
+}
+
+bool CPIMPlanPage::Create() {
+  m_plans = std::make_unique<CPIMPlanData>();
+  if (!m_plans->Create(m_obj, this)) return false;
+  m_details = std::make_unique<CPIMDetailPlanData>();
+  if (!m_details->Create(m_db, m_obj)) return false;
+  if (!CreateBalloon()) return false;
+  LayoutRows(false);
+  return true;
+}
+
+void CPIMPlanPage::SetRange(const PlannerScale& scale, int rowHeight) {
+  m_scale = scale;
+  m_rowHeight = rowHeight;
+  m_barY = rowHeight / 2;
+  LayoutRows(false);
+  PlannerScale s = scale;
+  s.viewMode = m_planView;
+  for (CPIMPlanner* row : m_rows)
+    if (row) {
+      row->SetScale(s);
+      row->update();
+    }
+}
+
+void CPIMPlanPage::SetRows(int firstRow, int rowHeight) {
+  m_rowHeight = rowHeight;
+  m_barY = rowHeight / 2;
+  if (firstRow != m_firstRow) {
+    m_firstRow = firstRow;
+    LayoutRows(true);
+  }
+}
+
+void CPIMPlanPage::LoadCaches() {
+  CPIMTime centre;
+  centre.GetCenterDate(&m_scale.rangeStart, &m_scale.rangeEnd);
+  m_plans->DataInit(m_db, centre);
+  m_details->DataInit(m_planFolder);
+}
+
+void CPIMPlanPage::Reload(int planView, int32_t planFolder, int32_t db) {
+  m_planView = planView;
+  m_planFolder = planFolder;
+  m_db = db;
+  if (m_windowMode == 2) return;
+  LoadCaches();
+  m_layoutAllowed = true;
+  LayoutRows(true);
+  UpdateBounds();
+}
+
+void CPIMPlanPage::SetPlanView(int planView, int32_t planFolder) {
+  m_planView = planView;
+  m_planFolder = planFolder;
+  UpdateBounds();
+  LayoutRows(true);
+}
+
+void CPIMPlanPage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
+  if (m_windowMode == 2) return;
+  if (ids) {
+    CChangeCopy changes;
+    for (uint32_t id : *ids) changes.Add(CChkItem(m_db, folder, static_cast<int32_t>(id)));
+    if (folder == FUKURO_DETAILPLAN) {
+      m_details->UpDate(changes.List());
+    } else {
+      m_plans->UpDate(changes.List());
+      // A moved plan takes its detail plans along: the detail view reads them again.
+      if (m_planView == 2) m_details->DataInit(m_planFolder);
+    }
+  } else {
+    LoadCaches();
+  }
+  UpdateBounds();
+  LayoutRows(true);
+}
+
+void CPIMPlanPage::ApplyChanges(int kind, const CTipIDList* list) {
+  CChangeCopy plans, details;
+  if (list)
+    for (const CChkItem* item : *list) {
+      if (!item) continue;
+      if (item->m_folderId == FUKURO_PLAN || item->m_folderId == FUKURO_MILESTONE) plans.Add(*item);
+      if (item->m_folderId == FUKURO_DETAILPLAN) details.Add(*item);
+    }
+  auto apply = [kind](auto& cache, const CChangeCopy& part) {
+    if (part.Empty()) return;
+    if (kind == 1) cache.UpDate(part.List());
+    if (kind == 2) cache.Insert(part.List());
+    if (kind == 3) cache.Delete(part.List());
+  };
+  apply(*m_plans, plans);
+  apply(*m_details, details);
+  m_layoutAllowed = true;
+  LayoutRows(true);
+}
+
+void CPIMPlanPage::SetSecretMode(int mode) {
+  m_secret = mode;
+  LayoutRows(true);
+}
+
+void CPIMPlanPage::resizeEvent(QResizeEvent*) { LayoutRows(false); }
+
+bool CPIMPlanPage::FindViewedPlan(int* secret, CPIMTime* start, CPIMTime* end, int32_t* id) {
+  m_plans->SearchCondition(0, m_dataFrom, m_dataTo);
+  if (m_plans->SearchData(m_planFolder) < 0) return false;
+  CPIMPlanData::T_planData* plan = nullptr;
+  if (!m_plans->GetData(&plan) || !plan) return false;
+  *secret = plan->secret;
+  *start = plan->start;
+  *end = plan->end;
+  *id = plan->tipID;
+  return true;
+}
+
+int CPIMPlanPage::LayoutRows(bool reload) {
+  if (!m_layoutAllowed || m_rowHeight <= 0) return 0;
+  const int n = height() / m_rowHeight;
+  TrimRows(n);
+  if (m_scale.rangeStart < m_dataFrom || m_scale.rangeEnd > m_dataTo || m_dataFrom == m_dataTo) {
+    CPIMTime centre;
+    centre.GetCenterDate(&m_scale.rangeStart, &m_scale.rangeEnd);
+    m_dataFrom = centre.CalculateMonth(-12);
+    m_dataTo = centre.CalculateMonth(12);
+    reload = true;
+  }
+  m_planHidden = false;
+  PlannerScale scale = m_scale;
+  scale.viewMode = m_planView;
+  for (int i = 0; i < n; ++i) {
+    const bool planRow = m_planView != 2 || i == 0;
+    const int32_t folder = planRow ? FUKURO_PLAN : FUKURO_DETAILPLAN;
+    const int display = m_planView == 2 && i == 0 ? 0 : m_firstRow + i;
+    const QRect rect(0, i * m_rowHeight, width(), m_rowHeight);
+    if (i < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(i)]) {
+      CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
+      row->setGeometry(rect);
+      row->SetRow(folder, m_barY, display);
+      if (!reload) continue;
+      row->ClearItems();
+      row->SetDatabase(m_db);
+    } else {
+      CPIMPlanner* row = MakeRow(folder, m_barY, m_planView, rect, "PIMPlanLine", kNoRowArea);
+      if (static_cast<int>(m_rows.size()) <= i) m_rows.resize(static_cast<size_t>(i) + 1, nullptr);
+      m_rows[static_cast<size_t>(i)] = row;
+      if (!row) continue;
+    }
+    CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
+    row->SetRow(folder, m_barY, display);
+    row->SetScale(scale);
+    FillRow(row, i, display);
+    row->update();
+  }
+  return n;
+}
+
+void CPIMPlanPage::FillRow(CPIMPlanner* row, int pageRow, int display) {
+  auto addPlan = [this, row](CPIMPlanData::T_planData* plan) {
+    row->AddItem({CPIMPlannerRow::kPlan, plan->start, plan->end, FromCp932(plan->memo), plan->color, plan->tipID,
+                  plan->planFolder});
+    CPIMPlanData::T_mileData* mile = nullptr;
+    while (m_plans->GetMilstonData(&mile) && mile)
+      row->AddItem({CPIMPlannerRow::kMilestone, mile->date, mile->date, FromCp932(mile->memo), mile->color, mile->tipID, 0});
+  };
+  if (m_planView != 2) {
+    row->SetBounds(m_lower.GetTime() ? m_lower : Lowest(), m_upper.GetTime() ? m_upper : Highest());
+    m_plans->SearchCondition(display, m_dataFrom, m_dataTo);
+    CPIMPlanData::T_planData* plan = nullptr;
+    while (m_plans->GetData(&plan) && plan) {
+      if (plan->dispPos != display) continue;
+      if (m_secret == 1 && plan->secret) continue;
+      addPlan(plan);
+    }
+    return;
+  }
+  if (pageRow == 0) {
+    m_plans->SearchCondition(0, m_dataFrom, m_dataTo);
+    if (m_plans->SearchData(m_planFolder) < 0) return;
+    CPIMPlanData::T_planData* plan = nullptr;
+    if (!m_plans->GetData(&plan) || !plan) return;
+    if (m_secret == 1 && plan->secret) {
+      m_planHidden = true;
+      return;
+    }
+    addPlan(plan);
+    return;
+  }
+  if (m_planHidden) {
+    row->SetBounds(Highest(), Lowest());
+    return;
+  }
+  row->SetBounds(m_lower.GetTime() ? m_lower : Lowest(), m_upper.GetTime() ? m_upper : Highest());
+  m_details->SearchCondition(display - 1, m_dataFrom, m_dataTo);
+  CPIMDetailPlanData::T_detailPlanData* detail = nullptr;
+  while (m_details->GetData(&detail) && detail) {
+    if (detail->dispPos != display - 1) continue;
+    row->AddItem({CPIMPlannerRow::kDetail, detail->start, detail->end, FromCp932(detail->memo), detail->color,
+                  detail->tipID, 0});
+  }
+}
+
+void CPIMPlanPage::UpdateBounds() {
+  if (m_planView != 2) {
+    m_lower = Lowest();
+    m_upper = Highest();
+    return;
+  }
+  int secret = 0;
+  CPIMTime start, end;
+  int32_t id = 0;
+  if (FindViewedPlan(&secret, &start, &end, &id)) {
+    m_lower = start;
+    m_upper = end;
+    return;
+  }
+  m_plans->SearchCondition(0, Lowest(), Highest());
+  if (m_plans->SearchData(m_planFolder) >= 0) return;
+  m_lower = Highest();
+  m_upper = Lowest();
+}
+
+bool CPIMPlanPage::DragStep() { return CPlannerRowsPage::DragStep(); }
+
+void CPIMPlanPage::DragStarted(CPIMPlanner* row, bool horizontal, bool vertical, int kind) {
+  for (CPIMPlanner* r : m_rows)
+    if (r) r->SetBounds(m_lower, m_upper);
+  if (m_planView == 2 && kind != CPIMPlannerRow::kMilestone && !m_rows.empty() && m_rows[0])
+    m_rows[0]->SetBounds(Lowest(), Highest());
+  CPlannerRowsPage::DragStarted(row, horizontal, vertical, kind);
+}
+
+void CPIMPlanPage::NewRecordRequested(CPIMPlanner*, const CPIMTime& start, const CPIMTime& end, int32_t folder,
+                                      int targetRowPlusOne) {
+  if (!m_link) return;
+  if (folder == FUKURO_DETAILPLAN) {
+    int secret = 0;
+    CPIMTime ps, pe;
+    int32_t id = 0;
+    if (!FindViewedPlan(&secret, &ps, &pe, &id)) return;
+    const planer::CPlanRequest r = planer::DetailPlanRequest(start, end, ps, pe, id, targetRowPlusOne);
+    m_link->NewRecord(m_planFolder, r.start, r.end, r.parent, 1);
+    return;
+  }
+  if (folder == FUKURO_PLAN) {
+    m_link->NewRecord(FUKURO_PLAN, start, end, 0, 1);
+    return;
+  }
+  m_link->NewRecord(folder, start, end, 0, 0);
+}
+
+QString CPIMPlanPage::BalloonDate(const CPIMTime& end) const { return FromCp932(end.Format("%PIMDAYOFWEEK")); }

@@ -1,0 +1,38 @@
+#pragma once
+// CPlanPrintSelectDialog: the choice of one plan, for the detail-plan
+// print, for a new detail plan or milestone under a plan, and for the plan
+// pane's detail view. Each line shows a plan's dates and title; OK checks
+// that the chosen plan can still be read (a plan deleted meanwhile keeps
+// the dialog open) and hands back its id and its own folder.
+#include <QDialog>
+
+#include <cstdint>
+
+class CULDAObj;
+class QListWidget;
+
+class CPlanPrintSelectDialog : public QDialog {
+ public:
+  static constexpr int kPrint = 0;
+  static constexpr int kCreate = 1;
+
+  explicit CPlanPrintSelectDialog(QWidget* parent = nullptr);
+
+  // Runs the dialog (run must be 2): 1 with the plan's id in *planId, 2 when cancelled.
+  int Select(int32_t db, CULDAObj* obj, QWidget* owner, int run, int32_t* planId, int purpose, int secretMode);
+  int32_t ChosenFolder() const { return m_folder; }
+  QListWidget* List() const { return m_list; }
+  // OK: nothing while no plan is selected.
+  void accept() override;
+
+ private:
+  void Fill();
+
+  CULDAObj* m_obj = nullptr;
+  int32_t m_db = 0;
+  QListWidget* m_list;
+  int32_t* m_planId = nullptr;
+  int m_purpose = kPrint;
+  int m_secretMode = 0;
+  int32_t m_folder = 0;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The planning window's reads that are not a pane's: the plan choices of
+// the plan selection, the check of the chosen plan, the records a send
+// kind gathers, and a plan's dates for a new detail plan or milestone.
+// Failures are values: the caller shows them.
+#include "PIMTime.h"
+#include "SelectTips.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CULDAObj;
+
+namespace planer {
+
+struct CPlanChoice {
+  int32_t id = 0;
+  std::string line;  // CP932: " start-end  title"
+};
+// The plans of folder 0x3000 in their stored order; secret plans left out
+// in secret mode 1. A plan without a start or end date is passed over (the
+// later plans can still be chosen); a failed read ends the list. An empty
+// title lists the dates alone.
+std::vector<CPlanChoice> ReadPlanChoices(CULDAObj& obj, int32_t db, int secretMode);
+// The chosen plan can still be read and names its own folder; 0 and the
+// folder, or the failing status (nonzero).
+int32_t CheckPlanChoice(CULDAObj& obj, int32_t db, int32_t id, int32_t* ownFolder);
+// A plan's start and end dates (yyyymmdd); false when it or a date cannot be read.
+bool PlanDates(CULDAObj& obj, int32_t db, int32_t id, long* start, long* end);
+
+// ---- sending
+// A send kind: 256 all plans; else period (bits 4..7: 1 day, 2 week, 3
+// month) and records (bits 0..3: 1 one-day, 2 period, 3 both).
+struct CSendResult {
+  CSelectTips ids;
+  int32_t error = 0;   // the failing folder's status, 0 when none failed
+  long offset = 0;     // the message offset of the folder that failed
+};
+// The period of a send kind around day (00:00:00 .. 23:59:59 of its last day).
+void SendPeriod(int sendKind, const CPIMTime& day, int startDayOfWeek, CPIMTime* start, CPIMTime* end);
+// Gathers the records of sendKind; secret records are left out in secret
+// mode 1 (plans too: the host would drop them, the list must already be right).
+CSendResult GatherSendRecords(CULDAObj& obj, int32_t db, int sendKind, int secretMode, const CPIMTime& day,
+                              int startDayOfWeek);
+
+}  // namespace planer

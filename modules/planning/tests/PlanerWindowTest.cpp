@@ -1,0 +1,697 @@
+// The planning window as a person uses it: opened on a fixture database,
+// dragged, double-clicked, zoomed, switched between modes, closed and
+// opened again, printed; what reached the database is read through
+// another connection and what reached the host through the test host.
+#include "CodePage.h"
+#include "DBSelect.h"
+#include "DBSelectModel.h"
+#include "HostIds.h"
+#include "Ostra.h"
+#include "PIMDayList.h"
+#include "PIMDayScheduleMonth.h"
+#include "PIMPeriodSchedulePage.h"
+#include "PIMPlanPage.h"
+#include "PIMPlanner.h"
+#include "PlanMDIFrame.h"
+#include "PlanPrintSelectDialog.h"
+#include "PlanerCommands.h"
+#include "PlanerMainFrame.h"
+#include "PIMDocMonth.h"
+#include "PIMPictureList.h"
+#include "ViewMDIFrame.h"
+#include "PlanningTestDb.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "QuenbyApp.h"
+#include "TestEnv.h"
+#include "WaitFor.h"
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPrinter>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWizard>
+#include <QAction>
+#include <QToolBar>
+#include "PIMToolBar.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+namespace planningtest {
+namespace {
+
+using korvtest::WaitFor;
+
+// The user's answers in the print dialogs: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+// Answers the plan selection when it comes up: the first plan listed.
+void ChooseFirstPlanSoon() {
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<CPlanPrintSelectDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<CPlanPrintSelectDialog*>(w); d && d->isVisible()) dialog = d;
+    }
+    if (!dialog) return;
+    dialog->List()->setCurrentRow(0);
+    dialog->accept();
+  });
+}
+
+class PlanerWindow : public PlanningDb {
+ protected:
+  void SetUp() override {
+    PlanningDb::SetUp();
+    GetPartsApp()->SetCurrentDate(D(2026, 5, 6));
+    GetPartsApp()->SetStartDayOfWeek(1);
+    m_log.props[HostProp_WindowWidth] = 900;
+    m_log.props[HostProp_WindowHeight] = 700;
+    m_plan = PutPlan(D(2026, 5, 3), D(2026, 5, 10), 0, &m_folder);
+    m_milestone = PutMilestone(m_folder, D(2026, 5, 5));
+    const CPIMTime end = D(2026, 5, 8);
+    m_period = PutSchedule(D(2026, 5, 4), &end);
+    m_day = PutSchedule(D(2026, 5, 7, 10, 0), nullptr);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->CloseFrame();
+    QApplication::processEvents();
+    PlanningDb::TearDown();
+  }
+  CMainFrame* Open() {
+    auto* frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+    if (!frame) return nullptr;
+    m_frame = frame;
+    frame->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QTest::qWait(20);
+    return frame;
+  }
+  CPlanMDIFrame* Pane() { return m_frame->PlanPane(); }
+  CPIMDayList* MayPanel() {
+    for (CPIMDayList* p : Pane()->DayPage()->Panels())
+      if (p->MonthFirst().GetMonth() == 5) return p;
+    return nullptr;
+  }
+  // The middle of a day's column in a month panel.
+  static QPoint DayPoint(CPIMDayList* panel, int day, int y) {
+    return QPoint((day - panel->MonthFirst().GetDay()) * panel->ColumnWidth() + panel->ColumnWidth() / 2, y);
+  }
+  int32_t Setting(const char* section, const char* key) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    int32_t value = -99;
+    other.EstFileReadLong(m_db, section, key, -99, &value);
+    return value;
+  }
+  static bool HasItem(CPIMPlanner* row, int kind, int32_t id) {
+    for (const auto& it : row->Row().Items())
+      if (it.kind == kind && it.id == id) return true;
+    return false;
+  }
+
+  QPointer<CMainFrame> m_frame;
+  int32_t m_folder = 0, m_plan = 0, m_milestone = 0, m_period = 0, m_day = 0;
+};
+
+TEST_F(PlanerWindow, OpensOnTheDatabaseWithItsPlansAndSchedules) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("時系列表示 - plans"));
+  EXPECT_EQ(m_log.props[HostProp_WindowKind], 2);
+  // First start: the plan pane alone, its menu bar shown.
+  EXPECT_EQ(frame->WindowMode(), 1);
+  EXPECT_FALSE(frame->PicturePlace()->isVisible());
+  EXPECT_EQ(frame->ShownMenuBar(), 0);
+  EXPECT_TRUE(Pane()->Title().startsWith(QStringLiteral("長期の予定表示 - 2026年")));
+  ASSERT_FALSE(Pane()->PlanPage()->Rows().empty());
+  CPIMPlanner* row = Pane()->PlanPage()->Rows()[0];
+  EXPECT_TRUE(HasItem(row, CPIMPlannerRow::kPlan, m_plan));
+  EXPECT_TRUE(HasItem(row, CPIMPlannerRow::kMilestone, m_milestone));
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
+  CPIMDayList* may = MayPanel();
+  ASSERT_NE(may, nullptr);
+  bool seen = false;
+  for (const auto& d : may->Days()) seen |= d.day == 7 && d.ids.size() == 1 && d.ids[0] == static_cast<uint32_t>(m_day);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(PlanerWindow, DraggingAPlanBarThreeDaysMovesIt) {
+  ASSERT_NE(Open(), nullptr);
+  CPIMPlanner* row = Pane()->PlanPage()->Rows()[0];
+  auto x = [row](int day) { return row->Row().XOfDate(D(2026, 5, day)); };
+  const int y = row->Row().BarY();
+  QTest::mouseMove(row, QPoint(x(7) - 1, y));
+  QTest::mouseMove(row, QPoint(x(7), y));
+  ASSERT_TRUE(row->BalloonVisible());
+  QTest::mousePress(row, Qt::LeftButton, {}, QPoint(x(7), y));
+  QTest::mouseMove(row, QPoint(x(9), y));
+  QTest::mouseMove(row, QPoint(x(10), y));
+  EXPECT_TRUE(Pane()->PlanPage()->DragBalloonText().contains(QStringLiteral("13日")));
+  QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(x(10), y));
+  const CSeen plan = Seen(m_plan);
+  EXPECT_EQ(L(plan.start), 20260506);
+  EXPECT_EQ(L(plan.end), 20260513);
+  EXPECT_EQ(L(Seen(m_milestone).start), 20260508);
+  // The row shows the plan where it went.
+  bool moved = false;
+  for (const auto& it : Pane()->PlanPage()->Rows()[0]->Row().Items())
+    moved |= it.id == m_plan && L(it.start) == 20260506;
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(PlanerWindow, DraggingAPeriodBarMovesTheSchedule) {
+  ASSERT_NE(Open(), nullptr);
+  CPIMPlanner* row = Pane()->PeriodPage()->Rows()[0];
+  auto x = [row](int day) { return row->Row().XOfDate(D(2026, 5, day)); };
+  const int y = row->Row().BarY();
+  QTest::mouseMove(row, QPoint(x(6) - 1, y));
+  QTest::mouseMove(row, QPoint(x(6), y));
+  ASSERT_TRUE(row->BalloonVisible());
+  QTest::mousePress(row, Qt::LeftButton, {}, QPoint(x(6), y));
+  QTest::mouseMove(row, QPoint(x(7), y));
+  QTest::mouseMove(row, QPoint(x(8), y));
+  // The strip's balloon names the end's month in its parentheses.
+  EXPECT_TRUE(Pane()->PeriodPage()->DragBalloonText().endsWith(
+      QStringLiteral("(") + FromCp932(D(2026, 5, 10).Format("%PIMMONTH")) + QStringLiteral(")")))
+      << Pane()->PeriodPage()->DragBalloonText().toStdString();
+  QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(x(8), y));
+  const CSeen period = Seen(m_period);
+  EXPECT_EQ(L(period.start), 20260506);
+  EXPECT_EQ(L(period.end), 20260510);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(PlanerWindow, DraggingAOneDayEntryToAnotherDayRedatesIt) {
+  ASSERT_NE(Open(), nullptr);
+  CPIMDayList* may = MayPanel();
+  ASSERT_NE(may, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return may->LineHeight() > 0; }));
+  const int y = 3 + may->LineHeight() / 2;
+  QTest::mousePress(may, Qt::LeftButton, {}, DayPoint(may, 7, y));
+  EXPECT_EQ(Pane()->DayPage()->PressedId(), m_day);
+  QTest::mouseMove(may, DayPoint(may, 8, y));
+  QTest::mouseMove(may, DayPoint(may, 9, y));
+  QTest::mouseRelease(may, Qt::LeftButton, {}, DayPoint(may, 9, y));
+  const CSeen s = Seen(m_day);
+  EXPECT_EQ(L(s.start), 20260509);
+  EXPECT_EQ(s.start.GetHour(), 10);
+  EXPECT_TRUE(m_boxes.empty());
+  // The panel shows it on its new day.
+  CPIMDayList* again = MayPanel();
+  ASSERT_NE(again, nullptr);
+  bool onNinth = false;
+  for (const auto& d : again->Days()) onNinth |= d.day == 9 && !d.ids.empty();
+  EXPECT_TRUE(onNinth);
+}
+
+TEST_F(PlanerWindow, APressOnAnEntryDeletedElsewhereSaysSoAndMovesNothing) {
+  ASSERT_NE(Open(), nullptr);
+  CPIMDayList* may = MayPanel();
+  ASSERT_NE(may, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return may->LineHeight() > 0; }));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{static_cast<uint32_t>(m_day)}), KIT_OK);
+  const int y = 3 + may->LineHeight() / 2;
+  QTest::mousePress(may, Qt::LeftButton, {}, DayPoint(may, 7, y));
+  EXPECT_THAT(m_boxes, ::testing::ElementsAre("771"));
+  EXPECT_EQ(Pane()->DayPage()->PressedId(), 0);
+  QTest::mouseRelease(may, Qt::LeftButton, {}, DayPoint(may, 9, y));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(PlanerWindow, DoubleClickingAnEmptyDayAsksForANewOneDaySchedule) {
+  ASSERT_NE(Open(), nullptr);
+  CPIMDayList* may = MayPanel();
+  ASSERT_NE(may, nullptr);
+  QTest::mouseDClick(may, Qt::LeftButton, {}, DayPoint(may, 11, 40));
+  QTest::mouseRelease(may, Qt::LeftButton, {}, DayPoint(may, 11, 40));  // QTest leaves the button held
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().method, HostMethod_NewRecordWindow);
+  EXPECT_EQ(m_log.opened.back().kind, 7);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260511);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 0);
+  // A double click on the entry opens it.
+  ASSERT_TRUE(WaitFor([&] { return may->LineHeight() > 0; }));
+  QTest::mouseDClick(may, Qt::LeftButton, {}, DayPoint(may, 7, 3 + may->LineHeight() / 2));
+  QTest::mouseRelease(may, Qt::LeftButton, {}, DayPoint(may, 7, 3 + may->LineHeight() / 2));
+  EXPECT_EQ(m_log.opened.back().method, HostMethod_OpenWindow);
+  EXPECT_EQ(m_log.opened.back().kind, 7);
+  EXPECT_THAT(m_log.opened.back().ids, ::testing::ElementsAre(static_cast<uint32_t>(m_day)));
+}
+
+TEST_F(PlanerWindow, TheDetailPlanCommandChoosesThePlanFirst) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ChooseFirstPlanSoon();
+  frame->OnCommand(PlanerCmd_NewDetailPlan);
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().method, HostMethod_NewRecordWindow);
+  EXPECT_EQ(m_log.opened.back().kind, 20);
+  EXPECT_EQ(m_log.props[HostProp_ParentRecord], m_plan);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260503);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260510);
+  EXPECT_EQ(m_log.props[HostProp_CreateFlag], 1);
+  // The dialog ran between the modal-state bracket.
+  ASSERT_GE(m_log.uiStates.size(), 2u);
+  // A new plan starts on the current date.
+  frame->OnCommand(PlanerCmd_NewPlan);
+  EXPECT_EQ(m_log.opened.back().kind, 17);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260506);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260506);
+  EXPECT_EQ(m_log.props[HostProp_CreateFlag], 1);
+  // A period schedule too, a one-day schedule without an end.
+  frame->OnCommand(PlanerCmd_NewPeriodSchedule);
+  EXPECT_EQ(m_log.opened.back().kind, 7);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260506);
+  frame->OnCommand(PlanerCmd_NewDaySchedule);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 0);
+  // Search asks for plans and schedules.
+  frame->OnCommand(PlanerCmd_PlanSearch);
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 3);
+  EXPECT_EQ(m_log.opened.back().kind, 23);
+}
+
+TEST_F(PlanerWindow, CtrlWheelZoomsAndRetitlesThePane) {
+  ASSERT_NE(Open(), nullptr);
+  const QString before = Pane()->Title();
+  const int width = Pane()->Axis().BaseWidth();
+  const QPoint at = Pane()->Layout().planPage.center();
+  for (int i = 0; i < 3; ++i) {
+    QWheelEvent wheel(QPointF(at), QPointF(Pane()->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Pane(), &wheel);
+  }
+  EXPECT_NE(Pane()->Axis().BaseWidth(), width);
+  EXPECT_NE(Pane()->Title(), before);
+  EXPECT_TRUE(Pane()->Title().startsWith(QStringLiteral("長期の予定表示 - ")));
+}
+
+TEST_F(PlanerWindow, PaintsEveryScaleAndDrawMode) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const QPoint at = Pane()->Layout().planPage.center();
+  std::set<int> scales;
+  for (int step = 0; step < 80 && scales.size() < 4; ++step) {
+    scales.insert(Pane()->Axis().DateScale());
+    for (UINT mode : {PlanerCmd_PlansOnly, PlanerCmd_SchedulesOnly, PlanerCmd_PlansAndSchedules}) {
+      if (step % 10 != 0) continue;
+      frame->OnCommand(mode);
+      EXPECT_FALSE(frame->grab().isNull());
+    }
+    QWheelEvent wheel(QPointF(at), QPointF(Pane()->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Pane(), &wheel);
+  }
+  EXPECT_EQ(scales.size(), 4u);
+  EXPECT_FALSE(frame->grab().isNull());
+  // In the month scales the day page shows small month grids.
+  ASSERT_FALSE(Pane()->DayPage()->Panels().empty());
+  EXPECT_EQ(Pane()->DayPage()->Panels().front()->Style() & 0x20000, 0x20000);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(PlanerWindow, ModesSurviveClosingAndOpeningAgain) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  frame->OnCommand(PlanerCmd_ModeBoth);
+  EXPECT_EQ(frame->WindowMode(), 3);
+  EXPECT_TRUE(frame->PicturePlace()->isVisible());
+  EXPECT_TRUE(Pane()->isVisible());
+  frame->OnCommand(PlanerCmd_ModePictures);
+  EXPECT_EQ(frame->WindowMode(), 2);
+  EXPECT_FALSE(Pane()->isVisible());
+  EXPECT_EQ(frame->ShownMenuBar(), 1);
+  frame->OnCommand(PlanerCmd_PicBoth);
+  EXPECT_EQ(frame->WindowMode(), 3);
+  frame->OnCommand(PlanerCmd_PlanYearAhead);
+  const long start = L(Pane()->Axis().RangeStart());
+  const int split = frame->LayoutState().Split();
+  const int ratio = frame->LayoutState().Ratio();
+  frame->CloseFrame();
+  QApplication::processEvents();
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(Setting("MainFrame", "windowMode"), 3);
+  EXPECT_EQ(Setting("MainFrame", "MainFrameHeightRatio"), ratio);
+  EXPECT_GT(ratio, 0);
+  EXPECT_EQ(Setting("PlanningFrame", "ViewRangeStart"), start);
+
+  CMainFrame* again = Open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->WindowMode(), 3);
+  EXPECT_EQ(L(Pane()->Axis().RangeStart()), start);
+  EXPECT_NEAR(again->LayoutState().Split(), split, 12);
+}
+
+TEST_F(PlanerWindow, APeriodScheduleWrittenElsewhereAppears) {
+  ASSERT_NE(Open(), nullptr);
+  const CPIMTime end = D(2026, 5, 9);
+  const int32_t added = PutSchedule(D(2026, 5, 6), &end);
+  m_obj.BeginAdviseData();  // the writer hands its notices on, as every window does
+  EXPECT_TRUE(WaitFor([&] { return HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, added); }));
+}
+
+TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  PutDetail(m_folder, D(2026, 5, 4), D(2026, 5, 6), 0);
+  struct Case {
+    const char* name;
+    UINT command;
+  };
+  const Case cases[] = {{"plans", PlanerCmd_PrintPlans},   {"detail plan", PlanerCmd_PrintDetailPlan},
+                        {"day", PlanerCmd_PrintDay},       {"week", PlanerCmd_PrintWeek},
+                        {"month", PlanerCmd_PrintMonth},   {"screen", PlanerCmd_PlanScreenPrint}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = korvtest::TestDir() + "/" + c.name + ".pdf";
+    CPdfChoice choice(pdf);
+    if (c.command == PlanerCmd_PrintDetailPlan) ChooseFirstPlanSoon();
+    frame->OnCommand(c.command);
+    EXPECT_TRUE(choice.warnings.empty());
+    EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  }
+}
+
+TEST_F(PlanerWindow, MenusAndToolBarFollowThePaneAndTheMode) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->toolBarArea(frame->ToolBar()), Qt::LeftToolBarArea);
+  frame->UpdateCommands();
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_ModePlans, 0)->isChecked());
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_PlansAndSchedules, 0)->isChecked());
+  EXPECT_FALSE(frame->MenuAction(PlanerCmd_Help, 0)->isEnabled());  // no help viewer
+  EXPECT_EQ(frame->MenuAction(PlanerCmd_IconMedium, 0), nullptr);   // the picture bar's item
+  frame->OnCommand(PlanerCmd_SchedulesOnly);
+  EXPECT_EQ(Pane()->DrawMode(), 103);
+  EXPECT_FALSE(Pane()->PlanPage()->isVisible());
+  frame->UpdateCommands();
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_SchedulesOnly, 0)->isChecked());
+  EXPECT_FALSE(frame->MenuAction(PlanerCmd_AllPlansView, 0)->isEnabled());
+  frame->OnCommand(PlanerCmd_PlansAndSchedules);
+  EXPECT_TRUE(Pane()->PlanPage()->isVisible());
+  // The tool bar goes and comes back; its item follows.
+  frame->OnCommand(PlanerCmd_PlanToolBar);
+  EXPECT_TRUE(frame->ToolBar()->isHidden());
+  frame->UpdateCommands();
+  EXPECT_FALSE(frame->MenuAction(PlanerCmd_PlanToolBar, 0)->isChecked());
+  frame->OnCommand(PlanerCmd_PlanToolBar);
+  EXPECT_FALSE(frame->ToolBar()->isHidden());
+  // Mode 3 from the picture bar: both bars mark it, each with its own item.
+  frame->OnCommand(PlanerCmd_ModePictures);
+  EXPECT_EQ(frame->ShownMenuBar(), 1);
+  frame->OnCommand(PlanerCmd_PicBoth);
+  frame->UpdateCommands();
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_PicBoth, 1)->isChecked());
+  EXPECT_FALSE(frame->MenuAction(PlanerCmd_ModePictures, 1)->isChecked());
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_IconMedium, 1)->isChecked());
+  frame->OnCommand(PlanerCmd_IconLarge);
+  frame->UpdateCommands();
+  EXPECT_TRUE(frame->MenuAction(PlanerCmd_IconLarge, 1)->isChecked());
+  EXPECT_FALSE(frame->MenuAction(PlanerCmd_IconMedium, 1)->isChecked());
+}
+
+TEST_F(PlanerWindow, ImportExportAndSendsReachTheirLibraries) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  auto wizardTitle = [frame](UINT command) {
+    QString title;
+    QTimer::singleShot(0, [&title] {
+      if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+        title = wizard->windowTitle();
+        wizard->reject();
+      }
+    });
+    frame->OnCommand(command);
+    return title;
+  };
+  EXPECT_TRUE(wizardTitle(PlanerCmd_PlanExport).startsWith(QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ")));
+  EXPECT_TRUE(wizardTitle(PlanerCmd_PicImport).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1}));
+  // Sends hand the gathered list to the host, empty or not.
+  const size_t before = m_log.methods.size();
+  frame->OnCommand(PlanerCmd_SendAllPlans);
+  frame->OnCommand(PlanerCmd_SendMonthBoth);
+  EXPECT_EQ(std::count(m_log.methods.begin() + static_cast<long>(before), m_log.methods.end(),
+                       HostMethod_SendToOrganizer),
+            2);
+  // Cancelling the plan choice of the detail print ends it with the windows enabled.
+  m_log.uiStates.clear();
+  QTimer::singleShot(0, [] {
+    if (auto* d = dynamic_cast<CPlanPrintSelectDialog*>(QApplication::activeModalWidget())) d->reject();
+  });
+  frame->OnCommand(PlanerCmd_PrintDetailPlan);
+  ASSERT_FALSE(m_log.uiStates.empty());
+  EXPECT_EQ(m_log.uiStates.back(), 1);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(PlanerWindow, AnotherDatabaseOpensItsPlanningWindow) {
+  int32_t second = 0;
+  std::string secondName = "second";
+  ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
+    model.Load();
+    for (size_t row = 0; row < model.Rows().size(); ++row)
+      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
+    return false;
+  });
+  frame->OnCommand(PlanerCmd_PlanOtherDatabase);
+  SetDBSelectFunction(old);
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().method, HostMethod_OpenWindow);
+  EXPECT_EQ(m_log.opened.back().db, second);
+  EXPECT_EQ(m_log.opened.back().kind, 2);
+}
+
+TEST_F(PlanerWindow, AHiddenPictureMissesItsNoticesAndReadsAgainWhenShown) {
+  std::string folder;
+  ASSERT_TRUE(m_obj.GetDBLocation(m_db, 2, folder));
+  std::filesystem::create_directories(folder);
+  QImage blue(40, 20, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(blue.save(QString::fromStdString(folder + "/note.jpg")));
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->WindowMode(), 1);
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DOCUMENT));
+  ASSERT_TRUE(m_obj.SetFilename("note.jpg"));
+  ASSERT_TRUE(m_obj.SetDisplayDate(D(2026, 5, 7, 9)));
+  int32_t note = 0;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DOCUMENT, &note), KIT_OK);
+  }
+  m_obj.BeginAdviseData();
+  auto shown = [frame, note] {
+    for (CPIMPictureList* w : frame->PicturePane()->Page()->MonthWindows())
+      if (const CPIMDayItems* d = w->DayItems(7))
+        for (uint32_t id : d->ids)
+          if (id == static_cast<uint32_t>(note)) return true;
+    return false;
+  };
+  QTest::qWait(100);
+  EXPECT_FALSE(shown());
+  frame->OnCommand(PlanerCmd_ModeBoth);
+  QApplication::processEvents();
+  EXPECT_THAT(m_boxes, ::testing::IsEmpty());
+  EXPECT_EQ(frame->WindowMode(), 3);
+  EXPECT_TRUE(shown());
+}
+
+TEST_F(PlanerWindow, HostEventsReachBothPanes) {
+  int32_t folder = 0;
+  const int32_t secret = PutPlan(D(2026, 5, 4), D(2026, 5, 6), 1, &folder);
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_PLAN, secret), KIT_OK);
+  ASSERT_TRUE(m_obj.SetSecret(1));
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_PLAN, CFukuroScope::kLock);
+    int32_t same = secret;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_PLAN, &same), KIT_OK);
+  }
+  ASSERT_TRUE(m_obj.EstFileWriteLong(m_db, "MainFrame", "windowMode", 3));
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  auto fire = [frame](int32_t id, std::initializer_list<int32_t> args) {
+    CHostEvent e;
+    e.id = id;
+    int i = 0;
+    for (int32_t a : args) e.args[i++] = a;
+    frame->Ostra()->FireHostEvent(e);
+  };
+  ASSERT_TRUE(HasItem(Pane()->PlanPage()->Rows()[1], CPIMPlannerRow::kPlan, secret));
+  m_log.secretModes[m_db] = 1;
+  fire(HostEvent_SecretModeChange, {});
+  EXPECT_FALSE(HasItem(Pane()->PlanPage()->Rows()[1], CPIMPlannerRow::kPlan, secret));
+  // A date far away, centred in both panes.
+  fire(HostEvent_DateChange, {2030, 3, 15, 0});
+  EXPECT_EQ(Pane()->Axis().CurrentDate().PIMTimeToLong(), 20300315);
+  EXPECT_LE(L(Pane()->Axis().RangeStart()), 20300315);
+  EXPECT_GE(L(Pane()->Axis().RangeEnd()), 20300315);
+  EXPECT_LE(L(frame->PicturePane()->Axis().RangeStart()), 20300315);
+  EXPECT_GE(L(frame->PicturePane()->Axis().RangeEnd()), 20300315);
+  // A date outside the years the window knows changes nothing.
+  fire(HostEvent_DateChange, {1800, 1, 1, 0});
+  EXPECT_EQ(Pane()->Axis().CurrentDate().PIMTimeToLong(), 20300315);
+  fire(HostEvent_UIChangeState, {0});
+  EXPECT_FALSE(frame->isEnabled());
+  fire(HostEvent_UIChangeState, {2});
+  EXPECT_FALSE(frame->isEnabled());
+  fire(HostEvent_UIChangeState, {1});
+  EXPECT_TRUE(frame->isEnabled());
+  fire(HostEvent_QueryClose, {});
+  QApplication::processEvents();
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(Setting("MainFrame", "windowMode"), 3);
+}
+
+TEST_F(PlanerWindow, ExportWritesTheRecordsToAFile) {
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const std::string dir = korvtest::TestDir() + "/export";
+  std::filesystem::create_directories(dir);
+  // The user goes through the wizard with its choices as offered, naming the file.
+  QTimer driver;
+  int steps = 0;
+  std::vector<int> pages;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget());
+    if (!wizard || ++steps > 400) return;
+    const int page = wizard->currentId();
+    if (pages.empty() || pages.back() != page) pages.push_back(page);
+    if (page == 2) {
+      if (auto* name = wizard->currentPage()->findChild<QLineEdit*>()) name->setText(QString::fromStdString(dir + "/plans"));
+    }
+    if (page == 4) return;  // the export runs
+    if (page == 5) {
+      wizard->accept();
+      return;
+    }
+    wizard->next();
+  });
+  driver.start(20);
+  frame->OnCommand(PlanerCmd_PlanExport);
+  driver.stop();
+  ASSERT_GE(pages.size(), 5u);
+  EXPECT_THAT(std::vector<int>(pages.begin(), pages.begin() + 4), ::testing::ElementsAre(0, 1, 2, 3));
+  EXPECT_EQ(pages.back(), 5);
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("plans", 0) == 0 && entry.file_size() > 0)
+      written.push_back(entry.path().string());
+  ASSERT_EQ(written.size(), 1u);
+  std::ifstream in(written[0], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The kind the wizard offers first is the schedules: the fixture's are in the file.
+  EXPECT_NE(bytes.find("schedule"), std::string::npos);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(PlanerWindow, BothPanesFollowEachOtherAndAPictureMovesToAnotherDay) {
+  std::string folder;
+  ASSERT_TRUE(m_obj.GetDBLocation(m_db, 2, folder));
+  std::filesystem::create_directories(folder);
+  QImage red(40, 20, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(folder + "/red.jpg")));
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DOCUMENT));
+  ASSERT_TRUE(m_obj.SetFilename("red.jpg"));
+  ASSERT_TRUE(m_obj.SetDisplayDate(D(2026, 5, 7, 9)));
+  int32_t picture = 0;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DOCUMENT, &picture), KIT_OK);
+  }
+  ASSERT_TRUE(m_obj.EstFileWriteLong(m_db, "MainFrame", "windowMode", 3));
+  CMainFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->WindowMode(), 3);
+  CViewMDIFrame* pictures = frame->PicturePane();
+  ASSERT_TRUE(pictures->isVisible());
+  ASSERT_TRUE(Pane()->isVisible());
+  // The picture pane follows the plan pane's axis.
+  frame->OnCommand(PlanerCmd_PlanYearBack);
+  frame->OnCommand(PlanerCmd_PlanYearAhead);
+  // Ctrl held over the pages, the wheel turned, Ctrl let go: one zoom gesture.
+  const QPoint centre = Pane()->Layout().planPage.center();
+  QCursor::setPos(Pane()->mapToGlobal(centre));
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  QApplication::sendEvent(Pane(), &down);
+  QWheelEvent wheel(QPointF(centre), QPointF(Pane()->mapToGlobal(centre)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Pane(), &wheel);
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  QApplication::sendEvent(Pane(), &up);
+  EXPECT_EQ(L(pictures->Axis().RangeStart()), L(Pane()->Axis().RangeStart()));
+  EXPECT_EQ(pictures->Axis().BaseWidth(), Pane()->Axis().BaseWidth());
+
+  auto mayWindow = [pictures]() -> CPIMPictureList* {
+    for (CPIMPictureList* w : pictures->Page()->MonthWindows())
+      if (w->FirstShown().GetMonth() == 5) return w;
+    return nullptr;
+  };
+  CPIMPictureList* month = mayWindow();
+  ASSERT_NE(month, nullptr);
+  const CPIMDayItems* day7 = month->DayItems(7);
+  ASSERT_NE(day7, nullptr);
+  EXPECT_EQ(day7->ids.front(), static_cast<uint32_t>(picture));
+  const int y = month->RowHeight() / 2;
+  const QPoint from(month->ColumnLeft(7) + 10, y), to(month->ColumnLeft(9) + 10, y);
+  QTest::mousePress(month, Qt::LeftButton, {}, from);
+  EXPECT_EQ(month->SelectedId(), picture);
+  // A press in the picture pane makes its menu bar the shown one.
+  EXPECT_EQ(frame->ShownMenuBar(), 1);
+  QTest::mouseMove(month, QPoint(month->ColumnLeft(8) + 10, y));
+  QTest::mouseMove(month, to);
+  QTest::mouseRelease(month, Qt::LeftButton, {}, to);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  CPIMTime shown;
+  ASSERT_EQ(other.GetTip(m_db, 0, picture), KIT_OK);
+  ASSERT_TRUE(other.GetDisplayDate(shown));
+  EXPECT_EQ(L(shown), 20260509);
+  // The window handed the notice back to its own picture pane.
+  ASSERT_NE(mayWindow(), nullptr);
+  const CPIMDayItems* day9 = mayWindow()->DayItems(9);
+  ASSERT_NE(day9, nullptr);
+  EXPECT_EQ(day9->ids.front(), static_cast<uint32_t>(picture));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+}  // namespace
+}  // namespace planningtest
