@@ -1,5 +1,6 @@
 // The address list driven as a person would, through the host double, with
 // what it shows and what reached the database checked from outside.
+#include "AddressApp.h"
 #include "AddressAppInfo.h"
 #include "AddressListCommands.h"
 #include "AddressListCtrl.h"
@@ -7,6 +8,11 @@
 #include "AddressListView.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DragTempFiles.h"
+#include "ModuleApp.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "TestEnv.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
@@ -23,6 +29,8 @@
 #include "ZipBatchDialog.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +38,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -212,6 +221,19 @@ TEST_F(AddressListWindow, TheCompanyListShowsTheDefaultCompanyAndItsMembers) {
   EXPECT_EQ(v->CompanyEdit()->focusPolicy(), Qt::NoFocus);
   ASSERT_TRUE(Run(v, AddrListCmd_PersonalList));
   EXPECT_TRUE(v->IsPersonalMode());
+  ASSERT_TRUE(Run(v, AddrListCmd_Close));
+  QApplication::processEvents();
+  EXPECT_EQ(Setting("CompanyName"), "山田商事");
+
+  // A kept company without members any more gives way to the default one.
+  m_obj.EstFileWriteStr(m_db, "Address", "CompanyName", Sj("消えた会社"));
+  m_obj.EstFileWriteStr(m_db, "Address", "CompanyYomi", Sj("きえたかいしゃ"));
+  CAddressListView* again = OpenList();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(Run(again, AddrListCmd_CompanyList));
+  again->FinishReading();
+  EXPECT_EQ(again->CompanyEdit()->text(), QStringLiteral("山田商事"));
+  EXPECT_EQ(Names(again), (std::vector<std::string>{"阿部"}));
 }
 
 TEST_F(AddressListWindow, DuplicateDeleteAndTheCheckBoxWrite) {
@@ -338,6 +360,82 @@ TEST_F(AddressListWindow, TheZipBatchStopsAtTheStopButton) {
       << last;
   EXPECT_TRUE(FrameOf(v)->isEnabled());
   EXPECT_EQ(*v->ZipBatchFlag(), 0);
+}
+
+// The user's answers in the print dialogs: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(AddressListWindow, EveryPrintEndsInAPdf) {
+  Put({{"阿部", "あべ", "山田商事", "やまだしょうじ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  v->List()->AllSelectItem();
+  for (UINT id : {AddrListCmd_PrintDetail, AddrListCmd_PrintList, AddrListCmd_PrintCards, AddrListCmd_PrintScreen}) {
+    SCOPED_TRACE(id);
+    const std::string pdf = korvtest::TestDir() + "/address " + std::to_string(id) + ".pdf";
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(Run(v, id));
+    EXPECT_TRUE(choice.warnings.empty());
+    EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  }
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressListWindow, TheRightClickMenuDeletesAndItsFileGoesWithTheModule) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  Select(v, {1});
+  QStringList items;
+  QTimer::singleShot(0, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      items << a->text();
+      if (a->text() == QStringLiteral("削除\tDel")) menu->setActiveAction(a);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+    if (menu->isVisible()) menu->close();
+  });
+  QPoint at = v->List()->mapToGlobal(QPoint(5, 5));
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[47]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(v->List())),
+                        reinterpret_cast<LPARAM>(&at)),
+            1);
+  EXPECT_EQ(items.value(0), QStringLiteral("開く(&O)"));
+  EXPECT_TRUE(items.contains(QStringLiteral("削除\tDel"))) << items.join('|').toStdString();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"803"}));
+  EXPECT_FALSE(Read(ids[1]).found);
+  EXPECT_TRUE(Read(ids[0]).found);
+  // The menu's file is the module's until it unloads: the exit closes the
+  // windows and then removes it.
+  ASSERT_FALSE(AddressHandedOutFiles().Paths().empty());
+  const std::string file = AddressHandedOutFiles().Paths().back();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  QPointer<QWidget> frame = FrameOf(v);
+  AddressApp().AddWindow(frame);
+  AddressApp().ExitInstance();
+  QApplication::processEvents();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(AddressHandedOutFiles().Paths().empty());
+  EXPECT_TRUE(frame.isNull() || !frame->isVisible());
 }
 
 // A row bigger than the list's first screen.
