@@ -4,6 +4,7 @@
 #include "ConvertInfo.h"
 
 #include "AddressAppInfo.h"
+#include "APButton.h"
 #include "AddressCardCommands.h"
 #include "AddressApp.h"
 #include "AdviseDataGuard.h"
@@ -24,6 +25,8 @@
 #include "MsgId.h"
 #include "OfficePage.h"
 #include "Ostra.h"
+#include "PIMBalloon.h"
+#include "PIMButton.h"
 #include "PIMDC.h"
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
@@ -73,6 +76,25 @@ struct CWaitCursor {
 const char* const kTabCaptions[3] = {"会　　社", "個　　人", "そ の 他"};
 // The pages' colours of the application's address base colours.
 const int kTabColours[3] = {2, 1, 3};
+
+// The secret button's two faces: an open padlock (up) and a closed one
+// (down); a secret card shows them the other way round.
+QPixmap SecretPicture(bool closed) {
+  QImage image(20, 20, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(80, 80, 80), 2));
+  p.setBrush(Qt::NoBrush);
+  if (closed)
+    p.drawArc(QRectF(5, 2, 10, 12), 0, 180 * 16);
+  else
+    p.drawArc(QRectF(9, 1, 10, 12), 0, 180 * 16);
+  p.setPen(QPen(QColor(60, 60, 60), 1));
+  p.setBrush(closed ? QColor(200, 150, 40) : QColor(210, 210, 210));
+  p.drawRect(QRectF(3.5, 8.5, 13, 10));
+  return QPixmap::fromImage(image);
+}
 
 QImage DragHandlePicture() {
   QImage image(16, 16, QImage::Format_ARGB32);
@@ -125,7 +147,7 @@ bool CAddressView::Init() {
   for (CAddressPageBase* page : {static_cast<CAddressPageBase*>(m_office), static_cast<CAddressPageBase*>(m_personal),
                                  static_cast<CAddressPageBase*>(m_free)}) {
     page->InitPage(GetPartsApp(), m_ostra, this);
-    pages = pages.expandedTo(page->sizeHint());
+    pages = pages.expandedTo(page->minimumSizeHint());
   }
   const int width = pages.width() + 8;
   m_pageArea = QRect(4, kPageAreaTop, pages.width(), pages.height() + kTabHeight);
@@ -144,6 +166,11 @@ bool CAddressView::Init() {
   m_secret->move(width - 34, 6);
   setFixedSize(width, lineTop + 22);
   ShowPage(0);
+
+  m_balloon = std::make_unique<CPIMBalloon>();
+  m_balloon->Create(this, GetPartsApp()->GetAppFont(1));
+  m_balloon->SetOffset(QPoint(0, 36), 6);
+  setMouseTracking(true);
 
   m_face->show();
   m_handleArea = m_handle->geometry();
@@ -185,17 +212,16 @@ void CAddressView::BuildForm() {
   m_face = new CFaceWnd(kCardFace, this, m_ostra);
   m_face->move(196, 4);
 
-  m_secret = new QPushButton(QStringLiteral("ｼｰｸﾚｯﾄ"), this);
+  m_secret = new CPIMButton(this);
   m_secret->setObjectName(QStringLiteral("secret"));
-  m_secret->setCheckable(true);
-  m_secret->setToolTip(QStringLiteral("シークレット設定"));
-  m_secret->setGeometry(kFormWidth - 34, 6, 30, 24);
-  m_secret->setText(QString());
-  m_secret->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+  m_secret->SetDlgCtrlID(CardCmd_SecretButton);
+  m_secret->setFocusPolicy(Qt::StrongFocus);
+  m_secret->setGeometry(kFormWidth - 34, 6, 26, 24);
 
-  m_categoryButton = new QPushButton(QStringLiteral("ｶﾃｺﾞﾘ"), this);
+  m_categoryButton = new CAPButton(QStringLiteral("ｶﾃｺﾞﾘ"), this);
+  m_categoryButton->setCheckable(false);
+  m_categoryButton->SetDlgCtrlID(kCardCategoryButton);
   m_categoryButton->setObjectName(QStringLiteral("categoryButton"));
-  m_categoryButton->setToolTip(QStringLiteral("カテゴリ分類"));
   m_categoryButton->setGeometry(12, 74, 46, 22);
   for (int i = 0; i < 3; ++i) {
     auto* box = new QLineEdit(this);
@@ -236,7 +262,7 @@ void CAddressView::BuildForm() {
     SetModified();
   });
   connect(m_check, &QCheckBox::clicked, this, [this] { OnCommand(CardCmd_CheckBox); });
-  connect(m_secret, &QPushButton::clicked, this, [this] { OnCommand(CardCmd_SecretButton); });
+  connect(m_secret, &QAbstractButton::clicked, this, [this] { OnCommand(CardCmd_SecretButton); });
   connect(m_categoryButton, &QPushButton::clicked, this, [this] { OnCommand(CardCmd_Classify); });
 }
 
@@ -338,8 +364,8 @@ void CAddressView::ShowCategories() {
 
 void CAddressView::UpdateSecretState() {
   const bool secret = m_card.secret != 0;
-  m_secret->setChecked(secret);
-  m_secret->setIcon(style()->standardIcon(secret ? QStyle::SP_DialogYesButton : QStyle::SP_DialogNoButton));
+  // The pressed look while secret.
+  m_secret->LoadBitmaps(SecretPicture(secret), SecretPicture(!secret));
   m_frame->UpdateCommands();
 }
 
@@ -484,6 +510,14 @@ void CAddressView::mousePressEvent(QMouseEvent* e) {
     }
   }
   QWidget::mousePressEvent(e);
+}
+
+void CAddressView::mouseMoveEvent(QMouseEvent* e) {
+  if (!m_balloonText.empty() && m_balloon) {
+    m_balloonText.clear();
+    m_balloon->ShowBalloon(std::string(), e->position().toPoint());
+  }
+  QWidget::mouseMoveEvent(e);
 }
 
 // ---- the focus ring
@@ -638,6 +672,17 @@ bool CAddressView::event(QEvent* e) {
     }
     SetModified();
     m->setResult(1);
+    return true;
+  }
+  if (message == MsgId[20]) {
+    const auto* control = reinterpret_cast<const QWidget*>(m->lParam());
+    const char* text = control == m_secret           ? "シークレット設定"
+                       : control == m_categoryButton ? "カテゴリ分類"
+                                                     : nullptr;
+    if (text && m_balloon) {
+      m_balloonText = Utf8ToCp932(text);
+      m_balloon->ShowBalloon(m_balloonText, mapFromGlobal(QCursor::pos()));
+    }
     return true;
   }
   if (message == MsgId[1]) {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class CAPButton;
 class CAddressPageBase;
 class CCategoryClassDialog;
 class CCategoryEditDialog;
@@ -32,6 +33,8 @@ class CFreeItemPage;
 class COfficePage;
 class COstra;
 class CPersonalPage;
+class CPIMBalloon;
+class CPIMButton;
 class CPIMDropCopy;
 class CPIMDropData;
 class CPIMList;
@@ -40,7 +43,6 @@ class CULDAObj;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 class CAddressView : public QWidget, public CHostEventSink {
  public:
@@ -80,7 +82,10 @@ class CAddressView : public QWidget, public CHostEventSink {
   CPimEdit* NameField() const { return m_name; }
   CPimEdit* ReadingField() const { return m_reading; }
   QLineEdit* CategoryBox(int i) const { return m_categoryBoxes[static_cast<size_t>(i)]; }
-  QPushButton* SecretButton() const { return m_secret; }
+  CPIMButton* SecretButton() const { return m_secret; }
+  CAPButton* CategoryButton() const { return m_categoryButton; }
+  // The text of the balloon the view raised last (CP932; empty when hidden).
+  const std::string& BalloonText() const { return m_balloonText; }
   QCheckBox* CheckBox() const { return m_check; }
   QLabel* CheckText() const { return m_checkText; }
   QLabel* EntryText() const { return m_entryText; }
@@ -102,6 +107,7 @@ class CAddressView : public QWidget, public CHostEventSink {
   bool eventFilter(QObject* watched, QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
   void OnQueryClose() override;
   void OnSecretModeChange() override;
   void OnActivateSubDialog(int32_t dialogType, int32_t* found) override;
@@ -169,9 +175,11 @@ class CAddressView : public QWidget, public CHostEventSink {
 
   CPimEdit* m_name = nullptr;
   CPimEdit* m_reading = nullptr;
-  QPushButton* m_categoryButton = nullptr;
+  CAPButton* m_categoryButton = nullptr;
   std::array<QLineEdit*, 3> m_categoryBoxes{};
-  QPushButton* m_secret = nullptr;
+  CPIMButton* m_secret = nullptr;
+  std::unique_ptr<CPIMBalloon> m_balloon;
+  std::string m_balloonText;
   QLabel* m_handle = nullptr;
   CFaceWnd* m_face = nullptr;
   QLabel* m_linkIcon = nullptr;

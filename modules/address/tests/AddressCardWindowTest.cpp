@@ -1,6 +1,7 @@
 // The address card driven as a person would, through the host double, with
 // what it shows and what reached the database checked from another database
 // object.
+#include "APButton.h"
 #include "AddressCardCommands.h"
 #include "AddressCardFrames.h"
 #include "AddressView.h"
@@ -13,6 +14,7 @@
 #include "ModuleTestHost.h"
 #include "MsgId.h"
 #include "OfficePage.h"
+#include "PIMButton.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
@@ -515,6 +517,17 @@ TEST_F(AddressCardWindow, TabAndShiftTabWalkTheRingAcrossThePages) {
   EXPECT_EQ(QApplication::focusWidget(), v->OfficePage()->Field(1082)->GetEditor());
   SendMessage(v, static_cast<UINT>(MsgId[1]), 8, 0);
   EXPECT_EQ(QApplication::focusWidget(), v->NameField()->GetEditor());
+}
+
+TEST_F(AddressCardWindow, BalloonsNameTheSecretAndCategoryButtonsAndAMoveHidesThem) {
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  SendMessage(v, static_cast<UINT>(MsgId[20]), 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(v->SecretButton())));
+  EXPECT_EQ(Cp932ToUtf8(v->BalloonText()), "シークレット設定");
+  SendMessage(v, static_cast<UINT>(MsgId[20]), 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(v->CategoryButton())));
+  EXPECT_EQ(Cp932ToUtf8(v->BalloonText()), "カテゴリ分類");
+  QTest::mouseMove(v, QPoint(5, 200));
+  EXPECT_TRUE(v->BalloonText().empty());
 }
 
 }  // namespace
