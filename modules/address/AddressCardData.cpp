@@ -1,7 +1,6 @@
 #include "AddressCardData.h"
 
 #include "AddressCardRules.h"
-#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -182,7 +181,7 @@ void CAddressCardData::RebuildLinks(CSelectTips& links, int secretMode, CSelectT
   CFukuroScope folder(m_obj, m_db, FUKURO_BOARD);
   for (uint32_t one : links) {
     const int32_t status = m_obj.GetTip(m_db, 0, static_cast<int32_t>(one));
-    if (status == ENGERR_NOTIP) continue;  // gone for good
+    if (CardLinkGone(status)) continue;
     kept.Add(one);
     if (status != KIT_OK) continue;  // kept for the next save; the list cannot show it now
     int secret = 0;

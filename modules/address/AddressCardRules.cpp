@@ -1,6 +1,7 @@
 #include "AddressCardRules.h"
 
 #include "CodePage.h"
+#include "EngineStatus.h"
 #include "MessageBoxFlags.h"
 
 CAddressCardState NextCardState(CAddressCardState state, ECardEvent event) {
@@ -155,3 +156,5 @@ int32_t CardLinkWindowKind(uint16_t kind) {
     default: return 0;
   }
 }
+
+bool CardLinkGone(int32_t status) { return status == ENGERR_NOTIP; }

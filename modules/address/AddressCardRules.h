@@ -115,5 +115,10 @@ std::string CardReading(const std::string& reading);
 // schedules 7, actions 9, addresses 11, memos 13, documents 21; 0 none.
 int32_t CardLinkWindowKind(uint16_t kind);
 
+// Whether a link whose record read answered status is dropped from the
+// card: only when the record no longer exists (5003); a read that failed
+// for another reason (a lock held a moment, say) keeps the link.
+bool CardLinkGone(int32_t status);
+
 // The most links a card takes from one drop.
 inline constexpr int kCardLinkLimit = 64;

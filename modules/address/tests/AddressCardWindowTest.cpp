@@ -8,6 +8,9 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "FaceWnd.h"
+#include "HostControl.h"
+#include "Ostra.h"
+#include "HostIds.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -37,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -444,7 +448,7 @@ TEST_F(AddressCardWindow, MovingLinksOutTakesThemFromTheCard) {
   EXPECT_EQ(Read(id).links, (std::vector<uint32_t>{static_cast<uint32_t>(second)}));
 }
 
-TEST_F(AddressCardWindow, ALinkDeletedElsewhereGoesButALockedOneStays) {
+TEST_F(AddressCardWindow, ALinkDeletedElsewhereLeavesTheCard) {
   const int32_t gone = Put("消える");
   const int32_t kept = Put("残る");
   const int32_t id = Put("親", 0, CSelectTips{static_cast<uint32_t>(gone), static_cast<uint32_t>(kept)});
@@ -454,6 +458,100 @@ TEST_F(AddressCardWindow, ALinkDeletedElsewhereGoesButALockedOneStays) {
   ASSERT_TRUE(WaitFor([&] { return v->Card().links.GetSize() == 1; }));
   EXPECT_EQ(v->Card().links.GetAt(0), static_cast<uint32_t>(kept));
   EXPECT_EQ(v->Links()->count(), 1);
+}
+
+TEST_F(AddressCardWindow, OpenLinksOpensEachKindInItsWindowAndSkipsAnUnreadableOne) {
+  const int32_t friendCard = Put("友");
+  int32_t memo = 0;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    m_obj.SetTipID(0);
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+    m_obj.SetMemo("memo");
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &memo), KIT_OK);
+  }
+  const int32_t gone = Put("消");
+  const int32_t id = Put("親", 0,
+                         CSelectTips{static_cast<uint32_t>(friendCard), static_cast<uint32_t>(gone),
+                                     static_cast<uint32_t>(memo)});
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->Links()->count(), 3);
+  // Gone without a notice reaching the card.
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ADDRESS, CSelectTips{static_cast<uint32_t>(gone)}), KIT_OK);
+  }
+  v->Links()->selectAll();
+  m_log.opened.clear();
+  ASSERT_TRUE(Run(v, CardCmd_OpenLinks));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  std::vector<std::pair<int32_t, uint32_t>> opened;
+  for (const auto& r : m_log.opened) opened.emplace_back(r.kind, r.ids.empty() ? 0u : r.ids[0]);
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::pair<int32_t, uint32_t>>{{11, static_cast<uint32_t>(friendCard)},
+                                                                {13, static_cast<uint32_t>(memo)}}));
+}
+
+TEST_F(AddressCardWindow, SecretModeClosesAnUnchangedSecretCardOnly) {
+  const int32_t a = Put("秘");
+  const int32_t b = Put("密");
+  for (int32_t id : {a, b}) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    m_obj.SetSecret(1);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+  }
+  CAddressView* unchanged = OpenCard(a);
+  CAddressView* changed = OpenCard(b);
+  ASSERT_TRUE(unchanged && changed);
+  Type(changed->NameField(), QStringLiteral("!"));
+  QPointer<QWidget> first = FrameOf(unchanged), second = FrameOf(changed);
+  m_log.secretModes[m_db] = 1;
+  CHostEvent event;
+  event.id = HostEvent_SecretModeChange;
+  for (CAddressView* v : {unchanged, changed}) v->Ostra()->FireHostEvent(event);
+  ASSERT_TRUE(WaitFor([&] { return first.isNull() || !first->isVisible(); }));
+  EXPECT_TRUE(second && second->isVisible());
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressCardWindow, RefreshAsksOnAChangedCardAndAnOutOfRangeCategoryIsWrittenAsNone) {
+  const int32_t id = Put("元");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    m_obj.SetCategory1(1);
+    m_obj.SetCategory2(150);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+  }
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->CategoryBox(0)->text().isEmpty());  // the seeded first category
+  EXPECT_TRUE(v->CategoryBox(1)->text().isEmpty());
+  EXPECT_EQ(v->Card().categories[1], 0);
+  Type(v->NameField(), QStringLiteral("変"));
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  ASSERT_TRUE(Run(v, CardCmd_Refresh));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"889"}));
+  EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("元変"));
+  m_answer = nullptr;
+  ASSERT_TRUE(Run(v, CardCmd_Refresh));  // Yes: the changes go
+  EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("元"));
+  EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));
+  Type(v->NameField(), QStringLiteral("!"));
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+  int c1 = -1, c2 = -1;
+  other.GetCategory1(&c1);
+  other.GetCategory2(&c2);
+  EXPECT_EQ(c1, 1);
+  EXPECT_EQ(c2, 0);
 }
 
 TEST_F(AddressCardWindow, TheDragHandleHandsOutAStoredUnchangedCardOnly) {
