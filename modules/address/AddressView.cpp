@@ -114,7 +114,7 @@ CAddressView::CAddressView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_dropCopy(std::make_unique<CPIMDropCopy>()) {}
 
 CAddressView::~CAddressView() {
-  Unsubscribe();
+  UpdateAdvise(true);
   if (m_obj) {
     m_obj->DelAdviseCategory();
     m_obj->DelAdviseFree();
@@ -269,7 +269,7 @@ void CAddressView::BuildForm() {
 // ---- showing a record
 
 int CAddressView::ShowRecord(int32_t db, int32_t recordId) {
-  Unsubscribe();
+  UpdateAdvise(true);
   m_openedOnRecord = false;
   m_readingPending = 0;
   m_card = CAddressCard();
@@ -321,7 +321,7 @@ int CAddressView::LoadRecord(int32_t recordId) {
     else if (otherData)
       ShowPage(2);
   }
-  Subscribe();
+  UpdateAdvise(false);
   return 1;
 }
 
@@ -588,18 +588,15 @@ bool CAddressView::eventFilter(QObject* watched, QEvent* e) {
 
 // ---- the change-notice subscription
 
-void CAddressView::Subscribe() {
-  Unsubscribe();
+void CAddressView::UpdateAdvise(bool cancelAll) {
+  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
+  m_registration.RemoveAll();
+  m_items.clear();
+  if (cancelAll) return;
   if (m_card.id != 0) m_items.push_back(std::make_unique<CChkItem>(m_db, FUKURO_ADDRESSBOOK, m_card.id));
   for (uint32_t id : m_card.links) m_items.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(id)));
   for (const auto& item : m_items) m_registration.Add(item.get());
   if (m_registration.GetSize() > 0) m_obj->SetAdviseData(&m_registration);
-}
-
-void CAddressView::Unsubscribe() {
-  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_items.clear();
 }
 
 void CAddressView::OnNotice(int32_t type, const CTipIDList* list) {
@@ -818,7 +815,7 @@ int CAddressView::SaveRecord(bool closeAfter) {
   m_face->SetFaceChanged(false);
   if (wasNew) m_ostra->SetRecordId(m_card.id);
   m_openedOnRecord = true;
-  Subscribe();
+  UpdateAdvise(false);
   ShowEntryDate();
   m_state = NextCardState(m_state, ECardEvent::kSaved);
   UpdateSaveState();
@@ -847,7 +844,7 @@ void CAddressView::CloseCard() {
   if (m_closed) return;
   m_closed = true;
   m_ostra->CloseWindow(m_frame, false);
-  Unsubscribe();
+  UpdateAdvise(true);
   m_frame->hide();
   m_frame->deleteLater();
 }
@@ -1201,7 +1198,7 @@ void CAddressView::RebuildLinkList() {
   m_secretMode = m_ostra->GetSecretMode(m_db);
   m_data->RebuildLinks(m_card.links, m_secretMode, nullptr);
   ShowLinks();
-  Subscribe();
+  UpdateAdvise(false);
 }
 
 void CAddressView::OpenLinks() {
@@ -1243,7 +1240,7 @@ void CAddressView::DeleteLinks() {
         break;
       }
   }
-  Subscribe();
+  UpdateAdvise(false);
   SetModified();
 }
 
@@ -1272,7 +1269,7 @@ void CAddressView::AddDroppedLinks(int accepted) {
         for (uint32_t l : m_card.links) known = known || l == id;
         if (!known) m_card.links.Add(id);
       }
-      Subscribe();
+      UpdateAdvise(false);
     }
     m_dropCopy->Clear();
   }

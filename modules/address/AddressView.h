@@ -130,8 +130,9 @@ class CAddressView : public QWidget, public CHostEventSink {
   QWidget* ControlWidget(int id) const;
   CAddressPageBase* Page(int page) const;
   int FocusControl() const;
-  void Subscribe();
-  void Unsubscribe();
+  // The change-notice subscription: the own record (folder 0x3009) and
+  // every link (any folder), registered again whole; cancelAll cancels it.
+  void UpdateAdvise(bool cancelAll);
   void OnNotice(int32_t type, const CTipIDList* list);
   void ShowError(int message, int context, int32_t status);
   int Box(int number, UINT type);

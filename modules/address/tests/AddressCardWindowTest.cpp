@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -593,6 +594,64 @@ TEST_F(AddressCardWindow, DuplicateMakesOneUncheckedCopyAndOpensIt) {
   EXPECT_EQ(m_log.opened.back().kind, 11);
   EXPECT_EQ(m_log.opened.back().ids, (std::vector<uint32_t>{static_cast<uint32_t>(copy)}));
   EXPECT_TRUE(FrameOf(v)->isVisible());
+}
+
+TEST_F(AddressCardWindow, BoardAndDeleteCloseTheCard) {
+  const int32_t pinned = Put("貼る");
+  CAddressView* v = OpenCard(pinned);
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(Run(v, CardCmd_BoardButton));  // unchanged: no question
+  EXPECT_TRUE(m_boxes.empty());
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_TRUE(Read(pinned).found);
+
+  // A new card declined to be saved stays, with the caret in the name.
+  CAddressView* fresh = OpenCard(0);
+  ASSERT_NE(fresh, nullptr);
+  Type(fresh->NameField(), QStringLiteral("新"));
+  m_answer = [](const CBoxRequest&) { return IDCANCEL; };
+  ASSERT_TRUE(Run(fresh, CardCmd_Board));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"887"}));
+  EXPECT_TRUE(FrameOf(fresh)->isVisible());
+  EXPECT_TRUE(Folder(FUKURO_ADDRESS).size() == 1u);
+
+  m_boxes.clear();
+  m_answer = nullptr;  // Yes
+  const int32_t doomed = Put("消す");
+  CAddressView* w = OpenCard(doomed);
+  ASSERT_NE(w, nullptr);
+  QPointer<QWidget> frameW = FrameOf(w);
+  ASSERT_TRUE(Run(w, CardCmd_Delete));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"852"}));
+  ASSERT_TRUE(WaitFor([&] { return frameW.isNull() || !frameW->isVisible(); }));
+  EXPECT_FALSE(Read(doomed).found);
+}
+
+TEST_F(AddressCardWindow, APastedBitmapBecomesTheFaceOnlyWithoutTextBesideIt) {
+  const int32_t id = Put("貼付");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  FrameOf(v)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FrameOf(v)));
+  v->Face()->setFocus();
+  auto* both = new QMimeData;
+  both->setText(QStringLiteral("x"));
+  both->setImageData(QImage(200, 100, QImage::Format_RGB32));
+  QApplication::clipboard()->setMimeData(both);
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(CardCmd_Paste));
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QApplication::clipboard()->setImage(picture);
+  ASSERT_TRUE(FrameOf(v)->IsCommandEnabled(CardCmd_Paste));
+  ASSERT_TRUE(Run(v, CardCmd_Paste));
+  EXPECT_EQ(v->Face()->Shown().size(), QSize(80, 40));
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  const CardReadBack r = Read(id);
+  QImage stored;
+  ASSERT_TRUE(stored.loadFromData(r.portrait.data(), static_cast<int>(r.portrait.size()), "JPEG"));
+  EXPECT_EQ(stored.size(), QSize(80, 40));
 }
 
 TEST_F(AddressCardWindow, TabAndShiftTabWalkTheRingAcrossThePages) {
