@@ -129,7 +129,7 @@ CCommandFrame* NewAddressFrame() {
   CCommandFrame* frame = FinishModuleFrame(new CAddressFrame);
   // The card is as large as its form below the menu and tool bar, whatever
   // size the host hands over.
-  if (frame) frame->setFixedSize(frame->size().expandedTo(frame->minimumSizeHint()));
+  if (frame) frame->setFixedSize(frame->MinimumFrameSize());
   return frame;
 }
 

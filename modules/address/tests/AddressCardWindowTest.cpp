@@ -24,6 +24,9 @@
 #include "PIMDropTarget.h"
 #include "PIMList.h"
 #include "PimEdit.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "TestEnv.h"
 #include "TempFiles.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -38,6 +41,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,6 +163,27 @@ class AddressCardWindow : public korvtest::ModuleTest {
   }
 
   std::vector<QPointer<QWidget>> m_frames;
+};
+
+// The user's answers in the print dialogs: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
 };
 
 TEST_F(AddressCardWindow, EditsSavedWithCtrlSReachTheDatabase) {
@@ -594,6 +619,37 @@ TEST_F(AddressCardWindow, DuplicateMakesOneUncheckedCopyAndOpensIt) {
   EXPECT_EQ(m_log.opened.back().kind, 11);
   EXPECT_EQ(m_log.opened.back().ids, (std::vector<uint32_t>{static_cast<uint32_t>(copy)}));
   EXPECT_TRUE(FrameOf(v)->isVisible());
+}
+
+TEST_F(AddressCardWindow, TheCardKeepsItsSizeWhateverTheHostHandsOver) {
+  CAddressView* plain = OpenCard(0);
+  ASSERT_NE(plain, nullptr);
+  const QSize size = FrameOf(plain)->size();
+  m_log.props[HostProp_WindowLeft] = 30;
+  m_log.props[HostProp_WindowTop] = 40;
+  m_log.props[HostProp_WindowWidth] = 1000;
+  m_log.props[HostProp_WindowHeight] = 20;
+  CAddressView* placed = OpenCard(0);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(FrameOf(placed)->size(), size);
+  EXPECT_EQ(FrameOf(placed)->minimumSize(), FrameOf(placed)->maximumSize());
+  // The whole form fits below the tool bar.
+  EXPECT_GE(placed->height(), placed->EntryText()->geometry().bottom());
+}
+
+TEST_F(AddressCardWindow, TheCardAndTheWindowPrintAsPdfPages) {
+  const int32_t id = Put("印刷");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  for (UINT command : {static_cast<UINT>(CardCmd_PrintCard), static_cast<UINT>(CardCmd_PrintScreen)}) {
+    SCOPED_TRACE(command);
+    const std::string pdf = korvtest::TestDir() + "/card " + std::to_string(command) + ".pdf";
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(Run(v, command));
+    EXPECT_TRUE(choice.warnings.empty());
+    EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  }
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(AddressCardWindow, BoardAndDeleteCloseTheCard) {
