@@ -40,6 +40,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -739,7 +740,9 @@ TEST_F(AddressCardWindow, BalloonsNameTheSecretAndCategoryButtonsAndAMoveHidesTh
   EXPECT_EQ(Cp932ToUtf8(v->BalloonText()), "シークレット設定");
   SendMessage(v, static_cast<UINT>(MsgId[20]), 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(v->CategoryButton())));
   EXPECT_EQ(Cp932ToUtf8(v->BalloonText()), "カテゴリ分類");
-  QTest::mouseMove(v, QPoint(5, 200));
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 200), v->mapToGlobal(QPointF(5, 200)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(v, &move);
   EXPECT_TRUE(v->BalloonText().empty());
 }
 
