@@ -27,6 +27,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "TestEnv.h"
+#include "Sql.h"
 #include "TempFiles.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -68,6 +69,7 @@ class AddressCardWindow : public korvtest::ModuleTest {
  protected:
   AddressCardWindow() : ModuleTest("address") {}
   void TearDown() override {
+    SqlFaults::Clear();
     CPIMDropSource::SetDragRunner(nullptr);
     for (auto& f : m_frames) delete f.data();
     ModuleTest::TearDown();
@@ -709,6 +711,54 @@ TEST_F(AddressCardWindow, APastedBitmapBecomesTheFaceOnlyWithoutTextBesideIt) {
   QImage stored;
   ASSERT_TRUE(stored.loadFromData(r.portrait.data(), static_cast<int>(r.portrait.size()), "JPEG"));
   EXPECT_EQ(stored.size(), QSize(80, 40));
+}
+
+TEST_F(AddressCardWindow, ADuplicateLandsWholeOrNotAtAll) {
+  const int32_t id = Put("原本", 1);
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  SqlFaults::Clear();
+  ASSERT_TRUE(Run(v, CardCmd_Duplicate));
+  const int64_t statements = SqlFaults::Statements();
+  ASSERT_GT(statements, 0);
+  // A failure at each statement of the copy in turn: a copy is there whole
+  // (unchecked) or not at all, and a missing copy is said.
+  for (int64_t n = 1; n <= statements; ++n) {
+    SCOPED_TRACE(n);
+    const size_t before = Folder(FUKURO_ADDRESS).size();
+    m_boxes.clear();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    Run(v, CardCmd_Duplicate);
+    SqlFaults::Clear();
+    const auto after = Folder(FUKURO_ADDRESS);
+    if (after.size() == before) {
+      EXPECT_FALSE(m_boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(after.size(), before + 1);
+    for (uint32_t one : after) EXPECT_TRUE(one == static_cast<uint32_t>(id) || Read(static_cast<int32_t>(one)).check == 0);
+  }
+  EXPECT_EQ(Read(id).check, 1);
+}
+
+TEST_F(AddressCardWindow, AFailedWriteKeepsTheEditsForTheNextTry) {
+  const int32_t id = Put("元");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  Type(v->NameField(), QStringLiteral("改"));
+  SqlFaults::FailCommit(1);
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  SqlFaults::Clear();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"758"}));
+  EXPECT_EQ(Read(id).name, "元");
+  ASSERT_TRUE(FrameOf(v)->isVisible());
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  m_boxes.clear();
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(Read(id).name, "元改");
 }
 
 TEST_F(AddressCardWindow, TabAndShiftTabWalkTheRingAcrossThePages) {
