@@ -27,6 +27,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "TestEnv.h"
+#include "ShellLinkWriter.h"
 #include "Sql.h"
 #include "TempFiles.h"
 #include "TipFlag.h"
@@ -421,6 +422,32 @@ TEST_F(AddressCardWindow, ATemporaryLookingFileSurvivesUnlessItIsOurThrowAwayCop
   EXPECT_TRUE(m_boxes.empty());
   EXPECT_TRUE(std::filesystem::exists(outside));
   EXPECT_FALSE(std::filesystem::exists(inside));
+}
+
+TEST_F(AddressCardWindow, AShortcutBringsItsTargetWhichIsNeverRemoved) {
+  QTemporaryDir folder;
+  QImage bitmap(120, 90, QImage::Format_RGB32);
+  bitmap.fill(Qt::blue);
+  const std::string target = (folder.path() + QStringLiteral("/krvsface.bmp")).toStdString();
+  ASSERT_TRUE(bitmap.save(QString::fromStdString(target), "BMP"));
+  const auto temp = TempFiles::Folder();
+  ASSERT_TRUE(temp.has_value());
+  const std::string link = *temp + "/krvs-face.lnk";
+  ASSERT_TRUE(WriteShellLinkFile(link, target));
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  CPIMDropData drop;
+  drop.m_dwFlags = PIMDROP_FILES;
+  drop.m_lKeepFiles = 0;
+  drop.m_aDropFiles = {link};
+  v->Face()->OnDropOperation(drop);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(v->Face()->Shown().size(), QSize(80, 60));
+  EXPECT_EQ(v->Face()->Shown().pixelColor(40, 30), QColor(Qt::blue));
+  EXPECT_TRUE(v->Face()->FaceChanged());
+  EXPECT_TRUE(std::filesystem::exists(target));
+  std::filesystem::remove(link);
 }
 
 TEST_F(AddressCardWindow, ASixtyFifthLinkIsRefused) {
