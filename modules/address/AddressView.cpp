@@ -1,12 +1,8 @@
 #include "AddressView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
-
 #include "AddressAppInfo.h"
 #include "APButton.h"
 #include "AddressCardCommands.h"
-#include "AddressApp.h"
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CategoryClassDialog.h"
@@ -14,13 +10,11 @@
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "CommandFrame.h"
-#include "DocTipTreat.h"
 #include "FaceWnd.h"
 #include "FreeItemNameDialog.h"
 #include "FreeItemPage.h"
 #include "Fukuro.h"
 #include "HostIds.h"
-#include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "OfficePage.h"
@@ -31,11 +25,9 @@
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
-#include "PIMPrintScreen.h"
 #include "PersonalPage.h"
 #include "PimEdit.h"
 #include "QuenbyApp.h"
-#include "RecordDragOut.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
@@ -48,7 +40,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>

@@ -5,57 +5,33 @@
 #include "ConvertInfo.h"
 
 #include "AddressAppInfo.h"
-#include "APButton.h"
 #include "AddressCardCommands.h"
-#include "AddressApp.h"
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
+#include "APButton.h"
 #include "CategoryClassDialog.h"
 #include "CategoryEditDialog.h"
 #include "CodePage.h"
-#include "ColorRef.h"
 #include "CommandFrame.h"
-#include "DocTipTreat.h"
 #include "FaceWnd.h"
 #include "FreeItemNameDialog.h"
 #include "FreeItemPage.h"
 #include "Fukuro.h"
 #include "HostIds.h"
-#include "KRVSPrint.h"
 #include "KitStatus.h"
-#include "MsgId.h"
+#include "KRVSPrint.h"
 #include "OfficePage.h"
 #include "Ostra.h"
-#include "PIMBalloon.h"
-#include "PIMButton.h"
-#include "PIMDC.h"
-#include "PIMDropCopy.h"
-#include "PIMDropData.h"
-#include "PIMList.h"
-#include "PIMPrintScreen.h"
 #include "PersonalPage.h"
 #include "PimEdit.h"
+#include "PIMList.h"
+#include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
-#include "RecordDragOut.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
-#include "WindowMessages.h"
 #include "WaitCursor.h"
-#include "WindowStyles.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
-#include <QStyle>
-
-#include <optional>
 
 // ---- commands
 
