@@ -46,21 +46,22 @@ int CAddressListData::SecretMode() {
   return m_host ? m_host->GetSecretMode(m_dbId) : 0;
 }
 
-bool CAddressListData::PassesFilters(int secretMode, int category) {
+bool CAddressListData::IsAddressRecordIn(CULDAObj& obj) { return IsAddressRecord(obj); }
+
+bool CAddressListData::PassesFiltersIn(CULDAObj& obj, int secretMode, int category) {
   if (secretMode == 1) {
     int secret = 0;
-    if (m_db->GetSecret(&secret) && secret == 1) return false;
+    if (obj.GetSecret(&secret) && secret == 1) return false;
   }
   if (category == 0) return true;
   int c[3] = {0, 0, 0};
-  m_db->GetCategory1(&c[0]);
-  m_db->GetCategory2(&c[1]);
-  m_db->GetCategory3(&c[2]);
+  obj.GetCategory1(&c[0]);
+  obj.GetCategory2(&c[1]);
+  obj.GetCategory3(&c[2]);
   return c[0] == category || c[1] == category || c[2] == category;
 }
 
-AddressEntry CAddressListData::EntryFromBuffer(uint32_t id) {
-  CULDAObj& o = *m_db;
+AddressEntry CAddressListData::EntryFromBufferOf(CULDAObj& o, uint32_t id) {
   AddressEntry e;
   e.id = id;
   int check = 0;

@@ -49,10 +49,17 @@ class CAddressListData {
   // Records read by the last load (the bisection's probes included).
   int64_t RecordsRead() const { return m_recordsRead; }
 
- private:
+  // What the row source (CAddressRowSource) reads through a database object
+  // of its own: the record in obj's buffer.
+  static bool IsAddressRecordIn(CULDAObj& obj);
+  static bool PassesFiltersIn(CULDAObj& obj, int secretMode, int category);
+  static AddressEntry EntryFromBufferOf(CULDAObj& obj, uint32_t id);
   int SecretMode();
-  bool PassesFilters(int secretMode, int category);
-  AddressEntry EntryFromBuffer(uint32_t id);
+  int32_t DatabaseId() const { return m_dbId; }
+
+ private:
+  bool PassesFilters(int secretMode, int category) { return PassesFiltersIn(*m_db, secretMode, category); }
+  AddressEntry EntryFromBuffer(uint32_t id) { return EntryFromBufferOf(*m_db, id); }
 
   CAddressPages m_pages;
   CULDAObj* m_db;

@@ -255,11 +255,18 @@ CAddressNoticeStep AddressChangeStep(int code, bool personal, int shownRow, int 
   };
   switch (kana) {
     case 1:
-      clear(newRow);
-      if (personal && shownRow == newRow) step.refill = true;
+      if (personal && shownRow == newRow && pos >= 0)
+        step.updateItem = pos;
+      else
+        clear(newRow);
       break;
     case 2:
       if (personal && shownRow == row && pos >= 0) step.deleteItem = pos;
+      // A record from a row not loaded may now belong to a loaded one.
+      if (newRow >= 0 && newRow != row) {
+        clear(newRow);
+        if (personal && shownRow == newRow) step.refill = true;
+      }
       break;
     case 3:
       clear(newRow);
@@ -271,9 +278,10 @@ CAddressNoticeStep AddressChangeStep(int code, bool personal, int shownRow, int 
     default: break;
   }
   if (company == 10) {
-    clear(newRow);
-    step.companyNotCurrent = true;
-    if (!personal) step.refill = true;
+    if (!personal && companyPos >= 0)
+      step.updateItem = companyPos;
+    else
+      step.companyNotCurrent = true;
   } else if (company == 20 && !personal && companyPos >= 0) {
     step.deleteItem = companyPos;
   }

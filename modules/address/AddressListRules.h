@@ -108,12 +108,16 @@ struct CAddressNoticeStep {
   std::vector<int> clearRows;  // rows whose loaded flag is cleared
   bool companyNotCurrent = false;
   int deleteItem = -1;   // the list item to remove, or -1
+  int updateItem = -1;   // the list item whose record is read again in place, or -1
   bool refill = false;   // refill the list of the mode shown
 };
 
 // A changed (type 1) or deleted (type 3) record: code is the list data's
 // change code (kana part 1/2/3 + company part 10/20); rows and positions as
-// ApplyChange gives them (rows 0-based, -1 when none).
+// ApplyChange gives them (rows 0-based, -1 when none). A record changed in
+// place in the list shown is read again alone (updateItem; the window
+// refills when its reading moved it); a row that is not shown is marked
+// for reloading.
 CAddressNoticeStep AddressChangeStep(int code, bool personal, int shownRow, int row, int pos,
                                      int companyPos, int newRow);
 // Added records (type 2): the row (0-based) of each one. Every row is marked
