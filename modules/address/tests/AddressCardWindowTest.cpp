@@ -4,6 +4,10 @@
 #include "APButton.h"
 #include "AddressCardCommands.h"
 #include "AddressCardFrames.h"
+#include "AddressListCommands.h"
+#include "AddressListCtrl.h"
+#include "AddressListFrames.h"
+#include "AddressListView.h"
 #include "AddressView.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -76,12 +80,13 @@ class AddressCardWindow : public korvtest::ModuleTest {
     ModuleTest::TearDown();
   }
 
-  int32_t Put(const std::string& name, int check = 0, const CSelectTips& links = {}) {
+  int32_t Put(const std::string& name, int check = 0, const CSelectTips& links = {},
+              const std::string& reading = "やまだ") {
     CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
     m_obj.SetTipID(0);
     EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ADDRESS));
     m_obj.SetName(Utf8ToCp932(name));
-    m_obj.SetNameYomi(Utf8ToCp932("やまだ"));
+    m_obj.SetNameYomi(Utf8ToCp932(reading));
     m_obj.SetCheck(check);
     if (!links.IsEmpty()) m_obj.SetLinkData(links);
     int32_t id = 0;
@@ -288,6 +293,22 @@ TEST_F(AddressCardWindow, ACheckSetElsewhereReachesAChangedCardWithoutLosingItsE
   EXPECT_EQ(v->OfficePage()->Field(1083)->GetWindowText(), "0120");
   EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("元様"));
   EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  // A check set in the address list reaches the card the same way.
+  const int32_t listed = Put("安藤", 0, {}, "あんどう");
+  CAddressView* card = OpenCard(listed);
+  ASSERT_NE(card, nullptr);
+  Type(card->OfficePage()->Field(1083), QStringLiteral("045"));
+  CCommandFrame* listFrame = NewAddressListFrame();
+  ASSERT_NE(listFrame, nullptr);
+  m_frames.emplace_back(listFrame);
+  listFrame->show();
+  CAddressListView* list = AddressListViewOf(listFrame);
+  list->FinishReading();
+  list->List()->AllSelectItem();
+  ASSERT_TRUE(Run(list, AddrListCmd_CheckOn));
+  ASSERT_TRUE(WaitFor([&] { return card->CheckBox()->isChecked(); }));
+  EXPECT_EQ(card->OfficePage()->Field(1083)->GetWindowText(), "045");
+  EXPECT_EQ(card->State(), (CAddressCardState{1, 0}));
   // An unchanged card follows the whole record.
   const int32_t quiet = Put("静");
   CAddressView* w = OpenCard(quiet);
