@@ -809,6 +809,40 @@ TEST_F(AddressCardWindow, AFailedWriteKeepsTheEditsForTheNextTry) {
   EXPECT_EQ(Read(id).name, "元改");
 }
 
+TEST_F(AddressCardWindow, CommandsAskTheHostForTheirWindows) {
+  const int32_t id = Put("窓");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  struct Case {
+    UINT command;
+    int32_t method, kind, folder;
+    std::vector<uint32_t> ids;
+  } cases[] = {
+      {CardCmd_New, HostMethod_NewRecordWindow, 11, 0, {}},
+      {CardCmd_Search, HostMethod_OpenWindow, 23, 0, {}},
+      {CardCmd_ShowListButton, HostMethod_OpenListWindow, 12, FUKURO_ADDRESSBOOK, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    m_log.opened.clear();
+    ASSERT_TRUE(Run(v, c.command));
+    ASSERT_EQ(m_log.opened.size(), 1u);
+    EXPECT_EQ(m_log.opened[0].method, c.method);
+    EXPECT_EQ(m_log.opened[0].db, m_db);
+    EXPECT_EQ(m_log.opened[0].kind, c.kind);
+    EXPECT_EQ(m_log.opened[0].folder, c.folder);
+    EXPECT_EQ(m_log.opened[0].ids, c.ids);
+  }
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 8);
+  // Sending a stored, unchanged card reaches the host.
+  m_log.methods.clear();
+  ASSERT_TRUE(Run(v, CardCmd_Send));  // the default line: a cable, sending
+  EXPECT_NE(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_SendToOrganizer), m_log.methods.end());
+  Type(v->NameField(), QStringLiteral("!"));
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(CardCmd_Send));  // unsaved changes
+  EXPECT_TRUE(m_boxes.empty());
+}
+
 TEST_F(AddressCardWindow, TabAndShiftTabWalkTheRingAcrossThePages) {
   CAddressView* v = OpenCard(0);
   ASSERT_NE(v, nullptr);
