@@ -275,6 +275,9 @@ int CAddressView::ShowRecord(int32_t db, int32_t recordId) {
   SetTitle();
   PaintTitleBar();
   CAddressAppInfo(m_obj.get(), m_db, GetPartsApp()).EnsureDefaults();
+  // One subscription each, on the database shown.
+  m_obj->DelAdviseCategory();
+  m_obj->DelAdviseFree();
   m_obj->SetAdviseCategory();
   m_obj->SetAdviseFree();
   UpdateSaveState();

@@ -2,6 +2,7 @@
 // what it shows and what reached the database checked from another database
 // object.
 #include "APButton.h"
+#include "AddressAppInfo.h"
 #include "AddressCardCommands.h"
 #include "AddressCardFrames.h"
 #include "AddressListCommands.h"
@@ -29,6 +30,7 @@
 #include "PIMList.h"
 #include "PimEdit.h"
 #include "PrintServices.h"
+#include "QuenbyApp.h"
 #include "PrintTestSupport.h"
 #include "TestEnv.h"
 #include "ShellLinkWriter.h"
@@ -629,6 +631,28 @@ TEST_F(AddressCardWindow, RefreshAsksOnAChangedCardAndAnOutOfRangeCategoryIsWrit
   other.GetCategory2(&c2);
   EXPECT_EQ(c1, 1);
   EXPECT_EQ(c2, 0);
+}
+
+TEST_F(AddressCardWindow, RenamedCategoriesReachTheOpenCard) {
+  const int32_t id = Put("分類");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    m_obj.SetCategory1(2);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+  }
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->CategoryBox(0)->text(), QStringLiteral("友人"));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  CAddressAppInfo info(&other, m_db, GetPartsApp());
+  info.LoadCategories();
+  info.Categories()[2] = Utf8ToCp932("旧友");
+  ASSERT_NE(info.SaveCategories(), 0);
+  ASSERT_TRUE(WaitFor([&] { return v->CategoryBox(0)->text() == QStringLiteral("旧友"); }));
+  EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));
 }
 
 TEST_F(AddressCardWindow, TheDragHandleHandsOutAStoredUnchangedCardOnly) {
