@@ -29,6 +29,7 @@
 #include "ZipBatchDialog.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 #include <QLineEdit>
@@ -360,6 +361,79 @@ TEST_F(AddressListWindow, TheZipBatchStopsAtTheStopButton) {
       << last;
   EXPECT_TRUE(FrameOf(v)->isEnabled());
   EXPECT_EQ(*v->ZipBatchFlag(), 0);
+}
+
+TEST_F(AddressListWindow, TheZipBatchFillsUniqueCodesAndKeepsAnOfficesOwn) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}, {"上田", "うえだ"}});
+  const auto edit = [&](int32_t id, const char* personal, const char* office, const char* officeZip) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    m_obj.SetPersonalAddress(Sj(personal));
+    m_obj.SetOfficeAddress(Sj(office));
+    m_obj.SetOfficeZip(officeZip);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  };
+  edit(ids[0], "東京都千代田区丸の内１－１", "大阪府大阪市北区梅田", "");
+  edit(ids[1], "", "東京都港区芝公園", "105-8511");  // an office's own code
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Run(v, AddrListCmd_ZipBatch));
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[1], "変換された件数は、2　件です。");
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  std::string zip;
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[0]), KIT_OK);
+  other.GetPersonalZip(zip);
+  EXPECT_EQ(zip, "100-0005");
+  other.GetOfficeZip(zip);
+  EXPECT_EQ(zip, "530-0001");
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[1]), KIT_OK);
+  other.GetOfficeZip(zip);
+  EXPECT_EQ(zip, "105-8511");
+  EXPECT_TRUE(FrameOf(v)->isEnabled());
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1}));
+}
+
+TEST(ZipBatchDialog, StopKeepsTheBoxAndAQuitEndsTheRunWithoutBeingLost) {
+  int flag = 1;
+  {
+    CZipBatchDialog box(&flag, nullptr);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.Text()->text(), QStringLiteral("住所から郵便番号に一括変換中"));
+    QTest::mouseClick(box.StopButton(), Qt::LeftButton);
+    QTest::mouseClick(box.StopButton(), Qt::LeftButton);
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.Text()->text(), QStringLiteral("変換を中止します。お待ちください"));
+    EXPECT_EQ(box.PumpMessages(), 1);
+  }
+  flag = 1;
+  bool quitSeen = false;
+  {
+    CZipBatchDialog box(&flag, nullptr);
+    // What the application's quit delivers.
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+    EXPECT_EQ(box.PumpMessages(), 0);
+  }
+  // The quit is asked for again once the run has let go.
+  struct CQuitSeen : QObject {
+    bool* seen;
+    explicit CQuitSeen(bool* s) : seen(s) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Quit) {
+        *seen = true;
+        return true;  // the test's application goes on
+      }
+      return false;
+    }
+  } filter(&quitSeen);
+  qApp->installEventFilter(&filter);
+  QApplication::processEvents();
+  qApp->removeEventFilter(&filter);
+  EXPECT_TRUE(quitSeen);
 }
 
 // The user's answers in the print dialogs: a PDF file named by the test.
