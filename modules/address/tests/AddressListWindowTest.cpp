@@ -220,11 +220,23 @@ TEST_F(AddressListWindow, TheCompanyListShowsTheDefaultCompanyAndItsMembers) {
   EXPECT_FALSE(v->CategoryBox()->isEnabled());
   EXPECT_TRUE(v->SelectCompanyButton()->isEnabled());
   EXPECT_EQ(v->CompanyEdit()->focusPolicy(), Qt::NoFocus);
+  // Widths changed in the company list are its own.
+  v->List()->SetSelWidth({18, 18, 120, 91, 92, 93, 94, 95});
   ASSERT_TRUE(Run(v, AddrListCmd_PersonalList));
   EXPECT_TRUE(v->IsPersonalMode());
   ASSERT_TRUE(Run(v, AddrListCmd_Close));
   QApplication::processEvents();
   EXPECT_EQ(Setting("CompanyName"), "山田商事");
+  const auto width = [&](const char* key) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    int32_t value = 0;
+    other.EstFileReadLong(m_db, "Address", key, -1, &value);
+    return value;
+  };
+  EXPECT_EQ(width("bWidth1"), 120);
+  EXPECT_EQ(width("bWidth6"), 95);
+  EXPECT_EQ(width("pWidth1"), 90);
 
   // A kept company without members any more gives way to the default one.
   m_obj.EstFileWriteStr(m_db, "Address", "CompanyName", Sj("消えた会社"));
