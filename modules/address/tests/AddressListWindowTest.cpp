@@ -8,6 +8,7 @@
 #include "AddressListView.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "CompanySelectDialog.h"
 #include "DragTempFiles.h"
 #include "ModuleApp.h"
 #include "PrintServices.h"
@@ -29,6 +30,7 @@
 #include "ZipBatchDialog.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
@@ -247,6 +249,50 @@ TEST_F(AddressListWindow, TheCompanyListShowsTheDefaultCompanyAndItsMembers) {
   again->FinishReading();
   EXPECT_EQ(again->CompanyEdit()->text(), QStringLiteral("山田商事"));
   EXPECT_EQ(Names(again), (std::vector<std::string>{"阿部"}));
+}
+
+TEST_F(AddressListWindow, AnotherCompanyChosenInTheDialogIsListed) {
+  Put({{"阿部", "あべ", "山田商事", "やまだしょうじ"},
+       {"伊藤", "いとう", "青木工業", "あおきこうぎょう"},
+       {"上田", "うえだ", "青木工業", "あおきこうぎょう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  // The company choice belongs to the company list.
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(AddrListCmd_SelectCompany));
+  ASSERT_TRUE(Run(v, AddrListCmd_CompanyList));
+  v->FinishReading();
+  ASSERT_EQ(v->CompanyEdit()->text(), QStringLiteral("山田商事"));
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<CCompanySelectDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    // Row あ lists 青木工業 first.
+    dialog->List()->SetCurPos(0, 1);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(v->SelectCompanyButton(), Qt::LeftButton);
+  v->FinishReading();
+  EXPECT_EQ(v->CompanyEdit()->text(), QStringLiteral("青木工業"));
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"伊藤", "上田"}));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(AddressListWindow, SearchAndTheDialogsShownElsewhereGoThroughTheHost) {
+  Put({{"阿部", "あべ"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Run(v, AddrListCmd_Search));
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Search);
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 8);
+  // The category editor: asked of the other address windows first, then
+  // shown here; a cancel changes nothing.
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  ASSERT_TRUE(Run(v, AddrListCmd_EditCategories));
+  EXPECT_NE(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_ActivateSubDialog), m_log.methods.end());
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(Names(v), std::vector<std::string>{"阿部"});
 }
 
 TEST_F(AddressListWindow, DuplicateDeleteAndTheCheckBoxWrite) {
