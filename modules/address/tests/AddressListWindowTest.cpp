@@ -30,6 +30,7 @@
 #include "ZipBatchDialog.h"
 
 #include <QComboBox>
+#include <QWizard>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -293,6 +294,30 @@ TEST_F(AddressListWindow, SearchAndTheDialogsShownElsewhereGoThroughTheHost) {
   EXPECT_NE(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_ActivateSubDialog), m_log.methods.end());
   EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(Names(v), std::vector<std::string>{"阿部"});
+}
+
+TEST_F(AddressListWindow, ImportAndExportOpenTheWizardsInsideTheModalBracket) {
+  Put({{"阿部", "あべ"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  const auto wizardTitleOf = [&](UINT command) {
+    QString title;
+    QTimer::singleShot(0, [&title] {
+      if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+        title = wizard->windowTitle();
+        wizard->reject();
+      }
+    });
+    Run(v, command);
+    return title;
+  };
+  const QString exportTitle = QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ");
+  EXPECT_TRUE(wizardTitleOf(AddrListCmd_ExportAll).startsWith(exportTitle));
+  Select(v, {0});
+  EXPECT_TRUE(wizardTitleOf(AddrListCmd_ExportSelection).startsWith(exportTitle));
+  EXPECT_TRUE(wizardTitleOf(AddrListCmd_Import).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1, 0, 1}));
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(AddressListWindow, DuplicateDeleteAndTheCheckBoxWrite) {
