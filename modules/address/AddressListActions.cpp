@@ -426,8 +426,6 @@ int CAddressListView::ContextMenu(const QPoint& at) {
 
 // ---- the postal-code batch
 
-bool CAddressListView::ZipBatchGoesOn() { return m_zipBatchFlag == 1; }
-
 void CAddressListView::ConvertAddressesToZip() {
   {
     CModalBracket bracket(*m_ostra, this);
@@ -444,7 +442,6 @@ void CAddressListView::ConvertAddressesToZip() {
     return;
   }
   CAddressListCommandData::CZipRun run;
-  bool finished = false;
   {
     m_ostra->ChangeUIState(0);
     m_frame->setEnabled(false);
@@ -453,11 +450,14 @@ void CAddressListView::ConvertAddressesToZip() {
     progress.setEnabled(true);
     CWaitCursor wait;
     const QPointer<CAddressListView> alive(this);
-    finished = m_commands->ConvertZips(lookup, [&] { return progress.PumpMessages() != 0 && m_zipBatchFlag == 1; }, run);
-    (void)finished;
+    // A failed read was said by the data; what was written before it stays counted.
+    // A window closed meanwhile (by the host) ends the run too.
+    m_commands->ConvertZips(
+        lookup, [&] { return progress.PumpMessages() != 0 && alive && !m_closed && m_zipBatchFlag == 1; }, run);
     if (!alive) return;
   }
-  {
+  // The count is said while the host still holds the other windows.
+  if (!m_closed) {
     const std::string text = AddressZipBatchReport(run.written, run.failed);
     if (run.failed > 0)
       VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932(text));
@@ -466,6 +466,7 @@ void CAddressListView::ConvertAddressesToZip() {
   }
   m_ostra->ChangeUIState(1);
   m_frame->setEnabled(true);
+  if (m_closed) return;
   setFocus();
   if (run.written > 0) {
     ClearAllRows();

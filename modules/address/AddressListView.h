@@ -76,8 +76,6 @@ class CAddressListView : public QWidget, public CHostEventSink {
   int DragRecords();
   bool ShowRecordMenu(const QPoint& at);
   void ConvertAddressesToZip();
-  // Between two records of the batch: false once it is to stop.
-  bool ZipBatchGoesOn();
 
   // A row's check box clicked (the list's message 41); true when written.
   bool OnCheckClick(int check, int row);
