@@ -29,7 +29,9 @@
 #include "WindowMessages.h"
 #include "ZipBatchDialog.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QWizard>
 #include <QDialog>
 #include <QLabel>
@@ -593,6 +595,47 @@ TEST_F(AddressListWindow, TheRightClickMenuDeletesAndItsFileGoesWithTheModule) {
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(AddressHandedOutFiles().Paths().empty());
   EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+}
+
+TEST_F(AddressListWindow, FacesAreDecodedWhenDrawnAndABadOneShowsTheDefault) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}, {"上田", "うえだ"}});
+  QImage picture(160, 120, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "JPG"));
+  const std::string garbage = "not a picture at all";
+  const auto face = [&](int32_t id, const void* data, size_t size) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    ASSERT_TRUE(m_obj.SetPortrait(data, size));
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  };
+  face(ids[0], jpeg.constData(), static_cast<size_t>(jpeg.size()));
+  face(ids[1], garbage.data(), garbage.size());
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->List()->Decodes(), 0);  // the fill decodes nothing
+  ASSERT_TRUE(Run(v, AddrListCmd_ViewStyle));  // the icon view, 80 x 60
+  FrameOf(v)->grab();
+  EXPECT_EQ(v->List()->Decodes(), 2);  // the two pictures, the third row has none
+  FrameOf(v)->grab();
+  EXPECT_EQ(v->List()->Decodes(), 2);  // kept
+  auto* row = dynamic_cast<CAddressListRow*>(v->List()->GetData(1));
+  ASSERT_NE(row, nullptr);
+  const QPixmap bad = v->List()->FaceOf(row->m_face, QSize(80, 60));
+  const QPixmap none = v->List()->FaceOf(nullptr, QSize(80, 60));
+  EXPECT_FALSE(bad.isNull());
+  EXPECT_EQ(bad.toImage(), none.toImage());  // the default face
+  row = dynamic_cast<CAddressListRow*>(v->List()->GetData(0));
+  ASSERT_NE(row, nullptr);
+  const QImage good = v->List()->FaceOf(row->m_face, QSize(80, 60)).toImage();
+  EXPECT_EQ(good.size(), QSize(80, 60));
+  EXPECT_GT(qRed(good.pixel(40, 30)), 200);
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 // A row bigger than the list's first screen.
