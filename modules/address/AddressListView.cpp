@@ -482,6 +482,15 @@ void CAddressListView::ShowBalloon(int controlId) {
 void CAddressListView::OnAdviseData(int type, const CTipIDList* list) {
   if (!list || list->GetSize() == 0) return;
   const int shown = m_personal ? m_settings.row - 1 : -1;
+  for (const CChkItem* item : *list) {
+    if (item->m_dbId == m_db && item->m_tipId == 0) {
+      // Too many changes to name one by one: the folder as a whole changed.
+      const CSelectTips selected = SelectedIds();
+      Refresh();
+      RestoreSelection(selected);
+      return;
+    }
+  }
   bool refill = false;
   // A notice while the shown rows are still coming in: read them again.
   const bool reading = m_list->IsReading();

@@ -400,6 +400,29 @@ TEST_F(AddressListWindow, ACheckSetAndAChangeElsewhereReachTheList) {
       << ::testing::PrintToString(Names(v));
 }
 
+TEST_F(AddressListWindow, ManyRecordsAddedElsewhereAtOnceAreAllListed) {
+  Put({{"阿部", "あべ"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  {
+    // More than the notices name one by one: they arrive as one for the folder.
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (int i = 0; i < 300; ++i) {
+      other.SetTipID(0);
+      other.SetTipFlag(TIPFLAG_ADDRESS);
+      other.SetName("n" + std::to_string(i));
+      other.SetNameYomi(Sj("いとう"));
+      int32_t id = 0;
+      ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
+    }
+    ASSERT_EQ(lock.Close(), KIT_OK);
+    other.BeginAdviseData();
+  }
+  ASSERT_TRUE(WaitFor([&] { return Names(v).size() == 301u; }, 5000)) << Names(v).size();
+}
+
 TEST_F(AddressListWindow, ACancelledDragLeavesNoFileAndATakenOneIsKept) {
   Put({{"阿部", "あべ"}});
   CAddressListView* v = OpenList();
