@@ -505,6 +505,34 @@ TEST_F(AddressListWindow, TheZipBatchFillsUniqueCodesAndKeepsAnOfficesOwn) {
   EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1}));
 }
 
+TEST_F(AddressListWindow, AMissingDictionaryIsSaidAndNothingIsWritten) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}});
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, ids[0]), KIT_OK);
+    m_obj.SetPersonalAddress(Sj("東京都千代田区丸の内"));
+    int32_t same = ids[0];
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+  }
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  const QByteArray before = qgetenv("KORVASTEL_ZIPCODE_FILE");
+  qputenv("KORVASTEL_ZIPCODE_FILE", QByteArray::fromStdString(korvtest::TestDir() + "/no such dictionary.kzd"));
+  Run(v, AddrListCmd_ZipBatch);
+  if (before.isEmpty())
+    qunsetenv("KORVASTEL_ZIPCODE_FILE");
+  else
+    qputenv("KORVASTEL_ZIPCODE_FILE", before);
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_NE(m_boxes[1].find("郵便番号辞書ファイルが見つからないか"), std::string::npos) << m_boxes[1];
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[0]), KIT_OK);
+  std::string zip;
+  other.GetPersonalZip(zip);
+  EXPECT_EQ(zip, "");
+}
+
 TEST(ZipBatchDialog, StopKeepsTheBoxAndAQuitEndsTheRunWithoutBeingLost) {
   int flag = 1;
   {
