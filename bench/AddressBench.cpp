@@ -2,7 +2,9 @@
 // 100,000 address records beside the same records read through the kit
 // alone, and the postal-code dictionary against plain in-memory searches
 // over the same data (bench/README.md).
+#include "AddressListCommandData.h"
 #include "AddressListCtrl.h"
+#include "AddressListRules.h"
 #include "AddressListData.h"
 #include "AddressListFrames.h"
 #include "AddressListView.h"
@@ -396,6 +398,112 @@ void SwitchRows(benchmark::State& state, bool loaded) {
 void AddressListSwitchToUnloadedRow(benchmark::State& state) { SwitchRows(state, false); }
 void AddressListSwitchBack(benchmark::State& state) { SwitchRows(state, true); }
 
+// ---- the postal-code batch over 10,000 records of their own database
+
+class CZipBatchDb {
+ public:
+  CZipBatchDb() {
+    CListDb& d = ListDb();  // the data folder and the environment
+    std::string name = "zipbatch";
+    if (d.m_obj.Create(name, &m_db) != KIT_OK) return;
+    const auto& addresses = Data().addresses;
+    CFukuroScope lock(d.m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (size_t i = 0; i < 10000; ++i) {
+      d.m_obj.SetTipID(0);
+      d.m_obj.SetTipFlag(TIPFLAG_ADDRESS);
+      d.m_obj.SetName("Name " + std::to_string(i));
+      d.m_obj.SetNameYomi("\x82\xa0");
+      d.m_obj.SetPersonalAddress(addresses[i % addresses.size()]);
+      int32_t id = 0;
+      d.m_obj.PutTip(m_db, FUKURO_ADDRESS, &id);
+    }
+    lock.Close();
+  }
+  // Every personal code emptied again, in one batch.
+  void Reset() {
+    CULDAObj& o = ListDb().m_obj;
+    CSelectTips ids;
+    o.GetTipList(m_db, FUKURO_ADDRESS, ids);
+    CFukuroScope lock(o, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (uint32_t id : ids) {
+      int32_t tip = static_cast<int32_t>(id);
+      o.GetTip(m_db, FUKURO_ADDRESS, tip);
+      o.SetPersonalZip("");
+      o.PutTip(m_db, FUKURO_ADDRESS, &tip);
+    }
+    lock.Close();
+  }
+  int32_t m_db = 0;
+};
+
+CZipBatchDb& ZipBatchDb() {
+  static CZipBatchDb db;
+  return db;
+}
+
+class CDictionaryLookup : public IZipLookup {
+ public:
+  CDictionaryLookup() { m_dict.Open(DataPath()); }
+  std::vector<std::string> CodesOf(std::string_view address) override {
+    std::vector<std::string> codes;
+    for (const ZipCandidate& c : m_dict.FindByAddress(address)) codes.push_back(c.CodeString());
+    return codes;
+  }
+  bool KnowsCode(std::string_view code) override { return !m_dict.FindByCode(code, 1).empty(); }
+
+ private:
+  CZipDictionary m_dict;
+};
+
+// The list's batch: a record read, looked up and written at a time.
+void AddressZipBatch(benchmark::State& state) {
+  CZipBatchDb& z = ZipBatchDb();
+  CULDAObj& o = ListDb().m_obj;
+  CDictionaryLookup lookup;
+  CAddressListCommandData data(o, z.m_db);
+  int written = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    z.Reset();
+    state.ResumeTiming();
+    CAddressListCommandData::CZipRun run;
+    data.ConvertZips(lookup, [] { return true; }, run);
+    written = run.written;
+  }
+  state.counters["written"] = written;
+}
+
+// The baseline: the same lookups and writes through the kit in one batch,
+// with no window and no questions.
+void AddressZipKitBatch(benchmark::State& state) {
+  CZipBatchDb& z = ZipBatchDb();
+  CULDAObj& o = ListDb().m_obj;
+  CZipDictionary dict;
+  dict.Open(DataPath());
+  int written = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    z.Reset();
+    state.ResumeTiming();
+    written = 0;
+    CSelectTips ids;
+    o.GetTipList(z.m_db, FUKURO_ADDRESS, ids);
+    CFukuroScope lock(o, z.m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (uint32_t id : ids) {
+      int32_t tip = static_cast<int32_t>(id);
+      o.GetTip(z.m_db, FUKURO_ADDRESS, tip);
+      std::string address;
+      o.GetPersonalAddress(address);
+      const std::vector<ZipCandidate> found = dict.FindByAddress(address);
+      if (found.size() != 1) continue;
+      o.SetPersonalZip(found.front().CodeString());
+      if (o.PutTip(z.m_db, FUKURO_ADDRESS, &tip) == KIT_OK) ++written;
+    }
+    lock.Close();
+  }
+  state.counters["written"] = written;
+}
+
 BENCHMARK(AddressLoadRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddressKitRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddressKitReadCold)->Unit(benchmark::kMillisecond);
@@ -409,6 +517,8 @@ BENCHMARK(AddressListFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddressListOpenRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddressListSwitchToUnloadedRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddressListSwitchBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressZipBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(AddressZipKitBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
   // The list window's benchmarks run offscreen.

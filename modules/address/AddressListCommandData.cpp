@@ -258,34 +258,61 @@ bool CAddressListCommandData::ConvertZips(IZipLookup& lookup, const std::functio
     Report(785, 1911, status);
     return false;
   }
+  // The writes go in batches: each batch lands whole when it closes, so the
+  // count grows only by what landed, and the lock is let go now and then for
+  // the other windows.
+  constexpr size_t kBatch = 200;
   bool wrote = false;
-  for (const uint32_t id : ids) {
-    if (goOn && !goOn()) break;
-    int32_t tip = static_cast<int32_t>(id);
-    if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, tip); status != KIT_OK) {
-      // Deleted meanwhile: nothing to convert.
-      if (status == ENGERR_NOTIP) continue;
-      Report(785, 1912, status);
-      return false;
+  bool ok = true;
+  size_t next = 0;
+  bool stop = false;
+  while (!stop && ok && next < static_cast<size_t>(ids.GetSize())) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    if (!lock.IsOpen()) {
+      Report(785, 1911, lock.Status());
+      ok = false;
+      break;
     }
-    ++run.records;
-    std::string personalAddress, personalZip, officeAddress, officeZip;
-    m_obj.GetPersonalAddress(personalAddress);
-    m_obj.GetPersonalZip(personalZip);
-    m_obj.GetOfficeAddress(officeAddress);
-    m_obj.GetOfficeZip(officeZip);
-    const CAddressZipChange change =
-        AddressZipChange(lookup, personalAddress, personalZip, officeAddress, officeZip);
-    if (change.Count() == 0) continue;
-    if (change.personal) m_obj.SetPersonalZip(change.personalZip);
-    if (change.office) m_obj.SetOfficeZip(change.officeZip);
-    if (m_obj.PutTip(m_db, FUKURO_ADDRESS, &tip) != KIT_OK) {
-      ++run.failed;
-      continue;
+    int written = 0, records = 0;
+    for (size_t n = 0; n < kBatch && next < static_cast<size_t>(ids.GetSize()); ++n, ++next) {
+      if (goOn && !goOn()) {
+        stop = true;
+        break;
+      }
+      int32_t tip = static_cast<int32_t>(ids.GetAt(static_cast<int>(next)));
+      if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, tip); status != KIT_OK) {
+        // Deleted meanwhile: nothing to convert.
+        if (status == ENGERR_NOTIP) continue;
+        Report(785, 1912, status);
+        ok = false;
+        break;
+      }
+      ++run.records;
+      std::string personalAddress, personalZip, officeAddress, officeZip;
+      m_obj.GetPersonalAddress(personalAddress);
+      m_obj.GetPersonalZip(personalZip);
+      m_obj.GetOfficeAddress(officeAddress);
+      m_obj.GetOfficeZip(officeZip);
+      const CAddressZipChange change =
+          AddressZipChange(lookup, personalAddress, personalZip, officeAddress, officeZip);
+      if (change.Count() == 0) continue;
+      if (change.personal) m_obj.SetPersonalZip(change.personalZip);
+      if (change.office) m_obj.SetOfficeZip(change.officeZip);
+      if (m_obj.PutTip(m_db, FUKURO_ADDRESS, &tip) != KIT_OK) {
+        ++run.failed;
+        continue;
+      }
+      written += change.Count();
+      ++records;
     }
-    run.written += change.Count();
-    wrote = true;
+    if (lock.Close() == KIT_OK) {
+      run.written += written;
+      wrote = wrote || records > 0;
+    } else {
+      // The batch did not land: none of its records was written.
+      run.failed += records;
+    }
   }
   if (wrote) m_obj.BeginAdviseData();
-  return true;
+  return ok;
 }

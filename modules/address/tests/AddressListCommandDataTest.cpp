@@ -152,7 +152,7 @@ TEST_F(AddressListCommandDataTest, TheBatchCountsOnlyCodesThatWereWritten) {
     data.ConvertZips(lookup, nullptr, run);
     SqlFaults::Clear();
     EXPECT_EQ(run.written, stored());
-    EXPECT_LE(run.failed, 1);
+    EXPECT_LE(run.failed, 2);  // the two records with something to write
   }
   // Stopped before the first record: nothing is written.
   reset();
