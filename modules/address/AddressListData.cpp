@@ -279,29 +279,35 @@ void CAddressListData::FindFirstCompany(std::string& name, std::string& reading)
 }
 
 int CAddressListData::FindByReading(const char* kana, const std::vector<uint32_t>& ids, int category) {
-  if (!kana || !*kana) return -1;
+  const int32_t id = FindIdByReading(kana, category);
+  if (id == 0) return -1;
+  const auto it = std::find(ids.begin(), ids.end(), static_cast<uint32_t>(id));
+  return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+int32_t CAddressListData::FindIdByReading(const char* kana, int category) {
+  if (!kana || !*kana) return 0;
   CFolderRead read(*m_db, m_dbId, FUKURO_ADDRESSBOOK);
   // A folder that cannot be read finds nothing: answering 0 would look like
   // the first item of the row.
-  if (!read.IsOpen()) return -1;
+  if (!read.IsOpen()) return 0;
   int32_t size = 0;
-  if (m_db->GetFukuroSize(m_dbId, FUKURO_ADDRESSBOOK, &size) != KIT_OK || size == 0) return -1;
+  if (m_db->GetFukuroSize(m_dbId, FUKURO_ADDRESSBOOK, &size) != KIT_OK || size == 0) return 0;
   const std::string key = std::string(kana).substr(0, 2);
   const int32_t start = FindFirstPosition(read, size, [&] {
     if (!IsAddressRecord(*m_db)) return false;
     return CompareReading(ReadingKey(Reading(*m_db)).c_str(), key.c_str()) < 0;
   });
-  if (read.Seek(start) != KIT_OK) return -1;
+  if (read.Seek(start) != KIT_OK) return 0;
   m_db->SetTipID(0);
   const std::string filter = "((NAME ACSYString((>=" + QuoteFilterValue(kana) + "))))";
   for (;;) {
-    if (m_db->TipSearch(m_dbId, FUKURO_ADDRESSBOOK, filter.c_str(), 1) != KIT_OK) return -1;
+    if (m_db->TipSearch(m_dbId, FUKURO_ADDRESSBOOK, filter.c_str(), 1) != KIT_OK) return 0;
     int32_t status = KIT_OK;
     const int32_t id = ReadNext(*m_db, m_dbId, FUKURO_ADDRESSBOOK, &status);
-    if (id <= 0) return -1;
+    if (id <= 0) return 0;
     if (!IsAddressRecord(*m_db) || !PassesFilters(0, category)) continue;
-    const auto it = std::find(ids.begin(), ids.end(), static_cast<uint32_t>(id));
-    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+    return id;
   }
 }
 

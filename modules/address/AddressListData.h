@@ -41,6 +41,9 @@ class CAddressListData {
   // The index in ids of the first record at or after kana (passing the
   // category), or -1: also when the folder cannot be read.
   int FindByReading(const char* kana, const std::vector<uint32_t>& ids, int category);
+  // The id of that first record (in the category), or 0: none, or the
+  // folder cannot be read.
+  int32_t FindIdByReading(const char* kana, int category);
   int RowOfRecord(long id);
   void ReadRecordKeys(long id, RecordKeys* keys);
   // Appends the record in the buffer to kana page row (folder 0x3009) or the

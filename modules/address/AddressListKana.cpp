@@ -49,9 +49,19 @@ int CAddressListView::JumpToKana(UINT id) {
     // row is in yet or not.
     found = m_list->GetItemCount() > 0 ? 0 : -1;
   } else if (!kana.empty()) {
-    // The jump looks among the row's records: they must all be in.
-    m_list->FinishReading();
-    found = m_data->FindByReading(kana.c_str(), m_data->Page(row - 1).ids, m_settings.category);
+    const int32_t id = m_data->FindIdByReading(kana.c_str(), m_settings.category);
+    const int at = id ? m_data->Page(row - 1).Find(static_cast<uint32_t>(id)) : -1;
+    if (at >= 0 && at < m_list->GetItemCount()) {
+      found = at;
+    } else if (id != 0 && m_list->IsReading()) {
+      // Its row has not come in yet: the cursor goes there when it does.
+      m_pendingJump = id;
+      m_list->SetTopIndex(0);
+      if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
+      m_list->setFocus();
+      UpdateMenus();
+      return 1;
+    }
   }
   if (found < 0) {
     m_list->SetTopIndex(0);

@@ -168,6 +168,7 @@ void CAddressListView::BuildControls() {
   m_list->SetImageListSize(size / 10, 10);
   for (int c = 0; c < kAddressListColumns; ++c) m_list->InsertColumn(c, "", c < 2 ? 18 : 90, 2);
   connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) { OnReadingFinished(ok); });
+  connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { OnRowsArrived(); });
 
   for (int r = 1; r <= 12; ++r) {
     const CAddressKanaRow& row = AddressKanaRow(r);
@@ -295,7 +296,25 @@ void CAddressListView::ShowCompanyList() {
   if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
 }
 
+void CAddressListView::OnRowsArrived() {
+  if (m_pendingJump == 0) return;
+  // A user who moved in the list meanwhile keeps the place chosen.
+  if (m_list->UserActedWhileReading()) {
+    m_pendingJump = 0;
+    return;
+  }
+  for (int i = m_list->GetItemCount() - 1; i >= 0; --i) {
+    if (m_list->GetTipID(i) != m_pendingJump) continue;
+    m_pendingJump = 0;
+    m_list->SetCurSel(i);
+    m_list->SetCurPos(i, 1);
+    UpdateMenus();
+    return;
+  }
+}
+
 void CAddressListView::StartRowReading() {
+  m_pendingJump = 0;
   const int page = m_readingPage;
   const auto texts = [this](int p, int index) {
     const auto& titles = p == kCompanyPage ? m_settings.businessTitles : m_settings.personalTitles;
@@ -318,6 +337,8 @@ void CAddressListView::StartRowReading() {
 }
 
 void CAddressListView::OnReadingFinished(bool) {
+  OnRowsArrived();
+  m_pendingJump = 0;
   const std::shared_ptr<CAddressRowSource> source = std::move(m_source);
   m_source.reset();
   if (source && source->Ended()) {

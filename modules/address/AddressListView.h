@@ -116,6 +116,7 @@ class CAddressListView : public QWidget, public CHostEventSink {
   void ApplyTitles();
   void StartRowReading();
   void OnReadingFinished(bool ok);
+  void OnRowsArrived();
   void FillFromPage(int page);
   void ClearAllRows();
   void OnAdviseData(int type, const CTipIDList* list);
@@ -170,6 +171,7 @@ class CAddressListView : public QWidget, public CHostEventSink {
   bool m_companyFallback = false;  // the kept company gives way to the default when it has no members
   bool m_personal = true;
   int m_readingPage = -1;  // the page the row source fills, -1 when none
+  int32_t m_pendingJump = 0;  // the record a kana jump waits for while rows arrive
   int m_viewStyle = 1;
   int m_zipBatchFlag = 0;
   bool m_closed = false;

@@ -710,4 +710,23 @@ TEST_F(AddressListWindow, ABigRowShowsAtOnceAndDecodesNoFaceUntilDrawn) {
   EXPECT_EQ(v->List()->GetItemCount(), 1500);
 }
 
+TEST_F(AddressListWindow, AJumpWhileTheRowArrivesLandsWhenItsRecordComesIn) {
+  std::vector<Person> people(1500, Person{"加藤", "かとう"});
+  people.push_back({"健二", "けんじ"});
+  Put(people);
+  CCommandFrame* frame = NewAddressListFrame();
+  ASSERT_NE(frame, nullptr);
+  m_frames.emplace_back(frame);
+  CAddressListView* v = AddressListViewOf(frame);
+  // け of row か, from row あ: the row starts to come in, け is its last record.
+  EXPECT_EQ(v->JumpToKana(40134), 1);
+  EXPECT_EQ(v->CurrentRow(), 2);
+  ASSERT_TRUE(v->List()->IsReading());
+  EXPECT_LT(v->List()->GetItemCount(), 1501);
+  ASSERT_TRUE(WaitFor([&] { return !v->List()->IsReading(); }, 30000));
+  ASSERT_EQ(v->List()->GetItemCount(), 1501);
+  EXPECT_EQ(v->List()->GetCurSel(), 1500);
+  EXPECT_EQ(Cp932ToUtf8(v->List()->GetData(1500)->m_texts[2]), "健二");
+}
+
 }  // namespace
