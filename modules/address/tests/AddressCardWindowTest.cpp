@@ -4,6 +4,7 @@
 #include "APButton.h"
 #include "AddressAppInfo.h"
 #include "AddressCardCommands.h"
+#include "CategoryClassDialog.h"
 #include "AddressCardFrames.h"
 #include "AddressListCommands.h"
 #include "AddressListCtrl.h"
@@ -47,6 +48,9 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -653,6 +657,41 @@ TEST_F(AddressCardWindow, RenamedCategoriesReachTheOpenCard) {
   ASSERT_NE(info.SaveCategories(), 0);
   ASSERT_TRUE(WaitFor([&] { return v->CategoryBox(0)->text() == QStringLiteral("旧友"); }));
   EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));
+}
+
+TEST_F(AddressCardWindow, ClassifyingFillsTheBoxesAndTheSaveWritesTheIndexes) {
+  const int32_t id = Put("分類");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  // The user picks the second and third categories and presses OK.
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<CCategoryClassDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      QListWidget* list = dialog->List();
+      for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        list->item(i)->setSelected(text == QStringLiteral("友人") || text == QStringLiteral("親類"));
+      }
+      dialog->OkButton()->click();
+    }
+  });
+  QTest::mouseClick(v->CategoryButton(), Qt::LeftButton);
+  EXPECT_EQ(v->CategoryBox(0)->text(), QStringLiteral("友人"));
+  EXPECT_EQ(v->CategoryBox(1)->text(), QStringLiteral("親類"));
+  EXPECT_TRUE(v->CategoryBox(2)->text().isEmpty());
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+  int c[3] = {-1, -1, -1};
+  other.GetCategory1(&c[0]);
+  other.GetCategory2(&c[1]);
+  other.GetCategory3(&c[2]);
+  EXPECT_EQ(c[0], 2);
+  EXPECT_EQ(c[1], 3);
+  EXPECT_EQ(c[2], 0);
 }
 
 TEST_F(AddressCardWindow, TheDragHandleHandsOutAStoredUnchangedCardOnly) {
