@@ -399,6 +399,35 @@ TEST_F(AddressCardWindow, ADroppedPictureIsStoredAsJpegWithinTheFieldAndReloads)
   EXPECT_TRUE(again->Face()->PictureShown());
 }
 
+TEST_F(AddressCardWindow, APictureDroppedWithAPointKeepsTheRegionAroundIt) {
+  QTemporaryDir folder;
+  QImage picture(200, 200, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  for (int y = 60; y < 140; ++y)
+    for (int x = 50; x < 150; ++x) picture.setPixel(x, y, qRgb(255, 0, 0));
+  const QString path = folder.path() + QStringLiteral("/group.bmp");
+  ASSERT_TRUE(picture.save(path, "BMP"));
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  CPIMDropData drop;
+  drop.m_dwFlags = PIMDROP_PICTUREPOINT;
+  drop.m_strPicturePath = path.toStdString();
+  drop.m_lPictureX = 100;
+  drop.m_lPictureY = 100;
+  v->Face()->OnDropOperation(drop);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_boxes.empty());
+  const QImage& shown = v->Face()->Shown();
+  ASSERT_EQ(shown.size(), QSize(80, 60));
+  // Only the red region around the point: no blue at the corners.
+  for (const QPoint& at : {QPoint(1, 1), QPoint(78, 1), QPoint(1, 58), QPoint(78, 58), QPoint(40, 30)}) {
+    const QColor c = shown.pixelColor(at);
+    EXPECT_GT(c.red(), 200) << at.x() << "," << at.y();
+    EXPECT_LT(c.blue(), 60) << at.x() << "," << at.y();
+  }
+  EXPECT_TRUE(v->Face()->FaceChanged());
+}
+
 TEST_F(AddressCardWindow, RefusedDropsSayWhyAndKeepOrResetThePicture) {
   QTemporaryDir folder;
   const std::string text = (folder.path() + QStringLiteral("/note.txt")).toStdString();
