@@ -23,6 +23,7 @@
 #include "ModuleTestHost.h"
 #include "MsgId.h"
 #include "OfficePage.h"
+#include "PersonalPage.h"
 #include "PIMButton.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
@@ -955,6 +956,12 @@ TEST_F(AddressCardWindow, TabAndShiftTabWalkTheRingAcrossThePages) {
   EXPECT_EQ(QApplication::focusWidget(), v->OfficePage()->Field(1082)->GetEditor());
   SendMessage(v, static_cast<UINT>(MsgId[1]), 8, 0);
   EXPECT_EQ(QApplication::focusWidget(), v->NameField()->GetEditor());
+  // A click on a painted tab shows its page with the caret in its first field.
+  QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, v->TabRect(1).center());
+  EXPECT_EQ(v->CurrentPage(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), v->PersonalPage()->Field(1078)->GetEditor());
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(CardCmd_PersonalPage));
+  EXPECT_TRUE(FrameOf(v)->IsCommandEnabled(CardCmd_OfficePage));
 }
 
 TEST_F(AddressCardWindow, BalloonsNameTheSecretAndCategoryButtonsAndAMoveHidesThem) {
