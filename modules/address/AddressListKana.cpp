@@ -40,11 +40,19 @@ int CAddressListView::JumpToKana(UINT id) {
   m_settings.upper = Utf8ToCp932(bounds.upper);
   m_settings.label = Utf8ToCp932(bounds.label);
   if (changed) FillPersonalList(true);
-  // The jump looks among the row's records: they must all be in.
-  m_list->FinishReading();
   CSelectTips none;
   m_list->SetSelectItems(&none);
-  const int found = kana.empty() ? -1 : m_data->FindByReading(kana.c_str(), m_data->Page(row - 1).ids, m_settings.category);
+  int found = -1;
+  if (!kana.empty() && kana == m_settings.lower) {
+    // The row's first kana is its lower bound: every record of the row is at
+    // or after it, so the first one is the place, whether the rest of the
+    // row is in yet or not.
+    found = m_list->GetItemCount() > 0 ? 0 : -1;
+  } else if (!kana.empty()) {
+    // The jump looks among the row's records: they must all be in.
+    m_list->FinishReading();
+    found = m_data->FindByReading(kana.c_str(), m_data->Page(row - 1).ids, m_settings.category);
+  }
   if (found < 0) {
     m_list->SetTopIndex(0);
     if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);

@@ -315,18 +315,30 @@ void CAddressListView::StartRowReading() {
 }
 
 void CAddressListView::OnReadingFinished(bool) {
-  if (m_source && m_source->Ended() && m_readingPage >= 0) {
-    const int page = m_source->Page();
+  const std::shared_ptr<CAddressRowSource> source = std::move(m_source);
+  m_source.reset();
+  if (source && source->Ended()) {
+    const int page = source->Page();
     if (page == kCompanyPage) {
       m_companyLoaded = m_data->Page(kCompanyPage).count > 0;
     } else {
       m_rowLoaded[static_cast<size_t>(page)] = true;
     }
   }
+  if (m_readingPage == kCompanyPage && source && source->Ended() && m_data->Page(kCompanyPage).count == 0 &&
+      m_companyFallback) {
+    // A kept company that no longer has members gives way to the default one.
+    m_companyFallback = false;
+    const std::string name = m_settings.companyName, reading = m_settings.companyReading;
+    m_data->FindFirstCompany(m_settings.companyName, m_settings.companyReading);
+    if (m_settings.companyName != name || m_settings.companyReading != reading) {
+      StartRowReading();
+      return;
+    }
+  }
   if (m_readingPage == kCompanyPage) {
     m_companyName->setText(m_data->Page(kCompanyPage).count > 0 ? FromCp932(m_settings.companyName) : QString());
   }
-  m_source.reset();
   if (!m_closed) UpdateMenus();
 }
 
@@ -341,22 +353,14 @@ void CAddressListView::FillPersonalList(bool updateMenus) {
 void CAddressListView::FillCompanyList(bool updateMenus) {
   m_list->SetRedraw(false);
   m_readingPage = kCompanyPage;
+  m_companyFallback = false;
   if (!m_companyLoaded) {
-    bool stored = !m_settings.companyName.empty() || !m_settings.companyReading.empty();
-    if (stored) {
-      // A kept company that no longer has members gives way to the default one.
-      m_companyLoaded = false;
-      StartRowReading();
-      m_list->FinishReading();
-      if (m_data->Page(kCompanyPage).count == 0) stored = false;
-    }
-    if (!stored) {
+    if (m_settings.companyName.empty() && m_settings.companyReading.empty())
       m_data->FindFirstCompany(m_settings.companyName, m_settings.companyReading);
-      StartRowReading();
-    }
-  } else {
-    StartRowReading();
+    else
+      m_companyFallback = true;
   }
+  StartRowReading();
   m_list->SetRedraw(true);
   if (updateMenus) UpdateMenus();
 }

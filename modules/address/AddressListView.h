@@ -169,6 +169,7 @@ class CAddressListView : public QWidget, public CHostEventSink {
   CAddressListSettings m_settings;
   std::array<bool, 12> m_rowLoaded{};
   bool m_companyLoaded = false;
+  bool m_companyFallback = false;  // the kept company gives way to the default when it has no members
   bool m_personal = true;
   int m_readingPage = -1;  // the page the row source fills, -1 when none
   int m_viewStyle = 1;

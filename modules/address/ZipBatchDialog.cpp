@@ -41,7 +41,7 @@ bool CZipBatchDialog::eventFilter(QObject* watched, QEvent* event) {
 int CZipBatchDialog::PumpMessages() {
   QApplication::processEvents(QEventLoop::AllEvents);
   if (m_quitting || QCoreApplication::closingDown()) {
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
     return 0;
   }
   return 1;

@@ -1,0 +1,536 @@
+// The address list driven as a person would, through the host double, with
+// what it shows and what reached the database checked from outside.
+#include "AddressApp.h"
+#include "AddressAppInfo.h"
+#include "AddressListCommands.h"
+#include "AddressListCtrl.h"
+#include "AddressListFrames.h"
+#include "AddressListView.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "DragTempFiles.h"
+#include "ModuleApp.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "TestEnv.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "HostIds.h"
+#include "KitStatus.h"
+#include "ModuleTestHost.h"
+#include "MsgId.h"
+#include "PIMDataObject.h"
+#include "PIMDropSource.h"
+#include "PIMTabButton.h"
+#include "QuenbyApp.h"
+#include "TipFlag.h"
+#include "WaitFor.h"
+#include "WindowMessages.h"
+#include "ZipBatchDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using korvtest::WaitFor;
+
+std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
+
+struct Person {
+  const char* name;
+  const char* reading;
+  const char* company = "";
+  const char* companyReading = "";
+  int category = 0;
+  int secret = 0;
+  int check = 0;
+};
+
+class AddressListWindow : public korvtest::ModuleTest {
+ protected:
+  AddressListWindow() : ModuleTest("addresses") {}
+  void TearDown() override {
+    CPIMDropSource::SetDragRunner(nullptr);
+    for (auto& f : m_frames) delete f.data();
+    ModuleTest::TearDown();
+  }
+  std::vector<int32_t> Put(const std::vector<Person>& people) {
+    std::vector<int32_t> ids;
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (const Person& p : people) {
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_ADDRESS);
+      m_obj.SetName(Sj(p.name));
+      m_obj.SetNameYomi(Sj(p.reading));
+      m_obj.SetOfficeName(Sj(p.company));
+      m_obj.SetOfficeNameYomi(Sj(p.companyReading));
+      m_obj.SetCategory1(p.category);
+      m_obj.SetSecret(p.secret);
+      m_obj.SetCheck(p.check);
+      m_obj.SetPersonalTel("03-" + std::to_string(ids.size()));
+      int32_t id = 0;
+      EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
+      ids.push_back(id);
+    }
+    EXPECT_EQ(lock.Close(), KIT_OK);
+    return ids;
+  }
+  CAddressListView* OpenList() {
+    CCommandFrame* frame = NewAddressListFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    CAddressListView* v = AddressListViewOf(frame);
+    v->FinishReading();
+    return v;
+  }
+  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
+  static bool Run(QWidget* v, UINT id) { return FrameOf(v)->RunCommand(id); }
+  static std::vector<std::string> Names(CAddressListView* v) {
+    v->FinishReading();
+    std::vector<std::string> names;
+    for (int i = 0; i < v->List()->GetItemCount(); ++i) names.push_back(Cp932ToUtf8(v->List()->GetData(i)->m_texts[2]));
+    return names;
+  }
+  static void Select(CAddressListView* v, const std::vector<int>& rows) {
+    CSelectTips ids;
+    for (int r : rows) ids.Add(static_cast<uint32_t>(v->List()->GetTipID(r)));
+    v->List()->SetSelectItems(&ids);
+  }
+  struct Stored {
+    bool found = false;
+    int check = 0;
+    std::string name;
+  };
+  Stored Read(int32_t id) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    Stored s;
+    if (other.GetTip(m_db, FUKURO_ADDRESS, id) != KIT_OK) return s;
+    s.found = true;
+    other.GetCheck(&s.check);
+    other.GetName(s.name);
+    s.name = Cp932ToUtf8(s.name);
+    return s;
+  }
+  std::string Setting(const char* key) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    std::string value;
+    other.EstFileReadStr(m_db, "Address", key, "<none>", value);
+    return Cp932ToUtf8(value);
+  }
+
+  std::vector<QPointer<CCommandFrame>> m_frames;
+};
+
+TEST_F(AddressListWindow, OpensOnRowAWithTheDefaultColumnsAndMovesByTabsAndJumps) {
+  Put({{"加藤", "かとう"}, {"阿部", "あべ"}, {"伊藤", "いとう"}, {"木村", "きむら"}, {"佐藤", "さとう"},
+       {"ABC商会", "ＡＢＣ"}, {"#1", "#1"}, {"毛利", "もうり"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(FrameOf(v)->windowTitle(), QStringLiteral("アドレス帳 - addresses"));
+  EXPECT_EQ(v->CurrentRow(), 1);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"阿部", "伊藤"}));
+  EXPECT_EQ(Cp932ToUtf8(v->List()->GetTitle(3)), "(個)ＴＥＬ");
+  EXPECT_EQ(v->List()->GetData(0)->m_texts[3], "03-1");  // 阿部 was written second
+  EXPECT_EQ(v->Tab(0)->GetState(), 1);
+
+  // A click on tab か shows row か; the popup's き jumps to 木村.
+  SendMessage(v, static_cast<UINT>(MsgId[17]), 1006, 0);
+  EXPECT_EQ(v->CurrentRow(), 2);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"加藤", "木村"}));
+  EXPECT_EQ(v->Tab(1)->GetState(), 1);
+  EXPECT_EQ(v->Tab(0)->GetState(), 0);
+  EXPECT_EQ(v->JumpToKana(40136), 1);
+  EXPECT_EQ(v->List()->GetCurSel(), 1);
+  // From row か, け of row か finds nothing after 木村: the cursor goes to the top.
+  EXPECT_EQ(v->JumpToKana(40150), 0);
+  EXPECT_EQ(v->List()->GetCurSel(), 0);
+  // ま's jump loads row ま once.
+  EXPECT_EQ(v->JumpToKana(40071), 1);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"毛利"}));
+  SendMessage(v, static_cast<UINT>(MsgId[17]), 1030, 0);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"ABC商会"}));
+  SendMessage(v, static_cast<UINT>(MsgId[17]), 1032, 0);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"#1"}));
+  EXPECT_EQ(v->List()->GetCurSel(), 0);
+  // The row is kept when the list closes.
+  ASSERT_TRUE(Run(v, AddrListCmd_Close));
+  QApplication::processEvents();
+  EXPECT_EQ(Setting("NameMcro"), "12");
+  CAddressListView* again = OpenList();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Names(again), (std::vector<std::string>{"#1"}));
+}
+
+TEST_F(AddressListWindow, TheCategoryFilterAndAChosenColumnAreKept) {
+  {
+    CULDAObj o;
+    ASSERT_TRUE(o.Init(nullptr));
+    CAddressAppInfo info(&o, m_db, GetPartsApp());
+    info.LoadCategories();
+    for (auto& name : info.Categories()) name.clear();
+    info.Categories()[3] = Sj("友人");
+    info.Categories()[7] = Sj("仕事");
+    ASSERT_NE(info.SaveCategories(), 0);
+  }
+  Put({{"阿部", "あべ", "", "", 7}, {"伊藤", "いとう", "", "", 3}, {"上田", "うえだ", "", "", 7}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  QComboBox* box = v->CategoryBox();
+  ASSERT_EQ(box->count(), 3);
+  EXPECT_EQ(box->itemText(0), QStringLiteral("すべて"));
+  EXPECT_EQ(box->itemText(2), QStringLiteral("仕事"));
+  v->OnCategoryChange(2);
+  EXPECT_EQ(v->CurrentCategory(), 7);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"阿部", "上田"}));
+  v->OnCategoryChange(0);
+  EXPECT_EQ(Names(v).size(), 3u);
+
+  // Column 5 in the personal list becomes (個)備考: written at once as private4.
+  v->SetColumnField(5, Sj("(個)備考"));
+  EXPECT_EQ(Setting("private4"), "(個)備考");
+  EXPECT_EQ(Cp932ToUtf8(v->List()->GetTitle(5)), "(個)備考");
+}
+
+TEST_F(AddressListWindow, TheCompanyListShowsTheDefaultCompanyAndItsMembers) {
+  Put({{"阿部", "あべ", "山田商事", "やまだしょうじ"},
+       {"伊藤", "いとう", "青木工業", "あおきこうぎょう"},
+       {"上田", "うえだ", "青木工業", "あおきこうぎょう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Run(v, AddrListCmd_CompanyList));
+  v->FinishReading();
+  EXPECT_FALSE(v->IsPersonalMode());
+  // The default company: the first with a kana reading, in stored order.
+  EXPECT_EQ(v->CompanyEdit()->text(), QStringLiteral("山田商事"));
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"阿部"}));
+  EXPECT_FALSE(v->CategoryBox()->isEnabled());
+  EXPECT_TRUE(v->SelectCompanyButton()->isEnabled());
+  EXPECT_EQ(v->CompanyEdit()->focusPolicy(), Qt::NoFocus);
+  ASSERT_TRUE(Run(v, AddrListCmd_PersonalList));
+  EXPECT_TRUE(v->IsPersonalMode());
+  ASSERT_TRUE(Run(v, AddrListCmd_Close));
+  QApplication::processEvents();
+  EXPECT_EQ(Setting("CompanyName"), "山田商事");
+
+  // A kept company without members any more gives way to the default one.
+  m_obj.EstFileWriteStr(m_db, "Address", "CompanyName", Sj("消えた会社"));
+  m_obj.EstFileWriteStr(m_db, "Address", "CompanyYomi", Sj("きえたかいしゃ"));
+  CAddressListView* again = OpenList();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(Run(again, AddrListCmd_CompanyList));
+  again->FinishReading();
+  EXPECT_EQ(again->CompanyEdit()->text(), QStringLiteral("山田商事"));
+  EXPECT_EQ(Names(again), (std::vector<std::string>{"阿部"}));
+}
+
+TEST_F(AddressListWindow, DuplicateDeleteAndTheCheckBoxWrite) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ", "", "", 0, 0, 1}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  Select(v, {0});
+  ASSERT_TRUE(Run(v, AddrListCmd_Duplicate));
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_AddressCard);
+  ASSERT_EQ(m_log.opened[0].ids.size(), 1u);
+  const int32_t copy = static_cast<int32_t>(m_log.opened[0].ids[0]);
+  EXPECT_EQ(Read(copy).name, "阿部");
+  EXPECT_EQ(Read(copy).check, 0);  // the copy's mark is cleared with it
+  EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), 3u);
+  EXPECT_EQ(Names(v).size(), 3u);
+
+  // The check box of 伊藤's row.
+  int row = -1;
+  for (int i = 0; i < v->List()->GetItemCount(); ++i)
+    if (v->List()->GetTipID(i) == ids[1]) row = i;
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[41]), 1, row), 1);
+  EXPECT_EQ(Read(ids[1]).check, 1);
+
+  // Deleting 伊藤 after a Yes.
+  Select(v, {row});
+  ASSERT_TRUE(Run(v, AddrListCmd_DeleteSelection));
+  EXPECT_EQ(m_boxes.back(), "803");
+  EXPECT_FALSE(Read(ids[1]).found);
+  EXPECT_EQ(Names(v).size(), 2u);
+  // A No leaves everything.
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  Select(v, {0});
+  ASSERT_TRUE(Run(v, AddrListCmd_DeleteSelection));
+  EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), 2u);
+}
+
+TEST_F(AddressListWindow, DeleteAllUnderSecretModeOneKeepsTheHiddenRecord) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう", "", "", 0, 1}});
+  m_log.secretModes[m_db] = 1;
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"阿部"}));
+  ASSERT_TRUE(Run(v, AddrListCmd_DeleteAll));
+  EXPECT_EQ(m_boxes.back(), "885");
+  EXPECT_FALSE(Read(ids[0]).found);
+  EXPECT_TRUE(Read(ids[1]).found);
+  EXPECT_TRUE(Names(v).empty());
+}
+
+TEST_F(AddressListWindow, ACheckSetAndAChangeElsewhereReachTheList) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  // Another window renames 伊藤 and adds 上田.
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[1]), KIT_OK);
+    other.SetName(Sj("伊東"));  // the name is stored with its reading
+    other.SetNameYomi(Sj("いとう"));
+    int32_t id = ids[1];
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
+    other.SetTipID(0);
+    other.SetTipFlag(TIPFLAG_ADDRESS);
+    other.SetName(Sj("上田"));
+    other.SetNameYomi(Sj("うえだ"));
+    int32_t added = 0;
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &added), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+    other.BeginAdviseData();
+  }
+  EXPECT_EQ(Read(ids[1]).name, "伊東");
+  EXPECT_EQ(Folder(FUKURO_ADDRESSBOOK).size(), 3u);
+  ASSERT_TRUE(WaitFor([&] { return Names(v) == std::vector<std::string>{"阿部", "伊東", "上田"}; }, 5000))
+      << ::testing::PrintToString(Names(v));
+}
+
+TEST_F(AddressListWindow, ACancelledDragLeavesNoFileAndATakenOneIsKept) {
+  Put({{"阿部", "あべ"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  Select(v, {0});
+  std::vector<std::string> files;
+  uint32_t effect = DROPEFFECT_NONE;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    for (const auto& f : data->Files()) EXPECT_TRUE(std::filesystem::exists(f));
+    return effect;
+  });
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(v->List()), 0), 0);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(files[0]));
+  files.clear();
+  effect = DROPEFFECT_COPY;
+  SendMessage(v, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(v->List()), 0);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(files[0]));
+}
+
+TEST_F(AddressListWindow, TheZipBatchStopsAtTheStopButton) {
+  std::vector<Person> people;
+  for (int i = 0; i < 40; ++i) people.push_back({"阿部", "あべ"});
+  Put(people);
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  // Stops as soon as the progress box shows.
+  QTimer stopper;
+  stopper.setInterval(0);
+  QObject::connect(&stopper, &QTimer::timeout, [&] {
+    if (auto* box = v->findChild<CZipBatchDialog*>()) QTest::mouseClick(box->StopButton(), Qt::LeftButton);
+  });
+  stopper.start();
+  ASSERT_TRUE(Run(v, AddrListCmd_ZipBatch));
+  stopper.stop();
+  ASSERT_GE(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[0], "住所から郵便番号を一括変換します。\nよろしいですか？");
+  // No record had an address: whether stopped or not, nothing was converted.
+  const std::string& last = m_boxes.back();
+  EXPECT_TRUE(last == "変換された件数は、0　件です。" ||
+              last.find("郵便番号辞書ファイル") != std::string::npos)
+      << last;
+  EXPECT_TRUE(FrameOf(v)->isEnabled());
+  EXPECT_EQ(*v->ZipBatchFlag(), 0);
+}
+
+TEST_F(AddressListWindow, TheZipBatchFillsUniqueCodesAndKeepsAnOfficesOwn) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}, {"上田", "うえだ"}});
+  const auto edit = [&](int32_t id, const char* personal, const char* office, const char* officeZip) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    m_obj.SetPersonalAddress(Sj(personal));
+    m_obj.SetOfficeAddress(Sj(office));
+    m_obj.SetOfficeZip(officeZip);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  };
+  edit(ids[0], "東京都千代田区丸の内１－１", "大阪府大阪市北区梅田", "");
+  edit(ids[1], "", "東京都港区芝公園", "105-8511");  // an office's own code
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Run(v, AddrListCmd_ZipBatch));
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[1], "変換された件数は、2　件です。");
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  std::string zip;
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[0]), KIT_OK);
+  other.GetPersonalZip(zip);
+  EXPECT_EQ(zip, "100-0005");
+  other.GetOfficeZip(zip);
+  EXPECT_EQ(zip, "530-0001");
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[1]), KIT_OK);
+  other.GetOfficeZip(zip);
+  EXPECT_EQ(zip, "105-8511");
+  EXPECT_TRUE(FrameOf(v)->isEnabled());
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1}));
+}
+
+TEST(ZipBatchDialog, StopKeepsTheBoxAndAQuitEndsTheRunWithoutBeingLost) {
+  int flag = 1;
+  {
+    CZipBatchDialog box(&flag, nullptr);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.Text()->text(), QStringLiteral("住所から郵便番号に一括変換中"));
+    QTest::mouseClick(box.StopButton(), Qt::LeftButton);
+    QTest::mouseClick(box.StopButton(), Qt::LeftButton);
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.Text()->text(), QStringLiteral("変換を中止します。お待ちください"));
+    EXPECT_EQ(box.PumpMessages(), 1);
+  }
+  flag = 1;
+  bool quitSeen = false;
+  {
+    CZipBatchDialog box(&flag, nullptr);
+    // What the application's quit delivers.
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+    EXPECT_EQ(box.PumpMessages(), 0);
+  }
+  // The quit is asked for again once the run has let go.
+  struct CQuitSeen : QObject {
+    bool* seen;
+    explicit CQuitSeen(bool* s) : seen(s) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Quit) {
+        *seen = true;
+        return true;  // the test's application goes on
+      }
+      return false;
+    }
+  } filter(&quitSeen);
+  qApp->installEventFilter(&filter);
+  QApplication::processEvents();
+  qApp->removeEventFilter(&filter);
+  EXPECT_TRUE(quitSeen);
+}
+
+// The user's answers in the print dialogs: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(AddressListWindow, EveryPrintEndsInAPdf) {
+  Put({{"阿部", "あべ", "山田商事", "やまだしょうじ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  v->List()->AllSelectItem();
+  for (UINT id : {AddrListCmd_PrintDetail, AddrListCmd_PrintList, AddrListCmd_PrintCards, AddrListCmd_PrintScreen}) {
+    SCOPED_TRACE(id);
+    const std::string pdf = korvtest::TestDir() + "/address " + std::to_string(id) + ".pdf";
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(Run(v, id));
+    EXPECT_TRUE(choice.warnings.empty());
+    EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  }
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressListWindow, TheRightClickMenuDeletesAndItsFileGoesWithTheModule) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  Select(v, {1});
+  QStringList items;
+  QTimer::singleShot(0, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      items << a->text();
+      if (a->text() == QStringLiteral("削除\tDel")) menu->setActiveAction(a);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+    if (menu->isVisible()) menu->close();
+  });
+  QPoint at = v->List()->mapToGlobal(QPoint(5, 5));
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[47]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(v->List())),
+                        reinterpret_cast<LPARAM>(&at)),
+            1);
+  EXPECT_EQ(items.value(0), QStringLiteral("開く(&O)"));
+  EXPECT_TRUE(items.contains(QStringLiteral("削除\tDel"))) << items.join('|').toStdString();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"803"}));
+  EXPECT_FALSE(Read(ids[1]).found);
+  EXPECT_TRUE(Read(ids[0]).found);
+  // The menu's file is the module's until it unloads: the exit closes the
+  // windows and then removes it.
+  ASSERT_FALSE(AddressHandedOutFiles().Paths().empty());
+  const std::string file = AddressHandedOutFiles().Paths().back();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  QPointer<QWidget> frame = FrameOf(v);
+  AddressApp().AddWindow(frame);
+  AddressApp().ExitInstance();
+  QApplication::processEvents();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(AddressHandedOutFiles().Paths().empty());
+  EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+}
+
+// A row bigger than the list's first screen.
+TEST_F(AddressListWindow, ABigRowShowsAtOnceAndDecodesNoFaceUntilDrawn) {
+  std::vector<Person> people(1500, Person{"阿部", "あべ"});
+  Put(people);
+  CCommandFrame* frame = NewAddressListFrame();
+  ASSERT_NE(frame, nullptr);
+  m_frames.emplace_back(frame);
+  CAddressListView* v = AddressListViewOf(frame);
+  EXPECT_TRUE(v->List()->IsReading());
+  EXPECT_GT(v->List()->GetItemCount(), 0);
+  EXPECT_LT(v->List()->GetItemCount(), 1500);
+  EXPECT_EQ(v->List()->Decodes(), 0);
+  ASSERT_TRUE(WaitFor([&] { return !v->List()->IsReading(); }, 30000));
+  EXPECT_EQ(v->List()->GetItemCount(), 1500);
+  // Shown again, the row comes from memory.
+  SendMessage(v, static_cast<UINT>(MsgId[17]), 1006, 0);
+  SendMessage(v, static_cast<UINT>(MsgId[17]), 1003, 0);
+  v->FinishReading();
+  EXPECT_EQ(v->List()->GetItemCount(), 1500);
+}
+
+}  // namespace
