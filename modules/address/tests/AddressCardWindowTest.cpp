@@ -724,6 +724,17 @@ TEST_F(AddressCardWindow, ClassifyingFillsTheBoxesAndTheSaveWritesTheIndexes) {
   EXPECT_EQ(c[2], 0);
 }
 
+TEST_F(AddressCardWindow, ADeletionWhileADialogIsUpEndsTheDialogThenTheCard) {
+  const int32_t id = Put("消える");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  QTimer::singleShot(0, [&] { RemoveElsewhere(id); });
+  QTest::mouseClick(v->CategoryButton(), Qt::LeftButton);  // returns once the dialog has ended
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
 TEST_F(AddressCardWindow, TheDragHandleHandsOutAStoredUnchangedCardOnly) {
   const int32_t id = Put("持ち出し");
   CAddressView* v = OpenCard(id);
