@@ -254,6 +254,22 @@ TEST_F(AddressCardWindow, ANewCardChecksItsNameThenItsSecretBeforeWriting) {
   EXPECT_TRUE(r.hasEntryDate);
 }
 
+TEST_F(AddressCardWindow, ClosingAChangedNewCardAsksAndNoWritesNothing) {
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  Type(v->NameField(), QStringLiteral("捨てる"));
+  m_answer = [](const CBoxRequest&) { return IDCANCEL; };
+  ASSERT_TRUE(Run(v, CardCmd_Close));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"850"}));
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(frame->isVisible());
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  ASSERT_TRUE(Run(v, CardCmd_Close));
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_TRUE(Folder(FUKURO_ADDRESS).empty());
+  EXPECT_EQ(m_log.closed, 1);
+}
+
 TEST_F(AddressCardWindow, AReadingLongerThanSixteenBytesIsCutOnACharacter) {
   CAddressView* v = OpenCard(0);
   ASSERT_NE(v, nullptr);
