@@ -93,8 +93,10 @@ bool CAddressListView::CommandState(UINT id, bool* enabled, bool* checked) {
   CAddressListState s;
   s.selection = m_list && m_list->HasSelection();
   s.personal = m_personal;
-  s.bookSize = m_commands ? m_commands->Count(FUKURO_ADDRESSBOOK) : 0;
-  s.storeSize = m_commands ? m_commands->Count(FUKURO_ADDRESS) : 0;
+  // Counting a folder reads the database: only the commands that need it ask.
+  if (m_commands && id == AddrListCmd_ExportAll) s.bookSize = m_commands->Count(FUKURO_ADDRESSBOOK);
+  if (m_commands && (id == AddrListCmd_DeleteAll || id == AddrListCmd_ZipBatch))
+    s.storeSize = m_commands->Count(FUKURO_ADDRESS);
   s.send = {app->GetLineInfo(), app->GetTarget(), app->GetSendMode(), app->GetLineType()};
   if (id == AddrListCmd_SendAll && AddressSendAllowed(s.send))
     s.anySendable = m_commands && m_commands->AnySendable(m_ostra->GetSecretMode(m_db));
@@ -262,8 +264,9 @@ void CAddressListView::DeleteAll() {
   CWaitCursor wait;
   // Under secret mode 1 the records this user cannot see are not this user's to delete.
   if (!m_commands->DeleteAll(m_ostra->GetSecretMode(m_db))) return;
-  m_list->SetRowSource(nullptr);
+  // The reading goes through the old list data's walker: it ends first.
   m_list->DeleteAllData();
+  m_source.reset();
   m_data = std::make_unique<CAddressListData>(m_obj.get(), m_db, m_ostra);
   ClearAllRows();
   m_companyLoaded = false;

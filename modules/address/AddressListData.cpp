@@ -42,6 +42,17 @@ int32_t ReadNext(CULDAObj& obj, int32_t db, int32_t folder, int32_t* status) {
 CAddressListData::CAddressListData(CULDAObj* db, long dbId, COstra* host)
     : m_db(db), m_dbId(static_cast<int32_t>(dbId)), m_host(host) {}
 
+CAddressListData::~CAddressListData() = default;
+
+CULDAObj* CAddressListData::Walker() {
+  if (!m_walker) {
+    auto walker = std::make_unique<CULDAObj>();
+    if (!walker->Init(nullptr)) return nullptr;
+    m_walker = std::move(walker);
+  }
+  return m_walker.get();
+}
+
 int CAddressListData::SecretMode() {
   return m_host ? m_host->GetSecretMode(m_dbId) : 0;
 }

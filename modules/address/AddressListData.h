@@ -11,6 +11,7 @@
 #include "AddressPages.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class COstra;
 class CAddressListData {
  public:
   CAddressListData(CULDAObj* db, long dbId, COstra* host);
+  ~CAddressListData();
+  CAddressListData(const CAddressListData&) = delete;
+  CAddressListData& operator=(const CAddressListData&) = delete;
 
   void SetDatabaseId(long dbId) { m_dbId = static_cast<int32_t>(dbId); }
   CAddressPages& Pages() { return m_pages; }
@@ -56,6 +60,10 @@ class CAddressListData {
   static AddressEntry EntryFromBufferOf(CULDAObj& obj, uint32_t id);
   int SecretMode();
   int32_t DatabaseId() const { return m_dbId; }
+  // The database object the list's row readings read through, one after
+  // another: kept from reading to reading, so the folder's reading order it
+  // builds is built once, not for every row shown. Null when it cannot start.
+  CULDAObj* Walker();
 
  private:
   bool PassesFilters(int secretMode, int category) { return PassesFiltersIn(*m_db, secretMode, category); }
@@ -66,4 +74,5 @@ class CAddressListData {
   int32_t m_dbId;
   COstra* m_host;
   int64_t m_recordsRead = 0;
+  std::unique_ptr<CULDAObj> m_walker;
 };

@@ -106,6 +106,9 @@ CAddressListView::CAddressListView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
 CAddressListView::~CAddressListView() {
+  // The reading goes through the list data's walker: it ends first.
+  if (m_list) m_list->DeleteAllData();
+  m_source.reset();
   if (m_registration.GetSize()) {
     m_obj->DelAdviseData(&m_registration);
     m_obj->DelAdviseCategory();
@@ -380,7 +383,8 @@ void CAddressListView::CloseList() {
   if (m_closed) return;
   m_closed = true;
   if (m_companyDialog) m_companyDialog->reject();
-  m_list->SetRowSource(nullptr);
+  m_list->DeleteAllData();
+  m_source.reset();
   m_ostra->CloseWindow(m_frame, false);
   if (m_registration.GetSize()) {
     m_obj->DelAdviseData(&m_registration);

@@ -8,6 +8,7 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "ReadingCollation.h"
+#include "ULDAObj.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ bool CAddressRowSource::Begin() {
   m_started = true;
   m_secretMode = m_data.SecretMode();
   const int context = m_page == kCompanyPage ? kCompanyContext : kRowContext;
-  if (!m_walker.Init(nullptr)) {
+  m_walker = m_data.Walker();
+  if (!m_walker) {
     Fail(context, KITERR_MEMORY);
     return false;
   }
@@ -82,15 +84,15 @@ bool CAddressRowSource::StartPass() {
     // The search opens and closes the folder itself.
     m_open.reset();
     const std::string key = pass.lower;
-    start = FindFirstPosition(m_walker, db, m_folder, nullptr, [&] {
+    start = FindFirstPosition(*m_walker, db, m_folder, nullptr, [&] {
       ++m_recordsRead;
       // A position that holds no address record counts as right of the key.
-      if (!CAddressListData::IsAddressRecordIn(m_walker)) return false;
-      return CompareReading(KeyOf(m_walker).c_str(), key.c_str()) < 0;
+      if (!CAddressListData::IsAddressRecordIn(*m_walker)) return false;
+      return CompareReading(KeyOf(*m_walker).c_str(), key.c_str()) < 0;
     });
   }
   if (!m_open) {
-    m_open = std::make_unique<CFukuroScope>(m_walker, db, m_folder);
+    m_open = std::make_unique<CFukuroScope>(*m_walker, db, m_folder);
     if (!m_open->IsOpen()) {
       const int32_t status = m_open->Status();
       Fail(context, status);
@@ -98,7 +100,7 @@ bool CAddressRowSource::StartPass() {
     }
   }
   int32_t reached = 0;
-  if (const int32_t status = m_walker.FukuroSeek(db, m_folder, start, 0, &reached); status != KIT_OK) {
+  if (const int32_t status = m_walker->FukuroSeek(db, m_folder, start, 0, &reached); status != KIT_OK) {
     Fail(context, status);
     return false;
   }
@@ -121,29 +123,29 @@ bool CAddressRowSource::ReadOn(size_t records, std::vector<std::unique_ptr<Row>>
     }
     if (!m_passStarted && !StartPass()) return false;
     const Pass& pass = m_passes[m_pass];
-    m_walker.SetTipID(0);
-    if (const int32_t status = m_walker.ReadTip(db, m_folder, 1); status != KIT_OK) {
+    m_walker->SetTipID(0);
+    if (const int32_t status = m_walker->ReadTip(db, m_folder, 1); status != KIT_OK) {
       Fail(context, status);
       return false;
     }
     ++n;
     ++m_recordsRead;
     int32_t id = 0;
-    m_walker.GetTipID(&id);
+    m_walker->GetTipID(&id);
     if (id == 0) {
       // The folder's end ends every pass.
       m_ended = true;
       break;
     }
-    if (!CAddressListData::IsAddressRecordIn(m_walker)) continue;
+    if (!CAddressListData::IsAddressRecordIn(*m_walker)) continue;
     if (m_page == kCompanyPage) {
-      if (!CAddressListData::PassesFiltersIn(m_walker, m_secretMode, 0)) continue;
+      if (!CAddressListData::PassesFiltersIn(*m_walker, m_secretMode, 0)) continue;
       std::string name, reading;
-      m_walker.GetOfficeName(name);
-      m_walker.GetOfficeNameYomi(reading);
+      m_walker->GetOfficeName(name);
+      m_walker->GetOfficeNameYomi(reading);
       if (!IsCompanyMember(name, reading, m_companyName, m_companyReading)) continue;
     } else {
-      const std::string key = KeyOf(m_walker);
+      const std::string key = KeyOf(*m_walker);
       if (CompareReading(key.c_str(), pass.upper.c_str()) >= 0) {
         // Past this pass: the next one seeks its own start, which may hold
         // this very record.
@@ -152,9 +154,9 @@ bool CAddressRowSource::ReadOn(size_t records, std::vector<std::unique_ptr<Row>>
         continue;
       }
       if (CompareReading(key.c_str(), pass.lower.c_str()) < 0) continue;
-      if (!CAddressListData::PassesFiltersIn(m_walker, m_secretMode, m_category)) continue;
+      if (!CAddressListData::PassesFiltersIn(*m_walker, m_secretMode, m_category)) continue;
     }
-    page.Append(CAddressListData::EntryFromBufferOf(m_walker, static_cast<uint32_t>(id)));
+    page.Append(CAddressListData::EntryFromBufferOf(*m_walker, static_cast<uint32_t>(id)));
     const int index = page.count - 1;
     std::vector<std::string> texts =
         m_texts ? m_texts(m_page, index) : std::vector<std::string>{page.names.back(), "", page.names.back()};

@@ -6,12 +6,13 @@
 // Each record read that the list shows is appended to the list data's page
 // as well, so the page is whole once the reading has ended.
 //
-// The reading has a database object of its own, whose read position is the
-// reading's alone; the folder stays open in it until the last record was
-// read or a read failed. The secret mode and the category are those of the
+// The reading goes through the list data's walker, a database object apart
+// from the window's, whose read position is the reading's alone (one
+// reading at a time: a new one replaces the last); the folder stays open
+// in it until the last record was read, a read failed or the reading was
+// dropped. The secret mode and the category are those of the
 // moment the reading began.
 #include "PIMListRowSource.h"
-#include "ULDAObj.h"
 
 #include <array>
 #include <functional>
@@ -21,6 +22,7 @@
 
 class CAddressListData;
 class CFukuroScope;
+class CULDAObj;
 
 class CAddressRowSource : public CPIMListRowSource {
  public:
@@ -70,8 +72,8 @@ class CAddressRowSource : public CPIMListRowSource {
   int64_t m_recordsRead = 0;
   ErrorSink m_sink;
   Texts m_texts;
-  CULDAObj m_walker;
-  std::unique_ptr<CFukuroScope> m_open;  // after the walker: closed before its engine ends
+  CULDAObj* m_walker = nullptr;  // the list data's
+  std::unique_ptr<CFukuroScope> m_open;
 };
 
 // The rows of a page already read (a row shown again): the same rows from
