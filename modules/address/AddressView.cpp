@@ -834,6 +834,12 @@ int CAddressView::QueryClose() {
 void CAddressView::CloseCard() {
   if (m_closed) return;
   m_closed = true;
+  // A dialog of the card still up (a deletion notice can arrive while it
+  // runs) ends first, so that it returns before the card goes.
+  for (QDialog* dialog : {static_cast<QDialog*>(m_classDialog), static_cast<QDialog*>(m_editDialog),
+                          static_cast<QDialog*>(m_freeDialog)}) {
+    if (dialog) dialog->done(QDialog::Rejected);
+  }
   m_ostra->CloseWindow(m_frame, false);
   UpdateAdvise(true);
   m_frame->hide();

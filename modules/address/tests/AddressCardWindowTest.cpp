@@ -4,6 +4,7 @@
 #include "APButton.h"
 #include "AddressAppInfo.h"
 #include "AddressCardCommands.h"
+#include "CategoryClassDialog.h"
 #include "AddressCardFrames.h"
 #include "AddressListCommands.h"
 #include "AddressListCtrl.h"
@@ -22,6 +23,7 @@
 #include "ModuleTestHost.h"
 #include "MsgId.h"
 #include "OfficePage.h"
+#include "PersonalPage.h"
 #include "PIMButton.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
@@ -47,6 +49,9 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -249,6 +254,22 @@ TEST_F(AddressCardWindow, ANewCardChecksItsNameThenItsSecretBeforeWriting) {
   EXPECT_TRUE(r.hasEntryDate);
 }
 
+TEST_F(AddressCardWindow, ClosingAChangedNewCardAsksAndNoWritesNothing) {
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  Type(v->NameField(), QStringLiteral("捨てる"));
+  m_answer = [](const CBoxRequest&) { return IDCANCEL; };
+  ASSERT_TRUE(Run(v, CardCmd_Close));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"850"}));
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(frame->isVisible());
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  ASSERT_TRUE(Run(v, CardCmd_Close));
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_TRUE(Folder(FUKURO_ADDRESS).empty());
+  EXPECT_EQ(m_log.closed, 1);
+}
+
 TEST_F(AddressCardWindow, AReadingLongerThanSixteenBytesIsCutOnACharacter) {
   CAddressView* v = OpenCard(0);
   ASSERT_NE(v, nullptr);
@@ -393,6 +414,35 @@ TEST_F(AddressCardWindow, ADroppedPictureIsStoredAsJpegWithinTheFieldAndReloads)
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Face()->Shown().size(), shown);
   EXPECT_TRUE(again->Face()->PictureShown());
+}
+
+TEST_F(AddressCardWindow, APictureDroppedWithAPointKeepsTheRegionAroundIt) {
+  QTemporaryDir folder;
+  QImage picture(200, 200, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  for (int y = 60; y < 140; ++y)
+    for (int x = 50; x < 150; ++x) picture.setPixel(x, y, qRgb(255, 0, 0));
+  const QString path = folder.path() + QStringLiteral("/group.bmp");
+  ASSERT_TRUE(picture.save(path, "BMP"));
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  CPIMDropData drop;
+  drop.m_dwFlags = PIMDROP_PICTUREPOINT;
+  drop.m_strPicturePath = path.toStdString();
+  drop.m_lPictureX = 100;
+  drop.m_lPictureY = 100;
+  v->Face()->OnDropOperation(drop);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_boxes.empty());
+  const QImage& shown = v->Face()->Shown();
+  ASSERT_EQ(shown.size(), QSize(80, 60));
+  // Only the red region around the point: no blue at the corners.
+  for (const QPoint& at : {QPoint(1, 1), QPoint(78, 1), QPoint(1, 58), QPoint(78, 58), QPoint(40, 30)}) {
+    const QColor c = shown.pixelColor(at);
+    EXPECT_GT(c.red(), 200) << at.x() << "," << at.y();
+    EXPECT_LT(c.blue(), 60) << at.x() << "," << at.y();
+  }
+  EXPECT_TRUE(v->Face()->FaceChanged());
 }
 
 TEST_F(AddressCardWindow, RefusedDropsSayWhyAndKeepOrResetThePicture) {
@@ -655,6 +705,52 @@ TEST_F(AddressCardWindow, RenamedCategoriesReachTheOpenCard) {
   EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));
 }
 
+TEST_F(AddressCardWindow, ClassifyingFillsTheBoxesAndTheSaveWritesTheIndexes) {
+  const int32_t id = Put("分類");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  // The user picks the second and third categories and presses OK.
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<CCategoryClassDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      QListWidget* list = dialog->List();
+      for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        list->item(i)->setSelected(text == QStringLiteral("友人") || text == QStringLiteral("親類"));
+      }
+      dialog->OkButton()->click();
+    }
+  });
+  QTest::mouseClick(v->CategoryButton(), Qt::LeftButton);
+  EXPECT_EQ(v->CategoryBox(0)->text(), QStringLiteral("友人"));
+  EXPECT_EQ(v->CategoryBox(1)->text(), QStringLiteral("親類"));
+  EXPECT_TRUE(v->CategoryBox(2)->text().isEmpty());
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+  int c[3] = {-1, -1, -1};
+  other.GetCategory1(&c[0]);
+  other.GetCategory2(&c[1]);
+  other.GetCategory3(&c[2]);
+  EXPECT_EQ(c[0], 2);
+  EXPECT_EQ(c[1], 3);
+  EXPECT_EQ(c[2], 0);
+}
+
+TEST_F(AddressCardWindow, ADeletionWhileADialogIsUpEndsTheDialogThenTheCard) {
+  const int32_t id = Put("消える");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  QTimer::singleShot(0, [&] { RemoveElsewhere(id); });
+  QTest::mouseClick(v->CategoryButton(), Qt::LeftButton);  // returns once the dialog has ended
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
 TEST_F(AddressCardWindow, TheDragHandleHandsOutAStoredUnchangedCardOnly) {
   const int32_t id = Put("持ち出し");
   CAddressView* v = OpenCard(id);
@@ -887,6 +983,12 @@ TEST_F(AddressCardWindow, TabAndShiftTabWalkTheRingAcrossThePages) {
   EXPECT_EQ(QApplication::focusWidget(), v->OfficePage()->Field(1082)->GetEditor());
   SendMessage(v, static_cast<UINT>(MsgId[1]), 8, 0);
   EXPECT_EQ(QApplication::focusWidget(), v->NameField()->GetEditor());
+  // A click on a painted tab shows its page with the caret in its first field.
+  QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, v->TabRect(1).center());
+  EXPECT_EQ(v->CurrentPage(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), v->PersonalPage()->Field(1078)->GetEditor());
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(CardCmd_PersonalPage));
+  EXPECT_TRUE(FrameOf(v)->IsCommandEnabled(CardCmd_OfficePage));
 }
 
 TEST_F(AddressCardWindow, BalloonsNameTheSecretAndCategoryButtonsAndAMoveHidesThem) {
