@@ -89,6 +89,7 @@ void CAddressListView::OnTabClick(int tabId) {
 }
 
 void CAddressListView::OnTabMenu(int tabId) {
+  ShowBalloon(0);
   const int row = AddressRowOfTab(tabId);
   if (row == 0) return;
   SetTabState(row - 1);
@@ -174,6 +175,7 @@ void CAddressListView::EditCategories() {
 }
 
 void CAddressListView::SelectCompany() {
+  ShowBalloon(0);
   if (m_personal) return;
   int result = 0;
   std::string name, reading;

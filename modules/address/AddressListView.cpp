@@ -126,6 +126,7 @@ bool CAddressListView::Init() {
   m_commands = std::make_unique<CAddressListCommandData>(*m_obj, m_db);
   m_commands->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
   BuildControls();
+  setMouseTracking(true);  // a move over the view hides the balloon
   resize(455, 386 - 60);
   SwitchDatabase(m_db);
   return true;
@@ -253,6 +254,7 @@ void CAddressListView::ClearAllRows() { m_rowLoaded.fill(false); }
 // ---- modes and filling
 
 void CAddressListView::ShowPersonalList() {
+  ShowBalloon(0);
   m_companyName->clear();
   CWaitCursor wait;
   if (!m_personal) {
@@ -276,6 +278,7 @@ void CAddressListView::ShowPersonalList() {
 }
 
 void CAddressListView::ShowCompanyList() {
+  ShowBalloon(0);
   CWaitCursor wait;
   if (m_personal) {
     const std::vector<uint16_t> widths = m_list->GetSelWidth();
@@ -492,10 +495,15 @@ int CAddressListView::Box(int number, UINT type) {
 }
 
 void CAddressListView::ShowBalloon(int controlId) {
-  const char* text = BalloonText(controlId);
   auto* balloon = findChild<CPIMBalloon*>(QStringLiteral("balloon"));
-  if (!text || !balloon) return;
-  balloon->ShowBalloon(Utf8ToCp932(text), mapFromGlobal(QCursor::pos()));
+  if (!balloon) return;
+  const char* text = BalloonText(controlId);
+  balloon->ShowBalloon(text ? Utf8ToCp932(text) : std::string(), mapFromGlobal(QCursor::pos()));
+}
+
+void CAddressListView::mouseMoveEvent(QMouseEvent* e) {
+  QWidget::mouseMoveEvent(e);
+  ShowBalloon(0);
 }
 
 // ---- change notices
@@ -609,6 +617,7 @@ bool CAddressListView::event(QEvent* e) {
   if (message == MsgId[20]) {
     if (auto* w = reinterpret_cast<QWidget*>(m->lParam())) {
       if (auto* tab = qobject_cast<CPIMTabButton*>(w)) ShowBalloon(tab->GetDlgCtrlID());
+      if (auto* button = dynamic_cast<CAPButton*>(w)) ShowBalloon(button->GetDlgCtrlID());
     }
     return true;
   }

@@ -102,6 +102,7 @@ class CAddressListView : public QWidget, public CHostEventSink {
  protected:
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
   void OnQueryClose() override;
   void OnSecretModeChange() override;
   void OnActivateSubDialog(int32_t dialogType, int32_t* found) override;
@@ -125,6 +126,7 @@ class CAddressListView : public QWidget, public CHostEventSink {
   int Box(int number, UINT type);
   CSelectTips SelectedIds() const;
   void RestoreSelection(const CSelectTips& ids);
+  // The balloon of a control (its text numbered like it); 0 hides it.
   void ShowBalloon(int controlId);
 
   // Commands.

@@ -152,6 +152,18 @@ TEST_F(AddressListWindow, OpensOnRowAWithTheDefaultColumnsAndMovesByTabsAndJumps
   EXPECT_EQ(v->List()->GetData(0)->m_texts[3], "03-1");  // 阿部 was written second
   EXPECT_EQ(v->Tab(0)->GetState(), 1);
 
+  // The balloons of the tabs and buttons, hidden by a mode switch.
+  SendMessage(v, static_cast<UINT>(MsgId[20]), 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(v->Tab(1))));
+  auto* balloon = v->findChild<QLabel*>(QStringLiteral("balloon"));
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_TRUE(balloon->isVisible());
+  EXPECT_EQ(balloon->text(), QStringLiteral("か行表示"));
+  SendMessage(v, static_cast<UINT>(MsgId[20]), 0,
+              reinterpret_cast<LPARAM>(static_cast<QWidget*>(v->CompanyButton())));
+  EXPECT_EQ(balloon->text(), QStringLiteral("(会）個人リスト表示"));
+  ASSERT_TRUE(Run(v, AddrListCmd_PersonalList));
+  EXPECT_FALSE(balloon->isVisible());
+
   // A click on tab か shows row か; the popup's き jumps to 木村.
   SendMessage(v, static_cast<UINT>(MsgId[17]), 1006, 0);
   EXPECT_EQ(v->CurrentRow(), 2);
