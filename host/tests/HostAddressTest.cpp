@@ -65,8 +65,7 @@ TEST(HostAddress, OffersAndOpensTheAddressList) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->windowTitle(), QStringLiteral("アドレス帳 - addresses"));
   // A host size of 0 opens the list at its minimum.
-  EXPECT_GE(list->width(), 455);
-  EXPECT_GE(list->height(), 386);
+  EXPECT_EQ(list->size(), QSize(455, 386));
   auto* rows = list->findChild<CPIMListCtrl*>();
   ASSERT_NE(rows, nullptr);
   rows->FinishReading();
