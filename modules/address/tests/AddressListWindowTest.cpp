@@ -19,6 +19,7 @@
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "ModuleTestHost.h"
+#include "Sql.h"
 #include "MsgId.h"
 #include "PIMDataObject.h"
 #include "PIMDropSource.h"
@@ -715,10 +716,34 @@ TEST_F(AddressListWindow, ABigRowShowsAtOnceAndDecodesNoFaceUntilDrawn) {
   EXPECT_EQ(v->List()->Decodes(), 0);
   ASSERT_TRUE(WaitFor([&] { return !v->List()->IsReading(); }, 30000));
   EXPECT_EQ(v->List()->GetItemCount(), 1500);
-  // Shown again, the row comes from memory.
+  // Shown again, the row comes from memory: no statement reaches the database
+  // for its rows.
   SendMessage(v, static_cast<UINT>(MsgId[17]), 1006, 0);
+  v->FinishReading();
+  SqlFaults::Clear();
   SendMessage(v, static_cast<UINT>(MsgId[17]), 1003, 0);
   v->FinishReading();
+  EXPECT_EQ(v->List()->GetItemCount(), 1500);
+  EXPECT_LT(SqlFaults::Statements(), 100);
+
+  // One record changed elsewhere is read again alone, in place.
+  const int32_t id = v->List()->GetTipID(700);
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    other.SetName(Sj("阿部二"));
+    other.SetNameYomi(Sj("あべ"));
+    int32_t same = id;
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+    other.BeginAdviseData();
+  }
+  SqlFaults::Clear();
+  ASSERT_TRUE(WaitFor([&] { return Cp932ToUtf8(v->List()->GetData(700)->m_texts[2]) == "阿部二"; }, 5000));
+  EXPECT_FALSE(v->List()->IsReading());
+  EXPECT_LT(SqlFaults::Statements(), 100);
   EXPECT_EQ(v->List()->GetItemCount(), 1500);
 }
 
