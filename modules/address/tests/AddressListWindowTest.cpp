@@ -371,6 +371,31 @@ TEST_F(AddressListWindow, DuplicateDeleteAndTheCheckBoxWrite) {
   EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), 2u);
 }
 
+TEST_F(AddressListWindow, TheSelectionGoesOnTheInformationBoard) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  CSelectTips none;
+  v->List()->SetSelectItems(&none);
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(AddrListCmd_BoardButton));
+  v->List()->AllSelectItem();
+  EXPECT_TRUE(FrameOf(v)->IsCommandEnabled(AddrListCmd_BoardButton));
+  ASSERT_TRUE(Run(v, AddrListCmd_BoardButton));
+  const std::vector<uint32_t> boards = Folder(FUKURO_BOARD);
+  ASSERT_EQ(boards.size(), 1u);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(boards[0])), KIT_OK);
+  CSelectTips links;
+  other.GetLinkData(links);
+  std::vector<uint32_t> pinned(links.begin(), links.end());
+  std::sort(pinned.begin(), pinned.end());
+  std::vector<uint32_t> want{static_cast<uint32_t>(ids[0]), static_cast<uint32_t>(ids[1])};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(pinned, want);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
 TEST_F(AddressListWindow, DeleteAllUnderSecretModeOneKeepsTheHiddenRecord) {
   const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう", "", "", 0, 1}});
   m_log.secretModes[m_db] = 1;
