@@ -2,7 +2,16 @@
 // 100,000 address records beside the same records read through the kit
 // alone, and the postal-code dictionary against plain in-memory searches
 // over the same data (bench/README.md).
+#include "AddressListCommandData.h"
+#include "AddressListCtrl.h"
+#include "AddressListRules.h"
 #include "AddressListData.h"
+#include "AddressListFrames.h"
+#include "AddressListView.h"
+#include "CommandFrame.h"
+#include "HostControlFactory.h"
+#include "HostIds.h"
+#include "StubHostControl.h"
 #include "AddressRules.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
@@ -16,7 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +45,24 @@
 namespace {
 
 constexpr int kListRecords = 100000;
+
+// A face picture of 160 x 120 as JPEG bytes, as a card stores it.
+const std::string& Face() {
+  static const std::string bytes = [] {
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setBrush(Qt::darkYellow);
+    p.drawEllipse(50, 20, 60, 70);
+    p.end();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return out.toStdString();
+  }();
+  return bytes;
+}
 
 // 100,000 address records written through the kit into a temporary data
 // folder (KORV_BENCH_DIR or /tmp), their readings spread over every row.
@@ -67,6 +97,9 @@ class CListDb {
       m_obj.SetOfficeName("Office " + std::to_string(i % 700));
       m_obj.SetOfficeTel1("03-1234-" + std::to_string(i % 10000));
       m_obj.SetPersonalAddress("Street " + std::to_string(i));
+      // A tenth of the records carry a face picture.
+      const std::string& face = Face();
+      if (i % 10 == 0) m_obj.SetPortrait(face.data(), face.size());
       int32_t id = 0;
       m_obj.PutTip(m_db, FUKURO_ADDRESS, &id);
     }
@@ -110,11 +143,15 @@ void AddressLoadRow(benchmark::State& state) {
 
 // The baseline: the same row read through the kit alone, positioned the
 // same way, with the name, the reading and the 21 column getters a record.
-void AddressKitRead(benchmark::State& state) {
+void KitReadRowKa(benchmark::State& state, bool cold) {
   CListDb& d = ListDb();
-  CULDAObj& o = d.m_obj;
   int count = 0;
   for (auto _ : state) {
+    // Cold: a database object of its own, as a window opening has, which
+    // builds the folder's reading order at its first positioning.
+    CULDAObj fresh;
+    if (cold) fresh.Init(nullptr);
+    CULDAObj& o = cold ? fresh : d.m_obj;
     count = 0;
     int32_t n = 0;
     o.GetFukuroSize(d.m_db, FUKURO_ADDRESSBOOK, &n);
@@ -149,6 +186,9 @@ void AddressKitRead(benchmark::State& state) {
   }
   state.counters["records"] = count;
 }
+
+void AddressKitRead(benchmark::State& state) { KitReadRowKa(state, false); }
+void AddressKitReadCold(benchmark::State& state) { KitReadRowKa(state, true); }
 
 const std::string& DataPath() {
   static const std::string path = CZipDictionary::DefaultPath();
@@ -274,17 +314,216 @@ void ZipAddressLookupVector(benchmark::State& state) {
 
 }  // namespace
 
+// ---- the address list window over the same records (offscreen)
+
+class CBenchHost : public CStubHostControl {
+ public:
+  explicit CBenchHost(int32_t db) : m_db(db) {}
+  int32_t GetProperty(int32_t id) override { return id == HostProp_DatabaseId ? m_db : CStubHostControl::GetProperty(id); }
+
+ private:
+  int32_t m_db;
+};
+
+// Opens the list on row か (the row the data benchmarks read); whole: until
+// the row's last record is in, else until its first screen is drawn. The
+// counters: the rows listed, and the face pictures decoded (only those of
+// the rows drawn).
+void OpenRowKa(benchmark::State& state, bool whole) {
+  CListDb& d = ListDb();
+  d.m_obj.EstFileWriteLong(d.m_db, "Address", "NameMcro", 2);
+  d.m_obj.EstFileWriteStr(d.m_db, "Address", "NameYomiKaishi", KanaRow(1).lower);
+  d.m_obj.EstFileWriteStr(d.m_db, "Address", "NameYomiSyurRyou", KanaRow(1).upper);
+  d.m_obj.EstFileWriteStr(d.m_db, "Address", "NameYomiKana", "\x83\x54");
+  const int32_t db = d.m_db;
+  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  int rows = 0;
+  int64_t decodes = 0;
+  for (auto _ : state) {
+    CCommandFrame* frame = NewAddressListFrame();
+    if (!frame) {
+      state.SkipWithError("the list did not open");
+      break;
+    }
+    frame->show();
+    CAddressListView* view = AddressListViewOf(frame);
+    if (whole) view->FinishReading();
+    frame->grab();  // the first screen drawn, its faces with it
+    rows = view->List()->GetItemCount();
+    decodes = view->List()->Decodes();
+    state.PauseTiming();
+    delete frame;
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  SetHostControlFactory(nullptr);
+  state.counters["rows"] = rows;
+  state.counters["faces_decoded"] = static_cast<double>(decodes);
+}
+
+void AddressListFirstScreen(benchmark::State& state) { OpenRowKa(state, false); }
+void AddressListOpenRow(benchmark::State& state) { OpenRowKa(state, true); }
+
+// Switching rows in an open list: to a row not loaded yet (row か, read
+// whole), and back to a row shown before (row さ, from memory: no reading).
+void SwitchRows(benchmark::State& state, bool loaded) {
+  CListDb& d = ListDb();
+  const int32_t db = d.m_db;
+  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  CCommandFrame* frame = NewAddressListFrame();
+  if (!frame) {
+    state.SkipWithError("the list did not open");
+    return;
+  }
+  CAddressListView* view = AddressListViewOf(frame);
+  view->OnTabClick(1006);
+  view->FinishReading();
+  int rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    view->OnTabClick(1009);  // row さ
+    if (!loaded) view->Refresh();  // every row marked not loaded, さ read again
+    view->FinishReading();
+    state.ResumeTiming();
+    view->OnTabClick(1006);  // row か
+    view->FinishReading();
+    rows = view->List()->GetItemCount();
+  }
+  delete frame;
+  QApplication::processEvents();
+  SetHostControlFactory(nullptr);
+  state.counters["rows"] = rows;
+}
+
+void AddressListSwitchToUnloadedRow(benchmark::State& state) { SwitchRows(state, false); }
+void AddressListSwitchBack(benchmark::State& state) { SwitchRows(state, true); }
+
+// ---- the postal-code batch over 10,000 records of their own database
+
+class CZipBatchDb {
+ public:
+  CZipBatchDb() {
+    CListDb& d = ListDb();  // the data folder and the environment
+    std::string name = "zipbatch";
+    if (d.m_obj.Create(name, &m_db) != KIT_OK) return;
+    const auto& addresses = Data().addresses;
+    CFukuroScope lock(d.m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (size_t i = 0; i < 10000; ++i) {
+      d.m_obj.SetTipID(0);
+      d.m_obj.SetTipFlag(TIPFLAG_ADDRESS);
+      d.m_obj.SetName("Name " + std::to_string(i));
+      d.m_obj.SetNameYomi("\x82\xa0");
+      d.m_obj.SetPersonalAddress(addresses[i % addresses.size()]);
+      int32_t id = 0;
+      d.m_obj.PutTip(m_db, FUKURO_ADDRESS, &id);
+    }
+    lock.Close();
+  }
+  // Every personal code emptied again, in one batch.
+  void Reset() {
+    CULDAObj& o = ListDb().m_obj;
+    CSelectTips ids;
+    o.GetTipList(m_db, FUKURO_ADDRESS, ids);
+    CFukuroScope lock(o, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (uint32_t id : ids) {
+      int32_t tip = static_cast<int32_t>(id);
+      o.GetTip(m_db, FUKURO_ADDRESS, tip);
+      o.SetPersonalZip("");
+      o.PutTip(m_db, FUKURO_ADDRESS, &tip);
+    }
+    lock.Close();
+  }
+  int32_t m_db = 0;
+};
+
+CZipBatchDb& ZipBatchDb() {
+  static CZipBatchDb db;
+  return db;
+}
+
+class CDictionaryLookup : public IZipLookup {
+ public:
+  CDictionaryLookup() { m_dict.Open(DataPath()); }
+  std::vector<std::string> CodesOf(std::string_view address) override {
+    std::vector<std::string> codes;
+    for (const ZipCandidate& c : m_dict.FindByAddress(address)) codes.push_back(c.CodeString());
+    return codes;
+  }
+  bool KnowsCode(std::string_view code) override { return !m_dict.FindByCode(code, 1).empty(); }
+
+ private:
+  CZipDictionary m_dict;
+};
+
+// The list's batch: a record read, looked up and written at a time.
+void AddressZipBatch(benchmark::State& state) {
+  CZipBatchDb& z = ZipBatchDb();
+  CULDAObj& o = ListDb().m_obj;
+  CDictionaryLookup lookup;
+  CAddressListCommandData data(o, z.m_db);
+  int written = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    z.Reset();
+    state.ResumeTiming();
+    CAddressListCommandData::CZipRun run;
+    data.ConvertZips(lookup, [] { return true; }, run);
+    written = run.written;
+  }
+  state.counters["written"] = written;
+}
+
+// The baseline: the same lookups and writes through the kit in one batch,
+// with no window and no questions.
+void AddressZipKitBatch(benchmark::State& state) {
+  CZipBatchDb& z = ZipBatchDb();
+  CULDAObj& o = ListDb().m_obj;
+  CZipDictionary dict;
+  dict.Open(DataPath());
+  int written = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    z.Reset();
+    state.ResumeTiming();
+    written = 0;
+    CSelectTips ids;
+    o.GetTipList(z.m_db, FUKURO_ADDRESS, ids);
+    CFukuroScope lock(o, z.m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (uint32_t id : ids) {
+      int32_t tip = static_cast<int32_t>(id);
+      o.GetTip(z.m_db, FUKURO_ADDRESS, tip);
+      std::string address;
+      o.GetPersonalAddress(address);
+      const std::vector<ZipCandidate> found = dict.FindByAddress(address);
+      if (found.size() != 1) continue;
+      o.SetPersonalZip(found.front().CodeString());
+      if (o.PutTip(z.m_db, FUKURO_ADDRESS, &tip) == KIT_OK) ++written;
+    }
+    lock.Close();
+  }
+  state.counters["written"] = written;
+}
+
 BENCHMARK(AddressLoadRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddressKitRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressKitReadCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipOpenRawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipCodeLookup)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipCodeLookupVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipAddressLookup)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipAddressLookupVector)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressListFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressListOpenRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressListSwitchToUnloadedRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressListSwitchBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressZipBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(AddressZipKitBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The list window's benchmarks run offscreen.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
   // The dictionary the build copies beside the programs.
   if (!std::getenv("KORVASTEL_ZIPCODE_FILE")) setenv("KORVASTEL_ZIPCODE_FILE", KORV_ZIPCODE_FILE, 1);
   benchmark::Initialize(&argc, argv);

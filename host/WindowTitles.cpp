@@ -14,7 +14,7 @@ QString WindowKindTitle(int32_t kind) {
     case WindowKind_ScheduleList: return QStringLiteral("スケジュール一覧");
     case WindowKind_ActionItem: return QStringLiteral("アクションリスト（１件）");
     case WindowKind_ActionList: return QStringLiteral("アクションリスト");
-    case WindowKind_AddressCard: return QStringLiteral("アドレス帳（１件）");
+    case WindowKind_AddressCard: return QStringLiteral("アドレス");
     case WindowKind_AddressList: return QStringLiteral("アドレス帳");
     case WindowKind_Memo: return QStringLiteral("メモ（１件）");
     case WindowKind_MemoList: return QStringLiteral("メモ一覧");

@@ -42,25 +42,37 @@ int32_t ReadNext(CULDAObj& obj, int32_t db, int32_t folder, int32_t* status) {
 CAddressListData::CAddressListData(CULDAObj* db, long dbId, COstra* host)
     : m_db(db), m_dbId(static_cast<int32_t>(dbId)), m_host(host) {}
 
+CAddressListData::~CAddressListData() = default;
+
+CULDAObj* CAddressListData::Walker() {
+  if (!m_walker) {
+    auto walker = std::make_unique<CULDAObj>();
+    if (!walker->Init(nullptr)) return nullptr;
+    m_walker = std::move(walker);
+  }
+  return m_walker.get();
+}
+
 int CAddressListData::SecretMode() {
   return m_host ? m_host->GetSecretMode(m_dbId) : 0;
 }
 
-bool CAddressListData::PassesFilters(int secretMode, int category) {
+bool CAddressListData::IsAddressRecordIn(CULDAObj& obj) { return IsAddressRecord(obj); }
+
+bool CAddressListData::PassesFiltersIn(CULDAObj& obj, int secretMode, int category) {
   if (secretMode == 1) {
     int secret = 0;
-    if (m_db->GetSecret(&secret) && secret == 1) return false;
+    if (obj.GetSecret(&secret) && secret == 1) return false;
   }
   if (category == 0) return true;
   int c[3] = {0, 0, 0};
-  m_db->GetCategory1(&c[0]);
-  m_db->GetCategory2(&c[1]);
-  m_db->GetCategory3(&c[2]);
+  obj.GetCategory1(&c[0]);
+  obj.GetCategory2(&c[1]);
+  obj.GetCategory3(&c[2]);
   return c[0] == category || c[1] == category || c[2] == category;
 }
 
-AddressEntry CAddressListData::EntryFromBuffer(uint32_t id) {
-  CULDAObj& o = *m_db;
+AddressEntry CAddressListData::EntryFromBufferOf(CULDAObj& o, uint32_t id) {
   AddressEntry e;
   e.id = id;
   int check = 0;
@@ -267,29 +279,35 @@ void CAddressListData::FindFirstCompany(std::string& name, std::string& reading)
 }
 
 int CAddressListData::FindByReading(const char* kana, const std::vector<uint32_t>& ids, int category) {
-  if (!kana || !*kana) return -1;
+  const int32_t id = FindIdByReading(kana, category);
+  if (id == 0) return -1;
+  const auto it = std::find(ids.begin(), ids.end(), static_cast<uint32_t>(id));
+  return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+int32_t CAddressListData::FindIdByReading(const char* kana, int category) {
+  if (!kana || !*kana) return 0;
   CFolderRead read(*m_db, m_dbId, FUKURO_ADDRESSBOOK);
   // A folder that cannot be read finds nothing: answering 0 would look like
   // the first item of the row.
-  if (!read.IsOpen()) return -1;
+  if (!read.IsOpen()) return 0;
   int32_t size = 0;
-  if (m_db->GetFukuroSize(m_dbId, FUKURO_ADDRESSBOOK, &size) != KIT_OK || size == 0) return -1;
+  if (m_db->GetFukuroSize(m_dbId, FUKURO_ADDRESSBOOK, &size) != KIT_OK || size == 0) return 0;
   const std::string key = std::string(kana).substr(0, 2);
   const int32_t start = FindFirstPosition(read, size, [&] {
     if (!IsAddressRecord(*m_db)) return false;
     return CompareReading(ReadingKey(Reading(*m_db)).c_str(), key.c_str()) < 0;
   });
-  if (read.Seek(start) != KIT_OK) return -1;
+  if (read.Seek(start) != KIT_OK) return 0;
   m_db->SetTipID(0);
   const std::string filter = "((NAME ACSYString((>=" + QuoteFilterValue(kana) + "))))";
   for (;;) {
-    if (m_db->TipSearch(m_dbId, FUKURO_ADDRESSBOOK, filter.c_str(), 1) != KIT_OK) return -1;
+    if (m_db->TipSearch(m_dbId, FUKURO_ADDRESSBOOK, filter.c_str(), 1) != KIT_OK) return 0;
     int32_t status = KIT_OK;
     const int32_t id = ReadNext(*m_db, m_dbId, FUKURO_ADDRESSBOOK, &status);
-    if (id <= 0) return -1;
+    if (id <= 0) return 0;
     if (!IsAddressRecord(*m_db) || !PassesFilters(0, category)) continue;
-    const auto it = std::find(ids.begin(), ids.end(), static_cast<uint32_t>(id));
-    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+    return id;
   }
 }
 

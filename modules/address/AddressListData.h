@@ -11,6 +11,7 @@
 #include "AddressPages.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class COstra;
 class CAddressListData {
  public:
   CAddressListData(CULDAObj* db, long dbId, COstra* host);
+  ~CAddressListData();
+  CAddressListData(const CAddressListData&) = delete;
+  CAddressListData& operator=(const CAddressListData&) = delete;
 
   void SetDatabaseId(long dbId) { m_dbId = static_cast<int32_t>(dbId); }
   CAddressPages& Pages() { return m_pages; }
@@ -37,6 +41,9 @@ class CAddressListData {
   // The index in ids of the first record at or after kana (passing the
   // category), or -1: also when the folder cannot be read.
   int FindByReading(const char* kana, const std::vector<uint32_t>& ids, int category);
+  // The id of that first record (in the category), or 0: none, or the
+  // folder cannot be read.
+  int32_t FindIdByReading(const char* kana, int category);
   int RowOfRecord(long id);
   void ReadRecordKeys(long id, RecordKeys* keys);
   // Appends the record in the buffer to kana page row (folder 0x3009) or the
@@ -49,14 +56,26 @@ class CAddressListData {
   // Records read by the last load (the bisection's probes included).
   int64_t RecordsRead() const { return m_recordsRead; }
 
- private:
+  // What the row source (CAddressRowSource) reads through a database object
+  // of its own: the record in obj's buffer.
+  static bool IsAddressRecordIn(CULDAObj& obj);
+  static bool PassesFiltersIn(CULDAObj& obj, int secretMode, int category);
+  static AddressEntry EntryFromBufferOf(CULDAObj& obj, uint32_t id);
   int SecretMode();
-  bool PassesFilters(int secretMode, int category);
-  AddressEntry EntryFromBuffer(uint32_t id);
+  int32_t DatabaseId() const { return m_dbId; }
+  // The database object the list's row readings read through, one after
+  // another: kept from reading to reading, so the folder's reading order it
+  // builds is built once, not for every row shown. Null when it cannot start.
+  CULDAObj* Walker();
+
+ private:
+  bool PassesFilters(int secretMode, int category) { return PassesFiltersIn(*m_db, secretMode, category); }
+  AddressEntry EntryFromBuffer(uint32_t id) { return EntryFromBufferOf(*m_db, id); }
 
   CAddressPages m_pages;
   CULDAObj* m_db;
   int32_t m_dbId;
   COstra* m_host;
   int64_t m_recordsRead = 0;
+  std::unique_ptr<CULDAObj> m_walker;
 };

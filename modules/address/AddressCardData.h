@@ -1,0 +1,89 @@
+#pragma once
+// One address record as the card edits it, and its reading and writing
+// through the kit.
+//
+// A save writes from the record as it was shown: the last-modified stamp
+// read at load (or at the last save) must still be the stored one, else the
+// write answers 407 and the card asks the user; overwrite then writes over
+// it. The stored record is read again under the lock only to carry what the
+// card does not write. A failed write changes nothing here, so the card
+// keeps the user's edits. The pages' fields go through the hooks while the
+// record buffer holds the record.
+#include "PIMTime.h"
+#include "SelectTips.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CULDAObj;
+
+struct CAddressCard {
+  int32_t id = 0;
+  std::string name;     // CP932
+  std::string reading;  // CP932, at most 16 bytes
+  int check = 0;
+  CPIMTime checkDate;   // written on every save
+  int secret = 0;
+  CSelectTips links;
+  int categories[3] = {0, 0, 0};
+  bool hasEntryDate = false;
+  CPIMTime entryDate;
+  std::vector<uint8_t> portrait;  // IMJG as stored (empty: none)
+  std::string stamp;    // the last-modified time when read ("%Y%m%d%H%M%S")
+};
+
+class CAddressCardData {
+ public:
+  using ErrorSink = std::function<void(int message, int context, int32_t status)>;
+  using BufferHook = std::function<void(CULDAObj& obj)>;
+
+  CAddressCardData(CULDAObj& obj, int32_t db);
+  void SetErrorSink(ErrorSink sink) { m_sink = std::move(sink); }
+  int32_t Database() const { return m_db; }
+
+  // Reads the record; readPages runs while the buffer holds it. The kit's
+  // status (a failure is reported as 785 with context).
+  int32_t Load(int32_t id, CAddressCard& card, const BufferHook& readPages, int context);
+
+  // Writes the card (a new one gets its id and entry date); writePages puts
+  // the pages' fields into the buffer; the face goes out only when
+  // writeFace. KIT_OK; KITERR_CHANGED when another writer stored the record
+  // since it was read (nothing written, nothing reported); another failure
+  // (reported: 785/1903 the folder, 785/1902 the stored record gone, 758/1903
+  // the write).
+  int32_t Store(CAddressCard& card, bool writeFace, const BufferHook& writePages, bool overwrite = false);
+
+  // The card's own fields into the buffer, in the card's order.
+  static void WriteFields(CULDAObj& obj, const CAddressCard& card, bool writeFace);
+
+  // The stored check mark and its date (a change notice); false on failure
+  // (785, 1900, reported).
+  bool ReadCheck(int32_t id, int* check, CPIMTime* date);
+
+  // A copy of the stored record, entered now and unchecked, whole or not at
+  // all; its id, or 0 (reported: 761/1904, 785/1905, 758/1906).
+  int32_t Duplicate(int32_t id);
+  // Removes the record; false on failure (reported: 785/1907 when it cannot
+  // be read, 784/1908 when the removal fails).
+  bool Delete(int32_t id);
+  // Pins the record to the information board; false on failure (758, 1903).
+  bool PutOnBoard(int32_t id);
+
+  // The links after a deletion notice: an id whose record no longer exists
+  // goes; one that cannot be read for another reason (a lock, say) stays.
+  // shown receives the ids to list (secret records left out with secret
+  // mode 1).
+  void RebuildLinks(CSelectTips& links, int secretMode, CSelectTips* shown);
+
+  // The kind of a linked record; the kit's status (reported: 785, 1910).
+  int32_t LinkKind(int32_t id, uint16_t* kind);
+
+ private:
+  void Report(int message, int context, int32_t status);
+
+  CULDAObj& m_obj;
+  int32_t m_db;
+  ErrorSink m_sink;
+};

@@ -1,0 +1,318 @@
+#include "AddressListCommandData.h"
+
+#include "AddressListRules.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "EngineStatus.h"
+#include "KitStatus.h"
+#include "PIMTime.h"
+#include "ULDAObj.h"
+
+namespace {
+
+bool IsSecret(CULDAObj& obj) {
+  int secret = 0;
+  return obj.GetSecret(&secret) && secret == 1;
+}
+
+}  // namespace
+
+CAddressListCommandData::CAddressListCommandData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
+
+void CAddressListCommandData::Report(int message, int context, int32_t status) {
+  if (m_sink) m_sink(message, context, status);
+}
+
+int32_t CAddressListCommandData::Count(int32_t folder) {
+  int32_t n = 0;
+  return m_obj.GetFukuroSize(m_db, folder, &n) == KIT_OK ? n : -1;
+}
+
+bool CAddressListCommandData::Duplicate(const CSelectTips& ids, CSelectTips& made) {
+  bool ok = true;
+  for (const uint32_t one : ids) {
+    if (one == 0) continue;
+    // The copy and its fix-up land together, or no copy is left at all.
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    if (!lock.IsOpen()) {
+      Report(761, 1916, lock.Status());
+      ok = false;
+      break;
+    }
+    int32_t copy = 0;
+    int32_t status = m_obj.DupTip(m_db, FUKURO_ADDRESS, &copy, static_cast<int32_t>(one));
+    if (status != KIT_OK) {
+      lock.Abandon();
+      Report(761, 1916, status);
+      ok = false;
+      break;
+    }
+    status = m_obj.GetTip(m_db, FUKURO_ADDRESS, copy);
+    if (status != KIT_OK) {
+      lock.Abandon();
+      Report(785, 1901, status);
+      ok = false;
+      break;
+    }
+    if (!m_obj.SetEntryDay(CPIMTime::GetTickCount()) || !m_obj.SetCheck(0)) {
+      lock.Abandon();
+      Report(758, 1902, KITERR_BADARG);
+      ok = false;
+      break;
+    }
+    status = m_obj.PutTip(m_db, FUKURO_ADDRESS, &copy);
+    if (status != KIT_OK) lock.Abandon();
+    if (status == KIT_OK) status = lock.Close();
+    if (status != KIT_OK) {
+      Report(758, 1902, status);
+      ok = false;
+      break;
+    }
+    made.Add(static_cast<uint32_t>(copy));
+  }
+  if (!made.IsEmpty()) m_obj.BeginAdviseData();
+  return ok;
+}
+
+bool CAddressListCommandData::AllIds(CSelectTips& ids) {
+  const int32_t status = m_obj.GetTipList(m_db, FUKURO_ADDRESS, ids);
+  if (status != KIT_OK) {
+    Report(785, 1905, status);
+    return false;
+  }
+  return true;
+}
+
+bool CAddressListCommandData::SendableIds(int secretMode, CSelectTips& ids) {
+  CSelectTips all;
+  if (const int32_t status = m_obj.GetTipList(m_db, FUKURO_ADDRESS, all); status != KIT_OK) {
+    Report(785, 1914, status);
+    return false;
+  }
+  if (secretMode != 1) {
+    ids = all;
+    return true;
+  }
+  CFukuroScope open(m_obj, m_db, FUKURO_ADDRESS);
+  if (!open.IsOpen()) {
+    Report(785, 1914, open.Status());
+    return false;
+  }
+  for (const uint32_t id : all) {
+    if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, static_cast<int32_t>(id)); status != KIT_OK) {
+      Report(785, 1914, status);
+      return false;
+    }
+    if (!IsSecret(m_obj)) ids.Add(id);
+  }
+  return true;
+}
+
+bool CAddressListCommandData::AnySendable(int secretMode) {
+  const int32_t n = Count(FUKURO_ADDRESS);
+  if (n <= 0) return false;
+  if (secretMode != 1) return true;
+  CFukuroScope open(m_obj, m_db, FUKURO_ADDRESS);
+  if (!open.IsOpen()) return false;
+  int32_t at = 0;
+  if (m_obj.FukuroSeek(m_db, FUKURO_ADDRESS, 0, 0, &at) != KIT_OK) return false;
+  // Stops at the first record that is not left out.
+  for (;;) {
+    m_obj.SetTipID(0);
+    if (m_obj.ReadTip(m_db, FUKURO_ADDRESS, 1) != KIT_OK) return false;
+    int32_t id = 0;
+    m_obj.GetTipID(&id);
+    if (id == 0) return false;
+    if (!IsSecret(m_obj)) return true;
+  }
+}
+
+bool CAddressListCommandData::DeleteAll(int secretMode) {
+  CSelectTips ids;
+  if (secretMode == 1) {
+    // Only what this user may see: the secret records stay.
+    if (!SendableIds(secretMode, ids)) return false;
+  } else if (const int32_t status = m_obj.GetTipList(m_db, FUKURO_ADDRESS, ids); status != KIT_OK) {
+    Report(785, 1905, status);
+    return false;
+  }
+  if (ids.IsEmpty()) return true;
+  if (const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ADDRESS, ids); status != KIT_OK) {
+    Report(784, 1906, status);
+    return false;
+  }
+  m_obj.BeginAdviseData();
+  return true;
+}
+
+bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value) {
+  const int readContext = value ? 1907 : 1909;
+  const int writeContext = value ? 1908 : 1910;
+  const auto now = CPIMTime::GetTickCount();
+  bool ok = true;
+  bool wrote = false;
+  for (const uint32_t id : ids) {
+    int32_t tip = static_cast<int32_t>(id);
+    if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, tip); status != KIT_OK) {
+      Report(785, readContext, status);
+      ok = false;
+      break;
+    }
+    int check = 0;
+    m_obj.GetCheck(&check);
+    if ((check != 0) == (value != 0)) continue;
+    m_obj.SetCheck(value);
+    m_obj.SetCheckDate(now);
+    if (const int32_t status = m_obj.PutTip(m_db, FUKURO_ADDRESS, &tip); status != KIT_OK) {
+      Report(758, writeContext, status);
+      ok = false;
+      break;
+    }
+    wrote = true;
+  }
+  if (wrote) m_obj.BeginAdviseData();
+  return ok;
+}
+
+bool CAddressListCommandData::WriteCheck(int32_t id, int value) {
+  if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, id); status != KIT_OK) {
+    Report(785, 1914, status);
+    return false;
+  }
+  m_obj.SetCheck(value);
+  if (value) m_obj.SetCheckDate(CPIMTime::GetTickCount());
+  if (const int32_t status = m_obj.PutTip(m_db, FUKURO_ADDRESS, &id); status != KIT_OK) {
+    // A failed write is a write error, not a read error.
+    Report(758, 1915, status);
+    return false;
+  }
+  m_obj.BeginAdviseData();
+  return true;
+}
+
+bool CAddressListCommandData::ResetChecks(int secretMode) {
+  CSelectTips ids;
+  {
+    CFukuroScope open(m_obj, m_db, FUKURO_ADDRESS);
+    if (!open.IsOpen()) {
+      Report(785, 1911, open.Status());
+      return false;
+    }
+    int32_t at = 0;
+    if (const int32_t status = m_obj.FukuroSeek(m_db, FUKURO_ADDRESS, 0, 0, &at); status != KIT_OK) {
+      Report(785, 1912, status);
+      return false;
+    }
+    for (;;) {
+      m_obj.SetTipID(0);
+      // A read that fails is not read again: it would fail again, box after box.
+      if (const int32_t status = m_obj.ReadTip(m_db, FUKURO_ADDRESS, 1); status != KIT_OK) {
+        Report(785, 1912, status);
+        return false;
+      }
+      int32_t id = 0;
+      m_obj.GetTipID(&id);
+      if (id == 0) break;
+      if (secretMode == 1 && IsSecret(m_obj)) continue;
+      int check = 0;
+      if (m_obj.GetCheck(&check) && check == 1) ids.Add(static_cast<uint32_t>(id));
+    }
+  }
+  bool wrote = false;
+  bool ok = true;
+  for (const uint32_t id : ids) {
+    int32_t tip = static_cast<int32_t>(id);
+    if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, tip); status != KIT_OK) {
+      Report(785, 1912, status);
+      ok = false;
+      break;
+    }
+    m_obj.SetCheck(0);
+    if (const int32_t status = m_obj.PutTip(m_db, FUKURO_ADDRESS, &tip); status != KIT_OK) {
+      Report(758, 1913, status);
+      ok = false;
+      break;
+    }
+    wrote = true;
+  }
+  if (wrote) m_obj.BeginAdviseData();
+  return ok;
+}
+
+int CAddressListCommandData::PutOnBoard(const CSelectTips& ids) {
+  int pinned = 0;
+  for (const uint32_t id : ids) {
+    if (const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(id)); status != KIT_OK) {
+      Report(758, 1908, status);
+      break;
+    }
+    ++pinned;
+  }
+  if (pinned > 0) m_obj.BeginAdviseData();
+  return pinned;
+}
+
+bool CAddressListCommandData::ConvertZips(IZipLookup& lookup, const std::function<bool()>& goOn, CZipRun& run) {
+  CSelectTips ids;
+  if (const int32_t status = m_obj.GetTipList(m_db, FUKURO_ADDRESS, ids); status != KIT_OK) {
+    Report(785, 1911, status);
+    return false;
+  }
+  // The writes go in batches: each batch lands whole when it closes, so the
+  // count grows only by what landed, and the lock is let go now and then for
+  // the other windows.
+  constexpr size_t kBatch = 200;
+  bool wrote = false;
+  bool ok = true;
+  size_t next = 0;
+  bool stop = false;
+  while (!stop && ok && next < static_cast<size_t>(ids.GetSize())) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    if (!lock.IsOpen()) {
+      Report(785, 1911, lock.Status());
+      ok = false;
+      break;
+    }
+    int written = 0, records = 0;
+    for (size_t n = 0; n < kBatch && next < static_cast<size_t>(ids.GetSize()); ++n, ++next) {
+      if (goOn && !goOn()) {
+        stop = true;
+        break;
+      }
+      int32_t tip = static_cast<int32_t>(ids.GetAt(static_cast<int>(next)));
+      if (const int32_t status = m_obj.GetTip(m_db, FUKURO_ADDRESS, tip); status != KIT_OK) {
+        // Deleted meanwhile: nothing to convert.
+        if (status == ENGERR_NOTIP) continue;
+        Report(785, 1912, status);
+        ok = false;
+        break;
+      }
+      ++run.records;
+      std::string personalAddress, personalZip, officeAddress, officeZip;
+      m_obj.GetPersonalAddress(personalAddress);
+      m_obj.GetPersonalZip(personalZip);
+      m_obj.GetOfficeAddress(officeAddress);
+      m_obj.GetOfficeZip(officeZip);
+      const CAddressZipChange change =
+          AddressZipChange(lookup, personalAddress, personalZip, officeAddress, officeZip);
+      if (change.Count() == 0) continue;
+      if (change.personal) m_obj.SetPersonalZip(change.personalZip);
+      if (change.office) m_obj.SetOfficeZip(change.officeZip);
+      if (m_obj.PutTip(m_db, FUKURO_ADDRESS, &tip) != KIT_OK) {
+        ++run.failed;
+        continue;
+      }
+      written += change.Count();
+      ++records;
+    }
+    if (lock.Close() == KIT_OK) {
+      run.written += written;
+      wrote = wrote || records > 0;
+    } else {
+      // The batch did not land: none of its records was written.
+      run.failed += records;
+    }
+  }
+  if (wrote) m_obj.BeginAdviseData();
+  return ok;
+}

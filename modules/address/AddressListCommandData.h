@@ -1,0 +1,69 @@
+#pragma once
+// The address list's commands on the database: duplicate, delete all, the
+// check marks, the records that may be sent, and the postal-code batch.
+// Each failure goes to the error sink with its message and context number
+// (the window shows it), and the command stops as the window expects.
+//
+// Writes that must land whole (a copy with its new entry date and cleared
+// check) run in one lock batch that is thrown away on failure.
+#include "SelectTips.h"
+
+#include <cstdint>
+#include <functional>
+
+class CULDAObj;
+class IZipLookup;
+
+class CAddressListCommandData {
+ public:
+  using ErrorSink = std::function<void(int message, int context, int32_t status)>;
+
+  CAddressListCommandData(CULDAObj& obj, int32_t db);
+  void SetErrorSink(ErrorSink sink) { m_sink = std::move(sink); }
+  void SetDatabase(int32_t db) { m_db = db; }
+
+  // Records of a folder; -1 when its size cannot be read.
+  int32_t Count(int32_t folder);
+  // Copies each id (0 skipped) in turn with a new entry date and no check
+  // mark; made gets the copies. False at the first failure (the copies
+  // made before it stay).
+  bool Duplicate(const CSelectTips& ids, CSelectTips& made);
+  // Removes every record the secret mode lets the user see (mode 1 leaves
+  // the secret ones); false on a failure.
+  bool DeleteAll(int secretMode);
+  // Sets (1) or clears (0) the check mark of ids; records that already have
+  // it are not written. False at the first failure.
+  bool SetChecks(const CSelectTips& ids, int value);
+  // Writes one record's check mark (the list's check box); a set mark gets
+  // today as its date. False on a failure.
+  bool WriteCheck(int32_t id, int value);
+  // Clears every check mark (mode 1: not of secret records); stops at the
+  // first failed read or write.
+  bool ResetChecks(int secretMode);
+  // Puts ids on the information board; how many were put.
+  int PutOnBoard(const CSelectTips& ids);
+  // The ids the send-all command sends (secret ones left out in mode 1).
+  bool SendableIds(int secretMode, CSelectTips& ids);
+  // Whether any record may be sent; false also when it cannot be read.
+  bool AnySendable(int secretMode);
+  // Every record id of the storage in stored order; false on a failure.
+  bool AllIds(CSelectTips& ids);
+
+  // The postal-code batch over every record of the storage: between records
+  // goOn() is asked and false ends the run. written gets the codes written
+  // (only of records whose write landed), failed the records that could not
+  // be written. False when the storage could not be opened or read.
+  struct CZipRun {
+    int written = 0;
+    int failed = 0;
+    int records = 0;
+  };
+  bool ConvertZips(IZipLookup& lookup, const std::function<bool()>& goOn, CZipRun& run);
+
+ private:
+  void Report(int message, int context, int32_t status);
+
+  CULDAObj& m_obj;
+  int32_t m_db;
+  ErrorSink m_sink;
+};

@@ -1,0 +1,229 @@
+#include "FaceWnd.h"
+
+#include "CodePage.h"
+#include "DefaultFace.h"
+#include "DocTipTreat.h"
+#include "FaceRules.h"
+#include "MsgId.h"
+#include "Opelix.h"
+#include "Ostra.h"
+#include "PIMDropData.h"
+#include "PIMDropTarget.h"
+#include "VAVARaraze.h"
+#include "WindowMessages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+const QRect kFaceArea(0, 0, kFaceWidth, kFaceHeight);
+
+bool IsShortcut(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".lnk";
+}
+
+}  // namespace
+
+CFaceWnd::CFaceWnd(UINT id, QWidget* view, COstra* host)
+    : QWidget(view), m_id(id), m_view(view), m_host(host), m_picture(std::make_unique<COpelix>()),
+      m_target(std::make_unique<CPIMDropTarget>(this)) {
+  setObjectName(QStringLiteral("face"));
+  setFixedSize(kFaceWidth, kFaceHeight);
+  setFocusPolicy(Qt::ClickFocus);
+  setToolTip(QStringLiteral("顔写真"));
+  m_target->SetDropFormat(PIMDROP_FILES | PIMDROP_PICTURE | PIMDROP_PICTUREPOINT);
+  m_target->Register(this);
+  ShowDefaultPicture();
+}
+
+CFaceWnd::~CFaceWnd() { m_target->Revoke(); }
+
+const QImage& CFaceWnd::Shown() const { return m_picture->Image(); }
+
+void CFaceWnd::ShowDefaultPicture() {
+  m_pictureShown = m_picture->Load(DefaultFacePicture()) != nullptr;
+  update();
+}
+
+BOOL CFaceWnd::SetPicture(const std::vector<uint8_t>& stored) {
+  // A field that cannot be read shows the default face, without a box.
+  if (stored.empty() || !m_picture->Load(stored.data(), stored.size())) {
+    ShowDefaultPicture();
+    return FALSE;
+  }
+  m_pictureShown = true;
+  m_picture->ZoomInOut(kFaceArea, COpelix::kFitKeepAspect);
+  update();
+  return TRUE;
+}
+
+BOOL CFaceWnd::SetPicture(const QImage& picture) {
+  if (picture.isNull() || !m_picture->Load(picture)) {
+    m_pictureShown = false;
+    PostMessage(this, static_cast<UINT>(MsgId[2]), 2, 0);
+    return FALSE;
+  }
+  m_pictureShown = true;
+  m_picture->ZoomInOut(kFaceArea, COpelix::kFitKeepAspect);
+  update();
+  return TRUE;
+}
+
+BOOL CFaceWnd::SavePicture(std::vector<uint8_t>* bytes) const {
+  std::vector<uint8_t> saved = m_picture->Save(kFaceBytesLimit, QRect(), COpelix::kSaveJpeg);
+  if (saved.empty()) return FALSE;
+  *bytes = std::move(saved);
+  return TRUE;
+}
+
+int CFaceWnd::GetPasteMenuState() const {
+  // The best format of the three is the text when there is one.
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  if (!clip || clip->hasText() || !clip->hasImage()) return 1;
+  return 0;
+}
+
+BOOL CFaceWnd::PasteBitmap() {
+  if (GetPasteMenuState() != 0) return FALSE;
+  const QImage image = QApplication::clipboard()->image();
+  if (image.isNull()) return FALSE;
+  if (!SetPicture(image)) return FALSE;
+  Changed();
+  return TRUE;
+}
+
+void CFaceWnd::Changed() {
+  m_faceChanged = true;
+  if (m_view) SendMessage(m_view, static_cast<UINT>(MsgId[0]), 0, 0);
+  update();
+}
+
+int32_t CFaceWnd::OnDropOperation(CPIMDropData& data) {
+  int code = -1;
+  bool accepted = true;
+  if (data.m_dwFlags & PIMDROP_FILES) {
+    code = DropFiles(data.m_aDropFiles);
+    // Only a throw-away copy of ours goes after the drop, never a user's
+    // file nor what a shortcut points to.
+    for (const std::string& file : data.m_aDropFiles) {
+      if (!FaceDropRemovesFile(data.m_lKeepFiles, IsShortcut(file))) continue;
+      std::error_code error;
+      std::filesystem::remove(std::filesystem::path(file), error);
+    }
+  } else if (data.m_dwFlags & PIMDROP_PICTUREPOINT) {
+    code = DropPicturePoint(data);
+  } else if (data.m_dwFlags & PIMDROP_PICTURE) {
+    const QImage image(QString::fromStdString(data.m_strPicturePath));
+    if (SetPicture(image)) Changed();
+  } else {
+    accepted = false;
+  }
+  data.m_bHandled = accepted;
+  data.m_lAccept = accepted ? 1 : 0;
+  if (code >= 0) PostMessage(this, static_cast<UINT>(MsgId[2]), static_cast<WPARAM>(code), 0);
+  return accepted ? 1 : 0;
+}
+
+int CFaceWnd::DropFiles(const std::vector<std::string>& files) {
+  if (files.size() != 1) return 0;
+  std::string path = files.front();
+  if (IsShortcut(path)) {
+    std::string target;
+    if (CDocTipTreat(nullptr, 0, this).GetLinkFileAhead(Utf8ToCp932(path), target) == 1) path = Cp932ToUtf8(target);
+  }
+  if (!IsPictureFile(path.c_str())) return 1;
+  if (!m_picture->Load(path.c_str())) return 2;
+  m_pictureShown = true;
+  m_picture->ZoomInOut(kFaceArea, COpelix::kFitKeepAspect);
+  Changed();
+  return -1;
+}
+
+int CFaceWnd::DropPicturePoint(const CPIMDropData& data) {
+  const std::string& path = data.m_strPicturePath;
+  if (!IsPictureFile(path.c_str())) return 1;
+  COpelix whole;
+  if (!whole.Load(path.c_str())) return 2;
+  QRect natural;
+  whole.GetFirstSize(natural);
+  QRect face = whole.GetFaceRect(QPoint(data.m_lPictureX, data.m_lPictureY));
+  FitFaceRect(face, natural);
+  const std::vector<uint8_t> block = whole.Save(kFaceBytesLimit, face, COpelix::kSaveJpeg);
+  if (block.empty() || !m_picture->Load(block.data(), block.size())) return 2;
+  m_pictureShown = true;
+  m_picture->ZoomInOut(kFaceArea, COpelix::kFitKeepAspect);
+  Changed();
+  return -1;
+}
+
+void CFaceWnd::DropError(int code) {
+  setFocus();
+  const int message = FaceDropMessage(code);
+  if (message != 0) {
+    std::optional<CModalBracket> modal;
+    if (m_host) modal.emplace(*m_host, this);
+    VAVARaraze(this).InfoMessageBox(message);
+  }
+  if (code == 2) ShowDefaultPicture();
+  update();
+}
+
+bool CFaceWnd::event(QEvent* e) {
+  if (e->type() == CWinMessageEvent::eventType()) {
+    auto* m = static_cast<CWinMessageEvent*>(e);
+    if (static_cast<int>(m->message()) == MsgId[2]) {
+      DropError(static_cast<int>(m->wParam()));
+      return true;
+    }
+  }
+  return QWidget::event(e);
+}
+
+void CFaceWnd::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  if (m_pictureShown) m_picture->Draw(painter, QSize(kFaceWidth, kFaceHeight), 1, 1);
+  if (hasFocus()) {
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(0, 0, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  }
+}
+
+void CFaceWnd::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void CFaceWnd::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
+}
+
+void CFaceWnd::mousePressEvent(QMouseEvent* e) {
+  setFocus(Qt::MouseFocusReason);
+  QWidget::mousePressEvent(e);
+}
+
+void CFaceWnd::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+    const bool back = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+    if (m_view) SendMessage(m_view, static_cast<UINT>(MsgId[1]), back ? 1 : 8, 0);
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}

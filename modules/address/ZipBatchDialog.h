@@ -1,0 +1,36 @@
+#pragma once
+// The postal-code batch's progress: a small modeless box that says the run
+// is going on, with "中止" to stop it. The caller owns the continue flag:
+// it sets it to 1 before the run, pumps the events between records
+// (PumpMessages) and ends when the flag became 0 or the application is
+// quitting.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class CZipBatchDialog : public QDialog {
+ public:
+  // Made and shown at once.
+  CZipBatchDialog(int* continueFlag, QWidget* parent);
+
+  // Handles the waiting events; 0 once the application is quitting (the
+  // quit is asked for again, so it is not lost), else 1.
+  int PumpMessages();
+  virtual void OnStop();
+
+  QPushButton* StopButton() const { return m_stop; }
+  QLabel* Text() const { return m_text; }
+
+ protected:
+  // Closing the box stops the run, as "中止" does.
+  void reject() override;
+  // Sees the application's quit while the run pumps events.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  int* m_continue;
+  QLabel* m_text;
+  QPushButton* m_stop;
+  bool m_quitting = false;
+};

@@ -1,0 +1,1007 @@
+// The address card driven as a person would, through the host double, with
+// what it shows and what reached the database checked from another database
+// object.
+#include "APButton.h"
+#include "AddressAppInfo.h"
+#include "AddressCardCommands.h"
+#include "CategoryClassDialog.h"
+#include "AddressCardFrames.h"
+#include "AddressListCommands.h"
+#include "AddressListCtrl.h"
+#include "AddressListFrames.h"
+#include "AddressListView.h"
+#include "AddressView.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "FaceWnd.h"
+#include "HostControl.h"
+#include "Ostra.h"
+#include "HostIds.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "ModuleTestHost.h"
+#include "MsgId.h"
+#include "OfficePage.h"
+#include "PersonalPage.h"
+#include "PIMButton.h"
+#include "PIMDataObject.h"
+#include "PIMDropData.h"
+#include "PIMDropSource.h"
+#include "PIMDropTarget.h"
+#include "PIMList.h"
+#include "PimEdit.h"
+#include "PrintServices.h"
+#include "QuenbyApp.h"
+#include "PrintTestSupport.h"
+#include "TestEnv.h"
+#include "ShellLinkWriter.h"
+#include "Sql.h"
+#include "TempFiles.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WaitFor.h"
+#include "WindowMessages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using korvtest::WaitFor;
+
+struct CardReadBack {
+  bool found = false;
+  std::string name, reading, officeTel;  // UTF-8
+  int check = 0;
+  int secret = 0;
+  std::vector<uint8_t> portrait;
+  std::vector<uint32_t> links;
+  bool hasEntryDate = false;
+};
+
+class AddressCardWindow : public korvtest::ModuleTest {
+ protected:
+  AddressCardWindow() : ModuleTest("address") {}
+  void TearDown() override {
+    SqlFaults::Clear();
+    CPIMDropSource::SetDragRunner(nullptr);
+    for (auto& f : m_frames) delete f.data();
+    ModuleTest::TearDown();
+  }
+
+  int32_t Put(const std::string& name, int check = 0, const CSelectTips& links = {},
+              const std::string& reading = "やまだ") {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    m_obj.SetTipID(0);
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ADDRESS));
+    m_obj.SetName(Utf8ToCp932(name));
+    m_obj.SetNameYomi(Utf8ToCp932(reading));
+    m_obj.SetCheck(check);
+    if (!links.IsEmpty()) m_obj.SetLinkData(links);
+    int32_t id = 0;
+    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
+    return id;
+  }
+
+  CardReadBack Read(int32_t id) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    CardReadBack r;
+    if (other.GetTip(m_db, FUKURO_ADDRESS, id) != KIT_OK) return r;
+    r.found = true;
+    std::string s;
+    if (other.GetName(s)) r.name = Cp932ToUtf8(s);
+    s.clear();
+    if (other.GetNameYomi(s)) r.reading = Cp932ToUtf8(s);
+    s.clear();
+    if (other.GetOfficeTel1(s)) r.officeTel = Cp932ToUtf8(s);
+    other.GetCheck(&r.check);
+    other.GetSecret(&r.secret);
+    void* data = nullptr;
+    uint16_t length = 0;
+    if (other.GetPortrait(&data, &length) && data)
+      r.portrait.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + length);
+    CSelectTips links;
+    if (other.GetLinkData(links))
+      for (uint32_t l : links) r.links.push_back(l);
+    CPIMTime t;
+    r.hasEntryDate = other.GetEntryDay(t);
+    return r;
+  }
+
+  // Another program's change, and its notice.
+  void CheckElsewhere(int32_t id) {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    {
+      CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+      ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+      other.SetCheck(1);
+      other.SetCheckDate(CPIMTime(2024, 5, 6, 0, 0, 0));
+      int32_t same = id;
+      ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    }
+    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  }
+  void RemoveElsewhere(int32_t id) {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ADDRESS, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  }
+
+  CAddressView* OpenCard(int32_t id) {
+    m_log.props[HostProp_RecordId] = id;
+    CCommandFrame* frame = NewAddressFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    return AddressViewOf(frame);
+  }
+  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
+  static bool Run(QWidget* v, UINT id) { return FrameOf(v)->RunCommand(id); }
+  static void Type(CPimEdit* edit, const QString& text) {
+    QWidget* w = edit->GetEditor();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_End);
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80)
+        QTest::keyClick(w, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  static std::string WriteJpeg(const QString& folder, const QString& name, int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x ^ y) * 3) % 256));
+    const QString path = folder + QLatin1Char('/') + name;
+    EXPECT_TRUE(image.save(path, "JPEG", 95));
+    return path.toStdString();
+  }
+
+  std::vector<QPointer<QWidget>> m_frames;
+};
+
+// The user's answers in the print dialogs: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(AddressCardWindow, EditsSavedWithCtrlSReachTheDatabase) {
+  const int32_t id = Put("山田");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));
+  EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("山田"));
+  EXPECT_EQ(FrameOf(v)->windowTitle(), QStringLiteral("アドレス - address"));
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(CardCmd_Save));
+  Type(v->NameField(), QStringLiteral("太郎"));
+  Type(v->OfficePage()->Field(1083), QStringLiteral("03-1234"));
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  EXPECT_TRUE(FrameOf(v)->IsCommandEnabled(CardCmd_Save));
+  QPointer<QWidget> frame = FrameOf(v);
+  frame->activateWindow();
+  QTest::keyClick(v->NameField()->GetEditor(), Qt::Key_S, Qt::ControlModifier);
+  if (frame && frame->isVisible()) Run(v, CardCmd_Save);  // where the platform hands no shortcuts
+  EXPECT_TRUE(m_boxes.empty());
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  const CardReadBack r = Read(id);
+  EXPECT_EQ(r.name, "山田太郎");
+  EXPECT_EQ(r.officeTel, "03-1234");
+  EXPECT_EQ(r.reading, "やまだ");
+}
+
+TEST_F(AddressCardWindow, ANewCardChecksItsNameThenItsSecretBeforeWriting) {
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->State(), (CAddressCardState{0, 0}));
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(CardCmd_Board));
+  Type(v->ReadingField(), QStringLiteral("abc"));
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"805"}));
+  Type(v->NameField(), QStringLiteral("佐藤"));
+  Run(v, CardCmd_SecretOn);
+  m_boxes.clear();
+  m_answer = [](const CBoxRequest&) { return IDCANCEL; };
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"849"}));
+  EXPECT_TRUE(Folder(FUKURO_ADDRESS).empty());
+  m_answer = nullptr;
+  m_answer = [](const CBoxRequest&) { return IDOK; };
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  const auto ids = Folder(FUKURO_ADDRESS);
+  ASSERT_EQ(ids.size(), 1u);
+  const CardReadBack r = Read(static_cast<int32_t>(ids[0]));
+  EXPECT_EQ(r.name, "佐藤");
+  EXPECT_EQ(r.secret, 1);
+  EXPECT_TRUE(r.hasEntryDate);
+}
+
+TEST_F(AddressCardWindow, ClosingAChangedNewCardAsksAndNoWritesNothing) {
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  Type(v->NameField(), QStringLiteral("捨てる"));
+  m_answer = [](const CBoxRequest&) { return IDCANCEL; };
+  ASSERT_TRUE(Run(v, CardCmd_Close));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"850"}));
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(frame->isVisible());
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  ASSERT_TRUE(Run(v, CardCmd_Close));
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_TRUE(Folder(FUKURO_ADDRESS).empty());
+  EXPECT_EQ(m_log.closed, 1);
+}
+
+TEST_F(AddressCardWindow, AReadingLongerThanSixteenBytesIsCutOnACharacter) {
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  v->ReadingField()->SetWindowText("abcdefg" + Utf8ToCp932("あいうえお"));
+  Type(v->ReadingField(), QString());
+  Type(v->NameField(), QStringLiteral("x"));
+  EXPECT_EQ(v->ReadingField()->GetWindowText(), "abcdefg" + Utf8ToCp932("あいうえ"));
+}
+
+TEST_F(AddressCardWindow, TwoCardsOnOneRecordAskBeforeOverwritingAndNoKeepsBoth) {
+  const int32_t id = Put("元");
+  CAddressView* a = OpenCard(id);
+  CAddressView* b = OpenCard(id);
+  ASSERT_TRUE(a && b);
+  Type(b->NameField(), QStringLiteral("B"));
+  Type(a->NameField(), QStringLiteral("A"));
+  QPointer<QWidget> frameA = FrameOf(a);
+  ASSERT_TRUE(Run(a, CardCmd_Save));
+  EXPECT_EQ(Read(id).name, "元A");
+  QApplication::processEvents();
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  QPointer<QWidget> frameB = FrameOf(b);
+  ASSERT_TRUE(Run(b, CardCmd_Save));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{std::to_string(kBoxOverwriteChanged)}));
+  EXPECT_EQ(Read(id).name, "元A");
+  ASSERT_TRUE(frameB && frameB->isVisible());
+  EXPECT_EQ(b->NameField()->GetWindowText(), Utf8ToCp932("元B"));
+  EXPECT_EQ(b->State(), (CAddressCardState{1, 0}));
+  // Yes writes over it.
+  m_answer = [](const CBoxRequest&) { return IDYES; };
+  ASSERT_TRUE(Run(b, CardCmd_Save));
+  EXPECT_EQ(Read(id).name, "元B");
+}
+
+TEST_F(AddressCardWindow, ACheckSetElsewhereReachesAChangedCardWithoutLosingItsEdits) {
+  const int32_t id = Put("元");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  Type(v->OfficePage()->Field(1083), QStringLiteral("0120"));
+  Type(v->NameField(), QStringLiteral("様"));
+  CheckElsewhere(id);
+  ASSERT_TRUE(WaitFor([&] { return v->CheckBox()->isChecked(); }));
+  EXPECT_FALSE(v->CheckText()->text().isEmpty());
+  EXPECT_EQ(v->OfficePage()->Field(1083)->GetWindowText(), "0120");
+  EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("元様"));
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  // A check set in the address list reaches the card the same way.
+  const int32_t listed = Put("安藤", 0, {}, "あんどう");
+  CAddressView* card = OpenCard(listed);
+  ASSERT_NE(card, nullptr);
+  Type(card->OfficePage()->Field(1083), QStringLiteral("045"));
+  CCommandFrame* listFrame = NewAddressListFrame();
+  ASSERT_NE(listFrame, nullptr);
+  m_frames.emplace_back(listFrame);
+  listFrame->show();
+  CAddressListView* list = AddressListViewOf(listFrame);
+  list->FinishReading();
+  list->List()->AllSelectItem();
+  ASSERT_TRUE(Run(list, AddrListCmd_CheckOn));
+  ASSERT_TRUE(WaitFor([&] { return card->CheckBox()->isChecked(); }));
+  EXPECT_EQ(card->OfficePage()->Field(1083)->GetWindowText(), "045");
+  EXPECT_EQ(card->State(), (CAddressCardState{1, 0}));
+  // An unchanged card follows the whole record.
+  const int32_t quiet = Put("静");
+  CAddressView* w = OpenCard(quiet);
+  ASSERT_NE(w, nullptr);
+  CheckElsewhere(quiet);
+  ASSERT_TRUE(WaitFor([&] { return w->CheckBox()->isChecked(); }));
+  EXPECT_EQ(w->State(), (CAddressCardState{0, 1}));
+  Type(w->NameField(), QStringLiteral("!"));
+  ASSERT_TRUE(Run(w, CardCmd_Save));
+  EXPECT_TRUE(m_boxes.empty());  // its stamp followed: no question
+  EXPECT_EQ(Read(quiet).name, "静!");
+  EXPECT_EQ(Read(quiet).check, 1);
+}
+
+TEST_F(AddressCardWindow, ADeletionElsewhereClosesTheCardButASaveOfAGoneRecordKeepsIt) {
+  const int32_t id = Put("消す");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  Type(v->NameField(), QStringLiteral("編集中"));
+  QPointer<QWidget> frame = FrameOf(v);
+  RemoveElsewhere(id);
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_TRUE(m_boxes.empty());
+
+  // Gone without a notice reaching the card: the save says so, and the
+  // card and its edits stay, through save-and-close and close alike.
+  const int32_t second = Put("二");
+  CAddressView* w = OpenCard(second);
+  ASSERT_NE(w, nullptr);
+  Type(w->NameField(), QStringLiteral("追記"));
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ADDRESS, CSelectTips{static_cast<uint32_t>(second)}), KIT_OK);
+  }
+  QPointer<QWidget> frameW = FrameOf(w);
+  ASSERT_TRUE(Run(w, CardCmd_Save));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  ASSERT_TRUE(frameW && frameW->isVisible());
+  m_boxes.clear();
+  ASSERT_TRUE(Run(w, CardCmd_Close));  // 851, Yes, the save fails again
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"851", "785"}));
+  ASSERT_TRUE(frameW && frameW->isVisible());
+  EXPECT_EQ(w->NameField()->GetWindowText(), Utf8ToCp932("二追記"));
+  EXPECT_EQ(w->State(), (CAddressCardState{1, 0}));
+}
+
+TEST_F(AddressCardWindow, AMissingRecordShowsTheReadErrorThenABlankCard) {
+  CAddressView* v = OpenCard(987654);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  EXPECT_EQ(v->Card().id, 0);
+  EXPECT_EQ(v->State(), (CAddressCardState{0, 0}));
+  EXPECT_TRUE(v->NameField()->GetWindowText().empty());
+}
+
+TEST_F(AddressCardWindow, ADroppedPictureIsStoredAsJpegWithinTheFieldAndReloads) {
+  QTemporaryDir folder;
+  const std::string jpeg = WriteJpeg(folder.path(), QStringLiteral("face.jpg"), 1600, 1200);
+  const int32_t id = Put("顔");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  CPIMDropData drop;
+  drop.m_dwFlags = PIMDROP_FILES;
+  drop.m_aDropFiles = {jpeg};
+  v->Face()->OnDropOperation(drop);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  const QSize shown = v->Face()->Shown().size();
+  EXPECT_EQ(shown, QSize(80, 60));
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  const CardReadBack r = Read(id);
+  ASSERT_GE(r.portrait.size(), 4u);
+  EXPECT_LE(r.portrait.size(), 65535u);
+  EXPECT_EQ(r.portrait[0], 0xFF);
+  EXPECT_EQ(r.portrait[1], 0xD8);
+  EXPECT_TRUE(std::filesystem::exists(jpeg));  // the user's own file stays
+  CAddressView* again = OpenCard(id);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Face()->Shown().size(), shown);
+  EXPECT_TRUE(again->Face()->PictureShown());
+}
+
+TEST_F(AddressCardWindow, APictureDroppedWithAPointKeepsTheRegionAroundIt) {
+  QTemporaryDir folder;
+  QImage picture(200, 200, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  for (int y = 60; y < 140; ++y)
+    for (int x = 50; x < 150; ++x) picture.setPixel(x, y, qRgb(255, 0, 0));
+  const QString path = folder.path() + QStringLiteral("/group.bmp");
+  ASSERT_TRUE(picture.save(path, "BMP"));
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  CPIMDropData drop;
+  drop.m_dwFlags = PIMDROP_PICTUREPOINT;
+  drop.m_strPicturePath = path.toStdString();
+  drop.m_lPictureX = 100;
+  drop.m_lPictureY = 100;
+  v->Face()->OnDropOperation(drop);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_boxes.empty());
+  const QImage& shown = v->Face()->Shown();
+  ASSERT_EQ(shown.size(), QSize(80, 60));
+  // Only the red region around the point: no blue at the corners.
+  for (const QPoint& at : {QPoint(1, 1), QPoint(78, 1), QPoint(1, 58), QPoint(78, 58), QPoint(40, 30)}) {
+    const QColor c = shown.pixelColor(at);
+    EXPECT_GT(c.red(), 200) << at.x() << "," << at.y();
+    EXPECT_LT(c.blue(), 60) << at.x() << "," << at.y();
+  }
+  EXPECT_TRUE(v->Face()->FaceChanged());
+}
+
+TEST_F(AddressCardWindow, RefusedDropsSayWhyAndKeepOrResetThePicture) {
+  QTemporaryDir folder;
+  const std::string text = (folder.path() + QStringLiteral("/note.txt")).toStdString();
+  std::ofstream(text) << "x";
+  const std::string broken = (folder.path() + QStringLiteral("/broken.jpg")).toStdString();
+  std::ofstream(broken) << "not a picture";
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  struct Case {
+    std::vector<std::string> files;
+    const char* box;
+  } cases[] = {{{text, broken}, "796"}, {{text}, "790"}, {{broken}, "786"}};
+  for (const Case& c : cases) {
+    m_boxes.clear();
+    CPIMDropData drop;
+    drop.m_dwFlags = PIMDROP_FILES;
+    drop.m_aDropFiles = c.files;
+    v->Face()->OnDropOperation(drop);
+    QApplication::processEvents();
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{c.box}));
+  }
+  EXPECT_TRUE(v->Face()->PictureShown());  // the default face
+  EXPECT_FALSE(v->Face()->FaceChanged());
+}
+
+TEST_F(AddressCardWindow, ATemporaryLookingFileSurvivesUnlessItIsOurThrowAwayCopy) {
+  QTemporaryDir folder;
+  const std::string outside = WriteJpeg(folder.path(), QStringLiteral("krvs0001.jpg"), 40, 30);
+  const auto temp = TempFiles::Folder();
+  ASSERT_TRUE(temp.has_value());
+  const std::string inside = WriteJpeg(QString::fromStdString(*temp), QStringLiteral("krvs0002.jpg"), 40, 30);
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  for (const std::string& file : {outside, inside}) {
+    // The drop record says "throw away" for both; the UI library believes
+    // it only inside the private folder.
+    CPIMDropData offered;
+    offered.m_dwFlags = PIMDROP_FILES;
+    offered.m_lKeepFiles = 0;
+    offered.m_aDropFiles = {file};
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(kDropDataMimeType), offered.ToMimeBytes());
+    const auto drop = CPIMDropTarget::ReadDrop(&mime);
+    ASSERT_NE(drop, nullptr);
+    v->Face()->OnDropOperation(*drop);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_TRUE(std::filesystem::exists(outside));
+  EXPECT_FALSE(std::filesystem::exists(inside));
+}
+
+TEST_F(AddressCardWindow, AShortcutBringsItsTargetWhichIsNeverRemoved) {
+  QTemporaryDir folder;
+  QImage bitmap(120, 90, QImage::Format_RGB32);
+  bitmap.fill(Qt::blue);
+  const std::string target = (folder.path() + QStringLiteral("/krvsface.bmp")).toStdString();
+  ASSERT_TRUE(bitmap.save(QString::fromStdString(target), "BMP"));
+  const auto temp = TempFiles::Folder();
+  ASSERT_TRUE(temp.has_value());
+  const std::string link = *temp + "/krvs-face.lnk";
+  ASSERT_TRUE(WriteShellLinkFile(link, target));
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  CPIMDropData drop;
+  drop.m_dwFlags = PIMDROP_FILES;
+  drop.m_lKeepFiles = 0;
+  drop.m_aDropFiles = {link};
+  v->Face()->OnDropOperation(drop);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(v->Face()->Shown().size(), QSize(80, 60));
+  EXPECT_EQ(v->Face()->Shown().pixelColor(40, 30), QColor(Qt::blue));
+  EXPECT_TRUE(v->Face()->FaceChanged());
+  EXPECT_TRUE(std::filesystem::exists(target));
+  std::filesystem::remove(link);
+}
+
+TEST_F(AddressCardWindow, ASixtyFifthLinkIsRefused) {
+  CSelectTips many;
+  for (uint32_t i = 0; i < 64; ++i) many.Add(900000 + i);
+  const int32_t id = Put("多", 0, many);
+  const int32_t other = Put("相手");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  CPIMDropData data;
+  data.m_dwFlags = PIMDROP_TIPS;
+  data.m_lDBID = m_db;
+  data.SetTips(CSelectTips{static_cast<uint32_t>(other)});
+  v->DropLinks(&data);
+  QApplication::processEvents();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"789"}));
+  EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));
+  EXPECT_EQ(v->Card().links.GetSize(), 64);
+  // Below the limit the link is taken and written with the card.
+  const int32_t few = Put("少");
+  CAddressView* w = OpenCard(few);
+  ASSERT_NE(w, nullptr);
+  m_boxes.clear();
+  w->DropLinks(&data);
+  QApplication::processEvents();
+  EXPECT_TRUE(m_boxes.empty());
+  ASSERT_EQ(w->Card().links.GetSize(), 1);
+  ASSERT_TRUE(Run(w, CardCmd_Save));
+  EXPECT_EQ(Read(few).links, (std::vector<uint32_t>{static_cast<uint32_t>(other)}));
+}
+
+TEST_F(AddressCardWindow, MovingLinksOutTakesThemFromTheCard) {
+  const int32_t first = Put("一");
+  const int32_t second = Put("二");
+  const int32_t id = Put("親", 0, CSelectTips{static_cast<uint32_t>(first), static_cast<uint32_t>(second)});
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  CPIMList* links = v->Links();
+  ASSERT_EQ(links->count(), 2);
+  for (int row = 0; row < links->count(); ++row)
+    links->item(row)->setSelected(links->item(row)->data(Qt::UserRole).toInt() == first);
+  std::vector<std::string> files;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    return DROPEFFECT_MOVE;
+  });
+  SendMessage(v, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(links)), 0);
+  EXPECT_EQ(files.size(), 1u);
+  ASSERT_EQ(v->Card().links.GetSize(), 1);
+  EXPECT_EQ(v->Card().links.GetAt(0), static_cast<uint32_t>(second));
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  EXPECT_EQ(Read(id).links.size(), 2u);
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  EXPECT_EQ(Read(id).links, (std::vector<uint32_t>{static_cast<uint32_t>(second)}));
+}
+
+TEST_F(AddressCardWindow, ALinkDeletedElsewhereLeavesTheCard) {
+  const int32_t gone = Put("消える");
+  const int32_t kept = Put("残る");
+  const int32_t id = Put("親", 0, CSelectTips{static_cast<uint32_t>(gone), static_cast<uint32_t>(kept)});
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  RemoveElsewhere(gone);
+  ASSERT_TRUE(WaitFor([&] { return v->Card().links.GetSize() == 1; }));
+  EXPECT_EQ(v->Card().links.GetAt(0), static_cast<uint32_t>(kept));
+  EXPECT_EQ(v->Links()->count(), 1);
+}
+
+TEST_F(AddressCardWindow, OpenLinksOpensEachKindInItsWindowAndSkipsAnUnreadableOne) {
+  const int32_t friendCard = Put("友");
+  int32_t memo = 0;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    m_obj.SetTipID(0);
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+    m_obj.SetMemo("memo");
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &memo), KIT_OK);
+  }
+  const int32_t gone = Put("消");
+  const int32_t id = Put("親", 0,
+                         CSelectTips{static_cast<uint32_t>(friendCard), static_cast<uint32_t>(gone),
+                                     static_cast<uint32_t>(memo)});
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->Links()->count(), 3);
+  // Gone without a notice reaching the card.
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ADDRESS, CSelectTips{static_cast<uint32_t>(gone)}), KIT_OK);
+  }
+  v->Links()->selectAll();
+  m_log.opened.clear();
+  ASSERT_TRUE(Run(v, CardCmd_OpenLinks));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  std::vector<std::pair<int32_t, uint32_t>> opened;
+  for (const auto& r : m_log.opened) opened.emplace_back(r.kind, r.ids.empty() ? 0u : r.ids[0]);
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::pair<int32_t, uint32_t>>{{11, static_cast<uint32_t>(friendCard)},
+                                                                {13, static_cast<uint32_t>(memo)}}));
+}
+
+TEST_F(AddressCardWindow, SecretModeClosesAnUnchangedSecretCardOnly) {
+  const int32_t a = Put("秘");
+  const int32_t b = Put("密");
+  for (int32_t id : {a, b}) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    m_obj.SetSecret(1);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+  }
+  CAddressView* unchanged = OpenCard(a);
+  CAddressView* changed = OpenCard(b);
+  ASSERT_TRUE(unchanged && changed);
+  Type(changed->NameField(), QStringLiteral("!"));
+  QPointer<QWidget> first = FrameOf(unchanged), second = FrameOf(changed);
+  m_log.secretModes[m_db] = 1;
+  CHostEvent event;
+  event.id = HostEvent_SecretModeChange;
+  for (CAddressView* v : {unchanged, changed}) v->Ostra()->FireHostEvent(event);
+  ASSERT_TRUE(WaitFor([&] { return first.isNull() || !first->isVisible(); }));
+  EXPECT_TRUE(second && second->isVisible());
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressCardWindow, RefreshAsksOnAChangedCardAndAnOutOfRangeCategoryIsWrittenAsNone) {
+  const int32_t id = Put("元");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    m_obj.SetCategory1(1);
+    m_obj.SetCategory2(150);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+  }
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->CategoryBox(0)->text().isEmpty());  // the seeded first category
+  EXPECT_TRUE(v->CategoryBox(1)->text().isEmpty());
+  EXPECT_EQ(v->Card().categories[1], 0);
+  Type(v->NameField(), QStringLiteral("変"));
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  ASSERT_TRUE(Run(v, CardCmd_Refresh));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"889"}));
+  EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("元変"));
+  m_answer = nullptr;
+  ASSERT_TRUE(Run(v, CardCmd_Refresh));  // Yes: the changes go
+  EXPECT_EQ(v->NameField()->GetWindowText(), Utf8ToCp932("元"));
+  EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));
+  Type(v->NameField(), QStringLiteral("!"));
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+  int c1 = -1, c2 = -1;
+  other.GetCategory1(&c1);
+  other.GetCategory2(&c2);
+  EXPECT_EQ(c1, 1);
+  EXPECT_EQ(c2, 0);
+}
+
+TEST_F(AddressCardWindow, RenamedCategoriesReachTheOpenCard) {
+  const int32_t id = Put("分類");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    m_obj.SetCategory1(2);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+  }
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->CategoryBox(0)->text(), QStringLiteral("友人"));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  CAddressAppInfo info(&other, m_db, GetPartsApp());
+  info.LoadCategories();
+  info.Categories()[2] = Utf8ToCp932("旧友");
+  ASSERT_NE(info.SaveCategories(), 0);
+  ASSERT_TRUE(WaitFor([&] { return v->CategoryBox(0)->text() == QStringLiteral("旧友"); }));
+  EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));
+}
+
+TEST_F(AddressCardWindow, ClassifyingFillsTheBoxesAndTheSaveWritesTheIndexes) {
+  const int32_t id = Put("分類");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  // The user picks the second and third categories and presses OK.
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<CCategoryClassDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      QListWidget* list = dialog->List();
+      for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        list->item(i)->setSelected(text == QStringLiteral("友人") || text == QStringLiteral("親類"));
+      }
+      dialog->OkButton()->click();
+    }
+  });
+  QTest::mouseClick(v->CategoryButton(), Qt::LeftButton);
+  EXPECT_EQ(v->CategoryBox(0)->text(), QStringLiteral("友人"));
+  EXPECT_EQ(v->CategoryBox(1)->text(), QStringLiteral("親類"));
+  EXPECT_TRUE(v->CategoryBox(2)->text().isEmpty());
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+  int c[3] = {-1, -1, -1};
+  other.GetCategory1(&c[0]);
+  other.GetCategory2(&c[1]);
+  other.GetCategory3(&c[2]);
+  EXPECT_EQ(c[0], 2);
+  EXPECT_EQ(c[1], 3);
+  EXPECT_EQ(c[2], 0);
+}
+
+TEST_F(AddressCardWindow, ADeletionWhileADialogIsUpEndsTheDialogThenTheCard) {
+  const int32_t id = Put("消える");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  QTimer::singleShot(0, [&] { RemoveElsewhere(id); });
+  QTest::mouseClick(v->CategoryButton(), Qt::LeftButton);  // returns once the dialog has ended
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressCardWindow, TheDragHandleHandsOutAStoredUnchangedCardOnly) {
+  const int32_t id = Put("持ち出し");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  std::vector<std::string> files;
+  std::vector<int32_t> ids;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    if (data->Shared()) ids = data->Shared()->m_aTipIDs;
+    return DROPEFFECT_NONE;
+  });
+  QTest::mousePress(v->DragHandle(), Qt::LeftButton);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(ids, (std::vector<int32_t>{id}));
+  EXPECT_FALSE(std::filesystem::exists(files[0]));  // a cancelled drag leaves no file
+  files.clear();
+  Type(v->NameField(), QStringLiteral("!"));
+  QTest::mousePress(v->DragHandle(), Qt::LeftButton);
+  EXPECT_TRUE(files.empty());
+  CAddressView* blank = OpenCard(0);
+  ASSERT_NE(blank, nullptr);
+  QTest::mousePress(blank->DragHandle(), Qt::LeftButton);
+  EXPECT_TRUE(files.empty());
+}
+
+TEST_F(AddressCardWindow, DuplicateMakesOneUncheckedCopyAndOpensIt) {
+  const int32_t id = Put("原本", 1);
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Run(v, CardCmd_Duplicate));
+  const auto all = Folder(FUKURO_ADDRESS);
+  ASSERT_EQ(all.size(), 2u);
+  const int32_t copy = static_cast<int32_t>(all[0] == static_cast<uint32_t>(id) ? all[1] : all[0]);
+  EXPECT_EQ(Read(copy).name, "原本");
+  EXPECT_EQ(Read(copy).check, 0);
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().kind, 11);
+  EXPECT_EQ(m_log.opened.back().ids, (std::vector<uint32_t>{static_cast<uint32_t>(copy)}));
+  EXPECT_TRUE(FrameOf(v)->isVisible());
+}
+
+TEST_F(AddressCardWindow, TheCardKeepsItsSizeWhateverTheHostHandsOver) {
+  CAddressView* plain = OpenCard(0);
+  ASSERT_NE(plain, nullptr);
+  const QSize size = FrameOf(plain)->size();
+  m_log.props[HostProp_WindowLeft] = 30;
+  m_log.props[HostProp_WindowTop] = 40;
+  m_log.props[HostProp_WindowWidth] = 1000;
+  m_log.props[HostProp_WindowHeight] = 20;
+  CAddressView* placed = OpenCard(0);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(FrameOf(placed)->size(), size);
+  EXPECT_EQ(FrameOf(placed)->minimumSize(), FrameOf(placed)->maximumSize());
+  // The whole form fits below the tool bar.
+  EXPECT_GE(placed->height(), placed->EntryText()->geometry().bottom());
+}
+
+TEST_F(AddressCardWindow, TheCardAndTheWindowPrintAsPdfPages) {
+  const int32_t id = Put("印刷");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  for (UINT command : {static_cast<UINT>(CardCmd_PrintCard), static_cast<UINT>(CardCmd_PrintScreen)}) {
+    SCOPED_TRACE(command);
+    const std::string pdf = korvtest::TestDir() + "/card " + std::to_string(command) + ".pdf";
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(Run(v, command));
+    EXPECT_TRUE(choice.warnings.empty());
+    EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  }
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressCardWindow, BoardAndDeleteCloseTheCard) {
+  const int32_t pinned = Put("貼る");
+  CAddressView* v = OpenCard(pinned);
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(Run(v, CardCmd_BoardButton));  // unchanged: no question
+  EXPECT_TRUE(m_boxes.empty());
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_TRUE(Read(pinned).found);
+
+  // A new card declined to be saved stays, with the caret in the name.
+  CAddressView* fresh = OpenCard(0);
+  ASSERT_NE(fresh, nullptr);
+  Type(fresh->NameField(), QStringLiteral("新"));
+  m_answer = [](const CBoxRequest&) { return IDCANCEL; };
+  ASSERT_TRUE(Run(fresh, CardCmd_Board));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"887"}));
+  EXPECT_TRUE(FrameOf(fresh)->isVisible());
+  EXPECT_TRUE(Folder(FUKURO_ADDRESS).size() == 1u);
+
+  m_boxes.clear();
+  m_answer = nullptr;  // Yes
+  const int32_t doomed = Put("消す");
+  CAddressView* w = OpenCard(doomed);
+  ASSERT_NE(w, nullptr);
+  QPointer<QWidget> frameW = FrameOf(w);
+  ASSERT_TRUE(Run(w, CardCmd_Delete));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"852"}));
+  ASSERT_TRUE(WaitFor([&] { return frameW.isNull() || !frameW->isVisible(); }));
+  EXPECT_FALSE(Read(doomed).found);
+}
+
+TEST_F(AddressCardWindow, APastedBitmapBecomesTheFaceOnlyWithoutTextBesideIt) {
+  const int32_t id = Put("貼付");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  FrameOf(v)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FrameOf(v)));
+  v->Face()->setFocus();
+  auto* both = new QMimeData;
+  both->setText(QStringLiteral("x"));
+  both->setImageData(QImage(200, 100, QImage::Format_RGB32));
+  QApplication::clipboard()->setMimeData(both);
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(CardCmd_Paste));
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QApplication::clipboard()->setImage(picture);
+  ASSERT_TRUE(FrameOf(v)->IsCommandEnabled(CardCmd_Paste));
+  ASSERT_TRUE(Run(v, CardCmd_Paste));
+  EXPECT_EQ(v->Face()->Shown().size(), QSize(80, 40));
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  const CardReadBack r = Read(id);
+  QImage stored;
+  ASSERT_TRUE(stored.loadFromData(r.portrait.data(), static_cast<int>(r.portrait.size()), "JPEG"));
+  EXPECT_EQ(stored.size(), QSize(80, 40));
+}
+
+TEST_F(AddressCardWindow, ADuplicateLandsWholeOrNotAtAll) {
+  const int32_t id = Put("原本", 1);
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  SqlFaults::Clear();
+  ASSERT_TRUE(Run(v, CardCmd_Duplicate));
+  const int64_t statements = SqlFaults::Statements();
+  ASSERT_GT(statements, 0);
+  // A failure at each statement of the copy in turn: a copy is there whole
+  // (unchecked) or not at all, and a missing copy is said.
+  for (int64_t n = 1; n <= statements; ++n) {
+    SCOPED_TRACE(n);
+    const size_t before = Folder(FUKURO_ADDRESS).size();
+    m_boxes.clear();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    Run(v, CardCmd_Duplicate);
+    SqlFaults::Clear();
+    const auto after = Folder(FUKURO_ADDRESS);
+    if (after.size() == before) {
+      EXPECT_FALSE(m_boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(after.size(), before + 1);
+    for (uint32_t one : after) EXPECT_TRUE(one == static_cast<uint32_t>(id) || Read(static_cast<int32_t>(one)).check == 0);
+  }
+  EXPECT_EQ(Read(id).check, 1);
+}
+
+TEST_F(AddressCardWindow, AFailedWriteKeepsTheEditsForTheNextTry) {
+  const int32_t id = Put("元");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  Type(v->NameField(), QStringLiteral("改"));
+  SqlFaults::FailCommit(1);
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  SqlFaults::Clear();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"758"}));
+  EXPECT_EQ(Read(id).name, "元");
+  ASSERT_TRUE(FrameOf(v)->isVisible());
+  EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
+  m_boxes.clear();
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(Run(v, CardCmd_Save));
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(Read(id).name, "元改");
+}
+
+TEST_F(AddressCardWindow, CommandsAskTheHostForTheirWindows) {
+  const int32_t id = Put("窓");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  struct Case {
+    UINT command;
+    int32_t method, kind, folder;
+    std::vector<uint32_t> ids;
+  } cases[] = {
+      {CardCmd_New, HostMethod_NewRecordWindow, 11, 0, {}},
+      {CardCmd_Search, HostMethod_OpenWindow, 23, 0, {}},
+      {CardCmd_ShowListButton, HostMethod_OpenListWindow, 12, FUKURO_ADDRESSBOOK, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    m_log.opened.clear();
+    ASSERT_TRUE(Run(v, c.command));
+    ASSERT_EQ(m_log.opened.size(), 1u);
+    EXPECT_EQ(m_log.opened[0].method, c.method);
+    EXPECT_EQ(m_log.opened[0].db, m_db);
+    EXPECT_EQ(m_log.opened[0].kind, c.kind);
+    EXPECT_EQ(m_log.opened[0].folder, c.folder);
+    EXPECT_EQ(m_log.opened[0].ids, c.ids);
+  }
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 8);
+  // Sending a stored, unchanged card reaches the host.
+  m_log.methods.clear();
+  ASSERT_TRUE(Run(v, CardCmd_Send));  // the default line: a cable, sending
+  EXPECT_NE(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_SendToOrganizer), m_log.methods.end());
+  Type(v->NameField(), QStringLiteral("!"));
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(CardCmd_Send));  // unsaved changes
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressCardWindow, TabAndShiftTabWalkTheRingAcrossThePages) {
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  FrameOf(v)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FrameOf(v)));
+  v->NameField()->GetEditor()->setFocus();
+  QTest::keyClick(v->NameField()->GetEditor(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), v->Face());
+  QTest::keyClick(v->Face(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), v->CheckBox());
+  QTest::keyClick(v->CheckBox(), Qt::Key_Backtab);
+  EXPECT_EQ(v->CurrentPage(), 2);
+  // A page's seam request shows the page named.
+  SendMessage(v, static_cast<UINT>(MsgId[1]), 4, 0);
+  EXPECT_EQ(v->CurrentPage(), 1);
+  SendMessage(v, static_cast<UINT>(MsgId[1]), 3, 0);
+  EXPECT_EQ(v->CurrentPage(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), v->OfficePage()->Field(1082)->GetEditor());
+  SendMessage(v, static_cast<UINT>(MsgId[1]), 8, 0);
+  EXPECT_EQ(QApplication::focusWidget(), v->NameField()->GetEditor());
+  // A click on a painted tab shows its page with the caret in its first field.
+  QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, v->TabRect(1).center());
+  EXPECT_EQ(v->CurrentPage(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), v->PersonalPage()->Field(1078)->GetEditor());
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(CardCmd_PersonalPage));
+  EXPECT_TRUE(FrameOf(v)->IsCommandEnabled(CardCmd_OfficePage));
+}
+
+TEST_F(AddressCardWindow, BalloonsNameTheSecretAndCategoryButtonsAndAMoveHidesThem) {
+  CAddressView* v = OpenCard(0);
+  ASSERT_NE(v, nullptr);
+  SendMessage(v, static_cast<UINT>(MsgId[20]), 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(v->SecretButton())));
+  EXPECT_EQ(Cp932ToUtf8(v->BalloonText()), "シークレット設定");
+  SendMessage(v, static_cast<UINT>(MsgId[20]), 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(v->CategoryButton())));
+  EXPECT_EQ(Cp932ToUtf8(v->BalloonText()), "カテゴリ分類");
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 200), v->mapToGlobal(QPointF(5, 200)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(v, &move);
+  EXPECT_TRUE(v->BalloonText().empty());
+}
+
+}  // namespace

@@ -1,0 +1,794 @@
+// The address list driven as a person would, through the host double, with
+// what it shows and what reached the database checked from outside.
+#include "AddressApp.h"
+#include "AddressAppInfo.h"
+#include "AddressListCommands.h"
+#include "AddressListCtrl.h"
+#include "AddressListFrames.h"
+#include "AddressListView.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "CompanySelectDialog.h"
+#include "DragTempFiles.h"
+#include "ModuleApp.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "TestEnv.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "HostIds.h"
+#include "KitStatus.h"
+#include "ModuleTestHost.h"
+#include "Sql.h"
+#include "MsgId.h"
+#include "PIMDataObject.h"
+#include "PIMDropSource.h"
+#include "PIMTabButton.h"
+#include "QuenbyApp.h"
+#include "TipFlag.h"
+#include "WaitFor.h"
+#include "WindowMessages.h"
+#include "ZipBatchDialog.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QWizard>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using korvtest::WaitFor;
+
+std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
+
+struct Person {
+  const char* name;
+  const char* reading;
+  const char* company = "";
+  const char* companyReading = "";
+  int category = 0;
+  int secret = 0;
+  int check = 0;
+};
+
+class AddressListWindow : public korvtest::ModuleTest {
+ protected:
+  AddressListWindow() : ModuleTest("addresses") {}
+  void TearDown() override {
+    CPIMDropSource::SetDragRunner(nullptr);
+    for (auto& f : m_frames) delete f.data();
+    ModuleTest::TearDown();
+  }
+  std::vector<int32_t> Put(const std::vector<Person>& people) {
+    std::vector<int32_t> ids;
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (const Person& p : people) {
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_ADDRESS);
+      m_obj.SetName(Sj(p.name));
+      m_obj.SetNameYomi(Sj(p.reading));
+      m_obj.SetOfficeName(Sj(p.company));
+      m_obj.SetOfficeNameYomi(Sj(p.companyReading));
+      m_obj.SetCategory1(p.category);
+      m_obj.SetSecret(p.secret);
+      m_obj.SetCheck(p.check);
+      m_obj.SetPersonalTel("03-" + std::to_string(ids.size()));
+      int32_t id = 0;
+      EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
+      ids.push_back(id);
+    }
+    EXPECT_EQ(lock.Close(), KIT_OK);
+    return ids;
+  }
+  CAddressListView* OpenList() {
+    CCommandFrame* frame = NewAddressListFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    CAddressListView* v = AddressListViewOf(frame);
+    v->FinishReading();
+    return v;
+  }
+  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
+  static bool Run(QWidget* v, UINT id) { return FrameOf(v)->RunCommand(id); }
+  static std::vector<std::string> Names(CAddressListView* v) {
+    v->FinishReading();
+    std::vector<std::string> names;
+    for (int i = 0; i < v->List()->GetItemCount(); ++i) names.push_back(Cp932ToUtf8(v->List()->GetData(i)->m_texts[2]));
+    return names;
+  }
+  static void Select(CAddressListView* v, const std::vector<int>& rows) {
+    CSelectTips ids;
+    for (int r : rows) ids.Add(static_cast<uint32_t>(v->List()->GetTipID(r)));
+    v->List()->SetSelectItems(&ids);
+  }
+  struct Stored {
+    bool found = false;
+    int check = 0;
+    std::string name;
+  };
+  Stored Read(int32_t id) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    Stored s;
+    if (other.GetTip(m_db, FUKURO_ADDRESS, id) != KIT_OK) return s;
+    s.found = true;
+    other.GetCheck(&s.check);
+    other.GetName(s.name);
+    s.name = Cp932ToUtf8(s.name);
+    return s;
+  }
+  std::string Setting(const char* key) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    std::string value;
+    other.EstFileReadStr(m_db, "Address", key, "<none>", value);
+    return Cp932ToUtf8(value);
+  }
+
+  std::vector<QPointer<CCommandFrame>> m_frames;
+};
+
+TEST_F(AddressListWindow, OpensOnRowAWithTheDefaultColumnsAndMovesByTabsAndJumps) {
+  Put({{"加藤", "かとう"}, {"阿部", "あべ"}, {"伊藤", "いとう"}, {"木村", "きむら"}, {"佐藤", "さとう"},
+       {"ABC商会", "ＡＢＣ"}, {"#1", "#1"}, {"毛利", "もうり"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(FrameOf(v)->windowTitle(), QStringLiteral("アドレス帳 - addresses"));
+  EXPECT_EQ(v->CurrentRow(), 1);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"阿部", "伊藤"}));
+  EXPECT_EQ(Cp932ToUtf8(v->List()->GetTitle(3)), "(個)ＴＥＬ");
+  EXPECT_EQ(v->List()->GetData(0)->m_texts[3], "03-1");  // 阿部 was written second
+  EXPECT_EQ(v->Tab(0)->GetState(), 1);
+
+  // The balloons of the tabs and buttons, hidden by a mode switch.
+  SendMessage(v, static_cast<UINT>(MsgId[20]), 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(v->Tab(1))));
+  auto* balloon = v->findChild<QLabel*>(QStringLiteral("balloon"));
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_TRUE(balloon->isVisible());
+  EXPECT_EQ(balloon->text(), QStringLiteral("か行表示"));
+  SendMessage(v, static_cast<UINT>(MsgId[20]), 0,
+              reinterpret_cast<LPARAM>(static_cast<QWidget*>(v->CompanyButton())));
+  EXPECT_EQ(balloon->text(), QStringLiteral("(会）個人リスト表示"));
+  ASSERT_TRUE(Run(v, AddrListCmd_PersonalList));
+  EXPECT_FALSE(balloon->isVisible());
+
+  // A click on tab か shows row か; the popup's き jumps to 木村.
+  SendMessage(v, static_cast<UINT>(MsgId[17]), 1006, 0);
+  EXPECT_EQ(v->CurrentRow(), 2);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"加藤", "木村"}));
+  EXPECT_EQ(v->Tab(1)->GetState(), 1);
+  EXPECT_EQ(v->Tab(0)->GetState(), 0);
+  EXPECT_EQ(v->JumpToKana(40136), 1);
+  EXPECT_EQ(v->List()->GetCurSel(), 1);
+  // From row か, け of row か finds nothing after 木村: the cursor goes to the top.
+  EXPECT_EQ(v->JumpToKana(40150), 0);
+  EXPECT_EQ(v->List()->GetCurSel(), 0);
+  // ま's jump loads row ま once.
+  EXPECT_EQ(v->JumpToKana(40071), 1);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"毛利"}));
+  SendMessage(v, static_cast<UINT>(MsgId[17]), 1030, 0);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"ABC商会"}));
+  SendMessage(v, static_cast<UINT>(MsgId[17]), 1032, 0);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"#1"}));
+  EXPECT_EQ(v->List()->GetCurSel(), 0);
+  // The row is kept when the list closes.
+  ASSERT_TRUE(Run(v, AddrListCmd_Close));
+  QApplication::processEvents();
+  EXPECT_EQ(Setting("NameMcro"), "12");
+  CAddressListView* again = OpenList();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Names(again), (std::vector<std::string>{"#1"}));
+}
+
+TEST_F(AddressListWindow, TheCategoryFilterAndAChosenColumnAreKept) {
+  {
+    CULDAObj o;
+    ASSERT_TRUE(o.Init(nullptr));
+    CAddressAppInfo info(&o, m_db, GetPartsApp());
+    info.LoadCategories();
+    for (auto& name : info.Categories()) name.clear();
+    info.Categories()[3] = Sj("友人");
+    info.Categories()[7] = Sj("仕事");
+    ASSERT_NE(info.SaveCategories(), 0);
+  }
+  Put({{"阿部", "あべ", "", "", 7}, {"伊藤", "いとう", "", "", 3}, {"上田", "うえだ", "", "", 7}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  QComboBox* box = v->CategoryBox();
+  ASSERT_EQ(box->count(), 3);
+  EXPECT_EQ(box->itemText(0), QStringLiteral("すべて"));
+  EXPECT_EQ(box->itemText(2), QStringLiteral("仕事"));
+  v->OnCategoryChange(2);
+  EXPECT_EQ(v->CurrentCategory(), 7);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"阿部", "上田"}));
+  v->OnCategoryChange(0);
+  EXPECT_EQ(Names(v).size(), 3u);
+
+  // Column 5 in the personal list becomes (個)備考: written at once as private4.
+  v->SetColumnField(5, Sj("(個)備考"));
+  EXPECT_EQ(Setting("private4"), "(個)備考");
+  EXPECT_EQ(Cp932ToUtf8(v->List()->GetTitle(5)), "(個)備考");
+}
+
+TEST_F(AddressListWindow, TheCompanyListShowsTheDefaultCompanyAndItsMembers) {
+  Put({{"阿部", "あべ", "山田商事", "やまだしょうじ"},
+       {"伊藤", "いとう", "青木工業", "あおきこうぎょう"},
+       {"上田", "うえだ", "青木工業", "あおきこうぎょう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Run(v, AddrListCmd_CompanyList));
+  v->FinishReading();
+  EXPECT_FALSE(v->IsPersonalMode());
+  // The default company: the first with a kana reading, in stored order.
+  EXPECT_EQ(v->CompanyEdit()->text(), QStringLiteral("山田商事"));
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"阿部"}));
+  EXPECT_FALSE(v->CategoryBox()->isEnabled());
+  EXPECT_TRUE(v->SelectCompanyButton()->isEnabled());
+  EXPECT_EQ(v->CompanyEdit()->focusPolicy(), Qt::NoFocus);
+  // Widths changed in the company list are its own.
+  v->List()->SetSelWidth({18, 18, 120, 91, 92, 93, 94, 95});
+  ASSERT_TRUE(Run(v, AddrListCmd_PersonalList));
+  EXPECT_TRUE(v->IsPersonalMode());
+  ASSERT_TRUE(Run(v, AddrListCmd_Close));
+  QApplication::processEvents();
+  EXPECT_EQ(Setting("CompanyName"), "山田商事");
+  const auto width = [&](const char* key) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    int32_t value = 0;
+    other.EstFileReadLong(m_db, "Address", key, -1, &value);
+    return value;
+  };
+  EXPECT_EQ(width("bWidth1"), 120);
+  EXPECT_EQ(width("bWidth6"), 95);
+  EXPECT_EQ(width("pWidth1"), 90);
+
+  // A kept company without members any more gives way to the default one.
+  m_obj.EstFileWriteStr(m_db, "Address", "CompanyName", Sj("消えた会社"));
+  m_obj.EstFileWriteStr(m_db, "Address", "CompanyYomi", Sj("きえたかいしゃ"));
+  CAddressListView* again = OpenList();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(Run(again, AddrListCmd_CompanyList));
+  again->FinishReading();
+  EXPECT_EQ(again->CompanyEdit()->text(), QStringLiteral("山田商事"));
+  EXPECT_EQ(Names(again), (std::vector<std::string>{"阿部"}));
+}
+
+TEST_F(AddressListWindow, AnotherCompanyChosenInTheDialogIsListed) {
+  Put({{"阿部", "あべ", "山田商事", "やまだしょうじ"},
+       {"伊藤", "いとう", "青木工業", "あおきこうぎょう"},
+       {"上田", "うえだ", "青木工業", "あおきこうぎょう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  // The company choice belongs to the company list.
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(AddrListCmd_SelectCompany));
+  ASSERT_TRUE(Run(v, AddrListCmd_CompanyList));
+  v->FinishReading();
+  ASSERT_EQ(v->CompanyEdit()->text(), QStringLiteral("山田商事"));
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<CCompanySelectDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    // Row あ lists 青木工業 first.
+    dialog->List()->SetCurPos(0, 1);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(v->SelectCompanyButton(), Qt::LeftButton);
+  v->FinishReading();
+  EXPECT_EQ(v->CompanyEdit()->text(), QStringLiteral("青木工業"));
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"伊藤", "上田"}));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(AddressListWindow, SearchAndTheDialogsShownElsewhereGoThroughTheHost) {
+  Put({{"阿部", "あべ"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Run(v, AddrListCmd_Search));
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Search);
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 8);
+  // The category editor: asked of the other address windows first, then
+  // shown here; a cancel changes nothing.
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  ASSERT_TRUE(Run(v, AddrListCmd_EditCategories));
+  EXPECT_NE(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_ActivateSubDialog), m_log.methods.end());
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(Names(v), std::vector<std::string>{"阿部"});
+}
+
+TEST_F(AddressListWindow, ImportAndExportOpenTheWizardsInsideTheModalBracket) {
+  Put({{"阿部", "あべ"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  const auto wizardTitleOf = [&](UINT command) {
+    QString title;
+    QTimer::singleShot(0, [&title] {
+      if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+        title = wizard->windowTitle();
+        wizard->reject();
+      }
+    });
+    Run(v, command);
+    return title;
+  };
+  const QString exportTitle = QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ");
+  EXPECT_TRUE(wizardTitleOf(AddrListCmd_ExportAll).startsWith(exportTitle));
+  Select(v, {0});
+  EXPECT_TRUE(wizardTitleOf(AddrListCmd_ExportSelection).startsWith(exportTitle));
+  EXPECT_TRUE(wizardTitleOf(AddrListCmd_Import).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")));
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1, 0, 1}));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressListWindow, DuplicateDeleteAndTheCheckBoxWrite) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ", "", "", 0, 0, 1}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  Select(v, {0});
+  ASSERT_TRUE(Run(v, AddrListCmd_Duplicate));
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_AddressCard);
+  ASSERT_EQ(m_log.opened[0].ids.size(), 1u);
+  const int32_t copy = static_cast<int32_t>(m_log.opened[0].ids[0]);
+  EXPECT_EQ(Read(copy).name, "阿部");
+  EXPECT_EQ(Read(copy).check, 0);  // the copy's mark is cleared with it
+  EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), 3u);
+  EXPECT_EQ(Names(v).size(), 3u);
+
+  // The check box of 伊藤's row.
+  int row = -1;
+  for (int i = 0; i < v->List()->GetItemCount(); ++i)
+    if (v->List()->GetTipID(i) == ids[1]) row = i;
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[41]), 1, row), 1);
+  EXPECT_EQ(Read(ids[1]).check, 1);
+
+  // Deleting 伊藤 after a Yes.
+  Select(v, {row});
+  ASSERT_TRUE(Run(v, AddrListCmd_DeleteSelection));
+  EXPECT_EQ(m_boxes.back(), "803");
+  EXPECT_FALSE(Read(ids[1]).found);
+  EXPECT_EQ(Names(v).size(), 2u);
+  // A No leaves everything.
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  Select(v, {0});
+  ASSERT_TRUE(Run(v, AddrListCmd_DeleteSelection));
+  EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), 2u);
+}
+
+TEST_F(AddressListWindow, TheSelectionGoesOnTheInformationBoard) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  CSelectTips none;
+  v->List()->SetSelectItems(&none);
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(AddrListCmd_BoardButton));
+  v->List()->AllSelectItem();
+  EXPECT_TRUE(FrameOf(v)->IsCommandEnabled(AddrListCmd_BoardButton));
+  ASSERT_TRUE(Run(v, AddrListCmd_BoardButton));
+  const std::vector<uint32_t> boards = Folder(FUKURO_BOARD);
+  ASSERT_EQ(boards.size(), 1u);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(boards[0])), KIT_OK);
+  CSelectTips links;
+  other.GetLinkData(links);
+  std::vector<uint32_t> pinned(links.begin(), links.end());
+  std::sort(pinned.begin(), pinned.end());
+  std::vector<uint32_t> want{static_cast<uint32_t>(ids[0]), static_cast<uint32_t>(ids[1])};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(pinned, want);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressListWindow, DeleteAllUnderSecretModeOneKeepsTheHiddenRecord) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう", "", "", 0, 1}});
+  m_log.secretModes[m_db] = 1;
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"阿部"}));
+  ASSERT_TRUE(Run(v, AddrListCmd_DeleteAll));
+  EXPECT_EQ(m_boxes.back(), "885");
+  EXPECT_FALSE(Read(ids[0]).found);
+  EXPECT_TRUE(Read(ids[1]).found);
+  EXPECT_TRUE(Names(v).empty());
+}
+
+TEST_F(AddressListWindow, ACheckSetAndAChangeElsewhereReachTheList) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  // Another window renames 伊藤 and adds 上田.
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[1]), KIT_OK);
+    other.SetName(Sj("伊東"));  // the name is stored with its reading
+    other.SetNameYomi(Sj("いとう"));
+    int32_t id = ids[1];
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
+    other.SetTipID(0);
+    other.SetTipFlag(TIPFLAG_ADDRESS);
+    other.SetName(Sj("上田"));
+    other.SetNameYomi(Sj("うえだ"));
+    int32_t added = 0;
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &added), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+    other.BeginAdviseData();
+  }
+  EXPECT_EQ(Read(ids[1]).name, "伊東");
+  EXPECT_EQ(Folder(FUKURO_ADDRESSBOOK).size(), 3u);
+  ASSERT_TRUE(WaitFor([&] { return Names(v) == std::vector<std::string>{"阿部", "伊東", "上田"}; }, 5000))
+      << ::testing::PrintToString(Names(v));
+}
+
+TEST_F(AddressListWindow, ManyRecordsAddedElsewhereAtOnceAreAllListed) {
+  Put({{"阿部", "あべ"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  {
+    // More than the notices name one by one: they arrive as one for the folder.
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (int i = 0; i < 300; ++i) {
+      other.SetTipID(0);
+      other.SetTipFlag(TIPFLAG_ADDRESS);
+      other.SetName("n" + std::to_string(i));
+      other.SetNameYomi(Sj("いとう"));
+      int32_t id = 0;
+      ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
+    }
+    ASSERT_EQ(lock.Close(), KIT_OK);
+    other.BeginAdviseData();
+  }
+  ASSERT_TRUE(WaitFor([&] { return Names(v).size() == 301u; }, 5000)) << Names(v).size();
+}
+
+TEST_F(AddressListWindow, ACancelledDragLeavesNoFileAndATakenOneIsKept) {
+  Put({{"阿部", "あべ"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  Select(v, {0});
+  std::vector<std::string> files;
+  uint32_t effect = DROPEFFECT_NONE;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    for (const auto& f : data->Files()) EXPECT_TRUE(std::filesystem::exists(f));
+    return effect;
+  });
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(v->List()), 0), 0);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(files[0]));
+  files.clear();
+  effect = DROPEFFECT_COPY;
+  SendMessage(v, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(v->List()), 0);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(files[0]));
+}
+
+TEST_F(AddressListWindow, TheZipBatchStopsAtTheStopButton) {
+  std::vector<Person> people;
+  for (int i = 0; i < 40; ++i) people.push_back({"阿部", "あべ"});
+  Put(people);
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  // Stops as soon as the progress box shows.
+  QTimer stopper;
+  stopper.setInterval(0);
+  QObject::connect(&stopper, &QTimer::timeout, [&] {
+    if (auto* box = v->findChild<CZipBatchDialog*>()) QTest::mouseClick(box->StopButton(), Qt::LeftButton);
+  });
+  stopper.start();
+  ASSERT_TRUE(Run(v, AddrListCmd_ZipBatch));
+  stopper.stop();
+  ASSERT_GE(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[0], "住所から郵便番号を一括変換します。\nよろしいですか？");
+  // No record had an address: whether stopped or not, nothing was converted.
+  const std::string& last = m_boxes.back();
+  EXPECT_TRUE(last == "変換された件数は、0　件です。" ||
+              last.find("郵便番号辞書ファイル") != std::string::npos)
+      << last;
+  EXPECT_TRUE(FrameOf(v)->isEnabled());
+  EXPECT_EQ(*v->ZipBatchFlag(), 0);
+}
+
+TEST_F(AddressListWindow, TheZipBatchFillsUniqueCodesAndKeepsAnOfficesOwn) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}, {"上田", "うえだ"}});
+  const auto edit = [&](int32_t id, const char* personal, const char* office, const char* officeZip) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    m_obj.SetPersonalAddress(Sj(personal));
+    m_obj.SetOfficeAddress(Sj(office));
+    m_obj.SetOfficeZip(officeZip);
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  };
+  edit(ids[0], "東京都千代田区丸の内１－１", "大阪府大阪市北区梅田", "");
+  edit(ids[1], "", "東京都港区芝公園", "105-8511");  // an office's own code
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Run(v, AddrListCmd_ZipBatch));
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[1], "変換された件数は、2　件です。");
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  std::string zip;
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[0]), KIT_OK);
+  other.GetPersonalZip(zip);
+  EXPECT_EQ(zip, "100-0005");
+  other.GetOfficeZip(zip);
+  EXPECT_EQ(zip, "530-0001");
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[1]), KIT_OK);
+  other.GetOfficeZip(zip);
+  EXPECT_EQ(zip, "105-8511");
+  EXPECT_TRUE(FrameOf(v)->isEnabled());
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1}));
+}
+
+TEST_F(AddressListWindow, AMissingDictionaryIsSaidAndNothingIsWritten) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}});
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, ids[0]), KIT_OK);
+    m_obj.SetPersonalAddress(Sj("東京都千代田区丸の内"));
+    int32_t same = ids[0];
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+  }
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  const QByteArray before = qgetenv("KORVASTEL_ZIPCODE_FILE");
+  qputenv("KORVASTEL_ZIPCODE_FILE", QByteArray::fromStdString(korvtest::TestDir() + "/no such dictionary.kzd"));
+  Run(v, AddrListCmd_ZipBatch);
+  if (before.isEmpty())
+    qunsetenv("KORVASTEL_ZIPCODE_FILE");
+  else
+    qputenv("KORVASTEL_ZIPCODE_FILE", before);
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_NE(m_boxes[1].find("郵便番号辞書ファイルが見つからないか"), std::string::npos) << m_boxes[1];
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, ids[0]), KIT_OK);
+  std::string zip;
+  other.GetPersonalZip(zip);
+  EXPECT_EQ(zip, "");
+}
+
+TEST(ZipBatchDialog, StopKeepsTheBoxAndAQuitEndsTheRunWithoutBeingLost) {
+  int flag = 1;
+  {
+    CZipBatchDialog box(&flag, nullptr);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.Text()->text(), QStringLiteral("住所から郵便番号に一括変換中"));
+    QTest::mouseClick(box.StopButton(), Qt::LeftButton);
+    QTest::mouseClick(box.StopButton(), Qt::LeftButton);
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.Text()->text(), QStringLiteral("変換を中止します。お待ちください"));
+    EXPECT_EQ(box.PumpMessages(), 1);
+  }
+  flag = 1;
+  bool quitSeen = false;
+  {
+    CZipBatchDialog box(&flag, nullptr);
+    // What the application's quit delivers.
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+    EXPECT_EQ(box.PumpMessages(), 0);
+  }
+  // The quit is asked for again once the run has let go.
+  struct CQuitSeen : QObject {
+    bool* seen;
+    explicit CQuitSeen(bool* s) : seen(s) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Quit) {
+        *seen = true;
+        return true;  // the test's application goes on
+      }
+      return false;
+    }
+  } filter(&quitSeen);
+  qApp->installEventFilter(&filter);
+  QApplication::processEvents();
+  qApp->removeEventFilter(&filter);
+  EXPECT_TRUE(quitSeen);
+}
+
+// The user's answers in the print dialogs: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(AddressListWindow, EveryPrintEndsInAPdf) {
+  Put({{"阿部", "あべ", "山田商事", "やまだしょうじ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  v->List()->AllSelectItem();
+  for (UINT id : {AddrListCmd_PrintDetail, AddrListCmd_PrintList, AddrListCmd_PrintCards, AddrListCmd_PrintScreen}) {
+    SCOPED_TRACE(id);
+    const std::string pdf = korvtest::TestDir() + "/address " + std::to_string(id) + ".pdf";
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(Run(v, id));
+    EXPECT_TRUE(choice.warnings.empty());
+    EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  }
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressListWindow, TheRightClickMenuDeletesAndItsFileGoesWithTheModule) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  Select(v, {1});
+  QStringList items;
+  QTimer::singleShot(0, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      items << a->text();
+      if (a->text() == QStringLiteral("削除\tDel")) menu->setActiveAction(a);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+    if (menu->isVisible()) menu->close();
+  });
+  QPoint at = v->List()->mapToGlobal(QPoint(5, 5));
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[47]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(v->List())),
+                        reinterpret_cast<LPARAM>(&at)),
+            1);
+  EXPECT_EQ(items.value(0), QStringLiteral("開く(&O)"));
+  EXPECT_TRUE(items.contains(QStringLiteral("削除\tDel"))) << items.join('|').toStdString();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"803"}));
+  EXPECT_FALSE(Read(ids[1]).found);
+  EXPECT_TRUE(Read(ids[0]).found);
+  // The menu's file is the module's until it unloads: the exit closes the
+  // windows and then removes it.
+  ASSERT_FALSE(AddressHandedOutFiles().Paths().empty());
+  const std::string file = AddressHandedOutFiles().Paths().back();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  QPointer<QWidget> frame = FrameOf(v);
+  AddressApp().AddWindow(frame);
+  AddressApp().ExitInstance();
+  QApplication::processEvents();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(AddressHandedOutFiles().Paths().empty());
+  EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+}
+
+TEST_F(AddressListWindow, FacesAreDecodedWhenDrawnAndABadOneShowsTheDefault) {
+  const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}, {"上田", "うえだ"}});
+  QImage picture(160, 120, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "JPG"));
+  const std::string garbage = "not a picture at all";
+  const auto face = [&](int32_t id, const void* data, size_t size) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    ASSERT_TRUE(m_obj.SetPortrait(data, size));
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  };
+  face(ids[0], jpeg.constData(), static_cast<size_t>(jpeg.size()));
+  face(ids[1], garbage.data(), garbage.size());
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->List()->Decodes(), 0);  // the fill decodes nothing
+  ASSERT_TRUE(Run(v, AddrListCmd_ViewStyle));  // the icon view, 80 x 60
+  FrameOf(v)->grab();
+  EXPECT_EQ(v->List()->Decodes(), 2);  // the two pictures, the third row has none
+  FrameOf(v)->grab();
+  EXPECT_EQ(v->List()->Decodes(), 2);  // kept
+  auto* row = dynamic_cast<CAddressListRow*>(v->List()->GetData(1));
+  ASSERT_NE(row, nullptr);
+  const QPixmap bad = v->List()->FaceOf(row->m_face, QSize(80, 60));
+  const QPixmap none = v->List()->FaceOf(nullptr, QSize(80, 60));
+  EXPECT_FALSE(bad.isNull());
+  EXPECT_EQ(bad.toImage(), none.toImage());  // the default face
+  row = dynamic_cast<CAddressListRow*>(v->List()->GetData(0));
+  ASSERT_NE(row, nullptr);
+  const QImage good = v->List()->FaceOf(row->m_face, QSize(80, 60)).toImage();
+  EXPECT_EQ(good.size(), QSize(80, 60));
+  EXPECT_GT(qRed(good.pixel(40, 30)), 200);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// A row bigger than the list's first screen.
+TEST_F(AddressListWindow, ABigRowShowsAtOnceAndDecodesNoFaceUntilDrawn) {
+  std::vector<Person> people(1500, Person{"阿部", "あべ"});
+  Put(people);
+  CCommandFrame* frame = NewAddressListFrame();
+  ASSERT_NE(frame, nullptr);
+  m_frames.emplace_back(frame);
+  CAddressListView* v = AddressListViewOf(frame);
+  EXPECT_TRUE(v->List()->IsReading());
+  EXPECT_GT(v->List()->GetItemCount(), 0);
+  EXPECT_LT(v->List()->GetItemCount(), 1500);
+  EXPECT_EQ(v->List()->Decodes(), 0);
+  ASSERT_TRUE(WaitFor([&] { return !v->List()->IsReading(); }, 30000));
+  EXPECT_EQ(v->List()->GetItemCount(), 1500);
+  // Shown again, the row comes from memory: no statement reaches the database
+  // for its rows.
+  SendMessage(v, static_cast<UINT>(MsgId[17]), 1006, 0);
+  v->FinishReading();
+  SqlFaults::Clear();
+  SendMessage(v, static_cast<UINT>(MsgId[17]), 1003, 0);
+  v->FinishReading();
+  EXPECT_EQ(v->List()->GetItemCount(), 1500);
+  EXPECT_LT(SqlFaults::Statements(), 100);
+
+  // One record changed elsewhere is read again alone, in place.
+  const int32_t id = v->List()->GetTipID(700);
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    other.SetName(Sj("阿部二"));
+    other.SetNameYomi(Sj("あべ"));
+    int32_t same = id;
+    ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+    other.BeginAdviseData();
+  }
+  SqlFaults::Clear();
+  ASSERT_TRUE(WaitFor([&] { return Cp932ToUtf8(v->List()->GetData(700)->m_texts[2]) == "阿部二"; }, 5000));
+  EXPECT_FALSE(v->List()->IsReading());
+  EXPECT_LT(SqlFaults::Statements(), 100);
+  EXPECT_EQ(v->List()->GetItemCount(), 1500);
+}
+
+TEST_F(AddressListWindow, AJumpWhileTheRowArrivesLandsWhenItsRecordComesIn) {
+  std::vector<Person> people(1500, Person{"加藤", "かとう"});
+  people.push_back({"健二", "けんじ"});
+  Put(people);
+  CCommandFrame* frame = NewAddressListFrame();
+  ASSERT_NE(frame, nullptr);
+  m_frames.emplace_back(frame);
+  CAddressListView* v = AddressListViewOf(frame);
+  // け of row か, from row あ: the row starts to come in, け is its last record.
+  EXPECT_EQ(v->JumpToKana(40134), 1);
+  EXPECT_EQ(v->CurrentRow(), 2);
+  ASSERT_TRUE(v->List()->IsReading());
+  EXPECT_LT(v->List()->GetItemCount(), 1501);
+  ASSERT_TRUE(WaitFor([&] { return !v->List()->IsReading(); }, 30000));
+  ASSERT_EQ(v->List()->GetItemCount(), 1501);
+  EXPECT_EQ(v->List()->GetCurSel(), 1500);
+  EXPECT_EQ(Cp932ToUtf8(v->List()->GetData(1500)->m_texts[2]), "健二");
+}
+
+}  // namespace
