@@ -29,7 +29,11 @@ void DrawCentred(QPainter* p, const QRect& rect, const QImage& image) {
 int CellMode(int size) { return size == 32 ? 2 : size == 64 ? 3 : 4; }
 
 QImage WarningImage(int size) {
-  return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size).toImage();
+  return QApplication::style()
+      ->standardIcon(QStyle::SP_MessageBoxWarning)
+      .pixmap(size, size)
+      .toImage()
+      .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace

@@ -43,6 +43,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int32_t kNotifyMask = 0xA1C0;
@@ -156,10 +158,14 @@ void CHarnellistView::Fill() {
   if (value != 0xF00 && m_list->DisplayMode() != kHarnelModeList) SetMode(kHarnelModeList);
   CWaitCursor wait;
   m_list->SetRedraw(false);
+  // The selection stays on the records still listed, those still to come too.
+  CSelectTips selected;
+  if (m_list->GetItemCount() > 0) m_list->GetSelectItems(&selected);
   m_data->KeepReceiveOrder();
   Unregister();
   m_source = std::make_shared<CHarnelRowSource>(*m_data, value, m_secretMode);
   const bool ok = m_list->SetRowSource(m_source);
+  if (!selected.IsEmpty()) m_list->SetSelectItems(&selected);
   m_list->SetRedraw(true);
   if (!ok && m_source->Failed() && m_data->Count() < 0) {
     CloseListWindow();
@@ -483,7 +489,7 @@ void CHarnellistView::OpenSelection() {
     int32_t answer = kHostOpenNotOpened;
     if (windowKind == WindowKind_DocumentList) {
       const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
-      if (path.empty()) {
+      if (path.empty() || ::access(Cp932ToUtf8(path).c_str(), R_OK) != 0) {
         PlainBox(QStringLiteral("ファイルが見つかりません"));
         continue;
       }

@@ -34,18 +34,24 @@ class HarnelDb : public korvtest::ModuleTest {
       EXPECT_TRUE(m_obj.SetTipFlag(kind));
       if (kind == TIPFLAG_DOCUMENT) {
         EXPECT_TRUE(m_obj.SetFilename(Utf8ToCp932(memo)));
-      } else if ((kind & 0xF00) == 0x500) {
-        EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
+      } else if ((kind & 0xF00) == 0x400) {
+        EXPECT_TRUE(m_obj.SetOfficeName(Utf8ToCp932(memo)));
       } else {
         EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
       }
-      if ((kind & 0xF00) == 0x100 || (kind & 0xF00) == 0x200) {
+      if (kind == TIPFLAG_PLAN || kind == TIPFLAG_DETAILPLAN || (kind & 0xF00) == 0x200) {
         EXPECT_TRUE(m_obj.SetStartTime(CPIMTime(2024, 5, 1, 9, 0, 0), 1));
         EXPECT_TRUE(m_obj.SetEndTime(CPIMTime(2024, 5, 3, 9, 0, 0), 1));
       }
-      if (kind == TIPFLAG_MILESTONE) EXPECT_TRUE(m_obj.SetLimitDay(CPIMTime(2024, 5, 2, 0, 0, 0)));
-      if (planFolder) EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
-      if (secret) EXPECT_TRUE(m_obj.SetSecret(secret));
+      if (kind == TIPFLAG_MILESTONE) {
+        EXPECT_TRUE(m_obj.SetLimitDay(CPIMTime(2024, 5, 2, 0, 0, 0)));
+      }
+      if (secret) {
+        EXPECT_TRUE(m_obj.SetSecret(secret));
+      }
+      if (planFolder) {
+        EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
+      }
       EXPECT_EQ(m_obj.PutTip(db, folder, &id), KIT_OK);
       EXPECT_EQ(lock.Close(), KIT_OK);
     }
