@@ -12,13 +12,19 @@
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "TestEnv.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QTest>
+#include <QTimer>
+#include <QWizard>
 
 #include <algorithm>
 
@@ -432,6 +438,105 @@ TEST_F(HarnelWindow, ClosesOnlyWhenTheBoxItselfIsGone) {
   v->DispatchHostEvent(event);
   ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
   EXPECT_EQ(m_log.closed, 1);
+}
+
+}  // namespace
+}  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+// The user's answer in the print dialog: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+// Runs command, closes the wizard it opens and gives its title (empty when none opened).
+QString WizardTitleOf(QWidget* v, UINT command) {
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+      title = wizard->windowTitle();
+      wizard->reject();
+    }
+  });
+  static_cast<CCommandFrame*>(v->window())->RunCommand(command);
+  return title;
+}
+
+class HarnelCommands : public HarnelWindow {};
+
+TEST_F(HarnelCommands, PrintExportBoardAndSendHandTheRecordsOn) {
+  int32_t planFolder = 0;
+  const int32_t plan = PutPlan(m_db, "企画", 0, &planFolder);
+  const int32_t milestone = PutMilestone(m_db, planFolder, "中間");
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t action = Put(FUKURO_ACTION, TIPFLAG_ACTION, "電話");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {plan, milestone, memo, action});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+
+  // The selection printed as a list, into the PDF file chosen.
+  Select(v, {memo, action});
+  const std::string pdf = korvtest::TestDir() + "/harnel list.pdf";
+  {
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(Run(v, HarnelCmd_PrintList));
+    EXPECT_TRUE(choice.warnings.empty());
+  }
+  EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+
+  // Export: the wizard opens for records, not for milestones alone.
+  const QString exportTitle = QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ");
+  EXPECT_TRUE(WizardTitleOf(v, HarnelCmd_ExportSelection).startsWith(exportTitle));
+  EXPECT_TRUE(WizardTitleOf(v, HarnelCmd_ExportAll).startsWith(exportTitle));
+  EXPECT_TRUE(WizardTitleOf(v, HarnelCmd_Import).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")));
+  Select(v, {milestone});
+  EXPECT_TRUE(WizardTitleOf(v, HarnelCmd_ExportSelection).isEmpty());
+
+  // The board takes no milestone.
+  m_boxes.clear();
+  ASSERT_TRUE(Run(v, HarnelCmd_Board));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"817"}));
+  m_boxes.clear();
+  Select(v, {memo});
+  ASSERT_TRUE(Run(v, HarnelCmd_Board));
+  EXPECT_TRUE(m_boxes.empty());
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CSelectTips board;
+    ASSERT_EQ(other.GetTipList(m_db, FUKURO_BOARD, board), KIT_OK);
+    ASSERT_EQ(board.GetSize(), 1);
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(board[0])), KIT_OK);
+    CSelectTips links;
+    other.GetLinkData(links);
+    EXPECT_EQ(std::vector<uint32_t>(links.begin(), links.end()), std::vector<uint32_t>{static_cast<uint32_t>(memo)});
+  }
+
+  // Sending the whole box goes to the host with every reference.
+  const size_t before = m_log.methods.size();
+  v->OnCommand(HarnelCmd_SendAll);
+  EXPECT_NE(std::find(m_log.methods.begin() + static_cast<long>(before), m_log.methods.end(),
+                      HostMethod_SendToOrganizer),
+            m_log.methods.end());
 }
 
 }  // namespace
