@@ -14,10 +14,13 @@
 #include "PIMDropSource.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
+#include "ShellLinkWriter.h"
 #include "TestEnv.h"
 #include "WindowMessages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -537,6 +540,62 @@ TEST_F(HarnelCommands, PrintExportBoardAndSendHandTheRecordsOn) {
   EXPECT_NE(std::find(m_log.methods.begin() + static_cast<long>(before), m_log.methods.end(),
                       HostMethod_SendToOrganizer),
             m_log.methods.end());
+}
+
+}  // namespace
+}  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+std::string Jpeg(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG");
+  return bytes.toStdString();
+}
+
+TEST_F(HarnelWindow, PicturesShowThumbnailsMadeOncePerSize) {
+  const int32_t photo = PutDocument("写真.jpg", Jpeg(40, 30));
+  // A shortcut in capitals whose target is a picture in capitals.
+  const std::string target = korvtest::TestDir() + "/TARGET.JPG";
+  { std::ofstream(target, std::ios::binary) << Jpeg(20, 20); }
+  ASSERT_TRUE(WriteShellLinkFile(Docs() + "/SHOT.LNK", target));
+  const int32_t shortcut = Put(FUKURO_DOCUMENT, TIPFLAG_DOCUMENT, "SHOT.LNK");
+  const int32_t text = PutDocument("メモ.txt", "plain");
+  const int32_t box = NewBox(m_db, "写真箱");
+  Refer(m_db, box, {photo, shortcut, text});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  // The thumbnail modes are there only under the documents filter.
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(HarnelCmd_ModeMedium));
+  v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QStringLiteral("書類")));
+  ASSERT_EQ(v->RowIds().size(), 3u);
+  FrameOf(v)->UpdateCommands();
+  ASSERT_TRUE(FrameOf(v)->IsCommandEnabled(HarnelCmd_ModeMedium));
+  auto paint = [&] { v->List()->GetView()->viewport()->grab(); };
+  ASSERT_TRUE(Run(v, HarnelCmd_ModeMedium));
+  paint();
+  EXPECT_EQ(v->List()->ImagesMade(64), 3);
+  for (int row = 0; row < 3; ++row) {
+    const CBoxRow* r = v->List()->BoxRow(row);
+    const QImage image = v->List()->RowImage(*r, 64);
+    ASSERT_EQ(image.width(), 64);
+    // Pictures show their own red; the text file its icon on grey.
+    const bool red = QColor(image.pixel(5, 5)).red() > 200 && QColor(image.pixel(5, 5)).green() < 80;
+    EXPECT_EQ(red, r->m_tipID != text) << r->m_tipID;
+  }
+  ASSERT_TRUE(Run(v, HarnelCmd_ModeSmall));
+  paint();
+  EXPECT_EQ(v->List()->ImagesMade(32), 3);
+  ASSERT_TRUE(Run(v, HarnelCmd_ModeMedium));
+  paint();
+  EXPECT_EQ(v->List()->ImagesMade(64), 3);  // made once, reused
+  ASSERT_TRUE(Run(v, HarnelCmd_ModeList));
+  EXPECT_EQ(v->DisplayMode(), kHarnelModeList);
 }
 
 }  // namespace
