@@ -600,3 +600,42 @@ TEST_F(HarnelWindow, PicturesShowThumbnailsMadeOncePerSize) {
 
 }  // namespace
 }  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+TEST_F(HarnelWindow, ABoxOfTenThousandReferencesTakesNoDrop) {
+  const int32_t box = NewBox(m_db, "満杯");
+  CSelectTips ids;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    for (int i = 0; i < 10000; ++i) {
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_MEMO);
+      m_obj.SetMemo("m");
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &id), KIT_OK);
+      ids.Add(static_cast<uint32_t>(id));
+    }
+  }
+  {
+    CFukuroScope lock(m_obj, m_db, box, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.PutTipToFukuro(m_db, box, ids), KIT_OK);
+  }
+  const int32_t extra = Put(FUKURO_MEMO, TIPFLAG_MEMO, "もう一件");
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  CPIMDropData drop;
+  drop.m_dwFlags = PIMDROP_TIPS;
+  drop.m_lDBID = m_db;
+  drop.SetTips(CSelectTips{static_cast<uint32_t>(extra)});
+  EXPECT_EQ(v->List()->OnDropOperation(drop), 0);
+  EXPECT_EQ(drop.m_lAccept, 0);
+  QTest::qWait(50);
+  QApplication::processEvents();
+  EXPECT_EQ(FolderIn(m_db, box).size(), 10000u);
+  EXPECT_EQ(v->RowIds().size(), 10000u);
+}
+
+}  // namespace
+}  // namespace harneltest
