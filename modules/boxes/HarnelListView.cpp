@@ -171,7 +171,8 @@ void CHarnellistView::Fill() {
     CloseListWindow();
     return;
   }
-  if (!m_list->IsReading()) Register();
+  // The box at once, the records as they are in (again when the rest has come).
+  Register();
   LayoutList();
 }
 
