@@ -86,6 +86,7 @@ bool CSearchRun::Clear(bool refine) {
     if (status == KIT_OK && !previous.IsEmpty()) status = m_obj.PutTipToFukuro(m_db, FUKURO_SEARCHWORK, previous);
     if (status != KIT_OK && work.IsOpen()) work.Abandon();
     if (status == KIT_OK) status = work.Close();
+    m_obj.BeginAdviseData();
     if (status != KIT_OK) {
       m_owner.ShowStatusError(status, kMsgDatabase, kContextOpen);
       return false;
@@ -103,6 +104,8 @@ bool CSearchRun::Empty(int32_t folder) {
   if (status != KIT_OK && box.IsOpen()) box.Abandon();
   if (status == KIT_OK) status = box.Close();
   if (status != KIT_OK) m_owner.ShowStatusError(status, kMsgDatabase, kContextOpen);
+  // Windows that show the box learn that its references left.
+  m_obj.BeginAdviseData();
   return status == KIT_OK;
 }
 
@@ -164,6 +167,7 @@ bool CSearchRun::Store(CSelectTips hits) {
   if (status != KIT_OK && result.IsOpen()) result.Abandon();
   if (status == KIT_OK) status = result.Close();
   if (status != KIT_OK) m_owner.ShowStatusError(status, kMsgDatabase, kContextOpen);
+  m_obj.BeginAdviseData();
   return status == KIT_OK;
 }
 

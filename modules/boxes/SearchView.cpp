@@ -525,7 +525,7 @@ void CSearchView::Run(const CSearchSettings& settings) {
 }
 
 bool CSearchView::KeepGoing(QElapsedTimer& clock) {
-  if (clock.elapsed() >= kPumpIntervalMs) {
+  if (clock.elapsed() >= m_pumpInterval) {
     Pump();
     clock.restart();
   }

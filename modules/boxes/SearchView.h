@@ -53,6 +53,9 @@ class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwn
   // focus back), then runs.
   void Start();
   bool IsRunning() const { return m_running; }
+  // How much work goes between two passes of the event loop (tests give 0:
+  // one pass before every record).
+  void SetPumpInterval(int ms) { m_pumpInterval = ms; }
   bool SuiteQuitting() const { return m_quitting; }
   // Closes the window unless a run goes.
   void CloseSearchWindow();
@@ -131,6 +134,7 @@ class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwn
   // may go on), the dialog itself (none: no run).
   int m_cancel = 1;
   QPointer<CSearchProgressDlg> m_progress;
+  int m_pumpInterval = kPumpIntervalMs;
   bool m_running = false;
   bool m_quitting = false;
   bool m_closed = false;
