@@ -3,6 +3,7 @@
 // database object.
 #include "BoxListCtrl.h"
 #include "CommandFrame.h"
+#include "HarnelApp.h"
 #include "HarnelCommands.h"
 #include "HarnelFrames.h"
 #include "HarnelListView.h"
@@ -706,6 +707,49 @@ TEST_F(HarnelCommands, TheScreenPrintsIntoThePdfFileChosen) {
   EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), 1);
   // Bracketed for the host: the other windows wait meanwhile.
   EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+}
+
+}  // namespace
+}  // namespace harneltest
+
+extern "C" {
+void HarnelListInit();
+BOOL HarnelListOpen();
+void SearchInit();
+BOOL SearchOpen();
+}
+
+namespace harneltest {
+namespace {
+
+TEST_F(HarnelWindow, EachWindowRegistersItsTemplateOnceAndOpensItsOwnKind) {
+  const int32_t box = NewBox(m_db, "箱");
+  m_log.props[HostProp_RecordId] = box;
+  HarnelListInit();
+  HarnelListInit();
+  SearchInit();
+  SearchInit();
+  EXPECT_EQ(HarnelApp().GetDocTemplateCount(), 2);
+  EXPECT_EQ(HarnelApp().GetDocTemplateAt(1)->GetResourceId(), 102u);
+  EXPECT_EQ(HarnelApp().GetDocTemplateAt(2)->GetResourceId(), 103u);
+  const auto opened = [](const QString& titleStart) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle().startsWith(titleStart)) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  ASSERT_EQ(SearchOpen(), TRUE);
+  QWidget* search = opened(QStringLiteral("検索 - "));
+  ASSERT_NE(search, nullptr);
+  m_frames.emplace_back(search);
+  ASSERT_EQ(HarnelListOpen(), TRUE);
+  QWidget* list = opened(QStringLiteral("ファイルボックスリスト - "));
+  ASSERT_NE(list, nullptr);
+  m_frames.emplace_back(list);
+  // A box that cannot be opened gives no window.
+  m_log.props[HostProp_RecordId] = 0x7FFF0000;
+  m_boxes.clear();
+  EXPECT_EQ(HarnelListOpen(), FALSE);
+  EXPECT_EQ(m_boxes.size(), 1u);
 }
 
 }  // namespace
