@@ -152,7 +152,6 @@ QImage CBoxListCtrl::KindImage(uint16_t kind) {
 }
 
 QImage CBoxListCtrl::MakeImage(const CBoxRow& row, int size) {
-  if (row.m_kind != 0xF00) return size == 16 ? KindImage(row.m_kind) : QImage();
   if (row.m_missing) return WarningImage(size);
   if (size == 16 || (size == 32 && row.m_picturePath.empty())) return MakeFileIcon(row.m_filePath, size, row.m_shortcut);
   // A picture's thumbnail, or the file's icon centred when it is none or
@@ -163,6 +162,16 @@ QImage CBoxListCtrl::MakeImage(const CBoxRow& row, int size) {
 }
 
 QImage CBoxListCtrl::RowImage(const CBoxRow& row, int size) {
+  if (row.m_kind != 0xF00) {
+    // Records other than documents share their kind's picture: a list of
+    // 100,000 rows keeps a handful of images, not one per row.
+    auto found = m_kindImages.find(row.m_kind);
+    if (found == m_kindImages.end()) {
+      found = m_kindImages.emplace(row.m_kind, KindImage(row.m_kind)).first;
+      ++m_made[16];
+    }
+    return size == 16 ? found->second : QImage();
+  }
   QImage& slot = Slot(m_cache[row.m_tipID], size);
   if (slot.isNull()) {
     slot = MakeImage(row, size);

@@ -3,9 +3,10 @@
 // small kind image (documents their file's icon); plans, milestones,
 // detail plans and documents show no check box. Besides the report it
 // shows icons of 32, 64 or 96 pixels, where pictures show thumbnails and
-// other documents their file's icon. Each image is made once per record and
-// size, when its row is first painted at that size, and kept until the row
-// goes: a mode switch makes only the images still missing.
+// other documents their file's icon. A document's images are made once per
+// record and size, when its row is first painted at that size, and kept
+// until the row goes: a mode switch makes only the images still missing.
+// Other records share one picture per kind.
 //
 // A document whose file is missing shows a warning image and the tool tip
 // "ファイルが見つかりません".
@@ -95,7 +96,8 @@ class CBoxListCtrl : public CPIMListCtrl, public CPIMNotifyClass {
   int m_slotCounter = 3;
   int m_initialImages = 1;
   int m_growImages = 10;
-  std::unordered_map<int32_t, CImages> m_cache;
+  std::unordered_map<int32_t, CImages> m_cache;     // documents, by record id
+  std::unordered_map<uint16_t, QImage> m_kindImages;  // other records, by kind
   std::map<int, int> m_made;
   std::unique_ptr<CPIMDropTarget> m_drop;
   QWidget* m_watched = nullptr;

@@ -656,7 +656,9 @@ int CHarnellistView::DragOut() {
   m_dragging = true;
   {
     CWaitCursor wait;
-    DragRecordsOut(this, m_obj.get(), m_db, ids, m_ostra->GetSecretMode(m_db), HarnelApp().HandedOutFiles(), 1, &end);
+    // When no file can be made, the records still go by id, alone.
+    DragLinkedRecordsOut(this, m_obj.get(), m_db, ids, m_ostra->GetSecretMode(m_db), HarnelApp().HandedOutFiles(),
+                         &end);
   }
   m_dragging = false;
   m_frame->setEnabled(true);

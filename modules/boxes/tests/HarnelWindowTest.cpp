@@ -96,6 +96,10 @@ TEST_F(HarnelWindow, ShowsEveryKindOfTheBoxAndFiltersByKind) {
     EXPECT_EQ(r->m_checkBox, (r->m_kind & 0xF00) == 0x100 ? 0 : 1) << std::hex << r->m_kind;
     EXPECT_EQ(r->m_texts[3].substr(0, 3), "   ");
   }
+  // Painted: one picture per kind, none kept per record.
+  v->List()->GetView()->viewport()->grab();
+  EXPECT_EQ(v->List()->ImagesMade(16), 8);  // one for each of the eight kinds
+  EXPECT_EQ(v->List()->CachedRecords(), 0);
   struct Case {
     const char* text;
     std::vector<int32_t> rows;
