@@ -7,6 +7,9 @@
 // window) beside it; and the plain loop reading the same records through
 // the kit alone (ReadTip, GetTip, GetTipFlag, GetSecret, GetDisplayString,
 // GetEntryDay). The list's whole fill should stay within 2x of that loop.
+// Then, with every row in, a page scroll and repaint of the list at 10,000
+// and 100,000 references: flat from one to the other (within 1.5x), as the
+// rows are drawn from memory and the database is not read.
 //
 // The database is written once per run through the kit into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
@@ -27,8 +30,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEventLoop>
+#include <QScrollBar>
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +67,8 @@ class CBenchDb {
   }
   CULDAObj& Obj() { return m_obj; }
   int32_t Db() const { return m_db; }
+  // A box of the first 10,000 references.
+  int32_t SmallBox() const { return m_small; }
 
  private:
   bool PutOne(int32_t folder, uint16_t kind, const std::string& text, int secret, int32_t planFolder, CSelectTips& ids) {
@@ -124,6 +131,13 @@ class CBenchDb {
         if (!PutOne(k.folder, k.kind, "record " + std::to_string(i), i % 10 == 0, 0, all)) return false;
       if (lock.Close() != KIT_OK) return false;
     }
+    CSelectTips first;
+    for (int i = 0; i < 10000; ++i) first.Add(all[i]);
+    if (m_obj.FukuroCreate(m_db, &m_small, "small", 0) != KIT_OK) return false;
+    {
+      CFukuroScope small(m_obj, m_db, m_small, CFukuroScope::kLock);
+      if (m_obj.PutTipToFukuro(m_db, m_small, first) != KIT_OK || small.Close() != KIT_OK) return false;
+    }
     CFukuroScope lock(m_obj, m_db, FUKURO_SEARCHRESULT, CFukuroScope::kLock);
     return m_obj.PutTipToFukuro(m_db, FUKURO_SEARCHRESULT, all) == KIT_OK && lock.Close() == KIT_OK;
   }
@@ -131,7 +145,11 @@ class CBenchDb {
   std::string m_path;
   CULDAObj m_obj;
   int32_t m_db = 0;
+  int32_t m_small = 0;
 };
+
+// The box the list opens on.
+int32_t g_box = FUKURO_SEARCHRESULT;
 
 CBenchDb& Db() {
   static CBenchDb db;
@@ -143,7 +161,7 @@ class CBenchHost : public CStubHostControl {
   explicit CBenchHost(int32_t db) : m_db(db) {}
   int32_t GetProperty(int32_t id) override {
     if (id == HostProp_DatabaseId) return m_db;
-    if (id == HostProp_RecordId) return FUKURO_SEARCHRESULT;
+    if (id == HostProp_RecordId) return g_box;
     return CStubHostControl::GetProperty(id);
   }
   int32_t GetSecretMode(int32_t) override { return 1; }
@@ -155,6 +173,7 @@ class CBenchHost : public CStubHostControl {
 // Opens the list; whole: until its last row is in, else until its first
 // screen is drawn.
 void OpenList(benchmark::State& state, bool whole) {
+  g_box = FUKURO_SEARCHRESULT;
   const int32_t db = Db().Db();
   SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
   for (auto _ : state) {
@@ -181,6 +200,31 @@ void OpenList(benchmark::State& state, bool whole) {
 }
 
 void BM_BoxListFirstScreen(benchmark::State& state) { OpenList(state, false); }
+
+// A page down and its repaint, with every row in (range: 10,000 or 100,000 references).
+void BM_BoxListPageScroll(benchmark::State& state) {
+  g_box = state.range(0) == 10000 ? Db().SmallBox() : FUKURO_SEARCHRESULT;
+  const int32_t db = Db().Db();
+  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  CCommandFrame* frame = NewHarnelListFrame();
+  if (!frame) {
+    state.SkipWithError("the file-box list did not open");
+    return;
+  }
+  frame->show();
+  CPIMListCtrl* list = HarnellistViewOf(frame)->List();
+  list->FinishReading();
+  QAbstractItemView* view = list->GetView();
+  QScrollBar* bar = view->verticalScrollBar();
+  for (auto _ : state) {
+    const int next = bar->value() + bar->pageStep();
+    bar->setValue(next > bar->maximum() ? 0 : next);
+    benchmark::DoNotOptimize(view->viewport()->grab());
+  }
+  state.counters["rows"] = list->GetItemCount();
+  delete frame;
+  QApplication::processEvents();
+}
 void BM_BoxListOpen(benchmark::State& state) { OpenList(state, true); }
 
 // The plain fill: the list's row source read to the end, no window.
@@ -235,6 +279,7 @@ void BM_KitReadBox(benchmark::State& state) {
 
 BENCHMARK(BM_BoxListFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxListOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxListPageScroll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoxFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitReadBox)->Unit(benchmark::kMillisecond);
 
