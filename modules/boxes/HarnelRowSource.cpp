@@ -4,9 +4,8 @@
 #include "FukuroScope.h"
 #include "HarnelRules.h"
 
-CHarnelRowSource::CHarnelRowSource(CHarnelListData& data, int filterValue, int secretMode,
-                                   std::function<void(int32_t)> seen)
-    : m_data(data), m_filterValue(filterValue), m_secretMode(secretMode), m_seen(std::move(seen)) {}
+CHarnelRowSource::CHarnelRowSource(CHarnelListData& data, int filterValue, int secretMode)
+    : m_data(data), m_filterValue(filterValue), m_secretMode(secretMode) {}
 
 CHarnelRowSource::~CHarnelRowSource() = default;
 
@@ -36,10 +35,7 @@ bool CHarnelRowSource::ReadOn(size_t records, std::vector<std::unique_ptr<Row>>&
   if (!m_open) return false;
   std::vector<CHarnelRow> read;
   const bool ok = m_data.ReadRowsOn(m_walker, m_secrets, records, m_filterValue, m_secretMode, read, end);
-  for (CHarnelRow& row : read) {
-    if (m_seen) m_seen(row.id);
-    rows.push_back(MakeRow(std::move(row)));
-  }
+  for (CHarnelRow& row : read) rows.push_back(MakeRow(std::move(row)));
   if (!ok) m_failed = true;
   if (!ok || *end) {
     m_ended = *end;

@@ -10,16 +10,13 @@
 #include "PIMListRowSource.h"
 #include "ULDAObj.h"
 
-#include <functional>
 #include <memory>
 
 class CFukuroScope;
 
 class CHarnelRowSource : public CPIMListRowSource {
  public:
-  // seen: told every record id listed, as rows are read.
-  CHarnelRowSource(CHarnelListData& data, int filterValue, int secretMode,
-                   std::function<void(int32_t id)> seen = nullptr);
+  CHarnelRowSource(CHarnelListData& data, int filterValue, int secretMode);
   ~CHarnelRowSource() override;
 
   bool ReadOn(size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* end) override;
@@ -34,7 +31,6 @@ class CHarnelRowSource : public CPIMListRowSource {
   CHarnelListData& m_data;
   int m_filterValue;
   int m_secretMode;
-  std::function<void(int32_t)> m_seen;
   bool m_started = false;
   bool m_ended = false;
   bool m_failed = false;
