@@ -758,3 +758,37 @@ TEST_F(HarnelWindow, EachWindowRegistersItsTemplateOnceAndOpensItsOwnKind) {
 
 }  // namespace
 }  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+TEST_F(HarnelWindow, TheReceivedRecordsShowNewestFirstAndARenamedBoxItsNewName) {
+  const int32_t a = Put(FUKURO_MEMO, TIPFLAG_MEMO, "一");
+  const int32_t b = Put(FUKURO_MEMO, TIPFLAG_MEMO, "二");
+  const int32_t c = Put(FUKURO_MEMO, TIPFLAG_MEMO, "三");
+  Refer(m_db, FUKURO_RECEIVE, {b, a, c});
+  CHarnellistView* received = Open(FUKURO_RECEIVE);
+  ASSERT_NE(received, nullptr);
+  // Entered within the same second: the highest id first.
+  EXPECT_EQ(received->RowIds(), (std::vector<int32_t>{c, b, a}));
+
+  const int32_t box = NewBox(m_db, "旧名");
+  Refer(m_db, box, {a});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(m_obj.SetFukuroName(m_db, box, Utf8ToCp932("新名")), KIT_OK);
+  CHostEvent event;
+  event.id = HostEvent_BoxChange;
+  event.args[0] = 102;
+  event.args[1] = box;
+  v->DispatchHostEvent(event);
+  EXPECT_EQ(v->NameEdit()->text(), QStringLiteral("新名"));
+  // Its contents changed elsewhere (104): read again.
+  Refer(m_db, box, {b});
+  event.args[0] = 104;
+  v->DispatchHostEvent(event);
+  EXPECT_EQ(Sorted(v->RowIds()), Sorted({a, b}));
+}
+
+}  // namespace
+}  // namespace harneltest
