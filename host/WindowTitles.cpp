@@ -32,6 +32,9 @@ bool IsListedKind(int32_t kind) {
   switch (kind) {
     case WindowKind_Plan: case WindowKind_PlanList: case WindowKind_Milestone:
     case WindowKind_DetailPlan: case WindowKind_Alarm:
+    // A file-box list needs its box: it opens from the search, the cabinet
+    // and the organizer's received records, never on its own.
+    case WindowKind_FileBoxList:
       return false;
     default:
       return true;

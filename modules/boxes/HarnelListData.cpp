@@ -1,0 +1,408 @@
+#include "HarnelListData.h"
+
+#include "CodePage.h"
+#include "DocFileName.h"
+#include "DocTipTreat.h"
+#include "DocumentPath.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "HarnelRules.h"
+#include "KitStatus.h"
+#include "PIMList.h"
+#include "PIMTime.h"
+#include "ULDAObj.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+
+namespace {
+
+bool FileReadable(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+bool IsPictureExtension(const std::string& extension) {
+  return extension == ".bmp" || extension == ".jpg" || extension == ".jpeg" || extension == ".upf";
+}
+
+}  // namespace
+
+CHarnelListData::CHarnelListData(CULDAObj& obj, int32_t db, int32_t box) : m_obj(obj), m_db(db), m_box(box) {}
+
+void CHarnelListData::Report(int message, int context, int32_t status) {
+  if (m_sink) m_sink(message, context, status);
+}
+
+int32_t CHarnelListData::Count(int message, int context) {
+  int32_t n = 0;
+  const int32_t status = m_obj.GetFukuroSize(m_db, m_box, &n);
+  if (status != KIT_OK) {
+    if (message) Report(message, context, status);
+    return -1;
+  }
+  return n;
+}
+
+bool CHarnelListData::Name(std::string& name) {
+  CFukuroScope open(m_obj, m_db, m_box);
+  if (!open.IsOpen()) return false;
+  return m_obj.GetFukuroName(m_db, m_box, name) == KIT_OK;
+}
+
+void CHarnelListData::KeepReceiveOrder() {
+  if (m_box != FUKURO_RECEIVE) return;
+  SortCnd stored;
+  if (m_obj.GetFukuroSortCnd(m_db, m_box, &stored) != KIT_OK || !ReceiveSortNeedsRewrite(stored)) return;
+  const SortCnd newest = ReceiveBoxSort();
+  m_obj.FukuroSort(m_db, m_box, &newest);
+}
+
+bool CHarnelListData::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) {
+  open.reset();
+  if (!walker.Init(nullptr)) {
+    Report(785, 1300, KITERR_MEMORY);
+    return false;
+  }
+  open = std::make_unique<CFukuroScope>(walker, m_db, m_box);
+  if (!open->IsOpen()) {
+    Report(785, 1300, open->Status());
+    open.reset();
+    return false;
+  }
+  int32_t at = 0;
+  const int32_t status = walker.FukuroSeek(m_db, m_box, 0, 0, &at);
+  if (status != KIT_OK) {
+    Report(785, 1300, status);
+    open.reset();
+    return false;
+  }
+  return true;
+}
+
+int CHarnelListData::SecretOf(CULDAObj& reader, CHarnelSecretCache& secrets) {
+  uint16_t kind = 0;
+  reader.GetTipFlag(&kind);
+  int secret = 0;
+  int32_t planFolder = 0;
+  if (!IsPlanMemberKind(kind) || !reader.GetParentPlanFukuro(&planFolder) || planFolder == m_box) {
+    reader.GetSecret(&secret);
+    return secret;
+  }
+  const auto cached = secrets.planSecret.find(planFolder);
+  if (cached != secrets.planSecret.end()) return cached->second;
+  // Read with an object of our own, so the reader's place in the box stays.
+  CULDAObj planReader;
+  planReader.Init(nullptr);
+  ++secrets.folderOpens;
+  {
+    CFukuroScope open(planReader, m_db, planFolder);
+    if (!open.IsOpen()) {
+      Report(785, 1301, open.Status());
+    } else {
+      while (planReader.ReadTip(m_db, planFolder, 1) == KIT_OK) {
+        int32_t id = 0;
+        planReader.GetTipID(&id);
+        if (id == 0) break;
+        uint16_t planKind = 0;
+        planReader.GetTipFlag(&planKind);
+        if (IsPlanKind(planKind)) {
+          planReader.GetSecret(&secret);
+          break;
+        }
+      }
+    }
+  }
+  secrets.planSecret.emplace(planFolder, secret);
+  return secret;
+}
+
+bool CHarnelListData::BuildRow(CULDAObj& reader, int32_t id, uint16_t kind, CHarnelRow& row) {
+  row = CHarnelRow();
+  row.id = id;
+  row.kind = kind;
+  int check = 0;
+  reader.GetCheck(&check);
+  row.check = check == 1 ? 1 : 0;
+  std::string display;
+  reader.GetDisplayString(display);
+  row.content = RowContentText(display);
+  CPIMTime entry;
+  if (reader.GetEntryDay(entry)) row.dateText = RowDateText(entry);
+  if (!IsDocumentKind(kind)) return true;
+  std::string name;
+  reader.GetFilename(name);
+  const std::string folder = CDocTipTreat(&reader, m_db, nullptr).DocumentFolder();
+  if (!folder.empty() && DocFileName::IsSafeCp932BaseName(name)) {
+    const std::string path = DocFileName::Join(folder, Cp932ToUtf8(name));
+    if (FileReadable(path)) {
+      row.filePath = path;
+      row.shortcut = IsShortcutPath(name);
+      std::string picture = path;
+      if (row.shortcut) {
+        std::string target;
+        picture.clear();
+        if (CDocTipTreat(&reader, m_db, nullptr).GetLinkFileAhead(Utf8ToCp932(path), target))
+          picture = Cp932ToUtf8(target);
+      }
+      // The target's extension decides for a shortcut; case is ignored.
+      if (!picture.empty() && IsPictureExtension(PathExtension(Utf8ToCp932(picture)))) row.picturePath = picture;
+    }
+  }
+  row.missing = row.filePath.empty();
+  return true;
+}
+
+bool CHarnelListData::ReadRowsOn(CULDAObj& walker, CHarnelSecretCache& secrets, size_t records, int filterValue,
+                                 int secretMode, std::vector<CHarnelRow>& rows, bool* atEnd) {
+  *atEnd = false;
+  for (size_t n = 0; n < records; ++n) {
+    const int32_t status = walker.ReadTip(m_db, m_box, 1);
+    if (status != KIT_OK) {
+      Report(785, 1300, status);
+      return false;
+    }
+    int32_t id = 0;
+    walker.GetTipID(&id);
+    if (id == 0) {
+      *atEnd = true;
+      return true;
+    }
+    uint16_t kind = 0;
+    if (!walker.GetTipFlag(&kind) || !KindPasses(filterValue, kind)) continue;
+    if (secretMode == 1 && SecretOf(walker, secrets) == 1) continue;
+    CHarnelRow row;
+    BuildRow(walker, id, kind, row);
+    rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+int CHarnelListData::WriteCheck(int32_t id, int value, const int contexts[3]) {
+  int32_t status = m_obj.GetTip(m_db, m_box, id);
+  if (status != KIT_OK) {
+    Report(785, 1304, status);
+    return 0;
+  }
+  uint16_t kind = 0;
+  m_obj.GetTipFlag(&kind);
+  const int32_t folder = CheckFolderOfKind(kind);
+  if (folder == 0) return 2;
+  int stored = 0;
+  m_obj.GetCheck(&stored);
+  if (stored != 0 && stored != 1) return -1;
+  if (stored == value) return 1;
+  CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
+  if (!lock.IsOpen()) {
+    Report(785, contexts[0], lock.Status());
+    return 0;
+  }
+  status = m_obj.GetTip(m_db, folder, id);
+  if (status != KIT_OK) {
+    Report(785, contexts[1], status);
+    return 0;
+  }
+  if (value == 1) m_obj.SetCheckDate(CPIMTime::GetTickCount());
+  m_obj.SetCheck(value);
+  int32_t written = id;
+  status = m_obj.PutTip(m_db, folder, &written);
+  if (status == KIT_OK) status = lock.Close();
+  if (status != KIT_OK) {
+    Report(value == 1 ? 758 : 785, contexts[2], status);
+    return 0;
+  }
+  return 1;
+}
+
+bool CHarnelListData::RemoveReferences(const CSelectTips& ids, int context) {
+  if (ids.IsEmpty()) return true;
+  const int32_t status = m_obj.RemoveTipFromFukuro(m_db, m_box, ids);
+  if (status != KIT_OK) {
+    Report(785, context, status);
+    return false;
+  }
+  return true;
+}
+
+bool CHarnelListData::BoxIds(bool hideSecret, CSelectTips& ids, int context) {
+  ids.RemoveAll();
+  if (!hideSecret) {
+    const int32_t status = m_obj.GetTipList(m_db, m_box, ids);
+    if (status != KIT_OK) Report(785, context, status);
+    return status == KIT_OK;
+  }
+  CULDAObj walker;
+  std::unique_ptr<CFukuroScope> open;
+  if (!BeginRowWalk(walker, open)) return false;
+  CHarnelSecretCache secrets;
+  for (;;) {
+    const int32_t status = walker.ReadTip(m_db, m_box, 1);
+    if (status != KIT_OK) {
+      Report(785, context, status);
+      return false;
+    }
+    int32_t id = 0;
+    walker.GetTipID(&id);
+    if (id == 0) return true;
+    if (SecretOf(walker, secrets) != 1) ids.Add(static_cast<uint32_t>(id));
+  }
+}
+
+bool CHarnelListData::KindsOf(const CSelectTips& ids, std::vector<uint16_t>& kinds) {
+  kinds.clear();
+  for (const uint32_t id : ids) {
+    if (m_obj.GetTip(m_db, m_box, static_cast<int32_t>(id)) != KIT_OK) return false;
+    uint16_t kind = 0;
+    m_obj.GetTipFlag(&kind);
+    kinds.push_back(kind);
+  }
+  return true;
+}
+
+bool CHarnelListData::WithoutPlanMembers(const CSelectTips& ids, CSelectTips& out) {
+  out.RemoveAll();
+  std::vector<uint16_t> kinds;
+  if (!KindsOf(ids, kinds)) return false;
+  for (int i = 0; i < ids.GetSize(); ++i)
+    if (!IsPlanMemberKind(kinds[static_cast<size_t>(i)])) out.Add(ids[i]);
+  return true;
+}
+
+int CHarnelListData::PutOnBoard(const CSelectTips& ids) {
+  int pinned = 0;
+  for (const uint32_t id : ids) {
+    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(id));
+    if (status != KIT_OK) {
+      Report(758, 1300, status);
+      continue;
+    }
+    ++pinned;
+  }
+  return pinned;
+}
+
+int CHarnelListData::TakeDrop(int32_t srcDb, const CSelectTips& pending, CSelectTips& added) {
+  added.RemoveAll();
+  return srcDb == m_db ? TakeSameDatabase(pending, added) : TakeOtherDatabase(srcDb, pending, added);
+}
+
+int CHarnelListData::TakeSameDatabase(const CSelectTips& pending, CSelectTips& added) {
+  CSelectTips held;
+  int32_t status = m_obj.GetTipList(m_db, m_box, held);
+  if (status != KIT_OK) {
+    Report(785, 1319, status);
+    return 0;
+  }
+  std::vector<CDropCandidate> candidates;
+  for (const uint32_t e : pending) {
+    const auto id = static_cast<int32_t>(e);
+    status = m_obj.GetTip(m_db, 0, id);
+    if (status != KIT_OK) {
+      Report(785, 1319, status);
+      return 0;
+    }
+    uint16_t kind = 0;
+    m_obj.GetTipFlag(&kind);
+    CDropCandidate candidate;
+    int32_t planFolder = 0;
+    if (IsPlanGroupKind(kind) && m_obj.GetParentPlanFukuro(&planFolder) && planFolder != 0) {
+      // A plan goes in with its milestones and detail plans.
+      CSelectTips members;
+      status = m_obj.GetTipList(m_db, planFolder, members);
+      if (status != KIT_OK) {
+        Report(785, 1319, status);
+        return 0;
+      }
+      for (const uint32_t m : members) candidate.ids.push_back(static_cast<int32_t>(m));
+    } else {
+      candidate.ids.push_back(id);
+    }
+    candidates.push_back(std::move(candidate));
+  }
+  for (const int32_t id : NewIdsOfDrop(candidates, held)) added.Add(static_cast<uint32_t>(id));
+  if (added.IsEmpty()) return 1;
+  status = m_obj.PutTipToFukuro(m_db, m_box, added);
+  if (status != KIT_OK) {
+    Report(758, 1311, status);
+    added.RemoveAll();
+    return 0;
+  }
+  return 1;
+}
+
+int CHarnelListData::TakeOtherDatabase(int32_t srcDb, const CSelectTips& pending, CSelectTips& added) {
+  std::set<int32_t> copiedPlans;  // source plan folders already copied
+  for (const uint32_t h : pending) {
+    const auto id = static_cast<int32_t>(h);
+    int32_t status = m_obj.GetTip(srcDb, 0, id);
+    if (status != KIT_OK) {
+      Report(785, 1318, status);
+      return 0;
+    }
+    uint16_t kind = 0;
+    m_obj.GetTipFlag(&kind);
+    if (IsPlanGroupKind(kind)) {
+      int32_t srcFolder = 0;
+      m_obj.GetParentPlanFukuro(&srcFolder);
+      if (srcFolder != 0 && !copiedPlans.insert(srcFolder).second) continue;
+      int32_t planId = id;
+      if (!IsPlanKind(kind)) {
+        // A member dropped alone brings its plan along.
+        CSelectTips members;
+        m_obj.GetTipList(srcDb, srcFolder, members);
+        planId = 0;
+        for (const uint32_t m : members) {
+          if (m_obj.GetTip(srcDb, 0, static_cast<int32_t>(m)) != KIT_OK) continue;
+          uint16_t memberKind = 0;
+          m_obj.GetTipFlag(&memberKind);
+          if (IsPlanKind(memberKind)) {
+            planId = static_cast<int32_t>(m);
+            break;
+          }
+        }
+      }
+      int32_t newPlan = 0;
+      status = planId == 0 ? KITERR_BADARG : CPIMList::CopyPlan(&m_obj, m_db, &newPlan, srcDb, planId, 1);
+      if (status != KIT_OK) {
+        Report(785, 1319, status);
+        return 0;
+      }
+      int32_t newFolder = 0;
+      CSelectTips members;
+      status = m_obj.GetTip(m_db, 0, newPlan);
+      if (status == KIT_OK && m_obj.GetParentPlanFukuro(&newFolder)) status = m_obj.GetTipList(m_db, newFolder, members);
+      if (status != KIT_OK) {
+        Report(785, 1319, status);
+        return 0;
+      }
+      for (const uint32_t m : members) added.Add(m);
+    } else if (IsDocumentKind(kind)) {
+      CSelectTips one{h}, created;
+      status = CDocTipTreat(&m_obj, m_db, nullptr).DropCopyTips(srcDb, one, &created, 0);
+      // A document that could not be copied is a failure like any other.
+      if (status != KIT_OK || created.IsEmpty()) {
+        Report(761, 1312, status != KIT_OK ? status : DOCERR_FILE);
+        return 0;
+      }
+      added.Add(created[0]);
+    } else {
+      int32_t newId = 0;
+      status = m_obj.CopyTip(m_db, &newId, srcDb, id);
+      if (status != KIT_OK) {
+        Report(761, 1312, status);
+        return 0;
+      }
+      added.Add(static_cast<uint32_t>(newId));
+    }
+  }
+  if (added.IsEmpty()) return 1;
+  const int32_t status = m_obj.PutTipToFukuro(m_db, m_box, added);
+  if (status != KIT_OK) {
+    Report(758, 1313, status);
+    added.RemoveAll();
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,102 @@
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "HarnelApp.h"
+#include "HarnelCommands.h"
+#include "HarnelFrames.h"
+#include "HarnelListView.h"
+#include "Ostra.h"
+
+#include <QCloseEvent>
+#include <QKeySequence>
+
+namespace {
+
+// Menu 102.
+std::vector<CMenuItem> HarnelListMenu() {
+  return {
+      {"ﾌｧｲﾙ(&F)", 0,
+       {{"開く(&O)\tCR", HarnelCmd_Open, {}},
+        {},
+        {"ｲﾝﾎﾟｰﾄ(&I)...", HarnelCmd_Import, {}},
+        {"ｴｸｽﾎﾟｰﾄ(&X)", 0,
+         {{"選択ﾃﾞｰﾀ(&E)", HarnelCmd_ExportSelection, {}}, {"全ﾃﾞｰﾀ(&A)", HarnelCmd_ExportAll, {}}}},
+        {},
+        {"削除(&D)", 0,
+         {{"選択ﾃﾞｰﾀ(&E)\tDel", HarnelCmd_DeleteSelection, {}}, {"全ﾃﾞｰﾀ(&A)", HarnelCmd_DeleteAll, {}}}},
+        {"情報ﾎﾞｰﾄﾞへ貼る(&H)", HarnelCmd_Board, {}},
+        {},
+        {"印刷(&P)", 0,
+         {{"画面印刷(&H)...", HarnelCmd_PrintScreen, {}},
+          {"選択ﾃﾞｰﾀ(ﾘｽﾄ)印刷(&L)...", HarnelCmd_PrintList, {}}}},
+        {},
+        {"閉じる(&C)\tCtrl+W", HarnelCmd_Close, {}}}},
+      {"編集(&E)", 0,
+       {{"すべて選択(&A)\tCtrl+A", HarnelCmd_SelectAll, {}},
+        {},
+        {"ﾁｪｯｸの設定(&S)", HarnelCmd_CheckOn, {}},
+        {"ﾁｪｯｸの解除(&R)", HarnelCmd_CheckOff, {}},
+        {},
+        {"検索", HarnelCmd_Search, {}}}},
+      {"表示(&V)", 0,
+       {{"サムネイル（大）", HarnelCmd_ModeLarge, {}},
+        {"サムネイル（中）", HarnelCmd_ModeMedium, {}},
+        {"サムネイル（小）", HarnelCmd_ModeSmall, {}},
+        {"一覧表示", HarnelCmd_ModeList, {}},
+        {},
+        {"最新の情報に更新\tF5", HarnelCmd_Refresh, {}}}},
+      {"通信(&T)", 0,
+       {{"選択ﾃﾞｰﾀ送信(&E)", HarnelCmd_SendSelection, {}},
+        {"全ﾃﾞｰﾀ送信(&A)", HarnelCmd_SendAll, {}},
+        {},
+        {"選択データ送信(IrTran-P方式)(&T)", HarnelCmd_IrSendSelection, {}},
+        {"全データ送信(IrTran-P方式)(&P)", HarnelCmd_IrSendAll, {}}}},
+      {"ﾍﾙﾌﾟ(&H)", 0, {{"操作説明(&D)", HarnelCmd_Help, {}}}},
+  };
+}
+
+class CHarnellistFrame : public CCommandFrame {
+ public:
+  CHarnellistFrame() : CCommandFrame(QSize(387, 290)) {
+    setWindowTitle(QString::fromUtf8(kHarnelListName));
+    m_view = new CHarnellistView(this);
+    setCentralWidget(m_view);
+    LoadMenu(HarnelListMenu());
+    // Accelerator table 102.
+    const std::pair<QKeySequence, UINT> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_A), HarnelCmd_SelectAll},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), HarnelCmd_PrintScreen},
+        {QKeySequence(Qt::Key_F1), HarnelCmd_HelpKey},
+        {QKeySequence(Qt::Key_F5), HarnelCmd_Refresh},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), HarnelCmd_Close},
+    };
+    for (const auto& [k, id] : keys) AddAccelerator(k, id);
+    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
+  }
+  CHarnellistView* View() const { return m_view; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    // The view's close writes the placement and tells the host.
+    e->ignore();
+    m_view->CloseListWindow();
+  }
+  void changeEvent(QEvent* e) override {
+    CCommandFrame::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+      m_view->PaintTitleBar();
+      if (m_view->Ostra()) m_view->Ostra()->Activated();
+    }
+  }
+
+ private:
+  CHarnellistView* m_view;
+};
+
+}  // namespace
+
+CCommandFrame* NewHarnelListFrame() { return FinishModuleFrame(new CHarnellistFrame); }
+
+CHarnellistView* HarnellistViewOf(CCommandFrame* frame) {
+  auto* f = dynamic_cast<CHarnellistFrame*>(frame);
+  return f ? f->View() : nullptr;
+}

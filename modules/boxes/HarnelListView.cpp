@@ -1,0 +1,752 @@
+#include "HarnelListView.h"
+
+#include "ConvertEntry.h"
+#include "ConvertInfo.h"
+
+#include "AdviseDataGuard.h"
+#include "AdviseMessages.h"
+#include "BoxListCtrl.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "DocTipTreat.h"
+#include "DragTempFiles.h"
+#include "Fukuro.h"
+#include "HarnelApp.h"
+#include "HarnelCommands.h"
+#include "HarnelRowSource.h"
+#include "HarnelRules.h"
+#include "HostIds.h"
+#include "KRVSDataOrder.h"
+#include "KRVSPrint.h"
+#include "KitStatus.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMDC.h"
+#include "PIMDropData.h"
+#include "PIMPrintScreen.h"
+#include "QuenbyApp.h"
+#include "RecordDragOut.h"
+#include "RecordMenu.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "WindowKind.h"
+#include "WindowMessages.h"
+#include "WindowStyles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QStyle>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t kNotifyMask = 0xA1C0;
+constexpr UINT kHostControlId = 292;
+constexpr UINT kListId = 1003;
+constexpr int kListTop = 30;
+
+struct CWaitCursor {
+  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// Contexts of the check-mark writes: lock, read, write.
+constexpr int kSetContexts[3] = {1307, 1305, 1315};
+constexpr int kClearContexts[3] = {1308, 1305, 1300};
+
+int ModeOfCommand(UINT id) {
+  switch (id) {
+    case HarnelCmd_ModeLarge: return kHarnelModeLarge;
+    case HarnelCmd_ModeMedium: return kHarnelModeMedium;
+    case HarnelCmd_ModeSmall: return kHarnelModeSmall;
+    default: return kHarnelModeList;
+  }
+}
+
+}  // namespace
+
+CHarnellistView::CHarnellistView(CCommandFrame* frame)
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+
+CHarnellistView::~CHarnellistView() { Unregister(); }
+
+bool CHarnellistView::Init() {
+  if (!m_obj->Init(this)) return false;
+  m_obj->GetDefaultDBID(&m_db);
+  m_ostra = new COstra;
+  int32_t db = 0;
+  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_FileBoxList, m_frame, kNotifyMask, &db)) return false;
+  if (db != 0) m_db = db;
+  m_box = m_ostra->GetRecordId();
+  m_data = std::make_unique<CHarnelListData>(*m_obj, m_db, m_box);
+  m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
+
+  // The box is fixed for the window's life: one that cannot be opened
+  // gives no window.
+  std::string name;
+  if (m_box == 0 || !m_data->Name(name)) {
+    ShowError(785, 1300, m_box == 0 ? KITERR_BADARG : KITERR_NOTOPENED);
+    return false;
+  }
+  m_nameLabel = new QLabel(QStringLiteral("ﾌｧｲﾙ名："), this);
+  m_name = new QLineEdit(FromCp932(name), this);
+  m_name->setObjectName(QStringLiteral("boxName"));
+  m_name->setReadOnly(true);
+  m_comboLabel = new QLabel(QStringLiteral("属性："), this);
+  m_combo = new QComboBox(this);
+  m_combo->setObjectName(QStringLiteral("kindFilter"));
+  for (int i = 0; i < kKindFilterCount; ++i) m_combo->addItem(QString::fromUtf8(KindFilterText(i)));
+  m_combo->setCurrentIndex(0);
+  connect(m_combo, &QComboBox::currentIndexChanged, this, [this] {
+    Fill();
+    m_frame->UpdateCommands();
+  });
+
+  int32_t n = m_data->Count();
+  m_list = new CBoxListCtrl(this);
+  m_list->SetImageListSize(std::max(n, 1), 10);
+  m_list->Create(m_obj.get(), m_db, QRect(2, kListTop, 383, 258), this, kListId, WS_VISIBLE | LVS_REPORT);
+  m_list->setObjectName(QStringLiteral("boxList"));
+  m_list->InsertColumn(0, "", 18, 2);
+  m_list->InsertColumn(1, "", 18, 2);
+  m_list->InsertColumn(2, Utf8ToCp932("内  容"), 200, 2);
+  m_list->InsertColumn(3, Utf8ToCp932("記入日"), 75, 2);
+  connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { LayoutList(); });
+  connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) {
+    if (!ok && m_source && m_source->Failed() && m_data->Count() < 0) {
+      // The box itself is gone.
+      CloseListWindow();
+      return;
+    }
+    Register();
+    LayoutList();
+    m_frame->UpdateCommands();
+  });
+  resize(387, 290);
+  SetTitle();
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  Fill();
+  m_list->setFocus();
+  return true;
+}
+
+// ---- reading
+
+int CHarnellistView::DisplayMode() const { return m_list ? m_list->DisplayMode() : kHarnelModeList; }
+int CHarnellistView::FilterIndex() const { return m_combo ? std::max(0, m_combo->currentIndex()) : 0; }
+int CHarnellistView::PlanFolderReads() const { return m_source ? m_source->Secrets().folderOpens : 0; }
+
+std::vector<int32_t> CHarnellistView::RowIds() {
+  m_list->FinishReading();
+  std::vector<int32_t> ids;
+  for (int i = 0; i < m_list->GetItemCount(); ++i) ids.push_back(m_list->GetTipID(i));
+  return ids;
+}
+
+void CHarnellistView::Fill() {
+  if (m_closed || !m_list) return;
+  if (m_combo->currentIndex() < 0) m_combo->setCurrentIndex(0);
+  const int value = KindFilterValue(FilterIndex());
+  // Thumbnails exist only under the documents filter.
+  if (value != 0xF00 && m_list->DisplayMode() != kHarnelModeList) SetMode(kHarnelModeList);
+  CWaitCursor wait;
+  m_list->SetRedraw(false);
+  // The selection stays on the records still listed, those still to come too.
+  CSelectTips selected;
+  if (m_list->GetItemCount() > 0) m_list->GetSelectItems(&selected);
+  m_data->KeepReceiveOrder();
+  Unregister();
+  m_source = std::make_shared<CHarnelRowSource>(*m_data, value, m_secretMode);
+  const bool ok = m_list->SetRowSource(m_source);
+  if (!selected.IsEmpty()) m_list->SetSelectItems(&selected);
+  m_list->SetRedraw(true);
+  if (!ok && m_source->Failed() && m_data->Count() < 0) {
+    CloseListWindow();
+    return;
+  }
+  // The box at once, the records as they are in (again when the rest has come).
+  Register();
+  LayoutList();
+}
+
+void CHarnellistView::Register() {
+  Unregister();
+  m_items.push_back(std::make_unique<CChkItem>(m_db, m_box, 0));
+  for (int i = 0; i < m_list->GetItemCount(); ++i)
+    m_items.push_back(std::make_unique<CChkItem>(m_db, 0, m_list->GetTipID(i)));
+  for (const auto& item : m_items) m_registration.Add(item.get());
+  m_obj->SetAdviseData(&m_registration);
+  m_registered = true;
+}
+
+void CHarnellistView::Unregister() {
+  if (m_registered && m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
+  m_registered = false;
+  m_registration.RemoveAll();
+  m_items.clear();
+}
+
+void CHarnellistView::RemoveRows(const CSelectTips& ids) {
+  if (ids.IsEmpty()) return;
+  m_list->SetRedraw(false);
+  m_list->DeleteItems(ids);
+  m_list->SetRedraw(true);
+  // The registration follows the rows.
+  if (!m_list->IsReading()) Register();
+  LayoutList();
+}
+
+// ---- showing
+
+void CHarnellistView::PaintTitleBar() {
+  uint32_t colour = 0;
+  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+}
+
+void CHarnellistView::SetTitle() {
+  std::string name;
+  m_obj->GetDBName(m_db, name);
+  m_frame->setWindowTitle(QStringLiteral("ファイルボックスリスト - ") + FromCp932(name));
+  PaintTitleBar();
+}
+
+void CHarnellistView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  LayoutList();
+}
+
+void CHarnellistView::LayoutList() {
+  if (!m_list) return;
+  const int w = width(), h = height();
+  m_nameLabel->setGeometry(4, 6, 56, 20);
+  m_name->setGeometry(60, 4, std::max(60, w - 240), 22);
+  m_comboLabel->setGeometry(w - 170, 6, 40, 20);
+  m_combo->setGeometry(w - 128, 4, 124, 22);
+  const QRect rect(2, kListTop, std::max(0, w - 4), std::max(0, h - kListTop - 2));
+  m_list->setGeometry(rect);
+  const int rows = m_list->GetItemCount();
+  const int rowHeight = rows > 0 ? m_list->GetItemRect(0).height() : 0;
+  const bool fits = rows == 0 || RowsFit(rect.height(), rowHeight, m_list->GetHeaderHeight(), rows);
+  const int content = ContentColumnWidth(rect.width(), style()->pixelMetric(QStyle::PM_ScrollBarExtent), fits);
+  m_list->SetSelWidth({18, 18, static_cast<uint16_t>(content), 75});
+}
+
+void CHarnellistView::ShowError(int message, int context, int32_t status) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
+}
+
+int CHarnellistView::Box(int number, UINT type) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  return VAVARaraze(this).WarnMessageBox(number, type);
+}
+
+void CHarnellistView::PlainBox(const QString& text) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  VAVARaraze(this).TmpWarnMessageBox(ToCp932(text));
+}
+
+void CHarnellistView::SetMode(int mode) {
+  m_list->SetDisplayMode(mode);
+  LayoutList();
+}
+
+// ---- messages and host events
+
+bool CHarnellistView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    const auto type = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, type);
+    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+    if (m_closed || !list || list->GetSize() == 0 || list->GetAt(0)->m_dbId != m_db) return true;
+    bool whole = type != ADVISE_REMOVED;
+    for (const CChkItem* item : *list) whole = whole || item->m_tipId == 0;
+    if (type == ADVISE_REMOVED && m_data->Count() < 0) {
+      // The box itself is gone.
+      CloseListWindow();
+      return true;
+    }
+    if (whole) {
+      Fill();
+    } else {
+      // Only the rows of records this box no longer references go; a
+      // reference leaving another box leaves this one as it was.
+      CSelectTips gone;
+      for (const CChkItem* item : *list)
+        if (item->m_dbId == m_db && m_obj->GetTip(m_db, m_box, item->m_tipId) != KIT_OK)
+          gone.Add(static_cast<uint32_t>(item->m_tipId));
+      RemoveRows(gone);
+    }
+    m_frame->UpdateCommands();
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBNAME) {
+    SetTitle();
+    return true;
+  }
+  if (message == WM_ON_ADVISEDBCOLOR) {
+    PaintTitleBar();
+    return true;
+  }
+  if (message == MsgId[0]) {
+    m->setResult(OnDeferredDrop(static_cast<int>(m->wParam()), static_cast<int32_t>(m->lParam())));
+    return true;
+  }
+  if (message == MsgId[41]) {
+    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam() & 0xFFFF)) ? 1 : 0);
+    return true;
+  }
+  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == static_cast<QWidget*>(m_list);
+  if (!fromList) return QWidget::event(e);
+  if (message == MsgId[42]) {
+    DeleteSelection();
+    m->setResult(1);
+    return true;
+  }
+  if (message == MsgId[43]) {
+    m->setResult(DragOut());
+    return true;
+  }
+  if (message == MsgId[44]) {
+    m_frame->UpdateCommands();
+    return true;
+  }
+  if (message == MsgId[45]) {
+    OpenSelection();
+    m->setResult(1);
+    return true;
+  }
+  if (message == MsgId[46]) {
+    auto* data = reinterpret_cast<CPIMDropData*>(m->lParam());
+    m->setResult(data ? OnDropNotice(*data) : 0);
+    return true;
+  }
+  if (message == MsgId[47]) {
+    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
+    m->setResult(ContextMenu(at ? *at : QCursor::pos()));
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void CHarnellistView::OnQueryClose() { CloseListWindow(); }
+
+void CHarnellistView::OnSecretModeChange() {
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  Fill();
+  m_frame->UpdateCommands();
+}
+
+void CHarnellistView::OnBoxChange(int32_t code, int32_t boxId) {
+  if (boxId != m_box || m_closed) return;
+  if (code == 101) {
+    CloseListWindow();
+  } else if (code == 102) {
+    if (m_box == FUKURO_SEARCHRESULT) {
+      Fill();
+    } else {
+      std::string name;
+      if (m_data->Name(name)) m_name->setText(FromCp932(name));
+    }
+  } else if (code == 104) {
+    Fill();
+  }
+  if (!m_closed) m_frame->UpdateCommands();
+}
+
+void CHarnellistView::OnUIChangeState(int32_t state) {
+  if (state == 0) m_frame->setEnabled(false);
+  if (state == 1) m_frame->setEnabled(true);
+}
+
+void CHarnellistView::OnRefresh() { OnCommand(HarnelCmd_Refresh); }
+
+void CHarnellistView::CloseListWindow() {
+  if (m_closed) return;
+  m_closed = true;
+  m_ostra->CloseWindow(m_frame, false);
+  Unregister();
+  m_frame->hide();
+  m_frame->deleteLater();
+}
+
+// ---- commands
+
+CSelectTips CHarnellistView::SelectedIds() const {
+  CSelectTips ids;
+  m_list->GetSelectItems(&ids);
+  return ids;
+}
+
+std::vector<uint16_t> CHarnellistView::KindsOfRows(bool selectedOnly) {
+  std::vector<uint16_t> kinds;
+  if (selectedOnly) {
+    for (const int row : m_list->GetSelectedRows())
+      if (const CBoxRow* r = m_list->BoxRow(row)) kinds.push_back(r->m_kind);
+  } else {
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+      if (const CBoxRow* r = m_list->BoxRow(row)) kinds.push_back(r->m_kind);
+  }
+  return kinds;
+}
+
+bool CHarnellistView::SelectionHasPlanMember() {
+  for (const uint16_t kind : KindsOfRows(true))
+    if (IsPlanMemberKind(kind)) return true;
+  return false;
+}
+
+bool CHarnellistView::SendState(bool all) {
+  if (all ? m_list->GetItemCount() == 0 : !m_list->HasSelection()) return false;
+  const CQuenbyApp* app = GetPartsApp();
+  CHarnelSendLine line;
+  line.lineInfo = app->GetLineInfo();
+  line.target = app->GetTarget();
+  line.lineType = app->GetLineType();
+  if (line.lineInfo == 0) return false;
+  return SendEnabled(all, line, KindsOfRows(!all));
+}
+
+bool CHarnellistView::CommandState(UINT id, bool* enabled, bool* checked) {
+  if (!m_list) return false;
+  if (id == HarnelCmd_SendSelection || id == HarnelCmd_SendAll) {
+    *checked = false;
+    *enabled = SendState(id == HarnelCmd_SendAll);
+    return true;
+  }
+  if (id == HarnelCmd_Help || id == HarnelCmd_HelpKey) {
+    // Help has no viewer on this platform.
+    *checked = false;
+    *enabled = false;
+    return false;
+  }
+  CHarnelCommandFacts facts;
+  facts.selected = m_list->HasSelection();
+  facts.rows = m_list->GetItemCount() > 0;
+  facts.boxFilled = facts.rows || m_data->Count() > 0;
+  facts.filterIndex = FilterIndex();
+  facts.mode = m_list->DisplayMode();
+  return HarnelCommandEnabled(id, facts, enabled, checked);
+}
+
+void CHarnellistView::OnCommand(UINT id) {
+  if (m_closed) return;
+  switch (id) {
+    case HarnelCmd_Open: OpenSelection(); break;
+    case HarnelCmd_Import: Import(); break;
+    case HarnelCmd_ExportSelection: Export(false); break;
+    case HarnelCmd_ExportAll: Export(true); break;
+    case HarnelCmd_DeleteSelection: DeleteSelection(); break;
+    case HarnelCmd_DeleteAll: DeleteAll(); break;
+    case HarnelCmd_Board: PutOnBoard(); break;
+    case HarnelCmd_CheckOn: CheckSelection(1); break;
+    case HarnelCmd_CheckOff: CheckSelection(0); break;
+    case HarnelCmd_PrintScreen: {
+      CWaitCursor wait;
+      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+      CPIMPrintScreen().PrintScreen(Utf8ToCp932(kHarnelListName).c_str(), m_frame);
+      break;
+    }
+    case HarnelCmd_PrintList: PrintList(); break;
+    case HarnelCmd_Close: CloseListWindow(); return;
+    case HarnelCmd_SelectAll: m_list->AllSelectItem(); break;
+    case HarnelCmd_Search: Search(); break;
+    case HarnelCmd_ModeLarge:
+    case HarnelCmd_ModeMedium:
+    case HarnelCmd_ModeSmall:
+    case HarnelCmd_ModeList: SetMode(ModeOfCommand(id)); break;
+    case HarnelCmd_Refresh: Fill(); break;
+    case HarnelCmd_SendSelection: Send(false); break;
+    case HarnelCmd_SendAll: Send(true); break;
+    case HarnelCmd_DataOrder: DataOrder(); break;
+    default: break;
+  }
+  if (!m_closed) m_frame->UpdateCommands();
+}
+
+void CHarnellistView::OpenSelection() {
+  const CSelectTips ids = SelectedIds();
+  for (const uint32_t e : ids) {
+    const auto id = static_cast<int32_t>(e);
+    const int32_t status = m_obj->GetTip(m_db, m_box, id);
+    if (status != KIT_OK) {
+      ShowError(785, 1307, status);
+      return;
+    }
+    uint16_t kind = 0;
+    m_obj->GetTipFlag(&kind);
+    const int32_t windowKind = WindowKindOfTipFlag(kind);
+    m_ostra->ClearPlacement();
+    int32_t answer = kHostOpenNotOpened;
+    if (windowKind == WindowKind_DocumentList) {
+      const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
+      if (path.empty() || ::access(Cp932ToUtf8(path).c_str(), R_OK) != 0) {
+        PlainBox(QStringLiteral("ファイルが見つかりません"));
+        continue;
+      }
+      m_ostra->SetDocumentPath(path.c_str());
+      answer = m_ostra->OpenWindow(m_db, windowKind, intptr_t{0});
+    } else if (windowKind != 0) {
+      CSelectTips one{e};
+      answer = m_ostra->OpenWindow(m_db, windowKind, &one);
+    }
+    if (answer == kHostOpenStop) return;
+    if (answer == kHostOpenNotOpened) m_ostra->ReportNotOpened();
+  }
+}
+
+void CHarnellistView::DeleteSelection() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  if (Box(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  CWaitCursor wait;
+  if (!m_data->RemoveReferences(ids, 1300)) return;
+  m_obj->BeginAdviseData();
+  RemoveRows(ids);
+}
+
+void CHarnellistView::DeleteAll() {
+  if (Box(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  CWaitCursor wait;
+  // Under secret mode 1 the references of records this user cannot see are
+  // not this user's to remove.
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  CSelectTips ids;
+  if (!m_data->BoxIds(m_secretMode == 1, ids, 1303)) return;
+  if (!m_data->RemoveReferences(ids, 1303)) return;
+  m_obj->BeginAdviseData();
+  Fill();
+}
+
+bool CHarnellistView::OnCheckClick(int check, int row) {
+  const CBoxRow* r = m_list->BoxRow(row);
+  if (!r || !CheckBoxShown(r->m_kind)) return false;
+  if (check != 0 && check != 1) {
+    PlainBox(QStringLiteral("チェックエラー"));
+    return false;
+  }
+  const int contexts[3] = {check == 1 ? 1310 : 1309, 1305, 1300};
+  const int result = m_data->WriteCheck(r->m_tipID, check, contexts);
+  if (result == -1) PlainBox(QStringLiteral("チェックエラー"));
+  if (result != 1) return false;
+  m_obj->BeginAdviseData();
+  m_frame->UpdateCommands();
+  return true;
+}
+
+void CHarnellistView::CheckSelection(int value) {
+  CWaitCursor wait;
+  m_list->SetRedraw(false);
+  for (const int row : m_list->GetSelectedRows()) {
+    CBoxRow* r = m_list->BoxRow(row);
+    if (!r) continue;
+    const int result = m_data->WriteCheck(r->m_tipID, value, value == 1 ? kSetContexts : kClearContexts);
+    if (result == 0) break;  // reported; the rows show what is stored
+    if (result == -1) {
+      PlainBox(QStringLiteral("チェックエラー"));
+      continue;
+    }
+    if (result == 1 && r->m_check != value) {
+      CBoxRow copy = *r;
+      copy.m_check = value;
+      m_list->SetData(row, &copy);
+    }
+  }
+  m_list->SetRedraw(true);
+  m_obj->BeginAdviseData();
+}
+
+void CHarnellistView::PutOnBoard() {
+  if (SelectionHasPlanMember()) {
+    Box(817, MB_OK);
+    PaintTitleBar();
+    return;
+  }
+  m_data->PutOnBoard(SelectedIds());
+  m_obj->BeginAdviseData();
+}
+
+void CHarnellistView::PrintList() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  CKRVSPrint print(this, m_obj.get(), m_db, m_ostra->GetSecretMode(m_db));
+  CModalBracket bracket(*m_ostra, this);
+  const int result = print.PrintHarnelList(m_box, &ids);
+  // A cancelled page set-up (1) is no failure.
+  if (result == 2 || result == 3)
+    VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("ファイルボックスリストの印刷に失敗しました"));
+}
+
+void CHarnellistView::Import() {
+  tagREADCONVINFO info;
+  info.database = m_obj.get();
+  info.databaseId = m_db;
+  info.host = m_ostra;
+  CModalBracket bracket(*m_ostra, this);
+  ReadConvertFile(&info);
+}
+
+void CHarnellistView::Export(bool all) {
+  CSelectTips chosen, ids;
+  {
+    CWaitCursor wait;
+    if (all) {
+      if (!m_data->BoxIds(false, chosen, 1300)) return;
+    } else {
+      chosen = SelectedIds();
+    }
+    // Milestones and detail plans are not exported.
+    if (!m_data->WithoutPlanMembers(chosen, ids)) return;
+  }
+  if (ids.IsEmpty()) return;
+  tagWRITECONVINFO info;
+  info.database = m_obj.get();
+  info.databaseId = m_db;
+  info.selection = &ids;
+  info.callerKind = WindowKind_FileBoxList;
+  info.scope = all ? 2 : 1;
+  info.secretMode = m_ostra->GetSecretMode(m_db);
+  CModalBracket bracket(*m_ostra, this);
+  WriteConvertFile(&info);
+}
+
+void CHarnellistView::Search() {
+  m_ostra->SetSearchKinds(SearchKindsOfFilter(FilterIndex()));
+  m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+}
+
+void CHarnellistView::DataOrder() {
+  CKRVSDataOrder dialog(m_obj.get(), m_db, m_box, m_ostra->GetSecretMode(m_db), m_frame, FilterIndex());
+  CModalBracket bracket(*m_ostra, this);
+  dialog.DoModal();
+}
+
+void CHarnellistView::Send(bool all) {
+  CSelectTips ids;
+  if (all) {
+    if (!m_data->BoxIds(false, ids, 1300)) return;
+  } else {
+    ids = SelectedIds();
+  }
+  if (ids.IsEmpty()) return;
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
+
+// ---- handing records out
+
+int CHarnellistView::DragOut() {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return 0;
+  if (SelectionHasPlanMember()) {
+    Box(817, MB_OK);
+    return 0;
+  }
+  m_frame->setEnabled(false);
+  CRecordDragEnd end;
+  m_dragging = true;
+  {
+    CWaitCursor wait;
+    // When no file can be made, the records still go by id, alone.
+    DragLinkedRecordsOut(this, m_obj.get(), m_db, ids, m_ostra->GetSecretMode(m_db), HarnelApp().HandedOutFiles(),
+                         &end);
+  }
+  m_dragging = false;
+  m_frame->setEnabled(true);
+  // A move takes the references out of this box; the records stay. Copies
+  // into another database leave the box as it was.
+  if (end.effect == DROPEFFECT_MOVE && end.copied != 1 && !m_closed) {
+    if (m_data->RemoveReferences(ids, 1300)) {
+      m_obj->BeginAdviseData();
+      RemoveRows(ids);
+    }
+  }
+  return 1;
+}
+
+int CHarnellistView::ContextMenu(const QPoint& at) {
+  CSelectTips ids;
+  for (const int row : m_list->GetSelectedRows())
+    if (const CBoxRow* r = m_list->BoxRow(row); r && !IsPlanMemberKind(r->m_kind)) ids.Add(static_cast<uint32_t>(r->m_tipID));
+  if (ids.IsEmpty()) return 0;
+  std::string path;
+  {
+    CWaitCursor wait;
+    const CBoxRow* only = ids.GetSize() == 1 ? m_list->BoxRow(m_list->GetSelectedRows().front()) : nullptr;
+    if (only && IsDocumentKind(only->m_kind) && !only->m_missing) {
+      // A document offers its own file.
+      path = only->m_filePath;
+    } else {
+      if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_ostra->GetSecretMode(m_db), path) != 0) return 0;
+      // The file stays for whatever the menu hands it to, until the module goes.
+      HarnelApp().HandedOutFiles().Add(path);
+    }
+  }
+  const CRecordMenuChoice choice =
+      ShowRecordMenu(this, at, path, {HarnelCmd_Open, 0, HarnelCmd_DeleteSelection});
+  if (!choice.shown) return 0;
+  if (choice.command != 0) {
+    OnCommand(choice.command);
+  } else if (!choice.failure.empty()) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
+  }
+  return 1;
+}
+
+// ---- taking records in
+
+int CHarnellistView::OnDropNotice(CPIMDropData& data) {
+  // A drop onto the list the drag came from changes nothing.
+  if (m_dragging) return 0;
+  const int32_t n = m_data->Count();
+  if (n >= kDropBoxLimit) {
+    PostMessage(this, static_cast<UINT>(MsgId[0]), 0, data.m_lDBID);
+    data.m_lAccept = 0;
+    return 0;
+  }
+  // Records are taken by id, whatever files travel beside them; files alone
+  // are not records.
+  if (!(data.m_dwFlags & PIMDROP_TIPS) || data.m_lCount < 0) {
+    data.m_lAccept = 0;
+    return 0;
+  }
+  m_pending = data.Tips();
+  PostMessage(this, static_cast<UINT>(MsgId[0]), 1, data.m_lDBID);
+  data.m_lAccept = 1;
+  data.m_bHandled = true;
+  // Records of another database are copied: the source keeps its own.
+  if (data.m_lDBID != m_db) data.m_lCopied = 1;
+  if (data.m_lKeepFiles == 0)
+    for (const std::string& file : data.m_aDropFiles) std::remove(file.c_str());
+  return 1;
+}
+
+int CHarnellistView::OnDeferredDrop(int take, int32_t srcDb) {
+  if (m_closed) return 0;
+  if (take != 1) {
+    Fill();
+    return 1;
+  }
+  CSelectTips added;
+  int result = 0;
+  {
+    CWaitCursor wait;
+    result = m_data->TakeDrop(srcDb, m_pending, added);
+  }
+  if (!added.IsEmpty()) {
+    m_obj->BeginAdviseData();
+    Fill();
+  }
+  m_frame->UpdateCommands();
+  return result;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The file-box list (window kind 16): the records one file box references,
+// whatever their kind, filtered by kind, with the commands that work on
+// them: open in their own windows, remove references, check marks, the
+// board, printing, import and export, search, display modes, sending,
+// drag and drop. What each command decides and writes is
+// CHarnelListData's and HarnelRules'; the view shows the rows, asks the
+// questions and forwards.
+#include "ChangeList.h"
+#include "HarnelListData.h"
+#include "HostEventSink.h"
+#include "SelectTips.h"
+#include "WinTypes.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CBoxListCtrl;
+class CCommandFrame;
+class CHarnelRowSource;
+class COstra;
+class CPIMDropData;
+class CULDAObj;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPoint;
+
+class CHarnellistView : public QWidget, public CHostEventSink {
+ public:
+  explicit CHarnellistView(CCommandFrame* frame);
+  ~CHarnellistView() override;
+
+  bool Init();
+  void OnCommand(UINT id);
+  bool CommandState(UINT id, bool* enabled, bool* checked);
+
+  // Reads the box again under the filter of the combo box.
+  void Fill();
+  void CloseListWindow();
+  // A row's check box clicked (the list's message 41); true when written.
+  bool OnCheckClick(int check, int row);
+  // A drop notice (the list's message 46): 1 when taken, 0 refused.
+  int OnDropNotice(CPIMDropData& data);
+  // The deferred drop: take == 1 takes the pending ids of srcDb in; else refill.
+  int OnDeferredDrop(int take, int32_t srcDb);
+
+  void PaintTitleBar();
+  CBoxListCtrl* List() const { return m_list; }
+  QComboBox* FilterBox() const { return m_combo; }
+  QLineEdit* NameEdit() const { return m_name; }
+  COstra* Ostra() const { return m_ostra; }
+  int32_t Database() const { return m_db; }
+  int32_t BoxId() const { return m_box; }
+  int DisplayMode() const;
+  int FilterIndex() const;
+  // The rows' record ids, top first (reading the rest of the box first).
+  std::vector<int32_t> RowIds();
+  // Plan folders read for the secret flags by the last fill.
+  int PlanFolderReads() const;
+
+ protected:
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void OnQueryClose() override;
+  void OnSecretModeChange() override;
+  void OnBoxChange(int32_t code, int32_t boxId) override;
+  void OnUIChangeState(int32_t state) override;
+  void OnRefresh() override;
+
+ private:
+  void SetTitle();
+  void LayoutList();
+  void ShowError(int message, int context, int32_t status);
+  int Box(int number, UINT type);
+  void PlainBox(const QString& text);
+  void Register();
+  void Unregister();
+  void RemoveRows(const CSelectTips& ids);
+  void SetMode(int mode);
+  CSelectTips SelectedIds() const;
+  std::vector<uint16_t> KindsOfRows(bool selectedOnly);
+  bool SelectionHasPlanMember();
+
+  void OpenSelection();
+  void DeleteSelection();
+  void DeleteAll();
+  void CheckSelection(int value);
+  void PutOnBoard();
+  void PrintList();
+  void Import();
+  void Export(bool all);
+  void Search();
+  void DataOrder();
+  void Send(bool all);
+  bool SendState(bool all);
+  int DragOut();
+  int ContextMenu(const QPoint& at);
+
+  CCommandFrame* m_frame;
+  std::unique_ptr<CULDAObj> m_obj;
+  std::unique_ptr<CHarnelListData> m_data;
+  std::shared_ptr<CHarnelRowSource> m_source;
+  COstra* m_ostra = nullptr;
+  QLabel* m_nameLabel = nullptr;
+  QLineEdit* m_name = nullptr;
+  QLabel* m_comboLabel = nullptr;
+  QComboBox* m_combo = nullptr;
+  CBoxListCtrl* m_list = nullptr;
+  int32_t m_db = 0;
+  int32_t m_box = 0;
+  int m_secretMode = 0;
+  // The change registration: the box, then every record listed.
+  CTipIDList m_registration;
+  std::vector<std::unique_ptr<CChkItem>> m_items;
+  bool m_registered = false;
+  // The pending drop.
+  CSelectTips m_pending;
+  bool m_dragging = false;
+  bool m_closed = false;
+};

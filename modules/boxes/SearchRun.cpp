@@ -1,0 +1,189 @@
+#include "SearchRun.h"
+
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+#include "EngineStatus.h"
+
+namespace {
+
+// The kit's box of a failed folder step (the number says "database work").
+constexpr int kMsgDatabase = 785;
+constexpr long kContextOpen = 0;
+constexpr long kContextRead = 20000000;
+
+}  // namespace
+
+std::vector<CSearchStep> SearchStepsOf(const CSearchSettings& s) {
+  std::vector<CSearchStep> steps;
+  if (s.box != 0) {
+    steps.push_back({ESearchGroup::Box, {s.box == FUKURO_SEARCHRESULT ? FUKURO_SEARCHWORK : s.box}, true});
+    return steps;
+  }
+  if (s.kinds & (kSearchKindPlan | kSearchKindSchedule | kSearchKindAction)) {
+    CSearchStep step{ESearchGroup::MemoField, {}, false};
+    if (s.kinds & kSearchKindPlan) step.folders.insert(step.folders.end(), {FUKURO_PLAN, FUKURO_MILESTONE, FUKURO_DETAILPLAN});
+    if (s.kinds & kSearchKindSchedule) step.folders.push_back(FUKURO_SCHEDULE);
+    if (s.kinds & kSearchKindAction) step.folders.push_back(FUKURO_ACTION);
+    steps.push_back(std::move(step));
+  }
+  if (s.kinds & kSearchKindMemo) steps.push_back({ESearchGroup::Memos, {FUKURO_MEMO}, false});
+  if (s.kinds & kSearchKindAddress) steps.push_back({ESearchGroup::Addresses, {FUKURO_ADDRESSBOOK}, false});
+  if (s.kinds & kSearchKindDocument) steps.push_back({ESearchGroup::Documents, {FUKURO_DOCUMENT}, false});
+  return steps;
+}
+
+bool SearchKindSelected(uint16_t kind, int kinds) {
+  switch (kind & TIPFLAG_GROUPMASK) {
+    case 0x100: return kinds & kSearchKindPlan;
+    case 0x200: return kinds & kSearchKindSchedule;
+    case 0x300: return kinds & kSearchKindAction;
+    case 0x400: return kinds & kSearchKindAddress;
+    case 0x500: return kinds & kSearchKindMemo;
+    case 0xF00: return kinds & kSearchKindDocument;
+    default: return false;
+  }
+}
+
+CSearchRun::CSearchRun(CULDAObj& obj, int32_t db, CSearchRunOwner& owner) : m_obj(obj), m_db(db), m_owner(owner) {}
+
+CSearchOutcome CSearchRun::Search(const CSearchSettings& settings, const KeepGoing& keepGoing) {
+  CSearchOutcome outcome;
+  if (!Clear(settings.box == FUKURO_SEARCHRESULT)) {
+    outcome.failed = true;
+    return outcome;
+  }
+  for (const CSearchStep& step : SearchStepsOf(settings)) {
+    std::string filter;
+    if (!BuildSearchFilter(settings, step.group, &filter)) {
+      m_owner.ShowInfo(739);
+      outcome.failed = true;
+      return outcome;
+    }
+    for (int32_t folder : step.folders) {
+      if (!SearchFolder(folder, filter, step.kindTest, settings.kinds, keepGoing, &outcome.cancelled)) {
+        outcome.failed = !outcome.cancelled;
+        return outcome;
+      }
+    }
+  }
+  return outcome;
+}
+
+bool CSearchRun::Clear(bool refine) {
+  if (refine) {
+    // The previous results move into the work box as one batch: either it
+    // holds them all, or nothing changed and 0x3010 is not touched.
+    CFukuroScope work(m_obj, m_db, FUKURO_SEARCHWORK, CFukuroScope::kLock);
+    int32_t status = work.Status();
+    CSelectTips old, previous;
+    if (status == KIT_OK) status = m_obj.GetTipList(m_db, FUKURO_SEARCHWORK, old);
+    if (status == KIT_OK && !old.IsEmpty()) status = m_obj.RemoveTipFromFukuro(m_db, FUKURO_SEARCHWORK, old);
+    if (status == KIT_OK) status = m_obj.GetTipList(m_db, FUKURO_SEARCHRESULT, previous);
+    if (status == KIT_OK && !previous.IsEmpty()) status = m_obj.PutTipToFukuro(m_db, FUKURO_SEARCHWORK, previous);
+    if (status != KIT_OK && work.IsOpen()) work.Abandon();
+    if (status == KIT_OK) status = work.Close();
+    m_obj.BeginAdviseData();
+    if (status != KIT_OK) {
+      m_owner.ShowStatusError(status, kMsgDatabase, kContextOpen);
+      return false;
+    }
+  }
+  return Empty(FUKURO_SEARCHRESULT);
+}
+
+bool CSearchRun::Empty(int32_t folder) {
+  CFukuroScope box(m_obj, m_db, folder, CFukuroScope::kLock);
+  int32_t status = box.Status();
+  CSelectTips ids;
+  if (status == KIT_OK) status = m_obj.GetTipList(m_db, folder, ids);
+  if (status == KIT_OK && !ids.IsEmpty()) status = m_obj.RemoveTipFromFukuro(m_db, folder, ids);
+  if (status != KIT_OK && box.IsOpen()) box.Abandon();
+  if (status == KIT_OK) status = box.Close();
+  if (status != KIT_OK) m_owner.ShowStatusError(status, kMsgDatabase, kContextOpen);
+  // Windows that show the box learn that its references left.
+  m_obj.BeginAdviseData();
+  return status == KIT_OK;
+}
+
+bool CSearchRun::SearchFolder(int32_t folder, const std::string& filter, bool kindTest, int kinds,
+                              const KeepGoing& keepGoing, bool* cancelled) {
+  CSelectTips hits;
+  bool ok = true;
+  {
+    CFukuroScope source(m_obj, m_db, folder);
+    if (!source.IsOpen()) {
+      m_owner.ShowStatusError(source.Status(), kMsgDatabase, kContextOpen);
+      return false;
+    }
+    if (!filter.empty()) {
+      if (const int32_t status = m_obj.TipSearch(m_db, folder, filter.c_str(), 1); status != KIT_OK) {
+        m_owner.ShowStatusError(status, kMsgDatabase, kContextRead);
+        return false;
+      }
+    }
+    for (;;) {
+      if (keepGoing && !keepGoing()) {
+        *cancelled = true;
+        ok = false;
+        break;
+      }
+      if (const int32_t status = m_obj.ReadTip(m_db, folder, 1); status != KIT_OK) {
+        m_owner.ShowStatusError(status, kMsgDatabase, kContextRead);
+        ok = false;
+        break;
+      }
+      int32_t id = 0;
+      m_obj.GetTipID(&id);
+      if (id == 0) break;
+      uint16_t kind = 0;
+      if (kindTest && (!m_obj.GetTipFlag(&kind) || !SearchKindSelected(kind, kinds))) continue;
+      hits.Add(static_cast<uint32_t>(id));
+    }
+  }
+  // What was found before a cancel or a failed read is kept too.
+  return Store(std::move(hits)) && ok;
+}
+
+bool CSearchRun::Store(CSelectTips hits) {
+  if (hits.IsEmpty()) return true;
+  CFukuroScope result(m_obj, m_db, FUKURO_SEARCHRESULT, CFukuroScope::kLock);
+  int32_t status = result.Status();
+  if (status == KIT_OK) {
+    status = m_obj.PutTipToFukuro(m_db, FUKURO_SEARCHRESULT, hits);
+    if (status == ENGERR_NOTIP) {
+      // Events went through between the reads: a hit deleted meanwhile by
+      // another window is left out rather than losing the folder's others.
+      CSelectTips still;
+      for (uint32_t id : hits) {
+        if (m_obj.GetTip(m_db, 0, static_cast<int32_t>(id)) == KIT_OK) still.Add(id);
+      }
+      status = still.IsEmpty() ? KIT_OK : m_obj.PutTipToFukuro(m_db, FUKURO_SEARCHRESULT, still);
+    }
+  }
+  if (status != KIT_OK && result.IsOpen()) result.Abandon();
+  if (status == KIT_OK) status = result.Close();
+  if (status != KIT_OK) m_owner.ShowStatusError(status, kMsgDatabase, kContextOpen);
+  m_obj.BeginAdviseData();
+  return status == KIT_OK;
+}
+
+int32_t CSearchRun::End(const CSearchOutcome& outcome) {
+  int32_t count = 0;
+  if (m_obj.GetFukuroSize(m_db, FUKURO_SEARCHRESULT, &count) != KIT_OK) count = 0;
+  if (outcome.failed) {
+    m_owner.NotifyBox(101);
+    return count;
+  }
+  if (count == 0) {
+    m_owner.NotifyBox(101);
+    m_owner.ShowInfo(870);
+    return 0;
+  }
+  m_owner.OpenResultList();
+  if (m_owner.NotifyBox(102) == 2) m_owner.ShowWarning(2003);
+  return count;
+}

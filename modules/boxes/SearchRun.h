@@ -1,0 +1,89 @@
+#pragma once
+// One search run: empties the search-result box (0x3010), searches each
+// folder of the settings with its group's filter, puts the hits into the
+// result box folder by folder, and at the end opens the result list or says
+// that nothing was found.
+//
+// Refining (the box searched is 0x3010 itself): the previous results first
+// move into the work box 0x300F, which is searched in their place and keeps
+// them afterwards. The move lands whole before 0x3010 is emptied, so a
+// refine whose move fails ends with 0x3010 as it was.
+//
+// Locks. A folder is read through a read open, and 0x3010 is lock-opened
+// only to store one folder's hits: a lock-open is a database-wide batch, and
+// while it stood every other window's write to the database (made between
+// records, when the run lets events through) would be refused.
+//
+// keepGoing is asked before every record read; false stops the run as the
+// user's cancel does: the hits read so far are stored and the list opens on
+// them. The caller decides how often it really lets events through.
+#include "SearchSettings.h"
+#include "SearchFilter.h"
+#include "SelectTips.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CULDAObj;
+
+// What the run reports upward: messages and the host's part of the end.
+class CSearchRunOwner {
+ public:
+  virtual ~CSearchRunOwner() = default;
+  // A failed database status (the kit's box with its context).
+  virtual void ShowStatusError(int32_t status, int number, long context) = 0;
+  virtual void ShowInfo(int number) = 0;
+  virtual void ShowWarning(int number) = 0;
+  // Asks the host for the file-box list on 0x3010 (placement cleared first).
+  virtual int32_t OpenResultList() = 0;
+  // Tells open result lists about 0x3010: 101 gone, 102 read again.
+  virtual int32_t NotifyBox(int32_t code) = 0;
+};
+
+// One step of a run: the folders searched with one group's filter.
+struct CSearchStep {
+  ESearchGroup group = ESearchGroup::MemoField;
+  std::vector<int32_t> folders;
+  bool kindTest = false;  // only records of a selected kind count (a box holds every kind)
+};
+
+// The steps of the settings, in run order. A box search of 0x3010 searches
+// the work box 0x300F (where refining moves the results).
+std::vector<CSearchStep> SearchStepsOf(const CSearchSettings& settings);
+
+// Whether a record kind passes the kind test of a box search.
+bool SearchKindSelected(uint16_t kind, int kinds);
+
+struct CSearchOutcome {
+  bool failed = false;     // a step failed (message shown) before its end
+  bool cancelled = false;  // keepGoing answered false
+};
+
+class CSearchRun {
+ public:
+  using KeepGoing = std::function<bool()>;
+
+  CSearchRun(CULDAObj& obj, int32_t db, CSearchRunOwner& owner);
+
+  // Clears (and for refining moves) the boxes, then searches step by step,
+  // stopping at the first that fails or at a cancel.
+  CSearchOutcome Search(const CSearchSettings& settings, const KeepGoing& keepGoing);
+  // The end of a run, once the window is usable again: a failure tells the
+  // lists that the results are gone (101); no result gives 101 and message
+  // 870; otherwise the list opens on the results and the open lists read
+  // them again (102; 2003 when the host answers 2). The number of results.
+  int32_t End(const CSearchOutcome& outcome);
+
+ private:
+  bool Clear(bool refine);
+  bool Empty(int32_t folder);
+  // One folder; false when it failed or was cancelled (*cancelled says which).
+  bool SearchFolder(int32_t folder, const std::string& filter, bool kindTest, int kinds, const KeepGoing& keepGoing,
+                    bool* cancelled);
+  bool Store(CSelectTips hits);
+
+  CULDAObj& m_obj;
+  int32_t m_db;
+  CSearchRunOwner& m_owner;
+};

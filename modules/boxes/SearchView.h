@@ -1,0 +1,141 @@
+#pragma once
+// The search window (window kind 23): one or two keywords, the kinds, a
+// check state, a period of entry dates and, optionally, one file box to
+// search in. The form is read and checked afresh at each start
+// (CheckSearchForm); the run is CSearchRun's, between whose records this
+// view lets events through at most every kPumpIntervalMs of work, shows
+// the progress dialog and takes its cancel.
+//
+// While a run goes the start button and the frame are disabled and a close
+// (button, command, host, window manager) is ignored. When the suite itself
+// quits meanwhile, the run stops at its next record as a cancel would,
+// stores what it found, and the window closes.
+#include "ChangeList.h"
+#include "HostEventSink.h"
+#include "SearchLists.h"
+#include "SearchProgressDlg.h"
+#include "SearchRun.h"
+#include "SearchSettings.h"
+#include "WinTypes.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CCommandFrame;
+class COstra;
+class CPIMBalloon;
+class CPIMPopCal;
+class CPimEdit;
+class CULDAObj;
+class QAbstractButton;
+class QComboBox;
+class QElapsedTimer;
+class QGroupBox;
+
+// The balloon text of a control (UTF-8), empty for a control without one.
+const char* SearchBalloonText(int controlId);
+
+class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwner {
+ public:
+  static constexpr int kPumpIntervalMs = 20;
+
+  explicit CSearchView(CCommandFrame* frame);
+  ~CSearchView() override;
+
+  bool Init();
+  void OnCommand(UINT id);
+  bool CommandState(UINT id, bool* enabled, bool* checked);
+
+  // The start button: checks the form (a refusal says why and gives the
+  // focus back), then runs.
+  void Start();
+  bool IsRunning() const { return m_running; }
+  // How much work goes between two passes of the event loop (tests give 0:
+  // one pass before every record).
+  void SetPumpInterval(int ms) { m_pumpInterval = ms; }
+  bool SuiteQuitting() const { return m_quitting; }
+  // Closes the window unless a run goes.
+  void CloseSearchWindow();
+
+  COstra* Ostra() const { return m_ostra; }
+  int32_t Database() const { return m_db; }
+  // The form's control of an id (SearchCommands.h), null for none.
+  QWidget* Control(int id) const;
+  CPimEdit* KeywordEdit(int which) const { return which == 1 ? m_keyword1 : m_keyword2; }
+  CPIMPopCal* Calendar(bool to) const { return to ? m_to.get() : m_from.get(); }
+  CSearchProgressDlg* Progress() const { return m_progress; }
+  CPIMBalloon* Balloon() const { return m_balloon.get(); }
+  // The entries of the two lists, as the combo boxes show them.
+  const std::vector<CSearchListEntry>& Cabinets() const { return m_cabinets; }
+  const std::vector<CSearchListEntry>& Boxes() const { return m_boxes; }
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void OnQueryClose() override;
+  void OnUIChangeState(int32_t state) override;
+
+ private:
+  // What the run reports.
+  void ShowStatusError(int32_t status, int number, long context) override;
+  void ShowInfo(int number) override;
+  void ShowWarning(int number) override;
+  int32_t OpenResultList() override;
+  int32_t NotifyBox(int32_t code) override;
+
+  void BuildForm();
+  CSearchForm ReadForm() const;
+  void FillCabinets(int index);
+  void FillBoxes(int index);
+  void Register();
+  void Unregister();
+  void ListsChanged();
+  void UpdateEnabling();
+  void KeepOneKind(QAbstractButton* button, bool checked);
+  void ShowBalloonFor(int id);
+  void SetTitle();
+  void PaintTitleBar();
+  void Run(const CSearchSettings& settings);
+  bool KeepGoing(QElapsedTimer& clock);
+  void Pump();
+  void OpenOtherDatabase();
+  bool FocusInKeyword() const;
+  void BadDate();
+
+  CCommandFrame* m_frame;
+  std::unique_ptr<CULDAObj> m_obj;
+  COstra* m_ostra = nullptr;
+  int32_t m_db = 0;
+  std::unique_ptr<CPIMBalloon> m_balloon;
+  QGroupBox* m_group = nullptr;
+  CPimEdit* m_keyword1 = nullptr;
+  CPimEdit* m_keyword2 = nullptr;
+  QAbstractButton* m_useKeyword1 = nullptr;
+  QAbstractButton* m_useKeyword2 = nullptr;
+  QComboBox* m_join = nullptr;
+  std::vector<QAbstractButton*> m_kinds;
+  QAbstractButton* m_checkButtons[3] = {};
+  QAbstractButton* m_usePeriod = nullptr;
+  std::unique_ptr<CPIMPopCal> m_from, m_to;
+  QAbstractButton* m_useBox = nullptr;
+  QComboBox* m_cabinetCombo = nullptr;
+  QComboBox* m_boxCombo = nullptr;
+  QAbstractButton* m_start = nullptr;
+  std::vector<CSearchListEntry> m_cabinets, m_boxes;
+  int m_cabinetIndex = 0;
+  int m_boxIndex = 0;
+  CTipIDList m_registration;
+  std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
+  // The run: the cancel flag the progress dialog clears (1 while the run
+  // may go on), the dialog itself (none: no run).
+  int m_cancel = 1;
+  QPointer<CSearchProgressDlg> m_progress;
+  int m_pumpInterval = kPumpIntervalMs;
+  bool m_running = false;
+  bool m_quitting = false;
+  bool m_closed = false;
+};

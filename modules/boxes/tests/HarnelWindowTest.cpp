@@ -1,0 +1,794 @@
+// The file-box list driven as a person would, through the host double,
+// with what it shows and what reached the database checked from another
+// database object.
+#include "BoxListCtrl.h"
+#include "CommandFrame.h"
+#include "HarnelApp.h"
+#include "HarnelCommands.h"
+#include "HarnelFrames.h"
+#include "HarnelListView.h"
+#include "HarnelTestDb.h"
+#include "KitStatus.h"
+#include "MsgId.h"
+#include "PIMDataObject.h"
+#include "PIMDropData.h"
+#include "PIMDropSource.h"
+#include "PrintServices.h"
+#include "PrintTestSupport.h"
+#include "ShellLinkWriter.h"
+#include "TestEnv.h"
+#include "WindowMessages.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPrinter>
+#include <QTest>
+#include <QTimer>
+#include <QWizard>
+
+#include <algorithm>
+
+namespace harneltest {
+namespace {
+
+class HarnelWindow : public HarnelDb {
+ protected:
+  void TearDown() override {
+    CPIMDropSource::SetDragRunner(nullptr);
+    for (auto& f : m_frames) delete f.data();
+    HarnelDb::TearDown();
+  }
+  CHarnellistView* Open(int32_t box) {
+    m_log.props[HostProp_RecordId] = box;
+    CCommandFrame* frame = NewHarnelListFrame();
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    return HarnellistViewOf(frame);
+  }
+  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
+  static bool Run(QWidget* v, UINT id) { return FrameOf(v)->RunCommand(id); }
+  static void Select(CHarnellistView* v, const std::vector<int32_t>& ids) {
+    CSelectTips tips;
+    for (int32_t id : ids) tips.Add(static_cast<uint32_t>(id));
+    v->List()->SetSelectItems(&tips);
+  }
+  static std::vector<int32_t> Sorted(std::vector<int32_t> ids) {
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  std::vector<int32_t> BoxHolds(int32_t box) {
+    std::vector<int32_t> out;
+    for (uint32_t id : FolderIn(m_db, box)) out.push_back(static_cast<int32_t>(id));
+    return Sorted(out);
+  }
+
+  std::vector<QPointer<QWidget>> m_frames;
+};
+
+TEST_F(HarnelWindow, ShowsEveryKindOfTheBoxAndFiltersByKind) {
+  int32_t planFolder = 0;
+  const int32_t plan = PutPlan(m_db, "企画", 0, &planFolder);
+  const int32_t milestone = PutMilestone(m_db, planFolder, "中間");
+  const int32_t detail = PutRecord(m_db, FUKURO_DETAILPLAN, TIPFLAG_DETAILPLAN, "詳細", 0, planFolder);
+  const int32_t day = Put(FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "会議");
+  const int32_t period = Put(FUKURO_PERIODSCHEDULE, TIPFLAG_PERIODSCHEDULE, "出張");
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ書き");
+  const int32_t action = Put(FUKURO_ACTION, TIPFLAG_ACTION, "電話");
+  const int32_t address = Put(FUKURO_ADDRESS, TIPFLAG_ADDRESS, "山田");
+  const int32_t box = NewBox(m_db, "資料箱");
+  Refer(m_db, box, {plan, milestone, detail, day, period, memo, action, address});
+
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->NameEdit()->text(), QStringLiteral("資料箱"));
+  EXPECT_TRUE(FrameOf(v)->windowTitle().startsWith(QStringLiteral("ファイルボックスリスト - ")));
+  EXPECT_EQ(Sorted(v->RowIds()), Sorted({plan, milestone, detail, day, period, memo, action, address}));
+  // No check box on plans and their members; the others have one.
+  for (int row = 0; row < v->List()->GetItemCount(); ++row) {
+    const CBoxRow* r = v->List()->BoxRow(row);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_checkBox, (r->m_kind & 0xF00) == 0x100 ? 0 : 1) << std::hex << r->m_kind;
+    EXPECT_EQ(r->m_texts[3].substr(0, 3), "   ");
+  }
+  // Painted: one picture per kind, none kept per record.
+  v->List()->GetView()->viewport()->grab();
+  EXPECT_EQ(v->List()->ImagesMade(16), 8);  // one for each of the eight kinds
+  EXPECT_EQ(v->List()->CachedRecords(), 0);
+  struct Case {
+    const char* text;
+    std::vector<int32_t> rows;
+  } cases[] = {
+      {"ﾌﾟﾗﾝ", {plan}},          {"ﾏｲﾙｽﾄｰﾝ", {milestone}}, {"詳細ﾌﾟﾗﾝ", {detail}},
+      {"ｽｹｼﾞｭｰﾙ", {day, period}}, {"ﾒﾓ", {memo}},           {"ｱﾄﾞﾚｽ帳", {address}},
+      {"ｱｸｼｮﾝﾘｽﾄ", {action}},     {"書類", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QString::fromUtf8(c.text)));
+    EXPECT_EQ(Sorted(v->RowIds()), Sorted(c.rows));
+  }
+  // The search window opened from here searches the filter's kinds.
+  v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QStringLiteral("ﾒﾓ")));
+  ASSERT_TRUE(Run(v, HarnelCmd_Search));
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().kind, WindowKind_Search);
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 16);
+}
+
+TEST_F(HarnelWindow, SecretModeHidesSecretPlansWithTheirMembersReadingEachPlanOnce) {
+  int32_t secretFolder = 0, openFolder = 0;
+  const int32_t secretPlan = PutPlan(m_db, "極秘", 1, &secretFolder);
+  const int32_t m1 = PutMilestone(m_db, secretFolder, "一");
+  const int32_t m2 = PutMilestone(m_db, secretFolder, "二");
+  const int32_t openPlan = PutPlan(m_db, "公開", 0, &openFolder);
+  const int32_t m3 = PutMilestone(m_db, openFolder, "三");
+  const int32_t m4 = PutMilestone(m_db, openFolder, "四");
+  const int32_t secretMemo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "秘密", 1);
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {secretPlan, m1, m2, openPlan, m3, m4, secretMemo});
+  m_log.secretModes[m_db] = 1;
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  // The milestones are not secret themselves: their plan's flag decides.
+  EXPECT_EQ(Sorted(v->RowIds()), Sorted({openPlan, m3, m4}));
+  EXPECT_EQ(v->PlanFolderReads(), 2);
+  // Leaving secret mode shows them all.
+  m_log.secretModes[m_db] = 0;
+  CHostEvent event;
+  event.id = HostEvent_SecretModeChange;
+  v->DispatchHostEvent(event);
+  EXPECT_EQ(v->RowIds().size(), 7u);
+}
+
+TEST_F(HarnelWindow, DeletingRemovesReferencesAndKeepsTheRecords) {
+  const int32_t a = Put(FUKURO_MEMO, TIPFLAG_MEMO, "一");
+  const int32_t b = Put(FUKURO_MEMO, TIPFLAG_MEMO, "二");
+  const int32_t c = Put(FUKURO_ACTION, TIPFLAG_ACTION, "三");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {a, b, c});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  Select(v, {a, c});
+  // No: nothing changes.
+  m_answer = [](const CBoxRequest&) { return IDNO; };
+  ASSERT_TRUE(Run(v, HarnelCmd_DeleteSelection));
+  EXPECT_EQ(BoxHolds(box), Sorted({a, b, c}));
+  m_answer = nullptr;
+  m_boxes.clear();
+  ASSERT_TRUE(Run(v, HarnelCmd_DeleteSelection));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"821"}));
+  EXPECT_TRUE(FrameOf(v)->isVisible());
+  EXPECT_EQ(v->RowIds(), (std::vector<int32_t>{b}));
+  EXPECT_EQ(BoxHolds(box), (std::vector<int32_t>{b}));
+  EXPECT_TRUE(Exists(a));
+  EXPECT_TRUE(Exists(c));
+  // The change notice of our own removal keeps the window open.
+  QApplication::processEvents();
+  EXPECT_TRUE(FrameOf(v)->isVisible());
+}
+
+TEST_F(HarnelWindow, DeleteAllUnderSecretModeKeepsWhatTheUserCannotSee) {
+  const int32_t shown = Put(FUKURO_MEMO, TIPFLAG_MEMO, "見える");
+  const int32_t hidden = Put(FUKURO_MEMO, TIPFLAG_MEMO, "隠れる", 1);
+  const int32_t other = Put(FUKURO_ACTION, TIPFLAG_ACTION, "別の種類");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {shown, hidden, other});
+  m_log.secretModes[m_db] = 1;
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  // References hidden by the kind filter alone still go.
+  v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QStringLiteral("ﾒﾓ")));
+  ASSERT_TRUE(Run(v, HarnelCmd_DeleteAll));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"885"}));
+  EXPECT_EQ(BoxHolds(box), (std::vector<int32_t>{hidden}));
+  EXPECT_TRUE(v->RowIds().empty());
+  EXPECT_TRUE(Exists(shown) && Exists(hidden) && Exists(other));
+}
+
+TEST_F(HarnelWindow, CheckMarksAreStoredInTheKindsFolderAndKeepTheirFirstDate) {
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t schedule = Put(FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "予定");
+  int32_t planFolder = 0;
+  const int32_t plan = PutPlan(m_db, "企画", 0, &planFolder);
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {memo, schedule, plan});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  Select(v, {memo, schedule, plan});
+  ASSERT_TRUE(Run(v, HarnelCmd_CheckOn));
+  std::string first;
+  EXPECT_EQ(CheckOf(memo, &first), 1);
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(CheckOf(schedule), 1);
+  EXPECT_EQ(CheckOf(plan), 0);  // plans carry no mark
+  for (int row = 0; row < v->List()->GetItemCount(); ++row) {
+    const CBoxRow* r = v->List()->BoxRow(row);
+    EXPECT_EQ(r->m_check, r->m_tipID == plan ? 0 : 1);
+  }
+  // Set again: the date of the first setting stays.
+  QTest::qWait(1100);
+  ASSERT_TRUE(Run(v, HarnelCmd_CheckOn));
+  std::string again;
+  EXPECT_EQ(CheckOf(memo, &again), 1);
+  EXPECT_EQ(again, first);
+  Select(v, {memo});
+  ASSERT_TRUE(Run(v, HarnelCmd_CheckOff));
+  EXPECT_EQ(CheckOf(memo), 0);
+  EXPECT_EQ(CheckOf(schedule), 1);
+  // The check box of a row: toggled through the list's message; a plan's is refused.
+  int scheduleRow = -1, planRow = -1;
+  for (int row = 0; row < v->List()->GetItemCount(); ++row) {
+    if (v->List()->GetTipID(row) == schedule) scheduleRow = row;
+    if (v->List()->GetTipID(row) == plan) planRow = row;
+  }
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[41]), 0, scheduleRow), 1);
+  EXPECT_EQ(CheckOf(schedule), 0);
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[41]), 1, planRow), 0);
+  EXPECT_EQ(CheckOf(plan), 0);
+}
+
+TEST_F(HarnelWindow, ARowShowsTheStoredMarkWhenTheWriteFails) {
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {memo});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  Select(v, {memo});
+  {
+    // Another program holds the memo folder's write lock meanwhile.
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CFukuroScope lock(other, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_TRUE(lock.IsOpen());
+    ASSERT_TRUE(Run(v, HarnelCmd_CheckOn));
+  }
+  EXPECT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(CheckOf(memo), 0);
+  EXPECT_EQ(v->List()->BoxRow(0)->m_check, 0);
+}
+
+TEST_F(HarnelWindow, DocumentsWhoseFilesAreGoneKeepTheirRecordsAndShowAsMissing) {
+  const int32_t there = PutDocument("ある.txt", "text");
+  const int32_t gone = PutDocument("ない.txt", "", false);
+  const int32_t box = NewBox(m_db, "書類箱");
+  Refer(m_db, box, {there, gone});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QStringLiteral("書類")));
+  ASSERT_EQ(v->RowIds().size(), 2u);
+  for (int row = 0; row < 2; ++row) {
+    const CBoxRow* r = v->List()->BoxRow(row);
+    EXPECT_EQ(r->m_missing, r->m_tipID == gone);
+  }
+  EXPECT_TRUE(Exists(gone));
+  EXPECT_EQ(BoxHolds(box), Sorted({there, gone}));
+  // Opening says so; the file that is there opens by path.
+  Select(v, {gone});
+  ASSERT_TRUE(Run(v, HarnelCmd_Open));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"ファイルが見つかりません"}));
+  Select(v, {there});
+  ASSERT_TRUE(Run(v, HarnelCmd_Open));
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().kind, WindowKind_DocumentList);
+  EXPECT_NE(Cp932ToUtf8(m_log.documentPath).find("ある.txt"), std::string::npos);
+  // A document folder that is gone (an unmounted share) deletes nothing either.
+  fs::remove_all(Docs());
+  ASSERT_TRUE(Run(v, HarnelCmd_Refresh));
+  ASSERT_EQ(v->RowIds().size(), 2u);
+  EXPECT_TRUE(v->List()->BoxRow(0)->m_missing && v->List()->BoxRow(1)->m_missing);
+  EXPECT_TRUE(Exists(there) && Exists(gone));
+  // Thumbnail modes show the missing image at each size, made once per size.
+  ASSERT_TRUE(Run(v, HarnelCmd_ModeMedium));
+  EXPECT_EQ(v->DisplayMode(), kHarnelModeMedium);
+  const QImage image = v->List()->RowImage(*v->List()->BoxRow(0), 64);
+  EXPECT_EQ(image.width(), 64);
+  const int made = v->List()->ImagesMade(64);
+  v->List()->RowImage(*v->List()->BoxRow(0), 64);
+  EXPECT_EQ(v->List()->ImagesMade(64), made);
+  // Another filter goes back to the list.
+  v->FilterBox()->setCurrentIndex(0);
+  EXPECT_EQ(v->DisplayMode(), kHarnelModeList);
+}
+
+TEST_F(HarnelWindow, OpensEachRecordInItsKindsWindow) {
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t schedule = Put(FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "予定");
+  const int32_t address = Put(FUKURO_ADDRESS, TIPFLAG_ADDRESS, "住所");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {memo, schedule, address});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  Select(v, {memo, schedule, address});
+  m_log.opened.clear();
+  ASSERT_TRUE(Run(v, HarnelCmd_Open));
+  std::vector<std::pair<int32_t, std::vector<uint32_t>>> asked;
+  for (const auto& r : m_log.opened) asked.push_back({r.kind, r.ids});
+  EXPECT_EQ(asked.size(), 3u);
+  for (const auto& [kind, ids] : asked) {
+    ASSERT_EQ(ids.size(), 1u);
+    const int32_t id = static_cast<int32_t>(ids[0]);
+    EXPECT_EQ(kind, id == memo ? WindowKind_Memo : id == schedule ? WindowKind_ScheduleEntry : WindowKind_AddressCard);
+  }
+}
+
+TEST_F(HarnelWindow, DropsAreTakenByIdFromThisAndOtherDatabases) {
+  int32_t planFolder = 0;
+  const int32_t plan = PutPlan(m_db, "企画", 0, &planFolder);
+  const int32_t milestone = PutMilestone(m_db, planFolder, "中間");
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {plan, milestone});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+
+  // Same database: a plan the box already holds, then a new memo; records
+  // with their temporary file (kind 6), as every drag of the suite.
+  const std::string temp = fs::temp_directory_path() / "harnel-drop.csv";
+  { std::ofstream(temp) << "x"; }
+  CPIMDropData same;
+  same.m_dwFlags = PIMDROP_TIPS | PIMDROP_FILES;
+  same.m_lDBID = m_db;
+  same.SetTips(CSelectTips{static_cast<uint32_t>(plan), static_cast<uint32_t>(memo)});
+  same.m_lKeepFiles = 0;
+  same.m_aDropFiles = {temp};
+  EXPECT_EQ(v->List()->OnDropOperation(same), 1);
+  EXPECT_EQ(same.m_lAccept, 1);
+  EXPECT_FALSE(fs::exists(temp));
+  ASSERT_TRUE(WaitFor([&] { return BoxHolds(box).size() == 3u; }));
+  EXPECT_EQ(BoxHolds(box), Sorted({plan, milestone, memo}));
+  ASSERT_TRUE(WaitFor([&] { return v->RowIds().size() == 3u; }));
+
+  // Files alone are no records.
+  CPIMDropData files;
+  files.m_dwFlags = PIMDROP_FILES;
+  files.m_aDropFiles = {"/tmp/whatever"};
+  EXPECT_EQ(v->List()->OnDropOperation(files), 0);
+
+  // Another database: the plan comes with its milestone as copies, and a memo too.
+  const int32_t otherDb = OtherDatabase("other");
+  int32_t otherFolder = 0;
+  const int32_t otherPlan = PutPlan(otherDb, "他の企画", 0, &otherFolder);
+  PutMilestone(otherDb, otherFolder, "他の中間");
+  const int32_t otherMemo = PutRecord(otherDb, FUKURO_MEMO, TIPFLAG_MEMO, "他のメモ");
+  CPIMDropData other;
+  other.m_dwFlags = PIMDROP_TIPS | PIMDROP_FILES;
+  other.m_lDBID = otherDb;
+  other.SetTips(CSelectTips{static_cast<uint32_t>(otherPlan), static_cast<uint32_t>(otherMemo)});
+  EXPECT_EQ(v->List()->OnDropOperation(other), 1);
+  EXPECT_EQ(other.m_lCopied, 1);
+  ASSERT_TRUE(WaitFor([&] { return BoxHolds(box).size() == 6u; }));
+  std::vector<uint16_t> kinds;
+  for (int32_t id : BoxHolds(box))
+    if (id != plan && id != milestone && id != memo) kinds.push_back(KindOf(m_db, id));
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<uint16_t>{TIPFLAG_PLAN, TIPFLAG_MILESTONE, TIPFLAG_MEMO}));
+  // The source keeps its own.
+  EXPECT_EQ(FolderIn(otherDb, otherFolder).size(), 2u);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(HarnelWindow, DragsOutOfferTheRecordsAndAMoveTakesOnlyTheReferences) {
+  const int32_t a = Put(FUKURO_MEMO, TIPFLAG_MEMO, "一");
+  const int32_t b = Put(FUKURO_MEMO, TIPFLAG_MEMO, "二");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {a, b});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  Select(v, {a});
+  std::vector<std::string> files;
+  uint32_t flags = 0;
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    flags = data->Shared() ? data->Shared()->m_dwFlags : 0;
+    return DROPEFFECT_NONE;
+  });
+  SendMessage(v, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(v->List())), 0);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(flags, PIMDROP_TIPS | PIMDROP_FILES);
+  // Cancelled: no file stays, nothing changes.
+  EXPECT_FALSE(fs::exists(files[0]));
+  EXPECT_EQ(BoxHolds(box), Sorted({a, b}));
+  files.clear();
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t) -> uint32_t {
+    for (const auto& f : data->Files()) files.push_back(f);
+    return DROPEFFECT_MOVE;
+  });
+  SendMessage(v, static_cast<UINT>(MsgId[43]), reinterpret_cast<WPARAM>(static_cast<QWidget*>(v->List())), 0);
+  EXPECT_EQ(BoxHolds(box), (std::vector<int32_t>{b}));
+  EXPECT_TRUE(Exists(a));
+  EXPECT_EQ(v->RowIds(), (std::vector<int32_t>{b}));
+}
+
+TEST_F(HarnelWindow, ClosesOnlyWhenTheBoxItselfIsGone) {
+  const int32_t a = Put(FUKURO_MEMO, TIPFLAG_MEMO, "一");
+  const int32_t b = Put(FUKURO_MEMO, TIPFLAG_MEMO, "二");
+  const int32_t box = NewBox(m_db, "箱");
+  const int32_t other = NewBox(m_db, "別の箱");
+  Refer(m_db, box, {a, b});
+  Refer(m_db, other, {a});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  // A reference leaving another box leaves this list as it was.
+  {
+    CULDAObj elsewhere;
+    ASSERT_TRUE(elsewhere.Init(nullptr));
+    ASSERT_EQ(elsewhere.RemoveTipFromFukuro(m_db, other, CSelectTips{static_cast<uint32_t>(a)}), KIT_OK);
+    elsewhere.BeginAdviseData();
+  }
+  QTest::qWait(50);
+  QApplication::processEvents();
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_EQ(Sorted(v->RowIds()), Sorted({a, b}));
+  // One leaving this box takes its row.
+  {
+    CULDAObj elsewhere;
+    ASSERT_TRUE(elsewhere.Init(nullptr));
+    ASSERT_EQ(elsewhere.RemoveTipFromFukuro(m_db, box, CSelectTips{static_cast<uint32_t>(a)}), KIT_OK);
+    elsewhere.BeginAdviseData();
+  }
+  ASSERT_TRUE(WaitFor([&] { return v->RowIds() == std::vector<int32_t>{b}; }));
+  EXPECT_TRUE(frame->isVisible());
+  // The box deleted (the cabinet says so through the host): the window closes.
+  ASSERT_EQ(m_obj.FukuroDelete(m_db, box), KIT_OK);
+  CHostEvent event;
+  event.id = HostEvent_BoxChange;
+  event.args[0] = 101;
+  event.args[1] = other;  // another box's word leaves it open
+  v->DispatchHostEvent(event);
+  EXPECT_TRUE(frame->isVisible());
+  event.args[1] = box;
+  v->DispatchHostEvent(event);
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_EQ(m_log.closed, 1);
+}
+
+}  // namespace
+}  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+// The user's answer in the print dialog: a PDF file named by the test.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
+};
+
+// Runs command, closes the wizard it opens and gives its title (empty when none opened).
+QString WizardTitleOf(QWidget* v, UINT command) {
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+      title = wizard->windowTitle();
+      wizard->reject();
+    }
+  });
+  static_cast<CCommandFrame*>(v->window())->RunCommand(command);
+  return title;
+}
+
+class HarnelCommands : public HarnelWindow {};
+
+TEST_F(HarnelCommands, PrintExportBoardAndSendHandTheRecordsOn) {
+  int32_t planFolder = 0;
+  const int32_t plan = PutPlan(m_db, "企画", 0, &planFolder);
+  const int32_t milestone = PutMilestone(m_db, planFolder, "中間");
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t action = Put(FUKURO_ACTION, TIPFLAG_ACTION, "電話");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {plan, milestone, memo, action});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+
+  // The selection printed as a list, into the PDF file chosen.
+  Select(v, {memo, action});
+  const std::string pdf = korvtest::TestDir() + "/harnel list.pdf";
+  {
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(Run(v, HarnelCmd_PrintList));
+    EXPECT_TRUE(choice.warnings.empty());
+  }
+  EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+
+  // Export: the wizard opens for records, not for milestones alone.
+  const QString exportTitle = QString::fromUtf8("Korvastel ｴｸｽﾎﾟｰﾄ");
+  EXPECT_TRUE(WizardTitleOf(v, HarnelCmd_ExportSelection).startsWith(exportTitle));
+  EXPECT_TRUE(WizardTitleOf(v, HarnelCmd_ExportAll).startsWith(exportTitle));
+  EXPECT_TRUE(WizardTitleOf(v, HarnelCmd_Import).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")));
+  Select(v, {milestone});
+  EXPECT_TRUE(WizardTitleOf(v, HarnelCmd_ExportSelection).isEmpty());
+
+  // The board takes no milestone.
+  m_boxes.clear();
+  ASSERT_TRUE(Run(v, HarnelCmd_Board));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"817"}));
+  m_boxes.clear();
+  Select(v, {memo});
+  ASSERT_TRUE(Run(v, HarnelCmd_Board));
+  EXPECT_TRUE(m_boxes.empty());
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CSelectTips board;
+    ASSERT_EQ(other.GetTipList(m_db, FUKURO_BOARD, board), KIT_OK);
+    ASSERT_EQ(board.GetSize(), 1);
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(board[0])), KIT_OK);
+    CSelectTips links;
+    other.GetLinkData(links);
+    EXPECT_EQ(std::vector<uint32_t>(links.begin(), links.end()), std::vector<uint32_t>{static_cast<uint32_t>(memo)});
+  }
+
+  // Sending the whole box goes to the host with every reference.
+  const size_t before = m_log.methods.size();
+  v->OnCommand(HarnelCmd_SendAll);
+  EXPECT_NE(std::find(m_log.methods.begin() + static_cast<long>(before), m_log.methods.end(),
+                      HostMethod_SendToOrganizer),
+            m_log.methods.end());
+}
+
+}  // namespace
+}  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+std::string Jpeg(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG");
+  return bytes.toStdString();
+}
+
+TEST_F(HarnelWindow, PicturesShowThumbnailsMadeOncePerSize) {
+  const int32_t photo = PutDocument("写真.jpg", Jpeg(40, 30));
+  // A shortcut in capitals whose target is a picture in capitals.
+  const std::string target = korvtest::TestDir() + "/TARGET.JPG";
+  { std::ofstream(target, std::ios::binary) << Jpeg(20, 20); }
+  ASSERT_TRUE(WriteShellLinkFile(Docs() + "/SHOT.LNK", target));
+  const int32_t shortcut = Put(FUKURO_DOCUMENT, TIPFLAG_DOCUMENT, "SHOT.LNK");
+  const int32_t text = PutDocument("メモ.txt", "plain");
+  const int32_t box = NewBox(m_db, "写真箱");
+  Refer(m_db, box, {photo, shortcut, text});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  // The thumbnail modes are there only under the documents filter.
+  EXPECT_FALSE(FrameOf(v)->IsCommandEnabled(HarnelCmd_ModeMedium));
+  v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QStringLiteral("書類")));
+  ASSERT_EQ(v->RowIds().size(), 3u);
+  FrameOf(v)->UpdateCommands();
+  ASSERT_TRUE(FrameOf(v)->IsCommandEnabled(HarnelCmd_ModeMedium));
+  auto paint = [&] { v->List()->GetView()->viewport()->grab(); };
+  ASSERT_TRUE(Run(v, HarnelCmd_ModeMedium));
+  paint();
+  EXPECT_EQ(v->List()->ImagesMade(64), 3);
+  for (int row = 0; row < 3; ++row) {
+    const CBoxRow* r = v->List()->BoxRow(row);
+    const QImage image = v->List()->RowImage(*r, 64);
+    ASSERT_EQ(image.width(), 64);
+    // Pictures show their own red; the text file its icon on grey.
+    const bool red = QColor(image.pixel(5, 5)).red() > 200 && QColor(image.pixel(5, 5)).green() < 80;
+    EXPECT_EQ(red, r->m_tipID != text) << r->m_tipID;
+  }
+  ASSERT_TRUE(Run(v, HarnelCmd_ModeSmall));
+  paint();
+  EXPECT_EQ(v->List()->ImagesMade(32), 3);
+  ASSERT_TRUE(Run(v, HarnelCmd_ModeMedium));
+  paint();
+  EXPECT_EQ(v->List()->ImagesMade(64), 3);  // made once, reused
+  ASSERT_TRUE(Run(v, HarnelCmd_ModeList));
+  EXPECT_EQ(v->DisplayMode(), kHarnelModeList);
+}
+
+}  // namespace
+}  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+TEST_F(HarnelWindow, ABoxOfTenThousandReferencesTakesNoDrop) {
+  const int32_t box = NewBox(m_db, "満杯");
+  CSelectTips ids;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    for (int i = 0; i < 10000; ++i) {
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_MEMO);
+      m_obj.SetMemo("m");
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &id), KIT_OK);
+      ids.Add(static_cast<uint32_t>(id));
+    }
+  }
+  {
+    CFukuroScope lock(m_obj, m_db, box, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.PutTipToFukuro(m_db, box, ids), KIT_OK);
+  }
+  const int32_t extra = Put(FUKURO_MEMO, TIPFLAG_MEMO, "もう一件");
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  CPIMDropData drop;
+  drop.m_dwFlags = PIMDROP_TIPS;
+  drop.m_lDBID = m_db;
+  drop.SetTips(CSelectTips{static_cast<uint32_t>(extra)});
+  EXPECT_EQ(v->List()->OnDropOperation(drop), 0);
+  EXPECT_EQ(drop.m_lAccept, 0);
+  QTest::qWait(50);
+  QApplication::processEvents();
+  EXPECT_EQ(FolderIn(m_db, box).size(), 10000u);
+  EXPECT_EQ(v->RowIds().size(), 10000u);
+}
+
+}  // namespace
+}  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+// Once the context menu shows: notes its items and chooses the one with text choice.
+void ChooseInMenu(QStringList* seen, const QString& choice) {
+  QTimer::singleShot(0, [seen, choice] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      *seen << a->text();
+      if (a->text() == choice) menu->setActiveAction(a);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+    if (menu->isVisible()) menu->close();
+  });
+}
+
+TEST_F(HarnelCommands, TheContextMenuLeavesMilestonesOutAndItsDeleteRemovesReferences) {
+  int32_t planFolder = 0;
+  const int32_t plan = PutPlan(m_db, "企画", 0, &planFolder);
+  const int32_t milestone = PutMilestone(m_db, planFolder, "中間");
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {plan, milestone, memo});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  // The window opens at its minimum when the host gives no size.
+  EXPECT_GE(FrameOf(v)->width(), 387);
+  EXPECT_GE(FrameOf(v)->height(), 290);
+  EXPECT_EQ(FrameOf(v)->MinimumFrameSize().expandedTo(QSize(387, 290)), FrameOf(v)->MinimumFrameSize());
+  QPoint at(10, 10);
+  const auto fromList = reinterpret_cast<WPARAM>(static_cast<QWidget*>(v->List()));
+  // A milestone alone gives no menu.
+  Select(v, {milestone});
+  QStringList seen;
+  ChooseInMenu(&seen, QString());
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[47]), fromList, reinterpret_cast<LPARAM>(&at)), 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(seen.isEmpty());
+  // Its delete asks, then removes the references of the records (not the milestone's).
+  Select(v, {milestone, memo});
+  ChooseInMenu(&seen, QStringLiteral("削除\tDel"));
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[47]), fromList, reinterpret_cast<LPARAM>(&at)), 1);
+  EXPECT_TRUE(seen.contains(QStringLiteral("開く(&O)")));
+  EXPECT_TRUE(seen.contains(QStringLiteral("削除\tDel")));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"821"}));
+  EXPECT_EQ(BoxHolds(box), Sorted({plan}));
+  EXPECT_TRUE(Exists(memo));
+}
+
+TEST_F(HarnelCommands, TheScreenPrintsIntoThePdfFileChosen) {
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {memo});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  const std::string pdf = korvtest::TestDir() + "/harnel screen.pdf";
+  {
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(Run(v, HarnelCmd_PrintScreen));
+    EXPECT_TRUE(choice.warnings.empty());
+  }
+  EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  // Bracketed for the host: the other windows wait meanwhile.
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+}
+
+}  // namespace
+}  // namespace harneltest
+
+extern "C" {
+void HarnelListInit();
+BOOL HarnelListOpen();
+void SearchInit();
+BOOL SearchOpen();
+}
+
+namespace harneltest {
+namespace {
+
+TEST_F(HarnelWindow, EachWindowRegistersItsTemplateOnceAndOpensItsOwnKind) {
+  const int32_t box = NewBox(m_db, "箱");
+  m_log.props[HostProp_RecordId] = box;
+  HarnelListInit();
+  HarnelListInit();
+  SearchInit();
+  SearchInit();
+  EXPECT_EQ(HarnelApp().GetDocTemplateCount(), 2);
+  EXPECT_EQ(HarnelApp().GetDocTemplateAt(1)->GetResourceId(), 102u);
+  EXPECT_EQ(HarnelApp().GetDocTemplateAt(2)->GetResourceId(), 103u);
+  const auto opened = [](const QString& titleStart) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle().startsWith(titleStart)) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  ASSERT_EQ(SearchOpen(), TRUE);
+  QWidget* search = opened(QStringLiteral("検索 - "));
+  ASSERT_NE(search, nullptr);
+  m_frames.emplace_back(search);
+  ASSERT_EQ(HarnelListOpen(), TRUE);
+  QWidget* list = opened(QStringLiteral("ファイルボックスリスト - "));
+  ASSERT_NE(list, nullptr);
+  m_frames.emplace_back(list);
+  // A box that cannot be opened gives no window.
+  m_log.props[HostProp_RecordId] = 0x7FFF0000;
+  m_boxes.clear();
+  EXPECT_EQ(HarnelListOpen(), FALSE);
+  EXPECT_EQ(m_boxes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+TEST_F(HarnelWindow, TheReceivedRecordsShowNewestFirstAndARenamedBoxItsNewName) {
+  const int32_t a = Put(FUKURO_MEMO, TIPFLAG_MEMO, "一");
+  const int32_t b = Put(FUKURO_MEMO, TIPFLAG_MEMO, "二");
+  const int32_t c = Put(FUKURO_MEMO, TIPFLAG_MEMO, "三");
+  Refer(m_db, FUKURO_RECEIVE, {b, a, c});
+  CHarnellistView* received = Open(FUKURO_RECEIVE);
+  ASSERT_NE(received, nullptr);
+  // Entered within the same second: the highest id first.
+  EXPECT_EQ(received->RowIds(), (std::vector<int32_t>{c, b, a}));
+
+  const int32_t box = NewBox(m_db, "旧名");
+  Refer(m_db, box, {a});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(m_obj.SetFukuroName(m_db, box, Utf8ToCp932("新名")), KIT_OK);
+  CHostEvent event;
+  event.id = HostEvent_BoxChange;
+  event.args[0] = 102;
+  event.args[1] = box;
+  v->DispatchHostEvent(event);
+  EXPECT_EQ(v->NameEdit()->text(), QStringLiteral("新名"));
+  // Its contents changed elsewhere (104): read again.
+  Refer(m_db, box, {b});
+  event.args[0] = 104;
+  v->DispatchHostEvent(event);
+  EXPECT_EQ(Sorted(v->RowIds()), Sorted({a, b}));
+}
+
+}  // namespace
+}  // namespace harneltest

@@ -1,0 +1,249 @@
+// The search run on a database: which folders it reads, what lands in the
+// result box, refining, cancelling, failures and the end of a run.
+#include "SearchRun.h"
+#include "SearchTestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using searchtest::SearchDb;
+
+// Notes what the run reported, in order.
+class CRecordingOwner : public CSearchRunOwner {
+ public:
+  void ShowStatusError(int32_t status, int number, long context) override {
+    events.push_back("error " + std::to_string(number) + " " + std::to_string(context));
+    lastStatus = status;
+  }
+  void ShowInfo(int number) override { events.push_back("info " + std::to_string(number)); }
+  void ShowWarning(int number) override { events.push_back("warn " + std::to_string(number)); }
+  int32_t OpenResultList() override {
+    events.push_back("open");
+    return 1;
+  }
+  int32_t NotifyBox(int32_t code) override {
+    events.push_back("notify " + std::to_string(code));
+    return notifyAnswer;
+  }
+  std::vector<std::string> events;
+  int32_t lastStatus = 0;
+  int32_t notifyAnswer = 1;
+};
+
+CSearchSettings KeywordIn(int kinds, const char* keyword) {
+  CSearchSettings s;
+  s.keywordMode = 1;
+  s.keyword1 = Utf8ToCp932(keyword);
+  s.kinds = kinds;
+  return s;
+}
+
+class SearchRunTest : public SearchDb {
+ protected:
+  CSearchOutcome Run(const CSearchSettings& s, const CSearchRun::KeepGoing& keepGoing = {}) {
+    CSearchRun run(m_obj, m_db, owner);
+    const CSearchOutcome outcome = run.Search(s, keepGoing);
+    run.End(outcome);
+    return outcome;
+  }
+  CRecordingOwner owner;
+};
+
+TEST(SearchSteps, FoldersFollowTheKinds) {
+  const std::pair<int, std::vector<std::vector<int32_t>>> cases[] = {
+      {kSearchKindPlan, {{0x3000, 0x3002, 0x3001}}},
+      {kSearchKindSchedule | kSearchKindAction, {{0x3003, 0x300C}}},
+      {kSearchKindMemo | kSearchKindAddress | kSearchKindDocument, {{0x300B}, {0x3009}, {0x300D}}},
+      {63, {{0x3000, 0x3002, 0x3001, 0x3003, 0x300C}, {0x300B}, {0x3009}, {0x300D}}},
+  };
+  for (const auto& [kinds, folders] : cases) {
+    CSearchSettings s;
+    s.kinds = kinds;
+    std::vector<std::vector<int32_t>> got;
+    for (const CSearchStep& step : SearchStepsOf(s)) {
+      got.push_back(step.folders);
+      EXPECT_FALSE(step.kindTest);
+    }
+    EXPECT_EQ(got, folders) << kinds;
+  }
+  // A box is searched alone, with the kind test; the result box by its copy.
+  CSearchSettings box;
+  box.kinds = kSearchKindMemo;
+  box.box = 0x4001;
+  ASSERT_EQ(SearchStepsOf(box).size(), 1u);
+  EXPECT_EQ(SearchStepsOf(box)[0].folders, std::vector<int32_t>{0x4001});
+  EXPECT_TRUE(SearchStepsOf(box)[0].kindTest);
+  EXPECT_EQ(SearchStepsOf(box)[0].group, ESearchGroup::Box);
+  box.box = 0x3010;
+  EXPECT_EQ(SearchStepsOf(box)[0].folders, std::vector<int32_t>{0x300F});
+}
+
+TEST(SearchSteps, KindTestByGroup) {
+  const std::tuple<uint16_t, int, bool> cases[] = {
+      {0x101, kSearchKindPlan, true},      {0x102, kSearchKindPlan, true}, {0x203, kSearchKindSchedule, true},
+      {0x300, kSearchKindAction, true},    {0x404, kSearchKindAddress, true}, {0x506, kSearchKindMemo, true},
+      {0xF00, kSearchKindDocument, true},  {0x501, 63 & ~kSearchKindMemo, false},
+      {0x800, 63, false},                  {0x900, 63, false},
+  };
+  for (const auto& [kind, kinds, selected] : cases) EXPECT_EQ(SearchKindSelected(kind, kinds), selected) << kind;
+}
+
+TEST_F(SearchRunTest, PlansSearchTheirThreeFolders) {
+  const std::vector<int32_t> plan = PutPlan("工程の打合せ");
+  PutPlan("別件");
+  const int32_t schedule = PutSchedule("打合せ");
+  PutAction("打合せ");
+
+  const CSearchOutcome outcome = Run(KeywordIn(kSearchKindPlan, "打合せ"));
+  EXPECT_FALSE(outcome.failed);
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids(plan));
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "notify 102"}));
+
+  Run(KeywordIn(kSearchKindSchedule, "打合せ"));
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({schedule}));
+}
+
+TEST_F(SearchRunTest, EscapedKeywordFindsExactlyTheRecordThatHoldsIt) {
+  const int32_t quoted = PutMemo("取引先: 他\"社");
+  PutMemo("取引先: 他社");
+  PutMemo("他\\社");
+  Run(KeywordIn(kSearchKindMemo, "他\"社"));
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({quoted}));
+}
+
+TEST_F(SearchRunTest, EmptyFilterListsEveryRecordOfTheFolders) {
+  const int32_t a = PutMemo("a"), b = PutMemo("b", 1);
+  PutSchedule("c");
+  CSearchSettings all;
+  all.kinds = kSearchKindMemo;
+  Run(all);
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({a, b}));
+  all.check = ESearchCheck::Checked;
+  Run(all);
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({b}));
+}
+
+TEST_F(SearchRunTest, NothingFoundEmptiesTheResultsAndSays870) {
+  const int32_t old = PutMemo("前回");
+  PutInto(FUKURO_SEARCHRESULT, {old});
+  const CSearchOutcome outcome = Run(KeywordIn(63, "どこにもない"));
+  EXPECT_FALSE(outcome.failed);
+  EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"notify 101", "info 870"}));
+  EXPECT_TRUE(Exists(old));  // emptying removes references, never records
+}
+
+TEST_F(SearchRunTest, CancelStoresTheHitsReadSoFarAndOpensTheList) {
+  std::vector<int32_t> memos;
+  for (int i = 0; i < 5; ++i) memos.push_back(PutMemo("一致 " + std::to_string(i)));
+  int asked = 0;
+  // Three records read, then the user cancels.
+  const CSearchOutcome outcome = Run(KeywordIn(kSearchKindMemo, "一致"), [&] { return ++asked <= 3; });
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_FALSE(outcome.failed);
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({memos[0], memos[1], memos[2]}));
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "notify 102"}));
+
+  // Cancelled before anything was read: nothing found.
+  owner.events.clear();
+  Run(KeywordIn(63, "一致"), [] { return false; });
+  EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"notify 101", "info 870"}));
+}
+
+TEST_F(SearchRunTest, RefineFindsOnlyAmongThePreviousResultsAndKeepsThem) {
+  const int32_t red = PutMemo("赤"), redBlue = PutMemo("赤と青");
+  PutMemo("青");
+  const int32_t scheduleRed = PutSchedule("赤と青");
+  Run(KeywordIn(63, "赤"));
+  ASSERT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({red, redBlue, scheduleRed}));
+
+  CSearchSettings refine = KeywordIn(kSearchKindMemo, "青");
+  refine.box = FUKURO_SEARCHRESULT;
+  Run(refine);
+  // The schedule matches too, but the kind test leaves it out.
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({redBlue}));
+  EXPECT_EQ(Sorted(FUKURO_SEARCHWORK), Ids({red, redBlue, scheduleRed}));
+}
+
+TEST_F(SearchRunTest, RefineWhoseMoveFailsLeavesTheResultsAlone) {
+  const int32_t a = PutMemo("a");
+  PutInto(FUKURO_SEARCHRESULT, {a});
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  CFukuroScope held(other, m_db, FUKURO_SEARCHWORK, CFukuroScope::kLock);
+  ASSERT_TRUE(held.IsOpen());
+
+  CSearchSettings refine = KeywordIn(kSearchKindMemo, "a");
+  refine.box = FUKURO_SEARCHRESULT;
+  const CSearchOutcome outcome = Run(refine);
+  EXPECT_TRUE(outcome.failed);
+  ASSERT_FALSE(owner.events.empty());
+  EXPECT_EQ(owner.events.front(), "error 785 0");
+  EXPECT_EQ(owner.events.back(), "notify 101");
+  held.Close();
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({a}));
+}
+
+TEST_F(SearchRunTest, OtherWindowsWriteWhileTheRunLetsEventsThrough) {
+  for (int i = 0; i < 3; ++i) PutMemo("x");
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  int written = 0;
+  int32_t status = -1;
+  Run(KeywordIn(kSearchKindMemo | kSearchKindSchedule, "x"), [&] {
+    // Another window of the same thread stores a record between two reads.
+    if (written++ == 1) {
+      CFukuroScope lock(other, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+      other.SetTipFlag(TIPFLAG_ACTION);
+      other.SetMemo("meanwhile");
+      int32_t id = 0;
+      status = lock.IsOpen() ? other.PutTip(m_db, FUKURO_ACTION, &id) : lock.Status();
+      if (status == KIT_OK) status = lock.Close();
+    }
+    return true;
+  });
+  EXPECT_EQ(status, KIT_OK);
+  EXPECT_EQ(Folder(FUKURO_SEARCHRESULT).size(), 3u);
+}
+
+// Every group's filter, with every part, is one the engine takes.
+TEST_F(SearchRunTest, EngineTakesEveryGroupsFilter) {
+  const int32_t both = PutMemo("赤と\"青\"");
+  PutMemo("赤");
+  CSearchSettings s = KeywordIn(63, "赤");
+  s.keywordMode = 2;
+  s.keyword2 = Utf8ToCp932("\"青\"");
+  s.joinAnd = true;
+  s.check = ESearchCheck::Unchecked;
+  s.fromDay = 20000101;
+  s.toDay = 29991231;
+  EXPECT_FALSE(Run(s).failed);
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({both}));
+  s.box = FUKURO_SEARCHRESULT;
+  EXPECT_FALSE(Run(s).failed);
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({both}));
+}
+
+TEST_F(SearchRunTest, TooLongFilterStopsWith739) {
+  CSearchSettings s = KeywordIn(kSearchKindAddress, "");
+  s.keywordMode = 2;
+  s.keyword1 = std::string(200, '"');
+  s.keyword2 = std::string(200, '"');
+  const CSearchOutcome outcome = Run(s);
+  EXPECT_TRUE(outcome.failed);
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"info 739", "notify 101"}));
+}
+
+TEST_F(SearchRunTest, HostRefusingTheNoticeGives2003) {
+  PutMemo("a");
+  owner.notifyAnswer = 2;
+  Run(KeywordIn(kSearchKindMemo, "a"));
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "notify 102", "warn 2003"}));
+}
+
+}  // namespace

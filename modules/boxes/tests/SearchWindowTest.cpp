@@ -1,0 +1,307 @@
+// The search window driven as a person would, through the host double, with
+// the results read from outside through a second database object.
+#include "CommandFrame.h"
+#include "PIMBalloon.h"
+#include "PIMPopCal.h"
+#include "PimEdit.h"
+#include "SearchCommands.h"
+#include "SearchFrames.h"
+#include "SearchProgressDlg.h"
+#include "SearchTestDb.h"
+#include "SearchView.h"
+#include "WaitFor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace searchtest {
+namespace {
+
+using korvtest::WaitFor;
+
+// Runs at each pass of the event loop while a search goes (the view lets
+// events through before every record when its interval is 0): at passes[n]
+// the action for it, once.
+class CPassCounter : public QObject {
+ public:
+  explicit CPassCounter(std::function<void(int)> onPass) : m_onPass(std::move(onPass)) { Post(); }
+  void Stop() { m_stopped = true; }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != kType) return QObject::event(e);
+    if (!m_stopped) {
+      m_onPass(++m_passes);
+      Post();
+    }
+    return true;
+  }
+
+ private:
+  static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 77);
+  void Post() { QCoreApplication::postEvent(this, new QEvent(kType)); }
+  std::function<void(int)> m_onPass;
+  int m_passes = 0;
+  bool m_stopped = false;
+};
+
+// Eats the suite's quit, after the window has seen it.
+class CQuitEater : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == qApp && e->type() == QEvent::Quit) {
+      ++eaten;
+      return true;
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ public:
+  int eaten = 0;
+};
+
+class SearchWindow : public SearchDb {
+ protected:
+  void TearDown() override {
+    delete m_frame.data();
+    SearchDb::TearDown();
+  }
+  CSearchView* Open() {
+    CCommandFrame* frame = NewSearchFrame();
+    if (!frame) return nullptr;
+    m_frame = frame;
+    frame->show();
+    return SearchViewOf(frame);
+  }
+  static QAbstractButton* Button(CSearchView* v, int id) { return qobject_cast<QAbstractButton*>(v->Control(id)); }
+  static void Type(CPimEdit* edit, const QString& text) {
+    QWidget* w = edit->GetEditor();
+    w->setFocus();
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  static void Click(CSearchView* v, int id) { QTest::mouseClick(Button(v, id), Qt::LeftButton); }
+  int Count(int32_t method) const { return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), method)); }
+  std::vector<korvtest::CHostWindowRequest> Lists() const {
+    std::vector<korvtest::CHostWindowRequest> lists;
+    for (const auto& r : m_log.opened) {
+      if (r.method == HostMethod_OpenListWindow) lists.push_back(r);
+    }
+    return lists;
+  }
+
+  QPointer<CCommandFrame> m_frame;
+};
+
+TEST_F(SearchWindow, OpensWithEveryKindAndTheResultBoxOffered) {
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("検索 - search"));
+  for (int id = SearchCtl_Plan; id <= SearchCtl_Document; ++id) EXPECT_TRUE(Button(v, id)->isChecked()) << id;
+  EXPECT_TRUE(Button(v, SearchCtl_All)->isChecked());
+  EXPECT_TRUE(Button(v, SearchCtl_UseKeyword1)->isChecked());
+  EXPECT_TRUE(v->KeywordEdit(1)->isEnabled());
+  EXPECT_FALSE(v->KeywordEdit(2)->isEnabled());
+  EXPECT_FALSE(v->Control(SearchCtl_Join)->isEnabled());
+  EXPECT_FALSE(v->Control(SearchCtl_From)->isEnabled());
+  EXPECT_FALSE(v->Control(SearchCtl_Cabinet)->isEnabled());
+  auto* cabinets = qobject_cast<QComboBox*>(v->Control(SearchCtl_Cabinet));
+  auto* boxes = qobject_cast<QComboBox*>(v->Control(SearchCtl_Box));
+  EXPECT_EQ(cabinets->itemText(0), QStringLiteral("*検索結果"));
+  EXPECT_EQ(boxes->itemText(0), QStringLiteral("検索結果"));
+  // A fixed frame, no smaller than its minimum.
+  EXPECT_EQ(m_frame->minimumSize(), m_frame->maximumSize());
+  EXPECT_GE(m_frame->width(), 409);
+  EXPECT_GE(m_frame->height(), 339);
+  EXPECT_EQ(SearchFrameMinimum(96), QSize(409, 339));
+  EXPECT_EQ(SearchFrameMinimum(144), QSize(470, 420));
+
+  // Ticking the second keyword opens its edit and the join; the period its calendars.
+  Click(v, SearchCtl_UseKeyword2);
+  EXPECT_TRUE(v->KeywordEdit(2)->isEnabled());
+  EXPECT_TRUE(v->Control(SearchCtl_Join)->isEnabled());
+  Click(v, SearchCtl_UsePeriod);
+  EXPECT_TRUE(v->Control(SearchCtl_To)->isEnabled());
+  // The last kind stays selected.
+  for (int id = SearchCtl_Plan; id <= SearchCtl_Document; ++id) Click(v, id);
+  EXPECT_TRUE(Button(v, SearchCtl_Document)->isChecked());
+}
+
+TEST_F(SearchWindow, KeywordWithAQuoteFindsExactlyTheMatchingMemo) {
+  const int32_t quoted = PutMemo("取引先は他\"社です");
+  PutMemo("取引先は他社です");
+  PutSchedule("他社と打合せ");
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Type(v->KeywordEdit(1), QStringLiteral("他\"社"));
+  Click(v, SearchCtl_Start);
+
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({quoted}));
+  const auto lists = Lists();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].kind, WindowKind_FileBoxList);
+  EXPECT_EQ(lists[0].folder, FUKURO_SEARCHRESULT);
+  EXPECT_EQ(Count(HostMethod_NotifyBox), 1);
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+  EXPECT_TRUE(m_frame->isEnabled());
+  EXPECT_TRUE(v->Control(SearchCtl_Start)->isEnabled());
+  EXPECT_EQ(v->Progress(), nullptr);
+}
+
+TEST_F(SearchWindow, RefusedSettingsSayWhyAndGiveTheFocusBack) {
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  QWidget* editor = v->KeywordEdit(1)->GetEditor();
+  editor->setFocus();
+  QApplication::setActiveWindow(m_frame);
+  Click(v, SearchCtl_Start);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"742"});
+  EXPECT_TRUE(Lists().empty());
+
+  m_boxes.clear();
+  Type(v->KeywordEdit(1), QStringLiteral("会議한"));
+  Click(v, SearchCtl_Start);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"キーワードに検索できない文字が含まれています。"});
+
+  m_boxes.clear();
+  v->KeywordEdit(1)->SetWindowText(Utf8ToCp932("会議"));
+  Click(v, SearchCtl_UsePeriod);
+  v->Calendar(false)->SetDate(CPIMTime(2024, 2, 1, 0, 0, 0));
+  v->Calendar(true)->SetDate(CPIMTime(2024, 1, 31, 0, 0, 0));
+  editor->setFocus();
+  Click(v, SearchCtl_Start);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"743"});
+  EXPECT_TRUE(Lists().empty());
+  EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
+}
+
+TEST_F(SearchWindow, NothingFoundSays870AndClosesTheResultLists) {
+  PutMemo("前回の結果");
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Type(v->KeywordEdit(1), QStringLiteral("どこにもない"));
+  Click(v, SearchCtl_Start);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"870"});
+  EXPECT_EQ(Count(HostMethod_NotifyBox), 1);
+  EXPECT_TRUE(Lists().empty());
+}
+
+TEST_F(SearchWindow, StopKeepsWhatWasFoundAndCloseWaitsForTheRun) {
+  std::vector<int32_t> memos;
+  for (int i = 0; i < 6; ++i) memos.push_back(PutMemo("一致"));
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  v->SetPumpInterval(0);
+  Type(v->KeywordEdit(1), QStringLiteral("一致"));
+  QString shown;
+  bool stayed = true;
+  CPassCounter counter([&](int pass) {
+    if (pass == 2) {
+      // Closing while it runs does nothing.
+      m_frame->close();
+      Click(v, SearchCtl_CloseButton);
+      stayed = m_frame->isVisible() && v->IsRunning() && !m_frame->isEnabled();
+    }
+    // One pass before each record: the five folders of plans, schedules and
+    // action items (empty) take passes 2 to 6, the memos follow.
+    if (pass == 10) {
+      ASSERT_NE(v->Progress(), nullptr);
+      QTest::mouseClick(v->Progress()->StopButton(), Qt::LeftButton);
+      shown = v->Progress()->Text();
+    }
+  });
+  Click(v, SearchCtl_Start);
+  counter.Stop();
+
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(m_log.closed, 0);
+  EXPECT_EQ(shown, QStringLiteral("検索を中止します。お待ちください"));
+  const std::vector<uint32_t> found = Sorted(FUKURO_SEARCHRESULT);
+  EXPECT_GT(found.size(), 0u);
+  EXPECT_LT(found.size(), memos.size());
+  EXPECT_EQ(Lists().size(), 1u);
+  EXPECT_TRUE(m_frame->isVisible());
+}
+
+TEST_F(SearchWindow, SuiteQuitStopsTheRunStoresItsHitsAndCloses) {
+  for (int i = 0; i < 6; ++i) PutMemo("一致");
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  v->SetPumpInterval(0);
+  Type(v->KeywordEdit(1), QStringLiteral("一致"));
+  CQuitEater eater;
+  qApp->installEventFilter(&eater);
+  CPassCounter counter([&](int pass) {
+    if (pass == 10) {
+      QEvent quit(QEvent::Quit);
+      QCoreApplication::sendEvent(qApp, &quit);
+    }
+  });
+  Click(v, SearchCtl_Start);
+  counter.Stop();
+  qApp->removeEventFilter(&eater);
+
+  EXPECT_EQ(eater.eaten, 1);
+  const size_t found = Folder(FUKURO_SEARCHRESULT).size();
+  EXPECT_GT(found, 0u);
+  EXPECT_LT(found, 6u);
+  EXPECT_TRUE(Lists().empty());
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_TRUE(m_frame->isHidden());
+}
+
+TEST_F(SearchWindow, SearchInsideABoxOfACabinet) {
+  const int32_t inBox = PutMemo("報告書"), outside = PutMemo("報告書");
+  const int32_t schedule = PutSchedule("報告書");
+  int32_t box = 0;
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.LoadCabCData(m_db), KIT_OK);
+    const int cabinet = other.GetCabCount();
+    int32_t id = 0;
+    ASSERT_EQ(other.PutCab(m_db, Utf8ToCp932("書庫"), &id), KIT_OK);
+    ASSERT_EQ(other.LoadCabCData(m_db), KIT_OK);
+    ASSERT_EQ(other.PutKFl(m_db, cabinet, Utf8ToCp932("月報"), &box), KIT_OK);
+  }
+  PutInto(box, {inBox, schedule});
+  (void)outside;
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  auto* cabinets = qobject_cast<QComboBox*>(v->Control(SearchCtl_Cabinet));
+  auto* boxes = qobject_cast<QComboBox*>(v->Control(SearchCtl_Box));
+  Click(v, SearchCtl_UseBox);
+  const int index = cabinets->findText(QStringLiteral("書庫"));
+  ASSERT_GT(index, 0);
+  cabinets->setCurrentIndex(index);
+  emit cabinets->activated(index);
+  ASSERT_EQ(boxes->count(), 1);
+  EXPECT_EQ(boxes->itemText(0), QStringLiteral("月報"));
+  // Only memos: the schedule of the box is left out.
+  for (int id = SearchCtl_Plan; id <= SearchCtl_Document; ++id) {
+    if (id != SearchCtl_Plan + 2) Click(v, id);
+  }
+  Type(v->KeywordEdit(1), QStringLiteral("報告"));
+  Click(v, SearchCtl_Start);
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({inBox}));
+
+  // The box deleted elsewhere: the lists fall back to their first entries.
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.LoadCabCData(m_db), KIT_OK);
+    ASSERT_EQ(other.DelKFl(m_db, index, 0), KIT_OK);
+    other.BeginAdviseData();
+  }
+  EXPECT_TRUE(WaitFor([&] { return boxes->count() == 0 || boxes->itemText(0) != QStringLiteral("月報"); }));
+}
+
+}  // namespace
+}  // namespace searchtest
