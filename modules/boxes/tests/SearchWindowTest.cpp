@@ -9,7 +9,9 @@
 #include "SearchProgressDlg.h"
 #include "SearchTestDb.h"
 #include "SearchView.h"
+#include "MsgId.h"
 #include "WaitFor.h"
+#include "WindowMessages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -301,6 +303,35 @@ TEST_F(SearchWindow, SearchInsideABoxOfACabinet) {
     other.BeginAdviseData();
   }
   EXPECT_TRUE(WaitFor([&] { return boxes->count() == 0 || boxes->itemText(0) != QStringLiteral("月報"); }));
+}
+
+TEST_F(SearchWindow, EditCommandsFollowTheKeywordFocusAndCloseWritesThePlace) {
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  QApplication::setActiveWindow(m_frame);
+  v->KeywordEdit(1)->SetWindowText(Utf8ToCp932("議事録"));
+  v->KeywordEdit(1)->GetEditor()->setFocus();
+  v->KeywordEdit(1)->SetSel(0, -1);
+  EXPECT_TRUE(m_frame->IsCommandEnabled(SearchCmd_Copy));
+  EXPECT_TRUE(m_frame->IsCommandEnabled(SearchCmd_Cut));
+  EXPECT_FALSE(m_frame->IsCommandEnabled(SearchCmd_Help));
+  v->Control(SearchCtl_Start)->setFocus();
+  EXPECT_FALSE(m_frame->IsCommandEnabled(SearchCmd_Copy));
+
+  // A pointer resting on a kind button names it in the balloon.
+  QTest::mouseMove(v->Control(SearchCtl_Plan + 2));
+  EXPECT_TRUE(WaitFor([&] { return v->Balloon()->isVisible(); }, 2000));
+  EXPECT_EQ(v->Balloon()->text(), QStringLiteral("メモ"));
+
+  // A day the calendars cannot take is refused in words.
+  CWinMessageEvent badDay(static_cast<UINT>(MsgId[26]), 0, 0);
+  QCoreApplication::sendEvent(v->Control(SearchCtl_From)->parentWidget(), &badDay);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"847"});
+
+  EXPECT_TRUE(m_frame->RunCommand(SearchCmd_Close));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_TRUE(m_frame->isHidden());
+  EXPECT_EQ(m_log.props[HostProp_WindowLeft], m_frame->x());
 }
 
 }  // namespace
