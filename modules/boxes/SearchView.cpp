@@ -2,6 +2,7 @@
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
+#include "BoxListCtrl.h"
 #include "ChooseDatabase.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -19,6 +20,7 @@
 #include "PimEdit.h"
 #include "SearchCommands.h"
 #include "SearchProgressDlg.h"
+#include "TipFlag.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
@@ -31,9 +33,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -147,8 +151,12 @@ void CSearchView::BuildForm() {
   grid->addWidget(kindLabel, 2, 0);
   auto* kinds = new QHBoxLayout;
   const char* kindTexts[] = {"プラン", "スケジュール", "メモ", "アクションリスト", "アドレス", "書類"};
+  // Each kind button shows the kind's picture of the file-box list.
+  const uint16_t kindOfButton[] = {TIPFLAG_PLAN, TIPFLAG_DAYSCHEDULE, TIPFLAG_MEMO,
+                                   TIPFLAG_ACTION, TIPFLAG_ADDRESS, TIPFLAG_DOCUMENT};
   for (int i = 0; i < 6; ++i) {
     QPushButton* b = PushLike(kindTexts[i], SearchCtl_Plan + i, m_group);
+    b->setIcon(QIcon(QPixmap::fromImage(CBoxListCtrl::KindImage(kindOfButton[i]))));
     b->setChecked(true);
     connect(b, &QPushButton::toggled, this, [this, b](bool on) { KeepOneKind(b, on); });
     m_kinds.push_back(b);
