@@ -231,7 +231,7 @@ void CSearchView::BuildForm() {
       return;
     }
     m_cabinetIndex = index;
-    FillBoxes(0);
+    FillBoxes(0);  // the first box of the cabinet
   });
   connect(m_boxCombo, &QComboBox::activated, this, [this](int index) {
     if (index < 0) m_boxCombo->setCurrentIndex(m_boxIndex);
@@ -291,24 +291,22 @@ CSearchForm CSearchView::ReadForm() const {
 
 // ---- cabinets and boxes
 
-void CSearchView::FillCabinets(int index) {
+void CSearchView::FillCabinets(int32_t chosen) {
   m_cabinets = ReadSearchCabinets(*m_obj, m_db);
-  if (index < 0 || index >= static_cast<int>(m_cabinets.size())) index = 0;
-  m_cabinetIndex = index;
+  m_cabinetIndex = SearchListIndexOf(m_cabinets, chosen);
   const QSignalBlocker block(m_cabinetCombo);
   m_cabinetCombo->clear();
   for (const CSearchListEntry& e : m_cabinets) m_cabinetCombo->addItem(FromCp932(e.name));
-  m_cabinetCombo->setCurrentIndex(index);
+  m_cabinetCombo->setCurrentIndex(m_cabinetIndex);
 }
 
-void CSearchView::FillBoxes(int index) {
+void CSearchView::FillBoxes(int32_t chosen) {
   m_boxes = ReadSearchBoxes(*m_obj, m_db, m_cabinetIndex);
-  if (index < 0 || index >= static_cast<int>(m_boxes.size())) index = 0;
-  m_boxIndex = index;
+  m_boxIndex = SearchListIndexOf(m_boxes, chosen);
   const QSignalBlocker block(m_boxCombo);
   m_boxCombo->clear();
   for (const CSearchListEntry& e : m_boxes) m_boxCombo->addItem(FromCp932(e.name));
-  m_boxCombo->setCurrentIndex(m_boxes.empty() ? -1 : index);
+  m_boxCombo->setCurrentIndex(m_boxes.empty() ? -1 : m_boxIndex);
 }
 
 void CSearchView::Register() {
@@ -331,10 +329,8 @@ void CSearchView::Unregister() {
 void CSearchView::ListsChanged() {
   const int32_t cabinet = m_cabinets.empty() ? 0 : m_cabinets[m_cabinetIndex].id;
   const int32_t box = m_boxIndex >= 0 && m_boxIndex < static_cast<int>(m_boxes.size()) ? m_boxes[m_boxIndex].id : 0;
-  FillCabinets(0);
-  FillCabinets(SearchListIndexOf(m_cabinets, cabinet));
-  FillBoxes(0);
-  FillBoxes(SearchListIndexOf(m_boxes, box));
+  FillCabinets(cabinet);
+  FillBoxes(box);
   Unregister();
   Register();
   update();
