@@ -1,6 +1,8 @@
 // The search window driven as a person would, through the host double, with
 // the results read from outside through a second database object.
 #include "CommandFrame.h"
+#include "DBSelect.h"
+#include "DBSelectModel.h"
 #include "PIMBalloon.h"
 #include "PIMPopCal.h"
 #include "PimEdit.h"
@@ -303,6 +305,26 @@ TEST_F(SearchWindow, SearchInsideABoxOfACabinet) {
     other.BeginAdviseData();
   }
   EXPECT_TRUE(WaitFor([&] { return boxes->count() == 0 || boxes->itemText(0) != QStringLiteral("月報"); }));
+}
+
+TEST_F(SearchWindow, AnotherDatabaseOpensItsSearchWindow) {
+  int32_t second = 0;
+  std::string secondName = "second";
+  ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
+    model.Load();
+    for (size_t row = 0; row < model.Rows().size(); ++row)
+      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
+    return false;
+  });
+  EXPECT_TRUE(m_frame->RunCommand(SearchCmd_OtherDatabase));
+  SetDBSelectFunction(old);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
+  EXPECT_EQ(m_log.opened[0].db, second);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Search);
 }
 
 TEST_F(SearchWindow, EditCommandsFollowTheKeywordFocusAndCloseWritesThePlace) {
