@@ -238,6 +238,11 @@ void CSearchView::BuildForm() {
     else m_boxIndex = index;
   });
   connect(start, &QPushButton::clicked, this, [this] { Start(); });
+  // Enter in a keyword presses the default button, as in a dialog.
+  for (CPimEdit* edit : {m_keyword1, m_keyword2}) {
+    if (auto* line = qobject_cast<QLineEdit*>(edit->GetEditor()))
+      connect(line, &QLineEdit::returnPressed, this, [this] { Start(); });
+  }
   connect(close, &QPushButton::clicked, this, [this] { CloseSearchWindow(); });
 
   // Balloons: a control the pointer rests on names itself.

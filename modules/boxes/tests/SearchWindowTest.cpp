@@ -191,7 +191,7 @@ TEST_F(SearchWindow, NothingFoundSays870AndClosesTheResultLists) {
   CSearchView* v = Open();
   ASSERT_NE(v, nullptr);
   Type(v->KeywordEdit(1), QStringLiteral("どこにもない"));
-  Click(v, SearchCtl_Start);
+  QTest::keyClick(v->KeywordEdit(1)->GetEditor(), Qt::Key_Return);  // the default button
   EXPECT_EQ(m_boxes, std::vector<std::string>{"870"});
   EXPECT_EQ(Count(HostMethod_NotifyBox), 1);
   EXPECT_TRUE(Lists().empty());
