@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPrinter>
 #include <QTest>
@@ -635,6 +636,76 @@ TEST_F(HarnelWindow, ABoxOfTenThousandReferencesTakesNoDrop) {
   QApplication::processEvents();
   EXPECT_EQ(FolderIn(m_db, box).size(), 10000u);
   EXPECT_EQ(v->RowIds().size(), 10000u);
+}
+
+}  // namespace
+}  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+// Once the context menu shows: notes its items and chooses the one with text choice.
+void ChooseInMenu(QStringList* seen, const QString& choice) {
+  QTimer::singleShot(0, [seen, choice] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      *seen << a->text();
+      if (a->text() == choice) menu->setActiveAction(a);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+    if (menu->isVisible()) menu->close();
+  });
+}
+
+TEST_F(HarnelCommands, TheContextMenuLeavesMilestonesOutAndItsDeleteRemovesReferences) {
+  int32_t planFolder = 0;
+  const int32_t plan = PutPlan(m_db, "企画", 0, &planFolder);
+  const int32_t milestone = PutMilestone(m_db, planFolder, "中間");
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {plan, milestone, memo});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  // The window opens at its minimum when the host gives no size.
+  EXPECT_GE(FrameOf(v)->width(), 387);
+  EXPECT_GE(FrameOf(v)->height(), 290);
+  EXPECT_EQ(FrameOf(v)->MinimumFrameSize().expandedTo(QSize(387, 290)), FrameOf(v)->MinimumFrameSize());
+  QPoint at(10, 10);
+  const auto fromList = reinterpret_cast<WPARAM>(static_cast<QWidget*>(v->List()));
+  // A milestone alone gives no menu.
+  Select(v, {milestone});
+  QStringList seen;
+  ChooseInMenu(&seen, QString());
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[47]), fromList, reinterpret_cast<LPARAM>(&at)), 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(seen.isEmpty());
+  // Its delete asks, then removes the references of the records (not the milestone's).
+  Select(v, {milestone, memo});
+  ChooseInMenu(&seen, QStringLiteral("削除\tDel"));
+  EXPECT_EQ(SendMessage(v, static_cast<UINT>(MsgId[47]), fromList, reinterpret_cast<LPARAM>(&at)), 1);
+  EXPECT_TRUE(seen.contains(QStringLiteral("開く(&O)")));
+  EXPECT_TRUE(seen.contains(QStringLiteral("削除\tDel")));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"821"}));
+  EXPECT_EQ(BoxHolds(box), Sorted({plan}));
+  EXPECT_TRUE(Exists(memo));
+}
+
+TEST_F(HarnelCommands, TheScreenPrintsIntoThePdfFileChosen) {
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {memo});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  const std::string pdf = korvtest::TestDir() + "/harnel screen.pdf";
+  {
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(Run(v, HarnelCmd_PrintScreen));
+    EXPECT_TRUE(choice.warnings.empty());
+  }
+  EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  // Bracketed for the host: the other windows wait meanwhile.
+  EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
 }
 
 }  // namespace
