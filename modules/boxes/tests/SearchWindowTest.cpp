@@ -261,6 +261,24 @@ TEST_F(SearchWindow, SuiteQuitStopsTheRunStoresItsHitsAndCloses) {
   EXPECT_TRUE(m_frame->isHidden());
 }
 
+TEST_F(SearchWindow, TheResultBoxChosenRefinesThePreviousResults) {
+  const int32_t red = PutMemo("赤"), both = PutMemo("赤と青");
+  PutMemo("青");
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Type(v->KeywordEdit(1), QStringLiteral("赤"));
+  Click(v, SearchCtl_Start);
+  ASSERT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({red, both}));
+
+  // The first cabinet entry and its one box stand for the results.
+  Click(v, SearchCtl_UseBox);
+  v->KeywordEdit(1)->SetWindowText(Utf8ToCp932("青"));
+  Click(v, SearchCtl_Start);
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({both}));
+  EXPECT_EQ(Sorted(FUKURO_SEARCHWORK), Ids({red, both}));
+  EXPECT_EQ(Lists().size(), 2u);
+}
+
 TEST_F(SearchWindow, SearchInsideABoxOfACabinet) {
   const int32_t inBox = PutMemo("報告書"), outside = PutMemo("報告書");
   const int32_t schedule = PutSchedule("報告書");
