@@ -228,7 +228,38 @@ void BM_PlainSqliteScan(benchmark::State& state) {
   }
 }
 
+// The user's "中止" arrives at the first turn of the event loop (20 ms into
+// the search): how many records are read after it and how long the run
+// takes to come back, the hits found so far stored.
+void BM_SearchRunStopped(benchmark::State& state) {
+  CULDAObj& obj = Db().Obj();
+  for (auto _ : state) {
+    CQuietOwner owner;
+    CSearchRun run(obj, Db().Db(), owner);
+    QElapsedTimer clock, sinceStop;
+    clock.start();
+    bool stopped = false;
+    int readAfter = 0;
+    run.Search(MemoSearch(), [&] {
+      if (stopped) {
+        ++readAfter;  // a record the run would read after the stop
+        return false;
+      }
+      if (clock.elapsed() >= 20) {
+        QCoreApplication::processEvents();
+        stopped = true;  // the click came in with this turn
+        sinceStop.start();
+        return false;
+      }
+      return true;
+    });
+    state.counters["read_after_stop"] = readAfter;
+    state.counters["ms_to_return"] = static_cast<double>(sinceStop.nsecsElapsed()) / 1e6;
+  }
+}
+
 BENCHMARK(BM_SearchRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchRunStopped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitFilteredRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSqliteScan)->Unit(benchmark::kMillisecond);
 
