@@ -4,6 +4,7 @@
 #include "MemoRules.h"
 #include "MemoTestDb.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -132,6 +133,9 @@ class MemoListDataTest : public MemoDb {
     const std::vector<CMemoRow> rows = ReadAll(filter, secretMode);
     std::vector<int32_t> ids;
     for (const auto& r : rows) ids.push_back(r.id);
+    // The list shows the newest entry first; memos stored within one test can straddle a second, so
+    // the filter checks compare sets.
+    std::sort(ids.begin(), ids.end());
     return ids;
   }
   std::unique_ptr<CMemoListData> m_list;
@@ -151,7 +155,9 @@ TEST_F(MemoListDataTest, RowsFollowTheFilterAndTheSecretMode) {
   EXPECT_EQ(Rows(1, 1), (std::vector<int32_t>{plain, other}));
   const std::vector<CMemoRow> rows = ReadAll(2, 0);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(Cp932ToUtf8(rows[3].summary), "【題】");
+  const auto otherRow = std::find_if(rows.begin(), rows.end(), [&](const CMemoRow& r) { return r.id == other; });
+  ASSERT_NE(otherRow, rows.end());
+  EXPECT_EQ(Cp932ToUtf8(otherRow->summary), "【題】");
   EXPECT_EQ(rows[0].dateText.front(), ' ');
 }
 
