@@ -22,6 +22,22 @@ void ReadMilestoneFields(CULDAObj& obj, CPIMPlanData::T_mileData& m) {
 
 }  // namespace
 
+// Makes every ReadPlan within its life take milestones from one read of the milestone folder.
+class CPIMPlanData::CBulkMilestones {
+ public:
+  explicit CBulkMilestones(CPIMPlanData& data) : m_data(data) {
+    m_data.m_bulkMiles = &m_index;
+    m_data.m_bulkMilesRead = false;
+  }
+  ~CBulkMilestones() { m_data.m_bulkMiles = nullptr; }
+  CBulkMilestones(const CBulkMilestones&) = delete;
+  CBulkMilestones& operator=(const CBulkMilestones&) = delete;
+
+ private:
+  CPIMPlanData& m_data;
+  MileIndex m_index;
+};
+
 CPIMPlanData::CPIMPlanData() = default;
 
 CPIMPlanData::~CPIMPlanData() { RemoveAllData(); }
@@ -55,6 +71,24 @@ void CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr
   }
 }
 
+void CPIMPlanData::ReadAllMilestones(MileIndex& into) {
+  if (!m_obj) return;
+  CFolderRead read(*m_obj, m_db, FUKURO_MILESTONE);
+  if (!read.IsOpen()) return;
+  try {
+    while (int32_t id = read.Next(1)) {
+      int32_t parent = 0;
+      if (!IsRecordKind(*m_obj, TIPFLAG_MILESTONE) || !m_obj->GetParentPlanFukuro(&parent)) continue;
+      auto m = std::make_unique<T_mileData>();
+      ReadMilestoneFields(*m_obj, *m);
+      m->tipID = id;
+      into[parent].push_back(std::move(m));
+    }
+  } catch (const std::bad_alloc&) {
+    // The milestones read so far stay.
+  }
+}
+
 void CPIMPlanData::ReadPlanFields(T_planData& p) {
   int mode = 0;
   m_obj->GetColor(&p.color);
@@ -71,7 +105,16 @@ std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
   auto p = std::make_unique<T_planData>();
   ReadPlanFields(*p);
   if (p->dispPos > 9) return p;  // not listed: its milestones are not wanted
-  MileSotneRead(p->planFolder, p->milestones);
+  if (!m_bulkMiles) {
+    MileSotneRead(p->planFolder, p->milestones);
+    return p;
+  }
+  if (!m_bulkMilesRead) {
+    ReadAllMilestones(*m_bulkMiles);
+    m_bulkMilesRead = true;
+  }
+  if (auto it = m_bulkMiles->find(p->planFolder); it != m_bulkMiles->end())
+    for (const auto& m : it->second) p->milestones.push_back(std::make_unique<T_mileData>(*m));
   return p;
 }
 
@@ -114,6 +157,7 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   m_db = db;
   if (!m_obj) return 0;
   CWaitCursorScope wait;
+  CBulkMilestones miles(*this);
   CFolderRead read(*m_obj, db, FUKURO_PLAN);
   if (!read.IsOpen()) return 0;
   m_obj->TipSearch(db, FUKURO_PLAN, PeriodEndFilter(m_windowStart).c_str(), 1);
@@ -148,6 +192,7 @@ void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
     for (auto& r : m_rows) std::erase_if(r, [&](const auto& p) { return !Overlaps(*p, newStart, newEnd); });
   if (newStart < m_windowStart || newEnd > m_windowEnd) {
     CWaitCursorScope wait;
+    CBulkMilestones miles(*this);
     CFolderRead read(*m_obj, m_db, FUKURO_PLAN);
     if (!read.IsOpen()) return;
     m_obj->TipSearch(m_db, FUKURO_PLAN, PeriodEndFilter(newStart).c_str(), 1);

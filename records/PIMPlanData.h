@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CULDAObj;
@@ -90,6 +91,11 @@ class CPIMPlanData {
     return a <= p.end && p.start <= b;
   }
   void SetReadPosToView();
+  // A whole load reads the milestone folder once, on the first plan that wants milestones, and hands
+  // each plan its own; reading the folder once per plan made a window of many plans take minutes.
+  using MileIndex = std::unordered_map<int32_t, std::vector<std::unique_ptr<T_mileData>>>;
+  class CBulkMilestones;
+  void ReadAllMilestones(MileIndex& into);
 
   std::array<std::vector<std::unique_ptr<T_planData>>, kRows> m_rows;
   int m_readPos = 0;
@@ -101,4 +107,6 @@ class CPIMPlanData {
   int32_t m_db = 0;
   CULDAObj* m_obj = nullptr;
   QObject* m_owner = nullptr;
+  MileIndex* m_bulkMiles = nullptr;
+  bool m_bulkMilesRead = false;
 };
