@@ -429,10 +429,20 @@ void CAddressListView::SetColumnField(int column, const std::string& title) {
   m_list->SetTitle(column, title);
   CDatabaseSettings store(*m_obj, m_db);
   store.WriteStr(AddressColumnKey(m_personal, column).c_str(), title);
+  if (m_list->IsReading()) {
+    // Rows still coming in: the reading starts over with the new column,
+    // rather than the window waiting for the rest.
+    const CSelectTips selected = SelectedIds();
+    if (m_personal)
+      FillPersonalList(false);
+    else
+      FillCompanyList(false);
+    RestoreSelection(selected);
+    return;
+  }
   // The page holds every field: the column's texts change in place, in order.
   const int page = m_personal ? m_settings.row - 1 : kCompanyPage;
   const int slot = AddressColumnSlot(title);
-  m_list->FinishReading();
   m_list->SetRedraw(false);
   const AddressListPage& p = m_data->Page(page);
   for (int i = 0; i < m_list->GetItemCount() && i < p.count; ++i) {

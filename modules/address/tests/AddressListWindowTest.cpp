@@ -739,8 +739,13 @@ TEST_F(AddressListWindow, ABigRowShowsAtOnceAndDecodesNoFaceUntilDrawn) {
   EXPECT_GT(v->List()->GetItemCount(), 0);
   EXPECT_LT(v->List()->GetItemCount(), 1500);
   EXPECT_EQ(v->List()->Decodes(), 0);
+  // A column chosen while the rows arrive: every row, read or to come, shows it.
+  v->SetColumnField(7, Sj("(個)ＴＥＬ"));
   ASSERT_TRUE(WaitFor([&] { return !v->List()->IsReading(); }, 30000));
   EXPECT_EQ(v->List()->GetItemCount(), 1500);
+  EXPECT_EQ(v->List()->GetData(0)->m_texts[7], v->List()->GetData(0)->m_texts[3]);
+  EXPECT_EQ(v->List()->GetData(1499)->m_texts[7], v->List()->GetData(1499)->m_texts[3]);
+  EXPECT_FALSE(v->List()->GetData(1499)->m_texts[7].empty());
   // Shown again, the row comes from memory: no statement reaches the database
   // for its rows.
   SendMessage(v, static_cast<UINT>(MsgId[17]), 1006, 0);
