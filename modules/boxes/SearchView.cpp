@@ -2,6 +2,7 @@
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
+#include "BoxListCtrl.h"
 #include "ChooseDatabase.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -19,6 +20,7 @@
 #include "PimEdit.h"
 #include "SearchCommands.h"
 #include "SearchProgressDlg.h"
+#include "TipFlag.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
@@ -31,11 +33,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 
 namespace {
@@ -147,8 +150,12 @@ void CSearchView::BuildForm() {
   grid->addWidget(kindLabel, 2, 0);
   auto* kinds = new QHBoxLayout;
   const char* kindTexts[] = {"プラン", "スケジュール", "メモ", "アクションリスト", "アドレス", "書類"};
+  // Each kind button shows the kind's picture of the file-box list.
+  const uint16_t kindOfButton[] = {TIPFLAG_PLAN, TIPFLAG_DAYSCHEDULE, TIPFLAG_MEMO,
+                                   TIPFLAG_ACTION, TIPFLAG_ADDRESS, TIPFLAG_DOCUMENT};
   for (int i = 0; i < 6; ++i) {
     QPushButton* b = PushLike(kindTexts[i], SearchCtl_Plan + i, m_group);
+    b->setIcon(QIcon(QPixmap::fromImage(CBoxListCtrl::KindImage(kindOfButton[i]))));
     b->setChecked(true);
     connect(b, &QPushButton::toggled, this, [this, b](bool on) { KeepOneKind(b, on); });
     m_kinds.push_back(b);
@@ -223,13 +230,18 @@ void CSearchView::BuildForm() {
       return;
     }
     m_cabinetIndex = index;
-    FillBoxes(0);
+    FillBoxes(0);  // the first box of the cabinet
   });
   connect(m_boxCombo, &QComboBox::activated, this, [this](int index) {
     if (index < 0) m_boxCombo->setCurrentIndex(m_boxIndex);
     else m_boxIndex = index;
   });
   connect(start, &QPushButton::clicked, this, [this] { Start(); });
+  // Enter in a keyword presses the default button, as in a dialog.
+  for (CPimEdit* edit : {m_keyword1, m_keyword2}) {
+    if (auto* line = qobject_cast<QLineEdit*>(edit->GetEditor()))
+      connect(line, &QLineEdit::returnPressed, this, [this] { Start(); });
+  }
   connect(close, &QPushButton::clicked, this, [this] { CloseSearchWindow(); });
 
   // Balloons: a control the pointer rests on names itself.
@@ -283,24 +295,22 @@ CSearchForm CSearchView::ReadForm() const {
 
 // ---- cabinets and boxes
 
-void CSearchView::FillCabinets(int index) {
+void CSearchView::FillCabinets(int32_t chosen) {
   m_cabinets = ReadSearchCabinets(*m_obj, m_db);
-  if (index < 0 || index >= static_cast<int>(m_cabinets.size())) index = 0;
-  m_cabinetIndex = index;
+  m_cabinetIndex = SearchListIndexOf(m_cabinets, chosen);
   const QSignalBlocker block(m_cabinetCombo);
   m_cabinetCombo->clear();
   for (const CSearchListEntry& e : m_cabinets) m_cabinetCombo->addItem(FromCp932(e.name));
-  m_cabinetCombo->setCurrentIndex(index);
+  m_cabinetCombo->setCurrentIndex(m_cabinetIndex);
 }
 
-void CSearchView::FillBoxes(int index) {
+void CSearchView::FillBoxes(int32_t chosen) {
   m_boxes = ReadSearchBoxes(*m_obj, m_db, m_cabinetIndex);
-  if (index < 0 || index >= static_cast<int>(m_boxes.size())) index = 0;
-  m_boxIndex = index;
+  m_boxIndex = SearchListIndexOf(m_boxes, chosen);
   const QSignalBlocker block(m_boxCombo);
   m_boxCombo->clear();
   for (const CSearchListEntry& e : m_boxes) m_boxCombo->addItem(FromCp932(e.name));
-  m_boxCombo->setCurrentIndex(m_boxes.empty() ? -1 : index);
+  m_boxCombo->setCurrentIndex(m_boxes.empty() ? -1 : m_boxIndex);
 }
 
 void CSearchView::Register() {
@@ -323,10 +333,8 @@ void CSearchView::Unregister() {
 void CSearchView::ListsChanged() {
   const int32_t cabinet = m_cabinets.empty() ? 0 : m_cabinets[m_cabinetIndex].id;
   const int32_t box = m_boxIndex >= 0 && m_boxIndex < static_cast<int>(m_boxes.size()) ? m_boxes[m_boxIndex].id : 0;
-  FillCabinets(0);
-  FillCabinets(SearchListIndexOf(m_cabinets, cabinet));
-  FillBoxes(0);
-  FillBoxes(SearchListIndexOf(m_boxes, box));
+  FillCabinets(cabinet);
+  FillBoxes(box);
   Unregister();
   Register();
   update();

@@ -89,8 +89,9 @@ class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwn
 
   void BuildForm();
   CSearchForm ReadForm() const;
-  void FillCabinets(int index);
-  void FillBoxes(int index);
+  // Fill the combo boxes, choosing the entry of that id (or the first).
+  void FillCabinets(int32_t chosen);
+  void FillBoxes(int32_t chosen);
   void Register();
   void Unregister();
   void ListsChanged();

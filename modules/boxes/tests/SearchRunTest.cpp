@@ -193,21 +193,23 @@ TEST_F(SearchRunTest, OtherWindowsWriteWhileTheRunLetsEventsThrough) {
   for (int i = 0; i < 3; ++i) PutMemo("x");
   CULDAObj other;
   ASSERT_TRUE(other.Init(nullptr));
-  int written = 0;
+  int asked = 0;
   int32_t status = -1;
+  // The schedules' folder (empty) asks once; then the memo folder is open
+  // for reading while another window stores a memo into it.
   Run(KeywordIn(kSearchKindMemo | kSearchKindSchedule, "x"), [&] {
-    // Another window of the same thread stores a record between two reads.
-    if (written++ == 1) {
-      CFukuroScope lock(other, m_db, FUKURO_ACTION, CFukuroScope::kLock);
-      other.SetTipFlag(TIPFLAG_ACTION);
+    if (++asked == 3) {
+      CFukuroScope lock(other, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+      other.SetTipFlag(TIPFLAG_MEMO);
       other.SetMemo("meanwhile");
       int32_t id = 0;
-      status = lock.IsOpen() ? other.PutTip(m_db, FUKURO_ACTION, &id) : lock.Status();
+      status = lock.IsOpen() ? other.PutTip(m_db, FUKURO_MEMO, &id) : lock.Status();
       if (status == KIT_OK) status = lock.Close();
     }
     return true;
   });
   EXPECT_EQ(status, KIT_OK);
+  EXPECT_TRUE(owner.events.empty() || owner.events.front() == "open") << owner.events.front();
   EXPECT_EQ(Folder(FUKURO_SEARCHRESULT).size(), 3u);
 }
 

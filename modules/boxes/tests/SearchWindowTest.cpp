@@ -1,6 +1,8 @@
 // The search window driven as a person would, through the host double, with
 // the results read from outside through a second database object.
 #include "CommandFrame.h"
+#include "DBSelect.h"
+#include "DBSelectModel.h"
 #include "PIMBalloon.h"
 #include "PIMPopCal.h"
 #include "PimEdit.h"
@@ -9,7 +11,9 @@
 #include "SearchProgressDlg.h"
 #include "SearchTestDb.h"
 #include "SearchView.h"
+#include "MsgId.h"
 #include "WaitFor.h"
+#include "WindowMessages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -187,7 +191,7 @@ TEST_F(SearchWindow, NothingFoundSays870AndClosesTheResultLists) {
   CSearchView* v = Open();
   ASSERT_NE(v, nullptr);
   Type(v->KeywordEdit(1), QStringLiteral("どこにもない"));
-  Click(v, SearchCtl_Start);
+  QTest::keyClick(v->KeywordEdit(1)->GetEditor(), Qt::Key_Return);  // the default button
   EXPECT_EQ(m_boxes, std::vector<std::string>{"870"});
   EXPECT_EQ(Count(HostMethod_NotifyBox), 1);
   EXPECT_TRUE(Lists().empty());
@@ -257,6 +261,24 @@ TEST_F(SearchWindow, SuiteQuitStopsTheRunStoresItsHitsAndCloses) {
   EXPECT_TRUE(m_frame->isHidden());
 }
 
+TEST_F(SearchWindow, TheResultBoxChosenRefinesThePreviousResults) {
+  const int32_t red = PutMemo("赤"), both = PutMemo("赤と青");
+  PutMemo("青");
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  Type(v->KeywordEdit(1), QStringLiteral("赤"));
+  Click(v, SearchCtl_Start);
+  ASSERT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({red, both}));
+
+  // The first cabinet entry and its one box stand for the results.
+  Click(v, SearchCtl_UseBox);
+  v->KeywordEdit(1)->SetWindowText(Utf8ToCp932("青"));
+  Click(v, SearchCtl_Start);
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({both}));
+  EXPECT_EQ(Sorted(FUKURO_SEARCHWORK), Ids({red, both}));
+  EXPECT_EQ(Lists().size(), 2u);
+}
+
 TEST_F(SearchWindow, SearchInsideABoxOfACabinet) {
   const int32_t inBox = PutMemo("報告書"), outside = PutMemo("報告書");
   const int32_t schedule = PutSchedule("報告書");
@@ -301,6 +323,55 @@ TEST_F(SearchWindow, SearchInsideABoxOfACabinet) {
     other.BeginAdviseData();
   }
   EXPECT_TRUE(WaitFor([&] { return boxes->count() == 0 || boxes->itemText(0) != QStringLiteral("月報"); }));
+}
+
+TEST_F(SearchWindow, AnotherDatabaseOpensItsSearchWindow) {
+  int32_t second = 0;
+  std::string secondName = "second";
+  ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
+    model.Load();
+    for (size_t row = 0; row < model.Rows().size(); ++row)
+      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
+    return false;
+  });
+  EXPECT_TRUE(m_frame->RunCommand(SearchCmd_OtherDatabase));
+  SetDBSelectFunction(old);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
+  EXPECT_EQ(m_log.opened[0].db, second);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Search);
+}
+
+TEST_F(SearchWindow, EditCommandsFollowTheKeywordFocusAndCloseWritesThePlace) {
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  QApplication::setActiveWindow(m_frame);
+  v->KeywordEdit(1)->SetWindowText(Utf8ToCp932("議事録"));
+  v->KeywordEdit(1)->GetEditor()->setFocus();
+  v->KeywordEdit(1)->SetSel(0, -1);
+  EXPECT_TRUE(m_frame->IsCommandEnabled(SearchCmd_Copy));
+  EXPECT_TRUE(m_frame->IsCommandEnabled(SearchCmd_Cut));
+  EXPECT_FALSE(m_frame->IsCommandEnabled(SearchCmd_Help));
+  v->Control(SearchCtl_Start)->setFocus();
+  EXPECT_FALSE(m_frame->IsCommandEnabled(SearchCmd_Copy));
+
+  // A pointer resting on a kind button names it in the balloon.
+  QTest::mouseMove(v->Control(SearchCtl_Plan + 2));
+  EXPECT_TRUE(WaitFor([&] { return v->Balloon()->isVisible(); }, 2000));
+  EXPECT_EQ(v->Balloon()->text(), QStringLiteral("メモ"));
+
+  // A day the calendars cannot take is refused in words.
+  CWinMessageEvent badDay(static_cast<UINT>(MsgId[26]), 0, 0);
+  QCoreApplication::sendEvent(v->Control(SearchCtl_From)->parentWidget(), &badDay);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"847"});
+
+  EXPECT_TRUE(m_frame->RunCommand(SearchCmd_Close));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_TRUE(m_frame->isHidden());
+  EXPECT_EQ(m_log.props[HostProp_WindowLeft], m_frame->x());
 }
 
 }  // namespace

@@ -205,6 +205,7 @@ TEST(FilterForms, MalformedTextIsRefused) {
       R"((MEMO ACSStringBinary ((?="a\b"))))",  // only a quote or a backslash is escaped
       R"((MEMO ACSStringBinary ((?="a\))))",
       "(MEMO ACSStringBinary ((?=\"\x95\x5C\"\")))",  // 表's second byte escapes nothing
+      "(MEMO ACSStringBinary ((?=\"a\\",                 // a lone backslash ends the text
       deep,
   };
   for (const auto& text : cases) {
