@@ -378,9 +378,15 @@ TEST_F(TolvenWindow, SecretEntriesLeaveTheTimeBarInSecretMode) {
   CTolvenView* view = Open();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(BarIds(view).size(), 2u);
+  EXPECT_EQ(Entries(view), (std::vector<std::string>{"会議", "秘密"}));
   m_log.secretModes[m_db] = 1;
   Fire(view, HostEvent_SecretModeChange, {});
   EXPECT_EQ(view->SecretMode(), 1);
+  EXPECT_EQ(BarIds(view), std::vector<int32_t>{open});
+  EXPECT_EQ(Entries(view), std::vector<std::string>{"会議"});
+  // A change of the time display sets the entries up again, secret mode kept.
+  Fire(view, HostEvent_TimeModeChange, {});
+  EXPECT_EQ(Entries(view), std::vector<std::string>{"会議"});
   EXPECT_EQ(BarIds(view), std::vector<int32_t>{open});
 }
 
