@@ -51,29 +51,40 @@ void CPIMPlannerRow::SetBounds(const CPIMTime& lower, const CPIMTime& upper) {
 }
 
 void CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
+  const auto isBar = [](int kind) { return kind != kOverlap && kind != kMilestone; };
   if (input.id != 0) {
     const int at = FindItemById(input.id, 0);
     if (at >= 0) {
+      const bool wasBar = isBar(m_items[static_cast<size_t>(at)].kind);
       m_items[static_cast<size_t>(at)] = {input.kind, input.start, input.end, input.name, input.colour, input.id, -1,
                                           input.folderWord};
+      if (!wasBar && isBar(input.kind))
+        m_bars.insert(std::lower_bound(m_bars.begin(), m_bars.end(), static_cast<size_t>(at)), static_cast<size_t>(at));
       return;
     }
   }
-  const size_t earlier = m_items.size();
+  const size_t index = m_items.size();
   m_items.push_back({input.kind, input.start, input.end, input.name.trimmed().left(kMaxName), input.colour, input.id, -1,
                      input.folderWord});
+  if (input.id != 0) m_firstById.emplace(input.id, static_cast<int>(index));
   if (input.kind == kMilestone) return;
-  for (size_t i = 0; i < earlier; ++i) {
-    const PlannerItem e = m_items[i];
-    if (e.kind == kOverlap || e.kind == kMilestone) continue;
+  const size_t earlierBars = m_bars.size();
+  for (size_t b = 0; b < earlierBars; ++b) {
+    const PlannerItem e = m_items[m_bars[b]];
+    if (!isBar(e.kind)) continue;  // an item replaced by a milestone
     if (e.start <= input.end && input.start <= e.end) {
       m_items.push_back({kOverlap, std::max(e.start, input.start), std::min(e.end, input.end), input.name, e.colour, 0,
                          -1, 0});
     }
   }
+  if (isBar(input.kind)) m_bars.push_back(index);
 }
 
 int CPIMPlannerRow::FindItemById(int32_t id, int from) const {
+  if (id != 0 && from <= 0) {
+    const auto it = m_firstById.find(id);
+    return it == m_firstById.end() ? -1 : it->second;
+  }
   for (int i = std::max(from, 0); i < static_cast<int>(m_items.size()); ++i) {
     if (m_items[static_cast<size_t>(i)].id == id) return i;
   }

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct PlannerItemInput {
@@ -83,7 +84,11 @@ class CPIMPlannerRow {
   const CPIMTime& Upper() const { return m_upper; }
 
   // ---- items
-  void ClearItems() { m_items.clear(); }
+  void ClearItems() {
+    m_items.clear();
+    m_firstById.clear();
+    m_bars.clear();
+  }
   // Updates an item with the same record id in place; otherwise appends
   // (name trimmed and cut) and marks overlaps with earlier bars.
   void AddItem(const PlannerItemInput& input);
@@ -156,6 +161,11 @@ class CPIMPlannerRow {
   QRect m_client;
   PlannerScale m_scale;
   std::vector<PlannerItem> m_items;
+  // Rows of thousands of plans: the first item of each record id, and the indices of the bars an added
+  // item is checked against for overlaps (overlap marks and milestones are never checked), so adding
+  // an item does not walk every mark made before it.
+  std::unordered_map<int32_t, int> m_firstById;
+  std::vector<size_t> m_bars;
 
   PlannerItem m_hover;
   int m_hoverIndex = -1;

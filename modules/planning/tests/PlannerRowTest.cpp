@@ -51,6 +51,23 @@ TEST(PlannerRow, OverlapsAreMarkedOncePerEarlierBar) {
   EXPECT_EQ(L(row.Items()[1].end), 20260530);
 }
 
+TEST(PlannerRow, AnItemUpdatedIntoABarIsCheckedByLaterBarsAndClearingForgetsIds) {
+  CPIMPlannerRow row = Row();
+  row.AddItem(Bar(3, 1, D(2026, 5, 5), D(2026, 5, 5)));   // a milestone first
+  row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10)));  // the same record, now a bar
+  EXPECT_EQ(row.Items().size(), 1u);
+  row.AddItem(Bar(2, 2, D(2026, 5, 8), D(2026, 5, 12)));
+  EXPECT_EQ(Marks(row), 1);
+  row.AddItem(Bar(3, 2, D(2026, 5, 9), D(2026, 5, 9)));  // bar 2 becomes a milestone: no longer checked
+  row.AddItem(Bar(2, 3, D(2026, 5, 9), D(2026, 5, 9)));
+  EXPECT_EQ(Marks(row), 2);  // with bar 1 only
+  row.ClearItems();
+  EXPECT_EQ(row.FindItemById(1, 0), -1);
+  row.AddItem(Bar(2, 7, D(2026, 5, 1), D(2026, 5, 2)));
+  EXPECT_EQ(row.FindItemById(7, 0), 0);
+  EXPECT_EQ(Marks(row), 0);
+}
+
 TEST(PlannerRow, NamesAreTrimmedAndCut) {
   CPIMPlannerRow row = Row();
   PlannerItemInput input = Bar(2, 1, D(2026, 5, 1), D(2026, 5, 2));
