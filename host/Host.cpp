@@ -266,7 +266,14 @@ BOOL CHost::SelectDateRange(CHostWindowControl& caller) {
 }
 
 BOOL CHost::Notify(CHostWindowControl& caller, int32_t /*code*/) {
-  // A window refreshed itself; those on the same database follow.
+  // A window refreshed itself; those on the same database follow. Every window the relay reaches
+  // is refreshed by it, so a refresh told while relaying needs no relay of its own.
+  if (m_relayingRefresh) return TRUE;
+  m_relayingRefresh = true;
+  const struct CRelayEnd {
+    bool& flag;
+    ~CRelayEnd() { flag = false; }
+  } relayEnd{m_relayingRefresh};
   const int32_t db = caller.DatabaseId();
   Broadcast(Event(HostEvent_Refresh), &caller,
             [db](const CHostWindowControl& w) { return w.DatabaseId() == db; });

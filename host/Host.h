@@ -134,6 +134,9 @@ class CHost {
   int32_t m_currentDb = 0;
   int m_modalDepth = 0;
   CHostWindowControl* m_modalOwner = nullptr;
+  // Set while a refresh is relayed: a window that refreshes on the relay and tells the host again must
+  // not start a second relay, or two windows on one database would refresh each other without end.
+  bool m_relayingRefresh = false;
   std::function<void(const std::string&)> m_reporter;
   std::function<void(bool)> m_modalListener;
   std::function<void(int32_t, int32_t)> m_secretListener;

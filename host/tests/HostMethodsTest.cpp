@@ -186,6 +186,21 @@ TEST_F(HostFixture, RefreshGoesToTheOtherWindowsOfTheSameDatabase) {
   EXPECT_EQ(Events(caller), QStringList{});
 }
 
+TEST_F(HostFixture, WindowsThatTellTheirRefreshAreRefreshedOnceEach) {
+  QWidget* caller = Open(kTestDocKind, kAll, 1);
+  QWidget* one = Open(kTestListKind, kAll, 1);
+  QWidget* two = Open(kTestListKind, kAll, 1);
+  ASSERT_TRUE(caller && one && two);
+  for (QWidget* w : {caller, one, two}) w->setProperty("tellsRefresh", true);
+  Ostra(caller)->Notify(0x4000);
+  EXPECT_EQ(Events(one), QStringList{"16:"});
+  EXPECT_EQ(Events(two), QStringList{"16:"});
+  EXPECT_EQ(Events(caller), QStringList{});
+  Ostra(one)->Notify(0x4000);  // the next refresh is relayed again
+  EXPECT_EQ(Events(caller), QStringList{"16:"});
+  EXPECT_EQ(Events(two), (QStringList{"16:", "16:"}));
+}
+
 TEST_F(HostFixture, AskingForAnOpenDuplicateCheckRestartsIt) {
   setenv("KORV_TESTMOD_KIND", "33", 1);
   QWidget* dup = Open(33);

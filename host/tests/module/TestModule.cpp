@@ -97,7 +97,11 @@ class CTestWindow : public QWidget, public CHostEventSink, public CPreTranslate 
     Record(HostEvent_UIChangeState, {state});
     setEnabled(state != 0);
   }
-  void OnRefresh() override { Record(HostEvent_Refresh); }
+  void OnRefresh() override {
+    Record(HostEvent_Refresh);
+    // A window whose refresh command tells the host, as the list windows' refresh does.
+    if (property("tellsRefresh").toBool()) m_ostra.Notify(0x4000);
+  }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
