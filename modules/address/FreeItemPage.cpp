@@ -12,11 +12,17 @@
 namespace {
 using Get = bool (CULDAObj::*)(std::string&);
 using Set = bool (CULDAObj::*)(const std::string&);
-constexpr Get kGet[5] = {&CULDAObj::GetFree1, &CULDAObj::GetFree2, &CULDAObj::GetFree3, &CULDAObj::GetFree4,
-                         &CULDAObj::GetFree5};
-constexpr Set kSet[5] = {&CULDAObj::SetFree1, &CULDAObj::SetFree2, &CULDAObj::SetFree3, &CULDAObj::SetFree4,
-                         &CULDAObj::SetFree5};
-constexpr int kIds[5] = {1002, 1015, 1017, 1023, 1025};
+// One entry per free item, like the other pages' field tables.
+struct FreeField {
+  int id;
+  Get get;
+  Set set;
+};
+constexpr FreeField kFields[5] = {{1002, &CULDAObj::GetFree1, &CULDAObj::SetFree1},
+                                  {1015, &CULDAObj::GetFree2, &CULDAObj::SetFree2},
+                                  {1017, &CULDAObj::GetFree3, &CULDAObj::SetFree3},
+                                  {1023, &CULDAObj::GetFree4, &CULDAObj::SetFree4},
+                                  {1025, &CULDAObj::GetFree5, &CULDAObj::SetFree5}};
 }  // namespace
 
 CFreeItemPage::CFreeItemPage(QWidget* view) : CAddressPageBase(view, 3, 5, 1) {
@@ -27,7 +33,7 @@ CFreeItemPage::CFreeItemPage(QWidget* view) : CAddressPageBase(view, 3, 5, 1) {
     if (i == 2) grid->addWidget(new QLabel(QStringLiteral("個人関連のフリー項目"), this), row++, 0, 1, 2);
     m_labels[static_cast<size_t>(i)] = new QLabel(QStringLiteral("ﾌﾘｰ%1").arg(i + 1), this);
     grid->addWidget(m_labels[static_cast<size_t>(i)], row, 0);
-    CPimEdit* edit = AddEdit(grid, row++, nullptr, kIds[i], 1024, true, 1, 0);
+    CPimEdit* edit = AddEdit(grid, row++, nullptr, kFields[i].id, 1024, true, 1, 0);
     m_fields[static_cast<size_t>(i)] = edit;
     connect(edit, &CPimEdit::changed, this, &CFreeItemPage::Report);
   }
@@ -38,7 +44,10 @@ bool CFreeItemPage::LoadFromRecord(CULDAObj* db, long recordId) {
   bool any = false;
   for (int i = 0; i < 5; ++i) {
     std::string value;
-    if (recordId != 0 && db && !(db->*kGet[i])(value)) value.clear();
+    // The member pointer is taken into a local first: a call through an indexed one trips the
+    // bounds sanitizer with a wrong index under GCC.
+    const Get get = kFields[i].get;
+    if (recordId != 0 && db && !(db->*get)(value)) value.clear();
     m_fields[static_cast<size_t>(i)]->SetWindowText(value);
     any = any || !value.empty();
   }
@@ -48,7 +57,10 @@ bool CFreeItemPage::LoadFromRecord(CULDAObj* db, long recordId) {
 
 bool CFreeItemPage::SaveToRecord(CULDAObj* db) {
   bool result = true;
-  for (int i = 0; i < 5; ++i) result = (db->*kSet[i])(m_fields[static_cast<size_t>(i)]->GetWindowText());
+  for (int i = 0; i < 5; ++i) {
+    const Set set = kFields[i].set;
+    result = (db->*set)(m_fields[static_cast<size_t>(i)]->GetWindowText());
+  }
   return result;
 }
 
