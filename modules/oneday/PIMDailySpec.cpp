@@ -22,7 +22,7 @@ QFont EntryFont() { return GetPartsApp()->GetAppFont(1)->Font(); }
 }  // namespace
 
 CPIMDailySpec::CPIMDailySpec(CPIMDailyWindow* list, ITolvenRowHost* host)
-    : CTolvenEntrySpec(host, 0x3005, list), m_list(list) {
+    : CTolvenEntryRow(host, 0x3005, list), m_list(list) {
   setFocusPolicy(Qt::ClickFocus);
 }
 
@@ -41,7 +41,7 @@ void CPIMDailySpec::Setup(int index, const CScheduleEntry& entry) {
 }
 
 void CPIMDailySpec::Clear() {
-  CTolvenEntrySpec::Clear();
+  CTolvenEntryRow::Clear();
   m_text.clear();
   m_timeText.clear();
   m_lineCount = 0;
@@ -89,11 +89,11 @@ void CPIMDailySpec::paintEvent(QPaintEvent*) {
 
 void CPIMDailySpec::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    m_list->SelectSpec(this);
+    m_list->SelectRowWidget(this);
     return;
   }
   if (event->button() != Qt::RightButton) return;
-  m_list->SelectSpec(this);
+  m_list->SelectRowWidget(this);
   if (m_fullHeight <= kDailyRowHeight) return;  // the whole text shows already
   m_resizing = true;
   m_dragStartY = event->globalPosition().toPoint().y();
@@ -106,7 +106,7 @@ void CPIMDailySpec::mousePressEvent(QMouseEvent* event) {
 void CPIMDailySpec::mouseMoveEvent(QMouseEvent* event) {
   if (!m_resizing || event->buttons() != Qt::RightButton) return;
   const int h = DragHeight(m_dragStartHeight, m_dragStartY, event->globalPosition().toPoint().y(), m_fullHeight);
-  if (h != height()) m_list->ResizeSpec(this, h);
+  if (h != height()) m_list->ResizeRowWidget(this, h);
 }
 
 void CPIMDailySpec::mouseReleaseEvent(QMouseEvent* event) {
@@ -119,7 +119,7 @@ void CPIMDailySpec::keyPressEvent(QKeyEvent* event) {
     return;
   }
   EndResize();
-  if (height() != m_dragStartHeight) m_list->ResizeSpec(this, m_dragStartHeight);
+  if (height() != m_dragStartHeight) m_list->ResizeRowWidget(this, m_dragStartHeight);
 }
 
 void CPIMDailySpec::EndResize() {

@@ -4,7 +4,7 @@
 // fit can be enlarged over its neighbours by dragging down with the right
 // button (Esc gives back the height it had).
 #include "PIMTime.h"
-#include "TolvenEntrySpec.h"
+#include "TolvenEntryRow.h"
 #include "WinTypes.h"
 
 #include <string>
@@ -12,7 +12,7 @@
 struct CScheduleEntry;
 class CPIMDailyWindow;
 
-class CPIMDailySpec : public CTolvenEntrySpec {
+class CPIMDailySpec : public CTolvenEntryRow {
   Q_OBJECT
  public:
   CPIMDailySpec(CPIMDailyWindow* list, ITolvenRowHost* host);

@@ -41,8 +41,8 @@ CPIMDailyWindow::CPIMDailyWindow(int32_t db, CULDAObj* obj, int secretMode, COst
 
 CPIMDailyWindow::~CPIMDailyWindow() {
   // The rows go before the records they show.
-  qDeleteAll(m_specs);
-  m_specs.clear();
+  qDeleteAll(m_rowWidgets);
+  m_rowWidgets.clear();
 }
 
 void CPIMDailyWindow::LoadEntries(bool dataInit) {
@@ -54,10 +54,10 @@ int CPIMDailyWindow::EntryCount() const { return m_dayData->GetSize(); }
 
 const CScheduleEntry& CPIMDailyWindow::EntryAt(int index) const { return *(*m_dayData)[index]; }
 
-CTolvenEntrySpec* CPIMDailyWindow::MakeRow() { return new CPIMDailySpec(this, this); }
+CTolvenEntryRow* CPIMDailyWindow::MakeRow() { return new CPIMDailySpec(this, this); }
 
-CPIMDailySpec* CPIMDailyWindow::Spec(int row) const {
-  return row >= 0 && row < static_cast<int>(m_specs.size()) ? static_cast<CPIMDailySpec*>(m_specs[static_cast<size_t>(row)])
+CPIMDailySpec* CPIMDailyWindow::RowWidget(int row) const {
+  return row >= 0 && row < static_cast<int>(m_rowWidgets.size()) ? static_cast<CPIMDailySpec*>(m_rowWidgets[static_cast<size_t>(row)])
                                                              : nullptr;
 }
 
@@ -89,25 +89,25 @@ void CPIMDailyWindow::Rearrange() {
   update();
 }
 
-void CPIMDailyWindow::SelectSpec(CPIMDailySpec* spec) {
-  const int row = RowOf(spec);
+void CPIMDailyWindow::SelectRowWidget(CPIMDailySpec* rowWidget) {
+  const int row = RowOf(rowWidget);
   if (row < 0 || row == m_selectedRow) return;
-  if (CPIMDailySpec* previous = Spec(m_selectedRow)) previous->setGeometry(RowRect(m_selectedRow));
+  if (CPIMDailySpec* previous = RowWidget(m_selectedRow)) previous->setGeometry(RowRect(m_selectedRow));
   m_selectedRow = row;
-  spec->raise();
+  rowWidget->raise();
   update();
 }
 
-void CPIMDailyWindow::ResizeSpec(CPIMDailySpec* spec, int h) {
-  const int row = RowOf(spec);
+void CPIMDailyWindow::ResizeRowWidget(CPIMDailySpec* rowWidget, int h) {
+  const int row = RowOf(rowWidget);
   if (row < 0) return;
   if (row != m_selectedRow) {
-    SelectSpec(spec);
+    SelectRowWidget(rowWidget);
     return;
   }
   const QRect rowRect = RowRect(row);
   const CSpan span = EnlargedSpan(rowRect.top(), h, 0, height());
-  spec->setGeometry(rowRect.left(), span.top, rowRect.width(), span.height);
+  rowWidget->setGeometry(rowRect.left(), span.top, rowRect.width(), span.height);
   update();
 }
 

@@ -27,17 +27,17 @@ class CPIMDailyWindow : public CTolvenRowList {
   // Back to the top with the entries set up again (the time display changed).
   void Rearrange();
 
-  CPIMDailySpec* Spec(int row) const;
+  CPIMDailySpec* RowWidget(int row) const;
 
   // From the rows.
-  void SelectSpec(CPIMDailySpec* spec);
-  void ResizeSpec(CPIMDailySpec* spec, int height);
+  void SelectRowWidget(CPIMDailySpec* rowWidget);
+  void ResizeRowWidget(CPIMDailySpec* rowWidget, int height);
 
  protected:
   void LoadEntries(bool dataInit) override;
   int EntryCount() const override;
   const CScheduleEntry& EntryAt(int index) const override;
-  CTolvenEntrySpec* MakeRow() override;
+  CTolvenEntryRow* MakeRow() override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:

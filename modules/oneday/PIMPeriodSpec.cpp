@@ -20,7 +20,7 @@ QFont RowFont() { return GetPartsApp()->GetAppFont(1)->Font(); }
 
 }  // namespace
 
-CPIMPeriodSpec::CPIMPeriodSpec(QWidget* parent, ITolvenRowHost* host) : CTolvenEntrySpec(host, 0x3004, parent) {}
+CPIMPeriodSpec::CPIMPeriodSpec(QWidget* parent, ITolvenRowHost* host) : CTolvenEntryRow(host, 0x3004, parent) {}
 
 void CPIMPeriodSpec::Setup(int index, const CScheduleEntry& entry) {
   m_entryIndex = index;
@@ -34,7 +34,7 @@ void CPIMPeriodSpec::Setup(int index, const CScheduleEntry& entry) {
 }
 
 void CPIMPeriodSpec::Clear() {
-  CTolvenEntrySpec::Clear();
+  CTolvenEntryRow::Clear();
   m_text.clear();
   m_kind = 0;
   m_pending = 0;
@@ -49,7 +49,7 @@ int32_t CPIMPeriodSpec::OnDropOperation(CPIMDropData& data) {
     data.m_lAccept = 0;
     return 0;
   }
-  return CTolvenEntrySpec::OnDropOperation(data);
+  return CTolvenEntryRow::OnDropOperation(data);
 }
 
 std::string CPIMPeriodSpec::LineText() const { return PeriodLineText(m_text, m_pending != 0); }

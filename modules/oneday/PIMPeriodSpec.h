@@ -2,14 +2,14 @@
 // One row of the one-day view's period strip: the first line of a period
 // schedule, holiday or anniversary covering the day, with its link icons,
 // 20 pixels high. Only period schedules open.
-#include "TolvenEntrySpec.h"
+#include "TolvenEntryRow.h"
 #include "WinTypes.h"
 
 #include <string>
 
 struct CScheduleEntry;
 
-class CPIMPeriodSpec : public CTolvenEntrySpec {
+class CPIMPeriodSpec : public CTolvenEntryRow {
   Q_OBJECT
  public:
   CPIMPeriodSpec(QWidget* parent, ITolvenRowHost* host);

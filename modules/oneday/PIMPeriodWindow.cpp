@@ -15,8 +15,8 @@ CPIMPeriodWindow::CPIMPeriodWindow(int32_t db, CULDAObj* obj, int secretMode, CO
 }
 
 CPIMPeriodWindow::~CPIMPeriodWindow() {
-  qDeleteAll(m_specs);
-  m_specs.clear();
+  qDeleteAll(m_rowWidgets);
+  m_rowWidgets.clear();
 }
 
 void CPIMPeriodWindow::LoadEntries(bool) { m_data->ExDataInit(m_db, m_day); }
@@ -25,11 +25,11 @@ int CPIMPeriodWindow::EntryCount() const { return m_data->GetSize(); }
 
 const CScheduleEntry& CPIMPeriodWindow::EntryAt(int index) const { return *(*m_data)[index]; }
 
-CTolvenEntrySpec* CPIMPeriodWindow::MakeRow() { return new CPIMPeriodSpec(this, this); }
+CTolvenEntryRow* CPIMPeriodWindow::MakeRow() { return new CPIMPeriodSpec(this, this); }
 
-CPIMPeriodSpec* CPIMPeriodWindow::Spec(int row) const {
-  return row >= 0 && row < static_cast<int>(m_specs.size())
-             ? static_cast<CPIMPeriodSpec*>(m_specs[static_cast<size_t>(row)])
+CPIMPeriodSpec* CPIMPeriodWindow::RowWidget(int row) const {
+  return row >= 0 && row < static_cast<int>(m_rowWidgets.size())
+             ? static_cast<CPIMPeriodSpec*>(m_rowWidgets[static_cast<size_t>(row)])
              : nullptr;
 }
 

@@ -19,13 +19,13 @@ class CPIMPeriodWindow : public CTolvenRowList {
   void ChangeDate(const CPIMTime& day);
   // Any change of the schedules, holidays or linked kinds reloads the day.
   void ApplyChanges(int kind, const CTipIDList* list);
-  CPIMPeriodSpec* Spec(int row) const;
+  CPIMPeriodSpec* RowWidget(int row) const;
 
  protected:
   void LoadEntries(bool dataInit) override;
   int EntryCount() const override;
   const CScheduleEntry& EntryAt(int index) const override;
-  CTolvenEntrySpec* MakeRow() override;
+  CTolvenEntryRow* MakeRow() override;
 
  private:
   std::unique_ptr<CPIMPeriodScheduleExData> m_data;

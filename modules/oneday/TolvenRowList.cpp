@@ -79,9 +79,9 @@ QRect CTolvenRowList::RowRect(int row) const {
   return QRect(0, row * m_kind.rowHeight, std::max(0, width() - 15), m_kind.rowHeight);
 }
 
-int CTolvenRowList::RowOf(const CTolvenEntrySpec* spec) const {
-  const auto it = std::find(m_specs.begin(), m_specs.end(), spec);
-  return it == m_specs.end() ? -1 : static_cast<int>(it - m_specs.begin());
+int CTolvenRowList::RowOf(const CTolvenEntryRow* rowWidget) const {
+  const auto it = std::find(m_rowWidgets.begin(), m_rowWidgets.end(), rowWidget);
+  return it == m_rowWidgets.end() ? -1 : static_cast<int>(it - m_rowWidgets.begin());
 }
 
 void CTolvenRowList::Arrange(bool newData) {
@@ -92,33 +92,33 @@ void CTolvenRowList::Arrange(bool newData) {
   const CRowPlan plan = ArrangeRows(rows, m_firstEntry, secret, m_secretMode);
   m_firstEntry = plan.firstEntry;
   m_selectedRow = -1;
-  while (static_cast<int>(m_specs.size()) < rows) m_specs.push_back(MakeRow());
+  while (static_cast<int>(m_rowWidgets.size()) < rows) m_rowWidgets.push_back(MakeRow());
 
   // Windows whose entry stays visible keep it, so a scroll reads only the
   // rows that come into view.
-  const int visible = std::min(rows, static_cast<int>(m_specs.size()));
+  const int visible = std::min(rows, static_cast<int>(m_rowWidgets.size()));
   if (!newData && visible > 0) {
-    const int s = RotationShift(m_specs[0]->EntryIndex(), m_firstEntry);
+    const int s = RotationShift(m_rowWidgets[0]->EntryIndex(), m_firstEntry);
     if (s > 0 && s < visible)
-      std::rotate(m_specs.begin(), m_specs.begin() + s, m_specs.begin() + visible);
+      std::rotate(m_rowWidgets.begin(), m_rowWidgets.begin() + s, m_rowWidgets.begin() + visible);
     else if (s < 0 && -s < visible)
-      std::rotate(m_specs.begin(), m_specs.begin() + (visible + s), m_specs.begin() + visible);
+      std::rotate(m_rowWidgets.begin(), m_rowWidgets.begin() + (visible + s), m_rowWidgets.begin() + visible);
   }
 
   m_linkAdvise.Cancel();
-  for (int r = 0; r < static_cast<int>(m_specs.size()); ++r) {
-    CTolvenEntrySpec* spec = m_specs[static_cast<size_t>(r)];
+  for (int r = 0; r < static_cast<int>(m_rowWidgets.size()); ++r) {
+    CTolvenEntryRow* rowWidget = m_rowWidgets[static_cast<size_t>(r)];
     const int g = r < rows ? plan.rowEntry[static_cast<size_t>(r)] : -1;
     if (g < 0) {
-      spec->hide();
-      spec->Clear();
+      rowWidget->hide();
+      rowWidget->Clear();
       continue;
     }
     const CScheduleEntry& entry = EntryAt(g);
     for (uint32_t link : entry.linkTips) m_linkAdvise.Add(m_db, static_cast<int32_t>(link));
-    if (newData || spec->EntryIndex() != g) spec->Setup(g, entry);
-    spec->setGeometry(RowRect(r));
-    spec->show();
+    if (newData || rowWidget->EntryIndex() != g) rowWidget->Setup(g, entry);
+    rowWidget->setGeometry(RowRect(r));
+    rowWidget->show();
   }
   if (m_up) m_up->setEnabled(plan.upEnabled);
   if (m_down) m_down->setEnabled(plan.downEnabled);

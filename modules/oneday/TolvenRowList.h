@@ -7,7 +7,7 @@
 // on the empty part.
 #include "PIMTime.h"
 #include "TolvenAdviseList.h"
-#include "TolvenEntrySpec.h"
+#include "TolvenEntryRow.h"
 
 #include <QWidget>
 
@@ -40,7 +40,7 @@ class CTolvenRowList : public QWidget, public ITolvenRowHost {
   void SetSecretMode(int mode);
 
   // The row windows in row order (hidden ones are empty).
-  const std::vector<CTolvenEntrySpec*>& Rows() const { return m_specs; }
+  const std::vector<CTolvenEntryRow*>& Rows() const { return m_rowWidgets; }
   int FirstEntry() const { return m_firstEntry; }
   CPIMButton* UpButton() const { return m_up; }
   CPIMButton* DownButton() const { return m_down; }
@@ -60,7 +60,7 @@ class CTolvenRowList : public QWidget, public ITolvenRowHost {
   virtual void LoadEntries(bool dataInit) = 0;
   virtual int EntryCount() const = 0;
   virtual const CScheduleEntry& EntryAt(int index) const = 0;
-  virtual CTolvenEntrySpec* MakeRow() = 0;
+  virtual CTolvenEntryRow* MakeRow() = 0;
 
   // Reads the day and shows it from the top.
   void Reload(bool dataInit);
@@ -68,7 +68,7 @@ class CTolvenRowList : public QWidget, public ITolvenRowHost {
   // else only the rows whose entry changed.
   void Arrange(bool newData);
   QRect RowRect(int row) const;
-  int RowOf(const CTolvenEntrySpec* spec) const;
+  int RowOf(const CTolvenEntryRow* rowWidget) const;
 
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -84,7 +84,7 @@ class CTolvenRowList : public QWidget, public ITolvenRowHost {
   CPIMTime m_day;
   int m_firstEntry = 0;
   int m_selectedRow = -1;
-  std::vector<CTolvenEntrySpec*> m_specs;
+  std::vector<CTolvenEntryRow*> m_rowWidgets;
 
  private:
   CPIMButton* m_up = nullptr;

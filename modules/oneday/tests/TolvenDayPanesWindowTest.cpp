@@ -55,9 +55,9 @@ class DayPanes : public PaneDb {
   }
   static std::vector<std::string> Texts(const CPIMDailyWindow& list) {
     std::vector<std::string> out;
-    for (CTolvenEntrySpec* row : list.Rows()) {
-      auto* spec = static_cast<CPIMDailySpec*>(row);
-      if (spec->RecordId() != 0) out.push_back(Cp932ToUtf8(spec->Text()));
+    for (CTolvenEntryRow* row : list.Rows()) {
+      auto* rowWidget = static_cast<CPIMDailySpec*>(row);
+      if (rowWidget->RecordId() != 0) out.push_back(Cp932ToUtf8(rowWidget->Text()));
     }
     return out;
   }
@@ -81,7 +81,7 @@ TEST_F(DayPanes, TheDaysEntriesInRowsWithOneEmptyRowAndSecretOnesLeftOut) {
 
   auto list = MakeList(231);  // seven rows
   EXPECT_EQ(Texts(*list), (std::vector<std::string>{"nine", "ten, secret", "eleven"}));
-  auto* first = list->Spec(0);
+  auto* first = list->RowWidget(0);
   EXPECT_EQ(first->RecordId(), nine);
   EXPECT_EQ(first->TimeText(), " 9:00- 9:30");
   EXPECT_FALSE(list->DownButton()->isEnabled());
@@ -90,8 +90,8 @@ TEST_F(DayPanes, TheDaysEntriesInRowsWithOneEmptyRowAndSecretOnesLeftOut) {
 
   list->SetSecretMode(1);
   EXPECT_EQ(Texts(*list), (std::vector<std::string>{"nine", "eleven"}));
-  EXPECT_EQ(Cp932ToUtf8(list->Spec(1)->Text()), "eleven");  // moved up a row
-  EXPECT_FALSE(list->Spec(2)->isVisibleTo(&m_view->window));
+  EXPECT_EQ(Cp932ToUtf8(list->RowWidget(1)->Text()), "eleven");  // moved up a row
+  EXPECT_FALSE(list->RowWidget(2)->isVisibleTo(&m_view->window));
 
   // The next day, through the view's date change.
   list->ChangeDate(Day(2026, 12, 15));
@@ -102,10 +102,10 @@ TEST_F(DayPanes, ScrollingReusesTheRowsThatStayVisible) {
   for (int h = 0; h < 8; ++h) Entry(8 + h, "e" + std::to_string(h));
   auto list = MakeList(4 * 33);
   EXPECT_TRUE(list->DownButton()->isEnabled());
-  CPIMDailySpec* second = list->Spec(1);
+  CPIMDailySpec* second = list->RowWidget(1);
   QTest::mouseClick(list->DownButton(), Qt::LeftButton);
   EXPECT_EQ(list->FirstEntry(), 1);
-  EXPECT_EQ(list->Spec(0), second);  // the same window, still showing e1
+  EXPECT_EQ(list->RowWidget(0), second);  // the same window, still showing e1
   EXPECT_EQ(Cp932ToUtf8(second->Text()), "e1");
   EXPECT_TRUE(list->UpButton()->isEnabled());
   for (int i = 0; i < 10; ++i)
@@ -121,19 +121,19 @@ TEST_F(DayPanes, LinksShowThreeIconsAndTheMoreMarkAndOpenOnDoubleClick) {
   for (int i = 0; i < 5; ++i) links.push_back(static_cast<uint32_t>(PutMemo("memo" + std::to_string(i))));
   const int32_t entry = Entry(9, "with links", 0, links);
   auto list = MakeList(231);
-  CPIMDailySpec* spec = list->Spec(0);
-  ASSERT_EQ(spec->Slots().size(), 4u);
-  EXPECT_EQ(spec->Slots()[3].kind, tolven::kMoreMarkKind);
-  EXPECT_EQ(spec->LinkIds().size(), 5u);
+  CPIMDailySpec* rowWidget = list->RowWidget(0);
+  ASSERT_EQ(rowWidget->Slots().size(), 4u);
+  EXPECT_EQ(rowWidget->Slots()[3].kind, tolven::kMoreMarkKind);
+  EXPECT_EQ(rowWidget->LinkIds().size(), 5u);
   // Painting draws what the setup computed, reading nothing.
   EXPECT_FALSE(m_view->window.grab().isNull());
 
-  DoubleClick(spec, QPoint(20, 25));
+  DoubleClick(rowWidget, QPoint(20, 25));
   ASSERT_EQ(m_owner.openedIds.size(), 1u);
   EXPECT_EQ(m_owner.openedIds[0], (std::vector<uint32_t>{static_cast<uint32_t>(entry)}));
   EXPECT_EQ(m_owner.openedKinds[0], (std::vector<uint16_t>{0x201}));
   // The first icon: the first link.
-  DoubleClick(spec, QPoint(spec->width() + tolven::DailyIconLeft(4, 0) + 4, 5));
+  DoubleClick(rowWidget, QPoint(rowWidget->width() + tolven::DailyIconLeft(4, 0) + 4, 5));
   ASSERT_EQ(m_owner.openedIds.size(), 2u);
   EXPECT_EQ(m_owner.openedIds[1], (std::vector<uint32_t>{links[0]}));
   EXPECT_EQ(m_owner.openedKinds[1], (std::vector<uint16_t>{TIPFLAG_MEMO}));
@@ -149,21 +149,21 @@ TEST_F(DayPanes, LinksShowThreeIconsAndTheMoreMarkAndOpenOnDoubleClick) {
 TEST_F(DayPanes, ARightDragEnlargesALongEntryAndEscapeGivesItsHeightBack) {
   Entry(9, "one\r\ntwo\r\nthree\r\nfour\r\nfive");
   auto list = MakeList(231);
-  CPIMDailySpec* spec = list->Spec(0);
-  ASSERT_GT(spec->FullHeight(), 33);
+  CPIMDailySpec* rowWidget = list->RowWidget(0);
+  ASSERT_GT(rowWidget->FullHeight(), 33);
   m_view->window.show();
-  QTest::mousePress(spec, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
-  ASSERT_TRUE(spec->IsResizing());
-  const QPoint global = spec->mapToGlobal(QPoint(10, 10 + 300));
+  QTest::mousePress(rowWidget, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+  ASSERT_TRUE(rowWidget->IsResizing());
+  const QPoint global = rowWidget->mapToGlobal(QPoint(10, 10 + 300));
   QMouseEvent move(QEvent::MouseMove, QPointF(10, 310), QPointF(global), Qt::NoButton, Qt::RightButton,
                    Qt::NoModifier);
-  QApplication::sendEvent(spec, &move);
-  EXPECT_EQ(spec->height(), spec->FullHeight());
-  EXPECT_EQ(spec->y(), 0);  // never above the list's top
+  QApplication::sendEvent(rowWidget, &move);
+  EXPECT_EQ(rowWidget->height(), rowWidget->FullHeight());
+  EXPECT_EQ(rowWidget->y(), 0);  // never above the list's top
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(spec, &escape);
-  EXPECT_EQ(spec->height(), 33);
-  EXPECT_FALSE(spec->IsResizing());
+  QApplication::sendEvent(rowWidget, &escape);
+  EXPECT_EQ(rowWidget->height(), 33);
+  EXPECT_FALSE(rowWidget->IsResizing());
 }
 
 TEST_F(DayPanes, AMemoDroppedOnAnEntryIsLinkedAndShown) {
@@ -174,13 +174,13 @@ TEST_F(DayPanes, AMemoDroppedOnAnEntryIsLinkedAndShown) {
   data.m_dwFlags = PIMDROP_TIPS;
   data.m_lDBID = m_db;
   data.SetTips(CSelectTips{memo});
-  EXPECT_NE(list->Spec(0)->OnDropOperation(data), 0);
+  EXPECT_NE(list->RowWidget(0)->OnDropOperation(data), 0);
   EXPECT_NE(data.m_lAccept, 0);
   QApplication::processEvents();
   EXPECT_EQ(LinksOf(entry), (std::vector<uint32_t>{memo}));
   EXPECT_EQ(m_owner.changedFolders, (std::vector<int32_t>{FUKURO_DAYSCHEDULE}));
   // The view's relay of the change shows the icon.
-  EXPECT_EQ(list->Spec(0)->LinkIds(), (std::vector<uint32_t>{memo}));
+  EXPECT_EQ(list->RowWidget(0)->LinkIds(), (std::vector<uint32_t>{memo}));
   EXPECT_TRUE(m_boxes.empty());
 }
 
@@ -199,7 +199,7 @@ TEST_F(DayPanes, AtSixtyFourLinksACrossDatabaseDropIsRefusedAndNothingIsStored) 
   data.m_dwFlags = PIMDROP_TIPS;
   data.m_lDBID = otherDb;
   data.SetTips(CSelectTips{static_cast<uint32_t>(foreign)});
-  list->Spec(0)->OnDropOperation(data);
+  list->RowWidget(0)->OnDropOperation(data);
   QApplication::processEvents();
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"789"}));
   EXPECT_EQ(FolderSize(FUKURO_MEMO), memos);
@@ -230,7 +230,7 @@ TEST_F(DayPanes, ChangesOfOtherWindowsAreFollowed) {
   Changes change(m_db, FUKURO_DAYSCHEDULE, {added});
   list->ApplyChanges(2, &change.list);
   EXPECT_EQ(Texts(*list), (std::vector<std::string>{"added", "first"}));
-  EXPECT_EQ(list->Spec(0)->TimeText(), " 8:00-");  // a start without an end
+  EXPECT_EQ(list->RowWidget(0)->TimeText(), " 8:00-");  // a start without an end
   Changes gone(m_db, FUKURO_DAYSCHEDULE, {added});
   list->ApplyChanges(3, &gone.list);
   EXPECT_EQ(Texts(*list), (std::vector<std::string>{"first"}));
@@ -258,13 +258,13 @@ TEST_F(PeriodStrip, PeriodSchedulesThenHolidaysWithTheirColoursAndOpening) {
   const int32_t tripId = PutSchedule(trip, FUKURO_PERIODSCHEDULE);
   auto strip = MakeStrip(Day(2026, 1, 1));  // New Year's Day, a holiday of every new database
 
-  CPIMPeriodSpec* first = strip->Spec(0);
+  CPIMPeriodSpec* first = strip->RowWidget(0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->RecordId(), tripId);
   EXPECT_EQ(Cp932ToUtf8(first->Text()), "trip");
   EXPECT_EQ(first->LineText(), "(P)trip");
   EXPECT_EQ(first->TextColor(), RGB(0, 0, 0));
-  CPIMPeriodSpec* holiday = strip->Spec(1);
+  CPIMPeriodSpec* holiday = strip->RowWidget(1);
   ASSERT_NE(holiday->RecordId(), 0);
   EXPECT_NE(holiday->Kind(), TIPFLAG_PERIODSCHEDULE);
   EXPECT_EQ(holiday->TextColor(), GetPartsApp()->GetAppColor(1));
@@ -288,7 +288,7 @@ TEST_F(PeriodStrip, PeriodSchedulesThenHolidaysWithTheirColoursAndOpening) {
   EXPECT_EQ(LinksOf(tripId), (std::vector<uint32_t>{memo}));
   EXPECT_EQ(m_owner.changedFolders, (std::vector<int32_t>{FUKURO_PERIODSCHEDULE}));
   EXPECT_TRUE(m_boxes.empty());
-  EXPECT_EQ(strip->Spec(0)->Slots().size(), 1u);
+  EXPECT_EQ(strip->RowWidget(0)->Slots().size(), 1u);
   EXPECT_FALSE(m_view->window.grab().isNull());
 
   // The empty part asks for a period schedule on the day.
@@ -308,16 +308,16 @@ TEST_F(PeriodStrip, SecretRowsAndAnyRelevantNoticeReloads) {
   PutSchedule(s, FUKURO_PERIODSCHEDULE);
   auto strip = MakeStrip(Day(2026, 6, 10));
   strip->SetSecretMode(1);
-  EXPECT_EQ(strip->Spec(0)->RecordId(), 0);
+  EXPECT_EQ(strip->RowWidget(0)->RecordId(), 0);
   strip->SetSecretMode(0);
-  EXPECT_EQ(Cp932ToUtf8(strip->Spec(0)->Text()), "secret period");
+  EXPECT_EQ(Cp932ToUtf8(strip->RowWidget(0)->Text()), "secret period");
 
   s.secret = 0;
   s.memo = "another";
   const int32_t another = PutSchedule(s, FUKURO_PERIODSCHEDULE);
   Changes holidays(m_db, FUKURO_ANNIVERSARY, {1});
   strip->ApplyChanges(1, &holidays.list);  // the holidays' folder reloads the strip too
-  EXPECT_EQ(strip->Spec(1)->RecordId(), another);
+  EXPECT_EQ(strip->RowWidget(1)->RecordId(), another);
 }
 
 }  // namespace

@@ -81,17 +81,17 @@ class TolvenWindow : public TolvenDb {
   }
   static std::vector<std::string> Entries(CTolvenView* v) {
     std::vector<std::string> out;
-    for (CTolvenEntrySpec* row : v->EntryList()->Rows()) {
-      auto* spec = static_cast<CPIMDailySpec*>(row);
-      if (spec->RecordId() != 0) out.push_back(Cp932ToUtf8(spec->Text()));
+    for (CTolvenEntryRow* row : v->EntryList()->Rows()) {
+      auto* rowWidget = static_cast<CPIMDailySpec*>(row);
+      if (rowWidget->RecordId() != 0) out.push_back(Cp932ToUtf8(rowWidget->Text()));
     }
     return out;
   }
   static std::vector<std::string> Periods(CTolvenView* v) {
     std::vector<std::string> out;
-    for (CTolvenEntrySpec* row : v->PeriodStrip()->Rows()) {
-      auto* spec = static_cast<CPIMPeriodSpec*>(row);
-      if (spec->RecordId() != 0) out.push_back(Cp932ToUtf8(spec->Text()));
+    for (CTolvenEntryRow* row : v->PeriodStrip()->Rows()) {
+      auto* rowWidget = static_cast<CPIMPeriodSpec*>(row);
+      if (rowWidget->RecordId() != 0) out.push_back(Cp932ToUtf8(rowWidget->Text()));
     }
     return out;
   }

@@ -38,12 +38,12 @@ class ITolvenRowHost {
   virtual void RowLinked(int32_t id) = 0;
 };
 
-class CTolvenEntrySpec : public QWidget, public CPIMNotifyClass {
+class CTolvenEntryRow : public QWidget, public CPIMNotifyClass {
   Q_OBJECT
  public:
   // folder: where the row's records live (0x3005 or 0x3004).
-  CTolvenEntrySpec(ITolvenRowHost* host, int32_t folder, QWidget* parent);
-  ~CTolvenEntrySpec() override;
+  CTolvenEntryRow(ITolvenRowHost* host, int32_t folder, QWidget* parent);
+  ~CTolvenEntryRow() override;
 
   int EntryIndex() const { return m_entryIndex; }
   int32_t RecordId() const { return m_recordId; }

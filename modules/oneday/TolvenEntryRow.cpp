@@ -1,4 +1,4 @@
-#include "TolvenEntrySpec.h"
+#include "TolvenEntryRow.h"
 
 #include "KitStatus.h"
 #include "Ostra.h"
@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
-CTolvenEntrySpec::CTolvenEntrySpec(ITolvenRowHost* host, int32_t folder, QWidget* parent)
+CTolvenEntryRow::CTolvenEntryRow(ITolvenRowHost* host, int32_t folder, QWidget* parent)
     : QWidget(parent), m_host(host), m_folder(folder) {
   hide();
   m_dropTarget = std::make_unique<CPIMDropTarget>(this);
@@ -22,18 +22,18 @@ CTolvenEntrySpec::CTolvenEntrySpec(ITolvenRowHost* host, int32_t folder, QWidget
   m_dropTarget->Register(this);
 }
 
-CTolvenEntrySpec::~CTolvenEntrySpec() {
+CTolvenEntryRow::~CTolvenEntryRow() {
   if (m_dropTarget) m_dropTarget->Revoke();
 }
 
-void CTolvenEntrySpec::Clear() {
+void CTolvenEntryRow::Clear() {
   m_entryIndex = -1;
   m_recordId = 0;
   m_linkIds.clear();
   m_slots.clear();
 }
 
-void CTolvenEntrySpec::SetLinks(const CDWordArray& links) {
+void CTolvenEntryRow::SetLinks(const CDWordArray& links) {
   COstra* ostra = m_host->RowOstra();
   const bool hideSecret = ostra && ostra->GetSecretMode(m_host->RowDb()) == 1;
   const tolven::CKeptLinks kept = tolven::ReadKeptLinks(*m_host->RowObj(), m_host->RowDb(), links, hideSecret);
@@ -41,7 +41,7 @@ void CTolvenEntrySpec::SetLinks(const CDWordArray& links) {
   m_slots = tolven::IconSlots(kept.icons);
 }
 
-void CTolvenEntrySpec::OpenRecord(int32_t id) {
+void CTolvenEntryRow::OpenRecord(int32_t id) {
   CULDAObj* obj = m_host->RowObj();
   if (const int32_t s = obj->GetTip(m_host->RowDb(), 0, id); s != KIT_OK) {
     tolven::PaneStatusBox(m_host->RowOstra(), this, s, 785);
@@ -52,7 +52,7 @@ void CTolvenEntrySpec::OpenRecord(int32_t id) {
   m_host->RowOpen(kind, id);
 }
 
-int32_t CTolvenEntrySpec::OnDropOperation(CPIMDropData& data) {
+int32_t CTolvenEntryRow::OnDropOperation(CPIMDropData& data) {
   if (m_recordId == 0) return 0;
   CULDAObj* obj = m_host->RowObj();
   const int32_t db = m_host->RowDb();
@@ -71,14 +71,14 @@ int32_t CTolvenEntrySpec::OnDropOperation(CPIMDropData& data) {
   if (result != 0 && data.m_lDBID != db && data.m_lListOrigin == 1) data.m_lCopied = 1;
   data.m_lAccept = result;
   // The records are stored once the drag has returned.
-  QPointer<CTolvenEntrySpec> self(this);
+  QPointer<CTolvenEntryRow> self(this);
   QTimer::singleShot(0, this, [self, result] {
     if (self) self->Paste(result);
   });
   return result;
 }
 
-void CTolvenEntrySpec::Paste(int result) {
+void CTolvenEntryRow::Paste(int result) {
   if (result == 0) {
     raise();
     activateWindow();
