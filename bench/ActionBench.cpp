@@ -17,6 +17,7 @@
 //
 // The database is written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchHost.h"
 #include "CommandFrame.h"
 #include "DovrelCommands.h"
 #include "DovrelFrames.h"
@@ -31,7 +32,6 @@
 #include "PIMListCtrl.h"
 #include "PIMTime.h"
 #include "SortCnd.h"
-#include "StubHostControl.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WindowMessages.h"
@@ -102,15 +102,6 @@ CBenchDb& Db() {
   static CBenchDb db;
   return db;
 }
-
-class CBenchHost : public CStubHostControl {
- public:
-  explicit CBenchHost(int32_t db) : m_db(db) {}
-  int32_t GetProperty(int32_t id) override { return id == HostProp_DatabaseId ? m_db : CStubHostControl::GetProperty(id); }
-
- private:
-  int32_t m_db;
-};
 
 void UseBenchHost() {
   const int32_t db = Db().Db();

@@ -2,6 +2,7 @@
 // 100,000 address records beside the same records read through the kit
 // alone, and the postal-code dictionary against plain in-memory searches
 // over the same data (bench/README.md).
+#include "BenchHost.h"
 #include "AddressListCommandData.h"
 #include "AddressListCtrl.h"
 #include "AddressListRules.h"
@@ -11,7 +12,6 @@
 #include "CommandFrame.h"
 #include "HostControlFactory.h"
 #include "HostIds.h"
-#include "StubHostControl.h"
 #include "AddressRules.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
@@ -315,15 +315,6 @@ void ZipAddressLookupVector(benchmark::State& state) {
 }  // namespace
 
 // ---- the address list window over the same records (offscreen)
-
-class CBenchHost : public CStubHostControl {
- public:
-  explicit CBenchHost(int32_t db) : m_db(db) {}
-  int32_t GetProperty(int32_t id) override { return id == HostProp_DatabaseId ? m_db : CStubHostControl::GetProperty(id); }
-
- private:
-  int32_t m_db;
-};
 
 // Opens the list on row か (the row the data benchmarks read); whole: until
 // the row's last record is in, else until its first screen is drawn. The

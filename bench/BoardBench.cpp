@@ -11,6 +11,7 @@
 //
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchHost.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
@@ -24,7 +25,6 @@
 #include "PIMList.h"
 #include "PIMTime.h"
 #include "SelectTips.h"
-#include "StubHostControl.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -132,15 +132,6 @@ CBenchDb& Db() {
   static CBenchDb db;
   return db;
 }
-
-class CBenchHost : public CStubHostControl {
- public:
-  explicit CBenchHost(int32_t db) : m_db(db) {}
-  int32_t GetProperty(int32_t id) override { return id == HostProp_DatabaseId ? m_db : CStubHostControl::GetProperty(id); }
-
- private:
-  int32_t m_db;
-};
 
 void OpenBoard(benchmark::State& state, int32_t db) {
   SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });

@@ -13,6 +13,7 @@
 //
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchHost.h"
 #include "BoxShelfWnd.h"
 #include "CabinetModel.h"
 #include "CommandFrame.h"
@@ -24,7 +25,6 @@
 #include "SarnetFrame.h"
 #include "SarnetView.h"
 #include "ShelfListWnd.h"
-#include "StubHostControl.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -116,15 +116,6 @@ CBenchDb& Db() {
   static CBenchDb db;
   return db;
 }
-
-class CBenchHost : public CStubHostControl {
- public:
-  explicit CBenchHost(int32_t db) : m_db(db) {}
-  int32_t GetProperty(int32_t id) override { return id == HostProp_DatabaseId ? m_db : CStubHostControl::GetProperty(id); }
-
- private:
-  int32_t m_db;
-};
 
 int g_rows = 3;  // the rows a first window shows, taken from the window
 

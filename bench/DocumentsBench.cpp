@@ -13,6 +13,7 @@
 //
 // The database is written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchHost.h"
 #include "CommandFrame.h"
 #include "DocFileListCtrl.h"
 #include "Fukuro.h"
@@ -23,7 +24,6 @@
 #include "RivmelCommands.h"
 #include "RivmelFrame.h"
 #include "RivmelView.h"
-#include "StubHostControl.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -110,15 +110,6 @@ CBenchDb& Db() {
   static CBenchDb db;
   return db;
 }
-
-class CBenchHost : public CStubHostControl {
- public:
-  explicit CBenchHost(int32_t db) : m_db(db) {}
-  int32_t GetProperty(int32_t id) override { return id == HostProp_DatabaseId ? m_db : CStubHostControl::GetProperty(id); }
-
- private:
-  int32_t m_db;
-};
 
 CCommandFrame* OpenList() {
   const int32_t db = Db().Db();

@@ -13,6 +13,7 @@
 //
 // The database is written once per run through the kit into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchHost.h"
 #include "BoxListCtrl.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
@@ -25,7 +26,6 @@
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
-#include "StubHostControl.h"
 #include "ULDAObj.h"
 
 #include <benchmark/benchmark.h>
@@ -156,26 +156,14 @@ CBenchDb& Db() {
   return db;
 }
 
-class CBenchHost : public CStubHostControl {
- public:
-  explicit CBenchHost(int32_t db) : m_db(db) {}
-  int32_t GetProperty(int32_t id) override {
-    if (id == HostProp_DatabaseId) return m_db;
-    if (id == HostProp_RecordId) return g_box;
-    return CStubHostControl::GetProperty(id);
-  }
-  int32_t GetSecretMode(int32_t) override { return 1; }
-
- private:
-  int32_t m_db;
-};
-
 // Opens the list; whole: until its last row is in, else until its first
 // screen is drawn.
 void OpenList(benchmark::State& state, bool whole) {
   g_box = FUKURO_SEARCHRESULT;
   const int32_t db = Db().Db();
-  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  SetHostControlFactory([db](IHostEventTarget*) {
+    return std::make_unique<CBenchHost>(db, CBenchHost::CAnswers{.secretMode = 1, .recordId = g_box});
+  });
   for (auto _ : state) {
     CCommandFrame* frame = NewHarnelListFrame();
     if (!frame) {
@@ -205,7 +193,9 @@ void BM_BoxListFirstScreen(benchmark::State& state) { OpenList(state, false); }
 void BM_BoxListPageScroll(benchmark::State& state) {
   g_box = state.range(0) == 10000 ? Db().SmallBox() : FUKURO_SEARCHRESULT;
   const int32_t db = Db().Db();
-  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  SetHostControlFactory([db](IHostEventTarget*) {
+    return std::make_unique<CBenchHost>(db, CBenchHost::CAnswers{.secretMode = 1, .recordId = g_box});
+  });
   CCommandFrame* frame = NewHarnelListFrame();
   if (!frame) {
     state.SkipWithError("the file-box list did not open");

@@ -8,6 +8,7 @@
 //
 // The database is written once per run through the kit, in one batch, into
 // a temporary data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchHost.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -18,7 +19,6 @@
 #include "MemoListView.h"
 #include "PIMListCtrl.h"
 #include "PIMTime.h"
-#include "StubHostControl.h"
 #include "ULDAObj.h"
 
 #include <benchmark/benchmark.h>
@@ -84,21 +84,13 @@ CBenchDb& Db() {
   return db;
 }
 
-class CBenchHost : public CStubHostControl {
- public:
-  explicit CBenchHost(int32_t db) : m_db(db) {}
-  int32_t GetProperty(int32_t id) override { return id == HostProp_DatabaseId ? m_db : CStubHostControl::GetProperty(id); }
-  int32_t GetSecretMode(int32_t) override { return 1; }
-
- private:
-  int32_t m_db;
-};
-
 // Opens the list; whole: until its last row is in, else until its first
 // screen is drawn.
 void OpenList(benchmark::State& state, bool whole) {
   const int32_t db = Db().Db();
-  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  SetHostControlFactory([db](IHostEventTarget*) {
+    return std::make_unique<CBenchHost>(db, CBenchHost::CAnswers{.secretMode = 1});
+  });
   for (auto _ : state) {
     CCommandFrame* frame = NewMemoListFrame();
     if (!frame) {

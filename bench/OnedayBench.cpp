@@ -23,6 +23,7 @@
 //
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchHost.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -36,7 +37,6 @@
 #include "PeriodFilter.h"
 #include "QuenbyApp.h"
 #include "SelectTips.h"
-#include "StubHostControl.h"
 #include "TipFlag.h"
 #include "TolvenFrame.h"
 #include "TolvenRules.h"
@@ -202,15 +202,6 @@ CBenchDb& Db() {
   static CBenchDb db;
   return db;
 }
-
-class CBenchHost : public CStubHostControl {
- public:
-  explicit CBenchHost(int32_t db) : m_db(db) {}
-  int32_t GetProperty(int32_t id) override { return id == HostProp_DatabaseId ? m_db : CStubHostControl::GetProperty(id); }
-
- private:
-  int32_t m_db;
-};
 
 void NextDay(benchmark::State& state, int32_t db) {
   SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });

@@ -22,10 +22,10 @@
 //
 // The databases are written once per run into a temporary data folder
 // (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchHost.h"
 #include "Fukuro.h"
 #include "HostControlFactory.h"
 #include "HostIds.h"
-#include "StubHostControl.h"
 #include "PlanerMainFrame.h"
 #include "QuenbyApp.h"
 #include "FukuroScope.h"
@@ -351,25 +351,12 @@ CBigDb& BigDb() {
   return db;
 }
 
-// The host as the window sees it: its database and a window size.
-class CBenchHost : public CStubHostControl {
- public:
-  explicit CBenchHost(int32_t db) : m_db(db) {}
-  int32_t GetProperty(int32_t id) override {
-    if (id == HostProp_DatabaseId) return m_db;
-    if (id == HostProp_WindowWidth) return 1200;
-    if (id == HostProp_WindowHeight) return 800;
-    return CStubHostControl::GetProperty(id);
-  }
-
- private:
-  int32_t m_db;
-};
-
 void OpenWindowPlaner(benchmark::State& state) {
   CBigDb& db = BigDb();
   const int32_t id = db.m_db;
-  const auto old = SetHostControlFactory([id](IHostEventTarget*) { return std::make_unique<CBenchHost>(id); });
+  const auto old = SetHostControlFactory([id](IHostEventTarget*) {
+    return std::make_unique<CBenchHost>(id, CBenchHost::CAnswers{.windowWidth = 1200, .windowHeight = 800});
+  });
   GetPartsApp()->SetCurrentDate(D(2026, 5, 6));
   for (auto _ : state) {
     auto* frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
