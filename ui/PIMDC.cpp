@@ -4,6 +4,7 @@
 #include "ColorRef.h"
 #include "PIMFont.h"
 #include "QuenbyApp.h"
+#include "ULDAObj.h"
 
 #include <QApplication>
 #include <QFileIconProvider>
@@ -241,6 +242,11 @@ bool CPIMDC::MakeSenterBitmap(QPixmap& out, const QIcon& icon, int size) {
   p.end();
   out = QPixmap::fromImage(canvas);
   return true;
+}
+
+void CPIMDC::DrawTitlebarDb(QWidget* frame, CULDAObj& obj, int32_t db) {
+  uint32_t colour = 0;
+  if (obj.GetDBColor(db, &colour)) DrawTitlebarDb(frame, colour);
 }
 
 void CPIMDC::DrawTitlebarDb(QWidget* frame, COLORREF colour) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+class CULDAObj;
 class QIcon;
 class QImage;
 class QPaintDevice;
@@ -87,6 +88,8 @@ class CPIMDC {
   // which the title bar and task bar show. Colour 0 (a database without a
   // colour) leaves the program's icon.
   static void DrawTitlebarDb(QWidget* frame, COLORREF colour);
+  // The same with database db's colour as obj reads it; nothing when it cannot be read.
+  static void DrawTitlebarDb(QWidget* frame, CULDAObj& obj, int32_t db);
 
   static COLORREF FaceColor();
   static COLORREF LightColor();

@@ -177,8 +177,7 @@ void CDovrelListView::UpdateMenus() {
 // The database colour on the frame (the window manager draws the title
 // bar itself; the library shows the colour where it can).
 void CDovrelListView::PaintTitleBar() {
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 void CDovrelListView::SetTitle() {

@@ -213,8 +213,7 @@ void CAddressListView::SwitchDatabase(int32_t db) {
 }
 
 void CAddressListView::PaintTitleBar() {
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 void CAddressListView::SetTitle() {

@@ -206,8 +206,7 @@ void CHarnellistView::RemoveRows(const CSelectTips& ids) {
 // ---- showing
 
 void CHarnellistView::PaintTitleBar() {
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 void CHarnellistView::SetTitle() {

@@ -421,8 +421,7 @@ void CSearchView::SetTitle() {
 }
 
 void CSearchView::PaintTitleBar() {
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 void CSearchView::CloseSearchWindow() {

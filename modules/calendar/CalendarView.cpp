@@ -229,8 +229,7 @@ void CCalendarView::UpdateTitle() {
 }
 
 void CCalendarView::PaintTitleBar() {
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 // ---- balloons

@@ -161,8 +161,7 @@ void CRivmelView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
   m_frame->setWindowTitle(QStringLiteral("書類リスト - ") + FromCp932(name));
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 void CRivmelView::Register() {

@@ -226,8 +226,7 @@ void CMemoListView::OnReadingFinished(bool ok) {
 // ---- showing
 
 void CMemoListView::PaintTitleBar() {
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 void CMemoListView::SetTitle() {

@@ -277,8 +277,7 @@ void CMemoView::SetTitle() {
 }
 
 void CMemoView::PaintTitleBar() {
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 void CMemoView::EnsurePane() {

@@ -252,8 +252,7 @@ void CTolvenView::SetTitle() {
 }
 
 void CTolvenView::PaintTitleBar() {
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 // ---- the shown day

@@ -144,8 +144,7 @@ bool CMainFrame::Init() {
 
 void CMainFrame::SetTitle() {
   std::string name;
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(this, colour);
+  CPIMDC::DrawTitlebarDb(this, *m_obj, m_db);
   if (m_obj->GetDBName(m_db, name)) setWindowTitle(QStringLiteral("時系列表示 - ") + FromCp932(name));
 }
 

@@ -155,8 +155,7 @@ void CTamrelListView::SetFilterMarks() {
 // The database colour on the frame (the window manager draws the title
 // bar itself; the library shows the colour where it can).
 void CTamrelListView::PaintTitleBar() {
-  uint32_t colour = 0;
-  if (m_obj->GetDBColor(m_db, &colour)) CPIMDC::DrawTitlebarDb(m_frame, colour);
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 void CTamrelListView::SetTitle() {
