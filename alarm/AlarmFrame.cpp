@@ -16,6 +16,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
+#include "WindowRange.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -31,9 +32,8 @@ constexpr int64_t kWeek = 7 * 86400;
 constexpr int kRetryMs = 1000;
 constexpr int32_t kNotifyMask = 0x2100;  // query close and UI state
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
-CPIMTime DayStart(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
+using windowrange::DayStart;
 
 // The memo as the notice shows it: up to the first line break, else at
 // most 256 bytes.
@@ -360,7 +360,7 @@ void CAlarmFrame::SetTimerForData(PIMALARM& d, tagAlarmData& a) {
 }
 
 void CAlarmFrame::ResourceMessage() {
-  VAVARaraze(nullptr).TmpWarnMessageBox(Cp("アラームを設定する為のリソースメモリがありません。"), MB_OK);
+  VAVARaraze(nullptr).TmpWarnMessageBox(Sj("アラームを設定する為のリソースメモリがありません。"), MB_OK);
 }
 
 void CAlarmFrame::StartDayTimer() {
@@ -415,7 +415,7 @@ void CAlarmFrame::OnTimer(uint32_t timerId) {
     return;
   }
   if (!GetResourceStat()) {
-    VAVARaraze(nullptr).TmpErrorMessageBox(Cp("リソースが不足しています。"));
+    VAVARaraze(nullptr).TmpErrorMessageBox(Sj("リソースが不足しています。"));
     return;
   }
   ShowNotice(*d, *a);
@@ -477,13 +477,13 @@ void CAlarmFrame::OnOKFromDialog(int32_t db, int32_t record) {
   scratch.recordId = record;
   if (!GetDataFromDB(db, scratch)) {
     CloseNotice(*a);
-    VAVARaraze(nullptr).TmpWarnMessageBox(Cp("このデータはすでに削除されています。"), MB_OK | MB_ICONWARNING);
+    VAVARaraze(nullptr).TmpWarnMessageBox(Sj("このデータはすでに削除されています。"), MB_OK | MB_ICONWARNING);
     DeleteDataFromID(db, record);
     return;
   }
   if (scratch.memo != a->memo || MakeTimePeriodString(scratch) != MakeTimePeriodString(*a)) {
     CloseNotice(*a);
-    VAVARaraze(nullptr).TmpWarnMessageBox(Cp("データか変更されています。アラームを再設定できません。"),
+    VAVARaraze(nullptr).TmpWarnMessageBox(Sj("データか変更されています。アラームを再設定できません。"),
                                           MB_OK | MB_ICONWARNING);
     // The changes that waited for the answer apply now.
     const uint32_t key = a->timerKey;

@@ -3,27 +3,27 @@
 #include "CodePage.h"
 #include "PIMTimeFormat.h"
 #include "TipFlag.h"
+#include "WindowRange.h"
 
 #include <cstdio>
 
 namespace {
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
 std::string Printf(const char* utf8Format, long long value) {
   char text[128];
   std::snprintf(text, sizeof text, utf8Format, value);
-  return Cp(text);
+  return Sj(text);
 }
 
-CPIMTime DayStart(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
+using windowrange::DayStart;
 CPIMTime DayEnd(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 23, 59, 59); }
 
 std::string TimedStatus(int64_t s) {
   if (s >= 86400) return Printf("あと %lld日で", s / 86400);
   if (s >= 3600) return Printf("あと %lld時間", s / 3600) + Printf(" %lld分で", (s / 60) % 60);
   if (s >= 60) return Printf("あと %lld分で", s / 60);
-  if (s > -60) return Cp("定刻になりました");
+  if (s > -60) return Sj("定刻になりました");
   const int64_t p = -s;
   if (p < 3600) return Printf("定刻を %lld分過ぎました", p / 60);
   if (p < 86400) return Printf("定刻を %lld時間", p / 3600) + Printf(" %lld分過ぎました", (p / 60) % 60);
@@ -62,7 +62,7 @@ CAlarmNoticeState MakeNoticeState(const tagAlarmData& a, const CPIMTime& now) {
     if (d >= 1)
       st.status = Printf("あと %lld日で", d);
     else if (d == 0)
-      st.status = Cp("下記のスケジュールがあります");
+      st.status = Sj("下記のスケジュールがあります");
     else
       st.status = Printf("定刻を %lld日過ぎました", -d);
   } else {
@@ -83,18 +83,18 @@ std::string MakeTimePeriodString(const tagAlarmData& a, int timeMode) {
     std::snprintf(text, sizeof text, "%2d/%2d ", a.start.GetMonth(), a.start.GetDay());
     std::string out = text;
     std::snprintf(text, sizeof text, " %2d/%2d", a.end.GetMonth(), a.end.GetDay());
-    return out + Cp("～") + text;
+    return out + Sj("～") + text;
   }
   std::string out;
   if (a.startMode == 2) out = time(a.start);
-  if (a.endMode == 2) out += Cp(" ～ ") + time(a.end);
+  if (a.endMode == 2) out += Sj(" ～ ") + time(a.end);
   return out;
 }
 
 std::string SecondChoiceText(int index) {
   switch (index) {
-    case 1: return Cp("１時間後にも表示する");
-    case 2: return Cp("明日も表示する");
-    default: return Cp("５分後にも表示する");
+    case 1: return Sj("１時間後にも表示する");
+    case 2: return Sj("明日も表示する");
+    default: return Sj("５分後にも表示する");
   }
 }

@@ -49,6 +49,7 @@ function(korv_add_tests target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
+  korv_test_code(${target})
   if(T_WIDGET)
     korv_use_pch(${target} QT TEST)
   else()
@@ -83,6 +84,13 @@ function(korv_add_tests target)
         TEST_SUFFIX ".${_suffix}"
         PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "KORV_TEST_TZ=${_zone}")
   endforeach()
+endfunction()
+
+# korv_test_code(<target>): <target> is test code (a test program, a test
+# module, a test helper library): compiled with KORV_TEST_COMPILE_OPTIONS,
+# which come after the build type's flags and so win over them.
+function(korv_test_code target)
+  target_compile_options(${target} PRIVATE ${KORV_TEST_COMPILE_OPTIONS})
 endfunction()
 
 # korv_library(<target> <SHARED|STATIC|MODULE> [DIRS <dir>...] [EXCLUDE <file>...]

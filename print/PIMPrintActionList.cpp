@@ -13,10 +13,7 @@
 
 namespace {
 
-constexpr unsigned kCentred = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
-constexpr unsigned kLeftCell = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
 }  // namespace
 
@@ -24,10 +21,10 @@ CPIMPrintActionList::CPIMPrintActionList(int32_t printFlag) : m_printFlag(printF
 
 std::string CPIMPrintActionList::PriorityMark(int priority) {
   switch (priority) {
-    case 1: return Cp("緊");
-    case 2: return Cp("Ａ");
-    case 3: return Cp("Ｂ");
-    default: return Cp("Ｃ");
+    case 1: return Sj("緊");
+    case 2: return Sj("Ａ");
+    case 3: return Sj("Ｂ");
+    default: return Sj("Ｃ");
   }
 }
 
@@ -117,23 +114,23 @@ void CPIMPrintActionList::DrawItemPage(CPrintDC* dc, const CPrintRect& design, i
   const CPageMm pg{dc, design, paper, scale};
   CPageStateScope state(dc);
   const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
-  pg.Frame(Cp("アクションアイテム"));
+  pg.Frame(Sj("アクションアイテム"));
   pg.Line(L, T + 7, R - 2, T + 7);
   pg.Line(L, T + 14, L + 15, T + 14);
   pg.Line(L + 15, T, L + 15, T + 14);
   for (double x : {60, 75, 120, 135, 150, 165}) pg.Line(L + x, T, L + x, T + 7);
   auto cell = [&](const std::string& text, double x1, double x2, double top = 0) {
-    pg.Text(text, pg.Mm(L + x1, T + top, x2 < 0 ? R - 2 : L + x2, T + top + 7), kCentred);
+    pg.Text(text, pg.Mm(L + x1, T + top, x2 < 0 ? R - 2 : L + x2, T + top + 7), CPrintDC::kCentredCell);
   };
-  cell(Cp("開始日"), 0, 15);
-  cell(Cp("期限日"), 60, 75);
-  cell(Cp("重要度"), 120, 135);
-  cell(Cp("チェック"), 150, 165);
-  cell(Cp("内容"), 0, 15, 7);
+  cell(Sj("開始日"), 0, 15);
+  cell(Sj("期限日"), 60, 75);
+  cell(Sj("重要度"), 120, 135);
+  cell(Sj("チェック"), 150, 165);
+  cell(Sj("内容"), 0, 15, 7);
   cell(m_startFlags[i] ? m_starts[i].Format("%#PIMDATEONLY") : std::string(), 15, 60);
   cell(m_limitFlags[i] ? m_limits[i].Format("%#PIMDATEONLY") : std::string(), 75, 120);
   cell(PriorityMark(m_priorities[i]), 135, 150);
-  if (m_checks[i]) cell(Cp("レ"), 165, -1);
+  if (m_checks[i]) cell(Sj("レ"), 165, -1);
   m_memo.DrawFirst(pg, m_memos[i], pg.Mm(L + 1, T + 15, R - 3, B - 5));
 }
 
@@ -143,10 +140,10 @@ void CPIMPrintActionList::DrawItemNextPage(CPrintDC* dc, const CPrintRect& desig
   const CPageMm pg{dc, design, paper, scale};
   CPageStateScope state(dc);
   const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
-  pg.Frame(Cp("アクションアイテム"));
+  pg.Frame(Sj("アクションアイテム"));
   pg.Line(L, T + 7, L + 15, T + 7);
   pg.Line(L + 15, T, L + 15, T + 7);
-  pg.Text(Cp("内容"), pg.Mm(L, T, L + 15, T + 7), kCentred);
+  pg.Text(Sj("内容"), pg.Mm(L, T, L + 15, T + 7), CPrintDC::kCentredCell);
   m_memo.DrawNext(pg, m_memos[static_cast<size_t>(index)], pg.Mm(L + 1, T + 8, R - 3, B - 5), true);
 }
 
@@ -155,8 +152,8 @@ void CPIMPrintActionList::DrawListPage(CPrintDC* dc, const CPrintRect& design, i
   const CPageMm pg{dc, design, paper, scale};
   CPageStateScope state(dc);
   const double L = pg.L(), T = pg.T(), R = pg.R();
-  pg.ListFrame(Cp("アクションリスト"),
-               {{0, Cp("チェック")}, {15, Cp("重要度")}, {30, Cp("開始日")}, {50, Cp("期限日")}, {70, Cp("内容")}});
+  pg.ListFrame(Sj("アクションリスト"),
+               {{0, Sj("チェック")}, {15, Sj("重要度")}, {30, Sj("開始日")}, {50, Sj("期限日")}, {70, Sj("内容")}});
 
   int k = 0;
   for (int i = first; i < first + rows && i < count; ++i) {
@@ -164,13 +161,13 @@ void CPIMPrintActionList::DrawListPage(CPrintDC* dc, const CPrintRect& design, i
     const size_t n = static_cast<size_t>(i);
     const double top = T + 7 + 7.0 * k;
     auto cell = [&](const std::string& text, double x1, double x2) {
-      pg.Text(text, pg.Mm(L + x1, top, L + x2, top + 7), kCentred);
+      pg.Text(text, pg.Mm(L + x1, top, L + x2, top + 7), CPrintDC::kCentredCell);
     };
-    if (m_checks[n]) cell(Cp("レ"), 0, 15);
+    if (m_checks[n]) cell(Sj("レ"), 0, 15);
     cell(PriorityMark(m_priorities[n]), 15, 30);
     cell(m_startFlags[n] ? m_starts[n].Format("%Y/%m/%d") : std::string(), 30, 50);
     cell(m_limitFlags[n] ? m_limits[n].Format("%Y/%m/%d") : std::string(), 50, 70);
-    pg.FitText(m_memos[n], pg.Mm(L + 70.5, top, R - 2, top + 7), kLeftCell);
+    pg.FitText(m_memos[n], pg.Mm(L + 70.5, top, R - 2, top + 7), CPrintDC::kLeftCell);
     pg.Line(L, top + 7, R - 2, top + 7);
     ++k;
   }

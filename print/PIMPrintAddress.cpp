@@ -16,13 +16,11 @@
 
 namespace {
 
-constexpr unsigned kTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
-constexpr unsigned kLeftCell = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;
+constexpr unsigned kAddressTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
 constexpr unsigned kHeading = CPrintDC::kVCenter | CPrintDC::kSingleLine;
 constexpr int kBoxesPerPage = 5;
 constexpr int kCardsPerPage = 6;
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
 // A value as the pages keep it: its first 256 bytes.
 std::string Cut(const std::string& value) { return textfit::GetOneLineString(value.c_str()); }
@@ -106,7 +104,7 @@ void CPIMPrintAddress::DrawPage(const CPrintPage& p) {
 
 void CPIMPrintAddress::DrawTitle(const CPageMm& pg, const char* titleUtf8) const {
   pg.dc->SelectFont(pg.Font(180));
-  pg.Text(Cp(titleUtf8), pg.Mm(pg.L(), pg.T() - 10, pg.R() - 2, pg.B()), kTitle);
+  pg.Text(Sj(titleUtf8), pg.Mm(pg.L(), pg.T() - 10, pg.R() - 2, pg.B()), kAddressTitle);
   pg.dc->SelectFont(pg.Font(100));
 }
 
@@ -117,7 +115,7 @@ void CPIMPrintAddress::TextLine(const CPageMm& pg, const std::string& text, doub
   const int anchor = r.top;
   r.top = anchor - h / 2;
   r.bottom = anchor - 3 * h / 2;
-  cut ? pg.FitText(text, r, kLeftCell) : pg.Text(text, r, kLeftCell);
+  cut ? pg.FitText(text, r, CPrintDC::kLeftCell) : pg.Text(text, r, CPrintDC::kLeftCell);
 }
 
 // ---- kind 11
@@ -147,14 +145,14 @@ void DrawBox(const CPageMm& pg, double x0, double y0, const std::string& heading
   pg.Line(x0, y0 + 8, x0 + 89, y0 + 8);
   for (int k = 0; k < 6; ++k) {
     const double top = y0 + 8 + 4.5 * k;
-    pg.Text(Utf8ToCp932(rows[k].first), pg.Mm(x0, top, x0 + 88.2, top + 4.5), kLeftCell);
-    pg.FitText(rows[k].second, pg.Mm(x0 + 24, top, x0 + 88.2, top + 4.5), kLeftCell);
+    pg.Text(Utf8ToCp932(rows[k].first), pg.Mm(x0, top, x0 + 88.2, top + 4.5), CPrintDC::kLeftCell);
+    pg.FitText(rows[k].second, pg.Mm(x0 + 24, top, x0 + 88.2, top + 4.5), CPrintDC::kLeftCell);
   }
   pg.Line(x0, y0 + 35, x0 + 89.2, y0 + 35);
   const int third = (5000 - 3550) / 3;
   for (int k = 0; k < 3; ++k) {
     const double top = y0 + 35.5 + third * k / 100.0;
-    pg.FitText(lower[k], pg.Mm(x0, top, x0 + 88.2, top + third / 100.0), kLeftCell);
+    pg.FitText(lower[k], pg.Mm(x0, top, x0 + 88.2, top + third / 100.0), CPrintDC::kLeftCell);
   }
   pg.Line(x0, y0, x0, y0 + 50);
   pg.Line(x0, y0 + 50, x0 + 89, y0 + 50, Qt::black, 3);
@@ -165,21 +163,21 @@ void DrawBox(const CPageMm& pg, double x0, double y0, const std::string& heading
 }  // namespace
 
 void CPIMPrintAddress::DrawPersonalBox(const CPageMm& pg, const Entry& e, double x0, double y0) const {
-  const std::string sp = Cp("　");
+  const std::string sp = Sj("　");
   const std::pair<const char*, std::string> rows[6] = {
       {"　(個)ＴＥＬ", e.personalTel},      {"　(個)ＦＡＸ", e.personalFax},    {"　(個)携帯", e.personalCellular},
       {"　(個)ポケベル", e.personalPager}, {"　(個)E-mail", e.personalEmail}, {"　", sp}};
-  const std::string lower[3] = {sp + Cp("〒") + e.personalZip + " " + e.personalAddress, sp, sp};
+  const std::string lower[3] = {sp + Sj("〒") + e.personalZip + " " + e.personalAddress, sp, sp};
   DrawBox(pg, x0, y0, sp + e.name, rows, lower,
           [&](const std::string& t, double x1, double y, double x2, bool cut) { TextLine(pg, t, x1, y, x2, cut); });
 }
 
 void CPIMPrintAddress::DrawOfficeBox(const CPageMm& pg, const Entry& e, double x0, double y0) const {
-  const std::string sp = Cp("　");
+  const std::string sp = Sj("　");
   const std::pair<const char*, std::string> rows[6] = {
       {"　(会)ＴＥＬ１", e.officeTel1},   {"　(会)ＴＥＬ２", e.officeTel2},  {"　(会)ＦＡＸ", e.officeFax},
       {"　(会)携帯", e.officeCellular}, {"　(会)ポケベル", e.officePager}, {"　(会)E-mail", e.officeEmail}};
-  const std::string lower[3] = {sp + e.section, sp + e.position, sp + Cp("〒") + e.officeZip + " " + e.officeAddress};
+  const std::string lower[3] = {sp + e.section, sp + e.position, sp + Sj("〒") + e.officeZip + " " + e.officeAddress};
   DrawBox(pg, x0, y0, sp + e.company + sp + e.name + sp + e.position, rows, lower,
           [&](const std::string& t, double x1, double y, double x2, bool cut) { TextLine(pg, t, x1, y, x2, cut); });
 }
@@ -198,17 +196,17 @@ void CPIMPrintAddress::DrawAddressBookPage(CPrintDC* dc, const CPrintRect& desig
   const char* heads[4] = {"　名前", personal ? "　（個）Ｔｅｌ" : "　（会）Ｔｅｌ",
                           personal ? "　（会）Ｔｅｌ" : "　（個）Ｔｅｌ", personal ? "　（個）住所" : "　（会）住所"};
   const double headX[4] = {5, 25, 55, 85};
-  for (int k = 0; k < 4; ++k) pg.Text(Cp(heads[k]), pg.Mm(L + headX[k], T, R - 2, T + 5), kHeading);
+  for (int k = 0; k < 4; ++k) pg.Text(Sj(heads[k]), pg.Mm(L + headX[k], T, R - 2, T + 5), kHeading);
   for (int i = first; i < first + rows && i < count; ++i) {
     const Entry& e = m_entries[static_cast<size_t>(i)];
     const double top = T + 5 + 7.0 * (i - first);
     auto cell = [&](const std::string& text, double x1, double x2) {
-      pg.FitText(text, pg.Mm(x1, top, x2, top + 7), kLeftCell);
+      pg.FitText(text, pg.Mm(x1, top, x2, top + 7), CPrintDC::kLeftCell);
     };
     cell(e.name, L + 1, L + 25);
     cell(personal ? e.personalTel : e.officeTel1, L + 25, L + 55);
     cell(personal ? e.officeTel1 : e.personalTel, L + 55, L + 85);
-    cell(Cp("　〒") + (personal ? e.personalZip + " " + e.personalAddress : e.officeZip + " " + e.officeAddress),
+    cell(Sj("　〒") + (personal ? e.personalZip + " " + e.personalAddress : e.officeZip + " " + e.officeAddress),
          L + 85, R - 3);
     pg.Line(L, top + 7, R - 2, top + 7, Qt::black, 1);
   }
@@ -239,22 +237,22 @@ void CPIMPrintAddress::DrawCard(const CPageMm& pg, const Entry& e, double x0, do
     upper(4.0, e.name);
     upper(7.5, e.position);
     upper(11.0, e.section);
-    upper(14.5, Cp("（会）ＴＥＬ１：") + e.officeTel1);
-    upper(18.0, Cp("（会）ＦＡＸ　：") + e.officeFax);
+    upper(14.5, Sj("（会）ＴＥＬ１：") + e.officeTel1);
+    upper(18.0, Sj("（会）ＦＡＸ　：") + e.officeFax);
   } else {
     upper(4.0, e.name);
-    upper(7.5, Cp("（個）ＴＥＬ      ：") + e.personalTel);
-    upper(11.0, Cp("（個）ＦＡＸ      ：") + e.personalFax);
-    upper(14.5, Cp("（個）携帯      ：") + e.personalCellular);
-    upper(18.0, Cp("（個）ポケベル：") + e.personalPager);
+    upper(7.5, Sj("（個）ＴＥＬ      ：") + e.personalTel);
+    upper(11.0, Sj("（個）ＦＡＸ      ：") + e.personalFax);
+    upper(14.5, Sj("（個）携帯      ：") + e.personalCellular);
+    upper(18.0, Sj("（個）ポケベル：") + e.personalPager);
   }
-  lower(23.5, Cp("〒") + (office ? e.officeZip : e.personalZip), true);
+  lower(23.5, Sj("〒") + (office ? e.officeZip : e.personalZip), true);
   const std::string& address = office ? e.officeAddress : e.personalAddress;
   const int width = pg.Mm(x0 + 1, 0, right, 0).Width();
   const int lines = textfit::GetLineCnt(address, width, *pg.dc);
   lower(26.5, textfit::GetStrSingleLineData(address, 0, width, *pg.dc), false);
   if (lines >= 2) lower(30.0, textfit::GetStrSingleLineData(address, 1, width, *pg.dc), false);
-  lower(34.5, (office ? Cp("（会）E-mail：") + e.officeEmail : Cp("（個）E-mail：") + e.personalEmail), true);
+  lower(34.5, (office ? Sj("（会）E-mail：") + e.officeEmail : Sj("（個）E-mail：") + e.personalEmail), true);
   DrawFace(pg, e.id, x0, y0);
 }
 

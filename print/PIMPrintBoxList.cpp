@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr unsigned kCentred = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
-constexpr unsigned kLeftCell = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 
 }  // namespace
 
@@ -52,8 +50,8 @@ void CPIMPrintBoxList::DrawListPage(CPrintDC* dc, const CPrintRect& design, int 
   for (int i = first; i < first + rows && i < count; ++i) {
     const size_t k = static_cast<size_t>(i);
     const double top = T + 7 + 7.0 * (i - first);
-    pg.FitText(m_texts[k], pg.Mm(L + 0.5, top, L + 120, top + 7), kLeftCell);
-    if (m_entryFlags[k]) pg.Text(m_entryDays[k].Format("%#PIMDATEONLY"), pg.Mm(L + 120, top, R - 2, top + 7), kCentred);
+    pg.FitText(m_texts[k], pg.Mm(L + 0.5, top, L + 120, top + 7), CPrintDC::kLeftCell);
+    if (m_entryFlags[k]) pg.Text(m_entryDays[k].Format("%#PIMDATEONLY"), pg.Mm(L + 120, top, R - 2, top + 7), CPrintDC::kCentredCell);
     pg.Line(L, top + 7, R - 2, top + 7);
   }
 }

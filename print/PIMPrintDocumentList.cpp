@@ -18,10 +18,7 @@
 
 namespace {
 
-constexpr unsigned kCentred = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
-constexpr unsigned kLeftCell = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
 std::string DateText(int y, int m, int d) {
   char text[32];
@@ -91,10 +88,10 @@ bool CPIMPrintDocumentList::GetFileTypeAndDate(const std::string& path, std::str
     const QList<QMimeType> known = suffix.isEmpty() ? QList<QMimeType>() : QMimeDatabase().mimeTypesForFileName(file);
     if (known.isEmpty()) {
       // Not a registered extension: the extension names the type.
-      *type = suffix.isEmpty() ? Cp("ﾌｧｲﾙ") : ToCp932(suffix) + Cp(" ﾌｧｲﾙ");
+      *type = suffix.isEmpty() ? Sj("ﾌｧｲﾙ") : ToCp932(suffix) + Sj(" ﾌｧｲﾙ");
     } else {
       *type = ToCp932(known.front().comment());
-      if (type->empty()) *type = Cp("ﾌｧｲﾙ");
+      if (type->empty()) *type = Sj("ﾌｧｲﾙ");
     }
   }
   const QFileInfo info(file);
@@ -114,15 +111,15 @@ void CPIMPrintDocumentList::DrawListPage(CPrintDC* dc, const CPrintRect& design,
   const CPageMm pg{dc, design, paper, scale};
   CPageStateScope state(dc);
   const double L = pg.L(), T = pg.T(), R = pg.R();
-  pg.ListFrame(Cp("書類リスト"),
-               {{0, Cp("ファイル名")}, {107, Cp("ファイルの種類")}, {157, Cp("更新日")}, {177, Cp("表示日")}});
+  pg.ListFrame(Sj("書類リスト"),
+               {{0, Sj("ファイル名")}, {107, Sj("ファイルの種類")}, {157, Sj("更新日")}, {177, Sj("表示日")}});
   for (int i = first; i < first + rows && i < count; ++i) {
     const size_t k = static_cast<size_t>(i);
     const double top = T + 7 + 7.0 * (i - first);
-    pg.FitText(m_names[k], pg.Mm(L + 0.5, top, L + 107.5, top + 7), kLeftCell);
-    pg.FitText(m_types[k], pg.Mm(L + 107.5, top, L + 157.5, top + 7), kLeftCell);
-    pg.Text(m_updates[k], pg.Mm(L + 157.5, top, L + 177.5, top + 7), kCentred);
-    pg.Text(m_displayDates[k], pg.Mm(L + 177.5, top, R - 2, top + 7), kCentred);
+    pg.FitText(m_names[k], pg.Mm(L + 0.5, top, L + 107.5, top + 7), CPrintDC::kLeftCell);
+    pg.FitText(m_types[k], pg.Mm(L + 107.5, top, L + 157.5, top + 7), CPrintDC::kLeftCell);
+    pg.Text(m_updates[k], pg.Mm(L + 157.5, top, L + 177.5, top + 7), CPrintDC::kCentredCell);
+    pg.Text(m_displayDates[k], pg.Mm(L + 177.5, top, R - 2, top + 7), CPrintDC::kCentredCell);
     pg.Line(L, top + 7, R - 2, top + 7);
   }
 }

@@ -31,7 +31,6 @@ constexpr uint16_t kTextMemo2 = 0x505;
 constexpr unsigned kLabel = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
 constexpr unsigned kValue = CPrintDC::kNoPrefix | CPrintDC::kVCenter | CPrintDC::kSingleLine;  // 0x824
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
 
 }  // namespace
@@ -122,7 +121,7 @@ void CPIMPrintMemo::DrawMemoPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const 
   if (!dc || index < 0 || index >= GetLoadedCount() || m_kinds[index] == 0) return;
   Page p{{dc, design, paper, scale}, {}};
   const QFont before = dc->GetPainter()->font();
-  p.Frame(Cp("メモ"), p.F());
+  p.Frame(Sj("メモ"), p.F());
 
   const double L = p.L(), F = p.F(), R = p.R(), B = p.B();
   p.Line(L, F + 7, R - 2, F + 7);
@@ -130,11 +129,11 @@ void CPIMPrintMemo::DrawMemoPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const 
   p.Line(L + 15, F, L + 15, F + 14);
   p.Line(L + 150, F, L + 150, F + 7);
   p.Line(L + 165, F, L + 165, F + 7);
-  p.Text(Cp("タイトル"), p.Mm(L, F, L + 15, F + 7), kLabel);
-  p.Text(Cp("チェック"), p.Mm(L + 150, F, L + 165, F + 7), kLabel);
-  p.Text(Cp("内容"), p.Mm(L, F + 7, L + 15, F + 14), kLabel);
+  p.Text(Sj("タイトル"), p.Mm(L, F, L + 15, F + 7), kLabel);
+  p.Text(Sj("チェック"), p.Mm(L + 150, F, L + 165, F + 7), kLabel);
+  p.Text(Sj("内容"), p.Mm(L, F + 7, L + 15, F + 14), kLabel);
   p.CutText(m_titles[index], p.Mm(L + 16, F, L + 150, F + 7));
-  if (m_checks[index] != 0) p.Text(Cp("レ"), p.Mm(L + 165, F, R - 2, F + 7), kLabel);
+  if (m_checks[index] != 0) p.Text(Sj("レ"), p.Mm(L + 165, F, R - 2, F + 7), kLabel);
 
   p.body = p.Mm(L + 1, F + 14.5, R - 3, B - 6);
   DrawBody(p, obj, db, index, true);
@@ -149,11 +148,11 @@ void CPIMPrintMemo::DrawMemoNextPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
   }
   Page p{{dc, design, paper, scale}, {}};
   const QFont before = dc->GetPainter()->font();
-  p.Frame(Cp("メモ"), p.F());
+  p.Frame(Sj("メモ"), p.F());
   const double L = p.L(), F = p.F(), R = p.R(), B = p.B();
   p.Line(L, F + 7, L + 15, F + 7);
   p.Line(L + 15, F, L + 15, F + 7);
-  p.Text(Cp("内容"), p.Mm(L, F, L + 15, F + 7), kLabel);
+  p.Text(Sj("内容"), p.Mm(L, F, L + 15, F + 7), kLabel);
   p.body = p.Mm(L + 1, F + 8, R - 3, B - 5);
   DrawBody(p, obj, db, index, false);
   dc->SelectFont(before);
@@ -301,12 +300,12 @@ void CPIMPrintMemo::DrawMemoListPage(CPrintDC* dc, const CPrintRect& design, int
   if (!dc) return;
   Page p{{dc, design, paper, scale}, {}};
   const QFont before = dc->GetPainter()->font();
-  p.ListFrame(Cp("メモリスト"), {{0, Cp("チェック")}, {15, Cp("タイトル")}, {60, Cp("内容")}});
+  p.ListFrame(Sj("メモリスト"), {{0, Sj("チェック")}, {15, Sj("タイトル")}, {60, Sj("内容")}});
   const double L = p.L(), T = p.T(), R = p.R();
   const int last = std::min({first + rows, count, GetLoadedCount()});
   for (int i = first; i < last; ++i) {
     const double y = T + 7 + 7.0 * (i - first);
-    if (m_checks[i] != 0) p.Text(Cp("レ"), p.Mm(L + 0.5, y, L + 15.5, y + 7), kLabel);
+    if (m_checks[i] != 0) p.Text(Sj("レ"), p.Mm(L + 0.5, y, L + 15.5, y + 7), kLabel);
     p.CutText(m_titles[i], p.Mm(L + 15.5, y, L + 60.5, y + 7));
     p.CutText(m_texts[i], p.Mm(L + 60.5, y, R - 2, y + 7));
     if (i + 1 != first + rows) p.Line(L + 0.5, y + 7, R - 2, y + 7);

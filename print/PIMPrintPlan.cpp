@@ -17,14 +17,13 @@
 
 namespace {
 
-constexpr unsigned kTitle = CPrintDC::kSingleLine;
+constexpr unsigned kPlanTitle = CPrintDC::kSingleLine;
 constexpr unsigned kHeader = CPrintDC::kSingleLine | CPrintDC::kCenter;
 constexpr unsigned kBarText = CPrintDC::kSingleLine | CPrintDC::kVCenter | CPrintDC::kCenter | CPrintDC::kNoPrefix;
 constexpr int kRowPitch = 1900;  // 0.01 mm between display rows
 constexpr int kBandTop = 633;
 constexpr int kBandBottom = 1267;
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
 // Whole days from a to b, the remainder dropped.
 int DaysBetween(const CPIMTime& a, const CPIMTime& b) { return static_cast<int>((b - a).GetTotalSeconds() / 86400); }
@@ -112,9 +111,9 @@ struct MonthScale {
     for (int k = 1; k <= n; ++k, m = m.CalculateMonth(1)) {
       char text[32];
       if (k == 1 || m.GetMonth() == 1) {
-        std::snprintf(text, sizeof text, Cp("%4d年 %2d月").c_str(), m.GetYear(), m.GetMonth());
+        std::snprintf(text, sizeof text, Sj("%4d年 %2d月").c_str(), m.GetYear(), m.GetMonth());
       } else {
-        std::snprintf(text, sizeof text, Cp("%2d月").c_str(), m.GetMonth());
+        std::snprintf(text, sizeof text, Sj("%2d月").c_str(), m.GetMonth());
       }
       chart.pg.Text(text, chart.Rect((k - 1) * M, y1, k * M, y2), kHeader);
     }
@@ -189,10 +188,10 @@ void CPIMPrintPlan::DrawPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, c
   const Chart chart{pg, C};
 
   char title[64];
-  std::snprintf(title, sizeof title, "%2d%s%2d", year, Cp("年").c_str(), month);
+  std::snprintf(title, sizeof title, "%2d%s%2d", year, Sj("年").c_str(), month);
   const CPIMTime first(year, month, 1, 0, 0, 0);
   const int days = CPIMTime::GetDaysInMonth(year, month);
-  const int w = DrawMonthFrame(obj, db, pg, first, Cp("＜プラン－") + title + Cp("月＞"));
+  const int w = DrawMonthFrame(obj, db, pg, first, Sj("＜プラン－") + title + Sj("月＞"));
   const QFont regular = dc->GetPainter()->font();
   if (!obj) return;
 
@@ -226,8 +225,8 @@ void CPIMPrintPlan::DrawPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC* dc, 
   const int n = option == 2 ? 3 : option == 3 ? 6 : 12;
 
   dc->SelectFont(pg.Font(180));
-  pg.Text(Cp(n == 3 ? "＜全体プラン（３ヶ月）＞" : n == 6 ? "＜全体プラン（６ヶ月）＞" : "＜全体プラン（年間）＞"),
-          chart.Rect(0, -1100, C, -300), kTitle);
+  pg.Text(Sj(n == 3 ? "＜全体プラン（３ヶ月）＞" : n == 6 ? "＜全体プラン（６ヶ月）＞" : "＜全体プラン（年間）＞"),
+          chart.Rect(0, -1100, C, -300), kPlanTitle);
   dc->Rectangle(chart.Rect(0, -400, C, 300), Qt::black, 2);
   const QFont label = pg.Font(option == 4 ? 100 : 140);
   dc->SelectFont(label);
@@ -305,18 +304,18 @@ void CPIMPrintPlan::DrawPlanListPage(CPrintDC* dc, const CPrintRect& design, int
   const double L = pg.L(), T = pg.T(), C = design.Width() - 2, H = design.Height();
   constexpr unsigned kCentred = CPrintDC::kSingleLine | CPrintDC::kVCenter | CPrintDC::kCenter;
   dc->SelectFont(pg.Font(180));
-  pg.Text(Cp("プランリスト"), pg.Mm(L, T - 10, L + C, T + H), kHeader);
+  pg.Text(Sj("プランリスト"), pg.Mm(L, T - 10, L + C, T + H), kHeader);
   dc->SelectFont(pg.Font(100));
   pg.Box(L, T, L + C, T + H - 5);
   pg.Line(L, T + 7, L + C, T + 7);
-  pg.Text(Cp("期間日付"), pg.Mm(L, T, L + 50, T + 7), kCentred);
-  pg.Text(Cp("プラン名"), pg.Mm(L + 50, T, L + C, T + 7), kCentred);
+  pg.Text(Sj("期間日付"), pg.Mm(L, T, L + 50, T + 7), kCentred);
+  pg.Text(Sj("プラン名"), pg.Mm(L + 50, T, L + C, T + 7), kCentred);
   pg.Line(L + 50, T, L + 50, T + H - 5);
   const int last = std::min({first + rows, count, static_cast<int>(m_listTexts.size())});
   for (int i = first; i < last; ++i) {
     const size_t k = static_cast<size_t>(i);
     const double top = T + 7 + 7.0 * (i - first);
-    pg.Text(m_listStarts[k].Format("%Y/%m/%d") + Cp(" － ") + m_listEnds[k].Format("%Y/%m/%d"),
+    pg.Text(m_listStarts[k].Format("%Y/%m/%d") + Sj(" － ") + m_listEnds[k].Format("%Y/%m/%d"),
             pg.Mm(L, top, L + 50, top + 7), kCentred);
     pg.FitText(m_listTexts[k], pg.Mm(L + 50.5, top, L + C, top + 7),
                CPrintDC::kSingleLine | CPrintDC::kVCenter | CPrintDC::kNoPrefix);
@@ -333,7 +332,7 @@ int CPIMPrintPlan::DrawMonthFrame(CULDAObj* obj, int32_t db, const CPageMm& pg, 
   const int H = pg.design.Height() * 100;
   const Chart chart{pg, C};
   dc->SelectFont(pg.Font(180));
-  pg.Text(title, chart.Rect(0, -1100, C, -300), kTitle);
+  pg.Text(title, chart.Rect(0, -1100, C, -300), kPlanTitle);
   dc->Rectangle(chart.Rect(0, -500, C, H - 500), Qt::black, 2);
   chart.Line(0, 200, C, 200, Qt::black, 2);
   const int days = first.GetDaysInMonth();
@@ -454,8 +453,8 @@ void CPIMPrintPlan::DrawDetailPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC*
   const CPIMTime first(from.GetYear(), from.GetMonth(), 1, 0, 0, 0);
   const int days = first.GetDaysInMonth();
   char title[64];
-  std::snprintf(title, sizeof title, "%2d%s%2d", first.GetYear(), Cp("年").c_str(), first.GetMonth());
-  const int w = DrawMonthFrame(obj, db, pg, first, Cp("＜詳細プラン－") + title + Cp("月＞"));
+  std::snprintf(title, sizeof title, "%2d%s%2d", first.GetYear(), Sj("年").c_str(), first.GetMonth());
+  const int w = DrawMonthFrame(obj, db, pg, first, Sj("＜詳細プラン－") + title + Sj("月＞"));
   const QFont regular = dc->GetPainter()->font();
   if (!obj || !m_planRead) return;
 
@@ -497,8 +496,8 @@ void CPIMPrintPlan::DrawDetailPlanPeriodPage(CULDAObj* obj, int32_t db, CPrintDC
   const int n = option == 2 ? 3 : option == 3 ? 6 : 12;
 
   dc->SelectFont(pg.Font(180));
-  pg.Text(Cp(n == 3 ? "＜詳細プラン（３ヶ月）＞" : n == 6 ? "＜詳細プラン（６ヶ月）＞" : "＜詳細プラン（年間）＞"),
-          chart.Rect(0, -1100, C, -300), kTitle);
+  pg.Text(Sj(n == 3 ? "＜詳細プラン（３ヶ月）＞" : n == 6 ? "＜詳細プラン（６ヶ月）＞" : "＜詳細プラン（年間）＞"),
+          chart.Rect(0, -1100, C, -300), kPlanTitle);
   dc->Rectangle(chart.Rect(0, -500, C, H - 500), Qt::black, 2);
   chart.Line(0, 200, C, 200, Qt::black, 2);
   const MonthScale months(chart, CPIMTime(year, month, 1, 0, 0, 0), n);

@@ -35,13 +35,10 @@ constexpr int kDayRows = 25;
 constexpr int kDayEntries = 24;
 constexpr int kRemarkLines = 10;
 
-constexpr unsigned kTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
-constexpr unsigned kCentred = CPrintDC::kCenter | CPrintDC::kVCenter | CPrintDC::kSingleLine;
+constexpr unsigned kScheduleTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
 constexpr unsigned kCentredText = CPrintDC::kCenter | CPrintDC::kSingleLine | CPrintDC::kNoPrefix;
 constexpr unsigned kLeftText = CPrintDC::kLeft | CPrintDC::kSingleLine | CPrintDC::kNoPrefix;
-constexpr unsigned kLeftCell = CPrintDC::kLeft | CPrintDC::kVCenter | CPrintDC::kSingleLine | CPrintDC::kNoPrefix;
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
 // Hundredths of a millimetre to millimetres: lengths are divided into equal
 // parts in whole hundredths, truncating, and drawn from there.
@@ -194,8 +191,8 @@ void CPIMPrintSchedule::DrawMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, c
 
   dc->SelectFont(pg.Font(180));
   char title[64];
-  std::snprintf(title, sizeof title, "%d%s%d%s", year, Cp("年").c_str(), month, Cp("月）").c_str());
-  pg.Text(Cp("スケジュール（") + title, pg.Mm(L, T + 8, R, T + 25), kCentred);
+  std::snprintf(title, sizeof title, "%d%s%d%s", year, Sj("年").c_str(), month, Sj("月）").c_str());
+  pg.Text(Sj("スケジュール（") + title, pg.Mm(L, T + 8, R, T + 25), CPrintDC::kCentredCell);
 
   if (calendar) {
     const CPrintRect cal{Units(L + 5), -Units(T + 4), Units(R - 1), -Units(B - 5)};
@@ -282,7 +279,7 @@ void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
   const CPIMTime first = DateOf(year, month, day);
 
   dc->SelectFont(pg.Font(180));
-  pg.Text(Cp("週間スケジュール（") + first.Format("%Y") + Cp("～）"), pg.Mm(L, T - 5, R - 2, B - 5), kTitle);
+  pg.Text(Sj("週間スケジュール（") + first.Format("%Y") + Sj("～）"), pg.Mm(L, T - 5, R - 2, B - 5), kScheduleTitle);
 
   const double left = L + 8;
   const int colW = (Units(R - 1) - Units(left)) / 7;
@@ -302,9 +299,9 @@ void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
     for (int c = 0; c < 7; ++c, d = d.CalculateDate(1)) {
       style.Select(dc, db, obj, d);
       char heading[64];
-      std::snprintf(heading, sizeof heading, Cp("%2d／%2d(%s)").c_str(), d.GetMonth(), d.GetDay(),
+      std::snprintf(heading, sizeof heading, Sj("%2d／%2d(%s)").c_str(), d.GetMonth(), d.GetDay(),
                     d.GetDayOfWeekString().c_str());
-      pg.Text(heading, pg.Mm(colLeft(c), T + 3, colLeft(c + 1), T + 9), kCentred);
+      pg.Text(heading, pg.Mm(colLeft(c), T + 3, colLeft(c + 1), T + 9), CPrintDC::kCentredCell);
     }
     dc->SetTextColor(saved);
   }
@@ -371,7 +368,7 @@ void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
       std::string times;
       if (e->startMode == 2) {
         times = PIMTimeFormat("%PIMTIME", e->start);
-        if (e->endMode == 2) times += Cp("　～　") + PIMTimeFormat("%PIMTIME", e->end);
+        if (e->endMode == 2) times += Sj("　～　") + PIMTimeFormat("%PIMTIME", e->end);
       }
       const CPrintRect r = pg.Mm(colLeft(c) + 0.5, top, colLeft(c) + Mm(colW), top + Mm(slot));
       std::string memo = e->memo;
@@ -411,7 +408,7 @@ std::vector<CPIMPrintSchedule::DayRow> CPIMPrintSchedule::ReadDayRows(CULDAObj* 
     }
     std::string text = p->start.Format("%PIMDATE");
     if (p->startMode == 2) text += PIMTimeFormat("%PIMTIME", p->start);
-    text += Cp("　～　") + p->end.Format("%PIMDATE");
+    text += Sj("　～　") + p->end.Format("%PIMDATE");
     if (p->endMode == 2) text += PIMTimeFormat("%PIMTIME", p->end);
     rows.push_back({text + "\n" + p->memo, false});
     p = nullptr;
@@ -431,7 +428,7 @@ std::vector<CPIMPrintSchedule::DayRow> CPIMPrintSchedule::ReadDayRows(CULDAObj* 
     std::string text;
     if (e->startMode == 2) {
       text = PIMTimeFormat("%PIMTIME", e->start);
-      if (e->endMode == 2) text += Cp("　～　") + PIMTimeFormat("%PIMTIME", e->end);
+      if (e->endMode == 2) text += Sj("　～　") + PIMTimeFormat("%PIMTIME", e->end);
     }
     rows.push_back({text + "\n" + e->memo, false});
     ++printed;
@@ -447,10 +444,10 @@ void CPIMPrintSchedule::DrawDayPage(CULDAObj* obj, int32_t db, CPrintDC* dc, con
   const CPIMTime date = DateOf(year, month, day);
 
   dc->SelectFont(pg.Font(180));
-  pg.Text(Cp("１日スケジュール"), pg.Mm(L, T - 10, R - 2, B), kTitle);
+  pg.Text(Sj("１日スケジュール"), pg.Mm(L, T - 10, R - 2, B), kScheduleTitle);
   pg.Box(L + 5, T, R - 5, B - 68);
   pg.Line(L + 5, T + 8, R - 5, T + 8);
-  pg.Text(date.Format("%#PIMDATE"), pg.Mm(L + 5, T + 1, R - 5, T + 8), kTitle);
+  pg.Text(date.Format("%#PIMDATE"), pg.Mm(L + 5, T + 1, R - 5, T + 8), kScheduleTitle);
   const int rowH = (Units(B - 68) - Units(T + 8)) / kDayRows;
   for (int k = 1; k < kDayRows; ++k) pg.Line(L + 5, T + 8 + Mm(k * rowH), R - 5, T + 8 + Mm(k * rowH));
 
@@ -474,7 +471,7 @@ void CPIMPrintSchedule::DrawDayPage(CULDAObj* obj, int32_t db, CPrintDC* dc, con
   m_dayRowContinue = to < static_cast<int>(rows.size()) ? to : 0;
 
   dc->SelectFont(pg.Font(160));
-  pg.Text(Cp("＜備考＞"), pg.Mm(L + 5, B - 68, R - 5, B - 58), kLeftCell & ~CPrintDC::kNoPrefix);
+  pg.Text(Sj("＜備考＞"), pg.Mm(L + 5, B - 68, R - 5, B - 58), CPrintDC::kLeftCell & ~CPrintDC::kNoPrefix);
   pg.Box(L + 5, B - 58, R - 5, B - 5);
   if (firstPage) DrawRemarks(pg, obj, db, date, B - 58);
 }
@@ -527,7 +524,7 @@ void CPIMPrintSchedule::DrawRemarks(const CPageMm& pg, CULDAObj* obj, int32_t db
   const int n = std::min(static_cast<int>(remarks.size()), kRemarkLines);
   for (int i = 0; i < n; ++i) {
     const CPrintRect r = pg.Mm(L + 5.5, top + 0.5 + Mm(i * lineH), R - 5.5, top + 0.5 + Mm((i + 1) * lineH));
-    pg.FitText(Cp("■  ") + remarks[static_cast<size_t>(i)], r, CPrintDC::kNoPrefix);
+    pg.FitText(Sj("■  ") + remarks[static_cast<size_t>(i)], r, CPrintDC::kNoPrefix);
   }
 }
 
@@ -636,7 +633,7 @@ void CPIMPrintSchedule::DrawItemPage(CPrintDC* dc, const CPrintRect& design, int
   CPageStateScope state(dc);
   const double L = pg.L(), T = pg.T(), R = pg.R(), B = pg.B();
   dc->SelectFont(pg.Font(180));
-  pg.Text(Cp("スケジュール"), pg.Mm(L, T - 10, R - 2, B), kTitle);
+  pg.Text(Sj("スケジュール"), pg.Mm(L, T - 10, R - 2, B), kScheduleTitle);
   dc->SelectFont(pg.Font(100));
   const double middle = static_cast<int>(B) / 2;
   pg.Box(L, T + 2.5, R - 2, middle);
@@ -644,24 +641,24 @@ void CPIMPrintSchedule::DrawItemPage(CPrintDC* dc, const CPrintRect& design, int
   DrawItemHeader(pg, index, dayHeader);
   DrawItemMemo(pg, index, middle, first);
   DrawItemLinks(pg, index, middle, first);
-  pg.Text(Cp("貼付データ"), pg.Mm(L + 10, middle + 5, R - 2, middle + 10), kCentred & ~CPrintDC::kCenter);
+  pg.Text(Sj("貼付データ"), pg.Mm(L + 10, middle + 5, R - 2, middle + 10), CPrintDC::kCentredCell & ~CPrintDC::kCenter);
   ++m_recordPage;
 }
 
 void CPIMPrintSchedule::DrawItemHeader(const CPageMm& pg, int index, bool dayHeader) const {
   const size_t i = static_cast<size_t>(index);
   const double L = pg.L(), T = pg.T(), R = pg.R();
-  auto cell = [&](const std::string& text, double x1, double x2) { pg.Text(text, pg.Mm(x1, T + 2.5, x2, T + 9.5), kCentred); };
+  auto cell = [&](const std::string& text, double x1, double x2) { pg.Text(text, pg.Mm(x1, T + 2.5, x2, T + 9.5), CPrintDC::kCentredCell); };
   if (dayHeader) {
     cell(m_starts[i].Format("%PIMDATEONLY"), L + 20, L + 60);
     if (m_startModes[i] == 2) cell(PIMTimeFormat("%#PIMTIME", m_starts[i]), L + 110, L + 130);
-    cell(Cp("～"), L + 137, L + 144);
+    cell(Sj("～"), L + 137, L + 144);
     if (m_endModes[i] == 2) cell(PIMTimeFormat("%#PIMTIME", m_ends[i]), L + 154, L + 174);
     return;
   }
   std::string text = m_starts[i].Format("%PIMDATEONLY");
   if (m_startModes[i] == 2) text += ClockText(m_starts[i]);
-  text += Cp("　～　") + m_ends[i].Format("%PIMDATEONLY");
+  text += Sj("　～　") + m_ends[i].Format("%PIMDATEONLY");
   if (m_endModes[i] == 2) text += ClockText(m_ends[i]);
   cell(text, L, R - 2);
 }
@@ -689,7 +686,7 @@ void CPIMPrintSchedule::DrawItemLinks(const CPageMm& pg, int index, double middl
     const int row = slot / 2;
     const int c = slot % 2;
     const CPrintRect r = pg.Mm(L + Mm(c * half) + 0.5, U + 7.0 * row, L + Mm((c + 1) * half), U + 7.0 * (row + 1));
-    pg.FitText(Cp("■　") + cell.texts[static_cast<size_t>(k)], r, kLeftCell);
+    pg.FitText(Sj("■　") + cell.texts[static_cast<size_t>(k)], r, CPrintDC::kLeftCell);
   }
   m_linkContinue = k < cell.count ? k : 0;
 }
@@ -701,7 +698,7 @@ void CPIMPrintSchedule::DrawListPage(CPrintDC* dc, const CPrintRect& design, int
   const CPageMm pg = PageOf(dc, design, paper, scale);
   CPageStateScope state(dc);
   const double L = pg.L(), T = pg.T(), R = pg.R();
-  pg.ListFrame(Cp("スケジュールリスト"), {{0, Cp("チェック")}, {15, Cp("設定日時")}, {91, Cp("内容")}});
+  pg.ListFrame(Sj("スケジュールリスト"), {{0, Sj("チェック")}, {15, Sj("設定日時")}, {91, Sj("内容")}});
 
   int row = 0;
   const int last = std::min(first + rows, count);
@@ -710,17 +707,17 @@ void CPIMPrintSchedule::DrawListPage(CPrintDC* dc, const CPrintRect& design, int
     // A record that could not be read is left out of the table.
     if (m_kinds[k] == 0) continue;
     const double top = T + 7 + 7.0 * row;
-    if (m_checks[k]) pg.Text(Cp("レ"), pg.Mm(L, top, L + 15, top + 7), kCentred);
-    std::string when = m_starts[k].Format(Cp("%y年%m月%d日").c_str());
+    if (m_checks[k]) pg.Text(Sj("レ"), pg.Mm(L, top, L + 15, top + 7), CPrintDC::kCentredCell);
+    std::string when = m_starts[k].Format(Sj("%y年%m月%d日").c_str());
     if (m_startModes[k] == 2) when += ClockText(m_starts[k]);
     if (m_kinds[k] == kDaySchedule) {
-      when += Cp("　～　");
+      when += Sj("　～　");
     } else {
-      when += Cp("～") + m_ends[k].Format(Cp("%y年%m月%d日").c_str());
+      when += Sj("～") + m_ends[k].Format(Sj("%y年%m月%d日").c_str());
     }
     if (m_endModes[k] == 2) when += ClockText(m_ends[k]);
-    pg.Text(when, pg.Mm(L + 15, top, L + 91, top + 7), kCentred);
-    pg.FitText(m_memos[k], pg.Mm(L + 91.5, top, R - 2, top + 7), kLeftCell);
+    pg.Text(when, pg.Mm(L + 15, top, L + 91, top + 7), CPrintDC::kCentredCell);
+    pg.FitText(m_memos[k], pg.Mm(L + 91.5, top, R - 2, top + 7), CPrintDC::kLeftCell);
     if (i + 1 < first + rows) pg.Line(L, top + 7, R - 2, top + 7);
     ++row;
   }
@@ -731,15 +728,15 @@ void CPIMPrintSchedule::DrawListPage(CPrintDC* dc, const CPrintRect& design, int
 void CPIMPrintSchedule::DrawPeriodMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design,
                                             int year, int month, int paper, float scale) {
   char title[64];
-  std::snprintf(title, sizeof title, "%2d%s%2d%s", year, Cp("年").c_str(), month, Cp("月").c_str());
+  std::snprintf(title, sizeof title, "%2d%s%2d%s", year, Sj("年").c_str(), month, Sj("月").c_str());
   DrawPeriodPage(obj, db, PageOf(dc, design, paper, scale), DateOf(year, month, 1),
-                 CPIMTime::GetDaysInMonth(year, month), Cp("期間スケジュール（月間）－") + title, false);
+                 CPIMTime::GetDaysInMonth(year, month), Sj("期間スケジュール（月間）－") + title, false);
 }
 
 void CPIMPrintSchedule::DrawPeriodWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design,
                                            int year, int month, int day, int paper, float scale) {
   DrawPeriodPage(obj, db, PageOf(dc, design, paper, scale), DateOf(year, month, day), 7,
-                 Cp("期間スケジュール（週間）－") + std::to_string(year) + Cp("年"), true);
+                 Sj("期間スケジュール（週間）－") + std::to_string(year) + Sj("年"), true);
 }
 
 void CPIMPrintSchedule::DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first, int days,
@@ -756,7 +753,7 @@ void CPIMPrintSchedule::DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm&
   };
 
   dc->SelectFont(pg.Font(180));
-  pg.Text(title, rect(0, -1100, C, -300), kTitle);
+  pg.Text(title, rect(0, -1100, C, -300), kScheduleTitle);
   const int w = C / days;
   dc->Rectangle(rect(0, -400, C, 300), Qt::black, 2);
   for (int i = 1; i < days; ++i) line(i * w, -400, i * w, 300, Qt::black, 1);
@@ -770,12 +767,12 @@ void CPIMPrintSchedule::DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm&
     style.Select(dc, db, obj, d);
     char label[64];
     if (weekLabels) {
-      std::snprintf(label, sizeof label, Cp("%2d／%2d(%s)").c_str(), d.GetMonth(), d.GetDay(),
+      std::snprintf(label, sizeof label, Sj("%2d／%2d(%s)").c_str(), d.GetMonth(), d.GetDay(),
                     d.GetDayOfWeekString().c_str());
     } else {
       std::snprintf(label, sizeof label, "%2d", d.GetDay());
     }
-    pg.Text(label, rect(i * w, -300, (i + 1) * w, 200), kTitle);
+    pg.Text(label, rect(i * w, -300, (i + 1) * w, 200), kScheduleTitle);
   }
   dc->SetTextColor(kept);
 

@@ -36,6 +36,9 @@ class CPrintDC : public CTextMeasure {
     kSingleLine = 0x20,
     kNoClip = 0x100,
     kNoPrefix = 0x800,
+    // The table cells of the list layouts.
+    kCentredCell = kCenter | kVCenter | kSingleLine,
+    kLeftCell = kNoPrefix | kVCenter | kSingleLine,
   };
   enum class Face { PGothic, Gothic, PMincho };
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-void ShowNoMemory() { ShowTextBox(nullptr, Utf8ToCp932("アドレス帳の情報作成ができません。")); }
+void ShowAddressInfoFailure() { ShowTextBox(nullptr, Utf8ToCp932("アドレス帳の情報作成ができません。")); }
 
 }  // namespace
 
@@ -67,14 +67,14 @@ int CPIMAddrData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool toEn
     }
     return 1;
   } catch (const std::bad_alloc&) {
-    ShowNoMemory();
+    ShowAddressInfoFailure();
     return 0;
   }
 }
 
 void CPIMAddrData::Read1DayData(CPIMTime day, EntryPtr* out) {
   if (!out) {
-    ShowNoMemory();
+    ShowAddressInfoFailure();
     return;
   }
   out->reset();
@@ -99,7 +99,7 @@ void CPIMAddrData::Read1DayData(CPIMTime day, EntryPtr* out) {
     read.End();
     if (entry->count > 0) *out = std::move(entry);
   } catch (const std::bad_alloc&) {
-    ShowNoMemory();
+    ShowAddressInfoFailure();
   }
 }
 

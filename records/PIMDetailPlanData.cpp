@@ -14,7 +14,7 @@
 
 namespace {
 
-void ShowNoMemory() { ShowTextBox(nullptr, Utf8ToCp932("詳細プランの情報作成ができません。")); }
+void ShowDetailPlanInfoFailure() { ShowTextBox(nullptr, Utf8ToCp932("詳細プランの情報作成ができません。")); }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ int CPIMDetailPlanData::DataInit(int32_t planFolder) {
     }
   } catch (const std::bad_alloc&) {
     wait.Restore();
-    ShowNoMemory();
+    ShowDetailPlanInfoFailure();
     return 0;
   }
   return 1;
@@ -121,7 +121,7 @@ long CPIMDetailPlanData::Insert(const CTipIDList* list) {
       if (d->dispPos > 9) continue;
       m_rows[static_cast<size_t>(d->dispPos)].push_back(std::move(d));
     } catch (const std::bad_alloc&) {
-      ShowNoMemory();
+      ShowDetailPlanInfoFailure();
       return -1;
     }
   }

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kSmallIcon = 16;
+constexpr int kDocIconSize = 16;
 const CPIMTime kNoWindow(1901, 1, 1, 0, 0, 0);
 
 std::string Local(const std::string& cp932) { return Cp932ToUtf8(cp932); }
@@ -112,7 +112,7 @@ int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to) {
       day->titles.push_back(MakeDigestText(text));
       // A limit of n gives icons to the first n - 1 documents of a day.
       const bool withIcon = m_iconLimit == 0 || m_iconLimit > day->count;
-      day->icons.push_back(withIcon ? MakeFileIcon(Local(path), kSmallIcon, IsShortcutPath(path)) : QImage());
+      day->icons.push_back(withIcon ? MakeFileIcon(Local(path), kDocIconSize, IsShortcutPath(path)) : QImage());
     }
   } catch (const std::bad_alloc&) {
     return 0;
@@ -133,7 +133,7 @@ int CPIMDocData::GetDocData(CPIMTime day, int& count, std::vector<std::string>& 
 
 void CPIMDocData::FillIcons(DocDayData& day, size_t from, size_t to) {
   for (size_t i = from; i < to && i < day.paths.size(); ++i)
-    day.icons[i] = MakeFileIcon(Local(day.paths[i]), kSmallIcon, IsShortcutPath(day.paths[i]));
+    day.icons[i] = MakeFileIcon(Local(day.paths[i]), kDocIconSize, IsShortcutPath(day.paths[i]));
 }
 
 void CPIMDocData::ReadIconData() {

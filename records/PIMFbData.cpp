@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int kSmallIcon = 16;
+constexpr int kBoxIconSize = 16;
 
-void ShowNoMemory(bool wholeBox) {
+void ShowBoxInfoFailure(bool wholeBox) {
   ShowTextBox(nullptr, Utf8ToCp932(wholeBox ? "ファイルボックスリストの情報作成ができません。"
                                       : "ファイルボックスの情報作成ができません。"));
 }
@@ -43,7 +43,7 @@ int32_t CPIMFbData::GetFukuroFlag(uint16_t kind) {
 }
 
 int CPIMFbData::GetDocIcon(const std::string& path, QImage& icon) {
-  icon = MakeFileIcon(Cp932ToUtf8(path), kSmallIcon, IsShortcutPath(path));
+  icon = MakeFileIcon(Cp932ToUtf8(path), kBoxIconSize, IsShortcutPath(path));
   return 1;
 }
 
@@ -160,7 +160,7 @@ int CPIMFbData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool) {
     }
   } catch (const std::bad_alloc&) {
     wait.Restore();
-    ShowNoMemory(true);
+    ShowBoxInfoFailure(true);
     return 0;
   }
   return 1;
@@ -201,7 +201,7 @@ void CPIMFbData::Read1DayData(CPIMTime day, EntryPtr* out) {
     read.End();
     if (entry->count > 0) *out = std::move(entry);
   } catch (const std::bad_alloc&) {
-    ShowNoMemory(false);
+    ShowBoxInfoFailure(false);
   }
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-void ShowNoMemory(bool emptyList) {
+void ShowMemoInfoFailure(bool emptyList) {
   ShowTextBox(nullptr, Utf8ToCp932(emptyList ? "メモの情報作成に失敗しました。" : "メモの情報作成ができません。"));
 }
 
@@ -55,14 +55,14 @@ int CPIMMemoData::ReadRange(CPIMTime from, CPIMTime to, DayList& list, bool) {
     }
     return 1;
   } catch (const std::bad_alloc&) {
-    ShowNoMemory(wasEmpty);
+    ShowMemoInfoFailure(wasEmpty);
     return 0;
   }
 }
 
 void CPIMMemoData::Read1DayData(CPIMTime day, EntryPtr* out) {
   if (!out) {
-    ShowNoMemory(false);
+    ShowMemoInfoFailure(false);
     return;
   }
   out->reset();
@@ -86,7 +86,7 @@ void CPIMMemoData::Read1DayData(CPIMTime day, EntryPtr* out) {
     read.End();
     if (entry->count > 0) *out = std::move(entry);
   } catch (const std::bad_alloc&) {
-    ShowNoMemory(false);
+    ShowMemoInfoFailure(false);
   }
 }
 

@@ -10,7 +10,7 @@
 
 namespace testbytes {
 
-inline std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
+using ::Sj;
 
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

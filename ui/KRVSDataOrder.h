@@ -39,7 +39,7 @@ class CKRVSDataOrder : public QDialog {
   QComboBox* GetKeyBox(int i) const { return m_keys[i]; }
   QComboBox* GetDirectionBox(int i) const { return m_directions[i]; }
 
- public slots:
+ public Q_SLOTS:
   // Stores the order and closes; a failure stays open and tells the user.
   void accept() override;
 

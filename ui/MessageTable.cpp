@@ -74,7 +74,6 @@ constexpr CLibraryText kLibraryTexts[] = {
     {2003, u8"ウィンドウを開けませんでした。"},
 };
 
-std::string Cp932(const char8_t* utf8) { return Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
 
 }  // namespace
 
@@ -112,39 +111,39 @@ std::optional<std::string> CMessageTable::LibraryText(int number) {
   const auto it = std::lower_bound(std::begin(kLibraryTexts), std::end(kLibraryTexts), number,
                                    [](const CLibraryText& t, int n) { return t.number < n; });
   if (it == std::end(kLibraryTexts) || it->number != number) return std::nullopt;
-  return Cp932(it->text);
+  return Sj(it->text);
 }
 
 std::string CMessageTable::StatusText(long status) {
   switch (status) {
-    case 0: return Cp932(u8"正常に終了しました。");
-    case 101: return Cp932(u8"別のデータベースのデータが読み込まれています。");
-    case 103: return Cp932(u8"他の処理がデータを使用中です。しばらくしてからやり直してください。");
-    case 107: return Cp932(u8"データベースのバージョンを確認できません。");
-    case 301: return Cp932(u8"この種類のデータは複写できません。");
-    case 407: return Cp932(u8"データは他のウィンドウで変更されています。");
-    case 701: return Cp932(u8"フォルダを開けませんでした。");
-    case 705: return Cp932(u8"掲示板に貼り付けられるデータは90件までです。");
-    case 706: return Cp932(u8"キャビネットのデータがありません。");
-    case 708: return Cp932(u8"棚またはファイルボックスの数が上限に達しています。");
-    case 710: return Cp932(u8"キャビネットの一覧が読み込まれていません。");
-    case 901: return Cp932(u8"並べ替えの条件がありません。");
-    case 3002: return Cp932(u8"メモリ、レジストリまたはバージョン情報の障害です。");
-    case 3004: return Cp932(u8"指定された値が範囲外です。");
-    case 3006: return Cp932(u8"選択が取り消されました。");
-    case 3201: return Cp932(u8"書類のファイルを読み書きできないか、ファイル名が正しくありません。");  // DOCERR_FILE
-    case 5001: return Cp932(u8"データベースが見つかりません。");
-    case 5002: return Cp932(u8"フォルダが見つかりません。");
-    case 5003: return Cp932(u8"データが見つかりません。削除された可能性があります。");
-    case 5004: return Cp932(u8"検索条件が正しくありません。");
-    case 5005: return Cp932(u8"データが長すぎます。");
-    case 5006: return Cp932(u8"指定された値が正しくありません。");
-    case 5007: return Cp932(u8"ディスクへの読み書きに失敗しました。");
-    case 5008: return Cp932(u8"データベースのファイルが壊れているか、形式が違います。");
-    case 5009: return Cp932(u8"フォルダが読み込み用に開かれていません。");
-    case 5010: return Cp932(u8"この名前は使えません。");
-    case 5011: return Cp932(u8"このデータベースにはバックアップがありません。");
-    case 5012: return Cp932(u8"処理を取り消したため、変更は保存されていません。");
-    default: return Cp932(u8"データベースでエラーが発生しました。");
+    case 0: return Sj(u8"正常に終了しました。");
+    case 101: return Sj(u8"別のデータベースのデータが読み込まれています。");
+    case 103: return Sj(u8"他の処理がデータを使用中です。しばらくしてからやり直してください。");
+    case 107: return Sj(u8"データベースのバージョンを確認できません。");
+    case 301: return Sj(u8"この種類のデータは複写できません。");
+    case 407: return Sj(u8"データは他のウィンドウで変更されています。");
+    case 701: return Sj(u8"フォルダを開けませんでした。");
+    case 705: return Sj(u8"掲示板に貼り付けられるデータは90件までです。");
+    case 706: return Sj(u8"キャビネットのデータがありません。");
+    case 708: return Sj(u8"棚またはファイルボックスの数が上限に達しています。");
+    case 710: return Sj(u8"キャビネットの一覧が読み込まれていません。");
+    case 901: return Sj(u8"並べ替えの条件がありません。");
+    case 3002: return Sj(u8"メモリ、レジストリまたはバージョン情報の障害です。");
+    case 3004: return Sj(u8"指定された値が範囲外です。");
+    case 3006: return Sj(u8"選択が取り消されました。");
+    case 3201: return Sj(u8"書類のファイルを読み書きできないか、ファイル名が正しくありません。");  // DOCERR_FILE
+    case 5001: return Sj(u8"データベースが見つかりません。");
+    case 5002: return Sj(u8"フォルダが見つかりません。");
+    case 5003: return Sj(u8"データが見つかりません。削除された可能性があります。");
+    case 5004: return Sj(u8"検索条件が正しくありません。");
+    case 5005: return Sj(u8"データが長すぎます。");
+    case 5006: return Sj(u8"指定された値が正しくありません。");
+    case 5007: return Sj(u8"ディスクへの読み書きに失敗しました。");
+    case 5008: return Sj(u8"データベースのファイルが壊れているか、形式が違います。");
+    case 5009: return Sj(u8"フォルダが読み込み用に開かれていません。");
+    case 5010: return Sj(u8"この名前は使えません。");
+    case 5011: return Sj(u8"このデータベースにはバックアップがありません。");
+    case 5012: return Sj(u8"処理を取り消したため、変更は保存されていません。");
+    default: return Sj(u8"データベースでエラーが発生しました。");
   }
 }

@@ -37,7 +37,7 @@ class CMessageWindow : public QWidget {
   static constexpr LRESULT kProxyAccepted = 1;
   static constexpr LRESULT kProxyRefused = 2;
 
- signals:
+ Q_SIGNALS:
   void exchangeBegun();
   void exchangeEnded();
   void dbProtectChanged(bool on);

@@ -591,7 +591,7 @@ void CPIMListCtrl::OnCheckClick(int row) {
   if (data && data->m_tipID == id && data->m_check == old) {
     data->m_check = value;
     const QModelIndex cell = m_model->index(row, 0);
-    emit m_model->dataChanged(cell, cell);
+    Q_EMIT m_model->dataChanged(cell, cell);
   }
 }
 
@@ -661,7 +661,7 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
       if (m_rightArmed && (mouse->buttons() & Qt::RightButton) &&
           (mouse->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
         m_rightArmed = false;
-        if (m_pressRow >= 0) emit beginRightDrag(m_pressRow);
+        if (m_pressRow >= 0) Q_EMIT beginRightDrag(m_pressRow);
         return true;
       }
       if (!m_dragArmed) break;
@@ -754,14 +754,14 @@ bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
     m_shown = now;
     AppendArrived(std::move(m_pending));
     m_pending.clear();
-    if (announce) emit rowsArrived();
+    if (announce) Q_EMIT rowsArrived();
     return ok;
   }
   AppendArrived(std::move(m_pending));
   EndReading();
   if (announce) {
-    emit rowsArrived();
-    emit readingFinished(ok);
+    Q_EMIT rowsArrived();
+    Q_EMIT readingFinished(ok);
   }
   return ok;
 }

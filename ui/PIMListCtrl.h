@@ -210,7 +210,7 @@ class CPIMListCtrl : public QWidget {
   // The check-box square within a check cell.
   static QRect CheckBoxRect(const QRect& cell);
 
- signals:
+ Q_SIGNALS:
   // A drag with the right button began on row.
   void beginRightDrag(int row);
   // Rows read from the source went into the list.

@@ -49,7 +49,7 @@ bool CPIMListModel::setData(const QModelIndex& index, const QVariant& value, int
   const size_t column = static_cast<size_t>(index.column());
   if (row->m_texts.size() <= column) row->m_texts.resize(column + 1);
   row->m_texts[column] = text;
-  emit dataChanged(index, index);
+  Q_EMIT dataChanged(index, index);
   return true;
 }
 
@@ -64,7 +64,7 @@ int CPIMListModel::InsertColumn(int index, const std::string& heading) {
 void CPIMListModel::SetHeading(int column, const std::string& heading) {
   if (column < 0 || column >= static_cast<int>(m_headings.size())) return;
   m_headings[static_cast<size_t>(column)] = heading;
-  emit headerDataChanged(Qt::Horizontal, column, column);
+  Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
 std::string CPIMListModel::GetHeading(int column) const {
@@ -90,7 +90,7 @@ void CPIMListModel::AppendRows(std::vector<std::unique_ptr<Row>> rows) {
 void CPIMListModel::Replace(int row, std::unique_ptr<Row> data) {
   if (!At(row)) return;
   m_rows[static_cast<size_t>(row)] = std::move(data);
-  emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
+  Q_EMIT dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
 }
 
 void CPIMListModel::Remove(int row) {
@@ -152,7 +152,7 @@ std::vector<int> CPIMListModel::Sort(const std::function<bool(const Row&, const 
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return less(*m_rows[static_cast<size_t>(a)], *m_rows[static_cast<size_t>(b)]);
   });
-  emit layoutAboutToBeChanged();
+  Q_EMIT layoutAboutToBeChanged();
   const QModelIndexList before = persistentIndexList();
   std::vector<std::unique_ptr<Row>> sorted;
   sorted.reserve(m_rows.size());
@@ -165,7 +165,7 @@ std::vector<int> CPIMListModel::Sort(const std::function<bool(const Row&, const 
   QModelIndexList after;
   for (const QModelIndex& i : before) after << index(newPos[static_cast<size_t>(i.row())], i.column());
   changePersistentIndexList(before, after);
-  emit layoutChanged();
+  Q_EMIT layoutChanged();
   return order;
 }
 

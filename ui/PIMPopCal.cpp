@@ -135,14 +135,14 @@ void CPIMPopCal::OnPicked(int year, int month, int day) {
   m_date = CPIMTime(year, month, day, 0, 0, 0);
   m_hasDate = true;
   ShowText();
-  emit selChanged();
+  Q_EMIT selChanged();
 }
 
 void CPIMPopCal::OnCleared() {
   m_popup->hide();
   m_hasDate = false;
   ShowText();
-  emit selChanged();
+  Q_EMIT selChanged();
 }
 
 void CPIMPopCal::ColourMonth(int year, int month) {

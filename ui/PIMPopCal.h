@@ -47,7 +47,7 @@ class CPIMPopCal : public QObject {
   // Whether the calendar accepts a day.
   static bool IsAcceptable(int year, int month, int day);
 
- signals:
+ Q_SIGNALS:
   void selChanged();
 
  protected:

@@ -27,7 +27,7 @@ bool CPIMToolBar::LoadToolBar(const std::vector<Button>& buttons) {
     // The picture shows alone; its name comes as the tool tip.
     action->setToolTip(b.text);
     const UINT id = b.id;
-    connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
+    connect(action, &QAction::triggered, this, [this, id] { Q_EMIT commandTriggered(id); });
     m_actions[id] = action;
     QWidget* w = widgetForAction(action);
     w->setFixedSize(kButtonWidth, kButtonHeight);

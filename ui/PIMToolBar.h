@@ -47,7 +47,7 @@ class CPIMToolBar : public QToolBar {
   QToolButton* GetButton(UINT id) const;
   bool IsButtonEnabled(UINT id) const;
 
- signals:
+ Q_SIGNALS:
   void commandTriggered(UINT id);
 
  private:

@@ -139,7 +139,7 @@ void CPimEdit::OnEdited() {
   const QString result = Text();
   if (result == m_last) return;
   m_last = result;
-  emit changed();
+  Q_EMIT changed();
 }
 
 void CPimEdit::SetWindowText(const std::string& text) {
@@ -147,7 +147,7 @@ void CPimEdit::SetWindowText(const std::string& text) {
   if (m_plain) t = FromCrLf(t);
   m_last = t;
   SetEditorText(t, 0);
-  emit changed();
+  Q_EMIT changed();
 }
 
 std::string CPimEdit::GetWindowText() const { return ToCp932(m_plain ? ToCrLf(Text()) : Text()); }
@@ -234,7 +234,7 @@ void CPimEdit::AppendReading(const QString& kana) {
   const CFittedText fitted = FitToByteLimit(before, before + kana, m_reading->m_limit);
   m_reading->m_last = fitted.text;
   m_reading->SetEditorText(fitted.text, static_cast<int>(fitted.text.size()));
-  emit m_reading->changed();
+  Q_EMIT m_reading->changed();
 }
 
 bool CPimEdit::eventFilter(QObject* watched, QEvent* event) {

@@ -62,7 +62,7 @@ class CPimEdit : public QWidget {
 
   QWidget* GetEditor() const;
 
- signals:
+ Q_SIGNALS:
   // The text changed by the user or the program (EN_CHANGE).
   void changed();
 

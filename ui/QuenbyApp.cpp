@@ -49,7 +49,7 @@ void CQuenbyApp::SetCurrentDate(const CPIMTime& date) {
     if (m_currentDate == date.GetTime()) return;
     m_currentDate = date.GetTime();
   }
-  emit currentDateChanged();
+  Q_EMIT currentDateChanged();
 }
 
 int CQuenbyApp::GetStartDayOfWeek() const {
@@ -60,7 +60,7 @@ int CQuenbyApp::GetStartDayOfWeek() const {
 bool CQuenbyApp::SetStartDayOfWeek(int day) {
   if (day < 1 || day > 7) return false;
   if (!WriteProfileInt(kSection, "StartDayOfWeek", day)) return false;
-  emit startDayOfWeekChanged(day);
+  Q_EMIT startDayOfWeekChanged(day);
   return true;
 }
 
@@ -71,7 +71,7 @@ int CQuenbyApp::GetTimeMode() const {
 bool CQuenbyApp::SetTimeMode(int mode) {
   if (mode != kTimeMode12 && mode != kTimeMode24) return false;
   if (!WriteProfileInt(kSection, "TimeMode", mode)) return false;
-  emit timeModeChanged(mode);
+  Q_EMIT timeModeChanged(mode);
   return true;
 }
 

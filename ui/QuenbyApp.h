@@ -104,7 +104,7 @@ class CQuenbyApp : public QObject {
   // without windows. It goes when the application quits.
   CMessageWindow* GetMessageWnd();
 
- signals:
+ Q_SIGNALS:
   void currentDateChanged();
   void timeModeChanged(int mode);
   void startDayOfWeekChanged(int day);

@@ -12,7 +12,6 @@
 
 namespace {
 
-std::string Cp932(const char8_t* utf8) { return Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
 
 bool IsOpenable(const QUrl& url) {
   if (!url.isValid()) return false;
@@ -27,13 +26,13 @@ bool IsOpenable(const QUrl& url) {
 bool CQuenbyApp::SetUrlAddress(const std::string& address) {
   const QUrl url(FromCp932(address).trimmed(), QUrl::StrictMode);
   if (!IsOpenable(url)) {
-    VAVARaraze(nullptr).TmpInfoMessageBox(Cp932(u8"「") + address +
-                                          Cp932(u8"」は開けません。\n開けるのは http、https、mailto のアドレスだけです。"));
+    VAVARaraze(nullptr).TmpInfoMessageBox(Sj(u8"「") + address +
+                                          Sj(u8"」は開けません。\n開けるのは http、https、mailto のアドレスだけです。"));
     return false;
   }
   if (!QDesktopServices::openUrl(url)) {
-    VAVARaraze(nullptr).TmpInfoMessageBox(Cp932(u8"「") + address +
-                                          Cp932(u8"」を開けませんでした。\nアドレスを開くプログラムが見つかりません。"));
+    VAVARaraze(nullptr).TmpInfoMessageBox(Sj(u8"「") + address +
+                                          Sj(u8"」を開けませんでした。\nアドレスを開くプログラムが見つかりません。"));
     return false;
   }
   return true;

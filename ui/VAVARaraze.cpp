@@ -13,7 +13,6 @@
 
 namespace {
 
-std::string Cp932(const char8_t* utf8) { return Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
 
 QString ButtonText(int id) {
   switch (id) {
@@ -117,7 +116,7 @@ int VAVARaraze::ShowNumbered(int number, BoxKind kind, UINT type, const char* te
   const std::optional<std::string> text = CMessageTable::Instance().Text(number);
   // A number without a text still tells the user that something happened.
   const std::string shown =
-      text ? *text : Cp932(u8"メッセージ番号 ") + std::to_string(number) + Cp932(u8" の文言がありません。");
+      text ? *text : Sj(u8"メッセージ番号 ") + std::to_string(number) + Sj(u8" の文言がありません。");
   return Show(number, kind, type, shown, text1, text2);
 }
 
@@ -138,14 +137,14 @@ int VAVARaraze::ErrorMessageBox(int number, UINT type, const char* text1, const 
 }
 
 int VAVARaraze::ErrorMessageBoxDec(int number, UINT type, long value) {
-  const std::string code = Cp932(u8"（エラーコード ") + std::to_string(value) + Cp932(u8"）");
+  const std::string code = Sj(u8"（エラーコード ") + std::to_string(value) + Sj(u8"）");
   return ShowNumbered(number, BoxKind::Error, type, code.c_str(), nullptr);
 }
 
 int VAVARaraze::UldaErrMsgDisp(long status, int number, long context) {
   const std::string cause = CMessageTable::StatusText(status);
-  const std::string codes = Cp932(u8"（エラー番号 ") + std::to_string(status) + Cp932(u8"、発生箇所 ") +
-                            std::to_string(context) + Cp932(u8"）");
+  const std::string codes = Sj(u8"（エラー番号 ") + std::to_string(status) + Sj(u8"、発生箇所 ") +
+                            std::to_string(context) + Sj(u8"）");
   return ShowNumbered(number, BoxKind::Error, MB_OK, cause.c_str(), codes.c_str());
 }
 

@@ -30,7 +30,7 @@ int MonthLength(int year, int month, bool yearKnown) {
   return days[month];
 }
 
-const std::string& Word(int which) {
+const std::string& DecodedWord(int which) {
   static const std::string words[] = {
       Utf8ToCp932("分前"),       Utf8ToCp932("日前"),       Utf8ToCp932("定刻"),
       Utf8ToCp932("時間前"),     Utf8ToCp932("緊急"),       Utf8ToCp932("Ａ"),
@@ -145,7 +145,7 @@ BOOL ParseAlarm(int* amount, int* unit, std::string_view text) {
   std::string_view word = text.substr(wordAt);
   int found = 0;
   for (int i = 0; i < 4 && !found; ++i)
-    if (StartsWith(word, Word(i))) found = i + 1;
+    if (StartsWith(word, DecodedWord(i))) found = i + 1;
   if (!found) return FALSE;
   *amount = value;
   *unit = value == 0 ? CSVALARM_ONTIME : found;
@@ -191,7 +191,7 @@ void ParsePriority(int* priority, std::string_view text) {
   if (text.size() < 2) return;
   static const int values[8] = {1, 2, 3, 4, 1, 2, 3, 4};
   for (int i = 0; i < 8; ++i) {
-    if (StartsWith(text, Word(4 + i))) {
+    if (StartsWith(text, DecodedWord(4 + i))) {
       *priority = values[i];
       return;
     }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kRs = 0x1E;
 
-const std::string& Word(int which) {
+const std::string& EncodedWord(int which) {
   static const std::string words[] = {
       Utf8ToCp932("分前"), Utf8ToCp932("時間前"), Utf8ToCp932("日前"),
       Utf8ToCp932("緊急"), Utf8ToCp932("Ａ"),     Utf8ToCp932("Ｂ"),
@@ -107,7 +107,7 @@ void CCsvEncoder::AppendAlarmField(const CPIMTime& start, const CPIMTime& alarm,
       char buf[8];
       int n = std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(amount));
       value.assign(buf, static_cast<size_t>(n));
-      value += Word(unit);
+      value += EncodedWord(unit);
     }
   }
   AppendBare(value, line, FALSE);
@@ -129,7 +129,7 @@ void CCsvEncoder::AppendPendingField(int value, std::string& line, BOOL last) co
 
 void CCsvEncoder::AppendPriorityField(int value, std::string& line) const {
   std::string_view text;
-  if (value >= 1 && value <= 4) text = Word(kUrgent + value - 1);
+  if (value >= 1 && value <= 4) text = EncodedWord(kUrgent + value - 1);
   AppendBare(text, line, FALSE);
 }
 

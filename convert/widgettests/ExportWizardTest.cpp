@@ -66,7 +66,6 @@ class ExportWizardTest : public WorkerDb {
   }
 };
 
-}  // namespace
 
 TEST_F(ExportWizardTest, MemosToAPlainCsvFileThroughEveryPage) {
   PutMemo(Sj("一行目"));
@@ -231,3 +230,5 @@ TEST(ConversionRunner, AnsweringNoLetsTheRunFinish) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 10000));
   EXPECT_EQ(steps.load(), 200);
 }
+
+}  // namespace

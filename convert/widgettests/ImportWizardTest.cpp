@@ -52,7 +52,6 @@ class ImportWizardTest : public WorkerDb {
   }
 };
 
-}  // namespace
 
 TEST_F(ImportWizardTest, AMappedCsvFileBecomesMemos) {
   const std::string path = korvtest::TestDir() + "/memos.csv";
@@ -139,3 +138,5 @@ TEST_F(ImportWizardTest, SuiteCsvSkipsKindAndMappingAndAnEmptyFileIsRefused) {
   EXPECT_EQ(boxes[0].rfind(path, 0), 0u);  // the message starts with the file's name
   EXPECT_EQ(sheet.currentId(), CImportDialog::kFilePage);
 }
+
+}  // namespace

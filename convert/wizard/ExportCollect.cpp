@@ -9,7 +9,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 CPIMTime Midnight(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
 

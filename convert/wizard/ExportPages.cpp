@@ -33,16 +33,15 @@
 
 namespace {
 
-const char kPageTitle[] = "Korvastel テキストエクスポート";
+const char kExportTitle[] = "Korvastel テキストエクスポート";
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- way page
 
 CExportWaySelectPage::CExportWaySelectPage(CExportDialog* sheet) : m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄの方法を選択してください"), this));
   m_list = new QListWidget(this);
@@ -119,7 +118,7 @@ int CExportWaySelectPage::nextId() const {
 // ----------------------------------------------------------- attribute page
 
 CExportAttribSelectPage::CExportAttribSelectPage(CExportDialog* sheet) : m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("変換元の属性を選択してください。"), this));
   m_list = new QListWidget(this);
@@ -177,7 +176,7 @@ int CExportAttribSelectPage::nextId() const { return CExportDialog::kFilePage; }
 
 CExportFileSelectPage::CExportFileSelectPage(CExportDialog* sheet)
     : m_sheet(sheet), m_start(std::make_unique<CPIMPopCal>()), m_end(std::make_unique<CPIMPopCal>()) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙ："), this));
@@ -268,13 +267,13 @@ void CExportFileSelectPage::OnNameEdited() {
     m_name->setFocus();
   }
   m_nameTyped = true;
-  emit completeChanged();
+  Q_EMIT completeChanged();
 }
 
 void CExportFileSelectPage::OnBrowse() {
   if (!BrowseConvertFile(this, m_sheet->GetWay(), true, m_name)) return;
   m_nameTyped = false;  // the file dialog asked about overwriting
-  emit completeChanged();
+  Q_EMIT completeChanged();
 }
 
 void CExportFileSelectPage::LayOut() {
@@ -422,7 +421,7 @@ void CExportSummary::Fill(const CExportDialog* sheet) {
 // ------------------------------------------------------------- confirm page
 
 CExportConfirmPage::CExportConfirmPage(CExportDialog* sheet) : m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("以下の設定でｴｸｽﾎﾟｰﾄを行います。"), this));
   m_summary = new CExportSummary(this);
@@ -440,7 +439,7 @@ void CExportConfirmPage::initializePage() {
 
 CExportProgressPage::CExportProgressPage(CExportDialog* sheet)
     : CConvertProgressPage("ｴｸｽﾎﾟｰﾄ中です。ｴｸｽﾎﾟｰﾄを中断しますか？"), m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄを行っています。"), this));
   m_summary = new CExportSummary(this);
@@ -542,7 +541,7 @@ void CExportProgressPage::OnEnd(long long written, int exitCode) {
 // -------------------------------------------------------------- result page
 
 CExportResultReportPage::CExportResultReportPage(CExportDialog* sheet) : m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄが終了しました。"), this));
   m_summary = new CExportSummary(this);

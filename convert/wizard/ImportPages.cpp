@@ -36,16 +36,15 @@
 
 namespace {
 
-const char kPageTitle[] = "Korvastel テキストインポート";
+const char kImportTitle[] = "Korvastel テキストインポート";
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- way page
 
 CImportWaySelectPage::CImportWaySelectPage(CImportDialog* sheet) : m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄするﾌｧｲﾙの種類を選択してください"), this));
   m_list = new QListWidget(this);
@@ -71,7 +70,7 @@ int CImportWaySelectPage::nextId() const {
 // ----------------------------------------------------------- attribute page
 
 CImportAttribSelectPage::CImportAttribSelectPage(CImportDialog* sheet) : m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("変換先の属性を選択してください。"), this));
   m_list = new QListWidget(this);
@@ -93,7 +92,7 @@ int CImportAttribSelectPage::nextId() const { return CImportDialog::kFilePage; }
 
 CImportFileSelectPage::CImportFileSelectPage(CImportDialog* sheet)
     : m_sheet(sheet), m_start(std::make_unique<CPIMPopCal>()), m_end(std::make_unique<CPIMPopCal>()) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄするﾌｧｲﾙの名前："), this));
   auto* row = new QHBoxLayout;
@@ -188,7 +187,7 @@ int CImportFileSelectPage::nextId() const {
 // ------------------------------------------------------------- mapping page
 
 CImportInputheadSelectPage::CImportInputheadSelectPage(CImportDialog* sheet) : m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   auto* lists = new QHBoxLayout;
   m_columns = new QTreeWidget(this);
@@ -356,7 +355,7 @@ void CImportSummary::Fill(const CImportDialog* sheet) {
 // ------------------------------------------------------------- confirm page
 
 CImportExecuteConfirmPage::CImportExecuteConfirmPage(CImportDialog* sheet) : m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("以下の設定でｲﾝﾎﾟｰﾄを行います。"), this));
   m_summary = new CImportSummary(this);
@@ -373,7 +372,7 @@ void CImportExecuteConfirmPage::initializePage() {
 
 CImportProgressPage::CImportProgressPage(CImportDialog* sheet)
     : CConvertProgressPage("ｲﾝﾎﾟｰﾄ中です。ｲﾝﾎﾟｰﾄを中断しますか？"), m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄを行っています。"), this));
   m_summary = new CImportSummary(this);
@@ -456,7 +455,7 @@ void CImportProgressPage::OnEnd(long long first, long long second, int exitCode)
 // -------------------------------------------------------------- result page
 
 CImportResultReportPage::CImportResultReportPage(CImportDialog* sheet) : m_sheet(sheet) {
-  setTitle(QString::fromUtf8(kPageTitle));
+  setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"), this));
   m_summary = new CImportSummary(this);

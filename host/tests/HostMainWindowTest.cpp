@@ -4,6 +4,7 @@
 #include "HostDatabases.h"
 #include "HostMainWindow.h"
 #include "HostSettings.h"
+#include "JapaneseText.h"
 #include "NumberedBox.h"
 #include "QuenbyApp.h"
 
@@ -137,11 +138,7 @@ QStringList ShownTexts(QWidget& w) {
   return texts;
 }
 
-bool HasJapanese(const QString& text) {
-  for (QChar c : text)
-    if (c.unicode() >= 0x3000) return true;
-  return false;
-}
+using hosttest::HasJapanese;
 
 }  // namespace
 

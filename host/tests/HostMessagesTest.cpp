@@ -2,6 +2,7 @@
 #include "HostMessages.h"
 
 #include "EngineStatus.h"
+#include "JapaneseText.h"
 #include "KitDatabases.h"
 #include "KitStatus.h"
 #include "TestEnv.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-bool HasJapanese(const QString& text) {
-  for (QChar c : text)
-    if (c.unicode() >= 0x3000) return true;
-  return false;
-}
+using hosttest::HasJapanese;
 
 TEST(HostMessages, EveryStatusGetsWordsAndAWayOn) {
   struct Case {

@@ -8,7 +8,6 @@
 
 namespace {
 
-std::string Cp932(const char8_t* utf8) { return Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
 
 }  // namespace
 
@@ -38,22 +37,22 @@ void CDBSelectModel::Load() {
 
 std::string CDBSelectModel::OkCaption(uint32_t okMode) {
   switch (okMode) {
-    case 10: return Cp932(u8"開く");
-    case 11: return Cp932(u8"読取専用");
-    case 12: return Cp932(u8"ﾘｽﾄに登録");
-    case 13: return Cp932(u8"ﾘｽﾄから削除");
-    case 14: return Cp932(u8"変更");
+    case 10: return Sj(u8"開く");
+    case 11: return Sj(u8"読取専用");
+    case 12: return Sj(u8"ﾘｽﾄに登録");
+    case 13: return Sj(u8"ﾘｽﾄから削除");
+    case 14: return Sj(u8"変更");
     default: return "OK";
   }
 }
 
 std::string CDBSelectModel::CancelCaption(uint32_t cancelMode) {
-  return cancelMode == 20 ? Cp932(u8"閉じる") : Cp932(u8"ｷｬﾝｾﾙ");
+  return cancelMode == 20 ? Sj(u8"閉じる") : Sj(u8"ｷｬﾝｾﾙ");
 }
 
-std::string CDBSelectModel::Title() { return Cp932(u8"ﾃﾞｰﾀﾍﾞｰｽ選択"); }
-std::string CDBSelectModel::NameTitle() { return Cp932(u8"名前"); }
-std::string CDBSelectModel::FolderTitle() { return Cp932(u8"ﾃﾞｰﾀﾍﾞｰｽﾌｫﾙﾀﾞ"); }
+std::string CDBSelectModel::Title() { return Sj(u8"ﾃﾞｰﾀﾍﾞｰｽ選択"); }
+std::string CDBSelectModel::NameTitle() { return Sj(u8"名前"); }
+std::string CDBSelectModel::FolderTitle() { return Sj(u8"ﾃﾞｰﾀﾍﾞｰｽﾌｫﾙﾀﾞ"); }
 
 int CDBSelectModel::FolderColumnWidth(int averageCharWidth) const {
   size_t longest = 0;

@@ -53,7 +53,6 @@ constexpr int kFreeEntries = 6;
 constexpr int32_t kDefaultBoxes[] = {FUKURO_PLAN,   FUKURO_SCHEDULE,   FUKURO_MEMO,
                                      FUKURO_ACTION, FUKURO_ADDRESSBOOK, FUKURO_DOCUMENT};
 
-std::string Cp932(const char8_t* utf8) { return Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
 
 std::string PreferenceTable(int entries, const std::vector<std::pair<int, std::string>>& names) {
   std::string table(kPrefEntrySize * static_cast<size_t>(entries), '\0');
@@ -100,7 +99,7 @@ int32_t CULDAObj::RegistNationalHoliday(int32_t db) {
     // A yearly date: the year carried is a leap year's, so that the date
     // reads back the same whatever year it is shown in.
     const bool set = SetEntryDay(CPIMTime::GetTickCount()) && SetDate(CPIMTime(1996, h.month, h.day, 0, 0, 0)) &&
-                     SetHoliday(1) && SetMemo(Cp932(h.name));
+                     SetHoliday(1) && SetMemo(Sj(h.name));
     const int32_t status = set ? PutTip(db, FUKURO_ANNIVERSARY, nullptr) : KITERR_MEMORY;
     if (status != KIT_OK) return status;
   }
@@ -137,12 +136,12 @@ int32_t CULDAObj::FBCTipSet(int32_t db) {
 
 int32_t CULDAObj::ProfTipSet(int32_t db) {
   const std::string category = PreferenceTable(
-      kCategoryEntries, {{1, Cp932(u8"仕事")}, {2, Cp932(u8"友人")}, {3, Cp932(u8"親類")}});
-  const std::string free = PreferenceTable(kFreeEntries, {{0, Cp932(u8"ﾌﾘｰ1")},
-                                                          {1, Cp932(u8"ﾌﾘｰ2")},
-                                                          {2, Cp932(u8"ﾌﾘｰ3")},
-                                                          {3, Cp932(u8"ﾌﾘｰ4")},
-                                                          {4, Cp932(u8"ﾌﾘｰ5")}});
+      kCategoryEntries, {{1, Sj(u8"仕事")}, {2, Sj(u8"友人")}, {3, Sj(u8"親類")}});
+  const std::string free = PreferenceTable(kFreeEntries, {{0, Sj(u8"ﾌﾘｰ1")},
+                                                          {1, Sj(u8"ﾌﾘｰ2")},
+                                                          {2, Sj(u8"ﾌﾘｰ3")},
+                                                          {3, Sj(u8"ﾌﾘｰ4")},
+                                                          {4, Sj(u8"ﾌﾘｰ5")}});
   CFukuroScope batch(*this, db, FUKURO_PREFERENCE, CFukuroScope::kLock);
   if (!batch.IsOpen()) return batch.Status();
   for (const auto& [name, data] : {std::pair{"Category", &category}, std::pair{"Free", &free}}) {

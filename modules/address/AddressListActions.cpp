@@ -25,6 +25,7 @@
 #include "SelectTips.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 #include "ZipBatchDialog.h"
 #include "ZipDictionary.h"
 
@@ -32,11 +33,6 @@
 #include <QComboBox>
 
 namespace {
-
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The postal-code library's dictionary, for the batch.
 class CDictionaryLookup : public IZipLookup {
@@ -174,7 +170,7 @@ void CAddressListView::OpenOtherDatabase() {
 void CAddressListView::OpenSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   m_ostra->ClearPlacement();
   m_ostra->AskOpenWindow(m_db, WindowKind_AddressCard, reinterpret_cast<intptr_t>(&ids));
 }
@@ -195,7 +191,7 @@ void CAddressListView::Import() {
 void CAddressListView::Export(bool all) {
   CSelectTips ids;
   if (all) {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     // Every record of the storage, in stored order.
     if (!m_commands->AllIds(ids)) return;
   } else {
@@ -218,7 +214,7 @@ void CAddressListView::Duplicate() {
   if (ids.IsEmpty()) return;
   CSelectTips made;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     m_commands->Duplicate(ids, made);
   }
   if (made.IsEmpty()) return;
@@ -261,7 +257,7 @@ void CAddressListView::DeleteAll() {
     return;
   }
   setFocus();
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   // Under secret mode 1 the records this user cannot see are not this user's to delete.
   if (!m_commands->DeleteAll(m_ostra->GetSecretMode(m_db))) return;
   // The reading goes through the old list data's walker: it ends first.
@@ -285,7 +281,7 @@ void CAddressListView::PutOnBoard() {
 void CAddressListView::SetChecks(int value) {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   const bool ok = m_commands->SetChecks(ids, value);
   if (!ok && value == 0) return;
   std::vector<uint32_t> changed(ids.begin(), ids.end());
@@ -301,7 +297,7 @@ void CAddressListView::ResetChecks() {
   const int answer = Box(806, MB_YESNO | MB_DEFBUTTON2);
   setFocus();
   if (answer != IDYES) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   const CSelectTips selected = SelectedIds();
   m_commands->ResetChecks(m_ostra->GetSecretMode(m_db));
   ClearAllRows();
@@ -378,7 +374,7 @@ void CAddressListView::SendSelection() {
 void CAddressListView::SendAll() {
   CSelectTips ids;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_commands->SendableIds(m_ostra->GetSecretMode(m_db), ids)) return;
   }
   if (ids.IsEmpty()) return;
@@ -391,7 +387,7 @@ void CAddressListView::SetAddressMode(int mode) { GetPartsApp()->SetAddressMode(
 // ---- drag and the right-click menu
 
 int CAddressListView::DragRecords() {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return 0;
   setEnabled(false);
@@ -406,7 +402,7 @@ int CAddressListView::ContextMenu(const QPoint& at) {
   if (!m_list->HasSelection()) return 0;
   std::string path;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     const CSelectTips ids = SelectedIds();
     if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_ostra->GetSecretMode(m_db), path) != 0) return 0;
     // The file stays for whatever the menu hands it to, until the module goes.
@@ -448,7 +444,7 @@ void CAddressListView::ConvertAddressesToZip() {
     m_zipBatchFlag = 1;
     CZipBatchDialog progress(&m_zipBatchFlag, this);
     progress.setEnabled(true);
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     const QPointer<CAddressListView> alive(this);
     // A failed read was said by the data; what was written before it stays counted.
     // A window closed meanwhile (by the host) ends the run too.

@@ -25,6 +25,7 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -43,11 +44,6 @@ namespace {
 constexpr int32_t kNotifyMask = 0xA340;
 constexpr int kListId = 102;
 constexpr int kTabXs[12] = {15, 45, 75, 105, 135, 165, 195, 225, 255, 285, 315, 347};
-
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The database's settings file, section "Address". A missing key is told
 // apart from a stored value by a default no stored value can be.
@@ -255,7 +251,7 @@ void CAddressListView::ClearAllRows() { m_rowLoaded.fill(false); }
 void CAddressListView::ShowPersonalList() {
   ShowBalloon(0);
   m_companyName->clear();
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   if (!m_personal) {
     // The widths shown are the company list's.
     const std::vector<uint16_t> widths = m_list->GetSelWidth();
@@ -278,7 +274,7 @@ void CAddressListView::ShowPersonalList() {
 
 void CAddressListView::ShowCompanyList() {
   ShowBalloon(0);
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   if (m_personal) {
     const std::vector<uint16_t> widths = m_list->GetSelWidth();
     for (size_t c = 2; c < widths.size(); ++c) m_settings.personalWidths[c] = widths[c];
@@ -422,7 +418,7 @@ void CAddressListView::CloseList() {
 
 void CAddressListView::SetColumnField(int column, const std::string& title) {
   if (column < 3 || column >= kAddressListColumns || AddressColumnSlot(title) < 0) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   auto& titles = m_personal ? m_settings.personalTitles : m_settings.businessTitles;
   titles[static_cast<size_t>(column)] = title;
   m_list->SetTitle(column, title);

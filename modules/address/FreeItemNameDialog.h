@@ -20,7 +20,7 @@ class CFreeItemNameDialog : public QDialog {
   QPushButton* OkButton() const { return m_ok; }
   bool Modified() const { return m_modified; }
 
- public slots:
+ public Q_SLOTS:
   // Cancel and the close box: a changed dialog asks first.
   void reject() override;
 

@@ -18,7 +18,7 @@ struct FreeField {
   Get get;
   Set set;
 };
-constexpr FreeField kFields[5] = {{1002, &CULDAObj::GetFree1, &CULDAObj::SetFree1},
+constexpr FreeField kFreeFields[5] = {{1002, &CULDAObj::GetFree1, &CULDAObj::SetFree1},
                                   {1015, &CULDAObj::GetFree2, &CULDAObj::SetFree2},
                                   {1017, &CULDAObj::GetFree3, &CULDAObj::SetFree3},
                                   {1023, &CULDAObj::GetFree4, &CULDAObj::SetFree4},
@@ -33,7 +33,7 @@ CFreeItemPage::CFreeItemPage(QWidget* view) : CAddressPageBase(view, 3, 5, 1) {
     if (i == 2) grid->addWidget(new QLabel(QStringLiteral("個人関連のフリー項目"), this), row++, 0, 1, 2);
     m_labels[static_cast<size_t>(i)] = new QLabel(QStringLiteral("ﾌﾘｰ%1").arg(i + 1), this);
     grid->addWidget(m_labels[static_cast<size_t>(i)], row, 0);
-    CPimEdit* edit = AddEdit(grid, row++, nullptr, kFields[i].id, 1024, true, 1, 0);
+    CPimEdit* edit = AddEdit(grid, row++, nullptr, kFreeFields[i].id, 1024, true, 1, 0);
     m_fields[static_cast<size_t>(i)] = edit;
     connect(edit, &CPimEdit::changed, this, &CFreeItemPage::Report);
   }
@@ -46,7 +46,7 @@ bool CFreeItemPage::LoadFromRecord(CULDAObj* db, long recordId) {
     std::string value;
     // The member pointer is taken into a local first: a call through an indexed one trips the
     // bounds sanitizer with a wrong index under GCC.
-    const Get get = kFields[i].get;
+    const Get get = kFreeFields[i].get;
     if (recordId != 0 && db && !(db->*get)(value)) value.clear();
     m_fields[static_cast<size_t>(i)]->SetWindowText(value);
     any = any || !value.empty();
@@ -58,7 +58,7 @@ bool CFreeItemPage::LoadFromRecord(CULDAObj* db, long recordId) {
 bool CFreeItemPage::SaveToRecord(CULDAObj* db) {
   bool result = true;
   for (int i = 0; i < 5; ++i) {
-    const Set set = kFields[i].set;
+    const Set set = kFreeFields[i].set;
     result = (db->*set)(m_fields[static_cast<size_t>(i)]->GetWindowText());
   }
   return result;

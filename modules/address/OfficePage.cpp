@@ -22,7 +22,7 @@ struct OfficeField {
   Set set;
 };
 // In tab order; the reading follows the company.
-constexpr OfficeField kFields[] = {
+constexpr OfficeField kOfficeFields[] = {
     {1068, "会社", 256, 1, 0, false, &CULDAObj::GetOfficeName, &CULDAObj::SetOfficeName},
     {1070, "読み", 16, 1, 0, false, &CULDAObj::GetOfficeNameYomi, &CULDAObj::SetOfficeNameYomi},
     {1071, "部署", 256, 1, 0, false, &CULDAObj::GetSection, &CULDAObj::SetSection},
@@ -44,7 +44,7 @@ constexpr int kLoadOrder[] = {1068, 1070, 1071, 1072, 1083, 1073, 1084, 1074, 10
 COfficePage::COfficePage(QWidget* view) : CAddressPageBase(view, 2, 0, 4) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  for (const OfficeField& f : kFields) {
+  for (const OfficeField& f : kOfficeFields) {
     CPimEdit* edit = AddEdit(grid, row++, f.label, f.id, f.limit, f.multi, f.ime, f.link);
     if (f.id == 1079) {
       // The two conversion buttons stand on the postal-code row.
@@ -90,7 +90,7 @@ bool COfficePage::LoadFromRecord(CULDAObj* db, long recordId) {
   bool any = false;
   for (const int id : kLoadOrder) {
     const OfficeField* f = nullptr;
-    for (const OfficeField& g : kFields) {
+    for (const OfficeField& g : kOfficeFields) {
       if (g.id == id) f = &g;
     }
     std::string value;
@@ -117,7 +117,7 @@ bool COfficePage::SaveToRecord(CULDAObj* db) {
   bool result = true;
   for (const int id : kLoadOrder) {
     if (id == 1068 || id == 1070) continue;
-    for (const OfficeField& f : kFields) {
+    for (const OfficeField& f : kOfficeFields) {
       if (f.id == id) result = (db->*(f.set))(Field(id)->GetWindowText());
     }
   }

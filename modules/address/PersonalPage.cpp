@@ -23,7 +23,7 @@ struct PersonalField {
   Get get;
   Set set;
 };
-constexpr PersonalField kFields[] = {
+constexpr PersonalField kPersonalFields[] = {
     {1078, "(個)TEL", 256, -1, 0, false, &CULDAObj::GetPersonalTel, &CULDAObj::SetPersonalTel},
     {1088, "(個)FAX", 256, -1, 0, false, &CULDAObj::GetPersonalFax, &CULDAObj::SetPersonalFax},
     {1119, "(個)携帯TEL", 256, -1, 0, false, &CULDAObj::GetPersonalCellular, &CULDAObj::SetPersonalCellular},
@@ -38,7 +38,7 @@ constexpr int kBirthdayRow = 8;
 CPersonalPage::CPersonalPage(QWidget* view) : CAddressPageBase(view, 1, 3, 6) {
   auto* grid = new QGridLayout(this);
   int row = 0;
-  for (const PersonalField& f : kFields) {
+  for (const PersonalField& f : kPersonalFields) {
     CPimEdit* edit = AddEdit(grid, row++, f.label, f.id, f.limit, f.multi, f.ime, f.link);
     connect(edit, &CPimEdit::changed, this, &CPersonalPage::Report);
     if (f.id == 1087) {
@@ -127,7 +127,7 @@ bool CPersonalPage::eventFilter(QObject* watched, QEvent* event) {
 bool CPersonalPage::LoadFromRecord(CULDAObj* db, long recordId) {
   SetLoading(true);
   bool any = false;
-  for (const PersonalField& f : kFields) {
+  for (const PersonalField& f : kPersonalFields) {
     std::string value;
     if (recordId != 0 && db && !(db->*(f.get))(value)) value.clear();
     if (!f.multi) value = FlattenLines(value);
@@ -150,7 +150,7 @@ bool CPersonalPage::LoadFromRecord(CULDAObj* db, long recordId) {
 }
 
 bool CPersonalPage::SaveToRecord(CULDAObj* db) {
-  for (const PersonalField& f : kFields) (db->*(f.set))(Field(f.id)->GetWindowText());
+  for (const PersonalField& f : kPersonalFields) (db->*(f.set))(Field(f.id)->GetWindowText());
   const auto number = [](CPimEdit* e) {
     const std::string t = e->GetWindowText();
     return t.empty() ? 0 : std::atoi(t.c_str());

@@ -31,7 +31,7 @@ class CDateInputDialog : public QDialog {
   const std::string& DateText() const { return m_text; }
   CDateEdit* Edit() const { return m_edit; }
 
- public slots:
+ public Q_SLOTS:
   void accept() override;
 
  private:

@@ -253,7 +253,7 @@ void CDocFileListCtrl::DrawIcon(int row, CPIMListCtrlDataType* data, const QRect
 
 bool CDocFileListCtrl::OnEndLabelEdit(int row, const std::string& text) {
   // The view renames file and record and sets the texts itself.
-  emit LabelEdited(GetTipID(row), text);
+  Q_EMIT LabelEdited(GetTipID(row), text);
   return false;
 }
 

@@ -76,7 +76,7 @@ class CDocFileListCtrl : public CPIMListCtrl {
   bool OnEndLabelEdit(int row, const std::string& text) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- signals:
+ Q_SIGNALS:
   // The user ended editing the label of record id's item with a new text (CP932).
   void LabelEdited(int32_t id, const std::string& text);
 

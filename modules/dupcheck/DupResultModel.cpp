@@ -12,14 +12,13 @@
 
 namespace {
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
 std::string PriorityText(int p) {
   switch (p) {
-    case 1: return Cp("緊急");
-    case 3: return Cp("Ｂ");
-    case 4: return Cp("Ｃ");
-    default: return Cp("Ａ");
+    case 1: return Sj("緊急");
+    case 3: return Sj("Ｂ");
+    case 4: return Sj("Ｃ");
+    default: return Sj("Ａ");
   }
 }
 

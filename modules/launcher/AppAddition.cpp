@@ -12,7 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 CAppAddition Refuse(std::string text) {
   CAppAddition a;

@@ -9,6 +9,7 @@
 #include "CodePage.h"
 #include "MorvitIds.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -36,11 +37,6 @@ AppFileChooser& Chooser() {
   return chooser;
 }
 
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 AppFileChooser SetAppFileChooser(AppFileChooser chooser) {
@@ -51,7 +47,7 @@ AppFileChooser SetAppFileChooser(AppFileChooser chooser) {
 
 CAppSettingsDlg::CAppSettingsDlg(QWidget* parent, CAppListStore& store, CAppLists lists, CAppIconCache& icons)
     : QDialog(parent), m_store(store), m_lists(std::move(lists)), m_icons(icons) {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   setWindowTitle(QStringLiteral("アプリケーション設定"));
   setFixedSize(Du(0, 0, 302, 215).size());
   const QRect places[2] = {Du(5, 7, 117, 160), Du(178, 7, 117, 160)};

@@ -44,7 +44,7 @@ void CMorvitListModel::SetAscending(bool ascending) {
   if (ascending == m_ascending) return;
   m_ascending = ascending;
   // Rows keep their entries through the re-sort, so selections follow them.
-  emit layoutAboutToBeChanged();
+  Q_EMIT layoutAboutToBeChanged();
   const QModelIndexList before = persistentIndexList();
   std::vector<size_t> order(m_entries.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -62,7 +62,7 @@ void CMorvitListModel::SetAscending(bool ascending) {
   QModelIndexList after;
   for (const QModelIndex& i : before) after << index(newRowOf[static_cast<size_t>(i.row())], i.column());
   changePersistentIndexList(before, after);
-  emit layoutChanged();
+  Q_EMIT layoutChanged();
 }
 
 int CMorvitListModel::SortedRowOf(const std::string& name) const {

@@ -14,6 +14,7 @@
 #include "MsgId.h"
 #include "Ostra.h"
 #include "QuenbyApp.h"
+#include "WaitCursor.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
 
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -32,11 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 int ProfileInt(const CMorvitProfileKey& k) {
   return GetPartsApp()->GetProfileInt(kProfileSection, k.key, k.defaultValue);
@@ -66,7 +63,7 @@ bool CMorvitListView::Init() {
   CAppList loaded;
   bool loadedOk = false;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     loadedOk = m_store->Load(loaded);
   }
   if (!loadedOk) {
@@ -375,7 +372,7 @@ void CMorvitListView::OpenSettings() {
     CAppSettingsDlg dialog(this, *m_store, std::move(copy), m_model->Icons());
     ok = dialog.exec() == QDialog::Accepted;
     if (ok) {
-      CWaitCursor wait;
+      CWaitCursorScope wait;
       m_lists = dialog.Lists();
       m_model->Reset();
     }

@@ -27,7 +27,7 @@ using namespace tolven;
 
 namespace {
 
-constexpr int kTitleHeight = 18;
+constexpr int kActTitleHeight = 18;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ CPIMActWindow::CPIMActWindow(int32_t db, CULDAObj* obj, COstra* ostra, ITolvenPa
 
 CPIMActWindow::~CPIMActWindow() = default;
 
-QRect CPIMActWindow::ListRect() const { return QRect(0, kTitleHeight, width(), std::max(0, height() - kTitleHeight)); }
+QRect CPIMActWindow::ListRect() const { return QRect(0, kActTitleHeight, width(), std::max(0, height() - kActTitleHeight)); }
 
 bool CPIMActWindow::Create(const QRect& rect, QWidget* parent, int id) {
   setParent(parent);
@@ -247,5 +247,5 @@ void CPIMActWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(GetPartsApp()->GetAppFont(1)->Font());
   CPIMDC dc(&p);
-  dc.DrawTitleRect(QRect(0, 0, width(), kTitleHeight), Utf8ToCp932("  アクションリスト"), 4, 1);
+  dc.DrawTitleRect(QRect(0, 0, width(), kActTitleHeight), Utf8ToCp932("  アクションリスト"), 4, 1);
 }

@@ -34,7 +34,7 @@ using namespace tolven;
 
 namespace {
 
-constexpr int kTitleHeight = 18;
+constexpr int kBikouTitleHeight = 18;
 
 int ListStyle(int mode) { return mode == 0 || mode == 100 ? mode : CPIMList::kStyleList; }
 
@@ -76,7 +76,7 @@ bool CPIMBikouWindow::Create(const QRect& rect, QWidget* parent, int id) {
   return true;
 }
 
-QRect CPIMBikouWindow::ListRect() const { return QRect(0, kTitleHeight, width(), std::max(0, height() - kTitleHeight)); }
+QRect CPIMBikouWindow::ListRect() const { return QRect(0, kBikouTitleHeight, width(), std::max(0, height() - kBikouTitleHeight)); }
 
 void CPIMBikouWindow::Refresh(int32_t db, const CPIMTime& day) {
   m_db = db;
@@ -288,5 +288,5 @@ void CPIMBikouWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(GetPartsApp()->GetAppFont(1)->Font());
   CPIMDC dc(&p);
-  dc.DrawTitleRect(QRect(0, 0, width(), kTitleHeight), Utf8ToCp932("  備考"), 4, 1);
+  dc.DrawTitleRect(QRect(0, 0, width(), kBikouTitleHeight), Utf8ToCp932("  備考"), 4, 1);
 }

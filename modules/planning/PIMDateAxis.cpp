@@ -1,12 +1,12 @@
 #include "PIMDateAxis.h"
 
+#include "PlanerRules.h"
 #include "ULDAObj.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char* kSection = "PlanningFrame";
 
 int DaysIn(const CPIMTime& t) { return CPIMTime::GetDaysInMonth(t.GetYear(), t.GetMonth()); }
 
@@ -277,11 +277,11 @@ CPIMAxisRecord CPIMDateAxis::Record() const { return {m_scale, m_base, m_offset,
 
 void CPIMDateAxis::Restore(CULDAObj& obj, int32_t db, const CPIMTime& today) {
   int32_t scale = -1, base = -1, offset = -1, from = -1, to = -1;
-  obj.EstFileReadLong(db, kSection, "modeDateView", -1, &scale);
-  obj.EstFileReadLong(db, kSection, "baseWidth", -1, &base);
-  obj.EstFileReadLong(db, kSection, "startPosX", -1, &offset);
-  obj.EstFileReadLong(db, kSection, "ViewRangeStart", -1, &from);
-  obj.EstFileReadLong(db, kSection, "ViewRangeEnd", -1, &to);
+  obj.EstFileReadLong(db, kPlanningSection, "modeDateView", -1, &scale);
+  obj.EstFileReadLong(db, kPlanningSection, "baseWidth", -1, &base);
+  obj.EstFileReadLong(db, kPlanningSection, "startPosX", -1, &offset);
+  obj.EstFileReadLong(db, kPlanningSection, "ViewRangeStart", -1, &from);
+  obj.EstFileReadLong(db, kPlanningSection, "ViewRangeEnd", -1, &to);
   m_current = DateOnly(today);
   auto defaults = [&] {
     m_scale = kDay;
@@ -318,9 +318,9 @@ void CPIMDateAxis::Restore(CULDAObj& obj, int32_t db, const CPIMTime& today) {
 }
 
 void CPIMDateAxis::Store(CULDAObj& obj, int32_t db) const {
-  obj.EstFileWriteLong(db, kSection, "modeDateView", m_scale);
-  obj.EstFileWriteLong(db, kSection, "baseWidth", m_base);
-  obj.EstFileWriteLong(db, kSection, "startPosX", m_offset);
-  obj.EstFileWriteLong(db, kSection, "ViewRangeStart", m_start.PIMTimeToLong());
-  obj.EstFileWriteLong(db, kSection, "ViewRangeEnd", m_end.PIMTimeToLong());
+  obj.EstFileWriteLong(db, kPlanningSection, "modeDateView", m_scale);
+  obj.EstFileWriteLong(db, kPlanningSection, "baseWidth", m_base);
+  obj.EstFileWriteLong(db, kPlanningSection, "startPosX", m_offset);
+  obj.EstFileWriteLong(db, kPlanningSection, "ViewRangeStart", m_start.PIMTimeToLong());
+  obj.EstFileWriteLong(db, kPlanningSection, "ViewRangeEnd", m_end.PIMTimeToLong());
 }

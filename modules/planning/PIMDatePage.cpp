@@ -2,6 +2,7 @@
 
 #include "ColorRef.h"
 #include "PIMFont.h"
+#include "PanelFont.h"
 #include "QuenbyApp.h"
 
 #include <QPainter>
@@ -11,14 +12,6 @@ const char* const CPIMDatePage::kWeekdayNames[13] = {"日", "月", "火", "水",
                                                      "日", "月", "火", "水", "木", "金"};
 
 namespace {
-
-QFont AppFont() {
-  CQuenbyApp* app = GetPartsApp();
-  if (app) {
-    if (CFont* font = app->GetAppFont(1)) return font->Font();
-  }
-  return QFont();
-}
 
 QColor ButtonFace() { return QPalette().color(QPalette::Button); }
 
@@ -53,7 +46,7 @@ QPixmap CPIMDatePage::MakeDayNumberBitmap() const {
   QPixmap strip(cell * 37, height);
   strip.fill(ButtonFace());
   QPainter p(&strip);
-  p.setFont(AppFont());
+  p.setFont(PanelFont());
   p.setPen(Qt::black);
   for (int day = 1; day <= 31; ++day) {
     const QRect r(cell * 6 + 1 + (day - 1) * cell, 0, cell, height);
@@ -69,7 +62,7 @@ QPixmap CPIMDatePage::MakeWeekdayBitmap() const {
   QPixmap strip(cell * 13, height);
   strip.fill(ButtonFace());
   QPainter p(&strip);
-  p.setFont(AppFont());
+  p.setFont(PanelFont());
   p.setPen(Qt::black);
   for (int i = 0; i < 13; ++i) {
     p.drawText(QRect(i * cell, 0, cell, height), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip,
@@ -127,7 +120,7 @@ int CPIMDatePage::PaintHolidays(QPainter& p, int variant) {
   const CPIMDateGrid& g = m_grid;
   const int cw = g.CellWidth(), ch = g.CellHeight(), hh = g.HeaderHeight(), xo = g.XOffset();
   p.save();
-  p.setFont(AppFont());
+  p.setFont(PanelFont());
   p.setPen(ToQColor(m_colors.GetHolidayColor()));
   if (m_obj) {
     for (int column = 0; column < 7; ++column) {

@@ -6,10 +6,12 @@
 #include "Ostra.h"
 #include "PIMFont.h"
 #include "PageMouse.h"
+#include "PanelFont.h"
 #include "PlanerRules.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowRange.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -19,19 +21,10 @@
 
 namespace {
 
-QFont PanelFont() {
-  CQuenbyApp* app = GetPartsApp();
-  if (app)
-    if (CFont* font = app->GetAppFont(1)) return font->Font();
-  return QFont();
-}
-
 int TimeMode() {
   CQuenbyApp* app = GetPartsApp();
   return app ? app->GetTimeMode() : 1;
 }
-
-CPIMTime Midnight(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
 
 }  // namespace
 
@@ -44,12 +37,12 @@ CPIMDayList::CPIMDayList(COstra* host, int secretMode, IDayListOwner* owner, QWi
 
 void CPIMDayList::SetMonth(int style, int width, const CPIMTime& date) {
   m_width = width;
-  m_first = Midnight(date);
+  m_first = windowrange::DayStart(date);
   CPIMListPage::SetMonth(style, width, date);
 }
 
 void CPIMDayList::SetToday(const CPIMTime& today) {
-  m_today = Midnight(today);
+  m_today = windowrange::DayStart(today);
   CPIMListPage::SetToday(today);
 }
 

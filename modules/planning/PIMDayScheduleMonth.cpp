@@ -9,17 +9,16 @@
 #include "PlanPaneLink.h"
 #include "PlanerRules.h"
 #include "QuenbyApp.h"
+#include "WindowRange.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
 
-int MonthKey(const CPIMTime& t) { return t.GetYear() * 100 + t.GetMonth(); }
 CPIMTime FirstOf(int key) { return CPIMTime(key / 100, key % 100, 1, 0, 0, 0); }
-CPIMTime Midnight(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
-
 }  // namespace
 
 CPIMDayScheduleMonth::CPIMDayScheduleMonth(COstra* host, int32_t db, CULDAObj* obj, IPlanPaneLink* link,
@@ -177,7 +176,7 @@ void CPIMDayScheduleMonth::DrawMonths() {
   for (size_t k = 0; k < m_panels.size(); ++k) {
     int width = m_base;
     if (DayCells()) {
-      const CPIMTime first = k == 0 ? Midnight(m_start) : FirstOf(m_months[k]);
+      const CPIMTime first = k == 0 ? windowrange::DayStart(m_start) : FirstOf(m_months[k]);
       const int last = CPIMTime::GetDaysInMonth(first.GetYear(), first.GetMonth());
       const bool endsHere = MonthKey(m_end) == m_months[k];
       const int to = endsHere ? m_end.GetDay() : last;

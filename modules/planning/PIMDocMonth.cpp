@@ -8,9 +8,11 @@
 #include "PIMPictureList.h"
 #include "PageMouse.h"
 #include "PictureRules.h"
+#include "PlanerRules.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,8 +22,6 @@
 #include <memory>
 
 namespace {
-
-int MonthKey(const CPIMTime& t) { return t.GetYear() * 100 + t.GetMonth(); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "PIMDocMonth.h"
 #include "PIMFont.h"
 #include "PageMouse.h"
+#include "PanelFont.h"
 #include "QuenbyApp.h"
 #include "TextMeasure.h"
 #include "ULDAObj.h"
@@ -23,13 +24,6 @@
 #include <memory>
 
 namespace {
-
-QFont PanelFont() {
-  if (CQuenbyApp* app = GetPartsApp()) {
-    if (CFont* font = app->GetAppFont(1)) return font->Font();
-  }
-  return QFont();
-}
 
 // Names are wrapped with the print library's rule, measured on the panel's font.
 class CFontMeasure : public CTextMeasure {

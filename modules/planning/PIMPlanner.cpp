@@ -8,6 +8,8 @@
 #include "PIMPlanMover.h"
 #include "PIMPlannerPage.h"
 #include "PIMScheduleMover.h"
+#include "PanelFont.h"
+#include "PlanerRules.h"
 #include "PlanningTexts.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
@@ -24,16 +26,6 @@
 #include <new>
 
 namespace {
-
-QFont AppFont() {
-  CQuenbyApp* app = GetPartsApp();
-  if (app) {
-    if (CFont* font = app->GetAppFont(1)) return font->Font();
-  }
-  return QFont();
-}
-
-QRect WinRect(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
 
 }  // namespace
 
@@ -87,7 +79,7 @@ void CPIMPlanner::paintEvent(QPaintEvent*) {
 
 void CPIMPlanner::Paint(QPainter& p, const QRect& area) {
   p.save();
-  p.setFont(AppFont());
+  p.setFont(PanelFont());
   p.setPen(Qt::black);
   const QRect client = m_row.Client();
   const PlannerScale& scale = m_row.Scale();
@@ -165,7 +157,7 @@ void CPIMPlanner::UpdateHover(int x, int y) {
     return;
   }
   const QString text = m_row.HoverText();
-  const int w = QFontMetrics(AppFont()).horizontalAdvance(text);
+  const int w = QFontMetrics(PanelFont()).horizontalAdvance(text);
   int bx = xd - (w + 4) / 2;
   if (bx + w + 4 > width()) {
     bx = width() - w - 4;

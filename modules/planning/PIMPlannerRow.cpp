@@ -2,13 +2,12 @@
 
 #include "CodePage.h"
 #include "Fukuro.h"
+#include "PlanerRules.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-QRect WinRect(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
 
 int DaysIn(const CPIMTime& t) { return CPIMTime::GetDaysInMonth(t.GetYear(), t.GetMonth()); }
 

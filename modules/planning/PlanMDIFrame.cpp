@@ -13,11 +13,13 @@
 #include "PIMPlanPage.h"
 #include "PIMSmoothMoveGrip.h"
 #include "PlanPrintSelectDialog.h"
+#include "PlanerRules.h"
 #include "PlanningCursors.h"
 #include "PlanningTitles.h"
 #include "QuenbyApp.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "WindowRange.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,9 +33,6 @@
 
 namespace {
 
-constexpr const char* kSection = "PlanningFrame";
-
-CPIMTime Midnight(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
 
 QFont AppFont(int n) {
   CQuenbyApp* app = GetPartsApp();
@@ -71,8 +70,8 @@ CPlanMDIFrame::~CPlanMDIFrame() = default;
 CPIMTime CPlanMDIFrame::Today() const {
   CQuenbyApp* app = GetPartsApp();
   CPIMTime today;
-  if (app && app->GetCurrentDate(&today)) return Midnight(today);
-  today = Midnight(CPIMTime::GetTickCount());
+  if (app && app->GetCurrentDate(&today)) return windowrange::DayStart(today);
+  today = windowrange::DayStart(CPIMTime::GetTickCount());
   if (app) app->SetCurrentDate(today);
   return today;
 }
@@ -84,9 +83,9 @@ void CPlanMDIFrame::ReadSettings() {
   m_secretMode = m_host ? m_host->GetSecretMode(m_db) : 0;
   m_timeMode = app ? app->GetTimeMode() : 1;
   int32_t folder = 0, view = -1, mode = kDefaultDrawMode;
-  m_obj->EstFileReadLong(m_db, kSection, "fukuroID", 0, &folder);
-  m_obj->EstFileReadLong(m_db, kSection, "modePlanView", -1, &view);
-  m_obj->EstFileReadLong(m_db, kSection, "planDrawMode", kDefaultDrawMode, &mode);
+  m_obj->EstFileReadLong(m_db, kPlanningSection, "fukuroID", 0, &folder);
+  m_obj->EstFileReadLong(m_db, kPlanningSection, "modePlanView", -1, &view);
+  m_obj->EstFileReadLong(m_db, kPlanningSection, "planDrawMode", kDefaultDrawMode, &mode);
   m_planFolder = folder;
   if (folder != 0 && view != 1 && view != -1) {
     m_planView = 2;
@@ -355,7 +354,7 @@ void CPlanMDIFrame::SyncDateScale(const CPIMAxisRecord& record) {
 }
 
 void CPlanMDIFrame::SetCurrentDate(const CPIMTime& day) {
-  const CPIMTime d = Midnight(day);
+  const CPIMTime d = windowrange::DayStart(day);
   if (CQuenbyApp* app = GetPartsApp()) app->SetCurrentDate(d);
   m_axis.SetCurrentDate(d);
   m_dayPage->SetCurrentDate(d);
@@ -407,9 +406,9 @@ void CPlanMDIFrame::SetPlanView(int view, int32_t folder) {
 void CPlanMDIFrame::SaveSettings() {
   if (!m_settingsRead) return;
   if (m_windowMode != 2) m_axis.Store(*m_obj, m_db);
-  m_obj->EstFileWriteLong(m_db, kSection, "modePlanView", m_planView);
-  m_obj->EstFileWriteLong(m_db, kSection, "fukuroID", m_planFolder);
-  m_obj->EstFileWriteLong(m_db, kSection, "planDrawMode", m_drawMode);
+  m_obj->EstFileWriteLong(m_db, kPlanningSection, "modePlanView", m_planView);
+  m_obj->EstFileWriteLong(m_db, kPlanningSection, "fukuroID", m_planFolder);
+  m_obj->EstFileWriteLong(m_db, kPlanningSection, "planDrawMode", m_drawMode);
 }
 
 // ---- requests of the pages
@@ -440,7 +439,7 @@ bool CPlanMDIFrame::OpenRecord(int kind, const CSelectTips& ids) {
 
 void CPlanMDIFrame::DayPicked(const CPIMTime& day) {
   SetCurrentDate(day);
-  if (m_owner) m_owner->PlanDatePicked(Midnight(day));
+  if (m_owner) m_owner->PlanDatePicked(windowrange::DayStart(day));
   if (m_host) m_host->SelectDate(day.GetYear(), day.GetMonth(), day.GetDay());
 }
 
@@ -616,7 +615,7 @@ void CPlanMDIFrame::PaintGrid(QPainter& p) {
   p.save();
   p.setClipRect(QRect(QPoint(l.pageLeft, 0), QPoint(l.pageRight - 1, bottom)));
   const int base = m_axis.BaseWidth();
-  const CPIMTime start = Midnight(m_axis.RangeStart()), end = Midnight(m_axis.RangeEnd());
+  const CPIMTime start = windowrange::DayStart(m_axis.RangeStart()), end = windowrange::DayStart(m_axis.RangeEnd());
   if (base > 0 && m_axis.DayCells()) {
     const bool week = m_axis.DateScale() == CPIMDateAxis::kWeek;
     int year = 0, month = 0;

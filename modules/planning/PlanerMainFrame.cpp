@@ -42,7 +42,7 @@
 namespace {
 
 constexpr int32_t kNotifyMask = 0xA17D;
-constexpr const char* kSection = "MainFrame";
+constexpr const char* kMainSection = "MainFrame";
 
 struct CWaitCursor {
   CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -91,8 +91,8 @@ bool CMainFrame::Init() {
   m_obj->SetAdviseData(&m_advise);
 
   int32_t mode = -1, ratio = -1, iconMode = 3;
-  m_obj->EstFileReadLong(m_db, kSection, "windowMode", -1, &mode);
-  m_obj->EstFileReadLong(m_db, kSection, "MainFrameHeightRatio", -1, &ratio);
+  m_obj->EstFileReadLong(m_db, kMainSection, "windowMode", -1, &mode);
+  m_obj->EstFileReadLong(m_db, kMainSection, "MainFrameHeightRatio", -1, &ratio);
   m_obj->EstFileReadLong(m_db, "PlanningFrame", "iconMode", 3, &iconMode);
   m_iconMode = iconMode >= 1 && iconMode <= 4 ? iconMode : 3;
   SetTitle();
@@ -342,8 +342,8 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
 void CMainFrame::CloseFrame() {
   if (m_closed) return;
   m_closed = true;
-  m_obj->EstFileWriteLong(m_db, kSection, "windowMode", m_layout.Mode());
-  m_obj->EstFileWriteLong(m_db, kSection, "MainFrameHeightRatio", m_layout.Ratio());
+  m_obj->EstFileWriteLong(m_db, kMainSection, "windowMode", m_layout.Mode());
+  m_obj->EstFileWriteLong(m_db, kMainSection, "MainFrameHeightRatio", m_layout.Ratio());
   if (m_plan) m_plan->SaveSettings();
   if (m_picture) m_picture->SaveSettings();
   if (m_advise.GetSize()) {

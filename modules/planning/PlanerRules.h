@@ -15,6 +15,16 @@
 #include <string>
 #include <vector>
 
+// The settings section the planning window keeps its axis, panes and
+// plan choice under.
+inline constexpr const char* kPlanningSection = "PlanningFrame";
+
+// A rectangle from its edges, as the panes' layouts give them.
+inline QRect WinRect(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
+
+// A month as one comparable number: year * 100 + month.
+inline int MonthKey(const CPIMTime& t) { return t.GetYear() * 100 + t.GetMonth(); }
+
 // A change list of the planner's own: copies of the kit's items that stay
 // valid after the kit's list is handed back.
 class CChangeCopy {

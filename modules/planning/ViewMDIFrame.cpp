@@ -10,6 +10,7 @@
 #include "PIMFont.h"
 #include "PIMSmoothMoveGrip.h"
 #include "PicturePaneOwner.h"
+#include "PlanerRules.h"
 #include "PlanningTitles.h"
 #include "PlanningCursors.h"
 #include "QuenbyApp.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr const char* kSection = "PlanningFrame";
 
 QFont AppFont(int n) {
   if (CQuenbyApp* app = GetPartsApp()) {
@@ -110,7 +110,7 @@ bool CViewMDIFrame::CreatePane(CULDAObj* obj, int windowMode) {
   const CPIMTime today = Today();
   m_firstWeekday = FirstWeekday();
   int32_t icon = 3;
-  if (m_obj) m_obj->EstFileReadLong(m_db, kSection, "iconMode", 3, &icon);
+  if (m_obj) m_obj->EstFileReadLong(m_db, kPlanningSection, "iconMode", 3, &icon);
   m_iconMode = icon >= 1 && icon <= 4 ? icon : 3;  // a damaged value takes the default
   if (m_obj) {
     m_axis.Restore(*m_obj, m_db, today);
@@ -316,7 +316,7 @@ void CViewMDIFrame::SetIconMode(int mode) {
 void CViewMDIFrame::SaveSettings() {
   if (!m_obj) return;
   if (m_windowMode == 2) m_axis.Store(*m_obj, m_db);
-  m_obj->EstFileWriteLong(m_db, kSection, "iconMode", m_iconMode);
+  m_obj->EstFileWriteLong(m_db, kPlanningSection, "iconMode", m_iconMode);
 }
 
 // ---- input

@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr int32_t kNotifyMask = 0xA144;
 constexpr int kMinWidth = 370;
 constexpr int kMinHeight = 260;
 

@@ -9,6 +9,10 @@
 
 // The list's filters: 0 lists the checked entries, 1 the unchecked ones,
 // 2 all of them.
+// The change notices both schedule windows subscribe to: schedules,
+// anniversaries and the links between records.
+inline constexpr int32_t kNotifyMask = 0xA144;
+
 enum TamrelFilter { kFilterChecked = 0, kFilterUnchecked = 1, kFilterAll = 2 };
 
 // The per-database text of a filter ("ScheduleList"/"DispStatus"). Filter 0

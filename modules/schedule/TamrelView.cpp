@@ -50,8 +50,6 @@
 
 namespace {
 
-constexpr int32_t kNotifyMask = 0xA144;
-
 CPIMTime DayOf(int32_t yyyymmdd) {
   return CPIMTime(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100, 0, 0, 0);
 }

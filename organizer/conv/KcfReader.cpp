@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kSummaryPart = 64;
 
-std::vector<int32_t> KindFolders(int kind) {
+std::vector<int32_t> ReadKindFolders(int kind) {
   switch (kind) {
     case KCFKIND_SCHEDULE: return {FUKURO_DAYSCHEDULE, FUKURO_PERIODSCHEDULE};
     case KCFKIND_ANNIVERSARY: return {FUKURO_ANNIVERSARY};
@@ -56,7 +56,7 @@ int CKcfReader::Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& se
 
 int CKcfReader::OpenKind(int kind) {
   CloseKind();
-  for (int32_t folder : KindFolders(kind)) {
+  for (int32_t folder : ReadKindFolders(kind)) {
     const int32_t rc = m_database->FukuroLockOpen(m_databaseId, folder);
     if (rc != 0) {
       m_database->FukuroClose(m_databaseId, folder);
@@ -269,7 +269,7 @@ int CKcfReader::SaveLinks() {
       rc = PELMAR_ERR_DATABASE;
       break;
     }
-    int32_t folder = KindFolders(r.kind).empty() ? FUKURO_DOCUMENT : KindFolders(r.kind).front();
+    int32_t folder = ReadKindFolders(r.kind).empty() ? FUKURO_DOCUMENT : ReadKindFolders(r.kind).front();
     if (r.kind == KCFKIND_SCHEDULE && r.type != TIPFLAG_DAYSCHEDULE) folder = FUKURO_PERIODSCHEDULE;
     if (r.kind == KCFKIND_ADDRESS) folder = FUKURO_ADDRESS;
     int32_t id = r.id;

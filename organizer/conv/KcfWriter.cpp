@@ -22,7 +22,7 @@ namespace {
 
 // The folders a kind's records are read from; plans hold their children in
 // two more.
-std::vector<int32_t> KindFolders(int kind) {
+std::vector<int32_t> WrittenKindFolders(int kind) {
   if (kind == KCFKIND_PLAN) return {FUKURO_PLAN, FUKURO_MILESTONE, FUKURO_DETAILPLAN};
   return {static_cast<int32_t>(KcfKindFolder(kind))};
 }
@@ -188,7 +188,7 @@ int CKcfWriter::CollectLinks() {
 
 int CKcfWriter::OpenKind(int kind) {
   CloseKind();
-  for (int32_t folder : KindFolders(kind)) {
+  for (int32_t folder : WrittenKindFolders(kind)) {
     if (m_database->FukuroOpen(m_databaseId, folder) != 0) {
       m_database->FukuroClose(m_databaseId, folder);
       CloseKind();

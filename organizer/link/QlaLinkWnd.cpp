@@ -30,7 +30,6 @@ struct CQlaLinkWnd::CEntries {
 
 namespace {
 
-int64_t NowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 
 void NotifyWindow(void* context, uint32_t wParam, uint32_t lParam) {
   QCoreApplication::postEvent(static_cast<QObject*>(context),
@@ -178,7 +177,7 @@ int CQlaLinkWnd::Wait(int limitSeconds, int awaited) {
   CWaitState wait;
   wait.limit = limitSeconds;
   wait.awaited = awaited;
-  wait.start = NowSeconds();
+  wait.start = QDateTime::currentSecsSinceEpoch();
   CWaitState* outer = m_wait;
   m_wait = &wait;
   const int result = wait.Run(this, limitSeconds > 0 ? 1000 : 0);
@@ -192,7 +191,7 @@ void CQlaLinkWnd::EndWait(int result) {
 
 void CQlaLinkWnd::timerEvent(QTimerEvent* e) {
   if (m_wait && m_wait->IsTick(e->timerId())) {
-    if (NowSeconds() - m_wait->start >= m_wait->limit) EndWait(-7);
+    if (QDateTime::currentSecsSinceEpoch() - m_wait->start >= m_wait->limit) EndWait(-7);
     return;
   }
   QObject::timerEvent(e);

@@ -22,7 +22,6 @@
 namespace {
 // The time the engine has to answer the hello when it is found.
 constexpr int kHelloMs = 5000;
-int64_t NowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 }  // namespace
 
 UINT CSydLinkWnd::RawRequestMessage() {
@@ -155,7 +154,7 @@ int CSydLinkWnd::ReadReceivedBlock(std::vector<unsigned char>& out, size_t capac
 int CSydLinkWnd::Wait(int limitSeconds) {
   CNestedWait wait;
   wait.limit = limitSeconds;
-  wait.start = NowSeconds();
+  wait.start = QDateTime::currentSecsSinceEpoch();
   CNestedWait* outer = m_wait;
   m_wait = &wait;
   const int result = wait.Run(this, limitSeconds > 0 ? 1000 : 0);
@@ -169,7 +168,7 @@ void CSydLinkWnd::EndWait(int result) {
 
 void CSydLinkWnd::timerEvent(QTimerEvent* e) {
   if (m_wait && m_wait->IsTick(e->timerId())) {
-    if (NowSeconds() - m_wait->start >= m_wait->limit) EndWait(kErrTimeLimit);
+    if (QDateTime::currentSecsSinceEpoch() - m_wait->start >= m_wait->limit) EndWait(kErrTimeLimit);
     return;
   }
   QObject::timerEvent(e);

@@ -9,17 +9,17 @@
 
 namespace {
 
-int CompareText(const CSortKey& a, const CSortKey& b) {
+int CompareTextKeys(const CSortKey& a, const CSortKey& b) {
   // std::string compares as unsigned char through char_traits<char>::compare (memcmp).
   const int c = a.text.compare(b.text);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-int CompareNumber(const CSortKey& a, const CSortKey& b) {
+int CompareNumberKeys(const CSortKey& a, const CSortKey& b) {
   return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
 }
 
-CSortKey MakeText(std::string_view, std::string_view value) {
+CSortKey MakeTextKey(std::string_view, std::string_view value) {
   CSortKey k;
   const std::string_view t = TextPart(value);
   k.empty = t.empty();
@@ -27,7 +27,7 @@ CSortKey MakeText(std::string_view, std::string_view value) {
   return k;
 }
 
-CSortKey MakeDate(std::string_view code, std::string_view value) {
+CSortKey MakeDateKey(std::string_view code, std::string_view value) {
   CSortKey k;
   // A period sorts by its start.
   const std::string_view text = code == "TIME" ? SplitPeriod(value).first : TextPart(value);
@@ -38,7 +38,7 @@ CSortKey MakeDate(std::string_view code, std::string_view value) {
   return k;
 }
 
-CSortKey MakeNumber(std::string_view, std::string_view value) {
+CSortKey MakeNumberKey(std::string_view, std::string_view value) {
   CSortKey k;
   const std::string_view t = TextPart(value);
   int64_t n = 0;
@@ -52,7 +52,7 @@ CSortKey MakeNumber(std::string_view, std::string_view value) {
 
 // The reading of a name field ("name\0reading\0"), in the address book's
 // reading order: kana of every form, width and case sort as one.
-CSortKey MakeReading(std::string_view, std::string_view value) {
+CSortKey MakeReadingKey(std::string_view, std::string_view value) {
   CSortKey k;
   const size_t nul = value.find('\0');
   if (nul != std::string_view::npos) k.text = std::string(TextPart(value.substr(nul + 1)));
@@ -60,7 +60,7 @@ CSortKey MakeReading(std::string_view, std::string_view value) {
   return k;
 }
 
-int CompareReadings(const CSortKey& a, const CSortKey& b) {
+int CompareReadingKeys(const CSortKey& a, const CSortKey& b) {
   const int c = CompareReading(a.text.c_str(), b.text.c_str());
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
@@ -68,10 +68,10 @@ int CompareReadings(const CSortKey& a, const CSortKey& b) {
 std::mutex g_typesMutex;
 std::map<char, CKeyType>& Types() {
   static std::map<char, CKeyType> types{
-      {'1', {MakeText, CompareText}},
-      {'7', {MakeDate, CompareText}},
-      {';', {MakeNumber, CompareNumber}},
-      {kReadingKeyType, {MakeReading, CompareReadings}},
+      {'1', {MakeTextKey, CompareTextKeys}},
+      {'7', {MakeDateKey, CompareTextKeys}},
+      {';', {MakeNumberKey, CompareNumberKeys}},
+      {kReadingKeyType, {MakeReadingKey, CompareReadingKeys}},
   };
   return types;
 }
@@ -164,9 +164,9 @@ bool OrderLess(const CFolderOrder& order, const COrderedTip& a, const COrderedTi
     if (x.empty || y.empty) {
       c = x.empty == y.empty ? 0 : (x.empty ? -1 : 1);
     } else if (order.keys[i].code == "IDID" || order.keys[i].type == ';') {
-      c = CompareNumber(x, y);
+      c = CompareNumberKeys(x, y);
     } else if (order.keys[i].type == '1' || order.keys[i].type == '7') {
-      c = CompareText(x, y);
+      c = CompareTextKeys(x, y);
     } else if (const CKeyType* type = FindType(order.keys[i].type)) {
       c = type->compare(x, y);
     }

@@ -31,3 +31,8 @@ std::string Cp932ToUtf8(std::string_view cp932, bool* ok = nullptr);
 std::string Utf8ToCp932(std::string_view utf8, bool* ok = nullptr);
 QString FromCp932(std::string_view cp932, bool* ok = nullptr);
 std::string ToCp932(const QString& text, bool* ok = nullptr);
+
+// A Shift-JIS text from a UTF-8 literal of the source: the suite's own fixed
+// texts (names, messages) are written in UTF-8 and held in Shift-JIS.
+inline std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
+inline std::string Sj(const char8_t* utf8) { return Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }

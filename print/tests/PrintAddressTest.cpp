@@ -16,7 +16,7 @@ namespace {
 
 using namespace printtest;
 
-const CPrintRect kPortrait{20, 20, 220, 300};
+using printtest::kPortrait;
 
 class PrintAddress : public RecordDb {
  protected:

@@ -8,7 +8,7 @@ namespace {
 
 using namespace printtest;
 
-const CPrintRect kDesign{20, 20, 300, 220};
+using printtest::kLandscape;
 // A grid of 7 x 3,500 across and 7 x 2,000 down from (30 mm, 40 mm).
 const CPrintRect kGrid{3000, -4000, 3000 + 24500, -4000 - 14000};
 
@@ -25,7 +25,7 @@ TEST(PrintCalendar, DayOneOnTheFirstWeekdayStartsTheSecondRow) {
   CFakeServices services;
   CRecordingDC dc;
   CPIMPrintCalendar calendar(nullptr, 1);
-  calendar.DrawMonth(2, 2026, kGrid, kGrid, &dc, 2, 9, kDesign, 1.0f);  // 1 Feb 2026 is a Sunday
+  calendar.DrawMonth(2, 2026, kGrid, kGrid, &dc, 2, 9, kLandscape, 1.0f);  // 1 Feb 2026 is a Sunday
   const DrawnText* one = dc.Find(" 1");
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(CellOf(*one).column, 0);
@@ -39,7 +39,7 @@ TEST(PrintCalendar, AMonthFromTheLastWeekdayUsesSixWeeks) {
   CFakeServices services;
   CRecordingDC dc;
   CPIMPrintCalendar calendar(nullptr, 1);
-  calendar.DrawMonth(8, 2026, kGrid, kGrid, &dc, 2, 9, kDesign, 1.0f);  // 1 Aug 2026 is a Saturday
+  calendar.DrawMonth(8, 2026, kGrid, kGrid, &dc, 2, 9, kLandscape, 1.0f);  // 1 Aug 2026 is a Saturday
   EXPECT_EQ(CellOf(*dc.Find(" 1")).column, 6);
   EXPECT_EQ(CellOf(*dc.Find(" 1")).row, 1);
   EXPECT_EQ(CellOf(*dc.Find("31")).row, 6);
@@ -53,7 +53,7 @@ TEST(PrintCalendar, MondayFirstAndColours) {
   CRecordingDC dc;
   dc.SetTextColor(Qt::black);
   CPIMPrintCalendar calendar(nullptr, 1);
-  calendar.DrawMonth(5, 2026, kGrid, kGrid, &dc, 1, 9, kDesign, 1.0f);
+  calendar.DrawMonth(5, 2026, kGrid, kGrid, &dc, 1, 9, kLandscape, 1.0f);
   ASSERT_GE(dc.texts.size(), 8u);
   EXPECT_EQ(dc.texts[0].utf8, " 5月");  // the caption of mode 1
   std::string headings;
@@ -77,7 +77,7 @@ TEST(PrintCalendar, OffsetIsHalfTheRemainder) {
     CRecordingDC dc;
     CPIMPrintCalendar calendar(nullptr, 1);
     const CPrintRect grid{3000, -4000, 3000 + width, -18000};
-    calendar.DrawMonth(3, 2026, grid, grid, &dc, 2, 9, kDesign, 1.0f);
+    calendar.DrawMonth(3, 2026, grid, grid, &dc, 2, 9, kLandscape, 1.0f);
     EXPECT_EQ(dc.texts[0].rect.left, 3000 + offset);  // the first heading
     EXPECT_EQ(dc.texts[0].rect.right, 3000 + offset + 3500);
   }

@@ -8,6 +8,7 @@
 #include "RecordDb.h"
 #include "TestEnv.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace {
 
 using namespace printtest;
 
-const CPrintRect kPortrait{20, 20, 220, 300};
+using printtest::kPortrait;
 
 class PrintLists : public RecordDb {
  protected:

@@ -14,7 +14,7 @@ namespace {
 
 using namespace printtest;
 
-const CPrintRect kDesign{20, 20, 220, 300};
+using printtest::kPortrait;
 
 class PrintMemo : public MemoDb {
  protected:
@@ -74,7 +74,7 @@ TEST_F(PrintMemo, ContentlessKindShowsItsHeaderOnly) {
   CPIMPrintMemo layout(nullptr);
   ASSERT_TRUE(layout.LoadMemos(&m_obj, m_db, CSelectTips{static_cast<uint32_t>(id)}, 1));
   CRecordingDC dc;
-  layout.DrawMemoPage(&m_obj, m_db, &dc, kDesign, 0, 9, 1.0f);
+  layout.DrawMemoPage(&m_obj, m_db, &dc, kPortrait, 0, 9, 1.0f);
   std::vector<std::string> texts;
   for (const auto& t : dc.texts) texts.push_back(t.utf8);
   EXPECT_EQ(texts, (std::vector<std::string>{"メモ", "タイトル", "チェック", "内容", "見出し", "レ"}));
@@ -88,9 +88,9 @@ TEST_F(PrintMemo, UnreadableRecordsPrintNothingOfAnother) {
   ASSERT_TRUE(layout.LoadMemos(&m_obj, m_db, CSelectTips{999999, static_cast<uint32_t>(a)}, 2));
   ASSERT_EQ(layout.GetLoadedCount(), 2);
   CRecordingDC dc;
-  layout.DrawMemoPage(&m_obj, m_db, &dc, kDesign, 0, 9, 1.0f);
+  layout.DrawMemoPage(&m_obj, m_db, &dc, kPortrait, 0, 9, 1.0f);
   EXPECT_TRUE(dc.texts.empty());
-  layout.DrawMemoListPage(&dc, kDesign, 0, 5, 9, 1.0f, 38);  // count beyond what loaded
+  layout.DrawMemoListPage(&dc, kPortrait, 0, 5, 9, 1.0f, 38);  // count beyond what loaded
   EXPECT_EQ(dc.Find("alpha") != nullptr, true);
   int titles = 0;
   for (const auto& t : dc.texts) titles += t.utf8 == "first";
@@ -98,7 +98,7 @@ TEST_F(PrintMemo, UnreadableRecordsPrintNothingOfAnother) {
   // A folder that cannot be opened loads nothing; its pages draw nothing.
   EXPECT_FALSE(layout.LoadMemos(&m_obj, m_db + 1000, CSelectTips{static_cast<uint32_t>(a)}, 1));
   CRecordingDC empty;
-  layout.DrawMemoPage(&m_obj, m_db, &empty, kDesign, 0, 9, 1.0f);
+  layout.DrawMemoPage(&m_obj, m_db, &empty, kPortrait, 0, 9, 1.0f);
   EXPECT_TRUE(empty.texts.empty());
 }
 
@@ -109,7 +109,7 @@ TEST_F(PrintMemo, ListShowsOneLineCutToItsColumn) {
   CPIMPrintMemo layout(nullptr);
   ASSERT_TRUE(layout.LoadMemos(&m_obj, m_db, CSelectTips{static_cast<uint32_t>(a), static_cast<uint32_t>(b)}, 2));
   CRecordingDC dc;
-  layout.DrawMemoListPage(&dc, kDesign, 0, 2, 9, 1.0f, 38);
+  layout.DrawMemoListPage(&dc, kPortrait, 0, 2, 9, 1.0f, 38);
   ASSERT_NE(dc.Find("A B"), nullptr);
   EXPECT_NE(dc.Find("レ"), nullptr);
   const DrawnText* cut = nullptr;
@@ -140,7 +140,7 @@ TEST_F(PrintMemo, PicturesPrintAtThreePixelsAPixelTimesTheScale) {
   ASSERT_TRUE(layout.LoadMemos(&m_obj, m_db, CSelectTips{static_cast<uint32_t>(id)}, 1));
   CRecordingDC::Surface().fill(Qt::white);
   CRecordingDC dc;
-  layout.DrawMemoPage(&m_obj, m_db, &dc, kDesign, 0, 9, 1.0f);
+  layout.DrawMemoPage(&m_obj, m_db, &dc, kPortrait, 0, 9, 1.0f);
   // The body's corner: 21 mm across, 20 - 2.5 + 14.5 = 32 mm down, at 10 pixels a millimetre.
   const QImage& s = CRecordingDC::Surface();
   EXPECT_EQ(s.pixel(210 + 1, 320 + 1), qRgb(0, 0, 0));
@@ -203,13 +203,13 @@ TEST_F(PrintMemo, InkTwoAndAHalfPagesTallPrintsInBands) {
   ASSERT_TRUE(layout.LoadMemos(&m_obj, m_db, CSelectTips{static_cast<uint32_t>(id)}, 1));
   CRecordingDC dc;
   std::vector<std::vector<int>> pages;
-  layout.DrawMemoPage(&m_obj, m_db, &dc, kDesign, 0, 9, 1.0f);
+  layout.DrawMemoPage(&m_obj, m_db, &dc, kPortrait, 0, 9, 1.0f);
   pages.push_back(layout.bands);
   EXPECT_EQ(layout.GetTotal(), 2 + 129 * 50 + 50);
   EXPECT_EQ(layout.GetPerPage(), 52 * 50);
   for (int guard = 0; layout.GetContinued() != 0 && guard < 10; ++guard) {
     layout.bands.clear();
-    layout.DrawMemoNextPage(&m_obj, m_db, &dc, kDesign, 0, 9, 1.0f);
+    layout.DrawMemoNextPage(&m_obj, m_db, &dc, kPortrait, 0, 9, 1.0f);
     pages.push_back(layout.bands);
   }
   EXPECT_EQ(pages, (std::vector<std::vector<int>>{{0, 1}, {2, 3}, {4}}));

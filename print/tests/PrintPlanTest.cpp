@@ -13,7 +13,7 @@ namespace {
 
 using namespace printtest;
 
-const CPrintRect kLandscape{20, 20, 300, 220};
+using printtest::kLandscape;
 
 class PrintPlan : public RecordDb {
  protected:

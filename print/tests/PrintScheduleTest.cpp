@@ -19,8 +19,8 @@ namespace {
 
 using namespace printtest;
 
-const CPrintRect kLandscape{20, 20, 300, 220};
-const CPrintRect kPortrait{20, 20, 220, 300};
+using printtest::kLandscape;
+using printtest::kPortrait;
 
 // Texts drawn whose words end with suffix.
 std::vector<const DrawnText*> Ending(const CRecordingDC& dc, const std::string& suffix) {

@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "PIMTime.h"
 #include "PrintDC.h"
+#include "PrintRect.h"
 #include "PrintServices.h"
 
 #include <QFile>
@@ -15,6 +16,10 @@
 #include <vector>
 
 namespace printtest {
+
+// The design rectangles the layouts are drawn into (millimetres).
+inline const CPrintRect kPortrait{20, 20, 220, 300};
+inline const CPrintRect kLandscape{20, 20, 300, 220};
 
 // Counts the page objects of a PDF ("/Type /Page", not "/Pages").
 inline int PdfPages(const QString& path) {

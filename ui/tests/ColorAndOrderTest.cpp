@@ -23,14 +23,14 @@ TEST(ColorBox, AChosenSwatchIsTheColourAndAnOtherColourJoinsTheList) {
   EXPECT_EQ(box.GetColor(), 0xFF0000u);
   EXPECT_FALSE(box.IsLastItemChosen());
 
-  emit box.activated(9);
+  Q_EMIT box.activated(9);
   box.setCurrentIndex(9);
   EXPECT_EQ(box.GetColor(), RGB(255, 0, 0));
 
   // The last item opens the dialog (the owner's step); the colour held
   // stays until the owner sets the dialog's colour.
   box.setCurrentIndex(box.count() - 1);
-  emit box.activated(box.count() - 1);
+  Q_EMIT box.activated(box.count() - 1);
   EXPECT_TRUE(box.IsLastItemChosen());
   EXPECT_EQ(box.GetColor(), RGB(255, 0, 0));
 

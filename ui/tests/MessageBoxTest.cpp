@@ -19,7 +19,6 @@
 
 namespace {
 
-std::string Sjis(const char* utf8) { return Utf8ToCp932(utf8); }
 
 // Answers every box with a fixed button and keeps what it was asked.
 class AnsweringBoxes : public ::testing::Test {
@@ -45,23 +44,23 @@ class AnsweringBoxes : public ::testing::Test {
 
 TEST_F(AnsweringBoxes, ModuleNumbersShowTheModulesTextAndOthersTheLibrarys) {
   CMessageTable& table = CMessageTable::Instance();
-  ASSERT_TRUE(table.RegisterModuleTexts("schedule", {{100, Sjis("開始日が終了日より後にあります")}}));
-  ASSERT_TRUE(table.RegisterModuleTexts("address", {{61447, Sjis("アドレス1件が起動できません。")}}));
+  ASSERT_TRUE(table.RegisterModuleTexts("schedule", {{100, Sj("開始日が終了日より後にあります")}}));
+  ASSERT_TRUE(table.RegisterModuleTexts("address", {{61447, Sj("アドレス1件が起動できません。")}}));
 
   VAVARaraze boxes(nullptr);
   boxes.WarnMessageBox(100, MB_OK);
   boxes.ErrorMessageBoxDec(61447, 0, 18510000);
   boxes.WarnMessageBox(803, MB_YESNO | MB_DEFBUTTON2);
   ASSERT_EQ(asked.size(), 3u);
-  EXPECT_EQ(asked[0].text, Sjis("開始日が終了日より後にあります"));
-  EXPECT_EQ(asked[1].text, Sjis("アドレス1件が起動できません。\n（エラーコード 18510000）"));
+  EXPECT_EQ(asked[0].text, Sj("開始日が終了日より後にあります"));
+  EXPECT_EQ(asked[1].text, Sj("アドレス1件が起動できません。\n（エラーコード 18510000）"));
   EXPECT_EQ(asked[1].kind, BoxKind::Error);
   EXPECT_EQ(asked[2].text, *CMessageTable::LibraryText(803));
 
   // Once the module is gone its number falls back to the library (none for 100).
   table.UnregisterModuleTexts("schedule");
   boxes.InfoMessageBox(100);
-  EXPECT_NE(asked[3].text.find(Sjis("メッセージ番号 100")), std::string::npos);
+  EXPECT_NE(asked[3].text.find(Sj("メッセージ番号 100")), std::string::npos);
 }
 
 TEST_F(AnsweringBoxes, TwoModulesCannotHoldOneNumber) {
@@ -91,8 +90,8 @@ TEST_F(AnsweringBoxes, TheAnswerReachesTheCallerAndTextsFollowOnLinesOfTheirOwn)
   answer = IDNO;
   EXPECT_EQ(boxes.WarnMessageBox(852, MB_YESNO | MB_DEFBUTTON2), IDNO);
   answer = IDCANCEL;
-  EXPECT_EQ(boxes.TmpWarnMessageBox(Sjis("中断しますか？"), MB_YESNOCANCEL, "x", ""), IDCANCEL);
-  EXPECT_EQ(asked[1].text, Sjis("中断しますか？") + "\nx");
+  EXPECT_EQ(boxes.TmpWarnMessageBox(Sj("中断しますか？"), MB_YESNOCANCEL, "x", ""), IDCANCEL);
+  EXPECT_EQ(asked[1].text, Sj("中断しますか？") + "\nx");
   EXPECT_EQ(asked[1].number, 0);
 }
 
@@ -105,7 +104,7 @@ TEST_F(AnsweringBoxes, TheOverwriteQuestionWarnsAndOnlyYesOverwrites) {
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].number, kBoxOverwriteChanged);
   EXPECT_EQ(asked[0].kind, BoxKind::Warn);
-  EXPECT_EQ(asked[0].text, Sjis("このデータは他のウィンドウで変更されています。\n変更を上書きしますか？"));
+  EXPECT_EQ(asked[0].text, Sj("このデータは他のウィンドウで変更されています。\n変更を上書きしますか？"));
   EXPECT_EQ(asked[0].buttons, (std::vector<int>{IDYES, IDNO}));
   EXPECT_EQ(asked[0].defaultButton, IDNO);  // Enter keeps the window's edits
 }
@@ -125,12 +124,12 @@ TEST_F(AnsweringBoxes, TheNumberedBoxHookShowsTheLibrarysText) {
   ShowNumberedBox(nullptr, 2003);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].number, 2003);
-  EXPECT_EQ(asked[0].text, Sjis("ウィンドウを開けませんでした。"));
+  EXPECT_EQ(asked[0].text, Sj("ウィンドウを開けませんでした。"));
 }
 
 TEST_F(AnsweringBoxes, TheTextBoxHookShowsTheCallersText) {
   // What a record cache shows when it cannot build its data.
-  const std::string text = Sjis("メモの情報作成ができません。");
+  const std::string text = Sj("メモの情報作成ができません。");
   answer = IDOK;
   EXPECT_EQ(ShowTextBox(nullptr, text), IDOK);
   answer = IDNO;

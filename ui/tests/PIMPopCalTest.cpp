@@ -41,7 +41,7 @@ class PopCal : public ::testing::Test {
   void ClickDay(int year, int month, int day) {
     QCalendarWidget* cal = m_cal.GetCalendarWidget();
     cal->setCurrentPage(year, month);
-    emit cal->clicked(QDate(year, month, day));
+    Q_EMIT cal->clicked(QDate(year, month, day));
   }
 
   OwnerWindow m_owner;

@@ -27,7 +27,7 @@ std::string Rewrite(Kind kind, std::string list, std::string_view value, std::st
 }
 
 // 表 and ソ: two-byte characters whose second byte is the backslash byte.
-constexpr std::string_view kHyou = "\x95\x5C";
+constexpr std::string_view kHyouChar = "\x95\x5C";
 constexpr std::string_view kSo = "\x83\x5C";
 
 struct ReadCase {
@@ -50,8 +50,8 @@ TEST(AddressTextList, ReadsTheItemsOfOneTag) {
       {"untagged item ignored", Kind::Tel, "abc,1:h", ":h", "1"},
       {"list ends at NUL", Kind::Tel, "1:h\0" "2:h"sv, ":h", "1"},
       {"kanji 0x5C is no escape", Kind::Tel, "\x83\x5C,x:h,1:f"sv, ":h", "x"},
-      {"kanji 0x5C before the tag", Kind::Tel, "\x95\x5C:h,1:f"sv, ":h", kHyou},
-      {"escaped kanji", Kind::Tel, "\\\x95\x5C:h"sv, ":h", kHyou},
+      {"kanji 0x5C before the tag", Kind::Tel, "\x95\x5C:h,1:f"sv, ":h", kHyouChar},
+      {"escaped kanji", Kind::Tel, "\\\x95\x5C:h"sv, ":h", kHyouChar},
       {"dangling backslash", Kind::Tel, "1:h\\", ":h", "1"},
       {"lead byte last", Kind::Tel, "1:h\x88"sv, ":h", std::nullopt},
       {"mail tags", Kind::Mail, "a@x(f),b@y(h)", "(h)", "b@y"},
@@ -110,7 +110,7 @@ TEST(AddressTextList, FaxUsesTheTelephoneSyntax) {
 // Whatever a value holds, writing it and reading it back gives it again, and
 // the other tag of the same list reads as before.
 TEST(AddressTextList, RoundTripLeavesOtherTagsUntouched) {
-  const std::string kanjiLines = std::string(kHyou) + "\r\n" + std::string(kSo) + "\\";
+  const std::string kanjiLines = std::string(kHyouChar) + "\r\n" + std::string(kSo) + "\\";
   struct Trip {
     Kind kind;
     std::string_view tag;
@@ -123,7 +123,7 @@ TEST(AddressTextList, RoundTripLeavesOtherTagsUntouched) {
       {Kind::Tel, ":f", ":h", "9\\:9:h,0:f", "a,b:c\\d(e)"},
       {Kind::Tel, ":hh", ":h", std::string(kSo) + ":h", kanjiLines},
       {Kind::Mail, "(h)", "(f)", "o\\(k\\)(f)", "x(y)@z,w:v"},
-      {Kind::Mail, "(f)", "(h)", std::string(kHyou) + "(h)", kanjiLines},
+      {Kind::Mail, "(f)", "(h)", std::string(kHyouChar) + "(h)", kanjiLines},
   };
   for (const auto& t : trips) {
     SCOPED_TRACE(t.value);

@@ -24,9 +24,11 @@
 #include <QCheckBox>
 #include <filesystem>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>

@@ -9,7 +9,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 class AddressAppInfoDb : public ::testing::Test {
  protected:

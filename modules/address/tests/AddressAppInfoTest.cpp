@@ -8,7 +8,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 std::string Entry(uint32_t index, std::string_view name) {
   std::string e(kAppInfoEntryBytes, '\0');

@@ -14,7 +14,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 class AddressListCommandDataTest : public ::testing::Test {
  protected:

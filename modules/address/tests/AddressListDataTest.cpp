@@ -16,7 +16,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 struct Person {
   std::string reading;

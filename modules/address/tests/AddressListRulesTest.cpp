@@ -10,7 +10,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 class CMapStore : public IAddressSettingsStore {
  public:

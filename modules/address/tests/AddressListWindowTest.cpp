@@ -51,7 +51,6 @@ namespace {
 
 using korvtest::WaitFor;
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 struct Person {
   const char* name;

@@ -5,7 +5,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 TEST(AddressPageRules, AnEmptyCompanyTakesTheReading) {
   EXPECT_EQ(OfficeSaveName("", Sj("ﾔﾏﾀﾞ")), Sj("ﾔﾏﾀﾞ"));

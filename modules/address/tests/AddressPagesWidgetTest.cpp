@@ -20,7 +20,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 // The card view stand-in: counts the page's reports.
 class ViewStandIn : public QWidget {

@@ -6,7 +6,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 TEST(AddressRules, TabsAndBoundsAreTheRowsKana) {
   const char* tabs[] = {"あ", "か", "さ", "た", "な", "は", "ま", "や", "ら", "わ", "ABC", "他"};

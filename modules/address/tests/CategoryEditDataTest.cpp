@@ -13,7 +13,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 class CategoryEditDataTest : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include "ULDAObj.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -16,7 +17,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 class NameDialogsTest : public ::testing::Test {
  protected:

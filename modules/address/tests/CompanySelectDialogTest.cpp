@@ -18,7 +18,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 class CompanySelectDialogTest : public ::testing::Test {
  protected:

@@ -303,7 +303,7 @@ TEST_F(SearchWindow, SearchInsideABoxOfACabinet) {
   const int index = cabinets->findText(QStringLiteral("書庫"));
   ASSERT_GT(index, 0);
   cabinets->setCurrentIndex(index);
-  emit cabinets->activated(index);
+  Q_EMIT cabinets->activated(index);
   ASSERT_EQ(boxes->count(), 1);
   EXPECT_EQ(boxes->itemText(0), QStringLiteral("月報"));
   // Only memos: the schedule of the box is left out.

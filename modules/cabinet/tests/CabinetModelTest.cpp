@@ -15,7 +15,6 @@ std::vector<std::string> Names(const std::string& prefix, int count) {
   return out;
 }
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
 class CabinetModelTest : public CabinetDb {};
 
@@ -29,8 +28,8 @@ TEST_F(CabinetModelTest, ADatabaseWithOnlyTheSystemShelfShowsNoShelves) {
 
 TEST_F(CabinetModelTest, CreatingAShelfAndABoxStoresThemAndAnnouncesTheSelection) {
   CCabinetModel& model = Model();
-  ASSERT_TRUE(model.CreateShelf(Cp("書類棚"), 1));
-  ASSERT_TRUE(model.CreateBox(0, Cp("請求書")));
+  ASSERT_TRUE(model.CreateShelf(Sj("書類棚"), 1));
+  ASSERT_TRUE(model.CreateBox(0, Sj("請求書")));
   EXPECT_EQ(Stored(), (Shelves{{"書類棚", {"請求書"}}}));
   EXPECT_EQ(m_sink.notices, (std::vector<Notice>{{WM_CAB_SELCHANGED, 0, 0},
                                                   {WM_CAB_SHELFADDED, 0, 0},
@@ -44,8 +43,8 @@ TEST_F(CabinetModelTest, RenamingABoxTellsOtherWindowsAndTheStoredNameChanges) {
   Seed(m_db, {{"棚", {"古い名前", "二つ目"}}});
   CCabinetModel& model = Model();
   const int32_t id = model.GetBoxId(0, 1);
-  ASSERT_TRUE(model.RenameBox(0, 1, Cp("新しい名前")));
-  ASSERT_TRUE(model.RenameShelf(0, Cp("棚改")));
+  ASSERT_TRUE(model.RenameBox(0, 1, Sj("新しい名前")));
+  ASSERT_TRUE(model.RenameShelf(0, Sj("棚改")));
   EXPECT_EQ(Stored(), (Shelves{{"棚改", {"古い名前", "新しい名前"}}}));
   EXPECT_EQ(m_host.boxNotices, (std::vector<std::pair<int32_t, int32_t>>{{kBoxRenamed, id}}));
   EXPECT_EQ(m_sink.notices, (std::vector<Notice>{{WM_CAB_BOXRENAMED, 0, 1}, {WM_CAB_SHELFRENAMED, 0, 0}}));
@@ -62,7 +61,7 @@ TEST_F(CabinetModelTest, ThirtyNineShelvesRefuseAFortiethWithMessage735) {
   CCabinetModel& model = Model();
   EXPECT_EQ(model.GetShelfCount(), 39);
   EXPECT_FALSE(model.CheckShelfRoom());
-  EXPECT_FALSE(model.CreateShelf(Cp("四十"), 1));
+  EXPECT_FALSE(model.CreateShelf(Sj("四十"), 1));
   CCabinetModel source;
   int32_t error = 0;
   ASSERT_TRUE(source.Init(nullptr, other, &error));
@@ -387,7 +386,7 @@ TEST_F(CabinetModelTest, AShelfRemovedByAnotherProgramFailsTheRenameAndIsReloade
   CULDAObj other;
   ASSERT_TRUE(other.Init(nullptr));
   ASSERT_EQ(other.DelCab(m_db, 1), KIT_OK);
-  EXPECT_FALSE(model.RenameShelf(1, Cp("新")));
+  EXPECT_FALSE(model.RenameShelf(1, Sj("新")));
   EXPECT_EQ(model.GetShelfCount(), 1);
   EXPECT_EQ(Shown(model), Stored());
   EXPECT_EQ(m_sink.notices.back(), (Notice{WM_CAB_RELOAD, 0, 0}));

@@ -1,3 +1,4 @@
+#include "CalendarDays.h"
 #include "CalendarRules.h"
 #include "DateEntryRules.h"
 
@@ -7,7 +8,7 @@ using namespace CalendarRules;
 
 namespace {
 
-CPIMTime Day(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
+using calendartest::Day;
 
 TEST(CalendarRules, QuarterFirstMonths) {
   const int expected[13] = {0, 1, 1, 1, 4, 4, 4, 7, 7, 7, 10, 10, 10};

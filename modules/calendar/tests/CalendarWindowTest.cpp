@@ -1,4 +1,5 @@
 #include "CalendarCommands.h"
+#include "CalendarDays.h"
 #include "CalendarFrame.h"
 #include "CalendarMonthCtrl.h"
 #include "CalendarTestHost.h"
@@ -27,7 +28,7 @@
 namespace calendartest {
 namespace {
 
-CPIMTime Day(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
+using calendartest::Day;
 
 class CalendarWindow : public CalendarDb {
  protected:

@@ -1,3 +1,4 @@
+#include "CalendarDays.h"
 #include "DragPick.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@ using namespace DragPick;
 
 namespace {
 
-CPIMTime Day(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
+using calendartest::Day;
 int32_t N(const CPIMTime& d) { return d.GetYear() * 10000 + d.GetMonth() * 100 + d.GetDay(); }
 
 TEST(DragPick, RightStepsStopTwelveMonthsLessADayAhead) {

@@ -6,7 +6,6 @@
 
 namespace {
 
-std::string Cp(const char* utf8) { return Utf8ToCp932(utf8); }
 
 TEST(MemoKinds, WhatEachKindShowsAndWritesBack) {
   struct Case {
@@ -68,12 +67,12 @@ TEST(MemoCheckDate, StampsOnlyWhenTheMarkGoesOn) {
 }
 
 TEST(MemoListFilter, StoredTextsBothWays) {
-  EXPECT_EQ(MemoFilterText(0), Cp("チェック済み"));
-  EXPECT_EQ(MemoFilterText(1), Cp("未チェック"));
-  EXPECT_EQ(MemoFilterText(2), Cp("すべて"));
+  EXPECT_EQ(MemoFilterText(0), Sj("チェック済み"));
+  EXPECT_EQ(MemoFilterText(1), Sj("未チェック"));
+  EXPECT_EQ(MemoFilterText(2), Sj("すべて"));
   for (int f = 0; f < 3; ++f) EXPECT_EQ(MemoFilterFromText(MemoFilterText(f)), f);
   // The combo box's text of filter 0 is not the stored one.
-  EXPECT_EQ(MemoFilterFromText(Cp("チェック済")), -1);
+  EXPECT_EQ(MemoFilterFromText(Sj("チェック済")), -1);
   EXPECT_EQ(MemoFilterFromText(""), -1);
 }
 
@@ -94,7 +93,7 @@ TEST(MemoListFilter, RowRule) {
 }
 
 TEST(MemoListRows, SummaryCutsAtAWholeCharacter) {
-  const std::string wide = Cp("あ");
+  const std::string wide = Sj("あ");
   ASSERT_EQ(wide.size(), 2u);
   std::string mixed = "a";
   for (int i = 0; i < 300; ++i) mixed += wide;
@@ -254,7 +253,7 @@ TEST(MemoMenu, EditCommandsFollowTheFocusAndThePicture) {
 }
 
 TEST(MemoLinkWordTest, WordsAroundTheCaretAndSelections) {
-  const std::string wide = Cp("あ");
+  const std::string wide = Sj("あ");
   struct Case {
     std::string text;
     int start, end;

@@ -8,6 +8,6 @@ class MemoUrlCatcher : public QObject {
   Q_OBJECT
  public:
   QList<QUrl> opened;
- public slots:
+ public Q_SLOTS:
   void Open(const QUrl& url) { opened << url; }
 };

@@ -64,7 +64,7 @@ class TolvenWindow : public TolvenDb {
   static QString Title(CTolvenView* v) { return FrameOf(v)->windowTitle(); }
   // Every menu brought up to date, as opening it does.
   static void OpenMenus(CTolvenView* v) {
-    for (QMenu* menu : FrameOf(v)->findChildren<QMenu*>()) emit menu->aboutToShow();
+    for (QMenu* menu : FrameOf(v)->findChildren<QMenu*>()) Q_EMIT menu->aboutToShow();
   }
   int Count(int32_t method) const { return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), method)); }
   static void Fire(CTolvenView* v, int32_t id, std::vector<int32_t> args) {

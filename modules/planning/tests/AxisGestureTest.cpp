@@ -3,14 +3,15 @@
 // gesture only when something moved.
 #include "PIMAxisGesture.h"
 #include "PIMDateAxis.h"
+#include "PlanTestDays.h"
 #include "PlanningCursors.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
-long L(const CPIMTime& t) { return t.PIMTimeToLong(); }
+using plantest::D;
+using plantest::L;
 
 using G = CPIMAxisGesture;
 

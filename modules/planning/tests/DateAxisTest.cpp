@@ -2,14 +2,15 @@
 // fitting, zooming through the four scales, and restoring stored settings.
 #include "PIMDateAxis.h"
 
+#include "PlanTestDays.h"
 #include "ULDAObj.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
-long L(const CPIMTime& t) { return t.PIMTimeToLong(); }
+using plantest::D;
+using plantest::L;
 
 CPIMDateAxis Axis(int scale, int base, const CPIMTime& anchor, int anchorX, int ruler = 700) {
   CPIMDateAxis axis;

@@ -2,6 +2,7 @@
 // grid style's cell sizes and the mouse messages they hand on.
 #include "PIMCalendarPage.h"
 #include "PIMListPage.h"
+#include "PlanTestDays.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
+using plantest::D;
 
 TEST(ListPage, CountsLeaveSecretsOutOnlyInSecretMode) {
   CPIMListPage page;

@@ -2,6 +2,7 @@
 // and its ratio, the routing of notices, new-record requests, titles, the
 // day lists' time keys and entry hits, and the plan pane's layout.
 #include "CodePage.h"
+#include "PlanTestDays.h"
 #include "PlanerLayout.h"
 #include "PlanerRules.h"
 #include "PlanningTitles.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
+using plantest::D;
 
 // ---- frame layout
 

@@ -3,13 +3,14 @@
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "PIMPlannerRow.h"
+#include "PlanTestDays.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
-CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
-long L(const CPIMTime& t) { return t.PIMTimeToLong(); }
+using plantest::D;
+using plantest::L;
 
 // Day scale, 20 pixels a day from 1 May 2026, a row 400 wide with its bars at y 15.
 CPIMPlannerRow Row(int base = 20, int scale = 0x10001, int viewMode = 1) {

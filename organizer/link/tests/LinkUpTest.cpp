@@ -68,7 +68,7 @@ struct CBox {
 
 // The runs here go through a second process now and then: a longer wait.
 template <class Pred>
-bool WaitFor(Pred pred) {
+bool WaitLong(Pred pred) {
   return korvtest::WaitFor(pred, 10000);
 }
 
@@ -150,7 +150,7 @@ class LinkUp : public ::testing::Test {
   void Login(const std::string& line) {
     QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
     m_engine->Deliver(line);
-    ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+    ASSERT_TRUE(WaitLong([&] { return ended.count() >= 1; }));
   }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
@@ -430,7 +430,7 @@ TEST_F(LinkUp, ARunAgainstTheEngineProgramPutsItsMarkInTheOrganizersStore) {
                 QString::fromStdString(dir + "/organizer.txt"), "--idle-exit", "2", "--max-seconds", "60"});
   ASSERT_TRUE(engine.waitForStarted(5000));
   // No probe: the first link that says hello gets the login line.
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(WaitLong([&] {
     delete m_handle;
     m_handle = nullptr;
     return InitTruvel(&m_host, &m_obj, &m_handle) == 0;
@@ -438,7 +438,7 @@ TEST_F(LinkUp, ARunAgainstTheEngineProgramPutsItsMarkInTheOrganizersStore) {
   ASSERT_EQ(SetReceiveDB(&m_handle, m_db), 0);
   QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
   ASSERT_EQ(OpenTruvel(&m_handle), 0);
-  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+  ASSERT_TRUE(WaitLong([&] { return ended.count() >= 1; }));
   EXPECT_TRUE(m_boxes.empty()) << (m_boxes.empty() ? "" : m_boxes[0].text);
   EXPECT_EQ(Run().LoginResult(), 0);
   EXPECT_EQ(CloseTruvel(&m_handle), 0);

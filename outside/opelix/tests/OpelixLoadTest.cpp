@@ -19,11 +19,7 @@ namespace {
 using opelixtest::Encoded;
 using opelixtest::Quarters;
 
-// JPEG colours come back near, not exact.
-bool Near(QRgb pixel, QRgb want) {
-  return std::abs(qRed(pixel) - qRed(want)) < 24 && std::abs(qGreen(pixel) - qGreen(want)) < 24 &&
-         std::abs(qBlue(pixel) - qBlue(want)) < 24;
-}
+using opelixtest::Near;
 
 void ExpectQuarters(const QImage& image) {
   const int w = image.width(), h = image.height();

@@ -22,10 +22,7 @@ bool IsJpeg(const std::vector<uint8_t>& bytes) {
          bytes.back() == 0xD9;
 }
 
-bool Near(QRgb pixel, QRgb want) {
-  return std::abs(qRed(pixel) - qRed(want)) < 24 && std::abs(qGreen(pixel) - qGreen(want)) < 24 &&
-         std::abs(qBlue(pixel) - qBlue(want)) < 24;
-}
+using opelixtest::Near;
 
 TEST(OpelixZoom, ScalesIntoTheRectangleKeepingTheAspectBothWays) {
   struct Case {

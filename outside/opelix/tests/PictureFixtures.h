@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,12 @@ inline QByteArray Encoded(const QImage& image, const std::string& format) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, format.c_str(), format == "jpeg" ? 95 : -1);
   return bytes;
+}
+
+// JPEG colours come back near, not exact.
+inline bool Near(QRgb pixel, QRgb want) {
+  return std::abs(qRed(pixel) - qRed(want)) < 24 && std::abs(qGreen(pixel) - qGreen(want)) < 24 &&
+         std::abs(qBlue(pixel) - qBlue(want)) < 24;
 }
 
 }  // namespace opelixtest

@@ -11,7 +11,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 std::string U8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
 
 class ZipDictionaryTest : public ::testing::Test {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 }
 
 TEST(ZipText, ParseZipDigitsAcceptsTheTypedForms) {

@@ -5,7 +5,6 @@
 
 namespace {
 
-std::string Sj(const char* utf8) { return Utf8ToCp932(utf8); }
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
