@@ -17,6 +17,7 @@
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "MsgId.h"
+#include "MultiLineText.h"
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "PIMDropCopy.h"
@@ -218,7 +219,7 @@ void CDovrelView::ShowRecord() {
   m_entryText->setText(m_item.id != 0 && m_item.hasEntryDate ? DateLine(m_item.entryDate) + QStringLiteral(" 記入")
                                                             : QString());
   m_priority->setCurrentIndex(m_item.priority - 1);
-  m_memo->setPlainText(FromCp932(m_item.memo));
+  m_memo->setPlainText(TypedTextOf(m_item.memo));
   m_memoBefore = m_memo->toPlainText();
   m_memo->moveCursor(QTextCursor::End);
   ListLinks();
@@ -387,7 +388,7 @@ void CDovrelView::SetPriority(int priority) {
 // ---- save and close
 
 int CDovrelView::SaveRecord() {
-  const std::string memo = ToCp932(m_memo->toPlainText());
+  const std::string memo = RecordTextOf(m_memo->toPlainText());
   if (memo.empty()) {
     Box(802, MB_OK, false);
     m_memo->setFocus();
