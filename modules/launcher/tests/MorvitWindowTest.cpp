@@ -85,7 +85,9 @@ TEST_F(MorvitWindow, AFirstStartShowsTheDetailsAscendingAtTheDefaultPlace) {
   ASSERT_TRUE(v);
   QWidget* frame = v->window();
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("アプリケーションリスト"));
-  EXPECT_EQ(frame->geometry(), QRect(10, 10, 390, 390));
+  // The title bar too stands on the screen: the corner is the frame's own.
+  EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(10, 10));
+  EXPECT_EQ(frame->size(), QSize(390, 390));
   EXPECT_EQ(v->ViewMode(), kModeDetails);
   EXPECT_EQ(v->CurrentView(), v->DetailsView());
   EXPECT_EQ(v->DetailsView()->header()->sectionSize(0), 130);
@@ -109,7 +111,7 @@ TEST_F(MorvitWindow, TheFrameOpensWhereItWasOrBackOnTheScreen) {
     SetProfile("Bottom", c.stored.top() + c.stored.height());
     CMorvitListView* v = Open();
     ASSERT_TRUE(v);
-    EXPECT_EQ(v->window()->geometry(), c.placed);
+    EXPECT_EQ(QRect(v->window()->frameGeometry().topLeft(), v->window()->size()), c.placed);
     v->CloseLauncher();
   }
 }
@@ -122,7 +124,8 @@ TEST_F(MorvitWindow, ClosingKeepsPlacementModeColumnsAndTheList) {
   ASSERT_TRUE(static_cast<CCommandFrame*>(frame)->RunCommand(kCmdList));
   EXPECT_EQ(v->ViewMode(), kModeList);
   EXPECT_EQ(Profile("ViewMode"), 3);
-  frame->setGeometry(30, 40, 500, 300);
+  frame->move(30, 40);
+  frame->resize(500, 300);
   ASSERT_TRUE(WaitFor([v] { return v->width() == 500; }));
   frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
