@@ -18,6 +18,7 @@
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -168,7 +169,7 @@ void CMorvitListView::SetViewMode(int mode) {
     m_icons->setGridSize(cell);
     m_icons->setMovement(QListView::Static);
     m_stack->setCurrentWidget(m_icons);
-    m_icons->doItemsLayout();
+    static_cast<QAbstractItemView*>(m_icons)->doItemsLayout();  // the cells measured anew
   }
   const int row = SelectedRow();
   if (row >= 0) CurrentView()->scrollTo(m_model->index(row, 0));
