@@ -8,6 +8,8 @@
 #include "DupCheckDialog.h"
 #include "DupResultDialog.h"
 #include "DupTestDb.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
 #include "HostIds.h"
 #include "UserWay.h"
 #include "WaitFor.h"

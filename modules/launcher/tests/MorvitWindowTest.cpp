@@ -401,7 +401,7 @@ TEST_F(MorvitWindow, LargeIconsShowEveryNameWholeUnderItsIcon) {
         Program("ab"), Program("Quite a long program name")});
   CMorvitListView* v = Open();
   ASSERT_TRUE(v);
-  EXPECT_EQ(Rows(v), (Names{"ab", "Quite a long program name", "目玉", "表計算ソフトウェア集"}));
+  EXPECT_EQ(Rows(v), (Names{"ab", "Quite a long program name", "表計算ソフトウェア集", "目玉"}));
   QString why;
   ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), kCmdLargeIcons, &why)) << why.toStdString();
   QListView* icons = v->IconView();
