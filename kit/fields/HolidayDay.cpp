@@ -22,5 +22,5 @@ bool FallsOnDay(CULDAObj& obj, const CPIMTime& day) {
     return sameDay && (kind == TIPFLAG_ANNIVERSARY || date.GetYear() == day.GetYear());
   }
   std::string rule;
-  return kind == TIPFLAG_ANNIVERSARY && obj.GetDayofWeek(rule) && rule == WeekdayRuleOf(day);
+  return obj.GetDayofWeek(rule) && rule == WeekdayRuleOf(day);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // On which days a holiday or anniversary record falls, read from the record
 // in a database object's buffer: a holiday record (kind 0x203) on its fixed
-// date; an anniversary (0x204) on its month and day in every year or,
+// date, an anniversary (0x204) on its month and day in every year; either,
 // without a date, on the day its weekday rule names ("MMWWDD": month, week
-// of the month as (day - 1) / 7 + 1, day of the week 1 Sunday .. 7 Saturday).
+// of the month as (day - 1) / 7 + 1, day of the week 1 Sunday .. 7
+// Saturday), as the date colours read them.
 #include <string>
 
 class CPIMTime;
