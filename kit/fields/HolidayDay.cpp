@@ -7,7 +7,7 @@
 #include <cstdio>
 
 std::string WeekdayRuleOf(const CPIMTime& day) {
-  char rule[16];
+  char rule[48];  // room for any int the fields could hold
   std::snprintf(rule, sizeof rule, "%2.2d%2.2d%2.2d", day.GetMonth(), (day.GetDay() - 1) / 7 + 1,
                 day.GetDayOfWeek());
   return rule;

@@ -83,6 +83,7 @@ class DovrelCommandTable : public DovrelDb {
   }
   void PrintTo(const char* name) {
     m_pdfPath = korvtest::TestDir() + "/" + name + ".pdf";
+    m_pdf.reset();  // the answer before lets go of the print services first
     m_pdf = std::make_unique<printtest::CPdfChoice>(m_pdfPath);
   }
   int PrintedPages() { return printtest::PdfPages(QString::fromStdString(m_pdfPath)); }
@@ -275,7 +276,7 @@ TEST_F(DovrelCommandTable, TheListOpensInPriorityOrderCheckedWithEveryDateAndMar
   EXPECT_TRUE(inside.contains(list->List()->geometry())) << "list";
   auto* view = static_cast<QTreeView*>(list->List()->GetView());
   for (int column : {2, 3}) {
-    EXPECT_GE(view->columnWidth(column), view->sizeHintForColumn(column)) << column;
+    EXPECT_GE(view->columnWidth(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)) << column;
     EXPECT_GE(view->columnWidth(column), view->header()->sectionSizeHint(column)) << column;
   }
   EXPECT_EQ(Cp932ToUtf8(list->List()->GetData(3)->m_texts[2]), "  Ｃ");

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWizard>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -429,7 +430,12 @@ TEST_F(CalendarHolidays, TheDaysOffInForceAreRedAndTheOldOnesAreNot) {
       {2026, 3, 20, true},   {2026, 3, 21, false},  // 春分の日
       {2026, 9, 23, true},   {2026, 8, 11, true},   {2027, 4, 29, true},  {2027, 5, 4, true},
   };
+  // The digits are drawn smoothed: thin strokes of the holiday colour may
+  // reach no pixel whole, so a pixel counts when it leans the colour's way.
   const QColor red = ToQColor(GetPartsApp()->GetHolidayColor());
+  ASSERT_GT(red.red(), 200);
+  ASSERT_LT(std::max(red.green(), red.blue()), 60);
+  const auto reddish = [](const QColor& c) { return c.red() - std::max(c.green(), c.blue()) > 100; };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
     // Noon in Japan on the day: the calendar opens on the months around it.
@@ -449,7 +455,7 @@ TEST_F(CalendarHolidays, TheDaysOffInForceAreRedAndTheOldOnesAreNot) {
     const QRect cell = box->Grid().CellRect(box->Grid().CellOfDay(c.d));
     bool shownRed = false;
     for (int y = cell.top(); y <= cell.bottom() && !shownRed; ++y)
-      for (int x = cell.left(); x <= cell.right() && !shownRed; ++x) shownRed = image.pixelColor(x, y) == red;
+      for (int x = cell.left(); x <= cell.right() && !shownRed; ++x) shownRed = reddish(image.pixelColor(x, y));
     EXPECT_EQ(shownRed, c.red);
     view->Close();
     QApplication::processEvents();

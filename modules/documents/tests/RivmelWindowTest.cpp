@@ -99,7 +99,7 @@ TEST_F(RivmelWindow, AtTheOpeningWidthBothDatesShowWhole) {
   ASSERT_NE(v, nullptr);
   auto* view = static_cast<QTreeView*>(v->List()->GetView());
   for (int column : {CDocFileListCtrl::kColUpdate, CDocFileListCtrl::kColDisplay}) {
-    EXPECT_GE(view->columnWidth(column), view->sizeHintForColumn(column)) << column;
+    EXPECT_GE(view->columnWidth(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)) << column;
     EXPECT_GE(view->columnWidth(column), view->header()->sectionSizeHint(column)) << column;
   }
 }

@@ -366,7 +366,7 @@ TEST_F(MorvitWindow, EveryMenuCommandWorksFromTheMenu) {
   const std::vector<userway::CCommandCase> cases = {
       {kCmdOpen, "starts the selected program", selectFirst,
        [&] { return m_starts.size() == 1 && m_starts[0].program == Under("bin/alpha"); }},
-      {kCmdRename, "opens the name's editor on the selected row", selectFirst,
+      {kCmdRename, "opens the name's editor on the selected row", {},  // still selected
        [v] {
          auto* delegate = dynamic_cast<CAppNameDelegate*>(v->CurrentView()->itemDelegate());
          const bool open = delegate && delegate->OpenEditor() && v->CurrentView()->currentIndex().row() == 0;

@@ -181,7 +181,9 @@ TEST_F(TolvenWindow, TheHolidaysInForceStandInTheStripInRed) {
     EXPECT_EQ(Periods(view), c.shown);
     for (CTolvenEntryRow* row : view->PeriodStrip()->Rows()) {
       auto* spec = static_cast<CPIMPeriodSpec*>(row);
-      if (spec->RecordId() != 0) EXPECT_EQ(spec->TextColor(), GetPartsApp()->GetHolidayColor());
+      if (spec->RecordId() != 0) {
+        EXPECT_EQ(spec->TextColor(), GetPartsApp()->GetHolidayColor());
+      }
     }
     view->CloseWindow();
     QApplication::processEvents();

@@ -117,6 +117,7 @@ class TamrelCommandTable : public TamrelDb {
   // A PDF the next print goes to; its page count once written.
   void PrintTo(const char* name) {
     m_pdfPath = korvtest::TestDir() + "/" + name + ".pdf";
+    m_pdf.reset();  // the answer before lets go of the print services first
     m_pdf = std::make_unique<printtest::CPdfChoice>(m_pdfPath);
   }
   int PrintedPages() { return printtest::PdfPages(QString::fromStdString(m_pdfPath)); }
