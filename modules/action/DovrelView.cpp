@@ -36,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -538,7 +539,12 @@ bool CDovrelView::eventFilter(QObject* watched, QEvent* e) {
     DragItem();
     return true;
   }
-  if (watched == m_memo && e->type() == QEvent::FocusIn) m_memo->moveCursor(QTextCursor::End);
+  // The caret goes to the memo's end when the memo is entered, not when a
+  // menu of the window closes over it: the selection a menu command made,
+  // or is about to work on, stays.
+  if (watched == m_memo && e->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+    m_memo->moveCursor(QTextCursor::End);
   return QWidget::eventFilter(watched, e);
 }
 

@@ -427,8 +427,11 @@ TEST_F(MorvitWindow, RenamingInEveryViewTakesTheNameWithoutEditorWarnings) {
   ASSERT_TRUE(v);
   static QStringList warnings;
   warnings.clear();
-  const QtMessageHandler old = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-    if (type != QtDebugMsg) warnings << m;
+  // The views' complaints about editors (the platform's own notes aside).
+  const QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (m.contains(QStringLiteral("editor"), Qt::CaseInsensitive) || m.contains(QStringLiteral("commitData")) ||
+        m.contains(QStringLiteral("editing")))
+      warnings << m;
   });
   struct Case {
     unsigned mode;
