@@ -5,6 +5,7 @@
 #include "TruvelProp.h"
 
 #include "CodePage.h"
+#include "DataRoot.h"
 #include "LocalClock.h"
 #include "Registry.h"
 #include "TextBox.h"
@@ -76,9 +77,7 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
     Tell(Owner(), "全データ保存ファイルを作成できません。データフォルダが設定されていません。");
     return false;
   }
-  std::string folder = Cp932ToUtf8(*root);
-  if (folder.back() != '/') folder += '/';
-  folder += "Backup/";
+  const std::string folder = RootDirPath(*root) + "/Backup/";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     Tell(Owner(), "ファイルのオープンに失敗しました");
     return false;

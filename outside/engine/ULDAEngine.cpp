@@ -269,8 +269,10 @@ int32_t CULDAEngine::Impl::CloseFolder(int32_t db, int32_t folder) {
 
 int32_t CULDAEngine::Impl::EndBatch(int32_t db) {
   std::vector<CNoticeItem> notices = held[db].Take();
+  const CPreferenceNotes heldPreferences = held[db].TakePreferences();
   held.erase(db);
   const std::vector<CNoticeItem> gathered = batchNotices[db].Take();
+  const CPreferenceNotes gatheredPreferences = batchNotices[db].TakePreferences();
   batchNotices.erase(db);
   int32_t status = ENG_OK;
   auto call = Db(db, &status);
@@ -282,10 +284,12 @@ int32_t CULDAEngine::Impl::EndBatch(int32_t db) {
     return call->Sql().FailureStatus();
   }
   for (const CNoticeItem& n : gathered) pending.Add(n.kind, n.item);
+  pending.NotePreferences(gatheredPreferences);
   // The orders this instance kept through the batch hold after its commit.
   if (auto it = orderCaches.find(db); kept && it != orderCaches.end())
     it->second->Moved(kept->first, kept->second);
   call = {};
-  if (!notices.empty()) store->Notices().Deliver(notices, false, false);
+  if (!notices.empty() || heldPreferences.category || heldPreferences.free)
+    store->Notices().Deliver(notices, heldPreferences.category, heldPreferences.free);
   return ENG_OK;
 }

@@ -6,10 +6,13 @@
 #include "PIMList.h"
 #include "PIMTime.h"
 #include "QuenbyTestDb.h"
+#include "Sql.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -99,6 +102,70 @@ TEST_F(PIMListPlans, APlanIsCopiedWithItsMembers) {
   }
   EXPECT_EQ(memos, (std::vector<std::string>{"plan", "milestone", "detail"}));
   reader.End();
+}
+
+// A plan copy fails at each of its statements in turn, and at its commit:
+// the database it was copied into is then as it was (seen by another
+// database object), and a copy that answers done is whole.
+TEST_F(PIMListPlans, APlanCopyLandsWholeOrNotAtAll) {
+  std::string name = "source";
+  int32_t other = 0;
+  ASSERT_EQ(m_obj.Create(name, &other), KIT_OK);
+  int32_t planFolder = 0;
+  ASSERT_EQ(m_obj.FukuroCreate(other, &planFolder, "PLAN", 0), KIT_OK);
+  const CPIMTime from(2026, 4, 1, 0, 0, 0);
+  const CPIMTime to(2026, 6, 30, 0, 0, 0);
+  const int32_t plan = PutPlan(other, from, to, 3, planFolder);
+  Put(other, TIPFLAG_MILESTONE, FUKURO_MILESTONE, "milestone", from, from, 0, planFolder);
+  Put(other, TIPFLAG_DETAILPLAN, FUKURO_DETAILPLAN, "detail", from, to, 0, planFolder);
+
+  // The folders of the database and the records of the plan folders.
+  const auto snapshot = [this] {
+    CULDAObj reader;
+    EXPECT_TRUE(reader.Init(nullptr));
+    std::string out;
+    CDWordArray folders;
+    EXPECT_EQ(reader.GetAllFukuroID(m_db, folders), KIT_OK);
+    for (uint32_t f : folders) out += std::to_string(f) + " ";
+    for (int32_t folder : {FUKURO_PLAN, FUKURO_MILESTONE, FUKURO_DETAILPLAN}) {
+      CSelectTips ids;
+      CFukuroScope scope(reader, m_db, folder);
+      EXPECT_EQ(reader.GetTipList(m_db, folder, ids), KIT_OK);
+      out += "|";
+      for (uint32_t id : ids) out += std::to_string(id) + " ";
+    }
+    reader.End();
+    return out;
+  };
+
+  const std::string before = snapshot();
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 500) << "no end to the statements";
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    int32_t copy = 0;
+    const int32_t status = CPIMList::CopyPlan(&m_obj, m_db, &copy, other, plan, 1);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    if (status == KIT_OK) {
+      ASSERT_LT(ran, n) << "statement " << n << " failed but the copy answered done";
+      break;
+    }
+    EXPECT_EQ(copy, 0);
+    ASSERT_EQ(snapshot(), before) << "statement " << n << " failed, status " << status;
+  }
+  // The last run went through: the plan came with both its members.
+  const std::string whole = snapshot();
+  EXPECT_NE(whole, before);
+
+  SqlFaults::FailCommit(1);
+  int32_t copy = 0;
+  const int32_t status = CPIMList::CopyPlan(&m_obj, m_db, &copy, other, plan, 1);
+  const int64_t commits = SqlFaults::Commits();
+  SqlFaults::Clear();
+  ASSERT_GT(commits, 0);
+  EXPECT_NE(status, KIT_OK);
+  EXPECT_EQ(snapshot(), whole);
 }
 
 }  // namespace
