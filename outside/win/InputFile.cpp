@@ -57,6 +57,7 @@ InputFileStatus CInputFile::Open(const std::string& path) {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   m_size = 0;
+  m_modified = 0;
   if (path.empty()) return InputFileStatus::Missing;
   // O_NONBLOCK: a FIFO opens at once (and is refused below) instead of
   // waiting for a writer; a regular file reads as always.
@@ -73,6 +74,7 @@ InputFileStatus CInputFile::Open(const std::string& path) {
   }
   m_fd = fd;
   m_size = static_cast<uint64_t>(st.st_size);
+  m_modified = static_cast<int64_t>(st.st_mtime);
   return InputFileStatus::Read;
 }
 

@@ -32,8 +32,10 @@ class CInputFile {
 
   // Opens path for reading: Read when it is an open regular file.
   InputFileStatus Open(const std::string& path);
-  // The size the file had when it was opened.
+  // The size and the last change (seconds since the epoch) the file had
+  // when it was opened.
   uint64_t Size() const { return m_size; }
+  int64_t ModifiedTime() const { return m_modified; }
   // Exactly n bytes at offset; false when they cannot all be read.
   bool ReadAt(uint64_t offset, void* out, size_t n) const;
   // The whole file when it is no larger than limit bytes.
@@ -43,6 +45,7 @@ class CInputFile {
  private:
   int m_fd = -1;
   uint64_t m_size = 0;
+  int64_t m_modified = 0;
 };
 
 // Open and ReadAll in one call; bytes is left empty unless Read.
