@@ -112,9 +112,9 @@ bool CopySynced(const std::string& src, const std::string& folder, const std::st
 // count of ticks since boot, plus the boot time); 0 when it cannot be told.
 int64_t ProcessStartTime() {
   static const int64_t started = [] {
-    std::ifstream stat("/proc/self/stat");
+    std::ifstream self("/proc/self/stat");
     std::string line;
-    std::getline(stat, line);
+    std::getline(self, line);
     const size_t close = line.rfind(')');  // the command name may hold anything
     if (close == std::string::npos) return int64_t{0};
     std::istringstream fields(line.substr(close + 1));
@@ -122,14 +122,14 @@ int64_t ProcessStartTime() {
     unsigned long long ticks = 0;
     for (int i = 3; i <= 22 && fields >> field; ++i)
       if (i == 22) ticks = std::strtoull(field.c_str(), nullptr, 10);
-    std::ifstream system("/proc/stat");
+    std::ifstream kernel("/proc/stat");
     long long boot = 0;
-    for (std::string key; system >> key;) {
+    for (std::string key; kernel >> key;) {
       if (key == "btime") {
-        system >> boot;
+        kernel >> boot;
         break;
       }
-      std::getline(system, key);
+      std::getline(kernel, key);
     }
     const long perSecond = ::sysconf(_SC_CLK_TCK);
     if (boot <= 0 || ticks == 0 || perSecond <= 0) return int64_t{0};
@@ -285,7 +285,7 @@ int32_t CDocTipTreat::DropCreateTips(const std::vector<std::string>& paths, CSel
     const fs::file_status type = fs::status(fs::path(src), error);
     if (fs::is_directory(type)) continue;
     if (!fs::is_regular_file(type)) {
-      refuse(src, CDocDropRefusal::kNotAFile, DOCERR_FILE);
+      refuse(src, fs::exists(type) ? CDocDropRefusal::kNotAFile : CDocDropRefusal::kNotCopied, DOCERR_FILE);
       continue;
     }
     const std::string base = DocFileName::BaseName(src);

@@ -117,7 +117,8 @@ bool CAppListStore::Load(CAppList& list) {
   return true;
 }
 
-void CAppListStore::AddScannedPrograms(CAppList& list, const std::function<const std::string&(const std::string&)>& expand) {
+void CAppListStore::AddScannedPrograms(CAppList& list,
+                                       const std::function<const std::string&(const std::string&)>& expand) {
   if (!m_places) m_places = AppScanPlacesFromEnvironment();
   CAppScan scan = ScanApplicationEntries(*m_places);
   m_icons = std::move(scan.iconOf);
