@@ -10,7 +10,7 @@ namespace {
 // Offsets and lengths of the form are 32-bit; and the file is held in
 // memory whole, so a file past a gigabyte (millions of records) is refused
 // rather than read.
-constexpr size_t kLargestCsvFile = std::min<size_t>(std::numeric_limits<DWORD>::max(), size_t{1} << 30);
+constexpr size_t kLargestPlainCsvFile = std::min<size_t>(std::numeric_limits<DWORD>::max(), size_t{1} << 30);
 
 // Each LF that does not follow a CR becomes CR LF.
 void ExpandLoneLineFeeds(std::string& field) {
@@ -35,7 +35,7 @@ BOOL CCsvLineFile::Open(const std::string& path) {
   CInputFile file;
   if (file.Open(path) != InputFileStatus::Read) return FALSE;
   std::string data;
-  if (file.ReadAll(kLargestCsvFile, &data) != InputFileStatus::Read) return FALSE;
+  if (file.ReadAll(kLargestPlainCsvFile, &data) != InputFileStatus::Read) return FALSE;
   m_data.swap(data);
   m_nLength = static_cast<DWORD>(m_data.size());
   m_nRemaining = m_nLength;
