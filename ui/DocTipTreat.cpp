@@ -57,7 +57,8 @@ std::string RecordNameOf(const std::string& localName) {
 // before the rename, so a crash never leaves a half file under the name.
 // The name must not exist yet; it is never replaced.
 bool CopySynced(const std::string& src, const std::string& folder, const std::string& name) {
-  const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO by the name is refused below instead of waited on.
+  const int in = ::open(src.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return false;
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {

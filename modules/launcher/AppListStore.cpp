@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // A list of ten thousand programs takes about two megabytes.
 constexpr size_t kLargestListFile = 16u << 20;
 // Folders one load may list to expand short names (each pattern once).
-constexpr size_t kListingsPerLoad = 1024;
+constexpr size_t kListingsPerLoad = 256;
 
 enum class ReadResult { Read, Missing, Unreadable };
 

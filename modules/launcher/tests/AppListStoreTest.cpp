@@ -292,7 +292,7 @@ TEST_F(AppStore, ExpandingShortNamesInALoadListsBoundedlyMany) {
   CAppList list;
   ASSERT_TRUE(store->Load(list));
   EXPECT_EQ(list.size(), 5003u);
-  EXPECT_LE(counts->listed, 1024u);
+  EXPECT_LE(counts->listed, 256u);
   for (const auto& [pattern, times] : counts->asked) EXPECT_EQ(times, 1) << pattern;
   // A path longer than a Windows path is left as it is.
   for (const auto& [pattern, times] : counts->asked) EXPECT_LE(pattern.size(), kLongestShortNamePath);
