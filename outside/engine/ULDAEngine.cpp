@@ -99,7 +99,9 @@
 // read through connections of their own, which see the writes only then),
 // under the same bound per folder, and dropped if the commit fails or the
 // batch is abandoned; items of writes committed before the batch began are
-// not.
+// not. A write of a preference table ("Category", "Free") asks for its own
+// message instead of an item; it is kept with the items, held back and
+// dropped with them alike.
 //
 // Time stamps. LMTM (and a database's backup time) is the wall-clock time of
 // the user's zone from the suite's one clock (outside/win/LocalClock.h), the
