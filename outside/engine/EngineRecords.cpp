@@ -159,7 +159,7 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
     const auto body = db.Body(id, &home);
     if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
     if (!body) continue;  // named twice
-    CGone g{id, db.FoldersOf(id)};
+    CGone g{id, db.FoldersOf(id), {}};
     if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
     if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllReferences(id) || !db.DeleteRecordRow(id))
       return db.Sql().FailureStatus();

@@ -191,10 +191,11 @@ TEST_F(AppStore, ALoadNeverWritesAndTheFirstSaveKeepsAFileThatHeldWhatWasNotRead
     ASSERT_TRUE(store->Save(list));
     EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), EncodeAppList(list));
     ASSERT_EQ(std::filesystem::exists(DataFile("APPDATA.DAT.bak")), c.kept);
-    if (c.kept) EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT.bak")), c.bytes);
+    if (!c.kept) continue;
+    EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT.bak")), c.bytes);
     // The next save writes the list alone: the kept file stays as it was.
     ASSERT_TRUE(store->Save({}));
-    if (c.kept) EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT.bak")), c.bytes);
+    EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT.bak")), c.bytes);
   }
 
   // A list file too large to be one is not read, and kept whole, unread,

@@ -300,8 +300,12 @@ TEST_F(EngineNoticeTest, AnAbandonedBatchSendsNoPreferenceNotice) {
     int32_t same = category;
     ASSERT_EQ(writer.PutTip(db, 0x3014, &same, again.Fields()), ENG_OK);
     Store(writer, db, 0x3014, CTestRecord().Kind(0x900).Text("PFAT", "Free").Stamp());
-    if (c.handedOnInside) ASSERT_EQ(writer.BeginAdviseData(), ENG_OK);
-    if (c.end == kAbandon) ASSERT_EQ(writer.AbandonBatch(db), ENG_OK);
+    if (c.handedOnInside) {
+      ASSERT_EQ(writer.BeginAdviseData(), ENG_OK);
+    }
+    if (c.end == kAbandon) {
+      ASSERT_EQ(writer.AbandonBatch(db), ENG_OK);
+    }
     if (c.end == kFailedCommit) SqlFaults::FailCommit(1);
     const int32_t closed = writer.FukuroClose(db, 0x3014);
     SqlFaults::Clear();
