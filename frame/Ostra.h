@@ -117,7 +117,8 @@ class COstra : public QWidget, public IHostEventTarget {
   int32_t AskNewRecordWindow(int32_t databaseId, int32_t windowKind);
   int32_t AskOpenWindow(int32_t databaseId, int32_t windowKind, intptr_t parameter);
   int32_t AskOpenListWindow(int32_t databaseId, int32_t windowKind, int32_t folderId);
-  // Box 2003 inside the modal-state bracket.
+  // Box 2003 inside the modal-state bracket, with the host's reason under
+  // its words when the host gives one.
   void ReportNotOpened();
 
   // Places frame where the host says: at left and top, with the width and

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 CPIMDropSource::DragRunner& Runner() {
@@ -73,7 +75,9 @@ CPIMDropSource::CPIMDropSource() = default;
 
 void CPIMDropSource::SetLinkCursor() { m_linkCursor = true; }
 
-void CPIMDropSource::SetDragRunner(DragRunner runner) { Runner() = std::move(runner); }
+CPIMDropSource::DragRunner CPIMDropSource::SetDragRunner(DragRunner runner) {
+  return std::exchange(Runner(), std::move(runner));
+}
 
 int32_t DoDragDrop(CPIMDataObject* data, CPIMDropSource* source, uint32_t allowed, uint32_t* effect,
                    QObject* dragSource) {

@@ -13,6 +13,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "CompanySelectDialog.h"
+#include "DatabaseTitle.h"
 #include "FreeItemNameDialog.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -215,7 +216,7 @@ void CAddressListView::PaintTitleBar() {
 void CAddressListView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("アドレス帳 - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アドレス帳"), FromCp932(name)));
   PaintTitleBar();
 }
 

@@ -10,6 +10,7 @@
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "FaceWnd.h"
 #include "FreeItemNameDialog.h"
 #include "FreeItemPage.h"
@@ -373,7 +374,7 @@ void CAddressView::ShowEntryDate() {
 void CAddressView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("アドレス - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アドレス"), FromCp932(name)));
 }
 
 void CAddressView::PaintTitleBar() {

@@ -8,6 +8,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -111,7 +112,7 @@ void CNembraView::PaintTitleBar() {
 bool CNembraView::SetTitle() {
   std::string name;
   if (!m_obj->GetDBName(m_db, name)) return false;
-  m_frame->setWindowTitle(QStringLiteral("情報ﾎﾞｰﾄﾞ - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("情報ﾎﾞｰﾄﾞ"), FromCp932(name)));
   return true;
 }
 

@@ -15,7 +15,7 @@ namespace {
 std::vector<CMenuItem> HarnelListMenu() {
   return {
       {"ﾌｧｲﾙ(&F)", 0,
-       {{"開く(&O)\tCR", HarnelCmd_Open, {}},
+       {{"開く(&O)\tEnter", HarnelCmd_Open, {}},
         {},
         {"ｲﾝﾎﾟｰﾄ(&I)...", HarnelCmd_Import, {}},
         {"ｴｸｽﾎﾟｰﾄ(&X)", 0,

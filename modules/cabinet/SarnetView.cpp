@@ -9,6 +9,7 @@
 #include "CabinetModel.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "Ostra.h"
@@ -88,7 +89,7 @@ bool CSarnetView::Init() {
 void CSarnetView::SetTitle() {
   std::string name;
   m_model->GetDBName(name);
-  m_frame->setWindowTitle(QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽ - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽ"), FromCp932(name)));
 }
 
 void CSarnetView::MinimumSizes() {

@@ -8,6 +8,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DisplayDateDlg.h"
 #include "DocContentsPrint.h"
 #include "DocFileListCtrl.h"
@@ -160,7 +161,7 @@ void CRivmelView::Layout() {
 void CRivmelView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("書類リスト - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("書類リスト"), FromCp932(name)));
   CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 

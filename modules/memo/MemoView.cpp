@@ -8,6 +8,7 @@
 #include "BitmapMemoField.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -273,7 +274,7 @@ void CMemoView::ShowLinks() {
 void CMemoView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("メモ - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("メモ"), FromCp932(name)));
 }
 
 void CMemoView::PaintTitleBar() {
