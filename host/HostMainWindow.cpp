@@ -188,7 +188,12 @@ int32_t CHostMainWindow::ShowCalendarSettings(int32_t which) {
 void CHostMainWindow::closeEvent(QCloseEvent* event) {
   const QRect place = geometry();
   HostSettings::WriteMainPlacement({place.left(), place.top(), place.width(), place.height()});
+  // Every window closes through its own path first; then the suite ends.
+  // exit, not quit: quit asks each top-level window once more and gives up
+  // when one refuses, and the module windows refuse a close from outside
+  // their own path, so one window still shown would keep the program
+  // running with no window of its own.
   m_host.QueryCloseAll();
   event->accept();
-  QCoreApplication::quit();
+  QCoreApplication::exit(0);
 }

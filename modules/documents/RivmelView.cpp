@@ -383,6 +383,7 @@ void CRivmelView::CloseList() {
   m_ostra->SetWindowTop(m_frame->y());
   m_ostra->SetWindowLeft(m_frame->x());
   m_ostra->WindowClosed(0);
+  m_frame->hide();
   m_frame->deleteLater();
 }
 
