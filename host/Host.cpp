@@ -259,8 +259,10 @@ BOOL CHost::WindowClosed(CHostWindowControl& caller) {
   caller.m_closed = true;
   CPlacement placement{caller.Prop(HostProp_WindowLeft), caller.Prop(HostProp_WindowTop),
                        caller.Prop(HostProp_WindowWidth), caller.Prop(HostProp_WindowHeight)};
-  // Most windows tell only where they were; their size is the frame's.
-  if (QWidget* owner = caller.Owner(); owner && placement.width == 0 && placement.height == 0) {
+  // Most windows tell only where they were; their size is the frame's as
+  // the person left it (the size they were opened at still stands in the
+  // properties and would bring every later opening back to the first size).
+  if (QWidget* owner = caller.Owner(); owner && !caller.m_sizeWritten) {
     placement.width = owner->width();
     placement.height = owner->height();
   }

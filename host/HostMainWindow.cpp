@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -192,8 +193,9 @@ void CHostMainWindow::closeEvent(QCloseEvent* event) {
   // exit, not quit: quit asks each top-level window once more and gives up
   // when one refuses, and the module windows refuse a close from outside
   // their own path, so one window still shown would keep the program
-  // running with no window of its own.
+  // running with no window of its own. (Outside a running loop there is
+  // nothing to end, and exit would make the next dialog's loop end at once.)
   m_host.QueryCloseAll();
   event->accept();
-  QCoreApplication::exit(0);
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }

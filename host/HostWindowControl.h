@@ -65,6 +65,8 @@ class CHostWindowControl : public IHostControl {
   int32_t m_mask = 0;
   bool m_maskSet = false;
   bool m_closed = false;
+  // The window wrote its own width and height (most write only their place).
+  bool m_sizeWritten = false;
 
   friend class CHost;
 };

@@ -387,7 +387,10 @@ bool WalkMenu(QMainWindow* frame, const CMenuPath& path, bool click, bool* enabl
       CloseMenus();
     }
   };
-  QTimer::singleShot(0, qApp, walk);
+  QTimer walker;  // gone with this call, whatever way it returns
+  walker.setSingleShot(true);
+  QObject::connect(&walker, &QTimer::timeout, walk);
+  walker.start(0);
   if (!PressAt(opener, at, Qt::LeftButton, {}, why, false)) return false;
   releaseOpener();
   if (!WaitUntil([&] { return done; }, 10000)) {

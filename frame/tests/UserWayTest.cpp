@@ -210,7 +210,7 @@ TEST_F(UserWayTest, KeysReachTheAcceleratorsAndElseTheFocusedField) {
       {QKeySequence(Qt::CTRL | Qt::Key_K), {kOpen}, ""},
       {QKeySequence(Qt::CTRL | Qt::Key_W), {}, ""},  // a greyed command's key does nothing
       {QKeySequence(Qt::Key_A), {}, "a"},          // no shortcut takes it: the field does
-      {QKeySequence(Qt::Key_B, Qt::CTRL | Qt::Key_K), {kOpen}, "b"},
+      {QKeySequence(QKeyCombination(Qt::Key_B), Qt::CTRL | Qt::Key_K), {kOpen}, "b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys.toString().toStdString());

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>

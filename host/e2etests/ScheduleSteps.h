@@ -3,6 +3,7 @@
 // windows as a person does (keys, clicks, menus, the wizard's pages) and
 // checked from outside the windows.
 #include "PIMTime.h"
+#include "WindowSteps.h"
 
 #include <cstdint>
 #include <string>
@@ -15,9 +16,9 @@ class QDate;
 class QString;
 class QWidget;
 
-class CScheduleSteps {
+class CScheduleSteps : public CWindowSteps {
  public:
-  explicit CScheduleSteps(CSuiteRun& run) : m_run(run) {}
+  explicit CScheduleSteps(CSuiteRun& run) : CWindowSteps(run) {}
 
   // The schedule list, opened from the program's window.
   void OpenList();
@@ -48,10 +49,7 @@ class CScheduleSteps {
   CCommandFrame* OpenEntry(int32_t id);
   // Stores the entry window with Ctrl+S and waits for it to close.
   void Store(CCommandFrame* entry);
-  int32_t FindByMemo(const std::string& memo);
   // The import wizard's pages: the way, the kind, the file, the columns
   // paired with the fields, the run; it ends on the result page.
   void DriveImport(CImportDialog* sheet, const std::string& path, int rows);
-
-  CSuiteRun& m_run;
 };

@@ -89,6 +89,10 @@ bool CWindowSteps::ClickOpenInHost(int32_t kind) {
     ADD_FAILURE() << "the program's window does not list kind " << kind;
     return false;
   }
+  // The program's window brought to the front first, as from the task bar.
+  main.raise();
+  main.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
   list->scrollToItem(row);
   QString why;
   if (!userway::Click(list->viewport(), list->visualItemRect(row).center(), Qt::LeftButton, {}, &why)) {

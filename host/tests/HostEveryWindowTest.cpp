@@ -12,6 +12,7 @@
 #include "HostMainWindow.h"
 #include "HostWindowControl.h"
 #include "KitDatabases.h"
+#include "KitStatus.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WaitFor.h"
