@@ -39,7 +39,9 @@ namespace {
 // ---- the stacking the offscreen platform does not keep
 
 // Every top-level widget's last raise: shown, activated or raised. Kept by
-// an application-wide filter from the moment the application exists.
+// an application-wide filter from the moment the application exists. (A
+// widget made later at a dead one's address is shown before it counts, and
+// its showing sets its own place.)
 class CUserWayTracker : public QObject {
  public:
   static CUserWayTracker& Get() {
@@ -69,9 +71,6 @@ class CUserWayTracker : public QObject {
           auto* w = static_cast<QWidget*>(watched);
           if (w->isWindow()) m_raised[w] = ++m_serial;
         }
-        break;
-      case QEvent::Destroy:
-        if (watched->isWidgetType()) m_raised.erase(static_cast<QWidget*>(watched));
         break;
       case QEvent::MouseMove:
       case QEvent::Enter:
