@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using korvtest::WaitFor;
 
@@ -185,6 +186,19 @@ int CWindowSteps::PrintedPages(const std::function<void()>& print, const std::st
   QFile::remove(QString::fromStdString(path));
   {
     CPdfPrintAnswers answers(path);
+    // A window's own print options (which pages, which layout) are taken as
+    // they stand: Return on its dialog, as a person who only wants it printed.
+    QTimer options;
+    options.setInterval(50);
+    bool answering = false;
+    QObject::connect(&options, &QTimer::timeout, [&answering] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog || answering) return;
+      answering = true;
+      userway::PressKeys(dialog, QKeySequence(Qt::Key_Return));
+      answering = false;
+    });
+    options.start();
     print();
   }
   return PdfPageCount(QString::fromStdString(path));
