@@ -8,8 +8,6 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include <utility>
-
 namespace {
 
 CPIMDropSource::DragRunner& Runner() {
@@ -75,9 +73,7 @@ CPIMDropSource::CPIMDropSource() = default;
 
 void CPIMDropSource::SetLinkCursor() { m_linkCursor = true; }
 
-CPIMDropSource::DragRunner CPIMDropSource::SetDragRunner(DragRunner runner) {
-  return std::exchange(Runner(), std::move(runner));
-}
+void CPIMDropSource::SetDragRunner(DragRunner runner) { Runner() = std::move(runner); }
 
 int32_t DoDragDrop(CPIMDataObject* data, CPIMDropSource* source, uint32_t allowed, uint32_t* effect,
                    QObject* dragSource) {

@@ -25,10 +25,9 @@ class CPIMDropSource {
 
   // The platform's drag, replaceable so that a test can carry the data to a
   // target itself: it gets the data object and the allowed effects and
-  // answers the effect taken (0 for none). The default runs QDrag. Gives
-  // the runner it replaces, so that a helper can put it back.
+  // answers the effect taken (0 for none). The default runs QDrag.
   using DragRunner = std::function<uint32_t(CPIMDataObject* data, uint32_t allowed)>;
-  static DragRunner SetDragRunner(DragRunner runner);
+  static void SetDragRunner(DragRunner runner);
 
  private:
   bool m_linkCursor = false;

@@ -190,8 +190,10 @@ void WarpPointer(const QPoint& global) {
 // The pointer goes to global: QCursor::pos follows, and the widget under
 // it sees the move (with the buttons held), as when a person moves it there.
 void MovePointer(const QPoint& global, Qt::MouseButtons held) {
-  WarpPointer(global);
+  // The move first: the window system drops a move to where the pointer
+  // already is, so the warp after it is the one that goes unseen.
   Deliver(global, QEvent::MouseMove, Qt::NoButton, held, QGuiApplication::keyboardModifiers());
+  WarpPointer(global);
 }
 
 bool PressAt(QWidget* widget, const QPoint& global, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -235,7 +237,7 @@ bool MakeActive(QWidget* window, QString* why) {
     return Fail(why, userway::Describe(modal) + QStringLiteral(" is open and keeps input from ") +
                          userway::Describe(top));
   if (QApplication::activeWindow() == top) return true;
-  top->raise();
+  if (!OwnStacking()) top->raise();  // the offscreen platform has no stacking to change
   top->activateWindow();
   if (!QTest::qWaitForWindowActive(top, 3000))
     return Fail(why, userway::Describe(top) + QStringLiteral(" could not be made the active window"));
@@ -496,6 +498,11 @@ uint32_t CarryDrag(QMimeData* data, uint32_t allowed, const std::vector<QPoint>&
 
 }  // namespace
 
+bool Activate(QWidget* window, QString* why) {
+  InstallUserWayTracker();
+  return MakeActive(window, why);
+}
+
 QWidget* WidgetAt(const QPoint& global) {
   InstallUserWayTracker();
   if (!OwnStacking()) return QApplication::widgetAt(global);
@@ -647,7 +654,7 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
   QString dropWhy;
   size_t next = 0;
   // The source's drag, carried by the helper from the point it started on.
-  auto previous = CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t allowed) -> uint32_t {
+  CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t allowed) -> uint32_t {
     dragged = true;
     std::vector<QPoint> rest(way.begin() + static_cast<std::ptrdiff_t>(std::min(next, way.size())), way.end());
     if (rest.empty()) rest.push_back(end);
@@ -657,10 +664,10 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
     return effect;
   });
   for (; next < way.size() && !dragged; ++next) {
-    WarpPointer(way[next]);
     Deliver(way[next], QEvent::MouseMove, Qt::NoButton, s_held, modifiers);
+    if (!dragged) WarpPointer(way[next]);
   }
-  CPIMDropSource::SetDragRunner(std::move(previous));
+  CPIMDropSource::SetDragRunner(nullptr);
   bool over = true;
   QString releaseWhy;
   if (!dragged) over = CheckUnder(toWidget, end, &releaseWhy);

@@ -21,7 +21,9 @@
 // (DoDragDrop); while Drag runs, the helper carries the dragged data to the
 // widget under each later point of the gesture (drag enter, moves, leave,
 // drop), as the platform's drag would, and hands the target's answer back
-// to the source as the drag's result.
+// to the source as the drag's result. It does so through the library's drag
+// runner, which it leaves empty afterwards: a test's own runner is set again
+// after a Drag.
 //
 // The module test host links this through the korvframe_testhost target.
 #include "WinTypes.h"
@@ -110,6 +112,11 @@ struct CCommandCase {
 void ExpectCommandsWork(QMainWindow* frame, const std::vector<CCommandCase>& cases);
 
 // ---- beyond the commands and the pointer
+
+// Brings window to the front and makes it active, as a person does from the
+// task bar; false, with the reason, when it is hidden, disabled or kept
+// from input by a modal window.
+bool Activate(QWidget* window, QString* why = nullptr);
 
 // The widget a person's pointer reaches at a global point (the rule at the
 // top of this file); null over no window of the program.

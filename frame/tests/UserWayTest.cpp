@@ -187,7 +187,7 @@ TEST_F(UserWayTest, MenusRunWhatTheyShowEnabledWhenTheyOpen) {
 TEST_F(UserWayTest, ExpectCommandsWorkNamesTheCommandThatFails) {
   ::testing::TestPartResultArray failures;
   {
-    ::testing::ScopedFakeTestPartResultReporter reporter(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_ON_CURRENT_THREAD,
+    ::testing::ScopedFakeTestPartResultReporter reporter(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
                                                          &failures);
     bool arranged = false;
     userway::ExpectCommandsWork(frame.get(),
@@ -251,8 +251,7 @@ TEST_F(UserWayTest, APressMeetsWhatLiesOnTopAndNamesIt) {
   EXPECT_FALSE(userway::Click(log, at, Qt::LeftButton, {}, &why));
   EXPECT_TRUE(why.contains(QStringLiteral("覆い"))) << why.toStdString();
   EXPECT_EQ(userway::WidgetAt(log->mapToGlobal(at)), &cover);
-  frame->raise();
-  frame->activateWindow();
+  ASSERT_TRUE(userway::Activate(frame.get(), &why)) << why.toStdString();
   EXPECT_EQ(userway::WidgetAt(log->mapToGlobal(at)), log);
   EXPECT_TRUE(userway::Click(log, at, Qt::LeftButton, {}, &why)) << why.toStdString();
   const std::string point = std::to_string(at.x()) + "," + std::to_string(at.y());

@@ -55,9 +55,10 @@ class CDupCheckSteps : public CWindowSteps {
                       QString why;
                       for (auto* box : dialog->findChildren<QCheckBox*>()) {
                         const bool wanted = box->text() == QStringLiteral("ｱｸｼｮﾝﾘｽﾄ");
-                        if (box->isChecked() != wanted)
+                        if (box->isChecked() != wanted) {
                           EXPECT_TRUE(userway::Click(box, QPoint(6, box->height() / 2), Qt::LeftButton, {}, &why))
                               << why.toStdString();
+                        }
                       }
                       QPushButton* run = Button(dialog, QStringLiteral("実行"));
                       ASSERT_NE(run, nullptr);

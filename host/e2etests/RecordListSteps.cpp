@@ -66,7 +66,9 @@ int32_t CRecordListSteps::Write(QMainWindow* list, const QString& text) {
   EXPECT_EQ(Count(m_w.folder), before + 1);
   const int32_t id = FindByText(text.toStdString());
   EXPECT_NE(id, 0) << text.toStdString() << " did not reach the database";
-  if (id) EXPECT_GE(RowOf(m_rows, id), 0) << "the list does not show the new record";
+  if (id) {
+    EXPECT_GE(RowOf(m_rows, id), 0) << "the list does not show the new record";
+  }
   return id;
 }
 

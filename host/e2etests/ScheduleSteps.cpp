@@ -72,7 +72,9 @@ void PressButton(QWidget* in, const QString& text) {
 void TypeInto(QWidget* field, const QString& text, bool replace = false) {
   QString why;
   ASSERT_TRUE(userway::Click(field, field->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-  if (replace) ASSERT_TRUE(userway::PressKeys(field->window(), QKeySequence(Qt::CTRL | Qt::Key_A), &why));
+  if (replace) {
+    ASSERT_TRUE(userway::PressKeys(field->window(), QKeySequence(Qt::CTRL | Qt::Key_A), &why));
+  }
   ASSERT_TRUE(userway::TypeText(field->window(), text, &why)) << why.toStdString();
 }
 

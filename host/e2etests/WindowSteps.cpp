@@ -72,7 +72,9 @@ QMainWindow* CWindowSteps::Window(int32_t kind) const { return qobject_cast<QMai
 QMainWindow* CWindowSteps::AwaitWindow(int32_t kind) {
   QMainWindow* w = nullptr;
   EXPECT_TRUE(WaitFor([&] { return (w = Window(kind)) != nullptr; })) << "no window of kind " << kind << " opened";
-  if (w) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+  if (w) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+  }
   return w;
 }
 
@@ -91,11 +93,9 @@ bool CWindowSteps::ClickOpenInHost(int32_t kind) {
     return false;
   }
   // The program's window brought to the front first, as from the task bar.
-  main.raise();
-  main.activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
-  list->scrollToItem(row);
   QString why;
+  EXPECT_TRUE(userway::Activate(&main, &why)) << why.toStdString();
+  list->scrollToItem(row);
   if (!userway::Click(list->viewport(), list->visualItemRect(row).center(), Qt::LeftButton, {}, &why)) {
     ADD_FAILURE() << "the row of kind " << kind << ": " << why.toStdString();
     return false;

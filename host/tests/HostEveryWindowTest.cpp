@@ -87,7 +87,9 @@ class HostEveryWindow : public ::testing::Test {
     }
     EXPECT_EQ(answer, kHostOpenDone) << "kind " << kind;
     QWidget* w = Window(kind);
-    if (w) EXPECT_TRUE(QTest::qWaitForWindowExposed(w)) << "kind " << kind;
+    if (w) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(w)) << "kind " << kind;
+    }
     return w;
   }
   // Two equal action items, so that the duplicate check shows its result.
@@ -143,7 +145,9 @@ TEST_F(HostEveryWindow, ClosingTheSuiteEndsTheProgramWhateverIsOpen) {
     return false;
   }));
   for (int32_t kind : EveryKind()) {
-    if (kind != WindowKind_DupCheck) EXPECT_NE(Window(kind), nullptr) << "kind " << kind << " is not open";
+    if (kind != WindowKind_DupCheck) {
+      EXPECT_NE(Window(kind), nullptr) << "kind " << kind << " is not open";
+    }
   }
 
   // The person closes the host's window; the program's loop must end.
