@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -134,6 +135,9 @@ class HostEveryWindow : public ::testing::Test {
 };
 
 TEST_F(HostEveryWindow, ClosingTheSuiteEndsTheProgramWhateverIsOpen) {
+  std::vector<QPointer<QWidget>> before;  // windows other tests left open are not this suite's
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) before.emplace_back(w);
   SeedDuplicates();
   for (int32_t kind : EveryKind()) {
     if (kind == WindowKind_DupCheck) AnswerDupConditions();
@@ -168,6 +172,7 @@ TEST_F(HostEveryWindow, ClosingTheSuiteEndsTheProgramWhateverIsOpen) {
     EXPECT_TRUE(w->Closed() || !w->Owner() || !w->Owner()->isVisible()) << "kind " << w->Kind() << " stayed open";
   }
   for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (std::find(before.begin(), before.end(), w) != before.end()) continue;
     EXPECT_FALSE(w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
         << w->windowTitle().toStdString() << " is still shown";
   }
@@ -206,10 +211,10 @@ TEST_F(HostEveryWindow, EachWindowComesBackWhereAndAsLargeAsItWasLeft) {
     ASSERT_NE(w, nullptr);
     // Where the person leaves it: moved and made larger than it opened.
     ++step;
-    const QSize size = w->size() + QSize(37 + step, 23 + step);
-    w->resize(size);
+    w->resize(w->size() + QSize(37 + step, 23 + step));  // a window of fixed size keeps its own
     w->move(60 + 7 * step, 50 + 5 * step);
     QApplication::processEvents();
+    const QSize size = w->size();
     const QPoint place = w->frameGeometry().topLeft();
     QPointer<QWidget> closing = w;
     w->close();
