@@ -208,23 +208,26 @@ TEST_F(HostEveryWindow, EachWindowComesBackWhereAndAsLargeAsItWasLeft) {
     if (kind == WindowKind_DupCheck) continue;  // its windows are dialogs of the moment
     SCOPED_TRACE(kind);
     QWidget* w = Open(kind);
-    ASSERT_NE(w, nullptr);
-    // Where the person leaves it: moved and made larger than it opened.
-    ++step;
-    w->resize(w->size() + QSize(37 + step, 23 + step));  // a window of fixed size keeps its own
-    w->move(60 + 7 * step, 50 + 5 * step);
-    QApplication::processEvents();
-    const QSize size = w->size();
-    const QPoint place = w->frameGeometry().topLeft();
-    QPointer<QWidget> closing = w;
+    // Two rounds: the second starts from the place the first stored.
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_NE(w, nullptr);
+      // Where the person leaves it: moved, and made larger than it opened.
+      ++step;
+      w->resize(w->size() + QSize(37 + step, 23 + step));  // a window of fixed size keeps its own
+      w->move(60 + 7 * step, 50 + 5 * step);
+      QApplication::processEvents();
+      const QSize size = w->size();
+      const QPoint place = w->frameGeometry().topLeft();
+      QPointer<QWidget> closing = w;
+      w->close();
+      ASSERT_TRUE(WaitFor([&] { return closing.isNull() || !closing->isVisible(); }));
+      w = Open(kind);
+      ASSERT_NE(w, nullptr);
+      QApplication::processEvents();
+      EXPECT_EQ(w->frameGeometry().topLeft(), place) << "round " << round;
+      EXPECT_EQ(w->size(), size) << "round " << round;
+    }
     w->close();
-    ASSERT_TRUE(WaitFor([&] { return closing.isNull() || !closing->isVisible(); }));
-    QWidget* again = Open(kind);
-    ASSERT_NE(again, nullptr);
-    QApplication::processEvents();
-    EXPECT_EQ(again->frameGeometry().topLeft(), place);
-    EXPECT_EQ(again->size(), size);
-    again->close();
     QApplication::processEvents();
   }
 }
