@@ -68,6 +68,10 @@ bool CNembraView::Init() {
   if (!m_list->Create(m_obj.get(), m_db, this, rect(), kListId, WS_VISIBLE, 0)) return false;
   m_list->setObjectName(QStringLiteral("board"));
   setFocusProxy(m_list);
+  // Placed before it is first shown: a window moved while it is being shown
+  // gets its place before the window manager has framed it, and comes back
+  // a title bar higher each time it is opened.
+  PlaceFrame();
   return true;
 }
 
@@ -88,7 +92,6 @@ void CNembraView::PlaceFrame() {
 }
 
 void CNembraView::FirstShow() {
-  PlaceFrame();
   m_list->setGeometry(rect());
   int32_t stored = 0;
   const bool found = m_obj->GetPBMode(m_db, &stored);
