@@ -16,6 +16,7 @@ void RunAddressSteps(CSuiteRun& run) {
   w.folder = FUKURO_ADDRESSBOOK;
   w.listName = "addressList";
   w.textField = "name";
+  w.readingField = "reading";
   w.otherDatabase = AddrListCmd_OtherDatabase;
   w.checkOn = AddrListCmd_CheckOn;
   w.printList = AddrListCmd_PrintList;
@@ -25,5 +26,7 @@ void RunAddressSteps(CSuiteRun& run) {
     std::string text;
     return outside.GetTip(db, 0, id) == 0 && outside.GetName(text) ? Cp932ToUtf8(text) : std::string();
   };
-  CRecordListSteps(run, w).Run(QStringLiteral("山田太郎"), QStringLiteral("鈴木花子"));
+  // Readings under あ: the list opens on that tab.
+  CRecordListSteps(run, w).Run(QStringLiteral("安藤太郎"), QStringLiteral("石川花子"), QStringLiteral("あんどうたろう"),
+                               QStringLiteral("いしかわはなこ"));
 }

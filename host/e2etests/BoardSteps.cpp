@@ -79,17 +79,7 @@ class CBoardSteps : public CWindowSteps {
     }
 
     // A memo dragged from the list onto the board.
-    const int row = RowOf(memoRows, call);
-    ASSERT_GE(row, 0);
-    QAbstractItemView* view = memoRows->GetView();
-    const QRect from = view->visualRect(view->model()->index(row, 0));
-    if (!userway::Drag(view->viewport(), from.center(), list->viewport(), list->viewport()->rect().center(),
-                       Qt::LeftButton, {}, &why))
-      ADD_FAILURE() << "the drag onto the board: " << why.toStdString();
-    if (!WaitFor([&] { return Count(FUKURO_BOARD) == 2; }, 2000)) {
-      GTEST_SKIP() << "item 11: the board refuses drops after a change of view style";
-    }
-    EXPECT_TRUE(WaitFor([&] { return list->count() == 2; }));
+    DragOnto(memoRows, call, list);
 
     // Taken off the board with the Delete key: the memo itself stays.
     ASSERT_TRUE(userway::Click(list->viewport(), list->visualItemRect(list->item(0)).center(), Qt::LeftButton, {},
@@ -105,6 +95,26 @@ class CBoardSteps : public CWindowSteps {
     QPointer<QWidget> memoWindow = memos;
     Keys(memos, QKeySequence(Qt::CTRL | Qt::Key_W), "閉じる");
     EXPECT_TRUE(Closed(memoWindow));
+  }
+
+ private:
+  void DragOnto(CPIMListCtrl* memoRows, int32_t memo, QListWidget* list) {
+    // The row picked first: the list starts a drag only from a selected row.
+    ASSERT_TRUE(ClickRow(memoRows, memo));
+    QPoint from;
+    ASSERT_TRUE(RowPoint(memoRows, memo, &from));
+    QAbstractItemView* view = memoRows->GetView();
+    QString why;
+    if (!userway::Drag(view->viewport(), from, list->viewport(), list->viewport()->rect().center(),
+                       Qt::LeftButton, {}, &why))
+      ADD_FAILURE() << "the drag onto the board: " << why.toStdString();
+    if (!WaitFor([&] { return Count(FUKURO_BOARD) == 2; }, 2000)) {
+      if (!list->viewport()->acceptDrops())
+        GTEST_SKIP() << "item 11: the board takes no drops after a change of view style";
+      ADD_FAILURE() << "the board took the drop but did not keep the memo";
+      return;
+    }
+    EXPECT_TRUE(WaitFor([&] { return list->count() == 2; }));
   }
 };
 

@@ -82,9 +82,8 @@ class CDateSteps : public CWindowSteps {
     if (day && month) {
       const QDate before = TitleDay(day);
       QString why;
-      // Lower in the month's cell grid: a day of that month, whichever it is.
-      EXPECT_TRUE(userway::Click(month, QPoint(month->width() / 2, month->height() * 3 / 4), Qt::LeftButton, {},
-                                 &why))
+      // The middle of the month's grid: a day of that month, whichever it is.
+      EXPECT_TRUE(userway::Click(month, month->rect().center(), Qt::LeftButton, {}, &why))
           << why.toStdString();
       EXPECT_TRUE(WaitFor([&] { return TitleDay(day) != before; })) << "the one-day window stayed on its day";
       EXPECT_EQ(TitleDay(day).month(), first.addMonths(1).month());
@@ -111,7 +110,9 @@ class CDateSteps : public CWindowSteps {
     const size_t boxes = m_run.boxes.size();
     Menu(planning, PlanerCmd_NewPlan, "ﾃﾞｰﾀを作る > ﾌﾟﾗﾝ");
     ASSERT_EQ(m_run.boxes.size(), boxes + 1);
-    EXPECT_EQ(m_run.boxes.back().find("ウィンドウを開けませんでした。\n"), 0u) << m_run.boxes.back();
+    EXPECT_EQ(m_run.boxes.back().find("2003 ウィンドウを開けませんでした。\n"), 0u) << m_run.boxes.back();
+    EXPECT_NE(m_run.boxes.back().find("「プラン（１件）」のウィンドウがありません"), std::string::npos)
+        << m_run.boxes.back();
     EXPECT_EQ(m_run.boxes.back().find("種類"), std::string::npos) << m_run.boxes.back();
     Menu(planning, PlanerCmd_PlanYearAhead, "１年先へジャンプ");
     Menu(planning, PlanerCmd_PlanYearBack, "１年前へジャンプ");

@@ -49,6 +49,8 @@ struct CModuleRun {
   void (*steps)(CSuiteRun&);
 };
 
+void PrintTo(const CModuleRun& run, std::ostream* out) { *out << run.name; }
+
 class EndToEndWindows : public testing::TestWithParam<CModuleRun> {};
 
 TEST_P(EndToEndWindows, RunThroughTheirCommandsAndCloseCleanly) {

@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QScreen>
 #include <QMainWindow>
 #include <QPointer>
 
 using korvtest::WaitFor;
 
-void CRecordListSteps::Run(const QString& first, const QString& second) {
+void CRecordListSteps::Run(const QString& first, const QString& second, const QString& firstReading,
+                           const QString& secondReading) {
   QMainWindow* list = OpenFromHost(m_w.listKind);
   ASSERT_NE(list, nullptr);
   m_rows = *m_w.listName ? list->findChild<CPIMListCtrl*>(QString::fromLatin1(m_w.listName))
@@ -24,8 +27,8 @@ void CRecordListSteps::Run(const QString& first, const QString& second) {
   ASSERT_NE(m_rows, nullptr);
   NoOtherDatabase(list, m_w.otherDatabase);
 
-  const int32_t a = Write(list, first);
-  const int32_t b = Write(list, second);
+  const int32_t a = Write(list, first, firstReading);
+  const int32_t b = Write(list, second, secondReading);
   ASSERT_FALSE(testing::Test::HasFatalFailure());
   ASSERT_TRUE(a != 0 && b != 0);
   OpenWithEnter(list, a, first);
@@ -49,7 +52,7 @@ int32_t CRecordListSteps::FindByText(const std::string& text) {
   return 0;
 }
 
-int32_t CRecordListSteps::Write(QMainWindow* list, const QString& text) {
+int32_t CRecordListSteps::Write(QMainWindow* list, const QString& text, const QString& reading) {
   const int32_t before = Count(m_w.folder);
   if (!Keys(list, QKeySequence(Qt::CTRL | Qt::Key_N), "新規作成")) return 0;
   QMainWindow* record = AwaitWindow(m_w.recordKind);
@@ -60,6 +63,15 @@ int32_t CRecordListSteps::Write(QMainWindow* list, const QString& text) {
   QString why;
   EXPECT_TRUE(userway::Click(field, field->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   Type(record, text);
+  if (*m_w.readingField) {
+    QWidget* readingField = record->findChild<QWidget*>(QString::fromLatin1(m_w.readingField));
+    EXPECT_NE(readingField, nullptr) << m_w.readingField;
+    if (readingField) {
+      EXPECT_TRUE(userway::Click(readingField, readingField->rect().center(), Qt::LeftButton, {}, &why))
+          << why.toStdString();
+      Type(record, reading);
+    }
+  }
   QPointer<QWidget> window = record;
   Keys(record, QKeySequence(Qt::CTRL | Qt::Key_S), "登録");
   EXPECT_TRUE(Closed(window)) << "a stored record's window closes";
@@ -102,19 +114,24 @@ void CRecordListSteps::LinkByDrag(QMainWindow* list, int32_t dragged, int32_t ta
   ASSERT_NE(record, nullptr);
   auto* links = record->findChild<CPIMList*>(QStringLiteral("links"));
   ASSERT_NE(links, nullptr);
-  const int row = RowOf(m_rows, dragged);
-  ASSERT_GE(row, 0);
+  SideBySide(list, record);
+  // The row picked first: the list starts a drag only from a selected row.
+  ASSERT_TRUE(ClickRow(m_rows, dragged));
+  QPoint from;
+  ASSERT_TRUE(RowPoint(m_rows, dragged, &from));
   QAbstractItemView* view = m_rows->GetView();
-  const QRect from = view->visualRect(view->model()->index(row, 0));
   QPointer<QWidget> window = record;
   QString why;
-  if (!userway::Drag(view->viewport(), from.center(), links->viewport(), links->viewport()->rect().center(),
+  if (!userway::Drag(view->viewport(), from, links->viewport(), links->viewport()->rect().center(),
                      Qt::LeftButton, {}, &why))
     ADD_FAILURE() << "the drag onto the links: " << why.toStdString();
   if (links->count() == 0) {
+    const bool takesDrops = links->viewport()->acceptDrops();
     Menu(record, m_w.recordClose, "閉じる");
     Closed(window);
-    GTEST_SKIP() << "item 11: the record window's link list refuses drops";
+    if (!takesDrops) GTEST_SKIP() << "item 11: the record window's link list takes no drops after its style is set";
+    ADD_FAILURE() << "the link list took the drop but shows no link";
+    return;
   }
   Keys(record, QKeySequence(Qt::CTRL | Qt::Key_S), "登録");
   EXPECT_TRUE(Closed(window));
@@ -139,4 +156,12 @@ void CRecordListSteps::Delete(QMainWindow* list, int32_t id) {
       if (m_rows->GetTipID(r) == id) return false;
     return true;
   })) << "the list still shows the deleted record";
+}
+
+void CRecordListSteps::SideBySide(QWidget* list, QWidget* record) {
+  const QRect screen = list->screen()->availableGeometry();
+  list->move(screen.topLeft());
+  record->move(list->frameGeometry().right() + 1, screen.top());
+  QApplication::processEvents();
+  EXPECT_FALSE(list->frameGeometry().intersects(record->frameGeometry())) << "the screen holds not both windows";
 }

@@ -25,6 +25,7 @@ struct CRecordListWindows {
   int32_t folder = 0;            // where the records are listed, read from outside
   const char* listName = "";     // the record list's object name ("": the window's only list)
   const char* textField = "";    // the record window's field the text is typed into
+  const char* readingField = ""; // and the field its reading is typed into ("": none)
   UINT otherDatabase = 0;
   UINT checkOn = 0;
   UINT printList = 0;
@@ -37,10 +38,15 @@ struct CRecordListWindows {
 class CRecordListSteps : public CWindowSteps {
  public:
   CRecordListSteps(CSuiteRun& run, CRecordListWindows windows) : CWindowSteps(run), m_w(std::move(windows)) {}
-  void Run(const QString& first, const QString& second);
+  // Two records by their texts (and readings, where the window has them).
+  void Run(const QString& first, const QString& second, const QString& firstReading = {},
+           const QString& secondReading = {});
 
  private:
-  int32_t Write(QMainWindow* list, const QString& text);
+  int32_t Write(QMainWindow* list, const QString& text, const QString& reading);
+  // The record window moved beside the list, as a person arranges two
+  // windows to drag from one into the other.
+  static void SideBySide(QWidget* list, QWidget* record);
   void OpenWithEnter(QMainWindow* list, int32_t id, const QString& text);
   void Check(QMainWindow* list, int32_t id);
   void LinkByDrag(QMainWindow* list, int32_t dragged, int32_t target);

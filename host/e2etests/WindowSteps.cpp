@@ -136,7 +136,7 @@ bool CWindowSteps::Type(QWidget* window, const QString& text) {
   return false;
 }
 
-int CWindowSteps::RowOf(CPIMListCtrl* list, int32_t id) {
+int CWindowSteps::RowOfRecord(CPIMListCtrl* list, int32_t id) {
   int found = -1;
   WaitFor([&] {
     for (int row = 0; row < list->GetItemCount(); ++row)
@@ -146,37 +146,41 @@ int CWindowSteps::RowOf(CPIMListCtrl* list, int32_t id) {
   return found;
 }
 
+bool CWindowSteps::RowPoint(CPIMListCtrl* list, int32_t id, QPoint* at) {
+  const int row = CWindowSteps::RowOfRecord(list, id);
+  if (row < 0) return false;
+  QAbstractItemView* view = list->GetView();
+  QAbstractItemModel* model = view->model();
+  view->scrollTo(model->index(row, 0));
+  QRect best;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    const QRect cell = view->visualRect(model->index(row, column));
+    if (cell.width() > best.width()) best = cell;
+  }
+  *at = best.center();
+  return true;
+}
+
 bool CWindowSteps::ClickRow(CPIMListCtrl* list, int32_t id, Qt::KeyboardModifiers modifiers) {
-  const int row = RowOf(list, id);
-  if (row < 0) {
+  QPoint at;
+  if (!RowPoint(list, id, &at)) {
     ADD_FAILURE() << "record " << id << " is not in the list";
     return false;
   }
-  QAbstractItemView* view = list->GetView();
-  view->scrollTo(view->model()->index(row, 0));
-  const QRect rect = view->visualRect(view->model()->index(row, 0));
   QString why;
-  // A little into the row, past its check box.
-  if (userway::Click(view->viewport(), QPoint(rect.left() + rect.width() / 2, rect.center().y()), Qt::LeftButton,
-                     modifiers, &why))
-    return true;
+  if (userway::Click(list->GetView()->viewport(), at, Qt::LeftButton, modifiers, &why)) return true;
   ADD_FAILURE() << "the row of record " << id << ": " << why.toStdString();
   return false;
 }
 
 bool CWindowSteps::DoubleClickRow(CPIMListCtrl* list, int32_t id) {
-  const int row = RowOf(list, id);
-  if (row < 0) {
+  QPoint at;
+  if (!RowPoint(list, id, &at)) {
     ADD_FAILURE() << "record " << id << " is not in the list";
     return false;
   }
-  QAbstractItemView* view = list->GetView();
-  view->scrollTo(view->model()->index(row, 0));
-  const QRect rect = view->visualRect(view->model()->index(row, 0));
   QString why;
-  if (userway::DoubleClick(view->viewport(), QPoint(rect.left() + rect.width() / 2, rect.center().y()),
-                           Qt::LeftButton, {}, &why))
-    return true;
+  if (userway::DoubleClick(list->GetView()->viewport(), at, Qt::LeftButton, {}, &why)) return true;
   ADD_FAILURE() << "the row of record " << id << ": " << why.toStdString();
   return false;
 }

@@ -25,6 +25,9 @@ class CWindowSteps {
  public:
   explicit CWindowSteps(CSuiteRun& run) : m_run(run) {}
 
+ public:
+  static int RowOfRecord(CPIMListCtrl* list, int32_t id);
+
  protected:
   // The window of kind, opened from the program's window's list with the
   // pointer; null (with a failure) when none opened.
@@ -46,7 +49,11 @@ class CWindowSteps {
 
   // The row of a record in a list; -1 when it is not shown (after waiting
   // for the list to read its rows).
-  static int RowOf(CPIMListCtrl* list, int32_t id);
+  static int RowOf(CPIMListCtrl* list, int32_t id) { return RowOfRecord(list, id); }
+  // Where a person points at a record's row, in the list's viewport: the
+  // middle of its widest cell (the narrow first cells hold the check box and
+  // the icon). False when the row is not shown.
+  static bool RowPoint(CPIMListCtrl* list, int32_t id, QPoint* at);
   // Clicks the record's row with the pointer (modifiers: Ctrl adds it to the selection).
   bool ClickRow(CPIMListCtrl* list, int32_t id, Qt::KeyboardModifiers modifiers = {});
   bool DoubleClickRow(CPIMListCtrl* list, int32_t id);
