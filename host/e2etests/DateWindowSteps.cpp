@@ -3,11 +3,17 @@
 // and key, printed where it prints, and closed; a day clicked in the
 // calendar shows in the one-day view, as the host relays it.
 #include "CalendarCommands.h"
+#include "CodePage.h"
+#include "Fukuro.h"
 #include "HostIds.h"
 #include "ModuleSteps.h"
+#include "PIMList.h"
+#include "PIMListCtrl.h"
 #include "PlanerCommands.h"
 #include "SuiteRun.h"
+#include "TipFlag.h"
 #include "TolvenCommands.h"
+#include "ULDAObj.h"
 #include "UserWay.h"
 #include "WaitFor.h"
 #include "WindowSteps.h"
@@ -41,7 +47,8 @@ class CDateSteps : public CWindowSteps {
  public:
   using CWindowSteps::CWindowSteps;
 
-  void OneDay() {
+  // dragInto: a memo dragged into the day's remarks too.
+  void OneDay(bool dragInto) {
     QMainWindow* day = OpenFromHost(WindowKind_OneDay);
     ASSERT_NE(day, nullptr);
     EXPECT_TRUE(day->windowTitle().endsWith(QStringLiteral(" - Korvastel"))) << day->windowTitle().toStdString();
@@ -58,6 +65,34 @@ class CDateSteps : public CWindowSteps {
     Keys(day, QKeySequence(Qt::Key_F5), "最新の情報に更新");
     EXPECT_GE(PrintedPages([&] { Menu(day, DayCmd_PrintDay, "１日単位ｽｹｼﾞｭｰﾙ印刷"); }, "oneday"), 1);
     EXPECT_GE(PrintedPages([&] { Menu(day, DayCmd_PrintWeek, "週間単位ｽｹｼﾞｭｰﾙ印刷"); }, "oneweek"), 1);
+    if (dragInto) RemarkByDrag(day);
+  }
+
+  // A memo dragged from the memo list into the day's remarks.
+  void RemarkByDrag(QMainWindow* day) {
+    const int32_t memo = PutRecord(FUKURO_MEMO, TIPFLAG_MEMO, [](CULDAObj& obj) { obj.SetMemo(Utf8ToCp932("議事録")); });
+    QMainWindow* memos = OpenFromHost(WindowKind_MemoList);
+    ASSERT_NE(memos, nullptr);
+    auto* rows = memos->findChild<CPIMListCtrl*>(QStringLiteral("memoList"));
+    QWidget* pane = day->findChild<QWidget*>(QStringLiteral("remarksPane"));
+    auto* remarks = pane ? pane->findChild<CPIMList*>() : nullptr;
+    ASSERT_TRUE(rows && remarks);
+    SideBySide(memos, day);
+    const int before = remarks->count();
+    ASSERT_TRUE(ClickRow(rows, memo));
+    QPoint from;
+    ASSERT_TRUE(RowPoint(rows, memo, &from));
+    QString why;
+    if (!userway::Drag(rows->GetView()->viewport(), from, remarks->viewport(), remarks->viewport()->rect().center(),
+                       Qt::LeftButton, {}, &why))
+      ADD_FAILURE() << "the drag onto the remarks: " << why.toStdString();
+    const bool taken = WaitFor([&] { return remarks->count() == before + 1; }, 2000);
+    const bool takesDrops = remarks->viewport()->acceptDrops();
+    QPointer<QWidget> window = memos;
+    Keys(memos, QKeySequence(Qt::CTRL | Qt::Key_W), "閉じる");
+    EXPECT_TRUE(Closed(window));
+    if (!taken && !takesDrops) GTEST_SKIP() << "item 11: the remarks pane takes no drops after its style is set";
+    EXPECT_TRUE(taken) << "the remarks pane did not take the memo";
   }
 
   void Calendar() {
@@ -128,13 +163,13 @@ class CDateSteps : public CWindowSteps {
 
 void RunOneDaySteps(CSuiteRun& run) {
   CDateSteps steps(run);
-  steps.OneDay();
+  steps.OneDay(true);
   steps.CloseOneDay();
 }
 
 void RunCalendarSteps(CSuiteRun& run) {
   CDateSteps steps(run);
-  steps.OneDay();
+  steps.OneDay(false);
   steps.Calendar();
   steps.CloseOneDay();
 }

@@ -29,6 +29,7 @@ TEST(EndToEnd, ANewUsersRunClosesCleanly) {
   ASSERT_FALSE(testing::Test::HasFatalFailure());
   schedule.SetAlarm(meeting, CPIMTime(2030, 6, 3, 9, 20, 0));
   schedule.Repeat(dentist, QStringLiteral("2030/06/08"), 3);
+  schedule.PrintList({meeting, dentist, lunch});
   schedule.Delete(lunch);
   ASSERT_FALSE(testing::Test::HasFatalFailure());
   schedule.ImportCsv(5000);

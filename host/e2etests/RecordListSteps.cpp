@@ -1,7 +1,9 @@
 #include "RecordListSteps.h"
 
+#include "CodePage.h"
 #include "PIMList.h"
 #include "PIMListCtrl.h"
+#include "PimEdit.h"
 #include "SelectTips.h"
 #include "SuiteRun.h"
 #include "ULDAObj.h"
@@ -11,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
-#include <QScreen>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -91,8 +93,13 @@ void CRecordListSteps::OpenWithEnter(QMainWindow* list, int32_t id, const QStrin
   ASSERT_NE(record, nullptr);
   // The window shows the record: its title names the database, its field the text.
   EXPECT_TRUE(record->windowTitle().endsWith(QStringLiteral(" - Korvastel"))) << record->windowTitle().toStdString();
-  EXPECT_NE(record->findChild<QWidget*>(QString::fromLatin1(m_w.textField)), nullptr);
-  (void)text;
+  QWidget* field = record->findChild<QWidget*>(QString::fromLatin1(m_w.textField));
+  ASSERT_NE(field, nullptr) << m_w.textField;
+  QString shown;
+  if (auto* edit = qobject_cast<CPimEdit*>(field)) shown = FromCp932(edit->GetWindowText());
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) shown = plain->toPlainText();
+  else if (auto* line = qobject_cast<QLineEdit*>(field)) shown = line->text();
+  EXPECT_EQ(shown, text);
   QPointer<QWidget> window = record;
   Menu(record, m_w.recordClose, "閉じる");
   EXPECT_TRUE(Closed(window));
@@ -158,10 +165,3 @@ void CRecordListSteps::Delete(QMainWindow* list, int32_t id) {
   })) << "the list still shows the deleted record";
 }
 
-void CRecordListSteps::SideBySide(QWidget* list, QWidget* record) {
-  const QRect screen = list->screen()->availableGeometry();
-  list->move(screen.topLeft());
-  record->move(list->frameGeometry().right() + 1, screen.top());
-  QApplication::processEvents();
-  EXPECT_FALSE(list->frameGeometry().intersects(record->frameGeometry())) << "the screen holds not both windows";
-}

@@ -44,9 +44,6 @@ class CRecordListSteps : public CWindowSteps {
 
  private:
   int32_t Write(QMainWindow* list, const QString& text, const QString& reading);
-  // The record window moved beside the list, as a person arranges two
-  // windows to drag from one into the other.
-  static void SideBySide(QWidget* list, QWidget* record);
   void OpenWithEnter(QMainWindow* list, int32_t id, const QString& text);
   void Check(QMainWindow* list, int32_t id);
   void LinkByDrag(QMainWindow* list, int32_t dragged, int32_t target);

@@ -313,3 +313,10 @@ void CScheduleSteps::SecretLeavesTheList(int32_t id) {
   EXPECT_TRUE(WaitFor([&] { return Rows()->GetItemCount() == shown - 1; }, 120000)) << Rows()->GetItemCount();
   for (int row = 0; row < Rows()->GetItemCount(); ++row) ASSERT_NE(Rows()->GetTipID(row), id);
 }
+
+void CScheduleSteps::PrintList(const std::vector<int32_t>& ids) {
+  for (size_t i = 0; i < ids.size(); ++i)
+    ASSERT_TRUE(ClickRow(Rows(), ids[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier));
+  EXPECT_EQ(Rows()->GetSelectedRows().size(), ids.size());
+  EXPECT_GE(PrintedPages([&] { Menu(List(), ListCmd_PrintList, "選択ﾃﾞｰﾀ(ﾘｽﾄ)印刷"); }, "schedules"), 1);
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CCommandFrame;
 class CImportDialog;
@@ -33,6 +34,9 @@ class CScheduleSteps : public CWindowSteps {
   void Repeat(int32_t id, const QString& last, int copies);
   // The entry deleted from the list with the Delete key.
   void Delete(int32_t id);
+  // The entries picked in the list (the first clicked, the others with
+  // Ctrl) printed as a list into a PDF file.
+  void PrintList(const std::vector<int32_t>& ids);
   // A plain CSV file of rows one-day entries, imported through the wizard
   // from the list's menu.
   void ImportCsv(int rows);

@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -248,4 +249,12 @@ int32_t CWindowSteps::PutRecord(int32_t folder, uint16_t kind, const std::functi
   lock.Close();
   obj.BeginAdviseData();
   return id;
+}
+
+void CWindowSteps::SideBySide(QWidget* left, QWidget* right) {
+  const QRect screen = left->screen()->availableGeometry();
+  left->move(screen.topLeft());
+  right->move(left->frameGeometry().right() + 1, screen.top());
+  QApplication::processEvents();
+  EXPECT_FALSE(left->frameGeometry().intersects(right->frameGeometry())) << "the screen holds not both windows";
 }

@@ -66,6 +66,10 @@ class CWindowSteps {
   // window says there is none other in one box, and opens nothing.
   void NoOtherDatabase(QMainWindow* frame, UINT id);
 
+  // Two windows moved side by side from the screen's left edge, as a person
+  // arranges them to drag from one into the other.
+  static void SideBySide(QWidget* left, QWidget* right);
+
   // Waits until window is closed (deleted or hidden).
   static bool Closed(const QPointer<QWidget>& window);
 
