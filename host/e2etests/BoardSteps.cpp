@@ -99,6 +99,7 @@ class CBoardSteps : public CWindowSteps {
 
  private:
   void DragOnto(CPIMListCtrl* memoRows, int32_t memo, QListWidget* list) {
+    SideBySide(memoRows->window(), list->window());
     // The row picked first: the list starts a drag only from a selected row.
     ASSERT_TRUE(ClickRow(memoRows, memo));
     QPoint from;

@@ -76,6 +76,9 @@ class CDupCheckSteps : public CWindowSteps {
     QPushButton* bulk = Button(result, QStringLiteral("一括削除"));
     ASSERT_NE(bulk, nullptr);
     QString why;
+    // Under a window manager the result may open beneath the program's
+    // window: the person brings it to the front first.
+    EXPECT_TRUE(userway::Activate(result, &why)) << why.toStdString();
     ASSERT_TRUE(userway::Click(bulk, bulk->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
     EXPECT_TRUE(WaitFor([&] { return Count(FUKURO_ACTION) == 2; })) << "the duplicates were not reduced to one";
 

@@ -182,6 +182,9 @@ void CScheduleSteps::SetAlarm(int32_t id, const CPIMTime& rings) {
   QWidget* never = alarm->dialog->Choice(2);  // もう表示しない
   QWidget* ok = alarm->dialog->OkButton();
   QString why;
+  // Under a window manager the notice may open beneath the program's window:
+  // the person brings it to the front first.
+  EXPECT_TRUE(userway::Activate(alarm->dialog, &why)) << why.toStdString();
   EXPECT_TRUE(userway::Click(never, QPoint(6, never->height() / 2), Qt::LeftButton, {}, &why)) << why.toStdString();
   EXPECT_TRUE(userway::Click(ok, ok->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   EXPECT_TRUE(WaitFor([&] { return service->GetDataFromID(m_run.Db(), id) == nullptr; }));
