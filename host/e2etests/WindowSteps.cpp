@@ -255,6 +255,10 @@ void CWindowSteps::SideBySide(QWidget* left, QWidget* right) {
   const QRect screen = left->screen()->availableGeometry();
   left->move(screen.topLeft());
   right->move(left->frameGeometry().right() + 1, screen.top());
+  // Moved by their title bars, both come to the front.
+  QString why;
+  EXPECT_TRUE(userway::Activate(right, &why)) << why.toStdString();
+  EXPECT_TRUE(userway::Activate(left, &why)) << why.toStdString();
   QApplication::processEvents();
   EXPECT_FALSE(left->frameGeometry().intersects(right->frameGeometry())) << "the screen holds not both windows";
 }
