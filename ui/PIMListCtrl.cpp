@@ -63,7 +63,7 @@ class CPIMListDelegate : public QStyledItemDelegate {
     initStyleOption(&panel, index);
     const QString label = panel.text;
     panel.text.clear();
-    panel.features &= ~QStyleOptionViewItem::HasDisplay;
+    panel.features.setFlag(QStyleOptionViewItem::HasDisplay, false);
     const QStyle* style = panel.widget ? panel.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, panel.widget);
     const QSize size = m_list->m_imageSize;

@@ -34,8 +34,13 @@ struct CBalloonWindow {
     EXPECT_TRUE(balloon.Create(&window, nullptr));
     balloon.SetOffset(QPoint(0, 0), 6);
   }
-  // The pointer comes onto w's centre, as a real move does.
-  void PointAt(QWidget* w) { QTest::mouseMove(w, w->rect().center()); }
+  // The pointer comes onto w's centre, as a real move does (the platform
+  // moves it and sends the moves, enters and leaves).
+  static void PointAt(QWidget* w, QPoint offset = {}) { MoveTo(w->mapToGlobal(w->rect().center() + offset)); }
+  static void MoveTo(const QPoint& global) {
+    QCursor::setPos(global);
+    QApplication::processEvents();
+  }
   // The balloon shown where the pointer is, over whatever lies there.
   void ShowAtPointer(const char* text) {
     balloon.ShowBalloon(Utf8ToCp932(text), window.mapFromGlobal(QCursor::pos()));
@@ -106,7 +111,8 @@ TEST(BalloonMoment, GoesWhenItsMomentIsOver) {
   };
   const Case cases[] = {
       {"the pointer moves onto another widget", [](CBalloonWindow& w) { w.PointAt(w.second); }},
-      {"the pointer leaves the window", [](CBalloonWindow& w) { QTest::mouseMove(&w.window, QPoint(-50, -50)); }},
+      {"the pointer leaves the window",
+       [](CBalloonWindow& w) { CBalloonWindow::MoveTo(w.window.geometry().bottomRight() + QPoint(60, 60)); }},
       {"the window closes", [](CBalloonWindow& w) { w.window.close(); }},
       {"the window is hidden", [](CBalloonWindow& w) { w.window.hide(); }},
       {"another window becomes the active one",
@@ -129,7 +135,7 @@ TEST(BalloonMoment, GoesWhenItsMomentIsOver) {
     ASSERT_TRUE(w.balloon.isVisible());
     EXPECT_EQ(w.balloon.GetItem(), w.first);
     // A move within the item keeps it.
-    QTest::mouseMove(w.first, w.first->rect().center() + QPoint(5, 2));
+    CBalloonWindow::PointAt(w.first, QPoint(5, 2));
     EXPECT_TRUE(w.balloon.isVisible());
     c.happen(w);
     QApplication::processEvents();

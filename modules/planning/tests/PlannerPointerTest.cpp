@@ -101,27 +101,26 @@ TEST_F(PlannerPointer, BarsAreDraggedAndStretchedThroughTheirBalloons) {
   struct Case {
     const char* what;
     bool periodStrip;
-    int32_t PlannerPointer::*id;
+    int32_t id;  // the record dragged, whose dates are checked
     int fromDay, toDay;
-    int32_t PlannerPointer::*checked;
     std::vector<long> dates;
   };
   const Case cases[] = {
-      {"a plan bar moved", false, &PlannerPointer::m_plan, 7, 9, &PlannerPointer::m_plan, {20260505, 20260512}},
-      {"a plan's end stretched", false, &PlannerPointer::m_plan, 12, 14, &PlannerPointer::m_plan, {20260505, 20260514}},
-      {"a milestone moved", false, &PlannerPointer::m_milestone, 7, 9, &PlannerPointer::m_milestone, {20260509}},
-      {"a period bar moved", true, &PlannerPointer::m_period, 6, 8, &PlannerPointer::m_period, {20260506, 20260510}},
+      {"a plan bar moved", false, m_plan, 7, 9, {20260505, 20260512}},
+      {"a plan's end stretched", false, m_plan, 12, 14, {20260505, 20260514}},
+      {"a milestone moved", false, m_milestone, 7, 9, {20260509}},
+      {"a period bar moved", true, m_period, 6, 8, {20260506, 20260510}},
   };
   ASSERT_NE(Open(), nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto& rows = c.periodStrip ? Pane()->PeriodPage()->Rows() : Pane()->PlanPage()->Rows();
-    CPIMPlanner* row = RowOf(rows, this->*c.id);
+    CPIMPlanner* row = RowOf(rows, c.id);
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(Rest(row, c.fromDay));
     ASSERT_TRUE(DragAlong(row, c.fromDay, c.toDay));
     QApplication::processEvents();
-    const std::vector<long> seen = Dates(this->*c.checked);
+    const std::vector<long> seen = Dates(c.id);
     ASSERT_GE(seen.size(), c.dates.size());
     EXPECT_EQ(std::vector<long>(seen.begin(), seen.begin() + static_cast<long>(c.dates.size())), c.dates);
   }
