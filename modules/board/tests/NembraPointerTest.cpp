@@ -1,6 +1,6 @@
 // The board takes records dropped on it the way the window system delivers
-// them, in whatever style it opens in or is switched to, and after records
-// were taken off it.
+// them, in whatever style it opens in or is switched to (through the menus
+// behind its button), and after records were taken off it.
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "NembraCommands.h"
@@ -13,11 +13,8 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QMenu>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -39,44 +36,6 @@ class NembraPointer : public NembraDb {
     frame->show();
     if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
     return BoardViewOf(frame);
-  }
-  // The board's menus sit behind its "メニュー" button: a click on it, then
-  // the item of the 表示 menu with that text, by the keyboard, as a person
-  // picks it.
-  static bool ChooseStyle(CNembraView* v, const QString& item) {
-    auto* button = v->window()->findChild<QToolButton*>(QStringLiteral("menuButton"));
-    if (!button) return false;
-    bool chosen = false;
-    QTimer::singleShot(0, [&chosen, item] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu) return;
-      for (QAction* top : menu->actions()) {
-        if (!top->menu() || top->text() != QStringLiteral("表示(&V)")) continue;
-        menu->setActiveAction(top);
-        QTest::keyClick(menu, Qt::Key_Right);
-        QMenu* view = top->menu();
-        QTimer::singleShot(0, [&chosen, view, item] {
-          for (QAction* a : view->actions())
-            if (a->text() == item && a->isEnabled()) {
-              view->setActiveAction(a);
-              QTest::keyClick(view, Qt::Key_Return);
-              chosen = true;
-              return;
-            }
-          view->close();
-        });
-        return;
-      }
-      menu->close();
-    });
-    QString why;
-    if (!userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why)) {
-      ADD_FAILURE() << why.toStdString();
-      return false;
-    }
-    QApplication::processEvents();
-    if (auto* still = QApplication::activePopupWidget()) still->close();
-    return chosen;
   }
   // A new memo dragged from elsewhere onto the board's list.
   void DropNewMemo(CNembraView* v, const char* text) {
@@ -112,15 +71,17 @@ TEST_F(NembraPointer, TheBoardTakesADropInEveryStyleAndAfterATakeOff) {
   ASSERT_EQ(v->List()->GetViewStyle(), CPIMList::kStyleMedium);
   ASSERT_TRUE(m_source.Open());
   DropNewMemo(v, "開いたまま");
-  const std::pair<const char*, int> styles[] = {{"サムネイル（小）", CPIMList::kStyleSmall},
-                                                {"一覧表示", CPIMList::kStyleList},
-                                                {"サムネイル（中）", CPIMList::kStyleMedium},
-                                                {"一覧表示", CPIMList::kStyleList}};
-  for (const auto& [item, style] : styles) {
-    SCOPED_TRACE(item);
-    ASSERT_TRUE(ChooseStyle(v, QString::fromUtf8(item)));
+  const std::pair<UINT, int> styles[] = {{BoardCmd_ThumbnailsSmall, CPIMList::kStyleSmall},
+                                         {BoardCmd_ThumbnailsList, CPIMList::kStyleList},
+                                         {BoardCmd_ThumbnailsMedium, CPIMList::kStyleMedium},
+                                         {BoardCmd_ThumbnailsList, CPIMList::kStyleList}};
+  for (const auto& [command, style] : styles) {
+    SCOPED_TRACE(style);
+    QString why;
+    ASSERT_TRUE(userway::ChooseMenuCommand(static_cast<CCommandFrame*>(v->window()), command, &why))
+        << why.toStdString();
     ASSERT_EQ(v->List()->GetViewStyle(), style);
-    DropNewMemo(v, item);
+    DropNewMemo(v, ("様式" + std::to_string(style)).c_str());
   }
   // One taken off by its key: the board still takes drops afterwards.
   CPIMList* list = v->List();
