@@ -4,6 +4,7 @@
 // longer the active one).
 #include "CodePage.h"
 #include "PIMBalloon.h"
+#include "PIMFont.h"
 
 #include <gtest/gtest.h>
 
