@@ -10,6 +10,8 @@
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMDropTarget.h"
+#include "PIMFont.h"
+#include "QuenbyApp.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WindowMessages.h"
@@ -67,6 +69,10 @@ bool IsPicturePath(const std::string& path) {
 }  // namespace
 
 CPIMList::CPIMList() {
+  // The suite's own font holds the Latin letters and the Japanese alike:
+  // with the desktop's Latin font the Japanese of a row came from a smaller
+  // fallback, and a schedule's row looked smaller than a file name's.
+  setFont(GetPartsApp()->GetAppFont(1)->Font());
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setDragEnabled(true);
   setAcceptDrops(true);

@@ -8,7 +8,8 @@
 // last id given at the top). In secret mode 1 the records marked secret are
 // not shown, but stay in the list's ids: GetSelectTips hands back every id
 // given, so a caller that rebuilds its links from it keeps the hidden ones.
-// Every view style gives drags and takes drops.
+// Every view style gives drags and takes drops; every row is drawn in the
+// application's font 1.
 //
 // It tells its owner (the parent given to Create) by MsgId, wParam = the
 // list: 42 Delete key, 43 a drag of its items begins, 44 selection changed

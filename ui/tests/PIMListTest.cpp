@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QRawFont>
 #include <QTest>
 #include <QWidget>
 
@@ -164,6 +165,18 @@ TEST_F(PIMList, TheOrderIsTheCallersChoiceInEveryStyle) {
       EXPECT_EQ(list.ShownTips(), k.shown) << style;
     }
   }
+}
+
+TEST_F(PIMList, EveryRowIsDrawnInOneFontHoldingLatinAndJapanese) {
+  QWidget owner;
+  CPIMList list;
+  ASSERT_TRUE(list.Create(&m_obj, m_db, &owner, QRect(0, 0, 100, 100), 118, 0, 0));
+  // A file name's Latin letters and a schedule's Japanese come from the
+  // same font, not the Japanese from a fallback of another size.
+  const QRawFont font = QRawFont::fromFont(list.font());
+  ASSERT_TRUE(font.isValid());
+  for (const QChar c : QStringLiteral("a2.予定会議ｶﾅ【】"))
+    EXPECT_TRUE(font.supportsCharacter(c)) << QString(c).toStdString();
 }
 
 TEST_F(PIMList, KeysAndClicksReachTheOwner) {
