@@ -72,16 +72,22 @@ class CPIMListDelegate : public QStyledItemDelegate {
     CPIMDC dc(painter);
     m_list->DrawIcon(index.row(), row, image, &dc);
     if (label.isEmpty()) return;
-    const QRect text(option.rect.x() + 2, image.bottom() + 3, option.rect.width() - 4, option.fontMetrics.height() + 2);
+    const QRect line(option.rect.x() + 2, image.bottom() + 3, option.rect.width() - 4, option.fontMetrics.height() + 2);
+    const QString shown = option.fontMetrics.elidedText(label, Qt::ElideRight, line.width());
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     const QVariant colour = index.data(Qt::ForegroundRole);
     painter->save();
     painter->setFont(option.font);
+    if (selected) {
+      // A selected item's label stands on the selection's colour.
+      const int width = std::min(line.width(), option.fontMetrics.horizontalAdvance(shown) + 4);
+      painter->fillRect(QRect(line.x() + (line.width() - width) / 2, line.y(), width, line.height()),
+                        option.palette.color(QPalette::Highlight));
+    }
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
                              : colour.canConvert<QColor>() ? colour.value<QColor>()
                                                            : option.palette.color(QPalette::Text));
-    painter->drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                      option.fontMetrics.elidedText(label, Qt::ElideRight, text.width()));
+    painter->drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, shown);
     painter->restore();
   }
 

@@ -93,8 +93,8 @@ TEST_F(AddressPointer, APressAtThePointerUnderTheCardsBalloonReachesTheSecretBut
 }
 
 TEST_F(AddressPointer, TheIconViewNamesEachFaceUnderItsPicture) {
-  Put("山田太郎", "やまだたろう");
-  Put("佐藤花子", "さとうはなこ");
+  Put("青木太郎", "あおきたろう");
+  Put("伊藤花子", "いとうはなこ");
   CCommandFrame* frame = NewAddressListFrame();
   CAddressListView* v = Show(frame, frame ? AddressListViewOf(frame) : nullptr);
   ASSERT_NE(v, nullptr);

@@ -21,7 +21,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace rivmeltest {
 namespace {
@@ -110,28 +112,40 @@ TEST_F(RivmelPointer, TheRightClickMenuIsTheSharedOneAndSendsToTheTargetChosen) 
   QString why;
   ASSERT_TRUE(userway::Click(view->viewport(), row, Qt::LeftButton, {}, &why)) << why.toStdString();
 
-  QStringList items, sendToItems;
-  QTimer::singleShot(0, [&] {
+  // What the menu showed, and the choice made in it once it is up (looked
+  // for again until it shows, for a few seconds at most).
+  auto seen = std::make_shared<std::pair<QStringList, QStringList>>();
+  auto answer = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> again = answer;
+  auto looks = std::make_shared<int>(0);
+  *answer = [again, seen, looks] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
+    if (!menu) {
+      if (auto next = again.lock(); next && ++*looks < 300) QTimer::singleShot(10, [next] { (*next)(); });
+      return;
+    }
     QAction* sub = nullptr;
     for (QAction* a : menu->actions()) {
       if (a->isSeparator()) continue;
-      items << a->text();
+      seen->first << a->text();
       if (a->menu()) sub = a;
     }
     if (!sub) {
       menu->close();
       return;
     }
-    for (QAction* a : sub->menu()->actions()) sendToItems << a->text();
+    for (QAction* a : sub->menu()->actions()) seen->second << a->text();
     menu->setActiveAction(sub);
     QTest::keyClick(menu, Qt::Key_Right);
     for (QAction* a : sub->menu()->actions())
       if (a->text() == QStringLiteral("コピー先")) sub->menu()->setActiveAction(a);
     QTest::keyClick(sub->menu(), Qt::Key_Return);
-  });
+  };
+  QTimer::singleShot(0, [answer] { (*answer)(); });
   ASSERT_TRUE(userway::Click(view->viewport(), row, Qt::RightButton, {}, &why)) << why.toStdString();
+  answer.reset();
+  const QStringList& items = seen->first;
+  const QStringList& sendToItems = seen->second;
   EXPECT_EQ(items, (QStringList{QStringLiteral("開く(&O)"), QStringLiteral("送る(&N)"), QStringLiteral("ｺﾋﾟｰ(&C)"),
                                 QStringLiteral("削除\tDel"), QStringLiteral("名前の変更(&M)")}));
   EXPECT_EQ(sendToItems, QStringList{QStringLiteral("コピー先")});

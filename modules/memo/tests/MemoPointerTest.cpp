@@ -67,9 +67,11 @@ class MemoPointer : public MemoDb {
     CPIMList* links = v->Links();
     for (int row = 0; row < links->count(); ++row) {
       if (links->item(row)->data(Qt::UserRole).toInt() != id) continue;
+      // Scrolled into sight first, as a person does before clicking it.
+      links->scrollToItem(links->item(row));
+      const QRect shown = links->visualItemRect(links->item(row)).intersected(links->viewport()->rect());
       QString why;
-      const bool ok =
-          userway::Click(links->viewport(), links->visualItemRect(links->item(row)).center(), Qt::LeftButton, {}, &why);
+      const bool ok = userway::Click(links->viewport(), shown.center(), Qt::LeftButton, {}, &why);
       EXPECT_TRUE(ok) << why.toStdString();
       return ok;
     }

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace planningtest {
 namespace {
@@ -39,8 +40,9 @@ class PlannerPointer : public PlanningDb {
     PlanningDb::SetUp();
     GetPartsApp()->SetCurrentDate(D(2026, 5, 6));
     GetPartsApp()->SetStartDayOfWeek(1);
-    m_log.props[HostProp_WindowWidth] = 900;
-    m_log.props[HostProp_WindowHeight] = 700;
+    // Within the screen of the test platform, so every bar's day is on it.
+    m_log.props[HostProp_WindowWidth] = 780;
+    m_log.props[HostProp_WindowHeight] = 560;
     m_plan = PutPlan(D(2026, 5, 3), D(2026, 5, 10), 0, &m_folder);
     m_milestone = PutMilestone(m_folder, D(2026, 5, 5));
     m_detail = PutDetail(m_folder, D(2026, 5, 4), D(2026, 5, 8), 0);
@@ -105,11 +107,12 @@ TEST_F(PlannerPointer, BarsAreDraggedAndStretchedThroughTheirBalloons) {
     int fromDay, toDay;
     std::vector<long> dates;
   };
+  // Days the opening window shows whole on the screen.
   const Case cases[] = {
-      {"a plan bar moved", false, m_plan, 7, 9, {20260505, 20260512}},
-      {"a plan's end stretched", false, m_plan, 12, 14, {20260505, 20260514}},
-      {"a milestone moved", false, m_milestone, 7, 9, {20260509}},
-      {"a period bar moved", true, m_period, 6, 8, {20260506, 20260510}},
+      {"a plan bar moved", false, m_plan, 7, 8, {20260504, 20260511}},
+      {"a plan's start stretched", false, m_plan, 4, 2, {20260502, 20260511}},
+      {"a milestone moved", false, m_milestone, 6, 8, {20260508}},
+      {"a period bar moved", true, m_period, 6, 7, {20260505, 20260509}},
   };
   ASSERT_NE(Open(), nullptr);
   for (const Case& c : cases) {
@@ -127,38 +130,49 @@ TEST_F(PlannerPointer, BarsAreDraggedAndStretchedThroughTheirBalloons) {
   EXPECT_TRUE(m_boxes.empty());
 }
 
-TEST_F(PlannerPointer, ADoubleClickOpensABarAndADragOverFreeDaysAsksForANewPlan) {
+TEST_F(PlannerPointer, ADragOverFreeDaysAsksForANewPlanAndADoubleClickOpensABar) {
   ASSERT_NE(Open(), nullptr);
+  // A free row: a drag over its days asks for a new plan there.
+  CPIMPlanner* free = Pane()->PlanPage()->Rows()[1];
+  ASSERT_TRUE(Rest(free, 8));
+  ASSERT_TRUE(DragAlong(free, 8, 10));
+  QApplication::processEvents();
+  ASSERT_FALSE(m_log.opened.empty());
+  EXPECT_EQ(m_log.opened.back().method, HostMethod_NewRecordWindow);
+  EXPECT_EQ(m_log.opened.back().kind, 17);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260508);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260510);
+
+  // Some time after that drag, as a person's double click comes (Qt tells
+  // one by the moments of its two presses).
   CPIMPlanner* row = RowOf(Pane()->PlanPage()->Rows(), m_plan);
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(Rest(row, 8));
   QString why;
   ASSERT_TRUE(userway::DoubleClick(row, At(row, 8), Qt::LeftButton, {}, &why)) << why.toStdString();
-  ASSERT_FALSE(m_log.opened.empty());
   EXPECT_EQ(m_log.opened.back().method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened.back().kind, 17);
   EXPECT_THAT(m_log.opened.back().ids, ::testing::Contains(static_cast<uint32_t>(m_plan)));
-
-  ASSERT_TRUE(Rest(row, 20));
-  ASSERT_TRUE(DragAlong(row, 20, 23));
-  QApplication::processEvents();
-  EXPECT_EQ(m_log.opened.back().method, HostMethod_NewRecordWindow);
-  EXPECT_EQ(m_log.opened.back().kind, 17);
-  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260520);
-  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260523);
 }
 
 TEST_F(PlannerPointer, ADetailPlanIsDraggedInItsPlansView) {
   CMainFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
-  // The plan view asks which plan: the only one.
-  QTimer::singleShot(0, [] {
+  // The plan view asks which plan: the only one, once the dialog is up
+  // (looked for again until it shows, for a few seconds at most).
+  auto answer = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> again = answer;
+  auto looks = std::make_shared<int>(0);
+  *answer = [again, looks] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = dynamic_cast<CPlanPrintSelectDialog*>(w); d && d->isVisible()) {
         d->List()->setCurrentRow(0);
         d->accept();
+        return;
       }
-  });
+    if (auto next = again.lock(); next && ++*looks < 300) QTimer::singleShot(10, [next] { (*next)(); });
+  };
+  QTimer::singleShot(0, [answer] { (*answer)(); });
   QString why;
   ASSERT_TRUE(userway::ChooseMenuCommand(frame, PlanerCmd_DetailPlansView, &why)) << why.toStdString();
   CPIMPlanner* row = nullptr;
