@@ -998,7 +998,7 @@ void CMemoView::DragLinks() {
     CWaitCursor wait;
     setEnabled(false);
     result = DragLinkedRecordsOut(this, m_obj.get(), m_db, selected, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles(),
-                                  &end);
+                                  &end, kMemoFileTarget);
     setEnabled(true);
   }
   if (result != 0 || m_closed) return;
@@ -1012,6 +1012,7 @@ void CMemoView::DragMemo() {
   const CSelectTips one{static_cast<uint32_t>(m_memo.id)};
   CWaitCursor wait;
   setEnabled(false);
-  DragRecordsOut(this, m_obj.get(), m_db, one, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles());
+  DragRecordsOut(this, m_obj.get(), m_db, one, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles(), 0, nullptr,
+                 kMemoFileTarget);
   setEnabled(true);
 }

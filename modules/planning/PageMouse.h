@@ -1,6 +1,7 @@
 #pragma once
 // A page's or grip's mouse message handed on to its parent, the point
-// mapped into the parent's coordinates, the buttons as they were.
+// mapped into the parent's coordinates, the buttons, the pointing device
+// and the moment as they were.
 class QMouseEvent;
 class QWidget;
 
