@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ enum EPane { kNoPane = 0, kPlanPane = 1, kPicturePane = 2 };
 EPane MovedRelay(int32_t folder, int mode);
 // The help topic: the plan pane's while it is the one in use.
 int HelpTopic(int mode, bool planActive, bool pictureActive);
+// The day a host date event asks both panes to go to: none for a year
+// outside 1901 to 2099 or a day the month does not have (31 February is
+// not rolled over into March).
+std::optional<CPIMTime> HostDay(int year, int month, int day);
 
 // ---- the plan pane
 // Pages a "records moved" notice reaches (bits), and whether the pane redraws.
@@ -119,6 +124,16 @@ QString TimeLine(uint32_t key, int timeMode);
 int EntryHit(const CPIMDayItems& day, int y, int lineHeight, int windowHeight, int drawMode, int secretMode);
 // Whole slots that fit above the panel's bottom (what the list draws).
 int SlotsDrawn(int entries, int lineHeight, int windowHeight, int drawMode);
+// The x of a balloon width pixels wide that would stand at wanted on a page
+// pageWidth wide: it follows while it fits and stops at the page's edges
+// (one pixel over the left one); one wider than the page starts there.
+int BalloonXOnPage(int wanted, int width, int pageWidth);
+
+// ---- the plan choice
+// The first title at or after from (going round to the top) that begins
+// with typed, -1 for none. Case and the width of letters and kana do not
+// count, so "ｶｲ" finds "カイギ" and "pl" finds "Plan".
+int FindTitle(const std::vector<QString>& titles, const QString& typed, int from);
 
 // ---- the plan pane's layout
 struct CPlanPaneLayout {
