@@ -13,10 +13,14 @@
 #include "PIMDColor.h"
 #include "ColorRef.h"
 #include "QuenbyApp.h"
+#include "UserWay.h"
+#include "BoxRequest.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -285,6 +289,56 @@ TEST_F(CalendarWindow, TheDateDialogFiltersChecksAndGoesToTheDate) {
   ASSERT_EQ(m_seen.selectedDates.size(), 1u);
   EXPECT_EQ(m_seen.selectedDates[0], (std::array<int32_t, 3>{2000, 2, 1}));
   EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
+}
+
+// The box that refuses a date stands beside the date field, so that the
+// user still sees what to correct: the real box, through the menu and keys.
+TEST_F(CalendarWindow, TheRefusalOfADateStandsClearOfTheDateField) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  QRect field, box;
+  QString typing;
+  const BoxAnswerer answerer = SetBoxAnswerer({});  // the real box this time
+  QTimer driver;
+  int step = 0;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (step == 0) {
+      auto* dialog = qobject_cast<CDateInputDialog*>(modal);
+      if (!dialog || !dialog->isVisible()) return;
+      ++step;
+      QWidget* edit = dialog->Edit()->GetEditor();
+      field = QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+      // The whole text replaced by a day February does not have, then Enter.
+      if (!userway::PressKeys(dialog, QKeySequence(QKeySequence::SelectAll), &typing)) return;
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1998/2/30"));
+      userway::PressKeys(dialog, QKeySequence(Qt::Key_Return), &typing);
+    } else if (step == 1) {
+      auto* message = qobject_cast<QMessageBox*>(modal);
+      if (!message || !message->isVisible()) return;
+      ++step;
+      box = message->frameGeometry();
+      userway::PressKeys(message, QKeySequence(Qt::Key_Return), &typing);
+    } else if (step == 2) {
+      auto* dialog = qobject_cast<CDateInputDialog*>(modal);
+      if (!dialog) return;
+      ++step;
+      dialog->reject();
+    }
+  });
+  driver.start(20);
+  QString why;
+  const bool chosen = userway::ChooseMenuCommand(m_frame, CalCmd_DateEntry, &why);
+  driver.stop();
+  SetBoxAnswerer(answerer);
+  ASSERT_TRUE(chosen) << why.toStdString();
+  EXPECT_TRUE(typing.isEmpty()) << typing.toStdString();
+  ASSERT_EQ(step, 3);
+  ASSERT_FALSE(field.isEmpty());
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_FALSE(box.intersects(field)) << "box " << box.x() << "," << box.y() << " " << box.width() << "x"
+                                      << box.height() << " field " << field.x() << "," << field.y();
+  EXPECT_EQ(view->FirstMonth(), Day(1998, 4, 1));  // nothing moved
 }
 
 TEST_F(CalendarWindow, AnAnniversaryWrittenElsewhereColoursItsDay) {
