@@ -23,10 +23,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
 
+#include <algorithm>
 #include <memory>
 
 namespace calendartest {
@@ -291,6 +293,47 @@ TEST_F(CalendarWindow, TheDateDialogFiltersChecksAndGoesToTheDate) {
   EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
 }
 
+// Each day number stands in its own cell with room to its neighbours, at
+// the first size and at a large one: on the screen, the ink of 10 ends well
+// before the ink of 11 begins.
+TEST_F(CalendarWindow, DayNumbersStandApartAtEverySize) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  for (const QSize size : {QSize(330, 480), QSize(1000, 900)}) {
+    SCOPED_TRACE(size.width());
+    m_frame->resize(size);
+    QApplication::processEvents();
+    CCalendarMonthCtrl* box = view->Month(1);  // May 1998
+    const QImage shot = m_frame->screen()->grabWindow(m_frame->winId()).toImage();
+    const QPoint origin = box->mapTo(m_frame, QPoint(0, 0));
+    const QRgb background = shot.pixel(origin + box->DayRect().bottomRight() - QPoint(2, 2));
+    const CMonthGrid grid = box->Grid();
+    // The first and last column of ink in a day's cell (-1 for none).
+    auto ink = [&](int day, bool last) {
+      const QRect cell = grid.CellRect(grid.CellOfDay(day)).translated(origin);
+      int found = -1;
+      for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+          if (shot.pixel(x, y) != background) {
+            if (found < 0 || last) found = x;
+            break;
+          }
+      return found;
+    };
+    const int cellWidth = grid.CellRect(grid.CellOfDay(10)).width();
+    int pairs = 0;
+    for (int day = 10; day < 31; ++day) {
+      if (grid.CellOfDay(day) / 7 != grid.CellOfDay(day + 1) / 7) continue;  // the week ends between them
+      ++pairs;
+      const int end = ink(day, true), next = ink(day + 1, false);
+      ASSERT_GE(end, 0) << day;
+      ASSERT_GE(next, 0) << day + 1;
+      EXPECT_GE(next - end - 1, std::max(3, cellWidth / 4)) << day << " and " << day + 1;
+    }
+    EXPECT_GE(pairs, 15);
+  }
+}
+
 // The box that refuses a date stands beside the date field, so that the
 // user still sees what to correct: the real box, through the menu and keys.
 TEST_F(CalendarWindow, TheRefusalOfADateStandsClearOfTheDateField) {
@@ -311,7 +354,7 @@ TEST_F(CalendarWindow, TheRefusalOfADateStandsClearOfTheDateField) {
       field = QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
       // The whole text replaced by a day February does not have, then Enter.
       if (!userway::PressKeys(dialog, QKeySequence(QKeySequence::SelectAll), &typing)) return;
-      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1998/2/30"));
+      if (!userway::TypeText(dialog, QStringLiteral("1998/2/30"), &typing)) return;
       userway::PressKeys(dialog, QKeySequence(Qt::Key_Return), &typing);
     } else if (step == 1) {
       auto* message = qobject_cast<QMessageBox*>(modal);
