@@ -212,8 +212,9 @@ TEST_F(PlanerPointer, AClickInThePlanPageMakesItsMenusTheShownOnes) {
   ASSERT_EQ(frame->ShownMenuBar(), 1);
   bool enabled = false, checked = false;
   EXPECT_FALSE(userway::MenuItemState(frame, PlanerCmd_PlansOnly, &enabled, &checked));
-  // Row 4 holds no plan: the click lands on empty ground.
-  CPIMPlanner* row = Pane()->PlanPage()->Rows()[3];
+  // Row 2 holds no plan: the click lands on empty ground.
+  ASSERT_GE(Pane()->PlanPage()->Rows().size(), 2u);
+  CPIMPlanner* row = Pane()->PlanPage()->Rows()[1];
   ASSERT_TRUE(userway::Click(row, QPoint(BarX(row, 12), 2), Qt::LeftButton, {}, &why)) << why.toStdString();
   EXPECT_EQ(frame->ShownMenuBar(), 0);
   ASSERT_TRUE(userway::MenuItemState(frame, PlanerCmd_PlansOnly, &enabled, &checked));
