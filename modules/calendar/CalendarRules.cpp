@@ -1,5 +1,7 @@
 #include "CalendarRules.h"
 
+#include "HostDate.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -52,10 +54,7 @@ CShift ShiftMonths(const CPIMTime& first, int n) {
   return {n, false};
 }
 
-bool IsUsableDate(int year, int month, int day) {
-  if (year < 1901 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
-  return day <= CPIMTime::GetDaysInMonth(year, month);
-}
+bool IsUsableDate(int year, int month, int day) { return HostEventDay(year, month, day).has_value(); }
 
 bool IsShownForGoTo(const CPIMTime& first, const CPIMTime& day) {
   return day >= first && day <= AddMonths(first, 5);

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "Fukuro.h"
+#include "HostDate.h"
 #include "KitStatus.h"
 #include "Ostra.h"
 #include "PIMDC.h"
@@ -301,7 +302,7 @@ void CPlanMDIFrame::JumpYear(bool back) {
 }
 
 void CPlanMDIFrame::GoToDate(int year, int month, int day, int mode) {
-  const std::optional<CPIMTime> asked = planer::HostDay(year, month, day);
+  const std::optional<CPIMTime> asked = HostEventDay(year, month, day);
   if (!asked) return;
   const CPIMTime d = *asked;
   m_axis.SetCurrentDate(d);

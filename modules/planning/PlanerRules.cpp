@@ -140,12 +140,6 @@ int EntryHit(const CPIMDayItems& day, int y, int lineHeight, int windowHeight, i
   return -1;
 }
 
-std::optional<CPIMTime> HostDay(int year, int month, int day) {
-  if (year <= 1900 || year >= 2100 || month < 1 || month > 12 || day < 1) return std::nullopt;
-  if (day > CPIMTime::GetDaysInMonth(year, month)) return std::nullopt;
-  return CPIMTime(year, month, day, 0, 0, 0);
-}
-
 namespace {
 QString FoldedTitle(const QString& text) { return text.normalized(QString::NormalizationForm_KC).toCaseFolded(); }
 }  // namespace

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,10 +64,6 @@ enum EPane { kNoPane = 0, kPlanPane = 1, kPicturePane = 2 };
 EPane MovedRelay(int32_t folder, int mode);
 // The help topic: the plan pane's while it is the one in use.
 int HelpTopic(int mode, bool planActive, bool pictureActive);
-// The day a host date event asks both panes to go to: none for a year
-// outside 1901 to 2099 or a day the month does not have (31 February is
-// not rolled over into March).
-std::optional<CPIMTime> HostDay(int year, int month, int day);
 
 // ---- the plan pane
 // Pages a "records moved" notice reaches (bits), and whether the pane redraws.

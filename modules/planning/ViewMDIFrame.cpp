@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "DrawTextFlags.h"
+#include "HostDate.h"
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "PIMDColor.h"
@@ -240,7 +241,7 @@ void CViewMDIFrame::DayChosen(const CPIMTime& day) {
 // ---- operations of the main frame
 
 void CViewMDIFrame::GoToDate(int year, int month, int day, int mode) {
-  const std::optional<CPIMTime> asked = planer::HostDay(year, month, day);
+  const std::optional<CPIMTime> asked = HostEventDay(year, month, day);
   if (!asked) return;
   MakeCurrent(*asked, mode != 101);
   if (m_page) m_page->Refresh();
