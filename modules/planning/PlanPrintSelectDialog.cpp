@@ -97,7 +97,7 @@ void CPlanPrintSelectDialog::Fill() {
 
 void CPlanPrintSelectDialog::FitToLines() {
   // Wide enough for the longest line and tall enough for twenty, within
-  // two thirds of the screen; a longer list scrolls.
+  // most of the screen; a longer list scrolls.
   const QFontMetrics metrics(m_list->font());
   int widest = 0;
   for (int i = 0; i < m_list->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(m_list->item(i)->text()));
@@ -109,7 +109,7 @@ void CPlanPrintSelectDialog::FitToLines() {
   QSize wanted(margins.left() + frame + widest + m_list->verticalScrollBar()->sizeHint().width() + 12 + margins.right(),
                margins.top() + frame + 20 * line + below + margins.bottom());
   wanted = wanted.expandedTo(QSize(360, 0));
-  if (const QScreen* screen = this->screen()) wanted = wanted.boundedTo(screen->availableGeometry().size() * 2 / 3);
+  if (const QScreen* screen = this->screen()) wanted = wanted.boundedTo(screen->availableGeometry().size() * 17 / 20);
   resize(wanted);
 }
 
