@@ -249,6 +249,9 @@ void CPIMDayScheduleMonth::PanelPressed(CPIMDayList* panel, const QPoint& at) {
   m_clickPending = false;
   if (!DayCells() || !panel || panel->SelectedId() == 0) return;
   setFocus();
+  // The page holds the pointer until the release: the panel pressed may be
+  // handed to another month, or put away, while the axis scrolls under it.
+  grabMouse();
   m_pressedId = panel->SelectedId();
   m_pressedText = panel->SelectedText();
   m_pressedDate = panel->SelectedDate();
@@ -322,6 +325,7 @@ void CPIMDayScheduleMonth::ReleaseAt(const QPoint& at) {
 }
 
 void CPIMDayScheduleMonth::EndPress() {
+  releaseMouse();
   m_pressedId = 0;
   m_pressedText.clear();
   m_picked = false;
