@@ -50,7 +50,9 @@ TEST(HostDate, OnlyDaysThatExistInTheKeptYears) {
   for (const Case& c : cases) {
     const std::optional<CPIMTime> day = HostEventDay(c.y, c.m, c.d);
     EXPECT_EQ(day ? day->PIMTimeToLong() : 0, c.day) << c.y << "-" << c.m << "-" << c.d;
-    if (day) EXPECT_EQ(day->GetHour(), 0);
+    if (day) {
+      EXPECT_EQ(day->GetHour(), 0);
+    }
   }
 }
 
