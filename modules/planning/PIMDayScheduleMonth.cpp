@@ -262,8 +262,8 @@ void CPIMDayScheduleMonth::PanelPressed(CPIMDayList* panel, const QPoint& at) {
   ShowPressBalloon(at);
   // The pane runs its timer from this press on, so that a schedule held at
   // the pages' edge scrolls the axis.
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+  const QMouseEvent press =
+      MakePageMouse(QEvent::MouseButtonPress, QPointF(at), QPointF(mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton, {});
   ForwardMouseToParent(this, press);
 }
 
@@ -295,8 +295,8 @@ void CPIMDayScheduleMonth::mouseMoveEvent(QMouseEvent* event) {
 
 void CPIMDayScheduleMonth::PanelReleased(CPIMDayList*, const QPoint& at) {
   ReleaseAt(at);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(mapToGlobal(at)), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
+  const QMouseEvent release =
+      MakePageMouse(QEvent::MouseButtonRelease, QPointF(at), QPointF(mapToGlobal(at)), Qt::LeftButton, Qt::NoButton, {});
   ForwardMouseToParent(this, release);
 }
 
