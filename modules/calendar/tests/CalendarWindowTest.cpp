@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -346,22 +348,22 @@ TEST_F(CalendarWindow, TheRefusalOfADateStandsClearOfTheDateField) {
   int step = 0;
   QObject::connect(&driver, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
     if (step == 0) {
       auto* dialog = qobject_cast<CDateInputDialog*>(modal);
       if (!dialog || !dialog->isVisible()) return;
       ++step;
       QWidget* edit = dialog->Edit()->GetEditor();
       field = QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
-      // The whole text replaced by a day February does not have, then Enter.
-      if (!userway::PressKeys(dialog, QKeySequence(QKeySequence::SelectAll), &typing)) return;
-      if (!userway::TypeText(dialog, QStringLiteral("1998/2/30"), &typing)) return;
-      userway::PressKeys(dialog, QKeySequence(Qt::Key_Return), &typing);
-    } else if (step == 1) {
-      auto* message = qobject_cast<QMessageBox*>(modal);
-      if (!message || !message->isVisible()) return;
-      ++step;
-      box = message->frameGeometry();
-      userway::PressKeys(message, QKeySequence(Qt::Key_Return), &typing);
+      // Into the field, its whole text replaced by a day February does not
+      // have, then OK.
+      QTest::qWait(50);
+      auto* ok = dialog->findChild<QPushButton*>();
+      if (!userway::Click(edit, edit->rect().center(), Qt::LeftButton, {}, &typing) ||
+          !userway::PressKeys(dialog, QKeySequence(QKeySequence::SelectAll), &typing) ||
+          !userway::TypeText(dialog, QStringLiteral("1998/2/30"), &typing) || !ok ||
+          !userway::Click(ok, ok->rect().center(), Qt::LeftButton, {}, &typing))
+        dialog->reject();
     } else if (step == 2) {
       auto* dialog = qobject_cast<CDateInputDialog*>(modal);
       if (!dialog) return;
@@ -369,10 +371,23 @@ TEST_F(CalendarWindow, TheRefusalOfADateStandsClearOfTheDateField) {
       dialog->reject();
     }
   });
+  // The box comes up while the dialog's OK is still being pressed: it is
+  // answered from a timer of its own.
+  QTimer boxDriver;
+  QObject::connect(&boxDriver, &QTimer::timeout, [&] {
+    auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (step != 1 || !message || !message->isVisible()) return;
+    ++step;
+    box = message->frameGeometry();
+    QAbstractButton* ok = message->buttons().value(0);
+    if (!ok || !userway::Click(ok, ok->rect().center(), Qt::LeftButton, {}, &typing)) message->done(0);
+  });
+  boxDriver.start(20);
   driver.start(20);
   QString why;
   const bool chosen = userway::ChooseMenuCommand(m_frame, CalCmd_DateEntry, &why);
   driver.stop();
+  boxDriver.stop();
   SetBoxAnswerer(answerer);
   ASSERT_TRUE(chosen) << why.toStdString();
   EXPECT_TRUE(typing.isEmpty()) << typing.toStdString();
@@ -402,9 +417,13 @@ TEST_F(CalendarWindow, AnAnniversaryWrittenElsewhereColoursItsDay) {
     const QImage image = may->grab().toImage();
     const QColor want = ToQColor(CPIMDColor::GetAnniversaryColor());
     const QRect cell = may->Grid().CellRect(may->Grid().CellOfDay(20));
+    // The digits are drawn smoothed, thin at this size: a pixel of the
+    // colour's hue, clearly tinted, tells the colour.
     for (int y = cell.top(); y <= cell.bottom(); ++y)
-      for (int x = cell.left(); x <= cell.right(); ++x)
-        if (image.pixelColor(x, y) == want) return true;
+      for (int x = cell.left(); x <= cell.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.hsvSaturation() > 60 && std::abs(c.hsvHue() - want.hsvHue()) <= 20) return true;
+      }
     return false;
   };
   EXPECT_FALSE(hasAnniversaryColour());

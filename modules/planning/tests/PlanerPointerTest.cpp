@@ -7,6 +7,7 @@
 #include "HostIds.h"
 #include "PIMBalloon.h"
 #include "PIMDocMonth.h"
+#include "PIMPlanPage.h"
 #include "PIMPictureList.h"
 #include "PlanerCommands.h"
 #include "PlanerWindowFixture.h"
@@ -343,7 +344,11 @@ TEST_F(PlanerPointer, LandscapeLayoutsPrintOnPaperTurnedAcross) {
     CPdfChoice choice(pdf);
     // The detail plan print asks for its plan first: the first one listed.
     CWhenPlanChoice first([](CPlanPrintSelectDialog* dialog) {
-      if (!userway::PressKeys(dialog, QKeySequence(Qt::Key_Home, Qt::Key_Return))) dialog->reject();
+      QListWidget* list = dialog->List();
+      QTest::qWait(50);
+      if (list->count() == 0 ||
+          !userway::DoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center()))
+        dialog->reject();
     });
     QString why;
     ASSERT_TRUE(userway::ChooseMenuCommand(frame, c.command, &why)) << why.toStdString();
