@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "CallerKind.h"
 #include "CodePage.h"
 #include "ConversionRunner.h"
 #include "ExportCollect.h"
@@ -246,10 +247,16 @@ CExportFileSelectPage::~CExportFileSelectPage() = default;
 QRadioButton* CExportFileSelectPage::GetRadio(int id) const { return m_radios[id]; }
 
 void CExportFileSelectPage::initializePage() {
-  if (!m_initialised) {
-    // Starts in the database's document folder; a folder alone has no file
-    // name, so Next waits until one is typed or chosen.
-    m_name->setText(GetDocumentFolderText(m_sheet->GetDatabaseObject(), m_sheet->GetDatabaseId()));
+  // The file starts in the user's documents folder, named after what is
+  // exported; while the user has not named it, a kind chosen again on the
+  // pages before renames it.
+  const int way = m_sheet->GetWay();
+  const QString suggested = GetUserDocumentsFolderText() +
+                            FromCp932(ExportFileStem(way, m_sheet->GetAttribKind(), m_sheet->GetCallerKind())) +
+                            QLatin1Char('.') + QString::fromUtf8(GetConvertDefaultExtension(way).c_str());
+  if (!m_initialised || m_name->text() == m_suggested) {
+    m_name->setText(suggested);
+    m_suggested = suggested;
     m_initialised = true;
   }
   LayOut();

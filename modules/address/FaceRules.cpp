@@ -1,7 +1,10 @@
 #include "FaceRules.h"
 
+#include "PictureBytes.h"
+
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <string>
 
 bool IsPictureFile(const char* path) {
@@ -13,6 +16,15 @@ bool IsPictureFile(const char* path) {
   std::string ext = p.substr(dot);
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".upf";
+}
+
+bool IsPictureContent(const char* path) {
+  if (!path || !*path) return false;
+  std::ifstream file(path, std::ios::binary);
+  unsigned char head[16] = {};
+  file.read(reinterpret_cast<char*>(head), sizeof head);
+  const auto got = static_cast<size_t>(file.gcount());
+  return PictureKindOf(head, got) != EPictureKind::None;
 }
 
 void FitFaceRect(QRect& face, const QRect& bounds) {
