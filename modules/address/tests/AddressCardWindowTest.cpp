@@ -1134,9 +1134,15 @@ TEST_F(AddressCardWindow, DroppedFilesAreJudgedByTheirContent) {
   QImage picture(120, 90, QImage::Format_RGB32);
   picture.fill(qRgb(30, 140, 200));
   ASSERT_TRUE(picture.save(folder + "/face.png", "PNG"));
-  ASSERT_TRUE(picture.save(folder + "/face.gif", "GIF") || true);  // a build without the GIF writer skips that row
-  ASSERT_TRUE(picture.save(folder + "/photo", "PNG"));             // a picture without a picture's name
+  ASSERT_TRUE(picture.save(folder + "/photo", "PNG"));  // a picture without a picture's name
   {
+    // Qt writes no GIF: a 1 x 1 one by hand.
+    static const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                         0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x2C, 0x00, 0x00,
+                                         0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01,
+                                         0x00, 0x3B};
+    std::ofstream gif((folder + "/face.gif").toStdString(), std::ios::binary);
+    gif.write(reinterpret_cast<const char*>(kGif), sizeof kGif);
     std::ofstream text((folder + "/notes.txt").toStdString());
     text << "not a picture";
   }
@@ -1147,8 +1153,8 @@ TEST_F(AddressCardWindow, DroppedFilesAreJudgedByTheirContent) {
   } const cases[] = {
       {"face.png", true, ""}, {"face.gif", true, ""}, {"photo", true, ""}, {"notes.txt", false, "790"},
   };
+  ASSERT_FALSE(QImage(folder + "/face.gif").isNull());
   for (const Case& c : cases) {
-    if (!std::filesystem::exists((folder + "/" + c.file).toStdString())) continue;
     const int32_t id = Put(c.file);
     CAddressView* v = OpenCard(id);
     ASSERT_NE(v, nullptr);
