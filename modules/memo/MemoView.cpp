@@ -455,7 +455,7 @@ bool CMemoView::eventFilter(QObject* watched, QEvent* e) {
     DragMemo();
     return true;
   }
-  if (watched == m_body->GetEditor() && e->type() == QEvent::ShortcutOverride &&
+  if (e->type() == QEvent::ShortcutOverride && watched == m_body->GetEditor() &&
       static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
     // The body pastes text itself. Without text on the clipboard the key is
     // left to the window's Ctrl+V, which pastes a picture as the menu does.

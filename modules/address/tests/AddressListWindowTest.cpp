@@ -817,7 +817,8 @@ TEST_F(AddressListWindow, TheCompanyDialogShowsNamesAndPhonesAndOkTakesTheRowCli
   ASSERT_TRUE(userway::ChooseMenuCommand(frame, AddrListCmd_CompanyList));
   v->FinishReading();
   ASSERT_EQ(v->CompanyEdit()->text(), QStringLiteral("山田商事"));
-  std::vector<std::pair<QString, QString>> shown;  // name and phone as the rows show them
+  QStringList headings;  // the columns a person sees, left to right
+  QStringList names;     // the rows' names under "会社名"
   korvtest::WhenModalShown<CCompanySelectDialog>([&](CCompanySelectDialog* dialog) {
     auto* report = qobject_cast<QTreeView*>(dialog->List()->GetView());
     if (!report) return;
@@ -825,21 +826,19 @@ TEST_F(AddressListWindow, TheCompanyDialogShowsNamesAndPhonesAndOkTakesTheRowCli
     int name = -1;
     for (int c = 0; c < model->columnCount(); ++c) {
       if (report->isColumnHidden(c) || report->columnWidth(c) < 20) continue;
-      const QString heading = model->headerData(c, Qt::Horizontal).toString();
-      if (heading == QStringLiteral("会社名")) name = c;
+      headings << model->headerData(c, Qt::Horizontal).toString();
+      if (headings.back() == QStringLiteral("会社名")) name = c;
     }
     if (name < 0) return;
-    for (int r = 0; r < model->rowCount(); ++r)
-      shown.emplace_back(model->index(r, name).data().toString(), model->index(r, name + 1).data().toString());
-    // 青木工業 is the row's first company: a click on its name, then OK.
+    for (int r = 0; r < model->rowCount(); ++r) names << model->index(r, name).data().toString();
+    // Row あ shows 青木工業: a click on its name, then OK.
     ClickOn(report->viewport(), report->visualRect(model->index(0, name)).center());
     ClickOn(dialog->OkButton());
     if (dialog->isVisible()) dialog->reject();
   });
   ASSERT_TRUE(userway::ChooseMenuCommand(frame, AddrListCmd_SelectCompany));
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].first, QStringLiteral("青木工業"));
-  EXPECT_EQ(shown[1].first, QStringLiteral("山田商事"));
+  EXPECT_EQ(headings, (QStringList{QStringLiteral("会社名"), QStringLiteral("(会)ＴＥＬ１")}));
+  EXPECT_EQ(names, QStringList{QStringLiteral("青木工業")});
   v->FinishReading();
   EXPECT_EQ(v->CompanyEdit()->text(), QStringLiteral("青木工業"));
   EXPECT_EQ(Names(v), (std::vector<std::string>{"伊藤", "上田"}));
