@@ -59,9 +59,10 @@ class ExportWizardTest : public WorkerDb {
     ASSERT_EQ(sheet.currentId(), CExportDialog::kFilePage);
     auto* file = static_cast<CExportFileSelectPage*>(sheet.page(CExportDialog::kFilePage));
     // The file starts in the user's documents folder, named after the kind.
-    if (!kind.isEmpty())
+    if (!kind.isEmpty()) {
       EXPECT_EQ(file->GetNameEdit()->text(),
                 QString::fromStdString(korvtest::CHomeScope::Documents()) + QLatin1Char('/') + kind + ".csv");
+    }
     EXPECT_TRUE(sheet.button(QWizard::NextButton)->isEnabled());
     file->GetNameEdit()->clear();
     QTest::keyClicks(file->GetNameEdit(), QString::fromStdString(target));

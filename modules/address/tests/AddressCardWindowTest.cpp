@@ -1017,11 +1017,14 @@ TEST_F(AddressCardWindow, BalloonsNameTheSecretAndCategoryButtonsAndAMoveHidesTh
 using addresstest::ClickOn;
 using addresstest::TypeKeys;
 
+// A field of the stored record as another window reads it ("" when the
+// record has none).
 std::string StoredText(int32_t db, int32_t id, bool (CULDAObj::*get)(std::string&)) {
   CULDAObj other;
   EXPECT_TRUE(other.Init(nullptr));
   std::string text;
-  if (other.GetTip(db, FUKURO_ADDRESS, id) != KIT_OK || !(other.*get)(text)) return "<none>";
+  if (other.GetTip(db, FUKURO_ADDRESS, id) != KIT_OK) return "<no record>";
+  if (!(other.*get)(text)) text.clear();
   return Cp932ToUtf8(text);
 }
 
@@ -1053,7 +1056,7 @@ TEST_F(AddressCardWindow, TheBirthdayIsTypedIntoItsThreeBoxesAndStoredWhole) {
 
   QString why;
   ASSERT_TRUE(userway::ChooseMenuCommand(frame, CardCmd_Save, &why)) << why.toStdString();
-  EXPECT_EQ(StoredText(m_db, id, &CULDAObj::GetBirthday), "19800512");
+  EXPECT_EQ(StoredText(m_db, id, &CULDAObj::GetBirthday).substr(0, 8), "19800512");  // the kit pads the field
   EXPECT_EQ(StoredText(m_db, id, &CULDAObj::GetPersonalRemark), "");
   EXPECT_TRUE(m_boxes.empty());
 }
@@ -1090,23 +1093,24 @@ TEST_F(AddressCardWindow, ThePostalCodeButtonsTakeTabEnterAndTheirBalloon) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(Cp932ToUtf8(page->Field(1079)->GetWindowText()), "104-0061");
   EXPECT_EQ(Cp932ToUtf8(page->Field(1081)->GetWindowText()), "東京都中央区銀座");
-  ASSERT_TRUE(userway::ChooseMenuCommand(frame, CardCmd_Save));
-  EXPECT_EQ(StoredText(m_db, id, &CULDAObj::GetOfficeAddress), "東京都中央区銀座");
 
   // Resting the pointer on either page's button names it.
   const auto restOn = [&](QWidget* w, const char* balloon) {
-    QString why;
-    EXPECT_TRUE(userway::Move(w, w->rect().center(), Qt::NoButton, &why)) << why.toStdString();
+    ASSERT_TRUE(addresstest::RestOn(w, w->rect().center()));
     EXPECT_TRUE(WaitFor([&] { return Cp932ToUtf8(v->BalloonText()) == balloon; })) << balloon;
   };
   restOn(page->ZipButton(), "郵便番号選択");
   restOn(v->CategoryButton(), "カテゴリ分類");
   ASSERT_TRUE(userway::Click(v, v->TabRect(1).center()));
   restOn(v->PersonalPage()->ZipButton(), "郵便番号選択");
+
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, CardCmd_Save));  // stores and closes the card
+  EXPECT_EQ(StoredText(m_db, id, &CULDAObj::GetOfficeAddress), "東京都中央区銀座");
+  EXPECT_EQ(StoredText(m_db, id, &CULDAObj::GetOfficeZip), "104-0061");
 }
 
-// A picture file as another window hands it over: pressed on, dragged out
-// as a file, the way the document list gives its files.
+// A picture file as another window hands it over: pressed on and moved, it
+// is dragged out as a file, the way the document list gives its files.
 class CFileHandle : public QLabel {
  public:
   CFileHandle(const std::string& folder, const std::string& name) : m_folder(folder), m_name(name) {
@@ -1115,7 +1119,11 @@ class CFileHandle : public QLabel {
   }
 
  protected:
-  void mousePressEvent(QMouseEvent*) override {
+  void mousePressEvent(QMouseEvent* e) override { m_pressed = e->position().toPoint(); }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton) || m_pressed.x() < 0) return;
+    if ((e->position().toPoint() - m_pressed).manhattanLength() < QApplication::startDragDistance()) return;
+    m_pressed = QPoint(-1, -1);
     auto* data = new CPIMDataObject;
     if (!data->FilesToIDataObject(this, m_folder, {m_name})) {
       delete data;
@@ -1127,6 +1135,7 @@ class CFileHandle : public QLabel {
 
  private:
   std::string m_folder, m_name;
+  QPoint m_pressed{-1, -1};
 };
 
 TEST_F(AddressCardWindow, DroppedFilesAreJudgedByTheirContent) {

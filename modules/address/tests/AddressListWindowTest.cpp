@@ -35,6 +35,7 @@
 #include "WindowMessages.h"
 #include "ZipBatchDialog.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -873,8 +874,7 @@ TEST_F(AddressListWindow, TheCategoryBoxTheCompanyFieldAndTheListShowTheirBalloo
   auto* balloon = v->findChild<CPIMBalloon*>(QStringLiteral("balloon"));
   ASSERT_NE(balloon, nullptr);
   const auto restOn = [&](QWidget* control, const char* text) {
-    QString why;
-    ASSERT_TRUE(userway::Move(control, control->rect().center(), Qt::NoButton, &why)) << why.toStdString();
+    ASSERT_TRUE(addresstest::RestOn(control, control->rect().center()));
     EXPECT_TRUE(WaitFor([&] { return balloon->isVisible() && balloon->text() == QString::fromUtf8(text); }))
         << text << " shows " << balloon->text().toStdString();
   };
@@ -904,13 +904,18 @@ TEST_F(AddressListWindow, TheWizardsStartOnTheAddressBookAndAnExportOfAllSaysSo)
   const QString target = QString::fromStdString(korvtest::CHomeScope::Documents()) + QStringLiteral("/アドレス帳.csv");
   QString startName;
   bool allSaid = false;
+  // The button that goes on: "次へ", or the same words on a page that commits.
+  const auto forward = [](QWizard* wizard) {
+    QAbstractButton* commit = wizard->button(QWizard::CommitButton);
+    return commit->isVisible() ? commit : wizard->button(QWizard::NextButton);
+  };
   korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
-    ClickOn(wizard->button(QWizard::NextButton));  // the list's records, as preselected
+    ClickOn(forward(wizard));  // the list's records, as preselected
     if (auto* name = wizard->currentPage()->findChild<QLineEdit*>()) startName = name->text();
-    ClickOn(wizard->button(QWizard::NextButton));
+    ClickOn(forward(wizard));
     for (QLabel* label : wizard->currentPage()->findChildren<QLabel*>())
       allSaid = allSaid || label->text() == QStringLiteral("全データ（2件）");
-    ClickOn(wizard->button(QWizard::NextButton));  // runs the export
+    ClickOn(forward(wizard));  // runs the export
     WaitFor([&] { return wizard->button(QWizard::FinishButton)->isVisible(); }, 10000);
     ClickOn(wizard->button(QWizard::FinishButton));
     if (wizard->isVisible()) wizard->reject();

@@ -11,6 +11,7 @@
 #include "MemoTestDb.h"
 #include "MemoView.h"
 #include "MsgId.h"
+#include "Ostra.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
