@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QKeySequence>
-#include <QTest>
 #include <QString>
 #include <QWidget>
 
@@ -22,18 +21,13 @@ inline bool ClickOn(QWidget* widget, QPoint at = QPoint(-1, -1), Qt::MouseButton
   return done;
 }
 
-// The pointer comes to rest at `at` of widget: the widget must be what lies
-// under the point (another window or a balloon there fails), and the move
-// reaches it through its window, as the window system hands it on.
+// The pointer comes to rest at `at` of widget, which must be what lies
+// under the point (another window or a balloon there fails).
 inline bool RestOn(QWidget* widget, QPoint at) {
-  QWidget* under = userway::WidgetAt(widget->mapToGlobal(at));
-  if (under != widget && !widget->isAncestorOf(under)) {
-    ADD_FAILURE() << "the pointer meets " << userway::Describe(under).toStdString() << ", not "
-                  << userway::Describe(widget).toStdString();
-    return false;
-  }
-  QTest::mouseMove(widget, at);
-  return true;
+  QString why;
+  const bool done = userway::Move(widget, at, Qt::NoButton, &why);
+  if (!done) ADD_FAILURE() << why.toStdString();
+  return done;
 }
 
 inline bool TypeKeys(QWidget* window, const QString& text) {
