@@ -752,8 +752,8 @@ TEST_F(AddressCardWindow, ADeletionWhileADialogIsUpEndsTheDialogThenTheCard) {
   CAddressView* v = OpenCard(id);
   ASSERT_NE(v, nullptr);
   QPointer<QWidget> frame = FrameOf(v);
-  QTimer::singleShot(0, [&] { RemoveElsewhere(id); });
-  QTest::mouseClick(v->CategoryButton(), Qt::LeftButton);  // returns once the dialog has ended
+  korvtest::WhenModalShown<QDialog>([&](QDialog*) { RemoveElsewhere(id); });
+  ASSERT_TRUE(addresstest::ClickOn(v->CategoryButton()));  // returns once the dialog has ended
   ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
   EXPECT_TRUE(m_boxes.empty());
 }
