@@ -1,10 +1,10 @@
 #include "FaceRules.h"
 
+#include "InputFile.h"
 #include "PictureBytes.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <string>
 
 bool IsPictureFile(const char* path) {
@@ -20,11 +20,14 @@ bool IsPictureFile(const char* path) {
 
 bool IsPictureContent(const char* path) {
   if (!path || !*path) return false;
-  std::ifstream file(path, std::ios::binary);
+  // Read as any outside file: a FIFO or a device dropped here is no
+  // picture, and must not hold the window up.
+  CInputFile file;
+  if (file.Open(path) != InputFileStatus::Read) return false;
   unsigned char head[16] = {};
-  file.read(reinterpret_cast<char*>(head), sizeof head);
-  const auto got = static_cast<size_t>(file.gcount());
-  return PictureKindOf(head, got) != EPictureKind::None;
+  const size_t n = static_cast<size_t>(std::min<uint64_t>(file.Size(), sizeof head));
+  if (n == 0 || !file.ReadAt(0, head, n)) return false;
+  return PictureKindOf(head, n) != EPictureKind::None;
 }
 
 void FitFaceRect(QRect& face, const QRect& bounds) {
