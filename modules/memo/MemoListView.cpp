@@ -609,6 +609,7 @@ void CMemoListView::Import() {
     info.database = m_obj.get();
     info.databaseId = m_db;
     info.host = m_ostra;
+    info.callerKind = WindowKind_MemoList;
     CModalBracket bracket(*m_ostra, this);
     ReadConvertFile(&info);
   }
