@@ -330,13 +330,13 @@ TEST_F(RivmelWindow, PrintingAListAndTheContents) {
   Select(v, {m_txt});
   v->OnCommand(DocCmd_PrintContents);
   EXPECT_EQ(Slurp(got), "--\n" + Docs() + "/notes.txt\n");
-  // A refusing spooler is said in words.
+  // A refusing spooler is said in Japanese, with lp's own words after.
   Write(bin + "/lp", "#!/bin/sh\necho 'no default destination' >&2\nexit 1\n");
   m_boxes.clear();
   v->OnCommand(DocCmd_PrintContents);
   setenv("PATH", oldPath.c_str(), 1);
   ASSERT_EQ(m_boxes.size(), 1u);
-  EXPECT_EQ(m_boxes[0], "印刷できませんでした: no default destination");
+  EXPECT_EQ(m_boxes[0], "印刷できませんでした。プリンタが設定されていないか、印刷が断られました。\n（lp: no default destination）");
 }
 
 TEST_F(RivmelWindow, OpeningAsksTheHostForTheDocumentByPath) {
