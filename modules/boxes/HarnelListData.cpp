@@ -46,7 +46,9 @@ int32_t CHarnelListData::Count(int message, int context) {
 bool CHarnelListData::Name(std::string& name) {
   CFukuroScope open(m_obj, m_db, m_box);
   if (!open.IsOpen()) return false;
-  return m_obj.GetFukuroName(m_db, m_box, name) == KIT_OK;
+  if (m_obj.GetFukuroName(m_db, m_box, name) != KIT_OK) return false;
+  if (name.empty()) name = Utf8ToCp932(SystemBoxName(m_box));
+  return true;
 }
 
 void CHarnelListData::KeepReceiveOrder() {
