@@ -34,6 +34,7 @@
 #include <QWizard>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace harneltest {
@@ -799,6 +800,21 @@ TEST_F(HarnelWindow, TheReceivedRecordsShowNewestFirstAndARenamedBoxItsNewName) 
 namespace harneltest {
 namespace {
 
+// Runs act on the next modal window once it shows (a command chosen from
+// the menu opens it only after the menu has closed).
+void WhenModal(std::function<void(QWidget*)> act) {
+  auto poll = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> self = poll;
+  *poll = [act, self] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      act(w);
+    } else if (auto again = self.lock()) {
+      QTimer::singleShot(5, [again] { (*again)(); });
+    }
+  };
+  QTimer::singleShot(0, [poll] { (*poll)(); });
+}
+
 class HarnelMenus : public HarnelWindow {
  protected:
   bool SentToOrganizer(size_t since) const {
@@ -834,11 +850,9 @@ TEST_F(HarnelMenus, EveryMenuCommandWorksFromTheMenu) {
   QString wizard;
   auto closeWizard = [&wizard] {
     wizard.clear();
-    QTimer::singleShot(0, [&wizard] {
-      if (auto* w = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
-        wizard = w->windowTitle();
-        w->reject();
-      }
+    WhenModal([&wizard](QWidget* w) {
+      wizard = w->windowTitle();
+      if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
     });
   };
   auto filter = [v](const char* text) {
