@@ -957,5 +957,50 @@ TEST_F(HarnelMenus, TheSearchResultsAndTheReceivedRecordsShowTheirNames) {
   }
 }
 
+// Every key of the window, typed as a person types it into the list.
+TEST_F(HarnelMenus, EveryKeyOfTheWindowWorks) {
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t action = Put(FUKURO_ACTION, TIPFLAG_ACTION, "電話");
+  const int32_t later = Put(FUKURO_MEMO, TIPFLAG_MEMO, "後から");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {memo, action});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  CCommandFrame* frame = FrameOf(v);
+  const std::string pdf = korvtest::TestDir() + "/keys.pdf";
+  std::unique_ptr<CPdfChoice> printer;
+  const struct {
+    const char* what;
+    QKeySequence keys;
+    std::function<void()> arrange;
+    std::function<bool()> happened;
+  } cases[] = {
+      {"Ctrl+A selects every row", QKeySequence(Qt::CTRL | Qt::Key_A), [&] { Select(v, {memo}); },
+       [&] { return v->List()->GetSelectedRows().size() == 2u; }},
+      {"Return opens the selection", QKeySequence(Qt::Key_Return), [&] { Select(v, {action}); },
+       [&] { return !m_log.opened.empty() && m_log.opened.back().kind == WindowKind_ActionItem; }},
+      {"Ctrl+P prints the window", QKeySequence(Qt::CTRL | Qt::Key_P),
+       [&] { printer = std::make_unique<CPdfChoice>(pdf); },
+       [&] {
+         printer.reset();
+         return printtest::PdfPages(QString::fromStdString(pdf)) == 1;
+       }},
+      {"F5 reads the box again", QKeySequence(Qt::Key_F5), [&] { Refer(m_db, box, {later}); },
+       [&] { return Sorted(v->RowIds()) == Sorted({memo, action, later}); }},
+      {"Del takes the selection out of the box", QKeySequence(Qt::Key_Delete), [&] { Select(v, {later}); },
+       [&] { return BoxHolds(box) == Sorted({memo, action}) && Exists(later); }},
+      {"Ctrl+W closes the window", QKeySequence(Qt::CTRL | Qt::Key_W), {},
+       [&] { return !frame->isVisible() && m_log.closed == 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.arrange) c.arrange();
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(frame, c.keys, &why)) << why.toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(c.happened());
+  }
+}
+
 }  // namespace
 }  // namespace harneltest

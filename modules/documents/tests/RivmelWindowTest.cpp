@@ -632,5 +632,47 @@ TEST_F(RivmelWindow, EveryMenuCommandWorksFromTheMenu) {
   GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
 }
 
+// Every key of the window, typed as a person types it into the list.
+TEST_F(RivmelWindow, EveryKeyOfTheWindowWorks) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  auto* frame = static_cast<CCommandFrame*>(v->window());
+  auto shows = [v](const std::string& name) {
+    const std::vector<std::string> names = Shown(v);
+    return std::count(names.begin(), names.end(), name) == 1;
+  };
+  const struct {
+    const char* what;
+    QKeySequence keys;
+    std::function<void()> arrange;
+    std::function<bool()> happened;
+  } cases[] = {
+      {"Ctrl+A selects every document", QKeySequence(Qt::CTRL | Qt::Key_A), [&] { Select(v, {m_txt}); },
+       [&] { return v->List()->GetSelectedRows().size() == 3u; }},
+      {"Return opens the selection", QKeySequence(Qt::Key_Return), [&] { Select(v, {m_jpg}); },
+       [&] { return Cp932ToUtf8(m_log.documentPath) == Docs() + "/photo.jpg"; }},
+      {"Enter of the keypad too", QKeySequence(Qt::Key_Enter),
+       [&] {
+         m_log.documentPath.clear();
+         Select(v, {m_txt});
+       },
+       [&] { return Cp932ToUtf8(m_log.documentPath) == Docs() + "/notes.txt"; }},
+      {"F5 reads the folder again", QKeySequence(Qt::Key_F5), [&] { Write(Docs() + "/found.txt", "by hand"); },
+       [&] { return shows("found.txt"); }},
+      {"Del deletes the selection", QKeySequence(Qt::Key_Delete), [&] { Select(v, {m_fake}); },
+       [&] { return NameOf(m_fake) == "<none>" && !shows("fake.jpg"); }},
+      {"Ctrl+W closes the window", QKeySequence(Qt::CTRL | Qt::Key_W), {},
+       [&] { return !frame->isVisible() && m_log.closed == 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.arrange) c.arrange();
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(frame, c.keys, &why)) << why.toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(c.happened());
+  }
+}
+
 }  // namespace
 }  // namespace rivmeltest
