@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QWizard>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -51,13 +52,17 @@ void Type(QWidget* editor, const QString& text) {
 void WhenShown(std::function<void(QWidget*)> act) {
   // The poll holds itself only weakly (a strong hold would be a cycle that
   // is never freed); each pending timer holds it strongly until it runs.
+  // A poll gives up after a while, so that one whose window never came
+  // (a failed test) does not act on another test's windows.
   auto poll = std::make_shared<std::function<void()>>();
   std::weak_ptr<std::function<void()>> self = poll;
-  *poll = [act, self] {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  *poll = [act, self, deadline] {
     QWidget* w = QApplication::activePopupWidget();
     if (!w) w = QApplication::activeModalWidget();
     if (!w) {
-      if (auto again = self.lock()) QTimer::singleShot(5, [again] { (*again)(); });
+      if (auto again = self.lock(); again && std::chrono::steady_clock::now() < deadline)
+        QTimer::singleShot(5, [again] { (*again)(); });
       return;
     }
     act(w);
@@ -130,7 +135,7 @@ class CRecordList : public QWidget {
 class CabinetWindow : public CabinetDb {
  protected:
   void TearDown() override {
-    SetDBSelectFunction(m_oldSelect);
+    if (m_selectSet) SetDBSelectFunction(m_oldSelect);
     for (auto& f : m_frames) delete f.data();
     CabinetDb::TearDown();
   }

@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -402,12 +403,15 @@ TEST_F(RivmelWindow, ADeletionElsewhereTakesOnlyItsRow) {
 // Runs act on the next modal window once it shows (a command chosen from
 // the menu opens it only after the menu has closed).
 void WhenModal(std::function<void(QWidget*)> act) {
+  // It gives up after a while, so that a poll whose window never came (a
+  // failed test) does not act on another test's windows.
   auto poll = std::make_shared<std::function<void()>>();
   std::weak_ptr<std::function<void()>> self = poll;
-  *poll = [act, self] {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  *poll = [act, self, deadline] {
     if (QWidget* w = QApplication::activeModalWidget()) {
       act(w);
-    } else if (auto again = self.lock()) {
+    } else if (auto again = self.lock(); again && std::chrono::steady_clock::now() < deadline) {
       QTimer::singleShot(5, [again] { (*again)(); });
     }
   };
