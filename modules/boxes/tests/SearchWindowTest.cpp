@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,7 +115,15 @@ TEST_F(SearchWindow, OpensWithEveryKindAndTheResultBoxOffered) {
   CSearchView* v = Open();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("検索 - search"));
-  for (int id = SearchCtl_Plan; id <= SearchCtl_Document; ++id) EXPECT_TRUE(Button(v, id)->isChecked()) << id;
+  for (int id = SearchCtl_Plan; id <= SearchCtl_Document; ++id) {
+    EXPECT_TRUE(Button(v, id)->isChecked()) << id;
+    // Each kind button shows its kind's picture: something is drawn in it.
+    const QImage picture = Button(v, id)->icon().pixmap(16, 16).toImage();
+    bool drawn = false;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) drawn = drawn || qAlpha(picture.pixel(x, y)) != 0;
+    EXPECT_TRUE(drawn) << id;
+  }
   EXPECT_TRUE(Button(v, SearchCtl_All)->isChecked());
   EXPECT_TRUE(Button(v, SearchCtl_UseKeyword1)->isChecked());
   EXPECT_TRUE(v->KeywordEdit(1)->isEnabled());
