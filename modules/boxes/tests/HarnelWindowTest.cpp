@@ -850,7 +850,7 @@ TEST_F(HarnelMenus, EveryMenuCommandWorksFromTheMenu) {
   Refer(m_db, box, {memo, action, photo});
   CHarnellistView* v = Open(box);
   ASSERT_NE(v, nullptr);
-  CCommandFrame* frame = FrameOf(v);
+  const QPointer<CCommandFrame> frame = FrameOf(v);
   QString wizard;
   auto closeWizard = [&wizard] {
     wizard.clear();
@@ -931,7 +931,8 @@ TEST_F(HarnelMenus, EveryMenuCommandWorksFromTheMenu) {
       {HarnelCmd_DeleteSelection, "takes the selection out of the box", [&] { Select(v, {later}); },
        [&] { return BoxHolds(box) == Sorted({memo, action, photo}) && Exists(later); }},
       {HarnelCmd_DeleteAll, "empties the box", {}, [&] { return BoxHolds(box).empty() && Exists(memo); }},
-      {HarnelCmd_Close, "closes the window", {}, [&] { return !frame->isVisible() && m_log.closed == 1; }},
+      {HarnelCmd_Close, "closes the window", {},
+       [&] { return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1; }},
   };
   // No infrared line and no help viewer here: those stay greyed.
   for (const UINT id : {HarnelCmd_IrSendSelection, HarnelCmd_IrSendAll, HarnelCmd_Help}) {
@@ -970,7 +971,7 @@ TEST_F(HarnelMenus, EveryKeyOfTheWindowWorks) {
   Refer(m_db, box, {memo, action});
   CHarnellistView* v = Open(box);
   ASSERT_NE(v, nullptr);
-  CCommandFrame* frame = FrameOf(v);
+  const QPointer<CCommandFrame> frame = FrameOf(v);
   const std::string pdf = korvtest::TestDir() + "/keys.pdf";
   std::unique_ptr<CPdfChoice> printer;
   const struct {
@@ -994,7 +995,7 @@ TEST_F(HarnelMenus, EveryKeyOfTheWindowWorks) {
       {"Del takes the selection out of the box", QKeySequence(Qt::Key_Delete), [&] { Select(v, {later}); },
        [&] { return BoxHolds(box) == Sorted({memo, action}) && Exists(later); }},
       {"Ctrl+W closes the window", QKeySequence(Qt::CTRL | Qt::Key_W), {},
-       [&] { return !frame->isVisible() && m_log.closed == 1; }},
+       [&] { return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

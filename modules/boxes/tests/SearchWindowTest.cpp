@@ -459,7 +459,7 @@ TEST_F(SearchWindow, EveryMenuCommandAndKeyWorks) {
       {"Alt+Backspace undoes", QKeySequence(Qt::ALT | Qt::Key_Backspace), [&] { typeAll(QStringLiteral("日報")); },
        [&] { return edit->text() != QStringLiteral("日報"); }},
       {"Ctrl+W closes", QKeySequence(Qt::CTRL | Qt::Key_W), {},
-       [&] { return m_frame->isHidden() && m_log.closed == 1; }},
+       [&] { return (m_frame.isNull() || m_frame->isHidden()) && m_log.closed == 1; }},
   };
   for (const auto& k : keys) {
     SCOPED_TRACE(k.what);

@@ -120,7 +120,7 @@ class CRecordList : public QWidget {
     if (!(e->buttons() & Qt::LeftButton) || m_dragged) return;
     if ((e->position().toPoint() - m_at).manhattanLength() < QApplication::startDragDistance()) return;
     m_dragged = true;
-    DragRecordsOut(this, &m_obj, m_db, m_ids, 0, m_keeper);
+    EXPECT_EQ(DragRecordsOut(this, &m_obj, m_db, m_ids, 0, m_keeper), 0) << "no drag: its file was not made";
   }
 
  private:
@@ -190,6 +190,11 @@ class CabinetWindow : public CabinetDb {
     });
     if (!m_selectSet) m_oldSelect = old;
     m_selectSet = true;
+  }
+  // Closed as the host sees it: gone from the screen (or already deleted),
+  // and the host told once.
+  bool Closed(const QPointer<CCommandFrame>& frame) const {
+    return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1;
   }
   bool Opened(int32_t method, int32_t db, int32_t kind, int32_t folder) const {
     if (m_log.opened.empty()) return false;
@@ -280,22 +285,22 @@ TEST_F(CabinetWindow, DoubleClickingTheReceivedRecordsBoxAsksForItsList) {
 
 TEST_F(CabinetWindow, RecordsOfAnotherDatabaseDroppedOnASystemBoxAreCopiedOnlyWhenAllAreOfItsKind) {
   const int32_t other = NewDatabase("other");
-  const int32_t addresses = StorageFukuroOf(TIPFLAG_ADDRESS);
-  const auto a = static_cast<uint32_t>(PutRecord(other, addresses, TIPFLAG_ADDRESS, ""));
-  const auto b = static_cast<uint32_t>(PutRecord(other, addresses, TIPFLAG_ADDRESS, ""));
-  const auto memo = static_cast<uint32_t>(PutRecord(other, FUKURO_MEMO, TIPFLAG_MEMO, "メモ"));
+  const auto a = static_cast<uint32_t>(PutRecord(other, FUKURO_MEMO, TIPFLAG_MEMO, "一"));
+  const auto b = static_cast<uint32_t>(PutRecord(other, FUKURO_MEMO, TIPFLAG_MEMO, "二"));
+  const auto meeting = static_cast<uint32_t>(PutRecord(other, FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "会議"));
   CSarnetView* view = Open();
   ASSERT_NE(view, nullptr);
   CSystemShelfWnd* system = view->SystemShelf();
-  const size_t before = FolderOf(m_db, addresses).size();
-  CRecordList* mixed = ListOf(other, CSelectTips{a, memo});
-  Drag(mixed, QPoint(20, 20), system, system->BoxPoint(4));  // one record of another kind: nothing
-  EXPECT_EQ(FolderOf(m_db, addresses).size(), before);
+  const size_t before = FolderOf(m_db, FUKURO_MEMO).size();
+  CRecordList* mixed = ListOf(other, CSelectTips{a, meeting});
+  Drag(mixed, QPoint(20, 20), system, system->BoxPoint(2));  // one record of another kind: nothing
+  EXPECT_EQ(FolderOf(m_db, FUKURO_MEMO).size(), before);
+  EXPECT_TRUE(FolderOf(m_db, FUKURO_DAYSCHEDULE).empty());
   mixed->hide();
   // A suite record drag carries its temporary file too: still records.
-  CRecordList* people = ListOf(other, CSelectTips{a, b});
-  Drag(people, QPoint(20, 20), system, system->BoxPoint(4));
-  EXPECT_EQ(FolderOf(m_db, addresses).size(), before + 2);
+  CRecordList* memos = ListOf(other, CSelectTips{a, b});
+  Drag(memos, QPoint(20, 20), system, system->BoxPoint(2));
+  EXPECT_EQ(FolderOf(m_db, FUKURO_MEMO).size(), before + 2);
   EXPECT_TRUE(FolderOf(m_db, FUKURO_DOCUMENT).empty());
 }
 
@@ -431,6 +436,7 @@ TEST_F(CabinetWindow, EveryMenuCommandWorksFromTheMenu) {
   CSarnetView* view = Open();
   ASSERT_NE(view, nullptr);
   CCabinetModel* model = view->Model();
+  const QPointer<CCommandFrame> frame = FrameOf(view);
   ASSERT_GE(view->ShelfList()->RowCount(), 3);
   auto row = [view](int shelf) { return view->ShelfList()->RowOf(shelf); };
   auto box = [this](int shelf, int position) {
@@ -518,14 +524,12 @@ TEST_F(CabinetWindow, EveryMenuCommandWorksFromTheMenu) {
                        return Opened(HostMethod_OpenListWindow, m_db, b.kind, b.folder);
                      }});
   }
-  cases.push_back({SarnetCmd_Close, "closes the window", {}, [&] {
-                     return !FrameOf(view)->isVisible() && m_log.closed == 1;
-                   }});
+  cases.push_back({SarnetCmd_Close, "closes the window", {}, [&] { return Closed(frame); }});
   // Help has no viewer here: it stays greyed.
   bool enabled = true, checked = false;
   ASSERT_TRUE(userway::MenuItemState(FrameOf(view), SarnetCmd_Help, &enabled, &checked));
   EXPECT_FALSE(enabled);
-  userway::ExpectCommandsWork(FrameOf(view), cases);
+  userway::ExpectCommandsWork(frame, cases);
 }
 
 // Every key of the window, typed as a person types it.
@@ -535,6 +539,7 @@ TEST_F(CabinetWindow, EveryKeyOfTheWindowWorks) {
   CSarnetView* view = Open();
   ASSERT_NE(view, nullptr);
   CCabinetModel* model = view->Model();
+  const QPointer<CCommandFrame> frame = FrameOf(view);
   auto row = [view](int shelf) { return view->ShelfList()->RowOf(shelf); };
   ASSERT_LT(view->ShelfList()->RowCount(), 6);  // the shelves need scrolling
   auto selection = [model] {
@@ -569,7 +574,7 @@ TEST_F(CabinetWindow, EveryKeyOfTheWindowWorks) {
       {"F5 reads the cabinet again", QKeySequence(Qt::Key_F5), [&] { Seed(m_db, {{"外から", {}}}); },
        [&] { return model->GetShelfCount() == 6; }},
       {"Ctrl+W closes the window", QKeySequence(Qt::CTRL | Qt::Key_W), {},
-       [&] { return !FrameOf(view)->isVisible() && m_log.closed == 1; }},
+       [&] { return Closed(frame); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -495,7 +495,7 @@ TEST_F(RivmelWindow, EveryMenuCommandWorksFromTheMenu) {
   ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
   CRivmelView* v = Open();
   ASSERT_NE(v, nullptr);
-  auto* frame = static_cast<CCommandFrame*>(v->window());
+  const QPointer<CCommandFrame> frame = static_cast<CCommandFrame*>(v->window());
   const DBSelectFunction oldSelect = SetDBSelectFunction([second](CDBSelectModel& model) {
     model.Load();
     for (size_t row = 0; row < model.Rows().size(); ++row)
@@ -528,7 +528,20 @@ TEST_F(RivmelWindow, EveryMenuCommandWorksFromTheMenu) {
   fs::permissions(bin + "/lp", fs::perms::owner_all);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
-  const size_t boardBefore = Folder(FUKURO_BOARD).size();
+  // The board record's links, read from another database object.
+  auto OnBoard = [this](int32_t id) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    CSelectTips board;
+    other.GetTipList(m_db, FUKURO_BOARD, board);
+    for (const uint32_t note : board) {
+      CSelectTips links;
+      if (other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(note)) == KIT_OK && other.GetLinkData(links) &&
+          std::find(links.begin(), links.end(), static_cast<uint32_t>(id)) != links.end())
+        return true;
+    }
+    return false;
+  };
   auto sentSince = [this](size_t since) {
     return std::find(m_log.methods.begin() + static_cast<long>(since), m_log.methods.end(),
                      HostMethod_SendToOrganizer) != m_log.methods.end();
@@ -562,8 +575,7 @@ TEST_F(RivmelWindow, EveryMenuCommandWorksFromTheMenu) {
        [&] { return wizard.startsWith(QStringLiteral("Korvastel ｴｸｽﾎﾟｰﾄ")); }},
       {DocCmd_ExportAll, "exports every document", closeWizard,
        [&] { return wizard.startsWith(QStringLiteral("Korvastel ｴｸｽﾎﾟｰﾄ")); }},
-      {DocCmd_Board, "puts the selection on the board", [&] { Select(v, {m_txt}); },
-       [&] { return Folder(FUKURO_BOARD).size() == boardBefore + 1; }},
+      {DocCmd_Board, "puts the selection on the board", [&] { Select(v, {m_txt}); }, [&] { return OnBoard(m_txt); }},
       {DocCmd_DisplayDate, "changes the display date",
        [&] {
          Select(v, {m_jpg});
@@ -599,7 +611,7 @@ TEST_F(RivmelWindow, EveryMenuCommandWorksFromTheMenu) {
       {DocCmd_SendAll, "sends every document", [&] { methods = m_log.methods.size(); },
        [&] { return sentSince(methods); }},
       {DocCmd_FilterPictures, "shows the pictures alone", {},
-       [&] { return Sorted(Shown(v)) == (std::vector<std::string>{"fake.jpg", "photo.jpg"}); }},
+       [&] { return Shown(v) == std::vector<std::string>{"photo.jpg"}; }},  // fake.jpg holds no picture
       {DocCmd_FilterAll, "shows every document again", {},
        [&] { return Shown(v).size() == Folder(FUKURO_DOCUMENT).size(); }},
       {DocCmd_ModeLarge, "shows large thumbnails", {}, [&] { return v->Settings().CurrentMode() == kDocModeIcon96; }},
@@ -622,7 +634,8 @@ TEST_F(RivmelWindow, EveryMenuCommandWorksFromTheMenu) {
       {DocCmd_DeleteSelection, "deletes the selected document", [&] { Select(v, {later}); },
        [&] { return NameOf(later) == "<none>" && !shows("renamed.txt"); }},
       {DocCmd_DeleteAll, "deletes every document", {}, [&] { return Folder(FUKURO_DOCUMENT).empty(); }},
-      {DocCmd_Close, "closes the window", {}, [&] { return !frame->isVisible() && m_log.closed == 1; }},
+      {DocCmd_Close, "closes the window", {},
+       [&] { return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1; }},
   };
   // No infrared line and no help viewer here: those stay greyed.
   for (const UINT id : {DocCmd_InfraredSelection, DocCmd_InfraredAll, DocCmd_Help}) {
@@ -640,7 +653,7 @@ TEST_F(RivmelWindow, EveryMenuCommandWorksFromTheMenu) {
 TEST_F(RivmelWindow, EveryKeyOfTheWindowWorks) {
   CRivmelView* v = Open();
   ASSERT_NE(v, nullptr);
-  auto* frame = static_cast<CCommandFrame*>(v->window());
+  const QPointer<CCommandFrame> frame = static_cast<CCommandFrame*>(v->window());
   auto shows = [v](const std::string& name) {
     const std::vector<std::string> names = Shown(v);
     return std::count(names.begin(), names.end(), name) == 1;
@@ -666,7 +679,7 @@ TEST_F(RivmelWindow, EveryKeyOfTheWindowWorks) {
       {"Del deletes the selection", QKeySequence(Qt::Key_Delete), [&] { Select(v, {m_fake}); },
        [&] { return NameOf(m_fake) == "<none>" && !shows("fake.jpg"); }},
       {"Ctrl+W closes the window", QKeySequence(Qt::CTRL | Qt::Key_W), {},
-       [&] { return !frame->isVisible() && m_log.closed == 1; }},
+       [&] { return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
