@@ -74,9 +74,13 @@ void WhenShown(std::function<void(QWidget*)> act) {
 void AnswerName(const QString& name) {
   WhenShown([name](QWidget* w) {
     auto* dialog = qobject_cast<QDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    auto* edit = dialog->findChild<CPimEdit*>(QStringLiteral("name"));
-    ASSERT_NE(edit, nullptr);
+    auto* edit = dialog ? dialog->findChild<CPimEdit*>(QStringLiteral("name")) : nullptr;
+    if (!edit) {
+      // Something else came up: it is closed, and the test fails on what followed.
+      ADD_FAILURE() << "no name dialog but " << w->metaObject()->className();
+      w->close();
+      return;
+    }
     Type(edit->GetEditor(), name);
     dialog->accept();
   });
@@ -454,7 +458,7 @@ TEST_F(CabinetWindow, EveryMenuCommandWorksFromTheMenu) {
     WhenShown([&wizard](QWidget* w) {
       wizard = w->windowTitle();
       EXPECT_NE(qobject_cast<QWizard*>(w), nullptr) << w->metaObject()->className();
-      static_cast<QDialog*>(w)->reject();
+      w->close();
     });
   };
   const struct {
