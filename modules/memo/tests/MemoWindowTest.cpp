@@ -3,6 +3,7 @@
 // from outside.
 #include "BitmapMemoField.h"
 #include "CommandFrame.h"
+#include "InkData.h"
 #include "KitStatus.h"
 #include "MemoCommands.h"
 #include "MemoFrames.h"
@@ -129,6 +130,9 @@ TEST_F(MemoWindow, OrganizerPicturesOpenInThePaneAndStayUntouched) {
   StoredMemo broken;
   broken.kind = 0x503;
   broken.picture = {1, 2, 3};
+  StoredMemo breaks;  // 32 KiB of line breaks: a picture no taller than a memo shows
+  breaks.kind = 0x504;
+  for (int i = 0; i < 16384; ++i) breaks.picture.insert(breaks.picture.end(), {0x11, 0x00});
   struct Case {
     const char* name;
     StoredMemo memo;
@@ -138,6 +142,7 @@ TEST_F(MemoWindow, OrganizerPicturesOpenInThePaneAndStayUntouched) {
       {"handwritten", img, QSize(16, 1), {}},
       {"ink, 320 wide with 16-pixel lines", ink, QSize(320, 2 + 2 * 16 + 16), {}},
       {"damaged handwritten", broken, QSize(0, 0), {"793"}},
+      {"ink of 16,384 line breaks", breaks, QSize(320, 2 + (CInkData::kMaxLines - 1) * 16 + 16), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
