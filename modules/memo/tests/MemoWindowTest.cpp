@@ -20,6 +20,7 @@
 #include "PimEdit.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
+#include "ClockScope.h"
 #include "TestEnv.h"
 #include "UrlCatcher.h"
 #include "VAVARaraze.h"
@@ -35,6 +36,7 @@
 #include <QPrinter>
 #include <QTest>
 
+#include <ctime>
 #include <filesystem>
 
 namespace memotest {
@@ -540,6 +542,9 @@ TEST_F(MemoWindow, DeleteAllUnderSecretModeKeepsTheHiddenSecretMemo) {
 class MemoBigList : public MemoWindow {
  protected:
   std::vector<uint32_t> PutMany(int n) {
+    // One stamp for every memo: the list orders by it, and a batch that
+    // crossed a second on a slow machine would put its later memos first.
+    korvtest::CClockScope clock("JST-9", static_cast<int64_t>(std::time(nullptr)));
     CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
     for (int i = 0; i < n; ++i) {
       m_obj.SetTipFlag(0x501);
