@@ -262,9 +262,14 @@ void CSarnetView::OpenBox(int index, int32_t boxId) {
 
 // ---- commands
 
+// Every command the view carries answers here: the frame greys an item and
+// ignores a key whose command has no state, so a command left out is dead.
+// Those that depend on the selection follow it; the keys are always taken
+// and do nothing where there is nothing to act on.
 bool CSarnetView::CommandState(UINT id, bool* enabled, bool* checked) {
   int shelf = -1, box = -1;
   m_model->GetSelection(&shelf, &box);
+  *checked = false;
   switch (id) {
     case SarnetCmd_NewBox: *enabled = shelf >= 0; return true;
     case SarnetCmd_DeleteBox:
@@ -274,7 +279,25 @@ bool CSarnetView::CommandState(UINT id, bool* enabled, bool* checked) {
     case SarnetCmd_RenameShelf: *enabled = shelf >= 0 && box < 0; return true;
     case SarnetCmd_ShowSystemShelf: *enabled = true; *checked = m_showSystem; return true;
     case SarnetCmd_HideSystemShelf: *enabled = true; *checked = !m_showSystem; return true;
-    default: return false;
+    case SarnetCmd_OtherDatabase:
+    case SarnetCmd_NewShelf:
+    case SarnetCmd_Import:
+    case SarnetCmd_Export:
+    case SarnetCmd_Refresh:
+    case SarnetCmd_Close:
+    case SarnetCmd_KeyDelete:
+    case SarnetCmd_KeyUp:
+    case SarnetCmd_KeyDown:
+    case SarnetCmd_KeyRight:
+    case SarnetCmd_KeyLeft:
+    case SarnetCmd_KeyReturn:
+    case SarnetCmd_KeyTab:
+    case SarnetCmd_KeyPageUp:
+    case SarnetCmd_KeyPageDown: *enabled = true; return true;
+    case SarnetCmd_Help: *enabled = false; return true;  // no help viewer on this platform
+    default:
+      *enabled = id >= SarnetCmd_OpenPlans && id <= SarnetCmd_OpenSearchResults;
+      return *enabled;
   }
 }
 

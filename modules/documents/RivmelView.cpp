@@ -639,7 +639,7 @@ void CRivmelView::PrintContents() {
   for (const std::string& path : FilesOf(SelectedIds())) {
     std::string error;
     if (!PrintDocumentContents(path, &error)) {
-      ShowText("印刷できませんでした: " + error);
+      ShowText("印刷できませんでした。" + error);
       break;
     }
   }
