@@ -37,7 +37,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QHeaderView>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -102,6 +104,16 @@ class RivmelWindow : public RivmelDb {
   int32_t m_txt = 0, m_jpg = 0, m_fake = 0;
   std::vector<QPointer<QWidget>> m_frames;
 };
+
+TEST_F(RivmelWindow, AtTheOpeningWidthBothDatesShowWhole) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  auto* view = static_cast<QTreeView*>(v->List()->GetView());
+  for (int column : {CDocFileListCtrl::kColUpdate, CDocFileListCtrl::kColDisplay}) {
+    EXPECT_GE(view->columnWidth(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)) << column;
+    EXPECT_GE(view->columnWidth(column), view->header()->sectionSizeHint(column)) << column;
+  }
+}
 
 TEST_F(RivmelWindow, ModesAndThePicturesFilterShowTheirDocuments) {
   CRivmelView* v = Open();
