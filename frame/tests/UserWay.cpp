@@ -650,8 +650,7 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
           Qt::KeyboardModifiers modifiers, QString* why) {
   InstallUserWayTracker();
   if (!fromWidget || !toWidget) return Fail(why, QStringLiteral("no widget"));
-  QPoint start;
-  if (!PressAt(fromWidget, from, &start, button, modifiers, why)) return false;
+  QPoint start = fromWidget->mapToGlobal(from);
   const QPoint end = toWidget->mapToGlobal(to);
   // The way in steps, as a hand moves: the source starts its drag at the
   // step that passes its distance.
@@ -675,7 +674,8 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
     next = way.size();
     return effect;
   });
-  if (!PressAt(fromWidget, start, button, modifiers, why)) {
+  QPoint pressed;
+  if (!PressAt(fromWidget, from, &pressed, button, modifiers, why)) {
     CPIMDropSource::SetDragRunner(nullptr);
     return false;
   }

@@ -23,12 +23,7 @@ QMouseEvent MakePageMouse(QEvent::Type type, const QPointF& local, const QPointF
 }
 
 QMouseEvent MakePageMouse(const QMouseEvent& event, const QPointF& local) {
-  QMouseEvent mapped =
-      MakePageMouse(event.type(), local, event.globalPosition(), event.button(), event.buttons(), event.modifiers());
-  // The moment goes along, so that whoever tells a double click by the
-  // moments of two presses sees the real ones.
-  mapped.setTimestamp(event.timestamp());
-  return mapped;
+  return MakePageMouse(event.type(), local, event.globalPosition(), event.button(), event.buttons(), event.modifiers());
 }
 
 void ForwardMouseToParent(QWidget* child, const QMouseEvent& event) {
