@@ -8,6 +8,7 @@
 #include "CabNameDlg.h"
 #include "CabinetModel.h"
 #include "CodePage.h"
+#include "ChooseDatabase.h"
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
 #include "Fukuro.h"
@@ -135,16 +136,18 @@ void CSarnetView::NotifyBox(int32_t code, int32_t boxId) { m_ostra->NotifyBox(co
 
 void CSarnetView::ChangeUIState(int32_t state) { m_ostra->ChangeUIState(state); }
 
-int32_t CSarnetView::GetDatabaseList(CDWordArray& ids) {
-  m_ostra->GetDatabaseList(WindowKind_Cabinet, &ids);
-  return ids.GetSize();
-}
-
 void CSarnetView::OpenCabinetWindow(int32_t db) {
   m_ostra->ClearPlacement();
   m_ostra->OpenWindow(db, WindowKind_Cabinet, intptr_t{0});
   // The property named the other database only for that call.
   m_ostra->SetDatabaseId(m_db);
+}
+
+// The database list the host keeps for this kind of window; one with no
+// other database to offer says so instead of showing an empty list.
+void CSarnetView::OpenOtherDatabase() {
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_model->GetDatabase(), this, WindowKind_Cabinet, m_db);
+  if (chosen != 0 && chosen != m_db) OpenCabinetWindow(chosen);
 }
 
 bool CSarnetView::event(QEvent* e) {
@@ -373,7 +376,7 @@ void CSarnetView::OnCommand(UINT id) {
   int shelf = -1, box = -1;
   m_model->GetSelection(&shelf, &box);
   switch (id) {
-    case SarnetCmd_OtherDatabase: m_model->OpenOtherDatabase(); break;
+    case SarnetCmd_OtherDatabase: OpenOtherDatabase(); break;
     case SarnetCmd_NewBox:
       if (shelf >= 0) NewBox(shelf);
       break;
