@@ -24,12 +24,10 @@
 
 namespace {
 
-CCabinetData& EditedCabinet() { return CCabinetData::Current(); }
-
 // The buffer's count when it fits the list's tables, else -1: a list whose
 // count does not fit is refused rather than indexed past its tables.
 int UsableCount(int entries) {
-  const int32_t count = EditedCabinet().GetCount();
+  const int32_t count = Cab().GetCount();
   return count >= 0 && count <= entries ? count : -1;
 }
 
@@ -86,9 +84,9 @@ struct CULDAObj::CCabinetJournal {
 };
 
 void CULDAObj::Remember(CCabinetJournal& journal) const {
-  CCabinetJournal::CSaved saved{EditedCabinet().GetFukuroID(), EditedCabinet().GetTipID(), EditedCabinet().GetCount(), EditedCabinet().GetDspPos(), {}, {}};
-  EditedCabinet().GetIDTable(saved.ids);
-  EditedCabinet().GetOrderTable(saved.order);
+  CCabinetJournal::CSaved saved{Cab().GetFukuroID(), Cab().GetTipID(), Cab().GetCount(), Cab().GetDspPos(), {}, {}};
+  Cab().GetIDTable(saved.ids);
+  Cab().GetOrderTable(saved.order);
   journal.lists.push_back(std::move(saved));
 }
 
@@ -96,13 +94,13 @@ void CULDAObj::Remember(CCabinetJournal& journal) const {
 // and the buffer hold of it is put back here.
 void CULDAObj::RollBack(int32_t db, CCabinetJournal& journal) {
   for (auto it = journal.lists.rbegin(); it != journal.lists.rend(); ++it) {
-    EditedCabinet().SetDBID(db);
-    EditedCabinet().SetFukuroID(it->folder);
-    EditedCabinet().SetTipID(it->tip);
-    EditedCabinet().SetCount(it->count);
-    EditedCabinet().SetDspPos(it->dsp);
-    EditedCabinet().SetIDTable(it->ids);
-    EditedCabinet().SetOrderTable(it->order);
+    Cab().SetDBID(db);
+    Cab().SetFukuroID(it->folder);
+    Cab().SetTipID(it->tip);
+    Cab().SetCount(it->count);
+    Cab().SetDspPos(it->dsp);
+    Cab().SetIDTable(it->ids);
+    Cab().SetOrderTable(it->order);
     const bool cabinets = it->folder == FUKURO_CABINETLIST;
     (cabinets ? m_cabIds : m_kflIds) = it->ids;
     (cabinets ? m_cabOrder : m_kflOrder) = it->order;
@@ -136,7 +134,7 @@ int32_t CULDAObj::PutCabLocked(int32_t db, const std::string& name, int32_t* id,
   status = m_ulda.FukuroCreate(db, &folder, name.c_str(), 0);
   if (status != KIT_OK) return status;
   CabinetTables::Append(m_cabIds, m_cabOrder, &count, folder);
-  EditedCabinet().SetCount(count);
+  Cab().SetCount(count);
   status = ModifyCabCData(db);
   if (status != KIT_OK) return status;
   status = CreateKFlCData(db, folder);
@@ -166,9 +164,9 @@ int32_t CULDAObj::DelCab(int32_t db, int pos) {
   int32_t count = UsableCount(CCabinetData::kCabinetEntries);
   if (!Inside(pos, count) || m_cabIds.empty()) return KITERR_BADARG;
   CabinetTables::Remove(m_cabIds, m_cabOrder, &count, pos);
-  EditedCabinet().SetCount(count);
+  Cab().SetCount(count);
   // An emptied cabinet list shows no cabinet (-1).
-  if (EditedCabinet().GetDspPos() >= count) EditedCabinet().SetDspPos(count - 1);
+  if (Cab().GetDspPos() >= count) Cab().SetDspPos(count - 1);
   return ModifyCabCData(db);
 }
 
@@ -203,7 +201,7 @@ int32_t CULDAObj::PutKFlLocked(int32_t db, int cab, int32_t /*folder*/, const st
   status = m_ulda.PutKFl(db, &box, name.c_str());
   if (status != KIT_OK) return status;
   CabinetTables::Append(m_kflIds, m_kflOrder, &count, box);
-  EditedCabinet().SetCount(count);
+  Cab().SetCount(count);
   status = ModifyKFlCData(db, cab);
   if (status != KIT_OK) return status;
   if (id) *id = box;
@@ -235,9 +233,9 @@ int32_t CULDAObj::TDelKFI(int32_t db, int cab, int pos, int32_t* id) {
   if (!Inside(pos, count) || m_kflIds.empty()) return KITERR_BADARG;
   const int32_t removed = CabinetTables::Remove(m_kflIds, m_kflOrder, &count, pos);
   if (id) *id = removed;
-  EditedCabinet().SetCount(count);
+  Cab().SetCount(count);
   // An emptied cabinet still shows position 0.
-  if (EditedCabinet().GetDspPos() >= count) EditedCabinet().SetDspPos(std::max(0, count - 1));
+  if (Cab().GetDspPos() >= count) Cab().SetDspPos(std::max(0, count - 1));
   return ModifyKFlCData(db, cab);
 }
 
@@ -296,9 +294,9 @@ int32_t CULDAObj::MoveKFlLocked(int32_t db, int cab1, int pos1, int cab2, int po
   status = LoadKFlCData(db, cab2);
   if (status != KIT_OK) return status;
   Remember(journal);
-  count2 = EditedCabinet().GetCount();
+  count2 = Cab().GetCount();
   if (!CabinetTables::Append(m_kflIds, m_kflOrder, &count2, box)) return KITERR_FULL;
-  EditedCabinet().SetCount(count2);
+  Cab().SetCount(count2);
   status = ModifyKFlCData(db, cab2);
   if (status != KIT_OK) return status;
   return SCMoveKFl(db, cab2, count2 - 1, pos2);

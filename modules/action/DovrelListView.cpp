@@ -8,6 +8,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DovrelCommands.h"
 #include "DovrelHandedOutFiles.h"
 #include "DragTempFiles.h"
@@ -189,7 +190,7 @@ void CDovrelListView::PaintTitleBar() {
 void CDovrelListView::SetTitle() {
   std::string name;
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(QStringLiteral("アクションリスト－") + FromCp932(name));
+    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アクションリスト"), FromCp932(name)));
   PaintTitleBar();
 }
 

@@ -8,6 +8,7 @@
 #include "ByteLimit.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "DovrelCommands.h"
 #include "DovrelHandedOutFiles.h"
@@ -264,7 +265,7 @@ void CDovrelView::PaintTitleBar() {
 void CDovrelView::SetTitle() {
   std::string name;
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(QStringLiteral("アクションアイテム－") + FromCp932(name));
+    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アクションアイテム"), FromCp932(name)));
   else
     m_frame->setWindowTitle(QStringLiteral("アクションアイテム"));
   PaintTitleBar();

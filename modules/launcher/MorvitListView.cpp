@@ -9,6 +9,7 @@
 #include "AppSettingsDlg.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "KeepListDragDrop.h"
 #include "MorvitIds.h"
 #include "MorvitListModel.h"
 #include "MorvitRules.h"
@@ -123,7 +124,11 @@ bool CMorvitListView::Init() {
   }
   // Only a few icons are looked up: those of the rows on the screen.
   m_icons->setUniformItemSizes(true);
-  m_icons->setMovement(QListView::Static);
+  {
+    // Programs dropped from the desktop come in every view.
+    CKeepListDragDrop keep(m_icons);
+    m_icons->setMovement(QListView::Static);
+  }
   m_icons->setResizeMode(QListView::Adjust);
   m_details->header()->setSectionsClickable(true);
   m_details->header()->setStretchLastSection(false);
@@ -156,6 +161,7 @@ void CMorvitListView::SetViewMode(int mode) {
   if (mode == kModeDetails) {
     m_stack->setCurrentWidget(m_details);
   } else {
+    CKeepListDragDrop keep(m_icons);
     const bool large = mode == kModeLargeIcons;
     m_icons->setViewMode(large ? QListView::IconMode : QListView::ListMode);
     m_icons->setFlow(mode == kModeList ? QListView::TopToBottom : QListView::LeftToRight);

@@ -8,6 +8,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -162,7 +163,7 @@ void CTamrelListView::SetTitle() {
   std::string name;
   PaintTitleBar();
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(QStringLiteral("スケジュールリスト－") + FromCp932(name));
+    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("スケジュールリスト"), FromCp932(name)));
 }
 
 // ---- reading

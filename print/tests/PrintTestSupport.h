@@ -12,6 +12,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QSizeF>
 
 #include <map>
 #include <string>
@@ -33,6 +35,20 @@ inline int PdfPages(const QString& path) {
     if (pdf.mid(at + 11, 1) != "s") ++pages;
   }
   return pages;
+}
+
+// The page boxes of a PDF in points, width by height, page by page.
+inline std::vector<QSizeF> PdfPageSizes(const QString& path) {
+  QFile file(path);
+  std::vector<QSizeF> sizes;
+  if (!file.open(QIODevice::ReadOnly)) return sizes;
+  const QByteArray pdf = file.readAll();
+  static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+  for (auto it = box.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+  }
+  return sizes;
 }
 
 struct DrawnText {
