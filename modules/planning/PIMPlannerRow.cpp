@@ -59,6 +59,9 @@ void CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
                                           input.folderWord};
       if (!wasBar && isBar(input.kind))
         m_bars.insert(std::lower_bound(m_bars.begin(), m_bars.end(), static_cast<size_t>(at)), static_cast<size_t>(at));
+      // The changed dates may reach bars already passed by: every bar is a candidate again.
+      m_open = m_bars;
+      m_passed = false;
       return;
     }
   }
@@ -67,16 +70,30 @@ void CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
                      input.folderWord});
   if (input.id != 0) m_firstById.emplace(input.id, static_cast<int>(index));
   if (input.kind == kMilestone) return;
-  const size_t earlierBars = m_bars.size();
-  for (size_t b = 0; b < earlierBars; ++b) {
-    const PlannerItem e = m_items[m_bars[b]];
+  // Items mostly arrive in start order: a bar ending before this start can meet no later item that starts no
+  // earlier, so it leaves the candidates. An item starting before the last such start is checked against
+  // every bar. Either way the marks come in the order of the earlier bars.
+  const bool inOrder = !m_passed || !(input.start < m_passedBefore);
+  if (inOrder) {
+    std::erase_if(m_open, [&](size_t b) { return m_items[b].end < input.start; });
+    m_passed = true;
+    m_passedBefore = input.start;
+  }
+  const std::vector<size_t>& candidates = inOrder ? m_open : m_bars;
+  for (size_t c = 0, n = candidates.size(); c < n; ++c) {
+    // Read before the mark goes in: adding it may move the items.
+    const PlannerItem& e = m_items[candidates[c]];
     if (!isBar(e.kind)) continue;  // an item replaced by a milestone
     if (e.start <= input.end && input.start <= e.end) {
-      m_items.push_back({kOverlap, std::max(e.start, input.start), std::min(e.end, input.end), input.name, e.colour, 0,
-                         -1, 0});
+      const CPIMTime from = std::max(e.start, input.start), to = std::min(e.end, input.end);
+      const COLORREF colour = e.colour;
+      m_items.push_back({kOverlap, from, to, input.name, colour, 0, -1, 0});
     }
   }
-  if (isBar(input.kind)) m_bars.push_back(index);
+  if (isBar(input.kind)) {
+    m_bars.push_back(index);
+    m_open.push_back(index);
+  }
 }
 
 int CPIMPlannerRow::FindItemById(int32_t id, int from) const {

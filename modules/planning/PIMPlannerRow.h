@@ -88,6 +88,8 @@ class CPIMPlannerRow {
     m_items.clear();
     m_firstById.clear();
     m_bars.clear();
+    m_open.clear();
+    m_passed = false;
   }
   // Updates an item with the same record id in place; otherwise appends
   // (name trimmed and cut) and marks overlaps with earlier bars.
@@ -166,6 +168,11 @@ class CPIMPlannerRow {
   // an item does not walk every mark made before it.
   std::unordered_map<int32_t, int> m_firstById;
   std::vector<size_t> m_bars;
+  // The bars a new item in start order can still overlap (in item order), and the start below which
+  // bars left them (m_passed: some did).
+  std::vector<size_t> m_open;
+  CPIMTime m_passedBefore;
+  bool m_passed = false;
 
   PlannerItem m_hover;
   int m_hoverIndex = -1;
