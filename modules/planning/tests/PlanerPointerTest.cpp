@@ -192,6 +192,10 @@ TEST_F(PlanerPointer, AOneDayScheduleHeldPastThePagesScrollsTheAxis) {
   const QPoint outside(l.pageRight + 6, l.dayPage.center().y());
   ASSERT_TRUE(userway::Move(Pane(), outside, Qt::LeftButton, &why)) << why.toStdString();
   EXPECT_TRUE(WaitFor([&] { return Pane()->Axis().RangeEnd() > end.CalculateDate(2); }));
+  // Its balloon names the day it would land on now, the last one shown.
+  EXPECT_TRUE(balloon.isVisible());
+  EXPECT_TRUE(balloon.text().startsWith(QStringLiteral("%1(").arg(Pane()->Axis().RangeEnd().GetDay(), 2)))
+      << balloon.text().toStdString();
   ASSERT_TRUE(userway::Release(Pane(), outside, Qt::LeftButton, {}, &why)) << why.toStdString();
   const CSeen moved = Seen(m_day);
   EXPECT_EQ(L(moved.start), L(Pane()->Axis().RangeEnd()));
