@@ -237,17 +237,18 @@ TEST_F(PlanerPointer, ARangeDrawnOnEmptyGroundShowsInItsOwnColour) {
   ASSERT_NE(Open(), nullptr);
   CPIMPlanner* row = Pane()->PlanPage()->Rows()[1];
   Hover(row, 5);
-  Hover(row, 11);
+  // Empty ground a few days on, on the test screen still.
+  Hover(row, 8);
   QString why;
   const int y = row->Row().BarY();
-  ASSERT_TRUE(userway::Press(row, QPoint(BarX(row, 11), y), Qt::LeftButton, {}, &why)) << why.toStdString();
-  ASSERT_TRUE(userway::Move(row, QPoint(BarX(row, 12), y), Qt::LeftButton, &why)) << why.toStdString();
-  ASSERT_TRUE(userway::Move(row, QPoint(BarX(row, 13), y), Qt::LeftButton, &why)) << why.toStdString();
+  ASSERT_TRUE(userway::Press(row, QPoint(BarX(row, 8), y), Qt::LeftButton, {}, &why)) << why.toStdString();
+  ASSERT_TRUE(userway::Move(row, QPoint(BarX(row, 9), y), Qt::LeftButton, &why)) << why.toStdString();
+  ASSERT_TRUE(userway::Move(row, QPoint(BarX(row, 10), y), Qt::LeftButton, &why)) << why.toStdString();
   QApplication::processEvents();
   // What the screen shows along the bar line between the two days.
   const QImage shot = m_frame->screen()->grabWindow(m_frame->winId()).toImage();
   int blue = 0, red = 0;
-  for (int x = BarX(row, 11) + 4; x < BarX(row, 13) - 4; ++x) {
+  for (int x = BarX(row, 8) + 4; x < BarX(row, 10) - 4; ++x) {
     const QPoint p = row->mapTo(m_frame, QPoint(x, y));
     const QRgb c = shot.pixel(p) & 0xFFFFFF;
     blue += c == (qRgb(0, 0, 255) & 0xFFFFFF);
@@ -255,11 +256,11 @@ TEST_F(PlanerPointer, ARangeDrawnOnEmptyGroundShowsInItsOwnColour) {
   }
   EXPECT_GT(blue, 0);
   EXPECT_EQ(red, 0);
-  ASSERT_TRUE(userway::Release(row, QPoint(BarX(row, 13), y), Qt::LeftButton, {}, &why)) << why.toStdString();
+  ASSERT_TRUE(userway::Release(row, QPoint(BarX(row, 10), y), Qt::LeftButton, {}, &why)) << why.toStdString();
   ASSERT_FALSE(m_log.opened.empty());
   EXPECT_EQ(m_log.opened.back().kind, 17);
-  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260511);
-  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260513);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260508);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260510);
 }
 
 // A date the host asks for that does not exist moves neither pane; one
