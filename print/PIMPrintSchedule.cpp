@@ -4,6 +4,7 @@
 #include "DateLabelStyle.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
+#include "HolidayDay.h"
 #include "ReadScope.h"
 #include "KitStatus.h"
 #include "MemoPager.h"
@@ -83,25 +84,12 @@ int GetAnniversaryText(CULDAObj* obj, int32_t db, const CPIMTime& date, std::str
   if (!obj) return -1;
   CFukuroScope folder(*obj, db, FUKURO_ANNIVERSARY);
   if (!folder.IsOpen()) return -1;
-  char key[40];
-  std::snprintf(key, sizeof key, "%2.2d%2.2d%2.2d", date.GetMonth(), (date.GetDay() - 1) / 7 + 1,
-                date.GetDayOfWeek());
   for (;;) {
     if (obj->ReadTip(db, FUKURO_ANNIVERSARY, 1) != KIT_OK) return -1;
     int32_t id = 0;
     obj->GetTipID(&id);
     if (id == 0) return -1;
-    uint16_t kind = 0;
-    if (!obj->GetTipFlag(&kind) || kind != TIPFLAG_ANNIVERSARY) continue;
-    CPIMTime yearly;
-    std::string rule;
-    bool match = false;
-    if (obj->GetDate(yearly)) {
-      match = yearly.GetDay() == date.GetDay() && yearly.GetMonth() == date.GetMonth();
-    } else if (obj->GetDayofWeek(rule)) {
-      match = rule == key;
-    }
-    if (!match) continue;
+    if (!FallsOnDay(*obj, date)) continue;
     std::string name;
     obj->GetMemo(name);
     if (text) *text = name;

@@ -1,5 +1,6 @@
 #include "CalendarRules.h"
 
+#include "DatabaseTitle.h"
 #include "HostDate.h"
 
 #include <algorithm>
@@ -70,11 +71,11 @@ std::string Title(const CPIMTime& first, const std::string& name) {
   const CPIMTime last = AddMonths(first, 5);
   char text[128];
   if (first.GetYear() == last.GetYear())
-    std::snprintf(text, sizeof text, "ｶﾚﾝﾀﾞｰ %d年%d月～%d月 - ", first.GetYear(), first.GetMonth(), last.GetMonth());
+    std::snprintf(text, sizeof text, "ｶﾚﾝﾀﾞｰ %d年%d月～%d月", first.GetYear(), first.GetMonth(), last.GetMonth());
   else
-    std::snprintf(text, sizeof text, "ｶﾚﾝﾀﾞｰ %d年%d月～%d年%d月 - ", first.GetYear(), first.GetMonth(),
+    std::snprintf(text, sizeof text, "ｶﾚﾝﾀﾞｰ %d年%d月～%d年%d月", first.GetYear(), first.GetMonth(),
                   last.GetYear(), last.GetMonth());
-  return text + name;
+  return DatabaseWindowTitle(text, name);
 }
 
 int CanSendDated(const CLine& line) {

@@ -2,6 +2,7 @@
 
 #include "ChangeList.h"
 #include "CodePage.h"
+#include "DatabaseTitle.h"
 #include "Fukuro.h"
 #include "HostDate.h"
 #include "TolvenCommands.h"
@@ -173,5 +174,5 @@ std::string TolvenTitle(const CPIMTime& shown, const std::string& databaseName) 
   char head[64];
   std::snprintf(head, sizeof head, "%d%s %d%s %d%s  (", shown.GetYear(), Utf8ToCp932("年").c_str(), shown.GetMonth(),
                 Utf8ToCp932("月").c_str(), shown.GetDay(), Utf8ToCp932("日").c_str());
-  return Utf8ToCp932("１日の予定表示－") + head + shown.Format("%#PIMDAYOFWEEK") + ") - " + databaseName;
+  return DatabaseWindowTitle(Utf8ToCp932("１日の予定表示－") + head + shown.Format("%#PIMDAYOFWEEK") + ")", databaseName);
 }

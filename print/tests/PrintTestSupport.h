@@ -9,7 +9,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSizeF>
 
@@ -139,6 +141,31 @@ class CFakeServices : public CPrintServices {
   std::map<long, COLORREF> dateColours;
   std::vector<std::string> warnings;
   std::vector<unsigned> styles;
+};
+
+// The user's answers in the print dialogs: a PDF file named by the test, on
+// A4 paper; warnings noted instead of shown.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    ++dialogs;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+
+  int dialogs = 0;
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
 };
 
 }  // namespace printtest

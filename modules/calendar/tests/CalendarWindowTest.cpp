@@ -31,6 +31,7 @@
 #include <QWizard>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace calendartest {
@@ -522,6 +523,58 @@ TEST_F(CalendarWindow, AnotherDatabaseOpensItsCalendar) {
   EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened[0].db, second);
   EXPECT_EQ(m_log.opened[0].kind, WindowKind_Calendar);
+}
+
+
+// A new database as Create seeds it: the national holidays kept.
+class CalendarHolidays : public korvtest::ModuleTest {
+ protected:
+  CalendarHolidays() : ModuleTest("holidays") {}
+};
+
+TEST_F(CalendarHolidays, TheDaysOffInForceAreRedAndTheOldOnesAreNot) {
+  struct Case {
+    int y, m, d;
+    bool red;
+  } cases[] = {
+      {2026, 12, 23, false}, {2027, 2, 23, true},  // 天皇誕生日 moved
+      {2027, 1, 11, true},   {2027, 1, 15, false},  // 成人の日: the second Monday
+      {2026, 10, 12, true},  {2026, 10, 10, false}, // スポーツの日: the second Monday
+      {2026, 7, 20, true},   {2027, 7, 19, true},   {2027, 7, 20, false},  // 海の日
+      {2026, 9, 21, true},   {2026, 9, 15, false},  // 敬老の日
+      {2026, 3, 20, true},   {2026, 3, 21, false},  // 春分の日
+      {2026, 9, 23, true},   {2026, 8, 11, true},   {2027, 4, 29, true},  {2027, 5, 4, true},
+  };
+  // The digits are drawn smoothed: thin strokes of the holiday colour may
+  // reach no pixel whole, so a pixel counts when it leans the colour's way.
+  const QColor red = ToQColor(GetPartsApp()->GetHolidayColor());
+  ASSERT_GT(red.red(), 200);
+  ASSERT_LT(std::max(red.green(), red.blue()), 60);
+  const auto reddish = [](const QColor& c) { return c.red() - std::max(c.green(), c.blue()) > 100; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
+    // Noon in Japan on the day: the calendar opens on the months around it.
+    const auto day = std::chrono::sys_days(std::chrono::year(c.y) / c.m / c.d);
+    korvtest::CClockScope clock("JST-9", day.time_since_epoch().count() * int64_t{86400} + 3 * 3600);
+    QPointer<CCommandFrame> frame = NewCalendarFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(330, 480);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    CCalendarView* view = CalendarViewOf(frame);
+    CCalendarMonthCtrl* box = nullptr;
+    for (int k = 0; k < 6; ++k)
+      if (view->Month(k)->GetCurrentMonth().GetMonth() == c.m) box = view->Month(k);
+    ASSERT_NE(box, nullptr);
+    const QImage image = box->grab().toImage();
+    const QRect cell = box->Grid().CellRect(box->Grid().CellOfDay(c.d));
+    bool shownRed = false;
+    for (int y = cell.top(); y <= cell.bottom() && !shownRed; ++y)
+      for (int x = cell.left(); x <= cell.right() && !shownRed; ++x) shownRed = reddish(image.pixelColor(x, y));
+    EXPECT_EQ(shownRed, c.red);
+    view->Close();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace
