@@ -220,10 +220,12 @@ void COstra::FireHostEvent(const CHostEvent& event) {
 
 CModalBracket::CModalBracket(COstra& ostra, QWidget* focusBack)
     : m_ostra(ostra), m_focusBack(focusBack) {
+  m_ostra.CloseGate().BoxOpened();
   m_ostra.ChangeUIState(0);
 }
 
 CModalBracket::~CModalBracket() {
   m_ostra.ChangeUIState(1);
   if (m_focusBack) m_focusBack->activateWindow();
+  m_ostra.CloseGate().BoxEnded();  // last: a close that waited may run now
 }

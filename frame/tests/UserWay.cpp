@@ -650,8 +650,7 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
           Qt::KeyboardModifiers modifiers, QString* why) {
   InstallUserWayTracker();
   if (!fromWidget || !toWidget) return Fail(why, QStringLiteral("no widget"));
-  QPoint start;
-  if (!PressAt(fromWidget, from, &start, button, modifiers, why)) return false;
+  QPoint start = fromWidget->mapToGlobal(from);
   const QPoint end = toWidget->mapToGlobal(to);
   // The way in steps, as a hand moves: the source starts its drag at the
   // step that passes its distance.
@@ -662,7 +661,9 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
   bool dragged = false;
   QString dropWhy;
   size_t next = 0;
-  // The source's drag, carried by the helper from the point it started on.
+  // The source's drag, carried by the helper from the point it started on;
+  // in place before the press, since some sources start theirs at the
+  // press itself (a record window's icon).
   CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t allowed) -> uint32_t {
     dragged = true;
     std::vector<QPoint> rest(way.begin() + static_cast<std::ptrdiff_t>(std::min(next, way.size())), way.end());
@@ -673,6 +674,11 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
     next = way.size();
     return effect;
   });
+  QPoint pressed;
+  if (!PressAt(fromWidget, from, &pressed, button, modifiers, why)) {
+    CPIMDropSource::SetDragRunner(nullptr);
+    return false;
+  }
   for (; next < way.size() && !dragged; ++next) {
     Deliver(way[next], QEvent::MouseMove, Qt::NoButton, s_held, modifiers);
     if (!dragged) WarpPointer(way[next]);

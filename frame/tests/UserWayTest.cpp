@@ -16,6 +16,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -249,17 +250,33 @@ TEST_F(UserWayTest, TextTypedIntoABoxJustShownReachesTheBox) {
   EXPECT_EQ(edit->text(), QString());
 }
 
+// A tool-tip window that, unlike the suite's balloons, takes the pointer.
+std::unique_ptr<QLabel> CoveringTip(const QPoint& global) {
+  auto tip = std::make_unique<QLabel>(QStringLiteral("覆う札"), nullptr, Qt::ToolTip);
+  tip->setObjectName(QStringLiteral("takingTip"));
+  tip->setGeometry(QRect(global, QSize(60, 30)));
+  tip->show();
+  return tip;
+}
+
 TEST_F(UserWayTest, APressMeetsWhatLiesOnTopAndNamesIt) {
   const QPoint at = log->rect().center();
-  // A balloon over the widget takes the press, as it takes a person's.
+  // A tip window that takes input, over the widget, takes the press, as it
+  // takes a person's.
+  auto tip = CoveringTip(log->mapToGlobal(at - QPoint(5, 5)));
+  QString why;
+  EXPECT_FALSE(userway::Click(log, at, Qt::LeftButton, {}, &why));
+  EXPECT_TRUE(why.contains(QStringLiteral("takingTip"))) << why.toStdString();
+  EXPECT_TRUE(log->seen.empty());
+  tip->hide();
+  // The suite's balloon lets the pointer through.
   CPIMBalloon balloon;
   ASSERT_TRUE(balloon.Create(log, nullptr));
   balloon.ShowBalloon("balloon text", at - QPoint(5, 5));
-  QString why;
-  EXPECT_FALSE(userway::Click(log, at, Qt::LeftButton, {}, &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("CPIMBalloon"))) << why.toStdString();
-  EXPECT_TRUE(log->seen.empty());
+  EXPECT_TRUE(userway::Click(log, at, Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_EQ(log->seen.size(), 2u);
   balloon.hide();
+  log->seen.clear();
 
   // Another window over it, then the frame raised above that window.
   QWidget cover;
@@ -336,14 +353,12 @@ TEST_F(UserWayTest, ADropCarriesTheDataAndTheTargetsAnswerGoesBack) {
   EXPECT_TRUE(target->dropped.empty());
   EXPECT_EQ(source->effect, DROPEFFECT_NONE);
 
-  // A balloon over the drop point takes the drop: the call says so.
+  // A window over the drop point takes the drop: the call says so.
   target->refuse = false;
   source->started = false;
-  CPIMBalloon balloon;
-  ASSERT_TRUE(balloon.Create(target, nullptr));
-  balloon.ShowBalloon("over the target", QPoint(40, 40));
+  auto tip = CoveringTip(target->mapToGlobal(QPoint(40, 40)));
   EXPECT_FALSE(userway::Drag(source, QPoint(20, 20), target, QPoint(50, 50), Qt::LeftButton, {}, &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("CPIMBalloon"))) << why.toStdString();
+  EXPECT_TRUE(why.contains(QStringLiteral("takingTip"))) << why.toStdString();
   EXPECT_TRUE(target->dropped.empty());
 }
 

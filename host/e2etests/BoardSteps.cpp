@@ -47,7 +47,7 @@ class CBoardSteps : public CWindowSteps {
     ASSERT_NE(memoRows, nullptr);
     ASSERT_TRUE(ClickRow(memoRows, shopping));
     Menu(memos, MemoListCmd_Board, "情報ﾎﾞｰﾄﾞへ貼る");
-    EXPECT_EQ(Count(FUKURO_BOARD), 1);
+    EXPECT_EQ(Pinned(), 1);
 
     QMainWindow* board = OpenFromHost(WindowKind_Board);
     ASSERT_NE(board, nullptr);
@@ -86,7 +86,7 @@ class CBoardSteps : public CWindowSteps {
                                &why))
         << why.toStdString();
     Keys(board, QKeySequence(Qt::Key_Delete), "削除");
-    EXPECT_TRUE(WaitFor([&] { return Count(FUKURO_BOARD) == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return Pinned() == 1; }));
     EXPECT_EQ(m_run.Outside().GetTip(m_run.Db(), 0, shopping), 0);
 
     QPointer<QWidget> window = board;
@@ -98,6 +98,19 @@ class CBoardSteps : public CWindowSteps {
   }
 
  private:
+  // How many records the stored board holds, read by another connection:
+  // the board is one record whose links are what it shows.
+  int32_t Pinned() {
+    CULDAObj& outside = m_run.Outside();
+    CSelectTips boards;
+    outside.GetTipList(m_run.Db(), FUKURO_BOARD, boards);
+    if (boards.IsEmpty()) return 0;
+    if (outside.GetTip(m_run.Db(), 0, static_cast<int32_t>(boards.GetAt(0))) != 0) return -1;
+    CSelectTips links;
+    if (!outside.GetLinkData(links)) return -1;
+    return links.GetSize();
+  }
+
   void DragOnto(CPIMListCtrl* memoRows, int32_t memo, QListWidget* list) {
     SideBySide(memoRows->window(), list->window());
     // The row picked first: the list starts a drag only from a selected row.
@@ -109,7 +122,7 @@ class CBoardSteps : public CWindowSteps {
     if (!userway::Drag(view->viewport(), from, list->viewport(), list->viewport()->rect().center(),
                        Qt::LeftButton, {}, &why))
       ADD_FAILURE() << "the drag onto the board: " << why.toStdString();
-    if (!WaitFor([&] { return Count(FUKURO_BOARD) == 2; }, 2000)) {
+    if (!WaitFor([&] { return Pinned() == 2; }, 2000)) {
       if (!list->viewport()->acceptDrops())
         GTEST_SKIP() << "item 11: the board takes no drops after a change of view style";
       ADD_FAILURE() << "the board took the drop but did not keep the memo";

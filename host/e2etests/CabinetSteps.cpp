@@ -24,12 +24,9 @@ class CCabinetSteps : public CWindowSteps {
     QMainWindow* cabinet = OpenFromHost(WindowKind_Cabinet);
     ASSERT_NE(cabinet, nullptr);
     EXPECT_EQ(cabinet->windowTitle(), QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽ - Korvastel"));
-    if (!MenuEnabled(cabinet, SarnetCmd_OtherDatabase)) {
-      cabinet->close();
-      GTEST_SKIP() << "item 3: cabinet commands greyed";
-    }
+    ASSERT_TRUE(MenuEnabled(cabinet, SarnetCmd_OtherDatabase));
     NoOtherDatabase(cabinet, SarnetCmd_OtherDatabase);
-    Menu(cabinet, SarnetCmd_OpenPlans + 2, "ﾌｧｲﾙﾎﾞｯｸｽを開く > ﾒﾓ");
+    Menu(cabinet, SarnetCmd_OpenPlans + 6, "ﾌｧｲﾙﾎﾞｯｸｽを開く > 受信結果");
     if (QMainWindow* box = AwaitWindow(WindowKind_FileBoxList)) {
       EXPECT_TRUE(box->windowTitle().endsWith(QStringLiteral(" - Korvastel")));
       QPointer<QWidget> window = box;

@@ -18,6 +18,7 @@
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "MsgId.h"
+#include "MultiLineText.h"
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "PIMDropCopy.h"
@@ -36,6 +37,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -219,7 +221,7 @@ void CDovrelView::ShowRecord() {
   m_entryText->setText(m_item.id != 0 && m_item.hasEntryDate ? DateLine(m_item.entryDate) + QStringLiteral(" 記入")
                                                             : QString());
   m_priority->setCurrentIndex(m_item.priority - 1);
-  m_memo->setPlainText(FromCp932(m_item.memo));
+  m_memo->setPlainText(TypedTextOf(m_item.memo));
   m_memoBefore = m_memo->toPlainText();
   m_memo->moveCursor(QTextCursor::End);
   ListLinks();
@@ -388,7 +390,7 @@ void CDovrelView::SetPriority(int priority) {
 // ---- save and close
 
 int CDovrelView::SaveRecord() {
-  const std::string memo = ToCp932(m_memo->toPlainText());
+  const std::string memo = RecordTextOf(m_memo->toPlainText());
   if (memo.empty()) {
     Box(802, MB_OK, false);
     m_memo->setFocus();
@@ -538,7 +540,12 @@ bool CDovrelView::eventFilter(QObject* watched, QEvent* e) {
     DragItem();
     return true;
   }
-  if (watched == m_memo && e->type() == QEvent::FocusIn) m_memo->moveCursor(QTextCursor::End);
+  // The caret goes to the memo's end when the memo is entered, not when a
+  // menu of the window closes over it: the selection a menu command made,
+  // or is about to work on, stays.
+  if (watched == m_memo && e->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+    m_memo->moveCursor(QTextCursor::End);
   return QWidget::eventFilter(watched, e);
 }
 

@@ -14,6 +14,7 @@
 #include "HostIds.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
+#include "ListColumnWidth.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMDC.h"
@@ -250,7 +251,7 @@ void CTamrelListView::Layout(bool withCombo) {
     const int fit = (h - 47 - 3 - ((h - 47) % r) - m_list->GetHeaderHeight()) / r;
     if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   }
-  const int dateWidth = m_list->GetTextColumnWidth(RowDateSamples(GetPartsApp()->GetTimeMode()));
+  const int dateWidth = ColumnWidthFor(*m_list, 2, RowDateSamples(GetPartsApp()->GetTimeMode()));
   m_list->SetSelWidth({18, 18, static_cast<uint16_t>(dateWidth), static_cast<uint16_t>(std::max(0, usable - 40 - dateWidth))});
 }
 
