@@ -216,7 +216,11 @@ CWindowParams CHost::ParamsFrom(const CHostWindowControl& caller, int32_t db) co
 
 int32_t CHost::NewRecordWindow(CHostWindowControl& caller, int32_t db, int32_t kind) {
   caller.m_notOpened.clear();
-  return OpenKind(kind, ParamsFrom(caller, db), nullptr, &caller.m_notOpened);
+  // A window for a new record shows none: the record the asking window shows
+  // (its own record id) must not open a second window on that record.
+  CWindowParams params = ParamsFrom(caller, db);
+  params.props[HostProp_RecordId] = 0;
+  return OpenKind(kind, std::move(params), nullptr, &caller.m_notOpened);
 }
 
 int32_t CHost::OpenWindow(CHostWindowControl& caller, int32_t db, int32_t kind, intptr_t parameter) {

@@ -27,6 +27,7 @@
 #include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -48,7 +49,19 @@ void Type(QWidget* editor, const QString& text) {
   }
 }
 
-// Runs act on the next modal dialog or popup menu once it shows.
+// True for a menu of a menu bar, or a submenu of one: the menus a command
+// is chosen through, which close on their own once it is.
+bool IsMenuBarMenu(const QWidget* w) {
+  const auto* menu = qobject_cast<const QMenu*>(w);
+  if (!menu) return false;
+  for (QObject* holder : menu->menuAction()->associatedObjects())
+    if (qobject_cast<QMenuBar*>(holder) || IsMenuBarMenu(qobject_cast<QWidget*>(holder))) return true;
+  return false;
+}
+
+// Runs act on the next modal dialog or pop-up menu once it shows; the menus
+// a command is being chosen through are passed over, so a poll that starts
+// before the command acts on what the command opens.
 void WhenShown(std::function<void(QWidget*)> act) {
   // The poll holds itself only weakly (a strong hold would be a cycle that
   // is never freed); each pending timer holds it strongly until it runs.
@@ -59,6 +72,7 @@ void WhenShown(std::function<void(QWidget*)> act) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   *poll = [act, self, deadline] {
     QWidget* w = QApplication::activePopupWidget();
+    if (IsMenuBarMenu(w)) w = nullptr;
     if (!w) w = QApplication::activeModalWidget();
     if (!w) {
       if (auto again = self.lock(); again && std::chrono::steady_clock::now() < deadline)

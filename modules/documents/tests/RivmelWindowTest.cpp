@@ -366,13 +366,15 @@ TEST_F(RivmelWindow, PrintingAListAndTheContents) {
   fs::permissions(bin + "/lp", fs::perms::owner_all);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  auto* frame = static_cast<CCommandFrame*>(v->window());
   Select(v, {m_txt});
-  v->OnCommand(DocCmd_PrintContents);
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(frame, DocCmd_PrintContents, &why)) << why.toStdString();
   EXPECT_EQ(Slurp(got), "--\n" + Docs() + "/notes.txt\n");
   // A refusing spooler is said in Japanese, with lp's own words after.
   Write(bin + "/lp", "#!/bin/sh\necho 'no default destination' >&2\nexit 1\n");
   m_boxes.clear();
-  v->OnCommand(DocCmd_PrintContents);
+  EXPECT_TRUE(userway::ChooseMenuCommand(frame, DocCmd_PrintContents, &why)) << why.toStdString();
   setenv("PATH", oldPath.c_str(), 1);
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_EQ(m_boxes[0], "印刷できませんでした。プリンタが設定されていないか、印刷が断られました。\n（lp: no default destination）");
