@@ -39,7 +39,7 @@ void CULDAEngine::Impl::Gather(int32_t kind, int32_t db, int32_t folder, int32_t
   Gathering(db).Add(kind, CChkItem(db, folder, rec));
 }
 
-void CULDAEngine::Impl::NotePreference(std::string_view body) {
+void CULDAEngine::Impl::NotePreference(int32_t db, std::string_view body) {
   const auto kind = EncodedValue(body, "TAFL");
   if (!kind || kind->size() < 2) return;
   const unsigned flag = static_cast<unsigned char>((*kind)[0]) | (static_cast<unsigned char>((*kind)[1]) << 8);
@@ -47,8 +47,7 @@ void CULDAEngine::Impl::NotePreference(std::string_view body) {
   const auto name = EncodedValue(body, "PFAT");
   if (!name) return;
   const std::string_view text = TextPart(*name);
-  if (text == "Category") pendingCategory = true;
-  if (text == "Free") pendingFree = true;
+  Gathering(db).NotePreferences({text == "Category", text == "Free"});
 }
 
 int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
@@ -123,7 +122,7 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
     if (derived) Gather(ADVISE_ADDED, dbId, derived, newId);
     keepOrders(newId, derived ? std::vector<int32_t>{folder, derived} : std::vector<int32_t>{folder}, *body,
                std::nullopt);
-    NotePreference(*body);
+    NotePreference(dbId, *body);
     return ENG_OK;
   }
   int32_t home = 0;
@@ -139,8 +138,8 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
   if (!db.UpdateRecord(*id, *body, TimeKeysOf(*body))) return db.Sql().FailureStatus();  // one statement
   for (int32_t f : folders) Gather(ADVISE_CHANGED, dbId, f, *id);
   keepOrders(*id, folders, *body, *oldBody);
-  NotePreference(*body);
-  NotePreference(*oldBody);
+  NotePreference(dbId, *body);
+  NotePreference(dbId, *oldBody);
   return ENG_OK;
 }
 
@@ -148,6 +147,7 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
   struct CGone {
     int32_t id;
     std::vector<int32_t> folders;
+    std::string body;
   };
   for (int32_t id : ids)
     if (!db.Body(id)) return ENGERR_NOTIP;
@@ -159,16 +159,19 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
     const auto body = db.Body(id, &home);
     if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
     if (!body) continue;  // named twice
-    CGone g{id, db.FoldersOf(id)};
+    CGone g{id, db.FoldersOf(id), {}};
     if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
     if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllReferences(id) || !db.DeleteRecordRow(id))
       return db.Sql().FailureStatus();
-    NotePreference(*body);
+    g.body = std::string(*body);
     gone.push_back(std::move(g));
   }
   if (!scope.Commit()) return db.Sql().FailureStatus();
-  for (const CGone& g : gone)
+  // Announced only once the removal is written.
+  for (const CGone& g : gone) {
     for (int32_t f : g.folders) Gather(ADVISE_REMOVED, dbId, f, g.id);
+    NotePreference(dbId, g.body);
+  }
   return ENG_OK;
 }
 
