@@ -2,7 +2,6 @@
 // the pointer (states brought up to date as they open), keys through the
 // active window, and the pointer meeting whatever lies on top.
 #include "CommandFrame.h"
-#include "PIMBalloon.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
@@ -16,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -232,15 +232,17 @@ TEST_F(UserWayTest, KeysReachTheAcceleratorsAndElseTheFocusedField) {
 
 TEST_F(UserWayTest, APressMeetsWhatLiesOnTopAndNamesIt) {
   const QPoint at = log->rect().center();
-  // A balloon over the widget takes the press, as it takes a person's.
-  CPIMBalloon balloon;
-  ASSERT_TRUE(balloon.Create(log, nullptr));
-  balloon.ShowBalloon("balloon text", at - QPoint(5, 5));
+  // A pop-up over the widget that takes input takes the press, as it takes
+  // a person's (the suite's balloons let it through).
+  QLabel popup(QStringLiteral("札"), nullptr, Qt::ToolTip);
+  popup.setObjectName(QStringLiteral("popup"));
+  popup.setGeometry(QRect(log->mapToGlobal(at - QPoint(5, 5)), QSize(40, 20)));
+  popup.show();
   QString why;
   EXPECT_FALSE(userway::Click(log, at, Qt::LeftButton, {}, &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("CPIMBalloon"))) << why.toStdString();
+  EXPECT_TRUE(why.contains(QStringLiteral("popup"))) << why.toStdString();
   EXPECT_TRUE(log->seen.empty());
-  balloon.hide();
+  popup.hide();
 
   // Another window over it, then the frame raised above that window.
   QWidget cover;
@@ -317,14 +319,16 @@ TEST_F(UserWayTest, ADropCarriesTheDataAndTheTargetsAnswerGoesBack) {
   EXPECT_TRUE(target->dropped.empty());
   EXPECT_EQ(source->effect, DROPEFFECT_NONE);
 
-  // A balloon over the drop point takes the drop: the call says so.
+  // A pop-up that takes input over the drop point takes the drop: the call
+  // says so.
   target->refuse = false;
   source->started = false;
-  CPIMBalloon balloon;
-  ASSERT_TRUE(balloon.Create(target, nullptr));
-  balloon.ShowBalloon("over the target", QPoint(40, 40));
+  QLabel popup(QStringLiteral("札"), nullptr, Qt::ToolTip);
+  popup.setObjectName(QStringLiteral("popup"));
+  popup.setGeometry(QRect(target->mapToGlobal(QPoint(40, 40)), QSize(40, 20)));
+  popup.show();
   EXPECT_FALSE(userway::Drag(source, QPoint(20, 20), target, QPoint(50, 50), Qt::LeftButton, {}, &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("CPIMBalloon"))) << why.toStdString();
+  EXPECT_TRUE(why.contains(QStringLiteral("popup"))) << why.toStdString();
   EXPECT_TRUE(target->dropped.empty());
 }
 
