@@ -661,6 +661,9 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: {
       if (watched != view) break;
       auto* key = static_cast<QKeyEvent*>(event);
+      // End goes to the list's real end: the rows still to come are read
+      // first, then the view moves as it would.
+      if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_End && m_reader) FinishReading();
       UINT vk = 0;
       if (key->key() == Qt::Key_Delete) vk = VK_DELETE;
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) vk = VK_RETURN;

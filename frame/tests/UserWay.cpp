@@ -139,14 +139,27 @@ bool Fail(QString* why, const QString& reason) {
   return false;
 }
 
-// The widget under global must be widget or lie inside it.
-bool CheckUnder(const QWidget* widget, const QPoint& global, QString* why) {
+// The widget under the point local of widget must be widget or lie inside
+// it; *global is where that point lies on the screen.
+bool CheckUnder(const QWidget* widget, const QPoint& local, QPoint* global, QString* why) {
   if (!widget) return Fail(why, QStringLiteral("no widget"));
   if (!widget->isVisible()) return Fail(why, userway::Describe(widget) + QStringLiteral(" is not shown"));
-  QWidget* under = userway::WidgetAt(global);
+  *global = widget->mapToGlobal(local);
+  QWidget* under = userway::WidgetAt(*global);
+  // On a display the window manager places and stacks a window after the
+  // program asked it to: a person sees the windows once they have settled.
+  if (!Inside(widget, under) && !OwnStacking()) {
+    QElapsedTimer settling;
+    settling.start();
+    while (!Inside(widget, under) && settling.elapsed() < 1000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      *global = widget->mapToGlobal(local);
+      under = userway::WidgetAt(*global);
+    }
+  }
   if (Inside(widget, under)) return true;
   return Fail(why, (under ? userway::Describe(under) : QStringLiteral("no window")) +
-                       QStringLiteral(" lies under the point (%1, %2), not ").arg(global.x()).arg(global.y()) +
+                       QStringLiteral(" lies under the point (%1, %2), not ").arg(global->x()).arg(global->y()) +
                        userway::Describe(widget));
 }
 
@@ -196,16 +209,17 @@ void MovePointer(const QPoint& global, Qt::MouseButtons held) {
   WarpPointer(global);
 }
 
-bool PressAt(QWidget* widget, const QPoint& global, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-             QString* why, bool moveFirst = true) {
+// A press at the point local of widget; *global is where it went.
+bool PressAt(QWidget* widget, const QPoint& local, QPoint* global, Qt::MouseButton button,
+             Qt::KeyboardModifiers modifiers, QString* why, bool moveFirst = true) {
   if (moveFirst) {
-    if (!CheckUnder(widget, global, why)) return false;
-    MovePointer(global, s_held);
+    if (!CheckUnder(widget, local, global, why)) return false;
+    MovePointer(*global, s_held);
   }
   // What the move brought up (a balloon under the pointer) is what the press meets.
-  if (!CheckUnder(widget, global, why)) return false;
+  if (!CheckUnder(widget, local, global, why)) return false;
   s_held |= button;
-  Deliver(global, QEvent::MouseButtonPress, button, s_held, modifiers);
+  Deliver(*global, QEvent::MouseButtonPress, button, s_held, modifiers);
   return true;
 }
 
@@ -324,8 +338,6 @@ void CloseMenus() {
   }
 }
 
-QPoint GlobalCentre(QWidget* w, const QRect& r) { return w->mapToGlobal(r.center()); }
-
 // Opens the path's menus with the pointer, reads the item as it then stands
 // and, when click, clicks it. False with the reason when the way is barred
 // (reading: only when the menus could not be opened; a greyed submenu on
@@ -334,8 +346,8 @@ bool WalkMenu(QMainWindow* frame, const CMenuPath& path, bool click, bool* enabl
   if (!MakeActive(frame, why)) return false;
   QWidget* opener = path.opener;
   const QRect openerRect = path.top ? static_cast<QMenuBar*>(opener)->actionGeometry(path.top) : opener->rect();
-  const QPoint at = GlobalCentre(opener, openerRect);
-  if (!CheckUnder(opener, at, why)) return false;
+  QPoint at;
+  if (!CheckUnder(opener, openerRect.center(), &at, why)) return false;
   MovePointer(at, s_held);
 
   bool done = false, ok = false, released = false;
@@ -392,7 +404,7 @@ bool WalkMenu(QMainWindow* frame, const CMenuPath& path, bool click, bool* enabl
   walker.setSingleShot(true);
   QObject::connect(&walker, &QTimer::timeout, walk);
   walker.start(0);
-  if (!PressAt(opener, at, Qt::LeftButton, {}, why, false)) return false;
+  if (!PressAt(opener, openerRect.center(), &at, Qt::LeftButton, {}, why, false)) return false;
   releaseOpener();
   if (!WaitUntil([&] { return done; }, 10000)) {
     CloseMenus();
@@ -585,15 +597,15 @@ bool TypeText(QWidget* window, const QString& text, QString* why) {
 
 bool Press(QWidget* widget, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QString* why) {
   InstallUserWayTracker();
-  if (!widget) return Fail(why, QStringLiteral("no widget"));
-  return PressAt(widget, widget->mapToGlobal(p), button, modifiers, why);
+  QPoint global;
+  return PressAt(widget, p, &global, button, modifiers, why);
 }
 
 bool Release(QWidget* widget, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QString* why) {
   InstallUserWayTracker();
-  if (!widget) return Fail(why, QStringLiteral("no widget"));
-  const QPoint global = widget->mapToGlobal(p);
-  const bool over = CheckUnder(widget, global, why);
+  QPoint global;
+  const bool over = CheckUnder(widget, p, &global, why);
+  if (!widget) return false;
   MovePointer(global, s_held);
   ReleaseAt(global, button, modifiers);
   return over;
@@ -601,9 +613,8 @@ bool Release(QWidget* widget, QPoint p, Qt::MouseButton button, Qt::KeyboardModi
 
 bool Move(QWidget* widget, QPoint p, Qt::MouseButtons held, QString* why) {
   InstallUserWayTracker();
-  if (!widget) return Fail(why, QStringLiteral("no widget"));
-  const QPoint global = widget->mapToGlobal(p);
-  if (!CheckUnder(widget, global, why)) return false;
+  QPoint global;
+  if (!CheckUnder(widget, p, &global, why)) return false;
   s_held = held;
   if (held == Qt::NoButton) s_grab = nullptr;
   MovePointer(global, held);
@@ -612,25 +623,23 @@ bool Move(QWidget* widget, QPoint p, Qt::MouseButtons held, QString* why) {
 
 bool Click(QWidget* widget, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QString* why) {
   InstallUserWayTracker();
-  if (!widget) return Fail(why, QStringLiteral("no widget"));
-  const QPoint global = widget->mapToGlobal(p);
-  if (!PressAt(widget, global, button, modifiers, why)) return false;
+  QPoint global;
+  if (!PressAt(widget, p, &global, button, modifiers, why)) return false;
   ReleaseAt(global, button, modifiers);
   return true;
 }
 
 bool DoubleClick(QWidget* widget, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QString* why) {
   InstallUserWayTracker();
-  if (!widget) return Fail(why, QStringLiteral("no widget"));
   QPointer<QWidget> guard = widget;
-  const QPoint global = widget->mapToGlobal(p);
-  if (!PressAt(widget, global, button, modifiers, why)) return false;
+  QPoint global;
+  if (!PressAt(widget, p, &global, button, modifiers, why)) return false;
   // The two clicks fall within the double-click time: the window system
   // makes the second press a double click.
   s_held &= ~Qt::MouseButtons(button);
   Deliver(global, QEvent::MouseButtonRelease, button, s_held, modifiers);
   if (!guard) return Fail(why, QStringLiteral("the widget went away after the first click"));
-  if (!CheckUnder(guard, global, why)) return false;
+  if (!CheckUnder(guard, p, &global, why)) return false;
   s_held |= button;
   Deliver(global, QEvent::MouseButtonPress, button, s_held, modifiers);
   ReleaseAt(global, button, modifiers);
@@ -641,7 +650,7 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
           Qt::KeyboardModifiers modifiers, QString* why) {
   InstallUserWayTracker();
   if (!fromWidget || !toWidget) return Fail(why, QStringLiteral("no widget"));
-  const QPoint start = fromWidget->mapToGlobal(from);
+  QPoint start = fromWidget->mapToGlobal(from);
   const QPoint end = toWidget->mapToGlobal(to);
   // The way in steps, as a hand moves: the source starts its drag at the
   // step that passes its distance.
@@ -659,12 +668,14 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
     dragged = true;
     std::vector<QPoint> rest(way.begin() + static_cast<std::ptrdiff_t>(std::min(next, way.size())), way.end());
     if (rest.empty()) rest.push_back(end);
-    CheckUnder(toWidget, end, &dropWhy);
+    QPoint target;
+    CheckUnder(toWidget, to, &target, &dropWhy);
     const uint32_t effect = CarryDrag(data, allowed, rest, s_held, modifiers);
     next = way.size();
     return effect;
   });
-  if (!PressAt(fromWidget, start, button, modifiers, why)) {
+  QPoint pressed;
+  if (!PressAt(fromWidget, from, &pressed, button, modifiers, why)) {
     CPIMDropSource::SetDragRunner(nullptr);
     return false;
   }
@@ -675,7 +686,8 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
   CPIMDropSource::SetDragRunner(nullptr);
   bool over = true;
   QString releaseWhy;
-  if (!dragged) over = CheckUnder(toWidget, end, &releaseWhy);
+  QPoint target;
+  if (!dragged) over = CheckUnder(toWidget, to, &target, &releaseWhy);
   // The button comes up at the end; after a drag the window that started
   // it sees the release, as the platform's drag hands it back.
   ReleaseAt(end, button, modifiers);

@@ -2,6 +2,7 @@
 // the pointer (states brought up to date as they open), keys through the
 // active window, and the pointer meeting whatever lies on top.
 #include "CommandFrame.h"
+#include "PIMBalloon.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
@@ -230,19 +231,33 @@ TEST_F(UserWayTest, KeysReachTheAcceleratorsAndElseTheFocusedField) {
   EXPECT_TRUE(why.contains(QStringLiteral("disabled"))) << why.toStdString();
 }
 
+// A tool-tip window that, unlike the suite's balloons, takes the pointer.
+std::unique_ptr<QLabel> CoveringTip(const QPoint& global) {
+  auto tip = std::make_unique<QLabel>(QStringLiteral("覆う札"), nullptr, Qt::ToolTip);
+  tip->setObjectName(QStringLiteral("takingTip"));
+  tip->setGeometry(QRect(global, QSize(60, 30)));
+  tip->show();
+  return tip;
+}
+
 TEST_F(UserWayTest, APressMeetsWhatLiesOnTopAndNamesIt) {
   const QPoint at = log->rect().center();
-  // A pop-up over the widget that takes input takes the press, as it takes
-  // a person's (the suite's balloons let it through).
-  QLabel popup(QStringLiteral("札"), nullptr, Qt::ToolTip);
-  popup.setObjectName(QStringLiteral("popup"));
-  popup.setGeometry(QRect(log->mapToGlobal(at - QPoint(5, 5)), QSize(40, 20)));
-  popup.show();
+  // A tip window that takes input, over the widget, takes the press, as it
+  // takes a person's.
+  auto tip = CoveringTip(log->mapToGlobal(at - QPoint(5, 5)));
   QString why;
   EXPECT_FALSE(userway::Click(log, at, Qt::LeftButton, {}, &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("popup"))) << why.toStdString();
+  EXPECT_TRUE(why.contains(QStringLiteral("takingTip"))) << why.toStdString();
   EXPECT_TRUE(log->seen.empty());
-  popup.hide();
+  tip->hide();
+  // The suite's balloon lets the pointer through.
+  CPIMBalloon balloon;
+  ASSERT_TRUE(balloon.Create(log, nullptr));
+  balloon.ShowBalloon("balloon text", at - QPoint(5, 5));
+  EXPECT_TRUE(userway::Click(log, at, Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_EQ(log->seen.size(), 2u);
+  balloon.hide();
+  log->seen.clear();
 
   // Another window over it, then the frame raised above that window.
   QWidget cover;
@@ -319,16 +334,12 @@ TEST_F(UserWayTest, ADropCarriesTheDataAndTheTargetsAnswerGoesBack) {
   EXPECT_TRUE(target->dropped.empty());
   EXPECT_EQ(source->effect, DROPEFFECT_NONE);
 
-  // A pop-up that takes input over the drop point takes the drop: the call
-  // says so.
+  // A window over the drop point takes the drop: the call says so.
   target->refuse = false;
   source->started = false;
-  QLabel popup(QStringLiteral("札"), nullptr, Qt::ToolTip);
-  popup.setObjectName(QStringLiteral("popup"));
-  popup.setGeometry(QRect(target->mapToGlobal(QPoint(40, 40)), QSize(40, 20)));
-  popup.show();
+  auto tip = CoveringTip(target->mapToGlobal(QPoint(40, 40)));
   EXPECT_FALSE(userway::Drag(source, QPoint(20, 20), target, QPoint(50, 50), Qt::LeftButton, {}, &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("popup"))) << why.toStdString();
+  EXPECT_TRUE(why.contains(QStringLiteral("takingTip"))) << why.toStdString();
   EXPECT_TRUE(target->dropped.empty());
 }
 

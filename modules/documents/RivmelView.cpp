@@ -8,6 +8,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DisplayDateDlg.h"
 #include "DocContentsPrint.h"
 #include "DocFileListCtrl.h"
@@ -164,7 +165,7 @@ void CRivmelView::Layout() {
 void CRivmelView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("書類リスト - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("書類リスト"), FromCp932(name)));
   CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
@@ -386,6 +387,7 @@ void CRivmelView::CloseList() {
   m_ostra->SetWindowTop(m_frame->y());
   m_ostra->SetWindowLeft(m_frame->x());
   m_ostra->WindowClosed(0);
+  m_frame->hide();
   m_frame->deleteLater();
 }
 
@@ -637,7 +639,7 @@ void CRivmelView::PrintContents() {
   for (const std::string& path : FilesOf(SelectedIds())) {
     std::string error;
     if (!PrintDocumentContents(path, &error)) {
-      ShowText("印刷できませんでした: " + error);
+      ShowText("印刷できませんでした。" + error);
       break;
     }
   }

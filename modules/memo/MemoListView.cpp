@@ -8,6 +8,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -232,7 +233,7 @@ void CMemoListView::PaintTitleBar() {
 void CMemoListView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("メモリスト－") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("メモリスト"), FromCp932(name)));
   PaintTitleBar();
 }
 
@@ -608,6 +609,7 @@ void CMemoListView::Import() {
     info.database = m_obj.get();
     info.databaseId = m_db;
     info.host = m_ostra;
+    info.callerKind = WindowKind_MemoList;
     CModalBracket bracket(*m_ostra, this);
     ReadConvertFile(&info);
   }
