@@ -683,8 +683,9 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
         OnCheckClick(index.row());
         return true;
       }
-      m_dragArmed = mouse->button() == Qt::LeftButton && index.isValid() &&
-                    m_report->selectionModel()->isRowSelected(index.row(), QModelIndex());
+      // Any row can start a drag: the press selects it as it passes on to
+      // the view, and the move below drags what is selected then.
+      m_dragArmed = mouse->button() == Qt::LeftButton && index.isValid();
       m_rightArmed = mouse->button() == Qt::RightButton;
       m_pressRow = index.isValid() ? index.row() : -1;
       m_pressPoint = mouse->position().toPoint();
@@ -707,6 +708,8 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
       if ((mouse->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
         return true;
       m_dragArmed = false;
+      // A row the press took out of the selection (Ctrl) drags nothing.
+      if (!m_report->selectionModel()->isRowSelected(m_pressRow, QModelIndex())) break;
       Notify(43, reinterpret_cast<WPARAM>(this), 0);
       return true;
     }

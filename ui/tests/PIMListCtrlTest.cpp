@@ -147,6 +147,22 @@ TEST_F(ListCtrl, KeysDoubleClicksRightClicksAndDragsReachTheOwner) {
   EXPECT_EQ(m_owner.Of(43)[0].wParam, self);
 }
 
+TEST_F(ListCtrl, APressOnARowNotYetSelectedAndAMoveDragsThatRow) {
+  m_list.SetCurSel(0);
+  const QPoint at = CellCentre(2, 3);
+  QTest::mousePress(View()->viewport(), Qt::LeftButton, {}, at);
+  for (int dx = 5; dx <= 40; dx += 5) {
+    QMouseEvent move(QEvent::MouseMove, at + QPoint(dx, 0), View()->viewport()->mapToGlobal(at + QPoint(dx, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(View()->viewport(), &move);
+  }
+  QTest::mouseRelease(View()->viewport(), Qt::LeftButton, {}, at + QPoint(40, 0));
+  ASSERT_EQ(m_owner.Of(43).size(), 1u);
+  CSelectTips dragged;
+  m_list.GetSelectItems(&dragged);
+  EXPECT_EQ(dragged, (CSelectTips{102}));
+}
+
 TEST_F(ListCtrl, AHeadingClickAsksForTheColumnMenu) {
   auto* report = static_cast<QTreeView*>(View());
   QHeaderView* header = report->header();
