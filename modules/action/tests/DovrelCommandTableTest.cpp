@@ -242,7 +242,7 @@ TEST_F(DovrelCommandTable, EveryListCommandWorksFromTheMenu) {
        [&] { return !Stored(later).exists && Stored(first).exists && m_boxes.back() == "803"; }},
       {ListCmd_DeleteAll, "deletes every item after asking", {},
        [&] { return Folder(FUKURO_ACTION).empty() && m_boxes.back() == "885" && rows->GetItemCount() == 0; }},
-      {ListCmd_Close, "closes the window", {}, [&] { return m_log.closed == 1 && !frame->isVisible(); }},
+      {ListCmd_Close, "closes the window", {}, [&, shown = QPointer<QWidget>(frame)] { return m_log.closed == 1 && (shown.isNull() || !shown->isVisible()); }},
   };
   // Help has no viewer on this platform: its item stays greyed.
   userway::ExpectCommandsWork(frame, cases);
@@ -361,7 +361,10 @@ TEST_F(DovrelCommandTable, EveryItemCommandWorksFromTheMenu) {
   QMainWindow* board = OpenItemFrame(id);
   ASSERT_NE(board, nullptr);
   userway::ExpectCommandsWork(board, {{ItemCmd_PutOnBoard, "puts the item on the board and closes", {},
-                                       [&] { return BoardLinks() == std::vector<uint32_t>{uint32_t(id)} && !board->isVisible(); }}});
+                                       [&, shown = QPointer<QWidget>(board)] {
+                                         return BoardLinks() == std::vector<uint32_t>{uint32_t(id)} &&
+                                                (shown.isNull() || !shown->isVisible());
+                                       }}});
   QMainWindow* doomed = OpenItemFrame(id);
   ASSERT_NE(doomed, nullptr);
   userway::ExpectCommandsWork(doomed, {{ItemCmd_Delete, "deletes the item after asking", {},
@@ -376,7 +379,7 @@ TEST_F(DovrelCommandTable, EveryItemCommandWorksFromTheMenu) {
                    ClickIn(other->Memo()->viewport());
                    userway::PressKeys(changed, QKeySequence(Qt::Key_A));
                  },
-                 [&] { return m_boxes.back() == "851" && !changed->isVisible() && Stored(target).memo == "資料"; }}});
+                 [&, shown = QPointer<QWidget>(changed)] { return m_boxes.back() == "851" && (shown.isNull() || !shown->isVisible()) && Stored(target).memo == "資料"; }}});
 }
 
 // Typed line breaks reach the record as CR LF, as imported texts hold

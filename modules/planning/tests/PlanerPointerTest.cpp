@@ -290,7 +290,7 @@ TEST_F(PlanerPointer, BothPanesTakeOnlyDatesThatExist) {
 // typing a title's beginning goes to it.
 TEST_F(PlanerPointer, ThePlanChoiceShowsTwentyLinesAndTypingFindsATitle) {
   std::vector<int32_t> folders(41);
-  char title[16];
+  char title[24];
   for (int i = 0; i < 40; ++i) {
     std::snprintf(title, sizeof title, "plan %02d", i);
     PutPlan(D(2026, 6, 1), D(2026, 6, 9), i % 10, &folders[static_cast<size_t>(i)], title);

@@ -241,7 +241,7 @@ TEST_F(TamrelCommandTable, EveryListCommandWorksFromTheMenu) {
        [&] { return !Exists(open) && Exists(done) && m_boxes.back() == "803"; }},
       {ListCmd_DeleteAll, "deletes every entry after asking", {},
        [&] { return Folder(FUKURO_SCHEDULE).empty() && m_boxes.back() == "885" && rows->GetItemCount() == 0; }},
-      {ListCmd_Close, "closes the window", {}, [&] { return m_log.closed == 1 && !frame->isVisible(); }},
+      {ListCmd_Close, "closes the window", {}, [&, shown = QPointer<QWidget>(frame)] { return m_log.closed == 1 && (shown.isNull() || !shown->isVisible()); }},
   };
   // Help has no viewer on this platform: its item stays greyed.
   userway::ExpectCommandsWork(frame, cases);
@@ -362,7 +362,7 @@ TEST_F(TamrelCommandTable, EveryEntryCommandWorksFromTheMenu) {
                  ClickIn(newEntry->VisibleForm()->Memo()->viewport());
                  userway::PressKeys(fresh, QKeySequence(Qt::Key_A));
                },
-               [&] { return m_boxes.back() == "850" && !fresh->isVisible(); }}});
+               [&, shown = QPointer<QWidget>(fresh)] { return m_boxes.back() == "850" && (shown.isNull() || !shown->isVisible()); }}});
 }
 
 // Typed line breaks reach the record as CR LF, as imported texts hold
