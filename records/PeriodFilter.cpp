@@ -16,3 +16,11 @@ std::string Make(const char* op, const CPIMTime& when) {
 
 std::string PeriodEndFilter(const CPIMTime& date) { return Make("ACSPeriodEnd", date); }
 std::string PeriodBeginFilter(const CPIMTime& date) { return Make("ACSPeriodBegin", date); }
+
+std::string DayBeginFilter(const CPIMTime& day) {
+  char first[32], last[32];
+  std::snprintf(first, sizeof first, "%4d%02d%02d", day.GetYear(), day.GetMonth(), day.GetDay());
+  std::snprintf(last, sizeof last, "%s235959", first);
+  return std::string("((TIME ACSPeriodBegin ((>= ") + QuoteFilterValue(first) + ") && (<= " + QuoteFilterValue(last) +
+         "))))";
+}

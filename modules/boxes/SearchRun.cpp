@@ -14,6 +14,8 @@ namespace {
 constexpr int kMsgDatabase = 785;
 constexpr long kContextOpen = 0;
 constexpr long kContextRead = 20000000;
+// What one read may look at before keepGoing is asked again.
+constexpr CReadBudget kReadSlice{2048, 5};
 
 }  // namespace
 
@@ -131,7 +133,11 @@ bool CSearchRun::SearchFolder(int32_t folder, const std::string& filter, bool ki
         ok = false;
         break;
       }
-      if (const int32_t status = m_obj.ReadTip(m_db, folder, 1); status != KIT_OK) {
+      // A read looks at a bounded number of records for the next hit, so
+      // keepGoing is asked often however rare the hits are.
+      const int32_t status = m_obj.ReadTipWithin(m_db, folder, 1, kReadSlice);
+      if (status == ENG_NOTYET) continue;
+      if (status != KIT_OK) {
         m_owner.ShowStatusError(status, kMsgDatabase, kContextRead);
         ok = false;
         break;

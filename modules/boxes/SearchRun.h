@@ -14,9 +14,11 @@
 // while it stood every other window's write to the database (made between
 // records, when the run lets events through) would be refused.
 //
-// keepGoing is asked before every record read; false stops the run as the
-// user's cancel does: the hits read so far are stored and the list opens on
-// them. The caller decides how often it really lets events through.
+// keepGoing is asked before every record read, and a read looks at a
+// bounded number of records (a few milliseconds' worth) for its next hit,
+// so it is asked often whether hits are many or none; false stops the run
+// as the user's cancel does: the hits read so far are stored and the list
+// opens on them. The caller decides how often it really lets events through.
 #include "SearchSettings.h"
 #include "SearchFilter.h"
 #include "SelectTips.h"
