@@ -495,7 +495,8 @@ bool CDatabaseFile::RestoreRecord(int32_t id, int32_t home, const std::string& b
 bool CDatabaseFile::DeleteRecordRow(int32_t id, int32_t home, std::string_view body) {
   CWriteScope scope(*this);
   if (!scope.Ok()) return false;
-  const CKeySource source{id, id, 0, TimeKeysOf(body).begin, body};
+  const CTimeKeys keys = TimeKeysOf(body);
+  const CKeySource source{id, id, 0, keys.begin, body};
   if (!m_keys.Leave(home, source) || !m_keys.Leave(DerivedBox(home), source)) return false;
   CSqlStatement* st = m_sql.Prepare("DELETE FROM records WHERE id=?1");
   return st && st->Bind(1, id).Run() && scope.Commit();
@@ -580,7 +581,8 @@ bool CDatabaseFile::AddReference(int32_t folder, int32_t rec, bool* changed) {
       " max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0)))"
       " RETURNING seq, rowid");
   if (!st || !st->Bind(1, folder).Bind(2, rec).Step()) return false;
-  const CKeySource source{rec, st->Int(0), st->Int(1), TimeKeysOf(*body).begin, *body};
+  const CTimeKeys keys = TimeKeysOf(*body);
+  const CKeySource source{rec, st->Int(0), st->Int(1), keys.begin, *body};
   if (!st->Run() || !m_keys.Join(folder, source) || !scope.Commit()) return false;
   if (changed) *changed = true;
   return true;
@@ -595,7 +597,8 @@ bool CDatabaseFile::RemoveReference(int32_t folder, int32_t rec, bool* changed) 
   if (!st) return false;
   if (st->Bind(1, folder).Bind(2, rec).Step()) {
     const std::string body(st->Blob(2));
-    const CKeySource source{rec, st->Int(0), st->Int(1), TimeKeysOf(body).begin, body};
+    const CTimeKeys keys = TimeKeysOf(body);
+    const CKeySource source{rec, st->Int(0), st->Int(1), keys.begin, body};
     if (!st->Run() || !m_keys.Leave(folder, source)) return false;
   } else if (st->Failed()) {
     return false;

@@ -135,7 +135,8 @@ std::optional<std::string> CFolderView::KeyOf(CDatabaseFile& db, int32_t rec, bo
     *failed = db.BodyReadFailed();
     return std::nullopt;
   }
-  CKeySource source{rec, rec, 0, TimeKeysOf(*body).begin, *body};
+  const CTimeKeys keys = TimeKeysOf(*body);
+  CKeySource source{rec, rec, 0, keys.begin, *body};
   if (m_folder != home && m_folder != DerivedBox(home)) {
     CSqlStatement* st = db.Sql().Prepare("SELECT seq, rowid FROM members WHERE folder=?1 AND rec=?2");
     if (!st) {
