@@ -464,17 +464,26 @@ bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, int32_t*
 bool CDatabaseFile::UpdateRecord(int32_t id, std::string_view oldBody, const std::string& body,
                                  const std::vector<int32_t>& folders) {
   if (WritesRefused()) return false;
-  CWriteScope scope(*this);
-  if (!scope.Ok()) return false;
   const CTimeKeys keys = TimeKeysOf(body);
-  CSqlStatement* st = m_sql.Prepare("UPDATE records SET body=?2, tbegin=?3, tend=?4 WHERE id=?1");
-  if (!st || !st->Bind(1, id).BindBlob(2, body).BindOptText(3, keys.begin).BindOptText(4, keys.end).Run())
-    return false;
   // A changed record keeps its place in insertion orders: seq and sub do
   // not make its keys in the orders that change.
   const CTimeKeys oldKeys = TimeKeysOf(oldBody);
   const CKeySource before{id, 0, 0, oldKeys.begin, oldBody};
   const CKeySource after{id, 0, 0, keys.begin, body};
+  bool moves = false;
+  for (int32_t folder : folders) {
+    const std::optional<bool> changes = m_keys.Moves(folder, before, after);
+    if (!changes) return false;
+    moves = moves || *changes;
+  }
+  auto update = [&] {
+    CSqlStatement* st = m_sql.Prepare("UPDATE records SET body=?2, tbegin=?3, tend=?4 WHERE id=?1");
+    return st && st->Bind(1, id).BindBlob(2, body).BindOptText(3, keys.begin).BindOptText(4, keys.end).Run();
+  };
+  // Most changes move the record in no order: one statement, whole by itself.
+  if (!moves) return update();
+  CWriteScope scope(*this);
+  if (!scope.Ok() || !update()) return false;
   for (int32_t folder : folders)
     if (!m_keys.Rekey(folder, before, after)) return false;
   return scope.Commit();

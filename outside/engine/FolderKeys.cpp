@@ -10,7 +10,7 @@
 namespace {
 
 // Above every key: no key begins with 0xFF (FolderOrder.h: an insertion key
-// begins with a sequence number below 2^63, a keyed one with a marker).
+// begins with a record id below 2^31, a keyed one with a marker).
 constexpr std::string_view kAboveAll = "\xFF";
 
 }  // namespace
@@ -217,6 +217,15 @@ bool CFolderKeys::Rekey(int32_t folder, const CKeySource& before, const CKeySour
   return true;
 }
 
+std::optional<bool> CFolderKeys::Moves(int32_t folder, const CKeySource& before, const CKeySource& after) {
+  if (!m_kept || folder == 0) return false;
+  const std::vector<COrderRow>* rows = Orders(folder);
+  if (!rows) return std::nullopt;
+  for (const COrderRow& row : *rows)
+    if (!row.order.insertion && OrderKey(row.order, before) != OrderKey(row.order, after)) return true;
+  return false;
+}
+
 void CFolderKeys::PopFrame(bool keep) {
   ENGINE_ASSERT(HasFrame());
   CDeltas frame = std::move(m_frames.back());
@@ -268,33 +277,43 @@ bool CFolderKeys::Rows(int64_t ord, bool ascending, bool inclusive, const CEntry
   return !st->Failed();
 }
 
+std::map<std::string, int64_t> CFolderKeys::Pending(int64_t ord) const {
+  std::map<std::string, int64_t> pending;
+  for (const CDeltas& frame : m_frames)
+    for (auto it = frame.lower_bound({ord, std::string()}); it != frame.end() && it->first.first == ord; ++it)
+      pending[it->first.second] += it->second;
+  return pending;
+}
+
 std::optional<int64_t> CFolderKeys::Count(int64_t ord) {
   CSqlStatement* st = m_db.Sql().Prepare("SELECT coalesce(sum(n), 0) FROM tallies WHERE ord=?1");
   if (!st || !st->Bind(1, ord).Step()) return std::nullopt;
-  const int64_t n = st->Int(0);
+  int64_t n = st->Int(0);
   if (!st->Run()) return std::nullopt;
+  // This connection's own writes not yet tallied in the file.
+  for (const auto& [bucket, delta] : Pending(ord)) n += delta;
   return n;
 }
 
 bool CFolderKeys::At(int64_t ord, int64_t index, CEntryKey* out, bool* found) {
   *found = false;
-  CSqlStatement* st = m_db.Sql().Prepare("SELECT bucket, n FROM tallies WHERE ord=?1 ORDER BY bucket");
+  std::map<std::string, int64_t> buckets = Pending(ord);
+  CSqlStatement* st = m_db.Sql().Prepare("SELECT bucket, n FROM tallies WHERE ord=?1");
   if (!st) return false;
   st->Bind(1, ord);
+  while (st->Step()) buckets[std::string(st->Blob(0))] += st->Int(1);
+  if (st->Failed()) return false;
   std::string bucket;
   int64_t before = 0;
   bool inside = false;
-  while (st->Step()) {
-    const int64_t n = st->Int(1);
+  for (const auto& [b, n] : buckets) {
     if (before + n > index) {
-      bucket = std::string(st->Blob(0));
+      bucket = b;
       inside = true;
       break;
     }
     before += n;
   }
-  if (st->Failed()) return false;
-  st->Reset();
   if (!inside) return true;
   st = m_db.Sql().Prepare("SELECT key, rec FROM entries WHERE ord=?1 AND key>=?2 ORDER BY key, rec LIMIT 1 OFFSET ?3");
   if (!st) return false;
@@ -315,6 +334,8 @@ std::optional<int64_t> CFolderKeys::Rank(int64_t ord, size_t bucketLength, const
   if (!st || !st->Bind(1, ord).BindBlob(2, bucket).Step()) return std::nullopt;
   int64_t before = st->Int(0);
   if (!st->Run()) return std::nullopt;
+  for (const auto& [b, delta] : Pending(ord))
+    if (b < bucket) before += delta;
   st = m_db.Sql().Prepare(inclusive ? "SELECT count(*) FROM entries WHERE ord=?1 AND key>=?2 AND (key, rec)<=(?3, ?4)"
                                     : "SELECT count(*) FROM entries WHERE ord=?1 AND key>=?2 AND (key, rec)<(?3, ?4)");
   if (!st || !st->Bind(1, ord).BindBlob(2, bucket).BindBlob(3, anchor.key).Bind(4, anchor.rec).Step())

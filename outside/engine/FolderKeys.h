@@ -103,6 +103,9 @@ class CFolderKeys {
   bool Join(int32_t folder, const CKeySource& source);
   bool Leave(int32_t folder, const CKeySource& source);
   bool Rekey(int32_t folder, const CKeySource& before, const CKeySource& after);
+  // Whether Rekey would move the record in some order of folder (nullopt:
+  // the orders could not be read). Writes nothing.
+  std::optional<bool> Moves(int32_t folder, const CKeySource& before, const CKeySource& after);
 
   // Tally frames, one per write scope; the outermost is written by Flush.
   void PushFrame() { m_frames.emplace_back(); }
@@ -137,6 +140,9 @@ class CFolderKeys {
   bool DropOrder(int64_t ord);
   void Tally(int64_t ord, std::string bucket, int64_t delta);
   void Changed();  // this connection changed the orders
+  // The deltas of an order's buckets not yet written (this connection's
+  // transaction sees its own entries, but not yet their tallies).
+  std::map<std::string, int64_t> Pending(int64_t ord) const;
 
   CDatabaseFile& m_db;
   bool m_kept = false;

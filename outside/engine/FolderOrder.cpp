@@ -191,7 +191,8 @@ std::optional<CFolderOrder> OrderFromSpec(std::string_view spec) {
 std::string OrderKey(const CFolderOrder& order, const CKeySource& source) {
   std::string key;
   if (order.insertion) {
-    PutBigEndian(&key, static_cast<uint64_t>(source.seq), 8);
+    // seq is a record id (below 2^31); sub a membership's row.
+    PutBigEndian(&key, static_cast<uint64_t>(source.seq), 4);
     PutBigEndian(&key, static_cast<uint64_t>(source.sub), 8);
     return key;
   }
@@ -230,7 +231,7 @@ std::string InvertedKey(std::string key) {
 }
 
 size_t BucketLength(const CFolderOrder& order) {
-  if (order.insertion) return 7;  // seq by 256s
+  if (order.insertion) return 3;  // seq by 256s
   const CSortKeyDef& first = order.keys.front();
   if (first.code == "IDID" || first.type == ';') return 8;  // the number by 256s
   switch (first.type) {

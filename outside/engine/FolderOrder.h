@@ -17,7 +17,7 @@
 // record id. The file keeps the key of every member of a folder beside its
 // id (FolderKeys.h), so that the folder is walked, counted and positioned in
 // through an index. Layout:
-//   insertion order   seq (8 bytes) and sub (8 bytes), big-endian
+//   insertion order   seq (4 bytes: a record id) and sub (8 bytes), big-endian
 //   keyed orders      per key: 0x01 when empty, else 0x02 and the value's
 //                     bytes; every byte of a descending key inverted
 // Values: '7' year (2 bytes), month, day, hour, minute, second; ';' and IDID
