@@ -2,6 +2,7 @@
 
 #include "DateKey.h"
 #include "EngineAssert.h"
+#include "EngineLog.h"
 #include "EngineStatus.h"
 #include "RecordCodec.h"
 
@@ -433,8 +434,17 @@ bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, int32_t*
   // write lock, so the next id is counted here; otherwise the statement finds
   // it under the lock.
   if (WritesRefused()) return false;
-  CWriteScope scope(*this);
-  if (!scope.Ok()) return false;
+  // The record and its entries land together. Outside a batch and any
+  // scope they are a transaction of their own; inside a scope the scope
+  // answers for them. Inside a batch and no scope (a list of records written
+  // one by one) no savepoint is taken (it would copy every page it touches,
+  // for every record): what landed before a failing step is taken back
+  // here, and if even that fails the batch is thrown away whole.
+  std::optional<CWriteScope> scope;
+  if (!InBatch() && m_scopeDepth == 0) {
+    scope.emplace(*this);
+    if (!scope->Ok()) return false;
+  }
   if (InBatch() && m_nextId == 0) {
     CSqlStatement* top = m_sql.Prepare(
         "SELECT max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0))");
@@ -455,7 +465,21 @@ bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, int32_t*
   if (rowid <= 0 || rowid > INT32_MAX) return false;
   const auto rec = static_cast<int32_t>(rowid);
   const CKeySource source{rec, rec, 0, keys.begin, body};
-  if (!m_keys.Join(home, source) || !m_keys.Join(DerivedBox(home), source) || !scope.Commit()) return false;
+  std::vector<CFolderKeys::CMade> made;
+  const bool joined = m_keys.Join(home, source, &made) && m_keys.Join(DerivedBox(home), source, &made);
+  if (!joined && !scope && m_scopeDepth == 0) {
+    const int error = m_sql.LastError();
+    CSqlStatement* undo = m_sql.Prepare("DELETE FROM records WHERE id=?1");
+    if (!m_keys.Unjoin(made, rec) || !undo || !undo->Bind(1, rec).Run()) {
+      qCWarning(lcEngine) << "a record half-written could not be taken back; its batch is thrown away";
+      AbandonBatch();
+      m_sql.NoteAbandoned();
+    } else {
+      m_sql.KeepFailure(error);  // the step that failed is the answer
+    }
+    return false;
+  }
+  if (!joined || (scope && !scope->Commit())) return false;
   if (InBatch()) m_nextId = rowid + 1;
   *id = rec;
   return true;
@@ -490,25 +514,29 @@ bool CDatabaseFile::UpdateRecord(int32_t id, std::string_view oldBody, const std
 }
 
 bool CDatabaseFile::RestoreRecord(int32_t id, int32_t home, const std::string& body) {
-  CWriteScope scope(*this);
-  if (!scope.Ok()) return false;
+  // A scope of its own unless one is open (its caller then fails whole).
+  std::optional<CWriteScope> scope;
+  if (m_scopeDepth == 0) scope.emplace(*this);
+  if (scope && !scope->Ok()) return false;
   const CTimeKeys keys = TimeKeysOf(body);
   CSqlStatement* st = m_sql.Prepare("INSERT INTO records(id, home, tbegin, tend, body) VALUES(?1, ?2, ?3, ?4, ?5)");
   if (!st ||
       !st->Bind(1, id).Bind(2, home).BindOptText(3, keys.begin).BindOptText(4, keys.end).BindBlob(5, body).Run())
     return false;
   const CKeySource source{id, id, 0, keys.begin, body};
-  return m_keys.Join(home, source) && m_keys.Join(DerivedBox(home), source) && scope.Commit();
+  return m_keys.Join(home, source) && m_keys.Join(DerivedBox(home), source) && (!scope || scope->Commit());
 }
 
 bool CDatabaseFile::DeleteRecordRow(int32_t id, int32_t home, std::string_view body) {
-  CWriteScope scope(*this);
-  if (!scope.Ok()) return false;
+  // A scope of its own unless one is open (its caller then fails whole).
+  std::optional<CWriteScope> scope;
+  if (m_scopeDepth == 0) scope.emplace(*this);
+  if (scope && !scope->Ok()) return false;
   const CTimeKeys keys = TimeKeysOf(body);
   const CKeySource source{id, id, 0, keys.begin, body};
   if (!m_keys.Leave(home, source) || !m_keys.Leave(DerivedBox(home), source)) return false;
   CSqlStatement* st = m_sql.Prepare("DELETE FROM records WHERE id=?1");
-  return st && st->Bind(1, id).Run() && scope.Commit();
+  return st && st->Bind(1, id).Run() && (!scope || scope->Commit());
 }
 
 bool CDatabaseFile::SetHome(int32_t id, int32_t home) {
@@ -582,8 +610,10 @@ bool CDatabaseFile::AddReference(int32_t folder, int32_t rec, bool* changed) {
   const std::optional<bool> member = IsMember(folder, rec, home);
   if (!member) return false;  // the look failed: nothing known
   if (*member) return true;
-  CWriteScope scope(*this);
-  if (!scope.Ok()) return false;
+  // A scope of its own unless one is open (its caller then fails whole).
+  std::optional<CWriteScope> scope;
+  if (m_scopeDepth == 0) scope.emplace(*this);
+  if (scope && !scope->Ok()) return false;
   // The reference sorts after every record created so far.
   CSqlStatement* st = m_sql.Prepare(
       "INSERT INTO members(folder, rec, seq) VALUES(?1, ?2,"
@@ -592,15 +622,17 @@ bool CDatabaseFile::AddReference(int32_t folder, int32_t rec, bool* changed) {
   if (!st || !st->Bind(1, folder).Bind(2, rec).Step()) return false;
   const CTimeKeys keys = TimeKeysOf(*body);
   const CKeySource source{rec, st->Int(0), st->Int(1), keys.begin, *body};
-  if (!st->Run() || !m_keys.Join(folder, source) || !scope.Commit()) return false;
+  if (!st->Run() || !m_keys.Join(folder, source) || (scope && !scope->Commit())) return false;
   if (changed) *changed = true;
   return true;
 }
 
 bool CDatabaseFile::RemoveReference(int32_t folder, int32_t rec, bool* changed) {
   if (changed) *changed = false;
-  CWriteScope scope(*this);
-  if (!scope.Ok()) return false;
+  // A scope of its own unless one is open (its caller then fails whole).
+  std::optional<CWriteScope> scope;
+  if (m_scopeDepth == 0) scope.emplace(*this);
+  if (scope && !scope->Ok()) return false;
   CSqlStatement* st = m_sql.Prepare(
       "SELECT m.seq, m.rowid, r.body FROM members m JOIN records r ON r.id=m.rec WHERE m.folder=?1 AND m.rec=?2");
   if (!st) return false;
@@ -615,14 +647,16 @@ bool CDatabaseFile::RemoveReference(int32_t folder, int32_t rec, bool* changed) 
   st = m_sql.Prepare("DELETE FROM members WHERE folder=?1 AND rec=?2");
   if (!st || !st->Bind(1, folder).Bind(2, rec).Run()) return false;
   const bool removed = m_sql.Changes() > 0;
-  if (!scope.Commit()) return false;
+  if (scope && !scope->Commit()) return false;
   if (changed) *changed = removed;
   return true;
 }
 
 bool CDatabaseFile::RemoveAllReferences(int32_t rec, std::string_view body) {
-  CWriteScope scope(*this);
-  if (!scope.Ok()) return false;
+  // A scope of its own unless one is open (its caller then fails whole).
+  std::optional<CWriteScope> scope;
+  if (m_scopeDepth == 0) scope.emplace(*this);
+  if (scope && !scope->Ok()) return false;
   if (m_keys.Kept()) {
     struct CRef {
       int32_t folder;
@@ -639,7 +673,7 @@ bool CDatabaseFile::RemoveAllReferences(int32_t rec, std::string_view body) {
       if (!m_keys.Leave(r.folder, {rec, r.seq, r.sub, begin, body})) return false;
   }
   CSqlStatement* st = m_sql.Prepare("DELETE FROM members WHERE rec=?1");
-  return st && st->Bind(1, rec).Run() && scope.Commit();
+  return st && st->Bind(1, rec).Run() && (!scope || scope->Commit());
 }
 
 bool CDatabaseFile::RemoveFolderReferences(int32_t folder) {

@@ -208,6 +208,8 @@ class CDatabaseFile {
    public:
     explicit CWriteScope(CDatabaseFile& db);
     ~CWriteScope();  // rolls back unless Commit succeeded
+    CWriteScope(const CWriteScope&) = delete;
+    CWriteScope& operator=(const CWriteScope&) = delete;
     bool Ok() const { return m_ok; }
     bool Commit();
 

@@ -184,12 +184,27 @@ bool CFolderKeys::DeleteEntry(int64_t ord, size_t bucketLength, const std::strin
   return true;
 }
 
-bool CFolderKeys::Join(int32_t folder, const CKeySource& source) {
+bool CFolderKeys::Join(int32_t folder, const CKeySource& source) { return Join(folder, source, nullptr); }
+
+bool CFolderKeys::Join(int32_t folder, const CKeySource& source, std::vector<CMade>* made) {
   if (!m_kept || folder == 0) return true;
   const std::vector<COrderRow>* rows = Orders(folder);
   if (!rows) return false;
-  for (const COrderRow& row : *rows)
-    if (!InsertEntry(row.id, BucketLength(row.order), OrderKey(row.order, source), source.id)) return false;
+  for (const COrderRow& row : *rows) {
+    const size_t length = BucketLength(row.order);
+    std::string key = OrderKey(row.order, source);
+    if (!InsertEntry(row.id, length, key, source.id)) return false;
+    if (made) made->push_back({row.id, length, std::move(key)});
+  }
+  return true;
+}
+
+bool CFolderKeys::Unjoin(const std::vector<CMade>& made, int32_t rec) {
+  for (const CMade& m : made) {
+    CSqlStatement* st = m_db.Sql().Prepare("DELETE FROM entries WHERE ord=?1 AND key=?2 AND rec=?3");
+    if (!st || !st->Bind(1, m.ord).BindBlob(2, m.key).Bind(3, rec).Run()) return false;
+    Tally(m.ord, m.key.substr(0, m.bucketLength), -1);
+  }
   return true;
 }
 

@@ -101,6 +101,15 @@ class CFolderKeys {
   // A member joins or leaves every kept order of folder, or its record
   // changed from before to after (keys that change move).
   bool Join(int32_t folder, const CKeySource& source);
+  // Join, noting each entry made in *made, so that a caller without a
+  // scope of its own can take them back (Unjoin) when a later step fails.
+  struct CMade {
+    int64_t ord;
+    size_t bucketLength;
+    std::string key;
+  };
+  bool Join(int32_t folder, const CKeySource& source, std::vector<CMade>* made);
+  bool Unjoin(const std::vector<CMade>& made, int32_t rec);
   bool Leave(int32_t folder, const CKeySource& source);
   bool Rekey(int32_t folder, const CKeySource& before, const CKeySource& after);
   // Whether Rekey would move the record in some order of folder (nullopt:

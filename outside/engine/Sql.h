@@ -148,6 +148,8 @@ class CSqlConnection {
   // Records a write refused without reaching SQLite: its batch was abandoned.
   void NoteAbandoned() { m_lastError = kAbandoned; }
   void NoteSuccess() { m_lastError = 0; }
+  // Puts back a failure noted earlier (after statements that undid its work).
+  void KeepFailure(int code) { m_lastError = code; }
 
  private:
   static int OnBusy(void* self, int count);
