@@ -19,6 +19,7 @@
 #include <QMetaObject>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
