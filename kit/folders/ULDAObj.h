@@ -19,8 +19,8 @@
 #include <QMetaObject>
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
