@@ -481,6 +481,7 @@ bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, int32_t*
   }
   if (!joined || (scope && !scope->Commit())) return false;
   if (InBatch()) m_nextId = rowid + 1;
+  Touch();  // what other connections read, and this one's kept reads, changed
   *id = rec;
   return true;
 }
@@ -505,7 +506,11 @@ bool CDatabaseFile::UpdateRecord(int32_t id, std::string_view oldBody, const std
     return st && st->Bind(1, id).BindBlob(2, body).BindOptText(3, keys.begin).BindOptText(4, keys.end).Run();
   };
   // Most changes move the record in no order: one statement, whole by itself.
-  if (!moves) return update();
+  if (!moves) {
+    if (!update()) return false;
+    Touch();
+    return true;
+  }
   CWriteScope scope(*this);
   if (!scope.Ok() || !update()) return false;
   for (int32_t folder : folders)

@@ -300,39 +300,26 @@ std::map<std::string, int64_t> CFolderKeys::Pending(int64_t ord) const {
   return pending;
 }
 
-std::optional<int64_t> CFolderKeys::Count(int64_t ord) {
-  CSqlStatement* st = m_db.Sql().Prepare("SELECT coalesce(sum(n), 0) FROM tallies WHERE ord=?1");
-  if (!st || !st->Bind(1, ord).Step()) return std::nullopt;
-  int64_t n = st->Int(0);
-  if (!st->Run()) return std::nullopt;
-  // This connection's own writes not yet tallied in the file.
-  for (const auto& [bucket, delta] : Pending(ord)) n += delta;
-  return n;
-}
-
-bool CFolderKeys::At(int64_t ord, int64_t index, CEntryKey* out, bool* found) {
-  *found = false;
+bool CFolderKeys::Buckets(int64_t ord, std::vector<std::pair<std::string, int64_t>>* out) {
+  out->clear();
+  // This connection's own writes not yet tallied in the file count too.
   std::map<std::string, int64_t> buckets = Pending(ord);
   CSqlStatement* st = m_db.Sql().Prepare("SELECT bucket, n FROM tallies WHERE ord=?1");
   if (!st) return false;
   st->Bind(1, ord);
   while (st->Step()) buckets[std::string(st->Blob(0))] += st->Int(1);
   if (st->Failed()) return false;
-  std::string bucket;
-  int64_t before = 0;
-  bool inside = false;
-  for (const auto& [b, n] : buckets) {
-    if (before + n > index) {
-      bucket = b;
-      inside = true;
-      break;
-    }
-    before += n;
-  }
-  if (!inside) return true;
-  st = m_db.Sql().Prepare("SELECT key, rec FROM entries WHERE ord=?1 AND key>=?2 ORDER BY key, rec LIMIT 1 OFFSET ?3");
+  for (auto& [bucket, n] : buckets)
+    if (n != 0) out->emplace_back(bucket, n);
+  return true;
+}
+
+bool CFolderKeys::InBucket(int64_t ord, std::string_view bucket, int64_t offset, CEntryKey* out, bool* found) {
+  *found = false;
+  CSqlStatement* st =
+      m_db.Sql().Prepare("SELECT key, rec FROM entries WHERE ord=?1 AND key>=?2 ORDER BY key, rec LIMIT 1 OFFSET ?3");
   if (!st) return false;
-  st->Bind(1, ord).BindBlob(2, bucket).Bind(3, index - before);
+  st->Bind(1, ord).BindBlob(2, bucket).Bind(3, offset);
   if (st->Step()) {
     out->key = std::string(st->Blob(0));
     out->rec = static_cast<int32_t>(st->Int(1));
@@ -343,21 +330,16 @@ bool CFolderKeys::At(int64_t ord, int64_t index, CEntryKey* out, bool* found) {
   return ok;
 }
 
-std::optional<int64_t> CFolderKeys::Rank(int64_t ord, size_t bucketLength, const CEntryKey& anchor, bool inclusive) {
-  const std::string bucket = anchor.key.substr(0, bucketLength);
-  CSqlStatement* st = m_db.Sql().Prepare("SELECT coalesce(sum(n), 0) FROM tallies WHERE ord=?1 AND bucket<?2");
-  if (!st || !st->Bind(1, ord).BindBlob(2, bucket).Step()) return std::nullopt;
-  int64_t before = st->Int(0);
-  if (!st->Run()) return std::nullopt;
-  for (const auto& [b, delta] : Pending(ord))
-    if (b < bucket) before += delta;
-  st = m_db.Sql().Prepare(inclusive ? "SELECT count(*) FROM entries WHERE ord=?1 AND key>=?2 AND (key, rec)<=(?3, ?4)"
-                                    : "SELECT count(*) FROM entries WHERE ord=?1 AND key>=?2 AND (key, rec)<(?3, ?4)");
+std::optional<int64_t> CFolderKeys::BeforeInBucket(int64_t ord, std::string_view bucket, const CEntryKey& anchor,
+                                                   bool inclusive) {
+  CSqlStatement* st =
+      m_db.Sql().Prepare(inclusive ? "SELECT count(*) FROM entries WHERE ord=?1 AND key>=?2 AND (key, rec)<=(?3, ?4)"
+                                   : "SELECT count(*) FROM entries WHERE ord=?1 AND key>=?2 AND (key, rec)<(?3, ?4)");
   if (!st || !st->Bind(1, ord).BindBlob(2, bucket).BindBlob(3, anchor.key).Bind(4, anchor.rec).Step())
     return std::nullopt;
-  before += st->Int(0);
+  const int64_t n = st->Int(0);
   if (!st->Run()) return std::nullopt;
-  return before;
+  return n;
 }
 
 bool CFolderKeys::Ids(int64_t ord, std::vector<int32_t>* ids) {

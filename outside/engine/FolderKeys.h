@@ -133,13 +133,16 @@ class CFolderKeys {
   using RowVisitor = std::function<bool(std::string_view key, int32_t rec, std::string_view body)>;
   bool Rows(int64_t ord, bool ascending, bool inclusive, const CEntryKey& anchor, std::string_view bound,
             size_t limit, const RowVisitor& visit);
-  // The number of entries of an order; nullopt when it cannot be read.
-  std::optional<int64_t> Count(int64_t ord);
-  // The entry at a position (0 first); false when the read failed, *found
-  // false past the end.
-  bool At(int64_t ord, int64_t index, CEntryKey* out, bool* found);
-  // The number of entries before anchor (or up to it, inclusive).
-  std::optional<int64_t> Rank(int64_t ord, size_t bucketLength, const CEntryKey& anchor, bool inclusive);
+  // The tallies of an order, bucket by bucket in order (this connection's
+  // pending deltas added); false when they cannot be read.
+  bool Buckets(int64_t ord, std::vector<std::pair<std::string, int64_t>>* out);
+  // The entry offset entries into a bucket (0 its first); false when the
+  // read failed, *found false past the order's end.
+  bool InBucket(int64_t ord, std::string_view bucket, int64_t offset, CEntryKey* out, bool* found);
+  // The number of entries of a bucket before anchor (or up to it,
+  // inclusive); anchor's key begins with the bucket.
+  std::optional<int64_t> BeforeInBucket(int64_t ord, std::string_view bucket, const CEntryKey& anchor,
+                                        bool inclusive);
   // Every id of an order, in order.
   bool Ids(int64_t ord, std::vector<int32_t>* ids);
 
