@@ -18,9 +18,9 @@ std::string PeriodEndFilter(const CPIMTime& date) { return Make("ACSPeriodEnd", 
 std::string PeriodBeginFilter(const CPIMTime& date) { return Make("ACSPeriodBegin", date); }
 
 std::string DayBeginFilter(const CPIMTime& day) {
-  char first[32], last[32];
-  std::snprintf(first, sizeof first, "%4d%02d%02d", day.GetYear(), day.GetMonth(), day.GetDay());
-  std::snprintf(last, sizeof last, "%s235959", first);
-  return std::string("((TIME ACSPeriodBegin ((>= ") + QuoteFilterValue(first) + ") && (<= " + QuoteFilterValue(last) +
-         "))))";
+  char date[32];
+  std::snprintf(date, sizeof date, "%4d%02d%02d", day.GetYear(), day.GetMonth(), day.GetDay());
+  const std::string first = date;
+  return std::string("((TIME ACSPeriodBegin ((>= ") + QuoteFilterValue(first) + ") && (<= " +
+         QuoteFilterValue(first + "235959") + "))))";
 }

@@ -315,8 +315,9 @@ TEST(FilterWords, ARecordWithoutTheWordsCannotMatch) {
     for (const auto& [name, record] : Fixture()) {
       std::string bytes;
       for (const auto& [code, value] : record) bytes += code + value;
-      if (filter->Matches(LookupIn(record)))
+      if (filter->Matches(LookupIn(record))) {
         EXPECT_TRUE(filter->MayMatchBytes(bytes)) << reinterpret_cast<const char*>(form.filter) << " " << name;
+      }
     }
   }
 }
