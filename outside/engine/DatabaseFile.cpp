@@ -322,10 +322,11 @@ bool CDatabaseFile::FolderExists(int32_t folder) {
   return found;
 }
 
-std::vector<int32_t> CDatabaseFile::FolderIds() {
+std::vector<int32_t> CDatabaseFile::FolderIds(bool* ok) {
   std::vector<int32_t> ids;
   CSqlStatement* st = m_sql.Prepare("SELECT id FROM folders ORDER BY id");
   while (st && st->Step()) ids.push_back(static_cast<int32_t>(st->Int(0)));
+  if (ok) *ok = st && !st->Failed();
   return ids;
 }
 

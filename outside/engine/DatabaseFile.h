@@ -225,7 +225,7 @@ class CDatabaseFile {
   // Drops what every connection remembers of the folders, for when the
   // file's content is replaced whole (a restore): folders made since may be gone.
   void ForgetFolders() { ++m_shared->folderEpoch; }
-  std::vector<int32_t> FolderIds();
+  std::vector<int32_t> FolderIds(bool* ok = nullptr);  // *ok false: the read failed (the list is a part)
   bool CreateFolder(const std::string& name, int32_t* id);
   bool DeleteFolderRow(int32_t folder);
   std::optional<std::string> FolderName(int32_t folder);

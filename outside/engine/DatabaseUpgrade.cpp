@@ -52,12 +52,13 @@ bool CDatabaseUpgrade::Upgrade() {
   if (!st || !st->Step()) return false;
   m_total = st->Int(0);
   st->Run();
-  for (int32_t folder : m_file.FolderIds()) {
+  bool read = false;
+  for (int32_t folder : m_file.FolderIds(&read)) {
     const int32_t n = m_file.MemberCount(folder);
     if (n < 0) return false;
     m_total += n;
   }
-  if (!m_file.CreateOrderTables() || !SetEnds()) return false;
+  if (!read || !m_file.CreateOrderTables() || !SetEnds()) return false;
   m_file.m_version = 2;
   m_file.Keys().SetKept(true);
   return FillOrders() && sql.Exec("PRAGMA user_version=2");
@@ -84,8 +85,13 @@ bool CDatabaseUpgrade::SetEnds() {
 }
 
 bool CDatabaseUpgrade::FillOrders() {
-  for (int32_t folder : m_file.FolderIds()) {
+  bool read = false;
+  const std::vector<int32_t> folders = m_file.FolderIds(&read);
+  if (!read) return false;
+  for (int32_t folder : folders) {
+    m_file.Sql().NoteSuccess();
     const CFolderOrder order = m_file.OrderOf(folder);
+    if (m_file.Sql().LastError() != 0) return false;  // its sort condition could not be read
     CSqlStatement* st = m_file.Sql().Prepare("INSERT INTO orders(folder, spec, used) VALUES(?1, ?2, 1)");
     if (!st || !st->Bind(1, folder).BindBlob(2, OrderSpec(order)).Run()) return false;
     const int64_t ord = m_file.Sql().LastInsertId();

@@ -12,7 +12,13 @@ int32_t CULDAEngine::GetAllFukuroID(int32_t db, const int32_t** ids) {
   auto call = d->Db(db, &status);
   if (!call) return status;
   std::vector<int32_t>& array = d->folderIdArrays[db];
-  array = call->FolderIds();
+  bool read = false;
+  array = call->FolderIds(&read);
+  // A list read in part is no answer.
+  if (!read) {
+    array.clear();
+    return call->Sql().FailureStatus();
+  }
   array.push_back(0);
   *ids = array.data();
   return ENG_OK;

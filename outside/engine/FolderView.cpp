@@ -20,7 +20,9 @@ bool EntryLess(const CEntryKey& a, const CEntryKey& b) {
 
 bool CFolderView::Open(CDatabaseFile& db, int32_t folder) {
   m_folder = folder;
+  db.Sql().NoteSuccess();
   m_order = db.OrderOf(folder);
+  if (db.Sql().LastError() != 0) return false;  // the sort condition could not be read
   m_memory.reset();
   m_sums.reset();
   m_total = 0;
