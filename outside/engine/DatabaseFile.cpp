@@ -17,13 +17,13 @@ namespace {
 constexpr int64_t kApplicationId = 0x4B52564C;
 constexpr int64_t kSchemaVersion = 2;
 constexpr int64_t kFirstSchemaVersion = 1;  // opened as it is, until upgraded
+constexpr int kCorruptCode = 11;           // SQLite's primary code for a damaged file
 
 const char* const kSchema[] = {
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value BLOB)",
     "CREATE TABLE folders(id INTEGER PRIMARY KEY, name BLOB NOT NULL DEFAULT x'', sortcnd BLOB)",
     "CREATE TABLE records(id INTEGER PRIMARY KEY, home INTEGER NOT NULL, tbegin TEXT, tend TEXT,"
     " body BLOB NOT NULL)",
-    "CREATE INDEX records_begin ON records(home, tbegin)",
     "CREATE INDEX records_end ON records(home, tend) WHERE tend IS NOT NULL",
     "CREATE TABLE members(folder INTEGER NOT NULL, rec INTEGER NOT NULL, seq INTEGER NOT NULL)",
     "CREATE UNIQUE INDEX members_folder ON members(folder, rec)",
@@ -111,6 +111,7 @@ bool CDatabaseFile::CreateSchema(const std::string& name) {
   for (const char* sql : kSchema) ok = ok && m_sql.Exec(sql);
   ok = ok && CreateOrderTables();
   m_version = static_cast<int>(kSchemaVersion);
+  m_homeIndexed = false;
   m_keys.SetKept(true);
   for (int32_t f = kFirstSystemFolder; ok && f <= kLastSystemFolder; ++f) {
     if (f == 0x3015 || f == 0x3017) continue;  // not system folders
@@ -154,6 +155,7 @@ bool CDatabaseFile::ReadVersion() {
   st->Run();
   if (version != kSchemaVersion && version != kFirstSchemaVersion) return false;
   m_version = static_cast<int>(version);
+  m_homeIndexed = version == kFirstSchemaVersion;
   m_keys.SetKept(version == kSchemaVersion);
   return true;
 }
@@ -459,16 +461,18 @@ bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, int32_t*
       " ?1, ?2, ?3, ?4)");
   if (!st) return false;
   const CTimeKeys keys = TimeKeysOf(body);
-  st->Bind(1, home).BindOptText(2, keys.begin).BindOptText(3, keys.end).BindBlob(4, body);
+  st->Bind(1, home).BindOptText(2, keys.begin).BindOptText(3, keys.end).BindBlobView(4, body);
   if (InBatch()) st->Bind(5, m_nextId);
   if (!st->Run()) return false;
   const int64_t rowid = m_sql.LastInsertId();
   if (rowid <= 0 || rowid > INT32_MAX) return false;
   const auto rec = static_cast<int32_t>(rowid);
   const CKeySource source{rec, rec, 0, keys.begin, body};
+  // What a failing step takes back is noted only where nothing else would.
+  const bool byHand = !scope && m_scopeDepth == 0;
   std::vector<CFolderKeys::CMade> made;
-  const bool joined = m_keys.Join(home, source, &made) && m_keys.Join(DerivedBox(home), source, &made);
-  if (!joined && !scope && m_scopeDepth == 0) {
+  const bool joined = m_keys.JoinBoth(home, DerivedBox(home), source, byHand ? &made : nullptr);
+  if (!joined && byHand) {
     const int error = m_sql.LastError();
     CSqlStatement* undo = m_sql.Prepare("DELETE FROM records WHERE id=?1");
     if (!m_keys.Unjoin(made, rec) || !undo || !undo->Bind(1, rec).Run()) {
@@ -738,6 +742,7 @@ bool CDatabaseFile::IntegrityOk() {
 }
 
 bool CDatabaseFile::ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit) {
+  if (!m_homeIndexed) return ScanKeptOrder(folder, bodies, visit);
   std::vector<int32_t> homes = DerivedSources(folder);
   homes.push_back(folder);
   for (int32_t home : homes) {
@@ -753,6 +758,29 @@ bool CDatabaseFile::ScanFolder(int32_t folder, bool bodies, const MemberVisitor&
     if (st->Failed()) return false;
   }
   return ScanReferences(folder, bodies, visit);
+}
+
+bool CDatabaseFile::ScanKeptOrder(int32_t folder, bool bodies, const MemberVisitor& visit) {
+  // Every kept order of a folder holds all its members; a member that is
+  // no reference of the folder is stored in it (or in a source of it).
+  const std::vector<CFolderKeys::COrderRow>* orders = m_keys.Orders(folder);
+  if (!orders || orders->empty()) {
+    if (orders) m_sql.NoteFailure(kCorruptCode, "a folder without a kept order");
+    return false;
+  }
+  CSqlStatement* st = m_sql.Prepare(
+      bodies ? "SELECT e.rec, coalesce(m.seq, e.rec), coalesce(m.rowid, 0), r.tbegin, r.body FROM entries e"
+               " JOIN records r ON r.id=e.rec LEFT JOIN members m ON m.folder=?2 AND m.rec=e.rec WHERE e.ord=?1"
+             : "SELECT e.rec, coalesce(m.seq, e.rec), coalesce(m.rowid, 0), r.tbegin, NULL FROM entries e"
+               " JOIN records r ON r.id=e.rec LEFT JOIN members m ON m.folder=?2 AND m.rec=e.rec WHERE e.ord=?1");
+  if (!st) return false;
+  st->Bind(1, orders->front().id).Bind(2, folder);
+  while (st->Step()) {
+    std::optional<std::string_view> begin;
+    if (!st->IsNull(3)) begin = st->Blob(3);
+    visit(static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2), begin, bodies ? st->Blob(4) : std::string_view());
+  }
+  return !st->Failed();
 }
 
 bool CDatabaseFile::ScanReferences(int32_t folder, bool bodies, const MemberVisitor& visit) {

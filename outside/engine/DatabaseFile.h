@@ -8,8 +8,11 @@
 //                                  body = RecordCodec form; ids never reused (one
 //                                  past the highest of records and trash); home is
 //                                  the storage folder; tbegin/tend the TIME start
-//                                  and end as 14 digits, indexed per home folder
-//                                  so that a date range is an index range
+//                                  and end as 14 digits, the end indexed per home
+//                                  folder so that a range of ends is an index
+//                                  range (a range of starts is one of the orders
+//                                  that lead with the start; schema 1 indexed the
+//                                  starts per home folder too)
 //   members(rowid, folder, rec, seq)  references (methods 40/41); seq places a
 //                                  reference among the records in insertion order
 //   orders, entries, tallies       each folder's order kept with its members'
@@ -131,6 +134,11 @@ class CDatabaseFile {
   int32_t Open(const std::string& path, bool create, const std::string& name = {});
   // The schema of the file: 1 or 2 (the current one).
   int Version() const { return m_version; }
+  // Whether the records are indexed by storage folder and TIME start
+  // (records_begin): in schema 1 (and while it is upgraded) they are; in
+  // schema 2 the folders' kept orders hold them instead, so that a record
+  // written costs one index less.
+  bool HomeIndexed() const { return m_homeIndexed; }
   // Reads the file's schema again (after an upgrade or a restore).
   bool ReadVersion();
   // The orders kept in the file (Kept() false for schema 1).
@@ -277,6 +285,7 @@ class CDatabaseFile {
   using MemberVisitor = std::function<void(int32_t rec, int64_t seq, int64_t sub,
                                            std::optional<std::string_view> begin, std::string_view body)>;
   bool ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit);
+  // By the start only where HomeIndexed(); by the end in either schema.
   bool ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi, bool bodies,
                      const MemberVisitor& visit);
   // How many members the range scan would visit, counting no further than
@@ -300,6 +309,7 @@ class CDatabaseFile {
  private:
   bool CreateSchema(const std::string& name);
   bool ScanReferences(int32_t folder, bool bodies, const MemberVisitor& visit);
+  bool ScanKeptOrder(int32_t folder, bool bodies, const MemberVisitor& visit);
   bool CheckSchema();
   bool CreateOrderTables();  // the tables schema 2 adds
   friend class CDatabaseUpgrade;
@@ -325,6 +335,7 @@ class CDatabaseFile {
   std::map<int32_t, std::optional<std::string>> m_sortCnds;  // read at m_sortCndGeneration
   uint64_t m_sortCndGeneration = 0;
   int m_version = 0;
+  bool m_homeIndexed = false;
   CFolderKeys m_keys{*this};
   std::optional<int64_t> m_othersVersion;  // SQLite's data version at the last NoteOthers
 };

@@ -61,7 +61,10 @@ bool CDatabaseUpgrade::Upgrade() {
   if (!read || !m_file.CreateOrderTables() || !SetEnds()) return false;
   m_file.m_version = 2;
   m_file.Keys().SetKept(true);
-  return FillOrders() && sql.Exec("PRAGMA user_version=2");
+  if (!FillOrders() || !sql.Exec("DROP INDEX records_begin")) return false;
+  // The starts are in the orders now (DatabaseFile.h).
+  m_file.m_homeIndexed = false;
+  return sql.Exec("PRAGMA user_version=2");
 }
 
 bool CDatabaseUpgrade::SetEnds() {

@@ -2,8 +2,9 @@
 // The upgrade of a database file of schema 1 (written before folder orders
 // were kept in the file) to schema 2, in one transaction: the order tables
 // are made, every folder's current order is filled with its members' keys
-// and counted, and the TIME end of each record without one is set to its
-// start (a record without an end ends on its start). A crash or a failure
+// and counted, the TIME end of each record without one is set to its start
+// (a record without an end ends on its start), and the index of the records'
+// starts goes (the orders hold them now: DatabaseFile.h). A crash or a failure
 // half-way leaves the file at schema 1, whole, and this program reads it as
 // such (each folder's order made in memory) until an upgrade succeeds.
 //

@@ -105,9 +105,10 @@ bool CFolderCursor::ChooseMode(CDatabaseFile& db) {
         m_rangeHigh = b.beginMin ? InvertedKey(DateKeyBytes(*b.beginMin)) + "\xFF" : std::string("\xFE");
       }
       m_mode = Mode::Range;
-    } else if (const bool byBegin = b.beginMin || b.beginMax; byBegin || db.Version() != 1) {
-      // (A file of schema 1 has no end indexed for a record without one:
-      // its end bounds are looked for by walking.)
+    } else if (const bool byBegin = b.beginMin || b.beginMax; byBegin ? db.HomeIndexed() : db.Version() != 1) {
+      // What the records' index holds: the ends (in schema 1 not of records
+      // without one), and in schema 1 the starts. Other bounds are looked
+      // for by walking the order.
       const std::string lo = (byBegin ? b.beginMin : b.endMin).value_or("");
       const std::string hi = (byBegin ? b.beginMax : b.endMax).value_or("~");
       const auto n = db.CountTimeRange(m_folder, !byBegin, lo, hi, kFewCandidates);

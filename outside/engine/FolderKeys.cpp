@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kConstraint = 19;  // SQLite's primary code for a broken constraint
+
 // Above every key: no key begins with 0xFF (FolderOrder.h: an insertion key
 // begins with a record id below 2^31, a keyed one with a marker).
 constexpr std::string_view kAboveAll = "\xFF";
@@ -154,8 +156,16 @@ void CFolderKeys::Tally(int64_t ord, std::string bucket, int64_t delta) {
 }
 
 bool CFolderKeys::InsertEntry(int64_t ord, size_t bucketLength, const std::string& key, int32_t rec) {
-  CSqlStatement* st = m_db.Sql().Prepare("INSERT INTO entries(ord, key, rec) VALUES(?1, ?2, ?3)");
-  if (!st || !st->Bind(1, ord).BindBlob(2, key).Bind(3, rec).Run()) return false;
+  // The most frequent statement of a write: kept at hand for the connection.
+  CSqlConnection& sql = m_db.Sql();
+  if (m_insertEpoch != sql.Epoch() || !m_insert) {
+    m_insert = sql.Prepare("INSERT INTO entries(ord, key, rec) VALUES(?1, ?2, ?3)");
+    m_insertEpoch = sql.Epoch();
+  } else {
+    m_insert->Reset();
+  }
+  CSqlStatement* st = m_insert;
+  if (!st || !st->Bind(1, ord).BindBlobView(2, key).Bind(3, rec).Run()) return false;
   Tally(ord, key.substr(0, bucketLength), 1);
   return true;
 }
@@ -197,6 +207,43 @@ bool CFolderKeys::Join(int32_t folder, const CKeySource& source, std::vector<CMa
     if (made) made->push_back({row.id, length, std::move(key)});
   }
   return true;
+}
+
+bool CFolderKeys::JoinBoth(int32_t home, int32_t box, const CKeySource& source, std::vector<CMade>* made) {
+  if (!m_kept) return true;
+  std::vector<CMade> rows;
+  for (int32_t folder : {home, box}) {
+    if (folder == 0) continue;
+    const std::vector<COrderRow>* orders = Orders(folder);
+    if (!orders) return false;
+    for (const COrderRow& row : *orders) rows.push_back({row.id, BucketLength(row.order), OrderKey(row.order, source)});
+  }
+  if (rows.size() != 2) {
+    for (const CMade& row : rows) {
+      if (!InsertEntry(row.ord, row.bucketLength, row.key, source.id)) return false;
+      if (made) made->push_back(row);
+    }
+    return true;
+  }
+  // The usual case, a record of a folder and its box, in one statement.
+  // "OR IGNORE" keeps SQLite from journalling the statement's pages (it
+  // could otherwise stop half-way on a conflict); a conflict cannot come
+  // (the record is new), and one that did would show in the count.
+  CSqlStatement* st =
+      m_db.Sql().Prepare("INSERT OR IGNORE INTO entries(ord, key, rec) VALUES(?1, ?2, ?3), (?4, ?5, ?6)");
+  if (!st) return false;
+  st->Bind(1, rows[0].ord).BindBlobView(2, rows[0].key).Bind(3, source.id);
+  st->Bind(4, rows[1].ord).BindBlobView(5, rows[1].key).Bind(6, source.id);
+  if (!st->Run()) return false;
+  const bool both = m_db.Sql().Changes() == 2;
+  // Both entries are counted and noted either way: taking them back (or
+  // the scope's rollback) leaves entries and tallies as they were.
+  for (CMade& row : rows) {
+    Tally(row.ord, row.key.substr(0, row.bucketLength), 1);
+    if (made) made->push_back(std::move(row));
+  }
+  if (!both) m_db.Sql().NoteFailure(kConstraint, "an order entry that was there already");
+  return both;
 }
 
 bool CFolderKeys::Unjoin(const std::vector<CMade>& made, int32_t rec) {

@@ -44,6 +44,7 @@
 #include <vector>
 
 class CDatabaseFile;
+class CSqlStatement;
 
 // A place in a kept order: the key and id of a member.
 struct CEntryKey {
@@ -109,6 +110,9 @@ class CFolderKeys {
     std::string key;
   };
   bool Join(int32_t folder, const CKeySource& source, std::vector<CMade>* made);
+  // A new record joins its storage folder and derived box: their entries in
+  // one statement (a record written is the most frequent write of all).
+  bool JoinBoth(int32_t home, int32_t box, const CKeySource& source, std::vector<CMade>* made);
   bool Unjoin(const std::vector<CMade>& made, int32_t rec);
   bool Leave(int32_t folder, const CKeySource& source);
   bool Rekey(int32_t folder, const CKeySource& before, const CKeySource& after);
@@ -157,6 +161,8 @@ class CFolderKeys {
   std::map<std::string, int64_t> Pending(int64_t ord) const;
 
   CDatabaseFile& m_db;
+  CSqlStatement* m_insert = nullptr;  // the entries' insert, prepared at connection epoch m_insertEpoch
+  uint64_t m_insertEpoch = 0;
   bool m_kept = false;
   bool m_changed = false;  // since the transaction began
   uint64_t m_epoch = 0;    // the process's orders epoch (DatabaseFile.h) m_orders belong to

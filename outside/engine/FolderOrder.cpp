@@ -190,6 +190,7 @@ std::optional<CFolderOrder> OrderFromSpec(std::string_view spec) {
 
 std::string OrderKey(const CFolderOrder& order, const CKeySource& source) {
   std::string key;
+  key.reserve(24);
   if (order.insertion) {
     // seq is a record id (below 2^31); sub a membership's row.
     PutBigEndian(&key, static_cast<uint64_t>(source.seq), 4);

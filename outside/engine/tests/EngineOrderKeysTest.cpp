@@ -57,6 +57,43 @@ std::vector<std::pair<std::string, int64_t>> Query(const std::string& file, cons
   return rows;
 }
 
+// A folder's members as the records and memberships hold them, read with
+// plain SQL: what every kept order of the folder must hold.
+struct CMember {
+  int32_t rec;
+  int64_t seq, sub;
+  std::optional<std::string> begin;
+  std::string body;
+};
+std::vector<CMember> MembersOf(const std::string& file, int32_t folder) {
+  std::vector<CMember> members;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::vector<int32_t> homes = DerivedSources(folder);
+  homes.push_back(folder);
+  auto read = [&](const char* sql, int32_t key, bool reference) {
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sql;
+    sqlite3_bind_int(st, 1, key);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      CMember m;
+      m.rec = sqlite3_column_int(st, 0);
+      m.seq = reference ? sqlite3_column_int64(st, 1) : m.rec;
+      m.sub = reference ? sqlite3_column_int64(st, 2) : 0;
+      if (sqlite3_column_type(st, 3) != SQLITE_NULL)
+        m.begin = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+      m.body.assign(static_cast<const char*>(sqlite3_column_blob(st, 4)), static_cast<size_t>(sqlite3_column_bytes(st, 4)));
+      members.push_back(std::move(m));
+    }
+    sqlite3_finalize(st);
+  };
+  for (int32_t home : homes) read("SELECT id, 0, 0, tbegin, body FROM records WHERE home=?1", home, false);
+  read("SELECT m.rec, m.seq, m.rowid, r.tbegin, r.body FROM members m JOIN records r ON r.id=m.rec WHERE m.folder=?1",
+       folder, true);
+  sqlite3_close(db);
+  return members;
+}
+
 // Every kept order of every folder of the file against the order made in
 // memory from the folder's members as they are.
 void ExpectKeptOrdersSound(const std::string& path) {
@@ -74,11 +111,11 @@ void ExpectKeptOrdersSound(const std::string& path) {
     for (const CFolderKeys::COrderRow& row : std::vector<CFolderKeys::COrderRow>(*rows)) {
       SCOPED_TRACE(OrderSpec(row.order));
       std::vector<std::pair<std::string, int64_t>> expected;
-      ASSERT_TRUE(file.ScanFolder(folder, true,
-                                  [&](int32_t rec, int64_t seq, int64_t sub, std::optional<std::string_view> begin,
-                                      std::string_view body) {
-                                    expected.emplace_back(OrderKey(row.order, {rec, seq, sub, begin, body}), rec);
-                                  }));
+      for (const CMember& m : MembersOf(path, folder)) {
+        std::optional<std::string_view> begin;
+        if (m.begin) begin = *m.begin;
+        expected.emplace_back(OrderKey(row.order, {m.rec, m.seq, m.sub, begin, m.body}), m.rec);
+      }
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(Query(path, "SELECT key, rec FROM entries WHERE ord=?1 ORDER BY key, rec", row.id), expected);
       std::map<std::string, int64_t> buckets;
@@ -223,9 +260,10 @@ TEST_F(EngineOrderKeysTest, EveryWriteKeepsEveryOrderOfEveryFolder) {
 
 // A filtered read finds the same records in the same order whichever way it
 // walks: through the part of the index the start bounds (0x3005 in start
-// order), through the few records the dates' indexes hold (0x3003 in
-// insertion order, a narrow range), or through the whole order (the same
-// with a range wider than a few thousand records), both ways.
+// order), through the few records the ends' index holds (0x3003 in
+// insertion order, a narrow range of ends), or through the whole order (a
+// range of starts there, or one of ends wider than a few thousand
+// records), both ways.
 TEST_F(EngineOrderKeysTest, FilteredReadsAgreeOnEveryWay) {
   constexpr int kRecords = 6000;
   struct CWritten {
