@@ -361,6 +361,21 @@ bool CFolderKeys::Buckets(int64_t ord, std::vector<std::pair<std::string, int64_
   return true;
 }
 
+const CFolderKeys::CSums* CFolderKeys::Sums(int64_t ord) {
+  const uint64_t generation = m_db.ReadGeneration();
+  if (const auto it = m_sums.find(ord); it != m_sums.end() && it->second.generation == generation) return &it->second;
+  CSums sums;
+  sums.generation = generation;
+  if (!Buckets(ord, &sums.before)) return nullptr;
+  for (auto& [bucket, n] : sums.before) {
+    const int64_t count = n;
+    n = sums.total;
+    sums.total += count;
+  }
+  if (m_sums.size() > 64) m_sums.clear();  // a few folders are read at a time
+  return &(m_sums[ord] = std::move(sums));
+}
+
 bool CFolderKeys::InBucket(int64_t ord, std::string_view bucket, int64_t offset, CEntryKey* out, bool* found) {
   *found = false;
   CSqlStatement* st =

@@ -73,7 +73,10 @@ class CFolderKeys {
   }
   // Forgets the orders read (another connection may have changed them, or a
   // scope that made some was rolled back).
-  void Forget() { m_orders.clear(); }
+  void Forget() {
+    m_orders.clear();
+    m_sums.clear();
+  }
   // The transaction that changed orders committed (the process's other
   // connections read them again), or was rolled back.
   void Committed();
@@ -140,6 +143,16 @@ class CFolderKeys {
   // The tallies of an order, bucket by bucket in order (this connection's
   // pending deltas added); false when they cannot be read.
   bool Buckets(int64_t ord, std::vector<std::pair<std::string, int64_t>>* out);
+  // The same as sums: each bucket with the number of entries before it, and
+  // the total; kept for the database generation read at (every write moves
+  // it; another program's commit makes the connection forget them at its
+  // next outermost open). Null when the tallies cannot be read.
+  struct CSums {
+    uint64_t generation = 0;
+    std::vector<std::pair<std::string, int64_t>> before;
+    int64_t total = 0;
+  };
+  const CSums* Sums(int64_t ord);
   // The entry offset entries into a bucket (0 its first); false when the
   // read failed, *found false past the order's end.
   bool InBucket(int64_t ord, std::string_view bucket, int64_t offset, CEntryKey* out, bool* found);
@@ -167,6 +180,7 @@ class CFolderKeys {
   bool m_changed = false;  // since the transaction began
   uint64_t m_epoch = 0;    // the process's orders epoch (DatabaseFile.h) m_orders belong to
   std::map<int32_t, std::vector<COrderRow>> m_orders;  // read since the last Forget
+  std::map<int64_t, CSums> m_sums;                     // by order
   using CDeltas = std::map<std::pair<int64_t, std::string>, int64_t>;
   std::vector<CDeltas> m_frames;
 };

@@ -24,8 +24,6 @@ bool CFolderView::Open(CDatabaseFile& db, int32_t folder) {
   m_order = db.OrderOf(folder);
   if (db.Sql().LastError() != 0) return false;  // the sort condition could not be read
   m_memory.reset();
-  m_sums.reset();
-  m_total = 0;
   m_ord = 0;
   if (!db.Keys().Kept()) return true;
   db.Sql().NoteSuccess();
@@ -94,25 +92,11 @@ bool CFolderView::Rows(CDatabaseFile& db, bool ascending, bool inclusive, const 
   return true;
 }
 
-bool CFolderView::ReadSums(CDatabaseFile& db) {
-  if (m_sums) return true;
-  std::vector<std::pair<std::string, int64_t>> buckets;
-  if (!db.Keys().Buckets(m_ord, &buckets)) return false;
-  int64_t before = 0;
-  for (auto& [bucket, n] : buckets) {
-    const int64_t count = n;
-    n = before;
-    before += count;
-  }
-  m_sums = std::move(buckets);
-  m_total = before;
-  return true;
-}
-
 std::optional<int64_t> CFolderView::Count(CDatabaseFile& db) {
   if (!InMemory()) {
-    if (!ReadSums(db)) return std::nullopt;
-    return m_total;
+    const CFolderKeys::CSums* sums = db.Keys().Sums(m_ord);
+    if (!sums) return std::nullopt;
+    return sums->total;
   }
   if (!m_memory) {
     // Counting needs no order.
@@ -126,12 +110,14 @@ std::optional<int64_t> CFolderView::Count(CDatabaseFile& db) {
 bool CFolderView::At(CDatabaseFile& db, int64_t index, CEntryKey* out, bool* found) {
   *found = false;
   if (!InMemory()) {
-    if (!ReadSums(db)) return false;
-    if (index < 0 || index >= m_total) return true;
+    const CFolderKeys::CSums* sums = db.Keys().Sums(m_ord);
+    if (!sums) return false;
+    if (index < 0 || index >= sums->total) return true;
     // The last bucket with fewer entries before it than index + 1.
-    const auto it = std::upper_bound(m_sums->begin(), m_sums->end(), index,
+    const auto it = std::upper_bound(sums->before.begin(), sums->before.end(), index,
                                      [](int64_t i, const auto& sum) { return i < sum.second; });
-    const auto& [bucket, before] = *(it - 1);
+    const std::string bucket = (it - 1)->first;
+    const int64_t before = (it - 1)->second;
     return db.Keys().InBucket(m_ord, bucket, index - before, out, found);
   }
   if (!Build(db)) return false;
@@ -143,12 +129,13 @@ bool CFolderView::At(CDatabaseFile& db, int64_t index, CEntryKey* out, bool* fou
 
 std::optional<int64_t> CFolderView::Rank(CDatabaseFile& db, const CEntryKey& anchor, bool inclusive) {
   if (!InMemory()) {
-    if (!ReadSums(db)) return std::nullopt;
+    const CFolderKeys::CSums* sums = db.Keys().Sums(m_ord);
+    if (!sums) return std::nullopt;
     // Every bucket before the anchor's counts whole (FolderKeys.h).
     const std::string bucket = anchor.key.substr(0, BucketLength(m_order));
-    const auto it = std::lower_bound(m_sums->begin(), m_sums->end(), bucket,
+    const auto it = std::lower_bound(sums->before.begin(), sums->before.end(), bucket,
                                      [](const auto& sum, const std::string& b) { return sum.first < b; });
-    const int64_t before = it == m_sums->end() ? m_total : it->second;
+    const int64_t before = it == sums->before.end() ? sums->total : it->second;
     const auto inside = db.Keys().BeforeInBucket(m_ord, bucket, anchor, inclusive);
     if (!inside) return std::nullopt;
     return before + *inside;

@@ -4,9 +4,9 @@
 // whose order the file lacks), the members' keys made in memory and sorted,
 // the way every order was made before orders were kept in the file. Both
 // answer the same questions, so the read position (FolderCursor.h) walks
-// either alike. A kept order's tallies are read once per view and summed,
-// so that positioning is a binary search over the buckets and a short step
-// inside one (the view lives while the database's generation stays).
+// either alike. A kept order's tallies are summed once per database
+// generation (FolderKeys.h), so that positioning is a binary search over the
+// buckets and a short step inside one.
 #include "FolderKeys.h"
 #include "FolderOrder.h"
 
@@ -42,14 +42,8 @@ class CFolderView {
  private:
   bool Build(CDatabaseFile& db);  // the order in memory
 
-  // The kept order's tallies as sums: each bucket with the number of
-  // entries before it, read once for the view.
-  bool ReadSums(CDatabaseFile& db);
-
   int32_t m_folder = 0;
   CFolderOrder m_order;
   int64_t m_ord = 0;  // the kept order's row; 0: in memory
   std::shared_ptr<std::vector<CEntryKey>> m_memory;  // sorted by (key, rec)
-  std::optional<std::vector<std::pair<std::string, int64_t>>> m_sums;  // (bucket, entries before it)
-  int64_t m_total = 0;
 };
