@@ -1,10 +1,11 @@
 #include "Wave.h"
 
+#include "DataRoot.h"
+#include "InputFile.h"
 #include "QuenbyApp.h"
 #include "TempFiles.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -15,17 +16,23 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 
 namespace {
 
-// A file the player can take: a RIFF WAVE header at least.
+// An alarm sound of many minutes is still far below this.
+constexpr uint64_t kLargestSound = 64u << 20;
+
+// A file the player can take: a regular file (a FIFO by the name would
+// hold the player for ever) of a sound's size with a RIFF WAVE header.
 bool LooksLikeWave(const std::string& path) {
-  QFile file(QString::fromLocal8Bit(path.c_str()));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray head = file.read(12);
-  return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+  CInputFile file;
+  char head[12];
+  if (file.Open(path) != InputFileStatus::Read || file.Size() > kLargestSound || !file.ReadAt(0, head, sizeof head))
+    return false;
+  return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
 }
 
 class CQtWavePlayer : public IWavePlayer {
@@ -95,7 +102,7 @@ CWave::CWave() : m_fileName("alarm.wav") {}
 int CWave::Play() {
   std::string path = m_fileName;
   if (!QFileInfo(QString::fromLocal8Bit(path.c_str())).isAbsolute())
-    path = GetPartsApp()->GetProfileString("", "ROOTDIR", "") + path;
+    path = RootDirPath(GetPartsApp()->GetProfileString("", "ROOTDIR", "")) + "/" + path;
   if (Player()->PlayFile(path)) return 1;
   const std::string builtIn = BuiltInSoundFile();
   if (!builtIn.empty() && Player()->PlayFile(builtIn)) return 1;

@@ -90,7 +90,7 @@ class CBenchFolder {
     if (!m_path.empty()) fs::remove_all(m_path, ignored);
   }
   const std::string& Path() const { return m_path; }
-  // Puts the list file back as it was before a Load wrote it.
+  // Puts the list file back as the bench made it.
   void ResetList(bool big) const { Write(m_path + (big ? "/big" : "/small") + "/APPDATA.DAT", big ? m_shown : m_listed); }
 
  private:
@@ -144,8 +144,8 @@ void LoadOnce(benchmark::State& state, bool big) {
 void BM_Load(benchmark::State& state) { LoadOnce(state, false); }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
-// The usual start: the list already holds the desktop's programs (written
-// by an earlier start), so Load finds nothing to add and writes nothing.
+// The usual start: the list already holds the desktop's programs (saved by
+// an earlier window), so Load finds nothing to add.
 void BM_LoadSteady(benchmark::State& state) {
   const std::string& root = Folder().Path();
   fs::create_directories(root + "/steady");
@@ -158,6 +158,7 @@ void BM_LoadSteady(benchmark::State& state) {
     first.SetScanPlaces(places);
     CAppList list;
     first.Load(list);
+    first.Save(list);
   }
   for (auto _ : state) {
     CAppListStore store(Utf8ToCp932(root + "/steady/"));

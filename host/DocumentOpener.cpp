@@ -23,7 +23,32 @@ constexpr const char* kProgramTypes[] = {
     "application/vnd.microsoft.portable-executable",
     "application/x-java-archive",     "application/x-java-jnlp-file",
     "text/x-python",                  "application/x-perl",
+    // A compatibility layer's desktop entries start these ("start /unix %f"):
+    // shortcuts, batch files and the script hosts' files.
+    "application/x-ms-shortcut",      "application/x-bat",
+    "application/x-msdos-program",    "text/vbscript",
+    "application/x-mswinurl",
+    // Scripts that their interpreters' entries run.
+    "application/x-php",              "text/tcl",
+    "text/x-tcl",
+    // Packages, which an installer opens to install and run what they hold.
+    "application/vnd.debian.binary-package", "application/x-deb",
+    "application/x-rpm",              "application/vnd.flatpak",
+    "application/vnd.flatpak.ref",    "application/vnd.snap",
 };
+
+// Names that say a program or script whatever type the desktop's database
+// gives them (some are known to it only once such a layer is installed).
+constexpr const char* kProgramSuffixes[] = {
+    "desktop", "lnk", "url", "bat", "cmd", "com", "exe", "msi", "pif", "scr", "hta", "wsf", "vbs", "vbe", "ps1",
+    "psm1",    "php", "tcl", "deb", "rpm", "flatpak", "flatpakref", "snap", "appimage",
+};
+
+bool IsProgramSuffix(const QString& suffix) {
+  for (const char* name : kProgramSuffixes)
+    if (suffix.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
 
 bool IsProgramType(const QMimeType& type) {
   // JSON comes out of JavaScript in the database's tree, and so out of the
@@ -51,7 +76,7 @@ DocumentCheck CheckDocumentFile(const QString& path, QString* target) {
   constexpr QFile::Permissions kExecute =
       QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
   if (file.permissions() & kExecute) return DocumentCheck::Program;
-  if (file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) return DocumentCheck::Program;
+  if (IsProgramSuffix(file.suffix())) return DocumentCheck::Program;
   // By name and by content both: a script named like a text file is still
   // run by a desktop that looks at the first bytes.
   const QMimeDatabase types;

@@ -5,7 +5,9 @@
 // desktop instead, after making sure that it is a document: a file that the
 // desktop would start as a program (an executable or a shell, Perl, Python
 // ... script, whatever its name says and whatever its first bytes say, a
-// .desktop launcher, or a file with an execute bit) is refused.
+// .desktop launcher, a Windows shortcut, batch or script-host file that a
+// compatibility layer would run, an installable package, or a file with an
+// execute bit) is refused, by its name and by the type the desktop gives it.
 #include <QString>
 
 #include <string>

@@ -64,12 +64,16 @@ std::vector<uint8_t> BitmapMemoField(const QImage& source) {
   const int width = image.width();
   const int height = image.height();
   const size_t widthBytes = static_cast<size_t>(width) * 2;
+  // The header is made apart and copied in: written through the vector,
+  // GCC's range analysis takes the vector for empty and warns.
+  uint8_t header[kBitmapMemoHeader] = {};
+  Put32(header + 4, static_cast<uint32_t>(width));
+  Put32(header + 8, static_cast<uint32_t>(height));
+  Put32(header + 12, static_cast<uint32_t>(widthBytes));
+  header[16] = 1;
+  header[18] = 16;
   std::vector<uint8_t> field(kBitmapMemoHeader + widthBytes * height, 0);
-  Put32(&field[4], static_cast<uint32_t>(width));
-  Put32(&field[8], static_cast<uint32_t>(height));
-  Put32(&field[12], static_cast<uint32_t>(widthBytes));
-  field[16] = 1;
-  field[18] = 16;
+  std::memcpy(field.data(), header, kBitmapMemoHeader);
   for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     uint8_t* row = &field[kBitmapMemoHeader + widthBytes * y];

@@ -110,6 +110,8 @@ int CInkData::Render(QPainter* dc, int width, int height) {
   m_h = height;
   m_x = 2;
   m_y = 2;
+  m_lines = 0;
+  m_full = false;
   if (dc) {
     dc->save();
     dc->setPen(QPen(Qt::black, 1, Qt::SolidLine));
@@ -117,7 +119,7 @@ int CInkData::Render(QPainter* dc, int width, int height) {
   const Span stream{m_stream.data(), m_stream.size()};
   size_t offset = 0;
   Record record;
-  while (offset < stream.size && (stream.data[offset] & 0x7F) != kCodeEnd) {
+  while (!m_full && offset < stream.size && (stream.data[offset] & 0x7F) != kCodeEnd) {
     if (!HtxtRead(stream, offset, false, &record)) break;
     switch (record.code) {
       case kCodePenInk: PinkConvert(record.payload); break;
@@ -134,6 +136,14 @@ int CInkData::Render(QPainter* dc, int width, int height) {
 }
 
 void CInkData::NewLine() {
+  // Past the last line a memo shows and prints nothing more is laid out:
+  // a field of line breaks alone would otherwise ask for a picture of
+  // hundreds of megabytes.
+  if (m_lines + 1 >= kMaxLines) {
+    m_full = true;
+    return;
+  }
+  ++m_lines;
   m_x = 2;
   m_y += m_h;
 }
@@ -174,7 +184,7 @@ void CInkData::PinkConvert(Span block) {
     applyPen();
   }
   size_t offset = 0;
-  while (offset < block.size) {
+  while (!m_full && offset < block.size) {
     const int code = block.data[offset] & 0x7F;
     if (code == kInnerEnd) break;
     Record record;
@@ -219,6 +229,7 @@ void CInkData::pink_data_record_process(const Record& record, const BlockState& 
   double scale = static_cast<double>(m_h - 2) / glyphHeight;
   int advance = static_cast<int>(scale * glyphWidth);
   if (m_x + advance > m_w - 2 && m_x > 2) NewLine();
+  if (m_full) return;
   if (m_x + advance > m_w - 2) {
     // Too wide for a whole line: shrink it to the line rather than leave an
     // empty line and run past the margin.
@@ -264,7 +275,7 @@ CInkData::BlockState CInkData::ReadTextBlock(Span block, const QColor& colour, b
   BlockState state;
   state.colour = colour;
   size_t offset = 0;
-  while (offset < block.size) {
+  while (!m_full && offset < block.size) {
     const int code = block.data[offset] & 0x7F;
     if (code == kInnerEnd) break;
     if (code == kInnerStart) {
@@ -286,6 +297,7 @@ void CInkData::SpaceConvert(Span block) {
   const BlockState state = ReadTextBlock(block, Qt::white, false);
   const int s = m_h / 2;
   if (m_x + s > m_w - 2) NewLine();
+  if (m_full) return;
   if (IsUnderlined(state.style)) Underline(m_x, m_x + s, state.colour);
   m_x += s;
 }
@@ -311,6 +323,7 @@ void CInkData::text_data_record_process(const Record& record, const BlockState& 
     pos += n;
     const int c = metrics.horizontalAdvance(ch);
     if (m_x + c + 1 > m_w - 2) NewLine();
+    if (m_full) break;
     m_dc->drawText(QRect(m_x, m_y, std::max(c, 1), m_h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, ch);
     if (IsUnderlined(state.style)) Underline(m_x, m_x + c, state.colour);
     m_x += c + 1;

@@ -5,6 +5,10 @@
 //
 // Sizes are in the painter's device units (pixels). The decoder is a plain
 // value: it keeps its own copy of the stream, so copies are independent.
+//
+// At most kMaxLines lines are laid out: what a stream holds past them is
+// neither drawn nor measured, so the height (and the work) stays bounded
+// whatever the stream holds.
 #include <QColor>
 #include <QPen>
 
@@ -26,6 +30,10 @@ class CInkData {
     kEmptyStream = -5,
   };
 
+  // Far more lines than an organizer memo holds; 16 pixels a line on the
+  // memo pane make a picture of 16,386 pixels.
+  static constexpr int kMaxLines = 1024;
+
   CInkData() = default;
 
   // Replaces the stored stream by a copy of data; 1 done, 0 no memory.
@@ -39,7 +47,8 @@ class CInkData {
   // every check has passed.
   int ImageSetToDC(QPainter* dc, int* usedHeight, const void* data, uint16_t length, int width, int height);
   // Lays the stored stream out on dc exactly as ImageSetToDC draws it and
-  // answers the height it needs (2 + line height with no stream), or -1/-2.
+  // answers the height it needs (2 + line height with no stream; at most
+  // 2 + kMaxLines line heights), or -1/-2.
   int CalcHeight(QPainter* dc, int width, int height);
 
   bool HasStream() const { return !m_stream.empty(); }
@@ -110,4 +119,6 @@ class CInkData {
   int m_y = 0;
   int m_w = 0;
   int m_h = 0;
+  int m_lines = 0;      // lines begun after the first
+  bool m_full = false;  // kMaxLines are laid out: nothing more is
 };

@@ -13,6 +13,9 @@ bool IsBadByte(unsigned char c) { return c < 0x20 || c == 0x7F || c == '/' || c 
 
 bool IsDotName(std::string_view name) { return name.empty() || name == "." || name == ".."; }
 
+// The second bytes of CP932's two-byte characters (0x5C among them).
+bool IsCp932TrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
 }  // namespace
 
 bool IsSafeBaseName(std::string_view name) {
@@ -26,9 +29,17 @@ bool IsSafeBaseName(std::string_view name) {
 bool IsSafeCp932BaseName(std::string_view name) {
   if (IsDotName(name) || name.size() > 255) return false;
   for (size_t at = 0; at < name.size();) {
-    const size_t len = Cp932CharLength(name, at);
-    if (len == 1 && IsBadByte(static_cast<unsigned char>(name[at]))) return false;
-    at += len;
+    const auto byte = static_cast<unsigned char>(name[at]);
+    if (IsDBCSLeadByte(byte)) {
+      // Only a byte of the trail range completes the character: a lead byte
+      // before '/' (or any other byte) would leave that byte standing alone
+      // where the name is read, so the name would not be one element.
+      if (at + 1 == name.size() || !IsCp932TrailByte(static_cast<unsigned char>(name[at + 1]))) return false;
+      at += 2;
+      continue;
+    }
+    if (IsBadByte(byte)) return false;
+    ++at;
   }
   return true;
 }

@@ -11,7 +11,9 @@ namespace DocFileName {
 
 // True for a name usable as one entry of a folder.
 bool IsSafeBaseName(std::string_view name);
-// As above, for a CP932 name (a two-byte character may hold a 0x5C byte).
+// As above, for a CP932 name: a two-byte character may hold a 0x5C byte,
+// but a lead byte must be followed by a byte of the trail range (0x40-0x7E,
+// 0x80-0xFC), never by '/' or a control byte, and must not end the name.
 bool IsSafeCp932BaseName(std::string_view name);
 // folder + "/" + name, without doubling a separator at the folder's end.
 std::string Join(const std::string& folder, const std::string& name);

@@ -18,10 +18,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -52,7 +57,8 @@ std::string RecordNameOf(const std::string& localName) {
 // before the rename, so a crash never leaves a half file under the name.
 // The name must not exist yet; it is never replaced.
 bool CopySynced(const std::string& src, const std::string& folder, const std::string& name) {
-  const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO by the name is refused below instead of waited on.
+  const int in = ::open(src.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return false;
   struct stat st {};
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -101,6 +107,64 @@ bool CopySynced(const std::string& src, const std::string& folder, const std::st
     }
   }
   return ok;
+}
+
+// When this program started, in seconds since the epoch (the kernel's
+// count of ticks since boot, plus the boot time); 0 when it cannot be told.
+int64_t ProcessStartTime() {
+  static const int64_t started = [] {
+    std::ifstream self("/proc/self/stat");
+    std::string line;
+    std::getline(self, line);
+    const size_t close = line.rfind(')');  // the command name may hold anything
+    if (close == std::string::npos) return int64_t{0};
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    unsigned long long ticks = 0;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+      if (i == 22) ticks = std::strtoull(field.c_str(), nullptr, 10);
+    std::ifstream kernel("/proc/stat");
+    long long boot = 0;
+    for (std::string key; kernel >> key;) {
+      if (key == "btime") {
+        kernel >> boot;
+        break;
+      }
+      std::getline(kernel, key);
+    }
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (boot <= 0 || ticks == 0 || perSecond <= 0) return int64_t{0};
+    return static_cast<int64_t>(boot) + static_cast<int64_t>(ticks / static_cast<unsigned long long>(perSecond));
+  }();
+  return started;
+}
+
+// A partial file of CopySynced: the prefix and mkstemp's six letters or digits.
+bool IsPartFileName(std::string_view name) {
+  constexpr size_t prefix = sizeof kPartPrefix - 1;
+  if (name.size() != prefix + 6 || name.substr(0, prefix) != kPartPrefix) return false;
+  for (const char c : name.substr(prefix))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Removes the partial files a copy cut short by a crash left in folder:
+// only names of the copy's own pattern, only regular files, and only those
+// last written before this program started (a copy of a running program
+// writes its file, so it is newer). The boot clock's second is rounded, so
+// a file must be older by more than a second.
+void RemoveStalePartFiles(const std::string& folder) {
+  const int64_t started = ProcessStartTime();
+  if (started == 0) return;
+  std::error_code error;
+  for (fs::directory_iterator it(fs::path(folder), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!IsPartFileName(name)) continue;
+    const std::string path = it->path().string();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (static_cast<int64_t>(st.st_mtime) + 1 < started) ::unlink(path.c_str());
+  }
 }
 
 CPIMTime FileTimeOf(const std::string& path) {
@@ -209,24 +273,65 @@ int32_t CDocTipTreat::CopyIntoFolder(const std::string& src, std::string& record
   return KIT_OK;
 }
 
-int32_t CDocTipTreat::DropCreateTips(const std::vector<std::string>& paths, CSelectTips* created, int /*mode*/) {
+int32_t CDocTipTreat::DropCreateTips(const std::vector<std::string>& paths, CSelectTips* created, int /*mode*/,
+                                     std::vector<CDocDropRefusal>* refused) {
   if (!m_pObj) return KITERR_BADARG;
+  int32_t first = KIT_OK;
+  const auto refuse = [&](const std::string& src, CDocDropRefusal::Reason reason, int32_t status) {
+    if (first == KIT_OK) first = status;
+    if (refused) refused->push_back(CDocDropRefusal{src, reason, status});
+  };
   for (const std::string& src : paths) {
     std::error_code error;
-    if (!fs::is_regular_file(fs::path(src), error)) continue;
+    const fs::file_status type = fs::status(fs::path(src), error);
+    if (fs::is_directory(type)) continue;
+    if (!fs::is_regular_file(type)) {
+      refuse(src, fs::exists(type) ? CDocDropRefusal::kNotAFile : CDocDropRefusal::kNotCopied, DOCERR_FILE);
+      continue;
+    }
+    const std::string base = DocFileName::BaseName(src);
+    if (!DocFileName::IsSafeBaseName(base) || !DocFileName::IsSafeBaseName(Cp932ToUtf8(RecordNameOf(base)))) {
+      refuse(src, CDocDropRefusal::kBadName, DOCERR_FILE);
+      continue;
+    }
     std::string name;
-    const int32_t copied = CopyIntoFolder(src, name);
-    if (copied != KIT_OK) return copied;
+    if (CopyIntoFolder(src, name) != KIT_OK) {
+      refuse(src, CDocDropRefusal::kNotCopied, DOCERR_FILE);
+      continue;
+    }
     int32_t id = 0;
     const int32_t status = PutDocRecord(name, &id);
     if (status != KIT_OK) {
       // No record names the copy: take it away again (it is ours, not the user's file).
       ::unlink(DocFileName::Join(DocumentFolder(), Cp932ToUtf8(name)).c_str());
-      return status;
+      refuse(src, CDocDropRefusal::kNotRecorded, status);
+      continue;
     }
     if (created) created->Add(static_cast<uint32_t>(id));
   }
-  return KIT_OK;
+  return first;
+}
+
+std::string DocDropRefusalText(const std::vector<CDocDropRefusal>& refused) {
+  constexpr size_t kShown = 20;
+  std::string text = "次のファイルは書類にできませんでした。";
+  for (size_t i = 0; i < refused.size() && i < kShown; ++i) {
+    // A name may hold a line break or another control character: shown as "?".
+    std::string name = DocFileName::BaseName(refused[i].path);
+    for (char& c : name)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    text += "\n「" + name + "」: ";
+    switch (refused[i].reason) {
+      case CDocDropRefusal::kNotAFile: text += "通常のファイルではありません。"; break;
+      case CDocDropRefusal::kBadName:
+        text += "ファイル名に改行などの使えない文字が含まれているか、名前が長すぎます。";
+        break;
+      case CDocDropRefusal::kNotCopied: text += "ファイルを読み込めないか、書類フォルダーに書き込めません。"; break;
+      case CDocDropRefusal::kNotRecorded: text += "書類のデータを書き込めませんでした。"; break;
+    }
+  }
+  if (refused.size() > kShown) text += "\nほか " + std::to_string(refused.size() - kShown) + " 個のファイル";
+  return text;
 }
 
 namespace {
@@ -319,6 +424,7 @@ int32_t CDocTipTreat::InitalDocTips(CSelectTips* created, CSelectTips* removed) 
   if (docs.empty()) return DOCERR_FILE;
   std::error_code error;
   fs::create_directories(fs::path(docs), error);
+  RemoveStalePartFiles(docs);
   std::set<std::string> files;
   fs::directory_iterator it(fs::path(docs), error);
   if (error) return DOCERR_FILE;

@@ -26,6 +26,18 @@ class QWidget;
 
 inline constexpr int32_t DOCERR_FILE = 3201;
 
+// A dropped file that was not made a document, and why.
+struct CDocDropRefusal {
+  enum Reason { kNotAFile, kBadName, kNotCopied, kNotRecorded };
+  std::string path;  // as dropped (local path)
+  Reason reason = kNotCopied;
+  int32_t status = DOCERR_FILE;  // the database's status for kNotRecorded
+};
+
+// The words that tell the user which dropped files were not taken and why
+// (UTF-8): one line a file, at most the first twenty, then how many more.
+std::string DocDropRefusalText(const std::vector<CDocDropRefusal>& refused);
+
 class CDocTipTreat {
  public:
   CDocTipTreat(CULDAObj* obj, int32_t db, QWidget* owner);
@@ -47,17 +59,23 @@ class CDocTipTreat {
   // record gets one (its id into created); a record whose file is gone is
   // kept and its id handed back in missing. Either list may be null. A
   // document folder that cannot be listed changes nothing and answers
-  // DOCERR_FILE.
+  // DOCERR_FILE. Partial files of copies that a crash cut short (the
+  // copy's own ".korv-part-XXXXXX" names, made before this program
+  // started) are removed on the way; nothing else of the folder is.
   int32_t InitalDocTips(CSelectTips* created, CSelectTips* missing);
 
   // Deletes the document records and their files; 1 done, 0 failed.
   int DeleteDocTips(const CSelectTips& ids);
 
   // Makes a document record for each dropped file (local paths), copying
-  // the file into the document folder. Folders are left out; a file that
-  // cannot be read ends the call with DOCERR_FILE (the records made before
-  // it stay). New ids are appended to created (may be null).
-  int32_t DropCreateTips(const std::vector<std::string>& paths, CSelectTips* created, int mode);
+  // the file into the document folder. Folders are left out. Every file
+  // that can be taken is taken; one that cannot (not a regular file, a name
+  // no document can have, a file that cannot be read or copied, a record
+  // that cannot be written) is passed over and goes to refused (may be
+  // null) with the reason. New ids are appended to created (may be null).
+  // 0 when every file was taken, else the status of the first refusal.
+  int32_t DropCreateTips(const std::vector<std::string>& paths, CSelectTips* created, int mode,
+                         std::vector<CDocDropRefusal>* refused = nullptr);
 
   // Copies documents of srcDb, record and file, into this database and
   // appends the new ids to created. Records of other kinds are left out.

@@ -89,7 +89,9 @@ class CPIMList : public QListWidget {
   static constexpr int32_t kKeepRow = static_cast<int32_t>(0xFF000000u);  // the position given is free
   // Copies the plan srcPlan of srcDb into dstDb with its milestones and
   // detail plans: the copy gets a plan folder of its own, which every
-  // copied member names. The new plan's id in *newId. 0 or the failing status.
+  // copied member names. The new plan's id in *newId. 0 or the failing
+  // status. The copy is one batch: it lands whole or not at all (inside a
+  // caller's batch, a failure abandons that batch whole).
   static int32_t CopyPlan(CULDAObj* obj, int32_t dstDb, int32_t* newId, int32_t srcDb, int32_t srcPlan, int mode);
   // A free display row (0 to 9) for a plan from start to end: kKeepRow
   // when position (0 to 9) is free over the period, else the lowest free

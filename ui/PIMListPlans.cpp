@@ -2,6 +2,7 @@
 // another database, and finding a free display row for a plan's period.
 #include "PIMList.h"
 
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -10,6 +11,8 @@
 #include "ULDAObj.h"
 
 #include <array>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -27,10 +30,9 @@ int32_t MembersOf(CULDAObj& obj, int32_t db, int32_t folder, uint16_t kind, int3
   for (uint32_t tip : all) {
     uint16_t k = 0;
     int32_t parent = 0;
-    if (obj.GetTip(db, 0, static_cast<int32_t>(tip)) == KIT_OK && obj.GetTipFlag(&k) && k == kind &&
-        obj.GetParentPlanFukuro(&parent) && parent == planFolder) {
-      out.Add(tip);
-    }
+    // A member that cannot be read would be left out of the copy unseen.
+    if (const int32_t status = obj.GetTip(db, 0, static_cast<int32_t>(tip)); status != KIT_OK) return status;
+    if (obj.GetTipFlag(&k) && k == kind && obj.GetParentPlanFukuro(&parent) && parent == planFolder) out.Add(tip);
   }
   return KIT_OK;
 }
@@ -50,6 +52,32 @@ int32_t CopyMember(CULDAObj& obj, int32_t dstDb, int32_t srcDb, int32_t id, int3
   return status != KIT_OK ? status : closed;
 }
 
+// The writes of a plan's copy: a plan folder named folderName, the plan
+// and its members pointing at it, the folder listing them all.
+int32_t CopyPlanInto(CULDAObj& obj, int32_t dstDb, int32_t srcDb, int32_t srcPlan, const std::string& folderName,
+                     const CSelectTips& milestones, const CSelectTips& details, int32_t* plan) {
+  int32_t planFolder = 0;
+  int32_t status = obj.FukuroCreate(dstDb, &planFolder, folderName, 0);
+  if (status != KIT_OK) return status;
+  CSelectTips copied;
+  status = CopyMember(obj, dstDb, srcDb, srcPlan, FUKURO_PLAN, planFolder, plan);
+  if (status != KIT_OK) return status;
+  copied.Add(static_cast<uint32_t>(*plan));
+  for (const auto& [ids, folder] : {std::pair{&milestones, FUKURO_MILESTONE}, std::pair{&details, FUKURO_DETAILPLAN}}) {
+    for (uint32_t tip : *ids) {
+      int32_t member = 0;
+      status = CopyMember(obj, dstDb, srcDb, static_cast<int32_t>(tip), folder, planFolder, &member);
+      if (status != KIT_OK) return status;
+      copied.Add(static_cast<uint32_t>(member));
+    }
+  }
+  CFukuroScope scope(obj, dstDb, planFolder, CFukuroScope::kLock);
+  if (!scope.IsOpen()) return scope.Status();
+  status = obj.PutTipToFukuro(dstDb, planFolder, copied);
+  const int32_t closed = scope.Close();
+  return status != KIT_OK ? status : closed;
+}
+
 }  // namespace
 
 int32_t CPIMList::CopyPlan(CULDAObj* obj, int32_t dstDb, int32_t* newId, int32_t srcDb, int32_t srcPlan,
@@ -65,38 +93,28 @@ int32_t CPIMList::CopyPlan(CULDAObj* obj, int32_t dstDb, int32_t* newId, int32_t
 
   CSelectTips milestones;
   CSelectTips details;
+  std::string folderName;
   if (hasFolder) {
     status = MembersOf(*obj, srcDb, FUKURO_MILESTONE, TIPFLAG_MILESTONE, srcFolder, milestones);
     if (status == KIT_OK) status = MembersOf(*obj, srcDb, FUKURO_DETAILPLAN, TIPFLAG_DETAILPLAN, srcFolder, details);
+    if (status == KIT_OK) status = obj->GetFukuroName(srcDb, srcFolder, folderName);
+    if (status == ENGERR_NOFOLDER) status = KIT_OK;  // a plan whose folder is gone: its copy gets a new one
     if (status != KIT_OK) return status;
   }
-  std::string folderName;
-  if (hasFolder) obj->GetFukuroName(srcDb, srcFolder, folderName);
   if (folderName.empty()) folderName = "PLAN";
-  int32_t planFolder = 0;
-  status = obj->FukuroCreate(dstDb, &planFolder, folderName, 0);
-  if (status != KIT_OK) return status;
 
-  CSelectTips copied;
+  // The copy is one batch: its plan folder, the plan and every member land
+  // together, or (a step failing) nothing of them does. Inside a caller's
+  // batch the whole of that batch goes with it, as the caller must know.
+  CFukuroScope batch(*obj, dstDb, FUKURO_PLAN, CFukuroScope::kLock);
+  if (!batch.IsOpen()) return batch.Status();
   int32_t plan = 0;
-  status = CopyMember(*obj, dstDb, srcDb, srcPlan, FUKURO_PLAN, planFolder, &plan);
-  if (status != KIT_OK) return status;
-  copied.Add(static_cast<uint32_t>(plan));
-  for (const auto& [ids, folder] : {std::pair{&milestones, FUKURO_MILESTONE}, std::pair{&details, FUKURO_DETAILPLAN}}) {
-    for (uint32_t tip : *ids) {
-      int32_t member = 0;
-      status = CopyMember(*obj, dstDb, srcDb, static_cast<int32_t>(tip), folder, planFolder, &member);
-      if (status != KIT_OK) return status;
-      copied.Add(static_cast<uint32_t>(member));
-    }
+  status = CopyPlanInto(*obj, dstDb, srcDb, srcPlan, folderName, milestones, details, &plan);
+  if (status != KIT_OK) {
+    batch.Abandon();
+    return status;
   }
-  {
-    CFukuroScope scope(*obj, dstDb, planFolder, CFukuroScope::kLock);
-    if (!scope.IsOpen()) return scope.Status();
-    status = obj->PutTipToFukuro(dstDb, planFolder, copied);
-    const int32_t closed = scope.Close();
-    if (status == KIT_OK) status = closed;
-  }
+  status = batch.Close();
   if (status != KIT_OK) return status;
   if (newId) *newId = plan;
   return KIT_OK;

@@ -14,6 +14,6 @@ std::string SendToFolder();
 // Its usable entries, in the order of their file names.
 std::vector<CDesktopEntry> ListSendToTargets();
 // Starts target for the file (a local, absolute path) and leaves it
-// running; false (*error says why in words) when the command line is
-// unusable or the program could not be started.
+// running; false (*error says why, in the user's words, UTF-8) when the
+// command line is unusable or the program could not be started.
 bool StartSendToTarget(const CDesktopEntry& target, const std::string& filePath, std::string* error = nullptr);

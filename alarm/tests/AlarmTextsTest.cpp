@@ -1,12 +1,16 @@
 // The notice's texts and the end bound, against the time now.
 #include "AlarmTexts.h"
 #include "CodePage.h"
+#include "Registry.h"
+#include "TestEnv.h"
 #include "TipFlag.h"
 #include "Wave.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,6 +135,19 @@ TEST(Wave, FallsBackToTheBuiltInSoundThenToTheBeep) {
   const std::string wav = CWave::BuiltInSound();
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
   EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+}
+
+TEST(Wave, TheSoundIsLookedForInADataFolderWrittenInWindowsForm) {
+  // The host writes ROOTDIR as an installer would, with backslashes.
+  std::string windows = korvtest::DataDir() + "/";
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", windows));
+  std::vector<std::string> log;
+  auto old = SetWavePlayer(std::make_unique<Recorder>(log, 1));
+  EXPECT_EQ(CWave().Play(), 1);
+  SetWavePlayer(std::move(old));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], korvtest::DataDir() + "/alarm.wav");
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "CsvLineFile.h"
 
-#include <sys/stat.h>
+#include "InputFile.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <limits>
-#include <memory>
 
 namespace {
 
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
+// Offsets and lengths of the form are 32-bit; and the file is held in
+// memory whole, so a file past a gigabyte (millions of records) is refused
+// rather than read.
+constexpr size_t kLargestPlainCsvFile = std::min<size_t>(std::numeric_limits<DWORD>::max(), size_t{1} << 30);
 
 // Each LF that does not follow a CR becomes CR LF.
 void ExpandLoneLineFeeds(std::string& field) {
@@ -31,19 +31,15 @@ void ExpandLoneLineFeeds(std::string& field) {
 
 BOOL CCsvLineFile::Open(const std::string& path) {
   Close();
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return FALSE;
-  struct stat st {};
-  if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return FALSE;
-  // Offsets and lengths of the form are 32-bit.
-  if (static_cast<uint64_t>(st.st_size) > std::numeric_limits<DWORD>::max()) return FALSE;
-  std::string data(static_cast<size_t>(st.st_size), '\0');
-  size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), file.get());
-  if (got != data.size()) return FALSE;
+  // Only a regular file, opened without waiting (a FIFO would block).
+  CInputFile file;
+  if (file.Open(path) != InputFileStatus::Read) return FALSE;
+  std::string data;
+  if (file.ReadAll(kLargestPlainCsvFile, &data) != InputFileStatus::Read) return FALSE;
   m_data.swap(data);
   m_nLength = static_cast<DWORD>(m_data.size());
   m_nRemaining = m_nLength;
-  m_timeModified = st.st_mtime;
+  m_timeModified = static_cast<time_t>(file.ModifiedTime());
   m_bOpen = TRUE;
   return TRUE;
 }

@@ -12,7 +12,8 @@
 // The bytes are examined one at a time: no trail byte of a CP932 two-byte
 // character equals a quote, ",", CR or LF.
 //
-// The whole file is read at opening; every index stays within those bytes.
+// The whole file is read at opening (only a regular file, of at most a
+// gigabyte); every index stays within those bytes.
 #include <cstdint>
 #include <ctime>
 #include <string>

@@ -12,6 +12,7 @@
 #include "ExportWays.h"
 #include "ProgressPercent.h"
 #include "RecordPager.h"
+#include "TestEnv.h"
 
 using csvtest::Sj;
 namespace fs = std::filesystem;
@@ -183,6 +184,11 @@ TEST(ColumnTemplate, BrokenFilesGiveNoTemplates) {
   }
   EXPECT_FALSE(ReadTemplates("").valid);
   EXPECT_FALSE(ReadTemplates("/nonexistent/").malformed);  // no file is not a broken file
+  // A FIFO by the name is a broken file, read without waiting for a writer.
+  ASSERT_EQ(::mkfifo((korvtest::TestDir() + "/Csvtmp.dat").c_str(), 0600), 0);
+  const SColumnTemplates fifo = ReadTemplates(korvtest::TestDir());
+  EXPECT_FALSE(fifo.valid);
+  EXPECT_TRUE(fifo.malformed);
 }
 
 TEST(ColumnTemplate, PositionAndVariant) {

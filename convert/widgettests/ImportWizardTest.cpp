@@ -1,8 +1,11 @@
 // The import wizard driven through its pages on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +18,7 @@
 #include "ConversionRunner.h"
 #include "ImportDialog.h"
 #include "ImportPages.h"
+#include "Registry.h"
 #include "TestEnv.h"
 #include "WorkerTestDb.h"
 
@@ -85,6 +89,22 @@ TEST_F(ImportWizardTest, AMappedCsvFileBecomesMemos) {
   auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
   EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("2件"));
   EXPECT_EQ(Count(FUKURO_MEMO), 2);  // the title line was not imported
+}
+
+TEST_F(ImportWizardTest, TheTemplatesAreReadFromADataFolderWrittenInWindowsForm) {
+  // The host writes ROOTDIR as an installer would, with backslashes.
+  std::string windows = korvtest::DataDir() + "/";
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", windows));
+  WriteBytes(korvtest::DataDir() + "/Csvtmp.dat",
+             "VELTO Korvastel CSV Template Ver2.0\r\nTITLE=" + Sj("住所録から") + "\r\nO2_10=14,4\r\n");
+  const std::string path = korvtest::TestDir() + "/memos.csv";
+  WriteBytes(path, Sj("題,本文\r\n"));
+  CImportDialog sheet;
+  CImportInputheadSelectPage* map = ToMapping(sheet, path);
+  ASSERT_TRUE(map->GetTemplates()->isEnabled());
+  ASSERT_EQ(map->GetTemplates()->count(), 2);
+  EXPECT_EQ(map->GetTemplates()->itemText(1), QStringLiteral("住所録から"));
 }
 
 TEST_F(ImportWizardTest, CancelDuringALongImportLeavesTheDatabaseAsItWas) {

@@ -1,11 +1,14 @@
 #include "ColumnTemplate.h"
 
+#include "InputFile.h"
+
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
+
+// A template file names a few column lists; no real one comes near this.
+constexpr size_t kLargestTemplateFile = 1u << 20;
 
 const char kHeader[] = "VELTO Korvastel CSV Template Ver2.0";
 const char* const kKeys[] = {"O0_10", "O1_10", "O1_13", "O2_10", "O3_10", "O4_10", "O4_13"};
@@ -73,15 +76,17 @@ SColumnTemplates ParseTemplates(const std::string& bytes) {
 
 SColumnTemplates ReadTemplates(const std::string& dataFolder) {
   if (dataFolder.empty()) return {};
-  std::ifstream in(dataFolder + "Csvtmp.dat", std::ios::binary);
-  if (!in) return {};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    SColumnTemplates bad;
-    bad.malformed = true;
-    return bad;
+  const std::string path = dataFolder + (dataFolder.back() == '/' ? "" : "/") + "Csvtmp.dat";
+  std::string bytes;
+  switch (ReadInputFile(path, kLargestTemplateFile, &bytes)) {
+    case InputFileStatus::Read: return ParseTemplates(bytes);
+    case InputFileStatus::Missing: return {};
+    default: {
+      SColumnTemplates bad;
+      bad.malformed = true;
+      return bad;
+    }
   }
-  return ParseTemplates(bytes);
 }
 
 int GetTemplatePosition(int attribute, int variant) {

@@ -33,8 +33,10 @@ struct SColumnTemplates {
 SColumnTemplates ParseTemplates(const std::string& bytes);
 std::vector<int32_t> ParseColumnList(const std::string& values);
 
-// Reads dataFolder + "Csvtmp.dat" (the folder as the registry's ROOTDIR holds
-// it). An empty folder, a missing or unreadable file: not valid.
+// Reads "Csvtmp.dat" of dataFolder (a local path, as RootDirPath makes of
+// the registry's ROOTDIR). An empty folder, a missing file: not valid; a
+// file that cannot be read, is no regular file or is larger than any
+// template file (1 MiB): not valid and malformed.
 SColumnTemplates ReadTemplates(const std::string& dataFolder);
 
 // Which list of a template serves an attribute and variant.

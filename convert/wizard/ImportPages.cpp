@@ -22,6 +22,7 @@
 #include "CodePage.h"
 #include "ConversionRunner.h"
 #include "CsvFieldNames.h"
+#include "DataRoot.h"
 #include "ExportFileName.h"
 #include "ExportWays.h"
 #include "ImportDialog.h"
@@ -214,7 +215,7 @@ CImportInputheadSelectPage::CImportInputheadSelectPage(CImportDialog* sheet) : m
   layout->addLayout(templateRow);
 
   std::string folder;
-  if (CQuenbyApp* app = GetPartsApp()) folder = app->GetProfileString("", "ROOTDIR", "");
+  if (CQuenbyApp* app = GetPartsApp()) folder = RootDirPath(app->GetProfileString("", "ROOTDIR", ""));
   m_templateFile = ReadTemplates(folder);
   if (m_templateFile.valid) {
     m_templates->addItem(QStringLiteral("なし"));

@@ -24,11 +24,6 @@ std::string Joined(const std::string& a, const std::string& b, const std::string
   return out;
 }
 
-struct Alarm {
-  bool on = false;
-  int amount = 0, unit = 0;
-};
-
 }  // namespace
 
 CImportReaders::CImportReaders(ImportJob& job) : m_job(job), m_db(*job.database) {}
@@ -79,6 +74,10 @@ bool CheckOf(const std::string& raw, CPIMTime& when) { return ParseDate(when, ra
 }  // namespace
 
 struct CImportReaders::ScheduleColumns {
+  struct Alarm {
+    bool on = false;
+    int amount = 0, unit = 0;
+  };
   CPIMTime start, end, checkDate;
   bool hasStart = false, hasEnd = false, checked = false;
   std::string p1, p2, p3;

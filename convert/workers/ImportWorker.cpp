@@ -1,12 +1,13 @@
 #include "ImportWorker.h"
 
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "ConvertRun.h"
 #include "CsvLineFile.h"
 #include "Fukuro.h"
 #include "ImportReaders.h"
+#include "InputFile.h"
+#include "PelmarConv.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -125,10 +126,9 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
   CConvertRun& run = job.run ? *job.run : fallback;
   *stored = 0;
   if (!job.suiteAdd || !job.suiteStart || !job.suiteRead) return 1;
-  std::ifstream in(job.fileName, std::ios::binary);
-  if (!in) return 1;
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) return 1;
+  // A regular file only, read without waiting, of a size a suite CSV file can have.
+  std::string text;
+  if (ReadInputFile(job.fileName, CPelmarConv::kLargestCsvFile, &text) != InputFileStatus::Read) return 1;
   const size_t nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);
   const LPARAM size = static_cast<LPARAM>(text.size());

@@ -110,6 +110,17 @@ TEST_F(HostDocument, ProgramsScriptsAndLaunchersAreRefusedInWords) {
       {"run.sh", "#!/bin/sh\necho hi\n", rw},
       {"notes.txt", "#!/bin/sh\necho hi\n", rw},  // a script by its first bytes
       {"calc.py", "print(1)\n", rw},
+      // What a compatibility layer or an installer runs.
+      {"Report.lnk", std::string("L\0\0\0\x01\x14\x02\0", 8), rw},
+      {"setup.BAT", "@echo off\r\n", rw},
+      {"run.cmd", "@echo off\r\n", rw},
+      {"tool.ps1", "Write-Host hi\r\n", rw},
+      {"hello.vbs", "MsgBox 1\r\n", rw},
+      {"page.php", "<?php echo 1;\n", rw},
+      {"wish.tcl", "puts hi\n", rw},
+      {"site.url", "[InternetShortcut]\r\nURL=file:///bin/sh\r\n", rw},
+      {"tool.deb", "!<arch>\ndebian-binary   ", rw},
+      {"package.bin", "!<arch>\ndebian-binary   1342943816  0     0     100644  4         `\n2.0\n", rw},  // by type
   };
   QWidget* entry = Open(kTestDocKind);
   ASSERT_TRUE(entry);

@@ -5,9 +5,11 @@
 #include "Ostra.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace {
 
@@ -107,6 +109,15 @@ class CActionFrame : public CCommandFrame {
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     if (m_view->ConfirmClose() == 1) m_view->CloseWindow();
+  }
+  void changeEvent(QEvent* e) override {
+    CCommandFrame::changeEvent(e);
+    // The host learns which of its windows the user works in.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
+  }
+  void showEvent(QShowEvent* e) override {
+    CCommandFrame::showEvent(e);
+    if (m_view->Ostra()) m_view->Ostra()->Activated();
   }
 
  private:

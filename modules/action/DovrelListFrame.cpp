@@ -5,6 +5,7 @@
 #include "Ostra.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QKeySequence>
 
 namespace {
@@ -83,6 +84,11 @@ class CActionListFrame : public CCommandFrame {
     e->ignore();
     m_view->WriteListSettings();
     m_view->CloseWindow();
+  }
+  void changeEvent(QEvent* e) override {
+    CCommandFrame::changeEvent(e);
+    // The host learns which of its windows the user works in.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
   }
 
  private:

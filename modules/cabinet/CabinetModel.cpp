@@ -875,7 +875,10 @@ bool CCabinetModel::CopyRecordsIn(int32_t srcDb, const CSelectTips& ids) {
   return status == KIT_OK;
 }
 
-bool CCabinetModel::DropFiles(const std::vector<std::string>& paths) {
+bool CCabinetModel::DropFiles(const std::vector<std::string>& paths, std::string* refusedText) {
   CDocTipTreat treat(&m_obj, m_db, m_parent);
-  return treat.DropCreateTips(paths, nullptr, 1) == KIT_OK;
+  std::vector<CDocDropRefusal> refused;
+  const bool taken = treat.DropCreateTips(paths, nullptr, 1, &refused) == KIT_OK;
+  if (refusedText) *refusedText = refused.empty() ? std::string() : DocDropRefusalText(refused);
+  return taken;
 }

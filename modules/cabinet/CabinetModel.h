@@ -96,7 +96,10 @@ class CCabinetModel {
   bool CopyBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId);
   bool MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId, int keepSource);
   bool DropRecords(int shelf, int box, int32_t srcDb, const CSelectTips& ids);
-  bool DropFiles(const std::vector<std::string>& paths);
+  // Files dropped on the documents box become documents; false when one
+  // could not be taken (the others are), *refusedText (UTF-8) then says
+  // which and why.
+  bool DropFiles(const std::vector<std::string>& paths, std::string* refusedText = nullptr);
   bool CopyRecordsIn(int32_t srcDb, const CSelectTips& ids);
 
   // True while shelf's cache entry is filled (the pane tests check that a

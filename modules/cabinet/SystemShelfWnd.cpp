@@ -105,8 +105,9 @@ int32_t CSystemShelfWnd::OnDropOperation(CPIMDropData& data) {
   data.m_bHandled = true;
   data.m_dwEffect = DROPEFFECT_COPY;
   QTimer::singleShot(0, this, [this, paths] {
-    if (!m_view->Model()->DropFiles(paths))
-      m_view->ShowFailure("ﾌｧｲﾙを取り込めませんでした。取り込めなかったﾌｧｲﾙより前のﾌｧｲﾙは書類になっています。");
+    std::string refused;
+    if (!m_view->Model()->DropFiles(paths, &refused))
+      m_view->ShowFailure(refused.empty() ? "ﾌｧｲﾙを取り込めませんでした。" : refused.c_str());
   });
   return 1;
 }

@@ -820,10 +820,12 @@ void CRivmelView::ProcessDrop(int accepted) {
         return;
       }
     }
-    const int32_t status = m_data->Treat().DropCreateTips(m_dropFiles, &created, 1);
-    // What was made before a failure stays and is shown.
+    std::vector<CDocDropRefusal> refused;
+    const int32_t status = m_data->Treat().DropCreateTips(m_dropFiles, &created, 1, &refused);
+    // What could be taken is shown; the files that could not are named.
     AddRecords(created);
-    if (status != KIT_OK) ShowError(785, 2114, status);
+    if (!refused.empty()) ShowText(DocDropRefusalText(refused));
+    else if (status != KIT_OK) ShowError(785, 2114, status);
     m_dropFiles.clear();
     return;
   }
@@ -900,7 +902,7 @@ void CRivmelView::SendTo(size_t target, const CSelectTips& ids) {
   for (const std::string& path : FilesOf(ids)) {
     std::string error;
     if (!StartSendToTarget(targets[target], path, &error)) {
-      ShowText("送れませんでした: " + targets[target].name);
+      ShowText(error);
       break;
     }
   }

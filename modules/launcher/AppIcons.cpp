@@ -1,18 +1,31 @@
 #include "AppIcons.h"
 
 #include "AppNames.h"
+#include "InputFile.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QImage>
+#include <QPixmap>
 #include <QStyle>
+
+#include <string>
 
 namespace {
 
+// An icon is a small picture; a file many times larger is none.
+constexpr size_t kLargestIconFile = 8u << 20;
+
 QIcon ImageIcon(const QString& path) {
-  QImageReader reader(path);
-  return reader.canRead() ? QIcon(path) : QIcon();
+  // The list names the file: it may be a FIFO or a giant, which a reader
+  // opened on the path would wait on or read whole.
+  std::string bytes;
+  if (ReadInputFile(path.toStdString(), kLargestIconFile, &bytes) != InputFileStatus::Read) return {};
+  QImage image;
+  if (!image.loadFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())))) return {};
+  return QIcon(QPixmap::fromImage(image));
 }
 
 }  // namespace

@@ -85,9 +85,15 @@ bool ParseCurrentLine(std::string_view line, CAppEntry* entry) {
   return true;
 }
 
+bool HasControlByte(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 bool ParseOldLine(std::string_view line, const std::function<std::string(const std::string&)>& expand,
                   CAppEntry* entry) {
-  if (line.size() < 2) return false;
+  if (line.size() < 2 || HasControlByte(line.substr(0, line.size() - 1))) return false;
   const std::string raw(line.substr(0, line.size() - 1));
   entry->state = line.back() == '0' ? kAppRegistered : kAppExcluded;
   const std::string file = FileNameOf(raw);
@@ -114,7 +120,7 @@ std::string EncodeAppList(const CAppList& list) {
 }
 
 CAppList DecodeAppList(std::string_view bytes, const std::function<std::string(const std::string&)>& expand,
-                       bool* oldForm) {
+                       bool* oldForm, size_t* unread) {
   CAppList list;
   size_t at = 0;
   bool old = true;
@@ -124,11 +130,17 @@ CAppList DecodeAppList(std::string_view bytes, const std::function<std::string(c
     if (!old) at = afterHeader;
   }
   if (oldForm) *oldForm = old;
+  size_t passedOver = 0;
   while (at < bytes.size()) {
     const std::string_view line = NextLine(bytes, &at);
     CAppEntry entry;
-    if (old ? ParseOldLine(line, expand, &entry) : ParseCurrentLine(line, &entry)) list.push_back(std::move(entry));
+    if (line.size() <= kAppListLongestLine &&
+        (old ? ParseOldLine(line, expand, &entry) : ParseCurrentLine(line, &entry)))
+      list.push_back(std::move(entry));
+    else if (!line.empty())
+      ++passedOver;
   }
+  if (unread) *unread = passedOver;
   return list;
 }
 
@@ -137,7 +149,7 @@ std::vector<std::string> DecodeExclusions(std::string_view bytes) {
   size_t at = 0;
   while (at < bytes.size()) {
     const std::string_view line = NextLine(bytes, &at);
-    if (!line.empty()) names.emplace_back(line);
+    if (!line.empty() && line.size() <= kAppListLongestLine) names.emplace_back(line);
   }
   return names;
 }

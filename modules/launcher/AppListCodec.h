@@ -24,22 +24,31 @@
 //
 // DELDATA.DAT: one program file name per line, the line end dropped as
 // above; empty lines name nothing.
+//
+// A line longer than kAppListLongestLine bytes is no line of either file
+// (the lists were written with lines of under 260 bytes): it is passed over
+// unread, as is an old-form line whose path holds a control character,
+// which no path has. What was passed over is counted, so that the store
+// can keep a file that held it before writing over it.
 #include "AppEntry.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 inline constexpr std::string_view kAppListHeader = "VELTO Korvastel AppList Ver2.0";
+inline constexpr size_t kAppListLongestLine = 32 * 1024;
 
 // The file's bytes for list, in list order.
 std::string EncodeAppList(const CAppList& list);
 
 // The entries of a file's bytes, in file order. expandShortNames is applied
-// to old-form paths; *oldForm tells which form was read.
+// to old-form paths; *oldForm tells which form was read, *unread how many
+// lines that were not empty gave no entry.
 CAppList DecodeAppList(std::string_view bytes, const std::function<std::string(const std::string&)>& expandShortNames,
-                       bool* oldForm = nullptr);
+                       bool* oldForm = nullptr, size_t* unread = nullptr);
 
 // The file names of DELDATA.DAT's bytes, in file order.
 std::vector<std::string> DecodeExclusions(std::string_view bytes);

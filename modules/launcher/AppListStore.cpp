@@ -2,33 +2,62 @@
 
 #include "AppListCodec.h"
 #include "AppNames.h"
+#include "InputFile.h"
 #include "ReplaceFile.h"
 #include "ShellLink.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// A list of ten thousand programs takes about two megabytes.
+constexpr size_t kLargestListFile = 16u << 20;
+// Folders one load may list to expand short names (each pattern once).
+constexpr size_t kListingsPerLoad = 256;
+
 enum class ReadResult { Read, Missing, Unreadable };
 
 ReadResult ReadWhole(const std::string& path, std::string* bytes) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return ReadResult::Missing;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadResult::Unreadable;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.bad() ? ReadResult::Unreadable : ReadResult::Read;
+  switch (ReadInputFile(path, kLargestListFile, bytes)) {
+    case InputFileStatus::Read: return ReadResult::Read;
+    case InputFileStatus::Missing: return ReadResult::Missing;
+    default: return ReadResult::Unreadable;  // a folder, a FIFO, a giant: kept as it is
+  }
 }
 
 bool Exists(std::string_view cp932) {
+  // The file system sees a path only up to a NUL: "/bin/true\0/evil"
+  // would pass for /bin/true.
+  if (cp932.empty() || cp932.find('\0') != std::string_view::npos) return false;
   std::error_code ec;
-  return !cp932.empty() && fs::exists(AppLocalPath(cp932), ec);
+  return fs::exists(AppLocalPath(cp932), ec);
+}
+
+// Keeps the file at path beside it as path + ".bak", replacing an older one:
+// a second name for the same file, made under a temporary name and renamed,
+// so the old list is never half there. True when it is kept (or is gone).
+bool KeepBeside(const std::string& path) {
+  const std::string bak = path + ".bak";
+  const std::string temp = bak + ".new";
+  ::unlink(temp.c_str());
+  if (::link(path.c_str(), temp.c_str()) != 0) {
+    if (errno == ENOENT) return true;  // nothing left to keep
+    // A file system without hard links: a copy, when the list can be read.
+    std::string bytes;
+    return ReadInputFile(path, kLargestListFile, &bytes) == InputFileStatus::Read && WriteFileReplacing(bak, bytes);
+  }
+  if (::rename(temp.c_str(), bak.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 uint64_t FreeBytesOf(const std::string& folder) {
@@ -70,23 +99,31 @@ bool CAppListStore::Load(CAppList& list) {
   m_exclusions = ReadExclusions();
   std::string bytes;
   const ReadResult read = ReadWhole(FilePath("APPDATA.DAT"), &bytes);
-  if (read == ReadResult::Read)
-    list = DecodeAppList(bytes, [this](const std::string& path) { return ExpandShortNames(path); });
+  // A load never writes: the file stays as the user left it until the list
+  // is changed. What it held that was not read is kept beside it then.
+  size_t unread = 0;
+  CBudgetedDirLister lister(*m_lister, kListingsPerLoad);
+  std::unordered_map<std::string, std::string> expanded;
+  const auto expand = [&lister, &expanded](const std::string& path) -> const std::string& {
+    auto it = expanded.find(path);
+    if (it == expanded.end()) it = expanded.emplace(path, ::ExpandShortNames(path, lister)).first;
+    return it->second;
+  };
+  if (read == ReadResult::Read) list = DecodeAppList(bytes, expand, nullptr, &unread);
+  m_keepOldList = read == ReadResult::Unreadable || unread > 0;
   for (CAppEntry& e : list)
     if (!Exists(e.programPath) || (!e.iconFile.empty() && !Exists(e.iconFile))) e.state = kAppMissing;
-  AddScannedPrograms(list);
-  // A list that is there but cannot be read would be lost for good; one
-  // that reads back as it stands needs no writing.
-  if (read == ReadResult::Missing || (read == ReadResult::Read && EncodeAppList(list) != bytes)) Save(list);
+  AddScannedPrograms(list, expand);
   return true;
 }
 
-void CAppListStore::AddScannedPrograms(CAppList& list) {
+void CAppListStore::AddScannedPrograms(CAppList& list,
+                                       const std::function<const std::string&(const std::string&)>& expand) {
   if (!m_places) m_places = AppScanPlacesFromEnvironment();
   CAppScan scan = ScanApplicationEntries(*m_places);
   m_icons = std::move(scan.iconOf);
   std::unordered_set<std::string> known;  // file names, folded
-  for (const CAppEntry& e : list) known.insert(FoldCase(FileNameOf(ExpandShortNames(e.programPath))));
+  for (const CAppEntry& e : list) known.insert(FoldCase(FileNameOf(expand(e.programPath))));
   CAppList added;
   for (const std::string& program : scan.programs) {
     std::string path;
@@ -109,7 +146,10 @@ bool CAppListStore::Save(const CAppList& list) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
   if (text.size() >= m_hooks.freeBytes(AppLocalFolder(m_dataFolder))) return false;
-  return m_hooks.replace(path, text);
+  if (m_keepOldList && !KeepBeside(path)) return false;
+  if (!m_hooks.replace(path, text)) return false;
+  m_keepOldList = false;  // the file is now the list as written
+  return true;
 }
 
 std::string CAppListStore::ExpandShortNames(const std::string& path) {

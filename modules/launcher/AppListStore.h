@@ -10,10 +10,13 @@
 // ending in a separator; the registry keeps it in Windows form, with
 // backslashes); the file names are appended to it.
 //
-// Writing replaces the file by a new one written beside it, synced and
-// renamed over it, and only when the drive has room for the text: the
-// previous list stays whole whenever the new one is not written. A list
-// file that is there but cannot be read is not written over by Load.
+// Loading never writes: the list file stays as the user left it until the
+// list is saved. Writing replaces the file by a new one written beside it,
+// synced and renamed over it, and only when the drive has room for the
+// text: the previous list stays whole whenever the new one is not written.
+// When the file the last load found held lines that were not read (or could
+// not be read at all), the first save keeps it beside the new one as
+// APPDATA.DAT.bak, so nothing the user had is lost by a save.
 #include "AppDesktopScan.h"
 #include "AppEntry.h"
 #include "AppShortNames.h"
@@ -52,11 +55,12 @@ class CAppListStore {
   void SetFileHooks(CFileHooks hooks);
 
   // False when the data folder is empty (nothing else happens); otherwise
-  // list becomes the file's entries completed by the scan, the list is
-  // written back, true.
+  // list becomes the file's entries completed by the scan, true. Nothing
+  // is written.
   bool Load(CAppList& list);
   // Writes APPDATA.DAT from list, in list order; false when it was not
-  // written (no room, no permission): the previous file is then unchanged.
+  // written (no room, no permission, the old file could not be kept): the
+  // previous file is then unchanged.
   bool Save(const CAppList& list);
 
   std::string ExpandShortNames(const std::string& path);
@@ -80,7 +84,7 @@ class CAppListStore {
  private:
   std::string FilePath(const char* name) const;  // local path
   std::vector<std::string> ReadExclusions() const;
-  void AddScannedPrograms(CAppList& list);
+  void AddScannedPrograms(CAppList& list, const std::function<const std::string&(const std::string&)>& expand);
 
   std::string m_dataFolder;
   std::vector<std::string> m_exclusions;
@@ -88,4 +92,5 @@ class CAppListStore {
   std::optional<CAppScanPlaces> m_places;
   std::unique_ptr<IAppDirLister> m_lister;
   CFileHooks m_hooks;
+  bool m_keepOldList = false;  // the file held what the last load did not read
 };

@@ -1,6 +1,7 @@
 #include "AppNames.h"
 
 #include "CodePage.h"
+#include "DataRoot.h"
 
 #include <algorithm>
 
@@ -122,15 +123,9 @@ bool IsAscii(std::string_view text) {
 std::string AppLocalPath(std::string_view cp932) { return IsAscii(cp932) ? std::string(cp932) : Cp932ToUtf8(cp932); }
 
 std::string AppLocalFolder(std::string_view cp932) {
-  std::string path;
-  for (size_t i = 0; i < cp932.size();) {
-    const size_t n = Cp932CharLength(cp932, i);
-    if (n == 1 && cp932[i] == '\\') path += '/';
-    else path.append(cp932.substr(i, n));
-    i += n;
-  }
+  std::string path = RootDirPath(std::string(cp932));
   if (path.empty() || path.back() != '/') path += '/';
-  return Cp932ToUtf8(path);
+  return path;
 }
 
 bool AppCp932Of(std::string_view utf8, std::string* cp932) {

@@ -23,6 +23,10 @@ AppStarter& Starter() {
 }  // namespace
 
 bool AppCommandOf(const CAppEntry& entry, std::string* program, std::vector<std::string>* arguments) {
+  // A NUL would end the path or a word where the system reads it, so the
+  // program started would not be the one the list names.
+  if (entry.programPath.find('\0') != std::string::npos || entry.arguments.find('\0') != std::string::npos)
+    return false;
   std::vector<std::string> words;
   if (!SplitCommandWords(AppLocalPath(entry.arguments), &words)) return false;
   if (program) *program = AppLocalPath(entry.programPath);

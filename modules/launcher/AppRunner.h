@@ -10,7 +10,7 @@
 #include <vector>
 
 // The program (local path) and its argument list; false when the arguments
-// cannot be split (an open quote).
+// cannot be split (an open quote) or a NUL byte hides in them or the path.
 bool AppCommandOf(const CAppEntry& entry, std::string* program, std::vector<std::string>* arguments);
 
 // Starts a program detached with its argument list; false when it did not start.

@@ -34,7 +34,8 @@ bool IsWindowsFormPath(const std::string& path) {
 }
 
 std::string ExpandShortNames(const std::string& path, IAppDirLister& lister) {
-  if (!IsWindowsFormPath(path) || path.find('~') == std::string::npos) return path;
+  if (path.size() > kLongestShortNamePath || !IsWindowsFormPath(path) || path.find('~') == std::string::npos)
+    return path;
   std::string result, pattern;
   for (size_t i = 0; i < path.size();) {
     const size_t n = Cp932CharLength(path, i);
@@ -53,6 +54,13 @@ std::string ExpandShortNames(const std::string& path, IAppDirLister& lister) {
     i += 2;  // the tilde and its digit
   }
   return result;
+}
+
+std::optional<std::string> CBudgetedDirLister::FirstMatch(const std::string& pattern) {
+  if (const auto known = m_found.find(pattern); known != m_found.end()) return known->second;
+  if (m_left == 0) return std::nullopt;
+  --m_left;
+  return m_found.emplace(pattern, m_lister.FirstMatch(pattern)).first->second;
 }
 
 std::optional<std::string> CLocalDirLister::FirstMatch(const std::string& pattern) {

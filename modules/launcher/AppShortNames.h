@@ -11,7 +11,14 @@
 // pattern becomes the result and the digit after the tilde is skipped.
 // When nothing matches a pattern, the path is returned unchanged.
 //
+// The work is bounded, as a list file may hold anything: a path longer
+// than a Windows path can be (kLongestShortNamePath) is returned as it is,
+// and a load lists its folders through a CBudgetedDirLister, which lists
+// each pattern once and at most a fixed number of folders in all.
+//
 // Paths are CP932 bytes; the scan steps over two-byte characters.
+#include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -28,6 +35,22 @@ class CLocalDirLister : public IAppDirLister {
  public:
   std::optional<std::string> FirstMatch(const std::string& pattern) override;
 };
+
+// Lists through another lister, each pattern once, and no more than
+// budget folders in all; past that it finds nothing.
+class CBudgetedDirLister : public IAppDirLister {
+ public:
+  CBudgetedDirLister(IAppDirLister& lister, size_t budget) : m_lister(lister), m_left(budget) {}
+  std::optional<std::string> FirstMatch(const std::string& pattern) override;
+
+ private:
+  IAppDirLister& m_lister;
+  size_t m_left;
+  std::map<std::string, std::optional<std::string>> m_found;
+};
+
+// Windows paths of the lists held at most 260 bytes.
+inline constexpr size_t kLongestShortNamePath = 260;
 
 bool IsWindowsFormPath(const std::string& path);
 std::string ExpandShortNames(const std::string& path, IAppDirLister& lister);

@@ -1,6 +1,7 @@
 #include "MorvitListView.h"
 
 #include "AppAddition.h"
+#include "AppListCodec.h"
 #include "AppListStore.h"
 #include "AppNameDelegate.h"
 #include "AppNames.h"
@@ -78,6 +79,7 @@ bool CMorvitListView::Init() {
     else if (e.state == kAppMissing) m_lists.missing.push_back(std::move(e));
     // State 3 goes, so it is not written again.
   }
+  m_fileText = EncodeAppList(FileOrder());
 
   m_model = new CMorvitListModel(m_lists.registered, this);
   m_model->Icons().SetDesktopIcons(m_store->DesktopIcons());
@@ -381,14 +383,24 @@ void CMorvitListView::OpenSettings() {
   m_inSettings = false;
 }
 
-bool CMorvitListView::SaveLists() {
+CAppList CMorvitListView::FileOrder() const {
   CAppList all;
   for (const CAppList* list : {&m_lists.registered, &m_lists.excluded, &m_lists.missing}) {
     CAppList sorted = *list;
     SortByName(sorted);
     all.insert(all.end(), std::make_move_iterator(sorted.begin()), std::make_move_iterator(sorted.end()));
   }
-  if (m_store->Save(all)) return true;
+  return all;
+}
+
+bool CMorvitListView::SaveLists() {
+  const CAppList all = FileOrder();
+  std::string text = EncodeAppList(all);
+  if (text == m_fileText) return true;
+  if (m_store->Save(all)) {
+    m_fileText = std::move(text);
+    return true;
+  }
   CModalBracket bracket(*m_ostra, this);
   VAVARaraze(this).TmpErrorMessageBox(
       Utf8ToCp932("アプリケーションリストを保存できませんでした。空き容量と書き込み権限を確認してください。"));

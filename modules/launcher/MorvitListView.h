@@ -8,8 +8,8 @@
 // without a screen lives in the store (AppListStore), the additions
 // (AppAddition), the starting (AppRunner) and MorvitRules.
 //
-// The lists are written at closing and when the settings end with OK; the
-// window's placement, mode, sort and column widths go to the application
+// The lists are written at closing and when the settings end with OK, when
+// they changed since the file was read or written; the window's placement, mode, sort and column widths go to the application
 // profile (section "Application") at closing.
 #include "AppEntry.h"
 #include "HostEventSink.h"
@@ -72,6 +72,12 @@ class CMorvitListView : public QWidget, public CHostEventSink {
   void OpenSettings();
   void ContextMenu(QAbstractItemView* view, const QPoint& at);
   void ToggleSort();
+  // The three lists as the file keeps them: each sorted by name, registered first.
+  CAppList FileOrder() const;
+  // Writes the lists when they differ from what the file last held (the
+  // list as loaded or as last written): a window that changed nothing
+  // leaves the user's file as it is. False (and the user told) when the
+  // write failed.
   bool SaveLists();
   void WriteProfile();
 
@@ -89,4 +95,5 @@ class CMorvitListView : public QWidget, public CHostEventSink {
   int m_mode = 4;
   bool m_inSettings = false;
   bool m_closed = false;
+  std::string m_fileText;  // the lists as loaded or last written, encoded
 };

@@ -1,5 +1,6 @@
 #include "PanelFont.h"
 
+#include "PIMFont.h"
 #include "QuenbyApp.h"
 
 QFont PanelFont() {

@@ -5,9 +5,11 @@
 #include "TamrelView.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace {
 
@@ -110,6 +112,15 @@ class CTamrelFrame : public CCommandFrame {
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     m_view->CloseWithQuestion();
+  }
+  void changeEvent(QEvent* e) override {
+    CCommandFrame::changeEvent(e);
+    // The host learns which of its windows the user works in.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
+  }
+  void showEvent(QShowEvent* e) override {
+    CCommandFrame::showEvent(e);
+    if (m_view->Ostra()) m_view->Ostra()->Activated();
   }
 
  private:

@@ -5,6 +5,7 @@
 #include "TamrelListView.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QKeySequence>
 
 namespace {
@@ -80,6 +81,11 @@ class CTamrelListFrame : public CCommandFrame {
     e->ignore();
     m_view->SaveFilter();
     m_view->CloseList();
+  }
+  void changeEvent(QEvent* e) override {
+    CCommandFrame::changeEvent(e);
+    // The host learns which of its windows the user works in.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
   }
 
  private:

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "CodePage.h"
 #include "Fukuro.h"
+#include "InputFile.h"
 #include "KcfDocumentFiles.h"
 #include "Kcf3To4.h"
 #include "KcfTables.h"
@@ -24,6 +24,9 @@
 namespace {
 
 constexpr const char kFullWidthBlank[] = "\x81\x40";
+// A document goes into the line whole (a third larger); an organizer holds
+// files of a few megabytes.
+constexpr size_t kLargestSentDocument = 64u << 20;
 
 bool Has(const std::vector<int>& cols, int field) {
   for (int c : cols)
@@ -456,7 +459,9 @@ int CKcfWriter::WriteDocument(const Record& r, std::string& line, bool* written)
   if (!db.GetFilename(name) || !db.GetDBLocation(m_databaseId, kKcfDocumentLocation, folder))
     return PELMAR_ERR_DATABASE;
   const std::string stored = folder + "/" + name;
-  if (!std::ifstream(stored, std::ios::binary)) return PELMAR_ERR_WRITEFILE;
+  // A regular file that can be read (opened without waiting: a FIFO by the
+  // name would hold the export for ever).
+  if (CInputFile().Open(stored) != InputFileStatus::Read) return PELMAR_ERR_WRITEFILE;
   // The application profile's "DocStatus" (section "Main", default 1): not
   // 0 sends a shortcut's target, 0 sends shortcuts, a plain file as a new
   // shortcut to it.
@@ -496,15 +501,13 @@ int CKcfWriter::WriteDocument(const Record& r, std::string& line, bool* written)
     return base;
   };
   auto content = [&](const std::string& path, std::string& out) -> int {
-    struct stat s {};
-    if (::stat(path.c_str(), &s) != 0) return PELMAR_ERR_WRITEFILE;
-    if (s.st_size == 0) return 0;
     std::string bytes;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return PELMAR_ERR_WRITEFILE;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (static_cast<off_t>(bytes.size()) != s.st_size) return PELMAR_ERR_MEMORY;
-    Encode3To4(bytes, out);
+    switch (ReadInputFile(path, kLargestSentDocument, &bytes)) {
+      case InputFileStatus::Read: break;
+      case InputFileStatus::TooLarge: return PELMAR_ERR_MEMORY;
+      default: return PELMAR_ERR_WRITEFILE;
+    }
+    if (!bytes.empty()) Encode3To4(bytes, out);
     return 0;
   };
   auto valueOf = [&](const std::string& code, std::string& v) -> int {

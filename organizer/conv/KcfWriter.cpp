@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "CodePage.h"
 #include "CsvTextBuffer.h"
 #include "Fukuro.h"
+#include "InputFile.h"
 #include "KcfDocumentFiles.h"
 #include "KcfLineWriter.h"
 #include "KcfTables.h"
@@ -122,14 +122,15 @@ int CKcfWriter::PlaceDocument(uint32_t id, int* box) {
   db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
   if (!read) return 0;
   std::string path = folder + "/" + name;
-  if (!std::ifstream(path, std::ios::binary)) return 0;
+  // A readable regular file, looked at without waiting (a FIFO would block).
+  if (CInputFile().Open(path) != InputFileStatus::Read) return 0;
   if (m_settings->Target == 3) {
     *box = 0;
     return 0;
   }
   if (KcfEndsWithNoCase(path, ".LNK")) {
     if (!CPelmarConv::ResolveLink(path, path)) return PELMAR_ERR_SELECT;
-    if (!std::ifstream(path, std::ios::binary)) return 0;
+    if (CInputFile().Open(path) != InputFileStatus::Read) return 0;
   }
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || st.st_size > 131072) return 0;

@@ -1,27 +1,19 @@
 #include "PelmarConv.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "InputFile.h"
 #include "Registry.h"
 #include "ReplaceFile.h"
 #include "ShellLink.h"
 #include "ShellLinkWriter.h"
 #include "TempFiles.h"
-
-namespace {
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
 
 char* CPelmarConv::GetCSVDataBuffer() { return m_buffer ? m_buffer->GetData() : nullptr; }
 
@@ -48,17 +40,17 @@ int CPelmarConv::WriteCSVBufferToFile(const std::string& path) {
 }
 
 int CPelmarConv::AddCSVFileToBuffer(const std::string& path) {
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return PELMAR_ERR_READFILE;
-  struct stat st {};
-  if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return PELMAR_ERR_READFILE;
-  const auto size = static_cast<size_t>(st.st_size);
-  std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[size + 1]);
-  if (!bytes) return PELMAR_ERR_MEMORY;
-  if (size && std::fread(bytes.get(), 1, size, file.get()) != size) return PELMAR_ERR_READFILE;
-  const void* nul = std::memchr(bytes.get(), 0, size);
-  const size_t length = nul ? static_cast<size_t>(static_cast<const unsigned char*>(nul) - bytes.get()) : size;
-  return AddCSVBuffer(bytes.get(), length);
+  // Only a regular file, opened without waiting, and only of a size that a
+  // suite CSV file can have: it is held in memory whole.
+  std::string bytes;
+  switch (ReadInputFile(path, kLargestCsvFile, &bytes)) {
+    case InputFileStatus::Read: break;
+    case InputFileStatus::TooLarge: return PELMAR_ERR_MEMORY;
+    default: return PELMAR_ERR_READFILE;
+  }
+  const size_t nul = bytes.find('\0');
+  const size_t length = nul == std::string::npos ? bytes.size() : nul;
+  return AddCSVBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), length);
 }
 
 int CPelmarConv::GetTempFileFolder(std::string& folder) {

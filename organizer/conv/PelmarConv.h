@@ -11,6 +11,7 @@
 // by an earlier run are swept at start-up (RemoveLeftoverTempFiles). The
 // temporary-file list is the registry key Software\Velto\KORVSTL\Pelmar,
 // string values "temp1", "temp2", ... naming files to delete later.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,8 +64,12 @@ class CPelmarConv {
   // The text stays in the buffer.
   int WriteCSVBufferToFile(const std::string& path);
   // Reads a whole file and appends it up to its first NUL byte; -5 when it
-  // cannot be opened or read, -1 when memory fails.
+  // cannot be opened or read or is no regular file, -1 when memory fails or
+  // the file is larger than kLargestCsvFile.
   int AddCSVFileToBuffer(const std::string& path);
+  // A suite CSV file is held in memory whole; one of an organizer's data
+  // comes to a few megabytes.
+  static constexpr size_t kLargestCsvFile = 256u << 20;
 
   // The private temporary folder, ending with "/"; -8 when it cannot be had.
   static int GetTempFileFolder(std::string& folder);

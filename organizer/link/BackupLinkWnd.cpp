@@ -5,6 +5,8 @@
 #include "TruvelProp.h"
 
 #include "CodePage.h"
+#include "DataRoot.h"
+#include "InputFile.h"
 #include "LocalClock.h"
 #include "Registry.h"
 #include "TextBox.h"
@@ -27,6 +29,8 @@ namespace {
 
 constexpr size_t kBlockCapacity = 51199;  // a zero byte fits behind
 constexpr size_t kPiece = 102400;
+// An organizer's memory comes to a few megabytes; a backup file is no larger.
+constexpr size_t kLargestBackupFile = 256u << 20;
 
 int LineTypeFromSettings() {
   TRUVELPROP prop;
@@ -76,9 +80,7 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
     Tell(Owner(), "全データ保存ファイルを作成できません。データフォルダが設定されていません。");
     return false;
   }
-  std::string folder = Cp932ToUtf8(*root);
-  if (folder.back() != '/') folder += '/';
-  folder += "Backup/";
+  const std::string folder = RootDirPath(*root) + "/Backup/";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     Tell(Owner(), "ファイルのオープンに失敗しました");
     return false;
@@ -166,25 +168,19 @@ int CBackupLinkWnd::RunBackup() {
 }
 
 int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) Tell(Owner(), "ファイルのオープンに失敗しました");
+  // The chosen file is read whole: a regular file only, opened without
+  // waiting, of a size an organizer's backup can have.
+  CInputFile file;
+  InputFileStatus read = file.Open(path);
+  if (read == InputFileStatus::Read) read = file.ReadAll(kLargestBackupFile, &m_data);
+  if (read != InputFileStatus::Read) {
+    m_data.clear();
+    if (read == InputFileStatus::TooLarge)
+      Tell(Owner(), "全データ保存ファイルが大きすぎるため、復元できません。");
+    else if (read != InputFileStatus::Missing)
+      Tell(Owner(), "ファイルのオープンに失敗しました");
     return -11;
   }
-  m_data.clear();
-  unsigned char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      Tell(Owner(), "ファイルのオープンに失敗しました");
-      return -11;
-    }
-    if (n == 0) break;
-    m_data.insert(m_data.end(), buffer, buffer + n);
-  }
-  close(fd);
   m_backupTime = backupTime;
   m_position = 0;
   m_finished = false;

@@ -7,12 +7,9 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-namespace {
-
-// Turns a ROOTDIR value into a file-system path: backslashes that are
-// separators (not second bytes of two-byte characters) become '/', a trailing
-// separator goes.
-std::string FromRegistryPath(const std::string& cp932) {
+// Backslashes that are separators (not second bytes of two-byte
+// characters) become '/', a trailing separator goes.
+std::string RootDirPath(const std::string& cp932) {
   std::string path;
   for (size_t i = 0; i < cp932.size();) {
     const size_t n = Cp932CharLength(cp932, i);
@@ -26,11 +23,9 @@ std::string FromRegistryPath(const std::string& cp932) {
   return Cp932ToUtf8(path);
 }
 
-}  // namespace
-
 std::string SuiteDataFolder() {
   if (auto root = Registry::ReadString("Software\\Velto\\KORVSTL", "ROOTDIR"); root && !root->empty())
-    return FromRegistryPath(*root);
+    return RootDirPath(*root);
   if (const char* env = std::getenv("KORVASTEL_DATA_DIR"); env && *env) {
     std::string path = env;
     while (path.size() > 1 && path.back() == '/') path.pop_back();

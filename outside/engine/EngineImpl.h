@@ -53,8 +53,6 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   // those writes before; dropped when it fails or is abandoned. Bounded per
   // folder as the pending ones are.
   std::map<int32_t, CPendingNotices> held;
-  bool pendingCategory = false;
-  bool pendingFree = false;
 
   // The database, locked for this call. *status says why not.
   struct CDbCall {
@@ -117,7 +115,9 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   int32_t WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id, const CRecordSource& source);
   int32_t RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids);
   void Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec);
-  void NotePreference(std::string_view body);
+  // A preference table written to db: noted where the write's notices go
+  // (its batch's, when one is open), so an abandoned batch announces none.
+  void NotePreference(int32_t db, std::string_view body);
   // Writes one of the database's private values (passwords, view values).
   int32_t SetMeta(int32_t db, const char* key, std::string_view value);
 };

@@ -48,13 +48,14 @@ int32_t CULDAEngine::DelAdviseFree() {
 int32_t CULDAEngine::BeginAdviseData() {
   if (const int32_t s = d->StoreStatus(); s != ENG_OK) return s;
   const std::vector<CNoticeItem> items = d->pending.Take();
+  const CPreferenceNotes preferences = d->pending.TakePreferences();
   // What an open batch wrote waits for its commit (Impl::EndBatch).
-  for (auto& [db, gathered] : d->batchNotices)
-    for (const CNoticeItem& n : gathered.Take()) d->held[db].Add(n.kind, n.item);
-  const bool category = d->pendingCategory;
-  const bool free = d->pendingFree;
-  d->pendingCategory = d->pendingFree = false;
-  d->store->Notices().Deliver(items, category, free);
+  for (auto& [db, gathered] : d->batchNotices) {
+    CPendingNotices& held = d->held[db];
+    for (const CNoticeItem& n : gathered.Take()) held.Add(n.kind, n.item);
+    held.NotePreferences(gathered.TakePreferences());
+  }
+  d->store->Notices().Deliver(items, preferences.category, preferences.free);
   return ENG_OK;
 }
 

@@ -29,7 +29,7 @@ void CULDAEngine::Impl::Gather(int32_t kind, int32_t db, int32_t folder, int32_t
   Gathering(db).Add(kind, CChkItem(db, folder, rec));
 }
 
-void CULDAEngine::Impl::NotePreference(std::string_view body) {
+void CULDAEngine::Impl::NotePreference(int32_t db, std::string_view body) {
   const auto kind = EncodedValue(body, "TAFL");
   if (!kind || kind->size() < 2) return;
   const unsigned flag = static_cast<unsigned char>((*kind)[0]) | (static_cast<unsigned char>((*kind)[1]) << 8);
@@ -37,8 +37,7 @@ void CULDAEngine::Impl::NotePreference(std::string_view body) {
   const auto name = EncodedValue(body, "PFAT");
   if (!name) return;
   const std::string_view text = TextPart(*name);
-  if (text == "Category") pendingCategory = true;
-  if (text == "Free") pendingFree = true;
+  Gathering(db).NotePreferences({text == "Category", text == "Free"});
 }
 
 int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
@@ -101,7 +100,7 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
     *id = newId;
     Gather(ADVISE_ADDED, dbId, folder, newId);
     if (derived) Gather(ADVISE_ADDED, dbId, derived, newId);
-    NotePreference(*body);
+    NotePreference(dbId, *body);
     return ENG_OK;
   }
   int32_t home = 0;
@@ -120,8 +119,8 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
   if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
   if (!db.UpdateRecord(*id, *oldBody, *body, folders)) return db.Sql().FailureStatus();
   for (int32_t f : folders) Gather(ADVISE_CHANGED, dbId, f, *id);
-  NotePreference(*body);
-  NotePreference(*oldBody);
+  NotePreference(dbId, *body);
+  NotePreference(dbId, *oldBody);
   return ENG_OK;
 }
 
@@ -129,6 +128,7 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
   struct CGone {
     int32_t id;
     std::vector<int32_t> folders;
+    std::string body;
   };
   for (int32_t id : ids)
     if (!db.Body(id)) return db.BodyReadFailed() ? db.Sql().FailureStatus() : ENGERR_NOTIP;
@@ -140,17 +140,20 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
     const auto body = db.Body(id, &home);
     if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
     if (!body) continue;  // named twice
-    CGone g{id, db.FoldersOf(id)};
+    CGone g{id, db.FoldersOf(id), {}};
     if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
     if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllReferences(id, *body) ||
         !db.DeleteRecordRow(id, home, *body))
       return db.Sql().FailureStatus();
-    NotePreference(*body);
+    g.body = std::string(*body);
     gone.push_back(std::move(g));
   }
   if (!scope.Commit()) return db.Sql().FailureStatus();
-  for (const CGone& g : gone)
+  // Announced only once the removal is written.
+  for (const CGone& g : gone) {
     for (int32_t f : g.folders) Gather(ADVISE_REMOVED, dbId, f, g.id);
+    NotePreference(dbId, g.body);
+  }
   return ENG_OK;
 }
 

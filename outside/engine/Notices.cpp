@@ -37,6 +37,7 @@ void CPendingNotices::Add(int32_t kind, const CChkItem& item) {
 }
 
 void CPendingNotices::Rollback(CMark mark) {
+  m_preferences = mark.preferences;
   if (mark.collapses != m_collapses || mark.size > m_items.size()) return;
   for (size_t i = mark.size; i < m_items.size(); ++i) --m_perFolder[{m_items[i].item.m_dbId, m_items[i].item.m_folderId}];
   m_items.resize(mark.size);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CNoticeItem {
@@ -34,7 +35,15 @@ struct CNoticeItem {
   bool operator==(const CNoticeItem&) const = default;
 };
 
-// The items one instance gathered from its writes and has not handed on.
+// Which preference tables ("Category", "Free") were written: they ask for
+// messages of their own, not for items.
+struct CPreferenceNotes {
+  bool category = false;
+  bool free = false;
+};
+
+// The items one instance gathered from its writes and has not handed on,
+// with the preference tables those writes changed.
 // Bounded: when one folder has gathered kFolderLimit items, they give way to
 // a single item for the whole folder (kind ADVISE_CHANGED, record id 0: "re-read
 // the folder") and the folder gathers nothing more until the items are
@@ -46,13 +55,21 @@ class CPendingNotices {
   struct CMark {
     size_t size = 0;
     uint64_t collapses = 0;
+    CPreferenceNotes preferences;
   };
 
   void Add(int32_t kind, const CChkItem& item);
-  CMark Mark() const { return {m_items.size(), m_collapses}; }
+  void NotePreferences(CPreferenceNotes notes) {
+    m_preferences.category = m_preferences.category || notes.category;
+    m_preferences.free = m_preferences.free || notes.free;
+  }
+  CPreferenceNotes TakePreferences() { return std::exchange(m_preferences, CPreferenceNotes{}); }
+  CMark Mark() const { return {m_items.size(), m_collapses, m_preferences}; }
   // Drops what was added since the mark (a failed call). When a folder was
-  // collapsed since, everything stays: a notice too many makes a receiver
-  // re-read, a missing one would leave it showing what is gone.
+  // collapsed since, every item stays: a notice too many makes a receiver
+  // re-read, a missing one would leave it showing what is gone. The
+  // preference tables noted since are always dropped: nothing of them was
+  // written.
   void Rollback(CMark mark);
   std::vector<CNoticeItem> Take();
   const std::vector<CNoticeItem>& Items() const { return m_items; }
@@ -61,6 +78,7 @@ class CPendingNotices {
   std::vector<CNoticeItem> m_items;
   std::map<std::pair<int32_t, int32_t>, size_t> m_perFolder;  // items per (database, folder)
   uint64_t m_collapses = 0;
+  CPreferenceNotes m_preferences;
 };
 
 class CNoticeBoard {

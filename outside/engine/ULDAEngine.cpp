@@ -97,7 +97,9 @@
 // read through connections of their own, which see the writes only then),
 // under the same bound per folder, and dropped if the commit fails or the
 // batch is abandoned; items of writes committed before the batch began are
-// not.
+// not. A write of a preference table ("Category", "Free") asks for its own
+// message instead of an item; it is kept with the items, held back and
+// dropped with them alike.
 //
 // Time stamps. LMTM (and a database's backup time) is the wall-clock time of
 // the user's zone from the suite's one clock (outside/win/LocalClock.h), the
@@ -269,8 +271,10 @@ int32_t CULDAEngine::Impl::CloseFolder(int32_t db, int32_t folder) {
 
 int32_t CULDAEngine::Impl::EndBatch(int32_t db) {
   std::vector<CNoticeItem> notices = held[db].Take();
+  const CPreferenceNotes heldPreferences = held[db].TakePreferences();
   held.erase(db);
   const std::vector<CNoticeItem> gathered = batchNotices[db].Take();
+  const CPreferenceNotes gatheredPreferences = batchNotices[db].TakePreferences();
   batchNotices.erase(db);
   int32_t status = ENG_OK;
   auto call = Db(db, &status);
@@ -281,7 +285,9 @@ int32_t CULDAEngine::Impl::EndBatch(int32_t db) {
     return call->Sql().FailureStatus();
   }
   for (const CNoticeItem& n : gathered) pending.Add(n.kind, n.item);
+  pending.NotePreferences(gatheredPreferences);
   call = {};
-  if (!notices.empty()) store->Notices().Deliver(notices, false, false);
+  if (!notices.empty() || heldPreferences.category || heldPreferences.free)
+    store->Notices().Deliver(notices, heldPreferences.category, heldPreferences.free);
   return ENG_OK;
 }

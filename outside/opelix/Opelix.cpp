@@ -1,16 +1,17 @@
 #include "Opelix.h"
 
+#include "InputFile.h"
 #include "PictureBytes.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -50,12 +51,18 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   return true;
 }
 
+// A picture file is read whole before it is decoded: only a regular file
+// (opened without waiting, so a FIFO by the name is refused), and only up
+// to a size far past any photograph; the decoder's own limit bounds the
+// pixels.
+constexpr size_t kLargestPictureFile = 128u << 20;
+
 bool ReadFile(const char* path, QByteArray& bytes) {
   if (!path || !*path) return false;
-  QFile file(QString::fromUtf8(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  bytes = file.readAll();
-  return file.error() == QFileDevice::NoError;
+  std::string read;
+  if (ReadInputFile(path, kLargestPictureFile, &read) != InputFileStatus::Read) return false;
+  bytes = QByteArray(read.data(), static_cast<qsizetype>(read.size()));
+  return true;
 }
 
 QByteArray EncodeJpeg(const QImage& image, int quality) {

@@ -1,10 +1,9 @@
 #include "DesktopEntry.h"
 
+#include "InputFile.h"
+
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 
@@ -270,25 +269,13 @@ bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* e
 }
 
 bool ReadDesktopEntryFile(const std::string& path, CDesktopEntry* out, std::string* error) {
-  // Read in small pieces: a launcher reads thousands of these at a start.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    SetError(error, "the entry file cannot be read");
-    return false;
-  }
+  // A regular file only, opened without waiting: an entry folder may hold a
+  // FIFO by an entry's name.
   std::string text;
-  char buffer[4096];
-  ssize_t n = 0;
-  while (text.size() <= kMaxEntryBytes && (n = ::read(fd, buffer, sizeof buffer)) > 0)
-    text.append(buffer, static_cast<size_t>(n));
-  ::close(fd);
-  if (n < 0) {
-    SetError(error, "the entry file cannot be read");
-    return false;
-  }
-  if (text.size() > kMaxEntryBytes) {
-    SetError(error, "the entry file is too large");
-    return false;
+  switch (ReadInputFile(path, kMaxEntryBytes, &text)) {
+    case InputFileStatus::Read: break;
+    case InputFileStatus::TooLarge: SetError(error, "the entry file is too large"); return false;
+    default: SetError(error, "the entry file cannot be read"); return false;
   }
   CDesktopEntry entry;
   if (!ParseDesktopEntry(text, &entry, error)) return false;

@@ -1,10 +1,10 @@
 #include "ShellLink.h"
 
 #include "CodePage.h"
+#include "InputFile.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
@@ -175,15 +175,14 @@ bool ParseShellLink(std::string_view bytes, CShellLinkInfo* out, std::string* er
 }
 
 bool ReadShellLinkFile(const std::string& path, CShellLinkInfo* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, "the shortcut file cannot be opened");
+  // A regular file only, opened without waiting (a FIFO named ".lnk" would
+  // hold the reader for ever).
   std::string bytes;
-  char buf[4096];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    bytes.append(buf, static_cast<size_t>(in.gcount()));
-    if (bytes.size() > kMaxFile) return Fail(error, "not a shortcut: the file is too large");
+  switch (ReadInputFile(path, kMaxFile, &bytes)) {
+    case InputFileStatus::Read: return ParseShellLink(bytes, out, error);
+    case InputFileStatus::TooLarge: return Fail(error, "not a shortcut: the file is too large");
+    default: return Fail(error, "the shortcut file cannot be opened");
   }
-  return ParseShellLink(bytes, out, error);
 }
 
 bool ResolveShellLink(const std::string& linkPath, std::string* target) {

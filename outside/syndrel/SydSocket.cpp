@@ -11,6 +11,15 @@
 namespace SydSocket {
 
 namespace {
+// A folder that only this user can reach: another user who owns it, or may
+// write into it, could put a socket of theirs in place of ours or read
+// what ours is sent. A link to a folder is not taken either.
+bool IsPrivateFolder(const std::string& folder) {
+  struct stat st {};
+  return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+         (st.st_mode & 077) == 0;
+}
+
 bool FillAddress(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
@@ -27,6 +36,7 @@ int Listen(const std::string& path) {
   if (slash != std::string::npos && slash > 0) {
     const std::string folder = path.substr(0, slash);
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+    if (!IsPrivateFolder(folder)) return -1;
   }
   const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;

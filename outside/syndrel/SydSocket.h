@@ -9,7 +9,8 @@
 namespace SydSocket {
 
 // A listening socket at path (its folder made 0700 when missing; a stale
-// socket file replaced); -1 on failure.
+// socket file replaced); -1 on failure, and when the folder is owned by
+// another user, open to others (group or world bits) or not a folder.
 int Listen(const std::string& path);
 // Connects to path and exchanges hellos; the engine's handle in *peer.
 // -1 when no engine answers (within timeoutMs) or the peer is another user.

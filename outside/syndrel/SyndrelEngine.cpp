@@ -20,19 +20,19 @@ namespace {
 
 constexpr size_t kMaxRequestBlock = 64u * 1024 * 1024;
 
-struct CClient {
-  int fd = -1;
-  uint32_t handle = 0;  // 0 until the hello
-  bool open = false;
-  bool inFlight = false;
-  bool linkUp = false;  // the organizer sent its login line on this link
-  std::deque<std::string> chunks;
-  std::unique_ptr<CSharedBlock> reply;
-};
-
 }  // namespace
 
 struct CSyndrelEngine::Impl {
+  struct CClient {
+    int fd = -1;
+    uint32_t handle = 0;  // 0 until the hello
+    bool open = false;
+    bool inFlight = false;
+    bool linkUp = false;  // the organizer sent its login line on this link
+    std::deque<std::string> chunks;
+    std::unique_ptr<CSharedBlock> reply;
+  };
+
   Options options;
   int listenFd = -1;
   int wake[2] = {-1, -1};

@@ -21,13 +21,18 @@
 //   city index: u32 city indexes sorted by (name bytes, index)
 //   pool: strings, each one length byte and its bytes; a ref is a pool offset.
 //
-// Open checks the magic, the version, that the tables lie end to end inside
+// Open reads only a regular file, and only once the header's size field
+// agrees with the file's size and that size is one a dictionary can have
+// (a folder, a FIFO or a sparse giant is refused before anything is read).
+// It checks the magic, the version, that the tables lie end to end inside
 // the file, and every index and string reference (a string is clamped to the
-// pool's end when read), so a lookup never reads outside the bytes. Order inside the tables is trusted: a badly sorted file
-// gives wrong answers, never a bad read.
+// pool's end when read), so a lookup never reads outside the bytes. Order
+// inside the tables is trusted: a badly sorted file gives wrong answers,
+// never a bad read.
 #include "ZipDictionary.h"
 
 #include "CodePage.h"
+#include "InputFile.h"
 #include "ZipText.h"
 
 #include <QCoreApplication>
@@ -35,7 +40,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <iterator>
 
 namespace {
 constexpr char kMagic[8] = {'K', 'O', 'R', 'V', 'Z', 'I', 'P', '\0'};
@@ -44,6 +49,9 @@ constexpr size_t kHeaderSize = 72;
 constexpr size_t kPrefSize = 12, kCitySize = 16, kEntrySize = 12;
 constexpr uint16_t kFlagNote = 1;
 constexpr size_t kLongestName = 255;
+// The nationwide list makes a file of under 3 MB; many times that is still
+// a dictionary, a file beyond it is not one.
+constexpr size_t kLargestFile = 64u << 20;
 
 int CompareBytes(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
@@ -113,30 +121,28 @@ std::string_view CZipDictionary::PoolString(uint32_t ref) const {
 
 ZipOpenStatus CZipDictionary::Open(const std::string& path) {
   Close();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return ZipOpenStatus::Missing;
+  // The name may stand for anything (KORVASTEL_ZIPCODE_FILE is the user's):
+  // only a regular file is read, never blocking, and only after its header
+  // has said the same size as the file system and the size is one a
+  // dictionary can have.
+  CInputFile file;
+  switch (file.Open(path)) {
+    case InputFileStatus::Read: break;
+    case InputFileStatus::Missing:
+    case InputFileStatus::NotAFile:
+    case InputFileStatus::Unreadable: return ZipOpenStatus::Missing;
+    case InputFileStatus::TooLarge: return ZipOpenStatus::Damaged;
   }
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<std::streamoff>(in.tellg());
-  if (size < static_cast<std::streamoff>(kHeaderSize)) {
-    return ZipOpenStatus::Damaged;
-  }
-  m_bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(m_bytes.data()), size)) {
-    Close();
-    return ZipOpenStatus::Damaged;
-  }
-  if (std::memcmp(m_bytes.data(), kMagic, sizeof kMagic) != 0) {
-    Close();
-    return ZipOpenStatus::Damaged;
-  }
-  if (U32(8) != kVersion) {
-    Close();
-    return ZipOpenStatus::WrongVersion;
-  }
-  if (!Validate()) {
+  unsigned char header[kHeaderSize];
+  if (file.Size() < kHeaderSize || !file.ReadAt(0, header, sizeof header)) return ZipOpenStatus::Damaged;
+  if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return ZipOpenStatus::Damaged;
+  uint32_t version = 0, sizeField = 0;
+  std::memcpy(&version, header + 8, 4);
+  std::memcpy(&sizeField, header + 68, 4);
+  if (version != kVersion) return ZipOpenStatus::WrongVersion;
+  if (sizeField != file.Size() || file.Size() > kLargestFile) return ZipOpenStatus::Damaged;
+  if (file.ReadAll(kLargestFile, &m_bytes) != InputFileStatus::Read || m_bytes.size() != sizeField ||
+      !Validate()) {
     Close();
     return ZipOpenStatus::Damaged;
   }

@@ -256,4 +256,51 @@ TEST(InkData, GlyphsWithoutExtentArePassedOver) {
   }
 }
 
+// A field of 16,384 line breaks (32 KiB, the most a memo's field holds)
+// lays out no more lines than a memo shows: the height stays bounded and
+// what lies past the last line is not drawn; what fits is.
+TEST(InkData, LinesPastTheLastOneAreNeitherMeasuredNorDrawn) {
+  const Bytes a = Rec(0x13, Rec(0x02, {'A'}));
+  const Bytes b = Rec(0x13, Rec(0x02, {'B'}));
+  const auto withBreaks = [&](int breaks) {
+    Bytes stream = a;
+    for (int i = 0; i < breaks; ++i) stream.insert(stream.end(), {0x11, 0x00});
+    stream.insert(stream.end(), b.begin(), b.end());
+    return stream;
+  };
+  const int last = CInkData::kMaxLines - 1;
+  const int capped = 2 + last * 16 + 16;
+  const struct {
+    const char* what;
+    Bytes stream;
+    bool lastLineDrawn;
+  } cases[] = {
+      {"B on the last line", withBreaks(last), true},
+      {"B past the last line", withBreaks(last + 1), false},
+      {"16,384 line breaks", withBreaks(16384), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CInkData ink;
+    ASSERT_EQ(ink.InkDataSet(c.stream.data(), static_cast<uint16_t>(c.stream.size())), CInkData::kDone);
+    int height = 0;
+    {
+      QImage scratch = White(320, 16);
+      QPainter measure(&scratch);
+      height = ink.CalcHeight(&measure, 320, 16);
+    }
+    EXPECT_EQ(height, capped);
+    QImage image = White(320, capped + 64);
+    int used = 0;
+    {
+      QPainter painter(&image);
+      ASSERT_EQ(ink.ImageSetToDC(&painter, &used, nullptr, 0, 0, 0), CInkData::kDone);
+    }
+    EXPECT_EQ(used, capped);
+    EXPECT_GT(DarkPixels(image, QRect(0, 2, 320, 16)), 0);  // A on the first line
+    EXPECT_EQ(DarkPixels(image, QRect(0, 2 + last * 16, 320, 16)) > 0, c.lastLineDrawn);
+    EXPECT_EQ(DarkPixels(image, QRect(0, capped, 320, 64)), 0);  // nothing below
+  }
+}
+
 }  // namespace

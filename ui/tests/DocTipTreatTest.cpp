@@ -18,9 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -116,6 +121,115 @@ TEST_F(DocTipTreat, RecordsNamingMoreThanABaseNameAreRefused) {
   // A CP932 name whose second byte is 0x5C is one character, not a separator.
   EXPECT_TRUE(DocFileName::IsSafeCp932BaseName("\x95\x5C.txt"));  // "表.txt"
   EXPECT_FALSE(DocFileName::IsSafeBaseName("a\\b"));
+}
+
+// Every pair of a CP932 lead byte and a second byte: the name is one plain
+// element exactly when the second byte completes the character.
+TEST(DocFileNames, ALeadByteMakesANameSafeOnlyWithAByteOfTheTrailRange) {
+  const auto isLead = [](int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+  const auto isTrail = [](int b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); };
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    if (!isLead(lead)) continue;
+    for (int second = 0; second <= 0xFF; ++second) {
+      const std::string name = std::string("sub") + static_cast<char>(lead) + static_cast<char>(second) + "x.txt";
+      EXPECT_EQ(DocFileName::IsSafeCp932BaseName(name), isTrail(second))
+          << std::hex << "lead " << lead << " second " << second;
+    }
+    // A lead byte at the end has no second byte at all.
+    EXPECT_FALSE(DocFileName::IsSafeCp932BaseName(std::string("sub") + static_cast<char>(lead))) << std::hex << lead;
+  }
+  // Single bytes: separators and control bytes only are unsafe.
+  for (int b = 1; b <= 0xFF; ++b) {
+    if (isLead(b)) continue;
+    const bool bad = b < 0x20 || b == 0x7F || b == '/' || b == '\\';
+    EXPECT_EQ(DocFileName::IsSafeCp932BaseName(std::string("a") + static_cast<char>(b) + "b"), !bad) << std::hex << b;
+  }
+}
+
+TEST_F(DocTipTreat, ARecordNameHidingASlashBehindALeadByteOpensNothing) {
+  const std::string docs = DocFolder(m_db);
+  fs::create_directories(docs + "/sub\xEF\xBF\xBD");  // what the name would open, were it taken
+  Write(docs + "/sub\xEF\xBF\xBD/x.txt", "inside a folder");
+  const int32_t id = PutRawDoc(m_db, "\x73\x75\x62\x81\x2F\x78\x2E\x74\x78\x74");  // "sub", 81 2F, "x.txt"
+  CDocTipTreat treat(&m_obj, m_db, nullptr);
+  EXPECT_EQ(treat.DocTipOpen(id), "");
+  std::vector<std::string> names;
+  const std::string out = korvtest::TestDir() + "/out";
+  fs::create_directories(out);
+  EXPECT_EQ(treat.GetTipsFromCopyFile(CSelectTips{static_cast<uint32_t>(id)}, out, names), DOCERR_FILE);
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
+TEST_F(DocTipTreat, ADropTakesEveryFileItCanAndSaysWhichItCouldNot) {
+  const std::string drop = korvtest::TestDir() + "/drop";
+  fs::create_directories(drop);
+  const std::string first = drop + "/first.txt", bad = drop + "/line\nbreak.txt", third = drop + "/third.txt";
+  for (const std::string& path : {first, bad, third}) Write(path, "bytes of " + path);
+  const std::string fifo = drop + "/pipe.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  CDocTipTreat treat(&m_obj, m_db, nullptr);
+  CSelectTips created;
+  std::vector<CDocDropRefusal> refused;
+  EXPECT_EQ(treat.DropCreateTips({first, bad, third, fifo, drop /* a folder: left out */}, &created, 1, &refused),
+            DOCERR_FILE);
+  ASSERT_EQ(created.GetSize(), 2);
+  EXPECT_EQ(StoredName(m_db, static_cast<int32_t>(created.GetAt(0))), "first.txt");
+  EXPECT_EQ(StoredName(m_db, static_cast<int32_t>(created.GetAt(1))), "third.txt");
+  EXPECT_EQ(Slurp(DocFolder(m_db) + "/third.txt"), "bytes of " + third);
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[0].path, bad);
+  EXPECT_EQ(refused[0].reason, CDocDropRefusal::kBadName);
+  EXPECT_EQ(refused[1].path, fifo);
+  EXPECT_EQ(refused[1].reason, CDocDropRefusal::kNotAFile);
+  // Said in words, a line a file, the line break of the name shown as "?".
+  EXPECT_EQ(DocDropRefusalText(refused),
+            "次のファイルは書類にできませんでした。\n"
+            "「line?break.txt」: ファイル名に改行などの使えない文字が含まれているか、名前が長すぎます。\n"
+            "「pipe.txt」: 通常のファイルではありません。");
+  // A long list names the first twenty and counts the rest.
+  const std::vector<CDocDropRefusal> many(23, CDocDropRefusal{fifo, CDocDropRefusal::kNotAFile, DOCERR_FILE});
+  const std::string text = DocDropRefusalText(many);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
+  EXPECT_NE(text.find("ほか 3 個のファイル"), std::string::npos);
+}
+
+TEST_F(DocTipTreat, OpeningTheFolderRemovesOnlyStalePartialFilesOfTheCopy) {
+  const std::string docs = DocFolder(m_db);
+  const auto make = [&docs](const std::string& name, bool old) {
+    const std::string path = docs + "/" + name;
+    Write(path, "part");
+    if (old) {
+      const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+      EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    return path;
+  };
+  const std::string stale = make(".korv-part-Ab3dE9", true);
+  const struct {
+    std::string path;
+    const char* why;
+  } kept[] = {
+      {make(".korv-part-Zz0aQ1", false), "being written by a copy running now"},
+      {make(".korv-part-Ab3dE", true), "five letters: not the copy's name"},
+      {make(".korv-part-Ab3dE90", true), "seven letters"},
+      {make(".korv-part-Ab3d.9", true), "not letters and digits"},
+      {make("x.korv-part-Ab3dE9", true), "not at the start"},
+      {make(".korv-part-notes!", true), "the user's own file"},
+  };
+  const std::string linked = docs + "/.korv-part-Lnk000";  // a link is not our file
+  const std::string target = make("target.txt", true);
+  ASSERT_EQ(::symlink(target.c_str(), linked.c_str()), 0);
+
+  CDocTipTreat treat(&m_obj, m_db, nullptr);
+  CSelectTips created;
+  ASSERT_EQ(treat.InitalDocTips(&created, nullptr), KIT_OK);
+  EXPECT_FALSE(fs::exists(stale));
+  for (const auto& k : kept) EXPECT_TRUE(fs::exists(k.path)) << k.why;
+  EXPECT_TRUE(fs::is_symlink(linked));
+  EXPECT_EQ(Slurp(target), "part");
+  // No partial file became a document.
+  for (uint32_t id : created) EXPECT_EQ(StoredName(m_db, static_cast<int32_t>(id)).rfind(".korv-part-", 0), std::string::npos);
 }
 
 TEST_F(DocTipTreat, CopiesForADragAndAcrossDatabasesCarryTheFile) {

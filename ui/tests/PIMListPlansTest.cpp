@@ -6,10 +6,14 @@
 #include "PIMList.h"
 #include "PIMTime.h"
 #include "QuenbyTestDb.h"
+#include "Sql.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +103,95 @@ TEST_F(PIMListPlans, APlanIsCopiedWithItsMembers) {
   }
   EXPECT_EQ(memos, (std::vector<std::string>{"plan", "milestone", "detail"}));
   reader.End();
+}
+
+// A plan copy fails at each of its statements in turn, and at its commit:
+// the database it was copied into is then as it was (seen by another
+// database object); a copy that answers done is whole, the plan in a new
+// plan folder with both its members.
+TEST_F(PIMListPlans, APlanCopyLandsWholeOrNotAtAll) {
+  std::string name = "source";
+  int32_t other = 0;
+  ASSERT_EQ(m_obj.Create(name, &other), KIT_OK);
+  int32_t planFolder = 0;
+  ASSERT_EQ(m_obj.FukuroCreate(other, &planFolder, "PLAN", 0), KIT_OK);
+  const CPIMTime from(2026, 4, 1, 0, 0, 0);
+  const CPIMTime to(2026, 6, 30, 0, 0, 0);
+  const int32_t plan = PutPlan(other, from, to, 3, planFolder);
+  Put(other, TIPFLAG_MILESTONE, FUKURO_MILESTONE, "milestone", from, from, 0, planFolder);
+  Put(other, TIPFLAG_DETAILPLAN, FUKURO_DETAILPLAN, "detail", from, to, 0, planFolder);
+
+  // The folders of the database and the records of the plan folders, and
+  // the members of the plan folder of a copy.
+  struct Seen {
+    std::vector<uint32_t> folders;
+    size_t plans = 0, milestones = 0, details = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto seen = [this] {
+    CULDAObj reader;
+    EXPECT_TRUE(reader.Init(nullptr));
+    Seen out;
+    CDWordArray folders;
+    EXPECT_EQ(reader.GetAllFukuroID(m_db, folders), KIT_OK);
+    out.folders.assign(folders.begin(), folders.end());
+    size_t* counts[] = {&out.plans, &out.milestones, &out.details};
+    int k = 0;
+    for (int32_t folder : {FUKURO_PLAN, FUKURO_MILESTONE, FUKURO_DETAILPLAN}) {
+      CSelectTips ids;
+      CFukuroScope scope(reader, m_db, folder);
+      EXPECT_EQ(reader.GetTipList(m_db, folder, ids), KIT_OK);
+      *counts[k++] = static_cast<size_t>(ids.GetSize());
+    }
+    reader.End();
+    return out;
+  };
+  const auto membersOf = [this](int32_t copy) {
+    CULDAObj reader;
+    EXPECT_TRUE(reader.Init(nullptr));
+    int32_t folder = 0;
+    CSelectTips ids;
+    if (reader.GetTip(m_db, 0, copy) == KIT_OK && reader.GetParentPlanFukuro(&folder)) {
+      CFukuroScope scope(reader, m_db, folder);
+      reader.GetTipList(m_db, folder, ids);
+    }
+    reader.End();
+    return ids.GetSize();
+  };
+
+  for (int64_t n = 1;; ++n) {
+    ASSERT_LT(n, 500) << "no end to the statements";
+    const Seen before = seen();
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    int32_t copy = 0;
+    const int32_t status = CPIMList::CopyPlan(&m_obj, m_db, &copy, other, plan, 1);
+    const int64_t ran = SqlFaults::Statements();
+    SqlFaults::Clear();
+    const Seen after = seen();
+    if (status != KIT_OK) {
+      EXPECT_EQ(copy, 0);
+      ASSERT_EQ(after, before) << "statement " << n << " failed, status " << status << ": the copy left a part";
+      continue;
+    }
+    // Done (the failed statement, if reached, was one the copy does not depend on): whole.
+    ASSERT_EQ(after.folders.size(), before.folders.size() + 1) << "statement " << n;
+    ASSERT_EQ(after.plans, before.plans + 1) << "statement " << n;
+    ASSERT_EQ(after.milestones, before.milestones + 1) << "statement " << n;
+    ASSERT_EQ(after.details, before.details + 1) << "statement " << n;
+    ASSERT_EQ(membersOf(copy), 3) << "statement " << n;
+    if (ran < n) break;  // past the copy's last statement
+  }
+
+  const Seen whole = seen();
+  SqlFaults::FailCommit(1);
+  int32_t copy = 0;
+  const int32_t status = CPIMList::CopyPlan(&m_obj, m_db, &copy, other, plan, 1);
+  const int64_t commits = SqlFaults::Commits();
+  SqlFaults::Clear();
+  ASSERT_GT(commits, 0);
+  EXPECT_NE(status, KIT_OK);
+  EXPECT_EQ(seen(), whole);
 }
 
 }  // namespace

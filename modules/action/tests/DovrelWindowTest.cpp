@@ -6,6 +6,7 @@
 #include "DovrelListView.h"
 #include "DovrelTestDb.h"
 #include "DovrelView.h"
+#include "HostIds.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMList.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace dovreltest {
@@ -83,6 +85,24 @@ class DovrelWindow : public DovrelDb {
 
   std::vector<QPointer<QWidget>> m_frames;
 };
+
+// The host learns which of its windows the user works in: each frame says
+// so when it becomes active.
+TEST_F(DovrelWindow, EachFrameTellsTheHostWhenItBecomesActive) {
+  const auto activations = [this] {
+    return std::count(m_log.methods.begin(), m_log.methods.end(), static_cast<int32_t>(HostMethod_Activated));
+  };
+  CDovrelListView* list = OpenList();
+  ASSERT_TRUE(list);
+  CDovrelView* entry = OpenItem(0);
+  ASSERT_TRUE(entry);
+  for (QWidget* frame : {list->window(), entry->window(), list->window()}) {
+    const auto before = activations();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    EXPECT_GT(activations(), before) << frame->windowTitle().toStdString();
+  }
+}
 
 TEST_F(DovrelWindow, ANewItemTypedAndSavedHasItsStartAndNoDueDate) {
   m_log.props[HostProp_StartDate] = 20250310;

@@ -262,6 +262,22 @@ TEST_F(RivmelWindow, DroppedFilesAreCopiedInAndOtherRecordsRefused) {
   QApplication::processEvents();
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"789"}));
   EXPECT_EQ(Shown(v).size(), 4u);
+
+  // Three files, the second named with a line break: the other two are
+  // taken, and the box names the one that was not and why.
+  m_boxes.clear();
+  const std::string dir = korvtest::TestDir() + "/three";
+  fs::create_directories(dir);
+  for (const char* n : {"one.txt", "two\nlines.txt", "three.txt"}) Write(dir + "/" + n, n);
+  files.m_aDropFiles = {dir + "/one.txt", dir + "/two\nlines.txt", dir + "/three.txt"};
+  v->OnDropOperation(files);
+  QApplication::processEvents();
+  EXPECT_EQ(Shown(v).size(), 6u);
+  EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), 6u);
+  EXPECT_EQ(Slurp(Docs() + "/three.txt"), "three.txt");
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{
+                         "次のファイルは書類にできませんでした。\n「two?lines.txt」: "
+                         "ファイル名に改行などの使えない文字が含まれているか、名前が長すぎます。"}));
   // Records of this database are not dropped here at all.
   records.m_lDBID = m_db;
   EXPECT_EQ(v->OnDragOver(&records, 0, QPoint(), DROPEFFECT_COPY), static_cast<int32_t>(DROPEFFECT_NONE));

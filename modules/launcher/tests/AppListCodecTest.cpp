@@ -108,4 +108,38 @@ TEST(AppListCodec, ExclusionLinesLoseOnlyTheirLineEnds) {
   EXPECT_TRUE(DecodeExclusions("").empty());
 }
 
+TEST(AppListCodec, LinesThatGiveNoEntryAreCountedAndOverlongOnesAreNotParsed) {
+  const std::string good = "\"a\",\"/a\",\"\",\"\",\"0\",\"0\"";
+  const std::string huge = "\"h\",\"/" + std::string(kAppListLongestLine, 'h') + "\",\"\",\"\",\"0\",\"0\"";
+  size_t expandedCalls = 0;
+  const auto expand = [&expandedCalls](const std::string& path) {
+    ++expandedCalls;
+    return path;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    size_t entries;
+    size_t unread;
+  } cases[] = {
+      {"five fields between good lines", kHeader + "\r\n" + good + "\r\n\"b\",\"/b\",\"\",\"\",\"0\"\r\n" + good, 2, 1},
+      {"empty lines are no loss", kHeader + "\r\n" + good + "\r\n\r\n\n" + good, 2, 0},
+      {"a line longer than a list holds", kHeader + "\r\n" + good + "\r\n" + huge + "\r\n" + good, 2, 1},
+      {"an old-form path with a control character", std::string("C:\\A.EXE0\r\nC:\\B\x01.EXE0\r\nC:\\\0.EXE1", 32), 1, 2},
+      {"an old-form line longer than a list holds", "C:\\A.EXE0\n" + std::string(kAppListLongestLine, '~') + "0", 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t unread = 99;
+    expandedCalls = 0;
+    const CAppList list = DecodeAppList(c.bytes, expand, nullptr, &unread);
+    EXPECT_EQ(list.size(), c.entries);
+    EXPECT_EQ(unread, c.unread);
+    EXPECT_LE(expandedCalls, list.size());  // nothing unread was expanded
+  }
+  // An overlong exclusion names nothing.
+  EXPECT_EQ(DecodeExclusions("A.EXE\n" + std::string(kAppListLongestLine + 1, 'x') + "\nB.EXE"),
+            (std::vector<std::string>{"A.EXE", "B.EXE"}));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "AppListCodec.h"
 #include "AppListStore.h"
 #include "AppNames.h"
+#include "AppRunner.h"
 #include "ShellLinkBuilder.h"
 #include "ShellLinkWriter.h"
 
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
+#include <unistd.h>
 
 namespace morvittest {
 namespace {
@@ -71,8 +75,9 @@ TEST_F(AppStore, TheDesktopsOpenersOfFileTypesJoinTheListAtTheirNamePositions) {
   WriteFile(DataFile("DELDATA.DAT"), "EXCL");
   // A program of the same file name in another folder is known already.
   MakeProgram(Under("old/deep"));
-  WriteFile(DataFile("APPDATA.DAT"), std::string(kAppListHeader) + "\r\n\"Deep one\",\"" + Under("old/deep") +
-                                         "\",\"\",\"\",\"0\",\"1\"\r\n\"zeta\",\"" + viewer + "x\",\"\",\"\",\"0\",\"0\"");
+  const std::string file = std::string(kAppListHeader) + "\r\n\"Deep one\",\"" + Under("old/deep") +
+                           "\",\"\",\"\",\"0\",\"1\"\r\n\"zeta\",\"" + viewer + "x\",\"\",\"\",\"0\",\"0\"";
+  WriteFile(DataFile("APPDATA.DAT"), file);
 
   auto store = Store();
   CAppList list;
@@ -80,8 +85,8 @@ TEST_F(AppStore, TheDesktopsOpenersOfFileTypesJoinTheListAtTheirNamePositions) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Deep one/1", "Tool/0", "viewer/0", "zeta/2"}));
   EXPECT_EQ(list[2].programPath, viewer);
   EXPECT_EQ(store->DesktopIcons().at(viewer), "viewer-icon");
-  // Written back as loaded.
-  EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), EncodeAppList(list));
+  // A load writes nothing, though the list now differs from the file.
+  EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), file);
 }
 
 TEST_F(AppStore, AVanishedProgramOrIconFileIsMissingAtTheNextLoad) {
@@ -99,12 +104,16 @@ TEST_F(AppStore, AVanishedProgramOrIconFileIsMissingAtTheNextLoad) {
   EXPECT_FALSE(CAppListStore("").Load(list));
 }
 
-TEST_F(AppStore, TheOldFormIsRewrittenInTheCurrentFormByTheFirstLoad) {
-  WriteFile(DataFile("APPDATA.DAT"), "C:\\WINDOWS\\EDIT.EXE0\r\nC:\\WINDOWS\\WRITE.EXE1\r\n");
+TEST_F(AppStore, TheOldFormIsReadAndWrittenInTheCurrentFormByTheFirstSave) {
+  const std::string old = "C:\\WINDOWS\\EDIT.EXE0\r\nC:\\WINDOWS\\WRITE.EXE1\r\n";
+  WriteFile(DataFile("APPDATA.DAT"), old);
   auto store = Store();
   CAppList list;
   ASSERT_TRUE(store->Load(list));
   EXPECT_EQ(Names(list), (std::vector<std::string>{"EDIT/2", "WRITE/2"}));
+  EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), old);
+  ASSERT_TRUE(store->Save(list));
+  EXPECT_FALSE(std::filesystem::exists(DataFile("APPDATA.DAT.bak")));  // every line was read
   EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")),
             std::string(kAppListHeader) + "\r\n\"EDIT\",\"C:\\WINDOWS\\EDIT.EXE\",\"\",\"\",\"0\",\"2\"\r\n"
                                           "\"WRITE\",\"C:\\WINDOWS\\WRITE.EXE\",\"\",\"\",\"0\",\"2\"");
@@ -142,6 +151,86 @@ TEST_F(AppStore, AListThatCannotBeWrittenLeavesThePreviousFileWhole) {
   EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), "");
 }
 
+TEST_F(AppStore, ALoadNeverWritesAndTheFirstSaveKeepsAFileThatHeldWhatWasNotRead) {
+  const std::string program = MakeProgram(Under("bin/good"));
+  const auto line = [](const std::string& name, const std::string& path) {
+    return "\"" + name + "\",\"" + path + "\",\"\",\"\",\"0\",\"0\"";
+  };
+  const std::string header = std::string(kAppListHeader) + "\r\n";
+  std::string noise(8u << 20, '\0');
+  std::mt19937 random(44);
+  for (char& c : noise) c = static_cast<char>(random());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool kept;  // the first save keeps the old file as APPDATA.DAT.bak
+  };
+  const Case cases[] = {
+      {"a line of five fields between two good ones",
+       header + line("a", program) + "\r\n\"b\",\"/bin/b\",\"\",\"\",\"0\"\r\n" + line("c", program), true},
+      {"a line longer than any list holds",
+       header + line("a", program) + "\r\n" + line("b", "/" + std::string(64 * 1024, 'x')) + "\r\n" + line("c", program),
+       true},
+      {"eight megabytes of noise", noise, true},
+      {"a list read whole", header + line("a", program) + "\r\n" + line("c", program), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(DataFile("APPDATA.DAT.bak"));
+    WriteFile(DataFile("APPDATA.DAT"), c.bytes);
+    auto store = Store();
+    CAppList list;
+    ASSERT_TRUE(store->Load(list));
+    if (c.bytes != noise) {
+      EXPECT_EQ(Names(list), (std::vector<std::string>{"a/0", "c/0"}));
+    }
+    EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), c.bytes);
+    EXPECT_FALSE(std::filesystem::exists(DataFile("APPDATA.DAT.bak")));
+
+    list.resize(std::min<size_t>(list.size(), 1));  // the user changes the list
+    ASSERT_TRUE(store->Save(list));
+    EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), EncodeAppList(list));
+    ASSERT_EQ(std::filesystem::exists(DataFile("APPDATA.DAT.bak")), c.kept);
+    if (!c.kept) continue;
+    EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT.bak")), c.bytes);
+    // The next save writes the list alone: the kept file stays as it was.
+    ASSERT_TRUE(store->Save({}));
+    EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT.bak")), c.bytes);
+  }
+
+  // A list file too large to be one is not read, and kept whole, unread,
+  // beside the first list saved.
+  WriteFile(DataFile("APPDATA.DAT"), header);
+  ASSERT_EQ(::truncate(DataFile("APPDATA.DAT").c_str(), off_t{1} << 36), 0);
+  auto store = Store();
+  CAppList list;
+  ASSERT_TRUE(store->Load(list));
+  EXPECT_TRUE(list.empty());
+  ASSERT_TRUE(store->Save({CAppEntry{0, 0, "new", "", program, ""}}));
+  EXPECT_EQ(std::filesystem::file_size(DataFile("APPDATA.DAT.bak")), uint64_t{1} << 36);
+}
+
+TEST_F(AppStore, APathWithANulInsideIsMissingAndNeverStarts) {
+  const std::string program = MakeProgram(Under("bin/true"));
+  const std::string evil = program + std::string(1, '\0') + "/evil";
+  WriteFile(DataFile("APPDATA.DAT"), std::string(kAppListHeader) + "\r\n\"evil\",\"" + evil +
+                                         "\",\"\",\"\",\"0\",\"0\"\r\n\"args\",\"" + program +
+                                         "\",\"-x" + std::string(1, '\0') + "y\",\"\",\"0\",\"0\"");
+  CAppList list;
+  ASSERT_TRUE(Store()->Load(list));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].programPath, evil);
+  EXPECT_EQ(list[0].state, kAppMissing);
+  std::vector<std::string> started;
+  const AppStarter old = SetAppStarter([&started](const std::string& p, const std::vector<std::string>&) {
+    started.push_back(p);
+    return true;
+  });
+  for (const CAppEntry& e : list) EXPECT_FALSE(StartAppEntry(e)) << e.name;
+  SetAppStarter(old);
+  EXPECT_TRUE(started.empty());
+}
+
 class CFakeLister : public IAppDirLister {
  public:
   explicit CFakeLister(std::map<std::string, std::string> names) : m_names(std::move(names)) {}
@@ -171,6 +260,45 @@ TEST(AppShortNames, WindowsFormPathsGetTheirLongNames) {
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandShortNames(c.path, lister), c.expanded) << c.path;
   EXPECT_EQ(lister.asked, (std::vector<std::string>{"C:\\PROGRA*", "C:\\Program Files\\ACCESS*", "C:\\NOSUCH*"}));
+}
+
+TEST_F(AppStore, ExpandingShortNamesInALoadListsBoundedlyMany) {
+  // Every line a Windows-form path full of short names: without bounds each
+  // "~" of each line would list a folder, and again for every line at the
+  // scan's comparison.
+  std::string file = std::string(kAppListHeader);
+  std::string crafted = "C:";
+  while (crafted.size() + 3 <= kLongestShortNamePath) crafted += "\\~1";
+  for (int i = 0; i < 5000; ++i)
+    file += "\r\n\"n\",\"C:\\DIR" + std::to_string(i) + "\\~1~1~1~1~1\\X.EXE\",\"\",\"\",\"0\",\"0\"";
+  file += "\r\n\"same\",\"" + crafted + "\",\"\",\"\",\"0\",\"0\"";
+  file += "\r\n\"same\",\"" + crafted + "\",\"\",\"\",\"0\",\"0\"";
+  file += "\r\n\"long\",\"" + crafted + std::string(300, '~') + "1\",\"\",\"\",\"0\",\"0\"";
+  WriteFile(DataFile("APPDATA.DAT"), file);
+  // A folder holds a match for every pattern, so nothing ends a path early.
+  class CEverythingLister : public IAppDirLister {
+   public:
+    std::optional<std::string> FirstMatch(const std::string& pattern) override {
+      ++listed;
+      ++asked[pattern];
+      return std::string("LONG");
+    }
+    size_t listed = 0;
+    std::map<std::string, int> asked;
+  };
+  auto lister = std::make_unique<CEverythingLister>();
+  CEverythingLister* counts = lister.get();
+  auto store = Store();
+  store->SetDirLister(std::move(lister));
+  CAppList list;
+  ASSERT_TRUE(store->Load(list));
+  EXPECT_EQ(list.size(), 5003u);
+  EXPECT_LE(counts->listed, 256u);
+  for (const auto& [pattern, times] : counts->asked) EXPECT_EQ(times, 1) << pattern;
+  // A path longer than a Windows path is left as it is.
+  for (const auto& [pattern, times] : counts->asked) EXPECT_LE(pattern.size(), kLongestShortNamePath);
+  // Outside a load a hand-added path is expanded as before.
+  EXPECT_EQ(store->ExpandShortNames("C:\\PROGRA~1\\X.EXE"), "C:\\LONG\\X.EXE");
 }
 
 TEST_F(AppStore, ClassifyFindsWhereAProgramStands) {

@@ -116,6 +116,7 @@ TEST_F(MorvitWindow, TheFrameOpensWhereItWasOrBackOnTheScreen) {
 
 TEST_F(MorvitWindow, ClosingKeepsPlacementModeColumnsAndTheList) {
   Seed({Program("beta"), Program("Alpha"), Program("gone", kAppMissing)});
+  const std::string seeded = testbytes::ReadBytes(AppData());
   CMorvitListView* v = Open();
   ASSERT_TRUE(v);
   QWidget* frame = v->window();
@@ -136,11 +137,8 @@ TEST_F(MorvitWindow, ClosingKeepsPlacementModeColumnsAndTheList) {
   EXPECT_EQ(Profile("Bottom"), 340);
   EXPECT_EQ(Profile("IsZoomed"), 0);
   EXPECT_EQ(Profile("IsIconic"), 0);
-  // Sorted by name within each state, registered first.
-  const std::string alpha = Under("bin/Alpha"), beta = Under("bin/beta"), gone = Under("bin/gone");
-  EXPECT_EQ(testbytes::ReadBytes(AppData()),
-            std::string(kAppListHeader) + "\r\n\"Alpha\",\"" + alpha + "\",\"\",\"\",\"0\",\"0\"\r\n\"beta\",\"" +
-                beta + "\",\"\",\"\",\"0\",\"0\"\r\n\"gone\",\"" + gone + "\",\"\",\"\",\"0\",\"2\"");
+  // Nothing was changed: the list file is as the user had it, unsorted.
+  EXPECT_EQ(testbytes::ReadBytes(AppData()), seeded);
 }
 
 TEST_F(MorvitWindow, OnlyTheNameColumnTurnsTheOrder) {
@@ -330,6 +328,8 @@ TEST_F(MorvitWindow, AListThatCannotBeWrittenIsToldAndThePreviousFileStays) {
   Seed({Program("alpha")});
   CMorvitListView* v = Open();
   ASSERT_TRUE(v);
+  DropFiles(v, {MakeProgram(Under("tools/Painter"))});  // a change to write
+  ASSERT_TRUE(WaitFor([&] { return Rows(v).size() == 2; }));
   // Renaming a folder over the list fails, whoever runs the test.
   std::filesystem::remove(AppData());
   WriteFile(AppData() + "/keep", "x");

@@ -3,6 +3,7 @@
 // from outside.
 #include "BitmapMemoField.h"
 #include "CommandFrame.h"
+#include "InkData.h"
 #include "KitStatus.h"
 #include "MemoCommands.h"
 #include "MemoFrames.h"
@@ -19,6 +20,7 @@
 #include "PimEdit.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
+#include "ClockScope.h"
 #include "TestEnv.h"
 #include "UrlCatcher.h"
 #include "VAVARaraze.h"
@@ -34,6 +36,7 @@
 #include <QPrinter>
 #include <QTest>
 
+#include <ctime>
 #include <filesystem>
 
 namespace memotest {
@@ -129,6 +132,9 @@ TEST_F(MemoWindow, OrganizerPicturesOpenInThePaneAndStayUntouched) {
   StoredMemo broken;
   broken.kind = 0x503;
   broken.picture = {1, 2, 3};
+  StoredMemo breaks;  // 32 KiB of line breaks: a picture no taller than a memo shows
+  breaks.kind = 0x504;
+  for (int i = 0; i < 16384; ++i) breaks.picture.insert(breaks.picture.end(), {0x11, 0x00});
   struct Case {
     const char* name;
     StoredMemo memo;
@@ -138,6 +144,7 @@ TEST_F(MemoWindow, OrganizerPicturesOpenInThePaneAndStayUntouched) {
       {"handwritten", img, QSize(16, 1), {}},
       {"ink, 320 wide with 16-pixel lines", ink, QSize(320, 2 + 2 * 16 + 16), {}},
       {"damaged handwritten", broken, QSize(0, 0), {"793"}},
+      {"ink of 16,384 line breaks", breaks, QSize(320, 2 + (CInkData::kMaxLines - 1) * 16 + 16), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -535,6 +542,9 @@ TEST_F(MemoWindow, DeleteAllUnderSecretModeKeepsTheHiddenSecretMemo) {
 class MemoBigList : public MemoWindow {
  protected:
   std::vector<uint32_t> PutMany(int n) {
+    // One stamp for every memo: the list orders by it, and a batch that
+    // crossed a second on a slow machine would put its later memos first.
+    korvtest::CClockScope clock("JST-9", static_cast<int64_t>(std::time(nullptr)));
     CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
     for (int i = 0; i < n; ++i) {
       m_obj.SetTipFlag(0x501);

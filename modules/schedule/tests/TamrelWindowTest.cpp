@@ -2,6 +2,7 @@
 // they show and what reached the database checked from outside.
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
+#include "HostIds.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMList.h"
@@ -141,6 +142,24 @@ class TamrelWindow : public TamrelDb {
 
   std::vector<QPointer<QWidget>> m_frames;
 };
+
+// The host learns which of its windows the user works in: each frame says
+// so when it becomes active.
+TEST_F(TamrelWindow, EachFrameTellsTheHostWhenItBecomesActive) {
+  const auto activations = [this] {
+    return std::count(m_log.methods.begin(), m_log.methods.end(), static_cast<int32_t>(HostMethod_Activated));
+  };
+  CTamrelListView* list = OpenList();
+  ASSERT_TRUE(list);
+  CTamrelView* entry = OpenEntry(0);
+  ASSERT_TRUE(entry);
+  for (QWidget* frame : {list->window(), entry->window(), list->window()}) {
+    const auto before = activations();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    EXPECT_GT(activations(), before) << frame->windowTitle().toStdString();
+  }
+}
 
 TEST_F(TamrelWindow, ListShowsTheEntriesOfTheStoredFilter) {
   const int32_t a = PutDay(CPIMTime(1998, 5, 6, 9, 5, 0), "朝会", 1);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -144,6 +145,18 @@ std::string PxItem(const std::string& data, bool bad = false) {
 }
 
 const std::string kPxHeader = "\"PX\",1,\"A,\"\"B\",S FFFFh,x,\x1F\x1A";
+
+TEST_F(Backup, ADataFolderWrittenInWindowsFormHoldsTheBackup) {
+  // The host writes ROOTDIR as an installer would, with backslashes.
+  std::string windows = root;
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", windows));
+  const std::string data = "line 1\r\nline 2\r\n\x1A";
+  const std::string path = BackUp(data, "CX");
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(ReadFile(path), data);
+  EXPECT_TRUE(boxes.empty());
+}
 
 TEST_F(Backup, APxBackupChecksEveryItemAndItsRestoreSendsThemBack) {
   SetTarget(4);

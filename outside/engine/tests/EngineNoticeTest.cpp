@@ -3,6 +3,7 @@
 #include "EngineStatus.h"
 #include "EngineTestRecord.h"
 #include "Notices.h"
+#include "Sql.h"
 #include "ULDAEngine.h"
 #include "WindowMessages.h"
 
@@ -265,6 +266,64 @@ TEST_F(EngineNoticeTest, NameColourAndPreferenceChangesNotify) {
   ASSERT_EQ(writer.PutTip(db, 0x3014, &same, again.Fields()), ENG_OK);  // Category: nobody listens now
   Deliver();
   EXPECT_EQ(receiver.others, (std::vector<UINT>{freeMsg}));
+}
+
+// A preference table written inside a batch is announced when the batch
+// commits, and never when it is abandoned or fails: nothing of it was
+// written then. Handed on while the batch is open or only after: the same.
+TEST_F(EngineNoticeTest, AnAbandonedBatchSendsNoPreferenceNotice) {
+  const UINT categoryMsg = RegisterWindowMessage("ULDA_ON_ADVISE_CATEGORY");
+  const UINT freeMsg = RegisterWindowMessage("ULDA_ON_ADVISE_FREE");
+  ASSERT_EQ(reader.SetAdviseCategory(), ENG_OK);
+  ASSERT_EQ(reader.SetAdviseFree(), ENG_OK);
+  const int32_t category = Store(writer, db, 0x3014, CTestRecord().Kind(0x900).Text("PFAT", "Category").Stamp());
+  Deliver();
+  receiver.others.clear();
+  enum End { kAbandon, kCommit, kFailedCommit };
+  const struct {
+    const char* what;
+    End end;
+    bool handedOnInside;
+    std::vector<UINT> expected;
+  } cases[] = {
+      {"abandoned, handed on inside", kAbandon, true, {}},
+      {"abandoned, handed on after", kAbandon, false, {}},
+      {"its commit failed", kFailedCommit, true, {}},
+      {"committed, handed on inside", kCommit, true, {categoryMsg, freeMsg}},
+      {"committed, handed on after", kCommit, false, {categoryMsg, freeMsg}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    receiver.others.clear();
+    ASSERT_EQ(writer.FukuroLockOpen(db, 0x3014), ENG_OK);
+    CTestRecord again(*ReadById(writer, db, category));
+    int32_t same = category;
+    ASSERT_EQ(writer.PutTip(db, 0x3014, &same, again.Fields()), ENG_OK);
+    Store(writer, db, 0x3014, CTestRecord().Kind(0x900).Text("PFAT", "Free").Stamp());
+    if (c.handedOnInside) {
+      ASSERT_EQ(writer.BeginAdviseData(), ENG_OK);
+    }
+    if (c.end == kAbandon) {
+      ASSERT_EQ(writer.AbandonBatch(db), ENG_OK);
+    }
+    if (c.end == kFailedCommit) SqlFaults::FailCommit(1);
+    const int32_t closed = writer.FukuroClose(db, 0x3014);
+    SqlFaults::Clear();
+    EXPECT_EQ(closed == ENG_OK, c.end == kCommit);
+    Deliver();
+    EXPECT_EQ(receiver.others, c.expected);
+  }
+  // A removal that fails at its commit announces nothing either.
+  receiver.others.clear();
+  const int32_t ids[] = {category, 0};
+  SqlFaults::FailCommit(1);
+  EXPECT_NE(writer.RemoveTip(db, 0x3014, ids), ENG_OK);
+  SqlFaults::Clear();
+  Deliver();
+  EXPECT_TRUE(receiver.others.empty());
+  ASSERT_EQ(writer.RemoveTip(db, 0x3014, ids), ENG_OK);
+  Deliver();
+  EXPECT_EQ(receiver.others, (std::vector<UINT>{categoryMsg}));
 }
 
 }  // namespace

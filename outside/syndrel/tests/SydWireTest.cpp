@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,6 +65,45 @@ TEST(SharedBlock, ALengthPastTheMappingOrTheCapacityIsRefused) {
 
   made.Release();  // the creator removes the name
   EXPECT_FALSE(CSharedBlock().Open(name));
+}
+
+// The socket's folder must be this user's alone: a folder that another
+// user owns or may write into is refused, before any socket is made in it.
+TEST(SydSocket, AFolderOfAnotherUserOrOpenToOthersIsRefused) {
+  const std::string dir = korvtest::TestDir();
+  const std::string own = dir + "/own";
+  ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+  const struct {
+    const char* what;
+    mode_t mode;
+    bool otherOwner;
+    bool listens;
+  } cases[] = {
+      {"this user's, 0700", 0700, false, true},  {"open to the group", 0770, false, false},
+      {"readable by all", 0755, false, false},   {"enterable by others", 0701, false, false},
+      {"world-writable", 0777, false, false},    {"another user's, 0700", 0700, true, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = dir + "/f" + std::to_string(n++);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    if (c.otherOwner) {
+      if (::geteuid() != 0) continue;  // only root can give a folder away
+      ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    }
+    const std::string path = folder + "/syd.sock";
+    const int fd = SydSocket::Listen(path);
+    EXPECT_EQ(fd >= 0, c.listens);
+    if (fd >= 0) ::close(fd);
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st) == 0, c.listens);  // nothing was made in a refused folder
+  }
+  // A link that names a private folder is no private folder.
+  const std::string link = dir + "/link";
+  ASSERT_EQ(::symlink(own.c_str(), link.c_str()), 0);
+  EXPECT_LT(SydSocket::Listen(link + "/syd.sock"), 0);
 }
 
 class EngineWire : public ::testing::Test {

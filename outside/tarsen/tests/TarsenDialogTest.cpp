@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,20 +101,45 @@ TEST_F(TarsenDialogTest, BatchAnswersUniqueSeveralAndNone) {
 }
 
 TEST_F(TarsenDialogTest, AMissingFileIsNamedAndTheDialogCancels) {
-  const std::string missing = korvtest::TestDir() + "/none.kzd";
-  setenv("KORVASTEL_ZIPCODE_FILE", missing.c_str(), 1);
-  CTarsenDialog dlg;
-  EXPECT_LT(dlg.ZipInitiate(), 0);
-  QString shown;
-  QTimer::singleShot(0, [&shown] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    shown = box->text();
-    box->accept();
-  });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_TRUE(shown.contains(QString::fromStdString(missing)));
-  EXPECT_TRUE(shown.contains(QStringLiteral("見つかりません")));
+  // Whatever the variable names, the dialog says in words what is wrong and
+  // cancels; nothing blocks, nothing ends the program.
+  const std::string folder = korvtest::TestDir() + "/folder.kzd";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string fifo = korvtest::TestDir() + "/fifo.kzd";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string giant = korvtest::TestDir() + "/giant.kzd";
+  {
+    std::ifstream real(KORV_ZIPCODE_FILE, std::ios::binary);
+    char header[72];
+    ASSERT_TRUE(real.read(header, sizeof header));
+    std::ofstream(giant, std::ios::binary).write(header, sizeof header);
+  }
+  ASSERT_EQ(::truncate(giant.c_str(), off_t{40} << 30), 0);  // 40 GiB of holes
+  const struct {
+    std::string path;
+    const char* said;
+  } cases[] = {
+      {korvtest::TestDir() + "/none.kzd", "見つかりません"},
+      {folder, "見つかりません"},
+      {fifo, "見つかりません"},
+      {giant, "壊れています"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    setenv("KORVASTEL_ZIPCODE_FILE", c.path.c_str(), 1);
+    CTarsenDialog dlg;
+    EXPECT_LT(dlg.ZipInitiate(), 0);
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown = box->text();
+      box->accept();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(shown.contains(QString::fromStdString(c.path))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(c.said))) << shown.toStdString();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +175,53 @@ TEST_F(ZipFileDamage, RefusesReferencesOutsideTheirTables) {
   std::string badOffset = bytes;
   Put32(badOffset, 48, codeOff + 4);  // tables no longer end to end
   EXPECT_EQ(OpenWith(badOffset), ZipOpenStatus::Damaged);
+}
+
+// What a name can stand for besides a dictionary: each is answered at once,
+// without blocking and without reading (or allocating) the file's size.
+TEST_F(ZipFileDamage, RefusesFoldersFifosGiantsAndHeadersThatDisagreeWithTheirSize) {
+  const std::string folder = korvtest::TestDir() + "/folder.kzd";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string fifo = korvtest::TestDir() + "/fifo.kzd";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes to it
+  // The real header in front of a terabyte of holes.
+  const std::string giant = korvtest::TestDir() + "/giant.kzd";
+  std::ofstream(giant, std::ios::binary).write(bytes.data(), 72);
+  ASSERT_EQ(::truncate(giant.c_str(), off_t{1} << 40), 0);
+  // The header's size field one byte off the file's size, either way.
+  std::string longer = bytes;
+  Put32(longer, 68, static_cast<uint32_t>(bytes.size() + 1));
+  std::string shorter = bytes;
+  Put32(shorter, 68, static_cast<uint32_t>(bytes.size() - 1));
+  const std::string tail = korvtest::TestDir() + "/tail.kzd";  // the size field says less than is there
+  std::ofstream(tail, std::ios::binary).write((bytes + "extra").data(), static_cast<std::streamsize>(bytes.size() + 5));
+
+  struct Case {
+    const char* what;
+    std::string path;
+    ZipOpenStatus expected;
+  };
+  const Case cases[] = {
+      {"a folder", folder, ZipOpenStatus::Missing},
+      {"a FIFO", fifo, ZipOpenStatus::Missing},
+      {"a device", "/dev/zero", ZipOpenStatus::Missing},
+      {"a sparse terabyte", giant, ZipOpenStatus::Damaged},
+      {"bytes past the size field", tail, ZipOpenStatus::Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CZipDictionary d;
+    EXPECT_EQ(d.Open(c.path), c.expected);
+    EXPECT_FALSE(d.IsOpen());
+  }
+  for (const std::string* data : {&longer, &shorter}) EXPECT_EQ(OpenWith(*data), ZipOpenStatus::Damaged);
+
+  // A refused open closes what was open before: no answer from old bytes.
+  CZipDictionary d;
+  ASSERT_EQ(d.Open(KORV_ZIPCODE_FILE), ZipOpenStatus::Ok);
+  EXPECT_EQ(d.Open(fifo), ZipOpenStatus::Missing);
+  EXPECT_FALSE(d.IsOpen());
+  EXPECT_TRUE(d.FindByCode("1040061").empty());
 }
 
 }  // namespace
