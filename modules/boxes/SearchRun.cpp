@@ -148,6 +148,12 @@ bool CSearchRun::SearchFolder(int32_t folder, const std::string& filter, bool ki
       uint16_t kind = 0;
       if (kindTest && (!m_obj.GetTipFlag(&kind) || !SearchKindSelected(kind, kinds))) continue;
       hits.Add(static_cast<uint32_t>(id));
+      // Many hits are stored a part at a time between reads: one store of
+      // them all would keep the user waiting for as long as it takes.
+      if (hits.GetSize() >= kSearchStorePart) {
+        if (!Store(std::move(hits))) return false;
+        hits = CSelectTips();
+      }
     }
   }
   // What was found before a cancel or a failed read is kept too.

@@ -10,7 +10,8 @@
 // refine whose move fails ends with 0x3010 as it was.
 //
 // Locks. A folder is read through a read open, and 0x3010 is lock-opened
-// only to store one folder's hits: a lock-open is a database-wide batch, and
+// only to store one folder's hits (a part of them at a time, see
+// kSearchStorePart): a lock-open is a database-wide batch, and
 // while it stood every other window's write to the database (made between
 // records, when the run lets events through) would be refused.
 //
@@ -42,6 +43,10 @@ class CSearchRunOwner {
   // Tells open result lists about 0x3010: 101 gone, 102 read again.
   virtual int32_t NotifyBox(int32_t code) = 0;
 };
+
+// The hits of a folder stored at once, at most: a folder with more stores
+// them a part at a time as the run goes, so that each store is short.
+inline constexpr int kSearchStorePart = 256;
 
 // One step of a run: the folders searched with one group's filter.
 struct CSearchStep {
