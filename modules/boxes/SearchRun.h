@@ -15,7 +15,9 @@
 // while it stood every other window's write to the database (made between
 // records, when the run lets events through) would be refused.
 //
-// keepGoing is asked before every record read, and a read looks at a
+// keepGoing is asked between the parts of the previous results as they are
+// removed (a cancel there ends the run once they are all gone), before
+// every record read, and a read looks at a
 // bounded number of records (a few milliseconds' worth) for its next hit,
 // so it is asked often whether hits are many or none; false stops the run
 // as the user's cancel does: the hits read so far are stored and the list
@@ -44,9 +46,10 @@ class CSearchRunOwner {
   virtual int32_t NotifyBox(int32_t code) = 0;
 };
 
-// The hits of a folder stored at once, at most: a folder with more stores
-// them a part at a time as the run goes, so that each store is short.
-inline constexpr int kSearchStorePart = 256;
+// The references stored or removed at once, at most: a folder with more
+// hits stores them a part at a time as the run goes, and the previous
+// results leave a part at a time, so that each write is short.
+inline constexpr int kSearchStorePart = 512;
 
 // One step of a run: the folders searched with one group's filter.
 struct CSearchStep {
@@ -83,8 +86,9 @@ class CSearchRun {
   int32_t End(const CSearchOutcome& outcome);
 
  private:
-  bool Clear(bool refine);
-  bool Empty(int32_t folder);
+  // *cancelled: keepGoing answered false while the box was emptied.
+  bool Clear(bool refine, const KeepGoing& keepGoing, bool* cancelled);
+  bool Empty(int32_t folder, const KeepGoing& keepGoing, bool* cancelled);
   // One folder; false when it failed or was cancelled (*cancelled says which).
   bool SearchFolder(int32_t folder, const std::string& filter, bool kindTest, int kinds, const KeepGoing& keepGoing,
                     bool* cancelled);

@@ -155,9 +155,9 @@ TEST_F(SearchRunTest, CancelStoresTheHitsReadSoFarAndOpensTheList) {
   EXPECT_EQ(owner.events, (std::vector<std::string>{"notify 101", "info 870"}));
 }
 
-// A folder with many hits stores them a part at a time while the run goes
-// on (another window sees the result box fill between reads), and in the
-// end holds every one of them.
+// Many references are written a part at a time while the run goes on:
+// another window sees the result box fill (and, at the next run, empty)
+// between the user's turns, and in the end it holds every hit.
 TEST_F(SearchRunTest, ManyHitsAreStoredAPartAtATimeAsTheRunGoes) {
   const int count = kSearchStorePart * 2 + 10;
   std::vector<int32_t> memos;
@@ -186,6 +186,18 @@ TEST_F(SearchRunTest, ManyHitsAreStoredAPartAtATimeAsTheRunGoes) {
   EXPECT_EQ(seen, (std::vector<int32_t>{0, kSearchStorePart, kSearchStorePart * 2}));
   EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids(memos));
   EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "notify 102"}));
+
+  // The next run empties the box a part at a time, the user's turn between
+  // parts; a cancel meanwhile still leaves no previous result behind.
+  seen.clear();
+  Run(KeywordIn(kSearchKindMemo, "一致"), [&] {
+    int32_t size = -1;
+    EXPECT_EQ(other.GetFukuroSize(m_db, FUKURO_SEARCHRESULT, &size), KIT_OK);
+    seen.push_back(size);
+    return false;
+  });
+  EXPECT_EQ(seen, (std::vector<int32_t>{kSearchStorePart + 10, 10}));
+  EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
 }
 
 TEST_F(SearchRunTest, RefineFindsOnlyAmongThePreviousResultsAndKeepsThem) {
