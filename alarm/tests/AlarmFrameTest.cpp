@@ -334,3 +334,38 @@ TEST_F(AlarmFixture, ARebuildThatFailsToReadLeavesTheAlarmFolderAsItWas) {
 }
 
 }  // namespace
+
+// A rebuild between events looks at a bounded number of schedules a turn,
+// however few of them have an alarm: the event loop turns while it goes,
+// and it ends as a rebuild in one go does.
+TEST_F(AlarmFixture, ARebuildBetweenEventsTakesTurnsHoweverFewAlarmsThereAre) {
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_TRUE(lock.IsOpen());
+    for (int i = 0; i < 3000; ++i) {
+      m_obj.SetTipID(0);
+      ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+      ASSERT_TRUE(m_obj.SetStartTime(At(14, 9, 0), 2));
+      ASSERT_TRUE(m_obj.SetEndTime(At(14, 9, 30), 2));
+      ASSERT_TRUE(m_obj.SetMemo("no alarm"));
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
+    }
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  const int32_t lost = PutAlarm(At(15, 11, 0), At(15, 10, 0), "reference lost");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ALARM, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(lost)}), KIT_OK);
+  }
+  ASSERT_FALSE(InAlarmFolder(lost));
+
+  m_frame = std::make_unique<CAlarmFrame>(&m_clock);
+  ASSERT_TRUE(m_frame->Create(&m_owner));
+  m_frame->InitAlarmFukuroLater(m_db);
+  int turns = 0;
+  for (; m_frame->IsRebuilding() && turns < 100000; ++turns) QCoreApplication::processEvents();
+  EXPECT_GT(turns, 4);
+  EXPECT_FALSE(m_frame->IsRebuilding());
+  EXPECT_TRUE(InAlarmFolder(lost));
+}
