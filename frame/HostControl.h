@@ -56,4 +56,9 @@ class IHostControl {
   virtual int32_t GetSecretMode(int32_t databaseId) = 0;
   virtual int32_t ShowCalendarSettings(int32_t which) = 0;
   virtual int32_t ChangeUIState(int32_t state) = 0;
+
+  // Why the last open request of this window answered "not opened", in
+  // words (UTF-8) for the box the window then shows; empty when the host
+  // has nothing to add to that box.
+  virtual std::string NotOpenedReason() { return {}; }
 };

@@ -1,9 +1,11 @@
 #include "Ostra.h"
 
+#include "CodePage.h"
 #include "HostControlFactory.h"
 #include "HostEventSink.h"
 #include "HostIds.h"
 #include "NumberedBox.h"
+#include "VAVARaraze.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -152,7 +154,12 @@ void COstra::ClearPlacement() {
 
 void COstra::ReportNotOpened() {
   CModalBracket bracket(*this, window());
-  ShowNumberedBox(window(), kBoxWindowNotOpened);
+  // One box: the host's reason, when it gives one, stands under the box's own words.
+  const std::string reason = m_control ? m_control->NotOpenedReason() : std::string();
+  if (reason.empty())
+    ShowNumberedBox(window(), kBoxWindowNotOpened);
+  else
+    VAVARaraze(window()).WarnMessageBox(kBoxWindowNotOpened, MB_OK, Utf8ToCp932(reason).c_str());
 }
 
 int32_t COstra::ReportIfNotOpened(int32_t result) {
@@ -213,10 +220,12 @@ void COstra::FireHostEvent(const CHostEvent& event) {
 
 CModalBracket::CModalBracket(COstra& ostra, QWidget* focusBack)
     : m_ostra(ostra), m_focusBack(focusBack) {
+  m_ostra.CloseGate().BoxOpened();
   m_ostra.ChangeUIState(0);
 }
 
 CModalBracket::~CModalBracket() {
   m_ostra.ChangeUIState(1);
   if (m_focusBack) m_focusBack->activateWindow();
+  m_ostra.CloseGate().BoxEnded();  // last: a close that waited may run now
 }

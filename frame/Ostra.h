@@ -18,7 +18,10 @@
 //    AskOpenListWindow clear the placement, call the method and, when the
 //    host answers 2, show box 2003 inside the modal-state bracket;
 //  - every modal dialog or box inside a CModalBracket;
-//  - closing: CloseWindow writes the frame's placement and says so to the host.
+//  - closing: CloseWindow writes the frame's placement and says so to the host;
+//    a close that comes while a box of the window is open waits for it
+//    (CloseGate, BoxCloseGate.h).
+#include "BoxCloseGate.h"
 #include "HostControl.h"
 #include "WinTypes.h"
 
@@ -117,7 +120,8 @@ class COstra : public QWidget, public IHostEventTarget {
   int32_t AskNewRecordWindow(int32_t databaseId, int32_t windowKind);
   int32_t AskOpenWindow(int32_t databaseId, int32_t windowKind, intptr_t parameter);
   int32_t AskOpenListWindow(int32_t databaseId, int32_t windowKind, int32_t folderId);
-  // Box 2003 inside the modal-state bracket.
+  // Box 2003 inside the modal-state bracket, with the host's reason under
+  // its words when the host gives one.
   void ReportNotOpened();
 
   // Places frame where the host says: at left and top, with the width and
@@ -129,6 +133,9 @@ class COstra : public QWidget, public IHostEventTarget {
   // The closing sequence: the frame's left and top (and its size when
   // withSize) into the placement properties, then WindowClosed(0).
   void CloseWindow(QWidget* frame, bool withSize);
+  // The window's boxes, counted by CModalBracket, and the close that waits
+  // for them.
+  CBoxCloseGate& CloseGate() { return m_closeGate; }
 
   void FireHostEvent(const CHostEvent& event) override;
 
@@ -138,13 +145,15 @@ class COstra : public QWidget, public IHostEventTarget {
   int32_t ReportIfNotOpened(int32_t result);
 
   std::unique_ptr<IHostControl> m_control;
+  CBoxCloseGate m_closeGate;
   CHostEventSink* m_sink = nullptr;
   UINT m_id = 0;
 };
 
 // The modal-state bracket: ChangeUIState(0) now, ChangeUIState(1) when the
 // bracket ends (also on early returns), then the focus goes back to the
-// window that had it.
+// window that had it. The box inside counts as open for the window's close
+// gate; a close that waited for it runs as the bracket ends.
 class CModalBracket {
  public:
   explicit CModalBracket(COstra& ostra, QWidget* focusBack = nullptr);

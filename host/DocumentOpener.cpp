@@ -1,7 +1,6 @@
 #include "DocumentOpener.h"
 
 #include "CodePage.h"
-#include "VAVARaraze.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -59,8 +58,6 @@ bool IsProgramType(const QMimeType& type) {
   return false;
 }
 
-std::string Cp(const QString& text) { return Utf8ToCp932(text.toStdString()); }
-
 }  // namespace
 
 bool CDesktopDocumentOpener::Open(const QUrl& url) { return QDesktopServices::openUrl(url); }
@@ -86,7 +83,7 @@ DocumentCheck CheckDocumentFile(const QString& path, QString* target) {
   return DocumentCheck::Openable;
 }
 
-bool OpenDocumentFile(const std::string& cp932Path, IDocumentOpener& opener, QWidget* owner) {
+bool OpenDocumentFile(const std::string& cp932Path, IDocumentOpener& opener, std::string* reason) {
   const QString path = FromCp932(cp932Path);
   QString target;
   QString why;
@@ -108,6 +105,6 @@ bool OpenDocumentFile(const std::string& cp932Path, IDocumentOpener& opener, QWi
                            "文書からプログラムが動き出さないよう、実行できるファイルはここからは開けません。");
       break;
   }
-  VAVARaraze(owner).TmpWarnMessageBox(Cp(why.arg(path)));
+  if (reason) *reason = why.arg(path).toStdString();
   return false;
 }

@@ -13,7 +13,6 @@
 #include <string>
 
 class QUrl;
-class QWidget;
 
 // What hands a file to the desktop; tests record the address instead.
 class IDocumentOpener {
@@ -40,7 +39,7 @@ enum class DocumentCheck {
 // points to. *target receives the file the link resolves to.
 DocumentCheck CheckDocumentFile(const QString& path, QString* target = nullptr);
 
-// Opens the document at path (CP932, as the windows name it) through opener,
-// or tells the user in words why not (a warning box over owner). True when
-// the desktop took it.
-bool OpenDocumentFile(const std::string& cp932Path, IDocumentOpener& opener, QWidget* owner);
+// Opens the document at path (CP932, as the windows name it) through opener.
+// True when the desktop took it; otherwise *why says in words (UTF-8) why
+// not, for the box of the window that asked.
+bool OpenDocumentFile(const std::string& cp932Path, IDocumentOpener& opener, std::string* why);

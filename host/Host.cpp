@@ -8,6 +8,7 @@
 #include "HostIds.h"
 #include "HostWindowControl.h"
 #include "QuenbyApp.h"
+#include "WindowTitles.h"
 
 #include "DWordArray.h"
 #include "SelectTips.h"
@@ -39,6 +40,14 @@ constexpr int32_t kParamProps[] = {HostProp_ParentRecord, HostProp_CreateFlag, H
                                    HostProp_EndDate,      HostProp_StartTime,  HostProp_EndTime,
                                    HostProp_SearchKinds,  HostProp_RecordId,   HostProp_WindowLeft,
                                    HostProp_WindowTop,    HostProp_WindowWidth, HostProp_WindowHeight};
+
+// The refusal when no module of the suite serves a kind at all, naming the
+// window as the user knows it.
+std::string MissingWindowText(int32_t kind) {
+  const QString title = WindowKindTitle(kind);
+  if (title.isEmpty()) return "このバージョンの Korvastel には、求められたウィンドウがありません。";
+  return "このバージョンの Korvastel には「" + title.toStdString() + "」のウィンドウがありません。";
+}
 
 CHostEvent Event(int32_t id, std::initializer_list<int32_t> args = {}) {
   CHostEvent e;
@@ -142,15 +151,20 @@ void CHost::Detach(CHostWindowControl* control) {
   }
 }
 
-int32_t CHost::OpenKind(int32_t kind, CWindowParams params, ModuleOpenStatus* status) {
+int32_t CHost::OpenKind(int32_t kind, CWindowParams params, ModuleOpenStatus* status, std::string* reason) {
   ModuleOpenStatus unused;
   ModuleOpenStatus& outcome = status ? *status : unused;
   outcome = ModuleOpenStatus::ModuleMissing;
-  const CModuleEntry* entry = FindModuleEntry(m_table, kind);
-  if (!entry) {
-    Report("このウィンドウ（種類 " + std::to_string(kind) + "）を開くモジュールはインストールされていません。");
+  // One box for one refusal: the asking window's, when a window asked.
+  auto refuse = [&](const std::string& why) {
+    if (reason)
+      *reason = why;
+    else
+      Report(why);
     return kHostOpenNotOpened;
-  }
+  };
+  const CModuleEntry* entry = FindModuleEntry(m_table, kind);
+  if (!entry) return refuse(MissingWindowText(kind));
   // A duplicate check that is open already runs its conditions again instead.
   if (kind == WindowKind_DupCheck) {
     for (auto* w : m_windows) {
@@ -187,8 +201,7 @@ int32_t CHost::OpenKind(int32_t kind, CWindowParams params, ModuleOpenStatus* st
       return kHostOpenNotOpened;
     case ModuleOpenStatus::ModuleMissing:
     case ModuleOpenStatus::EntryMissing:
-      Report(error);
-      return kHostOpenNotOpened;
+      return refuse(error);
   }
   return kHostOpenNotOpened;
 }
@@ -202,26 +215,32 @@ CWindowParams CHost::ParamsFrom(const CHostWindowControl& caller, int32_t db) co
 }
 
 int32_t CHost::NewRecordWindow(CHostWindowControl& caller, int32_t db, int32_t kind) {
-  return OpenKind(kind, ParamsFrom(caller, db));
+  caller.m_notOpened.clear();
+  // A window for a new record shows none: the record the asking window shows
+  // (its own record id) must not open a second window on that record.
+  CWindowParams params = ParamsFrom(caller, db);
+  params.props[HostProp_RecordId] = 0;
+  return OpenKind(kind, std::move(params), nullptr, &caller.m_notOpened);
 }
 
 int32_t CHost::OpenWindow(CHostWindowControl& caller, int32_t db, int32_t kind, intptr_t parameter) {
+  caller.m_notOpened.clear();
   if (kind == WindowKind_DocumentList && !caller.DocumentPath().empty()) {
     // A document to be shown, not a list of documents. The path goes with
     // this one request.
     const std::string path = std::exchange(caller.m_path, {});
-    return OpenDocumentFile(path, *m_opener, caller.Owner()) ? kHostOpenDone : kHostOpenNotOpened;
+    return OpenDocumentFile(path, *m_opener, &caller.m_notOpened) ? kHostOpenDone : kHostOpenNotOpened;
   }
   CWindowParams params = ParamsFrom(caller, db);
   params.props[HostProp_RecordId] = 0;
-  if (!IsOneRecordKind(kind) || parameter == 0) return OpenKind(kind, std::move(params));
+  if (!IsOneRecordKind(kind) || parameter == 0) return OpenKind(kind, std::move(params), nullptr, &caller.m_notOpened);
   // One window per listed record.
   const auto* tips = reinterpret_cast<const CSelectTips*>(parameter);
   int opened = 0;
   for (int i = 0; i < tips->GetSize(); ++i) {
     CWindowParams one = params;
     one.props[HostProp_RecordId] = static_cast<int32_t>(tips->GetAt(i));
-    if (OpenKind(kind, std::move(one)) == kHostOpenDone) ++opened;
+    if (OpenKind(kind, std::move(one), nullptr, &caller.m_notOpened) == kHostOpenDone) ++opened;
   }
   return opened > 0 ? kHostOpenDone : kHostOpenNotOpened;
 }
@@ -230,7 +249,8 @@ int32_t CHost::OpenListWindow(CHostWindowControl& caller, int32_t db, int32_t ki
   CWindowParams params = ParamsFrom(caller, db);
   // A list window reads the folder it is to show as its record.
   params.props[HostProp_RecordId] = folderId;
-  return OpenKind(kind, std::move(params));
+  caller.m_notOpened.clear();
+  return OpenKind(kind, std::move(params), nullptr, &caller.m_notOpened);
 }
 
 int32_t CHost::SendToOrganizer(CHostWindowControl&, int32_t db, intptr_t selectTips) {
@@ -243,8 +263,10 @@ BOOL CHost::WindowClosed(CHostWindowControl& caller) {
   caller.m_closed = true;
   CPlacement placement{caller.Prop(HostProp_WindowLeft), caller.Prop(HostProp_WindowTop),
                        caller.Prop(HostProp_WindowWidth), caller.Prop(HostProp_WindowHeight)};
-  // Most windows tell only where they were; their size is the frame's.
-  if (QWidget* owner = caller.Owner(); owner && placement.width == 0 && placement.height == 0) {
+  // Most windows tell only where they were; their size is the frame's as
+  // the person left it (the size they were opened at still stands in the
+  // properties and would bring every later opening back to the first size).
+  if (QWidget* owner = caller.Owner(); owner && !caller.m_sizeWritten) {
     placement.width = owner->width();
     placement.height = owner->height();
   }

@@ -64,10 +64,12 @@ class CHost {
   // one that was made since the start).
   void SetDatabaseListener(std::function<void(int32_t databaseId)> listener);
 
-  // Opening a window of a kind with the given parameters: 1 opened, 2 not
-  // (the reason went to the error reporter when it was a missing module or
-  // entry point). *status, when given, tells which.
-  int32_t OpenKind(int32_t windowKind, CWindowParams params, ModuleOpenStatus* status = nullptr);
+  // Opening a window of a kind with the given parameters: 1 opened, 2 not.
+  // *status, when given, tells which. When it was a missing module or entry
+  // point, the reason in words goes to *reason when given (the asking
+  // window shows it in its own box), else to the error reporter.
+  int32_t OpenKind(int32_t windowKind, CWindowParams params, ModuleOpenStatus* status = nullptr,
+                   std::string* reason = nullptr);
 
   // The module windows alive now, in creation order.
   std::vector<CHostWindowControl*> Windows() const { return m_windows; }

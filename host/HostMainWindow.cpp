@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -188,7 +189,13 @@ int32_t CHostMainWindow::ShowCalendarSettings(int32_t which) {
 void CHostMainWindow::closeEvent(QCloseEvent* event) {
   const QRect place = geometry();
   HostSettings::WriteMainPlacement({place.left(), place.top(), place.width(), place.height()});
+  // Every window closes through its own path first; then the suite ends.
+  // exit, not quit: quit asks each top-level window once more and gives up
+  // when one refuses, and the module windows refuse a close from outside
+  // their own path, so one window still shown would keep the program
+  // running with no window of its own. (Outside a running loop there is
+  // nothing to end, and exit would make the next dialog's loop end at once.)
   m_host.QueryCloseAll();
   event->accept();
-  QCoreApplication::quit();
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }

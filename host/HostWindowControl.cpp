@@ -26,6 +26,7 @@ void CHostWindowControl::SetProperty(int32_t dispid, int32_t value) {
     case HostProp_DatabaseId: case HostProp_WindowLeft: case HostProp_WindowTop:
     case HostProp_WindowWidth: case HostProp_WindowHeight:
       m_props[dispid] = dispid == HostProp_CreateFlag ? static_cast<int16_t>(value) : value;
+      if ((dispid == HostProp_WindowWidth || dispid == HostProp_WindowHeight) && value != 0) m_sizeWritten = true;
       break;
     default:
       break;  // not a 32-bit property of the control

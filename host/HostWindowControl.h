@@ -39,6 +39,7 @@ class CHostWindowControl : public IHostControl {
   int32_t GetSecretMode(int32_t databaseId) override;
   int32_t ShowCalendarSettings(int32_t which) override;
   int32_t ChangeUIState(int32_t state) override;
+  std::string NotOpenedReason() override { return m_notOpened; }
 
   // The host's view.
   int32_t Kind() const { return Prop(HostProp_WindowKind); }
@@ -59,10 +60,13 @@ class CHostWindowControl : public IHostControl {
   IHostEventTarget* m_target;
   std::map<int32_t, int32_t> m_props;
   std::string m_path;
+  std::string m_notOpened;  // why the last open request was refused (UTF-8)
   QPointer<QWidget> m_owner;
   int32_t m_mask = 0;
   bool m_maskSet = false;
   bool m_closed = false;
+  // The window wrote its own width and height (most write only their place).
+  bool m_sizeWritten = false;
 
   friend class CHost;
 };

@@ -24,7 +24,12 @@ QString WindowKindTitle(int32_t kind) {
     case WindowKind_Search: return QStringLiteral("検索");
     case WindowKind_Launcher: return QStringLiteral("ランチャー");
     case WindowKind_DupCheck: return QStringLiteral("重複チェック");
-    default: return QStringLiteral("ウィンドウ（種類 %1）").arg(kind);
+    case WindowKind_Plan: return QStringLiteral("プラン（１件）");
+    case WindowKind_PlanList: return QStringLiteral("プランリスト");
+    case WindowKind_Milestone: return QStringLiteral("マイルストーン");
+    case WindowKind_DetailPlan: return QStringLiteral("詳細プラン");
+    case WindowKind_Alarm: return QStringLiteral("アラーム");
+    default: return QString();
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the host's window calls each window kind in its list.
+// What the host calls each window kind, in its list and in its messages;
+// empty for a kind the suite does not know.
 #include <cstdint>
 
 class QString;

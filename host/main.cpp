@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
     // The alarm service runs as long as the host does, on every database.
     CHostAlarm alarm(host, &window, databases.AllIds());
     result = app.exec();
+    // What the closing windows handed to deleteLater goes now, while the
+    // modules that made them are still loaded.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   return result;
 }

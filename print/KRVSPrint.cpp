@@ -319,9 +319,11 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
   CPrintLayout* drawing = LayoutOfKind(kind == 18 && option == 1 ? 20 : kind);
   if (!LayoutOfKind(kind) || !drawing || !drawing->PrintsKind(kind == 18 && option == 1 ? 20 : kind)) return kCancelled;
 
+  // The paper is turned as the pages drawn are: a plan list of option 1
+  // prints the landscape pages of kind 20.
+  const bool landscape = pagegeo::IsLandscapeKind(kind == 18 && option == 1 ? 20 : kind);
   std::unique_ptr<CPrintJobDevice> device =
-      m_deviceFactory ? m_deviceFactory(kind)
-                      : std::make_unique<CQPrinterDevice>(m_owner, m_outputFile, pagegeo::IsLandscapeKind(kind));
+      m_deviceFactory ? m_deviceFactory(kind) : std::make_unique<CQPrinterDevice>(m_owner, m_outputFile, landscape);
   if (!device) return kNoPrinter;
 
   CPrintServices& services = GetPrintServices();

@@ -10,6 +10,8 @@
 #include "ULDAObj.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -152,22 +154,43 @@ void CPIMPrintActionList::DrawListPage(CPrintDC* dc, const CPrintRect& design, i
   const CPageMm pg{dc, design, paper, scale};
   CPageStateScope state(dc);
   const double L = pg.L(), T = pg.T(), R = pg.R();
+  // Every column but the memo is as wide as its widest text in the page's
+  // font (its caption, a date), and never narrower than the design's; the
+  // memo takes the rest. So no date runs into the next column.
+  dc->SelectFont(pg.Font(100));
+  const auto widthMm = [&](const std::string& text) {
+    return dc->GetTextWidth(text) / std::max(0.01f, scale) / 100.0 + 2;  // a millimetre each side
+  };
+  const auto columnMm = [&](double design, const std::vector<std::string>& texts) {
+    double w = design;
+    for (const std::string& t : texts) w = std::max(w, widthMm(t));
+    return w;
+  };
+  std::vector<std::string> dates;
+  for (const CPIMTime& d : {CPIMTime(2028, 12, 28, 0, 0, 0), CPIMTime(2000, 10, 30, 0, 0, 0)})
+    dates.push_back(d.Format("%Y/%m/%d"));
+  const double check = columnMm(15, {Sj("チェック"), Sj("レ")});
+  const double priority = columnMm(15, {Sj("重要度"), Sj("緊"), Sj("Ａ")});
+  std::vector<std::string> start = dates, due = dates;
+  start.push_back(Sj("開始日"));
+  due.push_back(Sj("期限日"));
+  const double x1 = check, x2 = x1 + priority, x3 = x2 + columnMm(20, start), x4 = x3 + columnMm(20, due);
   pg.ListFrame(Sj("アクションリスト"),
-               {{0, Sj("チェック")}, {15, Sj("重要度")}, {30, Sj("開始日")}, {50, Sj("期限日")}, {70, Sj("内容")}});
+               {{0, Sj("チェック")}, {x1, Sj("重要度")}, {x2, Sj("開始日")}, {x3, Sj("期限日")}, {x4, Sj("内容")}});
 
   int k = 0;
   for (int i = first; i < first + rows && i < count; ++i) {
     if (!HasRecord(i)) continue;
     const size_t n = static_cast<size_t>(i);
     const double top = T + 7 + 7.0 * k;
-    auto cell = [&](const std::string& text, double x1, double x2) {
-      pg.Text(text, pg.Mm(L + x1, top, L + x2, top + 7), CPrintDC::kCentredCell);
+    auto cell = [&](const std::string& text, double left, double right) {
+      pg.Text(text, pg.Mm(L + left, top, L + right, top + 7), CPrintDC::kCentredCell);
     };
-    if (m_checks[n]) cell(Sj("レ"), 0, 15);
-    cell(PriorityMark(m_priorities[n]), 15, 30);
-    cell(m_startFlags[n] ? m_starts[n].Format("%Y/%m/%d") : std::string(), 30, 50);
-    cell(m_limitFlags[n] ? m_limits[n].Format("%Y/%m/%d") : std::string(), 50, 70);
-    pg.FitText(m_memos[n], pg.Mm(L + 70.5, top, R - 2, top + 7), CPrintDC::kLeftCell);
+    if (m_checks[n]) cell(Sj("レ"), 0, x1);
+    cell(PriorityMark(m_priorities[n]), x1, x2);
+    cell(m_startFlags[n] ? m_starts[n].Format("%Y/%m/%d") : std::string(), x2, x3);
+    cell(m_limitFlags[n] ? m_limits[n].Format("%Y/%m/%d") : std::string(), x3, x4);
+    pg.FitText(m_memos[n], pg.Mm(L + x4 + 0.5, top, R - 2, top + 7), CPrintDC::kLeftCell);
     pg.Line(L, top + 7, R - 2, top + 7);
     ++k;
   }

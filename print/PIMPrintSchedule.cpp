@@ -4,6 +4,7 @@
 #include "DateLabelStyle.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
+#include "HolidayDay.h"
 #include "ReadScope.h"
 #include "KitStatus.h"
 #include "MemoPager.h"
@@ -23,6 +24,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,7 @@ constexpr int kRemarkLines = 10;
 constexpr unsigned kScheduleTitle = CPrintDC::kCenter | CPrintDC::kSingleLine;
 constexpr unsigned kCentredText = CPrintDC::kCenter | CPrintDC::kSingleLine | CPrintDC::kNoPrefix;
 constexpr unsigned kLeftText = CPrintDC::kLeft | CPrintDC::kSingleLine | CPrintDC::kNoPrefix;
+constexpr unsigned kRightText = CPrintDC::kRight | CPrintDC::kSingleLine | CPrintDC::kNoPrefix;
 
 
 // Hundredths of a millimetre to millimetres: lengths are divided into equal
@@ -80,25 +84,12 @@ int GetAnniversaryText(CULDAObj* obj, int32_t db, const CPIMTime& date, std::str
   if (!obj) return -1;
   CFukuroScope folder(*obj, db, FUKURO_ANNIVERSARY);
   if (!folder.IsOpen()) return -1;
-  char key[40];
-  std::snprintf(key, sizeof key, "%2.2d%2.2d%2.2d", date.GetMonth(), (date.GetDay() - 1) / 7 + 1,
-                date.GetDayOfWeek());
   for (;;) {
     if (obj->ReadTip(db, FUKURO_ANNIVERSARY, 1) != KIT_OK) return -1;
     int32_t id = 0;
     obj->GetTipID(&id);
     if (id == 0) return -1;
-    uint16_t kind = 0;
-    if (!obj->GetTipFlag(&kind) || kind != TIPFLAG_ANNIVERSARY) continue;
-    CPIMTime yearly;
-    std::string rule;
-    bool match = false;
-    if (obj->GetDate(yearly)) {
-      match = yearly.GetDay() == date.GetDay() && yearly.GetMonth() == date.GetMonth();
-    } else if (obj->GetDayofWeek(rule)) {
-      match = rule == key;
-    }
-    if (!match) continue;
+    if (!FallsOnDay(*obj, date)) continue;
     std::string name;
     obj->GetMemo(name);
     if (text) *text = name;
@@ -230,38 +221,70 @@ void CPIMPrintSchedule::DrawMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, c
     const double x2 = x1 + Mm(colW) - 1.2;
     auto lineRect = [&](int k) { return pg.Mm(x1, rowTop + Mm(k * lineH), x2, rowTop + Mm((k + 1) * lineH)); };
 
-    int line = 1;
-    int periodLines = 0;
+    // Every entry of the day first, so that a cell that cannot hold them all
+    // can say so on its last line.
     if (obj) periods.DataInit(db, day, day);
-    const int nPeriods = obj ? std::min(periods.GetSize(), kMonthEntries) : 0;
+    std::vector<CPIMPeriodScheduleData::PeriodScheduleData*> periodEntries;
+    for (int i = 0, size = obj ? periods.GetSize() : 0; i < size; ++i) {
+      CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
+      periodEntries.push_back(periods.GetData(&e) == 1 ? e : nullptr);
+    }
+    if (obj) days.DataInit(db, day);
+    std::vector<CPIMDayScheduleData::DayScheduleData*> dayEntries;
+    for (int i = 0, size = obj ? days.GetSize() : 0; i < size; ++i) {
+      CPIMDayScheduleData::DayScheduleData* e = nullptr;
+      dayEntries.push_back(days.GetData(&e) == 1 ? e : nullptr);
+    }
+    const int nPeriods = std::min(static_cast<int>(periodEntries.size()), kMonthEntries);
+    // A hidden period keeps its count, so that the day entries below leave
+    // one empty line for it.
+    const int periodLines = nPeriods;
+    const int nDays = std::min(static_cast<int>(dayEntries.size()) + periodLines, kMonthEntries) - periodLines;
+    int unseen = 0;
+    for (size_t i = static_cast<size_t>(nPeriods); i < periodEntries.size(); ++i)
+      unseen += periodEntries[i] && !IsHidden(periodEntries[i]->secret);
+    for (size_t i = static_cast<size_t>(std::max(nDays, 0)); i < dayEntries.size(); ++i)
+      unseen += dayEntries[i] && !IsHidden(dayEntries[i]->secret);
+    // The day is cut: "他n件" stands at the end of its last line, whose
+    // entry gives way to it.
+    std::string cutMark;
+    int cutWidth = 0;
+    if (unseen > 0) {
+      cutMark = Sj("他") + std::to_string(unseen) + Sj("件");
+      dc->SelectFont(regular);
+      cutWidth = dc->GetTextWidth(cutMark) + Units(0.5);
+    }
+    auto entryRect = [&](int k) {
+      CPrintRect r = lineRect(k);
+      if (k == kMonthEntries && unseen > 0) r.right -= cutWidth;
+      return r;
+    };
+
+    int line = 1;
     dc->SelectFont(boldItalic);
     for (int i = 0; i < nPeriods; ++i) {
-      CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
-      ++periodLines;
-      if (periods.GetData(&e) != 1 || !e) {
+      const CPIMPeriodScheduleData::PeriodScheduleData* e = periodEntries[static_cast<size_t>(i)];
+      if (!e) {
         ++line;
         continue;
       }
-      // A hidden period keeps its count, so that the day entries below
-      // leave one empty line for it.
       if (IsHidden(e->secret)) continue;
-      pg.FitLine(e->memo, lineRect(line++), kLeftText);
+      pg.FitLine(e->memo, entryRect(line++), kLeftText);
     }
     dc->SelectFont(regular);
     line = periodLines + 1;
-    if (obj) days.DataInit(db, day);
-    const int nDays = obj ? std::min(days.GetSize() + periodLines, kMonthEntries) - periodLines : 0;
     for (int i = 0; i < nDays; ++i) {
-      CPIMDayScheduleData::DayScheduleData* e = nullptr;
-      if (days.GetData(&e) != 1 || !e) {
+      const CPIMDayScheduleData::DayScheduleData* e = dayEntries[static_cast<size_t>(i)];
+      if (!e) {
         ++line;
         continue;
       }
       if (IsHidden(e->secret)) continue;
       std::string text = e->memo;
       if (e->startMode == 2) text = PIMTimeFormat("%PIMTIME", e->start) + " " + text;
-      pg.FitLine(text, lineRect(line++), kLeftText);
+      pg.FitLine(text, entryRect(line++), kLeftText);
     }
+    if (unseen > 0) pg.Text(cutMark, lineRect(kMonthEntries), kRightText);
     if (++column == 7) {
       column = 0;
       ++row;

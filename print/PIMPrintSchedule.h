@@ -33,10 +33,10 @@ struct ScheduleLinkCell {
   std::array<std::string, kMaxLinks> texts;
 };
 
-// The name of the anniversary (kind 0x204) that falls on date: a yearly
-// date by day and month, else a weekday rule "MMWWDD" (month, week of the
-// month, weekday 1 Sunday .. 7 Saturday) equal to the date's. The first
-// match in folder order wins. 0 found, -1 none or the folder did not open.
+// The name of the holiday or anniversary that falls on date (HolidayDay.h:
+// a yearly date by day and month, a weekday rule, or a holiday's fixed
+// date). The first match in folder order wins. 0 found, -1 none or the
+// folder did not open.
 int GetAnniversaryText(CULDAObj* obj, int32_t db, const CPIMTime& date, std::string* text);
 
 class CPIMPrintSchedule : public CPrintLayout {

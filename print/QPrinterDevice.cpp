@@ -26,9 +26,11 @@ CQPrinterDevice::CQPrinterDevice(QWidget* owner, const std::string& pdfFile, boo
     m_printer.setResolution(600);
     m_printer.setOutputFileName(QString::fromStdString(m_pdfFile));
     m_printer.setPageSize(QPageSize(QPageSize::A4));
-    m_printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     m_printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
   }
+  // The dialogs start in the layout's orientation: a landscape page laid on
+  // portrait paper would shrink into its top half.
+  m_printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 bool CQPrinterDevice::RunPageSetup() {

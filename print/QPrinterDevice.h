@@ -23,7 +23,8 @@ int PaperCodeOf(const QPageSize& size);
 class CQPrinterDevice : public CPrintJobDevice {
  public:
   // pdfFile empty: where the user sends it, through the dialogs over
-  // owner. Otherwise a PDF file on A4 with no dialog, turned for landscape.
+  // owner, which start turned for landscape. Otherwise a PDF file on A4
+  // with no dialog, turned for landscape.
   CQPrinterDevice(QWidget* owner, const std::string& pdfFile, bool landscape);
   CQPrinterDevice(const CQPrinterDevice&) = delete;
   CQPrinterDevice& operator=(const CQPrinterDevice&) = delete;

@@ -7,6 +7,7 @@
 #include "FilterValue.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
+#include "PictureName.h"
 #include "ShellLink.h"
 #include "Thumbnail.h"
 #include "TipFlag.h"
@@ -70,8 +71,7 @@ std::string CPIMDocData::TargetOf(const std::string& path) {
 }
 
 bool CPIMDocData::IsPicture(const std::string& localPath) const {
-  const std::string ext = PathExtension(Utf8ToCp932(localPath));
-  return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".upf";
+  return IsPictureName(Utf8ToCp932(localPath));
 }
 
 int CPIMDocData::DataInit(int32_t db) {

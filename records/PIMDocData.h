@@ -6,8 +6,8 @@
 //
 // A document names a file in the database's document folder, or a shortcut
 // (".lnk") there that points at the file; only documents whose file (or
-// shortcut target) is a picture (".bmp", ".jpg", ".jpeg", ".upf") and exists
-// are held. A plain file that is a symbolic link stands for its target.
+// shortcut target) is a picture (PictureName.h) and exists are held. A
+// plain file that is a symbolic link stands for its target.
 //
 // State: the document map (day key "YYYYMMDD" to the day's documents) and
 // the picture map, empty (mode 0, window 1901-01-01) or filled for one mode

@@ -3,13 +3,13 @@
 #include "CodePage.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
+#include "HolidayDay.h"
 #include "PeriodFilter.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
 #include "WindowRange.h"
 
-#include <cstdio>
 #include <new>
 
 namespace {
@@ -251,21 +251,13 @@ int CPIMPeriodScheduleExData::ExDataInit(int32_t db, CPIMTime day) {
   if (done != 1) return done;
   CFolderRead read(*m_obj, db, FUKURO_ANNIVERSARY);
   if (!read.IsOpen()) return 0;
-  char rule[40];
-  std::snprintf(rule, sizeof rule, "%2.2d%2.2d%2.2d", day.GetMonth(), (day.GetDay() - 1) / 7 + 1,
-                day.GetDayOfWeek());
   try {
     while (read.Next(1) != 0) {
-      if (!IsRecordKind(*m_obj, TIPFLAG_ANNIVERSARY)) continue;
-      CPIMTime date;
-      std::string theirs;
-      bool match = false;
-      if (m_obj->GetDate(date)) {
-        match = date.GetDay() == day.GetDay() && date.GetMonth() == day.GetMonth();
-      } else if (m_obj->GetDayofWeek(theirs)) {
-        match = theirs == rule;
-      }
-      if (!match) continue;
+      // The holidays dated for one year (the equinox days) stand with the
+      // yearly ones.
+      if (!FallsOnDay(*m_obj, day)) continue;
+      uint16_t kind = TIPFLAG_ANNIVERSARY;
+      m_obj->GetTipFlag(&kind);
       auto e = std::make_unique<PeriodScheduleData>();
       if (!m_obj->GetMemo(e->memo)) break;
       e->start = day;
@@ -275,7 +267,7 @@ int CPIMPeriodScheduleExData::ExDataInit(int32_t db, CPIMTime day) {
       e->pending = 0;
       e->color = 0;
       m_obj->GetTipID(&e->tipID);
-      e->tipFlag = TIPFLAG_ANNIVERSARY;
+      e->tipFlag = kind;
       // Holidays and anniversaries carry no secret mark: never secret.
       e->secret = 0;
       m_entries.push_back(std::move(e));

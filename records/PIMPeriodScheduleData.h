@@ -13,9 +13,10 @@
 // GetData walks the entries overlapping the view range.
 //
 // CPIMPeriodScheduleExData adds to one day's period schedules the holidays
-// and anniversaries (kind 0x204, folder 0x3008) that fall on it, by their
-// date (any year) or their weekday rule (month, week of the month, day of
-// the week).
+// and anniversaries of folder 0x3008 that fall on it (HolidayDay.h): an
+// anniversary (0x204) by its date in any year or its weekday rule, a
+// holiday record (0x203) by its fixed date. Each entry keeps its record's
+// kind.
 #include "ChangeList.h"
 #include "ScheduleEntry.h"
 

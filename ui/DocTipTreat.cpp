@@ -6,6 +6,7 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "PictureName.h"
 #include "ShellLink.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -36,14 +37,6 @@ namespace {
 constexpr int32_t kDocumentLocation = 2;
 // Files we are still writing into the document folder; never taken for documents.
 constexpr const char kPartPrefix[] = ".korv-part-";
-
-bool IsPictureName(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string ext = name.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".upf";
-}
 
 // A CP932 record name for a local base name: characters without a CP932
 // form become '_' ('?' cannot be a trail byte, so the scan is safe).

@@ -136,7 +136,15 @@ bool CPIMDropTarget::eventFilter(QObject* watched, QEvent* event) {
       // Only what the source allows can be answered.
       effect &= static_cast<int32_t>(EffectsOf(e->possibleActions()));
       m_lastEffect = effect;
-      if (effect == 0) {
+      if (effect == 0 && event->type() == QEvent::DragEnter && (m_current->m_dwFlags & m_format)) {
+        // Where the drag comes in is rarely where it is meant to land (the
+        // edge of a shelf row, not its box): a window that takes this kind
+        // keeps the drag, or Qt would give every later move and the drop to
+        // a parent, and answers "not here" until a move reaches a place
+        // that takes it.
+        e->setDropAction(Qt::IgnoreAction);
+        e->accept();
+      } else if (effect == 0) {
         e->ignore();
       } else {
         e->setDropAction(ActionOf(static_cast<uint32_t>(effect)));

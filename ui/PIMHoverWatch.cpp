@@ -1,5 +1,6 @@
 #include "PIMHoverWatch.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QWidget>
 
@@ -7,8 +8,13 @@ CPIMHoverWatch::CPIMHoverWatch(QWidget* watched, std::function<void()> onRest, i
     : QObject(watched), m_onRest(std::move(onRest)) {
   m_timer.setSingleShot(true);
   m_timer.setInterval(delayMs);
-  connect(&m_timer, &QTimer::timeout, this, [this] {
-    if (m_onRest) m_onRest();
+  connect(&m_timer, &QTimer::timeout, this, [this, watched] {
+    // Only where the pointer still rests: a move the window system makes up
+    // for a window shown or hidden elsewhere (a balloon) re-arms the watch
+    // without the pointer coming back.
+    if (!m_onRest || !watched->isVisible()) return;
+    if (!watched->rect().contains(watched->mapFromGlobal(QCursor::pos()))) return;
+    m_onRest();
   });
   watched->setMouseTracking(true);
   watched->installEventFilter(this);

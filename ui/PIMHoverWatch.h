@@ -1,7 +1,9 @@
 #pragma once
 // Watches one widget for the mouse coming to rest on it: when the pointer
-// has entered (or moved within) the widget and stays still for the delay,
-// the callback runs once; a move re-arms it, a press or leaving disarms it.
+// has entered (or moved within) the widget and stays still there for the
+// delay, the callback runs once; a move re-arms it, a press or leaving
+// disarms it, and a pointer that is elsewhere when the delay ends runs
+// nothing.
 // The library's controls use it to ask their owners for balloon tips.
 #include <QObject>
 #include <QTimer>

@@ -3,12 +3,15 @@
 #include "CodePage.h"
 #include "DocFileName.h"
 #include "DocTipTreat.h"
+#include "KeepListDragDrop.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Opelix.h"
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMDropTarget.h"
+#include "PIMFont.h"
+#include "QuenbyApp.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WindowMessages.h"
@@ -66,9 +69,14 @@ bool IsPicturePath(const std::string& path) {
 }  // namespace
 
 CPIMList::CPIMList() {
+  // The suite's own font holds the Latin letters and the Japanese alike:
+  // with the desktop's Latin font the Japanese of a row came from a smaller
+  // fallback, and a schedule's row looked smaller than a file name's.
+  setFont(GetPartsApp()->GetAppFont(1)->Font());
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setDragEnabled(true);
   setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   setDropIndicatorShown(false);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::CopyAction);
@@ -81,11 +89,12 @@ CPIMList::CPIMList() {
 CPIMList::~CPIMList() = default;
 
 BOOL CPIMList::Create(CULDAObj* obj, int32_t db, QWidget* parent, const QRect& rect, UINT id, DWORD style,
-                      DWORD /*flags*/) {
+                      DWORD flags) {
   if (!obj || !parent) return FALSE;
   m_pObj = obj;
   m_db = db;
   m_owner = parent;
+  m_givenOrder = (flags & kFlagGivenOrder) != 0;
   setParent(parent);
   setGeometry(rect);
   setObjectName(QStringLiteral("PIMList%1").arg(id));
@@ -163,18 +172,30 @@ void CPIMList::DeleteAllItems() {
 void CPIMList::ChangeViewStyle(int style) {
   if (style != kStyleSmall && style != kStyleList && style != kStyleMedium) return;
   m_style = style;
-  if (style == kStyleList) {
-    setViewMode(QListView::ListMode);
-    setIconSize(QSize(16, 16));
-    setWordWrap(false);
-  } else {
-    setViewMode(QListView::IconMode);
-    const int side = style == kStyleMedium ? 64 : 32;
-    setIconSize(QSize(side, side));
-    setGridSize(QSize(side * 2 + 16, side + 36));
-    setWordWrap(true);
-    setMovement(QListView::Static);
-    setResizeMode(QListView::Adjust);
+  {
+    // The list gives and takes in every style.
+    CKeepListDragDrop keep(this);
+    if (style == kStyleList) {
+      // Every property an icon style set goes back to a list's: once set,
+      // Qt keeps them through a change of view mode.
+      setViewMode(QListView::ListMode);
+      setGridSize(QSize());
+      setFlow(QListView::TopToBottom);
+      setWrapping(false);
+      setResizeMode(QListView::Fixed);
+      setIconSize(QSize(16, 16));
+      setWordWrap(false);
+    } else {
+      setViewMode(QListView::IconMode);
+      const int side = style == kStyleMedium ? 64 : 32;
+      setIconSize(QSize(side, side));
+      setGridSize(QSize(side * 2 + 16, side + 36));
+      setFlow(QListView::LeftToRight);
+      setWrapping(true);
+      setWordWrap(true);
+      setMovement(QListView::Static);
+      setResizeMode(QListView::Adjust);
+    }
   }
   Refill();
 }
@@ -225,8 +246,11 @@ void CPIMList::Refill() {
   clear();
   const int side = iconSize().width();
   QFileIconProvider icons;
-  for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-    if (!it->shown) continue;
+  std::vector<const Entry*> order;
+  for (const Entry& e : m_entries)
+    if (e.shown) order.push_back(&e);
+  if (!m_givenOrder) std::reverse(order.begin(), order.end());
+  for (const Entry* it : order) {
     auto* row = new QListWidgetItem(it->text);
     row->setData(Qt::UserRole, it->id);
     QIcon icon;

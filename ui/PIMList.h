@@ -1,11 +1,15 @@
 #pragma once
 // The record list bound to a database: the link lists of the entry, card,
 // memo and action windows, the remarks pane and the board. It shows records
-// by id, newest first (the last id given at the top), each with its kind's
-// icon (a thumbnail for a picture document in the icon styles) and its
-// one-line text. In secret mode 1 the records marked secret are not shown,
-// but stay in the list's ids: GetSelectTips hands back every id given, so a
-// caller that rebuilds its links from it keeps the hidden ones.
+// by id, each with its kind's icon (a thumbnail for a picture document in
+// the icon styles) and its one-line text. The order is the caller's choice
+// at Create: the ids as given, first at the top (list flag kFlagGivenOrder,
+// for lists whose stored order means something), or else newest first (the
+// last id given at the top). In secret mode 1 the records marked secret are
+// not shown, but stay in the list's ids: GetSelectTips hands back every id
+// given, so a caller that rebuilds its links from it keeps the hidden ones.
+// Every view style gives drags and takes drops; every row is drawn in the
+// application's font 1.
 //
 // It tells its owner (the parent given to Create) by MsgId, wParam = the
 // list: 42 Delete key, 43 a drag of its items begins, 44 selection changed
@@ -39,13 +43,16 @@ class CPIMList : public QListWidget {
   static constexpr int kDropSameDB = 1;
   static constexpr int kDropOtherDB = 2;
   static constexpr int kDropFiles = 3;
+  // List flag of Create: the rows in the order the ids were given.
+  static constexpr DWORD kFlagGivenOrder = 0x200;
 
   CPIMList();
   ~CPIMList() override;
 
   // Binds the list and places it in parent (which receives its notices).
   // style and flags are the caller's window style and list flags; the list
-  // takes WS_VISIBLE (or a style of 0) as "show".
+  // takes WS_VISIBLE (or a style of 0) as "show" and kFlagGivenOrder as
+  // its order.
   BOOL Create(CULDAObj* obj, int32_t db, QWidget* parent, const QRect& rect, UINT id, DWORD style, DWORD flags);
 
   void SetSecretMode(int mode);
@@ -53,13 +60,14 @@ class CPIMList : public QListWidget {
   void SetDBID(int32_t db);
   int32_t GetDBID() const { return m_db; }
 
-  // Replaces the ids (in the caller's order: the last is shown at the top).
+  // Replaces the ids (in the caller's order, shown as Create chose).
   void SetSelectTips(const CSelectTips* ids);
   // Every id of the list, hidden or not, in the order given.
   void GetSelectTips(CSelectTips* ids) const;
   // The selected ids.
   void GetSelectItems(CSelectTips* ids) const;
-  // Reads the record (any folder) and adds it at the top; an id the list holds already is not added twice.
+  // Reads the record (any folder) and adds it after the others (at the top
+  // of a newest-first list); an id the list holds already is not added twice.
   void AddTipID(int32_t id);
   void DeleteTipID(int32_t id);
   void DeleteSelectItems();
@@ -127,5 +135,6 @@ class CPIMList : public QListWidget {
   QObject* m_owner = nullptr;
   int m_secretMode = 0;
   int m_style = kStyleList;
+  bool m_givenOrder = false;
   std::vector<Entry> m_entries;  // in the order given: oldest first
 };

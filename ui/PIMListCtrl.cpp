@@ -39,12 +39,7 @@ class CPIMListDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     CPIMListCtrl::CPIMListCtrlDataType* row = m_list->m_model->At(index.row());
     if (m_icons) {
-      QStyledItemDelegate::paint(painter, option, index);
-      const QSize size = m_list->m_imageSize;
-      const QRect image(option.rect.x() + (option.rect.width() - size.width()) / 2, option.rect.y() + 2,
-                        size.width(), size.height());
-      CPIMDC dc(painter);
-      m_list->DrawIcon(index.row(), row, image, &dc);
+      PaintIconCell(painter, option, index, row);
       return;
     }
     if (index.column() == 0 || index.column() == 1) {
@@ -57,6 +52,43 @@ class CPIMListDelegate : public QStyledItemDelegate {
       return;
     }
     QStyledItemDelegate::paint(painter, option, index);
+  }
+
+  // An icon cell: the picture at the top, centred, and under it the row's
+  // label (its first text column) on one line, cut with an ellipsis when it
+  // is wider than the cell.
+  void PaintIconCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                     CPIMListCtrl::CPIMListCtrlDataType* row) const {
+    QStyleOptionViewItem panel = option;
+    initStyleOption(&panel, index);
+    const QString label = panel.text;
+    panel.text.clear();
+    panel.features.setFlag(QStyleOptionViewItem::HasDisplay, false);
+    const QStyle* style = panel.widget ? panel.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, panel.widget);
+    const QSize size = m_list->m_imageSize;
+    const QRect image(option.rect.x() + (option.rect.width() - size.width()) / 2, option.rect.y() + 2, size.width(),
+                      size.height());
+    CPIMDC dc(painter);
+    m_list->DrawIcon(index.row(), row, image, &dc);
+    if (label.isEmpty()) return;
+    const QRect line(option.rect.x() + 2, image.bottom() + 3, option.rect.width() - 4, option.fontMetrics.height() + 2);
+    const QString shown = option.fontMetrics.elidedText(label, Qt::ElideRight, line.width());
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    const QVariant colour = index.data(Qt::ForegroundRole);
+    painter->save();
+    painter->setFont(option.font);
+    if (selected) {
+      // A selected item's label stands on the selection's colour.
+      const int width = std::min(line.width(), option.fontMetrics.horizontalAdvance(shown) + 4);
+      painter->fillRect(QRect(line.x() + (line.width() - width) / 2, line.y(), width, line.height()),
+                        option.palette.color(QPalette::Highlight));
+    }
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                             : colour.canConvert<QColor>() ? colour.value<QColor>()
+                                                           : option.palette.color(QPalette::Text));
+    painter->drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, shown);
+    painter->restore();
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -629,6 +661,9 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: {
       if (watched != view) break;
       auto* key = static_cast<QKeyEvent*>(event);
+      // End goes to the list's real end: the rows still to come are read
+      // first, then the view moves as it would.
+      if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_End && m_reader) FinishReading();
       UINT vk = 0;
       if (key->key() == Qt::Key_Delete) vk = VK_DELETE;
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) vk = VK_RETURN;

@@ -6,7 +6,9 @@
 // How the answers combine (CPIMDropTarget): over the window, OnDragOver's
 // effect is taken when it is not -1; with -1 the target offers the
 // source's proposed effect when the payload matches the drop format, and
-// none otherwise. A drop reaches OnDropOperation only where the last
+// none otherwise. A window keeps a drag of a kind it takes from where it
+// enters, even where the answer there is none, so that its answers at the
+// later moves count. A drop reaches OnDropOperation only where the last
 // drag-over answer was not none. The effect the handler leaves in
 // m_dwEffect (when it sets one) stays in the drop record for the source;
 // the drag ends with that effect when the source allowed it, otherwise

@@ -3,6 +3,7 @@
 #include "ByteLimit.h"
 #include "CodePage.h"
 #include "MsgId.h"
+#include "MultiLineText.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -143,14 +144,13 @@ void CPimEdit::OnEdited() {
 }
 
 void CPimEdit::SetWindowText(const std::string& text) {
-  QString t = FromCp932(text);
-  if (m_plain) t = FromCrLf(t);
+  const QString t = m_plain ? TypedTextOf(text) : FromCp932(text);
   m_last = t;
   SetEditorText(t, 0);
   Q_EMIT changed();
 }
 
-std::string CPimEdit::GetWindowText() const { return ToCp932(m_plain ? ToCrLf(Text()) : Text()); }
+std::string CPimEdit::GetWindowText() const { return m_plain ? RecordTextOf(Text()) : ToCp932(Text()); }
 
 int CPimEdit::GetWindowTextLength() const { return static_cast<int>(GetWindowText().size()); }
 

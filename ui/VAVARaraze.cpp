@@ -4,10 +4,13 @@
 #include "MessageTable.h"
 #include "NumberedBox.h"
 #include "TextBox.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QRect>
 
 #include <string>
 
@@ -56,14 +59,29 @@ QMessageBox::Icon IconOf(const CBoxRequest& r) {
   return QMessageBox::Information;
 }
 
-int RunBox(QWidget* owner, const CBoxRequest& r) {
+// A box that, once it knows its size, stands beside the field it asks about.
+class CFieldBox : public QMessageBox {
+ public:
+  CFieldBox(QWidget* owner, const QWidget* field) : QMessageBox(owner), m_field(field) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (m_field && m_field->isVisible()) MoveBesideArea(this, QRect(m_field->mapToGlobal(QPoint(0, 0)), m_field->size()));
+  }
+
+ private:
+  QPointer<const QWidget> m_field;
+};
+
+int RunBox(QWidget* owner, const CBoxRequest& r, const QWidget* field) {
   if (const BoxAnswerer& answerer = CurrentBoxAnswerer()) return answerer(r);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     // A process without windows: the text still reaches the error output.
     qWarning("Korvastel: %s", Cp932ToUtf8(r.text).c_str());
     return r.defaultButton;
   }
-  QMessageBox box(owner);
+  CFieldBox box(owner, field);
   box.setWindowTitle(r.caption.empty() ? QStringLiteral("Korvastel") : FromCp932(r.caption));
   box.setIcon(IconOf(r));
   box.setText(FromCp932(r.text));
@@ -109,7 +127,7 @@ int VAVARaraze::Show(int number, BoxKind kind, UINT type, const std::string& tex
   r.caption = m_caption;
   for (const char* extra : {text1, text2})
     if (extra && *extra) r.text += std::string("\n") + extra;
-  return RunBox(m_owner, r);
+  return RunBox(m_owner, r, m_field);
 }
 
 int VAVARaraze::ShowNumbered(int number, BoxKind kind, UINT type, const char* text1, const char* text2) {

@@ -33,6 +33,9 @@ class VAVARaraze {
   explicit VAVARaraze(QWidget* owner = nullptr);
   // The caption of the boxes that follow (CP932); empty: "Korvastel".
   void SetCaption(const std::string& caption) { m_caption = caption; }
+  // The boxes that follow ask about field: they stand beside it, where the
+  // user still sees what is to be corrected, instead of over it.
+  void KeepClearOf(const QWidget* field) { m_field = field; }
 
   // ---- boxes by number
   int WarnMessageBox(int number, UINT type = MB_OK, const char* text1 = nullptr, const char* text2 = nullptr);
@@ -78,4 +81,5 @@ class VAVARaraze {
 
   QWidget* m_owner;
   std::string m_caption;
+  const QWidget* m_field = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "CallerKind.h"
 #include "ColumnMapModel.h"
 #include "ColumnTemplate.h"
 #include "CsvTestUtil.h"
@@ -66,10 +67,28 @@ TEST(ExportWays, AttributeNames) {
   EXPECT_EQ(GetExportAttributeName(2, 8, 3, 0), Sj("月間単位スケジュール（１日／期間両方）"));
   EXPECT_EQ(GetExportAttributeName(2, 9, 2, 0), Sj("記念日データ（月／週／曜設定のみ）"));
   EXPECT_EQ(GetExportAttributeName(3, 0, -1, 12), Sj("選択データ（12件）"));
+  EXPECT_EQ(GetExportAttributeName(4, 0, -1, 7, 2), Sj("全データ（7件）"));  // all of the caller's list
   EXPECT_EQ(GetExportAttributeName(2, 10, 1, 0), "");
   EXPECT_EQ(GetExportAttributeFolder(3), 0x300Cu);
   EXPECT_EQ(BuildEmptyFolderMessage(2, "db", Sj("メモ")),
             Sj("ﾃﾞｰﾀﾍﾞｰｽ db の メモ にはﾃﾞｰﾀが登録されていません。\nこのままｴｸｽﾎﾟｰﾄを実行することはできません。"));
+}
+
+TEST(CallerKind, TheKindAWindowStartsOnAndTheNameAnExportStartsWith) {
+  struct Case {
+    int way, attribute, callerKind;
+    int startKind;     // the import wizard's first choice, -1 none
+    const char* stem;  // UTF-8
+  } const cases[] = {
+      {3, -1, 12, 4, "アドレス帳"},     {4, -1, 11, 4, "アドレス帳"},   {3, -1, 14, 2, "メモ"},
+      {3, -1, 10, 3, "アクションリスト"}, {4, -1, 8, 0, "スケジュール"}, {4, -1, 18, 5, "プラン"},
+      {4, -1, 3, -1, "情報ボード"},      {4, -1, 21, -1, "書類"},       {4, -1, 16, -1, "ファイルボックス"},
+      {1, 1, 12, 4, "期間スケジュール"},  {2, 9, 0, -1, "記念日"},       {3, -1, 15, -1, "エクスポート"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AttributeOfCallerKind(c.callerKind), c.startKind) << c.callerKind;
+    EXPECT_EQ(ExportFileStem(c.way, c.attribute, c.callerKind), Sj(c.stem)) << c.way << " " << c.callerKind;
+  }
 }
 
 TEST(ExportFileName, ForbiddenCharacters) {
@@ -110,7 +129,9 @@ TEST(ExportFileName, ExtensionsPerWay) {
     EXPECT_EQ(path, c.out);
   }
   EXPECT_EQ(GetConvertDefaultExtension(1), "csv");
-  EXPECT_EQ(GetConvertFileFilter(4), "Korvastel CSV Files (*.kcf);;すべてのﾌｧｲﾙ (*)");
+  // The file dialogs' filters are Japanese, as every text a person sees.
+  EXPECT_EQ(GetConvertFileFilter(3), "CSVﾌｧｲﾙ (*.csv);;すべてのﾌｧｲﾙ (*)");
+  EXPECT_EQ(GetConvertFileFilter(4), "Korvastel CSVﾌｧｲﾙ (*.kcf);;すべてのﾌｧｲﾙ (*)");
 }
 
 TEST(ExportFileName, FilterStrings) {

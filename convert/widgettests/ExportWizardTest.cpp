@@ -17,6 +17,7 @@
 #include "ExportPages.h"
 #include "MsgId.h"
 #include "WorkerTestDb.h"
+#include "HomeScope.h"
 #include "TestEnv.h"
 
 using namespace csvtest;
@@ -41,21 +42,28 @@ class CBoxLog {
 
 class ExportWizardTest : public WorkerDb {
  protected:
+  korvtest::CHomeScope m_home;  // the user's documents folder is the test's
   void Walk(CExportDialog& sheet, int wayRow, int attributeRow, const std::string& target) {
     sheet.show();
     auto* way = static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage));
     way->GetList()->setCurrentRow(wayRow);
     sheet.next();
+    QString kind;
     if (attributeRow >= 0) {
       ASSERT_EQ(sheet.currentId(), CExportDialog::kAttributePage);
-      static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage))
-          ->GetList()
-          ->setCurrentRow(attributeRow);
+      QListWidget* kinds = static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage))->GetList();
+      kinds->setCurrentRow(attributeRow);
+      kind = kinds->currentItem()->text();
       sheet.next();
     }
     ASSERT_EQ(sheet.currentId(), CExportDialog::kFilePage);
     auto* file = static_cast<CExportFileSelectPage*>(sheet.page(CExportDialog::kFilePage));
-    EXPECT_FALSE(sheet.button(QWizard::NextButton)->isEnabled());  // the document folder alone
+    // The file starts in the user's documents folder, named after the kind.
+    if (!kind.isEmpty()) {
+      EXPECT_EQ(file->GetNameEdit()->text(),
+                QString::fromStdString(korvtest::CHomeScope::Documents()) + QLatin1Char('/') + kind + ".csv");
+    }
+    EXPECT_TRUE(sheet.button(QWizard::NextButton)->isEnabled());
     file->GetNameEdit()->clear();
     QTest::keyClicks(file->GetNameEdit(), QString::fromStdString(target));
     ASSERT_TRUE(sheet.button(QWizard::NextButton)->isEnabled());

@@ -13,6 +13,6 @@ int WriteConvertFile(tagWRITECONVINFO* info) {
 int ReadConvertFile(tagREADCONVINFO* info) {
   if (!info) return 0;
   CImportDialog sheet;
-  sheet.DoModal(info->database, info->databaseId, info->host);
+  sheet.DoModal(info->database, info->databaseId, info->host, info->callerKind);
   return 0;
 }

@@ -29,4 +29,5 @@ struct tagREADCONVINFO {
   CULDAObj* database = nullptr;  // the caller's database object
   int32_t databaseId = 0;        // the database to import into
   COstra* host = nullptr;        // opens the summary memo after a finished import
+  int callerKind = 0;            // the caller's window kind: the record kind the wizard starts on (0: the first)
 };

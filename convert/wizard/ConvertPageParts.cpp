@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QWizard>
 
 #include "CodePage.h"
@@ -64,6 +66,13 @@ QString GetDocumentFolderText(CULDAObj* database, int32_t databaseId) {
   if (database) database->GetDBLocation(databaseId, 2, folder);
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return FromCp932(folder);
+}
+
+QString GetUserDocumentsFolderText() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
 }
 
 bool BrowseConvertFile(QWidget* page, int way, bool save, QLineEdit* name) {

@@ -89,7 +89,7 @@ std::string CExportDialog::GetDatabaseName() const {
 }
 
 std::string CExportDialog::GetAttributeName() const {
-  return GetExportAttributeName(m_way, m_attribute, m_dataKind, m_selection ? m_selection->GetSize() : 0);
+  return GetExportAttributeName(m_way, m_attribute, m_dataKind, m_selection ? m_selection->GetSize() : 0, m_scope);
 }
 
 bool CExportDialog::OnUpdateTitle() {

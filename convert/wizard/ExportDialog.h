@@ -40,6 +40,7 @@ class CExportDialog : public QWizard {
   int32_t GetDatabaseId() const { return m_databaseId; }
   void SetAttribKind(int attribute) { m_attribute = attribute; }
   int GetAttribKind() const { return m_attribute; }
+  // The target file's path, in the file system's own bytes.
   void SetFileName(const std::string& path) { m_fileName = path; }
   const std::string& GetFileName() const { return m_fileName; }
   void SetCsvOptions(int checkFilter, int headerLine, int lineBreaks, int quoting);

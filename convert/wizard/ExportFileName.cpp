@@ -57,8 +57,8 @@ int CheckExportFileName(const std::string& name, std::string* fullPath) {
 }
 
 std::string GetConvertFileFilter(int way) {
-  if (way % 2 == 1) return "CSV Files (*.csv);;すべてのﾌｧｲﾙ (*)";
-  return "Korvastel CSV Files (*.kcf);;すべてのﾌｧｲﾙ (*)";
+  if (way % 2 == 1) return "CSVﾌｧｲﾙ (*.csv);;すべてのﾌｧｲﾙ (*)";
+  return "Korvastel CSVﾌｧｲﾙ (*.kcf);;すべてのﾌｧｲﾙ (*)";
 }
 
 std::string GetConvertDefaultExtension(int way) { return way % 2 == 1 ? "csv" : "kcf"; }

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "CallerKind.h"
 #include "CodePage.h"
 #include "ConversionRunner.h"
 #include "ExportCollect.h"
@@ -174,6 +176,15 @@ int CExportAttribSelectPage::nextId() const { return CExportDialog::kFilePage; }
 
 // ---------------------------------------------------------------- file page
 
+namespace {
+
+// The target is a path of this system (its own bytes, as the file system
+// takes them); what the user reads of it in a box is CP932.
+std::string LocalPath(const QString& typed) { return QFile::encodeName(typed).toStdString(); }
+std::string ShownPath(const std::string& path) { return ToCp932(QFile::decodeName(QByteArray::fromStdString(path))); }
+
+}  // namespace
+
 CExportFileSelectPage::CExportFileSelectPage(CExportDialog* sheet)
     : m_sheet(sheet), m_start(std::make_unique<CPIMPopCal>()), m_end(std::make_unique<CPIMPopCal>()) {
   setTitle(QString::fromUtf8(kExportTitle));
@@ -246,10 +257,16 @@ CExportFileSelectPage::~CExportFileSelectPage() = default;
 QRadioButton* CExportFileSelectPage::GetRadio(int id) const { return m_radios[id]; }
 
 void CExportFileSelectPage::initializePage() {
-  if (!m_initialised) {
-    // Starts in the database's document folder; a folder alone has no file
-    // name, so Next waits until one is typed or chosen.
-    m_name->setText(GetDocumentFolderText(m_sheet->GetDatabaseObject(), m_sheet->GetDatabaseId()));
+  // The file starts in the user's documents folder, named after what is
+  // exported; while the user has not named it, a kind chosen again on the
+  // pages before renames it.
+  const int way = m_sheet->GetWay();
+  const QString suggested = GetUserDocumentsFolderText() +
+                            FromCp932(ExportFileStem(way, m_sheet->GetAttribKind(), m_sheet->GetCallerKind())) +
+                            QLatin1Char('.') + QString::fromUtf8(GetConvertDefaultExtension(way).c_str());
+  if (!m_initialised || m_name->text() == m_suggested) {
+    m_name->setText(suggested);
+    m_suggested = suggested;
     m_initialised = true;
   }
   LayOut();
@@ -257,11 +274,11 @@ void CExportFileSelectPage::initializePage() {
 }
 
 bool CExportFileSelectPage::isComplete() const {
-  return CheckExportFileName(ToCp932(m_name->text())) == kExportNameUsable;
+  return CheckExportFileName(LocalPath(m_name->text())) == kExportNameUsable;
 }
 
 void CExportFileSelectPage::OnNameEdited() {
-  if (CheckExportFileName(ToCp932(m_name->text())) == kExportNameForbidden) {
+  if (CheckExportFileName(LocalPath(m_name->text())) == kExportNameForbidden) {
     VAVARaraze(this).TmpErrorMessageBox(Sj("ﾌｧｲﾙ名には次の文字は使えません。\n \t\\ / : . ; * ? \" < > |"),
                                         MB_OK | MB_ICONSTOP);
     m_name->setFocus();
@@ -309,7 +326,7 @@ bool CExportFileSelectPage::validatePage() {
   const int attribute = m_sheet->GetAttribKind();
   VAVARaraze boxes(this);
   std::string target;
-  if (CheckExportFileName(ToCp932(m_name->text()), &target) != kExportNameUsable) {
+  if (CheckExportFileName(LocalPath(m_name->text()), &target) != kExportNameUsable) {
     boxes.TmpErrorMessageBox(Sj("ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙが作成できません。\nﾄﾞﾗｲﾌﾞが書き込み可能になっているか、ﾌｧｲﾙ名に"
                                 "間違いがないかを確認してください。"));
     return false;
@@ -329,13 +346,13 @@ bool CExportFileSelectPage::validatePage() {
   std::error_code ec;
   const bool exists = std::filesystem::exists(target, ec);
   if (m_nameTyped && exists) {
-    if (boxes.TmpWarnMessageBox(target + Sj("\nこのﾌｧｲﾙは既に存在しています。\n\nﾌｧｲﾙを置き換えますか？"),
+    if (boxes.TmpWarnMessageBox(ShownPath(target) + Sj("\nこのﾌｧｲﾙは既に存在しています。\n\nﾌｧｲﾙを置き換えますか？"),
                                 MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON1) != IDYES)
       return false;
   }
   m_nameTyped = false;
   if (exists && ::access(target.c_str(), R_OK | W_OK) != 0) {
-    boxes.TmpErrorMessageBox(Sj("ﾌｧｲﾙ \"") + target +
+    boxes.TmpErrorMessageBox(Sj("ﾌｧｲﾙ \"") + ShownPath(target) +
                                  Sj("\" へｱｸｾｽできません。\nﾗｲﾄﾌﾟﾛﾃｸﾄされていないかまたはﾌｧｲﾙが使用中でないか確認して"
                                     "ください。"),
                              MB_OK | MB_ICONSTOP);
@@ -415,7 +432,7 @@ void CExportSummary::Fill(const CExportDialog* sheet) {
   const int way = sheet->GetWay();
   Show(sheet->GetDatabaseName(), sheet->GetAttributeName(),
        way == 1 || way == 3 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"),
-       FromCp932(sheet->GetFileName()));
+       QFile::decodeName(QByteArray::fromStdString(sheet->GetFileName())));
 }
 
 // ------------------------------------------------------------- confirm page

@@ -92,6 +92,7 @@ class CExportFileSelectPage : public QWizardPage {
   std::unique_ptr<CPIMPopCal> m_end;
   bool m_nameTyped = true;
   bool m_initialised = false;
+  QString m_suggested;  // the name the page put in, until the user changes it
 };
 
 // The four texts the confirm, progress and result pages show.

@@ -97,11 +97,11 @@ uint32_t GetExportAttributeFolder(int attribute) {
   return kAttributes[attribute].folder;
 }
 
-std::string GetExportAttributeName(int way, int attribute, int dataKind, int selectionCount) {
+std::string GetExportAttributeName(int way, int attribute, int dataKind, int selectionCount, int scope) {
   if (way == 3 || way == 4) {
     char count[32];
     std::snprintf(count, sizeof count, "%d", selectionCount);
-    return Sj("選択データ（") + count + Sj("件）");
+    return Sj(scope == 2 ? "全データ（" : "選択データ（") + count + Sj("件）");
   }
   if (way != 1 && way != 2) return {};
   if (attribute >= 0 && attribute <= 5) return GetExportAttributeText(attribute);

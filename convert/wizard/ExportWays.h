@@ -38,8 +38,10 @@ std::string GetExportAttributeText(int attribute);
 // The folder counted for records of attribute 0-5, 0 for the others.
 uint32_t GetExportAttributeFolder(int attribute);
 
-// The name of what is being exported, shown on every later page.
-std::string GetExportAttributeName(int way, int attribute, int dataKind, int selectionCount);
+// The name of what is being exported, shown on every later page. Ways 3
+// and 4 name the caller's records: the selected ones (scope 1) or all of its
+// list's (scope 2), with their count.
+std::string GetExportAttributeName(int way, int attribute, int dataKind, int selectionCount, int scope = 1);
 
 // The message when the folder of the chosen kind is empty: way 1 asks
 // whether to go on, way 2 refuses.

@@ -1,5 +1,6 @@
 #include "ImportDialog.h"
 
+#include "CallerKind.h"
 #include "CodePage.h"
 #include "ExportWays.h"
 #include "ImportPages.h"
@@ -19,11 +20,14 @@ CImportDialog::CImportDialog() {
 
 CImportDialog::~CImportDialog() = default;
 
-void CImportDialog::Setup(CULDAObj* database, int32_t databaseId, COstra* host) {
+void CImportDialog::Setup(CULDAObj* database, int32_t databaseId, COstra* host, int callerKind) {
   m_database = database;
   m_databaseId = databaseId;
   m_host = host;
   if (m_pagesBuilt) return;
+  // The kinds listed are 0 to 4; the caller's own one is chosen first.
+  const int own = AttributeOfCallerKind(callerKind);
+  m_attribute = own >= 0 && own <= 4 ? own : 0;
   setPage(kWayPage, new CImportWaySelectPage(this));
   setPage(kAttributePage, new CImportAttribSelectPage(this));
   setPage(kFilePage, new CImportFileSelectPage(this));
@@ -35,8 +39,8 @@ void CImportDialog::Setup(CULDAObj* database, int32_t databaseId, COstra* host) 
   m_pagesBuilt = true;
 }
 
-int CImportDialog::DoModal(CULDAObj* database, int32_t databaseId, COstra* host) {
-  Setup(database, databaseId, host);
+int CImportDialog::DoModal(CULDAObj* database, int32_t databaseId, COstra* host, int callerKind) {
+  Setup(database, databaseId, host, callerKind);
   const int result = exec();
   OpenRecordAfterFinish(result);
   return result;

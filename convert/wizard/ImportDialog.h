@@ -21,8 +21,10 @@ class CImportDialog : public QWizard {
   CImportDialog();
   ~CImportDialog() override;
 
-  void Setup(CULDAObj* database, int32_t databaseId, COstra* host);
-  int DoModal(CULDAObj* database, int32_t databaseId, COstra* host);
+  // callerKind: the caller's window kind; the record kind list starts on
+  // the caller's own kind (the first for a window of no one kind).
+  void Setup(CULDAObj* database, int32_t databaseId, COstra* host, int callerKind = 0);
+  int DoModal(CULDAObj* database, int32_t databaseId, COstra* host, int callerKind = 0);
 
   CULDAObj* GetDatabaseObject() const { return m_database; }
   void SetDatabaseId(int32_t id);

@@ -76,7 +76,7 @@ CImportAttribSelectPage::CImportAttribSelectPage(CImportDialog* sheet) : m_sheet
   layout->addWidget(new QLabel(QStringLiteral("変換先の属性を選択してください。"), this));
   m_list = new QListWidget(this);
   for (int a = 0; a <= 4; ++a) m_list->addItem(FromCp932(GetExportAttributeText(a)));
-  m_list->setCurrentRow(0);
+  m_list->setCurrentRow(std::clamp(sheet->GetAttribute(), 0, 4));  // the caller's kind
   layout->addWidget(m_list);
   connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { wizard()->next(); });
 }

@@ -14,8 +14,10 @@
 #include "PIMListCtrl.h"
 #include "SelectTips.h"
 #include "SuiteRun.h"
+#include "TamrelCommands.h"
 #include "TestEnv.h"
 #include "ULDAObj.h"
+#include "UserWay.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -55,31 +57,25 @@ T* Named(QWidget* in, const char* name) {
   return in ? in->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }
 
-// Text typed into the focused widget: ASCII as keys, kana and kanji as an
-// input method hands them on.
-void TypeText(const QString& text) {
-  for (const QChar c : text) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    if (c.unicode() < 0x80)
-      QTest::keyClick(focus, c.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
+// A button of the window, pressed with the pointer.
 void PressButton(QWidget* in, const QString& text) {
   for (auto* b : in->findChildren<QPushButton*>())
     if (b->text() == text && b->isVisible()) {
-      QTest::mouseClick(b, Qt::LeftButton);
+      QString why;
+      EXPECT_TRUE(userway::Click(b, b->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
       return;
     }
   ADD_FAILURE() << "no button " << text.toStdString();
 }
 
-void Activate(QWidget* window) {
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+// A field clicked into (its text first selected with Ctrl+A to be replaced), and the text typed.
+void TypeInto(QWidget* field, const QString& text, bool replace = false) {
+  QString why;
+  ASSERT_TRUE(userway::Click(field, field->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  if (replace) {
+    ASSERT_TRUE(userway::PressKeys(field->window(), QKeySequence(Qt::CTRL | Qt::Key_A), &why));
+  }
+  ASSERT_TRUE(userway::TypeText(field->window(), text, &why)) << why.toStdString();
 }
 
 }  // namespace
@@ -91,96 +87,64 @@ CCommandFrame* CScheduleSteps::List() const {
 CPIMListCtrl* CScheduleSteps::Rows() const { return List() ? List()->findChild<CPIMListCtrl*>() : nullptr; }
 
 void CScheduleSteps::OpenList() {
-  ASSERT_EQ(m_run.MainWindow().OpenListed(WindowKind_ScheduleList), kHostOpenDone);
+  ASSERT_NE(OpenFromHost(WindowKind_ScheduleList), nullptr);
   ASSERT_NE(List(), nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(List()));
   ASSERT_NE(Rows(), nullptr);
-}
-
-int32_t CScheduleSteps::FindByMemo(const std::string& memo) {
-  CSelectTips ids;
-  m_run.Outside().GetTipList(m_run.Db(), FUKURO_SCHEDULE, ids);
-  for (int i = 0; i < ids.GetSize(); ++i) {
-    const auto id = static_cast<int32_t>(ids.GetAt(i));
-    std::string text;
-    if (m_run.Outside().GetTip(m_run.Db(), 0, id) == 0 && m_run.Outside().GetMemo(text) && Cp932ToUtf8(text) == memo)
-      return id;
-  }
-  return 0;
 }
 
 void CScheduleSteps::Store(CCommandFrame* entry) {
   QPointer<QWidget> window = entry;
-  Activate(entry);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-  EXPECT_TRUE(WaitFor([&] { return window.isNull() || !window->isVisible(); }));
+  Keys(entry, QKeySequence(Qt::CTRL | Qt::Key_S), "登録");
+  EXPECT_TRUE(Closed(window));
 }
 
 int32_t CScheduleSteps::NewEntry(const QDate& day, const std::string& memo) {
-  Activate(List());
-  List()->MenuAction(57723)->trigger();  // ﾌｧｲﾙ > 新規作成
-  auto* entry = static_cast<CCommandFrame*>(m_run.LastWindow(WindowKind_ScheduleEntry));
+  Menu(List(), ListCmd_New, "新規作成");
+  auto* entry = static_cast<CCommandFrame*>(AwaitWindow(WindowKind_ScheduleEntry));
   EXPECT_NE(entry, nullptr);
   if (!entry) return 0;
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(entry));
   EXPECT_NE(entry->frameGeometry().topLeft(), List()->frameGeometry().topLeft());
   QWidget* form = Form(entry);
-  // The day, picked on the date box's calendar.
-  QTest::mouseClick(Named<QComboBox>(form, "startDate"), Qt::LeftButton);
+  // The day, picked on the date box's calendar: the month turned with the
+  // keys, the day taken with Return.
+  auto* date = Named<QComboBox>(form, "startDate");
+  QString why;
+  EXPECT_TRUE(userway::Click(date, date->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   QWidget* popup = QApplication::activePopupWidget();
   auto* calendar = popup ? popup->findChild<QCalendarWidget*>() : nullptr;
   EXPECT_NE(calendar, nullptr);
   if (!calendar) return 0;
-  calendar->setCurrentPage(day.year(), day.month());
-  calendar->setSelectedDate(day);
-  QTest::keyClick(calendar->findChild<QAbstractItemView*>(), Qt::Key_Return);
+  while (calendar->selectedDate().addMonths(1) <= day)
+    userway::PressKeys(entry, QKeySequence(Qt::Key_PageDown));
+  while (calendar->selectedDate() < day) userway::PressKeys(entry, QKeySequence(Qt::Key_Right));
+  while (calendar->selectedDate() > day) userway::PressKeys(entry, QKeySequence(Qt::Key_Left));
+  EXPECT_EQ(calendar->selectedDate(), day);
+  userway::PressKeys(entry, QKeySequence(Qt::Key_Return));
   // The times, typed as a person does: Tab from the hour to the minute.
-  Activate(entry);
-  Named<QLineEdit>(form, "startHour")->setFocus();
-  TypeText(QStringLiteral("09"));  // two digits take the focus on to the minute
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  TypeText(QStringLiteral("30"));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  TypeText(QStringLiteral("1030"));
+  TypeInto(Named<QLineEdit>(form, "startHour"), QStringLiteral("09"));  // two digits go on to the minute
+  Keys(entry, QKeySequence(Qt::Key_Tab), "Tab");
+  Type(entry, QStringLiteral("30"));
+  Keys(entry, QKeySequence(Qt::Key_Tab), "Tab");
+  Type(entry, QStringLiteral("1030"));
   EXPECT_EQ(Named<QLineEdit>(form, "startMinute")->text(), QStringLiteral("30"));
   EXPECT_EQ(Named<QLineEdit>(form, "endHour")->text(), QStringLiteral("10"));
-  Named<QPlainTextEdit>(form, "memo")->setFocus();
-  TypeText(QString::fromStdString(memo));
+  TypeInto(Named<QPlainTextEdit>(form, "memo"), QString::fromStdString(memo));
   Store(entry);
-  const int32_t id = FindByMemo(memo);
+  const int32_t id = FindByMemo(FUKURO_SCHEDULE, memo);
   EXPECT_NE(id, 0) << memo;
   CPIMTime start;
   int mode = 0;
   EXPECT_EQ(m_run.Outside().GetTip(m_run.Db(), 0, id), 0);
   EXPECT_TRUE(m_run.Outside().GetStartTime(start, &mode));
   EXPECT_EQ(start.Format("%Y/%m/%d %H:%M"), day.toString(QStringLiteral("yyyy/MM/dd")).toStdString() + " 09:30");
-  EXPECT_TRUE(WaitFor([&] {
-    for (int row = 0; row < Rows()->GetItemCount(); ++row)
-      if (Rows()->GetTipID(row) == id) return true;
-    return false;
-  }));
+  EXPECT_GE(RowOf(Rows(), id), 0);
   return id;
 }
 
 CCommandFrame* CScheduleSteps::OpenEntry(int32_t id) {
-  Activate(List());
-  CPIMListCtrl* rows = Rows();
-  int found = -1;
-  EXPECT_TRUE(WaitFor([&] {
-    for (int row = 0; row < rows->GetItemCount() && found < 0; ++row)
-      if (rows->GetTipID(row) == id) found = row;
-    return found >= 0;
-  }));
-  if (found < 0) return nullptr;
-  rows->SetCurSel(found);
-  rows->GetView()->setFocus();
-  QTest::keyClick(rows->GetView(), Qt::Key_Return);
-  auto* entry = static_cast<CCommandFrame*>(m_run.LastWindow(WindowKind_ScheduleEntry));
-  EXPECT_NE(entry, nullptr);
-  if (entry) {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(entry));
-  }
-  return entry;
+  if (!ClickRow(Rows(), id)) return nullptr;
+  Keys(List(), QKeySequence(Qt::Key_Return), "開く");
+  return static_cast<CCommandFrame*>(AwaitWindow(WindowKind_ScheduleEntry));
 }
 
 void CScheduleSteps::SetAlarm(int32_t id, const CPIMTime& rings) {
@@ -188,11 +152,11 @@ void CScheduleSteps::SetAlarm(int32_t id, const CPIMTime& rings) {
   ASSERT_NE(entry, nullptr);
   m_run.WithModal([&] { PressButton(entry, QStringLiteral("ｱﾗｰﾑ")); },
                   [](QWidget* dialog) {
-                    Named<QRadioButton>(dialog, "on")->click();
-                    auto* amount = Named<QLineEdit>(dialog, "amount");
-                    amount->selectAll();
-                    amount->setFocus();
-                    TypeText(QStringLiteral("10"));
+                    QRadioButton* on = Named<QRadioButton>(dialog, "on");
+                    QString why;
+                    EXPECT_TRUE(userway::Click(on, QPoint(6, on->height() / 2), Qt::LeftButton, {}, &why))
+                        << why.toStdString();
+                    TypeInto(Named<QLineEdit>(dialog, "amount"), QStringLiteral("10"), true);
                     Named<QComboBox>(dialog, "unit")->setCurrentIndex(0);  // minutes
                     PressButton(dialog, QStringLiteral("OK"));
                   });
@@ -215,8 +179,14 @@ void CScheduleSteps::SetAlarm(int32_t id, const CPIMTime& rings) {
   }));
   ASSERT_TRUE(WaitFor([&] { return alarm->dialog->isVisible(); }));
   EXPECT_FALSE(m_run.sounds.empty());
-  alarm->dialog->Choice(2)->click();  // もう表示しない
-  QTest::mouseClick(alarm->dialog->OkButton(), Qt::LeftButton);
+  QWidget* never = alarm->dialog->Choice(2);  // もう表示しない
+  QWidget* ok = alarm->dialog->OkButton();
+  QString why;
+  // Under a window manager the notice may open beneath the program's window:
+  // the person brings it to the front first.
+  EXPECT_TRUE(userway::Activate(alarm->dialog, &why)) << why.toStdString();
+  EXPECT_TRUE(userway::Click(never, QPoint(6, never->height() / 2), Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_TRUE(userway::Click(ok, ok->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   EXPECT_TRUE(WaitFor([&] { return service->GetDataFromID(m_run.Db(), id) == nullptr; }));
 }
 
@@ -225,30 +195,21 @@ void CScheduleSteps::Repeat(int32_t id, const QString& last, int copies) {
   CCommandFrame* entry = OpenEntry(id);
   ASSERT_NE(entry, nullptr);
   QPointer<QWidget> window = entry;
-  m_run.WithModal([&] { entry->MenuAction(2033)->trigger(); },  // ﾌｧｲﾙ > 繰り返し登録
+  m_run.WithModal([&] { Menu(entry, EntryCmd_Repeat, "繰り返し登録"); },
                   [&](QWidget* dialog) {
-                    auto* date = Named<QLineEdit>(dialog, "last");
-                    date->selectAll();
-                    date->setFocus();
-                    TypeText(last);
+                    TypeInto(Named<QLineEdit>(dialog, "last"), last, true);
                     PressButton(dialog, QStringLiteral("OK"));
                   });
   EXPECT_EQ(m_run.Count(FUKURO_DAYSCHEDULE), before + copies);
-  if (window) static_cast<CCommandFrame*>(window.data())->RunCommand(32796);  // 閉じる
-  EXPECT_TRUE(WaitFor([&] { return window.isNull() || !window->isVisible(); }));
+  if (window) Menu(static_cast<CCommandFrame*>(window.data()), EntryCmd_Close, "閉じる");
+  EXPECT_TRUE(Closed(window));
 }
 
 void CScheduleSteps::Delete(int32_t id) {
-  Activate(List());
   CPIMListCtrl* rows = Rows();
-  int found = -1;
-  for (int row = 0; row < rows->GetItemCount(); ++row)
-    if (rows->GetTipID(row) == id) found = row;
-  ASSERT_GE(found, 0);
-  rows->SetCurSel(found);
-  rows->GetView()->setFocus();
+  ASSERT_TRUE(ClickRow(rows, id));
   const size_t asked = m_run.boxes.size();
-  QTest::keyClick(rows->GetView(), Qt::Key_Delete);
+  Keys(List(), QKeySequence(Qt::Key_Delete), "削除");
   EXPECT_EQ(m_run.boxes.size(), asked + 1);  // the question, answered yes
   EXPECT_NE(m_run.Outside().GetTip(m_run.Db(), 0, id), 0);
   EXPECT_TRUE(WaitFor([&] {
@@ -271,7 +232,7 @@ void CScheduleSteps::ImportCsv(int rows) {
   }
   const int32_t before = m_run.Count(FUKURO_DAYSCHEDULE);
   bool finished = false;
-  m_run.WithModal([&] { List()->MenuAction(32775)->trigger(); },  // ﾌｧｲﾙ > ｲﾝﾎﾟｰﾄ
+  m_run.WithModal([&] { Menu(List(), ListCmd_Import, "ｲﾝﾎﾟｰﾄ"); },
                   [&](QWidget* modal) {
                     auto* sheet = dynamic_cast<CImportDialog*>(modal);
                     ASSERT_NE(sheet, nullptr);
@@ -335,8 +296,8 @@ void CScheduleSteps::ShowsTwelveHourTimes(int32_t id) {
   EXPECT_EQ(half->currentText(), QStringLiteral("AM"));
   EXPECT_EQ(Named<QLineEdit>(form, "startHour")->text().trimmed(), QStringLiteral("9"));
   EXPECT_EQ(Named<QLineEdit>(form, "startMinute")->text(), QStringLiteral("30"));
-  entry->RunCommand(32796);  // 閉じる: nothing was changed, nothing is asked
-  EXPECT_TRUE(WaitFor([&] { return window.isNull() || !window->isVisible(); }));
+  Menu(entry, EntryCmd_Close, "閉じる");  // nothing was changed, nothing is asked
+  EXPECT_TRUE(Closed(window));
 }
 
 void CScheduleSteps::SecretLeavesTheList(int32_t id) {
@@ -354,4 +315,11 @@ void CScheduleSteps::SecretLeavesTheList(int32_t id) {
   m_run.SetSecretMode(true);
   EXPECT_TRUE(WaitFor([&] { return Rows()->GetItemCount() == shown - 1; }, 120000)) << Rows()->GetItemCount();
   for (int row = 0; row < Rows()->GetItemCount(); ++row) ASSERT_NE(Rows()->GetTipID(row), id);
+}
+
+void CScheduleSteps::PrintList(const std::vector<int32_t>& ids) {
+  for (size_t i = 0; i < ids.size(); ++i)
+    ASSERT_TRUE(ClickRow(Rows(), ids[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier));
+  EXPECT_EQ(Rows()->GetSelectedRows().size(), ids.size());
+  EXPECT_GE(PrintedPages([&] { Menu(List(), ListCmd_PrintList, "選択ﾃﾞｰﾀ(ﾘｽﾄ)印刷"); }, "schedules"), 1);
 }

@@ -3,9 +3,11 @@
 // windows as a person does (keys, clicks, menus, the wizard's pages) and
 // checked from outside the windows.
 #include "PIMTime.h"
+#include "WindowSteps.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CCommandFrame;
 class CImportDialog;
@@ -15,9 +17,9 @@ class QDate;
 class QString;
 class QWidget;
 
-class CScheduleSteps {
+class CScheduleSteps : public CWindowSteps {
  public:
-  explicit CScheduleSteps(CSuiteRun& run) : m_run(run) {}
+  explicit CScheduleSteps(CSuiteRun& run) : CWindowSteps(run) {}
 
   // The schedule list, opened from the program's window.
   void OpenList();
@@ -32,6 +34,9 @@ class CScheduleSteps {
   void Repeat(int32_t id, const QString& last, int copies);
   // The entry deleted from the list with the Delete key.
   void Delete(int32_t id);
+  // The entries picked in the list (the first clicked, the others with
+  // Ctrl) printed as a list into a PDF file.
+  void PrintList(const std::vector<int32_t>& ids);
   // A plain CSV file of rows one-day entries, imported through the wizard
   // from the list's menu.
   void ImportCsv(int rows);
@@ -48,10 +53,7 @@ class CScheduleSteps {
   CCommandFrame* OpenEntry(int32_t id);
   // Stores the entry window with Ctrl+S and waits for it to close.
   void Store(CCommandFrame* entry);
-  int32_t FindByMemo(const std::string& memo);
   // The import wizard's pages: the way, the kind, the file, the columns
   // paired with the fields, the run; it ends on the result page.
   void DriveImport(CImportDialog* sheet, const std::string& path, int rows);
-
-  CSuiteRun& m_run;
 };

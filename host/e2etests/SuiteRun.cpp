@@ -28,7 +28,8 @@ CSuiteRun::~CSuiteRun() {
 bool CSuiteRun::Start() {
   m_oldPlayer = SetWavePlayer(std::make_unique<alarmtest::CRecordingPlayer>(sounds));
   m_oldAnswerer = SetBoxAnswerer([this](const CBoxRequest& r) {
-    boxes.push_back(r.number ? std::to_string(r.number) : Cp932ToUtf8(r.text));
+    // A numbered box by its number, and its words after it.
+    boxes.push_back(r.number ? std::to_string(r.number) + " " + Cp932ToUtf8(r.text) : Cp932ToUtf8(r.text));
     return (r.type & 0xF) == MB_YESNO || (r.type & 0xF) == MB_YESNOCANCEL ? IDYES : r.defaultButton;
   });
   m_host = std::make_unique<CHost>(SuiteModuleTable(), KORV_TEST_MODULE_DIR);

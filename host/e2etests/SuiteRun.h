@@ -56,8 +56,9 @@ class CSuiteRun {
   void SetTwelveHourMode(bool on);
   void SetSecretMode(bool on);
 
-  // Every numbered box and message shown (CP932 texts as UTF-8, numbers as
-  // digits); boxes are answered yes, or with their default button.
+  // Every box and message shown (CP932 texts as UTF-8; a numbered box as its
+  // number, a space and its text); boxes are answered yes, or with their
+  // default button.
   std::vector<std::string> boxes;
   // What the alarm service played.
   std::vector<std::string> sounds;

@@ -41,9 +41,10 @@ class HostDocument : public HostFixture {
   void SetUp() override {
     HostFixture::SetUp();
     host->SetDocumentOpener(&opener);
-    // The host's own words; the asking window adds its numbered "not opened".
+    // Every box the user sees: a refusal is one box, the asking window's
+    // "not opened" with the host's words under it.
     m_oldAnswerer = SetBoxAnswerer([this](const CBoxRequest& box) {
-      if (box.number == 0) boxes.push_back(Cp932ToUtf8(box.text));
+      boxes.push_back(Cp932ToUtf8(box.text));
       return IDOK;
     });
   }
@@ -92,7 +93,9 @@ TEST_F(HostDocument, ADocumentOpensInTheDesktopsProgramAndNoWindowOpens) {
   const CSelectTips one{7};
   EXPECT_EQ(Ostra(entry)->AskOpenWindow(1, 21, reinterpret_cast<intptr_t>(&one)), 2);
   EXPECT_EQ(opener.opened.size(), 1u);
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("ウィンドウを開けませんでした。\nモジュール korvmissing"), std::string::npos) << boxes[0];
 }
 
 TEST_F(HostDocument, ProgramsScriptsAndLaunchersAreRefusedInWords) {
@@ -131,6 +134,7 @@ TEST_F(HostDocument, ProgramsScriptsAndLaunchersAreRefusedInWords) {
     EXPECT_EQ(AskForDocument(entry, path), 2);
     EXPECT_TRUE(opener.opened.empty());
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].find("ウィンドウを開けませんでした。\n"), 0u) << boxes[0];
     EXPECT_NE(boxes[0].find("プログラムまたはスクリプト"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find(c.name), std::string::npos) << boxes[0];
   }

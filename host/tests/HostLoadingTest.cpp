@@ -53,7 +53,8 @@ TEST_F(HostFixture, MissingModulesAndEntryPointsGiveAClearMessage) {
     int32_t kind;
     const char* mentions;
   };
-  const Case cases[] = {{21, "korvmissing"}, {23, "NoSuchInit"}, {99, "99"}};
+  // A kind the suite does not know is not named by its number.
+  const Case cases[] = {{21, "korvmissing"}, {23, "NoSuchInit"}, {99, "求められたウィンドウがありません"}};
   for (const auto& c : cases) {
     errors.clear();
     EXPECT_EQ(host->OpenKind(c.kind, {}), 2) << c.kind;

@@ -123,6 +123,11 @@ TEST_F(HostFixture, OpenMethodsHandTheParametersToTheNewWindow) {
   EXPECT_EQ(entry->property("dbId").toInt(), 5);
   EXPECT_EQ(entry->property("startDate").toInt(), 20240315);
   EXPECT_EQ(entry->property("recordId").toInt(), 0);
+  // A window that shows a record and asks for a new one gets an empty one,
+  // not a second window on its own record.
+  ostra.SetRecordId(42);
+  EXPECT_EQ(ostra.AskNewRecordWindow(5, kTestDocKind), 1);
+  EXPECT_EQ(host->Windows().back()->Owner()->property("recordId").toInt(), 0);
 
   CSelectTips tips{11, 12};
   const size_t before = host->Windows().size();

@@ -70,3 +70,8 @@ class CCabinetData {
   int32_t m_count = 0, m_dsp = 0;
   std::vector<int32_t> m_ids, m_order;  // empty: absent
 };
+
+// The process's buffer, as the database object's cabinet calls reach it (one
+// definition for the sources that share it, so they can be compiled together).
+inline CCabinetData& Cab() { return CCabinetData::Current(); }
+

@@ -13,8 +13,6 @@
 
 namespace {
 
-CCabinetData& Cab() { return CCabinetData::Current(); }
-
 int ModeOf(int32_t folder) { return folder == FUKURO_CABINETLIST ? 1 : 2; }
 
 // The buffer's display position moved into its list: pos, at most count-1, at least 0.

@@ -24,8 +24,6 @@
 
 namespace {
 
-CCabinetData& Cab() { return CCabinetData::Current(); }
-
 // The buffer's count when it fits the list's tables, else -1: a list whose
 // count does not fit is refused rather than indexed past its tables.
 int UsableCount(int entries) {

@@ -2,7 +2,10 @@
 // The design notes are at the top of PIMTime.h.
 #include "PIMTime.h"
 
+#include "HostDate.h"
+
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "LocalClock.h"
@@ -309,3 +312,11 @@ int64_t CPIMTime::MkTimeEx(const tm* p) {
 }
 
 CPIMTime CPIMTime::GetTickCount() { return CPIMTime(WallClockCount(CLocalClock::Now())); }
+
+// ---- the day a host's date event names (HostDate.h)
+
+std::optional<CPIMTime> HostEventDay(int year, int month, int day) {
+  if (year < 1901 || year > 2099 || month < 1 || month > 12 || day < 1) return std::nullopt;
+  if (day > CPIMTime::GetDaysInMonth(year, month)) return std::nullopt;
+  return CPIMTime(year, month, day, 0, 0, 0);
+}

@@ -1,5 +1,6 @@
 // The first records of a new database, written by Create right after the
-// engine made it: the national holidays as yearly anniversaries, the cabinet
+// engine made it: the national holidays (NationalHolidays.h) as yearly
+// anniversaries and, for the equinox days, dated holidays; the cabinet
 // list with its default cabinet of six boxes, the "Category" and "Free"
 // preference tables and the board record. Each step lock-opens its folder,
 // writes and closes; seeding stops at the first failing step, and Create
@@ -9,6 +10,7 @@
 #include "CabinetData.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
+#include "NationalHolidays.h"
 #include "PIMTime.h"
 #include "TipFlag.h"
 
@@ -20,28 +22,6 @@
 #include <vector>
 
 namespace {
-
-struct CHoliday {
-  int month, day;
-  const char8_t* name;
-};
-
-// The holidays every database starts with, each kept as a yearly date.
-constexpr CHoliday kNationalHolidays[] = {
-    {1, 1, u8"元日"},
-    {1, 15, u8"成人の日"},
-    {2, 11, u8"建国記念の日"},
-    {4, 29, u8"みどりの日"},
-    {5, 3, u8"憲法記念日"},
-    {5, 4, u8"国民の休日"},
-    {5, 5, u8"こどもの日"},
-    {7, 20, u8"海の日"},
-    {9, 15, u8"敬老の日"},
-    {10, 10, u8"体育の日"},
-    {11, 3, u8"文化の日"},
-    {11, 23, u8"勤労感謝の日"},
-    {12, 23, u8"天皇誕生日"},
-};
 
 // Preference tables: entries of 32 bytes, a 32-bit index and a name of 28.
 constexpr size_t kPrefEntrySize = 32;
@@ -93,13 +73,22 @@ int32_t CULDAObj::SeedNewDatabase(int32_t db) {
 int32_t CULDAObj::RegistNationalHoliday(int32_t db) {
   CFukuroScope batch(*this, db, FUKURO_ANNIVERSARY, CFukuroScope::kLock);
   if (!batch.IsOpen()) return batch.Status();
-  for (const CHoliday& h : kNationalHolidays) {
+  for (const CNationalHoliday& h : YearlyNationalHolidays()) {
     SetTipID(0);
     SetTipFlag(TIPFLAG_ANNIVERSARY);
     // A yearly date: the year carried is a leap year's, so that the date
-    // reads back the same whatever year it is shown in.
-    const bool set = SetEntryDay(CPIMTime::GetTickCount()) && SetDate(CPIMTime(1996, h.month, h.day, 0, 0, 0)) &&
-                     SetHoliday(1) && SetMemo(Sj(h.name));
+    // reads back the same whatever year it is shown in. A weekday rule
+    // stands without a date.
+    const bool when = h.day != 0 ? SetDate(CPIMTime(1996, h.month, h.day, 0, 0, 0)) : SetDate() && SetDayofWeek(h.rule);
+    const bool set = SetEntryDay(CPIMTime::GetTickCount()) && when && SetHoliday(1) && SetMemo(Sj(h.name));
+    const int32_t status = set ? PutTip(db, FUKURO_ANNIVERSARY, nullptr) : KITERR_MEMORY;
+    if (status != KIT_OK) return status;
+  }
+  for (const CDatedHoliday& h : EquinoxHolidays()) {
+    SetTipID(0);
+    SetTipFlag(TIPFLAG_HOLIDAY);
+    const bool set = SetEntryDay(CPIMTime::GetTickCount()) && SetDate(CPIMTime(h.year, h.month, h.day, 0, 0, 0)) &&
+                     SetMemo(Sj(h.name));
     const int32_t status = set ? PutTip(db, FUKURO_ANNIVERSARY, nullptr) : KITERR_MEMORY;
     if (status != KIT_OK) return status;
   }

@@ -11,9 +11,11 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "dump failed (${rc}): ${out}")
 endif()
 foreach(expected
-    "folder 0x3008 \\(anniversaries\\): 13 records"
+    "folder 0x3008 \\(anniversaries\\): 317 records"
     "MEMO text +内容 +\"元日\""
-    "ANN1 coded-date +記念日 +yearly 12-23"
+    "ANN1 coded-date +記念日 +yearly 02-23"
+    "ANN2 coded-date +曜日 +month 01, week 02, weekday 02"
+    "HOL1 coded-date +年月日 +on 2026-03-20"
     "@FID bytes +- +\\[0x3012\\] of 40"
     "@TBL bytes +- +\\[0, 1, 2, 3, 4, 5\\] of 100"
     "PFDT pref-data +データ +1=\"仕事\", 2=\"友人\", 3=\"親類\" \\(100 entries\\)"

@@ -29,8 +29,9 @@ int CDovrelListData::ReadFilter() {
   return 2;
 }
 
-int CDovrelListData::ReadSortMode() {
+int CDovrelListData::ReadSortMode(bool* unordered) {
   m_op = 1940;
+  if (unordered) *unordered = false;
   SortCnd cnd;
   int32_t status = KIT_OK;
   {
@@ -45,6 +46,7 @@ int CDovrelListData::ReadSortMode() {
     Report(785, 9, status);
     return -1;
   }
+  if (unordered) *unordered = NamesNoOrder(cnd);
   return SortModeOf(cnd);
 }
 

@@ -41,8 +41,9 @@ class CDovrelListData {
   // The stored filter; a missing or unknown word gives 2, and "すべて" is
   // written at once.
   int ReadFilter();
-  // The sort mode the folder's stored condition names (-1: none of the six).
-  int ReadSortMode();
+  // The sort mode the folder's stored condition names (-1: none of the six);
+  // *unordered (when given) tells a folder that has no order stored at all.
+  int ReadSortMode(bool* unordered = nullptr);
   void WriteSettings(int filter, int sortMode);
   // Stores the mode's order with the folder; false (reported) when refused.
   bool ChangeSort(int mode);

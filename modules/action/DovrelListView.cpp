@@ -8,6 +8,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DovrelCommands.h"
 #include "DovrelHandedOutFiles.h"
 #include "DragTempFiles.h"
@@ -18,6 +19,7 @@
 #include "KRVSDataOrder.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
+#include "ListColumnWidth.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMDC.h"
@@ -33,7 +35,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
@@ -107,6 +108,8 @@ bool CDovrelListView::Init() {
   m_list->Create(QRect(2, 35, kMinWidth - 4, kMinHeight - 47), this, 103, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 6, 0, 1);
   connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { OnRowsArrived(); });
   connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) { OnReadingFinished(ok); });
+  // The frame cannot be made smaller than the combo and the list need.
+  setMinimumSize(kMinWidth, kMinHeight);
   resize(kMinWidth, kMinHeight);
 
   m_secretMode = m_ostra->GetSecretMode(m_db);
@@ -128,7 +131,11 @@ bool CDovrelListView::Init() {
 int CDovrelListView::SetFilter(int filter) {
   if (filter == -1) {
     m_filter = m_data->ReadFilter();
-    m_sortMode = m_data->ReadSortMode();
+    bool unordered = false;
+    m_sortMode = m_data->ReadSortMode(&unordered);
+    // A folder never ordered gets the first order, so that the menu checks
+    // the order its rows come in; a foreign stored order is left as it is.
+    if (unordered) ChangeSortMode(1, true);
     m_combo->setCurrentIndex(m_filter);
     return 1;
   }
@@ -183,7 +190,7 @@ void CDovrelListView::PaintTitleBar() {
 void CDovrelListView::SetTitle() {
   std::string name;
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(QStringLiteral("アクションリスト－") + FromCp932(name));
+    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アクションリスト"), FromCp932(name)));
   PaintTitleBar();
 }
 
@@ -276,7 +283,7 @@ void CDovrelListView::OnReadingFinished(bool ok) {
 // ---- layout
 
 void CDovrelListView::LayoutList(bool withCombo) {
-  const int w = std::max(width(), kMinWidth), h = std::max(height(), kMinHeight);
+  const int w = width(), h = height();
   if (withCombo) m_combo->setGeometry(w - 123, 5, 120, m_combo->sizeHint().height());
   m_list->setGeometry(2, 35, w - 4, h - 47);
   int usable = w - 4;
@@ -285,11 +292,15 @@ void CDovrelListView::LayoutList(bool withCombo) {
     const int fit = (h - 47 - m_list->GetHeaderHeight() - ((h - 47) % r) - 3) / r;
     if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   }
-  const QFontMetrics metrics(font());
-  const int priorityWidth = metrics.horizontalAdvance(QStringLiteral(" 重 ")) + 8;
-  const int dueWidth = metrics.horizontalAdvance(QStringLiteral("00/00/00"));
+  // The mark and the due date are never cut: each column as wide as its
+  // widest text in this font; the memo takes the rest.
+  std::vector<std::string> priorities, dues;
+  for (int priority = 1; priority <= 4; ++priority) priorities.push_back(PriorityText(priority));
+  for (const CPIMTime& due : WidestDateSamples()) dues.push_back(DueText(true, due));
+  const int priorityWidth = ColumnWidthFor(*m_list, 2, priorities);
+  const int dueWidth = ColumnWidthFor(*m_list, 3, dues);
   const auto w16 = [](int v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF)); };
-  m_list->SetSelWidth({18, 18, w16(priorityWidth), w16(dueWidth), w16(usable - dueWidth - (priorityWidth - 8) - 48)});
+  m_list->SetSelWidth({18, 18, w16(priorityWidth), w16(dueWidth), w16(usable - 40 - priorityWidth - dueWidth)});
 }
 
 void CDovrelListView::resizeEvent(QResizeEvent* e) {

@@ -76,6 +76,11 @@ int SortModeOf(const SortCnd& cnd) {
   return -1;
 }
 
+bool NamesNoOrder(const SortCnd& cnd) {
+  const uint8_t* code = cnd.bytes + 1;
+  return code[0] == 0 && code[1] == 0 && code[2] == 0 && code[3] == 0;
+}
+
 std::string SortWord(int mode) {
   static const char* const words[] = {"重要度順", "期限日古い順", "期限日新しい順",
                                       "開始日古い順", "開始日新しい順", "ﾁｪｯｸ日新しい順"};

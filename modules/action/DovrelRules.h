@@ -39,6 +39,9 @@ SortCnd SortCndOfMode(int mode);
 // The mode the first key of a stored condition names (compared over the
 // code and its zero byte), -1 for any other.
 int SortModeOf(const SortCnd& cnd);
+// Whether a stored condition names no field at all: the folder was never
+// ordered (its rows come in the order they were written).
+bool NamesNoOrder(const SortCnd& cnd);
 // The word stored under "SortStatus" ("" for -1).
 std::string SortWord(int mode);
 

@@ -8,6 +8,7 @@
 #include "ByteLimit.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "DovrelCommands.h"
 #include "DovrelHandedOutFiles.h"
@@ -17,6 +18,7 @@
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "MsgId.h"
+#include "MultiLineText.h"
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "PIMDropCopy.h"
@@ -35,6 +37,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -218,7 +221,7 @@ void CDovrelView::ShowRecord() {
   m_entryText->setText(m_item.id != 0 && m_item.hasEntryDate ? DateLine(m_item.entryDate) + QStringLiteral(" 記入")
                                                             : QString());
   m_priority->setCurrentIndex(m_item.priority - 1);
-  m_memo->setPlainText(FromCp932(m_item.memo));
+  m_memo->setPlainText(TypedTextOf(m_item.memo));
   m_memoBefore = m_memo->toPlainText();
   m_memo->moveCursor(QTextCursor::End);
   ListLinks();
@@ -262,7 +265,7 @@ void CDovrelView::PaintTitleBar() {
 void CDovrelView::SetTitle() {
   std::string name;
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(QStringLiteral("アクションアイテム－") + FromCp932(name));
+    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アクションアイテム"), FromCp932(name)));
   else
     m_frame->setWindowTitle(QStringLiteral("アクションアイテム"));
   PaintTitleBar();
@@ -387,7 +390,7 @@ void CDovrelView::SetPriority(int priority) {
 // ---- save and close
 
 int CDovrelView::SaveRecord() {
-  const std::string memo = ToCp932(m_memo->toPlainText());
+  const std::string memo = RecordTextOf(m_memo->toPlainText());
   if (memo.empty()) {
     Box(802, MB_OK, false);
     m_memo->setFocus();
@@ -537,7 +540,12 @@ bool CDovrelView::eventFilter(QObject* watched, QEvent* e) {
     DragItem();
     return true;
   }
-  if (watched == m_memo && e->type() == QEvent::FocusIn) m_memo->moveCursor(QTextCursor::End);
+  // The caret goes to the memo's end when the memo is entered, not when a
+  // menu of the window closes over it: the selection a menu command made,
+  // or is about to work on, stays.
+  if (watched == m_memo && e->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+    m_memo->moveCursor(QTextCursor::End);
   return QWidget::eventFilter(watched, e);
 }
 

@@ -182,6 +182,7 @@ void CAddressListView::Import() {
     info.database = m_obj.get();
     info.databaseId = m_db;
     info.host = m_ostra;
+    info.callerKind = WindowKind_AddressList;
     CModalBracket bracket(*m_ostra, this);
     ReadConvertFile(&info);
   }
@@ -362,6 +363,7 @@ void CAddressListView::FreeItemNames() {
 void CAddressListView::ToggleViewStyle() {
   m_viewStyle = 1 - m_viewStyle;
   m_list->ChangeViewStyle(m_viewStyle);
+  WatchListHover();
 }
 
 void CAddressListView::SendSelection() {

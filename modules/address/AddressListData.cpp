@@ -300,13 +300,17 @@ int32_t CAddressListData::FindIdByReading(const char* kana, int category) {
   });
   if (read.Seek(start) != KIT_OK) return 0;
   m_db->SetTipID(0);
+  // The jump lands among the records the list shows: a secret record that
+  // secret mode 1 hides is on no page, and stopping on it would send the
+  // cursor to the row's first item.
+  const int secretMode = SecretMode();
   const std::string filter = "((NAME ACSYString((>=" + QuoteFilterValue(kana) + "))))";
   for (;;) {
     if (m_db->TipSearch(m_dbId, FUKURO_ADDRESSBOOK, filter.c_str(), 1) != KIT_OK) return 0;
     int32_t status = KIT_OK;
     const int32_t id = ReadNext(*m_db, m_dbId, FUKURO_ADDRESSBOOK, &status);
     if (id <= 0) return 0;
-    if (!IsAddressRecord(*m_db) || !PassesFilters(0, category)) continue;
+    if (!IsAddressRecord(*m_db) || !PassesFilters(secretMode, category)) continue;
     return id;
   }
 }

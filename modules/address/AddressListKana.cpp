@@ -103,9 +103,10 @@ void CAddressListView::OnTabMenu(int tabId) {
     QAction* a = menu.addAction(QString::fromUtf8(item.kana));
     a->setData(item.id);
   }
+  // Above the tab by the menu's own height, measured in this font: a fixed
+  // height per item lets a taller menu cover the tab it belongs to.
   CPIMTabButton* tab = m_tabs[static_cast<size_t>(row - 1)];
-  const int items = static_cast<int>(AddressKanaItems(row).size());
-  const QPoint at = tab->mapToGlobal(QPoint(tab->width() - 2, -items * 15 - 2));
+  const QPoint at = tab->mapToGlobal(QPoint(tab->width() - 2, -menu.sizeHint().height() - 2));
   QAction* chosen = menu.exec(at);
   if (chosen) JumpToKana(chosen->data().toUInt());
   // The menu closed: the shown row's tab is pressed again.

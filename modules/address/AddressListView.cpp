@@ -13,6 +13,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "CompanySelectDialog.h"
+#include "DatabaseTitle.h"
 #include "FreeItemNameDialog.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -21,6 +22,7 @@
 #include "Ostra.h"
 #include "PIMBalloon.h"
 #include "PIMDC.h"
+#include "PIMHoverWatch.h"
 #include "PIMTabButton.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
@@ -34,6 +36,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QResizeEvent>
 
@@ -174,6 +177,12 @@ void CAddressListView::BuildControls() {
     tab->setObjectName(QStringLiteral("tab%1").arg(row.tabId));
     m_tabs[static_cast<size_t>(r - 1)] = tab;
   }
+  // The category box, the company field and the list have balloons too:
+  // they ask for them when the pointer rests on them, as the buttons do.
+  new CPIMHoverWatch(m_category, [this] { ShowBalloon(AddrListCtl_Category); });
+  new CPIMHoverWatch(m_companyName, [this] { ShowBalloon(AddrListCtl_CompanyName); });
+  WatchListHover();
+
   auto* balloon = new CPIMBalloon;
   balloon->setParent(this, balloon->windowFlags());
   balloon->setObjectName(QStringLiteral("balloon"));
@@ -215,7 +224,7 @@ void CAddressListView::PaintTitleBar() {
 void CAddressListView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("アドレス帳 - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アドレス帳"), FromCp932(name)));
   PaintTitleBar();
 }
 
@@ -504,6 +513,14 @@ void CAddressListView::ShowBalloon(int controlId) {
   if (!balloon) return;
   const char* text = BalloonText(controlId);
   balloon->ShowBalloon(text ? Utf8ToCp932(text) : std::string(), mapFromGlobal(QCursor::pos()));
+}
+
+void CAddressListView::WatchListHover() {
+  // The pointer moves over the rows of the view that shows them now (report
+  // or icons), never over the list control itself.
+  QWidget* rows = m_list->GetView()->viewport();
+  if (rows->findChild<CPIMHoverWatch*>(QString(), Qt::FindDirectChildrenOnly)) return;
+  new CPIMHoverWatch(rows, [this] { ShowBalloon(AddrListCtl_List); });
 }
 
 void CAddressListView::mouseMoveEvent(QMouseEvent* e) {

@@ -128,6 +128,8 @@ class CAddressListView : public QWidget, public CHostEventSink {
   void RestoreSelection(const CSelectTips& ids);
   // The balloon of a control (its text numbered like it); 0 hides it.
   void ShowBalloon(int controlId);
+  // The list's balloon asked for while the pointer rests on its rows.
+  void WatchListHover();
 
   // Commands.
   void OpenOtherDatabase();

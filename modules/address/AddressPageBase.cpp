@@ -6,6 +6,7 @@
 #include "MessageBoxFlags.h"
 #include "MsgId.h"
 #include "Ostra.h"
+#include "PIMHoverWatch.h"
 #include "PimEdit.h"
 #include "QuenbyApp.h"
 #include "TarsenDialog.h"
@@ -15,13 +16,16 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 CAddressPageBase::CAddressPageBase(QWidget* view, int colorIndex, int firstFocusCode, int lastFocusCode)
@@ -41,17 +45,44 @@ bool CAddressPageBase::InitPage(CQuenbyApp* app, COstra* host, QWidget* view) {
   return true;
 }
 
-CPimEdit* CAddressPageBase::AddEdit(QGridLayout* grid, int row, const char* label, int id, UINT limit,
-                                    bool multiLine, int ime, int link) {
+CPimEdit* CAddressPageBase::MakeEdit(int id, UINT limit, bool multiLine, int ime, int link) {
   auto* edit = new CPimEdit(this, multiLine);
   edit->Create(WS_VISIBLE | (multiLine ? ES_MULTILINE : 0), QRect(), this, id);
   edit->SetLimitText(limit);
   if (ime >= 0) edit->SetProPerty(ime, link);
-  if (label) grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
-  grid->addWidget(edit, row, 1);
   edit->GetEditor()->installEventFilter(this);
   m_fields.push_back(edit);
+  m_ring.push_back(edit->GetEditor());
   return edit;
+}
+
+CPimEdit* CAddressPageBase::AddEdit(QGridLayout* grid, int row, const char* label, int id, UINT limit,
+                                    bool multiLine, int ime, int link) {
+  CPimEdit* edit = MakeEdit(id, limit, multiLine, ime, link);
+  if (label) grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+  grid->addWidget(edit, row, 1);
+  return edit;
+}
+
+void CAddressPageBase::AddZipButtons(QGridLayout* grid, int row) {
+  m_zipToAddress = new QPushButton(QStringLiteral("〒→住所"), this);
+  m_zipToAddress->setObjectName(QStringLiteral("zipToAddress"));
+  m_addressToZip = new QPushButton(QStringLiteral("住所→〒"), this);
+  m_addressToZip->setObjectName(QStringLiteral("addressToZip"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_zipToAddress);
+  buttons->addWidget(m_addressToZip);
+  buttons->addStretch();
+  grid->addLayout(buttons, row, 1);
+  for (QPushButton* b : {m_zipToAddress, m_addressToZip}) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+    m_ring.push_back(b);
+  }
+  new CPIMHoverWatch(m_zipToAddress, [this] {
+    if (m_view)
+      SendMessage(m_view, static_cast<UINT>(MsgId[20]), 0, reinterpret_cast<LPARAM>(static_cast<QWidget*>(m_zipToAddress)));
+  });
 }
 
 void CAddressPageBase::Report() {
@@ -67,32 +98,34 @@ void CAddressPageBase::HandOffFocus(int code) {
 bool CAddressPageBase::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
-  int at = -1;
-  for (size_t i = 0; i < m_fields.size(); ++i) {
-    if (m_fields[i]->GetEditor() == watched) at = static_cast<int>(i);
-  }
-  if (at < 0) return QWidget::eventFilter(watched, event);
-  const int last = static_cast<int>(m_fields.size()) - 1;
-  switch (key->key()) {
+  const auto it = std::find(m_ring.begin(), m_ring.end(), watched);
+  if (it == m_ring.end()) return QWidget::eventFilter(watched, event);
+  const int at = static_cast<int>(it - m_ring.begin());
+  const int last = static_cast<int>(m_ring.size()) - 1;
+  // Shift+Tab comes as Backtab from a keyboard, as Tab with Shift from others.
+  const int pressed = key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier) ? Qt::Key_Backtab : key->key();
+  switch (pressed) {
     case Qt::Key_Tab:
       if (at == last) HandOffFocus(m_lastFocusCode);
-      else m_fields[static_cast<size_t>(at + 1)]->GetEditor()->setFocus(Qt::TabFocusReason);
+      else m_ring[static_cast<size_t>(at + 1)]->setFocus(Qt::TabFocusReason);
       return true;
     case Qt::Key_Backtab:
       if (at == 0) HandOffFocus(m_firstFocusCode);
-      else m_fields[static_cast<size_t>(at - 1)]->GetEditor()->setFocus(Qt::BacktabFocusReason);
+      else m_ring[static_cast<size_t>(at - 1)]->setFocus(Qt::BacktabFocusReason);
       return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      OnEnter();  // never into the edit itself
+      OnEnter();  // never into the edit or the button itself
       return true;
     case Qt::Key_Escape:
       return true;  // the page never closes
     case Qt::Key_A:
       if (key->modifiers() & Qt::ControlModifier) {
-        const std::string text = m_fields[static_cast<size_t>(at)]->GetWindowText();
-        m_fields[static_cast<size_t>(at)]->SetSel(0, static_cast<int>(text.size()));
-        return true;
+        for (CPimEdit* field : m_fields) {
+          if (field->GetEditor() != watched) continue;
+          field->SetSel(0, static_cast<int>(field->GetWindowText().size()));
+          return true;
+        }
       }
       break;
     default:

@@ -1,10 +1,11 @@
 #pragma once
 // What the three pages of the address card share: their colour and the band
 // painted along their top, the keyboard (Tab and Shift+Tab move through the
-// fields and hand the focus to the card at either end, Enter goes to the
-// page, Ctrl+A selects all, Escape does nothing), the change report to the
-// card (MsgId[0]) and the focus hand-off (MsgId[1]), the reading check and
-// the postal-code conversions.
+// fields and the postal-code buttons and hand the focus to the card at
+// either end, Enter goes to the page, Ctrl+A selects all, Escape does
+// nothing), the change report to the card (MsgId[0]) and the focus hand-off
+// (MsgId[1]), the reading check and the postal-code conversions with their
+// two buttons.
 #include "WinTypes.h"
 
 #include <QWidget>
@@ -16,6 +17,7 @@ class COstra;
 class CPimEdit;
 class CQuenbyApp;
 class QGridLayout;
+class QPushButton;
 
 class CAddressPageBase : public QWidget {
   Q_OBJECT
@@ -35,10 +37,20 @@ class CAddressPageBase : public QWidget {
   static void CheckReading(CPimEdit* edit, int mode, unsigned* busy, bool quiet, COstra* host);
 
   const std::vector<CPimEdit*>& Fields() const { return m_fields; }
+  // The postal-code buttons (null on a page without them).
+  QPushButton* ZipButton() const { return m_zipToAddress; }
+  QPushButton* AddressToZipButton() const { return m_addressToZip; }
 
  protected:
+  // A field in the Tab ring after those made before; AddEdit also puts it
+  // with its label on a row of the grid.
+  CPimEdit* MakeEdit(int id, UINT limit, bool multiLine, int ime = -1, int link = 0);
   CPimEdit* AddEdit(QGridLayout* grid, int row, const char* label, int id, UINT limit, bool multiLine,
                     int ime = -1, int link = 0);
+  // The two postal-code buttons on a row of the grid, next in the Tab ring
+  // ("〒→住所" then "住所→〒"). Resting the pointer on "〒→住所" asks the
+  // card for its balloon (MsgId[20]); Enter on it reaches OnEnter.
+  void AddZipButtons(QGridLayout* grid, int row);
   void Report();                    // MsgId[0] to the card unless busy
   void HandOffFocus(int code);      // MsgId[1] to the card
   bool Loading() const { return m_loading; }
@@ -65,6 +77,9 @@ class CAddressPageBase : public QWidget {
 
  private:
   std::vector<CPimEdit*> m_fields;  // tab order
+  std::vector<QWidget*> m_ring;     // what Tab walks: the fields' editors and the buttons
+  QPushButton* m_zipToAddress = nullptr;
+  QPushButton* m_addressToZip = nullptr;
   int m_firstFocusCode;
   int m_lastFocusCode;
   bool m_loading = false;

@@ -10,6 +10,7 @@
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "FaceWnd.h"
 #include "FreeItemNameDialog.h"
 #include "FreeItemPage.h"
@@ -373,7 +374,7 @@ void CAddressView::ShowEntryDate() {
 void CAddressView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("アドレス - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アドレス"), FromCp932(name)));
 }
 
 void CAddressView::PaintTitleBar() {
@@ -663,8 +664,10 @@ bool CAddressView::event(QEvent* e) {
   }
   if (message == MsgId[20]) {
     const auto* control = reinterpret_cast<const QWidget*>(m->lParam());
+    const bool zip = control == m_office->ZipButton() || control == m_personal->ZipButton();
     const char* text = control == m_secret           ? "シークレット設定"
                        : control == m_categoryButton ? "カテゴリ分類"
+                       : zip                         ? "郵便番号選択"
                                                      : nullptr;
     if (text && m_balloon) {
       m_balloonText = Utf8ToCp932(text);
@@ -775,6 +778,7 @@ int CAddressView::SaveRecord(bool closeAfter) {
     FocusNameEnd();
     return 0;
   }
+  if (m_closed) return 0;  // closed while the question was up: nothing to write
   CAddressCard card = WriteFields();
   const bool writeFace = m_face->FaceChanged();
   const auto writePages = [this](CULDAObj& obj) {
@@ -794,7 +798,7 @@ int CAddressView::SaveRecord(bool closeAfter) {
       CModalBracket bracket(*m_ostra, QApplication::focusWidget());
       overwrite = VAVARaraze(this).AskOverwriteChanged();
     }
-    if (!overwrite) return 0;
+    if (!overwrite || m_closed) return 0;
     CWaitCursorScope wait;
     status = m_data->Store(card, writeFace, writePages, true);
   }
@@ -820,6 +824,7 @@ int CAddressView::QueryClose() {
   if (question != 0) {
     QWidget* focus = QApplication::focusWidget();
     answer = Box(question, MB_YESNOCANCEL);
+    if (m_closed) return 1;  // the record went elsewhere while the question was up
     if (answer == IDYES) wrote = SaveRecord(false) == 1;
     if (!CardCloseAfter(question, answer, wrote)) {
       if (focus) focus->setFocus();
@@ -834,13 +839,16 @@ void CAddressView::CloseCard() {
   if (m_closed) return;
   m_closed = true;
   // A dialog of the card still up (a deletion notice can arrive while it
-  // runs) ends first, so that it returns before the card goes.
+  // runs) is ended; the card goes once it and any message box of the card
+  // have returned, never under them.
   for (QDialog* dialog : {static_cast<QDialog*>(m_classDialog), static_cast<QDialog*>(m_editDialog),
                           static_cast<QDialog*>(m_freeDialog)}) {
     if (dialog) dialog->done(QDialog::Rejected);
   }
-  m_ostra->CloseWindow(m_frame, false);
-  UpdateAdvise(true);
-  m_frame->hide();
-  m_frame->deleteLater();
+  m_ostra->CloseGate().Close([this] {
+    m_ostra->CloseWindow(m_frame, false);
+    UpdateAdvise(true);
+    m_frame->hide();
+    m_frame->deleteLater();
+  });
 }

@@ -122,6 +122,7 @@ void CAddressView::OnCommand(UINT id) {
       info.database = m_obj.get();
       info.databaseId = m_db;
       info.host = m_ostra;
+      info.callerKind = WindowKind_AddressCard;
       CModalBracket bracket(*m_ostra, QApplication::focusWidget());
       ReadConvertFile(&info);
       break;

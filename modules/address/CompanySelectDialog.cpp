@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTreeView>
 
 #include <optional>
 
@@ -33,6 +34,8 @@ constexpr const char* kMenuKana[10] = {"おえういあ", "こけくきか", "�
 // The kana a tab click jumps to: the row's first.
 constexpr const char* kDefaultKana[12] = {"あ", "か", "さ", "た", "な", "は", "ま", "や", "ら", "わ", "Ａ", ""};
 constexpr int kListTop = 24;
+constexpr int kNameColumn = 2;
+constexpr int kTelColumn = 3;
 }  // namespace
 
 CCompanySelectDialog::CCompanySelectDialog(QWidget* parent, long dbId, COstra* host)
@@ -50,8 +53,17 @@ CCompanySelectDialog::CCompanySelectDialog(QWidget* parent, long dbId, COstra* h
   hint->move(8, 4);
   m_list = new CPIMListCtrl(123, this);
   m_list->Create(QRect(8, kListTop, 340, 180), this, 106, WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 512, 6, -1, -1);
-  m_list->InsertColumn(0, Utf8ToCp932("会社名"), 197, 2);
-  m_list->InsertColumn(1, Utf8ToCp932("(会)ＴＥＬ１"), 110, 2);
+  // The suite's list keeps its first two columns for a check box and a
+  // picture, which company rows have not: they stay hidden, and the name and
+  // the telephone come after them.
+  m_list->InsertColumn(0, "", 1, 2);
+  m_list->InsertColumn(1, "", 1, 2);
+  m_list->InsertColumn(kNameColumn, Utf8ToCp932("会社名"), 197, 2);
+  m_list->InsertColumn(kTelColumn, Utf8ToCp932("(会)ＴＥＬ１"), 110, 2);
+  if (auto* report = qobject_cast<QTreeView*>(m_list->GetView())) {
+    report->setColumnHidden(0, true);
+    report->setColumnHidden(1, true);
+  }
   for (int i = 0; i < 12; ++i) {
     m_tabs[static_cast<size_t>(i)] = new CPIMTabButton(QString::fromUtf8(kTabTexts[i]), kTabIds[i], this);
   }
@@ -117,7 +129,7 @@ void CCompanySelectDialog::ShowRow() {
   const CompanyRow& row = m_rows[r];
   for (int i = 0; i < row.count; ++i) {
     const auto k = static_cast<size_t>(i);
-    m_list->AddData({row.names[k], row.tel1[k]}, 0, static_cast<int32_t>(row.ids[k]), 0);
+    m_list->AddData({std::string(), std::string(), row.names[k], row.tel1[k]}, 0, static_cast<int32_t>(row.ids[k]), 0);
   }
   m_list->SetRedraw(true);
 }
@@ -154,6 +166,8 @@ void CCompanySelectDialog::ShowKanaMenu(int row) {
     QAction* a = menu.addAction(QString(c));
     connect(a, &QAction::triggered, this, [this, row, c] { OnKana(row, ToCp932(QString(c))); });
   }
+  // The menu stands above its tab, placed by its measured height: a fixed
+  // 16 pixels an item would let it cover the tab in a larger font.
   CPIMTabButton* tab = Tab(row);
   const QPoint at = tab->mapToGlobal(QPoint(tab->width() - 2, -2 - menu.sizeHint().height()));
   menu.exec(at);
@@ -213,7 +227,7 @@ void CCompanySelectDialog::resizeEvent(QResizeEvent* e) {
   const int w = width(), h = height();
   const int listW = w - 16, listH = h - kListTop - 70;
   m_list->setGeometry(8, kListTop, listW, listH);
-  m_list->SetColumnWidth(0, std::max(40, listW - 110 - 4 - 18));
+  m_list->SetColumnWidth(kNameColumn, std::max(40, listW - 110 - 4 - 18));
   int x = 8;
   for (int i = 0; i < 12; ++i) {
     const int tw = i == 10 ? 26 : 24;

@@ -1,5 +1,8 @@
 #include "FaceRules.h"
 
+#include "InputFile.h"
+#include "PictureBytes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -13,6 +16,18 @@ bool IsPictureFile(const char* path) {
   std::string ext = p.substr(dot);
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".upf";
+}
+
+bool IsPictureContent(const char* path) {
+  if (!path || !*path) return false;
+  // Read as any outside file: a FIFO or a device dropped here is no
+  // picture, and must not hold the window up.
+  CInputFile file;
+  if (file.Open(path) != InputFileStatus::Read) return false;
+  unsigned char head[16] = {};
+  const size_t n = static_cast<size_t>(std::min<uint64_t>(file.Size(), sizeof head));
+  if (n == 0 || !file.ReadAt(0, head, n)) return false;
+  return PictureKindOf(head, n) != EPictureKind::None;
 }
 
 void FitFaceRect(QRect& face, const QRect& bounds) {

@@ -14,6 +14,16 @@ inline constexpr int kFaceBytesLimit = 65535;
 // True for ".bmp", ".jpg", ".jpeg" and ".upf", case ignored.
 bool IsPictureFile(const char* path);
 
+// True when the file's first bytes are those of a picture the face window
+// reads (JPEG, PNG, BMP or GIF), whatever its name says.
+bool IsPictureContent(const char* path);
+
+// Whether a dropped file is taken as a picture: by its name, as the suite
+// always did, or by its content (a PNG or GIF, or a picture without a
+// picture's name). What is taken and does not read whole is refused as an
+// unreadable picture; anything else as not a picture.
+inline bool IsDroppedPicture(const char* path) { return IsPictureFile(path) || IsPictureContent(path); }
+
 // Clamps face into bounds, then, when it holds more than 80 x 60 pixels,
 // keeps 80 columns around its middle and, when still too large, 60 rows.
 // Right and bottom are exclusive, as the picture's pixel counts are.

@@ -144,7 +144,7 @@ int CFaceWnd::DropFiles(const std::vector<std::string>& files) {
     std::string target;
     if (CDocTipTreat(nullptr, 0, this).GetLinkFileAhead(Utf8ToCp932(path), target) == 1) path = Cp932ToUtf8(target);
   }
-  if (!IsPictureFile(path.c_str())) return 1;
+  if (!IsDroppedPicture(path.c_str())) return 1;
   if (!m_picture->Load(path.c_str())) return 2;
   m_pictureShown = true;
   m_picture->ZoomInOut(kFaceArea, COpelix::kFitKeepAspect);
@@ -154,7 +154,7 @@ int CFaceWnd::DropFiles(const std::vector<std::string>& files) {
 
 int CFaceWnd::DropPicturePoint(const CPIMDropData& data) {
   const std::string& path = data.m_strPicturePath;
-  if (!IsPictureFile(path.c_str())) return 1;
+  if (!IsDroppedPicture(path.c_str())) return 1;
   COpelix whole;
   if (!whole.Load(path.c_str())) return 2;
   QRect natural;

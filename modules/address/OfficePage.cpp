@@ -6,7 +6,6 @@
 #include "ULDAObj.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace {
@@ -48,14 +47,9 @@ COfficePage::COfficePage(QWidget* view) : CAddressPageBase(view, 2, 0, 4) {
     CPimEdit* edit = AddEdit(grid, row++, f.label, f.id, f.limit, f.multi, f.ime, f.link);
     if (f.id == 1079) {
       // The two conversion buttons stand on the postal-code row.
-      m_zipToAddress = new QPushButton(QStringLiteral("〒→住所"), this);
-      m_addressToZip = new QPushButton(QStringLiteral("住所→〒"), this);
-      auto* buttons = new QHBoxLayout;
-      buttons->addWidget(m_zipToAddress);
-      buttons->addWidget(m_addressToZip);
-      grid->addLayout(buttons, row++, 1);
-      connect(m_zipToAddress, &QPushButton::clicked, this, &COfficePage::ZipToAddress);
-      connect(m_addressToZip, &QPushButton::clicked, this, &COfficePage::AddressToZip);
+      AddZipButtons(grid, row++);
+      connect(ZipButton(), &QPushButton::clicked, this, &COfficePage::ZipToAddress);
+      connect(AddressToZipButton(), &QPushButton::clicked, this, &COfficePage::AddressToZip);
     }
     connect(edit, &CPimEdit::changed, this, [this, id = f.id] {
       if (id == 1070 || id == 1068) OnReadingChanged(id == 1068);
@@ -133,5 +127,5 @@ void COfficePage::AddressToZip() {
 }
 
 void COfficePage::OnEnter() {
-  if (m_zipToAddress->hasFocus()) ZipToAddress();
+  if (ZipButton()->hasFocus()) ZipToAddress();
 }

@@ -4,7 +4,6 @@
 #include "AddressPageBase.h"
 
 class CULDAObj;
-class QPushButton;
 
 class COfficePage : public CAddressPageBase {
   Q_OBJECT
@@ -20,7 +19,6 @@ class COfficePage : public CAddressPageBase {
   CPimEdit* Company() const { return m_company; }
   CPimEdit* Reading() const { return m_reading; }
   CPimEdit* Field(int id) const;
-  QPushButton* ZipButton() const { return m_zipToAddress; }
 
  protected:
   CPimEdit* MailField() const override { return Field(1086); }
@@ -30,6 +28,4 @@ class COfficePage : public CAddressPageBase {
 
   CPimEdit* m_company = nullptr;
   CPimEdit* m_reading = nullptr;
-  QPushButton* m_zipToAddress = nullptr;
-  QPushButton* m_addressToZip = nullptr;
 };

@@ -42,28 +42,29 @@ CPersonalPage::CPersonalPage(QWidget* view) : CAddressPageBase(view, 1, 3, 6) {
     CPimEdit* edit = AddEdit(grid, row++, f.label, f.id, f.limit, f.multi, f.ime, f.link);
     connect(edit, &CPimEdit::changed, this, &CPersonalPage::Report);
     if (f.id == 1087) {
-      m_zipToAddress = new QPushButton(QStringLiteral("〒→住所"), this);
-      m_addressToZip = new QPushButton(QStringLiteral("住所→〒"), this);
-      auto* buttons = new QHBoxLayout;
-      buttons->addWidget(m_zipToAddress);
-      buttons->addWidget(m_addressToZip);
-      grid->addLayout(buttons, row++, 1);
-      connect(m_zipToAddress, &QPushButton::clicked, this, &CPersonalPage::ZipToAddress);
-      connect(m_addressToZip, &QPushButton::clicked, this, &CPersonalPage::AddressToZip);
+      AddZipButtons(grid, row++);
+      connect(ZipButton(), &QPushButton::clicked, this, &CPersonalPage::ZipToAddress);
+      connect(AddressToZipButton(), &QPushButton::clicked, this, &CPersonalPage::AddressToZip);
     }
   }
-  // The birthday: three number fields on one row.
-  auto* birthdayGrid = new QGridLayout;
-  m_year = AddEdit(birthdayGrid, 0, nullptr, 1322, 4, false);
-  birthdayGrid->addWidget(new QLabel(QStringLiteral("年"), this), 0, 2);
-  m_month = AddEdit(birthdayGrid, 0, nullptr, 1321, 2, false);
-  birthdayGrid->addWidget(m_month, 0, 3);
-  birthdayGrid->addWidget(new QLabel(QStringLiteral("月"), this), 0, 4);
-  m_day = AddEdit(birthdayGrid, 0, nullptr, 1320, 2, false);
-  birthdayGrid->addWidget(m_day, 0, 5);
-  birthdayGrid->addWidget(new QLabel(QStringLiteral("日"), this), 0, 6);
+  // The birthday: year, month and day side by side, each box as wide as its
+  // digits, its label after it.
+  auto* birthday = new QHBoxLayout;
+  const auto numberBox = [&](int id, UINT digits, const QString& label) {
+    CPimEdit* box = MakeEdit(id, digits, false);
+    const QString widest(static_cast<int>(digits) + 1, QLatin1Char('0'));
+    const int digitWidth = box->GetEditor()->fontMetrics().horizontalAdvance(widest);
+    box->setFixedWidth(digitWidth + 16);
+    birthday->addWidget(box);
+    birthday->addWidget(new QLabel(label, this));
+    return box;
+  };
+  m_year = numberBox(1322, 4, QStringLiteral("年"));
+  m_month = numberBox(1321, 2, QStringLiteral("月"));
+  m_day = numberBox(1320, 2, QStringLiteral("日"));
+  birthday->addStretch();
   grid->addWidget(new QLabel(QStringLiteral("(個)誕生日"), this), kBirthdayRow, 0);
-  grid->addLayout(birthdayGrid, kBirthdayRow, 1);
+  grid->addLayout(birthday, kBirthdayRow, 1);
   CPimEdit* remark = AddEdit(grid, kBirthdayRow + 1, "(個)備考", 1077, 8192, true, 1, 0);
   connect(remark, &CPimEdit::changed, this, &CPersonalPage::Report);
   connect(m_year, &CPimEdit::changed, this, [this] { OnBirthdayTyped(m_year, 4, m_month); });
@@ -168,5 +169,5 @@ void CPersonalPage::AddressToZip() {
 }
 
 void CPersonalPage::OnEnter() {
-  if (m_zipToAddress->hasFocus()) ZipToAddress();
+  if (ZipButton()->hasFocus()) ZipToAddress();
 }

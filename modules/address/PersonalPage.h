@@ -4,7 +4,6 @@
 #include "AddressPageBase.h"
 
 class CULDAObj;
-class QPushButton;
 
 class CPersonalPage : public CAddressPageBase {
   Q_OBJECT
@@ -18,7 +17,6 @@ class CPersonalPage : public CAddressPageBase {
   void OnEnter() override;
 
   CPimEdit* Field(int id) const;
-  QPushButton* ZipButton() const { return m_zipToAddress; }
 
  protected:
   CPimEdit* MailField() const override { return Field(1092); }
@@ -31,6 +29,4 @@ class CPersonalPage : public CAddressPageBase {
   CPimEdit* m_year = nullptr;
   CPimEdit* m_month = nullptr;
   CPimEdit* m_day = nullptr;
-  QPushButton* m_zipToAddress = nullptr;
-  QPushButton* m_addressToZip = nullptr;
 };

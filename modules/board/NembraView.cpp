@@ -8,6 +8,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -67,6 +68,10 @@ bool CNembraView::Init() {
   if (!m_list->Create(m_obj.get(), m_db, this, rect(), kListId, WS_VISIBLE, 0)) return false;
   m_list->setObjectName(QStringLiteral("board"));
   setFocusProxy(m_list);
+  // Placed before it is first shown: a window moved while it is being shown
+  // gets its place before the window manager has framed it, and comes back
+  // a title bar higher each time it is opened.
+  PlaceFrame();
   return true;
 }
 
@@ -87,7 +92,6 @@ void CNembraView::PlaceFrame() {
 }
 
 void CNembraView::FirstShow() {
-  PlaceFrame();
   m_list->setGeometry(rect());
   int32_t stored = 0;
   const bool found = m_obj->GetPBMode(m_db, &stored);
@@ -111,7 +115,7 @@ void CNembraView::PaintTitleBar() {
 bool CNembraView::SetTitle() {
   std::string name;
   if (!m_obj->GetDBName(m_db, name)) return false;
-  m_frame->setWindowTitle(QStringLiteral("情報ﾎﾞｰﾄﾞ - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("情報ﾎﾞｰﾄﾞ"), FromCp932(name)));
   return true;
 }
 

@@ -136,6 +136,9 @@ QImage CBoxListCtrl::KindImage(uint16_t kind) {
     case 0x300: colour = QColor(192, 96, 0); mark = QStringLiteral("ア"); break;
     case 0x400: colour = QColor(0, 128, 0); mark = QStringLiteral("住"); break;
     case 0x500: colour = QColor(160, 128, 0); mark = QStringLiteral("メ"); break;
+    // A document's row shows its file's own icon; this picture is the kind's,
+    // for the search window's kind button.
+    case 0xF00: colour = QColor(128, 64, 160); mark = QStringLiteral("書"); break;
     default: return image;
   }
   QPainter p(&image);

@@ -10,6 +10,7 @@
 #include "KitStatus.h"
 #include "PIMList.h"
 #include "PIMTime.h"
+#include "PictureName.h"
 #include "ULDAObj.h"
 
 #include <sys/stat.h>
@@ -22,10 +23,6 @@ namespace {
 bool FileReadable(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
-}
-
-bool IsPictureExtension(const std::string& extension) {
-  return extension == ".bmp" || extension == ".jpg" || extension == ".jpeg" || extension == ".upf";
 }
 
 }  // namespace
@@ -49,7 +46,9 @@ int32_t CHarnelListData::Count(int message, int context) {
 bool CHarnelListData::Name(std::string& name) {
   CFukuroScope open(m_obj, m_db, m_box);
   if (!open.IsOpen()) return false;
-  return m_obj.GetFukuroName(m_db, m_box, name) == KIT_OK;
+  if (m_obj.GetFukuroName(m_db, m_box, name) != KIT_OK) return false;
+  if (name.empty()) name = Utf8ToCp932(SystemBoxName(m_box));
+  return true;
 }
 
 void CHarnelListData::KeepReceiveOrder() {
@@ -148,7 +147,7 @@ bool CHarnelListData::BuildRow(CULDAObj& reader, int32_t id, uint16_t kind, CHar
           picture = Cp932ToUtf8(target);
       }
       // The target's extension decides for a shortcut; case is ignored.
-      if (!picture.empty() && IsPictureExtension(PathExtension(Utf8ToCp932(picture)))) row.picturePath = picture;
+      if (!picture.empty() && IsPictureName(Utf8ToCp932(picture))) row.picturePath = picture;
     }
   }
   row.missing = row.filePath.empty();

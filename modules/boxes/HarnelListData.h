@@ -55,7 +55,8 @@ class CHarnelListData {
 
   // The box's reference count; -1 on failure (reported when message is given).
   int32_t Count(int message = 0, int context = 0);
-  // The box's name (CP932); false when the box cannot be opened.
+  // The box's name (CP932), a system box's own when it keeps none; false when
+  // the box cannot be opened.
   bool Name(std::string& name);
   // The receive box keeps newest first: a stored order not led by the entry
   // day is replaced. Nothing for other boxes.

@@ -15,7 +15,7 @@ namespace {
 std::vector<CMenuItem> HarnelListMenu() {
   return {
       {"ﾌｧｲﾙ(&F)", 0,
-       {{"開く(&O)\tCR", HarnelCmd_Open, {}},
+       {{"開く(&O)\tEnter", HarnelCmd_Open, {}},
         {},
         {"ｲﾝﾎﾟｰﾄ(&I)...", HarnelCmd_Import, {}},
         {"ｴｸｽﾎﾟｰﾄ(&X)", 0,
@@ -61,6 +61,8 @@ class CHarnellistFrame : public CCommandFrame {
     m_view = new CHarnellistView(this);
     setCentralWidget(m_view);
     LoadMenu(HarnelListMenu());
+    // The window has no tool-bar buttons: no empty strip above the form.
+    ShowToolBar(false);
     // Accelerator table 102.
     const std::pair<QKeySequence, UINT> keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_A), HarnelCmd_SelectAll},

@@ -8,6 +8,7 @@
 #include "BoxListCtrl.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
@@ -212,7 +213,7 @@ void CHarnellistView::PaintTitleBar() {
 void CHarnellistView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("ファイルボックスリスト - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("ファイルボックスリスト"), FromCp932(name)));
   PaintTitleBar();
 }
 

@@ -34,6 +34,14 @@ const char* KindFilterText(int index) { return InRange(index) ? kKindFilters[ind
 int KindFilterValue(int index) { return InRange(index) ? kKindFilters[index].value : 0; }
 int32_t SearchKindsOfFilter(int index) { return InRange(index) ? kKindFilters[index].searchKinds : 63; }
 
+const char* SystemBoxName(int32_t box) {
+  switch (box) {
+    case FUKURO_SEARCHRESULT: return "検索結果";
+    case FUKURO_RECEIVE: return "受信結果";
+    default: return "";
+  }
+}
+
 bool KindPasses(int value, uint16_t kind) {
   return value == 0 || value == (kind & 0xF00) || value == kind;
 }

@@ -28,6 +28,12 @@ int32_t SearchKindsOfFilter(int index);
 // Whether the data order dialog applies under the filter index.
 bool DataOrderFilter(int index);
 
+// ---- the box's name
+// What the list calls a system box that keeps no name of its own: the search
+// results as the search window calls them, the received records as the
+// cabinet does (UTF-8); empty for any other box.
+const char* SystemBoxName(int32_t box);
+
 // ---- record kinds
 bool IsPlanKind(uint16_t kind);               // 0x101
 bool IsPlanMemberKind(uint16_t kind);         // a milestone or detail plan

@@ -38,6 +38,8 @@ class CSearchFrame : public CCommandFrame {
     m_view = new CSearchView(this);
     setCentralWidget(m_view);
     LoadMenu(SearchMenu());
+    // The window has no tool-bar buttons: no empty strip above the form.
+    ShowToolBar(false);
     // Ctrl+Z, X, C and V are the edits' own keys. The class library's
     // next/previous pane keys (F6, Shift+F6) have no second pane to go to.
     const std::pair<QKeySequence, UINT> keys[] = {

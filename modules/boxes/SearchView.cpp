@@ -6,6 +6,7 @@
 #include "ChooseDatabase.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "Fukuro.h"
 #include "HarnelApp.h"
 #include "HostIds.h"
@@ -416,7 +417,7 @@ void CSearchView::OnUIChangeState(int32_t state) {
 void CSearchView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("検索 - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("検索"), FromCp932(name)));
   PaintTitleBar();
 }
 

@@ -11,7 +11,6 @@
 #include "SarnetView.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
@@ -39,6 +38,11 @@ CBoxShelfWnd::CBoxShelfWnd(CSarnetView* view, int shelf, QWidget* parent)
     : QWidget(parent), m_view(view), m_shelf(shelf), m_scroll(new QScrollBar(Qt::Horizontal, this)),
       m_drop(std::make_unique<CPIMDropTarget>(this)) {
   m_cy = QFontMetrics(font()).height();
+  // The shelf and box menus come at the right button's release (where no
+  // drag began), never from the context-menu event: on X11 that event comes
+  // at the press, and a menu open there would take the move that starts a
+  // right-button drag.
+  setContextMenuPolicy(Qt::PreventContextMenu);
   connect(m_scroll, &QScrollBar::valueChanged, this, [this](int position) { OnScroll(position); });
   m_drop->SetDropFormat(PIMDROP_TIPS | PIMDROP_SHELF | PIMDROP_BOX);
   m_drop->Register(this);
@@ -165,7 +169,9 @@ void CBoxShelfWnd::paintEvent(QPaintEvent*) {
 
 void CBoxShelfWnd::mousePressEvent(QMouseEvent* e) {
   m_dragArmed = false;
+  m_menuAtRelease = false;
   if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return;
+  m_menuAtRelease = e->button() == Qt::RightButton;
   CCabinetModel* model = m_view->Model();
   const QPoint at = e->position().toPoint();
   const CBoxRowGeometry g = Geometry();
@@ -194,7 +200,15 @@ void CBoxShelfWnd::mouseMoveEvent(QMouseEvent* e) {
   if (!m_dragArmed || !(e->buttons() & (Qt::LeftButton | Qt::RightButton))) return;
   if ((e->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance()) return;
   m_dragArmed = false;
+  m_menuAtRelease = false;
   StartDrag(m_dragBox < 0, m_dragBox);
+}
+
+void CBoxShelfWnd::mouseReleaseEvent(QMouseEvent* e) {
+  m_dragArmed = false;
+  if (e->button() != Qt::RightButton || !m_menuAtRelease) return;
+  m_menuAtRelease = false;
+  ContextMenu(e->position().toPoint(), e->globalPosition().toPoint());
 }
 
 // Shelves and boxes are offered for copying only: the target decides what
@@ -235,9 +249,8 @@ void CBoxShelfWnd::mouseDoubleClickEvent(QMouseEvent* e) {
   else if (hit.position >= 0) view->NewBox(shelf);
 }
 
-void CBoxShelfWnd::contextMenuEvent(QContextMenuEvent* e) {
+void CBoxShelfWnd::ContextMenu(QPoint at, QPoint global) {
   CCabinetModel* model = m_view->Model();
-  const QPoint at = e->pos();
   const CBoxRowGeometry g = Geometry();
   if (State() != RowState::Shelf) return;
   QMenu menu;
@@ -265,7 +278,7 @@ void CBoxShelfWnd::contextMenuEvent(QContextMenuEvent* e) {
   }
   menu.setObjectName(QStringLiteral("shelfContextMenu"));
   QPointer<CSarnetView> view(m_view);
-  if (QAction* chosen = menu.exec(e->globalPos()); chosen && view) view->OnCommand(chosen->data().toUInt());
+  if (QAction* chosen = menu.exec(global); chosen && view) view->OnCommand(chosen->data().toUInt());
 }
 
 // ---- dropping

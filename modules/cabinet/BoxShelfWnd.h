@@ -48,8 +48,8 @@ class CBoxShelfWnd : public QWidget, public CPIMNotifyClass {
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
-  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
   struct Pending {
@@ -62,6 +62,8 @@ class CBoxShelfWnd : public QWidget, public CPIMNotifyClass {
   void SetScrollBar();
   void OnScroll(int position);
   void StartDrag(bool shelf, int box);
+  // The shelf or box menu for a right click at `at` (global: where it opens).
+  void ContextMenu(QPoint at, QPoint global);
   void ActOnDrop(const Pending& pending);
   void DropMenu(const Pending& pending, QPoint at);
   void PaintSpine(class QPainter& p, int x, int y, int width, bool selected, const std::string* name);
@@ -75,5 +77,7 @@ class CBoxShelfWnd : public QWidget, public CPIMNotifyClass {
   bool m_dragArmed = false;
   int m_dragBox = -1;
   QPoint m_pressAt;
+  // A right press that has not become a drag: its release shows the menu.
+  bool m_menuAtRelease = false;
   bool m_settingScroll = false;
 };

@@ -144,22 +144,6 @@ uint32_t CCabinetModel::GetDBColor() {
   return colour;
 }
 
-bool CCabinetModel::OpenOtherDatabase() {
-  CDWordArray ids;
-  if (!m_host || m_host->GetDatabaseList(ids) == 0) ids.Add(static_cast<uint32_t>(m_db));
-  int32_t status = 0;
-  {
-    if (m_host) m_host->ChangeUIState(0);
-    status = m_obj.DBSelect(ids, 0, 0);
-    if (m_host) m_host->ChangeUIState(1);
-  }
-  if (status != KIT_OK || ids.IsEmpty()) return false;
-  const auto chosen = static_cast<int32_t>(ids[0]);
-  if (chosen == 0 || chosen == m_db) return false;
-  if (m_host) m_host->OpenCabinetWindow(chosen);
-  return true;
-}
-
 // ---- notices and boxes
 
 void CCabinetModel::Send(int message, intptr_t wParam, intptr_t lParam) {

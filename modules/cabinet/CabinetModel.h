@@ -52,7 +52,6 @@ class CCabinetModel {
   void SetNotifyWindow(ICabinetSink* sink) { m_sink = sink; }
   void GetDBName(std::string& name);
   uint32_t GetDBColor();
-  bool OpenOtherDatabase();
 
   // ---- selection: 0 nothing, 1 a shelf, 2 a box
   int GetSelectionKind() const;

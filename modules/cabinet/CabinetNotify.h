@@ -39,9 +39,4 @@ class ICabinetHost {
   virtual void NotifyBox(int32_t code, int32_t boxId) = 0;
   // 0 before a message box or a modal dialog, 1 after it.
   virtual void ChangeUIState(int32_t state) = 0;
-  // Appends the ids of the databases that already show a cabinet; the
-  // number of ids, 0 when there are none.
-  virtual int32_t GetDatabaseList(CDWordArray& ids) = 0;
-  // A second cabinet window on db, at the host's own placement.
-  virtual void OpenCabinetWindow(int32_t db) = 0;
 };

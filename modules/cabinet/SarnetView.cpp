@@ -8,7 +8,9 @@
 #include "CabNameDlg.h"
 #include "CabinetModel.h"
 #include "CodePage.h"
+#include "ChooseDatabase.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "Ostra.h"
@@ -88,7 +90,7 @@ bool CSarnetView::Init() {
 void CSarnetView::SetTitle() {
   std::string name;
   m_model->GetDBName(name);
-  m_frame->setWindowTitle(QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽ - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽ"), FromCp932(name)));
 }
 
 void CSarnetView::MinimumSizes() {
@@ -134,16 +136,18 @@ void CSarnetView::NotifyBox(int32_t code, int32_t boxId) { m_ostra->NotifyBox(co
 
 void CSarnetView::ChangeUIState(int32_t state) { m_ostra->ChangeUIState(state); }
 
-int32_t CSarnetView::GetDatabaseList(CDWordArray& ids) {
-  m_ostra->GetDatabaseList(WindowKind_Cabinet, &ids);
-  return ids.GetSize();
-}
-
 void CSarnetView::OpenCabinetWindow(int32_t db) {
   m_ostra->ClearPlacement();
   m_ostra->OpenWindow(db, WindowKind_Cabinet, intptr_t{0});
   // The property named the other database only for that call.
   m_ostra->SetDatabaseId(m_db);
+}
+
+// The database list the host keeps for this kind of window; one with no
+// other database to offer says so instead of showing an empty list.
+void CSarnetView::OpenOtherDatabase() {
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_model->GetDatabase(), this, WindowKind_Cabinet, m_db);
+  if (chosen != 0 && chosen != m_db) OpenCabinetWindow(chosen);
 }
 
 bool CSarnetView::event(QEvent* e) {
@@ -261,9 +265,14 @@ void CSarnetView::OpenBox(int index, int32_t boxId) {
 
 // ---- commands
 
+// Every command the view carries answers here: the frame greys an item and
+// ignores a key whose command has no state, so a command left out is dead.
+// Those that depend on the selection follow it; the keys are always taken
+// and do nothing where there is nothing to act on.
 bool CSarnetView::CommandState(UINT id, bool* enabled, bool* checked) {
   int shelf = -1, box = -1;
   m_model->GetSelection(&shelf, &box);
+  *checked = false;
   switch (id) {
     case SarnetCmd_NewBox: *enabled = shelf >= 0; return true;
     case SarnetCmd_DeleteBox:
@@ -273,7 +282,25 @@ bool CSarnetView::CommandState(UINT id, bool* enabled, bool* checked) {
     case SarnetCmd_RenameShelf: *enabled = shelf >= 0 && box < 0; return true;
     case SarnetCmd_ShowSystemShelf: *enabled = true; *checked = m_showSystem; return true;
     case SarnetCmd_HideSystemShelf: *enabled = true; *checked = !m_showSystem; return true;
-    default: return false;
+    case SarnetCmd_OtherDatabase:
+    case SarnetCmd_NewShelf:
+    case SarnetCmd_Import:
+    case SarnetCmd_Export:
+    case SarnetCmd_Refresh:
+    case SarnetCmd_Close:
+    case SarnetCmd_KeyDelete:
+    case SarnetCmd_KeyUp:
+    case SarnetCmd_KeyDown:
+    case SarnetCmd_KeyRight:
+    case SarnetCmd_KeyLeft:
+    case SarnetCmd_KeyReturn:
+    case SarnetCmd_KeyTab:
+    case SarnetCmd_KeyPageUp:
+    case SarnetCmd_KeyPageDown: *enabled = true; return true;
+    case SarnetCmd_Help: *enabled = false; return true;  // no help viewer on this platform
+    default:
+      *enabled = id >= SarnetCmd_OpenPlans && id <= SarnetCmd_OpenSearchResults;
+      return *enabled;
   }
 }
 
@@ -349,7 +376,7 @@ void CSarnetView::OnCommand(UINT id) {
   int shelf = -1, box = -1;
   m_model->GetSelection(&shelf, &box);
   switch (id) {
-    case SarnetCmd_OtherDatabase: m_model->OpenOtherDatabase(); break;
+    case SarnetCmd_OtherDatabase: OpenOtherDatabase(); break;
     case SarnetCmd_NewBox:
       if (shelf >= 0) NewBox(shelf);
       break;

@@ -56,8 +56,6 @@ class CSarnetView : public QWidget, public CHostEventSink, public ICabinetHost {
   // ICabinetHost
   void NotifyBox(int32_t code, int32_t boxId) override;
   void ChangeUIState(int32_t state) override;
-  int32_t GetDatabaseList(CDWordArray& ids) override;
-  void OpenCabinetWindow(int32_t db) override;
 
  protected:
   bool event(QEvent* e) override;
@@ -78,6 +76,8 @@ class CSarnetView : public QWidget, public CHostEventSink, public ICabinetHost {
   void Import();
   void Export();
   void OpenOtherDatabase();
+  // A second cabinet window on db, at the host's own placement.
+  void OpenCabinetWindow(int32_t db);
   void SelectNextBox();
   void PageShelf(int direction);
   void ScrollShelves(int delta);

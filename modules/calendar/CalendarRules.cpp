@@ -1,5 +1,8 @@
 #include "CalendarRules.h"
 
+#include "DatabaseTitle.h"
+#include "HostDate.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -52,10 +55,7 @@ CShift ShiftMonths(const CPIMTime& first, int n) {
   return {n, false};
 }
 
-bool IsUsableDate(int year, int month, int day) {
-  if (year < 1901 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
-  return day <= CPIMTime::GetDaysInMonth(year, month);
-}
+bool IsUsableDate(int year, int month, int day) { return HostEventDay(year, month, day).has_value(); }
 
 bool IsShownForGoTo(const CPIMTime& first, const CPIMTime& day) {
   return day >= first && day <= AddMonths(first, 5);
@@ -71,11 +71,11 @@ std::string Title(const CPIMTime& first, const std::string& name) {
   const CPIMTime last = AddMonths(first, 5);
   char text[128];
   if (first.GetYear() == last.GetYear())
-    std::snprintf(text, sizeof text, "ｶﾚﾝﾀﾞｰ %d年%d月～%d月 - ", first.GetYear(), first.GetMonth(), last.GetMonth());
+    std::snprintf(text, sizeof text, "ｶﾚﾝﾀﾞｰ %d年%d月～%d月", first.GetYear(), first.GetMonth(), last.GetMonth());
   else
-    std::snprintf(text, sizeof text, "ｶﾚﾝﾀﾞｰ %d年%d月～%d年%d月 - ", first.GetYear(), first.GetMonth(),
+    std::snprintf(text, sizeof text, "ｶﾚﾝﾀﾞｰ %d年%d月～%d年%d月", first.GetYear(), first.GetMonth(),
                   last.GetYear(), last.GetMonth());
-  return text + name;
+  return DatabaseWindowTitle(text, name);
 }
 
 int CanSendDated(const CLine& line) {
@@ -106,7 +106,12 @@ CBoxGeometry BoxGeometry(const QSize& size) {
   g.days = QRect(w / 8, h / 7, w - w / 8, h - h / 7);
   const int s = std::min(h / 3, w / 8);
   g.captionFont = QSize(s, s);
-  g.dayFont = QSize(w / 8, h / 7);
+  // A day number keeps clear of its neighbours: it is fitted to the
+  // narrowest day cell less a sixth of it on each side (two pixels at the
+  // least), so that "10" and "11" never read as "1011".
+  const int cell = g.days.width() / 7;
+  const int gap = std::max(2, cell / 6);
+  g.dayFont = QSize(std::max(cell - 2 * gap, 1), std::min(g.header.height(), g.days.height() / 6));
   return g;
 }
 

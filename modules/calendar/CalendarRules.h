@@ -68,7 +68,9 @@ int CanSendDated(const CLine& line);
 bool CanSendAll(const CLine& line);
 
 // A month box of a size: the caption strip at the left, the weekday header
-// over the day rows, and the boxes the two fonts are fitted to.
+// over the day rows, and the boxes the two fonts are fitted to (the day
+// font to a day cell less a margin on each side, so that neighbouring day
+// numbers stand apart).
 struct CBoxGeometry {
   QRect caption;
   QRect header;

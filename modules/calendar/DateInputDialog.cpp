@@ -66,7 +66,9 @@ void CDateInputDialog::accept() {
   }
   CPIMTime day = CPIMTime::GetTickCount();
   if (!CPIMTime::SetDataString(ok.text.c_str(), &day)) {
-    VAVARaraze(this).InfoMessageBox(788);
+    VAVARaraze boxes(this);
+    boxes.KeepClearOf(m_edit);
+    boxes.InfoMessageBox(788);
     m_edit->setFocus();
     return;
   }

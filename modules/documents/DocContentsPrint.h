@@ -5,6 +5,6 @@
 #include <string>
 
 // Hands path (local) to lp and waits for its answer; false with *error in
-// words (lp's own message when it gave one) when lp cannot be started or
-// refuses the job.
+// Japanese words (lp's own message after them, when it gave one) when lp
+// cannot be started or refuses the job.
 bool PrintDocumentContents(const std::string& path, std::string* error);

@@ -1,7 +1,10 @@
 #include "DocFileListCtrl.h"
 
 #include "CodePage.h"
+#include "ListColumnWidth.h"
 #include "PIMDC.h"
+#include "PIMTime.h"
+#include "RivmelRules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -57,6 +60,10 @@ void CDocFileListCtrl::InsertDocColumns(int nameWidth) {
   InsertColumn(kColType, Utf8ToCp932("ﾌｧｲﾙの種類"), 85, 2);
   InsertColumn(kColUpdate, Utf8ToCp932("更新日"), 65, 2);
   InsertColumn(kColDisplay, Utf8ToCp932("表示日"), 65, 2);
+  // The two dates are never cut: as wide as the widest date in this font.
+  std::vector<std::string> dates;
+  for (const CPIMTime& date : WidestDateSamples()) dates.push_back(DocDateText(date));
+  for (const int column : {kColUpdate, kColDisplay}) SetColumnWidth(column, ColumnWidthFor(*this, column, dates));
   SetViewMode(m_mode);
 }
 

@@ -7,6 +7,7 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "PictureName.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -126,7 +127,7 @@ bool CRivmelData::BuildRow(int32_t id, const std::string& folder, CDocRow& row) 
         row.picturePath.clear();
         if (m_treat->GetLinkFileAhead(Utf8ToCp932(path), target)) {
           facts.targetName = target;
-          if (DocIsPictureName(target)) row.picturePath = Cp932ToUtf8(target);
+          if (IsPictureName(target)) row.picturePath = Cp932ToUtf8(target);
         }
       }
     }

@@ -1,6 +1,7 @@
 #include "RivmelRules.h"
 
 #include "PIMTime.h"
+#include "PictureName.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,12 +24,6 @@ bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0
 
 bool DocIsShortcut(std::string_view name) { return EndsWithNoCase(name, ".lnk"); }
 
-bool DocIsPictureName(std::string_view name) {
-  for (std::string_view ext : {".bmp", ".jpg", ".jpeg", ".upf"})
-    if (EndsWithNoCase(name, ext)) return true;
-  return false;
-}
-
 std::string DocShownName(std::string_view fileName) {
   if (DocIsShortcut(fileName)) fileName.remove_suffix(4);
   return std::string(fileName);
@@ -42,7 +37,7 @@ std::string DocDateText(const CPIMTime& when) {
 }
 
 bool DocIsPictureDocument(std::string_view fileName, std::string_view targetName) {
-  return DocIsShortcut(fileName) ? DocIsPictureName(targetName) : DocIsPictureName(fileName);
+  return IsPictureName(DocIsShortcut(fileName) ? targetName : fileName);
 }
 
 std::vector<std::string> DocTexts(const CDocRecordFacts& facts) {

@@ -19,9 +19,6 @@ inline constexpr int kDocModeReport = 1;
 
 // True for a shortcut: a name ending in ".lnk", in any case.
 bool DocIsShortcut(std::string_view name);
-// True for a picture by its extension: ".bmp", ".jpg", ".jpeg", ".upf", in
-// any case.
-bool DocIsPictureName(std::string_view name);
 // The name a document is listed under: the file name, less ".lnk" for a
 // shortcut.
 std::string DocShownName(std::string_view fileName);

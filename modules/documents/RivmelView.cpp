@@ -8,6 +8,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DisplayDateDlg.h"
 #include "DocContentsPrint.h"
 #include "DocFileListCtrl.h"
@@ -28,8 +29,10 @@
 #include "PIMDropTarget.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
+#include "RecordMenu.h"
 #include "RivmelCommands.h"
 #include "SendToTargets.h"
+#include "ShellFileMenu.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
@@ -54,7 +57,9 @@ constexpr UINT kHostControlId = 112;
 constexpr UINT kListId = 105;
 constexpr int kMarginLeft = 3, kMarginTop = 35, kMarginRight = 3, kMarginBottom = 5;
 constexpr uint32_t kDragFlags = PIMDROP_FILES | PIMDROP_TIPS | PIMDROP_DOCUMENTS;  // 38
-constexpr UINT kSendToFirst = 8193;
+// The context menu's copy: the files to the clipboard (its Send To
+// entries number from kFirstSendToId, just above).
+constexpr UINT kCopyFiles = kFirstSendToId - 1;
 
 IDocThumbnailer* s_thumbnailer = nullptr;
 
@@ -160,7 +165,7 @@ void CRivmelView::Layout() {
 void CRivmelView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("書類リスト - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("書類リスト"), FromCp932(name)));
   CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
@@ -382,6 +387,7 @@ void CRivmelView::CloseList() {
   m_ostra->SetWindowTop(m_frame->y());
   m_ostra->SetWindowLeft(m_frame->x());
   m_ostra->WindowClosed(0);
+  m_frame->hide();
   m_frame->deleteLater();
 }
 
@@ -633,7 +639,7 @@ void CRivmelView::PrintContents() {
   for (const std::string& path : FilesOf(SelectedIds())) {
     std::string error;
     if (!PrintDocumentContents(path, &error)) {
-      ShowText("印刷できませんでした: " + error);
+      ShowText("印刷できませんでした。" + error);
       break;
     }
   }
@@ -843,16 +849,22 @@ QMenu* CRivmelView::MakeContextMenu() {
     action->setData(static_cast<uint>(id));
     action->setEnabled(enabled);
   };
-  add(menu, QStringLiteral("開く(&O)"), DocCmd_Open, true);
-  add(menu, QStringLiteral("コピー(&C)"), kSendToFirst - 1, true);
-  QMenu* sendTo = menu->addMenu(QStringLiteral("送る(&N)"));
-  const std::vector<CDesktopEntry> targets = ListSendToTargets();
-  for (size_t i = 0; i < targets.size(); ++i)
-    add(sendTo, QString::fromStdString(targets[i].name), kSendToFirst + static_cast<UINT>(i), true);
-  sendTo->setEnabled(!targets.empty());
-  menu->addSeparator();
-  add(menu, QStringLiteral("削除\tDel"), DocCmd_DeleteSelection, true);
-  menu->addSeparator();
+  // The menu every record window shows, from the shell's menu of the files,
+  // with the window's own open, copy and delete; the copy here puts the
+  // files on the clipboard.
+  const CRecordMenu shared =
+      BuildRecordMenu(ShellFileMenuItems(), ListSendToTargets(), {DocCmd_Open, kCopyFiles, DocCmd_DeleteSelection});
+  for (const CRecordMenuItem& item : shared.items) {
+    if (item.command != 0) {
+      add(menu, QString::fromStdString(item.text), item.command, true);
+      continue;
+    }
+    QMenu* sendTo = menu->addMenu(QString::fromStdString(item.text));
+    // Each entry carries its target's place among the targets, which
+    // SendTo reads again.
+    for (const CRecordSendToItem& target : shared.sendTo)
+      add(sendTo, QString::fromStdString(target.name), kFirstSendToId + static_cast<UINT>(target.target), true);
+  }
   add(menu, QStringLiteral("名前の変更(&M)"), DocCmd_Rename, SelectedRows().size() == 1);
   return menu;
 }
@@ -879,10 +891,10 @@ void CRivmelView::ContextMenu(const QPoint& at) {
   const QAction* chosen = menu->exec(at);
   if (!chosen) return;
   const UINT id = chosen->data().toUInt();
-  if (id == kSendToFirst - 1)
+  if (id == kCopyFiles)
     CopyFiles(ids);
-  else if (id >= kSendToFirst)
-    SendTo(id - kSendToFirst, ids);
+  else if (id >= kFirstSendToId)
+    SendTo(id - kFirstSendToId, ids);
   else
     OnCommand(id);
 }

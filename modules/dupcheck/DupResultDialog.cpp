@@ -2,6 +2,7 @@
 
 #include "AstrelView.h"
 #include "CodePage.h"
+#include "DatabaseTitle.h"
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "MessageBoxFlags.h"
@@ -89,7 +90,7 @@ CDupResultDialog::~CDupResultDialog() { Unregister(); }
 void CDupResultDialog::UpdateTitle() {
   std::string name;
   m_obj.GetDBName(m_model.Database(), name);
-  setWindowTitle(QString::fromUtf8(KindTitle(m_model.Kind())) + QStringLiteral(" - ") + FromCp932(name));
+  setWindowTitle(DatabaseWindowTitle(QString::fromUtf8(KindTitle(m_model.Kind())), FromCp932(name)));
 }
 
 void CDupResultDialog::OnDbNameChanged() { UpdateTitle(); }

@@ -39,8 +39,7 @@ struct CTarget {
 
 std::string AppBoxCaption() { return Sj("ｱﾌﾟﾘｹｰｼｮﾝ"); }
 
-CAppAddition ExamineAddition(CAppListStore& store, const CAppLists& lists, const std::string& localPath,
-                             AppAddSource source) {
+CAppAddition ExamineAddition(CAppListStore& store, const CAppLists& lists, const std::string& localPath) {
   std::string shown;  // the path as the texts begin with it
   const bool held = AppCp932Of(localPath, &shown);
   if (!held) shown = Utf8ToCp932(localPath);
@@ -77,7 +76,8 @@ CAppAddition ExamineAddition(CAppListStore& store, const CAppLists& lists, const
     if (!entry.icon.empty() && entry.icon.front() == '/' && fs::is_regular_file(entry.icon, ec))
       AppCp932Of(entry.icon, &t.iconFile);
   } else {
-    if (source == AppAddSource::ListView && !IsExecutableFile(localPath))
+    // Programs here carry no ".exe": a file is a program when it may run.
+    if (!IsExecutableFile(localPath))
       return Refuse(shown + Sj(" は\nﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙではありません。ｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"));
     t.program = localPath;
     t.name = ProgramNameOf(FileNameOf(shown));

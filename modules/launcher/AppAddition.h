@@ -7,8 +7,8 @@
 //    target that is there but no program: refused;
 //  - an application entry (".desktop"): its program (found on PATH), its
 //    fixed arguments and its name; unreadable: refused;
-//  - an executable file: the program itself; any other file is refused in
-//    the list view and taken as a program by the settings dialog;
+//  - an executable file: the program itself; any other file (a picture, a
+//    text) is refused, wherever it was dropped or chosen;
 //  - a target that is not there: refused;
 //  - then, by where the program already stands: already registered
 //    (told), excluded by the settings (asked whether to register it again),
@@ -21,8 +21,6 @@
 #include <string>
 
 class CAppListStore;
-
-enum class AppAddSource { ListView, SettingsDialog };
 
 struct CAppAddition {
   enum Kind {
@@ -38,8 +36,7 @@ struct CAppAddition {
   bool found = false;  // the chosen file was there (the settings count that as a change)
 };
 
-CAppAddition ExamineAddition(CAppListStore& store, const CAppLists& lists, const std::string& localPath,
-                             AppAddSource source);
+CAppAddition ExamineAddition(CAppListStore& store, const CAppLists& lists, const std::string& localPath);
 
 // Takes the entry that addition registers out of lists (the excluded or the
 // missing list) or makes it: state 0, and for a missing one its new name.

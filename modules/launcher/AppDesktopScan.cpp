@@ -122,7 +122,10 @@ CAppScan ScanApplicationEntries(const CAppScanPlaces& places) {
       const std::string& program = known->second;
       if (program.empty()) continue;
       if (!entry.icon.empty()) scan.iconOf.emplace(program, entry.icon);
-      if (!entry.noDisplay && !entry.mimeType.empty() && words.size() == 1) scan.programs.push_back(program);
+      if (!entry.noDisplay && !entry.mimeType.empty() && words.size() == 1) {
+        scan.programs.push_back(program);
+        scan.nameOf.emplace(program, entry.name);
+      }
     }
   }
   return scan;

@@ -31,6 +31,9 @@ CAppScanPlaces AppScanPlacesFromEnvironment();
 struct CAppScan {
   std::vector<std::string> programs;                    // of the entries taken, in scan order
   std::unordered_map<std::string, std::string> iconOf;  // program -> Icon of the first usable entry naming it
+  // program -> the display name of the first entry taken for it, in the
+  // user's language where the entry has one (Name[ja]), UTF-8
+  std::unordered_map<std::string, std::string> nameOf;
 };
 
 CAppScan ScanApplicationEntries(const CAppScanPlaces& places);

@@ -131,7 +131,11 @@ void CAppListStore::AddScannedPrograms(CAppList& list,
     const std::string file = FileNameOf(path);
     if (!IsNotExcluded(file) || !known.insert(FoldCase(file)).second) continue;
     CAppEntry e;
-    e.name = ProgramNameOf(file);
+    // The entry's own name, as the desktop's menus show it; the program's
+    // file name when the list file could not hold it.
+    const auto named = scan.nameOf.find(program);
+    if (named == scan.nameOf.end() || named->second.empty() || !AppCp932Of(named->second, &e.name))
+      e.name = ProgramNameOf(file);
     e.programPath = std::move(path);  // the scan found it an executable file: not missing
     added.push_back(std::move(e));
   }

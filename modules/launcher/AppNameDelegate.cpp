@@ -14,6 +14,10 @@ QWidget* CAppNameDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
   return editor;
 }
 
+QSize CAppNameDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  return m_itemSize.isValid() ? m_itemSize : QStyledItemDelegate::sizeHint(option, index);
+}
+
 void CAppNameDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const { m_taken = true; }
 
 void CAppNameDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {

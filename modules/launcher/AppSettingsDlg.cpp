@@ -146,7 +146,7 @@ void CAppSettingsDlg::Add() {
   m_trees[1]->clearSelection();
   const QString path = Chooser()(this);
   if (path.isEmpty()) return;
-  const CAppAddition a = ExamineAddition(m_store, m_lists, path.toStdString(), AppAddSource::SettingsDialog);
+  const CAppAddition a = ExamineAddition(m_store, m_lists, path.toStdString());
   if (a.found) m_changed = true;
   switch (a.kind) {
     case CAppAddition::Refused:

@@ -65,7 +65,10 @@ void Place(QWidget* frame) {
   const CFrameRect r = LauncherFramePlacement(
       {Profile(kProfileLeft), Profile(kProfileTop), Profile(kProfileRight), Profile(kProfileBottom)},
       {screens.left(), screens.top(), screens.left() + screens.width(), screens.top() + screens.height()});
-  frame->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  // The stored corner is the frame's own, its title bar included (as the
+  // other windows keep theirs); the size is the inside's.
+  frame->move(r.left, r.top);
+  frame->resize(r.right - r.left, r.bottom - r.top);
   if (Profile(kProfileZoomed) == 1) frame->setWindowState(Qt::WindowMaximized);
   else if (Profile(kProfileIconic) == 1) frame->setWindowState(Qt::WindowMinimized);
 }

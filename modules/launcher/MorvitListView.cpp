@@ -9,6 +9,7 @@
 #include "AppSettingsDlg.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "KeepListDragDrop.h"
 #include "MorvitIds.h"
 #include "MorvitListModel.h"
 #include "MorvitRules.h"
@@ -19,9 +20,11 @@
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -33,6 +36,8 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,9 +91,11 @@ bool CMorvitListView::Init() {
   m_model->SetAscending(ProfileInt(kProfileSort) != 0);
   m_model->Reset();
   m_selection = new QItemSelectionModel(m_model, this);
-  m_delegate = new CAppNameDelegate(this, [this](int row, const QString& text, bool taken) {
-    NameEdited(row, text, taken);
-  });
+  for (CAppNameDelegate** delegate : {&m_iconDelegate, &m_detailDelegate}) {
+    *delegate = new CAppNameDelegate(this, [this](int row, const QString& text, bool taken) {
+      NameEdited(row, text, taken);
+    });
+  }
 
   m_icons = new QListView;
   m_icons->setObjectName(QStringLiteral("icons"));
@@ -102,7 +109,7 @@ bool CMorvitListView::Init() {
     v->setModel(m_model);
     v->setSelectionModel(m_selection);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setItemDelegate(m_delegate);
+    v->setItemDelegate(v == m_icons ? m_iconDelegate : m_detailDelegate);
     v->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     v->setContextMenuPolicy(Qt::CustomContextMenu);
     v->installEventFilter(this);
@@ -117,7 +124,11 @@ bool CMorvitListView::Init() {
   }
   // Only a few icons are looked up: those of the rows on the screen.
   m_icons->setUniformItemSizes(true);
-  m_icons->setMovement(QListView::Static);
+  {
+    // Programs dropped from the desktop come in every view.
+    CKeepListDragDrop keep(m_icons);
+    m_icons->setMovement(QListView::Static);
+  }
   m_icons->setResizeMode(QListView::Adjust);
   m_details->header()->setSectionsClickable(true);
   m_details->header()->setStretchLastSection(false);
@@ -150,17 +161,33 @@ void CMorvitListView::SetViewMode(int mode) {
   if (mode == kModeDetails) {
     m_stack->setCurrentWidget(m_details);
   } else {
-    m_icons->setViewMode(mode == kModeLargeIcons ? QListView::IconMode : QListView::ListMode);
+    CKeepListDragDrop keep(m_icons);
+    const bool large = mode == kModeLargeIcons;
+    m_icons->setViewMode(large ? QListView::IconMode : QListView::ListMode);
     m_icons->setFlow(mode == kModeList ? QListView::TopToBottom : QListView::LeftToRight);
     m_icons->setWrapping(true);
-    m_icons->setWordWrap(mode == kModeLargeIcons);
-    m_icons->setIconSize(mode == kModeLargeIcons ? QSize(32, 32) : QSize(16, 16));
+    m_icons->setWordWrap(large);
+    m_icons->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+    // Large icons stand in cells of one size, wide enough for a name of a
+    // few words and tall enough for three lines of it under the icon: all
+    // rows share one size (only the rows on the screen are looked at), so
+    // it is that of a cell, never that of whichever row was measured.
+    const QSize cell = large ? LargeIconCell() : QSize();
+    m_iconDelegate->SetItemSize(cell);
+    m_icons->setGridSize(cell);
     m_icons->setMovement(QListView::Static);
     m_stack->setCurrentWidget(m_icons);
+    static_cast<QAbstractItemView*>(m_icons)->doItemsLayout();  // the cells measured anew
   }
   const int row = SelectedRow();
   if (row >= 0) CurrentView()->scrollTo(m_model->index(row, 0));
   m_frame->UpdateCommands();
+}
+
+QSize CMorvitListView::LargeIconCell() const {
+  const QFontMetrics metrics = m_icons->fontMetrics();
+  const int width = std::max(80, metrics.horizontalAdvance(QString(7, QChar(0x3042))) + 8);
+  return QSize(width, 32 + 3 * metrics.lineSpacing() + 12);
 }
 
 int CMorvitListView::SelectedRow() const {
@@ -304,7 +331,7 @@ bool CMorvitListView::eventFilter(QObject* watched, QEvent* e) {
   if ((watched == m_icons || watched == m_details) && e->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(e);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier &&
-        !m_delegate->OpenEditor()) {
+        !m_iconDelegate->OpenEditor() && !m_detailDelegate->OpenEditor()) {
       RunSelected();
       return true;
     }
@@ -316,7 +343,7 @@ void CMorvitListView::AddDroppedFiles() {
   const std::vector<std::string> paths = std::move(m_dropped);
   m_dropped.clear();
   for (const std::string& path : paths) {
-    const CAppAddition a = ExamineAddition(*m_store, m_lists, path, AppAddSource::ListView);
+    const CAppAddition a = ExamineAddition(*m_store, m_lists, path);
     if (a.kind == CAppAddition::Refused) {
       if (a.text.empty()) continue;
       CModalBracket bracket(*m_ostra, this);
@@ -408,14 +435,18 @@ bool CMorvitListView::SaveLists() {
 }
 
 void CMorvitListView::WriteProfile() {
+  // The frame's outer corner and its inside's size, as the placement reads
+  // them back: a window reopens where it was, neither moved nor grown.
   const Qt::WindowStates states = m_frame->windowState();
+  const QPoint border = m_frame->geometry().topLeft() - m_frame->frameGeometry().topLeft();
   QRect r = m_frame->geometry();
   if ((states & (Qt::WindowMaximized | Qt::WindowMinimized)) && m_frame->normalGeometry().isValid())
     r = m_frame->normalGeometry();
-  WriteProfileInt(kProfileLeft, r.left());
-  WriteProfileInt(kProfileTop, r.top());
-  WriteProfileInt(kProfileRight, r.left() + r.width());
-  WriteProfileInt(kProfileBottom, r.top() + r.height());
+  const QPoint corner = r.topLeft() - border;
+  WriteProfileInt(kProfileLeft, corner.x());
+  WriteProfileInt(kProfileTop, corner.y());
+  WriteProfileInt(kProfileRight, corner.x() + r.width());
+  WriteProfileInt(kProfileBottom, corner.y() + r.height());
   const bool zoomed = states & Qt::WindowMaximized;
   WriteProfileInt(kProfileZoomed, zoomed ? 1 : 0);
   WriteProfileInt(kProfileIconic, !zoomed && (states & Qt::WindowMinimized) ? 1 : 0);

@@ -65,6 +65,8 @@ class CMorvitListView : public QWidget, public CHostEventSink {
 
  private:
   void SetViewMode(int mode);
+  // The cell of a program in large icons: the icon over three lines of name.
+  QSize LargeIconCell() const;
   void RunSelected();
   void EditRow(int row);
   void NameEdited(int row, const QString& text, bool taken);
@@ -87,7 +89,8 @@ class CMorvitListView : public QWidget, public CHostEventSink {
   CAppLists m_lists;
   CMorvitListModel* m_model = nullptr;
   QItemSelectionModel* m_selection = nullptr;
-  CAppNameDelegate* m_delegate = nullptr;
+  CAppNameDelegate* m_iconDelegate = nullptr;    // of the icons and list view
+  CAppNameDelegate* m_detailDelegate = nullptr;  // of the details view
   QStackedWidget* m_stack = nullptr;
   QListView* m_icons = nullptr;
   QTreeView* m_details = nullptr;

@@ -5,3 +5,8 @@
 class CDragTempFiles;
 
 CDragTempFiles& MemoHandedOutFiles();
+
+// The output form of the files memos leave in (a drag, the context menu):
+// always the form that carries every kind of record with the records they
+// link, whatever form the communication settings keep for sending.
+inline constexpr int kMemoFileTarget = 3;

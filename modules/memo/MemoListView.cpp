@@ -8,6 +8,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -232,7 +233,7 @@ void CMemoListView::PaintTitleBar() {
 void CMemoListView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("メモリスト－") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("メモリスト"), FromCp932(name)));
   PaintTitleBar();
 }
 
@@ -308,7 +309,8 @@ bool CMemoListView::event(QEvent* e) {
   }
   if (message == MsgId[43]) {
     CWaitCursor wait;
-    m->setResult(DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, MemoHandedOutFiles()));
+    m->setResult(DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, MemoHandedOutFiles(), 0, nullptr,
+                                kMemoFileTarget));
     return true;
   }
   if (message == MsgId[44]) {
@@ -561,7 +563,7 @@ int CMemoListView::ContextMenu(const QPoint& at) {
   {
     CWaitCursor wait;
     const CSelectTips ids = SelectedIds();
-    if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path) != 0) return 0;
+    if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path, kMemoFileTarget) != 0) return 0;
     // The file stays for whatever the menu hands it to, until the module goes.
     MemoHandedOutFiles().Add(path);
   }
@@ -607,6 +609,7 @@ void CMemoListView::Import() {
     info.database = m_obj.get();
     info.databaseId = m_db;
     info.host = m_ostra;
+    info.callerKind = WindowKind_MemoList;
     CModalBracket bracket(*m_ostra, this);
     ReadConvertFile(&info);
   }

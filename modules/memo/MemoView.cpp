@@ -8,6 +8,7 @@
 #include "BitmapMemoField.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -39,6 +40,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -98,6 +101,7 @@ bool CMemoView::Init() {
   m_body->setObjectName(QStringLiteral("body"));
   m_body->SetDlgCtrlID(1007);
   m_body->SetProPerty(1, 1);
+  m_body->GetEditor()->installEventFilter(this);
   m_linkIcon = new QLabel(this);
   m_linkIcon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon).pixmap(16, 16));
   m_check = new QCheckBox(QStringLiteral("ﾁｪｯｸ"), this);
@@ -273,7 +277,7 @@ void CMemoView::ShowLinks() {
 void CMemoView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(QStringLiteral("メモ - ") + FromCp932(name));
+  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("メモ"), FromCp932(name)));
 }
 
 void CMemoView::PaintTitleBar() {
@@ -452,6 +456,13 @@ bool CMemoView::eventFilter(QObject* watched, QEvent* e) {
     DragMemo();
     return true;
   }
+  if (e->type() == QEvent::ShortcutOverride && watched == m_body->GetEditor() &&
+      static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
+    // The body pastes text itself. Without text on the clipboard the key is
+    // left to the window's Ctrl+V, which pastes a picture as the menu does.
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    if (!clip || !clip->hasText()) return true;  // not taken: the shortcut runs
+  }
   return QWidget::eventFilter(watched, e);
 }
 
@@ -512,6 +523,7 @@ int CMemoView::SaveMemo() {
     FocusTitleEnd();
     return 0;
   }
+  if (m_closed) return 0;  // closed while the question was up: nothing to write
   CMemo edited = m_memo;
   edited.title = m_title->GetWindowText();
   const bool writeBitmap = MemoWritesBitmap(content);
@@ -529,7 +541,7 @@ int CMemoView::SaveMemo() {
       CModalBracket bracket(*m_ostra, QApplication::focusWidget());
       overwrite = VAVARaraze(this).AskOverwriteChanged();
     }
-    if (!overwrite) return 0;
+    if (!overwrite || m_closed) return 0;
     CWaitCursor wait;
     status = m_data->Store(edited, writeBitmap, true);
   }
@@ -553,6 +565,7 @@ int CMemoView::SaveMemo() {
 int CMemoView::QuerySave(bool close) {
   if (m_editState == 3) {
     const int answer = Box(m_memo.id == 0 ? 850 : 851, MB_YESNOCANCEL);
+    if (m_closed) return 1;  // the memo went elsewhere while the question was up
     if (answer == IDCANCEL) {
       FocusTitleEnd();
       return 0;
@@ -566,10 +579,14 @@ int CMemoView::QuerySave(bool close) {
 void CMemoView::CloseMemoWindow() {
   if (m_closed) return;
   m_closed = true;
-  m_ostra->CloseWindow(m_frame, false);
-  Unsubscribe();
-  m_frame->hide();
-  m_frame->deleteLater();
+  // A close that comes while a box of this window is up (a notice arriving
+  // during the box) waits until the box has returned.
+  m_ostra->CloseGate().Close([this] {
+    m_ostra->CloseWindow(m_frame, false);
+    Unsubscribe();
+    m_frame->hide();
+    m_frame->deleteLater();
+  });
 }
 
 // ---- commands
@@ -643,6 +660,7 @@ void CMemoView::OnCommand(UINT id) {
       info.database = m_obj.get();
       info.databaseId = m_db;
       info.host = m_ostra;
+      info.callerKind = WindowKind_Memo;
       CModalBracket bracket(*m_ostra, QApplication::focusWidget());
       ReadConvertFile(&info);
       break;
@@ -997,7 +1015,7 @@ void CMemoView::DragLinks() {
     CWaitCursor wait;
     setEnabled(false);
     result = DragLinkedRecordsOut(this, m_obj.get(), m_db, selected, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles(),
-                                  &end);
+                                  &end, kMemoFileTarget);
     setEnabled(true);
   }
   if (result != 0 || m_closed) return;
@@ -1011,6 +1029,7 @@ void CMemoView::DragMemo() {
   const CSelectTips one{static_cast<uint32_t>(m_memo.id)};
   CWaitCursor wait;
   setEnabled(false);
-  DragRecordsOut(this, m_obj.get(), m_db, one, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles());
+  DragRecordsOut(this, m_obj.get(), m_db, one, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles(), 0, nullptr,
+                 kMemoFileTarget);
   setEnabled(true);
 }

@@ -2,7 +2,9 @@
 
 #include "ChangeList.h"
 #include "CodePage.h"
+#include "DatabaseTitle.h"
 #include "Fukuro.h"
+#include "HostDate.h"
 #include "TolvenCommands.h"
 #include "HostIds.h"
 
@@ -78,11 +80,8 @@ std::optional<CPIMTime> TolvenMoveDay(int move, const CPIMTime& shown, const CPI
 }
 
 std::optional<CPIMTime> TolvenHostDate(int year, int month, int day, const CPIMTime& shown) {
-  if (!InYears(year) || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-  // A day past the month's end would land silently on the next month.
-  if (day > CPIMTime::GetDaysInMonth(year, month)) return std::nullopt;
-  const CPIMTime asked(year, month, day, 0, 0, 0);
-  if (asked == DayOf(shown)) return std::nullopt;
+  const std::optional<CPIMTime> asked = HostEventDay(year, month, day);
+  if (!asked || *asked == DayOf(shown)) return std::nullopt;
   return asked;
 }
 
@@ -175,5 +174,5 @@ std::string TolvenTitle(const CPIMTime& shown, const std::string& databaseName) 
   char head[64];
   std::snprintf(head, sizeof head, "%d%s %d%s %d%s  (", shown.GetYear(), Utf8ToCp932("年").c_str(), shown.GetMonth(),
                 Utf8ToCp932("月").c_str(), shown.GetDay(), Utf8ToCp932("日").c_str());
-  return Utf8ToCp932("１日の予定表示－") + head + shown.Format("%#PIMDAYOFWEEK") + ") - " + databaseName;
+  return DatabaseWindowTitle(Utf8ToCp932("１日の予定表示－") + head + shown.Format("%#PIMDAYOFWEEK") + ")", databaseName);
 }

@@ -232,8 +232,12 @@ void CPIMAxisGesture::CtrlDown(int centreX, bool centreInPointer) {
   ++m_redraws;
 }
 
-void CPIMAxisGesture::OtherKeyDown() {
-  if (m_mode == 3) EndGesture(true);
+void CPIMAxisGesture::OtherKeyDown() { ItemDragCancel(); }
+
+void CPIMAxisGesture::ItemDragCancel() {
+  if (m_mode != 3) return;
+  m_dragHorizontal = m_dragVertical = false;
+  EndGesture(true);
 }
 
 void CPIMAxisGesture::CtrlUp() {

@@ -66,6 +66,8 @@ class CPIMAxisGesture {
   void CtrlUp();
   void FocusLost();
   void ItemDragStart(bool horizontal, bool vertical, int kind);
+  // The page gave up its item drag (Escape, focus lost): as a key would.
+  void ItemDragCancel();
   void Tick(int x, int y);
   // A spin button click: one cell back (-1) or forward (1), aligned to a
   // whole cell; always reported.

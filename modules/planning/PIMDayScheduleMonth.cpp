@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 CPIMTime FirstOf(int key) { return CPIMTime(key / 100, key % 100, 1, 0, 0, 0); }
@@ -247,6 +249,9 @@ void CPIMDayScheduleMonth::PanelPressed(CPIMDayList* panel, const QPoint& at) {
   m_clickPending = false;
   if (!DayCells() || !panel || panel->SelectedId() == 0) return;
   setFocus();
+  // The page holds the pointer until the release: the panel pressed may be
+  // handed to another month, or put away, while the axis scrolls under it.
+  grabMouse();
   m_pressedId = panel->SelectedId();
   m_pressedText = panel->SelectedText();
   m_pressedDate = panel->SelectedDate();
@@ -255,6 +260,11 @@ void CPIMDayScheduleMonth::PanelPressed(CPIMDayList* panel, const QPoint& at) {
   m_picked = true;
   m_clickPending = true;
   ShowPressBalloon(at);
+  // The pane runs its timer from this press on, so that a schedule held at
+  // the pages' edge scrolls the axis.
+  const QMouseEvent press =
+      MakePageMouse(QEvent::MouseButtonPress, QPointF(at), QPointF(mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton, {});
+  ForwardMouseToParent(this, press);
 }
 
 void CPIMDayScheduleMonth::ShowPressBalloon(const QPoint& pointer) {
@@ -270,7 +280,12 @@ void CPIMDayScheduleMonth::ShowPressBalloon(const QPoint& pointer) {
   const QString text = QStringLiteral("%1(%2)  ").arg(day.GetDay(), 2).arg(FromCp932(day.Format("%PIMDAYOFWEEK"))) +
                        m_pressedText;
   const int y = std::clamp(pointer.y() + m_balloonOffset.y(), pointer.y() + 4, height());
-  m_balloon.ShowBalloon(ToCp932(text), QPoint(x + m_balloonOffset.x(), y));
+  const int wanted = x + m_balloonOffset.x();
+  const int estimate = QFontMetrics(m_balloon.font()).horizontalAdvance(text) + 4;
+  m_balloon.ShowBalloon(ToCp932(text), QPoint(planer::BalloonXOnPage(wanted, estimate, width()), y));
+  // The balloon knows its own frame: placed again when it came out wider.
+  if (m_balloon.isVisible() && m_balloon.width() > estimate)
+    m_balloon.ShowBalloon(ToCp932(text), QPoint(planer::BalloonXOnPage(wanted, m_balloon.width(), width()), y));
 }
 
 void CPIMDayScheduleMonth::mouseMoveEvent(QMouseEvent* event) {
@@ -280,8 +295,8 @@ void CPIMDayScheduleMonth::mouseMoveEvent(QMouseEvent* event) {
 
 void CPIMDayScheduleMonth::PanelReleased(CPIMDayList*, const QPoint& at) {
   ReleaseAt(at);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(mapToGlobal(at)), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
+  const QMouseEvent release =
+      MakePageMouse(QEvent::MouseButtonRelease, QPointF(at), QPointF(mapToGlobal(at)), Qt::LeftButton, Qt::NoButton, {});
   ForwardMouseToParent(this, release);
 }
 
@@ -310,6 +325,7 @@ void CPIMDayScheduleMonth::ReleaseAt(const QPoint& at) {
 }
 
 void CPIMDayScheduleMonth::EndPress() {
+  releaseMouse();
   m_pressedId = 0;
   m_pressedText.clear();
   m_picked = false;
@@ -348,7 +364,11 @@ void CPIMDayScheduleMonth::keyPressEvent(QKeyEvent* event) {
 }
 
 void CPIMDayScheduleMonth::focusOutEvent(QFocusEvent* event) {
-  if (m_picked) EndPress();
+  if (m_picked) {
+    EndPress();
+    // As Escape would: the pane ends the drag it runs for this press.
+    if (m_link) m_link->ItemDragCancelled();
+  }
   CPIMCalendarPage::focusOutEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include "PIMPlanMover.h"
 #include "PIMPlannerPage.h"
 #include "PIMScheduleMover.h"
+#include "PageMouse.h"
 #include "PanelFont.h"
 #include "PlanerRules.h"
 #include "PlanningTexts.h"
@@ -215,7 +216,7 @@ void CPIMPlanner::Forward(QMouseEvent* event) {
   if (!m_page) return;
   QWidget* page = parentWidget();
   const QPointF at = page ? QPointF(mapTo(page, event->position().toPoint())) : event->position();
-  QMouseEvent mapped(event->type(), at, event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+  const QMouseEvent mapped = MakePageMouse(*event, at);
   m_page->RowMouse(this, mapped);
 }
 

@@ -202,9 +202,15 @@ CPlannerPress CPIMPlannerRow::BeginPress(int x, int y, bool shift, const CPIMTim
       }
       break;
     case kNewRange:
+      // Empty ground: the range drawn belongs to no bar. What the last bar
+      // hovered left behind is forgotten, and the range shows in the new
+      // range's own colour, cyan on detail rows, blue on the others.
+      m_hover = PlannerItem();
+      m_hover.reserved = -1;
       m_hover.kind = m_folder == FUKURO_PERIODSCHEDULE ? kPeriod : kPlan;
       m_anchor = d;
       m_feedbackColour = m_folder == FUKURO_DETAILPLAN ? 0xFFFF00 : 0xFF0000;
+      m_hover.colour = m_feedbackColour;
       if (m_anchor < m_lower || m_anchor > m_upper) {
         m_hoverMode = kCancelled;
         m_newStart = m_newEnd = m_anchor;

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "Fukuro.h"
+#include "HostDate.h"
 #include "KitStatus.h"
 #include "Ostra.h"
 #include "PIMDC.h"
@@ -22,6 +23,7 @@
 #include "WindowRange.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include <optional>
 
 namespace {
 
@@ -165,9 +169,9 @@ bool CPlanMDIFrame::CreatePane() {
   m_dayPage->SetDateRange(m_axis.DateScale(), m_axis.BaseWidth(), m_axis.StartOffset(), m_axis.RangeStart(),
                           m_axis.RangeEnd());
   m_periodPage->SetRange(scale);
-  for (QWidget* page : {static_cast<QWidget*>(m_planPage), static_cast<QWidget*>(m_periodPage),
-                        static_cast<QWidget*>(m_dayPage)})
-    page->installEventFilter(this);
+  // A press anywhere in the pane makes it the active one, in the rows and
+  // panels the pages make later too.
+  for (QObject* child : children()) WatchPresses(child);
 
   m_axis.SetRangeCallback([this](const CPIMDateAxis&) { OnRange(); });
   m_gesture.onViewMoved = [this] {
@@ -175,7 +179,9 @@ bool CPlanMDIFrame::CreatePane() {
   };
   m_gesture.onDaySelected = [this](const CPIMTime& day) { DayPicked(day); };
   m_gesture.onItemDragStep = [this](int kind) {
-    if (kind == CPIMPlannerRow::kPeriod || kind == 5) return m_periodPage->DragStep();
+    // Kind 0 is the day page's press: it follows the pointer by itself.
+    if (kind == 0) return false;
+    if (kind == CPIMPlannerRow::kPeriod) return m_periodPage->DragStep();
     return m_planPage->DragStep();
   };
   m_dayPage->SetDrawMode(m_drawMode);
@@ -296,8 +302,9 @@ void CPlanMDIFrame::JumpYear(bool back) {
 }
 
 void CPlanMDIFrame::GoToDate(int year, int month, int day, int mode) {
-  if (!(year > 1900 && year < 2100 && month >= 1 && month <= 12 && day >= 1 && day <= 31)) return;
-  const CPIMTime d(year, month, day, 0, 0, 0);
+  const std::optional<CPIMTime> asked = HostEventDay(year, month, day);
+  if (!asked) return;
+  const CPIMTime d = *asked;
   m_axis.SetCurrentDate(d);
   m_dayPage->SetCurrentDate(d);
   if (mode != 101) m_axis.AnchorDate(d, true);
@@ -467,6 +474,12 @@ void CPlanMDIFrame::ItemDragStarted(bool horizontal, bool vertical, int kind) {
   AfterGesture(before);
 }
 
+void CPlanMDIFrame::ItemDragCancelled() {
+  const int before = m_gesture.Redraws();
+  m_gesture.ItemDragCancel();
+  AfterGesture(before);
+}
+
 // ---- gestures
 
 CPIMAxisGesture::Area CPlanMDIFrame::AreaAt(const QPoint& at) const {
@@ -560,9 +573,19 @@ void CPlanMDIFrame::focusOutEvent(QFocusEvent*) {
   AfterGesture(before);
 }
 
+void CPlanMDIFrame::WatchPresses(QObject* object) {
+  if (!object->isWidgetType()) return;
+  object->installEventFilter(this);
+  for (QObject* child : object->children()) WatchPresses(child);
+}
+
 bool CPlanMDIFrame::eventFilter(QObject* watched, QEvent* event) {
-  // A press anywhere in the pane makes it the active one.
-  if (event->type() == QEvent::MouseButtonPress && m_owner) m_owner->PlanPaneActivated();
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && m_owner) {
+    m_owner->PlanPaneActivated();
+  } else if (type == QEvent::ChildAdded) {
+    WatchPresses(static_cast<QChildEvent*>(event)->child());
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -110,6 +110,7 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   void DayPicked(const CPIMTime& day) override;
   void RecordsMoved(int32_t folder, const CSelectTips* ids) override;
   void ItemDragStarted(bool horizontal, bool vertical, int kind) override;
+  void ItemDragCancelled() override;
   void PageChanged() override { Redraw(); }
 
  protected:
@@ -127,6 +128,8 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
 
  private:
   void ReadSettings();
+  // The pane hears every press of object and of the widgets under it.
+  void WatchPresses(QObject* object);
   void DoLayout();
   void PlaceChildren();
   void OnRange();

@@ -22,6 +22,9 @@ class IPlanPaneLink {
   virtual void RecordsMoved(int32_t folder, const CSelectTips* ids) = 0;
   // A page starts an item drag (the pane scrolls at its edges meanwhile).
   virtual void ItemDragStarted(bool horizontal, bool vertical, int kind) = 0;
+  // The page's item drag ended without its release (Escape, the focus lost,
+  // a refused press): the pane ends its gesture and stops scrolling.
+  virtual void ItemDragCancelled() = 0;
   // The page needs the pane repainted (after a draw-mode change).
   virtual void PageChanged() = 0;
 };

@@ -3,7 +3,9 @@
 // print, for a new detail plan or milestone under a plan, and for the plan
 // pane's detail view. Each line shows a plan's dates and title; OK checks
 // that the chosen plan can still be read (a plan deleted meanwhile keeps
-// the dialog open) and hands back its id and its own folder.
+// the dialog open) and hands back its id and its own folder. Typing the
+// beginning of a title goes to that plan; the dialog is sized for twenty
+// lines and the longest one.
 #include <QDialog>
 
 #include <cstdint>
@@ -27,6 +29,7 @@ class CPlanPrintSelectDialog : public QDialog {
 
  private:
   void Fill();
+  void FitToLines();
 
   CULDAObj* m_obj = nullptr;
   int32_t m_db = 0;

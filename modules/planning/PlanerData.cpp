@@ -43,7 +43,7 @@ std::vector<CPlanChoice> ReadPlanChoices(CULDAObj& obj, int32_t db, int secretMo
     if (!obj.GetMemo(title)) title.clear();
     const size_t cut = title.find_first_of("\r\n");
     if (cut != std::string::npos) title.resize(cut);
-    out.push_back({id, " " + start.Format("%PIMDATESHORT") + "-" + end.Format("%PIMDATESHORT") + "  " + title});
+    out.push_back({id, " " + start.Format("%PIMDATESHORT") + "-" + end.Format("%PIMDATESHORT") + "  " + title, title});
   }
   return out;
 }

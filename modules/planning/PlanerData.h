@@ -16,7 +16,8 @@ namespace planer {
 
 struct CPlanChoice {
   int32_t id = 0;
-  std::string line;  // CP932: " start-end  title"
+  std::string line;   // CP932: " start-end  title"
+  std::string title;  // CP932: the title's first line, which typing finds
 };
 // The plans of folder 0x3000 in their stored order; secret plans left out
 // in secret mode 1. A plan without a start or end date is passed over (the

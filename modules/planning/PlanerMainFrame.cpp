@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
+#include "DatabaseTitle.h"
 #include "DaySendTable.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
@@ -145,7 +146,7 @@ bool CMainFrame::Init() {
 void CMainFrame::SetTitle() {
   std::string name;
   CPIMDC::DrawTitlebarDb(this, *m_obj, m_db);
-  if (m_obj->GetDBName(m_db, name)) setWindowTitle(QStringLiteral("時系列表示 - ") + FromCp932(name));
+  if (m_obj->GetDBName(m_db, name)) setWindowTitle(DatabaseWindowTitle(QStringLiteral("時系列表示"), FromCp932(name)));
 }
 
 // ---- layout

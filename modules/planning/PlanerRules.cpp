@@ -5,6 +5,8 @@
 #include "TipFlag.h"
 #include "CodePage.h"
 
+#include <algorithm>
+
 namespace planer {
 
 void SplitNotices(const CTipIDList* list, CNoticeSplit* out) {
@@ -136,6 +138,26 @@ int EntryHit(const CPIMDayItems& day, int y, int lineHeight, int windowHeight, i
     if (++seen == t) return i;
   }
   return -1;
+}
+
+namespace {
+QString FoldedTitle(const QString& text) { return text.normalized(QString::NormalizationForm_KC).toCaseFolded(); }
+}  // namespace
+
+int FindTitle(const std::vector<QString>& titles, const QString& typed, int from) {
+  const int n = static_cast<int>(titles.size());
+  if (n == 0 || typed.isEmpty()) return -1;
+  const QString wanted = FoldedTitle(typed);
+  const int start = ((from % n) + n) % n;
+  for (int k = 0; k < n; ++k) {
+    const int i = (start + k) % n;
+    if (FoldedTitle(titles[static_cast<size_t>(i)].trimmed()).startsWith(wanted)) return i;
+  }
+  return -1;
+}
+
+int BalloonXOnPage(int wanted, int width, int pageWidth) {
+  return std::clamp(wanted, -1, std::max(-1, pageWidth - width));
 }
 
 CPlanPaneLayout LayoutPlanPane(const QRect& client, int drawMode, int planView, int rowCount, int firstRow) {

@@ -119,6 +119,16 @@ QString TimeLine(uint32_t key, int timeMode);
 int EntryHit(const CPIMDayItems& day, int y, int lineHeight, int windowHeight, int drawMode, int secretMode);
 // Whole slots that fit above the panel's bottom (what the list draws).
 int SlotsDrawn(int entries, int lineHeight, int windowHeight, int drawMode);
+// The x of a balloon width pixels wide that would stand at wanted on a page
+// pageWidth wide: it follows while it fits and stops at the page's edges
+// (one pixel over the left one); one wider than the page starts there.
+int BalloonXOnPage(int wanted, int width, int pageWidth);
+
+// ---- the plan choice
+// The first title at or after from (going round to the top) that begins
+// with typed, -1 for none. Case and the width of letters and kana do not
+// count, so "ｶｲ" finds "カイギ" and "pl" finds "Plan".
+int FindTitle(const std::vector<QString>& titles, const QString& typed, int from);
 
 // ---- the plan pane's layout
 struct CPlanPaneLayout {

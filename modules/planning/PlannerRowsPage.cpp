@@ -92,6 +92,9 @@ void CPlannerRowsPage::EscapePressed(CPIMPlanner*) {
   m_dragActive = false;
   m_source = -1;
   HideBalloon();
+  // The pane is in the row's drag too: without this it would go on
+  // scrolling at its edges with no button held.
+  if (m_link) m_link->ItemDragCancelled();
 }
 
 void CPlannerRowsPage::RowMouse(CPIMPlanner*, const QMouseEvent& event) {

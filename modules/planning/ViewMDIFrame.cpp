@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "DrawTextFlags.h"
+#include "HostDate.h"
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "PIMDColor.h"
@@ -24,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -239,9 +241,9 @@ void CViewMDIFrame::DayChosen(const CPIMTime& day) {
 // ---- operations of the main frame
 
 void CViewMDIFrame::GoToDate(int year, int month, int day, int mode) {
-  if (year <= 1900 || year >= 2100 || month < 1 || month > 12 || day < 1 || day > 31) return;
-  if (!CPIMTime::CheckDate(year, month, day)) return;
-  MakeCurrent(CPIMDateAxis::Date(year, month, day), mode != 101);
+  const std::optional<CPIMTime> asked = HostEventDay(year, month, day);
+  if (!asked) return;
+  MakeCurrent(*asked, mode != 101);
   if (m_page) m_page->Refresh();
   update();
 }

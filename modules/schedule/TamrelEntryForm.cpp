@@ -5,6 +5,7 @@
 
 #include "ByteLimit.h"
 #include "MsgId.h"
+#include "MultiLineText.h"
 #include "PIMDayScheduleData.h"
 #include "PIMPopCal.h"
 #include "PIMTimeBarWindow.h"
@@ -251,7 +252,7 @@ void CTamrelEntryForm::Show(const CTamrelEntry& entry) {
     ShowPair(m_end, entry.end.GetHour(), entry.end.GetMinute());
   else
     ClearPair(m_end);
-  m_memo->setPlainText(FromCp932(entry.memo));
+  m_memo->setPlainText(TypedTextOf(entry.memo));
   m_showing = false;
   SyncTimeBar(true);
 }
@@ -278,7 +279,7 @@ CEntryInput CTamrelEntryForm::Read() const {
   }
   in.startTime = ReadPair(m_start);
   in.endTime = ReadPair(m_end);
-  in.memo = ToCp932(m_memo->toPlainText());
+  in.memo = RecordTextOf(m_memo->toPlainText());
   return in;
 }
 

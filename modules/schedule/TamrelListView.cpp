@@ -8,11 +8,13 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
+#include "ListColumnWidth.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMDC.h"
@@ -161,7 +163,7 @@ void CTamrelListView::SetTitle() {
   std::string name;
   PaintTitleBar();
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(QStringLiteral("スケジュールリスト－") + FromCp932(name));
+    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("スケジュールリスト"), FromCp932(name)));
 }
 
 // ---- reading
@@ -249,7 +251,7 @@ void CTamrelListView::Layout(bool withCombo) {
     const int fit = (h - 47 - 3 - ((h - 47) % r) - m_list->GetHeaderHeight()) / r;
     if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   }
-  const int dateWidth = m_list->GetTextColumnWidth(RowDateSamples(GetPartsApp()->GetTimeMode()));
+  const int dateWidth = ColumnWidthFor(*m_list, 2, RowDateSamples(GetPartsApp()->GetTimeMode()));
   m_list->SetSelWidth({18, 18, static_cast<uint16_t>(dateWidth), static_cast<uint16_t>(std::max(0, usable - 40 - dateWidth))});
 }
 

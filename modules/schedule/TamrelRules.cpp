@@ -1,6 +1,7 @@
 #include "TamrelRules.h"
 
 #include "CodePage.h"
+#include "ListColumnWidth.h"
 #include "PIMTimeFormat.h"
 #include "TipFlag.h"
 
@@ -49,12 +50,12 @@ std::string RowDateText(uint16_t kind, const CPIMTime& start, int startMode, boo
 }
 
 std::vector<std::string> RowDateSamples(int timeMode) {
-  // Two-digit fields throughout, and both halves of the day for the
-  // twelve-hour markers.
-  const CPIMTime morning(2028, 12, 28, 8, 58, 0), evening(2028, 12, 28, 20, 58, 0);
-  return {RowDateText(TIPFLAG_DAYSCHEDULE, morning, 2, false, morning, timeMode),
-          RowDateText(TIPFLAG_DAYSCHEDULE, evening, 2, false, evening, timeMode),
-          RowDateText(TIPFLAG_PERIODSCHEDULE, morning, 0, true, evening, timeMode)};
+  std::vector<std::string> samples;
+  for (const CPIMTime& t : WidestDateSamples()) {
+    samples.push_back(RowDateText(TIPFLAG_DAYSCHEDULE, t, 2, false, t, timeMode));
+    samples.push_back(RowDateText(TIPFLAG_PERIODSCHEDULE, t, 0, true, t, timeMode));
+  }
+  return samples;
 }
 
 std::string RowMemoText(const std::string& listMemo, int pending) {

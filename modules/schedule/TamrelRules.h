@@ -30,8 +30,8 @@ bool FilterTakes(int filter, int check);
 // Kind 0x202: the start date, "-", and the end date when it could be read.
 std::string RowDateText(uint16_t kind, const CPIMTime& start, int startMode, bool hasEnd, const CPIMTime& end,
                         int timeMode);
-// The widest texts the date column shows in a time mode (a morning and an
-// evening time of day, a period), for sizing the column.
+// The widest texts the date column shows in a time mode (one-day entries
+// with a time of day and periods, on the widest dates), for sizing it.
 std::vector<std::string> RowDateSamples(int timeMode);
 // The memo column: "(P) " before the one-line memo of a pending entry.
 std::string RowMemoText(const std::string& listMemo, int pending);

@@ -7,6 +7,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -265,7 +266,7 @@ void CTamrelView::SetTitle() {
   std::string name;
   PaintTitleBar();
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(QStringLiteral("スケジュール－") + FromCp932(name));
+    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("スケジュール"), FromCp932(name)));
 }
 
 void CTamrelView::ShowError(int message, int location, int32_t status) {

@@ -59,8 +59,17 @@ CTarsenDialog::CTarsenDialog(QWidget* parent)
 
   connect(byCode, &QPushButton::clicked, this, &CTarsenDialog::SearchByCode);
   connect(byAddress, &QPushButton::clicked, this, &CTarsenDialog::SearchByAddress);
-  connect(m_codeEdit, &QLineEdit::returnPressed, this, &CTarsenDialog::SearchByCode);
-  connect(m_addressEdit, &QLineEdit::returnPressed, this, &CTarsenDialog::SearchByAddress);
+  // Return in a field searches for what it holds; once the list shows the
+  // answers for that very text and one of them is chosen, Return takes it,
+  // as OK does.
+  connect(m_codeEdit, &QLineEdit::returnPressed, this, [this] {
+    if (m_codeEdit->text() == m_searchedCode && m_ok->isEnabled()) Take();
+    else SearchByCode();
+  });
+  connect(m_addressEdit, &QLineEdit::returnPressed, this, [this] {
+    if (m_addressEdit->text() == m_searchedAddress && m_ok->isEnabled()) Take();
+    else SearchByAddress();
+  });
   connect(m_list, &QTreeWidget::currentItemChanged, this, &CTarsenDialog::UpdateOk);
   connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (m_ok->isEnabled()) {
@@ -152,6 +161,8 @@ void CTarsenDialog::SearchByCode() {
     m_status->setText(MissingFileText());
     return;
   }
+  m_searchedCode = m_codeEdit->text();
+  m_searchedAddress.clear();
   const std::string typed = ToCp932(m_codeEdit->text());
   std::vector<ZipCandidate> found = m_dict->FindByCode(typed, kListLimit + 1);
   if (found.empty() && !typed.empty()) {
@@ -168,6 +179,8 @@ void CTarsenDialog::SearchByAddress() {
     m_status->setText(MissingFileText());
     return;
   }
+  m_searchedAddress = m_addressEdit->text();
+  m_searchedCode.clear();
   ShowCandidates(m_dict->FindByAddress(ToCp932(m_addressEdit->text())), false);
   if (m_found.empty()) {
     m_status->setText(QStringLiteral("該当する郵便番号が見つかりません。"));

@@ -4,6 +4,7 @@
 // list's batch conversion without showing itself (ZipInitiate, AddressToZip,
 // ZipTerminate). Strings in and out are CP932.
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ class CTarsenDialog : public QDialog {
   std::unique_ptr<CZipDictionary> m_dict;
   int m_openStatus = 0;
   std::vector<ZipCandidate> m_found;
+  // The texts the list's candidates were searched for (empty: not searched).
+  QString m_searchedCode;
+  QString m_searchedAddress;
   std::string m_zipCode;
   std::string m_address;
   QLineEdit* m_codeEdit = nullptr;

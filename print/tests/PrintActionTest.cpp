@@ -105,6 +105,29 @@ TEST_F(PrintAction, ListJoinsTheMemoIntoOneCutLine) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(PrintAction, ListDatesAndMarksStayInsideTheirColumns) {
+  const int32_t id = PutAction("memo", 1, At(2028, 12, 28), At(2026, 10, 30), 1);
+  CPIMPrintActionList layout(0);
+  ASSERT_TRUE(layout.LoadRecords(&m_obj, m_db, CSelectTips{static_cast<uint32_t>(id)}, 2));
+  CRecordingDC dc;
+  layout.DrawListPage(&dc, kPortrait, 0, 1, 9, 1.0f, 38);
+  dc.SelectFont(CPrintDC::CreatePointFont(100));  // the list's font
+  std::vector<const DrawnText*> row;  // the row's cells, left to right
+  for (const char* text : {"レ", "緊", "2026/10/30", "2028/12/28", "memo"}) {
+    const DrawnText* t = dc.Find(text);
+    ASSERT_NE(t, nullptr) << text;
+    EXPECT_LE(dc.GetTextWidth(Utf8ToCp932(text)), t->rect.Width()) << text;
+    row.push_back(t);
+  }
+  for (size_t i = 1; i < row.size(); ++i) EXPECT_LE(row[i - 1]->rect.right, row[i]->rect.left) << row[i]->utf8;
+  // The captions too.
+  for (const char* caption : {"チェック", "重要度", "開始日", "期限日"}) {
+    const DrawnText* t = dc.Find(caption);
+    ASSERT_NE(t, nullptr) << caption;
+    EXPECT_LE(dc.GetTextWidth(Utf8ToCp932(caption)), t->rect.Width()) << caption;
+  }
+}
+
 TEST_F(PrintAction, BothEntryPointsPrintRealPdfs) {
   CSelectTips ids;
   for (int i = 0; i < 40; ++i) ids.Add(static_cast<uint32_t>(PutAction("item" + std::to_string(i), i % 4)));

@@ -13,7 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <QPageLayout>
+#include <QPrinter>
 
 namespace {
 
@@ -75,6 +81,51 @@ TEST_F(PrintSchedule, MonthPageCapsADayAtFiveEntriesPeriodsFirst) {
   const DrawnText* a = dc.Find("second Monday");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->flags & CPrintDC::kCenter, CPrintDC::kCenter);
+}
+
+// A day with more entries than its cell holds says how many it leaves out,
+// counting only what the print may show: secret records stay unmentioned.
+TEST_F(PrintSchedule, AMonthDayThatCannotShowEveryEntrySaysHowManyItLeavesOut) {
+  struct Case {
+    const char* what;
+    int open, secret, flag;
+    const char* mark;  // nullptr: no mark
+  };
+  const Case cases[] = {{"five fit", 5, 0, 0, nullptr},
+                        {"seven: two left out", 7, 0, 0, "他2件"},
+                        {"secret ones printed when not hidden", 5, 2, 0, "他2件"},
+                        {"secret ones hidden and not counted", 5, 2, 1, nullptr},
+                        {"one open beyond the secret ones", 6, 2, 1, "他1件"}};
+  int month = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each case a month of its own, its entries on the 12th.
+    ++month;
+    for (int i = 0; i < c.open + c.secret; ++i) {
+      char memo[16];
+      std::snprintf(memo, sizeof memo, "%s%d", i < c.open ? "open" : "secret", i);
+      PutDay(memo, At(2026, month, 12, 8 + i), 2, {}, 0, i < c.open ? 0 : 1);
+    }
+    CRecordingDC dc;
+    CPIMPrintSchedule layout(c.flag);
+    layout.DrawMonthPage(&m_obj, m_db, &dc, kLandscape, 2026, month, nullptr, 9, 1.0f);
+    const DrawnText* mark = nullptr;
+    for (const auto& t : dc.texts)
+      if (t.utf8.rfind("他", 0) == 0) mark = &t;
+    if (!c.mark) {
+      EXPECT_EQ(mark, nullptr);
+      continue;
+    }
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->utf8, c.mark);
+    EXPECT_EQ(mark->flags & CPrintDC::kRight, CPrintDC::kRight);
+    // The fifth line's entry gives way to the mark: it ends before it.
+    const auto fifth = Ending(dc, " open4");
+    ASSERT_EQ(fifth.size(), 1u);
+    const DrawnText* last = fifth.front();
+    EXPECT_TRUE(Near(last->rect.top, mark->rect.top));
+    EXPECT_LT(last->rect.right, mark->rect.right - 100);
+  }
 }
 
 TEST_F(PrintSchedule, DatesBeyondThirtyTwoBitTimePrint) {
@@ -348,6 +399,55 @@ TEST_F(PrintSchedule, EveryEntryPointPrintsARealPdf) {
     print.SetOutputFile(pdf);
     ASSERT_EQ(c.print(print), 0) << c.name;
     EXPECT_EQ(PdfPages(QString::fromStdString(pdf)), c.pages) << c.name;
+  }
+}
+
+// Through the dialogs, as a user prints: the page set-up starts turned as
+// the layout is, and the PDF's pages come out so.
+TEST_F(PrintSchedule, ThePageSetUpStartsInTheLayoutsOrientation) {
+  class CPdfDialogs : public CFakeServices {
+   public:
+    bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(path));
+      return true;
+    }
+    bool RunPageSetup(QPrinter& printer, QWidget*) override {
+      offered.push_back(printer.pageLayout().orientation());
+      printer.setPageSize(QPageSize(QPageSize::A4));
+      return true;
+    }
+    std::string path;
+    std::vector<QPageLayout::Orientation> offered;
+  };
+  int32_t folder = 0;
+  ASSERT_EQ(m_obj.FukuroCreate(m_db, &folder, "plan", 0), KIT_OK);
+  const int32_t plan = PutPlan("plan", At(2026, 1, 5), At(2026, 2, 20), 0, folder);
+  const CSelectTips plans{static_cast<uint32_t>(plan)};
+  struct Case {
+    const char* name;
+    std::function<int(CKRVSPrint&)> print;
+    bool landscape;
+  };
+  const Case cases[] = {
+      {"month", [](CKRVSPrint& p) { return p.PrintScheduleMonth(At(2026, 1, 20), At(2026, 1, 20)); }, true},
+      {"week", [](CKRVSPrint& p) { return p.PrintScheduleWeek(At(2026, 1, 5), At(2026, 1, 5)); }, true},
+      {"day", [](CKRVSPrint& p) { return p.PrintScheduleDay(At(2026, 1, 5), At(2026, 1, 5)); }, false},
+      {"plan chart", [](CKRVSPrint& p) { return p.PrintPlan(At(2026, 1, 5), At(2026, 1, 5)); }, true},
+      {"plan list", [&](CKRVSPrint& p) { return p.PrintPlanList(&plans, 0); }, false},
+      {"plan list with its months", [&](CKRVSPrint& p) { return p.PrintPlanList(&plans, 1); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPdfDialogs dialogs;
+    dialogs.path = korvtest::TestDir() + "/" + c.name + ".pdf";
+    CKRVSPrint print(nullptr, &m_obj, m_db, 0);
+    ASSERT_EQ(c.print(print), 0);
+    ASSERT_EQ(dialogs.offered.size(), 1u);
+    EXPECT_EQ(dialogs.offered[0], c.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const std::vector<QSizeF> pages = PdfPageSizes(QString::fromStdString(dialogs.path));
+    ASSERT_FALSE(pages.empty());
+    for (const QSizeF& page : pages) EXPECT_EQ(page.width() > page.height(), c.landscape) << page.width();
   }
 }
 

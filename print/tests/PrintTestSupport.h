@@ -9,7 +9,11 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSizeF>
 
 #include <map>
 #include <string>
@@ -31,6 +35,20 @@ inline int PdfPages(const QString& path) {
     if (pdf.mid(at + 11, 1) != "s") ++pages;
   }
   return pages;
+}
+
+// The page boxes of a PDF in points, width by height, page by page.
+inline std::vector<QSizeF> PdfPageSizes(const QString& path) {
+  QFile file(path);
+  std::vector<QSizeF> sizes;
+  if (!file.open(QIODevice::ReadOnly)) return sizes;
+  const QByteArray pdf = file.readAll();
+  static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+  for (auto it = box.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+  }
+  return sizes;
 }
 
 struct DrawnText {
@@ -123,6 +141,31 @@ class CFakeServices : public CPrintServices {
   std::map<long, COLORREF> dateColours;
   std::vector<std::string> warnings;
   std::vector<unsigned> styles;
+};
+
+// The user's answers in the print dialogs: a PDF file named by the test, on
+// A4 paper; warnings noted instead of shown.
+class CPdfChoice : public CPrintServices {
+ public:
+  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
+  ~CPdfChoice() override { InstallPrintServices(nullptr); }
+  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
+    ++dialogs;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_path));
+    return true;
+  }
+  bool RunPageSetup(QPrinter& printer, QWidget*) override {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  }
+  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
+
+  int dialogs = 0;
+  std::vector<std::string> warnings;
+
+ private:
+  std::string m_path;
 };
 
 }  // namespace printtest

@@ -28,6 +28,12 @@ class Documents : public RecordsDb {
     ASSERT_TRUE(red.save(QString::fromStdString(m_folder + "/red.jpg")));
     ASSERT_TRUE(red.save(QString::fromStdString(m_folder + "/target.JPG")));
     ASSERT_TRUE(red.save(QString::fromStdString(m_folder + "/gone.bmp")));
+    ASSERT_TRUE(red.save(QString::fromStdString(m_folder + "/shot.png")));
+    // Qt writes no GIF: a one-pixel one by hand.
+    std::ofstream(m_folder + "/anim.GIF", std::ios::binary)
+        << std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
+                       "\x00\x02\x02\x44\x01\x00;",
+                       35);
     std::ofstream(m_folder + "/broken.jpg") << "not a picture at all";
     std::ofstream(m_folder + "/notes.txt") << "text";
     std::ofstream(m_folder + "/pict.lnk", std::ios::binary) << shelltest::MakeLink(m_folder + "/", "target.JPG", "");
@@ -42,6 +48,8 @@ class Documents : public RecordsDb {
     PutDocument("gone.bmp", T(2026, 8, 12, 10, 0));
     std::filesystem::remove(m_folder + "/gone.bmp");
     PutDocument("notes.txt", T(2026, 8, 12, 11, 0));
+    png = PutDocument("shot.png", T(2026, 8, 13, 9, 0));
+    gif = PutDocument("anim.GIF", T(2026, 8, 13, 10, 0));
   }
 
   int32_t PutDocument(const std::string& name, CPIMTime shown) {
@@ -63,7 +71,7 @@ class Documents : public RecordsDb {
   }
 
   std::string m_folder;
-  int32_t red_ = 0, broken = 0, pict = 0, alias = 0;
+  int32_t red_ = 0, broken = 0, pict = 0, alias = 0, png = 0, gif = 0;
 };
 
 TEST_F(Documents, HoldsThePicturesThatExistWithTheirTitlesAndIcons) {
@@ -78,6 +86,7 @@ TEST_F(Documents, HoldsThePicturesThatExistWithTheirTitlesAndIcons) {
   EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(red_, broken));
   EXPECT_THAT(DayIds(cache, T(2026, 8, 11)), ElementsAre(pict));  // the shortcut to a text file is not
   EXPECT_THAT(DayIds(cache, T(2026, 8, 12)), ElementsAre(alias));  // nor the deleted picture nor the text
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 13)), ElementsAre(png, gif));
   ASSERT_EQ(cache.GetDocData(T(2026, 8, 11), count, titles, ids, icons), 1);
   EXPECT_THAT(titles, ElementsAre("pict\n"));
   ASSERT_EQ(icons.size(), 1u);

@@ -132,4 +132,23 @@ TEST_F(Anniversaries, ADayGetsItsPeriodsThenItsFixedDateAndWeekdayRuleEntries) {
   EXPECT_GE(list.SearchData(fifth), 0);
 }
 
+TEST_F(Anniversaries, ADatedHolidayStandsOnItsOwnYearsDayOnly) {
+  int32_t dated[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_HOLIDAY));
+    EXPECT_TRUE(m_obj.SetMemo("dated"));
+    EXPECT_TRUE(m_obj.SetDate(T(2000 + k, 1, 10)));
+    dated[k] = Write(FUKURO_ANNIVERSARY);
+  }
+  CPIMPeriodScheduleExData list;
+  list.CreateUlda(&m_obj);
+  ASSERT_EQ(list.ExDataInit(m_db, T(2000, 1, 10, 9, 30)), 1);
+  ASSERT_GE(list.SearchData(dated[0]), 0);
+  EXPECT_LT(list.SearchData(dated[1]), 0);
+  const CScheduleEntry* e = list[list.SearchData(dated[0])];
+  EXPECT_EQ(e->tipFlag, TIPFLAG_HOLIDAY);
+  EXPECT_EQ(e->memo, "dated");
+  EXPECT_EQ(e->start, T(2000, 1, 10, 9, 30));
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +26,10 @@ using quenbytest::OwnerWindow;
 
 // The pointer comes to rest on w.
 void RestOn(QWidget* w) {
+  // The pointer is there, as the enter says (and the move the platform
+  // makes of it has come in).
+  QCursor::setPos(w->mapToGlobal(QPoint(3, 3)));
+  QCoreApplication::processEvents();
   QEnterEvent enter(QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), w->mapToGlobal(QPointF(3, 3)));
   QApplication::sendEvent(w, &enter);
 }

@@ -152,6 +152,57 @@ TEST_F(DragDrop, FormatsAndDragOverAnswersDecideWhatIsTaken) {
   EXPECT_EQ(DeliverTo(&pane, &object, DROPEFFECT_COPY), DROPEFFECT_NONE);
 }
 
+// A drag comes into a window at its edge, rarely where it is meant to
+// land. The window refuses it there and takes it further in: the later moves
+// and the drop must still reach it (the window system gives them to the
+// widget that accepted the drag's entry, and to no one when none did).
+TEST_F(DragDrop, AWindowRefusingWhereTheDragEntersGetsTheDropWhereItTakesIt) {
+  class CHalfPane : public CRecordingPane {
+   public:
+    int32_t OnDragOver(CPIMDropData* data, uint32_t, QPoint point, uint32_t) override {
+      return (data->m_dwFlags & PIMDROP_TIPS) && point.x() >= 50 ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    }
+  };
+  QWidget parent;
+  parent.resize(200, 100);
+  auto* pane = new CHalfPane;
+  pane->setParent(&parent);
+  pane->setGeometry(0, 0, 100, 50);
+  CPIMDropTarget target(pane);
+  target.SetDropFormat(PIMDROP_TIPS);
+  ASSERT_TRUE(target.Register(pane));
+  CPIMDropData records;
+  records.m_dwFlags = PIMDROP_TIPS | PIMDROP_FILES;  // a suite record drag carries its file too
+  records.SetTips(CSelectTips{7u});
+  CPIMDataObject object;
+  object.SetData(records);
+  const Qt::DropActions copy = Qt::CopyAction;
+
+  QDragEnterEvent enter(QPoint(2, 20), copy, &object, Qt::LeftButton, {});
+  QApplication::sendEvent(pane, &enter);
+  QDragMoveEvent edge(QPoint(2, 20), copy, &object, Qt::LeftButton, {});
+  QApplication::sendEvent(pane, &edge);
+  EXPECT_FALSE(edge.isAccepted());  // not here
+  QDragMoveEvent inside(QPoint(80, 20), copy, &object, Qt::LeftButton, {});
+  QApplication::sendEvent(pane, &inside);
+  EXPECT_TRUE(inside.isAccepted());
+  QDropEvent drop(QPointF(80, 20), copy, &object, Qt::LeftButton, {});
+  drop.setDropAction(inside.dropAction());
+  QApplication::sendEvent(pane, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(pane->m_drops, 1);
+  EXPECT_EQ(pane->m_lastTips, CSelectTips{7u});
+
+  // A kind the window does not take is not kept: it passes to the parent.
+  CPIMDropData shelf;
+  shelf.m_dwFlags = PIMDROP_SHELF;
+  CPIMDataObject other;
+  other.SetData(shelf);
+  QDragEnterEvent refused(QPoint(80, 20), copy, &other, Qt::LeftButton, {});
+  QApplication::sendEvent(pane, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+}
+
 TEST_F(DragDrop, AListViewTakesDropsOnItsViewport) {
   class CPaneList : public QListWidget, public CPIMNotifyClass {
    public:

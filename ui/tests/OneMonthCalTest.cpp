@@ -147,7 +147,7 @@ TEST_F(MonthBox, HolidaysAndSundaysAreDrawnInTheHolidayColour) {
   m_box->SetCurrentMonth(CPIMTime(2024, 1, 1, 0, 0, 0));
   const QImage shot = m_box->grab().toImage();
   const CMonthGrid g = m_box->Grid();
-  EXPECT_TRUE(HasColour(shot, g.CellRect(g.CellOfDay(15)), holiday));  // a seeded holiday on a Monday
+  EXPECT_TRUE(HasColour(shot, g.CellRect(g.CellOfDay(8)), holiday));   // a seeded holiday: the second Monday
   EXPECT_TRUE(HasColour(shot, g.CellRect(g.CellOfDay(7)), holiday));   // a Sunday
   EXPECT_FALSE(HasColour(shot, g.CellRect(g.CellOfDay(16)), holiday));
 }

@@ -42,10 +42,12 @@ class DateColors : public SeededDb {
 };
 
 TEST_F(DateColors, HolidayBitsOfJanuary) {
-  // Seeded: 1 and 15 January. Added: the second Monday, and the 25th of 2024 only.
-  EXPECT_EQ(GetHolidayOfMonthBit(m_db, &m_obj, 2024, 1), Bits({1, 8, 15, 25}));
-  EXPECT_EQ(GetHolidayOfMonthBit(m_db, &m_obj, 2025, 1), Bits({1, 13, 15}));
-  EXPECT_EQ(GetHolidayOfMonthBit(m_db, &m_obj, 2024, 2), Bits({11}));
+  // Seeded: 1 January and the second Monday. Added: the second Monday
+  // again, and the 25th of 2024 only.
+  EXPECT_EQ(GetHolidayOfMonthBit(m_db, &m_obj, 2024, 1), Bits({1, 8, 25}));
+  EXPECT_EQ(GetHolidayOfMonthBit(m_db, &m_obj, 2025, 1), Bits({1, 13}));
+  EXPECT_EQ(GetHolidayOfMonthBit(m_db, &m_obj, 2024, 2), Bits({11, 23}));
+  EXPECT_EQ(GetHolidayOfMonthBit(m_db, &m_obj, 2024, 3), Bits({20}));  // the dated 春分の日
   EXPECT_EQ(GetHolidayOfMonthBit(m_db, &m_obj, 2024, 13), 0u);
   EXPECT_EQ(GetHolidayOfMonthBit(m_db + 99, &m_obj, 2024, 1), 0u);
 }

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QRawFont>
 #include <QTest>
 #include <QWidget>
 
@@ -142,6 +143,42 @@ TEST_F(PIMList, SecretModeHidesSecretRecordsButHandsTheirIdsBack) {
   EXPECT_EQ(list.ShownTips(), (std::vector<int32_t>{later, secret, open}));
 }
 
+TEST_F(PIMList, TheOrderIsTheCallersChoiceInEveryStyle) {
+  const int32_t a = PutAction(m_obj, m_db, "a", 0);
+  const int32_t b = PutAction(m_obj, m_db, "b", 0);
+  const int32_t c = PutAction(m_obj, m_db, "c", 0);
+  struct Case {
+    const char* what;
+    DWORD flags;
+    std::vector<int32_t> shown;
+  };
+  for (const Case& k : {Case{"newest first", 0, {a, c, b}}, Case{"as given", CPIMList::kFlagGivenOrder, {b, c, a}}}) {
+    SCOPED_TRACE(k.what);
+    QWidget owner;
+    CPIMList list;
+    ASSERT_TRUE(list.Create(&m_obj, m_db, &owner, QRect(0, 0, 100, 100), 118, 0, k.flags));
+    const CSelectTips links{static_cast<uint32_t>(b), static_cast<uint32_t>(c)};
+    list.SetSelectTips(&links);
+    list.AddTipID(a);
+    for (int style : {CPIMList::kStyleList, CPIMList::kStyleSmall, CPIMList::kStyleMedium}) {
+      list.ChangeViewStyle(style);
+      EXPECT_EQ(list.ShownTips(), k.shown) << style;
+    }
+  }
+}
+
+TEST_F(PIMList, EveryRowIsDrawnInOneFontHoldingLatinAndJapanese) {
+  QWidget owner;
+  CPIMList list;
+  ASSERT_TRUE(list.Create(&m_obj, m_db, &owner, QRect(0, 0, 100, 100), 118, 0, 0));
+  // A file name's Latin letters and a schedule's Japanese come from the
+  // same font, not the Japanese from a fallback of another size.
+  const QRawFont font = QRawFont::fromFont(list.font());
+  ASSERT_TRUE(font.isValid());
+  for (const QChar c : QStringLiteral("a2.予定会議ｶﾅ【】"))
+    EXPECT_TRUE(font.supportsCharacter(c)) << QString(c).toStdString();
+}
+
 TEST_F(PIMList, KeysAndClicksReachTheOwner) {
   const int32_t id = PutAction(m_obj, m_db, "one", 0);
   CLinkView view(m_obj, m_db, 64);
@@ -181,7 +218,8 @@ TEST_F(PIMList, ADropBeyondTheLimitIsRefused) {
   ASSERT_TRUE(quenbytest::WaitFor([&] { return view.m_pasteStatus != -1; }));
   EXPECT_EQ(view.m_pasteStatus, KIT_OK);
   EXPECT_EQ(view.m_links, (CSelectTips{ids[0], ids[1]}));
-  EXPECT_EQ(view.m_list.ShownTips(), (std::vector<int32_t>{static_cast<int32_t>(ids[1]), static_cast<int32_t>(ids[0])}));
+  // This list keeps the links' own order (its flags ask for it).
+  EXPECT_EQ(view.m_list.ShownTips(), (std::vector<int32_t>{static_cast<int32_t>(ids[0]), static_cast<int32_t>(ids[1])}));
 
   // A negative count is refused outright.
   CPIMDropData bad;

@@ -113,12 +113,13 @@ TEST_F(PopCalHolidays, TheDatabasesHolidaysAreShownInTheHolidayColour) {
   cal.ShowCalendar();
   QCalendarWidget* page = cal.GetCalendarWidget();
   const COLORREF holiday = CPIMDColor().GetHolidayColor();
-  EXPECT_EQ(ToColorRef(page->dateTextFormat(QDate(2024, 1, 15)).foreground().color()), holiday);
+  // 成人の日, the second Monday.
+  EXPECT_EQ(ToColorRef(page->dateTextFormat(QDate(2024, 1, 8)).foreground().color()), holiday);
   EXPECT_FALSE(page->dateTextFormat(QDate(2024, 1, 16)).hasProperty(QTextFormat::ForegroundBrush));
   // Turning the page colours the new month and forgets the old one.
   page->setCurrentPage(2024, 2);
   EXPECT_EQ(ToColorRef(page->dateTextFormat(QDate(2024, 2, 11)).foreground().color()), holiday);
-  EXPECT_FALSE(page->dateTextFormat(QDate(2024, 1, 15)).hasProperty(QTextFormat::ForegroundBrush));
+  EXPECT_FALSE(page->dateTextFormat(QDate(2024, 1, 8)).hasProperty(QTextFormat::ForegroundBrush));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void ExpectOnlyWholeDatabases(size_t* listed) {
   std::set<std::string> expected;
   for (int i = 0; i < ids.GetSize(); ++i) {
     const auto db = static_cast<int32_t>(ids.GetAt(i));
-    for (auto [folder, count] : {std::pair{FUKURO_ANNIVERSARY, 13}, {FUKURO_CABINETLIST, 1}, {FUKURO_PREFERENCE, 2},
+    for (auto [folder, count] : {std::pair{FUKURO_ANNIVERSARY, 14 + 152 + 151}, {FUKURO_CABINETLIST, 1}, {FUKURO_PREFERENCE, 2},
                                  {FUKURO_BOARD, 1}}) {
       int32_t n = -1;
       ASSERT_EQ(obj.GetFukuroSize(db, folder, &n), KIT_OK) << db;

@@ -1,7 +1,9 @@
 // What a new database holds: the records Create seeds it with, byte for byte.
 #include "CabinetData.h"
 #include "FieldAttr.h"
+#include "CodePage.h"
 #include "KitTestDb.h"
+#include "NationalHolidays.h"
 #include "PIMTime.h"
 
 #include <gmock/gmock.h>
@@ -49,7 +51,8 @@ int ForEachRecord(CULDAObj& obj, int32_t db, int32_t folder, F each) {
 }
 
 TEST_F(Seed, NewDatabaseHoldsExactlyTheSeededRecords) {
-  const std::map<int32_t, int32_t> seeded = {{FUKURO_ANNIVERSARY, 13}, {FUKURO_BOARD, 1}, {FUKURO_CABINETLIST, 1},
+  // Fourteen yearly holidays; 秋分の日 of 1948 to 2099 and 春分の日 of 1949 to 2099.
+  const std::map<int32_t, int32_t> seeded = {{FUKURO_ANNIVERSARY, 14 + 152 + 151}, {FUKURO_BOARD, 1}, {FUKURO_CABINETLIST, 1},
                                              {FUKURO_DEFAULTCABINET, 1}, {FUKURO_PREFERENCE, 2}};
   CDWordArray folders;
   ASSERT_EQ(m_obj.GetAllFukuroID(m_db, folders), KIT_OK);
@@ -63,25 +66,59 @@ TEST_F(Seed, NewDatabaseHoldsExactlyTheSeededRecords) {
   }
 }
 
-TEST_F(Seed, HolidaysAreYearlyDaysOff) {
-  std::map<std::string, std::string> byDate;  // ANN1 -> MEMO
+TEST_F(Seed, HolidaysAreTheOnesInForceInTheFormsTheRecordsHold) {
+  // Yearly days and weekday rules, each a day off; CP932 names, as stored.
+  std::map<std::string, std::string> yearly;   // ANN1 or ANN2 -> MEMO
+  std::map<std::string, std::string> dated;    // HOL1 -> MEMO
   ForEachRecord(m_obj, m_db, FUKURO_ANNIVERSARY, [&] {
     uint16_t kind = 0;
     m_obj.GetTipFlag(&kind);
-    EXPECT_EQ(kind, TIPFLAG_ANNIVERSARY);
-    EXPECT_EQ(Field("HOLI"), "1\0"s);
     EXPECT_EQ(Field("TCDY").size(), 15u);
-    // Read back in any year as the same month and day.
-    CPIMTime date;
-    ASSERT_TRUE(m_obj.GetDate(date));
-    EXPECT_EQ(date.GetYear(), 1980);
-    byDate[Field("ANN1")] = Field("MEMO");
+    const std::string name = Cp932ToUtf8(Field("MEMO").c_str());
+    if (kind == TIPFLAG_HOLIDAY) {
+      dated[Field("HOL1")] = name;
+      return;
+    }
+    ASSERT_EQ(kind, TIPFLAG_ANNIVERSARY);
+    EXPECT_EQ(Field("HOLI"), "1\0"s);
+    const std::string date = Field("ANN1"), rule = Field("ANN2");
+    EXPECT_NE(date.empty() || date == "\0"s, rule.empty() || rule == "\0"s) << name;  // one form or the other
+    yearly[date.size() > 1 ? date : rule] = name;
   });
-  ASSERT_EQ(byDate.size(), 13u);
-  EXPECT_EQ(byDate["Z    0101000000\0"s], "\x8c\xb3\x93\xfa\0"s);  // 元日
-  const char* dates[] = {"0101", "0115", "0211", "0429", "0503", "0504", "0505",
-                         "0720", "0915", "1010", "1103", "1123", "1223"};
-  for (const char* d : dates) EXPECT_EQ(byDate.count("Z    "s + d + "000000\0"s), 1u) << d;
+  const std::map<std::string, std::string> wantYearly = {
+      {"Z    0101000000\0"s, "元日"},     {"Y    010202\0"s, "成人の日"},  {"Z    0211000000\0"s, "建国記念の日"},
+      {"Z    0223000000\0"s, "天皇誕生日"}, {"Z    0429000000\0"s, "昭和の日"},  {"Z    0503000000\0"s, "憲法記念日"},
+      {"Z    0504000000\0"s, "みどりの日"}, {"Z    0505000000\0"s, "こどもの日"}, {"Y    070302\0"s, "海の日"},
+      {"Z    0811000000\0"s, "山の日"},     {"Y    090302\0"s, "敬老の日"},    {"Y    100202\0"s, "スポーツの日"},
+      {"Z    1103000000\0"s, "文化の日"},   {"Z    1123000000\0"s, "勤労感謝の日"},
+  };
+  EXPECT_EQ(yearly, wantYearly);
+  // The equinox days, one record a year, on the days the observatory named.
+  const std::pair<const char*, const char*> equinoxes[] = {
+      {"Z19480923000000\0", "秋分の日"}, {"Z19490321000000\0", "春分の日"}, {"Z19600320000000\0", "春分の日"},
+      {"Z19790924000000\0", "秋分の日"}, {"Z20120922000000\0", "秋分の日"}, {"Z20230321000000\0", "春分の日"},
+      {"Z20260320000000\0", "春分の日"}, {"Z20260923000000\0", "秋分の日"}, {"Z20270321000000\0", "春分の日"},
+      {"Z20990320000000\0", "春分の日"}, {"Z20990923000000\0", "秋分の日"},
+  };
+  for (const auto& [date, name] : equinoxes) {
+    const std::string key(date, 16);
+    EXPECT_EQ(dated.count(key) ? dated.at(key) : "<none>", name) << date;
+  }
+  EXPECT_EQ(dated.count("Z19480321000000\0"s), 0u);  // before the law
+  EXPECT_EQ(dated.size(), 152u + 151u);
+}
+
+TEST(EquinoxDays, FollowThePublishedDates) {
+  struct Case {
+    int year, vernal, autumnal;
+  } cases[] = {{1948, 21, 23}, {1960, 20, 23}, {1979, 21, 24}, {1980, 20, 23}, {2012, 20, 22},
+               {2023, 21, 23}, {2024, 20, 22}, {2025, 20, 23}, {2027, 21, 23}, {2092, 19, 22}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(VernalEquinoxDay(c.year), c.vernal) << c.year;
+    EXPECT_EQ(AutumnalEquinoxDay(c.year), c.autumnal) << c.year;
+  }
+  EXPECT_EQ(VernalEquinoxDay(1899), 0);
+  EXPECT_EQ(AutumnalEquinoxDay(2100), 0);
 }
 
 TEST_F(Seed, CabinetListAndDefaultCabinetAreStoredAsListRecords) {

@@ -37,11 +37,15 @@
 #include "TestEnv.h"
 #include "ShellLinkWriter.h"
 #include "Sql.h"
+#include "TarsenDialog.h"
 #include "TempFiles.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "UserHands.h"
+#include "UserWay.h"
 #include "VAVARaraze.h"
 #include "WaitFor.h"
+#include "WhenShown.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -53,12 +57,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -746,8 +752,8 @@ TEST_F(AddressCardWindow, ADeletionWhileADialogIsUpEndsTheDialogThenTheCard) {
   CAddressView* v = OpenCard(id);
   ASSERT_NE(v, nullptr);
   QPointer<QWidget> frame = FrameOf(v);
-  QTimer::singleShot(0, [&] { RemoveElsewhere(id); });
-  QTest::mouseClick(v->CategoryButton(), Qt::LeftButton);  // returns once the dialog has ended
+  korvtest::WhenModalShown<QDialog>([&](QDialog*) { RemoveElsewhere(id); });
+  ASSERT_TRUE(addresstest::ClickOn(v->CategoryButton()));  // returns once the dialog has ended
   ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
   EXPECT_TRUE(m_boxes.empty());
 }
@@ -1003,6 +1009,214 @@ TEST_F(AddressCardWindow, BalloonsNameTheSecretAndCategoryButtonsAndAMoveHidesTh
                    Qt::NoModifier);
   QApplication::sendEvent(v, &move);
   EXPECT_TRUE(v->BalloonText().empty());
+}
+
+// ---- the card through the user's hands: the pointer through the window
+// system, keys typed into the focused field, commands from the menu bar.
+
+using addresstest::ClickOn;
+using addresstest::TypeKeys;
+
+// A field of the stored record as another window reads it ("" when the
+// record has none).
+std::string StoredText(int32_t db, int32_t id, bool (CULDAObj::*get)(std::string&)) {
+  CULDAObj other;
+  EXPECT_TRUE(other.Init(nullptr));
+  std::string text;
+  if (other.GetTip(db, FUKURO_ADDRESS, id) != KIT_OK) return "<no record>";
+  if (!(other.*get)(text)) text.clear();
+  return Cp932ToUtf8(text);
+}
+
+TEST_F(AddressCardWindow, TheBirthdayIsTypedIntoItsThreeBoxesAndStoredWhole) {
+  const int32_t id = Put("佐藤");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  CCommandFrame* frame = FrameOf(v);
+  ASSERT_TRUE(userway::Click(v, v->TabRect(1).center()));
+  ASSERT_EQ(v->CurrentPage(), 1);
+  CPersonalPage* page = v->PersonalPage();
+  QWidget* year = page->Field(1322)->GetEditor();
+  QWidget* month = page->Field(1321)->GetEditor();
+  QWidget* day = page->Field(1320)->GetEditor();
+  // Three boxes side by side, each where the pointer finds it.
+  EXPECT_LT(page->Field(1322)->geometry().right(), page->Field(1321)->geometry().left());
+  EXPECT_LT(page->Field(1321)->geometry().right(), page->Field(1320)->geometry().left());
+  ASSERT_TRUE(ClickOn(year));
+  ASSERT_TRUE(TypeKeys(frame, QStringLiteral("1980")));
+  EXPECT_EQ(QApplication::focusWidget(), month);  // a full box hands on
+  ASSERT_TRUE(TypeKeys(frame, QStringLiteral("05")));
+  EXPECT_EQ(QApplication::focusWidget(), day);
+  ASSERT_TRUE(TypeKeys(frame, QStringLiteral("12")));
+  EXPECT_EQ(QApplication::focusWidget(), page->Field(1077)->GetEditor());
+  EXPECT_EQ(page->Field(1322)->GetWindowText(), "1980");
+  EXPECT_EQ(page->Field(1321)->GetWindowText(), "5");
+  EXPECT_EQ(page->Field(1320)->GetWindowText(), "12");
+  EXPECT_TRUE(page->Field(1077)->GetWindowText().empty());
+
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, CardCmd_Save, &why)) << why.toStdString();
+  EXPECT_EQ(StoredText(m_db, id, &CULDAObj::GetBirthday).substr(0, 8), "19800512");  // the kit pads the field
+  EXPECT_EQ(StoredText(m_db, id, &CULDAObj::GetPersonalRemark), "");
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(AddressCardWindow, ThePostalCodeButtonsTakeTabEnterAndTheirBalloon) {
+  const int32_t id = Put("郵便");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  CCommandFrame* frame = FrameOf(v);
+  COfficePage* page = v->OfficePage();
+  ASSERT_EQ(v->CurrentPage(), 0);
+  ASSERT_TRUE(ClickOn(page->Field(1079)->GetEditor()));
+  ASSERT_TRUE(TypeKeys(frame, QStringLiteral("1040061")));
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Tab)));
+  EXPECT_EQ(QApplication::focusWidget(), page->ZipButton());
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Tab)));
+  EXPECT_EQ(QApplication::focusWidget(), page->AddressToZipButton());
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Tab)));
+  EXPECT_EQ(QApplication::focusWidget(), page->Field(1081)->GetEditor());
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Backtab)));
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Backtab)));
+  ASSERT_EQ(QApplication::focusWidget(), page->ZipButton());
+
+  // Enter on 〒→住所 opens the postal-code dialog on the typed code; Return
+  // in its code field, with that code's one answer shown, takes it.
+  bool shown = false;
+  korvtest::WhenModalShown<CTarsenDialog>([&](CTarsenDialog* dialog) {
+    shown = dialog->CandidateList()->topLevelItemCount() == 1;
+    ClickOn(dialog->CodeEdit());
+    userway::PressKeys(dialog, QKeySequence(Qt::Key_Return));
+    if (dialog->isVisible()) dialog->reject();  // Return did not take it
+  });
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Return)));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Cp932ToUtf8(page->Field(1079)->GetWindowText()), "104-0061");
+  EXPECT_EQ(Cp932ToUtf8(page->Field(1081)->GetWindowText()), "東京都中央区銀座");
+
+  // Resting the pointer on either page's button names it.
+  const auto restOn = [&](QWidget* w, const char* balloon) {
+    ASSERT_TRUE(addresstest::RestOn(w, w->rect().center()));
+    EXPECT_TRUE(WaitFor([&] { return Cp932ToUtf8(v->BalloonText()) == balloon; })) << balloon;
+  };
+  restOn(page->ZipButton(), "郵便番号選択");
+  restOn(v->CategoryButton(), "カテゴリ分類");
+  ASSERT_TRUE(userway::Click(v, v->TabRect(1).center()));
+  restOn(v->PersonalPage()->ZipButton(), "郵便番号選択");
+
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, CardCmd_Save));  // stores and closes the card
+  EXPECT_EQ(StoredText(m_db, id, &CULDAObj::GetOfficeAddress), "東京都中央区銀座");
+  EXPECT_EQ(StoredText(m_db, id, &CULDAObj::GetOfficeZip), "104-0061");
+}
+
+// A picture file as another window hands it over: pressed on and moved, it
+// is dragged out as a file, the way the document list gives its files.
+class CFileHandle : public QLabel {
+ public:
+  CFileHandle(const std::string& folder, const std::string& name) : m_folder(folder), m_name(name) {
+    setText(QString::fromStdString(name));
+    resize(120, 30);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { m_pressed = e->position().toPoint(); }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton) || m_pressed.x() < 0) return;
+    if ((e->position().toPoint() - m_pressed).manhattanLength() < QApplication::startDragDistance()) return;
+    m_pressed = QPoint(-1, -1);
+    auto* data = new CPIMDataObject;
+    if (!data->FilesToIDataObject(this, m_folder, {m_name})) {
+      delete data;
+      return;
+    }
+    CPIMDropSource source;
+    DoDragDrop(data, &source, DROPEFFECT_COPY, nullptr, this);
+  }
+
+ private:
+  std::string m_folder, m_name;
+  QPoint m_pressed{-1, -1};
+};
+
+TEST_F(AddressCardWindow, DroppedFilesAreJudgedByTheirContent) {
+  const QString folder = QString::fromStdString(korvtest::TestDir());
+  QImage picture(120, 90, QImage::Format_RGB32);
+  picture.fill(qRgb(30, 140, 200));
+  ASSERT_TRUE(picture.save(folder + "/face.png", "PNG"));
+  ASSERT_TRUE(picture.save(folder + "/photo", "PNG"));  // a picture without a picture's name
+  {
+    // Qt writes no GIF: a 1 x 1 one by hand.
+    static const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                         0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x2C, 0x00, 0x00,
+                                         0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01,
+                                         0x00, 0x3B};
+    std::ofstream gif((folder + "/face.gif").toStdString(), std::ios::binary);
+    gif.write(reinterpret_cast<const char*>(kGif), sizeof kGif);
+    std::ofstream text((folder + "/notes.txt").toStdString());
+    text << "not a picture";
+  }
+  struct Case {
+    const char* file;
+    bool taken;
+    const char* box;  // the refusal, "" for none
+  } const cases[] = {
+      {"face.png", true, ""}, {"face.gif", true, ""}, {"photo", true, ""}, {"notes.txt", false, "790"},
+  };
+  ASSERT_FALSE(QImage(folder + "/face.gif").isNull());
+  for (const Case& c : cases) {
+    const int32_t id = Put(c.file);
+    CAddressView* v = OpenCard(id);
+    ASSERT_NE(v, nullptr);
+    m_boxes.clear();
+    CFileHandle handle(folder.toStdString(), c.file);
+    handle.move(FrameOf(v)->geometry().right() + 20, FrameOf(v)->geometry().top());
+    handle.show();
+    QString why;
+    ASSERT_TRUE(userway::Drag(&handle, handle.rect().center(), v->Face(), v->Face()->rect().center(), Qt::LeftButton,
+                              {}, &why))
+        << c.file << ": " << why.toStdString();
+    QApplication::processEvents();  // a refusal is said from the event loop
+    EXPECT_EQ(m_boxes, c.box[0] ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.file;
+    bool canSave = false, checked = false;
+    ASSERT_TRUE(userway::MenuItemState(FrameOf(v), CardCmd_Save, &canSave, &checked));
+    EXPECT_EQ(canSave, c.taken) << c.file;
+    if (!c.taken) continue;
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), CardCmd_Save));
+    const CardReadBack r = Read(id);
+    ASSERT_GE(r.portrait.size(), 3u) << c.file;
+    EXPECT_EQ(r.portrait[0], 0xFF);  // stored as JPEG, whatever came in
+    EXPECT_EQ(r.portrait[1], 0xD8);
+  }
+  EXPECT_TRUE(std::filesystem::exists((folder + "/face.png").toStdString()));  // a user's file stays
+}
+
+// A change notice that closes the card while one of its boxes is up: the
+// box stays until it is answered, then the card goes.
+TEST_F(AddressCardWindow, ADeletionDuringTheCloseQuestionClosesTheCardAfterTheBox) {
+  const int32_t id = Put("問い合わせ中");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  QPointer<CCommandFrame> frame = FrameOf(v);
+  ASSERT_TRUE(ClickOn(v->NameField()->GetEditor()));
+  ASSERT_TRUE(TypeKeys(frame, QStringLiteral("2")));
+  // The real box this time, answered by the pointer.
+  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);
+  bool waitedForTheBox = false;
+  korvtest::WhenModalShown<QMessageBox>([&](QMessageBox* shownBox) {
+    QPointer<QMessageBox> box = shownBox;
+    RemoveElsewhere(id);
+    waitedForTheBox = WaitFor([&] { return v->Ostra()->CloseGate().CloseWaiting(); }, 3000) && !frame.isNull() &&
+                      !box.isNull() && box->isVisible() && m_log.closed == 0;
+    if (box.isNull()) return;
+    for (QAbstractButton* b : box->buttons())
+      if (b->text().startsWith(QStringLiteral("いいえ"))) ClickOn(b);
+  });
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, CardCmd_Close));
+  SetBoxAnswerer(answerer);
+  EXPECT_TRUE(waitedForTheBox);
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_FALSE(Read(id).found);  // nothing wrote the deleted record back
 }
 
 }  // namespace

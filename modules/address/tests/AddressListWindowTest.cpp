@@ -13,6 +13,8 @@
 #include "ModuleApp.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
+#include "HomeScope.h"
+#include "PIMBalloon.h"
 #include "TestEnv.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -26,10 +28,14 @@
 #include "PIMTabButton.h"
 #include "QuenbyApp.h"
 #include "TipFlag.h"
+#include "UserHands.h"
+#include "UserWay.h"
 #include "WaitFor.h"
+#include "WhenShown.h"
 #include "WindowMessages.h"
 #include "ZipBatchDialog.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -41,7 +47,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QListWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTimer>
 
 #include <filesystem>
@@ -793,6 +801,132 @@ TEST_F(AddressListWindow, AJumpWhileTheRowArrivesLandsWhenItsRecordComesIn) {
   ASSERT_EQ(v->List()->GetItemCount(), 1501);
   EXPECT_EQ(v->List()->GetCurSel(), 1500);
   EXPECT_EQ(Cp932ToUtf8(v->List()->GetData(1500)->m_texts[2]), "健二");
+}
+
+// ---- through the user's hands: the pointer through the window system,
+// commands from the menu bar.
+
+using addresstest::ClickOn;
+
+TEST_F(AddressListWindow, TheCompanyDialogShowsNamesAndPhonesAndOkTakesTheRowClicked) {
+  Put({{"阿部", "あべ", "山田商事", "やまだしょうじ"},
+       {"伊藤", "いとう", "青木工業", "あおきこうぎょう"},
+       {"上田", "うえだ", "青木工業", "あおきこうぎょう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  CCommandFrame* frame = FrameOf(v);
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, AddrListCmd_CompanyList));
+  v->FinishReading();
+  ASSERT_EQ(v->CompanyEdit()->text(), QStringLiteral("山田商事"));
+  QStringList headings;  // the columns a person sees, left to right
+  QStringList names;     // the rows' names under "会社名"
+  korvtest::WhenModalShown<CCompanySelectDialog>([&](CCompanySelectDialog* dialog) {
+    auto* report = qobject_cast<QTreeView*>(dialog->List()->GetView());
+    if (!report) return;
+    QAbstractItemModel* model = report->model();
+    int name = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      if (report->isColumnHidden(c) || report->columnWidth(c) < 20) continue;
+      headings << model->headerData(c, Qt::Horizontal).toString();
+      if (headings.back() == QStringLiteral("会社名")) name = c;
+    }
+    if (name < 0) return;
+    for (int r = 0; r < model->rowCount(); ++r) names << model->index(r, name).data().toString();
+    // Row あ shows 青木工業: a click on its name, then OK.
+    ClickOn(report->viewport(), report->visualRect(model->index(0, name)).center());
+    ClickOn(dialog->OkButton());
+    if (dialog->isVisible()) dialog->reject();
+  });
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, AddrListCmd_SelectCompany));
+  EXPECT_EQ(headings, (QStringList{QStringLiteral("会社名"), QStringLiteral("(会)ＴＥＬ１")}));
+  EXPECT_EQ(names, QStringList{QStringLiteral("青木工業")});
+  v->FinishReading();
+  EXPECT_EQ(v->CompanyEdit()->text(), QStringLiteral("青木工業"));
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"伊藤", "上田"}));
+}
+
+TEST_F(AddressListWindow, UnderSecretModeAKanaJumpLandsOnAListedRecordAndItsMenuLeavesTheTabFree) {
+  Put({{"加藤", "かとう"}, {"菊池", "きくち", "", "", 0, 1}, {"木村", "きむら"}, {"工藤", "くどう"}});
+  m_log.secretModes[m_db] = 1;
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  CPIMTabButton* ka = v->Tab(1);
+  ASSERT_TRUE(ClickOn(ka));
+  v->FinishReading();
+  ASSERT_EQ(Names(v), (std::vector<std::string>{"加藤", "木村", "工藤"}));
+  bool tabFree = false;
+  korvtest::WhenMenuShown([&](QMenu* menu) {
+    tabFree = !menu->geometry().intersects(QRect(ka->mapToGlobal(QPoint(0, 0)), ka->size()));
+    for (QAction* a : menu->actions())
+      if (a->text() == QStringLiteral("き")) ClickOn(menu, menu->actionGeometry(a).center());
+    if (menu->isVisible()) menu->close();
+  });
+  ASSERT_TRUE(ClickOn(ka, ka->rect().center(), Qt::RightButton));  // the row's kana menu
+  EXPECT_TRUE(tabFree);
+  ASSERT_GE(v->List()->GetCurSel(), 0);
+  EXPECT_EQ(Cp932ToUtf8(v->List()->GetData(v->List()->GetCurSel())->m_texts[2]), "木村");
+}
+
+TEST_F(AddressListWindow, TheCategoryBoxTheCompanyFieldAndTheListShowTheirBalloons) {
+  Put({{"阿部", "あべ"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  auto* balloon = v->findChild<CPIMBalloon*>(QStringLiteral("balloon"));
+  ASSERT_NE(balloon, nullptr);
+  const auto restOn = [&](QWidget* control, const char* text) {
+    ASSERT_TRUE(addresstest::RestOn(control, control->rect().center()));
+    EXPECT_TRUE(WaitFor([&] { return balloon->isVisible() && balloon->text() == QString::fromUtf8(text); }))
+        << text << " shows " << balloon->text().toStdString();
+  };
+  restOn(v->CategoryBox(), "カテゴリ選択");
+  restOn(v->List()->GetView()->viewport(), "アドレスリスト");
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), AddrListCmd_CompanyList));  // where the company field is in use
+  restOn(v->CompanyEdit(), "会社名表示");
+}
+
+TEST_F(AddressListWindow, TheWizardsStartOnTheAddressBookAndAnExportOfAllSaysSo) {
+  korvtest::CHomeScope home;
+  Put({{"阿部", "あべ"}, {"伊藤", "いとう"}});
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  CCommandFrame* frame = FrameOf(v);
+
+  QString importKind;
+  korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
+    ClickOn(wizard->button(QWizard::NextButton));  // plain CSV, then the kind
+    if (auto* kinds = wizard->currentPage()->findChild<QListWidget*>())
+      if (kinds->currentItem()) importKind = kinds->currentItem()->text();
+    ClickOn(wizard->button(QWizard::CancelButton));
+  });
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, AddrListCmd_Import));
+  EXPECT_EQ(importKind, QStringLiteral("アドレス帳"));
+
+  const QString target = QString::fromStdString(korvtest::CHomeScope::Documents()) + QStringLiteral("/アドレス帳.csv");
+  QString startName;
+  bool allSaid = false;
+  // The button that goes on: "次へ", or the same words on a page that commits.
+  const auto forward = [](QWizard* wizard) {
+    QAbstractButton* commit = wizard->button(QWizard::CommitButton);
+    return commit->isVisible() ? commit : wizard->button(QWizard::NextButton);
+  };
+  korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
+    ClickOn(forward(wizard));  // the list's records, as preselected
+    if (auto* name = wizard->currentPage()->findChild<QLineEdit*>()) startName = name->text();
+    ClickOn(forward(wizard));
+    for (QLabel* label : wizard->currentPage()->findChildren<QLabel*>())
+      allSaid = allSaid || label->text() == QStringLiteral("全データ（2件）");
+    ClickOn(forward(wizard));  // runs the export
+    WaitFor([&] { return wizard->button(QWizard::FinishButton)->isVisible(); }, 10000);
+    ClickOn(wizard->button(QWizard::FinishButton));
+    if (wizard->isVisible()) wizard->reject();
+  });
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, AddrListCmd_ExportAll));
+  EXPECT_EQ(startName, target);
+  EXPECT_TRUE(allSaid);
+  std::ifstream file(target.toStdString(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find(Sj("阿部")), std::string::npos);
+  EXPECT_NE(bytes.find(Sj("伊藤")), std::string::npos);
 }
 
 }  // namespace

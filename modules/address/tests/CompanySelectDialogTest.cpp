@@ -50,7 +50,7 @@ class CompanySelectDialogTest : public ::testing::Test {
     for (int i = 0; i < dlg.List()->GetItemCount(); ++i) {
       CPIMListCtrl::CPIMListCtrlDataType d;
       dlg.List()->GetData(i, &d);
-      out.push_back(Cp932ToUtf8(d.m_texts.at(0)));
+      out.push_back(Cp932ToUtf8(d.m_texts.at(2)));
     }
     return out;
   }

@@ -107,6 +107,24 @@ TEST_F(NembraWindow, ADatabaseWithoutABoardGetsOneAndTheWindowItsPlace) {
   EXPECT_TRUE(m_log.uiStates.empty());
 }
 
+// A window given its place while the window system frames it comes back a
+// title bar off on a real display: the frame stands in its place before it
+// is shown.
+TEST_F(NembraWindow, TheFrameStandsInItsPlaceBeforeItIsShown) {
+  m_log.props[HostProp_WindowLeft] = 130;
+  m_log.props[HostProp_WindowTop] = 140;
+  m_log.props[HostProp_WindowWidth] = 300;
+  m_log.props[HostProp_WindowHeight] = 320;
+  CCommandFrame* frame = NewNembraFrame();
+  ASSERT_NE(frame, nullptr);
+  m_frames.emplace_back(frame);
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_EQ(frame->pos(), QPoint(130, 140));
+  EXPECT_EQ(frame->size(), QSize(300, 320));
+  frame->show();
+  EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(130, 140));
+}
+
 TEST_F(NembraWindow, ALongListShowsItsFirstNinety) {
   CSelectTips ids;
   for (int i = 0; i < 120; ++i) ids.Add(static_cast<uint32_t>(PutMemo("m" + std::to_string(i))));

@@ -17,12 +17,14 @@
 #include "PrintTestSupport.h"
 #include "ShellLinkWriter.h"
 #include "TestEnv.h"
+#include "UserWay.h"
 #include "WindowMessages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -32,6 +34,9 @@
 #include <QWizard>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
 
 namespace harneltest {
 namespace {
@@ -788,6 +793,218 @@ TEST_F(HarnelWindow, TheReceivedRecordsShowNewestFirstAndARenamedBoxItsNewName) 
   event.args[0] = 104;
   v->DispatchHostEvent(event);
   EXPECT_EQ(Sorted(v->RowIds()), Sorted({a, b}));
+}
+
+}  // namespace
+}  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+// Runs act on the next modal window once it shows (a command chosen from
+// the menu opens it only after the menu has closed).
+void WhenModal(std::function<void(QWidget*)> act) {
+  // It gives up after a while, so that a poll whose window never came (a
+  // failed test) does not act on another test's windows.
+  auto poll = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> self = poll;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  *poll = [act, self, deadline] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      act(w);
+    } else if (auto again = self.lock(); again && std::chrono::steady_clock::now() < deadline) {
+      QTimer::singleShot(5, [again] { (*again)(); });
+    }
+  };
+  QTimer::singleShot(0, [poll] { (*poll)(); });
+}
+
+class HarnelMenus : public HarnelWindow {
+ protected:
+  bool SentToOrganizer(size_t since) const {
+    return std::find(m_log.methods.begin() + static_cast<long>(since), m_log.methods.end(),
+                     HostMethod_SendToOrganizer) != m_log.methods.end();
+  }
+  bool OnBoard(int32_t id) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    CSelectTips board;
+    other.GetTipList(m_db, FUKURO_BOARD, board);
+    for (const uint32_t note : board) {
+      CSelectTips links;
+      if (other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(note)) == KIT_OK && other.GetLinkData(links) &&
+          std::find(links.begin(), links.end(), static_cast<uint32_t>(id)) != links.end())
+        return true;
+    }
+    return false;
+  }
+};
+
+// Every command of the menus once, as a person chooses it.
+TEST_F(HarnelMenus, EveryMenuCommandWorksFromTheMenu) {
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t action = Put(FUKURO_ACTION, TIPFLAG_ACTION, "電話");
+  const int32_t photo = PutDocument("写真.jpg", Jpeg(40, 30));
+  const int32_t later = Put(FUKURO_MEMO, TIPFLAG_MEMO, "後から");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {memo, action, photo});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  const QPointer<CCommandFrame> frame = FrameOf(v);
+  QString wizard;
+  auto closeWizard = [&wizard] {
+    wizard.clear();
+    WhenModal([&wizard](QWidget* w) {
+      wizard = w->windowTitle();
+      if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+    });
+  };
+  auto filter = [v](const char* text) {
+    v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QString::fromUtf8(text)));
+  };
+  const std::string pdf = korvtest::TestDir() + "/menu.pdf";
+  std::unique_ptr<CPdfChoice> printer;
+  auto choosePdf = [&] {
+    std::filesystem::remove(pdf);
+    printer = std::make_unique<CPdfChoice>(pdf);
+  };
+  auto printed = [&] {
+    printer.reset();
+    return printtest::PdfPages(QString::fromStdString(pdf)) == 1;
+  };
+  size_t methods = 0;
+  const std::vector<userway::CCommandCase> cases = {
+      {HarnelCmd_Open, "opens the selected record in its window", [&] { Select(v, {memo}); },
+       [&] {
+         return !m_log.opened.empty() && m_log.opened.back().kind == WindowKind_Memo &&
+                m_log.opened.back().ids == std::vector<uint32_t>{static_cast<uint32_t>(memo)};
+       }},
+      {HarnelCmd_SelectAll, "selects every row", [&] { Select(v, {memo}); },
+       [&] { return v->List()->GetSelectedRows().size() == 3u; }},
+      {HarnelCmd_CheckOn, "ticks the selected records", [&] { Select(v, {memo, action}); },
+       [&] { return CheckOf(memo) == 1 && CheckOf(action) == 1; }},
+      {HarnelCmd_CheckOff, "clears their ticks", [&] { Select(v, {memo, action}); },
+       [&] { return CheckOf(memo) == 0 && CheckOf(action) == 0; }},
+      {HarnelCmd_Board, "puts the selection on the board", [&] { Select(v, {action}); },
+       [&] { return OnBoard(action); }},
+      {HarnelCmd_ExportSelection, "exports the selection",
+       [&] {
+         Select(v, {memo});
+         closeWizard();
+       },
+       [&] { return wizard.startsWith(QStringLiteral("Korvastel ｴｸｽﾎﾟｰﾄ")); }},
+      {HarnelCmd_ExportAll, "exports the box", closeWizard,
+       [&] { return wizard.startsWith(QStringLiteral("Korvastel ｴｸｽﾎﾟｰﾄ")); }},
+      {HarnelCmd_Import, "imports", closeWizard, [&] { return wizard.startsWith(QStringLiteral("Korvastel ｲﾝﾎﾟｰﾄ")); }},
+      {HarnelCmd_PrintList, "prints the selection as a list",
+       [&] {
+         Select(v, {memo, action});
+         choosePdf();
+       },
+       printed},
+      {HarnelCmd_PrintScreen, "prints the window", choosePdf, printed},
+      {HarnelCmd_Search, "opens a search window", {},
+       [&] { return !m_log.opened.empty() && m_log.opened.back().kind == WindowKind_Search; }},
+      {HarnelCmd_SendSelection, "sends the selection",
+       [&] {
+         Select(v, {memo});
+         methods = m_log.methods.size();
+       },
+       [&] { return SentToOrganizer(methods); }},
+      {HarnelCmd_SendAll, "sends the box",
+       [&] {
+         filter("ｱｸｼｮﾝﾘｽﾄ");  // only action items and addresses go all at once
+         methods = m_log.methods.size();
+       },
+       [&] { return SentToOrganizer(methods); }},
+      {HarnelCmd_ModeLarge, "shows large thumbnails", [&] { filter("書類"); },
+       [&] { return v->DisplayMode() == kHarnelModeLarge; }},
+      {HarnelCmd_ModeMedium, "shows medium thumbnails", {}, [&] { return v->DisplayMode() == kHarnelModeMedium; }},
+      {HarnelCmd_ModeSmall, "shows small thumbnails", {}, [&] { return v->DisplayMode() == kHarnelModeSmall; }},
+      {HarnelCmd_ModeList, "shows the list", {}, [&] { return v->DisplayMode() == kHarnelModeList; }},
+      {HarnelCmd_Refresh, "reads the box again",
+       [&] {
+         filter("すべて");
+         Refer(m_db, box, {later});
+       },
+       [&] { return Sorted(v->RowIds()) == Sorted({memo, action, photo, later}); }},
+      {HarnelCmd_DeleteSelection, "takes the selection out of the box", [&] { Select(v, {later}); },
+       [&] { return BoxHolds(box) == Sorted({memo, action, photo}) && Exists(later); }},
+      {HarnelCmd_DeleteAll, "empties the box", {}, [&] { return BoxHolds(box).empty() && Exists(memo); }},
+      {HarnelCmd_Close, "closes the window", {},
+       [&] { return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1; }},
+  };
+  // No infrared line and no help viewer here: those stay greyed.
+  for (const UINT id : {HarnelCmd_IrSendSelection, HarnelCmd_IrSendAll, HarnelCmd_Help}) {
+    bool enabled = true, checked = false;
+    ASSERT_TRUE(userway::MenuItemState(frame, id, &enabled, &checked)) << id;
+    EXPECT_FALSE(enabled) << id;
+  }
+  // The window has no tool-bar buttons, so no strip stands between the menu
+  // and the form.
+  EXPECT_EQ(v->mapTo(frame, QPoint(0, 0)).y(), frame->menuBar()->geometry().bottom() + 1);
+  userway::ExpectCommandsWork(frame, cases);
+}
+
+// The system boxes keep no name of their own: the list calls them what the
+// search window and the cabinet call them.
+TEST_F(HarnelMenus, TheSearchResultsAndTheReceivedRecordsShowTheirNames) {
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const struct {
+    int32_t box;
+    const char* name;
+  } cases[] = {{FUKURO_SEARCHRESULT, "検索結果"}, {FUKURO_RECEIVE, "受信結果"}};
+  for (const auto& c : cases) {
+    Refer(m_db, c.box, {memo});
+    CHarnellistView* v = Open(c.box);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->NameEdit()->text(), QString::fromUtf8(c.name));
+  }
+}
+
+// Every key of the window, typed as a person types it into the list.
+TEST_F(HarnelMenus, EveryKeyOfTheWindowWorks) {
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ");
+  const int32_t action = Put(FUKURO_ACTION, TIPFLAG_ACTION, "電話");
+  const int32_t later = Put(FUKURO_MEMO, TIPFLAG_MEMO, "後から");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {memo, action});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  const QPointer<CCommandFrame> frame = FrameOf(v);
+  const std::string pdf = korvtest::TestDir() + "/keys.pdf";
+  std::unique_ptr<CPdfChoice> printer;
+  const struct {
+    const char* what;
+    QKeySequence keys;
+    std::function<void()> arrange;
+    std::function<bool()> happened;
+  } cases[] = {
+      {"Ctrl+A selects every row", QKeySequence(Qt::CTRL | Qt::Key_A), [&] { Select(v, {memo}); },
+       [&] { return v->List()->GetSelectedRows().size() == 2u; }},
+      {"Return opens the selection", QKeySequence(Qt::Key_Return), [&] { Select(v, {action}); },
+       [&] { return !m_log.opened.empty() && m_log.opened.back().kind == WindowKind_ActionItem; }},
+      {"Ctrl+P prints the window", QKeySequence(Qt::CTRL | Qt::Key_P),
+       [&] { printer = std::make_unique<CPdfChoice>(pdf); },
+       [&] {
+         printer.reset();
+         return printtest::PdfPages(QString::fromStdString(pdf)) == 1;
+       }},
+      {"F5 reads the box again", QKeySequence(Qt::Key_F5), [&] { Refer(m_db, box, {later}); },
+       [&] { return Sorted(v->RowIds()) == Sorted({memo, action, later}); }},
+      {"Del takes the selection out of the box", QKeySequence(Qt::Key_Delete), [&] { Select(v, {later}); },
+       [&] { return BoxHolds(box) == Sorted({memo, action}) && Exists(later); }},
+      {"Ctrl+W closes the window", QKeySequence(Qt::CTRL | Qt::Key_W), {},
+       [&] { return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.arrange) c.arrange();
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(frame, c.keys, &why)) << why.toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(c.happened());
+  }
 }
 
 }  // namespace

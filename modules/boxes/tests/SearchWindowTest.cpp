@@ -11,14 +11,22 @@
 #include "SearchProgressDlg.h"
 #include "SearchTestDb.h"
 #include "SearchView.h"
+#include "UserWay.h"
 #include "MsgId.h"
 #include "WaitFor.h"
 #include "WindowMessages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -107,7 +115,15 @@ TEST_F(SearchWindow, OpensWithEveryKindAndTheResultBoxOffered) {
   CSearchView* v = Open();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("検索 - search"));
-  for (int id = SearchCtl_Plan; id <= SearchCtl_Document; ++id) EXPECT_TRUE(Button(v, id)->isChecked()) << id;
+  for (int id = SearchCtl_Plan; id <= SearchCtl_Document; ++id) {
+    EXPECT_TRUE(Button(v, id)->isChecked()) << id;
+    // Each kind button shows its kind's picture: something is drawn in it.
+    const QImage picture = Button(v, id)->icon().pixmap(16, 16).toImage();
+    bool drawn = false;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) drawn = drawn || qAlpha(picture.pixel(x, y)) != 0;
+    EXPECT_TRUE(drawn) << id;
+  }
   EXPECT_TRUE(Button(v, SearchCtl_All)->isChecked());
   EXPECT_TRUE(Button(v, SearchCtl_UseKeyword1)->isChecked());
   EXPECT_TRUE(v->KeywordEdit(1)->isEnabled());
@@ -372,6 +388,87 @@ TEST_F(SearchWindow, EditCommandsFollowTheKeywordFocusAndCloseWritesThePlace) {
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_TRUE(m_frame->isHidden());
   EXPECT_EQ(m_log.props[HostProp_WindowLeft], m_frame->x());
+}
+
+// Every command of the menu, and every key of the window, once each as a
+// person gives it: the edit commands act on the keyword being typed.
+TEST_F(SearchWindow, EveryMenuCommandAndKeyWorks) {
+  int32_t second = 0;
+  std::string secondName = "second";
+  ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  auto* edit = qobject_cast<QLineEdit*>(v->KeywordEdit(1)->GetEditor());
+  ASSERT_NE(edit, nullptr);
+  // The window has no tool-bar buttons, so no strip stands between the menu
+  // and the form.
+  EXPECT_EQ(v->mapTo(m_frame, QPoint(0, 0)).y(), m_frame->menuBar()->geometry().bottom() + 1);
+  QClipboard* clipboard = QApplication::clipboard();
+  auto typeAll = [&](const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    Type(v->KeywordEdit(1), text);
+    edit->selectAll();
+  };
+  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
+    model.Load();
+    for (size_t row = 0; row < model.Rows().size(); ++row)
+      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
+    return false;
+  });
+  const std::vector<userway::CCommandCase> menu = {
+      {SearchCmd_OtherDatabase, "opens the search window of the database chosen", {},
+       [&] {
+         return !m_log.opened.empty() && m_log.opened.back().db == second &&
+                m_log.opened.back().kind == WindowKind_Search;
+       }},
+      {SearchCmd_Cut, "cuts the keyword", [&] { typeAll(QStringLiteral("議事録")); },
+       [&] { return edit->text().isEmpty() && clipboard->text() == QStringLiteral("議事録"); }},
+      {SearchCmd_Paste, "pastes it back", {}, [&] { return edit->text() == QStringLiteral("議事録"); }},
+      {SearchCmd_Copy, "copies the keyword",
+       [&] {
+         clipboard->clear();
+         edit->selectAll();
+       },
+       [&] { return clipboard->text() == QStringLiteral("議事録") && edit->text() == QStringLiteral("議事録"); }},
+      {SearchCmd_Undo, "undoes the last typing", [&] { typeAll(QStringLiteral("月報")); },
+       [&] { return edit->text() != QStringLiteral("月報"); }},
+  };
+  bool enabled = true, checked = false;
+  ASSERT_TRUE(userway::MenuItemState(m_frame, SearchCmd_Help, &enabled, &checked));
+  EXPECT_FALSE(enabled);  // no help viewer here
+  userway::ExpectCommandsWork(m_frame, menu);
+  SetDBSelectFunction(old);
+
+  const struct {
+    const char* what;
+    QKeySequence keys;
+    std::function<void()> arrange;
+    std::function<bool()> happened;
+  } keys[] = {
+      {"Shift+Del cuts", QKeySequence(Qt::SHIFT | Qt::Key_Delete), [&] { typeAll(QStringLiteral("週報")); },
+       [&] { return edit->text().isEmpty() && clipboard->text() == QStringLiteral("週報"); }},
+      {"Shift+Ins pastes", QKeySequence(Qt::SHIFT | Qt::Key_Insert), {},
+       [&] { return edit->text() == QStringLiteral("週報"); }},
+      {"Ctrl+Ins copies", QKeySequence(Qt::CTRL | Qt::Key_Insert),
+       [&] {
+         clipboard->clear();
+         edit->selectAll();
+       },
+       [&] { return clipboard->text() == QStringLiteral("週報"); }},
+      {"Alt+Backspace undoes", QKeySequence(Qt::ALT | Qt::Key_Backspace), [&] { typeAll(QStringLiteral("日報")); },
+       [&] { return edit->text() != QStringLiteral("日報"); }},
+      {"Ctrl+W closes", QKeySequence(Qt::CTRL | Qt::Key_W), {},
+       [&] { return (m_frame.isNull() || m_frame->isHidden()) && m_log.closed == 1; }},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.what);
+    if (k.arrange) k.arrange();
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(m_frame, k.keys, &why)) << why.toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(k.happened());
+  }
 }
 
 }  // namespace

@@ -40,11 +40,8 @@ class CRecordingHost : public ICabinetHost {
  public:
   void NotifyBox(int32_t code, int32_t id) override { boxNotices.emplace_back(code, id); }
   void ChangeUIState(int32_t state) override { uiStates.push_back(state); }
-  int32_t GetDatabaseList(CDWordArray&) override { return 0; }
-  void OpenCabinetWindow(int32_t db) override { opened.push_back(db); }
   std::vector<std::pair<int32_t, int32_t>> boxNotices;
   std::vector<int32_t> uiStates;
-  std::vector<int32_t> opened;
 };
 
 // A shelf as stored: its name and its boxes' names, in order.

@@ -1,32 +1,41 @@
-// The cabinet window driven as a person would, through the host double,
-// with what it shows and what reached the database checked from outside.
+// The cabinet window driven as a person would, through the host double:
+// commands by the menu and the keys, clicks and drags by the pointer, with
+// what it shows and what reached the database checked from outside.
 #include "BoxShelfWnd.h"
 #include "CabNameDlg.h"
 #include "CabinetTestDb.h"
 #include "CommandFrame.h"
+#include "DBSelect.h"
+#include "DBSelectModel.h"
+#include "DragTempFiles.h"
 #include "HostIds.h"
-#include "PIMDataObject.h"
-#include "PIMDropData.h"
-#include "PIMDropSource.h"
 #include "PimEdit.h"
 #include "QuenbyApp.h"
+#include "RecordDragOut.h"
 #include "Registry.h"
 #include "SarnetCommands.h"
 #include "SarnetFrame.h"
 #include "SarnetView.h"
 #include "ShelfListWnd.h"
 #include "SystemShelfWnd.h"
+#include "ULDAObj.h"
+#include "UserWay.h"
+#include "WaitFor.h"
 
 #include <QAction>
-#include <QInputMethodEvent>
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
-#include <QTest>
 #include <QTimer>
+#include <QWizard>
 
+#include <chrono>
 #include <functional>
+#include <utility>
 
 namespace sarnettest {
 namespace {
@@ -40,17 +49,34 @@ void Type(QWidget* editor, const QString& text) {
   }
 }
 
-// Runs act on the next modal dialog or popup menu once it shows.
+// True for a menu of a menu bar, or a submenu of one: the menus a command
+// is chosen through, which close on their own once it is.
+bool IsMenuBarMenu(const QWidget* w) {
+  const auto* menu = qobject_cast<const QMenu*>(w);
+  if (!menu) return false;
+  for (QObject* holder : menu->menuAction()->associatedObjects())
+    if (qobject_cast<QMenuBar*>(holder) || IsMenuBarMenu(qobject_cast<QWidget*>(holder))) return true;
+  return false;
+}
+
+// Runs act on the next modal dialog or pop-up menu once it shows; the menus
+// a command is being chosen through are passed over, so a poll that starts
+// before the command acts on what the command opens.
 void WhenShown(std::function<void(QWidget*)> act) {
   // The poll holds itself only weakly (a strong hold would be a cycle that
   // is never freed); each pending timer holds it strongly until it runs.
+  // A poll gives up after a while, so that one whose window never came
+  // (a failed test) does not act on another test's windows.
   auto poll = std::make_shared<std::function<void()>>();
   std::weak_ptr<std::function<void()>> self = poll;
-  *poll = [act, self] {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  *poll = [act, self, deadline] {
     QWidget* w = QApplication::activePopupWidget();
+    if (IsMenuBarMenu(w)) w = nullptr;
     if (!w) w = QApplication::activeModalWidget();
     if (!w) {
-      if (auto again = self.lock()) QTimer::singleShot(5, [again] { (*again)(); });
+      if (auto again = self.lock(); again && std::chrono::steady_clock::now() < deadline)
+        QTimer::singleShot(5, [again] { (*again)(); });
       return;
     }
     act(w);
@@ -62,23 +88,32 @@ void WhenShown(std::function<void(QWidget*)> act) {
 void AnswerName(const QString& name) {
   WhenShown([name](QWidget* w) {
     auto* dialog = qobject_cast<QDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    auto* edit = dialog->findChild<CPimEdit*>(QStringLiteral("name"));
-    ASSERT_NE(edit, nullptr);
+    auto* edit = dialog ? dialog->findChild<CPimEdit*>(QStringLiteral("name")) : nullptr;
+    if (!edit) {
+      // Something else came up: it is closed, and the test fails on what followed.
+      ADD_FAILURE() << "no name dialog but " << w->metaObject()->className();
+      w->close();
+      return;
+    }
     Type(edit->GetEditor(), name);
     dialog->accept();
   });
 }
 
-// Chooses the menu entry whose text is text.
-void Choose(const QString& text) {
-  WhenShown([text](QWidget* w) {
+// Clicks the entry `text` of the pop-up menu that shows, with the pointer;
+// *clicked turns true once it has, and then (when given) is called to await
+// what the entry opens.
+void ClickMenuEntry(const QString& text, bool* clicked = nullptr, std::function<void()> then = {}) {
+  WhenShown([text, clicked, then](QWidget* w) {
     auto* menu = qobject_cast<QMenu*>(w);
-    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu, nullptr) << "no pop-up menu but " << w->metaObject()->className();
     for (QAction* a : menu->actions())
       if (a->text() == text) {
-        menu->setActiveAction(a);
-        QTest::keyClick(menu, Qt::Key_Return);
+        QString why;
+        EXPECT_TRUE(userway::Click(menu, menu->actionGeometry(a).center(), Qt::LeftButton, {}, &why))
+            << why.toStdString();
+        if (clicked) *clicked = true;
+        if (then) then();
         return;
       }
     ADD_FAILURE() << "no menu entry " << text.toStdString();
@@ -86,10 +121,39 @@ void Choose(const QString& text) {
   });
 }
 
+// Another window's record list, as far as a drag goes: a press and a move
+// hand its records out the way every list of the suite does (their ids and
+// a temporary suite CSV file of them).
+class CRecordList : public QWidget {
+ public:
+  CRecordList(int32_t db, CSelectTips ids) : m_db(db), m_ids(std::move(ids)) {
+    EXPECT_TRUE(m_obj.Init(nullptr));
+    setWindowTitle(QStringLiteral("list"));
+    resize(160, 120);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { m_at = e->position().toPoint(); }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton) || m_dragged) return;
+    if ((e->position().toPoint() - m_at).manhattanLength() < QApplication::startDragDistance()) return;
+    m_dragged = true;
+    EXPECT_EQ(DragRecordsOut(this, &m_obj, m_db, m_ids, 0, m_keeper), 0) << "no drag: its file was not made";
+  }
+
+ private:
+  CULDAObj m_obj;
+  int32_t m_db;
+  CSelectTips m_ids;
+  CDragTempFiles m_keeper;
+  QPoint m_at;
+  bool m_dragged = false;
+};
+
 class CabinetWindow : public CabinetDb {
  protected:
   void TearDown() override {
-    CPIMDropSource::SetDragRunner(nullptr);
+    if (m_selectSet) SetDBSelectFunction(m_oldSelect);
     for (auto& f : m_frames) delete f.data();
     CabinetDb::TearDown();
   }
@@ -102,28 +166,63 @@ class CabinetWindow : public CabinetDb {
     QApplication::processEvents();
     return SarnetViewOf(frame);
   }
-  static void DoubleClick(QWidget* w, QPoint at) { QTest::mouseDClick(w, Qt::LeftButton, {}, at); }
-  // Carries the next drag to target's drop at point, with button.
-  void DragTo(CBoxShelfWnd* target, QPoint point, int button = 1) {
-    QPointer<CBoxShelfWnd> to(target);
-    CPIMDropSource::SetDragRunner([to, point, button](CPIMDataObject* data, uint32_t allowed) -> uint32_t {
-      EXPECT_EQ(allowed, DROPEFFECT_COPY);
-      CPIMDropData& drop = *data->Shared();
-      drop.m_ptScreen = to->mapToGlobal(point);
-      drop.m_nButton = button;
-      to->OnDropOperation(drop);
-      return drop.m_dwEffect;
-    });
+  static CCommandFrame* FrameOf(CSarnetView* view) { return static_cast<CCommandFrame*>(view->window()); }
+  static void Click(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    QString why;
+    EXPECT_TRUE(userway::Click(w, at, button, {}, &why)) << why.toStdString();
   }
-  static void Drag(CBoxShelfWnd* from, QPoint at) {
-    QTest::mousePress(from, Qt::LeftButton, {}, at);
-    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(20, 0)), from->mapToGlobal(QPointF(at + QPoint(20, 0))),
-                     Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(from, &move);
-    QTest::mouseRelease(from, Qt::LeftButton, {}, at + QPoint(20, 0));
+  static void DoubleClick(QWidget* w, QPoint at) {
+    QString why;
+    EXPECT_TRUE(userway::DoubleClick(w, at, Qt::LeftButton, {}, &why)) << why.toStdString();
+  }
+  static void Choose(CSarnetView* view, UINT id) {
+    QString why;
+    EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), id, &why)) << id << ": " << why.toStdString();
+  }
+  static void Press(CSarnetView* view, const QKeySequence& keys) {
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(FrameOf(view), keys, &why)) << keys.toString().toStdString() << ": "
+                                                               << why.toStdString();
+  }
+  static void Drag(QWidget* from, QPoint at, QWidget* to, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
+    QString why;
+    EXPECT_TRUE(userway::Drag(from, at, to, point, button, {}, &why)) << why.toStdString();
+    QApplication::processEvents();
+  }
+  // A record list of db beside the cabinet windows, offering ids.
+  CRecordList* ListOf(int32_t db, CSelectTips ids) {
+    auto* list = new CRecordList(db, std::move(ids));
+    m_frames.emplace_back(list);
+    list->move(700, 40);
+    list->show();
+    QApplication::processEvents();
+    return list;
+  }
+  // The database selection answers with db.
+  void SelectDatabase(int32_t db) {
+    const DBSelectFunction old = SetDBSelectFunction([db](CDBSelectModel& model) {
+      model.Load();
+      for (size_t row = 0; row < model.Rows().size(); ++row)
+        if (model.Rows()[row].id == static_cast<uint32_t>(db)) return model.Choose(static_cast<int>(row));
+      return false;
+    });
+    if (!m_selectSet) m_oldSelect = old;
+    m_selectSet = true;
+  }
+  // Closed as the host sees it: gone from the screen (or already deleted),
+  // and the host told once.
+  bool Closed(const QPointer<CCommandFrame>& frame) const {
+    return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1;
+  }
+  bool Opened(int32_t method, int32_t db, int32_t kind, int32_t folder) const {
+    if (m_log.opened.empty()) return false;
+    const korvtest::CHostWindowRequest& r = m_log.opened.back();
+    return r.method == method && r.db == db && r.kind == kind && r.folder == folder;
   }
 
   std::vector<QPointer<QWidget>> m_frames;
+  DBSelectFunction m_oldSelect;
+  bool m_selectSet = false;
 };
 
 TEST_F(CabinetWindow, AFirstWindowShowsTheDatabaseAndAPersonCreatesAShelfAndABox) {
@@ -178,9 +277,9 @@ TEST_F(CabinetWindow, RenamingABoxTellsOtherWindowsAndOpeningItAsksForItsList) {
   CSarnetView* view = Open();
   ASSERT_NE(view, nullptr);
   CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
-  QTest::mouseClick(row, Qt::LeftButton, {}, row->BoxPoint(0));
+  Click(row, row->BoxPoint(0));
   AnswerName(QStringLiteral("新"));
-  view->OnCommand(SarnetCmd_RenameBox);
+  Choose(view, SarnetCmd_RenameBox);
   // The dialog opened with the old name selected, so typing replaced it.
   EXPECT_EQ(Stored(), (std::vector<StoredShelf>{{"棚", {"新"}}}));
   EXPECT_NE(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_NotifyBox), m_log.methods.end());
@@ -204,29 +303,22 @@ TEST_F(CabinetWindow, DoubleClickingTheReceivedRecordsBoxAsksForItsList) {
 
 TEST_F(CabinetWindow, RecordsOfAnotherDatabaseDroppedOnASystemBoxAreCopiedOnlyWhenAllAreOfItsKind) {
   const int32_t other = NewDatabase("other");
-  const int32_t addresses = StorageFukuroOf(TIPFLAG_ADDRESS);
-  const auto a = static_cast<uint32_t>(PutRecord(other, addresses, TIPFLAG_ADDRESS, ""));
-  const auto b = static_cast<uint32_t>(PutRecord(other, addresses, TIPFLAG_ADDRESS, ""));
-  const auto memo = static_cast<uint32_t>(PutRecord(other, FUKURO_MEMO, TIPFLAG_MEMO, "メモ"));
+  const auto a = static_cast<uint32_t>(PutRecord(other, FUKURO_MEMO, TIPFLAG_MEMO, "一"));
+  const auto b = static_cast<uint32_t>(PutRecord(other, FUKURO_MEMO, TIPFLAG_MEMO, "二"));
+  const auto meeting = static_cast<uint32_t>(PutRecord(other, FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "会議"));
   CSarnetView* view = Open();
   ASSERT_NE(view, nullptr);
   CSystemShelfWnd* system = view->SystemShelf();
-  auto drop = [&](std::initializer_list<uint32_t> ids, int box, uint32_t flags = PIMDROP_TIPS) {
-    CPIMDropData data;
-    data.m_dwFlags = flags;
-    data.m_lDBID = other;
-    data.SetTips(CSelectTips(ids));
-    data.m_ptScreen = system->mapToGlobal(system->BoxPoint(box));
-    const int32_t taken = system->OnDropOperation(data);
-    QApplication::processEvents();
-    return taken;
-  };
-  const size_t before = FolderOf(m_db, addresses).size();
-  EXPECT_EQ(drop({a, memo}, 4), 0);  // one record of another kind: nothing
-  EXPECT_EQ(FolderOf(m_db, addresses).size(), before);
+  const size_t before = FolderOf(m_db, FUKURO_MEMO).size();
+  CRecordList* mixed = ListOf(other, CSelectTips{a, meeting});
+  Drag(mixed, QPoint(20, 20), system, system->BoxPoint(2));  // one record of another kind: nothing
+  EXPECT_EQ(FolderOf(m_db, FUKURO_MEMO).size(), before);
+  EXPECT_TRUE(FolderOf(m_db, FUKURO_DAYSCHEDULE).empty());
+  mixed->hide();
   // A suite record drag carries its temporary file too: still records.
-  EXPECT_EQ(drop({a, b}, 4, PIMDROP_TIPS | PIMDROP_FILES), 1);
-  EXPECT_EQ(FolderOf(m_db, addresses).size(), before + 2);
+  CRecordList* memos = ListOf(other, CSelectTips{a, b});
+  Drag(memos, QPoint(20, 20), system, system->BoxPoint(2));
+  EXPECT_EQ(FolderOf(m_db, FUKURO_MEMO).size(), before + 2);
   EXPECT_TRUE(FolderOf(m_db, FUKURO_DOCUMENT).empty());
 }
 
@@ -237,9 +329,7 @@ TEST_F(CabinetWindow, ABoxDraggedToAnotherShelfMovesWithOneSequenceOfNotices) {
   CBoxShelfWnd* first = view->ShelfList()->RowOf(0);
   CBoxShelfWnd* second = view->ShelfList()->RowOf(1);
   ASSERT_NE(second, nullptr);
-  DragTo(second, second->BoxPoint(0));
-  Drag(first, first->BoxPoint(1));
-  QApplication::processEvents();
+  Drag(first, first->BoxPoint(1), second, second->BoxPoint(0));
   EXPECT_EQ(Stored(), (std::vector<StoredShelf>{{"一", {"a"}}, {"二", {"b", "c"}}}));
   // The source kept its box until the target moved it: nothing deleted twice.
   EXPECT_EQ(view->Model()->GetBoxCount(0), 1);
@@ -254,9 +344,11 @@ TEST_F(CabinetWindow, ARightDropOfABoxOnABoxMergesItWhenChosen) {
   ASSERT_TRUE(view->Model()->DropRecords(0, 0, m_db, CSelectTips{memo}));
   CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
   const int32_t b = view->Model()->GetBoxId(0, 1);
-  DragTo(row, row->BoxPoint(1), 2);
-  Choose(QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽの統合（移動元は削除）"));
-  Drag(row, row->BoxPoint(0));
+  // A right-button drag: the menu comes at the drop.
+  bool chosen = false;
+  ClickMenuEntry(QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽの統合（移動元は削除）"), &chosen);
+  Drag(row, row->BoxPoint(0), row, row->BoxPoint(1), Qt::RightButton);
+  ASSERT_TRUE(korvtest::WaitFor([&] { return chosen; }));
   QApplication::processEvents();
   EXPECT_EQ(Stored(), (std::vector<StoredShelf>{{"一", {"b"}}}));
   EXPECT_EQ(FolderOf(m_db, b), std::vector<uint32_t>{memo});
@@ -286,11 +378,11 @@ TEST_F(CabinetWindow, ABoxDraggedToACabinetOfAnotherDatabaseIsCopiedAndTheSource
   CSarnetView* target = Open(other);
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->window()->windowTitle(), QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽ - other"));
-  CBoxShelfWnd* to = target->ShelfList()->RowOf(0);
-  DragTo(to, to->BoxPoint(0));
-  CBoxShelfWnd* from = source->ShelfList()->RowOf(0);
-  Drag(from, from->BoxPoint(0));
+  FrameOf(target)->move(FrameOf(source)->frameGeometry().topRight() + QPoint(20, 0));
   QApplication::processEvents();
+  CBoxShelfWnd* to = target->ShelfList()->RowOf(0);
+  CBoxShelfWnd* from = source->ShelfList()->RowOf(0);
+  Drag(from, from->BoxPoint(0), to, to->BoxPoint(0));
   EXPECT_EQ(Stored(), (std::vector<StoredShelf>{{"一", {"a"}}}));
   EXPECT_EQ(Stored(other), (std::vector<StoredShelf>{{"外", {"a"}}}));
   const std::vector<uint32_t> copied = FolderOf(other, target->Model()->GetBoxId(0, 0));
@@ -323,7 +415,7 @@ TEST_F(CabinetWindow, ViewModeFourOpensWithoutTheSystemShelfAndShowingItWritesTw
   CSarnetView* view = Open();
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->SystemShelf()->isVisible());
-  view->OnCommand(SarnetCmd_ShowSystemShelf);
+  Choose(view, SarnetCmd_ShowSystemShelf);
   EXPECT_TRUE(view->SystemShelf()->isVisible());
   EXPECT_EQ(GetPartsApp()->GetProfileInt("Harnel", "ViewMode", 0), 2);
 }
@@ -341,17 +433,213 @@ TEST_F(CabinetWindow, PageDownWithABoxSelectedSelectsItsOwnShelf) {
   Seed(m_db, {{"一", {"a"}}, {"二", {}}, {"三", {}}});
   CSarnetView* view = Open();
   ASSERT_NE(view, nullptr);
-  view->Model()->SelectBox(1, -1);
-  view->OnCommand(SarnetCmd_KeyPageDown);
+  Click(view->ShelfList()->RowOf(1), view->ShelfList()->RowOf(1)->PlatePoint());
+  Press(view, QKeySequence(Qt::Key_PageDown));
   EXPECT_EQ(view->Model()->GetSelectedShelf(), 2);
-  view->Model()->SelectBox(0, 0);
-  view->OnCommand(SarnetCmd_KeyPageDown);
+  Click(view->ShelfList()->RowOf(0), view->ShelfList()->RowOf(0)->BoxPoint(0));
+  Press(view, QKeySequence(Qt::Key_PageDown));
   int shelf = -1, box = -1;
   view->Model()->GetSelection(&shelf, &box);
   EXPECT_EQ(shelf, 0);
   EXPECT_EQ(box, -1);
-  view->OnCommand(SarnetCmd_KeyDelete);  // the shelf holds a box: asks 834 first
+  Press(view, QKeySequence(Qt::Key_Delete));  // the shelf holds a box: asks 834 first
   EXPECT_EQ(m_boxes, std::vector<std::string>{"834"});
+}
+
+// Every command of the menu once, as a person chooses it: each does what it
+// says, and none is greyed while it has something to act on.
+TEST_F(CabinetWindow, EveryMenuCommandWorksFromTheMenu) {
+  Seed(m_db, {{"一", {"a", "b"}}, {"二", {}}, {"三", {}}});
+  const int32_t other = NewDatabase("other");
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CCabinetModel* model = view->Model();
+  const QPointer<CCommandFrame> frame = FrameOf(view);
+  ASSERT_GE(view->ShelfList()->RowCount(), 3);
+  auto row = [view](int shelf) { return view->ShelfList()->RowOf(shelf); };
+  auto box = [this](int shelf, int position) {
+    const std::vector<StoredShelf> stored = Stored();
+    return shelf < static_cast<int>(stored.size()) && position < static_cast<int>(stored[shelf].boxes.size())
+               ? stored[shelf].boxes[position]
+               : std::string("<none>");
+  };
+  auto selectBox = [&](int shelf, int position) { Click(row(shelf), row(shelf)->BoxPoint(position)); };
+  // dx: a second click on a plate lands elsewhere, so it is no double click.
+  auto selectShelf = [&](int shelf, int dx) { Click(row(shelf), row(shelf)->PlatePoint() + QPoint(dx, 0)); };
+  QString wizard;
+  auto closeWizard = [&wizard] {
+    wizard.clear();
+    WhenShown([&wizard](QWidget* w) {
+      wizard = w->windowTitle();
+      EXPECT_NE(qobject_cast<QWizard*>(w), nullptr) << w->metaObject()->className();
+      w->close();
+    });
+  };
+  const struct {
+    UINT id;
+    int32_t kind;
+    int32_t folder;
+  } systemBoxes[] = {
+      {SarnetCmd_OpenPlans, WindowKind_PlanList, FUKURO_PLAN},
+      {SarnetCmd_OpenPlans + 1, WindowKind_ScheduleList, FUKURO_SCHEDULE},
+      {SarnetCmd_OpenPlans + 2, WindowKind_MemoList, FUKURO_MEMO},
+      {SarnetCmd_OpenPlans + 3, WindowKind_ActionList, FUKURO_ACTION},
+      {SarnetCmd_OpenPlans + 4, WindowKind_AddressList, FUKURO_ADDRESSBOOK},
+      {SarnetCmd_OpenPlans + 5, WindowKind_DocumentList, FUKURO_DOCUMENT},
+      {SarnetCmd_OpenPlans + 6, WindowKind_FileBoxList, FUKURO_RECEIVE},
+      {SarnetCmd_OpenSearchResults, WindowKind_FileBoxList, FUKURO_SEARCHRESULT},
+  };
+  std::vector<userway::CCommandCase> cases = {
+      {SarnetCmd_OtherDatabase, "opens the cabinet of the database chosen", [&] { SelectDatabase(other); },
+       [&] {
+         // The host's database property names this window's database again.
+         return Opened(HostMethod_OpenWindow, other, WindowKind_Cabinet, 0) &&
+                m_log.props[HostProp_DatabaseId] == m_db;
+       }},
+      {SarnetCmd_OpenSelected, "opens the selected box's list", [&] { selectBox(0, 1); },
+       [&] { return Opened(HostMethod_OpenListWindow, m_db, WindowKind_FileBoxList, model->GetBoxId(0, 1)); }},
+      {SarnetCmd_RenameBox, "renames the selected box",
+       [&] {
+         selectBox(0, 0);
+         AnswerName(QStringLiteral("甲"));
+       },
+       [&] { return box(0, 0) == "甲"; }},
+      {SarnetCmd_DeleteBox, "deletes the selected box", [&] { selectBox(0, 1); },
+       [&] { return Stored()[0].boxes == std::vector<std::string>{"甲"}; }},
+      {SarnetCmd_NewBox, "asks the new box's name on the selected shelf",
+       [&] {
+         selectShelf(1, 0);
+         AnswerName(QStringLiteral("新箱"));
+       },
+       [&] { return box(1, 0) == "新箱"; }},
+      {SarnetCmd_RenameShelf, "renames the selected shelf",
+       [&] {
+         selectShelf(2, 0);
+         AnswerName(QStringLiteral("参"));
+       },
+       [&] { return Stored()[2].name == "参"; }},
+      {SarnetCmd_DeleteShelf, "deletes the selected empty shelf", [&] { selectShelf(2, 12); },
+       [&] { return Stored().size() == 2; }},
+      {SarnetCmd_NewShelf, "asks the new shelf's name", [&] { AnswerName(QStringLiteral("三")); },
+       [&] { return Stored().size() == 3 && Stored()[2].name == "三"; }},
+      {SarnetCmd_Import, "starts the import wizard", [&] { closeWizard(); },
+       [&] { return wizard == QStringLiteral("Korvastel ｲﾝﾎﾟｰﾄ - cabinet"); }},
+      {SarnetCmd_Export, "starts the export wizard", [&] { closeWizard(); },
+       [&] { return wizard == QStringLiteral("Korvastel ｴｸｽﾎﾟｰﾄ - cabinet"); }},
+      {SarnetCmd_HideSystemShelf, "shows the user shelves alone", {},
+       [&] { return !view->SystemShelf()->isVisible() && GetPartsApp()->GetProfileInt("Harnel", "ViewMode", 0) == 4; }},
+      {SarnetCmd_ShowSystemShelf, "shows the system shelf again", {},
+       [&] { return view->SystemShelf()->isVisible() && GetPartsApp()->GetProfileInt("Harnel", "ViewMode", 0) == 2; }},
+      {SarnetCmd_Refresh, "reads the cabinet again", [&] { Seed(m_db, {{"外から", {}}}); },
+       [&] {
+         std::string name;
+         model->GetShelfName(model->GetShelfCount() - 1, name);
+         return Cp932ToUtf8(name) == "外から";
+       }},
+  };
+  for (const auto& b : systemBoxes) {
+    cases.push_back({b.id, "opens a system box's list", {}, [this, b] {
+                       return Opened(HostMethod_OpenListWindow, m_db, b.kind, b.folder);
+                     }});
+  }
+  cases.push_back({SarnetCmd_Close, "closes the window", {}, [&] { return Closed(frame); }});
+  // Help has no viewer here: it stays greyed.
+  bool enabled = true, checked = false;
+  ASSERT_TRUE(userway::MenuItemState(FrameOf(view), SarnetCmd_Help, &enabled, &checked));
+  EXPECT_FALSE(enabled);
+  userway::ExpectCommandsWork(frame, cases);
+}
+
+// Every key of the window, typed as a person types it.
+TEST_F(CabinetWindow, EveryKeyOfTheWindowWorks) {
+  Seed(m_db, {{"一", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}}, {"二", {"k"}}, {"三", {}},
+              {"四", {}}, {"五", {}}, {"六", {}}});
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CCabinetModel* model = view->Model();
+  const QPointer<CCommandFrame> frame = FrameOf(view);
+  auto row = [view](int shelf) { return view->ShelfList()->RowOf(shelf); };
+  ASSERT_LT(view->ShelfList()->RowCount(), 6);  // the shelves need scrolling
+  auto selection = [model] {
+    int shelf = -1, box = -1;
+    model->GetSelection(&shelf, &box);
+    return std::pair{shelf, box};
+  };
+  const struct {
+    const char* what;
+    QKeySequence keys;
+    std::function<void()> arrange;
+    std::function<bool()> happened;
+  } cases[] = {
+      {"Tab selects the next box", QKeySequence(Qt::Key_Tab), [&] { Click(row(0), row(0)->BoxPoint(0)); },
+       [&] { return selection() == std::pair{0, 1}; }},
+      {"Shift+Tab too", QKeySequence(Qt::SHIFT | Qt::Key_Backtab), {}, [&] { return selection() == std::pair{0, 2}; }},
+      {"Right scrolls the boxes", QKeySequence(Qt::Key_Right), {}, [&] { return model->GetBoxDisplayPos(0) == 1; }},
+      {"Left scrolls them back", QKeySequence(Qt::Key_Left), {}, [&] { return model->GetBoxDisplayPos(0) == 0; }},
+      {"Down scrolls the shelves", QKeySequence(Qt::Key_Down), {}, [&] { return model->GetShelfDisplayPos() == 1; }},
+      {"Up scrolls them back", QKeySequence(Qt::Key_Up), {}, [&] { return model->GetShelfDisplayPos() == 0; }},
+      {"Page Down selects the next shelf", QKeySequence(Qt::Key_PageDown), [&] { Click(row(1), row(1)->PlatePoint()); },
+       [&] { return selection() == std::pair{2, -1}; }},
+      {"Page Up the previous one", QKeySequence(Qt::Key_PageUp), {}, [&] { return selection() == std::pair{1, -1}; }},
+      {"Return on a shelf renames it", QKeySequence(Qt::Key_Return), [&] { AnswerName(QStringLiteral("弐")); },
+       [&] { return Stored()[1].name == "弐"; }},
+      {"Return on a box opens its list", QKeySequence(Qt::Key_Return), [&] { Click(row(1), row(1)->BoxPoint(0)); },
+       [&] { return Opened(HostMethod_OpenListWindow, m_db, WindowKind_FileBoxList, model->GetBoxId(1, 0)); }},
+      {"Delete deletes the selected box", QKeySequence(Qt::Key_Delete), {},
+       [&] { return Stored()[1].boxes.empty(); }},
+      {"Delete deletes the selected empty shelf", QKeySequence(Qt::Key_Delete),
+       [&] { Click(row(2), row(2)->PlatePoint()); }, [&] { return Stored().size() == 5 && Stored()[2].name == "四"; }},
+      {"F5 reads the cabinet again", QKeySequence(Qt::Key_F5), [&] { Seed(m_db, {{"外から", {}}}); },
+       [&] { return model->GetShelfCount() == 6; }},
+      {"Ctrl+W closes the window", QKeySequence(Qt::CTRL | Qt::Key_W), {},
+       [&] { return Closed(frame); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.arrange) c.arrange();
+    Press(view, c.keys);
+    QApplication::processEvents();
+    EXPECT_TRUE(c.happened());
+  }
+}
+
+// Records dragged out of a list onto a box's spine: the drag comes into the
+// shelf row at its edge and goes on to the spine, where they are filed.
+TEST_F(CabinetWindow, RecordsDraggedFromAListOntoABoxSpineAreFiledInThatBox) {
+  Seed(m_db, {{"棚", {"請求書", "領収書"}}});
+  const auto a = static_cast<uint32_t>(PutRecord(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "一"));
+  const auto b = static_cast<uint32_t>(PutRecord(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "二"));
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+  CRecordList* list = ListOf(m_db, CSelectTips{a, b});
+  Drag(list, QPoint(20, 20), row, row->BoxPoint(1));
+  EXPECT_EQ(FolderOf(m_db, view->Model()->GetBoxId(0, 1)), (std::vector<uint32_t>{a, b}));
+  EXPECT_TRUE(FolderOf(m_db, view->Model()->GetBoxId(0, 0)).empty());
+  EXPECT_TRUE(FolderOf(m_db, FUKURO_DOCUMENT).empty());  // the drag's file is no document
+}
+
+// The right button: a click without a move offers the box's menu at the
+// release; a drag offers move, copy and merge at the drop.
+TEST_F(CabinetWindow, TheRightButtonClicksForTheMenuAndDragsForMoveCopyOrMerge) {
+  Seed(m_db, {{"一", {"a", "b"}}, {"二", {"c"}}});
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CBoxShelfWnd* first = view->ShelfList()->RowOf(0);
+  CBoxShelfWnd* second = view->ShelfList()->RowOf(1);
+  bool chosen = false;
+  ClickMenuEntry(QStringLiteral("名前変更(&R)..."), &chosen, [] { AnswerName(QStringLiteral("乙")); });
+  Click(first, first->BoxPoint(1), Qt::RightButton);
+  ASSERT_TRUE(korvtest::WaitFor([&] { return chosen; }));
+  QApplication::processEvents();
+  EXPECT_EQ(Stored(), (std::vector<StoredShelf>{{"一", {"a", "乙"}}, {"二", {"c"}}}));
+
+  chosen = false;
+  ClickMenuEntry(QStringLiteral("ｺﾋﾟｰ(&C)"), &chosen);
+  Drag(first, first->BoxPoint(0), second, second->BoxPoint(0), Qt::RightButton);
+  ASSERT_TRUE(korvtest::WaitFor([&] { return chosen; }));
+  QApplication::processEvents();
+  EXPECT_EQ(Stored(), (std::vector<StoredShelf>{{"一", {"a", "乙"}}, {"二", {"a", "c"}}}));
 }
 
 }  // namespace

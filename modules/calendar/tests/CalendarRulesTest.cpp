@@ -98,7 +98,12 @@ TEST(CalendarRules, BoxGeometry) {
   EXPECT_EQ(g.header, QRect(17, 0, 119, 18));
   EXPECT_EQ(g.days, QRect(17, 18, 119, 108));
   EXPECT_EQ(g.captionFont, QSize(17, 17));
-  EXPECT_EQ(g.dayFont, QSize(17, 18));
+  // A day cell of 17 x 18 less 2 pixels each side for the number.
+  EXPECT_EQ(g.dayFont, QSize(13, 18));
+  // A larger box keeps a sixth of the cell free each side.
+  const CBoxGeometry large = BoxGeometry(QSize(400, 350));
+  EXPECT_EQ(large.days.width() / 7, 50);
+  EXPECT_EQ(large.dayFont, QSize(34, 50));
 }
 
 TEST(DateEntryRules, Keys) {

@@ -13,16 +13,25 @@
 #include "PIMDColor.h"
 #include "ColorRef.h"
 #include "QuenbyApp.h"
+#include "UserWay.h"
+#include "BoxRequest.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace calendartest {
@@ -287,6 +296,110 @@ TEST_F(CalendarWindow, TheDateDialogFiltersChecksAndGoesToTheDate) {
   EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));
 }
 
+// Each day number stands in its own cell with room to its neighbours, at
+// the first size and at a large one: on the screen, the ink of 10 ends well
+// before the ink of 11 begins.
+TEST_F(CalendarWindow, DayNumbersStandApartAtEverySize) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  for (const QSize size : {QSize(330, 480), QSize(1000, 900)}) {
+    SCOPED_TRACE(size.width());
+    m_frame->resize(size);
+    QApplication::processEvents();
+    CCalendarMonthCtrl* box = view->Month(1);  // May 1998
+    const QImage shot = m_frame->screen()->grabWindow(m_frame->winId()).toImage();
+    const QPoint origin = box->mapTo(m_frame, QPoint(0, 0));
+    const QRgb background = shot.pixel(origin + box->DayRect().bottomRight() - QPoint(2, 2));
+    const CMonthGrid grid = box->Grid();
+    // The first and last column of ink in a day's cell (-1 for none).
+    auto ink = [&](int day, bool last) {
+      const QRect cell = grid.CellRect(grid.CellOfDay(day)).translated(origin);
+      int found = -1;
+      for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+          if (shot.pixel(x, y) != background) {
+            if (found < 0 || last) found = x;
+            break;
+          }
+      return found;
+    };
+    const int cellWidth = grid.CellRect(grid.CellOfDay(10)).width();
+    int pairs = 0;
+    for (int day = 10; day < 31; ++day) {
+      if (grid.CellOfDay(day) / 7 != grid.CellOfDay(day + 1) / 7) continue;  // the week ends between them
+      ++pairs;
+      const int end = ink(day, true), next = ink(day + 1, false);
+      ASSERT_GE(end, 0) << day;
+      ASSERT_GE(next, 0) << day + 1;
+      EXPECT_GE(next - end - 1, std::max(3, cellWidth / 4)) << day << " and " << day + 1;
+    }
+    EXPECT_GE(pairs, 15);
+  }
+}
+
+// The box that refuses a date stands beside the date field, so that the
+// user still sees what to correct: the real box, through the menu and keys.
+TEST_F(CalendarWindow, TheRefusalOfADateStandsClearOfTheDateField) {
+  CCalendarView* view = Open();
+  ASSERT_NE(view, nullptr);
+  QRect field, box;
+  QString typing;
+  const BoxAnswerer answerer = SetBoxAnswerer({});  // the real box this time
+  QTimer driver;
+  int step = 0;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    if (step == 0) {
+      auto* dialog = qobject_cast<CDateInputDialog*>(modal);
+      if (!dialog || !dialog->isVisible()) return;
+      ++step;
+      QWidget* edit = dialog->Edit()->GetEditor();
+      field = QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+      // Into the field, its whole text replaced by a day February does not
+      // have, then OK.
+      QTest::qWait(50);
+      auto* ok = dialog->findChild<QPushButton*>();
+      if (!userway::Click(edit, edit->rect().center(), Qt::LeftButton, {}, &typing) ||
+          !userway::PressKeys(dialog, QKeySequence(QKeySequence::SelectAll), &typing) ||
+          !userway::TypeText(dialog, QStringLiteral("1998/2/30"), &typing) || !ok ||
+          !userway::Click(ok, ok->rect().center(), Qt::LeftButton, {}, &typing))
+        dialog->reject();
+    } else if (step == 2) {
+      auto* dialog = qobject_cast<CDateInputDialog*>(modal);
+      if (!dialog) return;
+      ++step;
+      dialog->reject();
+    }
+  });
+  // The box comes up while the dialog's OK is still being pressed: it is
+  // answered from a timer of its own.
+  QTimer boxDriver;
+  QObject::connect(&boxDriver, &QTimer::timeout, [&] {
+    auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (step != 1 || !message || !message->isVisible()) return;
+    ++step;
+    box = message->frameGeometry();
+    QAbstractButton* ok = message->buttons().value(0);
+    if (!ok || !userway::Click(ok, ok->rect().center(), Qt::LeftButton, {}, &typing)) message->done(0);
+  });
+  boxDriver.start(20);
+  driver.start(20);
+  QString why;
+  const bool chosen = userway::ChooseMenuCommand(m_frame, CalCmd_DateEntry, &why);
+  driver.stop();
+  boxDriver.stop();
+  SetBoxAnswerer(answerer);
+  ASSERT_TRUE(chosen) << why.toStdString();
+  EXPECT_TRUE(typing.isEmpty()) << typing.toStdString();
+  ASSERT_EQ(step, 3);
+  ASSERT_FALSE(field.isEmpty());
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_FALSE(box.intersects(field)) << "box " << box.x() << "," << box.y() << " " << box.width() << "x"
+                                      << box.height() << " field " << field.x() << "," << field.y();
+  EXPECT_EQ(view->FirstMonth(), Day(1998, 4, 1));  // nothing moved
+}
+
 TEST_F(CalendarWindow, AnAnniversaryWrittenElsewhereColoursItsDay) {
   CCalendarView* view = Open();
   ASSERT_NE(view, nullptr);
@@ -305,9 +418,13 @@ TEST_F(CalendarWindow, AnAnniversaryWrittenElsewhereColoursItsDay) {
     const QImage image = may->grab().toImage();
     const QColor want = ToQColor(CPIMDColor::GetAnniversaryColor());
     const QRect cell = may->Grid().CellRect(may->Grid().CellOfDay(20));
+    // The digits are drawn smoothed, thin at this size: a pixel of the
+    // colour's hue, clearly tinted, tells the colour.
     for (int y = cell.top(); y <= cell.bottom(); ++y)
-      for (int x = cell.left(); x <= cell.right(); ++x)
-        if (image.pixelColor(x, y) == want) return true;
+      for (int x = cell.left(); x <= cell.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.hsvSaturation() > 60 && std::abs(c.hsvHue() - want.hsvHue()) <= 20) return true;
+      }
     return false;
   };
   EXPECT_FALSE(hasAnniversaryColour());
@@ -406,6 +523,58 @@ TEST_F(CalendarWindow, AnotherDatabaseOpensItsCalendar) {
   EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened[0].db, second);
   EXPECT_EQ(m_log.opened[0].kind, WindowKind_Calendar);
+}
+
+
+// A new database as Create seeds it: the national holidays kept.
+class CalendarHolidays : public korvtest::ModuleTest {
+ protected:
+  CalendarHolidays() : ModuleTest("holidays") {}
+};
+
+TEST_F(CalendarHolidays, TheDaysOffInForceAreRedAndTheOldOnesAreNot) {
+  struct Case {
+    int y, m, d;
+    bool red;
+  } cases[] = {
+      {2026, 12, 23, false}, {2027, 2, 23, true},  // 天皇誕生日 moved
+      {2027, 1, 11, true},   {2027, 1, 15, false},  // 成人の日: the second Monday
+      {2026, 10, 12, true},  {2026, 10, 10, false}, // スポーツの日: the second Monday
+      {2026, 7, 20, true},   {2027, 7, 19, true},   {2027, 7, 20, false},  // 海の日
+      {2026, 9, 21, true},   {2026, 9, 15, false},  // 敬老の日
+      {2026, 3, 20, true},   {2026, 3, 21, false},  // 春分の日
+      {2026, 9, 23, true},   {2026, 8, 11, true},   {2027, 4, 29, true},  {2027, 5, 4, true},
+  };
+  // The digits are drawn smoothed: thin strokes of the holiday colour may
+  // reach no pixel whole, so a pixel counts when it leans the colour's way.
+  const QColor red = ToQColor(GetPartsApp()->GetHolidayColor());
+  ASSERT_GT(red.red(), 200);
+  ASSERT_LT(std::max(red.green(), red.blue()), 60);
+  const auto reddish = [](const QColor& c) { return c.red() - std::max(c.green(), c.blue()) > 100; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
+    // Noon in Japan on the day: the calendar opens on the months around it.
+    const auto day = std::chrono::sys_days(std::chrono::year(c.y) / c.m / c.d);
+    korvtest::CClockScope clock("JST-9", day.time_since_epoch().count() * int64_t{86400} + 3 * 3600);
+    QPointer<CCommandFrame> frame = NewCalendarFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(330, 480);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    CCalendarView* view = CalendarViewOf(frame);
+    CCalendarMonthCtrl* box = nullptr;
+    for (int k = 0; k < 6; ++k)
+      if (view->Month(k)->GetCurrentMonth().GetMonth() == c.m) box = view->Month(k);
+    ASSERT_NE(box, nullptr);
+    const QImage image = box->grab().toImage();
+    const QRect cell = box->Grid().CellRect(box->Grid().CellOfDay(c.d));
+    bool shownRed = false;
+    for (int y = cell.top(); y <= cell.bottom() && !shownRed; ++y)
+      for (int x = cell.left(); x <= cell.right() && !shownRed; ++x) shownRed = reddish(image.pixelColor(x, y));
+    EXPECT_EQ(shownRed, c.red);
+    view->Close();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace

@@ -24,18 +24,11 @@ TEST(RivmelRules, FiveTextsOfADocument) {
       {{"memo.txt", "text", "", true, "2024/05/01", true, "2024/04/30"}, {"memo.txt", "memo.txt", "text", "2024/05/01", ""}},
       {{"scan.BMP", "bmp", "", false, "", true, "2023/01/02"}, {"scan.BMP", "scan.BMP", "bmp", "", "2023/01/02"}},
       {{"a.upf", "upf", "", false, "", false, ""}, {"a.upf", "a.upf", "upf", "", ""}},
+      // PNG and GIF are pictures like the rest.
+      {{"shot.png", "png", "", true, "2024/05/01", true, "2024/04/30"}, {"shot.png", "shot.png", "png", "2024/05/01", "2024/04/30"}},
   };
   for (const auto& c : cases) EXPECT_EQ(DocTexts(c.facts), c.texts) << c.facts.fileName;
   EXPECT_EQ(DocDateText(CPIMTime(2024, 3, 7, 10, 0, 0)), "2024/03/07");
-}
-
-TEST(RivmelRules, PictureByExtension) {
-  const struct {
-    const char* name;
-    bool picture;
-  } cases[] = {{"a.bmp", true}, {"a.JPG", true}, {"a.jpeg", true}, {"a.Upf", true}, {"a.png", false},
-               {"a.jpg.txt", false}, {"jpg", false}, {"", false}};
-  for (const auto& c : cases) EXPECT_EQ(DocIsPictureName(c.name), c.picture) << c.name;
 }
 
 TEST(RivmelRules, SettingsDefaultsGoTogether) {

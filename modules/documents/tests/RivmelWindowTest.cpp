@@ -2,6 +2,8 @@
 // a fixture folder, with what it shows and what reached the database and
 // the folder checked from outside.
 #include "CommandFrame.h"
+#include "DBSelect.h"
+#include "DBSelectModel.h"
 #include "DisplayDateDlg.h"
 #include "DocFileListCtrl.h"
 #include "HostIds.h"
@@ -19,21 +21,32 @@
 #include "RivmelView.h"
 #include "ShellLinkWriter.h"
 #include "TestEnv.h"
+#include "UserWay.h"
 #include "WindowMessages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QHeaderView>
 #include <QTimer>
+#include <QTreeView>
 
+#include <algorithm>
 #include <cstdlib>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace rivmeltest {
 namespace {
@@ -91,6 +104,16 @@ class RivmelWindow : public RivmelDb {
   int32_t m_txt = 0, m_jpg = 0, m_fake = 0;
   std::vector<QPointer<QWidget>> m_frames;
 };
+
+TEST_F(RivmelWindow, AtTheOpeningWidthBothDatesShowWhole) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  auto* view = static_cast<QTreeView*>(v->List()->GetView());
+  for (int column : {CDocFileListCtrl::kColUpdate, CDocFileListCtrl::kColDisplay}) {
+    EXPECT_GE(view->columnWidth(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)) << column;
+    EXPECT_GE(view->columnWidth(column), view->header()->sectionSizeHint(column)) << column;
+  }
+}
 
 TEST_F(RivmelWindow, ModesAndThePicturesFilterShowTheirDocuments) {
   CRivmelView* v = Open();
@@ -343,16 +366,18 @@ TEST_F(RivmelWindow, PrintingAListAndTheContents) {
   fs::permissions(bin + "/lp", fs::perms::owner_all);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  auto* frame = static_cast<CCommandFrame*>(v->window());
   Select(v, {m_txt});
-  v->OnCommand(DocCmd_PrintContents);
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(frame, DocCmd_PrintContents, &why)) << why.toStdString();
   EXPECT_EQ(Slurp(got), "--\n" + Docs() + "/notes.txt\n");
-  // A refusing spooler is said in words.
+  // A refusing spooler is said in Japanese, with lp's own words after.
   Write(bin + "/lp", "#!/bin/sh\necho 'no default destination' >&2\nexit 1\n");
   m_boxes.clear();
-  v->OnCommand(DocCmd_PrintContents);
+  EXPECT_TRUE(userway::ChooseMenuCommand(frame, DocCmd_PrintContents, &why)) << why.toStdString();
   setenv("PATH", oldPath.c_str(), 1);
   ASSERT_EQ(m_boxes.size(), 1u);
-  EXPECT_EQ(m_boxes[0], "印刷できませんでした: no default destination");
+  EXPECT_EQ(m_boxes[0], "印刷できませんでした。プリンタが設定されていないか、印刷が断られました。\n（lp: no default destination）");
 }
 
 TEST_F(RivmelWindow, OpeningAsksTheHostForTheDocumentByPath) {
@@ -403,6 +428,297 @@ TEST_F(RivmelWindow, ADeletionElsewhereTakesOnlyItsRow) {
   other.BeginAdviseData();
   ASSERT_TRUE(WaitFor([&] { return Shown(v).size() == 2; }));
   EXPECT_EQ(Sorted(Shown(v)), (std::vector<std::string>{"notes.txt", "photo.jpg"}));
+}
+
+// Runs act on the next modal window once it shows (a command chosen from
+// the menu opens it only after the menu has closed).
+void WhenModal(std::function<void(QWidget*)> act) {
+  // It gives up after a while, so that a poll whose window never came (a
+  // failed test) does not act on another test's windows.
+  auto poll = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> self = poll;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  *poll = [act, self, deadline] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      act(w);
+    } else if (auto again = self.lock(); again && std::chrono::steady_clock::now() < deadline) {
+      QTimer::singleShot(5, [again] { (*again)(); });
+    }
+  };
+  QTimer::singleShot(0, [poll] { (*poll)(); });
+}
+
+// A file manager's window, as far as a drag goes: a press and a move offer
+// its files as another program does, the file list alone.
+class CFileManager : public QWidget {
+ public:
+  CFileManager(std::string folder, std::vector<std::string> names)
+      : m_folder(std::move(folder)), m_names(std::move(names)) {
+    resize(160, 120);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { m_at = e->position().toPoint(); }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton) || m_dragged) return;
+    if ((e->position().toPoint() - m_at).manhattanLength() < QApplication::startDragDistance()) return;
+    m_dragged = true;
+    auto* data = new CPIMDataObject;
+    data->FilesToIDataObject(this, m_folder, m_names);
+    CPIMDropSource source;
+    DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, nullptr, this);
+  }
+
+ private:
+  std::string m_folder;
+  std::vector<std::string> m_names;
+  QPoint m_at;
+  bool m_dragged = false;
+};
+
+// Pictures dropped from a file manager take the display date a JPEG takes,
+// whatever picture format they are, so the date views show them.
+TEST_F(RivmelWindow, EveryPictureDroppedInGetsTheDisplayDateOfAJpeg) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const std::string outside = korvtest::TestDir() + "/camera";
+  fs::create_directories(outside);
+  QImage image(20, 10, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(QString::fromStdString(outside + "/shot.png")));
+  Write(outside + "/snap.jpg", Jpeg(20, 10));
+  // Qt writes no GIF: a one-pixel one by hand.
+  Write(outside + "/anim.gif", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00"
+                                           "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                                           35));
+  Write(outside + "/memo.txt", "words");
+  CFileManager files(outside, {"snap.jpg", "shot.png", "anim.gif", "memo.txt"});
+  files.move(v->window()->frameGeometry().topRight() + QPoint(20, 0));
+  files.show();
+  QApplication::processEvents();
+  QWidget* viewport = v->List()->GetView()->viewport();
+  QString why;
+  ASSERT_TRUE(userway::Drag(&files, QPoint(30, 30), viewport, QPoint(viewport->width() / 2, viewport->height() - 10),
+                            Qt::LeftButton, {}, &why))
+      << why.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return Folder(FUKURO_DOCUMENT).size() == 7u; }));
+  std::map<std::string, std::string> shown;  // name -> the display date the list shows
+  std::map<std::string, std::string> stored;  // name -> the display date stored
+  for (const uint32_t id : Folder(FUKURO_DOCUMENT)) {
+    const std::string name = NameOf(static_cast<int32_t>(id));
+    stored[name] = DisplayOf(static_cast<int32_t>(id));
+    if (const CDocRow* row = v->List()->RowOf(static_cast<int32_t>(id))) shown[name] = row->texts[4];
+  }
+  ASSERT_FALSE(stored["snap.jpg"].empty());
+  for (const char* picture : {"shot.png", "anim.gif"}) {
+    EXPECT_EQ(stored[picture], stored["snap.jpg"]) << picture;
+    EXPECT_EQ(shown[picture], stored["snap.jpg"]) << picture;
+  }
+  EXPECT_EQ(stored["memo.txt"], "");
+  EXPECT_EQ(Slurp(Docs() + "/shot.png"), Slurp(outside + "/shot.png"));
+}
+
+// Every command of the menus once, as a person chooses it.
+TEST_F(RivmelWindow, EveryMenuCommandWorksFromTheMenu) {
+  int32_t second = 0;
+  std::string secondName = "second";
+  ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const QPointer<CCommandFrame> frame = static_cast<CCommandFrame*>(v->window());
+  const DBSelectFunction oldSelect = SetDBSelectFunction([second](CDBSelectModel& model) {
+    model.Load();
+    for (size_t row = 0; row < model.Rows().size(); ++row)
+      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
+    return false;
+  });
+  QString wizard;
+  auto closeWizard = [&wizard] {
+    wizard.clear();
+    WhenModal([&wizard](QWidget* w) {
+      wizard = w->windowTitle();
+      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    });
+  };
+  const std::string pdf = korvtest::TestDir() + "/menu.pdf";
+  std::unique_ptr<CPdfChoice> printer;
+  auto choosePdf = [&] {
+    fs::remove(pdf);
+    printer = std::make_unique<CPdfChoice>(pdf);
+  };
+  auto printed = [&] {
+    printer.reset();
+    return printtest::PdfPages(QString::fromStdString(pdf)) >= 1;
+  };
+  // A spooler on PATH that writes down what it was given.
+  const std::string bin = korvtest::TestDir() + "/bin";
+  fs::create_directories(bin);
+  const std::string lpArgs = korvtest::TestDir() + "/lp-args";
+  Write(bin + "/lp", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + lpArgs + "'\n");
+  fs::permissions(bin + "/lp", fs::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  // The board record's links, read from another database object.
+  auto OnBoard = [this](int32_t id) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    CSelectTips board;
+    other.GetTipList(m_db, FUKURO_BOARD, board);
+    for (const uint32_t note : board) {
+      CSelectTips links;
+      if (other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(note)) == KIT_OK && other.GetLinkData(links) &&
+          std::find(links.begin(), links.end(), static_cast<uint32_t>(id)) != links.end())
+        return true;
+    }
+    return false;
+  };
+  auto sentSince = [this](size_t since) {
+    return std::find(m_log.methods.begin() + static_cast<long>(since), m_log.methods.end(),
+                     HostMethod_SendToOrganizer) != m_log.methods.end();
+  };
+  size_t methods = 0;
+  const int32_t later = AddDoc("later.txt", "added meanwhile");
+  auto shows = [v](const std::string& name) {
+    const std::vector<std::string> names = Shown(v);
+    return std::count(names.begin(), names.end(), name) == 1;
+  };
+  const CPIMTime newDay(2025, 2, 3, 0, 0, 0);
+  const std::vector<userway::CCommandCase> cases = {
+      {DocCmd_OtherDatabase, "opens the document list of the database chosen", {},
+       [&] {
+         return !m_log.opened.empty() && m_log.opened.back().db == second &&
+                m_log.opened.back().kind == WindowKind_DocumentList;
+       }},
+      {DocCmd_Open, "opens the selected document", [&] { Select(v, {m_jpg}); },
+       [&] { return Cp932ToUtf8(m_log.documentPath) == Docs() + "/photo.jpg"; }},
+      {DocCmd_SelectAll, "selects every document", {},
+       [&] { return v->List()->GetSelectedRows().size() == static_cast<size_t>(v->List()->GetItemCount()); }},
+      {DocCmd_Refresh, "reads the folder again, taking in a file put there meanwhile",
+       [&] { Write(Docs() + "/found.txt", "put there by hand"); },
+       [&] { return shows("later.txt") && shows("found.txt"); }},
+      {DocCmd_Import, "imports", closeWizard, [&] { return wizard.startsWith(QStringLiteral("Korvastel ｲﾝﾎﾟｰﾄ")); }},
+      {DocCmd_ExportSelection, "exports the selection",
+       [&] {
+         Select(v, {m_txt});
+         closeWizard();
+       },
+       [&] { return wizard.startsWith(QStringLiteral("Korvastel ｴｸｽﾎﾟｰﾄ")); }},
+      {DocCmd_ExportAll, "exports every document", closeWizard,
+       [&] { return wizard.startsWith(QStringLiteral("Korvastel ｴｸｽﾎﾟｰﾄ")); }},
+      {DocCmd_Board, "puts the selection on the board", [&] { Select(v, {m_txt}); }, [&] { return OnBoard(m_txt); }},
+      {DocCmd_DisplayDate, "changes the display date",
+       [&] {
+         Select(v, {m_jpg});
+         WhenModal([newDay](QWidget* w) {
+           auto* dialog = dynamic_cast<CDisplayDateDlg*>(w);
+           ASSERT_NE(dialog, nullptr);
+           dialog->Calendar()->SetDate(newDay);
+           dialog->accept();
+         });
+       },
+       [&] { return DisplayOf(m_jpg) == "2025/02/03"; }},
+      {DocCmd_PrintScreen, "prints the window", choosePdf, printed},
+      {DocCmd_PrintList, "prints the selection as a list",
+       [&] {
+         Select(v, {m_txt, m_jpg});
+         choosePdf();
+       },
+       printed},
+      {DocCmd_PrintContents, "hands the selected file to the spooler", [&] { Select(v, {m_txt}); },
+       [&] { return Slurp(lpArgs) == "--\n" + Docs() + "/notes.txt\n"; }},
+      {DocCmd_Search, "opens a search window for documents", {},
+       [&] {
+         return !m_log.opened.empty() && m_log.opened.back().kind == WindowKind_Search &&
+                m_log.props[HostProp_SearchKinds] == 32;
+       }},
+      {DocCmd_SendSelection, "sends the selection",
+       [&] {
+         GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
+         Select(v, {m_jpg});
+         methods = m_log.methods.size();
+       },
+       [&] { return sentSince(methods); }},
+      {DocCmd_SendAll, "sends every document", [&] { methods = m_log.methods.size(); },
+       [&] { return sentSince(methods); }},
+      {DocCmd_FilterPictures, "shows the pictures alone", {},
+       [&] { return Shown(v) == std::vector<std::string>{"photo.jpg"}; }},  // fake.jpg holds no picture
+      {DocCmd_FilterAll, "shows every document again", {},
+       [&] { return Shown(v).size() == Folder(FUKURO_DOCUMENT).size(); }},
+      {DocCmd_ModeLarge, "shows large thumbnails", {}, [&] { return v->Settings().CurrentMode() == kDocModeIcon96; }},
+      {DocCmd_ModeMedium, "shows medium thumbnails", {},
+       [&] { return v->Settings().CurrentMode() == kDocModeIcon64; }},
+      {DocCmd_ModeSmall, "shows small thumbnails", {}, [&] { return v->Settings().CurrentMode() == kDocModeIcon32; }},
+      {DocCmd_ModeReport, "shows the report", {}, [&] { return v->Settings().CurrentMode() == kDocModeReport; }},
+      {DocCmd_Rename, "edits the selected document's name",
+       [&] { Select(v, {later}); },
+       [&] {
+         QApplication::processEvents();
+         auto* editor = v->List()->GetView()->findChild<QLineEdit*>();
+         if (!editor || !editor->isVisible()) return false;
+         editor->setText(QStringLiteral("renamed.txt"));
+         QString why;
+         EXPECT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Return), &why)) << why.toStdString();
+         QApplication::processEvents();
+         return NameOf(later) == "renamed.txt" && Slurp(Docs() + "/renamed.txt") == "added meanwhile";
+       }},
+      {DocCmd_DeleteSelection, "deletes the selected document", [&] { Select(v, {later}); },
+       [&] { return NameOf(later) == "<none>" && !shows("renamed.txt"); }},
+      {DocCmd_DeleteAll, "deletes every document", {}, [&] { return Folder(FUKURO_DOCUMENT).empty(); }},
+      {DocCmd_Close, "closes the window", {},
+       [&] { return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1; }},
+  };
+  // No infrared line and no help viewer here: those stay greyed.
+  for (const UINT id : {DocCmd_InfraredSelection, DocCmd_InfraredAll, DocCmd_Help}) {
+    bool enabled = true, checked = false;
+    ASSERT_TRUE(userway::MenuItemState(frame, id, &enabled, &checked)) << id;
+    EXPECT_FALSE(enabled) << id;
+  }
+  userway::ExpectCommandsWork(frame, cases);
+  SetDBSelectFunction(oldSelect);
+  setenv("PATH", oldPath.c_str(), 1);
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
+}
+
+// Every key of the window, typed as a person types it into the list.
+TEST_F(RivmelWindow, EveryKeyOfTheWindowWorks) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const QPointer<CCommandFrame> frame = static_cast<CCommandFrame*>(v->window());
+  auto shows = [v](const std::string& name) {
+    const std::vector<std::string> names = Shown(v);
+    return std::count(names.begin(), names.end(), name) == 1;
+  };
+  const struct {
+    const char* what;
+    QKeySequence keys;
+    std::function<void()> arrange;
+    std::function<bool()> happened;
+  } cases[] = {
+      {"Ctrl+A selects every document", QKeySequence(Qt::CTRL | Qt::Key_A), [&] { Select(v, {m_txt}); },
+       [&] { return v->List()->GetSelectedRows().size() == 3u; }},
+      {"Return opens the selection", QKeySequence(Qt::Key_Return), [&] { Select(v, {m_jpg}); },
+       [&] { return Cp932ToUtf8(m_log.documentPath) == Docs() + "/photo.jpg"; }},
+      {"Enter of the keypad too", QKeySequence(Qt::Key_Enter),
+       [&] {
+         m_log.documentPath.clear();
+         Select(v, {m_txt});
+       },
+       [&] { return Cp932ToUtf8(m_log.documentPath) == Docs() + "/notes.txt"; }},
+      {"F5 reads the folder again", QKeySequence(Qt::Key_F5), [&] { Write(Docs() + "/found.txt", "by hand"); },
+       [&] { return shows("found.txt"); }},
+      {"Del deletes the selection", QKeySequence(Qt::Key_Delete), [&] { Select(v, {m_fake}); },
+       [&] { return NameOf(m_fake) == "<none>" && !shows("fake.jpg"); }},
+      {"Ctrl+W closes the window", QKeySequence(Qt::CTRL | Qt::Key_W), {},
+       [&] { return (frame.isNull() || !frame->isVisible()) && m_log.closed == 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.arrange) c.arrange();
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(frame, c.keys, &why)) << why.toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(c.happened());
+  }
 }
 
 }  // namespace

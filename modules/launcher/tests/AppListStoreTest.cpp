@@ -58,10 +58,12 @@ TEST_F(AppStore, TheDesktopsOpenersOfFileTypesJoinTheListAtTheirNamePositions) {
   MakeProgram(Under("bin/fixed"));
   MakeProgram(Under("bin/dup"));
   const std::string apps = Under("home/applications/"), sys = Under("sys/applications/");
-  WriteFile(apps + "view.desktop", DesktopText("viewer %f", "MimeType=image/png;\nIcon=viewer-icon\n"));
+  // Each joins under the entry's own name, in the user's language where it has one.
+  WriteFile(apps + "view.desktop", DesktopText("viewer %f", "MimeType=image/png;\nIcon=viewer-icon\nName=Viewer\n"
+                                                            "Name[ja]=画像ビューア\n"));
   WriteFile(apps + "view2.desktop", DesktopText("viewer %U", "MimeType=image/jpeg;\n"));
   WriteFile(apps + "sub/deep.desktop", DesktopText("deep %f"));
-  WriteFile(apps + "tool.desktop", DesktopText("Tool.Exe"));
+  WriteFile(apps + "tool.desktop", DesktopText("Tool.Exe", "MimeType=text/plain;\nName=Tool\n"));
   WriteFile(apps + "excl.desktop", DesktopText("excl %f"));
   WriteFile(apps + "hid.desktop", DesktopText("hid %f", "MimeType=a/b;\nHidden=true\n"));
   WriteFile(apps + "nodisp.desktop", DesktopText("nodisp %f", "MimeType=a/b;\nNoDisplay=true\n"));
@@ -82,8 +84,8 @@ TEST_F(AppStore, TheDesktopsOpenersOfFileTypesJoinTheListAtTheirNamePositions) {
   auto store = Store();
   CAppList list;
   ASSERT_TRUE(store->Load(list));
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"Deep one/1", "Tool/0", "viewer/0", "zeta/2"}));
-  EXPECT_EQ(list[2].programPath, viewer);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Deep one/1", "Tool/0", "zeta/2", Sj("画像ビューア") + "/0"}));
+  EXPECT_EQ(list[3].programPath, viewer);
   EXPECT_EQ(store->DesktopIcons().at(viewer), "viewer-icon");
   // A load writes nothing, though the list now differs from the file.
   EXPECT_EQ(ReadBytes(DataFile("APPDATA.DAT")), file);
@@ -344,48 +346,45 @@ TEST_F(AppStore, AddingByHandTellsWhyAPathIsRefused) {
   lists.missing = {CAppEntry{2, 0, "old name", "", Sj(missing.c_str()), ""}};
   struct Case {
     std::string path;
-    AppAddSource source;
     CAppAddition::Kind kind;
     std::string text;  // UTF-8, after the path
   };
-  const auto L = AppAddSource::ListView;
   const Case cases[] = {
-      {Under("files"), L, CAppAddition::Refused, " は\nﾌｫﾙﾀﾞです。ｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
-      {text, L, CAppAddition::Refused, " は\nﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙではありません。ｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
-      {text, AppAddSource::SettingsDialog, CAppAddition::AddNew, ""},
-      {program, L, CAppAddition::Refused, " は\nすでに追加されています。"},
-      {excluded, L, CAppAddition::AskRegister, " は\n除外ﾘｽﾄに設定されています。登録ﾘｽﾄに移動しますか？"},
-      {missing, L, CAppAddition::TakeFromMissing, ""},
-      {forbidden, L, CAppAddition::Refused, " を\n登録することはできません。"},
-      {Under("links/text.lnk"), L, CAppAddition::Refused,
+      {Under("files"), CAppAddition::Refused, " は\nﾌｫﾙﾀﾞです。ｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
+      {text, CAppAddition::Refused, " は\nﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙではありません。ｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
+      {program, CAppAddition::Refused, " は\nすでに追加されています。"},
+      {excluded, CAppAddition::AskRegister, " は\n除外ﾘｽﾄに設定されています。登録ﾘｽﾄに移動しますか？"},
+      {missing, CAppAddition::TakeFromMissing, ""},
+      {forbidden, CAppAddition::Refused, " を\n登録することはできません。"},
+      {Under("links/text.lnk"), CAppAddition::Refused,
        " は\nﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙのｼｮｰﾄｶｯﾄではありません。\nｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
-      {Under("links/gone.lnk"), L, CAppAddition::Refused,
+      {Under("links/gone.lnk"), CAppAddition::Refused,
        " から呼び出す gone は\n変更または削除されています。\nｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
-      {Under("links/broken.lnk"), L, CAppAddition::Refused, " へのｱｸｾｽに失敗しました。\nｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
-      {Under("links/broken.desktop"), L, CAppAddition::Refused,
+      {Under("links/broken.lnk"), CAppAddition::Refused, " へのｱｸｾｽに失敗しました。\nｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
+      {Under("links/broken.desktop"), CAppAddition::Refused,
        " へのｱｸｾｽに失敗しました。\nｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。"},
-      {Under("files/\xF0\x9F\x98\x80"), L, CAppAddition::Refused, ""},
+      {Under("files/\xF0\x9F\x98\x80"), CAppAddition::Refused, ""},
   };
   auto store = Store();
   for (const Case& c : cases) {
-    const CAppAddition a = ExamineAddition(*store, lists, c.path, c.source);
+    const CAppAddition a = ExamineAddition(*store, lists, c.path);
     EXPECT_EQ(a.kind, c.kind) << c.path;
     if (!c.text.empty()) {
       EXPECT_EQ(a.text, Sj((c.path + c.text).c_str())) << c.path;
     }
   }
   // A path that CP932 cannot hold is refused in words of the module's own.
-  const CAppAddition odd = ExamineAddition(*store, lists, Under("files/\xF0\x9F\x98\x80"), L);
+  const CAppAddition odd = ExamineAddition(*store, lists, Under("files/\xF0\x9F\x98\x80"));
   EXPECT_NE(odd.text.find(Sj(" は\n登録できない文字を含んでいます。")), std::string::npos);
 
   // Taken back from the missing list under the file's name, without ".exe".
-  CAppAddition back = ExamineAddition(*store, lists, missing, L);
+  CAppAddition back = ExamineAddition(*store, lists, missing);
   CAppEntry entry = TakeAddedEntry(lists, back);
   EXPECT_EQ(entry.name, "back");
   EXPECT_EQ(entry.state, kAppRegistered);
   EXPECT_TRUE(lists.missing.empty());
   // Registered again after Yes.
-  entry = TakeAddedEntry(lists, ExamineAddition(*store, lists, excluded, L));
+  entry = TakeAddedEntry(lists, ExamineAddition(*store, lists, excluded));
   EXPECT_EQ(entry.name, "excl");
   EXPECT_TRUE(lists.excluded.empty());
 }
@@ -413,7 +412,7 @@ TEST_F(AppStore, ShortcutsAndApplicationEntriesBringTheirArgumentsNameAndIcon) {
       {"links/edit.desktop", "エディタ", "--title \"My File\"", icon, 0},
   };
   for (const Case& c : cases) {
-    const CAppAddition a = ExamineAddition(*store, CAppLists{}, Under(c.file), AppAddSource::ListView);
+    const CAppAddition a = ExamineAddition(*store, CAppLists{}, Under(c.file));
     ASSERT_EQ(a.kind, CAppAddition::AddNew) << c.file << " " << a.text;
     EXPECT_EQ(a.entry.name, Sj(c.name)) << c.file;
     EXPECT_EQ(a.entry.programPath, program) << c.file;

@@ -8,8 +8,11 @@
 #include "Ostra.h"
 #include "QuenbyApp.h"
 #include "ShellLinkWriter.h"
+#include "UserWay.h"
 
 #include <QDropEvent>
+#include <QFontMetrics>
+#include <QMainWindow>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -85,7 +88,9 @@ TEST_F(MorvitWindow, AFirstStartShowsTheDetailsAscendingAtTheDefaultPlace) {
   ASSERT_TRUE(v);
   QWidget* frame = v->window();
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("アプリケーションリスト"));
-  EXPECT_EQ(frame->geometry(), QRect(10, 10, 390, 390));
+  // The title bar too stands on the screen: the corner is the frame's own.
+  EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(10, 10));
+  EXPECT_EQ(frame->size(), QSize(390, 390));
   EXPECT_EQ(v->ViewMode(), kModeDetails);
   EXPECT_EQ(v->CurrentView(), v->DetailsView());
   EXPECT_EQ(v->DetailsView()->header()->sectionSize(0), 130);
@@ -109,7 +114,7 @@ TEST_F(MorvitWindow, TheFrameOpensWhereItWasOrBackOnTheScreen) {
     SetProfile("Bottom", c.stored.top() + c.stored.height());
     CMorvitListView* v = Open();
     ASSERT_TRUE(v);
-    EXPECT_EQ(v->window()->geometry(), c.placed);
+    EXPECT_EQ(QRect(v->window()->frameGeometry().topLeft(), v->window()->size()), c.placed);
     v->CloseLauncher();
   }
 }
@@ -123,7 +128,8 @@ TEST_F(MorvitWindow, ClosingKeepsPlacementModeColumnsAndTheList) {
   ASSERT_TRUE(static_cast<CCommandFrame*>(frame)->RunCommand(kCmdList));
   EXPECT_EQ(v->ViewMode(), kModeList);
   EXPECT_EQ(Profile("ViewMode"), 3);
-  frame->setGeometry(30, 40, 500, 300);
+  frame->move(30, 40);
+  frame->resize(500, 300);
   ASSERT_TRUE(WaitFor([v] { return v->width() == 500; }));
   frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
@@ -337,6 +343,142 @@ TEST_F(MorvitWindow, AListThatCannotBeWrittenIsToldAndThePreviousFileStays) {
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_EQ(m_boxes[0].text, "アプリケーションリストを保存できませんでした。空き容量と書き込み権限を確認してください。");
   EXPECT_EQ(testbytes::ReadBytes(AppData() + "/keep"), "x");
+}
+
+
+QMainWindow* FrameOf(CMorvitListView* v) { return static_cast<QMainWindow*>(v->window()); }
+
+// Types text (ASCII) into whatever has the focus in the frame, key by key.
+void TypeKeys(CMorvitListView* v, const char* text) {
+  for (const char* c = text; *c; ++c) EXPECT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(QString(QChar(*c)))));
+}
+
+TEST_F(MorvitWindow, EveryMenuCommandWorksFromTheMenu) {
+  Seed({Program("alpha"), Program("beta")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  const auto selectFirst = [v] {
+    QString why;
+    EXPECT_TRUE(userway::Click(v->CurrentView()->viewport(), RowRect(v, 0).center(), Qt::LeftButton, {}, &why))
+        << why.toStdString();
+  };
+  bool settingsShown = false;
+  const std::vector<userway::CCommandCase> cases = {
+      {kCmdOpen, "starts the selected program", selectFirst,
+       [&] { return m_starts.size() == 1 && m_starts[0].program == Under("bin/alpha"); }},
+      {kCmdRename, "opens the name's editor on the selected row", {},  // still selected
+       [v] {
+         auto* delegate = dynamic_cast<CAppNameDelegate*>(v->CurrentView()->itemDelegate());
+         const bool open = delegate && delegate->OpenEditor() && v->CurrentView()->currentIndex().row() == 0;
+         userway::PressKeys(FrameOf(v), QKeySequence(Qt::Key_Escape));
+         return open;
+       }},
+      {kCmdLargeIcons, "shows large icons", {}, [v] { return v->ViewMode() == kModeLargeIcons && Profile("ViewMode") == 1; }},
+      {kCmdSmallIcons, "shows small icons", {}, [v] { return v->ViewMode() == kModeSmallIcons && Profile("ViewMode") == 2; }},
+      {kCmdList, "shows the list", {}, [v] { return v->ViewMode() == kModeList && Profile("ViewMode") == 3; }},
+      {kCmdDetails, "shows the details", {}, [v] { return v->ViewMode() == kModeDetails && Profile("ViewMode") == 4; }},
+      {kCmdSettings, "opens the settings dialog",
+       [&] {
+         WithSettingsDialog([&](CAppSettingsDlg* d) {
+           settingsShown = Items(d->RegisteredList()) == Names{"alpha", "beta"};
+           QPushButton* cancel = Button(d, QStringLiteral("ｷｬﾝｾﾙ"));
+           userway::Click(cancel, cancel->rect().center());
+         });
+       },
+       [&] { return settingsShown; }},
+      {kCmdClose, "closes the window", {}, [&] { return m_log.closed == 1; }},
+  };
+  // Help (F1) has no viewer on this platform: its item stays greyed.
+  userway::ExpectCommandsWork(FrameOf(v), cases);
+}
+
+TEST_F(MorvitWindow, LargeIconsShowEveryNameWholeUnderItsIcon) {
+  // The desktop's own program joins under its entry's name in Japanese.
+  MakeProgram(Under("bin/xeyes"));
+  WriteFile(Under("home/applications/xeyes.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Eyes\nName[ja]=目玉\nExec=xeyes %f\nMimeType=image/png;\n");
+  Seed({CAppEntry{0, 0, Utf8ToCp932("表計算ソフトウェア集"), "", MakeProgram(Under("bin/calc")), ""},
+        Program("ab"), Program("Quite a long program name")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  EXPECT_EQ(Rows(v), (Names{"ab", "Quite a long program name", "表計算ソフトウェア集", "目玉"}));
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), kCmdLargeIcons, &why)) << why.toStdString();
+  QListView* icons = v->IconView();
+  ASSERT_EQ(v->CurrentView(), icons);
+  QApplication::processEvents();
+  const QFontMetrics metrics = icons->fontMetrics();
+  for (int row = 0; row < v->Model()->rowCount(); ++row) {
+    const QModelIndex index = v->Model()->index(row, 0);
+    const QString name = index.data().toString();
+    const QRect cell = icons->visualRect(index);
+    // Below the 32-pixel icon, the name wrapped to the cell's width (less
+    // the margins) fits the rest of the cell.
+    const QRect text = metrics.boundingRect(QRect(0, 0, cell.width() - 8, 10000),
+                                            Qt::TextWordWrap | Qt::TextWrapAnywhere, name);
+    EXPECT_LE(text.height(), cell.height() - 32 - 8) << name.toStdString() << " in " << cell.width() << "x"
+                                                     << cell.height();
+  }
+}
+
+TEST_F(MorvitWindow, RenamingInEveryViewTakesTheNameWithoutEditorWarnings) {
+  Seed({Program("alpha"), Program("beta")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  static QStringList warnings;
+  warnings.clear();
+  // The views' complaints about editors (the platform's own notes aside).
+  const QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (m.contains(QStringLiteral("editor"), Qt::CaseInsensitive) || m.contains(QStringLiteral("commitData")) ||
+        m.contains(QStringLiteral("editing")))
+      warnings << m;
+  });
+  struct Case {
+    unsigned mode;
+    const char* name;
+  } cases[] = {{kCmdDetails, "zeta"}, {kCmdLargeIcons, "zulu"}, {kCmdList, "zz"}};
+  for (const Case& c : cases) {
+    QString why;
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), c.mode, &why)) << why.toStdString();
+    QApplication::processEvents();
+    ASSERT_TRUE(userway::Click(v->CurrentView()->viewport(), RowRect(v, 0).center(), Qt::LeftButton, {}, &why))
+        << why.toStdString();
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), kCmdRename, &why)) << why.toStdString();
+    userway::PressKeys(FrameOf(v), QKeySequence::SelectAll);
+    TypeKeys(v, c.name);
+    userway::PressKeys(FrameOf(v), QKeySequence(Qt::Key_Return));
+    EXPECT_TRUE(WaitFor([&] { return Rows(v).back() == c.name; })) << c.name;
+  }
+  qInstallMessageHandler(old);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+  v->CloseLauncher();
+  EXPECT_NE(testbytes::ReadBytes(AppData()).find("\"zz\""), std::string::npos);
+}
+
+TEST_F(MorvitWindow, TheSettingsRefuseToAddAPictureAsAProgram) {
+  Seed({Program("alpha")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  const std::string picture = WriteFile(Under("pictures/photo.png"), "\x89PNG\r\n\x1a\n");
+  const AppFileChooser oldChooser = SetAppFileChooser([&picture](QWidget*) { return QString::fromStdString(picture); });
+  Names registered;
+  WithSettingsDialog([&](CAppSettingsDlg* d) {
+    QPushButton* add = Button(d, QStringLiteral("追加"));
+    QString why;
+    EXPECT_TRUE(userway::Click(add, add->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    registered = Items(d->RegisteredList());
+    QPushButton* ok = Button(d, QStringLiteral("OK"));
+    userway::Click(ok, ok->rect().center());
+  });
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), kCmdSettings, &why)) << why.toStdString();
+  SetAppFileChooser(oldChooser);
+  EXPECT_EQ(registered, Names{"alpha"});
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, picture + " は\nﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙではありません。ｱﾌﾟﾘｹｰｼｮﾝﾘｽﾄに追加できません。");
+  EXPECT_EQ(Rows(v), Names{"alpha"});
+  v->CloseLauncher();
+  EXPECT_EQ(testbytes::ReadBytes(AppData()).find("photo"), std::string::npos);
 }
 
 }  // namespace

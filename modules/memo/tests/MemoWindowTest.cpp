@@ -12,6 +12,7 @@
 #include "MemoTestDb.h"
 #include "MemoView.h"
 #include "MsgId.h"
+#include "Ostra.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
@@ -23,8 +24,10 @@
 #include "ClockScope.h"
 #include "TestEnv.h"
 #include "UrlCatcher.h"
+#include "UserWay.h"
 #include "VAVARaraze.h"
 #include "WaitFor.h"
+#include "WhenShown.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -32,9 +35,11 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QTest>
+#include <QTreeView>
 
 #include <ctime>
 #include <filesystem>
@@ -537,6 +542,77 @@ TEST_F(MemoWindow, DeleteAllUnderSecretModeKeepsTheHiddenSecretMemo) {
   EXPECT_TRUE(Read(secret).found);
 }
 
+// ---- through the user's hands: keys into the focused field, the pointer
+// through the window system, commands from the menu bar.
+
+bool ClickOn(QWidget* widget, QPoint at = QPoint(-1, -1)) {
+  QString why;
+  const bool done = userway::Click(widget, at.x() < 0 ? widget->rect().center() : at, Qt::LeftButton, {}, &why);
+  if (!done) ADD_FAILURE() << why.toStdString();
+  return done;
+}
+
+TEST_F(MemoWindow, CtrlVInTheBodyPastesAPictureAsTheMenuDoes) {
+  CMemoView* v = OpenMemo(0);
+  ASSERT_NE(v, nullptr);
+  const QImage picture = Picture(24, 12);
+  QApplication::clipboard()->setImage(picture);
+  ASSERT_TRUE(ClickOn(v->Body()->GetEditor()));
+  QString why;
+  ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::CTRL | Qt::Key_V), &why)) << why.toStdString();
+  ASSERT_NE(v->Pane(), nullptr);
+  EXPECT_TRUE(v->Pane()->isVisible());
+  EXPECT_EQ(v->Title()->GetWindowText(), Utf8ToCp932("ビットマップデータ"));
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), MemoCmd_Save, &why)) << why.toStdString();
+  const auto ids = Folder(FUKURO_MEMO);
+  ASSERT_EQ(ids.size(), 1u);
+  const ReadBack r = Read(static_cast<int32_t>(ids[0]));
+  EXPECT_EQ(r.kind, 0x502);
+  EXPECT_EQ(r.picture, BitmapMemoField(picture));
+
+  // Text on the clipboard goes into the body as text, with the same key.
+  CMemoView* text = OpenMemo(0);
+  ASSERT_NE(text, nullptr);
+  QApplication::clipboard()->setText(QStringLiteral("貼り付け"));
+  ASSERT_TRUE(ClickOn(text->Body()->GetEditor()));
+  ASSERT_TRUE(userway::PressKeys(FrameOf(text), QKeySequence(Qt::CTRL | Qt::Key_V)));
+  EXPECT_EQ(text->Body()->GetWindowText(), Utf8ToCp932("貼り付け"));
+  EXPECT_EQ(text->Pane(), nullptr);
+}
+
+// A change notice that closes the memo while its close question is up: the
+// question stays until answered, then the window goes.
+TEST_F(MemoWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) {
+  const int32_t id = PutText("消される");
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(ClickOn(v->Body()->GetEditor()));
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_1)));
+  ASSERT_EQ(v->EditState(), 3);
+  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);  // the real box, answered by the pointer
+  bool waitedForTheBox = false;
+  korvtest::WhenModalShown<QMessageBox>([&](QMessageBox* shownBox) {
+    QPointer<QMessageBox> box = shownBox;
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+    waitedForTheBox = WaitFor([&] { return v->Ostra()->CloseGate().CloseWaiting(); }, 3000) && !frame.isNull() &&
+                      !box.isNull() && box->isVisible() && m_log.closed == 0;
+    if (box.isNull()) return;
+    for (QAbstractButton* b : box->buttons())
+      if (b->text().startsWith(QStringLiteral("はい"))) ClickOn(b);  // "save": the memo is gone, nothing is written
+  });
+  ASSERT_TRUE(userway::ChooseMenuCommand(static_cast<QMainWindow*>(frame.data()), MemoCmd_Close));
+  SetBoxAnswerer(answerer);
+  EXPECT_TRUE(waitedForTheBox);
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_FALSE(Read(id).found);
+  EXPECT_TRUE(Folder(FUKURO_MEMO).empty());
+}
+
 // A folder bigger than the list's first screen: n text memos, written in
 // one batch.
 class MemoBigList : public MemoWindow {
@@ -587,6 +663,24 @@ TEST_F(MemoBigList, TheFirstRowsShowAtOnceAndTheRestArriveWhileEventsRun) {
   ASSERT_EQ(ids.size(), order.size());
   for (size_t row = 0; row < ids.size(); ++row) ASSERT_EQ(static_cast<uint32_t>(ids[row]), order[row]) << row;
   EXPECT_EQ(rows->GetCurSel(), 0);
+}
+
+TEST_F(MemoBigList, CtrlEndWhileRowsArriveGoesToTheLastMemo) {
+  const std::vector<uint32_t> order = PutMany(kMemos);
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  CPIMListCtrl* rows = list->List();
+  ASSERT_TRUE(rows->IsReading());
+  QAbstractItemView* view = rows->GetView();
+  ASSERT_TRUE(ClickOn(view->viewport(), view->visualRect(view->model()->index(0, 2)).center()));
+  QString why;
+  ASSERT_TRUE(userway::PressKeys(FrameOf(list), QKeySequence(Qt::CTRL | Qt::Key_End), &why)) << why.toStdString();
+  EXPECT_EQ(rows->GetItemCount(), kMemos);
+  EXPECT_EQ(view->currentIndex().row(), kMemos - 1);
+  EXPECT_EQ(static_cast<uint32_t>(rows->GetTipID(view->currentIndex().row())), order.back());
+  // The place stays when the reading is over.
+  ASSERT_TRUE(WaitRead(list));
+  EXPECT_EQ(view->currentIndex().row(), kMemos - 1);
 }
 
 TEST_F(MemoBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryMemo) {

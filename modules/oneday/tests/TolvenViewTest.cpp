@@ -154,6 +154,42 @@ TEST_F(TolvenWindow, EveryPaneShowsTheDayAndFollowsTheDaysAndTheLayout) {
   EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_OpenRemarks));
 }
 
+TEST_F(TolvenWindow, TheHolidaysInForceStandInTheStripInRed) {
+  // A new database's own holidays: moved, by weekday, new, renamed, dated.
+  const struct Case {
+    CPIMTime day;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {CPIMTime(2026, 12, 23, 0, 0, 0), {}},
+      {CPIMTime(2027, 2, 23, 0, 0, 0), {"天皇誕生日"}},
+      {CPIMTime(2027, 1, 11, 0, 0, 0), {"成人の日"}},
+      {CPIMTime(2027, 1, 15, 0, 0, 0), {}},
+      {CPIMTime(2026, 10, 12, 0, 0, 0), {"スポーツの日"}},
+      {CPIMTime(2026, 9, 15, 0, 0, 0), {}},
+      {CPIMTime(2026, 8, 11, 0, 0, 0), {"山の日"}},
+      {CPIMTime(2027, 4, 29, 0, 0, 0), {"昭和の日"}},
+      {CPIMTime(2027, 5, 4, 0, 0, 0), {"みどりの日"}},
+      {CPIMTime(2026, 3, 20, 0, 0, 0), {"春分の日"}},
+      {CPIMTime(2026, 9, 23, 0, 0, 0), {"秋分の日"}},
+      {CPIMTime(2027, 9, 23, 0, 0, 0), {"秋分の日"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day.Format("%Y-%m-%d"));
+    GetPartsApp()->SetCurrentDate(c.day);
+    CTolvenView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Periods(view), c.shown);
+    for (CTolvenEntryRow* row : view->PeriodStrip()->Rows()) {
+      auto* spec = static_cast<CPIMPeriodSpec*>(row);
+      if (spec->RecordId() != 0) {
+        EXPECT_EQ(spec->TextColor(), GetPartsApp()->GetHolidayColor());
+      }
+    }
+    view->CloseWindow();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(TolvenWindow, ADoubleClickBelowTheEntriesAsksForAScheduleOnTheShownDay) {
   PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議");
   CTolvenView* view = Open();

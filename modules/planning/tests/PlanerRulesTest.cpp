@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using plantest::D;
@@ -398,6 +400,40 @@ TEST(PlanerRules, PlanPaneLayout) {
     EXPECT_EQ(l.periodPage.height(), 25);
     EXPECT_EQ(l.dayPage.top(), 57);
   }
+}
+
+// ---- balloons at the page's edges, the plan choice's search
+
+TEST(PlanerRules, ABalloonStaysOnItsPage) {
+  struct Case {
+    int wanted, width, page, x;
+  };
+  const Case cases[] = {
+      {50, 100, 400, 50},     // fits: where it is wanted
+      {350, 100, 400, 300},   // runs off the right: stops at the edge
+      {-30, 100, 400, -1},    // off the left: one pixel over the edge
+      {120, 500, 400, -1},    // wider than the page: from its left edge
+  };
+  for (const Case& c : cases) EXPECT_EQ(planer::BalloonXOnPage(c.wanted, c.width, c.page), c.x) << c.wanted;
+}
+
+TEST(PlanerRules, TypingFindsTheNextTitleThatBeginsSo) {
+  const std::vector<QString> titles = {QStringLiteral("plan 1"), QStringLiteral(" Plan 2"),
+                                       QStringLiteral("カイギ"), QStringLiteral("Zeta"), QStringLiteral("plan 3")};
+  struct Case {
+    const char* typed;
+    int from, found;
+  };
+  const Case cases[] = {
+      {"plan", 0, 0},         {"plan", 1, 1},  // case and leading blanks do not count
+      {"plan", 2, 4},         {"plan", 5, 0},  // round to the top
+      {"ｶｲ", 0, 2},           // half-width kana find full-width ones
+      {"ＺＥ", 0, 3},          // and full-width letters half-width ones
+      {"plan 3", 0, 4},       {"x", 0, -1},    {"", 0, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(planer::FindTitle(titles, QString::fromUtf8(c.typed), c.from), c.found) << c.typed << " " << c.from;
+  EXPECT_EQ(planer::FindTitle({}, QStringLiteral("a"), 0), -1);
 }
 
 }  // namespace

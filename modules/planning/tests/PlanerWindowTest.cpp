@@ -19,6 +19,7 @@
 #include "PIMDocMonth.h"
 #include "PIMPictureList.h"
 #include "ViewMDIFrame.h"
+#include "PlanerWindowFixture.h"
 #include "PlanningTestDb.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
@@ -52,96 +53,6 @@ namespace planningtest {
 namespace {
 
 using korvtest::WaitFor;
-
-// The user's answers in the print dialogs: a PDF file named by the test.
-class CPdfChoice : public CPrintServices {
- public:
-  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
-  ~CPdfChoice() override { InstallPrintServices(nullptr); }
-  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(m_path));
-    return true;
-  }
-  bool RunPageSetup(QPrinter& printer, QWidget*) override {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    return true;
-  }
-  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
-  std::vector<std::string> warnings;
-
- private:
-  std::string m_path;
-};
-
-// Answers the plan selection when it comes up: the first plan listed.
-void ChooseFirstPlanSoon() {
-  QTimer::singleShot(0, [] {
-    auto* dialog = dynamic_cast<CPlanPrintSelectDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<CPlanPrintSelectDialog*>(w); d && d->isVisible()) dialog = d;
-    }
-    if (!dialog) return;
-    dialog->List()->setCurrentRow(0);
-    dialog->accept();
-  });
-}
-
-class PlanerWindow : public PlanningDb {
- protected:
-  void SetUp() override {
-    PlanningDb::SetUp();
-    GetPartsApp()->SetCurrentDate(D(2026, 5, 6));
-    GetPartsApp()->SetStartDayOfWeek(1);
-    m_log.props[HostProp_WindowWidth] = 900;
-    m_log.props[HostProp_WindowHeight] = 700;
-    m_plan = PutPlan(D(2026, 5, 3), D(2026, 5, 10), 0, &m_folder);
-    m_milestone = PutMilestone(m_folder, D(2026, 5, 5));
-    const CPIMTime end = D(2026, 5, 8);
-    m_period = PutSchedule(D(2026, 5, 4), &end);
-    m_day = PutSchedule(D(2026, 5, 7, 10, 0), nullptr);
-  }
-  void TearDown() override {
-    if (m_frame) m_frame->CloseFrame();
-    QApplication::processEvents();
-    PlanningDb::TearDown();
-  }
-  CMainFrame* Open() {
-    auto* frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
-    if (!frame) return nullptr;
-    m_frame = frame;
-    frame->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
-    QTest::qWait(20);
-    return frame;
-  }
-  CPlanMDIFrame* Pane() { return m_frame->PlanPane(); }
-  CPIMDayList* MayPanel() {
-    for (CPIMDayList* p : Pane()->DayPage()->Panels())
-      if (p->MonthFirst().GetMonth() == 5) return p;
-    return nullptr;
-  }
-  // The middle of a day's column in a month panel.
-  static QPoint DayPoint(CPIMDayList* panel, int day, int y) {
-    return QPoint((day - panel->MonthFirst().GetDay()) * panel->ColumnWidth() + panel->ColumnWidth() / 2, y);
-  }
-  int32_t Setting(const char* section, const char* key) {
-    CULDAObj other;
-    EXPECT_TRUE(other.Init(nullptr));
-    int32_t value = -99;
-    other.EstFileReadLong(m_db, section, key, -99, &value);
-    return value;
-  }
-  static bool HasItem(CPIMPlanner* row, int kind, int32_t id) {
-    for (const auto& it : row->Row().Items())
-      if (it.kind == kind && it.id == id) return true;
-    return false;
-  }
-
-  QPointer<CMainFrame> m_frame;
-  int32_t m_folder = 0, m_plan = 0, m_milestone = 0, m_period = 0, m_day = 0;
-};
 
 TEST_F(PlanerWindow, OpensOnTheDatabaseWithItsPlansAndSchedules) {
   CMainFrame* frame = Open();

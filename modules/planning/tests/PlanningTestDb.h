@@ -23,11 +23,16 @@ class PlanningDb : public korvtest::ModuleTest {
  protected:
   PlanningDb() : ModuleTest("plans") {}
 
-  // A plan with its own folder (which holds the plan itself); answers the id.
-  int32_t PutPlan(const CPIMTime& start, const CPIMTime& end, int row, int32_t* folder) {
+  // A plan with its own folder (which holds the plan itself); answers the
+  // id. A colour of 0 leaves the plan without one (it shows blue).
+  int32_t PutPlan(const CPIMTime& start, const CPIMTime& end, int row, int32_t* folder, const char* title = "plan",
+                  uint32_t colour = 0) {
     EXPECT_EQ(m_obj.FukuroCreate(m_db, folder, "plan", 0), KIT_OK);
     EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_PLAN));
-    EXPECT_TRUE(m_obj.SetMemo("plan"));
+    EXPECT_TRUE(m_obj.SetMemo(title));
+    if (colour) {
+      EXPECT_TRUE(m_obj.SetColor(colour));
+    }
     EXPECT_TRUE(m_obj.SetStartTime(start, 1));
     EXPECT_TRUE(m_obj.SetEndTime(end, 1));
     EXPECT_TRUE(m_obj.SetDisplayPosition(row));

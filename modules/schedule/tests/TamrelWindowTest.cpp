@@ -963,30 +963,7 @@ TEST_F(TamrelWindow, LinkListOpensADocumentInTheDocumentWindowWithItsFile) {
   EXPECT_EQ(text, "quarterly");
 }
 
-// The user's answers in the print dialogs: a PDF file named by the test, on
-// A4 paper; warnings noted instead of shown.
-class CPdfChoice : public CPrintServices {
- public:
-  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
-  ~CPdfChoice() override { InstallPrintServices(nullptr); }
-  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
-    ++dialogs;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(m_path));
-    return true;
-  }
-  bool RunPageSetup(QPrinter& printer, QWidget*) override {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    return true;
-  }
-  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
-
-  int dialogs = 0;
-  std::vector<std::string> warnings;
-
- private:
-  std::string m_path;
-};
+using printtest::CPdfChoice;
 
 TEST_F(TamrelWindow, EveryPrintCommandEndsInThePdfFileTheUserChose) {
   const int32_t first = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "朝会");

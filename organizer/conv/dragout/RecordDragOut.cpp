@@ -15,9 +15,10 @@
 #include <vector>
 
 int WriteRecordsToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
-                           int hideSecret, std::string& path) {
+                           int hideSecret, std::string& path, int target) {
   TRUVELPROP settings;
   GetCommProp(&settings);
+  if (target != kStoredCommTarget) settings.Target = target;
   CPelmarConv conv;
   return conv.WriteCSVDataToTempFile(owner, database, &settings, databaseId, ids, path, hideSecret);
 }
@@ -28,7 +29,7 @@ namespace {
 // a drag that never starts leaves none behind; the folder and names the
 // data object offers. False when there is nothing to offer.
 bool MakeDragFiles(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
-                   CDragTempFiles& temps, std::string& folder, std::vector<std::string>& names) {
+                   int target, CDragTempFiles& temps, std::string& folder, std::vector<std::string>& names) {
   CDocTipTreat docs(database, databaseId, owner);
   if (docs.IsDocOnly(ids)) {
     if (CPelmarConv::GetTempFileFolder(folder) != 0) return false;
@@ -38,7 +39,7 @@ bool MakeDragFiles(QWidget* owner, CULDAObj* database, int32_t databaseId, const
     return !names.empty();
   }
   std::string path;
-  if (WriteRecordsToTempFile(owner, database, databaseId, ids, hideSecret, path) != 0) return false;
+  if (WriteRecordsToTempFile(owner, database, databaseId, ids, hideSecret, path, target) != 0) return false;
   temps.Add(path);
   const std::filesystem::path file(path);
   folder = file.parent_path().string();
@@ -57,13 +58,13 @@ namespace {
 
 // The drag itself; without files when withFiles is false.
 int RunDrag(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
-            CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end, bool recordsAloneOnFailure) {
+            CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end, bool recordsAloneOnFailure, int target) {
   if (end) *end = CRecordDragEnd();
   if (ids.IsEmpty()) return 0;
   CDragTempFiles temps;
   std::string folder;
   std::vector<std::string> names;
-  const bool withFiles = MakeDragFiles(owner, database, databaseId, ids, hideSecret, temps, folder, names);
+  const bool withFiles = MakeDragFiles(owner, database, databaseId, ids, hideSecret, target, temps, folder, names);
   if (!withFiles && !recordsAloneOnFailure) return -1;
   CPIMDropData drop;
   drop.m_dwFlags = withFiles ? PIMDROP_TIPS | PIMDROP_FILES : PIMDROP_TIPS;
@@ -93,11 +94,11 @@ int RunDrag(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelec
 }  // namespace
 
 int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
-                   CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end) {
-  return RunDrag(owner, database, databaseId, ids, hideSecret, keeper, listOrigin, end, false);
+                   CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end, int target) {
+  return RunDrag(owner, database, databaseId, ids, hideSecret, keeper, listOrigin, end, false, target);
 }
 
 int DragLinkedRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
-                         int hideSecret, CDragTempFiles& keeper, CRecordDragEnd* end) {
-  return RunDrag(owner, database, databaseId, ids, hideSecret, keeper, 1, end, true);
+                         int hideSecret, CDragTempFiles& keeper, CRecordDragEnd* end, int target) {
+  return RunDrag(owner, database, databaseId, ids, hideSecret, keeper, 1, end, true, target);
 }

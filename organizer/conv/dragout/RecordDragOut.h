@@ -17,12 +17,18 @@ class CDragTempFiles;
 class CULDAObj;
 class QWidget;
 
+// The communication settings' output form ("Target") a file is written
+// in: as the user stored it, or one the caller names (3 writes every kind
+// of record with the records it links).
+inline constexpr int kStoredCommTarget = -1;
+
 // Writes the records into a new temporary suite CSV file (the
-// communication settings as stored, hideSecret handed on: 1 leaves secret
-// records out). 0 with the file's full path in path, else the conversion's
-// failure, and then no file and path untouched.
+// communication settings as stored, in the output form target unless that
+// is kStoredCommTarget, hideSecret handed on: 1 leaves secret records out).
+// 0 with the file's full path in path, else the conversion's failure, and
+// then no file and path untouched.
 int WriteRecordsToTempFile(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
-                           int hideSecret, std::string& path);
+                           int hideSecret, std::string& path, int target = kStoredCommTarget);
 
 // Runs the drag of ids, offering copy and move. 0 when nothing was
 // selected or the drag ran (whatever its end); -1, with no drag, when the
@@ -40,12 +46,13 @@ struct CRecordDragEnd {
   int32_t copied = -1;
 };
 // The same drag, with the drop record's move-allowed flag (listOrigin 1:
-// the source takes its items away after a move) and how it ended in *end.
+// the source takes its items away after a move), how it ended in *end
+// (may be null), and the output form of its file (WriteRecordsToTempFile).
 int DragRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids, int hideSecret,
-                   CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end);
+                   CDragTempFiles& keeper, int32_t listOrigin, CRecordDragEnd* end, int target = kStoredCommTarget);
 
 // The drag of a record's linked records (an entry window's link list): as
 // the drag above with the move-allowed flag set, except that when the files
 // cannot be made the records still go, alone (drop kind 4), without a file.
 int DragLinkedRecordsOut(QWidget* owner, CULDAObj* database, int32_t databaseId, const CSelectTips& ids,
-                         int hideSecret, CDragTempFiles& keeper, CRecordDragEnd* end);
+                         int hideSecret, CDragTempFiles& keeper, CRecordDragEnd* end, int target = kStoredCommTarget);

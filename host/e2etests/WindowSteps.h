@@ -1,0 +1,87 @@
+#pragma once
+// What every module's steps of the end-to-end run do alike, the way a
+// person does it: a window opened from the program's window (its row
+// clicked, then 開く), commands through the window's menus (opened with the
+// pointer) and its keys, rows of a record list clicked, a print answered
+// with a PDF file, "another database" asked with the one database a new
+// user has, and the window closed. Every failure names the step.
+#include <QKeySequence>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "WinTypes.h"
+
+class CPIMListCtrl;
+class CSuiteRun;
+class CULDAObj;
+class QMainWindow;
+class QWidget;
+
+class CWindowSteps {
+ public:
+  explicit CWindowSteps(CSuiteRun& run) : m_run(run) {}
+
+ public:
+  static int RowOfRecord(CPIMListCtrl* list, int32_t id);
+
+ protected:
+  // The window of kind, opened from the program's window's list with the
+  // pointer; null (with a failure) when none opened.
+  QMainWindow* OpenFromHost(int32_t kind);
+  // The same clicks in the program's window, without waiting for a window
+  // (the duplicate check opens with a modal dialog); false with a failure.
+  bool ClickOpenInHost(int32_t kind);
+  // The open window of kind opened last; null when none.
+  QMainWindow* Window(int32_t kind) const;
+  // Waits for a window of kind to open, and gives it.
+  QMainWindow* AwaitWindow(int32_t kind);
+
+  // A command through the window's menus; a failure names the command.
+  bool Menu(QMainWindow* frame, UINT id, const char* what);
+  // What a person sees of a menu item (false: no such item).
+  bool MenuEnabled(QMainWindow* frame, UINT id);
+  bool Keys(QWidget* window, const QKeySequence& keys, const char* what);
+  bool Type(QWidget* window, const QString& text);
+
+  // The row of a record in a list; -1 when it is not shown (after waiting
+  // for the list to read its rows).
+  static int RowOf(CPIMListCtrl* list, int32_t id) { return RowOfRecord(list, id); }
+  // Where a person points at a record's row, in the list's viewport: the
+  // middle of its widest cell (the narrow first cells hold the check box and
+  // the icon). False when the row is not shown.
+  static bool RowPoint(CPIMListCtrl* list, int32_t id, QPoint* at);
+  // Clicks the record's row with the pointer (modifiers: Ctrl adds it to the selection).
+  bool ClickRow(CPIMListCtrl* list, int32_t id, Qt::KeyboardModifiers modifiers = {});
+  bool DoubleClickRow(CPIMListCtrl* list, int32_t id);
+
+  // Runs print (a print command) with the print dialog answered by a PDF
+  // file; the pages printed (0: none; -1: no file).
+  int PrintedPages(const std::function<void()>& print, const std::string& name);
+
+  // "Another database" in a new user's suite, which has one database: the
+  // window says there is none other in one box, and opens nothing.
+  void NoOtherDatabase(QMainWindow* frame, UINT id);
+
+  // Two windows moved side by side from the screen's left edge, as a person
+  // arranges them to drag from one into the other.
+  static void SideBySide(QWidget* left, QWidget* right);
+
+  // Waits until window is closed (deleted or hidden).
+  static bool Closed(const QPointer<QWidget>& window);
+
+  // The records of a folder, read from outside the windows.
+  int32_t Count(int32_t folder);
+  // The memo field of a record (UTF-8), read from outside; "<none>" when it cannot be read.
+  std::string MemoOf(int32_t id);
+  // The id of the record of folder whose memo is memo; 0 when none.
+  int32_t FindByMemo(int32_t folder, const std::string& memo);
+  // A record written from outside the windows (as another program or an
+  // earlier session left it): kind, then fill sets its fields. Its id.
+  int32_t PutRecord(int32_t folder, uint16_t kind, const std::function<void(CULDAObj&)>& fill);
+
+  CSuiteRun& m_run;
+};

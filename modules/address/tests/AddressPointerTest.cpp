@@ -1,0 +1,123 @@
+// The address windows as a person sees and points at them: the card's
+// balloon lets a press through to the button under the pointer, and the
+// list's icon view names every face under its picture.
+#include "AddressCardFrames.h"
+#include "AddressListCommands.h"
+#include "AddressListFrames.h"
+#include "AddressListCtrl.h"
+#include "AddressListView.h"
+#include "AddressView.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "HostIds.h"
+#include "ModuleTestHost.h"
+#include "PIMButton.h"
+#include "PIMListCtrl.h"
+#include "ShownBalloon.h"
+#include "TipFlag.h"
+#include "UserWay.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+class AddressPointer : public korvtest::ModuleTest {
+ protected:
+  AddressPointer() : ModuleTest("address") {}
+  void TearDown() override {
+    for (auto& f : m_frames) delete f.data();
+    ModuleTest::TearDown();
+  }
+  int32_t Put(const std::string& name, const std::string& reading) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    m_obj.SetTipID(0);
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ADDRESS));
+    m_obj.SetName(Utf8ToCp932(name));
+    m_obj.SetNameYomi(Utf8ToCp932(reading));
+    int32_t id = 0;
+    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
+    return id;
+  }
+  template <class TView>
+  TView* Show(CCommandFrame* frame, TView* view) {
+    if (!frame) return nullptr;
+    m_frames.emplace_back(frame);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
+    frame->activateWindow();
+    QApplication::processEvents();
+    return view;
+  }
+
+  std::vector<QPointer<QWidget>> m_frames;
+};
+
+// How much of a band is not the band's own background: the pixels that
+// differ from its commonest colour.
+int InkIn(const QImage& shot, const QRect& band) {
+  std::map<QRgb, int> counts;
+  const QRect r = band.intersected(shot.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) ++counts[shot.pixel(x, y)];
+  int most = 0, total = 0;
+  for (const auto& [colour, n] : counts) {
+    most = std::max(most, n);
+    total += n;
+  }
+  return total - most;
+}
+
+TEST_F(AddressPointer, APressAtThePointerUnderTheCardsBalloonReachesTheSecretButton) {
+  m_log.props[HostProp_RecordId] = 0;
+  CCommandFrame* frame = NewAddressFrame();
+  CAddressView* v = Show(frame, frame ? AddressViewOf(frame) : nullptr);
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->Card().secret, 0);
+  CPIMButton* secret = v->SecretButton();
+  QString why;
+  CPIMBalloon* balloon = korvtest::RestForBalloon(secret, &why);
+  ASSERT_NE(balloon, nullptr) << why.toStdString();
+  EXPECT_EQ(balloon->text(), QStringLiteral("シークレット設定"));
+  EXPECT_FALSE(balloon->geometry().contains(QCursor::pos()));
+  ASSERT_TRUE(userway::Click(secret, secret->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_EQ(v->Card().secret, 1);
+}
+
+TEST_F(AddressPointer, TheIconViewNamesEachFaceUnderItsPicture) {
+  Put("青木太郎", "あおきたろう");
+  Put("伊藤花子", "いとうはなこ");
+  CCommandFrame* frame = NewAddressListFrame();
+  CAddressListView* v = Show(frame, frame ? AddressListViewOf(frame) : nullptr);
+  ASSERT_NE(v, nullptr);
+  v->FinishReading();
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, AddrListCmd_ViewStyle, &why)) << why.toStdString();
+  CPIMListCtrl* list = v->List();
+  ASSERT_EQ(list->GetViewStyle(), 0);
+  ASSERT_EQ(list->GetItemCount(), 2);
+  QAbstractItemView* view = list->GetView();
+  QApplication::processEvents();
+  const QImage shot = view->viewport()->grab().toImage();
+  const QSize picture = list->GetImageListSize();
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    const QRect cell = view->visualRect(view->model()->index(row, 2));
+    ASSERT_FALSE(cell.isEmpty());
+    // The label's band: between the picture's foot and the cell's.
+    const QRect band(cell.left(), cell.top() + 2 + picture.height(), cell.width(),
+                     cell.bottom() - (cell.top() + 2 + picture.height()));
+    ASSERT_GT(band.height(), 0);
+    EXPECT_GT(InkIn(shot, band), 20);
+  }
+}
+
+}  // namespace
