@@ -200,10 +200,11 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   CSelectTips selected;
   m_list->GetSelectItems(&selected);
   int32_t keptId = 0;
+  int keptRow = -1;
   if (cursor == -1) cursor = 0;
   if (cursor == -2) {
-    const int current = m_list->GetCurSel();
-    if (current >= 0) keptId = m_list->GetTipID(current);
+    keptRow = m_list->GetCurSel();
+    if (keptRow >= 0) keptId = m_list->GetTipID(keptRow);
   }
   if (cursor >= 0 && cursor >= m_list->GetItemCount()) cursor = -1;
   if (!force && SetFilter(filter) == 0) return 0;
@@ -235,11 +236,11 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   if (filter == -1) {
     if (m_rows > 0) m_list->SetCurPos(0, 1);
   } else if (keptId != 0) {
-    m_placement = CPlacement{true, keptId, -1};
+    m_placement = CPlacement{true, keptId, -1, keptRow};
   } else if (cursor >= 0 && cursor < m_rows) {
     m_list->SetCurPos(cursor, 0);
   } else {
-    m_placement = CPlacement{true, 0, cursor};
+    m_placement = CPlacement{true, 0, cursor, -1};
   }
   m_list->SetSelectItems(&selected);
   if (!m_list->IsReading()) Place();
@@ -259,6 +260,10 @@ void CDovrelListView::Place() {
         m_list->SetCurPos(row, 0);
         return;
       }
+    // The item left the list (checked under 未チェック, say): stand on the
+    // one that took its place rather than wherever the reading left the view.
+    if (placement.keptRow >= 0)
+      m_list->SetCurPos(std::min(placement.keptRow, m_rows - 1), m_list->HasSelection() ? 0 : 1);
   } else if (placement.cursor < 0) {
     m_list->SetCurPos(m_rows >= 2 ? m_rows - 1 : 0, 0);
   } else {

@@ -172,10 +172,11 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   CSelectTips selected;
   m_list->GetSelectItems(&selected);
   int32_t focusId = 0;
+  int focusRow = -1;
   if (position == -1) position = 0;
   if (position == -2) {
-    const int current = m_list->GetCurSel();
-    if (current >= 0) focusId = m_list->GetTipID(current);
+    focusRow = m_list->GetCurSel();
+    if (focusRow >= 0) focusId = m_list->GetTipID(focusRow);
   }
   if (position >= 0 && position >= m_list->GetItemCount()) position = -1;
   if (!force && SetFilter(filter) == 0) return 0;
@@ -202,7 +203,7 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   }
   // The first screen is in; the rest arrives between events, and the rows
   // that wait for the last of it are placed when it is in.
-  m_placement = CPlacement{filter == -1, force != 0, focusId};
+  m_placement = CPlacement{filter == -1, force != 0, focusId, focusRow};
   if (filter != -1) {
     if (position >= 0) m_list->SetCurPos(position, 0);
     m_list->SetSelectItems(&selected);
@@ -224,7 +225,15 @@ void CTamrelListView::Place() {
     if (m_rows > 0) m_list->SetCurPos(today >= 0 ? today : m_rows - 1, 1);
   } else if (m_placement.focusId != 0) {
     const int row = rowOf(m_placement.focusId);
-    if (row >= 0) m_list->SetCurPos(row, 0);
+    if (row >= 0) {
+      m_list->SetCurPos(row, 0);
+    } else if (m_placement.focusRow >= 0 && m_rows > 0) {
+      // The entry left the list (checked under 未チェック, say): stand on
+      // the one that took its place rather than wherever the reading left
+      // the view.
+      const int next = std::min(m_placement.focusRow, m_rows - 1);
+      m_list->SetCurPos(next, m_list->HasSelection() ? 0 : 1);
+    }
   }
 }
 

@@ -67,6 +67,7 @@ class CTamrelListView : public QWidget, public CHostEventSink {
     bool opening = false;
     bool forced = false;
     int32_t focusId = 0;
+    int focusRow = -1;  // where that record stood, for when it has left the list
   };
   void Place();
   void OnRowsArrived();

@@ -102,7 +102,7 @@ TEST_F(PrintSchedule, AMonthDayThatCannotShowEveryEntrySaysHowManyItLeavesOut) {
     // Each case a month of its own, its entries on the 12th.
     ++month;
     for (int i = 0; i < c.open + c.secret; ++i) {
-      char memo[16];
+      char memo[24];
       std::snprintf(memo, sizeof memo, "%s%d", i < c.open ? "open" : "secret", i);
       PutDay(memo, At(2026, month, 12, 8 + i), 2, {}, 0, i < c.open ? 0 : 1);
     }

@@ -19,13 +19,16 @@
 #include "PrintTestSupport.h"
 #include "Sql.h"
 #include "TestEnv.h"
+#include "UserWay.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <filesystem>
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -530,6 +533,61 @@ TEST_F(DovrelBigList, RowsArriveWhileEventsRunAndDeleteAllMeanwhileTakesEveryIte
   ASSERT_TRUE(WaitRead(list));
   EXPECT_EQ(rows->GetItemCount(), 0);
   EXPECT_EQ(list->Rows(), 0);
+}
+
+// Under 未済 an item marked done leaves the list; the cursor stays where it
+// was, on the item that took its place (the last one at the end), and that
+// row is in sight, however the reading of the list went.
+TEST_F(DovrelBigList, AnItemMarkedDoneUnderTheNotDoneFilterLeavesTheCursorInItsPlace) {
+  PutMany(kItems);
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRead(list));
+  auto* frame = qobject_cast<QMainWindow*>(list->window());
+  ASSERT_NE(frame, nullptr);
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, ListCmd_ShowNotDone, &why)) << why.toStdString();
+  ASSERT_TRUE(WaitRead(list));
+  CPIMListCtrl* rows = list->List();
+  QAbstractItemView* view = rows->GetView();
+  ASSERT_EQ(rows->GetItemCount(), kItems);
+  const auto inSight = [view](int row) {
+    return view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 4)).center());
+  };
+
+  struct CCase {
+    const char* what;
+    int row;     // the row whose box is clicked
+    bool byEnd;  // reached with the End key rather than a click on the row
+  };
+  int count = kItems;
+  for (const CCase& c : {CCase{"the last row", kItems - 1, true}, CCase{"a middle row", 600, false}}) {
+    SCOPED_TRACE(c.what);
+    if (c.byEnd) {
+      const QPoint top = view->visualRect(view->indexAt(QPoint(60, 2))).center();
+      ASSERT_TRUE(userway::Click(view->viewport(), top, Qt::LeftButton, {}, &why)) << why.toStdString();
+      ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_End), &why)) << why.toStdString();
+    } else {
+      view->scrollTo(view->model()->index(c.row, 4));
+      ASSERT_TRUE(WaitFor([&] { return inSight(c.row); }));
+      const QRect cell = view->visualRect(view->model()->index(c.row, 4));
+      ASSERT_TRUE(userway::Click(view->viewport(), cell.center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    }
+    ASSERT_EQ(rows->GetCurSel(), c.row);
+    ASSERT_TRUE(WaitFor([&] { return inSight(c.row); }));
+    const auto done = static_cast<int32_t>(rows->GetTipID(c.row));
+    const int next = std::min(c.row, count - 2);
+    const auto follower = rows->GetTipID(c.row == count - 1 ? c.row - 1 : c.row + 1);
+    const QRect box = view->visualRect(view->model()->index(c.row, 0));
+    ASSERT_TRUE(userway::Click(view->viewport(), box.center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    ASSERT_TRUE(WaitRead(list));
+    --count;
+    ASSERT_EQ(rows->GetItemCount(), count);
+    EXPECT_EQ(Stored(done).done, 1);
+    EXPECT_EQ(rows->GetCurSel(), next);
+    EXPECT_EQ(rows->GetTipID(rows->GetCurSel()), follower);
+    EXPECT_TRUE(WaitFor([&] { return inSight(next); }));
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "TamrelView.h"
 #include "TempFiles.h"
 #include "TestEnv.h"
+#include "UserWay.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "VAVARaraze.h"
@@ -32,6 +33,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -1089,6 +1091,64 @@ TEST_F(TamrelBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryEntry) {
   EXPECT_TRUE(Folder(FUKURO_SCHEDULE).empty());
   ASSERT_TRUE(WaitRead(list));
   EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
+// Under 未チェック a checked entry leaves the list; the cursor stays where
+// it was, on the entry that took its place (the last one at the end), and
+// that row is in sight, however the reading of the list went.
+TEST_F(TamrelBigList, AnEntryCheckedUnderTheUncheckedFilterLeavesTheCursorInItsPlace) {
+  PutMany(kEntries);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRead(list));
+  auto* frame = qobject_cast<QMainWindow*>(list->window());
+  ASSERT_NE(frame, nullptr);
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, ListCmd_ShowUnchecked, &why)) << why.toStdString();
+  ASSERT_TRUE(WaitRead(list));
+  CPIMListCtrl* rows = list->List();
+  QAbstractItemView* view = rows->GetView();
+  ASSERT_EQ(rows->GetItemCount(), kEntries);
+
+  struct CCase {
+    const char* what;
+    int row;      // the row whose box is clicked
+    bool byEnd;   // reached with the End key rather than a click on the row
+  };
+  int count = kEntries;
+  for (const CCase& c : {CCase{"the last row", kEntries - 1, true}, CCase{"a middle row", 600, false}}) {
+    SCOPED_TRACE(c.what);
+    if (c.byEnd) {
+      const QPoint top = view->visualRect(view->indexAt(QPoint(40, 2))).center();
+      ASSERT_TRUE(userway::Click(view->viewport(), top, Qt::LeftButton, {}, &why)) << why.toStdString();
+      ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_End), &why)) << why.toStdString();
+    } else {
+      view->scrollTo(view->model()->index(c.row, 3));
+      const QRect cell = view->visualRect(view->model()->index(c.row, 3));
+      ASSERT_TRUE(userway::Click(view->viewport(), cell.center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    }
+    ASSERT_EQ(rows->GetCurSel(), c.row);
+    const auto inSight = [view](int row) {
+      return view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 3)).center());
+    };
+    ASSERT_TRUE(WaitFor([&] { return inSight(c.row); }));
+    const auto checked = static_cast<uint32_t>(rows->GetTipID(c.row));
+    const int next = std::min(c.row, count - 2);
+    const auto follower = static_cast<uint32_t>(rows->GetTipID(c.row == count - 1 ? c.row - 1 : c.row + 1));
+    const QRect box = view->visualRect(view->model()->index(c.row, 0));
+    ASSERT_TRUE(userway::Click(view->viewport(), box.center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    ASSERT_TRUE(WaitRead(list));
+    --count;
+    ASSERT_EQ(rows->GetItemCount(), count);
+    const std::vector<uint32_t> all = Folder(FUKURO_SCHEDULE);
+    const std::vector<int> checks = Checks();
+    const auto at = std::find(all.begin(), all.end(), checked) - all.begin();
+    ASSERT_LT(static_cast<size_t>(at), checks.size());
+    EXPECT_EQ(checks[static_cast<size_t>(at)], 1);
+    EXPECT_EQ(rows->GetCurSel(), next);
+    EXPECT_EQ(static_cast<uint32_t>(rows->GetTipID(rows->GetCurSel())), follower);
+    EXPECT_TRUE(WaitFor([&] { return inSight(next); }));
+  }
 }
 
 TEST_F(TamrelBigList, TheDateColumnHoldsATwelveHourRowWhole) {
