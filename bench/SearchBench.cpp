@@ -1,8 +1,9 @@
 // bench_search: a one-keyword search of MEMO over 100,000 and 1,000,000
 // schedules, for a keyword 1 % of them hold and for one none holds. The
 // search window's run (CSearchRun: the result box emptied, the schedules
-// read with the keyword filter, the event loop given a turn every 20 ms of
-// work, the hits stored in the result box) beside the kit's own filtered
+// read with the keyword filter, the event loop given a turn as the window
+// gives it (every CSearchView::kPumpIntervalMs of work), the hits stored in
+// the result box) beside the kit's own filtered
 // read of the folder (FukuroOpen, TipSearch, ReadTip to the end) and beside
 // plain SQLite reading a body of each record (the schedule's fields, its
 // memo among them) and looking for the keyword in the memo. The run should
@@ -11,7 +12,7 @@
 // fires at every turn).
 //
 // SearchRunStopped has the user's "中止" arrive at the first turn of the
-// event loop (20 ms into a search for the keyword no record holds) and
+// event loop (a pump interval into a search for the keyword no record holds) and
 // counts the reads after it and the time until the run comes back.
 //
 // The databases, and the plain tables beside them, are written once into
@@ -27,6 +28,7 @@
 #include "ScheduleRecords.h"
 #include "SearchFilter.h"
 #include "SearchRun.h"
+#include "SearchView.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -171,8 +173,8 @@ void SearchRun(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     const CSearchOutcome outcome = run.Search(MemoSearch(keyword), [&] {
-      // The window's pacing: the event loop gets a turn every 20 ms of work.
-      if (clock.elapsed() >= 20) {
+      // The window's pacing.
+      if (clock.elapsed() >= CSearchView::kPumpIntervalMs) {
         QApplication::processEvents();
         clock.restart();
       }
@@ -234,7 +236,7 @@ void PlainSqliteScan(benchmark::State& state) {
   }
 }
 
-// The user's "中止" arrives at the first turn of the event loop (20 ms into
+// The user's "中止" arrives at the first turn of the event loop (a pump interval into
 // a search for the keyword none holds): how many reads follow it and how
 // long the run takes to come back, the hits found so far stored.
 void SearchRunStopped(benchmark::State& state) {
@@ -253,7 +255,7 @@ void SearchRunStopped(benchmark::State& state) {
         ++readAfter;  // a read the run would make after the stop
         return false;
       }
-      if (clock.elapsed() >= 20) {
+      if (clock.elapsed() >= CSearchView::kPumpIntervalMs) {
         QApplication::processEvents();
         stopped = true;  // the click came in with this turn
         sinceStop.start();
