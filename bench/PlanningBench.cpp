@@ -1,4 +1,4 @@
-// bench_planning: the planning core's two hot paths, each beside a baseline
+// bench_planning: the planning core's hot paths, each beside a baseline
 // doing the same work without the planning logic, in the same run.
 //
 // MovePlan: a plan with 100 milestones and 100 detail plans moved by three
@@ -12,16 +12,18 @@
 // bars and names from a vector. The rows are filled once, untimed; a step
 // reads no record.
 //
-// OpenWindow: the planning window opened in mode 3 (documents in list mode)
-// on a database of 100,000 one-day schedules, 20,000 period schedules,
-// 10,000 plans with 30,000 milestones and 20,000 documents (each divided by
-// KORV_PLANBENCH_DIVISOR, default 10, over the same four years), to its first
-// painted frame and closed; against reading the same records through the kit
-// alone (the fifteen-month one-day window, every period schedule, plan,
-// milestone and document record).
+// OpenWindow: the planning window opened in mode 3 (both panes, the
+// documents in list mode) to its first painted frame, and closed and
+// deleted outside the timing; against reading the records it needs through
+// the kit alone. The databases hold 100,000 and 1,000,000 records of the
+// same mix a day (one-day and period schedules, plans with milestones,
+// picture documents); the counters give the heap the open window holds and
+// the process's resident size while it is open.
 //
-// The databases are written once per run into a temporary data folder
-// (KORV_BENCH_DIR or /tmp) removed at the end.
+// The move benchmark's database is written once per run into a temporary
+// data folder (KORV_BENCH_DIR or /tmp) removed at the end; the opening's
+// databases take minutes to write and are kept (KORV_BENCH_CACHE, else
+// bench-cache/ in the build folder) for later runs.
 #include "BenchHost.h"
 #include "Fukuro.h"
 #include "HostControlFactory.h"
@@ -43,13 +45,21 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -263,103 +273,215 @@ BENCHMARK(AxisStepPlain)->Name("AxisStep/Plain")->Unit(benchmark::kMicrosecond);
 
 // ---- OpenWindow
 
-// The full sizes, divided by KORV_PLANBENCH_DIVISOR (default 10: the plan
-// cache reads the whole milestone folder for every plan it loads, so the full
-// database takes far too long to open; see bench/README.md).
-int Divisor() {
-  const char* d = std::getenv("KORV_PLANBENCH_DIVISOR");
-  const int n = d ? std::atoi(d) : 10;
-  return n > 0 ? n : 10;
+// The databases of the opening, by their total number of records. Each
+// holds the same records a day as the others (68 one-day schedules, 13.6
+// period schedules, 6.8 plans with three milestones each, 13.6 documents),
+// so a larger database reaches further back in time, as a person's does
+// over the years: 100,000 records cover 817 days, 1,000,000 cover 8,170.
+// The records reach up to 550 days past the view (half the span when that
+// is shorter).
+constexpr int kOpenSizes[] = {100000, 1000000};
+// Changing how the databases are filled changes this, so that a kept set
+// is built again.
+constexpr const char* kOpenLayout = "planning-open 2";
+
+CPIMTime ViewDay() { return D(2026, 5, 6); }
+
+struct CMix {
+  int oneDay, period, plans, milestones, documents;
+  CPIMTime first;  // the first day of the records
+};
+
+CMix MixOf(int total) {
+  CMix m{};
+  m.oneDay = total / 18 * 10;
+  m.period = total / 18 * 2;
+  m.plans = total / 18;
+  m.milestones = m.plans * 3;
+  m.documents = total / 18 * 2;
+  const int days = m.oneDay / 68;
+  const int after = std::min(days / 2, 550);
+  m.first = ViewDay().CalculateDate(after - days);
+  return m;
 }
 
-class CBigDb {
+std::string OpenCacheFolder() {
+  if (const char* set = std::getenv("KORV_BENCH_CACHE")) return std::string(set) + "/planning";
+  return QApplication::applicationDirPath().toStdString() + "/../bench-cache/planning";
+}
+
+// Heap in use (what the process's allocations hold) and resident size, in MB.
+double HeapInUseMb() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The opening's databases, written once into the kept folder and reused by
+// later runs (a folder without its marker of this layout is built again).
+// The run's data folder moves there: the windows' database objects are made
+// after this, the move benchmark's before.
+class COpenDatabases {
  public:
-  CBigDb() {
-    const int k = Divisor();
-    Db();  // the data folder and registry of the run
+  COpenDatabases() {
+    Db();  // the move benchmark's database object and the run's registry
+    const std::string folder = OpenCacheFolder();
+    const std::string marker = folder + "/complete";
+    std::map<int, int32_t> kept;
+    {
+      std::ifstream in(marker);
+      std::string layout;
+      if (std::getline(in, layout) && layout == kOpenLayout) {
+        int size = 0;
+        int32_t db = 0;
+        while (in >> size >> db) kept[size] = db;
+      }
+    }
+    const bool built = kept.size() == std::size(kOpenSizes);
+    if (!built) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+      std::filesystem::create_directories(folder + "/data");
+    }
+    setenv("KORVASTEL_DATA_DIR", (folder + "/data").c_str(), 1);
     if (!m_obj.Init(nullptr)) return;
-    std::string name = "big";
-    if (m_obj.Create(name, &m_db) != KIT_OK) return;
-    const CPIMTime base = D(2024, 11, 1);  // four years around the view of 2026-05
-    Batch(FUKURO_DAYSCHEDULE, 100000 / k, [&](int i) {
+    if (built) {
+      m_dbs = kept;
+      return;
+    }
+    std::ofstream out(marker + ".part");
+    out << kOpenLayout << '\n';
+    for (int size : kOpenSizes) {
+      std::string name = "open" + std::to_string(size);
+      int32_t db = 0;
+      if (m_obj.Create(name, &db) != KIT_OK || !Fill(db, size)) return;
+      m_dbs[size] = db;
+      out << size << ' ' << db << '\n';
+    }
+    out.close();
+    std::filesystem::rename(marker + ".part", marker);
+  }
+
+  // 0 when the database could not be made.
+  int32_t Of(int size) const {
+    const auto it = m_dbs.find(size);
+    return it == m_dbs.end() ? 0 : it->second;
+  }
+  CULDAObj& Obj() { return m_obj; }
+
+ private:
+  bool Fill(int32_t db, int total) {
+    const CMix mix = MixOf(total);
+    const CPIMTime first = mix.first;
+    bool ok = Batch(db, FUKURO_DAYSCHEDULE, mix.oneDay, [&](int i) {
       m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
-      m_obj.SetStartTime(base.CalculateDate(i * k / 68) + CPIMTimeSpan(0, 8 + i % 10, 0, 0), 2);
+      m_obj.SetStartTime(first.CalculateDate(i / 68) + CPIMTimeSpan(0, 8 + i % 10, 0, 0), 2);
       m_obj.SetEndTime();
       m_obj.SetMemo("one-day " + std::to_string(i));
     });
-    Batch(FUKURO_PERIODSCHEDULE, 20000 / k, [&](int i) {
+    ok = ok && Batch(db, FUKURO_PERIODSCHEDULE, mix.period, [&](int i) {
       m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE);
-      const CPIMTime s = base.CalculateDate(i * k / 14);
+      const CPIMTime s = first.CalculateDate(i * 5 / 68);
       m_obj.SetStartTime(s, 1);
       m_obj.SetEndTime(s.CalculateDate(1 + i % 5), 1);
       m_obj.SetMemo("period " + std::to_string(i));
     });
     std::vector<int32_t> folders;
-    for (int i = 0; i < 10000 / k; ++i) {
-      int32_t folder = 0;
-      m_obj.FukuroCreate(m_db, &folder, "plan", 0);
-      folders.push_back(folder);
+    if (ok) {
+      // One plan folder each, made in batches of one transaction.
+      for (int from = 0; from < mix.plans; from += 5000) {
+        if (m_obj.LockOpen(db) != KIT_OK) return false;
+        for (int i = from; i < std::min(mix.plans, from + 5000); ++i) {
+          int32_t folder = 0;
+          if (m_obj.FukuroCreate(db, &folder, "plan", 0) != KIT_OK) ok = false;
+          folders.push_back(folder);
+        }
+        if (m_obj.Close(db) != KIT_OK) ok = false;
+      }
     }
-    Batch(FUKURO_PLAN, 10000 / k, [&](int i) {
+    auto planStart = [&](int i) { return first.CalculateDate(i * 10 / 68); };
+    ok = ok && Batch(db, FUKURO_PLAN, mix.plans, [&](int i) {
       m_obj.SetTipFlag(TIPFLAG_PLAN);
-      const CPIMTime s = base.CalculateDate(i * k / 7);
-      m_obj.SetStartTime(s, 1);
-      m_obj.SetEndTime(s.CalculateDate(20), 1);
+      m_obj.SetStartTime(planStart(i), 1);
+      m_obj.SetEndTime(planStart(i).CalculateDate(20), 1);
       m_obj.SetDisplayPosition(i % 10);
       m_obj.SetParentPlanFukuro(folders[static_cast<size_t>(i)]);
       m_obj.SetMemo("plan " + std::to_string(i));
     });
-    Batch(FUKURO_MILESTONE, 30000 / k, [&](int i) {
+    ok = ok && Batch(db, FUKURO_MILESTONE, mix.milestones, [&](int i) {
       m_obj.SetTipFlag(TIPFLAG_MILESTONE);
-      m_obj.SetLimitDay(base.CalculateDate(i * k / 21 + (i % 3) * 5));
+      m_obj.SetLimitDay(planStart(i / 3).CalculateDate((i % 3) * 5));
       m_obj.SetParentPlanFukuro(folders[static_cast<size_t>(i / 3)]);
       m_obj.SetMemo("milestone");
     });
+    // The pane lists pictures only; every document names its own file, all
+    // of them links to one.
     std::string documents;
-    m_obj.GetDBLocation(m_db, 2, documents);
+    m_obj.GetDBLocation(db, 2, documents);
     std::filesystem::create_directories(documents);
-    Batch(FUKURO_DOCUMENT, 20000 / k, [&](int i) {
-      const std::string file = "doc" + std::to_string(i) + ".jpg";  // the pane lists pictures only
-      std::ofstream(documents + "/" + file) << "x";
+    const std::string picture = documents + "/picture.jpg";
+    std::ofstream(picture) << "x";
+    ok = ok && Batch(db, FUKURO_DOCUMENT, mix.documents, [&](int i) {
+      const std::string file = "doc" + std::to_string(i) + ".jpg";
+      std::error_code linked;
+      std::filesystem::create_hard_link(picture, documents + "/" + file, linked);
       m_obj.SetTipFlag(TIPFLAG_DOCUMENT);
       m_obj.SetFilename(file);
-      m_obj.SetDisplayDate(base.CalculateDate(i * k / 14) + CPIMTimeSpan(0, 9, 0, 0));
+      m_obj.SetDisplayDate(first.CalculateDate(i * 5 / 68) + CPIMTimeSpan(0, 9, 0, 0));
     });
-    m_obj.EstFileWriteLong(m_db, "MainFrame", "windowMode", 3);
-    m_obj.EstFileWriteLong(m_db, "PlanningFrame", "iconMode", 1);
+    m_obj.EstFileWriteLong(db, "MainFrame", "windowMode", 3);
+    m_obj.EstFileWriteLong(db, "PlanningFrame", "iconMode", 1);
+    return ok;
+  }
+
+  template <class Fill>
+  bool Batch(int32_t db, int32_t folder, int count, Fill fill) {
+    for (int from = 0; from < count; from += 50000) {
+      CFukuroScope lock(m_obj, db, folder, CFukuroScope::kLock);
+      if (!lock.IsOpen()) return false;
+      for (int i = from; i < std::min(count, from + 50000); ++i) {
+        fill(i);
+        int32_t id = 0;
+        if (m_obj.PutTip(db, folder, &id) != KIT_OK) return false;
+      }
+      if (lock.Close() != KIT_OK) return false;
+    }
+    return true;
   }
 
   CULDAObj m_obj;
-  int32_t m_db = 0;
-
- private:
-  template <class Fill>
-  void Batch(int32_t folder, int count, Fill fill) {
-    for (int from = 0; from < count; from += 5000) {
-      CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
-      for (int i = from; i < std::min(count, from + 5000); ++i) {
-        fill(i);
-        int32_t id = 0;
-        m_obj.PutTip(m_db, folder, &id);
-      }
-    }
-  }
+  std::map<int, int32_t> m_dbs;
 };
 
-CBigDb& BigDb() {
-  static CBigDb db;
-  return db;
+COpenDatabases& OpenDatabases() {
+  static COpenDatabases dbs;
+  return dbs;
 }
 
+// Lets the windows closed so far go (deleteLater waits for an event loop,
+// which a benchmark outside one never reaches by processEvents alone).
+void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
 void OpenWindowPlaner(benchmark::State& state) {
-  CBigDb& db = BigDb();
-  const int32_t id = db.m_db;
+  const int32_t id = OpenDatabases().Of(static_cast<int>(state.range(0)));
+  if (id == 0) {
+    state.SkipWithError("the database could not be made");
+    return;
+  }
   const auto old = SetHostControlFactory([id](IHostEventTarget*) {
     return std::make_unique<CBenchHost>(id, CBenchHost::CAnswers{.windowWidth = 1200, .windowHeight = 800});
   });
-  GetPartsApp()->SetCurrentDate(D(2026, 5, 6));
+  GetPartsApp()->SetCurrentDate(ViewDay());
+  DeleteClosedWindows();
+  double held = 0, resident = 0;
   for (auto _ : state) {
-    auto* frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+    const double before = HeapInUseMb();
+    QPointer<CMainFrame> frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
     if (!frame) {
       state.SkipWithError("the window did not open");
       break;
@@ -367,26 +489,62 @@ void OpenWindowPlaner(benchmark::State& state) {
     frame->show();
     QApplication::processEvents();
     state.PauseTiming();
+    held = std::max(held, HeapInUseMb() - before);
+    resident = std::max(resident, ResidentMb());
     frame->CloseFrame();
     QApplication::processEvents();
+    DeleteClosedWindows();
+    if (frame) state.SkipWithError("the closed window was not deleted");
     state.ResumeTiming();
   }
+  state.counters["held_MB"] = held;
+  state.counters["rss_MB"] = resident;
   SetHostControlFactory(old);
 }
-BENCHMARK(OpenWindowPlaner)->Name("OpenWindow/Window")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenWindowPlaner)
+    ->Name("OpenWindow/Window")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->ArgsProduct({{std::begin(kOpenSizes), std::end(kOpenSizes)}});
 
-// The same records through the kit alone.
+// The same records through the kit alone, each folder read the cheapest way
+// the kit offers: the one-day schedules of the fifteen-month window around
+// the view found through the date index, the period schedules and plans
+// ending on or after the start of the 25 months the plan pane keeps (in
+// start order the period read stops at the first one starting after them),
+// every milestone and every document.
 void OpenWindowKit(benchmark::State& state) {
-  CBigDb& db = BigDb();
-  CULDAObj& o = db.m_obj;
-  const CPIMTime from = D(2025, 10, 1), to = D(2026, 12, 31);
+  COpenDatabases& dbs = OpenDatabases();
+  const int32_t db = dbs.Of(static_cast<int>(state.range(0)));
+  if (db == 0) {
+    state.SkipWithError("the database could not be made");
+    return;
+  }
+  CULDAObj& o = dbs.Obj();
+  const CPIMTime view = ViewDay();
+  const CPIMTime dayFrom = D(view.GetYear(), view.GetMonth(), 1).CalculateMonth(-7);
+  const CPIMTime dayTo = D(view.GetYear(), view.GetMonth(), 1).CalculateMonth(8).CalculateDate(-1);
+  const CPIMTime dataFrom = D(view.GetYear(), view.GetMonth(), 1).CalculateMonth(-12);
+  const CPIMTime dataTo = D(view.GetYear(), view.GetMonth(), 1).CalculateMonth(13).CalculateDate(-1);
+  // The kit's filter on a period bound, as the caches write it.
+  auto filter = [](const char* bound, const CPIMTime& from, const CPIMTime* to) {
+    char text[96];
+    if (to)
+      std::snprintf(text, sizeof text, "((TIME %s ((>= \"%04d%02d%02d\") && (<= \"%04d%02d%02d235959\"))))", bound,
+                    from.GetYear(), from.GetMonth(), from.GetDay(), to->GetYear(), to->GetMonth(), to->GetDay());
+    else
+      std::snprintf(text, sizeof text, "((TIME %s ((>= \"%04d%02d%02d\"))))", bound, from.GetYear(), from.GetMonth(),
+                    from.GetDay());
+    return std::string(text);
+  };
+  int64_t seen = 0;
   for (auto _ : state) {
-    int64_t seen = 0;
-    auto read = [&](int32_t folder, auto take) {
-      CFukuroScope open(o, db.m_db, folder);
+    auto read = [&](int32_t folder, const std::string& search, auto take) {
+      CFukuroScope open(o, db, folder);
+      if (!search.empty()) o.TipSearch(db, folder, search.c_str(), 1);
       for (;;) {
         o.SetTipID(0);
-        if (o.ReadTip(db.m_db, folder, 1) != KIT_OK) break;
+        if (o.ReadTip(db, folder, 1) != KIT_OK) break;
         int32_t id = 0;
         if (!o.GetTipID(&id) || id == 0) break;
         if (!take()) break;
@@ -394,35 +552,44 @@ void OpenWindowKit(benchmark::State& state) {
       }
     };
     std::string text;
-    read(FUKURO_DAYSCHEDULE, [&] {
+    read(FUKURO_DAYSCHEDULE, filter("ACSPeriodBegin", dayFrom, &dayTo), [&] {
       CPIMTime s;
       int mode = 0;
       o.GetStartTime(s, &mode);
-      if (s < from) return true;
-      if (s > to) return false;
       o.GetDisplayString(text);
       return true;
     });
-    for (int32_t folder : {FUKURO_PERIODSCHEDULE, FUKURO_PLAN, FUKURO_MILESTONE}) {
-      read(folder, [&] {
+    for (int32_t folder : {FUKURO_PERIODSCHEDULE, FUKURO_PLAN}) {
+      read(folder, filter("ACSPeriodEnd", dataFrom, nullptr), [&] {
         CPIMTime s, e;
         int mode = 0;
         o.GetStartTime(s, &mode);
+        if (folder == FUKURO_PERIODSCHEDULE && s > dataTo) return false;
         o.GetEndTime(e, &mode);
         o.GetMemo(text);
         return true;
       });
     }
-    read(FUKURO_DOCUMENT, [&] {
+    read(FUKURO_MILESTONE, "", [&] {
+      CPIMTime day;
+      o.GetLimitDay(day);
+      o.GetMemo(text);
+      return true;
+    });
+    read(FUKURO_DOCUMENT, "", [&] {
       CPIMTime shown;
       o.GetDisplayDate(shown);
       o.GetDisplayString(text);
       return true;
     });
-    benchmark::DoNotOptimize(seen);
   }
+  state.counters["records"] = static_cast<double>(seen) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(OpenWindowKit)->Name("OpenWindow/Kit")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenWindowKit)
+    ->Name("OpenWindow/Kit")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->ArgsProduct({{std::begin(kOpenSizes), std::end(kOpenSizes)}});
 
 }  // namespace
 

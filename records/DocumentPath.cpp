@@ -10,10 +10,14 @@ constexpr int32_t kDocumentLocation = 2;
 }  // namespace
 
 bool DocumentFilePath(CULDAObj& obj, int32_t db, std::string* path) {
-  std::string name, folder;
-  if (!obj.GetFilename(name) || !obj.GetDBLocation(db, kDocumentLocation, folder)) return false;
-  if (!obj.IsFileExist(db)) return false;
-  *path = folder + "/" + name;
+  std::string folder;
+  return obj.GetDBLocation(db, kDocumentLocation, folder) && DocumentFilePathIn(obj, folder, path);
+}
+
+bool DocumentFilePathIn(CULDAObj& obj, const std::string& documentFolder, std::string* path) {
+  std::string name;
+  if (!obj.GetFilename(name) || !obj.IsFileExistIn(documentFolder)) return false;
+  *path = documentFolder + "/" + name;
   return true;
 }
 

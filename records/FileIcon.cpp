@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <map>
+#include <mutex>
+#include <tuple>
+
 namespace {
 
 // A white page with a folded corner: the icon of any file the platform has
@@ -42,14 +46,36 @@ void DrawLinkArrow(QImage& image) {
 }  // namespace
 
 QImage MakeFileIcon(const std::string& localPath, int size, bool linkOverlay) {
+  // A list of a hundred thousand documents asks for the same few icons over and over: an icon known by its
+  // theme name, or the plain page, is made once per size and overlay and shared (a painted image keeps its
+  // paint engine for life, several times the image's own bytes).
+  static std::mutex lock;
+  static std::map<std::tuple<QString, int, bool>, QImage> made;
   QImage image;
+  QString name;
+  QIcon icon;
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QAbstractFileIconProvider provider;
-    const QIcon icon = provider.icon(QFileInfo(QString::fromStdString(localPath)));
-    if (!icon.isNull()) image = icon.pixmap(size, size).toImage();
+    icon = provider.icon(QFileInfo(QString::fromStdString(localPath)));
+    if (!icon.isNull()) {
+      name = icon.name();
+      if (name.isEmpty()) image = icon.pixmap(size, size).toImage();  // nameless: this file's own icon
+    }
   }
+  const bool shared = image.isNull();
+  const auto key = std::make_tuple(name, size, linkOverlay);
+  if (shared) {
+    const std::lock_guard<std::mutex> held(lock);
+    const auto it = made.find(key);
+    if (it != made.end()) return it->second;
+  }
+  if (shared && !name.isEmpty()) image = icon.pixmap(size, size).toImage();
   if (image.isNull()) image = GenericIcon(size);
   image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (linkOverlay) DrawLinkArrow(image);
+  if (shared) {
+    const std::lock_guard<std::mutex> held(lock);
+    made.emplace(key, image);
+  }
   return image;
 }

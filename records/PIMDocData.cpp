@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int kDocIconSize = 16;
+constexpr int32_t kDocumentLocation = 2;  // the database's document folder
 const CPIMTime kNoWindow(1901, 1, 1, 0, 0, 0);
 
 std::string Local(const std::string& cp932) { return Cp932ToUtf8(cp932); }
@@ -89,6 +90,8 @@ int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to) {
   std::snprintf(date, sizeof date, "%4d%02d%02d", from.GetYear(), from.GetMonth(), from.GetDay());
   const std::string filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue(date) + "))))";
   m_obj->TipSearch(m_db, FUKURO_DOCUMENT, filter.c_str(), 1);
+  std::string documentFolder;
+  if (!m_obj->GetDBLocation(m_db, kDocumentLocation, documentFolder)) return 0;
   try {
     for (;;) {
       if (!GetResourceStat()) return 0;
@@ -99,7 +102,7 @@ int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to) {
       std::string path;
       if (!m_obj->GetTipFlag(&kind) || kind != TIPFLAG_DOCUMENT) continue;
       if (!m_obj->GetDisplayDate(shown) || shown < from || shown > to) continue;
-      if (!DocumentFilePath(*m_obj, m_db, &path)) continue;
+      if (!DocumentFilePathIn(*m_obj, documentFolder, &path)) continue;
       const std::string target = TargetOf(path);
       if (!IsPicture(target) || !QFileInfo::exists(QString::fromStdString(target))) continue;
       std::string text;
@@ -112,7 +115,8 @@ int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to) {
       day->titles.push_back(MakeDigestText(text));
       // A limit of n gives icons to the first n - 1 documents of a day.
       const bool withIcon = m_iconLimit == 0 || m_iconLimit > day->count;
-      day->icons.push_back(withIcon ? MakeFileIcon(Local(path), kDocIconSize, IsShortcutPath(path)) : QImage());
+      day->icons.emplace_back();
+      if (withIcon) day->iconsDue = day->icons.size();
     }
   } catch (const std::bad_alloc&) {
     return 0;
@@ -123,7 +127,8 @@ int CPIMDocData::GetDocData(CPIMTime day, int& count, std::vector<std::string>& 
                             std::vector<QImage>& icons) {
   auto it = m_docs.find(DayKey(day));
   if (it == m_docs.end()) return 0;
-  const DocDayData& d = *it->second;
+  DocDayData& d = *it->second;
+  FetchDueIcons(d);
   titles = d.titles;
   ids = d.ids;
   icons = d.icons;
@@ -136,13 +141,17 @@ void CPIMDocData::FillIcons(DocDayData& day, size_t from, size_t to) {
     day.icons[i] = MakeFileIcon(Local(day.paths[i]), kDocIconSize, IsShortcutPath(day.paths[i]));
 }
 
+void CPIMDocData::FetchDueIcons(DocDayData& day) {
+  size_t start = 0;
+  while (start < day.iconsDue && start < day.icons.size() && !day.icons[start].isNull()) ++start;
+  FillIcons(day, start, day.iconsDue);
+}
+
 void CPIMDocData::ReadIconData() {
   for (auto& [key, day] : m_docs) {
     size_t end = day->paths.size();
     if (m_iconLimit > 0) end = std::min(end, static_cast<size_t>(m_iconLimit));
-    size_t start = 0;
-    while (start < day->icons.size() && !day->icons[start].isNull()) ++start;
-    FillIcons(*day, start, end);
+    day->iconsDue = std::max(day->iconsDue, end);
   }
 }
 
@@ -154,6 +163,7 @@ int CPIMDocData::Get1DayIconData(CPIMTime day, std::vector<QImage>& icons) {
   size_t start = 0;
   while (start < d.icons.size() && !d.icons[start].isNull()) ++start;
   FillIcons(d, start, d.paths.size());
+  d.iconsDue = d.paths.size();
   icons.insert(icons.end(), d.icons.begin(), d.icons.end());
   return 1;
 }
@@ -184,6 +194,7 @@ int CPIMDocData::Read1DayDocData(const std::string& dayKey, int32_t id) {
     day.titles.erase(day.titles.begin() + i);
     day.paths.erase(day.paths.begin() + i);
     day.icons.erase(day.icons.begin() + i);
+    if (static_cast<size_t>(i) < day.iconsDue) --day.iconsDue;
     --day.count;
     break;
   }

@@ -38,6 +38,9 @@ class CPIMDocData {
     std::vector<std::string> titles;  // each ends in "\n"
     std::vector<std::string> paths;   // CP932: the document's file, or the shortcut itself
     std::vector<QImage> icons;        // a null image: not fetched yet
+    // The leading icons the day has been read with; they are fetched when the day is first asked for, as a
+    // folder of a hundred thousand documents is read whole and shown a few months at a time.
+    size_t iconsDue = 0;
   };
   using CellList = std::vector<std::unique_ptr<QImage>>;  // a null entry: not a picture
 
@@ -93,6 +96,7 @@ class CPIMDocData {
   std::unique_ptr<QImage> MakeCell(const std::string& path, int mode);
   static std::string DayKey(const CPIMTime& day) { return day.Format("%Y%m%d"); }
   void FillIcons(DocDayData& day, size_t from, size_t to);
+  void FetchDueIcons(DocDayData& day);
 
   int m_iconLimit = 0;
   int m_pictureLimit = 0;

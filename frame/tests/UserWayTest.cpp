@@ -231,6 +231,25 @@ TEST_F(UserWayTest, KeysReachTheAcceleratorsAndElseTheFocusedField) {
   EXPECT_TRUE(why.contains(QStringLiteral("disabled"))) << why.toStdString();
 }
 
+// A box that has just opened is not yet the active window until the window
+// system says so (on a slow machine, after the code that answers it has
+// begun): typed text still goes to the box, never to the window that was
+// active before it.
+TEST_F(UserWayTest, TextTypedIntoABoxJustShownReachesTheBox) {
+  edit->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  QWidget box;
+  box.setGeometry(300, 300, 160, 60);
+  auto* field = new QLineEdit(&box);
+  box.show();  // no events processed: the frame is still the active window
+  field->setFocus();
+  ASSERT_EQ(QApplication::activeWindow(), frame.get());
+  QString why;
+  ASSERT_TRUE(userway::TypeText(&box, QStringLiteral("10"), &why)) << why.toStdString();
+  EXPECT_EQ(field->text(), QStringLiteral("10"));
+  EXPECT_EQ(edit->text(), QString());
+}
+
 // A tool-tip window that, unlike the suite's balloons, takes the pointer.
 std::unique_ptr<QLabel> CoveringTip(const QPoint& global) {
   auto tip = std::make_unique<QLabel>(QStringLiteral("覆う札"), nullptr, Qt::ToolTip);

@@ -137,9 +137,13 @@ int32_t CULDAObj::NotePut(int32_t db, int32_t tipId) {
 }
 
 bool CULDAObj::IsFileExist(int32_t db) {
-  std::string name;
   std::string folder;
-  if (!GetFilename(name) || !GetDBLocation(db, kDocumentLocation, folder) || !IsPlainFileName(name)) return false;
+  return GetDBLocation(db, kDocumentLocation, folder) && IsFileExistIn(folder);
+}
+
+bool CULDAObj::IsFileExistIn(const std::string& documentFolder) {
+  std::string name;
+  if (!GetFilename(name) || !IsPlainFileName(name)) return false;
   std::error_code error;
-  return std::filesystem::exists(std::filesystem::path(Cp932ToUtf8(folder)) / Cp932ToUtf8(name), error);
+  return std::filesystem::exists(std::filesystem::path(Cp932ToUtf8(documentFolder)) / Cp932ToUtf8(name), error);
 }

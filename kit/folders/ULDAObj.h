@@ -293,6 +293,8 @@ class CULDAObj {
   bool GetDisplayDate(CPIMTime& when);
   // Whether the document's file is in the database's document folder.
   bool IsFileExist(int32_t db);
+  // The same, in a document folder the caller looked up once (GetDBLocation) for a whole folder's reading.
+  bool IsFileExistIn(const std::string& documentFolder);
 
   // the board and preferences
   bool SetCurrentPage(int32_t page);

@@ -12,6 +12,7 @@
 #include "WindowRange.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -77,6 +78,9 @@ int CPIMDayScheduleMonth::SetDateRange(int dateScale, int baseWidth, int startOf
   if (!m_cache->DataAdd(start, end)) return 0;
   if (dateScale == 0x20001) RecalcLayout();
   Rebuild();
+  // A schedule held while the axis runs on: its balloon names the day it
+  // would now land on, which has moved under the pointer.
+  if (m_picked) ShowPressBalloon(mapFromGlobal(QCursor::pos()));
   return 1;
 }
 

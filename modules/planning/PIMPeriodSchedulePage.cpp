@@ -101,6 +101,7 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
   }
   PlannerScale scale = m_scale;
   scale.viewMode = 0;
+  const CPIMPlanner* filled = nullptr;
   for (int i = 0; i < n; ++i) {
     const QRect rect(0, kRowHeight * i, width(), kRowHeight);
     if (i < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(i)]) {
@@ -117,6 +118,13 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
     }
     CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
     row->SetScale(scale);
+    // Every row of the strip shows the same schedules: they are read and their overlaps marked once.
+    if (filled) {
+      row->Row().ShareItems(filled->Row());
+      row->update();
+      continue;
+    }
+    filled = row;
     m_cache->SearchCondition(m_dataFrom, m_dataTo);
     CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
     while (m_cache->GetData(&e) && e) {
@@ -127,6 +135,7 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
       row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, FromCp932(memo), static_cast<COLORREF>(e->color),
                     e->tipID, 0});
     }
+    row->Row().FitItems();
     row->update();
   }
   return n;

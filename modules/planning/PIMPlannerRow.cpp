@@ -49,43 +49,72 @@ void CPIMPlannerRow::SetBounds(const CPIMTime& lower, const CPIMTime& upper) {
   m_upper = Day(upper);
 }
 
+CPIMPlannerRow::CItems& CPIMPlannerRow::OwnItems() {
+  if (m_data.use_count() > 1) m_data = std::make_shared<CItems>(*m_data);
+  return *m_data;
+}
+
 void CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
   const auto isBar = [](int kind) { return kind != kOverlap && kind != kMilestone; };
+  CItems& d = OwnItems();
   if (input.id != 0) {
     const int at = FindItemById(input.id, 0);
     if (at >= 0) {
-      const bool wasBar = isBar(m_items[static_cast<size_t>(at)].kind);
-      m_items[static_cast<size_t>(at)] = {input.kind, input.start, input.end, input.name, input.colour, input.id, -1,
+      const bool wasBar = isBar(d.items[static_cast<size_t>(at)].kind);
+      d.items[static_cast<size_t>(at)] = {input.kind, input.start, input.end, input.name, input.colour, input.id, -1,
                                           input.folderWord};
       if (!wasBar && isBar(input.kind))
-        m_bars.insert(std::lower_bound(m_bars.begin(), m_bars.end(), static_cast<size_t>(at)), static_cast<size_t>(at));
+        d.bars.insert(std::lower_bound(d.bars.begin(), d.bars.end(), static_cast<size_t>(at)), static_cast<size_t>(at));
+      // The changed dates may reach bars already passed by: every bar is a candidate again.
+      d.open = d.bars;
+      d.passed = false;
       return;
     }
   }
-  const size_t index = m_items.size();
-  m_items.push_back({input.kind, input.start, input.end, input.name.trimmed().left(kMaxName), input.colour, input.id, -1,
+  const size_t index = d.items.size();
+  d.items.push_back({input.kind, input.start, input.end, input.name.trimmed().left(kMaxName), input.colour, input.id, -1,
                      input.folderWord});
-  if (input.id != 0) m_firstById.emplace(input.id, static_cast<int>(index));
+  if (input.id != 0) d.firstById.emplace(input.id, static_cast<int>(index));
   if (input.kind == kMilestone) return;
-  const size_t earlierBars = m_bars.size();
-  for (size_t b = 0; b < earlierBars; ++b) {
-    const PlannerItem e = m_items[m_bars[b]];
+  // Items mostly arrive in start order: a bar ending before this start can meet no later item that starts no
+  // earlier, so it leaves the candidates. An item starting before the last such start is checked against
+  // every bar. Either way the marks come in the order of the earlier bars.
+  const bool inOrder = !d.passed || !(input.start < d.passedBefore);
+  if (inOrder) {
+    std::erase_if(d.open, [&](size_t b) { return d.items[b].end < input.start; });
+    d.passed = true;
+    d.passedBefore = input.start;
+  }
+  const std::vector<size_t>& candidates = inOrder ? d.open : d.bars;
+  for (size_t c = 0, n = candidates.size(); c < n; ++c) {
+    // Read before the mark goes in: adding it may move the items.
+    const PlannerItem& e = d.items[candidates[c]];
     if (!isBar(e.kind)) continue;  // an item replaced by a milestone
     if (e.start <= input.end && input.start <= e.end) {
-      m_items.push_back({kOverlap, std::max(e.start, input.start), std::min(e.end, input.end), input.name, e.colour, 0,
-                         -1, 0});
+      const CPIMTime from = std::max(e.start, input.start), to = std::min(e.end, input.end);
+      const COLORREF colour = e.colour;
+      d.items.push_back({kOverlap, from, to, input.name, colour, 0, -1, 0});
     }
   }
-  if (isBar(input.kind)) m_bars.push_back(index);
+  if (isBar(input.kind)) {
+    d.bars.push_back(index);
+    d.open.push_back(index);
+  }
+}
+
+void CPIMPlannerRow::FitItems() {
+  if (m_data.use_count() > 1) return;  // the owner of the shared lists fits them
+  m_data->items.shrink_to_fit();
+  m_data->bars.shrink_to_fit();
 }
 
 int CPIMPlannerRow::FindItemById(int32_t id, int from) const {
   if (id != 0 && from <= 0) {
-    const auto it = m_firstById.find(id);
-    return it == m_firstById.end() ? -1 : it->second;
+    const auto it = m_data->firstById.find(id);
+    return it == m_data->firstById.end() ? -1 : it->second;
   }
-  for (int i = std::max(from, 0); i < static_cast<int>(m_items.size()); ++i) {
-    if (m_items[static_cast<size_t>(i)].id == id) return i;
+  for (int i = std::max(from, 0); i < static_cast<int>(m_data->items.size()); ++i) {
+    if (m_data->items[static_cast<size_t>(i)].id == id) return i;
   }
   return -1;
 }
@@ -112,8 +141,8 @@ CPIMTime CPIMPlannerRow::DateAtX(int x) const {
 int CPIMPlannerRow::HitTest(int x, int, int start) const {
   const CPIMTime day = Day(DateAtX(x));
   const CPIMTime dayEnd(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
-  for (int i = std::max(start, 0); i < static_cast<int>(m_items.size()); ++i) {
-    const PlannerItem& it = m_items[static_cast<size_t>(i)];
+  for (int i = std::max(start, 0); i < static_cast<int>(m_data->items.size()); ++i) {
+    const PlannerItem& it = m_data->items[static_cast<size_t>(i)];
     if (it.id == 0 || !(Day(it.start) <= dayEnd && day <= it.end)) continue;
     if (it.kind == kMilestone) {
       if (DayCells() && std::abs(x - XOfDate(Day(it.start))) <= 2) return i;
@@ -127,8 +156,8 @@ int CPIMPlannerRow::HitTest(int x, int, int start) const {
 int CPIMPlannerRow::ChooseHit(int x) const {
   int choice = -1;
   for (int i = HitTest(x, 0, 0); i >= 0; i = HitTest(x, 0, i + 1)) {
-    if (choice >= 0 && m_items[static_cast<size_t>(choice)].kind == kMilestone &&
-        m_items[static_cast<size_t>(i)].kind == kPlan) {
+    if (choice >= 0 && m_data->items[static_cast<size_t>(choice)].kind == kMilestone &&
+        m_data->items[static_cast<size_t>(i)].kind == kPlan) {
       continue;
     }
     choice = i;
@@ -152,7 +181,7 @@ int CPIMPlannerRow::UpdateHover(int x, int y) {
     m_hoverText = Formatted(d, "%#PIMDATE");
     return xd;
   }
-  m_hover = m_items[static_cast<size_t>(hit)];
+  m_hover = m_data->items[static_cast<size_t>(hit)];
   m_hoverIndex = hit;
   if (m_hover.kind == kPeriod) m_hover.end = Day(m_hover.end);
   const CPIMTime s = Day(m_hover.start), e = Day(m_hover.end);
@@ -317,7 +346,7 @@ bool CPIMPlannerRow::Track(int x, int, int phase) {
 
 void CPIMPlannerRow::LimitToParentPlan() {
   for (int i = m_hoverIndex - 1; i >= 0; --i) {
-    const PlannerItem& it = m_items[static_cast<size_t>(i)];
+    const PlannerItem& it = m_data->items[static_cast<size_t>(i)];
     if (it.kind == kPlan) {
       m_lower = Day(it.start);
       m_upper = Day(it.end);

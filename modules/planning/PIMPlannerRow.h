@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -84,16 +85,18 @@ class CPIMPlannerRow {
   const CPIMTime& Upper() const { return m_upper; }
 
   // ---- items
-  void ClearItems() {
-    m_items.clear();
-    m_firstById.clear();
-    m_bars.clear();
-  }
+  void ClearItems() { m_data = std::make_shared<CItems>(); }
   // Updates an item with the same record id in place; otherwise appends
   // (name trimmed and cut) and marks overlaps with earlier bars.
   void AddItem(const PlannerItemInput& input);
   int FindItemById(int32_t id, int from) const;
-  const std::vector<PlannerItem>& Items() const { return m_items; }
+  const std::vector<PlannerItem>& Items() const { return m_data->items; }
+  // Rows given the same items (the period strip's rows) hold them once: a row copies them only when it
+  // changes them.
+  void ShareItems(const CPIMPlannerRow& other) { m_data = other.m_data; }
+  // After a long fill: gives back what the item lists reserved for growth (a strip of ten thousand period
+  // schedules holds half a million overlap marks).
+  void FitItems();
 
   // ---- mapping and hits
   int XOfDate(const CPIMTime& date) const;
@@ -160,12 +163,22 @@ class CPIMPlannerRow {
   QRect m_band;
   QRect m_client;
   PlannerScale m_scale;
-  std::vector<PlannerItem> m_items;
-  // Rows of thousands of plans: the first item of each record id, and the indices of the bars an added
-  // item is checked against for overlaps (overlap marks and milestones are never checked), so adding
-  // an item does not walk every mark made before it.
-  std::unordered_map<int32_t, int> m_firstById;
-  std::vector<size_t> m_bars;
+  struct CItems {
+    std::vector<PlannerItem> items;
+    // Rows of thousands of plans: the first item of each record id, and the indices of the bars an added
+    // item is checked against for overlaps (overlap marks and milestones are never checked), so adding
+    // an item does not walk every mark made before it.
+    std::unordered_map<int32_t, int> firstById;
+    std::vector<size_t> bars;
+    // The bars a new item in start order can still overlap (in item order), and the start below which
+    // bars left them (passed: some did).
+    std::vector<size_t> open;
+    CPIMTime passedBefore;
+    bool passed = false;
+  };
+  // The row's own copy of its items, made when they are shared.
+  CItems& OwnItems();
+  std::shared_ptr<CItems> m_data = std::make_shared<CItems>();
 
   PlannerItem m_hover;
   int m_hoverIndex = -1;

@@ -192,6 +192,10 @@ TEST_F(PlanerPointer, AOneDayScheduleHeldPastThePagesScrollsTheAxis) {
   const QPoint outside(l.pageRight + 6, l.dayPage.center().y());
   ASSERT_TRUE(userway::Move(Pane(), outside, Qt::LeftButton, &why)) << why.toStdString();
   EXPECT_TRUE(WaitFor([&] { return Pane()->Axis().RangeEnd() > end.CalculateDate(2); }));
+  // Its balloon names the day it would land on now, the last one shown.
+  EXPECT_TRUE(balloon.isVisible());
+  EXPECT_TRUE(balloon.text().startsWith(QStringLiteral("%1(").arg(Pane()->Axis().RangeEnd().GetDay(), 2)))
+      << balloon.text().toStdString();
   ASSERT_TRUE(userway::Release(Pane(), outside, Qt::LeftButton, {}, &why)) << why.toStdString();
   const CSeen moved = Seen(m_day);
   EXPECT_EQ(L(moved.start), L(Pane()->Axis().RangeEnd()));
@@ -233,17 +237,18 @@ TEST_F(PlanerPointer, ARangeDrawnOnEmptyGroundShowsInItsOwnColour) {
   ASSERT_NE(Open(), nullptr);
   CPIMPlanner* row = Pane()->PlanPage()->Rows()[1];
   Hover(row, 5);
-  Hover(row, 11);
+  // Empty ground a few days on, on the test screen still.
+  Hover(row, 8);
   QString why;
   const int y = row->Row().BarY();
-  ASSERT_TRUE(userway::Press(row, QPoint(BarX(row, 11), y), Qt::LeftButton, {}, &why)) << why.toStdString();
-  ASSERT_TRUE(userway::Move(row, QPoint(BarX(row, 12), y), Qt::LeftButton, &why)) << why.toStdString();
-  ASSERT_TRUE(userway::Move(row, QPoint(BarX(row, 13), y), Qt::LeftButton, &why)) << why.toStdString();
+  ASSERT_TRUE(userway::Press(row, QPoint(BarX(row, 8), y), Qt::LeftButton, {}, &why)) << why.toStdString();
+  ASSERT_TRUE(userway::Move(row, QPoint(BarX(row, 9), y), Qt::LeftButton, &why)) << why.toStdString();
+  ASSERT_TRUE(userway::Move(row, QPoint(BarX(row, 10), y), Qt::LeftButton, &why)) << why.toStdString();
   QApplication::processEvents();
   // What the screen shows along the bar line between the two days.
   const QImage shot = m_frame->screen()->grabWindow(m_frame->winId()).toImage();
   int blue = 0, red = 0;
-  for (int x = BarX(row, 11) + 4; x < BarX(row, 13) - 4; ++x) {
+  for (int x = BarX(row, 8) + 4; x < BarX(row, 10) - 4; ++x) {
     const QPoint p = row->mapTo(m_frame, QPoint(x, y));
     const QRgb c = shot.pixel(p) & 0xFFFFFF;
     blue += c == (qRgb(0, 0, 255) & 0xFFFFFF);
@@ -251,11 +256,11 @@ TEST_F(PlanerPointer, ARangeDrawnOnEmptyGroundShowsInItsOwnColour) {
   }
   EXPECT_GT(blue, 0);
   EXPECT_EQ(red, 0);
-  ASSERT_TRUE(userway::Release(row, QPoint(BarX(row, 13), y), Qt::LeftButton, {}, &why)) << why.toStdString();
+  ASSERT_TRUE(userway::Release(row, QPoint(BarX(row, 10), y), Qt::LeftButton, {}, &why)) << why.toStdString();
   ASSERT_FALSE(m_log.opened.empty());
   EXPECT_EQ(m_log.opened.back().kind, 17);
-  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260511);
-  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260513);
+  EXPECT_EQ(m_log.props[HostProp_StartDate], 20260508);
+  EXPECT_EQ(m_log.props[HostProp_EndDate], 20260510);
 }
 
 // A date the host asks for that does not exist moves neither pane; one

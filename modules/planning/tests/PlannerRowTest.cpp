@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 using plantest::D;
@@ -50,6 +53,62 @@ TEST(PlannerRow, OverlapsAreMarkedOncePerEarlierBar) {
   row.AddItem(Bar(2, 2, D(2026, 5, 1), D(2026, 5, 30)));  // updated in place
   EXPECT_EQ(row.Items().size(), count);
   EXPECT_EQ(L(row.Items()[1].end), 20260530);
+}
+
+// Bars arrive in start order from the caches, but not always: the marks must be those of every earlier bar
+// whatever the order, in the order of those bars, and a bar lengthened in place meets later bars again.
+TEST(PlannerRow, OverlapMarksDoNotDependOnTheArrivalOrder) {
+  struct CMark {
+    long from, to;
+    COLORREF colour;
+  };
+  struct CCase {
+    const char* name;
+    std::vector<PlannerItemInput> bars;
+    std::vector<CMark> marks;
+  };
+  const PlannerItemInput a = Bar(2, 1, D(2026, 5, 1), D(2026, 5, 3), 1), b = Bar(2, 2, D(2026, 5, 2), D(2026, 5, 6), 2),
+                         c = Bar(2, 3, D(2026, 5, 5), D(2026, 5, 8), 3), d = Bar(5, 4, D(2026, 5, 7), D(2026, 5, 7), 4);
+  const CCase cases[] = {
+      {"in start order", {a, b, c, d}, {{20260502, 20260503, 1}, {20260505, 20260506, 2}, {20260507, 20260507, 3}}},
+      {"one bar late: it meets a bar that ended before the one before it",
+       {a, c, b, d},
+       {{20260502, 20260503, 1}, {20260505, 20260506, 3}, {20260507, 20260507, 3}}},
+      {"latest first", {d, c, b, a}, {{20260507, 20260507, 4}, {20260505, 20260506, 3}, {20260502, 20260503, 2}}},
+      {"a passed bar lengthened in place",
+       {a, Bar(2, 2, D(2026, 5, 5), D(2026, 5, 6), 2), Bar(2, 1, D(2026, 5, 1), D(2026, 5, 20), 1),
+        Bar(2, 3, D(2026, 5, 10), D(2026, 5, 11), 3)},
+       {{20260510, 20260511, 1}}},
+  };
+  for (const CCase& k : cases) {
+    CPIMPlannerRow row = Row();
+    for (const PlannerItemInput& bar : k.bars) row.AddItem(bar);
+    std::vector<std::tuple<long, long, COLORREF>> seen, wanted;
+    for (const PlannerItem& it : row.Items())
+      if (it.kind == CPIMPlannerRow::kOverlap) seen.emplace_back(L(it.start), L(it.end), it.colour);
+    for (const CMark& m : k.marks) wanted.emplace_back(m.from, m.to, m.colour);
+    EXPECT_EQ(seen, wanted) << k.name;
+  }
+}
+
+TEST(PlannerRow, RowsSharingTheirItemsPartWhenOneChanges) {
+  CPIMPlannerRow one = Row(), two = Row();
+  one.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 8)));
+  one.AddItem(Bar(2, 2, D(2026, 5, 4), D(2026, 5, 10)));
+  two.ShareItems(one);
+  ASSERT_EQ(two.Items().size(), 3u);
+  two.AddItem(Bar(2, 2, D(2026, 5, 4), D(2026, 5, 30)));  // moved in this row only
+  two.AddItem(Bar(2, 3, D(2026, 5, 20), D(2026, 5, 21)));
+  EXPECT_EQ(L(one.Items()[1].end), 20260510);
+  EXPECT_EQ(one.Items().size(), 3u);
+  EXPECT_EQ(one.FindItemById(3, 0), -1);
+  EXPECT_EQ(L(two.Items()[1].end), 20260530);
+  EXPECT_EQ(two.FindItemById(3, 0), 3);
+  EXPECT_EQ(Marks(two), 2);
+  two.ShareItems(one);
+  one.ClearItems();
+  EXPECT_EQ(two.Items().size(), 3u);
+  EXPECT_EQ(Marks(one), 0);
 }
 
 TEST(PlannerRow, AnItemUpdatedIntoABarIsCheckedByLaterBarsAndClearingForgetsIds) {
