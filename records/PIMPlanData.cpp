@@ -22,22 +22,6 @@ void ReadMilestoneFields(CULDAObj& obj, CPIMPlanData::T_mileData& m) {
 
 }  // namespace
 
-// Makes every ReadPlan within its life take milestones from one read of the milestone folder.
-class CPIMPlanData::CBulkMilestones {
- public:
-  explicit CBulkMilestones(CPIMPlanData& data) : m_data(data) {
-    m_data.m_bulkMiles = &m_index;
-    m_data.m_bulkMilesRead = false;
-  }
-  ~CBulkMilestones() { m_data.m_bulkMiles = nullptr; }
-  CBulkMilestones(const CBulkMilestones&) = delete;
-  CBulkMilestones& operator=(const CBulkMilestones&) = delete;
-
- private:
-  CPIMPlanData& m_data;
-  MileIndex m_index;
-};
-
 CPIMPlanData::CPIMPlanData() = default;
 
 CPIMPlanData::~CPIMPlanData() { RemoveAllData(); }
@@ -109,9 +93,11 @@ std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
     MileSotneRead(p->planFolder, p->milestones);
     return p;
   }
-  if (!m_bulkMilesRead) {
+  if (!m_bulkMilesRead || m_bulkMilesDb != m_db) {
+    m_bulkMiles->clear();
     ReadAllMilestones(*m_bulkMiles);
     m_bulkMilesRead = true;
+    m_bulkMilesDb = m_db;
   }
   if (auto it = m_bulkMiles->find(p->planFolder); it != m_bulkMiles->end())
     for (const auto& m : it->second) p->milestones.push_back(std::make_unique<T_mileData>(*m));

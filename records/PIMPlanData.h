@@ -45,6 +45,14 @@ class CPIMPlanData {
   static constexpr int kRows = 10;
   static constexpr int kNoRow = 10;
 
+  // Within its life every plan read (DataInit, SearchCondition) takes its
+  // milestones from one read of the milestone folder: a load that reads the
+  // fifteen months and at once widens to the months a page keeps reads the
+  // folder once, not twice. Held only across work that runs without a turn
+  // of the event loop, so that no change can come in between; a scope made
+  // inside another one leaves the outer one's read in use.
+  class CBulkMilestones;
+
   CPIMPlanData();
   virtual ~CPIMPlanData();
   CPIMPlanData(const CPIMPlanData&) = delete;
@@ -94,7 +102,6 @@ class CPIMPlanData {
   // A whole load reads the milestone folder once, on the first plan that wants milestones, and hands
   // each plan its own; reading the folder once per plan made a window of many plans take minutes.
   using MileIndex = std::unordered_map<int32_t, std::vector<std::unique_ptr<T_mileData>>>;
-  class CBulkMilestones;
   void ReadAllMilestones(MileIndex& into);
 
   std::array<std::vector<std::unique_ptr<T_planData>>, kRows> m_rows;
@@ -109,4 +116,25 @@ class CPIMPlanData {
   QObject* m_owner = nullptr;
   MileIndex* m_bulkMiles = nullptr;
   bool m_bulkMilesRead = false;
+  int32_t m_bulkMilesDb = 0;  // the database m_bulkMiles was read from
 };
+
+class CPIMPlanData::CBulkMilestones {
+ public:
+  explicit CBulkMilestones(CPIMPlanData& data) : m_data(data), m_outer(data.m_bulkMiles == nullptr) {
+    if (!m_outer) return;
+    m_data.m_bulkMiles = &m_index;
+    m_data.m_bulkMilesRead = false;
+  }
+  ~CBulkMilestones() {
+    if (m_outer) m_data.m_bulkMiles = nullptr;
+  }
+  CBulkMilestones(const CBulkMilestones&) = delete;
+  CBulkMilestones& operator=(const CBulkMilestones&) = delete;
+
+ private:
+  CPIMPlanData& m_data;
+  const bool m_outer;
+  MileIndex m_index;
+};
+

@@ -77,6 +77,9 @@ void CPIMPlanPage::Reload(int planView, int32_t planFolder, int32_t db) {
   m_planFolder = planFolder;
   m_db = db;
   if (m_windowMode == 2) return;
+  // The first layout widens the fifteen months just read to the months the
+  // page keeps: both reads take the milestones from one read of their folder.
+  CPIMPlanData::CBulkMilestones miles(*m_plans);
   LoadCaches();
   m_layoutAllowed = true;
   LayoutRows(true);
@@ -103,7 +106,11 @@ void CPIMPlanPage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
       if (m_planView == 2) m_details->DataInit(m_planFolder);
     }
   } else {
+    CPIMPlanData::CBulkMilestones miles(*m_plans);
     LoadCaches();
+    UpdateBounds();
+    LayoutRows(true);
+    return;
   }
   UpdateBounds();
   LayoutRows(true);

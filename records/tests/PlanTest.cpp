@@ -131,6 +131,38 @@ TEST_F(Plans, TheWindowGrowsByTheMonthsThatComeIn) {
   EXPECT_EQ(plans.Row(1).size(), 1u);  // the window shrank to that month
 }
 
+TEST_F(Plans, OneMilestoneReadServesALoadAndItsWidening) {
+  // Only "inside" is in the fifteen months of the load: the plans the
+  // widening brings in take their milestones from the load's read too.
+  const int32_t inside = PutPlan("inside", T(2026, 5, 1), T(2026, 5, 31), 1, 0x100301);
+  const int32_t before = PutPlan("before", T(2025, 6, 1), T(2025, 6, 30), 1, 0x100302);
+  const int32_t after = PutPlan("after", T(2027, 6, 1), T(2027, 6, 30), 1, 0x100303);
+  const int32_t mi = PutMilestone("mi", T(2026, 5, 10), 0x100301);
+  const int32_t mb = PutMilestone("mb", T(2025, 6, 10), 0x100302);
+  const int32_t ma1 = PutMilestone("ma1", T(2027, 6, 10), 0x100303);
+  const int32_t ma2 = PutMilestone("ma2", T(2027, 6, 20), 0x100303);
+  CPIMPlanData plans;
+  plans.Create(&m_obj, nullptr);
+  std::vector<std::vector<int32_t>> miles;
+  {
+    CPIMPlanData::CBulkMilestones load(plans);
+    ASSERT_EQ(plans.DataInit(m_db, T(2026, 7, 15)), 1);
+    ASSERT_EQ(plans.Row(1).size(), 1u);
+    CPIMPlanData::CBulkMilestones inner(plans);  // leaves the load's read in use
+    plans.SearchCondition(1, T(2025, 6, 10), T(2027, 6, 10));
+    EXPECT_THAT(RowPlans(plans, &miles), ElementsAre(before, inside, after));
+    EXPECT_THAT(miles, ElementsAre(ElementsAre(mb), ElementsAre(mi), ElementsAre(ma1, ma2)));
+  }
+  // The read ends with its scope: the next load sees what was written since.
+  const int32_t mb2 = PutMilestone("mb2", T(2025, 6, 20), 0x100302);
+  CPIMPlanData::CBulkMilestones again(plans);
+  ASSERT_EQ(plans.DataInit(m_db, T(2026, 7, 15)), 1);
+  plans.SearchCondition(1, T(2025, 6, 10), T(2027, 6, 10));
+  miles.clear();
+  EXPECT_THAT(RowPlans(plans, &miles), ElementsAre(before, inside, after));
+  EXPECT_THAT(miles, ElementsAre(ElementsAre(mb, mb2), ElementsAre(mi), ElementsAre(ma1, ma2)));
+}
+
 TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {
   const int32_t a = PutDetail("A", T(2026, 3, 1), T(2026, 3, 10), 1, 0x100301);
   const int32_t b = PutDetail("B", T(2026, 5, 1), T(2026, 5, 10), 1, 0x100301);
