@@ -25,6 +25,7 @@
 #include <QListWidgetItem>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSizeF>
 #include <QWizard>
 
 #include <algorithm>
@@ -105,7 +106,11 @@ class TolvenCommandTable : public TolvenDb {
     m_pdf.reset();  // the answer before lets go of the print services first
     m_pdf = std::make_unique<printtest::CPdfChoice>(m_pdfPath);
   }
-  int PrintedPages() { return printtest::PdfPages(QString::fromStdString(m_pdfPath)); }
+  // One page, upright or lying as the layout is drawn.
+  bool PrintedOnePage(bool landscape) {
+    const std::vector<QSizeF> pages = printtest::PdfPageSizes(QString::fromStdString(m_pdfPath));
+    return pages.size() == 1 && (pages[0].width() > pages[0].height()) == landscape;
+  }
   void CancelNextWizard() {
     m_wizardTitle.clear();
     korvtest::WhenModal<QWizard>([this](QWizard* w) {
@@ -162,11 +167,11 @@ TEST_F(TolvenCommandTable, EveryOneDayCommandWorksFromTheMenu) {
       {DayCmd_Import, "starts the import wizard", [&] { CancelNextWizard(); },
        [&] { return m_wizardTitle.startsWith(QStringLiteral("Korvastel ｲﾝﾎﾟｰﾄ")); }},
       {DayCmd_Export, "starts the export wizard", [&] { CancelNextWizard(); }, exportWizard},
-      {DayCmd_PrintScreen, "prints the window", [&] { PrintTo("screen"); }, [&] { return PrintedPages() == 1; }},
-      {DayCmd_PrintDay, "prints the day's schedules", [&] { PrintTo("day"); }, [&] { return PrintedPages() >= 1; }},
-      {DayCmd_PrintWeek, "prints the week's schedules", [&] { PrintTo("week"); }, [&] { return PrintedPages() >= 1; }},
+      {DayCmd_PrintScreen, "prints the window", [&] { PrintTo("screen"); }, [&] { return PrintedOnePage(false); }},
+      {DayCmd_PrintDay, "prints the day's schedules", [&] { PrintTo("day"); }, [&] { return PrintedOnePage(false); }},
+      {DayCmd_PrintWeek, "prints the week's schedules", [&] { PrintTo("week"); }, [&] { return PrintedOnePage(true); }},
       {DayCmd_PrintMonth, "prints the month's schedules", [&] { PrintTo("month"); },
-       [&] { return PrintedPages() >= 1; }},
+       [&] { return PrintedOnePage(true); }},
       {DayCmd_OpenRemarks, "opens the selected remark's record", [&] { ClickRemark(v, m_meeting); },
        [&] { return LastOpened(m_db, WindowKind_ScheduleEntry, {uint32_t(m_meeting)}); }},
       {DayCmd_RemoveRemarks, "takes the selected remark off the day after asking",
