@@ -179,6 +179,7 @@ TEST_F(PlanerCommandTable, EveryPlanBarCommandWorksFromTheMenu) {
        [&] {
          const CPIMTime end = D(2026, 5, 9);
          written = PutSchedule(D(2026, 5, 6), &end);
+         EXPECT_FALSE(PeriodShown(written)) << "shown before reading again";
        },
        [&] { return PeriodShown(written); }},
       {PlanerCmd_PlanToolBar, "hides the tool bar", {},
@@ -280,19 +281,23 @@ TEST_F(PlanerCommandTable, EveryPictureBarCommandWorksFromTheMenu) {
   int yearStart = 0;
   int32_t picture = 0;
   const std::vector<userway::CCommandCase> cases = {
-      {PlanerCmd_IconLarge, "shows large thumbnails", {},
-       [&] { return pictures->IconMode() == 4 && Checked(PlanerCmd_IconLarge) && !Checked(PlanerCmd_IconMedium); }},
       {PlanerCmd_IconSmall, "shows small thumbnails", {},
        [&] { return pictures->IconMode() == 2 && Checked(PlanerCmd_IconSmall); }},
       {PlanerCmd_IconList, "shows the names as a list", {},
        [&] { return pictures->IconMode() == 1 && Checked(PlanerCmd_IconList); }},
       {PlanerCmd_IconMedium, "shows medium thumbnails", {},
        [&] { return pictures->IconMode() == 3 && Checked(PlanerCmd_IconMedium); }},
+      {PlanerCmd_IconLarge, "shows large thumbnails", {},
+       [&] { return pictures->IconMode() == 4 && Checked(PlanerCmd_IconLarge) && !Checked(PlanerCmd_IconMedium); }},
       {PlanerCmd_PicYearBack, "goes a year back", [&] { yearStart = pictures->Axis().RangeStart().GetYear(); },
        [&] { return pictures->Axis().RangeStart().GetYear() == yearStart - 1; }},
       {PlanerCmd_PicYearAhead, "goes a year ahead", {},
        [&] { return pictures->Axis().RangeStart().GetYear() == yearStart; }},
-      {PlanerCmd_PicRefresh, "reads the documents again", [&] { picture = PutPicture(m_obj, m_db, "blue.jpg", 7); },
+      {PlanerCmd_PicRefresh, "reads the documents again", 
+       [&] {
+         picture = PutPicture(m_obj, m_db, "blue.jpg", 7);
+         EXPECT_FALSE(PictureShown(picture)) << "shown before reading again";
+       },
        [&] { return PictureShown(picture); }},
       {PlanerCmd_PicToolBar, "hides the tool bar", {},
        [&] { return frame->ToolBar()->isHidden() && !Checked(PlanerCmd_PicToolBar); }},
@@ -330,7 +335,7 @@ TEST_F(PlanerCommandTable, EveryPictureBarCommandWorksFromTheMenu) {
        },
        [&, shown = QPointer<QWidget>(frame)] {
          return m_log.closed == 1 && (shown.isNull() || !shown->isVisible()) &&
-                Setting("MainFrame", "windowMode") == 2 && Setting("PlanningFrame", "iconMode") == 3;
+                Setting("MainFrame", "windowMode") == 2 && Setting("PlanningFrame", "iconMode") == 4;
        }},
   };
   userway::ExpectCommandsWork(frame, cases);
@@ -345,12 +350,14 @@ TEST_F(PlanerCommandTable, TheWindowsKeysWork) {
   QString why;
   const CPIMTime end = D(2026, 5, 9);
   const int32_t period = PutSchedule(D(2026, 5, 6), &end);
+  ASSERT_FALSE(PeriodShown(period));
   ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_F5), &why)) << why.toStdString();
   EXPECT_TRUE(PeriodShown(period));
 
   ClickTool(PlanerCmd_ModePictures);
   ASSERT_EQ(frame->WindowMode(), 2);
   const int32_t picture = PutPicture(m_obj, m_db, "green.jpg", 7);
+  ASSERT_FALSE(PictureShown(picture));
   ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_F5), &why)) << why.toStdString();
   EXPECT_TRUE(PictureShown(picture));
 
