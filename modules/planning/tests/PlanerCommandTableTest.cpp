@@ -4,6 +4,7 @@
 // keys pressed once.
 #include "DBSelect.h"
 #include "DBSelectModel.h"
+#include "HostControlFactory.h"
 #include "HostIds.h"
 #include "PIMDocMonth.h"
 #include "PIMPeriodSchedulePage.h"
@@ -33,10 +34,29 @@ namespace {
 
 using korvtest::WhenModal;
 
+// The host as the tests see it, and the ids each send handed it.
+class CSendSeeingHost : public korvtest::CModuleTestHost {
+ public:
+  CSendSeeingHost(korvtest::CHostLog& log, std::vector<std::vector<uint32_t>>& sent)
+      : CModuleTestHost(log), m_sent(sent) {}
+  int32_t SendToOrganizer(int32_t db, intptr_t p) override {
+    std::vector<uint32_t> ids;
+    if (p)
+      for (uint32_t id : *reinterpret_cast<const CSelectTips*>(p)) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    m_sent.push_back(ids);
+    return CModuleTestHost::SendToOrganizer(db, p);
+  }
+
+ private:
+  std::vector<std::vector<uint32_t>>& m_sent;
+};
+
 class PlanerCommandTable : public PlanerWindow {
  protected:
   void SetUp() override {
     PlanerWindow::SetUp();
+    SetHostControlFactory([this](IHostEventTarget*) { return std::make_unique<CSendSeeingHost>(m_log, m_sent); });
     // The test screen is 800 pixels wide: the window stays inside it.
     m_log.props[HostProp_WindowWidth] = 780;
     m_log.props[HostProp_WindowHeight] = 580;
@@ -135,6 +155,15 @@ class PlanerCommandTable : public PlanerWindow {
     return second;
   }
 
+  // One send more than before, of these records.
+  bool SentOnce(std::vector<int32_t> ids) {
+    std::vector<uint32_t> want(ids.begin(), ids.end());
+    std::sort(want.begin(), want.end());
+    return Sends() == m_sendsBefore + 1 && !m_sent.empty() && m_sent.back() == want;
+  }
+
+  std::vector<std::vector<uint32_t>> m_sent;
+  int m_sendsBefore = 0;
   std::unique_ptr<CPdfChoice> m_pdf;
   std::string m_pdfPath;
   QString m_wizardTitle;
@@ -152,9 +181,7 @@ TEST_F(PlanerCommandTable, EveryPlanBarCommandWorksFromTheMenu) {
   EXPECT_TRUE(Greyed(PlanerCmd_Help));
   int yearStart = 0;
   int32_t written = 0;
-  int sends = 0;
-  const auto sent = [&] { return Sends() == sends + 1; };
-  const auto countSends = [&] { sends = Sends(); };
+  const auto countSends = [&] { m_sendsBefore = Sends(); };
   const std::vector<userway::CCommandCase> cases = {
       {PlanerCmd_PlansOnly, "shows the plans alone", {},
        [&] { return Pane()->DrawMode() == 102 && !Pane()->PeriodPage()->isVisible() && Checked(PlanerCmd_PlansOnly); }},
@@ -233,13 +260,19 @@ TEST_F(PlanerCommandTable, EveryPlanBarCommandWorksFromTheMenu) {
       {PlanerCmd_PlanOtherDatabase, "opens the planning window of the database chosen",
        [&] { ChooseInNextDatabaseChoice(second); },
        [&] { return LastOpened(HostMethod_OpenWindow, second, WindowKind_Planning); }},
-      {PlanerCmd_SendAllPlans, "sends every plan", countSends, sent},
-      {PlanerCmd_SendDayOneDay, "sends the day's one-day schedules", countSends, sent},
-      {PlanerCmd_SendDayPeriod, "sends the day's period schedules", countSends, sent},
-      {PlanerCmd_SendWeekOneDay, "sends the week's one-day schedules", countSends, sent},
-      {PlanerCmd_SendWeekPeriod, "sends the week's period schedules", countSends, sent},
-      {PlanerCmd_SendMonthOneDay, "sends the month's one-day schedules", countSends, sent},
-      {PlanerCmd_SendMonthPeriod, "sends the month's period schedules", countSends, sent},
+      // The current day is Wednesday 6 May; the one-day schedule is on the
+      // 7th, the periods run 4 to 8 and 6 to 9 May.
+      {PlanerCmd_SendAllPlans, "sends every plan", countSends, [&] { return SentOnce({m_plan}); }},
+      {PlanerCmd_SendDayOneDay, "sends the day's one-day schedules", countSends, [&] { return SentOnce({}); }},
+      {PlanerCmd_SendDayPeriod, "sends the day's period schedules", countSends,
+       [&] { return SentOnce({m_period, written}); }},
+      {PlanerCmd_SendWeekOneDay, "sends the week's one-day schedules", countSends, [&] { return SentOnce({m_day}); }},
+      {PlanerCmd_SendWeekPeriod, "sends the week's period schedules", countSends,
+       [&] { return SentOnce({m_period, written}); }},
+      {PlanerCmd_SendMonthOneDay, "sends the month's one-day schedules", countSends,
+       [&] { return SentOnce({m_day}); }},
+      {PlanerCmd_SendMonthPeriod, "sends the month's period schedules", countSends,
+       [&] { return SentOnce({m_period, written}); }},
   };
   userway::ExpectCommandsWork(frame, cases);
 
@@ -248,9 +281,13 @@ TEST_F(PlanerCommandTable, EveryPlanBarCommandWorksFromTheMenu) {
     EXPECT_TRUE(Greyed(id)) << id;
   // A link that takes them (an organizer beyond the four known ones) offers them.
   GetPartsApp()->WriteProfileInt("CommProp", "Target", 5);
-  userway::ExpectCommandsWork(frame, {{PlanerCmd_SendDayBoth, "sends the day's schedules", countSends, sent},
-                                      {PlanerCmd_SendWeekBoth, "sends the week's schedules", countSends, sent},
-                                      {PlanerCmd_SendMonthBoth, "sends the month's schedules", countSends, sent}});
+  userway::ExpectCommandsWork(
+      frame, {{PlanerCmd_SendDayBoth, "sends the day's schedules", countSends,
+               [&] { return SentOnce({m_period, written}); }},
+              {PlanerCmd_SendWeekBoth, "sends the week's schedules", countSends,
+               [&] { return SentOnce({m_day, m_period, written}); }},
+              {PlanerCmd_SendMonthBoth, "sends the month's schedules", countSends,
+               [&] { return SentOnce({m_day, m_period, written}); }}});
 
   // The picture pane alone shows its own menu bar; its tool button brings
   // the plan pane and its bar back.
