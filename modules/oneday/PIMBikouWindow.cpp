@@ -71,6 +71,9 @@ bool CPIMBikouWindow::Create(const QRect& rect, QWidget* parent, int id) {
   m_list = new CPIMList();
   if (!m_list->Create(m_obj, m_db, this, ListRect(), 118, WS_VISIBLE | LVS_REPORT, 512)) return false;
   m_list->ChangeViewStyle(ListStyle(m_displayMode));
+  // The pane's focus is its list's: after the removal question the keys
+  // (Delete again, Return) reach the list, not a pane that ignores them.
+  setFocusProxy(m_list);
   show();
   Load();
   return true;

@@ -48,23 +48,6 @@ void Hover(CPIMPlanner* row, int day) {
   ASSERT_TRUE(row->BalloonVisible());
 }
 
-// A picture document on a day, in the database's document folder.
-int32_t PutPicture(CULDAObj& obj, int32_t dbId, const char* name, int day) {
-  std::string folder;
-  EXPECT_TRUE(obj.GetDBLocation(dbId, 2, folder));
-  std::filesystem::create_directories(folder);
-  QImage red(40, 20, QImage::Format_RGB32);
-  red.fill(Qt::red);
-  EXPECT_TRUE(red.save(QString::fromStdString(folder + "/" + name)));
-  EXPECT_TRUE(obj.SetTipFlag(TIPFLAG_DOCUMENT));
-  EXPECT_TRUE(obj.SetFilename(name));
-  EXPECT_TRUE(obj.SetDisplayDate(D(2026, 5, day, 9)));
-  int32_t id = 0;
-  CFukuroScope lock(obj, dbId, FUKURO_DOCUMENT, CFukuroScope::kLock);
-  EXPECT_EQ(obj.PutTip(dbId, FUKURO_DOCUMENT, &id), KIT_OK);
-  return id;
-}
-
 class PlanerPointer : public PlanerWindow {
  protected:
   // Where the pane is when no gesture runs: the axis does not move by

@@ -3,6 +3,7 @@
 // period and a one-day schedule around 6 May 2026, the window opened on it
 // at 900 x 700, and the print dialogs answered with a PDF file.
 #include "CodePage.h"
+#include "FukuroScope.h"
 #include "HostIds.h"
 #include "Ostra.h"
 #include "PIMDayList.h"
@@ -14,9 +15,11 @@
 #include "PlanningTestDb.h"
 #include "PrintServices.h"
 #include "QuenbyApp.h"
+#include "TipFlag.h"
 #include "WaitFor.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QPageLayout>
 #include <QPointer>
@@ -24,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,23 @@ inline void ChooseFirstPlanSoon() {
     dialog->List()->setCurrentRow(0);
     dialog->accept();
   });
+}
+
+// A picture document on a May 2026 day, in the database's document folder.
+inline int32_t PutPicture(CULDAObj& obj, int32_t dbId, const char* name, int day) {
+  std::string folder;
+  EXPECT_TRUE(obj.GetDBLocation(dbId, 2, folder));
+  std::filesystem::create_directories(folder);
+  QImage red(40, 20, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  EXPECT_TRUE(red.save(QString::fromStdString(folder + "/" + name)));
+  EXPECT_TRUE(obj.SetTipFlag(TIPFLAG_DOCUMENT));
+  EXPECT_TRUE(obj.SetFilename(name));
+  EXPECT_TRUE(obj.SetDisplayDate(D(2026, 5, day, 9)));
+  int32_t id = 0;
+  CFukuroScope lock(obj, dbId, FUKURO_DOCUMENT, CFukuroScope::kLock);
+  EXPECT_EQ(obj.PutTip(dbId, FUKURO_DOCUMENT, &id), KIT_OK);
+  return id;
 }
 
 class PlanerWindow : public PlanningDb {
