@@ -52,8 +52,10 @@ class CSearchRunOwner {
 
 // The references stored or removed at once, at most: a folder with more
 // hits stores them a part at a time as the run goes, and the previous
-// results leave a part at a time, so that each write is short.
-inline constexpr int kSearchStorePart = 512;
+// results leave a part at a time, so that each write is short: a few
+// milliseconds for 128 references in a folder of a million records on a
+// busy machine, well inside the window's pump interval (512 took 8 - 21 ms).
+inline constexpr int kSearchStorePart = 128;
 
 // One step of a run: the folders searched with one group's filter.
 struct CSearchStep {
