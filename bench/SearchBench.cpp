@@ -172,14 +172,21 @@ void SearchRun(benchmark::State& state) {
     gaps.Start();
     QElapsedTimer clock;
     clock.start();
-    const CSearchOutcome outcome = run.Search(MemoSearch(keyword), [&] {
-      // The window's pacing.
-      if (clock.elapsed() >= CSearchView::kPumpIntervalMs) {
-        QApplication::processEvents();
-        clock.restart();
-      }
-      return true;
-    });
+    const CSearchOutcome outcome = run.Search(
+        MemoSearch(keyword),
+        [&] {
+          // The window's pacing.
+          if (clock.elapsed() >= CSearchView::kPumpIntervalMs) {
+            QApplication::processEvents();
+            clock.restart();
+          }
+          return true;
+        },
+        [&] {
+          // The window's turn before a write.
+          QApplication::processEvents();
+          clock.restart();
+        });
     gaps.Stop();
     if (outcome.failed || owner.failures) state.SkipWithError("the search failed");
     int32_t found = 0;

@@ -302,7 +302,8 @@ int32_t CPIMListCtrl::GetTipID(int row) {
 bool CPIMListCtrl::GetData(int row, CPIMListCtrlDataType* out) {
   const CPIMListCtrlDataType* data = GetData(row);
   if (!data || !out) return false;
-  out->m_texts = data->m_texts;
+  out->m_texts = data->CopyTexts();
+  out->m_packed = CPIMPackedTexts();
   out->m_check = data->m_check;
   out->m_tipID = data->m_tipID;
   out->m_data = data->m_data;

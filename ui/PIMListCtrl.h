@@ -29,6 +29,7 @@
 // Texts are CP932 bytes. Derived lists override the data hooks (AddData,
 // DeleteData, DeleteAllData, DeleteSelectData, GetData) and the painting of
 // the check box and the image (DrawCheckBox, DrawIcon).
+#include "PIMPackedTexts.h"
 #include "WinTypes.h"
 
 #include <QPixmap>
@@ -39,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -60,6 +62,10 @@ class CPIMListCtrl : public QWidget {
   // One row: a text per column, the check value, the record id and one
   // further value. Derived lists derive their rows from it and override
   // Clone so that the list keeps their members.
+  // A row keeps its texts as strings (m_texts) or, where a list holds very
+  // many rows, packed in one block (m_packed); Text and TextCount read
+  // either, and a comparator given to SortItems over packed rows reads them
+  // through Text.
   static constexpr COLORREF kDefaultTextColor = 0xFFFFFFFFu;
   struct CPIMListCtrlDataType {
     CPIMListCtrlDataType() = default;
@@ -70,7 +76,24 @@ class CPIMListCtrl : public QWidget {
       return std::make_unique<CPIMListCtrlDataType>(*this);
     }
 
+    size_t TextCount() const { return m_packed.empty() ? m_texts.size() : m_packed.size(); }
+    // The text of column; empty past the last.
+    std::string_view Text(size_t column) const {
+      if (!m_packed.empty()) return m_packed.at(column);
+      return column < m_texts.size() ? std::string_view(m_texts[column]) : std::string_view();
+    }
+    // The texts as strings, to change: a packed row's move into m_texts.
+    std::vector<std::string>& EditTexts() {
+      if (!m_packed.empty()) {
+        m_texts = m_packed.Unpack();
+        m_packed = CPIMPackedTexts();
+      }
+      return m_texts;
+    }
+    std::vector<std::string> CopyTexts() const { return m_packed.empty() ? m_texts : m_packed.Unpack(); }
+
     std::vector<std::string> m_texts;
+    CPIMPackedTexts m_packed;
     int m_check = 0;
     int32_t m_tipID = 0;
     int32_t m_data = 0;

@@ -22,7 +22,7 @@ QVariant CPIMListModel::data(const QModelIndex& index, int role) const {
   const size_t column = static_cast<size_t>(index.column());
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     if (index.column() < 2 && index.column() != LabelColumn()) return {};
-    return column < row->m_texts.size() ? FromCp932(row->m_texts[column]) : QString();
+    return column < row->TextCount() ? FromCp932(row->Text(column)) : QString();
   }
   if (role == Qt::ForegroundRole && row->m_textColor != CPIMListCtrl::kDefaultTextColor)
     return ToQColor(row->m_textColor);
@@ -47,8 +47,9 @@ bool CPIMListModel::setData(const QModelIndex& index, const QVariant& value, int
   const std::string text = ToCp932(value.toString());
   if (!m_owner->OnEndLabelEdit(index.row(), text)) return false;
   const size_t column = static_cast<size_t>(index.column());
-  if (row->m_texts.size() <= column) row->m_texts.resize(column + 1);
-  row->m_texts[column] = text;
+  std::vector<std::string>& texts = row->EditTexts();
+  if (texts.size() <= column) texts.resize(column + 1);
+  texts[column] = text;
   Q_EMIT dataChanged(index, index);
   return true;
 }

@@ -52,7 +52,12 @@ bool SearchKindSelected(uint16_t kind, int kinds) {
 
 CSearchRun::CSearchRun(CULDAObj& obj, int32_t db, CSearchRunOwner& owner) : m_obj(obj), m_db(db), m_owner(owner) {}
 
-CSearchOutcome CSearchRun::Search(const CSearchSettings& settings, const KeepGoing& keepGoing) {
+CSearchOutcome CSearchRun::Search(const CSearchSettings& settings, const KeepGoing& keepGoing, const Turn& turn) {
+  m_turn = turn;
+  struct CTurnEnd {
+    Turn& turn;
+    ~CTurnEnd() { turn = nullptr; }
+  } turnEnd{m_turn};
   CSearchOutcome outcome;
   if (!Clear(settings.box == FUKURO_SEARCHRESULT, keepGoing, &outcome.cancelled)) {
     outcome.failed = true;
@@ -102,6 +107,7 @@ bool CSearchRun::Empty(int32_t folder, const KeepGoing& keepGoing, bool* cancell
   // A part at a time, the user's turn between parts. A cancel is noted and
   // the box emptied still: a box half emptied would pass for results.
   for (;;) {
+    GiveTurn();
     CFukuroScope box(m_obj, m_db, folder, CFukuroScope::kLock);
     int32_t status = box.Status();
     CSelectTips ids, part;
@@ -176,6 +182,7 @@ bool CSearchRun::SearchFolder(int32_t folder, const std::string& filter, bool ki
 
 bool CSearchRun::Store(CSelectTips hits) {
   if (hits.IsEmpty()) return true;
+  GiveTurn();
   CFukuroScope result(m_obj, m_db, FUKURO_SEARCHRESULT, CFukuroScope::kLock);
   int32_t status = result.Status();
   if (status == KIT_OK) {

@@ -22,6 +22,10 @@
 // so it is asked often whether hits are many or none; false stops the run
 // as the user's cancel does: the hits read so far are stored and the list
 // opens on them. The caller decides how often it really lets events through.
+// turn, when given, lets events through at once: it is called right before
+// each write to a box, so that a write never comes on top of a stretch of
+// reading that had no turn (the longest wait is then the longer of the
+// caller's interval and one write).
 #include "SearchSettings.h"
 #include "SearchFilter.h"
 #include "SelectTips.h"
@@ -48,8 +52,10 @@ class CSearchRunOwner {
 
 // The references stored or removed at once, at most: a folder with more
 // hits stores them a part at a time as the run goes, and the previous
-// results leave a part at a time, so that each write is short.
-inline constexpr int kSearchStorePart = 512;
+// results leave a part at a time, so that each write is short: a few
+// milliseconds for 128 references in a folder of a million records on a
+// busy machine, well inside the window's pump interval (512 took 8 - 21 ms).
+inline constexpr int kSearchStorePart = 128;
 
 // One step of a run: the folders searched with one group's filter.
 struct CSearchStep {
@@ -73,12 +79,13 @@ struct CSearchOutcome {
 class CSearchRun {
  public:
   using KeepGoing = std::function<bool()>;
+  using Turn = std::function<void()>;
 
   CSearchRun(CULDAObj& obj, int32_t db, CSearchRunOwner& owner);
 
   // Clears (and for refining moves) the boxes, then searches step by step,
   // stopping at the first that fails or at a cancel.
-  CSearchOutcome Search(const CSearchSettings& settings, const KeepGoing& keepGoing);
+  CSearchOutcome Search(const CSearchSettings& settings, const KeepGoing& keepGoing, const Turn& turn = {});
   // The end of a run, once the window is usable again: a failure tells the
   // lists that the results are gone (101); no result gives 101 and message
   // 870; otherwise the list opens on the results and the open lists read
@@ -93,8 +100,12 @@ class CSearchRun {
   bool SearchFolder(int32_t folder, const std::string& filter, bool kindTest, int kinds, const KeepGoing& keepGoing,
                     bool* cancelled);
   bool Store(CSelectTips hits);
+  void GiveTurn() const {
+    if (m_turn) m_turn();
+  }
 
   CULDAObj& m_obj;
   int32_t m_db;
   CSearchRunOwner& m_owner;
+  Turn m_turn;  // of the run under way
 };

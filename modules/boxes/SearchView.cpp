@@ -515,7 +515,12 @@ void CSearchView::Run(const CSearchSettings& settings) {
   CSearchRun run(*m_obj, m_db, *this);
   QElapsedTimer clock;
   clock.start();
-  const CSearchOutcome outcome = run.Search(settings, [this, &clock] { return KeepGoing(clock); });
+  const CSearchOutcome outcome = run.Search(
+      settings, [this, &clock] { return KeepGoing(clock); },
+      [this, &clock] {
+        Pump();
+        clock.restart();
+      });
 
   qApp->removeEventFilter(this);
   delete m_progress.data();

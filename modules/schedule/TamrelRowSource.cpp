@@ -1,6 +1,7 @@
 #include "TamrelRowSource.h"
 
 #include "FukuroScope.h"
+#include "PIMPackedTexts.h"
 #include "TamrelListData.h"
 
 CTamrelRowSource::CTamrelRowSource(CTamrelListData& data, int filter, int secretMode, int timeMode)
@@ -19,10 +20,12 @@ bool CTamrelRowSource::ReadOn(size_t records, std::vector<std::unique_ptr<Row>>&
   std::vector<CTamrelRow> read;
   const bool ok =
       m_data.ReadRowsOn(m_walker, records, m_filter, m_secretMode, m_timeMode, read, &m_todayId, end);
-  for (CTamrelRow& row : read)
-    rows.push_back(std::make_unique<Row>(
-        std::vector<std::string>{std::string(), std::string(), std::move(row.dateText), std::move(row.memoText)},
-        row.check, row.id, 0));
+  // Packed: a folder of a million entries keeps a million of these rows.
+  for (const CTamrelRow& row : read) {
+    auto listed = std::make_unique<Row>(std::vector<std::string>(), row.check, row.id, 0);
+    listed->m_packed = CPIMPackedTexts{{}, {}, row.dateText, row.memoText};
+    rows.push_back(std::move(listed));
+  }
   if (!ok || *end) {
     m_ended = *end;
     m_open.reset();  // nothing more is read through it

@@ -44,9 +44,10 @@ CSearchSettings KeywordIn(int kinds, const char* keyword) {
 
 class SearchRunTest : public SearchDb {
  protected:
-  CSearchOutcome Run(const CSearchSettings& s, const CSearchRun::KeepGoing& keepGoing = {}) {
+  CSearchOutcome Run(const CSearchSettings& s, const CSearchRun::KeepGoing& keepGoing = {},
+                     const CSearchRun::Turn& turn = {}) {
     CSearchRun run(m_obj, m_db, owner);
-    const CSearchOutcome outcome = run.Search(s, keepGoing);
+    const CSearchOutcome outcome = run.Search(s, keepGoing, turn);
     run.End(outcome);
     return outcome;
   }
@@ -198,6 +199,37 @@ TEST_F(SearchRunTest, ManyHitsAreStoredAPartAtATimeAsTheRunGoes) {
   });
   EXPECT_EQ(seen, (std::vector<int32_t>{kSearchStorePart + 10, 10}));
   EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
+}
+
+// Each write to the result box, storing hits or removing the previous
+// ones, comes right after a turn of the caller's: a write never lengthens a
+// stretch of reading that had none.
+TEST_F(SearchRunTest, EveryWriteToTheResultBoxFollowsATurn) {
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_TRUE(lock.IsOpen());
+    for (int i = 0; i < kSearchStorePart * 2 + 10; ++i) {
+      m_obj.SetTipID(0);
+      ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+      ASSERT_TRUE(m_obj.SetMemo(Utf8ToCp932("一致 " + std::to_string(i))));
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &id), KIT_OK);
+    }
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  Run(KeywordIn(kSearchKindMemo, "一致"));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  std::vector<int32_t> atTurns;  // the result box's size as another window saw it at each turn
+  Run(KeywordIn(kSearchKindMemo, "一致"), [] { return true; }, [&] {
+    int32_t size = -1;
+    EXPECT_EQ(other.GetFukuroSize(m_db, FUKURO_SEARCHRESULT, &size), KIT_OK);
+    atTurns.push_back(size);
+  });
+  const int32_t part = kSearchStorePart, all = kSearchStorePart * 2 + 10;
+  // Three removals of the previous results, then three stores of the new.
+  EXPECT_EQ(atTurns, (std::vector<int32_t>{all, all - part, all - 2 * part, 0, part, 2 * part}));
+  EXPECT_EQ(Folder(FUKURO_SEARCHRESULT).size(), static_cast<size_t>(all));
 }
 
 TEST_F(SearchRunTest, RefineFindsOnlyAmongThePreviousResultsAndKeepsThem) {
