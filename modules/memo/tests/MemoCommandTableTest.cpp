@@ -8,6 +8,7 @@
 #include "HostIds.h"
 #include "MemoCommands.h"
 #include "MemoFrames.h"
+#include "MemoImageWnd.h"
 #include "MemoListView.h"
 #include "MemoTestDb.h"
 #include "MemoView.h"
@@ -127,6 +128,13 @@ class MemoCommandTable : public memotest::MemoDb {
     QAbstractItemView* view = list->GetView();
     ClickIn(view->viewport(), view->visualRect(view->model()->index(row, 2)).center(), modifiers);
   }
+  // The listed ids in ascending order: the list's own order follows the
+  // entry stamps, which a slow machine may spread over seconds.
+  static std::vector<int32_t> Listed(CMemoListView* list) {
+    std::vector<int32_t> ids = list->RowIds();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
   static int RowOf(CMemoListView* list, int32_t id) {
     const std::vector<int32_t> ids = list->RowIds();
     const auto at = std::find(ids.begin(), ids.end(), id);
@@ -224,7 +232,12 @@ TEST_F(MemoCommandTable, EveryMemoWindowCommandWorksFromTheMenu) {
       {MemoCmd_PrintDetail, "prints the memo", [&] { PrintTo("memo detail"); }, [&] { return PrintedPages() == 1; }},
       {MemoCmd_SendText, "sends the text memo", [&] { sends = Calls(HostMethod_SendToOrganizer); },
        [&] { return Calls(HostMethod_SendToOrganizer) == sends + 1; }},
-      {MemoCmd_Refresh, "reads the memo again", [&] { WriteElsewhere(id, "外から"); },
+      {MemoCmd_Refresh, "reads the memo again",
+       [&] {
+         WriteElsewhere(id, "外から");
+         QApplication::processEvents();
+         EXPECT_EQ(Text(body), "本文") << "the window read the change before the command";
+       },
        [&] { return alive && Text(body) == "外から" && v->EditState() == 2; }},
       {MemoCmd_OpenLinks, "opens the linked memo", [&] { ClickLink(links); },
        [&] { return LastOpened(HostMethod_OpenWindow, m_db, WindowKind_Memo, {uint32_t(target)}); }},
@@ -299,6 +312,31 @@ TEST_F(MemoCommandTable, EveryMemoWindowCommandWorksFromTheMenu) {
                  }}});
 }
 
+// The edit commands on a bitmap memo's picture pane: the picture goes to
+// the clipboard, is cut from the memo and taken from the clipboard again.
+TEST_F(MemoCommandTable, ThePicturePaneCopiesCutsAndPastesFromTheMenu) {
+  const StoredMemo stored = Bitmap();
+  const int32_t id = Put(stored);
+  CCommandFrame* frame = OpenMemoFrame(id);
+  ASSERT_NE(frame, nullptr);
+  CMemoView* v = MemoViewOf(frame);
+  ASSERT_NE(v->Pane(), nullptr);
+  const QPointer<QWidget> alive = frame;
+  QImage pasted(6, 3, QImage::Format_RGB32);
+  pasted.fill(qRgb(0, 0, 255));
+  const std::vector<userway::CCommandCase> cases = {
+      {MemoCmd_Copy, "copies the picture", [&] { ClickIn(v->Pane()); },
+       [&] { return BitmapMemoField(QApplication::clipboard()->image()) == stored.picture; }},
+      {MemoCmd_Cut, "cuts the picture and marks the memo changed", {},
+       [&] { return !v->Pane()->HasPicture() && v->EditState() == 3; }},
+      {MemoCmd_Paste, "takes the clipboard's picture", [&] { QApplication::clipboard()->setImage(pasted); },
+       [&] { return v->Pane()->HasPicture() && v->Pane()->Picture().size() == pasted.size(); }},
+      {MemoCmd_Save, "stores the pasted picture and closes", {},
+       [&] { return Gone(alive) && Read(id).kind == 0x502 && Read(id).picture == BitmapMemoField(pasted); }},
+  };
+  userway::ExpectCommandsWork(frame, cases);
+}
+
 // The send items of the organizer's picture kinds, each on a memo of its kind.
 TEST_F(MemoCommandTable, EachPictureKindIsSentFromItsMenuItem) {
   GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
@@ -331,9 +369,13 @@ TEST_F(MemoCommandTable, EveryMemoListCommandWorksFromTheMenu) {
   ASSERT_NE(frame, nullptr);
   CMemoListView* list = MemoListViewOf(frame);
   CPIMListCtrl* rows = list->List();
-  const auto topRow = [&] { ClickRow(rows, 0); };
+  const auto clickMemo = [&](int32_t id, Qt::KeyboardModifiers modifiers = {}) {
+    ClickRow(rows, RowOf(list, id), modifiers);
+  };
+  const auto topRow = [&] { clickMemo(a); };
   const auto filtered = [&](UINT id, std::vector<int32_t> want) {
-    return list->RowIds() == want && Checked(frame, id);
+    std::sort(want.begin(), want.end());
+    return Listed(list) == want && Checked(frame, id);
   };
   int32_t later = 0;
   int sends = 0;
@@ -348,7 +390,11 @@ TEST_F(MemoCommandTable, EveryMemoListCommandWorksFromTheMenu) {
        [&] { return filtered(MemoListCmd_FilterUnchecked, {a, hand, ink}); }},
       {MemoListCmd_FilterAll, "lists every memo", {}, [&] { return filtered(MemoListCmd_FilterAll, {a, b, hand, ink}); }},
       {MemoListCmd_Refresh, "reads the folder again", [&] { later = PutText("後から"); },
-       [&] { return list->RowIds() == std::vector<int32_t>{a, b, hand, ink, later}; }},
+       [&] {
+         std::vector<int32_t> want{a, b, hand, ink, later};
+         std::sort(want.begin(), want.end());
+         return Listed(list) == want;
+       }},
       {MemoListCmd_SelectAll, "selects every row", {}, [&] { return rows->GetSelectedRows().size() == 5; }},
       {MemoListCmd_CheckOn, "checks the selected memo", topRow, [&] { return Read(a).check == 1; }},
       {MemoListCmd_CheckOff, "clears the check mark", topRow, [&] { return Read(a).check == 0; }},
@@ -375,8 +421,8 @@ TEST_F(MemoCommandTable, EveryMemoListCommandWorksFromTheMenu) {
       {MemoListCmd_PrintScreen, "prints the window", [&] { PrintTo("list screen"); }, [&] { return PrintedPages() == 1; }},
       {MemoListCmd_PrintDetail, "prints each selected memo on a page",
        [&] {
-         ClickRow(rows, 0);
-         ClickRow(rows, 1, Qt::ShiftModifier);
+         clickMemo(a);
+         clickMemo(b, Qt::ControlModifier);
          PrintTo("list detail");
        },
        [&] { return PrintedPages() == 2; }},
@@ -396,7 +442,7 @@ TEST_F(MemoCommandTable, EveryMemoListCommandWorksFromTheMenu) {
       sendCase(MemoListCmd_SendInk, "sends the ink memos"),
       {MemoListCmd_Duplicate, "copies the selected memo without its mark and opens the copy",
        [&] {
-         ClickRow(rows, RowOf(list, b));
+         clickMemo(b);
          before = Folder(FUKURO_MEMO);
        },
        [&] {
@@ -407,7 +453,7 @@ TEST_F(MemoCommandTable, EveryMemoListCommandWorksFromTheMenu) {
                 RowOf(list, copy) >= 0;
        }},
       {MemoListCmd_DeleteSelection, "deletes the selected memo after asking",
-       [&] { ClickRow(rows, RowOf(list, later)); },
+       [&] { clickMemo(later); },
        [&] { return !Read(later).found && Read(a).found && m_boxes.back() == "821" && RowOf(list, later) < 0; }},
       {MemoListCmd_DeleteAll, "deletes every memo after asking", {},
        [&] { return Folder(FUKURO_MEMO).empty() && m_boxes.back() == "885" && rows->GetItemCount() == 0; }},
@@ -502,12 +548,12 @@ TEST_F(MemoCommandTable, EveryKeyOfTheMemoListWorks) {
     std::function<void()> arrange;
     std::function<bool()> happened;
   } cases[] = {
-      {"Return opens the selected memo", QKeySequence(Qt::Key_Return), [&] { ClickRow(rows, 1); },
+      {"Return opens the selected memo", QKeySequence(Qt::Key_Return), [&] { ClickRow(rows, RowOf(list, b)); },
        [&] { return LastOpened(HostMethod_OpenWindow, m_db, WindowKind_Memo, {uint32_t(b)}); }},
       {"Ctrl+N asks for a new memo window", QKeySequence(Qt::CTRL | Qt::Key_N), {},
        [&] { return LastOpened(HostMethod_NewRecordWindow, m_db, WindowKind_Memo); }},
       {"F5 reads the folder again", QKeySequence(Qt::Key_F5), [&] { later = PutText("後から"); },
-       [&] { return list->RowIds() == std::vector<int32_t>{a, b, later}; }},
+       [&] { return Listed(list) == std::vector<int32_t>{a, b, later}; }},
       {"Ctrl+A selects every row", QKeySequence(Qt::CTRL | Qt::Key_A), {},
        [&] { return rows->GetSelectedRows().size() == 3; }},
       {"Tab goes to the filter", QKeySequence(Qt::Key_Tab), [&] { ClickRow(rows, 0); },
@@ -516,7 +562,7 @@ TEST_F(MemoCommandTable, EveryKeyOfTheMemoListWorks) {
        [&] { return QApplication::focusWidget() && rows->isAncestorOf(QApplication::focusWidget()); }},
       {"Delete deletes the selected memo after asking", QKeySequence(Qt::Key_Delete),
        [&] { ClickRow(rows, RowOf(list, later)); },
-       [&] { return !Read(later).found && m_boxes.back() == "821" && list->RowIds() == std::vector<int32_t>{a, b}; }},
+       [&] { return !Read(later).found && m_boxes.back() == "821" && Listed(list) == std::vector<int32_t>{a, b}; }},
       {"Ctrl+W closes the list", QKeySequence(Qt::CTRL | Qt::Key_W), {},
        [&] { return Gone(alive) && m_log.closed == 1; }},
   };
