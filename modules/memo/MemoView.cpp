@@ -623,11 +623,12 @@ bool CMemoView::CommandState(UINT id, bool* enabled, bool* checked) {
   s.kind = m_memo.kind;
   s.isNew = m_memo.id == 0;
   s.focus = Focus();
+  // The library answers in menu flags: MF_ENABLED is 0.
   const VAVARaraze edit(const_cast<CMemoView*>(this));
-  s.canUndo = edit.CanEditUndo() != 0;
-  s.canCut = edit.CanEditCut() != 0;
-  s.canCopy = edit.CanEditCopy() != 0;
-  s.canPaste = edit.CanEditPaste() != 0;
+  s.canUndo = edit.CanEditUndo() == MF_ENABLED;
+  s.canCut = edit.CanEditCut() == MF_ENABLED;
+  s.canCopy = edit.CanEditCopy() == MF_ENABLED;
+  s.canPaste = edit.CanEditPaste() == MF_ENABLED;
   const QMimeData* clip = QApplication::clipboard()->mimeData();
   s.clipboardText = clip && clip->hasText();
   s.clipboardBitmap = clip && clip->hasImage();
@@ -932,12 +933,9 @@ void CMemoView::DeleteLinks() {
   CSelectTips selected;
   m_links->GetSelectItems(&selected);
   if (selected.IsEmpty()) return;
-  m_links->setUpdatesEnabled(false);
-  const bool listStyle = m_linkStyle == 1;
-  if (listStyle) m_links->ChangeViewStyle(0);
+  // Straight from the list: a change of view style refills it and would
+  // drop the selection first.
   m_links->DeleteSelectItems();
-  if (listStyle) m_links->ChangeViewStyle(1);
-  m_links->setUpdatesEnabled(true);
   for (uint32_t id : selected) {
     for (int i = 0; i < m_memo.links.GetSize(); ++i)
       if (m_memo.links.GetAt(i) == id) {
