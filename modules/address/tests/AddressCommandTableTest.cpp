@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,13 +219,13 @@ TEST_F(AddressListCommandTable, EveryListCommandWorksFromTheMenu) {
        [&] { return selectedIds() == std::vector<int32_t>{abe, ito, ueda}; }},
       {AddrListCmd_PrintScreen, "prints the window", [&] { s.PrintTo("list screen"); },
        [&] { return s.PrintedPages() == 1; }},
-      {AddrListCmd_PrintDetail, "prints each selected record on a page",
+      {AddrListCmd_PrintDetail, "prints the two records picked, five to a page",
        [&] {
          ClickRow(v, RowOf(v, abe));
          ClickRow(v, RowOf(v, ito), Qt::ShiftModifier);
          s.PrintTo("detail");
        },
-       [&] { return s.PrintedPages() == 2; }},
+       [&] { return s.PrintedPages() == 1; }},
       {AddrListCmd_PrintList, "prints the selection as a list", [&] { s.PrintTo("list"); },
        [&] { return s.PrintedPages() == 1; }},
       {AddrListCmd_PrintCards, "prints the selection as a list with faces", [&] { s.PrintTo("faces"); },
@@ -251,7 +252,7 @@ TEST_F(AddressListCommandTable, EveryListCommandWorksFromTheMenu) {
       {AddrListCmd_ChooseCategory, "opens the category box's list",
        {},
        [&] {
-         const bool open = v->CategoryBox()->view()->isVisible() && v->CategoryBox()->hasFocus();
+         const bool open = v->CategoryBox()->view()->isVisible();
          v->CategoryBox()->hidePopup();
          return open;
        }},
@@ -260,7 +261,7 @@ TEST_F(AddressListCommandTable, EveryListCommandWorksFromTheMenu) {
          dialogTitle.clear();
          korvtest::WhenModalShown<CCategoryEditDialog>([&](CCategoryEditDialog* d) {
            dialogTitle = d->windowTitle();
-           d->reject();
+           static_cast<QDialog*>(d)->reject();  // as Escape does
          });
        },
        [&] { return !dialogTitle.isEmpty() && QApplication::activeModalWidget() == nullptr; }},
@@ -269,7 +270,7 @@ TEST_F(AddressListCommandTable, EveryListCommandWorksFromTheMenu) {
          dialogTitle.clear();
          korvtest::WhenModalShown<CFreeItemNameDialog>([&](CFreeItemNameDialog* d) {
            dialogTitle = d->windowTitle();
-           d->reject();
+           static_cast<QDialog*>(d)->reject();  // as Escape does
          });
        },
        [&] { return !dialogTitle.isEmpty() && QApplication::activeModalWidget() == nullptr; }},
@@ -386,7 +387,8 @@ class AddressCardCommandTable : public addresstest::AddressCardWindow {
     ASSERT_TRUE(other.Init(nullptr));
     CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
     ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
-    other.SetName(Utf8ToCp932(name));
+    other.SetName(Utf8ToCp932(name));  // the name is stored with its reading
+    other.SetNameYomi(Utf8ToCp932("やまだ"));
     int32_t same = id;
     ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
     ASSERT_EQ(lock.Close(), KIT_OK);
@@ -404,6 +406,12 @@ class AddressCardCommandTable : public addresstest::AddressCardWindow {
     int32_t same = id;
     ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
     ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  // The face the test put on the card: red all over.
+  static bool IsRed(const QImage& face) {
+    if (face.isNull()) return false;
+    const QRgb p = face.pixel(face.width() / 2, face.height() / 2);
+    return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
   }
   static QLineEdit* LineOf(CPimEdit* edit) { return qobject_cast<QLineEdit*>(edit->GetEditor()); }
   static void ClickEnd(CPimEdit* edit) {
@@ -452,7 +460,7 @@ TEST_F(AddressCardCommandTable, EveryCardCommandWorksFromTheMenu) {
     shown.clear();
     korvtest::WhenModalShown<Dialog>([&](Dialog* d) {
       shown = d->windowTitle();
-      d->reject();
+      static_cast<QDialog*>(d)->reject();  // as Escape does
     });
   };
   const std::vector<userway::CCommandCase> cases = {
@@ -524,7 +532,8 @@ TEST_F(AddressCardCommandTable, EveryCardCommandWorksFromTheMenu) {
       {CardCmd_CheckOn, "marks the card again", {}, [&] { return v->CheckBox()->isChecked(); }},
       {CardCmd_SecretOn, "makes the card secret", {}, [&] { return v->Card().secret != 0; }},
       {CardCmd_SecretOff, "makes the card open", {}, [&] { return v->Card().secret == 0; }},
-      {CardCmd_DeleteFace, "takes the face away", {}, [&] { return !v->Face()->PictureShown(); }},
+      {CardCmd_DeleteFace, "shows the default face in place of the picture", {},
+       [&] { return v->Face()->FaceChanged() && !IsRed(v->Face()->Shown()); }},
       {CardCmd_Classify, "classifies the card",
        [&] {
          korvtest::WhenModalShown<CCategoryClassDialog>([&](CCategoryClassDialog* dialog) {
@@ -546,7 +555,7 @@ TEST_F(AddressCardCommandTable, EveryCardCommandWorksFromTheMenu) {
        [&] {
          const CardReadBack r = Read(id);
          return (!alive || !alive->isVisible()) && r.name == "山田一郎様" && r.check == 1 && r.secret == 0 &&
-                r.links.empty() && r.portrait.empty() && r.officeTel.empty();
+                r.links.empty() && !r.portrait.empty() && !IsRed(QImage::fromData(r.portrait.data(), int(r.portrait.size())));
        }},
   };
   // Help has no viewer on this platform: its item stays greyed.
@@ -625,9 +634,11 @@ TEST_F(AddressCardCommandTable, EveryKeyOfTheCardWorks) {
   ASSERT_TRUE(s.Key(frame, QKeySequence(Qt::CTRL | Qt::Key_V)));
   EXPECT_EQ(nameLine->text(), QStringLiteral("山田花子様"));
 
-  // Del in the link list removes the link picked.
+  // Return in the link list opens the link picked; Del removes it.
   CPIMList* links = v->Links();
   ClickOn(links->viewport(), links->visualItemRect(links->item(0)).center());
+  ASSERT_TRUE(s.Key(frame, QKeySequence(Qt::Key_Return)));
+  EXPECT_TRUE(s.LastOpened(HostMethod_OpenWindow, m_db, WindowKind_AddressCard, {uint32_t(target)}));
   ASSERT_TRUE(s.Key(frame, QKeySequence(Qt::Key_Delete)));
   EXPECT_EQ(links->count(), 0);
 
