@@ -4,6 +4,7 @@
 #include "AlarmSystemClock.h"
 #include "AlarmTexts.h"
 #include "CodePage.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
@@ -24,6 +25,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 namespace {
@@ -31,6 +33,9 @@ namespace {
 constexpr int64_t kWeek = 7 * 86400;
 constexpr int kRetryMs = 1000;
 constexpr int32_t kNotifyMask = 0x2100;  // query close and UI state
+// The longest one step of a rebuild reads for, so that the user's input and
+// the alarm timers have their turn.
+constexpr int32_t kScanSliceMs = 10;
 
 
 using windowrange::DayStart;
@@ -186,18 +191,29 @@ bool CAlarmFrame::ScanStep(CRingableScan& scan, int budget) {
         return true;
       }
     }
-    for (; budget > 0; --budget) {
-      obj.SetTipID(0);
+    // The engine looks at no more than so many records, for no longer than
+    // what is left of the step's time, for the next one the filter takes:
+    // one step stays short however few records match.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScanSliceMs);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
       int32_t id = 0;
-      if (obj.ReadTip(scan.db, FUKURO_SCHEDULE, 1) != KIT_OK || !obj.GetTipID(&id) || id == 0) break;
+      const int32_t status =
+          obj.ReadTipWithin(scan.db, FUKURO_SCHEDULE, 1, CReadBudget{budget, static_cast<int32_t>(left.count())});
+      if (status == ENG_NOTYET) return false;
+      if (status != KIT_OK || !obj.GetTipID(&id)) {
+        // A part is no answer: the alarm folder stays as it is.
+        scan.open.reset();
+        scan.failed = true;
+        return true;
+      }
+      if (id == 0) break;  // the pass reached its end
       scan.ringable.insert(static_cast<uint32_t>(id));
+      if (--budget <= 0) return false;
     }
-    if (budget > 0) {  // the pass reached its end
-      scan.open.reset();
-      ++scan.pass;
-    } else {
-      return false;
-    }
+    scan.open.reset();
+    ++scan.pass;
   }
   return true;
 }
@@ -248,10 +264,13 @@ void CAlarmFrame::ApplyRingable(int32_t db, std::set<uint32_t>& ringable) {
   CSelectTips add;
   for (uint32_t id : listed) {
     int alarm = 0;
-    const bool on = m_obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) == KIT_OK &&
-                    m_obj->GetAlarm(&alarm) && alarm == 1;
-    if (!on) drop.Add(id);
+    const int32_t read = m_obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id));
     ringable.erase(id);
+    // A schedule that could not be read keeps its reference; one that is
+    // gone or whose alarm is off loses it.
+    if (read != KIT_OK && read != ENGERR_NOTIP) continue;
+    const bool on = read == KIT_OK && m_obj->GetAlarm(&alarm) && alarm == 1;
+    if (!on) drop.Add(id);
   }
   // A rebuild read between events may have met a schedule that was deleted
   // or changed since: a reference is added only for one whose alarm is on now.

@@ -1,5 +1,6 @@
 // bench_action: the action list on 100,000 action items in the due-date
-// order (sort mode 2), beside the same work done through the kit alone.
+// order (sort mode 2), beside the same work done through the kit alone; its
+// opening and the plain read also on 1,000,000 items.
 //
 //   ActionListOpen   the list window made and shown (offscreen) with its
 //                    first screen of rows; the rest arrives between events
@@ -15,8 +16,9 @@
 //
 // Targets: each window figure within 3x of its kit figure.
 //
-// The database is written once per run through the kit, into a temporary
-// data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+// The databases are written once into the benchmarks' cache folder
+// (BenchCache.h) and reused by later runs.
+#include "BenchCache.h"
 #include "BenchHost.h"
 #include "CommandFrame.h"
 #include "DovrelCommands.h"
@@ -47,54 +49,43 @@
 
 namespace {
 
-constexpr int kItems = 100000;
-
-class CBenchDb {
- public:
-  CBenchDb() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-actionbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
-    if (!m_obj.Init(nullptr)) return;
-    std::string name = "bench";
-    if (m_obj.Create(name, &m_db) != KIT_OK || !Write()) m_db = 0;
-  }
-  ~CBenchDb() {
-    m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-  }
-  CULDAObj& Obj() { return m_obj; }
-  int32_t Db() const { return m_db; }
-  int32_t FirstId() const { return m_first; }
-
- private:
-  bool Write() {
-    CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+bool FillActions(CULDAObj& obj, int32_t db, int size) {
+  for (int i = 0; i < size;) {
+    CFukuroScope lock(obj, db, FUKURO_ACTION, CFukuroScope::kLock);
     if (!lock.IsOpen()) return false;
-    for (int i = 0; i < kItems; ++i) {
-      m_obj.SetTipID(0);
-      m_obj.SetTipFlag(TIPFLAG_ACTION);
-      m_obj.SetMemo("action item " + std::to_string(i));
-      m_obj.SetPriority(1 + i % 4);
-      m_obj.SetCheck(i % 5 == 0 ? 1 : 0);
-      m_obj.SetDisplayStart(CPIMTime(2025, 1, 1, 0, 0, 0));
-      m_obj.SetLimitDay(CPIMTime(2025, 1 + i % 12, 1 + i % 28, 0, 0, 0));
+    for (int n = 0; n < 50000 && i < size; ++n, ++i) {
+      obj.SetTipID(0);
+      obj.SetTipFlag(TIPFLAG_ACTION);
+      obj.SetMemo("action item " + std::to_string(i));
+      obj.SetPriority(1 + i % 4);
+      obj.SetCheck(i % 5 == 0 ? 1 : 0);
+      obj.SetDisplayStart(CPIMTime(2025, 1, 1, 0, 0, 0));
+      obj.SetLimitDay(CPIMTime(2025, 1 + i % 12, 1 + i % 28, 0, 0, 0));
       int32_t id = 0;
-      if (m_obj.PutTip(m_db, FUKURO_ACTION, &id) != KIT_OK) return false;
-      if (i == 0) m_first = id;
+      if (obj.PutTip(db, FUKURO_ACTION, &id) != KIT_OK) return false;
     }
     if (lock.Close() != KIT_OK) return false;
-    const SortCnd cnd = SortCndOfMode(2);
-    return m_obj.FukuroSort(m_db, FUKURO_ACTION, &cnd) == KIT_OK;
   }
+  const SortCnd cnd = SortCndOfMode(2);
+  return obj.FukuroSort(db, FUKURO_ACTION, &cnd) == KIT_OK;
+}
 
-  std::string m_path;
+CBenchCache& Cache() {
+  static CBenchCache cache("action", {100000, 1000000});
+  return cache;
+}
+
+// The database the benchmarks without a size work on, and an object on it.
+struct CBenchDb {
+  CBenchDb() {
+    m_obj.Init(nullptr);
+    CFukuroScope open(m_obj, Db(), FUKURO_ACTION);
+    if (m_obj.ReadTip(Db(), FUKURO_ACTION, 1) == KIT_OK) m_obj.GetTipID(&m_first);
+  }
+  CULDAObj& Obj() { return m_obj; }
+  int32_t Db() const { return Cache().Of(100000); }
+  int32_t FirstId() const { return m_first; }
   CULDAObj m_obj;
-  int32_t m_db = 0;
   int32_t m_first = 0;
 };
 
@@ -103,8 +94,7 @@ CBenchDb& Db() {
   return db;
 }
 
-void UseBenchHost() {
-  const int32_t db = Db().Db();
+void UseBenchHost(int32_t db = Db().Db()) {
   SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
 }
 
@@ -140,7 +130,7 @@ CCommandFrame* OpenList() {
 }
 
 void BM_ActionListOpen(benchmark::State& state) {
-  UseBenchHost();
+  UseBenchHost(Cache().Of(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     CCommandFrame* frame = NewActionListFrame();
     if (!frame) {
@@ -157,7 +147,10 @@ void BM_ActionListOpen(benchmark::State& state) {
 }
 
 void BM_KitReadRows(benchmark::State& state) {
-  for (auto _ : state) state.counters["rows"] = KitReadRows(Db().Obj(), Db().Db());
+  CULDAObj obj;
+  obj.Init(nullptr);
+  const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
+  for (auto _ : state) state.counters["rows"] = KitReadRows(obj, db);
 }
 
 void BM_CheckClick(benchmark::State& state) {
@@ -227,8 +220,8 @@ void BM_KitSortAndRead(benchmark::State& state) {
   obj.FukuroSort(db, FUKURO_ACTION, &back);
 }
 
-BENCHMARK(BM_ActionListOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KitReadRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActionListOpen)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitReadRows)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckClick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitWriteAndRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortChange)->Unit(benchmark::kMillisecond);
@@ -240,7 +233,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  if (Db().Db() == 0) return 1;
+  if (!Cache().Open(FillActions)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1,7 +1,8 @@
 // The address book's data: a kana row of the address list loaded from
-// 100,000 address records beside the same records read through the kit
-// alone, and the postal-code dictionary against plain in-memory searches
-// over the same data (bench/README.md).
+// 100,000 address records (KORV_ADDRESS_RECORDS=1000000 for a million)
+// beside the same records read through the kit alone, and the postal-code
+// dictionary against plain in-memory searches over the same data
+// (bench/README.md).
 #include "BenchHost.h"
 #include "AddressListCommandData.h"
 #include "AddressListCtrl.h"
@@ -44,7 +45,14 @@
 
 namespace {
 
-constexpr int kListRecords = 100000;
+// 100,000 unless KORV_ADDRESS_RECORDS says otherwise (the million's run).
+int ListRecords() {
+  static const int n = [] {
+    const char* set = std::getenv("KORV_ADDRESS_RECORDS");
+    return set ? std::atoi(set) : 100000;
+  }();
+  return n;
+}
 
 // A face picture of 160 x 120 as JPEG bytes, as a card stores it.
 const std::string& Face() {
@@ -88,7 +96,7 @@ class CListDb {
     for (char c = '0'; c <= '9'; ++c) firsts.push_back(std::string(1, c));
     std::mt19937 rng(5);
     CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
-    for (int i = 0; i < kListRecords; ++i) {
+    for (int i = 0; i < ListRecords(); ++i) {
       const std::string reading = firsts[rng() % firsts.size()] + firsts[rng() % firsts.size()];
       m_obj.SetTipID(0);
       m_obj.SetTipFlag(TIPFLAG_ADDRESS);

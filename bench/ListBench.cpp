@@ -10,10 +10,11 @@
 // (kind, secret, check, start, end, list memo, pending), without making any
 // text or row of them.
 //
-// Writing a million entries takes a while, so the database is built once
-// into a folder kept beside the benchmarks (KORV_BENCH_CACHE, by default
-// bench-cache/ in the build folder) and reused by later runs; a folder left
-// half-built by an interrupted run is built again.
+// Writing a million entries takes a while, so the databases are written once
+// into the benchmarks' cache folder (BenchCache.h) and reused by later runs.
+// WholeRead also gives the process's resident memory with every row in
+// (counter rss_mb).
+#include "BenchCache.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -40,82 +41,43 @@
 
 namespace {
 
-constexpr int kSizes[] = {100000, 1000000};
-
-std::string CacheFolder() {
-  if (const char* set = std::getenv("KORV_BENCH_CACHE")) return set;
-  return QApplication::applicationDirPath().toStdString() + "/../bench-cache/list";
+// Ten entries a day from 2000-01-01, every tenth a three-day period, a
+// fifth of them checked; batches of 50,000 records.
+bool FillSchedules(CULDAObj& obj, int32_t db, int size) {
+  constexpr int kBatch = 50000;
+  const CPIMTime first(2000, 1, 1, 0, 0, 0);
+  for (int done = 0; done < size;) {
+    CFukuroScope day(obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    CFukuroScope period(obj, db, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
+    if (!day.IsOpen() || !period.IsOpen()) return false;
+    for (int n = 0; n < kBatch && done < size; ++n, ++done) {
+      const CPIMTime start(first.GetTime() + static_cast<int64_t>(done / 10) * 86400 + (8 + done % 10) * 3600);
+      const bool isPeriod = done % 10 == 9;
+      obj.SetTipFlag(isPeriod ? TIPFLAG_PERIODSCHEDULE : TIPFLAG_DAYSCHEDULE);
+      obj.SetStartTime(start, isPeriod ? 1 : 2);
+      obj.SetEndTime(isPeriod ? start + CPIMTimeSpan(2, 0, 0, 0) : start + CPIMTimeSpan(0, 0, 30, 0), isPeriod ? 1 : 2);
+      obj.SetMemo("Meeting " + std::to_string(done));
+      obj.SetCheck(done % 5 == 0 ? 1 : 0);
+      int32_t id = 0;
+      if (obj.PutTip(db, isPeriod ? FUKURO_PERIODSCHEDULE : FUKURO_DAYSCHEDULE, &id) != KIT_OK) return false;
+    }
+    if (day.Close() != KIT_OK || period.Close() != KIT_OK) return false;
+  }
+  return true;
 }
 
-// The databases of the run, one per size, made once and kept.
-class CListDatabases {
- public:
-  bool Open() {
-    const std::string folder = CacheFolder();
-    const std::string marker = folder + "/complete";
-    const bool built = std::filesystem::exists(marker);
-    if (!built) {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder, ignored);
-      std::filesystem::create_directories(folder + "/data");
-    }
-    setenv("KORVASTEL_DATA_DIR", (folder + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (folder + "/registry.ini").c_str(), 1);
-    CULDAObj obj;
-    if (!obj.Init(nullptr)) return false;
-    if (built) {
-      std::ifstream in(marker);
-      int size = 0;
-      int32_t db = 0;
-      while (in >> size >> db) m_dbs[size] = db;
-      return m_dbs.size() == std::size(kSizes);
-    }
-    std::ofstream out(marker + ".part");
-    for (int size : kSizes) {
-      std::string name = "list" + std::to_string(size);
-      int32_t db = 0;
-      if (obj.Create(name, &db) != KIT_OK || !Fill(obj, db, size)) return false;
-      m_dbs[size] = db;
-      out << size << ' ' << db << '\n';
-    }
-    out.close();
-    std::filesystem::rename(marker + ".part", marker);
-    return true;
-  }
-  int32_t Of(int size) const { return m_dbs.at(size); }
+CBenchCache& Databases() {
+  static CBenchCache cache("list", {100000, 1000000});
+  return cache;
+}
 
- private:
-  // Ten entries a day from 2000-01-01, every tenth a three-day period, a
-  // fifth of them checked; batches of 50,000 records.
-  static bool Fill(CULDAObj& obj, int32_t db, int size) {
-    constexpr int kBatch = 50000;
-    const CPIMTime first(2000, 1, 1, 0, 0, 0);
-    for (int done = 0; done < size;) {
-      CFukuroScope day(obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
-      CFukuroScope period(obj, db, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
-      if (!day.IsOpen() || !period.IsOpen()) return false;
-      for (int n = 0; n < kBatch && done < size; ++n, ++done) {
-        const CPIMTime start(first.GetTime() + static_cast<int64_t>(done / 10) * 86400 + (8 + done % 10) * 3600);
-        const bool isPeriod = done % 10 == 9;
-        obj.SetTipFlag(isPeriod ? TIPFLAG_PERIODSCHEDULE : TIPFLAG_DAYSCHEDULE);
-        obj.SetStartTime(start, isPeriod ? 1 : 2);
-        obj.SetEndTime(isPeriod ? start + CPIMTimeSpan(2, 0, 0, 0) : start + CPIMTimeSpan(0, 0, 30, 0), isPeriod ? 1 : 2);
-        obj.SetMemo("Meeting " + std::to_string(done));
-        obj.SetCheck(done % 5 == 0 ? 1 : 0);
-        int32_t id = 0;
-        if (obj.PutTip(db, isPeriod ? FUKURO_PERIODSCHEDULE : FUKURO_DAYSCHEDULE, &id) != KIT_OK) return false;
-      }
-      if (day.Close() != KIT_OK || period.Close() != KIT_OK) return false;
-    }
-    return true;
-  }
-
-  std::map<int, int32_t> m_dbs;
-};
-
-CListDatabases& Databases() {
-  static CListDatabases dbs;
-  return dbs;
+// The process's resident memory, in megabytes.
+double ResidentMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
 }
 
 // The list as the schedule window makes it.
@@ -165,6 +127,7 @@ void WholeRead(benchmark::State& state) {
     if (shown.list.IsReading()) loop.exec();
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     state.counters["rows"] = shown.list.GetItemCount();
+    state.counters["rss_mb"] = ResidentMb();  // every row in
     shown.list.DeleteAllData();
   }
 }
@@ -204,7 +167,7 @@ void PlainRead(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int size : kSizes) b->Arg(size);
+  for (int size : Databases().Sizes()) b->Arg(size);
   b->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
@@ -218,7 +181,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  if (!Databases().Open()) return 1;
+  if (!Databases().Open(FillSchedules)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

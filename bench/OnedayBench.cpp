@@ -21,6 +21,11 @@
 // one-day schedules beside the same other records (written on first use,
 // untimed).
 //
+// OpenWindow opens the window on the shown day and paints it once (closing
+// untimed), on each database. DayCache loads a day into the one-day cache
+// (CPIMDayScheduleData::DataInit), beside KitDayRead, the plain kit read of
+// that day's one-day schedules; target: within 2x of it at either size.
+//
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
 #include "BenchHost.h"
@@ -31,6 +36,7 @@
 #include "HostIds.h"
 #include "PIMActWindow.h"
 #include "PIMButton.h"
+#include "PIMDayScheduleData.h"
 #include "PIMDailyWindow.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
@@ -364,6 +370,63 @@ void BM_ActionPanePass(benchmark::State& state) {
   SetHostControlFactory({});
 }
 
+// The one-day window opened on the shown day and painted once, on the
+// 100,000 schedules and on the million (closing untimed).
+void OpenWindow(benchmark::State& state, int32_t db) {
+  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  GetPartsApp()->SetCurrentDate(kShownDay);
+  for (auto _ : state) {
+    std::unique_ptr<CCommandFrame> frame(NewOneDayFrame());
+    if (!frame) {
+      state.SkipWithError("the one-day window did not open");
+      return;
+    }
+    frame->resize(800, 600);
+    frame->show();
+    QImage image(frame->size(), QImage::Format_RGB32);
+    frame->render(&image);
+    state.PauseTiming();
+    frame->hide();
+    OneDayViewOf(frame.get())->CloseWindow();
+    frame.release();  // the window deletes itself once closed
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  SetHostControlFactory({});
+}
+void BM_OpenWindow(benchmark::State& state) { OpenWindow(state, Db().Db()); }
+void BM_OpenWindowScale(benchmark::State& state) { OpenWindow(state, Db().Scale()); }
+
+// The one-day cache (CPIMDayScheduleData) loading a day, a day before and
+// after the shown one in turn, beside the plain kit read of the same day's
+// one-day schedules (their start, end, memo and links).
+void DayCache(benchmark::State& state, int32_t db) {
+  CULDAObj& obj = Db().Obj();
+  CPIMDayScheduleData cache;
+  cache.Create(&obj);
+  bool forward = true;
+  for (auto _ : state) {
+    const CPIMTime day = DayAfter(kShownDay, forward ? 1 : -1);
+    forward = !forward;
+    cache.DataInit(db, day);
+    state.counters["entries"] = cache.GetSize();
+  }
+}
+void KitDayRead(benchmark::State& state, int32_t db) {
+  CULDAObj& obj = Db().Obj();
+  bool forward = true;
+  for (auto _ : state) {
+    const CPIMTime day = DayAfter(kShownDay, forward ? 1 : -1);
+    forward = !forward;
+    const CPIMTime last(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+    state.counters["entries"] = ReadFrom(obj, db, FUKURO_DAYSCHEDULE, DayFilter(day), last);
+  }
+}
+void BM_DayCache(benchmark::State& state) { DayCache(state, Db().Db()); }
+void BM_DayCacheScale(benchmark::State& state) { DayCache(state, Db().Scale()); }
+void BM_KitDayRead(benchmark::State& state) { KitDayRead(state, Db().Db()); }
+void BM_KitDayReadScale(benchmark::State& state) { KitDayRead(state, Db().Scale()); }
+
 void BM_KitDayPass(benchmark::State& state) { KitDayPass(state, Db().Db()); }
 void BM_KitDayPassScale(benchmark::State& state) { KitDayPass(state, Db().Scale()); }
 
@@ -374,6 +437,12 @@ BENCHMARK(BM_ScrollOneRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NextDayScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitDayPassScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWindowScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayCache)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitDayRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DayCacheScale)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitDayReadScale)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,24 +1,34 @@
-// bench_search: a one-keyword search of MEMO over 100,000 schedules, 1 % of
-// which hold the keyword. The search window's run (CSearchRun: the result
-// box emptied, the schedules read with the keyword filter, the event loop
-// given a turn every 20 ms of work, the hits stored in the result box)
-// beside the kit's own filtered read of the folder (FukuroOpen, TipSearch,
-// ReadTip to the end) and beside plain SQLite reading a body of each record
-// (the schedule's fields, its memo among them) and looking for the keyword in
-// the memo. The run should stay within 2x of the kit's read and within 5x of
-// plain SQLite.
+// bench_search: a one-keyword search of MEMO over 100,000 and 1,000,000
+// schedules, for a keyword 1 % of them hold and for one none holds. The
+// search window's run (CSearchRun: the result box emptied, the schedules
+// read with the keyword filter, the event loop given a turn as the window
+// gives it (every CSearchView::kPumpIntervalMs of work), the hits stored in
+// the result box) beside the kit's own filtered
+// read of the folder (FukuroOpen, TipSearch, ReadTip to the end) and beside
+// plain SQLite reading a body of each record (the schedule's fields, its
+// memo among them) and looking for the keyword in the memo. The run should
+// stay within 5x of plain SQLite, and give the event loop a turn at least
+// every 20 ms (counters first_turn_ms and longest_gap_ms, from a timer that
+// fires at every turn).
 //
-// The database is written once per run through the kit, and the plain table
-// beside it, into a temporary folder (KORV_BENCH_DIR or /tmp) removed at the
-// end.
+// SearchRunStopped has the user's "中止" arrive at the first turn of the
+// event loop (a pump interval into a search for the keyword no record holds) and
+// counts the reads after it and the time until the run comes back.
+//
+// The databases, and the plain tables beside them, are written once into
+// the benchmarks' cache folder (BenchCache.h) and reused by later runs.
+#include "BenchCache.h"
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "LoopGaps.h"
 #include "PIMTime.h"
+#include "PIMTimeSpan.h"
 #include "ScheduleRecords.h"
 #include "SearchFilter.h"
 #include "SearchRun.h"
+#include "SearchView.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -26,24 +36,24 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kSchedules = 100000;
-const std::string& Keyword() {
-  static const std::string keyword = Utf8ToCp932("見積書");
-  return keyword;
+const std::string& Keyword(int which) {
+  static const std::string held = Utf8ToCp932("見積書");
+  static const std::string missing = Utf8ToCp932("請求書");
+  return which == 0 ? held : missing;
 }
 
-// Record n's memo: every hundredth holds the keyword.
+// Record n's memo: every hundredth holds the first keyword; none the second.
 std::string MemoOf(int n) {
   std::string memo = Utf8ToCp932("打ち合わせ ") + std::to_string(n);
   if (n % 100 == 0) memo += Utf8ToCp932(" 見積書の確認");
@@ -61,137 +71,131 @@ class CQuietOwner : public CSearchRunOwner {
   int failures = 0;
 };
 
-class CBenchDb {
- public:
-  CBenchDb() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-searchbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
-    if (!m_obj.Init(nullptr)) return;
-    std::string name = "bench";
-    if (m_obj.Create(name, &m_db) != KIT_OK) return;
-    WriteSchedules();
-    if (!WritePlain()) m_db = 0;
-  }
-  ~CBenchDb() {
-    if (m_scan) sqlite3_finalize(m_scan);
-    if (m_plain) sqlite3_close(m_plain);
-    m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-  }
-  CULDAObj& Obj() { return m_obj; }
-  int32_t Db() const { return m_db; }
-  sqlite3_stmt* Scan() { return m_scan; }
-
- private:
-  void WriteSchedules() {
-    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
-    const CPIMTime first(2000, 1, 1, 9, 0, 0);
-    for (int n = 0; n < kSchedules; ++n) {
-      const CPIMTime start(first.GetTime() + static_cast<int64_t>(n / 10) * 86400 + (n % 10) * 3600);
-      m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
-      m_obj.SetStartTime(start, 2);
-      m_obj.SetEndTime(start + CPIMTimeSpan(0, 0, 30, 0), 2);
-      m_obj.SetMemo(MemoOf(n));
-      int32_t id = 0;
-      m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &id);
-    }
-    lock.Close();
-  }
-
-  // The same schedules as slot blobs (the kit's schedule layout, this
-  // record's memo in MEMO) in one plain table, as the engine's connections
-  // are set up.
-  bool WritePlain() {
-    if (sqlite3_open((m_path + "/plain.db").c_str(), &m_plain) != SQLITE_OK) return false;
-    sqlite3_exec(m_plain, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;", nullptr,
-                 nullptr, nullptr);
-    if (sqlite3_exec(m_plain, "CREATE TABLE tip(id INTEGER PRIMARY KEY, folder INTEGER, body BLOB);", nullptr,
-                     nullptr, nullptr) != SQLITE_OK)
-      return false;
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(m_plain, "INSERT INTO tip(folder, body) VALUES(?, ?)", -1, &insert, nullptr);
-    sqlite3_exec(m_plain, "BEGIN", nullptr, nullptr, nullptr);
-    CScheduleRecord record;
-    std::vector<TIPFIELD> fields;
-    for (int n = 0; n < kSchedules; ++n) {
-      record.Fill(n, TIPFLAG_DAYSCHEDULE);
-      const std::string blob = record.Encode();
-      DecodeSlots(blob.data(), blob.size(), &fields);
-      std::string body;
-      for (const TIPFIELD& slot : fields) {
-        std::string value(reinterpret_cast<const char*>(slot.data), slot.length);
-        if (std::memcmp(slot.code, "MEMO", 4) == 0) value = MemoOf(n) + '\0';
-        const uint16_t length = static_cast<uint16_t>(value.size());
-        body.append(slot.code, 4);
-        body.append(reinterpret_cast<const char*>(&length), 2);
-        body += value;
-      }
-      sqlite3_bind_int(insert, 1, FUKURO_DAYSCHEDULE);
-      sqlite3_bind_blob(insert, 2, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
-      if (sqlite3_step(insert) != SQLITE_DONE) return false;
-      sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(m_plain, "COMMIT", nullptr, nullptr, nullptr);
-    return sqlite3_prepare_v2(m_plain, "SELECT id, body FROM tip WHERE folder = ?", -1, &m_scan, nullptr) ==
-           SQLITE_OK;
-  }
-
-  std::string m_path;
-  CULDAObj m_obj;
-  int32_t m_db = 0;
-  sqlite3* m_plain = nullptr;
-  sqlite3_stmt* m_scan = nullptr;
-};
-
-CBenchDb& Db() {
-  static CBenchDb db;
-  return db;
+std::string PlainPath(int size) {
+  return std::string(std::getenv("KORVASTEL_DATA_DIR")) + "/plain" + std::to_string(size) + ".db";
 }
 
-CSearchSettings MemoSearch() {
+// The same schedules as slot blobs (the kit's schedule layout, this
+// record's memo in MEMO) in one plain table, set up as the engine's
+// connections are.
+bool WritePlain(int size) {
+  sqlite3* plain = nullptr;
+  if (sqlite3_open(PlainPath(size).c_str(), &plain) != SQLITE_OK) return false;
+  sqlite3_exec(plain, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;", nullptr, nullptr,
+               nullptr);
+  bool ok = sqlite3_exec(plain, "CREATE TABLE tip(id INTEGER PRIMARY KEY, folder INTEGER, body BLOB);", nullptr,
+                         nullptr, nullptr) == SQLITE_OK;
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(plain, "INSERT INTO tip(folder, body) VALUES(?, ?)", -1, &insert, nullptr);
+  sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr);
+  CScheduleRecord record;
+  std::vector<TIPFIELD> fields;
+  for (int n = 0; ok && n < size; ++n) {
+    record.Fill(n, TIPFLAG_DAYSCHEDULE);
+    const std::string blob = record.Encode();
+    DecodeSlots(blob.data(), blob.size(), &fields);
+    std::string body;
+    for (const TIPFIELD& slot : fields) {
+      std::string value(reinterpret_cast<const char*>(slot.data), slot.length);
+      if (std::memcmp(slot.code, "MEMO", 4) == 0) value = MemoOf(n) + '\0';
+      const uint16_t length = static_cast<uint16_t>(value.size());
+      body.append(slot.code, 4);
+      body.append(reinterpret_cast<const char*>(&length), 2);
+      body += value;
+    }
+    sqlite3_bind_int(insert, 1, FUKURO_DAYSCHEDULE);
+    sqlite3_bind_blob(insert, 2, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+    ok = sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(plain);
+  return ok;
+}
+
+bool FillSchedules(CULDAObj& obj, int32_t db, int size) {
+  const CPIMTime first(2000, 1, 1, 9, 0, 0);
+  for (int done = 0; done < size;) {
+    CFukuroScope lock(obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    if (!lock.IsOpen()) return false;
+    for (int n = 0; n < 50000 && done < size; ++n, ++done) {
+      const CPIMTime start(first.GetTime() + static_cast<int64_t>(done / 10) * 86400 + (done % 10) * 3600);
+      obj.SetTipID(0);
+      obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
+      obj.SetStartTime(start, 2);
+      obj.SetEndTime(start + CPIMTimeSpan(0, 0, 30, 0), 2);
+      obj.SetMemo(MemoOf(done));
+      int32_t id = 0;
+      if (obj.PutTip(db, FUKURO_DAYSCHEDULE, &id) != KIT_OK) return false;
+    }
+    if (lock.Close() != KIT_OK) return false;
+  }
+  return WritePlain(size);
+}
+
+CBenchCache& Cache() {
+  static CBenchCache cache("search", {100000, 1000000});
+  return cache;
+}
+
+// One connection per plain table, opened once.
+sqlite3_stmt* PlainScan(int size) {
+  static std::map<int, sqlite3_stmt*> scans;
+  if (auto it = scans.find(size); it != scans.end()) return it->second;
+  sqlite3* plain = nullptr;
+  sqlite3_stmt* scan = nullptr;
+  if (sqlite3_open_v2(PlainPath(size).c_str(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return nullptr;
+  sqlite3_exec(plain, "PRAGMA cache_size=-32768;", nullptr, nullptr, nullptr);
+  if (sqlite3_prepare_v2(plain, "SELECT id, body FROM tip WHERE folder = ?", -1, &scan, nullptr) != SQLITE_OK)
+    return nullptr;
+  return scans[size] = scan;
+}
+
+CSearchSettings MemoSearch(int keyword) {
   CSearchSettings s;
   s.keywordMode = 1;
-  s.keyword1 = Keyword();
+  s.keyword1 = Keyword(keyword);
   s.kinds = kSearchKindSchedule;
   return s;
 }
 
-void BM_SearchRun(benchmark::State& state) {
-  CULDAObj& obj = Db().Obj();
+void SearchRun(benchmark::State& state) {
+  const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
+  const int keyword = static_cast<int>(state.range(1));
+  CULDAObj obj;
+  obj.Init(nullptr);
   for (auto _ : state) {
     CQuietOwner owner;
-    CSearchRun run(obj, Db().Db(), owner);
+    CSearchRun run(obj, db, owner);
+    CLoopGaps gaps;
+    gaps.Start();
     QElapsedTimer clock;
     clock.start();
-    int pumps = 0;
-    const CSearchOutcome outcome = run.Search(MemoSearch(), [&] {
-      // The window's pacing: the event loop gets a turn every 20 ms of work.
-      if (clock.elapsed() >= 20) {
-        QCoreApplication::processEvents();
-        ++pumps;
+    const CSearchOutcome outcome = run.Search(MemoSearch(keyword), [&] {
+      // The window's pacing.
+      if (clock.elapsed() >= CSearchView::kPumpIntervalMs) {
+        QApplication::processEvents();
         clock.restart();
       }
       return true;
     });
+    gaps.Stop();
     if (outcome.failed || owner.failures) state.SkipWithError("the search failed");
     int32_t found = 0;
-    obj.GetFukuroSize(Db().Db(), FUKURO_SEARCHRESULT, &found);
+    obj.GetFukuroSize(db, FUKURO_SEARCHRESULT, &found);
     state.counters["hits"] = found;
-    state.counters["pumps"] = pumps;
+    state.counters["first_turn_ms"] = gaps.FirstTurnMs();
+    state.counters["longest_gap_ms"] = gaps.LongestMs();
   }
 }
 
-void BM_KitFilteredRead(benchmark::State& state) {
-  CULDAObj& obj = Db().Obj();
-  const int32_t db = Db().Db();
+void KitFilteredRead(benchmark::State& state) {
+  const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
+  CULDAObj obj;
+  obj.Init(nullptr);
   std::string filter;
-  BuildSearchFilter(MemoSearch(), ESearchGroup::MemoField, &filter);
+  BuildSearchFilter(MemoSearch(static_cast<int>(state.range(1))), ESearchGroup::MemoField, &filter);
   for (auto _ : state) {
     CFukuroScope open(obj, db, FUKURO_SCHEDULE);
     obj.TipSearch(db, FUKURO_SCHEDULE, filter.c_str(), 1);
@@ -207,9 +211,13 @@ void BM_KitFilteredRead(benchmark::State& state) {
   }
 }
 
-void BM_PlainSqliteScan(benchmark::State& state) {
-  sqlite3_stmt* scan = Db().Scan();
-  const std::string& keyword = Keyword();
+void PlainSqliteScan(benchmark::State& state) {
+  sqlite3_stmt* scan = PlainScan(static_cast<int>(state.range(0)));
+  if (!scan) {
+    state.SkipWithError("no plain table");
+    return;
+  }
+  const std::string& keyword = Keyword(static_cast<int>(state.range(1)));
   std::vector<TIPFIELD> fields;
   for (auto _ : state) {
     std::vector<int64_t> hits;
@@ -228,47 +236,62 @@ void BM_PlainSqliteScan(benchmark::State& state) {
   }
 }
 
-// The user's "中止" arrives at the first turn of the event loop (20 ms into
-// the search): how many records are read after it and how long the run
-// takes to come back, the hits found so far stored.
-void BM_SearchRunStopped(benchmark::State& state) {
-  CULDAObj& obj = Db().Obj();
+// The user's "中止" arrives at the first turn of the event loop (a pump interval into
+// a search for the keyword none holds): how many reads follow it and how
+// long the run takes to come back, the hits found so far stored.
+void SearchRunStopped(benchmark::State& state) {
+  const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
+  CULDAObj obj;
+  obj.Init(nullptr);
   for (auto _ : state) {
     CQuietOwner owner;
-    CSearchRun run(obj, Db().Db(), owner);
+    CSearchRun run(obj, db, owner);
     QElapsedTimer clock, sinceStop;
     clock.start();
     bool stopped = false;
     int readAfter = 0;
-    run.Search(MemoSearch(), [&] {
+    run.Search(MemoSearch(1), [&] {
       if (stopped) {
-        ++readAfter;  // a record the run would read after the stop
+        ++readAfter;  // a read the run would make after the stop
         return false;
       }
-      if (clock.elapsed() >= 20) {
-        QCoreApplication::processEvents();
+      if (clock.elapsed() >= CSearchView::kPumpIntervalMs) {
+        QApplication::processEvents();
         stopped = true;  // the click came in with this turn
         sinceStop.start();
         return false;
       }
       return true;
     });
+    state.counters["stop_at_ms"] = static_cast<double>(clock.nsecsElapsed() - sinceStop.nsecsElapsed()) / 1e6;
     state.counters["read_after_stop"] = readAfter;
     state.counters["ms_to_return"] = static_cast<double>(sinceStop.nsecsElapsed()) / 1e6;
   }
 }
 
-BENCHMARK(BM_SearchRun)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchRunStopped)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KitFilteredRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSqliteScan)->Unit(benchmark::kMillisecond);
+void Cases(benchmark::internal::Benchmark* b) {
+  for (int size : Cache().Sizes())
+    for (int keyword : {0, 1}) b->Args({size, keyword});
+  b->ArgNames({"records", "missing"})->Unit(benchmark::kMillisecond);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int size : Cache().Sizes()) b->Arg(size);
+  b->ArgNames({"records"})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(SearchRun)->Apply(Cases);
+BENCHMARK(SearchRunStopped)->Apply(Sizes);
+BENCHMARK(KitFilteredRead)->Apply(Cases);
+BENCHMARK(PlainSqliteScan)->Apply(Cases);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  if (Db().Db() == 0) return 1;
+  if (!Cache().Open(FillSchedules)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -9,3 +9,7 @@ std::string DatabaseWindowTitle(const std::string& name, const std::string& data
 QString DatabaseWindowTitle(const QString& name, const QString& databaseName) {
   return name + QLatin1String(kWindowTitleSeparator) + databaseName;
 }
+
+QString DatabaseWindowTitleDashed(const QString& name, const QString& databaseName) {
+  return name + QStringLiteral("－") + databaseName;
+}

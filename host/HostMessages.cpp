@@ -56,6 +56,14 @@ QString DatabaseNotOpened(const QString& name, int32_t status) {
          QStringLiteral("\n「データベースの切り替え...」でほかのデータベースを選ぶこともできます。");
 }
 
+QString DatabaseNotUpgraded(const QString& name, int32_t status) {
+  return QStringLiteral("データベース「%1」を新しい形式に変換できませんでした。"
+                        "今回は前の形式のまま使います（大きなデータベースでは表示が遅くなります）。"
+                        "次の起動時にもう一度変換します。\n")
+             .arg(name) +
+         StatusCause(status);
+}
+
 QString DatabasesNotListed(int32_t status) {
   return QStringLiteral("データベースの一覧を読めません。\n") + StatusCause(status);
 }

@@ -17,6 +17,8 @@ QString DatabaseNotCreated(int32_t status);
 // The default database is listed but cannot be opened (name: its name).
 QString DatabaseNotOpened(const QString& name, int32_t status);
 QString DatabasesNotListed(int32_t status);
+// A database written by an earlier version could not be upgraded at the start.
+QString DatabaseNotUpgraded(const QString& name, int32_t status);
 QString RegistryNotWritable();
 
 }  // namespace HostMessages

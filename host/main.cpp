@@ -3,6 +3,7 @@
 // it writes the suite's folder into the registry, as an installer would, and
 // makes the first database. What fails on the way is said in words.
 #include "DBSelectDialog.h"
+#include "DatabaseUpgrades.h"
 #include "Host.h"
 #include "HostAlarm.h"
 #include "HostMainWindow.h"
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
   if (WriteRootDirIfMissing() == RootDirSetup::NotWritable)
     QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), HostMessages::RegistryNotWritable());
   SweepLeftoverTempFiles();
+
+  // Databases of an earlier version are upgraded before any window reads them.
+  if (const QString failed = UpgradeDatabases(DatabasesToUpgrade(), RunKitUpgrade, nullptr); !failed.isEmpty())
+    QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), failed);
 
   int result = 0;
   {

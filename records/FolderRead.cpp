@@ -27,7 +27,8 @@ int32_t CFolderRead::Seek(int32_t position, int origin, int32_t* reached) {
 
 int32_t CFolderRead::Next(int step) {
   m_obj.SetTipID(0);
-  if (m_obj.ReadTip(m_db, m_folder, step) != KIT_OK) return 0;
+  m_readStatus = m_obj.ReadTip(m_db, m_folder, step);
+  if (m_readStatus != KIT_OK) return 0;
   int32_t id = 0;
   if (!m_obj.GetTipID(&id)) return 0;
   return id;

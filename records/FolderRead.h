@@ -35,8 +35,11 @@ class CFolderRead {
   // FukuroSeek from origin; its status. *reached gets the position reached.
   int32_t Seek(int32_t position, int origin = 0, int32_t* reached = nullptr);
   // Reads the next record (step 1) or the previous one (step -1) into the
-  // buffer; its id, 0 at the end or on a failed read.
+  // buffer; its id, 0 at the end or on a failed read (ReadStatus tells).
   int32_t Next(int step = 1);
+  // The status of the last read: 0, or why it failed (then the folder was
+  // not read to its end, and what was read of it is only a part).
+  int32_t ReadStatus() const { return m_readStatus; }
   // Puts the stored sort condition back and closes; done at most once.
   void End();
 
@@ -53,6 +56,7 @@ class CFolderRead {
   SortCnd m_saved;
   bool m_sorted = false;
   bool m_ready = false;
+  int32_t m_readStatus = 0;
 };
 
 // The first position p in [0, n] of an open folder whose record is not left

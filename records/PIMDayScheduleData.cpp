@@ -2,6 +2,7 @@
 
 #include "DayScheduleSeek.h"
 #include "FolderRead.h"
+#include "PeriodFilter.h"
 #include "ReadScope.h"
 #include "Fukuro.h"
 #include "TipFlag.h"
@@ -58,11 +59,11 @@ int CPIMDayScheduleData::SearchCondition(int32_t db, CPIMTime day) {
     CWaitCursorScope wait;
     CFolderRead read(*m_obj, db, FUKURO_DAYSCHEDULE);
     if (!read.IsOpen()) return 0;
-    // The search opens the folder once more inside this open: the engine
-    // keeps one read order for both, built once.
     if (m_obj->IsSyncFukuro(db)) {
       SearchFirstPos(m_dayStart, m_obj);
-    } else if (read.Seek(SearchFirstPos(m_dayStart)) != KIT_OK) {
+    } else if (m_obj->TipSearch(db, FUKURO_DAYSCHEDULE, DayBeginFilter(m_dayStart).c_str(), 1) != KIT_OK) {
+      // Positioned by date through the folder's index, not by probing
+      // positions: the read costs the day's records, whatever the folder's size.
       return 0;
     }
     try {
@@ -78,6 +79,9 @@ int CPIMDayScheduleData::SearchCondition(int32_t db, CPIMTime day) {
     } catch (const std::bad_alloc&) {
       return 0;
     }
+    // A read that failed half-way leaves the day not loaded: a part of it is
+    // never taken for the whole day.
+    if (read.ReadStatus() != KIT_OK) return 0;
     read.End();
     m_loadedStart = m_dayStart;
     m_loadedEnd = m_dayEnd;

@@ -8,3 +8,6 @@
 
 std::string PeriodEndFilter(const CPIMTime& date);
 std::string PeriodBeginFilter(const CPIMTime& date);
+// Records whose period begins on the day (the engine reads just that part
+// of a folder kept in start order).
+std::string DayBeginFilter(const CPIMTime& day);

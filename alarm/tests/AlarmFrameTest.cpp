@@ -2,6 +2,7 @@
 // answers written back, change notices, midnight and clock changes.
 #include "AlarmDialog.h"
 #include "AlarmTestKit.h"
+#include "Sql.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -298,4 +299,73 @@ TEST_F(AlarmFixture, RebuildingTheAlarmFolderFollowsTheSchedulesAlarmFlags) {
   EXPECT_TRUE(Notice(lost)->isVisible());
 }
 
+// A rebuild that cannot read every schedule changes nothing: a read that
+// failed half-way is never taken for the end of the schedules, and a
+// schedule that could not be read keeps its alarm. Each of the rebuild's
+// statements fails in turn.
+TEST_F(AlarmFixture, ARebuildThatFailsToReadLeavesTheAlarmFolderAsItWas) {
+  const int32_t first = PutAlarm(At(14, 11, 0), At(14, 10, 0), "first");
+  const int32_t second = PutAlarm(At(15, 11, 0), At(15, 10, 0), "second");
+  const int32_t lost = PutAlarm(At(16, 11, 0), At(16, 10, 0), "reference lost");
+  auto loseReference = [&] {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ALARM, CFukuroScope::kLock);
+    m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(lost)});
+  };
+  m_frame = std::make_unique<CAlarmFrame>(&m_clock);
+  ASSERT_TRUE(m_frame->Create(&m_owner));
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 500) << "no end to the statements";
+    loseReference();
+    ASSERT_FALSE(InAlarmFolder(lost));
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    m_frame->InitAlarmFukuro(m_db);
+    const bool reached = SqlFaults::Statements() >= n;
+    SqlFaults::Clear();
+    EXPECT_TRUE(InAlarmFolder(first));
+    EXPECT_TRUE(InAlarmFolder(second));
+    if (!reached) {
+      EXPECT_TRUE(InAlarmFolder(lost));  // unfailed, the rebuild finds it
+      break;
+    }
+    if (HasFailure()) return;
+  }
+}
+
 }  // namespace
+
+// A rebuild between events looks at a bounded number of schedules a turn,
+// however few of them have an alarm: the event loop turns while it goes,
+// and it ends as a rebuild in one go does.
+TEST_F(AlarmFixture, ARebuildBetweenEventsTakesTurnsHoweverFewAlarmsThereAre) {
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_TRUE(lock.IsOpen());
+    for (int i = 0; i < 3000; ++i) {
+      m_obj.SetTipID(0);
+      ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+      ASSERT_TRUE(m_obj.SetStartTime(At(14, 9, 0), 2));
+      ASSERT_TRUE(m_obj.SetEndTime(At(14, 9, 30), 2));
+      ASSERT_TRUE(m_obj.SetMemo("no alarm"));
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
+    }
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  const int32_t lost = PutAlarm(At(15, 11, 0), At(15, 10, 0), "reference lost");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ALARM, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, CSelectTips{static_cast<uint32_t>(lost)}), KIT_OK);
+  }
+  ASSERT_FALSE(InAlarmFolder(lost));
+
+  m_frame = std::make_unique<CAlarmFrame>(&m_clock);
+  ASSERT_TRUE(m_frame->Create(&m_owner));
+  m_frame->InitAlarmFukuroLater(m_db);
+  int turns = 0;
+  for (; m_frame->IsRebuilding() && turns < 100000; ++turns) QCoreApplication::processEvents();
+  EXPECT_GT(turns, 4);
+  EXPECT_FALSE(m_frame->IsRebuilding());
+  EXPECT_TRUE(InAlarmFolder(lost));
+}

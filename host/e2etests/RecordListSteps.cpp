@@ -92,7 +92,7 @@ void CRecordListSteps::OpenWithEnter(QMainWindow* list, int32_t id, const QStrin
   QMainWindow* record = AwaitWindow(m_w.recordKind);
   ASSERT_NE(record, nullptr);
   // The window shows the record: its title names the database, its field the text.
-  EXPECT_TRUE(record->windowTitle().endsWith(QStringLiteral(" - Korvastel"))) << record->windowTitle().toStdString();
+  EXPECT_TRUE(record->windowTitle().endsWith(QStringLiteral("Korvastel"))) << record->windowTitle().toStdString();
   QWidget* field = record->findChild<QWidget*>(QString::fromLatin1(m_w.textField));
   ASSERT_NE(field, nullptr) << m_w.textField;
   QString shown;

@@ -46,7 +46,7 @@ TEST(HostAction, OpensTheListAndAnItemByName) {
   QWidget* list = WindowOfKind(host, WindowKind_ActionList);
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->isVisible());
-  EXPECT_EQ(list->windowTitle(), QStringLiteral("アクションリスト - todo"));
+  EXPECT_EQ(list->windowTitle(), QStringLiteral("アクションリスト－todo"));
 
   CWindowParams one;
   one.databaseId = db;
@@ -54,7 +54,7 @@ TEST(HostAction, OpensTheListAndAnItemByName) {
   ASSERT_EQ(host.OpenKind(WindowKind_ActionItem, one), kHostOpenDone);
   QWidget* window = WindowOfKind(host, WindowKind_ActionItem);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("アクションアイテム - todo"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("アクションアイテム－todo"));
   auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("memo"));
   ASSERT_NE(memo, nullptr);
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("請求書を送る"));

@@ -18,7 +18,7 @@
 
 namespace {
 
-class CRecordingOpener : public IDocumentOpener {
+class CRecordingDocumentOpener : public IDocumentOpener {
  public:
   bool Open(const QUrl& url) override {
     opened.push_back(url);
@@ -69,7 +69,7 @@ class HostDocument : public HostFixture {
     return ostra.AskOpenWindow(1, 21, reinterpret_cast<intptr_t>(&one));
   }
 
-  CRecordingOpener opener;
+  CRecordingDocumentOpener opener;
   std::vector<std::string> boxes;
 
  private:

@@ -46,7 +46,7 @@ TEST(HostMemo, OpensTheMemoListAndAMemoByName) {
     if (w->Kind() == WindowKind_Memo) window = w->Owner();
   }
   ASSERT_TRUE(list && window);
-  EXPECT_EQ(list->windowTitle(), QStringLiteral("メモリスト - memos"));
+  EXPECT_EQ(list->windowTitle(), QStringLiteral("メモリスト－memos"));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("メモ - memos"));
   auto* body = window->findChild<QPlainTextEdit*>();
   ASSERT_NE(body, nullptr);

@@ -61,7 +61,7 @@ TEST(HostSchedule, OpensTheListAndTheEntryWindowByName) {
   ASSERT_NE(entryFrame, nullptr);
   EXPECT_TRUE(listFrame->isVisible());
   EXPECT_TRUE(entryFrame->isVisible());
-  EXPECT_TRUE(listFrame->windowTitle().startsWith(QStringLiteral("スケジュールリスト - ")));
+  EXPECT_TRUE(listFrame->windowTitle().startsWith(QStringLiteral("スケジュールリスト－")));
   auto* rows = listFrame->findChild<QTreeView*>();
   ASSERT_NE(rows, nullptr);
   ASSERT_EQ(rows->model()->rowCount(), 1);

@@ -77,6 +77,9 @@ int32_t CULDA::ReleaseTip(int32_t db, TIPRECORD record) { ULDA_STATUS(ReleaseTip
 int32_t CULDA::GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record) { ULDA_STATUS(GetTip(db, folder, id, record)); }
 int32_t CULDA::ReadTipShared(int32_t db, int32_t folder, int32_t step, int32_t* id, CSharedTip* record) { ULDA_STATUS(ReadTipShared(db, folder, step, id, record)); }
 int32_t CULDA::GetTipShared(int32_t db, int32_t folder, int32_t id, CSharedTip* record) { ULDA_STATUS(GetTipShared(db, folder, id, record)); }
+int32_t CULDA::ReadTipWithin(int32_t db, int32_t folder, int32_t step, const CReadBudget& budget, int32_t* id, CSharedTip* record) { ULDA_STATUS(ReadTipWithin(db, folder, step, budget, id, record)); }
+int32_t CULDA::NeedsUpgrade(int32_t db, bool* needed) { ULDA_STATUS(NeedsUpgrade(db, needed)); }
+int32_t CULDA::UpgradeDatabase(int32_t db, const std::function<void(int64_t, int64_t)>& progress) { ULDA_STATUS(UpgradeDatabase(db, progress)); }
 int32_t CULDA::PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots) { ULDA_STATUS(PutTip(db, folder, id, slots)); }
 int32_t CULDA::RemoveTip(int32_t db, int32_t folder, const int32_t* ids) { ULDA_STATUS(RemoveTip(db, folder, ids)); }
 int32_t CULDA::UndoTip(int32_t db, const int32_t* ids) { ULDA_STATUS(UndoTip(db, ids)); }

@@ -8,9 +8,11 @@
 // calls answer ENGERR_BADARG, BOOL calls false, and out values stay as they were.
 #include "ChangeList.h"
 #include "EngineStatus.h"
+#include "ReadBudget.h"
 #include "TipField.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +87,10 @@ class CULDA {
   int32_t GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record);
   int32_t ReadTipShared(int32_t db, int32_t folder, int32_t step, int32_t* id, CSharedTip* record);
   int32_t GetTipShared(int32_t db, int32_t folder, int32_t id, CSharedTip* record);
+  int32_t ReadTipWithin(int32_t db, int32_t folder, int32_t step, const CReadBudget& budget, int32_t* id,
+                        CSharedTip* record);
+  int32_t NeedsUpgrade(int32_t db, bool* needed);
+  int32_t UpgradeDatabase(int32_t db, const std::function<void(int64_t, int64_t)>& progress);
   int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* slots);
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids);
   int32_t UndoTip(int32_t db, const int32_t* ids);

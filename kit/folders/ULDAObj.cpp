@@ -53,6 +53,12 @@ bool CULDAObj::End() {
   return m_ulda.DestroyControl();
 }
 
+int32_t CULDAObj::NeedsUpgrade(int32_t db, bool* needed) { return m_ulda.NeedsUpgrade(db, needed); }
+
+int32_t CULDAObj::UpgradeDatabase(int32_t db, const std::function<void(int64_t, int64_t)>& progress) {
+  return m_ulda.UpgradeDatabase(db, progress);
+}
+
 int32_t CULDAObj::Open(int32_t db) {
   int16_t scratch = 0;
   return m_ulda.Open(db, &scratch);

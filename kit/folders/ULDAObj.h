@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,12 @@ class CULDAObj {
   int32_t Delete(int32_t db, int mode);
   // Appends every folder id of the database to ids (not emptied first).
   int32_t GetAllFukuroID(int32_t db, CDWordArray& ids);
+  // A database written before folder orders were kept in its file is
+  // upgraded once (the engine does it at the first use otherwise); a caller
+  // that shows the upgrade asks first, then upgrades with a progress
+  // callback (done, total).
+  int32_t NeedsUpgrade(int32_t db, bool* needed);
+  int32_t UpgradeDatabase(int32_t db, const std::function<void(int64_t done, int64_t total)>& progress);
 
   // ---- passwords and account: the whole blocks reach the engine
   int32_t SetPasswd(int32_t db, const PASSWD_INF* passwd);
@@ -122,6 +129,12 @@ class CULDAObj {
   // ---- records (through the current-record buffer)
   // step 1 next, -1 previous; the buffer's id is 0 after the last record.
   int32_t ReadTip(int32_t db, int32_t folder, int step);
+  // ReadTip within a budget (ReadBudget.h): ENG_NOTYET, with the buffer's
+  // id 0, when it looked at so many records or went on so long without
+  // reaching one its filter takes or the end; the next read goes on from
+  // there. For reads on the user's thread, between which the event loop
+  // has its turn.
+  int32_t ReadTipWithin(int32_t db, int32_t folder, int step, const CReadBudget& budget);
   // folder 0: by id alone.
   int32_t GetTip(int32_t db, int32_t folder, int32_t id);
   // Writes the buffer into a lock-opened folder; a new record (id 0) gets

@@ -130,6 +130,19 @@ int32_t CULDAObj::ReadTip(int32_t db, int32_t folder, int step) {
   return KIT_OK;
 }
 
+int32_t CULDAObj::ReadTipWithin(int32_t db, int32_t folder, int step, const CReadBudget& budget) {
+  Buffer().SetTipID(0);
+  int32_t id = 0;
+  CSharedTip record;
+  const int32_t status = m_ulda.ReadTipWithin(db, folder, step, budget, &id, &record);
+  if (status != KIT_OK) return status;
+  if (id == 0 && !record) return KIT_OK;
+  Buffer().LoadShared(std::move(record));
+  ResetRecordScratch();
+  Buffer().SetTipID(id);
+  return KIT_OK;
+}
+
 int32_t CULDAObj::GetTip(int32_t db, int32_t folder, int32_t id) {
   CSharedTip record;
   const int32_t status = m_ulda.GetTipShared(db, folder, id, &record);

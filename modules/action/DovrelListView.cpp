@@ -190,7 +190,7 @@ void CDovrelListView::PaintTitleBar() {
 void CDovrelListView::SetTitle() {
   std::string name;
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アクションリスト"), FromCp932(name)));
+    m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("アクションリスト"), FromCp932(name)));
   PaintTitleBar();
 }
 

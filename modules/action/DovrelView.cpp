@@ -265,7 +265,7 @@ void CDovrelView::PaintTitleBar() {
 void CDovrelView::SetTitle() {
   std::string name;
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アクションアイテム"), FromCp932(name)));
+    m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("アクションアイテム"), FromCp932(name)));
   else
     m_frame->setWindowTitle(QStringLiteral("アクションアイテム"));
   PaintTitleBar();

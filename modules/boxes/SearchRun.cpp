@@ -14,6 +14,8 @@ namespace {
 constexpr int kMsgDatabase = 785;
 constexpr long kContextOpen = 0;
 constexpr long kContextRead = 20000000;
+// What one read may look at before keepGoing is asked again.
+constexpr CReadBudget kReadSlice{2048, 5};
 
 }  // namespace
 
@@ -52,10 +54,11 @@ CSearchRun::CSearchRun(CULDAObj& obj, int32_t db, CSearchRunOwner& owner) : m_ob
 
 CSearchOutcome CSearchRun::Search(const CSearchSettings& settings, const KeepGoing& keepGoing) {
   CSearchOutcome outcome;
-  if (!Clear(settings.box == FUKURO_SEARCHRESULT)) {
+  if (!Clear(settings.box == FUKURO_SEARCHRESULT, keepGoing, &outcome.cancelled)) {
     outcome.failed = true;
     return outcome;
   }
+  if (outcome.cancelled) return outcome;
   for (const CSearchStep& step : SearchStepsOf(settings)) {
     std::string filter;
     if (!BuildSearchFilter(settings, step.group, &filter)) {
@@ -73,7 +76,7 @@ CSearchOutcome CSearchRun::Search(const CSearchSettings& settings, const KeepGoi
   return outcome;
 }
 
-bool CSearchRun::Clear(bool refine) {
+bool CSearchRun::Clear(bool refine, const KeepGoing& keepGoing, bool* cancelled) {
   if (refine) {
     // The previous results move into the work box as one batch: either it
     // holds them all, or nothing changed and 0x3010 is not touched.
@@ -92,21 +95,34 @@ bool CSearchRun::Clear(bool refine) {
       return false;
     }
   }
-  return Empty(FUKURO_SEARCHRESULT);
+  return Empty(FUKURO_SEARCHRESULT, keepGoing, cancelled);
 }
 
-bool CSearchRun::Empty(int32_t folder) {
-  CFukuroScope box(m_obj, m_db, folder, CFukuroScope::kLock);
-  int32_t status = box.Status();
-  CSelectTips ids;
-  if (status == KIT_OK) status = m_obj.GetTipList(m_db, folder, ids);
-  if (status == KIT_OK && !ids.IsEmpty()) status = m_obj.RemoveTipFromFukuro(m_db, folder, ids);
-  if (status != KIT_OK && box.IsOpen()) box.Abandon();
-  if (status == KIT_OK) status = box.Close();
-  if (status != KIT_OK) m_owner.ShowStatusError(status, kMsgDatabase, kContextOpen);
-  // Windows that show the box learn that its references left.
+bool CSearchRun::Empty(int32_t folder, const KeepGoing& keepGoing, bool* cancelled) {
+  // A part at a time, the user's turn between parts. A cancel is noted and
+  // the box emptied still: a box half emptied would pass for results.
+  for (;;) {
+    CFukuroScope box(m_obj, m_db, folder, CFukuroScope::kLock);
+    int32_t status = box.Status();
+    CSelectTips ids, part;
+    if (status == KIT_OK) status = m_obj.GetTipList(m_db, folder, ids);
+    for (int i = 0; i < ids.GetSize() && i < kSearchStorePart; ++i) part.Add(ids.GetAt(i));
+    if (status == KIT_OK && !part.IsEmpty()) status = m_obj.RemoveTipFromFukuro(m_db, folder, part);
+    if (status != KIT_OK && box.IsOpen()) box.Abandon();
+    if (status == KIT_OK) status = box.Close();
+    if (status != KIT_OK) {
+      m_owner.ShowStatusError(status, kMsgDatabase, kContextOpen);
+      break;
+    }
+    if (ids.GetSize() <= kSearchStorePart) {
+      // Windows that show the box learn that its references left.
+      m_obj.BeginAdviseData();
+      return true;
+    }
+    if (keepGoing && !keepGoing()) *cancelled = true;
+  }
   m_obj.BeginAdviseData();
-  return status == KIT_OK;
+  return false;
 }
 
 bool CSearchRun::SearchFolder(int32_t folder, const std::string& filter, bool kindTest, int kinds,
@@ -131,7 +147,11 @@ bool CSearchRun::SearchFolder(int32_t folder, const std::string& filter, bool ki
         ok = false;
         break;
       }
-      if (const int32_t status = m_obj.ReadTip(m_db, folder, 1); status != KIT_OK) {
+      // A read looks at a bounded number of records for the next hit, so
+      // keepGoing is asked often however rare the hits are.
+      const int32_t status = m_obj.ReadTipWithin(m_db, folder, 1, kReadSlice);
+      if (status == ENG_NOTYET) continue;
+      if (status != KIT_OK) {
         m_owner.ShowStatusError(status, kMsgDatabase, kContextRead);
         ok = false;
         break;
@@ -142,6 +162,12 @@ bool CSearchRun::SearchFolder(int32_t folder, const std::string& filter, bool ki
       uint16_t kind = 0;
       if (kindTest && (!m_obj.GetTipFlag(&kind) || !SearchKindSelected(kind, kinds))) continue;
       hits.Add(static_cast<uint32_t>(id));
+      // Many hits are stored a part at a time between reads: one store of
+      // them all would keep the user waiting for as long as it takes.
+      if (hits.GetSize() >= kSearchStorePart) {
+        if (!Store(std::move(hits))) return false;
+        hits = CSelectTips();
+      }
     }
   }
   // What was found before a cancel or a failed read is kept too.

@@ -10,13 +10,18 @@
 // refine whose move fails ends with 0x3010 as it was.
 //
 // Locks. A folder is read through a read open, and 0x3010 is lock-opened
-// only to store one folder's hits: a lock-open is a database-wide batch, and
+// only to store one folder's hits (a part of them at a time, see
+// kSearchStorePart): a lock-open is a database-wide batch, and
 // while it stood every other window's write to the database (made between
 // records, when the run lets events through) would be refused.
 //
-// keepGoing is asked before every record read; false stops the run as the
-// user's cancel does: the hits read so far are stored and the list opens on
-// them. The caller decides how often it really lets events through.
+// keepGoing is asked between the parts of the previous results as they are
+// removed (a cancel there ends the run once they are all gone), before
+// every record read, and a read looks at a
+// bounded number of records (a few milliseconds' worth) for its next hit,
+// so it is asked often whether hits are many or none; false stops the run
+// as the user's cancel does: the hits read so far are stored and the list
+// opens on them. The caller decides how often it really lets events through.
 #include "SearchSettings.h"
 #include "SearchFilter.h"
 #include "SelectTips.h"
@@ -40,6 +45,11 @@ class CSearchRunOwner {
   // Tells open result lists about 0x3010: 101 gone, 102 read again.
   virtual int32_t NotifyBox(int32_t code) = 0;
 };
+
+// The references stored or removed at once, at most: a folder with more
+// hits stores them a part at a time as the run goes, and the previous
+// results leave a part at a time, so that each write is short.
+inline constexpr int kSearchStorePart = 512;
 
 // One step of a run: the folders searched with one group's filter.
 struct CSearchStep {
@@ -76,8 +86,9 @@ class CSearchRun {
   int32_t End(const CSearchOutcome& outcome);
 
  private:
-  bool Clear(bool refine);
-  bool Empty(int32_t folder);
+  // *cancelled: keepGoing answered false while the box was emptied.
+  bool Clear(bool refine, const KeepGoing& keepGoing, bool* cancelled);
+  bool Empty(int32_t folder, const KeepGoing& keepGoing, bool* cancelled);
   // One folder; false when it failed or was cancelled (*cancelled says which).
   bool SearchFolder(int32_t folder, const std::string& filter, bool kindTest, int kinds, const KeepGoing& keepGoing,
                     bool* cancelled);

@@ -40,7 +40,10 @@ const char* SearchBalloonText(int controlId);
 
 class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwner {
  public:
-  static constexpr int kPumpIntervalMs = 20;
+  // The user gets a turn at least every 20 ms: the interval leaves room for
+  // the one bounded read (or one part of the results written) that may be
+  // under way when it runs out.
+  static constexpr int kPumpIntervalMs = 12;
 
   explicit CSearchView(CCommandFrame* frame);
   ~CSearchView() override;

@@ -233,7 +233,7 @@ void CMemoListView::PaintTitleBar() {
 void CMemoListView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("メモリスト"), FromCp932(name)));
+  m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("メモリスト"), FromCp932(name)));
   PaintTitleBar();
 }
 

@@ -136,7 +136,11 @@ int32_t LoadActEntries(CULDAObj& obj, int32_t db, const CPIMTime& v, const CPIMT
   CReadScope reads(obj, db);
   for (int32_t i = 0; i < count; ++i) {
     int32_t id = 0;
-    if (obj.ReadTip(db, kActionFolder, 1) != KIT_OK || !obj.GetTipID(&id) || id == 0) break;
+    if (const int32_t s = obj.ReadTip(db, kActionFolder, 1); s != KIT_OK) {
+      out.clear();  // a part of the items is no answer
+      return s;
+    }
+    if (!obj.GetTipID(&id) || id == 0) break;
     CActPaneEntry e;
     const ActQualification q = QualifyAction(ReadActFields(obj), v, t, &e);
     if (q == ActQualification::kAborted) {

@@ -24,7 +24,10 @@ int32_t FindInOpenFolder(CULDAObj& obj, int32_t db, const CPIMTime& day, CDayRem
   const CPIMTime target = DateOf(day);
   for (;;) {
     int32_t id = 0;
-    if (obj.ReadTip(db, kRemarksFolder, 1) != KIT_OK || !obj.GetTipID(&id) || id == 0) break;
+    // A failed read is said, never taken for "no remarks yet" (a second
+    // remarks record for the day would follow).
+    if (const int32_t s = obj.ReadTip(db, kRemarksFolder, 1); s != KIT_OK) return s;
+    if (!obj.GetTipID(&id) || id == 0) break;
     uint16_t kind = 0;
     if (!obj.GetTipFlag(&kind) || kind != TIPFLAG_DAYSCHEDULE) continue;
     CPIMTime start;

@@ -163,7 +163,7 @@ void CTamrelListView::SetTitle() {
   std::string name;
   PaintTitleBar();
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("スケジュールリスト"), FromCp932(name)));
+    m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("スケジュールリスト"), FromCp932(name)));
 }
 
 // ---- reading

@@ -266,7 +266,7 @@ void CTamrelView::SetTitle() {
   std::string name;
   PaintTitleBar();
   if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("スケジュール"), FromCp932(name)));
+    m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("スケジュール"), FromCp932(name)));
 }
 
 void CTamrelView::ShowError(int message, int location, int32_t status) {

@@ -1,7 +1,10 @@
 #include "DatabaseFile.h"
 
+#include "DateKey.h"
 #include "EngineAssert.h"
+#include "EngineLog.h"
 #include "EngineStatus.h"
+#include "RecordCodec.h"
 
 #include <sqlite3.h>
 
@@ -12,14 +15,15 @@ namespace {
 
 // "KRVL" in the header's application id marks a database of ours.
 constexpr int64_t kApplicationId = 0x4B52564C;
-constexpr int64_t kSchemaVersion = 1;
+constexpr int64_t kSchemaVersion = 2;
+constexpr int64_t kFirstSchemaVersion = 1;  // opened as it is, until upgraded
+constexpr int kCorruptCode = 11;           // SQLite's primary code for a damaged file
 
 const char* const kSchema[] = {
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value BLOB)",
     "CREATE TABLE folders(id INTEGER PRIMARY KEY, name BLOB NOT NULL DEFAULT x'', sortcnd BLOB)",
     "CREATE TABLE records(id INTEGER PRIMARY KEY, home INTEGER NOT NULL, tbegin TEXT, tend TEXT,"
     " body BLOB NOT NULL)",
-    "CREATE INDEX records_begin ON records(home, tbegin)",
     "CREATE INDEX records_end ON records(home, tend) WHERE tend IS NOT NULL",
     "CREATE TABLE members(folder INTEGER NOT NULL, rec INTEGER NOT NULL, seq INTEGER NOT NULL)",
     "CREATE UNIQUE INDEX members_folder ON members(folder, rec)",
@@ -27,6 +31,17 @@ const char* const kSchema[] = {
     "CREATE TABLE trash(id INTEGER PRIMARY KEY, home INTEGER NOT NULL, body BLOB NOT NULL, folders BLOB NOT NULL)",
     "CREATE TABLE settings(section TEXT NOT NULL COLLATE NOCASE, key TEXT NOT NULL COLLATE NOCASE,"
     " value BLOB NOT NULL, PRIMARY KEY(section, key))",
+};
+
+// The tables schema 2 adds.
+const char* const kOrderSchema[] = {
+    "CREATE TABLE orders(id INTEGER PRIMARY KEY, folder INTEGER NOT NULL, spec BLOB NOT NULL,"
+    " used INTEGER NOT NULL)",
+    "CREATE UNIQUE INDEX orders_folder ON orders(folder, spec)",
+    "CREATE TABLE entries(ord INTEGER NOT NULL, key BLOB NOT NULL, rec INTEGER NOT NULL,"
+    " PRIMARY KEY(ord, key, rec)) WITHOUT ROWID",
+    "CREATE TABLE tallies(ord INTEGER NOT NULL, bucket BLOB NOT NULL, n INTEGER NOT NULL,"
+    " PRIMARY KEY(ord, bucket)) WITHOUT ROWID",
 };
 
 std::string PackIds(const std::vector<int32_t>& ids) {
@@ -47,6 +62,16 @@ std::vector<int32_t> UnpackIds(std::string_view bytes) {
 }
 
 }  // namespace
+
+CTimeKeys TimeKeysOf(std::string_view body) {
+  CTimeKeys keys;
+  if (const auto time = EncodedValue(body, "TIME")) {
+    const auto [start, end] = SplitPeriod(*time);
+    keys.begin = NormaliseDate14(start, false);
+    keys.end = NormaliseDate14(end.empty() ? start : end, true);
+  }
+  return keys;
+}
 
 CDatabaseFile::CDatabaseFile(std::shared_ptr<CDatabaseShared> shared) : m_shared(std::move(shared)) {
   // A wait for the write lock is hopeless while a batch of another instance
@@ -84,18 +109,22 @@ bool CDatabaseFile::CreateSchema(const std::string& name) {
   if (!m_sql.Exec("BEGIN IMMEDIATE")) return false;
   bool ok = true;
   for (const char* sql : kSchema) ok = ok && m_sql.Exec(sql);
+  ok = ok && CreateOrderTables();
+  m_version = static_cast<int>(kSchemaVersion);
+  m_homeIndexed = false;
+  m_keys.SetKept(true);
   for (int32_t f = kFirstSystemFolder; ok && f <= kLastSystemFolder; ++f) {
     if (f == 0x3015 || f == 0x3017) continue;  // not system folders
     CSqlStatement* st = m_sql.Prepare("INSERT INTO folders(id) VALUES(?1)");
-    ok = st && st->Bind(1, f).Run();
+    ok = st && st->Bind(1, f).Run() && m_keys.AddFolder(f);
   }
   ok = ok && SetMeta("nextfolder", std::to_string(kFirstUserFolder)) && SetMeta("name", name);
-  ok = ok && m_sql.Exec("PRAGMA application_id=1263687244") && m_sql.Exec("PRAGMA user_version=1");
+  ok = ok && m_sql.Exec("PRAGMA application_id=1263687244") && m_sql.Exec("PRAGMA user_version=2");
   if (!ok || !m_sql.Exec("COMMIT")) {
     m_sql.Exec("ROLLBACK");
     return false;
   }
-  static_assert(kApplicationId == 1263687244);
+  static_assert(kApplicationId == 1263687244 && kSchemaVersion == 2);
   return true;
 }
 
@@ -110,24 +139,48 @@ bool CDatabaseFile::CheckSchema() {
   CSqlStatement* st = m_sql.Prepare("PRAGMA application_id");
   if (!st || !st->Step() || st->Int(0) != kApplicationId) return false;
   st->Run();
-  st = m_sql.Prepare("PRAGMA user_version");
-  if (!st || !st->Step() || st->Int(0) != kSchemaVersion) return false;
-  st->Run();
+  return ReadVersion();
+}
+
+bool CDatabaseFile::CreateOrderTables() {
+  for (const char* sql : kOrderSchema)
+    if (!m_sql.Exec(sql)) return false;
   return true;
 }
 
-bool CDatabaseFile::OthersCommitted() {
-  ENGINE_ASSERT(Held());
+bool CDatabaseFile::ReadVersion() {
+  CSqlStatement* st = m_sql.Prepare("PRAGMA user_version");
+  if (!st || !st->Step()) return false;
+  const int64_t version = st->Int(0);
+  st->Run();
+  if (version != kSchemaVersion && version != kFirstSchemaVersion) return false;
+  m_version = static_cast<int>(version);
+  m_homeIndexed = version == kFirstSchemaVersion;
+  m_keys.SetKept(version == kSchemaVersion);
+  return true;
+}
+
+const CFolderKeys::COrderRow* CDatabaseFile::KeptOrder(int32_t folder) {
+  if (!m_keys.Kept()) return nullptr;
+  const CFolderOrder order = OrderOf(folder);
+  return m_keys.Find(folder, order);
+}
+
+void CDatabaseFile::NoteOthers() {
   const std::optional<int64_t> version = m_sql.DataVersion();
-  const bool moved = !version || !m_dataVersion || *version != *m_dataVersion;
-  m_dataVersion = version;
-  return moved;
+  if (version && m_othersVersion && *version == *m_othersVersion) return;
+  m_othersVersion = version;
+  m_keys.Forget();
+  m_sortCnds.clear();
+  if (m_version != kSchemaVersion) ReadVersion();  // upgraded by another connection
 }
 
 bool CDatabaseFile::BeginBatch() {
   ENGINE_ASSERT(Held());
   if (m_batchDepth == 0) {
     if (!m_sql.Run("BEGIN IMMEDIATE")) return false;
+    NoteOthers();
+    m_keys.PushFrame();
     m_nextId = 0;
     m_shared->batchThread = std::this_thread::get_id();
     m_shared->batchHolder = this;
@@ -139,14 +192,15 @@ bool CDatabaseFile::BeginBatch() {
   return true;
 }
 
-bool CDatabaseFile::EndBatch(std::optional<std::pair<uint64_t, uint64_t>>* kept) {
+bool CDatabaseFile::EndBatch() {
   ENGINE_ASSERT(Held());
-  if (kept) kept->reset();
   if (m_batchDepth == 0) return true;
   if (--m_batchDepth > 0) return true;
   m_nextId = 0;
   if (m_abandoned) {
     m_abandoned = false;
+    // The frame went with the abandon (below), unless it never came.
+    while (m_keys.HasFrame()) m_keys.PopFrame(false);
     // Rolled back when abandoned; again here only if that rollback failed.
     if (!sqlite3_get_autocommit(m_sql.Handle())) m_sql.Exec("ROLLBACK");
     m_sql.Exec("PRAGMA query_only=OFF");
@@ -156,20 +210,20 @@ bool CDatabaseFile::EndBatch(std::optional<std::pair<uint64_t, uint64_t>>* kept)
     m_sql.NoteAbandoned();
     return false;
   }
-  const uint64_t before = Generation();
-  const bool ok = m_sql.Run("COMMIT");
-  if (!ok) m_sql.Exec("ROLLBACK");
+  const bool ok = m_keys.Flush() && m_sql.Run("COMMIT");
+  m_keys.PopFrame(false);
+  if (ok) {
+    m_keys.Committed();
+  } else {
+    m_sql.Exec("ROLLBACK");
+    m_keys.RolledBack();
+  }
   m_shared->batchHolder = nullptr;
   m_shared->batchThread = std::thread::id();
   m_sql.Exec("PRAGMA cache_size=-2048");
-  // Committed or rolled back, what other instances read has changed. What
-  // this connection read inside the batch is what it reads after the commit.
-  if (!ok) {
-    Touch();
-    return false;
-  }
-  if (const auto after = TouchFrom(before); after && kept) *kept = std::make_pair(before, *after);
-  return true;
+  // Committed or rolled back, what other instances read has changed.
+  Touch();
+  return ok;
 }
 
 bool CDatabaseFile::AbandonBatch() {
@@ -178,6 +232,8 @@ bool CDatabaseFile::AbandonBatch() {
   if (m_abandoned) return true;
   m_abandoned = true;
   m_nextId = 0;
+  while (m_keys.HasFrame()) m_keys.PopFrame(false);
+  m_keys.RolledBack();
   const bool rolledBack = m_sql.Exec("ROLLBACK");
   if (rolledBack) {
     m_shared->batchHolder = nullptr;
@@ -204,15 +260,25 @@ CDatabaseFile::CWriteScope::CWriteScope(CDatabaseFile& db) : m_db(db) {
   }
   m_savepoint = db.InBatch() || db.m_scopeDepth > 0;
   m_ok = db.m_sql.Run(m_savepoint ? "SAVEPOINT engine_call" : "BEGIN IMMEDIATE");
-  if (!m_ok)
+  if (!m_ok) {
     m_done = true;
-  else
-    ++db.m_scopeDepth;
+    return;
+  }
+  ++db.m_scopeDepth;
+  if (!m_savepoint) db.NoteOthers();
+  db.m_keys.PushFrame();
 }
 
 CDatabaseFile::CWriteScope::~CWriteScope() {
   if (m_done) return;
   --m_db.m_scopeDepth;
+  m_db.m_keys.PopFrame(false);
+  // Orders it made are gone; within a batch the batch's earlier changes
+  // stay, and are announced at its commit.
+  if (m_savepoint)
+    m_db.m_keys.Forget();
+  else
+    m_db.m_keys.RolledBack();
   // Run through Exec: a rollback is never counted or failed by the fault seam
   // (Sql.h), which tests the paths that lead here.
   if (m_savepoint) {
@@ -226,10 +292,14 @@ CDatabaseFile::CWriteScope::~CWriteScope() {
 
 bool CDatabaseFile::CWriteScope::Commit() {
   if (m_done) return false;
+  // The tallies land with the transaction; a savepoint hands its deltas on.
+  if (!m_savepoint && !m_db.m_keys.Flush()) return false;  // the destructor rolls back
   const bool ok = m_db.m_sql.Run(m_savepoint ? "RELEASE engine_call" : "COMMIT");
-  if (!ok) return false;  // the destructor rolls back
+  if (!ok) return false;
   m_done = true;
   --m_db.m_scopeDepth;
+  m_db.m_keys.PopFrame(true);
+  if (!m_savepoint) m_db.m_keys.Committed();
   m_db.Touch();
   return true;
 }
@@ -254,10 +324,11 @@ bool CDatabaseFile::FolderExists(int32_t folder) {
   return found;
 }
 
-std::vector<int32_t> CDatabaseFile::FolderIds() {
+std::vector<int32_t> CDatabaseFile::FolderIds(bool* ok) {
   std::vector<int32_t> ids;
   CSqlStatement* st = m_sql.Prepare("SELECT id FROM folders ORDER BY id");
   while (st && st->Step()) ids.push_back(static_cast<int32_t>(st->Int(0)));
+  if (ok) *ok = st && !st->Failed();
   return ids;
 }
 
@@ -268,6 +339,7 @@ bool CDatabaseFile::CreateFolder(const std::string& name, int32_t* id) {
   CSqlStatement* st = m_sql.Prepare("INSERT INTO folders(id, name) VALUES(?1, ?2)");
   if (!st || !st->Bind(1, value).BindBlob(2, name).Run()) return false;
   if (!SetMeta("nextfolder", std::to_string(value + 1))) return false;
+  if (m_keys.Kept() && !m_keys.AddFolder(static_cast<int32_t>(value))) return false;
   *id = static_cast<int32_t>(value);
   return true;
 }
@@ -277,6 +349,7 @@ bool CDatabaseFile::DeleteFolderRow(int32_t folder) {
   // a query later.
   m_knownFolders.erase(std::remove(m_knownFolders.begin(), m_knownFolders.end(), folder), m_knownFolders.end());
   ++m_shared->folderEpoch;
+  if (m_keys.Kept() && !m_keys.DropFolder(folder)) return false;
   CSqlStatement* st = m_sql.Prepare("DELETE FROM folders WHERE id=?1");
   return st && st->Bind(1, folder).Run();
 }
@@ -312,6 +385,8 @@ std::optional<std::string> CDatabaseFile::SortCnd(int32_t folder) {
 }
 
 bool CDatabaseFile::SetSortCnd(int32_t folder, const std::string& cnd) {
+  // The order is kept before the condition names it.
+  if (m_keys.Kept() && !m_keys.Select(folder, EffectiveOrder(folder, cnd))) return false;
   CSqlStatement* st = m_sql.Prepare("UPDATE folders SET sortcnd=?2 WHERE id=?1");
   return st && st->Bind(1, folder).BindBlob(2, cnd).Run();
 }
@@ -356,12 +431,23 @@ bool CDatabaseFile::Bodies(const std::vector<int32_t>& ids,
   return !st->Failed();
 }
 
-bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, const CTimeKeys& keys, int32_t* id) {
+bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, int32_t* id) {
   // Ids are never reused: a removed record keeps its id in the trash, and a
   // new one goes past both tables. Inside a batch this connection holds the
   // write lock, so the next id is counted here; otherwise the statement finds
   // it under the lock.
   if (WritesRefused()) return false;
+  // The record and its entries land together. Outside a batch and any
+  // scope they are a transaction of their own; inside a scope the scope
+  // answers for them. Inside a batch and no scope (a list of records written
+  // one by one) no savepoint is taken (it would copy every page it touches,
+  // for every record): what landed before a failing step is taken back
+  // here, and if even that fails the batch is thrown away whole.
+  std::optional<CWriteScope> scope;
+  if (!InBatch() && m_scopeDepth == 0) {
+    scope.emplace(*this);
+    if (!scope->Ok()) return false;
+  }
   if (InBatch() && m_nextId == 0) {
     CSqlStatement* top = m_sql.Prepare(
         "SELECT max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0))");
@@ -374,31 +460,93 @@ bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, const CT
       " max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0)) + 1),"
       " ?1, ?2, ?3, ?4)");
   if (!st) return false;
-  st->Bind(1, home).BindOptText(2, keys.begin).BindOptText(3, keys.end).BindBlob(4, body);
+  const CTimeKeys keys = TimeKeysOf(body);
+  st->Bind(1, home).BindOptText(2, keys.begin).BindOptText(3, keys.end).BindBlobView(4, body);
   if (InBatch()) st->Bind(5, m_nextId);
   if (!st->Run()) return false;
-  if (InBatch()) ++m_nextId;
   const int64_t rowid = m_sql.LastInsertId();
   if (rowid <= 0 || rowid > INT32_MAX) return false;
-  *id = static_cast<int32_t>(rowid);
+  const auto rec = static_cast<int32_t>(rowid);
+  const CKeySource source{rec, rec, 0, keys.begin, body};
+  // What a failing step takes back is noted only where nothing else would.
+  const bool byHand = !scope && m_scopeDepth == 0;
+  std::vector<CFolderKeys::CMade> made;
+  const bool joined = m_keys.JoinBoth(home, DerivedBox(home), source, byHand ? &made : nullptr);
+  if (!joined && byHand) {
+    const int error = m_sql.LastError();
+    CSqlStatement* undo = m_sql.Prepare("DELETE FROM records WHERE id=?1");
+    if (!m_keys.Unjoin(made, rec) || !undo || !undo->Bind(1, rec).Run()) {
+      qCWarning(lcEngine) << "a record half-written could not be taken back; its batch is thrown away";
+      AbandonBatch();
+      m_sql.NoteAbandoned();
+    } else {
+      m_sql.KeepFailure(error);  // the step that failed is the answer
+    }
+    return false;
+  }
+  if (!joined || (scope && !scope->Commit())) return false;
+  if (InBatch()) m_nextId = rowid + 1;
+  Touch();  // what other connections read, and this one's kept reads, changed
+  *id = rec;
   return true;
 }
 
-bool CDatabaseFile::UpdateRecord(int32_t id, const std::string& body, const CTimeKeys& keys) {
+bool CDatabaseFile::UpdateRecord(int32_t id, std::string_view oldBody, const std::string& body,
+                                 const std::vector<int32_t>& folders) {
   if (WritesRefused()) return false;
-  CSqlStatement* st = m_sql.Prepare("UPDATE records SET body=?2, tbegin=?3, tend=?4 WHERE id=?1");
-  return st && st->Bind(1, id).BindBlob(2, body).BindOptText(3, keys.begin).BindOptText(4, keys.end).Run();
+  const CTimeKeys keys = TimeKeysOf(body);
+  // A changed record keeps its place in insertion orders: seq and sub do
+  // not make its keys in the orders that change.
+  const CTimeKeys oldKeys = TimeKeysOf(oldBody);
+  const CKeySource before{id, 0, 0, oldKeys.begin, oldBody};
+  const CKeySource after{id, 0, 0, keys.begin, body};
+  bool moves = false;
+  for (int32_t folder : folders) {
+    const std::optional<bool> changes = m_keys.Moves(folder, before, after);
+    if (!changes) return false;
+    moves = moves || *changes;
+  }
+  auto update = [&] {
+    CSqlStatement* st = m_sql.Prepare("UPDATE records SET body=?2, tbegin=?3, tend=?4 WHERE id=?1");
+    return st && st->Bind(1, id).BindBlob(2, body).BindOptText(3, keys.begin).BindOptText(4, keys.end).Run();
+  };
+  // Most changes move the record in no order: one statement, whole by itself.
+  if (!moves) {
+    if (!update()) return false;
+    Touch();
+    return true;
+  }
+  CWriteScope scope(*this);
+  if (!scope.Ok() || !update()) return false;
+  for (int32_t folder : folders)
+    if (!m_keys.Rekey(folder, before, after)) return false;
+  return scope.Commit();
 }
 
-bool CDatabaseFile::RestoreRecord(int32_t id, int32_t home, const std::string& body, const CTimeKeys& keys) {
+bool CDatabaseFile::RestoreRecord(int32_t id, int32_t home, const std::string& body) {
+  // A scope of its own unless one is open (its caller then fails whole).
+  std::optional<CWriteScope> scope;
+  if (m_scopeDepth == 0) scope.emplace(*this);
+  if (scope && !scope->Ok()) return false;
+  const CTimeKeys keys = TimeKeysOf(body);
   CSqlStatement* st = m_sql.Prepare("INSERT INTO records(id, home, tbegin, tend, body) VALUES(?1, ?2, ?3, ?4, ?5)");
-  return st &&
-         st->Bind(1, id).Bind(2, home).BindOptText(3, keys.begin).BindOptText(4, keys.end).BindBlob(5, body).Run();
+  if (!st ||
+      !st->Bind(1, id).Bind(2, home).BindOptText(3, keys.begin).BindOptText(4, keys.end).BindBlob(5, body).Run())
+    return false;
+  const CKeySource source{id, id, 0, keys.begin, body};
+  return m_keys.Join(home, source) && m_keys.Join(DerivedBox(home), source) && (!scope || scope->Commit());
 }
 
-bool CDatabaseFile::DeleteRecordRow(int32_t id) {
+bool CDatabaseFile::DeleteRecordRow(int32_t id, int32_t home, std::string_view body) {
+  // A scope of its own unless one is open (its caller then fails whole).
+  std::optional<CWriteScope> scope;
+  if (m_scopeDepth == 0) scope.emplace(*this);
+  if (scope && !scope->Ok()) return false;
+  const CTimeKeys keys = TimeKeysOf(body);
+  const CKeySource source{id, id, 0, keys.begin, body};
+  if (!m_keys.Leave(home, source) || !m_keys.Leave(DerivedBox(home), source)) return false;
   CSqlStatement* st = m_sql.Prepare("DELETE FROM records WHERE id=?1");
-  return st && st->Bind(1, id).Run();
+  return st && st->Bind(1, id).Run() && (!scope || scope->Commit());
 }
 
 bool CDatabaseFile::SetHome(int32_t id, int32_t home) {
@@ -406,18 +554,22 @@ bool CDatabaseFile::SetHome(int32_t id, int32_t home) {
   return st && st->Bind(1, id).Bind(2, home).Run();
 }
 
-bool CDatabaseFile::IsMember(int32_t folder, int32_t rec) {
+std::optional<bool> CDatabaseFile::IsMember(int32_t folder, int32_t rec) {
   int32_t home = 0;
-  if (!Body(rec, &home)) return false;
+  if (!Body(rec, &home)) {
+    if (BodyReadFailed()) return std::nullopt;
+    return false;
+  }
   return IsMember(folder, rec, home);
 }
 
-bool CDatabaseFile::IsMember(int32_t folder, int32_t rec, int32_t home) {
+std::optional<bool> CDatabaseFile::IsMember(int32_t folder, int32_t rec, int32_t home) {
   if (folder == home || (home != 0 && folder == DerivedBox(home))) return true;
   CSqlStatement* st = m_sql.Prepare("SELECT 1 FROM members WHERE folder=?1 AND rec=?2");
-  if (!st) return false;
+  if (!st) return std::nullopt;
   const bool found = st->Bind(1, folder).Bind(2, rec).Step();
-  st->Run();
+  if (!found && st->Failed()) return std::nullopt;
+  st->Reset();
   return found;
 }
 
@@ -463,28 +615,75 @@ int32_t CDatabaseFile::MemberCount(int32_t folder) {
 bool CDatabaseFile::AddReference(int32_t folder, int32_t rec, bool* changed) {
   if (changed) *changed = false;
   int32_t home = 0;
-  if (!Body(rec, &home)) return false;
-  if (IsMember(folder, rec, home)) return true;
-  if (m_sql.LastError() != 0) return false;  // the look failed: nothing known
+  const auto body = Body(rec, &home);
+  if (!body) return false;
+  const std::optional<bool> member = IsMember(folder, rec, home);
+  if (!member) return false;  // the look failed: nothing known
+  if (*member) return true;
+  // A scope of its own unless one is open (its caller then fails whole).
+  std::optional<CWriteScope> scope;
+  if (m_scopeDepth == 0) scope.emplace(*this);
+  if (scope && !scope->Ok()) return false;
   // The reference sorts after every record created so far.
   CSqlStatement* st = m_sql.Prepare(
       "INSERT INTO members(folder, rec, seq) VALUES(?1, ?2,"
-      " max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0)))");
-  if (!st || !st->Bind(1, folder).Bind(2, rec).Run()) return false;
+      " max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0)))"
+      " RETURNING seq, rowid");
+  if (!st || !st->Bind(1, folder).Bind(2, rec).Step()) return false;
+  const CTimeKeys keys = TimeKeysOf(*body);
+  const CKeySource source{rec, st->Int(0), st->Int(1), keys.begin, *body};
+  if (!st->Run() || !m_keys.Join(folder, source) || (scope && !scope->Commit())) return false;
   if (changed) *changed = true;
   return true;
 }
 
 bool CDatabaseFile::RemoveReference(int32_t folder, int32_t rec, bool* changed) {
-  CSqlStatement* st = m_sql.Prepare("DELETE FROM members WHERE folder=?1 AND rec=?2");
+  if (changed) *changed = false;
+  // A scope of its own unless one is open (its caller then fails whole).
+  std::optional<CWriteScope> scope;
+  if (m_scopeDepth == 0) scope.emplace(*this);
+  if (scope && !scope->Ok()) return false;
+  CSqlStatement* st = m_sql.Prepare(
+      "SELECT m.seq, m.rowid, r.body FROM members m JOIN records r ON r.id=m.rec WHERE m.folder=?1 AND m.rec=?2");
+  if (!st) return false;
+  if (st->Bind(1, folder).Bind(2, rec).Step()) {
+    const std::string body(st->Blob(2));
+    const CTimeKeys keys = TimeKeysOf(body);
+    const CKeySource source{rec, st->Int(0), st->Int(1), keys.begin, body};
+    if (!st->Run() || !m_keys.Leave(folder, source)) return false;
+  } else if (st->Failed()) {
+    return false;
+  }
+  st = m_sql.Prepare("DELETE FROM members WHERE folder=?1 AND rec=?2");
   if (!st || !st->Bind(1, folder).Bind(2, rec).Run()) return false;
-  if (changed) *changed = m_sql.Changes() > 0;
+  const bool removed = m_sql.Changes() > 0;
+  if (scope && !scope->Commit()) return false;
+  if (changed) *changed = removed;
   return true;
 }
 
-bool CDatabaseFile::RemoveAllReferences(int32_t rec) {
+bool CDatabaseFile::RemoveAllReferences(int32_t rec, std::string_view body) {
+  // A scope of its own unless one is open (its caller then fails whole).
+  std::optional<CWriteScope> scope;
+  if (m_scopeDepth == 0) scope.emplace(*this);
+  if (scope && !scope->Ok()) return false;
+  if (m_keys.Kept()) {
+    struct CRef {
+      int32_t folder;
+      int64_t seq, sub;
+    };
+    std::vector<CRef> refs;
+    CSqlStatement* st = m_sql.Prepare("SELECT folder, seq, rowid FROM members WHERE rec=?1");
+    if (!st) return false;
+    st->Bind(1, rec);
+    while (st->Step()) refs.push_back({static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2)});
+    if (st->Failed()) return false;
+    const auto begin = TimeKeysOf(body).begin;
+    for (const CRef& r : refs)
+      if (!m_keys.Leave(r.folder, {rec, r.seq, r.sub, begin, body})) return false;
+  }
   CSqlStatement* st = m_sql.Prepare("DELETE FROM members WHERE rec=?1");
-  return st && st->Bind(1, rec).Run();
+  return st && st->Bind(1, rec).Run() && (!scope || scope->Commit());
 }
 
 bool CDatabaseFile::RemoveFolderReferences(int32_t folder) {
@@ -543,6 +742,7 @@ bool CDatabaseFile::IntegrityOk() {
 }
 
 bool CDatabaseFile::ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit) {
+  if (!m_homeIndexed) return ScanKeptOrder(folder, bodies, visit);
   std::vector<int32_t> homes = DerivedSources(folder);
   homes.push_back(folder);
   for (int32_t home : homes) {
@@ -558,6 +758,29 @@ bool CDatabaseFile::ScanFolder(int32_t folder, bool bodies, const MemberVisitor&
     if (st->Failed()) return false;
   }
   return ScanReferences(folder, bodies, visit);
+}
+
+bool CDatabaseFile::ScanKeptOrder(int32_t folder, bool bodies, const MemberVisitor& visit) {
+  // Every kept order of a folder holds all its members; a member that is
+  // no reference of the folder is stored in it (or in a source of it).
+  const std::vector<CFolderKeys::COrderRow>* orders = m_keys.Orders(folder);
+  if (!orders || orders->empty()) {
+    if (orders) m_sql.NoteFailure(kCorruptCode, "a folder without a kept order");
+    return false;
+  }
+  CSqlStatement* st = m_sql.Prepare(
+      bodies ? "SELECT e.rec, coalesce(m.seq, e.rec), coalesce(m.rowid, 0), r.tbegin, r.body FROM entries e"
+               " JOIN records r ON r.id=e.rec LEFT JOIN members m ON m.folder=?2 AND m.rec=e.rec WHERE e.ord=?1"
+             : "SELECT e.rec, coalesce(m.seq, e.rec), coalesce(m.rowid, 0), r.tbegin, NULL FROM entries e"
+               " JOIN records r ON r.id=e.rec LEFT JOIN members m ON m.folder=?2 AND m.rec=e.rec WHERE e.ord=?1");
+  if (!st) return false;
+  st->Bind(1, orders->front().id).Bind(2, folder);
+  while (st->Step()) {
+    std::optional<std::string_view> begin;
+    if (!st->IsNull(3)) begin = st->Blob(3);
+    visit(static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2), begin, bodies ? st->Blob(4) : std::string_view());
+  }
+  return !st->Failed();
 }
 
 bool CDatabaseFile::ScanReferences(int32_t folder, bool bodies, const MemberVisitor& visit) {
@@ -577,33 +800,76 @@ bool CDatabaseFile::ScanReferences(int32_t folder, bool bodies, const MemberVisi
 }
 
 bool CDatabaseFile::ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
-                                  const MemberVisitor& visit) {
+                                  bool bodies, const MemberVisitor& visit) {
   // The records stored in the folder and its references come from one
   // statement (one read of the file); a derived box reads its sources first.
   auto visitRows = [&](CSqlStatement* st) {
     while (st->Step()) {
       std::optional<std::string_view> begin;
       if (!st->IsNull(3)) begin = st->Blob(3);
-      visit(static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2), begin, st->Blob(4));
+      visit(static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2), begin, bodies ? st->Blob(4) : std::string_view());
     }
     return !st->Failed();
   };
+  // [byEnd][bodies]: without bodies the start key comes from the index (or
+  // the row), never the body's pages.
+  static const char* const kSources[2][2] = {
+      {"SELECT id, id, 0, tbegin, NULL FROM records INDEXED BY records_begin"
+       " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3",
+       "SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_begin"
+       " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3"},
+      {"SELECT id, id, 0, tbegin, NULL FROM records INDEXED BY records_end"
+       " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3",
+       "SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_end"
+       " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3"},
+  };
+  static const char* const kWithReferences[2][2] = {
+      {"SELECT id, id, 0, tbegin, NULL FROM records INDEXED BY records_begin"
+       " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3"
+       " UNION ALL SELECT m.rec, m.seq, m.rowid, r.tbegin, NULL FROM members m"
+       " JOIN records r ON r.id=m.rec WHERE m.folder=?1",
+       "SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_begin"
+       " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3"
+       " UNION ALL SELECT m.rec, m.seq, m.rowid, r.tbegin, r.body FROM members m"
+       " JOIN records r ON r.id=m.rec WHERE m.folder=?1"},
+      {"SELECT id, id, 0, tbegin, NULL FROM records INDEXED BY records_end"
+       " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3"
+       " UNION ALL SELECT m.rec, m.seq, m.rowid, r.tbegin, NULL FROM members m"
+       " JOIN records r ON r.id=m.rec WHERE m.folder=?1",
+       "SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_end"
+       " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3"
+       " UNION ALL SELECT m.rec, m.seq, m.rowid, r.tbegin, r.body FROM members m"
+       " JOIN records r ON r.id=m.rec WHERE m.folder=?1"},
+  };
   for (int32_t home : DerivedSources(folder)) {
-    CSqlStatement* st =
-        byEnd ? m_sql.Prepare("SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_end"
-                              " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3")
-              : m_sql.Prepare("SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_begin"
-                              " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3");
+    CSqlStatement* st = m_sql.Prepare(kSources[byEnd ? 1 : 0][bodies ? 1 : 0]);
     if (!st || !visitRows(&st->Bind(1, home).BindText(2, lo).BindText(3, hi))) return false;
   }
-  CSqlStatement* st =
-      byEnd ? m_sql.Prepare("SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_end"
-                            " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3"
-                            " UNION ALL SELECT m.rec, m.seq, m.rowid, r.tbegin, r.body FROM members m"
-                            " JOIN records r ON r.id=m.rec WHERE m.folder=?1")
-            : m_sql.Prepare("SELECT id, id, 0, tbegin, body FROM records INDEXED BY records_begin"
-                            " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3"
-                            " UNION ALL SELECT m.rec, m.seq, m.rowid, r.tbegin, r.body FROM members m"
-                            " JOIN records r ON r.id=m.rec WHERE m.folder=?1");
+  CSqlStatement* st = m_sql.Prepare(kWithReferences[byEnd ? 1 : 0][bodies ? 1 : 0]);
   return st && visitRows(&st->Bind(1, folder).BindText(2, lo).BindText(3, hi));
+}
+
+std::optional<int64_t> CDatabaseFile::CountTimeRange(int32_t folder, bool byEnd, const std::string& lo,
+                                                     const std::string& hi, int64_t limit) {
+  static const char* const kCount[2] = {
+      "SELECT count(*) FROM (SELECT 1 FROM records INDEXED BY records_begin"
+      " WHERE home=?1 AND tbegin>=?2 AND tbegin<=?3 LIMIT ?4)",
+      "SELECT count(*) FROM (SELECT 1 FROM records INDEXED BY records_end"
+      " WHERE home=?1 AND tend IS NOT NULL AND tend>=?2 AND tend<=?3 LIMIT ?4)",
+  };
+  std::vector<int32_t> homes = DerivedSources(folder);
+  homes.push_back(folder);
+  int64_t n = 0;
+  for (int32_t home : homes) {
+    CSqlStatement* st = m_sql.Prepare(kCount[byEnd ? 1 : 0]);
+    if (!st || !st->Bind(1, home).BindText(2, lo).BindText(3, hi).Bind(4, limit + 1 - n).Step()) return std::nullopt;
+    n += st->Int(0);
+    if (!st->Run()) return std::nullopt;
+    if (n > limit) return n;
+  }
+  CSqlStatement* st = m_sql.Prepare("SELECT count(*) FROM (SELECT 1 FROM members WHERE folder=?1 LIMIT ?2)");
+  if (!st || !st->Bind(1, folder).Bind(2, limit + 1 - n).Step()) return std::nullopt;
+  n += st->Int(0);
+  if (!st->Run()) return std::nullopt;
+  return n;
 }

@@ -8,13 +8,25 @@
 //                                  body = RecordCodec form; ids never reused (one
 //                                  past the highest of records and trash); home is
 //                                  the storage folder; tbegin/tend the TIME start
-//                                  and end as 14 digits, indexed per home folder
-//                                  so that a date range is an index range
+//                                  and end as 14 digits, the end indexed per home
+//                                  folder so that a range of ends is an index
+//                                  range (a range of starts is one of the orders
+//                                  that lead with the start; schema 1 indexed the
+//                                  starts per home folder too)
 //   members(rowid, folder, rec, seq)  references (methods 40/41); seq places a
 //                                  reference among the records in insertion order
+//   orders, entries, tallies       each folder's order kept with its members'
+//                                  keys, and their counts (FolderKeys.h)
 //   trash(id, home, body, folders) removed records, for UndoTip; keeps their ids taken
 //   settings(section, key, value)  methods 63-66 (keys without regard to case)
 //   meta(key, value)               counters, passwords, view settings
+//
+// A record without a TIME end ends on its start for period comparisons:
+// tend is then the start as an end (TimeKeysOf).
+//
+// Versions. A file of schema 1 (before orders were kept in the file) opens
+// as it is and is read as before, each folder's order made in memory, until
+// it is upgraded (DatabaseUpgrade.h); files are made at schema 2.
 //
 // A folder holds the records stored in it, the records stored in the folders
 // it is the derived box of (0x3003 of 0x3004 and 0x3005, 0x3009 of 0x300A:
@@ -58,6 +70,7 @@
 // connection is refused (a write scope, a record's insert or update; SQLite's
 // query_only behind them), so nothing can land outside the batch that its
 // caller still believes open, and that End commits nothing and answers false.
+#include "FolderKeys.h"
 #include "Sql.h"
 
 #include "OwnedMutex.h"
@@ -82,6 +95,10 @@ inline constexpr int32_t kLastSystemFolder = 0x3018;
 struct CTimeKeys {
   std::optional<std::string> begin, end;
 };
+// The TIME start and end of a record's body as its row keeps them: 14
+// digits each; a missing or empty end is the start as an end (a date-only
+// start ends at the day's last second).
+CTimeKeys TimeKeysOf(std::string_view body);
 
 // The derived box of a storage folder (0 when none), and the storage folders
 // whose records a folder holds by derivation (empty when none).
@@ -101,6 +118,7 @@ struct CDatabaseShared {
   std::atomic<bool> gone{false};         // deleted: connections let go
   std::atomic<const void*> batchHolder{nullptr};  // the connection holding a batch
   std::atomic<std::thread::id> batchThread{};     // and its thread
+  std::atomic<uint64_t> ordersEpoch{0};  // moved when a connection changed the kept orders
 };
 
 class CDatabaseFile {
@@ -111,8 +129,24 @@ class CDatabaseFile {
   // Opens the file; with create a new file gets the schema and system
   // folders, and its name (kept inside it, so that a lost catalogue can be
   // rebuilt). ENG_OK, ENGERR_CORRUPT (not a database of ours), ENGERR_BUSY
-  // (another program holds it locked) or ENGERR_IO.
+  // (another program holds it locked) or ENGERR_IO. A file of schema 1
+  // opens too (Version()).
   int32_t Open(const std::string& path, bool create, const std::string& name = {});
+  // The schema of the file: 1 or 2 (the current one).
+  int Version() const { return m_version; }
+  // Whether the records are indexed by storage folder and TIME start
+  // (records_begin): in schema 1 (and while it is upgraded) they are; in
+  // schema 2 the folders' kept orders hold them instead, so that a record
+  // written costs one index less.
+  bool HomeIndexed() const { return m_homeIndexed; }
+  // Reads the file's schema again (after an upgrade or a restore).
+  bool ReadVersion();
+  // The orders kept in the file (Kept() false for schema 1).
+  CFolderKeys& Keys() { return m_keys; }
+  // The folder's current order, and its kept row: null when the file keeps
+  // none for it (schema 1, or a failed read: Sql().LastError() tells).
+  CFolderOrder OrderOf(int32_t folder) { return EffectiveOrder(folder, SortCnd(folder)); }
+  const CFolderKeys::COrderRow* KeptOrder(int32_t folder);
   void Close() { m_sql.Close(); }
   // The name kept inside a database file of ours (empty when the file is from
   // before names were kept); nullopt for a file that is not one. Read-only.
@@ -128,31 +162,17 @@ class CDatabaseFile {
   // file that replaced it (a restore, a database deleted and made again).
   uint64_t Generation() const { return m_shared->generation.load(); }
   void Touch() { m_shared->generation = NextGeneration(); }
-  // Touch after one write of this connection. Answers the new generation
-  // when nobody else moved it since before (read before the write), so that
-  // what held at before, with this write added, holds at the new one; nullopt
-  // when another connection's write came in between.
-  std::optional<uint64_t> TouchFrom(uint64_t before) {
-    const uint64_t next = NextGeneration();
-    if (m_shared->generation.compare_exchange_strong(before, next)) return next;
-    Touch();
-    return std::nullopt;
-  }
 
-  // True when another connection (another instance, another program) may
-  // have committed to the file since the last call; true at the first. The
-  // generation covers this process's connections only: an order kept across
-  // opens asks this too.
-  bool OthersCommitted();
+  // Forgets what may have changed since another connection committed (the
+  // kept orders read, sort conditions, the schema); at every outermost
+  // folder open and every write transaction's start.
+  void NoteOthers();
 
-  // Batches: the outermost Begin starts a transaction, the matching End commits.
+  // Batches: the outermost Begin starts a transaction, the matching End
+  // commits. The generation moves at the end either way (what other
+  // connections read has changed).
   bool BeginBatch();
-  // The generation moves at the end either way (what other connections read
-  // has changed). *kept, when given, gets (from, to) if it moved from the
-  // generation this connection last saw and nobody else's write came in
-  // between: what this connection kept at from, its own batch included,
-  // holds at to. nullopt otherwise.
-  bool EndBatch(std::optional<std::pair<uint64_t, uint64_t>>* kept = nullptr);
+  bool EndBatch();
   bool InBatch() const { return m_batchDepth > 0; }
   // Throws the open batch away (see above); the generation moves and the
   // folders known are forgotten (some were made by the batch). False when no
@@ -196,6 +216,8 @@ class CDatabaseFile {
    public:
     explicit CWriteScope(CDatabaseFile& db);
     ~CWriteScope();  // rolls back unless Commit succeeded
+    CWriteScope(const CWriteScope&) = delete;
+    CWriteScope& operator=(const CWriteScope&) = delete;
     bool Ok() const { return m_ok; }
     bool Commit();
 
@@ -211,7 +233,7 @@ class CDatabaseFile {
   // Drops what every connection remembers of the folders, for when the
   // file's content is replaced whole (a restore): folders made since may be gone.
   void ForgetFolders() { ++m_shared->folderEpoch; }
-  std::vector<int32_t> FolderIds();
+  std::vector<int32_t> FolderIds(bool* ok = nullptr);  // *ok false: the read failed (the list is a part)
   bool CreateFolder(const std::string& name, int32_t* id);
   bool DeleteFolderRow(int32_t folder);
   std::optional<std::string> FolderName(int32_t folder);
@@ -228,24 +250,31 @@ class CDatabaseFile {
   // body) for each that exists, in no particular order.
   static constexpr size_t kBodiesAtOnce = 64;
   bool Bodies(const std::vector<int32_t>& ids, const std::function<void(int32_t, std::string_view)>& visit);
-  bool InsertRecord(int32_t home, const std::string& body, const CTimeKeys& keys, int32_t* id);
-  bool UpdateRecord(int32_t id, const std::string& body, const CTimeKeys& keys);
-  bool RestoreRecord(int32_t id, int32_t home, const std::string& body, const CTimeKeys& keys);  // under its old id
-  bool DeleteRecordRow(int32_t id);
+  // The writes of records keep the folders' orders (FolderKeys.h); each is
+  // one write scope, whole or not at all.
+  bool InsertRecord(int32_t home, const std::string& body, int32_t* id);
+  // folders: every folder that holds the record (FoldersOf).
+  bool UpdateRecord(int32_t id, std::string_view oldBody, const std::string& body,
+                    const std::vector<int32_t>& folders);
+  bool RestoreRecord(int32_t id, int32_t home, const std::string& body);  // under its old id
+  // The record's row, as stored in home with body; its references go first
+  // (RemoveAllReferences).
+  bool DeleteRecordRow(int32_t id, int32_t home, std::string_view body);
   bool SetHome(int32_t id, int32_t home);
 
-  // Membership: storage, derivation and references together.
-  bool IsMember(int32_t folder, int32_t rec);
-  bool IsMember(int32_t folder, int32_t rec, int32_t home);  // home already known
+  // Membership: storage, derivation and references together; nullopt when
+  // the look failed (never taken for "not a member").
+  std::optional<bool> IsMember(int32_t folder, int32_t rec);
+  std::optional<bool> IsMember(int32_t folder, int32_t rec, int32_t home);  // home already known
   std::vector<int32_t> FoldersOf(int32_t rec);
   std::vector<int32_t> MembersOf(int32_t folder, bool* ok = nullptr);  // unordered; *ok false: the read failed
-  int32_t MemberCount(int32_t folder);
+  int32_t MemberCount(int32_t folder);  // counted from the records and references
   // References. Adding what the folder holds already, or removing what it
   // does not hold as a reference (a stored or derived member included), does
   // nothing; *changed tells.
   bool AddReference(int32_t folder, int32_t rec, bool* changed);
   bool RemoveReference(int32_t folder, int32_t rec, bool* changed);
-  bool RemoveAllReferences(int32_t rec);
+  bool RemoveAllReferences(int32_t rec, std::string_view body);
   bool RemoveFolderReferences(int32_t folder);
 
   // Visits a folder's members: record id, insertion order, TIME start key
@@ -256,8 +285,13 @@ class CDatabaseFile {
   using MemberVisitor = std::function<void(int32_t rec, int64_t seq, int64_t sub,
                                            std::optional<std::string_view> begin, std::string_view body)>;
   bool ScanFolder(int32_t folder, bool bodies, const MemberVisitor& visit);
-  bool ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
+  // By the start only where HomeIndexed(); by the end in either schema.
+  bool ScanTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi, bool bodies,
                      const MemberVisitor& visit);
+  // How many members the range scan would visit, counting no further than
+  // limit + 1.
+  std::optional<int64_t> CountTimeRange(int32_t folder, bool byEnd, const std::string& lo, const std::string& hi,
+                                        int64_t limit);
 
   // Trash for UndoTip
   bool PutInTrash(int32_t id, int32_t home, const std::string& body, const std::vector<int32_t>& folders);
@@ -275,7 +309,10 @@ class CDatabaseFile {
  private:
   bool CreateSchema(const std::string& name);
   bool ScanReferences(int32_t folder, bool bodies, const MemberVisitor& visit);
+  bool ScanKeptOrder(int32_t folder, bool bodies, const MemberVisitor& visit);
   bool CheckSchema();
+  bool CreateOrderTables();  // the tables schema 2 adds
+  friend class CDatabaseUpgrade;
 
   bool Held() const { return m_mutex.HeldByMe(); }
   // True (and the abandoned status noted) when writes are refused.
@@ -295,7 +332,10 @@ class CDatabaseFile {
   int64_t m_nextId = 0;  // inside a batch: the next record id (0: not counted yet)
   std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist at m_folderEpoch
   uint64_t m_folderEpoch = 0;
-  std::optional<int64_t> m_dataVersion;  // SQLite's, at the last OthersCommitted
   std::map<int32_t, std::optional<std::string>> m_sortCnds;  // read at m_sortCndGeneration
   uint64_t m_sortCndGeneration = 0;
+  int m_version = 0;
+  bool m_homeIndexed = false;
+  CFolderKeys m_keys{*this};
+  std::optional<int64_t> m_othersVersion;  // SQLite's data version at the last NoteOthers
 };

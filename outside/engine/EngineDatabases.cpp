@@ -2,6 +2,7 @@
 // and restore, locks, passwords, versions (methods 1-25, 53).
 #include "EngineImpl.h"
 
+#include "DatabaseUpgrade.h"
 #include "EngineLog.h"
 #include "LocalClock.h"
 
@@ -163,7 +164,6 @@ int32_t CULDAEngine::Delete(int32_t db) {
     d->creating.erase(it);
   }
   d->folderIdArrays.erase(db);
-  d->orderCaches.erase(db);
   return ENG_OK;
 }
 
@@ -206,7 +206,27 @@ int32_t CULDAEngine::DBRestore(int32_t db) {
   sqlite3_close(backup);
   call->ForgetFolders();
   call->Touch();
-  return copied;
+  if (copied != ENG_OK) return copied;
+  // The backup may come from before orders were kept in the file.
+  if (!call->ReadVersion()) return ENGERR_CORRUPT;
+  return CDatabaseUpgrade::Run(*call.db, CUpgradeProgress());
+}
+
+int32_t CULDAEngine::NeedsUpgrade(int32_t db, bool* needed) {
+  if (!needed) return ENGERR_BADARG;
+  *needed = false;
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status, false);
+  if (!call) return status;
+  *needed = call->Version() == 1;
+  return ENG_OK;
+}
+
+int32_t CULDAEngine::UpgradeDatabase(int32_t db, const std::function<void(int64_t, int64_t)>& progress) {
+  int32_t status = ENG_OK;
+  auto call = d->Db(db, &status, false);
+  if (!call) return status;
+  return CDatabaseUpgrade::Run(*call.db, progress);
 }
 
 // Mode 1 of the delete, application ids, backup flags and restore checks mean

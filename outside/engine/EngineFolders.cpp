@@ -12,7 +12,13 @@ int32_t CULDAEngine::GetAllFukuroID(int32_t db, const int32_t** ids) {
   auto call = d->Db(db, &status);
   if (!call) return status;
   std::vector<int32_t>& array = d->folderIdArrays[db];
-  array = call->FolderIds();
+  bool read = false;
+  array = call->FolderIds(&read);
+  // A list read in part is no answer.
+  if (!read) {
+    array.clear();
+    return call->Sql().FailureStatus();
+  }
   array.push_back(0);
   *ids = array.data();
   return ENG_OK;
@@ -88,7 +94,8 @@ int32_t CULDAEngine::FukuroDelete(int32_t db, int32_t folder) {
   }
   for (int32_t rec : orphans) {
     const auto body = file.Body(rec);  // through the trash: its id stays taken
-    if (!body || !file.PutInTrash(rec, 0, *body, {}) || !file.DeleteRecordRow(rec)) return file.Sql().FailureStatus();
+    if (!body || !file.PutInTrash(rec, 0, *body, {}) || !file.DeleteRecordRow(rec, 0, *body))
+      return file.Sql().FailureStatus();
   }
   if (!file.DeleteFolderRow(folder) || !scope.Commit()) return file.Sql().FailureStatus();
   return ENG_OK;
@@ -146,18 +153,12 @@ int32_t CULDAEngine::GetFukuroSize(int32_t db, int32_t folder, int32_t* count) {
   int32_t status = ENG_OK;
   auto call = d->Call(db, folder, Impl::kFolderExists, &status);
   if (!call) return status;
-  // A kept order of the folder knows its size (the caches ask before every
-  // search); only a folder without one is counted.
-  if (auto it = d->orderCaches.find(db); it != d->orderCaches.end()) {
-    if (call->OthersCommitted()) it->second->Clear();
-    if (const auto kept = it->second->KeptSize(folder, call->ReadGeneration())) {
-      *count = static_cast<int32_t>(*kept);
-      return ENG_OK;
-    }
-  }
-  const int32_t n = call->MemberCount(folder);
-  if (n < 0) return call->Sql().FailureStatus();
-  *count = n;
+  // The file's tallies of the folder's order know its size (the caches ask
+  // before every search).
+  call->Sql().NoteSuccess();
+  const std::optional<int64_t> n = CFolderCursor::Count(*call.db, folder);
+  if (!n) return call->Sql().LastError() != 0 ? call->Sql().FailureStatus() : ENGERR_IO;
+  *count = static_cast<int32_t>(*n);
   return ENG_OK;
 }
 
@@ -188,7 +189,7 @@ int32_t CULDAEngine::PutTipToFukuro(int32_t db, int32_t folder, const int32_t* i
   CDatabaseFile& file = *call.db;
   const std::vector<int32_t> list = IdList(ids);
   for (int32_t id : list)
-    if (!file.Body(id)) return ENGERR_NOTIP;
+    if (!file.Body(id)) return file.BodyReadFailed() ? file.Sql().FailureStatus() : ENGERR_NOTIP;
   std::vector<int32_t> added;
   CDatabaseFile::CWriteScope scope(file);
   if (!scope.Ok()) return file.Sql().FailureStatus();

@@ -43,8 +43,6 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   std::vector<std::shared_ptr<CHandedRecord>> sharedPool;
   static constexpr size_t kSharedPool = 4;
   std::map<int32_t, std::vector<int32_t>> folderIdArrays;  // GetAllFukuroID
-  // Folder orders kept across opens, per database (FolderCursor.h).
-  std::map<int32_t, std::shared_ptr<CFolderCursor::COrderCache>> orderCaches;
   // Notices of committed writes, until BeginAdviseData hands them on.
   CPendingNotices pending;
   // Notices of the writes of a database's open batch: they join pending when
@@ -63,7 +61,9 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
     explicit operator bool() const { return db != nullptr; }
     CDatabaseFile* operator->() const { return db.get(); }
   };
-  CDbCall Db(int32_t db, int32_t* status);
+  // A file written before orders were kept is upgraded at its first use
+  // (upgrade false: left for the caller, UpgradeDatabase).
+  CDbCall Db(int32_t db, int32_t* status, bool upgrade = true);
   // The store, acquired again when it could not be at construction (a busy
   // catalogue); null and *status when it still cannot.
   CEngineStore* Store(int32_t* status);
@@ -102,7 +102,7 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   int32_t HandOut(std::string_view body, CSharedTip* out);
   // The record at a read position or by id (ReadTip and GetTip), handed out by hand.
   template <class Out>
-  int32_t ReadAt(int32_t db, int32_t folder, int32_t step, int32_t* id, Out* record);
+  int32_t ReadAt(int32_t db, int32_t folder, int32_t step, const CReadBudget* budget, int32_t* id, Out* record);
   template <class Out>
   int32_t ReadById(int32_t db, int32_t folder, int32_t id, Out* record);
   // What a write stores: a caller's slots, or a stored body (copies).
@@ -124,7 +124,6 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
 
 // Shared helpers of the engine's files.
 std::vector<int32_t> IdList(const int32_t* ids);  // zero-terminated list
-CTimeKeys TimeKeysOf(std::string_view body);
 // A fresh LMTM value (the clock's stamp, CLocalClock, and a NUL), later than previous.
 std::string NextStamp(std::optional<std::string_view> previous);
 // A whole decimal 32-bit number; nullopt for anything else.

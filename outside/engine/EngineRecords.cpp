@@ -13,16 +13,6 @@ std::vector<int32_t> IdList(const int32_t* ids) {
   return out;
 }
 
-CTimeKeys TimeKeysOf(std::string_view body) {
-  CTimeKeys keys;
-  if (const auto time = EncodedValue(body, "TIME")) {
-    const auto [start, end] = SplitPeriod(*time);
-    keys.begin = NormaliseDate14(start, false);
-    keys.end = NormaliseDate14(end, true);
-  }
-  return keys;
-}
-
 std::string NextStamp(std::optional<std::string_view> previous) {
   std::string text = CLocalClock::StampNow();
   // Later than the stored stamp even within its second, or when the wall
@@ -99,45 +89,36 @@ std::optional<std::string> CULDAEngine::Impl::CRecordSource::Encode(
 int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id,
                                        const CRecordSource& source) {
   if (folder != 0 && !db.FolderExists(folder)) return ENGERR_NOFOLDER;
-  const uint64_t before = db.Generation();
-  // The folder orders this instance keeps take the record in place, unless
-  // another connection wrote in between: then they are stale and go.
-  auto keepOrders = [&](int32_t rec, const std::vector<int32_t>& folders, std::string_view body,
-                        std::optional<std::string_view> oldBody) {
-    const std::optional<uint64_t> after = db.TouchFrom(before);
-    if (!after) return;
-    if (auto it = orderCaches.find(dbId); it != orderCaches.end())
-      it->second->RecordWritten(before, *after, rec, folders, body, oldBody);
-  };
   if (*id == 0) {
     if (folder == 0) return ENGERR_BADARG;  // a new record needs its storage folder
     const auto body = source.Encode(std::nullopt);
     if (!body) return ENGERR_BADARG;
     const int32_t derived = DerivedBox(folder);
-    // One statement: atomic on its own, inside a batch or not.
+    // One write scope: the record and its places in the folders' orders.
     int32_t newId = 0;
-    if (!db.InsertRecord(folder, *body, TimeKeysOf(*body), &newId)) return db.Sql().FailureStatus();
+    if (!db.InsertRecord(folder, *body, &newId)) return db.Sql().FailureStatus();
     *id = newId;
     Gather(ADVISE_ADDED, dbId, folder, newId);
     if (derived) Gather(ADVISE_ADDED, dbId, derived, newId);
-    keepOrders(newId, derived ? std::vector<int32_t>{folder, derived} : std::vector<int32_t>{folder}, *body,
-               std::nullopt);
     NotePreference(dbId, *body);
     return ENG_OK;
   }
   int32_t home = 0;
   const auto oldBody = db.Body(*id, &home);
-  if (!oldBody) return ENGERR_NOTIP;
-  if (folder != 0 && !db.IsMember(folder, *id, home)) return ENGERR_NOTIP;
+  if (!oldBody) return db.BodyReadFailed() ? db.Sql().FailureStatus() : ENGERR_NOTIP;
+  if (folder != 0) {
+    const std::optional<bool> member = db.IsMember(folder, *id, home);
+    if (!member) return db.Sql().FailureStatus();
+    if (!*member) return ENGERR_NOTIP;
+  }
   const auto body = source.Encode(EncodedValue(*oldBody, "LMTM"));
   if (!body) return ENGERR_BADARG;
-  // Read before the write: once the one statement below has run, the call
-  // has nothing left that could fail.
+  // Read before the write: once it has landed, the call has nothing left
+  // that could fail.
   const std::vector<int32_t> folders = db.FoldersOf(*id);
   if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
-  if (!db.UpdateRecord(*id, *body, TimeKeysOf(*body))) return db.Sql().FailureStatus();  // one statement
+  if (!db.UpdateRecord(*id, *oldBody, *body, folders)) return db.Sql().FailureStatus();
   for (int32_t f : folders) Gather(ADVISE_CHANGED, dbId, f, *id);
-  keepOrders(*id, folders, *body, *oldBody);
   NotePreference(dbId, *body);
   NotePreference(dbId, *oldBody);
   return ENG_OK;
@@ -150,7 +131,7 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
     std::string body;
   };
   for (int32_t id : ids)
-    if (!db.Body(id)) return ENGERR_NOTIP;
+    if (!db.Body(id)) return db.BodyReadFailed() ? db.Sql().FailureStatus() : ENGERR_NOTIP;
   std::vector<CGone> gone;
   CDatabaseFile::CWriteScope scope(db);
   if (!scope.Ok()) return db.Sql().FailureStatus();
@@ -161,7 +142,8 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
     if (!body) continue;  // named twice
     CGone g{id, db.FoldersOf(id), {}};
     if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
-    if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllReferences(id) || !db.DeleteRecordRow(id))
+    if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllReferences(id, *body) ||
+        !db.DeleteRecordRow(id, home, *body))
       return db.Sql().FailureStatus();
     g.body = std::string(*body);
     gone.push_back(std::move(g));
@@ -176,7 +158,8 @@ int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const 
 }
 
 template <class Out>
-int32_t CULDAEngine::Impl::ReadAt(int32_t db, int32_t folder, int32_t step, int32_t* id, Out* record) {
+int32_t CULDAEngine::Impl::ReadAt(int32_t db, int32_t folder, int32_t step, const CReadBudget* budget, int32_t* id,
+                                  Out* record) {
   if (!id || !record) return ENGERR_BADARG;
   *id = 0;
   *record = {};
@@ -186,7 +169,7 @@ int32_t CULDAEngine::Impl::ReadAt(int32_t db, int32_t folder, int32_t step, int3
   COpenFolder* open = OpenFolder(db, folder);
   if (!open) return ENGERR_NOTOPEN;
   std::string_view body;
-  status = open->cursor->Step(*call.db, step, id, &body);
+  status = open->cursor->Step(*call.db, step, budget, id, &body);
   if (status != ENG_OK || *id == 0) return status;
   status = HandOut(body, record);
   if (status != ENG_OK) *id = 0;
@@ -194,11 +177,16 @@ int32_t CULDAEngine::Impl::ReadAt(int32_t db, int32_t folder, int32_t step, int3
 }
 
 int32_t CULDAEngine::ReadTip(int32_t db, int32_t folder, int32_t step, int32_t* id, TIPRECORD* record) {
-  return d->ReadAt(db, folder, step, id, record);
+  return d->ReadAt(db, folder, step, nullptr, id, record);
 }
 
 int32_t CULDAEngine::ReadTipShared(int32_t db, int32_t folder, int32_t step, int32_t* id, CSharedTip* record) {
-  return d->ReadAt(db, folder, step, id, record);
+  return d->ReadAt(db, folder, step, nullptr, id, record);
+}
+
+int32_t CULDAEngine::ReadTipWithin(int32_t db, int32_t folder, int32_t step, const CReadBudget& budget, int32_t* id,
+                                   CSharedTip* record) {
+  return d->ReadAt(db, folder, step, &budget, id, record);
 }
 
 int32_t CULDAEngine::BeginRead(int32_t db) {
@@ -247,7 +235,12 @@ int32_t CULDAEngine::Impl::ReadById(int32_t db, int32_t folder, int32_t id, Out*
   // A read that failed is not a record that is gone: callers drop what
   // refers to a missing record, never what they merely could not read.
   if (!body && call->BodyReadFailed()) return ENGERR_IO;
-  if (!body || (folder != 0 && !call->IsMember(folder, id, home))) return ENGERR_NOTIP;
+  if (!body) return ENGERR_NOTIP;
+  if (folder != 0) {
+    const std::optional<bool> member = call->IsMember(folder, id, home);
+    if (!member) return ENGERR_IO;
+    if (!*member) return ENGERR_NOTIP;
+  }
   return HandOut(*body, record);
 }
 
@@ -297,10 +290,11 @@ int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {
     std::vector<int32_t> folders;
     if (!file.TakeFromTrash(id, &home, &body, &folders)) return ENGERR_NOTIP;  // scope rolls back
     const int32_t storage = file.FolderExists(home) ? home : 0;
-    if (!file.RestoreRecord(id, storage, body, TimeKeysOf(body))) return file.Sql().FailureStatus();
+    if (!file.RestoreRecord(id, storage, body)) return file.Sql().FailureStatus();
     for (int32_t f : folders) {
       if (!file.FolderExists(f)) continue;
-      if (!file.IsMember(f, id, storage) && !file.AddReference(f, id, nullptr)) return file.Sql().FailureStatus();
+      const std::optional<bool> member = file.IsMember(f, id, storage);
+      if (!member || (!*member && !file.AddReference(f, id, nullptr))) return file.Sql().FailureStatus();
       items.push_back({ADVISE_ADDED, CChkItem(db, f, id)});
     }
   }
@@ -318,7 +312,10 @@ int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t 
   CDatabaseFile& file = *call.db;
   int32_t home = 0;
   const auto body = file.Body(id, &home);
-  if (!body || !file.IsMember(folder, id, home)) return ENGERR_NOTIP;
+  if (!body) return file.BodyReadFailed() ? file.Sql().FailureStatus() : ENGERR_NOTIP;
+  const std::optional<bool> member = file.IsMember(folder, id, home);
+  if (!member) return file.Sql().FailureStatus();
+  if (!*member) return ENGERR_NOTIP;
   // The copy is stored where the original is; duplicated through a box that
   // only refers to the original, the box refers to the copy too.
   const int32_t storage = file.FolderExists(home) ? home : folder;

@@ -22,4 +22,5 @@ enum EngineStatus : int32_t {
   ENGERR_NAME = 5010,        // a name the engine refuses
   ENGERR_NOBACKUP = 5011,    // DBRestore: the database has no backup
   ENGERR_ABANDONED = 5012,   // the batch was abandoned: nothing of it is written
+  ENG_NOTYET = 5013,         // a read with a budget used it up first; read again from where it stopped
 };

@@ -29,7 +29,9 @@
 // empty value fails every comparison, "?=" included. What a term compares:
 //   ACSPeriodBegin / ACSPeriodEnd: the start / end text of a period value
 //     (DateKey.h), normalised to 14 digits (a date-only start as 000000, a
-//     date-only end as 235959); a value that is no date fails.
+//     date-only end as 235959); a value that is no date fails. A period
+//     without an end ends on its start: ACSPeriodEnd then compares the start
+//     as an end (a date-only start ends at its day's last second).
 //   ACSCtime: the text of a date-time field, normalised as a start.
 //   ACSStringBinary, ACSBit: the text of the field (its bytes up to the first
 //     NUL).
@@ -51,6 +53,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace filter_detail {
 struct Node;
@@ -83,6 +86,12 @@ class CFilter {
   };
   PeriodBounds TimeBounds() const;
 
+  // False when a record whose stored form is body cannot match: the filter
+  // asks that some field hold one of a few words ("?="), and body holds
+  // none of their bytes anywhere. True says nothing; the record is then
+  // looked into. (A "?=" only matches bytes the record holds as they stand.)
+  bool MayMatchBytes(std::string_view body) const;
+
   ~CFilter();
   CFilter(const CFilter&) = delete;
   CFilter& operator=(const CFilter&) = delete;
@@ -90,4 +99,7 @@ class CFilter {
  private:
   explicit CFilter(std::unique_ptr<filter_detail::Node> root);
   std::unique_ptr<filter_detail::Node> m_root;
+  // Words of which every matching record holds one; none when the filter
+  // asks no such thing.
+  std::optional<std::vector<std::string>> m_words;
 };

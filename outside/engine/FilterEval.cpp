@@ -7,6 +7,7 @@
 #include "FilterTree.h"
 #include "ReadingCollation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -107,7 +108,12 @@ bool MatchCondition(const Term& term, const Condition& cond, std::string_view st
   std::string_view text;
   switch (term.op) {
     case Operator::PeriodBegin: text = SplitPeriod(stored).first; break;
-    case Operator::PeriodEnd: text = SplitPeriod(stored).second; break;
+    case Operator::PeriodEnd: {
+      // A period without an end ends on its start.
+      const auto [start, end] = SplitPeriod(stored);
+      text = end.empty() ? start : end;
+      break;
+    }
     case Operator::Ctime:
     case Operator::StringBinary:
     case Operator::Bit: text = TextPart(stored); break;
@@ -204,8 +210,61 @@ Bounds NodeBounds(const Node& node) {
   return ChainBounds(group.items, group.joins, [](const std::unique_ptr<Node>& n) { return NodeBounds(*n); });
 }
 
+// ---- required words ----
+
+using Words = std::optional<std::vector<std::string>>;
+
+// Either side's words will do for "&&" (the fewer, the better the test);
+// "||" needs both sides' words together.
+Words JoinWords(Words a, Words b, Join join) {
+  if (join == Join::And) {
+    if (!a) return b;
+    if (!b) return a;
+    return a->size() <= b->size() ? a : b;
+  }
+  if (!a || !b) return std::nullopt;
+  for (std::string& w : *b)
+    if (std::find(a->begin(), a->end(), w) == a->end()) a->push_back(std::move(w));
+  return a;
+}
+
+template <typename Item, typename WordsOf>
+Words ChainWords(const std::vector<Item>& items, const std::vector<Join>& joins, WordsOf wordsOf) {
+  Words result = wordsOf(items[0]);
+  for (size_t i = 1; i < items.size(); ++i) result = JoinWords(std::move(result), wordsOf(items[i]), joins[i - 1]);
+  return result;
+}
+
+}  // namespace
+
+namespace filter_detail {
+
+std::optional<std::vector<std::string>> RequiredWords(const Node& node) {
+  if (const auto* term = std::get_if<Term>(&node.content)) {
+    return ChainWords(term->conditions, term->joins, [](const Condition& c) -> Words {
+      // An empty word is in every text: it asks nothing.
+      if (c.cmp != Cmp::Contains || c.value.empty()) return std::nullopt;
+      return std::vector<std::string>{c.value};
+    });
+  }
+  const auto& group = std::get<Group>(node.content);
+  return ChainWords(group.items, group.joins, [](const std::unique_ptr<Node>& n) { return RequiredWords(*n); });
+}
+
+}  // namespace filter_detail
+
+namespace {
+
+bool HoldsAnyWord(std::string_view body, const std::vector<std::string>& words) {
+  for (const std::string& w : words)
+    if (body.find(w) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 bool CFilter::Matches(const FieldLookup& lookup) const { return MatchNode(*m_root, lookup); }
+
+bool CFilter::MayMatchBytes(std::string_view body) const { return !m_words || HoldsAnyWord(body, *m_words); }
 
 CFilter::PeriodBounds CFilter::TimeBounds() const { return NodeBounds(*m_root); }

@@ -213,7 +213,7 @@ bool filter_detail::IsDateOperator(Operator op) {
   return op == Operator::PeriodBegin || op == Operator::PeriodEnd || op == Operator::Ctime;
 }
 
-CFilter::CFilter(std::unique_ptr<Node> root) : m_root(std::move(root)) {}
+CFilter::CFilter(std::unique_ptr<Node> root) : m_root(std::move(root)), m_words(RequiredWords(*m_root)) {}
 CFilter::~CFilter() = default;
 
 std::unique_ptr<CFilter> CFilter::Parse(std::string_view text, int32_t* status) {

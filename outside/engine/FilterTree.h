@@ -41,4 +41,8 @@ struct Node {
 
 bool IsDateOperator(Operator op);
 
+// Words of which every record that matches node holds one in its stored
+// bytes (the values of its "?=" conditions); nullopt when node asks none.
+std::optional<std::vector<std::string>> RequiredWords(const Node& node);
+
 }  // namespace filter_detail

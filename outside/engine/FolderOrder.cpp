@@ -9,88 +9,118 @@
 
 namespace {
 
-int CompareTextKeys(const CSortKey& a, const CSortKey& b) {
-  // std::string compares as unsigned char through char_traits<char>::compare (memcmp).
-  const int c = a.text.compare(b.text);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+void PutBigEndian(std::string* out, uint64_t value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-int CompareNumberKeys(const CSortKey& a, const CSortKey& b) {
-  return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+std::optional<std::string> EncodeDate14(std::string_view digits) {
+  if (digits.size() != 14) return std::nullopt;
+  auto number = [&](size_t at, size_t n) {
+    unsigned v = 0;
+    for (size_t i = at; i < at + n; ++i) v = v * 10 + static_cast<unsigned>(digits[i] - '0');
+    return v;
+  };
+  std::string out;
+  PutBigEndian(&out, number(0, 4), 2);
+  for (size_t at = 4; at < 14; at += 2) out.push_back(static_cast<char>(number(at, 2)));
+  return out;
 }
 
-CSortKey MakeTextKey(std::string_view, std::string_view value) {
-  CSortKey k;
+std::optional<std::string> EncodeText(std::string_view, std::string_view value) {
   const std::string_view t = TextPart(value);
-  k.empty = t.empty();
-  k.text = std::string(t);
-  return k;
+  if (t.empty()) return std::nullopt;
+  std::string out(t);
+  out.push_back('\0');
+  return out;
 }
 
-CSortKey MakeDateKey(std::string_view code, std::string_view value) {
-  CSortKey k;
+std::optional<std::string> EncodeDate(std::string_view code, std::string_view value) {
   // A period sorts by its start.
   const std::string_view text = code == "TIME" ? SplitPeriod(value).first : TextPart(value);
-  if (auto d = NormaliseDate14(text, false)) {
-    k.empty = false;
-    k.text = std::move(*d);
-  }
-  return k;
+  const auto d = NormaliseDate14(text, false);
+  return d ? EncodeDate14(*d) : std::nullopt;
 }
 
-CSortKey MakeNumberKey(std::string_view, std::string_view value) {
-  CSortKey k;
+std::string EncodeNumberValue(int64_t n) {
+  std::string out;
+  PutBigEndian(&out, static_cast<uint64_t>(n) ^ (uint64_t{1} << 63), 8);
+  return out;
+}
+
+std::optional<std::string> EncodeNumber(std::string_view, std::string_view value) {
   const std::string_view t = TextPart(value);
   int64_t n = 0;
   const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-  if (ec == std::errc() && ptr != t.data()) {
-    k.empty = false;
-    k.number = n;
-  }
-  return k;
+  if (ec != std::errc() || ptr == t.data()) return std::nullopt;
+  return EncodeNumberValue(n);
 }
 
 // The reading of a name field ("name\0reading\0"), in the address book's
 // reading order: kana of every form, width and case sort as one.
-CSortKey MakeReadingKey(std::string_view, std::string_view value) {
-  CSortKey k;
+std::optional<std::string> EncodeReading(std::string_view, std::string_view value) {
   const size_t nul = value.find('\0');
-  if (nul != std::string_view::npos) k.text = std::string(TextPart(value.substr(nul + 1)));
-  k.empty = k.text.empty();
-  return k;
+  if (nul == std::string_view::npos) return std::nullopt;
+  const std::string reading(TextPart(value.substr(nul + 1)));
+  if (reading.empty()) return std::nullopt;
+  std::string out;
+  const char* p = reading.c_str();
+  for (int code = NextReadingCode(&p); code != 0; code = NextReadingCode(&p))
+    PutBigEndian(&out, static_cast<uint16_t>(code), 2);
+  out.append(2, '\0');
+  return out;
 }
 
-int CompareReadingKeys(const CSortKey& a, const CSortKey& b) {
-  const int c = CompareReading(a.text.c_str(), b.text.c_str());
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+// A registered type's bytes, made prefix-free: 00 becomes 00 FF, and 00 00 ends them.
+std::string Escaped(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    out.push_back(c);
+    if (c == '\0') out.push_back('\xFF');
+  }
+  out.append(2, '\0');
+  return out;
 }
+
+bool IsBuiltIn(char type) { return type == '1' || type == '7' || type == ';' || type == kReadingKeyType; }
 
 std::mutex g_typesMutex;
-std::map<char, CKeyType>& Types() {
-  static std::map<char, CKeyType> types{
-      {'1', {MakeTextKey, CompareTextKeys}},
-      {'7', {MakeDateKey, CompareTextKeys}},
-      {';', {MakeNumberKey, CompareNumberKeys}},
-      {kReadingKeyType, {MakeReadingKey, CompareReadingKeys}},
-  };
+std::map<char, CKeyType>& Registered() {
+  static std::map<char, CKeyType> types;
   return types;
 }
 
-const CKeyType* FindType(char type) {
+bool KnownType(char type) {
+  if (IsBuiltIn(type)) return true;
   std::lock_guard lock(g_typesMutex);
-  auto& types = Types();
-  auto it = types.find(type);
-  return it == types.end() ? nullptr : &it->second;
+  return Registered().count(type) != 0;
+}
+
+std::optional<std::string> EncodeValue(const CSortKeyDef& def, std::string_view value) {
+  switch (def.type) {
+    case '1': return EncodeText(def.code, value);
+    case '7': return EncodeDate(def.code, value);
+    case ';': return EncodeNumber(def.code, value);
+    case kReadingKeyType: return EncodeReading(def.code, value);
+    default: break;
+  }
+  CKeyType type;
+  {
+    std::lock_guard lock(g_typesMutex);
+    const auto it = Registered().find(def.type);
+    if (it == Registered().end()) return std::nullopt;
+    type = it->second;
+  }
+  const auto bytes = type.encode(def.code, value);
+  if (!bytes) return std::nullopt;
+  return Escaped(*bytes);
 }
 
 }  // namespace
 
 bool RegisterKeyType(char type, CKeyType keyType) {
-  if (type == '1' || type == '7' || type == ';' || type == kReadingKeyType || !keyType.make ||
-      !keyType.compare)
-    return false;
+  if (IsBuiltIn(type) || !keyType.encode) return false;
   std::lock_guard lock(g_typesMutex);
-  Types()[type] = std::move(keyType);
+  Registered()[type] = std::move(keyType);
   return true;
 }
 
@@ -109,7 +139,7 @@ std::optional<CFolderOrder> ParseSortCnd(std::string_view cnd) {
     k.code = std::string(cnd.substr(off, 4));
     for (char c : k.code)
       if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) return std::nullopt;
-    if (cnd[off + 4] != '\0' || !FindType(cnd[off + 5])) return std::nullopt;
+    if (cnd[off + 4] != '\0' || !KnownType(cnd[off + 5])) return std::nullopt;
     if (cnd[off + 6] != 'A' && cnd[off + 6] != 'D') return std::nullopt;
     k.type = cnd[off + 5];
     k.descending = cnd[off + 6] == 'D';
@@ -128,50 +158,86 @@ CFolderOrder DefaultOrder(int32_t folder) {
   return order;
 }
 
-void MakeKeys(const CFolderOrder& order, std::string_view body, std::optional<std::string_view> timeBegin,
-              COrderedTip* tip) {
-  tip->keys.clear();
-  for (const CSortKeyDef& wanted : order.keys) {
-    CSortKey key;
-    if (wanted.code == "IDID") {
-      key.empty = false;
-      key.number = tip->id;
-      key.text = std::to_string(tip->id);
-    } else if (wanted.code == "TIME" && wanted.type == '7') {
-      // The stored start key is the same normalised start.
-      if (timeBegin) {
-        key.empty = false;
-        key.text.assign(timeBegin->data(), timeBegin->size());
-      }
-    } else if (!body.empty()) {
-      if (const auto value = EncodedValue(body, wanted.code))
-        if (const CKeyType* type = FindType(wanted.type)) key = type->make(wanted.code, *value);
-    }
-    tip->keys.push_back(std::move(key));
-  }
+CFolderOrder EffectiveOrder(int32_t folder, const std::optional<std::string>& storedCnd) {
+  if (storedCnd)
+    if (auto order = ParseSortCnd(*storedCnd); order && !order->insertion) return *order;
+  return DefaultOrder(folder);
 }
 
-bool OrderLess(const CFolderOrder& order, const COrderedTip& a, const COrderedTip& b) {
+std::string OrderSpec(const CFolderOrder& order) {
+  if (order.insertion) return "I";
+  std::string spec;
+  for (const CSortKeyDef& k : order.keys) {
+    spec += k.code;
+    spec.push_back(k.type);
+    spec.push_back(k.descending ? 'D' : 'A');
+  }
+  return spec;
+}
+
+std::optional<CFolderOrder> OrderFromSpec(std::string_view spec) {
+  if (spec == "I") return CFolderOrder{};
+  if (spec.empty() || spec.size() % 6 != 0) return std::nullopt;
+  CFolderOrder order;
+  order.insertion = false;
+  for (size_t at = 0; at < spec.size(); at += 6) {
+    const char dir = spec[at + 5];
+    if (!KnownType(spec[at + 4]) || (dir != 'A' && dir != 'D')) return std::nullopt;
+    order.keys.push_back({std::string(spec.substr(at, 4)), spec[at + 4], dir == 'D'});
+  }
+  return order;
+}
+
+std::string OrderKey(const CFolderOrder& order, const CKeySource& source) {
+  std::string key;
+  key.reserve(24);
   if (order.insertion) {
-    if (a.seq != b.seq) return a.seq < b.seq;
-    if (a.sub != b.sub) return a.sub < b.sub;
-    return a.id < b.id;
+    // seq is a record id (below 2^31); sub a membership's row.
+    PutBigEndian(&key, static_cast<uint64_t>(source.seq), 4);
+    PutBigEndian(&key, static_cast<uint64_t>(source.sub), 8);
+    return key;
   }
-  for (size_t i = 0; i < order.keys.size() && i < a.keys.size() && i < b.keys.size(); ++i) {
-    const CSortKey& x = a.keys[i];
-    const CSortKey& y = b.keys[i];
-    int c = 0;
-    if (x.empty || y.empty) {
-      c = x.empty == y.empty ? 0 : (x.empty ? -1 : 1);
-    } else if (order.keys[i].code == "IDID" || order.keys[i].type == ';') {
-      c = CompareNumberKeys(x, y);
-    } else if (order.keys[i].type == '1' || order.keys[i].type == '7') {
-      c = CompareTextKeys(x, y);
-    } else if (const CKeyType* type = FindType(order.keys[i].type)) {
-      c = type->compare(x, y);
+  for (const CSortKeyDef& def : order.keys) {
+    std::optional<std::string> value;
+    if (def.code == "IDID") {
+      value = EncodeNumberValue(source.id);
+    } else if (def.code == "TIME" && def.type == '7' && (source.timeBegin || source.body.empty())) {
+      // The stored start key is the same normalised start.
+      if (source.timeBegin) value = EncodeDate14(*source.timeBegin);
+    } else if (const auto stored = EncodedValue(source.body, def.code)) {
+      value = EncodeValue(def, *stored);
     }
-    if (order.keys[i].descending) c = -c;
-    if (c != 0) return c < 0;
+    const size_t from = key.size();
+    if (value) {
+      key.push_back('\x02');
+      key += *value;
+    } else {
+      key.push_back('\x01');
+    }
+    if (def.descending)
+      for (size_t i = from; i < key.size(); ++i) key[i] = static_cast<char>(~static_cast<unsigned char>(key[i]));
   }
-  return a.id < b.id;
+  return key;
+}
+
+std::string DateKeyBytes(std::string_view date14) {
+  std::string key(1, '\x02');
+  if (const auto value = EncodeDate14(date14)) key += *value;
+  return key;
+}
+
+std::string InvertedKey(std::string key) {
+  for (char& c : key) c = static_cast<char>(~static_cast<unsigned char>(c));
+  return key;
+}
+
+size_t BucketLength(const CFolderOrder& order) {
+  if (order.insertion) return 3;  // seq by 256s
+  const CSortKeyDef& first = order.keys.front();
+  if (first.code == "IDID" || first.type == ';') return 8;  // the number by 256s
+  switch (first.type) {
+    case '7': return 4;  // year and month
+    case kReadingKeyType: return 5;  // two folded characters
+    default: return 3;  // two bytes of text
+  }
 }

@@ -11,6 +11,22 @@
 // 'Y' the reading part of a name field under the reading collation);
 // an empty or absent value sorts first in ascending order, and ties go by
 // record id ascending. New key types plug in through RegisterKeyType.
+//
+// Order keys. A record's place in an order is one byte string, its order
+// key, that compares with memcmp as the order compares records; ties go by
+// record id. The file keeps the key of every member of a folder beside its
+// id (FolderKeys.h), so that the folder is walked, counted and positioned in
+// through an index. Layout:
+//   insertion order   seq (4 bytes: a record id) and sub (8 bytes), big-endian
+//   keyed orders      per key: 0x01 when empty, else 0x02 and the value's
+//                     bytes; every byte of a descending key inverted
+// Values: '7' year (2 bytes), month, day, hour, minute, second; ';' and IDID
+// the number's 8 bytes big-endian with the sign bit flipped; '1' the text
+// and a zero byte (text stops at its first NUL); 'Y' the reading's folded
+// codes (2 bytes each, never 0) and two zero bytes; a registered type's
+// bytes with each zero byte written 00 FF and two zero bytes after them.
+// Each value is thus prefix-free, so a key of several values compares value
+// by value, as the order does.
 #include "RecordCodec.h"
 
 #include <cstdint>
@@ -34,65 +50,59 @@ struct CFolderOrder {
   bool insertion = true;            // no keys: the order in which records joined
   std::vector<CSortKeyDef> keys;   // most significant first
   bool operator==(const CFolderOrder&) const = default;
-  // True when every key can be taken from the index columns (TIME start, id).
+  // True when some key needs the record's body (every key but the TIME
+  // start, which the records' index carries, and the id).
   bool NeedsBodies() const;
+  // True when the order's first key is the TIME start, as a date.
+  bool LeadsWithTimeStart() const {
+    return !keys.empty() && keys[0].code == "TIME" && keys[0].type == '7';
+  }
 };
 
 // The keys of a stored condition; nullopt when a key is malformed (unknown
 // type or direction, a code that is not four characters).
 std::optional<CFolderOrder> ParseSortCnd(std::string_view cnd29);
 CFolderOrder DefaultOrder(int32_t folder);
+// The order a folder reads in: its stored condition when that names keys,
+// else its default.
+CFolderOrder EffectiveOrder(int32_t folder, const std::optional<std::string>& storedCnd);
 
-// One key value: empty (absent or empty field), or its comparable form.
-struct CSortKey {
-  bool empty = true;
-  std::string text;
-  int64_t number = 0;
-};
+// A text naming an order ("I" for insertion order, else code, type and
+// direction of each key), as the file keeps it; and back.
+std::string OrderSpec(const CFolderOrder& order);
+std::optional<CFolderOrder> OrderFromSpec(std::string_view spec);
 
-// The keys of one record, most significant first. Most orders have one key,
-// held in place: a list of a few hundred records needs no allocation a record.
-class CSortKeys {
- public:
-  size_t size() const { return m_size; }
-  const CSortKey& operator[](size_t i) const { return i == 0 ? m_first : m_more[i - 1]; }
-  void clear() {
-    m_size = 0;
-    m_more.clear();
-  }
-  void push_back(CSortKey key) {
-    if (m_size == 0) m_first = std::move(key);
-    else m_more.push_back(std::move(key));
-    ++m_size;
-  }
-
- private:
-  size_t m_size = 0;
-  CSortKey m_first;
-  std::vector<CSortKey> m_more;
-};
-
-// A record's place in an order.
-struct COrderedTip {
-  int32_t id = 0;
-  int64_t seq = 0;  // insertion order inside the folder: (seq, sub)
-  int64_t sub = 0;
-  CSortKeys keys;
-};
-
-// How one key type turns a stored value into a key and compares two keys.
+// How one key type turns a stored value into key bytes: bytes whose memcmp
+// order is the order of the values; nullopt for a value that counts as
+// empty. (The engine makes them prefix-free, see above.)
 struct CKeyType {
-  std::function<CSortKey(std::string_view code, std::string_view value)> make;
-  std::function<int(const CSortKey&, const CSortKey&)> compare;  // both non-empty
+  std::function<std::optional<std::string>(std::string_view code, std::string_view value)> encode;
 };
-// Adds a key type (the built-in '1', '7' and ';' stay as they are: false).
-// Register before any folder uses the type.
+// Adds a key type (the built-in '1', '7', ';' and 'Y' stay as they are:
+// false). Register before any folder uses the type: keys already in a file
+// are not made again.
 bool RegisterKeyType(char type, CKeyType keyType);
 
-// Keys of a record for the order, from its encoded body. body may be empty
-// when !NeedsBodies() (then timeBegin gives the normalised TIME start).
-void MakeKeys(const CFolderOrder& order, std::string_view body, std::optional<std::string_view> timeBegin,
-              COrderedTip* tip);
+// What a record's key is made from. A stored or derived member has seq =
+// its id and sub = 0; a reference the seq and row of its membership.
+// timeBegin is the normalised TIME start (the records' index column); body
+// may be empty when the order does not need it.
+struct CKeySource {
+  int32_t id = 0;
+  int64_t seq = 0;
+  int64_t sub = 0;
+  std::optional<std::string_view> timeBegin;
+  std::string_view body;
+};
+std::string OrderKey(const CFolderOrder& order, const CKeySource& source);
 
-// Strict weak order of two tips in the folder order.
-bool OrderLess(const CFolderOrder& order, const COrderedTip& a, const COrderedTip& b);
+// The key bytes of a date value ("YYYYMMDDhhmmss") as a '7' key holds it,
+// marker included; what a bound on the TIME start becomes for an order that
+// leads with it (ascending).
+std::string DateKeyBytes(std::string_view date14);
+// The inverted form of key bytes (a descending key).
+std::string InvertedKey(std::string key);
+
+// The tally bucket of a key: its first bytes, as many as the order's
+// leading key gives a useful spread with (FolderKeys.h).
+size_t BucketLength(const CFolderOrder& order);

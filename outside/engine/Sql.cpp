@@ -102,6 +102,13 @@ CSqlStatement& CSqlStatement::BindBlob(int index, std::string_view bytes) {
   return *this;
 }
 
+CSqlStatement& CSqlStatement::BindBlobView(int index, std::string_view bytes) {
+  static const char kEmpty = 0;
+  const char* p = bytes.empty() ? &kEmpty : bytes.data();
+  if (sqlite3_bind_blob(m_stmt, index, p, static_cast<int>(bytes.size()), SQLITE_STATIC) != SQLITE_OK) m_failed = true;
+  return *this;
+}
+
 CSqlStatement& CSqlStatement::BindNull(int index) {
   if (sqlite3_bind_null(m_stmt, index) != SQLITE_OK) m_failed = true;
   return *this;
@@ -225,6 +232,7 @@ bool CSqlConnection::MakeDurable() {
 }
 
 void CSqlConnection::Close() {
+  ++m_epoch;
   m_cache.clear();
   m_readTransaction = false;  // closing rolls it back
   sqlite3_finalize(m_dataVersion);
@@ -279,7 +287,7 @@ CSqlStatement* CSqlConnection::Prepare(std::string_view sql) {
   if (!m_db) return nullptr;
   // Keyed by the text: two texts that are equal share one statement, and a
   // text in a reused buffer can never reach another's statement.
-  auto it = m_cache.find(std::string(sql));
+  auto it = m_cache.find(sql);
   if (it != m_cache.end()) return &it->second->Reset();
   sqlite3_stmt* stmt = nullptr;
   const int rc = sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,

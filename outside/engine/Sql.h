@@ -57,6 +57,9 @@ class CSqlStatement {
   CSqlStatement& Bind(int index, int64_t value);
   CSqlStatement& BindText(int index, std::string_view text);
   CSqlStatement& BindBlob(int index, std::string_view bytes);
+  // The bytes are not copied: they must stay until the statement has run
+  // (Run) or is reset.
+  CSqlStatement& BindBlobView(int index, std::string_view bytes);
   CSqlStatement& BindNull(int index);
   CSqlStatement& BindOptText(int index, const std::optional<std::string>& text);
   // True while a row is there; false at the end or on an error (see Failed).
@@ -97,6 +100,9 @@ class CSqlConnection {
   bool MakeDurable();
   void Close();
   bool IsOpen() const { return m_db != nullptr; }
+  // Moves at every open and close: a statement kept by a caller belongs to
+  // the epoch it was prepared in.
+  uint64_t Epoch() const { return m_epoch; }
   sqlite3* Handle() const { return m_db; }
 
   // While giveUp answers true, a wait for another connection's lock ends at
@@ -148,6 +154,8 @@ class CSqlConnection {
   // Records a write refused without reaching SQLite: its batch was abandoned.
   void NoteAbandoned() { m_lastError = kAbandoned; }
   void NoteSuccess() { m_lastError = 0; }
+  // Puts back a failure noted earlier (after statements that undid its work).
+  void KeepFailure(int code) { m_lastError = code; }
 
  private:
   static int OnBusy(void* self, int count);
@@ -158,8 +166,14 @@ class CSqlConnection {
   int m_lastError = 0;
   std::function<bool()> m_giveUp;
   bool m_readTransaction = false;
-  std::unordered_map<std::string, std::unique_ptr<CSqlStatement>> m_cache;
+  // Looked up by the text's view: no copy of the text for a statement run again.
+  struct CTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<CSqlStatement>, CTextHash, std::equal_to<>> m_cache;
   sqlite3_stmt* m_dataVersion = nullptr;
+  uint64_t m_epoch = 1;
 };
 
 // Sets a file's mode to 0600 before SQLite opens it (SQLite creates new files

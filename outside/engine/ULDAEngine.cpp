@@ -38,17 +38,15 @@
 //
 // Opens and locks. Opens are per (instance, database, folder) and nest; the
 // read position (FolderCursor.h) lives from the outermost open to its close
-// and survives the nested ones. The full order of a folder is kept per
-// instance and database across opens, so that opening and seeking cost a
-// binary search; applying the sort condition a folder already has writes
-// nothing. A kept order is valid at one write generation of the database
-// (DatabaseFile.h: shared by the process's connections, moved by every
-// write and by every batch's end): a record the instance writes itself
-// takes its place in the orders it keeps, and its own batch's commit keeps
-// them, but only when no other connection's write came in between; any
-// other write of the process drops them, and a commit of another program
-// (SQLite's data version of the instance's connection) drops them at the
-// next outermost open.
+// and survives the nested ones. Each folder's order is kept in the file,
+// its members' keys indexed and counted (FolderKeys.h), by every write that
+// changes a membership or a key and by every new sort condition; so opening
+// a folder, seeking in it and counting it read a few index pages, whatever
+// its size, and nothing builds a folder's whole order in memory. Applying
+// the sort condition a folder already has writes nothing; one it had lately
+// is kept too, and applying it again writes the condition only. What a
+// connection read of the orders goes at the next outermost open after a
+// commit of another program (SQLite's data version).
 //
 // Read scopes (BeginRead/EndRead, DatabaseFile.h): reads that belong
 // together run in one read transaction of the instance's connection, which
@@ -115,6 +113,7 @@
 #include "EngineImpl.h"
 
 #include "DataRoot.h"
+#include "DatabaseUpgrade.h"
 
 #include <unistd.h>
 
@@ -159,7 +158,7 @@ CEngineStore* CULDAEngine::Impl::Store(int32_t* status) {
   return store.get();
 }
 
-CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status) {
+CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status, bool upgrade) {
   CDbCall call;
   if (!Store(status)) return call;
   auto it = files.find(db);
@@ -180,6 +179,9 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status) {
     {
       std::lock_guard lock(file->Mutex());
       *status = file->Open(path, false);
+      // A file from before orders were kept is upgraded at its first use;
+      // when that cannot be done now it is read as it is (FolderView.h).
+      if (*status == ENG_OK && upgrade && file->Version() == 1) CDatabaseUpgrade::Run(*file, CUpgradeProgress());
     }
     if (*status != ENG_OK) return call;
     it = files.emplace(db, std::move(file)).first;
@@ -240,12 +242,10 @@ int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) 
   // 701 does it not), and that close must not end an enclosing open.
   COpenFolder& open = openFolders[{db, folder}];
   if (!open.cursor) {
-    auto& cache = orderCaches[db];
-    if (!cache) cache = std::make_shared<CFolderCursor::COrderCache>();
-    // Writes of other programs do not move the generation: the kept orders
-    // go when the file says anyone else committed.
-    if (call->OthersCommitted()) cache->Clear();
-    open.cursor = std::make_unique<CFolderCursor>(folder, cache);
+    // Writes of other programs do not move the generation: what was read of
+    // the file's orders goes when the file says anyone else committed.
+    call->NoteOthers();
+    open.cursor = std::make_unique<CFolderCursor>(folder);
   }
   open.opens.push_back(lock && result == ENG_OK);
   std::lock_guard storeLock(store->Mutex());
@@ -279,17 +279,13 @@ int32_t CULDAEngine::Impl::EndBatch(int32_t db) {
   int32_t status = ENG_OK;
   auto call = Db(db, &status);
   if (!call) return status;
-  std::optional<std::pair<uint64_t, uint64_t>> kept;
-  if (!call->EndBatch(&kept)) {
+  if (!call->EndBatch()) {
     // Rolled back (or abandoned before): nothing of the batch happened, so
     // nothing is announced.
     return call->Sql().FailureStatus();
   }
   for (const CNoticeItem& n : gathered) pending.Add(n.kind, n.item);
   pending.NotePreferences(gatheredPreferences);
-  // The orders this instance kept through the batch hold after its commit.
-  if (auto it = orderCaches.find(db); kept && it != orderCaches.end())
-    it->second->Moved(kept->first, kept->second);
   call = {};
   if (!notices.empty() || heldPreferences.category || heldPreferences.free)
     store->Notices().Deliver(notices, heldPreferences.category, heldPreferences.free);

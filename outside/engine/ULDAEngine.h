@@ -19,9 +19,11 @@
 // The engine's inner working is described in ULDAEngine.cpp.
 #include "ChangeList.h"
 #include "EngineExport.h"
+#include "ReadBudget.h"
 #include "TipField.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +114,11 @@ class ULDAENGINE_EXPORT CULDAEngine {
   // give null.
   int32_t ReadTipShared(int32_t db, int32_t folder, int32_t step, int32_t* id, CSharedTip* record);
   int32_t GetTipShared(int32_t db, int32_t folder, int32_t id, CSharedTip* record);
+  // ReadTipShared within a budget (ReadBudget.h): ENG_NOTYET, *id 0 and no
+  // record when it ran out before a record the filter takes or the end;
+  // the position is past what it looked at, and the next read goes on.
+  int32_t ReadTipWithin(int32_t db, int32_t folder, int32_t step, const CReadBudget& budget, int32_t* id,
+                        CSharedTip* record);
   // Read scopes: the reads of this instance on db between BeginRead and the
   // matching EndRead share one read transaction (one snapshot of the file,
   // its read lock taken once), for reads that belong together: a folder
@@ -126,6 +133,13 @@ class ULDAENGINE_EXPORT CULDAEngine {
   // the file as it is (a read that decides a write, such as the last-change
   // check before a record is written back). Nothing outside a scope.
   int32_t LeaveSnapshot(int32_t db);
+  // Databases written before folder orders were kept in the file are
+  // upgraded once (DatabaseUpgrade.h). Opening one upgrades it on the spot;
+  // a caller that shows the upgrade asks first and upgrades with a progress
+  // callback (done, total), from a thread of its own if it likes (the
+  // instance then belongs to that thread). *needed: whether db needs it.
+  int32_t NeedsUpgrade(int32_t db, bool* needed);
+  int32_t UpgradeDatabase(int32_t db, const std::function<void(int64_t done, int64_t total)>& progress);
   // 54-66: catalogue and per-database settings
   bool GetAllDBID(int32_t* ids, int32_t* count);                    // 54 (ids null: count only)
   bool SetDBName(int32_t db, const char* name);                     // 55

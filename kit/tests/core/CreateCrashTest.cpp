@@ -83,7 +83,7 @@ TEST(CreateCrash, KilledAtEveryStatementLeavesNothingHalfMade) {
   EnsureApplication();
   size_t listed = 0;
   int64_t point = 1;
-  for (; point < 400; ++point) {
+  for (; point < 2000; ++point) {
     const bool finished = CreateInChild(point);
     ASSERT_NO_FATAL_FAILURE(ExpectOnlyWholeDatabases(&listed));
     if (HasFailure()) break;

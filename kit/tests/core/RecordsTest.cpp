@@ -3,6 +3,7 @@
 
 #include "ClockScope.h"
 #include "PIMTime.h"
+#include "Sql.h"
 
 #include <sqlite3.h>
 
@@ -87,6 +88,28 @@ TEST_F(Records, ReadForwardBackwardAndFromAPosition) {
   int32_t count = 0;
   EXPECT_EQ(m_obj.GetFukuroSize(m_db, FUKURO_ACTION, &count), KIT_OK);
   EXPECT_EQ(count, 3);
+}
+
+// A record that cannot be read is a failure the caller sees, with nothing
+// in the buffer: never the end of the folder, never the record after it.
+TEST_F(Records, AFailedReadIsAFailureAndNotTheEnd) {
+  PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "a");
+  PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "b");
+  ASSERT_EQ(m_obj.FukuroOpen(m_db, FUKURO_ACTION), KIT_OK);
+  ASSERT_EQ(m_obj.ReadTip(m_db, FUKURO_ACTION, 1), KIT_OK);
+  ASSERT_EQ(Field("MEMO"), "a\0"s);
+  SqlFaults::Clear();
+  SqlFaults::FailStatement(1);
+  const int32_t status = m_obj.ReadTip(m_db, FUKURO_ACTION, 1);
+  SqlFaults::Clear();
+  EXPECT_EQ(status, ENGERR_IO);
+  int32_t id = -1;
+  ASSERT_TRUE(m_obj.GetTipID(&id));
+  EXPECT_EQ(id, 0);
+  // The place is kept: read again, the record that failed comes next.
+  ASSERT_EQ(m_obj.ReadTip(m_db, FUKURO_ACTION, 1), KIT_OK);
+  EXPECT_EQ(Field("MEMO"), "b\0"s);
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_ACTION), KIT_OK);
 }
 
 TEST_F(Records, NewRecordsGetAnEntryDayUnlessAskedNot) {

@@ -155,6 +155,51 @@ TEST_F(SearchRunTest, CancelStoresTheHitsReadSoFarAndOpensTheList) {
   EXPECT_EQ(owner.events, (std::vector<std::string>{"notify 101", "info 870"}));
 }
 
+// Many references are written a part at a time while the run goes on:
+// another window sees the result box fill (and, at the next run, empty)
+// between the user's turns, and in the end it holds every hit.
+TEST_F(SearchRunTest, ManyHitsAreStoredAPartAtATimeAsTheRunGoes) {
+  const int count = kSearchStorePart * 2 + 10;
+  std::vector<int32_t> memos;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+    ASSERT_TRUE(lock.IsOpen());
+    for (int i = 0; i < count; ++i) {
+      m_obj.SetTipID(0);
+      ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+      ASSERT_TRUE(m_obj.SetMemo(Utf8ToCp932("一致 " + std::to_string(i))));
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &id), KIT_OK);
+      memos.push_back(id);
+    }
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  std::vector<int32_t> seen;  // the result box's size as another window saw it, while the run went on
+  Run(KeywordIn(kSearchKindMemo, "一致"), [&] {
+    int32_t size = -1;
+    EXPECT_EQ(other.GetFukuroSize(m_db, FUKURO_SEARCHRESULT, &size), KIT_OK);
+    if (seen.empty() || seen.back() != size) seen.push_back(size);
+    return true;
+  });
+  EXPECT_EQ(seen, (std::vector<int32_t>{0, kSearchStorePart, kSearchStorePart * 2}));
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids(memos));
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "notify 102"}));
+
+  // The next run empties the box a part at a time, the user's turn between
+  // parts; a cancel meanwhile still leaves no previous result behind.
+  seen.clear();
+  Run(KeywordIn(kSearchKindMemo, "一致"), [&] {
+    int32_t size = -1;
+    EXPECT_EQ(other.GetFukuroSize(m_db, FUKURO_SEARCHRESULT, &size), KIT_OK);
+    seen.push_back(size);
+    return false;
+  });
+  EXPECT_EQ(seen, (std::vector<int32_t>{kSearchStorePart + 10, 10}));
+  EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
+}
+
 TEST_F(SearchRunTest, RefineFindsOnlyAmongThePreviousResultsAndKeepsThem) {
   const int32_t red = PutMemo("赤"), redBlue = PutMemo("赤と青");
   PutMemo("青");

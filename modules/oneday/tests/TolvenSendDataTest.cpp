@@ -60,6 +60,30 @@ TEST_F(TolvenSend, EachPeriodAndFolderCollectsWhatMeetsItsRange) {
   EXPECT_EQ(std::count(month.begin(), month.end(), nextMonth), 0);
 }
 
+// A one-day schedule entered without times, or with a start time alone,
+// has no end: it ends on its start, so the send of its day (or of a week
+// that holds it) takes it, and the send of the next day does not.
+TEST_F(TolvenSend, AScheduleWithoutAnEndIsSentOnTheDayItStarts) {
+  auto noEnd = [&](const CPIMTime& start, int mode, const char* memo) {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    EXPECT_TRUE(m_obj.SetTipID(0));
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+    EXPECT_TRUE(m_obj.SetStartTime(start, mode));
+    EXPECT_TRUE(m_obj.SetEndTime());
+    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
+    int32_t id = 0;
+    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
+    return id;
+  };
+  const int32_t dayBefore = noEnd(CPIMTime(2025, 6, 14, 0, 0, 0), 1, "前日の予定");
+  const int32_t wholeDay = noEnd(CPIMTime(2025, 6, 15, 0, 0, 0), 1, "時刻なし");
+  const int32_t startOnly = noEnd(CPIMTime(2025, 6, 15, 18, 0, 0), 2, "開始だけ");
+  EXPECT_EQ(Collect(0x11, 0), Sorted({wholeDay, startOnly}));
+  EXPECT_EQ(Collect(0x21, 0, 2), Sorted({dayBefore, wholeDay, startOnly}));  // Monday first: the 9th to the 15th
+  m_day = CPIMTime(2025, 6, 16, 0, 0, 0);
+  EXPECT_EQ(Collect(0x11, 0), std::vector<int32_t>{});
+}
+
 TEST_F(TolvenSend, AFailedReadSendsNothingRatherThanPartOfTheRange) {
   for (int i = 0; i < 5; ++i)
     PutDay(CPIMTime(2025, 6, 15, 8 + i, 0, 0), CPIMTime(2025, 6, 15, 8 + i, 30, 0), "予定");

@@ -238,16 +238,15 @@ TEST_F(EngineCursorTest, StoredSortConditionsOrderTheFolder) {
 }
 
 TEST_F(EngineCursorTest, KeyTypesPlugIn) {
-  // A key type of our own: the reading part of a name ("name\0reading\0").
-  const bool added = RegisterKeyType(
-      'R', {[](std::string_view, std::string_view value) {
-              CSortKey key;
-              const size_t nul = value.find('\0');
-              key.text = nul == std::string_view::npos ? "" : std::string(TextPart(value.substr(nul + 1)));
-              key.empty = key.text.empty();
-              return key;
-            },
-            [](const CSortKey& a, const CSortKey& b) { return a.text.compare(b.text); }});
+  // A key type of our own: the reading part of a name ("name\0reading\0"),
+  // byte by byte.
+  const bool added = RegisterKeyType('R', {[](std::string_view, std::string_view value) -> std::optional<std::string> {
+                                       const size_t nul = value.find('\0');
+                                       if (nul == std::string_view::npos) return std::nullopt;
+                                       std::string reading(TextPart(value.substr(nul + 1)));
+                                       if (reading.empty()) return std::nullopt;
+                                       return reading;
+                                     }});
   EXPECT_TRUE(added);
   EXPECT_FALSE(RegisterKeyType('1', {}));  // the built-in types stay
   auto person = [&](const std::string& name, const std::string& reading) {

@@ -27,7 +27,7 @@ std::string Dump(const std::string& file) {
   sqlite3* db = nullptr;
   std::string out;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "cannot open";
-  for (const char* table : {"folders", "records", "members", "trash", "settings", "meta"}) {
+  for (const char* table : {"folders", "records", "members", "trash", "settings", "meta", "orders", "entries", "tallies"}) {
     out += std::string("[") + table + "]\n";
     sqlite3_stmt* st = nullptr;
     const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1, 2";
@@ -179,6 +179,91 @@ TEST_F(EngineFaults, FailedWriteInsideABatchUndoesItselfOnly) {
   ASSERT_EQ(engine.FukuroClose(db, 0x300B), ENG_OK);
   EXPECT_TRUE(ReadById(engine, db, kept));
   EXPECT_TRUE(ReadById(engine, db, r2));
+}
+
+// A read that fails is a failure: never the end of the folder, never the
+// next record in place of the one that could not be read, never "no such
+// record". Each read call, with each of its statements failing in turn,
+// either answers what it answers unfailed (having run fewer statements than
+// the armed one) or answers the storage's failure.
+TEST_F(EngineFaults, FailedReadsAnswerTheFailure) {
+  const char* upcoming = "((TIME ACSPeriodBegin ((>= \"20260102\"))))";
+  struct CRead {
+    const char* name;
+    std::function<void()> before;  // unarmed: opens, seeks, filters
+    std::function<int32_t(int32_t*)> call;
+    std::function<void()> after;
+  };
+  auto open = [&](int32_t folder) { return [this, folder] { ASSERT_EQ(engine.FukuroOpen(db, folder), ENG_OK); }; };
+  auto close = [&](int32_t folder) { return [this, folder] { engine.FukuroClose(db, folder); }; };
+  auto read = [&](int32_t folder, int32_t step) {
+    return [this, folder, step](int32_t* id) {
+      TIPRECORD r = nullptr;
+      const int32_t status = engine.ReadTip(db, folder, step, id, &r);
+      if (r) engine.ReleaseTip(db, r);
+      return status;
+    };
+  };
+  auto byId = [&](int32_t folder, int32_t rec) {
+    return [this, folder, rec](int32_t* id) {
+      TIPRECORD r = nullptr;
+      const int32_t status = engine.GetTip(db, folder, rec, &r);
+      *id = r ? rec : 0;
+      if (r) engine.ReleaseTip(db, r);
+      return status;
+    };
+  };
+  const std::vector<CRead> reads = {
+      {"ReadTip first", open(0x3005), read(0x3005, 1), close(0x3005)},
+      {"ReadTip after a read",
+       [&] {
+         open(0x3005)();
+         int32_t id = 0;
+         ASSERT_EQ(read(0x3005, 1)(&id), ENG_OK);
+       },
+       read(0x3005, 1), close(0x3005)},
+      {"ReadTip backwards from the end",
+       [&] {
+         open(0x3005)();
+         ASSERT_EQ(engine.FukuroSeek(db, 0x3005, 0, 2, nullptr), ENG_OK);
+       },
+       read(0x3005, -1), close(0x3005)},
+      {"ReadTip filtered",
+       [&] {
+         open(0x3003)();
+         ASSERT_EQ(engine.TipSearch(db, 0x3003, upcoming, 1), ENG_OK);
+       },
+       read(0x3003, 1), close(0x3003)},
+      {"ReadTip of a box", open(box), read(box, 1), close(box)},
+      {"GetTip in its folder", [] {}, byId(0x3005, r3), [] {}},
+      {"GetTip through a box that refers to it", [] {}, byId(box, r1), [] {}},
+      {"GetFukuroSize", [] {}, [&](int32_t* n) { return engine.GetFukuroSize(db, 0x3003, n); }, [] {}},
+  };
+  for (const CRead& r : reads) {
+    SCOPED_TRACE(r.name);
+    r.before();
+    int32_t expected = -1;
+    ASSERT_EQ(r.call(&expected), ENG_OK);
+    r.after();
+    for (int64_t n = 1;; ++n) {
+      ASSERT_LT(n, 200) << "no end to the statements";
+      r.before();
+      SqlFaults::Clear();
+      SqlFaults::FailStatement(n);
+      int32_t got = -1;
+      const int32_t status = r.call(&got);
+      const int64_t ran = SqlFaults::Statements();
+      SqlFaults::Clear();
+      r.after();
+      if (status == ENG_OK) {
+        EXPECT_LT(ran, n) << "statement " << n << " failed but the read answered done";
+        EXPECT_EQ(got, expected);
+        break;
+      }
+      EXPECT_EQ(status, ENGERR_IO) << "statement " << n;
+      if (HasFailure()) return;
+    }
+  }
 }
 
 // A window that counts the change notices reaching it.

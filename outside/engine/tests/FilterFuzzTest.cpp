@@ -105,7 +105,8 @@ void CheckBounds(const CFilter& filter, const std::string& text,
     const auto [start, end] = time == record.end() ? std::pair<std::string_view, std::string_view>{}
                                                    : SplitPeriod(time->second);
     const auto begin14 = NormaliseDate14(start, false);
-    const auto end14 = NormaliseDate14(end, true);
+    // A period without an end ends on its start (the records' index holds that end).
+    const auto end14 = NormaliseDate14(end.empty() ? start : end, true);
     auto within = [&](const std::optional<std::string>& value, const std::optional<std::string>& min,
                       const std::optional<std::string>& max) {
       if (!min && !max) return true;

@@ -251,6 +251,77 @@ TEST(FilterForms, RecordWithoutTheFieldDoesNotMatch) {
   EXPECT_TRUE(filter->Matches([](std::string_view) { return std::string_view("x"); }));
 }
 
+// A period without an end ends on its start (a date-only start at its
+// day's last second): the end's comparisons see the start.
+TEST(FilterForms, APeriodWithoutAnEndEndsOnItsStart) {
+  const Record dateOnly{{"TIME", "20240104\0\0"s}};
+  const Record timed{{"TIME", "20240106093000\0\0"s}};
+  const Record neither{{"TIME", "\0\0"s}};
+  const struct {
+    const char* filter;
+    bool dateOnly, timed, neither;
+  } cases[] = {
+      {R"(((TIME ACSPeriodEnd ((>= "20240104")))))", true, true, false},
+      {R"(((TIME ACSPeriodEnd ((>= "20240105")))))", false, true, false},
+      {R"(((TIME ACSPeriodEnd ((>= "20240104235959")))))", true, true, false},
+      {R"(((TIME ACSPeriodEnd ((<= "20240106093000")))))", true, true, false},
+      {R"(((TIME ACSPeriodEnd ((<= "20240106092959")))))", true, false, false},
+      {R"(((TIME ACSPeriodBegin ((<= "20240104235959"))) &&(TIME ACSPeriodEnd ((> "20240103235959")))))", true,
+       false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    auto filter = CFilter::Parse(c.filter, nullptr);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->Matches(LookupIn(dateOnly)), c.dateOnly);
+    EXPECT_EQ(filter->Matches(LookupIn(timed)), c.timed);
+    EXPECT_EQ(filter->Matches(LookupIn(neither)), c.neither);
+  }
+}
+
+// A record whose stored bytes hold none of a filter's "?=" words is refused
+// unread; a record the filter matches never is.
+TEST(FilterWords, ARecordWithoutTheWordsCannotMatch) {
+  const struct {
+    const char8_t* filter;
+    const char8_t* body;
+    bool mayMatch;
+  } cases[] = {
+      {u8R"((MEMO ACSStringBinary ((?="会議"))))", u8"MEMO...会議の準備", true},
+      {u8R"((MEMO ACSStringBinary ((?="会議"))))", u8"MEMO...打ち合わせ", false},
+      // "&&": one word will do; "||": either side's words.
+      {u8R"((MEMO ACSStringBinary ((?="会議") && (?="準備"))))", u8"準備", false},
+      {u8R"((MEMO ACSStringBinary ((?="会議") || (?="準備"))))", u8"準備", true},
+      {u8R"(((MEMO ACSStringBinary ((?="会議"))) || (CLAS ACSStringBinary ((?="定例")))))", u8"定例", true},
+      {u8R"(((MEMO ACSStringBinary ((?="会議"))) || (CLAS ACSStringBinary ((?="定例")))))", u8"休日", false},
+      {u8R"((((MEMO ACSStringBinary ((?="会議"))) || (CLAS ACSStringBinary ((?="会議")))) && (MARK ACSBit ((=="1")))))",
+       u8"休日", false},
+      // A side that asks no word leaves nothing to refuse by.
+      {u8R"(((MEMO ACSStringBinary ((?="会議"))) || (MARK ACSBit ((=="1")))))", u8"休日", true},
+      {u8R"((MEMO ACSStringBinary ((?=""))))", u8"休日", true},
+      {u8R"((MARK ACSBit ((=="1"))))", u8"", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(c.filter));
+    auto filter = CFilter::Parse(Sjis(c.filter), nullptr);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->MayMatchBytes(Sjis(c.body)), c.mayMatch);
+  }
+  // Every form of the table above against every record of the fixture,
+  // whose bytes stand for its stored form.
+  for (const auto& form : kForms) {
+    auto filter = CFilter::Parse(Sjis(form.filter), nullptr);
+    ASSERT_NE(filter, nullptr);
+    for (const auto& [name, record] : Fixture()) {
+      std::string bytes;
+      for (const auto& [code, value] : record) bytes += code + value;
+      if (filter->Matches(LookupIn(record))) {
+        EXPECT_TRUE(filter->MayMatchBytes(bytes)) << reinterpret_cast<const char*>(form.filter) << " " << name;
+      }
+    }
+  }
+}
+
 struct BoundsCase {
   const char* filter;
   std::optional<std::string> beginMin, beginMax, endMin, endMax;

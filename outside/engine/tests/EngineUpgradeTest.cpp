@@ -1,0 +1,186 @@
+// A database written before folder orders were kept in the file (schema 1;
+// tests/data/schema1.udb was written by the engine of that time) is
+// upgraded once, with progress, whole or not at all, and reads as it did;
+// while it cannot be upgraded it is read as it is.
+//
+// The fixture's records, in the order they were written (ids 1 to 15):
+//   1 "late"  0x3005 20260105090000-20260105100000 (its alarm on: in 0x3016)
+//   2 "no end" 0x3005 from 20260103, no end
+//   3 "early" 0x3005 20260101-20260101
+//   4 "no time" 0x3005 with an empty period
+//   5 "timed, no end" 0x3005 from 20260102180000
+//   6 "trip" 0x3004 20251230-20260104
+//   7, 8 memos of 20260101 and 20260102
+//   9, 10, 11 addresses read さ, ｶﾞ and abc
+//   12, 13, 14 action items due 20260110 (priority 2), 20260105 (1), none (3);
+//      the action folder sorted by due day, then priority
+//   the box 0x00100000 referring to 1, 8 and 3, sorted by start
+//   15 removed from 0x3005 (in the trash)
+#include "EngineStatus.h"
+#include "EngineTestRecord.h"
+#include "Sql.h"
+#include "ULDAEngine.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kBox = 0x00100000;
+
+class EngineUpgradeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A listed database whose file is the fixture.
+    {
+      CULDAEngine maker;
+      ASSERT_EQ(maker.Create("old", &db), ENG_OK);
+      ASSERT_TRUE(maker.GetDBLocation(db, 1, path));
+    }
+    std::filesystem::copy_file(std::string(KORV_TEST_DATA_DIR) + "/schema1.udb", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* journal : {"-wal", "-shm"}) std::filesystem::remove(path + journal);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+  void TearDown() override {
+    SqlFaults::Clear();
+    CSqlConnection::SetBusyTimeout(5000);
+  }
+
+  static std::vector<int32_t> Read(CULDAEngine& engine, int32_t db, int32_t folder, const char* filter = nullptr) {
+    EXPECT_EQ(engine.FukuroOpen(db, folder), ENG_OK);
+    if (filter) {
+      EXPECT_EQ(engine.TipSearch(db, folder, filter, 1), ENG_OK);
+    }
+    auto ids = ReadAll(engine, db, folder);
+    engine.FukuroClose(db, folder);
+    return ids;
+  }
+
+  // What the fixture reads as, in every folder's order.
+  void ExpectTheFixturesOrders(CULDAEngine& engine) {
+    EXPECT_EQ(Read(engine, db, 0x3005), (std::vector<int32_t>{4, 3, 5, 2, 1}));
+    EXPECT_EQ(Read(engine, db, 0x3003), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Read(engine, db, 0x300B), (std::vector<int32_t>{8, 7}));
+    EXPECT_EQ(Read(engine, db, 0x3009), (std::vector<int32_t>{11, 10, 9}));
+    EXPECT_EQ(Read(engine, db, 0x300A), (std::vector<int32_t>{9, 10, 11}));
+    EXPECT_EQ(Read(engine, db, 0x300C), (std::vector<int32_t>{14, 13, 12}));
+    EXPECT_EQ(Read(engine, db, kBox), (std::vector<int32_t>{8, 3, 1}));
+    EXPECT_EQ(Read(engine, db, 0x3016), (std::vector<int32_t>{1}));
+    // A schedule without an end ends on its start.
+    EXPECT_EQ(Read(engine, db, 0x3003, R"(((TIME ACSPeriodEnd ((>= "20260103")))))"),
+              (std::vector<int32_t>{1, 2, 6}));
+    int32_t size = -1;
+    EXPECT_EQ(engine.GetFukuroSize(db, 0x3003, &size), ENG_OK);
+    EXPECT_EQ(size, 6);
+    // The middle of the start order by position.
+    EXPECT_EQ(engine.FukuroOpen(db, 0x3005), ENG_OK);
+    int32_t reached = 0, id = 0;
+    TIPRECORD r = nullptr;
+    EXPECT_EQ(engine.FukuroSeek(db, 0x3005, 2, 0, &reached), ENG_OK);
+    EXPECT_EQ(engine.ReadTip(db, 0x3005, 1, &id, &r), ENG_OK);
+    if (r) engine.ReleaseTip(db, r);
+    EXPECT_EQ(id, 5);
+    engine.FukuroClose(db, 0x3005);
+  }
+
+  bool Needs(CULDAEngine& engine) {
+    bool needed = false;
+    EXPECT_EQ(engine.NeedsUpgrade(db, &needed), ENG_OK);
+    return needed;
+  }
+
+  int32_t db = 0;
+  std::string path;
+};
+
+TEST_F(EngineUpgradeTest, UpgradesOnceWithProgressAndReadsAsBefore) {
+  CULDAEngine engine;
+  ASSERT_TRUE(Needs(engine));
+  std::vector<std::pair<int64_t, int64_t>> told;
+  ASSERT_EQ(engine.UpgradeDatabase(db, [&](int64_t done, int64_t total) { told.emplace_back(done, total); }), ENG_OK);
+  ASSERT_FALSE(told.empty());
+  for (size_t i = 0; i < told.size(); ++i) {
+    EXPECT_LE(told[i].first, told[i].second);
+    if (i > 0) {
+      EXPECT_GE(told[i].first, told[i - 1].first);
+    }
+  }
+  EXPECT_EQ(told.back().first, told.back().second);
+  EXPECT_GT(told.back().second, 14);
+  EXPECT_FALSE(Needs(engine));
+  ExpectTheFixturesOrders(engine);
+
+  // Another instance reads it as upgraded; the record in the trash comes
+  // back in its place; writes keep the orders.
+  CULDAEngine other;
+  EXPECT_FALSE(Needs(other));
+  const int32_t removed[] = {15, 0};
+  ASSERT_EQ(other.UndoTip(db, removed), ENG_OK);
+  EXPECT_EQ(Read(other, db, 0x3005), (std::vector<int32_t>{4, 3, 5, 2, 15, 1}));
+  EXPECT_EQ(Read(engine, db, 0x3005), (std::vector<int32_t>{4, 3, 5, 2, 15, 1}));
+  const int32_t added = Store(other, db, 0x3005, Schedule("new", "20251231", ""));
+  EXPECT_EQ(Read(engine, db, 0x3005), (std::vector<int32_t>{4, added, 3, 5, 2, 15, 1}));
+  // Upgrading again is nothing to do.
+  told.clear();
+  EXPECT_EQ(engine.UpgradeDatabase(db, [&](int64_t done, int64_t total) { told.emplace_back(done, total); }), ENG_OK);
+  EXPECT_TRUE(told.empty());
+}
+
+// The first use upgrades it (no one asked first). Whole or not at all: an
+// upgrade failing at any of its statements leaves the file as it was, read
+// as before, and the next one goes through.
+TEST_F(EngineUpgradeTest, AFailedUpgradeLeavesTheFileReadableAndTheNextOneWorks) {
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 2000) << "no end to the statements";
+    CULDAEngine engine;
+    ASSERT_TRUE(Needs(engine));
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    const int32_t status = engine.UpgradeDatabase(db, {});
+    const bool reached = SqlFaults::Statements() >= n;
+    SqlFaults::Clear();
+    if (!reached) {
+      ASSERT_EQ(status, ENG_OK);
+      break;
+    }
+    EXPECT_NE(status, ENG_OK);
+    EXPECT_TRUE(Needs(engine));
+    if (n % 16 == 1) ExpectTheFixturesOrders(engine);  // read as it is
+    if (HasFailure()) return;
+  }
+  CULDAEngine reader;
+  EXPECT_FALSE(Needs(reader));
+  ExpectTheFixturesOrders(reader);
+}
+
+// While another program holds the file's write lock the upgrade cannot run:
+// the file is read as it is, each folder's order made in memory, and is
+// upgraded at the next chance.
+TEST_F(EngineUpgradeTest, WhileItCannotBeUpgradedItIsReadAsItIs) {
+  CSqlConnection::SetBusyTimeout(50);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    CULDAEngine engine;
+    ExpectTheFixturesOrders(engine);
+    EXPECT_TRUE(Needs(engine));
+  }
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  CULDAEngine engine;
+  int32_t size = -1;
+  ASSERT_EQ(engine.GetFukuroSize(db, 0x3005, &size), ENG_OK);  // its first use
+  EXPECT_FALSE(Needs(engine));
+  ExpectTheFixturesOrders(engine);
+}
+
+}  // namespace
