@@ -52,13 +52,14 @@ bool CAddressView::CommandState(UINT id, bool* enabled, bool* checked) {
     case CardCmd_Delete:
     case CardCmd_PrintCard:
     case CardCmd_Export: *enabled = stored; return true;
-    case CardCmd_Undo: *enabled = !faceFocus && VAVARaraze(this).CanEditUndo(); return true;
-    case CardCmd_Cut: *enabled = !faceFocus && VAVARaraze(this).CanEditCut(); return true;
-    case CardCmd_Copy: *enabled = !faceFocus && VAVARaraze(this).CanEditCopy(); return true;
+    // The edit library answers menu flags: MF_ENABLED is zero.
+    case CardCmd_Undo: *enabled = !faceFocus && VAVARaraze(this).CanEditUndo() == MF_ENABLED; return true;
+    case CardCmd_Cut: *enabled = !faceFocus && VAVARaraze(this).CanEditCut() == MF_ENABLED; return true;
+    case CardCmd_Copy: *enabled = !faceFocus && VAVARaraze(this).CanEditCopy() == MF_ENABLED; return true;
     case CardCmd_Paste:
-      *enabled = faceFocus ? m_face->GetPasteMenuState() == 0 : VAVARaraze(this).CanEditPaste() != 0;
+      *enabled = faceFocus ? m_face->GetPasteMenuState() == 0 : VAVARaraze(this).CanEditPaste() == MF_ENABLED;
       return true;
-    case CardCmd_SelectAll: *enabled = !faceFocus && VAVARaraze(this).CanEditSelectAll(); return true;
+    case CardCmd_SelectAll: *enabled = !faceFocus && VAVARaraze(this).CanEditSelectAll() == MF_ENABLED; return true;
     case CardCmd_OpenLinks:
     case CardCmd_DeleteLinks:
     case CardCmd_OpenLinksMenu:

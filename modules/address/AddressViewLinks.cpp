@@ -62,11 +62,10 @@ void CAddressView::DeleteLinks() {
   m_links->GetSelectItems(&selected);
   if (selected.IsEmpty()) return;
   CWaitCursorScope wait;
+  // Straight from the list in whatever style it shows: a change of style
+  // refills the list and would drop the selection before the delete.
   m_links->setUpdatesEnabled(false);
-  const bool listStyle = m_linkStyle == 1;
-  if (listStyle) m_links->ChangeViewStyle(0);
   m_links->DeleteSelectItems();
-  if (listStyle) m_links->ChangeViewStyle(1);
   m_links->setUpdatesEnabled(true);
   for (uint32_t id : selected) {
     for (int i = 0; i < m_card.links.GetSize(); ++i)

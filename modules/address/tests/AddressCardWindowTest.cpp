@@ -5,6 +5,7 @@
 #include "AddressAppInfo.h"
 #include "AddressCardCommands.h"
 #include "CategoryClassDialog.h"
+#include "AddressCardFixture.h"
 #include "AddressCardFrames.h"
 #include "AddressListCommands.h"
 #include "AddressListCtrl.h"
@@ -74,119 +75,8 @@ namespace {
 
 using korvtest::WaitFor;
 
-struct CardReadBack {
-  bool found = false;
-  std::string name, reading, officeTel;  // UTF-8
-  int check = 0;
-  int secret = 0;
-  std::vector<uint8_t> portrait;
-  std::vector<uint32_t> links;
-  bool hasEntryDate = false;
-};
-
-class AddressCardWindow : public korvtest::ModuleTest {
- protected:
-  AddressCardWindow() : ModuleTest("address") {}
-  void TearDown() override {
-    SqlFaults::Clear();
-    CPIMDropSource::SetDragRunner(nullptr);
-    for (auto& f : m_frames) delete f.data();
-    ModuleTest::TearDown();
-  }
-
-  int32_t Put(const std::string& name, int check = 0, const CSelectTips& links = {},
-              const std::string& reading = "やまだ") {
-    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
-    m_obj.SetTipID(0);
-    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ADDRESS));
-    m_obj.SetName(Utf8ToCp932(name));
-    m_obj.SetNameYomi(Utf8ToCp932(reading));
-    m_obj.SetCheck(check);
-    if (!links.IsEmpty()) m_obj.SetLinkData(links);
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
-    return id;
-  }
-
-  CardReadBack Read(int32_t id) {
-    CULDAObj other;
-    EXPECT_TRUE(other.Init(nullptr));
-    CardReadBack r;
-    if (other.GetTip(m_db, FUKURO_ADDRESS, id) != KIT_OK) return r;
-    r.found = true;
-    std::string s;
-    if (other.GetName(s)) r.name = Cp932ToUtf8(s);
-    s.clear();
-    if (other.GetNameYomi(s)) r.reading = Cp932ToUtf8(s);
-    s.clear();
-    if (other.GetOfficeTel1(s)) r.officeTel = Cp932ToUtf8(s);
-    other.GetCheck(&r.check);
-    other.GetSecret(&r.secret);
-    void* data = nullptr;
-    uint16_t length = 0;
-    if (other.GetPortrait(&data, &length) && data)
-      r.portrait.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + length);
-    CSelectTips links;
-    if (other.GetLinkData(links))
-      for (uint32_t l : links) r.links.push_back(l);
-    CPIMTime t;
-    r.hasEntryDate = other.GetEntryDay(t);
-    return r;
-  }
-
-  // Another program's change, and its notice.
-  void CheckElsewhere(int32_t id) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    {
-      CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
-      ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
-      other.SetCheck(1);
-      other.SetCheckDate(CPIMTime(2024, 5, 6, 0, 0, 0));
-      int32_t same = id;
-      ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
-    }
-    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
-  }
-  void RemoveElsewhere(int32_t id) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ADDRESS, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
-    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
-  }
-
-  CAddressView* OpenCard(int32_t id) {
-    m_log.props[HostProp_RecordId] = id;
-    CCommandFrame* frame = NewAddressFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return AddressViewOf(frame);
-  }
-  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
-  static bool Run(QWidget* v, UINT id) { return FrameOf(v)->RunCommand(id); }
-  static void Type(CPimEdit* edit, const QString& text) {
-    QWidget* w = edit->GetEditor();
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_End);
-    for (const QChar c : text) {
-      if (c.unicode() < 0x80)
-        QTest::keyClick(w, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-  }
-  static std::string WriteJpeg(const QString& folder, const QString& name, int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x ^ y) * 3) % 256));
-    const QString path = folder + QLatin1Char('/') + name;
-    EXPECT_TRUE(image.save(path, "JPEG", 95));
-    return path.toStdString();
-  }
-
-  std::vector<QPointer<QWidget>> m_frames;
-};
+using addresstest::AddressCardWindow;
+using addresstest::CardReadBack;
 
 // The user's answers in the print dialogs: a PDF file named by the test.
 class CPdfChoice : public CPrintServices {
