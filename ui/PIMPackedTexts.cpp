@@ -2,12 +2,43 @@
 
 #include <cstring>
 
-// The block: a uint32 head (bit 31: ends are uint32, else uint16; the rest
-// the count), the end of each text counted from the start of the bytes, then
-// the bytes. Narrow ends serve whenever all the bytes fit in 65,535.
+// The block: a byte giving the width w (1, 2 or 4) of the numbers that
+// follow, the count as w bytes, the end of each text (counted from the start
+// of the bytes) as w bytes, then the bytes. The narrowest width that holds
+// both the count and the bytes' total serves: a list row's few short texts
+// take one byte a number, which keeps such a block in a smaller malloc size.
 namespace {
-constexpr uint32_t kWideBit = 0x80000000u;
+size_t PackedWidth(size_t count, size_t total) {
+  const size_t largest = count > total ? count : total;
+  if (largest <= 0xFFu) return 1;
+  if (largest <= 0xFFFFu) return 2;
+  return 4;
 }
+
+size_t ReadPackedNumber(const char* at, size_t width) {
+  if (width == 1) return static_cast<unsigned char>(*at);
+  if (width == 2) {
+    uint16_t n = 0;
+    std::memcpy(&n, at, 2);
+    return n;
+  }
+  uint32_t n = 0;
+  std::memcpy(&n, at, 4);
+  return n;
+}
+
+void WritePackedNumber(char* at, size_t width, size_t value) {
+  if (width == 1) {
+    *at = static_cast<char>(static_cast<unsigned char>(value));
+  } else if (width == 2) {
+    const uint16_t n = static_cast<uint16_t>(value);
+    std::memcpy(at, &n, 2);
+  } else {
+    const uint32_t n = static_cast<uint32_t>(value);
+    std::memcpy(at, &n, 4);
+  }
+}
+}  // namespace
 
 CPIMPackedTexts::CPIMPackedTexts(std::initializer_list<std::string_view> texts) { Pack(texts.begin(), texts.size()); }
 
@@ -36,60 +67,40 @@ void CPIMPackedTexts::Pack(const std::string_view* texts, size_t count) {
   if (count == 0) return;
   size_t total = 0;
   for (size_t i = 0; i < count; ++i) total += texts[i].size();
-  const bool wide = total > 0xFFFFu;
-  const size_t endBytes = wide ? 4 : 2;
-  const size_t head = 4 + count * endBytes;
+  const size_t width = PackedWidth(count, total);
+  const size_t head = 1 + (count + 1) * width;
   auto block = std::make_unique_for_overwrite<char[]>(head + total);
-  const uint32_t word = static_cast<uint32_t>(count) | (wide ? kWideBit : 0u);
-  std::memcpy(block.get(), &word, 4);
+  block[0] = static_cast<char>(width);
+  WritePackedNumber(block.get() + 1, width, count);
   size_t end = 0;
   for (size_t i = 0; i < count; ++i) {
     std::memcpy(block.get() + head + end, texts[i].data(), texts[i].size());
     end += texts[i].size();
-    if (wide) {
-      const uint32_t e = static_cast<uint32_t>(end);
-      std::memcpy(block.get() + 4 + i * 4, &e, 4);
-    } else {
-      const uint16_t e = static_cast<uint16_t>(end);
-      std::memcpy(block.get() + 4 + i * 2, &e, 2);
-    }
+    WritePackedNumber(block.get() + 1 + (i + 1) * width, width, end);
   }
   m_block = std::move(block);
 }
 
 size_t CPIMPackedTexts::size() const {
   if (!m_block) return 0;
-  uint32_t word = 0;
-  std::memcpy(&word, m_block.get(), 4);
-  return word & ~kWideBit;
+  return ReadPackedNumber(m_block.get() + 1, Width());
 }
 
-bool CPIMPackedTexts::Wide() const {
-  uint32_t word = 0;
-  std::memcpy(&word, m_block.get(), 4);
-  return (word & kWideBit) != 0;
-}
+size_t CPIMPackedTexts::Width() const { return static_cast<unsigned char>(m_block[0]); }
 
 size_t CPIMPackedTexts::End(size_t index) const {
-  if (Wide()) {
-    uint32_t e = 0;
-    std::memcpy(&e, m_block.get() + 4 + index * 4, 4);
-    return e;
-  }
-  uint16_t e = 0;
-  std::memcpy(&e, m_block.get() + 4 + index * 2, 2);
-  return e;
+  return ReadPackedNumber(m_block.get() + 1 + (index + 1) * Width(), Width());
 }
 
 size_t CPIMPackedTexts::BlockSize() const {
   const size_t count = size();
-  return 4 + count * (Wide() ? 4 : 2) + End(count - 1);
+  return 1 + (count + 1) * Width() + End(count - 1);
 }
 
 std::string_view CPIMPackedTexts::at(size_t index) const {
   const size_t count = size();
   if (index >= count) return {};
-  const char* bytes = m_block.get() + 4 + count * (Wide() ? 4 : 2);
+  const char* bytes = m_block.get() + 1 + (count + 1) * Width();
   const size_t begin = index == 0 ? 0 : End(index - 1);
   return std::string_view(bytes + begin, End(index) - begin);
 }

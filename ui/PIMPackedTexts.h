@@ -2,7 +2,8 @@
 // CPIMPackedTexts: a row's column texts in one heap block (a count, the end
 // of each text, then the bytes), in place of a string per column. A list of
 // a million rows keeps some 130 bytes a row less this way: no string
-// objects, no block per text. Copies are deep; an empty set holds no block.
+// objects, no block per text, and a head of one byte a number for short
+// texts. Copies are deep; an empty set holds no block.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -30,7 +31,7 @@ class CPIMPackedTexts {
  private:
   void Pack(const std::string_view* texts, size_t count);
   size_t BlockSize() const;
-  bool Wide() const;
+  size_t Width() const;  // bytes a number of the head takes
   size_t End(size_t index) const;
 
   std::unique_ptr<char[]> m_block;

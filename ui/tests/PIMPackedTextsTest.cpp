@@ -21,13 +21,22 @@
 namespace {
 
 TEST(PackedTexts, EveryTextComesBackByteForByte) {
-  const std::vector<std::vector<std::string>> cases = {
+  std::vector<std::vector<std::string>> cases = {
       {},
       {"", ""},
       {"", "", "98/05/01", Sj("表示の予定")},  // CP932 second bytes that are '\\'
       {std::string("a\0b", 3), "", "c"},
       {std::string(70000, 'x'), "tail", ""},  // beyond the 65,535 bytes of narrow ends
+      // Each side of where the numbers of the head take one byte or two.
+      {std::string(250, 'a'), "12345"},
+      {std::string(250, 'a'), "123456"},
+      {std::string(65530, 'b'), "12345"},
+      {std::string(65530, 'b'), "123456"},
   };
+  // More texts than one byte can count, with few bytes between them.
+  std::vector<std::string> many(300);
+  for (size_t i = 0; i < many.size(); i += 7) many[i] = std::to_string(i);
+  cases.push_back(many);
   for (const auto& texts : cases) {
     const CPIMPackedTexts packed(texts);
     const CPIMPackedTexts copy = packed;
