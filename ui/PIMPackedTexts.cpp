@@ -44,7 +44,8 @@ void CPIMPackedTexts::Pack(const std::string_view* texts, size_t count) {
   std::memcpy(block.get(), &word, 4);
   size_t end = 0;
   for (size_t i = 0; i < count; ++i) {
-    std::memcpy(block.get() + head + end, texts[i].data(), texts[i].size());
+    // An empty view may hold no pointer at all: nothing is copied for it.
+    if (!texts[i].empty()) std::memcpy(block.get() + head + end, texts[i].data(), texts[i].size());
     end += texts[i].size();
     if (wide) {
       const uint32_t e = static_cast<uint32_t>(end);
