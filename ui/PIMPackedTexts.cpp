@@ -74,7 +74,7 @@ void CPIMPackedTexts::Pack(const std::string_view* texts, size_t count) {
   WritePackedNumber(block.get() + 1, width, count);
   size_t end = 0;
   for (size_t i = 0; i < count; ++i) {
-    // An empty view may point nowhere, which memcpy must not be given.
+    // An empty view may hold no pointer at all: nothing is copied for it.
     if (!texts[i].empty()) std::memcpy(block.get() + head + end, texts[i].data(), texts[i].size());
     end += texts[i].size();
     WritePackedNumber(block.get() + 1 + (i + 1) * width, width, end);
