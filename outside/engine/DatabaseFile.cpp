@@ -35,9 +35,9 @@ const char* const kSchema[] = {
 
 // The tables schema 2 adds.
 const char* const kOrderSchema[] = {
-    "CREATE TABLE orders(id INTEGER PRIMARY KEY, folder INTEGER NOT NULL, spec BLOB NOT NULL,"
+    "CREATE TABLE orders(id INTEGER PRIMARY KEY, folder INTEGER NOT NULL, shape BLOB NOT NULL,"
     " used INTEGER NOT NULL)",
-    "CREATE UNIQUE INDEX orders_folder ON orders(folder, spec)",
+    "CREATE UNIQUE INDEX orders_folder ON orders(folder, shape)",
     "CREATE TABLE entries(ord INTEGER NOT NULL, key BLOB NOT NULL, rec INTEGER NOT NULL,"
     " PRIMARY KEY(ord, key, rec)) WITHOUT ROWID",
     "CREATE TABLE tallies(ord INTEGER NOT NULL, bucket BLOB NOT NULL, n INTEGER NOT NULL,"

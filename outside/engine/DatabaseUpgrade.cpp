@@ -95,8 +95,8 @@ bool CDatabaseUpgrade::FillOrders() {
     m_file.Sql().NoteSuccess();
     const CFolderOrder order = m_file.OrderOf(folder);
     if (m_file.Sql().LastError() != 0) return false;  // its sort condition could not be read
-    CSqlStatement* st = m_file.Sql().Prepare("INSERT INTO orders(folder, spec, used) VALUES(?1, ?2, 1)");
-    if (!st || !st->Bind(1, folder).BindBlob(2, OrderSpec(order)).Run()) return false;
+    CSqlStatement* st = m_file.Sql().Prepare("INSERT INTO orders(folder, shape, used) VALUES(?1, ?2, 1)");
+    if (!st || !st->Bind(1, folder).BindBlob(2, OrderShape(order)).Run()) return false;
     const int64_t ord = m_file.Sql().LastInsertId();
     if (!m_file.Keys().Fill(ord, folder, order, [this] { Step(); })) return false;
   }

@@ -67,11 +67,11 @@ bool CFolderCursor::Refresh(CDatabaseFile& db) {
   m_modeChosen = false;
   m_candidates.reset();
   if (!m_view.Open(db, m_folder)) return false;
-  const std::string spec = OrderSpec(m_view.Order());
-  if (spec != m_spec) {
+  const std::string shape = OrderShape(m_view.Order());
+  if (shape != m_shape) {
     // The gap's member keyed in the new order; one gone since puts the gap
     // back at the start.
-    if (!m_spec.empty() && (m_gap == Gap::After || m_gap == Gap::Before)) {
+    if (!m_shape.empty() && (m_gap == Gap::After || m_gap == Gap::Before)) {
       bool failed = false;
       const auto key = m_view.KeyOf(db, m_anchor.rec, &failed);
       if (failed) return false;
@@ -80,7 +80,7 @@ bool CFolderCursor::Refresh(CDatabaseFile& db) {
       else
         m_gap = Gap::Start;
     }
-    m_spec = spec;
+    m_shape = shape;
   }
   m_fresh = true;
   return true;

@@ -94,7 +94,7 @@ class CFolderCursor {
   uint64_t m_generation = 0;
   bool m_fresh = false;  // m_view read at m_generation
   CFolderView m_view;
-  std::string m_spec;  // of the order the gap's key belongs to
+  std::string m_shape;  // of the order the gap's key belongs to
   Mode m_mode = Mode::Walk;
   bool m_modeChosen = false;
   std::string m_rangeLow, m_rangeHigh;  // Range: keys in [low, high); empty: unbounded

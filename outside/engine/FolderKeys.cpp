@@ -35,12 +35,12 @@ const std::vector<CFolderKeys::COrderRow>* CFolderKeys::Orders(int32_t folder) {
     m_epoch = epoch;
   }
   if (const auto it = m_orders.find(folder); it != m_orders.end()) return &it->second;
-  CSqlStatement* st = m_db.Sql().Prepare("SELECT id, spec, used FROM orders WHERE folder=?1 ORDER BY id");
+  CSqlStatement* st = m_db.Sql().Prepare("SELECT id, shape, used FROM orders WHERE folder=?1 ORDER BY id");
   if (!st) return nullptr;
   st->Bind(1, folder);
   std::vector<COrderRow> rows;
   while (st->Step()) {
-    const auto order = OrderFromSpec(st->Blob(1));
+    const auto order = OrderFromShape(st->Blob(1));
     if (!order) {
       // A key type this program does not know (registered by another one):
       // its entries are kept as they are, and never read here.
@@ -79,16 +79,16 @@ bool CFolderKeys::Select(int32_t folder, const CFolderOrder& order) {
   std::sort(others.begin(), others.end(), [](const COrderRow& a, const COrderRow& b) { return a.used < b.used; });
   for (size_t i = 0; i + kKept <= others.size(); ++i)
     if (!DropOrder(others[i].id)) return false;
-  CSqlStatement* st = m_db.Sql().Prepare("INSERT INTO orders(folder, spec, used) VALUES(?1, ?2, ?3)");
-  if (!st || !st->Bind(1, folder).BindBlob(2, OrderSpec(order)).Bind(3, latest + 1).Run()) return false;
+  CSqlStatement* st = m_db.Sql().Prepare("INSERT INTO orders(folder, shape, used) VALUES(?1, ?2, ?3)");
+  if (!st || !st->Bind(1, folder).BindBlob(2, OrderShape(order)).Bind(3, latest + 1).Run()) return false;
   const int64_t ord = m_db.Sql().LastInsertId();
   Changed();
   return Fill(ord, folder, order);
 }
 
 bool CFolderKeys::AddFolder(int32_t folder) {
-  CSqlStatement* st = m_db.Sql().Prepare("INSERT INTO orders(folder, spec, used) VALUES(?1, ?2, 1)");
-  if (!st || !st->Bind(1, folder).BindBlob(2, OrderSpec(DefaultOrder(folder))).Run()) return false;
+  CSqlStatement* st = m_db.Sql().Prepare("INSERT INTO orders(folder, shape, used) VALUES(?1, ?2, 1)");
+  if (!st || !st->Bind(1, folder).BindBlob(2, OrderShape(DefaultOrder(folder))).Run()) return false;
   Changed();
   return true;
 }

@@ -2,7 +2,7 @@
 // Folder orders kept in the file, so that a folder of any size is walked,
 // counted and positioned in without building its order in memory.
 //
-//   orders(id, folder, spec, used)   the orders kept for a folder: its
+//   orders(id, folder, shape, used)   the orders kept for a folder: its
 //                                    current one (its sort condition, or its
 //                                    default) and up to kKept - 1 it had
 //                                    lately ("used" says how lately), so

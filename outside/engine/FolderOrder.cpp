@@ -164,26 +164,26 @@ CFolderOrder EffectiveOrder(int32_t folder, const std::optional<std::string>& st
   return DefaultOrder(folder);
 }
 
-std::string OrderSpec(const CFolderOrder& order) {
+std::string OrderShape(const CFolderOrder& order) {
   if (order.insertion) return "I";
-  std::string spec;
+  std::string shape;
   for (const CSortKeyDef& k : order.keys) {
-    spec += k.code;
-    spec.push_back(k.type);
-    spec.push_back(k.descending ? 'D' : 'A');
+    shape += k.code;
+    shape.push_back(k.type);
+    shape.push_back(k.descending ? 'D' : 'A');
   }
-  return spec;
+  return shape;
 }
 
-std::optional<CFolderOrder> OrderFromSpec(std::string_view spec) {
-  if (spec == "I") return CFolderOrder{};
-  if (spec.empty() || spec.size() % 6 != 0) return std::nullopt;
+std::optional<CFolderOrder> OrderFromShape(std::string_view shape) {
+  if (shape == "I") return CFolderOrder{};
+  if (shape.empty() || shape.size() % 6 != 0) return std::nullopt;
   CFolderOrder order;
   order.insertion = false;
-  for (size_t at = 0; at < spec.size(); at += 6) {
-    const char dir = spec[at + 5];
-    if (!KnownType(spec[at + 4]) || (dir != 'A' && dir != 'D')) return std::nullopt;
-    order.keys.push_back({std::string(spec.substr(at, 4)), spec[at + 4], dir == 'D'});
+  for (size_t at = 0; at < shape.size(); at += 6) {
+    const char dir = shape[at + 5];
+    if (!KnownType(shape[at + 4]) || (dir != 'A' && dir != 'D')) return std::nullopt;
+    order.keys.push_back({std::string(shape.substr(at, 4)), shape[at + 4], dir == 'D'});
   }
   return order;
 }

@@ -69,8 +69,8 @@ CFolderOrder EffectiveOrder(int32_t folder, const std::optional<std::string>& st
 
 // A text naming an order ("I" for insertion order, else code, type and
 // direction of each key), as the file keeps it; and back.
-std::string OrderSpec(const CFolderOrder& order);
-std::optional<CFolderOrder> OrderFromSpec(std::string_view spec);
+std::string OrderShape(const CFolderOrder& order);
+std::optional<CFolderOrder> OrderFromShape(std::string_view shape);
 
 // How one key type turns a stored value into key bytes: bytes whose memcmp
 // order is the order of the values; nullopt for a value that counts as

@@ -180,9 +180,9 @@ TEST_F(TolvenWindow, TheHolidaysInForceStandInTheStripInRed) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Periods(view), c.shown);
     for (CTolvenEntryRow* row : view->PeriodStrip()->Rows()) {
-      auto* spec = static_cast<CPIMPeriodSpec*>(row);
-      if (spec->RecordId() != 0) {
-        EXPECT_EQ(spec->TextColor(), GetPartsApp()->GetHolidayColor());
+      auto* period = static_cast<CPIMPeriodSpec*>(row);
+      if (period->RecordId() != 0) {
+        EXPECT_EQ(period->TextColor(), GetPartsApp()->GetHolidayColor());
       }
     }
     view->CloseWindow();

@@ -109,7 +109,7 @@ void ExpectKeptOrdersSound(const std::string& path) {
     ASSERT_FALSE(rows->empty()) << "every folder keeps its current order";
     ASSERT_NE(file.KeptOrder(folder), nullptr);
     for (const CFolderKeys::COrderRow& row : std::vector<CFolderKeys::COrderRow>(*rows)) {
-      SCOPED_TRACE(OrderSpec(row.order));
+      SCOPED_TRACE(OrderShape(row.order));
       std::vector<std::pair<std::string, int64_t>> expected;
       for (const CMember& m : MembersOf(path, folder)) {
         std::optional<std::string_view> begin;
@@ -275,7 +275,7 @@ TEST_F(EngineOrderKeysTest, FilteredReadsAgreeOnEveryWay) {
   for (int i = 0; i < kRecords; ++i) {
     // Hours from 2026-01-01 in a scrambled order; every seventh without an end.
     const int hour = (i * 37) % kRecords;
-    char start[15];
+    char start[32];
     std::snprintf(start, sizeof start, "2026%02d%02d%02d0000", 1 + hour / 24 / 28, 1 + hour / 24 % 28, hour % 24);
     const int32_t id = Store(engine, db, 0x3005, Schedule("s", start, i % 7 == 0 ? "" : start));
     ASSERT_NE(id, 0);

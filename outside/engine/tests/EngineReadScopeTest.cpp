@@ -101,7 +101,7 @@ TEST_F(EngineReadScopeTest, WritesInsideAScopeLandAtOnceAndAreSeenByItsLaterRead
 // the snapshot has it until the scope ends.
 TEST_F(EngineReadScopeTest, WalksInAScopeReadTheSameRecordsFromOneSnapshot) {
   for (int i = 0; i < 150; ++i) {  // more than one read-ahead of records
-    char start[15];
+    char start[32];
     std::snprintf(start, sizeof start, "2026%02d%02d100000", 2 + i / 26, 1 + i % 26);
     ids.push_back(Store(reader, db, kDays, Schedule("m" + std::to_string(i), start, start)));
   }
