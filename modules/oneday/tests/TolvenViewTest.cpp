@@ -526,36 +526,12 @@ TEST_F(TolvenWindow, AnotherDatabaseOpensItsOwnOneDayWindow) {
   EXPECT_EQ(m_log.opened[0].kind, WindowKind_OneDay);
 }
 
-// The user's answers in the print dialogs: a PDF file named by the test.
-class CPdfChoice : public CPrintServices {
- public:
-  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
-  ~CPdfChoice() override { InstallPrintServices(nullptr); }
-  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
-    ++dialogs;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(m_path));
-    return true;
-  }
-  bool RunPageSetup(QPrinter& printer, QWidget*) override {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    return true;
-  }
-  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
-
-  int dialogs = 0;
-  std::vector<std::string> warnings;
-
- private:
-  std::string m_path;
-};
-
 TEST_F(TolvenWindow, PrintingTheDayEndsInAPdf) {
   PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議");
   CTolvenView* view = Open();
   ASSERT_NE(view, nullptr);
   const std::string pdf = korvtest::TestDir() + "/day.pdf";
-  CPdfChoice choice(pdf);
+  printtest::CPdfChoice choice(pdf);
   const size_t states = m_log.uiStates.size();
   EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_PrintDay));
   EXPECT_EQ(choice.dialogs, 1);
