@@ -1,7 +1,6 @@
 #include "DovrelView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "RecordConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -13,6 +12,7 @@
 #include "DovrelCommands.h"
 #include "DovrelHandedOutFiles.h"
 #include "DovrelRules.h"
+#include "EditCommandTable.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "KRVSPrint.h"
@@ -67,6 +67,9 @@ QString DateLine(const CPIMTime& t) {
 }
 
 CPIMTime DayOf(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
+
+// The window's ids of the edit menu's five commands.
+constexpr CEditCommandIds kItemEdits{ItemCmd_Undo, ItemCmd_Cut, ItemCmd_Copy, ItemCmd_Paste, ItemCmd_SelectAll};
 
 }  // namespace
 
@@ -571,25 +574,11 @@ void CDovrelView::OnRefresh() { OnCommand(ItemCmd_Refresh); }
 
 bool CDovrelView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
+  if (const EEditCommand edit = EditCommandOf(kItemEdits, id); edit != EEditCommand::kNone) {
+    *enabled = m_memo->hasFocus() && CanRunEditCommand(this, edit);
+    return true;
+  }
   switch (id) {
-    case ItemCmd_Undo:
-    case ItemCmd_Cut:
-    case ItemCmd_Copy:
-    case ItemCmd_Paste:
-    case ItemCmd_SelectAll: {
-      if (!m_memo->hasFocus()) {
-        *enabled = false;
-        return true;
-      }
-      const VAVARaraze edits(this);
-      const UINT state = id == ItemCmd_Undo    ? edits.CanEditUndo()
-                         : id == ItemCmd_Cut   ? edits.CanEditCut()
-                         : id == ItemCmd_Copy  ? edits.CanEditCopy()
-                         : id == ItemCmd_Paste ? edits.CanEditPaste()
-                                               : edits.CanEditSelectAll();
-      *enabled = state == MF_ENABLED;
-      return true;
-    }
     case ItemCmd_OpenLinks:
     case ItemCmd_RemoveLinks: {
       CSelectTips selected;
@@ -635,6 +624,10 @@ bool CDovrelView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CDovrelView::OnCommand(UINT id) {
+  if (const EEditCommand edit = EditCommandOf(kItemEdits, id); edit != EEditCommand::kNone) {
+    RunEditCommand(this, edit);
+    return;
+  }
   switch (id) {
     case ItemCmd_New:
     case ItemCmd_NewButton:
@@ -686,21 +679,6 @@ void CDovrelView::OnCommand(UINT id) {
       break;
     case ItemCmd_Priority4:
       SetPriority(4);
-      break;
-    case ItemCmd_Undo:
-      VAVARaraze(this).EditUndo();
-      break;
-    case ItemCmd_Cut:
-      VAVARaraze(this).EditCut();
-      break;
-    case ItemCmd_Copy:
-      VAVARaraze(this).EditCopy();
-      break;
-    case ItemCmd_Paste:
-      VAVARaraze(this).EditPaste();
-      break;
-    case ItemCmd_SelectAll:
-      VAVARaraze(this).EditSelectAll();
       break;
     case ItemCmd_NextControl:
       focusNextChild();
@@ -841,26 +819,10 @@ void CDovrelView::OtherDatabase() {
 
 void CDovrelView::Export() {
   if (m_state != 2) return;
-  const CSelectTips one{static_cast<uint32_t>(m_item.id)};
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = const_cast<CSelectTips*>(&one);  // the wizard copies it at once
-  info.callerKind = WindowKind_ActionItem;
-  info.scope = 1;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportOneRecord(m_obj.get(), m_db, *m_ostra, WindowKind_ActionItem, m_item.id, this);
 }
 
-void CDovrelView::Import() {
-  tagREADCONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.host = m_ostra;
-  CModalBracket bracket(*m_ostra, this);
-  ReadConvertFile(&info);
-}
+void CDovrelView::Import() { ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, 0, this); }
 
 // ---- links
 

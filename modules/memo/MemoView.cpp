@@ -1,7 +1,6 @@
 #include "MemoView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "RecordConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -656,30 +655,12 @@ void CMemoView::OnCommand(UINT id) {
     case MemoCmd_SaveButton:
       if (m_editState == 3 && SaveMemo() == 1) CloseMemoWindow();
       break;
-    case MemoCmd_Import: {
-      tagREADCONVINFO info;
-      info.database = m_obj.get();
-      info.databaseId = m_db;
-      info.host = m_ostra;
-      info.callerKind = WindowKind_Memo;
-      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-      ReadConvertFile(&info);
+    case MemoCmd_Import:
+      ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, WindowKind_Memo, QApplication::focusWidget());
       break;
-    }
-    case MemoCmd_Export: {
-      if (m_memo.id == 0) break;
-      CSelectTips ids{static_cast<uint32_t>(m_memo.id)};
-      tagWRITECONVINFO info;
-      info.database = m_obj.get();
-      info.databaseId = m_db;
-      info.selection = &ids;
-      info.callerKind = WindowKind_Memo;
-      info.scope = 1;
-      info.secretMode = m_ostra->GetSecretMode(m_db);
-      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-      WriteConvertFile(&info);
+    case MemoCmd_Export:
+      ExportOneRecord(m_obj.get(), m_db, *m_ostra, WindowKind_Memo, m_memo.id, QApplication::focusWidget());
       break;
-    }
     case MemoCmd_Duplicate: Duplicate(); break;
     case MemoCmd_Delete: Delete(); break;
     case MemoCmd_Board:

@@ -1,7 +1,6 @@
 #include "TamrelView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "RecordConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -9,6 +8,7 @@
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
 #include "DocTipTreat.h"
+#include "EditCommandTable.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
@@ -60,6 +60,9 @@ QString DateLine(const CPIMTime& t) {
   t.MakeDateString(text);
   return FromCp932(text);
 }
+
+// The window's ids of the edit menu's five commands.
+constexpr CEditCommandIds kEntryEdits{EntryCmd_Undo, EntryCmd_Cut, EntryCmd_Copy, EntryCmd_Paste, EntryCmd_SelectAll};
 
 }  // namespace
 
@@ -466,6 +469,11 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
   const bool stored = m_entry.id != 0;
   const bool clean = stored && m_modified == 0;
+  // On the edit that has the focus.
+  if (const EEditCommand edit = EditCommandOf(kEntryEdits, id); edit != EEditCommand::kNone) {
+    *enabled = CanRunEditCommand(this, edit);
+    return true;
+  }
   switch (id) {
     case EntryCmd_Store:
       *enabled = m_modified != 0;
@@ -509,21 +517,6 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
     case EntryCmd_Refresh:
       *enabled = stored;
       return true;
-    case EntryCmd_Undo:
-    case EntryCmd_Cut:
-    case EntryCmd_Copy:
-    case EntryCmd_Paste:
-    case EntryCmd_SelectAll: {
-      // On the edit that has the focus.
-      const VAVARaraze edits(this);
-      const UINT state = id == EntryCmd_Undo   ? edits.CanEditUndo()
-                         : id == EntryCmd_Cut ? edits.CanEditCut()
-                         : id == EntryCmd_Copy ? edits.CanEditCopy()
-                         : id == EntryCmd_Paste ? edits.CanEditPaste()
-                                       : edits.CanEditSelectAll();
-      *enabled = state == MF_ENABLED;
-      return true;
-    }
     case EntryCmd_OpenLinks:
     case EntryCmd_RemoveLinks: {
       CSelectTips selected;
@@ -562,6 +555,10 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CTamrelView::OnCommand(UINT id) {
+  if (const EEditCommand edit = EditCommandOf(kEntryEdits, id); edit != EEditCommand::kNone) {
+    RunEditCommand(this, edit);
+    return;
+  }
   switch (id) {
     case EntryCmd_Store:
       if (Store()) CloseView();
@@ -574,28 +571,13 @@ void CTamrelView::OnCommand(UINT id) {
       m_ostra->SetEndTime(0);
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
       break;
-    case EntryCmd_Import: {
-      tagREADCONVINFO info;
-      info.database = m_obj.get();
-      info.databaseId = m_db;
-      info.host = m_ostra;
-      CModalBracket bracket(*m_ostra, this);
-      ReadConvertFile(&info);
+    case EntryCmd_Import:
+      ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, 0, this);
       break;
-    }
-    case EntryCmd_Export: {
-      CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
-      tagWRITECONVINFO info;
-      info.database = m_obj.get();
-      info.databaseId = m_db;
-      info.selection = &ids;
-      info.callerKind = WindowKind_ScheduleEntry;
-      info.scope = 1;
-      info.secretMode = m_ostra->GetSecretMode(m_db);
-      CModalBracket bracket(*m_ostra, this);
-      WriteConvertFile(&info);
+    case EntryCmd_Export:
+      // Offered only for a stored entry.
+      ExportOneRecord(m_obj.get(), m_db, *m_ostra, WindowKind_ScheduleEntry, m_entry.id, this);
       break;
-    }
     case EntryCmd_Duplicate:
       Duplicate();
       break;
@@ -679,21 +661,6 @@ void CTamrelView::OnCommand(UINT id) {
     }
     case EntryCmd_Repeat:
       Repeat();
-      break;
-    case EntryCmd_Undo:
-      VAVARaraze(this).EditUndo();
-      break;
-    case EntryCmd_Cut:
-      VAVARaraze(this).EditCut();
-      break;
-    case EntryCmd_Copy:
-      VAVARaraze(this).EditCopy();
-      break;
-    case EntryCmd_Paste:
-      VAVARaraze(this).EditPaste();
-      break;
-    case EntryCmd_SelectAll:
-      VAVARaraze(this).EditSelectAll();
       break;
     case EntryCmd_OpenLinks:
       OpenLinks();

@@ -1,0 +1,30 @@
+#include "RecordConvert.h"
+
+#include "ConvertEntry.h"
+#include "Ostra.h"
+#include "SelectTips.h"
+
+void ImportIntoDatabase(CULDAObj* database, int32_t databaseId, COstra& host, int callerKind, QWidget* focusBack) {
+  tagREADCONVINFO info;
+  info.database = database;
+  info.databaseId = databaseId;
+  info.host = &host;
+  info.callerKind = callerKind;
+  CModalBracket bracket(host, focusBack);
+  ReadConvertFile(&info);
+}
+
+void ExportOneRecord(CULDAObj* database, int32_t databaseId, COstra& host, int callerKind, int32_t recordId,
+                     QWidget* focusBack) {
+  if (recordId == 0) return;
+  CSelectTips ids{static_cast<uint32_t>(recordId)};
+  tagWRITECONVINFO info;
+  info.database = database;
+  info.databaseId = databaseId;
+  info.selection = &ids;
+  info.callerKind = callerKind;
+  info.scope = 1;
+  info.secretMode = host.GetSecretMode(databaseId);
+  CModalBracket bracket(host, focusBack);
+  WriteConvertFile(&info);
+}
