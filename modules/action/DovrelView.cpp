@@ -27,9 +27,11 @@
 #include "PIMPopCal.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
+#include "RecordNotice.h"
 #include "RecordDragOut.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -82,15 +84,10 @@ QComboBox* CDovrelView::StartBox() const { return m_startCal->GetCombo(); }
 QComboBox* CDovrelView::DueBox() const { return m_dueCal->GetCombo(); }
 
 bool CDovrelView::Init() {
-  if (!m_obj->Init(this)) {
-    const std::string text =
-        Utf8ToCp932("アクションリスト１件が起動できません。") + std::to_string(ItemStartErrorNumber(1800, 0));
-    VAVARaraze(nullptr).TmpErrorMessageBox(text);
-    return false;
-  }
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, 1007, WindowKind_ActionItem, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  const CViewStart start{
+      1007, WindowKind_ActionItem, kNotifyMask,
+      Utf8ToCp932("アクションリスト１件が起動できません。") + std::to_string(ItemStartErrorNumber(1800, 0))};
+  if (!StartView(this, m_frame, start, *m_obj, &m_ostra, &m_db)) return false;
   m_data = std::make_unique<CDovrelItemData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowDbError(message, location, status); });
 
@@ -460,14 +457,11 @@ bool CDovrelView::event(QEvent* e) {
   if (message == WM_ON_ADVISEDATA) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
-    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    bool own = false, linked = false;
-    if (list && kind != 2)
-      for (const CChkItem* item : *list) {
-        if (item->m_dbId != m_db) continue;
-        if (m_item.id != 0 && item->m_tipId == m_item.id) own = true;
-        for (uint32_t link : m_item.links) linked = linked || static_cast<int32_t>(link) == item->m_tipId;
-      }
+    // An added record is never this one, nor one it links to.
+    const CRecordNotice notice =
+        kind == 2 ? CRecordNotice{}
+                  : ReadRecordNotice(reinterpret_cast<const CTipIDList*>(m->lParam()), m_db, m_item.id, m_item.links);
+    const bool own = notice.own, linked = !notice.linked.empty();
     if (own && kind == 3) {
       CloseWindow();
       return true;

@@ -31,6 +31,7 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowMessages.h"
 #include "WaitCursor.h"
 #include "WindowStyles.h"
@@ -113,11 +114,9 @@ CAddressView::~CAddressView() {
 }
 
 bool CAddressView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
   int32_t db = 0;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_AddressCard, m_frame, kNotifyMask, &db)) return false;
-  if (db == 0) m_obj->GetDefaultDBID(&db);
+  if (!StartView(this, m_frame, {kHostControlId, WindowKind_AddressCard, kNotifyMask, {}}, *m_obj, &m_ostra, &db))
+    return false;
   const int32_t id = m_ostra->GetRecordId();
   m_db = db;
   BuildForm();

@@ -25,6 +25,7 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -79,14 +80,8 @@ CCalendarView::~CCalendarView() {
 }
 
 bool CCalendarView::Init() {
-  if (!m_obj->Init(this)) {
-    VAVARaraze(nullptr).TmpErrorMessageBox(Utf8ToCp932("カレンダーが起動できません。"));
-    return false;
-  }
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_Calendar, m_frame, kNotifyMask, &m_db))
-    return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  const CViewStart start{kHostControlId, WindowKind_Calendar, kNotifyMask, Utf8ToCp932("カレンダーが起動できません。")};
+  if (!StartView(this, m_frame, start, *m_obj, &m_ostra, &m_db)) return false;
 
   m_balloon = std::make_unique<CPIMBalloon>();
   m_balloon->Create(this, GetPartsApp()->GetAppFont(1));

@@ -29,9 +29,11 @@
 #include "PIMPrintScreen.h"
 #include "PimEdit.h"
 #include "QuenbyApp.h"
+#include "RecordNotice.h"
 #include "RecordDragOut.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -75,11 +77,9 @@ CMemoView::~CMemoView() {
 }
 
 bool CMemoView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
   int32_t db = 0;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_Memo, m_frame, kNotifyMask, &db)) return false;
-  if (db == 0) m_obj->GetDefaultDBID(&db);
+  if (!StartView(this, m_frame, {kHostControlId, WindowKind_Memo, kNotifyMask, {}}, *m_obj, &m_ostra, &db))
+    return false;
   const int32_t id = m_ostra->GetRecordId();
 
   m_titleLabel = new QLabel(QStringLiteral("ﾀｲﾄﾙ"), this);
@@ -353,17 +353,11 @@ void CMemoView::Unsubscribe() {
 void CMemoView::OnNotice(int32_t type, const CTipIDList* list) {
   CAdviseDataGuard guard(*m_obj, type);
   if (!list || (type != 1 && type != 3)) return;
-  bool own = false, linked = false;
+  const CRecordNotice notice = ReadRecordNotice(list, m_db, m_memo.id, m_memo.links);
+  const bool own = notice.own, linked = !notice.linked.empty();
   CSelectTips deleted;
-  for (const CChkItem* item : *list) {
-    if (item->m_dbId != m_db) continue;
-    if (m_memo.id != 0 && item->m_tipId == m_memo.id) own = true;
-    for (uint32_t l : m_memo.links)
-      if (static_cast<int32_t>(l) == item->m_tipId) {
-        linked = true;
-        if (type == 3) deleted.Add(l);
-      }
-  }
+  if (type == 3)
+    for (uint32_t l : notice.linked) deleted.Add(l);
   if (type == 3 && own) {
     CloseMemoWindow();
     return;

@@ -32,6 +32,7 @@
 #include "TolvenSendData.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 #include "DaySendTable.h"
@@ -116,13 +117,8 @@ CTolvenView::~CTolvenView() {
 }
 
 bool CTolvenView::Init() {
-  if (!m_obj->Init(this)) {
-    VAVARaraze(nullptr).TmpErrorMessageBox(Utf8ToCp932("１日スケジュールが起動できません。"));
-    return false;
-  }
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_OneDay, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  const CViewStart start{kHostControlId, WindowKind_OneDay, kNotifyMask, Utf8ToCp932("１日スケジュールが起動できません。")};
+  if (!StartView(this, m_frame, start, *m_obj, &m_ostra, &m_db)) return false;
   m_obj->GetDBName(m_db, m_dbName);
 
   for (int32_t folder : {FUKURO_DAYREMARK, FUKURO_ACTION, FUKURO_SCHEDULE, FUKURO_ANNIVERSARY}) {

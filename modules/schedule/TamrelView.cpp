@@ -20,12 +20,14 @@
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
+#include "ViewStart.h"
 #include "WindowStyles.h"
 #include "PIMTimeBarWindow.h"
 #include "PIMColor.h"
 #include "PIMColorDialog.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
+#include "RecordNotice.h"
 #include "TamrelAlarmDialog.h"
 #include "TamrelCommands.h"
 #include "TamrelEntryForm.h"
@@ -72,10 +74,8 @@ CTamrelView::CTamrelView(CCommandFrame* frame)
 CTamrelView::~CTamrelView() { Unsubscribe(); }
 
 bool CTamrelView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, 1000, WindowKind_ScheduleEntry, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  if (!StartView(this, m_frame, {1000, WindowKind_ScheduleEntry, kNotifyMask, {}}, *m_obj, &m_ostra, &m_db))
+    return false;
   m_data = std::make_unique<CTamrelEntryData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
 
@@ -389,15 +389,9 @@ bool CTamrelView::event(QEvent* e) {
   if (message == WM_ON_ADVISEDATA) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
-    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    bool own = false, linked = false;
-    if (list)
-      for (const CChkItem* item : *list) {
-        if (item->m_dbId != m_db) continue;
-        if (m_entry.id != 0 && item->m_tipId == m_entry.id) own = true;
-        for (int i = 0; i < m_entry.links.GetSize() && !linked; ++i)
-          if (static_cast<int32_t>(m_entry.links.GetAt(i)) == item->m_tipId) linked = true;
-      }
+    const CRecordNotice notice =
+        ReadRecordNotice(reinterpret_cast<const CTipIDList*>(m->lParam()), m_db, m_entry.id, m_entry.links);
+    const bool own = notice.own, linked = !notice.linked.empty();
     if (own && kind == 3) {
       CloseView();
     } else if (own && kind == 1 && m_modified == 0) {
