@@ -1,6 +1,7 @@
-// A record window's import and export commands: the wizard opens on the
-// window's database and kind (the export on the one record) inside the
-// host's modal bracket, and an unstored record exports nothing.
+// A window's import and export commands: the wizard opens on the window's
+// database and kind (a record window's export on its one record, another's
+// on all it may offer) inside the host's modal bracket, and an unstored
+// record exports nothing.
 #include "RecordConvert.h"
 
 #include "ExportDialog.h"
@@ -78,6 +79,21 @@ TEST_F(RecordConvertTest, TheExportOffersTheOneRecordInsideTheHostsBracket) {
   const std::string asked = "m41(" + std::to_string(m_db) + ")";
   EXPECT_EQ(logWhileOpen, (std::vector<std::string>{asked, "m46(0)"}));
   EXPECT_EQ(log, (std::vector<std::string>{asked, "m46(0)", "m46(1)"}));
+}
+
+TEST_F(RecordConvertTest, AWindowWithoutSelectionOffersAllItMay) {
+  bool noSelection = false;
+  int kind = 0, scope = 0;
+  CatchWizard<CExportDialog>([&](CExportDialog& wizard) {
+    noSelection = wizard.GetSelection() == nullptr || wizard.GetSelection()->IsEmpty();
+    kind = wizard.GetCallerKind();
+    scope = wizard.GetScope();
+  });
+  ExportWithoutSelection(&m_obj, m_db, m_ostra, WindowKind_Calendar, &m_window);
+  EXPECT_TRUE(noSelection);
+  EXPECT_EQ(kind, WindowKind_Calendar);
+  EXPECT_EQ(scope, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"m41(" + std::to_string(m_db) + ")", "m46(0)", "m46(1)"}));
 }
 
 TEST_F(RecordConvertTest, AnUnstoredRecordExportsNothing) {

@@ -14,17 +14,31 @@ void ImportIntoDatabase(CULDAObj* database, int32_t databaseId, COstra& host, in
   ReadConvertFile(&info);
 }
 
+namespace {
+
+void RunExport(CULDAObj* database, int32_t databaseId, COstra& host, int callerKind, CSelectTips* selection,
+               QWidget* focusBack) {
+  tagWRITECONVINFO info;
+  info.database = database;
+  info.databaseId = databaseId;
+  info.selection = selection;
+  info.callerKind = callerKind;
+  info.scope = selection ? 1 : 2;
+  info.secretMode = host.GetSecretMode(databaseId);
+  CModalBracket bracket(host, focusBack);
+  WriteConvertFile(&info);
+}
+
+}  // namespace
+
 void ExportOneRecord(CULDAObj* database, int32_t databaseId, COstra& host, int callerKind, int32_t recordId,
                      QWidget* focusBack) {
   if (recordId == 0) return;
   CSelectTips ids{static_cast<uint32_t>(recordId)};
-  tagWRITECONVINFO info;
-  info.database = database;
-  info.databaseId = databaseId;
-  info.selection = &ids;
-  info.callerKind = callerKind;
-  info.scope = 1;
-  info.secretMode = host.GetSecretMode(databaseId);
-  CModalBracket bracket(host, focusBack);
-  WriteConvertFile(&info);
+  RunExport(database, databaseId, host, callerKind, &ids, focusBack);
+}
+
+void ExportWithoutSelection(CULDAObj* database, int32_t databaseId, COstra& host, int callerKind,
+                            QWidget* focusBack) {
+  RunExport(database, databaseId, host, callerKind, nullptr, focusBack);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A record window's import and export commands: the import wizard into the
-// window's database, and the export wizard over the window's one record.
+// A window's import and export commands: the import wizard into the
+// window's database, and the export wizard over the record window's one
+// record, or over all the window may offer.
 // Each runs inside the window's modal bracket, so the host keeps its other
 // windows still while the wizard is up, a close that arrives meanwhile waits
 // for it, and the focus goes back to focusBack afterwards.
@@ -17,3 +18,7 @@ void ImportIntoDatabase(CULDAObj* database, int32_t databaseId, COstra& host, in
 // out when it is secret and the host hides secrets.
 void ExportOneRecord(CULDAObj* database, int32_t databaseId, COstra& host, int callerKind, int32_t recordId,
                      QWidget* focusBack);
+// No selection handed over: the wizard offers everything the window may
+// export (the calendar's and the one-day window's command).
+void ExportWithoutSelection(CULDAObj* database, int32_t databaseId, COstra& host, int callerKind,
+                            QWidget* focusBack);

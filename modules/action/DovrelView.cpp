@@ -7,6 +7,7 @@
 #include "ByteLimit.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "DovrelCommands.h"
@@ -488,14 +489,7 @@ bool CDovrelView::event(QEvent* e) {
     }
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
   if (message == MsgId[26]) {
     DateRefused();
     m->setResult(0);

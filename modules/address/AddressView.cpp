@@ -10,6 +10,7 @@
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "FaceWnd.h"
 #include "FreeItemNameDialog.h"
@@ -643,15 +644,7 @@ bool CAddressView::event(QEvent* e) {
     m_free->LoadItemNames(m_obj.get(), m_db, GetPartsApp());
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    PaintTitleBar();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
   if (message == MsgId[0] || message == MsgId[44]) {
     if (message == MsgId[44] && reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
       m_frame->UpdateCommands();

@@ -1,8 +1,7 @@
 #include "CalendarView.h"
 #include "ChooseDatabase.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "RecordConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -12,6 +11,7 @@
 #include "CalendarRules.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DateInputDialog.h"
 #include "DragPick.h"
 #include "Fukuro.h"
@@ -253,14 +253,7 @@ bool CCalendarView::event(QEvent* e) {
     RedrawMonths();
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    UpdateTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { UpdateTitle(); })) return true;
   if (message == MsgId[0]) {
     auto* box = dynamic_cast<CCalendarMonthCtrl*>(reinterpret_cast<QObject*>(m->wParam()));
     const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
@@ -540,29 +533,14 @@ void CCalendarView::Import() {
   CCalendarData data(*m_obj, m_db);
   const int32_t anniversaries = data.FolderSize(FUKURO_ANNIVERSARY);
   const int32_t extras = data.FolderSize(FUKURO_CALENDAREXTRA);
-  {
-    tagREADCONVINFO info;
-    info.database = m_obj.get();
-    info.databaseId = m_db;
-    info.host = m_ostra;
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, 0, this);
   if (data.FolderSize(FUKURO_ANNIVERSARY) != anniversaries || data.FolderSize(FUKURO_CALENDAREXTRA) != extras)
     ApplyStartDayOfWeek();
 }
 
 void CCalendarView::Export() {
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = nullptr;
-  info.callerKind = WindowKind_Calendar;
   // No selection: the export covers all of what the calendar shows.
-  info.scope = 2;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportWithoutSelection(m_obj.get(), m_db, *m_ostra, WindowKind_Calendar, this);
 }
 
 void CCalendarView::Send(int mode) {

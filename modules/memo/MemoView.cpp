@@ -7,6 +7,7 @@
 #include "BitmapMemoField.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
@@ -396,15 +397,7 @@ bool CMemoView::event(QEvent* e) {
     OnNotice(static_cast<int32_t>(m->wParam()), reinterpret_cast<const CTipIDList*>(m->lParam()));
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    PaintTitleBar();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
   if (message == MsgId[22] && static_cast<int>(m->wParam()) == m_body->GetDlgCtrlID()) {
     OpenLinkWord();
     return true;

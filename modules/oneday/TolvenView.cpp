@@ -1,8 +1,8 @@
 #include "TolvenView.h"
 
 #include "ChooseDatabase.h"
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "DatabaseNotice.h"
+#include "RecordConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -373,15 +373,11 @@ bool CTolvenView::event(QEvent* e) {
     if (!m_closed) OnChangeNotice(kind, reinterpret_cast<const CTipIDList*>(m->lParam()));
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
+  const auto retitle = [this] {
     m_obj->GetDBName(m_db, m_dbName);
     SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  };
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, retitle)) return true;
   if (message == MsgId[2]) {
     const auto* pick = reinterpret_cast<const TIMEBARPICK*>(m->wParam());
     if (pick) AskNewRecord(static_cast<int32_t>(m->lParam()), pick->start, pick->end);
@@ -644,28 +640,13 @@ int32_t CTolvenView::ScheduleAndActionCount() {
 
 void CTolvenView::Import() {
   const int32_t before = ScheduleAndActionCount();
-  {
-    tagREADCONVINFO info;
-    info.database = m_obj.get();
-    info.databaseId = m_db;
-    info.host = m_ostra;
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, 0, this);
   if (ScheduleAndActionCount() != before) Refresh();
 }
 
 void CTolvenView::Export() {
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = nullptr;
-  info.callerKind = WindowKind_OneDay;
   // No selection is handed over: the export offers everything it may.
-  info.scope = 2;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportWithoutSelection(m_obj.get(), m_db, *m_ostra, WindowKind_OneDay, this);
 }
 
 void CTolvenView::OpenOtherDatabase() {

@@ -6,6 +6,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "EditCommandTable.h"
@@ -403,10 +404,7 @@ bool CTamrelView::event(QEvent* e) {
     if (!m_closed && kind >= 1 && kind <= 3 && !m_entry.IsPeriod()) m_dayForm->SyncTimeBar(true);
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
   if (reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
     if (message == MsgId[45]) {
       OpenLinks();
@@ -425,10 +423,6 @@ bool CTamrelView::event(QEvent* e) {
       LinkMenu(at ? *at : QCursor::pos());
       return true;
     }
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
   }
   return QWidget::event(e);
 }
