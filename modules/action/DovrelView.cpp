@@ -30,6 +30,7 @@
 #include "QuenbyApp.h"
 #include "RecordNotice.h"
 #include "RecordDragOut.h"
+#include "RecordSend.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "ViewStart.h"
@@ -687,14 +688,9 @@ void CDovrelView::OnCommand(UINT id) {
       print.PrintActionList1(&one);
       break;
     }
-    case ItemCmd_Send: {
-      if (m_item.id == 0) break;
-      CQuenbyApp* app = GetPartsApp();
-      app->SetSendProtocol(app->GetLineType() == 1 ? app->GetSendType() : 1);
-      const CSelectTips one{static_cast<uint32_t>(m_item.id)};
-      m_ostra->SendToOrganizer(m_db, &one);
+    case ItemCmd_Send:
+      if (m_item.id != 0) SendRecordToOrganizer(*m_ostra, m_db, m_item.id);
       break;
-    }
     case ItemCmd_Export:
       Export();
       break;

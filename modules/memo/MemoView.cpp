@@ -32,6 +32,7 @@
 #include "QuenbyApp.h"
 #include "RecordNotice.h"
 #include "RecordDragOut.h"
+#include "RecordSend.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "ViewStart.h"
@@ -767,12 +768,7 @@ void CMemoView::PrintDetail() {
   print.PrintMemo(&ids);
 }
 
-void CMemoView::Send() {
-  CQuenbyApp* app = GetPartsApp();
-  app->SetSendProtocol(app->GetLineType() == 1 ? app->GetSendType() : 1);
-  const CSelectTips ids{static_cast<uint32_t>(m_memo.id)};
-  m_ostra->SendToOrganizer(m_db, &ids);
-}
+void CMemoView::Send() { SendRecordToOrganizer(*m_ostra, m_db, m_memo.id); }
 
 void CMemoView::SwitchDatabase() {
   if (m_editState == 3) {

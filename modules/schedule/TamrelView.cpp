@@ -21,6 +21,7 @@
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
+#include "RecordSend.h"
 #include "ViewStart.h"
 #include "WindowStyles.h"
 #include "PIMTimeBarWindow.h"
@@ -640,13 +641,9 @@ void CTamrelView::OnCommand(UINT id) {
     case EntryCmd_Refresh:
       if (m_entry.id != 0 && !Reload()) CloseView();
       break;
-    case EntryCmd_Send: {
-      CQuenbyApp* app = GetPartsApp();
-      app->SetSendProtocol(app->GetLineType() == 1 ? app->GetSendType() : 1);
-      const CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
-      m_ostra->SendToOrganizer(m_db, &ids);
+    case EntryCmd_Send:
+      SendRecordToOrganizer(*m_ostra, m_db, m_entry.id);
       break;
-    }
     case EntryCmd_Repeat:
       Repeat();
       break;
