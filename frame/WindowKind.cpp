@@ -19,7 +19,7 @@ int32_t WindowKindOfTipFlag(uint16_t tipFlag) {
   }
 }
 
-int32_t LinkWindowKindOf(uint16_t tipFlag) {
+int32_t WindowKindOfGroup(uint16_t tipFlag) {
   switch (tipFlag & 0xF00) {
     case 0x100: return WindowKind_Plan;
     case 0x200: return WindowKind_ScheduleEntry;

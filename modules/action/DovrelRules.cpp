@@ -163,6 +163,6 @@ CSelectTips KeptLinks(const CSelectTips& links, const std::vector<int32_t>& rowI
   return kept;
 }
 
-int32_t LinkWindowKind(uint16_t kind) { return LinkWindowKindOf(kind); }
+int32_t LinkWindowKind(uint16_t kind) { return WindowKindOfGroup(kind); }
 
 CPIMTime NotDoneDate() { return CPIMTime(2099, 12, 31, 0, 0, 0); }

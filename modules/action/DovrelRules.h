@@ -91,8 +91,8 @@ CSelectTips KeptLinks(const CSelectTips& links, const std::vector<int32_t>& rowI
                       const std::vector<bool>& rowSelected);
 
 // The window kind that opens a linked record of kind (by its group); 0
-// when no window opens it: the frame's rule for every link list
-// (LinkWindowKindOf).
+// when no window opens it: the frame's rule by kind group
+// (WindowKindOfGroup).
 int32_t LinkWindowKind(uint16_t kind);
 
 // The done date of an item that is not done.

@@ -146,6 +146,6 @@ int CardCategoryIndex(int index, const std::vector<std::string>& names) {
 
 std::string CardReading(const std::string& reading) { return Cp932Cut(reading, kCardReadingBytes); }
 
-int32_t CardLinkWindowKind(uint16_t kind) { return LinkWindowKindOf(kind); }
+int32_t CardLinkWindowKind(uint16_t kind) { return WindowKindOfGroup(kind); }
 
 bool CardLinkGone(int32_t status) { return status == ENGERR_NOTIP; }

@@ -112,7 +112,7 @@ inline constexpr size_t kCardNameBytes = 256;
 std::string CardReading(const std::string& reading);
 
 // The window a linked record opens in, by the kind's group: the frame's
-// rule for every link list (LinkWindowKindOf).
+// rule by kind group (WindowKindOfGroup).
 int32_t CardLinkWindowKind(uint16_t kind);
 
 // Whether a link whose record read answered status is dropped from the

@@ -250,4 +250,4 @@ std::string MemoLinkWord(const std::string& text, int start, int end) {
   return word;
 }
 
-int32_t MemoLinkWindowKind(uint16_t kind) { return LinkWindowKindOf(kind); }
+int32_t MemoLinkWindowKind(uint16_t kind) { return WindowKindOfGroup(kind); }

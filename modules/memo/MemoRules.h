@@ -117,5 +117,5 @@ bool MemoTakesBitmap(const CMemoMenuState& s);
 std::string MemoLinkWord(const std::string& text, int start, int end);
 
 // The window kind a linked record of kind opens (0: none): the frame's
-// rule for every link list (LinkWindowKindOf).
+// rule by kind group (WindowKindOfGroup).
 int32_t MemoLinkWindowKind(uint16_t kind);
