@@ -64,12 +64,12 @@ TEST_F(RecordConvertTest, TheExportOffersTheOneRecordInsideTheHostsBracket) {
   std::vector<uint32_t> selection;
   int kind = 0, scope = 0, secret = 0;
   CatchWizard<CExportDialog>([&](CExportDialog& wizard) {
-    for (int i = 0; wizard.GetSelection() && i < wizard.GetSelection()->GetSize(); ++i)
-      selection.push_back(wizard.GetSelection()->GetAt(i));
-    kind = wizard.GetCallerKind();
-    scope = wizard.GetScope();
-    secret = wizard.GetSecretMode();
-    EXPECT_EQ(wizard.GetCallerDatabaseId(), m_db);
+    if (const CSelectTips* picked = wizard.Choices().GetSelection())
+      for (uint32_t id : *picked) selection.push_back(id);
+    kind = wizard.Choices().GetCallerKind();
+    scope = wizard.Choices().GetScope();
+    secret = wizard.Choices().GetSecretMode();
+    EXPECT_EQ(wizard.Choices().GetCallerDatabaseId(), m_db);
   });
   ExportOneRecord(&m_obj, m_db, m_ostra, WindowKind_Memo, id, &m_window);
   EXPECT_EQ(selection, std::vector<uint32_t>{static_cast<uint32_t>(id)});
@@ -85,9 +85,9 @@ TEST_F(RecordConvertTest, AWindowWithoutSelectionOffersAllItMay) {
   bool noSelection = false;
   int kind = 0, scope = 0;
   CatchWizard<CExportDialog>([&](CExportDialog& wizard) {
-    noSelection = wizard.GetSelection() == nullptr || wizard.GetSelection()->IsEmpty();
-    kind = wizard.GetCallerKind();
-    scope = wizard.GetScope();
+    noSelection = wizard.Choices().GetSelection() == nullptr || wizard.Choices().GetSelection()->IsEmpty();
+    kind = wizard.Choices().GetCallerKind();
+    scope = wizard.Choices().GetScope();
   });
   ExportWithoutSelection(&m_obj, m_db, m_ostra, WindowKind_Calendar, &m_window);
   EXPECT_TRUE(noSelection);
@@ -111,8 +111,8 @@ TEST_F(RecordConvertTest, TheImportStartsOnTheWindowsKindInsideTheHostsBracket) 
     int attribute = -1;
     int32_t database = 0;
     CatchWizard<CImportDialog>([&](CImportDialog& wizard) {
-      attribute = wizard.GetAttribute();
-      database = wizard.GetDatabaseId();
+      attribute = wizard.Choices().GetAttribute();
+      database = wizard.Choices().GetDatabaseId();
     });
     ImportIntoDatabase(&m_obj, m_db, m_ostra, c.callerKind, &m_window);
     EXPECT_EQ(attribute, c.attribute) << c.callerKind;
