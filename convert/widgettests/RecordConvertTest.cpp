@@ -65,7 +65,7 @@ TEST_F(RecordConvertTest, TheExportOffersTheOneRecordInsideTheHostsBracket) {
   int kind = 0, scope = 0, secret = 0;
   CatchWizard<CExportDialog>([&](CExportDialog& wizard) {
     if (const CSelectTips* picked = wizard.Choices().GetSelection())
-      for (uint32_t id : *picked) selection.push_back(id);
+      for (uint32_t tip : *picked) selection.push_back(tip);
     kind = wizard.Choices().GetCallerKind();
     scope = wizard.Choices().GetScope();
     secret = wizard.Choices().GetSecretMode();

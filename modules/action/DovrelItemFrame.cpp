@@ -78,9 +78,9 @@ class CActionFrame : public CViewFrameOf<CDovrelView> {
     setWindowTitle(QStringLiteral("アクションリスト（１件）"));
     LoadFrameTable({ItemMenu(),
                     RecordFrameToolBar({ItemCmd_PutOnBoardButton, ItemCmd_ShowListButton, ItemCmd_CloseButton,
-                                   ItemCmd_NewButton, ItemCmd_StoreButton}),
+                                        ItemCmd_NewButton, ItemCmd_StoreButton}),
                     RecordFrameKeys({ItemCmd_New, ItemCmd_Store, ItemCmd_Close, ItemCmd_Undo, ItemCmd_Cut, ItemCmd_Copy,
-                                ItemCmd_Paste, ItemCmd_SelectAll, ItemCmd_Refresh, ItemCmd_HelpKey})});
+                                     ItemCmd_Paste, ItemCmd_SelectAll, ItemCmd_Refresh, ItemCmd_HelpKey})});
   }
 
  protected:

@@ -83,9 +83,9 @@ class CAddressFrame : public CViewFrameOf<CAddressView> {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     LoadFrameTable({AddressCardMenu(),
                     RecordFrameToolBar({CardCmd_BoardButton, CardCmd_ShowListButton, CardCmd_CloseButton,
-                                   CardCmd_NewButton, CardCmd_SaveButton}),
+                                        CardCmd_NewButton, CardCmd_SaveButton}),
                     RecordFrameKeys({CardCmd_New, CardCmd_Save, CardCmd_Close, CardCmd_Undo, CardCmd_Cut, CardCmd_Copy,
-                                CardCmd_Paste, CardCmd_SelectAll, CardCmd_Refresh, CardCmd_HelpKey})});
+                                     CardCmd_Paste, CardCmd_SelectAll, CardCmd_Refresh, CardCmd_HelpKey})});
   }
 
  protected:

@@ -73,9 +73,9 @@ class CMemoFrame : public CViewFrameOf<CMemoView> {
     setWindowTitle(QStringLiteral("メモ（１件）"));
     LoadFrameTable({MemoMenu(),
                     RecordFrameToolBar({MemoCmd_BoardButton, MemoCmd_ShowListButton, MemoCmd_CloseButton,
-                                   MemoCmd_NewButton, MemoCmd_SaveButton}),
+                                        MemoCmd_NewButton, MemoCmd_SaveButton}),
                     RecordFrameKeys({MemoCmd_New, MemoCmd_Save, MemoCmd_Close, MemoCmd_Undo, MemoCmd_Cut, MemoCmd_Copy,
-                                MemoCmd_Paste, MemoCmd_SelectAll, MemoCmd_Refresh, MemoCmd_HelpKey})});
+                                     MemoCmd_Paste, MemoCmd_SelectAll, MemoCmd_Refresh, MemoCmd_HelpKey})});
   }
 
  protected:

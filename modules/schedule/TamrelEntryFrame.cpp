@@ -82,7 +82,7 @@ class CTamrelFrame : public CViewFrameOf<CTamrelView> {
     setWindowTitle(QStringLiteral("スケジュール（１件）"));
     LoadFrameTable({EntryMenu(),
                     RecordFrameToolBar({EntryCmd_PutOnBoard, EntryCmd_ShowList, EntryCmd_Close, EntryCmd_New,
-                                   EntryCmd_Store}),
+                                        EntryCmd_Store}),
                     {
                         {QKeySequence(Qt::CTRL | Qt::Key_N), EntryCmd_New},
                         {QKeySequence(Qt::CTRL | Qt::Key_S), EntryCmd_Store},
