@@ -26,7 +26,6 @@
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "PIMPopCal.h"
-#include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "RecordNotice.h"
 #include "RecordDragOut.h"
@@ -35,6 +34,7 @@
 #include "VAVARaraze.h"
 #include "ViewStart.h"
 #include "WindowMessages.h"
+#include "WindowScreenPrint.h"
 #include "WindowStyles.h"
 
 #include <QApplication>
@@ -675,11 +675,9 @@ void CDovrelView::OnCommand(UINT id) {
     case ItemCmd_PreviousControl:
       focusPreviousChild();
       break;
-    case ItemCmd_PrintScreen: {
-      CModalBracket bracket(*m_ostra, this);
-      CPIMPrintScreen().PrintScreen(Utf8ToCp932("アクションリスト").c_str(), m_frame);
+    case ItemCmd_PrintScreen:
+      PrintWindowScreen(*m_ostra, this, "アクションリスト", m_frame);
       break;
-    }
     case ItemCmd_PrintDetail: {
       if (m_item.id == 0) break;
       const CSelectTips one{static_cast<uint32_t>(m_item.id)};

@@ -23,10 +23,10 @@
 #include "PersonalPage.h"
 #include "PimEdit.h"
 #include "PIMList.h"
-#include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
+#include "WindowScreenPrint.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -134,11 +134,7 @@ void CAddressView::OnCommand(UINT id) {
     case CardCmd_Board:
     case CardCmd_BoardButton: PutOnBoard(); break;
     case CardCmd_PrintScreen:
-    case CardCmd_PrintScreenKey: {
-      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-      CPIMPrintScreen().PrintScreen(Utf8ToCp932("アドレス").c_str(), m_frame);
-      break;
-    }
+    case CardCmd_PrintScreenKey: PrintWindowScreen(*m_ostra, QApplication::focusWidget(), "アドレス", m_frame); break;
     case CardCmd_PrintCard: PrintCard(); break;
     case CardCmd_Close:
     case CardCmd_CloseButton: QueryClose(); break;

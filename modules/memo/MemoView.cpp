@@ -27,7 +27,6 @@
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
-#include "PIMPrintScreen.h"
 #include "PimEdit.h"
 #include "QuenbyApp.h"
 #include "RecordNotice.h"
@@ -37,6 +36,7 @@
 #include "VAVARaraze.h"
 #include "ViewStart.h"
 #include "WindowMessages.h"
+#include "WindowScreenPrint.h"
 #include "WindowStyles.h"
 
 #include <QApplication>
@@ -653,11 +653,7 @@ void CMemoView::OnCommand(UINT id) {
     case MemoCmd_Delete: Delete(); break;
     case MemoCmd_Board:
     case MemoCmd_BoardButton: PutOnBoard(); break;
-    case MemoCmd_PrintScreen: {
-      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-      CPIMPrintScreen().PrintScreen(Utf8ToCp932("メモ").c_str(), m_frame);
-      break;
-    }
+    case MemoCmd_PrintScreen: PrintWindowScreen(*m_ostra, QApplication::focusWidget(), "メモ", m_frame); break;
     case MemoCmd_PrintDetail: PrintDetail(); break;
     case MemoCmd_Close:
     case MemoCmd_CloseButton: QuerySave(true); break;

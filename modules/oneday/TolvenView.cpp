@@ -24,7 +24,6 @@
 #include "PIMDayScheduleData.h"
 #include "PIMList.h"
 #include "PIMPeriodWindow.h"
-#include "PIMPrintScreen.h"
 #include "PIMTimeBarWindow.h"
 #include "QuenbyApp.h"
 #include "TolvenCommands.h"
@@ -34,6 +33,7 @@
 #include "VAVARaraze.h"
 #include "ViewStart.h"
 #include "WindowMessages.h"
+#include "WindowScreenPrint.h"
 #include "WindowStyles.h"
 #include "DaySendTable.h"
 
@@ -602,10 +602,7 @@ void CTolvenView::Print(int which) {
   if (which == 3) print.PrintScheduleMonth(day, day);
 }
 
-void CTolvenView::PrintScreen() {
-  CModalBracket bracket(*m_ostra, this);
-  CPIMPrintScreen().PrintScreen(Utf8ToCp932("ﾒｲﾝｳｨﾝﾄﾞｳ").c_str(), m_frame);
-}
+void CTolvenView::PrintScreen() { PrintWindowScreen(*m_ostra, this, "ﾒｲﾝｳｨﾝﾄﾞｳ", m_frame); }
 
 void CTolvenView::Send(int sendCode) {
   CSelectTips ids;

@@ -23,11 +23,11 @@
 #include "PIMList.h"
 #include "RecordSend.h"
 #include "ViewStart.h"
+#include "WindowScreenPrint.h"
 #include "WindowStyles.h"
 #include "PIMTimeBarWindow.h"
 #include "PIMColor.h"
 #include "PIMColorDialog.h"
-#include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "RecordNotice.h"
 #include "TamrelAlarmDialog.h"
@@ -576,11 +576,9 @@ void CTamrelView::OnCommand(UINT id) {
     case EntryCmd_PutOnBoard:
       PutOnBoard();
       break;
-    case EntryCmd_PrintScreen: {
-      CModalBracket bracket(*m_ostra, this);
-      CPIMPrintScreen().PrintScreen(Utf8ToCp932("スケジュール").c_str(), m_frame);
+    case EntryCmd_PrintScreen:
+      PrintWindowScreen(*m_ostra, this, "スケジュール", m_frame);
       break;
-    }
     case EntryCmd_PrintDetail: {
       const CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
       CKRVSPrint print(this, m_obj.get(), m_db, m_secretMode);
