@@ -16,6 +16,7 @@
 #include "EditCommandTable.h"
 #include "Fukuro.h"
 #include "HostIds.h"
+#include "HostUIState.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "MsgId.h"
@@ -552,10 +553,7 @@ void CDovrelView::OnSecretModeChange() {
   ListLinks();
 }
 
-void CDovrelView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CDovrelView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CDovrelView::OnRefresh() { OnCommand(ItemCmd_Refresh); }
 

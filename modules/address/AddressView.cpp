@@ -17,6 +17,7 @@
 #include "FreeItemPage.h"
 #include "Fukuro.h"
 #include "HostIds.h"
+#include "HostUIState.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "OfficePage.h"
@@ -723,10 +724,7 @@ void CAddressView::OnActivateSubDialog(int32_t dialogType, int32_t* found) {
   *found = 1;
 }
 
-void CAddressView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CAddressView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CAddressView::OnRefresh() { Refresh(); }
 

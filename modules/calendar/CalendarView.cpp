@@ -16,6 +16,7 @@
 #include "DragPick.h"
 #include "Fukuro.h"
 #include "HostIds.h"
+#include "HostUIState.h"
 #include "MsgId.h"
 #include "NavPictures.h"
 #include "Ostra.h"
@@ -282,10 +283,7 @@ void CCalendarView::OnDateChange(int32_t year, int32_t month, int32_t day, int32
 
 void CCalendarView::OnQueryClose() { Close(); }
 
-void CCalendarView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CCalendarView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CCalendarView::Close() {
   if (m_closed) return;

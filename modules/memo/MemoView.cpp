@@ -13,6 +13,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
+#include "HostUIState.h"
 #include "InkData.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
@@ -464,10 +465,7 @@ void CMemoView::OnSecretModeChange() {
   ShowLinks();
 }
 
-void CMemoView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CMemoView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CMemoView::OnRefresh() { RefreshMemo(); }
 

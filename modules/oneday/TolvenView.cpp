@@ -2,6 +2,7 @@
 
 #include "ChooseDatabase.h"
 #include "DatabaseNotice.h"
+#include "HostUIState.h"
 #include "RecordConvert.h"
 
 #include "AdviseDataGuard.h"
@@ -340,10 +341,7 @@ void CTolvenView::OnSecretModeChange() {
   m_actions->SetSecretMode(m_secretMode);
 }
 
-void CTolvenView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CTolvenView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CTolvenView::OnRefresh() { Refresh(false); }
 

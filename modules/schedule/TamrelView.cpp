@@ -13,6 +13,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
+#include "HostUIState.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "Ostra.h"
@@ -445,10 +446,7 @@ void CTamrelView::OnSecretModeChange() {
   m_dayForm->SyncTimeBar(true);
 }
 
-void CTamrelView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CTamrelView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CTamrelView::OnRefresh() { OnCommand(EntryCmd_Refresh); }
 
