@@ -166,9 +166,9 @@ void CAddressView::OnCommand(UINT id) {
       break;
     case CardCmd_SelectAll: VAVARaraze(this).EditSelectAll(); break;
     case CardCmd_OpenLinks:
-    case CardCmd_OpenLinksMenu: OpenLinks(); break;
+    case CardCmd_OpenLinksMenu: m_linkControl->OpenSelected(); break;
     case CardCmd_DeleteLinks:
-    case CardCmd_DeleteLinksMenu: DeleteLinks(); break;
+    case CardCmd_DeleteLinksMenu: m_linkControl->DeleteSelected(); break;
     case CardCmd_Search:
       m_ostra->SetSearchKinds(8);
       m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
@@ -211,8 +211,7 @@ void CAddressView::OnCommand(UINT id) {
     case CardCmd_LinksMedium:
     case CardCmd_LinksSmall:
     case CardCmd_LinksList:
-      m_linkStyle = id == CardCmd_LinksMedium ? 100 : id == CardCmd_LinksSmall ? 0 : 1;
-      m_links->ChangeViewStyle(m_linkStyle);
+      m_linkControl->SetStyle(id == CardCmd_LinksMedium ? 100 : id == CardCmd_LinksSmall ? 0 : 1);
       break;
     case CardCmd_Refresh: Refresh(); break;
     case CardCmd_Send: Send(); break;

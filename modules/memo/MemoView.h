@@ -20,7 +20,7 @@
 class CCommandFrame;
 class CMemoImageWnd;
 class COstra;
-class CPIMDropCopy;
+class CLinkListControl;
 class CPIMDropData;
 class CPIMList;
 class CPimEdit;
@@ -111,11 +111,9 @@ class CMemoView : public QWidget, public CHostEventSink {
   void RefreshMemo();
   void Paste();
   void CopyContent(bool cut);
-  void OpenLinks();
-  void DeleteLinks();
-  void AddDroppedLinks(int accepted);
-  void LinkMenu(const QPoint& at);
-  void DragLinks();
+  // The link list's controller gets what the memo does its own way.
+  void MakeLinkControl();
+  bool DragLinks(const CSelectTips& ids);
   void SetLinkStyle(int style);
 
   CCommandFrame* m_frame;
@@ -144,7 +142,7 @@ class CMemoView : public QWidget, public CHostEventSink {
   QCheckBox* m_check = nullptr;
   QLabel* m_checkText = nullptr;
   QLabel* m_entryText = nullptr;
-  std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  CLinkListControl* m_linkControl = nullptr;
   CTipIDList m_registration;
   std::vector<std::unique_ptr<CChkItem>> m_items;
 };
