@@ -75,11 +75,15 @@ void CLinkListControl::Rebuild() {
 void CLinkListControl::OpenSelected() {
   CSelectTips selected;
   m_list->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
+  Open(selected);
+}
+
+void CLinkListControl::Open(const CSelectTips& ids) {
+  if (ids.IsEmpty()) return;
   if (m_owner.beforeOpen) m_owner.beforeOpen();
   const int32_t db = m_list->GetDBID();
   std::vector<uint16_t> kinds;
-  for (uint32_t one : selected) {
+  for (uint32_t one : ids) {
     const auto id = static_cast<int32_t>(one);
     uint16_t kind = 0;
     int32_t status = KIT_OK;
@@ -103,7 +107,7 @@ void CLinkListControl::OpenSelected() {
     const bool more = m_owner.openRecord(id, kind);
     if (!self || !more || Closed()) return;
   }
-  if (m_owner.openRecords) m_owner.openRecords(kinds, selected);
+  if (m_owner.openRecords) m_owner.openRecords(kinds, ids);
 }
 
 void CLinkListControl::DeleteSelected() {

@@ -107,6 +107,8 @@ class CLinkListControl : public QObject {
   // Shows the links again (secret mode as the host has it now).
   void Rebuild();
   void OpenSelected();
+  // Opens ids as the owner opens records (its kinds read first).
+  void Open(const CSelectTips& ids);
   void DeleteSelected();
   void DragOut();
   void Drop(CPIMDropData* data);

@@ -17,6 +17,7 @@
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "KitStatus.h"
+#include "LinkListControl.h"
 #include "MsgId.h"
 #include "OfficePage.h"
 #include "Ostra.h"

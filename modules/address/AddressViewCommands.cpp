@@ -18,6 +18,7 @@
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "KRVSPrint.h"
+#include "LinkListControl.h"
 #include "OfficePage.h"
 #include "Ostra.h"
 #include "PersonalPage.h"
