@@ -235,10 +235,7 @@ void CLinkListControl::ShowMenu(const QPoint& at) {
   }
 }
 
-void CLinkListControl::SetStyle(int style) {
-  m_list->ChangeViewStyle(style);
-  if (m_owner.styleChosen) m_owner.styleChosen(style);
-}
+void CLinkListControl::SetStyle(int style) { m_list->ChangeViewStyle(style); }
 
 bool CLinkListControl::HasSelection() const {
   CSelectTips selected;

@@ -81,8 +81,6 @@ struct CLinkListOwner {
   std::function<bool()> closed;
   // Optional: the selection changed (the window's command states follow).
   std::function<void()> selectionChanged;
-  // Optional: the view style was chosen (after the list took it).
-  std::function<void(int style)> styleChosen;
 
   // The context menu: none, or "開く", deleteText and the three styles,
   // flat after a separator or in the submenu styleSubmenu (list first).

@@ -170,7 +170,6 @@ class CAddressView : public QWidget, public CHostEventSink {
   bool m_closed = false;
   int m_currentPage = 3;
   int m_secretMode = 0;
-  int m_linkStyle = 1;
   int m_categoryCount = 0;
   std::vector<std::string> m_categoryNames;
 

@@ -76,8 +76,7 @@ bool CAddressView::CommandState(UINT id, bool* enabled, bool* checked) {
     case CardCmd_LinksSmall:
     case CardCmd_LinksList:
       *enabled = m_links && m_links->count() > 0;
-      *checked = (id == CardCmd_LinksMedium && m_linkStyle == 100) || (id == CardCmd_LinksSmall && m_linkStyle == 0) ||
-                 (id == CardCmd_LinksList && m_linkStyle == 1);
+      *checked = m_linkControl && m_linkControl->ShowsStyle(id == CardCmd_LinksMedium ? 100 : id == CardCmd_LinksSmall ? 0 : 1);
       return true;
     case CardCmd_Refresh: *enabled = m_card.id != 0; return true;
     case CardCmd_Send: {

@@ -46,7 +46,6 @@ void CAddressView::MakeLinkControl() {
   };
   owner.closed = [this] { return m_closed; };
   owner.selectionChanged = [this] { m_frame->UpdateCommands(); };
-  owner.styleChosen = [this](int style) { m_linkStyle = style; };
   owner.deleteText = "削除\tDel";
   m_linkControl = new CLinkListControl(m_links, std::move(owner), this);
 }

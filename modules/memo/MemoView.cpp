@@ -144,8 +144,7 @@ void CMemoView::StartOnDatabase(int32_t db) {
   m_links->SetDBID(db);
   SetTitle();
   PaintTitleBar();
-  m_linkStyle = 1;
-  m_links->ChangeViewStyle(m_linkStyle);
+  m_links->ChangeViewStyle(CPIMList::kStyleList);
 }
 
 bool CMemoView::OpenMemo(int32_t id) {
@@ -603,7 +602,7 @@ bool CMemoView::CommandState(UINT id, bool* enabled, bool* checked) {
   m_links->GetSelectItems(&selected);
   s.linksSelected = !selected.IsEmpty();
   s.linkRows = m_links->count() > 0;
-  s.linkStyle = m_linkStyle;
+  s.linkStyle = m_links->GetViewStyle();
   s.check = m_memo.check != 0;
   s.secret = m_memo.secret != 0;
   return MemoCommandState(id, s, enabled, checked);
@@ -888,7 +887,6 @@ void CMemoView::MakeLinkControl() {
   };
   owner.closed = [this] { return m_closed; };
   owner.selectionChanged = [this] { m_frame->UpdateCommands(); };
-  owner.styleChosen = [this](int style) { m_linkStyle = style; };
   m_linkControl = new CLinkListControl(m_links, std::move(owner), this);
 }
 

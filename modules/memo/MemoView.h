@@ -127,7 +127,6 @@ class CMemoView : public QWidget, public CHostEventSink {
   bool m_pictureShown = false;
   bool m_tracking = false;  // title edits count as changes
   bool m_closed = false;
-  int m_linkStyle = 1;
   int m_firstLinksHeight = 60;
   int m_firstHeight = 0;
 

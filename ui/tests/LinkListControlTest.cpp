@@ -80,7 +80,6 @@ class CLinkWindow : public QWidget {
     };
     owner.showBox = [this](int number) { boxes.push_back(number); };
     owner.closed = [this] { return closed; };
-    owner.styleChosen = [this](int style) { styles.push_back(style); };
     if (adjust) adjust(owner);
     m_control = new CLinkListControl(m_list, std::move(owner), this);
   }
@@ -104,7 +103,6 @@ class CLinkWindow : public QWidget {
   std::vector<int32_t> failures;
   std::vector<std::string> calls;
   std::vector<int> boxes;
-  std::vector<int> styles;
   CSelectTips dragged;
   std::vector<int> unhandled;  // MsgId indexes the controller left to the window
 
@@ -487,7 +485,6 @@ TEST_F(LinkListControl, TheMenuOpensDeletesAndChangesTheStyle) {
     RightClick(w.List());
     EXPECT_EQ(seen, c.shown);
     EXPECT_EQ(w.List()->GetViewStyle(), CPIMList::kStyleSmall);
-    EXPECT_EQ(w.styles, std::vector<int>{CPIMList::kStyleSmall});
     EXPECT_TRUE(w.Control()->ShowsStyle(CPIMList::kStyleSmall));
     EXPECT_FALSE(w.Control()->ShowsStyle(CPIMList::kStyleList));
 
