@@ -19,7 +19,7 @@
 
 namespace {
 
-bool Holds(const CSelectTips& ids, uint32_t id) {
+bool LinkedAlready(const CSelectTips& ids, uint32_t id) {
   for (uint32_t one : ids)
     if (one == id) return true;
   return false;
@@ -189,7 +189,7 @@ void CLinkListControl::FinishDrop(int result) {
     return;
   }
   for (uint32_t id : added)
-    if (!Holds(*m_owner.links, id)) m_owner.links->Add(id);
+    if (!LinkedAlready(*m_owner.links, id)) m_owner.links->Add(id);
   Rebuild();
   if (m_owner.linksChanged) m_owner.linksChanged();
   if (status != KIT_OK && m_owner.pasteFailed) m_owner.pasteFailed(status);

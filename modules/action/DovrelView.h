@@ -24,7 +24,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
-class QPoint;
 class QPushButton;
 
 class CDovrelView : public QWidget, public CHostEventSink {

@@ -328,7 +328,7 @@ TEST_F(LinkListControl, ARecordOfAnotherDatabaseIsCopiedInAndTheSourceKeepsItsLi
   int32_t other = 0;
   ASSERT_EQ(m_obj.Create(name, &other), KIT_OK);
   const int32_t far = PutRecord(m_obj, other, FUKURO_MEMO, TIPFLAG_MEMO, "from afar");
-  const uint32_t here = static_cast<uint32_t>(Memo("here"));
+  const auto here = static_cast<uint32_t>(Memo("here"));
   CLinkWindow w(m_obj, m_db);
   w.links = CSelectTips{here};
   w.Control()->Rebuild();
@@ -354,11 +354,18 @@ TEST_F(LinkListControl, ARecordOfAnotherDatabaseIsCopiedInAndTheSourceKeepsItsLi
   EXPECT_TRUE(reader.GetMemo(memo));
   EXPECT_EQ(memo, "from afar");
   reader.End();
+}
 
-  // A record dropped again is linked once.
-  ASSERT_FALSE(DropOn(w.List(), Records(m_db, CSelectTips{here})));
+TEST_F(LinkListControl, ALinkTheListDoesNotShowIsNotLinkedTwiceByADrop) {
+  const uint32_t hidden = static_cast<uint32_t>(Memo("hidden"));
+  // The window's own reading leaves it out of the list (as a secret one is).
+  CLinkWindow w(m_obj, m_db, [](CLinkListOwner& o) { o.readLinks = [](int, std::vector<int32_t>&) {}; });
+  w.links = CSelectTips{hidden};
+  w.Control()->Rebuild();
+  ASSERT_EQ(w.List()->count(), 0);
+  ASSERT_TRUE(DropOn(w.List(), Records(m_db, CSelectTips{hidden})));
   QApplication::processEvents();
-  EXPECT_EQ(w.links.GetSize(), 2);
+  EXPECT_EQ(w.links, CSelectTips{hidden});
 }
 
 TEST_F(LinkListControl, ADropFinishingAfterTheWindowClosedChangesNothing) {
