@@ -25,6 +25,20 @@ bool CanRunEditCommand(QWidget* owner, EEditCommand command) {
   return false;
 }
 
+bool EditCommandState(QWidget* owner, const CEditCommandIds& ids, UINT id, bool* enabled) {
+  const EEditCommand command = EditCommandOf(ids, id);
+  if (command == EEditCommand::kNone) return false;
+  *enabled = CanRunEditCommand(owner, command);
+  return true;
+}
+
+bool RunEditCommandOf(QWidget* owner, const CEditCommandIds& ids, UINT id) {
+  const EEditCommand command = EditCommandOf(ids, id);
+  if (command == EEditCommand::kNone) return false;
+  RunEditCommand(owner, command);
+  return true;
+}
+
 bool RunEditCommand(QWidget* owner, EEditCommand command) {
   VAVARaraze edits(owner);
   switch (command) {

@@ -24,3 +24,9 @@ EEditCommand EditCommandOf(const CEditCommandIds& ids, UINT id);
 bool CanRunEditCommand(QWidget* owner, EEditCommand command);
 // Runs it on the focused edit; false when nothing was done.
 bool RunEditCommand(QWidget* owner, EEditCommand command);
+
+// The same for a window's command routing. Both answer false when id is
+// none of the five, and true when it is (the command ran or not, *enabled
+// set): the window has nothing left to do with it.
+bool EditCommandState(QWidget* owner, const CEditCommandIds& ids, UINT id, bool* enabled);
+bool RunEditCommandOf(QWidget* owner, const CEditCommandIds& ids, UINT id);

@@ -532,8 +532,8 @@ void CDovrelView::OnRefresh() { OnCommand(ItemCmd_Refresh); }
 
 bool CDovrelView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
-  if (const EEditCommand edit = EditCommandOf(kItemEdits, id); edit != EEditCommand::kNone) {
-    *enabled = m_memo->hasFocus() && CanRunEditCommand(this, edit);
+  if (EditCommandState(this, kItemEdits, id, enabled)) {
+    *enabled = *enabled && m_memo->hasFocus();  // the memo's edits only
     return true;
   }
   switch (id) {
@@ -577,10 +577,7 @@ bool CDovrelView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CDovrelView::OnCommand(UINT id) {
-  if (const EEditCommand edit = EditCommandOf(kItemEdits, id); edit != EEditCommand::kNone) {
-    RunEditCommand(this, edit);
-    return;
-  }
+  if (RunEditCommandOf(this, kItemEdits, id)) return;
   switch (id) {
     case ItemCmd_New:
     case ItemCmd_NewButton:

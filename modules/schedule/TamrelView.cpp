@@ -434,10 +434,7 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
   const bool stored = m_entry.id != 0;
   const bool clean = stored && m_modified == 0;
   // On the edit that has the focus.
-  if (const EEditCommand edit = EditCommandOf(kEntryEdits, id); edit != EEditCommand::kNone) {
-    *enabled = CanRunEditCommand(this, edit);
-    return true;
-  }
+  if (EditCommandState(this, kEntryEdits, id, enabled)) return true;
   switch (id) {
     case EntryCmd_Store:
       *enabled = m_modified != 0;
@@ -514,10 +511,7 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CTamrelView::OnCommand(UINT id) {
-  if (const EEditCommand edit = EditCommandOf(kEntryEdits, id); edit != EEditCommand::kNone) {
-    RunEditCommand(this, edit);
-    return;
-  }
+  if (RunEditCommandOf(this, kEntryEdits, id)) return;
   switch (id) {
     case EntryCmd_Store:
       if (Store()) CloseView();

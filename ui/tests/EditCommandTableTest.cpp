@@ -62,6 +62,17 @@ TEST(EditCommandTable, TheCommandsActOnTheFocusedEditAsTheirIdsSay) {
   ASSERT_TRUE(run(34));
   EXPECT_EQ(line->text(), QStringLiteral("打合せ"));
 
+  // The routing calls: an edit command is taken whether or not it can run.
+  bool enabled = false;
+  EXPECT_TRUE(EditCommandState(&window, kIds, 35, &enabled));
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(RunEditCommandOf(&window, kIds, 35));
+  EXPECT_EQ(line->selectedText(), QStringLiteral("打合せ"));
+  enabled = true;
+  EXPECT_FALSE(EditCommandState(&window, kIds, 36, &enabled));
+  EXPECT_TRUE(enabled);  // left as it was
+  EXPECT_FALSE(RunEditCommandOf(&window, kIds, 36));
+
   // Not an edit command, or no edit with the focus: nothing can run.
   EXPECT_FALSE(can(36));
   EXPECT_FALSE(run(36));
@@ -69,6 +80,9 @@ TEST(EditCommandTable, TheCommandsActOnTheFocusedEditAsTheirIdsSay) {
   window.setFocus();
   EXPECT_FALSE(can(35));
   EXPECT_FALSE(run(35));
+  EXPECT_TRUE(EditCommandState(&window, kIds, 35, &enabled));
+  EXPECT_FALSE(enabled);
+  EXPECT_TRUE(RunEditCommandOf(&window, kIds, 35));
 }
 
 }  // namespace
