@@ -9,7 +9,6 @@
 #include "AddressListData.h"
 #include "AddressListRules.h"
 #include "AddressListWindow.h"
-#include "ChooseDatabase.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "ConvertEntry.h"
@@ -69,7 +68,8 @@ CAddressListActions::CAddressListActions(IAddressListWindow& window, CCommandFra
       m_ostra(ostra),
       m_db(db),
       m_commands(std::make_unique<CAddressListCommandData>(obj, db)) {
-  m_commands->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
+  m_commands->SetErrorSink(
+      [this](int message, int context, int32_t status) { m_window.ShowError(message, context, status); });
 }
 
 CAddressListActions::~CAddressListActions() = default;
@@ -90,11 +90,6 @@ CSelectTips CAddressListActions::SelectedIds() const {
 void CAddressListActions::RestoreSelection(const CSelectTips& ids) {
   if (ids.IsEmpty()) return;
   m_window.ListCtrl().SetSelectItems(&ids);
-}
-
-void CAddressListActions::ShowError(int message, int context, int32_t status) {
-  CModalBracket bracket(m_ostra, QApplication::focusWidget());
-  VAVARaraze(m_window.Widget()).UldaErrMsgDisp(status, message, context);
 }
 
 int CAddressListActions::Box(int number, UINT type) {
@@ -130,7 +125,6 @@ bool CAddressListActions::CommandState(UINT id, bool* enabled, bool* checked) {
 
 bool CAddressListActions::Run(UINT id) {
   switch (id) {
-    case AddrListCmd_OtherDatabase: OpenOtherDatabase(); break;
     case AddrListCmd_New:
     case AddrListCmd_NewButton:
       m_ostra.ClearPlacement();
@@ -163,13 +157,6 @@ bool CAddressListActions::Run(UINT id) {
     default: return false;
   }
   return true;
-}
-
-void CAddressListActions::OpenOtherDatabase() {
-  const int32_t chosen = ChooseDatabase(m_ostra, m_obj, m_window.Widget(), WindowKind_AddressList, m_db);
-  if (chosen == 0) return;
-  m_ostra.ClearPlacement();
-  m_ostra.AskOpenListWindow(chosen, WindowKind_AddressList, 0);
 }
 
 void CAddressListActions::OpenSelection() {
@@ -238,7 +225,7 @@ void CAddressListActions::DeleteSelection() {
   if (answer == IDNO) return;
   const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ADDRESS, ids);
   if (status != 0) {
-    ShowError(784, 1903, status);
+    m_window.ShowError(784, 1903, status);
     return;
   }
   CAddressListCtrl& list = m_window.ListCtrl();
@@ -372,7 +359,6 @@ void CAddressListActions::SendAll() {
 // ---- drag and the right-click menu
 
 int CAddressListActions::DragRecords() {
-  CWaitCursorScope wait;
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return 0;
   QWidget* window = m_window.Widget();

@@ -3,7 +3,8 @@
 // their states, the list's drag and right-click menu, a row's check box and
 // the postal-code batch. It works on the window through IAddressListWindow
 // and on the database through CAddressListCommandData; the window keeps the
-// commands that change what it shows (modes, categories, company, view).
+// commands that change what it shows (modes, categories, company, view)
+// and those every list window has alike (another database among them).
 #include "SelectTips.h"
 #include "WinTypes.h"
 
@@ -42,8 +43,6 @@ class CAddressListActions {
   void DeleteSelection();
   void OpenSelection();
 
-  // A kit error said in the suite's box, held for the host.
-  void ShowError(int message, int context, int32_t status);
   int* ZipBatchFlag() { return &m_zipBatchFlag; }
   QWidget* FreeItemDialog() const;
 
@@ -52,7 +51,6 @@ class CAddressListActions {
   void RestoreSelection(const CSelectTips& ids);
   int Box(int number, UINT type);
 
-  void OpenOtherDatabase();
   void Import();
   void Export(bool all);
   void Duplicate();

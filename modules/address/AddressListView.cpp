@@ -14,14 +14,12 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "CompanySelectDialog.h"
-#include "DatabaseTitle.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMBalloon.h"
-#include "PIMDC.h"
 #include "PIMHoverWatch.h"
 #include "PIMTabButton.h"
 #include "QuenbyApp.h"
@@ -98,10 +96,20 @@ const char* BalloonText(int id) {
   }
 }
 
+CRecordListTraits AddressListTraits() {
+  CRecordListTraits t;
+  t.title = "アドレス帳";
+  t.dashedTitle = false;
+  t.windowKind = WindowKind_AddressList;
+  t.folder = FUKURO_ADDRESS;
+  t.refreshCommand = AddrListCmd_Refresh;
+  t.commands = AddressListCommandTable();
+  return t;
+}
+
 }  // namespace
 
-CAddressListView::CAddressListView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+CAddressListView::CAddressListView(CCommandFrame* frame) : CRecordListView(frame, AddressListTraits()) {}
 
 CAddressListView::~CAddressListView() {
   // The reading goes through the list data's walker: it ends first.
@@ -115,11 +123,9 @@ CAddressListView::~CAddressListView() {
 }
 
 bool CAddressListView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, AddrListCtl_Host, WindowKind_AddressList, m_frame, kNotifyMask, &m_db))
-    return false;
-  if (m_db == 0 || m_db == -1) m_obj->GetDefaultDBID(&m_db);
+  if (!StartView(AddrListCtl_Host, kNotifyMask, Utf8ToCp932("アドレス帳が起動できません。"))) return false;
+  // The host may name "the default database" as -1 too.
+  if (m_db == -1) m_obj->GetDefaultDBID(&m_db);
   m_data = std::make_unique<CAddressListData>(m_obj.get(), m_db, m_ostra);
   m_kana = std::make_unique<CAddressKanaJump>(static_cast<IAddressListWindow&>(*this));
   m_actions = std::make_unique<CAddressListActions>(static_cast<IAddressListWindow&>(*this), m_frame, *m_obj, *m_ostra, m_db);
@@ -159,12 +165,13 @@ void CAddressListView::BuildControls() {
   static_cast<CAPButton*>(m_selectCompany)->SetDlgCtrlID(AddrListCtl_SelectCompany);
   connect(m_selectCompany, &QPushButton::clicked, this, [this] { SelectCompany(); });
 
-  m_list = new CAddressListCtrl(this);
-  m_list->Create(QRect(10, 66, 435, 200), this, kListId, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 20, 0, 1);
+  auto* list = new CAddressListCtrl(this);
+  m_list = list;
+  list->Create(QRect(10, 66, 435, 200), this, kListId, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 20, 0, 1);
   m_list->setObjectName(QStringLiteral("addressList"));
   int32_t size = 0;
   m_obj->GetFukuroSize(m_db, FUKURO_ADDRESSBOOK, &size);
-  m_list->SetImageListSize(size / 10, 10);
+  list->SetImageListSize(size / 10, 10);
   for (int c = 0; c < kAddressListColumns; ++c) m_list->InsertColumn(c, "", c < 2 ? 18 : 90, 2);
   connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) { OnReadingFinished(ok); });
   connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { m_kana->OnRowsArrived(); });
@@ -190,6 +197,7 @@ void CAddressListView::SwitchDatabase(int32_t db) {
   m_data->SetDatabaseId(db);
   m_actions->SetDatabase(db);
   m_ostra->SetDatabaseId(db);
+  m_secretMode = m_ostra->GetSecretMode(db);
   if (m_registration.GetSize()) {
     m_obj->DelAdviseData(&m_registration);
     m_obj->DelAdviseCategory();
@@ -208,17 +216,6 @@ void CAddressListView::SwitchDatabase(int32_t db) {
   RebuildCategories();
   m_personal = true;
   ShowPersonalList();
-}
-
-void CAddressListView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
-void CAddressListView::SetTitle() {
-  std::string name;
-  m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アドレス帳"), FromCp932(name)));
-  PaintTitleBar();
 }
 
 void CAddressListView::ReadSettings() {
@@ -314,7 +311,7 @@ void CAddressListView::StartRowReading() {
                    : CAddressRowSource::ForRow(*m_data, page + 1, m_settings.category);
     m_source->SetTexts(texts);
     m_source->SetErrorSink(
-        [this](int message, int context, int32_t status) { m_actions->ShowError(message, context, status); });
+        [this](int message, int context, int32_t status) { ShowError(message, context, status); });
     m_list->SetRowSource(m_source);
   }
   if (!m_list->IsReading()) OnReadingFinished(true);
@@ -454,9 +451,10 @@ void CAddressListView::UpdateMenus() {
 }
 
 bool CAddressListView::CommandState(UINT id, bool* enabled, bool* checked) {
+  *checked = false;
+  if (ListCommandState(id, enabled)) return true;
   if (!m_actions) {
     *enabled = false;
-    *checked = false;
     return false;
   }
   return m_actions->CommandState(id, enabled, checked);
@@ -470,6 +468,7 @@ void CAddressListView::OnCommand(UINT id) {
       WriteSettings();
       CloseList();
       return;
+    case AddrListCmd_OtherDatabase: OpenOtherDatabase(1920); break;
     case AddrListCmd_ViewStyle: ToggleViewStyle(); break;
     case AddrListCmd_EditCategories: EditCategories(); break;
     case AddrListCmd_ChooseCategory:
@@ -756,7 +755,7 @@ void CAddressListView::OnAdviseData(int type, const CTipIDList* list) {
 }
 
 bool CAddressListView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
   if (m_closed) return true;
@@ -769,14 +768,6 @@ bool CAddressListView::event(QEvent* e) {
   }
   if (message == WM_ON_ADVISECATEGORY) {
     RebuildCategories();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
     return true;
   }
   if (message == MsgId[16]) {
@@ -799,49 +790,36 @@ bool CAddressListView::event(QEvent* e) {
     ShowColumnMenu(static_cast<int>(m->lParam()), x ? *x : QCursor::pos().x());
     return true;
   }
-  if (message == MsgId[41]) {
-    m->setResult(m_actions->OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
-    return true;
-  }
-  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
-  if (!fromList) return QWidget::event(e);
-  if (message == MsgId[42]) {
-    m_actions->DeleteSelection();
-    return true;
-  }
-  if (message == MsgId[43]) {
-    m->setResult(m_actions->DragRecords());
-    return true;
-  }
-  if (message == MsgId[44]) {
+  if (message == MsgId[44] && FromOwnList(*m)) {
     UpdateMenus();
     return true;
   }
-  if (message == MsgId[45]) {
-    m_actions->OpenSelection();
-    return true;
-  }
-  if (message == MsgId[47]) {
-    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-    m->setResult(m_actions->ShowRecordMenu(at ? *at : QCursor::pos()) ? 1 : 0);
-    return true;
-  }
-  return QWidget::event(e);
+  return CRecordListView::event(e);
 }
+
+// ---- the list's messages, through the record commands
+
+void CAddressListView::OpenSelection() { m_actions->OpenSelection(); }
+
+void CAddressListView::DeleteSelection() { m_actions->DeleteSelection(); }
+
+LRESULT CAddressListView::DragSelectionOut() { return m_actions->DragRecords(); }
+
+int CAddressListView::ContextMenu(const QPoint& at) { return m_actions->ShowRecordMenu(at) ? 1 : 0; }
+
+bool CAddressListView::OnCheckClick(int check, int row) { return m_actions->OnCheckClick(check, row); }
 
 // ---- host events
 
-void CAddressListView::OnQueryClose() { CloseList(); }
+void CAddressListView::ReloadShown() {
+  Refill(ERefill::All, true);
+  if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
+}
 
 void CAddressListView::OnSecretModeChange() {
-  if (m_companyDialog) m_companyDialog->SetSecretMode(m_ostra->GetSecretMode(m_db));
-  ClearAllRows();
-  m_companyLoaded = false;
-  if (m_personal)
-    FillPersonalList(true);
-  else
-    FillCompanyList(true);
-  if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  if (m_companyDialog) m_companyDialog->SetSecretMode(m_secretMode);
+  ReloadShown();
 }
 
 void CAddressListView::OnActivateSubDialog(int32_t dialogType, int32_t* found) {
@@ -854,10 +832,3 @@ void CAddressListView::OnActivateSubDialog(int32_t dialogType, int32_t* found) {
     dialog->activateWindow();
   }
 }
-
-void CAddressListView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
-
-void CAddressListView::OnRefresh() { Refresh(); }

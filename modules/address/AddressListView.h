@@ -14,10 +14,11 @@
 // are read through the list's row source a run at a time, so a row of any
 // size shows its first screen at once; the page of the row fills as they
 // arrive, and the row counts as loaded once the last one is in.
+// What every list window does alike is CRecordListView's.
 #include "AddressListRules.h"
 #include "AddressListWindow.h"
 #include "ChangeList.h"
-#include "HostEventSink.h"
+#include "RecordListView.h"
 #include "WinTypes.h"
 
 #include <QPointer>
@@ -36,22 +37,24 @@ class CAddressRowSource;
 class CCategoryEditDialog;
 class CCommandFrame;
 class CCompanySelectDialog;
-class COstra;
 class CPIMTabButton;
-class CSelectTips;
-class CULDAObj;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class CAddressListView : public QWidget, public CHostEventSink, private IAddressListWindow {
+class CAddressListView : public CRecordListView, private IAddressListWindow {
  public:
   explicit CAddressListView(CCommandFrame* frame);
   ~CAddressListView() override;
 
-  bool Init();
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  bool Init() override;
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
+  // Closed by the user: the layout and choices are kept.
+  void OnFrameClose() override {
+    WriteSettings();
+    CloseList();
+  }
 
   void SwitchDatabase(int32_t db);
   void ReadSettings();
@@ -75,9 +78,8 @@ class CAddressListView : public QWidget, public CHostEventSink, private IAddress
   void SelectCompany();
 
   // For tests and the frame.
-  CAddressListCtrl* List() const { return m_list; }
-  COstra* Ostra() const { return m_ostra; }
-  int32_t Database() const { return m_db; }
+  // The skeleton's list, as what it is here.
+  CAddressListCtrl* List() const { return static_cast<CAddressListCtrl*>(m_list); }
   bool IsPersonalMode() const { return m_personal; }
   int CurrentRow() const { return m_settings.row; }
   int CurrentCategory() const { return m_settings.category; }
@@ -97,16 +99,22 @@ class CAddressListView : public QWidget, public CHostEventSink, private IAddress
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
-  void OnQueryClose() override;
+  // Every change of the secret mode reads the rows again: a company's
+  // members and the categories pass through it as well.
   void OnSecretModeChange() override;
   void OnActivateSubDialog(int32_t dialogType, int32_t* found) override;
-  void OnUIChangeState(int32_t state) override;
-  void OnRefresh() override;
+  void CloseView() override { CloseList(); }
+  void ReloadShown() override;
+  void OpenSelection() override;
+  void DeleteSelection() override;
+  LRESULT DragSelectionOut() override;
+  int ContextMenu(const QPoint& at) override;
+  bool OnCheckClick(int check, int row) override;
 
  private:
   // IAddressListWindow
   QWidget* Widget() override { return this; }
-  CAddressListCtrl& ListCtrl() override { return *m_list; }
+  CAddressListCtrl& ListCtrl() override { return *List(); }
   CAddressListData& ListData() override { return *m_data; }
   CAddressListSettings& ListSettings() override { return m_settings; }
   bool PersonalShown() const override { return m_personal; }
@@ -115,11 +123,12 @@ class CAddressListView : public QWidget, public CHostEventSink, private IAddress
   void Refill(ERefill how, bool updateMenus) override;
   void StartOverFromDatabase() override;
   void HideBalloon() override { ShowBalloon(0); }
+  void ShowError(int message, int location, int32_t status) override {
+    CRecordListView::ShowError(message, location, status);
+  }
 
   void BuildControls();
   void Layout();
-  void SetTitle();
-  void PaintTitleBar();
   void ApplyTitles();
   void StartRowReading();
   void OnReadingFinished(bool ok);
@@ -137,14 +146,10 @@ class CAddressListView : public QWidget, public CHostEventSink, private IAddress
 
   void ToggleViewStyle();
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CAddressListData> m_data;
   std::unique_ptr<CAddressKanaJump> m_kana;
   std::unique_ptr<CAddressListActions> m_actions;
   std::shared_ptr<CAddressRowSource> m_source;
-  COstra* m_ostra = nullptr;
-  CAddressListCtrl* m_list = nullptr;
   QComboBox* m_category = nullptr;
   QLineEdit* m_companyName = nullptr;
   QPushButton* m_personalButton = nullptr;
@@ -154,7 +159,6 @@ class CAddressListView : public QWidget, public CHostEventSink, private IAddress
 
   CTipIDList m_registration;
   std::unique_ptr<CChkItem> m_registrationItem;
-  int32_t m_db = 0;
   CAddressListSettings m_settings;
   std::array<bool, 12> m_rowLoaded{};
   bool m_companyLoaded = false;

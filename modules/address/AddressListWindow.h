@@ -3,7 +3,7 @@
 // window that owns them: its list and pages, the settings it shows, and a
 // refill of what it shows. The window implements it; the parts never see
 // the window itself, so they can be driven by a small stand-in.
-#include <QPoint>
+#include <cstdint>
 
 class CAddressListCtrl;
 class CAddressListData;
@@ -36,6 +36,8 @@ class IAddressListWindow {
   virtual void StartOverFromDatabase() = 0;
   virtual void UpdateMenus() = 0;
   virtual void HideBalloon() = 0;
+  // A database error in the suite's box, held for the host.
+  virtual void ShowError(int message, int location, int32_t status) = 0;
 
  protected:
   ~IAddressListWindow() = default;

@@ -73,6 +73,7 @@ class CStandInWindow : public IAddressListWindow {
   void StartOverFromDatabase() override { ++m_startOvers; }
   void UpdateMenus() override { ++m_menuUpdates; }
   void HideBalloon() override {}
+  void ShowError(int message, int, int32_t) override { m_errors.push_back(message); }
 
   QWidget m_widget;
   CAddressListCtrl* m_list;
@@ -82,6 +83,7 @@ class CStandInWindow : public IAddressListWindow {
   int m_menuUpdates = 0;
   int m_startOvers = 0;
   std::vector<ERefill> m_refills;
+  std::vector<int> m_errors;
 };
 
 class AddressListParts : public addresstest::AddressListWindow {
@@ -176,6 +178,7 @@ TEST_F(AddressListParts, TheCommandsTakeOnlyTheirOwnNumbersAndAskTheWindowForWha
   EXPECT_EQ(m_window->m_refills.back(), Refill::Shown);
   EXPECT_EQ(m_window->Names(), (std::vector<std::string>{"阿部", "阿部", "伊藤"}));
   EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), 6u);
+  EXPECT_TRUE(m_window->m_errors.empty());
 }
 
 }  // namespace
