@@ -40,8 +40,8 @@ bool CRecordListView::StartView(UINT hostId, int32_t notifyMask, const std::stri
 
 bool CRecordListView::ListCommandState(UINT id, bool* enabled) {
   CListCommandFacts facts;
-  facts.selected = m_list && m_list->HasSelection();
-  facts.rows = m_list ? m_list->GetItemCount() : 0;
+  facts.selected = ListHasSelection();
+  facts.rows = ListRowCount();
   facts.folderHasRecords = [this] { return FolderHasRecords(); };
   const std::optional<bool> on = ListCommandEnabled(m_traits.commands, id, facts);
   if (!on) return false;
@@ -101,8 +101,15 @@ void CRecordListView::OpenOtherDatabase(int errorLocation) {
 
 // ---- messages
 
+const QWidget* CRecordListView::OwnList() const { return m_list; }
+
+bool CRecordListView::ListHasSelection() const { return m_list && m_list->HasSelection(); }
+
+int CRecordListView::ListRowCount() const { return m_list ? m_list->GetItemCount() : 0; }
+
 bool CRecordListView::FromOwnList(const CWinMessageEvent& m) const {
-  return m_list && reinterpret_cast<QWidget*>(m.wParam()) == static_cast<QWidget*>(m_list);
+  const QWidget* own = OwnList();
+  return own && reinterpret_cast<const QWidget*>(m.wParam()) == own;
 }
 
 bool CRecordListView::OnListMessage(CWinMessageEvent& m) {
@@ -118,7 +125,7 @@ bool CRecordListView::OnListMessage(CWinMessageEvent& m) {
     return true;
   }
   if (message == MsgId[45]) {
-    if (m_list->HasSelection()) OpenSelection();
+    if (ListHasSelection()) OpenSelection();
     m.setResult(0);
   } else if (message == MsgId[42]) {
     DeleteSelection();

@@ -81,6 +81,14 @@ class CRecordListView : public QWidget, public CHostEventSink {
   virtual int ContextMenu(const QPoint& at) = 0;  // MsgId 47: 1 when a menu was shown
   virtual bool OnCheckClick(int /*check*/, int /*row*/) { return false; }  // MsgId 41
 
+  // The window's own list as the skeleton sees it: the sender its messages
+  // must come from, whether it has a selection, how many rows it shows. By
+  // default m_list; a window whose list is another control (the board's)
+  // leaves m_list null and answers these.
+  virtual const QWidget* OwnList() const;
+  virtual bool ListHasSelection() const;
+  virtual int ListRowCount() const;
+
   // The table's state of id into *enabled; false when the table does not
   // name it.
   bool ListCommandState(UINT id, bool* enabled);
