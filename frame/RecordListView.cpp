@@ -156,6 +156,13 @@ bool CRecordListView::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+void CRecordListView::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (m_shownOnce) return;
+  m_shownOnce = true;
+  OnFirstShow();
+}
+
 // ---- host events
 
 void CRecordListView::OnQueryClose() { CloseView(); }

@@ -86,6 +86,9 @@ class CRecordListView : public QWidget, public CHostEventSink {
   // default m_list; a window whose list is another control (the board's)
   // leaves m_list null and answers these.
   virtual const QWidget* OwnList() const;
+  // The window shown for the first time (a list that reads its rows only
+  // once it is on screen reads them here); later shows do not call it.
+  virtual void OnFirstShow() {}
   virtual bool ListHasSelection() const;
   virtual int ListRowCount() const;
 
@@ -108,6 +111,7 @@ class CRecordListView : public QWidget, public CHostEventSink {
   void OpenOtherDatabase(int errorLocation);
 
   bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void OnQueryClose() override;
   void OnSecretModeChange() override;
   void OnUIChangeState(int32_t state) override;
@@ -124,4 +128,5 @@ class CRecordListView : public QWidget, public CHostEventSink {
   bool OnListMessage(CWinMessageEvent& m);
 
   CRecordListTraits m_traits;
+  bool m_shownOnce = false;
 };

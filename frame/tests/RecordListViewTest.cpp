@@ -79,8 +79,10 @@ class CTestListView : public CRecordListView {
     return ListCommandState(id, enabled);
   }
   int SecretMode() const { return m_secretMode; }
+  void OnFirstShow() override { ++firstShows; }
 
   std::vector<std::string> calls;
+  int firstShows = 0;
 
  protected:
   void CloseView() override { calls.push_back("close"); }
@@ -182,6 +184,15 @@ TEST_F(RecordListViewTest, OpensTitledWithItsDatabase) {
   ASSERT_NE(m_view, nullptr);
   EXPECT_EQ(m_view->Database(), m_db);
   EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("テストリスト－module"));
+}
+
+TEST_F(RecordListViewTest, OnlyTheFirstShowIsTold) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  EXPECT_EQ(m_view->firstShows, 1);
+  m_frame->hide();
+  m_frame->show();
+  EXPECT_EQ(m_view->firstShows, 1);
 }
 
 TEST_F(RecordListViewTest, ListMessagesAreAnsweredOnlyFromItsOwnList) {
