@@ -79,13 +79,6 @@ bool CNembraView::Init() {
 
 // ---- showing and loading
 
-void CNembraView::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (m_shown || !m_data) return;
-  m_shown = true;
-  FirstShow();
-}
-
 void CNembraView::PlaceFrame() {
   int width = 0, height = 0;
   BoardPlacement(m_ostra->GetWindowWidth(), m_ostra->GetWindowHeight(), &width, &height);
@@ -93,7 +86,8 @@ void CNembraView::PlaceFrame() {
   m_frame->resize(width, height);
 }
 
-void CNembraView::FirstShow() {
+void CNembraView::OnFirstShow() {
+  if (!m_data) return;
   m_boardList->setGeometry(rect());
   int32_t stored = 0;
   const bool found = m_obj->GetPBMode(m_db, &stored);

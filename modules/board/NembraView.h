@@ -46,8 +46,9 @@ class CNembraView : public CRecordListView {
 
  protected:
   bool event(QEvent* e) override;
+  // The stored style and the board, once on screen.
+  void OnFirstShow() override;
   void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
   // Every change of the secret mode shows the board again.
   void OnSecretModeChange() override { ReloadShown(); }
   void CloseView() override { CloseBoard(); }
@@ -62,7 +63,6 @@ class CNembraView : public CRecordListView {
   int ListRowCount() const override;
 
  private:
-  void FirstShow();
   void PlaceFrame();
   void LoadBoard();
   void Register(int32_t boardId);
@@ -94,6 +94,5 @@ class CNembraView : public CRecordListView {
   CTipIDList m_registration;
   std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
   std::unique_ptr<CNembraData> m_data;
-  bool m_shown = false;
   bool m_closed = false;
 };

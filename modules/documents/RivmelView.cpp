@@ -126,14 +126,8 @@ bool CRivmelView::Init() {
 
 // ---- showing, layout and title
 
-void CRivmelView::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (m_shown || !m_data) return;
-  m_shown = true;
-  FirstShow();
-}
-
-void CRivmelView::FirstShow() {
+void CRivmelView::OnFirstShow() {
+  if (!m_data) return;
   Layout();
 
   m_settings = m_data->ReadSettings();

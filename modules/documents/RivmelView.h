@@ -64,8 +64,9 @@ class CRivmelView : public CRecordListView, public CPIMNotifyClass {
 
  protected:
   bool event(QEvent* e) override;
+  // The settings, the rows and the notice registration, once on screen.
+  void OnFirstShow() override;
   void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
   // Every change of the secret mode fills the list again.
   void OnSecretModeChange() override { ReloadShown(); }
   // The host's refresh makes the folder and the records agree, asking nothing.
@@ -78,7 +79,6 @@ class CRivmelView : public CRecordListView, public CPIMNotifyClass {
   int ContextMenu(const QPoint& at) override;
 
  private:
-  void FirstShow();
   void Layout();
   void Register();
   void Unregister();
@@ -125,6 +125,5 @@ class CRivmelView : public CRecordListView, public CPIMNotifyClass {
   int32_t m_dropDb = 0;
   CSelectTips m_dropIds;
   std::vector<std::string> m_dropFiles;
-  bool m_shown = false;
   bool m_closed = false;
 };
