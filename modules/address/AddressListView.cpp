@@ -372,14 +372,7 @@ void CAddressListView::FillCompanyList(bool updateMenus) {
 
 void CAddressListView::FinishReading() { m_list->FinishReading(); }
 
-void CAddressListView::Refresh() {
-  ClearAllRows();
-  m_companyLoaded = false;
-  if (m_personal)
-    FillPersonalList(true);
-  else
-    FillCompanyList(true);
-}
+void CAddressListView::Refresh() { Refill(ERefill::All, true); }
 
 void CAddressListView::CloseList() {
   if (m_closed) return;
@@ -421,12 +414,6 @@ void CAddressListView::StartOverFromDatabase() {
   m_source.reset();
   m_data = std::make_unique<CAddressListData>(m_obj.get(), m_db, m_ostra);
   Refill(ERefill::All, true);
-}
-
-CSelectTips CAddressListView::SelectedIds() const {
-  CSelectTips ids;
-  m_list->GetSelectItems(&ids);
-  return ids;
 }
 
 void CAddressListView::RestoreSelection(const CSelectTips& ids) {

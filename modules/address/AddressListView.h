@@ -137,7 +137,6 @@ class CAddressListView : public CRecordListView, private IAddressListWindow {
   void ClearAllRows();
   void OnAdviseData(int type, const CTipIDList* list);
   void ShowColumnMenu(int column, int x);
-  CSelectTips SelectedIds() const;
   void RestoreSelection(const CSelectTips& ids);
   // The balloon of a control (its text numbered like it); 0 hides it.
   void ShowBalloon(int controlId);
