@@ -13,6 +13,7 @@
 #include "CommandFrame.h"
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
+#include "ExportFromWindow.h"
 #include "DragTempFiles.h"
 #include "FreeItemNameDialog.h"
 #include "Fukuro.h"
@@ -190,16 +191,7 @@ void CAddressListActions::Export(bool all) {
   } else {
     ids = SelectedIds();
   }
-  if (ids.IsEmpty()) return;
-  tagWRITECONVINFO info;
-  info.database = &m_obj;
-  info.databaseId = m_db;
-  info.selection = &ids;
-  info.callerKind = WindowKind_AddressList;
-  info.scope = all ? 2 : 1;
-  info.secretMode = m_ostra.GetSecretMode(m_db);
-  CModalBracket bracket(m_ostra, m_window.Widget());
-  WriteConvertFile(&info);
+  ExportWindowRecords(m_ostra, m_window.Widget(), m_obj, m_db, ids, WindowKind_AddressList, all);
 }
 
 void CAddressListActions::Duplicate() {

@@ -3,6 +3,7 @@
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
+#include "ExportFromWindow.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -408,16 +409,7 @@ void CNembraView::Export(bool all) {
   } else {
     ids = SelectedIds();
   }
-  if (ids.IsEmpty()) return;
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = &ids;
-  info.callerKind = WindowKind_Board;
-  info.scope = all ? 2 : 1;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportWindowRecords(*m_ostra, this, *m_obj, m_db, ids, WindowKind_Board, all);
 }
 
 void CNembraView::OpenOtherBoard() {

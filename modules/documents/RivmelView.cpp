@@ -2,6 +2,7 @@
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
+#include "ExportFromWindow.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -593,17 +594,7 @@ void CRivmelView::Send(bool all) {
 }
 
 void CRivmelView::Export(bool all) {
-  CSelectTips ids = all ? ShownIds() : SelectedIds();
-  if (ids.IsEmpty()) return;
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = &ids;
-  info.callerKind = WindowKind_DocumentList;
-  info.scope = all ? 2 : 1;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportWindowRecords(*m_ostra, this, *m_obj, m_db, all ? ShownIds() : SelectedIds(), WindowKind_DocumentList, all);
 }
 
 void CRivmelView::Import() {
