@@ -77,8 +77,7 @@ class CAddressListView : public CRecordListView, private IAddressListWindow {
   void EditCategories();
   void SelectCompany();
 
-  // For tests and the frame.
-  // The skeleton's list, as what it is here.
+  // For tests and the frame; the list is the skeleton's, as what it is here.
   CAddressListCtrl* List() const { return static_cast<CAddressListCtrl*>(m_list); }
   bool IsPersonalMode() const { return m_personal; }
   int CurrentRow() const { return m_settings.row; }
@@ -132,7 +131,6 @@ class CAddressListView : public CRecordListView, private IAddressListWindow {
   void ApplyTitles();
   void StartRowReading();
   void OnReadingFinished(bool ok);
-  void OnRowsArrived();
   void FillFromPage(int page);
   void ClearAllRows();
   void OnAdviseData(int type, const CTipIDList* list);
