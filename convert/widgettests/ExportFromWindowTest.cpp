@@ -37,10 +37,11 @@ CSeen RunAndLook(COstra& host, std::function<void()> run) {
     if (!wizard) return;
     seen.shown = true;
     seen.boxOfTheWindow = host.CloseGate().BoxOpen();
-    seen.callerKind = wizard->GetCallerKind();
-    seen.scope = wizard->GetScope();
-    seen.databaseId = wizard->GetDatabaseId();
-    seen.records = wizard->GetSelection() ? wizard->GetSelection()->GetSize() : 0;
+    const CExportChoices& choices = wizard->Choices();
+    seen.callerKind = choices.GetCallerKind();
+    seen.scope = choices.GetScope();
+    seen.databaseId = choices.GetDatabaseId();
+    seen.records = choices.GetSelection() ? choices.GetSelection()->GetSize() : 0;
     wizard->reject();
   });
   run();
