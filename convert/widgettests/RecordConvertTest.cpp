@@ -5,6 +5,7 @@
 #include "RecordConvert.h"
 
 #include "ExportDialog.h"
+#include "ExportFromWindow.h"
 #include "FakeHostControl.h"
 #include "HostControlFactory.h"
 #include "HostIds.h"
@@ -71,7 +72,7 @@ TEST_F(RecordConvertTest, TheExportOffersTheOneRecordInsideTheHostsBracket) {
     secret = wizard.Choices().GetSecretMode();
     EXPECT_EQ(wizard.Choices().GetCallerDatabaseId(), m_db);
   });
-  ExportOneRecord(&m_obj, m_db, m_ostra, WindowKind_Memo, id, &m_window);
+  ExportOneRecord(m_ostra, &m_window, m_obj, m_db, WindowKind_Memo, id);
   EXPECT_EQ(selection, std::vector<uint32_t>{static_cast<uint32_t>(id)});
   EXPECT_EQ(kind, WindowKind_Memo);
   EXPECT_EQ(scope, 1);
@@ -89,7 +90,7 @@ TEST_F(RecordConvertTest, AWindowWithoutSelectionOffersAllItMay) {
     kind = wizard.Choices().GetCallerKind();
     scope = wizard.Choices().GetScope();
   });
-  ExportWithoutSelection(&m_obj, m_db, m_ostra, WindowKind_Calendar, &m_window);
+  ExportWindowWhole(m_ostra, &m_window, m_obj, m_db, WindowKind_Calendar);
   EXPECT_TRUE(noSelection);
   EXPECT_EQ(kind, WindowKind_Calendar);
   EXPECT_EQ(scope, 2);
@@ -97,7 +98,7 @@ TEST_F(RecordConvertTest, AWindowWithoutSelectionOffersAllItMay) {
 }
 
 TEST_F(RecordConvertTest, AnUnstoredRecordExportsNothing) {
-  ExportOneRecord(&m_obj, m_db, m_ostra, WindowKind_Memo, 0, &m_window);
+  ExportOneRecord(m_ostra, &m_window, m_obj, m_db, WindowKind_Memo, 0);
   EXPECT_TRUE(log.empty());
 }
 
@@ -114,7 +115,7 @@ TEST_F(RecordConvertTest, TheImportStartsOnTheWindowsKindInsideTheHostsBracket) 
       attribute = wizard.Choices().GetAttribute();
       database = wizard.Choices().GetDatabaseId();
     });
-    ImportIntoDatabase(&m_obj, m_db, m_ostra, c.callerKind, &m_window);
+    ImportIntoDatabase(m_ostra, &m_window, m_obj, m_db, c.callerKind);
     EXPECT_EQ(attribute, c.attribute) << c.callerKind;
     EXPECT_EQ(database, m_db) << c.callerKind;
     EXPECT_EQ(logWhileOpen, std::vector<std::string>{"m46(0)"}) << c.callerKind;

@@ -762,10 +762,10 @@ void CDovrelView::OtherDatabase() {
 
 void CDovrelView::Export() {
   if (m_state != 2) return;
-  ExportOneRecord(m_obj.get(), m_db, *m_ostra, WindowKind_ActionItem, m_item.id, this);
+  ExportOneRecord(*m_ostra, this, *m_obj, m_db, WindowKind_ActionItem, m_item.id);
 }
 
-void CDovrelView::Import() { ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, 0, this); }
+void CDovrelView::Import() { ImportIntoDatabase(*m_ostra, this, *m_obj, m_db, 0); }
 
 // ---- links
 

@@ -124,10 +124,10 @@ void CAddressView::OnCommand(UINT id) {
       if (m_state.modified) SaveRecord(true);
       break;
     case CardCmd_Import:
-      ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, WindowKind_AddressCard, QApplication::focusWidget());
+      ImportIntoDatabase(*m_ostra, QApplication::focusWidget(), *m_obj, m_db, WindowKind_AddressCard);
       break;
     case CardCmd_Export:
-      ExportOneRecord(m_obj.get(), m_db, *m_ostra, WindowKind_AddressCard, m_card.id, QApplication::focusWidget());
+      ExportOneRecord(*m_ostra, QApplication::focusWidget(), *m_obj, m_db, WindowKind_AddressCard, m_card.id);
       break;
     case CardCmd_Duplicate: Duplicate(); break;
     case CardCmd_Delete: Delete(); break;

@@ -1,6 +1,7 @@
 #include "CalendarView.h"
 #include "ChooseDatabase.h"
 
+#include "ExportFromWindow.h"
 #include "RecordConvert.h"
 
 #include "AdviseDataGuard.h"
@@ -531,14 +532,14 @@ void CCalendarView::Import() {
   CCalendarData data(*m_obj, m_db);
   const int32_t anniversaries = data.FolderSize(FUKURO_ANNIVERSARY);
   const int32_t extras = data.FolderSize(FUKURO_CALENDAREXTRA);
-  ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, 0, this);
+  ImportIntoDatabase(*m_ostra, this, *m_obj, m_db, 0);
   if (data.FolderSize(FUKURO_ANNIVERSARY) != anniversaries || data.FolderSize(FUKURO_CALENDAREXTRA) != extras)
     ApplyStartDayOfWeek();
 }
 
 void CCalendarView::Export() {
   // No selection: the export covers all of what the calendar shows.
-  ExportWithoutSelection(m_obj.get(), m_db, *m_ostra, WindowKind_Calendar, this);
+  ExportWindowWhole(*m_ostra, this, *m_obj, m_db, WindowKind_Calendar);
 }
 
 void CCalendarView::Send(int mode) {

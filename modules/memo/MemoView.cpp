@@ -606,10 +606,10 @@ void CMemoView::OnCommand(UINT id) {
       if (m_editState == 3 && SaveMemo() == 1) CloseMemoWindow();
       break;
     case MemoCmd_Import:
-      ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, WindowKind_Memo, QApplication::focusWidget());
+      ImportIntoDatabase(*m_ostra, QApplication::focusWidget(), *m_obj, m_db, WindowKind_Memo);
       break;
     case MemoCmd_Export:
-      ExportOneRecord(m_obj.get(), m_db, *m_ostra, WindowKind_Memo, m_memo.id, QApplication::focusWidget());
+      ExportOneRecord(*m_ostra, QApplication::focusWidget(), *m_obj, m_db, WindowKind_Memo, m_memo.id);
       break;
     case MemoCmd_Duplicate: Duplicate(); break;
     case MemoCmd_Delete: Delete(); break;

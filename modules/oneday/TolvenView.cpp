@@ -3,6 +3,7 @@
 #include "ChooseDatabase.h"
 #include "DatabaseNotice.h"
 #include "HostUIState.h"
+#include "ExportFromWindow.h"
 #include "RecordConvert.h"
 
 #include "AdviseDataGuard.h"
@@ -635,13 +636,13 @@ int32_t CTolvenView::ScheduleAndActionCount() {
 
 void CTolvenView::Import() {
   const int32_t before = ScheduleAndActionCount();
-  ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, 0, this);
+  ImportIntoDatabase(*m_ostra, this, *m_obj, m_db, 0);
   if (ScheduleAndActionCount() != before) Refresh();
 }
 
 void CTolvenView::Export() {
   // No selection is handed over: the export offers everything it may.
-  ExportWithoutSelection(m_obj.get(), m_db, *m_ostra, WindowKind_OneDay, this);
+  ExportWindowWhole(*m_ostra, this, *m_obj, m_db, WindowKind_OneDay);
 }
 
 void CTolvenView::OpenOtherDatabase() {

@@ -525,11 +525,11 @@ void CTamrelView::OnCommand(UINT id) {
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
       break;
     case EntryCmd_Import:
-      ImportIntoDatabase(m_obj.get(), m_db, *m_ostra, 0, this);
+      ImportIntoDatabase(*m_ostra, this, *m_obj, m_db, 0);
       break;
     case EntryCmd_Export:
       // Offered only for a stored entry.
-      ExportOneRecord(m_obj.get(), m_db, *m_ostra, WindowKind_ScheduleEntry, m_entry.id, this);
+      ExportOneRecord(*m_ostra, this, *m_obj, m_db, WindowKind_ScheduleEntry, m_entry.id);
       break;
     case EntryCmd_Duplicate:
       Duplicate();
