@@ -60,6 +60,17 @@ CSelectTips CRecordListView::SelectedIds() const {
   return ids;
 }
 
+int CRecordListView::AnswerRecordMenu(bool shown, UINT command, const std::string& failure) {
+  if (!shown) return 0;
+  if (command != 0) {
+    OnCommand(command);
+  } else if (!failure.empty()) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).TmpErrorMessageBox(failure);
+  }
+  return 1;
+}
+
 // ---- title, errors, another database
 
 void CRecordListView::PaintTitleBar() {

@@ -91,6 +91,11 @@ class CRecordListView : public QWidget, public CHostEventSink {
   CSelectTips SelectedIds() const;
   bool FromOwnList(const CWinMessageEvent& m) const;
 
+  // What became of the selection's context menu: 0 when none was shown;
+  // else the command chosen runs, or the failure's words (CP932) are shown
+  // in a box, and 1.
+  int AnswerRecordMenu(bool shown, UINT command, const std::string& failure);
+
   void SetTitle();
   void PaintTitleBar();
   // A database error in the suite's box, inside the modal bracket.

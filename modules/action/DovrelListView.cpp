@@ -24,7 +24,7 @@
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "RecordDragOut.h"
-#include "RecordMenu.h"
+#include "SelectionMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
@@ -571,25 +571,10 @@ LRESULT CDovrelListView::DragSelectionOut() {
 
 int CDovrelListView::ContextMenu(const QPoint& at) {
   if (m_list->GetSelectedRows().empty()) return 0;
-  std::string path;
-  {
-    CWaitCursorScope wait;
-    const CSelectTips ids = SelectedIds();
-    if (ids.IsEmpty()) return 0;
-    if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path) != 0) return 0;
-    // The file stays for whatever the menu hands it to, until the module goes.
-    DovrelHandedOutFiles().Add(path);
-  }
-  const CRecordMenuChoice choice =
-      ShowRecordMenu(this, at, path, {ListCmd_Open, ListCmd_Duplicate, ListCmd_DeleteSelection});
-  if (!choice.shown) return 0;
-  if (choice.command != 0) {
-    OnCommand(choice.command);
-  } else if (!choice.failure.empty()) {
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
-  }
-  return 1;
+  const CRecordMenuChoice choice = ShowSelectionMenu(this, m_obj.get(), m_db, SelectedIds(), m_secretMode,
+                                                     DovrelHandedOutFiles(), at,
+                                                     {ListCmd_Open, ListCmd_Duplicate, ListCmd_DeleteSelection});
+  return AnswerRecordMenu(choice.shown, choice.command, choice.failure);
 }
 
 bool CDovrelListView::OnCheckClick(int value, int row) {
