@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
+#include "HostIds.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Ostra.h"
@@ -17,6 +18,8 @@
 
 #include <QCursor>
 #include <QPoint>
+
+#include <algorithm>
 
 CRecordListView::CRecordListView(CCommandFrame* frame, CRecordListTraits traits)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_traits(std::move(traits)) {}
@@ -33,6 +36,28 @@ bool CRecordListView::StartView(UINT hostId, int32_t notifyMask, const std::stri
   if (!m_ostra->CreateForWindow(this, hostId, m_traits.windowKind, m_frame, notifyMask, &m_db)) return false;
   if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
   m_secretMode = m_ostra->GetSecretMode(m_db);
+  return true;
+}
+
+// ---- commands
+
+bool CRecordListView::RunListCommand(UINT id) {
+  if (id == 0) return false;
+  const CListCommonCommands& c = m_traits.common;
+  if (std::find(c.close.begin(), c.close.end(), id) != c.close.end()) {
+    OnFrameClose();
+  } else if (id == c.selectAll) {
+    if (m_list) m_list->AllSelectItem();
+  } else if (id == c.nextControl) {
+    focusNextChild();
+  } else if (id == c.previousControl) {
+    focusPreviousChild();
+  } else if (id == c.search) {
+    m_ostra->SetSearchKinds(c.searchKinds);
+    m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+  } else {
+    return false;
+  }
   return true;
 }
 

@@ -18,6 +18,8 @@
 //  - "another database" and its error box;
 //  - the command states that depend only on the selection and the folder,
 //    from the module's table (ListCommandTable.h);
+//  - the commands every list runs alike (RunListCommand): close, select
+//    all, the next and previous control, the search window;
 //  - the error box inside the modal bracket.
 // The notice registration and the close function stay the module's.
 #include "HostEventSink.h"
@@ -37,6 +39,17 @@ class CULDAObj;
 class CWinMessageEvent;
 class QPoint;
 
+// The list's numbers of the commands every list runs alike; 0 where the
+// list has none.
+struct CListCommonCommands {
+  std::vector<UINT> close;  // the frame's close (OnFrameClose)
+  UINT selectAll = 0;
+  UINT nextControl = 0;
+  UINT previousControl = 0;
+  UINT search = 0;          // the search window, on searchKinds
+  int32_t searchKinds = 0;
+};
+
 struct CRecordListTraits {
   const char* title = "";  // UTF-8: the window's name, before its database's
   bool dashedTitle = true;  // the full-width dash between them (DatabaseTitle.h)
@@ -44,6 +57,7 @@ struct CRecordListTraits {
   int32_t folder = 0;       // the list's own folder
   UINT refreshCommand = 0;  // what the host's refresh runs
   CListCommandTable commands;
+  CListCommonCommands common;
 };
 
 class CRecordListView : public QWidget, public CHostEventSink {
@@ -81,6 +95,8 @@ class CRecordListView : public QWidget, public CHostEventSink {
   virtual int ContextMenu(const QPoint& at) = 0;  // MsgId 47: 1 when a menu was shown
   virtual bool OnCheckClick(int /*check*/, int /*row*/) { return false; }  // MsgId 41
 
+  // Runs id when it is one of the common commands; false otherwise.
+  bool RunListCommand(UINT id);
   // The table's state of id into *enabled; false when the table does not
   // name it.
   bool ListCommandState(UINT id, bool* enabled);

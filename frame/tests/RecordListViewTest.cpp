@@ -35,6 +35,9 @@ enum : UINT {
   Cmd_NotInTable,
   Cmd_Refresh,
   Cmd_OtherDatabase,
+  Cmd_Close,
+  Cmd_SelectAll,
+  Cmd_Search,
 };
 
 constexpr int32_t kFolder = 0x300B;  // the memo folder: any folder of records will do
@@ -45,10 +48,11 @@ CRecordListTraits TestTraits() {
   t.windowKind = WindowKind_MemoList;
   t.folder = kFolder;
   t.refreshCommand = Cmd_Refresh;
-  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always};
+  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Close, Cmd_SelectAll, Cmd_Search};
   t.commands.selection = {Cmd_Selection};
   t.commands.rows = {Cmd_Rows};
   t.commands.folder = {Cmd_Folder};
+  t.common = {{Cmd_Close}, Cmd_SelectAll, 0, 0, Cmd_Search, 16};
   return t;
 }
 
@@ -70,6 +74,7 @@ class CTestListView : public CRecordListView {
     return true;
   }
   void OnCommand(UINT id) override {
+    if (RunListCommand(id)) return;
     calls.push_back("command " + std::to_string(id));
     if (id == Cmd_OtherDatabase) OpenOtherDatabase(4242);
   }
@@ -110,10 +115,12 @@ CListFrameTable TestFrameTable() {
               {"選択", Cmd_Selection, {}},
               {"行", Cmd_Rows, {}},
               {"ﾌｫﾙﾀﾞ", Cmd_Folder, {}},
-              {"表にない", Cmd_NotInTable, {}}}},
+              {"表にない", Cmd_NotInTable, {}},
+              {"閉じる(&C)", Cmd_Close, {}}}},
+            {"編集(&E)", 0, {{"すべて選択(&A)\tCtrl+A", Cmd_SelectAll, {}}, {"検索", Cmd_Search, {}}}},
             {"表示(&C)", 0, {{"最新の情報に更新\tF5", Cmd_Refresh, {}}}}};
   t.toolBar = {{Cmd_Always, "常に", "", EToolIcon::New}};
-  t.keys = {{QKeySequence(Qt::Key_F5), Cmd_Refresh}};
+  t.keys = ListKeys({Cmd_SelectAll, 0, 0, Cmd_Refresh, 0, 0});
   return t;
 }
 
@@ -260,6 +267,25 @@ TEST_F(RecordListViewTest, HostEventsReachTheView) {
   m_frame->close();
   EXPECT_EQ(m_view->calls, (std::vector<std::string>{"close", "close"}));
   EXPECT_TRUE(m_frame->isVisible());
+}
+
+TEST_F(RecordListViewTest, CommandsEveryListRunsAlikeComeFromTheMenuAndKeys) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  for (const char* memo : {"a", "b"}) m_view->List()->AddData({"", "", memo}, 0, 5);
+  m_view->List()->setFocus();
+  ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::CTRL | Qt::Key_A)));
+  EXPECT_EQ(m_view->List()->GetSelectedRows().size(), 2u);
+
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Search));
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 16);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Search);
+  EXPECT_EQ(m_log.opened[0].db, m_db);
+
+  // The close command closes as the window manager's close does.
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Close));
+  EXPECT_EQ(m_view->calls, std::vector<std::string>{"close"});
 }
 
 TEST_F(RecordListViewTest, AnotherDatabaseOpensTheChosenListOrNothing) {

@@ -69,6 +69,8 @@ CRecordListTraits ActionListTraits() {
                           ListCmd_PrintDetail, ListCmd_PrintList};
   t.commands.rows = {ListCmd_ExportAll};
   t.commands.folder = {ListCmd_DeleteAll, ListCmd_DataOrder};
+  t.common = {{ListCmd_Close, ListCmd_CloseButton}, ListCmd_SelectAll, ListCmd_NextControl, ListCmd_PreviousControl,
+              ListCmd_Search, 4};
   return t;
 }
 
@@ -421,6 +423,7 @@ void CDovrelListView::OnCommand(UINT id) {
     UpdateMenus();
     return;
   }
+  if (RunListCommand(id)) return;
   switch (id) {
     case ListCmd_OtherDatabase:
       m_data->SetOperationCode(1935);
@@ -483,18 +486,6 @@ void CDovrelListView::OnCommand(UINT id) {
       CPIMPrintScreen().PrintScreen(Utf8ToCp932("アクションリスト").c_str(), m_frame);
       break;
     }
-    case ListCmd_Close:
-    case ListCmd_CloseButton:
-      WriteListSettings();
-      CloseWindow();
-      break;
-    case ListCmd_SelectAll:
-      m_list->AllSelectItem();
-      break;
-    case ListCmd_Search:
-      m_ostra->SetSearchKinds(4);
-      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
-      break;
     case ListCmd_ShowDone:
       ChangeFilter(0);
       break;
@@ -516,12 +507,6 @@ void CDovrelListView::OnCommand(UINT id) {
       break;
     case ListCmd_DataOrder:
       DataOrder();
-      break;
-    case ListCmd_NextControl:
-      focusNextChild();
-      break;
-    case ListCmd_PreviousControl:
-      focusPreviousChild();
       break;
     default:
       break;

@@ -58,6 +58,8 @@ CRecordListTraits ScheduleListTraits() {
                           ListCmd_PrintDetail, ListCmd_PrintList};
   t.commands.rows = {ListCmd_ExportAll};
   t.commands.folder = {ListCmd_DeleteAll};
+  t.common = {{ListCmd_Close, ListCmd_CloseButton}, ListCmd_SelectAll, ListCmd_NextControl, ListCmd_PreviousControl,
+              ListCmd_Search, 2};
   return t;
 }
 
@@ -372,6 +374,7 @@ bool CTamrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CTamrelListView::OnCommand(UINT id) {
+  if (RunListCommand(id)) return;
   switch (id) {
     case ListCmd_OtherDatabase:
       m_data->SetOperationBase(11350);
@@ -428,18 +431,6 @@ void CTamrelListView::OnCommand(UINT id) {
       CPIMPrintScreen().PrintScreen(Utf8ToCp932("スケジュールリスト").c_str(), m_frame);
       break;
     }
-    case ListCmd_Close:
-    case ListCmd_CloseButton:
-      SaveFilter();
-      CloseList();
-      break;
-    case ListCmd_SelectAll:
-      m_list->AllSelectItem();
-      break;
-    case ListCmd_Search:
-      m_ostra->SetSearchKinds(2);
-      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
-      break;
     case ListCmd_ShowChecked:
     case ListCmd_ShowUnchecked:
     case ListCmd_ShowAll:
@@ -462,12 +453,6 @@ void CTamrelListView::OnCommand(UINT id) {
       break;
     case ListCmd_SendAllPeriod:
       SendAll(TIPFLAG_PERIODSCHEDULE);
-      break;
-    case ListCmd_NextControl:
-      focusNextChild();
-      break;
-    case ListCmd_PreviousControl:
-      focusPreviousChild();
       break;
     default:
       break;
