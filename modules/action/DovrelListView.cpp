@@ -1,7 +1,6 @@
 #include "DovrelListView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -516,14 +515,7 @@ void CDovrelListView::OnCommand(UINT id) {
 void CDovrelListView::Import(bool reload) {
   int32_t before = 0, after = 0;
   if (reload) m_data->RecordCount(&before, false);
-  {
-    tagREADCONVINFO info;
-    info.database = m_obj.get();
-    info.databaseId = m_db;
-    info.host = m_ostra;
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
   if (!reload) return;
   m_data->RecordCount(&after, false);
   if (after != before) {
@@ -533,15 +525,7 @@ void CDovrelListView::Import(bool reload) {
 }
 
 void CDovrelListView::Export(const CSelectTips& ids, int scope) {
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = const_cast<CSelectTips*>(&ids);  // the wizard copies it at once
-  info.callerKind = WindowKind_ActionList;
-  info.scope = scope;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_ActionList, scope);
 }
 
 void CDovrelListView::OpenSelection() {

@@ -1,7 +1,6 @@
 #include "TamrelListView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -462,28 +461,13 @@ void CTamrelListView::OnCommand(UINT id) {
 void CTamrelListView::Import() {
   int32_t before = 0, after = 0;
   m_data->RecordCount(FUKURO_SCHEDULE, &before, false);
-  {
-    tagREADCONVINFO info;
-    info.database = m_obj.get();
-    info.databaseId = m_db;
-    info.host = m_ostra;
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
   m_data->RecordCount(FUKURO_SCHEDULE, &after, false);
   if (after != before) OnCommand(ListCmd_Refresh);
 }
 
 void CTamrelListView::Export(const CSelectTips& ids, int scope) {
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = const_cast<CSelectTips*>(&ids);  // the wizard copies it at once
-  info.callerKind = WindowKind_ScheduleList;
-  info.scope = scope;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_ScheduleList, scope);
 }
 
 void CTamrelListView::ExportSelection() {
