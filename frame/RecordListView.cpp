@@ -135,6 +135,20 @@ void CRecordListView::OpenOtherDatabase(int errorLocation) {
   }
 }
 
+// ---- changes while hidden
+
+bool CRecordListView::DeferWhileHidden() {
+  m_pendingRefresh = !isVisible();
+  return m_pendingRefresh;
+}
+
+void CRecordListView::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!m_pendingRefresh) return;
+  m_pendingRefresh = false;
+  ReloadShown();
+}
+
 // ---- messages
 
 bool CRecordListView::FromOwnList(const CWinMessageEvent& m) const {

@@ -20,6 +20,8 @@
 //    from the module's table (ListCommandTable.h);
 //  - the commands every list runs alike (RunListCommand): close, select
 //    all, the next and previous control, the search window;
+//  - a change that comes while the window is hidden: the rows are read
+//    again once it shows (DeferWhileHidden);
 //  - the error box inside the modal bracket.
 // The notice registration and the close function stay the module's.
 #include "HostEventSink.h"
@@ -106,6 +108,9 @@ class CRecordListView : public QWidget, public CHostEventSink {
   bool FolderHasRecords() { return FolderHasRecords(m_traits.folder); }
   CSelectTips SelectedIds() const;
   bool FromOwnList(const CWinMessageEvent& m) const;
+  // True while the window is hidden: the rows are then read again
+  // (ReloadShown) when it shows, and the caller leaves them as they are.
+  bool DeferWhileHidden();
 
   // What became of the selection's context menu: 0 when none was shown;
   // else the command chosen runs, or the failure's words (CP932) are shown
@@ -121,6 +126,7 @@ class CRecordListView : public QWidget, public CHostEventSink {
   void OpenOtherDatabase(int errorLocation);
 
   bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void OnQueryClose() override;
   void OnSecretModeChange() override;
   void OnUIChangeState(int32_t state) override;
@@ -132,6 +138,7 @@ class CRecordListView : public QWidget, public CHostEventSink {
   CPIMListCtrl* m_list = nullptr;
   int32_t m_db = 0;
   int m_secretMode = 0;
+  bool m_pendingRefresh = false;
 
  private:
   bool OnListMessage(CWinMessageEvent& m);

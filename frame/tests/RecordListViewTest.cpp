@@ -99,7 +99,9 @@ class CTestListView : public CRecordListView {
     calls.push_back("menu " + std::to_string(at.x()) + "," + std::to_string(at.y()));
     return 1;
   }
+  // A change of the view's own: the rows wait while the window is hidden.
   bool OnCheckClick(int check, int row) override {
+    if (DeferWhileHidden()) return true;
     calls.push_back("check " + std::to_string(check) + " " + std::to_string(row));
     return true;
   }
@@ -267,6 +269,20 @@ TEST_F(RecordListViewTest, HostEventsReachTheView) {
   m_frame->close();
   EXPECT_EQ(m_view->calls, (std::vector<std::string>{"close", "close"}));
   EXPECT_TRUE(m_frame->isVisible());
+}
+
+TEST_F(RecordListViewTest, AChangeWhileHiddenIsReadWhenTheWindowShows) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  m_frame->hide();
+  EXPECT_EQ(SendMessage(m_view, static_cast<UINT>(MsgId[41]), 1, 0), 1);
+  EXPECT_TRUE(m_view->calls.empty());
+  m_frame->show();
+  EXPECT_EQ(m_view->calls, std::vector<std::string>{"reload"});
+  // Once read, showing again reads nothing.
+  m_frame->hide();
+  m_frame->show();
+  EXPECT_EQ(m_view->calls, std::vector<std::string>{"reload"});
 }
 
 TEST_F(RecordListViewTest, CommandsEveryListRunsAlikeComeFromTheMenuAndKeys) {

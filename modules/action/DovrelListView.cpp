@@ -303,23 +303,10 @@ void CDovrelListView::resizeEvent(QResizeEvent* e) {
   if (m_layoutReady) LayoutList(true);
 }
 
-void CDovrelListView::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (m_pendingRefresh && m_data) {
-    m_pendingRefresh = false;
-    ReloadList(m_filter, -2, 1);
-    UpdateMenus();
-  }
-}
-
 // ---- notices
 
 void CDovrelListView::OwnChange(const CSelectTips& ids, bool deleted) {
-  if (!isVisible()) {
-    m_pendingRefresh = true;
-    return;
-  }
-  m_pendingRefresh = false;
+  if (DeferWhileHidden()) return;
   if (deleted) {
     m_list->DeleteItems(ids);
     m_rows = m_list->GetItemCount();
@@ -337,10 +324,7 @@ bool CDovrelListView::event(QEvent* e) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
     if (kind == 1 || kind == 2) {
-      if (!isVisible()) {
-        m_pendingRefresh = true;
-        return true;
-      }
+      if (DeferWhileHidden()) return true;
       ReloadList(m_filter, -2, 1);
     } else if (kind == 3) {
       const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());

@@ -51,7 +51,6 @@ class CDovrelListView : public CRecordListView {
  protected:
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
   void CloseView() override { CloseWindow(); }
   void ReloadShown() override;
 
@@ -97,7 +96,6 @@ class CDovrelListView : public CRecordListView {
   int m_filter = 2;
   int m_sortMode = -1;
   int m_rows = 0;
-  bool m_pendingRefresh = false;
   bool m_layoutReady = false;
   bool m_closed = false;
 };

@@ -257,23 +257,10 @@ void CTamrelListView::resizeEvent(QResizeEvent* e) {
   if (m_layoutReady) Layout(true);
 }
 
-void CTamrelListView::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (m_pendingRefresh && m_data) {
-    m_pendingRefresh = false;
-    Reload(m_filter, -2, 1);
-    SetFilterMarks();
-  }
-}
-
 // ---- notices
 
 void CTamrelListView::OwnNotice(int32_t folder, const CSelectTips* ids) {
-  if (!isVisible()) {
-    m_pendingRefresh = true;
-    return;
-  }
-  m_pendingRefresh = false;
+  if (DeferWhileHidden()) return;
   if (folder == 0 && !ids) {
     Reload(m_filter, -2, 1);
     SetFilterMarks();
