@@ -11,6 +11,7 @@
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "PIMListCtrl.h"
+#include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
@@ -18,6 +19,7 @@
 
 #include <QCursor>
 #include <QPoint>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -85,6 +87,16 @@ CSelectTips CRecordListView::SelectedIds() const {
   return ids;
 }
 
+int CRecordListView::WarnBox(int number, UINT type, QWidget* focusBack) {
+  CModalBracket bracket(*m_ostra, focusBack ? focusBack : this);
+  return VAVARaraze(this).WarnMessageBox(number, type);
+}
+
+void CRecordListView::SendRecords(const CSelectTips& ids) {
+  GetPartsApp()->SetSendProtocol(1);
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
+
 int CRecordListView::AnswerRecordMenu(bool shown, UINT command, const std::string& failure) {
   if (!shown) return 0;
   if (command != 0) {
@@ -133,6 +145,21 @@ void CRecordListView::OpenOtherDatabase(int errorLocation) {
   } else if (answer != KIT_OK && answer != KITERR_CANCELLED) {
     ShowError(785, errorLocation, answer);
   }
+}
+
+// ---- layout
+
+int CRecordListView::PlaceListUnder(QWidget* box) {
+  const int w = width(), h = height();
+  if (box) box->setGeometry(w - 123, 5, 120, box->sizeHint().height());
+  m_list->setGeometry(2, 35, w - 4, h - 47);
+  int usable = w - 4;
+  const int r = m_list->GetItemRect(0).height();
+  if (r > 0) {
+    const int fit = (h - 47 - 3 - ((h - 47) % r) - m_list->GetHeaderHeight()) / r;
+    if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  }
+  return usable;
 }
 
 // ---- changes while hidden

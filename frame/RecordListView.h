@@ -112,6 +112,16 @@ class CRecordListView : public QWidget, public CHostEventSink {
   // (ReloadShown) when it shows, and the caller leaves them as they are.
   bool DeferWhileHidden();
 
+  // A numbered warning box inside the modal bracket (the focus back on
+  // focusBack, the view when null); the button pressed.
+  int WarnBox(int number, UINT type, QWidget* focusBack = nullptr);
+  // Hands ids to the organizer link (the caller decides whether none is
+  // worth sending).
+  void SendRecords(const CSelectTips& ids);
+  // Places box (when given) at the top right and the list under it; the
+  // width the list's columns may share, less the scroll bar's when the
+  // rows do not all fit.
+  int PlaceListUnder(QWidget* box);
   // What became of the selection's context menu: 0 when none was shown;
   // else the command chosen runs, or the failure's words (CP932) are shown
   // in a box, and 1.

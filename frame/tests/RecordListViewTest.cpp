@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QStyle>
 
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ class CTestListView : public CRecordListView {
     return ListCommandState(id, enabled);
   }
   int SecretMode() const { return m_secretMode; }
+  int Place(QWidget* box) { return PlaceListUnder(box); }
 
   std::vector<std::string> calls;
 
@@ -283,6 +285,21 @@ TEST_F(RecordListViewTest, AChangeWhileHiddenIsReadWhenTheWindowShows) {
   m_frame->hide();
   m_frame->show();
   EXPECT_EQ(m_view->calls, std::vector<std::string>{"reload"});
+}
+
+TEST_F(RecordListViewTest, TheListFillsTheWindowUnderTheBoxLessTheScrollBarWhenRowsOverflow) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  m_view->resize(300, 200);
+  QWidget box(m_view);
+  m_view->List()->AddData({"", "", "a"}, 0, 1);
+  EXPECT_EQ(m_view->Place(&box), 296);
+  EXPECT_EQ(m_view->List()->geometry(), QRect(2, 35, 296, 153));
+  EXPECT_EQ(box.geometry().topLeft(), QPoint(177, 5));
+  EXPECT_EQ(box.width(), 120);
+  for (int i = 2; i <= 40; ++i) m_view->List()->AddData({"", "", "b"}, 0, i);
+  EXPECT_EQ(m_view->Place(nullptr), 296 - m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  EXPECT_EQ(box.geometry().topLeft(), QPoint(177, 5));  // left where it was
 }
 
 TEST_F(RecordListViewTest, CommandsEveryListRunsAlikeComeFromTheMenuAndKeys) {

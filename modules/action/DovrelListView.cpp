@@ -278,15 +278,7 @@ void CDovrelListView::OnReadingFinished(bool ok) {
 // ---- layout
 
 void CDovrelListView::LayoutList(bool withCombo) {
-  const int w = width(), h = height();
-  if (withCombo) m_combo->setGeometry(w - 123, 5, 120, m_combo->sizeHint().height());
-  m_list->setGeometry(2, 35, w - 4, h - 47);
-  int usable = w - 4;
-  const int r = m_list->GetItemRect(0).height();
-  if (r > 0) {
-    const int fit = (h - 47 - m_list->GetHeaderHeight() - ((h - 47) % r) - 3) / r;
-    if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  }
+  const int usable = PlaceListUnder(withCombo ? m_combo : nullptr);
   // The mark and the due date are never cut: each column as wide as its
   // widest text in this font; the memo takes the rest.
   std::vector<std::string> priorities, dues;
@@ -579,12 +571,7 @@ void CDovrelListView::DuplicateSelected() {
 void CDovrelListView::DeleteSelection() {
   const auto rows = m_list->GetSelectedRows();
   if (rows.empty() || static_cast<int>(rows.size()) > m_rows) return;
-  int answer = IDNO;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = VAVARaraze(this).WarnMessageBox(803, MB_YESNO | MB_DEFBUTTON2);
-  }
-  if (answer != IDYES) {
+  if (WarnBox(803, MB_YESNO | MB_DEFBUTTON2) != IDYES) {
     PaintTitleBar();
     return;
   }
@@ -601,12 +588,7 @@ void CDovrelListView::DeleteAll() {
   m_data->SetOperationCode(1920);
   int32_t n = 0;
   if (!m_data->RecordCount(&n, true) || n == 0) return;
-  int answer = IDNO;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = VAVARaraze(this).WarnMessageBox(885, MB_YESNO | MB_DEFBUTTON2);
-  }
-  if (answer != IDYES) {
+  if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) {
     PaintTitleBar();
     return;
   }
@@ -656,9 +638,7 @@ void CDovrelListView::DataOrder() {
 
 void CDovrelListView::SendSelected() {
   const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  if (!ids.IsEmpty()) SendRecords(ids);
 }
 
 void CDovrelListView::SendAll() {
@@ -669,7 +649,5 @@ void CDovrelListView::SendAll() {
     CWaitCursorScope wait;
     if (!m_data->CollectAllIds(true, m_ostra->GetSecretMode(m_db), ids)) return;
   }
-  if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  if (!ids.IsEmpty()) SendRecords(ids);
 }

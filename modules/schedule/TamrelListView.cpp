@@ -239,15 +239,7 @@ void CTamrelListView::OnReadingFinished(bool ok) {
 // ---- layout
 
 void CTamrelListView::Layout(bool withCombo) {
-  const int w = width(), h = height();
-  if (withCombo) m_combo->setGeometry(w - 123, 5, 120, m_combo->sizeHint().height());
-  m_list->setGeometry(2, 35, w - 4, h - 47);
-  int usable = w - 4;
-  const int r = m_list->GetItemRect(0).height();
-  if (r > 0) {
-    const int fit = (h - 47 - 3 - ((h - 47) % r) - m_list->GetHeaderHeight()) / r;
-    if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  }
+  const int usable = PlaceListUnder(withCombo ? m_combo : nullptr);
   const int dateWidth = ColumnWidthFor(*m_list, 2, RowDateSamples(GetPartsApp()->GetTimeMode()));
   m_list->SetSelWidth({18, 18, static_cast<uint16_t>(dateWidth), static_cast<uint16_t>(std::max(0, usable - 40 - dateWidth))});
 }
@@ -541,12 +533,7 @@ void CTamrelListView::Duplicate() {
 void CTamrelListView::DeleteSelection() {
   const auto rows = m_list->GetSelectedRows();
   if (rows.empty() || static_cast<int>(rows.size()) > m_rows) return;
-  int answer = IDNO;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = VAVARaraze(this).WarnMessageBox(803, MB_YESNO | MB_DEFBUTTON2);
-  }
-  if (answer != IDYES) return;
+  if (WarnBox(803, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
@@ -560,12 +547,7 @@ void CTamrelListView::DeleteAll() {
   m_data->SetOperationBase(11200);
   int32_t n = 0;
   if (!m_data->RecordCount(FUKURO_SCHEDULE, &n, true) || n == 0) return;
-  int answer = IDNO;
-  {
-    CModalBracket bracket(*m_ostra, m_list);
-    answer = VAVARaraze(this).WarnMessageBox(885, MB_YESNO | MB_DEFBUTTON2);
-  }
-  if (answer != IDYES) return;
+  if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2, m_list) != IDYES) return;
   CWaitCursorScope wait;
   CSelectTips removed;
   m_data->DeleteAllEntries(removed);
@@ -592,9 +574,7 @@ void CTamrelListView::Print(bool list) {
 
 void CTamrelListView::SendSelection() {
   const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  if (!ids.IsEmpty()) SendRecords(ids);
 }
 
 void CTamrelListView::SendAll(uint16_t kind) {
@@ -603,6 +583,5 @@ void CTamrelListView::SendAll(uint16_t kind) {
     CWaitCursorScope wait;
     if (!m_data->CollectIds(kind, m_secretMode, 785, ids)) return;
   }
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  SendRecords(ids);
 }
