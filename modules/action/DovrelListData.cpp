@@ -216,16 +216,7 @@ bool CDovrelListData::DeleteAll(int secretMode, CSelectTips& removed) {
 
 int CDovrelListData::PutOnBoard(const CSelectTips& ids) {
   SetOperationBase(1930);
-  int put = 0;
-  for (int i = 0; i < ids.GetSize(); ++i) {
-    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(ids.GetAt(i)));
-    if (status != KIT_OK) {
-      Report(761, 8, status);
-      break;
-    }
-    ++put;
-  }
-  return put;
+  return PinToBoard(ids);
 }
 
 bool CDovrelListData::CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids) {
