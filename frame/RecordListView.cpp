@@ -2,6 +2,7 @@
 
 #include "AdviseMessages.h"
 #include "ChooseDatabase.h"
+#include "ChangeList.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
@@ -167,6 +168,14 @@ int CRecordListView::PlaceListUnder(QWidget* box) {
 bool CRecordListView::DeferWhileHidden() {
   m_pendingRefresh = !isVisible();
   return m_pendingRefresh;
+}
+
+void CRecordListView::RemoveNoticedRows(const CWinMessageEvent& m) {
+  const auto* list = reinterpret_cast<const CTipIDList*>(m.lParam());
+  CSelectTips gone;
+  if (list)
+    for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
+  m_list->DeleteItems(gone);
 }
 
 void CRecordListView::showEvent(QShowEvent* e) {

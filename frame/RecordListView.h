@@ -111,6 +111,9 @@ class CRecordListView : public QWidget, public CHostEventSink {
   // True while the window is hidden: the rows are then read again
   // (ReloadShown) when it shows, and the caller leaves them as they are.
   bool DeferWhileHidden();
+  // A deletion notice (WM_ON_ADVISEDATA of kind 3): the records it names
+  // leave the list.
+  void RemoveNoticedRows(const CWinMessageEvent& m);
 
   // A numbered warning box inside the modal bracket (the focus back on
   // focusBack, the view when null); the button pressed.

@@ -2,6 +2,8 @@
 // the list's messages answered only from the window's own list, the command
 // states by the module's table (selection, rows shown, records in the
 // folder), the host's events, the frame's close and "another database".
+#include "AdviseMessages.h"
+#include "ChangeList.h"
 #include "CodePage.h"
 #include "DBSelect.h"
 #include "DBSelectModel.h"
@@ -85,6 +87,21 @@ class CTestListView : public CRecordListView {
   }
   int SecretMode() const { return m_secretMode; }
   int Place(QWidget* box) { return PlaceListUnder(box); }
+
+ protected:
+  // The notices are the module's; a deletion takes its rows away.
+  bool event(QEvent* e) override {
+    if (e->type() == CWinMessageEvent::eventType()) {
+      auto* m = static_cast<CWinMessageEvent*>(e);
+      if (m->message() == static_cast<UINT>(WM_ON_ADVISEDATA) && m->wParam() == 3) {
+        RemoveNoticedRows(*m);
+        return true;
+      }
+    }
+    return CRecordListView::event(e);
+  }
+
+ public:
 
   std::vector<std::string> calls;
 
@@ -271,6 +288,20 @@ TEST_F(RecordListViewTest, HostEventsReachTheView) {
   m_frame->close();
   EXPECT_EQ(m_view->calls, (std::vector<std::string>{"close", "close"}));
   EXPECT_TRUE(m_frame->isVisible());
+}
+
+TEST_F(RecordListViewTest, ADeletionNoticeTakesItsRowsAway) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  for (int32_t id : {5, 6, 7}) m_view->List()->AddData({"", "", "x"}, 0, id);
+  CChkItem five(m_db, kFolder, 5), seven(m_db, kFolder, 7), elsewhere(m_db, kFolder, 99);
+  CTipIDList notice;
+  notice.Add(&five);
+  notice.Add(&seven);
+  notice.Add(&elsewhere);
+  SendMessage(m_view, static_cast<UINT>(WM_ON_ADVISEDATA), 3, reinterpret_cast<LPARAM>(&notice));
+  ASSERT_EQ(m_view->List()->GetItemCount(), 1);
+  EXPECT_EQ(m_view->List()->GetTipID(0), 6);
 }
 
 TEST_F(RecordListViewTest, AChangeWhileHiddenIsReadWhenTheWindowShows) {

@@ -319,11 +319,7 @@ bool CDovrelListView::event(QEvent* e) {
       if (DeferWhileHidden()) return true;
       ReloadList(m_filter, -2, 1);
     } else if (kind == 3) {
-      const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-      CSelectTips gone;
-      if (list)
-        for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
-      m_list->DeleteItems(gone);
+      RemoveNoticedRows(*m);
       m_rows = m_list->GetItemCount();
     }
     if (kind >= 1 && kind <= 3) {

@@ -279,11 +279,7 @@ bool CTamrelListView::event(QEvent* e) {
       Reload(m_filter, -2, 1);
       SetFilterMarks();
     } else if (kind == 3) {
-      const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-      CSelectTips gone;
-      if (list)
-        for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
-      m_list->DeleteItems(gone);
+      RemoveNoticedRows(*m);
       m_rows = m_list->GetItemCount();
       Layout(false);
       SetFilterMarks();
