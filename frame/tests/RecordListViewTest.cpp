@@ -25,6 +25,8 @@
 #include <QPointer>
 #include <QStyle>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -280,6 +282,8 @@ TEST_F(RecordListViewTest, HostEventsReachTheView) {
   ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::Key_F5)));
   const std::string refresh = "command " + std::to_string(Cmd_Refresh);
   EXPECT_EQ(m_view->calls, (std::vector<std::string>{refresh, refresh}));
+  // The key made the window active, and the host was told.
+  EXPECT_NE(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_Activated), m_log.methods.end());
 
   // Query close and the window manager's close both go to the view's close
   // function; the frame does not go away by itself.
