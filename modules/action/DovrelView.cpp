@@ -1,6 +1,6 @@
 #include "DovrelView.h"
 
-#include "RecordConvert.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -762,10 +762,10 @@ void CDovrelView::OtherDatabase() {
 
 void CDovrelView::Export() {
   if (m_state != 2) return;
-  ExportOneRecord(*m_ostra, this, *m_obj, m_db, WindowKind_ActionItem, m_item.id);
+  ExportRecordFromWindow(*m_ostra, *m_obj, m_db, this, m_item.id, WindowKind_ActionItem);
 }
 
-void CDovrelView::Import() { ImportIntoDatabase(*m_ostra, this, *m_obj, m_db, 0); }
+void CDovrelView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this); }
 
 // ---- links
 

@@ -1,7 +1,7 @@
 // The address card's commands: their states and what each does.
 #include "AddressView.h"
 
-#include "RecordConvert.h"
+#include "WindowConvert.h"
 
 #include "AddressAppInfo.h"
 #include "AddressCardCommands.h"
@@ -124,10 +124,10 @@ void CAddressView::OnCommand(UINT id) {
       if (m_state.modified) SaveRecord(true);
       break;
     case CardCmd_Import:
-      ImportIntoDatabase(*m_ostra, QApplication::focusWidget(), *m_obj, m_db, WindowKind_AddressCard);
+      ImportFromWindow(*m_ostra, *m_obj, m_db, QApplication::focusWidget(), WindowKind_AddressCard);
       break;
     case CardCmd_Export:
-      ExportOneRecord(*m_ostra, QApplication::focusWidget(), *m_obj, m_db, WindowKind_AddressCard, m_card.id);
+      ExportRecordFromWindow(*m_ostra, *m_obj, m_db, QApplication::focusWidget(), m_card.id, WindowKind_AddressCard);
       break;
     case CardCmd_Duplicate: Duplicate(); break;
     case CardCmd_Delete: Delete(); break;

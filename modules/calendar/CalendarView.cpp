@@ -1,8 +1,7 @@
 #include "CalendarView.h"
 #include "ChooseDatabase.h"
 
-#include "ExportFromWindow.h"
-#include "RecordConvert.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -532,14 +531,14 @@ void CCalendarView::Import() {
   CCalendarData data(*m_obj, m_db);
   const int32_t anniversaries = data.FolderSize(FUKURO_ANNIVERSARY);
   const int32_t extras = data.FolderSize(FUKURO_CALENDAREXTRA);
-  ImportIntoDatabase(*m_ostra, this, *m_obj, m_db, 0);
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
   if (data.FolderSize(FUKURO_ANNIVERSARY) != anniversaries || data.FolderSize(FUKURO_CALENDAREXTRA) != extras)
     ApplyStartDayOfWeek();
 }
 
 void CCalendarView::Export() {
   // No selection: the export covers all of what the calendar shows.
-  ExportWindowWhole(*m_ostra, this, *m_obj, m_db, WindowKind_Calendar);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, nullptr, WindowKind_Calendar, 2);
 }
 
 void CCalendarView::Send(int mode) {

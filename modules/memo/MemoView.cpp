@@ -1,6 +1,6 @@
 #include "MemoView.h"
 
-#include "RecordConvert.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -606,10 +606,10 @@ void CMemoView::OnCommand(UINT id) {
       if (m_editState == 3 && SaveMemo() == 1) CloseMemoWindow();
       break;
     case MemoCmd_Import:
-      ImportIntoDatabase(*m_ostra, QApplication::focusWidget(), *m_obj, m_db, WindowKind_Memo);
+      ImportFromWindow(*m_ostra, *m_obj, m_db, QApplication::focusWidget(), WindowKind_Memo);
       break;
     case MemoCmd_Export:
-      ExportOneRecord(*m_ostra, QApplication::focusWidget(), *m_obj, m_db, WindowKind_Memo, m_memo.id);
+      ExportRecordFromWindow(*m_ostra, *m_obj, m_db, QApplication::focusWidget(), m_memo.id, WindowKind_Memo);
       break;
     case MemoCmd_Duplicate: Duplicate(); break;
     case MemoCmd_Delete: Delete(); break;

@@ -3,8 +3,7 @@
 #include "ChooseDatabase.h"
 #include "DatabaseNotice.h"
 #include "HostUIState.h"
-#include "ExportFromWindow.h"
-#include "RecordConvert.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -636,13 +635,13 @@ int32_t CTolvenView::ScheduleAndActionCount() {
 
 void CTolvenView::Import() {
   const int32_t before = ScheduleAndActionCount();
-  ImportIntoDatabase(*m_ostra, this, *m_obj, m_db, 0);
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
   if (ScheduleAndActionCount() != before) Refresh();
 }
 
 void CTolvenView::Export() {
   // No selection is handed over: the export offers everything it may.
-  ExportWindowWhole(*m_ostra, this, *m_obj, m_db, WindowKind_OneDay);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, nullptr, WindowKind_OneDay, 2);
 }
 
 void CTolvenView::OpenOtherDatabase() {

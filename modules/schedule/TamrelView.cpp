@@ -1,6 +1,6 @@
 #include "TamrelView.h"
 
-#include "RecordConvert.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -525,11 +525,11 @@ void CTamrelView::OnCommand(UINT id) {
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
       break;
     case EntryCmd_Import:
-      ImportIntoDatabase(*m_ostra, this, *m_obj, m_db, 0);
+      ImportFromWindow(*m_ostra, *m_obj, m_db, this);
       break;
     case EntryCmd_Export:
       // Offered only for a stored entry.
-      ExportOneRecord(*m_ostra, this, *m_obj, m_db, WindowKind_ScheduleEntry, m_entry.id);
+      ExportRecordFromWindow(*m_ostra, *m_obj, m_db, this, m_entry.id, WindowKind_ScheduleEntry);
       break;
     case EntryCmd_Duplicate:
       Duplicate();

@@ -1,11 +1,10 @@
-// A window's import and export commands: the wizard opens on the window's
-// database and kind (a record window's export on its one record, another's
-// on all it may offer) inside the host's modal bracket, and an unstored
-// record exports nothing.
-#include "RecordConvert.h"
+// The wizards as the record, calendar and one-day windows run them: a
+// record window's export on its one record (none for an unstored record),
+// the calendar's on all it may offer, and the import starting on the
+// window's own kind.
+#include "WindowConvert.h"
 
 #include "ExportDialog.h"
-#include "ExportFromWindow.h"
 #include "FakeHostControl.h"
 #include "HostControlFactory.h"
 #include "HostIds.h"
@@ -27,7 +26,7 @@ using namespace csvtest;
 
 namespace {
 
-class RecordConvertTest : public WorkerDb {
+class RecordWindowConvertTest : public WorkerDb {
  protected:
   void SetUp() override {
     WorkerDb::SetUp();
@@ -60,7 +59,7 @@ class RecordConvertTest : public WorkerDb {
   HostControlFactory m_previous;
 };
 
-TEST_F(RecordConvertTest, TheExportOffersTheOneRecordInsideTheHostsBracket) {
+TEST_F(RecordWindowConvertTest, TheExportOffersTheOneRecordInsideTheHostsBracket) {
   const int32_t id = PutMemo(Sj("一件だけ"));
   std::vector<uint32_t> selection;
   int kind = 0, scope = 0, secret = 0;
@@ -72,7 +71,7 @@ TEST_F(RecordConvertTest, TheExportOffersTheOneRecordInsideTheHostsBracket) {
     secret = wizard.Choices().GetSecretMode();
     EXPECT_EQ(wizard.Choices().GetCallerDatabaseId(), m_db);
   });
-  ExportOneRecord(m_ostra, &m_window, m_obj, m_db, WindowKind_Memo, id);
+  ExportRecordFromWindow(m_ostra, m_obj, m_db, &m_window, id, WindowKind_Memo);
   EXPECT_EQ(selection, std::vector<uint32_t>{static_cast<uint32_t>(id)});
   EXPECT_EQ(kind, WindowKind_Memo);
   EXPECT_EQ(scope, 1);
@@ -82,7 +81,7 @@ TEST_F(RecordConvertTest, TheExportOffersTheOneRecordInsideTheHostsBracket) {
   EXPECT_EQ(log, (std::vector<std::string>{asked, "m46(0)", "m46(1)"}));
 }
 
-TEST_F(RecordConvertTest, AWindowWithoutSelectionOffersAllItMay) {
+TEST_F(RecordWindowConvertTest, AWindowWithoutSelectionOffersAllItMay) {
   bool noSelection = false;
   int kind = 0, scope = 0;
   CatchWizard<CExportDialog>([&](CExportDialog& wizard) {
@@ -90,19 +89,19 @@ TEST_F(RecordConvertTest, AWindowWithoutSelectionOffersAllItMay) {
     kind = wizard.Choices().GetCallerKind();
     scope = wizard.Choices().GetScope();
   });
-  ExportWindowWhole(m_ostra, &m_window, m_obj, m_db, WindowKind_Calendar);
+  ExportFromWindow(m_ostra, m_obj, m_db, &m_window, nullptr, WindowKind_Calendar, 2);
   EXPECT_TRUE(noSelection);
   EXPECT_EQ(kind, WindowKind_Calendar);
   EXPECT_EQ(scope, 2);
   EXPECT_EQ(log, (std::vector<std::string>{"m41(" + std::to_string(m_db) + ")", "m46(0)", "m46(1)"}));
 }
 
-TEST_F(RecordConvertTest, AnUnstoredRecordExportsNothing) {
-  ExportOneRecord(m_ostra, &m_window, m_obj, m_db, WindowKind_Memo, 0);
+TEST_F(RecordWindowConvertTest, AnUnstoredRecordExportsNothing) {
+  ExportRecordFromWindow(m_ostra, m_obj, m_db, &m_window, 0, WindowKind_Memo);
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(RecordConvertTest, TheImportStartsOnTheWindowsKindInsideTheHostsBracket) {
+TEST_F(RecordWindowConvertTest, TheImportStartsOnTheWindowsKindInsideTheHostsBracket) {
   const struct {
     int callerKind;
     int attribute;
@@ -115,7 +114,7 @@ TEST_F(RecordConvertTest, TheImportStartsOnTheWindowsKindInsideTheHostsBracket) 
       attribute = wizard.Choices().GetAttribute();
       database = wizard.Choices().GetDatabaseId();
     });
-    ImportIntoDatabase(m_ostra, &m_window, m_obj, m_db, c.callerKind);
+    ImportFromWindow(m_ostra, m_obj, m_db, &m_window, c.callerKind);
     EXPECT_EQ(attribute, c.attribute) << c.callerKind;
     EXPECT_EQ(database, m_db) << c.callerKind;
     EXPECT_EQ(logWhileOpen, std::vector<std::string>{"m46(0)"}) << c.callerKind;
