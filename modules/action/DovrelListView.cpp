@@ -67,11 +67,8 @@ int SortModeOfCommand(UINT id) {
 CDovrelListView::CDovrelListView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
-CDovrelListView::~CDovrelListView() {
-  if (!m_registration.GetSize()) return;
-  m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-}
+// The registration scope hands the notices back as the view goes.
+CDovrelListView::~CDovrelListView() = default;
 
 bool CDovrelListView::Init() {
   if (!m_obj->Init(this)) {
@@ -87,12 +84,12 @@ bool CDovrelListView::Init() {
   m_data = std::make_unique<CDovrelListData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowDbError(message, location, status); });
 
-  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_ACTION, 0);
-  m_registration.Add(m_registrationItem.get());
-  const int32_t registered = m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_ACTION, 0);
+  const int32_t registered = m_registration.Register();
   if (registered != KIT_OK) {
     ShowDbError(785, ErrorLocation(24, 1900), registered);
-    m_registration.RemoveAll();
+    m_registration.Release();
     return false;
   }
 
@@ -446,10 +443,7 @@ void CDovrelListView::CloseWindow() {
   m_closed = true;
   if (m_list) m_list->DeleteAllData();  // no more reading for a closing window
   if (m_ostra) m_ostra->CloseWindow(m_frame, false);
-  if (m_registration.GetSize()) {
-    m_obj->DelAdviseData(&m_registration);
-    m_registration.RemoveAll();
-  }
+  m_registration.Release();
   m_frame->hide();
   m_frame->deleteLater();
 }

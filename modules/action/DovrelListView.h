@@ -4,6 +4,7 @@
 // and the commands that work on the selected items. What each command
 // decides and writes is CDovrelListData's and DovrelRules'; the view shows
 // the rows, asks the questions and forwards.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "DovrelListData.h"
 #include "HostEventSink.h"
@@ -105,8 +106,7 @@ class CDovrelListView : public QWidget, public CHostEventSink {
   COstra* m_ostra = nullptr;
   QComboBox* m_combo = nullptr;
   CPIMListCtrl* m_list = nullptr;
-  CTipIDList m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
   int32_t m_db = 0;
   int m_filter = 2;
   int m_sortMode = -1;

@@ -4,6 +4,7 @@
 // duplicating and deleting go through CDovrelItemData; the command states
 // are ItemCommandEnabled's. The window state is 1 new, 2 stored and
 // unchanged, 3 changed.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "DovrelItemData.h"
 #include "HostEventSink.h"
@@ -128,6 +129,5 @@ class CDovrelView : public QWidget, public CHostEventSink {
   QLabel* m_entryText = nullptr;
   CPIMList* m_links = nullptr;
   std::unique_ptr<CPIMDropCopy> m_dropCopy;
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
+  CAdviseRegistration m_registration;
 };

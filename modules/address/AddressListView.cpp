@@ -108,11 +108,7 @@ CAddressListView::~CAddressListView() {
   // The reading goes through the list data's walker: it ends first.
   if (m_list) m_list->DeleteAllData();
   m_source.reset();
-  if (m_registration.GetSize()) {
-    m_obj->DelAdviseData(&m_registration);
-    m_obj->DelAdviseCategory();
-  }
-  m_registration.RemoveAll();
+  m_registration.Release();
 }
 
 bool CAddressListView::Init() {
@@ -197,15 +193,11 @@ void CAddressListView::SwitchDatabase(int32_t db) {
   m_data->SetDatabaseId(db);
   m_commands->SetDatabase(db);
   m_ostra->SetDatabaseId(db);
-  if (m_registration.GetSize()) {
-    m_obj->DelAdviseData(&m_registration);
-    m_obj->DelAdviseCategory();
-  }
-  m_registration.RemoveAll();
-  m_registrationItem = std::make_unique<CChkItem>(db, FUKURO_ADDRESSBOOK, 0);
-  m_registration.Add(m_registrationItem.get());
-  m_obj->SetAdviseData(&m_registration);
-  m_obj->SetAdviseCategory();
+  m_registration.Release();
+  m_registration.SetObj(m_obj.get());
+  m_registration.WatchCategory(true);
+  m_registration.Add(db, FUKURO_ADDRESSBOOK, 0);
+  m_registration.Register();
   SetTitle();
   ClearAllRows();
   m_companyLoaded = false;
@@ -414,11 +406,7 @@ void CAddressListView::CloseList() {
   m_list->DeleteAllData();
   m_source.reset();
   m_ostra->CloseWindow(m_frame, false);
-  if (m_registration.GetSize()) {
-    m_obj->DelAdviseData(&m_registration);
-    m_obj->DelAdviseCategory();
-  }
-  m_registration.RemoveAll();
+  m_registration.Release();
   m_frame->hide();
   m_frame->deleteLater();
 }

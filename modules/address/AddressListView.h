@@ -12,6 +12,7 @@
 // size shows its first screen at once; the page of the row fills as they
 // arrive, and the row counts as loaded once the last one is in.
 #include "AddressListRules.h"
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "WinTypes.h"
@@ -166,8 +167,7 @@ class CAddressListView : public QWidget, public CHostEventSink {
   std::array<CPIMTabButton*, 12> m_tabs{};
   std::vector<int> m_categoryMap;  // per combo item, its category index
 
-  CTipIDList m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
   int32_t m_db = 0;
   CAddressListSettings m_settings;
   std::array<bool, 12> m_rowLoaded{};

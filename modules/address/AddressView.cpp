@@ -103,7 +103,6 @@ CAddressView::CAddressView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_dropCopy(std::make_unique<CPIMDropCopy>()) {}
 
 CAddressView::~CAddressView() {
-  UpdateAdvise(true);
   if (m_obj) {
     m_obj->DelAdviseCategory();
     m_obj->DelAdviseFree();
@@ -580,14 +579,12 @@ bool CAddressView::eventFilter(QObject* watched, QEvent* e) {
 // ---- the change-notice subscription
 
 void CAddressView::UpdateAdvise(bool cancelAll) {
-  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_items.clear();
+  m_registration.Release();
   if (cancelAll) return;
-  if (m_card.id != 0) m_items.push_back(std::make_unique<CChkItem>(m_db, FUKURO_ADDRESSBOOK, m_card.id));
-  for (uint32_t id : m_card.links) m_items.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(id)));
-  for (const auto& item : m_items) m_registration.Add(item.get());
-  if (m_registration.GetSize() > 0) m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  if (m_card.id != 0) m_registration.Add(m_db, FUKURO_ADDRESSBOOK, m_card.id);
+  for (uint32_t id : m_card.links) m_registration.Add(m_db, 0, static_cast<int32_t>(id));
+  m_registration.Register();
 }
 
 void CAddressView::OnNotice(int32_t type, const CTipIDList* list) {

@@ -50,7 +50,6 @@ CNembraView::CNembraView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_dropCopy(std::make_unique<CPIMDropCopy>()) {}
 
 CNembraView::~CNembraView() {
-  Unregister();
   // The style chosen last comes back with this database's next board.
   if (m_data) m_obj->SetPBMode(m_db, m_style);
   delete m_list;
@@ -147,18 +146,14 @@ void CNembraView::ShowContent() {
 
 void CNembraView::Register(int32_t boardId) {
   Unregister();
-  m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, FUKURO_BOARD, boardId));
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_BOARD, boardId);
   const CSelectTips shown = BoardShown(m_content);
-  for (uint32_t id : shown) m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(id)));
-  for (const auto& item : m_registrationItems) m_registration.Add(item.get());
-  m_obj->SetAdviseData(&m_registration);
+  for (uint32_t id : shown) m_registration.Add(m_db, 0, static_cast<int32_t>(id));
+  m_registration.Register();
 }
 
-void CNembraView::Unregister() {
-  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_registrationItems.clear();
-}
+void CNembraView::Unregister() { m_registration.Release(); }
 
 void CNembraView::ShowError(int message, int context, int32_t status) {
   CModalBracket bracket(*m_ostra, m_list);

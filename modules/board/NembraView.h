@@ -6,6 +6,7 @@
 // drop in, drag out, import, export, another database's board, search.
 // What it decides is NembraRules'; what it reads and writes is
 // CNembraData's.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "NembraData.h"
@@ -96,8 +97,7 @@ class CNembraView : public QWidget, public CHostEventSink {
   int32_t m_db = 0;
   CSelectTips m_content;
   COstra* m_ostra = nullptr;
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
+  CAdviseRegistration m_registration;
   std::unique_ptr<CNembraData> m_data;
   bool m_shown = false;
   bool m_closed = false;

@@ -80,7 +80,6 @@ CRivmelView::CRivmelView(CCommandFrame* frame)
 
 CRivmelView::~CRivmelView() {
   if (m_dropTarget) m_dropTarget->Revoke();
-  Unregister();
   delete m_list;
   m_list = nullptr;
 }
@@ -171,16 +170,12 @@ void CRivmelView::SetTitle() {
 
 void CRivmelView::Register() {
   Unregister();
-  m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, FUKURO_DOCUMENT, 0));
-  m_registration.Add(m_registrationItems.back().get());
-  m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_DOCUMENT, 0);
+  m_registration.Register();
 }
 
-void CRivmelView::Unregister() {
-  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_registrationItems.clear();
-}
+void CRivmelView::Unregister() { m_registration.Release(); }
 
 void CRivmelView::ShowError(int message, int context, int32_t status) {
   CModalBracket bracket(*m_ostra, m_list);

@@ -6,6 +6,7 @@
 // display date, board, printing, sending, export and import, drag and drop
 // and the right-click menu. What it decides is RivmelRules'; what it reads
 // and writes is CRivmelData's.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "PIMNotifyClass.h"
@@ -127,8 +128,7 @@ class CRivmelView : public QWidget, public CHostEventSink, public CPIMNotifyClas
   int32_t m_db = 0;
   CDocViewSettings m_settings;
   CDocSortState m_sort;
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
+  CAdviseRegistration m_registration;
   // The last drop, processed once the drag has returned to its source.
   uint32_t m_dropFlags = 0;
   int32_t m_dropDb = 0;

@@ -63,10 +63,8 @@ int FilterOfCommand(UINT id) {
 CMemoListView::CMemoListView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
-CMemoListView::~CMemoListView() {
-  if (m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-}
+// The registration scope hands the notices back as the view goes.
+CMemoListView::~CMemoListView() = default;
 
 bool CMemoListView::Init() {
   if (!m_obj->Init(this)) return false;
@@ -100,9 +98,9 @@ bool CMemoListView::Init() {
   LayoutList();
   m_list->setFocus();
 
-  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_MEMO, 0);
-  m_registration.Add(m_registrationItem.get());
-  m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_MEMO, 0);
+  m_registration.Register();
   return true;
 }
 
@@ -350,8 +348,7 @@ void CMemoListView::CloseListWindow() {
   m_closed = true;
   WriteFilterSetting();
   m_ostra->CloseWindow(m_frame, false);
-  if (m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
+  m_registration.Release();
   m_frame->hide();
   m_frame->deleteLater();
 }

@@ -70,7 +70,6 @@ CMemoView::CMemoView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_dropCopy(std::make_unique<CPIMDropCopy>()) {}
 
 CMemoView::~CMemoView() {
-  Unsubscribe();
   delete m_links;
   m_links = nullptr;
 }
@@ -339,16 +338,14 @@ void CMemoView::LayoutControls() {
 
 void CMemoView::Subscribe() {
   Unsubscribe();
-  if (m_memo.id != 0) m_items.push_back(std::make_unique<CChkItem>(m_db, FUKURO_MEMO, m_memo.id));
-  for (uint32_t id : m_memo.links) m_items.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(id)));
-  for (const auto& item : m_items) m_registration.Add(item.get());
-  if (m_registration.GetSize() > 0) m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  if (m_memo.id != 0) m_registration.Add(m_db, FUKURO_MEMO, m_memo.id);
+  for (uint32_t id : m_memo.links) m_registration.Add(m_db, 0, static_cast<int32_t>(id));
+  m_registration.Register();
 }
 
 void CMemoView::Unsubscribe() {
-  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_items.clear();
+  m_registration.Release();
 }
 
 void CMemoView::OnNotice(int32_t type, const CTipIDList* list) {

@@ -57,11 +57,8 @@ struct CWaitCursor {
 CTamrelListView::CTamrelListView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
-CTamrelListView::~CTamrelListView() {
-  if (!m_registration.GetSize()) return;
-  m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-}
+// The registration scope hands the notices back as the view goes.
+CTamrelListView::~CTamrelListView() = default;
 
 bool CTamrelListView::Init() {
   if (!m_obj->Init(this)) {
@@ -79,9 +76,9 @@ bool CTamrelListView::Init() {
   m_data = std::make_unique<CTamrelListData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
 
-  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_SCHEDULE, 0);
-  m_registration.Add(m_registrationItem.get());
-  m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_SCHEDULE, 0);
+  m_registration.Register();
 
   m_combo = new QComboBox(this);
   m_combo->setObjectName(QStringLiteral("filter"));
@@ -410,10 +407,7 @@ void CTamrelListView::CloseList() {
   m_closed = true;
   if (m_list) m_list->DeleteAllData();  // no more reading for a closing window
   if (m_ostra) m_ostra->CloseWindow(m_frame, false);
-  if (m_registration.GetSize()) {
-    m_obj->DelAdviseData(&m_registration);
-    m_registration.RemoveAll();
-  }
+  m_registration.Release();
   m_frame->hide();
   m_frame->deleteLater();
 }

@@ -3,6 +3,7 @@
 // list of the schedule folder, and the commands that work on the selected
 // entries. What each command decides and writes is CTamrelListData's and
 // TamrelRules'; the view shows the rows, asks the questions and forwards.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "TamrelListData.h"
@@ -108,8 +109,7 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   COstra* m_ostra = nullptr;
   QComboBox* m_combo = nullptr;
   CPIMListCtrl* m_list = nullptr;
-  CTipIDList m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
   int32_t m_db = 0;
   int m_filter = 2;
   int m_rows = 0;

@@ -4,6 +4,7 @@
 // deleting and duplicating go through CTamrelEntryData; the validation is
 // ValidateEntry's. An edit marks the window modified; the commands are
 // enabled from that as the frame asks.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "TamrelEntryData.h"
@@ -112,9 +113,7 @@ class CTamrelView : public QWidget, public CHostEventSink {
   CPIMColor* m_colour = nullptr;
   CPIMList* m_links = nullptr;
   std::unique_ptr<CPIMDropCopy> m_dropCopy;
-  std::vector<std::unique_ptr<CChkItem>> m_linkItems;
   QRadioButton* m_dayButton = nullptr;
   QRadioButton* m_periodButton = nullptr;
-  CTipIDList m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
 };
