@@ -30,6 +30,7 @@
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -439,13 +440,10 @@ void CDovrelListView::OnUIChangeState(int32_t state) {
 void CDovrelListView::OnRefresh() { OnCommand(ListCmd_Refresh); }
 
 void CDovrelListView::CloseWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  if (m_list) m_list->DeleteAllData();  // no more reading for a closing window
-  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
-  m_registration.Release();
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .stopReading = [this] { if (m_list) m_list->DeleteAllData(); },
+                               .registration = &m_registration});
 }
 
 // ---- commands

@@ -28,6 +28,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -400,15 +401,16 @@ void CAddressListView::Refresh() {
 }
 
 void CAddressListView::CloseList() {
-  if (m_closed) return;
-  m_closed = true;
-  if (m_companyDialog) m_companyDialog->reject();
-  m_list->DeleteAllData();
-  m_source.reset();
-  m_ostra->CloseWindow(m_frame, false);
-  m_registration.Release();
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The company dialog, when up, is ended; the list goes once it has returned.
+  if (!m_closed && m_companyDialog) m_companyDialog->reject();
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .stopReading =
+                                   [this] {
+                                     m_list->DeleteAllData();
+                                     m_source.reset();
+                                   },
+                               .registration = &m_registration});
 }
 
 // ---- columns

@@ -31,6 +31,7 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WaitCursor.h"
 #include "WindowStyles.h"
@@ -834,7 +835,6 @@ int CAddressView::QueryClose() {
 
 void CAddressView::CloseCard() {
   if (m_closed) return;
-  m_closed = true;
   // A dialog of the card still up (a deletion notice can arrive while it
   // runs) is ended; the card goes once it and any message box of the card
   // have returned, never under them.
@@ -842,10 +842,5 @@ void CAddressView::CloseCard() {
                           static_cast<QDialog*>(m_freeDialog)}) {
     if (dialog) dialog->done(QDialog::Rejected);
   }
-  m_ostra->CloseGate().Close([this] {
-    m_ostra->CloseWindow(m_frame, false);
-    UpdateAdvise(true);
-    m_frame->hide();
-    m_frame->deleteLater();
-  });
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }

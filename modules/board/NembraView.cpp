@@ -25,6 +25,7 @@
 #include "RecordDragOut.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -255,14 +256,16 @@ void CNembraView::OnUIChangeState(int32_t state) {
 void CNembraView::OnRefresh() { OnCommand(BoardCmd_Refresh); }
 
 void CNembraView::CloseBoard() {
-  if (m_closed) return;
-  m_closed = true;
-  m_ostra->SetWindowTop(m_frame->y());
-  m_ostra->SetWindowLeft(m_frame->x());
-  m_ostra->WindowClosed(0);
-  Unregister();
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The board keeps its place itself, without its size.
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     m_ostra->SetWindowTop(m_frame->y());
+                                     m_ostra->SetWindowLeft(m_frame->x());
+                                     m_ostra->WindowClosed(0);
+                                   },
+                               .registration = &m_registration});
 }
 
 // ---- commands

@@ -30,6 +30,7 @@
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowKind.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
@@ -366,12 +367,7 @@ void CHarnellistView::OnUIChangeState(int32_t state) {
 void CHarnellistView::OnRefresh() { OnCommand(HarnelCmd_Refresh); }
 
 void CHarnellistView::CloseListWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  m_ostra->CloseWindow(m_frame, false);
-  Unregister();
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 // ---- commands

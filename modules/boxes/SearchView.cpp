@@ -24,6 +24,7 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -419,12 +420,8 @@ void CSearchView::PaintTitleBar() {
 }
 
 void CSearchView::CloseSearchWindow() {
-  if (m_running || m_closed) return;
-  m_closed = true;
-  Unregister();
-  m_ostra->CloseWindow(m_frame, false);
-  m_frame->hide();
-  m_frame->deleteLater();
+  if (m_running) return;
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 // ---- commands

@@ -25,6 +25,7 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -295,12 +296,7 @@ void CCalendarView::OnUIChangeState(int32_t state) {
 }
 
 void CCalendarView::Close() {
-  if (m_closed) return;
-  m_closed = true;
-  m_notices.Release();
-  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_notices});
 }
 
 // ---- picking (see DragPick.h)

@@ -36,6 +36,7 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -375,15 +376,17 @@ void CRivmelView::OnRefresh() {
 }
 
 void CRivmelView::CloseList() {
-  if (m_closed) return;
-  m_closed = true;
-  m_data->WriteSettings(m_settings);
-  Unregister();
-  m_ostra->SetWindowTop(m_frame->y());
-  m_ostra->SetWindowLeft(m_frame->x());
-  m_ostra->WindowClosed(0);
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The list keeps its settings and its place (without its size) itself.
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     m_data->WriteSettings(m_settings);
+                                     m_ostra->SetWindowTop(m_frame->y());
+                                     m_ostra->SetWindowLeft(m_frame->x());
+                                     m_ostra->WindowClosed(0);
+                                   },
+                               .registration = &m_registration});
 }
 
 // ---- commands

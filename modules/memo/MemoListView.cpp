@@ -29,6 +29,7 @@
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -344,13 +345,15 @@ void CMemoListView::OnUIChangeState(int32_t state) {
 void CMemoListView::OnRefresh() { OnCommand(MemoListCmd_Refresh); }
 
 void CMemoListView::CloseListWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  WriteFilterSetting();
-  m_ostra->CloseWindow(m_frame, false);
-  m_registration.Release();
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The filter is kept before the host hears of the close.
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     WriteFilterSetting();
+                                     m_ostra->CloseWindow(m_frame, false);
+                                   },
+                               .registration = &m_registration});
 }
 
 // ---- commands

@@ -33,6 +33,7 @@
 #include "RecordDragOut.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -574,16 +575,7 @@ int CMemoView::QuerySave(bool close) {
 }
 
 void CMemoView::CloseMemoWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  // A close that comes while a box of this window is up (a notice arriving
-  // during the box) waits until the box has returned.
-  m_ostra->CloseGate().Close([this] {
-    m_ostra->CloseWindow(m_frame, false);
-    Unsubscribe();
-    m_frame->hide();
-    m_frame->deleteLater();
-  });
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 // ---- commands

@@ -32,6 +32,7 @@
 #include "TolvenSendData.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 #include "DaySendTable.h"
@@ -487,18 +488,22 @@ void CTolvenView::PaneRecordsChanged(int32_t folder, const CSelectTips& ids) { R
 // ---- closing
 
 void CTolvenView::CloseWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  const bool stored = m_obj->Set1DayView(m_db, m_viewMode) && m_obj->Set1DayMode(m_db, m_displayMode);
-  if (!stored && m_ostra) {
-    // The window closes all the same; the person learns the layout was not kept.
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("１日スケジュールの表示設定を保存できませんでした。"));
-  }
-  m_advise.Release();
-  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     const bool stored =
+                                         m_obj->Set1DayView(m_db, m_viewMode) && m_obj->Set1DayMode(m_db, m_displayMode);
+                                     if (!stored && m_ostra) {
+                                       // The window closes all the same; the person learns the
+                                       // layout was not kept.
+                                       CModalBracket bracket(*m_ostra, this);
+                                       VAVARaraze(this).TmpErrorMessageBox(
+                                           Utf8ToCp932("１日スケジュールの表示設定を保存できませんでした。"));
+                                     }
+                                     if (m_ostra) m_ostra->CloseWindow(m_frame, false);
+                                   },
+                               .registration = &m_advise});
 }
 
 // ---- errors

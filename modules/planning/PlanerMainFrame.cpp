@@ -29,6 +29,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "ViewMDIFrame.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -339,16 +340,20 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
 }
 
 void CMainFrame::CloseFrame() {
-  if (m_closed) return;
-  m_closed = true;
-  m_obj->EstFileWriteLong(m_db, kMainSection, "windowMode", m_layout.Mode());
-  m_obj->EstFileWriteLong(m_db, kMainSection, "MainFrameHeightRatio", m_layout.Ratio());
-  if (m_plan) m_plan->SaveSettings();
-  if (m_picture) m_picture->SaveSettings();
-  m_advise.Release();
-  if (m_ostra) m_ostra->CloseWindow(this, true);
-  hide();
-  deleteLater();
+  // The frame is the window: its layout and its panes' settings are kept
+  // before the host hears of the close, with the frame's size.
+  CloseModuleWindow(m_closed, {.frame = this,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     m_obj->EstFileWriteLong(m_db, kMainSection, "windowMode", m_layout.Mode());
+                                     m_obj->EstFileWriteLong(m_db, kMainSection, "MainFrameHeightRatio",
+                                                             m_layout.Ratio());
+                                     if (m_plan) m_plan->SaveSettings();
+                                     if (m_picture) m_picture->SaveSettings();
+                                     if (m_ostra) m_ostra->CloseWindow(this, true);
+                                   },
+                               .registration = &m_advise});
 }
 
 // ---- commands

@@ -30,6 +30,7 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -403,13 +404,10 @@ void CTamrelListView::OnUIChangeState(int32_t state) {
 void CTamrelListView::OnRefresh() { OnCommand(ListCmd_Refresh); }
 
 void CTamrelListView::CloseList() {
-  if (m_closed) return;
-  m_closed = true;
-  if (m_list) m_list->DeleteAllData();  // no more reading for a closing window
-  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
-  m_registration.Release();
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .stopReading = [this] { if (m_list) m_list->DeleteAllData(); },
+                               .registration = &m_registration});
 }
 
 // ---- commands

@@ -20,6 +20,7 @@
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
+#include "WindowClosing.h"
 #include "WindowStyles.h"
 #include "PIMTimeBarWindow.h"
 #include "PIMColor.h"
@@ -356,12 +357,7 @@ void CTamrelView::CloseWithQuestion() {
 }
 
 void CTamrelView::CloseView() {
-  if (m_closed) return;
-  m_closed = true;
-  m_ostra->CloseWindow(m_frame, false);
-  Unsubscribe();
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 bool CTamrelView::Reload() {
