@@ -3,6 +3,7 @@
 #include "AdviseRegistration.h"
 #include "FakeHostControl.h"
 #include "HostControlFactory.h"
+#include "HostIds.h"
 #include "Ostra.h"
 #include "WindowClosing.h"
 

@@ -4,25 +4,19 @@
 // answered it. Every module window that shows a box of its own from its
 // menus, each in a new user's suite (one database, so "another database"
 // tells the person so in a box).
+#include "CloseDuringBox.h"
 #include "Host.h"
 #include "HostIds.h"
 #include "SuiteRun.h"
-#include "UserWay.h"
-#include "WaitFor.h"
-#include "WhenModal.h"
 #include "WindowSteps.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPointer>
 
 namespace {
-
-using korvtest::WaitFor;
 
 // The command of the frame's menu item whose text begins with text; 0 when none.
 UINT CommandOfMenuText(QMainWindow* frame, const QString& text) {
@@ -42,26 +36,12 @@ class CCloseDuringBoxSteps : public CWindowSteps {
     const UINT other = CommandOfMenuText(frame, QStringLiteral("他のﾃﾞｰﾀﾍﾞｰｽを開く"));
     ASSERT_NE(other, 0u) << "no 'another database' in the window's menus";
 
-    const BoxAnswerer answerer = SetBoxAnswerer(nullptr);  // the real box, answered by the pointer
-    bool shown = false, boxStayed = false, windowWaited = false;
-    korvtest::WhenModal<QMessageBox>([&](QMessageBox* box) {
-      shown = true;
-      QPointer<QMessageBox> guard = box;
-      m_run.Host().QueryCloseAll();
-      QCoreApplication::processEvents();
-      boxStayed = !guard.isNull() && guard->isVisible();
-      windowWaited = !frame.isNull() && frame->isVisible();
-      if (guard.isNull() || guard->buttons().isEmpty()) return;
-      QAbstractButton* ok = guard->buttons().front();
-      QString why;
-      EXPECT_TRUE(userway::Click(ok, ok->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-    });
-    Menu(frame, other, "他のﾃﾞｰﾀﾍﾞｰｽを開く");
-    SetBoxAnswerer(answerer);
-    EXPECT_TRUE(shown) << "no box";
-    EXPECT_TRUE(boxStayed) << "the box went while the window closed";
-    EXPECT_TRUE(windowWaited) << "the window closed under its box";
-    EXPECT_TRUE(WaitFor([&] { return frame.isNull(); })) << "the window stayed after the box";
+    const userway::CCloseDuringBox seen =
+        userway::CloseDuringBox(frame, other, [this] { m_run.Host().QueryCloseAll(); });
+    EXPECT_TRUE(seen.boxShown) << "no box";
+    EXPECT_TRUE(seen.boxStayed) << "the box went while the window closed";
+    EXPECT_TRUE(seen.windowWaited) << "the window closed under its box";
+    EXPECT_TRUE(seen.windowGone) << "the window stayed after the box";
   }
 };
 

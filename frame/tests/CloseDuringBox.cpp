@@ -1,0 +1,45 @@
+#include "CloseDuringBox.h"
+
+#include "BoxRequest.h"
+#include "UserWay.h"
+#include "WaitFor.h"
+#include "WhenModal.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+
+namespace userway {
+
+CCloseDuringBox CloseDuringBox(QMainWindow* frame, UINT command, const std::function<void()>& closeRequest,
+                               const QString& answer) {
+  CCloseDuringBox seen;
+  QPointer<QMainWindow> window = frame;
+  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);
+  korvtest::WhenModal<QMessageBox>([&](QMessageBox* shown) {
+    seen.boxShown = true;
+    QPointer<QMessageBox> box = shown;
+    closeRequest();
+    QTest::qWait(100);  // a notice is posted: it arrives here, inside the box's loop
+    seen.boxStayed = !box.isNull() && box->isVisible();
+    seen.windowWaited = !window.isNull() && window->isVisible();
+    if (box.isNull()) return;
+    QAbstractButton* press = nullptr;
+    for (QAbstractButton* b : box->buttons())
+      if (!press && (answer.isEmpty() || b->text().startsWith(answer))) press = b;
+    if (!press) return;
+    QString why;
+    EXPECT_TRUE(Click(press, press->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  });
+  QString why;
+  EXPECT_TRUE(ChooseMenuCommand(frame, command, &why)) << why.toStdString();
+  SetBoxAnswerer(answerer);
+  seen.windowGone = korvtest::WaitFor([&] { return window.isNull(); });
+  return seen;
+}
+
+}  // namespace userway

@@ -1,0 +1,29 @@
+#pragma once
+// For window tests: a close that reaches a window while one of its own
+// message boxes is up. The command is chosen through the frame's menu with
+// the real boxes (no answerer); when its first message box shows, the close
+// request runs (a change notice from another connection, the host's query
+// close), events run, what is still up is noted, and the person presses the
+// box's button whose text begins with answer (the first button when empty).
+// Afterwards the window is waited for to go.
+#include "WinTypes.h"
+
+#include <QString>
+
+#include <functional>
+
+class QMainWindow;
+
+namespace userway {
+
+struct CCloseDuringBox {
+  bool boxShown = false;
+  bool boxStayed = false;     // the box still up after the close request
+  bool windowWaited = false;  // the window still shown while the box was up
+  bool windowGone = false;    // the window deleted once the box was answered
+};
+
+CCloseDuringBox CloseDuringBox(QMainWindow* frame, UINT command, const std::function<void()>& closeRequest,
+                               const QString& answer = {});
+
+}  // namespace userway
