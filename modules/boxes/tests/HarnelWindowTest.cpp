@@ -2,14 +2,17 @@
 // with what it shows and what reached the database checked from another
 // database object.
 #include "BoxListCtrl.h"
+#include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "HarnelApp.h"
 #include "HarnelCommands.h"
 #include "HarnelFrames.h"
 #include "HarnelListView.h"
 #include "HarnelTestDb.h"
+#include "HostIds.h"
 #include "KitStatus.h"
 #include "MsgId.h"
+#include "Ostra.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
@@ -1005,6 +1008,29 @@ TEST_F(HarnelMenus, EveryKeyOfTheWindowWorks) {
     QApplication::processEvents();
     EXPECT_TRUE(c.happened());
   }
+}
+
+// The host asks the list to close while its "empty the box?" question is
+// up: the question stays until answered, then the window goes, and the box
+// keeps what the answer kept.
+TEST_F(HarnelWindow, AQueryCloseDuringTheDeleteQuestionClosesTheWindowAfterTheBox) {
+  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "残る");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {memo});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  QMainWindow* frame = FrameOf(v);
+  COstra* host = v->Ostra();
+  ASSERT_NE(host, nullptr);
+  const userway::CCloseDuringBox seen = userway::CloseDuringBox(
+      frame, HarnelCmd_DeleteAll, [host] { host->FireHostEvent(CHostEvent{HostEvent_QueryClose}); },
+      QStringLiteral("いいえ"));
+  EXPECT_TRUE(seen.boxShown);
+  EXPECT_TRUE(seen.boxStayed);
+  EXPECT_TRUE(seen.windowWaited);
+  EXPECT_TRUE(seen.windowGone);
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(BoxHolds(box), (std::vector<int32_t>{memo}));
 }
 
 }  // namespace
