@@ -17,8 +17,17 @@ namespace userway {
 
 CCloseDuringBox CloseDuringBox(QMainWindow* frame, UINT command, const std::function<void()>& closeRequest,
                                const QString& answer) {
+  const auto choose = [frame, command] {
+    QString why;
+    EXPECT_TRUE(ChooseMenuCommand(frame, command, &why)) << why.toStdString();
+  };
+  return CloseDuringBox(static_cast<QWidget*>(frame), choose, closeRequest, answer);
+}
+
+CCloseDuringBox CloseDuringBox(QWidget* shownWindow, const std::function<void()>& openBox,
+                               const std::function<void()>& closeRequest, const QString& answer) {
   CCloseDuringBox seen;
-  QPointer<QMainWindow> window = frame;
+  QPointer<QWidget> window = shownWindow;
   const BoxAnswerer answerer = SetBoxAnswerer(nullptr);
   korvtest::WhenModal<QMessageBox>([&](QMessageBox* shown) {
     seen.boxShown = true;
@@ -35,8 +44,7 @@ CCloseDuringBox CloseDuringBox(QMainWindow* frame, UINT command, const std::func
     QString why;
     EXPECT_TRUE(Click(press, press->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   });
-  QString why;
-  EXPECT_TRUE(ChooseMenuCommand(frame, command, &why)) << why.toStdString();
+  openBox();
   SetBoxAnswerer(answerer);
   seen.windowGone = korvtest::WaitFor([&] { return window.isNull(); });
   return seen;

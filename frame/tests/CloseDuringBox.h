@@ -13,6 +13,7 @@
 #include <functional>
 
 class QMainWindow;
+class QWidget;
 
 namespace userway {
 
@@ -25,5 +26,9 @@ struct CCloseDuringBox {
 
 CCloseDuringBox CloseDuringBox(QMainWindow* frame, UINT command, const std::function<void()>& closeRequest,
                                const QString& answer = {});
+// The same for a window whose box comes another way (a key, a click):
+// openBox does what the person does; window is the one that must wait.
+CCloseDuringBox CloseDuringBox(QWidget* window, const std::function<void()>& openBox,
+                               const std::function<void()>& closeRequest, const QString& answer = {});
 
 }  // namespace userway

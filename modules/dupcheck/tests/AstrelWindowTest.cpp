@@ -2,10 +2,14 @@
 // notice of kinds without duplicates, the result dialogs and their deletes.
 #include "AstrelView.h"
 #include "BoxRequest.h"
+#include "CloseDuringBox.h"
 #include "CodePage.h"
 #include "DupCheckDialog.h"
 #include "DupResultDialog.h"
 #include "DupTestDb.h"
+#include "HostIds.h"
+#include "Ostra.h"
+#include "UserWay.h"
 #include "WaitFor.h"
 
 #include <QApplication>
@@ -165,6 +169,39 @@ TEST_F(AstrelWindow, DeleteAsksFirstAndRemovesTheSelection) {
   EXPECT_FALSE(Exists(a));
   EXPECT_TRUE(Exists(b));
   EXPECT_EQ(result->List()->topLevelItemCount(), 1);
+}
+
+// The host asks the module to close while a result list's delete question
+// is up: the question stays until answered, then the list and the module go,
+// and nothing is deleted.
+TEST_F(AstrelWindow, AQueryCloseDuringTheDeleteQuestionClosesAfterTheBox) {
+  const int32_t a = PutAction("same", 2);
+  const int32_t b = PutAction("same", 2);
+  Open([](CDupCheckDialog& d) {
+    d.ScheduleBox()->setChecked(false);
+    d.AddressBox()->setChecked(false);
+    return true;
+  });
+  ASSERT_TRUE(m_frame);
+  CDupResultDialog* result = View()->Result(1);
+  ASSERT_NE(result, nullptr);
+  QTreeWidget* list = result->List();
+  QString why;
+  ASSERT_TRUE(userway::Click(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center(), Qt::LeftButton,
+                             {}, &why))
+      << why.toStdString();
+  COstra* host = View()->Ostra();
+  ASSERT_NE(host, nullptr);
+  const userway::CCloseDuringBox seen = userway::CloseDuringBox(
+      result, [result] { EXPECT_TRUE(userway::PressKeys(result, QKeySequence(Qt::Key_Delete))); },
+      [host] { host->FireHostEvent(CHostEvent{HostEvent_QueryClose}); }, QStringLiteral("いいえ"));
+  EXPECT_TRUE(seen.boxShown);
+  EXPECT_TRUE(seen.boxStayed);
+  EXPECT_TRUE(seen.windowWaited);
+  EXPECT_TRUE(seen.windowGone);
+  EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
+  EXPECT_TRUE(Exists(a));
+  EXPECT_TRUE(Exists(b));
 }
 
 }  // namespace
