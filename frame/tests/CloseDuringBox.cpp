@@ -1,6 +1,12 @@
 #include "CloseDuringBox.h"
 
 #include "BoxRequest.h"
+#include "HostControl.h"
+#include "HostIds.h"
+#include "KitStatus.h"
+#include "Ostra.h"
+#include "SelectTips.h"
+#include "ULDAObj.h"
 #include "UserWay.h"
 #include "WaitFor.h"
 #include "WhenModal.h"
@@ -48,6 +54,27 @@ CCloseDuringBox CloseDuringBox(QWidget* shownWindow, const std::function<void()>
   SetBoxAnswerer(answerer);
   seen.windowGone = korvtest::WaitFor([&] { return window.isNull(); });
   return seen;
+}
+
+::testing::AssertionResult WaitedForTheBox(const CCloseDuringBox& seen) {
+  if (!seen.boxShown) return ::testing::AssertionFailure() << "no box came";
+  if (!seen.boxStayed) return ::testing::AssertionFailure() << "the box went with the close request";
+  if (!seen.windowWaited) return ::testing::AssertionFailure() << "the window closed under its box";
+  if (!seen.windowGone) return ::testing::AssertionFailure() << "the window stayed after the box";
+  return ::testing::AssertionSuccess();
+}
+
+std::function<void()> DeleteElsewhere(int32_t db, int32_t folder, int32_t id) {
+  return [db, folder, id] {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(db, folder, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  };
+}
+
+std::function<void()> HostQueryClose(COstra* host) {
+  return [host] { host->FireHostEvent(CHostEvent{HostEvent_QueryClose}); };
 }
 
 }  // namespace userway

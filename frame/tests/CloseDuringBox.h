@@ -8,10 +8,14 @@
 // Afterwards the window is waited for to go.
 #include "WinTypes.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
+class COstra;
 class QMainWindow;
 class QWidget;
 
@@ -30,5 +34,15 @@ CCloseDuringBox CloseDuringBox(QMainWindow* frame, UINT command, const std::func
 // openBox does what the person does; window is the one that must wait.
 CCloseDuringBox CloseDuringBox(QWidget* window, const std::function<void()>& openBox,
                                const std::function<void()>& closeRequest, const QString& answer = {});
+
+// All four held: the box came, stayed through the close request, the window
+// waited for it, and went after it; else which did not, in words.
+::testing::AssertionResult WaitedForTheBox(const CCloseDuringBox& seen);
+
+// Close requests. Another connection deletes the record and asks for
+// delivery: the change notice reaches every window registered for it.
+std::function<void()> DeleteElsewhere(int32_t db, int32_t folder, int32_t id);
+// The host's query close, as the host control fires it at the window.
+std::function<void()> HostQueryClose(COstra* host);
 
 }  // namespace userway

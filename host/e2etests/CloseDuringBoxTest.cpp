@@ -36,12 +36,8 @@ class CCloseDuringBoxSteps : public CWindowSteps {
     const UINT other = CommandOfMenuText(frame, QStringLiteral("他のﾃﾞｰﾀﾍﾞｰｽを開く"));
     ASSERT_NE(other, 0u) << "no 'another database' in the window's menus";
 
-    const userway::CCloseDuringBox seen =
-        userway::CloseDuringBox(frame, other, [this] { m_run.Host().QueryCloseAll(); });
-    EXPECT_TRUE(seen.boxShown) << "no box";
-    EXPECT_TRUE(seen.boxStayed) << "the box went while the window closed";
-    EXPECT_TRUE(seen.windowWaited) << "the window closed under its box";
-    EXPECT_TRUE(seen.windowGone) << "the window stayed after the box";
+    EXPECT_TRUE(userway::WaitedForTheBox(
+        userway::CloseDuringBox(frame, other, [this] { m_run.Host().QueryCloseAll(); })));
   }
 };
 

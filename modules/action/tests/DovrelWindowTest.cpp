@@ -601,19 +601,8 @@ TEST_F(DovrelWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) 
   QWidget* memo = item->Memo();
   ASSERT_TRUE(userway::Click(memo, memo->rect().center()));
   ASSERT_TRUE(userway::TypeText(frame, QStringLiteral("y")));
-  const userway::CCloseDuringBox seen = userway::CloseDuringBox(
-      frame, ItemCmd_Close,
-      [&] {
-        CULDAObj other;
-        ASSERT_TRUE(other.Init(nullptr));
-        ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ACTION, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
-        ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
-      },
-      QStringLiteral("いいえ"));
-  EXPECT_TRUE(seen.boxShown);
-  EXPECT_TRUE(seen.boxStayed);
-  EXPECT_TRUE(seen.windowWaited);
-  EXPECT_TRUE(seen.windowGone);
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
+      frame, ItemCmd_Close, userway::DeleteElsewhere(m_db, FUKURO_ACTION, id), QStringLiteral("いいえ"))));
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, id) == KIT_OK, false);
 }

@@ -1020,15 +1020,8 @@ TEST_F(HarnelWindow, AQueryCloseDuringTheDeleteQuestionClosesTheWindowAfterTheBo
   CHarnellistView* v = Open(box);
   ASSERT_NE(v, nullptr);
   QMainWindow* frame = FrameOf(v);
-  COstra* host = v->Ostra();
-  ASSERT_NE(host, nullptr);
-  const userway::CCloseDuringBox seen = userway::CloseDuringBox(
-      frame, HarnelCmd_DeleteAll, [host] { host->FireHostEvent(CHostEvent{HostEvent_QueryClose}); },
-      QStringLiteral("いいえ"));
-  EXPECT_TRUE(seen.boxShown);
-  EXPECT_TRUE(seen.boxStayed);
-  EXPECT_TRUE(seen.windowWaited);
-  EXPECT_TRUE(seen.windowGone);
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
+      frame, HarnelCmd_DeleteAll, userway::HostQueryClose(v->Ostra()), QStringLiteral("いいえ"))));
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_EQ(BoxHolds(box), (std::vector<int32_t>{memo}));
 }

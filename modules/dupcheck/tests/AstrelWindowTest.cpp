@@ -190,15 +190,9 @@ TEST_F(AstrelWindow, AQueryCloseDuringTheDeleteQuestionClosesAfterTheBox) {
   ASSERT_TRUE(userway::Click(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center(), Qt::LeftButton,
                              {}, &why))
       << why.toStdString();
-  COstra* host = View()->Ostra();
-  ASSERT_NE(host, nullptr);
-  const userway::CCloseDuringBox seen = userway::CloseDuringBox(
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
       result, [result] { EXPECT_TRUE(userway::PressKeys(result, QKeySequence(Qt::Key_Delete))); },
-      [host] { host->FireHostEvent(CHostEvent{HostEvent_QueryClose}); }, QStringLiteral("いいえ"));
-  EXPECT_TRUE(seen.boxShown);
-  EXPECT_TRUE(seen.boxStayed);
-  EXPECT_TRUE(seen.windowWaited);
-  EXPECT_TRUE(seen.windowGone);
+      userway::HostQueryClose(View()->Ostra()), QStringLiteral("いいえ"))));
   EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
   EXPECT_TRUE(Exists(a));
   EXPECT_TRUE(Exists(b));

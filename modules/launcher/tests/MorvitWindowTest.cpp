@@ -493,14 +493,8 @@ TEST_F(MorvitWindow, AQueryCloseDuringItsBoxClosesTheWindowAfterTheBox) {
   QString why;
   ASSERT_TRUE(userway::Click(v->CurrentView()->viewport(), RowRect(v, 0).center(), Qt::LeftButton, {}, &why))
       << why.toStdString();
-  COstra* host = v->Ostra();
-  const userway::CCloseDuringBox seen = userway::CloseDuringBox(
-      static_cast<QMainWindow*>(v->window()), kCmdOpen,
-      [host] { host->FireHostEvent(CHostEvent{HostEvent_QueryClose}); });
-  EXPECT_TRUE(seen.boxShown);
-  EXPECT_TRUE(seen.boxStayed);
-  EXPECT_TRUE(seen.windowWaited);
-  EXPECT_TRUE(seen.windowGone);
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(static_cast<QMainWindow*>(v->window()), kCmdOpen,
+                                                                userway::HostQueryClose(v->Ostra()))));
   EXPECT_EQ(m_log.closed, 1);
 }
 

@@ -1179,19 +1179,8 @@ TEST_F(TamrelWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) 
   QWidget* memo = entry->VisibleForm()->Memo();
   ASSERT_TRUE(userway::Click(memo, memo->rect().center()));
   ASSERT_TRUE(userway::TypeText(frame, QStringLiteral("y")));
-  const userway::CCloseDuringBox seen = userway::CloseDuringBox(
-      frame, EntryCmd_Close,
-      [&] {
-        CULDAObj other;
-        ASSERT_TRUE(other.Init(nullptr));
-        ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
-        ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
-      },
-      QStringLiteral("いいえ"));
-  EXPECT_TRUE(seen.boxShown);
-  EXPECT_TRUE(seen.boxStayed);
-  EXPECT_TRUE(seen.windowWaited);
-  EXPECT_TRUE(seen.windowGone);
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
+      frame, EntryCmd_Close, userway::DeleteElsewhere(m_db, FUKURO_DAYSCHEDULE, id), QStringLiteral("いいえ"))));
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_FALSE(Exists(id));
 }
