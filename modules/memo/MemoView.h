@@ -21,7 +21,7 @@
 class CCommandFrame;
 class CMemoImageWnd;
 class COstra;
-class CPIMDropCopy;
+class CLinkListControl;
 class CPIMDropData;
 class CPIMList;
 class CPimEdit;
@@ -112,11 +112,9 @@ class CMemoView : public QWidget, public CHostEventSink {
   void RefreshMemo();
   void Paste();
   void CopyContent(bool cut);
-  void OpenLinks();
-  void DeleteLinks();
-  void AddDroppedLinks(int accepted);
-  void LinkMenu(const QPoint& at);
-  void DragLinks();
+  // The link list's controller gets what the memo does its own way.
+  void MakeLinkControl();
+  bool DragLinks(const CSelectTips& ids);
   void SetLinkStyle(int style);
 
   CCommandFrame* m_frame;
@@ -130,7 +128,6 @@ class CMemoView : public QWidget, public CHostEventSink {
   bool m_pictureShown = false;
   bool m_tracking = false;  // title edits count as changes
   bool m_closed = false;
-  int m_linkStyle = 1;
   int m_firstLinksHeight = 60;
   int m_firstHeight = 0;
 
@@ -145,6 +142,6 @@ class CMemoView : public QWidget, public CHostEventSink {
   QCheckBox* m_check = nullptr;
   QLabel* m_checkText = nullptr;
   QLabel* m_entryText = nullptr;
-  std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  CLinkListControl* m_linkControl = nullptr;
   CAdviseRegistration m_registration;
 };
