@@ -1014,16 +1014,16 @@ TEST_F(HarnelMenus, EveryKeyOfTheWindowWorks) {
 // up: the question stays until answered, then the window goes, and the box
 // keeps what the answer kept.
 TEST_F(HarnelWindow, AQueryCloseDuringTheDeleteQuestionClosesTheWindowAfterTheBox) {
-  const int32_t memo = Put(FUKURO_MEMO, TIPFLAG_MEMO, "残る");
   const int32_t box = NewBox(m_db, "箱");
-  Refer(m_db, box, {memo});
+  const std::vector<int32_t> kept =
+      Sorted({Put(FUKURO_MEMO, TIPFLAG_MEMO, "残る"), Put(FUKURO_ACTION, TIPFLAG_ACTION, "これも")});
+  Refer(m_db, box, kept);
   CHarnellistView* v = Open(box);
   ASSERT_NE(v, nullptr);
-  QMainWindow* frame = FrameOf(v);
   EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
-      frame, HarnelCmd_DeleteAll, userway::HostQueryClose(v->Ostra()), QStringLiteral("いいえ"))));
+      FrameOf(v), HarnelCmd_DeleteAll, userway::HostQueryClose(v->Ostra()), QStringLiteral("いいえ"))));
   EXPECT_EQ(m_log.closed, 1);
-  EXPECT_EQ(BoxHolds(box), (std::vector<int32_t>{memo}));
+  EXPECT_EQ(BoxHolds(box), kept);
 }
 
 }  // namespace

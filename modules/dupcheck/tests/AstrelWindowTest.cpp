@@ -175,15 +175,13 @@ TEST_F(AstrelWindow, DeleteAsksFirstAndRemovesTheSelection) {
 // is up: the question stays until answered, then the list and the module go,
 // and nothing is deleted.
 TEST_F(AstrelWindow, AQueryCloseDuringTheDeleteQuestionClosesAfterTheBox) {
-  const int32_t a = PutAction("same", 2);
-  const int32_t b = PutAction("same", 2);
+  const int32_t ids[2] = {PutAction("same", 2), PutAction("same", 2)};
+  // Only the actions are compared: their result list is the second.
   Open([](CDupCheckDialog& d) {
-    d.ScheduleBox()->setChecked(false);
-    d.AddressBox()->setChecked(false);
+    for (QCheckBox* other : {d.ScheduleBox(), d.AddressBox()}) other->setChecked(false);
     return true;
   });
-  ASSERT_TRUE(m_frame);
-  CDupResultDialog* result = View()->Result(1);
+  CDupResultDialog* result = View() ? View()->Result(1) : nullptr;
   ASSERT_NE(result, nullptr);
   QTreeWidget* list = result->List();
   QString why;
@@ -194,8 +192,7 @@ TEST_F(AstrelWindow, AQueryCloseDuringTheDeleteQuestionClosesAfterTheBox) {
       result, [result] { EXPECT_TRUE(userway::PressKeys(result, QKeySequence(Qt::Key_Delete))); },
       userway::HostQueryClose(View()->Ostra()), QStringLiteral("いいえ"))));
   EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
-  EXPECT_TRUE(Exists(a));
-  EXPECT_TRUE(Exists(b));
+  for (int32_t id : ids) EXPECT_TRUE(Exists(id)) << id;
 }
 
 }  // namespace
