@@ -34,6 +34,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "ViewStart.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowScreenPrint.h"
 #include "WindowStyles.h"
@@ -78,7 +79,8 @@ constexpr CEditCommandIds kItemEdits{ItemCmd_Undo, ItemCmd_Cut, ItemCmd_Copy, It
 CDovrelView::CDovrelView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
-CDovrelView::~CDovrelView() { Unsubscribe(); }
+// The registration scope hands the notices back as the view goes.
+CDovrelView::~CDovrelView() = default;
 
 QComboBox* CDovrelView::StartBox() const { return m_startCal->GetCombo(); }
 QComboBox* CDovrelView::DueBox() const { return m_dueCal->GetCombo(); }
@@ -286,26 +288,20 @@ int CDovrelView::Box(int number, UINT type, bool warn) {
 }
 
 void CDovrelView::Subscribe() {
-  if (m_registration.GetSize()) return;
-  m_registrationItems.clear();
-  for (uint32_t link : m_item.links)
-    m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(link)));
-  if (m_item.id != 0) m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, FUKURO_ACTION, m_item.id));
-  if (m_registrationItems.empty()) return;
-  for (auto& item : m_registrationItems) m_registration.Add(item.get());
-  const int32_t status = m_obj->SetAdviseData(&m_registration);
+  if (m_registration.IsRegistered()) return;
+  m_registration.Release();
+  m_registration.SetObj(m_obj.get());
+  for (uint32_t link : m_item.links) m_registration.Add(m_db, 0, static_cast<int32_t>(link));
+  if (m_item.id != 0) m_registration.Add(m_db, FUKURO_ACTION, m_item.id);
+  const int32_t status = m_registration.Register();
   if (status != KIT_OK) {
-    m_registration.RemoveAll();
-    m_registrationItems.clear();
+    m_registration.Release();
     ShowDbError(785, ErrorLocation(24, 1800), status);
   }
 }
 
 void CDovrelView::Unsubscribe() {
-  if (!m_registration.GetSize()) return;
-  m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_registrationItems.clear();
+  m_registration.Release();
 }
 
 // ---- edits
@@ -440,12 +436,7 @@ int CDovrelView::ConfirmClose() {
 }
 
 void CDovrelView::CloseWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  m_ostra->CloseWindow(m_frame, false);
-  Unsubscribe();
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 // ---- notices and host events

@@ -22,6 +22,7 @@
 #include "PIMList.h"
 #include "RecordSend.h"
 #include "ViewStart.h"
+#include "WindowClosing.h"
 #include "WindowScreenPrint.h"
 #include "WindowStyles.h"
 #include "PIMTimeBarWindow.h"
@@ -69,7 +70,8 @@ constexpr CEditCommandIds kEntryEdits{EntryCmd_Undo, EntryCmd_Cut, EntryCmd_Copy
 CTamrelView::CTamrelView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
-CTamrelView::~CTamrelView() { Unsubscribe(); }
+// The registration scope hands the notices back as the view goes.
+CTamrelView::~CTamrelView() = default;
 
 bool CTamrelView::Init() {
   if (!StartView(this, m_frame, {1000, WindowKind_ScheduleEntry, kNotifyMask, {}}, *m_obj, &m_ostra, &m_db))
@@ -282,22 +284,17 @@ int CTamrelView::Box(int number, UINT type) {
 }
 
 void CTamrelView::Subscribe() {
-  if (m_registration.GetSize()) return;
-  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_SCHEDULE, 0);
-  m_registration.Add(m_registrationItem.get());
-  m_linkItems.clear();
-  for (int i = 0; i < m_entry.links.GetSize(); ++i) {
-    m_linkItems.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(m_entry.links.GetAt(i))));
-    m_registration.Add(m_linkItems.back().get());
-  }
-  m_obj->SetAdviseData(&m_registration);
+  if (m_registration.IsRegistered()) return;
+  m_registration.Release();
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_SCHEDULE, 0);
+  for (int i = 0; i < m_entry.links.GetSize(); ++i)
+    m_registration.Add(m_db, 0, static_cast<int32_t>(m_entry.links.GetAt(i)));
+  m_registration.Register();
 }
 
 void CTamrelView::Unsubscribe() {
-  if (!m_registration.GetSize()) return;
-  m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_linkItems.clear();
+  m_registration.Release();
 }
 
 // ---- store and close
@@ -361,12 +358,7 @@ void CTamrelView::CloseWithQuestion() {
 }
 
 void CTamrelView::CloseView() {
-  if (m_closed) return;
-  m_closed = true;
-  m_ostra->CloseWindow(m_frame, false);
-  Unsubscribe();
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 bool CTamrelView::Reload() {
