@@ -1,0 +1,173 @@
+#pragma once
+// Records written through the kit as another program writes them, for the
+// module tests' databases and the benchmarks' alike: one filler per record
+// kind. A filler writes n records of its kind into one folder, the i-th
+// with the fields each(i) gives, and adds the ids it got to *ids when
+// asked. It answers the kit's status: the first write or lock that failed,
+// KITERR_BADARG when the buffer refused a field, KIT_OK when all landed.
+//
+// The folder is locked once per batch of 50,000 records: a test's record or
+// two goes in one lock, a benchmark's million in a handful of transactions
+// rather than one that holds the whole database. Each record starts from an
+// empty buffer (SetTipFlag lays it out afresh), so nothing of the record
+// before leaks into the next. Texts are CP932, as the kit holds them; a test
+// converts its UTF-8 at its own edge.
+//
+// No test framework here: the benchmarks include this header too.
+#include "Fukuro.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "PIMTime.h"
+#include "SelectTips.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvfill {
+
+inline constexpr int kBatch = 50000;
+
+// n records into folder, record i laid out by set(obj, i) (which calls
+// SetTipFlag first and answers false when a field was refused).
+inline int32_t FillRecords(CULDAObj& obj, int32_t db, int32_t folder, int n,
+                           const std::function<bool(CULDAObj&, int)>& set, std::vector<int32_t>* ids = nullptr) {
+  for (int i = 0; i < n;) {
+    CFukuroScope lock(obj, db, folder, CFukuroScope::kLock);
+    if (!lock.IsOpen()) return KITERR_NOTOPENED;
+    for (int k = 0; k < kBatch && i < n; ++k, ++i) {
+      if (!set(obj, i)) return KITERR_BADARG;
+      int32_t id = 0;
+      const int32_t status = obj.PutTip(db, folder, &id);
+      if (status != KIT_OK) return status;
+      if (ids) ids->push_back(id);
+    }
+    const int32_t closed = lock.Close();
+    if (closed != KIT_OK) return closed;
+  }
+  return KIT_OK;
+}
+
+// A schedule: a one-day entry (times shown, mode 2), a period (whole days,
+// mode 1), a plan or a day's remarks, by its kind and folder.
+struct CScheduleFields {
+  uint16_t kind = TIPFLAG_DAYSCHEDULE;
+  CPIMTime start, end;
+  int timeMode = 2;
+  std::string memo;
+  std::optional<int> check, secret;
+  std::optional<CPIMTime> alarmTime;  // sets the alarm on, at this time
+  std::optional<int32_t> planFolder;  // the plan's own folder, for a plan or milestone
+  CSelectTips links;
+};
+
+inline int32_t FillSchedules(CULDAObj& obj, int32_t db, int32_t folder, int n,
+                             const std::function<CScheduleFields(int)>& each, std::vector<int32_t>* ids = nullptr) {
+  return FillRecords(obj, db, folder, n, [&each](CULDAObj& o, int i) {
+    const CScheduleFields f = each(i);
+    bool ok = o.SetTipFlag(f.kind) && o.SetStartTime(f.start, f.timeMode) && o.SetEndTime(f.end, f.timeMode);
+    if (!f.memo.empty()) ok = ok && o.SetMemo(f.memo);
+    if (f.check) ok = ok && o.SetCheck(*f.check);
+    if (f.secret) ok = ok && o.SetSecret(*f.secret);
+    if (f.alarmTime) ok = ok && o.SetAlarm(1) && o.SetAlarmTime(*f.alarmTime);
+    if (f.planFolder) ok = ok && o.SetParentPlanFukuro(*f.planFolder);
+    if (!f.links.IsEmpty()) ok = ok && o.SetLinkData(f.links);
+    return ok;
+  }, ids);
+}
+
+// An action item (always in FUKURO_ACTION).
+struct CActionFields {
+  std::string memo;
+  int priority = 2;
+  int done = 0;
+  std::optional<CPIMTime> doneDate;  // the check date; a not-done item's is far ahead
+  std::optional<int> secret;
+  std::optional<CPIMTime> start, due;
+  CSelectTips links;
+};
+
+inline int32_t FillActions(CULDAObj& obj, int32_t db, int n, const std::function<CActionFields(int)>& each,
+                           std::vector<int32_t>* ids = nullptr) {
+  return FillRecords(obj, db, FUKURO_ACTION, n, [&each](CULDAObj& o, int i) {
+    const CActionFields f = each(i);
+    bool ok = o.SetTipFlag(TIPFLAG_ACTION) && o.SetMemo(f.memo) && o.SetPriority(f.priority) && o.SetCheck(f.done);
+    if (f.doneDate) ok = ok && o.SetCheckDate(*f.doneDate);
+    if (f.secret) ok = ok && o.SetSecret(*f.secret);
+    if (f.start) ok = ok && o.SetDisplayStart(*f.start);
+    if (f.due) ok = ok && o.SetLimitDay(*f.due);
+    if (!f.links.IsEmpty()) ok = ok && o.SetLinkData(f.links);
+    return ok;
+  }, ids);
+}
+
+// A memo (always in FUKURO_MEMO): text (0x501, 0x505), bitmap (0x502),
+// image (0x503) or ink (0x504) by its kind; the picture's bytes as stored.
+struct CMemoFields {
+  uint16_t kind = 0x501;
+  std::string title;
+  std::string text;
+  std::vector<uint8_t> picture;
+  int check = 0;
+  std::optional<CPIMTime> checkDate;
+  int secret = 0;
+};
+
+inline int32_t FillMemos(CULDAObj& obj, int32_t db, int n, const std::function<CMemoFields(int)>& each,
+                         std::vector<int32_t>* ids = nullptr) {
+  return FillRecords(obj, db, FUKURO_MEMO, n, [&each](CULDAObj& o, int i) {
+    const CMemoFields f = each(i);
+    bool ok = o.SetTipFlag(f.kind) && o.SetFilename(f.title);
+    if (f.kind == 0x501 || f.kind == 0x505) ok = ok && o.SetMemo(f.text);
+    // An empty picture is left unset: the memo's page is empty either way.
+    if (!f.picture.empty()) {
+      if (f.kind == 0x502) ok = ok && o.SetBitmapData(f.picture.data(), f.picture.size());
+      if (f.kind == 0x503) ok = ok && o.SetImageData(f.picture.data(), f.picture.size());
+      if (f.kind == 0x504) ok = ok && o.SetInkData(f.picture.data(), f.picture.size());
+    }
+    ok = ok && o.SetCheck(f.check);
+    if (f.checkDate) ok = ok && o.SetCheckDate(*f.checkDate);
+    return ok && o.SetSecret(f.secret);
+  }, ids);
+}
+
+// A record of the kinds named by one text field: a document (its file
+// name), an address (its office name), or any other kind (its memo), in
+// `folder`.
+struct CTextFields {
+  uint16_t kind = 0xF00;
+  std::string text;
+  std::optional<int> secret;
+};
+
+inline int32_t FillTexts(CULDAObj& obj, int32_t db, int32_t folder, int n, const std::function<CTextFields(int)>& each,
+                         std::vector<int32_t>* ids = nullptr) {
+  return FillRecords(obj, db, folder, n, [&each](CULDAObj& o, int i) {
+    const CTextFields f = each(i);
+    bool ok = o.SetTipFlag(f.kind);
+    if (f.kind == 0xF00)
+      ok = ok && o.SetFilename(f.text);
+    else if ((f.kind & 0xF00) == 0x400)
+      ok = ok && o.SetOfficeName(f.text);
+    else
+      ok = ok && o.SetMemo(f.text);
+    if (f.secret) ok = ok && o.SetSecret(*f.secret);
+    return ok;
+  }, ids);
+}
+
+// The same fields for every record: a filler of one record a test writes.
+template <class Fields>
+std::function<Fields(int)> Same(Fields fields) {
+  return [fields = std::move(fields)](int) { return fields; };
+}
+
+// The id of a filler of one record; 0 when it wrote none.
+inline int32_t Only(const std::vector<int32_t>& ids) { return ids.size() == 1 ? ids.front() : 0; }
+
+}  // namespace korvfill
