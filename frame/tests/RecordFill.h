@@ -136,27 +136,34 @@ inline int32_t FillMemos(CULDAObj& obj, int32_t db, int n, const std::function<C
   }, ids);
 }
 
-// A record of the kinds named by one text field: a document (its file
-// name), an address (its office name), or any other kind (its memo), in
-// `folder`.
-struct CTextFields {
-  uint16_t kind = 0xF00;
+// A record of any kind by its one naming text: a document's file name, an
+// address's office name, every other kind's memo; with the times a plan or
+// schedule has, a milestone's due day, and a plan or member's plan folder.
+struct CRecordFields {
+  uint16_t kind = TIPFLAG_DOCUMENT;
   std::string text;
   std::optional<int> secret;
+  std::optional<CPIMTime> start, end;  // whole days (mode 1)
+  std::optional<CPIMTime> due;
+  std::optional<int32_t> planFolder;
 };
 
-inline int32_t FillTexts(CULDAObj& obj, int32_t db, int32_t folder, int n, const std::function<CTextFields(int)>& each,
+inline int32_t FillNamed(CULDAObj& obj, int32_t db, int32_t folder, int n, const std::function<CRecordFields(int)>& each,
                          std::vector<int32_t>* ids = nullptr) {
   return FillRecords(obj, db, folder, n, [&each](CULDAObj& o, int i) {
-    const CTextFields f = each(i);
+    const CRecordFields f = each(i);
     bool ok = o.SetTipFlag(f.kind);
-    if (f.kind == 0xF00)
+    if (f.kind == TIPFLAG_DOCUMENT)
       ok = ok && o.SetFilename(f.text);
     else if ((f.kind & 0xF00) == 0x400)
       ok = ok && o.SetOfficeName(f.text);
     else
       ok = ok && o.SetMemo(f.text);
+    if (f.start) ok = ok && o.SetStartTime(*f.start, 1);
+    if (f.end) ok = ok && o.SetEndTime(*f.end, 1);
+    if (f.due) ok = ok && o.SetLimitDay(*f.due);
     if (f.secret) ok = ok && o.SetSecret(*f.secret);
+    if (f.planFolder) ok = ok && o.SetParentPlanFukuro(*f.planFolder);
     return ok;
   }, ids);
 }
