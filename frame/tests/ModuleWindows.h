@@ -35,6 +35,7 @@ namespace korvtest {
 template <class Db>
 class ModuleWindows : public Db {
  protected:
+  using Db::Db;
   using MakeFrame = CCommandFrame* (*)();
 
   void TearDown() override {

@@ -136,6 +136,35 @@ inline int32_t FillMemos(CULDAObj& obj, int32_t db, int n, const std::function<C
   }, ids);
 }
 
+// An address card (always in FUKURO_ADDRESS); a text left empty is not set.
+struct CAddressFields {
+  std::string name, reading;
+  std::string company, companyReading;
+  std::string officeTel, personalTel, personalAddress;
+  std::optional<int> category, check, secret;
+  std::string portrait;  // the picture file's bytes
+  CSelectTips links;
+};
+
+inline int32_t FillAddresses(CULDAObj& obj, int32_t db, int n, const std::function<CAddressFields(int)>& each,
+                             std::vector<int32_t>* ids = nullptr) {
+  return FillRecords(obj, db, FUKURO_ADDRESS, n, [&each](CULDAObj& o, int i) {
+    const CAddressFields f = each(i);
+    bool ok = o.SetTipFlag(TIPFLAG_ADDRESS) && o.SetName(f.name) && o.SetNameYomi(f.reading);
+    if (!f.company.empty()) ok = ok && o.SetOfficeName(f.company);
+    if (!f.companyReading.empty()) ok = ok && o.SetOfficeNameYomi(f.companyReading);
+    if (!f.officeTel.empty()) ok = ok && o.SetOfficeTel1(f.officeTel);
+    if (!f.personalTel.empty()) ok = ok && o.SetPersonalTel(f.personalTel);
+    if (!f.personalAddress.empty()) ok = ok && o.SetPersonalAddress(f.personalAddress);
+    if (f.category) ok = ok && o.SetCategory1(*f.category);
+    if (f.check) ok = ok && o.SetCheck(*f.check);
+    if (f.secret) ok = ok && o.SetSecret(*f.secret);
+    if (!f.portrait.empty()) ok = ok && o.SetPortrait(f.portrait.data(), f.portrait.size());
+    if (!f.links.IsEmpty()) ok = ok && o.SetLinkData(f.links);
+    return ok;
+  }, ids);
+}
+
 // A record of any kind by its one naming text: a document's file name, an
 // address's office name, every other kind's memo; with the times a plan or
 // schedule has, a milestone's due day, and a plan or member's plan folder.
