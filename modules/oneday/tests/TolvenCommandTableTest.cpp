@@ -5,6 +5,7 @@
 #include "DBSelect.h"
 #include "DBSelectModel.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "PIMBikouWindow.h"
 #include "PIMDailySpec.h"
 #include "PIMDailyWindow.h"
@@ -34,10 +35,10 @@
 namespace tolventest {
 namespace {
 
-class TolvenCommandTable : public TolvenDb {
+class TolvenCommandTable : public korvtest::ModuleWindows<TolvenDb> {
  protected:
   void SetUp() override {
-    TolvenDb::SetUp();
+    ModuleWindows::SetUp();
     GetPartsApp()->SetCurrentDate(m_day);
     // The organizer link set up for a model that takes single schedules.
     GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
@@ -52,21 +53,10 @@ class TolvenCommandTable : public TolvenDb {
     m_log.props[HostProp_WindowTop] = 20;
   }
   void TearDown() override {
-    if (m_selecting) SetDBSelectFunction(m_oldSelect);
     m_pdf.reset();
-    for (auto& f : m_frames) delete f.data();
-    TolvenDb::TearDown();
+    ModuleWindows::TearDown();
   }
-  CCommandFrame* Open() {
-    CCommandFrame* frame = NewOneDayFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return frame;
-  }
-  int Calls(int32_t method) const {
-    return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), method));
-  }
+  CCommandFrame* Open() { return Keep(NewOneDayFrame()); }
   bool LastOpened(int32_t db, int32_t kind, std::vector<uint32_t> ids = {}) const {
     if (m_log.opened.empty()) return false;
     const korvtest::CHostWindowRequest& r = m_log.opened.back();
@@ -111,31 +101,11 @@ class TolvenCommandTable : public TolvenDb {
     const std::vector<QSizeF> pages = printtest::PdfPageSizes(QString::fromStdString(m_pdfPath));
     return pages.size() == 1 && (pages[0].width() > pages[0].height()) == landscape;
   }
-  void CancelNextWizard() {
-    m_wizardTitle.clear();
-    korvtest::WhenModal<QWizard>([this](QWizard* w) {
-      m_wizardTitle = w->windowTitle();
-      w->reject();
-    });
-  }
-  void ChooseInNextDatabaseChoice(int32_t db) {
-    m_selecting = true;
-    m_oldSelect = SetDBSelectFunction([db](CDBSelectModel& model) {
-      model.Load();
-      for (size_t row = 0; row < model.Rows().size(); ++row)
-        if (model.Rows()[row].id == static_cast<uint32_t>(db)) return model.Choose(static_cast<int>(row));
-      return false;
-    });
-  }
 
   CPIMTime m_day = CPIMTime(2025, 6, 15, 0, 0, 0);  // a Sunday
   int32_t m_meeting = 0, m_visit = 0, m_remarks = 0;
-  std::vector<QPointer<QWidget>> m_frames;
   std::unique_ptr<printtest::CPdfChoice> m_pdf;
   std::string m_pdfPath;
-  QString m_wizardTitle;
-  bool m_selecting = false;
-  DBSelectFunction m_oldSelect;
 };
 
 TEST_F(TolvenCommandTable, EveryOneDayCommandWorksFromTheMenu) {
