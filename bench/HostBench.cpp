@@ -15,6 +15,7 @@
 // (BenchCache.h) and reused by later runs.
 #include "AlarmFrame.h"
 #include "BenchCache.h"
+#include "BenchMain.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "Host.h"
@@ -107,12 +108,4 @@ BENCHMARK(FirstPaint)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->UseManu
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (!Cache().Open(FillSchedules)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { return Cache().Open(FillSchedules); }); }

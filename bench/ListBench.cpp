@@ -15,6 +15,7 @@
 // WholeRead also gives the process's resident memory with every row in
 // (counter rss_mb).
 #include "BenchCache.h"
+#include "BenchMain.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -177,12 +178,4 @@ BENCHMARK(PlainRead)->Apply(Sizes)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (!Databases().Open(FillSchedules)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { return Databases().Open(FillSchedules); }); }

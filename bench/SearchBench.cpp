@@ -18,6 +18,7 @@
 // The databases, and the plain tables beside them, are written once into
 // the benchmarks' cache folder (BenchCache.h) and reused by later runs.
 #include "BenchCache.h"
+#include "BenchMain.h"
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -294,12 +295,4 @@ BENCHMARK(PlainSqliteScan)->Apply(Cases);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (!Cache().Open(FillSchedules)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { return Cache().Open(FillSchedules); }); }
