@@ -26,6 +26,7 @@
 #include "LoopGaps.h"
 #include "PIMTime.h"
 #include "PIMTimeSpan.h"
+#include "ScheduleMix.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -39,28 +40,7 @@
 
 namespace {
 
-bool FillSchedules(CULDAObj& obj, int32_t db, int size) {
-  const CPIMTime first(2000, 1, 1, 0, 0, 0);
-  for (int done = 0; done < size;) {
-    CFukuroScope day(obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
-    CFukuroScope period(obj, db, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
-    if (!day.IsOpen() || !period.IsOpen()) return false;
-    for (int n = 0; n < 50000 && done < size; ++n, ++done) {
-      const CPIMTime start(first.GetTime() + static_cast<int64_t>(done / 10) * 86400 + (8 + done % 10) * 3600);
-      const bool isPeriod = done % 10 == 9;
-      obj.SetTipID(0);
-      obj.SetTipFlag(isPeriod ? TIPFLAG_PERIODSCHEDULE : TIPFLAG_DAYSCHEDULE);
-      obj.SetStartTime(start, isPeriod ? 1 : 2);
-      obj.SetEndTime(isPeriod ? start + CPIMTimeSpan(2, 0, 0, 0) : start + CPIMTimeSpan(0, 0, 30, 0),
-                     isPeriod ? 1 : 2);
-      obj.SetMemo("Meeting " + std::to_string(done));
-      int32_t id = 0;
-      if (obj.PutTip(db, isPeriod ? FUKURO_PERIODSCHEDULE : FUKURO_DAYSCHEDULE, &id) != KIT_OK) return false;
-    }
-    if (day.Close() != KIT_OK || period.Close() != KIT_OK) return false;
-  }
-  return true;
-}
+bool FillSchedules(CULDAObj& obj, int32_t db, int size) { return FillScheduleMix(obj, db, size, false); }
 
 CBenchCache& Cache() {
   static CBenchCache cache("host", {100000, 1000000});
