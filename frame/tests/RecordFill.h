@@ -174,6 +174,7 @@ struct CRecordFields {
   std::optional<int> secret;
   std::optional<CPIMTime> start, end;  // whole days (mode 1)
   std::optional<CPIMTime> due;
+  std::optional<CPIMTime> displayDate;  // a document's
   std::optional<int32_t> planFolder;
 };
 
@@ -191,6 +192,7 @@ inline int32_t FillNamed(CULDAObj& obj, int32_t db, int32_t folder, int n, const
     if (f.start) ok = ok && o.SetStartTime(*f.start, 1);
     if (f.end) ok = ok && o.SetEndTime(*f.end, 1);
     if (f.due) ok = ok && o.SetLimitDay(*f.due);
+    if (f.displayDate) ok = ok && o.SetDisplayDate(*f.displayDate);
     if (f.secret) ok = ok && o.SetSecret(*f.secret);
     if (f.planFolder) ok = ok && o.SetParentPlanFukuro(*f.planFolder);
     return ok;

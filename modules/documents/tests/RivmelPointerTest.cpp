@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DocFileListCtrl.h"
+#include "ModuleWindows.h"
 #include "RivmelCommands.h"
 #include "RivmelFrame.h"
 #include "RivmelTestDb.h"
@@ -28,25 +29,17 @@
 namespace rivmeltest {
 namespace {
 
-class RivmelPointer : public RivmelDb {
+class RivmelPointer : public korvtest::ModuleWindows<RivmelDb> {
  protected:
-  void TearDown() override {
-    for (auto& f : m_frames) delete f.data();
-    RivmelDb::TearDown();
-  }
   CRivmelView* Open() {
     CCommandFrame* frame = NewRivmelFrame();
     if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
     frame->resize(500, 400);
-    frame->show();
+    Keep(frame);
     if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
     QApplication::processEvents();
     return RivmelViewOf(frame);
   }
-  static CCommandFrame* FrameOf(CRivmelView* v) { return static_cast<CCommandFrame*>(v->window()); }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 // The pixels of a band that are not its commonest colour.
