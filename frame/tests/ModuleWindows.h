@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <QTest>
 #include <QWizard>
 
 #include <algorithm>
@@ -51,6 +52,12 @@ class ModuleWindows : public Db {
       frame->show();
     }
     return frame;
+  }
+  // Keep, and wait until the window system shows the frame, as the pointer
+  // tests need (a press lands only on a window that is exposed); null
+  // when it never shows.
+  CCommandFrame* KeepExposed(CCommandFrame* frame) {
+    return Keep(frame) && QTest::qWaitForWindowExposed(frame) ? frame : nullptr;
   }
   // A window the host opens with no record (a list, a new record's window).
   template <class View>

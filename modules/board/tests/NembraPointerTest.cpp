@@ -29,9 +29,7 @@ class NembraPointer : public korvtest::ModuleWindows<NembraDb> {
     if (!frame) return nullptr;
     frame->resize(300, 300);
     frame->move(20, 20);
-    Keep(frame);
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
-    return BoardViewOf(frame);
+    return KeepExposed(frame) ? BoardViewOf(frame) : nullptr;
   }
   // A new memo dragged from elsewhere onto the board's list.
   void DropNewMemo(CNembraView* v, const char* text) {

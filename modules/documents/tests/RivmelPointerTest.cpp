@@ -35,8 +35,7 @@ class RivmelPointer : public korvtest::ModuleWindows<RivmelDb> {
     CCommandFrame* frame = NewRivmelFrame();
     if (!frame) return nullptr;
     frame->resize(500, 400);
-    Keep(frame);
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
+    if (!KeepExposed(frame)) return nullptr;
     QApplication::processEvents();
     return RivmelViewOf(frame);
   }

@@ -37,9 +37,8 @@ class TolvenPointer : public korvtest::ModuleWindows<TolvenDb> {
     GetPartsApp()->SetCurrentDate(m_day);
   }
   CTolvenView* Open() {
-    CCommandFrame* frame = Keep(NewOneDayFrame());
-    if (!frame || !QTest::qWaitForWindowExposed(frame)) return nullptr;
-    return OneDayViewOf(frame);
+    CCommandFrame* frame = KeepExposed(NewOneDayFrame());
+    return frame ? OneDayViewOf(frame) : nullptr;
   }
   // The pointer comes to rest on the button until its balloon shows.
   static bool RestOn(CTolvenView* v, CPIMButton* button) {
