@@ -39,26 +39,10 @@ namespace {
 
 using calendartest::Day;
 
-class CalendarWindow : public CalendarDb {
+class CalendarWindow : public CalendarWindowDb {
  protected:
-  void SetUp() override {
-    CalendarDb::SetUp();
-    m_clock = std::make_unique<korvtest::CClockScope>("JST-9", kPinnedNow);
-  }
-  void TearDown() override {
-    if (m_frame) CalendarViewOf(m_frame)->Close();
-    CalendarDb::TearDown();
-    m_clock.reset();
-  }
-
   CCalendarView* Open() {
-    CCommandFrame* frame = NewCalendarFrame();
-    if (!frame) return nullptr;
-    frame->resize(330, 480);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
-    m_frame = frame;
-    m_view = CalendarViewOf(frame);
+    m_view = OpenCalendar();
     QApplication::processEvents();
     return m_view;
   }
@@ -90,8 +74,6 @@ class CalendarWindow : public CalendarDb {
     return days;
   }
 
-  std::unique_ptr<korvtest::CClockScope> m_clock;
-  QPointer<CCommandFrame> m_frame;
   CCalendarView* m_view = nullptr;
 };
 
