@@ -4,8 +4,9 @@
 // and kept until the test ends, when what is still open is deleted (a frame
 // a command closed is gone already; QPointer tells). Beside that, what the
 // window tests ask of the host's log (how often a method was called, the
-// last window asked for), the first board record's links, and the answers
-// the tests give a wizard or the database choice a command opens.
+// last window asked for), the first board record's links, a menu item's
+// state and a record list's row as a person meets them, and the answers the
+// tests give a wizard or the database choice a command opens.
 //
 //   class DovrelWindow : public korvtest::ModuleWindows<DovrelDb> { ... };
 //   CDovrelView* item = OpenRecord(id, NewActionFrame, ItemViewOf);
@@ -16,14 +17,19 @@
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "ModuleTestHost.h"
+#include "PIMList.h"
 #include "SelectTips.h"
 #include "ULDAObj.h"
+#include "UserWay.h"
 #include "WhenModal.h"
 
 #include <QApplication>
+#include <QListWidgetItem>
+#include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWizard>
 
 #include <algorithm>
@@ -77,6 +83,42 @@ class ModuleWindows : public Db {
   }
 
   static CCommandFrame* FrameOf(QWidget* view) { return static_cast<CCommandFrame*>(view->window()); }
+
+  // A menu item's state as a person sees it on opening its menu: checked,
+  // or greyed.
+  static bool Checked(QMainWindow* frame, UINT id) {
+    bool enabled = false, on = false;
+    return userway::MenuItemState(frame, id, &enabled, &on) && on;
+  }
+  static bool Greyed(QMainWindow* frame, UINT id) {
+    bool enabled = true, on = false;
+    return userway::MenuItemState(frame, id, &enabled, &on) && !enabled;
+  }
+  // The row of a record list that shows record id, clicked as a person does.
+  static void ClickRowOf(CPIMList* list, int32_t id) {
+    for (int row = 0; row < list->count(); ++row) {
+      QListWidgetItem* item = list->item(row);
+      if (item->data(Qt::UserRole).toInt() != id) continue;
+      QString why;
+      EXPECT_TRUE(userway::Click(list->viewport(), list->visualItemRect(item).center(), Qt::LeftButton, {}, &why))
+          << why.toStdString();
+      return;
+    }
+    ADD_FAILURE() << "no row shows " << id;
+  }
+  // Runs a command of view's frame, closes the wizard it opens and gives
+  // that wizard's title (empty when none opened).
+  static QString WizardTitleOf(QWidget* view, UINT command) {
+    QString title;
+    QTimer::singleShot(0, [&title] {
+      if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
+        title = wizard->windowTitle();
+        wizard->reject();
+      }
+    });
+    FrameOf(view)->RunCommand(command);
+    return title;
+  }
 
   // How often the windows called a host method.
   int Calls(int32_t method) const {

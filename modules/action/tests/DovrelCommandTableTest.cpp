@@ -71,10 +71,6 @@ class DovrelCommandTable : public korvtest::ModuleWindows<DovrelDb> {
     EXPECT_TRUE(userway::Click(w, at.x() < 0 ? w->rect().center() : at, Qt::LeftButton, {}, &why))
         << why.toStdString();
   }
-  static bool Checked(QMainWindow* frame, UINT id) {
-    bool enabled = false, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && on;
-  }
 
   std::unique_ptr<printtest::CPdfChoice> m_pdf;
   std::string m_pdfPath;

@@ -12,6 +12,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
+#include "InkIn.h"
 #include "ModuleTestHost.h"
 #include "ModuleWindows.h"
 #include "PIMButton.h"
@@ -52,20 +53,7 @@ class AddressPointer : public korvtest::ModuleWindows<korvtest::ModuleTest> {
   }
 };
 
-// How much of a band is not the band's own background: the pixels that
-// differ from its commonest colour.
-int InkIn(const QImage& shot, const QRect& band) {
-  std::map<QRgb, int> counts;
-  const QRect r = band.intersected(shot.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) ++counts[shot.pixel(x, y)];
-  int most = 0, total = 0;
-  for (const auto& [colour, n] : counts) {
-    most = std::max(most, n);
-    total += n;
-  }
-  return total - most;
-}
+using korvtest::InkIn;
 
 TEST_F(AddressPointer, APressAtThePointerUnderTheCardsBalloonReachesTheSecretButton) {
   m_log.props[HostProp_RecordId] = 0;

@@ -40,18 +40,7 @@ class NembraCommandTable : public korvtest::ModuleWindows<NembraDb> {
   }
   CCommandFrame* Open() { return Keep(NewNembraFrame()); }
   // The row showing id, clicked as a person does.
-  static void ClickRecord(CNembraView* v, int32_t id) {
-    CPIMList* list = v->List();
-    for (int row = 0; row < list->count(); ++row) {
-      QListWidgetItem* item = list->item(row);
-      if (item->data(Qt::UserRole).toInt() != id) continue;
-      QString why;
-      EXPECT_TRUE(userway::Click(list->viewport(), list->visualItemRect(item).center(), Qt::LeftButton, {}, &why))
-          << why.toStdString();
-      return;
-    }
-    ADD_FAILURE() << "no row shows " << id;
-  }
+  static void ClickRecord(CNembraView* v, int32_t id) { ClickRowOf(v->List(), id); }
   std::vector<uint32_t> Stored() {
     const auto boards = Boards();
     return boards.empty() ? std::vector<uint32_t>{} : boards[0];
@@ -60,10 +49,6 @@ class NembraCommandTable : public korvtest::ModuleWindows<NembraDb> {
     if (m_log.opened.empty()) return false;
     const korvtest::CHostWindowRequest& r = m_log.opened.back();
     return r.db == db && r.kind == kind && (ids.empty() || r.ids == ids);
-  }
-  static bool Checked(QMainWindow* frame, UINT id) {
-    bool enabled = false, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && on;
   }
 
   int32_t m_a = 0, m_b = 0, m_c = 0, m_board = 0;

@@ -393,20 +393,6 @@ TEST_F(NembraWindow, SecretModeHidesSecretRecordsAndOnlyDocumentsGoOutAsTheirFil
   EXPECT_EQ(text, "plan");
 }
 
-// Runs command on the board, closes the wizard it opens and gives its title
-// (empty when none opened).
-QString WizardTitleOf(CNembraView* v, UINT command) {
-  QString title;
-  QTimer::singleShot(0, [&title] {
-    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
-      title = wizard->windowTitle();
-      wizard->reject();
-    }
-  });
-  static_cast<CCommandFrame*>(v->window())->RunCommand(command);
-  return title;
-}
-
 TEST_F(NembraWindow, ImportAndExportOpenTheWizardsInsideTheModalBracket) {
   const int32_t a = PutMemo("a");
   PutBoard(Ids({a}));

@@ -453,19 +453,6 @@ namespace {
 // The user's answer in the print dialog: a PDF file named by the test.
 using printtest::CPdfChoice;
 
-// Runs command, closes the wizard it opens and gives its title (empty when none opened).
-QString WizardTitleOf(QWidget* v, UINT command) {
-  QString title;
-  QTimer::singleShot(0, [&title] {
-    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
-      title = wizard->windowTitle();
-      wizard->reject();
-    }
-  });
-  static_cast<CCommandFrame*>(v->window())->RunCommand(command);
-  return title;
-}
-
 class HarnelCommands : public HarnelWindow {};
 
 TEST_F(HarnelCommands, PrintExportBoardAndSendHandTheRecordsOn) {

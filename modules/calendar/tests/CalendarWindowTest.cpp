@@ -463,19 +463,6 @@ TEST_F(CalendarWindow, SettingsSearchAndSendMenuStates) {
   EXPECT_FALSE(m_frame->RunCommand(CalCmd_Refresh));
 }
 
-// Runs command, closes the wizard it opens and gives that wizard's title.
-QString WizardTitleOf(CCalendarView* view, UINT command) {
-  QString title;
-  QTimer::singleShot(0, [&title] {
-    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
-      title = wizard->windowTitle();
-      wizard->reject();
-    }
-  });
-  view->OnCommand(command);
-  return title;
-}
-
 TEST_F(CalendarWindow, ImportAndExportOpenTheWizards) {
   CCalendarView* view = Open();
   ASSERT_NE(view, nullptr);

@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DocFileListCtrl.h"
+#include "InkIn.h"
 #include "ModuleWindows.h"
 #include "RivmelCommands.h"
 #include "RivmelFrame.h"
@@ -41,19 +42,7 @@ class RivmelPointer : public korvtest::ModuleWindows<RivmelDb> {
   }
 };
 
-// The pixels of a band that are not its commonest colour.
-int InkIn(const QImage& shot, const QRect& band) {
-  std::map<QRgb, int> counts;
-  const QRect r = band.intersected(shot.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) ++counts[shot.pixel(x, y)];
-  int most = 0, total = 0;
-  for (const auto& [colour, n] : counts) {
-    most = std::max(most, n);
-    total += n;
-  }
-  return total - most;
-}
+using korvtest::InkIn;
 
 TEST_F(RivmelPointer, EveryIconViewNamesEachDocumentUnderItsPicture) {
   const CPIMTime day(2024, 4, 30, 0, 0, 0);

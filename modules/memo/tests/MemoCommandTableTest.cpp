@@ -98,14 +98,6 @@ class MemoCommandTable : public korvtest::ModuleWindows<memotest::MemoDb> {
   static void ClickLink(CPIMList* links) {
     ClickIn(links->viewport(), links->visualItemRect(links->item(0)).center());
   }
-  static bool Checked(QMainWindow* frame, UINT id) {
-    bool enabled = false, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && on;
-  }
-  static bool Greyed(QMainWindow* frame, UINT id) {
-    bool enabled = true, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && !enabled;
-  }
   static bool Gone(const QPointer<QWidget>& w) { return w.isNull() || !w->isVisible(); }
   static std::string Text(CPimEdit* edit) { return Cp932ToUtf8(edit->GetWindowText()); }
   static bool WholeSelected(CPimEdit* edit) {

@@ -62,27 +62,8 @@ class TolvenCommandTable : public korvtest::ModuleWindows<TolvenDb> {
     const korvtest::CHostWindowRequest& r = m_log.opened.back();
     return r.db == db && r.kind == kind && (ids.empty() || r.ids == ids);
   }
-  static bool Checked(QMainWindow* frame, UINT id) {
-    bool enabled = false, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && on;
-  }
-  static bool Greyed(QMainWindow* frame, UINT id) {
-    bool enabled = true, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && !enabled;
-  }
   // The remarks row showing id, clicked as a person does.
-  static void ClickRemark(CTolvenView* v, int32_t id) {
-    CPIMList* list = v->RemarksPane()->List();
-    for (int row = 0; row < list->count(); ++row) {
-      QListWidgetItem* item = list->item(row);
-      if (item->data(Qt::UserRole).toInt() != id) continue;
-      QString why;
-      EXPECT_TRUE(userway::Click(list->viewport(), list->visualItemRect(item).center(), Qt::LeftButton, {}, &why))
-          << why.toStdString();
-      return;
-    }
-    ADD_FAILURE() << "no remarks row shows " << id;
-  }
+  static void ClickRemark(CTolvenView* v, int32_t id) { ClickRowOf(v->RemarksPane()->List(), id); }
   static std::vector<std::string> Entries(CTolvenView* v) {
     std::vector<std::string> out;
     for (CTolvenEntryRow* row : v->EntryList()->Rows()) {
