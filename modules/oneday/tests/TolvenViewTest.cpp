@@ -502,14 +502,8 @@ TEST_F(TolvenWindow, AnotherDatabaseOpensItsOwnOneDayWindow) {
   ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
   CTolvenView* view = Open();
   ASSERT_NE(view, nullptr);
-  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
-    model.Load();
-    for (size_t row = 0; row < model.Rows().size(); ++row)
-      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
-    return false;
-  });
+  ChooseInNextDatabaseChoice(second);
   EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_OtherDatabase));
-  SetDBSelectFunction(old);
   ASSERT_EQ(m_log.opened.size(), 1u);
   EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened[0].db, second);
