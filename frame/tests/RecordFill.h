@@ -57,10 +57,12 @@ inline int32_t FillRecords(CULDAObj& obj, int32_t db, int32_t folder, int n,
 // mode 1), a plan or a day's remarks, by its kind and folder.
 struct CScheduleFields {
   uint16_t kind = TIPFLAG_DAYSCHEDULE;
-  CPIMTime start, end;
+  CPIMTime start;
+  std::optional<CPIMTime> end;  // none: the entry has no end
   int timeMode = 2;
+  std::optional<int> endMode;  // the end's mode when it differs from the start's
   std::string memo;
-  std::optional<int> check, secret;
+  std::optional<int> check, secret, pending;
   std::optional<CPIMTime> alarmTime;  // sets the alarm on, at this time
   std::optional<int32_t> planFolder;  // the plan's own folder, for a plan or milestone
   CSelectTips links;
@@ -70,10 +72,12 @@ inline int32_t FillSchedules(CULDAObj& obj, int32_t db, int32_t folder, int n,
                              const std::function<CScheduleFields(int)>& each, std::vector<int32_t>* ids = nullptr) {
   return FillRecords(obj, db, folder, n, [&each](CULDAObj& o, int i) {
     const CScheduleFields f = each(i);
-    bool ok = o.SetTipFlag(f.kind) && o.SetStartTime(f.start, f.timeMode) && o.SetEndTime(f.end, f.timeMode);
+    bool ok = o.SetTipFlag(f.kind) && o.SetStartTime(f.start, f.timeMode) &&
+              (f.end ? o.SetEndTime(*f.end, f.endMode.value_or(f.timeMode)) : o.SetEndTime());
     if (!f.memo.empty()) ok = ok && o.SetMemo(f.memo);
     if (f.check) ok = ok && o.SetCheck(*f.check);
     if (f.secret) ok = ok && o.SetSecret(*f.secret);
+    if (f.pending) ok = ok && o.SetPending(*f.pending);
     if (f.alarmTime) ok = ok && o.SetAlarm(1) && o.SetAlarmTime(*f.alarmTime);
     if (f.planFolder) ok = ok && o.SetParentPlanFukuro(*f.planFolder);
     if (!f.links.IsEmpty()) ok = ok && o.SetLinkData(f.links);
