@@ -8,7 +8,6 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
-#include "FukuroScope.h"
 #include "KitStatus.h"
 #include "ModuleTestHost.h"
 #include "ModuleWindows.h"

@@ -6,7 +6,6 @@
 #include "CabinetModel.h"
 #include "CodePage.h"
 #include "Fukuro.h"
-#include "FukuroScope.h"
 #include "ModuleTestHost.h"
 #include "RecordFill.h"
 #include "Sql.h"

@@ -4,7 +4,6 @@
 // program would write them.
 #include "CodePage.h"
 #include "Fukuro.h"
-#include "FukuroScope.h"
 #include "ModuleTestHost.h"
 #include "PIMTime.h"
 #include "RecordFill.h"

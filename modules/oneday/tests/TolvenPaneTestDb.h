@@ -4,7 +4,6 @@
 // reads through a second database object.
 #include "CodePage.h"
 #include "Fukuro.h"
-#include "FukuroScope.h"
 #include "KitStatus.h"
 #include "ModuleTestHost.h"
 #include "PIMTime.h"
