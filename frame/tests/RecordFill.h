@@ -1,7 +1,7 @@
 #pragma once
 // Records written through the kit as another program writes them, for the
 // module tests' databases and the benchmarks' alike: one filler per record
-// kind. A filler writes n records of its kind into one folder, the i-th
+// kind, and another program's change or removal of a stored record. A filler writes n records of its kind into one folder, the i-th
 // with the fields each(i) gives, and adds the ids it got to *ids when
 // asked. It answers the kit's status: the first write or lock that failed,
 // KITERR_BADARG when the buffer refused a field, KIT_OK when all landed.
@@ -201,6 +201,36 @@ inline int32_t FillNamed(CULDAObj& obj, int32_t db, int32_t folder, int n, const
     if (f.planFolder) ok = ok && o.SetParentPlanFukuro(*f.planFolder);
     return ok;
   }, ids);
+}
+
+// Another program's change of a stored record: read through a database
+// object of its own, changed by `change`, written back under the folder's
+// lock, and with `notify` the change notice sent (BeginAdviseData) once the
+// lock is let go. KITERR_BADARG when the change was refused, else the kit's
+// status.
+inline int32_t ChangeElsewhere(int32_t db, int32_t folder, int32_t id, const std::function<bool(CULDAObj&)>& change,
+                               bool notify = false) {
+  CULDAObj other;
+  if (!other.Init(nullptr)) return KITERR_MEMORY;
+  {
+    CFukuroScope lock(other, db, folder, CFukuroScope::kLock);
+    if (!lock.IsOpen()) return KITERR_NOTOPENED;
+    int32_t status = other.GetTip(db, folder, id);
+    if (status != KIT_OK) return status;
+    if (!change(other)) return KITERR_BADARG;
+    int32_t same = id;
+    status = other.PutTip(db, folder, &same);
+    if (status == KIT_OK) status = lock.Close();
+    if (status != KIT_OK) return status;
+  }
+  return notify ? other.BeginAdviseData() : KIT_OK;
+}
+// Another program's removal of stored records, and with `notify` its notice.
+inline int32_t RemoveElsewhere(int32_t db, int32_t folder, const CSelectTips& ids, bool notify = false) {
+  CULDAObj other;
+  if (!other.Init(nullptr)) return KITERR_MEMORY;
+  const int32_t status = other.RemoveTip(db, folder, ids);
+  return status == KIT_OK && notify ? other.BeginAdviseData() : status;
 }
 
 // The same fields for every record: a filler of one record a test writes.

@@ -84,19 +84,12 @@ class DovrelDb : public korvtest::ModuleTest {
 
   // Another program's change of an item's memo.
   void ChangeMemo(int32_t id, const std::string& memo) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    CFukuroScope lock(other, m_db, FUKURO_ACTION, CFukuroScope::kLock);
-    ASSERT_EQ(other.GetTip(m_db, FUKURO_ACTION, id), KIT_OK);
-    ASSERT_TRUE(other.SetMemo(Utf8ToCp932(memo)));
-    int32_t same = id;
-    ASSERT_EQ(other.PutTip(m_db, FUKURO_ACTION, &same), KIT_OK);
+    const auto change = [&memo](CULDAObj& o) { return o.SetMemo(Utf8ToCp932(memo)); };
+    ASSERT_EQ(korvfill::ChangeElsewhere(m_db, FUKURO_ACTION, id, change), KIT_OK);
   }
 
   void Remove(int32_t id) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ACTION, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_ACTION, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
   }
 };
 

@@ -94,23 +94,11 @@ class AddressCardWindow : public korvtest::ModuleWindows<korvtest::ModuleTest> {
 
   // Another program's change, and its notice.
   void CheckElsewhere(int32_t id) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    {
-      CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
-      ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
-      other.SetCheck(1);
-      other.SetCheckDate(CPIMTime(2024, 5, 6, 0, 0, 0));
-      int32_t same = id;
-      ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
-    }
-    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+    const auto check = [](CULDAObj& o) { return o.SetCheck(1) && o.SetCheckDate(CPIMTime(2024, 5, 6, 0, 0, 0)); };
+    ASSERT_EQ(korvfill::ChangeElsewhere(m_db, FUKURO_ADDRESS, id, check, true), KIT_OK);
   }
   void RemoveElsewhere(int32_t id) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ADDRESS, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
-    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+    ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_ADDRESS, CSelectTips{static_cast<uint32_t>(id)}, true), KIT_OK);
   }
 
   CAddressView* OpenCard(int32_t id) { return OpenRecord(id, NewAddressFrame, AddressViewOf); }

@@ -95,18 +95,11 @@ class MemoDb : public korvtest::ModuleTest {
 
   // Changes a memo's text from another database object.
   void WriteElsewhere(int32_t id, const std::string& text) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    CFukuroScope lock(other, m_db, FUKURO_MEMO, CFukuroScope::kLock);
-    ASSERT_EQ(other.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
-    other.SetMemo(Utf8ToCp932(text));
-    int32_t same = id;
-    ASSERT_EQ(other.PutTip(m_db, FUKURO_MEMO, &same), KIT_OK);
+    const auto change = [&text](CULDAObj& o) { return o.SetMemo(Utf8ToCp932(text)); };
+    ASSERT_EQ(korvfill::ChangeElsewhere(m_db, FUKURO_MEMO, id, change), KIT_OK);
   }
   void RemoveElsewhere(int32_t id) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_MEMO, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
   }
 };
 
