@@ -17,56 +17,16 @@ CPIMTime NoCheckDate() { return CPIMTime(2099, 12, 31, 0, 0, 0); }
 
 }  // namespace
 
-CTamrelListData::CTamrelListData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
-
-void CTamrelListData::Report(int message, int step, int32_t status) {
-  if (m_sink) m_sink(message, step + m_base, status);
-}
-
-bool CTamrelListData::RecordCount(int32_t folder, int32_t* count, bool report) {
-  *count = 0;
-  const int32_t status = m_obj.GetFukuroSize(m_db, folder, count);
-  if (status != KIT_OK) {
-    if (report) Report(785, 22, status);
-    return false;
-  }
-  return true;
-}
-
-bool CTamrelListData::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) {
-  open.reset();
-  if (!walker.Init(nullptr)) {
-    Report(785, 0, KITERR_MEMORY);
-    return false;
-  }
-  open = std::make_unique<CFukuroScope>(walker, m_db, FUKURO_SCHEDULE);
-  if (!open->IsOpen()) {
-    Report(785, 0, open->Status());
-    open.reset();
-    return false;
-  }
-  return true;
-}
+CTamrelListData::CTamrelListData(CULDAObj& obj, int32_t db) : CRecordListFolder(obj, db, FUKURO_SCHEDULE, 11000) {}
 
 bool CTamrelListData::ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode, int timeMode,
                                  std::vector<CTamrelRow>& rows, int32_t* todayId, bool* atEnd) {
   *atEnd = false;
   const CPIMTime now = CPIMTime::GetTickCount();
   for (size_t n = 0; n < records; ++n) {
-    const int32_t status = walker.ReadTip(m_db, FUKURO_SCHEDULE, 1);
-    if (status != KIT_OK) {
-      Report(785, 1, status);
-      return false;
-    }
     int32_t id = 0;
-    if (!walker.GetTipID(&id)) {
-      Report(785, 2, 0);
-      return false;
-    }
-    if (id == 0) {
-      *atEnd = true;
-      return true;
-    }
+    if (!NextRow(walker, &id, atEnd)) return false;
+    if (*atEnd) return true;
     uint16_t kind = 0;
     if (!walker.GetTipFlag(&kind) || !IsSchedule(kind)) continue;
     int secret = 0;
@@ -92,7 +52,7 @@ bool CTamrelListData::ReadRowsOn(CULDAObj& walker, size_t records, int filter, i
 }
 
 bool CTamrelListData::SetEntryCheck(int check, int32_t folder, int32_t id) {
-  m_base = 11100;
+  SetOperationBase(11100);
   int32_t status = m_obj.GetTip(m_db, folder, id);
   if (status != KIT_OK) {
     Report(758, 2, status);
@@ -119,7 +79,7 @@ bool CTamrelListData::SetEntryCheck(int check, int32_t folder, int32_t id) {
 bool CTamrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int check,
                                 CSelectTips& changed) {
   changed.RemoveAll();
-  m_base = 11100;
+  SetOperationBase(11100);
   CFukuroScope lock(m_obj, m_db, FUKURO_SCHEDULE, CFukuroScope::kLock);
   if (!lock.IsOpen()) {
     Report(758, 0, lock.Status());
@@ -196,7 +156,7 @@ bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId) {
 }
 
 bool CTamrelListData::DeleteEntries(const CSelectTips& ids) {
-  m_base = 11200;
+  SetOperationBase(11200);
   CSelectTips day, period;
   {
     CFukuroScope open(m_obj, m_db, FUKURO_SCHEDULE);
@@ -238,7 +198,7 @@ bool CTamrelListData::DeleteEntries(const CSelectTips& ids) {
 }
 
 void CTamrelListData::DeleteAllEntries(CSelectTips& removed) {
-  m_base = 11200;
+  SetOperationBase(11200);
   removed.RemoveAll();
   for (const int32_t folder : {FUKURO_DAYSCHEDULE, FUKURO_PERIODSCHEDULE}) {
     CSelectTips ids;
@@ -259,7 +219,7 @@ void CTamrelListData::DeleteAllEntries(CSelectTips& removed) {
 }
 
 int CTamrelListData::PutOnBoard(const CSelectTips& ids) {
-  m_base = 11300;
+  SetOperationBase(11300);
   int put = 0;
   for (int i = 0; i < ids.GetSize(); ++i) {
     const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(ids.GetAt(i)));

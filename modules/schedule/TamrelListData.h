@@ -8,10 +8,10 @@
 // answers as the list expects (0 or false on failure). The operation base
 // keeps the value of the last operation that set one, so reads and sends
 // report under that value.
+#include "RecordListFolder.h"
 #include "SelectTips.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,29 +27,16 @@ struct CTamrelRow {
   std::string memoText;  // CP932
 };
 
-class CTamrelListData {
+// The record count, the operation base and the reading's walk of folder
+// 0x3003 are CRecordListFolder's.
+class CTamrelListData : public CRecordListFolder {
  public:
-  using ErrorSink = std::function<void(int message, int location, int32_t status)>;
-
   CTamrelListData(CULDAObj& obj, int32_t db);
 
-  void SetErrorSink(ErrorSink sink) { m_sink = std::move(sink); }
-  int OperationBase() const { return m_base; }
-  void SetOperationBase(int base) { m_base = base; }
-  int32_t Database() const { return m_db; }
-
-  // The record count of folder; false on failure, reported (785, step 22)
-  // only when report is set.
-  bool RecordCount(int32_t folder, int32_t* count, bool report);
-
-  // The list's rows are read on a run at a time through walker, a database
-  // object of the reading's own: its read position in folder 0x3003 stays
-  // the reading's between runs, whatever this object opens meanwhile. The
-  // folder stays open in open until the reading ends. False on failure
-  // (reported: 785, step 0).
-  bool BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open);
-  // Reads on up to `records` records in the folder's data order and appends
-  // the schedule entries that filter and the secret mode let through;
+  // The list's rows are read a run at a time through walker (begun by
+  // BeginRowWalk): reads on up to `records` records in the folder's data
+  // order and appends the schedule entries that filter and the secret mode
+  // let through;
   // *todayId gets the first entry read that starts on today's date, when it
   // is still 0; *atEnd is set at the folder's end. False on failure
   // (reported: 785, steps 1 and 2), the rows read before it kept.
@@ -80,12 +67,4 @@ class CTamrelListData {
   // out the secret ones when secretMode is 1. false when the read failed
   // (reported with message).
   bool CollectIds(uint16_t kind, int secretMode, int message, CSelectTips& ids);
-
- private:
-  void Report(int message, int step, int32_t status);
-
-  CULDAObj& m_obj;
-  int32_t m_db;
-  int m_base = 11000;
-  ErrorSink m_sink;
 };

@@ -1,11 +1,8 @@
-#include "CommandFrame.h"
-#include "Ostra.h"
+#include "RecordListFrame.h"
 #include "TamrelCommands.h"
 #include "TamrelFrames.h"
 #include "TamrelListView.h"
 
-#include <QCloseEvent>
-#include <QEvent>
 #include <QKeySequence>
 
 namespace {
@@ -53,50 +50,27 @@ std::vector<CMenuItem> ListMenu() {
   };
 }
 
-class CTamrelListFrame : public CCommandFrame {
- public:
-  CTamrelListFrame() : CCommandFrame(QSize(382, 346)) {
-    setWindowTitle(QStringLiteral("スケジュール（リスト）"));
-    m_view = new CTamrelListView(this);
-    setCentralWidget(m_view);
-    LoadMenu(ListMenu());
-    LoadToolBar({{ListCmd_PutOnBoardButton, "貼る", "", EToolIcon::Board},
-                 {ListCmd_ListButton, "ﾘｽﾄ", "", EToolIcon::List},
-                 {ListCmd_CloseButton, "閉じる", "", EToolIcon::Close},
-                 {ListCmd_NewButton, "新規", "", EToolIcon::New},
-                 {ListCmd_StoreButton, "登録", "", EToolIcon::Store}});
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_A), ListCmd_SelectAll}, {QKeySequence(Qt::CTRL | Qt::Key_N), ListCmd_New},
-        {QKeySequence(Qt::Key_F1), ListCmd_HelpKey},             {QKeySequence(Qt::Key_F5), ListCmd_Refresh},
-        {QKeySequence(Qt::Key_Return), ListCmd_Open},            {QKeySequence(Qt::Key_Enter), ListCmd_Open},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), ListCmd_Close},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
-  }
-  CTamrelListView* View() const { return m_view; }
-
- protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    m_view->SaveFilter();
-    m_view->CloseList();
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    // The host learns which of its windows the user works in.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
- private:
-  CTamrelListView* m_view;
-};
+CListFrameTable ListFrameTable() {
+  CListFrameTable t;
+  t.title = "スケジュール（リスト）";
+  t.minimum = QSize(382, 346);
+  t.menu = ListMenu();
+  t.toolBar = {{ListCmd_PutOnBoardButton, "貼る", "", EToolIcon::Board},
+               {ListCmd_ListButton, "ﾘｽﾄ", "", EToolIcon::List},
+               {ListCmd_CloseButton, "閉じる", "", EToolIcon::Close},
+               {ListCmd_NewButton, "新規", "", EToolIcon::New},
+               {ListCmd_StoreButton, "登録", "", EToolIcon::Store}};
+  t.keys = {
+      {QKeySequence(Qt::CTRL | Qt::Key_A), ListCmd_SelectAll}, {QKeySequence(Qt::CTRL | Qt::Key_N), ListCmd_New},
+      {QKeySequence(Qt::Key_F1), ListCmd_HelpKey},             {QKeySequence(Qt::Key_F5), ListCmd_Refresh},
+      {QKeySequence(Qt::Key_Return), ListCmd_Open},            {QKeySequence(Qt::Key_Enter), ListCmd_Open},
+      {QKeySequence(Qt::CTRL | Qt::Key_W), ListCmd_Close},
+  };
+  return t;
+}
 
 }  // namespace
 
-CCommandFrame* NewTamrelListFrame() { return FinishModuleFrame(new CTamrelListFrame); }
+CCommandFrame* NewTamrelListFrame() { return NewRecordListFrame<CTamrelListView>(ListFrameTable()); }
 
-CTamrelListView* ListViewOf(CCommandFrame* frame) {
-  auto* f = dynamic_cast<CTamrelListFrame*>(frame);
-  return f ? f->View() : nullptr;
-}
+CTamrelListView* ListViewOf(CCommandFrame* frame) { return dynamic_cast<CTamrelListView*>(RecordListViewOf(frame)); }

@@ -1,5 +1,4 @@
 #include "TamrelListView.h"
-#include "ChooseDatabase.h"
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
@@ -8,7 +7,6 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseTitle.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -17,7 +15,6 @@
 #include "ListColumnWidth.h"
 #include "MsgId.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMListCtrl.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
@@ -30,10 +27,10 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QResizeEvent>
@@ -47,15 +44,26 @@ namespace {
 constexpr int kMinWidth = 370;
 constexpr int kMinHeight = 260;
 
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+CRecordListTraits ScheduleListTraits() {
+  CRecordListTraits t;
+  t.title = "スケジュールリスト";
+  t.windowKind = WindowKind_ScheduleList;
+  t.folder = FUKURO_SCHEDULE;
+  t.refreshCommand = ListCmd_Refresh;
+  t.commands.always = {ListCmd_OtherDatabase, ListCmd_New,     ListCmd_NewButton,   ListCmd_Import,
+                       ListCmd_Close,         ListCmd_CloseButton, ListCmd_SelectAll, ListCmd_Search,
+                       ListCmd_Refresh,       ListCmd_NextControl, ListCmd_PreviousControl, ListCmd_PrintScreen};
+  t.commands.selection = {ListCmd_Open,       ListCmd_ExportSelection,  ListCmd_Duplicate, ListCmd_DeleteSelection,
+                          ListCmd_PutOnBoard, ListCmd_PutOnBoardButton, ListCmd_CheckOn,   ListCmd_CheckOff,
+                          ListCmd_PrintDetail, ListCmd_PrintList};
+  t.commands.rows = {ListCmd_ExportAll};
+  t.commands.folder = {ListCmd_DeleteAll};
+  return t;
+}
 
 }  // namespace
 
-CTamrelListView::CTamrelListView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+CTamrelListView::CTamrelListView(CCommandFrame* frame) : CRecordListView(frame, ScheduleListTraits()) {}
 
 CTamrelListView::~CTamrelListView() {
   if (!m_registration.GetSize()) return;
@@ -64,18 +72,11 @@ CTamrelListView::~CTamrelListView() {
 }
 
 bool CTamrelListView::Init() {
-  if (!m_obj->Init(this)) {
-    // The database object answers true or false here; false stands for 0.
-    const int answer = 0;
-    raise();
-    const std::string text = Utf8ToCp932("スケジュールリストが起動できません。") +
-                             std::to_string((20 + 11000) * 10000 + answer);
-    VAVARaraze(nullptr).TmpErrorMessageBox(text);
+  // The database object answers true or false here; false stands for 0.
+  const int answer = 0;
+  if (!StartView(1000, kNotifyMask,
+                 Utf8ToCp932("スケジュールリストが起動できません。") + std::to_string((20 + 11000) * 10000 + answer)))
     return false;
-  }
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, 1000, WindowKind_ScheduleList, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
   m_data = std::make_unique<CTamrelListData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
 
@@ -100,7 +101,6 @@ bool CTamrelListView::Init() {
   connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) { OnReadingFinished(ok); });
   resize(kMinWidth, kMinHeight);
 
-  m_secretMode = m_ostra->GetSecretMode(m_db);
   SetTitle();
   m_list->InsertColumn(0, "", 1, 2);
   m_list->InsertColumn(1, "", 1, 2);
@@ -153,19 +153,6 @@ void CTamrelListView::SetFilterMarks() {
   m_combo->setCurrentIndex(m_filter);
 }
 
-// The database colour on the frame (the window manager draws the title
-// bar itself; the library shows the colour where it can).
-void CTamrelListView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
-void CTamrelListView::SetTitle() {
-  std::string name;
-  PaintTitleBar();
-  if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("スケジュールリスト"), FromCp932(name)));
-}
-
 // ---- reading
 
 int CTamrelListView::Reload(int filter, int position, int force) {
@@ -186,7 +173,7 @@ int CTamrelListView::Reload(int filter, int position, int force) {
     setFocus();
     return 0;
   }
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   m_list->SetRedraw(false);
   m_source = std::make_shared<CTamrelRowSource>(*m_data, m_filter, m_secretMode, GetPartsApp()->GetTimeMode());
   bool ok = true;
@@ -278,15 +265,7 @@ void CTamrelListView::showEvent(QShowEvent* e) {
   }
 }
 
-// ---- errors and notices
-
-void CTamrelListView::ShowError(int message, int location, int32_t status) {
-  raise();
-  m_ostra->ChangeUIState(0);
-  VAVARaraze(this).UldaErrMsgDisp(status, message, location);
-  m_ostra->ChangeUIState(1);
-  setFocus();
-}
+// ---- notices
 
 void CTamrelListView::OwnNotice(int32_t folder, const CSelectTips* ids) {
   if (!isVisible()) {
@@ -311,10 +290,9 @@ void CTamrelListView::OwnNotice(int32_t folder, const CSelectTips* ids) {
 }
 
 bool CTamrelListView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
-  const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
+  if (m->message() == static_cast<UINT>(WM_ON_ADVISEDATA)) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
     if (kind == 1 || kind == 2) {
@@ -332,78 +310,17 @@ bool CTamrelListView::event(QEvent* e) {
     }
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
-  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
-  if (message == MsgId[45] || message == MsgId[42]) {
-    if (!fromList) {
-      m->setResult(-1);
-      return true;
-    }
-    if (message == MsgId[45]) {
-      if (m_list->HasSelection()) OpenSelection();
-    } else {
-      DeleteSelection();
-    }
-    m->setResult(0);
-    return true;
-  }
-  if (message == MsgId[43]) {
-    if (!fromList) {
-      m->setResult(-1);
-      return true;
-    }
-    CWaitCursor wait;
-    m->setResult(DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, TamrelHandedOutFiles()));
-    return true;
-  }
-  if (message == MsgId[47]) {
-    if (!fromList) {
-      m->setResult(-1);
-      return true;
-    }
-    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-    m->setResult(ContextMenu(at ? *at : QCursor::pos()));
-    return true;
-  }
-  if (message == MsgId[41]) {
-    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
-    return true;
-  }
-  return QWidget::event(e);
+  return CRecordListView::event(e);
 }
 
 // ---- host events
 
-void CTamrelListView::OnTimeModeChange() {
+void CTamrelListView::ReloadShown() {
   Reload(m_filter, -2, 1);
   SetFilterMarks();
 }
 
-void CTamrelListView::OnQueryClose() { CloseList(); }
-
-void CTamrelListView::OnSecretModeChange() {
-  const int mode = m_ostra->GetSecretMode(m_db);
-  const bool crossed = (mode == 1) != (m_secretMode == 1);
-  m_secretMode = mode;
-  if (crossed) {
-    Reload(m_filter, -2, 1);
-    SetFilterMarks();
-  }
-}
-
-void CTamrelListView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
-
-void CTamrelListView::OnRefresh() { OnCommand(ListCmd_Refresh); }
+void CTamrelListView::OnTimeModeChange() { ReloadShown(); }
 
 void CTamrelListView::CloseList() {
   if (m_closed) return;
@@ -420,17 +337,6 @@ void CTamrelListView::CloseList() {
 
 // ---- commands
 
-CSelectTips CTamrelListView::SelectedIds() const {
-  CSelectTips ids;
-  m_list->GetSelectItems(&ids);
-  return ids;
-}
-
-bool CTamrelListView::FolderHasRecords(int32_t folder) {
-  int32_t n = 0;
-  return m_data && m_data->RecordCount(folder, &n, false) && n > 0;
-}
-
 bool CTamrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
   const bool selected = m_list && m_list->HasSelection();
@@ -438,27 +344,12 @@ bool CTamrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
   const auto send = [&](int command, bool exists) {
     return exists && SendAllowed(command, app->GetLineInfo(), app->GetTarget(), app->GetLineType(), app->GetSendMode());
   };
+  if (ListCommandState(id, enabled)) return true;
   switch (id) {
-    case ListCmd_OtherDatabase: case ListCmd_New: case ListCmd_NewButton: case ListCmd_Import: case ListCmd_Close:
-    case ListCmd_CloseButton: case ListCmd_SelectAll: case ListCmd_Search: case ListCmd_Refresh:
-    case ListCmd_NextControl: case ListCmd_PreviousControl: case ListCmd_PrintScreen:
-      *enabled = true;
-      return true;
     case ListCmd_ShowChecked: case ListCmd_ShowUnchecked: case ListCmd_ShowAll:
       *enabled = true;
       *checked = (id == ListCmd_ShowChecked && m_filter == 0) || (id == ListCmd_ShowUnchecked && m_filter == 1) ||
                  (id == ListCmd_ShowAll && m_filter == 2);
-      return true;
-    case ListCmd_Open: case ListCmd_ExportSelection: case ListCmd_Duplicate: case ListCmd_DeleteSelection:
-    case ListCmd_PutOnBoard: case ListCmd_PutOnBoardButton: case ListCmd_CheckOn: case ListCmd_CheckOff:
-    case ListCmd_PrintDetail: case ListCmd_PrintList:
-      *enabled = selected;
-      return true;
-    case ListCmd_ExportAll:
-      *enabled = m_rows > 0;
-      return true;
-    case ListCmd_DeleteAll:
-      *enabled = FolderHasRecords(FUKURO_SCHEDULE);
       return true;
     case ListCmd_SendSelection:
       *enabled = send(kSendSelection, selected);
@@ -483,7 +374,8 @@ bool CTamrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
 void CTamrelListView::OnCommand(UINT id) {
   switch (id) {
     case ListCmd_OtherDatabase:
-      OpenOtherDatabase();
+      m_data->SetOperationBase(11350);
+      OpenOtherDatabase(23 + 11350);
       break;
     case ListCmd_New:
     case ListCmd_NewButton:
@@ -620,7 +512,7 @@ void CTamrelListView::ExportAll() {
   if (!m_data->RecordCount(FUKURO_SCHEDULE, &n, true) || n == 0) return;
   CSelectTips ids;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_data->CollectIds(0, m_ostra->GetSecretMode(m_db), 784, ids)) return;
   }
   Export(ids, 2);
@@ -632,11 +524,15 @@ void CTamrelListView::OpenSelection() {
   m_ostra->AskOpenWindow(m_db, WindowKind_ScheduleEntry, reinterpret_cast<intptr_t>(&ids));
 }
 
+LRESULT CTamrelListView::DragSelectionOut() {
+  return DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, TamrelHandedOutFiles());
+}
+
 int CTamrelListView::ContextMenu(const QPoint& at) {
   if (!m_list->HasSelection()) return 0;
   std::string path;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     const CSelectTips ids = SelectedIds();
     if (ids.IsEmpty()) return 0;
     if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path) != 0) return 0;
@@ -672,7 +568,7 @@ bool CTamrelListView::OnCheckClick(int check, int row) {
 }
 
 void CTamrelListView::CheckSelection(int check) {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   std::vector<std::pair<int32_t, int>> rows;
   for (const int row : m_list->GetSelectedRows()) {
     CPIMListCtrl::CPIMListCtrlDataType data;
@@ -688,7 +584,7 @@ void CTamrelListView::CheckSelection(int check) {
 void CTamrelListView::Duplicate() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   m_data->SetOperationBase(11150);
   CSelectTips copies;
   for (int i = 0; i < ids.GetSize(); ++i) {
@@ -710,7 +606,7 @@ void CTamrelListView::DeleteSelection() {
     answer = VAVARaraze(this).WarnMessageBox(803, MB_YESNO | MB_DEFBUTTON2);
   }
   if (answer != IDYES) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   if (!m_data->DeleteEntries(ids)) return;
@@ -729,7 +625,7 @@ void CTamrelListView::DeleteAll() {
     answer = VAVARaraze(this).WarnMessageBox(885, MB_YESNO | MB_DEFBUTTON2);
   }
   if (answer != IDYES) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   CSelectTips removed;
   m_data->DeleteAllEntries(removed);
   m_obj->BeginAdviseData();
@@ -740,17 +636,6 @@ void CTamrelListView::PutOnBoard() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   if (m_data->PutOnBoard(ids) > 0) m_obj->BeginAdviseData();
-}
-
-void CTamrelListView::OpenOtherDatabase() {
-  m_data->SetOperationBase(11350);
-  int32_t answer = 0;
-  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_ScheduleList, m_db, &answer);
-  if (chosen != 0) {
-    m_ostra->AskOpenListWindow(chosen, WindowKind_ScheduleList, 0);
-  } else if (answer != KIT_OK && answer != 3006) {
-    ShowError(785, 23 + 11350, answer);
-  }
 }
 
 void CTamrelListView::Print(bool list) {
@@ -774,7 +659,7 @@ void CTamrelListView::SendSelection() {
 void CTamrelListView::SendAll(uint16_t kind) {
   CSelectTips ids;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_data->CollectIds(kind, m_secretMode, 785, ids)) return;
   }
   GetPartsApp()->SetSendProtocol(1);

@@ -3,25 +3,21 @@
 // list of the schedule folder, and the commands that work on the selected
 // entries. What each command decides and writes is CTamrelListData's and
 // TamrelRules'; the view shows the rows, asks the questions and forwards.
+// What every list window does alike is CRecordListView's.
 #include "ChangeList.h"
-#include "HostEventSink.h"
+#include "RecordListView.h"
 #include "TamrelListData.h"
 #include "WinTypes.h"
-
-#include <QWidget>
 
 #include <memory>
 
 class CCommandFrame;
-class COstra;
-class CPIMListCtrl;
-class CULDAObj;
 class QComboBox;
 class QPoint;
 
 class CTamrelRowSource;
 
-class CTamrelListView : public QWidget, public CHostEventSink {
+class CTamrelListView : public CRecordListView {
  public:
   explicit CTamrelListView(CCommandFrame* frame);
   ~CTamrelListView() override;
@@ -29,11 +25,16 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   // Database object, host control, notice registration, list control, then
   // the first load with the stored filter. False when the window cannot
   // start (the start failure was shown when the database object failed).
-  bool Init();
+  bool Init() override;
 
   // The commands of the frame.
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
+  // The filter is kept for the next opening.
+  void OnFrameClose() override {
+    SaveFilter();
+    CloseList();
+  }
 
   // Reads the rows again (position: -1 the first row, -2 the focused
   // record's row); answers 1 when the list was read. The first screen is
@@ -44,10 +45,7 @@ class CTamrelListView : public QWidget, public CHostEventSink {
 
   int Filter() const { return m_filter; }
   int Rows() const { return m_rows; }
-  CPIMListCtrl* List() const { return m_list; }
   QComboBox* FilterBox() const { return m_combo; }
-  COstra* Ostra() const { return m_ostra; }
-  int32_t Database() const { return m_db; }
   int OperationBase() const { return m_data ? m_data->OperationBase() : 11000; }
 
  protected:
@@ -55,10 +53,8 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void OnTimeModeChange() override;
-  void OnQueryClose() override;
-  void OnSecretModeChange() override;
-  void OnUIChangeState(int32_t state) override;
-  void OnRefresh() override;
+  void CloseView() override { CloseList(); }
+  void ReloadShown() override;
 
  private:
   // Where the cursor goes once the rows are in: on opening, today's first
@@ -75,21 +71,18 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   void LoadFilter();
   int SetFilter(int filter);
   void SetFilterMarks();
-  void SetTitle();
-  void PaintTitleBar();
   void Layout(bool withCombo);
-  void ShowError(int message, int location, int32_t status);
   void OwnNotice(int32_t folder, const CSelectTips* ids);
-  bool OnCheckClick(int check, int row);
+  bool OnCheckClick(int check, int row) override;
   void CheckSelection(int check);
-  void DeleteSelection();
+  void DeleteSelection() override;
   void DeleteAll();
   void Duplicate();
   void PutOnBoard();
-  void OpenSelection();
+  void OpenSelection() override;
+  LRESULT DragSelectionOut() override;
   // The selection's context menu at a screen point; 1 when a menu was shown.
-  int ContextMenu(const QPoint& at);
-  void OpenOtherDatabase();
+  int ContextMenu(const QPoint& at) override;
   void SendSelection();
   void SendAll(uint16_t kind);
   void Print(bool list);
@@ -97,23 +90,15 @@ class CTamrelListView : public QWidget, public CHostEventSink {
   void Export(const CSelectTips& ids, int scope);
   void ExportSelection();
   void ExportAll();
-  bool FolderHasRecords(int32_t folder);
-  CSelectTips SelectedIds() const;
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CTamrelListData> m_data;
   std::shared_ptr<CTamrelRowSource> m_source;
   CPlacement m_placement;
-  COstra* m_ostra = nullptr;
   QComboBox* m_combo = nullptr;
-  CPIMListCtrl* m_list = nullptr;
   CTipIDList m_registration;
   std::unique_ptr<CChkItem> m_registrationItem;
-  int32_t m_db = 0;
   int m_filter = 2;
   int m_rows = 0;
-  int m_secretMode = 0;
   bool m_pendingRefresh = false;
   bool m_layoutReady = false;
   bool m_closed = false;

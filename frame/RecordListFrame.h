@@ -1,0 +1,51 @@
+#pragma once
+// CRecordListFrame: the frame of a record list window, made from the
+// module's table (title, minimum size, menu, tool bar, accelerators) around
+// its CRecordListView. Commands go to the view; the window manager's close
+// goes to the view's OnFrameClose (the frame itself never just closes: the
+// view's close function takes it away); activation is told to the host, so
+// it knows which of its windows the user works in.
+#include "CommandFrame.h"
+
+#include <QKeySequence>
+
+#include <utility>
+#include <vector>
+
+class CRecordListView;
+
+struct CListFrameTable {
+  const char* title = "";  // UTF-8, until the view names its database
+  QSize minimum;
+  std::vector<CMenuItem> menu;
+  std::vector<CToolButton> toolBar;
+  std::vector<std::pair<QKeySequence, UINT>> keys;
+};
+
+class CRecordListFrame : public CCommandFrame {
+ public:
+  explicit CRecordListFrame(const CListFrameTable& table);
+
+  // The view goes in the middle and answers the frame's commands.
+  void SetView(CRecordListView* view);
+  CRecordListView* View() const { return m_view; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  CRecordListView* m_view = nullptr;
+};
+
+// A list frame with its view TView (made as TView(CCommandFrame*)), started
+// and placed; null when the view could not start.
+template <class TView>
+CCommandFrame* NewRecordListFrame(const CListFrameTable& table) {
+  auto* frame = new CRecordListFrame(table);
+  frame->SetView(new TView(frame));
+  return FinishModuleFrame(frame);
+}
+
+// The list view of a list frame; null for any other frame.
+CRecordListView* RecordListViewOf(CCommandFrame* frame);

@@ -1,0 +1,352 @@
+// The list-window skeleton, driven through a small list window of its own:
+// the list's messages answered only from the window's own list, the command
+// states by the module's table (selection, rows shown, records in the
+// folder), the host's events, the frame's close and "another database".
+#include "CodePage.h"
+#include "DBSelect.h"
+#include "DBSelectModel.h"
+#include "FukuroScope.h"
+#include "HostIds.h"
+#include "ModuleTestHost.h"
+#include "MsgId.h"
+#include "Ostra.h"
+#include "PIMListCtrl.h"
+#include "RecordListFrame.h"
+#include "RecordListView.h"
+#include "TipFlag.h"
+#include "UserWay.h"
+#include "WindowMessages.h"
+#include "WindowStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : UINT {
+  Cmd_Always = 40001,
+  Cmd_Selection,
+  Cmd_Rows,
+  Cmd_Folder,
+  Cmd_NotInTable,
+  Cmd_Refresh,
+  Cmd_OtherDatabase,
+};
+
+constexpr int32_t kFolder = 0x300B;  // the memo folder: any folder of records will do
+
+CRecordListTraits TestTraits() {
+  CRecordListTraits t;
+  t.title = "テストリスト";
+  t.windowKind = WindowKind_MemoList;
+  t.folder = kFolder;
+  t.refreshCommand = Cmd_Refresh;
+  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always};
+  t.commands.selection = {Cmd_Selection};
+  t.commands.rows = {Cmd_Rows};
+  t.commands.folder = {Cmd_Folder};
+  return t;
+}
+
+// A list window that gives the skeleton only what a module gives, and notes
+// what the skeleton asked of it.
+class CTestListView : public CRecordListView {
+ public:
+  explicit CTestListView(CCommandFrame* frame) : CRecordListView(frame, TestTraits()) {}
+
+  bool Init() override {
+    if (!StartView(1, 0xFFFF, Utf8ToCp932("テストリストが起動できません。"))) return false;
+    m_list = new CPIMListCtrl(1, this);
+    m_list->Create(QRect(0, 0, 300, 200), this, 2, WS_VISIBLE | LVS_REPORT, 0, 6, 0, 1);
+    m_list->InsertColumn(0, "", 1, 2);
+    m_list->InsertColumn(1, "", 1, 2);
+    m_list->InsertColumn(2, Utf8ToCp932("内容"), 1, 2);
+    resize(300, 200);
+    SetTitle();
+    return true;
+  }
+  void OnCommand(UINT id) override {
+    calls.push_back("command " + std::to_string(id));
+    if (id == Cmd_OtherDatabase) OpenOtherDatabase(4242);
+  }
+  bool CommandState(UINT id, bool* enabled, bool* checked) override {
+    *checked = false;
+    return ListCommandState(id, enabled);
+  }
+  int SecretMode() const { return m_secretMode; }
+  void OnFirstShow() override { ++firstShows; }
+
+  std::vector<std::string> calls;
+  int firstShows = 0;
+
+ protected:
+  void CloseView() override { calls.push_back("close"); }
+  void ReloadShown() override { calls.push_back("reload"); }
+  void OpenSelection() override { calls.push_back("open"); }
+  void DeleteSelection() override { calls.push_back("delete"); }
+  LRESULT DragSelectionOut() override {
+    calls.push_back("drag");
+    return 7;
+  }
+  int ContextMenu(const QPoint& at) override {
+    calls.push_back("menu " + std::to_string(at.x()) + "," + std::to_string(at.y()));
+    return 1;
+  }
+  bool OnCheckClick(int check, int row) override {
+    calls.push_back("check " + std::to_string(check) + " " + std::to_string(row));
+    return true;
+  }
+};
+
+// A list window whose list is another control than the suite's list
+// control: it names its list, its selection and its rows itself.
+class CWidgetListView : public CTestListView {
+ public:
+  explicit CWidgetListView(CCommandFrame* frame) : CTestListView(frame) {}
+  bool Init() override {
+    if (!StartView(1, 0xFFFF, Utf8ToCp932("テストリストが起動できません。"))) return false;
+    m_items = new QListWidget(this);
+    m_items->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return true;
+  }
+  QListWidget* Items() const { return m_items; }
+
+ protected:
+  const QWidget* OwnList() const override { return m_items; }
+  bool ListHasSelection() const override { return !m_items->selectedItems().isEmpty(); }
+  int ListRowCount() const override { return m_items->count(); }
+
+ private:
+  QListWidget* m_items = nullptr;
+};
+
+CListFrameTable TestFrameTable() {
+  CListFrameTable t;
+  t.title = "テスト（リスト）";
+  t.minimum = QSize(320, 260);
+  t.menu = {{"ﾌｧｲﾙ(&F)", 0,
+             {{"他のﾃﾞｰﾀﾍﾞｰｽを開く(&F)", Cmd_OtherDatabase, {}},
+              {"常に", Cmd_Always, {}},
+              {"選択", Cmd_Selection, {}},
+              {"行", Cmd_Rows, {}},
+              {"ﾌｫﾙﾀﾞ", Cmd_Folder, {}},
+              {"表にない", Cmd_NotInTable, {}}}},
+            {"表示(&C)", 0, {{"最新の情報に更新\tF5", Cmd_Refresh, {}}}}};
+  t.toolBar = {{Cmd_Always, "常に", "", EToolIcon::New}};
+  t.keys = {{QKeySequence(Qt::Key_F5), Cmd_Refresh}};
+  return t;
+}
+
+class RecordListViewTest : public korvtest::ModuleTest {
+ protected:
+  void TearDown() override {
+    delete m_frame.data();
+    korvtest::ModuleTest::TearDown();
+  }
+  CTestListView* Open() {
+    m_frame = NewRecordListFrame<CTestListView>(TestFrameTable());
+    if (!m_frame) return nullptr;
+    m_frame->show();
+    return dynamic_cast<CTestListView*>(RecordListViewOf(m_frame));
+  }
+  int32_t PutRecord() {
+    CFukuroScope lock(m_obj, m_db, kFolder, CFukuroScope::kLock);
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932("メモ")));
+    int32_t id = 0;
+    EXPECT_EQ(m_obj.PutTip(m_db, kFolder, &id), KIT_OK);
+    EXPECT_EQ(lock.Close(), KIT_OK);
+    return id;
+  }
+  bool Enabled(UINT id) {
+    bool enabled = false, checked = false;
+    EXPECT_TRUE(userway::MenuItemState(m_frame, id, &enabled, &checked)) << id;
+    return enabled;
+  }
+  void Fire(int32_t id, int32_t arg = 0) {
+    CHostEvent event;
+    event.id = id;
+    event.args[0] = arg;
+    m_view->Ostra()->FireHostEvent(event);
+  }
+
+  QPointer<CCommandFrame> m_frame;
+  CTestListView* m_view = nullptr;
+};
+
+TEST_F(RecordListViewTest, OpensTitledWithItsDatabase) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  EXPECT_EQ(m_view->Database(), m_db);
+  EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("テストリスト－module"));
+}
+
+TEST_F(RecordListViewTest, OnlyTheFirstShowIsTold) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  EXPECT_EQ(m_view->firstShows, 1);
+  m_frame->hide();
+  m_frame->show();
+  EXPECT_EQ(m_view->firstShows, 1);
+}
+
+TEST_F(RecordListViewTest, ListMessagesAreAnsweredOnlyFromItsOwnList) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  const auto own = reinterpret_cast<WPARAM>(static_cast<QWidget*>(m_view->List()));
+  QWidget stranger;
+  const auto other = reinterpret_cast<WPARAM>(&stranger);
+  const QPoint at(12, 34);
+  const auto atParam = reinterpret_cast<LPARAM>(&at);
+
+  // Nothing selected: open does nothing, the rest are the view's.
+  EXPECT_EQ(SendMessage(m_view, static_cast<UINT>(MsgId[45]), own, 0), 0);
+  EXPECT_TRUE(m_view->calls.empty());
+
+  m_view->List()->AddData({"", "", Utf8ToCp932("a")}, 0, 5);
+  m_view->List()->SetCurSel(0);
+  struct Case {
+    int msg;
+    WPARAM from;
+    LPARAM lParam;
+    LRESULT answer;
+    const char* call;  // what the view was asked, or "" for nothing
+  } cases[] = {
+      {45, own, 0, 0, "open"},       {45, other, 0, -1, ""},          {42, own, 0, 0, "delete"},
+      {42, other, 0, -1, ""},        {43, own, 0, 7, "drag"},         {43, 0, 0, -1, ""},
+      {47, own, atParam, 1, "menu 12,34"}, {47, other, atParam, -1, ""},
+      // The check click carries the check and the row, not the sender.
+      {41, 1, 0, 1, "check 1 0"},
+  };
+  for (const Case& c : cases) {
+    m_view->calls.clear();
+    EXPECT_EQ(SendMessage(m_view, static_cast<UINT>(MsgId[c.msg]), c.from, c.lParam), c.answer) << c.msg;
+    EXPECT_EQ(m_view->calls, std::string(c.call).empty() ? std::vector<std::string>{}
+                                                          : std::vector<std::string>{c.call})
+        << c.msg << " from " << (c.from == own ? "own list" : "elsewhere");
+  }
+}
+
+TEST_F(RecordListViewTest, CommandStatesFollowTheSelectionTheRowsAndTheFolder) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  // An empty folder and list: only the commands that are always on.
+  EXPECT_TRUE(Enabled(Cmd_Always));
+  EXPECT_FALSE(Enabled(Cmd_Selection));
+  EXPECT_FALSE(Enabled(Cmd_Rows));
+  EXPECT_FALSE(Enabled(Cmd_Folder));
+  EXPECT_FALSE(Enabled(Cmd_NotInTable));
+
+  // A record in the folder that the list does not show (a hidden one):
+  // the folder's commands reach it, the rows' do not.
+  PutRecord();
+  EXPECT_TRUE(Enabled(Cmd_Folder));
+  EXPECT_FALSE(Enabled(Cmd_Rows));
+
+  // A row shown, none selected; then selected.
+  m_view->List()->AddData({"", "", Utf8ToCp932("a")}, 0, 5);
+  EXPECT_TRUE(Enabled(Cmd_Rows));
+  EXPECT_FALSE(Enabled(Cmd_Selection));
+  m_view->List()->SetCurSel(0);
+  EXPECT_TRUE(Enabled(Cmd_Selection));
+  EXPECT_FALSE(Enabled(Cmd_NotInTable));
+}
+
+TEST_F(RecordListViewTest, HostEventsReachTheView) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+
+  // The secret mode reloads the rows only when it crosses mode 1.
+  const struct {
+    int32_t mode;
+    bool reload;
+  } modes[] = {{2, false}, {1, true}, {1, false}, {2, true}, {0, false}};
+  for (const auto& m : modes) {
+    m_view->calls.clear();
+    m_log.secretModes[m_db] = m.mode;
+    Fire(HostEvent_SecretModeChange);
+    EXPECT_EQ(m_view->calls, m.reload ? std::vector<std::string>{"reload"} : std::vector<std::string>{}) << m.mode;
+    EXPECT_EQ(m_view->SecretMode(), m.mode);
+  }
+
+  // The user-interface state makes the frame usable or not.
+  Fire(HostEvent_UIChangeState, 0);
+  EXPECT_FALSE(m_frame->isEnabled());
+  Fire(HostEvent_UIChangeState, 1);
+  EXPECT_TRUE(m_frame->isEnabled());
+
+  // Refresh runs the module's refresh command; the key runs the same.
+  m_view->calls.clear();
+  Fire(HostEvent_Refresh);
+  ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::Key_F5)));
+  const std::string refresh = "command " + std::to_string(Cmd_Refresh);
+  EXPECT_EQ(m_view->calls, (std::vector<std::string>{refresh, refresh}));
+
+  // Query close and the window manager's close both go to the view's close
+  // function; the frame does not go away by itself.
+  m_view->calls.clear();
+  Fire(HostEvent_QueryClose);
+  m_frame->close();
+  EXPECT_EQ(m_view->calls, (std::vector<std::string>{"close", "close"}));
+  EXPECT_TRUE(m_frame->isVisible());
+}
+
+TEST_F(RecordListViewTest, AnotherDatabaseOpensTheChosenListOrNothing) {
+  std::string name = "second";
+  int32_t second = 0;
+  ASSERT_EQ(m_obj.Create(name, &second), KIT_OK);
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  bool choose = true;
+  const DBSelectFunction old = SetDBSelectFunction([&](CDBSelectModel& model) {
+    model.Load();
+    return choose && !model.Rows().empty() && model.Choose(0);
+  });
+
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_OtherDatabase));
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenListWindow);
+  EXPECT_EQ(m_log.opened[0].db, second);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_MemoList);
+
+  // A cancelled choice opens nothing and says nothing.
+  choose = false;
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_OtherDatabase));
+  EXPECT_EQ(m_log.opened.size(), 1u);
+  EXPECT_TRUE(m_boxes.empty());
+  SetDBSelectFunction(old);
+}
+
+TEST_F(RecordListViewTest, AListOfAnotherKindIsAnsweredThroughWhatItNames) {
+  m_frame = NewRecordListFrame<CWidgetListView>(TestFrameTable());
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->show();
+  auto* view = dynamic_cast<CWidgetListView*>(RecordListViewOf(m_frame));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->List(), nullptr);
+  const auto own = reinterpret_cast<WPARAM>(static_cast<QWidget*>(view->Items()));
+  QWidget stranger;
+  const auto other = reinterpret_cast<WPARAM>(&stranger);
+
+  // Empty: open is not asked for, the rows' and selection's commands are off.
+  EXPECT_EQ(SendMessage(view, static_cast<UINT>(MsgId[45]), own, 0), 0);
+  EXPECT_TRUE(view->calls.empty());
+  EXPECT_FALSE(Enabled(Cmd_Rows));
+  EXPECT_FALSE(Enabled(Cmd_Selection));
+
+  view->Items()->addItem(QStringLiteral("a"));
+  EXPECT_TRUE(Enabled(Cmd_Rows));
+  EXPECT_FALSE(Enabled(Cmd_Selection));
+  view->Items()->item(0)->setSelected(true);
+  EXPECT_TRUE(Enabled(Cmd_Selection));
+  EXPECT_EQ(SendMessage(view, static_cast<UINT>(MsgId[45]), own, 0), 0);
+  EXPECT_EQ(SendMessage(view, static_cast<UINT>(MsgId[42]), other, 0), -1);
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"open"}));
+}
+
+}  // namespace

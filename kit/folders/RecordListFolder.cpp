@@ -1,0 +1,53 @@
+#include "RecordListFolder.h"
+
+#include "FukuroScope.h"
+#include "KitStatus.h"
+#include "ULDAObj.h"
+
+CRecordListFolder::CRecordListFolder(CULDAObj& obj, int32_t db, int32_t folder, int operationBase)
+    : m_obj(obj), m_db(db), m_folder(folder), m_base(operationBase) {}
+
+void CRecordListFolder::Report(int message, int step, int32_t status) {
+  if (m_sink) m_sink(message, step + m_base, status);
+}
+
+bool CRecordListFolder::RecordCount(int32_t folder, int32_t* count, bool report) {
+  *count = 0;
+  const int32_t status = m_obj.GetFukuroSize(m_db, folder, count);
+  if (status != KIT_OK) {
+    if (report) Report(785, 22, status);
+    return false;
+  }
+  return true;
+}
+
+bool CRecordListFolder::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) {
+  open.reset();
+  if (!walker.Init(nullptr)) {
+    Report(785, 0, KITERR_MEMORY);
+    return false;
+  }
+  open = std::make_unique<CFukuroScope>(walker, m_db, m_folder);
+  if (!open->IsOpen()) {
+    Report(785, 0, open->Status());
+    open.reset();
+    return false;
+  }
+  return true;
+}
+
+bool CRecordListFolder::NextRow(CULDAObj& walker, int32_t* id, bool* atEnd) {
+  *id = 0;
+  *atEnd = false;
+  const int32_t status = walker.ReadTip(m_db, m_folder, 1);
+  if (status != KIT_OK) {
+    Report(785, 1, status);
+    return false;
+  }
+  if (!walker.GetTipID(id)) {
+    Report(785, 2, 0);
+    return false;
+  }
+  *atEnd = *id == 0;
+  return true;
+}

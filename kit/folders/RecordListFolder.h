@@ -1,0 +1,56 @@
+#pragma once
+// CRecordListFolder: a record list's folder as the list's data reads it,
+// the part every list data class does alike. It counts the folder's
+// records, opens a reading of its rows on a database object of the
+// reading's own, and steps that reading on record by record; a list's data
+// class derives from it and reads the fields of its own records.
+//
+// Every failure goes to the error sink as the message number, the location
+// (the step plus the operation base) and the status. The operation base is
+// the one the last operation set, so reads and counts report under the
+// value of the operation that runs them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CFukuroScope;
+class CULDAObj;
+
+class CRecordListFolder {
+ public:
+  using ErrorSink = std::function<void(int message, int location, int32_t status)>;
+
+  CRecordListFolder(CULDAObj& obj, int32_t db, int32_t folder, int operationBase);
+
+  void SetErrorSink(ErrorSink sink) { m_sink = std::move(sink); }
+  int OperationBase() const { return m_base; }
+  void SetOperationBase(int base) { m_base = base; }
+  int32_t Database() const { return m_db; }
+
+  // The record count of folder (hidden records too); false on failure,
+  // reported (785, step 22) only when report is set.
+  bool RecordCount(int32_t folder, int32_t* count, bool report);
+  // The same for the list's own folder.
+  bool RecordCount(int32_t* count, bool report) { return RecordCount(m_folder, count, report); }
+
+  // Starts a reading of the list's folder in walker, so that its read
+  // position stays the reading's whatever this object opens meanwhile. The
+  // folder stays open in open until the reading ends. False on failure
+  // (reported: 785, step 0).
+  bool BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open);
+
+ protected:
+  // The reading's next record in the folder's stored order: its id, or
+  // *atEnd at the folder's end. False on failure (reported: 785, step 1 for
+  // the read, step 2 for the id).
+  bool NextRow(CULDAObj& walker, int32_t* id, bool* atEnd);
+  void Report(int message, int step, int32_t status);
+
+  CULDAObj& m_obj;
+  const int32_t m_db;
+  const int32_t m_folder;
+
+ private:
+  int m_base;
+  ErrorSink m_sink;
+};

@@ -1,0 +1,92 @@
+// A record list's folder: the count, the reading's walk in stored order on
+// an object of its own, and every failure reported at its step plus the
+// operation base that was set last.
+#include "KitTestDb.h"
+
+#include "FukuroScope.h"
+#include "RecordListFolder.h"
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace kittest;
+
+// What a list's data class sees of the walk.
+class CWalkingList : public CRecordListFolder {
+ public:
+  using CRecordListFolder::CRecordListFolder;
+  using CRecordListFolder::NextRow;
+};
+
+class RecordListFolder : public KitDb {
+ protected:
+  void Watch(CRecordListFolder& folder) {
+    folder.SetErrorSink([this](int message, int location, int32_t status) {
+      m_reports.emplace_back(message, location, status);
+    });
+  }
+  std::vector<std::tuple<int, int, int32_t>> m_reports;
+};
+
+TEST_F(RecordListFolder, CountsAndWalksTheFolderInStoredOrder) {
+  const int32_t a = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "a");
+  const int32_t b = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "b");
+  CWalkingList list(m_obj, m_db, FUKURO_MEMO, 100);
+  Watch(list);
+  int32_t count = -1;
+  ASSERT_TRUE(list.RecordCount(&count, true));
+  EXPECT_EQ(count, 2);
+  ASSERT_TRUE(list.RecordCount(FUKURO_ACTION, &count, true));
+  EXPECT_EQ(count, 0);
+
+  CULDAObj walker;
+  std::unique_ptr<CFukuroScope> open;
+  ASSERT_TRUE(list.BeginRowWalk(walker, open));
+  ASSERT_TRUE(open && open->IsOpen());
+  // The list's own object reads meanwhile; the walk keeps its place.
+  std::vector<int32_t> seen;
+  bool atEnd = false;
+  for (int n = 0; n < 5 && !atEnd; ++n) {
+    int32_t id = -1;
+    ASSERT_TRUE(list.NextRow(walker, &id, &atEnd));
+    if (!atEnd) seen.push_back(id);
+    ASSERT_TRUE(list.RecordCount(&count, true));
+  }
+  EXPECT_TRUE(atEnd);
+  EXPECT_EQ(seen, (std::vector<int32_t>{a, b}));
+  EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(RecordListFolder, FailuresAreReportedAtTheStepPlusTheLastOperationBase) {
+  constexpr int32_t kNoDatabase = 9999;
+  CWalkingList list(m_obj, kNoDatabase, FUKURO_MEMO, 100);
+  Watch(list);
+  int32_t count = -1;
+  // A count asked quietly says nothing.
+  EXPECT_FALSE(list.RecordCount(&count, false));
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(m_reports.empty());
+
+  list.SetOperationBase(500);
+  EXPECT_FALSE(list.RecordCount(&count, true));
+  CULDAObj walker;
+  std::unique_ptr<CFukuroScope> open;
+  EXPECT_FALSE(list.BeginRowWalk(walker, open));
+  EXPECT_EQ(open, nullptr);
+  // A walk that never opened fails at its first read.
+  int32_t id = -1;
+  bool atEnd = true;
+  EXPECT_FALSE(list.NextRow(walker, &id, &atEnd));
+  EXPECT_FALSE(atEnd);
+  ASSERT_EQ(m_reports.size(), 3u);
+  const int locations[] = {522, 500, 501};
+  for (size_t i = 0; i < m_reports.size(); ++i) {
+    EXPECT_EQ(std::get<0>(m_reports[i]), 785);
+    EXPECT_EQ(std::get<1>(m_reports[i]), locations[i]);
+    EXPECT_NE(std::get<2>(m_reports[i]), KIT_OK);
+  }
+}
+
+}  // namespace
