@@ -2,14 +2,17 @@
 
 #include "AdviseMessages.h"
 #include "ChooseDatabase.h"
+#include "ChangeList.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
+#include "HostIds.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "PIMListCtrl.h"
+#include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
@@ -17,6 +20,9 @@
 
 #include <QCursor>
 #include <QPoint>
+#include <QStyle>
+
+#include <algorithm>
 
 CRecordListView::CRecordListView(CCommandFrame* frame, CRecordListTraits traits)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_traits(std::move(traits)) {}
@@ -33,6 +39,28 @@ bool CRecordListView::StartView(UINT hostId, int32_t notifyMask, const std::stri
   if (!m_ostra->CreateForWindow(this, hostId, m_traits.windowKind, m_frame, notifyMask, &m_db)) return false;
   if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
   m_secretMode = m_ostra->GetSecretMode(m_db);
+  return true;
+}
+
+// ---- commands
+
+bool CRecordListView::RunListCommand(UINT id) {
+  if (id == 0) return false;
+  const CListCommonCommands& c = m_traits.common;
+  if (std::find(c.close.begin(), c.close.end(), id) != c.close.end()) {
+    OnFrameClose();
+  } else if (id == c.selectAll) {
+    if (m_list) m_list->AllSelectItem();
+  } else if (id == c.nextControl) {
+    focusNextChild();
+  } else if (id == c.previousControl) {
+    focusPreviousChild();
+  } else if (id == c.search) {
+    m_ostra->SetSearchKinds(c.searchKinds);
+    m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -58,6 +86,27 @@ CSelectTips CRecordListView::SelectedIds() const {
   CSelectTips ids;
   if (m_list) m_list->GetSelectItems(&ids);
   return ids;
+}
+
+int CRecordListView::WarnBox(int number, UINT type, QWidget* focusBack) {
+  CModalBracket bracket(*m_ostra, focusBack ? focusBack : this);
+  return VAVARaraze(this).WarnMessageBox(number, type);
+}
+
+void CRecordListView::SendRecords(const CSelectTips& ids) {
+  GetPartsApp()->SetSendProtocol(1);
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
+
+int CRecordListView::AnswerRecordMenu(bool shown, UINT command, const std::string& failure) {
+  if (!shown) return 0;
+  if (command != 0) {
+    OnCommand(command);
+  } else if (!failure.empty()) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).TmpErrorMessageBox(failure);
+  }
+  return 1;
 }
 
 // ---- title, errors, another database
@@ -97,6 +146,47 @@ void CRecordListView::OpenOtherDatabase(int errorLocation) {
   } else if (answer != KIT_OK && answer != KITERR_CANCELLED) {
     ShowError(785, errorLocation, answer);
   }
+}
+
+// ---- layout
+
+int CRecordListView::PlaceListUnder(QWidget* box) {
+  const int w = width(), h = height();
+  if (box) box->setGeometry(w - 123, 5, 120, box->sizeHint().height());
+  m_list->setGeometry(2, 35, w - 4, h - 47);
+  int usable = w - 4;
+  const int r = m_list->GetItemRect(0).height();
+  if (r > 0) {
+    const int fit = (h - 47 - 3 - ((h - 47) % r) - m_list->GetHeaderHeight()) / r;
+    if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  }
+  return usable;
+}
+
+// ---- changes while hidden
+
+bool CRecordListView::DeferWhileHidden() {
+  m_pendingRefresh = !isVisible();
+  return m_pendingRefresh;
+}
+
+void CRecordListView::RemoveNoticedRows(const CWinMessageEvent& m) {
+  const auto* list = reinterpret_cast<const CTipIDList*>(m.lParam());
+  CSelectTips gone;
+  if (list)
+    for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
+  m_list->DeleteItems(gone);
+}
+
+void CRecordListView::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!m_shownOnce) {
+    m_shownOnce = true;
+    OnFirstShow();
+  }
+  if (!m_pendingRefresh) return;
+  m_pendingRefresh = false;
+  ReloadShown();
 }
 
 // ---- messages
@@ -156,12 +246,6 @@ bool CRecordListView::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void CRecordListView::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (m_shownOnce) return;
-  m_shownOnce = true;
-  OnFirstShow();
-}
 
 // ---- host events
 

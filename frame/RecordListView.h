@@ -18,6 +18,10 @@
 //  - "another database" and its error box;
 //  - the command states that depend only on the selection and the folder,
 //    from the module's table (ListCommandTable.h);
+//  - the commands every list runs alike (RunListCommand): close, select
+//    all, the next and previous control, the search window;
+//  - a change that comes while the window is hidden: the rows are read
+//    again once it shows (DeferWhileHidden);
 //  - the error box inside the modal bracket.
 // The notice registration and the close function stay the module's.
 #include "HostEventSink.h"
@@ -37,6 +41,17 @@ class CULDAObj;
 class CWinMessageEvent;
 class QPoint;
 
+// The list's numbers of the commands every list runs alike; 0 where the
+// list has none.
+struct CListCommonCommands {
+  std::vector<UINT> close;  // the frame's close (OnFrameClose)
+  UINT selectAll = 0;
+  UINT nextControl = 0;
+  UINT previousControl = 0;
+  UINT search = 0;          // the search window, on searchKinds
+  int32_t searchKinds = 0;
+};
+
 struct CRecordListTraits {
   const char* title = "";  // UTF-8: the window's name, before its database's
   bool dashedTitle = true;  // the full-width dash between them (DatabaseTitle.h)
@@ -44,6 +59,7 @@ struct CRecordListTraits {
   int32_t folder = 0;       // the list's own folder
   UINT refreshCommand = 0;  // what the host's refresh runs
   CListCommandTable commands;
+  CListCommonCommands common;
 };
 
 class CRecordListView : public QWidget, public CHostEventSink {
@@ -92,6 +108,8 @@ class CRecordListView : public QWidget, public CHostEventSink {
   virtual bool ListHasSelection() const;
   virtual int ListRowCount() const;
 
+  // Runs id when it is one of the common commands; false otherwise.
+  bool RunListCommand(UINT id);
   // The table's state of id into *enabled; false when the table does not
   // name it.
   bool ListCommandState(UINT id, bool* enabled);
@@ -101,6 +119,27 @@ class CRecordListView : public QWidget, public CHostEventSink {
   bool FolderHasRecords() { return FolderHasRecords(m_traits.folder); }
   CSelectTips SelectedIds() const;
   bool FromOwnList(const CWinMessageEvent& m) const;
+  // True while the window is hidden: the rows are then read again
+  // (ReloadShown) when it shows, and the caller leaves them as they are.
+  bool DeferWhileHidden();
+  // A deletion notice (WM_ON_ADVISEDATA of kind 3): the records it names
+  // leave the list.
+  void RemoveNoticedRows(const CWinMessageEvent& m);
+
+  // A numbered warning box inside the modal bracket (the focus back on
+  // focusBack, the view when null); the button pressed.
+  int WarnBox(int number, UINT type, QWidget* focusBack = nullptr);
+  // Hands ids to the organizer link (the caller decides whether none is
+  // worth sending).
+  void SendRecords(const CSelectTips& ids);
+  // Places box (when given) at the top right and the list under it; the
+  // width the list's columns may share, less the scroll bar's when the
+  // rows do not all fit.
+  int PlaceListUnder(QWidget* box);
+  // What became of the selection's context menu: 0 when none was shown;
+  // else the command chosen runs, or the failure's words (CP932) are shown
+  // in a box, and 1.
+  int AnswerRecordMenu(bool shown, UINT command, const std::string& failure);
 
   void SetTitle();
   void PaintTitleBar();
@@ -123,6 +162,7 @@ class CRecordListView : public QWidget, public CHostEventSink {
   CPIMListCtrl* m_list = nullptr;
   int32_t m_db = 0;
   int m_secretMode = 0;
+  bool m_pendingRefresh = false;
 
  private:
   bool OnListMessage(CWinMessageEvent& m);

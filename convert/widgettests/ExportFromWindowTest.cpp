@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "ExportDialog.h"
-#include "ExportFromWindow.h"
+#include "WindowConvert.h"
 #include "HostIds.h"
 #include "Ostra.h"
 #include "SelectTips.h"
@@ -60,7 +60,7 @@ TEST_F(ExportFromWindowTest, TheWizardRunsAsTheWindowsBoxOverItsRecordsAndNoneOp
   } cases[] = {{false, 1}, {true, 2}};
   for (const Case& c : cases) {
     const CSeen seen =
-        RunAndLook(host, [&] { ExportWindowRecords(host, &owner, m_obj, m_db, ids, WindowKind_MemoList, c.all); });
+        RunAndLook(host, [&] { ExportFromWindow(host, m_obj, m_db, &owner, &ids, WindowKind_MemoList, c.all ? 2 : 1); });
     EXPECT_TRUE(seen.shown) << c.all;
     EXPECT_TRUE(seen.boxOfTheWindow) << c.all;
     EXPECT_EQ(seen.callerKind, WindowKind_MemoList);
@@ -70,7 +70,10 @@ TEST_F(ExportFromWindowTest, TheWizardRunsAsTheWindowsBoxOverItsRecordsAndNoneOp
     EXPECT_FALSE(host.CloseGate().BoxOpen());
   }
   const CSeen none = RunAndLook(
-      host, [&] { ExportWindowRecords(host, &owner, m_obj, m_db, CSelectTips(), WindowKind_MemoList, true); });
+      host, [&] {
+        const CSelectTips empty;
+        ExportFromWindow(host, m_obj, m_db, &owner, &empty, WindowKind_MemoList, 2);
+      });
   EXPECT_FALSE(none.shown);
 }
 

@@ -13,7 +13,7 @@
 #include "CommandFrame.h"
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
-#include "ExportFromWindow.h"
+#include "WindowConvert.h"
 #include "DragTempFiles.h"
 #include "FreeItemNameDialog.h"
 #include "Fukuro.h"
@@ -191,7 +191,7 @@ void CAddressListActions::Export(bool all) {
   } else {
     ids = SelectedIds();
   }
-  ExportWindowRecords(m_ostra, m_window.Widget(), m_obj, m_db, ids, WindowKind_AddressList, all);
+  ExportFromWindow(m_ostra, m_obj, m_db, m_window.Widget(), &ids, WindowKind_AddressList, all ? 2 : 1);
 }
 
 void CAddressListActions::Duplicate() {

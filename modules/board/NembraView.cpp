@@ -3,7 +3,7 @@
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
-#include "ExportFromWindow.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -409,7 +409,7 @@ void CNembraView::Export(bool all) {
   } else {
     ids = SelectedIds();
   }
-  ExportWindowRecords(*m_ostra, this, *m_obj, m_db, ids, WindowKind_Board, all);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_Board, all ? 2 : 1);
 }
 
 void CNembraView::OpenOtherBoard() {

@@ -2,7 +2,7 @@
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
-#include "ExportFromWindow.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -594,7 +594,8 @@ void CRivmelView::Send(bool all) {
 }
 
 void CRivmelView::Export(bool all) {
-  ExportWindowRecords(*m_ostra, this, *m_obj, m_db, all ? ShownIds() : SelectedIds(), WindowKind_DocumentList, all);
+  const CSelectTips ids = all ? ShownIds() : SelectedIds();
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_DocumentList, all ? 2 : 1);
 }
 
 void CRivmelView::Import() {
