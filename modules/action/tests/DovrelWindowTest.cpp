@@ -8,6 +8,7 @@
 #include "DovrelTestDb.h"
 #include "DovrelView.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMList.h"
@@ -42,28 +43,14 @@
 namespace dovreltest {
 namespace {
 
-class DovrelWindow : public DovrelDb {
+class DovrelWindow : public korvtest::ModuleWindows<DovrelDb> {
  protected:
   void TearDown() override {
     SqlFaults::Clear();
-    for (auto& f : m_frames) delete f.data();
-    DovrelDb::TearDown();
+    ModuleWindows::TearDown();
   }
-  CDovrelListView* OpenList() {
-    CCommandFrame* frame = NewActionListFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return ListViewOf(frame);
-  }
-  CDovrelView* OpenItem(int32_t id) {
-    m_log.props[HostProp_RecordId] = id;
-    CCommandFrame* frame = NewActionFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return ItemViewOf(frame);
-  }
+  CDovrelListView* OpenList() { return OpenWindow(NewActionListFrame, ListViewOf); }
+  CDovrelView* OpenItem(int32_t id) { return OpenRecord(id, NewActionFrame, ItemViewOf); }
   static bool Run(QWidget* view, UINT id) { return static_cast<CCommandFrame*>(view->parentWidget())->RunCommand(id); }
   static bool IsOpen(const QPointer<QWidget>& frame) { return frame && frame->isVisible(); }
   static void Type(QWidget* w, const QString& text) {
@@ -86,8 +73,6 @@ class DovrelWindow : public DovrelDb {
     for (int32_t id : Ids(list)) all.Add(static_cast<uint32_t>(id));
     list->List()->SetSelectItems(&all);
   }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 // The host learns which of its windows the user works in: each frame says

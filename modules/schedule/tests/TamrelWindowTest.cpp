@@ -4,6 +4,7 @@
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMList.h"
@@ -61,27 +62,10 @@
 namespace tamreltest {
 namespace {
 
-class TamrelWindow : public TamrelDb {
+class TamrelWindow : public korvtest::ModuleWindows<TamrelDb> {
  protected:
-  void TearDown() override {
-    for (auto& f : m_frames) delete f.data();
-    TamrelDb::TearDown();
-  }
-  CTamrelListView* OpenList() {
-    CCommandFrame* frame = NewTamrelListFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return ListViewOf(frame);
-  }
-  CTamrelView* OpenEntry(int32_t id) {
-    m_log.props[11] = id;
-    CCommandFrame* frame = NewTamrelFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return EntryViewOf(frame);
-  }
+  CTamrelListView* OpenList() { return OpenWindow(NewTamrelListFrame, ListViewOf); }
+  CTamrelView* OpenEntry(int32_t id) { return OpenRecord(id, NewTamrelFrame, EntryViewOf); }
   // A one-day entry linked to target, opened, with its link list's first
   // row opened by the Enter key as a person does.
   CTamrelView* OpenEntryAndItsLink(uint32_t target, int32_t* entryId = nullptr) {
@@ -142,8 +126,6 @@ class TamrelWindow : public TamrelDb {
   static std::string DateShown(const CPIMTime& day) { return day.Format("%PIMDATE"); }
   // The entry window's command through its frame, as the menu or key does.
   static bool Run(CTamrelView* v, UINT id) { return static_cast<CCommandFrame*>(v->parentWidget())->RunCommand(id); }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 // The host learns which of its windows the user works in: each frame says
