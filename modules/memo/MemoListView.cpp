@@ -1,5 +1,4 @@
 #include "MemoListView.h"
-#include "ChooseDatabase.h"
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
@@ -8,7 +7,6 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseTitle.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -21,7 +19,6 @@
 #include "MemoRules.h"
 #include "MsgId.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMListCtrl.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
@@ -29,6 +26,7 @@
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -46,11 +44,8 @@ namespace {
 constexpr int32_t kNotifyMask = 0xA140;
 constexpr UINT kHostControlId = 107;
 constexpr UINT kListId = 1002;
-
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+// Where a failed choice of another database is said to have failed.
+constexpr int kOtherDatabaseLocation = 1560;
 
 int FilterOfCommand(UINT id) {
   return id == MemoListCmd_FilterChecked ? kMemoFilterChecked
@@ -58,10 +53,26 @@ int FilterOfCommand(UINT id) {
                                              : kMemoFilterAll;
 }
 
+CRecordListTraits MemoListTraits() {
+  CRecordListTraits t;
+  t.title = "メモリスト";
+  t.windowKind = WindowKind_MemoList;
+  t.folder = FUKURO_MEMO;
+  t.refreshCommand = MemoListCmd_Refresh;
+  t.commands.always = {MemoListCmd_OtherDatabase, MemoListCmd_New,   MemoListCmd_Import,
+                       MemoListCmd_PrintScreen,   MemoListCmd_Close, MemoListCmd_SelectAll,
+                       MemoListCmd_Search,        MemoListCmd_Refresh};
+  t.commands.selection = {MemoListCmd_Open,    MemoListCmd_ExportSelection, MemoListCmd_Duplicate,
+                          MemoListCmd_DeleteSelection, MemoListCmd_Board,   MemoListCmd_CheckOn,
+                          MemoListCmd_CheckOff, MemoListCmd_PrintDetail,    MemoListCmd_PrintList};
+  t.commands.rows = {MemoListCmd_ExportAll};
+  t.commands.folder = {MemoListCmd_DeleteAll, MemoListCmd_DataOrder};
+  return t;
+}
+
 }  // namespace
 
-CMemoListView::CMemoListView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+CMemoListView::CMemoListView(CCommandFrame* frame) : CRecordListView(frame, MemoListTraits()) {}
 
 CMemoListView::~CMemoListView() {
   if (m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
@@ -69,10 +80,7 @@ CMemoListView::~CMemoListView() {
 }
 
 bool CMemoListView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_MemoList, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("メモリストが起動できません。"))) return false;
   m_data = std::make_unique<CMemoListData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
 
@@ -95,7 +103,6 @@ bool CMemoListView::Init() {
   connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) { OnReadingFinished(ok); });
   resize(382, 349);
   SetTitle();
-  m_secretMode = m_ostra->GetSecretMode(m_db);
   FillList(-1, -1, false);
   LayoutList();
   m_list->setFocus();
@@ -177,7 +184,7 @@ int CMemoListView::FillList(int filter, int cursor, bool force) {
     setFocus();
     return 0;
   }
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   m_list->SetRedraw(false);
   m_secretMode = m_ostra->GetSecretMode(m_db);
   m_source = std::make_shared<CMemoRowSource>(*m_data, m_filter, m_secretMode);
@@ -226,17 +233,6 @@ void CMemoListView::OnReadingFinished(bool ok) {
 
 // ---- showing
 
-void CMemoListView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
-void CMemoListView::SetTitle() {
-  std::string name;
-  m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("メモリスト"), FromCp932(name)));
-  PaintTitleBar();
-}
-
 void CMemoListView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   LayoutList();
@@ -255,11 +251,6 @@ void CMemoListView::LayoutList() {
   PaintTitleBar();
 }
 
-void CMemoListView::ShowError(int message, int context, int32_t status) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
-}
-
 int CMemoListView::Box(int number, UINT type) {
   CModalBracket bracket(*m_ostra, QApplication::focusWidget());
   return VAVARaraze(this).WarnMessageBox(number, type);
@@ -268,7 +259,7 @@ int CMemoListView::Box(int number, UINT type) {
 // ---- messages and host events
 
 bool CMemoListView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
   if (message == WM_ON_ADVISEDATA) {
@@ -289,61 +280,23 @@ bool CMemoListView::event(QEvent* e) {
     m_frame->UpdateCommands();
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
-  if (message == MsgId[41]) {
-    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
-    return true;
-  }
-  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
-  if (!fromList) return QWidget::event(e);
-  if (message == MsgId[42]) {
-    DeleteSelection();
-    return true;
-  }
-  if (message == MsgId[43]) {
-    CWaitCursor wait;
-    m->setResult(DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, MemoHandedOutFiles(), 0, nullptr,
-                                kMemoFileTarget));
-    return true;
-  }
-  if (message == MsgId[44]) {
+  if (message == MsgId[44] && FromOwnList(*m)) {
     m_frame->UpdateCommands();
     return true;
   }
-  if (message == MsgId[45]) {
-    OpenSelection();
-    return true;
-  }
-  if (message == MsgId[47]) {
-    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-    m->setResult(ContextMenu(at ? *at : QCursor::pos()));
-    return true;
-  }
-  return QWidget::event(e);
+  return CRecordListView::event(e);
 }
 
-void CMemoListView::OnQueryClose() { CloseListWindow(); }
+LRESULT CMemoListView::DragSelectionOut() {
+  return DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, MemoHandedOutFiles(), 0, nullptr,
+                        kMemoFileTarget);
+}
 
-void CMemoListView::OnSecretModeChange() {
-  if (m_ostra->GetSecretMode(m_db) == m_secretMode) return;
+void CMemoListView::ReloadShown() {
   FillList(m_filter, -2, true);
   LayoutList();
   m_frame->UpdateCommands();
 }
-
-void CMemoListView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
-
-void CMemoListView::OnRefresh() { OnCommand(MemoListCmd_Refresh); }
 
 void CMemoListView::CloseListWindow() {
   if (m_closed) return;
@@ -358,14 +311,9 @@ void CMemoListView::CloseListWindow() {
 
 // ---- commands
 
-CSelectTips CMemoListView::SelectedIds() const {
-  CSelectTips ids;
-  m_list->GetSelectItems(&ids);
-  return ids;
-}
-
 bool CMemoListView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
+  if (ListCommandState(id, enabled)) return true;
   const bool selected = m_list && m_list->HasSelection();
   const bool rows = m_list && m_list->GetItemCount() > 0;
   switch (id) {
@@ -384,18 +332,6 @@ bool CMemoListView::CommandState(UINT id, bool* enabled, bool* checked) {
       *enabled = MemoListSendEnabled(id, line, rows, selected);
       return true;
     }
-    case MemoListCmd_Open:
-    case MemoListCmd_ExportSelection:
-    case MemoListCmd_Duplicate:
-    case MemoListCmd_DeleteSelection:
-    case MemoListCmd_Board:
-    case MemoListCmd_CheckOn:
-    case MemoListCmd_CheckOff:
-    case MemoListCmd_PrintDetail:
-    case MemoListCmd_PrintList: *enabled = selected; return true;
-    case MemoListCmd_ExportAll: *enabled = rows; return true;
-    case MemoListCmd_DeleteAll:
-    case MemoListCmd_DataOrder: *enabled = m_data && m_data->Count() > 0; return true;
     case MemoListCmd_FilterChecked:
     case MemoListCmd_FilterUnchecked:
     case MemoListCmd_FilterAll:
@@ -409,14 +345,6 @@ bool CMemoListView::CommandState(UINT id, bool* enabled, bool* checked) {
       // Help has no viewer on this platform.
       *enabled = false;
       return false;
-    case MemoListCmd_OtherDatabase:
-    case MemoListCmd_New:
-    case MemoListCmd_Import:
-    case MemoListCmd_PrintScreen:
-    case MemoListCmd_Close:
-    case MemoListCmd_SelectAll:
-    case MemoListCmd_Search:
-    case MemoListCmd_Refresh: *enabled = true; return true;
     default: return false;
   }
 }
@@ -424,7 +352,7 @@ bool CMemoListView::CommandState(UINT id, bool* enabled, bool* checked) {
 void CMemoListView::OnCommand(UINT id) {
   if (m_closed) return;
   switch (id) {
-    case MemoListCmd_OtherDatabase: OpenOtherDatabase(); break;
+    case MemoListCmd_OtherDatabase: OpenOtherDatabase(kOtherDatabaseLocation); break;
     case MemoListCmd_New:
       m_ostra->ClearPlacement();
       m_ostra->AskNewRecordWindow(m_db, WindowKind_Memo);
@@ -488,7 +416,7 @@ bool CMemoListView::OnCheckClick(int check, int row) {
 void CMemoListView::CheckSelection(int value) {
   // Nothing to do where every listed memo already has the mark.
   if ((value == 1 && m_filter == kMemoFilterChecked) || (value == 0 && m_filter == kMemoFilterUnchecked)) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   m_list->SetRedraw(false);
   const std::vector<int> rows = m_list->GetSelectedRows();
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -519,7 +447,7 @@ void CMemoListView::Duplicate() {
   CSelectTips made;
   bool ok = false;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     ok = m_data->Duplicate(ids, made);
   }
   if (!ok) {
@@ -537,7 +465,7 @@ void CMemoListView::DeleteSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   if (Box(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   if (!m_data->Delete(ids)) return;
   m_list->DeleteSelectData();
   LayoutList();
@@ -545,7 +473,7 @@ void CMemoListView::DeleteSelection() {
 
 void CMemoListView::DeleteAll() {
   if (Box(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   // Under secret mode 1 the memos this user cannot see are not this user's to delete.
   if (!m_data->DeleteAll(m_ostra->GetSecretMode(m_db))) return;
   FillList(m_filter, -2, true);
@@ -561,7 +489,7 @@ int CMemoListView::ContextMenu(const QPoint& at) {
   if (!m_list->HasSelection()) return 0;
   std::string path;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     const CSelectTips ids = SelectedIds();
     if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path, kMemoFileTarget) != 0) return 0;
     // The file stays for whatever the menu hands it to, until the module goes.
@@ -579,19 +507,12 @@ int CMemoListView::ContextMenu(const QPoint& at) {
   return 1;
 }
 
-void CMemoListView::OpenOtherDatabase() {
-  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_MemoList, m_db);
-  if (chosen == 0) return;
-  m_ostra->ClearPlacement();
-  m_ostra->AskOpenListWindow(chosen, WindowKind_MemoList, 0);
-}
-
 void CMemoListView::Print(bool list) {
   const CSelectTips selected = SelectedIds();
   if (selected.IsEmpty()) return;
   CSelectTips ids;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_data->PrintIds(selected, list, ids)) return;
   }
   if (ids.IsEmpty()) return;
@@ -623,7 +544,7 @@ void CMemoListView::Export(bool all) {
   CSelectTips ids;
   const int secretMode = m_ostra->GetSecretMode(m_db);
   if (all) {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_data->CollectIds(-1, secretMode, ids)) return;
   } else {
     ids = SelectedIds();
@@ -651,7 +572,7 @@ void CMemoListView::SendMemos(int which) {
   m_secretMode = m_ostra->GetSecretMode(m_db);
   CSelectTips ids;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_data->CollectIds(which, m_secretMode, ids)) return;
   }
   if (ids.IsEmpty()) return;
