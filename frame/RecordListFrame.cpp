@@ -9,7 +9,11 @@
 CRecordListFrame::CRecordListFrame(const CListFrameTable& table) : CCommandFrame(table.minimum) {
   setWindowTitle(QString::fromUtf8(table.title));
   LoadMenu(table.menu);
-  LoadToolBar(table.toolBar);
+  // A list without tool-bar buttons shows no empty strip above its form.
+  if (table.toolBar.empty())
+    ShowToolBar(false);
+  else
+    LoadToolBar(table.toolBar);
   for (const auto& [keys, id] : table.keys) AddAccelerator(keys, id);
 }
 

@@ -18,7 +18,7 @@ struct CListFrameTable {
   const char* title = "";  // UTF-8, until the view names its database
   QSize minimum;
   std::vector<CMenuItem> menu;
-  std::vector<CToolButton> toolBar;
+  std::vector<CToolButton> toolBar;  // none: no tool bar shown
   std::vector<std::pair<QKeySequence, UINT>> keys;
 };
 

@@ -288,4 +288,23 @@ TEST_F(RecordListViewTest, AnotherDatabaseOpensTheChosenListOrNothing) {
   SetDBSelectFunction(old);
 }
 
+TEST_F(RecordListViewTest, AListWithoutToolButtonsShowsNoToolBar) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  EXPECT_TRUE(m_frame->ToolBarShown());
+  delete m_frame.data();
+
+  CListFrameTable bare = TestFrameTable();
+  bare.toolBar.clear();
+  m_frame = NewRecordListFrame<CTestListView>(bare);
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->show();
+  EXPECT_FALSE(m_frame->ToolBarShown());
+  // The menu and the keys are there all the same.
+  ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::Key_F5)));
+  auto* view = dynamic_cast<CTestListView*>(RecordListViewOf(m_frame));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"command " + std::to_string(Cmd_Refresh)}));
+}
+
 }  // namespace
