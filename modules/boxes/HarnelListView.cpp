@@ -8,7 +8,6 @@
 #include "BoxListCtrl.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
@@ -22,7 +21,6 @@
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMDropData.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
@@ -30,13 +28,13 @@
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 #include "WindowKind.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -53,11 +51,6 @@ constexpr UINT kHostControlId = 292;
 constexpr UINT kListId = 1003;
 constexpr int kListTop = 30;
 
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // Contexts of the check-mark writes: lock, read, write.
 constexpr int kSetContexts[3] = {1307, 1305, 1315};
 constexpr int kClearContexts[3] = {1308, 1305, 1300};
@@ -71,20 +64,25 @@ int ModeOfCommand(UINT id) {
   }
 }
 
+// The file-box list's commands are the module's rules' (HarnelRules), the
+// box being the window's own rather than a fixed folder.
+CRecordListTraits HarnelListTraits() {
+  CRecordListTraits t;
+  t.title = kHarnelListName;
+  t.dashedTitle = false;
+  t.windowKind = WindowKind_FileBoxList;
+  t.refreshCommand = HarnelCmd_Refresh;
+  return t;
+}
+
 }  // namespace
 
-CHarnellistView::CHarnellistView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+CHarnellistView::CHarnellistView(CCommandFrame* frame) : CRecordListView(frame, HarnelListTraits()) {}
 
 CHarnellistView::~CHarnellistView() { Unregister(); }
 
 bool CHarnellistView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_obj->GetDefaultDBID(&m_db);
-  m_ostra = new COstra;
-  int32_t db = 0;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_FileBoxList, m_frame, kNotifyMask, &db)) return false;
-  if (db != 0) m_db = db;
+  if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("ファイルボックスリストが起動できません。"))) return false;
   m_box = m_ostra->GetRecordId();
   m_data = std::make_unique<CHarnelListData>(*m_obj, m_db, m_box);
   m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
@@ -111,16 +109,17 @@ bool CHarnellistView::Init() {
   });
 
   int32_t n = m_data->Count();
-  m_list = new CBoxListCtrl(this);
-  m_list->SetImageListSize(std::max(n, 1), 10);
-  m_list->Create(m_obj.get(), m_db, QRect(2, kListTop, 383, 258), this, kListId, WS_VISIBLE | LVS_REPORT);
-  m_list->setObjectName(QStringLiteral("boxList"));
-  m_list->InsertColumn(0, "", 18, 2);
-  m_list->InsertColumn(1, "", 18, 2);
-  m_list->InsertColumn(2, Utf8ToCp932("内  容"), 200, 2);
-  m_list->InsertColumn(3, Utf8ToCp932("記入日"), 75, 2);
-  connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { LayoutList(); });
-  connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) {
+  m_boxList = new CBoxListCtrl(this);
+  m_list = m_boxList;
+  m_boxList->SetImageListSize(std::max(n, 1), 10);
+  m_boxList->Create(m_obj.get(), m_db, QRect(2, kListTop, 383, 258), this, kListId, WS_VISIBLE | LVS_REPORT);
+  m_boxList->setObjectName(QStringLiteral("boxList"));
+  m_boxList->InsertColumn(0, "", 18, 2);
+  m_boxList->InsertColumn(1, "", 18, 2);
+  m_boxList->InsertColumn(2, Utf8ToCp932("内  容"), 200, 2);
+  m_boxList->InsertColumn(3, Utf8ToCp932("記入日"), 75, 2);
+  connect(m_boxList, &CPIMListCtrl::rowsArrived, this, [this] { LayoutList(); });
+  connect(m_boxList, &CPIMListCtrl::readingFinished, this, [this](bool ok) {
     if (!ok && m_source && m_source->Failed() && m_data->Count() < 0) {
       // The box itself is gone.
       CloseListWindow();
@@ -132,42 +131,41 @@ bool CHarnellistView::Init() {
   });
   resize(387, 290);
   SetTitle();
-  m_secretMode = m_ostra->GetSecretMode(m_db);
   Fill();
-  m_list->setFocus();
+  m_boxList->setFocus();
   return true;
 }
 
 // ---- reading
 
-int CHarnellistView::DisplayMode() const { return m_list ? m_list->DisplayMode() : kHarnelModeList; }
+int CHarnellistView::DisplayMode() const { return m_boxList ? m_boxList->DisplayMode() : kHarnelModeList; }
 int CHarnellistView::FilterIndex() const { return m_combo ? std::max(0, m_combo->currentIndex()) : 0; }
 int CHarnellistView::PlanFolderReads() const { return m_source ? m_source->Secrets().folderOpens : 0; }
 
 std::vector<int32_t> CHarnellistView::RowIds() {
-  m_list->FinishReading();
+  m_boxList->FinishReading();
   std::vector<int32_t> ids;
-  for (int i = 0; i < m_list->GetItemCount(); ++i) ids.push_back(m_list->GetTipID(i));
+  for (int i = 0; i < m_boxList->GetItemCount(); ++i) ids.push_back(m_boxList->GetTipID(i));
   return ids;
 }
 
 void CHarnellistView::Fill() {
-  if (m_closed || !m_list) return;
+  if (m_closed || !m_boxList) return;
   if (m_combo->currentIndex() < 0) m_combo->setCurrentIndex(0);
   const int value = KindFilterValue(FilterIndex());
   // Thumbnails exist only under the documents filter.
-  if (value != 0xF00 && m_list->DisplayMode() != kHarnelModeList) SetMode(kHarnelModeList);
-  CWaitCursor wait;
-  m_list->SetRedraw(false);
+  if (value != 0xF00 && m_boxList->DisplayMode() != kHarnelModeList) SetMode(kHarnelModeList);
+  CWaitCursorScope wait;
+  m_boxList->SetRedraw(false);
   // The selection stays on the records still listed, those still to come too.
   CSelectTips selected;
-  if (m_list->GetItemCount() > 0) m_list->GetSelectItems(&selected);
+  if (m_boxList->GetItemCount() > 0) m_boxList->GetSelectItems(&selected);
   m_data->KeepReceiveOrder();
   Unregister();
   m_source = std::make_shared<CHarnelRowSource>(*m_data, value, m_secretMode);
-  const bool ok = m_list->SetRowSource(m_source);
-  if (!selected.IsEmpty()) m_list->SetSelectItems(&selected);
-  m_list->SetRedraw(true);
+  const bool ok = m_boxList->SetRowSource(m_source);
+  if (!selected.IsEmpty()) m_boxList->SetSelectItems(&selected);
+  m_boxList->SetRedraw(true);
   if (!ok && m_source->Failed() && m_data->Count() < 0) {
     CloseListWindow();
     return;
@@ -180,8 +178,8 @@ void CHarnellistView::Fill() {
 void CHarnellistView::Register() {
   Unregister();
   m_items.push_back(std::make_unique<CChkItem>(m_db, m_box, 0));
-  for (int i = 0; i < m_list->GetItemCount(); ++i)
-    m_items.push_back(std::make_unique<CChkItem>(m_db, 0, m_list->GetTipID(i)));
+  for (int i = 0; i < m_boxList->GetItemCount(); ++i)
+    m_items.push_back(std::make_unique<CChkItem>(m_db, 0, m_boxList->GetTipID(i)));
   for (const auto& item : m_items) m_registration.Add(item.get());
   m_obj->SetAdviseData(&m_registration);
   m_registered = true;
@@ -196,26 +194,15 @@ void CHarnellistView::Unregister() {
 
 void CHarnellistView::RemoveRows(const CSelectTips& ids) {
   if (ids.IsEmpty()) return;
-  m_list->SetRedraw(false);
-  m_list->DeleteItems(ids);
-  m_list->SetRedraw(true);
+  m_boxList->SetRedraw(false);
+  m_boxList->DeleteItems(ids);
+  m_boxList->SetRedraw(true);
   // The registration follows the rows.
-  if (!m_list->IsReading()) Register();
+  if (!m_boxList->IsReading()) Register();
   LayoutList();
 }
 
 // ---- showing
-
-void CHarnellistView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
-void CHarnellistView::SetTitle() {
-  std::string name;
-  m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("ファイルボックスリスト"), FromCp932(name)));
-  PaintTitleBar();
-}
 
 void CHarnellistView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
@@ -223,24 +210,19 @@ void CHarnellistView::resizeEvent(QResizeEvent* e) {
 }
 
 void CHarnellistView::LayoutList() {
-  if (!m_list) return;
+  if (!m_boxList) return;
   const int w = width(), h = height();
   m_nameLabel->setGeometry(4, 6, 56, 20);
   m_name->setGeometry(60, 4, std::max(60, w - 240), 22);
   m_comboLabel->setGeometry(w - 170, 6, 40, 20);
   m_combo->setGeometry(w - 128, 4, 124, 22);
   const QRect rect(2, kListTop, std::max(0, w - 4), std::max(0, h - kListTop - 2));
-  m_list->setGeometry(rect);
-  const int rows = m_list->GetItemCount();
-  const int rowHeight = rows > 0 ? m_list->GetItemRect(0).height() : 0;
-  const bool fits = rows == 0 || RowsFit(rect.height(), rowHeight, m_list->GetHeaderHeight(), rows);
+  m_boxList->setGeometry(rect);
+  const int rows = m_boxList->GetItemCount();
+  const int rowHeight = rows > 0 ? m_boxList->GetItemRect(0).height() : 0;
+  const bool fits = rows == 0 || RowsFit(rect.height(), rowHeight, m_boxList->GetHeaderHeight(), rows);
   const int content = ContentColumnWidth(rect.width(), style()->pixelMetric(QStyle::PM_ScrollBarExtent), fits);
-  m_list->SetSelWidth({18, 18, static_cast<uint16_t>(content), 75});
-}
-
-void CHarnellistView::ShowError(int message, int context, int32_t status) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
+  m_boxList->SetSelWidth({18, 18, static_cast<uint16_t>(content), 75});
 }
 
 int CHarnellistView::Box(int number, UINT type) {
@@ -254,14 +236,14 @@ void CHarnellistView::PlainBox(const QString& text) {
 }
 
 void CHarnellistView::SetMode(int mode) {
-  m_list->SetDisplayMode(mode);
+  m_boxList->SetDisplayMode(mode);
   LayoutList();
 }
 
 // ---- messages and host events
 
 bool CHarnellistView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
   if (message == WM_ON_ADVISEDATA) {
@@ -290,40 +272,13 @@ bool CHarnellistView::event(QEvent* e) {
     m_frame->UpdateCommands();
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
   if (message == MsgId[0]) {
     m->setResult(OnDeferredDrop(static_cast<int>(m->wParam()), static_cast<int32_t>(m->lParam())));
     return true;
   }
-  if (message == MsgId[41]) {
-    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam() & 0xFFFF)) ? 1 : 0);
-    return true;
-  }
-  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == static_cast<QWidget*>(m_list);
-  if (!fromList) return QWidget::event(e);
-  if (message == MsgId[42]) {
-    DeleteSelection();
-    m->setResult(1);
-    return true;
-  }
-  if (message == MsgId[43]) {
-    m->setResult(DragOut());
-    return true;
-  }
+  if (!FromOwnList(*m)) return CRecordListView::event(e);
   if (message == MsgId[44]) {
     m_frame->UpdateCommands();
-    return true;
-  }
-  if (message == MsgId[45]) {
-    OpenSelection();
-    m->setResult(1);
     return true;
   }
   if (message == MsgId[46]) {
@@ -331,18 +286,10 @@ bool CHarnellistView::event(QEvent* e) {
     m->setResult(data ? OnDropNotice(*data) : 0);
     return true;
   }
-  if (message == MsgId[47]) {
-    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-    m->setResult(ContextMenu(at ? *at : QCursor::pos()));
-    return true;
-  }
-  return QWidget::event(e);
+  return CRecordListView::event(e);
 }
 
-void CHarnellistView::OnQueryClose() { CloseListWindow(); }
-
-void CHarnellistView::OnSecretModeChange() {
-  m_secretMode = m_ostra->GetSecretMode(m_db);
+void CHarnellistView::ReloadShown() {
   Fill();
   m_frame->UpdateCommands();
 }
@@ -364,13 +311,6 @@ void CHarnellistView::OnBoxChange(int32_t code, int32_t boxId) {
   if (!m_closed) m_frame->UpdateCommands();
 }
 
-void CHarnellistView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
-
-void CHarnellistView::OnRefresh() { OnCommand(HarnelCmd_Refresh); }
-
 void CHarnellistView::CloseListWindow() {
   if (m_closed) return;
   m_closed = true;
@@ -382,20 +322,14 @@ void CHarnellistView::CloseListWindow() {
 
 // ---- commands
 
-CSelectTips CHarnellistView::SelectedIds() const {
-  CSelectTips ids;
-  m_list->GetSelectItems(&ids);
-  return ids;
-}
-
 std::vector<uint16_t> CHarnellistView::KindsOfRows(bool selectedOnly) {
   std::vector<uint16_t> kinds;
   if (selectedOnly) {
-    for (const int row : m_list->GetSelectedRows())
-      if (const CBoxRow* r = m_list->BoxRow(row)) kinds.push_back(r->m_kind);
+    for (const int row : m_boxList->GetSelectedRows())
+      if (const CBoxRow* r = m_boxList->BoxRow(row)) kinds.push_back(r->m_kind);
   } else {
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-      if (const CBoxRow* r = m_list->BoxRow(row)) kinds.push_back(r->m_kind);
+    for (int row = 0; row < m_boxList->GetItemCount(); ++row)
+      if (const CBoxRow* r = m_boxList->BoxRow(row)) kinds.push_back(r->m_kind);
   }
   return kinds;
 }
@@ -407,7 +341,7 @@ bool CHarnellistView::SelectionHasPlanMember() {
 }
 
 bool CHarnellistView::SendState(bool all) {
-  if (all ? m_list->GetItemCount() == 0 : !m_list->HasSelection()) return false;
+  if (all ? m_boxList->GetItemCount() == 0 : !m_boxList->HasSelection()) return false;
   const CQuenbyApp* app = GetPartsApp();
   CHarnelSendLine line;
   line.lineInfo = app->GetLineInfo();
@@ -418,7 +352,7 @@ bool CHarnellistView::SendState(bool all) {
 }
 
 bool CHarnellistView::CommandState(UINT id, bool* enabled, bool* checked) {
-  if (!m_list) return false;
+  if (!m_boxList) return false;
   if (id == HarnelCmd_SendSelection || id == HarnelCmd_SendAll) {
     *checked = false;
     *enabled = SendState(id == HarnelCmd_SendAll);
@@ -431,11 +365,11 @@ bool CHarnellistView::CommandState(UINT id, bool* enabled, bool* checked) {
     return false;
   }
   CHarnelCommandFacts facts;
-  facts.selected = m_list->HasSelection();
-  facts.rows = m_list->GetItemCount() > 0;
+  facts.selected = m_boxList->HasSelection();
+  facts.rows = m_boxList->GetItemCount() > 0;
   facts.boxFilled = facts.rows || m_data->Count() > 0;
   facts.filterIndex = FilterIndex();
-  facts.mode = m_list->DisplayMode();
+  facts.mode = m_boxList->DisplayMode();
   return HarnelCommandEnabled(id, facts, enabled, checked);
 }
 
@@ -452,14 +386,14 @@ void CHarnellistView::OnCommand(UINT id) {
     case HarnelCmd_CheckOn: CheckSelection(1); break;
     case HarnelCmd_CheckOff: CheckSelection(0); break;
     case HarnelCmd_PrintScreen: {
-      CWaitCursor wait;
+      CWaitCursorScope wait;
       CModalBracket bracket(*m_ostra, QApplication::focusWidget());
       CPIMPrintScreen().PrintScreen(Utf8ToCp932(kHarnelListName).c_str(), m_frame);
       break;
     }
     case HarnelCmd_PrintList: PrintList(); break;
     case HarnelCmd_Close: CloseListWindow(); return;
-    case HarnelCmd_SelectAll: m_list->AllSelectItem(); break;
+    case HarnelCmd_SelectAll: m_boxList->AllSelectItem(); break;
     case HarnelCmd_Search: Search(); break;
     case HarnelCmd_ModeLarge:
     case HarnelCmd_ModeMedium:
@@ -509,7 +443,7 @@ void CHarnellistView::DeleteSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   if (Box(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   if (!m_data->RemoveReferences(ids, 1300)) return;
   m_obj->BeginAdviseData();
   RemoveRows(ids);
@@ -517,7 +451,7 @@ void CHarnellistView::DeleteSelection() {
 
 void CHarnellistView::DeleteAll() {
   if (Box(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   // Under secret mode 1 the references of records this user cannot see are
   // not this user's to remove.
   m_secretMode = m_ostra->GetSecretMode(m_db);
@@ -529,7 +463,7 @@ void CHarnellistView::DeleteAll() {
 }
 
 bool CHarnellistView::OnCheckClick(int check, int row) {
-  const CBoxRow* r = m_list->BoxRow(row);
+  const CBoxRow* r = m_boxList->BoxRow(row);
   if (!r || !CheckBoxShown(r->m_kind)) return false;
   if (check != 0 && check != 1) {
     PlainBox(QStringLiteral("チェックエラー"));
@@ -545,10 +479,10 @@ bool CHarnellistView::OnCheckClick(int check, int row) {
 }
 
 void CHarnellistView::CheckSelection(int value) {
-  CWaitCursor wait;
-  m_list->SetRedraw(false);
-  for (const int row : m_list->GetSelectedRows()) {
-    CBoxRow* r = m_list->BoxRow(row);
+  CWaitCursorScope wait;
+  m_boxList->SetRedraw(false);
+  for (const int row : m_boxList->GetSelectedRows()) {
+    CBoxRow* r = m_boxList->BoxRow(row);
     if (!r) continue;
     const int result = m_data->WriteCheck(r->m_tipID, value, value == 1 ? kSetContexts : kClearContexts);
     if (result == 0) break;  // reported; the rows show what is stored
@@ -559,10 +493,10 @@ void CHarnellistView::CheckSelection(int value) {
     if (result == 1 && r->m_check != value) {
       CBoxRow copy = *r;
       copy.m_check = value;
-      m_list->SetData(row, &copy);
+      m_boxList->SetData(row, &copy);
     }
   }
-  m_list->SetRedraw(true);
+  m_boxList->SetRedraw(true);
   m_obj->BeginAdviseData();
 }
 
@@ -599,7 +533,7 @@ void CHarnellistView::Import() {
 void CHarnellistView::Export(bool all) {
   CSelectTips chosen, ids;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (all) {
       if (!m_data->BoxIds(false, chosen, 1300)) return;
     } else {
@@ -644,18 +578,20 @@ void CHarnellistView::Send(bool all) {
 
 // ---- handing records out
 
-int CHarnellistView::DragOut() {
+LRESULT CHarnellistView::DragSelectionOut() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return 0;
   if (SelectionHasPlanMember()) {
+    // The box is an answer to wait for, not work: the usual pointer over it.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
     Box(817, MB_OK);
+    QApplication::restoreOverrideCursor();
     return 0;
   }
   m_frame->setEnabled(false);
   CRecordDragEnd end;
   m_dragging = true;
   {
-    CWaitCursor wait;
     // When no file can be made, the records still go by id, alone.
     DragLinkedRecordsOut(this, m_obj.get(), m_db, ids, m_ostra->GetSecretMode(m_db), HarnelApp().HandedOutFiles(),
                          &end);
@@ -675,13 +611,13 @@ int CHarnellistView::DragOut() {
 
 int CHarnellistView::ContextMenu(const QPoint& at) {
   CSelectTips ids;
-  for (const int row : m_list->GetSelectedRows())
-    if (const CBoxRow* r = m_list->BoxRow(row); r && !IsPlanMemberKind(r->m_kind)) ids.Add(static_cast<uint32_t>(r->m_tipID));
+  for (const int row : m_boxList->GetSelectedRows())
+    if (const CBoxRow* r = m_boxList->BoxRow(row); r && !IsPlanMemberKind(r->m_kind)) ids.Add(static_cast<uint32_t>(r->m_tipID));
   if (ids.IsEmpty()) return 0;
   std::string path;
   {
-    CWaitCursor wait;
-    const CBoxRow* only = ids.GetSize() == 1 ? m_list->BoxRow(m_list->GetSelectedRows().front()) : nullptr;
+    CWaitCursorScope wait;
+    const CBoxRow* only = ids.GetSize() == 1 ? m_boxList->BoxRow(m_boxList->GetSelectedRows().front()) : nullptr;
     if (only && IsDocumentKind(only->m_kind) && !only->m_missing) {
       // A document offers its own file.
       path = only->m_filePath;
@@ -740,7 +676,7 @@ int CHarnellistView::OnDeferredDrop(int take, int32_t srcDb) {
   CSelectTips added;
   int result = 0;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     result = m_data->TakeDrop(srcDb, m_pending, added);
   }
   if (!added.IsEmpty()) {

@@ -32,10 +32,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QResizeEvent>
 #include <QStyle>
-#include <QTimer>
 
 #include <algorithm>
 
