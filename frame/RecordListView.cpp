@@ -15,6 +15,7 @@
 #include "WaitCursor.h"
 #include "WindowMessages.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QPoint>
 
@@ -87,6 +88,11 @@ void CRecordListView::ShowError(int message, int location, int32_t status) {
     VAVARaraze(this).UldaErrMsgDisp(status, message, location);
   }
   setFocus();
+}
+
+int CRecordListView::WarnBox(int number, UINT type) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  return VAVARaraze(this).WarnMessageBox(number, type);
 }
 
 void CRecordListView::OpenOtherDatabase(int errorLocation) {

@@ -95,6 +95,9 @@ class CRecordListView : public QWidget, public CHostEventSink {
   void PaintTitleBar();
   // A database error in the suite's box, inside the modal bracket.
   void ShowError(int message, int location, int32_t status);
+  // A numbered warning or question in the suite's box, inside the modal
+  // bracket, the focus given back to where it was; the button pressed.
+  int WarnBox(int number, UINT type);
   // "Another database": the chosen one's list is asked of the host; a
   // failed choice (not a cancel) is shown at errorLocation.
   void OpenOtherDatabase(int errorLocation);

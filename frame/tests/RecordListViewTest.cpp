@@ -7,6 +7,7 @@
 #include "DBSelectModel.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
+#include "MessageBoxFlags.h"
 #include "ModuleTestHost.h"
 #include "MsgId.h"
 #include "Ostra.h"
@@ -35,6 +36,7 @@ enum : UINT {
   Cmd_NotInTable,
   Cmd_Refresh,
   Cmd_OtherDatabase,
+  Cmd_Ask,
 };
 
 constexpr int32_t kFolder = 0x300B;  // the memo folder: any folder of records will do
@@ -45,7 +47,7 @@ CRecordListTraits TestTraits() {
   t.windowKind = WindowKind_MemoList;
   t.folder = kFolder;
   t.refreshCommand = Cmd_Refresh;
-  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always};
+  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Ask};
   t.commands.selection = {Cmd_Selection};
   t.commands.rows = {Cmd_Rows};
   t.commands.folder = {Cmd_Folder};
@@ -72,6 +74,7 @@ class CTestListView : public CRecordListView {
   void OnCommand(UINT id) override {
     calls.push_back("command " + std::to_string(id));
     if (id == Cmd_OtherDatabase) OpenOtherDatabase(4242);
+    if (id == Cmd_Ask) answer = WarnBox(821, MB_YESNO | MB_DEFBUTTON2);
   }
   bool CommandState(UINT id, bool* enabled, bool* checked) override {
     *checked = false;
@@ -80,6 +83,7 @@ class CTestListView : public CRecordListView {
   int SecretMode() const { return m_secretMode; }
 
   std::vector<std::string> calls;
+  int answer = 0;
 
  protected:
   void CloseView() override { calls.push_back("close"); }
@@ -110,7 +114,8 @@ CListFrameTable TestFrameTable() {
               {"選択", Cmd_Selection, {}},
               {"行", Cmd_Rows, {}},
               {"ﾌｫﾙﾀﾞ", Cmd_Folder, {}},
-              {"表にない", Cmd_NotInTable, {}}}},
+              {"表にない", Cmd_NotInTable, {}},
+              {"問う", Cmd_Ask, {}}}},
             {"表示(&C)", 0, {{"最新の情報に更新\tF5", Cmd_Refresh, {}}}}};
   t.toolBar = {{Cmd_Always, "常に", "", EToolIcon::New}};
   t.keys = {{QKeySequence(Qt::Key_F5), Cmd_Refresh}};
@@ -305,6 +310,26 @@ TEST_F(RecordListViewTest, AListWithoutToolButtonsShowsNoToolBar) {
   auto* view = dynamic_cast<CTestListView*>(RecordListViewOf(m_frame));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->calls, (std::vector<std::string>{"command " + std::to_string(Cmd_Refresh)}));
+}
+
+TEST_F(RecordListViewTest, AWarningBoxIsTheWindowsAndGivesTheAnswer) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  // While the box is up the window counts it as its own (a close waits for
+  // it) and the host holds the other windows.
+  bool heldWhileOpen = false;
+  for (const int answer : {IDYES, IDNO}) {
+    m_answer = [&](const CBoxRequest&) {
+      heldWhileOpen = m_view->Ostra()->CloseGate().BoxOpen();
+      return answer;
+    };
+    m_boxes.clear();
+    ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Ask));
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"821"}));
+    EXPECT_EQ(m_view->answer, answer);
+    EXPECT_TRUE(heldWhileOpen);
+    EXPECT_FALSE(m_view->Ostra()->CloseGate().BoxOpen());
+  }
 }
 
 }  // namespace
