@@ -95,6 +95,17 @@ int CRecordListView::WarnBox(int number, UINT type) {
   return VAVARaraze(this).WarnMessageBox(number, type);
 }
 
+int CRecordListView::AnswerRecordMenu(bool shown, UINT command, const std::string& failure) {
+  if (!shown) return 0;
+  if (command != 0) {
+    OnCommand(command);
+  } else if (!failure.empty()) {
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).TmpErrorMessageBox(failure);
+  }
+  return 1;
+}
+
 void CRecordListView::OpenOtherDatabase(int errorLocation) {
   int32_t answer = 0;
   const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, m_traits.windowKind, m_db, &answer);

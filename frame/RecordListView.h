@@ -98,6 +98,10 @@ class CRecordListView : public QWidget, public CHostEventSink {
   // A numbered warning or question in the suite's box, inside the modal
   // bracket, the focus given back to where it was; the button pressed.
   int WarnBox(int number, UINT type);
+  // What the selection's record menu came to: the view's command chosen is
+  // run; words for a Send To target that could not start (CP932) are said
+  // in a box. 1 when the menu was shown, as the list's message 47 answers.
+  int AnswerRecordMenu(bool shown, UINT command, const std::string& failure);
   // "Another database": the chosen one's list is asked of the host; a
   // failed choice (not a cancel) is shown at errorLocation.
   void OpenOtherDatabase(int errorLocation);

@@ -37,6 +37,7 @@ enum : UINT {
   Cmd_Refresh,
   Cmd_OtherDatabase,
   Cmd_Ask,
+  Cmd_Menu,
 };
 
 constexpr int32_t kFolder = 0x300B;  // the memo folder: any folder of records will do
@@ -47,7 +48,7 @@ CRecordListTraits TestTraits() {
   t.windowKind = WindowKind_MemoList;
   t.folder = kFolder;
   t.refreshCommand = Cmd_Refresh;
-  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Ask};
+  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Ask, Cmd_Menu};
   t.commands.selection = {Cmd_Selection};
   t.commands.rows = {Cmd_Rows};
   t.commands.folder = {Cmd_Folder};
@@ -75,6 +76,7 @@ class CTestListView : public CRecordListView {
     calls.push_back("command " + std::to_string(id));
     if (id == Cmd_OtherDatabase) OpenOtherDatabase(4242);
     if (id == Cmd_Ask) answer = WarnBox(821, MB_YESNO | MB_DEFBUTTON2);
+    if (id == Cmd_Menu) answer = AnswerRecordMenu(menu.shown, menu.command, menu.failure);
   }
   bool CommandState(UINT id, bool* enabled, bool* checked) override {
     *checked = false;
@@ -84,6 +86,12 @@ class CTestListView : public CRecordListView {
 
   std::vector<std::string> calls;
   int answer = 0;
+  // What the record menu is made to come to, for Cmd_Menu to answer.
+  struct {
+    bool shown = false;
+    UINT command = 0;
+    std::string failure;
+  } menu;
 
  protected:
   void CloseView() override { calls.push_back("close"); }
@@ -115,7 +123,8 @@ CListFrameTable TestFrameTable() {
               {"行", Cmd_Rows, {}},
               {"ﾌｫﾙﾀﾞ", Cmd_Folder, {}},
               {"表にない", Cmd_NotInTable, {}},
-              {"問う", Cmd_Ask, {}}}},
+              {"問う", Cmd_Ask, {}},
+              {"ﾒﾆｭｰ", Cmd_Menu, {}}}},
             {"表示(&C)", 0, {{"最新の情報に更新\tF5", Cmd_Refresh, {}}}}};
   t.toolBar = {{Cmd_Always, "常に", "", EToolIcon::New}};
   t.keys = {{QKeySequence(Qt::Key_F5), Cmd_Refresh}};
@@ -329,6 +338,37 @@ TEST_F(RecordListViewTest, AWarningBoxIsTheWindowsAndGivesTheAnswer) {
     EXPECT_EQ(m_view->answer, answer);
     EXPECT_TRUE(heldWhileOpen);
     EXPECT_FALSE(m_view->Ostra()->CloseGate().BoxOpen());
+  }
+}
+
+TEST_F(RecordListViewTest, TheRecordMenusChoiceRunsTheCommandOrSaysTheFailure) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  const std::string menuCommand = "command " + std::to_string(Cmd_Menu);
+  const struct {
+    const char* name;
+    bool shown;
+    UINT command;
+    const char* failure;
+    int answer;
+    std::vector<std::string> calls;  // after the menu command itself
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"no menu", false, Cmd_Always, "", 0, {}, {}},
+      {"a command", true, Cmd_Always, "", 1, {"command " + std::to_string(Cmd_Always)}, {}},
+      {"a target that failed", true, 0, "起動できません", 1, {}, {"起動できません"}},
+      {"a target that started", true, 0, "", 1, {}, {}},
+  };
+  for (const auto& c : cases) {
+    m_view->calls.clear();
+    m_boxes.clear();
+    m_view->menu = {c.shown, c.command, Utf8ToCp932(c.failure)};
+    ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Menu)) << c.name;
+    EXPECT_EQ(m_view->answer, c.answer) << c.name;
+    std::vector<std::string> calls{menuCommand};
+    calls.insert(calls.end(), c.calls.begin(), c.calls.end());
+    EXPECT_EQ(m_view->calls, calls) << c.name;
+    EXPECT_EQ(m_boxes, c.boxes) << c.name;
   }
 }
 
