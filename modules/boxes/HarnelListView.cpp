@@ -225,11 +225,6 @@ void CHarnellistView::LayoutList() {
   m_boxList->SetSelWidth({18, 18, static_cast<uint16_t>(content), 75});
 }
 
-int CHarnellistView::Box(int number, UINT type) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  return VAVARaraze(this).WarnMessageBox(number, type);
-}
-
 void CHarnellistView::PlainBox(const QString& text) {
   CModalBracket bracket(*m_ostra, QApplication::focusWidget());
   VAVARaraze(this).TmpWarnMessageBox(ToCp932(text));
@@ -442,7 +437,7 @@ void CHarnellistView::OpenSelection() {
 void CHarnellistView::DeleteSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  if (Box(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
   if (!m_data->RemoveReferences(ids, 1300)) return;
   m_obj->BeginAdviseData();
@@ -450,7 +445,7 @@ void CHarnellistView::DeleteSelection() {
 }
 
 void CHarnellistView::DeleteAll() {
-  if (Box(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
   // Under secret mode 1 the references of records this user cannot see are
   // not this user's to remove.
@@ -502,7 +497,7 @@ void CHarnellistView::CheckSelection(int value) {
 
 void CHarnellistView::PutOnBoard() {
   if (SelectionHasPlanMember()) {
-    Box(817, MB_OK);
+    WarnBox(817, MB_OK);
     PaintTitleBar();
     return;
   }
@@ -584,7 +579,7 @@ LRESULT CHarnellistView::DragSelectionOut() {
   if (SelectionHasPlanMember()) {
     // The box is an answer to wait for, not work: the usual pointer over it.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    Box(817, MB_OK);
+    WarnBox(817, MB_OK);
     QApplication::restoreOverrideCursor();
     return 0;
   }
@@ -627,16 +622,8 @@ int CHarnellistView::ContextMenu(const QPoint& at) {
       HarnelApp().HandedOutFiles().Add(path);
     }
   }
-  const CRecordMenuChoice choice =
-      ShowRecordMenu(this, at, path, {HarnelCmd_Open, 0, HarnelCmd_DeleteSelection});
-  if (!choice.shown) return 0;
-  if (choice.command != 0) {
-    OnCommand(choice.command);
-  } else if (!choice.failure.empty()) {
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
-  }
-  return 1;
+  const CRecordMenuChoice choice = ShowRecordMenu(this, at, path, {HarnelCmd_Open, 0, HarnelCmd_DeleteSelection});
+  return AnswerRecordMenu(choice.shown, choice.command, choice.failure);
 }
 
 // ---- taking records in

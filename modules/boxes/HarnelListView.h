@@ -64,7 +64,6 @@ class CHarnellistView : public CRecordListView {
 
  private:
   void LayoutList();
-  int Box(int number, UINT type);
   void PlainBox(const QString& text);
   void Register();
   void Unregister();

@@ -249,11 +249,6 @@ void CMemoListView::LayoutList() {
   PaintTitleBar();
 }
 
-int CMemoListView::Box(int number, UINT type) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  return VAVARaraze(this).WarnMessageBox(number, type);
-}
-
 // ---- messages and host events
 
 bool CMemoListView::event(QEvent* e) {
@@ -462,7 +457,7 @@ void CMemoListView::Duplicate() {
 void CMemoListView::DeleteSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  if (Box(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
   if (!m_data->Delete(ids)) return;
   m_list->DeleteSelectData();
@@ -470,7 +465,7 @@ void CMemoListView::DeleteSelection() {
 }
 
 void CMemoListView::DeleteAll() {
-  if (Box(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
   // Under secret mode 1 the memos this user cannot see are not this user's to delete.
   if (!m_data->DeleteAll(m_ostra->GetSecretMode(m_db))) return;
@@ -493,16 +488,8 @@ int CMemoListView::ContextMenu(const QPoint& at) {
     // The file stays for whatever the menu hands it to, until the module goes.
     MemoHandedOutFiles().Add(path);
   }
-  const CRecordMenuChoice choice =
-      ShowRecordMenu(this, at, path, {MemoListCmd_Open, MemoListCmd_Duplicate, MemoListCmd_DeleteSelection});
-  if (!choice.shown) return 0;
-  if (choice.command != 0) {
-    OnCommand(choice.command);
-  } else if (!choice.failure.empty()) {
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
-  }
-  return 1;
+  const CRecordMenuChoice choice = ShowRecordMenu(this, at, path, {MemoListCmd_Open, MemoListCmd_Duplicate, MemoListCmd_DeleteSelection});
+  return AnswerRecordMenu(choice.shown, choice.command, choice.failure);
 }
 
 void CMemoListView::Print(bool list) {

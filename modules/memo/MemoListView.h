@@ -49,7 +49,6 @@ class CMemoListView : public CRecordListView {
   void WriteFilterSetting();
   void ApplyFilter(int filter);
   void LayoutList();
-  int Box(int number, UINT type);
   // Puts the cursor where the last reading asked, once its rows are in.
   void Place();
   void OnReadingFinished(bool ok);
