@@ -17,13 +17,17 @@ CRecordListFrame::CRecordListFrame(const CListFrameTable& table) : CCommandFrame
   for (const auto& [keys, id] : table.keys) AddAccelerator(keys, id);
 }
 
-void CRecordListFrame::SetView(CRecordListView* view) {
+void CRecordListFrame::SetView(CDatabaseWindowView* view) {
   m_view = view;
   setCentralWidget(view);
   SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
 }
 
 void CRecordListFrame::closeEvent(QCloseEvent* e) {
+  if (m_view->FrameMayClose()) {
+    e->accept();
+    return;
+  }
   e->ignore();
   m_view->OnFrameClose();
 }
@@ -35,5 +39,5 @@ void CRecordListFrame::changeEvent(QEvent* e) {
 
 CRecordListView* RecordListViewOf(CCommandFrame* frame) {
   auto* f = dynamic_cast<CRecordListFrame*>(frame);
-  return f ? f->View() : nullptr;
+  return f ? dynamic_cast<CRecordListView*>(f->View()) : nullptr;
 }

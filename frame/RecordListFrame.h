@@ -4,8 +4,12 @@
 // its CRecordListView. Commands go to the view; the window manager's close
 // goes to the view's OnFrameClose (the frame itself never just closes: the
 // view's close function takes it away); activation is told to the host, so
-// it knows which of its windows the user works in.
+// it knows which of its windows the user works in. A window over a database
+// without a record list (the search form) takes the same frame around its
+// CDatabaseWindowView.
 #include "CommandFrame.h"
+#include "DatabaseWindowView.h"  // the view the template starts
+#include "Ostra.h"               // and places
 
 #include <QKeySequence>
 
@@ -27,15 +31,15 @@ class CRecordListFrame : public CCommandFrame {
   explicit CRecordListFrame(const CListFrameTable& table);
 
   // The view goes in the middle and answers the frame's commands.
-  void SetView(CRecordListView* view);
-  CRecordListView* View() const { return m_view; }
+  void SetView(CDatabaseWindowView* view);
+  CDatabaseWindowView* View() const { return m_view; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:
-  CRecordListView* m_view = nullptr;
+  CDatabaseWindowView* m_view = nullptr;
 };
 
 // A list frame with its view TView (made as TView(CCommandFrame*)), started
