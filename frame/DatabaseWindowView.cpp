@@ -1,6 +1,8 @@
 #include "DatabaseWindowView.h"
 
+#include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
+#include "ChangeList.h"
 #include "ChooseDatabase.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -77,7 +79,15 @@ int32_t CDatabaseWindowView::ChooseOtherDatabase(int errorLocation) {
 
 bool CDatabaseWindowView::event(QEvent* e) {
   if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
-  const int message = static_cast<int>(static_cast<CWinMessageEvent*>(e)->message());
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, kind);
+    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+    if (list && list->GetSize() > 0 && list->GetAt(0)->m_dbId == m_db) OnAdviseData(kind, *list);
+    return true;
+  }
   if (message == WM_ON_ADVISEDBNAME) {
     SetTitle();
     return true;

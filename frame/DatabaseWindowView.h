@@ -6,6 +6,8 @@
 // module:
 //  - the start: the database object, the host wrapper, the database the
 //    host names (else the default one);
+//  - the change notices: those of this window's database reach the view,
+//    and every notice's list goes back to the engine;
 //  - the database's name and colour notices (the title and the title bar);
 //  - the host's query close (the view's close function) and the
 //    user-interface state (the frame usable or not);
@@ -23,6 +25,7 @@
 
 class CCommandFrame;
 class COstra;
+class CTipIDList;
 class CULDAObj;
 
 struct CDatabaseWindowTraits {
@@ -60,6 +63,10 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   bool StartView(UINT hostId, int32_t notifyMask, const std::string& failureText);
 
   virtual void CloseView() = 0;  // the view's close function
+  // A change notice of this window's database: its kind (ADVISE_...) and
+  // the records or folders it names. Notices of another database, or naming
+  // nothing, do not come here; the list goes back to the engine afterwards.
+  virtual void OnAdviseData(int32_t /*kind*/, const CTipIDList& /*list*/) {}
 
   void SetTitle();
   void PaintTitleBar();
