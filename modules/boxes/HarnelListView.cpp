@@ -3,8 +3,6 @@
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
 
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
 #include "BoxListCtrl.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -241,32 +239,6 @@ bool CHarnellistView::event(QEvent* e) {
   if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    const auto type = static_cast<int32_t>(m->wParam());
-    CAdviseDataGuard guard(*m_obj, type);
-    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    if (m_closed || !list || list->GetSize() == 0 || list->GetAt(0)->m_dbId != m_db) return true;
-    bool whole = type != ADVISE_REMOVED;
-    for (const CChkItem* item : *list) whole = whole || item->m_tipId == 0;
-    if (type == ADVISE_REMOVED && m_data->Count() < 0) {
-      // The box itself is gone.
-      CloseListWindow();
-      return true;
-    }
-    if (whole) {
-      Fill();
-    } else {
-      // Only the rows of records this box no longer references go; a
-      // reference leaving another box leaves this one as it was.
-      CSelectTips gone;
-      for (const CChkItem* item : *list)
-        if (item->m_dbId == m_db && m_obj->GetTip(m_db, m_box, item->m_tipId) != KIT_OK)
-          gone.Add(static_cast<uint32_t>(item->m_tipId));
-      RemoveRows(gone);
-    }
-    m_frame->UpdateCommands();
-    return true;
-  }
   if (message == MsgId[0]) {
     m->setResult(OnDeferredDrop(static_cast<int>(m->wParam()), static_cast<int32_t>(m->lParam())));
     return true;
@@ -282,6 +254,29 @@ bool CHarnellistView::event(QEvent* e) {
     return true;
   }
   return CRecordListView::event(e);
+}
+
+void CHarnellistView::OnAdviseData(int32_t kind, const CTipIDList& list) {
+  if (m_closed) return;
+  bool whole = kind != ADVISE_REMOVED;
+  for (const CChkItem* item : list) whole = whole || item->m_tipId == 0;
+  if (kind == ADVISE_REMOVED && m_data->Count() < 0) {
+    // The box itself is gone.
+    CloseListWindow();
+    return;
+  }
+  if (whole) {
+    Fill();
+  } else {
+    // Only the rows of records this box no longer references go; a
+    // reference leaving another box leaves this one as it was.
+    CSelectTips gone;
+    for (const CChkItem* item : list)
+      if (item->m_dbId == m_db && m_obj->GetTip(m_db, m_box, item->m_tipId) != KIT_OK)
+        gone.Add(static_cast<uint32_t>(item->m_tipId));
+    RemoveRows(gone);
+  }
+  m_frame->UpdateCommands();
 }
 
 void CHarnellistView::ReloadShown() {

@@ -60,6 +60,7 @@ class CHarnellistView : public CRecordListView {
   void resizeEvent(QResizeEvent* e) override;
   void OnBoxChange(int32_t code, int32_t boxId) override;
   void CloseView() override { CloseListWindow(); }
+  void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   void ReloadShown() override;
 
  private:

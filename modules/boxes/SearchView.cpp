@@ -1,7 +1,5 @@
 #include "SearchView.h"
 
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
 #include "BoxListCtrl.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -348,16 +346,7 @@ void CSearchView::ListsChanged() {
 
 bool CSearchView::event(QEvent* e) {
   if (e->type() != CWinMessageEvent::eventType()) return CDatabaseWindowView::event(e);
-  auto* m = static_cast<CWinMessageEvent*>(e);
-  const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    const auto type = static_cast<int32_t>(m->wParam());
-    CAdviseDataGuard guard(*m_obj, type);
-    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    if (list && list->GetSize() > 0 && list->GetAt(0)->m_dbId == m_db) ListsChanged();
-    return true;
-  }
-  if (message == MsgId[26]) {
+  if (static_cast<int>(static_cast<CWinMessageEvent*>(e)->message()) == MsgId[26]) {
     BadDate();
     return true;
   }

@@ -80,6 +80,8 @@ class CSearchView : public CDatabaseWindowView, private CSearchRunOwner {
   void mouseMoveEvent(QMouseEvent* e) override;
   void OnUIChangeState(int32_t state) override;
   void CloseView() override { CloseSearchWindow(); }
+  // The cabinets or boxes changed: the lists again.
+  void OnAdviseData(int32_t /*kind*/, const CTipIDList& /*list*/) override { ListsChanged(); }
 
  private:
   // What the run reports.

@@ -3,8 +3,6 @@
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
 
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DragTempFiles.h"
@@ -254,30 +252,25 @@ void CMemoListView::LayoutList() {
 bool CMemoListView::event(QEvent* e) {
   if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
-  const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    const auto type = static_cast<int32_t>(m->wParam());
-    CAdviseDataGuard guard(*m_obj, type);
-    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    if (!list || list->GetSize() == 0 || list->GetAt(0)->m_dbId != m_db) return true;
-    m_list->SetRedraw(false);
-    if (type == 1 || type == 2) {
-      FillList(m_filter, -2, true);
-    } else if (type == 3) {
-      CSelectTips gone;
-      for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
-      m_list->DeleteItems(gone);
-    }
-    m_list->SetRedraw(true);
-    LayoutList();
-    m_frame->UpdateCommands();
-    return true;
-  }
-  if (message == MsgId[44] && FromOwnList(*m)) {
+  if (static_cast<int>(m->message()) == MsgId[44] && FromOwnList(*m)) {
     m_frame->UpdateCommands();
     return true;
   }
   return CRecordListView::event(e);
+}
+
+void CMemoListView::OnAdviseData(int32_t kind, const CTipIDList& list) {
+  m_list->SetRedraw(false);
+  if (kind == 1 || kind == 2) {
+    FillList(m_filter, -2, true);
+  } else if (kind == 3) {
+    CSelectTips gone;
+    for (const CChkItem* item : list) gone.Add(static_cast<uint32_t>(item->m_tipId));
+    m_list->DeleteItems(gone);
+  }
+  m_list->SetRedraw(true);
+  LayoutList();
+  m_frame->UpdateCommands();
 }
 
 LRESULT CMemoListView::DragSelectionOut() {

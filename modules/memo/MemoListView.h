@@ -42,6 +42,7 @@ class CMemoListView : public CRecordListView {
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void CloseView() override { CloseListWindow(); }
+  void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   void ReloadShown() override;
 
  private:
