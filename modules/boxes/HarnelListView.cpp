@@ -111,13 +111,13 @@ bool CHarnellistView::Init() {
   m_list = m_boxList;
   m_boxList->SetImageListSize(std::max(n, 1), 10);
   m_boxList->Create(m_obj.get(), m_db, QRect(2, kListTop, 383, 258), this, kListId, WS_VISIBLE | LVS_REPORT);
-  m_boxList->setObjectName(QStringLiteral("boxList"));
-  m_boxList->InsertColumn(0, "", 18, 2);
-  m_boxList->InsertColumn(1, "", 18, 2);
-  m_boxList->InsertColumn(2, Utf8ToCp932("内  容"), 200, 2);
-  m_boxList->InsertColumn(3, Utf8ToCp932("記入日"), 75, 2);
-  connect(m_boxList, &CPIMListCtrl::rowsArrived, this, [this] { LayoutList(); });
-  connect(m_boxList, &CPIMListCtrl::readingFinished, this, [this](bool ok) {
+  m_list->setObjectName(QStringLiteral("boxList"));
+  m_list->InsertColumn(0, "", 18, 2);
+  m_list->InsertColumn(1, "", 18, 2);
+  m_list->InsertColumn(2, Utf8ToCp932("内  容"), 200, 2);
+  m_list->InsertColumn(3, Utf8ToCp932("記入日"), 75, 2);
+  connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { LayoutList(); });
+  connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) {
     if (!ok && m_source && m_source->Failed() && m_data->Count() < 0) {
       // The box itself is gone.
       CloseListWindow();
@@ -130,40 +130,40 @@ bool CHarnellistView::Init() {
   resize(387, 290);
   SetTitle();
   Fill();
-  m_boxList->setFocus();
+  m_list->setFocus();
   return true;
 }
 
 // ---- reading
 
-int CHarnellistView::DisplayMode() const { return m_boxList ? m_boxList->DisplayMode() : kHarnelModeList; }
+int CHarnellistView::DisplayMode() const { return m_list ? m_boxList->DisplayMode() : kHarnelModeList; }
 int CHarnellistView::FilterIndex() const { return m_combo ? std::max(0, m_combo->currentIndex()) : 0; }
 int CHarnellistView::PlanFolderReads() const { return m_source ? m_source->Secrets().folderOpens : 0; }
 
 std::vector<int32_t> CHarnellistView::RowIds() {
-  m_boxList->FinishReading();
+  m_list->FinishReading();
   std::vector<int32_t> ids;
-  for (int i = 0; i < m_boxList->GetItemCount(); ++i) ids.push_back(m_boxList->GetTipID(i));
+  for (int i = 0; i < m_list->GetItemCount(); ++i) ids.push_back(m_list->GetTipID(i));
   return ids;
 }
 
 void CHarnellistView::Fill() {
-  if (m_closed || !m_boxList) return;
+  if (m_closed || !m_list) return;
   if (m_combo->currentIndex() < 0) m_combo->setCurrentIndex(0);
   const int value = KindFilterValue(FilterIndex());
   // Thumbnails exist only under the documents filter.
   if (value != 0xF00 && m_boxList->DisplayMode() != kHarnelModeList) SetMode(kHarnelModeList);
   CWaitCursorScope wait;
-  m_boxList->SetRedraw(false);
+  m_list->SetRedraw(false);
   // The selection stays on the records still listed, those still to come too.
   CSelectTips selected;
-  if (m_boxList->GetItemCount() > 0) m_boxList->GetSelectItems(&selected);
+  if (m_list->GetItemCount() > 0) m_list->GetSelectItems(&selected);
   m_data->KeepReceiveOrder();
   Unregister();
   m_source = std::make_shared<CHarnelRowSource>(*m_data, value, m_secretMode);
-  const bool ok = m_boxList->SetRowSource(m_source);
-  if (!selected.IsEmpty()) m_boxList->SetSelectItems(&selected);
-  m_boxList->SetRedraw(true);
+  const bool ok = m_list->SetRowSource(m_source);
+  if (!selected.IsEmpty()) m_list->SetSelectItems(&selected);
+  m_list->SetRedraw(true);
   if (!ok && m_source->Failed() && m_data->Count() < 0) {
     CloseListWindow();
     return;
@@ -176,8 +176,8 @@ void CHarnellistView::Fill() {
 void CHarnellistView::Register() {
   Unregister();
   m_items.push_back(std::make_unique<CChkItem>(m_db, m_box, 0));
-  for (int i = 0; i < m_boxList->GetItemCount(); ++i)
-    m_items.push_back(std::make_unique<CChkItem>(m_db, 0, m_boxList->GetTipID(i)));
+  for (int i = 0; i < m_list->GetItemCount(); ++i)
+    m_items.push_back(std::make_unique<CChkItem>(m_db, 0, m_list->GetTipID(i)));
   for (const auto& item : m_items) m_registration.Add(item.get());
   m_obj->SetAdviseData(&m_registration);
   m_registered = true;
@@ -192,11 +192,11 @@ void CHarnellistView::Unregister() {
 
 void CHarnellistView::RemoveRows(const CSelectTips& ids) {
   if (ids.IsEmpty()) return;
-  m_boxList->SetRedraw(false);
-  m_boxList->DeleteItems(ids);
-  m_boxList->SetRedraw(true);
+  m_list->SetRedraw(false);
+  m_list->DeleteItems(ids);
+  m_list->SetRedraw(true);
   // The registration follows the rows.
-  if (!m_boxList->IsReading()) Register();
+  if (!m_list->IsReading()) Register();
   LayoutList();
 }
 
@@ -208,19 +208,19 @@ void CHarnellistView::resizeEvent(QResizeEvent* e) {
 }
 
 void CHarnellistView::LayoutList() {
-  if (!m_boxList) return;
+  if (!m_list) return;
   const int w = width(), h = height();
   m_nameLabel->setGeometry(4, 6, 56, 20);
   m_name->setGeometry(60, 4, std::max(60, w - 240), 22);
   m_comboLabel->setGeometry(w - 170, 6, 40, 20);
   m_combo->setGeometry(w - 128, 4, 124, 22);
   const QRect rect(2, kListTop, std::max(0, w - 4), std::max(0, h - kListTop - 2));
-  m_boxList->setGeometry(rect);
-  const int rows = m_boxList->GetItemCount();
-  const int rowHeight = rows > 0 ? m_boxList->GetItemRect(0).height() : 0;
-  const bool fits = rows == 0 || RowsFit(rect.height(), rowHeight, m_boxList->GetHeaderHeight(), rows);
+  m_list->setGeometry(rect);
+  const int rows = m_list->GetItemCount();
+  const int rowHeight = rows > 0 ? m_list->GetItemRect(0).height() : 0;
+  const bool fits = rows == 0 || RowsFit(rect.height(), rowHeight, m_list->GetHeaderHeight(), rows);
   const int content = ContentColumnWidth(rect.width(), style()->pixelMetric(QStyle::PM_ScrollBarExtent), fits);
-  m_boxList->SetSelWidth({18, 18, static_cast<uint16_t>(content), 75});
+  m_list->SetSelWidth({18, 18, static_cast<uint16_t>(content), 75});
 }
 
 void CHarnellistView::PlainBox(const QString& text) {
@@ -315,10 +315,10 @@ void CHarnellistView::CloseListWindow() {
 std::vector<uint16_t> CHarnellistView::KindsOfRows(bool selectedOnly) {
   std::vector<uint16_t> kinds;
   if (selectedOnly) {
-    for (const int row : m_boxList->GetSelectedRows())
+    for (const int row : m_list->GetSelectedRows())
       if (const CBoxRow* r = m_boxList->BoxRow(row)) kinds.push_back(r->m_kind);
   } else {
-    for (int row = 0; row < m_boxList->GetItemCount(); ++row)
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
       if (const CBoxRow* r = m_boxList->BoxRow(row)) kinds.push_back(r->m_kind);
   }
   return kinds;
@@ -331,7 +331,7 @@ bool CHarnellistView::SelectionHasPlanMember() {
 }
 
 bool CHarnellistView::SendState(bool all) {
-  if (all ? m_boxList->GetItemCount() == 0 : !m_boxList->HasSelection()) return false;
+  if (all ? m_list->GetItemCount() == 0 : !m_list->HasSelection()) return false;
   const CQuenbyApp* app = GetPartsApp();
   CHarnelSendLine line;
   line.lineInfo = app->GetLineInfo();
@@ -342,7 +342,7 @@ bool CHarnellistView::SendState(bool all) {
 }
 
 bool CHarnellistView::CommandState(UINT id, bool* enabled, bool* checked) {
-  if (!m_boxList) return false;
+  if (!m_list) return false;
   if (id == HarnelCmd_SendSelection || id == HarnelCmd_SendAll) {
     *checked = false;
     *enabled = SendState(id == HarnelCmd_SendAll);
@@ -355,8 +355,8 @@ bool CHarnellistView::CommandState(UINT id, bool* enabled, bool* checked) {
     return false;
   }
   CHarnelCommandFacts facts;
-  facts.selected = m_boxList->HasSelection();
-  facts.rows = m_boxList->GetItemCount() > 0;
+  facts.selected = m_list->HasSelection();
+  facts.rows = m_list->GetItemCount() > 0;
   facts.boxFilled = facts.rows || m_data->Count() > 0;
   facts.filterIndex = FilterIndex();
   facts.mode = m_boxList->DisplayMode();
@@ -383,7 +383,7 @@ void CHarnellistView::OnCommand(UINT id) {
     }
     case HarnelCmd_PrintList: PrintList(); break;
     case HarnelCmd_Close: CloseListWindow(); return;
-    case HarnelCmd_SelectAll: m_boxList->AllSelectItem(); break;
+    case HarnelCmd_SelectAll: m_list->AllSelectItem(); break;
     case HarnelCmd_Search: Search(); break;
     case HarnelCmd_ModeLarge:
     case HarnelCmd_ModeMedium:
@@ -470,8 +470,8 @@ bool CHarnellistView::OnCheckClick(int check, int row) {
 
 void CHarnellistView::CheckSelection(int value) {
   CWaitCursorScope wait;
-  m_boxList->SetRedraw(false);
-  for (const int row : m_boxList->GetSelectedRows()) {
+  m_list->SetRedraw(false);
+  for (const int row : m_list->GetSelectedRows()) {
     CBoxRow* r = m_boxList->BoxRow(row);
     if (!r) continue;
     const int result = m_data->WriteCheck(r->m_tipID, value, value == 1 ? kSetContexts : kClearContexts);
@@ -483,10 +483,10 @@ void CHarnellistView::CheckSelection(int value) {
     if (result == 1 && r->m_check != value) {
       CBoxRow copy = *r;
       copy.m_check = value;
-      m_boxList->SetData(row, &copy);
+      m_list->SetData(row, &copy);
     }
   }
-  m_boxList->SetRedraw(true);
+  m_list->SetRedraw(true);
   m_obj->BeginAdviseData();
 }
 
@@ -601,13 +601,13 @@ LRESULT CHarnellistView::DragSelectionOut() {
 
 int CHarnellistView::ContextMenu(const QPoint& at) {
   CSelectTips ids;
-  for (const int row : m_boxList->GetSelectedRows())
+  for (const int row : m_list->GetSelectedRows())
     if (const CBoxRow* r = m_boxList->BoxRow(row); r && !IsPlanMemberKind(r->m_kind)) ids.Add(static_cast<uint32_t>(r->m_tipID));
   if (ids.IsEmpty()) return 0;
   std::string path;
   {
     CWaitCursorScope wait;
-    const CBoxRow* only = ids.GetSize() == 1 ? m_boxList->BoxRow(m_boxList->GetSelectedRows().front()) : nullptr;
+    const CBoxRow* only = ids.GetSize() == 1 ? m_boxList->BoxRow(m_list->GetSelectedRows().front()) : nullptr;
     if (only && IsDocumentKind(only->m_kind) && !only->m_missing) {
       // A document offers its own file.
       path = only->m_filePath;
