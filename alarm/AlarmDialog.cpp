@@ -1,6 +1,6 @@
 #include "AlarmDialog.h"
 
-#include "AlarmFrame.h"
+#include "AlarmNoticeOwner.h"
 #include "AlarmTexts.h"
 #include "CodePage.h"
 #include "PIMDC.h"
@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-CAlarmDialog::CAlarmDialog(CAlarmFrame* frame) : QDialog(frame, Qt::Dialog), m_frame(frame) {
+CAlarmDialog::CAlarmDialog(QWidget* parent, IAlarmNoticeOwner* owner) : QDialog(parent, Qt::Dialog), m_owner(owner) {
   setWindowTitle(QStringLiteral("アラーム"));
   setModal(false);
   auto* layout = new QVBoxLayout(this);
@@ -68,7 +68,7 @@ void CAlarmDialog::OnOK() {
   m_choice = 2;
   for (int i = 0; i < 3; ++i)
     if (m_radios[i]->isChecked()) m_choice = i;
-  m_frame->OnOKFromDialog(m_databaseId, m_recordId);
+  m_owner->OnOKFromDialog(m_databaseId, m_recordId);
 }
 
 void CAlarmDialog::reject() { hide(); }

@@ -2,7 +2,8 @@
 // CAlarmDialog: the notice of one due alarm. Modeless, made hidden by the
 // alarm frame at an alarm's first firing (it plays the alarm sound then),
 // filled anew and shown each time the alarm fires while it exists. OK hands
-// the choice to the frame (OnOKFromDialog), which closes the notice.
+// the choice to its owner (IAlarmNoticeOwner::OnOKFromDialog), which closes
+// the notice.
 // Closing the window by its title bar only hides it: the alarm stays held
 // and its notice comes back when the alarm is armed again.
 #include "WinTypes.h"
@@ -11,14 +12,15 @@
 
 #include <string>
 
-class CAlarmFrame;
+class IAlarmNoticeOwner;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
 class CAlarmDialog : public QDialog {
  public:
-  explicit CAlarmDialog(CAlarmFrame* frame);
+  // parent: the window the notice belongs to; owner: who takes the answer.
+  CAlarmDialog(QWidget* parent, IAlarmNoticeOwner* owner);
   ~CAlarmDialog() override;
 
   // Data the frame fills (texts CP932).
@@ -52,7 +54,7 @@ class CAlarmDialog : public QDialog {
  private:
   void OnOK();
 
-  CAlarmFrame* m_frame;
+  IAlarmNoticeOwner* m_owner;
   QLabel* m_statusLabel;
   QLabel* m_memoLabel;
   QLabel* m_timeLabel;

@@ -441,7 +441,7 @@ void CAlarmFrame::OnTimer(uint32_t timerId) {
 }
 
 void CAlarmFrame::SetDataToDialog(PIMALARM& d, tagAlarmData& a) {
-  if (!a.dialog) a.dialog = new CAlarmDialog(this);
+  if (!a.dialog) a.dialog = new CAlarmDialog(this, this);
   CAlarmDialog& n = *a.dialog;
   n.m_databaseId = d.databaseId;
   n.m_databaseName = d.name;

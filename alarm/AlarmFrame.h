@@ -28,6 +28,7 @@
 //
 // Everything runs on the host's UI thread.
 #include "AlarmData.h"
+#include "AlarmNoticeOwner.h"
 #include "HostEventSink.h"
 #include "WinTypes.h"
 
@@ -44,7 +45,7 @@ class IAlarmClock;
 class CTipIDList;
 class CChkItem;
 
-class CAlarmFrame : public QWidget, public CHostEventSink {
+class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOwner {
  public:
   struct ALARMDATA {
     int32_t databaseId = 0;
@@ -73,7 +74,7 @@ class CAlarmFrame : public QWidget, public CHostEventSink {
   void DeleteAlarmMode(int32_t databaseId);
   void Destroy();
   void SetUILock(int state);
-  void OnOKFromDialog(int32_t databaseId, int32_t recordId);
+  void OnOKFromDialog(int32_t databaseId, int32_t recordId) override;
 
   // What the frame holds, for the host and tests.
   const PIMALARM* FindDatabase(int32_t databaseId) const;

@@ -18,3 +18,15 @@ int32_t WindowKindOfTipFlag(uint16_t tipFlag) {
     default: return WindowKind_None;
   }
 }
+
+int32_t WindowKindOfGroup(uint16_t tipFlag) {
+  switch (tipFlag & 0xF00) {
+    case 0x100: return WindowKind_Plan;
+    case 0x200: return WindowKind_ScheduleEntry;
+    case 0x300: return WindowKind_ActionItem;
+    case 0x400: return WindowKind_AddressCard;
+    case 0x500: return WindowKind_Memo;
+    case 0xF00: return WindowKind_DocumentList;
+    default: return WindowKind_None;
+  }
+}

@@ -27,19 +27,12 @@ void ShowBoxInfoFailure(bool wholeBox) {
 CPIMFbData::~CPIMFbData() { RemoveAllData(); }
 
 int32_t CPIMFbData::GetFukuroFlag(uint16_t kind) {
-  switch (kind) {
-    case TIPFLAG_PLAN: return FUKURO_PLAN;
-    case TIPFLAG_MILESTONE: return FUKURO_MILESTONE;
-    case TIPFLAG_DETAILPLAN: return FUKURO_DETAILPLAN;
-    case TIPFLAG_DAYSCHEDULE: return FUKURO_DAYSCHEDULE;
-    case TIPFLAG_PERIODSCHEDULE: return FUKURO_PERIODSCHEDULE;
-    case TIPFLAG_ACTION: return FUKURO_ACTION;
-    case TIPFLAG_DOCUMENT: return FUKURO_DOCUMENT;
-    default: break;
-  }
-  if (kind >= TIPFLAG_ADDRESS && kind <= TIPFLAG_ADDRESS_LAST) return FUKURO_ADDRESSBOOK;
-  if (kind >= TIPFLAG_MEMO && kind <= TIPFLAG_MEMO_LAST) return FUKURO_MEMO;
-  return 0;
+  // The kit's table of storage folders, with the two places where a box
+  // sees a kind otherwise: an address stands for the address book, and a
+  // document (which no copy may go to) for the documents' folder.
+  if (kind == TIPFLAG_DOCUMENT) return FUKURO_DOCUMENT;
+  const int32_t folder = StorageFukuroOf(kind);
+  return folder == FUKURO_ADDRESS ? FUKURO_ADDRESSBOOK : folder;
 }
 
 int CPIMFbData::GetDocIcon(const std::string& path, QImage& icon) {

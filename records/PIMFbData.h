@@ -35,7 +35,9 @@ class CPIMFbData : public CPIMWindowedData<CPIMFbDataEntry> {
   int GetData(CPIMTime day, int& count, std::vector<std::string>& texts, CDWordArray& ids,
               std::vector<uint32_t>& secrets, std::vector<uint32_t>& folders, std::vector<QImage>& icons);
   void Read1DayData(CPIMTime day, EntryPtr* out) override;
-  // The folder records of kind are stored in; 0 for a kind without one.
+  // The system folder a box entry of kind belongs to (how it is placed and
+  // drawn): its storage folder, the address book for an address, the
+  // documents' folder for a document; 0 for a kind without one.
   static int32_t GetFukuroFlag(uint16_t kind);
   // The small icon of the file at path (CP932), with the link arrow for a
   // ".lnk" path (the shortcut is not followed); always 1.

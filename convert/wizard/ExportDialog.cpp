@@ -2,8 +2,6 @@
 
 #include "CodePage.h"
 #include "ExportPages.h"
-#include "ExportWays.h"
-#include "ULDAObj.h"
 
 CExportDialog::CExportDialog() {
   setWindowTitle(QStringLiteral("エクスポート"));
@@ -20,16 +18,7 @@ CExportDialog::~CExportDialog() = default;
 
 void CExportDialog::Setup(CULDAObj* database, int32_t databaseId, const CSelectTips* selection, int callerKind,
                           int scope, int secretMode) {
-  m_database = database;
-  m_callerDatabaseId = m_databaseId = databaseId;
-  m_selection.reset();
-  if (selection && selection->GetSize() > 0) {
-    m_selection = std::make_unique<CSelectTips>();
-    for (int i = 0; i < selection->GetSize(); ++i) m_selection->Add(selection->GetAt(i));
-  }
-  m_callerKind = callerKind;
-  m_scope = scope;
-  m_secretMode = secretMode;
+  m_choices.SetCaller(database, databaseId, selection, callerKind, scope, secretMode);
   if (m_pagesBuilt) return;
   setPage(kWayPage, new CExportWaySelectPage(this));
   setPage(kAttributePage, new CExportAttribSelectPage(this));
@@ -48,52 +37,8 @@ int CExportDialog::DoModal(CULDAObj* database, int32_t databaseId, const CSelect
   return exec();
 }
 
-void CExportDialog::SetDatabaseId(int32_t id) {
-  m_databaseId = id;
-  OnUpdateTitle();
-}
-
-void CExportDialog::SetCsvOptions(int checkFilter, int headerLine, int lineBreaks, int quoting) {
-  m_checkFilter = checkFilter;
-  m_headerLine = headerLine;
-  m_lineBreaks = lineBreaks;
-  m_quoting = quoting;
-}
-
-void CExportDialog::GetCsvOptions(int* checkFilter, int* headerLine, int* lineBreaks, int* quoting) const {
-  *checkFilter = m_checkFilter;
-  *headerLine = m_headerLine;
-  *lineBreaks = m_lineBreaks;
-  *quoting = m_quoting;
-}
-
-void CExportDialog::SetPeriod(const CPIMTime& start, const CPIMTime& end) {
-  m_periodStart = start;
-  m_periodEnd = end;
-}
-
-void CExportDialog::GetPeriod(CPIMTime* start, CPIMTime* end) const {
-  *start = m_periodStart;
-  *end = m_periodEnd;
-}
-
-void CExportDialog::SetRecordIds(const CSelectTips& ids) {
-  m_recordIds.RemoveAll();
-  for (int i = 0; i < ids.GetSize(); ++i) m_recordIds.Add(ids.GetAt(i));
-}
-
-std::string CExportDialog::GetDatabaseName() const {
-  std::string name;
-  if (m_database) m_database->GetDBName(m_databaseId, name);
-  return name;
-}
-
-std::string CExportDialog::GetAttributeName() const {
-  return GetExportAttributeName(m_way, m_attribute, m_dataKind, m_selection ? m_selection->GetSize() : 0, m_scope);
-}
-
 bool CExportDialog::OnUpdateTitle() {
-  const std::string name = GetDatabaseName();
+  const std::string name = m_choices.GetDatabaseName();
   if (name.empty()) return false;
   setWindowTitle(QStringLiteral("Korvastel ｴｸｽﾎﾟｰﾄ - ") + FromCp932(name));
   return true;

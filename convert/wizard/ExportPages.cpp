@@ -21,8 +21,9 @@
 #include "CodePage.h"
 #include "ConversionRunner.h"
 #include "ExportCollect.h"
-#include "ExportDialog.h"
+#include "ExportChoices.h"
 #include "ExportFileName.h"
+#include "ExportSheet.h"
 #include "ExportWays.h"
 #include "ExportWorker.h"
 #include "PIMPopCal.h"
@@ -42,7 +43,7 @@ const char kExportTitle[] = "Korvastel テキストエクスポート";
 
 // ---------------------------------------------------------------- way page
 
-CExportWaySelectPage::CExportWaySelectPage(CExportDialog* sheet) : m_sheet(sheet) {
+CExportWaySelectPage::CExportWaySelectPage(IExportSheet* sheet) : m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄの方法を選択してください"), this));
@@ -62,7 +63,10 @@ CExportWaySelectPage::CExportWaySelectPage(CExportDialog* sheet) : m_sheet(sheet
   faceLayout->addWidget(m_faceOff);
   layout->addWidget(m_faceGroup);
   connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0) m_sheet->SetDatabaseId(m_sheet->GetCallerDatabaseId());
+    if (row >= 0) {
+      m_choices.SetDatabaseId(m_choices.GetCallerDatabaseId());
+      m_sheet->OnUpdateTitle();
+    }
     UpdateFaceGroup();
   });
   connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { wizard()->next(); });
@@ -70,12 +74,12 @@ CExportWaySelectPage::CExportWaySelectPage(CExportDialog* sheet) : m_sheet(sheet
 
 void CExportWaySelectPage::initializePage() {
   if (!m_filled) {
-    const CSelectTips* selection = m_sheet->GetSelection();
+    const CSelectTips* selection = m_choices.GetSelection();
     bool oneKind = true;
-    const int kind = m_sheet->GetCallerKind();
+    const int kind = m_choices.GetCallerKind();
     if (selection && (kind == 8 || kind == 3 || kind == 16))
-      oneKind = IsOneRecordKind(m_sheet->GetDatabaseObject(), m_sheet->GetCallerDatabaseId(), *selection);
-    const SExportWayList ways = BuildExportWayList(kind, selection != nullptr, m_sheet->GetScope(), oneKind);
+      oneKind = IsOneRecordKind(m_choices.GetDatabaseObject(), m_choices.GetCallerDatabaseId(), *selection);
+    const SExportWayList ways = BuildExportWayList(kind, selection != nullptr, m_choices.GetScope(), oneKind);
     for (const SExportWayEntry& e : ways.entries) {
       auto* item = new QListWidgetItem(FromCp932(e.text), m_list);
       item->setData(Qt::UserRole, e.way);
@@ -99,27 +103,27 @@ int CExportWaySelectPage::ChosenWay() {
   QListWidgetItem* item = m_list->currentItem();
   if (!item || !item->isSelected()) return -1;
   const int way = item->data(Qt::UserRole).toInt();
-  if (way == 3 && m_sheet->GetSelection() &&
-      !IsOneRecordKind(m_sheet->GetDatabaseObject(), m_sheet->GetCallerDatabaseId(), *m_sheet->GetSelection())) {
+  if (way == 3 && m_choices.GetSelection() &&
+      !IsOneRecordKind(m_choices.GetDatabaseObject(), m_choices.GetCallerDatabaseId(), *m_choices.GetSelection())) {
     VAVARaraze(this).TmpInfoMessageBox(
         Sj("選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"));
     return -1;
   }
-  m_sheet->SetWay(way);
-  if (way == 2 || way == 4) m_sheet->SetFaceImages(m_faceOn->isChecked() ? 1 : 0);
+  m_choices.SetWay(way);
+  if (way == 2 || way == 4) m_choices.SetFaceImages(m_faceOn->isChecked() ? 1 : 0);
   return way;
 }
 
 bool CExportWaySelectPage::validatePage() { return ChosenWay() > 0; }
 
 int CExportWaySelectPage::nextId() const {
-  const int way = m_sheet->GetWay();
-  return way == 3 || way == 4 ? CExportDialog::kFilePage : CExportDialog::kAttributePage;
+  const int way = m_choices.GetWay();
+  return way == 3 || way == 4 ? IExportSheet::kFilePage : IExportSheet::kAttributePage;
 }
 
 // ----------------------------------------------------------- attribute page
 
-CExportAttribSelectPage::CExportAttribSelectPage(CExportDialog* sheet) : m_sheet(sheet) {
+CExportAttribSelectPage::CExportAttribSelectPage(IExportSheet* sheet) : m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("変換元の属性を選択してください。"), this));
@@ -129,7 +133,7 @@ CExportAttribSelectPage::CExportAttribSelectPage(CExportDialog* sheet) : m_sheet
 }
 
 void CExportAttribSelectPage::initializePage() {
-  const int way = m_sheet->GetWay();
+  const int way = m_choices.GetWay();
   if (!m_filled) {
     for (int a = 0; a <= 4; ++a) {
       auto* item = new QListWidgetItem(FromCp932(GetExportAttributeText(a)), m_list);
@@ -155,16 +159,16 @@ bool CExportAttribSelectPage::CheckChosenKind() {
   QListWidgetItem* item = m_list->currentItem();
   if (!item) return false;
   const int attribute = item->data(Qt::UserRole).toInt();
-  m_sheet->SetAttribKind(attribute);
+  m_choices.SetAttribKind(attribute);
   if (attribute > 5) return true;
   int32_t count = 0;
-  if (m_sheet->GetDatabaseObject())
-    m_sheet->GetDatabaseObject()->GetFukuroSize(m_sheet->GetDatabaseId(),
-                                                static_cast<int32_t>(GetExportAttributeFolder(attribute)), &count);
+  if (m_choices.GetDatabaseObject())
+    m_choices.GetDatabaseObject()->GetFukuroSize(m_choices.GetDatabaseId(),
+                                                 static_cast<int32_t>(GetExportAttributeFolder(attribute)), &count);
   if (count > 0) return true;
   const std::string text =
-      BuildEmptyFolderMessage(m_sheet->GetWay(), m_sheet->GetDatabaseName(), m_sheet->GetAttributeName());
-  if (m_sheet->GetWay() == 1)
+      BuildEmptyFolderMessage(m_choices.GetWay(), m_choices.GetDatabaseName(), m_choices.GetAttributeName());
+  if (m_choices.GetWay() == 1)
     return VAVARaraze(this).TmpWarnMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
   VAVARaraze(this).TmpWarnMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   return false;
@@ -172,7 +176,7 @@ bool CExportAttribSelectPage::CheckChosenKind() {
 
 bool CExportAttribSelectPage::validatePage() { return CheckChosenKind(); }
 
-int CExportAttribSelectPage::nextId() const { return CExportDialog::kFilePage; }
+int CExportAttribSelectPage::nextId() const { return IExportSheet::kFilePage; }
 
 // ---------------------------------------------------------------- file page
 
@@ -185,8 +189,11 @@ std::string ShownPath(const std::string& path) { return ToCp932(QFile::decodeNam
 
 }  // namespace
 
-CExportFileSelectPage::CExportFileSelectPage(CExportDialog* sheet)
-    : m_sheet(sheet), m_start(std::make_unique<CPIMPopCal>()), m_end(std::make_unique<CPIMPopCal>()) {
+CExportFileSelectPage::CExportFileSelectPage(IExportSheet* sheet)
+    : m_sheet(sheet),
+      m_choices(sheet->Choices()),
+      m_start(std::make_unique<CPIMPopCal>()),
+      m_end(std::make_unique<CPIMPopCal>()) {
   setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   auto* nameRow = new QHBoxLayout;
@@ -233,7 +240,7 @@ CExportFileSelectPage::CExportFileSelectPage(CExportDialog* sheet)
   lower->addWidget(m_hint);
   m_periodOn = new QCheckBox(QStringLiteral("ｴｸｽﾎﾟｰﾄするﾃﾞｰﾀの期間を指定する"), m_lower);
   lower->addWidget(m_periodOn);
-  m_periodRow = AddPeriodRow(m_lower, *m_start, *m_end, sheet->GetDatabaseId(), sheet->GetDatabaseObject());
+  m_periodRow = AddPeriodRow(m_lower, *m_start, *m_end, m_choices.GetDatabaseId(), m_choices.GetDatabaseObject());
   lower->addWidget(m_periodRow);
   m_kindRow = new QWidget(m_lower);
   auto* kinds = new QHBoxLayout(m_kindRow);
@@ -260,9 +267,9 @@ void CExportFileSelectPage::initializePage() {
   // The file starts in the user's documents folder, named after what is
   // exported; while the user has not named it, a kind chosen again on the
   // pages before renames it.
-  const int way = m_sheet->GetWay();
+  const int way = m_choices.GetWay();
   const QString suggested = GetUserDocumentsFolderText() +
-                            FromCp932(ExportFileStem(way, m_sheet->GetAttribKind(), m_sheet->GetCallerKind())) +
+                            FromCp932(ExportFileStem(way, m_choices.GetAttribKind(), m_choices.GetCallerKind())) +
                             QLatin1Char('.') + QString::fromUtf8(GetConvertDefaultExtension(way).c_str());
   if (!m_initialised || m_name->text() == m_suggested) {
     m_name->setText(suggested);
@@ -288,14 +295,14 @@ void CExportFileSelectPage::OnNameEdited() {
 }
 
 void CExportFileSelectPage::OnBrowse() {
-  if (!BrowseConvertFile(this, m_sheet->GetWay(), true, m_name)) return;
+  if (!BrowseConvertFile(this, m_choices.GetWay(), true, m_name)) return;
   m_nameTyped = false;  // the file dialog asked about overwriting
   Q_EMIT completeChanged();
 }
 
 void CExportFileSelectPage::LayOut() {
-  const int way = m_sheet->GetWay();
-  const int attribute = m_sheet->GetAttribKind();
+  const int way = m_choices.GetWay();
+  const int attribute = m_choices.GetAttribKind();
   m_options->setEnabled(way == 1 || way == 3);
   const bool dataKind = way == 2 && attribute >= 6 && attribute <= 9;
   const bool periodEnabled = (way == 1 && (attribute == 0 || attribute == 1 || attribute == 3)) ||
@@ -322,8 +329,8 @@ void CExportFileSelectPage::LayOut() {
 }
 
 bool CExportFileSelectPage::validatePage() {
-  const int way = m_sheet->GetWay();
-  const int attribute = m_sheet->GetAttribKind();
+  const int way = m_choices.GetWay();
+  const int attribute = m_choices.GetAttribKind();
   VAVARaraze boxes(this);
   std::string target;
   if (CheckExportFileName(LocalPath(m_name->text()), &target) != kExportNameUsable) {
@@ -367,32 +374,32 @@ bool CExportFileSelectPage::validatePage() {
     boxes.TmpInfoMessageBox(Sj("ｴｸｽﾎﾟｰﾄするﾃﾞｰﾀの期間の開始日が終了日の後にあります。"));
     return false;
   }
-  m_sheet->SetFileName(target);
+  m_choices.SetFileName(target);
   if (way == 1 || way == 3)
-    m_sheet->SetCsvOptions(m_radios[kUnmarked]->isChecked() ? 1 : m_radios[kMarked]->isChecked() ? 2 : 3,
-                           m_radios[kNamesOn]->isChecked() ? 1 : 2, m_radios[kKeepBreaks]->isChecked() ? 1 : 2,
-                           m_radios[kQuoteStandard]->isChecked() ? 1 : m_radios[kQuoteComma]->isChecked() ? 2 : 3);
+    m_choices.SetCsvOptions(m_radios[kUnmarked]->isChecked() ? 1 : m_radios[kMarked]->isChecked() ? 2 : 3,
+                            m_radios[kNamesOn]->isChecked() ? 1 : 2, m_radios[kKeepBreaks]->isChecked() ? 1 : 2,
+                            m_radios[kQuoteStandard]->isChecked() ? 1 : m_radios[kQuoteComma]->isChecked() ? 2 : 3);
   else
-    m_sheet->SetCsvOptions(-1, -1, -1, -1);
+    m_choices.SetCsvOptions(-1, -1, -1, -1);
   if (!periodUsed) start = end = CPIMTime();
-  m_sheet->SetPeriod(start, end);
+  m_choices.SetPeriod(start, end);
   const bool unit = way == 2 && attribute >= 6 && attribute <= 9;
   const int dataKind = !unit ? -1 : m_radios[kKind1]->isChecked() ? 1 : m_radios[kKind2]->isChecked() ? 2 : 3;
-  m_sheet->SetDataKind(dataKind);
+  m_choices.SetDataKind(dataKind);
   if (way == 1 || way == 2) {
     CSelectTips ids;
-    SExportCollectArgs args{m_sheet->GetDatabaseObject(), m_sheet->GetDatabaseId(), way, m_sheet->GetSecretMode()};
+    SExportCollectArgs args{m_choices.GetDatabaseObject(), m_choices.GetDatabaseId(), way, m_choices.GetSecretMode()};
     const bool bounded = start.GetTime() != 0 || end.GetTime() != 0;
     if ((attribute == 0 || attribute == 1 || attribute == 3 || attribute == 5) && bounded) {
       CWaitCursorScope wait;
       CollectPeriodRecords(args, attribute, start, end, ids);
       if (ids.GetSize() == 0) {
         int32_t count = 0;
-        m_sheet->GetDatabaseObject()->GetFukuroSize(m_sheet->GetDatabaseId(),
-                                                    static_cast<int32_t>(GetExportAttributeFolder(attribute)), &count);
+        m_choices.GetDatabaseObject()->GetFukuroSize(m_choices.GetDatabaseId(),
+                                                     static_cast<int32_t>(GetExportAttributeFolder(attribute)), &count);
         if (!(way == 1 && count == 0)) {
           const std::string text =
-              BuildEmptyPeriodMessage(way, m_sheet->GetDatabaseName(), m_sheet->GetAttributeName(), start, end);
+              BuildEmptyPeriodMessage(way, m_choices.GetDatabaseName(), m_choices.GetAttributeName(), start, end);
           if (way == 1) {
             if (boxes.TmpWarnMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) return false;
           } else {
@@ -411,33 +418,33 @@ bool CExportFileSelectPage::validatePage() {
       CWaitCursorScope wait;
       CollectUnitRecords(args, attribute, dataKind, today, firstWeekday, ids);
       if (ids.GetSize() == 0) {
-        boxes.TmpWarnMessageBox(BuildEmptyUnitMessage(m_sheet->GetDatabaseName(), attribute, dataKind, today),
+        boxes.TmpWarnMessageBox(BuildEmptyUnitMessage(m_choices.GetDatabaseName(), attribute, dataKind, today),
                                 MB_OK | MB_ICONEXCLAMATION);
         return false;
       }
     }
-    m_sheet->SetRecordIds(ids);
+    m_choices.SetRecordIds(ids);
   }
   return true;
 }
 
-int CExportFileSelectPage::nextId() const { return CExportDialog::kConfirmPage; }
+int CExportFileSelectPage::nextId() const { return IExportSheet::kConfirmPage; }
 
 // ------------------------------------------------------------ the summary
 
 CExportSummary::CExportSummary(QWidget* parent)
     : CConvertSummary(parent, "ｴｸｽﾎﾟｰﾄ先ﾌｧｲﾙの種類：", "ｴｸｽﾎﾟｰﾄ先のﾌｧｲﾙの名前：") {}
 
-void CExportSummary::Fill(const CExportDialog* sheet) {
-  const int way = sheet->GetWay();
-  Show(sheet->GetDatabaseName(), sheet->GetAttributeName(),
+void CExportSummary::Fill(const CExportChoices& choices) {
+  const int way = choices.GetWay();
+  Show(choices.GetDatabaseName(), choices.GetAttributeName(),
        way == 1 || way == 3 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"),
-       QFile::decodeName(QByteArray::fromStdString(sheet->GetFileName())));
+       QFile::decodeName(QByteArray::fromStdString(choices.GetFileName())));
 }
 
 // ------------------------------------------------------------- confirm page
 
-CExportConfirmPage::CExportConfirmPage(CExportDialog* sheet) : m_sheet(sheet) {
+CExportConfirmPage::CExportConfirmPage(IExportSheet* sheet) : m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("以下の設定でｴｸｽﾎﾟｰﾄを行います。"), this));
@@ -448,14 +455,14 @@ CExportConfirmPage::CExportConfirmPage(CExportDialog* sheet) : m_sheet(sheet) {
 }
 
 void CExportConfirmPage::initializePage() {
-  m_summary->Fill(m_sheet);
+  m_summary->Fill(m_choices);
   m_sheet->OnUpdateTitle();
 }
 
 // ------------------------------------------------------------ progress page
 
-CExportProgressPage::CExportProgressPage(CExportDialog* sheet)
-    : CConvertProgressPage("ｴｸｽﾎﾟｰﾄ中です。ｴｸｽﾎﾟｰﾄを中断しますか？"), m_sheet(sheet) {
+CExportProgressPage::CExportProgressPage(IExportSheet* sheet)
+    : CConvertProgressPage("ｴｸｽﾎﾟｰﾄ中です。ｴｸｽﾎﾟｰﾄを中断しますか？"), m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄを行っています。"), this));
@@ -476,7 +483,7 @@ void CExportProgressPage::ReleaseJob() { m_job.reset(); }
 void CExportProgressPage::initializePage() {
   m_percent = CExportPercent();
   ShowPercent(0);
-  m_summary->Fill(m_sheet);
+  m_summary->Fill(m_choices);
   m_sheet->OnUpdateTitle();
   // The worker starts once the page has been drawn.
   QTimer::singleShot(0, this, &CExportProgressPage::StartWorker);
@@ -484,33 +491,33 @@ void CExportProgressPage::initializePage() {
 
 void CExportProgressPage::StartWorker() {
   if (m_runner->IsRunning() || m_job) return;
-  const int way = m_sheet->GetWay();
-  const int attribute = m_sheet->GetAttribKind();
-  CULDAObj* db = m_sheet->GetDatabaseObject();
+  const int way = m_choices.GetWay();
+  const int attribute = m_choices.GetAttribKind();
+  CULDAObj* db = m_choices.GetDatabaseObject();
   auto job = std::make_unique<ExportJob>();
   CPIMTime start, end;
-  m_sheet->GetPeriod(&start, &end);
+  m_choices.GetPeriod(&start, &end);
   const bool wholeFolder = (way == 1 || way == 2) && attribute <= 5 && start.GetTime() == 0 && end.GetTime() == 0;
   if (wholeFolder) {
     const int32_t folder = static_cast<int32_t>(GetExportAttributeFolder(attribute));
-    db->FukuroOpen(m_sheet->GetDatabaseId(), folder);
-    db->GetTipList(m_sheet->GetDatabaseId(), folder, job->recordIds);
-    db->FukuroClose(m_sheet->GetDatabaseId(), folder);
+    db->FukuroOpen(m_choices.GetDatabaseId(), folder);
+    db->GetTipList(m_choices.GetDatabaseId(), folder, job->recordIds);
+    db->FukuroClose(m_choices.GetDatabaseId(), folder);
   } else if (way == 1 || way == 2) {
-    const CSelectTips& ids = m_sheet->GetRecordIds();
+    const CSelectTips& ids = m_choices.GetRecordIds();
     for (int i = 0; i < ids.GetSize(); ++i) job->recordIds.Add(ids.GetAt(i));
-  } else if (const CSelectTips* selection = m_sheet->GetSelection()) {
+  } else if (const CSelectTips* selection = m_choices.GetSelection()) {
     for (int i = 0; i < selection->GetSize(); ++i) job->recordIds.Add(selection->GetAt(i));
   }
   job->database = db;
-  job->databaseId = m_sheet->GetDatabaseId();
-  job->fileName = m_sheet->GetFileName();
+  job->databaseId = m_choices.GetDatabaseId();
+  job->fileName = m_choices.GetFileName();
   job->way = way;
   job->attribute = attribute;
-  m_sheet->GetCsvOptions(&job->checkFilter, &job->headerLine, &job->lineBreaks, &job->quoting);
+  m_choices.GetCsvOptions(&job->checkFilter, &job->headerLine, &job->lineBreaks, &job->quoting);
   job->periodStart = start;
   job->periodEnd = end;
-  job->secretMode = way == 2 || way == 4 ? m_sheet->GetSecretMode() : 0;
+  job->secretMode = way == 2 || way == 4 ? m_choices.GetSecretMode() : 0;
   if (way == 2 || way == 4) {
     CWaitCursorScope wait;
     // The suite file is always written in its full desktop form, whatever
@@ -521,7 +528,7 @@ void CExportProgressPage::StartWorker() {
     m_converter = std::make_unique<CPelmarConv>();
     int lineCount = 0;
     if (m_converter->SetWriteCSVLineInfo(m_runner.get(), db, &settings, job->databaseId, job->recordIds, &lineCount,
-                                         m_sheet->GetSecretMode(), m_sheet->GetFaceImages()) != 0) {
+                                         m_choices.GetSecretMode(), m_choices.GetFaceImages()) != 0) {
       m_converter.reset();
       return;  // only Cancel is left
     }
@@ -545,7 +552,7 @@ void CExportProgressPage::OnProgress(long long done, long long total) {
 
 void CExportProgressPage::OnEnd(long long written, int exitCode) {
   ReleaseRun();
-  m_sheet->SetResultCount(static_cast<int>(written));
+  m_choices.SetResultCount(static_cast<int>(written));
   if (exitCode == EXPORT_DONE) {
     m_sheet->ShowResultPage();
   } else if (exitCode != EXPORT_CANCELLED) {
@@ -557,7 +564,7 @@ void CExportProgressPage::OnEnd(long long written, int exitCode) {
 
 // -------------------------------------------------------------- result page
 
-CExportResultReportPage::CExportResultReportPage(CExportDialog* sheet) : m_sheet(sheet) {
+CExportResultReportPage::CExportResultReportPage(IExportSheet* sheet) : m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kExportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｴｸｽﾎﾟｰﾄが終了しました。"), this));
@@ -575,7 +582,7 @@ CExportResultReportPage::CExportResultReportPage(CExportDialog* sheet) : m_sheet
 
 void CExportResultReportPage::initializePage() {
   wizard()->button(QWizard::CancelButton)->setEnabled(false);
-  m_summary->Fill(m_sheet);
-  m_count->setText(QString::fromUtf8(FormatExportCount(m_sheet->GetResultCount()).c_str()));
+  m_summary->Fill(m_choices);
+  m_count->setText(QString::fromUtf8(FormatExportCount(m_choices.GetResultCount()).c_str()));
   m_sheet->OnUpdateTitle();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The pages of the export wizard. Each is a thin view: what it offers and
-// checks comes from the plain helpers, what it collects goes into the sheet.
+// checks comes from the plain helpers, what it collects goes into the run's
+// choices; the sheet is known only through IExportSheet.
 #include <QWizardPage>
 
 #include <memory>
@@ -9,7 +10,8 @@
 #include "PIMTime.h"
 #include "ProgressPercent.h"
 
-class CExportDialog;
+class CExportChoices;
+class IExportSheet;
 class CPIMPopCal;
 class QButtonGroup;
 class QCheckBox;
@@ -22,7 +24,7 @@ struct ExportJob;
 
 class CExportWaySelectPage : public QWizardPage {
  public:
-  explicit CExportWaySelectPage(CExportDialog* sheet);
+  explicit CExportWaySelectPage(IExportSheet* sheet);
   void initializePage() override;
   bool validatePage() override;
   int nextId() const override;
@@ -33,7 +35,8 @@ class CExportWaySelectPage : public QWizardPage {
   int ChosenWay();
   void UpdateFaceGroup();
 
-  CExportDialog* m_sheet;
+  IExportSheet* m_sheet;
+  CExportChoices& m_choices;
   QListWidget* m_list;
   QGroupBox* m_faceGroup;
   QRadioButton* m_faceOn;
@@ -43,7 +46,7 @@ class CExportWaySelectPage : public QWizardPage {
 
 class CExportAttribSelectPage : public QWizardPage {
  public:
-  explicit CExportAttribSelectPage(CExportDialog* sheet);
+  explicit CExportAttribSelectPage(IExportSheet* sheet);
   void initializePage() override;
   bool validatePage() override;
   int nextId() const override;
@@ -52,14 +55,15 @@ class CExportAttribSelectPage : public QWizardPage {
  private:
   bool CheckChosenKind();
 
-  CExportDialog* m_sheet;
+  IExportSheet* m_sheet;
+  CExportChoices& m_choices;
   QListWidget* m_list;
   bool m_filled = false;
 };
 
 class CExportFileSelectPage : public QWizardPage {
  public:
-  explicit CExportFileSelectPage(CExportDialog* sheet);
+  explicit CExportFileSelectPage(IExportSheet* sheet);
   ~CExportFileSelectPage() override;
   void initializePage() override;
   bool validatePage() override;
@@ -79,7 +83,8 @@ class CExportFileSelectPage : public QWizardPage {
   void OnBrowse();
   void LayOut();
 
-  CExportDialog* m_sheet;
+  IExportSheet* m_sheet;
+  CExportChoices& m_choices;
   QLineEdit* m_name;
   QGroupBox* m_options;
   QGroupBox* m_lower;
@@ -99,22 +104,23 @@ class CExportFileSelectPage : public QWizardPage {
 class CExportSummary : public CConvertSummary {
  public:
   explicit CExportSummary(QWidget* parent);
-  void Fill(const CExportDialog* sheet);
+  void Fill(const CExportChoices& choices);
 };
 
 class CExportConfirmPage : public QWizardPage {
  public:
-  explicit CExportConfirmPage(CExportDialog* sheet);
+  explicit CExportConfirmPage(IExportSheet* sheet);
   void initializePage() override;
 
  private:
-  CExportDialog* m_sheet;
+  IExportSheet* m_sheet;
+  CExportChoices& m_choices;
   CExportSummary* m_summary;
 };
 
 class CExportProgressPage : public CConvertProgressPage {
  public:
-  explicit CExportProgressPage(CExportDialog* sheet);
+  explicit CExportProgressPage(IExportSheet* sheet);
   ~CExportProgressPage() override;
   void initializePage() override;
 
@@ -124,7 +130,8 @@ class CExportProgressPage : public CConvertProgressPage {
   void OnEnd(long long written, int exitCode);
   void ReleaseJob() override;
 
-  CExportDialog* m_sheet;
+  IExportSheet* m_sheet;
+  CExportChoices& m_choices;
   CExportSummary* m_summary;
   std::unique_ptr<ExportJob> m_job;
   CExportPercent m_percent;
@@ -132,12 +139,13 @@ class CExportProgressPage : public CConvertProgressPage {
 
 class CExportResultReportPage : public QWizardPage {
  public:
-  explicit CExportResultReportPage(CExportDialog* sheet);
+  explicit CExportResultReportPage(IExportSheet* sheet);
   void initializePage() override;
   QLabel* GetCountLabel() const { return m_count; }
 
  private:
-  CExportDialog* m_sheet;
+  IExportSheet* m_sheet;
+  CExportChoices& m_choices;
   CExportSummary* m_summary;
   QLabel* m_count;
 };

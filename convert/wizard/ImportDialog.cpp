@@ -2,11 +2,9 @@
 
 #include "CallerKind.h"
 #include "CodePage.h"
-#include "ExportWays.h"
 #include "ImportPages.h"
 #include "Ostra.h"
 #include "SelectTips.h"
-#include "ULDAObj.h"
 
 CImportDialog::CImportDialog() {
   setWindowTitle(QStringLiteral("インポート"));
@@ -21,13 +19,12 @@ CImportDialog::CImportDialog() {
 CImportDialog::~CImportDialog() = default;
 
 void CImportDialog::Setup(CULDAObj* database, int32_t databaseId, COstra* host, int callerKind) {
-  m_database = database;
-  m_databaseId = databaseId;
+  m_choices.SetDatabase(database, databaseId);
   m_host = host;
   if (m_pagesBuilt) return;
   // The kinds listed are 0 to 4; the caller's own one is chosen first.
   const int own = AttributeOfCallerKind(callerKind);
-  m_attribute = own >= 0 && own <= 4 ? own : 0;
+  m_choices.SetAttribute(own >= 0 && own <= 4 ? own : 0);
   setPage(kWayPage, new CImportWaySelectPage(this));
   setPage(kAttributePage, new CImportAttribSelectPage(this));
   setPage(kFilePage, new CImportFileSelectPage(this));
@@ -47,59 +44,20 @@ int CImportDialog::DoModal(CULDAObj* database, int32_t databaseId, COstra* host,
 }
 
 void CImportDialog::OpenRecordAfterFinish(int result) {
-  if (result != QDialog::Accepted || currentId() != kResultPage || m_recordToOpen == 0 || !m_host) return;
+  const int32_t record = m_choices.GetOpenRecordId();
+  if (result != QDialog::Accepted || currentId() != kResultPage || record == 0 || !m_host) return;
   CSelectTips one;
-  one.Add(static_cast<uint32_t>(m_recordToOpen));
+  one.Add(static_cast<uint32_t>(record));
   // The memo window opens with the host's default placement.
   m_host->SetWindowLeft(0);
   m_host->SetWindowTop(0);
   m_host->SetWindowWidth(0);
   m_host->SetWindowHeight(0);
-  m_host->OpenWindow(m_databaseId, 13, &one);
-}
-
-void CImportDialog::SetDatabaseId(int32_t id) {
-  m_databaseId = id;
-  OnUpdateTitle();
-}
-
-std::string CImportDialog::GetDatabaseName() const {
-  std::string name;
-  if (m_database) m_database->GetDBName(m_databaseId, name);
-  return name;
-}
-
-void CImportDialog::SetPeriod(const CPIMTime& start, const CPIMTime& end) {
-  m_periodStart = start;
-  m_periodEnd = end;
-}
-
-void CImportDialog::GetPeriod(CPIMTime& start, CPIMTime& end) const {
-  start = m_periodStart;
-  end = m_periodEnd;
-}
-
-void CImportDialog::SetResultCounts(int data, int registered) {
-  m_dataCount = data;
-  m_registeredCount = registered;
-}
-
-void CImportDialog::GetResultCounts(int* data, int* registered) const {
-  *data = m_dataCount;
-  *registered = m_registeredCount;
-}
-
-int CImportDialog::GetAttributeName(std::string& name) const {
-  if (m_way != 1) {
-    name.clear();
-    return 0;
-  }
-  if (m_attribute >= 0 && m_attribute <= 5) name = GetExportAttributeText(m_attribute);
-  return 1;
+  m_host->OpenWindow(m_choices.GetDatabaseId(), 13, &one);
 }
 
 bool CImportDialog::OnUpdateTitle() {
-  const std::string name = GetDatabaseName();
+  const std::string name = m_choices.GetDatabaseName();
   if (name.empty()) return false;
   setWindowTitle(QStringLiteral("Korvastel ｲﾝﾎﾟｰﾄ - ") + FromCp932(name));
   return true;

@@ -25,7 +25,8 @@
 #include "DataRoot.h"
 #include "ExportFileName.h"
 #include "ExportWays.h"
-#include "ImportDialog.h"
+#include "ImportChoices.h"
+#include "ImportSheet.h"
 #include "ImportWorker.h"
 #include "PIMPopCal.h"
 #include "PelmarConv.h"
@@ -44,7 +45,7 @@ const char kImportTitle[] = "Korvastel テキストインポート";
 
 // ---------------------------------------------------------------- way page
 
-CImportWaySelectPage::CImportWaySelectPage(CImportDialog* sheet) : m_sheet(sheet) {
+CImportWaySelectPage::CImportWaySelectPage(IImportSheet* sheet) : m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄするﾌｧｲﾙの種類を選択してください"), this));
@@ -60,39 +61,42 @@ void CImportWaySelectPage::initializePage() { m_sheet->OnUpdateTitle(); }
 
 bool CImportWaySelectPage::validatePage() {
   if (m_list->currentRow() < 0) return false;
-  m_sheet->SetWay(m_list->currentRow() == 0 ? 1 : 2);
+  m_choices.SetWay(m_list->currentRow() == 0 ? 1 : 2);
   return true;
 }
 
 int CImportWaySelectPage::nextId() const {
-  return m_list->currentRow() == 1 ? CImportDialog::kFilePage : CImportDialog::kAttributePage;
+  return m_list->currentRow() == 1 ? IImportSheet::kFilePage : IImportSheet::kAttributePage;
 }
 
 // ----------------------------------------------------------- attribute page
 
-CImportAttribSelectPage::CImportAttribSelectPage(CImportDialog* sheet) : m_sheet(sheet) {
+CImportAttribSelectPage::CImportAttribSelectPage(IImportSheet* sheet) : m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("変換先の属性を選択してください。"), this));
   m_list = new QListWidget(this);
   for (int a = 0; a <= 4; ++a) m_list->addItem(FromCp932(GetExportAttributeText(a)));
-  m_list->setCurrentRow(std::clamp(sheet->GetAttribute(), 0, 4));  // the caller's kind
+  m_list->setCurrentRow(std::clamp(m_choices.GetAttribute(), 0, 4));  // the caller's kind
   layout->addWidget(m_list);
   connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { wizard()->next(); });
 }
 
 bool CImportAttribSelectPage::validatePage() {
   if (m_list->currentRow() < 0) return false;
-  m_sheet->SetAttribute(m_list->currentRow());
+  m_choices.SetAttribute(m_list->currentRow());
   return true;
 }
 
-int CImportAttribSelectPage::nextId() const { return CImportDialog::kFilePage; }
+int CImportAttribSelectPage::nextId() const { return IImportSheet::kFilePage; }
 
 // ---------------------------------------------------------------- file page
 
-CImportFileSelectPage::CImportFileSelectPage(CImportDialog* sheet)
-    : m_sheet(sheet), m_start(std::make_unique<CPIMPopCal>()), m_end(std::make_unique<CPIMPopCal>()) {
+CImportFileSelectPage::CImportFileSelectPage(IImportSheet* sheet)
+    : m_sheet(sheet),
+      m_choices(sheet->Choices()),
+      m_start(std::make_unique<CPIMPopCal>()),
+      m_end(std::make_unique<CPIMPopCal>()) {
   setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄするﾌｧｲﾙの名前："), this));
@@ -111,7 +115,7 @@ CImportFileSelectPage::CImportFileSelectPage(CImportDialog* sheet)
   period->addWidget(hint);
   m_periodOn = new QCheckBox(QStringLiteral("ｲﾝﾎﾟｰﾄするﾃﾞｰﾀの期間を指定する"), m_period);
   period->addWidget(m_periodOn);
-  m_dates = AddPeriodRow(m_period, *m_start, *m_end, sheet->GetDatabaseId(), sheet->GetDatabaseObject());
+  m_dates = AddPeriodRow(m_period, *m_start, *m_end, m_choices.GetDatabaseId(), m_choices.GetDatabaseObject());
   period->addWidget(m_dates);
   layout->addWidget(m_period);
   connect(m_name, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
@@ -123,7 +127,7 @@ CImportFileSelectPage::~CImportFileSelectPage() = default;
 
 void CImportFileSelectPage::initializePage() {
   if (!m_initialised) {
-    m_name->setText(GetDocumentFolderText(m_sheet->GetDatabaseObject(), m_sheet->GetDatabaseId()));
+    m_name->setText(GetDocumentFolderText(m_choices.GetDatabaseObject(), m_choices.GetDatabaseId()));
     m_initialised = true;
   }
   LayOut();
@@ -131,8 +135,8 @@ void CImportFileSelectPage::initializePage() {
 }
 
 void CImportFileSelectPage::LayOut() {
-  const int way = m_sheet->GetWay();
-  const int attribute = m_sheet->GetAttribute();
+  const int way = m_choices.GetWay();
+  const int attribute = m_choices.GetAttribute();
   const bool enabled = way == 1 && attribute != 2 && attribute != 4;
   m_period->setEnabled(enabled);
   m_dates->setEnabled(enabled && m_periodOn->isChecked());
@@ -143,10 +147,10 @@ bool CImportFileSelectPage::isComplete() const {
   return !m_name->text().isEmpty() && info.exists() && !info.isDir();
 }
 
-void CImportFileSelectPage::OnBrowse() { BrowseConvertFile(this, m_sheet->GetWay(), false, m_name); }
+void CImportFileSelectPage::OnBrowse() { BrowseConvertFile(this, m_choices.GetWay(), false, m_name); }
 
 bool CImportFileSelectPage::validatePage() {
-  const int way = m_sheet->GetWay();
+  const int way = m_choices.GetWay();
   const std::string path = ToCp932(m_name->text());
   VAVARaraze boxes(this);
   QString ext = QFileInfo(m_name->text()).suffix().toUpper();
@@ -176,18 +180,19 @@ bool CImportFileSelectPage::validatePage() {
       return false;
     }
   }
-  m_sheet->SetFileName(QFileInfo(m_name->text()).absoluteFilePath().toStdString());
-  m_sheet->SetPeriod(start, end);
+  m_choices.SetFileName(QFileInfo(m_name->text()).absoluteFilePath().toStdString());
+  m_choices.SetPeriod(start, end);
   return true;
 }
 
 int CImportFileSelectPage::nextId() const {
-  return m_sheet->GetWay() == 1 ? CImportDialog::kMapPage : CImportDialog::kConfirmPage;
+  return m_choices.GetWay() == 1 ? IImportSheet::kMapPage : IImportSheet::kConfirmPage;
 }
 
 // ------------------------------------------------------------- mapping page
 
-CImportInputheadSelectPage::CImportInputheadSelectPage(CImportDialog* sheet) : m_sheet(sheet) {
+CImportInputheadSelectPage::CImportInputheadSelectPage(IImportSheet* sheet)
+    : m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   auto* lists = new QHBoxLayout;
@@ -237,7 +242,7 @@ CImportInputheadSelectPage::CImportInputheadSelectPage(CImportDialog* sheet) : m
 QPushButton* CImportInputheadSelectPage::GetButton(int which) const { return m_buttons[which]; }
 
 void CImportInputheadSelectPage::initializePage() {
-  const std::string& name = m_sheet->GetFileName();
+  const std::string& name = m_choices.GetFileName();
   if (!m_pager.Open(name)) {
     // Unreadable: the page cannot show anything; stay on the file page.
     QTimer::singleShot(0, wizard(), &QWizard::back);
@@ -246,11 +251,11 @@ void CImportInputheadSelectPage::initializePage() {
   time_t modified = 0;
   m_pager.GetFile().GetModifiedTime(&modified);
   std::string upper = QString::fromStdString(name).toUpper().toStdString();
-  if (m_builtAttribute == m_sheet->GetAttribute() && m_builtName == upper && m_builtTime == modified) {
+  if (m_builtAttribute == m_choices.GetAttribute() && m_builtName == upper && m_builtTime == modified) {
     ShowRecord(0);
     return;  // the user's pairing stays
   }
-  m_builtAttribute = m_sheet->GetAttribute();
+  m_builtAttribute = m_choices.GetAttribute();
   m_builtName = upper;
   m_builtTime = modified;
   std::vector<std::string> fields;
@@ -333,29 +338,30 @@ bool CImportInputheadSelectPage::validatePage() {
     VAVARaraze(this).TmpInfoMessageBox(BuildMissingRequiredMessage(missing));
     return false;
   }
-  m_sheet->SetFirstLineIsData(m_firstLine->isChecked() ? 1 : 0);
-  m_sheet->SetColumnMap(m_model.GetColumnMap());
+  m_choices.SetFirstLineIsData(m_firstLine->isChecked() ? 1 : 0);
+  m_choices.SetColumnMap(m_model.GetColumnMap());
   m_pager.Close();
   return true;
 }
 
-int CImportInputheadSelectPage::nextId() const { return CImportDialog::kConfirmPage; }
+int CImportInputheadSelectPage::nextId() const { return IImportSheet::kConfirmPage; }
 
 // ------------------------------------------------------------ the summary
 
 CImportSummary::CImportSummary(QWidget* parent) : CConvertSummary(parent, "ﾌｧｲﾙの種類：", "ﾌｧｲﾙの名前：") {}
 
-void CImportSummary::Fill(const CImportDialog* sheet) {
+void CImportSummary::Fill(const CImportChoices& choices) {
   std::string name;
-  sheet->GetAttributeName(name);
-  Show(sheet->GetDatabaseName(), name,
-       sheet->GetWay() == 1 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"),
-       QString::fromStdString(sheet->GetFileName()));
+  choices.GetAttributeName(name);
+  Show(choices.GetDatabaseName(), name,
+       choices.GetWay() == 1 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"),
+       QString::fromStdString(choices.GetFileName()));
 }
 
 // ------------------------------------------------------------- confirm page
 
-CImportExecuteConfirmPage::CImportExecuteConfirmPage(CImportDialog* sheet) : m_sheet(sheet) {
+CImportExecuteConfirmPage::CImportExecuteConfirmPage(IImportSheet* sheet)
+    : m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("以下の設定でｲﾝﾎﾟｰﾄを行います。"), this));
@@ -365,14 +371,14 @@ CImportExecuteConfirmPage::CImportExecuteConfirmPage(CImportDialog* sheet) : m_s
 }
 
 void CImportExecuteConfirmPage::initializePage() {
-  m_summary->Fill(m_sheet);
+  m_summary->Fill(m_choices);
   m_sheet->OnUpdateTitle();
 }
 
 // ------------------------------------------------------------ progress page
 
-CImportProgressPage::CImportProgressPage(CImportDialog* sheet)
-    : CConvertProgressPage("ｲﾝﾎﾟｰﾄ中です。ｲﾝﾎﾟｰﾄを中断しますか？"), m_sheet(sheet) {
+CImportProgressPage::CImportProgressPage(IImportSheet* sheet)
+    : CConvertProgressPage("ｲﾝﾎﾟｰﾄ中です。ｲﾝﾎﾟｰﾄを中断しますか？"), m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄを行っています。"), this));
@@ -397,7 +403,7 @@ void CImportProgressPage::ReleaseJob() { m_job.reset(); }
 void CImportProgressPage::initializePage() {
   m_percent = CImportPercent();
   ShowPercent(0);
-  m_summary->Fill(m_sheet);
+  m_summary->Fill(m_choices);
   m_sheet->OnUpdateTitle();
   QTimer::singleShot(0, this, &CImportProgressPage::StartWorker);
 }
@@ -405,15 +411,15 @@ void CImportProgressPage::initializePage() {
 void CImportProgressPage::StartWorker() {
   if (m_runner->IsRunning() || m_job) return;
   auto job = std::make_unique<ImportJob>();
-  job->database = m_sheet->GetDatabaseObject();
-  job->databaseId = m_sheet->GetDatabaseId();
-  job->fileName = m_sheet->GetFileName();
-  job->way = m_sheet->GetWay();
-  job->attribute = m_sheet->GetAttribute();
-  job->firstLineIsData = m_sheet->GetFirstLineIsData();
-  job->columnMap = m_sheet->GetColumnMap();
-  m_sheet->GetPeriod(job->periodStart, job->periodEnd);
-  job->planPosition = m_sheet->GetPlanPosition();
+  job->database = m_choices.GetDatabaseObject();
+  job->databaseId = m_choices.GetDatabaseId();
+  job->fileName = m_choices.GetFileName();
+  job->way = m_choices.GetWay();
+  job->attribute = m_choices.GetAttribute();
+  job->firstLineIsData = m_choices.GetFirstLineIsData();
+  job->columnMap = m_choices.GetColumnMap();
+  m_choices.GetPeriod(job->periodStart, job->periodEnd);
+  job->planPosition = m_choices.GetPlanPosition();
   if (job->way == 2) {
     TRUVELPROP settings{};
     GetCommProp(&settings);
@@ -446,16 +452,16 @@ void CImportProgressPage::StartWorker() {
 void CImportProgressPage::OnEnd(long long first, long long second, int exitCode) {
   wizard()->button(QWizard::CancelButton)->setEnabled(false);
   CWaitCursorScope wait;
-  if (m_job) m_sheet->SetOpenRecordId(m_job->recordToOpen);
+  if (m_job) m_choices.SetOpenRecordId(m_job->recordToOpen);
   ReleaseRun();
-  m_sheet->SetResultCounts(static_cast<int>(first), static_cast<int>(second));
-  if (exitCode != 1 && m_sheet->GetDatabaseObject()) m_sheet->GetDatabaseObject()->BeginAdviseData();
+  m_choices.SetResultCounts(static_cast<int>(first), static_cast<int>(second));
+  if (exitCode != 1 && m_choices.GetDatabaseObject()) m_choices.GetDatabaseObject()->BeginAdviseData();
   m_sheet->ShowResultPage();
 }
 
 // -------------------------------------------------------------- result page
 
-CImportResultReportPage::CImportResultReportPage(CImportDialog* sheet) : m_sheet(sheet) {
+CImportResultReportPage::CImportResultReportPage(IImportSheet* sheet) : m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"), this));
@@ -473,10 +479,10 @@ CImportResultReportPage::CImportResultReportPage(CImportDialog* sheet) : m_sheet
 
 void CImportResultReportPage::initializePage() {
   wizard()->button(QWizard::CancelButton)->setEnabled(false);
-  m_summary->Fill(m_sheet);
+  m_summary->Fill(m_choices);
   int data = 0, registered = 0;
-  m_sheet->GetResultCounts(&data, &registered);
-  if (m_sheet->GetWay() == 2) {
+  m_choices.GetResultCounts(&data, &registered);
+  if (m_choices.GetWay() == 2) {
     // The suite CSV worker reports the records it stored first.
     m_dataLabel->hide();
     m_dataCount->hide();

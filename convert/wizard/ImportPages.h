@@ -1,6 +1,7 @@
 #pragma once
-// The pages of the import wizard, thin views over the sheet and the plain
-// helpers (ColumnMapModel, ColumnTemplate, RecordPager, ProgressPercent).
+// The pages of the import wizard, thin views over the run's choices and the
+// plain helpers (ColumnMapModel, ColumnTemplate, RecordPager,
+// ProgressPercent); the sheet is known only through IImportSheet.
 #include <QWizardPage>
 
 #include <ctime>
@@ -12,7 +13,8 @@
 #include "ProgressPercent.h"
 #include "RecordPager.h"
 
-class CImportDialog;
+class CImportChoices;
+class IImportSheet;
 class CPIMPopCal;
 class QCheckBox;
 class QComboBox;
@@ -26,32 +28,33 @@ struct ImportJob;
 
 class CImportWaySelectPage : public QWizardPage {
  public:
-  explicit CImportWaySelectPage(CImportDialog* sheet);
+  explicit CImportWaySelectPage(IImportSheet* sheet);
   void initializePage() override;
   bool validatePage() override;
   int nextId() const override;
   QListWidget* GetList() const { return m_list; }
 
  private:
-  CImportDialog* m_sheet;
+  IImportSheet* m_sheet;
+  CImportChoices& m_choices;
   QListWidget* m_list;
 };
 
 class CImportAttribSelectPage : public QWizardPage {
  public:
-  explicit CImportAttribSelectPage(CImportDialog* sheet);
+  explicit CImportAttribSelectPage(IImportSheet* sheet);
   bool validatePage() override;
   int nextId() const override;
   QListWidget* GetList() const { return m_list; }
 
  private:
-  CImportDialog* m_sheet;
+  CImportChoices& m_choices;
   QListWidget* m_list;
 };
 
 class CImportFileSelectPage : public QWizardPage {
  public:
-  explicit CImportFileSelectPage(CImportDialog* sheet);
+  explicit CImportFileSelectPage(IImportSheet* sheet);
   ~CImportFileSelectPage() override;
   void initializePage() override;
   bool isComplete() const override;
@@ -64,7 +67,8 @@ class CImportFileSelectPage : public QWizardPage {
   void OnBrowse();
   void LayOut();
 
-  CImportDialog* m_sheet;
+  IImportSheet* m_sheet;
+  CImportChoices& m_choices;
   QLineEdit* m_name;
   QGroupBox* m_period;
   QCheckBox* m_periodOn;
@@ -76,7 +80,7 @@ class CImportFileSelectPage : public QWizardPage {
 
 class CImportInputheadSelectPage : public QWizardPage {
  public:
-  explicit CImportInputheadSelectPage(CImportDialog* sheet);
+  explicit CImportInputheadSelectPage(IImportSheet* sheet);
   void initializePage() override;
   void cleanupPage() override;
   bool validatePage() override;
@@ -95,7 +99,8 @@ class CImportInputheadSelectPage : public QWizardPage {
   void OnReleaseAll();
   void OnTemplate(int index);
 
-  CImportDialog* m_sheet;
+  IImportSheet* m_sheet;
+  CImportChoices& m_choices;
   QTreeWidget* m_columns;
   QListWidget* m_candidates;
   QComboBox* m_templates;
@@ -113,22 +118,23 @@ class CImportInputheadSelectPage : public QWizardPage {
 class CImportSummary : public CConvertSummary {
  public:
   explicit CImportSummary(QWidget* parent);
-  void Fill(const CImportDialog* sheet);
+  void Fill(const CImportChoices& choices);
 };
 
 class CImportExecuteConfirmPage : public QWizardPage {
  public:
-  explicit CImportExecuteConfirmPage(CImportDialog* sheet);
+  explicit CImportExecuteConfirmPage(IImportSheet* sheet);
   void initializePage() override;
 
  private:
-  CImportDialog* m_sheet;
+  IImportSheet* m_sheet;
+  CImportChoices& m_choices;
   CImportSummary* m_summary;
 };
 
 class CImportProgressPage : public CConvertProgressPage {
  public:
-  explicit CImportProgressPage(CImportDialog* sheet);
+  explicit CImportProgressPage(IImportSheet* sheet);
   ~CImportProgressPage() override;
   void initializePage() override;
 
@@ -137,7 +143,8 @@ class CImportProgressPage : public CConvertProgressPage {
   void OnEnd(long long first, long long second, int exitCode);
   void ReleaseJob() override;
 
-  CImportDialog* m_sheet;
+  IImportSheet* m_sheet;
+  CImportChoices& m_choices;
   CImportSummary* m_summary;
   std::unique_ptr<ImportJob> m_job;
   CImportPercent m_percent;
@@ -145,13 +152,14 @@ class CImportProgressPage : public CConvertProgressPage {
 
 class CImportResultReportPage : public QWizardPage {
  public:
-  explicit CImportResultReportPage(CImportDialog* sheet);
+  explicit CImportResultReportPage(IImportSheet* sheet);
   void initializePage() override;
   QLabel* GetDataCount() const { return m_dataCount; }
   QLabel* GetRegisteredCount() const { return m_registeredCount; }
 
  private:
-  CImportDialog* m_sheet;
+  IImportSheet* m_sheet;
+  CImportChoices& m_choices;
   CImportSummary* m_summary;
   QLabel* m_dataLabel;
   QLabel* m_dataCount;

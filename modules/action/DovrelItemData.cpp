@@ -1,21 +1,13 @@
 #include "DovrelItemData.h"
 
 #include "DovrelRules.h"
+#include "EditStamp.h"
 #include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
-
-namespace {
-
-std::string StampOf(CULDAObj& obj) {
-  CPIMTime when;
-  return obj.GetLastModifiedTime(when) ? when.Format("%Y%m%d%H%M%S") : std::string();
-}
-
-}  // namespace
 
 CDovrelItemData::CDovrelItemData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
 
@@ -56,7 +48,7 @@ bool CDovrelItemData::Load(int32_t id, CDovrelItem& item) {
     Report(785, 14, 0);
   }
   if (!m_obj.GetLinkData(out.links)) out.links.RemoveAll();
-  out.stamp = StampOf(m_obj);
+  out.stamp = EditStampOf(m_obj);
   item = out;
   return true;
 }
@@ -78,7 +70,7 @@ int32_t CDovrelItemData::Store(CDovrelItem& item, bool overwrite) {
         Report(758, 2, status);
         return status;
       }
-      if (!overwrite && StampOf(m_obj) != item.stamp) return KITERR_CHANGED;
+      if (!overwrite && EditStampOf(m_obj) != item.stamp) return KITERR_CHANGED;
     } else {
       if (!m_obj.SetTipID(0)) {
         Report(758, 6, KITERR_BADARG);
@@ -116,7 +108,7 @@ int32_t CDovrelItemData::Store(CDovrelItem& item, bool overwrite) {
   if (!item.done) item.doneDate = NotDoneDate();
   m_obj.BeginAdviseData();
   if (m_obj.GetTip(m_db, 0, id) == KIT_OK) {
-    item.stamp = StampOf(m_obj);
+    item.stamp = EditStampOf(m_obj);
     item.hasEntryDate = m_obj.GetEntryDay(item.entryDate) && IsShownDate(item.entryDate);
   }
   return KIT_OK;

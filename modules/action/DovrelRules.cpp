@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "DovrelCommands.h"
 #include "HostIds.h"
+#include "WindowKind.h"
 
 #include <cstdio>
 #include <cstring>
@@ -162,16 +163,6 @@ CSelectTips KeptLinks(const CSelectTips& links, const std::vector<int32_t>& rowI
   return kept;
 }
 
-int32_t LinkWindowKind(uint16_t kind) {
-  switch (kind & 0xF00) {
-    case 0x100: return WindowKind_Plan;
-    case 0x200: return WindowKind_ScheduleEntry;
-    case 0x300: return WindowKind_ActionItem;
-    case 0x400: return WindowKind_AddressCard;
-    case 0x500: return WindowKind_Memo;
-    case 0xF00: return WindowKind_DocumentList;
-    default: return 0;
-  }
-}
+int32_t LinkWindowKind(uint16_t kind) { return WindowKindOfGroup(kind); }
 
 CPIMTime NotDoneDate() { return CPIMTime(2099, 12, 31, 0, 0, 0); }

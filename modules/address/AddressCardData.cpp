@@ -1,20 +1,12 @@
 #include "AddressCardData.h"
 
 #include "AddressCardRules.h"
+#include "EditStamp.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
-
-namespace {
-
-std::string StampOf(CULDAObj& obj) {
-  CPIMTime when;
-  return obj.GetLastModifiedTime(when) ? when.Format("%Y%m%d%H%M%S") : std::string();
-}
-
-}  // namespace
 
 CAddressCardData::CAddressCardData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
 
@@ -47,7 +39,7 @@ int32_t CAddressCardData::Load(int32_t id, CAddressCard& card, const BufferHook&
   out.categories[0] = m_obj.GetCategory1(&c) ? c : 0;
   out.categories[1] = m_obj.GetCategory2(&c) ? c : 0;
   out.categories[2] = m_obj.GetCategory3(&c) ? c : 0;
-  out.stamp = StampOf(m_obj);
+  out.stamp = EditStampOf(m_obj);
   if (readPages) readPages(m_obj);
   card = std::move(out);
   return KIT_OK;
@@ -81,7 +73,7 @@ int32_t CAddressCardData::Store(CAddressCard& card, bool writeFace, const Buffer
         Report(785, 1902, status);
         return status;
       }
-      if (!overwrite && StampOf(m_obj) != card.stamp) return KITERR_CHANGED;
+      if (!overwrite && EditStampOf(m_obj) != card.stamp) return KITERR_CHANGED;
     } else {
       m_obj.SetTipID(0);
       m_obj.SetTipFlag(TIPFLAG_ADDRESS);
@@ -98,7 +90,7 @@ int32_t CAddressCardData::Store(CAddressCard& card, bool writeFace, const Buffer
   card.id = id;
   m_obj.BeginAdviseData();
   if (m_obj.GetTip(m_db, FUKURO_ADDRESS, id) == KIT_OK) {
-    card.stamp = StampOf(m_obj);
+    card.stamp = EditStampOf(m_obj);
     card.hasEntryDate = m_obj.GetEntryDay(card.entryDate);
   }
   return KIT_OK;

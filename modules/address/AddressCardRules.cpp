@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "EngineStatus.h"
 #include "MessageBoxFlags.h"
+#include "WindowKind.h"
 
 CAddressCardState NextCardState(CAddressCardState state, ECardEvent event) {
   switch (event) {
@@ -145,16 +146,6 @@ int CardCategoryIndex(int index, const std::vector<std::string>& names) {
 
 std::string CardReading(const std::string& reading) { return Cp932Cut(reading, kCardReadingBytes); }
 
-int32_t CardLinkWindowKind(uint16_t kind) {
-  switch (kind & 0xF00) {
-    case 0x100: return 17;
-    case 0x200: return 7;
-    case 0x300: return 9;
-    case 0x400: return 11;
-    case 0x500: return 13;
-    case 0xF00: return 21;
-    default: return 0;
-  }
-}
+int32_t CardLinkWindowKind(uint16_t kind) { return WindowKindOfGroup(kind); }
 
 bool CardLinkGone(int32_t status) { return status == ENGERR_NOTIP; }

@@ -111,8 +111,8 @@ inline constexpr size_t kCardReadingBytes = 16;
 inline constexpr size_t kCardNameBytes = 256;
 std::string CardReading(const std::string& reading);
 
-// The window a linked record opens in, by the kind's group: plans 17,
-// schedules 7, actions 9, addresses 11, memos 13, documents 21; 0 none.
+// The window a linked record opens in, by the kind's group: the frame's
+// rule by kind group (WindowKindOfGroup).
 int32_t CardLinkWindowKind(uint16_t kind);
 
 // Whether a link whose record read answered status is dropped from the

@@ -2,21 +2,11 @@
 
 #include "HostIds.h"
 #include "NembraCommands.h"
-#include "TipFlag.h"
+#include "WindowKind.h"
 
 #include <algorithm>
 
-int32_t BoardOpenKind(uint16_t kind) {
-  switch (kind & TIPFLAG_GROUPMASK) {
-    case 0x100: return WindowKind_Plan;
-    case 0x200: return WindowKind_ScheduleEntry;
-    case 0x300: return WindowKind_ActionItem;
-    case 0x400: return WindowKind_AddressCard;
-    case 0x500: return WindowKind_Memo;
-    case 0xF00: return WindowKind_DocumentList;
-    default: return 0;
-  }
-}
+int32_t BoardOpenKind(uint16_t kind) { return WindowKindOfGroup(kind); }
 
 BoardOpenStep BoardOpenStepFor(uint16_t kind, int index) {
   if (BoardOpenKind(kind) != 0) return BoardOpenStep::kOpen;

@@ -1,13 +1,10 @@
 #include "HarnelRowSource.h"
 
 #include "BoxListCtrl.h"
-#include "FukuroScope.h"
 #include "HarnelRules.h"
 
 CHarnelRowSource::CHarnelRowSource(CHarnelListData& data, int filterValue, int secretMode)
     : m_data(data), m_filterValue(filterValue), m_secretMode(secretMode) {}
-
-CHarnelRowSource::~CHarnelRowSource() = default;
 
 std::unique_ptr<CPIMListRowSource::Row> CHarnelRowSource::MakeRow(CHarnelRow&& row) {
   auto out = std::make_unique<CBoxRow>(
@@ -22,24 +19,14 @@ std::unique_ptr<CPIMListRowSource::Row> CHarnelRowSource::MakeRow(CHarnelRow&& r
   return out;
 }
 
-bool CHarnelRowSource::ReadOn(size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* end) {
-  *end = m_ended;
-  if (m_ended) return true;
-  if (!m_started) {
-    m_started = true;
-    if (!m_data.BeginRowWalk(m_walker, m_open)) {
-      m_failed = true;
-      return false;
-    }
-  }
-  if (!m_open) return false;
+bool CHarnelRowSource::BeginWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) {
+  return m_data.BeginRowWalk(walker, open);
+}
+
+bool CHarnelRowSource::ReadRun(CULDAObj& walker, size_t records, std::vector<std::unique_ptr<Row>>& rows,
+                               bool* end) {
   std::vector<CHarnelRow> read;
-  const bool ok = m_data.ReadRowsOn(m_walker, m_secrets, records, m_filterValue, m_secretMode, read, end);
+  const bool ok = m_data.ReadRowsOn(walker, m_secrets, records, m_filterValue, m_secretMode, read, end);
   for (CHarnelRow& row : read) rows.push_back(MakeRow(std::move(row)));
-  if (!ok) m_failed = true;
-  if (!ok || *end) {
-    m_ended = *end;
-    m_open.reset();
-  }
   return ok;
 }

@@ -1,5 +1,6 @@
 #include "MemoData.h"
 
+#include "EditStamp.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -8,11 +9,6 @@
 #include "ULDAObj.h"
 
 namespace {
-
-std::string StampOf(CULDAObj& obj) {
-  CPIMTime when;
-  return obj.GetLastModifiedTime(when) ? when.Format("%Y%m%d%H%M%S") : std::string();
-}
 
 std::vector<uint8_t> Bytes(const void* data, uint16_t length) {
   const auto* p = static_cast<const uint8_t*>(data);
@@ -60,7 +56,7 @@ bool CMemoData::Load(int32_t id, CMemo& m) {
   out.hasEntryDate = m_obj.GetEntryDay(out.entryDate);
   if (!m_obj.GetSecret(&out.secret)) out.secret = 0;
   if (!m_obj.GetLinkData(out.links)) out.links.RemoveAll();
-  out.stamp = StampOf(m_obj);
+  out.stamp = EditStampOf(m_obj);
   m = std::move(out);
   return true;
 }
@@ -79,7 +75,7 @@ int32_t CMemoData::Store(CMemo& m, bool writeBitmap, bool overwrite) {
         Report(785, 1405, status);
         return status;
       }
-      if (!overwrite && StampOf(m_obj) != m.stamp) return KITERR_CHANGED;
+      if (!overwrite && EditStampOf(m_obj) != m.stamp) return KITERR_CHANGED;
     } else {
       m_obj.SetTipID(0);
       m_obj.SetTipFlag(writeBitmap ? kMemoBitmap : kMemoText);
@@ -106,7 +102,7 @@ int32_t CMemoData::Store(CMemo& m, bool writeBitmap, bool overwrite) {
   if (writeBitmap) m.kind = kMemoBitmap;
   m_obj.BeginAdviseData();
   if (m_obj.GetTip(m_db, FUKURO_MEMO, id) == KIT_OK) {
-    m.stamp = StampOf(m_obj);
+    m.stamp = EditStampOf(m_obj);
     m.hasEntryDate = m_obj.GetEntryDay(m.entryDate);
     uint16_t kind = 0;
     if (m_obj.GetTipFlag(&kind)) m.kind = kind;

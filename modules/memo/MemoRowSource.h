@@ -1,31 +1,22 @@
 #pragma once
 // The memo list's rows for the record list, read on a run at a time: the
 // memos of the folder in stored order as the list shows them (the filter
-// and the secret mode of the moment the reading began). The reading has a
-// database object of its own, whose read position in the folder is the
-// reading's alone; the folder stays open in it until the last record was
-// read or a read failed.
-#include "PIMListRowSource.h"
-#include "ULDAObj.h"
+// and the secret mode of the moment the reading began), walked as every
+// list's folder is (CPIMFolderRowSource).
+#include "PIMFolderRowSource.h"
 
-#include <memory>
-
-class CFukuroScope;
 class CMemoListData;
 
-class CMemoRowSource : public CPIMListRowSource {
+class CMemoRowSource : public CPIMFolderRowSource {
  public:
   CMemoRowSource(CMemoListData& data, int filter, int secretMode);
-  ~CMemoRowSource() override;
 
-  bool ReadOn(size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* end) override;
+ protected:
+  bool BeginWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) override;
+  bool ReadRun(CULDAObj& walker, size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* end) override;
 
  private:
   CMemoListData& m_data;
   int m_filter;
   int m_secretMode;
-  bool m_started = false;
-  bool m_ended = false;
-  CULDAObj m_walker;
-  std::unique_ptr<CFukuroScope> m_open;  // after the walker: closed before its engine ends
 };

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "MemoCommands.h"
+#include "WindowKind.h"
 
 #include <algorithm>
 
@@ -249,14 +250,4 @@ std::string MemoLinkWord(const std::string& text, int start, int end) {
   return word;
 }
 
-int32_t MemoLinkWindowKind(uint16_t kind) {
-  switch (kind & 0xF00) {
-    case 0x100: return 17;
-    case 0x200: return 7;
-    case 0x300: return 9;
-    case 0x400: return 11;
-    case 0x500: return 13;
-    case 0xF00: return 21;
-    default: return 0;
-  }
-}
+int32_t MemoLinkWindowKind(uint16_t kind) { return WindowKindOfGroup(kind); }

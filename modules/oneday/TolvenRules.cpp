@@ -7,6 +7,7 @@
 #include "HostDate.h"
 #include "TolvenCommands.h"
 #include "HostIds.h"
+#include "WindowKind.h"
 
 #include <cstdio>
 #include <unordered_set>
@@ -117,17 +118,7 @@ STolvenNewRecord TolvenNewRecord(int32_t folder, const CPIMTime* start, const CP
   return r;
 }
 
-int32_t TolvenOpenKind(uint16_t recordKind) {
-  switch (recordKind & 0xF00) {
-    case 0x100: return WindowKind_Plan;
-    case 0x200: return WindowKind_ScheduleEntry;
-    case 0x300: return WindowKind_ActionItem;
-    case 0x400: return WindowKind_AddressCard;
-    case 0x500: return WindowKind_Memo;
-    case 0xF00: return WindowKind_DocumentList;
-    default: return 0;
-  }
-}
+int32_t TolvenOpenKind(uint16_t recordKind) { return WindowKindOfGroup(recordKind); }
 
 std::vector<const CChkItem*> TolvenUniqueChanges(const CTipIDList* list) {
   std::vector<const CChkItem*> out;

@@ -66,7 +66,7 @@ struct STolvenNewRecord {
 STolvenNewRecord TolvenNewRecord(int32_t folder, const CPIMTime* start, const CPIMTime* end, const CPIMTime& shown);
 
 // The window kind that opens a record of this kind (by its group, kind &
-// 0xF00); 0 when none does.
+// 0xF00); 0 when none does: the frame's rule (WindowKindOfGroup).
 int32_t TolvenOpenKind(uint16_t recordKind);
 
 // The items of a change list with each record named once, first occurrence

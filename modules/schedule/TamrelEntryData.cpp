@@ -1,5 +1,6 @@
 #include "TamrelEntryData.h"
 
+#include "EditStamp.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -7,11 +8,6 @@
 #include "ULDAObj.h"
 
 namespace {
-
-std::string StampOf(CULDAObj& obj) {
-  CPIMTime when;
-  return obj.GetLastModifiedTime(when) ? when.Format("%Y%m%d%H%M%S") : std::string();
-}
 
 CPIMTime CutSeconds(const CPIMTime& t) { return t - CPIMTimeSpan(0, 0, 0, t.GetSecond()); }
 
@@ -52,7 +48,7 @@ bool CTamrelEntryData::Load(int32_t id, CTamrelEntry& e) {
   const bool hasAlarmTime = m_obj.GetAlarmTime(alarmTime);
   if (!m_obj.GetColor(&out.colour)) out.colour = 0xFF0000;
   if (!m_obj.GetLinkData(out.links)) out.links.RemoveAll();
-  out.stamp = StampOf(m_obj);
+  out.stamp = EditStampOf(m_obj);
 
   if (!out.hasStart) {
     out.start = CPIMTime::GetTickCount();
@@ -126,7 +122,7 @@ int32_t CTamrelEntryData::Store(CTamrelEntry& e, bool overwrite) {
         Report(785, 2, status);
         return status;
       }
-      if (!overwrite && StampOf(m_obj) != e.stamp) return KITERR_CHANGED;
+      if (!overwrite && EditStampOf(m_obj) != e.stamp) return KITERR_CHANGED;
     } else {
       m_obj.SetTipFlag(e.IsPeriod() ? TIPFLAG_PERIODSCHEDULE : TIPFLAG_DAYSCHEDULE);
       m_obj.SetTipID(0);
@@ -143,7 +139,7 @@ int32_t CTamrelEntryData::Store(CTamrelEntry& e, bool overwrite) {
   SetAlarmReference(id, e.alarm);
   m_obj.BeginAdviseData();
   if (m_obj.GetTip(m_db, 0, id) == KIT_OK) {
-    e.stamp = StampOf(m_obj);
+    e.stamp = EditStampOf(m_obj);
     e.hasEntryDate = m_obj.GetEntryDay(e.entryDate);
   }
   return KIT_OK;

@@ -1,0 +1,56 @@
+#pragma once
+// CImportChoices: one import run as the wizard's pages build it up: the
+// database it goes into, the way, record kind, file, period, column map and
+// first-line choice, and what the worker reports back (the counts and the
+// record to open after Finish). Plain data the pages share; no widget knows
+// another through it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PIMTime.h"
+
+class CULDAObj;
+
+class CImportChoices {
+ public:
+  void SetDatabase(CULDAObj* database, int32_t databaseId);
+  CULDAObj* GetDatabaseObject() const { return m_database; }
+  void SetDatabaseId(int32_t id) { m_databaseId = id; }
+  int32_t GetDatabaseId() const { return m_databaseId; }
+  std::string GetDatabaseName() const;  // CP932; empty without a database object
+  void SetWay(int way) { m_way = way; }
+  int GetWay() const { return m_way; }
+  void SetAttribute(int attribute) { m_attribute = attribute; }
+  int GetAttribute() const { return m_attribute; }
+  void SetPlanPosition(int on) { m_planPosition = on; }
+  int GetPlanPosition() const { return m_planPosition; }
+  void SetFileName(const std::string& path) { m_fileName = path; }
+  const std::string& GetFileName() const { return m_fileName; }
+  void SetPeriod(const CPIMTime& start, const CPIMTime& end);
+  void GetPeriod(CPIMTime& start, CPIMTime& end) const;
+  void SetColumnMap(const std::vector<uint16_t>& map) { m_columnMap = map; }
+  const std::vector<uint16_t>& GetColumnMap() const { return m_columnMap; }
+  void SetFirstLineIsData(int on) { m_firstLineIsData = on; }
+  int GetFirstLineIsData() const { return m_firstLineIsData; }
+  void SetResultCounts(int data, int registered);
+  void GetResultCounts(int* data, int* registered) const;
+  void SetOpenRecordId(int32_t id) { m_recordToOpen = id; }
+  int32_t GetOpenRecordId() const { return m_recordToOpen; }
+  // 1 with the kind's name for way 1; 0 and an empty name for way 2 (a
+  // suite CSV file brings its own kinds).
+  int GetAttributeName(std::string& name) const;
+
+ private:
+  CULDAObj* m_database = nullptr;
+  int32_t m_databaseId = 0;
+  int m_way = 1;
+  int m_attribute = 0;
+  CPIMTime m_periodStart, m_periodEnd;
+  std::string m_fileName;
+  std::vector<uint16_t> m_columnMap;
+  int m_firstLineIsData = 0;
+  int m_planPosition = 0;
+  int m_dataCount = 0, m_registeredCount = 0;
+  int32_t m_recordToOpen = 0;
+};
