@@ -14,7 +14,6 @@
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
 
-#include <QApplication>
 
 CDatabaseWindowView::CDatabaseWindowView(CCommandFrame* frame, const CDatabaseWindowTraits& traits)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_window(traits) {}
@@ -63,8 +62,8 @@ void CDatabaseWindowView::ShowError(int message, int location, int32_t status) {
   setFocus();
 }
 
-int CDatabaseWindowView::WarnBox(int number, UINT type) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+int CDatabaseWindowView::WarnBox(int number, UINT type, QWidget* focusBack) {
+  CModalBracket bracket(*m_ostra, focusBack ? focusBack : this);
   return VAVARaraze(this).WarnMessageBox(number, type);
 }
 

@@ -73,8 +73,9 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // A database error in the suite's box, inside the modal bracket.
   void ShowError(int message, int location, int32_t status);
   // A numbered warning or question in the suite's box, inside the modal
-  // bracket, the focus given back to where it was; the button pressed.
-  int WarnBox(int number, UINT type);
+  // bracket (the window given back to focusBack's, the view's when null);
+  // the button pressed.
+  int WarnBox(int number, UINT type, QWidget* focusBack = nullptr);
   // "Another database": the database the user chose (0 for none); a failed
   // choice (not a cancel) is shown at errorLocation.
   int32_t ChooseOtherDatabase(int errorLocation);

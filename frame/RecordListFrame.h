@@ -26,6 +26,30 @@ struct CListFrameTable {
   std::vector<std::pair<QKeySequence, UINT>> keys;
 };
 
+// The tool bar the record lists share (貼る, ﾘｽﾄ, 閉じる, 新規, 登録), each
+// button running the list's own command.
+struct CListToolBarCommands {
+  UINT board = 0;
+  UINT list = 0;
+  UINT close = 0;
+  UINT create = 0;
+  UINT store = 0;
+};
+std::vector<CToolButton> ListToolBar(const CListToolBarCommands& ids);
+
+// The keys the record lists share: Ctrl+A select all, Ctrl+N new, F1 help,
+// F5 refresh, Return and Enter open, Ctrl+W close. A command of 0 leaves
+// its key out.
+struct CListKeyCommands {
+  UINT selectAll = 0;
+  UINT create = 0;
+  UINT help = 0;
+  UINT refresh = 0;
+  UINT open = 0;
+  UINT close = 0;
+};
+std::vector<std::pair<QKeySequence, UINT>> ListKeys(const CListKeyCommands& ids);
+
 class CRecordListFrame : public CCommandFrame {
  public:
   explicit CRecordListFrame(const CListFrameTable& table);

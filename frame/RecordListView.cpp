@@ -1,9 +1,12 @@
 #include "RecordListView.h"
 
+#include "ChangeList.h"
+#include "HostIds.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMListCtrl.h"
+#include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
@@ -11,11 +14,36 @@
 
 #include <QCursor>
 #include <QPoint>
+#include <QStyle>
+
+#include <algorithm>
 
 CRecordListView::CRecordListView(CCommandFrame* frame, CRecordListTraits traits)
     : CDatabaseWindowView(frame, traits), m_traits(std::move(traits)) {}
 
 CRecordListView::~CRecordListView() = default;
+
+// ---- commands
+
+bool CRecordListView::RunListCommand(UINT id) {
+  if (id == 0) return false;
+  const CListCommonCommands& c = m_traits.common;
+  if (std::find(c.close.begin(), c.close.end(), id) != c.close.end()) {
+    OnFrameClose();
+  } else if (id == c.selectAll) {
+    if (m_list) m_list->AllSelectItem();
+  } else if (id == c.nextControl) {
+    focusNextChild();
+  } else if (id == c.previousControl) {
+    focusPreviousChild();
+  } else if (id == c.search) {
+    m_ostra->SetSearchKinds(c.searchKinds);
+    m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 // ---- command states
 
@@ -41,7 +69,10 @@ CSelectTips CRecordListView::SelectedIds() const {
   return ids;
 }
 
-// ---- the record menu, another database
+void CRecordListView::SendRecords(const CSelectTips& ids) {
+  GetPartsApp()->SetSendProtocol(1);
+  m_ostra->SendToOrganizer(m_db, &ids);
+}
 
 int CRecordListView::AnswerRecordMenu(bool shown, UINT command, const std::string& failure) {
   if (!shown) return 0;
@@ -54,9 +85,48 @@ int CRecordListView::AnswerRecordMenu(bool shown, UINT command, const std::strin
   return 1;
 }
 
+// ---- another database
+
 void CRecordListView::OpenOtherDatabase(int errorLocation) {
   const int32_t chosen = ChooseOtherDatabase(errorLocation);
   if (chosen != 0) m_ostra->AskOpenListWindow(chosen, m_traits.windowKind, 0);
+}
+
+// ---- layout
+
+int CRecordListView::PlaceListUnder(QWidget* box) {
+  const int w = width(), h = height();
+  if (box) box->setGeometry(w - 123, 5, 120, box->sizeHint().height());
+  m_list->setGeometry(2, 35, w - 4, h - 47);
+  int usable = w - 4;
+  const int r = m_list->GetItemRect(0).height();
+  if (r > 0) {
+    const int fit = (h - 47 - 3 - ((h - 47) % r) - m_list->GetHeaderHeight()) / r;
+    if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  }
+  return usable;
+}
+
+// ---- changes while hidden
+
+bool CRecordListView::DeferWhileHidden() {
+  m_pendingRefresh = !isVisible();
+  return m_pendingRefresh;
+}
+
+void CRecordListView::RemoveNoticedRows(const CWinMessageEvent& m) {
+  const auto* list = reinterpret_cast<const CTipIDList*>(m.lParam());
+  CSelectTips gone;
+  if (list)
+    for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
+  m_list->DeleteItems(gone);
+}
+
+void CRecordListView::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!m_pendingRefresh) return;
+  m_pendingRefresh = false;
+  ReloadShown();
 }
 
 // ---- messages

@@ -4,8 +4,7 @@
 // board lists) derives from it and gives what differs: its rows, its
 // filters and sort, its own commands, and the few answers below.
 //
-// The skeleton holds the window's database object, host wrapper, list
-// control and database, and answers for the module:
+// The skeleton holds the window's list control, and answers for the module:
 //  - the list control's messages, only when they come from this window's
 //    own list (another sender is answered -1): open (MsgId 45, with a
 //    selection), delete (42), drag out (43, under the wait cursor), context
@@ -15,26 +14,44 @@
 //  - "another database": the chosen database's list;
 //  - the command states that depend only on the selection and the folder,
 //    from the module's table (ListCommandTable.h);
+//  - the commands every list runs alike (RunListCommand): close, select
+//    all, the next and previous control, the search window;
+//  - a change that comes while the window is hidden: the rows are read
+//    again once it shows (DeferWhileHidden);
 //  - what the selection's record menu came to.
-// What every window over a database does (the start, the title, query
-// close, the user-interface state, the boxes) is CDatabaseWindowView's.
-// The notice registration and the close function stay the module's.
+// What every window over a database does (the start, the title, the change
+// notices, query close, the user-interface state, the boxes) is
+// CDatabaseWindowView's. The notice registration and the close function
+// stay the module's.
 #include "DatabaseWindowView.h"
 #include "ListCommandTable.h"
 #include "SelectTips.h"
 #include "WinTypes.h"
 
 #include <string>
+#include <vector>
 
 class CCommandFrame;
 class CPIMListCtrl;
 class CWinMessageEvent;
 class QPoint;
 
+// The list's numbers of the commands every list runs alike; 0 where the
+// list has none.
+struct CListCommonCommands {
+  std::vector<UINT> close;  // the frame's close (OnFrameClose)
+  UINT selectAll = 0;
+  UINT nextControl = 0;
+  UINT previousControl = 0;
+  UINT search = 0;          // the search window, on searchKinds
+  int32_t searchKinds = 0;
+};
+
 struct CRecordListTraits : CDatabaseWindowTraits {
   int32_t folder = 0;       // the list's own folder
   UINT refreshCommand = 0;  // what the host's refresh runs
   CListCommandTable commands;
+  CListCommonCommands common;
 };
 
 class CRecordListView : public CDatabaseWindowView {
@@ -53,6 +70,8 @@ class CRecordListView : public CDatabaseWindowView {
   virtual int ContextMenu(const QPoint& at) = 0;  // MsgId 47: 1 when a menu was shown
   virtual bool OnCheckClick(int /*check*/, int /*row*/) { return false; }  // MsgId 41
 
+  // Runs id when it is one of the common commands; false otherwise.
+  bool RunListCommand(UINT id);
   // The table's state of id into *enabled; false when the table does not
   // name it.
   bool ListCommandState(UINT id, bool* enabled);
@@ -62,20 +81,35 @@ class CRecordListView : public CDatabaseWindowView {
   bool FolderHasRecords() { return FolderHasRecords(m_traits.folder); }
   CSelectTips SelectedIds() const;
   bool FromOwnList(const CWinMessageEvent& m) const;
+  // True while the window is hidden: the rows are then read again
+  // (ReloadShown) when it shows, and the caller leaves them as they are.
+  bool DeferWhileHidden();
+  // A deletion notice (WM_ON_ADVISEDATA of kind 3): the records it names
+  // leave the list.
+  void RemoveNoticedRows(const CWinMessageEvent& m);
 
-  // What the selection's record menu came to: the view's command chosen is
-  // run; words for a Send To target that could not start (CP932) are said
-  // in a box. 1 when the menu was shown, as the list's message 47 answers.
+  // Hands ids to the organizer link (the caller decides whether none is
+  // worth sending).
+  void SendRecords(const CSelectTips& ids);
+  // Places box (when given) at the top right and the list under it; the
+  // width the list's columns may share, less the scroll bar's when the
+  // rows do not all fit.
+  int PlaceListUnder(QWidget* box);
+  // What became of the selection's context menu: 0 when none was shown;
+  // else the command chosen runs, or the failure's words (CP932) are shown
+  // in a box, and 1.
   int AnswerRecordMenu(bool shown, UINT command, const std::string& failure);
   // "Another database": the chosen one's list is asked of the host; a
   // failed choice (not a cancel) is shown at errorLocation.
   void OpenOtherDatabase(int errorLocation);
 
   bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void OnSecretModeChange() override;
   void OnRefresh() override;
 
   CPIMListCtrl* m_list = nullptr;
+  bool m_pendingRefresh = false;
 
  private:
   bool OnListMessage(CWinMessageEvent& m);

@@ -2,6 +2,8 @@
 // the list's messages answered only from the window's own list, the command
 // states by the module's table (selection, rows shown, records in the
 // folder), the host's events, the frame's close and "another database".
+#include "AdviseMessages.h"
+#include "ChangeList.h"
 #include "CodePage.h"
 #include "DBSelect.h"
 #include "DBSelectModel.h"
@@ -22,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QStyle>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -36,6 +41,9 @@ enum : UINT {
   Cmd_NotInTable,
   Cmd_Refresh,
   Cmd_OtherDatabase,
+  Cmd_Close,
+  Cmd_SelectAll,
+  Cmd_Search,
   Cmd_Ask,
   Cmd_Menu,
 };
@@ -48,10 +56,12 @@ CRecordListTraits TestTraits() {
   t.windowKind = WindowKind_MemoList;
   t.folder = kFolder;
   t.refreshCommand = Cmd_Refresh;
-  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Ask, Cmd_Menu};
+  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Close,
+                       Cmd_SelectAll, Cmd_Search, Cmd_Ask, Cmd_Menu};
   t.commands.selection = {Cmd_Selection};
   t.commands.rows = {Cmd_Rows};
   t.commands.folder = {Cmd_Folder};
+  t.common = {{Cmd_Close}, Cmd_SelectAll, 0, 0, Cmd_Search, 16};
   return t;
 }
 
@@ -73,6 +83,7 @@ class CTestListView : public CRecordListView {
     return true;
   }
   void OnCommand(UINT id) override {
+    if (RunListCommand(id)) return;
     calls.push_back("command " + std::to_string(id));
     if (id == Cmd_OtherDatabase) OpenOtherDatabase(4242);
     if (id == Cmd_Ask) answer = WarnBox(821, MB_YESNO | MB_DEFBUTTON2);
@@ -83,6 +94,22 @@ class CTestListView : public CRecordListView {
     return ListCommandState(id, enabled);
   }
   int SecretMode() const { return m_secretMode; }
+  int Place(QWidget* box) { return PlaceListUnder(box); }
+
+ protected:
+  // The notices are the module's; a deletion takes its rows away.
+  bool event(QEvent* e) override {
+    if (e->type() == CWinMessageEvent::eventType()) {
+      auto* m = static_cast<CWinMessageEvent*>(e);
+      if (m->message() == static_cast<UINT>(WM_ON_ADVISEDATA) && m->wParam() == 3) {
+        RemoveNoticedRows(*m);
+        return true;
+      }
+    }
+    return CRecordListView::event(e);
+  }
+
+ public:
 
   std::vector<std::string> calls;
   int answer = 0;
@@ -106,7 +133,9 @@ class CTestListView : public CRecordListView {
     calls.push_back("menu " + std::to_string(at.x()) + "," + std::to_string(at.y()));
     return 1;
   }
+  // A change of the view's own: the rows wait while the window is hidden.
   bool OnCheckClick(int check, int row) override {
+    if (DeferWhileHidden()) return true;
     calls.push_back("check " + std::to_string(check) + " " + std::to_string(row));
     return true;
   }
@@ -124,10 +153,12 @@ CListFrameTable TestFrameTable() {
               {"ﾌｫﾙﾀﾞ", Cmd_Folder, {}},
               {"表にない", Cmd_NotInTable, {}},
               {"問う", Cmd_Ask, {}},
-              {"ﾒﾆｭｰ", Cmd_Menu, {}}}},
+              {"ﾒﾆｭｰ", Cmd_Menu, {}},
+              {"閉じる(&C)", Cmd_Close, {}}}},
+            {"編集(&E)", 0, {{"すべて選択(&A)\tCtrl+A", Cmd_SelectAll, {}}, {"検索", Cmd_Search, {}}}},
             {"表示(&C)", 0, {{"最新の情報に更新\tF5", Cmd_Refresh, {}}}}};
   t.toolBar = {{Cmd_Always, "常に", "", EToolIcon::New}};
-  t.keys = {{QKeySequence(Qt::Key_F5), Cmd_Refresh}};
+  t.keys = ListKeys({Cmd_SelectAll, 0, 0, Cmd_Refresh, 0, 0});
   return t;
 }
 
@@ -266,6 +297,8 @@ TEST_F(RecordListViewTest, HostEventsReachTheView) {
   ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::Key_F5)));
   const std::string refresh = "command " + std::to_string(Cmd_Refresh);
   EXPECT_EQ(m_view->calls, (std::vector<std::string>{refresh, refresh}));
+  // The key made the window active, and the host was told.
+  EXPECT_NE(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_Activated), m_log.methods.end());
 
   // Query close and the window manager's close both go to the view's close
   // function; the frame does not go away by itself.
@@ -274,6 +307,68 @@ TEST_F(RecordListViewTest, HostEventsReachTheView) {
   m_frame->close();
   EXPECT_EQ(m_view->calls, (std::vector<std::string>{"close", "close"}));
   EXPECT_TRUE(m_frame->isVisible());
+}
+
+TEST_F(RecordListViewTest, ADeletionNoticeTakesItsRowsAway) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  for (int32_t id : {5, 6, 7}) m_view->List()->AddData({"", "", "x"}, 0, id);
+  CChkItem five(m_db, kFolder, 5), seven(m_db, kFolder, 7), elsewhere(m_db, kFolder, 99);
+  CTipIDList notice;
+  notice.Add(&five);
+  notice.Add(&seven);
+  notice.Add(&elsewhere);
+  SendMessage(m_view, static_cast<UINT>(WM_ON_ADVISEDATA), 3, reinterpret_cast<LPARAM>(&notice));
+  ASSERT_EQ(m_view->List()->GetItemCount(), 1);
+  EXPECT_EQ(m_view->List()->GetTipID(0), 6);
+}
+
+TEST_F(RecordListViewTest, AChangeWhileHiddenIsReadWhenTheWindowShows) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  m_frame->hide();
+  EXPECT_EQ(SendMessage(m_view, static_cast<UINT>(MsgId[41]), 1, 0), 1);
+  EXPECT_TRUE(m_view->calls.empty());
+  m_frame->show();
+  EXPECT_EQ(m_view->calls, std::vector<std::string>{"reload"});
+  // Once read, showing again reads nothing.
+  m_frame->hide();
+  m_frame->show();
+  EXPECT_EQ(m_view->calls, std::vector<std::string>{"reload"});
+}
+
+TEST_F(RecordListViewTest, TheListFillsTheWindowUnderTheBoxLessTheScrollBarWhenRowsOverflow) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  m_view->resize(300, 200);
+  QWidget box(m_view);
+  m_view->List()->AddData({"", "", "a"}, 0, 1);
+  EXPECT_EQ(m_view->Place(&box), 296);
+  EXPECT_EQ(m_view->List()->geometry(), QRect(2, 35, 296, 153));
+  EXPECT_EQ(box.geometry().topLeft(), QPoint(177, 5));
+  EXPECT_EQ(box.width(), 120);
+  for (int i = 2; i <= 40; ++i) m_view->List()->AddData({"", "", "b"}, 0, i);
+  EXPECT_EQ(m_view->Place(nullptr), 296 - m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  EXPECT_EQ(box.geometry().topLeft(), QPoint(177, 5));  // left where it was
+}
+
+TEST_F(RecordListViewTest, CommandsEveryListRunsAlikeComeFromTheMenuAndKeys) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  for (const char* memo : {"a", "b"}) m_view->List()->AddData({"", "", memo}, 0, 5);
+  m_view->List()->setFocus();
+  ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::CTRL | Qt::Key_A)));
+  EXPECT_EQ(m_view->List()->GetSelectedRows().size(), 2u);
+
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Search));
+  EXPECT_EQ(m_log.props[HostProp_SearchKinds], 16);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Search);
+  EXPECT_EQ(m_log.opened[0].db, m_db);
+
+  // The close command closes as the window manager's close does.
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Close));
+  EXPECT_EQ(m_view->calls, std::vector<std::string>{"close"});
 }
 
 TEST_F(RecordListViewTest, AnotherDatabaseOpensTheChosenListOrNothing) {

@@ -36,6 +36,19 @@ bool CRecordListFolder::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroSc
   return true;
 }
 
+int CRecordListFolder::PinToBoard(const CSelectTips& ids) {
+  int put = 0;
+  for (int i = 0; i < ids.GetSize(); ++i) {
+    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(ids.GetAt(i)));
+    if (status != KIT_OK) {
+      Report(761, 8, status);
+      break;
+    }
+    ++put;
+  }
+  return put;
+}
+
 bool CRecordListFolder::NextRow(CULDAObj& walker, int32_t* id, bool* atEnd) {
   *id = 0;
   *atEnd = false;

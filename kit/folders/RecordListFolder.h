@@ -2,13 +2,16 @@
 // CRecordListFolder: a record list's folder as the list's data reads it,
 // the part every list data class does alike. It counts the folder's
 // records, opens a reading of its rows on a database object of the
-// reading's own, and steps that reading on record by record; a list's data
-// class derives from it and reads the fields of its own records.
+// reading's own, steps that reading on record by record, and pins records
+// to the information board; a list's data class derives from it and reads
+// the fields of its own records.
 //
 // Every failure goes to the error sink as the message number, the location
 // (the step plus the operation base) and the status. The operation base is
 // the one the last operation set, so reads and counts report under the
 // value of the operation that runs them.
+#include "SelectTips.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +47,9 @@ class CRecordListFolder {
   // *atEnd at the folder's end. False on failure (reported: 785, step 1 for
   // the read, step 2 for the id).
   bool NextRow(CULDAObj& walker, int32_t* id, bool* atEnd);
+  // Pins ids to the information board in order until the first that is
+  // refused (reported: 761, step 8); the count pinned.
+  int PinToBoard(const CSelectTips& ids);
   void Report(int message, int step, int32_t status);
 
   CULDAObj& m_obj;

@@ -13,14 +13,10 @@ namespace {
 constexpr const char* kSection = "ActionList";
 }  // namespace
 
-CDovrelListData::CDovrelListData(CULDAObj& obj, int32_t db) : m_obj(obj), m_db(db) {}
-
-void CDovrelListData::Report(int message, int step, int32_t status) {
-  if (m_sink) m_sink(message, ErrorLocation(step, m_op), status);
-}
+CDovrelListData::CDovrelListData(CULDAObj& obj, int32_t db) : CRecordListFolder(obj, db, FUKURO_ACTION, 1900) {}
 
 int CDovrelListData::ReadFilter() {
-  m_op = 1940;
+  SetOperationBase(1940);
   std::string word;
   if (!m_obj.EstFileReadStr(m_db, kSection, "DispStatus", "", word)) word.clear();
   const int filter = FilterFromWord(word);
@@ -30,7 +26,7 @@ int CDovrelListData::ReadFilter() {
 }
 
 int CDovrelListData::ReadSortMode(bool* unordered) {
-  m_op = 1940;
+  SetOperationBase(1940);
   if (unordered) *unordered = false;
   SortCnd cnd;
   int32_t status = KIT_OK;
@@ -51,13 +47,13 @@ int CDovrelListData::ReadSortMode(bool* unordered) {
 }
 
 void CDovrelListData::WriteSettings(int filter, int sortMode) {
-  m_op = 1940;
+  SetOperationBase(1940);
   m_obj.EstFileWriteStr(m_db, kSection, "DispStatus", FilterWord(filter));
   m_obj.EstFileWriteStr(m_db, kSection, "SortStatus", SortWord(sortMode));
 }
 
 bool CDovrelListData::ChangeSort(int mode) {
-  m_op = 1945;
+  SetOperationBase(1945);
   const SortCnd cnd = SortCndOfMode(mode);
   const int32_t status = m_obj.FukuroSort(m_db, FUKURO_ACTION, &cnd);
   if (status != KIT_OK) {
@@ -67,49 +63,13 @@ bool CDovrelListData::ChangeSort(int mode) {
   return true;
 }
 
-bool CDovrelListData::RecordCount(int32_t* count, bool report) {
-  *count = 0;
-  const int32_t status = m_obj.GetFukuroSize(m_db, FUKURO_ACTION, count);
-  if (status != KIT_OK) {
-    if (report) Report(785, 22, status);
-    return false;
-  }
-  return true;
-}
-
-bool CDovrelListData::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) {
-  open.reset();
-  if (!walker.Init(nullptr)) {
-    Report(785, 0, KITERR_MEMORY);
-    return false;
-  }
-  open = std::make_unique<CFukuroScope>(walker, m_db, FUKURO_ACTION);
-  if (!open->IsOpen()) {
-    Report(785, 0, open->Status());
-    open.reset();
-    return false;
-  }
-  return true;
-}
-
 bool CDovrelListData::ReadRowsOn(CULDAObj& walker, size_t records, int filter, int secretMode,
                                  std::vector<CDovrelRow>& rows, bool* atEnd) {
   *atEnd = false;
   for (size_t n = 0; n < records; ++n) {
-    const int32_t status = walker.ReadTip(m_db, FUKURO_ACTION, 1);
-    if (status != KIT_OK) {
-      Report(785, 1, status);
-      return false;
-    }
     int32_t id = 0;
-    if (!walker.GetTipID(&id)) {
-      Report(785, 2, 0);
-      return false;
-    }
-    if (id == 0) {
-      *atEnd = true;
-      return true;
-    }
+    if (!NextRow(walker, &id, atEnd)) return false;
+    if (*atEnd) return true;
     uint16_t kind = 0;
     if (!walker.GetTipFlag(&kind) || kind != TIPFLAG_ACTION) continue;
     int secret = 0;
@@ -164,7 +124,7 @@ bool CDovrelListData::SetRecordCheck(int value, int32_t id, bool* written) {
 bool CDovrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int value,
                                 CSelectTips& changed) {
   changed.RemoveAll();
-  m_op = 1910;
+  SetOperationBase(1910);
   CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
   if (!lock.IsOpen()) {
     Report(758, 0, lock.Status());
@@ -186,7 +146,7 @@ bool CDovrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows
 }
 
 CSelectTips CDovrelListData::Duplicate(const CSelectTips& ids) {
-  m_op = 1915;
+  SetOperationBase(1915);
   CSelectTips copies;
   CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
   if (!lock.IsOpen()) {
@@ -231,7 +191,7 @@ CSelectTips CDovrelListData::Duplicate(const CSelectTips& ids) {
 }
 
 bool CDovrelListData::Delete(const CSelectTips& ids) {
-  m_op = 1920;
+  SetOperationBase(1920);
   const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ACTION, ids);
   if (status != KIT_OK) {
     Report(784, 5, status);
@@ -242,12 +202,12 @@ bool CDovrelListData::Delete(const CSelectTips& ids) {
 
 bool CDovrelListData::DeleteAll(int secretMode, CSelectTips& removed) {
   removed.RemoveAll();
-  m_op = 1920;
+  SetOperationBase(1920);
   CSelectTips ids;
   // Items the host's secret mode hides from this user are not theirs to
   // delete: they go only when the mode shows them.
   if (!CollectAllIds(true, secretMode, ids)) return false;
-  m_op = 1920;
+  SetOperationBase(1920);
   if (ids.IsEmpty()) return true;
   if (!Delete(ids)) return false;
   removed = ids;
@@ -255,17 +215,8 @@ bool CDovrelListData::DeleteAll(int secretMode, CSelectTips& removed) {
 }
 
 int CDovrelListData::PutOnBoard(const CSelectTips& ids) {
-  m_op = 1930;
-  int put = 0;
-  for (int i = 0; i < ids.GetSize(); ++i) {
-    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(ids.GetAt(i)));
-    if (status != KIT_OK) {
-      Report(761, 8, status);
-      break;
-    }
-    ++put;
-  }
-  return put;
+  SetOperationBase(1930);
+  return PinToBoard(ids);
 }
 
 bool CDovrelListData::CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids) {

@@ -8,10 +8,10 @@
 // the location (step + operation code) and the status, and the operation
 // answers as the list expects (false or 0 on failure). The operation code
 // keeps the value of the last operation that set one.
+#include "RecordListFolder.h"
 #include "SelectTips.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,16 +27,14 @@ struct CDovrelRow {
   std::string memoText;
 };
 
-class CDovrelListData {
+// The record count, the operation code (the folder's operation base) and
+// the reading's walk of the action folder are CRecordListFolder's.
+class CDovrelListData : public CRecordListFolder {
  public:
-  using ErrorSink = std::function<void(int message, int location, int32_t status)>;
-
   CDovrelListData(CULDAObj& obj, int32_t db);
 
-  void SetErrorSink(ErrorSink sink) { m_sink = std::move(sink); }
-  int OperationCode() const { return m_op; }
-  void SetOperationCode(int code) { m_op = code; }
-  int32_t Database() const { return m_db; }
+  int OperationCode() const { return OperationBase(); }
+  void SetOperationCode(int code) { SetOperationBase(code); }
 
   // The stored filter; a missing or unknown word gives 2, and "すべて" is
   // written at once.
@@ -48,16 +46,7 @@ class CDovrelListData {
   // Stores the mode's order with the folder; false (reported) when refused.
   bool ChangeSort(int mode);
 
-  // The record count of the action folder; false (reported with 785 step
-  // 22 when report is set) on failure.
-  bool RecordCount(int32_t* count, bool report);
-
-  // Starts a reading of the folder's rows in walker, an object of the
-  // reading's own, so that its read position stays the reading's whatever
-  // this object does between runs. The folder stays open in open until the
-  // reading ends. False on failure (reported: 785, step 0).
-  bool BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open);
-  // Reads on up to `records` records in stored order and appends the rows
+  // Reads on, in a reading begun by BeginRowWalk, up to `records` records in stored order and appends the rows
   // that the filter and the secret mode let through; *atEnd is set at the
   // folder's end. False on failure (reported: 785, steps 1 and 2), with the
   // rows read before it kept.
@@ -86,12 +75,4 @@ class CDovrelListData {
   // Every action item of the folder; with secretTest and secret mode 1,
   // without the secret ones. False when the read failed (reported).
   bool CollectAllIds(bool secretTest, int secretMode, CSelectTips& ids);
-
- private:
-  void Report(int message, int step, int32_t status);
-
-  CULDAObj& m_obj;
-  int32_t m_db;
-  int m_op = 1900;
-  ErrorSink m_sink;
 };

@@ -1,12 +1,7 @@
-#include "CommandFrame.h"
 #include "DovrelCommands.h"
 #include "DovrelFrames.h"
 #include "DovrelListView.h"
-#include "Ostra.h"
-
-#include <QCloseEvent>
-#include <QEvent>
-#include <QKeySequence>
+#include "RecordListFrame.h"
 
 namespace {
 
@@ -56,50 +51,19 @@ std::vector<CMenuItem> ListMenu() {
   };
 }
 
-class CActionListFrame : public CCommandFrame {
- public:
-  CActionListFrame() : CCommandFrame(QSize(338, 305)) {
-    setWindowTitle(QStringLiteral("アクションリスト（リスト）"));
-    m_view = new CDovrelListView(this);
-    setCentralWidget(m_view);
-    LoadMenu(ListMenu());
-    LoadToolBar({{ListCmd_PutOnBoardButton, "貼る", "", EToolIcon::Board},
-                 {ListCmd_ListButton, "ﾘｽﾄ", "", EToolIcon::List},
-                 {ListCmd_CloseButton, "閉じる", "", EToolIcon::Close},
-                 {ListCmd_NewButton, "新規", "", EToolIcon::New},
-                 {ListCmd_StoreButton, "登録", "", EToolIcon::Store}});
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_A), ListCmd_SelectAll}, {QKeySequence(Qt::CTRL | Qt::Key_N), ListCmd_New},
-        {QKeySequence(Qt::Key_F1), ListCmd_HelpKey},             {QKeySequence(Qt::Key_F5), ListCmd_Refresh},
-        {QKeySequence(Qt::Key_Return), ListCmd_Open},            {QKeySequence(Qt::Key_Enter), ListCmd_Open},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), ListCmd_Close},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
-  }
-  CDovrelListView* View() const { return m_view; }
-
- protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    m_view->WriteListSettings();
-    m_view->CloseWindow();
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    // The host learns which of its windows the user works in.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
- private:
-  CDovrelListView* m_view;
-};
+CListFrameTable ListFrameTable() {
+  CListFrameTable t;
+  t.title = "アクションリスト（リスト）";
+  t.minimum = QSize(338, 305);
+  t.menu = ListMenu();
+  t.toolBar = ListToolBar(
+      {ListCmd_PutOnBoardButton, ListCmd_ListButton, ListCmd_CloseButton, ListCmd_NewButton, ListCmd_StoreButton});
+  t.keys = ListKeys({ListCmd_SelectAll, ListCmd_New, ListCmd_HelpKey, ListCmd_Refresh, ListCmd_Open, ListCmd_Close});
+  return t;
+}
 
 }  // namespace
 
-CCommandFrame* NewActionListFrame() { return FinishModuleFrame(new CActionListFrame); }
+CCommandFrame* NewActionListFrame() { return NewRecordListFrame<CDovrelListView>(ListFrameTable()); }
 
-CDovrelListView* ListViewOf(CCommandFrame* frame) {
-  auto* f = dynamic_cast<CActionListFrame*>(frame);
-  return f ? f->View() : nullptr;
-}
+CDovrelListView* ListViewOf(CCommandFrame* frame) { return dynamic_cast<CDovrelListView*>(RecordListViewOf(frame)); }

@@ -1,14 +1,11 @@
 #include "DovrelListView.h"
-#include "ChooseDatabase.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseTitle.h"
 #include "DovrelCommands.h"
 #include "DovrelHandedOutFiles.h"
 #include "DragTempFiles.h"
@@ -22,18 +19,17 @@
 #include "ListColumnWidth.h"
 #include "MsgId.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMListCtrl.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "RecordDragOut.h"
-#include "RecordMenu.h"
+#include "SelectionMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QResizeEvent>
 #include <QStyle>
@@ -47,11 +43,6 @@ constexpr int32_t kNotifyMask = 41280;
 constexpr int kMinWidth = 370;
 constexpr int kMinHeight = 260;
 
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // The sort commands in mode order (1 to 6).
 constexpr UINT kSortCommands[6] = {ListCmd_SortPriority, ListCmd_SortDueOld,   ListCmd_SortDueNew,
                                    ListCmd_SortStartOld, ListCmd_SortStartNew, ListCmd_SortDoneNew};
@@ -62,10 +53,29 @@ int SortModeOfCommand(UINT id) {
   return 0;
 }
 
+CRecordListTraits ActionListTraits() {
+  CRecordListTraits t;
+  t.title = "アクションリスト";
+  t.windowKind = WindowKind_ActionList;
+  t.folder = FUKURO_ACTION;
+  t.refreshCommand = ListCmd_Refresh;
+  t.commands.always = {ListCmd_OtherDatabase, ListCmd_New,         ListCmd_NewButton, ListCmd_Import,
+                       ListCmd_ImportQuiet,   ListCmd_Close,       ListCmd_CloseButton, ListCmd_SelectAll,
+                       ListCmd_Search,        ListCmd_Refresh,     ListCmd_NextControl, ListCmd_PreviousControl,
+                       ListCmd_PrintScreen};
+  t.commands.selection = {ListCmd_Open,       ListCmd_ExportSelection,  ListCmd_Duplicate, ListCmd_DeleteSelection,
+                          ListCmd_PutOnBoard, ListCmd_PutOnBoardButton, ListCmd_CheckOn,   ListCmd_CheckOff,
+                          ListCmd_PrintDetail, ListCmd_PrintList};
+  t.commands.rows = {ListCmd_ExportAll};
+  t.commands.folder = {ListCmd_DeleteAll, ListCmd_DataOrder};
+  t.common = {{ListCmd_Close, ListCmd_CloseButton}, ListCmd_SelectAll, ListCmd_NextControl, ListCmd_PreviousControl,
+              ListCmd_Search, 4};
+  return t;
+}
+
 }  // namespace
 
-CDovrelListView::CDovrelListView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+CDovrelListView::CDovrelListView(CCommandFrame* frame) : CRecordListView(frame, ActionListTraits()) {}
 
 CDovrelListView::~CDovrelListView() {
   if (!m_registration.GetSize()) return;
@@ -74,24 +84,18 @@ CDovrelListView::~CDovrelListView() {
 }
 
 bool CDovrelListView::Init() {
-  if (!m_obj->Init(this)) {
-    // The database object answers true or false here; false stands for 0.
-    const std::string text =
-        Utf8ToCp932("アクションリストリストが起動できません。") + std::to_string(ListStartErrorNumber(1900, 0));
-    VAVARaraze(nullptr).TmpErrorMessageBox(text);
+  // The database object answers true or false here; false stands for 0.
+  if (!StartView(1007, kNotifyMask,
+                 Utf8ToCp932("アクションリストリストが起動できません。") + std::to_string(ListStartErrorNumber(1900, 0))))
     return false;
-  }
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, 1007, WindowKind_ActionList, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
   m_data = std::make_unique<CDovrelListData>(*m_obj, m_db);
-  m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowDbError(message, location, status); });
+  m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
 
   m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_ACTION, 0);
   m_registration.Add(m_registrationItem.get());
   const int32_t registered = m_obj->SetAdviseData(&m_registration);
   if (registered != KIT_OK) {
-    ShowDbError(785, ErrorLocation(24, 1900), registered);
+    ShowError(785, ErrorLocation(24, 1900), registered);
     m_registration.RemoveAll();
     return false;
   }
@@ -112,7 +116,6 @@ bool CDovrelListView::Init() {
   setMinimumSize(kMinWidth, kMinHeight);
   resize(kMinWidth, kMinHeight);
 
-  m_secretMode = m_ostra->GetSecretMode(m_db);
   SetTitle();
   m_list->InsertColumn(0, "", 1, 2);
   m_list->InsertColumn(1, "", 1, 2);
@@ -162,7 +165,7 @@ void CDovrelListView::ChangeFilter(int filter) {
 bool CDovrelListView::ChangeSortMode(int mode, bool force) {
   if (mode == m_sortMode && !force) return true;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_data->ChangeSort(mode)) return false;
   }
   m_sortMode = mode;
@@ -179,19 +182,6 @@ void CDovrelListView::UpdateMenus() {
   // bar up to date from it.
   m_frame->UpdateCommands();
   m_combo->setCurrentIndex(m_filter);
-}
-
-// The database colour on the frame (the window manager draws the title
-// bar itself; the library shows the colour where it can).
-void CDovrelListView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
-void CDovrelListView::SetTitle() {
-  std::string name;
-  if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("アクションリスト"), FromCp932(name)));
-  PaintTitleBar();
 }
 
 // ---- reading
@@ -215,7 +205,7 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
     setFocus();
     return 0;
   }
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   m_list->SetRedraw(false);
   m_placement = CPlacement{};
   m_source = std::make_shared<CDovrelRowSource>(*m_data, m_filter, m_secretMode);
@@ -288,15 +278,7 @@ void CDovrelListView::OnReadingFinished(bool ok) {
 // ---- layout
 
 void CDovrelListView::LayoutList(bool withCombo) {
-  const int w = width(), h = height();
-  if (withCombo) m_combo->setGeometry(w - 123, 5, 120, m_combo->sizeHint().height());
-  m_list->setGeometry(2, 35, w - 4, h - 47);
-  int usable = w - 4;
-  const int r = m_list->GetItemRect(0).height();
-  if (r > 0) {
-    const int fit = (h - 47 - m_list->GetHeaderHeight() - ((h - 47) % r) - 3) / r;
-    if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  }
+  const int usable = PlaceListUnder(withCombo ? m_combo : nullptr);
   // The mark and the due date are never cut: each column as wide as its
   // widest text in this font; the memo takes the rest.
   std::vector<std::string> priorities, dues;
@@ -313,34 +295,10 @@ void CDovrelListView::resizeEvent(QResizeEvent* e) {
   if (m_layoutReady) LayoutList(true);
 }
 
-void CDovrelListView::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (m_pendingRefresh && m_data) {
-    m_pendingRefresh = false;
-    ReloadList(m_filter, -2, 1);
-    UpdateMenus();
-  }
-}
-
-// ---- errors and notices
-
-void CDovrelListView::ShowDbError(int message, int location, int32_t status) {
-  raise();
-  if (m_ostra) {
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
-  } else {
-    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
-  }
-  setFocus();
-}
+// ---- notices
 
 void CDovrelListView::OwnChange(const CSelectTips& ids, bool deleted) {
-  if (!isVisible()) {
-    m_pendingRefresh = true;
-    return;
-  }
-  m_pendingRefresh = false;
+  if (DeferWhileHidden()) return;
   if (deleted) {
     m_list->DeleteItems(ids);
     m_rows = m_list->GetItemCount();
@@ -352,24 +310,16 @@ void CDovrelListView::OwnChange(const CSelectTips& ids, bool deleted) {
 }
 
 bool CDovrelListView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
-  const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
+  if (m->message() == static_cast<UINT>(WM_ON_ADVISEDATA)) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
     if (kind == 1 || kind == 2) {
-      if (!isVisible()) {
-        m_pendingRefresh = true;
-        return true;
-      }
+      if (DeferWhileHidden()) return true;
       ReloadList(m_filter, -2, 1);
     } else if (kind == 3) {
-      const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-      CSelectTips gone;
-      if (list)
-        for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
-      m_list->DeleteItems(gone);
+      RemoveNoticedRows(*m);
       m_rows = m_list->GetItemCount();
     }
     if (kind >= 1 && kind <= 3) {
@@ -378,68 +328,15 @@ bool CDovrelListView::event(QEvent* e) {
     }
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
-  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
-  const bool listMessage = message == MsgId[41] || message == MsgId[42] || message == MsgId[43] ||
-                           message == MsgId[45] || message == MsgId[47];
-  if (listMessage && !fromList && message != MsgId[41]) {
-    m->setResult(-1);
-    return true;
-  }
-  if (message == MsgId[45]) {
-    if (!m_list->GetSelectedRows().empty()) OpenSelected();
-    m->setResult(0);
-    return true;
-  }
-  if (message == MsgId[42]) {
-    DeleteSelected();
-    m->setResult(0);
-    return true;
-  }
-  if (message == MsgId[43]) {
-    CWaitCursor wait;
-    m->setResult(DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, DovrelHandedOutFiles()));
-    return true;
-  }
-  if (message == MsgId[47]) {
-    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-    m->setResult(ShowShellMenu(at ? *at : QCursor::pos()));
-    return true;
-  }
-  if (message == MsgId[41]) {
-    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
-    return true;
-  }
-  return QWidget::event(e);
+  return CRecordListView::event(e);
 }
 
 // ---- host events
 
-void CDovrelListView::OnQueryClose() { CloseWindow(); }
-
-void CDovrelListView::OnSecretModeChange() {
-  const int mode = m_ostra->GetSecretMode(m_db);
-  const bool crossed = (mode == 1) != (m_secretMode == 1);
-  m_secretMode = mode;
-  if (crossed) {
-    ReloadList(m_filter, -2, 1);
-    UpdateMenus();
-  }
+void CDovrelListView::ReloadShown() {
+  ReloadList(m_filter, -2, 1);
+  UpdateMenus();
 }
-
-void CDovrelListView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
-
-void CDovrelListView::OnRefresh() { OnCommand(ListCmd_Refresh); }
 
 void CDovrelListView::CloseWindow() {
   if (m_closed) return;
@@ -456,17 +353,6 @@ void CDovrelListView::CloseWindow() {
 
 // ---- commands
 
-CSelectTips CDovrelListView::SelectedIds() const {
-  CSelectTips ids;
-  m_list->GetSelectItems(&ids);
-  return ids;
-}
-
-bool CDovrelListView::FolderHasRecords() {
-  int32_t n = 0;
-  return m_data && m_data->RecordCount(&n, false) && n > 0;
-}
-
 bool CDovrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
   const bool selected = m_list && !m_list->GetSelectedRows().empty();
@@ -482,28 +368,12 @@ bool CDovrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
     *checked = mode == m_sortMode;
     return true;
   }
+  if (ListCommandState(id, enabled)) return true;
   switch (id) {
-    case ListCmd_OtherDatabase: case ListCmd_New: case ListCmd_NewButton: case ListCmd_Import:
-    case ListCmd_ImportQuiet: case ListCmd_Close: case ListCmd_CloseButton: case ListCmd_SelectAll:
-    case ListCmd_Search: case ListCmd_Refresh: case ListCmd_NextControl: case ListCmd_PreviousControl:
-    case ListCmd_PrintScreen:
-      *enabled = true;
-      return true;
     case ListCmd_ShowDone: case ListCmd_ShowNotDone: case ListCmd_ShowAll:
       *enabled = true;
       *checked = (id == ListCmd_ShowDone && m_filter == 0) || (id == ListCmd_ShowNotDone && m_filter == 1) ||
                  (id == ListCmd_ShowAll && m_filter == 2);
-      return true;
-    case ListCmd_Open: case ListCmd_ExportSelection: case ListCmd_Duplicate: case ListCmd_DeleteSelection:
-    case ListCmd_PutOnBoard: case ListCmd_PutOnBoardButton: case ListCmd_CheckOn: case ListCmd_CheckOff:
-    case ListCmd_PrintDetail: case ListCmd_PrintList:
-      *enabled = selected;
-      return true;
-    case ListCmd_ExportAll:
-      *enabled = m_rows > 0;
-      return true;
-    case ListCmd_DeleteAll: case ListCmd_DataOrder:
-      *enabled = FolderHasRecords();
       return true;
     case ListCmd_SendSelection:
       return send(selected, enabled);
@@ -524,16 +394,18 @@ void CDovrelListView::OnCommand(UINT id) {
     UpdateMenus();
     return;
   }
+  if (RunListCommand(id)) return;
   switch (id) {
     case ListCmd_OtherDatabase:
-      OpenOtherDatabase();
+      m_data->SetOperationCode(1935);
+      OpenOtherDatabase(ErrorLocation(23, 1935));
       break;
     case ListCmd_New:
     case ListCmd_NewButton:
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ActionItem);
       break;
     case ListCmd_Open:
-      OpenSelected();
+      OpenSelection();
       break;
     case ListCmd_Import:
       Import(true);
@@ -549,7 +421,7 @@ void CDovrelListView::OnCommand(UINT id) {
     case ListCmd_ExportAll: {
       CSelectTips ids;
       {
-        CWaitCursor wait;
+        CWaitCursorScope wait;
         if (!m_data->CollectAllIds(true, m_ostra->GetSecretMode(m_db), ids)) break;
       }
       Export(ids, 2);
@@ -559,7 +431,7 @@ void CDovrelListView::OnCommand(UINT id) {
       DuplicateSelected();
       break;
     case ListCmd_DeleteSelection:
-      DeleteSelected();
+      DeleteSelection();
       break;
     case ListCmd_DeleteAll:
       DeleteAll();
@@ -585,18 +457,6 @@ void CDovrelListView::OnCommand(UINT id) {
       CPIMPrintScreen().PrintScreen(Utf8ToCp932("アクションリスト").c_str(), m_frame);
       break;
     }
-    case ListCmd_Close:
-    case ListCmd_CloseButton:
-      WriteListSettings();
-      CloseWindow();
-      break;
-    case ListCmd_SelectAll:
-      m_list->AllSelectItem();
-      break;
-    case ListCmd_Search:
-      m_ostra->SetSearchKinds(4);
-      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
-      break;
     case ListCmd_ShowDone:
       ChangeFilter(0);
       break;
@@ -619,12 +479,6 @@ void CDovrelListView::OnCommand(UINT id) {
     case ListCmd_DataOrder:
       DataOrder();
       break;
-    case ListCmd_NextControl:
-      focusNextChild();
-      break;
-    case ListCmd_PreviousControl:
-      focusPreviousChild();
-      break;
     default:
       break;
   }
@@ -633,14 +487,7 @@ void CDovrelListView::OnCommand(UINT id) {
 void CDovrelListView::Import(bool reload) {
   int32_t before = 0, after = 0;
   if (reload) m_data->RecordCount(&before, false);
-  {
-    tagREADCONVINFO info;
-    info.database = m_obj.get();
-    info.databaseId = m_db;
-    info.host = m_ostra;
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
   if (!reload) return;
   m_data->RecordCount(&after, false);
   if (after != before) {
@@ -650,44 +497,25 @@ void CDovrelListView::Import(bool reload) {
 }
 
 void CDovrelListView::Export(const CSelectTips& ids, int scope) {
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = const_cast<CSelectTips*>(&ids);  // the wizard copies it at once
-  info.callerKind = WindowKind_ActionList;
-  info.scope = scope;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_ActionList, scope);
 }
 
-void CDovrelListView::OpenSelected() {
+void CDovrelListView::OpenSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   m_ostra->AskOpenWindow(m_db, WindowKind_ActionItem, reinterpret_cast<intptr_t>(&ids));
 }
 
-int CDovrelListView::ShowShellMenu(const QPoint& at) {
+LRESULT CDovrelListView::DragSelectionOut() {
+  return DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, DovrelHandedOutFiles());
+}
+
+int CDovrelListView::ContextMenu(const QPoint& at) {
   if (m_list->GetSelectedRows().empty()) return 0;
-  std::string path;
-  {
-    CWaitCursor wait;
-    const CSelectTips ids = SelectedIds();
-    if (ids.IsEmpty()) return 0;
-    if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path) != 0) return 0;
-    // The file stays for whatever the menu hands it to, until the module goes.
-    DovrelHandedOutFiles().Add(path);
-  }
-  const CRecordMenuChoice choice =
-      ShowRecordMenu(this, at, path, {ListCmd_Open, ListCmd_Duplicate, ListCmd_DeleteSelection});
-  if (!choice.shown) return 0;
-  if (choice.command != 0) {
-    OnCommand(choice.command);
-  } else if (!choice.failure.empty()) {
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
-  }
-  return 1;
+  const CRecordMenuChoice choice = ShowSelectionMenu(this, m_obj.get(), m_db, SelectedIds(), m_secretMode,
+                                                     DovrelHandedOutFiles(), at,
+                                                     {ListCmd_Open, ListCmd_Duplicate, ListCmd_DeleteSelection});
+  return AnswerRecordMenu(choice.shown, choice.command, choice.failure);
 }
 
 bool CDovrelListView::OnCheckClick(int value, int row) {
@@ -709,7 +537,7 @@ bool CDovrelListView::OnCheckClick(int value, int row) {
 }
 
 void CDovrelListView::CheckSelected(int value) {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   std::vector<std::pair<int32_t, int>> rows;
   for (const int row : m_list->GetSelectedRows()) {
     CPIMListCtrl::CPIMListCtrlDataType data;
@@ -727,7 +555,7 @@ void CDovrelListView::DuplicateSelected() {
   if (ids.IsEmpty()) return;
   CSelectTips copies;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     copies = m_data->Duplicate(ids);
   }
   m_obj->BeginAdviseData();
@@ -736,19 +564,14 @@ void CDovrelListView::DuplicateSelected() {
   m_ostra->AskOpenWindow(m_db, WindowKind_ActionItem, reinterpret_cast<intptr_t>(&copies));
 }
 
-void CDovrelListView::DeleteSelected() {
+void CDovrelListView::DeleteSelection() {
   const auto rows = m_list->GetSelectedRows();
   if (rows.empty() || static_cast<int>(rows.size()) > m_rows) return;
-  int answer = IDNO;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = VAVARaraze(this).WarnMessageBox(803, MB_YESNO | MB_DEFBUTTON2);
-  }
-  if (answer != IDYES) {
+  if (WarnBox(803, MB_YESNO | MB_DEFBUTTON2) != IDYES) {
     PaintTitleBar();
     return;
   }
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   const bool removed = m_data->Delete(ids);
@@ -761,16 +584,11 @@ void CDovrelListView::DeleteAll() {
   m_data->SetOperationCode(1920);
   int32_t n = 0;
   if (!m_data->RecordCount(&n, true) || n == 0) return;
-  int answer = IDNO;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = VAVARaraze(this).WarnMessageBox(885, MB_YESNO | MB_DEFBUTTON2);
-  }
-  if (answer != IDYES) {
+  if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) {
     PaintTitleBar();
     return;
   }
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   CSelectTips removed;
   // Items hidden by the secret mode are not the user's to remove; a
   // failure removes nothing, and the list shows what the folder holds.
@@ -786,17 +604,6 @@ void CDovrelListView::DeleteAll() {
 void CDovrelListView::PutOnBoard() {
   const CSelectTips ids = SelectedIds();
   if (m_data->PutOnBoard(ids) > 0 || ids.IsEmpty()) m_obj->BeginAdviseData();
-}
-
-void CDovrelListView::OpenOtherDatabase() {
-  m_data->SetOperationCode(1935);
-  int32_t answer = 0;
-  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_ActionList, m_db, &answer);
-  if (chosen != 0) {
-    m_ostra->AskOpenListWindow(chosen, WindowKind_ActionList, 0);
-  } else if (answer != KIT_OK && answer != KITERR_CANCELLED) {
-    ShowDbError(785, ErrorLocation(23, 1935), answer);
-  }
 }
 
 void CDovrelListView::Print(bool list) {
@@ -827,9 +634,7 @@ void CDovrelListView::DataOrder() {
 
 void CDovrelListView::SendSelected() {
   const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  if (!ids.IsEmpty()) SendRecords(ids);
 }
 
 void CDovrelListView::SendAll() {
@@ -837,10 +642,8 @@ void CDovrelListView::SendAll() {
   if (!FolderHasRecords()) return;
   CSelectTips ids;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_data->CollectAllIds(true, m_ostra->GetSecretMode(m_db), ids)) return;
   }
-  if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  if (!ids.IsEmpty()) SendRecords(ids);
 }

@@ -3,25 +3,21 @@
 // of the action folder, in one of six sort orders stored with the folder,
 // and the commands that work on the selected items. What each command
 // decides and writes is CDovrelListData's and DovrelRules'; the view shows
-// the rows, asks the questions and forwards.
+// the rows, asks the questions and forwards. What every list window does
+// alike is CRecordListView's.
 #include "ChangeList.h"
 #include "DovrelListData.h"
-#include "HostEventSink.h"
+#include "RecordListView.h"
 #include "WinTypes.h"
-
-#include <QWidget>
 
 #include <memory>
 
 class CCommandFrame;
 class CDovrelRowSource;
-class COstra;
-class CPIMListCtrl;
-class CULDAObj;
 class QComboBox;
 class QPoint;
 
-class CDovrelListView : public QWidget, public CHostEventSink {
+class CDovrelListView : public CRecordListView {
  public:
   explicit CDovrelListView(CCommandFrame* frame);
   ~CDovrelListView() override;
@@ -29,10 +25,15 @@ class CDovrelListView : public QWidget, public CHostEventSink {
   // Database object, host control, notice registration, list control, then
   // the first load with the stored filter and the folder's order. False
   // when the window cannot start.
-  bool Init();
+  bool Init() override;
 
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
+  // The filter and the order are kept for the next opening.
+  void OnFrameClose() override {
+    WriteListSettings();
+    CloseWindow();
+  }
 
   // Reads the rows again (cursor: -1 the first row, -2 the record under
   // the cursor, filter -1 the stored settings); 1 when the list was read.
@@ -45,19 +46,13 @@ class CDovrelListView : public QWidget, public CHostEventSink {
   int Filter() const { return m_filter; }
   int SortMode() const { return m_sortMode; }
   int Rows() const { return m_rows; }
-  CPIMListCtrl* List() const { return m_list; }
   QComboBox* FilterBox() const { return m_combo; }
-  COstra* Ostra() const { return m_ostra; }
-  int32_t Database() const { return m_db; }
 
  protected:
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-  void OnQueryClose() override;
-  void OnSecretModeChange() override;
-  void OnUIChangeState(int32_t state) override;
-  void OnRefresh() override;
+  void CloseView() override { CloseWindow(); }
+  void ReloadShown() override;
 
  private:
   // Where the cursor goes once the rows it waits for are in.
@@ -74,45 +69,33 @@ class CDovrelListView : public QWidget, public CHostEventSink {
   void OnReadingFinished(bool ok);
   void ChangeFilter(int filter);
   void UpdateMenus();
-  void SetTitle();
-  void PaintTitleBar();
   void LayoutList(bool withCombo);
-  void ShowDbError(int message, int location, int32_t status);
   void OwnChange(const CSelectTips& ids, bool deleted);
-  bool OnCheckClick(int value, int row);
+  bool OnCheckClick(int value, int row) override;
   void CheckSelected(int value);
-  void DeleteSelected();
+  void DeleteSelection() override;
   void DeleteAll();
   void DuplicateSelected();
   void PutOnBoard();
-  void OpenSelected();
-  int ShowShellMenu(const QPoint& at);
-  void OpenOtherDatabase();
+  void OpenSelection() override;
+  LRESULT DragSelectionOut() override;
+  int ContextMenu(const QPoint& at) override;
   void SendSelected();
   void SendAll();
   void Print(bool list);
   void Import(bool reload);
   void Export(const CSelectTips& ids, int scope);
   void DataOrder();
-  bool FolderHasRecords();
-  CSelectTips SelectedIds() const;
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CDovrelListData> m_data;
   std::shared_ptr<CDovrelRowSource> m_source;
   CPlacement m_placement;
-  COstra* m_ostra = nullptr;
   QComboBox* m_combo = nullptr;
-  CPIMListCtrl* m_list = nullptr;
   CTipIDList m_registration;
   std::unique_ptr<CChkItem> m_registrationItem;
-  int32_t m_db = 0;
   int m_filter = 2;
   int m_sortMode = -1;
   int m_rows = 0;
-  int m_secretMode = 0;
-  bool m_pendingRefresh = false;
   bool m_layoutReady = false;
   bool m_closed = false;
 };

@@ -9,7 +9,6 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
-#include "DocTipTreat.h"
 #include "DovrelCommands.h"
 #include "DovrelHandedOutFiles.h"
 #include "DovrelRules.h"
@@ -17,11 +16,12 @@
 #include "HostIds.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
+#include "LinkListControl.h"
+#include "LinkedRecordOpen.h"
 #include "MsgId.h"
 #include "MultiLineText.h"
 #include "Ostra.h"
 #include "PIMDC.h"
-#include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "PIMPopCal.h"
@@ -36,12 +36,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,7 +51,6 @@ namespace {
 
 constexpr int32_t kNotifyMask = 41280;
 constexpr int kMemoLimit = 8192;  // characters
-constexpr int kLinkLimit = 64;
 
 struct CWaitCursor {
   CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -147,9 +144,9 @@ bool CDovrelView::Init() {
   grid->setRowStretch(2, 72);
 
   m_links = new CPIMList;
-  m_dropCopy = std::make_unique<CPIMDropCopy>();
   if (!m_links->Create(m_obj.get(), m_db, this, QRect(0, 0, 100, 60), 1024, WS_VISIBLE | WS_VSCROLL, 0)) return false;
   m_links->setObjectName(QStringLiteral("links"));
+  MakeLinkControl();
   auto* linkIcon = new QLabel(this);
   linkIcon->setPixmap(style()->standardIcon(QStyle::SP_DirLinkIcon).pixmap(18, 18));
   grid->addWidget(linkIcon, 3, 0, Qt::AlignTop);
@@ -504,33 +501,7 @@ bool CDovrelView::event(QEvent* e) {
     m->setResult(0);
     return true;
   }
-  if (message == MsgId[0]) {
-    FinishDrop(static_cast<int>(m->wParam()));
-    return true;
-  }
-  if (reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
-    if (message == MsgId[45]) {
-      OpenLinks();
-      return true;
-    }
-    if (message == MsgId[42]) {
-      RemoveSelectedLinks();
-      return true;
-    }
-    if (message == MsgId[46]) {
-      OnDrop(reinterpret_cast<CPIMDropData*>(m->lParam()));
-      return true;
-    }
-    if (message == MsgId[43]) {
-      DragLinks();
-      return true;
-    }
-    if (message == MsgId[47]) {
-      const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-      LinkMenu(at ? *at : QCursor::pos());
-      return true;
-    }
-  }
+  if (m_linkControl->Dispatch(m)) return true;
   return QWidget::event(e);
 }
 
@@ -591,22 +562,17 @@ bool CDovrelView::CommandState(UINT id, bool* enabled, bool* checked) {
       return true;
     }
     case ItemCmd_OpenLinks:
-    case ItemCmd_RemoveLinks: {
-      CSelectTips selected;
-      m_links->GetSelectItems(&selected);
-      *enabled = m_links->hasFocus() && !selected.IsEmpty();
+    case ItemCmd_RemoveLinks:
+      *enabled = m_links->hasFocus() && m_linkControl->HasSelection();
       return true;
-    }
     case ItemCmd_LinksAsList:
     case ItemCmd_LinksMediumThumbnails:
-    case ItemCmd_LinksSmallThumbnails: {
+    case ItemCmd_LinksSmallThumbnails:
       *enabled = m_links->count() > 0;
-      const int style = m_links->GetViewStyle();
-      *checked = (id == ItemCmd_LinksSmallThumbnails && style == CPIMList::kStyleSmall) ||
-                 (id == ItemCmd_LinksMediumThumbnails && style == CPIMList::kStyleMedium) ||
-                 (id == ItemCmd_LinksAsList && style != CPIMList::kStyleSmall && style != CPIMList::kStyleMedium);
+      *checked = m_linkControl->ShowsStyle(id == ItemCmd_LinksSmallThumbnails    ? CPIMList::kStyleSmall
+                                           : id == ItemCmd_LinksMediumThumbnails ? CPIMList::kStyleMedium
+                                                                                 : CPIMList::kStyleList);
       return true;
-    }
     case ItemCmd_Send: {
       CQuenbyApp* app = GetPartsApp();
       const ESendRule rule = SendRule(app->GetLineInfo(), app->GetTarget(), app->GetLineType(), app->GetSendMode());
@@ -746,19 +712,19 @@ void CDovrelView::OnCommand(UINT id) {
       OtherDatabase();
       break;
     case ItemCmd_OpenLinks:
-      OpenLinks();
+      m_linkControl->OpenSelected();
       break;
     case ItemCmd_RemoveLinks:
-      RemoveSelectedLinks();
+      m_linkControl->DeleteSelected();
       break;
     case ItemCmd_LinksAsList:
-      m_links->ChangeViewStyle(CPIMList::kStyleList);
+      m_linkControl->SetStyle(CPIMList::kStyleList);
       break;
     case ItemCmd_LinksMediumThumbnails:
-      m_links->ChangeViewStyle(CPIMList::kStyleMedium);
+      m_linkControl->SetStyle(CPIMList::kStyleMedium);
       break;
     case ItemCmd_LinksSmallThumbnails:
-      m_links->ChangeViewStyle(CPIMList::kStyleSmall);
+      m_linkControl->SetStyle(CPIMList::kStyleSmall);
       break;
     default:
       break;
@@ -864,96 +830,49 @@ void CDovrelView::Import() {
 
 // ---- links
 
-void CDovrelView::ListLinks() {
-  m_secretMode = m_ostra->GetSecretMode(m_db);
-  m_links->SetSecretMode(m_secretMode);
-  m_links->setUpdatesEnabled(false);
-  m_links->DeleteAllItems();
-  std::vector<int32_t> shown;
-  m_data->ListLinks(m_item.links, m_secretMode, shown);
-  for (int32_t id : shown) m_links->AddTipID(id);
-  m_links->setUpdatesEnabled(true);
-}
-
-void CDovrelView::OpenLinks() {
-  CSelectTips selected;
-  m_links->GetSelectItems(&selected);
-  for (uint32_t link : selected) {
-    const auto id = static_cast<int32_t>(link);
-    if (m_obj->GetTip(m_db, 0, id) != KIT_OK) continue;
-    uint16_t kind = 0;
-    if (!m_obj->GetTipFlag(&kind)) continue;
-    const int32_t windowKind = LinkWindowKind(kind);
-    if (windowKind == 0) continue;
-    if (windowKind == WindowKind_DocumentList) {
-      // A document opens in the document window, told which file.
-      const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
-      m_ostra->SetDocumentPath(path.c_str());
-    }
-    const CSelectTips one{link};
-    if (m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&one)) == 0) break;
-  }
-}
-
-void CDovrelView::RemoveSelectedLinks() {
-  std::vector<int32_t> rows;
-  std::vector<bool> selected;
-  bool any = false;
-  for (int i = 0; i < m_links->count(); ++i) {
-    rows.push_back(m_links->item(i)->data(Qt::UserRole).toInt());
-    selected.push_back(m_links->item(i)->isSelected());
-    any = any || selected.back();
-  }
-  if (!any) return;
-  Unsubscribe();
-  m_item.links = KeptLinks(m_item.links, rows, selected);
-  m_links->setUpdatesEnabled(false);
-  m_links->DeleteSelectItems();
-  m_links->scrollToTop();
-  m_links->setUpdatesEnabled(true);
-  SetState(3);
-  Subscribe();
-}
-
-void CDovrelView::OnDrop(CPIMDropData* data) {
-  if (!data) return;
-  const int result = m_links->DropDataCopy(m_item.links.GetSize(), kLinkLimit, m_dropCopy.get(), data);
-  if (data->m_lDBID != m_db && data->m_lListOrigin == 1) data->m_lCopied = 1;
-  data->m_lAccept = result;
-  // The records are taken once the drag has returned.
-  QCoreApplication::postEvent(this, new CWinMessageEvent(static_cast<UINT>(MsgId[0]), static_cast<WPARAM>(result), 0));
-}
-
-void CDovrelView::FinishDrop(int result) {
-  if (m_closed) return;
-  if (result == 0) {
+void CDovrelView::MakeLinkControl() {
+  CLinkListOwner owner;
+  owner.obj = m_obj.get();
+  owner.links = &m_item.links;
+  owner.secretMode = [this] {
+    m_secretMode = m_ostra->GetSecretMode(m_db);
+    return m_secretMode;
+  };
+  owner.readLinks = [this](int secretMode, std::vector<int32_t>& shown) {
+    m_data->ListLinks(m_item.links, secretMode, shown);
+  };
+  owner.openRecord = [this](int32_t id, uint16_t kind) {
+    return OpenLinkedRecord(*m_ostra, m_obj.get(), m_db, this, id, kind) != 0;
+  };
+  owner.linksChanging = [this] { Unsubscribe(); };
+  owner.linksChanged = [this] {
+    SetState(3);
+    Subscribe();
+  };
+  owner.dragOut = [this](const CSelectTips& ids) { return DragLinks(ids); };
+  owner.showBox = [this](int number) {
     raise();
-    Box(789, MB_OK);
+    Box(number, MB_OK);
     setFocus();
-    return;
-  }
-  Unsubscribe();
-  {
-    CWaitCursor wait;
-    if (m_links->PasteBordCopyTips(m_obj.get(), m_db, &m_item.links, m_dropCopy.get(), 1) == 0) SetState(3);
-  }
-  ListLinks();
-  Subscribe();
+  };
+  owner.closed = [this] { return m_closed; };
+  owner.deleteText = "削除\tDel";
+  owner.styleSubmenu = "表示ﾓｰﾄﾞ切り替え";
+  m_linkControl = new CLinkListControl(m_links, std::move(owner), this);
 }
 
-void CDovrelView::DragLinks() {
-  CSelectTips selected;
-  m_links->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
+void CDovrelView::ListLinks() { m_linkControl->Rebuild(); }
+
+bool CDovrelView::DragLinks(const CSelectTips& ids) {
   CRecordDragEnd end;
   int result = 0;
   {
     CWaitCursor wait;
     setEnabled(false);
-    result = DragRecordsOut(this, m_obj.get(), m_db, selected, m_secretMode, DovrelHandedOutFiles(), 1, &end);
+    result = DragRecordsOut(this, m_obj.get(), m_db, ids, m_secretMode, DovrelHandedOutFiles(), 1, &end);
     setEnabled(true);
   }
-  if (result == 0 && (end.effect & DROPEFFECT_MOVE) && end.copied != 1) RemoveSelectedLinks();
+  return result == 0 && (end.effect & DROPEFFECT_MOVE) && end.copied != 1;
 }
 
 void CDovrelView::DragItem() {
@@ -963,36 +882,4 @@ void CDovrelView::DragItem() {
   setEnabled(false);
   DragRecordsOut(this, m_obj.get(), m_db, one, m_secretMode, DovrelHandedOutFiles());
   setEnabled(true);
-}
-
-void CDovrelView::LinkMenu(const QPoint& at) {
-  CSelectTips selected;
-  m_links->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
-  QMenu menu(this);
-  QAction* open = menu.addAction(QStringLiteral("開く"));
-  QAction* remove = menu.addAction(QStringLiteral("削除\tDel"));
-  QMenu* styles = menu.addMenu(QStringLiteral("表示ﾓｰﾄﾞ切り替え"));
-  const std::pair<QString, int> choices[] = {{QStringLiteral("一覧表示"), CPIMList::kStyleList},
-                                             {QStringLiteral("サムネイル（中）"), CPIMList::kStyleMedium},
-                                             {QStringLiteral("サムネイル（小）"), CPIMList::kStyleSmall}};
-  const int current = m_links->GetViewStyle();
-  std::vector<std::pair<QAction*, int>> styleActions;
-  for (const auto& [text, style] : choices) {
-    QAction* a = styles->addAction(text);
-    a->setCheckable(true);
-    const bool isList = style == CPIMList::kStyleList && current != CPIMList::kStyleSmall &&
-                        current != CPIMList::kStyleMedium;
-    a->setChecked(style == current || isList);
-    styleActions.emplace_back(a, style);
-  }
-  QAction* chosen = menu.exec(at);
-  if (chosen == open) {
-    OpenLinks();
-  } else if (chosen == remove) {
-    RemoveSelectedLinks();
-  } else {
-    for (const auto& [a, style] : styleActions)
-      if (chosen == a) m_links->ChangeViewStyle(style);
-  }
 }

@@ -16,8 +16,7 @@
 
 class CCommandFrame;
 class COstra;
-class CPIMDropCopy;
-class CPIMDropData;
+class CLinkListControl;
 class CPIMList;
 class CPIMPopCal;
 class CULDAObj;
@@ -25,7 +24,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
-class QPoint;
 class QPushButton;
 
 class CDovrelView : public QWidget, public CHostEventSink {
@@ -88,16 +86,12 @@ class CDovrelView : public QWidget, public CHostEventSink {
   void SetDone(int done);
   void SetSecret(int secret);
   void SetPriority(int priority);
-  // The link list: shown from the item's link ids, opened, removed, taken
-  // from drops and dragged out.
+  // The link list: shown from the item's link ids (records gone leave
+  // them); the rest is the list's controller.
+  void MakeLinkControl();
   void ListLinks();
-  void OpenLinks();
-  void RemoveSelectedLinks();
-  void OnDrop(CPIMDropData* data);
-  void FinishDrop(int result);
-  void DragLinks();
+  bool DragLinks(const CSelectTips& ids);
   void DragItem();
-  void LinkMenu(const QPoint& at);
   void Duplicate();
   void Delete();
   void PutOnBoard();
@@ -127,7 +121,7 @@ class CDovrelView : public QWidget, public CHostEventSink {
   QLabel* m_doneText = nullptr;
   QLabel* m_entryText = nullptr;
   CPIMList* m_links = nullptr;
-  std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  CLinkListControl* m_linkControl = nullptr;
   CTipIDList m_registration;
   std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
 };

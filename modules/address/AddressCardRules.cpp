@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "EngineStatus.h"
+#include "LinkedRecordOpen.h"
 #include "MessageBoxFlags.h"
 #include "WindowKind.h"
 

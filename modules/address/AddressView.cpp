@@ -17,13 +17,13 @@
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "KitStatus.h"
+#include "LinkListControl.h"
 #include "MsgId.h"
 #include "OfficePage.h"
 #include "Ostra.h"
 #include "PIMBalloon.h"
 #include "PIMButton.h"
 #include "PIMDC.h"
-#include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "PersonalPage.h"
@@ -100,7 +100,7 @@ QImage DragHandlePicture() {
 }  // namespace
 
 CAddressView::CAddressView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_dropCopy(std::make_unique<CPIMDropCopy>()) {}
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
 CAddressView::~CAddressView() {
   UpdateAdvise(true);
@@ -129,6 +129,7 @@ bool CAddressView::Init() {
   }
   m_links->setObjectName(QStringLiteral("links"));
   m_links->setToolTip(QStringLiteral("リンクデータ"));
+  MakeLinkControl();
   m_secretMode = m_ostra->GetSecretMode(db);
 
   // The page area: at least what the largest page needs below its tabs.
@@ -653,11 +654,8 @@ bool CAddressView::event(QEvent* e) {
     PaintTitleBar();
     return true;
   }
+  if (m_linkControl->Dispatch(m)) return true;
   if (message == MsgId[0] || message == MsgId[44]) {
-    if (message == MsgId[44] && reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
-      m_frame->UpdateCommands();
-      return true;
-    }
     SetModified();
     m->setResult(1);
     return true;
@@ -678,33 +676,6 @@ bool CAddressView::event(QEvent* e) {
   if (message == MsgId[1]) {
     MoveFocus(FocusCodeTarget(static_cast<int>(m->wParam())));
     return true;
-  }
-  if (message == MsgId[5]) {
-    AddDroppedLinks(static_cast<int>(m->wParam()));
-    return true;
-  }
-  if (reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
-    if (message == MsgId[45]) {
-      OpenLinks();
-      return true;
-    }
-    if (message == MsgId[42]) {
-      DeleteLinks();
-      return true;
-    }
-    if (message == MsgId[43]) {
-      DragLinks();
-      return true;
-    }
-    if (message == MsgId[46]) {
-      DropLinks(reinterpret_cast<CPIMDropData*>(m->lParam()));
-      return true;
-    }
-    if (message == MsgId[47]) {
-      const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-      LinkMenu(at ? *at : QCursor::pos());
-      return true;
-    }
   }
   return QWidget::event(e);
 }

@@ -35,7 +35,7 @@ class COstra;
 class CPersonalPage;
 class CPIMBalloon;
 class CPIMButton;
-class CPIMDropCopy;
+class CLinkListControl;
 class CPIMDropData;
 class CPIMList;
 class CPimEdit;
@@ -100,6 +100,7 @@ class CAddressView : public QWidget, public CHostEventSink {
   // The links' drop, as the link list reports it.
   void DropLinks(CPIMDropData* data);
   void DragCard();
+  // The selected links dragged out, as the link list starts it.
   void DragLinks();
 
  protected:
@@ -150,10 +151,9 @@ class CAddressView : public QWidget, public CHostEventSink {
   void Classify();
   void EditCategories();
   void EditFreeNames();
-  void OpenLinks();
-  void DeleteLinks();
-  void AddDroppedLinks(int accepted);
-  void LinkMenu(const QPoint& at);
+  // The link list's controller gets what the card does its own way.
+  void MakeLinkControl();
+  bool DragLinksOut(const CSelectTips& ids);
   void ShowLinks();
   void RebuildLinkList();
 
@@ -170,7 +170,6 @@ class CAddressView : public QWidget, public CHostEventSink {
   bool m_closed = false;
   int m_currentPage = 3;
   int m_secretMode = 0;
-  int m_linkStyle = 1;
   int m_categoryCount = 0;
   std::vector<std::string> m_categoryNames;
 
@@ -196,7 +195,7 @@ class CAddressView : public QWidget, public CHostEventSink {
   CCategoryClassDialog* m_classDialog = nullptr;
   CCategoryEditDialog* m_editDialog = nullptr;
   CFreeItemNameDialog* m_freeDialog = nullptr;
-  std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  CLinkListControl* m_linkControl = nullptr;
   CTipIDList m_registration;
   std::vector<std::unique_ptr<CChkItem>> m_items;
 };

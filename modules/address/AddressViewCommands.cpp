@@ -18,6 +18,7 @@
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "KRVSPrint.h"
+#include "LinkListControl.h"
 #include "OfficePage.h"
 #include "Ostra.h"
 #include "PersonalPage.h"
@@ -75,8 +76,7 @@ bool CAddressView::CommandState(UINT id, bool* enabled, bool* checked) {
     case CardCmd_LinksSmall:
     case CardCmd_LinksList:
       *enabled = m_links && m_links->count() > 0;
-      *checked = (id == CardCmd_LinksMedium && m_linkStyle == 100) || (id == CardCmd_LinksSmall && m_linkStyle == 0) ||
-                 (id == CardCmd_LinksList && m_linkStyle == 1);
+      *checked = m_linkControl && m_linkControl->ShowsStyle(id == CardCmd_LinksMedium ? 100 : id == CardCmd_LinksSmall ? 0 : 1);
       return true;
     case CardCmd_Refresh: *enabled = m_card.id != 0; return true;
     case CardCmd_Send: {
@@ -166,9 +166,9 @@ void CAddressView::OnCommand(UINT id) {
       break;
     case CardCmd_SelectAll: VAVARaraze(this).EditSelectAll(); break;
     case CardCmd_OpenLinks:
-    case CardCmd_OpenLinksMenu: OpenLinks(); break;
+    case CardCmd_OpenLinksMenu: m_linkControl->OpenSelected(); break;
     case CardCmd_DeleteLinks:
-    case CardCmd_DeleteLinksMenu: DeleteLinks(); break;
+    case CardCmd_DeleteLinksMenu: m_linkControl->DeleteSelected(); break;
     case CardCmd_Search:
       m_ostra->SetSearchKinds(8);
       m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
@@ -211,8 +211,7 @@ void CAddressView::OnCommand(UINT id) {
     case CardCmd_LinksMedium:
     case CardCmd_LinksSmall:
     case CardCmd_LinksList:
-      m_linkStyle = id == CardCmd_LinksMedium ? 100 : id == CardCmd_LinksSmall ? 0 : 1;
-      m_links->ChangeViewStyle(m_linkStyle);
+      m_linkControl->SetStyle(id == CardCmd_LinksMedium ? 100 : id == CardCmd_LinksSmall ? 0 : 1);
       break;
     case CardCmd_Refresh: Refresh(); break;
     case CardCmd_Send: Send(); break;

@@ -1,6 +1,7 @@
 #include "NembraRules.h"
 
 #include "HostIds.h"
+#include "LinkedRecordOpen.h"
 #include "NembraCommands.h"
 #include "WindowKind.h"
 

@@ -1,6 +1,7 @@
 #include "MemoRules.h"
 
 #include "CodePage.h"
+#include "LinkedRecordOpen.h"
 #include "MemoCommands.h"
 #include "WindowKind.h"
 

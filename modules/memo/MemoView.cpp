@@ -9,13 +9,14 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
-#include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
 #include "InkData.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
+#include "LinkListControl.h"
+#include "LinkedRecordOpen.h"
 #include "MemoCommands.h"
 #include "MemoHandedOutFiles.h"
 #include "MemoImageWnd.h"
@@ -24,7 +25,6 @@
 #include "Opelix.h"
 #include "Ostra.h"
 #include "PIMDC.h"
-#include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "PIMPrintScreen.h"
@@ -39,11 +39,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,7 +53,6 @@ namespace {
 constexpr int32_t kNotifyMask = 0xA140;
 constexpr UINT kHostControlId = 1005;
 constexpr UINT kLinkListId = 101;
-constexpr int kLinkLimit = 64;
 
 struct CWaitCursor {
   CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -67,7 +64,7 @@ QString DateText(const CPIMTime& t, const char* format) { return FromCp932(t.For
 }  // namespace
 
 CMemoView::CMemoView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_dropCopy(std::make_unique<CPIMDropCopy>()) {}
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
 CMemoView::~CMemoView() {
   Unsubscribe();
@@ -116,6 +113,7 @@ bool CMemoView::Init() {
     return false;
   m_links->setObjectName(QStringLiteral("links"));
   m_links->SetSecretMode(m_ostra->GetSecretMode(db));
+  MakeLinkControl();
 
   connect(m_title, &CPimEdit::changed, this, [this] {
     if (m_tracking) MarkChanged();
@@ -146,8 +144,7 @@ void CMemoView::StartOnDatabase(int32_t db) {
   m_links->SetDBID(db);
   SetTitle();
   PaintTitleBar();
-  m_linkStyle = 1;
-  m_links->ChangeViewStyle(m_linkStyle);
+  m_links->ChangeViewStyle(CPIMList::kStyleList);
 }
 
 bool CMemoView::OpenMemo(int32_t id) {
@@ -269,10 +266,7 @@ void CMemoView::ShowCheckDate() {
   m_checkText->setText(m_memo.check ? DateText(m_memo.checkDate, "%#PIMDATE") : QString());
 }
 
-void CMemoView::ShowLinks() {
-  m_links->SetSecretMode(m_ostra->GetSecretMode(m_db));
-  m_links->SetSelectTips(&m_memo.links);
-}
+void CMemoView::ShowLinks() { m_linkControl->Rebuild(); }
 
 void CMemoView::SetTitle() {
   std::string name;
@@ -416,37 +410,7 @@ bool CMemoView::event(QEvent* e) {
     OpenLinkWord();
     return true;
   }
-  if (message == MsgId[5]) {
-    AddDroppedLinks(static_cast<int>(m->wParam()));
-    return true;
-  }
-  if (reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
-    if (message == MsgId[45]) {
-      OpenLinks();
-      return true;
-    }
-    if (message == MsgId[42]) {
-      DeleteLinks();
-      return true;
-    }
-    if (message == MsgId[43]) {
-      DragLinks();
-      return true;
-    }
-    if (message == MsgId[44]) {
-      m_frame->UpdateCommands();
-      return true;
-    }
-    if (message == MsgId[46]) {
-      DropLinks(reinterpret_cast<CPIMDropData*>(m->lParam()));
-      return true;
-    }
-    if (message == MsgId[47]) {
-      const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-      LinkMenu(at ? *at : QCursor::pos());
-      return true;
-    }
-  }
+  if (m_linkControl->Dispatch(m)) return true;
   return QWidget::event(e);
 }
 
@@ -638,7 +602,7 @@ bool CMemoView::CommandState(UINT id, bool* enabled, bool* checked) {
   m_links->GetSelectItems(&selected);
   s.linksSelected = !selected.IsEmpty();
   s.linkRows = m_links->count() > 0;
-  s.linkStyle = m_linkStyle;
+  s.linkStyle = m_links->GetViewStyle();
   s.check = m_memo.check != 0;
   s.secret = m_memo.secret != 0;
   return MemoCommandState(id, s, enabled, checked);
@@ -706,9 +670,9 @@ void CMemoView::OnCommand(UINT id) {
     case MemoCmd_Paste: Paste(); break;
     case MemoCmd_SelectAll: VAVARaraze(this).EditSelectAll(); break;
     case MemoCmd_OpenLinks:
-    case MemoCmd_OpenLinksButton: OpenLinks(); break;
+    case MemoCmd_OpenLinksButton: m_linkControl->OpenSelected(); break;
     case MemoCmd_RemoveLinks:
-    case MemoCmd_RemoveLinksButton: DeleteLinks(); break;
+    case MemoCmd_RemoveLinksButton: m_linkControl->DeleteSelected(); break;
     case MemoCmd_Search:
       m_ostra->SetSearchKinds(16);
       m_ostra->ClearPlacement();
@@ -750,10 +714,7 @@ void CMemoView::OnCommand(UINT id) {
   if (!m_closed) m_frame->UpdateCommands();
 }
 
-void CMemoView::SetLinkStyle(int style) {
-  m_linkStyle = style;
-  m_links->ChangeViewStyle(style);
-}
+void CMemoView::SetLinkStyle(int style) { m_linkControl->SetStyle(style); }
 
 void CMemoView::Duplicate() {
   if (m_editState != 2) return;
@@ -905,120 +866,44 @@ void CMemoView::OpenLinkWord() {
 
 // ---- links
 
-void CMemoView::OpenLinks() {
-  CSelectTips selected;
-  m_links->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
-  m_ostra->ClearPlacement();
-  CDocTipTreat docs(m_obj.get(), m_db, this);
-  for (uint32_t one : selected) {
-    const auto id = static_cast<int32_t>(one);
-    const int32_t status = m_obj->GetTip(m_db, 0, id);
-    uint16_t kind = 0;
-    if (status != KIT_OK || !m_obj->GetTipFlag(&kind)) {
-      // Never opened with a kind left over from another record.
-      ShowError(785, 10, status != KIT_OK ? status : KITERR_MEMORY);
-      continue;
-    }
-    const int32_t windowKind = MemoLinkWindowKind(kind);
-    if (windowKind == 0) continue;
-    if (windowKind == WindowKind_DocumentList) m_ostra->SetDocumentPath(docs.DocTipOpen(id).c_str());
-    const CSelectTips ids{one};
-    const int32_t answer = m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&ids));
-    if (answer == 0) break;
-  }
-}
-
-void CMemoView::DeleteLinks() {
-  CSelectTips selected;
-  m_links->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
-  // Straight from the list: a change of view style refills it and would
-  // drop the selection first.
-  m_links->DeleteSelectItems();
-  for (uint32_t id : selected) {
-    for (int i = 0; i < m_memo.links.GetSize(); ++i)
-      if (m_memo.links.GetAt(i) == id) {
-        m_memo.links.RemoveAt(i);
-        break;
-      }
-  }
-  Subscribe();
-  MarkChanged();
-}
-
-void CMemoView::DropLinks(CPIMDropData* data) {
-  if (!data) return;
-  const int accepted = m_links->DropDataCopy(m_memo.links.GetSize(), kLinkLimit, m_dropCopy.get(), data);
-  if (data->m_lDBID != m_db && data->m_lListOrigin == 1) data->m_lCopied = 1;
-  data->m_lAccept = accepted;
-  // The records are taken once the drag has returned.
-  PostMessage(this, static_cast<UINT>(MsgId[5]), static_cast<WPARAM>(accepted), 0);
-}
-
-void CMemoView::AddDroppedLinks(int accepted) {
-  if (m_closed) return;
-  if (accepted == 0) {
+void CMemoView::MakeLinkControl() {
+  CLinkListOwner owner;
+  owner.obj = m_obj.get();
+  owner.links = &m_memo.links;
+  owner.secretMode = [this] { return m_ostra->GetSecretMode(m_db); };
+  owner.readFailed = [this](int32_t status) { ShowError(785, 10, status); };
+  owner.beforeOpen = [this] { m_ostra->ClearPlacement(); };
+  owner.openRecord = [this](int32_t id, uint16_t kind) {
+    return OpenLinkedRecord(*m_ostra, m_obj.get(), m_db, this, id, kind) != 0;
+  };
+  owner.linksChanged = [this] {
+    Subscribe();
+    MarkChanged();
+  };
+  owner.dragOut = [this](const CSelectTips& ids) { return DragLinks(ids); };
+  owner.showBox = [this](int number) {
     m_frame->raise();
-    Box(789, MB_OK);
-    return;
-  }
-  {
-    CWaitCursor wait;
-    CSelectTips added;
-    if (m_links->PasteBordCopyTips(m_obj.get(), m_db, &added, m_dropCopy.get(), 1) == KIT_OK) {
-      for (uint32_t id : added) m_memo.links.Add(id);
-      Subscribe();
-    }
-    m_dropCopy->Clear();
-  }
-  ShowLinks();
-  MarkChanged();
+    Box(number, MB_OK);
+  };
+  owner.closed = [this] { return m_closed; };
+  owner.selectionChanged = [this] { m_frame->UpdateCommands(); };
+  m_linkControl = new CLinkListControl(m_links, std::move(owner), this);
 }
 
-void CMemoView::LinkMenu(const QPoint& at) {
-  CSelectTips selected;
-  m_links->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
-  QMenu menu(this);
-  const std::pair<const char*, UINT> items[] = {{"開く", MemoCmd_OpenLinksButton},
-                                                {"削除", MemoCmd_RemoveLinksButton},
-                                                {nullptr, 0},
-                                                {"サムネイル（中）", MemoCmd_LinksMedium},
-                                                {"サムネイル（小）", MemoCmd_LinksSmall},
-                                                {"一覧表示", MemoCmd_LinksList}};
-  for (const auto& [text, id] : items) {
-    if (!text) {
-      menu.addSeparator();
-      continue;
-    }
-    QAction* a = menu.addAction(QString::fromUtf8(text));
-    a->setData(static_cast<uint>(id));
-    const bool mark = (id == MemoCmd_LinksMedium && m_linkStyle == 100) || (id == MemoCmd_LinksSmall && m_linkStyle == 0) ||
-                      (id == MemoCmd_LinksList && m_linkStyle != 0 && m_linkStyle != 100);
-    a->setCheckable(mark);
-    a->setChecked(mark);
-  }
-  const QAction* chosen = menu.exec(at);
-  if (chosen) OnCommand(chosen->data().toUInt());
-}
+void CMemoView::DropLinks(CPIMDropData* data) { m_linkControl->Drop(data); }
 
-void CMemoView::DragLinks() {
-  CSelectTips selected;
-  m_links->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
+bool CMemoView::DragLinks(const CSelectTips& ids) {
   CRecordDragEnd end;
   int result = 0;
   {
     CWaitCursor wait;
     setEnabled(false);
-    result = DragLinkedRecordsOut(this, m_obj.get(), m_db, selected, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles(),
-                                  &end, kMemoFileTarget);
+    result = DragLinkedRecordsOut(this, m_obj.get(), m_db, ids, m_ostra->GetSecretMode(m_db), MemoHandedOutFiles(), &end,
+                                  kMemoFileTarget);
     setEnabled(true);
   }
-  if (result != 0 || m_closed) return;
   // A move takes the links out of the memo (unless they went into another database).
-  if (end.effect == DROPEFFECT_MOVE && end.copied != 1) DeleteLinks();
+  return result == 0 && end.effect == DROPEFFECT_MOVE && end.copied != 1;
 }
 
 void CMemoView::DragMemo() {

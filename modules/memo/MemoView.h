@@ -20,7 +20,7 @@
 class CCommandFrame;
 class CMemoImageWnd;
 class COstra;
-class CPIMDropCopy;
+class CLinkListControl;
 class CPIMDropData;
 class CPIMList;
 class CPimEdit;
@@ -111,11 +111,9 @@ class CMemoView : public QWidget, public CHostEventSink {
   void RefreshMemo();
   void Paste();
   void CopyContent(bool cut);
-  void OpenLinks();
-  void DeleteLinks();
-  void AddDroppedLinks(int accepted);
-  void LinkMenu(const QPoint& at);
-  void DragLinks();
+  // The link list's controller gets what the memo does its own way.
+  void MakeLinkControl();
+  bool DragLinks(const CSelectTips& ids);
   void SetLinkStyle(int style);
 
   CCommandFrame* m_frame;
@@ -129,7 +127,6 @@ class CMemoView : public QWidget, public CHostEventSink {
   bool m_pictureShown = false;
   bool m_tracking = false;  // title edits count as changes
   bool m_closed = false;
-  int m_linkStyle = 1;
   int m_firstLinksHeight = 60;
   int m_firstHeight = 0;
 
@@ -144,7 +141,7 @@ class CMemoView : public QWidget, public CHostEventSink {
   QCheckBox* m_check = nullptr;
   QLabel* m_checkText = nullptr;
   QLabel* m_entryText = nullptr;
-  std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  CLinkListControl* m_linkControl = nullptr;
   CTipIDList m_registration;
   std::vector<std::unique_ptr<CChkItem>> m_items;
 };

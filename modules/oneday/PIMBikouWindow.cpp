@@ -4,10 +4,10 @@
 #include "EngineStatus.h"
 #include "Fukuro.h"
 #include "KitStatus.h"
+#include "LinkListControl.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMDC.h"
-#include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMFont.h"
 #include "PIMList.h"
@@ -25,8 +25,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QPointer>
-#include <QTimer>
 
 #include <optional>
 
@@ -57,8 +55,7 @@ CPIMBikouWindow::CPIMBikouWindow(int32_t db, CULDAObj* obj, COstra* ostra, ITolv
       m_ostra(ostra),
       m_owner(owner),
       m_advise(obj),
-      m_day(StartDay()),
-      m_dropCopy(std::make_unique<CPIMDropCopy>()) {
+      m_day(StartDay()) {
   setObjectName(QStringLiteral("CPIMBikouWindow"));
 }
 
@@ -71,6 +68,7 @@ bool CPIMBikouWindow::Create(const QRect& rect, QWidget* parent, int id) {
   m_list = new CPIMList();
   if (!m_list->Create(m_obj, m_db, this, ListRect(), 118, WS_VISIBLE | LVS_REPORT, 512)) return false;
   m_list->ChangeViewStyle(ListStyle(m_displayMode));
+  MakeLinkControl();
   // The pane's focus is its list's: after the removal question the keys
   // (Delete again, Return) reach the list, not a pane that ignores them.
   setFocusProxy(m_list);
@@ -126,15 +124,9 @@ void CPIMBikouWindow::Subscribe() {
 }
 
 void CPIMBikouWindow::Fill() {
-  if (!m_list) return;
-  m_list->SetSecretMode(m_ostra ? m_ostra->GetSecretMode(m_db) : 0);
-  QPointer<QWidget> focus = QApplication::focusWidget();
-  m_list->setUpdatesEnabled(false);
-  m_list->DeleteAllItems();
-  m_list->SetSelectTips(&m_links);
-  m_list->setUpdatesEnabled(true);
+  if (!m_linkControl) return;
+  m_linkControl->Rebuild();
   m_list->update();
-  if (focus) focus->setFocus();
 }
 
 bool CPIMBikouWindow::Modify(bool attach, const CSelectTips& ids) {
@@ -154,70 +146,49 @@ bool CPIMBikouWindow::Modify(bool attach, const CSelectTips& ids) {
   return true;
 }
 
-void CPIMBikouWindow::Open(const CSelectTips& ids) {
-  if (ids.IsEmpty()) return;
-  std::vector<uint16_t> kinds;
-  for (uint32_t id : ids) {
-    uint16_t kind = 0;
-    if (const int32_t s = m_obj->GetTip(m_db, 0, static_cast<int32_t>(id)); s != KIT_OK)
-      PaneStatusBox(m_ostra, this, s, 785);
-    else if (!m_obj->GetTipFlag(&kind))
-      kind = 0;
-    kinds.push_back(kind);
-  }
-  if (m_owner) m_owner->PaneOpenRecords(kinds, ids);
+void CPIMBikouWindow::MakeLinkControl() {
+  CLinkListOwner owner;
+  owner.obj = m_obj;
+  owner.links = &m_links;
+  // Remarks are not a record's links: more may be attached to a day.
+  owner.limit = 100;
+  owner.refusedBox = 720;
+  owner.secretMode = [this] { return m_ostra ? m_ostra->GetSecretMode(m_db) : 0; };
+  owner.readKind = [this](int32_t id, uint16_t* kind) {
+    const int32_t s = m_obj->GetTip(m_db, 0, id);
+    if (s == KIT_OK && !m_obj->GetTipFlag(kind)) *kind = 0;
+    return s;
+  };
+  owner.readFailed = [this](int32_t status) { PaneStatusBox(m_ostra, this, status, 785); };
+  owner.openRecords = [this](const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
+    if (m_owner) m_owner->PaneOpenRecords(kinds, ids);
+  };
+  // Detaching is stored at once, so it is asked first.
+  owner.confirmDelete = [this] {
+    const int answer = PaneQuestion(m_ostra, this, 859, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+    setFocus();
+    return answer == IDYES;
+  };
+  owner.writeLinks = [this](bool attach, const CSelectTips& ids) { return Modify(attach, ids); };
+  owner.dragOut = [this](const CSelectTips& ids) { return DragOut(ids); };
+  owner.showBox = [this](int number) {
+    raise();
+    PaneWarnBox(m_ostra, this, number);
+  };
+  owner.pasteFailed = [this](int32_t status) { PaneStatusBox(m_ostra, this, status, 758); };
+  owner.menu = false;
+  m_linkControl = new CLinkListControl(m_list, std::move(owner), this);
 }
 
 void CPIMBikouWindow::OpenSelected() {
-  if (!m_list) return;
-  CSelectTips selected;
-  m_list->GetSelectItems(&selected);
-  Open(selected);
+  if (m_linkControl) m_linkControl->OpenSelected();
 }
 
 void CPIMBikouWindow::RemoveSelected() {
-  if (!m_list) return;
-  CSelectTips selected;
-  m_list->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
-  const int answer = PaneQuestion(m_ostra, this, 859, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
-  setFocus();
-  if (answer == IDYES) Modify(false, selected);
+  if (m_linkControl) m_linkControl->DeleteSelected();
 }
 
-void CPIMBikouWindow::Drop(CPIMDropData* data) {
-  if (!data || !m_list) return;
-  const int result = m_list->DropDataCopy(m_links.GetSize(), 100, m_dropCopy.get(), data);
-  if (result != 0 && data->m_lDBID != m_db && data->m_lListOrigin == 1) data->m_lCopied = 1;
-  data->m_lAccept = result;
-  // The records are stored once the drag has returned.
-  QPointer<CPIMBikouWindow> self(this);
-  QTimer::singleShot(0, this, [self, result] {
-    if (self) self->Paste(result);
-  });
-}
-
-void CPIMBikouWindow::Paste(int result) {
-  if (result == 0) {
-    raise();
-    PaneWarnBox(m_ostra, this, 720);
-    return;
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  CSelectTips added;
-  const int32_t pasted = m_list->PasteBordCopyTips(m_obj, m_db, &added, m_dropCopy.get(), 1);
-  // What was stored is attached even when a later record failed, so that
-  // no copy is left without the link that shows it.
-  const bool attached = added.IsEmpty() || Modify(true, added);
-  QApplication::restoreOverrideCursor();
-  if (pasted != KIT_OK && attached) PaneStatusBox(m_ostra, this, pasted, 758);
-}
-
-void CPIMBikouWindow::DragOut() {
-  if (!m_list) return;
-  CSelectTips selected;
-  m_list->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
+bool CPIMBikouWindow::DragOut(const CSelectTips& selected) {
   setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   int32_t failed = KIT_OK;
@@ -227,7 +198,7 @@ void CPIMBikouWindow::DragOut() {
   if (failed != KIT_OK) {
     setEnabled(true);
     PaneStatusBox(m_ostra, this, failed, 785);
-    return;
+    return false;
   }
   const int hideSecret = m_ostra ? m_ostra->GetSecretMode(m_db) : 0;
   CRecordDragEnd end;
@@ -238,9 +209,10 @@ void CPIMBikouWindow::DragOut() {
     if (m_ostra) bracket.emplace(*m_ostra, this);
     VAVARaraze(this).TmpErrorMessageBox(
         Utf8ToCp932("ドラッグするファイルを作れませんでした。文書のファイルがないか、一時フォルダーに書けません。"));
-    return;
+    return false;
   }
-  if (end.effect == DROPEFFECT_MOVE) Modify(false, selected);
+  // A move detaches them from the day.
+  return end.effect == DROPEFFECT_MOVE;
 }
 
 void CPIMBikouWindow::ApplyChanges(int kind, const CTipIDList* list) {
@@ -266,16 +238,18 @@ bool CPIMBikouWindow::event(QEvent* e) {
   if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
+  // The pane's list is its only control: what reaches it is the list's.
+  if (!m_linkControl) return QWidget::event(e);
   if (message == MsgId[45]) {
-    OpenSelected();
+    m_linkControl->OpenSelected();
   } else if (message == MsgId[42]) {
-    RemoveSelected();
+    m_linkControl->DeleteSelected();
   } else if (message == MsgId[43]) {
-    DragOut();
+    m_linkControl->DragOut();
   } else if (message == MsgId[46]) {
-    Drop(reinterpret_cast<CPIMDropData*>(m->lParam()));
+    m_linkControl->Drop(reinterpret_cast<CPIMDropData*>(m->lParam()));
   } else if (message == MsgId[3] && m->lParam() != 0) {
-    Open(*reinterpret_cast<const CSelectTips*>(m->lParam()));
+    m_linkControl->Open(*reinterpret_cast<const CSelectTips*>(m->lParam()));
   } else {
     return QWidget::event(e);
   }

@@ -12,11 +12,9 @@
 
 #include <QWidget>
 
-#include <memory>
 
 class COstra;
-class CPIMDropCopy;
-class CPIMDropData;
+class CLinkListControl;
 class CPIMList;
 class CTipIDList;
 class CULDAObj;
@@ -56,10 +54,9 @@ class CPIMBikouWindow : public QWidget {
   // Attaches or detaches ids against what is stored; false when it failed
   // (told to the user; the pane then shows what is stored).
   bool Modify(bool attach, const CSelectTips& ids);
-  void Open(const CSelectTips& ids);
-  void Drop(CPIMDropData* data);
-  void Paste(int result);
-  void DragOut();
+  // What the pane gives its link list's controller.
+  void MakeLinkControl();
+  bool DragOut(const CSelectTips& ids);
   QRect ListRect() const;
 
   int32_t m_db;
@@ -72,5 +69,5 @@ class CPIMBikouWindow : public QWidget {
   int32_t m_recordId = 0;
   CSelectTips m_links;
   CPIMList* m_list = nullptr;
-  std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  CLinkListControl* m_linkControl = nullptr;
 };

@@ -220,16 +220,7 @@ void CTamrelListData::DeleteAllEntries(CSelectTips& removed) {
 
 int CTamrelListData::PutOnBoard(const CSelectTips& ids) {
   SetOperationBase(11300);
-  int put = 0;
-  for (int i = 0; i < ids.GetSize(); ++i) {
-    const int32_t status = m_obj.NotePut(m_db, static_cast<int32_t>(ids.GetAt(i)));
-    if (status != KIT_OK) {
-      Report(761, 8, status);
-      break;
-    }
-    ++put;
-  }
-  return put;
+  return PinToBoard(ids);
 }
 
 bool CTamrelListData::CollectIds(uint16_t kind, int secretMode, int message, CSelectTips& ids) {

@@ -3,8 +3,6 @@
 #include "TamrelFrames.h"
 #include "TamrelListView.h"
 
-#include <QKeySequence>
-
 namespace {
 
 // Menu 115.
@@ -55,17 +53,9 @@ CListFrameTable ListFrameTable() {
   t.title = "スケジュール（リスト）";
   t.minimum = QSize(382, 346);
   t.menu = ListMenu();
-  t.toolBar = {{ListCmd_PutOnBoardButton, "貼る", "", EToolIcon::Board},
-               {ListCmd_ListButton, "ﾘｽﾄ", "", EToolIcon::List},
-               {ListCmd_CloseButton, "閉じる", "", EToolIcon::Close},
-               {ListCmd_NewButton, "新規", "", EToolIcon::New},
-               {ListCmd_StoreButton, "登録", "", EToolIcon::Store}};
-  t.keys = {
-      {QKeySequence(Qt::CTRL | Qt::Key_A), ListCmd_SelectAll}, {QKeySequence(Qt::CTRL | Qt::Key_N), ListCmd_New},
-      {QKeySequence(Qt::Key_F1), ListCmd_HelpKey},             {QKeySequence(Qt::Key_F5), ListCmd_Refresh},
-      {QKeySequence(Qt::Key_Return), ListCmd_Open},            {QKeySequence(Qt::Key_Enter), ListCmd_Open},
-      {QKeySequence(Qt::CTRL | Qt::Key_W), ListCmd_Close},
-  };
+  t.toolBar = ListToolBar(
+      {ListCmd_PutOnBoardButton, ListCmd_ListButton, ListCmd_CloseButton, ListCmd_NewButton, ListCmd_StoreButton});
+  t.keys = ListKeys({ListCmd_SelectAll, ListCmd_New, ListCmd_HelpKey, ListCmd_Refresh, ListCmd_Open, ListCmd_Close});
   return t;
 }
 

@@ -1,7 +1,6 @@
 #include "TamrelListView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -19,7 +18,7 @@
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "RecordDragOut.h"
-#include "RecordMenu.h"
+#include "SelectionMenu.h"
 #include "TamrelCommands.h"
 #include "TamrelHandedOutFiles.h"
 #include "TamrelRowSource.h"
@@ -58,6 +57,8 @@ CRecordListTraits ScheduleListTraits() {
                           ListCmd_PrintDetail, ListCmd_PrintList};
   t.commands.rows = {ListCmd_ExportAll};
   t.commands.folder = {ListCmd_DeleteAll};
+  t.common = {{ListCmd_Close, ListCmd_CloseButton}, ListCmd_SelectAll, ListCmd_NextControl, ListCmd_PreviousControl,
+              ListCmd_Search, 2};
   return t;
 }
 
@@ -238,15 +239,7 @@ void CTamrelListView::OnReadingFinished(bool ok) {
 // ---- layout
 
 void CTamrelListView::Layout(bool withCombo) {
-  const int w = width(), h = height();
-  if (withCombo) m_combo->setGeometry(w - 123, 5, 120, m_combo->sizeHint().height());
-  m_list->setGeometry(2, 35, w - 4, h - 47);
-  int usable = w - 4;
-  const int r = m_list->GetItemRect(0).height();
-  if (r > 0) {
-    const int fit = (h - 47 - 3 - ((h - 47) % r) - m_list->GetHeaderHeight()) / r;
-    if (m_list->GetItemCount() > fit) usable -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  }
+  const int usable = PlaceListUnder(withCombo ? m_combo : nullptr);
   const int dateWidth = ColumnWidthFor(*m_list, 2, RowDateSamples(GetPartsApp()->GetTimeMode()));
   m_list->SetSelWidth({18, 18, static_cast<uint16_t>(dateWidth), static_cast<uint16_t>(std::max(0, usable - 40 - dateWidth))});
 }
@@ -256,23 +249,10 @@ void CTamrelListView::resizeEvent(QResizeEvent* e) {
   if (m_layoutReady) Layout(true);
 }
 
-void CTamrelListView::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (m_pendingRefresh && m_data) {
-    m_pendingRefresh = false;
-    Reload(m_filter, -2, 1);
-    SetFilterMarks();
-  }
-}
-
 // ---- notices
 
 void CTamrelListView::OwnNotice(int32_t folder, const CSelectTips* ids) {
-  if (!isVisible()) {
-    m_pendingRefresh = true;
-    return;
-  }
-  m_pendingRefresh = false;
+  if (DeferWhileHidden()) return;
   if (folder == 0 && !ids) {
     Reload(m_filter, -2, 1);
     SetFilterMarks();
@@ -299,11 +279,7 @@ bool CTamrelListView::event(QEvent* e) {
       Reload(m_filter, -2, 1);
       SetFilterMarks();
     } else if (kind == 3) {
-      const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-      CSelectTips gone;
-      if (list)
-        for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
-      m_list->DeleteItems(gone);
+      RemoveNoticedRows(*m);
       m_rows = m_list->GetItemCount();
       Layout(false);
       SetFilterMarks();
@@ -372,6 +348,7 @@ bool CTamrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CTamrelListView::OnCommand(UINT id) {
+  if (RunListCommand(id)) return;
   switch (id) {
     case ListCmd_OtherDatabase:
       m_data->SetOperationBase(11350);
@@ -428,18 +405,6 @@ void CTamrelListView::OnCommand(UINT id) {
       CPIMPrintScreen().PrintScreen(Utf8ToCp932("スケジュールリスト").c_str(), m_frame);
       break;
     }
-    case ListCmd_Close:
-    case ListCmd_CloseButton:
-      SaveFilter();
-      CloseList();
-      break;
-    case ListCmd_SelectAll:
-      m_list->AllSelectItem();
-      break;
-    case ListCmd_Search:
-      m_ostra->SetSearchKinds(2);
-      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
-      break;
     case ListCmd_ShowChecked:
     case ListCmd_ShowUnchecked:
     case ListCmd_ShowAll:
@@ -463,12 +428,6 @@ void CTamrelListView::OnCommand(UINT id) {
     case ListCmd_SendAllPeriod:
       SendAll(TIPFLAG_PERIODSCHEDULE);
       break;
-    case ListCmd_NextControl:
-      focusNextChild();
-      break;
-    case ListCmd_PreviousControl:
-      focusPreviousChild();
-      break;
     default:
       break;
   }
@@ -477,28 +436,13 @@ void CTamrelListView::OnCommand(UINT id) {
 void CTamrelListView::Import() {
   int32_t before = 0, after = 0;
   m_data->RecordCount(FUKURO_SCHEDULE, &before, false);
-  {
-    tagREADCONVINFO info;
-    info.database = m_obj.get();
-    info.databaseId = m_db;
-    info.host = m_ostra;
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
   m_data->RecordCount(FUKURO_SCHEDULE, &after, false);
   if (after != before) OnCommand(ListCmd_Refresh);
 }
 
 void CTamrelListView::Export(const CSelectTips& ids, int scope) {
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = const_cast<CSelectTips*>(&ids);  // the wizard copies it at once
-  info.callerKind = WindowKind_ScheduleList;
-  info.scope = scope;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_ScheduleList, scope);
 }
 
 void CTamrelListView::ExportSelection() {
@@ -530,25 +474,10 @@ LRESULT CTamrelListView::DragSelectionOut() {
 
 int CTamrelListView::ContextMenu(const QPoint& at) {
   if (!m_list->HasSelection()) return 0;
-  std::string path;
-  {
-    CWaitCursorScope wait;
-    const CSelectTips ids = SelectedIds();
-    if (ids.IsEmpty()) return 0;
-    if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path) != 0) return 0;
-    // The file stays for whatever the menu hands it to, until the module goes.
-    TamrelHandedOutFiles().Add(path);
-  }
-  const CRecordMenuChoice choice =
-      ShowRecordMenu(this, at, path, {ListCmd_Open, ListCmd_Duplicate, ListCmd_DeleteSelection});
-  if (!choice.shown) return 0;
-  if (choice.command != 0) {
-    OnCommand(choice.command);
-  } else if (!choice.failure.empty()) {
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
-  }
-  return 1;
+  const CRecordMenuChoice choice = ShowSelectionMenu(this, m_obj.get(), m_db, SelectedIds(), m_secretMode,
+                                                     TamrelHandedOutFiles(), at,
+                                                     {ListCmd_Open, ListCmd_Duplicate, ListCmd_DeleteSelection});
+  return AnswerRecordMenu(choice.shown, choice.command, choice.failure);
 }
 
 bool CTamrelListView::OnCheckClick(int check, int row) {
@@ -600,12 +529,7 @@ void CTamrelListView::Duplicate() {
 void CTamrelListView::DeleteSelection() {
   const auto rows = m_list->GetSelectedRows();
   if (rows.empty() || static_cast<int>(rows.size()) > m_rows) return;
-  int answer = IDNO;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    answer = VAVARaraze(this).WarnMessageBox(803, MB_YESNO | MB_DEFBUTTON2);
-  }
-  if (answer != IDYES) return;
+  if (WarnBox(803, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
@@ -619,12 +543,7 @@ void CTamrelListView::DeleteAll() {
   m_data->SetOperationBase(11200);
   int32_t n = 0;
   if (!m_data->RecordCount(FUKURO_SCHEDULE, &n, true) || n == 0) return;
-  int answer = IDNO;
-  {
-    CModalBracket bracket(*m_ostra, m_list);
-    answer = VAVARaraze(this).WarnMessageBox(885, MB_YESNO | MB_DEFBUTTON2);
-  }
-  if (answer != IDYES) return;
+  if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2, m_list) != IDYES) return;
   CWaitCursorScope wait;
   CSelectTips removed;
   m_data->DeleteAllEntries(removed);
@@ -651,9 +570,7 @@ void CTamrelListView::Print(bool list) {
 
 void CTamrelListView::SendSelection() {
   const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  if (!ids.IsEmpty()) SendRecords(ids);
 }
 
 void CTamrelListView::SendAll(uint16_t kind) {
@@ -662,6 +579,5 @@ void CTamrelListView::SendAll(uint16_t kind) {
     CWaitCursorScope wait;
     if (!m_data->CollectIds(kind, m_secretMode, 785, ids)) return;
   }
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  SendRecords(ids);
 }

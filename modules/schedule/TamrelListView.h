@@ -51,7 +51,6 @@ class CTamrelListView : public CRecordListView {
  protected:
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
   void OnTimeModeChange() override;
   void CloseView() override { CloseList(); }
   void ReloadShown() override;
@@ -99,7 +98,6 @@ class CTamrelListView : public CRecordListView {
   std::unique_ptr<CChkItem> m_registrationItem;
   int m_filter = 2;
   int m_rows = 0;
-  bool m_pendingRefresh = false;
   bool m_layoutReady = false;
   bool m_closed = false;
 };

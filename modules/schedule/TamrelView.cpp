@@ -8,17 +8,15 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
-#include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
+#include "LinkListControl.h"
+#include "LinkedRecordOpen.h"
 #include "Ostra.h"
-#include "MsgId.h"
 #include "PIMDC.h"
-#include "PIMDropCopy.h"
-#include "PIMDropData.h"
 #include "PIMList.h"
 #include "WindowStyles.h"
 #include "PIMTimeBarWindow.h"
@@ -43,11 +41,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QCursor>
-#include <QMenu>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace {
 
@@ -115,7 +110,6 @@ bool CTamrelView::Init() {
   m_forms->addWidget(m_periodForm);
   grid->addWidget(m_forms, 2, 0);
   m_links = new CPIMList;
-  m_dropCopy = std::make_unique<CPIMDropCopy>();
 
   for (auto* form : {m_dayForm, m_periodForm}) form->SetEditCallback([this](int kind) { MarkModified(kind); });
   connect(m_check, &QCheckBox::clicked, this, [this] { OnCommand(EntryCmd_CheckOn); });
@@ -158,6 +152,7 @@ bool CTamrelView::Init() {
   if (!m_links->Create(m_obj.get(), m_db, this, QRect(0, 0, 100, 60), 2009, WS_VISIBLE | WS_VSCROLL, 0x1A18))
     return false;
   m_links->setObjectName(QStringLiteral("links"));
+  MakeLinkControl();
   grid->addWidget(m_links, 3, 0);
   m_links->SetSecretMode(m_secretMode);
   m_links->SetTextColor(0xFF0000);
@@ -410,25 +405,7 @@ bool CTamrelView::event(QEvent* e) {
     SetTitle();
     return true;
   }
-  if (reinterpret_cast<QWidget*>(m->wParam()) == m_links) {
-    if (message == MsgId[45]) {
-      OpenLinks();
-      return true;
-    }
-    if (message == MsgId[42]) {
-      RemoveLinks();
-      return true;
-    }
-    if (message == MsgId[46]) {
-      OnDrop(reinterpret_cast<CPIMDropData*>(m->lParam()));
-      return true;
-    }
-    if (message == MsgId[47]) {
-      const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-      LinkMenu(at ? *at : QCursor::pos());
-      return true;
-    }
-  }
+  if (m_linkControl->Dispatch(m)) return true;
   if (message == WM_ON_ADVISEDBCOLOR) {
     PaintTitleBar();
     return true;
@@ -525,19 +502,14 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
       return true;
     }
     case EntryCmd_OpenLinks:
-    case EntryCmd_RemoveLinks: {
-      CSelectTips selected;
-      m_links->GetSelectItems(&selected);
-      *enabled = m_links->hasFocus() && !selected.IsEmpty();
+    case EntryCmd_RemoveLinks:
+      *enabled = m_links->hasFocus() && m_linkControl->HasSelection();
       return true;
-    }
     case EntryCmd_LinksMediumThumbnails:
     case EntryCmd_LinksSmallThumbnails:
     case EntryCmd_LinksAsList: {
-      CSelectTips selected;
-      m_links->GetSelectItems(&selected);
       const int style = id == EntryCmd_LinksMediumThumbnails ? 100 : id == EntryCmd_LinksSmallThumbnails ? 0 : 1;
-      *enabled = m_links->hasFocus() && !selected.IsEmpty();
+      *enabled = m_links->hasFocus() && m_linkControl->HasSelection();
       *checked = m_links->GetViewStyle() == style;
       return true;
     }
@@ -696,15 +668,15 @@ void CTamrelView::OnCommand(UINT id) {
       VAVARaraze(this).EditSelectAll();
       break;
     case EntryCmd_OpenLinks:
-      OpenLinks();
+      m_linkControl->OpenSelected();
       break;
     case EntryCmd_RemoveLinks:
-      RemoveLinks();
+      m_linkControl->DeleteSelected();
       break;
     case EntryCmd_LinksMediumThumbnails:
     case EntryCmd_LinksSmallThumbnails:
     case EntryCmd_LinksAsList:
-      m_links->ChangeViewStyle(id == EntryCmd_LinksMediumThumbnails ? 100 : id == EntryCmd_LinksSmallThumbnails ? 0 : 1);
+      m_linkControl->SetStyle(id == EntryCmd_LinksMediumThumbnails ? 100 : id == EntryCmd_LinksSmallThumbnails ? 0 : 1);
       break;
     default:
       break;
@@ -793,10 +765,36 @@ void CTamrelView::Repeat() {
   }
 }
 
-void CTamrelView::RebuildLinks() {
-  m_secretMode = m_ostra->GetSecretMode(m_db);
-  m_links->SetSecretMode(m_secretMode);
-  m_links->DeleteAllItems();
+void CTamrelView::MakeLinkControl() {
+  CLinkListOwner owner;
+  owner.obj = m_obj.get();
+  owner.links = &m_entry.links;
+  owner.refusedBox = 720;
+  owner.secretMode = [this] {
+    m_secretMode = m_ostra->GetSecretMode(m_db);
+    return m_secretMode;
+  };
+  owner.readLinks = [this](int, std::vector<int32_t>& shown) { ReadLinks(shown); };
+  owner.beforeOpen = [this] { m_ostra->ClearPlacement(); };
+  owner.openRecord = [this](int32_t id, uint16_t kind) {
+    const int32_t answer = OpenLinkedRecord(*m_ostra, m_obj.get(), m_db, this, id, kind);
+    return answer != 0 && answer != 2;
+  };
+  owner.linksChanging = [this] { Unsubscribe(); };
+  owner.linksChanged = [this] {
+    MarkModified(1);
+    Subscribe();
+    m_frame->UpdateCommands();
+  };
+  owner.showBox = [this](int number) {
+    raise();
+    Box(number, MB_OK);
+  };
+  owner.closed = [this] { return m_closed; };
+  m_linkControl = new CLinkListControl(m_links, std::move(owner), this);
+}
+
+void CTamrelView::ReadLinks(std::vector<int32_t>& shown) {
   CSelectTips kept;
   {
     CFukuroScope open(*m_obj, m_db, FUKURO_BOARD);
@@ -804,110 +802,10 @@ void CTamrelView::RebuildLinks() {
       const auto id = static_cast<int32_t>(m_entry.links.GetAt(i));
       if (m_obj->GetTip(m_db, 0, id) != KIT_OK) continue;
       kept.Add(static_cast<uint32_t>(id));
-      m_links->AddTipID(id);
+      shown.push_back(id);
     }
   }
   if (kept.GetSize() != m_entry.links.GetSize()) m_entry.links = kept;
 }
 
-void CTamrelView::OpenLinks() {
-  CSelectTips selected;
-  m_links->GetSelectItems(&selected);
-  m_ostra->ClearPlacement();
-  for (int i = 0; i < selected.GetSize(); ++i) {
-    const auto id = static_cast<int32_t>(selected.GetAt(i));
-    if (m_obj->GetTip(m_db, 0, id) != KIT_OK) continue;
-    uint16_t kind = 0;
-    if (!m_obj->GetTipFlag(&kind)) continue;
-    int32_t windowKind = 0;
-    switch (kind & 0xF00) {
-      case 0x100: windowKind = WindowKind_Plan; break;
-      case 0x200: windowKind = WindowKind_ScheduleEntry; break;
-      case 0x300: windowKind = WindowKind_ActionItem; break;
-      case 0x400: windowKind = WindowKind_AddressCard; break;
-      case 0x500: windowKind = WindowKind_Memo; break;
-      case 0xF00: {
-        // A document opens in the document window, told which file.
-        const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
-        m_ostra->SetDocumentPath(path.c_str());
-        windowKind = WindowKind_DocumentList;
-        break;
-      }
-      default: break;
-    }
-    if (windowKind == 0) continue;
-    const CSelectTips one{static_cast<uint32_t>(id)};
-    const int32_t answer = m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&one));
-    if (answer == 0 || answer == 2) break;
-  }
-}
-
-void CTamrelView::RemoveLinks() {
-  CSelectTips selected;
-  m_links->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
-  Unsubscribe();
-  CSelectTips kept;
-  for (int i = 0; i < m_entry.links.GetSize(); ++i) {
-    const uint32_t id = m_entry.links.GetAt(i);
-    bool chosen = false;
-    for (int j = 0; j < selected.GetSize(); ++j) chosen = chosen || selected.GetAt(j) == id;
-    if (!chosen) kept.Add(id);
-  }
-  m_entry.links = kept;
-  MarkModified(1);
-  RebuildLinks();
-  Subscribe();
-}
-
-void CTamrelView::OnDrop(CPIMDropData* data) {
-  if (!data) return;
-  const int result = m_links->DropDataCopy(m_entry.links.GetSize(), 64, m_dropCopy.get(), data);
-  data->m_lAccept = result;
-  if (result != 0) MarkModified(1);
-  // The records are taken once the drag has returned.
-  QTimer::singleShot(0, this, [this, result] {
-    if (m_closed) return;
-    if (result == 0) {
-      raise();
-      Box(720, MB_OK);
-      return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Unsubscribe();
-    m_links->PasteBordCopyTips(m_obj.get(), m_db, &m_entry.links, m_dropCopy.get(), 1);
-    QApplication::restoreOverrideCursor();
-    MarkModified(1);
-    RebuildLinks();
-    Subscribe();
-    static_cast<CCommandFrame*>(m_frame)->UpdateCommands();
-  });
-}
-
-void CTamrelView::LinkMenu(const QPoint& at) {
-  CSelectTips selected;
-  m_links->GetSelectItems(&selected);
-  if (selected.IsEmpty()) return;
-  QMenu menu(this);
-  QAction* open = menu.addAction(QStringLiteral("開く"));
-  QAction* remove = menu.addAction(QStringLiteral("削除"));
-  menu.addSeparator();
-  const std::pair<QString, int> styles[] = {
-      {QStringLiteral("サムネイル（中）"), 100}, {QStringLiteral("サムネイル（小）"), 0}, {QStringLiteral("一覧表示"), 1}};
-  std::vector<std::pair<QAction*, int>> styleActions;
-  for (const auto& [text, style] : styles) {
-    QAction* a = menu.addAction(text);
-    a->setCheckable(true);
-    a->setChecked(m_links->GetViewStyle() == style);
-    styleActions.emplace_back(a, style);
-  }
-  QAction* chosen = menu.exec(at);
-  if (chosen == open) {
-    OpenLinks();
-  } else if (chosen == remove) {
-    RemoveLinks();
-  } else {
-    for (const auto& [a, style] : styleActions)
-      if (chosen == a) m_links->ChangeViewStyle(style);
-  }
-}
+void CTamrelView::RebuildLinks() { m_linkControl->Rebuild(); }

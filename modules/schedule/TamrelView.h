@@ -17,13 +17,11 @@
 class CCommandFrame;
 class COstra;
 class CPIMColor;
-class CPIMDropCopy;
+class CLinkListControl;
 class CPIMList;
-class CPIMDropData;
 class CTamrelEntryForm;
 class CULDAObj;
 class QCheckBox;
-class QPoint;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -75,12 +73,10 @@ class CTamrelView : public QWidget, public CHostEventSink {
   void Unsubscribe();
   void AlarmDialog();
   // The link list: shown from the entry's link ids (records that cannot
-  // be read leave the links), opened, removed, and filled by drops.
+  // be read leave the links); the rest is the list's controller.
+  void MakeLinkControl();
+  void ReadLinks(std::vector<int32_t>& shown);
   void RebuildLinks();
-  void OpenLinks();
-  void RemoveLinks();
-  void OnDrop(CPIMDropData* data);
-  void LinkMenu(const QPoint& at);
   void ColourChosen();
   void Delete();
   void Duplicate();
@@ -111,7 +107,7 @@ class CTamrelView : public QWidget, public CHostEventSink {
   QLabel* m_alarmMark = nullptr;
   CPIMColor* m_colour = nullptr;
   CPIMList* m_links = nullptr;
-  std::unique_ptr<CPIMDropCopy> m_dropCopy;
+  CLinkListControl* m_linkControl = nullptr;
   std::vector<std::unique_ptr<CChkItem>> m_linkItems;
   QRadioButton* m_dayButton = nullptr;
   QRadioButton* m_periodButton = nullptr;

@@ -18,6 +18,7 @@ class CWalkingList : public CRecordListFolder {
  public:
   using CRecordListFolder::CRecordListFolder;
   using CRecordListFolder::NextRow;
+  using CRecordListFolder::PinToBoard;
 };
 
 class RecordListFolder : public KitDb {
@@ -87,6 +88,35 @@ TEST_F(RecordListFolder, FailuresAreReportedAtTheStepPlusTheLastOperationBase) {
     EXPECT_EQ(std::get<1>(m_reports[i]), locations[i]);
     EXPECT_NE(std::get<2>(m_reports[i]), KIT_OK);
   }
+}
+
+TEST_F(RecordListFolder, PinsToTheBoardInOrderUntilTheFirstRefusal) {
+  const int32_t a = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "a");
+  const int32_t b = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "b");
+  CWalkingList list(m_obj, m_db, FUKURO_MEMO, 300);
+  Watch(list);
+  // The second one was deleted meanwhile: the third is not pinned either.
+  EXPECT_EQ(list.PinToBoard(CSelectTips{static_cast<uint32_t>(a), static_cast<uint32_t>(b + 100),
+                                        static_cast<uint32_t>(b)}),
+            1);
+  ASSERT_EQ(m_reports.size(), 1u);
+  EXPECT_EQ(std::get<0>(m_reports[0]), 761);
+  EXPECT_EQ(std::get<1>(m_reports[0]), 308);
+
+  // Seen from another object: the board links a alone.
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  CSelectTips boards;
+  ASSERT_EQ(other.GetTipList(m_db, FUKURO_BOARD, boards), KIT_OK);
+  std::vector<uint32_t> linked;
+  for (uint32_t board : boards) {
+    uint16_t kind = 0;
+    CSelectTips links;
+    if (other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(board)) == KIT_OK && other.GetTipFlag(&kind) &&
+        kind == TIPFLAG_BOARD && other.GetLinkData(links))
+      for (uint32_t id : links) linked.push_back(id);
+  }
+  EXPECT_EQ(linked, std::vector<uint32_t>{static_cast<uint32_t>(a)});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "PIMTime.h"
 #include "RecordDragOut.h"
 #include "Registry.h"
+#include "SelectionMenu.h"
 #include "TempFiles.h"
 #include "TipFlag.h"
 #include "TruvelProp.h"
@@ -20,6 +21,11 @@
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -215,6 +221,29 @@ TEST_F(RecordDragOut, DocumentsTravelAsCopiesOfTheirFilesAndWithOtherRecordsAsCs
   ASSERT_EQ(m_files.size(), 1u);
   EXPECT_EQ(fs::path(m_files[0]).extension(), ".kcf");
   EXPECT_NE(m_bytes[0].find(kMeeting), std::string::npos);
+}
+
+// The selection's context menu: its file is written and kept only for a menu
+// that is shown; an empty or unwritable selection shows none and leaves none.
+TEST_F(RecordDragOut, TheSelectionMenuKeepsItsFileOnlyForAMenuShown) {
+  const uint32_t a = PutDay(4, kMeeting);
+  const CRecordMenuCommands commands{57724, 57725, 32778};
+  const auto show = [&](const CSelectTips& ids) {
+    return ShowSelectionMenu(nullptr, &m_obj, m_db, ids, 0, m_keeper, QPoint(5, 5), commands);
+  };
+  EXPECT_FALSE(show(CSelectTips{}).shown);
+  EXPECT_FALSE(show(CSelectTips{a, a + 100}).shown);  // the second one deleted meanwhile
+  EXPECT_TRUE(m_keeper.Paths().empty());
+
+  // The user closes the menu without a choice.
+  QTimer::singleShot(0, [] {
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  });
+  const CRecordMenuChoice choice = show(CSelectTips{a});
+  EXPECT_TRUE(choice.shown);
+  EXPECT_EQ(choice.command, 0u);
+  ASSERT_EQ(m_keeper.Paths().size(), 1u);
+  EXPECT_NE(ReadBytes(m_keeper.Paths()[0]).find(kMeeting), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "WindowConvert.h"
+
+#include "ConvertEntry.h"
+#include "Ostra.h"
+
+void ImportFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWidget* owner, int callerKind) {
+  tagREADCONVINFO info;
+  info.database = &database;
+  info.databaseId = databaseId;
+  info.host = &host;
+  info.callerKind = callerKind;
+  CModalBracket bracket(host, owner);
+  ReadConvertFile(&info);
+}
+
+void ExportFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWidget* owner, const CSelectTips* ids,
+                      int callerKind, int scope) {
+  // The wizard copies the selection at once and never writes to it.
+  CSelectTips selection = ids ? *ids : CSelectTips{};
+  tagWRITECONVINFO info;
+  info.database = &database;
+  info.databaseId = databaseId;
+  info.selection = ids ? &selection : nullptr;
+  info.callerKind = callerKind;
+  info.scope = scope;
+  info.secretMode = host.GetSecretMode(databaseId);
+  CModalBracket bracket(host, owner);
+  WriteConvertFile(&info);
+}
