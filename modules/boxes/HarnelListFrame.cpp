@@ -58,13 +58,8 @@ CListFrameTable HarnelListFrameTable() {
   t.menu = HarnelListMenu();
   // The window has no tool-bar buttons.
   // Accelerator table 102.
-  t.keys = {
-      {QKeySequence(Qt::CTRL | Qt::Key_A), HarnelCmd_SelectAll},
-      {QKeySequence(Qt::CTRL | Qt::Key_P), HarnelCmd_PrintScreen},
-      {QKeySequence(Qt::Key_F1), HarnelCmd_HelpKey},
-      {QKeySequence(Qt::Key_F5), HarnelCmd_Refresh},
-      {QKeySequence(Qt::CTRL | Qt::Key_W), HarnelCmd_Close},
-  };
+  t.keys = ListKeys({HarnelCmd_SelectAll, 0, HarnelCmd_HelpKey, HarnelCmd_Refresh, 0, HarnelCmd_Close});
+  t.keys.push_back({QKeySequence(Qt::CTRL | Qt::Key_P), HarnelCmd_PrintScreen});
   return t;
 }
 

@@ -1,7 +1,6 @@
 #include "HarnelListView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "BoxListCtrl.h"
 #include "CodePage.h"
@@ -70,6 +69,8 @@ CRecordListTraits HarnelListTraits() {
   t.dashedTitle = false;
   t.windowKind = WindowKind_FileBoxList;
   t.refreshCommand = HarnelCmd_Refresh;
+  t.common.close = {HarnelCmd_Close};
+  t.common.selectAll = HarnelCmd_SelectAll;
   return t;
 }
 
@@ -365,7 +366,8 @@ bool CHarnellistView::CommandState(UINT id, bool* enabled, bool* checked) {
 
 void CHarnellistView::OnCommand(UINT id) {
   if (m_closed) return;
-  switch (id) {
+  // Close and select all are every list's.
+  if (!RunListCommand(id)) switch (id) {
     case HarnelCmd_Open: OpenSelection(); break;
     case HarnelCmd_Import: Import(); break;
     case HarnelCmd_ExportSelection: Export(false); break;
@@ -382,8 +384,6 @@ void CHarnellistView::OnCommand(UINT id) {
       break;
     }
     case HarnelCmd_PrintList: PrintList(); break;
-    case HarnelCmd_Close: CloseListWindow(); return;
-    case HarnelCmd_SelectAll: m_list->AllSelectItem(); break;
     case HarnelCmd_Search: Search(); break;
     case HarnelCmd_ModeLarge:
     case HarnelCmd_ModeMedium:
@@ -511,14 +511,7 @@ void CHarnellistView::PrintList() {
     VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("ファイルボックスリストの印刷に失敗しました"));
 }
 
-void CHarnellistView::Import() {
-  tagREADCONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.host = m_ostra;
-  CModalBracket bracket(*m_ostra, this);
-  ReadConvertFile(&info);
-}
+void CHarnellistView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this); }
 
 void CHarnellistView::Export(bool all) {
   CSelectTips chosen, ids;
@@ -533,15 +526,7 @@ void CHarnellistView::Export(bool all) {
     if (!m_data->WithoutPlanMembers(chosen, ids)) return;
   }
   if (ids.IsEmpty()) return;
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = &ids;
-  info.callerKind = WindowKind_FileBoxList;
-  info.scope = all ? 2 : 1;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_FileBoxList, all ? 2 : 1);
 }
 
 void CHarnellistView::Search() {

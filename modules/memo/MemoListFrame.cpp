@@ -3,8 +3,6 @@
 #include "MemoListView.h"
 #include "RecordListFrame.h"
 
-#include <QKeySequence>
-
 namespace {
 
 // Menu 109.
@@ -59,18 +57,11 @@ CListFrameTable MemoListFrameTable() {
   t.title = "メモ一覧";
   t.minimum = QSize(382, 349);
   t.menu = MemoListMenu();
-  t.toolBar = {{MemoListCmd_Board, "貼る", "", EToolIcon::Board},
-               {MemoListCmd_ListButton, "ﾘｽﾄ", "", EToolIcon::List},
-               {MemoListCmd_Close, "閉じる", "", EToolIcon::Close},
-               {MemoListCmd_New, "新規", "", EToolIcon::New},
-               {MemoListCmd_StoreButton, "登録", "", EToolIcon::Store}};
-  t.keys = {
-      {QKeySequence(Qt::CTRL | Qt::Key_N), MemoListCmd_New},
-      {QKeySequence(Qt::CTRL | Qt::Key_W), MemoListCmd_Close},
-      {QKeySequence(Qt::CTRL | Qt::Key_A), MemoListCmd_SelectAll},
-      {QKeySequence(Qt::Key_F5), MemoListCmd_Refresh},
-      {QKeySequence(Qt::Key_F1), MemoListCmd_HelpKey},
-  };
+  t.toolBar = ListToolBar(
+      {MemoListCmd_Board, MemoListCmd_ListButton, MemoListCmd_Close, MemoListCmd_New, MemoListCmd_StoreButton});
+  // No Enter key: the list opens a memo on Enter itself.
+  t.keys = ListKeys({MemoListCmd_SelectAll, MemoListCmd_New, MemoListCmd_HelpKey, MemoListCmd_Refresh, 0,
+                     MemoListCmd_Close});
   return t;
 }
 

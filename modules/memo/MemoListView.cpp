@@ -1,7 +1,6 @@
 #include "MemoListView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -63,6 +62,10 @@ CRecordListTraits MemoListTraits() {
                           MemoListCmd_CheckOff, MemoListCmd_PrintDetail,    MemoListCmd_PrintList};
   t.commands.rows = {MemoListCmd_ExportAll};
   t.commands.folder = {MemoListCmd_DeleteAll, MemoListCmd_DataOrder};
+  t.common.close = {MemoListCmd_Close};
+  t.common.selectAll = MemoListCmd_SelectAll;
+  t.common.search = MemoListCmd_Search;
+  t.common.searchKinds = 16;
   return t;
 }
 
@@ -337,7 +340,8 @@ bool CMemoListView::CommandState(UINT id, bool* enabled, bool* checked) {
 
 void CMemoListView::OnCommand(UINT id) {
   if (m_closed) return;
-  switch (id) {
+  // Close, select all and search are every list's.
+  if (!RunListCommand(id)) switch (id) {
     case MemoListCmd_OtherDatabase: OpenOtherDatabase(kOtherDatabaseLocation); break;
     case MemoListCmd_New:
       m_ostra->ClearPlacement();
@@ -360,13 +364,6 @@ void CMemoListView::OnCommand(UINT id) {
     }
     case MemoListCmd_PrintDetail: Print(false); break;
     case MemoListCmd_PrintList: Print(true); break;
-    case MemoListCmd_Close: CloseListWindow(); return;
-    case MemoListCmd_SelectAll: m_list->AllSelectItem(); break;
-    case MemoListCmd_Search:
-      m_ostra->SetSearchKinds(16);
-      m_ostra->ClearPlacement();
-      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
-      break;
     case MemoListCmd_FilterChecked:
     case MemoListCmd_FilterUnchecked:
     case MemoListCmd_FilterAll: ApplyFilter(FilterOfCommand(id)); break;
@@ -503,15 +500,7 @@ void CMemoListView::Print(bool list) {
 
 void CMemoListView::Import() {
   const int32_t before = m_data->Count();
-  {
-    tagREADCONVINFO info;
-    info.database = m_obj.get();
-    info.databaseId = m_db;
-    info.host = m_ostra;
-    info.callerKind = WindowKind_MemoList;
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_MemoList);
   if (m_data->Count() != before) {
     FillList(m_filter, -2, true);
     LayoutList();
@@ -528,22 +517,13 @@ void CMemoListView::Export(bool all) {
     ids = SelectedIds();
   }
   if (ids.IsEmpty()) return;
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = &ids;
-  info.callerKind = WindowKind_MemoList;
-  info.scope = all ? 2 : 1;
-  info.secretMode = secretMode;
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_MemoList, all ? 2 : 1);
 }
 
 void CMemoListView::SendSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  SendRecords(ids);
 }
 
 void CMemoListView::SendMemos(int which) {
@@ -554,8 +534,7 @@ void CMemoListView::SendMemos(int which) {
     if (!m_data->CollectIds(which, m_secretMode, ids)) return;
   }
   if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  SendRecords(ids);
 }
 
 void CMemoListView::DataOrder() {
