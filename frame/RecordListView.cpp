@@ -49,8 +49,8 @@ bool CRecordListView::RunListCommand(UINT id) {
 
 bool CRecordListView::ListCommandState(UINT id, bool* enabled) {
   CListCommandFacts facts;
-  facts.selected = m_list && m_list->HasSelection();
-  facts.rows = m_list ? m_list->GetItemCount() : 0;
+  facts.selected = ListHasSelection();
+  facts.rows = ListRowCount();
   facts.folderHasRecords = [this] { return FolderHasRecords(); };
   const std::optional<bool> on = ListCommandEnabled(m_traits.commands, id, facts);
   if (!on) return false;
@@ -124,6 +124,10 @@ void CRecordListView::RemoveNoticedRows(const CWinMessageEvent& m) {
 
 void CRecordListView::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  if (!m_shownOnce) {
+    m_shownOnce = true;
+    OnFirstShow();
+  }
   if (!m_pendingRefresh) return;
   m_pendingRefresh = false;
   ReloadShown();
@@ -131,8 +135,15 @@ void CRecordListView::showEvent(QShowEvent* e) {
 
 // ---- messages
 
+const QWidget* CRecordListView::OwnList() const { return m_list; }
+
+bool CRecordListView::ListHasSelection() const { return m_list && m_list->HasSelection(); }
+
+int CRecordListView::ListRowCount() const { return m_list ? m_list->GetItemCount() : 0; }
+
 bool CRecordListView::FromOwnList(const CWinMessageEvent& m) const {
-  return m_list && reinterpret_cast<QWidget*>(m.wParam()) == static_cast<QWidget*>(m_list);
+  const QWidget* own = OwnList();
+  return own && reinterpret_cast<const QWidget*>(m.wParam()) == own;
 }
 
 bool CRecordListView::OnListMessage(CWinMessageEvent& m) {
@@ -148,7 +159,7 @@ bool CRecordListView::OnListMessage(CWinMessageEvent& m) {
     return true;
   }
   if (message == MsgId[45]) {
-    if (m_list->HasSelection()) OpenSelection();
+    if (ListHasSelection()) OpenSelection();
     m.setResult(0);
   } else if (message == MsgId[42]) {
     DeleteSelection();

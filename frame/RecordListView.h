@@ -70,6 +70,17 @@ class CRecordListView : public CDatabaseWindowView {
   virtual int ContextMenu(const QPoint& at) = 0;  // MsgId 47: 1 when a menu was shown
   virtual bool OnCheckClick(int /*check*/, int /*row*/) { return false; }  // MsgId 41
 
+  // The window's own list as the skeleton sees it: the sender its messages
+  // must come from, whether it has a selection, how many rows it shows. By
+  // default m_list; a window whose list is another control (the board's)
+  // leaves m_list null and answers these.
+  virtual const QWidget* OwnList() const;
+  // The window shown for the first time (a list that reads its rows only
+  // once it is on screen reads them here); later shows do not call it.
+  virtual void OnFirstShow() {}
+  virtual bool ListHasSelection() const;
+  virtual int ListRowCount() const;
+
   // Runs id when it is one of the common commands; false otherwise.
   bool RunListCommand(UINT id);
   // The table's state of id into *enabled; false when the table does not
@@ -115,4 +126,5 @@ class CRecordListView : public CDatabaseWindowView {
   bool OnListMessage(CWinMessageEvent& m);
 
   CRecordListTraits m_traits;
+  bool m_shownOnce = false;
 };

@@ -15,6 +15,7 @@ void ImportFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWid
 
 void ExportFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWidget* owner, const CSelectTips* ids,
                       int callerKind, int scope) {
+  if (ids && ids->IsEmpty()) return;  // a window with nothing to export opens nothing
   // The wizard copies the selection at once and never writes to it.
   CSelectTips selection = ids ? *ids : CSelectTips{};
   tagWRITECONVINFO info;

@@ -15,7 +15,8 @@ class QWidget;
 // summary memo after a finished import.
 void ImportFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWidget* owner, int callerKind = 0);
 
-// The export wizard on ids (null: none) for a window of callerKind; scope 1
+// The export wizard on ids (null: none; empty: no wizard at all) for a
+// window of callerKind; scope 1
 // is the user's selection, 2 all of the window's list. The host's secret
 // mode of the database decides whether suite CSV exports leave secret
 // records out.

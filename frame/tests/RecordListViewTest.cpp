@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QPointer>
 #include <QStyle>
 
@@ -94,6 +95,7 @@ class CTestListView : public CRecordListView {
     return ListCommandState(id, enabled);
   }
   int SecretMode() const { return m_secretMode; }
+  void OnFirstShow() override { ++firstShows; }
   int Place(QWidget* box) { return PlaceListUnder(box); }
 
  protected:
@@ -119,6 +121,7 @@ class CTestListView : public CRecordListView {
     UINT command = 0;
     std::string failure;
   } menu;
+  int firstShows = 0;
 
  protected:
   void CloseView() override { calls.push_back("close"); }
@@ -139,6 +142,28 @@ class CTestListView : public CRecordListView {
     calls.push_back("check " + std::to_string(check) + " " + std::to_string(row));
     return true;
   }
+};
+
+// A list window whose list is another control than the suite's list
+// control: it names its list, its selection and its rows itself.
+class CWidgetListView : public CTestListView {
+ public:
+  explicit CWidgetListView(CCommandFrame* frame) : CTestListView(frame) {}
+  bool Init() override {
+    if (!StartView(1, 0xFFFF, Utf8ToCp932("テストリストが起動できません。"))) return false;
+    m_items = new QListWidget(this);
+    m_items->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return true;
+  }
+  QListWidget* Items() const { return m_items; }
+
+ protected:
+  const QWidget* OwnList() const override { return m_items; }
+  bool ListHasSelection() const override { return !m_items->selectedItems().isEmpty(); }
+  int ListRowCount() const override { return m_items->count(); }
+
+ private:
+  QListWidget* m_items = nullptr;
 };
 
 CListFrameTable TestFrameTable() {
@@ -204,6 +229,15 @@ TEST_F(RecordListViewTest, OpensTitledWithItsDatabase) {
   ASSERT_NE(m_view, nullptr);
   EXPECT_EQ(m_view->Database(), m_db);
   EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("テストリスト－module"));
+}
+
+TEST_F(RecordListViewTest, OnlyTheFirstShowIsTold) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  EXPECT_EQ(m_view->firstShows, 1);
+  m_frame->hide();
+  m_frame->show();
+  EXPECT_EQ(m_view->firstShows, 1);
 }
 
 TEST_F(RecordListViewTest, ListMessagesAreAnsweredOnlyFromItsOwnList) {
@@ -465,6 +499,33 @@ TEST_F(RecordListViewTest, TheRecordMenusChoiceRunsTheCommandOrSaysTheFailure) {
     EXPECT_EQ(m_view->calls, calls) << c.name;
     EXPECT_EQ(m_boxes, c.boxes) << c.name;
   }
+}
+
+TEST_F(RecordListViewTest, AListOfAnotherKindIsAnsweredThroughWhatItNames) {
+  m_frame = NewRecordListFrame<CWidgetListView>(TestFrameTable());
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->show();
+  auto* view = dynamic_cast<CWidgetListView*>(RecordListViewOf(m_frame));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->List(), nullptr);
+  const auto own = reinterpret_cast<WPARAM>(static_cast<QWidget*>(view->Items()));
+  QWidget stranger;
+  const auto other = reinterpret_cast<WPARAM>(&stranger);
+
+  // Empty: open is not asked for, the rows' and selection's commands are off.
+  EXPECT_EQ(SendMessage(view, static_cast<UINT>(MsgId[45]), own, 0), 0);
+  EXPECT_TRUE(view->calls.empty());
+  EXPECT_FALSE(Enabled(Cmd_Rows));
+  EXPECT_FALSE(Enabled(Cmd_Selection));
+
+  view->Items()->addItem(QStringLiteral("a"));
+  EXPECT_TRUE(Enabled(Cmd_Rows));
+  EXPECT_FALSE(Enabled(Cmd_Selection));
+  view->Items()->item(0)->setSelected(true);
+  EXPECT_TRUE(Enabled(Cmd_Selection));
+  EXPECT_EQ(SendMessage(view, static_cast<UINT>(MsgId[45]), own, 0), 0);
+  EXPECT_EQ(SendMessage(view, static_cast<UINT>(MsgId[42]), other, 0), -1);
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"open"}));
 }
 
 }  // namespace

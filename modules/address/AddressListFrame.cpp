@@ -1,10 +1,8 @@
 #include "AddressListCommands.h"
 #include "AddressListFrames.h"
 #include "AddressListView.h"
-#include "CommandFrame.h"
-#include "Ostra.h"
+#include "RecordListFrame.h"
 
-#include <QCloseEvent>
 #include <QKeySequence>
 
 namespace {
@@ -65,52 +63,28 @@ std::vector<CMenuItem> AddressListMenu() {
   };
 }
 
-class CAddressListFrame : public CCommandFrame {
- public:
-  CAddressListFrame() : CCommandFrame(QSize(455, 386)) {
-    setWindowTitle(QStringLiteral("アドレス帳"));
-    m_view = new CAddressListView(this);
-    setCentralWidget(m_view);
-    LoadMenu(AddressListMenu());
-    LoadToolBar({{AddrListCmd_BoardButton, "貼る", "", EToolIcon::Board},
-                 {AddrListCmd_ListButton, "ﾘｽﾄ", "", EToolIcon::List},
-                 {AddrListCmd_CloseButton, "閉じる", "", EToolIcon::Close},
-                 {AddrListCmd_NewButton, "新規", "", EToolIcon::New},
-                 {AddrListCmd_StoreButton, "登録", "", EToolIcon::Store}});
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_A), AddrListCmd_SelectAll},
-        {QKeySequence(Qt::CTRL | Qt::Key_N), AddrListCmd_New},
-        {QKeySequence(Qt::Key_F1), AddrListCmd_HelpKey},
-        {QKeySequence(Qt::Key_F5), AddrListCmd_Refresh},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), AddrListCmd_Close},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
-  }
-  CAddressListView* View() const { return m_view; }
-
- protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    // Closed by the user: the layout and choices are kept.
-    m_view->WriteSettings();
-    m_view->CloseList();
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    // The host learns which of its windows the user works in.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
- private:
-  CAddressListView* m_view;
-};
+CListFrameTable AddressListFrameTable() {
+  CListFrameTable t;
+  t.title = "アドレス帳";
+  t.minimum = QSize(455, 386);
+  t.menu = AddressListMenu();
+  t.toolBar = {{AddrListCmd_BoardButton, "貼る", "", EToolIcon::Board},
+               {AddrListCmd_ListButton, "ﾘｽﾄ", "", EToolIcon::List},
+               {AddrListCmd_CloseButton, "閉じる", "", EToolIcon::Close},
+               {AddrListCmd_NewButton, "新規", "", EToolIcon::New},
+               {AddrListCmd_StoreButton, "登録", "", EToolIcon::Store}};
+  t.keys = {
+      {QKeySequence(Qt::CTRL | Qt::Key_A), AddrListCmd_SelectAll}, {QKeySequence(Qt::CTRL | Qt::Key_N), AddrListCmd_New},
+      {QKeySequence(Qt::Key_F1), AddrListCmd_HelpKey},             {QKeySequence(Qt::Key_F5), AddrListCmd_Refresh},
+      {QKeySequence(Qt::CTRL | Qt::Key_W), AddrListCmd_Close},
+  };
+  return t;
+}
 
 }  // namespace
 
-CCommandFrame* NewAddressListFrame() { return FinishModuleFrame(new CAddressListFrame); }
+CCommandFrame* NewAddressListFrame() { return NewRecordListFrame<CAddressListView>(AddressListFrameTable()); }
 
 CAddressListView* AddressListViewOf(CCommandFrame* frame) {
-  auto* f = dynamic_cast<CAddressListFrame*>(frame);
-  return f ? f->View() : nullptr;
+  return dynamic_cast<CAddressListView*>(RecordListViewOf(frame));
 }

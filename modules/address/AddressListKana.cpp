@@ -1,95 +1,108 @@
-// The address list's kana rows, category filter and company choice.
-#include "AddressAppInfo.h"
+#include "AddressListKana.h"
+
 #include "AddressListCtrl.h"
 #include "AddressListData.h"
-#include "AddressListView.h"
-#include "CategoryEditDialog.h"
+#include "AddressListRules.h"
+#include "AddressListWindow.h"
 #include "CodePage.h"
-#include "CommandFrame.h"
-#include "CompanySelectDialog.h"
-#include "HostIds.h"
-#include "MessageBoxFlags.h"
-#include "Ostra.h"
 #include "PIMTabButton.h"
-#include "QuenbyApp.h"
-#include "ULDAObj.h"
+#include "WaitCursor.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMenu>
+#include <QWidget>
 
 namespace {
 
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+constexpr int kKanaTabXs[12] = {15, 45, 75, 105, 135, 165, 195, 225, 255, 285, 315, 347};
 
 }  // namespace
 
-int CAddressListView::JumpToKana(UINT id) {
+void CAddressKanaJump::CreateTabs(QWidget* parent) {
+  for (int r = 1; r <= 12; ++r) {
+    const CAddressKanaRow& row = AddressKanaRow(r);
+    const QString text = r == 11 ? QStringLiteral("ABC") : r == 12 ? QStringLiteral("他") : QString::fromUtf8(row.lower);
+    auto* tab = new CPIMTabButton(text, row.tabId, parent);
+    tab->setObjectName(QStringLiteral("tab%1").arg(row.tabId));
+    m_tabs[static_cast<size_t>(r - 1)] = tab;
+  }
+}
+
+void CAddressKanaJump::ShowTabs(bool show) {
+  for (CPIMTabButton* tab : m_tabs) tab->setVisible(show);
+}
+
+void CAddressKanaJump::LayoutTabs(int height) {
+  for (int i = 0; i < 12; ++i)
+    m_tabs[static_cast<size_t>(i)]->setGeometry(kKanaTabXs[i], height - 42, i == 10 ? 32 : 30, 30);
+}
+
+void CAddressKanaJump::CursorToTop() {
+  CAddressListCtrl& list = m_window.ListCtrl();
+  list.SetTopIndex(0);
+  if (list.GetItemCount() > 0) list.SetCurPos(0, 1);
+  list.setFocus();
+  m_window.UpdateMenus();
+}
+
+int CAddressKanaJump::JumpToKana(UINT id) {
   std::string kana;
   const int row = AddressKanaOfItem(id, &kana);
   if (row == 0) return 1;
-  CWaitCursor wait;
-  const bool changed = row != m_settings.row;
+  CWaitCursorScope wait;
+  CAddressListSettings& settings = m_window.ListSettings();
+  const bool changed = row != settings.row;
   const CAddressKanaRow& bounds = AddressKanaRow(row);
-  m_settings.row = row;
-  m_settings.lower = Utf8ToCp932(bounds.lower);
-  m_settings.upper = Utf8ToCp932(bounds.upper);
-  m_settings.label = Utf8ToCp932(bounds.label);
-  if (changed) FillPersonalList(true);
+  settings.row = row;
+  settings.lower = Utf8ToCp932(bounds.lower);
+  settings.upper = Utf8ToCp932(bounds.upper);
+  settings.label = Utf8ToCp932(bounds.label);
+  if (changed) m_window.FillKanaRow(true);
+  CAddressListCtrl& list = m_window.ListCtrl();
   CSelectTips none;
-  m_list->SetSelectItems(&none);
+  list.SetSelectItems(&none);
   int found = -1;
-  if (!kana.empty() && kana == m_settings.lower) {
+  if (!kana.empty() && kana == settings.lower) {
     // The row's first kana is its lower bound: every record of the row is at
     // or after it, so the first one is the place, whether the rest of the
     // row is in yet or not.
-    found = m_list->GetItemCount() > 0 ? 0 : -1;
+    found = list.GetItemCount() > 0 ? 0 : -1;
   } else if (!kana.empty()) {
-    const int32_t id = m_data->FindIdByReading(kana.c_str(), m_settings.category);
-    const int at = id ? m_data->Page(row - 1).Find(static_cast<uint32_t>(id)) : -1;
-    if (at >= 0 && at < m_list->GetItemCount()) {
+    CAddressListData& data = m_window.ListData();
+    const int32_t record = data.FindIdByReading(kana.c_str(), settings.category);
+    const int at = record ? data.Page(row - 1).Find(static_cast<uint32_t>(record)) : -1;
+    if (at >= 0 && at < list.GetItemCount()) {
       found = at;
-    } else if (id != 0 && m_list->IsReading()) {
+    } else if (record != 0 && list.IsReading()) {
       // Its row has not come in yet: the cursor goes there when it does.
-      m_pendingJump = id;
-      m_list->SetTopIndex(0);
-      if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
-      m_list->setFocus();
-      UpdateMenus();
+      m_pendingJump = record;
+      CursorToTop();
       return 1;
     }
   }
   if (found < 0) {
-    m_list->SetTopIndex(0);
-    if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
-    m_list->setFocus();
-    UpdateMenus();
+    CursorToTop();
     return 0;
   }
-  m_list->SetCurSel(found);
-  m_list->SetCurPos(found, 1);
-  UpdateMenus();
-  m_list->setFocus();
+  list.SetCurSel(found);
+  list.SetCurPos(found, 1);
+  m_window.UpdateMenus();
+  list.setFocus();
   return 1;
 }
 
-void CAddressListView::SetTabState(int index) {
+void CAddressKanaJump::SetTabState(int index) {
   for (int i = 0; i < 12; ++i) m_tabs[static_cast<size_t>(i)]->SetState(i == index ? 1 : 0);
 }
 
-void CAddressListView::OnTabClick(int tabId) {
+void CAddressKanaJump::OnTabClick(int tabId) {
   const int row = AddressRowOfTab(tabId);
   if (row == 0) return;
   SetTabState(row - 1);
   JumpToKana(AddressKanaRow(row).firstKana);
 }
 
-void CAddressListView::OnTabMenu(int tabId) {
-  ShowBalloon(0);
+void CAddressKanaJump::OnTabMenu(int tabId) {
+  m_window.HideBalloon();
   const int row = AddressRowOfTab(tabId);
   if (row == 0) return;
   SetTabState(row - 1);
@@ -97,7 +110,7 @@ void CAddressListView::OnTabMenu(int tabId) {
     JumpToKana(row == 11 ? 1030 : 1032);
     return;
   }
-  QMenu menu(this);
+  QMenu menu(m_window.Widget());
   menu.setObjectName(QStringLiteral("kanaMenu"));
   for (const CAddressKanaItem& item : AddressKanaItems(row)) {
     QAction* a = menu.addAction(QString::fromUtf8(item.kana));
@@ -110,97 +123,23 @@ void CAddressListView::OnTabMenu(int tabId) {
   QAction* chosen = menu.exec(at);
   if (chosen) JumpToKana(chosen->data().toUInt());
   // The menu closed: the shown row's tab is pressed again.
-  SetTabState(m_settings.row - 1);
+  SetTabState(m_window.ListSettings().row - 1);
 }
 
-void CAddressListView::OnCategoryChange(int item) {
-  CWaitCursor wait;
-  if (item < 0 || item >= static_cast<int>(m_categoryMap.size())) {
-    if (m_settings.category != 0) {
-      m_settings.category = 0;
-      ClearAllRows();
-      FillPersonalList(true);
-    }
-    m_category->setCurrentIndex(0);
-  } else {
-    const int c = m_categoryMap[static_cast<size_t>(item)];
-    if (c != m_settings.category) {
-      m_settings.category = c;
-      ClearAllRows();
-      FillPersonalList(true);
-    }
+void CAddressKanaJump::OnRowsArrived() {
+  if (m_pendingJump == 0) return;
+  CAddressListCtrl& list = m_window.ListCtrl();
+  // A user who moved in the list meanwhile keeps the place chosen.
+  if (list.UserActedWhileReading()) {
+    m_pendingJump = 0;
+    return;
   }
-  UpdateMenus();
-  if (m_list->GetItemCount() > 0) m_list->SetCurSel(m_list->GetTopIndex());
-}
-
-void CAddressListView::RebuildCategories() {
-  m_category->clear();
-  m_categoryMap.clear();
-  m_category->addItem(QStringLiteral("すべて"));
-  m_categoryMap.push_back(0);
-  CAddressAppInfo info(m_obj.get(), m_db, GetPartsApp());
-  info.LoadCategories();
-  const std::vector<std::string>& names = info.Categories();
-  for (int i = 1; i < 100 && i < static_cast<int>(names.size()); ++i) {
-    if (names[static_cast<size_t>(i)].empty()) continue;
-    m_category->addItem(FromCp932(names[static_cast<size_t>(i)]));
-    m_categoryMap.push_back(i);
+  for (int i = list.GetItemCount() - 1; i >= 0; --i) {
+    if (list.GetTipID(i) != m_pendingJump) continue;
+    m_pendingJump = 0;
+    list.SetCurSel(i);
+    list.SetCurPos(i, 1);
+    m_window.UpdateMenus();
+    return;
   }
-  const auto it = std::find(m_categoryMap.begin(), m_categoryMap.end(), m_settings.category);
-  const bool rebuild = m_list->GetItemCount() > 0 || m_list->IsReading();
-  if (it == m_categoryMap.end()) m_settings.category = 0;  // the category was deleted
-  const auto at = std::find(m_categoryMap.begin(), m_categoryMap.end(), m_settings.category);
-  m_category->setCurrentIndex(static_cast<int>(at - m_categoryMap.begin()));
-  if (rebuild && m_personal) {
-    ClearAllRows();
-    FillPersonalList(true);
-  }
-}
-
-void CAddressListView::EditCategories() {
-  // Another address window already shows the dialog and brought it forward.
-  if (m_ostra->ActivateSubDialog(WindowKind_AddressCard, 1) != 0) return;
-  int result = 0;
-  {
-    CAddressAppInfo info(m_obj.get(), m_db, GetPartsApp());
-    const int count = info.LoadCategories();
-    auto* dialog = new CCategoryEditDialog(this, count, m_db, m_obj.get(), GetPartsApp(), m_ostra);
-    m_categoryDialog = dialog;
-    CModalBracket bracket(*m_ostra, this);
-    result = dialog->DoModal();
-    delete dialog;
-  }
-  if (result == IDOK) RebuildCategories();
-  UpdateMenus();
-}
-
-void CAddressListView::SelectCompany() {
-  ShowBalloon(0);
-  if (m_personal) return;
-  int result = 0;
-  std::string name, reading;
-  {
-    auto* dialog = new CCompanySelectDialog(this, m_db, m_ostra);
-    m_companyDialog = dialog;
-    CModalBracket bracket(*m_ostra, this);
-    result = dialog->DoModal();
-    name = dialog->CompanyName();
-    reading = dialog->CompanyReading();
-    delete dialog;
-  }
-  if (result == IDOK) {
-    m_companyName->setText(FromCp932(name));
-    if (name != m_settings.companyName || reading != m_settings.companyReading) {
-      CWaitCursor wait;
-      m_settings.companyName = name;
-      m_settings.companyReading = reading;
-      m_companyLoaded = false;
-      FillCompanyList(true);
-      m_list->SetTopIndex(0);
-      if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
-      UpdateMenus();
-    }
-  }
-  if (!m_closed) m_list->setFocus();
 }

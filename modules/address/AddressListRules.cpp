@@ -319,13 +319,25 @@ bool AddressSendAllowed(const CAddressSendSettings& send) {
   }
 }
 
+const CListCommandTable& AddressListCommandTable() {
+  static const CListCommandTable table = [] {
+    CListCommandTable t;
+    t.selection = {40040, 40043, 40246, 40049, 41074, 41075, 40108, 40109, 32797, 32782, 32807};
+    t.always = {32778, 40037, 32810, 32790, 40013, 41052, 32809, 40103, 32789, 40131, 40132, 32787, 40129, 32798};
+    return t;
+  }();
+  return table;
+}
+
 bool AddressListCommandState(UINT id, const CAddressListState& s, bool* enabled, bool* checked) {
   *checked = false;
+  CListCommandFacts facts;
+  facts.selected = s.selection;
+  if (const std::optional<bool> on = ListCommandEnabled(AddressListCommandTable(), id, facts)) {
+    *enabled = *on;
+    return true;
+  }
   switch (id) {
-    case 40040: case 40043: case 40246: case 40049: case 41074: case 41075:
-    case 40108: case 40109: case 32797: case 32782: case 32807:
-      *enabled = s.selection;
-      return true;
     case 42066: *enabled = s.selection && AddressSendAllowed(s.send); return true;
     case 42067: *enabled = s.anySendable && AddressSendAllowed(s.send); return true;
     case 32783: *enabled = s.bookSize > 0; return true;
@@ -340,10 +352,6 @@ bool AddressListCommandState(UINT id, const CAddressListState& s, bool* enabled,
     case 32808: case 32811: *enabled = false; return true;
     // The batch needs records to convert.
     case 32795: *enabled = s.storeSize > 0; return true;
-    case 32778: case 40037: case 32810: case 32790: case 40013: case 41052: case 32809:
-    case 40103: case 32789: case 40131: case 40132: case 32787: case 40129: case 32798:
-      *enabled = true;
-      return true;
     default: return false;
   }
 }

@@ -4,6 +4,7 @@
 // slot each names, the texts of a row, what a change notice means for the
 // loaded rows and the shown list, the command states and the send rule,
 // and the postal codes the batch writes for one record. Text is CP932.
+#include "ListCommandTable.h"
 #include "WinTypes.h"
 
 #include <array>
@@ -145,7 +146,11 @@ struct CAddressListState {
   int targetOfApp = 0;  // CQuenbyApp::GetTarget (the address-mode items)
   int addressMode = 0;
 };
-// The command's state: false when the list has no such command.
+// The commands whose state is the selection's alone or always on: the
+// list-window skeleton decides them from this table.
+const CListCommandTable& AddressListCommandTable();
+// The command's state (the table's and the list's own): false when the list
+// has no such command.
 bool AddressListCommandState(UINT id, const CAddressListState& state, bool* enabled, bool* checked);
 
 // ---- the postal-code batch

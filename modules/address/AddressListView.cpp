@@ -2,10 +2,11 @@
 
 #include "APButton.h"
 #include "AddressAppInfo.h"
-#include "AddressListCommandData.h"
+#include "AddressListActions.h"
 #include "AddressListCommands.h"
 #include "AddressListCtrl.h"
 #include "AddressListData.h"
+#include "AddressListKana.h"
 #include "AddressRowSource.h"
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -13,15 +14,12 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "CompanySelectDialog.h"
-#include "DatabaseTitle.h"
-#include "FreeItemNameDialog.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMBalloon.h"
-#include "PIMDC.h"
 #include "PIMHoverWatch.h"
 #include "PIMTabButton.h"
 #include "QuenbyApp.h"
@@ -46,7 +44,6 @@ namespace {
 
 constexpr int32_t kNotifyMask = 0xA340;
 constexpr int kListId = 102;
-constexpr int kTabXs[12] = {15, 45, 75, 105, 135, 165, 195, 225, 255, 285, 315, 347};
 
 // The database's settings file, section "Address". A missing key is told
 // apart from a stored value by a default no stored value can be.
@@ -99,10 +96,20 @@ const char* BalloonText(int id) {
   }
 }
 
+CRecordListTraits AddressListTraits() {
+  CRecordListTraits t;
+  t.title = "アドレス帳";
+  t.dashedTitle = false;
+  t.windowKind = WindowKind_AddressList;
+  t.folder = FUKURO_ADDRESS;
+  t.refreshCommand = AddrListCmd_Refresh;
+  t.commands = AddressListCommandTable();
+  return t;
+}
+
 }  // namespace
 
-CAddressListView::CAddressListView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+CAddressListView::CAddressListView(CCommandFrame* frame) : CRecordListView(frame, AddressListTraits()) {}
 
 CAddressListView::~CAddressListView() {
   // The reading goes through the list data's walker: it ends first.
@@ -116,14 +123,12 @@ CAddressListView::~CAddressListView() {
 }
 
 bool CAddressListView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, AddrListCtl_Host, WindowKind_AddressList, m_frame, kNotifyMask, &m_db))
-    return false;
-  if (m_db == 0 || m_db == -1) m_obj->GetDefaultDBID(&m_db);
+  if (!StartView(AddrListCtl_Host, kNotifyMask, Utf8ToCp932("アドレス帳が起動できません。"))) return false;
+  // The host may name "the default database" as -1 too.
+  if (m_db == -1) m_obj->GetDefaultDBID(&m_db);
   m_data = std::make_unique<CAddressListData>(m_obj.get(), m_db, m_ostra);
-  m_commands = std::make_unique<CAddressListCommandData>(*m_obj, m_db);
-  m_commands->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
+  m_kana = std::make_unique<CAddressKanaJump>(static_cast<IAddressListWindow&>(*this));
+  m_actions = std::make_unique<CAddressListActions>(static_cast<IAddressListWindow&>(*this), m_frame, *m_obj, *m_ostra, m_db);
   BuildControls();
   setMouseTracking(true);  // a move over the view hides the balloon
   resize(455, 386 - 60);
@@ -160,23 +165,18 @@ void CAddressListView::BuildControls() {
   static_cast<CAPButton*>(m_selectCompany)->SetDlgCtrlID(AddrListCtl_SelectCompany);
   connect(m_selectCompany, &QPushButton::clicked, this, [this] { SelectCompany(); });
 
-  m_list = new CAddressListCtrl(this);
-  m_list->Create(QRect(10, 66, 435, 200), this, kListId, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 20, 0, 1);
+  auto* list = new CAddressListCtrl(this);
+  m_list = list;
+  list->Create(QRect(10, 66, 435, 200), this, kListId, WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 20, 0, 1);
   m_list->setObjectName(QStringLiteral("addressList"));
   int32_t size = 0;
   m_obj->GetFukuroSize(m_db, FUKURO_ADDRESSBOOK, &size);
-  m_list->SetImageListSize(size / 10, 10);
+  list->SetImageListSize(size / 10, 10);
   for (int c = 0; c < kAddressListColumns; ++c) m_list->InsertColumn(c, "", c < 2 ? 18 : 90, 2);
   connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) { OnReadingFinished(ok); });
-  connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { OnRowsArrived(); });
+  connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { m_kana->OnRowsArrived(); });
 
-  for (int r = 1; r <= 12; ++r) {
-    const CAddressKanaRow& row = AddressKanaRow(r);
-    const QString text = r == 11 ? QStringLiteral("ABC") : r == 12 ? QStringLiteral("他") : QString::fromUtf8(row.lower);
-    auto* tab = new CPIMTabButton(text, row.tabId, this);
-    tab->setObjectName(QStringLiteral("tab%1").arg(row.tabId));
-    m_tabs[static_cast<size_t>(r - 1)] = tab;
-  }
+  m_kana->CreateTabs(this);
   // The category box, the company field and the list have balloons too:
   // they ask for them when the pointer rests on them, as the buttons do.
   new CPIMHoverWatch(m_category, [this] { ShowBalloon(AddrListCtl_Category); });
@@ -195,8 +195,9 @@ void CAddressListView::SwitchDatabase(int32_t db) {
   if (db == -1) m_obj->GetDefaultDBID(&db);
   m_db = db;
   m_data->SetDatabaseId(db);
-  m_commands->SetDatabase(db);
+  m_actions->SetDatabase(db);
   m_ostra->SetDatabaseId(db);
+  m_secretMode = m_ostra->GetSecretMode(db);
   if (m_registration.GetSize()) {
     m_obj->DelAdviseData(&m_registration);
     m_obj->DelAdviseCategory();
@@ -215,17 +216,6 @@ void CAddressListView::SwitchDatabase(int32_t db) {
   RebuildCategories();
   m_personal = true;
   ShowPersonalList();
-}
-
-void CAddressListView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
-void CAddressListView::SetTitle() {
-  std::string name;
-  m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アドレス帳"), FromCp932(name)));
-  PaintTitleBar();
 }
 
 void CAddressListView::ReadSettings() {
@@ -274,7 +264,7 @@ void CAddressListView::ShowPersonalList() {
   m_selectCompany->setEnabled(false);
   m_companyName->setEnabled(false);
   m_category->setEnabled(true);
-  for (CPIMTabButton* tab : m_tabs) tab->show();
+  m_kana->ShowTabs(true);
   Layout();
   UpdateMenus();
   m_list->setFocus();
@@ -296,32 +286,15 @@ void CAddressListView::ShowCompanyList() {
   m_selectCompany->setEnabled(true);
   m_companyName->setEnabled(true);
   m_category->setEnabled(false);
-  for (CPIMTabButton* tab : m_tabs) tab->hide();
+  m_kana->ShowTabs(false);
   Layout();
   UpdateMenus();
   m_list->setFocus();
   if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
 }
 
-void CAddressListView::OnRowsArrived() {
-  if (m_pendingJump == 0) return;
-  // A user who moved in the list meanwhile keeps the place chosen.
-  if (m_list->UserActedWhileReading()) {
-    m_pendingJump = 0;
-    return;
-  }
-  for (int i = m_list->GetItemCount() - 1; i >= 0; --i) {
-    if (m_list->GetTipID(i) != m_pendingJump) continue;
-    m_pendingJump = 0;
-    m_list->SetCurSel(i);
-    m_list->SetCurPos(i, 1);
-    UpdateMenus();
-    return;
-  }
-}
-
 void CAddressListView::StartRowReading() {
-  m_pendingJump = 0;
+  m_kana->ForgetPendingJump();
   const int page = m_readingPage;
   const auto texts = [this](int p, int index) {
     const auto& titles = p == kCompanyPage ? m_settings.businessTitles : m_settings.personalTitles;
@@ -337,15 +310,16 @@ void CAddressListView::StartRowReading() {
                    ? CAddressRowSource::ForCompany(*m_data, m_settings.companyName, m_settings.companyReading)
                    : CAddressRowSource::ForRow(*m_data, page + 1, m_settings.category);
     m_source->SetTexts(texts);
-    m_source->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
+    m_source->SetErrorSink(
+        [this](int message, int context, int32_t status) { ShowError(message, context, status); });
     m_list->SetRowSource(m_source);
   }
   if (!m_list->IsReading()) OnReadingFinished(true);
 }
 
 void CAddressListView::OnReadingFinished(bool) {
-  OnRowsArrived();
-  m_pendingJump = 0;
+  m_kana->OnRowsArrived();
+  m_kana->ForgetPendingJump();
   const std::shared_ptr<CAddressRowSource> source = std::move(m_source);
   m_source.reset();
   if (source && source->Ended()) {
@@ -398,14 +372,7 @@ void CAddressListView::FillCompanyList(bool updateMenus) {
 
 void CAddressListView::FinishReading() { m_list->FinishReading(); }
 
-void CAddressListView::Refresh() {
-  ClearAllRows();
-  m_companyLoaded = false;
-  if (m_personal)
-    FillPersonalList(true);
-  else
-    FillCompanyList(true);
-}
+void CAddressListView::Refresh() { Refill(ERefill::All, true); }
 
 void CAddressListView::CloseList() {
   if (m_closed) return;
@@ -421,6 +388,187 @@ void CAddressListView::CloseList() {
   m_registration.RemoveAll();
   m_frame->hide();
   m_frame->deleteLater();
+}
+
+// ---- the parts' view of the window
+
+void CAddressListView::Refill(ERefill how, bool updateMenus) {
+  if (how == ERefill::All) {
+    ClearAllRows();
+    m_companyLoaded = false;
+  } else if (how == ERefill::Shown) {
+    if (m_personal)
+      m_rowLoaded[static_cast<size_t>(m_settings.row - 1)] = false;
+    else
+      m_companyLoaded = false;
+  }
+  if (m_personal)
+    FillPersonalList(updateMenus);
+  else
+    FillCompanyList(updateMenus);
+}
+
+void CAddressListView::StartOverFromDatabase() {
+  // The reading goes through the old list data's walker: it ends first.
+  m_list->DeleteAllData();
+  m_source.reset();
+  m_data = std::make_unique<CAddressListData>(m_obj.get(), m_db, m_ostra);
+  Refill(ERefill::All, true);
+}
+
+void CAddressListView::RestoreSelection(const CSelectTips& ids) {
+  if (ids.IsEmpty()) return;
+  m_list->SetSelectItems(&ids);
+}
+
+int CAddressListView::JumpToKana(UINT id) { return m_kana->JumpToKana(id); }
+
+void CAddressListView::OnTabClick(int tabId) { m_kana->OnTabClick(tabId); }
+
+CPIMTabButton* CAddressListView::Tab(int index) const { return m_kana->Tab(index); }
+
+int* CAddressListView::ZipBatchFlag() { return m_actions->ZipBatchFlag(); }
+
+// ---- commands
+
+void CAddressListView::UpdateMenus() {
+  if (m_closed) return;
+  m_frame->UpdateCommands();
+  m_kana->SetTabState(m_personal ? m_settings.row - 1 : -1);
+}
+
+bool CAddressListView::CommandState(UINT id, bool* enabled, bool* checked) {
+  *checked = false;
+  if (ListCommandState(id, enabled)) return true;
+  if (!m_actions) {
+    *enabled = false;
+    return false;
+  }
+  return m_actions->CommandState(id, enabled, checked);
+}
+
+void CAddressListView::OnCommand(UINT id) {
+  if (m_closed) return;
+  switch (id) {
+    case AddrListCmd_Close:
+    case AddrListCmd_CloseButton:
+      WriteSettings();
+      CloseList();
+      return;
+    case AddrListCmd_OtherDatabase: OpenOtherDatabase(1920); break;
+    case AddrListCmd_ViewStyle: ToggleViewStyle(); break;
+    case AddrListCmd_EditCategories: EditCategories(); break;
+    case AddrListCmd_ChooseCategory:
+      m_category->setFocus();
+      m_category->showPopup();
+      break;
+    case AddrListCmd_SelectCompany: SelectCompany(); break;
+    case AddrListCmd_PersonalList: ShowPersonalList(); break;
+    case AddrListCmd_CompanyList: ShowCompanyList(); break;
+    case AddrListCmd_Refresh: Refresh(); break;
+    default: m_actions->Run(id); break;
+  }
+  UpdateMenus();
+}
+
+void CAddressListView::ToggleViewStyle() {
+  m_viewStyle = 1 - m_viewStyle;
+  m_list->ChangeViewStyle(m_viewStyle);
+  WatchListHover();
+}
+
+// ---- categories and the company
+
+void CAddressListView::OnCategoryChange(int item) {
+  CWaitCursorScope wait;
+  if (item < 0 || item >= static_cast<int>(m_categoryMap.size())) {
+    if (m_settings.category != 0) {
+      m_settings.category = 0;
+      ClearAllRows();
+      FillPersonalList(true);
+    }
+    m_category->setCurrentIndex(0);
+  } else {
+    const int c = m_categoryMap[static_cast<size_t>(item)];
+    if (c != m_settings.category) {
+      m_settings.category = c;
+      ClearAllRows();
+      FillPersonalList(true);
+    }
+  }
+  UpdateMenus();
+  if (m_list->GetItemCount() > 0) m_list->SetCurSel(m_list->GetTopIndex());
+}
+
+void CAddressListView::RebuildCategories() {
+  m_category->clear();
+  m_categoryMap.clear();
+  m_category->addItem(QStringLiteral("すべて"));
+  m_categoryMap.push_back(0);
+  CAddressAppInfo info(m_obj.get(), m_db, GetPartsApp());
+  info.LoadCategories();
+  const std::vector<std::string>& names = info.Categories();
+  for (int i = 1; i < 100 && i < static_cast<int>(names.size()); ++i) {
+    if (names[static_cast<size_t>(i)].empty()) continue;
+    m_category->addItem(FromCp932(names[static_cast<size_t>(i)]));
+    m_categoryMap.push_back(i);
+  }
+  const auto it = std::find(m_categoryMap.begin(), m_categoryMap.end(), m_settings.category);
+  const bool rebuild = m_list->GetItemCount() > 0 || m_list->IsReading();
+  if (it == m_categoryMap.end()) m_settings.category = 0;  // the category was deleted
+  const auto at = std::find(m_categoryMap.begin(), m_categoryMap.end(), m_settings.category);
+  m_category->setCurrentIndex(static_cast<int>(at - m_categoryMap.begin()));
+  if (rebuild && m_personal) {
+    ClearAllRows();
+    FillPersonalList(true);
+  }
+}
+
+void CAddressListView::EditCategories() {
+  // Another address window already shows the dialog and brought it forward.
+  if (m_ostra->ActivateSubDialog(WindowKind_AddressCard, 1) != 0) return;
+  int result = 0;
+  {
+    CAddressAppInfo info(m_obj.get(), m_db, GetPartsApp());
+    const int count = info.LoadCategories();
+    auto* dialog = new CCategoryEditDialog(this, count, m_db, m_obj.get(), GetPartsApp(), m_ostra);
+    m_categoryDialog = dialog;
+    CModalBracket bracket(*m_ostra, this);
+    result = dialog->DoModal();
+    delete dialog;
+  }
+  if (result == IDOK) RebuildCategories();
+  UpdateMenus();
+}
+
+void CAddressListView::SelectCompany() {
+  ShowBalloon(0);
+  if (m_personal) return;
+  int result = 0;
+  std::string name, reading;
+  {
+    auto* dialog = new CCompanySelectDialog(this, m_db, m_ostra);
+    m_companyDialog = dialog;
+    CModalBracket bracket(*m_ostra, this);
+    result = dialog->DoModal();
+    name = dialog->CompanyName();
+    reading = dialog->CompanyReading();
+    delete dialog;
+  }
+  if (result == IDOK) {
+    m_companyName->setText(FromCp932(name));
+    if (name != m_settings.companyName || reading != m_settings.companyReading) {
+      CWaitCursorScope wait;
+      m_settings.companyName = name;
+      m_settings.companyReading = reading;
+      m_companyLoaded = false;
+      FillCompanyList(true);
+      m_list->SetTopIndex(0);
+      if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
+      UpdateMenus();
+    }
+  }
+  if (!m_closed) m_list->setFocus();
 }
 
 // ---- columns
@@ -491,22 +639,11 @@ void CAddressListView::Layout() {
   m_selectCompany->setGeometry(std::max(164, w - 114), 36, 104, 24);
   const int bottom = m_personal ? h - 45 : h - 10;
   m_list->setGeometry(10, 66, std::max(50, w - 20), std::max(40, bottom - 66));
-  for (int i = 0; i < 12; ++i)
-    m_tabs[static_cast<size_t>(i)]->setGeometry(kTabXs[i], h - 42, i == 10 ? 32 : 30, 30);
+  m_kana->LayoutTabs(h);
   PaintTitleBar();
 }
 
 // ---- boxes
-
-void CAddressListView::ShowError(int message, int context, int32_t status) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
-}
-
-int CAddressListView::Box(int number, UINT type) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  return VAVARaraze(this).WarnMessageBox(number, type);
-}
 
 void CAddressListView::ShowBalloon(int controlId) {
   auto* balloon = findChild<CPIMBalloon*>(QStringLiteral("balloon"));
@@ -605,7 +742,7 @@ void CAddressListView::OnAdviseData(int type, const CTipIDList* list) {
 }
 
 bool CAddressListView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
   if (m_closed) return true;
@@ -620,20 +757,12 @@ bool CAddressListView::event(QEvent* e) {
     RebuildCategories();
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
   if (message == MsgId[16]) {
-    OnTabMenu(static_cast<int>(m->wParam()));
+    m_kana->OnTabMenu(static_cast<int>(m->wParam()));
     return true;
   }
   if (message == MsgId[17]) {
-    OnTabClick(static_cast<int>(m->wParam()));
+    m_kana->OnTabClick(static_cast<int>(m->wParam()));
     return true;
   }
   if (message == MsgId[20]) {
@@ -648,54 +777,41 @@ bool CAddressListView::event(QEvent* e) {
     ShowColumnMenu(static_cast<int>(m->lParam()), x ? *x : QCursor::pos().x());
     return true;
   }
-  if (message == MsgId[41]) {
-    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
-    return true;
-  }
-  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
-  if (!fromList) return QWidget::event(e);
-  if (message == MsgId[42]) {
-    DeleteSelection();
-    return true;
-  }
-  if (message == MsgId[43]) {
-    m->setResult(DragRecords());
-    return true;
-  }
-  if (message == MsgId[44]) {
+  if (message == MsgId[44] && FromOwnList(*m)) {
     UpdateMenus();
     return true;
   }
-  if (message == MsgId[45]) {
-    OpenSelection();
-    return true;
-  }
-  if (message == MsgId[47]) {
-    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-    m->setResult(ShowRecordMenu(at ? *at : QCursor::pos()) ? 1 : 0);
-    return true;
-  }
-  return QWidget::event(e);
+  return CRecordListView::event(e);
 }
+
+// ---- the list's messages, through the record commands
+
+void CAddressListView::OpenSelection() { m_actions->OpenSelection(); }
+
+void CAddressListView::DeleteSelection() { m_actions->DeleteSelection(); }
+
+LRESULT CAddressListView::DragSelectionOut() { return m_actions->DragRecords(); }
+
+int CAddressListView::ContextMenu(const QPoint& at) { return m_actions->ShowRecordMenu(at) ? 1 : 0; }
+
+bool CAddressListView::OnCheckClick(int check, int row) { return m_actions->OnCheckClick(check, row); }
 
 // ---- host events
 
-void CAddressListView::OnQueryClose() { CloseList(); }
+void CAddressListView::ReloadShown() {
+  Refill(ERefill::All, true);
+  if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
+}
 
 void CAddressListView::OnSecretModeChange() {
-  if (m_companyDialog) m_companyDialog->SetSecretMode(m_ostra->GetSecretMode(m_db));
-  ClearAllRows();
-  m_companyLoaded = false;
-  if (m_personal)
-    FillPersonalList(true);
-  else
-    FillCompanyList(true);
-  if (m_list->GetItemCount() > 0) m_list->SetCurPos(0, 1);
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  if (m_companyDialog) m_companyDialog->SetSecretMode(m_secretMode);
+  ReloadShown();
 }
 
 void CAddressListView::OnActivateSubDialog(int32_t dialogType, int32_t* found) {
   QWidget* dialog = dialogType == 1 ? static_cast<QWidget*>(m_categoryDialog.data())
-                    : dialogType == 2 ? static_cast<QWidget*>(m_freeItemDialog.data())
+                    : dialogType == 2 ? m_actions->FreeItemDialog()
                                       : nullptr;
   if (found) *found = dialog ? 1 : 0;
   if (dialog) {
@@ -703,10 +819,3 @@ void CAddressListView::OnActivateSubDialog(int32_t dialogType, int32_t* found) {
     dialog->activateWindow();
   }
 }
-
-void CAddressListView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
-
-void CAddressListView::OnRefresh() { Refresh(); }

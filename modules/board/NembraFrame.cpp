@@ -2,14 +2,12 @@
 // the frame's menus cannot move into it here: the frame keeps an empty menu
 // bar, as it would after the move, and a small "メニュー" button at its
 // top-left corner pops up the same menus with the same commands and states.
-#include "CommandFrame.h"
 #include "NembraCommands.h"
 #include "NembraFrame.h"
 #include "NembraView.h"
-#include "Ostra.h"
 #include "PIMToolBar.h"
+#include "RecordListFrame.h"
 
-#include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,12 +41,24 @@ std::vector<CMenuItem> BoardMenu() {
   };
 }
 
-class CMainFrame : public CCommandFrame {
+CListFrameTable BoardFrameTable() {
+  CListFrameTable t;
+  t.title = "";
+  t.minimum = QSize(1, 1);
+  t.menu = BoardMenu();
+  t.keys = {
+      {QKeySequence(Qt::CTRL | Qt::Key_A), BoardCmd_SelectAll},
+      {QKeySequence(Qt::Key_F5), BoardCmd_Refresh},
+      {QKeySequence(Qt::Key_F1), BoardCmd_HelpKey},
+  };
+  return t;
+}
+
+// The list frame with the menu button in place of the menu bar.
+class CMainFrame : public CRecordListFrame {
  public:
-  CMainFrame() : CCommandFrame(QSize(1, 1)) {
-    m_view = new CNembraView(this);
-    setCentralWidget(m_view);
-    LoadMenu(BoardMenu());
+  CMainFrame() : CRecordListFrame(BoardFrameTable()) {
+    SetView(new CNembraView(this));
     const int barHeight = menuBar()->sizeHint().height();
     // The menus go to the button; the bar stays, empty and out of sight.
     m_popup = new QMenu(this);
@@ -61,30 +71,12 @@ class CMainFrame : public CCommandFrame {
     button->setMenu(m_popup);
     button->setPopupMode(QToolButton::InstantPopup);
     ToolBar()->addWidget(button);
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_A), BoardCmd_SelectAll},
-        {QKeySequence(Qt::Key_F5), BoardCmd_Refresh},
-        {QKeySequence(Qt::Key_F1), BoardCmd_HelpKey},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
     resize(250, 300 - barHeight);
   }
-  CNembraView* View() const { return m_view; }
+  CNembraView* View() const { return static_cast<CNembraView*>(CRecordListFrame::View()); }
   QMenu* Popup() const { return m_popup; }
 
- protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    m_view->CloseBoard();
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
  private:
-  CNembraView* m_view;
   QMenu* m_popup;
 };
 

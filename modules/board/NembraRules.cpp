@@ -20,20 +20,28 @@ BoardOpenAnswer BoardOpenAnswerOf(int32_t answer) {
   return BoardOpenAnswer::kNext;
 }
 
+const CListCommandTable& BoardCommandTable() {
+  static const CListCommandTable table = [] {
+    CListCommandTable t;
+    t.always = {BoardCmd_OtherDatabase, BoardCmd_Import, BoardCmd_SelectAll, BoardCmd_Search, BoardCmd_Refresh};
+    t.selection = {BoardCmd_Open, BoardCmd_Remove, BoardCmd_ExportSelection};
+    t.rows = {BoardCmd_ExportAll};
+    return t;
+  }();
+  return table;
+}
+
 bool BoardCommandState(UINT id, const CBoardMenuState& state, bool* enabled, bool* checked) {
   *enabled = false;
   *checked = false;
+  CListCommandFacts facts;
+  facts.selected = state.selected;
+  facts.rows = state.count;
+  if (const std::optional<bool> on = ListCommandEnabled(BoardCommandTable(), id, facts)) {
+    *enabled = *on;
+    return true;
+  }
   switch (id) {
-    case BoardCmd_OtherDatabase: case BoardCmd_Import: case BoardCmd_SelectAll: case BoardCmd_Search:
-    case BoardCmd_Refresh:
-      *enabled = true;
-      return true;
-    case BoardCmd_Open: case BoardCmd_Remove: case BoardCmd_ExportSelection:
-      *enabled = state.selected;
-      return true;
-    case BoardCmd_ExportAll:
-      *enabled = state.count > 0;
-      return true;
     case BoardCmd_ThumbnailsList: case BoardCmd_ThumbnailsMedium: case BoardCmd_ThumbnailsSmall:
       *enabled = state.count > 0;
       *checked = BoardStyleOfCommand(id) == state.style;

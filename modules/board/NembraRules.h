@@ -3,6 +3,7 @@
 // window opens a record, which commands are enabled and checked, where the
 // window goes, and how a change made in the window lands on the link list
 // as it is stored now.
+#include "ListCommandTable.h"
 #include "SelectTips.h"
 #include "WinTypes.h"
 
@@ -34,6 +35,9 @@ struct CBoardMenuState {
   int style = 1;          // the display style: 1 list, 100 medium, 0 small
   int count = 0;          // items in the list
 };
+// The commands whose state is the selection's or the rows' alone, or always
+// on: the list-window skeleton decides them from this table.
+const CListCommandTable& BoardCommandTable();
 // False when the board has no such command; else *enabled and *checked.
 bool BoardCommandState(UINT id, const CBoardMenuState& state, bool* enabled, bool* checked);
 

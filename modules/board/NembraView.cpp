@@ -3,12 +3,12 @@
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -18,13 +18,13 @@
 #include "NembraHandedOutFiles.h"
 #include "NembraRules.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "RecordDragOut.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -39,35 +39,38 @@ constexpr int32_t kNotifyMask = 0xA140;
 constexpr UINT kHostControlId = 105;
 constexpr UINT kListId = 102;
 
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+CRecordListTraits BoardTraits() {
+  CRecordListTraits t;
+  t.title = "情報ﾎﾞｰﾄﾞ";
+  t.dashedTitle = false;
+  t.windowKind = WindowKind_Board;
+  t.folder = FUKURO_BOARD;
+  t.refreshCommand = BoardCmd_Refresh;
+  t.commands = BoardCommandTable();
+  return t;
+}
 
 }  // namespace
 
 CNembraView::CNembraView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_dropCopy(std::make_unique<CPIMDropCopy>()) {}
+    : CRecordListView(frame, BoardTraits()), m_dropCopy(std::make_unique<CPIMDropCopy>()) {}
 
 CNembraView::~CNembraView() {
   Unregister();
   // The style chosen last comes back with this database's next board.
   if (m_data) m_obj->SetPBMode(m_db, m_style);
-  delete m_list;
-  m_list = nullptr;
+  delete m_boardList;
+  m_boardList = nullptr;
 }
 
 bool CNembraView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_Board, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("情報ﾎﾞｰﾄﾞが起動できません。"))) return false;
   m_data = std::make_unique<CNembraData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
-  m_list = new CPIMList;
-  if (!m_list->Create(m_obj.get(), m_db, this, rect(), kListId, WS_VISIBLE, 0)) return false;
-  m_list->setObjectName(QStringLiteral("board"));
-  setFocusProxy(m_list);
+  m_boardList = new CPIMList;
+  if (!m_boardList->Create(m_obj.get(), m_db, this, rect(), kListId, WS_VISIBLE, 0)) return false;
+  m_boardList->setObjectName(QStringLiteral("board"));
+  setFocusProxy(m_boardList);
   // Placed before it is first shown: a window moved while it is being shown
   // gets its place before the window manager has framed it, and comes back
   // a title bar higher each time it is opened.
@@ -77,13 +80,6 @@ bool CNembraView::Init() {
 
 // ---- showing and loading
 
-void CNembraView::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (m_shown || !m_data) return;
-  m_shown = true;
-  FirstShow();
-}
-
 void CNembraView::PlaceFrame() {
   int width = 0, height = 0;
   BoardPlacement(m_ostra->GetWindowWidth(), m_ostra->GetWindowHeight(), &width, &height);
@@ -91,50 +87,39 @@ void CNembraView::PlaceFrame() {
   m_frame->resize(width, height);
 }
 
-void CNembraView::FirstShow() {
-  m_list->setGeometry(rect());
+void CNembraView::OnFirstShow() {
+  if (!m_data) return;
+  m_boardList->setGeometry(rect());
   int32_t stored = 0;
   const bool found = m_obj->GetPBMode(m_db, &stored);
   m_style = BoardStyleFromStored(found, stored);
-  m_list->ChangeViewStyle(m_style);
-  LoadBoard(true);
-  m_list->setFocus();
+  m_boardList->ChangeViewStyle(m_style);
+  LoadBoard();
+  m_boardList->setFocus();
 }
 
 void CNembraView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (m_list) m_list->setGeometry(rect());
+  if (m_boardList) m_boardList->setGeometry(rect());
 }
 
-// The database colour on the frame (the window manager draws the title bar
-// itself; the library shows the colour where it can).
-void CNembraView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
-bool CNembraView::SetTitle() {
-  std::string name;
-  if (!m_obj->GetDBName(m_db, name)) return false;
-  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("情報ﾎﾞｰﾄﾞ"), FromCp932(name)));
-  return true;
-}
-
-void CNembraView::LoadBoard(bool withTitleBar) {
-  CWaitCursor wait;
-  m_list->DeleteAllItems();
+void CNembraView::LoadBoard() {
+  CWaitCursorScope wait;
+  m_boardList->DeleteAllItems();
   m_content.RemoveAll();
   m_boardId = 0;
-  if (!SetTitle()) {
+  std::string name;
+  if (!m_obj->GetDBName(m_db, name)) {
     ShowError(785, kBoardCtxDatabaseName, 0);
     return;
   }
-  if (withTitleBar) PaintTitleBar();
+  SetTitle();
   CSelectTips content;
   int32_t boardId = 0;
   if (!m_data->Load(&boardId, content)) return;
   m_content = content;
   m_boardId = boardId;
-  m_list->SetSecretMode(m_ostra->GetSecretMode(m_db));
+  m_boardList->SetSecretMode(m_ostra->GetSecretMode(m_db));
   ShowContent();
   Register(m_boardId);
   m_frame->UpdateCommands();
@@ -142,7 +127,7 @@ void CNembraView::LoadBoard(bool withTitleBar) {
 
 void CNembraView::ShowContent() {
   const CSelectTips shown = BoardShown(m_content);
-  m_list->SetSelectTips(&shown);
+  m_boardList->SetSelectTips(&shown);
 }
 
 void CNembraView::Register(int32_t boardId) {
@@ -160,15 +145,10 @@ void CNembraView::Unregister() {
   m_registrationItems.clear();
 }
 
-void CNembraView::ShowError(int message, int context, int32_t status) {
-  CModalBracket bracket(*m_ostra, m_list);
-  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
-}
-
 void CNembraView::SaveChange(const CBoardChange& change) {
   bool saved = false;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     CSelectTips content;
     int32_t boardId = m_boardId;
     saved = m_data->Save(change, content, &boardId);
@@ -182,14 +162,14 @@ void CNembraView::SaveChange(const CBoardChange& change) {
     }
   }
   // The list never shows what is not stored.
-  if (!saved) LoadBoard(false);
+  if (!saved) LoadBoard();
   m_frame->UpdateCommands();
 }
 
 // ---- notices and host events
 
 bool CNembraView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
   if (message == WM_ON_ADVISEDATA) {
@@ -198,18 +178,9 @@ bool CNembraView::event(QEvent* e) {
       CAdviseDataGuard guard(*m_obj, kind);
       if (kind >= 1 && kind <= 3) {
         Unregister();
-        LoadBoard(false);
+        LoadBoard();
       }
     }
-    PaintTitleBar();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    PaintTitleBar();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
     PaintTitleBar();
     return true;
   }
@@ -217,47 +188,30 @@ bool CNembraView::event(QEvent* e) {
     Paste(static_cast<int>(m->wParam()));
     return true;
   }
-  if (reinterpret_cast<QWidget*>(m->wParam()) != m_list) return QWidget::event(e);
-  if (message == MsgId[42]) {
-    // The list asks for it from the Delete key, which always asks first.
-    TakeOff(true);
-    return true;
-  }
-  if (message == MsgId[43]) {
-    DragOut();
-    return true;
-  }
-  if (message == MsgId[45]) {
-    OpenSelection();
-    return true;
-  }
-  if (message == MsgId[46]) {
+  if (message == MsgId[46] && FromOwnList(*m)) {
     OnDrop(reinterpret_cast<CPIMDropData*>(m->lParam()));
     return true;
   }
-  if (message == MsgId[47]) {
-    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-    ContextMenu(at ? *at : QCursor::pos());
-    return true;
-  }
-  return QWidget::event(e);
+  return CRecordListView::event(e);
 }
 
-void CNembraView::OnQueryClose() { CloseBoard(); }
+const QWidget* CNembraView::OwnList() const { return m_boardList; }
 
-void CNembraView::OnSecretModeChange() {
-  m_list->SetSecretMode(m_ostra->GetSecretMode(m_db));
-  m_list->DeleteAllItems();
+bool CNembraView::ListHasSelection() const { return m_boardList && !m_boardList->selectedItems().isEmpty(); }
+
+int CNembraView::ListRowCount() const { return m_boardList ? m_boardList->count() : 0; }
+
+void CNembraView::ReloadShown() {
+  m_boardList->SetSecretMode(m_ostra->GetSecretMode(m_db));
+  m_boardList->DeleteAllItems();
   ShowContent();
   m_frame->UpdateCommands();
 }
 
-void CNembraView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
+LRESULT CNembraView::DragSelectionOut() {
+  DragOut();
+  return 0;
 }
-
-void CNembraView::OnRefresh() { OnCommand(BoardCmd_Refresh); }
 
 void CNembraView::CloseBoard() {
   if (m_closed) return;
@@ -274,41 +228,43 @@ void CNembraView::CloseBoard() {
 
 CSelectTips CNembraView::SelectedIds() const {
   CSelectTips ids;
-  m_list->GetSelectItems(&ids);
+  m_boardList->GetSelectItems(&ids);
   return ids;
 }
 
 bool CNembraView::CommandState(UINT id, bool* enabled, bool* checked) {
+  *checked = false;
+  if (ListCommandState(id, enabled)) return true;
   CBoardMenuState state;
-  state.selected = m_list && !m_list->selectedItems().isEmpty();
+  state.selected = ListHasSelection();
   state.style = m_style;
-  state.count = m_list ? m_list->count() : 0;
+  state.count = ListRowCount();
   return BoardCommandState(id, state, enabled, checked);
 }
 
 void CNembraView::OnCommand(UINT id) {
   switch (id) {
-    case BoardCmd_OtherDatabase: OpenOtherDatabase(); break;
+    case BoardCmd_OtherDatabase: OpenOtherBoard(); break;
     case BoardCmd_Open: OpenSelection(); break;
     case BoardCmd_Import: Import(); break;
     case BoardCmd_ExportSelection: Export(false); break;
     case BoardCmd_ExportAll: Export(true); break;
     case BoardCmd_Remove: TakeOff(true); break;
-    case BoardCmd_SelectAll: m_list->selectAll(); break;
+    case BoardCmd_SelectAll: m_boardList->selectAll(); break;
     case BoardCmd_Search: OpenSearch(); break;
     case BoardCmd_ThumbnailsMedium: case BoardCmd_ThumbnailsSmall: case BoardCmd_ThumbnailsList:
       SetStyle(BoardStyleOfCommand(id));
       break;
     case BoardCmd_Refresh:
       Unregister();
-      LoadBoard(true);
+      LoadBoard();
       break;
     default: break;
   }
 }
 
 void CNembraView::SetStyle(int style) {
-  m_list->ChangeViewStyle(style);
+  m_boardList->ChangeViewStyle(style);
   m_style = style;
   m_frame->UpdateCommands();
 }
@@ -343,17 +299,17 @@ void CNembraView::OpenSelection() {
 
 void CNembraView::RemoveFromList(const CSelectTips& ids, bool selection) {
   // The list leaves the list style while its rows go, as it always has.
-  m_list->setUpdatesEnabled(false);
+  m_boardList->setUpdatesEnabled(false);
   const bool listStyle = m_style == CPIMList::kStyleList;
-  if (listStyle) m_list->ChangeViewStyle(CPIMList::kStyleSmall);
+  if (listStyle) m_boardList->ChangeViewStyle(CPIMList::kStyleSmall);
   if (selection) {
-    m_list->DeleteSelectItems();
+    m_boardList->DeleteSelectItems();
   } else {
-    for (uint32_t id : ids) m_list->DeleteTipID(static_cast<int32_t>(id));
+    for (uint32_t id : ids) m_boardList->DeleteTipID(static_cast<int32_t>(id));
   }
-  if (listStyle) m_list->ChangeViewStyle(CPIMList::kStyleList);
-  m_list->setUpdatesEnabled(true);
-  m_list->update();
+  if (listStyle) m_boardList->ChangeViewStyle(CPIMList::kStyleList);
+  m_boardList->setUpdatesEnabled(true);
+  m_boardList->update();
 }
 
 void CNembraView::TakeOff(bool ask) {
@@ -377,7 +333,7 @@ void CNembraView::TakeOff(bool ask) {
 
 void CNembraView::OnDrop(CPIMDropData* data) {
   if (!data) return;
-  const int answer = m_list->DropDataCopy(m_content.GetSize(), kBoardLimit, m_dropCopy.get(), data);
+  const int answer = m_boardList->DropDataCopy(m_content.GetSize(), kBoardLimit, m_dropCopy.get(), data);
   // Records leaving a board of another database are copied in here, so the
   // source keeps its items even after a move.
   if (data->m_lDBID != m_db && data->m_lListOrigin == 1) data->m_lCopied = 1;
@@ -389,15 +345,15 @@ void CNembraView::OnDrop(CPIMDropData* data) {
 void CNembraView::Paste(int answer) {
   if (m_closed) return;
   if (answer == 0) {
-    CModalBracket bracket(*m_ostra, m_list);
+    CModalBracket bracket(*m_ostra, m_boardList);
     VAVARaraze(this).WarnMessageBox(789, MB_OK);
     return;
   }
   CSelectTips added;
   int32_t status = KIT_OK;
   {
-    CWaitCursor wait;
-    status = m_list->PasteBordCopyTips(m_obj.get(), m_db, &added, m_dropCopy.get(), 1);
+    CWaitCursorScope wait;
+    status = m_boardList->PasteBordCopyTips(m_obj.get(), m_db, &added, m_dropCopy.get(), 1);
     m_dropCopy->Clear();
   }
   // What was stored before a failure is kept on the board.
@@ -408,7 +364,7 @@ void CNembraView::Paste(int answer) {
   }
   if (status != KIT_OK) {
     ShowError(758, kBoardCtxSaveStore, status);
-    if (added.IsEmpty()) LoadBoard(false);
+    if (added.IsEmpty()) LoadBoard();
   }
 }
 
@@ -418,7 +374,7 @@ void CNembraView::DragOut() {
   CRecordDragEnd end;
   int result = 0;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     m_frame->setEnabled(false);
     // Secret records go into the file whatever the secret mode: only 1
     // would leave them out.
@@ -449,23 +405,14 @@ void CNembraView::Export(bool all) {
   CSelectTips ids;
   if (all) {
     // What the list shows: a reference whose record is gone has nothing to export.
-    for (int32_t id : m_list->ShownTips()) ids.Add(static_cast<uint32_t>(id));
+    for (int32_t id : m_boardList->ShownTips()) ids.Add(static_cast<uint32_t>(id));
   } else {
     ids = SelectedIds();
   }
-  if (ids.IsEmpty()) return;
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = &ids;
-  info.callerKind = WindowKind_Board;
-  info.scope = all ? 2 : 1;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_Board, all ? 2 : 1);
 }
 
-void CNembraView::OpenOtherDatabase() {
+void CNembraView::OpenOtherBoard() {
   const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_Board, m_db);
   if (chosen != 0) m_ostra->AskOpenWindow(chosen, WindowKind_Board, 0);
 }
@@ -478,7 +425,7 @@ void CNembraView::OpenSearch() {
 // ---- the context menu (menu 110)
 
 QMenu* CNembraView::MakeContextMenu() {
-  if (m_list->count() == 0) return nullptr;
+  if (m_boardList->count() == 0) return nullptr;
   auto* menu = new QMenu;
   const std::pair<const char*, UINT> items[] = {
       {"開く", BoardCmd_Open},
@@ -504,9 +451,10 @@ QMenu* CNembraView::MakeContextMenu() {
   return menu;
 }
 
-void CNembraView::ContextMenu(const QPoint& at) {
+int CNembraView::ContextMenu(const QPoint& at) {
   std::unique_ptr<QMenu> menu(MakeContextMenu());
-  if (!menu) return;
+  if (!menu) return 0;
   const QAction* chosen = menu->exec(at);
   if (chosen) OnCommand(chosen->data().toUInt());
+  return 1;
 }

@@ -5,44 +5,39 @@
 // of three styles, and runs what the user does with them: open, take off,
 // drop in, drag out, import, export, another database's board, search.
 // What it decides is NembraRules'; what it reads and writes is
-// CNembraData's.
+// CNembraData's. What every list window does alike is CRecordListView's;
+// the board's list is a CPIMList, which the view names to it.
 #include "ChangeList.h"
-#include "HostEventSink.h"
 #include "NembraData.h"
+#include "RecordListView.h"
 #include "SelectTips.h"
 #include "WinTypes.h"
-
-#include <QWidget>
 
 #include <memory>
 #include <vector>
 
 class CCommandFrame;
-class COstra;
 class CPIMDropCopy;
 class CPIMDropData;
 class CPIMList;
-class CULDAObj;
 class QMenu;
 class QPoint;
 
-class CNembraView : public QWidget, public CHostEventSink {
+class CNembraView : public CRecordListView {
  public:
   explicit CNembraView(CCommandFrame* frame);
   ~CNembraView() override;
 
   // Database object, host control and the board list; false when the
   // window cannot start.
-  bool Init();
+  bool Init() override;
 
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
   // The closing sequence (the frame's close and the host's close event).
   void CloseBoard();
 
-  CPIMList* List() const { return m_list; }
-  COstra* Ostra() const { return m_ostra; }
-  int32_t Database() const { return m_db; }
+  CPIMList* List() const { return m_boardList; }
   int Style() const { return m_style; }
   const CSelectTips& Content() const { return m_content; }
   // The context menu as it would open now (null while the list is empty);
@@ -51,22 +46,27 @@ class CNembraView : public QWidget, public CHostEventSink {
 
  protected:
   bool event(QEvent* e) override;
+  // The stored style and the board, once on screen.
+  void OnFirstShow() override;
   void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-  void OnQueryClose() override;
-  void OnSecretModeChange() override;
-  void OnUIChangeState(int32_t state) override;
-  void OnRefresh() override;
+  // Every change of the secret mode shows the board again.
+  void OnSecretModeChange() override { ReloadShown(); }
+  void CloseView() override { CloseBoard(); }
+  void ReloadShown() override;
+  void OpenSelection() override;
+  // The list asks for it from the Delete key, which always asks first.
+  void DeleteSelection() override { TakeOff(true); }
+  LRESULT DragSelectionOut() override;
+  int ContextMenu(const QPoint& at) override;
+  const QWidget* OwnList() const override;
+  bool ListHasSelection() const override;
+  int ListRowCount() const override;
 
  private:
-  void FirstShow();
   void PlaceFrame();
-  void LoadBoard(bool withTitleBar);
+  void LoadBoard();
   void Register(int32_t boardId);
   void Unregister();
-  bool SetTitle();
-  void PaintTitleBar();
-  void ShowError(int message, int context, int32_t status);
   // Saves the change; the list shows what is stored afterwards, or, after
   // a failed save, what the board record holds.
   void SaveChange(const CBoardChange& change);
@@ -75,30 +75,24 @@ class CNembraView : public QWidget, public CHostEventSink {
   void ShowContent();
   void SetStyle(int style);
 
-  void OpenSelection();
   void TakeOff(bool ask);
   void OnDrop(CPIMDropData* data);
   void Paste(int answer);
   void DragOut();
   void Import();
   void Export(bool all);
-  void OpenOtherDatabase();
+  // Another database's board: a board is no list window to the host.
+  void OpenOtherBoard();
   void OpenSearch();
-  void ContextMenu(const QPoint& at);
   CSelectTips SelectedIds() const;
 
-  CCommandFrame* m_frame;
-  CPIMList* m_list = nullptr;
+  CPIMList* m_boardList = nullptr;
   int32_t m_boardId = 0;
-  std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CPIMDropCopy> m_dropCopy;
   int m_style = 1;
-  int32_t m_db = 0;
   CSelectTips m_content;
-  COstra* m_ostra = nullptr;
   CTipIDList m_registration;
   std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
   std::unique_ptr<CNembraData> m_data;
-  bool m_shown = false;
   bool m_closed = false;
 };

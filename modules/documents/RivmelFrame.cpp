@@ -2,12 +2,10 @@
 // paint; the view shows the database colour where the library can.
 #include "RivmelFrame.h"
 
-#include "CommandFrame.h"
-#include "Ostra.h"
+#include "RecordListFrame.h"
 #include "RivmelCommands.h"
 #include "RivmelView.h"
 
-#include <QCloseEvent>
 #include <QKeySequence>
 
 namespace {
@@ -60,47 +58,26 @@ std::vector<CMenuItem> DocumentMenu() {
   };
 }
 
-class CRivmelFrame : public CCommandFrame {
- public:
-  CRivmelFrame() : CCommandFrame(QSize(363, 340)) {
-    m_view = new CRivmelView(this);
-    setCentralWidget(m_view);
-    LoadMenu(DocumentMenu());
-    LoadToolBar({{DocCmd_Board, "貼る", "", EToolIcon::Board},
-                 {DocCmd_List, "ﾘｽﾄ", "", EToolIcon::List},
-                 {DocCmd_Close, "閉じる", "", EToolIcon::Close},
-                 {DocCmd_New, "新規", "", EToolIcon::New},
-                 {DocCmd_Register, "登録", "", EToolIcon::Store}});
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_A), DocCmd_SelectAll}, {QKeySequence(Qt::Key_F5), DocCmd_Refresh},
-        {QKeySequence(Qt::Key_Return), DocCmd_Open},            {QKeySequence(Qt::Key_Enter), DocCmd_Open},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), DocCmd_Close},      {QKeySequence(Qt::Key_F1), DocCmd_Help},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
-    resize(363, 340);
-  }
-  CRivmelView* View() const { return m_view; }
-
- protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    m_view->CloseList();
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
- private:
-  CRivmelView* m_view;
-};
+CListFrameTable DocumentFrameTable() {
+  CListFrameTable t;
+  t.title = "書類リスト";
+  t.minimum = QSize(363, 340);
+  t.menu = DocumentMenu();
+  t.toolBar = {{DocCmd_Board, "貼る", "", EToolIcon::Board},
+               {DocCmd_List, "ﾘｽﾄ", "", EToolIcon::List},
+               {DocCmd_Close, "閉じる", "", EToolIcon::Close},
+               {DocCmd_New, "新規", "", EToolIcon::New},
+               {DocCmd_Register, "登録", "", EToolIcon::Store}};
+  t.keys = {
+      {QKeySequence(Qt::CTRL | Qt::Key_A), DocCmd_SelectAll}, {QKeySequence(Qt::Key_F5), DocCmd_Refresh},
+      {QKeySequence(Qt::Key_Return), DocCmd_Open},            {QKeySequence(Qt::Key_Enter), DocCmd_Open},
+      {QKeySequence(Qt::CTRL | Qt::Key_W), DocCmd_Close},      {QKeySequence(Qt::Key_F1), DocCmd_Help},
+  };
+  return t;
+}
 
 }  // namespace
 
-CCommandFrame* NewRivmelFrame() { return FinishModuleFrame(new CRivmelFrame); }
+CCommandFrame* NewRivmelFrame() { return NewRecordListFrame<CRivmelView>(DocumentFrameTable()); }
 
-CRivmelView* RivmelViewOf(CCommandFrame* frame) {
-  auto* f = dynamic_cast<CRivmelFrame*>(frame);
-  return f ? f->View() : nullptr;
-}
+CRivmelView* RivmelViewOf(CCommandFrame* frame) { return dynamic_cast<CRivmelView*>(RecordListViewOf(frame)); }

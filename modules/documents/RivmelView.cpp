@@ -1,14 +1,13 @@
 #include "RivmelView.h"
-#include "ChooseDatabase.h"
 
 #include "ConvertEntry.h"
 #include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseTitle.h"
 #include "DisplayDateDlg.h"
 #include "DocContentsPrint.h"
 #include "DocFileListCtrl.h"
@@ -22,7 +21,6 @@
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
@@ -36,6 +34,7 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -63,20 +62,28 @@ constexpr UINT kCopyFiles = kFirstSendToId - 1;
 
 IDocThumbnailer* s_thumbnailer = nullptr;
 
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // The message posted to the view itself once a drop is taken.
 UINT DropDoneMessage() { return static_cast<UINT>(MsgId[1]); }
+
+CRecordListTraits DocumentListTraits() {
+  CRecordListTraits t;
+  t.title = "書類リスト";
+  t.dashedTitle = false;
+  t.windowKind = WindowKind_DocumentList;
+  t.folder = FUKURO_DOCUMENT;
+  t.refreshCommand = DocCmd_Refresh;
+  t.commands.selection = {DocCmd_Open,          DocCmd_Rename,    DocCmd_DeleteSelection, DocCmd_Board,
+                          DocCmd_PrintContents, DocCmd_PrintList, DocCmd_ExportSelection};
+  t.commands.rows = {DocCmd_DeleteAll, DocCmd_ExportAll};
+  t.commands.folder = {DocCmd_DataOrder};
+  return t;
+}
 
 }  // namespace
 
 void CRivmelView::SetThumbnailerForTests(IDocThumbnailer* thumbnailer) { s_thumbnailer = thumbnailer; }
 
-CRivmelView::CRivmelView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+CRivmelView::CRivmelView(CCommandFrame* frame) : CRecordListView(frame, DocumentListTraits()) {}
 
 CRivmelView::~CRivmelView() {
   if (m_dropTarget) m_dropTarget->Revoke();
@@ -86,22 +93,19 @@ CRivmelView::~CRivmelView() {
 }
 
 bool CRivmelView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_DocumentList, m_frame, kNotifyMask, &m_db))
-    return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("書類リストが起動できません。"))) return false;
   m_data = std::make_unique<CRivmelData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
   m_data->SetTextSink([this](const std::string& text) { ShowText(text); });
 
-  m_list = new CDocFileListCtrl(s_thumbnailer, this);
-  if (!m_list->Create(QRect(50, 50, 100, 100), this, kListId, WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, 0x210, 18, 0,
+  auto* list = new CDocFileListCtrl(s_thumbnailer, this);
+  m_list = list;
+  if (!list->Create(QRect(50, 50, 100, 100), this, kListId, WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, 0x210, 18, 0,
                       -1))
     return false;
-  m_list->setObjectName(QStringLiteral("documents"));
-  m_list->InsertDocColumns(std::max(width(), 363) - 233);
-  connect(m_list, &CDocFileListCtrl::LabelEdited, this,
+  List()->setObjectName(QStringLiteral("documents"));
+  list->InsertDocColumns(std::max(width(), 363) - 233);
+  connect(list, &CDocFileListCtrl::LabelEdited, this,
           [this](int32_t id, const std::string& text) { FinishRename(id, text); }, Qt::QueuedConnection);
   connect(m_list, &CPIMListCtrl::beginRightDrag, this, [this](int row) { DragOut(true, row); });
 
@@ -123,26 +127,20 @@ bool CRivmelView::Init() {
 
 // ---- showing, layout and title
 
-void CRivmelView::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (m_shown || !m_data) return;
-  m_shown = true;
-  FirstShow();
-}
-
-void CRivmelView::FirstShow() {
+void CRivmelView::OnFirstShow() {
+  if (!m_data) return;
   Layout();
 
   m_settings = m_data->ReadSettings();
   m_combo->setCurrentIndex(m_settings.filter);
-  if (m_settings.CurrentMode() != kDocModeReport) m_list->SetViewMode(m_settings.CurrentMode());
-  m_list->SetPictureFilter(m_settings.filter);
+  if (m_settings.CurrentMode() != kDocModeReport) List()->SetViewMode(m_settings.CurrentMode());
+  List()->SetPictureFilter(m_settings.filter);
   SetTitle();
   Fill(false);
   m_sort = CDocSortState();
-  m_list->SortByColumn(m_sort.column, m_sort.direction);
+  List()->SortByColumn(m_sort.column, m_sort.direction);
   Register();
-  m_list->setFocus();
+  List()->setFocus();
 }
 
 void CRivmelView::resizeEvent(QResizeEvent* e) {
@@ -157,16 +155,9 @@ void CRivmelView::Layout() {
   m_combo->setGeometry(cx - combo.width() - 3, 10, combo.width(), combo.height());
   const QSize label = m_label->sizeHint();
   m_label->setGeometry(m_combo->x() - label.width(), 10, label.width(), combo.height());
-  m_list->setGeometry(kMarginLeft, kMarginTop, std::max(0, cx - kMarginLeft - kMarginRight),
+  List()->setGeometry(kMarginLeft, kMarginTop, std::max(0, cx - kMarginLeft - kMarginRight),
                       std::max(0, cy - kMarginTop - kMarginBottom));
-  if (m_list->ViewMode() == kDocModeReport && cx > 0 && cy > 0) m_list->FitColumns(0);
-}
-
-void CRivmelView::SetTitle() {
-  std::string name;
-  m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("書類リスト"), FromCp932(name)));
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
+  if (List()->ViewMode() == kDocModeReport && cx > 0 && cy > 0) List()->FitColumns(0);
 }
 
 void CRivmelView::Register() {
@@ -182,11 +173,6 @@ void CRivmelView::Unregister() {
   m_registrationItems.clear();
 }
 
-void CRivmelView::ShowError(int message, int context, int32_t status) {
-  CModalBracket bracket(*m_ostra, m_list);
-  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
-}
-
 void CRivmelView::ShowText(const std::string& utf8) {
   CModalBracket bracket(*m_ostra, m_list);
   VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932(utf8));
@@ -194,27 +180,27 @@ void CRivmelView::ShowText(const std::string& utf8) {
 
 // ---- filling
 
-void CRivmelView::AddRow(const CDocRow& row) { m_list->AddData(row); }
+void CRivmelView::AddRow(const CDocRow& row) { List()->AddData(row); }
 
 void CRivmelView::Fill(bool reconcile, bool askMissing) {
   if (!m_list) return;
-  m_list->SetRedraw(false);
-  m_list->ClearAll(false);
+  List()->SetRedraw(false);
+  List()->ClearAll(false);
   CSelectTips created, missing;
   if (reconcile) {
     const int32_t status = m_data->Treat().InitalDocTips(&created, &missing);
     if (status != KIT_OK) {
-      m_list->SetRedraw(true);
+      List()->SetRedraw(true);
       ShowError(785, 2102, status);
-      m_list->setFocus();
+      List()->setFocus();
       return;
     }
   }
   std::vector<CDocRow> rows;
   m_data->ReadAll(m_ostra->GetSecretMode(m_db), rows);
   for (const CDocRow& row : rows) AddRow(row);
-  m_list->SetRedraw(true);
-  m_list->FitColumns(0);
+  List()->SetRedraw(true);
+  List()->FitColumns(0);
   if (reconcile && !created.IsEmpty()) m_obj->BeginAdviseData();
   if (askMissing && !missing.IsEmpty()) {
     int answer = IDNO;
@@ -226,7 +212,7 @@ void CRivmelView::Fill(bool reconcile, bool askMissing) {
           MB_YESNO | MB_DEFBUTTON2);
     }
     if (answer == IDYES && m_data->DeleteRecords(missing)) {
-      for (const uint32_t id : missing) m_list->DeleteId(static_cast<int32_t>(id));
+      for (const uint32_t id : missing) List()->DeleteId(static_cast<int32_t>(id));
       m_obj->BeginAdviseData();
     }
   }
@@ -238,7 +224,7 @@ int CRivmelView::AddRecords(const CSelectTips& ids) {
   std::vector<CDocRow> rows;
   const bool ok = m_data->ReadSome(ids, rows);
   for (const CDocRow& row : rows) AddRow(row);
-  m_list->FitColumns(0);
+  List()->FitColumns(0);
   m_obj->BeginAdviseData();
   m_frame->UpdateCommands();
   return ok ? 1 : 0;
@@ -246,30 +232,24 @@ int CRivmelView::AddRecords(const CSelectTips& ids) {
 
 // ---- selection
 
-std::vector<int> CRivmelView::SelectedRows() const { return m_list->GetSelectedRows(); }
-
-CSelectTips CRivmelView::SelectedIds() const {
-  CSelectTips ids;
-  for (const int row : SelectedRows()) ids.Add(static_cast<uint32_t>(m_list->GetTipID(row)));
-  return ids;
-}
+std::vector<int> CRivmelView::SelectedRows() const { return List()->GetSelectedRows(); }
 
 CSelectTips CRivmelView::ShownIds() const {
   CSelectTips ids;
-  for (int row = 0; row < m_list->GetItemCount(); ++row) ids.Add(static_cast<uint32_t>(m_list->GetTipID(row)));
+  for (int row = 0; row < List()->GetItemCount(); ++row) ids.Add(static_cast<uint32_t>(List()->GetTipID(row)));
   return ids;
 }
 
 CSelectTips CRivmelView::AllIds() const {
   CSelectTips ids;
-  for (const int32_t id : m_list->AllIds()) ids.Add(static_cast<uint32_t>(id));
+  for (const int32_t id : List()->AllIds()) ids.Add(static_cast<uint32_t>(id));
   return ids;
 }
 
 std::vector<std::string> CRivmelView::FilesOf(const CSelectTips& ids) const {
   std::vector<std::string> files;
   for (const uint32_t id : ids) {
-    const CDocRow* row = m_list->RowOf(static_cast<int32_t>(id));
+    const CDocRow* row = List()->RowOf(static_cast<int32_t>(id));
     if (row && !row->missing) files.push_back(row->localPath);
   }
   return files;
@@ -278,25 +258,25 @@ std::vector<std::string> CRivmelView::FilesOf(const CSelectTips& ids) const {
 // ---- modes, filter, sort
 
 void CRivmelView::SetMode(int mode) {
-  m_list->SetViewMode(mode);
+  List()->SetViewMode(mode);
   if (m_settings.filter == 1)
     m_settings.pictureMode = mode;
   else
     m_settings.allMode = mode;
   Layout();
-  m_list->Arrange();
+  List()->Arrange();
   m_frame->UpdateCommands();
 }
 
 void CRivmelView::SetFilter(int filter) {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   m_settings.filter = filter;
   m_combo->setCurrentIndex(filter);
-  m_list->SetPictureFilter(filter);
-  m_list->SetViewMode(m_settings.CurrentMode());
+  List()->SetPictureFilter(filter);
+  List()->SetViewMode(m_settings.CurrentMode());
   Layout();
-  m_list->Arrange();
-  m_list->setFocus();
+  List()->Arrange();
+  List()->setFocus();
   m_frame->UpdateCommands();
 }
 
@@ -304,78 +284,49 @@ void CRivmelView::SortColumn(int modelColumn) {
   // Model columns 2 to 5 are the list's columns 1 to 4; the icon columns sort by name.
   const int column = modelColumn >= 2 ? modelColumn - 1 : 1;
   m_sort = DocSortClick(m_sort, column);
-  m_list->SortByColumn(m_sort.column, m_sort.direction);
+  List()->SortByColumn(m_sort.column, m_sort.direction);
 }
 
 // ---- messages
 
 bool CRivmelView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
   if (message == WM_ON_ADVISEDATA) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (kind == 1 || kind == 2) {
       Fill(false);
     } else if (kind == 3) {
       const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
       if (list)
-        for (const CChkItem* item : *list) m_list->DeleteId(item->m_tipId);
+        for (const CChkItem* item : *list) List()->DeleteId(item->m_tipId);
       m_frame->UpdateCommands();
     }
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBNAME || message == WM_ON_ADVISEDBCOLOR) {
-    SetTitle();
     return true;
   }
   if (message == static_cast<int>(DropDoneMessage())) {
     ProcessDrop(static_cast<int>(m->lParam()));
     return true;
   }
-  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
   if (message == MsgId[40]) {
     SortColumn(static_cast<int>(m->lParam()));
     return true;
   }
-  if ((message == MsgId[45] || message == MsgId[42] || message == MsgId[43] || message == MsgId[47]) && !fromList) {
-    m->setResult(-1);
-    return true;
-  }
-  if (message == MsgId[45]) {
-    OpenSelection();
-    m->setResult(1);
-    return true;
-  }
-  if (message == MsgId[42]) {
-    DeleteSelection();
-    m->setResult(1);
-    return true;
-  }
-  if (message == MsgId[43]) {
-    DragOut(false, -1);
-    return true;
-  }
-  if (message == MsgId[47]) {
-    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-    ContextMenu(at ? *at : QCursor::pos());
-    return true;
-  }
-  return QWidget::event(e);
+  return CRecordListView::event(e);
+}
+
+LRESULT CRivmelView::DragSelectionOut() {
+  DragOut(false, -1);
+  return 0;
 }
 
 // ---- host events
 
-void CRivmelView::OnQueryClose() { CloseList(); }
-void CRivmelView::OnSecretModeChange() { Fill(false); }
-void CRivmelView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
 void CRivmelView::OnRefresh() {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   Fill(true);
 }
 
@@ -395,9 +346,10 @@ void CRivmelView::CloseList() {
 
 bool CRivmelView::CommandState(UINT id, bool* enabled, bool* checked) {
   const bool selected = !SelectedRows().empty();
-  const bool items = m_list && m_list->GetItemCount() > 0;
+  const bool items = m_list && List()->GetItemCount() > 0;
   const int mode = m_settings.CurrentMode();
   *checked = false;
+  if (ListCommandState(id, enabled)) return true;
   switch (id) {
     case DocCmd_ModeLarge: *enabled = items; *checked = mode == kDocModeIcon96; return true;
     case DocCmd_ModeMedium: *enabled = items; *checked = mode == kDocModeIcon64; return true;
@@ -405,28 +357,15 @@ bool CRivmelView::CommandState(UINT id, bool* enabled, bool* checked) {
     case DocCmd_ModeReport: *enabled = items; *checked = mode == kDocModeReport; return true;
     case DocCmd_FilterAll: *enabled = true; *checked = m_settings.filter == 0; return true;
     case DocCmd_FilterPictures: *enabled = true; *checked = m_settings.filter == 1; return true;
-    case DocCmd_Open:
-    case DocCmd_Rename:
-    case DocCmd_DeleteSelection:
-    case DocCmd_Board:
-    case DocCmd_PrintContents:
-    case DocCmd_PrintList:
-    case DocCmd_ExportSelection:
-      *enabled = selected;
-      return true;
     case DocCmd_DisplayDate: {
       bool all = selected;
       for (const int row : SelectedRows()) {
-        const CDocRow* doc = m_list->RowOf(m_list->GetTipID(row));
+        const CDocRow* doc = List()->RowOf(List()->GetTipID(row));
         if (!doc || doc->texts[4].empty()) all = false;
       }
       *enabled = all;
       return true;
     }
-    case DocCmd_DeleteAll:
-    case DocCmd_ExportAll:
-      *enabled = items;
-      return true;
     case DocCmd_SendSelection:
     case DocCmd_SendAll: {
       CQuenbyApp* app = GetPartsApp();
@@ -435,12 +374,6 @@ bool CRivmelView::CommandState(UINT id, bool* enabled, bool* checked) {
       bool sel = false, all = false;
       DocSendState(f, &sel, &all);
       *enabled = id == DocCmd_SendSelection ? sel : all;
-      return true;
-    }
-    case DocCmd_DataOrder: {
-      int32_t count = 0;
-      m_obj->GetFukuroSize(m_db, FUKURO_DOCUMENT, &count);
-      *enabled = count > 0;
       return true;
     }
     case DocCmd_InfraredSelection:
@@ -469,11 +402,11 @@ void CRivmelView::OnCommand(UINT id) {
     case DocCmd_FilterAll: SetFilter(0); break;
     case DocCmd_FilterPictures: SetFilter(1); break;
     case DocCmd_Refresh: {
-      CWaitCursor wait;
+      CWaitCursorScope wait;
       Fill(true, true);
       break;
     }
-    case DocCmd_SelectAll: m_list->AllSelectItem(); break;
+    case DocCmd_SelectAll: List()->AllSelectItem(); break;
     case DocCmd_Open: OpenSelection(); break;
     case DocCmd_Close: CloseList(); break;
     case DocCmd_Rename: StartRename(); break;
@@ -488,7 +421,7 @@ void CRivmelView::OnCommand(UINT id) {
     case DocCmd_ExportSelection: Export(false); break;
     case DocCmd_ExportAll: Export(true); break;
     case DocCmd_Import: Import(); break;
-    case DocCmd_OtherDatabase: OpenOtherDatabase(); break;
+    case DocCmd_OtherDatabase: OpenOtherDatabase(2105); break;
     case DocCmd_Search: OpenSearch(); break;
     case DocCmd_Planning: OpenPlanning(); break;
     case DocCmd_DataOrder: DataOrder(); break;
@@ -499,10 +432,10 @@ void CRivmelView::OnCommand(UINT id) {
     }
     case DocCmd_FocusNext:
     case DocCmd_FocusPrevious:
-      if (m_list->GetView()->hasFocus())
+      if (List()->GetView()->hasFocus())
         m_combo->setFocus();
       else
-        m_list->setFocus();
+        List()->setFocus();
       break;
     default: break;
   }
@@ -511,12 +444,12 @@ void CRivmelView::OnCommand(UINT id) {
 void CRivmelView::OpenSelection() {
   if (QApplication::focusWidget() && QApplication::focusWidget()->inherits("QLineEdit")) {
     // Enter while a label is edited ends the editing only.
-    m_list->setFocus();
+    List()->setFocus();
     return;
   }
   for (const uint32_t tip : SelectedIds()) {
     const auto id = static_cast<int32_t>(tip);
-    const CDocRow* row = m_list->RowOf(id);
+    const CDocRow* row = List()->RowOf(id);
     if (!row || row->missing) {
       ShowText("ファイルが見つかりません: " + Cp932ToUtf8(row ? row->fileName : std::string()));
       continue;
@@ -535,11 +468,11 @@ void CRivmelView::OpenSelection() {
 void CRivmelView::StartRename() {
   const std::vector<int> rows = SelectedRows();
   if (rows.size() != 1) return;
-  m_list->EditLabel(rows.front());
+  List()->EditLabel(rows.front());
 }
 
 void CRivmelView::FinishRename(int32_t id, const std::string& text) {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   if (id == 0) return;
   CDocRow renamed;
   const int answer = m_data->Rename(id, text, &renamed);
@@ -551,9 +484,9 @@ void CRivmelView::FinishRename(int32_t id, const std::string& text) {
   if (answer != 0) return;  // shown already
   // The list may have changed while the editor was open: the item is
   // found again by its record.
-  const int row = m_list->FindItem(id);
-  if (row >= 0) m_list->UpdateItem(row, renamed);
-  if (m_settings.filter == 1) m_list->DropNonPictures();
+  const int row = List()->FindItem(id);
+  if (row >= 0) List()->UpdateItem(row, renamed);
+  if (m_settings.filter == 1) List()->DropNonPictures();
   m_obj->BeginAdviseData();
   m_frame->UpdateCommands();
 }
@@ -567,13 +500,13 @@ void CRivmelView::DeleteSelection() {
     answer = VAVARaraze(this).WarnMessageBox(821, MB_YESNO);
   }
   if (answer != IDYES) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   if (m_data->Treat().DeleteDocTips(ids) == 1) {
-    for (const uint32_t id : ids) m_list->DeleteId(static_cast<int32_t>(id));
+    for (const uint32_t id : ids) List()->DeleteId(static_cast<int32_t>(id));
   } else {
     Fill(false);
   }
-  m_list->FitColumns(0);
+  List()->FitColumns(0);
   m_obj->BeginAdviseData();
   m_frame->UpdateCommands();
 }
@@ -585,20 +518,20 @@ void CRivmelView::DeleteAll() {
     answer = VAVARaraze(this).WarnMessageBox(885, MB_YESNO);
   }
   if (answer == IDYES) {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     // Every entry, the ones the pictures filter hides too.
     if (m_data->Treat().DeleteDocTips(AllIds()) == 1)
-      m_list->ClearAll(false);
+      List()->ClearAll(false);
     else
       Fill(false);
     m_obj->BeginAdviseData();
   }
-  m_list->setFocus();
+  List()->setFocus();
   m_frame->UpdateCommands();
 }
 
 void CRivmelView::PasteToBoard() {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   for (const uint32_t id : SelectedIds()) {
     const int32_t status = m_obj->NotePut(m_db, static_cast<int32_t>(id));
     if (status != KIT_OK) {
@@ -619,23 +552,23 @@ void CRivmelView::ChangeDisplayDate() {
     if (dialog.exec() != QDialog::Accepted) return;
     date = dialog.Date();
   }
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   CSelectTips written;
   m_data->SetDisplayDates(ids, date, written);
   // Only the records that were written change in the list.
   std::vector<CDocRow> rows;
   if (!written.IsEmpty()) m_data->ReadSome(written, rows);
   for (const CDocRow& row : rows) {
-    const int item = m_list->FindItem(row.id);
-    if (item >= 0) m_list->UpdateItem(item, row);
+    const int item = List()->FindItem(row.id);
+    if (item >= 0) List()->UpdateItem(item, row);
   }
-  if (m_settings.filter == 1) m_list->DropNonPictures();
+  if (m_settings.filter == 1) List()->DropNonPictures();
   m_obj->BeginAdviseData();
   m_frame->UpdateCommands();
 }
 
 void CRivmelView::PrintContents() {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   for (const std::string& path : FilesOf(SelectedIds())) {
     std::string error;
     if (!PrintDocumentContents(path, &error)) {
@@ -646,7 +579,7 @@ void CRivmelView::PrintContents() {
 }
 
 void CRivmelView::PrintList() {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   const CSelectTips ids = m_data->WithFiles(SelectedIds());
   if (ids.IsEmpty()) return;
   CModalBracket bracket(*m_ostra, this);
@@ -661,17 +594,8 @@ void CRivmelView::Send(bool all) {
 }
 
 void CRivmelView::Export(bool all) {
-  CSelectTips ids = all ? ShownIds() : SelectedIds();
-  if (ids.IsEmpty()) return;
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = &ids;
-  info.callerKind = WindowKind_DocumentList;
-  info.scope = all ? 2 : 1;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  const CSelectTips ids = all ? ShownIds() : SelectedIds();
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_DocumentList, all ? 2 : 1);
 }
 
 void CRivmelView::Import() {
@@ -687,14 +611,9 @@ void CRivmelView::Import() {
   }
   m_obj->GetFukuroSize(m_db, FUKURO_DOCUMENT, &after);
   if (after != before) {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     Fill(true);
   }
-}
-
-void CRivmelView::OpenOtherDatabase() {
-  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_DocumentList, m_db);
-  if (chosen != 0) m_ostra->AskOpenListWindow(chosen, WindowKind_DocumentList, 0);
 }
 
 void CRivmelView::OpenSearch() {
@@ -714,12 +633,12 @@ void CRivmelView::DataOrder() {
 
 void CRivmelView::DragOut(bool right, int row) {
   CSelectTips ids = SelectedIds();
-  if (right && row >= 0 && ids.IsEmpty()) ids.Add(static_cast<uint32_t>(m_list->GetTipID(row)));
+  if (right && row >= 0 && ids.IsEmpty()) ids.Add(static_cast<uint32_t>(List()->GetTipID(row)));
   if (ids.IsEmpty()) return;
   std::vector<std::string> names;
   CSelectTips dragged;
   for (const uint32_t id : ids) {
-    const CDocRow* doc = m_list->RowOf(static_cast<int32_t>(id));
+    const CDocRow* doc = List()->RowOf(static_cast<int32_t>(id));
     // A missing or unsafely named file is never offered.
     if (!doc || doc->missing) continue;
     names.push_back(DocFileName::BaseName(doc->localPath));
@@ -734,12 +653,12 @@ void CRivmelView::DragOut(bool right, int row) {
   drop.m_lCount = static_cast<int32_t>(dragged.GetSize());
   for (const uint32_t id : dragged) drop.m_aTipIDs.push_back(static_cast<int32_t>(id));
   drop.m_lKeepFiles = 1;
-  const int size = m_list->IconSize();
+  const int size = List()->IconSize();
   if (right && dragged.GetSize() == 1 && size > 0) {
-    const CDocRow* doc = m_list->RowOf(static_cast<int32_t>(dragged.GetAt(0)));
-    const int item = m_list->FindItem(doc->id);
-    const QPoint press = m_list->mapFromGlobal(QCursor::pos());
-    const QRect cell = m_list->GetItemRect(item);
+    const CDocRow* doc = List()->RowOf(static_cast<int32_t>(dragged.GetAt(0)));
+    const int item = List()->FindItem(doc->id);
+    const QPoint press = List()->mapFromGlobal(QCursor::pos());
+    const QRect cell = List()->GetItemRect(item);
     const QRect icon(cell.x() + (cell.width() - size) / 2, cell.y() + 2, size, size);
     QImageReader reader(QString::fromStdString(doc->picturePath));
     const QSize picture = doc->picturePath.empty() ? QSize() : reader.size();
@@ -786,7 +705,7 @@ int32_t CRivmelView::OnDropOperation(CPIMDropData& data) {
 }
 
 void CRivmelView::ProcessDrop(int accepted) {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   if (!accepted) {
     CModalBracket bracket(*m_ostra, m_list);
     VAVARaraze(this).WarnMessageBox(789);
@@ -869,9 +788,9 @@ QMenu* CRivmelView::MakeContextMenu() {
   return menu;
 }
 
-void CRivmelView::ContextMenu(const QPoint& at) {
+int CRivmelView::ContextMenu(const QPoint& at) {
   const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty()) return;
+  if (ids.IsEmpty()) return 0;
   // Files can go while the list shows them: with none left, refill.
   if (FilesOf(ids).empty()) {
     bool gone = true;
@@ -883,13 +802,13 @@ void CRivmelView::ContextMenu(const QPoint& at) {
     }
     if (gone) {
       Fill(false);
-      return;
+      return 0;
     }
   }
   std::unique_ptr<QMenu> menu(MakeContextMenu());
-  if (!menu) return;
+  if (!menu) return 0;
   const QAction* chosen = menu->exec(at);
-  if (!chosen) return;
+  if (!chosen) return 1;
   const UINT id = chosen->data().toUInt();
   if (id == kCopyFiles)
     CopyFiles(ids);
@@ -897,6 +816,7 @@ void CRivmelView::ContextMenu(const QPoint& at) {
     SendTo(id - kFirstSendToId, ids);
   else
     OnCommand(id);
+  return 1;
 }
 
 void CRivmelView::CopyFiles(const CSelectTips& ids) {

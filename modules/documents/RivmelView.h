@@ -5,31 +5,28 @@
 // events, and runs the commands on the documents: open, rename, delete,
 // display date, board, printing, sending, export and import, drag and drop
 // and the right-click menu. What it decides is RivmelRules'; what it reads
-// and writes is CRivmelData's.
+// and writes is CRivmelData's. What every list window does alike is
+// CRecordListView's.
 #include "ChangeList.h"
-#include "HostEventSink.h"
+#include "DocFileListCtrl.h"
 #include "PIMNotifyClass.h"
+#include "RecordListView.h"
 #include "RivmelData.h"
 #include "RivmelRules.h"
 #include "SelectTips.h"
 #include "WinTypes.h"
 
-#include <QWidget>
-
 #include <memory>
 #include <vector>
 
 class CCommandFrame;
-class CDocFileListCtrl;
-class COstra;
 class CPIMDropTarget;
-class CULDAObj;
 class IDocThumbnailer;
 class QComboBox;
 class QLabel;
 class QMenu;
 
-class CRivmelView : public QWidget, public CHostEventSink, public CPIMNotifyClass {
+class CRivmelView : public CRecordListView, public CPIMNotifyClass {
  public:
   explicit CRivmelView(CCommandFrame* frame);
   ~CRivmelView() override;
@@ -37,9 +34,9 @@ class CRivmelView : public QWidget, public CHostEventSink, public CPIMNotifyClas
   // Sets the thumbnailer before Init (tests); null for COpelix's.
   static void SetThumbnailerForTests(IDocThumbnailer* thumbnailer);
 
-  bool Init();
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  bool Init() override;
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
   void CloseList();
 
   // Refills the list; reconcile first makes the folder and the records
@@ -48,10 +45,10 @@ class CRivmelView : public QWidget, public CHostEventSink, public CPIMNotifyClas
   // Adds the new records ids (made by a drop); 1 done, 0 failed.
   int AddRecords(const CSelectTips& ids);
 
-  CDocFileListCtrl* List() const { return m_list; }
+  // The skeleton's list, as what it is here.
+  CDocFileListCtrl* List() const { return static_cast<CDocFileListCtrl*>(m_list); }
   QComboBox* Filter() const { return m_combo; }
-  COstra* Ostra() const { return m_ostra; }
-  int32_t Database() const { return m_db; }
+  using CRecordListView::Database;
   CULDAObj* Database(int32_t* db) const {
     *db = m_db;
     return m_obj.get();
@@ -67,35 +64,36 @@ class CRivmelView : public QWidget, public CHostEventSink, public CPIMNotifyClas
 
  protected:
   bool event(QEvent* e) override;
+  // The settings, the rows and the notice registration, once on screen.
+  void OnFirstShow() override;
   void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-  void OnQueryClose() override;
-  void OnSecretModeChange() override;
-  void OnUIChangeState(int32_t state) override;
+  // Every change of the secret mode fills the list again.
+  void OnSecretModeChange() override { ReloadShown(); }
+  // The host's refresh makes the folder and the records agree, asking nothing.
   void OnRefresh() override;
+  void CloseView() override { CloseList(); }
+  void ReloadShown() override { Fill(false); }
+  void OpenSelection() override;
+  void DeleteSelection() override;
+  LRESULT DragSelectionOut() override;
+  int ContextMenu(const QPoint& at) override;
 
  private:
-  void FirstShow();
   void Layout();
-  void SetTitle();
   void Register();
   void Unregister();
-  void ShowError(int message, int context, int32_t status);
   void ShowText(const std::string& utf8);
   void AddRow(const CDocRow& row);
 
   void SetMode(int mode);
   void SetFilter(int filter);
   void SortColumn(int column);
-  CSelectTips SelectedIds() const;
   std::vector<int> SelectedRows() const;
   CSelectTips AllIds() const;
   CSelectTips ShownIds() const;
 
-  void OpenSelection();
   void StartRename();
   void FinishRename(int32_t id, const std::string& text);
-  void DeleteSelection();
   void DeleteAll();
   void PasteToBoard();
   void ChangeDisplayDate();
@@ -104,27 +102,20 @@ class CRivmelView : public QWidget, public CHostEventSink, public CPIMNotifyClas
   void Send(bool all);
   void Export(bool all);
   void Import();
-  void OpenOtherDatabase();
   void OpenSearch();
   void OpenPlanning();
   void DataOrder();
   void DragOut(bool right, int row);
   void ProcessDrop(int accepted);
-  void ContextMenu(const QPoint& at);
   void SendTo(size_t target, const CSelectTips& ids);
   void CopyFiles(const CSelectTips& ids);
   // The local paths of the documents ids whose files exist.
   std::vector<std::string> FilesOf(const CSelectTips& ids) const;
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CRivmelData> m_data;
-  CDocFileListCtrl* m_list = nullptr;
   QComboBox* m_combo = nullptr;
   QLabel* m_label = nullptr;
-  COstra* m_ostra = nullptr;
   std::unique_ptr<CPIMDropTarget> m_dropTarget;
-  int32_t m_db = 0;
   CDocViewSettings m_settings;
   CDocSortState m_sort;
   CTipIDList m_registration;
@@ -134,6 +125,5 @@ class CRivmelView : public QWidget, public CHostEventSink, public CPIMNotifyClas
   int32_t m_dropDb = 0;
   CSelectTips m_dropIds;
   std::vector<std::string> m_dropFiles;
-  bool m_shown = false;
   bool m_closed = false;
 };
