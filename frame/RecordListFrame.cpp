@@ -30,8 +30,7 @@ std::vector<std::pair<QKeySequence, UINT>> ListKeys(const CListKeyCommands& ids)
 CRecordListFrame::CRecordListFrame(const CListFrameTable& table) : CCommandFrame(table.minimum) {
   setWindowTitle(QString::fromUtf8(table.title));
   LoadMenu(table.menu);
-  // A list without tool-bar buttons shows no empty strip above its form.
-  if (table.toolBar.empty())
+  if (table.noToolBar)
     ShowToolBar(false);
   else
     LoadToolBar(table.toolBar);

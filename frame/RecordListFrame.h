@@ -22,7 +22,9 @@ struct CListFrameTable {
   const char* title = "";  // UTF-8, until the view names its database
   QSize minimum;
   std::vector<CMenuItem> menu;
-  std::vector<CToolButton> toolBar;  // none: no tool bar shown
+  std::vector<CToolButton> toolBar;
+  // The window shows no tool bar at all (no empty strip above its form).
+  bool noToolBar = false;
   std::vector<std::pair<QKeySequence, UINT>> keys;
 };
 

@@ -100,6 +100,7 @@ class DatabaseWindowViewTest : public korvtest::ModuleTest {
     t.minimum = QSize(320, 240);
     t.menu = {{"ﾌｧｲﾙ(&F)", 0, {{"閉じる(&C)\tCtrl+W", kCmdClose, {}}}}};
     t.keys = {{QKeySequence(Qt::CTRL | Qt::Key_W), kCmdClose}};
+    t.noToolBar = true;
     m_frame = NewRecordListFrame<CTestFormView>(t);
     if (!m_frame) return nullptr;
     m_frame->show();

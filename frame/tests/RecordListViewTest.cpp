@@ -431,7 +431,7 @@ TEST_F(RecordListViewTest, AnotherDatabaseOpensTheChosenListOrNothing) {
   SetDBSelectFunction(old);
 }
 
-TEST_F(RecordListViewTest, AListWithoutToolButtonsShowsNoToolBar) {
+TEST_F(RecordListViewTest, AListWithoutAToolBarShowsNone) {
   m_view = Open();
   ASSERT_NE(m_view, nullptr);
   EXPECT_TRUE(m_frame->ToolBarShown());
@@ -439,6 +439,7 @@ TEST_F(RecordListViewTest, AListWithoutToolButtonsShowsNoToolBar) {
 
   CListFrameTable bare = TestFrameTable();
   bare.toolBar.clear();
+  bare.noToolBar = true;
   m_frame = NewRecordListFrame<CTestListView>(bare);
   ASSERT_NE(m_frame, nullptr);
   m_frame->show();

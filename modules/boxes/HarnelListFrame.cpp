@@ -56,7 +56,8 @@ CListFrameTable HarnelListFrameTable() {
   t.title = kHarnelListName;
   t.minimum = QSize(387, 290);
   t.menu = HarnelListMenu();
-  // The window has no tool-bar buttons.
+  // The window has no tool-bar buttons: no empty strip above the form.
+  t.noToolBar = true;
   // Accelerator table 102.
   t.keys = ListKeys({HarnelCmd_SelectAll, 0, HarnelCmd_HelpKey, HarnelCmd_Refresh, 0, HarnelCmd_Close});
   t.keys.push_back({QKeySequence(Qt::CTRL | Qt::Key_P), HarnelCmd_PrintScreen});

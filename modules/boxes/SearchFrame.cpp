@@ -34,7 +34,8 @@ CListFrameTable SearchFrameTable() {
   t.title = "検索";
   t.minimum = SearchFrameMinimum(ScreenDpiY());
   t.menu = SearchMenu();
-  // The window has no tool-bar buttons.
+  // The window has no tool-bar buttons: no empty strip above the form.
+  t.noToolBar = true;
   // Ctrl+Z, X, C and V are the edits' own keys. The class library's
   // next/previous pane keys (F6, Shift+F6) have no second pane to go to.
   t.keys = {
