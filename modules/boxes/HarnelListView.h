@@ -7,6 +7,7 @@
 // CHarnelListData's and HarnelRules'; the view shows the rows, asks the
 // questions and forwards. What every list window does alike is
 // CRecordListView's.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HarnelListData.h"
 #include "RecordListView.h"
@@ -98,9 +99,7 @@ class CHarnellistView : public CRecordListView {
   CBoxListCtrl* m_boxList = nullptr;
   int32_t m_box = 0;
   // The change registration: the box, then every record listed.
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_items;
-  bool m_registered = false;
+  CAdviseRegistration m_registration;
   // The pending drop.
   CSelectTips m_pending;
   bool m_dragging = false;

@@ -24,6 +24,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -73,10 +74,8 @@ CRecordListTraits MemoListTraits() {
 
 CMemoListView::CMemoListView(CCommandFrame* frame) : CRecordListView(frame, MemoListTraits()) {}
 
-CMemoListView::~CMemoListView() {
-  if (m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-}
+// The registration scope hands the notices back as the view goes.
+CMemoListView::~CMemoListView() = default;
 
 bool CMemoListView::Init() {
   if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("メモリストが起動できません。"))) return false;
@@ -106,9 +105,9 @@ bool CMemoListView::Init() {
   LayoutList();
   m_list->setFocus();
 
-  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_MEMO, 0);
-  m_registration.Add(m_registrationItem.get());
-  m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_MEMO, 0);
+  m_registration.Register();
   return true;
 }
 
@@ -288,14 +287,15 @@ void CMemoListView::ReloadShown() {
 }
 
 void CMemoListView::CloseListWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  WriteFilterSetting();
-  m_ostra->CloseWindow(m_frame, false);
-  if (m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The filter is kept before the host hears of the close.
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     WriteFilterSetting();
+                                     m_ostra->CloseWindow(m_frame, false);
+                                   },
+                               .registration = &m_registration});
 }
 
 // ---- commands

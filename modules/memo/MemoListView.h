@@ -5,6 +5,7 @@
 // CMemoListData's and MemoRules'; the view shows the rows, asks the
 // questions and forwards. What every list window does alike is
 // CRecordListView's.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "MemoListData.h"
 #include "RecordListView.h"
@@ -81,8 +82,7 @@ class CMemoListView : public CRecordListView {
     CSelectTips selected;
   } m_placement;
   QComboBox* m_combo = nullptr;
-  CTipIDList m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
   int m_filter = 2;
   bool m_closed = false;
 };

@@ -1,5 +1,6 @@
 // The action list and item windows driven as a person would, with what they
 // show and what reached the database checked from outside.
+#include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "DovrelCommands.h"
 #include "DovrelFrames.h"
@@ -588,6 +589,22 @@ TEST_F(DovrelBigList, AnItemMarkedDoneUnderTheNotDoneFilterLeavesTheCursorInItsP
     EXPECT_EQ(rows->GetTipID(rows->GetCurSel()), follower);
     EXPECT_TRUE(WaitFor([&] { return inSight(next); }));
   }
+}
+
+// Deleted from another window while the item's close question is up: the
+// question stays until answered, then the window goes, and nothing is written.
+TEST_F(DovrelWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) {
+  const int32_t id = PutItem("見積書");
+  CDovrelView* item = OpenItem(id);
+  ASSERT_NE(item, nullptr);
+  auto* frame = static_cast<QMainWindow*>(item->parentWidget());
+  QWidget* memo = item->Memo();
+  ASSERT_TRUE(userway::Click(memo, memo->rect().center()));
+  ASSERT_TRUE(userway::TypeText(frame, QStringLiteral("y")));
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
+      frame, ItemCmd_Close, userway::DeleteElsewhere(m_db, FUKURO_ACTION, id), QStringLiteral("いいえ"))));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, id) == KIT_OK, false);
 }
 
 }  // namespace

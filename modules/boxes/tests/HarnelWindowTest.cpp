@@ -2,14 +2,17 @@
 // with what it shows and what reached the database checked from another
 // database object.
 #include "BoxListCtrl.h"
+#include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "HarnelApp.h"
 #include "HarnelCommands.h"
 #include "HarnelFrames.h"
 #include "HarnelListView.h"
 #include "HarnelTestDb.h"
+#include "HostIds.h"
 #include "KitStatus.h"
 #include "MsgId.h"
+#include "Ostra.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
@@ -1005,6 +1008,22 @@ TEST_F(HarnelMenus, EveryKeyOfTheWindowWorks) {
     QApplication::processEvents();
     EXPECT_TRUE(c.happened());
   }
+}
+
+// The host asks the list to close while its "empty the box?" question is
+// up: the question stays until answered, then the window goes, and the box
+// keeps what the answer kept.
+TEST_F(HarnelWindow, AQueryCloseDuringTheDeleteQuestionClosesTheWindowAfterTheBox) {
+  const int32_t box = NewBox(m_db, "箱");
+  const std::vector<int32_t> kept =
+      Sorted({Put(FUKURO_MEMO, TIPFLAG_MEMO, "残る"), Put(FUKURO_ACTION, TIPFLAG_ACTION, "これも")});
+  Refer(m_db, box, kept);
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
+      FrameOf(v), HarnelCmd_DeleteAll, userway::HostQueryClose(v->Ostra()), QStringLiteral("いいえ"))));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(BoxHolds(box), kept);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The schedule list and entry windows driven as a person would, with what
 // they show and what reached the database checked from outside.
+#include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "HostIds.h"
@@ -1166,6 +1167,22 @@ TEST_F(TamrelBigList, TheDateColumnHoldsATwelveHourRowWhole) {
   const int column = static_cast<QTreeView*>(view)->columnWidth(2);
   EXPECT_GE(column, view->sizeHintForColumn(2));  // as the cells' delegate sizes the texts
   EXPECT_GT(column, view->fontMetrics().horizontalAdvance(QStringLiteral("26/08/18 PM02:00-")));
+}
+
+// Deleted from another window while the entry's close question is up: the
+// question stays until answered, then the window goes, and nothing is written.
+TEST_F(TamrelWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) {
+  const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "x");
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  auto* frame = static_cast<QMainWindow*>(entry->parentWidget());
+  QWidget* memo = entry->VisibleForm()->Memo();
+  ASSERT_TRUE(userway::Click(memo, memo->rect().center()));
+  ASSERT_TRUE(userway::TypeText(frame, QStringLiteral("y")));
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
+      frame, EntryCmd_Close, userway::DeleteElsewhere(m_db, FUKURO_DAYSCHEDULE, id), QStringLiteral("いいえ"))));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_FALSE(Exists(id));
 }
 
 }  // namespace
