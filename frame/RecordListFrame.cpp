@@ -2,6 +2,8 @@
 
 #include "RecordListView.h"
 
+#include <QCloseEvent>
+
 std::vector<std::pair<QKeySequence, UINT>> ListKeys(const CListKeyCommands& ids) {
   const std::pair<QKeySequence, UINT> all[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_A), ids.selectAll}, {QKeySequence(Qt::CTRL | Qt::Key_N), ids.create},
@@ -17,10 +19,11 @@ std::vector<std::pair<QKeySequence, UINT>> ListKeys(const CListKeyCommands& ids)
 
 CRecordListFrame::CRecordListFrame(const CListFrameTable& table) : CViewFrame(table.minimum, EActivation::kActivated) {
   setWindowTitle(QString::fromUtf8(table.title));
-  LoadFrameTable({table.menu, table.toolBar, table.keys});
+  LoadFrameTable({table.menu, table.noToolBar ? std::vector<CToolButton>{} : table.toolBar, table.keys});
+  if (table.noToolBar) ShowToolBar(false);
 }
 
-void CRecordListFrame::SetView(CRecordListView* view) {
+void CRecordListFrame::SetView(CDatabaseWindowView* view) {
   m_view = view;
   setCentralWidget(view);
   SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
@@ -28,9 +31,19 @@ void CRecordListFrame::SetView(CRecordListView* view) {
 
 void CRecordListFrame::OnCloseAsked() { m_view->OnFrameClose(); }
 
+void CRecordListFrame::closeEvent(QCloseEvent* e) {
+  // A view may let its frame go at once (the search form while the suite
+  // quits during a run); otherwise the view decides.
+  if (m_view->FrameMayClose()) {
+    e->accept();
+    return;
+  }
+  CViewFrame::closeEvent(e);
+}
+
 COstra* CRecordListFrame::FrameHost() const { return m_view ? m_view->Ostra() : nullptr; }
 
 CRecordListView* RecordListViewOf(CCommandFrame* frame) {
   auto* f = dynamic_cast<CRecordListFrame*>(frame);
-  return f ? f->View() : nullptr;
+  return f ? dynamic_cast<CRecordListView*>(f->View()) : nullptr;
 }

@@ -4,7 +4,11 @@
 // its CRecordListView. Commands go to the view; the window manager's close
 // goes to the view's OnFrameClose (the frame itself never just closes: the
 // view's close function takes it away); activation is told to the host, so
-// it knows which of its windows the user works in.
+// it knows which of its windows the user works in. A window over a database
+// without a record list (the search form) takes the same frame around its
+// CDatabaseWindowView.
+#include "DatabaseWindowView.h"  // the view the template starts
+#include "Ostra.h"               // and places
 #include "ViewFrame.h"
 
 #include <QKeySequence>
@@ -19,6 +23,8 @@ struct CListFrameTable {
   QSize minimum;
   std::vector<CMenuItem> menu;
   std::vector<CToolButton> toolBar;
+  // The window shows no tool bar at all (no empty strip above its form).
+  bool noToolBar = false;
   std::vector<std::pair<QKeySequence, UINT>> keys;
 };
 
@@ -45,15 +51,16 @@ class CRecordListFrame : public CViewFrame {
   explicit CRecordListFrame(const CListFrameTable& table);
 
   // The view goes in the middle and answers the frame's commands.
-  void SetView(CRecordListView* view);
-  CRecordListView* View() const { return m_view; }
+  void SetView(CDatabaseWindowView* view);
+  CDatabaseWindowView* View() const { return m_view; }
 
  protected:
   void OnCloseAsked() override;
+  void closeEvent(QCloseEvent* e) override;
   COstra* FrameHost() const override;
 
  private:
-  CRecordListView* m_view = nullptr;
+  CDatabaseWindowView* m_view = nullptr;
 };
 
 // A list frame with its view TView (made as TView(CCommandFrame*)), started

@@ -9,6 +9,7 @@
 #include "DBSelectModel.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
+#include "MessageBoxFlags.h"
 #include "ModuleTestHost.h"
 #include "MsgId.h"
 #include "Ostra.h"
@@ -44,6 +45,8 @@ enum : UINT {
   Cmd_Close,
   Cmd_SelectAll,
   Cmd_Search,
+  Cmd_Ask,
+  Cmd_Menu,
 };
 
 constexpr int32_t kFolder = 0x300B;  // the memo folder: any folder of records will do
@@ -54,7 +57,8 @@ CRecordListTraits TestTraits() {
   t.windowKind = WindowKind_MemoList;
   t.folder = kFolder;
   t.refreshCommand = Cmd_Refresh;
-  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Close, Cmd_SelectAll, Cmd_Search};
+  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Close,
+                       Cmd_SelectAll, Cmd_Search, Cmd_Ask, Cmd_Menu};
   t.commands.selection = {Cmd_Selection};
   t.commands.rows = {Cmd_Rows};
   t.commands.folder = {Cmd_Folder};
@@ -83,6 +87,8 @@ class CTestListView : public CRecordListView {
     if (RunListCommand(id)) return;
     calls.push_back("command " + std::to_string(id));
     if (id == Cmd_OtherDatabase) OpenOtherDatabase(4242);
+    if (id == Cmd_Ask) answer = WarnBox(821, MB_YESNO | MB_DEFBUTTON2);
+    if (id == Cmd_Menu) answer = AnswerRecordMenu(menu.shown, menu.command, menu.failure);
   }
   bool CommandState(UINT id, bool* enabled, bool* checked) override {
     *checked = false;
@@ -108,6 +114,13 @@ class CTestListView : public CRecordListView {
  public:
 
   std::vector<std::string> calls;
+  int answer = 0;
+  // What the record menu is made to come to, for Cmd_Menu to answer.
+  struct {
+    bool shown = false;
+    UINT command = 0;
+    std::string failure;
+  } menu;
   int firstShows = 0;
 
  protected:
@@ -164,6 +177,8 @@ CListFrameTable TestFrameTable() {
               {"行", Cmd_Rows, {}},
               {"ﾌｫﾙﾀﾞ", Cmd_Folder, {}},
               {"表にない", Cmd_NotInTable, {}},
+              {"問う", Cmd_Ask, {}},
+              {"ﾒﾆｭｰ", Cmd_Menu, {}},
               {"閉じる(&C)", Cmd_Close, {}}}},
             {"編集(&E)", 0, {{"すべて選択(&A)\tCtrl+A", Cmd_SelectAll, {}}, {"検索", Cmd_Search, {}}}},
             {"表示(&C)", 0, {{"最新の情報に更新\tF5", Cmd_Refresh, {}}}}};
@@ -414,6 +429,77 @@ TEST_F(RecordListViewTest, AnotherDatabaseOpensTheChosenListOrNothing) {
   EXPECT_EQ(m_log.opened.size(), 1u);
   EXPECT_TRUE(m_boxes.empty());
   SetDBSelectFunction(old);
+}
+
+TEST_F(RecordListViewTest, AListWithoutAToolBarShowsNone) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  EXPECT_TRUE(m_frame->ToolBarShown());
+  delete m_frame.data();
+
+  CListFrameTable bare = TestFrameTable();
+  bare.toolBar.clear();
+  bare.noToolBar = true;
+  m_frame = NewRecordListFrame<CTestListView>(bare);
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->show();
+  EXPECT_FALSE(m_frame->ToolBarShown());
+  // The menu and the keys are there all the same.
+  ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::Key_F5)));
+  auto* view = dynamic_cast<CTestListView*>(RecordListViewOf(m_frame));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"command " + std::to_string(Cmd_Refresh)}));
+}
+
+TEST_F(RecordListViewTest, AWarningBoxIsTheWindowsAndGivesTheAnswer) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  // While the box is up the window counts it as its own (a close waits for
+  // it) and the host holds the other windows.
+  bool heldWhileOpen = false;
+  for (const int answer : {IDYES, IDNO}) {
+    m_answer = [&](const CBoxRequest&) {
+      heldWhileOpen = m_view->Ostra()->CloseGate().BoxOpen();
+      return answer;
+    };
+    m_boxes.clear();
+    ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Ask));
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"821"}));
+    EXPECT_EQ(m_view->answer, answer);
+    EXPECT_TRUE(heldWhileOpen);
+    EXPECT_FALSE(m_view->Ostra()->CloseGate().BoxOpen());
+  }
+}
+
+TEST_F(RecordListViewTest, TheRecordMenusChoiceRunsTheCommandOrSaysTheFailure) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  const std::string menuCommand = "command " + std::to_string(Cmd_Menu);
+  const struct {
+    const char* name;
+    bool shown;
+    UINT command;
+    const char* failure;
+    int answer;
+    std::vector<std::string> calls;  // after the menu command itself
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"no menu", false, Cmd_Always, "", 0, {}, {}},
+      {"a command", true, Cmd_Always, "", 1, {"command " + std::to_string(Cmd_Always)}, {}},
+      {"a target that failed", true, 0, "起動できません", 1, {}, {"起動できません"}},
+      {"a target that started", true, 0, "", 1, {}, {}},
+  };
+  for (const auto& c : cases) {
+    m_view->calls.clear();
+    m_boxes.clear();
+    m_view->menu = {c.shown, c.command, Utf8ToCp932(c.failure)};
+    ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Menu)) << c.name;
+    EXPECT_EQ(m_view->answer, c.answer) << c.name;
+    std::vector<std::string> calls{menuCommand};
+    calls.insert(calls.end(), c.calls.begin(), c.calls.end());
+    EXPECT_EQ(m_view->calls, calls) << c.name;
+    EXPECT_EQ(m_boxes, c.boxes) << c.name;
+  }
 }
 
 TEST_F(RecordListViewTest, AListOfAnotherKindIsAnsweredThroughWhatItNames) {
