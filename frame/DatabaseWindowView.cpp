@@ -8,12 +8,14 @@
 #include "ChooseDatabase.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "KitStatus.h"
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowMessages.h"
 
 
@@ -23,14 +25,8 @@ CDatabaseWindowView::CDatabaseWindowView(CCommandFrame* frame, const CDatabaseWi
 CDatabaseWindowView::~CDatabaseWindowView() = default;
 
 bool CDatabaseWindowView::StartView(UINT hostId, int32_t notifyMask, const std::string& failureText) {
-  if (!m_obj->Init(this)) {
-    raise();
-    VAVARaraze(nullptr).TmpErrorMessageBox(failureText);
+  if (!::StartView(this, m_frame, {hostId, m_window.windowKind, notifyMask, failureText}, *m_obj, &m_ostra, &m_db))
     return false;
-  }
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, hostId, m_window.windowKind, m_frame, notifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
   m_secretMode = m_ostra->GetSecretMode(m_db);
   return true;
 }
@@ -89,14 +85,7 @@ bool CDatabaseWindowView::event(QEvent* e) {
     if (list && list->GetSize() > 0 && list->GetAt(0)->m_dbId == m_db) OnAdviseData(kind, *list);
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
   return QWidget::event(e);
 }
 
