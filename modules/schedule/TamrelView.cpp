@@ -2,26 +2,19 @@
 
 #include "WindowConvert.h"
 
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseNotice.h"
-#include "DatabaseTitle.h"
 #include "EditCommandTable.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
-#include "HostUIState.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "LinkListControl.h"
 #include "LinkedRecordOpen.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMList.h"
 #include "RecordSend.h"
-#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowScreenPrint.h"
 #include "WindowStyles.h"
@@ -68,14 +61,13 @@ constexpr CEditCommandIds kEntryEdits{EntryCmd_Undo, EntryCmd_Cut, EntryCmd_Copy
 }  // namespace
 
 CTamrelView::CTamrelView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+    : CDatabaseWindowView(frame, {.title = "スケジュール", .dashedTitle = true, .windowKind = WindowKind_ScheduleEntry}) {}
 
 // The registration scope hands the notices back as the view goes.
 CTamrelView::~CTamrelView() = default;
 
 bool CTamrelView::Init() {
-  if (!StartView(this, m_frame, {1000, WindowKind_ScheduleEntry, kNotifyMask, {}}, *m_obj, &m_ostra, &m_db))
-    return false;
+  if (!StartView(1000, kNotifyMask, {})) return false;
   m_data = std::make_unique<CTamrelEntryData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
 
@@ -249,12 +241,6 @@ void CTamrelView::MarkModified(int kind) {
   m_changed = true;
 }
 
-// The database colour on the frame (the window manager draws the title
-// bar itself; the library shows the colour where it can).
-void CTamrelView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
 void CTamrelView::DateRefused(CTamrelEntryForm* form) {
   {
     CModalBracket bracket(*m_ostra, this);
@@ -263,24 +249,6 @@ void CTamrelView::DateRefused(CTamrelEntryForm* form) {
   form->RestoreDates();
   setFocus();
   PaintTitleBar();
-}
-
-void CTamrelView::SetTitle() {
-  std::string name;
-  PaintTitleBar();
-  if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("スケジュール"), FromCp932(name)));
-}
-
-void CTamrelView::ShowError(int message, int location, int32_t status) {
-  raise();
-  CModalBracket bracket(*m_ostra, this);
-  VAVARaraze(this).UldaErrMsgDisp(status, message, location);
-}
-
-int CTamrelView::Box(int number, UINT type) {
-  CModalBracket bracket(*m_ostra, this);
-  return VAVARaraze(this).WarnMessageBox(number, type);
 }
 
 void CTamrelView::Subscribe() {
@@ -300,7 +268,7 @@ void CTamrelView::Unsubscribe() {
 // ---- store and close
 
 bool CTamrelView::Store() {
-  if (m_entry.secret && Box(849, MB_OKCANCEL) != IDOK) return false;
+  if (m_entry.secret && WarnBox(849, MB_OKCANCEL) != IDOK) return false;
   CTamrelEntryForm* form = VisibleForm();
   CEntryInput in = form->Read();
   in.alarm = m_entry.alarm != 0;
@@ -348,7 +316,7 @@ void CTamrelView::CloseWithQuestion() {
     CloseView();
     return;
   }
-  const int answer = Box(m_entry.id != 0 ? 851 : 850, MB_YESNOCANCEL);
+  const int answer = WarnBox(m_entry.id != 0 ? 851 : 850, MB_YESNOCANCEL);
   if (answer == IDYES) {
     if (Store()) CloseView();
   } else if (answer == IDNO) {
@@ -373,37 +341,32 @@ bool CTamrelView::Reload() {
 // ---- notices and host events
 
 bool CTamrelView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
-  auto* m = static_cast<CWinMessageEvent*>(e);
-  const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    const auto kind = static_cast<int32_t>(m->wParam());
-    CAdviseDataGuard guard(*m_obj, kind);
-    const CRecordNotice notice =
-        ReadRecordNotice(reinterpret_cast<const CTipIDList*>(m->lParam()), m_db, m_entry.id, m_entry.links);
-    const bool own = notice.own, linked = !notice.linked.empty();
-    if (own && kind == 3) {
-      CloseView();
-    } else if (own && kind == 1 && m_modified == 0) {
-      // Edits in progress are kept: their store finds the change and asks.
-      if (!Reload()) CloseView();
-    }
-    if (!m_closed && linked && (kind == 1 || kind == 3)) RebuildLinks();
-    // Another entry of the day may have come, gone or moved.
-    if (!m_closed && kind >= 1 && kind <= 3 && !m_entry.IsPeriod()) m_dayForm->SyncTimeBar(true);
+  // The link list's own messages name the list; everything else is the
+  // database window's.
+  if (e->type() == CWinMessageEvent::eventType() && m_linkControl &&
+      m_linkControl->Dispatch(static_cast<CWinMessageEvent*>(e)))
     return true;
+  return CDatabaseWindowView::event(e);
+}
+
+void CTamrelView::OnAdviseData(int32_t kind, const CTipIDList& list) {
+  const CRecordNotice notice = ReadRecordNotice(&list, m_db, m_entry.id, m_entry.links);
+  const bool own = notice.own, linked = !notice.linked.empty();
+  if (own && kind == 3) {
+    CloseView();
+  } else if (own && kind == 1 && m_modified == 0) {
+    // Edits in progress are kept: their store finds the change and asks.
+    if (!Reload()) CloseView();
   }
-  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
-  if (m_linkControl->Dispatch(m)) return true;
-  return QWidget::event(e);
+  if (!m_closed && linked && (kind == 1 || kind == 3)) RebuildLinks();
+  // Another entry of the day may have come, gone or moved.
+  if (!m_closed && kind >= 1 && kind <= 3 && !m_entry.IsPeriod()) m_dayForm->SyncTimeBar(true);
 }
 
 void CTamrelView::OnTimeModeChange() {
   m_hourMode = GetPartsApp()->GetTimeMode() == 2 ? 12 : 24;
   for (auto* form : {m_dayForm, m_periodForm}) form->SetHourMode(m_hourMode);
 }
-
-void CTamrelView::OnQueryClose() { CloseView(); }
 
 void CTamrelView::OnSecretModeChange() {
   m_secretMode = m_ostra->GetSecretMode(m_db);
@@ -414,8 +377,6 @@ void CTamrelView::OnSecretModeChange() {
   m_dayForm->TimeBar()->SetSecretMode(m_secretMode);
   m_dayForm->SyncTimeBar(true);
 }
-
-void CTamrelView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CTamrelView::OnRefresh() { OnCommand(EntryCmd_Refresh); }
 
@@ -641,7 +602,7 @@ void CTamrelView::AlarmDialog() {
 }
 
 void CTamrelView::Delete() {
-  if (Box(852, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  if (WarnBox(852, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   m_data->Delete(m_entry);
   CloseView();
 }
@@ -658,7 +619,7 @@ void CTamrelView::Duplicate() {
 
 void CTamrelView::PutOnBoard() {
   if (m_modified != 0 || m_entry.id == 0) {
-    if (Box(m_entry.id != 0 ? 886 : 887, MB_OKCANCEL) != IDOK) return;
+    if (WarnBox(m_entry.id != 0 ? 886 : 887, MB_OKCANCEL) != IDOK) return;
     if (!Store()) return;
   }
   const int32_t status = m_obj->NotePut(m_db, m_entry.id);
@@ -722,7 +683,7 @@ void CTamrelView::MakeLinkControl() {
   };
   owner.showBox = [this](int number) {
     raise();
-    Box(number, MB_OK);
+    WarnBox(number, MB_OK);
   };
   owner.closed = [this] { return m_closed; };
   m_linkControl = new CLinkListControl(m_links, std::move(owner), this);

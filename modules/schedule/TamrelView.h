@@ -6,56 +6,48 @@
 // enabled from that as the frame asks.
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
-#include "HostEventSink.h"
+#include "DatabaseWindowView.h"
 #include "TamrelEntryData.h"
 #include "WinTypes.h"
-
-#include <QWidget>
 
 #include <memory>
 #include <vector>
 
-class CCommandFrame;
-class COstra;
 class CPIMColor;
 class CLinkListControl;
 class CPIMList;
 class CTamrelEntryForm;
-class CULDAObj;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-class CTamrelView : public QWidget, public CHostEventSink {
+class CTamrelView : public CDatabaseWindowView {
  public:
   explicit CTamrelView(CCommandFrame* frame);
   ~CTamrelView() override;
 
-  bool Init();
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  bool Init() override;
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
   // The store of command 32794 without the close: true when stored.
   bool Store();
   // Close with the question when modified.
   void CloseWithQuestion();
-  void CloseView();
+  void CloseView() override;
 
   const CTamrelEntry& Entry() const { return m_entry; }
   bool IsModified() const { return m_modified != 0; }
   CTamrelEntryForm* VisibleForm() const;
-  COstra* Ostra() const { return m_ostra; }
   CPIMList* Links() const { return m_links; }
   QCheckBox* CheckBox() const { return m_check; }
-  int32_t Database() const { return m_db; }
 
  protected:
   bool event(QEvent* e) override;
+  void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   void OnTimeModeChange() override;
-  void OnQueryClose() override;
   void OnSecretModeChange() override;
-  void OnUIChangeState(int32_t state) override;
   void OnRefresh() override;
 
  private:
@@ -63,13 +55,9 @@ class CTamrelView : public QWidget, public CHostEventSink {
   void SetMode(int32_t folder);
   void MarkModified(int kind);
   void ShowFlags();
-  void SetTitle();
-  void PaintTitleBar();
   // A calendar of form refused a day: the user is told and the calendars
   // go back to the form's dates.
   void DateRefused(CTamrelEntryForm* form);
-  void ShowError(int message, int location, int32_t status);
-  int Box(int number, UINT type);
   void Subscribe();
   void Unsubscribe();
   void AlarmDialog();
@@ -85,15 +73,10 @@ class CTamrelView : public QWidget, public CHostEventSink {
   void Repeat();
   bool Reload();
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CTamrelEntryData> m_data;
-  COstra* m_ostra = nullptr;
-  int32_t m_db = 0;
   CTamrelEntry m_entry;
   int m_modified = 0;
   bool m_changed = false;
-  int m_secretMode = 0;
   int m_hourMode = 24;
   bool m_closed = false;
   CTamrelEntryForm* m_dayForm = nullptr;
