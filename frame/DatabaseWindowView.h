@@ -68,7 +68,9 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // nothing, do not come here; the list goes back to the engine afterwards.
   virtual void OnAdviseData(int32_t /*kind*/, const CTipIDList& /*list*/) {}
 
-  void SetTitle();
+  // The window's name and its database's; a window with a title form of
+  // its own gives it here (the database's notices call it too).
+  virtual void SetTitle();
   void PaintTitleBar();
   // A database error in the suite's box, inside the modal bracket.
   void ShowError(int message, int location, int32_t status);

@@ -85,7 +85,7 @@ class CActionFrame : public CViewFrameOf<CDovrelView> {
 
  protected:
   void OnCloseAsked() override {
-    if (View()->ConfirmClose() == 1) View()->CloseWindow();
+    if (View()->ConfirmClose() == 1) View()->CloseView();
   }
 };
 

@@ -2,20 +2,15 @@
 
 #include "WindowConvert.h"
 
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
 #include "ByteLimit.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseNotice.h"
-#include "DatabaseTitle.h"
 #include "DovrelCommands.h"
 #include "DovrelHandedOutFiles.h"
 #include "DovrelRules.h"
 #include "EditCommandTable.h"
 #include "Fukuro.h"
 #include "HostIds.h"
-#include "HostUIState.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "LinkListControl.h"
@@ -23,7 +18,6 @@
 #include "MsgId.h"
 #include "MultiLineText.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "PIMPopCal.h"
@@ -33,7 +27,6 @@
 #include "RecordSend.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
-#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowScreenPrint.h"
@@ -77,7 +70,7 @@ constexpr CEditCommandIds kItemEdits{ItemCmd_Undo, ItemCmd_Cut, ItemCmd_Copy, It
 }  // namespace
 
 CDovrelView::CDovrelView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+    : CDatabaseWindowView(frame, {.title = "アクションアイテム", .dashedTitle = true, .windowKind = WindowKind_ActionItem}) {}
 
 // The registration scope hands the notices back as the view goes.
 CDovrelView::~CDovrelView() = default;
@@ -86,12 +79,11 @@ QComboBox* CDovrelView::StartBox() const { return m_startCal->GetCombo(); }
 QComboBox* CDovrelView::DueBox() const { return m_dueCal->GetCombo(); }
 
 bool CDovrelView::Init() {
-  const CViewStart start{
-      1007, WindowKind_ActionItem, kNotifyMask,
-      Utf8ToCp932("アクションリスト１件が起動できません。") + std::to_string(ItemStartErrorNumber(1800, 0))};
-  if (!StartView(this, m_frame, start, *m_obj, &m_ostra, &m_db)) return false;
+  if (!StartView(1007, kNotifyMask,
+                 Utf8ToCp932("アクションリスト１件が起動できません。") + std::to_string(ItemStartErrorNumber(1800, 0))))
+    return false;
   m_data = std::make_unique<CDovrelItemData>(*m_obj, m_db);
-  m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowDbError(message, location, status); });
+  m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
 
   auto* grid = new QGridLayout(this);
   m_icon = new QLabel(this);
@@ -258,28 +250,14 @@ void CDovrelView::UpdateMenus() {
   if (m_frame) m_frame->UpdateCommands();
 }
 
-// The database colour on the frame (the window manager draws the title
-// bar itself; the library shows the colour where it can).
-void CDovrelView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
 void CDovrelView::SetTitle() {
   std::string name;
-  if (m_obj->GetDBName(m_db, name))
-    m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("アクションアイテム"), FromCp932(name)));
-  else
-    m_frame->setWindowTitle(QStringLiteral("アクションアイテム"));
-  PaintTitleBar();
-}
-
-void CDovrelView::ShowDbError(int message, int location, int32_t status) {
-  raise();
-  {
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+  if (m_obj->GetDBName(m_db, name)) {
+    CDatabaseWindowView::SetTitle();
+    return;
   }
-  setFocus();
+  m_frame->setWindowTitle(QStringLiteral("アクションアイテム"));
+  PaintTitleBar();
 }
 
 int CDovrelView::Box(int number, UINT type, bool warn) {
@@ -296,7 +274,7 @@ void CDovrelView::Subscribe() {
   const int32_t status = m_registration.Register();
   if (status != KIT_OK) {
     m_registration.Release();
-    ShowDbError(785, ErrorLocation(24, 1800), status);
+    ShowError(785, ErrorLocation(24, 1800), status);
   }
 }
 
@@ -435,58 +413,53 @@ int CDovrelView::ConfirmClose() {
   return answer == IDNO ? 1 : 0;
 }
 
-void CDovrelView::CloseWindow() {
+void CDovrelView::CloseView() {
   CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 // ---- notices and host events
 
 bool CDovrelView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
-  auto* m = static_cast<CWinMessageEvent*>(e);
-  const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    const auto kind = static_cast<int32_t>(m->wParam());
-    CAdviseDataGuard guard(*m_obj, kind);
-    // An added record is never this one, nor one it links to.
-    const CRecordNotice notice =
-        kind == 2 ? CRecordNotice{}
-                  : ReadRecordNotice(reinterpret_cast<const CTipIDList*>(m->lParam()), m_db, m_item.id, m_item.links);
-    const bool own = notice.own, linked = !notice.linked.empty();
-    if (own && kind == 3) {
-      CloseWindow();
+  if (e->type() == CWinMessageEvent::eventType()) {
+    auto* m = static_cast<CWinMessageEvent*>(e);
+    if (static_cast<int>(m->message()) == MsgId[26]) {
+      DateRefused();
+      m->setResult(0);
       return true;
     }
-    if (own && kind == 1) {
-      // Only the done mark follows: the other edits stay, and the stamp
-      // stays the loaded one, so a later save still asks.
-      int done = 0;
-      CPIMTime doneDate;
-      if (!m_data->ReadDone(m_item.id, &done, &doneDate)) {
-        CloseWindow();
-        return true;
-      }
-      if (done != m_item.done) {
-        m_item.done = done;
-        m_item.doneDate = doneDate;
-        ShowCheck();
-      }
-    }
-    if (linked && (kind == 1 || kind == 3)) {
-      Unsubscribe();
-      ListLinks();
-      Subscribe();
-    }
-    return true;
+    if (m_linkControl && m_linkControl->Dispatch(m)) return true;
   }
-  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
-  if (message == MsgId[26]) {
-    DateRefused();
-    m->setResult(0);
-    return true;
+  return CDatabaseWindowView::event(e);
+}
+
+void CDovrelView::OnAdviseData(int32_t kind, const CTipIDList& list) {
+  // An added record is never this one, nor one it links to.
+  const CRecordNotice notice = kind == 2 ? CRecordNotice{} : ReadRecordNotice(&list, m_db, m_item.id, m_item.links);
+  const bool own = notice.own, linked = !notice.linked.empty();
+  if (own && kind == 3) {
+    CloseView();
+    return;
   }
-  if (m_linkControl->Dispatch(m)) return true;
-  return QWidget::event(e);
+  if (own && kind == 1) {
+    // Only the done mark follows: the other edits stay, and the stamp
+    // stays the loaded one, so a later save still asks.
+    int done = 0;
+    CPIMTime doneDate;
+    if (!m_data->ReadDone(m_item.id, &done, &doneDate)) {
+      CloseView();
+      return;
+    }
+    if (done != m_item.done) {
+      m_item.done = done;
+      m_item.doneDate = doneDate;
+      ShowCheck();
+    }
+  }
+  if (linked && (kind == 1 || kind == 3)) {
+    Unsubscribe();
+    ListLinks();
+    Subscribe();
+  }
 }
 
 bool CDovrelView::eventFilter(QObject* watched, QEvent* e) {
@@ -504,18 +477,14 @@ bool CDovrelView::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void CDovrelView::OnQueryClose() { CloseWindow(); }
-
 void CDovrelView::OnSecretModeChange() {
   m_secretMode = m_ostra->GetSecretMode(m_db);
   if (m_secretMode == 1 && m_state == 2 && m_item.secret) {
-    CloseWindow();
+    CloseView();
     return;
   }
   ListLinks();
 }
-
-void CDovrelView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CDovrelView::OnRefresh() { OnCommand(ItemCmd_Refresh); }
 
@@ -577,11 +546,11 @@ void CDovrelView::OnCommand(UINT id) {
     case ItemCmd_Store:
     case ItemCmd_StoreButton:
       // Closes only after a save that stored: otherwise the edits stay.
-      if (SaveRecord() >= 1) CloseWindow();
+      if (SaveRecord() >= 1) CloseView();
       break;
     case ItemCmd_Close:
     case ItemCmd_CloseButton:
-      if (ConfirmClose() >= 1) CloseWindow();
+      if (ConfirmClose() >= 1) CloseView();
       break;
     case ItemCmd_ShowList:
     case ItemCmd_ShowListButton:
@@ -685,7 +654,7 @@ void CDovrelView::Duplicate() {
     copy = m_data->Duplicate(m_item.id);
   }
   if (copy == 0) {
-    CloseWindow();
+    CloseView();
     return;
   }
   const CSelectTips one{static_cast<uint32_t>(copy)};
@@ -699,7 +668,7 @@ void CDovrelView::Delete() {
     CWaitCursor wait;
     m_data->Delete(m_item.id);
   }
-  CloseWindow();
+  CloseView();
 }
 
 void CDovrelView::PutOnBoard() {
@@ -709,7 +678,7 @@ void CDovrelView::PutOnBoard() {
     if (Box(886, MB_OKCANCEL) != IDOK) return;
   }
   if (m_state != 2 && SaveRecord() != 1) return;
-  if (m_data->PutOnBoard(m_item.id)) CloseWindow();
+  if (m_data->PutOnBoard(m_item.id)) CloseView();
 }
 
 void CDovrelView::Reload() {
@@ -717,7 +686,7 @@ void CDovrelView::Reload() {
   if (m_state == 3 && Box(889, MB_YESNO) == IDNO) return;
   Unsubscribe();
   if (!LoadRecord(m_item.id)) {
-    CloseWindow();
+    CloseView();
     return;
   }
   Subscribe();
@@ -741,13 +710,13 @@ void CDovrelView::OtherDatabase() {
     m_ostra->SetStartDate(0);
     m_ostra->SetEndDate(0);
     m_data = std::make_unique<CDovrelItemData>(*m_obj, m_db);
-    m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowDbError(message, location, status); });
+    m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
     for (CPIMPopCal* cal : {m_startCal.get(), m_dueCal.get()}) cal->InitCalendar(m_db, m_obj.get());
     SetTitle();
     NewRecord();
     Subscribe();
   } else if (answer != KITERR_CANCELLED) {
-    ShowDbError(785, ErrorLocation(23, 1835), answer);
+    ShowError(785, ErrorLocation(23, 1835), answer);
   }
 }
 

@@ -7,45 +7,39 @@
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "DovrelItemData.h"
-#include "HostEventSink.h"
+#include "DatabaseWindowView.h"
 #include "WinTypes.h"
-
-#include <QWidget>
 
 #include <memory>
 #include <vector>
 
-class CCommandFrame;
-class COstra;
 class CLinkListControl;
 class CPIMList;
 class CPIMPopCal;
-class CULDAObj;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class CDovrelView : public QWidget, public CHostEventSink {
+class CDovrelView : public CDatabaseWindowView {
  public:
   explicit CDovrelView(CCommandFrame* frame);
   ~CDovrelView() override;
 
-  bool Init();
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  bool Init() override;
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
 
   // Saves the item: 1 stored; 0 not stored (refused, asked and declined,
   // or failed and reported), the edits kept.
   int SaveRecord();
   // 1 when the window may close (asking to save a changed item), else 0.
   int ConfirmClose();
-  void CloseWindow();
+  void CloseView() override;
 
   const CDovrelItem& Item() const { return m_item; }
   int State() const { return m_state; }
-  COstra* Ostra() const { return m_ostra; }
   CPIMList* Links() const { return m_links; }
   QPlainTextEdit* Memo() const { return m_memo; }
   QCheckBox* DoneBox() const { return m_done; }
@@ -56,14 +50,12 @@ class CDovrelView : public QWidget, public CHostEventSink {
   CPIMPopCal* DuePicker() const { return m_dueCal.get(); }
   QComboBox* PriorityBox() const { return m_priority; }
   QPushButton* SecretButton() const { return m_secret; }
-  int32_t Database() const { return m_db; }
 
  protected:
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
-  void OnQueryClose() override;
+  void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   void OnSecretModeChange() override;
-  void OnUIChangeState(int32_t state) override;
   void OnRefresh() override;
 
  private:
@@ -74,9 +66,8 @@ class CDovrelView : public QWidget, public CHostEventSink {
   void ShowSecret();
   void SetState(int state);
   void UpdateMenus();
-  void SetTitle();
-  void PaintTitleBar();
-  void ShowDbError(int message, int location, int32_t status);
+  // Without its database's name the window still says what it is.
+  void SetTitle() override;
   int Box(int number, UINT type, bool warn = true);
   void Subscribe();
   void Unsubscribe();
@@ -101,14 +92,9 @@ class CDovrelView : public QWidget, public CHostEventSink {
   void Export();
   void Import();
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CDovrelItemData> m_data;
-  COstra* m_ostra = nullptr;
-  int32_t m_db = 0;
   CDovrelItem m_item;
   int m_state = 1;
-  int m_secretMode = 0;
   bool m_closed = false;
   bool m_showing = false;
   QLabel* m_icon = nullptr;
