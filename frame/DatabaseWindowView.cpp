@@ -18,6 +18,8 @@
 #include "ViewStart.h"
 #include "WindowMessages.h"
 
+#include <QApplication>
+
 
 CDatabaseWindowView::CDatabaseWindowView(CCommandFrame* frame, const CDatabaseWindowTraits& traits)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_window(traits) {}
@@ -70,6 +72,17 @@ int32_t CDatabaseWindowView::ChooseOtherDatabase(int errorLocation) {
   const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, m_window.windowKind, m_db, &answer);
   if (chosen == 0 && answer != KIT_OK && answer != KITERR_CANCELLED) ShowError(785, errorLocation, answer);
   return chosen;
+}
+
+void CDatabaseWindowView::ShowErrorInPlace(int message, int location, int32_t status) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+}
+
+int CDatabaseWindowView::BoxInPlace(int number, UINT type) {
+  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+  if ((type & MB_ICONMASK) == MB_ICONINFORMATION) return VAVARaraze(this).InfoMessageBox(number);
+  return VAVARaraze(this).WarnMessageBox(number, type);
 }
 
 // ---- messages and host events

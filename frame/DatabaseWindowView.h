@@ -81,6 +81,12 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // "Another database": the database the user chose (0 for none); a failed
   // choice (not a cancel) is shown at errorLocation.
   int32_t ChooseOtherDatabase(int errorLocation);
+  // The same boxes for a form whose caret must stay where the user left it:
+  // the window is not raised, and the focus goes back to the widget that had
+  // it (to none when none had it). BoxInPlace shows an information box for
+  // MB_ICONINFORMATION, else a warning or question.
+  void ShowErrorInPlace(int message, int location, int32_t status);
+  int BoxInPlace(int number, UINT type);
 
   bool event(QEvent* e) override;
   void OnQueryClose() override;

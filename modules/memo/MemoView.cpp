@@ -2,17 +2,13 @@
 
 #include "WindowConvert.h"
 
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
 #include "BitmapMemoField.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
-#include "HostUIState.h"
 #include "InkData.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
@@ -25,7 +21,6 @@
 #include "OImageData.h"
 #include "Opelix.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "PimEdit.h"
@@ -35,7 +30,6 @@
 #include "RecordSend.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
-#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowScreenPrint.h"
@@ -69,7 +63,7 @@ QString DateText(const CPIMTime& t, const char* format) { return FromCp932(t.For
 }  // namespace
 
 CMemoView::CMemoView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+    : CDatabaseWindowView(frame, {.title = "メモ", .dashedTitle = false, .windowKind = WindowKind_Memo}) {}
 
 CMemoView::~CMemoView() {
   delete m_links;
@@ -77,9 +71,10 @@ CMemoView::~CMemoView() {
 }
 
 bool CMemoView::Init() {
-  int32_t db = 0;
-  if (!StartView(this, m_frame, {kHostControlId, WindowKind_Memo, kNotifyMask, {}}, *m_obj, &m_ostra, &db))
-    return false;
+  if (!StartView(kHostControlId, kNotifyMask, {})) return false;
+  // The database the window starts on; StartOnDatabase takes it again, as
+  // another database does.
+  const int32_t db = m_db;
   const int32_t id = m_ostra->GetRecordId();
 
   m_titleLabel = new QLabel(QStringLiteral("ﾀｲﾄﾙ"), this);
@@ -141,7 +136,7 @@ void CMemoView::StartOnDatabase(int32_t db) {
   Unsubscribe();
   m_db = db;
   m_data = std::make_unique<CMemoData>(*m_obj, m_db);
-  m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
+  m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowErrorInPlace(message, context, status); });
   m_ostra->SetDatabaseId(db);
   m_links->SetDBID(db);
   SetTitle();
@@ -276,10 +271,6 @@ void CMemoView::SetTitle() {
   m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("メモ"), FromCp932(name)));
 }
 
-void CMemoView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
 void CMemoView::EnsurePane() {
   if (m_pane) return;
   m_pane = new CMemoImageWnd(this);
@@ -345,16 +336,15 @@ void CMemoView::Unsubscribe() {
   m_registration.Release();
 }
 
-void CMemoView::OnNotice(int32_t type, const CTipIDList* list) {
-  CAdviseDataGuard guard(*m_obj, type);
-  if (!list || (type != 1 && type != 3)) return;
-  const CRecordNotice notice = ReadRecordNotice(list, m_db, m_memo.id, m_memo.links);
+void CMemoView::OnAdviseData(int32_t type, const CTipIDList& list) {
+  if (type != 1 && type != 3) return;
+  const CRecordNotice notice = ReadRecordNotice(&list, m_db, m_memo.id, m_memo.links);
   const bool own = notice.own, linked = !notice.linked.empty();
   CSelectTips deleted;
   if (type == 3)
     for (uint32_t l : notice.linked) deleted.Add(l);
   if (type == 3 && own) {
-    CloseMemoWindow();
+    CloseView();
     return;
   }
   if (type == 1 && own) {
@@ -384,20 +374,15 @@ void CMemoView::OnNotice(int32_t type, const CTipIDList* list) {
 // ---- messages and host events
 
 bool CMemoView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
-  auto* m = static_cast<CWinMessageEvent*>(e);
-  const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    OnNotice(static_cast<int32_t>(m->wParam()), reinterpret_cast<const CTipIDList*>(m->lParam()));
-    return true;
+  if (e->type() == CWinMessageEvent::eventType()) {
+    auto* m = static_cast<CWinMessageEvent*>(e);
+    if (static_cast<int>(m->message()) == MsgId[22] && static_cast<int>(m->wParam()) == m_body->GetDlgCtrlID()) {
+      OpenLinkWord();
+      return true;
+    }
+    if (m_linkControl && m_linkControl->Dispatch(m)) return true;
   }
-  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
-  if (message == MsgId[22] && static_cast<int>(m->wParam()) == m_body->GetDlgCtrlID()) {
-    OpenLinkWord();
-    return true;
-  }
-  if (m_linkControl->Dispatch(m)) return true;
-  return QWidget::event(e);
+  return CDatabaseWindowView::event(e);
 }
 
 bool CMemoView::eventFilter(QObject* watched, QEvent* e) {
@@ -416,31 +401,16 @@ bool CMemoView::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void CMemoView::OnQueryClose() { CloseMemoWindow(); }
-
 void CMemoView::OnSecretModeChange() {
   const int mode = m_ostra->GetSecretMode(m_db);
   if (mode == 1 && m_memo.id != 0 && m_editState == 2 && m_memo.secret) {
-    CloseMemoWindow();
+    CloseView();
     return;
   }
   ShowLinks();
 }
 
-void CMemoView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
-
 void CMemoView::OnRefresh() { RefreshMemo(); }
-
-void CMemoView::ShowError(int message, int context, int32_t status) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
-}
-
-int CMemoView::Box(int number, UINT type) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  if ((type & MB_ICONMASK) == MB_ICONINFORMATION) return VAVARaraze(this).InfoMessageBox(number);
-  return VAVARaraze(this).WarnMessageBox(number, type);
-}
 
 void CMemoView::FocusTitleEnd() {
   m_title->setFocus();
@@ -463,10 +433,10 @@ CMemoContent CMemoView::Content() const {
 int CMemoView::SaveMemo() {
   const CMemoContent content = Content();
   if (MemoNothingToStore(content)) {
-    Box(802, MB_ICONINFORMATION);
+    BoxInPlace(802, MB_ICONINFORMATION);
     return 0;
   }
-  if (m_memo.secret && Box(849, MB_OKCANCEL) != IDOK) {
+  if (m_memo.secret && BoxInPlace(849, MB_OKCANCEL) != IDOK) {
     FocusTitleEnd();
     return 0;
   }
@@ -511,7 +481,7 @@ int CMemoView::SaveMemo() {
 
 int CMemoView::QuerySave(bool close) {
   if (m_editState == 3) {
-    const int answer = Box(m_memo.id == 0 ? 850 : 851, MB_YESNOCANCEL);
+    const int answer = BoxInPlace(m_memo.id == 0 ? 850 : 851, MB_YESNOCANCEL);
     if (m_closed) return 1;  // the memo went elsewhere while the question was up
     if (answer == IDCANCEL) {
       FocusTitleEnd();
@@ -519,11 +489,11 @@ int CMemoView::QuerySave(bool close) {
     }
     if (answer == IDYES && SaveMemo() != 1) return 0;
   }
-  if (close) CloseMemoWindow();
+  if (close) CloseView();
   return 1;
 }
 
-void CMemoView::CloseMemoWindow() {
+void CMemoView::CloseView() {
   CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
@@ -592,7 +562,7 @@ void CMemoView::OnCommand(UINT id) {
       break;
     case MemoCmd_Save:
     case MemoCmd_SaveButton:
-      if (m_editState == 3 && SaveMemo() == 1) CloseMemoWindow();
+      if (m_editState == 3 && SaveMemo() == 1) CloseView();
       break;
     case MemoCmd_Import:
       ImportFromWindow(*m_ostra, *m_obj, m_db, QApplication::focusWidget(), WindowKind_Memo);
@@ -676,7 +646,7 @@ void CMemoView::Duplicate() {
     copy = m_data->Duplicate(m_memo.id);
   }
   if (copy == 0) {
-    CloseMemoWindow();
+    CloseView();
     return;
   }
   m_ostra->ClearPlacement();
@@ -686,14 +656,14 @@ void CMemoView::Duplicate() {
 
 void CMemoView::Delete() {
   if (m_editState != 2) return;
-  if (Box(852, MB_YESNO | MB_DEFBUTTON2) == IDNO) return;
+  if (BoxInPlace(852, MB_YESNO | MB_DEFBUTTON2) == IDNO) return;
   m_data->Delete(m_memo.id);
-  CloseMemoWindow();
+  CloseView();
 }
 
 void CMemoView::PutOnBoard() {
   if (m_editState == 3) {
-    if (Box(m_memo.id != 0 ? 886 : 887, MB_OKCANCEL) != IDOK) {
+    if (BoxInPlace(m_memo.id != 0 ? 886 : 887, MB_OKCANCEL) != IDOK) {
       FocusTitleEnd();
       return;
     }
@@ -701,7 +671,7 @@ void CMemoView::PutOnBoard() {
   }
   if (m_memo.id == 0) return;
   m_data->PutOnBoard(m_memo.id);
-  CloseMemoWindow();
+  CloseView();
 }
 
 void CMemoView::PrintDetail() {
@@ -717,7 +687,7 @@ void CMemoView::Send() { SendRecordToOrganizer(*m_ostra, m_db, m_memo.id); }
 void CMemoView::SwitchDatabase() {
   if (m_editState == 3) {
     // The question's numbers are the other way round here.
-    const int answer = Box(m_memo.id == 0 ? 851 : 850, MB_YESNOCANCEL);
+    const int answer = BoxInPlace(m_memo.id == 0 ? 851 : 850, MB_YESNOCANCEL);
     if (answer == IDCANCEL) return;
     if (answer == IDYES && SaveMemo() == 0) return;
   }
@@ -735,9 +705,9 @@ void CMemoView::SwitchDatabase() {
 
 void CMemoView::RefreshMemo() {
   if (m_memo.id == 0) return;
-  if (m_editState == 3 && Box(889, MB_YESNO) == IDNO) return;
+  if (m_editState == 3 && BoxInPlace(889, MB_YESNO) == IDNO) return;
   Unsubscribe();
-  if (!OpenMemo(m_memo.id)) CloseMemoWindow();
+  if (!OpenMemo(m_memo.id)) CloseView();
 }
 
 // ---- clipboard and pictures
@@ -818,7 +788,7 @@ void CMemoView::MakeLinkControl() {
   owner.obj = m_obj.get();
   owner.links = &m_memo.links;
   owner.secretMode = [this] { return m_ostra->GetSecretMode(m_db); };
-  owner.readFailed = [this](int32_t status) { ShowError(785, 10, status); };
+  owner.readFailed = [this](int32_t status) { ShowErrorInPlace(785, 10, status); };
   owner.beforeOpen = [this] { m_ostra->ClearPlacement(); };
   owner.openRecord = [this](int32_t id, uint16_t kind) {
     return OpenLinkedRecord(*m_ostra, m_obj.get(), m_db, this, id, kind) != 0;
@@ -830,7 +800,7 @@ void CMemoView::MakeLinkControl() {
   owner.dragOut = [this](const CSelectTips& ids) { return DragLinks(ids); };
   owner.showBox = [this](int number) {
     m_frame->raise();
-    Box(number, MB_OK);
+    BoxInPlace(number, MB_OK);
   };
   owner.closed = [this] { return m_closed; };
   owner.selectionChanged = [this] { m_frame->UpdateCommands(); };

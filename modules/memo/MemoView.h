@@ -7,30 +7,26 @@
 // elsewhere meanwhile is asked about, and a failed save keeps every edit.
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
-#include "HostEventSink.h"
+#include "DatabaseWindowView.h"
 #include "MemoData.h"
 #include "MemoRules.h"
 #include "WinTypes.h"
 
 #include <QImage>
-#include <QWidget>
 
 #include <memory>
 #include <vector>
 
-class CCommandFrame;
 class CMemoImageWnd;
-class COstra;
 class CLinkListControl;
 class CPIMDropData;
 class CPIMList;
 class CPimEdit;
-class CULDAObj;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class CMemoView : public QWidget, public CHostEventSink {
+class CMemoView : public CDatabaseWindowView {
  public:
   explicit CMemoView(CCommandFrame* frame);
   ~CMemoView() override;
@@ -38,9 +34,9 @@ class CMemoView : public QWidget, public CHostEventSink {
   // Database object, host control, controls, then the memo the host names
   // (a new memo when it names none or it cannot be read). False when the
   // window cannot start.
-  bool Init();
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  bool Init() override;
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
 
   // 1 stored, 0 not (nothing to store, cancelled, refused or failed: the
   // edits stay).
@@ -48,7 +44,7 @@ class CMemoView : public QWidget, public CHostEventSink {
   // Asks to save a changed memo, then closes when close is set; 0 when the
   // user cancelled or the save did not store.
   int QuerySave(bool close);
-  void CloseMemoWindow();
+  void CloseView() override;
 
   int EditState() const { return m_editState; }
   const CMemo& Memo() const { return m_memo; }
@@ -59,8 +55,6 @@ class CMemoView : public QWidget, public CHostEventSink {
   QCheckBox* CheckBox() const { return m_check; }
   QLabel* CheckText() const { return m_checkText; }
   QLabel* Icon() const { return m_icon; }
-  COstra* Ostra() const { return m_ostra; }
-  int32_t Database() const { return m_db; }
   bool IsClosed() const { return m_closed; }
   // Takes the clipboard's picture as the paste command does; 1 when taken.
   int PasteBitmap();
@@ -75,9 +69,8 @@ class CMemoView : public QWidget, public CHostEventSink {
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
-  void OnQueryClose() override;
+  void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   void OnSecretModeChange() override;
-  void OnUIChangeState(int32_t state) override;
   void OnRefresh() override;
 
  private:
@@ -87,8 +80,9 @@ class CMemoView : public QWidget, public CHostEventSink {
   void ShowPicture();
   void ShowCheckDate();
   void ShowLinks();
-  void SetTitle();
-  void PaintTitleBar();
+  // The memo's title form: no dash, and the window named even when its
+  // database's name cannot be read.
+  void SetTitle() override;
   void UpdateEditState();
   void MarkChanged();
   void LayoutControls();
@@ -96,9 +90,6 @@ class CMemoView : public QWidget, public CHostEventSink {
   void DropPane();
   void Subscribe();
   void Unsubscribe();
-  void OnNotice(int32_t type, const CTipIDList* list);
-  void ShowError(int message, int context, int32_t status);
-  int Box(int number, UINT type);
   void FocusTitleEnd();
   MemoFocus Focus() const;
   CMemoContent Content() const;
@@ -117,11 +108,7 @@ class CMemoView : public QWidget, public CHostEventSink {
   bool DragLinks(const CSelectTips& ids);
   void SetLinkStyle(int style);
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CMemoData> m_data;
-  COstra* m_ostra = nullptr;
-  int32_t m_db = 0;
   CMemo m_memo;
   int m_editState = 1;
   // A stored bitmap memo's picture was shown (and so is the window's to write).
