@@ -3,21 +3,18 @@
 #include "AddressAppInfo.h"
 #include "APButton.h"
 #include "AddressCardCommands.h"
-#include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CategoryClassDialog.h"
 #include "CategoryEditDialog.h"
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "CommandFrame.h"
-#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "FaceWnd.h"
 #include "FreeItemNameDialog.h"
 #include "FreeItemPage.h"
 #include "Fukuro.h"
 #include "HostIds.h"
-#include "HostUIState.h"
 #include "KitStatus.h"
 #include "LinkListControl.h"
 #include "MsgId.h"
@@ -25,7 +22,6 @@
 #include "Ostra.h"
 #include "PIMBalloon.h"
 #include "PIMButton.h"
-#include "PIMDC.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "PersonalPage.h"
@@ -33,7 +29,6 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
-#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WaitCursor.h"
@@ -104,7 +99,7 @@ QImage DragHandlePicture() {
 }  // namespace
 
 CAddressView::CAddressView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+    : CDatabaseWindowView(frame, {.title = "アドレス", .dashedTitle = false, .windowKind = WindowKind_AddressCard}) {}
 
 CAddressView::~CAddressView() {
   if (m_obj) {
@@ -116,11 +111,9 @@ CAddressView::~CAddressView() {
 }
 
 bool CAddressView::Init() {
-  int32_t db = 0;
-  if (!StartView(this, m_frame, {kHostControlId, WindowKind_AddressCard, kNotifyMask, {}}, *m_obj, &m_ostra, &db))
-    return false;
+  if (!StartView(kHostControlId, kNotifyMask, {})) return false;
+  const int32_t db = m_db;
   const int32_t id = m_ostra->GetRecordId();
-  m_db = db;
   BuildForm();
   m_links = new CPIMList;
   if (!m_links->Create(m_obj.get(), db, this, QRect(0, 0, 100, kLinksHeight), kLinkListId, WS_VISIBLE, 0)) {
@@ -269,7 +262,7 @@ int CAddressView::ShowRecord(int32_t db, int32_t recordId) {
   m_db = db;
   m_ostra->SetDatabaseId(db);
   m_data = std::make_unique<CAddressCardData>(*m_obj, m_db);
-  m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
+  m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowErrorInPlace(message, context, status); });
   m_links->SetDBID(db);
   if (!LoadRecord(recordId)) return 0;
   m_openedOnRecord = m_card.id != 0;
@@ -377,10 +370,6 @@ void CAddressView::SetTitle() {
   std::string name;
   m_obj->GetDBName(m_db, name);
   m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("アドレス"), FromCp932(name)));
-}
-
-void CAddressView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 // ---- card state
@@ -590,14 +579,13 @@ void CAddressView::UpdateAdvise(bool cancelAll) {
   m_registration.Register();
 }
 
-void CAddressView::OnNotice(int32_t type, const CTipIDList* list) {
-  CAdviseDataGuard guard(*m_obj, type);
-  if (!list || m_closed) return;
+void CAddressView::OnAdviseData(int32_t type, const CTipIDList& list) {
+  if (m_closed) return;
   std::vector<std::pair<int32_t, int32_t>> items;
-  for (const CChkItem* item : *list) items.emplace_back(item->m_dbId, item->m_tipId);
+  for (const CChkItem* item : list) items.emplace_back(item->m_dbId, item->m_tipId);
   const CCardNoticeAction action = CardNoticeAction(type, m_db, m_card.id, m_state.modified != 0, items);
   if (action.close) {
-    CloseCard();
+    CloseView();
     return;
   }
   if (action.refreshCheck) {
@@ -628,13 +616,9 @@ void CAddressView::OnNotice(int32_t type, const CTipIDList* list) {
 // ---- messages and host events
 
 bool CAddressView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CDatabaseWindowView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    OnNotice(static_cast<int32_t>(m->wParam()), reinterpret_cast<const CTipIDList*>(m->lParam()));
-    return true;
-  }
   if (message == WM_ON_ADVISECATEGORY) {
     if (m_classDialog) m_classDialog->InitList();
     ShowCategories();
@@ -644,8 +628,7 @@ bool CAddressView::event(QEvent* e) {
     m_free->LoadItemNames(m_obj.get(), m_db, GetPartsApp());
     return true;
   }
-  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
-  if (m_linkControl->Dispatch(m)) return true;
+  if (m_linkControl && m_linkControl->Dispatch(m)) return true;
   if (message == MsgId[0] || message == MsgId[44]) {
     SetModified();
     m->setResult(1);
@@ -668,15 +651,14 @@ bool CAddressView::event(QEvent* e) {
     MoveFocus(FocusCodeTarget(static_cast<int>(m->wParam())));
     return true;
   }
-  return QWidget::event(e);
+  // The change notices, the database's name and colour.
+  return CDatabaseWindowView::event(e);
 }
-
-void CAddressView::OnQueryClose() { CloseCard(); }
 
 void CAddressView::OnSecretModeChange() {
   m_secretMode = m_ostra->GetSecretMode(m_db);
   if (m_secretMode == 1 && m_card.id != 0 && m_state.unchangedStored && m_card.secret) {
-    CloseCard();
+    CloseView();
     return;
   }
   ShowLinks();
@@ -693,20 +675,7 @@ void CAddressView::OnActivateSubDialog(int32_t dialogType, int32_t* found) {
   *found = 1;
 }
 
-void CAddressView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
-
 void CAddressView::OnRefresh() { Refresh(); }
-
-void CAddressView::ShowError(int message, int context, int32_t status) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
-}
-
-int CAddressView::Box(int number, UINT type) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  if ((type & MB_ICONMASK) == MB_ICONINFORMATION) return VAVARaraze(this).InfoMessageBox(number);
-  return VAVARaraze(this).WarnMessageBox(number, type);
-}
 
 void CAddressView::FocusNameEnd() {
   m_name->GetEditor()->setFocus();
@@ -729,11 +698,11 @@ int CAddressView::SaveRecord(bool closeAfter) {
   setFocus();
   const int check = CardSaveCheck(m_name->GetWindowTextLength() == 0, m_card.secret != 0);
   if (check == 805) {
-    Box(805, MB_ICONINFORMATION);
+    BoxInPlace(805, MB_ICONINFORMATION);
     FocusNameEnd();
     return 0;
   }
-  if (check == 849 && Box(849, MB_OKCANCEL | MB_DEFBUTTON2) != IDOK) {
+  if (check == 849 && BoxInPlace(849, MB_OKCANCEL | MB_DEFBUTTON2) != IDOK) {
     FocusNameEnd();
     return 0;
   }
@@ -772,7 +741,7 @@ int CAddressView::SaveRecord(bool closeAfter) {
   ShowEntryDate();
   m_state = NextCardState(m_state, ECardEvent::kSaved);
   UpdateSaveState();
-  if (closeAfter) CloseCard();
+  if (closeAfter) CloseView();
   return 1;
 }
 
@@ -782,7 +751,7 @@ int CAddressView::QueryClose() {
   bool wrote = false;
   if (question != 0) {
     QWidget* focus = QApplication::focusWidget();
-    answer = Box(question, MB_YESNOCANCEL);
+    answer = BoxInPlace(question, MB_YESNOCANCEL);
     if (m_closed) return 1;  // the record went elsewhere while the question was up
     if (answer == IDYES) wrote = SaveRecord(false) == 1;
     if (!CardCloseAfter(question, answer, wrote)) {
@@ -790,11 +759,11 @@ int CAddressView::QueryClose() {
       return 0;
     }
   }
-  CloseCard();
+  CloseView();
   return 1;
 }
 
-void CAddressView::CloseCard() {
+void CAddressView::CloseView() {
   if (m_closed) return;
   // A dialog of the card still up (a deletion notice can arrive while it
   // runs) is ended; the card goes once it and any message box of the card

@@ -13,11 +13,10 @@
 #include "AddressCardRules.h"
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
-#include "HostEventSink.h"
+#include "DatabaseWindowView.h"
 #include "WinTypes.h"
 
 #include <QRect>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -27,12 +26,10 @@ class CAPButton;
 class CAddressPageBase;
 class CCategoryClassDialog;
 class CCategoryEditDialog;
-class CCommandFrame;
 class CFaceWnd;
 class CFreeItemNameDialog;
 class CFreeItemPage;
 class COfficePage;
-class COstra;
 class CPersonalPage;
 class CPIMBalloon;
 class CPIMButton;
@@ -40,12 +37,11 @@ class CLinkListControl;
 class CPIMDropData;
 class CPIMList;
 class CPimEdit;
-class CULDAObj;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 
-class CAddressView : public QWidget, public CHostEventSink {
+class CAddressView : public CDatabaseWindowView {
  public:
   explicit CAddressView(CCommandFrame* frame);
   ~CAddressView() override;
@@ -53,9 +49,9 @@ class CAddressView : public QWidget, public CHostEventSink {
   // Database object, host control, the form, then the record the host
   // names (a blank card when it names none or it cannot be read). False
   // when the card cannot start.
-  bool Init();
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  bool Init() override;
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
 
   // 1 done, 0 the record could not be read.
   int ShowRecord(int32_t db, int32_t recordId);
@@ -66,7 +62,7 @@ class CAddressView : public QWidget, public CHostEventSink {
   int SaveRecord(bool closeAfter);
   // 1 the card was closed, 0 the user kept it open.
   int QueryClose();
-  void CloseCard();
+  void CloseView() override;
   void SetModified();
   void UpdateSaveState();
   void ShowPage(int page);
@@ -77,9 +73,7 @@ class CAddressView : public QWidget, public CHostEventSink {
   CAddressCardState State() const { return m_state; }
   const CAddressCard& Card() const { return m_card; }
   int CurrentPage() const { return m_currentPage; }
-  int32_t Database() const { return m_db; }
   bool IsClosed() const { return m_closed; }
-  COstra* Ostra() const { return m_ostra; }
   CPimEdit* NameField() const { return m_name; }
   CPimEdit* ReadingField() const { return m_reading; }
   QLineEdit* CategoryBox(int i) const { return m_categoryBoxes[static_cast<size_t>(i)]; }
@@ -110,10 +104,9 @@ class CAddressView : public QWidget, public CHostEventSink {
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
-  void OnQueryClose() override;
+  void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   void OnSecretModeChange() override;
   void OnActivateSubDialog(int32_t dialogType, int32_t* found) override;
-  void OnUIChangeState(int32_t state) override;
   void OnRefresh() override;
 
  private:
@@ -126,8 +119,9 @@ class CAddressView : public QWidget, public CHostEventSink {
   void OnCheckChanged();
   void ToggleSecret();
   void CheckReading(bool quiet);
-  void SetTitle();
-  void PaintTitleBar();
+  // The card's title form: no dash, and the window named even when its
+  // database's name cannot be read.
+  void SetTitle() override;
   void MoveFocus(const CFocusTarget& target);
   QWidget* ControlWidget(int id) const;
   CAddressPageBase* Page(int page) const;
@@ -135,9 +129,6 @@ class CAddressView : public QWidget, public CHostEventSink {
   // The change-notice subscription: the own record (folder 0x3009) and
   // every link (any folder), registered again whole; cancelAll cancels it.
   void UpdateAdvise(bool cancelAll);
-  void OnNotice(int32_t type, const CTipIDList* list);
-  void ShowError(int message, int context, int32_t status);
-  int Box(int number, UINT type);
   void FocusNameEnd();
 
   void NewCard();
@@ -158,11 +149,7 @@ class CAddressView : public QWidget, public CHostEventSink {
   void ShowLinks();
   void RebuildLinkList();
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CAddressCardData> m_data;
-  COstra* m_ostra = nullptr;
-  int32_t m_db = 0;
   CAddressCard m_card;  // the record as shown or last written, with the form's marks
   CAddressCardState m_state;
   bool m_openedOnRecord = false;
@@ -170,7 +157,6 @@ class CAddressView : public QWidget, public CHostEventSink {
   bool m_loading = false;  // field changes while filling are no edits
   bool m_closed = false;
   int m_currentPage = 3;
-  int m_secretMode = 0;
   int m_categoryCount = 0;
   std::vector<std::string> m_categoryNames;
 

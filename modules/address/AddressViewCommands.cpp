@@ -224,17 +224,17 @@ void CAddressView::Duplicate() {
 
 void CAddressView::Delete() {
   if (m_card.id == 0) return;
-  if (Box(852, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  if (BoxInPlace(852, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   {
     CWaitCursorScope wait;
     m_data->Delete(m_card.id);
   }
-  CloseCard();
+  CloseView();
 }
 
 void CAddressView::PutOnBoard() {
   if (m_state.modified || m_card.id == 0) {
-    if (Box(m_card.id == 0 ? 887 : 886, MB_OKCANCEL) != IDOK) {
+    if (BoxInPlace(m_card.id == 0 ? 887 : 886, MB_OKCANCEL) != IDOK) {
       FocusNameEnd();
       return;
     }
@@ -242,7 +242,7 @@ void CAddressView::PutOnBoard() {
   }
   if (m_card.id == 0) return;
   m_data->PutOnBoard(m_card.id);
-  CloseCard();
+  CloseView();
 }
 
 void CAddressView::PrintCard() {
@@ -265,11 +265,11 @@ void CAddressView::Send() {
 
 void CAddressView::Refresh() {
   if (m_card.id == 0) return;
-  if ((m_state.modified || !m_state.unchangedStored) && Box(889, MB_YESNO) != IDYES) return;
+  if ((m_state.modified || !m_state.unchangedStored) && BoxInPlace(889, MB_YESNO) != IDYES) return;
   const int32_t id = m_card.id;
   const int page = m_currentPage;
   if (ShowRecord(m_db, id) != 1) {
-    CloseCard();
+    CloseView();
     return;
   }
   ShowPage(page);
@@ -278,7 +278,7 @@ void CAddressView::Refresh() {
 void CAddressView::SwitchDatabase() {
   const int question = CardCloseQuestion(m_state.modified != 0, m_openedOnRecord);
   if (question != 0) {
-    const int answer = Box(question, MB_YESNOCANCEL);
+    const int answer = BoxInPlace(question, MB_YESNOCANCEL);
     const bool wrote = answer == IDYES && SaveRecord(false) == 1;
     // Only a write that landed lets the card leave its record.
     if (!CardCloseAfter(question, answer, wrote)) return;

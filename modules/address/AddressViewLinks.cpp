@@ -42,7 +42,7 @@ void CAddressView::MakeLinkControl() {
   owner.dragOut = [this](const CSelectTips& ids) { return DragLinksOut(ids); };
   owner.showBox = [this](int number) {
     m_frame->raise();
-    Box(number, MB_OK);
+    BoxInPlace(number, MB_OK);
   };
   owner.closed = [this] { return m_closed; };
   owner.selectionChanged = [this] { m_frame->UpdateCommands(); };
