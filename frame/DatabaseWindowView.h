@@ -82,9 +82,9 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // choice (not a cancel) is shown at errorLocation.
   int32_t ChooseOtherDatabase(int errorLocation);
   // The same boxes for a form whose caret must stay where the user left it:
-  // the window is not raised, and the focus goes back to the widget that had
-  // it (to none when none had it). BoxInPlace shows an information box for
-  // MB_ICONINFORMATION, else a warning or question.
+  // the window is not raised, and the window turned to afterwards is the one
+  // whose widget had the focus (none when none had it). BoxInPlace shows an
+  // information box for MB_ICONINFORMATION, else a warning or question.
   void ShowErrorInPlace(int message, int location, int32_t status);
   int BoxInPlace(int number, UINT type);
 

@@ -2,7 +2,8 @@
 // small form window without a list, as the search window is: the title from
 // the database and its notice, the change notices of its own database,
 // query close and the window manager's close through the view's close
-// function, and a frame the view lets go at once.
+// function, a frame the view lets go at once, a title form of the window's
+// own, and the boxes that leave the caret where the user left it.
 #include "AdviseMessages.h"
 #include "ChangeList.h"
 #include "CodePage.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPointer>
 
 #include <memory>
@@ -30,6 +32,9 @@
 namespace {
 
 constexpr UINT kCmdClose = 40101;
+constexpr UINT kCmdInfoInPlace = 40102;
+constexpr UINT kCmdWarnInPlace = 40103;
+constexpr UINT kCmdErrorInPlace = 40104;
 constexpr int32_t kFormFolder = 0x300B;  // the memo folder: any folder of records will do
 
 // A form over the database that gives only what a module gives.
@@ -43,6 +48,8 @@ class CTestFormView : public CDatabaseWindowView {
   bool Init() override {
     if (!StartView(1, 0xFFFF, Utf8ToCp932("テスト検索が起動できません。"))) return false;
     resize(300, 200);
+    edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("edit"));
     SetTitle();
     // The folder in this window's database and in the other one the test
     // names: the notices of both reach the window, only its own the view.
@@ -55,20 +62,32 @@ class CTestFormView : public CDatabaseWindowView {
   }
   void OnCommand(UINT id) override {
     if (id == kCmdClose) CloseView();
+    if (id == kCmdInfoInPlace) answers.push_back(BoxInPlace(802, MB_OK | MB_ICONINFORMATION));
+    if (id == kCmdWarnInPlace) answers.push_back(BoxInPlace(889, MB_YESNO));
+    if (id == kCmdErrorInPlace) ShowErrorInPlace(785, 1, KITERR_NOTOPENED);
   }
   bool CommandState(UINT id, bool* enabled, bool* checked) override {
     *checked = false;
-    *enabled = id == kCmdClose;
+    *enabled = id >= kCmdClose && id <= kCmdErrorInPlace;
     return *enabled;
   }
   bool FrameMayClose() const override { return letGo; }
 
   std::vector<std::string> calls;
+  std::vector<int> answers;
+  QLineEdit* edit = nullptr;
   bool letGo = false;
+  bool ownTitle = false;
   static inline int32_t s_otherDb = 0;
 
  protected:
   void CloseView() override { calls.push_back("close"); }
+  void SetTitle() override {
+    if (ownTitle)
+      m_frame->setWindowTitle(QStringLiteral("自前の題"));
+    else
+      CDatabaseWindowView::SetTitle();
+  }
   void OnAdviseData(int32_t kind, const CTipIDList& list) override {
     for (const CChkItem* item : list)
       calls.push_back("notice " + std::to_string(kind) + " " + std::to_string(item->m_dbId) + " " +
@@ -98,8 +117,15 @@ class DatabaseWindowViewTest : public korvtest::ModuleTest {
     CListFrameTable t;
     t.title = "テスト検索";
     t.minimum = QSize(320, 240);
-    t.menu = {{"ﾌｧｲﾙ(&F)", 0, {{"閉じる(&C)\tCtrl+W", kCmdClose, {}}}}};
-    t.keys = {{QKeySequence(Qt::CTRL | Qt::Key_W), kCmdClose}};
+    t.menu = {{"ﾌｧｲﾙ(&F)", 0,
+                {{"閉じる(&C)\tCtrl+W", kCmdClose, {}},
+                 {"お知らせ\tCtrl+1", kCmdInfoInPlace, {}},
+                 {"問い\tCtrl+2", kCmdWarnInPlace, {}},
+                 {"誤り\tCtrl+3", kCmdErrorInPlace, {}}}}};
+    t.keys = {{QKeySequence(Qt::CTRL | Qt::Key_W), kCmdClose},
+              {QKeySequence(Qt::CTRL | Qt::Key_1), kCmdInfoInPlace},
+              {QKeySequence(Qt::CTRL | Qt::Key_2), kCmdWarnInPlace},
+              {QKeySequence(Qt::CTRL | Qt::Key_3), kCmdErrorInPlace}};
     t.noToolBar = true;
     m_frame = NewRecordListFrame<CTestFormView>(t);
     if (!m_frame) return nullptr;
@@ -169,6 +195,45 @@ TEST_F(DatabaseWindowViewTest, OnlyTheChangeNoticesOfItsOwnDatabaseReachTheView)
   QCoreApplication::processEvents();
   EXPECT_EQ(v->calls, (std::vector<std::string>{"notice " + std::to_string(ADVISE_ADDED) + " " +
                                                  std::to_string(m_db) + " " + std::to_string(own)}));
+}
+
+TEST_F(DatabaseWindowViewTest, AWindowWithItsOwnTitleFormKeepsItOnTheNameNotice) {
+  CTestFormView* v = Open();
+  ASSERT_NE(v, nullptr);
+  v->ownTitle = true;
+  SendMessage(v, static_cast<UINT>(WM_ON_ADVISEDBNAME), 0, 0);
+  EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("自前の題"));
+}
+
+// The in-place boxes: the kind the type asks for, the button pressed back,
+// and the caret left in the field that had it.
+TEST_F(DatabaseWindowViewTest, InPlaceBoxesAskWithTheKindTheTypeNamesAndLeaveTheCaret) {
+  CTestFormView* v = Open();
+  ASSERT_NE(v, nullptr);
+  m_frame->activateWindow();
+  v->edit->setFocus();
+  ASSERT_TRUE(korvtest::WaitFor([&] { return QApplication::focusWidget() == v->edit; }));
+  std::vector<BoxKind> kinds;
+  m_answer = [&](const CBoxRequest& r) {
+    kinds.push_back(r.kind);
+    return r.type & MB_YESNO ? IDNO : r.defaultButton;
+  };
+  struct Case {
+    Qt::Key key;
+    BoxKind kind;
+  };
+  for (const Case& c :
+       {Case{Qt::Key_1, BoxKind::Info}, Case{Qt::Key_2, BoxKind::Warn}, Case{Qt::Key_3, BoxKind::Error}}) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    v->edit->setFocus();
+    kinds.clear();
+    ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::CTRL | c.key)));
+    QApplication::processEvents();
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_EQ(kinds[0], c.kind);
+    EXPECT_EQ(QApplication::focusWidget(), v->edit);
+  }
+  EXPECT_EQ(v->answers, (std::vector<int>{IDOK, IDNO}));
 }
 
 }  // namespace
