@@ -1,11 +1,8 @@
 #include "TolvenView.h"
 
 #include "ChooseDatabase.h"
-#include "DatabaseNotice.h"
-#include "HostUIState.h"
 #include "WindowConvert.h"
 
-#include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -18,7 +15,6 @@
 #include "Ostra.h"
 #include "PIMBalloon.h"
 #include "PIMButton.h"
-#include "PIMDC.h"
 #include "PIMActWindow.h"
 #include "PIMBikouWindow.h"
 #include "PIMDailyWindow.h"
@@ -32,7 +28,6 @@
 #include "TolvenSendData.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
-#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowScreenPrint.h"
@@ -104,7 +99,8 @@ constexpr CButtonFace kButtons[4] = {{DayButton_Switch, ETolvenPicture::Switch},
 
 }  // namespace
 
-CTolvenView::CTolvenView(CCommandFrame* frame) : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {
+CTolvenView::CTolvenView(CCommandFrame* frame)
+    : CDatabaseWindowView(frame, {.title = "１日スケジュール", .dashedTitle = true, .windowKind = WindowKind_OneDay}) {
   setMouseTracking(true);
 }
 
@@ -116,8 +112,7 @@ CTolvenView::~CTolvenView() {
 }
 
 bool CTolvenView::Init() {
-  const CViewStart start{kHostControlId, WindowKind_OneDay, kNotifyMask, Utf8ToCp932("１日スケジュールが起動できません。")};
-  if (!StartView(this, m_frame, start, *m_obj, &m_ostra, &m_db)) return false;
+  if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("１日スケジュールが起動できません。"))) return false;
   m_obj->GetDBName(m_db, m_dbName);
 
   m_advise.SetObj(m_obj.get());
@@ -148,7 +143,7 @@ bool CTolvenView::Init() {
     // The window shows what it could make; the person learns why it is bare.
     VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("１日スケジュールの表示部品を作成できませんでした。"));
   }
-  SetTitle();
+  ShowTitle();
   return true;
 }
 
@@ -241,12 +236,13 @@ void CTolvenView::resizeEvent(QResizeEvent* e) {
 }
 
 void CTolvenView::SetTitle() {
-  m_frame->setWindowTitle(FromCp932(TolvenTitle(m_shown, m_dbName)));
-  PaintTitleBar();
+  m_obj->GetDBName(m_db, m_dbName);
+  ShowTitle();
 }
 
-void CTolvenView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
+void CTolvenView::ShowTitle() {
+  m_frame->setWindowTitle(FromCp932(TolvenTitle(m_shown, m_dbName)));
+  PaintTitleBar();
 }
 
 // ---- the shown day
@@ -267,7 +263,7 @@ void CTolvenView::MoveDay(int move) {
 void CTolvenView::ShowDate(const CPIMTime& day, bool tellHost) {
   m_shown = MidnightOf(day);
   if (tellHost) m_ostra->SelectDate(m_shown.GetYear(), m_shown.GetMonth(), m_shown.GetDay());
-  SetTitle();
+  ShowTitle();
   if (m_layoutReady) {
     COpenBracket open(*m_obj, m_db);
     m_period->ChangeDate(m_shown);
@@ -308,8 +304,9 @@ void CTolvenView::RebindTimeBar() {
   m_timeBar->InitData(m_shown, m_entries->GetDayData());
 }
 
-void CTolvenView::OnChangeNotice(int32_t kind, const CTipIDList* list) {
-  const std::vector<const CChkItem*> unique = TolvenUniqueChanges(list);
+void CTolvenView::OnAdviseData(int32_t kind, const CTipIDList& list) {
+  if (m_closed) return;
+  const std::vector<const CChkItem*> unique = TolvenUniqueChanges(&list);
   CTipIDList once;
   for (const CChkItem* item : unique) once.Add(const_cast<CChkItem*>(item));
   if (!m_layoutReady) return;
@@ -338,11 +335,7 @@ void CTolvenView::OnSecretModeChange() {
   m_actions->SetSecretMode(m_secretMode);
 }
 
-void CTolvenView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
-
 void CTolvenView::OnRefresh() { Refresh(false); }
-
-void CTolvenView::OnQueryClose() { CloseWindow(); }
 
 void CTolvenView::Refresh(bool tellHost) {
   if (tellHost) m_ostra->Notify(0x4000);
@@ -359,20 +352,9 @@ void CTolvenView::Refresh(bool tellHost) {
 }
 
 bool CTolvenView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CDatabaseWindowView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    const auto kind = static_cast<int32_t>(m->wParam());
-    CAdviseDataGuard guard(*m_obj, kind);
-    if (!m_closed) OnChangeNotice(kind, reinterpret_cast<const CTipIDList*>(m->lParam()));
-    return true;
-  }
-  const auto retitle = [this] {
-    m_obj->GetDBName(m_db, m_dbName);
-    SetTitle();
-  };
-  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, retitle)) return true;
   if (message == MsgId[2]) {
     const auto* pick = reinterpret_cast<const TIMEBARPICK*>(m->wParam());
     if (pick) AskNewRecord(static_cast<int32_t>(m->lParam()), pick->start, pick->end);
@@ -385,7 +367,8 @@ bool CTolvenView::event(QEvent* e) {
     m->setResult(0);
     return true;
   }
-  return QWidget::event(e);
+  // The change notices, the database's name and colour.
+  return CDatabaseWindowView::event(e);
 }
 
 // ---- balloons and the wheel

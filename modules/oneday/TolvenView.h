@@ -9,20 +9,16 @@
 // calls. What it decides is TolvenRules'; the sends are TolvenSendData's.
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
-#include "HostEventSink.h"
+#include "DatabaseWindowView.h"
 #include "PIMTime.h"
 #include "TolvenPaneOwner.h"
 #include "TolvenRules.h"
 #include "WinTypes.h"
 
-#include <QWidget>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-class CCommandFrame;
-class COstra;
 class CPIMActWindow;
 class CPIMBalloon;
 class CPIMBikouWindow;
@@ -31,9 +27,8 @@ class CPIMDailyWindow;
 class CPIMPeriodWindow;
 class CPIMTimeBarWindow;
 class CSelectTips;
-class CULDAObj;
 
-class CTolvenView : public QWidget, public CHostEventSink, public ITolvenPaneOwner {
+class CTolvenView : public CDatabaseWindowView, public ITolvenPaneOwner {
  public:
   explicit CTolvenView(CCommandFrame* frame);
   ~CTolvenView() override;
@@ -41,10 +36,10 @@ class CTolvenView : public QWidget, public CHostEventSink, public ITolvenPaneOwn
   // Database object, host control, notices, settings and the shown day,
   // then the buttons, panes and time bar. False when the window cannot
   // start.
-  bool Init();
+  bool Init() override;
 
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
 
   // Day moves (TolvenMove_*): a new day is shown and becomes the
   // application's current date; the day already shown only tells the host.
@@ -58,7 +53,7 @@ class CTolvenView : public QWidget, public CHostEventSink, public ITolvenPaneOwn
   void Refresh(bool tellHost = true);
   // Stores the settings, ends the notices, tells the host, closes the frame.
   void CloseWindow();
-  void PaintTitleBar();
+  using CDatabaseWindowView::PaintTitleBar;
 
   // The panes' requests.
   // A new record in the window of folder's kind (0x3005, 0x3004, 0 a time
@@ -74,7 +69,6 @@ class CTolvenView : public QWidget, public CHostEventSink, public ITolvenPaneOwn
   void PaneOpenRecords(const std::vector<uint16_t>& kinds, const CSelectTips& ids) override;
   void PaneRecordsChanged(int32_t folder, const CSelectTips& ids) override;
 
-  COstra* Ostra() const { return m_ostra; }
   CULDAObj* Database() const { return m_obj.get(); }
   int32_t DatabaseId() const { return m_db; }
   int SecretMode() const { return m_secretMode; }
@@ -97,9 +91,9 @@ class CTolvenView : public QWidget, public CHostEventSink, public ITolvenPaneOwn
   void mouseMoveEvent(QMouseEvent* e) override;
   void OnTimeModeChange() override;
   void OnDateChange(int32_t year, int32_t month, int32_t day, int32_t mode) override;
-  void OnQueryClose() override;
+  void OnAdviseData(int32_t kind, const CTipIDList& list) override;
+  void CloseView() override { CloseWindow(); }
   void OnSecretModeChange() override;
-  void OnUIChangeState(int32_t state) override;
   void OnRefresh() override;
 
  private:
@@ -107,10 +101,12 @@ class CTolvenView : public QWidget, public CHostEventSink, public ITolvenPaneOwn
   bool CreateChildren();
   bool RemarksSelected() const;
   void ApplyLayout();
-  void SetTitle();
+  // The window's title names the shown day too; the database's name is
+  // read again only when its notice comes.
+  void SetTitle() override;
+  void ShowTitle();
   void ShowDate(const CPIMTime& day, bool tellHost);
   void RebindTimeBar();
-  void OnChangeNotice(int32_t kind, const CTipIDList* list);
   void ShowBalloonFor(int buttonId);
   void RebuildButtonRegions();
   void ShowDbError(int message, int location, int32_t status);
@@ -123,12 +119,7 @@ class CTolvenView : public QWidget, public CHostEventSink, public ITolvenPaneOwn
   void Search();
   int32_t ScheduleAndActionCount();
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
-  COstra* m_ostra = nullptr;
-  int32_t m_db = 0;
   std::string m_dbName;  // CP932
-  int m_secretMode = 0;
   CPIMTime m_shown;
   int m_viewMode = 1;
   int m_displayMode = 0;
