@@ -3,7 +3,6 @@
 
 #include "WindowConvert.h"
 
-#include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CalendarCommands.h"
 #include "CalendarData.h"
@@ -11,22 +10,18 @@
 #include "CalendarRules.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseNotice.h"
 #include "DateInputDialog.h"
 #include "DragPick.h"
 #include "Fukuro.h"
 #include "HostIds.h"
-#include "HostUIState.h"
 #include "MsgId.h"
 #include "NavPictures.h"
 #include "Ostra.h"
 #include "PIMBalloon.h"
 #include "PIMButton.h"
-#include "PIMDC.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
-#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
 
@@ -72,14 +67,13 @@ const char* BalloonText(UINT id) {
 }  // namespace
 
 CCalendarView::CCalendarView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+    : CDatabaseWindowView(frame, {.title = "カレンダー", .dashedTitle = true, .windowKind = WindowKind_Calendar}) {}
 
 // The registration scope hands the notices back as the view goes.
 CCalendarView::~CCalendarView() = default;
 
 bool CCalendarView::Init() {
-  const CViewStart start{kHostControlId, WindowKind_Calendar, kNotifyMask, Utf8ToCp932("カレンダーが起動できません。")};
-  if (!StartView(this, m_frame, start, *m_obj, &m_ostra, &m_db)) return false;
+  if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("カレンダーが起動できません。"))) return false;
 
   m_balloon = std::make_unique<CPIMBalloon>();
   m_balloon->Create(this, GetPartsApp()->GetAppFont(1));
@@ -220,10 +214,6 @@ void CCalendarView::UpdateTitle() {
   PaintTitleBar();
 }
 
-void CCalendarView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
 // ---- balloons
 
 void CCalendarView::RebuildBalloonTips() {
@@ -242,15 +232,9 @@ void CCalendarView::OnBalloonRequest() {
 
 bool CCalendarView::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) RebuildBalloonTips();
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CDatabaseWindowView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    CAdviseDataGuard guard(*m_obj, static_cast<int32_t>(m->wParam()));
-    RedrawMonths();
-    return true;
-  }
-  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { UpdateTitle(); })) return true;
   if (message == MsgId[0]) {
     auto* box = dynamic_cast<CCalendarMonthCtrl*>(reinterpret_cast<QObject*>(m->wParam()));
     const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
@@ -262,8 +246,13 @@ bool CCalendarView::event(QEvent* e) {
     OnBalloonRequest();
     return true;
   }
-  return QWidget::event(e);
+  // The change notices, the database's name and colour.
+  return CDatabaseWindowView::event(e);
 }
+
+// An anniversary or a marked day of the database changed: the months draw
+// again.
+void CCalendarView::OnAdviseData(int32_t, const CTipIDList&) { RedrawMonths(); }
 
 void CCalendarView::OnStartDayChange() { ApplyStartDayOfWeek(); }
 void CCalendarView::OnHolidayChange() { RedrawMonths(); }
@@ -276,10 +265,6 @@ void CCalendarView::OnDateChange(int32_t year, int32_t month, int32_t day, int32
   if (!CalendarRules::IsUsableDate(y, m, d)) return;
   GoToDate(CPIMTime(y, m, d, 0, 0, 0));
 }
-
-void CCalendarView::OnQueryClose() { Close(); }
-
-void CCalendarView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CCalendarView::Close() {
   CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_notices});

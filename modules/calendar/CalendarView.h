@@ -9,12 +9,11 @@
 // and DragPick's; what it reads is CCalendarData's.
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
-#include "HostEventSink.h"
+#include "DatabaseWindowView.h"
 #include "PIMTime.h"
 #include "WinTypes.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -22,13 +21,10 @@
 #include <vector>
 
 class CCalendarMonthCtrl;
-class CCommandFrame;
-class COstra;
 class CPIMBalloon;
 class CPIMButton;
-class CULDAObj;
 
-class CCalendarView : public QWidget, public CHostEventSink {
+class CCalendarView : public CDatabaseWindowView {
  public:
   explicit CCalendarView(CCommandFrame* frame);
   ~CCalendarView() override;
@@ -36,10 +32,10 @@ class CCalendarView : public QWidget, public CHostEventSink {
   // Database object, host control, the buttons and the six months on
   // today's quarter, the title, the change notices. False when the window
   // cannot start.
-  bool Init();
+  bool Init() override;
 
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
   void Close();
 
   // The months: the step actually taken, 0 when refused.
@@ -48,12 +44,11 @@ class CCalendarView : public QWidget, public CHostEventSink {
   void ApplyStartDayOfWeek();
   void RedrawMonths();
   void UpdateTitle();
-  void PaintTitleBar();
+  using CDatabaseWindowView::PaintTitleBar;
 
   CPIMTime FirstMonth() const { return m_first; }
   CCalendarMonthCtrl* Month(int k) const { return m_months[k]; }
   CPIMButton* Button(UINT id) const;
-  COstra* Ostra() const { return m_ostra; }
   CULDAObj* Database() const { return m_obj.get(); }
   int32_t DatabaseId() const { return m_db; }
   bool Flashing() const { return m_flashing; }
@@ -69,8 +64,10 @@ class CCalendarView : public QWidget, public CHostEventSink {
   void OnStartDayChange() override;
   void OnHolidayChange() override;
   void OnDateChange(int32_t year, int32_t month, int32_t day, int32_t mode) override;
-  void OnQueryClose() override;
-  void OnUIChangeState(int32_t state) override;
+  void OnAdviseData(int32_t kind, const CTipIDList& list) override;
+  void CloseView() override { Close(); }
+  // The title names the months shown too.
+  void SetTitle() override { UpdateTitle(); }
 
  private:
   void CreateNavButtons();
@@ -92,10 +89,6 @@ class CCalendarView : public QWidget, public CHostEventSink {
   void Search();
   void ShowError(int message, int location, int32_t status);
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
-  COstra* m_ostra = nullptr;
-  int32_t m_db = 0;
   std::array<CCalendarMonthCtrl*, 6> m_months{};
   std::vector<std::pair<UINT, CPIMButton*>> m_buttons;
   std::vector<std::pair<QRect, UINT>> m_tips;
