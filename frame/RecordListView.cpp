@@ -88,6 +88,42 @@ CSelectTips CRecordListView::SelectedIds() const {
   return ids;
 }
 
+std::vector<std::pair<int32_t, int>> CRecordListView::SelectedCheckRows() const {
+  std::vector<std::pair<int32_t, int>> rows;
+  if (!m_list) return rows;
+  for (const int row : m_list->GetSelectedRows()) {
+    CPIMListCtrl::CPIMListCtrlDataType data;
+    if (m_list->GetData(row, &data)) rows.emplace_back(data.m_tipID, data.m_check);
+  }
+  return rows;
+}
+
+int CRecordListView::RowOfRecord(int32_t id) const {
+  if (!m_list || id == 0) return -1;
+  for (int row = 0; row < m_list->GetItemCount(); ++row)
+    if (m_list->GetTipID(row) == id) return row;
+  return -1;
+}
+
+void CRecordListView::OpenSelectedIn(int32_t windowKind) {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&ids));
+}
+
+CRecordListView::CKeptPlace CRecordListView::KeepPlace(int* position) const {
+  CKeptPlace kept;
+  if (!m_list) return kept;
+  m_list->GetSelectItems(&kept.selected);
+  if (*position == -1) *position = 0;
+  if (*position == -2) {
+    kept.focusRow = m_list->GetCurSel();
+    if (kept.focusRow >= 0) kept.focusId = m_list->GetTipID(kept.focusRow);
+  }
+  if (*position >= 0 && *position >= m_list->GetItemCount()) *position = -1;
+  return kept;
+}
+
 int CRecordListView::WarnBox(int number, UINT type, QWidget* focusBack) {
   CModalBracket bracket(*m_ostra, focusBack ? focusBack : this);
   return VAVARaraze(this).WarnMessageBox(number, type);

@@ -33,6 +33,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CCommandFrame;
 class COstra;
@@ -118,6 +120,25 @@ class CRecordListView : public QWidget, public CHostEventSink {
   bool FolderHasRecords(int32_t folder);
   bool FolderHasRecords() { return FolderHasRecords(m_traits.folder); }
   CSelectTips SelectedIds() const;
+  // The selected rows' records, each with the check its row shows.
+  std::vector<std::pair<int32_t, int>> SelectedCheckRows() const;
+  // The row that shows record id; -1 when none does (or id is 0).
+  int RowOfRecord(int32_t id) const;
+  // The selected records opened in windows of windowKind; nothing without a
+  // selection.
+  void OpenSelectedIn(int32_t windowKind);
+  // What a reading of the rows again keeps: the selection, and the focused
+  // record with its row.
+  struct CKeptPlace {
+    CSelectTips selected;
+    int32_t focusId = 0;
+    int focusRow = -1;
+  };
+  // Taken before the rows are read again. *position is the row to stand on
+  // after: -1 stands for the first row, -2 keeps the focused record (its id
+  // and row come back, focusId 0 when no row is focused), and a row past
+  // the last becomes -1 (the place waits for the rows still to come).
+  CKeptPlace KeepPlace(int* position) const;
   bool FromOwnList(const CWinMessageEvent& m) const;
   // True while the window is hidden: the rows are then read again
   // (ReloadShown) when it shows, and the caller leaves them as they are.

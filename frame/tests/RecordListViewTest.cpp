@@ -91,6 +91,10 @@ class CTestListView : public CRecordListView {
   int SecretMode() const { return m_secretMode; }
   void OnFirstShow() override { ++firstShows; }
   int Place(QWidget* box) { return PlaceListUnder(box); }
+  auto Keep(int* position) const { return KeepPlace(position); }
+  int RowOf(int32_t id) const { return RowOfRecord(id); }
+  auto CheckRows() const { return SelectedCheckRows(); }
+  void OpenIn(int32_t kind) { OpenSelectedIn(kind); }
 
  protected:
   // The notices are the module's; a deletion takes its rows away.
@@ -340,6 +344,55 @@ TEST_F(RecordListViewTest, ADeletionNoticeTakesItsRowsAway) {
   SendMessage(m_view, static_cast<UINT>(WM_ON_ADVISEDATA), 3, reinterpret_cast<LPARAM>(&notice));
   ASSERT_EQ(m_view->List()->GetItemCount(), 1);
   EXPECT_EQ(m_view->List()->GetTipID(0), 6);
+}
+
+TEST_F(RecordListViewTest, TheSelectionAndTheFocusedRecordAreReadBackForAReading) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  CPIMListCtrl* list = m_view->List();
+  // Nothing listed: nothing kept, nothing found, nothing opened.
+  int position = -2;
+  EXPECT_EQ(m_view->Keep(&position).focusId, 0);
+  EXPECT_EQ(m_view->RowOf(5), -1);
+  EXPECT_TRUE(m_view->CheckRows().empty());
+  m_view->OpenIn(WindowKind_Memo);
+  EXPECT_TRUE(m_log.opened.empty());
+
+  for (int32_t id : {5, 6, 7}) list->AddData({"", "", "x"}, id == 6 ? 1 : 0, id);
+  list->SetCurPos(1, 1);
+  CSelectTips both{5, 6};
+  list->SetSelectItems(&both);
+  EXPECT_EQ(m_view->CheckRows(), (std::vector<std::pair<int32_t, int>>{{5, 0}, {6, 1}}));
+  // Ids to rows; 0 is no record.
+  for (const auto& [id, row] : std::vector<std::pair<int32_t, int>>{{5, 0}, {7, 2}, {8, -1}, {0, -1}})
+    EXPECT_EQ(m_view->RowOf(id), row) << id;
+
+  // The position asked for, and what comes back of it.
+  struct Case {
+    int position, after;
+    int32_t focusId;
+  };
+  for (const Case& c : {Case{-1, 0, 0}, Case{-2, -2, 0}, Case{2, 2, 0}, Case{3, -1, 0}, Case{9, -1, 0}}) {
+    int p = c.position;
+    const auto kept = m_view->Keep(&p);
+    EXPECT_EQ(p, c.after) << c.position;
+    EXPECT_EQ(std::vector<uint32_t>(kept.selected.begin(), kept.selected.end()), (std::vector<uint32_t>{5, 6}));
+    if (c.position != -2) {
+      EXPECT_EQ(kept.focusId, 0) << c.position;
+    }
+  }
+  int keep = -2;
+  const auto kept = m_view->Keep(&keep);
+  EXPECT_EQ(kept.focusRow, list->GetCurSel());
+  EXPECT_EQ(kept.focusId, list->GetTipID(kept.focusRow));
+  EXPECT_NE(kept.focusId, 0);
+
+  m_view->OpenIn(WindowKind_Memo);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Memo);
+  EXPECT_EQ(m_log.opened[0].db, m_db);
+  EXPECT_EQ(m_log.opened[0].ids, (std::vector<uint32_t>{5, 6}));
 }
 
 TEST_F(RecordListViewTest, AChangeWhileHiddenIsReadWhenTheWindowShows) {

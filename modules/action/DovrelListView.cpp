@@ -187,16 +187,7 @@ void CDovrelListView::UpdateMenus() {
 // ---- reading
 
 int CDovrelListView::ReloadList(int filter, int cursor, int force) {
-  CSelectTips selected;
-  m_list->GetSelectItems(&selected);
-  int32_t keptId = 0;
-  int keptRow = -1;
-  if (cursor == -1) cursor = 0;
-  if (cursor == -2) {
-    keptRow = m_list->GetCurSel();
-    if (keptRow >= 0) keptId = m_list->GetTipID(keptRow);
-  }
-  if (cursor >= 0 && cursor >= m_list->GetItemCount()) cursor = -1;
+  const CKeptPlace kept = KeepPlace(&cursor);
   if (!force && SetFilter(filter) == 0) return 0;
   if (force && filter == -1) SetFilter(-1);
 
@@ -225,14 +216,14 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   // waits for rows still to come is taken when the last of them is in.
   if (filter == -1) {
     if (m_rows > 0) m_list->SetCurPos(0, 1);
-  } else if (keptId != 0) {
-    m_placement = CPlacement{true, keptId, -1, keptRow};
+  } else if (kept.focusId != 0) {
+    m_placement = CPlacement{true, kept.focusId, -1, kept.focusRow};
   } else if (cursor >= 0 && cursor < m_rows) {
     m_list->SetCurPos(cursor, 0);
   } else {
     m_placement = CPlacement{true, 0, cursor, -1};
   }
-  m_list->SetSelectItems(&selected);
+  m_list->SetSelectItems(&kept.selected);
   if (!m_list->IsReading()) Place();
   m_list->SetRedraw(true);
   LayoutList(true);
@@ -245,11 +236,10 @@ void CDovrelListView::Place() {
   m_placement = CPlacement{};
   if (m_rows == 0) return;
   if (placement.keptId != 0) {
-    for (int row = 0; row < m_rows; ++row)
-      if (m_list->GetTipID(row) == placement.keptId) {
-        m_list->SetCurPos(row, 0);
-        return;
-      }
+    if (const int row = RowOfRecord(placement.keptId); row >= 0) {
+      m_list->SetCurPos(row, 0);
+      return;
+    }
     // The item left the list (checked under 未チェック, say): stand on the
     // one that took its place rather than wherever the reading left the view.
     if (placement.keptRow >= 0)
@@ -500,11 +490,7 @@ void CDovrelListView::Export(const CSelectTips& ids, int scope) {
   ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_ActionList, scope);
 }
 
-void CDovrelListView::OpenSelection() {
-  const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty()) return;
-  m_ostra->AskOpenWindow(m_db, WindowKind_ActionItem, reinterpret_cast<intptr_t>(&ids));
-}
+void CDovrelListView::OpenSelection() { OpenSelectedIn(WindowKind_ActionItem); }
 
 LRESULT CDovrelListView::DragSelectionOut() {
   return DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, DovrelHandedOutFiles());
@@ -538,11 +524,7 @@ bool CDovrelListView::OnCheckClick(int value, int row) {
 
 void CDovrelListView::CheckSelected(int value) {
   CWaitCursorScope wait;
-  std::vector<std::pair<int32_t, int>> rows;
-  for (const int row : m_list->GetSelectedRows()) {
-    CPIMListCtrl::CPIMListCtrlDataType data;
-    if (m_list->GetData(row, &data)) rows.emplace_back(data.m_tipID, data.m_check);
-  }
+  const auto rows = SelectedCheckRows();
   if (rows.empty()) return;
   CSelectTips changed;
   if (!m_data->CheckRows(rows, value, changed)) return;
