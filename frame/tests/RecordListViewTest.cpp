@@ -23,10 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -212,6 +215,48 @@ class RecordListViewTest : public korvtest::ModuleTest {
   QPointer<CCommandFrame> m_frame;
   CTestListView* m_view = nullptr;
 };
+
+// The shared File menu as the frame shows it: its items in order, each
+// with the list's own command, and the open item naming Enter only when asked.
+TEST_F(RecordListViewTest, TheCheckListFileMenuCarriesTheListsOwnCommands) {
+  CListFileCommands ids{};
+  UINT next = 41001;
+  for (UINT* id : {&ids.otherDatabase, &ids.create, &ids.open, &ids.import, &ids.exportSelection, &ids.exportAll,
+                   &ids.duplicate, &ids.deleteSelection, &ids.deleteAll, &ids.board, &ids.checkOn, &ids.checkOff,
+                   &ids.printScreen, &ids.printDetail, &ids.printList, &ids.close})
+    *id = next++;
+  for (const bool onEnter : {false, true}) {
+    ids.openOnEnter = onEnter;
+    CListFrameTable table = TestFrameTable();
+    table.menu = {CheckListFileMenu(ids)};
+    QPointer<CCommandFrame> frame = NewRecordListFrame<CTestListView>(table);
+    ASSERT_TRUE(frame);
+    QStringList shown;
+    std::vector<UINT> commands;
+    const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        if (action->menu()) {
+          walk(action->menu());
+          continue;
+        }
+        shown << action->text();
+        commands.push_back(action->data().toUInt());
+      }
+    };
+    QMenu* file = frame->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(frame->menuBar()->actions().value(0)->text(), QStringLiteral("ﾌｧｲﾙ(&F)"));
+    walk(file);
+    ASSERT_EQ(shown.size(), 16);
+    EXPECT_EQ(shown[2], onEnter ? QStringLiteral("開く(&O)\tEnter") : QStringLiteral("開く(&O)"));
+    EXPECT_EQ(shown[15], QStringLiteral("閉じる(&C)\tCtrl+W"));
+    std::vector<UINT> expected;
+    for (UINT id = 41001; id < next; ++id) expected.push_back(id);
+    EXPECT_EQ(commands, expected);
+    delete frame.data();
+  }
+}
 
 TEST_F(RecordListViewTest, OpensTitledWithItsDatabase) {
   m_view = Open();
