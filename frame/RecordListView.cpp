@@ -12,12 +12,14 @@
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "PIMListCtrl.h"
+#include "PIMListRowSource.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
 #include "WindowMessages.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QPoint>
 #include <QStyle>
@@ -122,6 +124,19 @@ CRecordListView::CKeptPlace CRecordListView::KeepPlace(int* position) const {
   }
   if (*position >= 0 && *position >= m_list->GetItemCount()) *position = -1;
   return kept;
+}
+
+bool CRecordListView::ShowRows(std::shared_ptr<CPIMListRowSource> source, int32_t records) {
+  if (records > 0) return m_list->SetRowSource(std::move(source));
+  m_list->DeleteAllData();
+  return true;
+}
+
+QComboBox* CRecordListView::NewCheckFilterBox() {
+  auto* box = new QComboBox(this);
+  box->setObjectName(QStringLiteral("filter"));
+  box->addItems({QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")});
+  return box;
 }
 
 int CRecordListView::WarnBox(int number, UINT type, QWidget* focusBack) {

@@ -39,6 +39,8 @@
 class CCommandFrame;
 class COstra;
 class CPIMListCtrl;
+class CPIMListRowSource;
+class QComboBox;
 class CULDAObj;
 class CWinMessageEvent;
 class QPoint;
@@ -139,6 +141,13 @@ class CRecordListView : public QWidget, public CHostEventSink {
   // and row come back, focusId 0 when no row is focused), and a row past
   // the last becomes -1 (the place waits for the rows still to come).
   CKeptPlace KeepPlace(int* position) const;
+  // The rows of source in the list, or an empty list when the folder holds
+  // no records (the source is then not read at all); false when the source
+  // could not start.
+  bool ShowRows(std::shared_ptr<CPIMListRowSource> source, int32_t records);
+  // The filter box of the lists whose records carry a check: チェック済,
+  // 未チェック, すべて (filters 0, 1, 2), named "filter", the view's child.
+  QComboBox* NewCheckFilterBox();
   bool FromOwnList(const CWinMessageEvent& m) const;
   // True while the window is hidden: the rows are then read again
   // (ReloadShown) when it shows, and the caller leaves them as they are.

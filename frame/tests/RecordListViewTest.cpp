@@ -13,6 +13,7 @@
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMListCtrl.h"
+#include "PIMListRowSource.h"
 #include "RecordListFrame.h"
 #include "RecordListView.h"
 #include "TipFlag.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,6 +101,8 @@ class CTestListView : public CRecordListView {
   int RowOf(int32_t id) const { return RowOfRecord(id); }
   auto CheckRows() const { return SelectedCheckRows(); }
   void OpenIn(int32_t kind) { OpenSelectedIn(kind); }
+  bool Show(std::shared_ptr<CPIMListRowSource> source, int32_t records) { return ShowRows(std::move(source), records); }
+  QComboBox* NewFilterBox() { return NewCheckFilterBox(); }
 
  protected:
   // The notices are the module's; a deletion takes its rows away.
@@ -438,6 +443,70 @@ TEST_F(RecordListViewTest, TheSelectionAndTheFocusedRecordAreReadBackForAReading
   EXPECT_EQ(m_log.opened[0].kind, WindowKind_Memo);
   EXPECT_EQ(m_log.opened[0].db, m_db);
   EXPECT_EQ(m_log.opened[0].ids, (std::vector<uint32_t>{5, 6}));
+}
+
+// A source of fixed rows that notes whether it was read at all.
+class CCountedSource : public CPIMListRowSource {
+ public:
+  CCountedSource(std::vector<int32_t> ids, bool fails) : m_ids(std::move(ids)), m_fails(fails) {}
+  bool ReadOn(size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* end) override {
+    ++reads;
+    if (m_fails) return false;
+    for (size_t n = 0; n < records && m_next < m_ids.size(); ++n, ++m_next)
+      rows.push_back(std::make_unique<Row>(std::vector<std::string>{"", "", "x"}, 0, m_ids[m_next]));
+    *end = m_next == m_ids.size();
+    return true;
+  }
+  int reads = 0;
+
+ private:
+  std::vector<int32_t> m_ids;
+  size_t m_next = 0;
+  bool m_fails;
+};
+
+TEST_F(RecordListViewTest, RowsComeFromTheSourceUnlessTheFolderIsEmpty) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  CPIMListCtrl* list = m_view->List();
+  struct Case {
+    const char* name;
+    int32_t records;
+    bool fails;
+    bool ok;
+    std::vector<int32_t> shown;
+    bool read;
+  };
+  const Case cases[] = {
+      {"rows", 2, false, true, {8, 9}, true},
+      {"an empty folder", 0, false, true, {}, false},
+      {"a failed source", 2, true, false, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->DeleteAllData();
+    list->AddData({"", "", "old"}, 0, 1);
+    auto source = std::make_shared<CCountedSource>(std::vector<int32_t>{8, 9}, c.fails);
+    EXPECT_EQ(m_view->Show(source, c.records), c.ok);
+    while (list->IsReading()) QCoreApplication::processEvents();
+    std::vector<int32_t> shown;
+    for (int row = 0; row < list->GetItemCount(); ++row) shown.push_back(list->GetTipID(row));
+    if (c.ok) {
+      EXPECT_EQ(shown, c.shown);
+    }
+    EXPECT_EQ(source->reads > 0, c.read);
+  }
+}
+
+TEST_F(RecordListViewTest, TheCheckFilterBoxOffersTheThreeFilters) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  QComboBox* box = m_view->NewFilterBox();
+  EXPECT_EQ(box->parent(), m_view);
+  EXPECT_EQ(m_view->findChild<QComboBox*>(QStringLiteral("filter")), box);
+  QStringList texts;
+  for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")}));
 }
 
 TEST_F(RecordListViewTest, AChangeWhileHiddenIsReadWhenTheWindowShows) {

@@ -100,9 +100,7 @@ bool CDovrelListView::Init() {
     return false;
   }
 
-  m_combo = new QComboBox(this);
-  m_combo->setObjectName(QStringLiteral("filter"));
-  m_combo->addItems({QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")});
+  m_combo = NewCheckFilterBox();
   connect(m_combo, &QComboBox::activated, this, [this](int index) {
     ChangeFilter(index);
     m_combo->setFocus();
@@ -200,11 +198,7 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   m_list->SetRedraw(false);
   m_placement = CPlacement{};
   m_source = std::make_shared<CDovrelRowSource>(*m_data, m_filter, m_secretMode);
-  bool ok = true;
-  if (n == 0)
-    m_list->DeleteAllData();
-  else
-    ok = m_list->SetRowSource(m_source);
+  const bool ok = ShowRows(m_source, n);
   m_rows = m_list->GetItemCount();
   if (!ok || n == 0) {
     LayoutList(false);

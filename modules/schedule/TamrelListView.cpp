@@ -85,9 +85,7 @@ bool CTamrelListView::Init() {
   m_registration.Add(m_registrationItem.get());
   m_obj->SetAdviseData(&m_registration);
 
-  m_combo = new QComboBox(this);
-  m_combo->setObjectName(QStringLiteral("filter"));
-  m_combo->addItems({QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")});
+  m_combo = NewCheckFilterBox();
   connect(m_combo, &QComboBox::activated, this, [this](int index) {
     if (index != m_filter) {
       Reload(index, -1, 0);
@@ -168,11 +166,7 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   CWaitCursorScope wait;
   m_list->SetRedraw(false);
   m_source = std::make_shared<CTamrelRowSource>(*m_data, m_filter, m_secretMode, GetPartsApp()->GetTimeMode());
-  bool ok = true;
-  if (n == 0)
-    m_list->DeleteAllData();
-  else
-    ok = m_list->SetRowSource(m_source);
+  const bool ok = ShowRows(m_source, n);
   m_rows = m_list->GetItemCount();
   if (!ok || n == 0) {
     Layout(false);
