@@ -20,6 +20,7 @@
 // (BenchCache.h) and reused by later runs.
 #include "BenchCache.h"
 #include "BenchHost.h"
+#include "BenchMain.h"
 #include "CommandFrame.h"
 #include "DovrelCommands.h"
 #include "DovrelFrames.h"
@@ -27,14 +28,13 @@
 #include "DovrelRules.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
-#include "HostControlFactory.h"
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "PIMListCtrl.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "SortCnd.h"
-#include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WindowMessages.h"
 
@@ -42,32 +42,22 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
 
 bool FillActions(CULDAObj& obj, int32_t db, int size) {
-  for (int i = 0; i < size;) {
-    CFukuroScope lock(obj, db, FUKURO_ACTION, CFukuroScope::kLock);
-    if (!lock.IsOpen()) return false;
-    for (int n = 0; n < 50000 && i < size; ++n, ++i) {
-      obj.SetTipID(0);
-      obj.SetTipFlag(TIPFLAG_ACTION);
-      obj.SetMemo("action item " + std::to_string(i));
-      obj.SetPriority(1 + i % 4);
-      obj.SetCheck(i % 5 == 0 ? 1 : 0);
-      obj.SetDisplayStart(CPIMTime(2025, 1, 1, 0, 0, 0));
-      obj.SetLimitDay(CPIMTime(2025, 1 + i % 12, 1 + i % 28, 0, 0, 0));
-      int32_t id = 0;
-      if (obj.PutTip(db, FUKURO_ACTION, &id) != KIT_OK) return false;
-    }
-    if (lock.Close() != KIT_OK) return false;
-  }
+  const int32_t written = korvfill::FillActions(obj, db, size, [](int i) {
+    korvfill::CActionFields a;
+    a.memo = "action item " + std::to_string(i);
+    a.priority = 1 + i % 4;
+    a.done = i % 5 == 0 ? 1 : 0;
+    a.start = CPIMTime(2025, 1, 1, 0, 0, 0);
+    a.due = CPIMTime(2025, 1 + i % 12, 1 + i % 28, 0, 0, 0);
+    return a;
+  });
   const SortCnd cnd = SortCndOfMode(2);
-  return obj.FukuroSort(db, FUKURO_ACTION, &cnd) == KIT_OK;
+  return written == KIT_OK && obj.FukuroSort(db, FUKURO_ACTION, &cnd) == KIT_OK;
 }
 
 CBenchCache& Cache() {
@@ -92,10 +82,6 @@ struct CBenchDb {
 CBenchDb& Db() {
   static CBenchDb db;
   return db;
-}
-
-void UseBenchHost(int32_t db = Db().Db()) {
-  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
 }
 
 int KitReadRows(CULDAObj& obj, int32_t db) {
@@ -123,7 +109,7 @@ int KitReadRows(CULDAObj& obj, int32_t db) {
 
 // The list window, opened once for the benchmarks that work on it.
 CCommandFrame* OpenList() {
-  UseBenchHost();
+  UseBenchHost(Db().Db());
   CCommandFrame* frame = NewActionListFrame();
   if (frame) frame->show();
   return frame;
@@ -230,11 +216,5 @@ BENCHMARK(BM_KitSortAndRead)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (!Cache().Open(FillActions)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, [] { return Cache().Open(FillActions); });
 }

@@ -3,6 +3,7 @@
 // beside the same records read through the kit alone, and the postal-code
 // dictionary against plain in-memory searches over the same data
 // (bench/README.md).
+#include "BenchFolder.h"
 #include "BenchHost.h"
 #include "AddressListCommandData.h"
 #include "AddressListCtrl.h"
@@ -76,13 +77,7 @@ const std::string& Face() {
 // folder (KORV_BENCH_DIR or /tmp), their readings spread over every row.
 class CListDb {
  public:
-  CListDb() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-addrbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
+  CListDb() : m_folder("addrbench") {
     if (!m_obj.Init(nullptr)) return;
     std::string name = "bench";
     if (m_obj.Create(name, &m_db) != KIT_OK) return;
@@ -120,10 +115,8 @@ class CListDb {
   }
   ~CListDb() {
     m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
   }
-  std::string m_path;
+  CBenchFolder m_folder;
   CULDAObj m_obj;
   int32_t m_db = 0;
   double m_firstMs = 0;

@@ -2,10 +2,12 @@
 // The host control the window benchmarks hand their windows: one database, and the few answers a
 // benchmark sets; everything else is the stub's.
 
+#include "HostControlFactory.h"
 #include "HostIds.h"
 #include "StubHostControl.h"
 
 #include <cstdint>
+#include <memory>
 
 class CBenchHost : public CStubHostControl {
  public:
@@ -29,3 +31,8 @@ class CBenchHost : public CStubHostControl {
   int32_t m_db;
   CAnswers m_answers{};
 };
+
+// Every window made from now on gets a bench host on db with these answers.
+inline void UseBenchHost(int32_t db, CBenchHost::CAnswers answers = {}) {
+  SetHostControlFactory([db, answers](IHostEventTarget*) { return std::make_unique<CBenchHost>(db, answers); });
+}

@@ -11,7 +11,9 @@
 //
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchFolder.h"
 #include "BenchHost.h"
+#include "BenchMain.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "Fukuro.h"
@@ -45,13 +47,7 @@ constexpr int kLargestList = (65535 - 4) / 4;
 
 class CBenchDb {
  public:
-  CBenchDb() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-boardbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
+  CBenchDb() : m_folder("boardbench") {
     if (!m_obj.Init(nullptr)) return;
     std::string name = "bench";
     std::string largeName = "large";
@@ -60,8 +56,6 @@ class CBenchDb {
   }
   ~CBenchDb() {
     m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
   }
   CULDAObj& Obj() { return m_obj; }
   int32_t Db() const { return m_db; }
@@ -93,7 +87,7 @@ class CBenchDb {
     for (int i = 0; i < kPictures; ++i) {
       QImage image(1600, 1200, QImage::Format_RGB32);
       image.fill(QColor::fromHsv(i * 30, 200, 200));
-      const std::string path = m_path + "/photo" + std::to_string(i) + ".jpg";
+      const std::string path = m_folder.Path() + "/photo" + std::to_string(i) + ".jpg";
       if (!image.save(QString::fromStdString(path), "JPG")) return false;
       pictures.push_back(path);
     }
@@ -121,7 +115,7 @@ class CBenchDb {
     return true;
   }
 
-  std::string m_path;
+  CBenchFolder m_folder;
   CULDAObj m_obj;
   int32_t m_db = 0;
   int32_t m_largeDb = 0;
@@ -187,12 +181,4 @@ BENCHMARK(BM_KitReadAndThumbnails)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (Db().Db() == 0) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { return Db().Db() != 0; }); }

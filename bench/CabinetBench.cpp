@@ -13,7 +13,9 @@
 //
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchFolder.h"
 #include "BenchHost.h"
+#include "BenchMain.h"
 #include "BoxShelfWnd.h"
 #include "CabinetModel.h"
 #include "CommandFrame.h"
@@ -44,13 +46,7 @@ constexpr int kReferences = 1000;
 
 class CBenchDb {
  public:
-  CBenchDb() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-cabinetbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
+  CBenchDb() : m_folder("cabinetbench") {
     if (!m_obj.Init(nullptr)) return;
     std::string full = "full", source = "source", target = "target";
     if (m_obj.Create(full, &m_full) != KIT_OK || m_obj.Create(source, &m_source) != KIT_OK ||
@@ -59,8 +55,6 @@ class CBenchDb {
   }
   ~CBenchDb() {
     m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
   }
   bool Ready() const { return m_full != 0; }
   CULDAObj& Obj() { return m_obj; }
@@ -106,7 +100,7 @@ class CBenchDb {
     return true;
   }
 
-  std::string m_path;
+  CBenchFolder m_folder;
   CULDAObj m_obj;
   int32_t m_full = 0, m_source = 0, m_target = 0, m_sourceShelf = 0;
   std::vector<int32_t> m_boxes;
@@ -239,11 +233,4 @@ BENCHMARK(BM_KitCopyShelf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -16,6 +16,8 @@
 // The database is written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end; the boxes paint
 // on the offscreen platform.
+#include "BenchFolder.h"
+#include "BenchMain.h"
 #include "CalendarMonthCtrl.h"
 #include "CalendarRules.h"
 #include "DragPick.h"
@@ -45,13 +47,7 @@ constexpr int kSchedules = 1000000;
 
 class CBenchDb {
  public:
-  explicit CBenchDb(int records) {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-calbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
+  explicit CBenchDb(int records) : m_folder("calbench") {
     if (!m_obj.Init(nullptr)) return;
     std::string name = "bench", empty = "empty", scale = "scale";
     if (m_obj.Create(name, &m_db) != KIT_OK) return;
@@ -62,8 +58,6 @@ class CBenchDb {
   }
   ~CBenchDb() {
     m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
   }
   CULDAObj& Obj() { return m_obj; }
   int32_t Db() const { return m_db; }
@@ -103,7 +97,7 @@ class CBenchDb {
     }
   }
 
-  std::string m_path;
+  CBenchFolder m_folder;
   CULDAObj m_obj;
   int32_t m_db = 0;
   int32_t m_empty = 0;
@@ -202,11 +196,4 @@ BENCHMARK(BM_DragEmpty)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

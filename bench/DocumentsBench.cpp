@@ -14,11 +14,12 @@
 // The database is written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
 #include "BenchHost.h"
+#include "BenchKit.h"
+#include "BenchMain.h"
 #include "CommandFrame.h"
 #include "DocFileListCtrl.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
-#include "HostControlFactory.h"
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "RivmelCommands.h"
@@ -49,21 +50,8 @@ constexpr int kDocuments = 10000;
 
 class CBenchDb {
  public:
-  CBenchDb() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-docbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
-    if (!m_obj.Init(nullptr)) return;
-    std::string name = "bench";
-    if (m_obj.Create(name, &m_db) != KIT_OK || !Write()) m_db = 0;
-  }
-  ~CBenchDb() {
-    m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+  CBenchDb() : m_kit("docbench"), m_obj(m_kit.Obj()), m_db(m_kit.Create("bench")) {
+    if (m_db && !Write()) m_db = 0;
   }
   CULDAObj& Obj() { return m_obj; }
   int32_t Db() const { return m_db; }
@@ -75,7 +63,7 @@ class CBenchDb {
     if (!m_obj.GetDBLocation(m_db, 2, folder)) return false;
     m_folder = folder;
     std::filesystem::create_directories(m_folder);
-    const std::string photo = m_path + "/photo.jpg";
+    const std::string photo = m_kit.Path() + "/photo.jpg";
     QImage image(4000, 3000, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); x += 50) image.setPixel(x, y, qRgb(x % 256, y % 256, 128));
@@ -100,10 +88,10 @@ class CBenchDb {
     return lock.Close() == KIT_OK;
   }
 
-  std::string m_path;
-  std::string m_folder;
-  CULDAObj m_obj;
+  CBenchKit m_kit;
+  CULDAObj& m_obj;
   int32_t m_db = 0;
+  std::string m_folder;
 };
 
 CBenchDb& Db() {
@@ -112,8 +100,7 @@ CBenchDb& Db() {
 }
 
 CCommandFrame* OpenList() {
-  const int32_t db = Db().Db();
-  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  UseBenchHost(Db().Db());
   CCommandFrame* frame = NewRivmelFrame();
   if (frame) frame->show();
   return frame;
@@ -202,14 +189,5 @@ BENCHMARK(BM_DecodeFirstScreen96)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  if (Db().Db() == 0) {
-    std::fprintf(stderr, "the benchmark database could not be written\n");
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, [] { return Db().Db() != 0; });
 }

@@ -7,6 +7,7 @@
 //
 // The database is written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchFolder.h"
 #include "DupCheckEngine.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -31,13 +32,7 @@ constexpr int kSchedules = 50000;
 
 class CBenchDb {
  public:
-  CBenchDb() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-dupbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
+  CBenchDb() : m_folder("dupbench") {
     if (!m_obj.Init(nullptr)) return;
     std::string name = "bench";
     if (m_obj.Create(name, &m_db) != KIT_OK) return;
@@ -47,8 +42,6 @@ class CBenchDb {
   }
   ~CBenchDb() {
     m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
   }
   CULDAObj& Obj() { return m_obj; }
   int32_t Db() const { return m_db; }
@@ -89,7 +82,7 @@ class CBenchDb {
     lock.Close();
   }
 
-  std::string m_path;
+  CBenchFolder m_folder;
   CULDAObj m_obj;
   int32_t m_db = 0;
 };

@@ -20,6 +20,7 @@
 // user's registry and data are never touched. Run with
 // --benchmark_enable_random_interleaving=true and repetitions so that load
 // moving between turns spreads over every benchmark alike (bench/README.md).
+#include "BenchFolder.h"
 #include "Fukuro.h"
 #include "PIMTime.h"
 #include "RawStore.h"
@@ -57,28 +58,8 @@ const std::string kMonthFrom = "20020301000000";
 const std::string kMonthTo = "20020331235959";
 const std::string kMonthFilter = R"(((TIME ACSPeriodBegin ((>= "20020301") && (<= "20020331235959")))))";
 
-class CBenchRoot {
- public:
-  CBenchRoot() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-bench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
-  }
-  ~CBenchRoot() {
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-  }
-  const std::string& Path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
-
-CBenchRoot& Root() {
-  static CBenchRoot root;
+CBenchFolder& Root() {
+  static CBenchFolder root("bench");
   return root;
 }
 

@@ -14,6 +14,9 @@
 // The database is written once per run through the kit into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
 #include "BenchHost.h"
+#include "BenchKit.h"
+#include "BenchList.h"
+#include "BenchMain.h"
 #include "BoxListCtrl.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
@@ -22,21 +25,18 @@
 #include "HarnelListData.h"
 #include "HarnelListView.h"
 #include "HarnelRowSource.h"
-#include "HostControlFactory.h"
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "ULDAObj.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QEventLoop>
 #include <QScrollBar>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -49,21 +49,8 @@ constexpr int kDocuments = 5000;
 
 class CBenchDb {
  public:
-  CBenchDb() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-harnelbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
-    if (!m_obj.Init(nullptr)) return;
-    std::string name = "bench";
-    if (m_obj.Create(name, &m_db) != KIT_OK || !Write()) m_db = 0;
-  }
-  ~CBenchDb() {
-    m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+  CBenchDb() : m_kit("harnelbench"), m_obj(m_kit.Obj()), m_db(m_kit.Create("bench")) {
+    if (m_db && !Write()) m_db = 0;
   }
   CULDAObj& Obj() { return m_obj; }
   int32_t Db() const { return m_db; }
@@ -71,47 +58,42 @@ class CBenchDb {
   int32_t SmallBox() const { return m_small; }
 
  private:
-  bool PutOne(int32_t folder, uint16_t kind, const std::string& text, int secret, int32_t planFolder, CSelectTips& ids) {
-    m_obj.SetTipID(0);
-    m_obj.SetTipFlag(kind);
-    if (kind == 0xF00)
-      m_obj.SetFilename("doc" + text + ".txt");
-    else if ((kind & 0xF00) == 0x400)
-      m_obj.SetOfficeName(text);
-    else
-      m_obj.SetMemo(text);
+  // A record of the mix: its naming text, and the times, due day and plan
+  // folder its kind has.
+  static korvfill::CRecordFields Named(uint16_t kind, const std::string& text, int secret, int32_t planFolder) {
+    korvfill::CRecordFields f;
+    f.kind = kind;
+    f.text = kind == TIPFLAG_DOCUMENT ? "doc" + text + ".txt" : text;
     if (kind == 0x101 || (kind & 0xF00) == 0x200) {
-      m_obj.SetStartTime(CPIMTime(2030, 1, 1, 9, 0, 0), 1);
-      m_obj.SetEndTime(CPIMTime(2030, 1, 2, 9, 0, 0), 1);
+      f.start = CPIMTime(2030, 1, 1, 9, 0, 0);
+      f.end = CPIMTime(2030, 1, 2, 9, 0, 0);
     }
-    if (kind == 0x102) m_obj.SetLimitDay(CPIMTime(2030, 1, 1, 0, 0, 0));
-    if (planFolder) m_obj.SetParentPlanFukuro(planFolder);
-    m_obj.SetSecret(secret);
-    int32_t id = 0;
-    if (m_obj.PutTip(m_db, folder, &id) != KIT_OK) return false;
-    ids.Add(static_cast<uint32_t>(id));
-    return true;
+    if (kind == 0x102) f.due = CPIMTime(2030, 1, 1, 0, 0, 0);
+    if (planFolder) f.planFolder = planFolder;
+    f.secret = secret;
+    return f;
+  }
+  static void AddTo(CSelectTips& tips, const std::vector<int32_t>& ids) {
+    for (int32_t id : ids) tips.Add(static_cast<uint32_t>(id));
   }
   bool Write() {
     CSelectTips all;
     for (int p = 0; p < kPlans; ++p) {
       int32_t folder = 0;
       if (m_obj.FukuroCreate(m_db, &folder, "plan", 0) != KIT_OK) return false;
-      CSelectTips members;
-      {
-        CFukuroScope lock(m_obj, m_db, FUKURO_PLAN, CFukuroScope::kLock);
-        if (!PutOne(FUKURO_PLAN, 0x101, "plan " + std::to_string(p), p % 10 == 0, folder, members)) return false;
-      }
-      {
-        CFukuroScope lock(m_obj, m_db, FUKURO_MILESTONE, CFukuroScope::kLock);
-        for (int m = 0; m < kMilestonesPerPlan; ++m)
-          if (!PutOne(FUKURO_MILESTONE, 0x102, "milestone " + std::to_string(m), 0, folder, members)) return false;
-      }
+      std::vector<int32_t> members;
+      const auto plan = [&](int) { return Named(0x101, "plan " + std::to_string(p), p % 10 == 0, folder); };
+      const auto milestone = [&](int m) { return Named(0x102, "milestone " + std::to_string(m), 0, folder); };
+      if (korvfill::FillNamed(m_obj, m_db, FUKURO_PLAN, 1, plan, &members) != KIT_OK ||
+          korvfill::FillNamed(m_obj, m_db, FUKURO_MILESTONE, kMilestonesPerPlan, milestone, &members) != KIT_OK)
+        return false;
+      CSelectTips tips;
+      AddTo(tips, members);
       {
         CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
-        if (m_obj.PutTipToFukuro(m_db, folder, members) != KIT_OK) return false;
+        if (m_obj.PutTipToFukuro(m_db, folder, tips) != KIT_OK) return false;
       }
-      for (uint32_t id : members) all.Add(id);
+      AddTo(all, members);
     }
     struct CKind {
       int32_t folder;
@@ -125,11 +107,10 @@ class CBenchDb {
                            {FUKURO_ACTION, 0x300, rest / 4},
                            {FUKURO_ADDRESS, 0x401, rest - 3 * (rest / 4)}};
     for (const CKind& k : kinds) {
-      CFukuroScope lock(m_obj, m_db, k.folder, CFukuroScope::kLock);
-      if (!lock.IsOpen()) return false;
-      for (int i = 0; i < k.count; ++i)
-        if (!PutOne(k.folder, k.kind, "record " + std::to_string(i), i % 10 == 0, 0, all)) return false;
-      if (lock.Close() != KIT_OK) return false;
+      std::vector<int32_t> ids;
+      const auto record = [&k](int i) { return Named(k.kind, "record " + std::to_string(i), i % 10 == 0, 0); };
+      if (korvfill::FillNamed(m_obj, m_db, k.folder, k.count, record, &ids) != KIT_OK) return false;
+      AddTo(all, ids);
     }
     CSelectTips first;
     for (int i = 0; i < 10000; ++i) first.Add(all[i]);
@@ -142,8 +123,8 @@ class CBenchDb {
     return m_obj.PutTipToFukuro(m_db, FUKURO_SEARCHRESULT, all) == KIT_OK && lock.Close() == KIT_OK;
   }
 
-  std::string m_path;
-  CULDAObj m_obj;
+  CBenchKit m_kit;
+  CULDAObj& m_obj;
   int32_t m_db = 0;
   int32_t m_small = 0;
 };
@@ -160,31 +141,9 @@ CBenchDb& Db() {
 // screen is drawn.
 void OpenList(benchmark::State& state, bool whole) {
   g_box = FUKURO_SEARCHRESULT;
-  const int32_t db = Db().Db();
-  SetHostControlFactory([db](IHostEventTarget*) {
-    return std::make_unique<CBenchHost>(db, CBenchHost::CAnswers{.secretMode = 1, .recordId = g_box});
-  });
-  for (auto _ : state) {
-    CCommandFrame* frame = NewHarnelListFrame();
-    if (!frame) {
-      state.SkipWithError("the file-box list did not open");
-      return;
-    }
-    frame->show();
-    CPIMListCtrl* list = HarnellistViewOf(frame)->List();
-    if (whole) {
-      QEventLoop loop;
-      QObject::connect(list, &CPIMListCtrl::readingFinished, &loop, &QEventLoop::quit);
-      if (list->IsReading()) loop.exec();
-    } else {
-      benchmark::DoNotOptimize(frame->grab());
-    }
-    state.counters["rows"] = list->GetItemCount();
-    state.PauseTiming();
-    delete frame;
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
+  UseBenchHost(Db().Db(), {.secretMode = 1, .recordId = g_box});
+  TimeListOpen(state, NewHarnelListFrame, [](CCommandFrame* frame) { return HarnellistViewOf(frame)->List(); },
+               whole, "the file-box list did not open");
 }
 
 void BM_BoxListFirstScreen(benchmark::State& state) { OpenList(state, false); }
@@ -192,10 +151,7 @@ void BM_BoxListFirstScreen(benchmark::State& state) { OpenList(state, false); }
 // A page down and its repaint, with every row in (range: 10,000 or 100,000 references).
 void BM_BoxListPageScroll(benchmark::State& state) {
   g_box = state.range(0) == 10000 ? Db().SmallBox() : FUKURO_SEARCHRESULT;
-  const int32_t db = Db().Db();
-  SetHostControlFactory([db](IHostEventTarget*) {
-    return std::make_unique<CBenchHost>(db, CBenchHost::CAnswers{.secretMode = 1, .recordId = g_box});
-  });
+  UseBenchHost(Db().Db(), {.secretMode = 1, .recordId = g_box});
   CCommandFrame* frame = NewHarnelListFrame();
   if (!frame) {
     state.SkipWithError("the file-box list did not open");
@@ -276,11 +232,5 @@ BENCHMARK(BM_KitReadBox)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (Db().Db() == 0) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, [] { return Db().Db() != 0; });
 }

@@ -15,6 +15,7 @@
 // (BenchCache.h) and reused by later runs.
 #include "AlarmFrame.h"
 #include "BenchCache.h"
+#include "BenchMain.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "Host.h"
@@ -25,6 +26,7 @@
 #include "LoopGaps.h"
 #include "PIMTime.h"
 #include "PIMTimeSpan.h"
+#include "ScheduleMix.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -38,28 +40,7 @@
 
 namespace {
 
-bool FillSchedules(CULDAObj& obj, int32_t db, int size) {
-  const CPIMTime first(2000, 1, 1, 0, 0, 0);
-  for (int done = 0; done < size;) {
-    CFukuroScope day(obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
-    CFukuroScope period(obj, db, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
-    if (!day.IsOpen() || !period.IsOpen()) return false;
-    for (int n = 0; n < 50000 && done < size; ++n, ++done) {
-      const CPIMTime start(first.GetTime() + static_cast<int64_t>(done / 10) * 86400 + (8 + done % 10) * 3600);
-      const bool isPeriod = done % 10 == 9;
-      obj.SetTipID(0);
-      obj.SetTipFlag(isPeriod ? TIPFLAG_PERIODSCHEDULE : TIPFLAG_DAYSCHEDULE);
-      obj.SetStartTime(start, isPeriod ? 1 : 2);
-      obj.SetEndTime(isPeriod ? start + CPIMTimeSpan(2, 0, 0, 0) : start + CPIMTimeSpan(0, 0, 30, 0),
-                     isPeriod ? 1 : 2);
-      obj.SetMemo("Meeting " + std::to_string(done));
-      int32_t id = 0;
-      if (obj.PutTip(db, isPeriod ? FUKURO_PERIODSCHEDULE : FUKURO_DAYSCHEDULE, &id) != KIT_OK) return false;
-    }
-    if (day.Close() != KIT_OK || period.Close() != KIT_OK) return false;
-  }
-  return true;
-}
+bool FillSchedules(CULDAObj& obj, int32_t db, int size) { return FillScheduleMix(obj, db, size, false); }
 
 CBenchCache& Cache() {
   static CBenchCache cache("host", {100000, 1000000});
@@ -107,12 +88,4 @@ BENCHMARK(FirstPaint)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->UseManu
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (!Cache().Open(FillSchedules)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { return Cache().Open(FillSchedules); }); }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "CodePage.h"
 #include "CsvEncoder.h"
 #include "ExportWorker.h"
@@ -33,24 +34,16 @@ const std::vector<uint16_t> kMap = {18, 19, 21, 22, 23, 24, 26, 31, 32, 34, 52, 
 
 class CBenchFiles {
  public:
-  CBenchFiles() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-importbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
+  CBenchFiles() : m_folder("importbench") {
     m_ok = m_obj.Init(nullptr);
     WriteFile();
   }
   ~CBenchFiles() {
     m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
   }
   bool Ok() const { return m_ok; }
   CULDAObj& Obj() { return m_obj; }
-  const std::string& Path() const { return m_path; }
+  const std::string& Path() const { return m_folder.Path(); }
   const std::string& File() const { return m_file; }
   const std::vector<std::string>& Lines() const { return m_lines; }
 
@@ -62,7 +55,7 @@ class CBenchFiles {
                                   Utf8ToCp932("ﾐﾎﾝｼｮｳｼﾞ"), Utf8ToCp932("営業部"), "03-1234-5678",
                                   "taro@example.co.jp", "100-0005", Utf8ToCp932("東京都千代田区丸の内一丁目"),
                                   Utf8ToCp932("神奈川県横浜市西区"), Utf8ToCp932("年賀状\r\n二行目")};
-    m_file = m_path + "/addresses.csv";
+    m_file = m_folder.Path() + "/addresses.csv";
     std::ofstream out(m_file, std::ios::binary);
     m_lines.reserve(kLines);
     for (int i = 0; i < kLines; ++i) {
@@ -75,7 +68,8 @@ class CBenchFiles {
     }
   }
 
-  std::string m_path, m_file;
+  CBenchFolder m_folder;
+  std::string m_file;
   CULDAObj m_obj;
   bool m_ok = false;
   std::vector<std::string> m_lines;

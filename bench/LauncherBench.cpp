@@ -8,6 +8,8 @@
 // end. The window runs on the offscreen platform.
 #include "AppListCodec.h"
 #include "AppListStore.h"
+#include "BenchFolder.h"
+#include "BenchMain.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "HostControlFactory.h"
@@ -47,14 +49,10 @@ std::string Number(int i) {
   return std::string(4 - n.size(), '0') + n;
 }
 
-class CBenchFolder {
+// The bench's folder with the desktop's programs and entries in it.
+class CLauncherFolder {
  public:
-  CBenchFolder() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-launcherbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
+  CLauncherFolder() : m_folder("launcherbench"), m_path(m_folder.Path()) {
     setenv("XDG_DATA_HOME", (m_path + "/home").c_str(), 1);
     setenv("XDG_DATA_DIRS", (m_path + "/sys").c_str(), 1);
     setenv("PATH", (m_path + "/bin").c_str(), 1);
@@ -85,21 +83,18 @@ class CBenchFolder {
                 " %F\nTerminal=false\nMimeType=text/x-app" + Number(i) + ";text/plain;\nCategories=Utility;\n");
     }
   }
-  ~CBenchFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) fs::remove_all(m_path, ignored);
-  }
   const std::string& Path() const { return m_path; }
   // Puts the list file back as the bench made it.
   void ResetList(bool big) const { Write(m_path + (big ? "/big" : "/small") + "/APPDATA.DAT", big ? m_shown : m_listed); }
 
  private:
-  std::string m_path;
+  CBenchFolder m_folder;
+  const std::string& m_path;
   std::string m_listed, m_shown;
 };
 
-CBenchFolder& Folder() {
-  static CBenchFolder folder;
+CLauncherFolder& Folder() {
+  static CLauncherFolder folder;
   return folder;
 }
 
@@ -204,11 +199,8 @@ BENCHMARK(BM_WindowShown)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  Folder();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, [] {
+    Folder();
+    return true;
+  });
 }

@@ -15,12 +15,14 @@
 // WholeRead also gives the process's resident memory with every row in
 // (counter rss_mb).
 #include "BenchCache.h"
+#include "BenchMain.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMListCtrl.h"
 #include "PIMTime.h"
 #include "PIMTimeSpan.h"
+#include "ScheduleMix.h"
 #include "TamrelListData.h"
 #include "TamrelRowSource.h"
 #include "TipFlag.h"
@@ -43,28 +45,7 @@ namespace {
 
 // Ten entries a day from 2000-01-01, every tenth a three-day period, a
 // fifth of them checked; batches of 50,000 records.
-bool FillSchedules(CULDAObj& obj, int32_t db, int size) {
-  constexpr int kBatch = 50000;
-  const CPIMTime first(2000, 1, 1, 0, 0, 0);
-  for (int done = 0; done < size;) {
-    CFukuroScope day(obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
-    CFukuroScope period(obj, db, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
-    if (!day.IsOpen() || !period.IsOpen()) return false;
-    for (int n = 0; n < kBatch && done < size; ++n, ++done) {
-      const CPIMTime start(first.GetTime() + static_cast<int64_t>(done / 10) * 86400 + (8 + done % 10) * 3600);
-      const bool isPeriod = done % 10 == 9;
-      obj.SetTipFlag(isPeriod ? TIPFLAG_PERIODSCHEDULE : TIPFLAG_DAYSCHEDULE);
-      obj.SetStartTime(start, isPeriod ? 1 : 2);
-      obj.SetEndTime(isPeriod ? start + CPIMTimeSpan(2, 0, 0, 0) : start + CPIMTimeSpan(0, 0, 30, 0), isPeriod ? 1 : 2);
-      obj.SetMemo("Meeting " + std::to_string(done));
-      obj.SetCheck(done % 5 == 0 ? 1 : 0);
-      int32_t id = 0;
-      if (obj.PutTip(db, isPeriod ? FUKURO_PERIODSCHEDULE : FUKURO_DAYSCHEDULE, &id) != KIT_OK) return false;
-    }
-    if (day.Close() != KIT_OK || period.Close() != KIT_OK) return false;
-  }
-  return true;
-}
+bool FillSchedules(CULDAObj& obj, int32_t db, int size) { return FillScheduleMix(obj, db, size, true); }
 
 CBenchCache& Databases() {
   static CBenchCache cache("list", {100000, 1000000});
@@ -177,12 +158,4 @@ BENCHMARK(PlainRead)->Apply(Sizes)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (!Databases().Open(FillSchedules)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { return Databases().Open(FillSchedules); }); }

@@ -10,49 +10,37 @@
 // (BenchCache.h) and reused by later runs.
 #include "BenchCache.h"
 #include "BenchHost.h"
+#include "BenchList.h"
+#include "BenchMain.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
-#include "HostControlFactory.h"
-#include "HostIds.h"
 #include "KitStatus.h"
 #include "MemoFrames.h"
 #include "MemoListView.h"
 #include "PIMListCtrl.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "ULDAObj.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QEventLoop>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
 
 bool FillMemos(CULDAObj& obj, int32_t db, int size) {
   const uint16_t kinds[] = {0x501, 0x501, 0x501, 0x505, 0x502, 0x503, 0x504, 0x506};
-  for (int i = 0; i < size;) {
-    CFukuroScope lock(obj, db, FUKURO_MEMO, CFukuroScope::kLock);
-    if (!lock.IsOpen()) return false;
-    for (int n = 0; n < 50000 && i < size; ++n, ++i) {
-      obj.SetTipID(0);
-      obj.SetTipFlag(kinds[i % 8]);
-      obj.SetFilename(i % 3 ? "title " + std::to_string(i) : std::string());
-      if (kinds[i % 8] == 0x501 || kinds[i % 8] == 0x505) obj.SetMemo("memo text " + std::to_string(i) + "\r\nsecond line");
-      obj.SetSecret(i % 10 == 0 ? 1 : 0);
-      obj.SetCheck(i % 2);
-      if (i % 2) obj.SetCheckDate(CPIMTime(2030, 1, 1 + i % 28, 0, 0, 0));
-      int32_t id = 0;
-      if (obj.PutTip(db, FUKURO_MEMO, &id) != KIT_OK) return false;
-    }
-    if (lock.Close() != KIT_OK) return false;
-  }
-  return true;
+  return korvfill::FillMemos(obj, db, size, [&kinds](int i) {
+    korvfill::CMemoFields m;
+    m.kind = kinds[i % 8];
+    m.title = i % 3 ? "title " + std::to_string(i) : std::string();
+    m.text = "memo text " + std::to_string(i) + "\r\nsecond line";
+    m.secret = i % 10 == 0 ? 1 : 0;
+    m.check = i % 2;
+    if (i % 2) m.checkDate = CPIMTime(2030, 1, 1 + i % 28, 0, 0, 0);
+    return m;
+  }) == KIT_OK;
 }
 
 CBenchCache& Cache() {
@@ -63,31 +51,9 @@ CBenchCache& Cache() {
 // Opens the list; whole: until its last row is in, else until its first
 // screen is drawn.
 void OpenList(benchmark::State& state, bool whole) {
-  const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
-  SetHostControlFactory([db](IHostEventTarget*) {
-    return std::make_unique<CBenchHost>(db, CBenchHost::CAnswers{.secretMode = 1});
-  });
-  for (auto _ : state) {
-    CCommandFrame* frame = NewMemoListFrame();
-    if (!frame) {
-      state.SkipWithError("the memo list did not open");
-      return;
-    }
-    frame->show();
-    CPIMListCtrl* list = MemoListViewOf(frame)->List();
-    if (whole) {
-      QEventLoop loop;
-      QObject::connect(list, &CPIMListCtrl::readingFinished, &loop, &QEventLoop::quit);
-      if (list->IsReading()) loop.exec();
-    } else {
-      benchmark::DoNotOptimize(frame->grab());
-    }
-    state.counters["rows"] = list->GetItemCount();
-    state.PauseTiming();
-    delete frame;
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
+  UseBenchHost(Cache().Of(static_cast<int>(state.range(0))), {.secretMode = 1});
+  TimeListOpen(state, NewMemoListFrame, [](CCommandFrame* frame) { return MemoListViewOf(frame)->List(); }, whole,
+               "the memo list did not open");
 }
 
 void BM_MemoListFirstScreen(benchmark::State& state) { OpenList(state, false); }
@@ -133,11 +99,5 @@ BENCHMARK(BM_KitReadMemos)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->Un
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (!Cache().Open(FillMemos)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, [] { return Cache().Open(FillMemos); });
 }

@@ -28,7 +28,9 @@
 //
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchFolder.h"
 #include "BenchHost.h"
+#include "BenchMain.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -83,13 +85,7 @@ CPIMTime DayAfter(const CPIMTime& day, int n) {
 
 class CBenchDb {
  public:
-  CBenchDb() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-onedaybench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
+  CBenchDb() : m_folder("onedaybench") {
     if (!m_obj.Init(nullptr)) return;
     std::string name = "bench", scale = "scale";
     if (m_obj.Create(name, &m_db) != KIT_OK || m_obj.Create(scale, &m_scale) != KIT_OK) {
@@ -114,8 +110,6 @@ class CBenchDb {
   }
   ~CBenchDb() {
     m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
   }
   CULDAObj& Obj() { return m_obj; }
   int32_t Db() const { return m_db; }
@@ -197,7 +191,7 @@ class CBenchDb {
     }
   }
 
-  std::string m_path;
+  CBenchFolder m_folder;
   CULDAObj m_obj;
   int32_t m_db = 0;
   int32_t m_scale = 0;
@@ -446,12 +440,4 @@ BENCHMARK(BM_KitDayReadScale)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (Db().Db() == 0) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { return Db().Db() != 0; }); }

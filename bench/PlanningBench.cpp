@@ -24,7 +24,9 @@
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end; the opening's
 // databases take minutes to write and are kept (KORV_BENCH_CACHE, else
 // bench-cache/ in the build folder) for later runs.
+#include "BenchFolder.h"
 #include "BenchHost.h"
+#include "BenchMain.h"
 #include "Fukuro.h"
 #include "HostControlFactory.h"
 #include "HostIds.h"
@@ -67,13 +69,7 @@ CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
 
 class CPlanDb {
  public:
-  CPlanDb() {
-    const char* base = std::getenv("KORV_BENCH_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/korv-planbench-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-    setenv("KORVASTEL_DATA_DIR", (m_path + "/data").c_str(), 1);
-    setenv("KORVASTEL_REGISTRY", (m_path + "/registry.ini").c_str(), 1);
-    std::filesystem::create_directories(m_path + "/data");
+  CPlanDb() : m_benchFolder("planbench") {
     if (!m_obj.Init(nullptr)) return;
     std::string name = "bench";
     if (m_obj.Create(name, &m_db) != KIT_OK) return;
@@ -107,10 +103,9 @@ class CPlanDb {
   }
   ~CPlanDb() {
     m_obj.End();
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
   }
 
+  CBenchFolder m_benchFolder;
   CULDAObj m_obj;
   int32_t m_db = 0;
   int32_t m_folder = 0;
@@ -124,7 +119,6 @@ class CPlanDb {
     m_obj.PutTip(m_db, folder, &id);
     return id;
   }
-  std::string m_path;
 };
 
 CPlanDb& Db() {
@@ -593,11 +587,4 @@ BENCHMARK(OpenWindowKit)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

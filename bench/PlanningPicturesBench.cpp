@@ -14,6 +14,7 @@
 //
 // The database is written once per run into a temporary data folder
 // (KORV_BENCH_DIR or /tmp) removed at the end.
+#include "BenchMain.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -195,11 +196,4 @@ BENCHMARK(PictureStepPlain)->Name("PictureStep/Plain")->Unit(benchmark::kMillise
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

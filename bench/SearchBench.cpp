@@ -18,6 +18,7 @@
 // The databases, and the plain tables beside them, are written once into
 // the benchmarks' cache folder (BenchCache.h) and reused by later runs.
 #include "BenchCache.h"
+#include "BenchMain.h"
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -25,6 +26,7 @@
 #include "LoopGaps.h"
 #include "PIMTime.h"
 #include "PIMTimeSpan.h"
+#include "RecordFill.h"
 #include "ScheduleRecords.h"
 #include "SearchFilter.h"
 #include "SearchRun.h"
@@ -116,21 +118,14 @@ bool WritePlain(int size) {
 
 bool FillSchedules(CULDAObj& obj, int32_t db, int size) {
   const CPIMTime first(2000, 1, 1, 9, 0, 0);
-  for (int done = 0; done < size;) {
-    CFukuroScope lock(obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
-    if (!lock.IsOpen()) return false;
-    for (int n = 0; n < 50000 && done < size; ++n, ++done) {
-      const CPIMTime start(first.GetTime() + static_cast<int64_t>(done / 10) * 86400 + (done % 10) * 3600);
-      obj.SetTipID(0);
-      obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
-      obj.SetStartTime(start, 2);
-      obj.SetEndTime(start + CPIMTimeSpan(0, 0, 30, 0), 2);
-      obj.SetMemo(MemoOf(done));
-      int32_t id = 0;
-      if (obj.PutTip(db, FUKURO_DAYSCHEDULE, &id) != KIT_OK) return false;
-    }
-    if (lock.Close() != KIT_OK) return false;
-  }
+  const int32_t written = korvfill::FillSchedules(obj, db, FUKURO_DAYSCHEDULE, size, [&first](int n) {
+    korvfill::CScheduleFields f;
+    f.start = CPIMTime(first.GetTime() + static_cast<int64_t>(n / 10) * 86400 + (n % 10) * 3600);
+    f.end = f.start + CPIMTimeSpan(0, 0, 30, 0);
+    f.memo = MemoOf(n);
+    return f;
+  });
+  if (written != KIT_OK) return false;
   return WritePlain(size);
 }
 
@@ -294,12 +289,4 @@ BENCHMARK(PlainSqliteScan)->Apply(Cases);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (!Cache().Open(FillSchedules)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { return Cache().Open(FillSchedules); }); }

@@ -27,6 +27,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -77,11 +78,8 @@ CRecordListTraits ActionListTraits() {
 
 CDovrelListView::CDovrelListView(CCommandFrame* frame) : CRecordListView(frame, ActionListTraits()) {}
 
-CDovrelListView::~CDovrelListView() {
-  if (!m_registration.GetSize()) return;
-  m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-}
+// The registration scope hands the notices back as the view goes.
+CDovrelListView::~CDovrelListView() = default;
 
 bool CDovrelListView::Init() {
   // The database object answers true or false here; false stands for 0.
@@ -91,12 +89,12 @@ bool CDovrelListView::Init() {
   m_data = std::make_unique<CDovrelListData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
 
-  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_ACTION, 0);
-  m_registration.Add(m_registrationItem.get());
-  const int32_t registered = m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_ACTION, 0);
+  const int32_t registered = m_registration.Register();
   if (registered != KIT_OK) {
     ShowError(785, ErrorLocation(24, 1900), registered);
-    m_registration.RemoveAll();
+    m_registration.Release();
     return false;
   }
 
@@ -323,16 +321,10 @@ void CDovrelListView::ReloadShown() {
 }
 
 void CDovrelListView::CloseWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  if (m_list) m_list->DeleteAllData();  // no more reading for a closing window
-  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
-  if (m_registration.GetSize()) {
-    m_obj->DelAdviseData(&m_registration);
-    m_registration.RemoveAll();
-  }
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .stopReading = [this] { if (m_list) m_list->DeleteAllData(); },
+                               .registration = &m_registration});
 }
 
 // ---- commands

@@ -5,6 +5,7 @@
 // decides and writes is CDovrelListData's and DovrelRules'; the view shows
 // the rows, asks the questions and forwards. What every list window does
 // alike is CRecordListView's.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "DovrelListData.h"
 #include "RecordListView.h"
@@ -91,8 +92,7 @@ class CDovrelListView : public CRecordListView {
   std::shared_ptr<CDovrelRowSource> m_source;
   CPlacement m_placement;
   QComboBox* m_combo = nullptr;
-  CTipIDList m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
   int m_filter = 2;
   int m_sortMode = -1;
   int m_rows = 0;

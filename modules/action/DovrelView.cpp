@@ -30,6 +30,7 @@
 #include "RecordDragOut.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -70,7 +71,8 @@ CPIMTime DayOf(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t
 CDovrelView::CDovrelView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
-CDovrelView::~CDovrelView() { Unsubscribe(); }
+// The registration scope hands the notices back as the view goes.
+CDovrelView::~CDovrelView() = default;
 
 QComboBox* CDovrelView::StartBox() const { return m_startCal->GetCombo(); }
 QComboBox* CDovrelView::DueBox() const { return m_dueCal->GetCombo(); }
@@ -283,26 +285,20 @@ int CDovrelView::Box(int number, UINT type, bool warn) {
 }
 
 void CDovrelView::Subscribe() {
-  if (m_registration.GetSize()) return;
-  m_registrationItems.clear();
-  for (uint32_t link : m_item.links)
-    m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(link)));
-  if (m_item.id != 0) m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, FUKURO_ACTION, m_item.id));
-  if (m_registrationItems.empty()) return;
-  for (auto& item : m_registrationItems) m_registration.Add(item.get());
-  const int32_t status = m_obj->SetAdviseData(&m_registration);
+  if (m_registration.IsRegistered()) return;
+  m_registration.Release();
+  m_registration.SetObj(m_obj.get());
+  for (uint32_t link : m_item.links) m_registration.Add(m_db, 0, static_cast<int32_t>(link));
+  if (m_item.id != 0) m_registration.Add(m_db, FUKURO_ACTION, m_item.id);
+  const int32_t status = m_registration.Register();
   if (status != KIT_OK) {
-    m_registration.RemoveAll();
-    m_registrationItems.clear();
+    m_registration.Release();
     ShowDbError(785, ErrorLocation(24, 1800), status);
   }
 }
 
 void CDovrelView::Unsubscribe() {
-  if (!m_registration.GetSize()) return;
-  m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_registrationItems.clear();
+  m_registration.Release();
 }
 
 // ---- edits
@@ -437,12 +433,7 @@ int CDovrelView::ConfirmClose() {
 }
 
 void CDovrelView::CloseWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  m_ostra->CloseWindow(m_frame, false);
-  Unsubscribe();
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 // ---- notices and host events

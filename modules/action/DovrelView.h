@@ -4,6 +4,7 @@
 // duplicating and deleting go through CDovrelItemData; the command states
 // are ItemCommandEnabled's. The window state is 1 new, 2 stored and
 // unchanged, 3 changed.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "DovrelItemData.h"
 #include "HostEventSink.h"
@@ -122,6 +123,5 @@ class CDovrelView : public QWidget, public CHostEventSink {
   QLabel* m_entryText = nullptr;
   CPIMList* m_links = nullptr;
   CLinkListControl* m_linkControl = nullptr;
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
+  CAdviseRegistration m_registration;
 };

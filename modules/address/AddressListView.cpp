@@ -26,6 +26,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -115,11 +116,7 @@ CAddressListView::~CAddressListView() {
   // The reading goes through the list data's walker: it ends first.
   if (m_list) m_list->DeleteAllData();
   m_source.reset();
-  if (m_registration.GetSize()) {
-    m_obj->DelAdviseData(&m_registration);
-    m_obj->DelAdviseCategory();
-  }
-  m_registration.RemoveAll();
+  m_registration.Release();
 }
 
 bool CAddressListView::Init() {
@@ -198,15 +195,11 @@ void CAddressListView::SwitchDatabase(int32_t db) {
   m_actions->SetDatabase(db);
   m_ostra->SetDatabaseId(db);
   m_secretMode = m_ostra->GetSecretMode(db);
-  if (m_registration.GetSize()) {
-    m_obj->DelAdviseData(&m_registration);
-    m_obj->DelAdviseCategory();
-  }
-  m_registration.RemoveAll();
-  m_registrationItem = std::make_unique<CChkItem>(db, FUKURO_ADDRESSBOOK, 0);
-  m_registration.Add(m_registrationItem.get());
-  m_obj->SetAdviseData(&m_registration);
-  m_obj->SetAdviseCategory();
+  m_registration.Release();
+  m_registration.SetObj(m_obj.get());
+  m_registration.WatchCategory(true);
+  m_registration.Add(db, FUKURO_ADDRESSBOOK, 0);
+  m_registration.Register();
   SetTitle();
   ClearAllRows();
   m_companyLoaded = false;
@@ -375,19 +368,16 @@ void CAddressListView::FinishReading() { m_list->FinishReading(); }
 void CAddressListView::Refresh() { Refill(ERefill::All, true); }
 
 void CAddressListView::CloseList() {
-  if (m_closed) return;
-  m_closed = true;
-  if (m_companyDialog) m_companyDialog->reject();
-  m_list->DeleteAllData();
-  m_source.reset();
-  m_ostra->CloseWindow(m_frame, false);
-  if (m_registration.GetSize()) {
-    m_obj->DelAdviseData(&m_registration);
-    m_obj->DelAdviseCategory();
-  }
-  m_registration.RemoveAll();
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The company dialog, when up, is ended; the list goes once it has returned.
+  if (!m_closed && m_companyDialog) m_companyDialog->reject();
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .stopReading =
+                                   [this] {
+                                     m_list->DeleteAllData();
+                                     m_source.reset();
+                                   },
+                               .registration = &m_registration});
 }
 
 // ---- the parts' view of the window

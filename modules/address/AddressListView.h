@@ -17,6 +17,7 @@
 // What every list window does alike is CRecordListView's.
 #include "AddressListRules.h"
 #include "AddressListWindow.h"
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "RecordListView.h"
 #include "WinTypes.h"
@@ -154,8 +155,7 @@ class CAddressListView : public CRecordListView, private IAddressListWindow {
   QPushButton* m_selectCompany = nullptr;
   std::vector<int> m_categoryMap;  // per combo item, its category index
 
-  CTipIDList m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
   CAddressListSettings m_settings;
   std::array<bool, 12> m_rowLoaded{};
   bool m_companyLoaded = false;

@@ -31,6 +31,7 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WaitCursor.h"
 #include "WindowStyles.h"
@@ -103,7 +104,6 @@ CAddressView::CAddressView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
 CAddressView::~CAddressView() {
-  UpdateAdvise(true);
   if (m_obj) {
     m_obj->DelAdviseCategory();
     m_obj->DelAdviseFree();
@@ -581,14 +581,12 @@ bool CAddressView::eventFilter(QObject* watched, QEvent* e) {
 // ---- the change-notice subscription
 
 void CAddressView::UpdateAdvise(bool cancelAll) {
-  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_items.clear();
+  m_registration.Release();
   if (cancelAll) return;
-  if (m_card.id != 0) m_items.push_back(std::make_unique<CChkItem>(m_db, FUKURO_ADDRESSBOOK, m_card.id));
-  for (uint32_t id : m_card.links) m_items.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(id)));
-  for (const auto& item : m_items) m_registration.Add(item.get());
-  if (m_registration.GetSize() > 0) m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  if (m_card.id != 0) m_registration.Add(m_db, FUKURO_ADDRESSBOOK, m_card.id);
+  for (uint32_t id : m_card.links) m_registration.Add(m_db, 0, static_cast<int32_t>(id));
+  m_registration.Register();
 }
 
 void CAddressView::OnNotice(int32_t type, const CTipIDList* list) {
@@ -808,7 +806,6 @@ int CAddressView::QueryClose() {
 
 void CAddressView::CloseCard() {
   if (m_closed) return;
-  m_closed = true;
   // A dialog of the card still up (a deletion notice can arrive while it
   // runs) is ended; the card goes once it and any message box of the card
   // have returned, never under them.
@@ -816,10 +813,5 @@ void CAddressView::CloseCard() {
                           static_cast<QDialog*>(m_freeDialog)}) {
     if (dialog) dialog->done(QDialog::Rejected);
   }
-  m_ostra->CloseGate().Close([this] {
-    m_ostra->CloseWindow(m_frame, false);
-    UpdateAdvise(true);
-    m_frame->hide();
-    m_frame->deleteLater();
-  });
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }

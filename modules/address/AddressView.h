@@ -11,6 +11,7 @@
 // question), and a save that did not write keeps every edit and the card.
 #include "AddressCardData.h"
 #include "AddressCardRules.h"
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "WinTypes.h"
@@ -196,6 +197,5 @@ class CAddressView : public QWidget, public CHostEventSink {
   CCategoryEditDialog* m_editDialog = nullptr;
   CFreeItemNameDialog* m_freeDialog = nullptr;
   CLinkListControl* m_linkControl = nullptr;
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_items;
+  CAdviseRegistration m_registration;
 };

@@ -43,10 +43,9 @@ CCompanySelectDialog::CCompanySelectDialog(QWidget* parent, long dbId, COstra* h
   setWindowTitle(QStringLiteral("会社名選択"));
   m_obj->Init(this);
   if (m_dbId == -1) m_obj->GetDefaultDBID(&m_dbId);
-  m_registration = std::make_unique<CTipIDList>();
-  m_registrationItem = std::make_unique<CChkItem>(m_dbId, FUKURO_ADDRESSBOOK, 0);
-  m_registration->Add(m_registrationItem.get());
-  m_obj->SetAdviseData(m_registration.get());
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_dbId, FUKURO_ADDRESSBOOK, 0);
+  m_registration.Register();
   m_secretMode = SecretModeNow();
 
   auto* hint = new QLabel(QStringLiteral("会社名をひとつ選択してください。"), this);
@@ -89,7 +88,8 @@ CCompanySelectDialog::CCompanySelectDialog(QWidget* parent, long dbId, COstra* h
 }
 
 CCompanySelectDialog::~CCompanySelectDialog() {
-  if (m_registration) m_obj->DelAdviseData(m_registration.get());
+  // Handed back while the database object is still open.
+  m_registration.Release();
   m_obj->End();
 }
 
@@ -185,8 +185,7 @@ void CCompanySelectDialog::Ok() {
   WriteCompanySettings(*m_obj, m_dbId, m_settings);
   m_name = row.names[static_cast<size_t>(selected)];
   m_reading = row.readings[static_cast<size_t>(selected)];
-  m_obj->DelAdviseData(m_registration.get());
-  m_registration.reset();
+  m_registration.Release();
   accept();
 }
 

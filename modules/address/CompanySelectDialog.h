@@ -3,6 +3,7 @@
 // kana row at a time under twelve tab buttons, with a jump to a kana. The
 // rows come from CompanyRowData; the dialog reads with a database object of
 // its own and follows change notices while it is open.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "CompanyRowData.h"
 
@@ -49,8 +50,7 @@ class CCompanySelectDialog : public QDialog {
   int SecretModeNow();
 
   std::unique_ptr<CULDAObj> m_obj;
-  std::unique_ptr<CTipIDList> m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
   int32_t m_dbId;
   COstra* m_host;
   int m_secretMode = 0;

@@ -23,6 +23,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -54,7 +55,6 @@ CNembraView::CNembraView(CCommandFrame* frame)
     : CRecordListView(frame, BoardTraits()), m_dropCopy(std::make_unique<CPIMDropCopy>()) {}
 
 CNembraView::~CNembraView() {
-  Unregister();
   // The style chosen last comes back with this database's next board.
   if (m_data) m_obj->SetPBMode(m_db, m_style);
   delete m_boardList;
@@ -130,18 +130,14 @@ void CNembraView::ShowContent() {
 
 void CNembraView::Register(int32_t boardId) {
   Unregister();
-  m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, FUKURO_BOARD, boardId));
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_BOARD, boardId);
   const CSelectTips shown = BoardShown(m_content);
-  for (uint32_t id : shown) m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(id)));
-  for (const auto& item : m_registrationItems) m_registration.Add(item.get());
-  m_obj->SetAdviseData(&m_registration);
+  for (uint32_t id : shown) m_registration.Add(m_db, 0, static_cast<int32_t>(id));
+  m_registration.Register();
 }
 
-void CNembraView::Unregister() {
-  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_registrationItems.clear();
-}
+void CNembraView::Unregister() { m_registration.Release(); }
 
 void CNembraView::SaveChange(const CBoardChange& change) {
   bool saved = false;
@@ -212,14 +208,16 @@ LRESULT CNembraView::DragSelectionOut() {
 }
 
 void CNembraView::CloseBoard() {
-  if (m_closed) return;
-  m_closed = true;
-  m_ostra->SetWindowTop(m_frame->y());
-  m_ostra->SetWindowLeft(m_frame->x());
-  m_ostra->WindowClosed(0);
-  Unregister();
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The board keeps its place itself, without its size.
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     m_ostra->SetWindowTop(m_frame->y());
+                                     m_ostra->SetWindowLeft(m_frame->x());
+                                     m_ostra->WindowClosed(0);
+                                   },
+                               .registration = &m_registration});
 }
 
 // ---- commands

@@ -7,6 +7,7 @@
 // What it decides is NembraRules'; what it reads and writes is
 // CNembraData's. What every list window does alike is CRecordListView's;
 // the board's list is a CPIMList, which the view names to it.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "NembraData.h"
 #include "RecordListView.h"
@@ -91,8 +92,7 @@ class CNembraView : public CRecordListView {
   std::unique_ptr<CPIMDropCopy> m_dropCopy;
   int m_style = 1;
   CSelectTips m_content;
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
+  CAdviseRegistration m_registration;
   std::unique_ptr<CNembraData> m_data;
   bool m_closed = false;
 };

@@ -30,6 +30,7 @@
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowKind.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
@@ -76,7 +77,8 @@ int ModeOfCommand(UINT id) {
 CHarnellistView::CHarnellistView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
-CHarnellistView::~CHarnellistView() { Unregister(); }
+// The registration scope hands the notices back as the view goes.
+CHarnellistView::~CHarnellistView() = default;
 
 bool CHarnellistView::Init() {
   if (!m_obj->Init(this)) return false;
@@ -179,20 +181,13 @@ void CHarnellistView::Fill() {
 
 void CHarnellistView::Register() {
   Unregister();
-  m_items.push_back(std::make_unique<CChkItem>(m_db, m_box, 0));
-  for (int i = 0; i < m_list->GetItemCount(); ++i)
-    m_items.push_back(std::make_unique<CChkItem>(m_db, 0, m_list->GetTipID(i)));
-  for (const auto& item : m_items) m_registration.Add(item.get());
-  m_obj->SetAdviseData(&m_registration);
-  m_registered = true;
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, m_box, 0);
+  for (int i = 0; i < m_list->GetItemCount(); ++i) m_registration.Add(m_db, 0, m_list->GetTipID(i));
+  m_registration.Register();
 }
 
-void CHarnellistView::Unregister() {
-  if (m_registered && m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
-  m_registered = false;
-  m_registration.RemoveAll();
-  m_items.clear();
-}
+void CHarnellistView::Unregister() { m_registration.Release(); }
 
 void CHarnellistView::RemoveRows(const CSelectTips& ids) {
   if (ids.IsEmpty()) return;
@@ -372,12 +367,7 @@ void CHarnellistView::OnUIChangeState(int32_t state) {
 void CHarnellistView::OnRefresh() { OnCommand(HarnelCmd_Refresh); }
 
 void CHarnellistView::CloseListWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  m_ostra->CloseWindow(m_frame, false);
-  Unregister();
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 // ---- commands

@@ -6,6 +6,7 @@
 // drag and drop. What each command decides and writes is
 // CHarnelListData's and HarnelRules'; the view shows the rows, asks the
 // questions and forwards.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HarnelListData.h"
 #include "HostEventSink.h"
@@ -113,9 +114,7 @@ class CHarnellistView : public QWidget, public CHostEventSink {
   int32_t m_box = 0;
   int m_secretMode = 0;
   // The change registration: the box, then every record listed.
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_items;
-  bool m_registered = false;
+  CAdviseRegistration m_registration;
   // The pending drop.
   CSelectTips m_pending;
   bool m_dragging = false;

@@ -24,6 +24,7 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -92,7 +93,6 @@ CSearchView::CSearchView(CCommandFrame* frame)
 
 CSearchView::~CSearchView() {
   qApp->removeEventFilter(this);
-  Unregister();
 }
 
 bool CSearchView::Init() {
@@ -318,18 +318,12 @@ void CSearchView::Register() {
   std::vector<int32_t> folders{FUKURO_CABINETLIST};
   for (size_t i = 1; i < m_cabinets.size(); ++i) folders.push_back(m_cabinets[i].id);
   for (const CSearchListEntry& e : m_boxes) folders.push_back(e.id);
-  for (int32_t folder : folders) {
-    m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, folder, 0));
-    m_registration.Add(m_registrationItems.back().get());
-  }
-  m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  for (int32_t folder : folders) m_registration.Add(m_db, folder, 0);
+  m_registration.Register();
 }
 
-void CSearchView::Unregister() {
-  if (m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_registrationItems.clear();
-}
+void CSearchView::Unregister() { m_registration.Release(); }
 
 void CSearchView::ListsChanged() {
   const int32_t cabinet = m_cabinets.empty() ? 0 : m_cabinets[m_cabinetIndex].id;
@@ -426,12 +420,8 @@ void CSearchView::PaintTitleBar() {
 }
 
 void CSearchView::CloseSearchWindow() {
-  if (m_running || m_closed) return;
-  m_closed = true;
-  Unregister();
-  m_ostra->CloseWindow(m_frame, false);
-  m_frame->hide();
-  m_frame->deleteLater();
+  if (m_running) return;
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 // ---- commands

@@ -10,6 +10,7 @@
 // (button, command, host, window manager) is ignored. When the suite itself
 // quits meanwhile, the run stops at its next record as a cancel would,
 // stores what it found, and the window closes.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "SearchLists.h"
@@ -132,8 +133,7 @@ class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwn
   std::vector<CSearchListEntry> m_cabinets, m_boxes;
   int m_cabinetIndex = 0;
   int m_boxIndex = 0;
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
+  CAdviseRegistration m_registration;
   // The run: the cancel flag the progress dialog clears (1 while the run
   // may go on), the dialog itself (none: no run).
   int m_cancel = 1;

@@ -21,6 +21,7 @@
 #include "ShelfListWnd.h"
 #include "SystemShelfWnd.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 
 #include <QPainter>
@@ -175,11 +176,10 @@ void CSarnetView::OnUIChangeState(int32_t state) {
 void CSarnetView::OnRefresh() { m_model->Reload(); }
 
 void CSarnetView::CloseCabinet() {
-  if (m_closed) return;
-  m_closed = true;
-  m_ostra->CloseWindow(m_frame, true);
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The cabinet keeps its size with its place.
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost = [this] { m_ostra->CloseWindow(m_frame, true); }});
 }
 
 // ---- dialogs and flows

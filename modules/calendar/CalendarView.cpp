@@ -25,6 +25,7 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -71,12 +72,8 @@ const char* BalloonText(UINT id) {
 CCalendarView::CCalendarView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
-CCalendarView::~CCalendarView() {
-  if (m_notices.GetSize()) {
-    m_obj->DelAdviseData(&m_notices);
-    m_notices.RemoveAll();
-  }
-}
+// The registration scope hands the notices back as the view goes.
+CCalendarView::~CCalendarView() = default;
 
 bool CCalendarView::Init() {
   if (!m_obj->Init(this)) {
@@ -105,11 +102,10 @@ bool CCalendarView::Init() {
   UpdateTitle();
   for (CCalendarMonthCtrl* box : m_months) box->SetStartDayOfWeek(GetPartsApp()->GetStartDayOfWeek() - 1);
 
-  m_anniversaryNotice = std::make_unique<CChkItem>(m_db, FUKURO_ANNIVERSARY, 0);
-  m_extraNotice = std::make_unique<CChkItem>(m_db, FUKURO_CALENDAREXTRA, 0);
-  m_notices.Add(m_anniversaryNotice.get());
-  m_notices.Add(m_extraNotice.get());
-  m_obj->SetAdviseData(&m_notices);
+  m_notices.SetObj(m_obj.get());
+  m_notices.Add(m_db, FUKURO_ANNIVERSARY, 0);
+  m_notices.Add(m_db, FUKURO_CALENDAREXTRA, 0);
+  m_notices.Register();
   return true;
 }
 
@@ -300,15 +296,7 @@ void CCalendarView::OnUIChangeState(int32_t state) {
 }
 
 void CCalendarView::Close() {
-  if (m_closed) return;
-  m_closed = true;
-  if (m_notices.GetSize()) {
-    m_obj->DelAdviseData(&m_notices);
-    m_notices.RemoveAll();
-  }
-  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_notices});
 }
 
 // ---- picking (see DragPick.h)

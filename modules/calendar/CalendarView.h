@@ -7,6 +7,7 @@
 // export, the host's calendar settings, sending anniversaries, the search
 // window) are answered here too. What the view decides is CalendarRules'
 // and DragPick's; what it reads is CCalendarData's.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "PIMTime.h"
@@ -111,8 +112,6 @@ class CCalendarView : public QWidget, public CHostEventSink {
   int m_rightThreshold = 0;
 
   bool m_flashing = false;
-  CTipIDList m_notices;
-  std::unique_ptr<CChkItem> m_anniversaryNotice;
-  std::unique_ptr<CChkItem> m_extraNotice;
+  CAdviseRegistration m_notices;
   bool m_closed = false;
 };

@@ -33,6 +33,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -85,7 +86,6 @@ CRivmelView::CRivmelView(CCommandFrame* frame) : CRecordListView(frame, Document
 
 CRivmelView::~CRivmelView() {
   if (m_dropTarget) m_dropTarget->Revoke();
-  Unregister();
   delete m_list;
   m_list = nullptr;
 }
@@ -160,16 +160,12 @@ void CRivmelView::Layout() {
 
 void CRivmelView::Register() {
   Unregister();
-  m_registrationItems.push_back(std::make_unique<CChkItem>(m_db, FUKURO_DOCUMENT, 0));
-  m_registration.Add(m_registrationItems.back().get());
-  m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_DOCUMENT, 0);
+  m_registration.Register();
 }
 
-void CRivmelView::Unregister() {
-  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_registrationItems.clear();
-}
+void CRivmelView::Unregister() { m_registration.Release(); }
 
 void CRivmelView::ShowText(const std::string& utf8) {
   CModalBracket bracket(*m_ostra, m_list);
@@ -329,15 +325,17 @@ void CRivmelView::OnRefresh() {
 }
 
 void CRivmelView::CloseList() {
-  if (m_closed) return;
-  m_closed = true;
-  m_data->WriteSettings(m_settings);
-  Unregister();
-  m_ostra->SetWindowTop(m_frame->y());
-  m_ostra->SetWindowLeft(m_frame->x());
-  m_ostra->WindowClosed(0);
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The list keeps its settings and its place (without its size) itself.
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     m_data->WriteSettings(m_settings);
+                                     m_ostra->SetWindowTop(m_frame->y());
+                                     m_ostra->SetWindowLeft(m_frame->x());
+                                     m_ostra->WindowClosed(0);
+                                   },
+                               .registration = &m_registration});
 }
 
 // ---- commands

@@ -7,6 +7,7 @@
 // and the right-click menu. What it decides is RivmelRules'; what it reads
 // and writes is CRivmelData's. What every list window does alike is
 // CRecordListView's.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "DocFileListCtrl.h"
 #include "PIMNotifyClass.h"
@@ -118,8 +119,7 @@ class CRivmelView : public CRecordListView, public CPIMNotifyClass {
   std::unique_ptr<CPIMDropTarget> m_dropTarget;
   CDocViewSettings m_settings;
   CDocSortState m_sort;
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_registrationItems;
+  CAdviseRegistration m_registration;
   // The last drop, processed once the drag has returned to its source.
   uint32_t m_dropFlags = 0;
   int32_t m_dropDb = 0;

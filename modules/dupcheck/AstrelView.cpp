@@ -12,6 +12,7 @@
 #include "SelectTips.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -202,14 +203,17 @@ void CAstrelView::ResultClosed(int32_t folder) {
 }
 
 void CAstrelView::CloseModule() {
-  if (m_closed) return;
-  m_closed = true;
-  for (auto*& d : m_results) {
-    if (d) d->deleteLater();
-    d = nullptr;
-  }
-  if (m_ostra) m_ostra->WindowClosed(0);
-  if (QWidget* frame = parentWidget()) frame->deleteLater();
+  // The result dialogs are the module's windows; they go with it.
+  CloseModuleWindow(m_closed, {.frame = parentWidget(),
+                               .host = m_ostra,
+                               .tellHost = [this] { if (m_ostra) m_ostra->WindowClosed(0); },
+                               .release =
+                                   [this] {
+                                     for (auto*& d : m_results) {
+                                       if (d) d->deleteLater();
+                                       d = nullptr;
+                                     }
+                                   }});
 }
 
 bool CAstrelView::event(QEvent* e) {

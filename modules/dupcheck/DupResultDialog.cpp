@@ -85,7 +85,8 @@ CDupResultDialog::CDupResultDialog(CAstrelView* view, CULDAObj& obj, COstra* ost
   OnDbColorChanged();
 }
 
-CDupResultDialog::~CDupResultDialog() { Unregister(); }
+// The registration scope hands the notices back as the dialog goes.
+CDupResultDialog::~CDupResultDialog() = default;
 
 void CDupResultDialog::UpdateTitle() {
   std::string name;
@@ -118,30 +119,21 @@ void CDupResultDialog::UpdateButtons() {
   m_delete->setEnabled(any);
 }
 
+// The engine knows a registration by its list's address: one list that
+// lives as long as the dialog, so the records can be handed back later.
 void CDupResultDialog::Register() {
-  CTipIDList list;
-  for (uint32_t id : m_model.Members()) {
-    m_registered.push_back(
-        std::make_unique<CChkItem>(m_model.Database(), m_model.Folder(), static_cast<int32_t>(id)));
-    list.Add(m_registered.back().get());
-  }
-  if (list.GetSize() > 0) m_obj.SetAdviseData(&list);
+  m_registration.SetObj(&m_obj);
+  for (uint32_t id : m_model.Members())
+    m_registration.Add(m_model.Database(), m_model.Folder(), static_cast<int32_t>(id));
+  m_registration.Register();
 }
 
 void CDupResultDialog::Unregister(const CSelectTips* only) {
-  CTipIDList list;
-  std::vector<std::unique_ptr<CChkItem>> gone;
-  for (auto it = m_registered.begin(); it != m_registered.end();) {
-    const auto id = static_cast<uint32_t>((*it)->m_tipId);
-    if (only && std::find(only->begin(), only->end(), id) == only->end()) {
-      ++it;
-      continue;
-    }
-    list.Add(it->get());
-    gone.push_back(std::move(*it));
-    it = m_registered.erase(it);
+  if (!only) {
+    m_registration.Release();
+    return;
   }
-  if (list.GetSize() > 0) m_obj.DelAdviseData(&list);
+  for (uint32_t id : *only) m_registration.Remove(m_model.Database(), m_model.Folder(), static_cast<int32_t>(id));
 }
 
 void CDupResultDialog::SetNewLists(const CSelectTips& starts, const CSelectTips& members) {

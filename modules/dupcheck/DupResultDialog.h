@@ -3,6 +3,7 @@
 // groups of its kind, with "開く", "削除", "一括削除", "最新情報に更新",
 // "閉じる". A thin view over CDupResultModel; it follows the database's
 // change notices for its members (the module's view hands them on).
+#include "AdviseRegistration.h"
 #include "DupResultModel.h"
 
 #include <QDialog>
@@ -63,7 +64,7 @@ class CDupResultDialog : public QDialog {
   CULDAObj& m_obj;
   COstra* m_ostra;
   CDupResultModel m_model;
-  std::vector<std::unique_ptr<CChkItem>> m_registered;
+  CAdviseRegistration m_registration;
   bool m_finished = false;
   QTreeWidget* m_list;
   QPushButton* m_open;

@@ -18,6 +18,7 @@
 #include "QuenbyApp.h"
 #include "WaitCursor.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 
 #include <QAbstractItemView>
@@ -457,13 +458,15 @@ void CMorvitListView::WriteProfile() {
 }
 
 void CMorvitListView::CloseLauncher() {
-  if (m_closed) return;
-  m_closed = true;
-  WriteProfile();
-  SaveLists();
-  m_ostra->WindowClosed(0);
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The launcher's lists are written before the host hears of the close.
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     WriteProfile();
+                                     SaveLists();
+                                     m_ostra->WindowClosed(0);
+                                   }});
 }
 
 // ---- host events

@@ -29,6 +29,7 @@
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -63,10 +64,8 @@ int FilterOfCommand(UINT id) {
 CMemoListView::CMemoListView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
-CMemoListView::~CMemoListView() {
-  if (m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-}
+// The registration scope hands the notices back as the view goes.
+CMemoListView::~CMemoListView() = default;
 
 bool CMemoListView::Init() {
   if (!m_obj->Init(this)) return false;
@@ -100,9 +99,9 @@ bool CMemoListView::Init() {
   LayoutList();
   m_list->setFocus();
 
-  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_MEMO, 0);
-  m_registration.Add(m_registrationItem.get());
-  m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_MEMO, 0);
+  m_registration.Register();
   return true;
 }
 
@@ -346,14 +345,15 @@ void CMemoListView::OnUIChangeState(int32_t state) {
 void CMemoListView::OnRefresh() { OnCommand(MemoListCmd_Refresh); }
 
 void CMemoListView::CloseListWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  WriteFilterSetting();
-  m_ostra->CloseWindow(m_frame, false);
-  if (m_registration.GetSize()) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_frame->hide();
-  m_frame->deleteLater();
+  // The filter is kept before the host hears of the close.
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     WriteFilterSetting();
+                                     m_ostra->CloseWindow(m_frame, false);
+                                   },
+                               .registration = &m_registration});
 }
 
 // ---- commands

@@ -4,6 +4,7 @@
 // work on the selected memos. What each command decides and writes is
 // CMemoListData's and MemoRules'; the view shows the rows, asks the
 // questions and forwards.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "MemoListData.h"
@@ -98,8 +99,7 @@ class CMemoListView : public QWidget, public CHostEventSink {
   COstra* m_ostra = nullptr;
   QComboBox* m_combo = nullptr;
   CPIMListCtrl* m_list = nullptr;
-  CTipIDList m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
   int32_t m_db = 0;
   int m_filter = 2;
   int m_secretMode = 0;

@@ -33,6 +33,7 @@
 #include "RecordDragOut.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -67,7 +68,6 @@ CMemoView::CMemoView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
 CMemoView::~CMemoView() {
-  Unsubscribe();
   delete m_links;
   m_links = nullptr;
 }
@@ -333,16 +333,14 @@ void CMemoView::LayoutControls() {
 
 void CMemoView::Subscribe() {
   Unsubscribe();
-  if (m_memo.id != 0) m_items.push_back(std::make_unique<CChkItem>(m_db, FUKURO_MEMO, m_memo.id));
-  for (uint32_t id : m_memo.links) m_items.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(id)));
-  for (const auto& item : m_items) m_registration.Add(item.get());
-  if (m_registration.GetSize() > 0) m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  if (m_memo.id != 0) m_registration.Add(m_db, FUKURO_MEMO, m_memo.id);
+  for (uint32_t id : m_memo.links) m_registration.Add(m_db, 0, static_cast<int32_t>(id));
+  m_registration.Register();
 }
 
 void CMemoView::Unsubscribe() {
-  if (m_registration.GetSize() > 0) m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_items.clear();
+  m_registration.Release();
 }
 
 void CMemoView::OnNotice(int32_t type, const CTipIDList* list) {
@@ -541,16 +539,7 @@ int CMemoView::QuerySave(bool close) {
 }
 
 void CMemoView::CloseMemoWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  // A close that comes while a box of this window is up (a notice arriving
-  // during the box) waits until the box has returned.
-  m_ostra->CloseGate().Close([this] {
-    m_ostra->CloseWindow(m_frame, false);
-    Unsubscribe();
-    m_frame->hide();
-    m_frame->deleteLater();
-  });
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 // ---- commands

@@ -5,6 +5,7 @@
 // CMemoData's. Edit states: 1 a new memo, 2 stored and unchanged, 3
 // changed. A save writes from the memo as loaded: a change stored
 // elsewhere meanwhile is asked about, and a failed save keeps every edit.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "MemoData.h"
@@ -142,6 +143,5 @@ class CMemoView : public QWidget, public CHostEventSink {
   QLabel* m_checkText = nullptr;
   QLabel* m_entryText = nullptr;
   CLinkListControl* m_linkControl = nullptr;
-  CTipIDList m_registration;
-  std::vector<std::unique_ptr<CChkItem>> m_items;
+  CAdviseRegistration m_registration;
 };

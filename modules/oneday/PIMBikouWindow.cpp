@@ -103,7 +103,7 @@ void CPIMBikouWindow::SetDisplayMode(int mode) {
 void CPIMBikouWindow::Load() {
   m_links.RemoveAll();
   m_recordId = 0;
-  m_advise.Cancel();
+  m_advise.Release();
   CDayRemarks found;
   if (const int32_t s = LoadDayRemarks(*m_obj, m_db, m_day, found); s != KIT_OK) {
     // Never the previous day's remarks under this day's title.
@@ -118,9 +118,10 @@ void CPIMBikouWindow::Load() {
 }
 
 void CPIMBikouWindow::Subscribe() {
-  m_advise.Cancel();
-  for (uint32_t id : m_links) m_advise.Add(m_db, static_cast<int32_t>(id));
-  m_advise.Subscribe();
+  m_advise.Release();
+  for (uint32_t id : m_links)
+    if (id != 0) m_advise.Add(m_db, 0, static_cast<int32_t>(id));
+  m_advise.Register();
 }
 
 void CPIMBikouWindow::Fill() {

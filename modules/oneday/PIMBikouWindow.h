@@ -8,7 +8,7 @@
 // a move detaches them from the day.
 #include "PIMTime.h"
 #include "SelectTips.h"
-#include "TolvenAdviseList.h"
+#include "AdviseRegistration.h"
 
 #include <QWidget>
 
@@ -63,7 +63,7 @@ class CPIMBikouWindow : public QWidget {
   CULDAObj* m_obj;
   COstra* m_ostra;
   ITolvenPaneOwner* m_owner;
-  CTolvenAdviseList m_advise;
+  CAdviseRegistration m_advise;
   int m_displayMode = 0;
   CPIMTime m_day;
   int32_t m_recordId = 0;

@@ -105,7 +105,7 @@ void CTolvenRowList::Arrange(bool newData) {
       std::rotate(m_rowWidgets.begin(), m_rowWidgets.begin() + (visible + s), m_rowWidgets.begin() + visible);
   }
 
-  m_linkAdvise.Cancel();
+  m_linkAdvise.Release();
   for (int r = 0; r < static_cast<int>(m_rowWidgets.size()); ++r) {
     CTolvenEntryRow* rowWidget = m_rowWidgets[static_cast<size_t>(r)];
     const int g = r < rows ? plan.rowEntry[static_cast<size_t>(r)] : -1;
@@ -115,14 +115,15 @@ void CTolvenRowList::Arrange(bool newData) {
       continue;
     }
     const CScheduleEntry& entry = EntryAt(g);
-    for (uint32_t link : entry.linkTips) m_linkAdvise.Add(m_db, static_cast<int32_t>(link));
+    for (uint32_t link : entry.linkTips)
+      if (link != 0) m_linkAdvise.Add(m_db, 0, static_cast<int32_t>(link));
     if (newData || rowWidget->EntryIndex() != g) rowWidget->Setup(g, entry);
     rowWidget->setGeometry(RowRect(r));
     rowWidget->show();
   }
   if (m_up) m_up->setEnabled(plan.upEnabled);
   if (m_down) m_down->setEnabled(plan.downEnabled);
-  m_linkAdvise.Subscribe();
+  m_linkAdvise.Register();
 }
 
 void CTolvenRowList::RowOpen(uint16_t kind, int32_t id) {

@@ -6,7 +6,7 @@
 // links of the rows shown, and a new record asked for by a double click
 // on the empty part.
 #include "PIMTime.h"
-#include "TolvenAdviseList.h"
+#include "AdviseRegistration.h"
 #include "TolvenEntryRow.h"
 
 #include <QWidget>
@@ -91,5 +91,5 @@ class CTolvenRowList : public QWidget, public ITolvenRowHost {
   CPIMButton* m_down = nullptr;
   CPIMList* m_dropList = nullptr;
   std::unique_ptr<CPIMDropCopy> m_dropCopy;
-  CTolvenAdviseList m_linkAdvise;
+  CAdviseRegistration m_linkAdvise;
 };

@@ -32,6 +32,7 @@
 #include "TolvenSendData.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 #include "DaySendTable.h"
@@ -109,10 +110,7 @@ CTolvenView::~CTolvenView() {
   // The panes and the time bar cancel their subscriptions on the database
   // object as they go, so they go before it does.
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-  if (m_advise.GetSize()) {
-    m_obj->DelAdviseData(&m_advise);
-    m_advise.RemoveAll();
-  }
+  m_advise.Release();
 }
 
 bool CTolvenView::Init() {
@@ -125,14 +123,13 @@ bool CTolvenView::Init() {
   if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
   m_obj->GetDBName(m_db, m_dbName);
 
-  for (int32_t folder : {FUKURO_DAYREMARK, FUKURO_ACTION, FUKURO_SCHEDULE, FUKURO_ANNIVERSARY}) {
-    m_adviseItems.push_back(std::make_unique<CChkItem>(m_db, folder, 0));
-    m_advise.Add(m_adviseItems.back().get());
-  }
-  const int32_t advised = m_obj->SetAdviseData(&m_advise);
+  m_advise.SetObj(m_obj.get());
+  for (int32_t folder : {FUKURO_DAYREMARK, FUKURO_ACTION, FUKURO_SCHEDULE, FUKURO_ANNIVERSARY})
+    m_advise.Add(m_db, folder, 0);
+  const int32_t advised = m_advise.Register();
   if (advised != KIT_OK) {
     // The window still works; it only misses other windows' changes.
-    m_advise.RemoveAll();
+    m_advise.Release();
     ShowDbError(785, Place_Notices, advised);
   }
 
@@ -491,21 +488,22 @@ void CTolvenView::PaneRecordsChanged(int32_t folder, const CSelectTips& ids) { R
 // ---- closing
 
 void CTolvenView::CloseWindow() {
-  if (m_closed) return;
-  m_closed = true;
-  const bool stored = m_obj->Set1DayView(m_db, m_viewMode) && m_obj->Set1DayMode(m_db, m_displayMode);
-  if (!stored && m_ostra) {
-    // The window closes all the same; the person learns the layout was not kept.
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("１日スケジュールの表示設定を保存できませんでした。"));
-  }
-  if (m_advise.GetSize()) {
-    m_obj->DelAdviseData(&m_advise);
-    m_advise.RemoveAll();
-  }
-  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     const bool stored =
+                                         m_obj->Set1DayView(m_db, m_viewMode) && m_obj->Set1DayMode(m_db, m_displayMode);
+                                     if (!stored && m_ostra) {
+                                       // The window closes all the same; the person learns the
+                                       // layout was not kept.
+                                       CModalBracket bracket(*m_ostra, this);
+                                       VAVARaraze(this).TmpErrorMessageBox(
+                                           Utf8ToCp932("１日スケジュールの表示設定を保存できませんでした。"));
+                                     }
+                                     if (m_ostra) m_ostra->CloseWindow(m_frame, false);
+                                   },
+                               .registration = &m_advise});
 }
 
 // ---- errors

@@ -7,6 +7,7 @@
 // day, change notices, secret mode and refresh to its panes, and turns the
 // panes' requests (new record, open records, records changed) into host
 // calls. What it decides is TolvenRules'; the sends are TolvenSendData's.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "PIMTime.h"
@@ -135,8 +136,7 @@ class CTolvenView : public QWidget, public CHostEventSink, public ITolvenPaneOwn
   bool m_closed = false;
   STolvenLayout m_layout;
 
-  CTipIDList m_advise;
-  std::vector<std::unique_ptr<CChkItem>> m_adviseItems;
+  CAdviseRegistration m_advise;
 
   CPIMButton* m_buttons[4] = {};  // switch, today, previous, next
   std::unique_ptr<CPIMBalloon> m_balloon;

@@ -27,6 +27,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "ViewMDIFrame.h"
+#include "WindowClosing.h"
 #include "WindowConvert.h"
 #include "WindowMessages.h"
 
@@ -68,9 +69,8 @@ CMainFrame::CMainFrame() : CCommandFrame(QSize(300, 200)), m_obj(std::make_uniqu
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-CMainFrame::~CMainFrame() {
-  if (m_advise.GetSize()) m_obj->DelAdviseData(&m_advise);
-}
+// The registration scope hands the notices back as the frame goes.
+CMainFrame::~CMainFrame() = default;
 
 int CMainFrame::CaptionHeight() const { return CPlanMDIFrame::kCaption; }
 
@@ -84,11 +84,10 @@ bool CMainFrame::Init() {
   if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
 
   for (int32_t folder : {FUKURO_PLAN, FUKURO_DETAILPLAN, FUKURO_MILESTONE, FUKURO_SCHEDULE, FUKURO_ANNIVERSARY,
-                         FUKURO_CALENDAREXTRA, FUKURO_DOCUMENT}) {
-    m_adviseItems.push_back(std::make_unique<CChkItem>(m_db, folder, 0));
-    m_advise.Add(m_adviseItems.back().get());
-  }
-  m_obj->SetAdviseData(&m_advise);
+                         FUKURO_CALENDAREXTRA, FUKURO_DOCUMENT})
+    m_advise.Add(m_db, folder, 0);
+  m_advise.SetObj(m_obj.get());
+  m_advise.Register();
 
   int32_t mode = -1, ratio = -1, iconMode = 3;
   m_obj->EstFileReadLong(m_db, kMainSection, "windowMode", -1, &mode);
@@ -340,19 +339,20 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
 }
 
 void CMainFrame::CloseFrame() {
-  if (m_closed) return;
-  m_closed = true;
-  m_obj->EstFileWriteLong(m_db, kMainSection, "windowMode", m_layout.Mode());
-  m_obj->EstFileWriteLong(m_db, kMainSection, "MainFrameHeightRatio", m_layout.Ratio());
-  if (m_plan) m_plan->SaveSettings();
-  if (m_picture) m_picture->SaveSettings();
-  if (m_advise.GetSize()) {
-    m_obj->DelAdviseData(&m_advise);
-    m_advise.RemoveAll();
-  }
-  if (m_ostra) m_ostra->CloseWindow(this, true);
-  hide();
-  deleteLater();
+  // The frame is the window: its layout and its panes' settings are kept
+  // before the host hears of the close, with the frame's size.
+  CloseModuleWindow(m_closed, {.frame = this,
+                               .host = m_ostra,
+                               .tellHost =
+                                   [this] {
+                                     m_obj->EstFileWriteLong(m_db, kMainSection, "windowMode", m_layout.Mode());
+                                     m_obj->EstFileWriteLong(m_db, kMainSection, "MainFrameHeightRatio",
+                                                             m_layout.Ratio());
+                                     if (m_plan) m_plan->SaveSettings();
+                                     if (m_picture) m_picture->SaveSettings();
+                                     if (m_ostra) m_ostra->CloseWindow(this, true);
+                                   },
+                               .registration = &m_advise});
 }
 
 // ---- commands

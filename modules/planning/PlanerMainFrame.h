@@ -9,6 +9,7 @@
 // ("MainFrame": windowMode, MainFrameHeightRatio) in the database's
 // settings file.
 #include "CommandFrame.h"
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "PicturePaneOwner.h"
@@ -115,8 +116,7 @@ class CMainFrame : public CCommandFrame, public CHostEventSink, public IPlanFram
   CPlanMDIFrame* m_plan = nullptr;
   CViewMDIFrame* m_picture = nullptr;
   CPlanerLayout m_layout;
-  std::vector<std::unique_ptr<CChkItem>> m_adviseItems;
-  CTipIDList m_advise;
+  CAdviseRegistration m_advise;
   bool m_planActive = true;
   bool m_toolBarShown = true;
   bool m_closed = false;

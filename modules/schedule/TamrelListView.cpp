@@ -27,6 +27,7 @@
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
+#include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
@@ -66,11 +67,8 @@ CRecordListTraits ScheduleListTraits() {
 
 CTamrelListView::CTamrelListView(CCommandFrame* frame) : CRecordListView(frame, ScheduleListTraits()) {}
 
-CTamrelListView::~CTamrelListView() {
-  if (!m_registration.GetSize()) return;
-  m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-}
+// The registration scope hands the notices back as the view goes.
+CTamrelListView::~CTamrelListView() = default;
 
 bool CTamrelListView::Init() {
   // The database object answers true or false here; false stands for 0.
@@ -81,9 +79,9 @@ bool CTamrelListView::Init() {
   m_data = std::make_unique<CTamrelListData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
 
-  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_SCHEDULE, 0);
-  m_registration.Add(m_registrationItem.get());
-  m_obj->SetAdviseData(&m_registration);
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_SCHEDULE, 0);
+  m_registration.Register();
 
   m_combo = NewCheckFilterBox();
   connect(m_combo, &QComboBox::activated, this, [this](int index) {
@@ -279,16 +277,10 @@ void CTamrelListView::ReloadShown() {
 void CTamrelListView::OnTimeModeChange() { ReloadShown(); }
 
 void CTamrelListView::CloseList() {
-  if (m_closed) return;
-  m_closed = true;
-  if (m_list) m_list->DeleteAllData();  // no more reading for a closing window
-  if (m_ostra) m_ostra->CloseWindow(m_frame, false);
-  if (m_registration.GetSize()) {
-    m_obj->DelAdviseData(&m_registration);
-    m_registration.RemoveAll();
-  }
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame,
+                               .host = m_ostra,
+                               .stopReading = [this] { if (m_list) m_list->DeleteAllData(); },
+                               .registration = &m_registration});
 }
 
 // ---- commands

@@ -4,6 +4,7 @@
 // entries. What each command decides and writes is CTamrelListData's and
 // TamrelRules'; the view shows the rows, asks the questions and forwards.
 // What every list window does alike is CRecordListView's.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "RecordListView.h"
 #include "TamrelListData.h"
@@ -94,8 +95,7 @@ class CTamrelListView : public CRecordListView {
   std::shared_ptr<CTamrelRowSource> m_source;
   CPlacement m_placement;
   QComboBox* m_combo = nullptr;
-  CTipIDList m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
   int m_filter = 2;
   int m_rows = 0;
   bool m_layoutReady = false;

@@ -18,6 +18,7 @@
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "PIMList.h"
+#include "WindowClosing.h"
 #include "WindowStyles.h"
 #include "PIMTimeBarWindow.h"
 #include "PIMColor.h"
@@ -61,7 +62,8 @@ QString DateLine(const CPIMTime& t) {
 CTamrelView::CTamrelView(CCommandFrame* frame)
     : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
 
-CTamrelView::~CTamrelView() { Unsubscribe(); }
+// The registration scope hands the notices back as the view goes.
+CTamrelView::~CTamrelView() = default;
 
 bool CTamrelView::Init() {
   if (!m_obj->Init(this)) return false;
@@ -276,22 +278,17 @@ int CTamrelView::Box(int number, UINT type) {
 }
 
 void CTamrelView::Subscribe() {
-  if (m_registration.GetSize()) return;
-  m_registrationItem = std::make_unique<CChkItem>(m_db, FUKURO_SCHEDULE, 0);
-  m_registration.Add(m_registrationItem.get());
-  m_linkItems.clear();
-  for (int i = 0; i < m_entry.links.GetSize(); ++i) {
-    m_linkItems.push_back(std::make_unique<CChkItem>(m_db, 0, static_cast<int32_t>(m_entry.links.GetAt(i))));
-    m_registration.Add(m_linkItems.back().get());
-  }
-  m_obj->SetAdviseData(&m_registration);
+  if (m_registration.IsRegistered()) return;
+  m_registration.Release();
+  m_registration.SetObj(m_obj.get());
+  m_registration.Add(m_db, FUKURO_SCHEDULE, 0);
+  for (int i = 0; i < m_entry.links.GetSize(); ++i)
+    m_registration.Add(m_db, 0, static_cast<int32_t>(m_entry.links.GetAt(i)));
+  m_registration.Register();
 }
 
 void CTamrelView::Unsubscribe() {
-  if (!m_registration.GetSize()) return;
-  m_obj->DelAdviseData(&m_registration);
-  m_registration.RemoveAll();
-  m_linkItems.clear();
+  m_registration.Release();
 }
 
 // ---- store and close
@@ -355,12 +352,7 @@ void CTamrelView::CloseWithQuestion() {
 }
 
 void CTamrelView::CloseView() {
-  if (m_closed) return;
-  m_closed = true;
-  m_ostra->CloseWindow(m_frame, false);
-  Unsubscribe();
-  m_frame->hide();
-  m_frame->deleteLater();
+  CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 bool CTamrelView::Reload() {

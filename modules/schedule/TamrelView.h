@@ -4,6 +4,7 @@
 // deleting and duplicating go through CTamrelEntryData; the validation is
 // ValidateEntry's. An edit marks the window modified; the commands are
 // enabled from that as the frame asks.
+#include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HostEventSink.h"
 #include "TamrelEntryData.h"
@@ -108,9 +109,7 @@ class CTamrelView : public QWidget, public CHostEventSink {
   CPIMColor* m_colour = nullptr;
   CPIMList* m_links = nullptr;
   CLinkListControl* m_linkControl = nullptr;
-  std::vector<std::unique_ptr<CChkItem>> m_linkItems;
   QRadioButton* m_dayButton = nullptr;
   QRadioButton* m_periodButton = nullptr;
-  CTipIDList m_registration;
-  std::unique_ptr<CChkItem> m_registrationItem;
+  CAdviseRegistration m_registration;
 };

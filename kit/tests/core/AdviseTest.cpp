@@ -3,6 +3,7 @@
 #include "KitTestDb.h"
 
 #include "AdviseDataGuard.h"
+#include "AdviseRegistration.h"
 
 #include "WaitFor.h"
 #include "WindowMessages.h"
@@ -10,6 +11,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -180,6 +182,148 @@ TEST_F(Advise, CategoryAndFreeRegistrations) {
   QThread::msleep(50);
   QCoreApplication::processEvents();
   EXPECT_EQ(r.Others().size(), 2u);
+}
+
+// ---- the registration scope
+
+// Lets every notice already posted arrive.
+void Settle() {
+  QCoreApplication::processEvents();
+  QThread::msleep(50);
+  QCoreApplication::processEvents();
+}
+
+class AdviseScope : public KitDb {
+ protected:
+  void SetUp() override {
+    KitDb::SetUp();
+    ASSERT_TRUE(m_receiver.Init());
+  }
+
+  // Another connection adds an action and asks for delivery; answers its id.
+  int32_t WriteAction(const char* memo) {
+    const int32_t id = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, memo);
+    EXPECT_EQ(m_obj.BeginAdviseData(), KIT_OK);
+    return id;
+  }
+
+  // Whether the receiver has heard of id since it last counted.
+  bool Heard(int32_t id) {
+    Settle();
+    for (const Notice& n : m_receiver.Notices())
+      for (const CChkItem& item : n.items)
+        if (item.m_tipId == id) return true;
+    return false;
+  }
+
+  Receiver m_receiver;
+};
+
+TEST_F(AdviseScope, NoticesArriveWhileTheScopeLivesOnEveryWayOut) {
+  // Each way the scope can end: it must leave nothing registered behind.
+  struct Case {
+    const char* name;
+    std::function<void(CAdviseRegistration&)> end;
+  };
+  const Case cases[] = {
+      {"destroyed", [](CAdviseRegistration&) {}},
+      {"released", [](CAdviseRegistration& r) { r.Release(); }},
+      {"registered twice, released once",
+       [](CAdviseRegistration& r) {
+         ASSERT_EQ(r.Register(), KIT_OK);
+         r.Release();
+       }},
+      {"database object changed", [](CAdviseRegistration& r) { r.SetObj(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      CAdviseRegistration scope(&m_receiver.Obj());
+      scope.Add(m_db, FUKURO_ACTION, 0);
+      ASSERT_EQ(scope.Register(), KIT_OK);
+      EXPECT_TRUE(scope.IsRegistered());
+      EXPECT_TRUE(Heard(WriteAction("while registered")));
+      c.end(scope);
+    }
+    EXPECT_FALSE(Heard(WriteAction("after")));
+  }
+}
+
+// A window that gives up half-way through opening returns early; its scope
+// still hands the registration back.
+TEST_F(AdviseScope, AnEarlyReturnReleasesTheRegistration) {
+  auto open = [this](bool fails) {
+    CAdviseRegistration scope(&m_receiver.Obj());
+    scope.Add(m_db, FUKURO_ACTION, 0);
+    if (scope.Register() != KIT_OK) return false;
+    if (fails) return false;
+    return Heard(WriteAction("open"));
+  };
+  EXPECT_FALSE(open(true));
+  EXPECT_FALSE(Heard(WriteAction("after the early return")));
+  EXPECT_TRUE(open(false));
+  EXPECT_FALSE(Heard(WriteAction("after the window")));
+}
+
+TEST_F(AdviseScope, AddsAndRemovesWhileRegisteredReachTheEngine) {
+  const int32_t watched = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "watched");
+  auto changeWatched = [&] {
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, watched), KIT_OK);
+    SetField("MEMO", "changed"s + '\0');
+    Write(m_db, FUKURO_MEMO, m_obj);
+    ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
+  };
+
+  CAdviseRegistration scope(&m_receiver.Obj());
+  ASSERT_TRUE(scope.Add(m_db, FUKURO_ACTION, 0));
+  ASSERT_EQ(scope.Register(), KIT_OK);
+  changeWatched();
+  EXPECT_FALSE(Heard(watched));
+
+  // Added after the registration: the engine watches it at once.
+  EXPECT_TRUE(scope.Add(m_db, 0, watched));
+  EXPECT_FALSE(scope.Add(m_db, 0, watched));  // held once only
+  EXPECT_EQ(scope.GetSize(), 2);
+  changeWatched();
+  EXPECT_TRUE(Heard(watched));
+
+  // Removed: the record falls silent, the folder still speaks.
+  const size_t before = m_receiver.Notices().size();
+  EXPECT_TRUE(scope.Remove(m_db, 0, watched));
+  EXPECT_FALSE(scope.Remove(m_db, 0, watched));
+  changeWatched();
+  Settle();
+  EXPECT_EQ(m_receiver.Notices().size(), before);
+  EXPECT_TRUE(Heard(WriteAction("folder still watched")));
+
+  // The last item removed ends the registration itself.
+  EXPECT_TRUE(scope.Remove(m_db, FUKURO_ACTION, 0));
+  EXPECT_FALSE(scope.IsRegistered());
+  EXPECT_FALSE(Heard(WriteAction("nothing watched")));
+}
+
+TEST_F(AdviseScope, NothingHeldRegistersNothingAndACategoryWatchEndsWithTheScope) {
+  CAdviseRegistration empty(&m_receiver.Obj());
+  EXPECT_EQ(empty.Register(), KIT_OK);
+  EXPECT_FALSE(empty.IsRegistered());
+
+  auto writeCategory = [this] {
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_PREFERENCE));
+    SetField("PFAT", "Category"s + '\0');
+    Write(m_db, FUKURO_PREFERENCE, m_obj);
+    ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
+    Settle();
+  };
+  {
+    CAdviseRegistration scope(&m_receiver.Obj());
+    scope.WatchCategory(true);
+    scope.Add(m_db, FUKURO_ADDRESSBOOK, 0);
+    ASSERT_EQ(scope.Register(), KIT_OK);
+    writeCategory();
+    EXPECT_EQ(m_receiver.Others(), (std::vector<int>{WM_ON_ADVISECATEGORY}));
+  }
+  writeCategory();
+  EXPECT_EQ(m_receiver.Others().size(), 1u);
 }
 
 }  // namespace

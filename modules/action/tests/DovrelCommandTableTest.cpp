@@ -11,6 +11,7 @@
 #include "DovrelTestDb.h"
 #include "DovrelView.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "PIMList.h"
 #include "PIMListCtrl.h"
 #include "PrintTestSupport.h"
@@ -40,69 +41,25 @@ namespace {
 
 using korvtest::WhenModal;
 
-class DovrelCommandTable : public DovrelDb {
+class DovrelCommandTable : public korvtest::ModuleWindows<DovrelDb> {
  protected:
   void SetUp() override {
-    DovrelDb::SetUp();
+    ModuleWindows::SetUp();
     // The organizer link set up for every model, so that sending is offered.
     GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
   }
   void TearDown() override {
-    if (m_selecting) SetDBSelectFunction(m_oldSelect);
     m_pdf.reset();
-    for (auto& f : m_frames) delete f.data();
-    DovrelDb::TearDown();
+    ModuleWindows::TearDown();
   }
-  QMainWindow* Open(CCommandFrame* frame) {
-    if (frame) {
-      m_frames.emplace_back(frame);
-      frame->show();
-    }
-    return frame;
-  }
-  QMainWindow* OpenItemFrame(int32_t id) {
-    m_log.props[HostProp_RecordId] = id;
-    return Open(NewActionFrame());
-  }
-  std::vector<uint32_t> BoardLinks() {
-    const std::vector<uint32_t> boards = Folder(FUKURO_BOARD);
-    if (boards.empty()) return {};
-    CULDAObj other;
-    EXPECT_TRUE(other.Init(nullptr));
-    CSelectTips links;
-    if (other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(boards[0])) == KIT_OK) other.GetLinkData(links);
-    return std::vector<uint32_t>(links.begin(), links.end());
-  }
-  int Calls(int32_t method) const {
-    return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), method));
-  }
-  bool LastOpened(int32_t method, int32_t db, int32_t kind, std::vector<uint32_t> ids = {}) const {
-    if (m_log.opened.empty()) return false;
-    const korvtest::CHostWindowRequest& r = m_log.opened.back();
-    return r.method == method && r.db == db && r.kind == kind && (ids.empty() || r.ids == ids);
-  }
+  QMainWindow* Open(CCommandFrame* frame) { return Keep(frame); }
+  QMainWindow* OpenItemFrame(int32_t id) { return KeepRecordFrame(id, NewActionFrame); }
   void PrintTo(const char* name) {
     m_pdfPath = korvtest::TestDir() + "/" + name + ".pdf";
     m_pdf.reset();  // the answer before lets go of the print services first
     m_pdf = std::make_unique<printtest::CPdfChoice>(m_pdfPath);
   }
   int PrintedPages() { return printtest::PdfPages(QString::fromStdString(m_pdfPath)); }
-  void CancelNextWizard() {
-    m_wizardTitle.clear();
-    WhenModal<QWizard>([this](QWizard* w) {
-      m_wizardTitle = w->windowTitle();
-      w->reject();
-    });
-  }
-  void ChooseInNextDatabaseChoice(int32_t db) {
-    m_selecting = true;
-    m_oldSelect = SetDBSelectFunction([db](CDBSelectModel& model) {
-      model.Load();
-      for (size_t row = 0; row < model.Rows().size(); ++row)
-        if (model.Rows()[row].id == static_cast<uint32_t>(db)) return model.Choose(static_cast<int>(row));
-      return false;
-    });
-  }
   static void ClickRow(CPIMListCtrl* list, int row, Qt::KeyboardModifiers modifiers = {}) {
     QAbstractItemView* view = list->GetView();
     const QRect cell = view->visualRect(view->model()->index(row, 4));
@@ -114,17 +71,9 @@ class DovrelCommandTable : public DovrelDb {
     EXPECT_TRUE(userway::Click(w, at.x() < 0 ? w->rect().center() : at, Qt::LeftButton, {}, &why))
         << why.toStdString();
   }
-  static bool Checked(QMainWindow* frame, UINT id) {
-    bool enabled = false, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && on;
-  }
 
-  std::vector<QPointer<QWidget>> m_frames;
   std::unique_ptr<printtest::CPdfChoice> m_pdf;
   std::string m_pdfPath;
-  QString m_wizardTitle;
-  bool m_selecting = false;
-  DBSelectFunction m_oldSelect;
 };
 
 TEST_F(DovrelCommandTable, EveryListCommandWorksFromTheMenu) {

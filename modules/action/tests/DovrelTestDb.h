@@ -7,6 +7,7 @@
 #include "FukuroScope.h"
 #include "ModuleTestHost.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "TipFlag.h"
 #include "WaitFor.h"
 
@@ -41,26 +42,18 @@ class DovrelDb : public korvtest::ModuleTest {
   DovrelDb() : ModuleTest("action") {}
 
   int32_t PutItem(const CItemFields& s) {
-    CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
-    EXPECT_TRUE(m_obj.SetTipID(0));
-    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
-    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(s.memo)));
-    EXPECT_TRUE(m_obj.SetPriority(s.priority));
-    EXPECT_TRUE(m_obj.SetCheck(s.done));
-    EXPECT_TRUE(m_obj.SetCheckDate(s.done ? CPIMTime(2025, 2, 2, 10, 0, 0) : CPIMTime(2099, 12, 31, 0, 0, 0)));
-    EXPECT_TRUE(m_obj.SetSecret(s.secret));
-    if (s.start) {
-      EXPECT_TRUE(m_obj.SetDisplayStart(*s.start));
-    }
-    if (s.due) {
-      EXPECT_TRUE(m_obj.SetLimitDay(*s.due));
-    }
-    if (!s.links.IsEmpty()) {
-      EXPECT_TRUE(m_obj.SetLinkData(s.links));
-    }
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ACTION, &id), KIT_OK);
-    return id;
+    korvfill::CActionFields f;
+    f.memo = Utf8ToCp932(s.memo);
+    f.priority = s.priority;
+    f.done = s.done;
+    f.doneDate = s.done ? CPIMTime(2025, 2, 2, 10, 0, 0) : CPIMTime(2099, 12, 31, 0, 0, 0);
+    f.secret = s.secret;
+    f.start = s.start;
+    f.due = s.due;
+    f.links = s.links;
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillActions(m_obj, m_db, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   int32_t PutItem(const std::string& memo) {
     CItemFields s;
@@ -91,19 +84,12 @@ class DovrelDb : public korvtest::ModuleTest {
 
   // Another program's change of an item's memo.
   void ChangeMemo(int32_t id, const std::string& memo) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    CFukuroScope lock(other, m_db, FUKURO_ACTION, CFukuroScope::kLock);
-    ASSERT_EQ(other.GetTip(m_db, FUKURO_ACTION, id), KIT_OK);
-    ASSERT_TRUE(other.SetMemo(Utf8ToCp932(memo)));
-    int32_t same = id;
-    ASSERT_EQ(other.PutTip(m_db, FUKURO_ACTION, &same), KIT_OK);
+    const auto change = [&memo](CULDAObj& o) { return o.SetMemo(Utf8ToCp932(memo)); };
+    ASSERT_EQ(korvfill::ChangeElsewhere(m_db, FUKURO_ACTION, id, change), KIT_OK);
   }
 
   void Remove(int32_t id) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ACTION, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_ACTION, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
   }
 };
 

@@ -1,5 +1,6 @@
 // The action list and item windows driven as a person would, with what they
 // show and what reached the database checked from outside.
+#include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "DovrelCommands.h"
 #include "DovrelFrames.h"
@@ -7,6 +8,7 @@
 #include "DovrelTestDb.h"
 #include "DovrelView.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMList.h"
@@ -41,28 +43,14 @@
 namespace dovreltest {
 namespace {
 
-class DovrelWindow : public DovrelDb {
+class DovrelWindow : public korvtest::ModuleWindows<DovrelDb> {
  protected:
   void TearDown() override {
     SqlFaults::Clear();
-    for (auto& f : m_frames) delete f.data();
-    DovrelDb::TearDown();
+    ModuleWindows::TearDown();
   }
-  CDovrelListView* OpenList() {
-    CCommandFrame* frame = NewActionListFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return ListViewOf(frame);
-  }
-  CDovrelView* OpenItem(int32_t id) {
-    m_log.props[HostProp_RecordId] = id;
-    CCommandFrame* frame = NewActionFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return ItemViewOf(frame);
-  }
+  CDovrelListView* OpenList() { return OpenWindow(NewActionListFrame, ListViewOf); }
+  CDovrelView* OpenItem(int32_t id) { return OpenRecord(id, NewActionFrame, ItemViewOf); }
   static bool Run(QWidget* view, UINT id) { return static_cast<CCommandFrame*>(view->parentWidget())->RunCommand(id); }
   static bool IsOpen(const QPointer<QWidget>& frame) { return frame && frame->isVisible(); }
   static void Type(QWidget* w, const QString& text) {
@@ -85,8 +73,6 @@ class DovrelWindow : public DovrelDb {
     for (int32_t id : Ids(list)) all.Add(static_cast<uint32_t>(id));
     list->List()->SetSelectItems(&all);
   }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 // The host learns which of its windows the user works in: each frame says
@@ -588,6 +574,22 @@ TEST_F(DovrelBigList, AnItemMarkedDoneUnderTheNotDoneFilterLeavesTheCursorInItsP
     EXPECT_EQ(rows->GetTipID(rows->GetCurSel()), follower);
     EXPECT_TRUE(WaitFor([&] { return inSight(next); }));
   }
+}
+
+// Deleted from another window while the item's close question is up: the
+// question stays until answered, then the window goes, and nothing is written.
+TEST_F(DovrelWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) {
+  const int32_t id = PutItem("見積書");
+  CDovrelView* item = OpenItem(id);
+  ASSERT_NE(item, nullptr);
+  auto* frame = static_cast<QMainWindow*>(item->parentWidget());
+  QWidget* memo = item->Memo();
+  ASSERT_TRUE(userway::Click(memo, memo->rect().center()));
+  ASSERT_TRUE(userway::TypeText(frame, QStringLiteral("y")));
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
+      frame, ItemCmd_Close, userway::DeleteElsewhere(m_db, FUKURO_ACTION, id), QStringLiteral("いいえ"))));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, id) == KIT_OK, false);
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "ModuleTestHost.h"
+#include "ModuleWindows.h"
 #include "PIMDropSource.h"
 #include "PIMTime.h"
 #include "PimEdit.h"
+#include "RecordFill.h"
 #include "SelectTips.h"
 #include "Sql.h"
 #include "TipFlag.h"
@@ -43,28 +45,25 @@ struct CardReadBack {
   bool hasEntryDate = false;
 };
 
-class AddressCardWindow : public korvtest::ModuleTest {
+class AddressCardWindow : public korvtest::ModuleWindows<korvtest::ModuleTest> {
  protected:
-  AddressCardWindow() : ModuleTest("address") {}
+  AddressCardWindow() : ModuleWindows("address") {}
   void TearDown() override {
     SqlFaults::Clear();
     CPIMDropSource::SetDragRunner(nullptr);
-    for (auto& f : m_frames) delete f.data();
-    ModuleTest::TearDown();
+    ModuleWindows::TearDown();
   }
 
   int32_t Put(const std::string& name, int check = 0, const CSelectTips& links = {},
               const std::string& reading = "やまだ") {
-    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
-    m_obj.SetTipID(0);
-    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ADDRESS));
-    m_obj.SetName(Utf8ToCp932(name));
-    m_obj.SetNameYomi(Utf8ToCp932(reading));
-    m_obj.SetCheck(check);
-    if (!links.IsEmpty()) m_obj.SetLinkData(links);
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
-    return id;
+    korvfill::CAddressFields f;
+    f.name = Utf8ToCp932(name);
+    f.reading = Utf8ToCp932(reading);
+    f.check = check;
+    f.links = links;
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillAddresses(m_obj, m_db, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
 
   CardReadBack Read(int32_t id) {
@@ -95,34 +94,14 @@ class AddressCardWindow : public korvtest::ModuleTest {
 
   // Another program's change, and its notice.
   void CheckElsewhere(int32_t id) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    {
-      CFukuroScope lock(other, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
-      ASSERT_EQ(other.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
-      other.SetCheck(1);
-      other.SetCheckDate(CPIMTime(2024, 5, 6, 0, 0, 0));
-      int32_t same = id;
-      ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
-    }
-    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+    const auto check = [](CULDAObj& o) { return o.SetCheck(1) && o.SetCheckDate(CPIMTime(2024, 5, 6, 0, 0, 0)); };
+    ASSERT_EQ(korvfill::ChangeElsewhere(m_db, FUKURO_ADDRESS, id, check, true), KIT_OK);
   }
   void RemoveElsewhere(int32_t id) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ADDRESS, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
-    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+    ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_ADDRESS, CSelectTips{static_cast<uint32_t>(id)}, true), KIT_OK);
   }
 
-  CAddressView* OpenCard(int32_t id) {
-    m_log.props[HostProp_RecordId] = id;
-    CCommandFrame* frame = NewAddressFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return AddressViewOf(frame);
-  }
-  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
+  CAddressView* OpenCard(int32_t id) { return OpenRecord(id, NewAddressFrame, AddressViewOf); }
   static bool Run(QWidget* v, UINT id) { return FrameOf(v)->RunCommand(id); }
   static void Type(CPimEdit* edit, const QString& text) {
     QWidget* w = edit->GetEditor();
@@ -143,8 +122,6 @@ class AddressCardWindow : public korvtest::ModuleTest {
     EXPECT_TRUE(image.save(path, "JPEG", 95));
     return path.toStdString();
   }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 }  // namespace addresstest

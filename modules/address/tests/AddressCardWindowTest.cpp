@@ -79,25 +79,7 @@ using addresstest::AddressCardWindow;
 using addresstest::CardReadBack;
 
 // The user's answers in the print dialogs: a PDF file named by the test.
-class CPdfChoice : public CPrintServices {
- public:
-  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
-  ~CPdfChoice() override { InstallPrintServices(nullptr); }
-  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(m_path));
-    return true;
-  }
-  bool RunPageSetup(QPrinter& printer, QWidget*) override {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    return true;
-  }
-  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
-  std::vector<std::string> warnings;
-
- private:
-  std::string m_path;
-};
+using printtest::CPdfChoice;
 
 TEST_F(AddressCardWindow, EditsSavedWithCtrlSReachTheDatabase) {
   const int32_t id = Put("山田");

@@ -8,10 +8,11 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "Fukuro.h"
-#include "FukuroScope.h"
 #include "KitStatus.h"
 #include "ModuleTestHost.h"
+#include "ModuleWindows.h"
 #include "PIMDropSource.h"
+#include "RecordFill.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -36,45 +37,36 @@ struct Person {
   int check = 0;
 };
 
-class AddressListWindow : public korvtest::ModuleTest {
+class AddressListWindow : public korvtest::ModuleWindows<korvtest::ModuleTest> {
  protected:
-  AddressListWindow() : ModuleTest("addresses") {}
+  AddressListWindow() : ModuleWindows("addresses") {}
   void TearDown() override {
     CPIMDropSource::SetDragRunner(nullptr);
-    for (auto& f : m_frames) delete f.data();
-    ModuleTest::TearDown();
+    ModuleWindows::TearDown();
   }
   std::vector<int32_t> Put(const std::vector<Person>& people) {
     std::vector<int32_t> ids;
-    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
-    for (const Person& p : people) {
-      m_obj.SetTipID(0);
-      m_obj.SetTipFlag(TIPFLAG_ADDRESS);
-      m_obj.SetName(Sj(p.name));
-      m_obj.SetNameYomi(Sj(p.reading));
-      m_obj.SetOfficeName(Sj(p.company));
-      m_obj.SetOfficeNameYomi(Sj(p.companyReading));
-      m_obj.SetCategory1(p.category);
-      m_obj.SetSecret(p.secret);
-      m_obj.SetCheck(p.check);
-      m_obj.SetPersonalTel("03-" + std::to_string(ids.size()));
-      int32_t id = 0;
-      EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
-      ids.push_back(id);
-    }
-    EXPECT_EQ(lock.Close(), KIT_OK);
+    const auto person = [&people](int i) {
+      const Person& p = people[static_cast<size_t>(i)];
+      korvfill::CAddressFields f;
+      f.name = Sj(p.name);
+      f.reading = Sj(p.reading);
+      f.company = Sj(p.company);
+      f.companyReading = Sj(p.companyReading);
+      f.category = p.category;
+      f.secret = p.secret;
+      f.check = p.check;
+      f.personalTel = "03-" + std::to_string(i);
+      return f;
+    };
+    EXPECT_EQ(korvfill::FillAddresses(m_obj, m_db, static_cast<int>(people.size()), person, &ids), KIT_OK);
     return ids;
   }
   CAddressListView* OpenList() {
-    CCommandFrame* frame = NewAddressListFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    CAddressListView* v = AddressListViewOf(frame);
-    v->FinishReading();
+    CAddressListView* v = OpenWindow(NewAddressListFrame, AddressListViewOf);
+    if (v) v->FinishReading();
     return v;
   }
-  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
   static bool Run(QWidget* v, UINT id) { return FrameOf(v)->RunCommand(id); }
   static std::vector<std::string> Names(CAddressListView* v) {
     v->FinishReading();
@@ -111,7 +103,6 @@ class AddressListWindow : public korvtest::ModuleTest {
     return Cp932ToUtf8(value);
   }
 
-  std::vector<QPointer<CCommandFrame>> m_frames;
 };
 
 }  // namespace addresstest

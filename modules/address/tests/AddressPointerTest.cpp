@@ -12,9 +12,12 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
+#include "InkIn.h"
 #include "ModuleTestHost.h"
+#include "ModuleWindows.h"
 #include "PIMButton.h"
 #include "PIMListCtrl.h"
+#include "RecordFill.h"
 #include "ShownBalloon.h"
 #include "TipFlag.h"
 #include "UserWay.h"
@@ -30,51 +33,27 @@
 
 namespace {
 
-class AddressPointer : public korvtest::ModuleTest {
+class AddressPointer : public korvtest::ModuleWindows<korvtest::ModuleTest> {
  protected:
-  AddressPointer() : ModuleTest("address") {}
-  void TearDown() override {
-    for (auto& f : m_frames) delete f.data();
-    ModuleTest::TearDown();
-  }
+  AddressPointer() : ModuleWindows("address") {}
   int32_t Put(const std::string& name, const std::string& reading) {
-    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
-    m_obj.SetTipID(0);
-    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ADDRESS));
-    m_obj.SetName(Utf8ToCp932(name));
-    m_obj.SetNameYomi(Utf8ToCp932(reading));
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
-    return id;
+    korvfill::CAddressFields f;
+    f.name = Utf8ToCp932(name);
+    f.reading = Utf8ToCp932(reading);
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillAddresses(m_obj, m_db, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   template <class TView>
   TView* Show(CCommandFrame* frame, TView* view) {
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
+    if (!KeepExposed(frame)) return nullptr;
     frame->activateWindow();
     QApplication::processEvents();
     return view;
   }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
-// How much of a band is not the band's own background: the pixels that
-// differ from its commonest colour.
-int InkIn(const QImage& shot, const QRect& band) {
-  std::map<QRgb, int> counts;
-  const QRect r = band.intersected(shot.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) ++counts[shot.pixel(x, y)];
-  int most = 0, total = 0;
-  for (const auto& [colour, n] : counts) {
-    most = std::max(most, n);
-    total += n;
-  }
-  return total - most;
-}
+using korvtest::InkIn;
 
 TEST_F(AddressPointer, APressAtThePointerUnderTheCardsBalloonReachesTheSecretButton) {
   m_log.props[HostProp_RecordId] = 0;

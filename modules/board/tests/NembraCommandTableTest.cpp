@@ -5,6 +5,7 @@
 #include "DBSelect.h"
 #include "DBSelectModel.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "NembraCommands.h"
 #include "NembraFrame.h"
 #include "NembraTestDb.h"
@@ -25,10 +26,10 @@
 namespace nembratest {
 namespace {
 
-class NembraCommandTable : public NembraDb {
+class NembraCommandTable : public korvtest::ModuleWindows<NembraDb> {
  protected:
   void SetUp() override {
-    NembraDb::SetUp();
+    ModuleWindows::SetUp();
     m_a = PutMemo("a");
     m_b = PutMemo("b");
     m_c = PutMemo("c");
@@ -37,31 +38,9 @@ class NembraCommandTable : public NembraDb {
     m_log.props[HostProp_WindowLeft] = 40;
     m_log.props[HostProp_WindowTop] = 40;
   }
-  void TearDown() override {
-    if (m_selecting) SetDBSelectFunction(m_oldSelect);
-    for (auto& f : m_frames) delete f.data();
-    NembraDb::TearDown();
-  }
-  CCommandFrame* Open() {
-    CCommandFrame* frame = NewNembraFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return frame;
-  }
+  CCommandFrame* Open() { return Keep(NewNembraFrame()); }
   // The row showing id, clicked as a person does.
-  static void ClickRecord(CNembraView* v, int32_t id) {
-    CPIMList* list = v->List();
-    for (int row = 0; row < list->count(); ++row) {
-      QListWidgetItem* item = list->item(row);
-      if (item->data(Qt::UserRole).toInt() != id) continue;
-      QString why;
-      EXPECT_TRUE(userway::Click(list->viewport(), list->visualItemRect(item).center(), Qt::LeftButton, {}, &why))
-          << why.toStdString();
-      return;
-    }
-    ADD_FAILURE() << "no row shows " << id;
-  }
+  static void ClickRecord(CNembraView* v, int32_t id) { ClickRowOf(v->List(), id); }
   std::vector<uint32_t> Stored() {
     const auto boards = Boards();
     return boards.empty() ? std::vector<uint32_t>{} : boards[0];
@@ -71,32 +50,8 @@ class NembraCommandTable : public NembraDb {
     const korvtest::CHostWindowRequest& r = m_log.opened.back();
     return r.db == db && r.kind == kind && (ids.empty() || r.ids == ids);
   }
-  static bool Checked(QMainWindow* frame, UINT id) {
-    bool enabled = false, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && on;
-  }
-  void CancelNextWizard() {
-    m_wizardTitle.clear();
-    korvtest::WhenModal<QWizard>([this](QWizard* w) {
-      m_wizardTitle = w->windowTitle();
-      w->reject();
-    });
-  }
-  void ChooseInNextDatabaseChoice(int32_t db) {
-    m_selecting = true;
-    m_oldSelect = SetDBSelectFunction([db](CDBSelectModel& model) {
-      model.Load();
-      for (size_t row = 0; row < model.Rows().size(); ++row)
-        if (model.Rows()[row].id == static_cast<uint32_t>(db)) return model.Choose(static_cast<int>(row));
-      return false;
-    });
-  }
 
   int32_t m_a = 0, m_b = 0, m_c = 0, m_board = 0;
-  std::vector<QPointer<QWidget>> m_frames;
-  QString m_wizardTitle;
-  bool m_selecting = false;
-  DBSelectFunction m_oldSelect;
 };
 
 TEST_F(NembraCommandTable, EveryBoardCommandWorksFromTheMenu) {

@@ -3,6 +3,7 @@
 // behind its button), and after records were taken off it.
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "ModuleWindows.h"
 #include "NembraCommands.h"
 #include "NembraFrame.h"
 #include "NembraTestDb.h"
@@ -21,21 +22,14 @@
 namespace nembratest {
 namespace {
 
-class NembraPointer : public NembraDb {
+class NembraPointer : public korvtest::ModuleWindows<NembraDb> {
  protected:
-  void TearDown() override {
-    for (auto& f : m_frames) delete f.data();
-    NembraDb::TearDown();
-  }
   CNembraView* Open() {
     CCommandFrame* frame = NewNembraFrame();
     if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
     frame->resize(300, 300);
     frame->move(20, 20);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
-    return BoardViewOf(frame);
+    return KeepExposed(frame) ? BoardViewOf(frame) : nullptr;
   }
   // A new memo dragged from elsewhere onto the board's list.
   void DropNewMemo(CNembraView* v, const char* text) {
@@ -55,7 +49,6 @@ class NembraPointer : public NembraDb {
   }
 
   korvtest::CTestDragSource m_source;
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 TEST_F(NembraPointer, TheBoardTakesADropInEveryStyleAndAfterATakeOff) {

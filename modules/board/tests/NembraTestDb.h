@@ -6,6 +6,7 @@
 #include "FukuroScope.h"
 #include "ModuleTestHost.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "TipFlag.h"
 #include "WaitFor.h"
 
@@ -30,23 +31,22 @@ class NembraDb : public korvtest::ModuleTest {
 
   // A memo (or, with kind, another record with a memo text) stored in folder.
   int32_t PutMemo(const std::string& text, int32_t folder = FUKURO_MEMO, uint16_t kind = TIPFLAG_MEMO) {
-    CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
-    EXPECT_TRUE(m_obj.SetTipFlag(kind));
-    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(text)));
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, folder, &id), KIT_OK);
-    return id;
+    korvfill::CRecordFields f;
+    f.kind = kind;
+    f.text = Utf8ToCp932(text);
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillNamed(m_obj, m_db, folder, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   // A one-day schedule with a memo.
   int32_t PutSchedule(const std::string& text) {
-    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
-    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
-    EXPECT_TRUE(m_obj.SetStartTime(CPIMTime(2030, 8, 1, 9, 0, 0), 2));
-    EXPECT_TRUE(m_obj.SetEndTime(CPIMTime(2030, 8, 1, 10, 0, 0), 2));
-    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(text)));
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
-    return id;
+    korvfill::CScheduleFields f;
+    f.start = CPIMTime(2030, 8, 1, 9, 0, 0);
+    f.end = CPIMTime(2030, 8, 1, 10, 0, 0);
+    f.memo = Utf8ToCp932(text);
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYSCHEDULE, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   // Rewrites the link list of the board record board.
   void SetList(int32_t board, const CSelectTips& ids) {

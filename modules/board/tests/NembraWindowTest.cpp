@@ -4,6 +4,7 @@
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "KitStatus.h"
+#include "ModuleWindows.h"
 #include "MsgId.h"
 #include "NembraCommands.h"
 #include "NembraFrame.h"
@@ -33,22 +34,14 @@
 namespace nembratest {
 namespace {
 
-class NembraWindow : public NembraDb {
+class NembraWindow : public korvtest::ModuleWindows<NembraDb> {
  protected:
   void TearDown() override {
     CPIMDropSource::SetDragRunner(nullptr);
     SqlFaults::Clear();
-    for (auto& f : m_frames) delete f.data();
-    NembraDb::TearDown();
+    ModuleWindows::TearDown();
   }
-  CNembraView* Open() {
-    CCommandFrame* frame = NewNembraFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return BoardViewOf(frame);
-  }
-  static CCommandFrame* FrameOf(CNembraView* v) { return static_cast<CCommandFrame*>(v->window()); }
+  CNembraView* Open() { return OpenWindow(NewNembraFrame, BoardViewOf); }
   // Selects the rows showing ids.
   static void Select(CNembraView* v, std::initializer_list<int32_t> ids) {
     CPIMList* list = v->List();
@@ -74,8 +67,6 @@ class NembraWindow : public NembraDb {
     const auto boards = Boards();
     return boards.empty() ? std::vector<uint32_t>{} : boards[0];
   }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 TEST_F(NembraWindow, ADatabaseWithoutABoardGetsOneAndTheWindowItsPlace) {
@@ -400,20 +391,6 @@ TEST_F(NembraWindow, SecretModeHidesSecretRecordsAndOnlyDocumentsGoOutAsTheirFil
   std::string text;
   in >> text;
   EXPECT_EQ(text, "plan");
-}
-
-// Runs command on the board, closes the wizard it opens and gives its title
-// (empty when none opened).
-QString WizardTitleOf(CNembraView* v, UINT command) {
-  QString title;
-  QTimer::singleShot(0, [&title] {
-    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
-      title = wizard->windowTitle();
-      wizard->reject();
-    }
-  });
-  static_cast<CCommandFrame*>(v->window())->RunCommand(command);
-  return title;
 }
 
 TEST_F(NembraWindow, ImportAndExportOpenTheWizardsInsideTheModalBracket) {

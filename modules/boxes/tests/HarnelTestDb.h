@@ -8,6 +8,7 @@
 #include "FukuroScope.h"
 #include "ModuleTestHost.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "TipFlag.h"
 #include "WaitFor.h"
 
@@ -27,34 +28,19 @@ class HarnelDb : public korvtest::ModuleTest {
   // the plan folder of a plan or member, which then also references it.
   int32_t PutRecord(int32_t db, int32_t folder, uint16_t kind, const std::string& memo, int secret = 0,
                     int32_t planFolder = 0) {
-    int32_t id = 0;
-    {
-      CFukuroScope lock(m_obj, db, folder, CFukuroScope::kLock);
-      m_obj.SetTipID(0);
-      EXPECT_TRUE(m_obj.SetTipFlag(kind));
-      if (kind == TIPFLAG_DOCUMENT) {
-        EXPECT_TRUE(m_obj.SetFilename(Utf8ToCp932(memo)));
-      } else if ((kind & 0xF00) == 0x400) {
-        EXPECT_TRUE(m_obj.SetOfficeName(Utf8ToCp932(memo)));
-      } else {
-        EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
-      }
-      if (kind == TIPFLAG_PLAN || kind == TIPFLAG_DETAILPLAN || (kind & 0xF00) == 0x200) {
-        EXPECT_TRUE(m_obj.SetStartTime(CPIMTime(2024, 5, 1, 9, 0, 0), 1));
-        EXPECT_TRUE(m_obj.SetEndTime(CPIMTime(2024, 5, 3, 9, 0, 0), 1));
-      }
-      if (kind == TIPFLAG_MILESTONE) {
-        EXPECT_TRUE(m_obj.SetLimitDay(CPIMTime(2024, 5, 2, 0, 0, 0)));
-      }
-      if (secret) {
-        EXPECT_TRUE(m_obj.SetSecret(secret));
-      }
-      if (planFolder) {
-        EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
-      }
-      EXPECT_EQ(m_obj.PutTip(db, folder, &id), KIT_OK);
-      EXPECT_EQ(lock.Close(), KIT_OK);
+    korvfill::CRecordFields f;
+    f.kind = kind;
+    f.text = Utf8ToCp932(memo);
+    if (kind == TIPFLAG_PLAN || kind == TIPFLAG_DETAILPLAN || (kind & 0xF00) == 0x200) {
+      f.start = CPIMTime(2024, 5, 1, 9, 0, 0);
+      f.end = CPIMTime(2024, 5, 3, 9, 0, 0);
     }
+    if (kind == TIPFLAG_MILESTONE) f.due = CPIMTime(2024, 5, 2, 0, 0, 0);
+    if (secret) f.secret = secret;
+    if (planFolder) f.planFolder = planFolder;
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillNamed(m_obj, db, folder, 1, korvfill::Same(f), &ids), KIT_OK);
+    const int32_t id = korvfill::Only(ids);
     if (planFolder) Refer(db, planFolder, {id});
     return id;
   }

@@ -2,14 +2,18 @@
 // with what it shows and what reached the database checked from another
 // database object.
 #include "BoxListCtrl.h"
+#include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "HarnelApp.h"
 #include "HarnelCommands.h"
 #include "HarnelFrames.h"
 #include "HarnelListView.h"
 #include "HarnelTestDb.h"
+#include "HostIds.h"
 #include "KitStatus.h"
+#include "ModuleWindows.h"
 #include "MsgId.h"
+#include "Ostra.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
@@ -41,22 +45,13 @@
 namespace harneltest {
 namespace {
 
-class HarnelWindow : public HarnelDb {
+class HarnelWindow : public korvtest::ModuleWindows<HarnelDb> {
  protected:
   void TearDown() override {
     CPIMDropSource::SetDragRunner(nullptr);
-    for (auto& f : m_frames) delete f.data();
-    HarnelDb::TearDown();
+    ModuleWindows::TearDown();
   }
-  CHarnellistView* Open(int32_t box) {
-    m_log.props[HostProp_RecordId] = box;
-    CCommandFrame* frame = NewHarnelListFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return HarnellistViewOf(frame);
-  }
-  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
+  CHarnellistView* Open(int32_t box) { return OpenRecord(box, NewHarnelListFrame, HarnellistViewOf); }
   static bool Run(QWidget* v, UINT id) { return FrameOf(v)->RunCommand(id); }
   static void Select(CHarnellistView* v, const std::vector<int32_t>& ids) {
     CSelectTips tips;
@@ -72,8 +67,6 @@ class HarnelWindow : public HarnelDb {
     for (uint32_t id : FolderIn(m_db, box)) out.push_back(static_cast<int32_t>(id));
     return Sorted(out);
   }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 TEST_F(HarnelWindow, ShowsEveryKindOfTheBoxAndFiltersByKind) {
@@ -461,38 +454,7 @@ namespace harneltest {
 namespace {
 
 // The user's answer in the print dialog: a PDF file named by the test.
-class CPdfChoice : public CPrintServices {
- public:
-  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
-  ~CPdfChoice() override { InstallPrintServices(nullptr); }
-  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(m_path));
-    return true;
-  }
-  bool RunPageSetup(QPrinter& printer, QWidget*) override {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    return true;
-  }
-  void ShowWarning(const std::string& text, unsigned) override { warnings.push_back(Cp932ToUtf8(text)); }
-  std::vector<std::string> warnings;
-
- private:
-  std::string m_path;
-};
-
-// Runs command, closes the wizard it opens and gives its title (empty when none opened).
-QString WizardTitleOf(QWidget* v, UINT command) {
-  QString title;
-  QTimer::singleShot(0, [&title] {
-    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
-      title = wizard->windowTitle();
-      wizard->reject();
-    }
-  });
-  static_cast<CCommandFrame*>(v->window())->RunCommand(command);
-  return title;
-}
+using printtest::CPdfChoice;
 
 class HarnelCommands : public HarnelWindow {};
 
@@ -803,21 +765,7 @@ namespace {
 
 // Runs act on the next modal window once it shows (a command chosen from
 // the menu opens it only after the menu has closed).
-void WhenModal(std::function<void(QWidget*)> act) {
-  // It gives up after a while, so that a poll whose window never came (a
-  // failed test) does not act on another test's windows.
-  auto poll = std::make_shared<std::function<void()>>();
-  std::weak_ptr<std::function<void()>> self = poll;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  *poll = [act, self, deadline] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      act(w);
-    } else if (auto again = self.lock(); again && std::chrono::steady_clock::now() < deadline) {
-      QTimer::singleShot(5, [again] { (*again)(); });
-    }
-  };
-  QTimer::singleShot(0, [poll] { (*poll)(); });
-}
+void WhenModal(std::function<void(QWidget*)> act) { korvtest::WhenModal<QWidget>(std::move(act), 20000); }
 
 class HarnelMenus : public HarnelWindow {
  protected:
@@ -1005,6 +953,22 @@ TEST_F(HarnelMenus, EveryKeyOfTheWindowWorks) {
     QApplication::processEvents();
     EXPECT_TRUE(c.happened());
   }
+}
+
+// The host asks the list to close while its "empty the box?" question is
+// up: the question stays until answered, then the window goes, and the box
+// keeps what the answer kept.
+TEST_F(HarnelWindow, AQueryCloseDuringTheDeleteQuestionClosesTheWindowAfterTheBox) {
+  const int32_t box = NewBox(m_db, "箱");
+  const std::vector<int32_t> kept =
+      Sorted({Put(FUKURO_MEMO, TIPFLAG_MEMO, "残る"), Put(FUKURO_ACTION, TIPFLAG_ACTION, "これも")});
+  Refer(m_db, box, kept);
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
+      FrameOf(v), HarnelCmd_DeleteAll, userway::HostQueryClose(v->Ostra()), QStringLiteral("いいえ"))));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(BoxHolds(box), kept);
 }
 
 }  // namespace

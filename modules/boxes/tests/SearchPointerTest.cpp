@@ -1,6 +1,7 @@
 // The search window's kind buttons under a person's pointer: resting on one
 // shows its balloon, and a press at the pointer reaches the button.
 #include "CommandFrame.h"
+#include "ModuleWindows.h"
 #include "SearchCommands.h"
 #include "SearchFrames.h"
 #include "SearchTestDb.h"
@@ -17,20 +18,13 @@
 namespace searchtest {
 namespace {
 
-class SearchPointer : public SearchDb {
+class SearchPointer : public korvtest::ModuleWindows<SearchDb> {
  protected:
-  void TearDown() override {
-    delete m_frame.data();
-    SearchDb::TearDown();
-  }
   CSearchView* Open() {
-    CCommandFrame* frame = NewSearchFrame();
-    if (!frame) return nullptr;
-    m_frame = frame;
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
-    frame->activateWindow();
-    return SearchViewOf(frame);
+    m_frame = KeepExposed(NewSearchFrame());
+    if (!m_frame) return nullptr;
+    m_frame->activateWindow();
+    return SearchViewOf(m_frame);
   }
 
   QPointer<CCommandFrame> m_frame;

@@ -6,6 +6,7 @@
 #include "FukuroScope.h"
 #include "ModuleTestHost.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -23,14 +24,14 @@ class SearchDb : public korvtest::ModuleTest {
   // A record of kind in its storage folder; memo UTF-8. more sets what else
   // the kind needs before the write.
   int32_t Put(int32_t folder, uint16_t kind, const std::string& memo, const std::function<void()>& more = {}) {
-    CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
-    EXPECT_TRUE(m_obj.SetTipFlag(kind));
-    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
-    if (more) more();
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, folder, &id), KIT_OK);
-    EXPECT_EQ(lock.Close(), KIT_OK);
-    return id;
+    std::vector<int32_t> ids;
+    const auto record = [&](CULDAObj& o, int) {
+      const bool laidOut = o.SetTipFlag(kind) && o.SetMemo(Utf8ToCp932(memo));
+      if (more) more();
+      return laidOut;
+    };
+    EXPECT_EQ(korvfill::FillRecords(m_obj, m_db, folder, 1, record, &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   int32_t PutMemo(const std::string& text, int check = 0) {
     return Put(FUKURO_MEMO, TIPFLAG_MEMO, text, [&] {

@@ -3,6 +3,7 @@
 #include "CommandFrame.h"
 #include "DBSelect.h"
 #include "DBSelectModel.h"
+#include "ModuleWindows.h"
 #include "PIMBalloon.h"
 #include "PIMPopCal.h"
 #include "PimEdit.h"
@@ -79,18 +80,11 @@ class CQuitEater : public QObject {
   int eaten = 0;
 };
 
-class SearchWindow : public SearchDb {
+class SearchWindow : public korvtest::ModuleWindows<SearchDb> {
  protected:
-  void TearDown() override {
-    delete m_frame.data();
-    SearchDb::TearDown();
-  }
   CSearchView* Open() {
-    CCommandFrame* frame = NewSearchFrame();
-    if (!frame) return nullptr;
-    m_frame = frame;
-    frame->show();
-    return SearchViewOf(frame);
+    m_frame = Keep(NewSearchFrame());
+    return m_frame ? SearchViewOf(m_frame) : nullptr;
   }
   static QAbstractButton* Button(CSearchView* v, int id) { return qobject_cast<QAbstractButton*>(v->Control(id)); }
   static void Type(CPimEdit* edit, const QString& text) {
@@ -99,7 +93,7 @@ class SearchWindow : public SearchDb {
     for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
   static void Click(CSearchView* v, int id) { QTest::mouseClick(Button(v, id), Qt::LeftButton); }
-  int Count(int32_t method) const { return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), method)); }
+  int Count(int32_t method) const { return Calls(method); }
   std::vector<korvtest::CHostWindowRequest> Lists() const {
     std::vector<korvtest::CHostWindowRequest> lists;
     for (const auto& r : m_log.opened) {
@@ -347,14 +341,8 @@ TEST_F(SearchWindow, AnotherDatabaseOpensItsSearchWindow) {
   ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
   CSearchView* v = Open();
   ASSERT_NE(v, nullptr);
-  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
-    model.Load();
-    for (size_t row = 0; row < model.Rows().size(); ++row)
-      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
-    return false;
-  });
+  ChooseInNextDatabaseChoice(second);
   EXPECT_TRUE(m_frame->RunCommand(SearchCmd_OtherDatabase));
-  SetDBSelectFunction(old);
   ASSERT_EQ(m_log.opened.size(), 1u);
   EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened[0].db, second);

@@ -6,8 +6,8 @@
 #include "CabinetModel.h"
 #include "CodePage.h"
 #include "Fukuro.h"
-#include "FukuroScope.h"
 #include "ModuleTestHost.h"
+#include "RecordFill.h"
 #include "Sql.h"
 #include "TipFlag.h"
 
@@ -140,15 +140,12 @@ class CabinetDb : public korvtest::ModuleTest {
     return db;
   }
   int32_t PutRecord(int32_t db, int32_t folder, uint16_t kind, const std::string& memo) {
-    CFukuroScope lock(m_obj, db, folder, CFukuroScope::kLock);
-    m_obj.SetTipID(0);
-    EXPECT_TRUE(m_obj.SetTipFlag(kind));
-    if (!memo.empty()) {
-      EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
-    }
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(db, folder, &id), KIT_OK);
-    return id;
+    std::vector<int32_t> ids;
+    const auto record = [&](CULDAObj& o, int) {
+      return o.SetTipFlag(kind) && (memo.empty() || o.SetMemo(Utf8ToCp932(memo)));
+    };
+    EXPECT_EQ(korvfill::FillRecords(m_obj, db, folder, 1, record, &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   std::vector<uint32_t> FolderOf(int32_t db, int32_t folder) {
     CULDAObj other;

@@ -9,6 +9,7 @@
 #include "DBSelectModel.h"
 #include "DragTempFiles.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "PimEdit.h"
 #include "QuenbyApp.h"
 #include "RecordDragOut.h"
@@ -150,21 +151,13 @@ class CRecordList : public QWidget {
   bool m_dragged = false;
 };
 
-class CabinetWindow : public CabinetDb {
+class CabinetWindow : public korvtest::ModuleWindows<CabinetDb> {
  protected:
-  void TearDown() override {
-    if (m_selectSet) SetDBSelectFunction(m_oldSelect);
-    for (auto& f : m_frames) delete f.data();
-    CabinetDb::TearDown();
-  }
   CSarnetView* Open(int32_t db = 0) {
     m_log.db = db ? db : m_db;
-    CCommandFrame* frame = NewSarnetFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
+    CSarnetView* view = OpenWindow(NewSarnetFrame, SarnetViewOf);
     QApplication::processEvents();
-    return SarnetViewOf(frame);
+    return view;
   }
   static CCommandFrame* FrameOf(CSarnetView* view) { return static_cast<CCommandFrame*>(view->window()); }
   static void Click(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -199,16 +192,7 @@ class CabinetWindow : public CabinetDb {
     return list;
   }
   // The database selection answers with db.
-  void SelectDatabase(int32_t db) {
-    const DBSelectFunction old = SetDBSelectFunction([db](CDBSelectModel& model) {
-      model.Load();
-      for (size_t row = 0; row < model.Rows().size(); ++row)
-        if (model.Rows()[row].id == static_cast<uint32_t>(db)) return model.Choose(static_cast<int>(row));
-      return false;
-    });
-    if (!m_selectSet) m_oldSelect = old;
-    m_selectSet = true;
-  }
+  void SelectDatabase(int32_t db) { ChooseInNextDatabaseChoice(db); }
   // Closed as the host sees it: gone from the screen (or already deleted),
   // and the host told once.
   bool Closed(const QPointer<CCommandFrame>& frame) const {
@@ -219,10 +203,6 @@ class CabinetWindow : public CabinetDb {
     const korvtest::CHostWindowRequest& r = m_log.opened.back();
     return r.method == method && r.db == db && r.kind == kind && r.folder == folder;
   }
-
-  std::vector<QPointer<QWidget>> m_frames;
-  DBSelectFunction m_oldSelect;
-  bool m_selectSet = false;
 };
 
 TEST_F(CabinetWindow, AFirstWindowShowsTheDatabaseAndAPersonCreatesAShelfAndABox) {

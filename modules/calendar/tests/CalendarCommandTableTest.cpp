@@ -32,43 +32,27 @@ namespace {
 
 using korvtest::WhenModal;
 
-class CalendarCommandTable : public CalendarDb {
+class CalendarCommandTable : public CalendarWindowDb {
  protected:
   void SetUp() override {
-    CalendarDb::SetUp();
-    m_clock = std::make_unique<korvtest::CClockScope>("JST-9", kPinnedNow);
+    CalendarWindowDb::SetUp();
     // An organizer link over the cable, so that every send is offered.
     GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
     GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
   }
   void TearDown() override {
-    if (m_selecting) SetDBSelectFunction(m_oldSelect);
-    if (m_frame) CalendarViewOf(m_frame)->Close();
     GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
     GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
-    CalendarDb::TearDown();
-    m_clock.reset();
+    CalendarWindowDb::TearDown();
   }
   CCalendarView* Open() {
-    CCommandFrame* frame = NewCalendarFrame();
-    if (!frame) return nullptr;
-    frame->resize(330, 480);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
-    m_frame = frame;
+    CCalendarView* v = OpenCalendar();
     QApplication::processEvents();
-    return CalendarViewOf(frame);
+    return v;
   }
   bool Greyed(UINT id) {
     bool enabled = true, on = false;
     return userway::MenuItemState(m_frame, id, &enabled, &on) && !enabled;
-  }
-  void CancelNextWizard() {
-    m_wizardTitle.clear();
-    WhenModal<QWizard>([this](QWizard* w) {
-      m_wizardTitle = w->windowTitle();
-      w->reject();
-    });
   }
   // The date typed over the field's text and confirmed with Return.
   static void EnterDateWhenAsked(const QString& date) {
@@ -78,15 +62,6 @@ class CalendarCommandTable : public CalendarDb {
       if (!typed || dialog->isVisible()) dialog->reject();
     });
   }
-  void ChooseInNextDatabaseChoice(int32_t db) {
-    m_selecting = true;
-    m_oldSelect = SetDBSelectFunction([db](CDBSelectModel& model) {
-      model.Load();
-      for (size_t row = 0; row < model.Rows().size(); ++row)
-        if (model.Rows()[row].id == static_cast<uint32_t>(db)) return model.Choose(static_cast<int>(row));
-      return false;
-    });
-  }
   bool LastSent(std::vector<uint32_t> want) const {
     if (m_seen.sent.empty()) return false;
     std::vector<uint32_t> got = m_seen.sent.back();
@@ -94,12 +69,6 @@ class CalendarCommandTable : public CalendarDb {
     std::sort(want.begin(), want.end());
     return got == want;
   }
-
-  std::unique_ptr<korvtest::CClockScope> m_clock;
-  QPointer<CCommandFrame> m_frame;
-  QString m_wizardTitle;
-  bool m_selecting = false;
-  DBSelectFunction m_oldSelect;
 };
 
 TEST_F(CalendarCommandTable, EveryCommandWorksFromTheMenu) {

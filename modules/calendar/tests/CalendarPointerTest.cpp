@@ -21,31 +21,14 @@
 namespace calendartest {
 namespace {
 
-class CalendarPointer : public CalendarDb {
+class CalendarPointer : public CalendarWindowDb {
  protected:
-  void SetUp() override {
-    CalendarDb::SetUp();
-    m_clock = std::make_unique<korvtest::CClockScope>("JST-9", kPinnedNow);
-  }
-  void TearDown() override {
-    if (m_frame) CalendarViewOf(m_frame)->Close();
-    CalendarDb::TearDown();
-    m_clock.reset();
-  }
   CCalendarView* Open() {
-    CCommandFrame* frame = NewCalendarFrame();
-    if (!frame) return nullptr;
-    frame->resize(330, 480);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
-    frame->activateWindow();
-    m_frame = frame;
+    CCalendarView* v = OpenCalendar();
+    if (v) m_frame->activateWindow();
     QApplication::processEvents();
-    return CalendarViewOf(frame);
+    return v;
   }
-
-  std::unique_ptr<korvtest::CClockScope> m_clock;
-  QPointer<CCommandFrame> m_frame;
 };
 
 TEST_F(CalendarPointer, APressAtThePointerUnderAButtonsBalloonReachesTheButton) {

@@ -2,10 +2,14 @@
 // The calendar tests' database and host: the shared module test host, and
 // what the calendar hands it (the picked day, the ids sent, the settings
 // asked for), with anniversaries written as another window writes them.
+#include "CalendarFrame.h"
+#include "CalendarView.h"
 #include "ClockScope.h"
+#include "CommandFrame.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "ModuleTestHost.h"
+#include "ModuleWindows.h"
 #include "PIMTime.h"
 #include "TipFlag.h"
 #include "WaitFor.h"
@@ -77,6 +81,34 @@ class CalendarDb : public korvtest::ModuleTest {
   }
 
   CCalendarSeen m_seen;
+};
+
+// The calendar window as the window tests open it: 330 by 480, shown and
+// exposed, on a clock pinned to kPinnedNow; closed through its view at the
+// end of the test.
+class CalendarWindowDb : public korvtest::ModuleWindows<CalendarDb> {
+ protected:
+  void SetUp() override {
+    ModuleWindows::SetUp();
+    m_clock = std::make_unique<korvtest::CClockScope>("JST-9", kPinnedNow);
+  }
+  void TearDown() override {
+    if (m_frame) CalendarViewOf(m_frame)->Close();
+    ModuleWindows::TearDown();
+    m_clock.reset();
+  }
+  CCalendarView* OpenCalendar() {
+    CCommandFrame* frame = NewCalendarFrame();
+    if (!frame) return nullptr;
+    frame->resize(330, 480);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
+    m_frame = frame;
+    return CalendarViewOf(frame);
+  }
+
+  std::unique_ptr<korvtest::CClockScope> m_clock;
+  QPointer<CCommandFrame> m_frame;
 };
 
 }  // namespace calendartest

@@ -39,26 +39,10 @@ namespace {
 
 using calendartest::Day;
 
-class CalendarWindow : public CalendarDb {
+class CalendarWindow : public CalendarWindowDb {
  protected:
-  void SetUp() override {
-    CalendarDb::SetUp();
-    m_clock = std::make_unique<korvtest::CClockScope>("JST-9", kPinnedNow);
-  }
-  void TearDown() override {
-    if (m_frame) CalendarViewOf(m_frame)->Close();
-    CalendarDb::TearDown();
-    m_clock.reset();
-  }
-
   CCalendarView* Open() {
-    CCommandFrame* frame = NewCalendarFrame();
-    if (!frame) return nullptr;
-    frame->resize(330, 480);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
-    m_frame = frame;
-    m_view = CalendarViewOf(frame);
+    m_view = OpenCalendar();
     QApplication::processEvents();
     return m_view;
   }
@@ -90,8 +74,6 @@ class CalendarWindow : public CalendarDb {
     return days;
   }
 
-  std::unique_ptr<korvtest::CClockScope> m_clock;
-  QPointer<CCommandFrame> m_frame;
   CCalendarView* m_view = nullptr;
 };
 
@@ -481,19 +463,6 @@ TEST_F(CalendarWindow, SettingsSearchAndSendMenuStates) {
   EXPECT_FALSE(m_frame->RunCommand(CalCmd_Refresh));
 }
 
-// Runs command, closes the wizard it opens and gives that wizard's title.
-QString WizardTitleOf(CCalendarView* view, UINT command) {
-  QString title;
-  QTimer::singleShot(0, [&title] {
-    if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget())) {
-      title = wizard->windowTitle();
-      wizard->reject();
-    }
-  });
-  view->OnCommand(command);
-  return title;
-}
-
 TEST_F(CalendarWindow, ImportAndExportOpenTheWizards) {
   CCalendarView* view = Open();
   ASSERT_NE(view, nullptr);
@@ -511,14 +480,8 @@ TEST_F(CalendarWindow, AnotherDatabaseOpensItsCalendar) {
   ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
   CCalendarView* view = Open();
   ASSERT_NE(view, nullptr);
-  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
-    model.Load();
-    for (size_t row = 0; row < model.Rows().size(); ++row)
-      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
-    return false;
-  });
+  ChooseInNextDatabaseChoice(second);
   view->OnCommand(CalCmd_OtherDatabase);
-  SetDBSelectFunction(old);
   ASSERT_EQ(m_log.opened.size(), 1u);
   EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened[0].db, second);

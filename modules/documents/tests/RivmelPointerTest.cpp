@@ -5,6 +5,8 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DocFileListCtrl.h"
+#include "InkIn.h"
+#include "ModuleWindows.h"
 #include "RivmelCommands.h"
 #include "RivmelFrame.h"
 #include "RivmelTestDb.h"
@@ -28,40 +30,19 @@
 namespace rivmeltest {
 namespace {
 
-class RivmelPointer : public RivmelDb {
+class RivmelPointer : public korvtest::ModuleWindows<RivmelDb> {
  protected:
-  void TearDown() override {
-    for (auto& f : m_frames) delete f.data();
-    RivmelDb::TearDown();
-  }
   CRivmelView* Open() {
     CCommandFrame* frame = NewRivmelFrame();
     if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
     frame->resize(500, 400);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
+    if (!KeepExposed(frame)) return nullptr;
     QApplication::processEvents();
     return RivmelViewOf(frame);
   }
-  static CCommandFrame* FrameOf(CRivmelView* v) { return static_cast<CCommandFrame*>(v->window()); }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
-// The pixels of a band that are not its commonest colour.
-int InkIn(const QImage& shot, const QRect& band) {
-  std::map<QRgb, int> counts;
-  const QRect r = band.intersected(shot.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) ++counts[shot.pixel(x, y)];
-  int most = 0, total = 0;
-  for (const auto& [colour, n] : counts) {
-    most = std::max(most, n);
-    total += n;
-  }
-  return total - most;
-}
+using korvtest::InkIn;
 
 TEST_F(RivmelPointer, EveryIconViewNamesEachDocumentUnderItsPicture) {
   const CPIMTime day(2024, 4, 30, 0, 0, 0);

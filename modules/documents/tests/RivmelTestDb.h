@@ -4,9 +4,9 @@
 // program would write them.
 #include "CodePage.h"
 #include "Fukuro.h"
-#include "FukuroScope.h"
 #include "ModuleTestHost.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "TipFlag.h"
 #include "WaitFor.h"
 
@@ -39,19 +39,13 @@ class RivmelDb : public korvtest::ModuleTest {
   }
   // A record for name (UTF-8) with, when given, a display date; secret 1 marks it secret.
   int32_t PutDoc(const std::string& name, const CPIMTime* display = nullptr, int secret = 0) {
-    CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
-    m_obj.SetTipID(0);
-    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DOCUMENT));
-    EXPECT_TRUE(m_obj.SetFilename(Utf8ToCp932(name)));
-    if (display) {
-      EXPECT_TRUE(m_obj.SetDisplayDate(*display));
-    }
-    if (secret) {
-      EXPECT_TRUE(m_obj.SetSecret(secret));
-    }
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DOCUMENT, &id), KIT_OK);
-    return id;
+    korvfill::CRecordFields f;
+    f.text = Utf8ToCp932(name);
+    if (display) f.displayDate = *display;
+    if (secret) f.secret = secret;
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillNamed(m_obj, m_db, FUKURO_DOCUMENT, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   // A file in the document folder with its record.
   int32_t AddDoc(const std::string& name, const std::string& bytes, const CPIMTime* display = nullptr) {

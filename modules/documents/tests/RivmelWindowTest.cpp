@@ -7,6 +7,7 @@
 #include "DisplayDateDlg.h"
 #include "DocFileListCtrl.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "MsgId.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
@@ -51,10 +52,10 @@
 namespace rivmeltest {
 namespace {
 
-class RivmelWindow : public RivmelDb {
+class RivmelWindow : public korvtest::ModuleWindows<RivmelDb> {
  protected:
   void SetUp() override {
-    RivmelDb::SetUp();
+    ModuleWindows::SetUp();
     m_txt = AddDoc("notes.txt", "plain words");
     const CPIMTime day(2024, 4, 30, 0, 0, 0);
     m_jpg = AddDoc("photo.jpg", Jpeg(40, 30), &day);
@@ -62,16 +63,12 @@ class RivmelWindow : public RivmelDb {
   }
   void TearDown() override {
     CPIMDropSource::SetDragRunner(nullptr);
-    for (auto& f : m_frames) delete f.data();
-    RivmelDb::TearDown();
+    ModuleWindows::TearDown();
   }
   CRivmelView* Open() {
-    CCommandFrame* frame = NewRivmelFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
+    CRivmelView* v = OpenWindow(NewRivmelFrame, RivmelViewOf);
     QApplication::processEvents();
-    return RivmelViewOf(frame);
+    return v;
   }
   // The file names the list shows, in list order.
   static std::vector<std::string> Shown(CRivmelView* v) {
@@ -102,7 +99,6 @@ class RivmelWindow : public RivmelDb {
   }
 
   int32_t m_txt = 0, m_jpg = 0, m_fake = 0;
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 TEST_F(RivmelWindow, AtTheOpeningWidthBothDatesShowWhole) {
@@ -328,24 +324,7 @@ TEST_F(RivmelWindow, ADragOffersTheFilesForCopyAndLinkOnly) {
 }
 
 // The print dialog's answer: a PDF file.
-class CPdfChoice : public CPrintServices {
- public:
-  explicit CPdfChoice(std::string path) : m_path(std::move(path)) { InstallPrintServices(this); }
-  ~CPdfChoice() override { InstallPrintServices(nullptr); }
-  bool ChoosePrinter(QPrinter& printer, QWidget*) override {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(m_path));
-    return true;
-  }
-  bool RunPageSetup(QPrinter& printer, QWidget*) override {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    return true;
-  }
-  void ShowWarning(const std::string&, unsigned) override {}
-
- private:
-  std::string m_path;
-};
+using printtest::CPdfChoice;
 
 TEST_F(RivmelWindow, PrintingAListAndTheContents) {
   CRivmelView* v = Open();

@@ -2,10 +2,14 @@
 // notice of kinds without duplicates, the result dialogs and their deletes.
 #include "AstrelView.h"
 #include "BoxRequest.h"
+#include "CloseDuringBox.h"
 #include "CodePage.h"
 #include "DupCheckDialog.h"
 #include "DupResultDialog.h"
 #include "DupTestDb.h"
+#include "HostIds.h"
+#include "Ostra.h"
+#include "UserWay.h"
 #include "WaitFor.h"
 
 #include <QApplication>
@@ -165,6 +169,30 @@ TEST_F(AstrelWindow, DeleteAsksFirstAndRemovesTheSelection) {
   EXPECT_FALSE(Exists(a));
   EXPECT_TRUE(Exists(b));
   EXPECT_EQ(result->List()->topLevelItemCount(), 1);
+}
+
+// The host asks the module to close while a result list's delete question
+// is up: the question stays until answered, then the list and the module go,
+// and nothing is deleted.
+TEST_F(AstrelWindow, AQueryCloseDuringTheDeleteQuestionClosesAfterTheBox) {
+  const int32_t ids[2] = {PutAction("same", 2), PutAction("same", 2)};
+  // Only the actions are compared: their result list is the second.
+  Open([](CDupCheckDialog& d) {
+    for (QCheckBox* other : {d.ScheduleBox(), d.AddressBox()}) other->setChecked(false);
+    return true;
+  });
+  CDupResultDialog* result = View() ? View()->Result(1) : nullptr;
+  ASSERT_NE(result, nullptr);
+  QTreeWidget* list = result->List();
+  QString why;
+  ASSERT_TRUE(userway::Click(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center(), Qt::LeftButton,
+                             {}, &why))
+      << why.toStdString();
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
+      result, [result] { EXPECT_TRUE(userway::PressKeys(result, QKeySequence(Qt::Key_Delete))); },
+      userway::HostQueryClose(View()->Ostra()), QStringLiteral("いいえ"))));
+  EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
+  for (int32_t id : ids) EXPECT_TRUE(Exists(id)) << id;
 }
 
 }  // namespace

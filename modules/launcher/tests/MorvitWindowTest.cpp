@@ -3,6 +3,8 @@
 #include "AppNameDelegate.h"
 #include "AppNames.h"
 #include "AppSettingsDlg.h"
+#include "CloseDuringBox.h"
+#include "HostIds.h"
 #include "MorvitIds.h"
 #include "MorvitTestHost.h"
 #include "Ostra.h"
@@ -479,6 +481,21 @@ TEST_F(MorvitWindow, TheSettingsRefuseToAddAPictureAsAProgram) {
   EXPECT_EQ(Rows(v), Names{"alpha"});
   v->CloseLauncher();
   EXPECT_EQ(testbytes::ReadBytes(AppData()).find("photo"), std::string::npos);
+}
+
+// The host asks the launcher to close while its "cannot run" word is up:
+// the box stays until answered, then the window goes.
+TEST_F(MorvitWindow, AQueryCloseDuringItsBoxClosesTheWindowAfterTheBox) {
+  Seed({Program("edit", kAppRegistered, "")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  m_startWorks = false;
+  QString why;
+  ASSERT_TRUE(userway::Click(v->CurrentView()->viewport(), RowRect(v, 0).center(), Qt::LeftButton, {}, &why))
+      << why.toStdString();
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(static_cast<QMainWindow*>(v->window()), kCmdOpen,
+                                                                userway::HostQueryClose(v->Ostra()))));
+  EXPECT_EQ(m_log.closed, 1);
 }
 
 }  // namespace

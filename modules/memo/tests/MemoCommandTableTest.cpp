@@ -6,6 +6,7 @@
 #include "DBSelect.h"
 #include "DBSelectModel.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "MemoCommands.h"
 #include "MemoFrames.h"
 #include "MemoImageWnd.h"
@@ -43,25 +44,14 @@ namespace {
 using korvtest::WhenModal;
 using memotest::StoredMemo;
 
-class MemoCommandTable : public memotest::MemoDb {
+class MemoCommandTable : public korvtest::ModuleWindows<memotest::MemoDb> {
  protected:
   void TearDown() override {
-    if (m_selecting) SetDBSelectFunction(m_oldSelect);
     m_pdf.reset();
-    for (auto& f : m_frames) delete f.data();
-    MemoDb::TearDown();
+    ModuleWindows::TearDown();
   }
-  CCommandFrame* Open(CCommandFrame* frame) {
-    if (frame) {
-      m_frames.emplace_back(frame);
-      frame->show();
-    }
-    return frame;
-  }
-  CCommandFrame* OpenMemoFrame(int32_t id) {
-    m_log.props[HostProp_RecordId] = id;
-    return Open(NewMemoFrame());
-  }
+  CCommandFrame* Open(CCommandFrame* frame) { return Keep(frame); }
+  CCommandFrame* OpenMemoFrame(int32_t id) { return KeepRecordFrame(id, NewMemoFrame); }
   // A memo holding links to the given records.
   int32_t PutLinked(const std::string& text, const CSelectTips& links) {
     const int32_t id = PutText(text);
@@ -71,23 +61,6 @@ class MemoCommandTable : public memotest::MemoDb {
     int32_t same = id;
     EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &same), KIT_OK);
     return id;
-  }
-  std::vector<uint32_t> BoardLinks() {
-    const std::vector<uint32_t> boards = Folder(FUKURO_BOARD);
-    if (boards.empty()) return {};
-    CULDAObj other;
-    EXPECT_TRUE(other.Init(nullptr));
-    CSelectTips links;
-    if (other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(boards[0])) == KIT_OK) other.GetLinkData(links);
-    return std::vector<uint32_t>(links.begin(), links.end());
-  }
-  int Calls(int32_t method) const {
-    return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), method));
-  }
-  bool LastOpened(int32_t method, int32_t db, int32_t kind, std::vector<uint32_t> ids = {}) const {
-    if (m_log.opened.empty()) return false;
-    const korvtest::CHostWindowRequest& r = m_log.opened.back();
-    return r.method == method && r.db == db && r.kind == kind && (ids.empty() || r.ids == ids);
   }
   // The id of a memo stored since `before` was taken (0: none).
   int32_t Added(const std::vector<uint32_t>& before) {
@@ -101,24 +74,6 @@ class MemoCommandTable : public memotest::MemoDb {
     m_pdf = std::make_unique<printtest::CPdfChoice>(m_pdfPath);
   }
   int PrintedPages() { return printtest::PdfPages(QString::fromStdString(m_pdfPath)); }
-  void CancelNextWizard() {
-    m_wizardTitle.clear();
-    WhenModal<QWizard>([this](QWizard* w) {
-      m_wizardTitle = w->windowTitle();
-      w->reject();
-    });
-  }
-  void ChooseInNextDatabaseChoice(int32_t db) {
-    if (!m_selecting) {
-      m_selecting = true;
-      m_oldSelect = SetDBSelectFunction([db](CDBSelectModel& model) {
-        model.Load();
-        for (size_t row = 0; row < model.Rows().size(); ++row)
-          if (model.Rows()[row].id == static_cast<uint32_t>(db)) return model.Choose(static_cast<int>(row));
-        return false;
-      });
-    }
-  }
   static void ClickIn(QWidget* w, QPoint at = QPoint(-1, -1), Qt::KeyboardModifiers modifiers = {}) {
     QString why;
     EXPECT_TRUE(userway::Click(w, at.x() < 0 ? w->rect().center() : at, Qt::LeftButton, modifiers, &why))
@@ -143,14 +98,6 @@ class MemoCommandTable : public memotest::MemoDb {
   static void ClickLink(CPIMList* links) {
     ClickIn(links->viewport(), links->visualItemRect(links->item(0)).center());
   }
-  static bool Checked(QMainWindow* frame, UINT id) {
-    bool enabled = false, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && on;
-  }
-  static bool Greyed(QMainWindow* frame, UINT id) {
-    bool enabled = true, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && !enabled;
-  }
   static bool Gone(const QPointer<QWidget>& w) { return w.isNull() || !w->isVisible(); }
   static std::string Text(CPimEdit* edit) { return Cp932ToUtf8(edit->GetWindowText()); }
   static bool WholeSelected(CPimEdit* edit) {
@@ -163,12 +110,8 @@ class MemoCommandTable : public memotest::MemoDb {
     EXPECT_TRUE(userway::PressKeys(window, keys, &why)) << why.toStdString();
   }
 
-  std::vector<QPointer<QWidget>> m_frames;
   std::unique_ptr<printtest::CPdfChoice> m_pdf;
   std::string m_pdfPath;
-  QString m_wizardTitle;
-  bool m_selecting = false;
-  DBSelectFunction m_oldSelect;
 };
 
 // Pictures of the three organizer kinds, as the organizer stores them.

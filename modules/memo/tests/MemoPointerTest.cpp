@@ -9,6 +9,7 @@
 #include "MemoListView.h"
 #include "MemoTestDb.h"
 #include "MemoView.h"
+#include "ModuleWindows.h"
 #include "PIMList.h"
 #include "PIMListCtrl.h"
 #include "TestDragWindows.h"
@@ -30,25 +31,16 @@ namespace {
 
 using korvtest::WaitFor;
 
-class MemoPointer : public MemoDb {
+class MemoPointer : public korvtest::ModuleWindows<MemoDb> {
  protected:
-  void TearDown() override {
-    for (auto& f : m_frames) delete f.data();
-    MemoDb::TearDown();
-  }
   template <class TView>
   TView* Show(CCommandFrame* frame, TView* (*viewOf)(CCommandFrame*)) {
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
-    return viewOf(frame);
+    return KeepExposed(frame) ? viewOf(frame) : nullptr;
   }
   CMemoView* OpenMemo(int32_t id) {
     m_log.props[HostProp_RecordId] = id;
     return Show(NewMemoFrame(), &MemoViewOf);
   }
-  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
   void Link(int32_t id, const CSelectTips& links) {
     CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
     ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
@@ -85,8 +77,6 @@ class MemoPointer : public MemoDb {
     return std::all_of(texts.begin(), texts.end(),
                        [&](const char* t) { return bytes.find(Utf8ToCp932(t)) != std::string::npos; });
   }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 TEST_F(MemoPointer, TheLinkListTakesADropInEveryStyleAndAfterARemoval) {

@@ -7,6 +7,7 @@
 #include "FukuroScope.h"
 #include "ModuleTestHost.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "ULDAObj.h"
 
 #include <string>
@@ -42,19 +43,17 @@ class MemoDb : public korvtest::ModuleTest {
   MemoDb() : ModuleTest("memo") {}
 
   int32_t Put(const StoredMemo& m) {
-    CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
-    EXPECT_TRUE(m_obj.SetTipFlag(m.kind));
-    m_obj.SetFilename(Utf8ToCp932(m.title));
-    if (m.kind == 0x501 || m.kind == 0x505) m_obj.SetMemo(Utf8ToCp932(m.text));
-    if (m.kind == 0x502) m_obj.SetBitmapData(m.picture.data(), m.picture.size());
-    if (m.kind == 0x503) m_obj.SetImageData(m.picture.data(), m.picture.size());
-    if (m.kind == 0x504) m_obj.SetInkData(m.picture.data(), m.picture.size());
-    m_obj.SetCheck(m.check);
-    if (m.check) m_obj.SetCheckDate(m.checkDate);
-    m_obj.SetSecret(m.secret);
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &id), KIT_OK);
-    return id;
+    korvfill::CMemoFields f;
+    f.kind = m.kind;
+    f.title = Utf8ToCp932(m.title);
+    f.text = Utf8ToCp932(m.text);
+    f.picture = m.picture;
+    f.check = m.check;
+    if (m.check) f.checkDate = m.checkDate;
+    f.secret = m.secret;
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillMemos(m_obj, m_db, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   int32_t PutText(const std::string& text, int check = 0, int secret = 0) {
     StoredMemo m;
@@ -96,18 +95,11 @@ class MemoDb : public korvtest::ModuleTest {
 
   // Changes a memo's text from another database object.
   void WriteElsewhere(int32_t id, const std::string& text) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    CFukuroScope lock(other, m_db, FUKURO_MEMO, CFukuroScope::kLock);
-    ASSERT_EQ(other.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
-    other.SetMemo(Utf8ToCp932(text));
-    int32_t same = id;
-    ASSERT_EQ(other.PutTip(m_db, FUKURO_MEMO, &same), KIT_OK);
+    const auto change = [&text](CULDAObj& o) { return o.SetMemo(Utf8ToCp932(text)); };
+    ASSERT_EQ(korvfill::ChangeElsewhere(m_db, FUKURO_MEMO, id, change), KIT_OK);
   }
   void RemoveElsewhere(int32_t id) {
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_MEMO, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
   }
 };
 

@@ -49,29 +49,14 @@ namespace {
 
 using korvtest::WaitFor;
 
-class MemoWindow : public MemoDb {
+class MemoWindow : public korvtest::ModuleWindows<MemoDb> {
  protected:
   void TearDown() override {
     CPIMDropSource::SetDragRunner(nullptr);
-    for (auto& f : m_frames) delete f.data();
-    MemoDb::TearDown();
+    ModuleWindows::TearDown();
   }
-  CMemoView* OpenMemo(int32_t id) {
-    m_log.props[HostProp_RecordId] = id;
-    CCommandFrame* frame = NewMemoFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return MemoViewOf(frame);
-  }
-  CMemoListView* OpenList() {
-    CCommandFrame* frame = NewMemoListFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return MemoListViewOf(frame);
-  }
-  static CCommandFrame* FrameOf(QWidget* v) { return static_cast<CCommandFrame*>(v->window()); }
+  CMemoView* OpenMemo(int32_t id) { return OpenRecord(id, NewMemoFrame, MemoViewOf); }
+  CMemoListView* OpenList() { return OpenWindow(NewMemoListFrame, MemoListViewOf); }
   static bool Run(QWidget* v, UINT id) { return FrameOf(v)->RunCommand(id); }
   static void Type(CPimEdit* edit, const QString& text) {
     QWidget* w = edit->GetEditor();
@@ -91,8 +76,6 @@ class MemoWindow : public MemoDb {
       for (int x = 0; x < w; ++x) image.setPixel(x, y, (x + y) % 3 == 0 ? qRgb(255, 0, 0) : (x % 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
     return image;
   }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 TEST_F(MemoWindow, ANewTextMemoIsTypedAndSaved) {

@@ -5,6 +5,7 @@
 #include "DBSelect.h"
 #include "DBSelectModel.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "PIMBikouWindow.h"
 #include "PIMDailySpec.h"
 #include "PIMDailyWindow.h"
@@ -34,10 +35,10 @@
 namespace tolventest {
 namespace {
 
-class TolvenCommandTable : public TolvenDb {
+class TolvenCommandTable : public korvtest::ModuleWindows<TolvenDb> {
  protected:
   void SetUp() override {
-    TolvenDb::SetUp();
+    ModuleWindows::SetUp();
     GetPartsApp()->SetCurrentDate(m_day);
     // The organizer link set up for a model that takes single schedules.
     GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
@@ -52,47 +53,17 @@ class TolvenCommandTable : public TolvenDb {
     m_log.props[HostProp_WindowTop] = 20;
   }
   void TearDown() override {
-    if (m_selecting) SetDBSelectFunction(m_oldSelect);
     m_pdf.reset();
-    for (auto& f : m_frames) delete f.data();
-    TolvenDb::TearDown();
+    ModuleWindows::TearDown();
   }
-  CCommandFrame* Open() {
-    CCommandFrame* frame = NewOneDayFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return frame;
-  }
-  int Calls(int32_t method) const {
-    return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), method));
-  }
+  CCommandFrame* Open() { return Keep(NewOneDayFrame()); }
   bool LastOpened(int32_t db, int32_t kind, std::vector<uint32_t> ids = {}) const {
     if (m_log.opened.empty()) return false;
     const korvtest::CHostWindowRequest& r = m_log.opened.back();
     return r.db == db && r.kind == kind && (ids.empty() || r.ids == ids);
   }
-  static bool Checked(QMainWindow* frame, UINT id) {
-    bool enabled = false, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && on;
-  }
-  static bool Greyed(QMainWindow* frame, UINT id) {
-    bool enabled = true, on = false;
-    return userway::MenuItemState(frame, id, &enabled, &on) && !enabled;
-  }
   // The remarks row showing id, clicked as a person does.
-  static void ClickRemark(CTolvenView* v, int32_t id) {
-    CPIMList* list = v->RemarksPane()->List();
-    for (int row = 0; row < list->count(); ++row) {
-      QListWidgetItem* item = list->item(row);
-      if (item->data(Qt::UserRole).toInt() != id) continue;
-      QString why;
-      EXPECT_TRUE(userway::Click(list->viewport(), list->visualItemRect(item).center(), Qt::LeftButton, {}, &why))
-          << why.toStdString();
-      return;
-    }
-    ADD_FAILURE() << "no remarks row shows " << id;
-  }
+  static void ClickRemark(CTolvenView* v, int32_t id) { ClickRowOf(v->RemarksPane()->List(), id); }
   static std::vector<std::string> Entries(CTolvenView* v) {
     std::vector<std::string> out;
     for (CTolvenEntryRow* row : v->EntryList()->Rows()) {
@@ -111,31 +82,11 @@ class TolvenCommandTable : public TolvenDb {
     const std::vector<QSizeF> pages = printtest::PdfPageSizes(QString::fromStdString(m_pdfPath));
     return pages.size() == 1 && (pages[0].width() > pages[0].height()) == landscape;
   }
-  void CancelNextWizard() {
-    m_wizardTitle.clear();
-    korvtest::WhenModal<QWizard>([this](QWizard* w) {
-      m_wizardTitle = w->windowTitle();
-      w->reject();
-    });
-  }
-  void ChooseInNextDatabaseChoice(int32_t db) {
-    m_selecting = true;
-    m_oldSelect = SetDBSelectFunction([db](CDBSelectModel& model) {
-      model.Load();
-      for (size_t row = 0; row < model.Rows().size(); ++row)
-        if (model.Rows()[row].id == static_cast<uint32_t>(db)) return model.Choose(static_cast<int>(row));
-      return false;
-    });
-  }
 
   CPIMTime m_day = CPIMTime(2025, 6, 15, 0, 0, 0);  // a Sunday
   int32_t m_meeting = 0, m_visit = 0, m_remarks = 0;
-  std::vector<QPointer<QWidget>> m_frames;
   std::unique_ptr<printtest::CPdfChoice> m_pdf;
   std::string m_pdfPath;
-  QString m_wizardTitle;
-  bool m_selecting = false;
-  DBSelectFunction m_oldSelect;
 };
 
 TEST_F(TolvenCommandTable, EveryOneDayCommandWorksFromTheMenu) {

@@ -4,10 +4,10 @@
 // reads through a second database object.
 #include "CodePage.h"
 #include "Fukuro.h"
-#include "FukuroScope.h"
 #include "KitStatus.h"
 #include "ModuleTestHost.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -42,57 +42,43 @@ class PaneDb : public korvtest::ModuleTest {
   PaneDb() : ModuleTest("oneday") {}
 
   int32_t PutSchedule(const Schedule& s, int32_t folder = FUKURO_DAYSCHEDULE) {
-    CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
-    EXPECT_TRUE(m_obj.SetTipFlag(folder == FUKURO_DAYSCHEDULE ? TIPFLAG_DAYSCHEDULE : TIPFLAG_PERIODSCHEDULE));
-    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(s.memo)));
-    EXPECT_TRUE(m_obj.SetStartTime(s.start, s.startMode));
-    if (s.end) {
-      EXPECT_TRUE(m_obj.SetEndTime(*s.end, s.endMode));
-    } else {
-      EXPECT_TRUE(m_obj.SetEndTime());
-    }
-    m_obj.SetSecret(s.secret);
-    if (s.pending) m_obj.SetPending(1);
-    if (!s.links.empty()) {
-      CSelectTips links;
-      for (uint32_t id : s.links) links.Add(id);
-      EXPECT_TRUE(m_obj.SetLinkData(links));
-    }
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, folder, &id), KIT_OK);
-    EXPECT_EQ(lock.Close(), KIT_OK);
-    return id;
+    korvfill::CScheduleFields f;
+    f.kind = folder == FUKURO_DAYSCHEDULE ? TIPFLAG_DAYSCHEDULE : TIPFLAG_PERIODSCHEDULE;
+    f.memo = Utf8ToCp932(s.memo);
+    f.start = s.start;
+    f.timeMode = s.startMode;
+    f.end = s.end;
+    f.endMode = s.endMode;
+    f.secret = s.secret;
+    if (s.pending) f.pending = 1;
+    for (uint32_t id : s.links) f.links.Add(id);
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillSchedules(m_obj, m_db, folder, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   int32_t PutAction(const Action& a) { return PutActionIn(m_obj, m_db, a); }
   static int32_t PutActionIn(CULDAObj& obj, int32_t db, const Action& a) {
-    CFukuroScope lock(obj, db, FUKURO_ACTION, CFukuroScope::kLock);
-    EXPECT_TRUE(obj.SetTipFlag(TIPFLAG_ACTION));
-    EXPECT_TRUE(obj.SetMemo(Utf8ToCp932(a.memo)));
-    if (a.due) {
-      EXPECT_TRUE(obj.SetLimitDay(*a.due));
-    }
-    if (a.displayStart) {
-      EXPECT_TRUE(obj.SetDisplayStart(*a.displayStart));
-    }
-    obj.SetCheck(a.done);
-    if (a.checkDate) obj.SetCheckDate(*a.checkDate);
-    EXPECT_TRUE(obj.SetPriority(a.priority));
-    obj.SetSecret(a.secret);
-    int32_t id = 0;
-    EXPECT_EQ(obj.PutTip(db, FUKURO_ACTION, &id), KIT_OK);
-    EXPECT_EQ(lock.Close(), KIT_OK);
-    return id;
+    korvfill::CActionFields f;
+    f.memo = Utf8ToCp932(a.memo);
+    f.due = a.due;
+    f.start = a.displayStart;
+    f.done = a.done;
+    f.doneDate = a.checkDate;
+    f.priority = a.priority;
+    f.secret = a.secret;
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillActions(obj, db, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   int32_t PutMemo(const std::string& text, int secret = 0) { return PutMemoIn(m_obj, m_db, text, secret); }
   static int32_t PutMemoIn(CULDAObj& obj, int32_t db, const std::string& text, int secret = 0) {
-    CFukuroScope lock(obj, db, FUKURO_MEMO, CFukuroScope::kLock);
-    EXPECT_TRUE(obj.SetTipFlag(TIPFLAG_MEMO));
-    EXPECT_TRUE(obj.SetMemo(Utf8ToCp932(text)));
-    obj.SetSecret(secret);
-    int32_t id = 0;
-    EXPECT_EQ(obj.PutTip(db, FUKURO_MEMO, &id), KIT_OK);
-    EXPECT_EQ(lock.Close(), KIT_OK);
-    return id;
+    korvfill::CRecordFields f;
+    f.kind = TIPFLAG_MEMO;
+    f.text = Utf8ToCp932(text);
+    f.secret = secret;
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillNamed(obj, db, FUKURO_MEMO, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
 
   // The stored links of a record, read by another database object.

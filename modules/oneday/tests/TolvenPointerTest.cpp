@@ -4,6 +4,7 @@
 // listing the day's records in their stored order.
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "ModuleWindows.h"
 #include "PIMBalloon.h"
 #include "PIMBikouWindow.h"
 #include "PIMButton.h"
@@ -29,25 +30,16 @@
 namespace tolventest {
 namespace {
 
-class TolvenPointer : public TolvenDb {
+class TolvenPointer : public korvtest::ModuleWindows<TolvenDb> {
  protected:
   void SetUp() override {
-    TolvenDb::SetUp();
+    ModuleWindows::SetUp();
     GetPartsApp()->SetCurrentDate(m_day);
   }
-  void TearDown() override {
-    for (auto& f : m_frames) delete f.data();
-    TolvenDb::TearDown();
-  }
   CTolvenView* Open() {
-    CCommandFrame* frame = NewOneDayFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
-    return OneDayViewOf(frame);
+    CCommandFrame* frame = KeepExposed(NewOneDayFrame());
+    return frame ? OneDayViewOf(frame) : nullptr;
   }
-  static CCommandFrame* FrameOf(CTolvenView* v) { return static_cast<CCommandFrame*>(v->window()); }
   // The pointer comes to rest on the button until its balloon shows.
   static bool RestOn(CTolvenView* v, CPIMButton* button) {
     QString why;
@@ -66,7 +58,6 @@ class TolvenPointer : public TolvenDb {
   }
 
   CPIMTime m_day = CPIMTime(2025, 6, 15, 0, 0, 0);
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 TEST_F(TolvenPointer, APressAtThePointerUnderAButtonsBalloonReachesTheButton) {

@@ -5,6 +5,7 @@
 #include "DBSelect.h"
 #include "DBSelectModel.h"
 #include "HostControl.h"
+#include "ModuleWindows.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMActWindow.h"
@@ -43,23 +44,13 @@
 namespace tolventest {
 namespace {
 
-class TolvenWindow : public TolvenDb {
+class TolvenWindow : public korvtest::ModuleWindows<TolvenDb> {
  protected:
   void SetUp() override {
-    TolvenDb::SetUp();
+    ModuleWindows::SetUp();
     GetPartsApp()->SetCurrentDate(m_day);
   }
-  void TearDown() override {
-    for (auto& f : m_frames) delete f.data();
-    TolvenDb::TearDown();
-  }
-  CTolvenView* Open() {
-    CCommandFrame* frame = NewOneDayFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return OneDayViewOf(frame);
-  }
+  CTolvenView* Open() { return OpenWindow(NewOneDayFrame, OneDayViewOf); }
   static CCommandFrame* FrameOf(CTolvenView* v) { return static_cast<CCommandFrame*>(v->parentWidget()); }
   static QString Title(CTolvenView* v) { return FrameOf(v)->windowTitle(); }
   // Every menu brought up to date, as opening it does.
@@ -111,7 +102,6 @@ class TolvenWindow : public TolvenDb {
   }
 
   CPIMTime m_day = CPIMTime(2025, 6, 15, 0, 0, 0);  // a Sunday
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 TEST_F(TolvenWindow, EveryPaneShowsTheDayAndFollowsTheDaysAndTheLayout) {
@@ -512,14 +502,8 @@ TEST_F(TolvenWindow, AnotherDatabaseOpensItsOwnOneDayWindow) {
   ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
   CTolvenView* view = Open();
   ASSERT_NE(view, nullptr);
-  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
-    model.Load();
-    for (size_t row = 0; row < model.Rows().size(); ++row)
-      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
-    return false;
-  });
+  ChooseInNextDatabaseChoice(second);
   EXPECT_TRUE(FrameOf(view)->RunCommand(DayCmd_OtherDatabase));
-  SetDBSelectFunction(old);
   ASSERT_EQ(m_log.opened.size(), 1u);
   EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened[0].db, second);

@@ -4,9 +4,9 @@
 // them.
 #include "CodePage.h"
 #include "Fukuro.h"
-#include "FukuroScope.h"
 #include "ModuleTestHost.h"
 #include "PIMTime.h"
+#include "RecordFill.h"
 #include "TipFlag.h"
 #include "WaitFor.h"
 
@@ -28,15 +28,12 @@ class TolvenDb : public korvtest::ModuleTest {
   }
   // The day's remarks record, linking ids.
   int32_t PutRemarks(const CPIMTime& day, const CSelectTips& ids) {
-    CFukuroScope lock(m_obj, m_db, FUKURO_DAYREMARK, CFukuroScope::kLock);
-    EXPECT_TRUE(m_obj.SetTipID(0));
-    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
-    EXPECT_TRUE(m_obj.SetStartTime(day, 1));
-    EXPECT_TRUE(m_obj.SetEndTime(day, 1));
-    EXPECT_TRUE(m_obj.SetLinkData(ids));
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DAYREMARK, &id), KIT_OK);
-    return id;
+    korvfill::CScheduleFields f;
+    f.start = day;
+    f.end = day;
+    f.timeMode = 1;
+    f.links = ids;
+    return Written(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYREMARK, 1, korvfill::Same(f), &m_written));
   }
   std::vector<uint32_t> LinksOf(int32_t id) {
     CULDAObj other;
@@ -47,36 +44,35 @@ class TolvenDb : public korvtest::ModuleTest {
   }
   // An item shown since start, due on due (when given).
   int32_t PutAction(const std::string& memo, const CPIMTime& start, const CPIMTime* due = nullptr) {
-    CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
-    EXPECT_TRUE(m_obj.SetTipID(0));
-    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_ACTION));
-    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
-    EXPECT_TRUE(m_obj.SetPriority(2));
-    EXPECT_TRUE(m_obj.SetCheck(0));
-    EXPECT_TRUE(m_obj.SetCheckDate(CPIMTime(2099, 12, 31, 0, 0, 0)));
-    EXPECT_TRUE(m_obj.SetDisplayStart(start));
-    if (due) {
-      EXPECT_TRUE(m_obj.SetLimitDay(*due));
-    }
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_ACTION, &id), KIT_OK);
-    return id;
+    korvfill::CActionFields f;
+    f.memo = Utf8ToCp932(memo);
+    f.doneDate = CPIMTime(2099, 12, 31, 0, 0, 0);
+    f.start = start;
+    if (due) f.due = *due;
+    return Written(korvfill::FillActions(m_obj, m_db, 1, korvfill::Same(f), &m_written));
   }
 
  private:
   int32_t PutSchedule(int32_t folder, uint16_t kind, const CPIMTime& start, const CPIMTime& end,
                       const std::string& memo, int secret, int mode) {
-    CFukuroScope lock(m_obj, m_db, folder, CFukuroScope::kLock);
-    EXPECT_TRUE(m_obj.SetTipID(0));
-    EXPECT_TRUE(m_obj.SetTipFlag(kind));
-    EXPECT_TRUE(m_obj.SetStartTime(start, mode));
-    EXPECT_TRUE(m_obj.SetEndTime(end, mode));
-    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
-    EXPECT_TRUE(m_obj.SetSecret(secret));
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, folder, &id), KIT_OK);
+    korvfill::CScheduleFields f;
+    f.kind = kind;
+    f.start = start;
+    f.end = end;
+    f.timeMode = mode;
+    f.memo = Utf8ToCp932(memo);
+    f.secret = secret;
+    return Written(korvfill::FillSchedules(m_obj, m_db, folder, 1, korvfill::Same(f), &m_written));
+  }
+  // The id a filler of one record wrote.
+  int32_t Written(int32_t status) {
+    EXPECT_EQ(status, KIT_OK);
+    const int32_t id = korvfill::Only(m_written);
+    m_written.clear();
     return id;
   }
+
+  std::vector<int32_t> m_written;
 };
 
 }  // namespace tolventest

@@ -65,26 +65,18 @@ class PlanerCommandTable : public PlanerWindow {
     GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
   }
   void TearDown() override {
-    if (m_selecting) SetDBSelectFunction(m_oldSelect);
     m_pdf.reset();
     GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
     GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
     PlanerWindow::TearDown();
   }
 
-  bool LastOpened(int32_t method, int32_t db, int32_t kind) const {
-    if (m_log.opened.empty()) return false;
-    const korvtest::CHostWindowRequest& r = m_log.opened.back();
-    return r.method == method && r.db == db && r.kind == kind;
-  }
   // A new record window of the kind, asked for with these dates.
   bool AskedNew(int32_t kind, int32_t start, int32_t end) {
     return LastOpened(HostMethod_NewRecordWindow, m_db, kind) && m_log.props[HostProp_StartDate] == start &&
            m_log.props[HostProp_EndDate] == end;
   }
-  int Sends() const {
-    return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), HostMethod_SendToOrganizer));
-  }
+  int Sends() const { return Calls(HostMethod_SendToOrganizer); }
   void PrintTo(const char* name) {
     m_pdfPath = korvtest::TestDir() + "/" + name + ".pdf";
     m_pdf.reset();
@@ -92,13 +84,6 @@ class PlanerCommandTable : public PlanerWindow {
   }
   bool Printed() {
     return m_pdf && m_pdf->warnings.empty() && printtest::PdfPages(QString::fromStdString(m_pdfPath)) >= 1;
-  }
-  void CancelNextWizard() {
-    m_wizardTitle.clear();
-    WhenModal<QWizard>([this](QWizard* w) {
-      m_wizardTitle = w->windowTitle();
-      w->reject();
-    });
   }
   // The plan choice answered with the first plan, by a double click.
   static void ChooseFirstPlanWhenAsked() {
@@ -108,15 +93,6 @@ class PlanerCommandTable : public PlanerWindow {
       if (list->count() == 0 ||
           !userway::DoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center()))
         dialog->reject();
-    });
-  }
-  void ChooseInNextDatabaseChoice(int32_t db) {
-    m_selecting = true;
-    m_oldSelect = SetDBSelectFunction([db](CDBSelectModel& model) {
-      model.Load();
-      for (size_t row = 0; row < model.Rows().size(); ++row)
-        if (model.Rows()[row].id == static_cast<uint32_t>(db)) return model.Choose(static_cast<int>(row));
-      return false;
     });
   }
   // A mode button of the tool bar, pressed with the pointer.
@@ -166,9 +142,6 @@ class PlanerCommandTable : public PlanerWindow {
   int m_sendsBefore = 0;
   std::unique_ptr<CPdfChoice> m_pdf;
   std::string m_pdfPath;
-  QString m_wizardTitle;
-  bool m_selecting = false;
-  DBSelectFunction m_oldSelect;
 };
 
 TEST_F(PlanerCommandTable, EveryPlanBarCommandWorksFromTheMenu) {

@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "Ostra.h"
 #include "PIMDayList.h"
 #include "PIMDayScheduleMonth.h"
@@ -90,10 +91,10 @@ inline int32_t PutPicture(CULDAObj& obj, int32_t dbId, const char* name, int day
   return id;
 }
 
-class PlanerWindow : public PlanningDb {
+class PlanerWindow : public korvtest::ModuleWindows<PlanningDb> {
  protected:
   void SetUp() override {
-    PlanningDb::SetUp();
+    ModuleWindows::SetUp();
     GetPartsApp()->SetCurrentDate(D(2026, 5, 6));
     GetPartsApp()->SetStartDayOfWeek(1);
     m_log.props[HostProp_WindowWidth] = 900;
@@ -107,7 +108,7 @@ class PlanerWindow : public PlanningDb {
   void TearDown() override {
     if (m_frame) m_frame->CloseFrame();
     QApplication::processEvents();
-    PlanningDb::TearDown();
+    ModuleWindows::TearDown();
   }
   CMainFrame* Open() {
     auto* frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());

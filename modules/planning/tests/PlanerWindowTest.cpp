@@ -396,14 +396,8 @@ TEST_F(PlanerWindow, AnotherDatabaseOpensItsPlanningWindow) {
   ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
   CMainFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
-  const DBSelectFunction old = SetDBSelectFunction([second](CDBSelectModel& model) {
-    model.Load();
-    for (size_t row = 0; row < model.Rows().size(); ++row)
-      if (model.Rows()[row].id == uint32_t(second)) return model.Choose(static_cast<int>(row));
-    return false;
-  });
+  ChooseInNextDatabaseChoice(second);
   frame->OnCommand(PlanerCmd_PlanOtherDatabase);
-  SetDBSelectFunction(old);
   ASSERT_FALSE(m_log.opened.empty());
   EXPECT_EQ(m_log.opened.back().method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened.back().db, second);

@@ -6,6 +6,7 @@
 #include "DBSelect.h"
 #include "DBSelectModel.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "PIMList.h"
 #include "PIMListCtrl.h"
 #include "PrintTestSupport.h"
@@ -41,46 +42,29 @@ namespace {
 
 using korvtest::WhenModal;
 
-class TamrelCommandTable : public TamrelDb {
+class TamrelCommandTable : public korvtest::ModuleWindows<TamrelDb> {
  protected:
   void SetUp() override {
-    TamrelDb::SetUp();
+    ModuleWindows::SetUp();
     // The organizer link set up for every model, so that sending is offered.
     GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
   }
   void TearDown() override {
-    SetDBSelectFunction(m_oldSelect);
     m_pdf.reset();
-    for (auto& f : m_frames) delete f.data();
-    TamrelDb::TearDown();
+    ModuleWindows::TearDown();
   }
-  QMainWindow* OpenListFrame() {
-    CCommandFrame* frame = NewTamrelListFrame();
-    if (frame) {
-      m_frames.emplace_back(frame);
-      frame->show();
-    }
-    return frame;
-  }
-  QMainWindow* OpenEntryFrame(int32_t id) {
-    m_log.props[HostProp_RecordId] = id;
-    CCommandFrame* frame = NewTamrelFrame();
-    if (frame) {
-      m_frames.emplace_back(frame);
-      frame->show();
-    }
-    return frame;
-  }
+  QMainWindow* OpenListFrame() { return Keep(NewTamrelListFrame()); }
+  QMainWindow* OpenEntryFrame(int32_t id) { return KeepRecordFrame(id, NewTamrelFrame); }
   int32_t PutPeriod(const CPIMTime& start, const CPIMTime& end, const std::string& memo) {
-    CFukuroScope lock(m_obj, m_db, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
-    EXPECT_TRUE(m_obj.SetTipID(0));
-    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE));
-    EXPECT_TRUE(m_obj.SetStartTime(start, 1));
-    EXPECT_TRUE(m_obj.SetEndTime(end, 1));
-    EXPECT_TRUE(m_obj.SetMemo(Utf8ToCp932(memo)));
-    int32_t id = 0;
-    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_PERIODSCHEDULE, &id), KIT_OK);
-    return id;
+    korvfill::CScheduleFields f;
+    f.kind = TIPFLAG_PERIODSCHEDULE;
+    f.start = start;
+    f.end = end;
+    f.timeMode = 1;
+    f.memo = Utf8ToCp932(memo);
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PERIODSCHEDULE, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
   }
   // A field of a stored record, read by another connection.
   int CheckOf(int32_t id) {
@@ -97,23 +81,6 @@ class TamrelCommandTable : public TamrelDb {
     if (other.GetTip(m_db, 0, id) == KIT_OK) other.GetMemo(memo);
     return memo;
   }
-  std::vector<uint32_t> BoardLinks() {
-    const std::vector<uint32_t> boards = Folder(FUKURO_BOARD);
-    if (boards.empty()) return {};
-    CULDAObj other;
-    EXPECT_TRUE(other.Init(nullptr));
-    CSelectTips links;
-    if (other.GetTip(m_db, FUKURO_BOARD, static_cast<int32_t>(boards[0])) == KIT_OK) other.GetLinkData(links);
-    return std::vector<uint32_t>(links.begin(), links.end());
-  }
-  int Calls(int32_t method) const {
-    return static_cast<int>(std::count(m_log.methods.begin(), m_log.methods.end(), method));
-  }
-  bool LastOpened(int32_t method, int32_t db, int32_t kind, std::vector<uint32_t> ids = {}) const {
-    if (m_log.opened.empty()) return false;
-    const korvtest::CHostWindowRequest& r = m_log.opened.back();
-    return r.method == method && r.db == db && r.kind == kind && (ids.empty() || r.ids == ids);
-  }
   // A PDF the next print goes to; its page count once written.
   void PrintTo(const char* name) {
     m_pdfPath = korvtest::TestDir() + "/" + name + ".pdf";
@@ -121,23 +88,6 @@ class TamrelCommandTable : public TamrelDb {
     m_pdf = std::make_unique<printtest::CPdfChoice>(m_pdfPath);
   }
   int PrintedPages() { return printtest::PdfPages(QString::fromStdString(m_pdfPath)); }
-  // Notes the title of the next wizard and cancels it.
-  void CancelNextWizard() {
-    m_wizardTitle.clear();
-    WhenModal<QWizard>([this](QWizard* w) {
-      m_wizardTitle = w->windowTitle();
-      w->reject();
-    });
-  }
-  // Chooses the second database in the next database choice.
-  void ChooseInNextDatabaseChoice(int32_t db) {
-    m_oldSelect = SetDBSelectFunction([db](CDBSelectModel& model) {
-      model.Load();
-      for (size_t row = 0; row < model.Rows().size(); ++row)
-        if (model.Rows()[row].id == static_cast<uint32_t>(db)) return model.Choose(static_cast<int>(row));
-      return false;
-    });
-  }
   // A click on a row of a record list, through the window system.
   static void ClickRow(CPIMListCtrl* list, int row, Qt::KeyboardModifiers modifiers = {}) {
     QAbstractItemView* view = list->GetView();
@@ -151,11 +101,8 @@ class TamrelCommandTable : public TamrelDb {
         << why.toStdString();
   }
 
-  std::vector<QPointer<QWidget>> m_frames;
   std::unique_ptr<printtest::CPdfChoice> m_pdf;
   std::string m_pdfPath;
-  QString m_wizardTitle;
-  DBSelectFunction m_oldSelect;
 };
 
 TEST_F(TamrelCommandTable, EveryListCommandWorksFromTheMenu) {

@@ -1,8 +1,10 @@
 // The schedule list and entry windows driven as a person would, with what
 // they show and what reached the database checked from outside.
+#include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
 #include "HostIds.h"
+#include "ModuleWindows.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMList.h"
@@ -60,27 +62,10 @@
 namespace tamreltest {
 namespace {
 
-class TamrelWindow : public TamrelDb {
+class TamrelWindow : public korvtest::ModuleWindows<TamrelDb> {
  protected:
-  void TearDown() override {
-    for (auto& f : m_frames) delete f.data();
-    TamrelDb::TearDown();
-  }
-  CTamrelListView* OpenList() {
-    CCommandFrame* frame = NewTamrelListFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return ListViewOf(frame);
-  }
-  CTamrelView* OpenEntry(int32_t id) {
-    m_log.props[11] = id;
-    CCommandFrame* frame = NewTamrelFrame();
-    if (!frame) return nullptr;
-    m_frames.emplace_back(frame);
-    frame->show();
-    return EntryViewOf(frame);
-  }
+  CTamrelListView* OpenList() { return OpenWindow(NewTamrelListFrame, ListViewOf); }
+  CTamrelView* OpenEntry(int32_t id) { return OpenRecord(id, NewTamrelFrame, EntryViewOf); }
   // A one-day entry linked to target, opened, with its link list's first
   // row opened by the Enter key as a person does.
   CTamrelView* OpenEntryAndItsLink(uint32_t target, int32_t* entryId = nullptr) {
@@ -141,8 +126,6 @@ class TamrelWindow : public TamrelDb {
   static std::string DateShown(const CPIMTime& day) { return day.Format("%PIMDATE"); }
   // The entry window's command through its frame, as the menu or key does.
   static bool Run(CTamrelView* v, UINT id) { return static_cast<CCommandFrame*>(v->parentWidget())->RunCommand(id); }
-
-  std::vector<QPointer<QWidget>> m_frames;
 };
 
 // The host learns which of its windows the user works in: each frame says
@@ -1166,6 +1149,22 @@ TEST_F(TamrelBigList, TheDateColumnHoldsATwelveHourRowWhole) {
   const int column = static_cast<QTreeView*>(view)->columnWidth(2);
   EXPECT_GE(column, view->sizeHintForColumn(2));  // as the cells' delegate sizes the texts
   EXPECT_GT(column, view->fontMetrics().horizontalAdvance(QStringLiteral("26/08/18 PM02:00-")));
+}
+
+// Deleted from another window while the entry's close question is up: the
+// question stays until answered, then the window goes, and nothing is written.
+TEST_F(TamrelWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) {
+  const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "x");
+  CTamrelView* entry = OpenEntry(id);
+  ASSERT_NE(entry, nullptr);
+  auto* frame = static_cast<QMainWindow*>(entry->parentWidget());
+  QWidget* memo = entry->VisibleForm()->Memo();
+  ASSERT_TRUE(userway::Click(memo, memo->rect().center()));
+  ASSERT_TRUE(userway::TypeText(frame, QStringLiteral("y")));
+  EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(
+      frame, EntryCmd_Close, userway::DeleteElsewhere(m_db, FUKURO_DAYSCHEDULE, id), QStringLiteral("いいえ"))));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_FALSE(Exists(id));
 }
 
 }  // namespace

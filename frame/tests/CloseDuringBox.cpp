@@ -1,0 +1,80 @@
+#include "CloseDuringBox.h"
+
+#include "BoxRequest.h"
+#include "HostControl.h"
+#include "HostIds.h"
+#include "KitStatus.h"
+#include "Ostra.h"
+#include "SelectTips.h"
+#include "ULDAObj.h"
+#include "UserWay.h"
+#include "WaitFor.h"
+#include "WhenModal.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+
+namespace userway {
+
+CCloseDuringBox CloseDuringBox(QMainWindow* frame, UINT command, const std::function<void()>& closeRequest,
+                               const QString& answer) {
+  const auto choose = [frame, command] {
+    QString why;
+    EXPECT_TRUE(ChooseMenuCommand(frame, command, &why)) << why.toStdString();
+  };
+  return CloseDuringBox(static_cast<QWidget*>(frame), choose, closeRequest, answer);
+}
+
+CCloseDuringBox CloseDuringBox(QWidget* shownWindow, const std::function<void()>& openBox,
+                               const std::function<void()>& closeRequest, const QString& answer) {
+  CCloseDuringBox seen;
+  QPointer<QWidget> window = shownWindow;
+  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);
+  korvtest::WhenModal<QMessageBox>([&](QMessageBox* shown) {
+    seen.boxShown = true;
+    QPointer<QMessageBox> box = shown;
+    closeRequest();
+    QTest::qWait(100);  // a notice is posted: it arrives here, inside the box's loop
+    seen.boxStayed = !box.isNull() && box->isVisible();
+    seen.windowWaited = !window.isNull() && window->isVisible();
+    if (box.isNull()) return;
+    QAbstractButton* press = nullptr;
+    for (QAbstractButton* b : box->buttons())
+      if (!press && (answer.isEmpty() || b->text().startsWith(answer))) press = b;
+    if (!press) return;
+    QString why;
+    EXPECT_TRUE(Click(press, press->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  });
+  openBox();
+  SetBoxAnswerer(answerer);
+  seen.windowGone = korvtest::WaitFor([&] { return window.isNull(); });
+  return seen;
+}
+
+::testing::AssertionResult WaitedForTheBox(const CCloseDuringBox& seen) {
+  if (!seen.boxShown) return ::testing::AssertionFailure() << "no box came";
+  if (!seen.boxStayed) return ::testing::AssertionFailure() << "the box went with the close request";
+  if (!seen.windowWaited) return ::testing::AssertionFailure() << "the window closed under its box";
+  if (!seen.windowGone) return ::testing::AssertionFailure() << "the window stayed after the box";
+  return ::testing::AssertionSuccess();
+}
+
+std::function<void()> DeleteElsewhere(int32_t db, int32_t folder, int32_t id) {
+  return [db, folder, id] {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(db, folder, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  };
+}
+
+std::function<void()> HostQueryClose(COstra* host) {
+  return [host] { host->FireHostEvent(CHostEvent{HostEvent_QueryClose}); };
+}
+
+}  // namespace userway
