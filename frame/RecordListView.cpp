@@ -1,5 +1,6 @@
 #include "RecordListView.h"
 
+#include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "ChooseDatabase.h"
 #include "ChangeList.h"
@@ -292,6 +293,13 @@ bool CRecordListView::event(QEvent* e) {
   if (message == WM_ON_ADVISEDBCOLOR) {
     PaintTitleBar();
     return true;
+  }
+  if (message == WM_ON_ADVISEDATA) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    if (OnChangeNotice(kind, *m)) {
+      const CAdviseDataGuard handBack(*m_obj, kind);
+      return true;
+    }
   }
   if (OnListMessage(*m)) return true;
   return QWidget::event(e);

@@ -100,6 +100,12 @@ class CRecordListView : public QWidget, public CHostEventSink {
   virtual LRESULT DragSelectionOut() = 0;   // MsgId 43
   virtual int ContextMenu(const QPoint& at) = 0;  // MsgId 47: 1 when a menu was shown
   virtual bool OnCheckClick(int /*check*/, int /*row*/) { return false; }  // MsgId 41
+  // A change notice (WM_ON_ADVISEDATA) of kind, its change list in m: true
+  // when the view answered it, and the skeleton then hands the list back to
+  // the kit (after the answer, which may still read it). By default not
+  // answered: a view that reads its notices in its own event() keeps doing
+  // so, and hands them back itself.
+  virtual bool OnChangeNotice(int32_t /*kind*/, const CWinMessageEvent& /*m*/) { return false; }
 
   // The window's own list as the skeleton sees it: the sender its messages
   // must come from, whether it has a selection, how many rows it shows. By

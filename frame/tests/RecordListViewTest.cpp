@@ -445,6 +445,41 @@ TEST_F(RecordListViewTest, TheSelectionAndTheFocusedRecordAreReadBackForAReading
   EXPECT_EQ(m_log.opened[0].ids, (std::vector<uint32_t>{5, 6}));
 }
 
+// A list that answers change notices through the skeleton's hook.
+class CNoticeListView : public CTestListView {
+ public:
+  explicit CNoticeListView(CCommandFrame* frame) : CTestListView(frame) {}
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> notices;
+
+ protected:
+  bool OnChangeNotice(int32_t kind, const CWinMessageEvent& m) override {
+    std::vector<int32_t> ids;
+    if (const auto* list = reinterpret_cast<const CTipIDList*>(m.lParam()))
+      for (const CChkItem* item : *list) ids.push_back(item->m_tipId);
+    notices.emplace_back(kind, std::move(ids));
+    return kind == 1 || kind == 2;
+  }
+};
+
+TEST_F(RecordListViewTest, ChangeNoticesReachTheViewWithTheirChanges) {
+  QPointer<CCommandFrame> frame = NewRecordListFrame<CNoticeListView>(TestFrameTable());
+  ASSERT_TRUE(frame);
+  auto* view = dynamic_cast<CNoticeListView*>(RecordListViewOf(frame));
+  ASSERT_NE(view, nullptr);
+  CChkItem five(m_db, kFolder, 5), six(m_db, kFolder, 6);
+  CTipIDList changes;
+  changes.Add(&five);
+  changes.Add(&six);
+  for (const int32_t kind : {1, 2, 9})
+    SendMessage(view, static_cast<UINT>(WM_ON_ADVISEDATA), static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&changes));
+  using Seen = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
+  EXPECT_EQ(view->notices, (Seen{{1, {5, 6}}, {2, {5, 6}}, {9, {5, 6}}}));
+  // Other messages are not notices.
+  SendMessage(view, static_cast<UINT>(WM_ON_ADVISEDBNAME), 0, 0);
+  EXPECT_EQ(view->notices.size(), 3u);
+  delete frame.data();
+}
+
 // A source of fixed rows that notes whether it was read at all.
 class CCountedSource : public CPIMListRowSource {
  public:

@@ -50,7 +50,7 @@ class CDovrelListView : public CRecordListView {
   QComboBox* FilterBox() const { return m_combo; }
 
  protected:
-  bool event(QEvent* e) override;
+  bool OnChangeNotice(int32_t kind, const CWinMessageEvent& m) override;
   void resizeEvent(QResizeEvent* e) override;
   void CloseView() override { CloseWindow(); }
   void ReloadShown() override;
