@@ -61,6 +61,11 @@ bool CRecordListView::RunListCommand(UINT id) {
   } else if (id == c.search) {
     m_ostra->SetSearchKinds(c.searchKinds);
     m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+  } else if (id == c.open) {
+    // As the list's own open: the view is asked only with a selection.
+    if (ListHasSelection()) OpenSelection();
+  } else if (id == c.deleteSelection) {
+    DeleteSelection();
   } else {
     return false;
   }

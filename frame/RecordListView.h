@@ -19,7 +19,8 @@
 //  - the command states that depend only on the selection and the folder,
 //    from the module's table (ListCommandTable.h);
 //  - the commands every list runs alike (RunListCommand): close, select
-//    all, the next and previous control, the search window;
+//    all, the next and previous control, the search window, open and
+//    delete the selection;
 //  - a change that comes while the window is hidden: the rows are read
 //    again once it shows (DeferWhileHidden);
 //  - the error box inside the modal bracket.
@@ -54,6 +55,8 @@ struct CListCommonCommands {
   UINT previousControl = 0;
   UINT search = 0;          // the search window, on searchKinds
   int32_t searchKinds = 0;
+  UINT open = 0;             // OpenSelection, when there is a selection
+  UINT deleteSelection = 0;  // DeleteSelection (it asks the user itself)
 };
 
 struct CRecordListTraits {

@@ -50,6 +50,8 @@ enum : UINT {
   Cmd_Close,
   Cmd_SelectAll,
   Cmd_Search,
+  Cmd_Open,
+  Cmd_Delete,
 };
 
 constexpr int32_t kFolder = 0x300B;  // the memo folder: any folder of records will do
@@ -61,10 +63,12 @@ CRecordListTraits TestTraits() {
   t.folder = kFolder;
   t.refreshCommand = Cmd_Refresh;
   t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Close, Cmd_SelectAll, Cmd_Search};
-  t.commands.selection = {Cmd_Selection};
+  t.commands.selection = {Cmd_Selection, Cmd_Open, Cmd_Delete};
   t.commands.rows = {Cmd_Rows};
   t.commands.folder = {Cmd_Folder};
   t.common = {{Cmd_Close}, Cmd_SelectAll, 0, 0, Cmd_Search, 16};
+  t.common.open = Cmd_Open;
+  t.common.deleteSelection = Cmd_Delete;
   return t;
 }
 
@@ -176,6 +180,8 @@ CListFrameTable TestFrameTable() {
               {"行", Cmd_Rows, {}},
               {"ﾌｫﾙﾀﾞ", Cmd_Folder, {}},
               {"表にない", Cmd_NotInTable, {}},
+              {"開く", Cmd_Open, {}},
+              {"削除", Cmd_Delete, {}},
               {"閉じる(&C)", Cmd_Close, {}}}},
             {"編集(&E)", 0, {{"すべて選択(&A)\tCtrl+A", Cmd_SelectAll, {}}, {"検索", Cmd_Search, {}}}},
             {"表示(&C)", 0, {{"最新の情報に更新\tF5", Cmd_Refresh, {}}}}};
@@ -580,6 +586,12 @@ TEST_F(RecordListViewTest, CommandsEveryListRunsAlikeComeFromTheMenuAndKeys) {
   m_view->List()->setFocus();
   ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::CTRL | Qt::Key_A)));
   EXPECT_EQ(m_view->List()->GetSelectedRows().size(), 2u);
+
+  // Open and delete run the view's own answers, as the list's messages do.
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Open));
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Delete));
+  EXPECT_EQ(m_view->calls, (std::vector<std::string>{"open", "delete"}));
+  m_view->calls.clear();
 
   ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Search));
   EXPECT_EQ(m_log.props[HostProp_SearchKinds], 16);

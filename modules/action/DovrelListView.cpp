@@ -70,6 +70,8 @@ CRecordListTraits ActionListTraits() {
   t.commands.folder = {ListCmd_DeleteAll, ListCmd_DataOrder};
   t.common = {{ListCmd_Close, ListCmd_CloseButton}, ListCmd_SelectAll, ListCmd_NextControl, ListCmd_PreviousControl,
               ListCmd_Search, 4};
+  t.common.open = ListCmd_Open;
+  t.common.deleteSelection = ListCmd_DeleteSelection;
   return t;
 }
 
@@ -372,9 +374,6 @@ void CDovrelListView::OnCommand(UINT id) {
     case ListCmd_NewButton:
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ActionItem);
       break;
-    case ListCmd_Open:
-      OpenSelection();
-      break;
     case ListCmd_Import:
       Import(true);
       break;
@@ -397,9 +396,6 @@ void CDovrelListView::OnCommand(UINT id) {
     }
     case ListCmd_Duplicate:
       DuplicateSelected();
-      break;
-    case ListCmd_DeleteSelection:
-      DeleteSelection();
       break;
     case ListCmd_DeleteAll:
       DeleteAll();

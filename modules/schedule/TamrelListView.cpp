@@ -59,6 +59,8 @@ CRecordListTraits ScheduleListTraits() {
   t.commands.folder = {ListCmd_DeleteAll};
   t.common = {{ListCmd_Close, ListCmd_CloseButton}, ListCmd_SelectAll, ListCmd_NextControl, ListCmd_PreviousControl,
               ListCmd_Search, 2};
+  t.common.open = ListCmd_Open;
+  t.common.deleteSelection = ListCmd_DeleteSelection;
   return t;
 }
 
@@ -327,9 +329,6 @@ void CTamrelListView::OnCommand(UINT id) {
       m_ostra->SetEndTime(0);
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
       break;
-    case ListCmd_Open:
-      OpenSelection();
-      break;
     case ListCmd_Import:
       Import();
       break;
@@ -341,9 +340,6 @@ void CTamrelListView::OnCommand(UINT id) {
       break;
     case ListCmd_Duplicate:
       Duplicate();
-      break;
-    case ListCmd_DeleteSelection:
-      DeleteSelection();
       break;
     case ListCmd_DeleteAll:
       DeleteAll();
