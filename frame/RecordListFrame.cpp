@@ -1,18 +1,8 @@
 #include "RecordListFrame.h"
 
-#include "Ostra.h"
 #include "RecordListView.h"
 
 #include <QCloseEvent>
-#include <QEvent>
-
-std::vector<CToolButton> ListToolBar(const CListToolBarCommands& ids) {
-  return {{ids.board, "貼る", "", EToolIcon::Board},
-          {ids.list, "ﾘｽﾄ", "", EToolIcon::List},
-          {ids.close, "閉じる", "", EToolIcon::Close},
-          {ids.create, "新規", "", EToolIcon::New},
-          {ids.store, "登録", "", EToolIcon::Store}};
-}
 
 std::vector<std::pair<QKeySequence, UINT>> ListKeys(const CListKeyCommands& ids) {
   const std::pair<QKeySequence, UINT> all[] = {
@@ -52,30 +42,33 @@ CMenuItem CheckListFileMenu(const CListFileCommands& ids) {
            {"閉じる(&C)\tCtrl+W", ids.close, {}}}};
 }
 
-CRecordListFrame::CRecordListFrame(const CListFrameTable& table) : CCommandFrame(table.minimum) {
+CRecordListFrame::CRecordListFrame(const CListFrameTable& table) : CViewFrame(table.minimum, EActivation::kActivated) {
   setWindowTitle(QString::fromUtf8(table.title));
-  LoadMenu(table.menu);
-  LoadToolBar(table.toolBar);
-  for (const auto& [keys, id] : table.keys) AddAccelerator(keys, id);
+  LoadFrameTable({table.menu, table.noToolBar ? std::vector<CToolButton>{} : table.toolBar, table.keys});
+  if (table.noToolBar) ShowToolBar(false);
 }
 
-void CRecordListFrame::SetView(CRecordListView* view) {
+void CRecordListFrame::SetView(CDatabaseWindowView* view) {
   m_view = view;
   setCentralWidget(view);
   SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
 }
 
+void CRecordListFrame::OnCloseAsked() { m_view->OnFrameClose(); }
+
 void CRecordListFrame::closeEvent(QCloseEvent* e) {
-  e->ignore();
-  m_view->OnFrameClose();
+  // A view may let its frame go at once (the search form while the suite
+  // quits during a run); otherwise the view decides.
+  if (m_view->FrameMayClose()) {
+    e->accept();
+    return;
+  }
+  CViewFrame::closeEvent(e);
 }
 
-void CRecordListFrame::changeEvent(QEvent* e) {
-  CCommandFrame::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-}
+COstra* CRecordListFrame::FrameHost() const { return m_view ? m_view->Ostra() : nullptr; }
 
 CRecordListView* RecordListViewOf(CCommandFrame* frame) {
   auto* f = dynamic_cast<CRecordListFrame*>(frame);
-  return f ? f->View() : nullptr;
+  return f ? dynamic_cast<CRecordListView*>(f->View()) : nullptr;
 }

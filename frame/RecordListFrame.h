@@ -4,8 +4,12 @@
 // its CRecordListView. Commands go to the view; the window manager's close
 // goes to the view's OnFrameClose (the frame itself never just closes: the
 // view's close function takes it away); activation is told to the host, so
-// it knows which of its windows the user works in.
-#include "CommandFrame.h"
+// it knows which of its windows the user works in. A window over a database
+// without a record list (the search form) takes the same frame around its
+// CDatabaseWindowView.
+#include "DatabaseWindowView.h"  // the view the template starts
+#include "Ostra.h"               // and places
+#include "ViewFrame.h"
 
 #include <QKeySequence>
 
@@ -19,19 +23,15 @@ struct CListFrameTable {
   QSize minimum;
   std::vector<CMenuItem> menu;
   std::vector<CToolButton> toolBar;
+  // The window shows no tool bar at all (no empty strip above its form).
+  bool noToolBar = false;
   std::vector<std::pair<QKeySequence, UINT>> keys;
 };
 
-// The tool bar the record lists share (貼る, ﾘｽﾄ, 閉じる, 新規, 登録), each
-// button running the list's own command.
-struct CListToolBarCommands {
-  UINT board = 0;
-  UINT list = 0;
-  UINT close = 0;
-  UINT create = 0;
-  UINT store = 0;
-};
-std::vector<CToolButton> ListToolBar(const CListToolBarCommands& ids);
+// The tool bar the record lists share is the record windows' one (貼る,
+// ﾘｽﾄ, 閉じる, 新規, 登録), each button running the list's own command.
+using CListToolBarCommands = CRecordButtonIds;
+inline std::vector<CToolButton> ListToolBar(const CListToolBarCommands& ids) { return RecordFrameToolBar(ids); }
 
 // The keys the record lists share: Ctrl+A select all, Ctrl+N new, F1 help,
 // F5 refresh, Return and Enter open, Ctrl+W close. A command of 0 leaves
@@ -71,20 +71,21 @@ struct CListFileCommands {
 };
 CMenuItem CheckListFileMenu(const CListFileCommands& ids);
 
-class CRecordListFrame : public CCommandFrame {
+class CRecordListFrame : public CViewFrame {
  public:
   explicit CRecordListFrame(const CListFrameTable& table);
 
   // The view goes in the middle and answers the frame's commands.
-  void SetView(CRecordListView* view);
-  CRecordListView* View() const { return m_view; }
+  void SetView(CDatabaseWindowView* view);
+  CDatabaseWindowView* View() const { return m_view; }
 
  protected:
+  void OnCloseAsked() override;
   void closeEvent(QCloseEvent* e) override;
-  void changeEvent(QEvent* e) override;
+  COstra* FrameHost() const override;
 
  private:
-  CRecordListView* m_view = nullptr;
+  CDatabaseWindowView* m_view = nullptr;
 };
 
 // A list frame with its view TView (made as TView(CCommandFrame*)), started

@@ -1,17 +1,10 @@
 #include "RecordListView.h"
 
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
-#include "ChooseDatabase.h"
 #include "ChangeList.h"
-#include "CodePage.h"
-#include "CommandFrame.h"
-#include "DatabaseTitle.h"
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMListCtrl.h"
 #include "PIMListRowSource.h"
 #include "QuenbyApp.h"
@@ -28,22 +21,9 @@
 #include <algorithm>
 
 CRecordListView::CRecordListView(CCommandFrame* frame, CRecordListTraits traits)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_traits(std::move(traits)) {}
+    : CDatabaseWindowView(frame, traits), m_traits(std::move(traits)) {}
 
 CRecordListView::~CRecordListView() = default;
-
-bool CRecordListView::StartView(UINT hostId, int32_t notifyMask, const std::string& failureText) {
-  if (!m_obj->Init(this)) {
-    raise();
-    VAVARaraze(nullptr).TmpErrorMessageBox(failureText);
-    return false;
-  }
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, hostId, m_traits.windowKind, m_frame, notifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
-  m_secretMode = m_ostra->GetSecretMode(m_db);
-  return true;
-}
 
 // ---- commands
 
@@ -145,11 +125,6 @@ QComboBox* CRecordListView::NewCheckFilterBox() {
   return box;
 }
 
-int CRecordListView::WarnBox(int number, UINT type, QWidget* focusBack) {
-  CModalBracket bracket(*m_ostra, focusBack ? focusBack : this);
-  return VAVARaraze(this).WarnMessageBox(number, type);
-}
-
 void CRecordListView::SendRecords(const CSelectTips& ids) {
   GetPartsApp()->SetSendProtocol(1);
   m_ostra->SendToOrganizer(m_db, &ids);
@@ -166,43 +141,11 @@ int CRecordListView::AnswerRecordMenu(bool shown, UINT command, const std::strin
   return 1;
 }
 
-// ---- title, errors, another database
-
-void CRecordListView::PaintTitleBar() {
-  // The window manager draws the title bar itself; the library shows the
-  // database's colour where it can.
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
-void CRecordListView::SetTitle() {
-  PaintTitleBar();
-  std::string name;
-  if (!m_obj->GetDBName(m_db, name)) return;
-  const QString title = QString::fromUtf8(m_traits.title);
-  m_frame->setWindowTitle(m_traits.dashedTitle ? DatabaseWindowTitleDashed(title, FromCp932(name))
-                                               : DatabaseWindowTitle(title, FromCp932(name)));
-}
-
-void CRecordListView::ShowError(int message, int location, int32_t status) {
-  raise();
-  if (m_ostra) {
-    // The box counts as the window's: a close meanwhile waits for it.
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
-  } else {
-    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
-  }
-  setFocus();
-}
+// ---- another database
 
 void CRecordListView::OpenOtherDatabase(int errorLocation) {
-  int32_t answer = 0;
-  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, m_traits.windowKind, m_db, &answer);
-  if (chosen != 0) {
-    m_ostra->AskOpenListWindow(chosen, m_traits.windowKind, 0);
-  } else if (answer != KIT_OK && answer != KITERR_CANCELLED) {
-    ShowError(785, errorLocation, answer);
-  }
+  const int32_t chosen = ChooseOtherDatabase(errorLocation);
+  if (chosen != 0) m_ostra->AskOpenListWindow(chosen, m_traits.windowKind, 0);
 }
 
 // ---- layout
@@ -288,32 +231,11 @@ bool CRecordListView::OnListMessage(CWinMessageEvent& m) {
 }
 
 bool CRecordListView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
-  auto* m = static_cast<CWinMessageEvent*>(e);
-  const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDATA) {
-    const auto kind = static_cast<int32_t>(m->wParam());
-    if (OnChangeNotice(kind, *m)) {
-      const CAdviseDataGuard handBack(*m_obj, kind);
-      return true;
-    }
-  }
-  if (OnListMessage(*m)) return true;
-  return QWidget::event(e);
+  if (e->type() == CWinMessageEvent::eventType() && OnListMessage(*static_cast<CWinMessageEvent*>(e))) return true;
+  return CDatabaseWindowView::event(e);
 }
 
-
 // ---- host events
-
-void CRecordListView::OnQueryClose() { CloseView(); }
 
 void CRecordListView::OnSecretModeChange() {
   // Only crossing mode 1 changes which records a list may show.
@@ -321,11 +243,6 @@ void CRecordListView::OnSecretModeChange() {
   const bool crossed = (mode == 1) != (m_secretMode == 1);
   m_secretMode = mode;
   if (crossed) ReloadShown();
-}
-
-void CRecordListView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
 }
 
 void CRecordListView::OnRefresh() { OnCommand(m_traits.refreshCommand); }

@@ -4,18 +4,14 @@
 // board lists) derives from it and gives what differs: its rows, its
 // filters and sort, its own commands, and the few answers below.
 //
-// The skeleton holds the window's database object, host wrapper, list
-// control and database, and answers for the module:
+// The skeleton holds the window's list control, and answers for the module:
 //  - the list control's messages, only when they come from this window's
 //    own list (another sender is answered -1): open (MsgId 45, with a
 //    selection), delete (42), drag out (43, under the wait cursor), context
 //    menu (47) and the check click (41, from wherever it comes);
-//  - the database's name and colour notices (the title and the title bar);
-//  - the host's events: query close (the view's close function), the
-//    secret mode crossing 1 either way (the rows again), the user-interface
-//    state (the frame usable or not) and refresh (the module's refresh
-//    command);
-//  - "another database" and its error box;
+//  - the host's events: the secret mode crossing 1 either way (the rows
+//    again) and refresh (the module's refresh command);
+//  - "another database": the chosen database's list;
 //  - the command states that depend only on the selection and the folder,
 //    from the module's table (ListCommandTable.h);
 //  - the commands every list runs alike (RunListCommand): close, select
@@ -23,26 +19,24 @@
 //    delete the selection;
 //  - a change that comes while the window is hidden: the rows are read
 //    again once it shows (DeferWhileHidden);
-//  - the error box inside the modal bracket.
-// The notice registration and the close function stay the module's.
-#include "HostEventSink.h"
+//  - what the selection's record menu came to.
+// What every window over a database does (the start, the title, the change
+// notices, query close, the user-interface state, the boxes) is
+// CDatabaseWindowView's. The notice registration and the close function
+// stay the module's.
+#include "DatabaseWindowView.h"
 #include "ListCommandTable.h"
 #include "SelectTips.h"
 #include "WinTypes.h"
 
-#include <QWidget>
-
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class CCommandFrame;
-class COstra;
 class CPIMListCtrl;
 class CPIMListRowSource;
 class QComboBox;
-class CULDAObj;
 class CWinMessageEvent;
 class QPoint;
 
@@ -59,56 +53,28 @@ struct CListCommonCommands {
   UINT deleteSelection = 0;  // DeleteSelection (it asks the user itself)
 };
 
-struct CRecordListTraits {
-  const char* title = "";  // UTF-8: the window's name, before its database's
-  bool dashedTitle = true;  // the full-width dash between them (DatabaseTitle.h)
-  int32_t windowKind = 0;
+struct CRecordListTraits : CDatabaseWindowTraits {
   int32_t folder = 0;       // the list's own folder
   UINT refreshCommand = 0;  // what the host's refresh runs
   CListCommandTable commands;
   CListCommonCommands common;
 };
 
-class CRecordListView : public QWidget, public CHostEventSink {
+class CRecordListView : public CDatabaseWindowView {
  public:
   CRecordListView(CCommandFrame* frame, CRecordListTraits traits);
   ~CRecordListView() override;
 
-  // The module's start (the skeleton's StartView first), commands and their
-  // states.
-  virtual bool Init() = 0;
-  virtual void OnCommand(UINT id) = 0;
-  virtual bool CommandState(UINT id, bool* enabled, bool* checked) = 0;
-  // The frame was closed by the window manager; by default the view's close
-  // function. A list that keeps its settings on closing writes them first.
-  virtual void OnFrameClose() { CloseView(); }
-
-  CCommandFrame* Frame() const { return m_frame; }
   CPIMListCtrl* List() const { return m_list; }
-  COstra* Ostra() const { return m_ostra; }
-  int32_t Database() const { return m_db; }
 
  protected:
-  // The database object and the host wrapper (hostId, the list's window
-  // kind, notifyMask), the database the host names (else the default one)
-  // and its secret mode. False when the window cannot start: a database
-  // object that failed is told in failureText (CP932) in a box.
-  bool StartView(UINT hostId, int32_t notifyMask, const std::string& failureText);
-
-  // What the module gives.
-  virtual void CloseView() = 0;             // the view's close function
+  // What the module gives (and CloseView, the view's close function).
   virtual void ReloadShown() = 0;           // the rows again, the focused record kept
   virtual void OpenSelection() = 0;         // MsgId 45
   virtual void DeleteSelection() = 0;       // MsgId 42
   virtual LRESULT DragSelectionOut() = 0;   // MsgId 43
   virtual int ContextMenu(const QPoint& at) = 0;  // MsgId 47: 1 when a menu was shown
   virtual bool OnCheckClick(int /*check*/, int /*row*/) { return false; }  // MsgId 41
-  // A change notice (WM_ON_ADVISEDATA) of kind, its change list in m: true
-  // when the view answered it, and the skeleton then hands the list back to
-  // the kit (after the answer, which may still read it). By default not
-  // answered: a view that reads its notices in its own event() keeps doing
-  // so, and hands them back itself.
-  virtual bool OnChangeNotice(int32_t /*kind*/, const CWinMessageEvent& /*m*/) { return false; }
 
   // The window's own list as the skeleton sees it: the sender its messages
   // must come from, whether it has a selection, how many rows it shows. By
@@ -165,9 +131,6 @@ class CRecordListView : public QWidget, public CHostEventSink {
   // leave the list.
   void RemoveNoticedRows(const CWinMessageEvent& m);
 
-  // A numbered warning box inside the modal bracket (the focus back on
-  // focusBack, the view when null); the button pressed.
-  int WarnBox(int number, UINT type, QWidget* focusBack = nullptr);
   // Hands ids to the organizer link (the caller decides whether none is
   // worth sending).
   void SendRecords(const CSelectTips& ids);
@@ -179,28 +142,16 @@ class CRecordListView : public QWidget, public CHostEventSink {
   // else the command chosen runs, or the failure's words (CP932) are shown
   // in a box, and 1.
   int AnswerRecordMenu(bool shown, UINT command, const std::string& failure);
-
-  void SetTitle();
-  void PaintTitleBar();
-  // A database error in the suite's box, inside the modal bracket.
-  void ShowError(int message, int location, int32_t status);
   // "Another database": the chosen one's list is asked of the host; a
   // failed choice (not a cancel) is shown at errorLocation.
   void OpenOtherDatabase(int errorLocation);
 
   bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
-  void OnQueryClose() override;
   void OnSecretModeChange() override;
-  void OnUIChangeState(int32_t state) override;
   void OnRefresh() override;
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
-  COstra* m_ostra = nullptr;
   CPIMListCtrl* m_list = nullptr;
-  int32_t m_db = 0;
-  int m_secretMode = 0;
   bool m_pendingRefresh = false;
 
  private:

@@ -28,3 +28,10 @@ void ExportFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWid
   CModalBracket bracket(host, owner);
   WriteConvertFile(&info);
 }
+
+void ExportRecordFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWidget* owner, int32_t recordId,
+                            int callerKind) {
+  if (recordId == 0) return;
+  const CSelectTips one{static_cast<uint32_t>(recordId)};
+  ExportFromWindow(host, database, databaseId, owner, &one, callerKind, 1);
+}

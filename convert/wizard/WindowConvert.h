@@ -22,3 +22,7 @@ void ImportFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWid
 // records out.
 void ExportFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWidget* owner, const CSelectTips* ids,
                       int callerKind, int scope);
+// A record window's export of its one record; nothing for a record not
+// stored yet (id 0).
+void ExportRecordFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWidget* owner, int32_t recordId,
+                            int callerKind);

@@ -9,6 +9,7 @@
 #include "DBSelectModel.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
+#include "MessageBoxFlags.h"
 #include "ModuleTestHost.h"
 #include "MsgId.h"
 #include "Ostra.h"
@@ -50,6 +51,8 @@ enum : UINT {
   Cmd_Close,
   Cmd_SelectAll,
   Cmd_Search,
+  Cmd_Ask,
+  Cmd_Menu,
   Cmd_Open,
   Cmd_Delete,
 };
@@ -62,7 +65,8 @@ CRecordListTraits TestTraits() {
   t.windowKind = WindowKind_MemoList;
   t.folder = kFolder;
   t.refreshCommand = Cmd_Refresh;
-  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Close, Cmd_SelectAll, Cmd_Search};
+  t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Close,
+                       Cmd_SelectAll, Cmd_Search, Cmd_Ask, Cmd_Menu};
   t.commands.selection = {Cmd_Selection, Cmd_Open, Cmd_Delete};
   t.commands.rows = {Cmd_Rows};
   t.commands.folder = {Cmd_Folder};
@@ -93,6 +97,8 @@ class CTestListView : public CRecordListView {
     if (RunListCommand(id)) return;
     calls.push_back("command " + std::to_string(id));
     if (id == Cmd_OtherDatabase) OpenOtherDatabase(4242);
+    if (id == Cmd_Ask) answer = WarnBox(821, MB_YESNO | MB_DEFBUTTON2);
+    if (id == Cmd_Menu) answer = AnswerRecordMenu(menu.shown, menu.command, menu.failure);
   }
   bool CommandState(UINT id, bool* enabled, bool* checked) override {
     *checked = false;
@@ -124,6 +130,13 @@ class CTestListView : public CRecordListView {
  public:
 
   std::vector<std::string> calls;
+  int answer = 0;
+  // What the record menu is made to come to, for Cmd_Menu to answer.
+  struct {
+    bool shown = false;
+    UINT command = 0;
+    std::string failure;
+  } menu;
   int firstShows = 0;
 
  protected:
@@ -180,6 +193,8 @@ CListFrameTable TestFrameTable() {
               {"行", Cmd_Rows, {}},
               {"ﾌｫﾙﾀﾞ", Cmd_Folder, {}},
               {"表にない", Cmd_NotInTable, {}},
+              {"問う", Cmd_Ask, {}},
+              {"ﾒﾆｭｰ", Cmd_Menu, {}},
               {"開く", Cmd_Open, {}},
               {"削除", Cmd_Delete, {}},
               {"閉じる(&C)", Cmd_Close, {}}}},
@@ -451,41 +466,6 @@ TEST_F(RecordListViewTest, TheSelectionAndTheFocusedRecordAreReadBackForAReading
   EXPECT_EQ(m_log.opened[0].ids, (std::vector<uint32_t>{5, 6}));
 }
 
-// A list that answers change notices through the skeleton's hook.
-class CNoticeListView : public CTestListView {
- public:
-  explicit CNoticeListView(CCommandFrame* frame) : CTestListView(frame) {}
-  std::vector<std::pair<int32_t, std::vector<int32_t>>> notices;
-
- protected:
-  bool OnChangeNotice(int32_t kind, const CWinMessageEvent& m) override {
-    std::vector<int32_t> ids;
-    if (const auto* list = reinterpret_cast<const CTipIDList*>(m.lParam()))
-      for (const CChkItem* item : *list) ids.push_back(item->m_tipId);
-    notices.emplace_back(kind, std::move(ids));
-    return kind == 1 || kind == 2;
-  }
-};
-
-TEST_F(RecordListViewTest, ChangeNoticesReachTheViewWithTheirChanges) {
-  QPointer<CCommandFrame> frame = NewRecordListFrame<CNoticeListView>(TestFrameTable());
-  ASSERT_TRUE(frame);
-  auto* view = dynamic_cast<CNoticeListView*>(RecordListViewOf(frame));
-  ASSERT_NE(view, nullptr);
-  CChkItem five(m_db, kFolder, 5), six(m_db, kFolder, 6);
-  CTipIDList changes;
-  changes.Add(&five);
-  changes.Add(&six);
-  for (const int32_t kind : {1, 2, 9})
-    SendMessage(view, static_cast<UINT>(WM_ON_ADVISEDATA), static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&changes));
-  using Seen = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
-  EXPECT_EQ(view->notices, (Seen{{1, {5, 6}}, {2, {5, 6}}, {9, {5, 6}}}));
-  // Other messages are not notices.
-  SendMessage(view, static_cast<UINT>(WM_ON_ADVISEDBNAME), 0, 0);
-  EXPECT_EQ(view->notices.size(), 3u);
-  delete frame.data();
-}
-
 // A source of fixed rows that notes whether it was read at all.
 class CCountedSource : public CPIMListRowSource {
  public:
@@ -628,6 +608,77 @@ TEST_F(RecordListViewTest, AnotherDatabaseOpensTheChosenListOrNothing) {
   EXPECT_EQ(m_log.opened.size(), 1u);
   EXPECT_TRUE(m_boxes.empty());
   SetDBSelectFunction(old);
+}
+
+TEST_F(RecordListViewTest, AListWithoutAToolBarShowsNone) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  EXPECT_TRUE(m_frame->ToolBarShown());
+  delete m_frame.data();
+
+  CListFrameTable bare = TestFrameTable();
+  bare.toolBar.clear();
+  bare.noToolBar = true;
+  m_frame = NewRecordListFrame<CTestListView>(bare);
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->show();
+  EXPECT_FALSE(m_frame->ToolBarShown());
+  // The menu and the keys are there all the same.
+  ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::Key_F5)));
+  auto* view = dynamic_cast<CTestListView*>(RecordListViewOf(m_frame));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"command " + std::to_string(Cmd_Refresh)}));
+}
+
+TEST_F(RecordListViewTest, AWarningBoxIsTheWindowsAndGivesTheAnswer) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  // While the box is up the window counts it as its own (a close waits for
+  // it) and the host holds the other windows.
+  bool heldWhileOpen = false;
+  for (const int answer : {IDYES, IDNO}) {
+    m_answer = [&](const CBoxRequest&) {
+      heldWhileOpen = m_view->Ostra()->CloseGate().BoxOpen();
+      return answer;
+    };
+    m_boxes.clear();
+    ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Ask));
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"821"}));
+    EXPECT_EQ(m_view->answer, answer);
+    EXPECT_TRUE(heldWhileOpen);
+    EXPECT_FALSE(m_view->Ostra()->CloseGate().BoxOpen());
+  }
+}
+
+TEST_F(RecordListViewTest, TheRecordMenusChoiceRunsTheCommandOrSaysTheFailure) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  const std::string menuCommand = "command " + std::to_string(Cmd_Menu);
+  const struct {
+    const char* name;
+    bool shown;
+    UINT command;
+    const char* failure;
+    int answer;
+    std::vector<std::string> calls;  // after the menu command itself
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"no menu", false, Cmd_Always, "", 0, {}, {}},
+      {"a command", true, Cmd_Always, "", 1, {"command " + std::to_string(Cmd_Always)}, {}},
+      {"a target that failed", true, 0, "起動できません", 1, {}, {"起動できません"}},
+      {"a target that started", true, 0, "", 1, {}, {}},
+  };
+  for (const auto& c : cases) {
+    m_view->calls.clear();
+    m_boxes.clear();
+    m_view->menu = {c.shown, c.command, Utf8ToCp932(c.failure)};
+    ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Menu)) << c.name;
+    EXPECT_EQ(m_view->answer, c.answer) << c.name;
+    std::vector<std::string> calls{menuCommand};
+    calls.insert(calls.end(), c.calls.begin(), c.calls.end());
+    EXPECT_EQ(m_view->calls, calls) << c.name;
+    EXPECT_EQ(m_boxes, c.boxes) << c.name;
+  }
 }
 
 TEST_F(RecordListViewTest, AListOfAnotherKindIsAnsweredThroughWhatItNames) {

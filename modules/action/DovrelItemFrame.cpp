@@ -1,15 +1,11 @@
-#include "CommandFrame.h"
 #include "DovrelCommands.h"
 #include "DovrelFrames.h"
 #include "DovrelView.h"
 #include "Ostra.h"
+#include "ViewFrame.h"
 
-#include <QCloseEvent>
-#include <QEvent>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QScreen>
-#include <QShowEvent>
 
 namespace {
 
@@ -76,52 +72,21 @@ QSize ItemMinimum() {
   return dpi * 9 / 72 > 12 ? QSize(420, 364) : QSize(382, 326);
 }
 
-class CActionFrame : public CCommandFrame {
+class CActionFrame : public CViewFrameOf<CDovrelView> {
  public:
-  CActionFrame() : CCommandFrame(ItemMinimum()) {
+  CActionFrame() : CViewFrameOf(ItemMinimum(), EActivation::kShownOrActivated) {
     setWindowTitle(QStringLiteral("アクションリスト（１件）"));
-    m_view = new CDovrelView(this);
-    setCentralWidget(m_view);
-    LoadMenu(ItemMenu());
-    LoadToolBar({{ItemCmd_PutOnBoardButton, "貼る", "", EToolIcon::Board},
-                 {ItemCmd_ShowListButton, "ﾘｽﾄ", "", EToolIcon::List},
-                 {ItemCmd_CloseButton, "閉じる", "", EToolIcon::Close},
-                 {ItemCmd_NewButton, "新規", "", EToolIcon::New},
-                 {ItemCmd_StoreButton, "登録", "", EToolIcon::Store}});
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), ItemCmd_New},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), ItemCmd_Store},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), ItemCmd_Close},
-        {QKeySequence(Qt::CTRL | Qt::Key_A), ItemCmd_SelectAll},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), ItemCmd_Copy},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), ItemCmd_Paste},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), ItemCmd_Cut},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), ItemCmd_Undo},
-        {QKeySequence(Qt::Key_F1), ItemCmd_HelpKey},
-        {QKeySequence(Qt::Key_F5), ItemCmd_Refresh},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
+    LoadFrameTable({ItemMenu(),
+                    RecordFrameToolBar({ItemCmd_PutOnBoardButton, ItemCmd_ShowListButton, ItemCmd_CloseButton,
+                                        ItemCmd_NewButton, ItemCmd_StoreButton}),
+                    RecordFrameKeys({ItemCmd_New, ItemCmd_Store, ItemCmd_Close, ItemCmd_Undo, ItemCmd_Cut, ItemCmd_Copy,
+                                     ItemCmd_Paste, ItemCmd_SelectAll, ItemCmd_Refresh, ItemCmd_HelpKey})});
   }
-  CDovrelView* View() const { return m_view; }
 
  protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    if (m_view->ConfirmClose() == 1) m_view->CloseWindow();
+  void OnCloseAsked() override {
+    if (View()->ConfirmClose() == 1) View()->CloseWindow();
   }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    // The host learns which of its windows the user works in.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-  void showEvent(QShowEvent* e) override {
-    CCommandFrame::showEvent(e);
-    if (m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
- private:
-  CDovrelView* m_view;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "WindowConvert.h"
 
+#include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -292,19 +293,26 @@ void CDovrelListView::OwnChange(const CSelectTips& ids, bool deleted) {
   UpdateMenus();
 }
 
-bool CDovrelListView::OnChangeNotice(int32_t kind, const CWinMessageEvent& m) {
-  if (kind == 1 || kind == 2) {
-    if (DeferWhileHidden()) return true;
-    ReloadList(m_filter, -2, 1);
-  } else if (kind == 3) {
-    RemoveNoticedRows(m);
-    m_rows = m_list->GetItemCount();
+bool CDovrelListView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  if (m->message() == static_cast<UINT>(WM_ON_ADVISEDATA)) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, kind);
+    if (kind == 1 || kind == 2) {
+      if (DeferWhileHidden()) return true;
+      ReloadList(m_filter, -2, 1);
+    } else if (kind == 3) {
+      RemoveNoticedRows(*m);
+      m_rows = m_list->GetItemCount();
+    }
+    if (kind >= 1 && kind <= 3) {
+      LayoutList(false);
+      UpdateMenus();
+    }
+    return true;
   }
-  if (kind >= 1 && kind <= 3) {
-    LayoutList(false);
-    UpdateMenus();
-  }
-  return true;
+  return CRecordListView::event(e);
 }
 
 // ---- host events

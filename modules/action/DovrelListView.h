@@ -50,7 +50,7 @@ class CDovrelListView : public CRecordListView {
   QComboBox* FilterBox() const { return m_combo; }
 
  protected:
-  bool OnChangeNotice(int32_t kind, const CWinMessageEvent& m) override;
+  bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void CloseView() override { CloseWindow(); }
   void ReloadShown() override;

@@ -1,19 +1,21 @@
 #include "DovrelView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "ByteLimit.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "DovrelCommands.h"
 #include "DovrelHandedOutFiles.h"
 #include "DovrelRules.h"
+#include "EditCommandTable.h"
 #include "Fukuro.h"
 #include "HostIds.h"
+#include "HostUIState.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "LinkListControl.h"
@@ -25,13 +27,16 @@
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "PIMPopCal.h"
-#include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
+#include "RecordNotice.h"
 #include "RecordDragOut.h"
+#include "RecordSend.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
+#include "WindowScreenPrint.h"
 #include "WindowStyles.h"
 
 #include <QApplication>
@@ -66,6 +71,9 @@ QString DateLine(const CPIMTime& t) {
 
 CPIMTime DayOf(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
 
+// The window's ids of the edit menu's five commands.
+constexpr CEditCommandIds kItemEdits{ItemCmd_Undo, ItemCmd_Cut, ItemCmd_Copy, ItemCmd_Paste, ItemCmd_SelectAll};
+
 }  // namespace
 
 CDovrelView::CDovrelView(CCommandFrame* frame)
@@ -78,15 +86,10 @@ QComboBox* CDovrelView::StartBox() const { return m_startCal->GetCombo(); }
 QComboBox* CDovrelView::DueBox() const { return m_dueCal->GetCombo(); }
 
 bool CDovrelView::Init() {
-  if (!m_obj->Init(this)) {
-    const std::string text =
-        Utf8ToCp932("アクションリスト１件が起動できません。") + std::to_string(ItemStartErrorNumber(1800, 0));
-    VAVARaraze(nullptr).TmpErrorMessageBox(text);
-    return false;
-  }
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, 1007, WindowKind_ActionItem, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  const CViewStart start{
+      1007, WindowKind_ActionItem, kNotifyMask,
+      Utf8ToCp932("アクションリスト１件が起動できません。") + std::to_string(ItemStartErrorNumber(1800, 0))};
+  if (!StartView(this, m_frame, start, *m_obj, &m_ostra, &m_db)) return false;
   m_data = std::make_unique<CDovrelItemData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowDbError(message, location, status); });
 
@@ -445,14 +448,11 @@ bool CDovrelView::event(QEvent* e) {
   if (message == WM_ON_ADVISEDATA) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
-    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    bool own = false, linked = false;
-    if (list && kind != 2)
-      for (const CChkItem* item : *list) {
-        if (item->m_dbId != m_db) continue;
-        if (m_item.id != 0 && item->m_tipId == m_item.id) own = true;
-        for (uint32_t link : m_item.links) linked = linked || static_cast<int32_t>(link) == item->m_tipId;
-      }
+    // An added record is never this one, nor one it links to.
+    const CRecordNotice notice =
+        kind == 2 ? CRecordNotice{}
+                  : ReadRecordNotice(reinterpret_cast<const CTipIDList*>(m->lParam()), m_db, m_item.id, m_item.links);
+    const bool own = notice.own, linked = !notice.linked.empty();
     if (own && kind == 3) {
       CloseWindow();
       return true;
@@ -479,14 +479,7 @@ bool CDovrelView::event(QEvent* e) {
     }
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
   if (message == MsgId[26]) {
     DateRefused();
     m->setResult(0);
@@ -522,10 +515,7 @@ void CDovrelView::OnSecretModeChange() {
   ListLinks();
 }
 
-void CDovrelView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CDovrelView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CDovrelView::OnRefresh() { OnCommand(ItemCmd_Refresh); }
 
@@ -533,25 +523,11 @@ void CDovrelView::OnRefresh() { OnCommand(ItemCmd_Refresh); }
 
 bool CDovrelView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
+  if (EditCommandState(this, kItemEdits, id, enabled)) {
+    *enabled = *enabled && m_memo->hasFocus();  // the memo's edits only
+    return true;
+  }
   switch (id) {
-    case ItemCmd_Undo:
-    case ItemCmd_Cut:
-    case ItemCmd_Copy:
-    case ItemCmd_Paste:
-    case ItemCmd_SelectAll: {
-      if (!m_memo->hasFocus()) {
-        *enabled = false;
-        return true;
-      }
-      const VAVARaraze edits(this);
-      const UINT state = id == ItemCmd_Undo    ? edits.CanEditUndo()
-                         : id == ItemCmd_Cut   ? edits.CanEditCut()
-                         : id == ItemCmd_Copy  ? edits.CanEditCopy()
-                         : id == ItemCmd_Paste ? edits.CanEditPaste()
-                                               : edits.CanEditSelectAll();
-      *enabled = state == MF_ENABLED;
-      return true;
-    }
     case ItemCmd_OpenLinks:
     case ItemCmd_RemoveLinks:
       *enabled = m_links->hasFocus() && m_linkControl->HasSelection();
@@ -592,6 +568,7 @@ bool CDovrelView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CDovrelView::OnCommand(UINT id) {
+  if (RunEditCommandOf(this, kItemEdits, id)) return;
   switch (id) {
     case ItemCmd_New:
     case ItemCmd_NewButton:
@@ -644,32 +621,15 @@ void CDovrelView::OnCommand(UINT id) {
     case ItemCmd_Priority4:
       SetPriority(4);
       break;
-    case ItemCmd_Undo:
-      VAVARaraze(this).EditUndo();
-      break;
-    case ItemCmd_Cut:
-      VAVARaraze(this).EditCut();
-      break;
-    case ItemCmd_Copy:
-      VAVARaraze(this).EditCopy();
-      break;
-    case ItemCmd_Paste:
-      VAVARaraze(this).EditPaste();
-      break;
-    case ItemCmd_SelectAll:
-      VAVARaraze(this).EditSelectAll();
-      break;
     case ItemCmd_NextControl:
       focusNextChild();
       break;
     case ItemCmd_PreviousControl:
       focusPreviousChild();
       break;
-    case ItemCmd_PrintScreen: {
-      CModalBracket bracket(*m_ostra, this);
-      CPIMPrintScreen().PrintScreen(Utf8ToCp932("アクションリスト").c_str(), m_frame);
+    case ItemCmd_PrintScreen:
+      PrintWindowScreen(*m_ostra, this, "アクションリスト", m_frame);
       break;
-    }
     case ItemCmd_PrintDetail: {
       if (m_item.id == 0) break;
       const CSelectTips one{static_cast<uint32_t>(m_item.id)};
@@ -678,14 +638,9 @@ void CDovrelView::OnCommand(UINT id) {
       print.PrintActionList1(&one);
       break;
     }
-    case ItemCmd_Send: {
-      if (m_item.id == 0) break;
-      CQuenbyApp* app = GetPartsApp();
-      app->SetSendProtocol(app->GetLineType() == 1 ? app->GetSendType() : 1);
-      const CSelectTips one{static_cast<uint32_t>(m_item.id)};
-      m_ostra->SendToOrganizer(m_db, &one);
+    case ItemCmd_Send:
+      if (m_item.id != 0) SendRecordToOrganizer(*m_ostra, m_db, m_item.id);
       break;
-    }
     case ItemCmd_Export:
       Export();
       break;
@@ -798,26 +753,10 @@ void CDovrelView::OtherDatabase() {
 
 void CDovrelView::Export() {
   if (m_state != 2) return;
-  const CSelectTips one{static_cast<uint32_t>(m_item.id)};
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = const_cast<CSelectTips*>(&one);  // the wizard copies it at once
-  info.callerKind = WindowKind_ActionItem;
-  info.scope = 1;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportRecordFromWindow(*m_ostra, *m_obj, m_db, this, m_item.id, WindowKind_ActionItem);
 }
 
-void CDovrelView::Import() {
-  tagREADCONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.host = m_ostra;
-  CModalBracket bracket(*m_ostra, this);
-  ReadConvertFile(&info);
-}
+void CDovrelView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this); }
 
 // ---- links
 

@@ -1,11 +1,9 @@
 #include "AddressCardCommands.h"
 #include "AddressCardFrames.h"
 #include "AddressView.h"
-#include "CommandFrame.h"
 #include "Ostra.h"
+#include "ViewFrame.h"
 
-#include <QCloseEvent>
-#include <QKeySequence>
 
 namespace {
 
@@ -77,50 +75,21 @@ std::vector<CMenuItem> AddressCardMenu() {
   };
 }
 
-class CAddressFrame : public CCommandFrame {
+class CAddressFrame : public CViewFrameOf<CAddressView> {
  public:
-  CAddressFrame() : CCommandFrame(QSize(100, 100)) {
+  CAddressFrame() : CViewFrameOf(QSize(100, 100), EActivation::kActivated) {
     setWindowTitle(QStringLiteral("アドレス"));
     // A fixed card: no maximise box.
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    m_view = new CAddressView(this);
-    setCentralWidget(m_view);
-    LoadMenu(AddressCardMenu());
-    LoadToolBar({{CardCmd_BoardButton, "貼る", "", EToolIcon::Board},
-                 {CardCmd_ShowListButton, "ﾘｽﾄ", "", EToolIcon::List},
-                 {CardCmd_CloseButton, "閉じる", "", EToolIcon::Close},
-                 {CardCmd_NewButton, "新規", "", EToolIcon::New},
-                 {CardCmd_SaveButton, "登録", "", EToolIcon::Store}});
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), CardCmd_New},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), CardCmd_Save},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), CardCmd_Close},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), CardCmd_Undo},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), CardCmd_Cut},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), CardCmd_Copy},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), CardCmd_Paste},
-        {QKeySequence(Qt::CTRL | Qt::Key_A), CardCmd_SelectAll},
-        {QKeySequence(Qt::Key_F5), CardCmd_Refresh},
-        {QKeySequence(Qt::Key_F1), CardCmd_HelpKey},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
+    LoadFrameTable({AddressCardMenu(),
+                    RecordFrameToolBar({CardCmd_BoardButton, CardCmd_ShowListButton, CardCmd_CloseButton,
+                                        CardCmd_NewButton, CardCmd_SaveButton}),
+                    RecordFrameKeys({CardCmd_New, CardCmd_Save, CardCmd_Close, CardCmd_Undo, CardCmd_Cut, CardCmd_Copy,
+                                     CardCmd_Paste, CardCmd_SelectAll, CardCmd_Refresh, CardCmd_HelpKey})});
   }
-  CAddressView* View() const { return m_view; }
 
  protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    m_view->QueryClose();
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    // The host learns which of its windows the user works in.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
- private:
-  CAddressView* m_view;
+  void OnCloseAsked() override { View()->QueryClose(); }
 };
 
 }  // namespace

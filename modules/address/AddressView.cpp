@@ -10,12 +10,14 @@
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "FaceWnd.h"
 #include "FreeItemNameDialog.h"
 #include "FreeItemPage.h"
 #include "Fukuro.h"
 #include "HostIds.h"
+#include "HostUIState.h"
 #include "KitStatus.h"
 #include "LinkListControl.h"
 #include "MsgId.h"
@@ -31,6 +33,7 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WaitCursor.h"
@@ -113,11 +116,9 @@ CAddressView::~CAddressView() {
 }
 
 bool CAddressView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
   int32_t db = 0;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_AddressCard, m_frame, kNotifyMask, &db)) return false;
-  if (db == 0) m_obj->GetDefaultDBID(&db);
+  if (!StartView(this, m_frame, {kHostControlId, WindowKind_AddressCard, kNotifyMask, {}}, *m_obj, &m_ostra, &db))
+    return false;
   const int32_t id = m_ostra->GetRecordId();
   m_db = db;
   BuildForm();
@@ -643,15 +644,7 @@ bool CAddressView::event(QEvent* e) {
     m_free->LoadItemNames(m_obj.get(), m_db, GetPartsApp());
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    PaintTitleBar();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
   if (m_linkControl->Dispatch(m)) return true;
   if (message == MsgId[0] || message == MsgId[44]) {
     SetModified();
@@ -700,10 +693,7 @@ void CAddressView::OnActivateSubDialog(int32_t dialogType, int32_t* found) {
   *found = 1;
 }
 
-void CAddressView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CAddressView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CAddressView::OnRefresh() { Refresh(); }
 

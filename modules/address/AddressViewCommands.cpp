@@ -1,8 +1,7 @@
 // The address card's commands: their states and what each does.
 #include "AddressView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AddressAppInfo.h"
 #include "AddressCardCommands.h"
@@ -11,6 +10,7 @@
 #include "CategoryEditDialog.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "EditCommandTable.h"
 #include "FaceWnd.h"
 #include "FreeItemNameDialog.h"
 #include "FreeItemPage.h"
@@ -24,15 +24,21 @@
 #include "PersonalPage.h"
 #include "PimEdit.h"
 #include "PIMList.h"
-#include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
-#include "VAVARaraze.h"
 #include "WaitCursor.h"
+#include "WindowScreenPrint.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+
+namespace {
+
+// The card's ids of the edit menu's five commands.
+constexpr CEditCommandIds kCardEdits{CardCmd_Undo, CardCmd_Cut, CardCmd_Copy, CardCmd_Paste, CardCmd_SelectAll};
+
+}  // namespace
 
 // ---- commands
 
@@ -53,14 +59,13 @@ bool CAddressView::CommandState(UINT id, bool* enabled, bool* checked) {
     case CardCmd_Delete:
     case CardCmd_PrintCard:
     case CardCmd_Export: *enabled = stored; return true;
-    // The edit library answers menu flags: MF_ENABLED is zero.
-    case CardCmd_Undo: *enabled = !faceFocus && VAVARaraze(this).CanEditUndo() == MF_ENABLED; return true;
-    case CardCmd_Cut: *enabled = !faceFocus && VAVARaraze(this).CanEditCut() == MF_ENABLED; return true;
-    case CardCmd_Copy: *enabled = !faceFocus && VAVARaraze(this).CanEditCopy() == MF_ENABLED; return true;
+    case CardCmd_Undo:
+    case CardCmd_Cut:
+    case CardCmd_Copy:
+    case CardCmd_SelectAll: *enabled = !faceFocus && CanRunEditCommand(this, EditCommandOf(kCardEdits, id)); return true;
     case CardCmd_Paste:
-      *enabled = faceFocus ? m_face->GetPasteMenuState() == 0 : VAVARaraze(this).CanEditPaste() == MF_ENABLED;
+      *enabled = faceFocus ? m_face->GetPasteMenuState() == 0 : CanRunEditCommand(this, EEditCommand::kPaste);
       return true;
-    case CardCmd_SelectAll: *enabled = !faceFocus && VAVARaraze(this).CanEditSelectAll() == MF_ENABLED; return true;
     case CardCmd_OpenLinks:
     case CardCmd_DeleteLinks:
     case CardCmd_OpenLinksMenu:
@@ -118,53 +123,31 @@ void CAddressView::OnCommand(UINT id) {
       // the card and its edits.
       if (m_state.modified) SaveRecord(true);
       break;
-    case CardCmd_Import: {
-      tagREADCONVINFO info;
-      info.database = m_obj.get();
-      info.databaseId = m_db;
-      info.host = m_ostra;
-      info.callerKind = WindowKind_AddressCard;
-      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-      ReadConvertFile(&info);
+    case CardCmd_Import:
+      ImportFromWindow(*m_ostra, *m_obj, m_db, QApplication::focusWidget(), WindowKind_AddressCard);
       break;
-    }
-    case CardCmd_Export: {
-      if (m_card.id == 0) break;
-      CSelectTips ids{static_cast<uint32_t>(m_card.id)};
-      tagWRITECONVINFO info;
-      info.database = m_obj.get();
-      info.databaseId = m_db;
-      info.selection = &ids;
-      info.callerKind = WindowKind_AddressCard;
-      info.scope = 1;
-      info.secretMode = m_ostra->GetSecretMode(m_db);
-      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-      WriteConvertFile(&info);
+    case CardCmd_Export:
+      ExportRecordFromWindow(*m_ostra, *m_obj, m_db, QApplication::focusWidget(), m_card.id, WindowKind_AddressCard);
       break;
-    }
     case CardCmd_Duplicate: Duplicate(); break;
     case CardCmd_Delete: Delete(); break;
     case CardCmd_Board:
     case CardCmd_BoardButton: PutOnBoard(); break;
     case CardCmd_PrintScreen:
-    case CardCmd_PrintScreenKey: {
-      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-      CPIMPrintScreen().PrintScreen(Utf8ToCp932("アドレス").c_str(), m_frame);
-      break;
-    }
+    case CardCmd_PrintScreenKey: PrintWindowScreen(*m_ostra, QApplication::focusWidget(), "アドレス", m_frame); break;
     case CardCmd_PrintCard: PrintCard(); break;
     case CardCmd_Close:
     case CardCmd_CloseButton: QueryClose(); break;
-    case CardCmd_Undo: VAVARaraze(this).EditUndo(); break;
-    case CardCmd_Cut: VAVARaraze(this).EditCut(); break;
-    case CardCmd_Copy: VAVARaraze(this).EditCopy(); break;
+    case CardCmd_Undo:
+    case CardCmd_Cut:
+    case CardCmd_Copy:
+    case CardCmd_SelectAll: RunEditCommand(this, EditCommandOf(kCardEdits, id)); break;
     case CardCmd_Paste:
       if (m_frame->focusWidget() == m_face)
         m_face->PasteBitmap();
       else
-        VAVARaraze(this).EditPaste();
+        RunEditCommand(this, EEditCommand::kPaste);
       break;
-    case CardCmd_SelectAll: VAVARaraze(this).EditSelectAll(); break;
     case CardCmd_OpenLinks:
     case CardCmd_OpenLinksMenu: m_linkControl->OpenSelected(); break;
     case CardCmd_DeleteLinks:

@@ -1,12 +1,9 @@
-#include "CodePage.h"
-#include "CommandFrame.h"
 #include "HarnelApp.h"
 #include "HarnelCommands.h"
 #include "HarnelFrames.h"
 #include "HarnelListView.h"
-#include "Ostra.h"
+#include "RecordListFrame.h"
 
-#include <QCloseEvent>
 #include <QKeySequence>
 
 namespace {
@@ -54,51 +51,23 @@ std::vector<CMenuItem> HarnelListMenu() {
   };
 }
 
-class CHarnellistFrame : public CCommandFrame {
- public:
-  CHarnellistFrame() : CCommandFrame(QSize(387, 290)) {
-    setWindowTitle(QString::fromUtf8(kHarnelListName));
-    m_view = new CHarnellistView(this);
-    setCentralWidget(m_view);
-    LoadMenu(HarnelListMenu());
-    // The window has no tool-bar buttons: no empty strip above the form.
-    ShowToolBar(false);
-    // Accelerator table 102.
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_A), HarnelCmd_SelectAll},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), HarnelCmd_PrintScreen},
-        {QKeySequence(Qt::Key_F1), HarnelCmd_HelpKey},
-        {QKeySequence(Qt::Key_F5), HarnelCmd_Refresh},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), HarnelCmd_Close},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
-  }
-  CHarnellistView* View() const { return m_view; }
-
- protected:
-  void closeEvent(QCloseEvent* e) override {
-    // The view's close writes the placement and tells the host.
-    e->ignore();
-    m_view->CloseListWindow();
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-      m_view->PaintTitleBar();
-      if (m_view->Ostra()) m_view->Ostra()->Activated();
-    }
-  }
-
- private:
-  CHarnellistView* m_view;
-};
+CListFrameTable HarnelListFrameTable() {
+  CListFrameTable t;
+  t.title = kHarnelListName;
+  t.minimum = QSize(387, 290);
+  t.menu = HarnelListMenu();
+  // The window has no tool-bar buttons: no empty strip above the form.
+  t.noToolBar = true;
+  // Accelerator table 102.
+  t.keys = ListKeys({HarnelCmd_SelectAll, 0, HarnelCmd_HelpKey, HarnelCmd_Refresh, 0, HarnelCmd_Close});
+  t.keys.push_back({QKeySequence(Qt::CTRL | Qt::Key_P), HarnelCmd_PrintScreen});
+  return t;
+}
 
 }  // namespace
 
-CCommandFrame* NewHarnelListFrame() { return FinishModuleFrame(new CHarnellistFrame); }
+CCommandFrame* NewHarnelListFrame() { return NewRecordListFrame<CHarnellistView>(HarnelListFrameTable()); }
 
 CHarnellistView* HarnellistViewOf(CCommandFrame* frame) {
-  auto* f = dynamic_cast<CHarnellistFrame*>(frame);
-  return f ? f->View() : nullptr;
+  return dynamic_cast<CHarnellistView*>(RecordListViewOf(frame));
 }

@@ -1,14 +1,10 @@
 #include "HarnelListView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
 #include "BoxListCtrl.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseTitle.h"
 #include "DocTipTreat.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
@@ -22,7 +18,6 @@
 #include "KitStatus.h"
 #include "MsgId.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMDropData.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
@@ -30,6 +25,7 @@
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 #include "WindowClosing.h"
 #include "WindowKind.h"
 #include "WindowMessages.h"
@@ -37,7 +33,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -54,11 +49,6 @@ constexpr UINT kHostControlId = 292;
 constexpr UINT kListId = 1003;
 constexpr int kListTop = 30;
 
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // Contexts of the check-mark writes: lock, read, write.
 constexpr int kSetContexts[3] = {1307, 1305, 1315};
 constexpr int kClearContexts[3] = {1308, 1305, 1300};
@@ -72,21 +62,28 @@ int ModeOfCommand(UINT id) {
   }
 }
 
+// The file-box list's commands are the module's rules' (HarnelRules), the
+// box being the window's own rather than a fixed folder.
+CRecordListTraits HarnelListTraits() {
+  CRecordListTraits t;
+  t.title = kHarnelListName;
+  t.dashedTitle = false;
+  t.windowKind = WindowKind_FileBoxList;
+  t.refreshCommand = HarnelCmd_Refresh;
+  t.common.close = {HarnelCmd_Close};
+  t.common.selectAll = HarnelCmd_SelectAll;
+  return t;
+}
+
 }  // namespace
 
-CHarnellistView::CHarnellistView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+CHarnellistView::CHarnellistView(CCommandFrame* frame) : CRecordListView(frame, HarnelListTraits()) {}
 
 // The registration scope hands the notices back as the view goes.
 CHarnellistView::~CHarnellistView() = default;
 
 bool CHarnellistView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_obj->GetDefaultDBID(&m_db);
-  m_ostra = new COstra;
-  int32_t db = 0;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_FileBoxList, m_frame, kNotifyMask, &db)) return false;
-  if (db != 0) m_db = db;
+  if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("ファイルボックスリストが起動できません。"))) return false;
   m_box = m_ostra->GetRecordId();
   m_data = std::make_unique<CHarnelListData>(*m_obj, m_db, m_box);
   m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
@@ -113,9 +110,10 @@ bool CHarnellistView::Init() {
   });
 
   int32_t n = m_data->Count();
-  m_list = new CBoxListCtrl(this);
-  m_list->SetImageListSize(std::max(n, 1), 10);
-  m_list->Create(m_obj.get(), m_db, QRect(2, kListTop, 383, 258), this, kListId, WS_VISIBLE | LVS_REPORT);
+  m_boxList = new CBoxListCtrl(this);
+  m_list = m_boxList;
+  m_boxList->SetImageListSize(std::max(n, 1), 10);
+  m_boxList->Create(m_obj.get(), m_db, QRect(2, kListTop, 383, 258), this, kListId, WS_VISIBLE | LVS_REPORT);
   m_list->setObjectName(QStringLiteral("boxList"));
   m_list->InsertColumn(0, "", 18, 2);
   m_list->InsertColumn(1, "", 18, 2);
@@ -134,7 +132,6 @@ bool CHarnellistView::Init() {
   });
   resize(387, 290);
   SetTitle();
-  m_secretMode = m_ostra->GetSecretMode(m_db);
   Fill();
   m_list->setFocus();
   return true;
@@ -142,7 +139,7 @@ bool CHarnellistView::Init() {
 
 // ---- reading
 
-int CHarnellistView::DisplayMode() const { return m_list ? m_list->DisplayMode() : kHarnelModeList; }
+int CHarnellistView::DisplayMode() const { return m_list ? m_boxList->DisplayMode() : kHarnelModeList; }
 int CHarnellistView::FilterIndex() const { return m_combo ? std::max(0, m_combo->currentIndex()) : 0; }
 int CHarnellistView::PlanFolderReads() const { return m_source ? m_source->Secrets().folderOpens : 0; }
 
@@ -158,8 +155,8 @@ void CHarnellistView::Fill() {
   if (m_combo->currentIndex() < 0) m_combo->setCurrentIndex(0);
   const int value = KindFilterValue(FilterIndex());
   // Thumbnails exist only under the documents filter.
-  if (value != 0xF00 && m_list->DisplayMode() != kHarnelModeList) SetMode(kHarnelModeList);
-  CWaitCursor wait;
+  if (value != 0xF00 && m_boxList->DisplayMode() != kHarnelModeList) SetMode(kHarnelModeList);
+  CWaitCursorScope wait;
   m_list->SetRedraw(false);
   // The selection stays on the records still listed, those still to come too.
   CSelectTips selected;
@@ -201,17 +198,6 @@ void CHarnellistView::RemoveRows(const CSelectTips& ids) {
 
 // ---- showing
 
-void CHarnellistView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
-void CHarnellistView::SetTitle() {
-  std::string name;
-  m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("ファイルボックスリスト"), FromCp932(name)));
-  PaintTitleBar();
-}
-
 void CHarnellistView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   LayoutList();
@@ -233,92 +219,29 @@ void CHarnellistView::LayoutList() {
   m_list->SetSelWidth({18, 18, static_cast<uint16_t>(content), 75});
 }
 
-void CHarnellistView::ShowError(int message, int context, int32_t status) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
-}
-
-int CHarnellistView::Box(int number, UINT type) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  return VAVARaraze(this).WarnMessageBox(number, type);
-}
-
 void CHarnellistView::PlainBox(const QString& text) {
   CModalBracket bracket(*m_ostra, QApplication::focusWidget());
   VAVARaraze(this).TmpWarnMessageBox(ToCp932(text));
 }
 
 void CHarnellistView::SetMode(int mode) {
-  m_list->SetDisplayMode(mode);
+  m_boxList->SetDisplayMode(mode);
   LayoutList();
 }
 
 // ---- messages and host events
 
 bool CHarnellistView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
   const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    const auto type = static_cast<int32_t>(m->wParam());
-    CAdviseDataGuard guard(*m_obj, type);
-    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    if (m_closed || !list || list->GetSize() == 0 || list->GetAt(0)->m_dbId != m_db) return true;
-    bool whole = type != ADVISE_REMOVED;
-    for (const CChkItem* item : *list) whole = whole || item->m_tipId == 0;
-    if (type == ADVISE_REMOVED && m_data->Count() < 0) {
-      // The box itself is gone.
-      CloseListWindow();
-      return true;
-    }
-    if (whole) {
-      Fill();
-    } else {
-      // Only the rows of records this box no longer references go; a
-      // reference leaving another box leaves this one as it was.
-      CSelectTips gone;
-      for (const CChkItem* item : *list)
-        if (item->m_dbId == m_db && m_obj->GetTip(m_db, m_box, item->m_tipId) != KIT_OK)
-          gone.Add(static_cast<uint32_t>(item->m_tipId));
-      RemoveRows(gone);
-    }
-    m_frame->UpdateCommands();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
   if (message == MsgId[0]) {
     m->setResult(OnDeferredDrop(static_cast<int>(m->wParam()), static_cast<int32_t>(m->lParam())));
     return true;
   }
-  if (message == MsgId[41]) {
-    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam() & 0xFFFF)) ? 1 : 0);
-    return true;
-  }
-  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == static_cast<QWidget*>(m_list);
-  if (!fromList) return QWidget::event(e);
-  if (message == MsgId[42]) {
-    DeleteSelection();
-    m->setResult(1);
-    return true;
-  }
-  if (message == MsgId[43]) {
-    m->setResult(DragOut());
-    return true;
-  }
+  if (!FromOwnList(*m)) return CRecordListView::event(e);
   if (message == MsgId[44]) {
     m_frame->UpdateCommands();
-    return true;
-  }
-  if (message == MsgId[45]) {
-    OpenSelection();
-    m->setResult(1);
     return true;
   }
   if (message == MsgId[46]) {
@@ -326,18 +249,33 @@ bool CHarnellistView::event(QEvent* e) {
     m->setResult(data ? OnDropNotice(*data) : 0);
     return true;
   }
-  if (message == MsgId[47]) {
-    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-    m->setResult(ContextMenu(at ? *at : QCursor::pos()));
-    return true;
-  }
-  return QWidget::event(e);
+  return CRecordListView::event(e);
 }
 
-void CHarnellistView::OnQueryClose() { CloseListWindow(); }
+void CHarnellistView::OnAdviseData(int32_t kind, const CTipIDList& list) {
+  if (m_closed) return;
+  bool whole = kind != ADVISE_REMOVED;
+  for (const CChkItem* item : list) whole = whole || item->m_tipId == 0;
+  if (kind == ADVISE_REMOVED && m_data->Count() < 0) {
+    // The box itself is gone.
+    CloseListWindow();
+    return;
+  }
+  if (whole) {
+    Fill();
+  } else {
+    // Only the rows of records this box no longer references go; a
+    // reference leaving another box leaves this one as it was.
+    CSelectTips gone;
+    for (const CChkItem* item : list)
+      if (item->m_dbId == m_db && m_obj->GetTip(m_db, m_box, item->m_tipId) != KIT_OK)
+        gone.Add(static_cast<uint32_t>(item->m_tipId));
+    RemoveRows(gone);
+  }
+  m_frame->UpdateCommands();
+}
 
-void CHarnellistView::OnSecretModeChange() {
-  m_secretMode = m_ostra->GetSecretMode(m_db);
+void CHarnellistView::ReloadShown() {
   Fill();
   m_frame->UpdateCommands();
 }
@@ -359,33 +297,20 @@ void CHarnellistView::OnBoxChange(int32_t code, int32_t boxId) {
   if (!m_closed) m_frame->UpdateCommands();
 }
 
-void CHarnellistView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
-
-void CHarnellistView::OnRefresh() { OnCommand(HarnelCmd_Refresh); }
-
 void CHarnellistView::CloseListWindow() {
   CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
 }
 
 // ---- commands
 
-CSelectTips CHarnellistView::SelectedIds() const {
-  CSelectTips ids;
-  m_list->GetSelectItems(&ids);
-  return ids;
-}
-
 std::vector<uint16_t> CHarnellistView::KindsOfRows(bool selectedOnly) {
   std::vector<uint16_t> kinds;
   if (selectedOnly) {
     for (const int row : m_list->GetSelectedRows())
-      if (const CBoxRow* r = m_list->BoxRow(row)) kinds.push_back(r->m_kind);
+      if (const CBoxRow* r = m_boxList->BoxRow(row)) kinds.push_back(r->m_kind);
   } else {
     for (int row = 0; row < m_list->GetItemCount(); ++row)
-      if (const CBoxRow* r = m_list->BoxRow(row)) kinds.push_back(r->m_kind);
+      if (const CBoxRow* r = m_boxList->BoxRow(row)) kinds.push_back(r->m_kind);
   }
   return kinds;
 }
@@ -425,13 +350,14 @@ bool CHarnellistView::CommandState(UINT id, bool* enabled, bool* checked) {
   facts.rows = m_list->GetItemCount() > 0;
   facts.boxFilled = facts.rows || m_data->Count() > 0;
   facts.filterIndex = FilterIndex();
-  facts.mode = m_list->DisplayMode();
+  facts.mode = m_boxList->DisplayMode();
   return HarnelCommandEnabled(id, facts, enabled, checked);
 }
 
 void CHarnellistView::OnCommand(UINT id) {
   if (m_closed) return;
-  switch (id) {
+  // Close and select all are every list's.
+  if (!RunListCommand(id)) switch (id) {
     case HarnelCmd_Open: OpenSelection(); break;
     case HarnelCmd_Import: Import(); break;
     case HarnelCmd_ExportSelection: Export(false); break;
@@ -442,14 +368,12 @@ void CHarnellistView::OnCommand(UINT id) {
     case HarnelCmd_CheckOn: CheckSelection(1); break;
     case HarnelCmd_CheckOff: CheckSelection(0); break;
     case HarnelCmd_PrintScreen: {
-      CWaitCursor wait;
+      CWaitCursorScope wait;
       CModalBracket bracket(*m_ostra, QApplication::focusWidget());
       CPIMPrintScreen().PrintScreen(Utf8ToCp932(kHarnelListName).c_str(), m_frame);
       break;
     }
     case HarnelCmd_PrintList: PrintList(); break;
-    case HarnelCmd_Close: CloseListWindow(); return;
-    case HarnelCmd_SelectAll: m_list->AllSelectItem(); break;
     case HarnelCmd_Search: Search(); break;
     case HarnelCmd_ModeLarge:
     case HarnelCmd_ModeMedium:
@@ -498,16 +422,16 @@ void CHarnellistView::OpenSelection() {
 void CHarnellistView::DeleteSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  if (Box(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  CWaitCursor wait;
+  if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  CWaitCursorScope wait;
   if (!m_data->RemoveReferences(ids, 1300)) return;
   m_obj->BeginAdviseData();
   RemoveRows(ids);
 }
 
 void CHarnellistView::DeleteAll() {
-  if (Box(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  CWaitCursor wait;
+  if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  CWaitCursorScope wait;
   // Under secret mode 1 the references of records this user cannot see are
   // not this user's to remove.
   m_secretMode = m_ostra->GetSecretMode(m_db);
@@ -519,7 +443,7 @@ void CHarnellistView::DeleteAll() {
 }
 
 bool CHarnellistView::OnCheckClick(int check, int row) {
-  const CBoxRow* r = m_list->BoxRow(row);
+  const CBoxRow* r = m_boxList->BoxRow(row);
   if (!r || !CheckBoxShown(r->m_kind)) return false;
   if (check != 0 && check != 1) {
     PlainBox(QStringLiteral("チェックエラー"));
@@ -535,10 +459,10 @@ bool CHarnellistView::OnCheckClick(int check, int row) {
 }
 
 void CHarnellistView::CheckSelection(int value) {
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   m_list->SetRedraw(false);
   for (const int row : m_list->GetSelectedRows()) {
-    CBoxRow* r = m_list->BoxRow(row);
+    CBoxRow* r = m_boxList->BoxRow(row);
     if (!r) continue;
     const int result = m_data->WriteCheck(r->m_tipID, value, value == 1 ? kSetContexts : kClearContexts);
     if (result == 0) break;  // reported; the rows show what is stored
@@ -558,7 +482,7 @@ void CHarnellistView::CheckSelection(int value) {
 
 void CHarnellistView::PutOnBoard() {
   if (SelectionHasPlanMember()) {
-    Box(817, MB_OK);
+    WarnBox(817, MB_OK);
     PaintTitleBar();
     return;
   }
@@ -577,19 +501,12 @@ void CHarnellistView::PrintList() {
     VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("ファイルボックスリストの印刷に失敗しました"));
 }
 
-void CHarnellistView::Import() {
-  tagREADCONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.host = m_ostra;
-  CModalBracket bracket(*m_ostra, this);
-  ReadConvertFile(&info);
-}
+void CHarnellistView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this); }
 
 void CHarnellistView::Export(bool all) {
   CSelectTips chosen, ids;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (all) {
       if (!m_data->BoxIds(false, chosen, 1300)) return;
     } else {
@@ -599,15 +516,7 @@ void CHarnellistView::Export(bool all) {
     if (!m_data->WithoutPlanMembers(chosen, ids)) return;
   }
   if (ids.IsEmpty()) return;
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = &ids;
-  info.callerKind = WindowKind_FileBoxList;
-  info.scope = all ? 2 : 1;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_FileBoxList, all ? 2 : 1);
 }
 
 void CHarnellistView::Search() {
@@ -634,18 +543,20 @@ void CHarnellistView::Send(bool all) {
 
 // ---- handing records out
 
-int CHarnellistView::DragOut() {
+LRESULT CHarnellistView::DragSelectionOut() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return 0;
   if (SelectionHasPlanMember()) {
-    Box(817, MB_OK);
+    // The box is an answer to wait for, not work: the usual pointer over it.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    WarnBox(817, MB_OK);
+    QApplication::restoreOverrideCursor();
     return 0;
   }
   m_frame->setEnabled(false);
   CRecordDragEnd end;
   m_dragging = true;
   {
-    CWaitCursor wait;
     // When no file can be made, the records still go by id, alone.
     DragLinkedRecordsOut(this, m_obj.get(), m_db, ids, m_ostra->GetSecretMode(m_db), HarnelApp().HandedOutFiles(),
                          &end);
@@ -666,12 +577,12 @@ int CHarnellistView::DragOut() {
 int CHarnellistView::ContextMenu(const QPoint& at) {
   CSelectTips ids;
   for (const int row : m_list->GetSelectedRows())
-    if (const CBoxRow* r = m_list->BoxRow(row); r && !IsPlanMemberKind(r->m_kind)) ids.Add(static_cast<uint32_t>(r->m_tipID));
+    if (const CBoxRow* r = m_boxList->BoxRow(row); r && !IsPlanMemberKind(r->m_kind)) ids.Add(static_cast<uint32_t>(r->m_tipID));
   if (ids.IsEmpty()) return 0;
   std::string path;
   {
-    CWaitCursor wait;
-    const CBoxRow* only = ids.GetSize() == 1 ? m_list->BoxRow(m_list->GetSelectedRows().front()) : nullptr;
+    CWaitCursorScope wait;
+    const CBoxRow* only = ids.GetSize() == 1 ? m_boxList->BoxRow(m_list->GetSelectedRows().front()) : nullptr;
     if (only && IsDocumentKind(only->m_kind) && !only->m_missing) {
       // A document offers its own file.
       path = only->m_filePath;
@@ -681,16 +592,8 @@ int CHarnellistView::ContextMenu(const QPoint& at) {
       HarnelApp().HandedOutFiles().Add(path);
     }
   }
-  const CRecordMenuChoice choice =
-      ShowRecordMenu(this, at, path, {HarnelCmd_Open, 0, HarnelCmd_DeleteSelection});
-  if (!choice.shown) return 0;
-  if (choice.command != 0) {
-    OnCommand(choice.command);
-  } else if (!choice.failure.empty()) {
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
-  }
-  return 1;
+  const CRecordMenuChoice choice = ShowRecordMenu(this, at, path, {HarnelCmd_Open, 0, HarnelCmd_DeleteSelection});
+  return AnswerRecordMenu(choice.shown, choice.command, choice.failure);
 }
 
 // ---- taking records in
@@ -730,7 +633,7 @@ int CHarnellistView::OnDeferredDrop(int take, int32_t srcDb) {
   CSelectTips added;
   int result = 0;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     result = m_data->TakeDrop(srcDb, m_pending, added);
   }
   if (!added.IsEmpty()) {

@@ -5,15 +5,14 @@
 // board, printing, import and export, search, display modes, sending,
 // drag and drop. What each command decides and writes is
 // CHarnelListData's and HarnelRules'; the view shows the rows, asks the
-// questions and forwards.
+// questions and forwards. What every list window does alike is
+// CRecordListView's.
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "HarnelListData.h"
-#include "HostEventSink.h"
+#include "RecordListView.h"
 #include "SelectTips.h"
 #include "WinTypes.h"
-
-#include <QWidget>
 
 #include <memory>
 #include <vector>
@@ -21,39 +20,34 @@
 class CBoxListCtrl;
 class CCommandFrame;
 class CHarnelRowSource;
-class COstra;
 class CPIMDropData;
-class CULDAObj;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPoint;
 
-class CHarnellistView : public QWidget, public CHostEventSink {
+class CHarnellistView : public CRecordListView {
  public:
   explicit CHarnellistView(CCommandFrame* frame);
   ~CHarnellistView() override;
 
-  bool Init();
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  bool Init() override;
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
 
   // Reads the box again under the filter of the combo box.
   void Fill();
   void CloseListWindow();
   // A row's check box clicked (the list's message 41); true when written.
-  bool OnCheckClick(int check, int row);
+  bool OnCheckClick(int check, int row) override;
   // A drop notice (the list's message 46): 1 when taken, 0 refused.
   int OnDropNotice(CPIMDropData& data);
   // The deferred drop: take == 1 takes the pending ids of srcDb in; else refill.
   int OnDeferredDrop(int take, int32_t srcDb);
 
-  void PaintTitleBar();
-  CBoxListCtrl* List() const { return m_list; }
+  CBoxListCtrl* List() const { return m_boxList; }
   QComboBox* FilterBox() const { return m_combo; }
   QLineEdit* NameEdit() const { return m_name; }
-  COstra* Ostra() const { return m_ostra; }
-  int32_t Database() const { return m_db; }
   int32_t BoxId() const { return m_box; }
   int DisplayMode() const;
   int FilterIndex() const;
@@ -65,28 +59,23 @@ class CHarnellistView : public QWidget, public CHostEventSink {
  protected:
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void OnQueryClose() override;
-  void OnSecretModeChange() override;
   void OnBoxChange(int32_t code, int32_t boxId) override;
-  void OnUIChangeState(int32_t state) override;
-  void OnRefresh() override;
+  void CloseView() override { CloseListWindow(); }
+  void OnAdviseData(int32_t kind, const CTipIDList& list) override;
+  void ReloadShown() override;
 
  private:
-  void SetTitle();
   void LayoutList();
-  void ShowError(int message, int context, int32_t status);
-  int Box(int number, UINT type);
   void PlainBox(const QString& text);
   void Register();
   void Unregister();
   void RemoveRows(const CSelectTips& ids);
   void SetMode(int mode);
-  CSelectTips SelectedIds() const;
   std::vector<uint16_t> KindsOfRows(bool selectedOnly);
   bool SelectionHasPlanMember();
 
-  void OpenSelection();
-  void DeleteSelection();
+  void OpenSelection() override;
+  void DeleteSelection() override;
   void DeleteAll();
   void CheckSelection(int value);
   void PutOnBoard();
@@ -97,22 +86,18 @@ class CHarnellistView : public QWidget, public CHostEventSink {
   void DataOrder();
   void Send(bool all);
   bool SendState(bool all);
-  int DragOut();
-  int ContextMenu(const QPoint& at);
+  LRESULT DragSelectionOut() override;
+  int ContextMenu(const QPoint& at) override;
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
   std::unique_ptr<CHarnelListData> m_data;
   std::shared_ptr<CHarnelRowSource> m_source;
-  COstra* m_ostra = nullptr;
   QLabel* m_nameLabel = nullptr;
   QLineEdit* m_name = nullptr;
   QLabel* m_comboLabel = nullptr;
   QComboBox* m_combo = nullptr;
-  CBoxListCtrl* m_list = nullptr;
-  int32_t m_db = 0;
+  // The skeleton's list control, as the box list it is.
+  CBoxListCtrl* m_boxList = nullptr;
   int32_t m_box = 0;
-  int m_secretMode = 0;
   // The change registration: the box, then every record listed.
   CAdviseRegistration m_registration;
   // The pending drop.

@@ -1,10 +1,8 @@
-#include "CommandFrame.h"
-#include "Ostra.h"
+#include "RecordListFrame.h"
 #include "SearchCommands.h"
 #include "SearchFrames.h"
 #include "SearchView.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
@@ -31,51 +29,26 @@ double ScreenDpiY() {
   return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
-class CSearchFrame : public CCommandFrame {
- public:
-  CSearchFrame() : CCommandFrame(SearchFrameMinimum(ScreenDpiY())) {
-    setWindowTitle(QStringLiteral("検索"));
-    m_view = new CSearchView(this);
-    setCentralWidget(m_view);
-    LoadMenu(SearchMenu());
-    // The window has no tool-bar buttons: no empty strip above the form.
-    ShowToolBar(false);
-    // Ctrl+Z, X, C and V are the edits' own keys. The class library's
-    // next/previous pane keys (F6, Shift+F6) have no second pane to go to.
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::Key_F1), SearchCmd_HelpKey},
-        {QKeySequence(Qt::ALT | Qt::Key_Backspace), SearchCmd_Undo},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), SearchCmd_Cut},
-        {QKeySequence(Qt::CTRL | Qt::Key_Insert), SearchCmd_Copy},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), SearchCmd_Paste},
-        // The menu names Ctrl+W for closing, as the file-box list's keys have it.
-        {QKeySequence(Qt::CTRL | Qt::Key_W), SearchCmd_Close},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
-  }
-  CSearchView* View() const { return m_view; }
-
- protected:
-  void closeEvent(QCloseEvent* e) override {
-    // A run in progress keeps the window, unless the suite itself is
-    // quitting: then it may go (hidden only; the run finishes and closes it).
-    if (m_view->IsRunning() && m_view->SuiteQuitting()) {
-      e->accept();
-      return;
-    }
-    e->ignore();
-    m_view->CloseSearchWindow();
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    // The host learns which of its windows the user works in.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
- private:
-  CSearchView* m_view;
-};
+CListFrameTable SearchFrameTable() {
+  CListFrameTable t;
+  t.title = "検索";
+  t.minimum = SearchFrameMinimum(ScreenDpiY());
+  t.menu = SearchMenu();
+  // The window has no tool-bar buttons: no empty strip above the form.
+  t.noToolBar = true;
+  // Ctrl+Z, X, C and V are the edits' own keys. The class library's
+  // next/previous pane keys (F6, Shift+F6) have no second pane to go to.
+  t.keys = {
+      {QKeySequence(Qt::Key_F1), SearchCmd_HelpKey},
+      {QKeySequence(Qt::ALT | Qt::Key_Backspace), SearchCmd_Undo},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Delete), SearchCmd_Cut},
+      {QKeySequence(Qt::CTRL | Qt::Key_Insert), SearchCmd_Copy},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Insert), SearchCmd_Paste},
+      // The menu names Ctrl+W for closing, as the file-box list's keys have it.
+      {QKeySequence(Qt::CTRL | Qt::Key_W), SearchCmd_Close},
+  };
+  return t;
+}
 
 }  // namespace
 
@@ -84,13 +57,13 @@ QSize SearchFrameMinimum(double logicalDpiY) {
 }
 
 CCommandFrame* NewSearchFrame() {
-  CCommandFrame* frame = FinishModuleFrame(new CSearchFrame);
+  CCommandFrame* frame = NewRecordListFrame<CSearchView>(SearchFrameTable());
   // The user does not resize the search window.
   if (frame) frame->setFixedSize(frame->size());
   return frame;
 }
 
 CSearchView* SearchViewOf(CCommandFrame* frame) {
-  auto* f = dynamic_cast<CSearchFrame*>(frame);
-  return f ? f->View() : nullptr;
+  auto* f = dynamic_cast<CRecordListFrame*>(frame);
+  return f ? dynamic_cast<CSearchView*>(f->View()) : nullptr;
 }

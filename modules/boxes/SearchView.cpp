@@ -1,12 +1,8 @@
 #include "SearchView.h"
 
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
 #include "BoxListCtrl.h"
-#include "ChooseDatabase.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseTitle.h"
 #include "Fukuro.h"
 #include "HarnelApp.h"
 #include "HostIds.h"
@@ -14,7 +10,6 @@
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMBalloon.h"
-#include "PIMDC.h"
 #include "PIMHoverWatch.h"
 #include "PIMPopCal.h"
 #include "PIMTime.h"
@@ -47,6 +42,16 @@ namespace {
 
 constexpr UINT kHostControlId = 1;
 constexpr int32_t kNotifyMask = 0x2180;
+// Where a failed choice of another database is said to have failed.
+constexpr int kOtherDatabaseLocation = 3030;
+
+CDatabaseWindowTraits SearchTraits() {
+  CDatabaseWindowTraits t;
+  t.title = "検索";
+  t.dashedTitle = false;
+  t.windowKind = WindowKind_Search;
+  return t;
+}
 
 QPushButton* PushLike(const char* text, int id, QWidget* parent) {
   auto* b = new QPushButton(QString::fromUtf8(text), parent);
@@ -88,18 +93,14 @@ const char* SearchBalloonText(int id) {
   }
 }
 
-CSearchView::CSearchView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+CSearchView::CSearchView(CCommandFrame* frame) : CDatabaseWindowView(frame, SearchTraits()) {}
 
 CSearchView::~CSearchView() {
   qApp->removeEventFilter(this);
 }
 
 bool CSearchView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_Search, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("検索が起動できません。"))) return false;
   m_balloon = std::make_unique<CPIMBalloon>();
   m_balloon->Create(this, nullptr);
   m_balloon->SetOffset(QPoint(0, 0), 6);
@@ -338,29 +339,12 @@ void CSearchView::ListsChanged() {
 // ---- messages and host events
 
 bool CSearchView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
-  auto* m = static_cast<CWinMessageEvent*>(e);
-  const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    const auto type = static_cast<int32_t>(m->wParam());
-    CAdviseDataGuard guard(*m_obj, type);
-    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    if (list && list->GetSize() > 0 && list->GetAt(0)->m_dbId == m_db) ListsChanged();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
-  if (message == MsgId[26]) {
+  if (e->type() != CWinMessageEvent::eventType()) return CDatabaseWindowView::event(e);
+  if (static_cast<int>(static_cast<CWinMessageEvent*>(e)->message()) == MsgId[26]) {
     BadDate();
     return true;
   }
-  return QWidget::event(e);
+  return CDatabaseWindowView::event(e);
 }
 
 bool CSearchView::eventFilter(QObject* watched, QEvent* e) {
@@ -400,23 +384,10 @@ void CSearchView::BadDate() {
   }
 }
 
-void CSearchView::OnQueryClose() { CloseSearchWindow(); }
-
 void CSearchView::OnUIChangeState(int32_t state) {
   // Another window's dialog ending never gives back a frame that a run holds.
   if (state == 0) m_frame->setEnabled(false);
   if (state == 1 && !m_running) m_frame->setEnabled(true);
-}
-
-void CSearchView::SetTitle() {
-  std::string name;
-  m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(DatabaseWindowTitle(QStringLiteral("検索"), FromCp932(name)));
-  PaintTitleBar();
-}
-
-void CSearchView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
 }
 
 void CSearchView::CloseSearchWindow() {
@@ -464,10 +435,8 @@ void CSearchView::OnCommand(UINT id) {
 }
 
 void CSearchView::OpenOtherDatabase() {
-  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_Search, m_db);
-  if (chosen == 0) return;
-  m_ostra->ClearPlacement();
-  m_ostra->AskOpenWindow(chosen, WindowKind_Search, 0);
+  const int32_t chosen = ChooseOtherDatabase(kOtherDatabaseLocation);
+  if (chosen != 0) m_ostra->AskOpenWindow(chosen, WindowKind_Search, 0);
 }
 
 // ---- the run
@@ -550,10 +519,7 @@ void CSearchView::ShowInfo(int number) {
   VAVARaraze(this).InfoMessageBox(number);
 }
 
-void CSearchView::ShowWarning(int number) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  VAVARaraze(this).WarnMessageBox(number);
-}
+void CSearchView::ShowWarning(int number) { WarnBox(number, MB_OK); }
 
 int32_t CSearchView::OpenResultList() {
   m_ostra->ClearPlacement();

@@ -12,7 +12,7 @@
 // stores what it found, and the window closes.
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
-#include "HostEventSink.h"
+#include "DatabaseWindowView.h"
 #include "SearchLists.h"
 #include "SearchProgressDlg.h"
 #include "SearchRun.h"
@@ -20,17 +20,14 @@
 #include "WinTypes.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <memory>
 #include <vector>
 
 class CCommandFrame;
-class COstra;
 class CPIMBalloon;
 class CPIMPopCal;
 class CPimEdit;
-class CULDAObj;
 class QAbstractButton;
 class QComboBox;
 class QElapsedTimer;
@@ -39,7 +36,8 @@ class QGroupBox;
 // The balloon text of a control (UTF-8), empty for a control without one.
 const char* SearchBalloonText(int controlId);
 
-class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwner {
+// What every window over a database does alike is CDatabaseWindowView's.
+class CSearchView : public CDatabaseWindowView, private CSearchRunOwner {
  public:
   // The user gets a turn at least every 20 ms: the interval leaves room for
   // the one bounded read (or one part of the results written) that may be
@@ -49,9 +47,12 @@ class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwn
   explicit CSearchView(CCommandFrame* frame);
   ~CSearchView() override;
 
-  bool Init();
-  void OnCommand(UINT id);
-  bool CommandState(UINT id, bool* enabled, bool* checked);
+  bool Init() override;
+  void OnCommand(UINT id) override;
+  bool CommandState(UINT id, bool* enabled, bool* checked) override;
+  // A run in progress keeps the window, unless the suite itself is
+  // quitting: then it may go (hidden only; the run finishes and closes it).
+  bool FrameMayClose() const override { return m_running && m_quitting; }
 
   // The start button: checks the form (a refusal says why and gives the
   // focus back), then runs.
@@ -64,8 +65,6 @@ class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwn
   // Closes the window unless a run goes.
   void CloseSearchWindow();
 
-  COstra* Ostra() const { return m_ostra; }
-  int32_t Database() const { return m_db; }
   // The form's control of an id (SearchCommands.h), null for none.
   QWidget* Control(int id) const;
   CPimEdit* KeywordEdit(int which) const { return which == 1 ? m_keyword1 : m_keyword2; }
@@ -80,8 +79,10 @@ class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwn
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
-  void OnQueryClose() override;
   void OnUIChangeState(int32_t state) override;
+  void CloseView() override { CloseSearchWindow(); }
+  // The cabinets or boxes changed: the lists again.
+  void OnAdviseData(int32_t /*kind*/, const CTipIDList& /*list*/) override { ListsChanged(); }
 
  private:
   // What the run reports.
@@ -102,8 +103,6 @@ class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwn
   void UpdateEnabling();
   void KeepOneKind(QAbstractButton* button, bool checked);
   void ShowBalloonFor(int id);
-  void SetTitle();
-  void PaintTitleBar();
   void Run(const CSearchSettings& settings);
   bool KeepGoing(QElapsedTimer& clock);
   void Pump();
@@ -111,10 +110,6 @@ class CSearchView : public QWidget, public CHostEventSink, private CSearchRunOwn
   bool FocusInKeyword() const;
   void BadDate();
 
-  CCommandFrame* m_frame;
-  std::unique_ptr<CULDAObj> m_obj;
-  COstra* m_ostra = nullptr;
-  int32_t m_db = 0;
   std::unique_ptr<CPIMBalloon> m_balloon;
   QGroupBox* m_group = nullptr;
   CPimEdit* m_keyword1 = nullptr;

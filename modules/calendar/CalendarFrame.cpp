@@ -2,10 +2,9 @@
 
 #include "CalendarCommands.h"
 #include "CalendarView.h"
-#include "CommandFrame.h"
 #include "Ostra.h"
+#include "ViewFrame.h"
 
-#include <QCloseEvent>
 #include <QKeySequence>
 
 namespace {
@@ -41,41 +40,22 @@ std::vector<CMenuItem> CalendarMenu() {
   };
 }
 
-class CCalendarFrame : public CCommandFrame {
+class CCalendarFrame : public CViewFrameOf<CCalendarView> {
  public:
-  CCalendarFrame() : CCommandFrame(QSize(150, 175)) {
+  CCalendarFrame() : CViewFrameOf(QSize(150, 175), EActivation::kActivated) {
     // At its smallest the six months are unreadable: a first opening gives
     // each month a cell of 136 × 126 (a client area of 306 × 400).
     SetDefaultFrameSize(QSize(306, 400 + 60));
-    m_view = new CCalendarView(this);
-    setCentralWidget(m_view);
-    LoadMenu(CalendarMenu());
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::Key_F1), CalCmd_HelpKey},
-        {QKeySequence(Qt::Key_F5), CalCmd_Refresh},
-        {QKeySequence(Qt::Key_Escape), CalCmd_Escape},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
+    LoadFrameTable({CalendarMenu(),
+                    {},
+                    {{QKeySequence(Qt::Key_F1), CalCmd_HelpKey},
+                     {QKeySequence(Qt::Key_F5), CalCmd_Refresh},
+                     {QKeySequence(Qt::Key_Escape), CalCmd_Escape}}});
   }
-  CCalendarView* View() const { return m_view; }
 
  protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    m_view->Close();
-  }
-  bool event(QEvent* e) override {
-    const bool done = CCommandFrame::event(e);
-    if (e->type() == QEvent::WindowActivate) {
-      m_view->PaintTitleBar();
-      if (m_view->Ostra()) m_view->Ostra()->Activated();
-    }
-    return done;
-  }
-
- private:
-  CCalendarView* m_view;
+  void OnCloseAsked() override { View()->Close(); }
+  void OnFrameActivated() override { View()->PaintTitleBar(); }
 };
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "CalendarView.h"
 #include "ChooseDatabase.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -12,10 +11,12 @@
 #include "CalendarRules.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DateInputDialog.h"
 #include "DragPick.h"
 #include "Fukuro.h"
 #include "HostIds.h"
+#include "HostUIState.h"
 #include "MsgId.h"
 #include "NavPictures.h"
 #include "Ostra.h"
@@ -25,6 +26,7 @@
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
 
@@ -76,14 +78,8 @@ CCalendarView::CCalendarView(CCommandFrame* frame)
 CCalendarView::~CCalendarView() = default;
 
 bool CCalendarView::Init() {
-  if (!m_obj->Init(this)) {
-    VAVARaraze(nullptr).TmpErrorMessageBox(Utf8ToCp932("カレンダーが起動できません。"));
-    return false;
-  }
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_Calendar, m_frame, kNotifyMask, &m_db))
-    return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  const CViewStart start{kHostControlId, WindowKind_Calendar, kNotifyMask, Utf8ToCp932("カレンダーが起動できません。")};
+  if (!StartView(this, m_frame, start, *m_obj, &m_ostra, &m_db)) return false;
 
   m_balloon = std::make_unique<CPIMBalloon>();
   m_balloon->Create(this, GetPartsApp()->GetAppFont(1));
@@ -254,14 +250,7 @@ bool CCalendarView::event(QEvent* e) {
     RedrawMonths();
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    UpdateTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { UpdateTitle(); })) return true;
   if (message == MsgId[0]) {
     auto* box = dynamic_cast<CCalendarMonthCtrl*>(reinterpret_cast<QObject*>(m->wParam()));
     const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
@@ -290,10 +279,7 @@ void CCalendarView::OnDateChange(int32_t year, int32_t month, int32_t day, int32
 
 void CCalendarView::OnQueryClose() { Close(); }
 
-void CCalendarView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CCalendarView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CCalendarView::Close() {
   CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_notices});
@@ -533,29 +519,14 @@ void CCalendarView::Import() {
   CCalendarData data(*m_obj, m_db);
   const int32_t anniversaries = data.FolderSize(FUKURO_ANNIVERSARY);
   const int32_t extras = data.FolderSize(FUKURO_CALENDAREXTRA);
-  {
-    tagREADCONVINFO info;
-    info.database = m_obj.get();
-    info.databaseId = m_db;
-    info.host = m_ostra;
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
   if (data.FolderSize(FUKURO_ANNIVERSARY) != anniversaries || data.FolderSize(FUKURO_CALENDAREXTRA) != extras)
     ApplyStartDayOfWeek();
 }
 
 void CCalendarView::Export() {
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = nullptr;
-  info.callerKind = WindowKind_Calendar;
   // No selection: the export covers all of what the calendar shows.
-  info.scope = 2;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, nullptr, WindowKind_Calendar, 2);
 }
 
 void CCalendarView::Send(int mode) {

@@ -1,12 +1,10 @@
-#include "CommandFrame.h"
-#include "Ostra.h"
 #include "MemoCommands.h"
 #include "MemoFrames.h"
 #include "MemoView.h"
+#include "Ostra.h"
+#include "ViewFrame.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QScreen>
 
 namespace {
@@ -69,48 +67,19 @@ QSize ScreenMinimum() {
   return MemoFrameMinimum(screen ? screen->logicalDotsPerInchY() : 96.0);
 }
 
-class CMemoFrame : public CCommandFrame {
+class CMemoFrame : public CViewFrameOf<CMemoView> {
  public:
-  CMemoFrame() : CCommandFrame(ScreenMinimum()) {
+  CMemoFrame() : CViewFrameOf(ScreenMinimum(), EActivation::kActivated) {
     setWindowTitle(QStringLiteral("メモ（１件）"));
-    m_view = new CMemoView(this);
-    setCentralWidget(m_view);
-    LoadMenu(MemoMenu());
-    LoadToolBar({{MemoCmd_BoardButton, "貼る", "", EToolIcon::Board},
-                 {MemoCmd_ShowListButton, "ﾘｽﾄ", "", EToolIcon::List},
-                 {MemoCmd_CloseButton, "閉じる", "", EToolIcon::Close},
-                 {MemoCmd_NewButton, "新規", "", EToolIcon::New},
-                 {MemoCmd_SaveButton, "登録", "", EToolIcon::Store}});
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), MemoCmd_New},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), MemoCmd_Save},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), MemoCmd_Close},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), MemoCmd_Undo},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), MemoCmd_Cut},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), MemoCmd_Copy},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), MemoCmd_Paste},
-        {QKeySequence(Qt::CTRL | Qt::Key_A), MemoCmd_SelectAll},
-        {QKeySequence(Qt::Key_F5), MemoCmd_Refresh},
-        {QKeySequence(Qt::Key_F1), MemoCmd_HelpKey},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
+    LoadFrameTable({MemoMenu(),
+                    RecordFrameToolBar({MemoCmd_BoardButton, MemoCmd_ShowListButton, MemoCmd_CloseButton,
+                                        MemoCmd_NewButton, MemoCmd_SaveButton}),
+                    RecordFrameKeys({MemoCmd_New, MemoCmd_Save, MemoCmd_Close, MemoCmd_Undo, MemoCmd_Cut, MemoCmd_Copy,
+                                     MemoCmd_Paste, MemoCmd_SelectAll, MemoCmd_Refresh, MemoCmd_HelpKey})});
   }
-  CMemoView* View() const { return m_view; }
 
  protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    m_view->QuerySave(true);
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    // The host learns which of its windows the user works in.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
- private:
-  CMemoView* m_view;
+  void OnCloseAsked() override { View()->QuerySave(true); }
 };
 
 }  // namespace

@@ -1,11 +1,7 @@
-#include "CommandFrame.h"
-#include "Ostra.h"
 #include "MemoCommands.h"
 #include "MemoFrames.h"
 #include "MemoListView.h"
-
-#include <QCloseEvent>
-#include <QKeySequence>
+#include "RecordListFrame.h"
 
 namespace {
 
@@ -56,50 +52,23 @@ std::vector<CMenuItem> MemoListMenu() {
   };
 }
 
-class CMemoListFrame : public CCommandFrame {
- public:
-  CMemoListFrame() : CCommandFrame(QSize(382, 349)) {
-    setWindowTitle(QStringLiteral("メモ一覧"));
-    m_view = new CMemoListView(this);
-    setCentralWidget(m_view);
-    LoadMenu(MemoListMenu());
-    LoadToolBar({{MemoListCmd_Board, "貼る", "", EToolIcon::Board},
-                 {MemoListCmd_ListButton, "ﾘｽﾄ", "", EToolIcon::List},
-                 {MemoListCmd_Close, "閉じる", "", EToolIcon::Close},
-                 {MemoListCmd_New, "新規", "", EToolIcon::New},
-                 {MemoListCmd_StoreButton, "登録", "", EToolIcon::Store}});
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), MemoListCmd_New},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), MemoListCmd_Close},
-        {QKeySequence(Qt::CTRL | Qt::Key_A), MemoListCmd_SelectAll},
-        {QKeySequence(Qt::Key_F5), MemoListCmd_Refresh},
-        {QKeySequence(Qt::Key_F1), MemoListCmd_HelpKey},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
-  }
-  CMemoListView* View() const { return m_view; }
-
- protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    m_view->CloseListWindow();
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    // The host learns which of its windows the user works in.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
- private:
-  CMemoListView* m_view;
-};
+CListFrameTable MemoListFrameTable() {
+  CListFrameTable t;
+  t.title = "メモ一覧";
+  t.minimum = QSize(382, 349);
+  t.menu = MemoListMenu();
+  t.toolBar = ListToolBar(
+      {MemoListCmd_Board, MemoListCmd_ListButton, MemoListCmd_Close, MemoListCmd_New, MemoListCmd_StoreButton});
+  // No Enter key: the list opens a memo on Enter itself.
+  t.keys = ListKeys({MemoListCmd_SelectAll, MemoListCmd_New, MemoListCmd_HelpKey, MemoListCmd_Refresh, 0,
+                     MemoListCmd_Close});
+  return t;
+}
 
 }  // namespace
 
-CCommandFrame* NewMemoListFrame() { return FinishModuleFrame(new CMemoListFrame); }
+CCommandFrame* NewMemoListFrame() { return NewRecordListFrame<CMemoListView>(MemoListFrameTable()); }
 
 CMemoListView* MemoListViewOf(CCommandFrame* frame) {
-  auto* f = dynamic_cast<CMemoListFrame*>(frame);
-  return f ? f->View() : nullptr;
+  return dynamic_cast<CMemoListView*>(RecordListViewOf(frame));
 }

@@ -1,14 +1,9 @@
 #include "MemoListView.h"
-#include "ChooseDatabase.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
-#include "AdviseDataGuard.h"
-#include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "DatabaseTitle.h"
 #include "DragTempFiles.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -21,7 +16,6 @@
 #include "MemoRules.h"
 #include "MsgId.h"
 #include "Ostra.h"
-#include "PIMDC.h"
 #include "PIMListCtrl.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
@@ -29,16 +23,15 @@
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WaitCursor.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QResizeEvent>
 #include <QStyle>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -47,11 +40,8 @@ namespace {
 constexpr int32_t kNotifyMask = 0xA140;
 constexpr UINT kHostControlId = 107;
 constexpr UINT kListId = 1002;
-
-struct CWaitCursor {
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+// Where a failed choice of another database is said to have failed.
+constexpr int kOtherDatabaseLocation = 1560;
 
 int FilterOfCommand(UINT id) {
   return id == MemoListCmd_FilterChecked ? kMemoFilterChecked
@@ -59,19 +49,36 @@ int FilterOfCommand(UINT id) {
                                              : kMemoFilterAll;
 }
 
+CRecordListTraits MemoListTraits() {
+  CRecordListTraits t;
+  t.title = "メモリスト";
+  t.windowKind = WindowKind_MemoList;
+  t.folder = FUKURO_MEMO;
+  t.refreshCommand = MemoListCmd_Refresh;
+  t.commands.always = {MemoListCmd_OtherDatabase, MemoListCmd_New,   MemoListCmd_Import,
+                       MemoListCmd_PrintScreen,   MemoListCmd_Close, MemoListCmd_SelectAll,
+                       MemoListCmd_Search,        MemoListCmd_Refresh};
+  t.commands.selection = {MemoListCmd_Open,    MemoListCmd_ExportSelection, MemoListCmd_Duplicate,
+                          MemoListCmd_DeleteSelection, MemoListCmd_Board,   MemoListCmd_CheckOn,
+                          MemoListCmd_CheckOff, MemoListCmd_PrintDetail,    MemoListCmd_PrintList};
+  t.commands.rows = {MemoListCmd_ExportAll};
+  t.commands.folder = {MemoListCmd_DeleteAll, MemoListCmd_DataOrder};
+  t.common.close = {MemoListCmd_Close};
+  t.common.selectAll = MemoListCmd_SelectAll;
+  t.common.search = MemoListCmd_Search;
+  t.common.searchKinds = 16;
+  return t;
+}
+
 }  // namespace
 
-CMemoListView::CMemoListView(CCommandFrame* frame)
-    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()) {}
+CMemoListView::CMemoListView(CCommandFrame* frame) : CRecordListView(frame, MemoListTraits()) {}
 
 // The registration scope hands the notices back as the view goes.
 CMemoListView::~CMemoListView() = default;
 
 bool CMemoListView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_MemoList, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("メモリストが起動できません。"))) return false;
   m_data = std::make_unique<CMemoListData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int context, int32_t status) { ShowError(message, context, status); });
 
@@ -94,7 +101,6 @@ bool CMemoListView::Init() {
   connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) { OnReadingFinished(ok); });
   resize(382, 349);
   SetTitle();
-  m_secretMode = m_ostra->GetSecretMode(m_db);
   FillList(-1, -1, false);
   LayoutList();
   m_list->setFocus();
@@ -176,7 +182,7 @@ int CMemoListView::FillList(int filter, int cursor, bool force) {
     setFocus();
     return 0;
   }
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   m_list->SetRedraw(false);
   m_secretMode = m_ostra->GetSecretMode(m_db);
   m_source = std::make_shared<CMemoRowSource>(*m_data, m_filter, m_secretMode);
@@ -225,17 +231,6 @@ void CMemoListView::OnReadingFinished(bool ok) {
 
 // ---- showing
 
-void CMemoListView::PaintTitleBar() {
-  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
-}
-
-void CMemoListView::SetTitle() {
-  std::string name;
-  m_obj->GetDBName(m_db, name);
-  m_frame->setWindowTitle(DatabaseWindowTitleDashed(QStringLiteral("メモリスト"), FromCp932(name)));
-  PaintTitleBar();
-}
-
 void CMemoListView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   LayoutList();
@@ -254,95 +249,42 @@ void CMemoListView::LayoutList() {
   PaintTitleBar();
 }
 
-void CMemoListView::ShowError(int message, int context, int32_t status) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  VAVARaraze(this).UldaErrMsgDisp(status, message, context);
-}
-
-int CMemoListView::Box(int number, UINT type) {
-  CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-  return VAVARaraze(this).WarnMessageBox(number, type);
-}
-
 // ---- messages and host events
 
 bool CMemoListView::event(QEvent* e) {
-  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
   auto* m = static_cast<CWinMessageEvent*>(e);
-  const int message = static_cast<int>(m->message());
-  if (message == WM_ON_ADVISEDATA) {
-    const auto type = static_cast<int32_t>(m->wParam());
-    CAdviseDataGuard guard(*m_obj, type);
-    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    if (!list || list->GetSize() == 0 || list->GetAt(0)->m_dbId != m_db) return true;
-    m_list->SetRedraw(false);
-    if (type == 1 || type == 2) {
-      FillList(m_filter, -2, true);
-    } else if (type == 3) {
-      CSelectTips gone;
-      for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
-      m_list->DeleteItems(gone);
-    }
-    m_list->SetRedraw(true);
-    LayoutList();
+  if (static_cast<int>(m->message()) == MsgId[44] && FromOwnList(*m)) {
     m_frame->UpdateCommands();
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
-  if (message == MsgId[41]) {
-    m->setResult(OnCheckClick(static_cast<int>(m->wParam()), static_cast<int>(m->lParam())) ? 1 : 0);
-    return true;
-  }
-  const bool fromList = reinterpret_cast<QWidget*>(m->wParam()) == m_list;
-  if (!fromList) return QWidget::event(e);
-  if (message == MsgId[42]) {
-    DeleteSelection();
-    return true;
-  }
-  if (message == MsgId[43]) {
-    CWaitCursor wait;
-    m->setResult(DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, MemoHandedOutFiles(), 0, nullptr,
-                                kMemoFileTarget));
-    return true;
-  }
-  if (message == MsgId[44]) {
-    m_frame->UpdateCommands();
-    return true;
-  }
-  if (message == MsgId[45]) {
-    OpenSelection();
-    return true;
-  }
-  if (message == MsgId[47]) {
-    const auto* at = reinterpret_cast<const QPoint*>(m->lParam());
-    m->setResult(ContextMenu(at ? *at : QCursor::pos()));
-    return true;
-  }
-  return QWidget::event(e);
+  return CRecordListView::event(e);
 }
 
-void CMemoListView::OnQueryClose() { CloseListWindow(); }
-
-void CMemoListView::OnSecretModeChange() {
-  if (m_ostra->GetSecretMode(m_db) == m_secretMode) return;
-  FillList(m_filter, -2, true);
+void CMemoListView::OnAdviseData(int32_t kind, const CTipIDList& list) {
+  m_list->SetRedraw(false);
+  if (kind == 1 || kind == 2) {
+    FillList(m_filter, -2, true);
+  } else if (kind == 3) {
+    CSelectTips gone;
+    for (const CChkItem* item : list) gone.Add(static_cast<uint32_t>(item->m_tipId));
+    m_list->DeleteItems(gone);
+  }
+  m_list->SetRedraw(true);
   LayoutList();
   m_frame->UpdateCommands();
 }
 
-void CMemoListView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
+LRESULT CMemoListView::DragSelectionOut() {
+  return DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, MemoHandedOutFiles(), 0, nullptr,
+                        kMemoFileTarget);
 }
 
-void CMemoListView::OnRefresh() { OnCommand(MemoListCmd_Refresh); }
+void CMemoListView::ReloadShown() {
+  FillList(m_filter, -2, true);
+  LayoutList();
+  m_frame->UpdateCommands();
+}
 
 void CMemoListView::CloseListWindow() {
   // The filter is kept before the host hears of the close.
@@ -358,14 +300,9 @@ void CMemoListView::CloseListWindow() {
 
 // ---- commands
 
-CSelectTips CMemoListView::SelectedIds() const {
-  CSelectTips ids;
-  m_list->GetSelectItems(&ids);
-  return ids;
-}
-
 bool CMemoListView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
+  if (ListCommandState(id, enabled)) return true;
   const bool selected = m_list && m_list->HasSelection();
   const bool rows = m_list && m_list->GetItemCount() > 0;
   switch (id) {
@@ -384,18 +321,6 @@ bool CMemoListView::CommandState(UINT id, bool* enabled, bool* checked) {
       *enabled = MemoListSendEnabled(id, line, rows, selected);
       return true;
     }
-    case MemoListCmd_Open:
-    case MemoListCmd_ExportSelection:
-    case MemoListCmd_Duplicate:
-    case MemoListCmd_DeleteSelection:
-    case MemoListCmd_Board:
-    case MemoListCmd_CheckOn:
-    case MemoListCmd_CheckOff:
-    case MemoListCmd_PrintDetail:
-    case MemoListCmd_PrintList: *enabled = selected; return true;
-    case MemoListCmd_ExportAll: *enabled = rows; return true;
-    case MemoListCmd_DeleteAll:
-    case MemoListCmd_DataOrder: *enabled = m_data && m_data->Count() > 0; return true;
     case MemoListCmd_FilterChecked:
     case MemoListCmd_FilterUnchecked:
     case MemoListCmd_FilterAll:
@@ -409,22 +334,15 @@ bool CMemoListView::CommandState(UINT id, bool* enabled, bool* checked) {
       // Help has no viewer on this platform.
       *enabled = false;
       return false;
-    case MemoListCmd_OtherDatabase:
-    case MemoListCmd_New:
-    case MemoListCmd_Import:
-    case MemoListCmd_PrintScreen:
-    case MemoListCmd_Close:
-    case MemoListCmd_SelectAll:
-    case MemoListCmd_Search:
-    case MemoListCmd_Refresh: *enabled = true; return true;
     default: return false;
   }
 }
 
 void CMemoListView::OnCommand(UINT id) {
   if (m_closed) return;
-  switch (id) {
-    case MemoListCmd_OtherDatabase: OpenOtherDatabase(); break;
+  // Close, select all and search are every list's.
+  if (!RunListCommand(id)) switch (id) {
+    case MemoListCmd_OtherDatabase: OpenOtherDatabase(kOtherDatabaseLocation); break;
     case MemoListCmd_New:
       m_ostra->ClearPlacement();
       m_ostra->AskNewRecordWindow(m_db, WindowKind_Memo);
@@ -446,13 +364,6 @@ void CMemoListView::OnCommand(UINT id) {
     }
     case MemoListCmd_PrintDetail: Print(false); break;
     case MemoListCmd_PrintList: Print(true); break;
-    case MemoListCmd_Close: CloseListWindow(); return;
-    case MemoListCmd_SelectAll: m_list->AllSelectItem(); break;
-    case MemoListCmd_Search:
-      m_ostra->SetSearchKinds(16);
-      m_ostra->ClearPlacement();
-      m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
-      break;
     case MemoListCmd_FilterChecked:
     case MemoListCmd_FilterUnchecked:
     case MemoListCmd_FilterAll: ApplyFilter(FilterOfCommand(id)); break;
@@ -488,7 +399,7 @@ bool CMemoListView::OnCheckClick(int check, int row) {
 void CMemoListView::CheckSelection(int value) {
   // Nothing to do where every listed memo already has the mark.
   if ((value == 1 && m_filter == kMemoFilterChecked) || (value == 0 && m_filter == kMemoFilterUnchecked)) return;
-  CWaitCursor wait;
+  CWaitCursorScope wait;
   m_list->SetRedraw(false);
   const std::vector<int> rows = m_list->GetSelectedRows();
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -519,7 +430,7 @@ void CMemoListView::Duplicate() {
   CSelectTips made;
   bool ok = false;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     ok = m_data->Duplicate(ids, made);
   }
   if (!ok) {
@@ -536,16 +447,16 @@ void CMemoListView::Duplicate() {
 void CMemoListView::DeleteSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  if (Box(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  CWaitCursor wait;
+  if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  CWaitCursorScope wait;
   if (!m_data->Delete(ids)) return;
   m_list->DeleteSelectData();
   LayoutList();
 }
 
 void CMemoListView::DeleteAll() {
-  if (Box(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-  CWaitCursor wait;
+  if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  CWaitCursorScope wait;
   // Under secret mode 1 the memos this user cannot see are not this user's to delete.
   if (!m_data->DeleteAll(m_ostra->GetSecretMode(m_db))) return;
   FillList(m_filter, -2, true);
@@ -561,29 +472,14 @@ int CMemoListView::ContextMenu(const QPoint& at) {
   if (!m_list->HasSelection()) return 0;
   std::string path;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     const CSelectTips ids = SelectedIds();
     if (WriteRecordsToTempFile(this, m_obj.get(), m_db, ids, m_secretMode, path, kMemoFileTarget) != 0) return 0;
     // The file stays for whatever the menu hands it to, until the module goes.
     MemoHandedOutFiles().Add(path);
   }
-  const CRecordMenuChoice choice =
-      ShowRecordMenu(this, at, path, {MemoListCmd_Open, MemoListCmd_Duplicate, MemoListCmd_DeleteSelection});
-  if (!choice.shown) return 0;
-  if (choice.command != 0) {
-    OnCommand(choice.command);
-  } else if (!choice.failure.empty()) {
-    CModalBracket bracket(*m_ostra, this);
-    VAVARaraze(this).TmpErrorMessageBox(choice.failure);
-  }
-  return 1;
-}
-
-void CMemoListView::OpenOtherDatabase() {
-  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, WindowKind_MemoList, m_db);
-  if (chosen == 0) return;
-  m_ostra->ClearPlacement();
-  m_ostra->AskOpenListWindow(chosen, WindowKind_MemoList, 0);
+  const CRecordMenuChoice choice = ShowRecordMenu(this, at, path, {MemoListCmd_Open, MemoListCmd_Duplicate, MemoListCmd_DeleteSelection});
+  return AnswerRecordMenu(choice.shown, choice.command, choice.failure);
 }
 
 void CMemoListView::Print(bool list) {
@@ -591,7 +487,7 @@ void CMemoListView::Print(bool list) {
   if (selected.IsEmpty()) return;
   CSelectTips ids;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_data->PrintIds(selected, list, ids)) return;
   }
   if (ids.IsEmpty()) return;
@@ -604,15 +500,7 @@ void CMemoListView::Print(bool list) {
 
 void CMemoListView::Import() {
   const int32_t before = m_data->Count();
-  {
-    tagREADCONVINFO info;
-    info.database = m_obj.get();
-    info.databaseId = m_db;
-    info.host = m_ostra;
-    info.callerKind = WindowKind_MemoList;
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_MemoList);
   if (m_data->Count() != before) {
     FillList(m_filter, -2, true);
     LayoutList();
@@ -623,40 +511,30 @@ void CMemoListView::Export(bool all) {
   CSelectTips ids;
   const int secretMode = m_ostra->GetSecretMode(m_db);
   if (all) {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_data->CollectIds(-1, secretMode, ids)) return;
   } else {
     ids = SelectedIds();
   }
   if (ids.IsEmpty()) return;
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = &ids;
-  info.callerKind = WindowKind_MemoList;
-  info.scope = all ? 2 : 1;
-  info.secretMode = secretMode;
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_MemoList, all ? 2 : 1);
 }
 
 void CMemoListView::SendSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  SendRecords(ids);
 }
 
 void CMemoListView::SendMemos(int which) {
   m_secretMode = m_ostra->GetSecretMode(m_db);
   CSelectTips ids;
   {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     if (!m_data->CollectIds(which, m_secretMode, ids)) return;
   }
   if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  SendRecords(ids);
 }
 
 void CMemoListView::DataOrder() {

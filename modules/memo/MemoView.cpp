@@ -1,17 +1,18 @@
 #include "MemoView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "BitmapMemoField.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
+#include "HostUIState.h"
 #include "InkData.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
@@ -27,14 +28,17 @@
 #include "PIMDC.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
-#include "PIMPrintScreen.h"
 #include "PimEdit.h"
 #include "QuenbyApp.h"
+#include "RecordNotice.h"
 #include "RecordDragOut.h"
+#include "RecordSend.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
+#include "WindowScreenPrint.h"
 #include "WindowStyles.h"
 
 #include <QApplication>
@@ -73,11 +77,9 @@ CMemoView::~CMemoView() {
 }
 
 bool CMemoView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
   int32_t db = 0;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_Memo, m_frame, kNotifyMask, &db)) return false;
-  if (db == 0) m_obj->GetDefaultDBID(&db);
+  if (!StartView(this, m_frame, {kHostControlId, WindowKind_Memo, kNotifyMask, {}}, *m_obj, &m_ostra, &db))
+    return false;
   const int32_t id = m_ostra->GetRecordId();
 
   m_titleLabel = new QLabel(QStringLiteral("ﾀｲﾄﾙ"), this);
@@ -346,17 +348,11 @@ void CMemoView::Unsubscribe() {
 void CMemoView::OnNotice(int32_t type, const CTipIDList* list) {
   CAdviseDataGuard guard(*m_obj, type);
   if (!list || (type != 1 && type != 3)) return;
-  bool own = false, linked = false;
+  const CRecordNotice notice = ReadRecordNotice(list, m_db, m_memo.id, m_memo.links);
+  const bool own = notice.own, linked = !notice.linked.empty();
   CSelectTips deleted;
-  for (const CChkItem* item : *list) {
-    if (item->m_dbId != m_db) continue;
-    if (m_memo.id != 0 && item->m_tipId == m_memo.id) own = true;
-    for (uint32_t l : m_memo.links)
-      if (static_cast<int32_t>(l) == item->m_tipId) {
-        linked = true;
-        if (type == 3) deleted.Add(l);
-      }
-  }
+  if (type == 3)
+    for (uint32_t l : notice.linked) deleted.Add(l);
   if (type == 3 && own) {
     CloseMemoWindow();
     return;
@@ -395,15 +391,7 @@ bool CMemoView::event(QEvent* e) {
     OnNotice(static_cast<int32_t>(m->wParam()), reinterpret_cast<const CTipIDList*>(m->lParam()));
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    PaintTitleBar();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
   if (message == MsgId[22] && static_cast<int>(m->wParam()) == m_body->GetDlgCtrlID()) {
     OpenLinkWord();
     return true;
@@ -439,10 +427,7 @@ void CMemoView::OnSecretModeChange() {
   ShowLinks();
 }
 
-void CMemoView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CMemoView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CMemoView::OnRefresh() { RefreshMemo(); }
 
@@ -609,39 +594,17 @@ void CMemoView::OnCommand(UINT id) {
     case MemoCmd_SaveButton:
       if (m_editState == 3 && SaveMemo() == 1) CloseMemoWindow();
       break;
-    case MemoCmd_Import: {
-      tagREADCONVINFO info;
-      info.database = m_obj.get();
-      info.databaseId = m_db;
-      info.host = m_ostra;
-      info.callerKind = WindowKind_Memo;
-      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-      ReadConvertFile(&info);
+    case MemoCmd_Import:
+      ImportFromWindow(*m_ostra, *m_obj, m_db, QApplication::focusWidget(), WindowKind_Memo);
       break;
-    }
-    case MemoCmd_Export: {
-      if (m_memo.id == 0) break;
-      CSelectTips ids{static_cast<uint32_t>(m_memo.id)};
-      tagWRITECONVINFO info;
-      info.database = m_obj.get();
-      info.databaseId = m_db;
-      info.selection = &ids;
-      info.callerKind = WindowKind_Memo;
-      info.scope = 1;
-      info.secretMode = m_ostra->GetSecretMode(m_db);
-      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-      WriteConvertFile(&info);
+    case MemoCmd_Export:
+      ExportRecordFromWindow(*m_ostra, *m_obj, m_db, QApplication::focusWidget(), m_memo.id, WindowKind_Memo);
       break;
-    }
     case MemoCmd_Duplicate: Duplicate(); break;
     case MemoCmd_Delete: Delete(); break;
     case MemoCmd_Board:
     case MemoCmd_BoardButton: PutOnBoard(); break;
-    case MemoCmd_PrintScreen: {
-      CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-      CPIMPrintScreen().PrintScreen(Utf8ToCp932("メモ").c_str(), m_frame);
-      break;
-    }
+    case MemoCmd_PrintScreen: PrintWindowScreen(*m_ostra, QApplication::focusWidget(), "メモ", m_frame); break;
     case MemoCmd_PrintDetail: PrintDetail(); break;
     case MemoCmd_Close:
     case MemoCmd_CloseButton: QuerySave(true); break;
@@ -749,12 +712,7 @@ void CMemoView::PrintDetail() {
   print.PrintMemo(&ids);
 }
 
-void CMemoView::Send() {
-  CQuenbyApp* app = GetPartsApp();
-  app->SetSendProtocol(app->GetLineType() == 1 ? app->GetSendType() : 1);
-  const CSelectTips ids{static_cast<uint32_t>(m_memo.id)};
-  m_ostra->SendToOrganizer(m_db, &ids);
-}
+void CMemoView::Send() { SendRecordToOrganizer(*m_ostra, m_db, m_memo.id); }
 
 void CMemoView::SwitchDatabase() {
   if (m_editState == 3) {

@@ -1,12 +1,11 @@
 #include "TolvenFrame.h"
 
-#include "CommandFrame.h"
 #include "Ostra.h"
 #include "PIMToolBar.h"
 #include "TolvenCommands.h"
 #include "TolvenView.h"
+#include "ViewFrame.h"
 
-#include <QCloseEvent>
 #include <QKeySequence>
 
 namespace {
@@ -64,40 +63,22 @@ std::vector<CMenuItem> OneDayMenu() {
   };
 }
 
-class COneDayFrame : public CCommandFrame {
+class COneDayFrame : public CViewFrameOf<CTolvenView> {
  public:
-  COneDayFrame() : CCommandFrame(QSize(380, 240)) {
+  COneDayFrame() : CViewFrameOf(QSize(380, 240), EActivation::kActivated) {
     // At its smallest the panes are slivers: a first opening gets room.
     SetDefaultFrameSize(QSize(640, 480));
     setWindowTitle(QStringLiteral("１日の予定表示"));
-    m_view = new CTolvenView(this);
-    setCentralWidget(m_view);
-    LoadMenu(OneDayMenu());
-    ToolBar()->hide();  // the window's buttons are its own picture buttons
     // Of the window's keys only help and refresh have handlers; the edit
     // and pane-switch keys reach none and do nothing.
-    AddAccelerator(QKeySequence(Qt::Key_F1), DayCmd_HelpKey);
-    AddAccelerator(QKeySequence(Qt::Key_F5), DayCmd_Refresh);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
+    LoadFrameTable(
+        {OneDayMenu(), {}, {{QKeySequence(Qt::Key_F1), DayCmd_HelpKey}, {QKeySequence(Qt::Key_F5), DayCmd_Refresh}}});
+    ToolBar()->hide();  // the window's buttons are its own picture buttons
   }
-  CTolvenView* View() const { return m_view; }
 
  protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    m_view->CloseWindow();
-  }
-  bool event(QEvent* e) override {
-    const bool done = CCommandFrame::event(e);
-    if (e->type() == QEvent::WindowActivate) {
-      m_view->PaintTitleBar();
-      if (m_view->Ostra()) m_view->Ostra()->Activated();
-    }
-    return done;
-  }
-
- private:
-  CTolvenView* m_view;
+  void OnCloseAsked() override { View()->CloseWindow(); }
+  void OnFrameActivated() override { View()->PaintTitleBar(); }
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "TolvenView.h"
 
 #include "ChooseDatabase.h"
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "DatabaseNotice.h"
+#include "HostUIState.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
@@ -24,7 +25,6 @@
 #include "PIMDayScheduleData.h"
 #include "PIMList.h"
 #include "PIMPeriodWindow.h"
-#include "PIMPrintScreen.h"
 #include "PIMTimeBarWindow.h"
 #include "QuenbyApp.h"
 #include "TolvenCommands.h"
@@ -32,8 +32,10 @@
 #include "TolvenSendData.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "ViewStart.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
+#include "WindowScreenPrint.h"
 #include "WindowStyles.h"
 #include "DaySendTable.h"
 
@@ -114,13 +116,8 @@ CTolvenView::~CTolvenView() {
 }
 
 bool CTolvenView::Init() {
-  if (!m_obj->Init(this)) {
-    VAVARaraze(nullptr).TmpErrorMessageBox(Utf8ToCp932("１日スケジュールが起動できません。"));
-    return false;
-  }
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, kHostControlId, WindowKind_OneDay, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  const CViewStart start{kHostControlId, WindowKind_OneDay, kNotifyMask, Utf8ToCp932("１日スケジュールが起動できません。")};
+  if (!StartView(this, m_frame, start, *m_obj, &m_ostra, &m_db)) return false;
   m_obj->GetDBName(m_db, m_dbName);
 
   m_advise.SetObj(m_obj.get());
@@ -341,10 +338,7 @@ void CTolvenView::OnSecretModeChange() {
   m_actions->SetSecretMode(m_secretMode);
 }
 
-void CTolvenView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CTolvenView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CTolvenView::OnRefresh() { Refresh(false); }
 
@@ -374,15 +368,11 @@ bool CTolvenView::event(QEvent* e) {
     if (!m_closed) OnChangeNotice(kind, reinterpret_cast<const CTipIDList*>(m->lParam()));
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
+  const auto retitle = [this] {
     m_obj->GetDBName(m_db, m_dbName);
     SetTitle();
-    return true;
-  }
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
+  };
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, retitle)) return true;
   if (message == MsgId[2]) {
     const auto* pick = reinterpret_cast<const TIMEBARPICK*>(m->wParam());
     if (pick) AskNewRecord(static_cast<int32_t>(m->lParam()), pick->start, pick->end);
@@ -608,10 +598,7 @@ void CTolvenView::Print(int which) {
   if (which == 3) print.PrintScheduleMonth(day, day);
 }
 
-void CTolvenView::PrintScreen() {
-  CModalBracket bracket(*m_ostra, this);
-  CPIMPrintScreen().PrintScreen(Utf8ToCp932("ﾒｲﾝｳｨﾝﾄﾞｳ").c_str(), m_frame);
-}
+void CTolvenView::PrintScreen() { PrintWindowScreen(*m_ostra, this, "ﾒｲﾝｳｨﾝﾄﾞｳ", m_frame); }
 
 void CTolvenView::Send(int sendCode) {
   CSelectTips ids;
@@ -646,28 +633,13 @@ int32_t CTolvenView::ScheduleAndActionCount() {
 
 void CTolvenView::Import() {
   const int32_t before = ScheduleAndActionCount();
-  {
-    tagREADCONVINFO info;
-    info.database = m_obj.get();
-    info.databaseId = m_db;
-    info.host = m_ostra;
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
   if (ScheduleAndActionCount() != before) Refresh();
 }
 
 void CTolvenView::Export() {
-  tagWRITECONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.selection = nullptr;
-  info.callerKind = WindowKind_OneDay;
   // No selection is handed over: the export offers everything it may.
-  info.scope = 2;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, nullptr, WindowKind_OneDay, 2);
 }
 
 void CTolvenView::OpenOtherDatabase() {

@@ -1,15 +1,12 @@
-#include "CommandFrame.h"
 #include "Ostra.h"
 #include "TamrelCommands.h"
 #include "TamrelFrames.h"
 #include "TamrelView.h"
+#include "ViewFrame.h"
 
-#include <QCloseEvent>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
-#include <QShowEvent>
 
 namespace {
 
@@ -79,52 +76,29 @@ QSize EntryMinimum() {
   return dpi * 9 / 72 > 12 ? QSize(485, 585) : QSize(370, 390);
 }
 
-class CTamrelFrame : public CCommandFrame {
+class CTamrelFrame : public CViewFrameOf<CTamrelView> {
  public:
-  CTamrelFrame() : CCommandFrame(EntryMinimum()) {
+  CTamrelFrame() : CViewFrameOf(EntryMinimum(), EActivation::kShownOrActivated) {
     setWindowTitle(QStringLiteral("スケジュール（１件）"));
-    m_view = new CTamrelView(this);
-    setCentralWidget(m_view);
-    LoadMenu(EntryMenu());
-    LoadToolBar({{EntryCmd_PutOnBoard, "貼る", "", EToolIcon::Board},
-                 {EntryCmd_ShowList, "ﾘｽﾄ", "", EToolIcon::List},
-                 {EntryCmd_Close, "閉じる", "", EToolIcon::Close},
-                 {EntryCmd_New, "新規", "", EToolIcon::New},
-                 {EntryCmd_Store, "登録", "", EToolIcon::Store}});
-    const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), EntryCmd_New},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), EntryCmd_Store},
-        {QKeySequence(Qt::Key_F5), EntryCmd_Refresh},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), EntryCmd_Close},
-        {QKeySequence(Qt::CTRL | Qt::Key_A), EntryCmd_SelectAll},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), EntryCmd_Undo},
-        {QKeySequence(Qt::ALT | Qt::Key_Backspace), EntryCmd_Undo},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), EntryCmd_Cut},
-        {QKeySequence(Qt::CTRL | Qt::Key_Insert), EntryCmd_Copy},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), EntryCmd_Paste},
-    };
-    for (const auto& [k, id] : keys) AddAccelerator(k, id);
-    SetCommandHandler([this](UINT id) { m_view->OnCommand(id); });
+    LoadFrameTable({EntryMenu(),
+                    RecordFrameToolBar({EntryCmd_PutOnBoard, EntryCmd_ShowList, EntryCmd_Close, EntryCmd_New,
+                                        EntryCmd_Store}),
+                    {
+                        {QKeySequence(Qt::CTRL | Qt::Key_N), EntryCmd_New},
+                        {QKeySequence(Qt::CTRL | Qt::Key_S), EntryCmd_Store},
+                        {QKeySequence(Qt::Key_F5), EntryCmd_Refresh},
+                        {QKeySequence(Qt::CTRL | Qt::Key_W), EntryCmd_Close},
+                        {QKeySequence(Qt::CTRL | Qt::Key_A), EntryCmd_SelectAll},
+                        {QKeySequence(Qt::CTRL | Qt::Key_Z), EntryCmd_Undo},
+                        {QKeySequence(Qt::ALT | Qt::Key_Backspace), EntryCmd_Undo},
+                        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), EntryCmd_Cut},
+                        {QKeySequence(Qt::CTRL | Qt::Key_Insert), EntryCmd_Copy},
+                        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), EntryCmd_Paste},
+                    }});
   }
-  CTamrelView* View() const { return m_view; }
 
  protected:
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();
-    m_view->CloseWithQuestion();
-  }
-  void changeEvent(QEvent* e) override {
-    CCommandFrame::changeEvent(e);
-    // The host learns which of its windows the user works in.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-  void showEvent(QShowEvent* e) override {
-    CCommandFrame::showEvent(e);
-    if (m_view->Ostra()) m_view->Ostra()->Activated();
-  }
-
- private:
-  CTamrelView* m_view;
+  void OnCloseAsked() override { View()->CloseWithQuestion(); }
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "WindowConvert.h"
 
+#include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -248,17 +249,24 @@ void CTamrelListView::OwnNotice(int32_t folder, const CSelectTips* ids) {
   SetFilterMarks();
 }
 
-bool CTamrelListView::OnChangeNotice(int32_t kind, const CWinMessageEvent& m) {
-  if (kind == 1 || kind == 2) {
-    Reload(m_filter, -2, 1);
-    SetFilterMarks();
-  } else if (kind == 3) {
-    RemoveNoticedRows(m);
-    m_rows = m_list->GetItemCount();
-    Layout(false);
-    SetFilterMarks();
+bool CTamrelListView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return CRecordListView::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  if (m->message() == static_cast<UINT>(WM_ON_ADVISEDATA)) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, kind);
+    if (kind == 1 || kind == 2) {
+      Reload(m_filter, -2, 1);
+      SetFilterMarks();
+    } else if (kind == 3) {
+      RemoveNoticedRows(*m);
+      m_rows = m_list->GetItemCount();
+      Layout(false);
+      SetFilterMarks();
+    }
+    return true;
   }
-  return true;
+  return CRecordListView::event(e);
 }
 
 // ---- host events

@@ -50,7 +50,7 @@ class CTamrelListView : public CRecordListView {
   int OperationBase() const { return m_data ? m_data->OperationBase() : 11000; }
 
  protected:
-  bool OnChangeNotice(int32_t kind, const CWinMessageEvent& m) override;
+  bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void OnTimeModeChange() override;
   void CloseView() override { CloseList(); }

@@ -1,16 +1,18 @@
 #include "TamrelView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
+#include "EditCommandTable.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
+#include "HostUIState.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "LinkListControl.h"
@@ -18,13 +20,16 @@
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "PIMList.h"
+#include "RecordSend.h"
+#include "ViewStart.h"
 #include "WindowClosing.h"
+#include "WindowScreenPrint.h"
 #include "WindowStyles.h"
 #include "PIMTimeBarWindow.h"
 #include "PIMColor.h"
 #include "PIMColorDialog.h"
-#include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
+#include "RecordNotice.h"
 #include "TamrelAlarmDialog.h"
 #include "TamrelCommands.h"
 #include "TamrelEntryForm.h"
@@ -57,6 +62,9 @@ QString DateLine(const CPIMTime& t) {
   return FromCp932(text);
 }
 
+// The window's ids of the edit menu's five commands.
+constexpr CEditCommandIds kEntryEdits{EntryCmd_Undo, EntryCmd_Cut, EntryCmd_Copy, EntryCmd_Paste, EntryCmd_SelectAll};
+
 }  // namespace
 
 CTamrelView::CTamrelView(CCommandFrame* frame)
@@ -66,10 +74,8 @@ CTamrelView::CTamrelView(CCommandFrame* frame)
 CTamrelView::~CTamrelView() = default;
 
 bool CTamrelView::Init() {
-  if (!m_obj->Init(this)) return false;
-  m_ostra = new COstra;
-  if (!m_ostra->CreateForWindow(this, 1000, WindowKind_ScheduleEntry, m_frame, kNotifyMask, &m_db)) return false;
-  if (m_db == 0) m_obj->GetDefaultDBID(&m_db);
+  if (!StartView(this, m_frame, {1000, WindowKind_ScheduleEntry, kNotifyMask, {}}, *m_obj, &m_ostra, &m_db))
+    return false;
   m_data = std::make_unique<CTamrelEntryData>(*m_obj, m_db);
   m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
 
@@ -373,15 +379,9 @@ bool CTamrelView::event(QEvent* e) {
   if (message == WM_ON_ADVISEDATA) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
-    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    bool own = false, linked = false;
-    if (list)
-      for (const CChkItem* item : *list) {
-        if (item->m_dbId != m_db) continue;
-        if (m_entry.id != 0 && item->m_tipId == m_entry.id) own = true;
-        for (int i = 0; i < m_entry.links.GetSize() && !linked; ++i)
-          if (static_cast<int32_t>(m_entry.links.GetAt(i)) == item->m_tipId) linked = true;
-      }
+    const CRecordNotice notice =
+        ReadRecordNotice(reinterpret_cast<const CTipIDList*>(m->lParam()), m_db, m_entry.id, m_entry.links);
+    const bool own = notice.own, linked = !notice.linked.empty();
     if (own && kind == 3) {
       CloseView();
     } else if (own && kind == 1 && m_modified == 0) {
@@ -393,15 +393,8 @@ bool CTamrelView::event(QEvent* e) {
     if (!m_closed && kind >= 1 && kind <= 3 && !m_entry.IsPeriod()) m_dayForm->SyncTimeBar(true);
     return true;
   }
-  if (message == WM_ON_ADVISEDBNAME) {
-    SetTitle();
-    return true;
-  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
   if (m_linkControl->Dispatch(m)) return true;
-  if (message == WM_ON_ADVISEDBCOLOR) {
-    PaintTitleBar();
-    return true;
-  }
   return QWidget::event(e);
 }
 
@@ -422,10 +415,7 @@ void CTamrelView::OnSecretModeChange() {
   m_dayForm->SyncTimeBar(true);
 }
 
-void CTamrelView::OnUIChangeState(int32_t state) {
-  if (state == 0) m_frame->setEnabled(false);
-  if (state == 1) m_frame->setEnabled(true);
-}
+void CTamrelView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }
 
 void CTamrelView::OnRefresh() { OnCommand(EntryCmd_Refresh); }
 
@@ -435,6 +425,8 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
   const bool stored = m_entry.id != 0;
   const bool clean = stored && m_modified == 0;
+  // On the edit that has the focus.
+  if (EditCommandState(this, kEntryEdits, id, enabled)) return true;
   switch (id) {
     case EntryCmd_Store:
       *enabled = m_modified != 0;
@@ -478,21 +470,6 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
     case EntryCmd_Refresh:
       *enabled = stored;
       return true;
-    case EntryCmd_Undo:
-    case EntryCmd_Cut:
-    case EntryCmd_Copy:
-    case EntryCmd_Paste:
-    case EntryCmd_SelectAll: {
-      // On the edit that has the focus.
-      const VAVARaraze edits(this);
-      const UINT state = id == EntryCmd_Undo   ? edits.CanEditUndo()
-                         : id == EntryCmd_Cut ? edits.CanEditCut()
-                         : id == EntryCmd_Copy ? edits.CanEditCopy()
-                         : id == EntryCmd_Paste ? edits.CanEditPaste()
-                                       : edits.CanEditSelectAll();
-      *enabled = state == MF_ENABLED;
-      return true;
-    }
     case EntryCmd_OpenLinks:
     case EntryCmd_RemoveLinks:
       *enabled = m_links->hasFocus() && m_linkControl->HasSelection();
@@ -526,6 +503,7 @@ bool CTamrelView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CTamrelView::OnCommand(UINT id) {
+  if (RunEditCommandOf(this, kEntryEdits, id)) return;
   switch (id) {
     case EntryCmd_Store:
       if (Store()) CloseView();
@@ -538,28 +516,13 @@ void CTamrelView::OnCommand(UINT id) {
       m_ostra->SetEndTime(0);
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
       break;
-    case EntryCmd_Import: {
-      tagREADCONVINFO info;
-      info.database = m_obj.get();
-      info.databaseId = m_db;
-      info.host = m_ostra;
-      CModalBracket bracket(*m_ostra, this);
-      ReadConvertFile(&info);
+    case EntryCmd_Import:
+      ImportFromWindow(*m_ostra, *m_obj, m_db, this);
       break;
-    }
-    case EntryCmd_Export: {
-      CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
-      tagWRITECONVINFO info;
-      info.database = m_obj.get();
-      info.databaseId = m_db;
-      info.selection = &ids;
-      info.callerKind = WindowKind_ScheduleEntry;
-      info.scope = 1;
-      info.secretMode = m_ostra->GetSecretMode(m_db);
-      CModalBracket bracket(*m_ostra, this);
-      WriteConvertFile(&info);
+    case EntryCmd_Export:
+      // Offered only for a stored entry.
+      ExportRecordFromWindow(*m_ostra, *m_obj, m_db, this, m_entry.id, WindowKind_ScheduleEntry);
       break;
-    }
     case EntryCmd_Duplicate:
       Duplicate();
       break;
@@ -569,11 +532,9 @@ void CTamrelView::OnCommand(UINT id) {
     case EntryCmd_PutOnBoard:
       PutOnBoard();
       break;
-    case EntryCmd_PrintScreen: {
-      CModalBracket bracket(*m_ostra, this);
-      CPIMPrintScreen().PrintScreen(Utf8ToCp932("スケジュール").c_str(), m_frame);
+    case EntryCmd_PrintScreen:
+      PrintWindowScreen(*m_ostra, this, "スケジュール", m_frame);
       break;
-    }
     case EntryCmd_PrintDetail: {
       const CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
       CKRVSPrint print(this, m_obj.get(), m_db, m_secretMode);
@@ -634,30 +595,11 @@ void CTamrelView::OnCommand(UINT id) {
     case EntryCmd_Refresh:
       if (m_entry.id != 0 && !Reload()) CloseView();
       break;
-    case EntryCmd_Send: {
-      CQuenbyApp* app = GetPartsApp();
-      app->SetSendProtocol(app->GetLineType() == 1 ? app->GetSendType() : 1);
-      const CSelectTips ids{static_cast<uint32_t>(m_entry.id)};
-      m_ostra->SendToOrganizer(m_db, &ids);
+    case EntryCmd_Send:
+      SendRecordToOrganizer(*m_ostra, m_db, m_entry.id);
       break;
-    }
     case EntryCmd_Repeat:
       Repeat();
-      break;
-    case EntryCmd_Undo:
-      VAVARaraze(this).EditUndo();
-      break;
-    case EntryCmd_Cut:
-      VAVARaraze(this).EditCut();
-      break;
-    case EntryCmd_Copy:
-      VAVARaraze(this).EditCopy();
-      break;
-    case EntryCmd_Paste:
-      VAVARaraze(this).EditPaste();
-      break;
-    case EntryCmd_SelectAll:
-      VAVARaraze(this).EditSelectAll();
       break;
     case EntryCmd_OpenLinks:
       m_linkControl->OpenSelected();

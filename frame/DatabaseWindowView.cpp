@@ -1,0 +1,94 @@
+#include "DatabaseWindowView.h"
+
+#include "HostUIState.h"
+
+#include "AdviseDataGuard.h"
+#include "AdviseMessages.h"
+#include "ChangeList.h"
+#include "ChooseDatabase.h"
+#include "CodePage.h"
+#include "CommandFrame.h"
+#include "DatabaseNotice.h"
+#include "DatabaseTitle.h"
+#include "KitStatus.h"
+#include "Ostra.h"
+#include "PIMDC.h"
+#include "ULDAObj.h"
+#include "VAVARaraze.h"
+#include "ViewStart.h"
+#include "WindowMessages.h"
+
+
+CDatabaseWindowView::CDatabaseWindowView(CCommandFrame* frame, const CDatabaseWindowTraits& traits)
+    : QWidget(frame), m_frame(frame), m_obj(std::make_unique<CULDAObj>()), m_window(traits) {}
+
+CDatabaseWindowView::~CDatabaseWindowView() = default;
+
+bool CDatabaseWindowView::StartView(UINT hostId, int32_t notifyMask, const std::string& failureText) {
+  if (!::StartView(this, m_frame, {hostId, m_window.windowKind, notifyMask, failureText}, *m_obj, &m_ostra, &m_db))
+    return false;
+  m_secretMode = m_ostra->GetSecretMode(m_db);
+  return true;
+}
+
+// ---- title, boxes, another database
+
+void CDatabaseWindowView::PaintTitleBar() {
+  // The window manager draws the title bar itself; the library shows the
+  // database's colour where it can.
+  CPIMDC::DrawTitlebarDb(m_frame, *m_obj, m_db);
+}
+
+void CDatabaseWindowView::SetTitle() {
+  PaintTitleBar();
+  std::string name;
+  if (!m_obj->GetDBName(m_db, name)) return;
+  const QString title = QString::fromUtf8(m_window.title);
+  m_frame->setWindowTitle(m_window.dashedTitle ? DatabaseWindowTitleDashed(title, FromCp932(name))
+                                               : DatabaseWindowTitle(title, FromCp932(name)));
+}
+
+void CDatabaseWindowView::ShowError(int message, int location, int32_t status) {
+  raise();
+  if (m_ostra) {
+    // The box counts as the window's: a close meanwhile waits for it.
+    CModalBracket bracket(*m_ostra, this);
+    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+  } else {
+    VAVARaraze(this).UldaErrMsgDisp(status, message, location);
+  }
+  setFocus();
+}
+
+int CDatabaseWindowView::WarnBox(int number, UINT type, QWidget* focusBack) {
+  CModalBracket bracket(*m_ostra, focusBack ? focusBack : this);
+  return VAVARaraze(this).WarnMessageBox(number, type);
+}
+
+int32_t CDatabaseWindowView::ChooseOtherDatabase(int errorLocation) {
+  int32_t answer = 0;
+  const int32_t chosen = ChooseDatabase(*m_ostra, *m_obj, this, m_window.windowKind, m_db, &answer);
+  if (chosen == 0 && answer != KIT_OK && answer != KITERR_CANCELLED) ShowError(785, errorLocation, answer);
+  return chosen;
+}
+
+// ---- messages and host events
+
+bool CDatabaseWindowView::event(QEvent* e) {
+  if (e->type() != CWinMessageEvent::eventType()) return QWidget::event(e);
+  auto* m = static_cast<CWinMessageEvent*>(e);
+  const int message = static_cast<int>(m->message());
+  if (message == WM_ON_ADVISEDATA) {
+    const auto kind = static_cast<int32_t>(m->wParam());
+    CAdviseDataGuard guard(*m_obj, kind);
+    const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
+    if (list && list->GetSize() > 0 && list->GetAt(0)->m_dbId == m_db) OnAdviseData(kind, *list);
+    return true;
+  }
+  if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
+  return QWidget::event(e);
+}
+
+void CDatabaseWindowView::OnQueryClose() { CloseView(); }
+
+void CDatabaseWindowView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }

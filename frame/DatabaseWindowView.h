@@ -1,0 +1,95 @@
+#pragma once
+// CDatabaseWindowView: what every module window over one database does
+// alike, below the record lists (CRecordListView) and serving a window
+// without a list too (the search form). It holds the window's database
+// object, host wrapper, database and secret mode, and answers for the
+// module:
+//  - the start: the database object, the host wrapper, the database the
+//    host names (else the default one);
+//  - the change notices: those of this window's database reach the view,
+//    and every notice's list goes back to the engine;
+//  - the database's name and colour notices (the title and the title bar);
+//  - the host's query close (the view's close function) and the
+//    user-interface state (the frame usable or not);
+//  - the choice of another database, with its error box;
+//  - the error and warning boxes inside the modal bracket, so that a close
+//    meanwhile waits for them.
+// The notice registration and the close function stay the module's.
+#include "HostEventSink.h"
+#include "WinTypes.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class CCommandFrame;
+class COstra;
+class CTipIDList;
+class CULDAObj;
+
+struct CDatabaseWindowTraits {
+  const char* title = "";  // UTF-8: the window's name, before its database's
+  bool dashedTitle = true;  // the full-width dash between them (DatabaseTitle.h)
+  int32_t windowKind = 0;
+};
+
+class CDatabaseWindowView : public QWidget, public CHostEventSink {
+ public:
+  CDatabaseWindowView(CCommandFrame* frame, const CDatabaseWindowTraits& traits);
+  ~CDatabaseWindowView() override;
+
+  // The module's start (the skeleton's StartView first), commands and their
+  // states.
+  virtual bool Init() = 0;
+  virtual void OnCommand(UINT id) = 0;
+  virtual bool CommandState(UINT id, bool* enabled, bool* checked) = 0;
+  // The frame was closed by the window manager; by default the view's close
+  // function. A list that keeps its settings on closing writes them first.
+  virtual void OnFrameClose() { CloseView(); }
+  // Whether the window manager's close may take the frame at once, past the
+  // view's close function (a search run ending as the suite quits).
+  virtual bool FrameMayClose() const { return false; }
+
+  CCommandFrame* Frame() const { return m_frame; }
+  COstra* Ostra() const { return m_ostra; }
+  int32_t Database() const { return m_db; }
+
+ protected:
+  // The database object and the host wrapper (hostId, the window kind,
+  // notifyMask), the database the host names (else the default one) and its
+  // secret mode. False when the window cannot start: a database object that
+  // failed is told in failureText (CP932) in a box.
+  bool StartView(UINT hostId, int32_t notifyMask, const std::string& failureText);
+
+  virtual void CloseView() = 0;  // the view's close function
+  // A change notice of this window's database: its kind (ADVISE_...) and
+  // the records or folders it names. Notices of another database, or naming
+  // nothing, do not come here; the list goes back to the engine afterwards.
+  virtual void OnAdviseData(int32_t /*kind*/, const CTipIDList& /*list*/) {}
+
+  void SetTitle();
+  void PaintTitleBar();
+  // A database error in the suite's box, inside the modal bracket.
+  void ShowError(int message, int location, int32_t status);
+  // A numbered warning or question in the suite's box, inside the modal
+  // bracket (the window given back to focusBack's, the view's when null);
+  // the button pressed.
+  int WarnBox(int number, UINT type, QWidget* focusBack = nullptr);
+  // "Another database": the database the user chose (0 for none); a failed
+  // choice (not a cancel) is shown at errorLocation.
+  int32_t ChooseOtherDatabase(int errorLocation);
+
+  bool event(QEvent* e) override;
+  void OnQueryClose() override;
+  void OnUIChangeState(int32_t state) override;
+
+  CCommandFrame* m_frame;
+  std::unique_ptr<CULDAObj> m_obj;
+  COstra* m_ostra = nullptr;
+  int32_t m_db = 0;
+  int m_secretMode = 0;
+
+ private:
+  CDatabaseWindowTraits m_window;
+};

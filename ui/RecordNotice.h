@@ -1,0 +1,20 @@
+#pragma once
+// What a change notice says to a record window: whether it names the
+// window's own record, and which of the records the window links to it
+// names. Only items of the window's database count; an unstored record (id
+// 0) is never named, even by a notice about a whole folder.
+#include <cstdint>
+#include <vector>
+
+class CDWordArray;
+class CTipIDList;
+
+struct CRecordNotice {
+  bool own = false;
+  // The links the notice names, in the notice's order (a link named twice
+  // stands twice).
+  std::vector<uint32_t> linked;
+};
+
+CRecordNotice ReadRecordNotice(const CTipIDList* list, int32_t databaseId, int32_t recordId,
+                               const CDWordArray& links);
