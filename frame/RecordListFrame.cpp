@@ -17,6 +17,31 @@ std::vector<std::pair<QKeySequence, UINT>> ListKeys(const CListKeyCommands& ids)
   return keys;
 }
 
+CMenuItem CheckListFileMenu(const CListFileCommands& ids) {
+  return {"ﾌｧｲﾙ(&F)", 0,
+          {{"他のﾃﾞｰﾀﾍﾞｰｽを開く(&F)", ids.otherDatabase, {}},
+           {},
+           {"新規作成(&N)\tCtrl+N", ids.create, {}},
+           {ids.openOnEnter ? "開く(&O)\tEnter" : "開く(&O)", ids.open, {}},
+           {},
+           {"ｲﾝﾎﾟｰﾄ(&I)", ids.import, {}},
+           {"ｴｸｽﾎﾟｰﾄ(&X)", 0,
+            {{"選択ﾃﾞｰﾀ(&S)...", ids.exportSelection, {}}, {"全ﾃﾞｰﾀ(&A)...", ids.exportAll, {}}}},
+           {},
+           {"複製(&D)", ids.duplicate, {}},
+           {"削除(&E)", 0, {{"選択ﾃﾞｰﾀ(&S)", ids.deleteSelection, {}}, {"全ﾃﾞｰﾀ(&A)", ids.deleteAll, {}}}},
+           {"情報ﾎﾞｰﾄﾞへ貼る(&H)", ids.board, {}},
+           {"ﾁｪｯｸ設定(&S)", ids.checkOn, {}},
+           {"ﾁｪｯｸ解除(&R)", ids.checkOff, {}},
+           {},
+           {"印刷(&P)", 0,
+            {{"画面印刷(&H)...", ids.printScreen, {}},
+             {"選択ﾃﾞｰﾀ(詳細)印刷(&P)...", ids.printDetail, {}},
+             {"選択ﾃﾞｰﾀ(ﾘｽﾄ)印刷(&L)...", ids.printList, {}}}},
+           {},
+           {"閉じる(&C)\tCtrl+W", ids.close, {}}}};
+}
+
 CRecordListFrame::CRecordListFrame(const CListFrameTable& table) : CViewFrame(table.minimum, EActivation::kActivated) {
   setWindowTitle(QString::fromUtf8(table.title));
   LoadFrameTable({table.menu, table.noToolBar ? std::vector<CToolButton>{} : table.toolBar, table.keys});

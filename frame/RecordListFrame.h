@@ -46,6 +46,31 @@ struct CListKeyCommands {
 };
 std::vector<std::pair<QKeySequence, UINT>> ListKeys(const CListKeyCommands& ids);
 
+// The File menu of the lists whose records carry a check (ﾌｧｲﾙ: another
+// database, new, open, import, export, duplicate, delete, pin to the board,
+// check on and off, print, close), each item running the list's own
+// command.
+struct CListFileCommands {
+  UINT otherDatabase = 0;
+  UINT create = 0;
+  UINT open = 0;
+  bool openOnEnter = false;  // the open item names the Enter key
+  UINT import = 0;
+  UINT exportSelection = 0;
+  UINT exportAll = 0;
+  UINT duplicate = 0;
+  UINT deleteSelection = 0;
+  UINT deleteAll = 0;
+  UINT board = 0;
+  UINT checkOn = 0;
+  UINT checkOff = 0;
+  UINT printScreen = 0;
+  UINT printDetail = 0;
+  UINT printList = 0;
+  UINT close = 0;
+};
+CMenuItem CheckListFileMenu(const CListFileCommands& ids);
+
 class CRecordListFrame : public CViewFrame {
  public:
   explicit CRecordListFrame(const CListFrameTable& table);

@@ -6,12 +6,14 @@
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMListCtrl.h"
+#include "PIMListRowSource.h"
 #include "QuenbyApp.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
 #include "WindowMessages.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QPoint>
 #include <QStyle>
@@ -39,6 +41,11 @@ bool CRecordListView::RunListCommand(UINT id) {
   } else if (id == c.search) {
     m_ostra->SetSearchKinds(c.searchKinds);
     m_ostra->AskOpenWindow(m_db, WindowKind_Search, 0);
+  } else if (id == c.open) {
+    // As the list's own open: the view is asked only with a selection.
+    if (ListHasSelection()) OpenSelection();
+  } else if (id == c.deleteSelection) {
+    DeleteSelection();
   } else {
     return false;
   }
@@ -67,6 +74,55 @@ CSelectTips CRecordListView::SelectedIds() const {
   CSelectTips ids;
   if (m_list) m_list->GetSelectItems(&ids);
   return ids;
+}
+
+std::vector<std::pair<int32_t, int>> CRecordListView::SelectedCheckRows() const {
+  std::vector<std::pair<int32_t, int>> rows;
+  if (!m_list) return rows;
+  for (const int row : m_list->GetSelectedRows()) {
+    CPIMListCtrl::CPIMListCtrlDataType data;
+    if (m_list->GetData(row, &data)) rows.emplace_back(data.m_tipID, data.m_check);
+  }
+  return rows;
+}
+
+int CRecordListView::RowOfRecord(int32_t id) const {
+  if (!m_list || id == 0) return -1;
+  for (int row = 0; row < m_list->GetItemCount(); ++row)
+    if (m_list->GetTipID(row) == id) return row;
+  return -1;
+}
+
+void CRecordListView::OpenSelectedIn(int32_t windowKind) {
+  const CSelectTips ids = SelectedIds();
+  if (ids.IsEmpty()) return;
+  m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&ids));
+}
+
+CRecordListView::CKeptPlace CRecordListView::KeepPlace(int* position) const {
+  CKeptPlace kept;
+  if (!m_list) return kept;
+  m_list->GetSelectItems(&kept.selected);
+  if (*position == -1) *position = 0;
+  if (*position == -2) {
+    kept.focusRow = m_list->GetCurSel();
+    if (kept.focusRow >= 0) kept.focusId = m_list->GetTipID(kept.focusRow);
+  }
+  if (*position >= 0 && *position >= m_list->GetItemCount()) *position = -1;
+  return kept;
+}
+
+bool CRecordListView::ShowRows(std::shared_ptr<CPIMListRowSource> source, int32_t records) {
+  if (records > 0) return m_list->SetRowSource(std::move(source));
+  m_list->DeleteAllData();
+  return true;
+}
+
+QComboBox* CRecordListView::NewCheckFilterBox() {
+  auto* box = new QComboBox(this);
+  box->setObjectName(QStringLiteral("filter"));
+  box->addItems({QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")});
+  return box;
 }
 
 void CRecordListView::SendRecords(const CSelectTips& ids) {

@@ -15,7 +15,8 @@
 //  - the command states that depend only on the selection and the folder,
 //    from the module's table (ListCommandTable.h);
 //  - the commands every list runs alike (RunListCommand): close, select
-//    all, the next and previous control, the search window;
+//    all, the next and previous control, the search window, open and
+//    delete the selection;
 //  - a change that comes while the window is hidden: the rows are read
 //    again once it shows (DeferWhileHidden);
 //  - what the selection's record menu came to.
@@ -29,10 +30,13 @@
 #include "WinTypes.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCommandFrame;
 class CPIMListCtrl;
+class CPIMListRowSource;
+class QComboBox;
 class CWinMessageEvent;
 class QPoint;
 
@@ -45,6 +49,8 @@ struct CListCommonCommands {
   UINT previousControl = 0;
   UINT search = 0;          // the search window, on searchKinds
   int32_t searchKinds = 0;
+  UINT open = 0;             // OpenSelection, when there is a selection
+  UINT deleteSelection = 0;  // DeleteSelection (it asks the user itself)
 };
 
 struct CRecordListTraits : CDatabaseWindowTraits {
@@ -91,6 +97,32 @@ class CRecordListView : public CDatabaseWindowView {
   bool FolderHasRecords(int32_t folder);
   bool FolderHasRecords() { return FolderHasRecords(m_traits.folder); }
   CSelectTips SelectedIds() const;
+  // The selected rows' records, each with the check its row shows.
+  std::vector<std::pair<int32_t, int>> SelectedCheckRows() const;
+  // The row that shows record id; -1 when none does (or id is 0).
+  int RowOfRecord(int32_t id) const;
+  // The selected records opened in windows of windowKind; nothing without a
+  // selection.
+  void OpenSelectedIn(int32_t windowKind);
+  // What a reading of the rows again keeps: the selection, and the focused
+  // record with its row.
+  struct CKeptPlace {
+    CSelectTips selected;
+    int32_t focusId = 0;
+    int focusRow = -1;
+  };
+  // Taken before the rows are read again. *position is the row to stand on
+  // after: -1 stands for the first row, -2 keeps the focused record (its id
+  // and row come back, focusId 0 when no row is focused), and a row past
+  // the last becomes -1 (the place waits for the rows still to come).
+  CKeptPlace KeepPlace(int* position) const;
+  // The rows of source in the list, or an empty list when the folder holds
+  // no records (the source is then not read at all); false when the source
+  // could not start.
+  bool ShowRows(std::shared_ptr<CPIMListRowSource> source, int32_t records);
+  // The filter box of the lists whose records carry a check: チェック済,
+  // 未チェック, すべて (filters 0, 1, 2), named "filter", the view's child.
+  QComboBox* NewCheckFilterBox();
   bool FromOwnList(const CWinMessageEvent& m) const;
   // True while the window is hidden: the rows are then read again
   // (ReloadShown) when it shows, and the caller leaves them as they are.

@@ -53,4 +53,22 @@ TEST_F(WindowConvertTest, EachWizardRunsInsideTheWindowsModalBracket) {
   EXPECT_NE(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_GetSecretMode), m_log.methods.end());
 }
 
+// A window with no selection to hand over (the cabinet, the plan) still
+// gets the wizard; a selection that is empty gets none.
+TEST_F(WindowConvertTest, NoSelectionOpensTheWizardAnEmptySelectionDoesNot) {
+  QWidget view;
+  COstra ostra;
+  ASSERT_TRUE(ostra.CreateForWindow(&view, 1, WindowKind_Cabinet, &view, 0, nullptr));
+  const CSelectTips none;
+  for (const CSelectTips* ids : {static_cast<const CSelectTips*>(nullptr), &none}) {
+    SCOPED_TRACE(ids ? "empty" : "null");
+    m_title.clear();
+    m_log.uiStates.clear();
+    if (!ids) CancelNextWizard();
+    ExportFromWindow(ostra, m_obj, m_db, &view, ids, WindowKind_Cabinet, 0);
+    EXPECT_EQ(m_title.startsWith(QStringLiteral("Korvastel ｴｸｽﾎﾟｰﾄ")), ids == nullptr) << m_title.toStdString();
+    EXPECT_EQ(m_log.uiStates, ids ? std::vector<int32_t>{} : (std::vector<int32_t>{0, 1}));
+  }
+}
+
 }  // namespace

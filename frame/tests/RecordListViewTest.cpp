@@ -14,6 +14,7 @@
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMListCtrl.h"
+#include "PIMListRowSource.h"
 #include "RecordListFrame.h"
 #include "RecordListView.h"
 #include "TipFlag.h"
@@ -23,11 +24,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -47,6 +53,8 @@ enum : UINT {
   Cmd_Search,
   Cmd_Ask,
   Cmd_Menu,
+  Cmd_Open,
+  Cmd_Delete,
 };
 
 constexpr int32_t kFolder = 0x300B;  // the memo folder: any folder of records will do
@@ -59,10 +67,12 @@ CRecordListTraits TestTraits() {
   t.refreshCommand = Cmd_Refresh;
   t.commands.always = {Cmd_Refresh, Cmd_OtherDatabase, Cmd_Always, Cmd_Close,
                        Cmd_SelectAll, Cmd_Search, Cmd_Ask, Cmd_Menu};
-  t.commands.selection = {Cmd_Selection};
+  t.commands.selection = {Cmd_Selection, Cmd_Open, Cmd_Delete};
   t.commands.rows = {Cmd_Rows};
   t.commands.folder = {Cmd_Folder};
   t.common = {{Cmd_Close}, Cmd_SelectAll, 0, 0, Cmd_Search, 16};
+  t.common.open = Cmd_Open;
+  t.common.deleteSelection = Cmd_Delete;
   return t;
 }
 
@@ -97,6 +107,12 @@ class CTestListView : public CRecordListView {
   int SecretMode() const { return m_secretMode; }
   void OnFirstShow() override { ++firstShows; }
   int Place(QWidget* box) { return PlaceListUnder(box); }
+  auto Keep(int* position) const { return KeepPlace(position); }
+  int RowOf(int32_t id) const { return RowOfRecord(id); }
+  auto CheckRows() const { return SelectedCheckRows(); }
+  void OpenIn(int32_t kind) { OpenSelectedIn(kind); }
+  bool Show(std::shared_ptr<CPIMListRowSource> source, int32_t records) { return ShowRows(std::move(source), records); }
+  QComboBox* NewFilterBox() { return NewCheckFilterBox(); }
 
  protected:
   // The notices are the module's; a deletion takes its rows away.
@@ -179,6 +195,8 @@ CListFrameTable TestFrameTable() {
               {"表にない", Cmd_NotInTable, {}},
               {"問う", Cmd_Ask, {}},
               {"ﾒﾆｭｰ", Cmd_Menu, {}},
+              {"開く", Cmd_Open, {}},
+              {"削除", Cmd_Delete, {}},
               {"閉じる(&C)", Cmd_Close, {}}}},
             {"編集(&E)", 0, {{"すべて選択(&A)\tCtrl+A", Cmd_SelectAll, {}}, {"検索", Cmd_Search, {}}}},
             {"表示(&C)", 0, {{"最新の情報に更新\tF5", Cmd_Refresh, {}}}}};
@@ -223,6 +241,48 @@ class RecordListViewTest : public korvtest::ModuleTest {
   QPointer<CCommandFrame> m_frame;
   CTestListView* m_view = nullptr;
 };
+
+// The shared File menu as the frame shows it: its items in order, each
+// with the list's own command, and the open item naming Enter only when asked.
+TEST_F(RecordListViewTest, TheCheckListFileMenuCarriesTheListsOwnCommands) {
+  CListFileCommands ids{};
+  UINT next = 41001;
+  for (UINT* id : {&ids.otherDatabase, &ids.create, &ids.open, &ids.import, &ids.exportSelection, &ids.exportAll,
+                   &ids.duplicate, &ids.deleteSelection, &ids.deleteAll, &ids.board, &ids.checkOn, &ids.checkOff,
+                   &ids.printScreen, &ids.printDetail, &ids.printList, &ids.close})
+    *id = next++;
+  for (const bool onEnter : {false, true}) {
+    ids.openOnEnter = onEnter;
+    CListFrameTable table = TestFrameTable();
+    table.menu = {CheckListFileMenu(ids)};
+    QPointer<CCommandFrame> frame = NewRecordListFrame<CTestListView>(table);
+    ASSERT_TRUE(frame);
+    QStringList shown;
+    std::vector<UINT> commands;
+    const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        if (action->menu()) {
+          walk(action->menu());
+          continue;
+        }
+        shown << action->text();
+        commands.push_back(action->data().toUInt());
+      }
+    };
+    QMenu* file = frame->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(frame->menuBar()->actions().value(0)->text(), QStringLiteral("ﾌｧｲﾙ(&F)"));
+    walk(file);
+    ASSERT_EQ(shown.size(), 16);
+    EXPECT_EQ(shown[2], onEnter ? QStringLiteral("開く(&O)\tEnter") : QStringLiteral("開く(&O)"));
+    EXPECT_EQ(shown[15], QStringLiteral("閉じる(&C)\tCtrl+W"));
+    std::vector<UINT> expected;
+    for (UINT id = 41001; id < next; ++id) expected.push_back(id);
+    EXPECT_EQ(commands, expected);
+    delete frame.data();
+  }
+}
 
 TEST_F(RecordListViewTest, OpensTitledWithItsDatabase) {
   m_view = Open();
@@ -357,6 +417,119 @@ TEST_F(RecordListViewTest, ADeletionNoticeTakesItsRowsAway) {
   EXPECT_EQ(m_view->List()->GetTipID(0), 6);
 }
 
+TEST_F(RecordListViewTest, TheSelectionAndTheFocusedRecordAreReadBackForAReading) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  CPIMListCtrl* list = m_view->List();
+  // Nothing listed: nothing kept, nothing found, nothing opened.
+  int position = -2;
+  EXPECT_EQ(m_view->Keep(&position).focusId, 0);
+  EXPECT_EQ(m_view->RowOf(5), -1);
+  EXPECT_TRUE(m_view->CheckRows().empty());
+  m_view->OpenIn(WindowKind_Memo);
+  EXPECT_TRUE(m_log.opened.empty());
+
+  for (int32_t id : {5, 6, 7}) list->AddData({"", "", "x"}, id == 6 ? 1 : 0, id);
+  list->SetCurPos(1, 1);
+  CSelectTips both{5, 6};
+  list->SetSelectItems(&both);
+  EXPECT_EQ(m_view->CheckRows(), (std::vector<std::pair<int32_t, int>>{{5, 0}, {6, 1}}));
+  // Ids to rows; 0 is no record.
+  for (const auto& [id, row] : std::vector<std::pair<int32_t, int>>{{5, 0}, {7, 2}, {8, -1}, {0, -1}})
+    EXPECT_EQ(m_view->RowOf(id), row) << id;
+
+  // The position asked for, and what comes back of it.
+  struct Case {
+    int position, after;
+    int32_t focusId;
+  };
+  for (const Case& c : {Case{-1, 0, 0}, Case{-2, -2, 0}, Case{2, 2, 0}, Case{3, -1, 0}, Case{9, -1, 0}}) {
+    int p = c.position;
+    const auto kept = m_view->Keep(&p);
+    EXPECT_EQ(p, c.after) << c.position;
+    EXPECT_EQ(std::vector<uint32_t>(kept.selected.begin(), kept.selected.end()), (std::vector<uint32_t>{5, 6}));
+    if (c.position != -2) {
+      EXPECT_EQ(kept.focusId, 0) << c.position;
+    }
+  }
+  int keep = -2;
+  const auto kept = m_view->Keep(&keep);
+  EXPECT_EQ(kept.focusRow, list->GetCurSel());
+  EXPECT_EQ(kept.focusId, list->GetTipID(kept.focusRow));
+  EXPECT_NE(kept.focusId, 0);
+
+  m_view->OpenIn(WindowKind_Memo);
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
+  EXPECT_EQ(m_log.opened[0].kind, WindowKind_Memo);
+  EXPECT_EQ(m_log.opened[0].db, m_db);
+  EXPECT_EQ(m_log.opened[0].ids, (std::vector<uint32_t>{5, 6}));
+}
+
+// A source of fixed rows that notes whether it was read at all.
+class CCountedSource : public CPIMListRowSource {
+ public:
+  CCountedSource(std::vector<int32_t> ids, bool fails) : m_ids(std::move(ids)), m_fails(fails) {}
+  bool ReadOn(size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* end) override {
+    ++reads;
+    if (m_fails) return false;
+    for (size_t n = 0; n < records && m_next < m_ids.size(); ++n, ++m_next)
+      rows.push_back(std::make_unique<Row>(std::vector<std::string>{"", "", "x"}, 0, m_ids[m_next]));
+    *end = m_next == m_ids.size();
+    return true;
+  }
+  int reads = 0;
+
+ private:
+  std::vector<int32_t> m_ids;
+  size_t m_next = 0;
+  bool m_fails;
+};
+
+TEST_F(RecordListViewTest, RowsComeFromTheSourceUnlessTheFolderIsEmpty) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  CPIMListCtrl* list = m_view->List();
+  struct Case {
+    const char* name;
+    int32_t records;
+    bool fails;
+    bool ok;
+    std::vector<int32_t> shown;
+    bool read;
+  };
+  const Case cases[] = {
+      {"rows", 2, false, true, {8, 9}, true},
+      {"an empty folder", 0, false, true, {}, false},
+      {"a failed source", 2, true, false, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->DeleteAllData();
+    list->AddData({"", "", "old"}, 0, 1);
+    auto source = std::make_shared<CCountedSource>(std::vector<int32_t>{8, 9}, c.fails);
+    EXPECT_EQ(m_view->Show(source, c.records), c.ok);
+    while (list->IsReading()) QCoreApplication::processEvents();
+    std::vector<int32_t> shown;
+    for (int row = 0; row < list->GetItemCount(); ++row) shown.push_back(list->GetTipID(row));
+    if (c.ok) {
+      EXPECT_EQ(shown, c.shown);
+    }
+    EXPECT_EQ(source->reads > 0, c.read);
+  }
+}
+
+TEST_F(RecordListViewTest, TheCheckFilterBoxOffersTheThreeFilters) {
+  m_view = Open();
+  ASSERT_NE(m_view, nullptr);
+  QComboBox* box = m_view->NewFilterBox();
+  EXPECT_EQ(box->parent(), m_view);
+  EXPECT_EQ(m_view->findChild<QComboBox*>(QStringLiteral("filter")), box);
+  QStringList texts;
+  for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")}));
+}
+
 TEST_F(RecordListViewTest, AChangeWhileHiddenIsReadWhenTheWindowShows) {
   m_view = Open();
   ASSERT_NE(m_view, nullptr);
@@ -393,6 +566,12 @@ TEST_F(RecordListViewTest, CommandsEveryListRunsAlikeComeFromTheMenuAndKeys) {
   m_view->List()->setFocus();
   ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::CTRL | Qt::Key_A)));
   EXPECT_EQ(m_view->List()->GetSelectedRows().size(), 2u);
+
+  // Open and delete run the view's own answers, as the list's messages do.
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Open));
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Delete));
+  EXPECT_EQ(m_view->calls, (std::vector<std::string>{"open", "delete"}));
+  m_view->calls.clear();
 
   ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, Cmd_Search));
   EXPECT_EQ(m_log.props[HostProp_SearchKinds], 16);

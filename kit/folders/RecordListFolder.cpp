@@ -64,3 +64,23 @@ bool CRecordListFolder::NextRow(CULDAObj& walker, int32_t* id, bool* atEnd) {
   *atEnd = *id == 0;
   return true;
 }
+
+bool CRecordListFolder::CheckRowsLocked(const std::vector<std::pair<int32_t, int>>& rows, int value,
+                                        CSelectTips& changed, const std::function<bool(int32_t id)>& write) {
+  changed.RemoveAll();
+  CFukuroScope lock(m_obj, m_db, m_folder, CFukuroScope::kLock);
+  if (!lock.IsOpen()) {
+    Report(758, 0, lock.Status());
+    return false;
+  }
+  for (const auto& [id, shown] : rows)
+    if (shown != value && write(id)) changed.Add(static_cast<uint32_t>(id));
+  const int32_t closed = lock.Close();
+  if (closed != KIT_OK) {
+    // The batch did not land: nothing changed after all.
+    Report(758, 3, closed);
+    changed.RemoveAll();
+    return false;
+  }
+  return true;
+}

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CFukuroScope;
 class CULDAObj;
@@ -50,6 +52,13 @@ class CRecordListFolder {
   // Pins ids to the information board in order until the first that is
   // refused (reported: 761, step 8); the count pinned.
   int PinToBoard(const CSelectTips& ids);
+  // Turns the check of rows (record id, the check the row shows) to value
+  // under one lock of the list's folder: write is called for each row that
+  // shows another value and answers whether it changed the record; the ids
+  // changed go into changed. A lock that cannot be taken (758, step 0) or
+  // does not close (758, step 3) leaves changed empty: nothing landed.
+  bool CheckRowsLocked(const std::vector<std::pair<int32_t, int>>& rows, int value, CSelectTips& changed,
+                       const std::function<bool(int32_t id)>& write);
   void Report(int message, int step, int32_t status);
 
   CULDAObj& m_obj;

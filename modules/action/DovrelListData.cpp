@@ -123,26 +123,11 @@ bool CDovrelListData::SetRecordCheck(int value, int32_t id, bool* written) {
 
 bool CDovrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int value,
                                 CSelectTips& changed) {
-  changed.RemoveAll();
   SetOperationBase(1910);
-  CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
-  if (!lock.IsOpen()) {
-    Report(758, 0, lock.Status());
-    return false;
-  }
-  for (const auto& [id, shown] : rows) {
-    if (shown == value) continue;
+  return CheckRowsLocked(rows, value, changed, [&](int32_t id) {
     bool written = false;
-    if (SetRecordCheck(value, id, &written) && written) changed.Add(static_cast<uint32_t>(id));
-  }
-  const int32_t closed = lock.Close();
-  if (closed != KIT_OK) {
-    // The batch did not land: nothing changed after all.
-    Report(758, 3, closed);
-    changed.RemoveAll();
-    return false;
-  }
-  return true;
+    return SetRecordCheck(value, id, &written) && written;
+  });
 }
 
 CSelectTips CDovrelListData::Duplicate(const CSelectTips& ids) {

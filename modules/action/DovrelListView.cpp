@@ -71,6 +71,8 @@ CRecordListTraits ActionListTraits() {
   t.commands.folder = {ListCmd_DeleteAll, ListCmd_DataOrder};
   t.common = {{ListCmd_Close, ListCmd_CloseButton}, ListCmd_SelectAll, ListCmd_NextControl, ListCmd_PreviousControl,
               ListCmd_Search, 4};
+  t.common.open = ListCmd_Open;
+  t.common.deleteSelection = ListCmd_DeleteSelection;
   return t;
 }
 
@@ -98,9 +100,7 @@ bool CDovrelListView::Init() {
     return false;
   }
 
-  m_combo = new QComboBox(this);
-  m_combo->setObjectName(QStringLiteral("filter"));
-  m_combo->addItems({QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")});
+  m_combo = NewCheckFilterBox();
   connect(m_combo, &QComboBox::activated, this, [this](int index) {
     ChangeFilter(index);
     m_combo->setFocus();
@@ -185,16 +185,7 @@ void CDovrelListView::UpdateMenus() {
 // ---- reading
 
 int CDovrelListView::ReloadList(int filter, int cursor, int force) {
-  CSelectTips selected;
-  m_list->GetSelectItems(&selected);
-  int32_t keptId = 0;
-  int keptRow = -1;
-  if (cursor == -1) cursor = 0;
-  if (cursor == -2) {
-    keptRow = m_list->GetCurSel();
-    if (keptRow >= 0) keptId = m_list->GetTipID(keptRow);
-  }
-  if (cursor >= 0 && cursor >= m_list->GetItemCount()) cursor = -1;
+  const CKeptPlace kept = KeepPlace(&cursor);
   if (!force && SetFilter(filter) == 0) return 0;
   if (force && filter == -1) SetFilter(-1);
 
@@ -207,11 +198,7 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   m_list->SetRedraw(false);
   m_placement = CPlacement{};
   m_source = std::make_shared<CDovrelRowSource>(*m_data, m_filter, m_secretMode);
-  bool ok = true;
-  if (n == 0)
-    m_list->DeleteAllData();
-  else
-    ok = m_list->SetRowSource(m_source);
+  const bool ok = ShowRows(m_source, n);
   m_rows = m_list->GetItemCount();
   if (!ok || n == 0) {
     LayoutList(false);
@@ -223,14 +210,14 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   // waits for rows still to come is taken when the last of them is in.
   if (filter == -1) {
     if (m_rows > 0) m_list->SetCurPos(0, 1);
-  } else if (keptId != 0) {
-    m_placement = CPlacement{true, keptId, -1, keptRow};
+  } else if (kept.focusId != 0) {
+    m_placement = CPlacement{true, kept.focusId, -1, kept.focusRow};
   } else if (cursor >= 0 && cursor < m_rows) {
     m_list->SetCurPos(cursor, 0);
   } else {
     m_placement = CPlacement{true, 0, cursor, -1};
   }
-  m_list->SetSelectItems(&selected);
+  m_list->SetSelectItems(&kept.selected);
   if (!m_list->IsReading()) Place();
   m_list->SetRedraw(true);
   LayoutList(true);
@@ -243,11 +230,10 @@ void CDovrelListView::Place() {
   m_placement = CPlacement{};
   if (m_rows == 0) return;
   if (placement.keptId != 0) {
-    for (int row = 0; row < m_rows; ++row)
-      if (m_list->GetTipID(row) == placement.keptId) {
-        m_list->SetCurPos(row, 0);
-        return;
-      }
+    if (const int row = RowOfRecord(placement.keptId); row >= 0) {
+      m_list->SetCurPos(row, 0);
+      return;
+    }
     // The item left the list (checked under 未チェック, say): stand on the
     // one that took its place rather than wherever the reading left the view.
     if (placement.keptRow >= 0)
@@ -396,9 +382,6 @@ void CDovrelListView::OnCommand(UINT id) {
     case ListCmd_NewButton:
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ActionItem);
       break;
-    case ListCmd_Open:
-      OpenSelection();
-      break;
     case ListCmd_Import:
       Import(true);
       break;
@@ -421,9 +404,6 @@ void CDovrelListView::OnCommand(UINT id) {
     }
     case ListCmd_Duplicate:
       DuplicateSelected();
-      break;
-    case ListCmd_DeleteSelection:
-      DeleteSelection();
       break;
     case ListCmd_DeleteAll:
       DeleteAll();
@@ -492,11 +472,7 @@ void CDovrelListView::Export(const CSelectTips& ids, int scope) {
   ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_ActionList, scope);
 }
 
-void CDovrelListView::OpenSelection() {
-  const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty()) return;
-  m_ostra->AskOpenWindow(m_db, WindowKind_ActionItem, reinterpret_cast<intptr_t>(&ids));
-}
+void CDovrelListView::OpenSelection() { OpenSelectedIn(WindowKind_ActionItem); }
 
 LRESULT CDovrelListView::DragSelectionOut() {
   return DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, DovrelHandedOutFiles());
@@ -530,11 +506,7 @@ bool CDovrelListView::OnCheckClick(int value, int row) {
 
 void CDovrelListView::CheckSelected(int value) {
   CWaitCursorScope wait;
-  std::vector<std::pair<int32_t, int>> rows;
-  for (const int row : m_list->GetSelectedRows()) {
-    CPIMListCtrl::CPIMListCtrlDataType data;
-    if (m_list->GetData(row, &data)) rows.emplace_back(data.m_tipID, data.m_check);
-  }
+  const auto rows = SelectedCheckRows();
   if (rows.empty()) return;
   CSelectTips changed;
   if (!m_data->CheckRows(rows, value, changed)) return;

@@ -11,8 +11,6 @@
 #include "AddressListWindow.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
 #include "WindowConvert.h"
 #include "DragTempFiles.h"
 #include "FreeItemNameDialog.h"
@@ -170,15 +168,7 @@ void CAddressListActions::OpenSelection() {
 
 void CAddressListActions::Import() {
   const int32_t before = m_commands->Count(FUKURO_ADDRESS);
-  {
-    tagREADCONVINFO info;
-    info.database = &m_obj;
-    info.databaseId = m_db;
-    info.host = &m_ostra;
-    info.callerKind = WindowKind_AddressList;
-    CModalBracket bracket(m_ostra, m_window.Widget());
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(m_ostra, m_obj, m_db, m_window.Widget(), WindowKind_AddressList);
   if (m_commands->Count(FUKURO_ADDRESS) != before) m_window.Refill(IAddressListWindow::ERefill::All, true);
 }
 

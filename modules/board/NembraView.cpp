@@ -1,8 +1,6 @@
 #include "NembraView.h"
 #include "ChooseDatabase.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
 #include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
@@ -390,14 +388,7 @@ void CNembraView::DragOut() {
   }
 }
 
-void CNembraView::Import() {
-  tagREADCONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.host = m_ostra;
-  CModalBracket bracket(*m_ostra, this);
-  ReadConvertFile(&info);
-}
+void CNembraView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this); }
 
 void CNembraView::Export(bool all) {
   CSelectTips ids;

@@ -1,7 +1,6 @@
 #include "SarnetView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
+#include "WindowConvert.h"
 
 #include "AdviseMessages.h"
 #include "BoxShelfWnd.h"
@@ -314,24 +313,10 @@ void CSarnetView::DeleteSelected(bool box) {
   }
 }
 
-void CSarnetView::Import() {
-  tagREADCONVINFO info;
-  info.database = m_model->GetDatabase();
-  info.databaseId = m_db;
-  info.host = m_ostra;
-  CModalBracket bracket(*m_ostra, this);
-  ReadConvertFile(&info);
-}
+void CSarnetView::Import() { ImportFromWindow(*m_ostra, *m_model->GetDatabase(), m_db, this); }
 
 void CSarnetView::Export() {
-  tagWRITECONVINFO info;
-  info.database = m_model->GetDatabase();
-  info.databaseId = m_db;
-  info.selection = nullptr;
-  info.callerKind = WindowKind_Cabinet;
-  info.secretMode = m_ostra->GetSecretMode(m_db);
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  ExportFromWindow(*m_ostra, *m_model->GetDatabase(), m_db, this, nullptr, WindowKind_Cabinet, 0);
 }
 
 void CSarnetView::ScrollShelves(int delta) {

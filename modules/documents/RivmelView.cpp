@@ -1,7 +1,5 @@
 #include "RivmelView.h"
 
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
 #include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
@@ -599,14 +597,7 @@ void CRivmelView::Export(bool all) {
 void CRivmelView::Import() {
   int32_t before = 0, after = 0;
   m_obj->GetFukuroSize(m_db, FUKURO_DOCUMENT, &before);
-  tagREADCONVINFO info;
-  info.database = m_obj.get();
-  info.databaseId = m_db;
-  info.host = m_ostra;
-  {
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
   m_obj->GetFukuroSize(m_db, FUKURO_DOCUMENT, &after);
   if (after != before) {
     CWaitCursorScope wait;

@@ -4,8 +4,6 @@
 #include "AdviseMessages.h"
 #include "ChooseDatabase.h"
 #include "CodePage.h"
-#include "ConvertEntry.h"
-#include "ConvertInfo.h"
 #include "DatabaseTitle.h"
 #include "DaySendTable.h"
 #include "DocTipTreat.h"
@@ -30,6 +28,7 @@
 #include "VAVARaraze.h"
 #include "ViewMDIFrame.h"
 #include "WindowClosing.h"
+#include "WindowConvert.h"
 #include "WindowMessages.h"
 
 #include <QApplication>
@@ -526,20 +525,14 @@ void CMainFrame::NewSchedule(bool period) {
 void CMainFrame::Import() {
   int32_t before = 0;
   if (m_obj->GetFukuroSize(m_db, FUKURO_SCHEDULE, &before) != KIT_OK) return;
-  tagREADCONVINFO info{m_obj.get(), m_db, m_ostra};
-  {
-    CModalBracket bracket(*m_ostra, this);
-    ReadConvertFile(&info);
-  }
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
   int32_t after = 0;
   if (m_obj->GetFukuroSize(m_db, FUKURO_SCHEDULE, &after) == KIT_OK && after != before) Refresh();
 }
 
 void CMainFrame::Export() {
-  CSelectTips none;
-  tagWRITECONVINFO info{m_obj.get(), m_db, &none, WindowKind_Planning, 2, m_ostra->GetSecretMode(m_db)};
-  CModalBracket bracket(*m_ostra, this);
-  WriteConvertFile(&info);
+  // The plan has no selection to hand over: the wizard offers its whole list.
+  ExportFromWindow(*m_ostra, *m_obj, m_db, this, nullptr, WindowKind_Planning, 2);
 }
 
 void CMainFrame::Print(int kind) {

@@ -78,23 +78,9 @@ bool CTamrelListData::SetEntryCheck(int check, int32_t folder, int32_t id) {
 
 bool CTamrelListData::CheckRows(const std::vector<std::pair<int32_t, int>>& rows, int check,
                                 CSelectTips& changed) {
-  changed.RemoveAll();
   SetOperationBase(11100);
-  CFukuroScope lock(m_obj, m_db, FUKURO_SCHEDULE, CFukuroScope::kLock);
-  if (!lock.IsOpen()) {
-    Report(758, 0, lock.Status());
-    return false;
-  }
-  for (const auto& [id, current] : rows)
-    if (current != check && SetEntryCheck(check, FUKURO_SCHEDULE, id)) changed.Add(static_cast<uint32_t>(id));
-  const int32_t closed = lock.Close();
-  if (closed != KIT_OK) {
-    // The batch did not land: nothing changed after all.
-    Report(758, 3, closed);
-    changed.RemoveAll();
-    return false;
-  }
-  return true;
+  return CheckRowsLocked(rows, check, changed,
+                         [&](int32_t id) { return SetEntryCheck(check, FUKURO_SCHEDULE, id); });
 }
 
 bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId) {

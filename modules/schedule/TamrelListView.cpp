@@ -60,6 +60,8 @@ CRecordListTraits ScheduleListTraits() {
   t.commands.folder = {ListCmd_DeleteAll};
   t.common = {{ListCmd_Close, ListCmd_CloseButton}, ListCmd_SelectAll, ListCmd_NextControl, ListCmd_PreviousControl,
               ListCmd_Search, 2};
+  t.common.open = ListCmd_Open;
+  t.common.deleteSelection = ListCmd_DeleteSelection;
   return t;
 }
 
@@ -83,9 +85,7 @@ bool CTamrelListView::Init() {
   m_registration.Add(m_db, FUKURO_SCHEDULE, 0);
   m_registration.Register();
 
-  m_combo = new QComboBox(this);
-  m_combo->setObjectName(QStringLiteral("filter"));
-  m_combo->addItems({QStringLiteral("チェック済"), QStringLiteral("未チェック"), QStringLiteral("すべて")});
+  m_combo = NewCheckFilterBox();
   connect(m_combo, &QComboBox::activated, this, [this](int index) {
     if (index != m_filter) {
       Reload(index, -1, 0);
@@ -155,16 +155,7 @@ void CTamrelListView::SetFilterMarks() {
 // ---- reading
 
 int CTamrelListView::Reload(int filter, int position, int force) {
-  CSelectTips selected;
-  m_list->GetSelectItems(&selected);
-  int32_t focusId = 0;
-  int focusRow = -1;
-  if (position == -1) position = 0;
-  if (position == -2) {
-    focusRow = m_list->GetCurSel();
-    if (focusRow >= 0) focusId = m_list->GetTipID(focusRow);
-  }
-  if (position >= 0 && position >= m_list->GetItemCount()) position = -1;
+  const CKeptPlace kept = KeepPlace(&position);
   if (!force && SetFilter(filter) == 0) return 0;
 
   int32_t n = 0;
@@ -175,11 +166,7 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   CWaitCursorScope wait;
   m_list->SetRedraw(false);
   m_source = std::make_shared<CTamrelRowSource>(*m_data, m_filter, m_secretMode, GetPartsApp()->GetTimeMode());
-  bool ok = true;
-  if (n == 0)
-    m_list->DeleteAllData();
-  else
-    ok = m_list->SetRowSource(m_source);
+  const bool ok = ShowRows(m_source, n);
   m_rows = m_list->GetItemCount();
   if (!ok || n == 0) {
     Layout(false);
@@ -189,10 +176,10 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   }
   // The first screen is in; the rest arrives between events, and the rows
   // that wait for the last of it are placed when it is in.
-  m_placement = CPlacement{filter == -1, force != 0, focusId, focusRow};
+  m_placement = CPlacement{filter == -1, force != 0, kept.focusId, kept.focusRow};
   if (filter != -1) {
     if (position >= 0) m_list->SetCurPos(position, 0);
-    m_list->SetSelectItems(&selected);
+    m_list->SetSelectItems(&kept.selected);
   }
   if (!m_list->IsReading()) Place();
   m_list->SetRedraw(true);
@@ -201,16 +188,11 @@ int CTamrelListView::Reload(int filter, int position, int force) {
 }
 
 void CTamrelListView::Place() {
-  const auto rowOf = [this](int32_t id) {
-    for (int row = 0; id != 0 && row < m_list->GetItemCount(); ++row)
-      if (m_list->GetTipID(row) == id) return row;
-    return -1;
-  };
   if (m_placement.opening) {
-    const int today = m_placement.forced || !m_source ? -1 : rowOf(m_source->TodayId());
+    const int today = m_placement.forced || !m_source ? -1 : RowOfRecord(m_source->TodayId());
     if (m_rows > 0) m_list->SetCurPos(today >= 0 ? today : m_rows - 1, 1);
   } else if (m_placement.focusId != 0) {
-    const int row = rowOf(m_placement.focusId);
+    const int row = RowOfRecord(m_placement.focusId);
     if (row >= 0) {
       m_list->SetCurPos(row, 0);
     } else if (m_placement.focusRow >= 0 && m_rows > 0) {
@@ -355,9 +337,6 @@ void CTamrelListView::OnCommand(UINT id) {
       m_ostra->SetEndTime(0);
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
       break;
-    case ListCmd_Open:
-      OpenSelection();
-      break;
     case ListCmd_Import:
       Import();
       break;
@@ -369,9 +348,6 @@ void CTamrelListView::OnCommand(UINT id) {
       break;
     case ListCmd_Duplicate:
       Duplicate();
-      break;
-    case ListCmd_DeleteSelection:
-      DeleteSelection();
       break;
     case ListCmd_DeleteAll:
       DeleteAll();
@@ -454,11 +430,7 @@ void CTamrelListView::ExportAll() {
   Export(ids, 2);
 }
 
-void CTamrelListView::OpenSelection() {
-  const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty()) return;
-  m_ostra->AskOpenWindow(m_db, WindowKind_ScheduleEntry, reinterpret_cast<intptr_t>(&ids));
-}
+void CTamrelListView::OpenSelection() { OpenSelectedIn(WindowKind_ScheduleEntry); }
 
 LRESULT CTamrelListView::DragSelectionOut() {
   return DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, TamrelHandedOutFiles());
@@ -490,11 +462,7 @@ bool CTamrelListView::OnCheckClick(int check, int row) {
 
 void CTamrelListView::CheckSelection(int check) {
   CWaitCursorScope wait;
-  std::vector<std::pair<int32_t, int>> rows;
-  for (const int row : m_list->GetSelectedRows()) {
-    CPIMListCtrl::CPIMListCtrlDataType data;
-    if (m_list->GetData(row, &data)) rows.emplace_back(data.m_tipID, data.m_check);
-  }
+  const auto rows = SelectedCheckRows();
   if (rows.empty()) return;
   CSelectTips changed;
   m_data->CheckRows(rows, check, changed);

@@ -19,6 +19,7 @@ class CWalkingList : public CRecordListFolder {
   using CRecordListFolder::CRecordListFolder;
   using CRecordListFolder::NextRow;
   using CRecordListFolder::PinToBoard;
+  using CRecordListFolder::CheckRowsLocked;
 };
 
 class RecordListFolder : public KitDb {
@@ -117,6 +118,46 @@ TEST_F(RecordListFolder, PinsToTheBoardInOrderUntilTheFirstRefusal) {
       for (uint32_t id : links) linked.push_back(id);
   }
   EXPECT_EQ(linked, std::vector<uint32_t>{static_cast<uint32_t>(a)});
+}
+
+TEST_F(RecordListFolder, ChecksOnlyRowsShowingAnotherValueUnderOneLock) {
+  const int32_t a = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "a");
+  const int32_t b = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "b");
+  const int32_t c = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "c");
+  CWalkingList list(m_obj, m_db, FUKURO_MEMO, 400);
+  Watch(list);
+  std::vector<int32_t> asked;
+  // b already shows the value; c's write changes nothing (a record that
+  // was checked meanwhile, say).
+  const auto write = [&](int32_t id) {
+    asked.push_back(id);
+    if (id == c) return false;
+    int32_t same = id;
+    return m_obj.GetTip(m_db, FUKURO_MEMO, id) == KIT_OK && m_obj.SetCheck(1) &&
+           m_obj.PutTip(m_db, FUKURO_MEMO, &same) == KIT_OK;
+  };
+  CSelectTips changed{99};
+  EXPECT_TRUE(list.CheckRowsLocked({{a, 0}, {b, 1}, {c, 0}}, 1, changed, write));
+  EXPECT_EQ(asked, (std::vector<int32_t>{a, c}));
+  EXPECT_EQ(std::vector<uint32_t>(changed.begin(), changed.end()), std::vector<uint32_t>{static_cast<uint32_t>(a)});
+  EXPECT_TRUE(m_reports.empty());
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  int check = 0;
+  ASSERT_EQ(other.GetTip(m_db, FUKURO_MEMO, a), KIT_OK);
+  EXPECT_TRUE(other.GetCheck(&check));
+  EXPECT_EQ(check, 1);
+
+  // No lock, no write: the failure is told at the base and nothing changed.
+  CWalkingList nowhere(m_obj, 9999, FUKURO_MEMO, 600);
+  Watch(nowhere);
+  asked.clear();
+  EXPECT_FALSE(nowhere.CheckRowsLocked({{a, 0}}, 1, changed, write));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(changed.IsEmpty());
+  ASSERT_EQ(m_reports.size(), 1u);
+  EXPECT_EQ(std::get<0>(m_reports[0]), 758);
+  EXPECT_EQ(std::get<1>(m_reports[0]), 600);
 }
 
 }  // namespace
