@@ -69,7 +69,7 @@ CTamrelView::~CTamrelView() = default;
 bool CTamrelView::Init() {
   if (!StartView(1000, kNotifyMask, {})) return false;
   m_data = std::make_unique<CTamrelEntryData>(*m_obj, m_db);
-  m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowError(message, location, status); });
+  m_data->SetErrorSink([this](int message, int location, int32_t status) { ShowEntryError(message, location, status); });
 
   auto* grid = new QGridLayout(this);
   m_check = new QCheckBox(QStringLiteral("ﾁｪｯｸ"), this);
@@ -239,6 +239,14 @@ void CTamrelView::ColourChosen() {
 void CTamrelView::MarkModified(int kind) {
   if (m_modified != 2) m_modified = kind;
   m_changed = true;
+}
+
+// The window comes up for the box, but the caret stays in the field the
+// user was writing in (a failed store keeps the edits to go on with).
+void CTamrelView::ShowEntryError(int message, int location, int32_t status) {
+  raise();
+  CModalBracket bracket(*m_ostra, this);
+  VAVARaraze(this).UldaErrMsgDisp(status, message, location);
 }
 
 void CTamrelView::DateRefused(CTamrelEntryForm* form) {
@@ -624,7 +632,7 @@ void CTamrelView::PutOnBoard() {
   }
   const int32_t status = m_obj->NotePut(m_db, m_entry.id);
   if (status != KIT_OK) {
-    ShowError(761, 8 + 1010, status);
+    ShowEntryError(761, 8 + 1010, status);
     return;
   }
   m_obj->BeginAdviseData();

@@ -58,6 +58,7 @@ class CTamrelView : public CDatabaseWindowView {
   // A calendar of form refused a day: the user is told and the calendars
   // go back to the form's dates.
   void DateRefused(CTamrelEntryForm* form);
+  void ShowEntryError(int message, int location, int32_t status);
   void Subscribe();
   void Unsubscribe();
   void AlarmDialog();
