@@ -33,19 +33,8 @@
 
 namespace {
 
+using quenbytest::PutRecord;
 using quenbytest::SeededDb;
-
-int32_t PutRecord(CULDAObj& obj, int32_t db, int32_t folder, uint16_t kind, const std::string& memo, int secret = 0) {
-  CFukuroScope scope(obj, db, folder, CFukuroScope::kLock);
-  EXPECT_TRUE(scope.IsOpen());
-  EXPECT_TRUE(obj.SetTipFlag(kind));
-  EXPECT_TRUE(obj.SetMemo(memo));
-  EXPECT_TRUE(obj.SetSecret(secret));
-  int32_t id = 0;
-  EXPECT_EQ(obj.PutTip(db, folder, &id), KIT_OK);
-  EXPECT_EQ(scope.Close(), KIT_OK);
-  return id;
-}
 
 // A record window with a link list and a second list of its own, which
 // hands every message to the controller first and records what the

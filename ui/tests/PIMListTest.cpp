@@ -34,15 +34,7 @@ namespace {
 using quenbytest::SeededDb;
 
 int32_t PutAction(CULDAObj& obj, int32_t db, const std::string& memo, int secret) {
-  CFukuroScope scope(obj, db, FUKURO_ACTION, CFukuroScope::kLock);
-  EXPECT_TRUE(scope.IsOpen());
-  EXPECT_TRUE(obj.SetTipFlag(TIPFLAG_ACTION));
-  EXPECT_TRUE(obj.SetMemo(memo));
-  EXPECT_TRUE(obj.SetSecret(secret));
-  int32_t id = 0;
-  EXPECT_EQ(obj.PutTip(db, FUKURO_ACTION, &id), KIT_OK);
-  EXPECT_EQ(scope.Close(), KIT_OK);
-  return id;
+  return quenbytest::PutRecord(obj, db, FUKURO_ACTION, TIPFLAG_ACTION, memo, secret);
 }
 
 // A view that owns a list and answers its drop notice as the link lists do:

@@ -3,6 +3,7 @@
 // with the national holidays and the preference tables as every new
 // database is), and a window that records the notices it receives.
 #include "Fukuro.h"
+#include "FukuroScope.h"
 #include "KitStatus.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -31,6 +32,20 @@ class SeededDb : public ::testing::Test {
   CULDAObj m_obj;
   int32_t m_db = 0;
 };
+
+// Writes one record of kind into folder, its memo the given text.
+inline int32_t PutRecord(CULDAObj& obj, int32_t db, int32_t folder, uint16_t kind, const std::string& memo,
+                         int secret = 0) {
+  CFukuroScope scope(obj, db, folder, CFukuroScope::kLock);
+  EXPECT_TRUE(scope.IsOpen());
+  EXPECT_TRUE(obj.SetTipFlag(kind));
+  EXPECT_TRUE(obj.SetMemo(memo));
+  EXPECT_TRUE(obj.SetSecret(secret));
+  int32_t id = 0;
+  EXPECT_EQ(obj.PutTip(db, folder, &id), KIT_OK);
+  EXPECT_EQ(scope.Close(), KIT_OK);
+  return id;
+}
 
 // Receives the kit's notices through its own database object.
 class NoticeWindow : public QObject {
