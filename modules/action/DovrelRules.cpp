@@ -3,7 +3,6 @@
 #include "CodePage.h"
 #include "DovrelCommands.h"
 #include "HostIds.h"
-#include "WindowKind.h"
 
 #include <cstdio>
 #include <cstring>
@@ -162,7 +161,5 @@ CSelectTips KeptLinks(const CSelectTips& links, const std::vector<int32_t>& rowI
   }
   return kept;
 }
-
-int32_t LinkWindowKind(uint16_t kind) { return WindowKindOfGroup(kind); }
 
 CPIMTime NotDoneDate() { return CPIMTime(2099, 12, 31, 0, 0, 0); }

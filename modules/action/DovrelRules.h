@@ -90,10 +90,5 @@ int32_t ItemStartErrorNumber(int operationCode, int result);
 CSelectTips KeptLinks(const CSelectTips& links, const std::vector<int32_t>& rowIds,
                       const std::vector<bool>& rowSelected);
 
-// The window kind that opens a linked record of kind (by its group); 0
-// when no window opens it: the frame's rule by kind group
-// (WindowKindOfGroup).
-int32_t LinkWindowKind(uint16_t kind);
-
 // The done date of an item that is not done.
 CPIMTime NotDoneDate();

@@ -4,7 +4,6 @@
 #include "EngineStatus.h"
 #include "LinkedRecordOpen.h"
 #include "MessageBoxFlags.h"
-#include "WindowKind.h"
 
 CAddressCardState NextCardState(CAddressCardState state, ECardEvent event) {
   switch (event) {
@@ -146,7 +145,5 @@ int CardCategoryIndex(int index, const std::vector<std::string>& names) {
 }
 
 std::string CardReading(const std::string& reading) { return Cp932Cut(reading, kCardReadingBytes); }
-
-int32_t CardLinkWindowKind(uint16_t kind) { return WindowKindOfGroup(kind); }
 
 bool CardLinkGone(int32_t status) { return status == ENGERR_NOTIP; }

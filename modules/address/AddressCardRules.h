@@ -111,10 +111,6 @@ inline constexpr size_t kCardReadingBytes = 16;
 inline constexpr size_t kCardNameBytes = 256;
 std::string CardReading(const std::string& reading);
 
-// The window a linked record opens in, by the kind's group: the frame's
-// rule by kind group (WindowKindOfGroup).
-int32_t CardLinkWindowKind(uint16_t kind);
-
 // Whether a link whose record read answered status is dropped from the
 // card: only when the record no longer exists (5003); a read that failed
 // for another reason (a lock held a moment, say) keeps the link.

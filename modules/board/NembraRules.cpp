@@ -7,10 +7,8 @@
 
 #include <algorithm>
 
-int32_t BoardOpenKind(uint16_t kind) { return WindowKindOfGroup(kind); }
-
 BoardOpenStep BoardOpenStepFor(uint16_t kind, int index) {
-  if (BoardOpenKind(kind) != 0) return BoardOpenStep::kOpen;
+  if (WindowKindOfGroup(kind) != 0) return BoardOpenStep::kOpen;
   return index == 0 ? BoardOpenStep::kStop : BoardOpenStep::kSkip;
 }
 

@@ -14,11 +14,6 @@ class QRect;
 // The board shows and watches at most this many references.
 inline constexpr int kBoardLimit = 90;
 
-// The window kind that opens a record of kind (by its group, kind & 0xF00):
-// plans, milestones and detail plans alike open the plan window; 0 for a
-// group the board cannot open: the frame's rule (WindowKindOfGroup).
-int32_t BoardOpenKind(uint16_t kind);
-
 // Opening a selection: what happens at the record at place index whose
 // kind opens nothing. The first of the selection ends the opening; a later
 // one is skipped.

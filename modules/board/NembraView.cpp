@@ -26,6 +26,7 @@
 #include "WindowClosing.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
+#include "WindowKind.h"
 
 #include <QAction>
 #include <QApplication>
@@ -281,7 +282,7 @@ void CNembraView::OpenSelection() {
     const BoardOpenStep step = BoardOpenStepFor(kind, i);
     if (step == BoardOpenStep::kStop) return;
     if (step == BoardOpenStep::kSkip) continue;
-    const int32_t windowKind = BoardOpenKind(kind);
+    const int32_t windowKind = WindowKindOfGroup(kind);
     if (windowKind == WindowKind_DocumentList) m_ostra->SetDocumentPath(docs.DocTipOpen(id).c_str());
     const CSelectTips one{static_cast<uint32_t>(id)};
     const BoardOpenAnswer answer = BoardOpenAnswerOf(m_ostra->OpenWindow(m_db, windowKind, &one));

@@ -3,7 +3,6 @@
 #include "CodePage.h"
 #include "LinkedRecordOpen.h"
 #include "MemoCommands.h"
-#include "WindowKind.h"
 
 #include <algorithm>
 
@@ -251,4 +250,3 @@ std::string MemoLinkWord(const std::string& text, int start, int end) {
   return word;
 }
 
-int32_t MemoLinkWindowKind(uint16_t kind) { return WindowKindOfGroup(kind); }

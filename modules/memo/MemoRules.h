@@ -115,7 +115,3 @@ bool MemoTakesBitmap(const CMemoMenuState& s);
 // address without a scheme; with a selection, the selected text when it
 // holds no blank or line break. Empty when there is none.
 std::string MemoLinkWord(const std::string& text, int start, int end);
-
-// The window kind a linked record of kind opens (0: none): the frame's
-// rule by kind group (WindowKindOfGroup).
-int32_t MemoLinkWindowKind(uint16_t kind);

@@ -7,7 +7,6 @@
 #include "HostDate.h"
 #include "TolvenCommands.h"
 #include "HostIds.h"
-#include "WindowKind.h"
 
 #include <cstdio>
 #include <unordered_set>
@@ -117,8 +116,6 @@ STolvenNewRecord TolvenNewRecord(int32_t folder, const CPIMTime* start, const CP
   }
   return r;
 }
-
-int32_t TolvenOpenKind(uint16_t recordKind) { return WindowKindOfGroup(recordKind); }
 
 std::vector<const CChkItem*> TolvenUniqueChanges(const CTipIDList* list) {
   std::vector<const CChkItem*> out;

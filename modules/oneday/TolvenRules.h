@@ -65,10 +65,6 @@ struct STolvenNewRecord {
 // without a start asks for nothing.
 STolvenNewRecord TolvenNewRecord(int32_t folder, const CPIMTime* start, const CPIMTime* end, const CPIMTime& shown);
 
-// The window kind that opens a record of this kind (by its group, kind &
-// 0xF00); 0 when none does: the frame's rule (WindowKindOfGroup).
-int32_t TolvenOpenKind(uint16_t recordKind);
-
 // The items of a change list with each record named once, first occurrence
 // kept, in the list's order.
 std::vector<const CChkItem*> TolvenUniqueChanges(const CTipIDList* list);

@@ -33,6 +33,7 @@
 #include "WindowScreenPrint.h"
 #include "WindowStyles.h"
 #include "DaySendTable.h"
+#include "WindowKind.h"
 
 #include <QAction>
 #include <QApplication>
@@ -417,7 +418,7 @@ void CTolvenView::OpenRecords(const std::vector<uint16_t>& kinds, const CSelectT
   const int n = std::min(static_cast<int>(kinds.size()), ids.GetSize());
   for (int i = 0; i < n; ++i) {
     const auto id = static_cast<int32_t>(ids.GetAt(i));
-    const int32_t windowKind = TolvenOpenKind(kinds[static_cast<size_t>(i)]);
+    const int32_t windowKind = WindowKindOfGroup(kinds[static_cast<size_t>(i)]);
     if (windowKind == 0) continue;
     if (windowKind == WindowKind_DocumentList) {
       // Only a plain name inside the database's document folder opens.

@@ -170,16 +170,4 @@ TEST(DovrelRules, KeptLinksWalkRowsInReverseAndKeepHiddenLinks) {
   EXPECT_EQ(V(KeptLinks(S({}), {}, {})), std::vector<uint32_t>{});
 }
 
-TEST(DovrelRules, LinkWindowKinds) {
-  const std::pair<uint16_t, int32_t> cases[] = {
-      {TIPFLAG_PLAN, WindowKind_Plan},         {TIPFLAG_MILESTONE, WindowKind_Plan},
-      {TIPFLAG_DETAILPLAN, WindowKind_Plan},   {TIPFLAG_DAYSCHEDULE, WindowKind_ScheduleEntry},
-      {TIPFLAG_PERIODSCHEDULE, WindowKind_ScheduleEntry}, {TIPFLAG_ACTION, WindowKind_ActionItem},
-      {TIPFLAG_MEMO, WindowKind_Memo},         {0xF00, WindowKind_DocumentList},
-      {0x600, 0},
-  };
-  for (const auto& [kind, window] : cases) EXPECT_EQ(LinkWindowKind(kind), window) << kind;
-  EXPECT_EQ(LinkWindowKind(0x401), WindowKind_AddressCard);
-}
-
 }  // namespace

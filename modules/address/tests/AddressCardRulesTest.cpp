@@ -162,9 +162,6 @@ TEST(AddressCardFields, CategoryIndexReadingAndLinkWindows) {
   EXPECT_TRUE(CardLinkGone(5003));
   for (int32_t status : {0, 103, 785, 5012}) EXPECT_FALSE(CardLinkGone(status)) << status;
 
-  const std::pair<uint16_t, int32_t> kinds[] = {{0x101, 17}, {0x103, 17}, {0x201, 7}, {0x302, 9},
-                                                {0x404, 11}, {0x506, 13}, {0xF00, 21}, {0x600, 0}};
-  for (const auto& [kind, window] : kinds) EXPECT_EQ(CardLinkWindowKind(kind), window) << kind;
 }
 
 TEST(FaceRules, PictureFilesMessagesAndRemoval) {

@@ -3,6 +3,7 @@
 #include "NembraCommands.h"
 #include "NembraRules.h"
 #include "TipFlag.h"
+#include "WindowKind.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(NembraRules, OpenKindGoesByGroup) {
       {TIPFLAG_BOARD, 0},
       {0x600, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(BoardOpenKind(c.kind), c.window) << std::hex << c.kind;
+  for (const auto& c : cases) EXPECT_EQ(WindowKindOfGroup(c.kind), c.window) << std::hex << c.kind;
 }
 
 TEST(NembraRules, RecordThatOpensNothingStopsOnlyWhenFirst) {

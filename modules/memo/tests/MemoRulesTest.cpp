@@ -273,14 +273,6 @@ TEST(MemoLinkWordTest, WordsAroundTheCaretAndSelections) {
   for (const Case& c : cases) EXPECT_EQ(MemoLinkWord(c.text, c.start, c.end), c.word) << c.text;
 }
 
-TEST(MemoLinks, WindowKindByKindGroup) {
-  struct Case {
-    uint16_t kind;
-    int32_t window;
-  } cases[] = {{0x101, 17}, {0x201, 7}, {0x302, 9}, {0x401, 11}, {0x506, 13}, {0xF01, 21}, {0x601, 0}};
-  for (const Case& c : cases) EXPECT_EQ(MemoLinkWindowKind(c.kind), c.window) << std::hex << c.kind;
-}
-
 }  // namespace
 
 #include "MemoFrames.h"

@@ -6,6 +6,7 @@
 #include "HostIds.h"
 #include "TolvenCommands.h"
 #include "TolvenRules.h"
+#include "WindowKind.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TEST(TolvenRequests, EveryKindGroupOpensItsWindow) {
       {0x400, WindowKind_AddressCard}, {0x501, WindowKind_Memo},         {0xF00, WindowKind_DocumentList},
       {0x000, 0},                      {0x600, 0},                       {0xE00, 0},
   };
-  for (const auto& [kind, window] : cases) EXPECT_EQ(TolvenOpenKind(kind), window) << std::hex << kind;
+  for (const auto& [kind, window] : cases) EXPECT_EQ(WindowKindOfGroup(kind), window) << std::hex << kind;
 }
 
 TEST(TolvenNotices, EachRecordReachesThePanesOnce) {
