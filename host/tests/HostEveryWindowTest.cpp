@@ -514,9 +514,9 @@ TEST_F(HostEveryWindow, EveryImportStartsOnTheWindowsKindInTheUsersDocuments) {
     QString why;
     ASSERT_TRUE(userway::ChooseMenuCommand(static_cast<QMainWindow*>(w), import, &why)) << why.toStdString();
     ++wizards;
-    EXPECT_EQ(started, startKind(kind));
-    EXPECT_EQ(fileName, documents + QLatin1Char('/'));
-    EXPECT_EQ(browsedIn, documents);
+    EXPECT_EQ(started.toStdString(), startKind(kind).toStdString());
+    EXPECT_EQ(fileName.toStdString(), (documents + QLatin1Char('/')).toStdString());
+    EXPECT_EQ(browsedIn.toStdString(), documents.toStdString());
     w->close();
     QApplication::processEvents();
   }
@@ -546,8 +546,8 @@ TEST_F(HostEveryWindow, AnotherDatabaseIsTakenWithReturnAsTheChoiceOpens) {
   QString why;
   ASSERT_TRUE(userway::ChooseMenuCommand(static_cast<QMainWindow*>(w), other, &why)) << why.toStdString();
   SetDBSelectFunction(old);
-  ASSERT_FALSE(offered.isEmpty());
   ASSERT_TRUE(WaitFor([this] { return Windows(WindowKind_MemoList).size() == 2; }));
+  ASSERT_FALSE(offered.isEmpty());
   QWidget* opened = Window(WindowKind_MemoList);
   ASSERT_NE(opened, w);
   EXPECT_TRUE(opened->windowTitle().contains(offered)) << opened->windowTitle().toStdString();
