@@ -19,6 +19,7 @@ struct CTimePair {
 // hour above 12 is refused, 12 AM is 0 and 12 PM is 12.
 CTimePair ParseTimePair(const std::string& hourText, const std::string& minuteText, int hourMode, bool pm);
 // The texts that show hour h and minute m (m -1 shows "00"); pm for the box.
+// In the 12-hour mode the hour is the clock's: 12 at midnight and noon.
 void ShowTimePair(int hour, int minute, int hourMode, std::string* hourText, std::string* minuteText, bool* pm);
 
 // ---- alarm lead time
