@@ -74,7 +74,8 @@ class CTextPaper;
 // Records the text items, tracking the clip the painter hands down.
 class CTextPaperEngine : public QPaintEngine {
  public:
-  explicit CTextPaperEngine(std::vector<PrintedPage>* pages) : QPaintEngine(QPaintEngine::AllFeatures), m_pages(pages) {}
+  explicit CTextPaperEngine(std::vector<PrintedPage>* pages)
+      : QPaintEngine(QPaintEngine::AllFeatures), m_pages(pages) {}
   bool begin(QPaintDevice* device) override {
     m_device = device;
     m_clip.reset();
@@ -109,7 +110,8 @@ class CTextPaperEngine : public QPaintEngine {
     PrintedRun run;
     run.text = item.text();
     run.box = QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-    const std::optional<QRectF> clip = m_clipOn && m_clip ? std::optional<QRectF>(m_clip->boundingRect()) : std::nullopt;
+    std::optional<QRectF> clip;
+    if (m_clipOn && m_clip) clip = m_clip->boundingRect();
     if (!clip) {
       run.visible = run.text;
     } else if (clip->top() > p.y() || clip->bottom() < p.y() - item.ascent() * 0.5) {

@@ -162,7 +162,8 @@ TEST_F(TolvenWindow, TwelveHourRowsReadTwelveAroundMidnightAndNoon) {
     auto* entry = static_cast<CPIMDailySpec*>(row);
     if (entry->RecordId() != 0) times.push_back(entry->TimeText());
   }
-  EXPECT_EQ(times, (std::vector<std::string>{"AM12:00-AM12:30", "AM12:30-PM12:00", "PM12:00-PM12:30", "PM12:30-PM 1:30"}));
+  EXPECT_EQ(times, (std::vector<std::string>{"AM12:00-AM12:30", "AM12:30-PM12:00", "PM12:00-PM12:30",
+                                             "PM12:30-PM 1:30"}));
 }
 
 TEST_F(TolvenWindow, TheHolidaysInForceStandInTheStripInRed) {

@@ -625,7 +625,8 @@ TEST_F(TamrelWindow, TwelveHourFieldsShowTwelveAroundMidnightAndNoon) {
     int hour, minute;
     const char* half;
     const char* endHalf;  // the end an hour later
-  } cases[] = {{0, 0, "AM", "AM"}, {0, 30, "AM", "AM"}, {12, 0, "PM", "PM"}, {12, 30, "PM", "PM"}, {11, 30, "AM", "PM"}};
+  } cases[] = {{0, 0, "AM", "AM"},   {0, 30, "AM", "AM"},  {12, 0, "PM", "PM"},
+               {12, 30, "PM", "PM"}, {11, 30, "AM", "PM"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
     const int32_t id = PutDay(CPIMTime(2030, 3, 4, c.hour, c.minute, 0), "時刻");
