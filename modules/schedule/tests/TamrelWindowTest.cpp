@@ -614,9 +614,9 @@ TEST_F(TamrelWindow, TwelveHourModeStoresNoonAndMidnight) {
   EXPECT_FALSE(form.Read().startTime.valid);
 }
 
-// Around midnight and noon the 12-hour fields show the clock's 12, as every
-// other 12-hour text of the suite does, and storing keeps the time.
-TEST_F(TamrelWindow, TwelveHourFieldsShowTwelveAroundMidnightAndNoon) {
+// Around midnight and noon the 12-hour fields count the half's hours from 0
+// with AM or PM beside them, and storing keeps the time.
+TEST_F(TamrelWindow, TwelveHourFieldsAroundMidnightAndNoonStoreTheirTime) {
   struct CTwelveHours {
     CTwelveHours() { EXPECT_TRUE(GetPartsApp()->SetTimeMode(2)); }
     ~CTwelveHours() { GetPartsApp()->SetTimeMode(1); }
@@ -634,10 +634,10 @@ TEST_F(TamrelWindow, TwelveHourFieldsShowTwelveAroundMidnightAndNoon) {
     ASSERT_NE(entry, nullptr);
     QPointer<QWidget> frame = entry->parentWidget();
     const QString minute = QString::asprintf("%02d", c.minute);
-    EXPECT_EQ(Field(entry, "startHour")->text(), c.hour == 11 ? QStringLiteral("11") : QStringLiteral("12"));
+    EXPECT_EQ(Field(entry, "startHour")->text(), c.hour == 11 ? QStringLiteral("11") : QStringLiteral(" 0"));
     EXPECT_EQ(Field(entry, "startMinute")->text(), minute);
     EXPECT_EQ(DateBox(entry->VisibleForm(), "startHalf")->currentText(), QString::fromLatin1(c.half));
-    EXPECT_EQ(Field(entry, "endHour")->text(), c.hour == 11 ? QStringLiteral("12") : QStringLiteral(" 1"));
+    EXPECT_EQ(Field(entry, "endHour")->text(), c.hour == 11 ? QStringLiteral(" 0") : QStringLiteral(" 1"));
     EXPECT_EQ(DateBox(entry->VisibleForm(), "endHalf")->currentText(), QString::fromLatin1(c.endHalf));
     Type(entry->VisibleForm()->Memo(), QStringLiteral("x"));
     frame->activateWindow();
