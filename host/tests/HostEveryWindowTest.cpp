@@ -1,10 +1,10 @@
 // The suite's program with a window of every kind: each window opened from
 // the host's window as a person opens it, each coming back where and as
 // large as it was left and in front, the titles naming the database alike,
-// the menus naming keys alike, every list holding the keyboard, every import
-// starting on the window's own kind in the user's documents folder, another
-// database taken at once, and closing the host's window ending the program
-// whatever is open.
+// the menus naming keys alike, every column head whole, every list holding
+// the keyboard, every import starting on the window's own kind in the
+// user's documents folder, another database taken at once, and closing the
+// host's window ending the program whatever is open.
 #include "BoxRequest.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
@@ -39,6 +39,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -46,6 +47,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -551,6 +554,54 @@ TEST_F(HostEveryWindow, AnotherDatabaseIsTakenWithReturnAsTheChoiceOpens) {
   QWidget* opened = Window(WindowKind_MemoList);
   ASSERT_NE(opened, w);
   EXPECT_TRUE(opened->windowTitle().contains(offered)) << opened->windowTitle().toStdString();
+}
+
+// Every column head of every list and pane reads whole when its window
+// opens at its opening size: no heading cut to its first letter.
+TEST_F(HostEveryWindow, EveryColumnHeadIsWholeAtTheOpeningSize) {
+  SeedDuplicates();
+  for (int32_t kind : EveryKind()) {
+    SCOPED_TRACE(kind);
+    if (kind == WindowKind_DupCheck) AnswerDupConditions();
+    QWidget* w = Open(kind);
+    std::vector<QWidget*> windows;
+    if (w) windows.push_back(w);
+    if (kind == WindowKind_DupCheck) {
+      ASSERT_TRUE(WaitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+          if (top->isVisible() && top->windowTitle().startsWith(QStringLiteral("重複ﾁｪｯｸ結果ﾘｽﾄ"))) {
+            windows.push_back(top);
+            return true;
+          }
+        return false;
+      }));
+    }
+    QApplication::processEvents();
+    for (QWidget* window : windows) {
+      for (QHeaderView* header : window->findChildren<QHeaderView*>()) {
+        if (!header->isVisibleTo(window) || !header->model()) continue;
+        for (int section = 0; section < header->count(); ++section) {
+          if (header->isSectionHidden(section)) continue;
+          const QString text = header->model()->headerData(section, header->orientation()).toString();
+          if (text.isEmpty()) continue;
+          // As the header lays out the section's label.
+          QStyleOptionHeader option;
+          option.initFrom(header);
+          option.section = section;
+          option.text = text;
+          option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+          if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+            option.sortIndicator = QStyleOptionHeader::SortDown;
+          const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+          EXPECT_EQ(header->fontMetrics().elidedText(text, Qt::ElideRight, label.width()), text)
+              << window->windowTitle().toStdString() << ": the head \"" << text.toStdString() << "\" of "
+              << header->parentWidget()->metaObject()->className() << " is cut to " << label.width() << " pixels";
+        }
+      }
+    }
+    for (QWidget* window : windows) window->close();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace
