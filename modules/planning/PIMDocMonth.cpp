@@ -79,7 +79,30 @@ int CPIMDocMonth::SetDateRange(int dateScale, int baseWidth, int startOffset, co
     RecalcLayout();
   }
   LayoutMonths();
+  // A zoom into a picture size reads the pictures the days now show, as the
+  // opening does: the few a day column has room for, of the days in view.
+  // While a gesture runs the page shows outlines and reads once at its end.
+  if (!m_gesture && PicturesLacking()) {
+    DetachPictures();
+    // Days read with fewer pictures than now fit are read again whole.
+    if (MorePicturesADay()) m_cache->RemovePictData();
+    ReadPictures();
+    RefillAll();
+  }
   return 1;
+}
+
+bool CPIMDocMonth::MorePicturesADay() const {
+  const int count = PictureReadLimits(height(), m_base, m_iconMode).pictures;
+  return m_picturesRead != 0 && (count == 0 || count > m_picturesRead);
+}
+
+bool CPIMDocMonth::PicturesLacking() const {
+  // The month scales show counts, never pictures.
+  if (m_windowMode == 1 || !m_cache || !m_loaded || !DayScales()) return false;
+  const int mode = WidthLoweredMode(m_iconMode, m_base);
+  if (mode == 1) return false;
+  return mode != m_effective || MorePicturesADay() || !m_cache->PicturesCover(m_start, m_end, mode);
 }
 
 int CPIMDocMonth::WindowWidth(size_t index) const {

@@ -97,6 +97,11 @@ class CPIMDocMonth : public CPIMCalendarPage {
  private:
   bool DayScales() const { return (m_scale & 0x10000) != 0; }
   void ReadPictures();
+  // True when the days shown want thumbnails that were not read: of another
+  // size, of days past the read window, or more of them a day.
+  bool PicturesLacking() const;
+  // True when a day column now has room for more pictures than were read a day.
+  bool MorePicturesADay() const;
   // Every month window forgets its thumbnails before the cache may drop
   // them, so that no paint (a box's event loop included) sees a freed one.
   void DetachPictures();
