@@ -521,6 +521,43 @@ TEST_F(RivmelWindow, EveryPictureDroppedInGetsTheDisplayDateOfAJpeg) {
   EXPECT_EQ(Slurp(Docs() + "/shot.png"), Slurp(outside + "/shot.png"));
 }
 
+// The documents stand in one order whatever read them: the opening, a
+// drop from a file manager, F5 and the next opening all show the names
+// descending until a column is clicked.
+TEST_F(RivmelWindow, TheDocumentsKeepOneOrderOverADropARefreshAndTheNextOpening) {
+  const std::vector<std::string> opened{"photo.jpg", "notes.txt", "fake.jpg"};
+  const std::vector<std::string> all{"photo.jpg", "notes.txt", "memo.txt", "fake.jpg", "apple.txt"};
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(Shown(v), opened);
+
+  const std::string outside = korvtest::TestDir() + "/desk";
+  fs::create_directories(outside);
+  Write(outside + "/memo.txt", "words");
+  Write(outside + "/apple.txt", "more words");
+  CFileManager files(outside, {"memo.txt", "apple.txt"});
+  files.move(v->window()->frameGeometry().topRight() + QPoint(20, 0));
+  files.show();
+  QApplication::processEvents();
+  QWidget* viewport = v->List()->GetView()->viewport();
+  QString why;
+  ASSERT_TRUE(userway::Drag(&files, QPoint(30, 30), viewport, QPoint(viewport->width() / 2, viewport->height() - 10),
+                            Qt::LeftButton, {}, &why))
+      << why.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return Folder(FUKURO_DOCUMENT).size() == 5u && Shown(v).size() == 5u; }));
+  QApplication::processEvents();  // the drop's own notice reads the folder again
+  EXPECT_EQ(Shown(v), all);
+
+  ASSERT_TRUE(userway::PressKeys(v->window(), QKeySequence(Qt::Key_F5), &why)) << why.toStdString();
+  EXPECT_EQ(Shown(v), all);
+
+  v->window()->close();
+  QApplication::processEvents();
+  CRivmelView* again = Open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Shown(again), all);
+}
+
 // Every command of the menus once, as a person chooses it.
 TEST_F(RivmelWindow, EveryMenuCommandWorksFromTheMenu) {
   int32_t second = 0;
