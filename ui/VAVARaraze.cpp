@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "MessageTable.h"
+#include "NestedLoopScope.h"
 #include "NumberedBox.h"
 #include "TextBox.h"
 #include "WindowPlacement.h"
@@ -81,6 +82,9 @@ int RunBox(QWidget* owner, const CBoxRequest& r, const QWidget* field) {
     qWarning("Korvastel: %s", Cp932ToUtf8(r.text).c_str());
     return r.defaultButton;
   }
+  // The box is a loop of its owner's window: made before the box, so that a
+  // close of the window waits until the box is gone.
+  CNestedLoopScope loop(owner);
   CFieldBox box(owner, field);
   box.setWindowTitle(r.caption.empty() ? QStringLiteral("Korvastel") : FromCp932(r.caption));
   box.setIcon(IconOf(r));
