@@ -42,7 +42,11 @@ void LookForTheMenu(const std::shared_ptr<CMenuWatch>& watch) {
     watch->seen.loopStayed = !up.isNull() && up->isVisible();
     watch->seen.windowWaited = !watch->window.isNull() && watch->window->isVisible();
     watch->ended = true;
-    if (up.isNull() || !watch->window) return;
+    if (up.isNull()) return;
+    if (!watch->window) {
+      up->close();  // a menu left behind by its window: ended, so that its loop returns
+      return;
+    }
     QString why;
     EXPECT_TRUE(PressKeys(watch->window, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
   });

@@ -10,6 +10,7 @@
 #include "FukuroScope.h"
 #include "Fukuro.h"
 #include "Host.h"
+#include "MemoCommands.h"
 #include "HostIds.h"
 #include "HostWindowControl.h"
 #include "PIMList.h"
@@ -80,7 +81,11 @@ class CCloseDuringLoopSteps : public CWindowSteps {
                                FUKURO_DOCUMENT,    FUKURO_BOARD,     FUKURO_SEARCHRESULT};
     std::vector<int32_t> before;
     for (int32_t f : folders) before.push_back(Count(f));
-    const size_t openBefore = OpenWindows();
+    std::vector<int32_t> openAfter;  // the program closing takes every window; a removal only the record's
+    if (w.by == EClose::RecordRemoved) {
+      openAfter = OpenKinds();
+      openAfter.pop_back();  // the record's window, opened last
+    }
 
     std::function<void()> close = [this] { m_run.Host().QueryCloseAll(); };
     if (w.by == EClose::RecordRemoved) {
@@ -114,8 +119,7 @@ class CCloseDuringLoopSteps : public CWindowSteps {
       EXPECT_EQ(target.drops, 1) << "the drag did not reach its drop";
     }
     EXPECT_TRUE(userway::WaitedForTheLoop(seen));
-    // The program closing takes every window; a removal only the record's.
-    EXPECT_EQ(OpenWindows(), w.by == EClose::RecordRemoved ? openBefore - 1 : 0u);
+    EXPECT_EQ(OpenKinds(), openAfter);
 
     // Nothing was written by the window on its way out; only the removal
     // reached the database.
@@ -126,11 +130,12 @@ class CCloseDuringLoopSteps : public CWindowSteps {
   }
 
  private:
-  size_t OpenWindows() const {
-    size_t open = 0;
+  // The module windows open (the alarm service's own window stays with the program).
+  std::vector<int32_t> OpenKinds() const {
+    std::vector<int32_t> kinds;
     for (const CHostWindowControl* window : m_run.Host().Windows())
-      if (!window->Closed()) ++open;
-    return open;
+      if (!window->Closed() && window->Kind() != WindowKind_Alarm) kinds.push_back(window->Kind());
+    return kinds;
   }
 
   CLoopPlace Arrange(const std::string& name) {
@@ -150,7 +155,7 @@ class CCloseDuringLoopSteps : public CWindowSteps {
     if (name == "AddressCard")
       return LinkOf(WindowKind_AddressList, WindowKind_AddressCard, Address(Memo("名刺の控え")), FUKURO_ADDRESS,
                     "addressList");
-    if (name == "OneDay") return Remarks();
+    if (name == "OneDayDrag") return Remarks();
     if (name == "DocumentList") return Document();
     if (name == "FileBoxList") return FileBox();
     if (name == "Board") return Board();
@@ -180,6 +185,8 @@ class CCloseDuringLoopSteps : public CWindowSteps {
   int32_t Action(int32_t link) {
     return PutRecord(FUKURO_ACTION, TIPFLAG_ACTION, [link](CULDAObj& obj) {
       obj.SetMemo(Utf8ToCp932("見積書を送る"));
+      obj.SetPriority(2);
+      obj.SetCheck(0);
       Links(link)(obj);
     });
   }
@@ -325,10 +332,13 @@ class CCloseDuringLoopSteps : public CWindowSteps {
     return place;
   }
 
-  // The information board, holding a memo.
+  // The information board, holding a memo pinned from the memo list.
   CLoopPlace Board() {
     const int32_t memo = Memo("買い物");
-    PutRecord(FUKURO_BOARD, TIPFLAG_BOARD, Links(memo));
+    QMainWindow* memos = OpenFromHost(WindowKind_MemoList);
+    if (!memos) return {};
+    CPIMListCtrl* rows = ListIn(memos, "memoList");
+    if (!rows || !ClickRow(rows, memo) || !Menu(memos, MemoListCmd_Board, "情報ﾎﾞｰﾄﾞへ貼る")) return {};
     CLoopPlace place;
     place.frame = OpenFromHost(WindowKind_Board);
     if (!place.frame) return place;
@@ -360,7 +370,7 @@ constexpr EClose kRemoved = EClose::RecordRemoved;
 INSTANTIATE_TEST_SUITE_P(
     Windows, CloseDuringLoop,
     testing::Values(CLoopWindow{"ScheduleList", kMenu, kProgram}, CLoopWindow{"ScheduleEntry", kMenu, kRemoved},
-                    CLoopWindow{"OneDay", kMenu, kProgram}, CLoopWindow{"ActionList", kMenu, kProgram},
+                    CLoopWindow{"OneDayDrag", kDrag, kProgram}, CLoopWindow{"ActionList", kMenu, kProgram},
                     CLoopWindow{"ActionItem", kMenu, kRemoved}, CLoopWindow{"MemoList", kMenu, kProgram},
                     CLoopWindow{"MemoListDrag", kDrag, kProgram}, CLoopWindow{"Memo", kMenu, kRemoved},
                     CLoopWindow{"MemoLinkDrag", kDrag, kProgram}, CLoopWindow{"MemoIconDrag", kDrag, kRemoved},
