@@ -1,5 +1,7 @@
 #include "WindowCloseGate.h"
 
+#include "MenuLoopWatch.h"
+
 #include <QObject>
 #include <QVariant>
 #include <QWidget>
@@ -35,7 +37,10 @@ void CWindowCloseGate::Close(std::function<void()> close) {
 }
 
 void CWindowCloseGate::Attach(QWidget* holder, CWindowCloseGate* gate) {
-  if (holder) holder->setProperty(kGateProperty, QVariant::fromValue(static_cast<void*>(gate)));
+  if (!holder) return;
+  holder->setProperty(kGateProperty, QVariant::fromValue(static_cast<void*>(gate)));
+  // The menus Qt runs for the window's widgets hold the gate too.
+  CMenuLoopWatch::Install();
 }
 
 void CWindowCloseGate::Detach(QWidget* holder, const CWindowCloseGate* gate) {

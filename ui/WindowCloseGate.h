@@ -22,7 +22,8 @@
 // looks for it from the widget that runs the loop up through its parents,
 // so every widget of the window, and every dialog or menu owned by one,
 // reaches it. A widget of no gated window finds none, and its loops hold
-// nothing.
+// nothing. The pop-up menus Qt runs itself for a window's widgets hold the
+// gate through the application's menu watch (MenuLoopWatch.h).
 #include <functional>
 
 class QObject;

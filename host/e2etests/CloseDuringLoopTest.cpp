@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,7 @@ class CCloseDuringLoopSteps : public CWindowSteps {
     if (name == "ActionItem")
       return LinkOf(WindowKind_ActionList, WindowKind_ActionItem, Action(Memo("見積の控え")), FUKURO_ACTION);
     if (name == "MemoList") return RowOf(Memo("買い物"), WindowKind_MemoList, "memoList");
+    if (name == "MemoListScrollBar") return ScrollBarOf();
     if (name == "MemoListDrag") return RowOf(Memo("買い物"), WindowKind_MemoList, "memoList");
     if (name == "Memo") return LinkOf(WindowKind_MemoList, WindowKind_Memo, Linked(Memo("親"), Memo("子")), FUKURO_MEMO, "memoList");
     if (name == "MemoLinkDrag")
@@ -279,6 +281,21 @@ class CCloseDuringLoopSteps : public CWindowSteps {
     return place;
   }
 
+  // The memo list's scroll bar, many memos long.
+  CLoopPlace ScrollBarOf() {
+    for (int i = 0; i < 80; ++i) Memo("メモ");
+    CLoopPlace place;
+    place.frame = OpenFromHost(WindowKind_MemoList);
+    if (!place.frame) return place;
+    CPIMListCtrl* rows = ListIn(place.frame, "memoList");
+    if (!rows || !WaitFor([&] { return rows->GetItemCount() == 80; })) return place;
+    QScrollBar* bar = rows->GetView()->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    place.widget = bar;
+    place.at = bar->rect().center();
+    return place;
+  }
+
   // The one-day window's remarks of the day it shows, holding a memo.
   CLoopPlace Remarks() {
     CLoopPlace place;
@@ -372,7 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CLoopWindow{"ScheduleList", kMenu, kProgram}, CLoopWindow{"ScheduleEntry", kMenu, kRemoved},
                     CLoopWindow{"OneDayDrag", kDrag, kProgram}, CLoopWindow{"ActionList", kMenu, kProgram},
                     CLoopWindow{"ActionItem", kMenu, kRemoved}, CLoopWindow{"MemoList", kMenu, kProgram},
-                    CLoopWindow{"MemoListDrag", kDrag, kProgram}, CLoopWindow{"Memo", kMenu, kRemoved},
+                    CLoopWindow{"MemoListDrag", kDrag, kProgram},
+                    CLoopWindow{"MemoListScrollBar", kMenu, kProgram}, CLoopWindow{"Memo", kMenu, kRemoved},
                     CLoopWindow{"MemoLinkDrag", kDrag, kProgram}, CLoopWindow{"MemoIconDrag", kDrag, kRemoved},
                     CLoopWindow{"AddressList", kMenu, kProgram}, CLoopWindow{"AddressCard", kMenu, kRemoved},
                     CLoopWindow{"DocumentList", kMenu, kProgram}, CLoopWindow{"FileBoxList", kMenu, kProgram},
