@@ -1,10 +1,12 @@
-// A window asked to close while one of its own context menus is up or one
-// of its drags is under way: the program closing (the host's query close to
-// every window), or a record's window whose record another program
-// removed. The menu stays up and the window with it; the person dismisses
-// the menu (the drag goes on to its drop); then the window goes, once, and
-// the database holds what it held. Every window with a context menu or a
-// drag of its own, each in a new user's suite.
+// A window asked to close while one of its own menus is up or one of its
+// drags is under way: the program closing (the host's query close to every
+// window), or a record's window whose record another program removed. The
+// menus are the windows' context menus and those Qt runs for their widgets
+// (a list's scroll bar, a pop-up calendar's month button). The menu stays
+// up and the window with it; the person dismisses the menu (the drag goes
+// on to its drop); then the window goes, once, and the database holds what
+// it held. Every window with a menu or a drag of its own, each in a new
+// user's suite.
 #include "CloseDuringLoop.h"
 #include "CodePage.h"
 #include "FukuroScope.h"
@@ -28,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QListWidget>
 #include <QMainWindow>
@@ -35,6 +39,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -99,11 +104,13 @@ class CCloseDuringLoopSteps : public CWindowSteps {
     }
     userway::CCloseDuringLoop seen;
     if (w.loop == ELoop::Menu) {
+      // A context menu comes with the right button; a button's own menu with the left.
+      const Qt::MouseButton button = qobject_cast<QToolButton*>(place.widget) ? Qt::LeftButton : Qt::RightButton;
       seen = userway::CloseDuringMenu(
           frame,
           [&] {
             QString why;
-            EXPECT_TRUE(userway::Click(place.widget, place.at, Qt::RightButton, {}, &why)) << why.toStdString();
+            EXPECT_TRUE(userway::Click(place.widget, place.at, button, {}, &why)) << why.toStdString();
           },
           close);
     } else {
@@ -143,6 +150,7 @@ class CCloseDuringLoopSteps : public CWindowSteps {
     if (name == "ScheduleList") return RowOf(Schedule(0), WindowKind_ScheduleList);
     if (name == "ScheduleEntry") return LinkOf(WindowKind_ScheduleList, WindowKind_ScheduleEntry, Schedule(Memo("会議の資料")),
                                                FUKURO_DAYSCHEDULE);
+    if (name == "ScheduleEntryCalendar") return CalendarMonthMenu();
     if (name == "ActionList") return RowOf(Action(0), WindowKind_ActionList);
     if (name == "ActionItem")
       return LinkOf(WindowKind_ActionList, WindowKind_ActionItem, Action(Memo("見積の控え")), FUKURO_ACTION);
@@ -281,6 +289,35 @@ class CCloseDuringLoopSteps : public CWindowSteps {
     return place;
   }
 
+  // The schedule entry's date pop-up calendar, open, and its month button
+  // the place (its menu is the one Qt runs).
+  CLoopPlace CalendarMonthMenu() {
+    const int32_t id = Schedule(0);
+    QMainWindow* list = OpenFromHost(WindowKind_ScheduleList);
+    if (!list) return {};
+    CPIMListCtrl* rows = ListIn(list, "");
+    if (!rows || !DoubleClickRow(rows, id)) return {};
+    CLoopPlace place;
+    place.frame = AwaitWindow(WindowKind_ScheduleEntry);
+    if (!place.frame) return place;
+    place.record = id;
+    place.folder = FUKURO_DAYSCHEDULE;
+    QWidget* date = nullptr;
+    for (auto* box : place.frame->findChildren<QComboBox*>(QStringLiteral("startDate")))
+      if (box->isVisible()) date = box;
+    EXPECT_NE(date, nullptr);
+    if (!date) return place;
+    QString why;
+    EXPECT_TRUE(userway::Click(date, date->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* month = popup ? popup->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")) : nullptr;
+    EXPECT_NE(month, nullptr) << "no pop-up calendar";
+    if (!month) return place;
+    place.widget = month;
+    place.at = month->rect().center();
+    return place;
+  }
+
   // The memo list's scroll bar, many memos long.
   CLoopPlace ScrollBarOf() {
     for (int i = 0; i < 80; ++i) Memo("メモ");
@@ -387,6 +424,7 @@ constexpr EClose kRemoved = EClose::RecordRemoved;
 INSTANTIATE_TEST_SUITE_P(
     Windows, CloseDuringLoop,
     testing::Values(CLoopWindow{"ScheduleList", kMenu, kProgram}, CLoopWindow{"ScheduleEntry", kMenu, kRemoved},
+                    CLoopWindow{"ScheduleEntryCalendar", kMenu, kRemoved},
                     CLoopWindow{"OneDayDrag", kDrag, kProgram}, CLoopWindow{"ActionList", kMenu, kProgram},
                     CLoopWindow{"ActionItem", kMenu, kRemoved}, CLoopWindow{"MemoList", kMenu, kProgram},
                     CLoopWindow{"MemoListDrag", kDrag, kProgram},
