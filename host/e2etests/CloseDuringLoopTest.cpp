@@ -169,6 +169,13 @@ class CCloseDuringLoopSteps : public CWindowSteps {
     if (name == "DocumentList") return Document();
     if (name == "FileBoxList") return FileBox();
     if (name == "Board") return Board();
+    if (name == "BoardMenuButton") {
+      CLoopPlace place;
+      place.frame = OpenFromHost(WindowKind_Board);
+      place.widget = place.frame ? place.frame->findChild<QToolButton*>(QStringLiteral("menuButton")) : nullptr;
+      if (place.widget) place.at = place.widget->rect().center();
+      return place;
+    }
     ADD_FAILURE() << "no arrangement for " << name;
     return {};
   }
@@ -432,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CLoopWindow{"MemoLinkDrag", kDrag, kProgram}, CLoopWindow{"MemoIconDrag", kDrag, kRemoved},
                     CLoopWindow{"AddressList", kMenu, kProgram}, CLoopWindow{"AddressCard", kMenu, kRemoved},
                     CLoopWindow{"DocumentList", kMenu, kProgram}, CLoopWindow{"FileBoxList", kMenu, kProgram},
-                    CLoopWindow{"Board", kMenu, kProgram}),
+                    CLoopWindow{"Board", kMenu, kProgram}, CLoopWindow{"BoardMenuButton", kMenu, kProgram}),
     [](const testing::TestParamInfo<CLoopWindow>& info) { return std::string(info.param.name); });
 
 }  // namespace
