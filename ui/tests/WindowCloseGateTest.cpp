@@ -1,12 +1,14 @@
 // A window's close held while one of its nested loops runs, and the loops
 // finding their window's gate.
 #include "NestedLoopScope.h"
+#include "WaitFor.h"
 #include "WindowCloseGate.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -95,6 +97,34 @@ TEST(WindowCloseGate, ALoopHoldsTheGateOfItsOwnWindow) {
   EXPECT_EQ(CWindowCloseGate::Of(field), &frameGate);
   CWindowCloseGate::Detach(view, &frameGate);  // not the view's: left alone
   EXPECT_EQ(CWindowCloseGate::Of(frame.get()), &frameGate);
+}
+
+// A menu shown for a widget of a gated window holds the gate: one that runs
+// a loop of its own (as Qt runs a scroll bar's or a tool button's) until
+// that loop has returned, not only until it hides; one that runs none (a
+// menu bar's) until it hides.
+TEST(WindowCloseGate, AMenuOfTheWindowHoldsItsGateUntilItsLoopHasReturned) {
+  CWindowCloseGate gate;
+  QWidget frame;
+  CWindowCloseGate::Attach(&frame, &gate);
+  auto* menu = new QMenu(&frame);
+  menu->addAction(QStringLiteral("開く"));
+  bool heldUp = false, heldHidden = false;
+  QTimer::singleShot(0, menu, [&] {
+    heldUp = gate.LoopOpen();
+    menu->hide();  // inside the menu's loop, which returns after this
+    heldHidden = gate.LoopOpen();
+  });
+  menu->exec(QPoint(20, 20));
+  EXPECT_TRUE(heldUp);
+  EXPECT_TRUE(heldHidden);
+  EXPECT_TRUE(korvtest::WaitFor([&] { return !gate.LoopOpen(); }));
+
+  menu->popup(QPoint(20, 20));
+  EXPECT_TRUE(gate.LoopOpen());
+  menu->hide();
+  EXPECT_FALSE(gate.LoopOpen());
+  CWindowCloseGate::Detach(&frame, &gate);
 }
 
 }  // namespace
