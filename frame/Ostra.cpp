@@ -42,7 +42,11 @@ QWidget* CoveredWindow(const QWidget* frame) {
 }  // namespace
 
 COstra::COstra() = default;
-COstra::~COstra() = default;
+
+COstra::~COstra() {
+  CWindowCloseGate::Detach(m_gateView, &m_closeGate);
+  CWindowCloseGate::Detach(m_gateFrame, &m_closeGate);
+}
 
 BOOL COstra::Create(const char* windowName, DWORD /*style*/, const QRect& rect, QWidget* parent,
                     UINT id) {
@@ -52,6 +56,9 @@ BOOL COstra::Create(const char* windowName, DWORD /*style*/, const QRect& rect, 
   setGeometry(rect);
   hide();
   m_id = id;
+  CWindowCloseGate::Detach(m_gateView, &m_closeGate);
+  m_gateView = parent;
+  CWindowCloseGate::Attach(parent, &m_closeGate);
   m_control = CreateHostControl(this);
   if (!m_control) return FALSE;
   if (!m_sink) m_sink = dynamic_cast<CHostEventSink*>(parent);
@@ -61,6 +68,12 @@ BOOL COstra::Create(const char* windowName, DWORD /*style*/, const QRect& rect, 
 BOOL COstra::CreateForWindow(QWidget* view, UINT id, int32_t windowKind, QWidget* frame,
                              int32_t mask, int32_t* databaseId) {
   if (!Create("", 0, QRect(), view, id)) return FALSE;
+  // The frame's own widgets (its tool bar, its menu button) and the boxes
+  // it owns reach the gate there; a frame that holds another gate keeps it.
+  if (frame && frame != view && CWindowCloseGate::HolderOf(frame) != frame) {
+    m_gateFrame = frame;
+    CWindowCloseGate::Attach(frame, &m_closeGate);
+  }
   SetWindowKind(windowKind);
   SetOwnerWindow(frame);
   const int32_t db = GetDatabaseId();
@@ -220,12 +233,12 @@ void COstra::FireHostEvent(const CHostEvent& event) {
 
 CModalBracket::CModalBracket(COstra& ostra, QWidget* focusBack)
     : m_ostra(ostra), m_focusBack(focusBack) {
-  m_ostra.CloseGate().BoxOpened();
+  m_ostra.CloseGate().LoopEntered();
   m_ostra.ChangeUIState(0);
 }
 
 CModalBracket::~CModalBracket() {
   m_ostra.ChangeUIState(1);
   if (m_focusBack) m_focusBack->activateWindow();
-  m_ostra.CloseGate().BoxEnded();  // last: a close that waited may run now
+  m_ostra.CloseGate().LoopReturned();  // last: a close that waited may run now
 }

@@ -19,11 +19,13 @@
 //    host answers 2, show box 2003 inside the modal-state bracket;
 //  - every modal dialog or box inside a CModalBracket;
 //  - closing: CloseWindow writes the frame's placement and says so to the host;
-//    a close that comes while a box of the window is open waits for it
-//    (CloseGate, BoxCloseGate.h).
-#include "BoxCloseGate.h"
+//    a close that comes while a box, menu, drag or other nested loop of the
+//    window is open waits for it (CloseGate, WindowCloseGate.h: the wrapper
+//    owns the window's gate and attaches it to its view and frame, where
+//    every CNestedLoopScope of the window finds it).
 #include "HostControl.h"
 #include "WinTypes.h"
+#include "WindowCloseGate.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -133,9 +135,9 @@ class COstra : public QWidget, public IHostEventTarget {
   // The closing sequence: the frame's left and top (and its size when
   // withSize) into the placement properties, then WindowClosed(0).
   void CloseWindow(QWidget* frame, bool withSize);
-  // The window's boxes, counted by CModalBracket, and the close that waits
-  // for them.
-  CBoxCloseGate& CloseGate() { return m_closeGate; }
+  // The window's boxes and other nested loops, counted by CModalBracket
+  // and CNestedLoopScope, and the close that waits for them.
+  CWindowCloseGate& CloseGate() { return m_closeGate; }
 
   void FireHostEvent(const CHostEvent& event) override;
 
@@ -145,15 +147,18 @@ class COstra : public QWidget, public IHostEventTarget {
   int32_t ReportIfNotOpened(int32_t result);
 
   std::unique_ptr<IHostControl> m_control;
-  CBoxCloseGate m_closeGate;
+  CWindowCloseGate m_closeGate;
+  // Where the gate is attached (the view, the frame).
+  QPointer<QWidget> m_gateView;
+  QPointer<QWidget> m_gateFrame;
   CHostEventSink* m_sink = nullptr;
   UINT m_id = 0;
 };
 
 // The modal-state bracket: ChangeUIState(0) now, ChangeUIState(1) when the
 // bracket ends (also on early returns), then the focus goes back to the
-// window that had it. The box inside counts as open for the window's close
-// gate; a close that waited for it runs as the bracket ends.
+// window that had it. The box inside counts as an open loop for the
+// window's close gate; a close that waited for it runs as the bracket ends.
 class CModalBracket {
  public:
   explicit CModalBracket(COstra& ostra, QWidget* focusBack = nullptr);

@@ -15,10 +15,11 @@
 // It runs once: the window's closed flag is set at the first request, and
 // every later request (a second notice, the host's query close after the
 // user's own close) is dropped. A request that comes while one of the
-// window's own boxes is open (CModalBracket counts them in the host
-// control's close gate) sets the flag at once, so the window stops acting
-// on what it hears, and runs the steps as the last box ends: the box is
-// never deleted under its own event loop.
+// window's own nested loops runs (a box in CModalBracket, a context menu,
+// a drag, a dialog, a pumping run in CNestedLoopScope: the host control's
+// close gate counts them) sets the flag at once, so the window stops
+// acting on what it hears, and runs the steps as the last loop returns:
+// nothing is deleted under a loop of its own.
 #include <functional>
 
 class CAdviseRegistration;
@@ -29,8 +30,8 @@ struct CWindowClose {
   // The window's frame: hidden and deleted later. A frame already gone is
   // left alone.
   QWidget* frame = nullptr;
-  // The window's host control; its close gate holds the close while a box
-  // is open. Null (a window whose host control was never made) closes at once.
+  // The window's host control; its close gate holds the close while a
+  // loop of the window runs. Null (a window whose host control was never made) closes at once.
   COstra* host = nullptr;
   std::function<void()> stopReading = {};
   // Empty: host->CloseWindow(frame, false).

@@ -1,6 +1,7 @@
 #include "PrintServices.h"
 
 #include "CodePage.h"
+#include "NestedLoopScope.h"
 #include "PIMDColor.h"
 #include "QuenbyApp.h"
 #include "VAVARaraze.h"
@@ -55,6 +56,8 @@ void CPrintServices::ShowWarning(const std::string& cp932Text, unsigned style) {
 }
 
 bool CPrintServices::ChoosePrinter(QPrinter& printer, QWidget* owner) {
+  // The dialog is a loop of its owner's window: a close of the window waits for it.
+  CNestedLoopScope loop(owner);
   QPrintDialog dialog(&printer, owner);
   dialog.setWindowTitle(QString::fromUtf8("印刷"));
   // What is printed is the command's own (its selection or its dates): no
@@ -64,6 +67,8 @@ bool CPrintServices::ChoosePrinter(QPrinter& printer, QWidget* owner) {
 }
 
 bool CPrintServices::RunPageSetup(QPrinter& printer, QWidget* owner) {
+  // The dialog is a loop of its owner's window: a close of the window waits for it.
+  CNestedLoopScope loop(owner);
   g_nextHandler = qInstallMessageHandler(DropPageSetupWarning);
   QPageSetupDialog dialog(&printer, owner);
   qInstallMessageHandler(g_nextHandler);

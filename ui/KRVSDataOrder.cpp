@@ -5,6 +5,7 @@
 #include "Fukuro.h"
 #include "KitStatus.h"
 #include "MessageBoxFlags.h"
+#include "NestedLoopScope.h"
 #include "TipSchema.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
@@ -169,4 +170,8 @@ void CKRVSDataOrder::accept() {
   QDialog::accept();
 }
 
-int CKRVSDataOrder::DoModal() { return exec() == QDialog::Accepted ? IDOK : IDCANCEL; }
+int CKRVSDataOrder::DoModal() {
+  // A loop of the owner's window: a close of the window waits for it.
+  CNestedLoopScope loop(this);
+  return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}

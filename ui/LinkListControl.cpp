@@ -2,6 +2,7 @@
 
 #include "KitStatus.h"
 #include "MsgId.h"
+#include "NestedLoopScope.h"
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
@@ -198,6 +199,9 @@ void CLinkListControl::FinishDrop(int result) {
 void CLinkListControl::ShowMenu(const QPoint& at) {
   if (!HasSelection()) return;
   QWidget* parent = m_list->parentWidget();
+  // Made before the menu: a close that comes while the menu is up waits
+  // until the menu is gone.
+  CNestedLoopScope loop(m_list);
   QMenu menu(parent);
   QAction* open = menu.addAction(QStringLiteral("開く"));
   QAction* remove = menu.addAction(QString::fromUtf8(m_owner.deleteText));
@@ -224,7 +228,7 @@ void CLinkListControl::ShowMenu(const QPoint& at) {
   }
   QPointer<CLinkListControl> self(this);
   const QAction* chosen = menu.exec(at);
-  if (!self || !chosen || Closed()) return;
+  if (!self || !chosen || Closed() || loop.CloseWaiting()) return;
   if (chosen == open) {
     OpenSelected();
   } else if (chosen == remove) {

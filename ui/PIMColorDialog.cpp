@@ -2,6 +2,7 @@
 
 #include "ColorRef.h"
 #include "MessageBoxFlags.h"
+#include "NestedLoopScope.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -64,7 +65,11 @@ CPIMColorDialog::CPIMColorDialog(COLORREF current, QWidget* parent) : QDialog(pa
   ShowColor();
 }
 
-int CPIMColorDialog::DoModal() { return exec() == QDialog::Accepted ? IDOK : IDCANCEL; }
+int CPIMColorDialog::DoModal() {
+  // A loop of the owner's window: a close of the window waits for it.
+  CNestedLoopScope loop(this);
+  return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
 
 void CPIMColorDialog::SetColor(COLORREF color) {
   m_color = color;

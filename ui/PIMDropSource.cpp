@@ -1,5 +1,6 @@
 #include "PIMDropSource.h"
 
+#include "NestedLoopScope.h"
 #include "PIMDataObject.h"
 
 #include <QApplication>
@@ -79,6 +80,9 @@ int32_t DoDragDrop(CPIMDataObject* data, CPIMDropSource* source, uint32_t allowe
                    QObject* dragSource) {
   uint32_t done = DROPEFFECT_NONE;
   if (data) {
+    // The drag is a loop of the source's window: a close that comes during
+    // it waits until the drag has ended and its source has had the answer.
+    CNestedLoopScope loop(dragSource ? dragSource : QApplication::activeWindow());
     if (Runner()) {
       done = Runner()(data, allowed);
       delete data;

@@ -36,6 +36,7 @@ class CPIMDropSource {
 // Runs the drag. data passes to the drag, which deletes it when the drag is
 // over: a source that reads the target's answers (accepted, copied) keeps
 // data->Shared() before the call. dragSource is the drag's owner object
-// (the active window when null).
+// (the active window when null); the drag holds a close of its window
+// (NestedLoopScope.h) until it has ended.
 int32_t DoDragDrop(CPIMDataObject* data, CPIMDropSource* source, uint32_t allowed, uint32_t* effect = nullptr,
                    QObject* dragSource = nullptr);

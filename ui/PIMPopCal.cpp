@@ -43,7 +43,7 @@ CPIMPopCal::CPIMPopCal() {
   connect(m_clear, &QPushButton::clicked, this, [this] { OnCleared(); });
 }
 
-CPIMPopCal::~CPIMPopCal() { delete m_popup; }
+CPIMPopCal::~CPIMPopCal() { delete m_popup.data(); }
 
 namespace {
 
@@ -71,6 +71,8 @@ int DateBoxWidth(const QComboBox* combo) {
 bool CPIMPopCal::Attach(QComboBox* combo) {
   if (!combo || m_combo) return false;
   m_combo = combo;
+  // Still a pop-up window of its own, now owned by the combo's window.
+  m_popup->setParent(combo, m_popup->windowFlags());
   combo->setEditable(false);
   combo->setMinimumWidth(DateBoxWidth(combo));
   combo->installEventFilter(this);
@@ -87,7 +89,9 @@ void CPIMPopCal::InitCalendar(long db, CULDAObj* obj, int clearButton) {
   ColourMonth(m_calendar->yearShown(), m_calendar->monthShown());
 }
 
-void CPIMPopCal::SetClearBtnState(int on) { m_clear->setVisible(on != 0); }
+void CPIMPopCal::SetClearBtnState(int on) {
+  if (m_popup) m_clear->setVisible(on != 0);
+}
 
 void CPIMPopCal::SetDate(const CPIMTime& date) {
   m_hasDate = date.GetTime() != 0;
@@ -111,7 +115,7 @@ void CPIMPopCal::ShowText() {
 }
 
 void CPIMPopCal::ShowCalendar() {
-  if (!m_combo) return;
+  if (!m_combo || !m_popup) return;
   const CPIMTime shown = m_hasDate ? m_date : CPIMTime::GetTickCount();
   const QDate at(shown.GetYear(), shown.GetMonth(), shown.GetDay());
   m_calendar->setSelectedDate(at);
@@ -123,7 +127,7 @@ void CPIMPopCal::ShowCalendar() {
   m_calendar->setFocus();
 }
 
-bool CPIMPopCal::IsCalendarShown() const { return m_popup->isVisible(); }
+bool CPIMPopCal::IsCalendarShown() const { return m_popup && m_popup->isVisible(); }
 
 void CPIMPopCal::OnPicked(int year, int month, int day) {
   m_popup->hide();
@@ -146,6 +150,7 @@ void CPIMPopCal::OnCleared() {
 }
 
 void CPIMPopCal::ColourMonth(int year, int month) {
+  if (!m_popup) return;
   m_calendar->setDateTextFormat(QDate(), QTextCharFormat());  // forget the last month's colours
   if (!m_obj || !CPIMTime::CheckDate(year, month, 1)) return;
   CPIMDColor colours;

@@ -60,7 +60,10 @@ class CPIMPopCal : public QObject {
   void ColourMonth(int year, int month);
 
   QPointer<QComboBox> m_combo;
-  QFrame* m_popup = nullptr;
+  // The pop-up, a child of the combo once attached (its window's: the
+  // window's menus and close reach it); gone with the combo when that goes
+  // first.
+  QPointer<QFrame> m_popup;
   QCalendarWidget* m_calendar = nullptr;
   QPushButton* m_clear = nullptr;
   CPIMTime m_date;

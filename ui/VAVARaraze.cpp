@@ -3,6 +3,7 @@
 #include "BoxWindow.h"
 #include "CodePage.h"
 #include "MessageTable.h"
+#include "NestedLoopScope.h"
 #include "NumberedBox.h"
 #include "TextBox.h"
 
@@ -64,6 +65,9 @@ int RunBox(QWidget* owner, const CBoxRequest& r, const QWidget* field) {
     qWarning("Korvastel: %s", Cp932ToUtf8(r.text).c_str());
     return r.defaultButton;
   }
+  // The box is a loop of its owner's window: made before the box, so that a
+  // close of the window waits until the box is gone.
+  CNestedLoopScope loop(owner);
   CBoxWindow box(owner, field);
   box.setWindowTitle(r.caption.empty() ? QStringLiteral("Korvastel") : FromCp932(r.caption));
   box.setIcon(IconOf(r));

@@ -36,7 +36,7 @@ CSeen RunAndLook(COstra& host, std::function<void()> run) {
     auto* wizard = dynamic_cast<CExportDialog*>(QApplication::activeModalWidget());
     if (!wizard) return;
     seen.shown = true;
-    seen.boxOfTheWindow = host.CloseGate().BoxOpen();
+    seen.boxOfTheWindow = host.CloseGate().LoopOpen();
     const CExportChoices& choices = wizard->Choices();
     seen.callerKind = choices.GetCallerKind();
     seen.scope = choices.GetScope();
@@ -67,7 +67,7 @@ TEST_F(ExportFromWindowTest, TheWizardRunsAsTheWindowsBoxOverItsRecordsAndNoneOp
     EXPECT_EQ(seen.scope, c.scope);
     EXPECT_EQ(seen.databaseId, m_db);
     EXPECT_EQ(seen.records, 1);
-    EXPECT_FALSE(host.CloseGate().BoxOpen());
+    EXPECT_FALSE(host.CloseGate().LoopOpen());
   }
   const CSeen none = RunAndLook(
       host, [&] {

@@ -638,7 +638,7 @@ TEST_F(RecordListViewTest, AWarningBoxIsTheWindowsAndGivesTheAnswer) {
   bool heldWhileOpen = false;
   for (const int answer : {IDYES, IDNO}) {
     m_answer = [&](const CBoxRequest&) {
-      heldWhileOpen = m_view->Ostra()->CloseGate().BoxOpen();
+      heldWhileOpen = m_view->Ostra()->CloseGate().LoopOpen();
       return answer;
     };
     m_boxes.clear();
@@ -646,7 +646,7 @@ TEST_F(RecordListViewTest, AWarningBoxIsTheWindowsAndGivesTheAnswer) {
     EXPECT_EQ(m_boxes, (std::vector<std::string>{"821"}));
     EXPECT_EQ(m_view->answer, answer);
     EXPECT_TRUE(heldWhileOpen);
-    EXPECT_FALSE(m_view->Ostra()->CloseGate().BoxOpen());
+    EXPECT_FALSE(m_view->Ostra()->CloseGate().LoopOpen());
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMainWindow>
@@ -31,6 +32,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 
 // The helper's own parts live inside its namespace: in a unity batch with
 // other tests they meet no name of theirs.
@@ -669,6 +671,36 @@ bool DoubleClick(QWidget* widget, QPoint p, Qt::MouseButton button, Qt::Keyboard
   return true;
 }
 
+namespace {
+
+// What the next drag runs inside its loop (WhileDragging).
+struct CDuringDrag {
+  std::function<void()> during;
+  std::function<void()> after;
+};
+CDuringDrag& DuringNextDrag() {
+  static CDuringDrag next;
+  return next;
+}
+
+// The drag's own event loop, as the platform runs it, for what the test
+// does while the drag is under way.
+void RunDragLoop(const CDuringDrag& run) {
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, [&run] { run.during(); });
+  QTimer::singleShot(100, &loop, [&loop, &run] {
+    if (run.after) run.after();
+    loop.quit();
+  });
+  loop.exec();
+}
+
+}  // namespace
+
+void WhileDragging(std::function<void()> during, std::function<void()> after) {
+  DuringNextDrag() = {std::move(during), std::move(after)};
+}
+
 bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::MouseButton button,
           Qt::KeyboardModifiers modifiers, QString* why) {
   InstallUserWayTracker();
@@ -689,6 +721,7 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
   // press itself (a record window's icon).
   CPIMDropSource::SetDragRunner([&](CPIMDataObject* data, uint32_t allowed) -> uint32_t {
     dragged = true;
+    if (const CDuringDrag run = std::exchange(DuringNextDrag(), {}); run.during) RunDragLoop(run);
     std::vector<QPoint> rest(way.begin() + static_cast<std::ptrdiff_t>(std::min(next, way.size())), way.end());
     if (rest.empty()) rest.push_back(end);
     QPoint target;

@@ -102,6 +102,13 @@ bool Wheel(QWidget* widget, QPoint p, int angle, Qt::KeyboardModifiers modifiers
 bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to,
           Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
           QString* why = nullptr);
+// The platform's drag runs an event loop of its own from the moment the
+// drag starts until the drop. The next Drag runs that loop for a moment
+// after the drag has started: `during` first, then a tenth of a second of
+// what arrives (a change notice, a timer) handled inside the loop, as the
+// platform's drag handles it, then `after`; then the drag goes on to its
+// drop.
+void WhileDragging(std::function<void()> during, std::function<void()> after = {});
 
 // A window's command table: every command of its menus, each run once
 // through the menu (ChooseMenuCommand), with what must happen. `arrange`

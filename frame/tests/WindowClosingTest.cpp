@@ -4,6 +4,7 @@
 #include "FakeHostControl.h"
 #include "HostControlFactory.h"
 #include "HostIds.h"
+#include "NestedLoopScope.h"
 #include "Ostra.h"
 #include "WindowClosing.h"
 
@@ -163,6 +164,29 @@ TEST_F(WindowClosing, ACloseDuringABoxWaitsForTheBoxAndNeverTakesItAway) {
   DeferredDeletes();
   EXPECT_TRUE(frame.isNull());
   EXPECT_TRUE(box.isNull());  // it went with its frame, after its loop
+}
+
+// Boxes and the window's other loops count alike: the close waits for the
+// last of them, whatever the order, and the frame's own widgets (outside
+// the view) reach the same gate as the view's.
+TEST_F(WindowClosing, BracketsAndLoopScopesHoldTheCloseTogether) {
+  auto* toolBar = new QWidget(frame);
+  COstra owned;
+  owned.CreateForWindow(new QWidget(frame), 2000, 1, frame, 0, nullptr);
+  ASSERT_EQ(CWindowCloseGate::Of(toolBar), &owned.CloseGate());
+  std::vector<std::string> seen;
+  {
+    CModalBracket box(owned);
+    {
+      CNestedLoopScope menu(toolBar);
+      owned.CloseGate().Close([&] { seen.push_back("closed"); });
+      EXPECT_TRUE(menu.CloseWaiting());
+      seen.push_back("menu returned");
+    }
+    seen.push_back("box ends");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"menu returned", "box ends", "closed"}));
+  EXPECT_FALSE(owned.CloseGate().LoopOpen());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "AddressListWindow.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "NestedLoopScope.h"
 #include "WindowConvert.h"
 #include "DragTempFiles.h"
 #include "FreeItemNameDialog.h"
@@ -396,6 +397,9 @@ void CAddressListActions::ConvertAddressesToZip() {
   }
   CAddressListCommandData::CZipRun run;
   {
+    // The run pumps events: a close of the window that comes meanwhile ends
+    // the run and waits for it to return.
+    CNestedLoopScope loop(window);
     m_ostra.ChangeUIState(0);
     m_frame->setEnabled(false);
     m_zipBatchFlag = 1;

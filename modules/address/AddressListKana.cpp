@@ -5,6 +5,7 @@
 #include "AddressListRules.h"
 #include "AddressListWindow.h"
 #include "CodePage.h"
+#include "NestedLoopScope.h"
 #include "PIMTabButton.h"
 #include "WaitCursor.h"
 
@@ -110,6 +111,8 @@ void CAddressKanaJump::OnTabMenu(int tabId) {
     JumpToKana(row == 11 ? 1030 : 1032);
     return;
   }
+  // Made before the menu: a close that comes while it is up waits until it is gone.
+  CNestedLoopScope loop(m_window.Widget());
   QMenu menu(m_window.Widget());
   menu.setObjectName(QStringLiteral("kanaMenu"));
   for (const CAddressKanaItem& item : AddressKanaItems(row)) {
@@ -121,6 +124,7 @@ void CAddressKanaJump::OnTabMenu(int tabId) {
   CPIMTabButton* tab = m_tabs[static_cast<size_t>(row - 1)];
   const QPoint at = tab->mapToGlobal(QPoint(tab->width() - 2, -menu.sizeHint().height() - 2));
   QAction* chosen = menu.exec(at);
+  if (loop.CloseWaiting()) return;
   if (chosen) JumpToKana(chosen->data().toUInt());
   // The menu closed: the shown row's tab is pressed again.
   SetTabState(m_window.ListSettings().row - 1);

@@ -18,6 +18,7 @@
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "MsgId.h"
+#include "NestedLoopScope.h"
 #include "Ostra.h"
 #include "PIMBalloon.h"
 #include "PIMHoverWatch.h"
@@ -600,6 +601,8 @@ void CAddressListView::SetColumnField(int column, const std::string& title) {
 
 void CAddressListView::ShowColumnMenu(int column, int x) {
   if (column == 2 || column < 3) return;
+  // Made before the menu: a close that comes while it is up waits until it is gone.
+  CNestedLoopScope loop(this);
   QMenu menu(this);
   for (const CAddressColumnChoice& choice : AddressColumnMenu()) {
     QAction* a = menu.addAction(FromCp932(choice.title));
@@ -607,7 +610,7 @@ void CAddressListView::ShowColumnMenu(int column, int x) {
   }
   const QPoint at(x + 10, mapToGlobal(m_list->pos()).y());
   QAction* chosen = menu.exec(at);
-  if (chosen) SetColumnField(column, chosen->data().toString().toStdString());
+  if (chosen && !loop.CloseWaiting()) SetColumnField(column, chosen->data().toString().toStdString());
 }
 
 // ---- layout

@@ -8,6 +8,7 @@
 #include "KitStatus.h"
 #include "MessageBoxFlags.h"
 #include "MsgId.h"
+#include "NestedLoopScope.h"
 #include "Ostra.h"
 #include "PIMListCtrl.h"
 #include "PIMTabButton.h"
@@ -160,6 +161,8 @@ void CCompanySelectDialog::ShowKanaMenu(int row) {
     OnKana(row, kDefaultKana[row - 1]);
     return;
   }
+  // Made before the menu: a close that comes while it is up waits until it is gone.
+  CNestedLoopScope loop(this);
   QMenu menu(this);
   const QString kana = QString::fromUtf8(kMenuKana[row - 1]);
   for (const QChar c : kana) {

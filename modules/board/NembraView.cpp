@@ -1,6 +1,7 @@
 #include "NembraView.h"
 #include "ChooseDatabase.h"
 
+#include "NestedLoopScope.h"
 #include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
@@ -442,9 +443,11 @@ QMenu* CNembraView::MakeContextMenu() {
 }
 
 int CNembraView::ContextMenu(const QPoint& at) {
+  // Made before the menu: a close that comes while it is up waits until it is gone.
+  CNestedLoopScope loop(this);
   std::unique_ptr<QMenu> menu(MakeContextMenu());
   if (!menu) return 0;
   const QAction* chosen = menu->exec(at);
-  if (chosen) OnCommand(chosen->data().toUInt());
+  if (chosen && !loop.CloseWaiting()) OnCommand(chosen->data().toUInt());
   return 1;
 }

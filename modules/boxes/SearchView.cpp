@@ -8,6 +8,7 @@
 #include "HostIds.h"
 #include "ModuleEntry.h"
 #include "MsgId.h"
+#include "NestedLoopScope.h"
 #include "Ostra.h"
 #include "PIMBalloon.h"
 #include "PIMHoverWatch.h"
@@ -458,6 +459,8 @@ void CSearchView::Start() {
 }
 
 void CSearchView::Run(const CSearchSettings& settings) {
+  // The run pumps events: nothing of the window goes until it has returned.
+  CNestedLoopScope loop(this);
   m_start->setEnabled(false);
   m_frame->setEnabled(false);
   m_running = true;

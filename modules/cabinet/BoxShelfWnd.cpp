@@ -3,6 +3,7 @@
 #include "CabinetModel.h"
 #include "CabinetPaint.h"
 #include "CodePage.h"
+#include "NestedLoopScope.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
@@ -253,6 +254,8 @@ void CBoxShelfWnd::ContextMenu(QPoint at, QPoint global) {
   CCabinetModel* model = m_view->Model();
   const CBoxRowGeometry g = Geometry();
   if (State() != RowState::Shelf) return;
+  // Made before the menu: a close that comes while it is up waits until it is gone.
+  CNestedLoopScope loop(this);
   QMenu menu;
   if (g.plate.Contains(at.x(), at.y())) {
     model->SelectBox(m_shelf, -1);
@@ -278,7 +281,7 @@ void CBoxShelfWnd::ContextMenu(QPoint at, QPoint global) {
   }
   menu.setObjectName(QStringLiteral("shelfContextMenu"));
   QPointer<CSarnetView> view(m_view);
-  if (QAction* chosen = menu.exec(global); chosen && view) view->OnCommand(chosen->data().toUInt());
+  if (QAction* chosen = menu.exec(global); chosen && view && !loop.CloseWaiting()) view->OnCommand(chosen->data().toUInt());
 }
 
 // ---- dropping
@@ -392,9 +395,11 @@ void CBoxShelfWnd::DropMenu(const Pending& pending, QPoint at) {
   QPointer<CSarnetView> view(m_view);
   const bool box = pending.kind == kPendingBox;
   const bool onShelf = State() == RowState::Shelf;
+  // Made before the menu: a close that comes while it is up waits until it is gone.
+  CNestedLoopScope loop(this);
   std::unique_ptr<QMenu> menu(MakeDropMenu(box, box ? pending.position >= 0 : onShelf));
   QAction* chosen = menu->exec(at);
-  if (!chosen || !view) return;
+  if (!chosen || !view || loop.CloseWaiting()) return;
   const int shelf = m_shelf;
   const int p = pending.position;
   bool done = true;

@@ -1,5 +1,6 @@
 #include "RivmelView.h"
 
+#include "NestedLoopScope.h"
 #include "WindowConvert.h"
 
 #include "AdviseDataGuard.h"
@@ -802,10 +803,12 @@ int CRivmelView::ContextMenu(const QPoint& at) {
       return 0;
     }
   }
+  // Made before the menu: a close that comes while it is up waits until it is gone.
+  CNestedLoopScope loop(this);
   std::unique_ptr<QMenu> menu(MakeContextMenu());
   if (!menu) return 0;
   const QAction* chosen = menu->exec(at);
-  if (!chosen) return 1;
+  if (!chosen || loop.CloseWaiting()) return 1;
   const UINT id = chosen->data().toUInt();
   if (id == kCopyFiles)
     CopyFiles(ids);

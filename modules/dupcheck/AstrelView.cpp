@@ -7,6 +7,7 @@
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "KitStatus.h"
+#include "NestedLoopScope.h"
 #include "Ostra.h"
 #include "QuenbyApp.h"
 #include "SelectTips.h"
@@ -115,6 +116,8 @@ void CAstrelView::Run() {
   int failed = 0;
   bool stopped = false;
   {
+    // The run pumps events: nothing of the window goes until it has returned.
+    CNestedLoopScope loop(this);
     CDupProgress progress(nullptr);
     progress.show();
     CentreOnScreen(&progress);

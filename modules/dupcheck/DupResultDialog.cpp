@@ -6,6 +6,7 @@
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "MessageBoxFlags.h"
+#include "NestedLoopScope.h"
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "ULDAObj.h"
@@ -208,6 +209,8 @@ void CDupResultDialog::OnBulkDelete() {
     answer = VAVARaraze(this).TmpWarnMessageBox(question, MB_YESNO | MB_DEFBUTTON2);
   }
   if (answer != IDYES) return;
+  // The deletion pumps events: the module's close waits until it is done.
+  CNestedLoopScope loop(m_ostra);
   QDialog busy(this);
   busy.setWindowTitle(QStringLiteral("重複ﾁｪｯｸ"));
   auto* label = new QLabel(QStringLiteral("一括削除中！"), &busy);

@@ -14,6 +14,7 @@
 #include "MorvitListModel.h"
 #include "MorvitRules.h"
 #include "MsgId.h"
+#include "NestedLoopScope.h"
 #include "Ostra.h"
 #include "QuenbyApp.h"
 #include "WaitCursor.h"
@@ -381,11 +382,13 @@ bool CMorvitListView::event(QEvent* e) {
 
 void CMorvitListView::ContextMenu(QAbstractItemView* view, const QPoint& at) {
   if (SelectedRow() < 0) return;
+  // Made before the menu: a close that comes while it is up waits until it is gone.
+  CNestedLoopScope loop(this);
   QMenu menu(this);
   menu.addAction(QStringLiteral("開く(&O)"))->setData(kCmdOpen);
   menu.addAction(QStringLiteral("名前変更(&R)..."))->setData(kCmdRename);
   const QAction* chosen = menu.exec(view->viewport()->mapToGlobal(at));
-  if (chosen) OnCommand(chosen->data().toUInt());
+  if (chosen && !loop.CloseWaiting()) OnCommand(chosen->data().toUInt());
 }
 
 // ---- settings and writing

@@ -4,6 +4,8 @@
 #include "BoxShelfWnd.h"
 #include "CabNameDlg.h"
 #include "CabinetTestDb.h"
+#include "CloseDuringBox.h"
+#include "CloseDuringLoop.h"
 #include "CommandFrame.h"
 #include "DBSelect.h"
 #include "DBSelectModel.h"
@@ -620,6 +622,41 @@ TEST_F(CabinetWindow, TheRightButtonClicksForTheMenuAndDragsForMoveCopyOrMerge) 
   ASSERT_TRUE(korvtest::WaitFor([&] { return chosen; }));
   QApplication::processEvents();
   EXPECT_EQ(Stored(), (std::vector<StoredShelf>{{"一", {"a", "乙"}}, {"二", {"a", "c"}}}));
+}
+
+// The program closes while a menu of the cabinet is up: a box's menu (the
+// right button clicked on it) or the move-or-copy menu of a right drag. The
+// menu stays until the person dismisses it, the window with it; then the
+// window goes once, and the shelves stay as they were.
+TEST_F(CabinetWindow, TheProgramClosingWaitsForTheCabinetsMenus) {
+  const std::vector<StoredShelf> seeded{{"一", {"a", "b"}}, {"二", {"c"}}};
+  Seed(m_db, seeded);
+  struct Case {
+    const char* what;
+    std::function<void(CSarnetView*)> open;
+  } const cases[] = {
+      {"a box's menu",
+       [](CSarnetView* view) {
+         CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+         Click(row, row->BoxPoint(1), Qt::RightButton);
+       }},
+      {"a right drag's menu",
+       [](CSarnetView* view) {
+         CBoxShelfWnd* first = view->ShelfList()->RowOf(0);
+         CBoxShelfWnd* second = view->ShelfList()->RowOf(1);
+         Drag(first, first->BoxPoint(0), second, second->BoxPoint(0), Qt::RightButton);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_log.closed = 0;
+    CSarnetView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(userway::WaitedForTheLoop(
+        userway::CloseDuringMenu(FrameOf(view), [&] { c.open(view); }, userway::HostQueryClose(view->Ostra()))));
+    EXPECT_EQ(m_log.closed, 1);
+    EXPECT_EQ(Stored(), seeded);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "AppNames.h"
 #include "AppSettingsDlg.h"
 #include "CloseDuringBox.h"
+#include "CloseDuringLoop.h"
 #include "HostIds.h"
 #include "MorvitIds.h"
 #include "MorvitTestHost.h"
@@ -521,6 +522,28 @@ TEST_F(MorvitWindow, AQueryCloseDuringItsBoxClosesTheWindowAfterTheBox) {
   EXPECT_TRUE(userway::WaitedForTheBox(userway::CloseDuringBox(static_cast<QMainWindow*>(v->window()), kCmdOpen,
                                                                 userway::HostQueryClose(v->Ostra()))));
   EXPECT_EQ(m_log.closed, 1);
+}
+
+// The host asks the launcher to close while a program's menu is up (the
+// right button on its row): the menu stays until dismissed, the window with
+// it, then the window goes once, and nothing was started or written.
+TEST_F(MorvitWindow, AQueryCloseDuringItsMenuClosesTheWindowAfterTheMenu) {
+  Seed({Program("edit", kAppRegistered, "")});
+  const std::string stored = testbytes::ReadBytes(AppData());
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  QString why;
+  ASSERT_TRUE(userway::Click(v->CurrentView()->viewport(), RowRect(v, 0).center(), Qt::LeftButton, {}, &why))
+      << why.toStdString();
+  QWidget* viewport = v->CurrentView()->viewport();
+  const QPoint at = RowRect(v, 0).center();
+  EXPECT_TRUE(userway::WaitedForTheLoop(userway::CloseDuringMenu(
+      v->window(),
+      [&] { EXPECT_TRUE(userway::Click(viewport, at, Qt::RightButton, {}, &why)) << why.toStdString(); },
+      userway::HostQueryClose(v->Ostra()))));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_TRUE(m_starts.empty());
+  EXPECT_EQ(testbytes::ReadBytes(AppData()), stored);
 }
 
 }  // namespace

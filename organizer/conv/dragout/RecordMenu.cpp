@@ -1,6 +1,7 @@
 #include "RecordMenu.h"
 
 #include "CodePage.h"
+#include "NestedLoopScope.h"
 #include "SendToTargets.h"
 #include "ShellFileMenu.h"
 
@@ -52,6 +53,8 @@ CRecordMenuChoice ShowRecordMenu(QWidget* owner, const QPoint& at, const std::st
   const CRecordMenu built = BuildRecordMenu(ShellFileMenuItems(), targets, commands);
   if (built.items.empty()) return choice;
 
+  // Made before the menu: a close that comes while it is up waits until it is gone.
+  CNestedLoopScope loop(owner);
   QMenu menu(owner);
   for (const CRecordMenuItem& item : built.items) {
     if (item.command != 0) {
@@ -67,7 +70,8 @@ CRecordMenuChoice ShowRecordMenu(QWidget* owner, const QPoint& at, const std::st
   }
   choice.shown = true;
   const QAction* chosen = menu.exec(at);
-  if (!chosen) return choice;
+  // A window that is closing acts on no choice made in it.
+  if (!chosen || loop.CloseWaiting()) return choice;
   const UINT id = chosen->data().toUInt();
   const auto target = std::find_if(built.sendTo.begin(), built.sendTo.end(),
                                    [id](const CRecordSendToItem& item) { return item.id == id; });
