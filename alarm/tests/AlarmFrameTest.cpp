@@ -93,6 +93,7 @@ TEST_F(AlarmFixture, MidnightAddsTheNewDayAndKeepsTodaysTimers) {
   EXPECT_FALSE(Armed(later));
   EXPECT_NEAR(m_clock.DueOf(CAlarmFrame::kDayTimerId), At(15, 0, 0, 0).GetTime(), 1);
   m_clock.Advance((15 * 3600) * 1000LL + 1000);  // just past midnight
+  Settle();
   EXPECT_TRUE(Armed(tomorrow));
   EXPECT_TRUE(Armed(later));
   EXPECT_NEAR(m_clock.DueOf(CAlarmFrame::kDayTimerId), At(16, 0, 0, 0).GetTime(), 1);
@@ -106,6 +107,7 @@ TEST_F(AlarmFixture, AClockChangeArmsEverythingOnTheNewTime) {
   Start();
   EXPECT_FALSE(Armed(id));
   m_clock.Jump(At(16, 12, 0));
+  Settle();
   ASSERT_TRUE(Armed(id));
   EXPECT_EQ(m_clock.DueOf(m_frame->GetDataFromID(m_db, id)->timerId), At(17, 9, 0).GetTime());
   EXPECT_NEAR(m_clock.DueOf(CAlarmFrame::kDayTimerId), At(17, 0, 0).GetTime(), 1);
@@ -293,6 +295,7 @@ TEST_F(AlarmFixture, RebuildingTheAlarmFolderFollowsTheSchedulesAlarmFlags) {
   // Armed from the rebuilt folder, the lost alarm rings.
   CAlarmFrame::ALARMDATA data{m_db, 1};
   m_frame->InitAlarmData(&data, 1);
+  Settle();
   EXPECT_TRUE(Armed(lost));
   m_clock.Advance(150 * 60 * 1000);
   ASSERT_NE(Notice(lost), nullptr);
