@@ -28,6 +28,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <optional>
 #include <set>
@@ -40,7 +41,7 @@ constexpr int kRetryMs = 1000;
 constexpr int32_t kNotifyMask = 0x2100;  // query close and UI state
 // The longest one slice of the work between events reads for, so that the
 // user's input and the alarm timers have their turn.
-constexpr int kSliceMs = 8;
+constexpr int kSliceMs = 6;
 // Records a slice looks at, at most, without finding one its filter takes:
 // a slice stays short however few records match.
 constexpr int32_t kReadRecords = 512;
@@ -96,10 +97,29 @@ struct CAlarmFrame::CRingableScan {
   std::unique_ptr<CFukuroScope> open;  // the pass's open folder
   bool failed = false;
   bool changed = false;
-  std::vector<uint32_t> ringable;  // sorted and unique once read
-  std::vector<bool> listed;        // by ringable's index: referenced already
+  // Ringable and not referenced yet: one bit per record id, so that the
+  // million ids of a large database need neither a sort nor a tree (ids
+  // are given out in turn; one far beyond the bits goes into a set).
+  static constexpr uint32_t kBitIds = 1u << 26;
+  std::vector<uint64_t> unlisted;
+  std::set<uint32_t> unlistedBeyond;
   std::vector<uint32_t> drop, add;
   size_t dropAt = 0, addAt = 0;
+
+  void Note(uint32_t id) {
+    if (id >= kBitIds) {
+      unlistedBeyond.insert(id);
+      return;
+    }
+    const size_t word = id / 64;
+    if (word >= unlisted.size()) unlisted.resize(std::max(word + 1, unlisted.size() * 2));
+    unlisted[word] |= uint64_t{1} << (id % 64);
+  }
+  void Unnote(uint32_t id) {
+    const size_t word = id / 64;
+    if (id >= kBitIds) unlistedBeyond.erase(id);
+    else if (word < unlisted.size()) unlisted[word] &= ~(uint64_t{1} << (id % 64));
+  }
 };
 
 // One arming of one database: the walk of its alarm folder through a filter
@@ -291,9 +311,6 @@ bool CAlarmFrame::ScanStep(CRingableScan& scan) {
       if (ReadRingable(scan)) {
         scan.open.reset();
         if (scan.failed) return true;
-        std::sort(scan.ringable.begin(), scan.ringable.end());
-        scan.ringable.erase(std::unique(scan.ringable.begin(), scan.ringable.end()), scan.ringable.end());
-        scan.listed.assign(scan.ringable.size(), false);
         scan.stage = CRingableScan::Stage::Listed;
       }
       return false;
@@ -301,10 +318,12 @@ bool CAlarmFrame::ScanStep(CRingableScan& scan) {
       if (ReadListed(scan)) {
         scan.open.reset();
         if (scan.failed) return true;
-        for (size_t i = 0; i < scan.ringable.size(); ++i)
-          if (!scan.listed[i]) scan.add.push_back(scan.ringable[i]);
-        scan.ringable = {};
-        scan.listed = {};
+        for (size_t word = 0; word < scan.unlisted.size(); ++word)
+          for (uint64_t bits = scan.unlisted[word]; bits != 0; bits &= bits - 1)
+            scan.add.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+        scan.add.insert(scan.add.end(), scan.unlistedBeyond.begin(), scan.unlistedBeyond.end());
+        scan.unlisted = {};
+        scan.unlistedBeyond.clear();
         scan.stage = CRingableScan::Stage::Write;
       }
       return false;
@@ -345,7 +364,7 @@ bool CAlarmFrame::ReadRingable(CRingableScan& scan) {
         return true;
       }
       if (id == 0) break;  // the pass reached its end
-      scan.ringable.push_back(static_cast<uint32_t>(id));
+      scan.Note(static_cast<uint32_t>(id));
     }
     scan.open.reset();
     ++scan.pass;
@@ -377,8 +396,7 @@ bool CAlarmFrame::ReadListed(CRingableScan& scan) {
     }
     if (id == 0) return true;
     const auto uid = static_cast<uint32_t>(id);
-    const auto at = std::lower_bound(scan.ringable.begin(), scan.ringable.end(), uid);
-    if (at != scan.ringable.end() && *at == uid) scan.listed[static_cast<size_t>(at - scan.ringable.begin())] = true;
+    scan.Unnote(uid);
     int alarm = 0;
     if (!obj.GetAlarm(&alarm) || alarm != 1) scan.drop.push_back(uid);
   }
