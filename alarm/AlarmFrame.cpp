@@ -520,8 +520,10 @@ bool CAlarmFrame::ArmStep(CArming& arming, std::vector<tagAlarmData>& found) {
     const int32_t left = MillisecondsLeft(until);
     if (left <= 0) return false;
     int32_t id = 0;
+    // The slice's clock bounds it: most references of a large folder lie
+    // outside the window, and the walk passes them within the engine.
     const int32_t status = obj.ReadTipWithin(db, FUKURO_ALARM, 1, CReadBudget{kReadRecords, left});
-    if (status == ENG_NOTYET) return false;
+    if (status == ENG_NOTYET) continue;
     if (status != KIT_OK || !obj.GetTipID(&id)) {
       arming.failed = true;
       return true;

@@ -129,6 +129,37 @@ TEST_F(AlarmFixture, ASchedulWrittenElsewhereIsArmedAndADeletedOneDisarmed) {
   EXPECT_FALSE(m_clock.IsRunning(timer));
 }
 
+// An import writes hundreds of alarmed schedules in one batch while the
+// suite runs: the engine then tells only that the folders changed, and every
+// one of them is armed all the same.
+TEST_F(AlarmFixture, AlarmsWrittenByTheHundredInOneBatchAreAllArmed) {
+  Start();
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  constexpr int kMany = 300;
+  CSelectTips ids;
+  {
+    CFukuroScope lock(other, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    for (int i = 0; i < kMany; ++i) {
+      ASSERT_TRUE(other.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+      ASSERT_TRUE(other.SetStartTime(At(15, 10, 0), 2));
+      ASSERT_TRUE(other.SetEndTime(At(15, 11, 0), 2));
+      ASSERT_TRUE(other.SetMemo("imported " + std::to_string(i)));
+      ASSERT_TRUE(other.SetAlarm(1));
+      ASSERT_TRUE(other.SetAlarmTime(At(15, 9, 0)));
+      int32_t id = 0;
+      ASSERT_EQ(other.PutTip(m_db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
+      ids.Add(static_cast<uint32_t>(id));
+    }
+    CFukuroScope alarms(other, m_db, FUKURO_ALARM, CFukuroScope::kLock);
+    ASSERT_EQ(other.PutTipToFukuro(m_db, FUKURO_ALARM, ids), KIT_OK);
+  }
+  ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  ASSERT_TRUE(WaitFor([&] { return m_frame->FindDatabase(m_db)->alarms.size() == kMany; }));
+  Settle();
+  for (const uint32_t id : ids) EXPECT_TRUE(Armed(static_cast<int32_t>(id))) << id;
+}
+
 TEST_F(AlarmFixture, AChangeWaitsWhileTheNoticeIsOpen) {
   const int32_t id = PutAlarm(At(14, 10, 0), At(14, 9, 0), "before");
   Start();
