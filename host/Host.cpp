@@ -8,12 +8,13 @@
 #include "HostIds.h"
 #include "HostWindowControl.h"
 #include "QuenbyApp.h"
+#include "VAVARaraze.h"
 #include "WindowTitles.h"
 
+#include "CodePage.h"
 #include "DWordArray.h"
 #include "SelectTips.h"
 
-#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
@@ -118,7 +119,7 @@ void CHost::Report(const std::string& message) {
     m_reporter(message);
     return;
   }
-  QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), QString::fromStdString(message));
+  VAVARaraze(nullptr).TmpWarnMessageBox(Utf8ToCp932(message), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CHost::IsLive(const CHostWindowControl* control) const {

@@ -23,11 +23,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QTimer>
 
@@ -231,6 +234,54 @@ TEST_F(HostEveryWindow, EachWindowComesBackWhereAndAsLargeAsItWasLeft) {
       EXPECT_EQ(w->size(), size) << "round " << round;
     }
     w->close();
+    QApplication::processEvents();
+  }
+}
+
+// Every column head of every list and pane reads whole when its window
+// opens at its opening size: no heading cut to its first letter.
+TEST_F(HostEveryWindow, EveryColumnHeadIsWholeAtTheOpeningSize) {
+  SeedDuplicates();
+  for (int32_t kind : EveryKind()) {
+    SCOPED_TRACE(kind);
+    if (kind == WindowKind_DupCheck) AnswerDupConditions();
+    QWidget* w = Open(kind);
+    std::vector<QWidget*> windows;
+    if (w) windows.push_back(w);
+    if (kind == WindowKind_DupCheck) {
+      ASSERT_TRUE(WaitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+          if (top->isVisible() && top->windowTitle().startsWith(QStringLiteral("重複ﾁｪｯｸ結果ﾘｽﾄ"))) {
+            windows.push_back(top);
+            return true;
+          }
+        return false;
+      }));
+    }
+    QApplication::processEvents();
+    for (QWidget* window : windows) {
+      for (QHeaderView* header : window->findChildren<QHeaderView*>()) {
+        if (!header->isVisibleTo(window) || !header->model()) continue;
+        for (int section = 0; section < header->count(); ++section) {
+          if (header->isSectionHidden(section)) continue;
+          const QString text = header->model()->headerData(section, header->orientation()).toString();
+          if (text.isEmpty()) continue;
+          // As the header lays out the section's label.
+          QStyleOptionHeader option;
+          option.initFrom(header);
+          option.section = section;
+          option.text = text;
+          option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+          if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+            option.sortIndicator = QStyleOptionHeader::SortDown;
+          const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+          EXPECT_EQ(header->fontMetrics().elidedText(text, Qt::ElideRight, label.width()), text)
+              << window->windowTitle().toStdString() << ": the head \"" << text.toStdString() << "\" of "
+              << header->parentWidget()->metaObject()->className() << " is cut to " << label.width() << " pixels";
+        }
+      }
+    }
+    for (QWidget* window : windows) window->close();
     QApplication::processEvents();
   }
 }

@@ -21,6 +21,7 @@
 #include "RivmelTestDb.h"
 #include "RivmelView.h"
 #include "ShellLinkWriter.h"
+#include "TestBytes.h"
 #include "TestEnv.h"
 #include "UserWay.h"
 #include "WindowMessages.h"
@@ -108,6 +109,29 @@ TEST_F(RivmelWindow, AtTheOpeningWidthBothDatesShowWhole) {
   for (int column : {CDocFileListCtrl::kColUpdate, CDocFileListCtrl::kColDisplay}) {
     EXPECT_GE(view->columnWidth(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)) << column;
     EXPECT_GE(view->columnWidth(column), view->header()->sectionSizeHint(column)) << column;
+  }
+}
+
+// The square a user made with `convert -size 100x100 xc:orange 花.png` is
+// stored as a palette of orange and white, one bit a pixel: its thumbnail
+// is orange at every size.
+TEST_F(RivmelWindow, APalettePictureShowsItsColourInTheThumbnails) {
+  const std::string bytes = testbytes::ReadBytes(std::string(KORV_PICTURE_FIXTURES) + "/orange-1bit.png");
+  ASSERT_FALSE(bytes.empty());
+  const CPIMTime day(2024, 4, 30, 0, 0, 0);
+  const int32_t flower = AddDoc("花.png", bytes, &day);
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), DocCmd_FilterPictures, &why)) << why.toStdString();
+  for (const UINT mode : {DocCmd_ModeSmall, DocCmd_ModeMedium, DocCmd_ModeLarge}) {
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), mode, &why)) << why.toStdString();
+    const int size = v->List()->IconSize();
+    const QRect cell = v->List()->GetItemRect(v->List()->FindItem(flower));
+    const QImage painted = v->List()->grab().toImage();
+    // The picture is square: it fills the icon's place at the top of its cell.
+    const QPoint middle(cell.x() + cell.width() / 2, cell.y() + 2 + size / 2);
+    EXPECT_EQ(QColor(painted.pixel(middle)), QColor(255, 165, 0)) << size << ": #" << std::hex << painted.pixel(middle);
   }
 }
 
