@@ -5,9 +5,9 @@
 #include "WinTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 class CAlarmDialog;
 
@@ -26,6 +26,7 @@ struct tagAlarmData {
   uint32_t timerId = 0;  // 0 when no timer runs
   uint32_t timerKey = 0;  // the timer id this alarm arms with, unique in the frame
   CAlarmDialog* dialog = nullptr;
+  uint64_t seen = 0;  // the last arming of its database that found it armable
 };
 
 struct PIMALARM {
@@ -34,5 +35,6 @@ struct PIMALARM {
   int on = 0;
   std::string name;  // CP932
   COLORREF colour = 0;
-  std::vector<std::unique_ptr<tagAlarmData>> alarms;
+  std::map<int32_t, std::unique_ptr<tagAlarmData>> alarms;  // by record id
+  uint64_t arming = 0;  // the number of its last arming
 };

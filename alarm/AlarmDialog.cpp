@@ -4,7 +4,6 @@
 #include "AlarmTexts.h"
 #include "CodePage.h"
 #include "PIMDC.h"
-#include "Wave.h"
 #include "WindowPlacement.h"
 
 #include <QButtonGroup>
@@ -42,7 +41,7 @@ CAlarmDialog::CAlarmDialog(QWidget* parent, IAlarmNoticeOwner* owner) : QDialog(
   layout->addWidget(m_ok, 0, Qt::AlignHCenter);
   connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
   // The sound belongs to the notice's first showing only.
-  CWave().Play();
+  m_wave.Play();
 }
 
 CAlarmDialog::~CAlarmDialog() = default;

@@ -6,6 +6,7 @@
 // the notice.
 // Closing the window by its title bar only hides it: the alarm stays held
 // and its notice comes back when the alarm is armed again.
+#include "Wave.h"
 #include "WinTypes.h"
 
 #include <QDialog>
@@ -55,6 +56,9 @@ class CAlarmDialog : public QDialog {
   void OnOK();
 
   IAlarmNoticeOwner* m_owner;
+  // The notice's own sound: it plays while the notice lives and goes with
+  // it, before the application object.
+  CWave m_wave;
   QLabel* m_statusLabel;
   QLabel* m_memoLabel;
   QLabel* m_timeLabel;

@@ -5,6 +5,7 @@
 #include "AlarmTexts.h"
 #include "CodePage.h"
 #include "EngineStatus.h"
+#include "FilterValue.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
@@ -12,6 +13,8 @@
 #include "Ostra.h"
 #include "PeriodFilter.h"
 #include "PIMTimeSpan.h"
+#include "ReadBudget.h"
+#include "ReadScope.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -25,20 +28,29 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
 constexpr int64_t kWeek = 7 * 86400;
 constexpr int kRetryMs = 1000;
 constexpr int32_t kNotifyMask = 0x2100;  // query close and UI state
-// The longest one step of a rebuild reads for, so that the user's input and
-// the alarm timers have their turn.
-constexpr int32_t kScanSliceMs = 10;
-
+// The longest one slice of the work between events reads for, so that the
+// user's input and the alarm timers have their turn.
+constexpr int kSliceMs = 6;
+// Records a slice looks at, at most, without finding one its filter takes:
+// a slice stays short however few records match.
+constexpr int32_t kReadRecords = 512;
+// References one write of a rebuild changes: each write is one short
+// transaction of its own.
+constexpr size_t kWriteChunk = 128;
 
 using windowrange::DayStart;
+using Clock = std::chrono::steady_clock;
 
 // The memo as the notice shows it: up to the first line break, else at
 // most 256 bytes.
@@ -48,7 +60,77 @@ std::string NoticeMemo(const std::string& text) {
   return Cp932Cut(text, 256);
 }
 
+int32_t MillisecondsLeft(Clock::time_point until) {
+  return static_cast<int32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
+}
+
+std::string Digits(int64_t when) { return CPIMTime(when).Format("%Y%m%d%H%M%S"); }
+
 }  // namespace
+
+// The alarm folder is rebuilt from the schedules themselves. A reference
+// whose schedule has no alarm (or is gone) leaves. A schedule whose alarm is
+// on and can still ring but whose reference was lost (a write that stopped
+// between the record and its reference, a copy made by another program) gets
+// it back.
+//
+// An alarm rings only when its time is at most a week old, and an alarm is
+// set before its schedule's start or, put off, before its end; so only the
+// schedules that end (or, without an end, start) within the last week or
+// later are looked at, which the engine finds through its date indexes
+// instead of reading every schedule of the database.
+//
+// Stages, each read or written in slices: the ringable schedules (one pass
+// per filter); the alarm folder walked once, each reference's alarm flag
+// read with it; then what differs, in short writes, each reference read
+// again inside its write (a schedule met earlier may have been deleted or
+// changed since): a reference is dropped only for a schedule that is gone or
+// whose alarm is off, and added only for one whose alarm is on.
+struct CAlarmFrame::CRingableScan {
+  enum class Stage { Ringable, Listed, Write };
+  CULDAObj* obj = nullptr;
+  int32_t db = 0;
+  Stage stage = Stage::Ringable;
+  std::vector<std::string> filters;  // one pass each
+  size_t pass = 0;
+  std::unique_ptr<CFukuroScope> open;  // the pass's open folder
+  bool failed = false;
+  bool changed = false;
+  // Ringable and not referenced yet: one bit per record id, so that the
+  // million ids of a large database need neither a sort nor a tree (ids
+  // are given out in turn; one far beyond the bits goes into a set).
+  static constexpr uint32_t kBitIds = 1u << 26;
+  std::vector<uint64_t> unlisted;
+  std::set<uint32_t> unlistedBeyond;
+  std::vector<uint32_t> drop, add;
+  size_t dropAt = 0, addAt = 0;
+
+  void Note(uint32_t id) {
+    if (id >= kBitIds) {
+      unlistedBeyond.insert(id);
+      return;
+    }
+    const size_t word = id / 64;
+    if (word >= unlisted.size()) unlisted.resize(std::max(word + 1, unlisted.size() * 2));
+    unlisted[word] |= uint64_t{1} << (id % 64);
+  }
+  void Unnote(uint32_t id) {
+    const size_t word = id / 64;
+    if (id >= kBitIds) unlistedBeyond.erase(id);
+    else if (word < unlisted.size()) unlisted[word] &= ~(uint64_t{1} << (id % 64));
+  }
+};
+
+// One arming of one database: the walk of its alarm folder through a filter
+// that takes the references whose alarm is on and falls in the window.
+struct CAlarmFrame::CArming {
+  int32_t db = 0;
+  uint64_t number = 0;
+  std::string filter;
+  std::unique_ptr<CFukuroScope> open;
+  bool failed = false;
+};
 
 CAlarmFrame::CAlarmFrame(IAlarmClock* clock) : m_obj(std::make_unique<CULDAObj>()), m_clock(clock) {
   if (!m_clock) {
@@ -61,7 +143,10 @@ CAlarmFrame::CAlarmFrame(IAlarmClock* clock) : m_obj(std::make_unique<CULDAObj>(
 
 CAlarmFrame::~CAlarmFrame() {
   m_clock->SetHandlers({}, {});
+  m_armings.clear();
+  m_rebuilds.clear();
   while (!m_databases.empty()) DeleteDataFromID(m_databases.front()->databaseId, 0);
+  m_registration.Release();
 }
 
 BOOL CAlarmFrame::Create(QWidget* owner) {
@@ -72,6 +157,7 @@ BOOL CAlarmFrame::Create(QWidget* owner) {
   hide();
   m_objReady = m_obj->Init(this);
   if (!m_objReady) return TRUE;  // no host control and no midnight timer then
+  m_registration.SetObj(m_obj.get());
   int32_t db = 0;
   m_obj->GetDefaultDBID(&db);
   m_ostra = new COstra;
@@ -101,9 +187,8 @@ const PIMALARM* CAlarmFrame::FindDatabase(int32_t db) const {
 tagAlarmData* CAlarmFrame::GetDataFromID(int32_t db, int32_t record) {
   PIMALARM* d = Database(db);
   if (!d) return nullptr;
-  for (auto& a : d->alarms)
-    if (a->recordId == record) return a.get();
-  return nullptr;
+  auto it = d->alarms.find(record);
+  return it == d->alarms.end() ? nullptr : it->second.get();
 }
 
 PIMALARM& CAlarmFrame::AddDatabase(int32_t db, int32_t mode, int on) {
@@ -115,8 +200,9 @@ PIMALARM& CAlarmFrame::AddDatabase(int32_t db, int32_t mode, int on) {
   m_obj->GetDBColor(db, &entry->colour);
   m_databases.push_back(std::move(entry));
   PIMALARM& d = *m_databases.back();
-  SetAlarmData(d, nullptr);
+  // Registered before the arming reads: what changes meanwhile is told.
   SetAlarmAdviseData(false, db, FUKURO_ALARM, 0);
+  SetAlarmData(d, nullptr);
   return d;
 }
 
@@ -142,32 +228,72 @@ void CAlarmFrame::SetAlarmMode(int32_t db, int32_t mode, int on) {
 void CAlarmFrame::DeleteAlarmMode(int32_t db) { DeleteDataFromID(db, 0); }
 
 void CAlarmFrame::Destroy() {
+  m_armings.clear();
+  m_rebuilds.clear();
   while (!m_databases.empty()) DeleteDataFromID(m_databases.front()->databaseId, 0);
   m_clock->KillTimer(kDayTimerId);
   if (m_ostra) m_ostra->WindowClosed(0);
   deleteLater();
 }
 
-// The alarm folder is rebuilt from the schedules themselves. A reference
-// whose schedule has no alarm (or is gone) leaves. A schedule whose alarm is
-// on and can still ring but whose reference was lost (a write that stopped
-// between the record and its reference, a copy made by another program) gets
-// it back.
-//
-// An alarm rings only when its time is at most a week old, and an alarm is
-// set before its schedule's start or, put off, before its end; so only the
-// schedules that end (or, without an end, start) within the last week or
-// later are looked at, which the engine finds through its date indexes
-// instead of reading every schedule of the database.
-struct CAlarmFrame::CRingableScan {
-  CULDAObj* obj = nullptr;
-  int32_t db = 0;
-  std::vector<std::string> filters;  // one pass each
-  size_t pass = 0;
-  std::unique_ptr<CFukuroScope> open;  // the pass's open folder
-  bool failed = false;
-  std::set<uint32_t> ringable;
-};
+// ---- the work between events
+
+CULDAObj* CAlarmFrame::WorkObj(std::unique_ptr<CULDAObj>& obj) {
+  if (!obj) {
+    auto made = std::make_unique<CULDAObj>();
+    if (!made->Init(this)) return nullptr;
+    obj = std::move(made);
+  }
+  return obj.get();
+}
+
+void CAlarmFrame::ScheduleWork() {
+  if (m_workQueued) return;
+  m_workQueued = true;
+  QTimer::singleShot(0, this, [this] {
+    m_workQueued = false;
+    ContinueWork();
+  });
+}
+
+void CAlarmFrame::ContinueWork() {
+  // A box shown by the work (a timer that cannot be set) runs a loop of its
+  // own; the work goes on after it, from the outer call.
+  if (m_working) return;
+  m_working = true;
+  if (!m_armings.empty()) {
+    CArming& arming = *m_armings.front();
+    const int32_t db = arming.db;
+    const uint64_t number = arming.number;
+    std::vector<tagAlarmData> found;
+    const bool ended = ArmStep(arming, found);
+    const bool failed = arming.failed;
+    if (ended) DropArming(db);
+    // Armed once the slice's reads are over: arming may show a box.
+    {
+      CAdviseRegistration::CHold hold(m_registration);
+      for (const tagAlarmData& fresh : found) {
+        PIMALARM* d = Database(db);
+        if (!d || d->arming != number) break;
+        HoldAlarm(*d, fresh, number);
+      }
+    }
+    if (ended && !failed) EndArming(db, number);
+  } else if (!m_rebuilds.empty()) {
+    CRingableScan& scan = *m_rebuilds.front();
+    if (ScanStep(scan)) {
+      std::unique_ptr<CRingableScan> done = std::move(m_rebuilds.front());
+      m_rebuilds.erase(m_rebuilds.begin());
+      if (!done->failed && done->changed)
+        if (PIMALARM* d = Database(done->db)) SetAlarmData(*d, nullptr);
+    }
+  }
+  m_working = false;
+  if (!m_armings.empty() || !m_rebuilds.empty()) ScheduleWork();
+}
+
+// ---- the alarm folder rebuilt
+
 
 std::unique_ptr<CAlarmFrame::CRingableScan> CAlarmFrame::StartScan(CULDAObj& obj, int32_t db) const {
   auto scan = std::make_unique<CRingableScan>();
@@ -179,38 +305,66 @@ std::unique_ptr<CAlarmFrame::CRingableScan> CAlarmFrame::StartScan(CULDAObj& obj
   return scan;
 }
 
-bool CAlarmFrame::ScanStep(CRingableScan& scan, int budget) {
+bool CAlarmFrame::ScanStep(CRingableScan& scan) {
+  switch (scan.stage) {
+    case CRingableScan::Stage::Ringable:
+      if (ReadRingable(scan)) {
+        scan.open.reset();
+        if (scan.failed) return true;
+        scan.stage = CRingableScan::Stage::Listed;
+      }
+      return false;
+    case CRingableScan::Stage::Listed:
+      if (ReadListed(scan)) {
+        scan.open.reset();
+        if (scan.failed) return true;
+        for (size_t word = 0; word < scan.unlisted.size(); ++word)
+          for (uint64_t bits = scan.unlisted[word]; bits != 0; bits &= bits - 1)
+            scan.add.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+        scan.add.insert(scan.add.end(), scan.unlistedBeyond.begin(), scan.unlistedBeyond.end());
+        scan.unlisted = {};
+        scan.unlistedBeyond.clear();
+        scan.stage = CRingableScan::Stage::Write;
+      }
+      return false;
+    case CRingableScan::Stage::Write:
+      return WriteChanges(scan);
+  }
+  return true;
+}
+
+// The schedules whose alarm can still ring, one pass per filter.
+bool CAlarmFrame::ReadRingable(CRingableScan& scan) {
   CULDAObj& obj = *scan.obj;
+  const auto until = Clock::now() + std::chrono::milliseconds(kSliceMs);
+  // One read transaction for the slice: the engine takes the file's read
+  // lock once, and hands out the rows it read ahead.
+  CReadScope reads(obj, scan.db);
   while (scan.pass < scan.filters.size()) {
     if (!scan.open) {
       scan.open = std::make_unique<CFukuroScope>(obj, scan.db, FUKURO_SCHEDULE);
       if (!scan.open->IsOpen() ||
           obj.TipSearch(scan.db, FUKURO_SCHEDULE, scan.filters[scan.pass].c_str(), 1) != KIT_OK) {
-        scan.open.reset();
         scan.failed = true;
         return true;
       }
     }
     // The engine looks at no more than so many records, for no longer than
-    // what is left of the step's time, for the next one the filter takes:
-    // one step stays short however few records match.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScanSliceMs);
+    // what is left of the slice, for the next one the filter takes: one
+    // slice stays short however few records match.
     for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
+      const int32_t left = MillisecondsLeft(until);
+      if (left <= 0) return false;
       int32_t id = 0;
-      const int32_t status =
-          obj.ReadTipWithin(scan.db, FUKURO_SCHEDULE, 1, CReadBudget{budget, static_cast<int32_t>(left.count())});
+      const int32_t status = obj.ReadTipWithin(scan.db, FUKURO_SCHEDULE, 1, CReadBudget{kReadRecords, left});
       if (status == ENG_NOTYET) return false;
       if (status != KIT_OK || !obj.GetTipID(&id)) {
         // A part is no answer: the alarm folder stays as it is.
-        scan.open.reset();
         scan.failed = true;
         return true;
       }
       if (id == 0) break;  // the pass reached its end
-      scan.ringable.insert(static_cast<uint32_t>(id));
-      if (--budget <= 0) return false;
+      scan.Note(static_cast<uint32_t>(id));
     }
     scan.open.reset();
     ++scan.pass;
@@ -218,80 +372,105 @@ bool CAlarmFrame::ScanStep(CRingableScan& scan, int budget) {
   return true;
 }
 
+// The alarm folder's references, with their schedules' alarm flags.
+bool CAlarmFrame::ReadListed(CRingableScan& scan) {
+  CULDAObj& obj = *scan.obj;
+  const auto until = Clock::now() + std::chrono::milliseconds(kSliceMs);
+  CReadScope reads(obj, scan.db);
+  if (!scan.open) {
+    scan.open = std::make_unique<CFukuroScope>(obj, scan.db, FUKURO_ALARM);
+    if (!scan.open->IsOpen()) {
+      scan.failed = true;
+      return true;
+    }
+  }
+  for (;;) {
+    const int32_t left = MillisecondsLeft(until);
+    if (left <= 0) return false;
+    int32_t id = 0;
+    const int32_t status = obj.ReadTipWithin(scan.db, FUKURO_ALARM, 1, CReadBudget{kReadRecords, left});
+    if (status == ENG_NOTYET) continue;
+    if (status != KIT_OK || !obj.GetTipID(&id)) {
+      scan.failed = true;
+      return true;
+    }
+    if (id == 0) return true;
+    const auto uid = static_cast<uint32_t>(id);
+    scan.Unnote(uid);
+    int alarm = 0;
+    if (!obj.GetAlarm(&alarm) || alarm != 1) scan.drop.push_back(uid);
+  }
+}
+
+// One short write of what differs; true when nothing is left to write.
+bool CAlarmFrame::WriteChanges(CRingableScan& scan) {
+  if (scan.dropAt >= scan.drop.size() && scan.addAt >= scan.add.size()) return true;
+  CULDAObj& obj = *scan.obj;
+  const int32_t db = scan.db;
+  CSelectTips drop;
+  CSelectTips add;
+  {
+    CFukuroScope lock(obj, db, FUKURO_ALARM, CFukuroScope::kLock);
+    if (!lock.IsOpen()) {
+      scan.failed = true;
+      return true;
+    }
+    size_t budget = kWriteChunk;
+    for (; budget > 0 && scan.dropAt < scan.drop.size(); --budget) {
+      const uint32_t id = scan.drop[scan.dropAt++];
+      int alarm = 0;
+      const int32_t read = obj.GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id));
+      // A schedule that could not be read keeps its reference; one that is
+      // gone or whose alarm is off loses it.
+      if (read != KIT_OK && read != ENGERR_NOTIP) continue;
+      if (read == ENGERR_NOTIP || !obj.GetAlarm(&alarm) || alarm != 1) drop.Add(id);
+    }
+    for (; budget > 0 && scan.addAt < scan.add.size(); --budget) {
+      const uint32_t id = scan.add[scan.addAt++];
+      int alarm = 0;
+      if (obj.GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) == KIT_OK && obj.GetAlarm(&alarm) && alarm == 1)
+        add.Add(id);
+    }
+    // Only what differs is written: taking all out and putting the kept back
+    // would announce every alarm as removed and added again.
+    int32_t status = KIT_OK;
+    if (!drop.IsEmpty()) status = obj.RemoveTipFromFukuro(db, FUKURO_ALARM, drop);
+    if (status == KIT_OK && !add.IsEmpty()) status = obj.PutTipToFukuro(db, FUKURO_ALARM, add);
+    if (status != KIT_OK) {
+      lock.Abandon();
+      scan.failed = true;
+      return true;
+    }
+    if (lock.Close() != KIT_OK) {
+      scan.failed = true;
+      return true;
+    }
+  }
+  if (!drop.IsEmpty() || !add.IsEmpty()) {
+    scan.changed = true;
+    obj.BeginAdviseData();
+  }
+  return scan.dropAt >= scan.drop.size() && scan.addAt >= scan.add.size();
+}
+
 void CAlarmFrame::InitAlarmFukuro(int32_t db) {
   auto scan = StartScan(*m_obj, db);
-  while (!ScanStep(*scan, 4096)) {
+  while (!ScanStep(*scan)) {
   }
-  if (!scan->failed) ApplyRingable(db, scan->ringable);
 }
 
 void CAlarmFrame::InitAlarmFukuroLater(int32_t db) {
-  if (!m_scanObj) {
-    auto obj = std::make_unique<CULDAObj>();
-    if (!obj->Init(this)) {
-      InitAlarmFukuro(db);  // no second object: the rebuild in one go
-      return;
-    }
-    m_scanObj = std::move(obj);
-  }
-  m_rebuilds.push_back(StartScan(*m_scanObj, db));
-  if (m_rebuilds.size() == 1) QTimer::singleShot(0, this, [this] { ContinueRebuild(); });
-}
-
-void CAlarmFrame::ContinueRebuild() {
-  if (m_rebuilds.empty()) return;
-  CRingableScan& scan = *m_rebuilds.front();
-  // Small slices: the user's typing and the alarm timers go first.
-  if (!ScanStep(scan, 512)) {
-    QTimer::singleShot(0, this, [this] { ContinueRebuild(); });
+  CULDAObj* obj = WorkObj(m_scanObj);
+  if (!obj) {
+    InitAlarmFukuro(db);  // no second object: the rebuild in one go
     return;
   }
-  std::unique_ptr<CRingableScan> done = std::move(m_rebuilds.front());
-  m_rebuilds.erase(m_rebuilds.begin());
-  if (!done->failed) {
-    ApplyRingable(done->db, done->ringable);
-    if (PIMALARM* d = Database(done->db)) SetAlarmData(*d, nullptr);
-  }
-  if (!m_rebuilds.empty()) QTimer::singleShot(0, this, [this] { ContinueRebuild(); });
-}
-
-void CAlarmFrame::ApplyRingable(int32_t db, std::set<uint32_t>& ringable) {
-  CSelectTips listed;
-  if (m_obj->GetTipList(db, FUKURO_ALARM, listed) != KIT_OK) return;
-  // Only what differs is written: taking all out and putting the kept back
-  // would announce every alarm as removed and added again.
-  CSelectTips drop;
-  CSelectTips add;
-  for (uint32_t id : listed) {
-    int alarm = 0;
-    const int32_t read = m_obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id));
-    ringable.erase(id);
-    // A schedule that could not be read keeps its reference; one that is
-    // gone or whose alarm is off loses it.
-    if (read != KIT_OK && read != ENGERR_NOTIP) continue;
-    const bool on = read == KIT_OK && m_obj->GetAlarm(&alarm) && alarm == 1;
-    if (!on) drop.Add(id);
-  }
-  // A rebuild read between events may have met a schedule that was deleted
-  // or changed since: a reference is added only for one whose alarm is on now.
-  for (uint32_t id : ringable) {
-    int alarm = 0;
-    if (m_obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) == KIT_OK && m_obj->GetAlarm(&alarm) &&
-        alarm == 1)
-      add.Add(id);
-  }
-  if (drop.IsEmpty() && add.IsEmpty()) return;
-  {
-    CFukuroScope lock(*m_obj, db, FUKURO_ALARM, CFukuroScope::kLock);
-    if (!lock.IsOpen()) return;
-    if (!drop.IsEmpty()) m_obj->RemoveTipFromFukuro(db, FUKURO_ALARM, drop);
-    if (!add.IsEmpty()) m_obj->PutTipToFukuro(db, FUKURO_ALARM, add);
-    lock.Close();
-  }
-  m_obj->BeginAdviseData();
+  m_rebuilds.push_back(StartScan(*obj, db));
+  ScheduleWork();
 }
 
 // ---- arming
+
 
 bool CAlarmFrame::InArmingWindow(const CPIMTime& when) const {
   const CPIMTime today = DayStart(m_clock->Now());
@@ -310,56 +489,109 @@ void CAlarmFrame::SetAlarmData(PIMALARM& d, const CPIMTime* day) {
     from = today.GetTime() - kWeek;
     to = today.GetTime() + 2 * 86400 - 1;
   }
-  CSelectTips ids;
-  {
-    CFukuroScope open(*m_obj, d.databaseId, FUKURO_ALARM);
-    if (!open.IsOpen()) return;
-    if (m_obj->GetTipList(d.databaseId, FUKURO_ALARM, ids) != KIT_OK) return;
+  // What is held is timed on the clock as it is now (the clock may have
+  // jumped, the database's mode changed) before the walk reads it again.
+  for (auto& entry : d.alarms) SetTimerForData(d, *entry.second);
+  CULDAObj* obj = WorkObj(m_armObj);
+  if (!obj) return;
+  DropArming(d.databaseId);
+  auto arming = std::make_unique<CArming>();
+  arming->db = d.databaseId;
+  arming->number = d.arming = ++m_armingCount;
+  arming->filter = R"(((ALON ACSBit ((=="1"))) && (ALRM ACSCtime ((>= )" + QuoteFilterValue(Digits(from)) +
+                   ") && (<= " + QuoteFilterValue(Digits(to)) + "))))";
+  m_armings.push_back(std::move(arming));
+  ScheduleWork();
+}
+
+bool CAlarmFrame::ArmStep(CArming& arming, std::vector<tagAlarmData>& found) {
+  CULDAObj& obj = *m_armObj;
+  const int32_t db = arming.db;
+  const auto until = Clock::now() + std::chrono::milliseconds(kSliceMs);
+  CReadScope reads(obj, db);
+  if (!arming.open) {
+    arming.open = std::make_unique<CFukuroScope>(obj, db, FUKURO_ALARM);
+    if (!arming.open->IsOpen() || obj.TipSearch(db, FUKURO_ALARM, arming.filter.c_str(), 1) != KIT_OK) {
+      arming.failed = true;
+      return true;
+    }
   }
-  for (uint32_t uid : ids) {
-    const auto id = static_cast<int32_t>(uid);
+  for (;;) {
+    const int32_t left = MillisecondsLeft(until);
+    if (left <= 0) return false;
+    int32_t id = 0;
+    // The slice's clock bounds it: most references of a large folder lie
+    // outside the window, and the walk passes them within the engine.
+    const int32_t status = obj.ReadTipWithin(db, FUKURO_ALARM, 1, CReadBudget{kReadRecords, left});
+    if (status == ENG_NOTYET) continue;
+    if (status != KIT_OK || !obj.GetTipID(&id)) {
+      arming.failed = true;
+      return true;
+    }
+    if (id == 0) return true;
     tagAlarmData fresh;
     fresh.recordId = id;
-    const bool read = GetDataFromDB(d.databaseId, fresh);
-    if (!read || fresh.alarmOn != 1 || fresh.alarmTime.GetTime() < from || fresh.alarmTime.GetTime() > to) {
-      DeleteDataFromID(d.databaseId, id);
-      continue;
-    }
-    tagAlarmData* a = GetDataFromID(d.databaseId, id);
-    if (!a) {
-      d.alarms.push_back(std::make_unique<tagAlarmData>());
-      a = d.alarms.back().get();
-      a->recordId = id;
-      a->timerKey = m_nextTimerKey++;
-    }
-    CAlarmDialog* const notice = a->dialog;  // an open notice shows the next firing
-    const uint32_t key = a->timerKey, timer = a->timerId;
-    *a = fresh;
-    a->timerKey = key;
-    a->timerId = timer;
-    a->dialog = notice;
-    SetTimerForData(d, *a);
-    SetAlarmAdviseData(false, d.databaseId, FUKURO_SCHEDULE, id);
+    ReadAlarmFields(obj, fresh);
+    found.push_back(std::move(fresh));
   }
+}
+
+void CAlarmFrame::DropArming(int32_t db) {
+  std::erase_if(m_armings, [db](const auto& a) { return a->db == db; });
+}
+
+// The walk has met every armable alarm: what it did not meet, and no notice
+// refreshed since it began, is no longer armable.
+void CAlarmFrame::EndArming(int32_t db, uint64_t number) {
+  PIMALARM* d = Database(db);
+  if (!d || d->arming != number) return;
+  std::vector<int32_t> gone;
+  for (const auto& [id, a] : d->alarms)
+    if (a->seen != number) gone.push_back(id);
+  CAdviseRegistration::CHold hold(m_registration);
+  for (const int32_t id : gone) DeleteDataFromID(db, id);
+}
+
+void CAlarmFrame::HoldAlarm(PIMALARM& d, const tagAlarmData& fresh, uint64_t seen) {
+  auto& slot = d.alarms[fresh.recordId];
+  if (!slot) {
+    slot = std::make_unique<tagAlarmData>();
+    slot->timerKey = m_nextTimerKey++;
+    m_timerKeys[slot->timerKey] = {d.databaseId, fresh.recordId};
+  }
+  tagAlarmData& a = *slot;
+  CAlarmDialog* const notice = a.dialog;  // an open notice shows the next firing
+  const uint32_t key = a.timerKey, timer = a.timerId;
+  a = fresh;
+  a.timerKey = key;
+  a.timerId = timer;
+  a.dialog = notice;
+  a.seen = seen;
+  SetAlarmAdviseData(false, d.databaseId, FUKURO_SCHEDULE, a.recordId);
+  SetTimerForData(d, a);
+}
+
+void CAlarmFrame::ReadAlarmFields(CULDAObj& obj, tagAlarmData& a) {
+  obj.GetPending(&a.pending);
+  obj.GetSecret(&a.secret);
+  a.alarmOn = 0;
+  obj.GetAlarm(&a.alarmOn);
+  a.alarmTime = CPIMTime();
+  if (a.alarmOn == 1) obj.GetAlarmTime(a.alarmTime);
+  obj.GetTipFlag(&a.kind);
+  a.start = CPIMTime();
+  a.startMode = 0;
+  obj.GetStartTime(a.start, &a.startMode);
+  a.end = CPIMTime();
+  if (!obj.GetEndTime(a.end, &a.endMode)) a.endMode = -1;
+  std::string memo;
+  obj.GetMemo(memo);
+  a.memo = NoticeMemo(memo);
 }
 
 bool CAlarmFrame::GetDataFromDB(int32_t db, tagAlarmData& a) {
   if (!m_objReady || m_obj->GetTip(db, FUKURO_ALARM, a.recordId) != KIT_OK) return false;
-  m_obj->GetPending(&a.pending);
-  m_obj->GetSecret(&a.secret);
-  a.alarmOn = 0;
-  m_obj->GetAlarm(&a.alarmOn);
-  a.alarmTime = CPIMTime();
-  if (a.alarmOn == 1) m_obj->GetAlarmTime(a.alarmTime);
-  m_obj->GetTipFlag(&a.kind);
-  a.start = CPIMTime();
-  a.startMode = 0;
-  m_obj->GetStartTime(a.start, &a.startMode);
-  a.end = CPIMTime();
-  if (!m_obj->GetEndTime(a.end, &a.endMode)) a.endMode = -1;
-  std::string memo;
-  m_obj->GetMemo(memo);
-  a.memo = NoticeMemo(memo);
+  ReadAlarmFields(*m_obj, a);
   return true;
 }
 
@@ -402,13 +634,13 @@ void CAlarmFrame::OnClockChange() {
 // ---- firing
 
 tagAlarmData* CAlarmFrame::GetDataFromEvent(uint32_t timerId, PIMALARM** database) {
-  for (auto& d : m_databases)
-    for (auto& a : d->alarms)
-      if (a->timerId == timerId && timerId != 0) {
-        *database = d.get();
-        return a.get();
-      }
-  return nullptr;
+  const auto key = m_timerKeys.find(timerId);
+  if (timerId == 0 || key == m_timerKeys.end()) return nullptr;
+  PIMALARM* d = Database(key->second.first);
+  tagAlarmData* a = GetDataFromID(key->second.first, key->second.second);
+  if (!d || !a || a->timerId != timerId) return nullptr;
+  *database = d;
+  return a;
 }
 
 void CAlarmFrame::OnTimer(uint32_t timerId) {
@@ -505,10 +737,7 @@ void CAlarmFrame::OnOKFromDialog(int32_t db, int32_t record) {
     VAVARaraze(nullptr).TmpWarnMessageBox(Sj("データか変更されています。アラームを再設定できません。"),
                                           MB_OK | MB_ICONWARNING);
     // The changes that waited for the answer apply now.
-    const uint32_t key = a->timerKey;
-    *a = scratch;
-    a->timerKey = key;
-    SetTimerForData(*d, *a);
+    HoldAlarm(*d, scratch, d->arming);
     return;
   }
   CloseNotice(*a);
@@ -534,10 +763,10 @@ void CAlarmFrame::OnOKFromDialog(int32_t db, int32_t record) {
     }
   }
   a->alarmOn = set ? 1 : 0;
-  if (set) {
-    a->alarmTime = when;
-    SetTimerForData(*d, *a);
-  }
+  if (set) a->alarmTime = when;
+  // Set again, it is armable whatever an arming under way read before.
+  a->seen = d->arming;
+  SetTimerForData(*d, *a);
   RegistData(db, record, set, when);
 }
 
@@ -572,48 +801,47 @@ int32_t CAlarmFrame::RegistData(int32_t db, int32_t record, bool set, const CPIM
 
 // ---- dropping and registrations
 
+void CAlarmFrame::ForgetAlarm(PIMALARM& d, int32_t record) {
+  auto it = d.alarms.find(record);
+  if (it == d.alarms.end()) return;
+  tagAlarmData& a = *it->second;
+  CloseNotice(a);
+  if (a.timerId != 0) m_clock->KillTimer(a.timerId);
+  m_timerKeys.erase(a.timerKey);
+  SetAlarmAdviseData(true, d.databaseId, FUKURO_SCHEDULE, record);
+  d.alarms.erase(it);
+}
+
 void CAlarmFrame::DeleteDataFromID(int32_t db, int32_t record) {
   auto it = std::find_if(m_databases.begin(), m_databases.end(),
                          [db](const auto& d) { return d->databaseId == db; });
   if (it == m_databases.end()) return;
   PIMALARM& d = **it;
-  for (auto a = d.alarms.begin(); a != d.alarms.end();) {
-    if (record != 0 && (*a)->recordId != record) {
-      ++a;
-      continue;
-    }
-    CloseNotice(**a);
-    if ((*a)->timerId != 0) m_clock->KillTimer((*a)->timerId);
-    SetAlarmAdviseData(true, db, FUKURO_SCHEDULE, (*a)->recordId);
-    a = d.alarms.erase(a);
+  if (record != 0) {
+    ForgetAlarm(d, record);
+    return;
   }
-  if (record == 0) {
-    SetAlarmAdviseData(true, db, FUKURO_ALARM, 0);
-    m_databases.erase(it);
-  }
+  DropArming(db);
+  CAdviseRegistration::CHold hold(m_registration);
+  while (!d.alarms.empty()) ForgetAlarm(d, d.alarms.begin()->first);
+  SetAlarmAdviseData(true, db, FUKURO_ALARM, 0);
+  m_databases.erase(it);
 }
 
-int CAlarmFrame::SearchAlarmAdviseData(int32_t db, int32_t folder, int32_t record) const {
-  for (size_t i = 0; i < m_advise.size(); ++i)
-    if (*m_advise[i] == CChkItem(db, folder, record)) return static_cast<int>(i);
-  return -1;
+bool CAlarmFrame::SearchAlarmAdviseData(int32_t db, int32_t folder, int32_t record) const {
+  return m_registration.Holds(db, folder, record);
 }
 
+// Every triple goes into the one registration of the frame: the engine
+// knows a registration by its list, so one list per triple made on the way
+// would be one registration taking the place of the one before.
 void CAlarmFrame::SetAlarmAdviseData(bool remove, int32_t db, int32_t folder, int32_t record) {
   if (!m_objReady) return;
-  const int at = SearchAlarmAdviseData(db, folder, record);
-  if (!remove) {
-    if (at >= 0) return;
-    m_advise.push_back(std::make_unique<CChkItem>(db, folder, record));
-    CTipIDList one;
-    one.Add(m_advise.back().get());
-    m_obj->SetAdviseData(&one);
-  } else if (at >= 0) {
-    CTipIDList one;
-    one.Add(m_advise[static_cast<size_t>(at)].get());
-    m_obj->DelAdviseData(&one);
-    m_advise.erase(m_advise.begin() + at);
+  if (remove) {
+    m_registration.Remove(db, folder, record);
+    return;
   }
+  if (m_registration.Add(db, folder, record) && !m_registration.IsRegistered()) m_registration.Register();
 }
 
 // ---- host events and change notices
@@ -624,7 +852,7 @@ void CAlarmFrame::OnUIChangeState(int32_t state) {
   if (state == 0) m_locked = 1;
   else if (state == 1) m_locked = 0;
   for (auto& d : m_databases)
-    for (auto& a : d->alarms)
+    for (auto& [id, a] : d->alarms)
       if (a->dialog) a->dialog->setEnabled(!m_locked);
 }
 
@@ -655,45 +883,73 @@ void CAlarmFrame::OnAdviseData(int32_t kind, const CTipIDList* list) {
     ~Free() { obj.FreeAdviseData(kind); }
   } free{*m_obj, kind};
   if (!list) return;
-  std::vector<CChkItem> items;
-  for (const CChkItem* item : *list)
-    if (item && item->m_tipId != 0) items.push_back(*item);
-  for (const CChkItem& item : items) {
-    PIMALARM* d = Database(item.m_dbId);
-    if (!d) continue;
-    if (tagAlarmData* a = GetDataFromID(item.m_dbId, item.m_tipId)) {
+  struct CChange {
+    int32_t db = 0;
+    int32_t record = 0;
+    bool read = false;
+    tagAlarmData fresh;
+  };
+  std::vector<CChange> changes;
+  std::set<std::pair<int32_t, int32_t>> met;
+  std::set<int32_t> rearm;  // told only that much changed in a folder
+  for (const CChkItem* item : *list) {
+    if (!item || !Database(item->m_dbId)) continue;
+    if (item->m_tipId == 0) {
+      rearm.insert(item->m_dbId);
+      continue;
+    }
+    if (!met.insert({item->m_dbId, item->m_tipId}).second) continue;
+    if (tagAlarmData* a = GetDataFromID(item->m_dbId, item->m_tipId)) {
       if (a->dialog) continue;
-      if (kind == ADVISE_REMOVED && item.m_folderId != FUKURO_SCHEDULE && item.m_folderId != FUKURO_ALARM)
+      if (kind == ADVISE_REMOVED && item->m_folderId != FUKURO_SCHEDULE && item->m_folderId != FUKURO_ALARM)
         continue;  // taken out of some file box: the schedule is still there
-      tagAlarmData fresh;
-      fresh.recordId = a->recordId;
-      if (kind == ADVISE_REMOVED || !GetDataFromDB(d->databaseId, fresh) || fresh.alarmOn != 1 ||
-          !InArmingWindow(fresh.alarmTime)) {
-        DeleteDataFromID(d->databaseId, a->recordId);
-        continue;
+    } else if (kind != ADVISE_ADDED && kind != ADVISE_CHANGED) {
+      continue;
+    }
+    CChange change;
+    change.db = item->m_dbId;
+    change.record = item->m_tipId;
+    changes.push_back(std::move(change));
+  }
+  // Read in one transaction per database, then applied: arming may show a
+  // box, and no read transaction stays open across its loop.
+  if (kind != ADVISE_REMOVED) {
+    std::optional<CReadScope> reads;
+    int32_t readsDb = 0;
+    for (CChange& c : changes) {
+      if (!reads || readsDb != c.db) {
+        reads.reset();
+        reads.emplace(*m_obj, c.db);
+        readsDb = c.db;
       }
-      const uint32_t key = a->timerKey, timer = a->timerId;
-      *a = fresh;
-      a->timerKey = key;
-      a->timerId = timer;
-      SetTimerForData(*d, *a);
-    } else if (kind == ADVISE_ADDED || kind == ADVISE_CHANGED) {
-      tagAlarmData fresh;
-      fresh.recordId = item.m_tipId;
-      if (!GetDataFromDB(d->databaseId, fresh) || fresh.alarmOn != 1 || !InArmingWindow(fresh.alarmTime)) continue;
-      d->alarms.push_back(std::make_unique<tagAlarmData>(fresh));
-      tagAlarmData& a = *d->alarms.back();
-      a.timerKey = m_nextTimerKey++;
-      SetTimerForData(*d, a);
-      SetAlarmAdviseData(false, d->databaseId, FUKURO_SCHEDULE, a.recordId);
+      c.fresh.recordId = c.record;
+      c.read = GetDataFromDB(c.db, c.fresh);
     }
   }
+  CAdviseRegistration::CHold hold(m_registration);
+  for (const CChange& c : changes) {
+    PIMALARM* d = Database(c.db);
+    if (!d) continue;
+    const bool armable = c.read && c.fresh.alarmOn == 1 && InArmingWindow(c.fresh.alarmTime);
+    if (tagAlarmData* a = GetDataFromID(c.db, c.record)) {
+      if (a->dialog) continue;
+      if (!armable) {
+        DeleteDataFromID(c.db, c.record);
+        continue;
+      }
+    } else if (!armable) {
+      continue;
+    }
+    HoldAlarm(*d, c.fresh, d->arming);
+  }
+  for (const int32_t db : rearm)
+    if (PIMALARM* d = Database(db)) SetAlarmData(*d, nullptr);
 }
 
 void CAlarmFrame::OnAdviseDbName() {
   for (auto& d : m_databases) {
     if (!m_obj->GetDBName(d->databaseId, d->name)) d->name.clear();
-    for (auto& a : d->alarms)
+    for (auto& [id, a] : d->alarms)
       if (a->dialog) {
         SetDataToDialog(*d, *a);
         a->dialog->Refresh();
@@ -704,7 +960,7 @@ void CAlarmFrame::OnAdviseDbName() {
 void CAlarmFrame::OnAdviseDbColor() {
   for (auto& d : m_databases) {
     m_obj->GetDBColor(d->databaseId, &d->colour);
-    for (auto& a : d->alarms) {
+    for (auto& [id, a] : d->alarms) {
       if (!a->dialog) continue;
       if (a->secret == 1 && d->mode == 3) {
         CloseNotice(*a);

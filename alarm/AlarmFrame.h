@@ -16,17 +16,34 @@
 // database dropped). A fired alarm of a secret record stays held without a
 // timer in secret mode 1; in mode 3 such alarms get no timer at all.
 //
+// Arming a database reads its alarm folder between events, in slices of a
+// few milliseconds, so that an alarm folder of hundreds of thousands of
+// references never holds the suite up: the engine hands out only the
+// records whose alarm is on and whose alarm time lies in the window (a
+// filter on the folder), each slice in one read transaction. An arming
+// starts with every alarm already held timed again on the current clock;
+// an alarm the walk finds is held (or refreshed) and timed; when the walk
+// has reached the folder's end, what is held but was neither found nor
+// refreshed by a change notice since the arming began is dropped. A new
+// arming of a database replaces the one under way.
+//
 // Re-arming: the whole window is armed again for every database at each
 // local midnight (a timer set for the next midnight, never for a moment
-// already past) and whenever the wall clock jumps (IAlarmClock). While the
+// already past), whenever the wall clock jumps (IAlarmClock), and when a
+// change notice tells only that much changed in the alarm or schedule
+// folders (the engine's collapsed notice, without record ids). While the
 // host reports a modal window (the user interface locked), a due notice
 // waits and tries again every second.
+//
+// Change notices come through one registration (CAdviseRegistration) that
+// holds the alarm folder of every database and each held alarm's record.
 //
 // Timer ids: 1 is the midnight timer; each alarm gets an id of its own from
 // a counter when it is first held, so ids never collide whatever the
 // database and record ids.
 //
 // Everything runs on the host's UI thread.
+#include "AdviseRegistration.h"
 #include "AlarmData.h"
 #include "AlarmNoticeOwner.h"
 #include "HostEventSink.h"
@@ -34,8 +51,8 @@
 
 #include <QWidget>
 
+#include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 class CAlarmDialog;
@@ -64,12 +81,15 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   // that are no longer alarms leave, lost ones of alarms that can still
   // ring come back); the armed timers are not touched.
   void InitAlarmFukuro(int32_t databaseId);
-  // The same rebuild, with the schedules read in slices between events, so
-  // that a database of a million schedules never holds the suite up; once
-  // the references are written, the database's alarms are armed again.
+  // The same rebuild, with the schedules read and the references written in
+  // slices between events, so that a database of a million schedules never
+  // holds the suite up; when it changed the references, the database's
+  // alarms are armed again.
   void InitAlarmFukuroLater(int32_t databaseId);
   // True while a rebuild started by InitAlarmFukuroLater has not ended.
   bool IsRebuilding() const { return !m_rebuilds.empty(); }
+  // True while an arming of some database has not reached its end.
+  bool IsArming() const { return !m_armings.empty(); }
   void SetAlarmMode(int32_t databaseId, int32_t mode, int on);
   void DeleteAlarmMode(int32_t databaseId);
   void Destroy();
@@ -88,6 +108,8 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   void OnQueryClose() override {}
   void OnUIChangeState(int32_t state) override;
 
+  // Starts arming the database (the window of the day, or with no day the
+  // whole arming window) between events.
   void SetAlarmData(PIMALARM& database, const CPIMTime* day);
   bool GetDataFromDB(int32_t databaseId, tagAlarmData& data);
   void SetTimerForData(PIMALARM& database, tagAlarmData& data);
@@ -97,7 +119,7 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   int32_t RegistData(int32_t databaseId, int32_t recordId, bool set, const CPIMTime& alarmTime);
   int GetResourceStat() const { return 1; }  // no resource meter on this platform
   void SetAlarmAdviseData(bool remove, int32_t databaseId, int32_t folder, int32_t recordId);
-  int SearchAlarmAdviseData(int32_t databaseId, int32_t folder, int32_t recordId) const;
+  bool SearchAlarmAdviseData(int32_t databaseId, int32_t folder, int32_t recordId) const;
 
  private:
   PIMALARM* Database(int32_t databaseId);
@@ -113,25 +135,50 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   void ShowNotice(PIMALARM& database, tagAlarmData& data);
   void ResourceMessage();
   bool InArmingWindow(const CPIMTime& when) const;
+  static void ReadAlarmFields(CULDAObj& obj, tagAlarmData& data);
+  // Holds the alarm read afresh (a new one, or the held one refreshed, its
+  // timer key, timer and notice kept), found armable by the arming seen,
+  // and arms it.
+  void HoldAlarm(PIMALARM& database, const tagAlarmData& fresh, uint64_t seen);
+  void ForgetAlarm(PIMALARM& database, int32_t recordId);
+
+  struct CArming;
   struct CRingableScan;
+  CULDAObj* WorkObj(std::unique_ptr<CULDAObj>& obj);
+  // One slice of an arming; true when it has ended (found: what it met).
+  bool ArmStep(CArming& arming, std::vector<tagAlarmData>& found);
+  void EndArming(int32_t databaseId, uint64_t number);
+  void DropArming(int32_t databaseId);
   std::unique_ptr<CRingableScan> StartScan(CULDAObj& obj, int32_t databaseId) const;
-  // Reads up to budget schedules of the scan; true when it has ended.
-  static bool ScanStep(CRingableScan& scan, int budget);
-  void ApplyRingable(int32_t databaseId, std::set<uint32_t>& ringable);
-  void ContinueRebuild();
+  // One slice of a rebuild (reading the schedules, then the alarm folder,
+  // then writing what differs); true when it has ended.
+  static bool ScanStep(CRingableScan& scan);
+  static bool ReadRingable(CRingableScan& scan);
+  static bool ReadListed(CRingableScan& scan);
+  static bool WriteChanges(CRingableScan& scan);
+  void ScheduleWork();
+  void ContinueWork();
 
   QWidget* m_owner = nullptr;
   std::vector<std::unique_ptr<PIMALARM>> m_databases;
   std::unique_ptr<CULDAObj> m_obj;
   bool m_objReady = false;
   COstra* m_ostra = nullptr;
-  std::vector<std::unique_ptr<CChkItem>> m_advise;
+  CAdviseRegistration m_registration;
   int m_locked = 0;
   std::unique_ptr<IAlarmClock> m_ownClock;
   IAlarmClock* m_clock;
   uint32_t m_nextTimerKey = kDayTimerId + 1;
-  // The rebuilds in slices: a database object of their own, so that their
-  // open schedule folder is never another reader's, and one scan at a time.
+  // Which alarm each timer key belongs to: {database, record}.
+  std::map<uint32_t, std::pair<int32_t, int32_t>> m_timerKeys;
+  uint64_t m_armingCount = 0;
+  // The work between events: database objects of its own, so that their
+  // open folders are never another reader's; armings go before rebuilds,
+  // one slice a turn of the event loop.
+  std::unique_ptr<CULDAObj> m_armObj;
   std::unique_ptr<CULDAObj> m_scanObj;
+  std::vector<std::unique_ptr<CArming>> m_armings;  // one per database at most
   std::vector<std::unique_ptr<CRingableScan>> m_rebuilds;
+  bool m_workQueued = false;
+  bool m_working = false;
 };

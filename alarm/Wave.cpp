@@ -56,9 +56,10 @@ class CQtWavePlayer : public IWavePlayer {
 #endif
 };
 
-std::unique_ptr<IWavePlayer>& Player() {
+// The tests' player, when one is installed. It holds no Qt resource: the
+// real players belong to their CWave.
+std::unique_ptr<IWavePlayer>& Installed() {
   static std::unique_ptr<IWavePlayer> player;
-  if (!player) player = std::make_unique<CQtWavePlayer>();
   return player;
 }
 
@@ -92,21 +93,30 @@ std::string BuiltInSoundFile() {
 }  // namespace
 
 std::unique_ptr<IWavePlayer> SetWavePlayer(std::unique_ptr<IWavePlayer> player) {
-  std::unique_ptr<IWavePlayer> old = std::move(Player());
-  Player() = std::move(player);
+  std::unique_ptr<IWavePlayer> old = std::move(Installed());
+  Installed() = std::move(player);
   return old;
 }
 
 CWave::CWave() : m_fileName("alarm.wav") {}
 
+CWave::~CWave() = default;
+
+IWavePlayer& CWave::Player() {
+  if (IWavePlayer* installed = Installed().get()) return *installed;
+  if (!m_own) m_own = std::make_unique<CQtWavePlayer>();
+  return *m_own;
+}
+
 int CWave::Play() {
   std::string path = m_fileName;
   if (!QFileInfo(QString::fromLocal8Bit(path.c_str())).isAbsolute())
     path = RootDirPath(GetPartsApp()->GetProfileString("", "ROOTDIR", "")) + "/" + path;
-  if (Player()->PlayFile(path)) return 1;
+  IWavePlayer& player = Player();
+  if (player.PlayFile(path)) return 1;
   const std::string builtIn = BuiltInSoundFile();
-  if (!builtIn.empty() && Player()->PlayFile(builtIn)) return 1;
-  Player()->Beep();
+  if (!builtIn.empty() && player.PlayFile(builtIn)) return 1;
+  player.Beep();
   return 0;
 }
 

@@ -71,6 +71,30 @@ QString DatabasesNotListed(int32_t status) {
   return QStringLiteral("データベースの一覧を読めません。\n") + StatusCause(status);
 }
 
+QString RegistryNotUsable() {
+  const QString file = QString::fromStdString(Registry::FilePath());
+  const QString after = QStringLiteral("\nこのままでは設定は読み込まれず、ウィンドウの位置などの設定も保存されません。");
+  switch (Registry::FileStatus()) {
+    case InputFileStatus::Read:
+    case InputFileStatus::Missing:
+      return {};
+    case InputFileStatus::NotAFile:
+      return QStringLiteral("設定ファイル「%1」は通常のファイルではありません（フォルダ、FIFO、デバイスなど）。"
+                            "設定ファイルとして使えません。")
+                 .arg(file) +
+             after + QStringLiteral("\nこの名前のものを別の場所に移すか、設定ファイルの場所を変えてください。");
+    case InputFileStatus::TooLarge:
+      return QStringLiteral("設定ファイル「%1」は大きすぎるため読み込めません（%2 MB を超えています）。")
+                 .arg(file)
+                 .arg(Registry::kLargestFile >> 20) +
+             after + QStringLiteral("\nファイルの中身を確かめてください。");
+    case InputFileStatus::Unreadable:
+      return QStringLiteral("設定ファイル「%1」を読めません。").arg(file) + after +
+             QStringLiteral("\nファイルの読み取り権限を確かめてください。");
+  }
+  return {};
+}
+
 QString RegistryNotWritable() {
   return QStringLiteral("設定ファイル「%1」に書き込めません。ウィンドウの位置などの設定は保存されません。\n"
                         "ファイルとそのフォルダの書き込み権限を確かめてください。")

@@ -24,6 +24,9 @@ QString DatabasesNotListed(int32_t status);
 // A database written by an earlier version could not be upgraded at the start.
 QString DatabaseNotUpgraded(const QString& name, int32_t status);
 QString RegistryNotWritable();
+// The registry file is there but is not taken (Registry::FileStatus): empty
+// when it is taken or not there yet.
+QString RegistryNotUsable();
 
 }  // namespace HostMessages
 

@@ -94,6 +94,7 @@ TEST_F(AlarmFixture, MidnightAddsTheNewDayAndKeepsTodaysTimers) {
   EXPECT_FALSE(Armed(later));
   EXPECT_NEAR(m_clock.DueOf(CAlarmFrame::kDayTimerId), At(15, 0, 0, 0).GetTime(), 1);
   m_clock.Advance((15 * 3600) * 1000LL + 1000);  // just past midnight
+  Settle();
   EXPECT_TRUE(Armed(tomorrow));
   EXPECT_TRUE(Armed(later));
   EXPECT_NEAR(m_clock.DueOf(CAlarmFrame::kDayTimerId), At(16, 0, 0, 0).GetTime(), 1);
@@ -107,6 +108,7 @@ TEST_F(AlarmFixture, AClockChangeArmsEverythingOnTheNewTime) {
   Start();
   EXPECT_FALSE(Armed(id));
   m_clock.Jump(At(16, 12, 0));
+  Settle();
   ASSERT_TRUE(Armed(id));
   EXPECT_EQ(m_clock.DueOf(m_frame->GetDataFromID(m_db, id)->timerId), At(17, 9, 0).GetTime());
   EXPECT_NEAR(m_clock.DueOf(CAlarmFrame::kDayTimerId), At(17, 0, 0).GetTime(), 1);
@@ -126,6 +128,37 @@ TEST_F(AlarmFixture, ASchedulWrittenElsewhereIsArmedAndADeletedOneDisarmed) {
   ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
   ASSERT_TRUE(WaitFor([&] { return m_frame->GetDataFromID(m_db, id) == nullptr; }));
   EXPECT_FALSE(m_clock.IsRunning(timer));
+}
+
+// An import writes hundreds of alarmed schedules in one batch while the
+// suite runs: the engine then tells only that the folders changed, and every
+// one of them is armed all the same.
+TEST_F(AlarmFixture, AlarmsWrittenByTheHundredInOneBatchAreAllArmed) {
+  Start();
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  constexpr int kMany = 300;
+  CSelectTips ids;
+  {
+    CFukuroScope lock(other, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    for (int i = 0; i < kMany; ++i) {
+      ASSERT_TRUE(other.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+      ASSERT_TRUE(other.SetStartTime(At(15, 10, 0), 2));
+      ASSERT_TRUE(other.SetEndTime(At(15, 11, 0), 2));
+      ASSERT_TRUE(other.SetMemo("imported " + std::to_string(i)));
+      ASSERT_TRUE(other.SetAlarm(1));
+      ASSERT_TRUE(other.SetAlarmTime(At(15, 9, 0)));
+      int32_t id = 0;
+      ASSERT_EQ(other.PutTip(m_db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
+      ids.Add(static_cast<uint32_t>(id));
+    }
+    CFukuroScope alarms(other, m_db, FUKURO_ALARM, CFukuroScope::kLock);
+    ASSERT_EQ(other.PutTipToFukuro(m_db, FUKURO_ALARM, ids), KIT_OK);
+  }
+  ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  ASSERT_TRUE(WaitFor([&] { return m_frame->FindDatabase(m_db)->alarms.size() == kMany; }));
+  Settle();
+  for (const uint32_t id : ids) EXPECT_TRUE(Armed(static_cast<int32_t>(id))) << id;
 }
 
 TEST_F(AlarmFixture, AChangeWaitsWhileTheNoticeIsOpen) {
@@ -319,6 +352,7 @@ TEST_F(AlarmFixture, RebuildingTheAlarmFolderFollowsTheSchedulesAlarmFlags) {
   // Armed from the rebuilt folder, the lost alarm rings.
   CAlarmFrame::ALARMDATA data{m_db, 1};
   m_frame->InitAlarmData(&data, 1);
+  Settle();
   EXPECT_TRUE(Armed(lost));
   m_clock.Advance(150 * 60 * 1000);
   ASSERT_NE(Notice(lost), nullptr);

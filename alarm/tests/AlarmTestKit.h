@@ -105,13 +105,20 @@ class AlarmFixture : public ::testing::Test {
     SetHostControlFactory(m_oldFactory);
   }
 
-  // Creates the frame and hands it the database (alarms on).
+  // Creates the frame and hands it the database (alarms on), and lets the
+  // arming run to its end.
   CAlarmFrame& Start(int on = 1) {
     m_frame = std::make_unique<CAlarmFrame>(&m_clock);
     EXPECT_TRUE(m_frame->Create(&m_owner));
     CAlarmFrame::ALARMDATA data{m_db, on};
     m_frame->InitAlarmData(&data, 1);
+    Settle();
     return *m_frame;
+  }
+
+  // Lets the frame's work between events (armings, rebuilds) end.
+  void Settle() {
+    EXPECT_TRUE(WaitFor([&] { return !m_frame->IsArming() && !m_frame->IsRebuilding(); }, 20000));
   }
 
   // A one-day schedule from start (with a time) for an hour, its alarm at

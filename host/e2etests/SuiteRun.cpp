@@ -49,7 +49,7 @@ bool CSuiteRun::Start() {
   if (m_alarm->Frame() == nullptr || !m_outside->Init(nullptr)) return false;
   // A person starts working once the suite has come up, alarm references
   // rebuilt: the steps then act on what the start left.
-  return korvtest::WaitFor([&] { return !m_alarm->Frame()->IsRebuilding(); });
+  return korvtest::WaitFor([&] { return !m_alarm->Frame()->IsRebuilding() && !m_alarm->Frame()->IsArming(); });
 }
 
 void CSuiteRun::Close() {

@@ -5,11 +5,19 @@
 #include "AlarmTestKit.h"
 #include "Host.h"
 #include "HostAlarm.h"
+#include "HostMainWindow.h"
+#include "KitDatabases.h"
 #include "WaitFor.h"
 
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -98,7 +106,7 @@ TEST(HostAlarm, LostAlarmReferencesComeBackAtStartAndForADatabaseAddedLater) {
     ASSERT_NE(alarm.Frame(), nullptr);
     // The rebuild runs between events: the start is not held up by it.
     EXPECT_TRUE(alarm.Frame()->IsRebuilding());
-    ASSERT_TRUE(korvtest::WaitFor([&] { return !alarm.Frame()->IsRebuilding(); }));
+    ASSERT_TRUE(korvtest::WaitFor([&] { return !alarm.Frame()->IsRebuilding() && !alarm.Frame()->IsArming(); }));
     EXPECT_TRUE(InAlarmFolder(first, lost));
     clock.Advance(5 * 60 * 1000);
     tagAlarmData* rung = alarm.Frame()->GetDataFromID(first, lost);
@@ -112,7 +120,7 @@ TEST(HostAlarm, LostAlarmReferencesComeBackAtStartAndForADatabaseAddedLater) {
     ASSERT_EQ(writer.Create(name, &second), KIT_OK);
     const int32_t later = PutAlarmWithoutReference(writer, second, CPIMTime(2026, 12, 14, 10, 0, 0));
     host.SetCurrentDatabase(second);
-    ASSERT_TRUE(korvtest::WaitFor([&] { return !alarm.Frame()->IsRebuilding(); }));
+    ASSERT_TRUE(korvtest::WaitFor([&] { return !alarm.Frame()->IsRebuilding() && !alarm.Frame()->IsArming(); }));
     EXPECT_TRUE(InAlarmFolder(second, later));
     ASSERT_NE(alarm.Frame()->FindDatabase(second), nullptr);
     EXPECT_NE(alarm.Frame()->GetDataFromID(second, later), nullptr);
@@ -120,4 +128,119 @@ TEST(HostAlarm, LostAlarmReferencesComeBackAtStartAndForADatabaseAddedLater) {
   SetWavePlayer(std::move(oldPlayer));
 }
 
+// Two databases, each with an alarm that another window writes while the
+// suite runs: both ring. The service watches every database it holds, not
+// just the last one handed to it.
+TEST(HostAlarm, AlarmsWrittenWhileTheSuiteRunsRingInEveryDatabase) {
+  std::vector<std::string> sounds;
+  auto oldPlayer = SetWavePlayer(std::make_unique<alarmtest::CRecordingPlayer>(sounds));
+  CULDAObj writer;  // the schedule window's own database object
+  ASSERT_TRUE(writer.Init(nullptr));
+  std::string name = "first";
+  int32_t first = 0;
+  ASSERT_EQ(writer.Create(name, &first), KIT_OK);
+  name = "second";
+  int32_t second = 0;
+  ASSERT_EQ(writer.Create(name, &second), KIT_OK);
+
+  CTestAlarmClock clock(CPIMTime(2026, 12, 14, 9, 0, 0));
+  {
+    CHost host;
+    QWidget window;
+    CHostAlarm alarm(host, &window, {first, second}, &clock);
+    ASSERT_NE(alarm.Frame(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !alarm.Frame()->IsRebuilding() && !alarm.Frame()->IsArming(); }));
+
+    std::vector<std::pair<int32_t, int32_t>> written;
+    for (const int32_t db : {first, second}) {
+      ASSERT_TRUE(writer.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+      ASSERT_TRUE(writer.SetStartTime(CPIMTime(2026, 12, 14, 9, 3, 0), 2));
+      ASSERT_TRUE(writer.SetEndTime(CPIMTime(2026, 12, 14, 9, 30, 0), 2));
+      ASSERT_TRUE(writer.SetMemo(db == first ? "first" : "second"));
+      ASSERT_TRUE(writer.SetAlarm(1));
+      ASSERT_TRUE(writer.SetAlarmTime(CPIMTime(2026, 12, 14, 9, 2, 0)));
+      written.emplace_back(db, WriteWithAlarm(writer, db, FUKURO_DAYSCHEDULE));
+    }
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    for (int i = 0; i < 50; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+
+    clock.Advance(2 * 60 * 1000);
+    for (const auto& [db, id] : written) {
+      SCOPED_TRACE(db == first ? "first" : "second");
+      tagAlarmData* a = alarm.Frame()->GetDataFromID(db, id);
+      ASSERT_NE(a, nullptr);
+      ASSERT_NE(a->dialog, nullptr);
+      EXPECT_TRUE(a->dialog->isVisible());
+    }
+    EXPECT_EQ(sounds.size(), 2u);
+  }
+  SetWavePlayer(std::move(oldPlayer));
+}
+
+// The suite as its program runs it, in a process of its own: an alarm rings
+// with the real sound, the notice is answered, the host's window is closed,
+// and the process ends as a program ends, after the application object.
+constexpr const char* kQuitChild = "KORV_ALARM_QUIT_CHILD";
+
+TEST(HostAlarmQuit, ChildRingsAnswersAndQuits) {
+  if (!std::getenv(kQuitChild)) GTEST_SKIP() << "run by QuittingAfterAnAlarmRangEndsTheProgramCleanly";
+  CHost host;
+  CKitDatabases databases;
+  std::string error;
+  const int32_t db = databases.EnsureDefault(&error);
+  ASSERT_EQ(error, "");
+  // The schedule window wrote it a minute ago: due now, "1 分前".
+  CULDAObj writer;
+  ASSERT_TRUE(writer.Init(nullptr));
+  const CPIMTime now = CPIMTime::GetTickCount();
+  ASSERT_TRUE(writer.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+  ASSERT_TRUE(writer.SetStartTime(now + CPIMTimeSpan(0, 0, 1, 0), 2));
+  ASSERT_TRUE(writer.SetEndTime(now + CPIMTimeSpan(0, 0, 31, 0), 2));
+  ASSERT_TRUE(writer.SetMemo("quit after the alarm"));
+  ASSERT_TRUE(writer.SetAlarm(1));
+  ASSERT_TRUE(writer.SetAlarmTime(now - CPIMTimeSpan(0, 0, 0, 1)));
+  WriteWithAlarm(writer, db, FUKURO_DAYSCHEDULE);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+
+  CHostMainWindow window(host, &databases, db);
+  window.show();
+  CHostAlarm alarm(host, &window, databases.AllIds());  // the system's clock and the real sound
+  ASSERT_NE(alarm.Frame(), nullptr);
+  bool answered = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    CAlarmDialog* notice = alarm.Frame()->findChild<CAlarmDialog*>();
+    if (!answered && notice && notice->isVisible()) {
+      // OK, pressed where the window system finds it; then Alt+F4 on the host.
+      QPushButton* ok = notice->OkButton();
+      QWidget* under = QApplication::widgetAt(ok->mapToGlobal(ok->rect().center()));
+      ASSERT_EQ(under, ok);
+      QTest::mouseClick(under, Qt::LeftButton);
+      answered = true;
+      window.close();
+    }
+  });
+  poll.start(20);
+  QTimer::singleShot(30000, [] { QCoreApplication::exit(3); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_TRUE(answered);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(HostAlarmQuit, QuittingAfterAnAlarmRangEndsTheProgramCleanly) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kQuitChild, "1");
+  child.setProcessEnvironment(env);
+  child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=HostAlarmQuit.ChildRingsAnswersAndQuits")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const std::string out = child.readAllStandardOutput().toStdString();
+  const std::string err = child.readAllStandardError().toStdString();
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << err;
+  EXPECT_EQ(child.exitCode(), 0) << out << err;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+  EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
+}
+
 }  // namespace
+

@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +42,27 @@ TEST(HostMessages, EveryStatusGetsWordsAndAWayOn) {
   }
   EXPECT_TRUE(HostMessages::DatabaseNotOpened(QStringLiteral("x"), ENGERR_IO).contains(korvtest::DataDir().c_str()));
   EXPECT_TRUE(HostMessages::RegistryNotWritable().contains(korvtest::RegistryFile().c_str()));
+}
+
+// A registry file the suite cannot take is named, with what is wrong with
+// it; a good one, or none yet, gives no message.
+TEST(HostMessages, ARegistryFileThatCannotBeTakenIsSaidInWords) {
+  const std::string file = korvtest::RegistryFile();
+  EXPECT_TRUE(HostMessages::RegistryNotUsable().isEmpty());
+  std::ofstream(file) << "[software]\n";
+  EXPECT_TRUE(HostMessages::RegistryNotUsable().isEmpty());
+  std::remove(file.c_str());
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  const QString fifo = HostMessages::RegistryNotUsable();
+  EXPECT_TRUE(fifo.contains(QString::fromStdString(file))) << fifo.toStdString();
+  EXPECT_TRUE(fifo.contains(QString::fromUtf8("通常のファイルではありません"))) << fifo.toStdString();
+  EXPECT_TRUE(fifo.contains(QString::fromUtf8("保存されません"))) << fifo.toStdString();
+  std::remove(file.c_str());
+  std::ofstream(file) << "[software]\n";
+  std::filesystem::resize_file(file, (64u << 20));
+  const QString large = HostMessages::RegistryNotUsable();
+  EXPECT_TRUE(large.contains(QString::fromUtf8("大きすぎる"))) << large.toStdString();
+  std::remove(file.c_str());
 }
 
 TEST(HostMessages, FirstStartThatCannotMakeTheDatabaseSaysSo) {

@@ -47,6 +47,7 @@ bool CAdviseRegistration::Holds(int32_t db, int32_t folder, int32_t record) cons
 
 int32_t CAdviseRegistration::Register() {
   if (!m_obj || m_items.empty()) return KIT_OK;
+  m_held = false;  // the whole list goes over now
   const int32_t status = m_obj->SetAdviseData(&m_list);
   m_registered = status == KIT_OK;
   if (m_registered && m_category && !m_categoryRegistered)
@@ -55,6 +56,7 @@ int32_t CAdviseRegistration::Register() {
 }
 
 void CAdviseRegistration::Cancel() {
+  m_held = false;
   if (m_registered && m_obj) m_obj->DelAdviseData(&m_list);
   if (m_categoryRegistered && m_obj) m_obj->DelAdviseCategory();
   m_registered = false;
@@ -69,5 +71,20 @@ void CAdviseRegistration::Release() {
 }
 
 void CAdviseRegistration::Resend() {
-  if (m_registered && m_obj) m_obj->SetAdviseData(&m_list);
+  if (!m_registered || !m_obj) return;
+  if (m_holds > 0) {
+    m_held = true;
+    return;
+  }
+  m_obj->SetAdviseData(&m_list);
+}
+
+CAdviseRegistration::CHold::CHold(CAdviseRegistration& registration) : m_registration(registration) {
+  ++m_registration.m_holds;
+}
+
+CAdviseRegistration::CHold::~CHold() {
+  if (--m_registration.m_holds > 0 || !m_registration.m_held) return;
+  m_registration.m_held = false;
+  m_registration.Resend();
 }

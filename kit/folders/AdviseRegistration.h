@@ -13,7 +13,9 @@
 // States: empty; holding items, not registered; registered. While
 // registered, each Add and Remove hands the changed list to the engine again
 // (a second SetAdviseData of the same list replaces the first), so what the
-// engine watches is always what the scope holds.
+// engine watches is always what the scope holds. A CHold holds those hand-
+// overs back while many items come or go in a row (each one copies the whole
+// list into the engine): the list goes over once, when the last hold ends.
 #include "ChangeList.h"
 
 #include <cstdint>
@@ -31,6 +33,17 @@ class CAdviseRegistration {
   ~CAdviseRegistration();
   CAdviseRegistration(const CAdviseRegistration&) = delete;
   CAdviseRegistration& operator=(const CAdviseRegistration&) = delete;
+
+  class CHold {
+   public:
+    explicit CHold(CAdviseRegistration& registration);
+    ~CHold();
+    CHold(const CHold&) = delete;
+    CHold& operator=(const CHold&) = delete;
+
+   private:
+    CAdviseRegistration& m_registration;
+  };
 
   // The database object the list is registered with. A different one
   // cancels the registration made through the old one (the items stay, to
@@ -75,4 +88,6 @@ class CAdviseRegistration {
   bool m_registered = false;
   bool m_category = false;
   bool m_categoryRegistered = false;
+  int m_holds = 0;
+  bool m_held = false;  // a hand-over waits for the last hold's end
 };

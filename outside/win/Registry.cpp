@@ -32,6 +32,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <optional>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -177,40 +178,60 @@ bool PrepareFile(const QString& path) {
   return errno == EEXIST;
 }
 
+InputFileStatus StatusOf(const std::string& path) {
+  CInputFile file;
+  const InputFileStatus opened = file.Open(path);
+  if (opened == InputFileStatus::Read && file.Size() > kLargestFile) return InputFileStatus::TooLarge;
+  return opened;
+}
+
+// QSettings reads its file as soon as it is made, with a plain open: it is
+// made only on a file the reader of outside files has taken (or on none).
 class CStore {
  public:
-  CStore() : m_path(QFile::decodeName(FilePath().c_str())), m_settings(m_path, QSettings::IniFormat) {}
+  CStore() : m_path(QFile::decodeName(FilePath().c_str())) {
+    const InputFileStatus status = StatusOf(FilePath());
+    if (status == InputFileStatus::Read || status == InputFileStatus::Missing)
+      m_settings.emplace(m_path, QSettings::IniFormat);
+  }
 
   // Null when the entry is missing, not text, or the file cannot be read.
   std::optional<std::string> Read(const QString& key) {
-    if (m_settings.status() != QSettings::NoError) return std::nullopt;
-    const QVariant value = m_settings.value(key);
+    if (!Usable()) return std::nullopt;
+    const QVariant value = m_settings->value(key);
     if (value.typeId() != QMetaType::QString) return std::nullopt;
     return value.toString().toStdString();
   }
 
   bool Write(const QString& key, const std::string& text) {
-    if (!PrepareFile(m_path) || m_settings.status() != QSettings::NoError) return false;
-    m_settings.setValue(key, QString::fromStdString(text));
+    if (!m_settings || !PrepareFile(m_path) || !Usable()) return false;
+    m_settings->setValue(key, QString::fromStdString(text));
     return Sync();
   }
 
   bool Remove(const QString& key) {
-    if (!QFileInfo::exists(m_path) || m_settings.status() != QSettings::NoError) return false;
-    m_settings.remove(key);
+    if (!QFileInfo::exists(m_path) || !Usable()) return false;
+    m_settings->remove(key);
     return Sync();
   }
 
-  QSettings& Settings() { return m_settings; }
+  bool Contains(const QString& key) { return Usable() && m_settings->contains(key); }
+  // The names right under group (empty: the root); keys or groups below it.
+  QStringList Keys(const QString& group, bool all) {
+    if (!Usable()) return {};
+    if (!group.isEmpty()) m_settings->beginGroup(group);
+    return all ? m_settings->allKeys() : m_settings->childKeys();
+  }
 
  private:
+  bool Usable() const { return m_settings && m_settings->status() == QSettings::NoError; }
   bool Sync() {
-    m_settings.sync();
-    return m_settings.status() == QSettings::NoError;
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
   }
 
   QString m_path;
-  QSettings m_settings;
+  std::optional<QSettings> m_settings;
 };
 
 std::optional<std::string> ReadTyped(const std::string& keyPath, const std::string& name, std::string_view prefix) {
@@ -234,6 +255,8 @@ std::string FilePath() {
           QStringLiteral("/Korvastel/registry.ini"))
       .toStdString();
 }
+
+InputFileStatus FileStatus() { return StatusOf(FilePath()); }
 
 bool WriteString(const std::string& keyPath, const std::string& name, const std::string& value) {
   bool ok = false;
@@ -297,7 +320,7 @@ std::optional<std::vector<BYTE>> ReadBinary(const std::string& keyPath, const st
 bool DeleteValue(const std::string& keyPath, const std::string& name) {
   CStore store;
   const QString key = ValueKey(keyPath, name);
-  if (!store.Settings().contains(key)) return false;
+  if (!store.Contains(key)) return false;
   return store.Remove(key);
 }
 
@@ -311,17 +334,12 @@ bool DeleteKey(const std::string& keyPath) {
 bool KeyExists(const std::string& keyPath) {
   const QString group = GroupOf(keyPath);
   if (group.isEmpty()) return true;
-  CStore store;
-  store.Settings().beginGroup(group);
-  return !store.Settings().allKeys().isEmpty();
+  return !CStore().Keys(group, true).isEmpty();
 }
 
 std::vector<std::string> ValueNames(const std::string& keyPath) {
-  CStore store;
-  const QString group = GroupOf(keyPath);
-  if (!group.isEmpty()) store.Settings().beginGroup(group);
   std::vector<std::string> names;
-  for (const QString& key : store.Settings().childKeys()) {
+  for (const QString& key : CStore().Keys(GroupOf(keyPath), false)) {
     if (key.startsWith(QChar(kValueMark))) names.push_back(Unescape(key.mid(1)));
   }
   return names;

@@ -4,6 +4,13 @@
 // matched without regard to case. The file is KORVASTEL_REGISTRY when set,
 // else registry.ini in the user's config folder. A value of another type than
 // asked for reads as missing.
+//
+// The file may be anything its name stands for (a FIFO would hold a plain
+// open for ever): it is taken only when the suite's reader of outside files
+// (InputFile.h) finds a regular file no larger than kLargestFile. A file that
+// is there but not taken is neither read nor written over: every read finds
+// nothing and every write fails, and FileStatus says why.
+#include "InputFile.h"
 #include "WinTypes.h"
 
 #include <optional>
@@ -13,6 +20,12 @@
 namespace Registry {
 
 std::string FilePath();
+
+// Far more than any registry of the suite holds.
+inline constexpr uint64_t kLargestFile = 16u << 20;
+// Read when the file is taken (a regular file within kLargestFile), Missing
+// when there is none yet (the first write makes it), else what is wrong.
+InputFileStatus FileStatus();
 
 bool WriteString(const std::string& keyPath, const std::string& name, const std::string& value);
 bool WriteDword(const std::string& keyPath, const std::string& name, DWORD value);

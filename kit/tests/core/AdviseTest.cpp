@@ -302,6 +302,39 @@ TEST_F(AdviseScope, AddsAndRemovesWhileRegisteredReachTheEngine) {
   EXPECT_FALSE(Heard(WriteAction("nothing watched")));
 }
 
+// Items added and removed under a hold reach the engine when the last hold
+// ends, all at once: until then the engine watches what it watched before.
+TEST_F(AdviseScope, AHoldHandsTheListOverWhenItEnds) {
+  const int32_t first = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "first");
+  const int32_t second = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "second");
+  auto change = [&](int32_t id) {
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
+    SetField("MEMO", "changed"s + '\0');
+    Write(m_db, FUKURO_MEMO, m_obj);
+    ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
+  };
+  CAdviseRegistration scope(&m_receiver.Obj());
+  ASSERT_TRUE(scope.Add(m_db, 0, first));
+  ASSERT_EQ(scope.Register(), KIT_OK);
+  {
+    CAdviseRegistration::CHold outer(scope);
+    {
+      CAdviseRegistration::CHold inner(scope);
+      EXPECT_TRUE(scope.Add(m_db, 0, second));
+      EXPECT_TRUE(scope.Remove(m_db, 0, first));
+    }
+    change(second);
+    Settle();
+    EXPECT_FALSE(Heard(second));  // still the list before the hold
+  }
+  change(second);
+  EXPECT_TRUE(Heard(second));
+  const size_t before = m_receiver.Notices().size();
+  change(first);
+  Settle();
+  EXPECT_EQ(m_receiver.Notices().size(), before);
+}
+
 TEST_F(AdviseScope, NothingHeldRegistersNothingAndACategoryWatchEndsWithTheScope) {
   CAdviseRegistration empty(&m_receiver.Obj());
   EXPECT_EQ(empty.Register(), KIT_OK);

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,4 +200,58 @@ TEST(RegistryTest, FoldersOfTheFileAreMadePrivateWhateverTheUmask) {
   EXPECT_EQ(ModeOf(file), 0600u);
 }
 
+// A registry file that is a FIFO, a folder or a file far too large is not
+// taken: every read answers at once with nothing, every write fails, and the
+// thing itself stays as it was. A FIFO nobody writes used to hold the first
+// read in its open for ever.
+TEST(RegistryTest, AFileThatIsNoRegistryIsLeftAloneAndNeverWaitedFor) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    InputFileStatus status;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, InputFileStatus::NotAFile},
+      {"folder", [](const std::string& p) { fs::create_directory(p); }, InputFileStatus::NotAFile},
+      {"too large",
+       [](const std::string& p) {
+         std::ofstream(p) << "[software]\n";
+         fs::resize_file(p, Registry::kLargestFile + 1);
+       },
+       InputFileStatus::TooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = korvtest::TestDir() + "/" + c.what + ".ini";
+    c.make(path);
+    setenv("KORVASTEL_REGISTRY", path.c_str(), 1);
+    const auto before = fs::status(path).type();
+    const uintmax_t size = fs::is_regular_file(path) ? fs::file_size(path) : 0;
+    auto reads = std::async(std::launch::async, [] {
+      return !Registry::ReadString(kKey, "ROOTDIR") && !Registry::ReadDword(kKey, "n") &&
+             !Registry::KeyExists(kKey + "\\Host") && Registry::ValueNames(kKey).empty() &&
+             !Registry::WriteString(kKey, "ROOTDIR", "x") && !Registry::DeleteValue(kKey, "n");
+    });
+    if (reads.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the registry's reads wait on the file";
+      // A writer of the FIFO lets each waiting open go on.
+      while (reads.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+      }
+    }
+    EXPECT_TRUE(reads.get());
+    EXPECT_EQ(Registry::FileStatus(), c.status);
+    EXPECT_EQ(fs::status(path).type(), before);
+    if (size != 0) {
+      EXPECT_EQ(fs::file_size(path), size);
+    }
+  }
+  setenv("KORVASTEL_REGISTRY", korvtest::RegistryFile().c_str(), 1);
+  EXPECT_EQ(Registry::FileStatus(), InputFileStatus::Missing);
+  ASSERT_TRUE(Registry::WriteDword(kKey, "n", 1));
+  EXPECT_EQ(Registry::FileStatus(), InputFileStatus::Read);
+}
+
 }  // namespace
+
