@@ -7,16 +7,19 @@
 #include "PIMListModel.h"
 #include "PIMListReader.h"
 #include "PIMListRowSource.h"
+#include "PIMListWaitBox.h"
 #include "SelectTips.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
@@ -362,10 +365,11 @@ void CPIMListCtrl::DeleteSelectData() {
 
 int CPIMListCtrl::GetItemCount() const { return m_model->rowCount(); }
 
-void CPIMListCtrl::SortItems(
+bool CPIMListCtrl::SortItems(
     const std::function<bool(const CPIMListCtrlDataType&, const CPIMListCtrlDataType&)>& less) {
-  FinishReading();
+  if (m_reader && !WaitForRows([this] { return !m_reader; })) return false;
   m_model->Sort(less);
+  return true;
 }
 
 // ---- selection and position
@@ -381,9 +385,40 @@ std::vector<int> CPIMListCtrl::LoadedSelectedRows() const {
   return rows;
 }
 
+bool CPIMListCtrl::SelectionAwaitsRows() const {
+  if (!m_reader) return false;
+  if (m_selectArriving || !m_selectWanted.empty()) return true;
+  return SelectedAcrossGap();
+}
+
+bool CPIMListCtrl::SelectedAcrossGap() const {
+  // A selection on both sides of the gap (a run of rows to the end, Shift+End)
+  // takes in the rows that arrive in it.
+  const int gap = m_model->Gap();
+  if (gap <= 0 || gap >= GetItemCount()) return false;
+  const QItemSelectionModel* selection = m_report->selectionModel();
+  return selection->isRowSelected(gap - 1, QModelIndex()) && selection->isRowSelected(gap, QModelIndex());
+}
+
 std::vector<int> CPIMListCtrl::GetSelectedRows() {
-  if (SelectionAwaitsRows()) FinishReading();
+  if (SelectionAwaitsRows() && !WaitForRows([this] { return !SelectionAwaitsRows(); })) return {};
   return LoadedSelectedRows();
+}
+
+CPIMListCtrl::CKeptSelection CPIMListCtrl::KeepSelection() const {
+  CKeptSelection kept;
+  kept.all = m_reader && m_selectArriving;
+  for (int row : LoadedSelectedRows()) kept.ids.Add(static_cast<uint32_t>(m_model->At(row)->m_tipID));
+  if (m_reader)
+    for (int32_t id : m_selectWanted) kept.ids.Add(static_cast<uint32_t>(id));
+  return kept;
+}
+
+void CPIMListCtrl::RestoreSelection(const CKeptSelection& kept) {
+  if (kept.all)
+    SelectAllRows();
+  else
+    SetSelectItems(&kept.ids);
 }
 
 bool CPIMListCtrl::HasSelection() const { return m_report->selectionModel()->hasSelection(); }
@@ -419,18 +454,24 @@ void CPIMListCtrl::SetSelectItems(const CSelectTips* ids) {
   for (int row = 0; row < GetItemCount() && !wanted.empty(); ++row)
     if (wanted.count(m_model->At(row)->m_tipID)) rows.push_back(row);
   SelectRows(rows, true);
+  for (int row : rows) wanted.erase(m_model->At(row)->m_tipID);
   m_selectArriving = false;
   m_selectWanted = m_reader ? std::move(wanted) : std::unordered_set<int32_t>();
 }
 
 void CPIMListCtrl::AllSelectItem() {
   if (m_report->selectionMode() == QAbstractItemView::SingleSelection) return;
+  SelectAllRows();
+  if (m_reader) m_userActed = true;
+}
+
+void CPIMListCtrl::SelectAllRows() {
+  if (m_report->selectionMode() == QAbstractItemView::SingleSelection) return;
   ++m_ownSelecting;
   m_report->selectAll();
   --m_ownSelecting;
   m_selectWanted.clear();
   m_selectArriving = m_reader != nullptr;
-  if (m_reader) m_userActed = true;
 }
 
 bool CPIMListCtrl::SetCurPos(int row, int flag) {
@@ -662,9 +703,9 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: {
       if (watched != view) break;
       auto* key = static_cast<QKeyEvent*>(event);
-      // End goes to the list's real end: the rows still to come are read
-      // first, then the view moves as it would.
-      if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_End && m_reader) FinishReading();
+      // End goes to the list's real end: its last rows come in first (read
+      // ahead, or waited for), then the view moves as it would.
+      if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_End && m_reader) ShowLastRows();
       UINT vk = 0;
       if (key->key() == Qt::Key_Delete) vk = VK_DELETE;
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) vk = VK_RETURN;
@@ -758,9 +799,11 @@ bool CPIMListCtrl::SetRowSource(std::shared_ptr<CPIMListRowSource> source) {
   m_userActed = false;
   m_shown = std::chrono::steady_clock::now();
   m_reader = std::make_shared<CPIMListReader>(std::move(source));
-  // A screenful for the tallest window, whatever the font.
-  const size_t firstScreen = std::max<size_t>(100, static_cast<size_t>(m_report->viewport()->height() / 12 + 2));
-  return ReadSlice(firstScreen, kFirstScreenMs, false);
+  return ReadSlice(ScreenRows(), kFirstScreenMs, false);
+}
+
+size_t CPIMListCtrl::ScreenRows() const {
+  return std::max<size_t>(100, static_cast<size_t>(m_report->viewport()->height() / 12 + 2));
 }
 
 bool CPIMListCtrl::FinishReading() {
@@ -781,22 +824,33 @@ bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
   if (!reader || m_inSlice) return false;
   std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows;
   m_inSlice = true;
-  const State state = reader->Read(rows, minRows, budgetMs);
+  State state = reader->Read(rows, minRows, budgetMs);
   m_inSlice = false;
   const bool ok = state != State::Failed;
   if (reader != m_reader) return ok;
+  if (!m_tailIds.empty()) {
+    // The walk from the start came to the rows read ahead at the end (its
+    // count of places was off by a record another writer took away).
+    const auto met = std::find_if(rows.begin(), rows.end(), [this](const std::unique_ptr<CPIMListCtrlDataType>& row) {
+      return m_tailIds.count(row->m_tipID) != 0;
+    });
+    if (met != rows.end()) {
+      rows.erase(met, rows.end());
+      if (state == State::Reading) state = State::Done;
+    }
+  }
   for (auto& row : rows) m_pending.push_back(std::move(row));
   if (state == State::Reading) {
     m_readTimer->start();
     const auto now = std::chrono::steady_clock::now();
     if (announce && now - m_shown < kShowEvery) return ok;
     m_shown = now;
-    AppendArrived(std::move(m_pending));
+    InsertArrived(std::move(m_pending), true);
     m_pending.clear();
     if (announce) Q_EMIT rowsArrived();
     return ok;
   }
-  AppendArrived(std::move(m_pending));
+  InsertArrived(std::move(m_pending), true);
   EndReading();
   if (announce) {
     Q_EMIT rowsArrived();
@@ -805,14 +859,34 @@ bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
   return ok;
 }
 
-void CPIMListCtrl::AppendArrived(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows) {
+void CPIMListCtrl::InsertArrived(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows, bool front) {
   if (rows.empty()) return;
-  const int first = GetItemCount();
-  m_model->AppendRows(std::move(rows));
+  const int n = static_cast<int>(rows.size());
+  // A view on the tail stays on it as rows arrive in front of it: at the
+  // bottom when it was there, else on the same top row.
+  QAbstractItemView* view = GetView();
+  const int gap = m_model->Gap();
+  bool keepBottom = false;
+  int keepTop = -1;
+  if (front && gap >= 0) {
+    const QScrollBar* bar = view->verticalScrollBar();
+    keepBottom = bar->maximum() > 0 && bar->value() == bar->maximum();
+    const int top = GetTopIndex();
+    if (!keepBottom && top >= gap) keepTop = top;
+  }
+  // The selection model splits a run of selected rows where rows go in.
+  const bool across = front && SelectedAcrossGap();
+  const int first = m_model->InsertAtGap(std::move(rows), front);
   std::vector<int> taken;
-  for (int row = first; row < GetItemCount(); ++row)
-    if (m_selectArriving || m_selectWanted.count(m_model->At(row)->m_tipID)) taken.push_back(row);
+  for (int row = first; row < first + n; ++row) {
+    const int32_t id = m_model->At(row)->m_tipID;
+    if (m_selectWanted.erase(id) > 0 || m_selectArriving || across) taken.push_back(row);
+  }
   SelectRows(taken, false);
+  if (keepBottom)
+    view->scrollToBottom();
+  else if (keepTop >= 0)
+    view->scrollTo(m_model->index(keepTop + n, 0), QAbstractItemView::PositionAtTop);
 }
 
 void CPIMListCtrl::EndReading() {
@@ -821,4 +895,74 @@ void CPIMListCtrl::EndReading() {
   m_readTimer->stop();
   m_selectArriving = false;
   m_selectWanted.clear();
+  m_tailIds.clear();
+  m_model->CloseGap();
+}
+
+void CPIMListCtrl::ShowLastRows() {
+  if (!m_reader || m_inSlice) return;
+  if (!m_reader->CanReadTail()) {
+    // No way to the end but through the rows between: they arrive under
+    // the box; stopped, the view moves within the rows in.
+    WaitForRows([this] { return !m_reader; });
+    return;
+  }
+  const size_t screen = ScreenRows();
+  const int gap = m_model->Gap();
+  if (gap >= 0 && static_cast<size_t>(GetItemCount() - gap) >= screen) return;  // the tail is in
+  const std::shared_ptr<CPIMListReader> reader = m_reader;
+  std::vector<std::unique_ptr<CPIMListCtrlDataType>> tail;
+  bool joined = false;
+  m_inSlice = true;
+  reader->ReadTail(tail, screen, kFirstScreenMs, &joined);
+  m_inSlice = false;
+  if (reader != m_reader || tail.empty()) return;
+  if (m_model->Gap() < 0) m_model->OpenGap();
+  for (const auto& row : tail) m_tailIds.insert(row->m_tipID);
+  InsertArrived(std::move(tail), false);
+}
+
+bool CPIMListCtrl::WaitForRows(const std::function<bool()>& done) {
+  if (done()) return true;
+  // A short rest needs no box: one slice now.
+  if (m_reader && !m_inSlice) {
+    m_readTimer->stop();
+    ReadSlice(SIZE_MAX, kSliceMs, true);
+  }
+  if (done()) return true;
+  // Inside a slice (the source's own box is up) the rows cannot come.
+  if (m_inSlice) return false;
+  QPointer<CPIMListCtrl> self(this);
+  // The owner's bracket: a close that comes meanwhile waits for the box.
+  std::shared_ptr<void> bracket = m_modalBracket ? m_modalBracket() : nullptr;
+  QPointer<CPIMListWaitBox> box = new CPIMListWaitBox(this);
+  QEventLoop loop;
+  bool stopped = false;
+  const auto check = [&] {
+    if (!self || done()) {
+      loop.quit();
+      return;
+    }
+    int64_t read = 0, total = 0;
+    if (m_reader && m_reader->Progress(&read, &total) && box) box->SetProgress(read, total);
+  };
+  QObject::connect(box, &CPIMListWaitBox::stopped, &loop, [&] {
+    stopped = true;
+    loop.quit();
+  });
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, &loop, check);
+  QObject::connect(this, &CPIMListCtrl::rowsArrived, &loop, check);
+  QObject::connect(this, &CPIMListCtrl::readingFinished, &loop, check);
+  check();
+  QApplication::setOverrideCursor(Qt::ArrowCursor);  // the box is an answer to wait for
+  box->show();
+  poll.start();
+  if (self && !done()) loop.exec();
+  poll.stop();
+  QApplication::restoreOverrideCursor();
+  delete box.data();
+  bracket.reset();  // a close held meanwhile runs now
+  return self && !stopped && done();
 }
