@@ -173,7 +173,17 @@ CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
   m_readTimer = new QTimer(this);
   m_readTimer->setSingleShot(true);
   m_readTimer->setInterval(0);
-  connect(m_readTimer, &QTimer::timeout, this, [this] { ReadSlice(SIZE_MAX, kSliceMs, true); });
+  connect(m_readTimer, &QTimer::timeout, this, [this] {
+    // Rows due to go into the views go in a turn of their own: the views'
+    // layout of every row, which grows with the list, does not come on top
+    // of a slice's reading.
+    if (!m_pending.empty() && std::chrono::steady_clock::now() - m_shown >= kShowEvery) {
+      ShowPending();
+      if (m_reader) m_readTimer->start();
+      return;
+    }
+    ReadSlice(SIZE_MAX, kSliceMs, true);
+  });
   connect(m_report->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
   connect(m_model.get(), &QAbstractItemModel::columnsInserted, this,
           [this] { m_icons->setModelColumn(std::max(0, m_model->LabelColumn())); });
@@ -842,12 +852,12 @@ bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
   for (auto& row : rows) m_pending.push_back(std::move(row));
   if (state == State::Reading) {
     m_readTimer->start();
-    const auto now = std::chrono::steady_clock::now();
-    if (announce && now - m_shown < kShowEvery) return ok;
-    m_shown = now;
-    InsertArrived(std::move(m_pending), true);
-    m_pending.clear();
-    if (announce) Q_EMIT rowsArrived();
+    // Announced slices leave their rows to the timer's next turn.
+    if (!announce) {
+      m_shown = std::chrono::steady_clock::now();
+      InsertArrived(std::move(m_pending), true);
+      m_pending.clear();
+    }
     return ok;
   }
   InsertArrived(std::move(m_pending), true);
@@ -857,6 +867,13 @@ bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
     Q_EMIT readingFinished(ok);
   }
   return ok;
+}
+
+void CPIMListCtrl::ShowPending() {
+  m_shown = std::chrono::steady_clock::now();
+  InsertArrived(std::move(m_pending), true);
+  m_pending.clear();
+  Q_EMIT rowsArrived();
 }
 
 void CPIMListCtrl::InsertArrived(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows, bool front) {
@@ -871,7 +888,11 @@ void CPIMListCtrl::InsertArrived(std::vector<std::unique_ptr<CPIMListCtrlDataTyp
   if (front && gap >= 0) {
     const QScrollBar* bar = view->verticalScrollBar();
     keepBottom = bar->maximum() > 0 && bar->value() == bar->maximum();
-    const int top = GetTopIndex();
+    // Scrolled by rows, the bar's value is the top row, known without the
+    // layout of every row that asking the view would take.
+    const int top = view->verticalScrollMode() == QAbstractItemView::ScrollPerItem && view == m_report
+                        ? bar->value()
+                        : GetTopIndex();
     if (!keepBottom && top >= gap) keepTop = top;
   }
   // The selection model splits a run of selected rows where rows go in.

@@ -292,6 +292,8 @@ class CPIMListCtrl : public QWidget {
   // from the walk from the start, else tail rows; the selection takes in
   // those it waits for, and a view showing the tail keeps showing it.
   void InsertArrived(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows, bool front);
+  // The rows read and not yet in the views go in (rowsArrived).
+  void ShowPending();
   void EndReading();
   // End while rows arrive: the last rows read ahead, or the rest waited for.
   void ShowLastRows();

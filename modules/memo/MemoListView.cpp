@@ -458,7 +458,8 @@ void CMemoListView::DeleteSelection() {
   if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
   if (!m_data->Delete(ids)) return;
-  m_list->DeleteSelectData();
+  // The selected rows, by their ids: a run of a million goes in one step.
+  m_list->DeleteItems(ids);
   LayoutList();
 }
 
