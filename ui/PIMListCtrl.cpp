@@ -8,6 +8,7 @@
 #include "PIMListReader.h"
 #include "PIMListRowSource.h"
 #include "PIMListWaitBox.h"
+#include "PIMReportView.h"
 #include "SelectTips.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
@@ -25,7 +26,6 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <QTreeView>
 
 #include <algorithm>
 #include <chrono>
@@ -127,20 +127,12 @@ constexpr std::chrono::milliseconds kShowEvery{250};
 
 CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
     : QWidget(parent), m_model(std::make_unique<CPIMListModel>(this)), m_bitmapId(bitmapId) {
-  m_report = new QTreeView(this);
-  m_report->setRootIsDecorated(false);
-  m_report->setItemsExpandable(false);
-  m_report->setUniformRowHeights(true);
-  m_report->setAllColumnsShowFocus(true);
+  m_report = new CPIMReportView(this);
   m_report->setModel(m_model.get());
   m_report->setItemDelegate(new CPIMListDelegate(this, false));
   m_report->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_report->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_report->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_report->header()->setStretchLastSection(false);
-  m_report->header()->setSectionsMovable(false);
-  m_report->header()->setSectionsClickable(true);
-  m_report->header()->setMinimumSectionSize(1);
   m_report->setContextMenuPolicy(Qt::DefaultContextMenu);
 
   m_icons = new QListView(this);
@@ -184,7 +176,7 @@ CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
     }
     ReadSlice(SIZE_MAX, kSliceMs, true);
   });
-  connect(m_report->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
+  connect(m_report->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
   connect(m_model.get(), &QAbstractItemModel::columnsInserted, this,
           [this] { m_icons->setModelColumn(std::max(0, m_model->LabelColumn())); });
   setFocusProxy(m_report);
@@ -198,7 +190,7 @@ CPIMListCtrl::~CPIMListCtrl() {
   for (QWidget* watched : {static_cast<QWidget*>(m_report), static_cast<QWidget*>(m_icons), m_reportViewport,
                            m_iconsViewport})
     watched->removeEventFilter(this);
-  QTreeView* report = std::exchange(m_report, nullptr);
+  CPIMReportView* report = std::exchange(m_report, nullptr);
   QListView* icons = std::exchange(m_icons, nullptr);
   delete report;
   delete icons;
@@ -260,7 +252,7 @@ bool CPIMListCtrl::SetColumnWidth(int column, int width) {
 }
 
 int CPIMListCtrl::GetHeaderHeight() const {
-  QHeaderView* header = m_report->header();
+  QHeaderView* header = m_report->horizontalHeader();
   return header->isVisible() ? header->height() : header->sizeHint().height();
 }
 
@@ -494,7 +486,7 @@ bool CPIMListCtrl::SetCurPos(int row, int flag) {
   QItemSelectionModel::SelectionFlags command = QItemSelectionModel::NoUpdate;
   if (flag) command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
   m_report->selectionModel()->setCurrentIndex(index, command);
-  GetView()->scrollTo(index);
+  GetView()->scrollTo(ShownIndex(row));
   return true;
 }
 
@@ -517,7 +509,7 @@ int CPIMListCtrl::GetCurSel() const {
 
 bool CPIMListCtrl::SetTopIndex(int row) {
   if (!m_model->At(row)) return false;
-  GetView()->scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtTop);
+  GetView()->scrollTo(ShownIndex(row), QAbstractItemView::PositionAtTop);
   return true;
 }
 
@@ -812,6 +804,16 @@ bool CPIMListCtrl::SetRowSource(std::shared_ptr<CPIMListRowSource> source) {
   return ReadSlice(ScreenRows(), kFirstScreenMs, false);
 }
 
+QModelIndex CPIMListCtrl::ShownIndex(int row) const {
+  // The report scrolls only to a column it shows (a list may hide its first).
+  int column = 0;
+  if (GetView() == m_report)
+    while (column + 1 < GetColumnCount() && m_report->isColumnHidden(column)) ++column;
+  else
+    column = m_icons->modelColumn();
+  return m_model->index(row, column);
+}
+
 size_t CPIMListCtrl::ScreenRows() const {
   return std::max<size_t>(100, static_cast<size_t>(m_report->viewport()->height() / 12 + 2));
 }
@@ -907,7 +909,7 @@ void CPIMListCtrl::InsertArrived(std::vector<std::unique_ptr<CPIMListCtrlDataTyp
   if (keepBottom)
     view->scrollToBottom();
   else if (keepTop >= 0)
-    view->scrollTo(m_model->index(keepTop + n, 0), QAbstractItemView::PositionAtTop);
+    view->scrollTo(ShownIndex(keepTop + n), QAbstractItemView::PositionAtTop);
 }
 
 void CPIMListCtrl::EndReading() {

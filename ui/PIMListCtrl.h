@@ -56,13 +56,13 @@
 class CPIMDC;
 class CPIMListModel;
 class CPIMListReader;
+class CPIMReportView;
 class CPIMListRowSource;
 class QAbstractItemView;
 class QItemSelection;
 class QListView;
 class QModelIndex;
 class QTimer;
-class QTreeView;
 
 class CPIMListCtrl : public QWidget {
   Q_OBJECT
@@ -303,6 +303,8 @@ class CPIMListCtrl : public QWidget {
   bool WaitForRows(const std::function<bool()>& done);
   // Rows enough for a screen of the tallest window, whatever the font.
   size_t ScreenRows() const;
+  // The row's index in a column the view shows, to scroll to.
+  QModelIndex ShownIndex(int row) const;
   void SelectAllRows();
   // The selected rows among those read, in order.
   std::vector<int> LoadedSelectedRows() const;
@@ -316,7 +318,7 @@ class CPIMListCtrl : public QWidget {
   friend class CPIMListModel;
 
   std::unique_ptr<CPIMListModel> m_model;
-  QTreeView* m_report = nullptr;
+  CPIMReportView* m_report = nullptr;
   QListView* m_icons = nullptr;
   QWidget* m_reportViewport = nullptr;
   QWidget* m_iconsViewport = nullptr;

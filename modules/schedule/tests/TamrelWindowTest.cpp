@@ -53,7 +53,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 #include <QWizard>
 
 #include <QAbstractItemView>
@@ -1151,7 +1151,7 @@ TEST_F(TamrelBigList, TheDateColumnHoldsATwelveHourRowWhole) {
   ASSERT_EQ(list->List()->GetItemCount(), 2);
   EXPECT_EQ(RowText(list, 0, 2), "26/08/18 PM02:00-");
   QAbstractItemView* view = list->List()->GetView();
-  const int column = static_cast<QTreeView*>(view)->columnWidth(2);
+  const int column = static_cast<QTableView*>(view)->columnWidth(2);
   EXPECT_GE(column, view->sizeHintForColumn(2));  // as the cells' delegate sizes the texts
   EXPECT_GT(column, view->fontMetrics().horizontalAdvance(QStringLiteral("26/08/18 PM02:00-")));
 }
