@@ -118,6 +118,7 @@ inline void TimeListAction(benchmark::State& state, const std::function<CCommand
     });
     double listGapMs = -1;
     QObject::connect(list, &CPIMListCtrl::readingFinished, &wizardWatch, [&] {
+      gaps.Stop();  // counts the gap that ends here
       listGapMs = gaps.LongestMs();
       gaps.Start();
     });

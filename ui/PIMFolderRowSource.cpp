@@ -50,9 +50,10 @@ bool CPIMFolderRowSource::ReadTail(size_t records, std::vector<std::unique_ptr<R
   const int32_t db = m_tailOpen->Db(), folder = m_tailOpen->Folder();
   int64_t tailFrom = m_tailFrom;
   if (tailFrom < 0) {
-    // The folder's end, by its kept order.
+    // The folder's end: its count (a seek costs more than a count where a
+    // folder's order has long runs of one key).
     int32_t count = 0;
-    if (m_tailWalker.FukuroSeek(db, folder, 0, 2, &count) != KIT_OK) {
+    if (m_tailWalker.GetFukuroSize(db, folder, &count) != KIT_OK) {
       EndTail();
       return false;
     }

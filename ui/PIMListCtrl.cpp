@@ -118,9 +118,10 @@ constexpr int kSliceMs = 15;
 // The first screen may take longer when the source's filter passes over
 // many records before it has a screenful.
 constexpr int kFirstScreenMs = 150;
-// Rows read go into the views at most this often: each insertion lays out
-// every row of the report view again, which in a list of a million rows
-// costs more than reading a slice.
+// Rows read go into the views at most this often: each insertion moves the
+// selection's and the views' bookkeeping (the hidden icon view's, the
+// scroll ranges), which is cheap a few times a second and not at every
+// slice.
 constexpr std::chrono::milliseconds kShowEvery{250};
 
 }  // namespace
