@@ -191,11 +191,23 @@ void CRecordListView::showEvent(QShowEvent* e) {
   if (m_list) m_list->SetModalBracket([this] { return std::make_shared<CModalBracket>(*m_ostra, this); });
   if (!m_shownOnce) {
     m_shownOnce = true;
+    TakeKeyboardInList();
     OnFirstShow();
   }
   if (!m_pendingRefresh) return;
   m_pendingRefresh = false;
   ReloadShown();
+}
+
+void CRecordListView::TakeKeyboardInList() {
+  // The keys a list window answers (arrows, Delete, Return) are its list's:
+  // the window opens with the list holding the keyboard, not the first box
+  // before it, and whatever gives the view the focus afterwards (the end of
+  // every box) gives it to the list.
+  auto* own = const_cast<QWidget*>(OwnList());
+  if (!own) return;
+  if (!focusProxy()) setFocusProxy(own);
+  own->setFocus();
 }
 
 // ---- messages

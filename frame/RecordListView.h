@@ -19,6 +19,8 @@
 //    delete the selection;
 //  - a change that comes while the window is hidden: the rows are read
 //    again once it shows (DeferWhileHidden);
+//  - the keyboard: the list has it when the window opens, and the view's
+//    focus (after every box) is the list's;
 //  - what the selection's record menu came to.
 // What every window over a database does (the start, the title, the change
 // notices, query close, the user-interface state, the boxes) is
@@ -161,6 +163,8 @@ class CRecordListView : public CDatabaseWindowView {
 
  private:
   bool OnListMessage(CWinMessageEvent& m);
+  // The list takes the keyboard, now and whenever the view is given it.
+  void TakeKeyboardInList();
 
   CRecordListTraits m_traits;
   bool m_shownOnce = false;

@@ -8,12 +8,13 @@
 #include "HostIds.h"
 #include "HostWindowControl.h"
 #include "QuenbyApp.h"
+#include "VAVARaraze.h"
 #include "WindowTitles.h"
 
+#include "CodePage.h"
 #include "DWordArray.h"
 #include "SelectTips.h"
 
-#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
@@ -33,6 +34,20 @@ bool IsOneRecordKind(int32_t kind) {
     default:
       return false;
   }
+}
+
+// The kinds of which the suite keeps one window: asked for again, the one
+// there comes to the front (the duplicate check runs its conditions again).
+bool IsSingleInstanceKind(int32_t kind) { return kind == WindowKind_DupCheck || kind == WindowKind_Launcher; }
+
+// A window the person asked for is put before them: shown as it was before
+// it was minimised, raised and made active. A window its module keeps
+// hidden (the duplicate check's owner of its dialogs) stays hidden.
+void BringForward(QWidget* window) {
+  if (!window || !window->isVisible()) return;
+  if (window->isMinimized()) window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  window->raise();
+  window->activateWindow();
 }
 
 // The parameter properties a caller sets before asking for a window.
@@ -118,7 +133,7 @@ void CHost::Report(const std::string& message) {
     m_reporter(message);
     return;
   }
-  QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), QString::fromStdString(message));
+  VAVARaraze(nullptr).TmpWarnMessageBox(Utf8ToCp932(message), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CHost::IsLive(const CHostWindowControl* control) const {
@@ -165,15 +180,11 @@ int32_t CHost::OpenKind(int32_t kind, CWindowParams params, ModuleOpenStatus* st
   };
   const CModuleEntry* entry = FindModuleEntry(m_table, kind);
   if (!entry) return refuse(MissingWindowText(kind));
-  // A duplicate check that is open already runs its conditions again instead.
-  if (kind == WindowKind_DupCheck) {
+  if (IsSingleInstanceKind(kind)) {
     for (auto* w : m_windows) {
       if (w->Kind() == kind && !w->Closed()) {
-        if (QWidget* owner = w->Owner()) {
-          owner->raise();
-          owner->activateWindow();
-        }
-        w->Fire(Event(HostEvent_Restart));
+        BringForward(w->Owner());
+        if (kind == WindowKind_DupCheck) w->Fire(Event(HostEvent_Restart));
         outcome = ModuleOpenStatus::Opened;
         return kHostOpenDone;
       }
@@ -191,11 +202,14 @@ int32_t CHost::OpenKind(int32_t kind, CWindowParams params, ModuleOpenStatus* st
     }
   }
   m_pending = std::move(params);
+  const std::vector<CHostWindowControl*> before = m_windows;
   std::string error;
   outcome = m_loader->Open(*entry, &error);
   m_pending.reset();
   switch (outcome) {
     case ModuleOpenStatus::Opened:
+      for (auto* w : m_windows)
+        if (std::find(before.begin(), before.end(), w) == before.end() && !w->Closed()) BringForward(w->Owner());
       return kHostOpenDone;
     case ModuleOpenStatus::NotOpened:
       return kHostOpenNotOpened;

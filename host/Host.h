@@ -11,8 +11,11 @@
 // document path) and the database id are staged as the pending parameters;
 // the first control created during the module's open call takes them. A
 // window asked for with placement 0 gets the placement last remembered for
-// its kind. Methods 20, 21 and 22 answer 1 when a window was opened and 2
-// when none was; 21 with a record-id list opens one window per record.
+// its kind. Every window opened is shown (never left minimised), raised and
+// made active; a kind the suite keeps one window of (the launcher, the
+// duplicate check) asked for again brings the one there to the front.
+// Methods 20, 21 and 22 answer 1 when a window was opened and 2 when none
+// was; 21 with a record-id list opens one window per record.
 // Method 21 for the document window with a document path set hands that
 // file to the desktop's program for its type instead (DocumentOpener.h):
 // the path is used once, and a program or script is refused in words.

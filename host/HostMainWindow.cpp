@@ -21,7 +21,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
@@ -162,7 +161,7 @@ void CHostMainWindow::ChangeDatabase() {
   const int32_t status = m_databases->Select({}, &chosen, this);
   if (status == kDbSelectCancelled) return;
   if (status != 0) {
-    QMessageBox::warning(this, windowTitle(), HostMessages::DatabasesNotListed(status));
+    ShowHostBox(this, HostMessages::DatabasesNotListed(status), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   m_host.SetCurrentDatabase(chosen);
@@ -172,8 +171,7 @@ void CHostMainWindow::ChangeDatabase() {
 
 int32_t CHostMainWindow::ShowCalendarSettings(int32_t which) {
   if (which != 0) {
-    QMessageBox::information(this, windowTitle(),
-                             QStringLiteral("祝日と記念日の設定は、このウィンドウからは変更できません。"));
+    ShowHostBox(this, QStringLiteral("祝日と記念日の設定は、このウィンドウからは変更できません。"));
     return 0;
   }
   QStringList days;

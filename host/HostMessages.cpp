@@ -4,6 +4,9 @@
 #include "EngineStatus.h"
 #include "KitStatus.h"
 #include "Registry.h"
+#include "VAVARaraze.h"
+
+#include "CodePage.h"
 
 namespace {
 
@@ -75,3 +78,12 @@ QString RegistryNotWritable() {
 }
 
 }  // namespace HostMessages
+
+void ShowHostBox(QWidget* parent, const QString& text, UINT type) {
+  VAVARaraze boxes(parent);
+  if (type & MB_ICONEXCLAMATION) {
+    boxes.TmpWarnMessageBox(ToCp932(text), type);
+  } else {
+    boxes.TmpInfoMessageBox(ToCp932(text));
+  }
+}

@@ -3,9 +3,13 @@
 // it runs: what failed, why (from the status the engine or the kit gave), and
 // what the user can do. A status number is only ever added after the words,
 // for a support request.
+#include "MessageBoxFlags.h"
+
 #include <QString>
 
 #include <cstdint>
+
+class QWidget;
 
 namespace HostMessages {
 
@@ -22,3 +26,7 @@ QString DatabaseNotUpgraded(const QString& name, int32_t status);
 QString RegistryNotWritable();
 
 }  // namespace HostMessages
+
+// Shows one of these messages in the suite's own box, titled "Korvastel":
+// a warning with MB_ICONEXCLAMATION in type, plain information otherwise.
+void ShowHostBox(QWidget* parent, const QString& text, UINT type = MB_OK);

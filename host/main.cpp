@@ -13,7 +13,6 @@
 #include "SuiteSetup.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cstdio>
 
@@ -35,12 +34,12 @@ int main(int argc, char** argv) {
   // folder whose name has no Shift-JIS form stays unnamed: the engine still
   // uses it, and only the engine's version query says the suite is not set up.
   if (WriteRootDirIfMissing() == RootDirSetup::NotWritable)
-    QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), HostMessages::RegistryNotWritable());
+    ShowHostBox(nullptr, HostMessages::RegistryNotWritable(), MB_OK | MB_ICONEXCLAMATION);
   SweepLeftoverTempFiles();
 
   // Databases of an earlier version are upgraded before any window reads them.
   if (const QString failed = UpgradeDatabases(DatabasesToUpgrade(), RunKitUpgrade, nullptr); !failed.isEmpty())
-    QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), failed);
+    ShowHostBox(nullptr, failed, MB_OK | MB_ICONEXCLAMATION);
 
   int result = 0;
   {
@@ -49,7 +48,7 @@ int main(int argc, char** argv) {
     std::string error;
     const int32_t db = databases.EnsureDefault(&error);
     if (!error.empty())
-      QMessageBox::warning(nullptr, QStringLiteral("Korvastel"), QString::fromStdString(error));
+      ShowHostBox(nullptr, QString::fromStdString(error), MB_OK | MB_ICONEXCLAMATION);
     CHostMainWindow window(host, databases.Ready() ? &databases : nullptr, db);
     window.show();
     // The alarm service runs as long as the host does, on every database.

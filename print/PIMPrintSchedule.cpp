@@ -7,6 +7,7 @@
 #include "HolidayDay.h"
 #include "ReadScope.h"
 #include "KitStatus.h"
+#include "ListColumnWidth.h"
 #include "MemoPager.h"
 #include "PIMDayScheduleData.h"
 #include "PIMPeriodScheduleData.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,14 +53,21 @@ int Units(double mm) { return static_cast<int>(std::lround(mm * 100)); }
 
 CPageMm PageOf(CPrintDC* dc, const CPrintRect& design, int paper, float scale) { return {dc, design, paper, scale}; }
 
-// A time as the 12- or 24-hour display of the application shows it on the
-// header and list texts.
-std::string ClockText(const CPIMTime& t) {
-  if (GetPartsApp()->GetTimeMode() == 2) return t.Format("%I:%M") + (t.GetHour() < 12 ? "(AM)" : "(PM)");
-  return t.Format("%H:%M");
-}
-
 CPIMTime DateOf(int year, int month, int day) { return CPIMTime(year, month, day, 0, 0, 0); }
+
+// The widest text a time of day takes in the form, in the font selected.
+std::string WidestTime(CPrintDC* dc, const std::function<std::string(const CPIMTime&)>& form) {
+  std::string widest;
+  int width = -1;
+  for (const CPIMTime& t : WidestDateSamples()) {
+    const std::string text = form(t);
+    if (const int w = dc->GetTextWidth(text); w > width) {
+      width = w;
+      widest = text;
+    }
+  }
+  return widest;
+}
 
 // Entries already placed in lanes, in the order handled.
 struct PlacedEntry {
@@ -372,6 +381,11 @@ void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
   for (int k = 1; k <= 7; ++k) pg.Line(colLeft(k), T + 59, colLeft(k), B - 5);
   if (!obj) return;
   const int slot = (Units(B - 5) - Units(T + 61)) / kWeekSlots;
+  // A slot holds the longest times line there is whole: the font is made
+  // smaller for it where 10 pt would cut the end time (the 12-hour form).
+  const std::string time = WidestTime(dc, [](const CPIMTime& t) { return PIMTimeFormat("%PIMTIME", t); });
+  const std::string longestTimes = time + Sj("　～　") + time;
+  dc->SelectFont(pg.FontHolding(100, {longestTimes}, Mm(colW) - 0.5));
   CPIMDayScheduleData days;
   days.Create(obj);
   CPIMTime d = first;
@@ -680,9 +694,9 @@ void CPIMPrintSchedule::DrawItemHeader(const CPageMm& pg, int index, bool dayHea
     return;
   }
   std::string text = m_starts[i].Format("%PIMDATEONLY");
-  if (m_startModes[i] == 2) text += ClockText(m_starts[i]);
+  if (m_startModes[i] == 2) text += PIMClockText(m_starts[i]);
   text += Sj("　～　") + m_ends[i].Format("%PIMDATEONLY");
-  if (m_endModes[i] == 2) text += ClockText(m_ends[i]);
+  if (m_endModes[i] == 2) text += PIMClockText(m_ends[i]);
   cell(text, L, R - 2);
 }
 
@@ -723,6 +737,12 @@ void CPIMPrintSchedule::DrawListPage(CPrintDC* dc, const CPrintRect& design, int
   const double L = pg.L(), T = pg.T(), R = pg.R();
   pg.ListFrame(Sj("スケジュールリスト"), {{0, Sj("チェック")}, {15, Sj("設定日時")}, {91, Sj("内容")}});
 
+  // The date column holds the longest date and time text there is whole.
+  const std::string date = WidestTime(dc, [](const CPIMTime& t) { return t.Format(Sj("%y年%m月%d日").c_str()); });
+  const std::string clock = WidestTime(dc, [](const CPIMTime& t) { return PIMClockText(t); });
+  const QFont regular = dc->GetPainter()->font();
+  const QFont dateFont =
+      pg.FontHolding(100, {date + clock + Sj("～") + date + clock, date + clock + Sj("　～　") + clock}, 76);
   int row = 0;
   const int last = std::min(first + rows, count);
   for (int i = first; i < last; ++i) {
@@ -732,14 +752,16 @@ void CPIMPrintSchedule::DrawListPage(CPrintDC* dc, const CPrintRect& design, int
     const double top = T + 7 + 7.0 * row;
     if (m_checks[k]) pg.Text(Sj("レ"), pg.Mm(L, top, L + 15, top + 7), CPrintDC::kCentredCell);
     std::string when = m_starts[k].Format(Sj("%y年%m月%d日").c_str());
-    if (m_startModes[k] == 2) when += ClockText(m_starts[k]);
+    if (m_startModes[k] == 2) when += PIMClockText(m_starts[k]);
     if (m_kinds[k] == kDaySchedule) {
       when += Sj("　～　");
     } else {
       when += Sj("～") + m_ends[k].Format(Sj("%y年%m月%d日").c_str());
     }
-    if (m_endModes[k] == 2) when += ClockText(m_ends[k]);
+    if (m_endModes[k] == 2) when += PIMClockText(m_ends[k]);
+    dc->SelectFont(dateFont);
     pg.Text(when, pg.Mm(L + 15, top, L + 91, top + 7), CPrintDC::kCentredCell);
+    dc->SelectFont(regular);
     pg.FitText(m_memos[k], pg.Mm(L + 91.5, top, R - 2, top + 7), CPrintDC::kLeftCell);
     if (i + 1 < first + rows) pg.Line(L, top + 7, R - 2, top + 7);
     ++row;

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -44,6 +45,24 @@ struct CPageMm {
   void Box(double l, double t, double r, double b) const { dc->Rectangle(Mm(l, t, r, b), Qt::black, 2); }
   // The regular font of tenths of a point, scaled for the page.
   QFont Font(int tenths) const { return CPrintDC::CreatePointFont(pagegeo::GetA4A5SizeFont(paper, tenths, scale)); }
+  // The regular font of at most tenths of a point in which the widest of
+  // samples (CP932) fits width (design mm) whole: a cell that must hold any
+  // of them gets a smaller font rather than a cut text. Leaves the font
+  // selected before it selected.
+  QFont FontHolding(int tenths, std::initializer_list<std::string> samples, double width) const {
+    const QFont kept = dc->GetPainter()->font();
+    const int room = Mm(0, 0, width, 0).Width();
+    QFont font = Font(tenths);
+    for (int size = tenths; size > 10; --size) {
+      font = Font(size);
+      dc->SelectFont(font);
+      int widest = 0;
+      for (const std::string& s : samples) widest = std::max(widest, dc->GetTextWidth(s));
+      if (widest <= room) break;
+    }
+    dc->SelectFont(kept);
+    return font;
+  }
   static QFont BoldItalic(QFont f) {
     f.setBold(true);
     f.setItalic(true);

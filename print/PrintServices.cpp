@@ -3,9 +3,9 @@
 #include "CodePage.h"
 #include "PIMDColor.h"
 #include "QuenbyApp.h"
+#include "VAVARaraze.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -48,12 +48,10 @@ int CPrintServices::GetWeeklyHolidayStatus(int32_t db, CULDAObj* obj, int weekda
 }
 
 void CPrintServices::ShowWarning(const std::string& cp932Text, unsigned style) {
-  (void)style;
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    QMessageBox::warning(nullptr, QString::fromUtf8("印刷"), FromCp932(cp932Text));
-  } else {
-    std::fprintf(stderr, "%s\n", Cp932ToUtf8(cp932Text).c_str());
-  }
+  // The suite's box, which reports to the error output without windows.
+  VAVARaraze boxes(nullptr);
+  boxes.SetCaption(Sj("印刷"));
+  boxes.TmpWarnMessageBox(cp932Text, MB_OK | style);
 }
 
 bool CPrintServices::ChoosePrinter(QPrinter& printer, QWidget* owner) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -230,19 +231,30 @@ int CPIMDocData::ReadPictData(const std::string& dayKey, const std::vector<std::
 
 int CPIMDocData::SearchCondition(CPIMTime from, CPIMTime to, int mode) {
   if (ThumbnailCellSize(mode) == 0) return 0;
-  if (m_pictMode == mode && m_pictStart <= from && m_pictEnd >= to) return m_lowResource == 1 ? 0 : 1;
-  RemovePictData();
+  if (PicturesCover(from, to, mode)) return m_lowResource == 1 ? 0 : 1;
+  // A window moved or widened in the same mode (a zoom step, a scroll)
+  // keeps the days it still holds and reads only the new ones; the days
+  // left behind go.
+  if (m_pictMode != mode) RemovePictData();
   m_pictMode = mode;
   m_pictStart = from - CPIMTimeSpan(3, 0, 0, 0);
   m_pictEnd = to + CPIMTimeSpan(3, 0, 0, 0);
+  const std::string first = DayKey(m_pictStart), last = DayKey(m_pictEnd);
+  for (auto it = m_picts.begin(); it != m_picts.end();) {
+    it = it->first < first || it->first > last ? m_picts.erase(it) : std::next(it);
+  }
   CWaitCursorScope wait;
   const CPIMTime stop = m_pictEnd + CPIMTimeSpan(1, 0, 0, 0);
   for (CPIMTime d = m_pictStart; d < stop; d = d + CPIMTimeSpan(1, 0, 0, 0)) {
     auto it = m_docs.find(DayKey(d));
-    if (it == m_docs.end()) continue;
+    if (it == m_docs.end() || m_picts.count(it->first)) continue;
     if (ReadPictData(it->first, it->second->paths, mode) != 1) return 0;
   }
   return 1;
+}
+
+bool CPIMDocData::PicturesCover(CPIMTime from, CPIMTime to, int mode) const {
+  return m_pictMode == mode && m_pictStart <= from && m_pictEnd >= to;
 }
 
 int CPIMDocData::GetPictData(CPIMTime day, std::vector<const QImage*>& cells) {

@@ -56,8 +56,12 @@ class CPIMDocData {
   int DataInit(int32_t db);
   int GetDocData(CPIMTime day, int& count, std::vector<std::string>& titles, CDWordArray& ids,
                  std::vector<QImage>& icons);
-  // Makes the picture map cover from .. to in mode (2, 3 or 4); 1 done.
+  // Makes the picture map cover from .. to in mode (2, 3 or 4), reading
+  // only the days it does not hold in that mode yet; 1 done. Cells of the
+  // days it leaves behind are freed.
   int SearchCondition(CPIMTime from, CPIMTime to, int mode);
+  // True when the picture map holds mode's cells for every day from .. to.
+  bool PicturesCover(CPIMTime from, CPIMTime to, int mode) const;
   // The day's cells (borrowed); 0 when none are cached.
   int GetPictData(CPIMTime day, std::vector<const QImage*>& cells);
   // id 0: reads the day again; otherwise drops that document from it.

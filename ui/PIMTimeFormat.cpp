@@ -12,15 +12,10 @@ namespace {
 constexpr std::string_view kKeyword = "PIMTIME";
 
 std::string TimeText(const CPIMTime& time, int timeMode, bool spacePadded) {
-  int hour = time.GetHour();
-  const char* prefix = "";
-  if (timeMode == 2) {
-    prefix = hour < 12 ? "AM" : "PM";
-    hour %= 12;
-    if (hour == 0) hour = 12;
-  }
+  const char* prefix = timeMode == 2 ? (time.GetHour() < 12 ? "AM" : "PM") : "";
   char text[16];
-  std::snprintf(text, sizeof text, spacePadded ? "%s%2d:%02d" : "%s%02d:%02d", prefix, hour, time.GetMinute());
+  std::snprintf(text, sizeof text, spacePadded ? "%s%2d:%02d" : "%s%02d:%02d", prefix,
+                PIMDialHour(time.GetHour(), timeMode), time.GetMinute());
   return text;
 }
 
@@ -61,3 +56,11 @@ std::string PIMTimeFormat(const char* format, const CPIMTime& time, int timeMode
   flush();
   return out;
 }
+
+std::string PIMClockText(const CPIMTime& time) { return PIMClockText(time, GetPartsApp()->GetTimeMode()); }
+
+std::string PIMClockText(const CPIMTime& time, int timeMode) {
+  return time.Format(timeMode == 2 ? "%I:%M(%p)" : "%H:%M");
+}
+
+int PIMDialHour(int hour, int timeMode) { return timeMode == 2 ? CPIMTime::DialHour(hour) : hour; }

@@ -1,12 +1,15 @@
 #pragma once
-// PIMTimeFormat: a time text in the application's 12- or 24-hour form.
+// PIMTimeFormat: the suite's one time-of-day text, in the application's 12-
+// or 24-hour form. Every window, print and notice that shows a time of day
+// takes it from here, so that one time reads alike everywhere.
 //
 // The format's "%PIMTIME" becomes the time with zero-padded hours,
 // "%#PIMTIME" the same with the hours padded by a space; seconds are never
 // shown. In the 24-hour form 09:05 reads "09:05" / " 9:05"; in the 12-hour
-// form "AM09:05" / "AM 9:05", with midnight "AM12:00" and noon "PM12:00".
-// Every other part of the format is the kit's CPIMTime::Format (its date
-// keywords and codes; "%%" gives "%"). Texts are CP932 bytes.
+// form "AM09:05" / "AM 9:05", with midnight "AM12:00" and noon "PM12:00"
+// (the hour of a 12-hour clock is 12 there, never 0). Every other part of
+// the format is the kit's CPIMTime::Format (its date keywords and codes;
+// "%%" gives "%"). Texts are CP932 bytes.
 #include <string>
 
 class CPIMTime;
@@ -15,3 +18,12 @@ class CPIMTime;
 std::string PIMTimeFormat(const char* format, const CPIMTime& time);
 // The same in the given time mode.
 std::string PIMTimeFormat(const char* format, const CPIMTime& time, int timeMode);
+
+// The time with its half of the day after it, as printed headers and lists
+// write it: "09:05(AM)", noon "12:00(PM)"; "09:05" in the 24-hour form.
+std::string PIMClockText(const CPIMTime& time);
+std::string PIMClockText(const CPIMTime& time, int timeMode);
+
+// The hour as an hour field shows it: on the 12-hour dial (12 at midnight
+// and noon, 1 to 11 otherwise) in the 12-hour form, else the hour itself.
+int PIMDialHour(int hour, int timeMode);

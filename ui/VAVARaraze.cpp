@@ -1,16 +1,14 @@
 #include "VAVARaraze.h"
 
+#include "BoxWindow.h"
 #include "CodePage.h"
 #include "MessageTable.h"
 #include "NumberedBox.h"
 #include "TextBox.h"
-#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QRect>
 
 #include <string>
 
@@ -59,21 +57,6 @@ QMessageBox::Icon IconOf(const CBoxRequest& r) {
   return QMessageBox::Information;
 }
 
-// A box that, once it knows its size, stands beside the field it asks about.
-class CFieldBox : public QMessageBox {
- public:
-  CFieldBox(QWidget* owner, const QWidget* field) : QMessageBox(owner), m_field(field) {}
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    if (m_field && m_field->isVisible()) MoveBesideArea(this, QRect(m_field->mapToGlobal(QPoint(0, 0)), m_field->size()));
-  }
-
- private:
-  QPointer<const QWidget> m_field;
-};
-
 int RunBox(QWidget* owner, const CBoxRequest& r, const QWidget* field) {
   if (const BoxAnswerer& answerer = CurrentBoxAnswerer()) return answerer(r);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -81,11 +64,9 @@ int RunBox(QWidget* owner, const CBoxRequest& r, const QWidget* field) {
     qWarning("Korvastel: %s", Cp932ToUtf8(r.text).c_str());
     return r.defaultButton;
   }
-  CFieldBox box(owner, field);
+  CBoxWindow box(owner, field);
   box.setWindowTitle(r.caption.empty() ? QStringLiteral("Korvastel") : FromCp932(r.caption));
   box.setIcon(IconOf(r));
-  box.setText(FromCp932(r.text));
-  box.setTextFormat(Qt::PlainText);
   QAbstractButton* escape = nullptr;
   for (int id : r.buttons) {
     QPushButton* b = box.addButton(ButtonText(id), RoleOf(id));
@@ -94,6 +75,7 @@ int RunBox(QWidget* owner, const CBoxRequest& r, const QWidget* field) {
     if (id == r.escapeButton) escape = b;
   }
   box.setEscapeButton(escape);
+  box.SetBoxText(FromCp932(r.text));
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   if (!clicked) return r.escapeButton;

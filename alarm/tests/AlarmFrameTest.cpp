@@ -2,6 +2,7 @@
 // answers written back, change notices, midnight and clock changes.
 #include "AlarmDialog.h"
 #include "AlarmTestKit.h"
+#include "QuenbyApp.h"
 #include "Sql.h"
 
 #include <QFontMetrics>
@@ -193,6 +194,31 @@ TEST_F(AlarmFixture, TomorrowToOnADateOnlyScheduleSetsTheAlarmForTomorrow) {
   QTest::mouseClick(notice->OkButton(), Qt::LeftButton);
   EXPECT_EQ(StoredAlarm(id), (std::pair<int, std::string>{1, "20261215000000"}));
   EXPECT_TRUE(InAlarmFolder(id));
+}
+
+// In the 12-hour form the notice reads midnight and noon as the clock does.
+TEST_F(AlarmFixture, TwelveHourTimesReadTwelveAroundMidnightAndNoon) {
+  struct CTwelveHours {
+    CTwelveHours() { EXPECT_TRUE(GetPartsApp()->SetTimeMode(2)); }
+    ~CTwelveHours() { GetPartsApp()->SetTimeMode(1); }
+  } twelveHours;
+  const struct {
+    CPIMTime start;
+    const char* shown;  // each schedule lasts an hour
+  } cases[] = {{At(14, 0, 0), "AM12:00 ～ AM01:00"},
+               {At(14, 0, 30), "AM12:30 ～ AM01:30"},
+               {At(14, 12, 0), "PM12:00 ～ PM01:00"},
+               {At(14, 12, 30), "PM12:30 ～ PM01:30"},
+               {At(14, 11, 30), "AM11:30 ～ PM12:30"}};
+  std::vector<int32_t> ids;
+  for (const auto& c : cases) ids.push_back(PutAlarm(c.start, At(13, 23, 0), "at the clock"));
+  Start();
+  m_clock.Advance(1);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    CAlarmDialog* notice = Notice(ids[i]);
+    ASSERT_NE(notice, nullptr) << cases[i].shown;
+    EXPECT_EQ(notice->TimeLabel()->text(), QString::fromUtf8(cases[i].shown));
+  }
 }
 
 TEST_F(AlarmFixture, TheNoticeIsWideEnoughForItsWholeTitle) {

@@ -37,7 +37,7 @@ TEST_F(WindowConvertTest, EachWizardRunsInsideTheWindowsModalBracket) {
   ASSERT_TRUE(ostra.CreateForWindow(&view, 1, WindowKind_ScheduleList, &view, 0, nullptr));
 
   CancelNextWizard();
-  ImportFromWindow(ostra, m_obj, m_db, &view);
+  ImportFromWindow(ostra, m_obj, m_db, &view, WindowKind_ScheduleList);
   EXPECT_TRUE(m_title.startsWith(QStringLiteral("Korvastel ｲﾝﾎﾟｰﾄ"))) << m_title.toStdString();
   EXPECT_EQ(m_statesDuring, std::vector<int32_t>{0});
   EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1}));

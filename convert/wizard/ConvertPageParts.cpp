@@ -61,13 +61,6 @@ QWidget* AddPeriodRow(QWidget* parent, CPIMPopCal& start, CPIMPopCal& end, int32
   return row;
 }
 
-QString GetDocumentFolderText(CULDAObj* database, int32_t databaseId) {
-  std::string folder;
-  if (database) database->GetDBLocation(databaseId, 2, folder);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return FromCp932(folder);
-}
-
 QString GetUserDocumentsFolderText() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();

@@ -35,12 +35,9 @@ class CConvertSummary : public QWidget {
 // A row "start ～ end" of two date pickers, both starting empty, in parent.
 QWidget* AddPeriodRow(QWidget* parent, CPIMPopCal& start, CPIMPopCal& end, int32_t databaseId, CULDAObj* database);
 
-// The database's document folder with its closing slash: where the import
-// file page starts. Empty without a database.
-QString GetDocumentFolderText(CULDAObj* database, int32_t databaseId);
-
 // The user's documents folder (the home folder when there is none) with its
-// closing slash: where an export file goes unless the user says otherwise.
+// closing slash: where an export file goes and an import file is looked for
+// unless the user says otherwise.
 QString GetUserDocumentsFolderText();
 
 // The file dialog of a file page's browse button for a way, starting in the

@@ -127,7 +127,10 @@ CImportFileSelectPage::~CImportFileSelectPage() = default;
 
 void CImportFileSelectPage::initializePage() {
   if (!m_initialised) {
-    m_name->setText(GetDocumentFolderText(m_choices.GetDatabaseObject(), m_choices.GetDatabaseId()));
+    // The file to read is the user's: the name and 参照 start in the user's
+    // documents folder, as the export's do, never in the folder where the
+    // database keeps its own documents.
+    m_name->setText(GetUserDocumentsFolderText());
     m_initialised = true;
   }
   LayOut();

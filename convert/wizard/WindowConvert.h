@@ -11,9 +11,9 @@ class CULDAObj;
 class QWidget;
 
 // The import wizard into databaseId; callerKind, the window's kind, picks
-// the record kind the wizard starts on (0: the first). The host opens the
-// summary memo after a finished import.
-void ImportFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWidget* owner, int callerKind = 0);
+// the record kind the wizard starts on (the first for a window of no one
+// kind). The host opens the summary memo after a finished import.
+void ImportFromWindow(COstra& host, CULDAObj& database, int32_t databaseId, QWidget* owner, int callerKind);
 
 // The export wizard on ids (null: none; empty: no wizard at all) for a
 // window of callerKind; scope 1

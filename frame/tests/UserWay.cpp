@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -618,6 +619,28 @@ bool Move(QWidget* widget, QPoint p, Qt::MouseButtons held, QString* why) {
   s_held = held;
   if (held == Qt::NoButton) s_grab = nullptr;
   MovePointer(global, held);
+  return true;
+}
+
+bool Wheel(QWidget* widget, QPoint p, int angle, Qt::KeyboardModifiers modifiers, QString* why) {
+  InstallUserWayTracker();
+  QPoint global;
+  if (!CheckUnder(widget, p, &global, why)) return false;
+  if (QWidget* modal = BlockingModal(widget->window()))
+    return Fail(why, userway::Describe(modal) + QStringLiteral(" keeps the wheel from ") + userway::Describe(widget));
+  MovePointer(global, s_held);
+  // The application hands a turn from the window system to the widget
+  // under the pointer, then to each parent in turn while they pass it on,
+  // up to the window; a turn sent by a program goes to its receiver only.
+  // The helper walks the widgets as the application does.
+  for (QWidget* w = userway::WidgetAt(global); w; w = w->parentWidget()) {
+    QWheelEvent turn(QPointF(w->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, angle), s_held,
+                     modifiers, Qt::NoScrollPhase, false);
+    turn.setAccepted(true);
+    const bool taken = QCoreApplication::sendEvent(w, &turn) && turn.isAccepted();
+    if (taken || w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation)) break;
+  }
+  QCoreApplication::processEvents();
   return true;
 }
 

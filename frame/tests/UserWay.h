@@ -87,6 +87,12 @@ bool Press(QWidget* widget, QPoint p, Qt::MouseButton button = Qt::LeftButton,
 bool Move(QWidget* widget, QPoint p, Qt::MouseButtons held = Qt::NoButton, QString* why = nullptr);
 bool Release(QWidget* widget, QPoint p, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers modifiers = {}, QString* why = nullptr);
+// The wheel turned over the point (angle in eighths of a degree, 120 a
+// notch, negative towards the user) with the modifiers held: the pointer
+// moves there first, then the widget under the point gets the turn, and
+// its parents in turn while it passes it on, as the application hands on a
+// person's turn. Fails, with the reason, under a modal window.
+bool Wheel(QWidget* widget, QPoint p, int angle, Qt::KeyboardModifiers modifiers = {}, QString* why = nullptr);
 // A press at `from`, moves in steps, and a release at `to` (each point in
 // its own widget's coordinates; the two widgets may differ), every event
 // going where the pointer lies at that moment. Where the press starts a

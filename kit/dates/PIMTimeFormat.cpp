@@ -153,7 +153,7 @@ std::string CPIMTime::Format(const char* format) const {
         break;
       case Code::d: AppendF(out, alt ? "%d" : "%02d", day); break;
       case Code::H: AppendF(out, alt ? "%d" : "%02d", hour); break;
-      case Code::I: AppendF(out, alt ? "%d" : "%02d", hour % 12); break;
+      case Code::I: AppendF(out, alt ? "%d" : "%02d", DialHour(hour)); break;
       case Code::m: AppendF(out, alt ? "%d" : "%02d", month); break;
       case Code::M: AppendF(out, alt ? "%d" : "%02d", minute); break;
       case Code::p: out.append(hour < 12 ? "AM" : "PM"); break;

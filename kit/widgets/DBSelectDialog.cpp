@@ -106,6 +106,14 @@ void CDBSelectDlg::FillList() {
   m_list->setColumnWidth(0, CDBSelectModel::kMarkColumnWidth);
   m_list->setColumnWidth(1, CDBSelectModel::kNameColumnWidth);
   m_list->setColumnWidth(2, m_model.FolderColumnWidth(QFontMetrics(m_list->font()).averageCharWidth()));
+  // The dialog opens on the first row, selected and with the keyboard, so
+  // that OK (or Return) takes a database at once; the tick only marks the
+  // default database and says nothing of the choice.
+  if (QTreeWidgetItem* first = m_list->topLevelItem(0)) {
+    m_list->setCurrentItem(first);
+    first->setSelected(true);
+  }
+  m_list->setFocus();
 }
 
 void CDBSelectDlg::OnOK() {

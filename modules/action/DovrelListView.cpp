@@ -466,7 +466,7 @@ void CDovrelListView::OnCommand(UINT id) {
 void CDovrelListView::Import(bool reload) {
   int32_t before = 0, after = 0;
   if (reload) m_data->RecordCount(&before, false);
-  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_ActionList);
   if (!reload) return;
   m_data->RecordCount(&after, false);
   if (after != before) {

@@ -725,7 +725,7 @@ void CDovrelView::Export() {
   ExportRecordFromWindow(*m_ostra, *m_obj, m_db, this, m_item.id, WindowKind_ActionItem);
 }
 
-void CDovrelView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this); }
+void CDovrelView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_ActionItem); }
 
 // ---- links
 

@@ -389,7 +389,7 @@ void CNembraView::DragOut() {
   }
 }
 
-void CNembraView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this); }
+void CNembraView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_Board); }
 
 void CNembraView::Export(bool all) {
   CSelectTips ids;

@@ -502,7 +502,7 @@ void CHarnellistView::PrintList() {
     VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("ファイルボックスリストの印刷に失敗しました"));
 }
 
-void CHarnellistView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this); }
+void CHarnellistView::Import() { ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_FileBoxList); }
 
 void CHarnellistView::Export(bool all) {
   CSelectTips chosen, ids;

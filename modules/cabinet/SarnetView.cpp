@@ -313,7 +313,7 @@ void CSarnetView::DeleteSelected(bool box) {
   }
 }
 
-void CSarnetView::Import() { ImportFromWindow(*m_ostra, *m_model->GetDatabase(), m_db, this); }
+void CSarnetView::Import() { ImportFromWindow(*m_ostra, *m_model->GetDatabase(), m_db, this, WindowKind_Cabinet); }
 
 void CSarnetView::Export() {
   ExportFromWindow(*m_ostra, *m_model->GetDatabase(), m_db, this, nullptr, WindowKind_Cabinet, 0);

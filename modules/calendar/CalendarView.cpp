@@ -504,7 +504,7 @@ void CCalendarView::Import() {
   CCalendarData data(*m_obj, m_db);
   const int32_t anniversaries = data.FolderSize(FUKURO_ANNIVERSARY);
   const int32_t extras = data.FolderSize(FUKURO_CALENDAREXTRA);
-  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_Calendar);
   if (data.FolderSize(FUKURO_ANNIVERSARY) != anniversaries || data.FolderSize(FUKURO_CALENDAREXTRA) != extras)
     ApplyStartDayOfWeek();
 }

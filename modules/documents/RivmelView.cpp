@@ -134,9 +134,8 @@ void CRivmelView::OnFirstShow() {
   if (m_settings.CurrentMode() != kDocModeReport) List()->SetViewMode(m_settings.CurrentMode());
   List()->SetPictureFilter(m_settings.filter);
   SetTitle();
-  Fill(false);
   m_sort = CDocSortState();
-  List()->SortByColumn(m_sort.column, m_sort.direction);
+  Fill(false);
   Register();
   List()->setFocus();
 }
@@ -193,6 +192,7 @@ void CRivmelView::Fill(bool reconcile, bool askMissing) {
   std::vector<CDocRow> rows;
   m_data->ReadAll(m_ostra->GetSecretMode(m_db), rows);
   for (const CDocRow& row : rows) AddRow(row);
+  KeepOrder();
   List()->SetRedraw(true);
   List()->FitColumns(0);
   if (reconcile && !created.IsEmpty()) m_obj->BeginAdviseData();
@@ -218,6 +218,7 @@ int CRivmelView::AddRecords(const CSelectTips& ids) {
   std::vector<CDocRow> rows;
   const bool ok = m_data->ReadSome(ids, rows);
   for (const CDocRow& row : rows) AddRow(row);
+  KeepOrder();
   List()->FitColumns(0);
   m_obj->BeginAdviseData();
   m_frame->UpdateCommands();
@@ -272,6 +273,13 @@ void CRivmelView::SetFilter(int filter) {
   List()->Arrange();
   List()->setFocus();
   m_frame->UpdateCommands();
+}
+
+void CRivmelView::KeepOrder() {
+  // Every reading shows the documents in the list's one order (the column
+  // last sorted, the name descending until a column is clicked), so that a
+  // refresh, a drop or the next opening never shows them otherwise.
+  List()->SortByColumn(m_sort.column, m_sort.direction);
 }
 
 void CRivmelView::SortColumn(int modelColumn) {
@@ -597,7 +605,7 @@ void CRivmelView::Export(bool all) {
 void CRivmelView::Import() {
   int32_t before = 0, after = 0;
   m_obj->GetFukuroSize(m_db, FUKURO_DOCUMENT, &before);
-  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_DocumentList);
   m_obj->GetFukuroSize(m_db, FUKURO_DOCUMENT, &after);
   if (after != before) {
     CWaitCursorScope wait;

@@ -89,6 +89,8 @@ class CRivmelView : public CRecordListView, public CPIMNotifyClass {
   void SetMode(int mode);
   void SetFilter(int filter);
   void SortColumn(int column);
+  // The rows in the list's current order, after they were read.
+  void KeepOrder();
   std::vector<int> SelectedRows() const;
   CSelectTips AllIds() const;
   CSelectTips ShownIds() const;

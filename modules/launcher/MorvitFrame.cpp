@@ -69,8 +69,10 @@ void Place(QWidget* frame) {
   // other windows keep theirs); the size is the inside's.
   frame->move(r.left, r.top);
   frame->resize(r.right - r.left, r.bottom - r.top);
+  // A launcher left minimised opens as it was before (the flag stays in the
+  // profile as written): without a task bar a minimised window is a window
+  // the person cannot find, and each further opening would only add one.
   if (Profile(kProfileZoomed) == 1) frame->setWindowState(Qt::WindowMaximized);
-  else if (Profile(kProfileIconic) == 1) frame->setWindowState(Qt::WindowMinimized);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ColorRef.h"
 #include "Fukuro.h"
 #include "KitStatus.h"
+#include "ListColumnWidth.h"
 #include "MsgId.h"
 #include "Ostra.h"
 #include "PIMDC.h"
@@ -58,7 +59,11 @@ bool CPIMActWindow::Create(const QRect& rect, QWidget* parent, int id) {
   if (!m_list->Create(ListRect(), this, 118, WS_VISIBLE | LVS_REPORT, 512, 9, -1, 0)) return false;
   m_list->InsertColumn(0, "", 18, 2);
   m_list->InsertColumn(1, Utf8ToCp932("重要度"), 18, 2);
-  m_list->InsertColumn(2, Utf8ToCp932("名前"), std::max(1, ListRect().width() - 40), 2);
+  // The importance column reads its head whole, not the first letter of it.
+  m_markWidth = std::max(18, ColumnWidthFor(*m_list, 1, {ImportanceMark(1), ImportanceMark(2), ImportanceMark(3),
+                                                        ImportanceMark(4)}));
+  m_list->SetColumnWidth(1, m_markWidth);
+  m_list->InsertColumn(2, Utf8ToCp932("名前"), NameWidth(ListRect().width()), 2);
   m_list->GetView()->viewport()->installEventFilter(this);
   m_list->GetView()->installEventFilter(this);
   m_list->show();
@@ -129,7 +134,12 @@ void CPIMActWindow::LayoutColumns() {
   // The vertical scroll bar takes its width when the rows do not all fit.
   if (rowHeight > 0 && (ListRect().height() - 4) / rowHeight < rows)
     width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  m_list->SetColumnWidth(2, std::max(1, width - 40));
+  m_list->SetColumnWidth(2, NameWidth(width));
+}
+
+int CPIMActWindow::NameWidth(int listWidth) const {
+  // The check column (18) and a margin of 4 besides the importance column.
+  return std::max(1, listWidth - 22 - m_markWidth);
 }
 
 void CPIMActWindow::ApplyChanges(int kind, const CTipIDList* list) {

@@ -55,6 +55,8 @@ class CPIMActWindow : public QWidget {
   void Load();
   void Fill();
   void LayoutColumns();
+  // The name column's width in a list of listWidth.
+  int NameWidth(int listWidth) const;
   // A check click on row; true when the tick was written.
   bool Toggle(int row);
   QRect ListRect() const;
@@ -64,6 +66,7 @@ class CPIMActWindow : public QWidget {
   COstra* m_ostra;
   ITolvenPaneOwner* m_owner;
   int m_secretMode = 0;
+  int m_markWidth = 18;  // the importance column: its head "重要度" whole
   CPIMTime m_day;
   std::vector<tolven::CActPaneEntry> m_items;
   CPIMActPaneList* m_list = nullptr;

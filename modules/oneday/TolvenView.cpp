@@ -617,7 +617,7 @@ int32_t CTolvenView::ScheduleAndActionCount() {
 
 void CTolvenView::Import() {
   const int32_t before = ScheduleAndActionCount();
-  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_OneDay);
   if (ScheduleAndActionCount() != before) Refresh();
 }
 

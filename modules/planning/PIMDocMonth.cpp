@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,7 +80,40 @@ int CPIMDocMonth::SetDateRange(int dateScale, int baseWidth, int startOffset, co
     RecalcLayout();
   }
   LayoutMonths();
+  // A zoom into a picture size reads the pictures the days now show, as the
+  // opening does: the few a day column has room for, of the days in view.
+  // The read waits for the loop's next turn: a run of wheel steps reads
+  // once, and a refresh the caller makes at once (a jump, a spin) leaves it
+  // nothing to do. While a gesture runs the page shows outlines and reads
+  // once at its end.
+  if (!m_readDue && PicturesLacking()) {
+    m_readDue = true;
+    QTimer::singleShot(0, this, [this] { ReadLackingPictures(); });
+  }
   return 1;
+}
+
+void CPIMDocMonth::ReadLackingPictures() {
+  m_readDue = false;
+  if (m_gesture || !PicturesLacking()) return;
+  DetachPictures();
+  // Days read with fewer pictures than now fit are read again whole.
+  if (MorePicturesADay()) m_cache->RemovePictData();
+  ReadPictures();
+  RefillAll();
+}
+
+bool CPIMDocMonth::MorePicturesADay() const {
+  const int count = PictureReadLimits(height(), m_base, m_iconMode).pictures;
+  return m_picturesRead != 0 && (count == 0 || count > m_picturesRead);
+}
+
+bool CPIMDocMonth::PicturesLacking() const {
+  // The month scales show counts, never pictures.
+  if (m_windowMode == 1 || !m_cache || !m_loaded || !DayScales()) return false;
+  const int mode = WidthLoweredMode(m_iconMode, m_base);
+  if (mode == 1) return false;
+  return mode != m_effective || MorePicturesADay() || !m_cache->PicturesCover(m_start, m_end, mode);
 }
 
 int CPIMDocMonth::WindowWidth(size_t index) const {

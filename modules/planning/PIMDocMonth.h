@@ -97,6 +97,13 @@ class CPIMDocMonth : public CPIMCalendarPage {
  private:
   bool DayScales() const { return (m_scale & 0x10000) != 0; }
   void ReadPictures();
+  // True when the days shown want thumbnails that were not read: of another
+  // size, of days past the read window, or more of them a day.
+  bool PicturesLacking() const;
+  // Reads what PicturesLacking finds missing and refills the month windows.
+  void ReadLackingPictures();
+  // True when a day column now has room for more pictures than were read a day.
+  bool MorePicturesADay() const;
   // Every month window forgets its thumbnails before the cache may drop
   // them, so that no paint (a box's event loop included) sees a freed one.
   void DetachPictures();
@@ -119,6 +126,7 @@ class CPIMDocMonth : public CPIMCalendarPage {
   bool m_gesture = false;
   bool m_loaded = false;
   bool m_sized = false;
+  bool m_readDue = false;  // a read of lacking pictures waits for the loop's next turn
   int m_picturesRead = 0;
   int m_scale;
   int m_base;

@@ -525,7 +525,7 @@ void CMainFrame::NewSchedule(bool period) {
 void CMainFrame::Import() {
   int32_t before = 0;
   if (m_obj->GetFukuroSize(m_db, FUKURO_SCHEDULE, &before) != KIT_OK) return;
-  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_Planning);
   int32_t after = 0;
   if (m_obj->GetFukuroSize(m_db, FUKURO_SCHEDULE, &after) == KIT_OK && after != before) Refresh();
 }

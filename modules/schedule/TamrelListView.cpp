@@ -410,7 +410,7 @@ void CTamrelListView::OnCommand(UINT id) {
 void CTamrelListView::Import() {
   int32_t before = 0, after = 0;
   m_data->RecordCount(FUKURO_SCHEDULE, &before, false);
-  ImportFromWindow(*m_ostra, *m_obj, m_db, this);
+  ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_ScheduleList);
   m_data->RecordCount(FUKURO_SCHEDULE, &after, false);
   if (after != before) OnCommand(ListCmd_Refresh);
 }

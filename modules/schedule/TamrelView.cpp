@@ -486,7 +486,7 @@ void CTamrelView::OnCommand(UINT id) {
       m_ostra->AskNewRecordWindow(m_db, WindowKind_ScheduleEntry);
       break;
     case EntryCmd_Import:
-      ImportFromWindow(*m_ostra, *m_obj, m_db, this);
+      ImportFromWindow(*m_ostra, *m_obj, m_db, this, WindowKind_ScheduleEntry);
       break;
     case EntryCmd_Export:
       // Offered only for a stored entry.

@@ -18,6 +18,18 @@ namespace {
 // Qualities tried at each size before the size is lowered.
 constexpr int kQualities[] = {85, 70, 55, 40, 25, 10};
 
+// Every picture is held in one of two 32-bit forms, whatever depth the
+// file stored it in (a palette of 1 to 8 bits, grey, grey with alpha, 16
+// bits a channel): scaled, cut out or drawn, a palette or grey picture
+// keeps its true colours only once it is out of its palette. Opaque ones
+// take the form the screen draws fastest; see-through ones keep their alpha.
+QImage TrueColour(const QImage& image) {
+  if (image.isNull()) return image;
+  const QImage::Format format =
+      image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  return image.format() == format ? image : image.convertToFormat(format);
+}
+
 // Decodes a whole picture; with a valid fit, only at the size that fits it
 // (keeping the aspect ratio). first gets the picture's own size: the
 // decoded one, or when scaled the header's, turned as its orientation tag
@@ -39,13 +51,20 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   // turned after decoding, so the fit is worked out on the turned size.
   const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
   if (turned) own.transpose();
-  if (fit.isValid()) {
-    QSize shown = own.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    if (turned) shown.transpose();
-    reader.setScaledSize(shown);
-  }
-  QImage image = reader.read();
+  const QSize shown = fit.isValid() ? own.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : QSize();
+  // Only the JPEG decoder decodes straight at a smaller size (from its
+  // frequency blocks). The others decode the whole picture and scale it
+  // themselves, the PNG one back into the stored depth: a palette of two
+  // colours comes out a black-and-white dither. They are scaled here,
+  // once they hold their true colours.
+  const bool decodeScaled = shown.isValid() && kind == EPictureKind::Jpeg;
+  if (decodeScaled) reader.setScaledSize(turned ? shown.transposed() : shown);
+  QImage image = TrueColour(reader.read());
   if (image.isNull()) return false;
+  if (shown.isValid() && !decodeScaled && image.size() != shown) {
+    image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.isNull()) return false;
+  }
   first = fit.isValid() ? own : image.size();
   picture = std::move(image);
   return true;
@@ -82,6 +101,8 @@ COpelix::COpelix() = default;
 COpelix::~COpelix() = default;
 
 const QImage* COpelix::Hold(QImage picture, QSize firstSize) {
+  picture = TrueColour(picture);
+  if (picture.isNull()) return Drop();
   m_picture = std::move(picture);
   m_firstSize = firstSize;
   return &m_picture;

@@ -9,6 +9,11 @@
 // file's name says. A picture that does not decode whole (damaged, cut off,
 // or beyond the decoder's memory limit) answers failure, and the object then
 // holds no picture.
+//
+// Whatever depth a picture is stored in (a palette of 1 to 8 bits, grey,
+// grey with alpha), it is held in its true colours, 32 bits a pixel (with
+// alpha where it has see-through parts), so that every scale and every
+// drawing of it shows those colours.
 #include <QImage>
 #include <QPoint>
 #include <QRect>

@@ -7,6 +7,7 @@
 #include "PrintServices.h"
 #include "QuenbyApp.h"
 #include "PrintTestSupport.h"
+#include "PrintedPages.h"
 #include "RecordDb.h"
 #include "TestEnv.h"
 
@@ -448,6 +449,88 @@ TEST_F(PrintSchedule, ThePageSetUpStartsInTheLayoutsOrientation) {
     const std::vector<QSizeF> pages = PdfPageSizes(QString::fromStdString(dialogs.path));
     ASSERT_FALSE(pages.empty());
     for (const QSizeF& page : pages) EXPECT_EQ(page.width() > page.height(), c.landscape) << page.width();
+  }
+}
+
+// What the schedule prints write in both time modes, read back from the
+// pages printed: every time around midnight and noon as the clock reads it,
+// and no cell cut short of the longest time it can hold.
+class PrintScheduleTimes : public PrintSchedule {
+ protected:
+  // The pages of one print, through the print object as a window prints.
+  std::vector<PrintedPage> Print(const std::function<int(CKRVSPrint&)>& print) {
+    std::vector<PrintedPage> pages;
+    CKRVSPrint job(nullptr, &m_obj, m_db, 0);
+    job.SetDeviceFactory([&pages](int kind) {
+      return std::make_unique<CTextPaperDevice>(&pages, kind == 101 || kind == 102 || kind == 104);
+    });
+    EXPECT_EQ(print(job), 0);
+    return pages;
+  }
+  static void ExpectNothingCut(const std::vector<PrintedPage>& pages) {
+    for (const PrintedPage& page : pages)
+      for (const PrintedRun* run : page.Cut())
+        ADD_FAILURE() << "\"" << run->text.toStdString() << "\" is cut to \"" << run->visible.toStdString() << "\"";
+  }
+  static void ExpectShown(const std::vector<PrintedPage>& pages, const QStringList& texts) {
+    for (const QString& text : texts) {
+      const bool shown = std::any_of(pages.begin(), pages.end(), [&](const PrintedPage& p) { return p.Shows(text); });
+      std::string all;
+      for (const PrintedPage& p : pages) all += p.Utf8() + "\n--\n";
+      EXPECT_TRUE(shown) << text.toStdString() << " is not on the pages:\n" << all;
+    }
+  }
+  struct CTimeMode {
+    explicit CTimeMode(int mode) { EXPECT_TRUE(GetPartsApp()->SetTimeMode(mode)); }
+    ~CTimeMode() { GetPartsApp()->SetTimeMode(1); }
+  };
+};
+
+TEST_F(PrintScheduleTimes, EveryTimeReadsAsTheClockAndNoCellIsCut) {
+  // Monday 5 January 2026: each time around midnight and noon, and the
+  // widest times a day holds.
+  const int32_t night = PutDay("夜中", At(2026, 1, 5, 0, 0), 2, At(2026, 1, 5, 0, 30), 2);
+  PutDay("朝", At(2026, 1, 5, 0, 30), 2, At(2026, 1, 5, 12, 0), 2);
+  PutDay("昼", At(2026, 1, 5, 11, 0), 2, At(2026, 1, 5, 12, 30), 2);
+  const int32_t noon = PutDay("正午", At(2026, 1, 5, 12, 0), 2, At(2026, 1, 5, 12, 30), 2);
+  PutDay("夜", At(2026, 1, 5, 20, 58), 2, At(2026, 1, 5, 22, 58), 2);
+  const int32_t period = PutPeriod("期間", At(2026, 1, 5, 12, 0), 2, At(2026, 1, 7, 12, 30), 2);
+  const int32_t widest = PutPeriod("幅", At(2026, 12, 28, 20, 58), 2, At(2026, 12, 28, 22, 58), 2);
+  const CSelectTips ids{static_cast<uint32_t>(night), static_cast<uint32_t>(noon), static_cast<uint32_t>(period),
+                        static_cast<uint32_t>(widest)};
+  struct Case {
+    int mode;
+    const char* name;
+    std::function<int(CKRVSPrint&)> print;
+    QStringList shown;
+  };
+  const Case cases[] = {
+      {2, "week", [](CKRVSPrint& p) { return p.PrintScheduleWeek(At(2026, 1, 5), At(2026, 1, 5)); },
+       {"AM12:00　～　AM12:30", "AM12:30　～　PM12:00", "AM11:00　～　PM12:30", "PM12:00　～　PM12:30",
+        "PM08:58　～　PM10:58"}},
+      {1, "week", [](CKRVSPrint& p) { return p.PrintScheduleWeek(At(2026, 1, 5), At(2026, 1, 5)); },
+       {"00:00　～　00:30", "12:00　～　12:30", "20:58　～　22:58"}},
+      {2, "month", [](CKRVSPrint& p) { return p.PrintScheduleMonth(At(2026, 1, 5), At(2026, 1, 5)); },
+       {"AM12:00 夜中", "AM12:30 朝", "AM11:00 昼"}},
+      {2, "day", [](CKRVSPrint& p) { return p.PrintScheduleDay(At(2026, 1, 5), At(2026, 1, 5)); },
+       {"AM12:00　～　AM12:30", "PM12:00　～　PM12:30",
+        "2026年01月05日(月)PM12:00　～　2026年01月07日(水)PM12:30"}},
+      {2, "items", [&](CKRVSPrint& p) { return p.PrintSchedule(&ids); },
+       {"AM12:00", "AM12:30", "PM12:00", "PM12:30", "2026年01月05日12:00(PM)　～　2026年01月07日12:30(PM)",
+        "2026年12月28日08:58(PM)　～　2026年12月28日10:58(PM)"}},
+      {2, "list", [&](CKRVSPrint& p) { return p.PrintScheduleList(&ids); },
+       {"26年01月05日12:00(AM)　～　12:30(AM)", "26年01月05日12:00(PM)　～　12:30(PM)",
+        "26年01月05日12:00(PM)～26年01月07日12:30(PM)", "26年12月28日08:58(PM)～26年12月28日10:58(PM)"}},
+      {1, "list", [&](CKRVSPrint& p) { return p.PrintScheduleList(&ids); },
+       {"26年01月05日00:00　～　00:30", "26年01月05日12:00～26年01月07日12:30"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << (c.mode == 2 ? " 12-hour" : " 24-hour"));
+    CTimeMode mode(c.mode);
+    const std::vector<PrintedPage> pages = Print(c.print);
+    ASSERT_FALSE(pages.empty());
+    ExpectShown(pages, c.shown);
+    ExpectNothingCut(pages);
   }
 }
 

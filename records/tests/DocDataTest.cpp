@@ -161,6 +161,32 @@ TEST_F(Documents, ThumbnailCellsInThreeSizesWithTheIconForABrokenPicture) {
   EXPECT_EQ(cache.GetPictData(T(2026, 8, 10), cells), 0);
 }
 
+// A window moved in the same mode reads only its new days: a picture
+// changed on disk meanwhile shows as it was read on a day the window kept,
+// and as it is now on a day read again; days left behind are dropped.
+TEST_F(Documents, AMovedPictureWindowReadsOnlyItsNewDays) {
+  CPIMDocData cache;
+  cache.Create(&m_obj);
+  ASSERT_EQ(cache.DataInit(m_db), 1);
+  ASSERT_EQ(cache.SearchCondition(T(2026, 8, 10), T(2026, 8, 10), 3), 1);  // 7 to 13 August
+  EXPECT_FALSE(cache.PicturesCover(T(2026, 8, 10), T(2026, 8, 14), 3));
+  QImage blue(40, 20, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(blue.save(QString::fromStdString(m_folder + "/shot.png")));
+  ASSERT_TRUE(blue.save(QString::fromStdString(m_folder + "/target.JPG")));
+  ASSERT_EQ(cache.SearchCondition(T(2026, 8, 14), T(2026, 8, 14), 3), 1);  // 11 to 17 August
+  EXPECT_TRUE(cache.PicturesCover(T(2026, 8, 14), T(2026, 8, 14), 3));
+  std::vector<const QImage*> cells;
+  EXPECT_EQ(cache.GetPictData(T(2026, 8, 10), cells), 0);
+  ASSERT_EQ(cache.GetPictData(T(2026, 8, 13), cells), 1);
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(cells[0]->pixelColor(5, 5), QColor(Qt::red));  // kept as read
+  // Another mode reads every day again.
+  ASSERT_EQ(cache.SearchCondition(T(2026, 8, 14), T(2026, 8, 14), 4), 1);
+  ASSERT_EQ(cache.GetPictData(T(2026, 8, 13), cells), 1);
+  EXPECT_EQ(cells[0]->pixelColor(5, 5), QColor(Qt::blue));
+}
+
 // Dropping a document from a day drops the whole day only when that day's
 // one document is the one named.
 TEST_F(Documents, DroppingADocumentLeavesADayWhoseOnlyDocumentIsAnother) {

@@ -1,6 +1,7 @@
 // Numbered boxes: which text a number shows, the buttons a type gives, the
 // answer that reaches the caller, and the real box's default button.
 #include "BoxRequest.h"
+#include "BoxTextLines.h"
 #include "CodePage.h"
 #include "MessageTable.h"
 #include "NumberedBox.h"
@@ -10,11 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -188,6 +193,82 @@ TEST(RealBox, EscapeAnswersCancelOrElseNo) {
       QTest::keyClick(box, Qt::Key_Escape);
     });
     EXPECT_EQ(VAVARaraze(nullptr).WarnMessageBox(851, type), expected) << type;
+  }
+}
+
+// How a box breaks a line too long for the screen: where the line is full,
+// at the places Japanese and words allow, in even lines.
+TEST(BoxText, LongLinesBreakEvenlyWhereTheTextAllows) {
+  const QFontMetricsF metrics(QApplication::font());
+  const QString sentence = QStringLiteral("このバージョンの Korvastel には「プラン（１件）」のウィンドウがありません。");
+  const qreal whole = metrics.horizontalAdvance(sentence);
+  // Whole when it fits, its own line breaks kept.
+  EXPECT_EQ(BoxTextLines(sentence, metrics, whole + 1), QStringList{sentence});
+  EXPECT_EQ(BoxTextLines(sentence + QStringLiteral("\n二行目"), metrics, whole + 1),
+            (QStringList{sentence, QStringLiteral("二行目")}));
+  // A width just short of the whole line: two lines of about half each, never
+  // the last character or its punctuation alone.
+  for (const qreal width : {whole - 1, whole * 0.75, whole * 0.4}) {
+    SCOPED_TRACE(width);
+    const QStringList lines = BoxTextLines(sentence, metrics, width);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QString(sentence).remove(QLatin1Char(' ')));
+    qreal widest = 0;
+    for (const QString& line : lines) {
+      EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+      EXPECT_FALSE(line.startsWith(QStringLiteral("。")) || line.startsWith(QStringLiteral("」")) ||
+                   line.startsWith(QStringLiteral("）")))
+          << line.toStdString();
+      EXPECT_FALSE(line.contains(QStringLiteral("Korv")) && !line.contains(QStringLiteral("Korvastel")))
+          << "a word is split: " << line.toStdString();
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    EXPECT_GE(metrics.horizontalAdvance(lines.back()), widest / 2) << lines.back().toStdString();
+    EXPECT_LT(lines.size(), 1 + whole / width + 1);  // no more lines than the width asks for
+  }
+  // A width narrower than one unbreakable word breaks the word between letters.
+  const QStringList word = BoxTextLines(QStringLiteral("abcdefghij"), metrics, metrics.horizontalAdvance("abcd"));
+  EXPECT_EQ(word.join(QString()), QStringLiteral("abcdefghij"));
+  EXPECT_GE(word.size(), 3);
+}
+
+// The box shown: as wide as its line needs, up to the screen, each line of
+// its label whole on the screen.
+TEST(RealBox, IsAsWideAsItsLineAndBreaksOnlyWhatTheScreenCannotHold) {
+  const QString line = QStringLiteral("このバージョンの Korvastel には「プラン（１件）」のウィンドウがありません。");
+  const QString longer = QString(line).repeated(4);
+  for (const QString& text : {line, longer}) {
+    SCOPED_TRACE(text.toStdString());
+    QStringList shown;
+    QRect box, screen;
+    int labelWidth = 0;
+    bool wraps = true;
+    QFont font;
+    QTimer::singleShot(0, [&] {
+      auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(message, nullptr);
+      QLabel* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(label, nullptr);
+      shown = label->text().split(QLatin1Char('\n'));
+      labelWidth = label->contentsRect().width();
+      wraps = label->wordWrap();
+      font = label->font();
+      box = message->frameGeometry();
+      screen = message->screen()->availableGeometry();
+      QTest::keyClick(message, Qt::Key_Return);
+    });
+    VAVARaraze(nullptr).TmpWarnMessageBox(ToCp932(text));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(wraps) << "the label breaks its lines again at a width of its own";
+    const QFontMetricsF metrics(font);
+    for (const QString& l : shown) EXPECT_LE(metrics.horizontalAdvance(l), labelWidth + 1) << l.toStdString();
+    EXPECT_LE(box.width(), screen.width());
+    if (metrics.horizontalAdvance(text) + 200 < screen.width()) {
+      EXPECT_EQ(shown, QStringList{text});  // one line, whole
+    } else {
+      EXPECT_EQ(shown.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+      EXPECT_GE(metrics.horizontalAdvance(shown.back()), metrics.horizontalAdvance(shown.front()) / 2);
+    }
   }
 }
 

@@ -29,7 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{1, "%PIMTIME", 9, 5, "09:05"}, Case{1, "%#PIMTIME", 9, 5, " 9:05"},
                       Case{1, "%PIMTIME", 12, 30, "12:30"}, Case{1, "%#PIMTIME", 13, 15, "13:15"},
                       Case{1, "%PIMTIME", 23, 59, "23:59"},
+                      // Around midnight and noon the 12-hour hour is 12, never 0.
                       Case{2, "%PIMTIME", 0, 0, "AM12:00"}, Case{2, "%#PIMTIME", 0, 0, "AM12:00"},
+                      Case{2, "%PIMTIME", 0, 30, "AM12:30"}, Case{2, "%#PIMTIME", 0, 30, "AM12:30"},
+                      Case{2, "%PIMTIME", 12, 0, "PM12:00"}, Case{2, "%#PIMTIME", 12, 0, "PM12:00"},
+                      Case{2, "%#PIMTIME", 12, 30, "PM12:30"}, Case{2, "%PIMTIME", 11, 59, "AM11:59"},
+                      Case{1, "%PIMTIME", 0, 30, "00:30"}, Case{1, "%#PIMTIME", 12, 0, "12:00"},
                       Case{2, "%PIMTIME", 9, 5, "AM09:05"}, Case{2, "%#PIMTIME", 9, 5, "AM 9:05"},
                       Case{2, "%PIMTIME", 12, 30, "PM12:30"}, Case{2, "%PIMTIME", 13, 15, "PM01:15"},
                       Case{2, "%#PIMTIME", 13, 15, "PM 1:15"}, Case{2, "%#PIMTIME", 23, 59, "PM11:59"},
@@ -40,6 +45,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{1, "100%% %PIMTIME", 9, 5, "100% 09:05"},
                       Case{1, "%%PIMTIME", 9, 5, "%PIMTIME"},
                       Case{1, "%PIMTIM", 9, 5, "%PIMTIM"}));
+
+// The printed form, time then half of the day, and the hour a field shows:
+// the same clock as the keyword's texts.
+struct ClockCase {
+  int mode;
+  int hour, minute;
+  const char* clock;
+  int dialHour;
+};
+
+class PIMClockTable : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(PIMClockTable, ReadsAsTheKeywordsClock) {
+  const ClockCase& c = GetParam();
+  const CPIMTime t(1998, 5, 6, c.hour, c.minute, 42);
+  EXPECT_EQ(PIMClockText(t, c.mode), c.clock);
+  EXPECT_EQ(PIMDialHour(c.hour, c.mode), c.dialHour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PIMClockTable,
+    ::testing::Values(ClockCase{2, 0, 0, "12:00(AM)", 12}, ClockCase{2, 0, 30, "12:30(AM)", 12},
+                      ClockCase{2, 9, 5, "09:05(AM)", 9}, ClockCase{2, 11, 59, "11:59(AM)", 11},
+                      ClockCase{2, 12, 0, "12:00(PM)", 12}, ClockCase{2, 12, 30, "12:30(PM)", 12},
+                      ClockCase{2, 13, 15, "01:15(PM)", 1}, ClockCase{2, 23, 59, "11:59(PM)", 11},
+                      ClockCase{1, 0, 0, "00:00", 0}, ClockCase{1, 0, 30, "00:30", 0},
+                      ClockCase{1, 12, 0, "12:00", 12}, ClockCase{1, 12, 30, "12:30", 12},
+                      ClockCase{1, 13, 15, "13:15", 13}));
 
 TEST(PIMTimeFormat, HandsDateKeywordsToTheKitAndTakesTheApplicationsMode) {
   const CPIMTime t(1998, 5, 6, 13, 15, 0);
@@ -52,8 +85,10 @@ TEST(PIMTimeFormat, HandsDateKeywordsToTheKitAndTakesTheApplicationsMode) {
   CQuenbyApp* app = GetPartsApp();
   ASSERT_TRUE(app->SetTimeMode(2));
   EXPECT_EQ(PIMTimeFormat("%PIMTIME", t), "PM01:15");
+  EXPECT_EQ(PIMClockText(t), "01:15(PM)");
   ASSERT_TRUE(app->SetTimeMode(1));
   EXPECT_EQ(PIMTimeFormat("%PIMTIME", t), "13:15");
+  EXPECT_EQ(PIMClockText(t), "13:15");
 }
 
 }  // namespace

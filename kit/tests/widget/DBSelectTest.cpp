@@ -105,8 +105,32 @@ TEST_F(DBSelect, CaptionsByMode) {
   }
 }
 
-TEST_F(DBSelect, OkWithoutARowDoesNothing) {
-  CDBSelectModel model(m_obj, CDWordArray{}, 0, 0);
+TEST_F(DBSelect, OpensOnTheFirstRowSoReturnTakesIt) {
+  // The tick marks the default database (the second row here); the choice
+  // stands on the first row, which OK and Return take as they come.
+  for (const bool viaButton : {false, true}) {
+    CDWordArray ids;
+    QString current;
+    const int32_t status = RunDBSelect(ids, 0, 0, [&](CDBSelectDlg& dlg) {
+      QTreeWidget* list = dlg.List();
+      ASSERT_EQ(list->topLevelItemCount(), 3);
+      current = list->currentItem() ? list->currentItem()->text(1) : QString();
+      EXPECT_EQ(list->topLevelItem(1)->data(0, CDBSelectDlg::kFlagRole).toInt(), 1);
+      EXPECT_EQ(list->selectedItems().size(), 1);
+      EXPECT_EQ(dlg.focusWidget(), list);  // the keyboard goes to the list when the dialog is active
+      if (viaButton)
+        QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+      else
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    EXPECT_EQ(current, QStringLiteral("home")) << viaButton;
+    EXPECT_EQ(status, KIT_OK) << viaButton;
+    EXPECT_EQ(ids, CDWordArray{m_ids[0]}) << viaButton;
+  }
+}
+
+TEST_F(DBSelect, OkWithNoRowDoesNothing) {
+  CDBSelectModel model(m_obj, CDWordArray{m_ids[0], m_ids[1], m_ids[2]}, 0, 0);
   CDBSelectDlg dlg(model);
   dlg.show();
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
@@ -146,8 +170,10 @@ TEST_F(DBSelect, ClosingWithoutAChoiceAnswersCancelled) {
   for (const auto& c : cases) {
     CDWordArray ids = c.leaveOut;
     const int32_t status = RunDBSelect(ids, 0, 0, [&c](CDBSelectDlg& dlg) {
-      QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);  // nothing selected: nothing happens
-      EXPECT_TRUE(dlg.isVisible());
+      if (dlg.List()->topLevelItemCount() == 0) {
+        QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);  // no row: nothing happens
+        EXPECT_TRUE(dlg.isVisible());
+      }
       if (c.viaButton)
         QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
       else

@@ -68,6 +68,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -1060,6 +1061,63 @@ TEST_F(AddressCardWindow, DroppedFilesAreJudgedByTheirContent) {
     EXPECT_EQ(r.portrait[1], 0xD8);
   }
   EXPECT_TRUE(std::filesystem::exists((folder + "/face.png").toStdString()));  // a user's file stays
+}
+
+// Pictures of the depths a user's files come in, dropped on the face: the
+// face shows, and the record keeps, their own colours. The orange ones are
+// what `convert -size 100x100 xc:orange` makes: a palette of orange and
+// white, one bit a pixel.
+// Scaled, and stored as JPEG, colours come back near, not exact.
+bool NearColour(QRgb got, QRgb want) {
+  return std::abs(qRed(got) - qRed(want)) < 20 && std::abs(qGreen(got) - qGreen(want)) < 20 &&
+         std::abs(qBlue(got) - qBlue(want)) < 20;
+}
+
+TEST_F(AddressCardWindow, AFaceOfAnyStoredDepthShowsItsColours) {
+  const std::string fixtures = KORV_PICTURE_FIXTURES;
+  const std::string folder = korvtest::TestDir();
+  struct Case {
+    const char* fixture;
+    const char* dropped;  // the user's file
+    QRgb colour;          // of the picture's middle
+  } const cases[] = {
+      {"orange-1bit.png", "orange.png", qRgb(255, 165, 0)},
+      {"orange-1bit-400x300.png", "orange-photo.png", qRgb(255, 165, 0)},  // shrunk to a fifth
+      {"indexed1.png", "indexed1.png", qRgb(255, 165, 0)},  // the left half of orange and navy
+      {"indexed8.png", "indexed8.png", qRgb(200, 30, 60)},
+      {"grey.png", "grey.png", qRgb(64, 64, 64)},
+      {"palette.gif", "palette.gif", qRgb(224, 48, 32)},
+      {"indexed8.bmp", "indexed8.bmp", qRgb(90, 60, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dropped);
+    std::filesystem::copy_file(fixtures + "/" + c.fixture, folder + "/" + c.dropped,
+                               std::filesystem::copy_options::overwrite_existing);
+    const int32_t id = Put(c.dropped);
+    CAddressView* v = OpenCard(id);
+    ASSERT_NE(v, nullptr);
+    CFileHandle handle(folder, c.dropped);
+    handle.move(FrameOf(v)->geometry().right() + 20, FrameOf(v)->geometry().top());
+    handle.show();
+    QString why;
+    ASSERT_TRUE(userway::Drag(&handle, handle.rect().center(), v->Face(), v->Face()->rect().center(), Qt::LeftButton,
+                              {}, &why))
+        << why.toStdString();
+    QApplication::processEvents();
+    ASSERT_TRUE(m_boxes.empty()) << m_boxes.front();
+    // What the face window paints: the picture fitted into 80 x 60, centred.
+    const QImage painted = v->Face()->grab().toImage();
+    const QSize shown = v->Face()->Shown().size();
+    const QPoint left((painted.width() - shown.width()) / 2 + shown.width() / 4, painted.height() / 2);
+    EXPECT_TRUE(NearColour(painted.pixel(left), c.colour)) << std::hex << painted.pixel(left);
+    // What the record keeps, decoded apart from the suite's image library.
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), CardCmd_Save));
+    const CardReadBack r = Read(id);
+    const QImage stored = QImage::fromData(r.portrait.data(), static_cast<int>(r.portrait.size()), "JPEG");
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_TRUE(NearColour(stored.pixel(stored.width() / 4, stored.height() / 2), c.colour))
+        << std::hex << stored.pixel(stored.width() / 4, stored.height() / 2);
+  }
 }
 
 // A change notice that closes the card while one of its boxes is up: the

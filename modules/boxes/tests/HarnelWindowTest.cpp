@@ -20,6 +20,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "ShellLinkWriter.h"
+#include "TestBytes.h"
 #include "TestEnv.h"
 #include "UserWay.h"
 #include "WindowMessages.h"
@@ -569,6 +570,35 @@ TEST_F(HarnelWindow, PicturesShowThumbnailsMadeOncePerSize) {
   EXPECT_EQ(v->List()->ImagesMade(64), 3);  // made once, reused
   ASSERT_TRUE(Run(v, HarnelCmd_ModeList));
   EXPECT_EQ(v->DisplayMode(), kHarnelModeList);
+}
+
+// The square a user made with `convert -size 100x100 xc:orange 花.png` is
+// stored as a palette of orange and white, one bit a pixel: its thumbnail
+// is orange at every size.
+TEST_F(HarnelWindow, APalettePictureShowsItsColourInTheThumbnails) {
+  const std::string bytes = testbytes::ReadBytes(std::string(KORV_PICTURE_FIXTURES) + "/orange-1bit.png");
+  ASSERT_FALSE(bytes.empty());
+  const int32_t flower = PutDocument("花.png", bytes);
+  const int32_t box = NewBox(m_db, "花の箱");
+  Refer(m_db, box, {flower});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QStringLiteral("書類")));
+  ASSERT_EQ(v->RowIds().size(), 1u);
+  const struct {
+    UINT command;
+    int size;
+  } modes[] = {{HarnelCmd_ModeSmall, 32}, {HarnelCmd_ModeMedium, 64}, {HarnelCmd_ModeLarge, 96}};
+  for (const auto& m : modes) {
+    QString why;
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), m.command, &why)) << why.toStdString();
+    v->List()->GetView()->viewport()->grab();
+    // What the list paints in the row's icon place.
+    const QImage image = v->List()->RowImage(*v->List()->BoxRow(0), m.size);
+    ASSERT_EQ(image.width(), m.size);
+    EXPECT_EQ(QColor(image.pixel(m.size / 2, m.size / 2)), QColor(255, 165, 0))
+        << m.size << ": #" << std::hex << image.pixel(m.size / 2, m.size / 2);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "RivmelTestDb.h"
 #include "RivmelView.h"
 #include "ShellLinkWriter.h"
+#include "TestBytes.h"
 #include "TestEnv.h"
 #include "UserWay.h"
 #include "WindowMessages.h"
@@ -108,6 +109,29 @@ TEST_F(RivmelWindow, AtTheOpeningWidthBothDatesShowWhole) {
   for (int column : {CDocFileListCtrl::kColUpdate, CDocFileListCtrl::kColDisplay}) {
     EXPECT_GE(view->columnWidth(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)) << column;
     EXPECT_GE(view->columnWidth(column), view->horizontalHeader()->sectionSizeHint(column)) << column;
+  }
+}
+
+// The square a user made with `convert -size 100x100 xc:orange 花.png` is
+// stored as a palette of orange and white, one bit a pixel: its thumbnail
+// is orange at every size.
+TEST_F(RivmelWindow, APalettePictureShowsItsColourInTheThumbnails) {
+  const std::string bytes = testbytes::ReadBytes(std::string(KORV_PICTURE_FIXTURES) + "/orange-1bit.png");
+  ASSERT_FALSE(bytes.empty());
+  const CPIMTime day(2024, 4, 30, 0, 0, 0);
+  const int32_t flower = AddDoc("花.png", bytes, &day);
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), DocCmd_FilterPictures, &why)) << why.toStdString();
+  for (const UINT mode : {DocCmd_ModeSmall, DocCmd_ModeMedium, DocCmd_ModeLarge}) {
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), mode, &why)) << why.toStdString();
+    const int size = v->List()->IconSize();
+    const QRect cell = v->List()->GetItemRect(v->List()->FindItem(flower));
+    const QImage painted = v->List()->grab().toImage();
+    // The picture is square: it fills the icon's place at the top of its cell.
+    const QPoint middle(cell.x() + cell.width() / 2, cell.y() + 2 + size / 2);
+    EXPECT_EQ(QColor(painted.pixel(middle)), QColor(255, 165, 0)) << size << ": #" << std::hex << painted.pixel(middle);
   }
 }
 
@@ -495,6 +519,43 @@ TEST_F(RivmelWindow, EveryPictureDroppedInGetsTheDisplayDateOfAJpeg) {
   }
   EXPECT_EQ(stored["memo.txt"], "");
   EXPECT_EQ(Slurp(Docs() + "/shot.png"), Slurp(outside + "/shot.png"));
+}
+
+// The documents stand in one order whatever read them: the opening, a
+// drop from a file manager, F5 and the next opening all show the names
+// descending until a column is clicked.
+TEST_F(RivmelWindow, TheDocumentsKeepOneOrderOverADropARefreshAndTheNextOpening) {
+  const std::vector<std::string> opened{"photo.jpg", "notes.txt", "fake.jpg"};
+  const std::vector<std::string> all{"photo.jpg", "notes.txt", "memo.txt", "fake.jpg", "apple.txt"};
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(Shown(v), opened);
+
+  const std::string outside = korvtest::TestDir() + "/desk";
+  fs::create_directories(outside);
+  Write(outside + "/memo.txt", "words");
+  Write(outside + "/apple.txt", "more words");
+  CFileManager files(outside, {"memo.txt", "apple.txt"});
+  files.move(v->window()->frameGeometry().topRight() + QPoint(20, 0));
+  files.show();
+  QApplication::processEvents();
+  QWidget* viewport = v->List()->GetView()->viewport();
+  QString why;
+  ASSERT_TRUE(userway::Drag(&files, QPoint(30, 30), viewport, QPoint(viewport->width() / 2, viewport->height() - 10),
+                            Qt::LeftButton, {}, &why))
+      << why.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return Folder(FUKURO_DOCUMENT).size() == 5u && Shown(v).size() == 5u; }));
+  QApplication::processEvents();  // the drop's own notice reads the folder again
+  EXPECT_EQ(Shown(v), all);
+
+  ASSERT_TRUE(userway::PressKeys(v->window(), QKeySequence(Qt::Key_F5), &why)) << why.toStdString();
+  EXPECT_EQ(Shown(v), all);
+
+  v->window()->close();
+  QApplication::processEvents();
+  CRivmelView* again = Open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Shown(again), all);
 }
 
 // Every command of the menus once, as a person chooses it.

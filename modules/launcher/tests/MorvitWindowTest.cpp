@@ -423,6 +423,31 @@ TEST_F(MorvitWindow, LargeIconsShowEveryNameWholeUnderItsIcon) {
   }
 }
 
+// An entry's own icon file in a palette of orange and white, one bit a
+// pixel (what `convert -size 400x300 xc:orange` writes), shows orange at
+// both icon sizes.
+TEST_F(MorvitWindow, APaletteIconFileShowsItsColour) {
+  const std::string icon = Under("icons/orange.png");
+  WriteFile(icon, testbytes::ReadBytes(std::string(KORV_PICTURE_FIXTURES) + "/orange-1bit-400x300.png"));
+  Seed({CAppEntry{0, 0, "orange", Utf8ToCp932(icon), MakeProgram(Under("bin/orange")), ""}});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  for (const UINT mode : {kCmdSmallIcons, kCmdLargeIcons}) {
+    QString why;
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), mode, &why)) << why.toStdString();
+    QAbstractItemView* view = v->CurrentView();
+    QApplication::processEvents();
+    const QRect cell = view->visualRect(v->Model()->index(0, 0));
+    const QImage painted = view->viewport()->grab(cell).toImage();
+    // The icon is 4:3 (32 x 24 or 16 x 12): nearly all of it is orange.
+    int orange = 0;
+    for (int y = 0; y < painted.height(); ++y)
+      for (int x = 0; x < painted.width(); ++x) orange += painted.pixelColor(x, y) == QColor(255, 165, 0);
+    const int side = view->iconSize().width();
+    EXPECT_GE(orange, side * side * 3 / 4 * 9 / 10) << side;
+  }
+}
+
 TEST_F(MorvitWindow, RenamingInEveryViewTakesTheNameWithoutEditorWarnings) {
   Seed({Program("alpha"), Program("beta")});
   CMorvitListView* v = Open();

@@ -144,6 +144,28 @@ TEST_F(TolvenWindow, EveryPaneShowsTheDayAndFollowsTheDaysAndTheLayout) {
   EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_OpenRemarks));
 }
 
+// The entry rows in the 12-hour form read midnight and noon as the clock.
+TEST_F(TolvenWindow, TwelveHourRowsReadTwelveAroundMidnightAndNoon) {
+  struct CTwelveHours {
+    CTwelveHours() { EXPECT_TRUE(GetPartsApp()->SetTimeMode(2)); }
+    ~CTwelveHours() { GetPartsApp()->SetTimeMode(1); }
+  } twelveHours;
+  auto at = [](int h, int m) { return CPIMTime(2025, 6, 15, h, m, 0); };
+  PutDay(at(0, 0), at(0, 30), "a");
+  PutDay(at(0, 30), at(12, 0), "b");
+  PutDay(at(12, 0), at(12, 30), "c");
+  PutDay(at(12, 30), at(13, 30), "d");
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  std::vector<std::string> times;
+  for (CTolvenEntryRow* row : view->EntryList()->Rows()) {
+    auto* entry = static_cast<CPIMDailySpec*>(row);
+    if (entry->RecordId() != 0) times.push_back(entry->TimeText());
+  }
+  EXPECT_EQ(times, (std::vector<std::string>{"AM12:00-AM12:30", "AM12:30-PM12:00", "PM12:00-PM12:30",
+                                             "PM12:30-PM 1:30"}));
+}
+
 TEST_F(TolvenWindow, TheHolidaysInForceStandInTheStripInRed) {
   // A new database's own holidays: moved, by weekday, new, renamed, dated.
   const struct Case {

@@ -619,6 +619,57 @@ TEST_F(TamrelWindow, TwelveHourModeStoresNoonAndMidnight) {
   EXPECT_FALSE(form.Read().startTime.valid);
 }
 
+// Around midnight and noon the 12-hour fields count the half's hours from 0
+// with AM or PM beside them, and storing keeps the time.
+TEST_F(TamrelWindow, TwelveHourFieldsAroundMidnightAndNoonStoreTheirTime) {
+  struct CTwelveHours {
+    CTwelveHours() { EXPECT_TRUE(GetPartsApp()->SetTimeMode(2)); }
+    ~CTwelveHours() { GetPartsApp()->SetTimeMode(1); }
+  } twelveHours;
+  struct Case {
+    int hour, minute;
+    const char* half;
+    const char* endHalf;  // the end an hour later
+  } cases[] = {{0, 0, "AM", "AM"},   {0, 30, "AM", "AM"},  {12, 0, "PM", "PM"},
+               {12, 30, "PM", "PM"}, {11, 30, "AM", "PM"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
+    const int32_t id = PutDay(CPIMTime(2030, 3, 4, c.hour, c.minute, 0), "時刻");
+    CTamrelView* entry = OpenEntry(id);
+    ASSERT_NE(entry, nullptr);
+    QPointer<QWidget> frame = entry->parentWidget();
+    const QString minute = QString::asprintf("%02d", c.minute);
+    EXPECT_EQ(Field(entry, "startHour")->text(), c.hour == 11 ? QStringLiteral("11") : QStringLiteral(" 0"));
+    EXPECT_EQ(Field(entry, "startMinute")->text(), minute);
+    EXPECT_EQ(DateBox(entry->VisibleForm(), "startHalf")->currentText(), QString::fromLatin1(c.half));
+    EXPECT_EQ(Field(entry, "endHour")->text(), c.hour == 11 ? QStringLiteral(" 0") : QStringLiteral(" 1"));
+    EXPECT_EQ(DateBox(entry->VisibleForm(), "endHalf")->currentText(), QString::fromLatin1(c.endHalf));
+    Type(entry->VisibleForm()->Memo(), QStringLiteral("x"));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(entry->VisibleForm()->Memo(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.GetTip(m_db, 0, id), KIT_OK);
+    CPIMTime start, end;
+    int mode = 0;
+    ASSERT_TRUE(other.GetStartTime(start, &mode));
+    ASSERT_TRUE(other.GetEndTime(end, &mode));
+    EXPECT_EQ(start.Format("%H%M"), QString::asprintf("%02d%02d", c.hour, c.minute).toStdString());
+    EXPECT_EQ(end.Format("%H%M"), QString::asprintf("%02d%02d", c.hour + 1, c.minute).toStdString());
+  }
+  EXPECT_TRUE(m_boxes.empty());
+  // The list of the same entries reads them alike.
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> rows;
+  for (int row = 0; row < list->List()->GetItemCount(); ++row) rows.push_back(RowText(list, row, 2));
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"30/03/04 AM11:30-", "30/03/04 AM12:00-", "30/03/04 AM12:30-",
+                                            "30/03/04 PM12:00-", "30/03/04 PM12:30-"}));
+}
+
 TEST_F(TamrelWindow, ToolBarButtonsShowPicturesAndTheWindowIconTheDatabaseColour) {
   ASSERT_TRUE(m_obj.SetDBColor(m_db, RGB(30, 144, 80)));
   CTamrelListView* list = OpenList();

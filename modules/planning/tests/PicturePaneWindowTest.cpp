@@ -1,0 +1,159 @@
+// The planning window's picture pane as a person sees it: the pictures of a
+// day drawn once the days are wide enough for thumbnails, whichever way
+// they got there (the wheel with Ctrl among them), and pictures of every
+// stored depth drawn in their own colours. What is drawn is read back from
+// the pane's month window as painted.
+#include "PIMDocMonth.h"
+#include "PIMPictureList.h"
+#include "PictureRules.h"
+#include "PlanerCommands.h"
+#include "PlanerWindowFixture.h"
+#include "UserWay.h"
+#include "ViewMDIFrame.h"
+
+#include <QColor>
+#include <QKeySequence>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace planningtest {
+namespace {
+
+class PicturePaneWindow : public PlanerWindow {
+ protected:
+  // A document on 6 May 2026 (the fixture's today) naming a file of the
+  // document folder, written here in one colour; the colour by its id.
+  int32_t PutColouredPicture(const std::string& name, const char* format, QRgb colour, int hour) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(colour);
+    EXPECT_TRUE(picture.save(QString::fromStdString(Folder() + "/" + name), format));
+    return PutDocumentOf(name, colour, hour);
+  }
+  int32_t PutDocumentOf(const std::string& name, QRgb colour, int hour) {
+    EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DOCUMENT));
+    EXPECT_TRUE(m_obj.SetFilename(Utf8ToCp932(name)));
+    EXPECT_TRUE(m_obj.SetDisplayDate(D(2026, 5, 6, hour)));
+    int32_t id = 0;
+    CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
+    EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DOCUMENT, &id), KIT_OK);
+    m_colours[static_cast<uint32_t>(id)] = colour;
+    return id;
+  }
+  std::string Folder() {
+    std::string folder;
+    EXPECT_TRUE(m_obj.GetDBLocation(m_db, 2, folder));
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+  // The planning window opened on the picture pane alone (画像の時系列表示).
+  CMainFrame* OpenOnPictures() {
+    EXPECT_TRUE(m_obj.EstFileWriteLong(m_db, "MainFrame", "windowMode", 2));
+    CMainFrame* frame = Open();
+    if (frame) {
+      EXPECT_TRUE(frame->PicturePane()->isVisible());
+    }
+    return frame;
+  }
+  CViewMDIFrame* Pictures() { return m_frame->PicturePane(); }
+  CPIMPictureList* MayWindow() {
+    for (CPIMPictureList* w : Pictures()->Page()->MonthWindows())
+      if (w->FirstShown().GetMonth() == 5) return w;
+    return nullptr;
+  }
+  // What the month window paints where each document of 6 May has its
+  // thumbnail: the middle of the picture's part of the cell (40 x 20
+  // pictures fill the top half), read from the painted window.
+  struct Drawn {
+    uint32_t id;
+    QRgb colour;
+  };
+  std::vector<Drawn> DrawnOn6May() {
+    std::vector<Drawn> drawn;
+    CPIMPictureList* w = MayWindow();
+    if (!w) return drawn;
+    const CPIMDayItems* items = w->DayItems(6);
+    if (!items) return drawn;
+    const QImage painted = w->grab().toImage();
+    const int mode = w->DisplayMode();
+    const CPictureModeGeometry g = PictureModeGeometry(mode, w->ColumnWidth(), w->RowHeight());
+    const bool two = PictureTwoColumns(mode, w->ColumnWidth());
+    const CPictureRowFit fit = w->FitOf(*items);
+    for (int i = 0; i < fit.documents; ++i) {
+      const int row = two ? i / 2 : i, column = two ? i % 2 : 0;
+      const QPoint middle(w->ColumnLeft(6) + g.pictureX + column * 67 + g.thumb / 2, row * g.rowHeight + 2 + g.thumb / 4);
+      drawn.push_back({items->ids[static_cast<size_t>(i)], painted.pixel(middle)});
+    }
+    return drawn;
+  }
+  // The wheel with Ctrl over the middle of the pane's page, notches away
+  // from the user (positive) or towards (negative).
+  void CtrlWheel(int notches) {
+    CPIMDocMonth* page = Pictures()->Page();
+    for (int i = 0; i < std::abs(notches); ++i) {
+      QString why;
+      ASSERT_TRUE(userway::Wheel(page, page->rect().center(), notches > 0 ? 120 : -120, Qt::ControlModifier, &why))
+          << why.toStdString();
+    }
+  }
+
+  std::map<uint32_t, QRgb> m_colours;
+};
+
+// JPEG colours come back near, not exact.
+bool Near(QRgb got, QRgb want) {
+  return std::abs(qRed(got) - qRed(want)) < 24 && std::abs(qGreen(got) - qGreen(want)) < 24 &&
+         std::abs(qBlue(got) - qBlue(want)) < 24;
+}
+
+TEST_F(PicturePaneWindow, ZoomingIntoThumbnailsWithTheWheelDrawsThePictures) {
+  PutColouredPicture("青.jpg", "JPG", qRgb(20, 40, 220), 9);
+  PutColouredPicture("緑.jpg", "JPG", qRgb(30, 180, 60), 10);
+  PutColouredPicture("黄.png", "PNG", qRgb(230, 210, 20), 11);
+  PutColouredPicture("紫.png", "PNG", qRgb(140, 40, 160), 12);
+  PutColouredPicture("水色.png", "PNG", qRgb(40, 200, 220), 13);
+  ASSERT_NE(OpenOnPictures(), nullptr);
+  // Zoomed out to narrow days showing the list, closed there, opened again.
+  CtrlWheel(3);
+  ASSERT_EQ(Pictures()->Axis().DateScale(), CPIMDateAxis::kDay);
+  ASSERT_LT(Pictures()->Axis().BaseWidth(), 50);
+  ASSERT_EQ(Pictures()->Page()->EffectiveMode(), 1);
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PicClose));
+  QApplication::processEvents();
+  ASSERT_TRUE(m_frame.isNull());
+  ASSERT_NE(OpenOnPictures(), nullptr);
+  ASSERT_EQ(Pictures()->Page()->EffectiveMode(), 1);
+
+  // Six notches towards the user widen the days into the small thumbnails.
+  CtrlWheel(-6);
+  ASSERT_NE(MayWindow(), nullptr);
+  EXPECT_EQ(MayWindow()->DisplayMode(), 2);
+  const std::vector<Drawn> drawn = DrawnOn6May();
+  ASSERT_EQ(drawn.size(), 5u);
+  for (const Drawn& d : drawn) {
+    EXPECT_TRUE(Near(d.colour, m_colours[d.id]))
+        << "document " << d.id << " drawn as #" << std::hex << d.colour << ", not #" << m_colours[d.id];
+  }
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// The square a user made with `convert -size 100x100 xc:orange 花.png` is
+// stored as a palette of orange and white, one bit a pixel.
+TEST_F(PicturePaneWindow, APalettePictureIsDrawnInItsColours) {
+  const std::string fixture = std::string(KORV_PICTURE_FIXTURES) + "/orange-1bit.png";
+  std::filesystem::copy_file(fixture, Folder() + "/花.png");
+  PutDocumentOf("花.png", qRgb(255, 165, 0), 9);
+  ASSERT_NE(OpenOnPictures(), nullptr);
+  // Days wide enough for thumbnails, and the pictures read again (F5).
+  for (int i = 0; i < 20 && (!MayWindow() || MayWindow()->DisplayMode() == 1); ++i) CtrlWheel(-1);
+  QString why;
+  ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::Key_F5), &why)) << why.toStdString();
+  const std::vector<Drawn> drawn = DrawnOn6May();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(QColor(drawn[0].colour), QColor(255, 165, 0)) << std::hex << drawn[0].colour;
+}
+
+}  // namespace
+}  // namespace planningtest
