@@ -6,6 +6,11 @@
 // GetTipFlag, GetSecret, GetCheck, GetEntryDay, GetDisplayString). The whole
 // read should stay within 3x of that.
 //
+// Keys/...: the memo list window, right after its first screen, while its
+// rows still arrive: End, Ctrl+End, and Ctrl+A then the export of the
+// selection, each with the event loop's longest gap until the last row is
+// in; ReadRestAtOnce is what End did before (BenchList.h).
+//
 // The databases are written once into the benchmarks' cache folder
 // (BenchCache.h) and reused by later runs.
 #include "BenchCache.h"
@@ -16,6 +21,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "MemoCommands.h"
 #include "MemoFrames.h"
 #include "MemoListView.h"
 #include "PIMListCtrl.h"
@@ -92,6 +98,22 @@ void BM_KitReadMemos(benchmark::State& state) {
   }
 }
 
+void Keys(benchmark::State& state, EListAction action) {
+  UseBenchHost(Cache().Of(static_cast<int>(state.range(0))), {.secretMode = 1});
+  TimeListAction(state, NewMemoListFrame, [](CCommandFrame* frame) { return MemoListViewOf(frame)->List(); }, action,
+                 {MemoListCmd_SelectAll, MemoListCmd_ExportSelection});
+}
+
+BENCHMARK_CAPTURE(Keys, End, EListAction::End)->Arg(100000)->Arg(1000000)->ArgNames({"records"})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(Keys, CtrlEnd, EListAction::CtrlEnd)->Arg(100000)->Arg(1000000)->ArgNames({"records"})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(Keys, SelectAllExport, EListAction::SelectAllExport)->Arg(100000)->Arg(1000000)
+    ->ArgNames({"records"})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(Keys, ReadRestAtOnce, EListAction::ReadRestAtOnce)->Arg(100000)->Arg(1000000)
+    ->ArgNames({"records"})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(Keys, Nothing, EListAction::Nothing)->Arg(100000)->Arg(1000000)->ArgNames({"records"})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_MemoListFirstScreen)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoListOpen)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitReadMemos)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->Unit(benchmark::kMillisecond);

@@ -102,7 +102,9 @@ void CRecordListView::OpenSelectedIn(int32_t windowKind) {
 CRecordListView::CKeptPlace CRecordListView::KeepPlace(int* position) const {
   CKeptPlace kept;
   if (!m_list) return kept;
-  m_list->GetSelectItems(&kept.selected);
+  CPIMListCtrl::CKeptSelection selection = m_list->KeepSelection();
+  kept.selected = std::move(selection.ids);
+  kept.allSelected = selection.all;
   if (*position == -1) *position = 0;
   if (*position == -2) {
     kept.focusRow = m_list->GetCurSel();
@@ -110,6 +112,10 @@ CRecordListView::CKeptPlace CRecordListView::KeepPlace(int* position) const {
   }
   if (*position >= 0 && *position >= m_list->GetItemCount()) *position = -1;
   return kept;
+}
+
+void CRecordListView::RestoreSelection(const CKeptPlace& kept) {
+  if (m_list) m_list->RestoreSelection({kept.selected, kept.allSelected});
 }
 
 bool CRecordListView::ShowRows(std::shared_ptr<CPIMListRowSource> source, int32_t records) {
@@ -180,6 +186,9 @@ void CRecordListView::RemoveNoticedRows(const CWinMessageEvent& m) {
 
 void CRecordListView::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  // The list's own box (its wait for rows still to come) is one of the
+  // window's boxes: a close that comes meanwhile waits for it.
+  if (m_list) m_list->SetModalBracket([this] { return std::make_shared<CModalBracket>(*m_ostra, this); });
   if (!m_shownOnce) {
     m_shownOnce = true;
     TakeKeyboardInList();

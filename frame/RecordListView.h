@@ -106,10 +106,12 @@ class CRecordListView : public CDatabaseWindowView {
   // The selected records opened in windows of windowKind; nothing without a
   // selection.
   void OpenSelectedIn(int32_t windowKind);
-  // What a reading of the rows again keeps: the selection, and the focused
-  // record with its row.
+  // What a reading of the rows again keeps: the selection (as it stands,
+  // without waiting for rows still to come), and the focused record with
+  // its row.
   struct CKeptPlace {
     CSelectTips selected;
+    bool allSelected = false;  // every row, those still to come too
     int32_t focusId = 0;
     int focusRow = -1;
   };
@@ -118,6 +120,9 @@ class CRecordListView : public CDatabaseWindowView {
   // and row come back, focusId 0 when no row is focused), and a row past
   // the last becomes -1 (the place waits for the rows still to come).
   CKeptPlace KeepPlace(int* position) const;
+  // Selects again the rows of the selection kept, those still to come as
+  // they arrive.
+  void RestoreSelection(const CKeptPlace& kept);
   // The rows of source in the list, or an empty list when the folder holds
   // no records (the source is then not read at all); false when the source
   // could not start.

@@ -7,22 +7,25 @@
 #include "PIMListModel.h"
 #include "PIMListReader.h"
 #include "PIMListRowSource.h"
+#include "PIMListWaitBox.h"
+#include "PIMReportView.h"
 #include "SelectTips.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <QTreeView>
 
 #include <algorithm>
 #include <chrono>
@@ -115,29 +118,22 @@ constexpr int kSliceMs = 15;
 // The first screen may take longer when the source's filter passes over
 // many records before it has a screenful.
 constexpr int kFirstScreenMs = 150;
-// Rows read go into the views at most this often: each insertion lays out
-// every row of the report view again, which in a list of a million rows
-// costs more than reading a slice.
+// Rows read go into the views at most this often: each insertion moves the
+// selection's and the views' bookkeeping (the hidden icon view's, the
+// scroll ranges), which is cheap a few times a second and not at every
+// slice.
 constexpr std::chrono::milliseconds kShowEvery{250};
 
 }  // namespace
 
 CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
     : QWidget(parent), m_model(std::make_unique<CPIMListModel>(this)), m_bitmapId(bitmapId) {
-  m_report = new QTreeView(this);
-  m_report->setRootIsDecorated(false);
-  m_report->setItemsExpandable(false);
-  m_report->setUniformRowHeights(true);
-  m_report->setAllColumnsShowFocus(true);
+  m_report = new CPIMReportView(this);
   m_report->setModel(m_model.get());
   m_report->setItemDelegate(new CPIMListDelegate(this, false));
   m_report->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_report->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_report->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_report->header()->setStretchLastSection(false);
-  m_report->header()->setSectionsMovable(false);
-  m_report->header()->setSectionsClickable(true);
-  m_report->header()->setMinimumSectionSize(1);
   m_report->setContextMenuPolicy(Qt::DefaultContextMenu);
 
   m_icons = new QListView(this);
@@ -170,8 +166,18 @@ CPIMListCtrl::CPIMListCtrl(int bitmapId, QWidget* parent)
   m_readTimer = new QTimer(this);
   m_readTimer->setSingleShot(true);
   m_readTimer->setInterval(0);
-  connect(m_readTimer, &QTimer::timeout, this, [this] { ReadSlice(SIZE_MAX, kSliceMs, true); });
-  connect(m_report->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
+  connect(m_readTimer, &QTimer::timeout, this, [this] {
+    // Rows due to go into the views go in a turn of their own: the views'
+    // layout of every row, which grows with the list, does not come on top
+    // of a slice's reading.
+    if (!m_pending.empty() && std::chrono::steady_clock::now() - m_shown >= kShowEvery) {
+      ShowPending();
+      if (m_reader) m_readTimer->start();
+      return;
+    }
+    ReadSlice(SIZE_MAX, kSliceMs, true);
+  });
+  connect(m_report->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
   connect(m_model.get(), &QAbstractItemModel::columnsInserted, this,
           [this] { m_icons->setModelColumn(std::max(0, m_model->LabelColumn())); });
   setFocusProxy(m_report);
@@ -185,7 +191,7 @@ CPIMListCtrl::~CPIMListCtrl() {
   for (QWidget* watched : {static_cast<QWidget*>(m_report), static_cast<QWidget*>(m_icons), m_reportViewport,
                            m_iconsViewport})
     watched->removeEventFilter(this);
-  QTreeView* report = std::exchange(m_report, nullptr);
+  CPIMReportView* report = std::exchange(m_report, nullptr);
   QListView* icons = std::exchange(m_icons, nullptr);
   delete report;
   delete icons;
@@ -247,7 +253,7 @@ bool CPIMListCtrl::SetColumnWidth(int column, int width) {
 }
 
 int CPIMListCtrl::GetHeaderHeight() const {
-  QHeaderView* header = m_report->header();
+  QHeaderView* header = m_report->horizontalHeader();
   return header->isVisible() ? header->height() : header->sizeHint().height();
 }
 
@@ -362,10 +368,11 @@ void CPIMListCtrl::DeleteSelectData() {
 
 int CPIMListCtrl::GetItemCount() const { return m_model->rowCount(); }
 
-void CPIMListCtrl::SortItems(
+bool CPIMListCtrl::SortItems(
     const std::function<bool(const CPIMListCtrlDataType&, const CPIMListCtrlDataType&)>& less) {
-  FinishReading();
+  if (m_reader && !WaitForRows([this] { return !m_reader; })) return false;
   m_model->Sort(less);
+  return true;
 }
 
 // ---- selection and position
@@ -381,9 +388,40 @@ std::vector<int> CPIMListCtrl::LoadedSelectedRows() const {
   return rows;
 }
 
+bool CPIMListCtrl::SelectionAwaitsRows() const {
+  if (!m_reader) return false;
+  if (m_selectArriving || !m_selectWanted.empty()) return true;
+  return SelectedAcrossGap();
+}
+
+bool CPIMListCtrl::SelectedAcrossGap() const {
+  // A selection on both sides of the gap (a run of rows to the end, Shift+End)
+  // takes in the rows that arrive in it.
+  const int gap = m_model->Gap();
+  if (gap <= 0 || gap >= GetItemCount()) return false;
+  const QItemSelectionModel* selection = m_report->selectionModel();
+  return selection->isRowSelected(gap - 1, QModelIndex()) && selection->isRowSelected(gap, QModelIndex());
+}
+
 std::vector<int> CPIMListCtrl::GetSelectedRows() {
-  if (SelectionAwaitsRows()) FinishReading();
+  if (SelectionAwaitsRows() && !WaitForRows([this] { return !SelectionAwaitsRows(); })) return {};
   return LoadedSelectedRows();
+}
+
+CPIMListCtrl::CKeptSelection CPIMListCtrl::KeepSelection() const {
+  CKeptSelection kept;
+  kept.all = m_reader && m_selectArriving;
+  for (int row : LoadedSelectedRows()) kept.ids.Add(static_cast<uint32_t>(m_model->At(row)->m_tipID));
+  if (m_reader)
+    for (int32_t id : m_selectWanted) kept.ids.Add(static_cast<uint32_t>(id));
+  return kept;
+}
+
+void CPIMListCtrl::RestoreSelection(const CKeptSelection& kept) {
+  if (kept.all)
+    SelectAllRows();
+  else
+    SetSelectItems(&kept.ids);
 }
 
 bool CPIMListCtrl::HasSelection() const { return m_report->selectionModel()->hasSelection(); }
@@ -419,18 +457,24 @@ void CPIMListCtrl::SetSelectItems(const CSelectTips* ids) {
   for (int row = 0; row < GetItemCount() && !wanted.empty(); ++row)
     if (wanted.count(m_model->At(row)->m_tipID)) rows.push_back(row);
   SelectRows(rows, true);
+  for (int row : rows) wanted.erase(m_model->At(row)->m_tipID);
   m_selectArriving = false;
   m_selectWanted = m_reader ? std::move(wanted) : std::unordered_set<int32_t>();
 }
 
 void CPIMListCtrl::AllSelectItem() {
   if (m_report->selectionMode() == QAbstractItemView::SingleSelection) return;
+  SelectAllRows();
+  if (m_reader) m_userActed = true;
+}
+
+void CPIMListCtrl::SelectAllRows() {
+  if (m_report->selectionMode() == QAbstractItemView::SingleSelection) return;
   ++m_ownSelecting;
   m_report->selectAll();
   --m_ownSelecting;
   m_selectWanted.clear();
   m_selectArriving = m_reader != nullptr;
-  if (m_reader) m_userActed = true;
 }
 
 bool CPIMListCtrl::SetCurPos(int row, int flag) {
@@ -443,7 +487,7 @@ bool CPIMListCtrl::SetCurPos(int row, int flag) {
   QItemSelectionModel::SelectionFlags command = QItemSelectionModel::NoUpdate;
   if (flag) command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
   m_report->selectionModel()->setCurrentIndex(index, command);
-  GetView()->scrollTo(index);
+  GetView()->scrollTo(ShownIndex(row));
   return true;
 }
 
@@ -466,7 +510,7 @@ int CPIMListCtrl::GetCurSel() const {
 
 bool CPIMListCtrl::SetTopIndex(int row) {
   if (!m_model->At(row)) return false;
-  GetView()->scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtTop);
+  GetView()->scrollTo(ShownIndex(row), QAbstractItemView::PositionAtTop);
   return true;
 }
 
@@ -662,9 +706,9 @@ bool CPIMListCtrl::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: {
       if (watched != view) break;
       auto* key = static_cast<QKeyEvent*>(event);
-      // End goes to the list's real end: the rows still to come are read
-      // first, then the view moves as it would.
-      if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_End && m_reader) FinishReading();
+      // End goes to the list's real end: its last rows come in first (read
+      // ahead, or waited for), then the view moves as it would.
+      if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_End && m_reader) ShowLastRows();
       UINT vk = 0;
       if (key->key() == Qt::Key_Delete) vk = VK_DELETE;
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) vk = VK_RETURN;
@@ -758,9 +802,21 @@ bool CPIMListCtrl::SetRowSource(std::shared_ptr<CPIMListRowSource> source) {
   m_userActed = false;
   m_shown = std::chrono::steady_clock::now();
   m_reader = std::make_shared<CPIMListReader>(std::move(source));
-  // A screenful for the tallest window, whatever the font.
-  const size_t firstScreen = std::max<size_t>(100, static_cast<size_t>(m_report->viewport()->height() / 12 + 2));
-  return ReadSlice(firstScreen, kFirstScreenMs, false);
+  return ReadSlice(ScreenRows(), kFirstScreenMs, false);
+}
+
+QModelIndex CPIMListCtrl::ShownIndex(int row) const {
+  // The report scrolls only to a column it shows (a list may hide its first).
+  int column = 0;
+  if (GetView() == m_report)
+    while (column + 1 < GetColumnCount() && m_report->isColumnHidden(column)) ++column;
+  else
+    column = m_icons->modelColumn();
+  return m_model->index(row, column);
+}
+
+size_t CPIMListCtrl::ScreenRows() const {
+  return std::max<size_t>(100, static_cast<size_t>(m_report->viewport()->height() / 12 + 2));
 }
 
 bool CPIMListCtrl::FinishReading() {
@@ -781,22 +837,33 @@ bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
   if (!reader || m_inSlice) return false;
   std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows;
   m_inSlice = true;
-  const State state = reader->Read(rows, minRows, budgetMs);
+  State state = reader->Read(rows, minRows, budgetMs);
   m_inSlice = false;
   const bool ok = state != State::Failed;
   if (reader != m_reader) return ok;
+  if (!m_tailIds.empty()) {
+    // The walk from the start came to the rows read ahead at the end (its
+    // count of places was off by a record another writer took away).
+    const auto met = std::find_if(rows.begin(), rows.end(), [this](const std::unique_ptr<CPIMListCtrlDataType>& row) {
+      return m_tailIds.count(row->m_tipID) != 0;
+    });
+    if (met != rows.end()) {
+      rows.erase(met, rows.end());
+      if (state == State::Reading) state = State::Done;
+    }
+  }
   for (auto& row : rows) m_pending.push_back(std::move(row));
   if (state == State::Reading) {
     m_readTimer->start();
-    const auto now = std::chrono::steady_clock::now();
-    if (announce && now - m_shown < kShowEvery) return ok;
-    m_shown = now;
-    AppendArrived(std::move(m_pending));
-    m_pending.clear();
-    if (announce) Q_EMIT rowsArrived();
+    // Announced slices leave their rows to the timer's next turn.
+    if (!announce) {
+      m_shown = std::chrono::steady_clock::now();
+      InsertArrived(std::move(m_pending), true);
+      m_pending.clear();
+    }
     return ok;
   }
-  AppendArrived(std::move(m_pending));
+  InsertArrived(std::move(m_pending), true);
   EndReading();
   if (announce) {
     Q_EMIT rowsArrived();
@@ -805,14 +872,45 @@ bool CPIMListCtrl::ReadSlice(size_t minRows, int budgetMs, bool announce) {
   return ok;
 }
 
-void CPIMListCtrl::AppendArrived(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows) {
+void CPIMListCtrl::ShowPending() {
+  m_shown = std::chrono::steady_clock::now();
+  InsertArrived(std::move(m_pending), true);
+  m_pending.clear();
+  Q_EMIT rowsArrived();
+}
+
+void CPIMListCtrl::InsertArrived(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows, bool front) {
   if (rows.empty()) return;
-  const int first = GetItemCount();
-  m_model->AppendRows(std::move(rows));
+  const int n = static_cast<int>(rows.size());
+  // A view on the tail stays on it as rows arrive in front of it: at the
+  // bottom when it was there, else on the same top row.
+  QAbstractItemView* view = GetView();
+  const int gap = m_model->Gap();
+  bool keepBottom = false;
+  int keepTop = -1;
+  if (front && gap >= 0) {
+    const QScrollBar* bar = view->verticalScrollBar();
+    keepBottom = bar->maximum() > 0 && bar->value() == bar->maximum();
+    // Scrolled by rows, the bar's value is the top row, known without the
+    // layout of every row that asking the view would take.
+    const int top = view->verticalScrollMode() == QAbstractItemView::ScrollPerItem && view == m_report
+                        ? bar->value()
+                        : GetTopIndex();
+    if (!keepBottom && top >= gap) keepTop = top;
+  }
+  // The selection model splits a run of selected rows where rows go in.
+  const bool across = front && SelectedAcrossGap();
+  const int first = m_model->InsertAtGap(std::move(rows), front);
   std::vector<int> taken;
-  for (int row = first; row < GetItemCount(); ++row)
-    if (m_selectArriving || m_selectWanted.count(m_model->At(row)->m_tipID)) taken.push_back(row);
+  for (int row = first; row < first + n; ++row) {
+    const int32_t id = m_model->At(row)->m_tipID;
+    if (m_selectWanted.erase(id) > 0 || m_selectArriving || across) taken.push_back(row);
+  }
   SelectRows(taken, false);
+  if (keepBottom)
+    view->scrollToBottom();
+  else if (keepTop >= 0)
+    view->scrollTo(ShownIndex(keepTop + n), QAbstractItemView::PositionAtTop);
 }
 
 void CPIMListCtrl::EndReading() {
@@ -821,4 +919,74 @@ void CPIMListCtrl::EndReading() {
   m_readTimer->stop();
   m_selectArriving = false;
   m_selectWanted.clear();
+  m_tailIds.clear();
+  m_model->CloseGap();
+}
+
+void CPIMListCtrl::ShowLastRows() {
+  if (!m_reader || m_inSlice) return;
+  if (!m_reader->CanReadTail()) {
+    // No way to the end but through the rows between: they arrive under
+    // the box; stopped, the view moves within the rows in.
+    WaitForRows([this] { return !m_reader; });
+    return;
+  }
+  const size_t screen = ScreenRows();
+  const int gap = m_model->Gap();
+  if (gap >= 0 && static_cast<size_t>(GetItemCount() - gap) >= screen) return;  // the tail is in
+  const std::shared_ptr<CPIMListReader> reader = m_reader;
+  std::vector<std::unique_ptr<CPIMListCtrlDataType>> tail;
+  bool joined = false;
+  m_inSlice = true;
+  reader->ReadTail(tail, screen, kFirstScreenMs, &joined);
+  m_inSlice = false;
+  if (reader != m_reader || tail.empty()) return;
+  if (m_model->Gap() < 0) m_model->OpenGap();
+  for (const auto& row : tail) m_tailIds.insert(row->m_tipID);
+  InsertArrived(std::move(tail), false);
+}
+
+bool CPIMListCtrl::WaitForRows(const std::function<bool()>& done) {
+  if (done()) return true;
+  // A short rest needs no box: one slice now.
+  if (m_reader && !m_inSlice) {
+    m_readTimer->stop();
+    ReadSlice(SIZE_MAX, kSliceMs, true);
+  }
+  if (done()) return true;
+  // Inside a slice (the source's own box is up) the rows cannot come.
+  if (m_inSlice) return false;
+  QPointer<CPIMListCtrl> self(this);
+  // The owner's bracket: a close that comes meanwhile waits for the box.
+  std::shared_ptr<void> bracket = m_modalBracket ? m_modalBracket() : nullptr;
+  QPointer<CPIMListWaitBox> box = new CPIMListWaitBox(this);
+  QEventLoop loop;
+  bool stopped = false;
+  const auto check = [&] {
+    if (!self || done()) {
+      loop.quit();
+      return;
+    }
+    int64_t read = 0, total = 0;
+    if (m_reader && m_reader->Progress(&read, &total) && box) box->SetProgress(read, total);
+  };
+  QObject::connect(box, &CPIMListWaitBox::stopped, &loop, [&] {
+    stopped = true;
+    loop.quit();
+  });
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, &loop, check);
+  QObject::connect(this, &CPIMListCtrl::rowsArrived, &loop, check);
+  QObject::connect(this, &CPIMListCtrl::readingFinished, &loop, check);
+  check();
+  QApplication::setOverrideCursor(Qt::ArrowCursor);  // the box is an answer to wait for
+  box->show();
+  poll.start();
+  if (self && !done()) loop.exec();
+  poll.stop();
+  QApplication::restoreOverrideCursor();
+  delete box.data();
+  bracket.reset();  // a close held meanwhile runs now
+  return self && !stopped && done();
 }

@@ -24,13 +24,22 @@
 // once and the window answers input while the rest arrives. While rows are
 // arriving, whatever acts on the whole list acts on every row to come too:
 // select-all and a selection by ids take in the rows as they arrive, and
-// the selection read back (GetSelectItems, GetSelectedRows) or a sort
-// first reads the rest when the selection reaches into it.
+// the selection read back for an action (GetSelectItems, GetSelectedRows)
+// or a sort first waits for the rest when the selection reaches into it:
+// the rows keep arriving between events under a box that shows how far the
+// reading has come and offers "中止" (stopped, the action gets nothing).
+// No call reads the rest at once. End (with or without Ctrl or Shift) while
+// rows arrive goes to the list's real last rows at once where the source
+// can read them ahead (PIMListRowSource.h): they stand at the end, the rows
+// between arriving in front of them, and a view that shows them keeps
+// showing them; a source that cannot waits for its rest under the box.
 // Texts are CP932 bytes. Derived lists override the data hooks (AddData,
 // DeleteData, DeleteAllData, DeleteSelectData, GetData) and the painting of
 // the check box and the image (DrawCheckBox, DrawIcon).
 #include "PIMPackedTexts.h"
 #include "WinTypes.h"
+
+#include "SelectTips.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -47,14 +56,13 @@
 class CPIMDC;
 class CPIMListModel;
 class CPIMListReader;
+class CPIMReportView;
 class CPIMListRowSource;
-class CSelectTips;
 class QAbstractItemView;
 class QItemSelection;
 class QListView;
 class QModelIndex;
 class QTimer;
-class QTreeView;
 
 class CPIMListCtrl : public QWidget {
   Q_OBJECT
@@ -155,8 +163,9 @@ class CPIMListCtrl : public QWidget {
   virtual void DeleteSelectData();
   int GetItemCount() const;
   // Sorts the rows by less(a, b); the selection follows its rows. Rows
-  // still to come are read first.
-  void SortItems(const std::function<bool(const CPIMListCtrlDataType&, const CPIMListCtrlDataType&)>& less);
+  // still to come arrive first (under the wait box); false, unsorted, when
+  // the user stopped the wait.
+  bool SortItems(const std::function<bool(const CPIMListCtrlDataType&, const CPIMListCtrlDataType&)>& less);
 
   // ---- rows read from a source
   // Empties the list and reads its rows from source: the first screen now,
@@ -165,22 +174,46 @@ class CPIMListCtrl : public QWidget {
   // read (the source has told the user); the rows read stay.
   bool SetRowSource(std::shared_ptr<CPIMListRowSource> source);
   bool IsReading() const { return m_reader != nullptr; }
-  // Reads every row still to come, now; false when a read failed.
+  // Reads every row still to come, now, in one call: for tests and
+  // benchmarks that need the list whole; windows never call it. False when
+  // a read failed.
   bool FinishReading();
+  // What the owner opens around a box of the list's own (the wait box): its
+  // modal bracket, held while the box is up, so that the window does not
+  // close under the box's event loop.
+  void SetModalBracket(std::function<std::shared_ptr<void>()> bracket) { m_modalBracket = std::move(bracket); }
   // True when the user clicked, scrolled, typed or selected all in the list
   // since its rows began to arrive: a position waiting for the last rows
   // then gives way to the user's.
   bool UserActedWhileReading() const { return m_userActed; }
 
   // ---- selection and position
-  // The record ids of the selected rows, in row order (replacing out's).
+  // The record ids of the selected rows, in row order (replacing out's);
+  // empty when the user stopped the wait for rows still to come.
   void GetSelectItems(CSelectTips* out);
   // Selects the rows of those ids that are listed, and those that arrive
   // later; other ids are passed over.
   void SetSelectItems(const CSelectTips* ids);
   // Selects every row, those still to come as they arrive.
   void AllSelectItem();
+  // The selected rows, for an action on them (as GetSelectItems).
   std::vector<int> GetSelectedRows();
+  // The selected rows among those in the list now, without waiting (for a
+  // command's state, say).
+  std::vector<int> GetSelectedRowsRead() const { return LoadedSelectedRows(); }
+  // The selection as it stands, without waiting, to be put back after the
+  // rows are read again: the ids of the selected rows in, and of those
+  // SetSelectItems waits for; all: every row, those to come too.
+  struct CKeptSelection {
+    CSelectTips ids;
+    bool all = false;
+  };
+  CKeptSelection KeepSelection() const;
+  // Selects again what KeepSelection kept (as SetSelectItems, or every row).
+  void RestoreSelection(const CKeptSelection& kept);
+  // True while rows are arriving and the selection takes in some of those
+  // still to come: an action on it waits for them.
+  bool SelectionAwaitsRows() const;
   // Whether any row is selected (without waiting for rows to come).
   bool HasSelection() const;
   // Makes row current; flag 1 also selects it alone.
@@ -255,20 +288,37 @@ class CPIMListCtrl : public QWidget {
   // Reads a slice of the source (see CPIMListReader::Read); false when a
   // read failed. announce: tell the owner through the signals.
   bool ReadSlice(size_t minRows, int budgetMs, bool announce);
-  void AppendArrived(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows);
+  // Puts rows read into the list at its gap (PIMListModel.h): front rows
+  // from the walk from the start, else tail rows; the selection takes in
+  // those it waits for, and a view showing the tail keeps showing it.
+  void InsertArrived(std::vector<std::unique_ptr<CPIMListCtrlDataType>> rows, bool front);
+  // The rows read and not yet in the views go in (rowsArrived).
+  void ShowPending();
   void EndReading();
+  // End while rows arrive: the last rows read ahead, or the rest waited for.
+  void ShowLastRows();
+  // Runs the event loop, the rows arriving, until done() holds, under the
+  // wait box when one slice does not get there; false when the user stopped
+  // (or the list went meanwhile).
+  bool WaitForRows(const std::function<bool()>& done);
+  // Rows enough for a screen of the tallest window, whatever the font.
+  size_t ScreenRows() const;
+  // The row's index in a column the view shows, to scroll to.
+  QModelIndex ShownIndex(int row) const;
+  void SelectAllRows();
   // The selected rows among those read, in order.
   std::vector<int> LoadedSelectedRows() const;
   // Selects rows (sorted) as runs of neighbouring rows.
   void SelectRows(const std::vector<int>& rows, bool clearFirst);
-  bool SelectionAwaitsRows() const { return m_reader && (m_selectArriving || !m_selectWanted.empty()); }
+  // True when the rows on both sides of the gap are selected.
+  bool SelectedAcrossGap() const;
   void OnHeaderClicked(int column);
 
   friend class CPIMListDelegate;
   friend class CPIMListModel;
 
   std::unique_ptr<CPIMListModel> m_model;
-  QTreeView* m_report = nullptr;
+  CPIMReportView* m_report = nullptr;
   QListView* m_icons = nullptr;
   QWidget* m_reportViewport = nullptr;
   QWidget* m_iconsViewport = nullptr;
@@ -289,7 +339,9 @@ class CPIMListCtrl : public QWidget {
   QTimer* m_readTimer = nullptr;
   bool m_inSlice = false;
   bool m_selectArriving = false;
-  std::unordered_set<int32_t> m_selectWanted;
+  std::unordered_set<int32_t> m_selectWanted;  // not arrived yet
+  std::unordered_set<int32_t> m_tailIds;       // the rows read ahead at the end
+  std::function<std::shared_ptr<void>()> m_modalBracket;
   int m_ownSelecting = 0;  // selection changes of the list's own making
   bool m_userActed = false;
   std::vector<QPixmap> m_images;

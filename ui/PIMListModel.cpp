@@ -80,12 +80,15 @@ void CPIMListModel::Append(std::unique_ptr<Row> row) {
   endInsertRows();
 }
 
-void CPIMListModel::AppendRows(std::vector<std::unique_ptr<Row>> rows) {
-  if (rows.empty()) return;
-  const int at = static_cast<int>(m_rows.size());
-  beginInsertRows(QModelIndex(), at, at + static_cast<int>(rows.size()) - 1);
-  m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+int CPIMListModel::InsertAtGap(std::vector<std::unique_ptr<Row>> rows, bool front) {
+  const int at = m_gap >= 0 ? m_gap : static_cast<int>(m_rows.size());
+  if (rows.empty()) return at;
+  const int n = static_cast<int>(rows.size());
+  beginInsertRows(QModelIndex(), at, at + n - 1);
+  m_rows.insert(m_rows.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  if (front && m_gap >= 0) m_gap += n;
   endInsertRows();
+  return at;
 }
 
 void CPIMListModel::Replace(int row, std::unique_ptr<Row> data) {
@@ -98,6 +101,7 @@ void CPIMListModel::Remove(int row) {
   if (!At(row)) return;
   beginRemoveRows(QModelIndex(), row, row);
   m_rows.erase(m_rows.begin() + row);
+  if (row < m_gap) --m_gap;
   endRemoveRows();
 }
 
@@ -114,6 +118,9 @@ int CPIMListModel::RemoveIds(const std::unordered_set<int32_t>& ids, bool* reset
   if (removed == 0) return 0;
   if (runs > kMostRuns) {
     beginResetModel();
+    if (m_gap >= 0)
+      m_gap -= static_cast<int>(std::count_if(m_rows.begin(), m_rows.begin() + m_gap,
+                                              [&](const std::unique_ptr<Row>& row) { return ids.count(row->m_tipID) != 0; }));
     std::erase_if(m_rows, [&](const std::unique_ptr<Row>& row) { return ids.count(row->m_tipID) != 0; });
     endResetModel();
     *reset = true;
@@ -130,6 +137,7 @@ int CPIMListModel::RemoveIds(const std::unordered_set<int32_t>& ids, bool* reset
     beginRemoveRows(QModelIndex(), static_cast<int>(first), static_cast<int>(last) - 1);
     m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(first),
                  m_rows.begin() + static_cast<std::ptrdiff_t>(last));
+    if (m_gap > static_cast<int>(first)) m_gap -= std::min(m_gap, static_cast<int>(last)) - static_cast<int>(first);
     endRemoveRows();
     end = first;
   }
@@ -139,6 +147,7 @@ int CPIMListModel::RemoveIds(const std::unordered_set<int32_t>& ids, bool* reset
 void CPIMListModel::Clear() {
   beginResetModel();
   m_rows.clear();
+  m_gap = -1;
   endResetModel();
 }
 

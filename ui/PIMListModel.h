@@ -1,6 +1,11 @@
 #pragma once
 // The rows and column headings of a CPIMListCtrl as a Qt item model, shared
 // by its report and icon views. Texts are held as CP932 and shown as Unicode.
+//
+// The gap: while a list reads its rows from the front and has already read
+// its last ones (End), the rows are two runs, the front's and the tail's;
+// the gap is where they meet, and the rows the front reading brings go in
+// there. Without a tail there is no gap and rows go at the end.
 #include "PIMListCtrl.h"
 
 #include <QAbstractTableModel>
@@ -29,8 +34,15 @@ class CPIMListModel : public QAbstractTableModel {
   std::string GetHeading(int column) const;
 
   void Append(std::unique_ptr<Row> row);
-  // Appends rows at the end in one insertion.
-  void AppendRows(std::vector<std::unique_ptr<Row>> rows);
+  // Inserts rows in one insertion at the gap (at the end when there is
+  // none): front rows before it (the gap moves on past them), tail rows
+  // after it (the tail's first rows). The first row inserted.
+  int InsertAtGap(std::vector<std::unique_ptr<Row>> rows, bool front);
+  // The row the gap lies before, or -1 when there is none.
+  int Gap() const { return m_gap; }
+  // Opens a gap at the end (the rows so far are the front's), or closes it.
+  void OpenGap() { m_gap = static_cast<int>(m_rows.size()); }
+  void CloseGap() { m_gap = -1; }
   void Replace(int row, std::unique_ptr<Row> data);
   void Remove(int row);
   // Removes every row whose record id is one of ids; the count removed.
@@ -50,5 +62,6 @@ class CPIMListModel : public QAbstractTableModel {
   CPIMListCtrl* m_owner;
   std::vector<std::string> m_headings;
   std::vector<std::unique_ptr<Row>> m_rows;
+  int m_gap = -1;
   bool m_editable = false;
 };

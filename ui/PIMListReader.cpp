@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 CPIMListReader::CPIMListReader(std::shared_ptr<CPIMListRowSource> source) : m_source(std::move(source)) {
@@ -27,4 +29,23 @@ CPIMListReader::State CPIMListReader::Read(std::vector<std::unique_ptr<CPIMListR
     if (rows.size() - before >= minRows || clock.elapsed() >= budgetMs) break;
   }
   return m_state;
+}
+
+bool CPIMListReader::ReadTail(std::vector<std::unique_ptr<CPIMListRowSource::Row>>& tail, size_t minRows,
+                              int budgetMs, bool* joined) {
+  *joined = false;
+  if (!CanReadTail()) return false;
+  QElapsedTimer clock;
+  clock.start();
+  const size_t before = tail.size();
+  // Runs grow as they find few rows, so that a filter that passes over many
+  // records costs few positionings.
+  size_t run = kRun * 2;
+  for (;;) {
+    std::vector<std::unique_ptr<CPIMListRowSource::Row>> rows;
+    if (!m_source->ReadTail(run, rows, joined)) return false;
+    tail.insert(tail.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (*joined || tail.size() - before >= minRows || clock.elapsed() >= budgetMs) return true;
+    run = std::min<size_t>(run * 2, 4096);
+  }
 }

@@ -3,10 +3,12 @@
 // time, without a window: the record list calls Read between events until
 // it is done. Each call reads whole runs until it has made the rows asked
 // for or spent its time, so a slice never holds the event loop long however
-// many records the source's filter passes over.
+// many records the source's filter passes over. ReadTail does the same from
+// the source's end backwards, for a list that must show its last rows now.
 #include "PIMListRowSource.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,16 @@ class CPIMListReader {
   // milliseconds passed (checked between runs), or the source came to its
   // end.
   State Read(std::vector<std::unique_ptr<CPIMListRowSource::Row>>& rows, size_t minRows, int budgetMs);
+
+  bool CanReadTail() const { return m_state == State::Reading && m_source->CanReadTail(); }
+  // Reads the source's last records, run by run going back from its end,
+  // until at least minRows rows were made, budgetMs passed or the runs met
+  // what Read has read (*joined); the rows, in the source's order, go in
+  // front of those already in tail. False when a read failed (the rows read
+  // before the failure stay in tail).
+  bool ReadTail(std::vector<std::unique_ptr<CPIMListRowSource::Row>>& tail, size_t minRows, int budgetMs,
+                bool* joined);
+  bool Progress(int64_t* read, int64_t* total) { return m_source && m_source->Progress(read, total); }
 
   State GetState() const { return m_state; }
 

@@ -7,7 +7,11 @@
 // of the bytes) as w bytes, then the bytes. The narrowest width that holds
 // both the count and the bytes' total serves: a list row's few short texts
 // take one byte a number, which keeps such a block in a smaller malloc size.
+// The width's byte also carries kBorrowed for a block in its owner's
+// storage.
 namespace {
+constexpr unsigned char kBorrowed = 0x80;
+
 size_t PackedWidth(size_t count, size_t total) {
   const size_t largest = count > total ? count : total;
   if (largest <= 0xFFu) return 1;
@@ -49,6 +53,10 @@ CPIMPackedTexts::CPIMPackedTexts(const std::vector<std::string>& texts) {
 
 CPIMPackedTexts::CPIMPackedTexts(const CPIMPackedTexts& other) { *this = other; }
 
+void CPIMPackedTexts::CBlockFree::operator()(char* block) const {
+  if (!(static_cast<unsigned char>(block[0]) & kBorrowed)) delete[] block;
+}
+
 CPIMPackedTexts& CPIMPackedTexts::operator=(const CPIMPackedTexts& other) {
   if (this == &other) return *this;
   if (!other.m_block) {
@@ -56,30 +64,52 @@ CPIMPackedTexts& CPIMPackedTexts::operator=(const CPIMPackedTexts& other) {
     return *this;
   }
   const size_t bytes = other.BlockSize();
-  auto block = std::make_unique_for_overwrite<char[]>(bytes);
+  std::unique_ptr<char[], CBlockFree> block(new char[bytes]);
   std::memcpy(block.get(), other.m_block.get(), bytes);
+  block[0] = static_cast<char>(other.Width());  // the copy's own
   m_block = std::move(block);
   return *this;
+}
+
+size_t CPIMPackedTexts::BlockBytes(const std::string_view* texts, size_t count) {
+  if (count == 0) return 0;
+  size_t total = 0;
+  for (size_t i = 0; i < count; ++i) total += texts[i].size();
+  return 1 + (count + 1) * PackedWidth(count, total) + total;
 }
 
 void CPIMPackedTexts::Pack(const std::string_view* texts, size_t count) {
   m_block.reset();
   if (count == 0) return;
+  const size_t bytes = BlockBytes(texts, count);
+  std::unique_ptr<char[], CBlockFree> block(new char[bytes]);
   size_t total = 0;
   for (size_t i = 0; i < count; ++i) total += texts[i].size();
-  const size_t width = PackedWidth(count, total);
+  Write(block.get(), texts, count, PackedWidth(count, total));
+  m_block = std::move(block);
+}
+
+void CPIMPackedTexts::PackInto(char* storage, const std::string_view* texts, size_t count) {
+  m_block.reset();
+  if (count == 0) return;
+  size_t total = 0;
+  for (size_t i = 0; i < count; ++i) total += texts[i].size();
+  Write(storage, texts, count, PackedWidth(count, total));
+  storage[0] = static_cast<char>(static_cast<unsigned char>(storage[0]) | kBorrowed);
+  m_block.reset(storage);
+}
+
+void CPIMPackedTexts::Write(char* block, const std::string_view* texts, size_t count, size_t width) {
   const size_t head = 1 + (count + 1) * width;
-  auto block = std::make_unique_for_overwrite<char[]>(head + total);
   block[0] = static_cast<char>(width);
-  WritePackedNumber(block.get() + 1, width, count);
+  WritePackedNumber(block + 1, width, count);
   size_t end = 0;
   for (size_t i = 0; i < count; ++i) {
     // An empty view may hold no pointer at all: nothing is copied for it.
-    if (!texts[i].empty()) std::memcpy(block.get() + head + end, texts[i].data(), texts[i].size());
+    if (!texts[i].empty()) std::memcpy(block + head + end, texts[i].data(), texts[i].size());
     end += texts[i].size();
-    WritePackedNumber(block.get() + 1 + (i + 1) * width, width, end);
+    WritePackedNumber(block + 1 + (i + 1) * width, width, end);
   }
-  m_block = std::move(block);
 }
 
 size_t CPIMPackedTexts::size() const {
@@ -87,7 +117,7 @@ size_t CPIMPackedTexts::size() const {
   return ReadPackedNumber(m_block.get() + 1, Width());
 }
 
-size_t CPIMPackedTexts::Width() const { return static_cast<unsigned char>(m_block[0]); }
+size_t CPIMPackedTexts::Width() const { return static_cast<unsigned char>(m_block[0]) & (kBorrowed - 1u); }
 
 size_t CPIMPackedTexts::End(size_t index) const {
   return ReadPackedNumber(m_block.get() + 1 + (index + 1) * Width(), Width());

@@ -16,7 +16,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QLineEdit>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(HostFileBoxList, OpensOnTheBoxItIsGivenAndIsNotListedAlone) {
   auto* boxName = list->findChild<QLineEdit*>(QStringLiteral("boxName"));
   ASSERT_NE(boxName, nullptr);
   EXPECT_EQ(boxName->text(), QStringLiteral("資料"));
-  auto* rows = list->findChild<QTreeView*>();
+  auto* rows = list->findChild<QTableView*>();
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows->model()->rowCount(), 2);
   list->close();

@@ -19,7 +19,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 #include <optional>
 
@@ -62,7 +62,7 @@ TEST(HostSchedule, OpensTheListAndTheEntryWindowByName) {
   EXPECT_TRUE(listFrame->isVisible());
   EXPECT_TRUE(entryFrame->isVisible());
   EXPECT_TRUE(listFrame->windowTitle().startsWith(QStringLiteral("スケジュールリスト－")));
-  auto* rows = listFrame->findChild<QTreeView*>();
+  auto* rows = listFrame->findChild<QTableView*>();
   ASSERT_NE(rows, nullptr);
   ASSERT_EQ(rows->model()->rowCount(), 1);
   bool memoShown = false;

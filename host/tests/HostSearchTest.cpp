@@ -20,7 +20,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(HostSearch, ASearchOpensTheFileBoxListOnItsResults) {
   ASSERT_TRUE(korvtest::WaitFor([&] { return WindowOfKind(host, WindowKind_FileBoxList) != nullptr; }));
   QWidget* list = WindowOfKind(host, WindowKind_FileBoxList);
   EXPECT_EQ(list->windowTitle(), QStringLiteral("ファイルボックスリスト - found"));
-  auto* rows = list->findChild<QTreeView*>();
+  auto* rows = list->findChild<QTableView*>();
   ASSERT_NE(rows, nullptr);
   ASSERT_TRUE(korvtest::WaitFor([&] { return rows->model()->rowCount() == 1; }));
   CSelectTips results;

@@ -38,6 +38,9 @@ class CFukuroScope {
   // The status the open answered (0: open).
   int32_t Status() const { return m_status; }
   bool IsOpen() const { return m_status == 0; }
+  // The database and folder the scope opened.
+  int32_t Db() const { return m_db; }
+  int32_t Folder() const { return m_folder; }
   // Closes now, under the rule above; the close's status (0 when there was
   // nothing to close). Later calls and the destructor do nothing.
   int32_t Close();

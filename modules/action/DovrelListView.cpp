@@ -185,7 +185,14 @@ void CDovrelListView::UpdateMenus() {
 // ---- reading
 
 int CDovrelListView::ReloadList(int filter, int cursor, int force) {
-  const CKeptPlace kept = KeepPlace(&cursor);
+  CKeptPlace kept = KeepPlace(&cursor);
+  // A place the reading before still waits for (its last rows not in yet)
+  // stays the one wanted: this reading comes on top of it.
+  if (kept.focusId == 0 && m_list->IsReading() && !m_list->UserActedWhileReading() && m_placement.waiting &&
+      m_placement.keptId != 0) {
+    kept.focusId = m_placement.keptId;
+    kept.focusRow = m_placement.keptRow;
+  }
   if (!force && SetFilter(filter) == 0) return 0;
   if (force && filter == -1) SetFilter(-1);
 
@@ -217,7 +224,7 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   } else {
     m_placement = CPlacement{true, 0, cursor, -1};
   }
-  m_list->SetSelectItems(&kept.selected);
+  RestoreSelection(kept);
   if (!m_list->IsReading()) Place();
   m_list->SetRedraw(true);
   LayoutList(true);
@@ -333,7 +340,7 @@ void CDovrelListView::CloseWindow() {
 
 bool CDovrelListView::CommandState(UINT id, bool* enabled, bool* checked) {
   *checked = false;
-  const bool selected = m_list && !m_list->GetSelectedRows().empty();
+  const bool selected = m_list && m_list->HasSelection();
   CQuenbyApp* app = GetPartsApp();
   const auto send = [&](bool exists, bool* on) {
     const ESendRule rule = SendRule(app->GetLineInfo(), app->GetTarget(), app->GetLineType(), app->GetSendMode());
@@ -479,7 +486,7 @@ LRESULT CDovrelListView::DragSelectionOut() {
 }
 
 int CDovrelListView::ContextMenu(const QPoint& at) {
-  if (m_list->GetSelectedRows().empty()) return 0;
+  if (!m_list->HasSelection()) return 0;
   const CRecordMenuChoice choice = ShowSelectionMenu(this, m_obj.get(), m_db, SelectedIds(), m_secretMode,
                                                      DovrelHandedOutFiles(), at,
                                                      {ListCmd_Open, ListCmd_Duplicate, ListCmd_DeleteSelection});

@@ -215,7 +215,8 @@ void CAddressListActions::DeleteSelection() {
   list.SetRedraw(false);
   std::vector<uint32_t> gone(ids.begin(), ids.end());
   m_window.ListData().RemoveRecords(m_window.PersonalShown() ? m_window.ListSettings().row - 1 : -1, gone);
-  list.DeleteSelectData();
+  // The selected rows, by their ids: a long run goes in one step.
+  list.DeleteItems(ids);
   list.SetRedraw(true);
   m_obj.BeginAdviseData();
 }

@@ -407,9 +407,9 @@ void CAddressListView::StartOverFromDatabase() {
   Refill(ERefill::All, true);
 }
 
-void CAddressListView::RestoreSelection(const CSelectTips& ids) {
-  if (ids.IsEmpty()) return;
-  m_list->SetSelectItems(&ids);
+void CAddressListView::RestoreSelection(const CPIMListCtrl::CKeptSelection& kept) {
+  if (!kept.all && kept.ids.IsEmpty()) return;
+  m_list->RestoreSelection(kept);
 }
 
 int CAddressListView::JumpToKana(UINT id) { return m_kana->JumpToKana(id); }
@@ -575,7 +575,7 @@ void CAddressListView::SetColumnField(int column, const std::string& title) {
   if (m_list->IsReading()) {
     // Rows still coming in: the reading starts over with the new column,
     // rather than the window waiting for the rest.
-    const CSelectTips selected = SelectedIds();
+    const CPIMListCtrl::CKeptSelection selected = m_list->KeepSelection();
     if (m_personal)
       FillPersonalList(false);
     else
@@ -666,7 +666,7 @@ void CAddressListView::OnAdviseData(int type, const CTipIDList* list) {
   for (const CChkItem* item : *list) {
     if (item->m_dbId == m_db && item->m_tipId == 0) {
       // Too many changes to name one by one: the folder as a whole changed.
-      const CSelectTips selected = SelectedIds();
+      const CPIMListCtrl::CKeptSelection selected = m_list->KeepSelection();
       Refresh();
       RestoreSelection(selected);
       return;
@@ -723,7 +723,7 @@ void CAddressListView::OnAdviseData(int type, const CTipIDList* list) {
     }
   }
   if (refill) {
-    const CSelectTips selected = SelectedIds();
+    const CPIMListCtrl::CKeptSelection selected = m_list->KeepSelection();
     if (m_personal) {
       FillPersonalList(false);
     } else {

@@ -19,6 +19,7 @@
 #include "AddressListWindow.h"
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
+#include "PIMListCtrl.h"
 #include "RecordListView.h"
 #include "WinTypes.h"
 
@@ -136,7 +137,8 @@ class CAddressListView : public CRecordListView, private IAddressListWindow {
   void ClearAllRows();
   void OnAdviseData(int type, const CTipIDList* list);
   void ShowColumnMenu(int column, int x);
-  void RestoreSelection(const CSelectTips& ids);
+  // What the list kept of its selection (without waiting), selected again.
+  void RestoreSelection(const CPIMListCtrl::CKeptSelection& kept);
   // The balloon of a control (its text numbered like it); 0 hides it.
   void ShowBalloon(int controlId);
   // The list's balloon asked for while the pointer rests on its rows.

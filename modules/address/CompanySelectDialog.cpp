@@ -22,7 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTreeView>
+#include <QTableView>
 
 #include <optional>
 
@@ -60,7 +60,7 @@ CCompanySelectDialog::CCompanySelectDialog(QWidget* parent, long dbId, COstra* h
   m_list->InsertColumn(1, "", 1, 2);
   m_list->InsertColumn(kNameColumn, Utf8ToCp932("会社名"), 197, 2);
   m_list->InsertColumn(kTelColumn, Utf8ToCp932("(会)ＴＥＬ１"), 110, 2);
-  if (auto* report = qobject_cast<QTreeView*>(m_list->GetView())) {
+  if (auto* report = qobject_cast<QTableView*>(m_list->GetView())) {
     report->setColumnHidden(0, true);
     report->setColumnHidden(1, true);
   }

@@ -158,14 +158,14 @@ void CHarnellistView::Fill() {
   if (value != 0xF00 && m_boxList->DisplayMode() != kHarnelModeList) SetMode(kHarnelModeList);
   CWaitCursorScope wait;
   m_list->SetRedraw(false);
-  // The selection stays on the records still listed, those still to come too.
-  CSelectTips selected;
-  if (m_list->GetItemCount() > 0) m_list->GetSelectItems(&selected);
+  // The selection stays on the records still listed, those still to come
+  // too (without waiting for them now).
+  const CPIMListCtrl::CKeptSelection selected = m_list->KeepSelection();
   m_data->KeepReceiveOrder();
   Unregister();
   m_source = std::make_shared<CHarnelRowSource>(*m_data, value, m_secretMode);
   const bool ok = m_list->SetRowSource(m_source);
-  if (!selected.IsEmpty()) m_list->SetSelectItems(&selected);
+  if (selected.all || !selected.ids.IsEmpty()) m_list->RestoreSelection(selected);
   m_list->SetRedraw(true);
   if (!ok && m_source->Failed() && m_data->Count() < 0) {
     CloseListWindow();
@@ -303,10 +303,10 @@ void CHarnellistView::CloseListWindow() {
 
 // ---- commands
 
-std::vector<uint16_t> CHarnellistView::KindsOfRows(bool selectedOnly) {
+std::vector<uint16_t> CHarnellistView::KindsOfRows(bool selectedOnly, bool waitForRows) {
   std::vector<uint16_t> kinds;
   if (selectedOnly) {
-    for (const int row : m_list->GetSelectedRows())
+    for (const int row : waitForRows ? m_list->GetSelectedRows() : m_list->GetSelectedRowsRead())
       if (const CBoxRow* r = m_boxList->BoxRow(row)) kinds.push_back(r->m_kind);
   } else {
     for (int row = 0; row < m_list->GetItemCount(); ++row)
@@ -316,7 +316,7 @@ std::vector<uint16_t> CHarnellistView::KindsOfRows(bool selectedOnly) {
 }
 
 bool CHarnellistView::SelectionHasPlanMember() {
-  for (const uint16_t kind : KindsOfRows(true))
+  for (const uint16_t kind : KindsOfRows(true, true))
     if (IsPlanMemberKind(kind)) return true;
   return false;
 }
@@ -329,7 +329,8 @@ bool CHarnellistView::SendState(bool all) {
   line.target = app->GetTarget();
   line.lineType = app->GetLineType();
   if (line.lineInfo == 0) return false;
-  return SendEnabled(all, line, KindsOfRows(!all));
+  // A state, not an action: the rows in now answer it.
+  return SendEnabled(all, line, KindsOfRows(!all, false));
 }
 
 bool CHarnellistView::CommandState(UINT id, bool* enabled, bool* checked) {

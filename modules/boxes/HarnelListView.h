@@ -71,7 +71,9 @@ class CHarnellistView : public CRecordListView {
   void Unregister();
   void RemoveRows(const CSelectTips& ids);
   void SetMode(int mode);
-  std::vector<uint16_t> KindsOfRows(bool selectedOnly);
+  // The kinds of the rows (the selected ones only); waitForRows: a selection
+  // that reaches into rows still to come waits for them (for an action).
+  std::vector<uint16_t> KindsOfRows(bool selectedOnly, bool waitForRows);
   bool SelectionHasPlanMember();
 
   void OpenSelection() override;

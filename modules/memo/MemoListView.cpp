@@ -166,8 +166,9 @@ int CMemoListView::FillList(int filter, int cursor, bool force) {
     m_combo->setCurrentIndex(m_filter);
   }
   if (!force && !changed) return 0;
-  CSelectTips selected;
-  if (filter != -1) m_list->GetSelectItems(&selected);
+  // The selection as it stands: rows still to come are not waited for.
+  CPIMListCtrl::CKeptSelection selected;
+  if (filter != -1) selected = m_list->KeepSelection();
   int32_t cursorId = 0;
   if (cursor == -1) cursor = 0;
   if (cursor == -2) {
@@ -175,6 +176,13 @@ int CMemoListView::FillList(int filter, int cursor, bool force) {
     if (current >= 0) cursorId = m_list->GetTipID(current);
   }
   if (cursor >= m_list->GetItemCount()) cursor = -1;
+  // A place the reading before still waits for (its last rows not in yet)
+  // stays the one wanted: this reading comes on top of it.
+  if (cursorId == 0 && m_list->IsReading() && !m_list->UserActedWhileReading() && m_placement.pending &&
+      !m_placement.opening && m_placement.cursorId != 0) {
+    cursorId = m_placement.cursorId;
+    cursor = m_placement.cursor;
+  }
 
   const int32_t n = m_data->Count(785, 1550);
   if (n < 0) {
@@ -193,8 +201,8 @@ int CMemoListView::FillList(int filter, int cursor, bool force) {
     ok = m_list->SetRowSource(m_source);
   // The first screen is in; the rest arrives between events, and a place
   // that needs the last rows is taken when they are in.
-  m_placement = CPlacement{true, filter == -1, cursor, cursorId, selected};
-  if (filter != -1) m_list->SetSelectItems(&selected);
+  m_placement = CPlacement{true, filter == -1, cursor, cursorId, selected.ids, selected.all};
+  if (filter != -1) m_list->RestoreSelection(selected);
   if (!m_list->IsReading() || m_placement.opening) Place();
   m_list->SetRedraw(true);
   if (!ok) {
@@ -219,7 +227,7 @@ void CMemoListView::Place() {
   }
   if (at < 0 || at >= m_list->GetItemCount()) at = m_list->GetItemCount() - 1;
   m_list->SetCurSel(at);
-  m_list->SetSelectItems(&m_placement.selected);
+  m_list->RestoreSelection({m_placement.selected, m_placement.allSelected});
 }
 
 void CMemoListView::OnReadingFinished(bool ok) {
@@ -450,7 +458,8 @@ void CMemoListView::DeleteSelection() {
   if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
   if (!m_data->Delete(ids)) return;
-  m_list->DeleteSelectData();
+  // The selected rows, by their ids: a run of a million goes in one step.
+  m_list->DeleteItems(ids);
   LayoutList();
 }
 

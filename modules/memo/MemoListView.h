@@ -80,6 +80,7 @@ class CMemoListView : public CRecordListView {
     int cursor = 0;
     int32_t cursorId = 0;
     CSelectTips selected;
+    bool allSelected = false;  // every row, those still to come too
   } m_placement;
   QComboBox* m_combo = nullptr;
   CAdviseRegistration m_registration;

@@ -155,7 +155,13 @@ void CTamrelListView::SetFilterMarks() {
 // ---- reading
 
 int CTamrelListView::Reload(int filter, int position, int force) {
-  const CKeptPlace kept = KeepPlace(&position);
+  CKeptPlace kept = KeepPlace(&position);
+  // A place the reading before still waits for (its last rows not in yet)
+  // stays the one wanted: this reading comes on top of it.
+  if (kept.focusId == 0 && m_list->IsReading() && !m_list->UserActedWhileReading() && m_placement.focusId != 0) {
+    kept.focusId = m_placement.focusId;
+    kept.focusRow = m_placement.focusRow;
+  }
   if (!force && SetFilter(filter) == 0) return 0;
 
   int32_t n = 0;
@@ -179,7 +185,7 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   m_placement = CPlacement{filter == -1, force != 0, kept.focusId, kept.focusRow};
   if (filter != -1) {
     if (position >= 0) m_list->SetCurPos(position, 0);
-    m_list->SetSelectItems(&kept.selected);
+    RestoreSelection(kept);
   }
   if (!m_list->IsReading()) Place();
   m_list->SetRedraw(true);

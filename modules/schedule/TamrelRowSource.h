@@ -13,8 +13,9 @@ class CTamrelRowSource : public CPIMFolderRowSource {
  public:
   CTamrelRowSource(CTamrelListData& data, int filter, int secretMode, int timeMode);
 
-  // The first entry read so far that starts today (0: none yet).
-  int32_t TodayId() const { return m_todayId; }
+  // The first entry read so far that starts today (0: none yet); one the
+  // walk from the start met comes before any of the tail's.
+  int32_t TodayId() const { return m_todayId != 0 ? m_todayId : m_tailTodayId; }
 
  protected:
   bool BeginWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open) override;
@@ -26,4 +27,5 @@ class CTamrelRowSource : public CPIMFolderRowSource {
   int m_secretMode;
   int m_timeMode;
   int32_t m_todayId = 0;
+  int32_t m_tailTodayId = 0;
 };

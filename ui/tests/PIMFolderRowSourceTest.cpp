@@ -5,6 +5,8 @@
 #include "PIMFolderRowSource.h"
 #include "QuenbyTestDb.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -82,6 +84,56 @@ TEST_F(FolderRowSource, ReadsTheWholeFolderInRunsThenNothingMore) {
   EXPECT_EQ(source.runs, runs);
   EXPECT_EQ(rows.size(), stored.size());
   EXPECT_FALSE(source.Failed());
+}
+
+// The folder's last records read ahead by position: runs going back from
+// the end until they meet the walk from the start, which then ends where
+// they begin; together they are the folder once, in its order.
+TEST_F(FolderRowSource, TheTailReadAheadAndTheWalkFromTheStartMeetOnce) {
+  const std::vector<uint32_t> stored = StoredIds();
+  ASSERT_GT(stored.size(), 200u);
+  const auto ids = [](const std::vector<std::unique_ptr<CPIMListRowSource::Row>>& rows) {
+    std::vector<uint32_t> out;
+    for (const auto& row : rows) out.push_back(static_cast<uint32_t>(row->m_tipID));
+    return out;
+  };
+  struct Case {
+    const char* what;
+    size_t front;       // records walked from the start first
+    size_t tailRun;     // records a tail run asks for
+    int tailRuns;
+    bool joined;        // the last run met the walk from the start
+  } cases[] = {{"two runs, then the walk from the start fills the gap", 50, 40, 2, false},
+               {"a run reaching back past the walk meets it", 100, 1000, 1, true},
+               {"nothing walked yet but the first run", 10, 30, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAnniversaryRows source(m_db);
+    std::vector<std::unique_ptr<CPIMListRowSource::Row>> front, tail;
+    bool end = false, joined = false;
+    ASSERT_TRUE(source.ReadOn(c.front, front, &end));
+    int64_t read = 0, total = 0;
+    ASSERT_TRUE(source.Progress(&read, &total));
+    EXPECT_EQ(read, static_cast<int64_t>(c.front));
+    EXPECT_EQ(total, static_cast<int64_t>(stored.size()));
+    for (int i = 0; i < c.tailRuns; ++i) {
+      std::vector<std::unique_ptr<CPIMListRowSource::Row>> run;
+      ASSERT_TRUE(source.ReadTail(c.tailRun, run, &joined));
+      // Each run lies just before the one read before it.
+      std::move(tail.begin(), tail.end(), std::back_inserter(run));
+      tail = std::move(run);
+    }
+    EXPECT_EQ(joined, c.joined);
+    const size_t tailCount = std::min(stored.size() - c.front, c.tailRun * static_cast<size_t>(c.tailRuns));
+    EXPECT_EQ(ids(tail), std::vector<uint32_t>(stored.end() - static_cast<std::ptrdiff_t>(tailCount), stored.end()));
+    ASSERT_TRUE(source.Progress(&read, &total));
+    EXPECT_EQ(read, static_cast<int64_t>(c.front + tailCount));
+    while (!end) ASSERT_TRUE(source.ReadOn(64, front, &end));
+    std::move(tail.begin(), tail.end(), std::back_inserter(front));
+    EXPECT_EQ(ids(front), stored);
+    ASSERT_TRUE(source.Progress(&read, &total));
+    EXPECT_EQ(read, total);
+  }
 }
 
 TEST_F(FolderRowSource, AFailedWalkStaysFailedAndReadsNoMore) {

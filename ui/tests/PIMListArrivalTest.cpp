@@ -5,13 +5,16 @@
 #include "PIMListRowSource.h"
 
 #include "OwnerWindow.h"
+#include "PIMListWaitBox.h"
 #include "SelectTips.h"
 #include "WaitFor.h"
+#include "WhenModal.h"
 #include "WindowStyles.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -29,30 +32,50 @@ using korvtest::WaitFor;
 constexpr int kRows = 3000;
 
 // Rows "row <id>" for ids 1001.. in order; each run of records takes a
-// millisecond, as a disk does, so the reading spans several slices.
+// millisecond, as a disk does, so the reading spans several slices. With
+// tails on, it reads its last records ahead by position as a folder does;
+// overlap makes the walk from the start run that many records into the
+// tail, as it does when another writer took a record away meanwhile.
 class CSlowSource : public CPIMListRowSource {
  public:
-  explicit CSlowSource(int n) {
+  explicit CSlowSource(int n, bool withTails = false) : tails(withTails) {
     for (int i = 0; i < n; ++i) ids.push_back(1001 + i);
   }
   bool ReadOn(size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* end) override {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    for (size_t stop = std::min(ids.size(), m_next + records); m_next < stop; ++m_next) {
+    const size_t last = m_tailFrom < 0 ? ids.size() : std::min(ids.size(), static_cast<size_t>(m_tailFrom) + overlap);
+    for (size_t stop = std::min(last, m_next + records); m_next < stop; ++m_next) {
       if (m_next >= failAt) return false;
-      const int32_t id = ids[m_next];
-      if (gone.count(id)) continue;
-      rows.push_back(std::make_unique<Row>(std::vector<std::string>{"", "", "row " + std::to_string(id), ""}, 0, id));
+      Add(ids[m_next], rows);
     }
-    *end = m_next == ids.size();
+    *end = m_next == last;
+    return true;
+  }
+  bool CanReadTail() const override { return tails; }
+  bool ReadTail(size_t records, std::vector<std::unique_ptr<Row>>& rows, bool* joined) override {
+    ++tailReads;
+    if (m_tailFrom < 0) m_tailFrom = static_cast<int64_t>(ids.size());
+    const int64_t from = std::max(static_cast<int64_t>(m_next), m_tailFrom - static_cast<int64_t>(records));
+    for (int64_t i = from; i < m_tailFrom; ++i) Add(ids[static_cast<size_t>(i)], rows);
+    m_tailFrom = from;
+    *joined = m_tailFrom <= static_cast<int64_t>(m_next);
     return true;
   }
 
   std::vector<int32_t> ids;
   std::set<int32_t> gone;  // left out by the filter
   size_t failAt = SIZE_MAX;  // the first record whose read fails
+  bool tails = false;
+  size_t overlap = 0;
+  int tailReads = 0;
 
  private:
+  void Add(int32_t id, std::vector<std::unique_ptr<Row>>& rows) const {
+    if (gone.count(id)) return;
+    rows.push_back(std::make_unique<Row>(std::vector<std::string>{"", "", "row " + std::to_string(id), ""}, 0, id));
+  }
   size_t m_next = 0;
+  int64_t m_tailFrom = -1;
 };
 
 class ListArrival : public ::testing::Test {
@@ -69,6 +92,22 @@ class ListArrival : public ::testing::Test {
   QAbstractItemView* View() { return m_list.GetView(); }
   bool Start(const std::shared_ptr<CSlowSource>& source) { return m_list.SetRowSource(source); }
   bool WaitDone() { return WaitFor([this] { return !m_list.IsReading(); }, 20000); }
+  void ClickRow(int row) {
+    View()->scrollToTop();
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, View()->visualRect(View()->model()->index(row, 3)).center());
+    EXPECT_EQ(View()->currentIndex().row(), row);
+  }
+  // The record of the view's current row (0: none).
+  int32_t CurrentId() { return m_list.GetTipID(View()->currentIndex().row()); }
+  // Whether the view shows the row of record id whole.
+  bool Shows(int32_t id) {
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+      if (m_list.GetTipID(row) != id) continue;
+      const QRect shown = View()->visualRect(View()->model()->index(row, 2));
+      return shown.isValid() && View()->viewport()->rect().contains(shown);
+    }
+    return false;
+  }
   std::vector<int32_t> ListedIds() {
     std::vector<int32_t> ids;
     for (int row = 0; row < m_list.GetItemCount(); ++row) ids.push_back(m_list.GetTipID(row));
@@ -83,6 +122,14 @@ class ListArrival : public ::testing::Test {
   OwnerWindow m_owner;
   CPIMListCtrl m_list{117};
 };
+
+// The wait box's 中止, clicked once the box shows; *shown notes that it did.
+void StopTheWaitBox(bool* shown) {
+  korvtest::WhenModal<CPIMListWaitBox>([shown](CPIMListWaitBox* box) {
+    *shown = true;
+    QTest::mouseClick(box->StopButton(), Qt::LeftButton);
+  });
+}
 
 TEST_F(ListArrival, TheFirstScreenShowsAtOnceAndTheRestArrivesWhileEventsRun) {
   auto source = std::make_shared<CSlowSource>(kRows);
@@ -154,6 +201,91 @@ TEST_F(ListArrival, TheWholeSelectionReachesRowsStillToCome) {
     EXPECT_FALSE(m_list.IsReading());
     EXPECT_EQ(got, Tips(c.selected));
   }
+}
+
+TEST_F(ListArrival, EndShowsTheLastRowsAtOnceAndTheRestArrivesInFrontOfThem) {
+  struct Case {
+    const char* name;
+    Qt::KeyboardModifiers modifiers;
+    size_t overlap;  // records the walk from the start runs into the tail
+  } cases[] = {{"End", Qt::NoModifier, 0},
+               {"Ctrl+End", Qt::ControlModifier, 0},
+               {"Shift+End from the second row", Qt::ShiftModifier, 0},
+               {"End, a record taken away meanwhile", Qt::NoModifier, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto source = std::make_shared<CSlowSource>(kRows, true);
+    source->overlap = c.overlap;
+    source->gone = {1001 + kRows - 2};  // the filter leaves one of the last out
+    std::vector<int32_t> listed;
+    for (int32_t id : source->ids)
+      if (!source->gone.count(id)) listed.push_back(id);
+    ASSERT_TRUE(Start(source));
+    // A row clicked first, as a person does before typing in the list.
+    ClickRow((c.modifiers & Qt::ShiftModifier) ? 1 : 0);
+    QTest::keyClick(View(), Qt::Key_End, c.modifiers);
+    // At once: the last entry is the current row and in view, while the
+    // rows between still arrive.
+    EXPECT_TRUE(m_list.IsReading());
+    EXPECT_LT(m_list.GetItemCount(), kRows / 2);
+    EXPECT_EQ(CurrentId(), listed.back());
+    EXPECT_TRUE(Shows(listed.back()));
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(ListedIds(), listed);  // every row once, in order
+    EXPECT_EQ(CurrentId(), listed.back());
+    EXPECT_TRUE(Shows(listed.back()));
+    if (c.modifiers & Qt::ShiftModifier) {
+      // The range from the second row to the end took in the rows between.
+      CSelectTips got;
+      m_list.GetSelectItems(&got);
+      EXPECT_EQ(got, Tips(std::vector<int32_t>(listed.begin() + 1, listed.end())));
+    }
+  }
+}
+
+TEST_F(ListArrival, EndWithoutATailWaitsForTheRestUnderABoxThatCanStop) {
+  struct Case {
+    const char* name;
+    bool stop;
+  } cases[] = {{"waited for", false}, {"中止", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto source = std::make_shared<CSlowSource>(kRows * 4);
+    ASSERT_TRUE(Start(source));
+    ClickRow(0);
+    bool boxShown = false;
+    if (c.stop) StopTheWaitBox(&boxShown);
+    QTest::keyClick(View(), Qt::Key_End);
+    if (c.stop) {
+      EXPECT_TRUE(boxShown);
+      // The view went to the last row in; the rest still arrives.
+      EXPECT_TRUE(m_list.IsReading());
+      const int32_t last = m_list.GetTipID(m_list.GetItemCount() - 1);
+      EXPECT_EQ(CurrentId(), last);
+      ASSERT_TRUE(WaitDone());
+      EXPECT_EQ(CurrentId(), last);
+    } else {
+      EXPECT_FALSE(m_list.IsReading());
+      EXPECT_EQ(CurrentId(), source->ids.back());
+      EXPECT_TRUE(Shows(source->ids.back()));
+    }
+    EXPECT_EQ(ListedIds(), source->ids);
+  }
+}
+
+TEST_F(ListArrival, StoppingTheWaitForASelectionGivesNothingToActOn) {
+  ASSERT_TRUE(Start(std::make_shared<CSlowSource>(kRows * 4)));
+  m_list.AllSelectItem();
+  bool boxShown = false;
+  StopTheWaitBox(&boxShown);
+  CSelectTips got;
+  m_list.GetSelectItems(&got);
+  EXPECT_TRUE(boxShown);
+  EXPECT_TRUE(got.IsEmpty());
+  // The rows go on arriving, every one of them selected.
+  EXPECT_TRUE(m_list.IsReading());
+  ASSERT_TRUE(WaitDone());
+  EXPECT_EQ(static_cast<int>(m_list.GetSelectedRowsRead().size()), kRows * 4);
 }
 
 TEST_F(ListArrival, DeletingRowsByIdKeepsTheOtherRowsSelection) {

@@ -12,7 +12,7 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 
@@ -164,8 +164,8 @@ TEST_F(ListCtrl, APressOnARowNotYetSelectedAndAMoveDragsThatRow) {
 }
 
 TEST_F(ListCtrl, AHeadingClickAsksForTheColumnMenu) {
-  auto* report = static_cast<QTreeView*>(View());
-  QHeaderView* header = report->header();
+  auto* report = static_cast<QTableView*>(View());
+  QHeaderView* header = report->horizontalHeader();
   const int x = header->sectionViewportPosition(3) + 10;
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
   ASSERT_EQ(m_owner.Of(40).size(), 1u);

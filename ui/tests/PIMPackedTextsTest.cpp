@@ -2,6 +2,8 @@
 // byte, and a list shows, copies and edits such a row as it does a row of
 // strings.
 #include "PIMListCtrl.h"
+#include "PIMListRowSource.h"
+#include "PIMPackedRow.h"
 #include "PIMPackedTexts.h"
 
 #include "CodePage.h"
@@ -16,6 +18,7 @@
 #include <QTest>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -44,6 +47,19 @@ TEST(PackedTexts, EveryTextComesBackByteForByte) {
     for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(copy.at(i), texts[i]) << i;
     EXPECT_TRUE(copy.at(texts.size()).empty());
     EXPECT_EQ(copy.Unpack(), texts);
+    // The same block in storage of its owner's: read alike, copied into a
+    // block of the copy's own, and never freed by the set.
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    std::vector<char> storage(CPIMPackedTexts::BlockBytes(views.data(), views.size()) + 1, '#');
+    {
+      CPIMPackedTexts borrowed;
+      borrowed.PackInto(storage.data(), views.data(), views.size());
+      EXPECT_EQ(borrowed.Unpack(), texts);
+      CPIMPackedTexts owned = borrowed;
+      borrowed = CPIMPackedTexts();
+      EXPECT_EQ(owned.Unpack(), texts);
+    }
+    EXPECT_EQ(storage.back(), '#');  // nothing written past the block
   }
 }
 
@@ -103,6 +119,43 @@ TEST_F(PackedListRows, ALabelEditedOnAPackedRowKeepsItsOtherTexts) {
   CPIMListCtrl::CPIMListCtrlDataType copy;
   ASSERT_TRUE(m_list.GetData(1, &copy));
   EXPECT_EQ(copy.m_texts, (std::vector<std::string>{"", "", "99/01/02", Sj("会議室で打合せ")}));
+}
+
+// The schedule list's rows: texts packed behind the row, handed to the
+// list by a source as the list keeps them.
+TEST_F(PackedListRows, ARowWithItsTextsBehindItShowsCopiesAndEditsAsAnyRow) {
+  class CBehindSource : public CPIMListRowSource {
+   public:
+    explicit CBehindSource(const std::vector<std::string>& t) : texts(t) {}
+    bool ReadOn(size_t, std::vector<std::unique_ptr<Row>>& rows, bool* end) override {
+      rows.push_back(CPIMPackedRow::Make({texts[0], texts[1], texts[2], texts[3]}, 1, 102, 7));
+      *end = true;
+      return true;
+    }
+    const std::vector<std::string>& texts;
+  };
+  ASSERT_TRUE(m_list.SetRowSource(std::make_shared<CBehindSource>(m_texts)));
+  ASSERT_FALSE(m_list.IsReading());
+  ASSERT_EQ(m_list.GetItemCount(), 1);
+  ASSERT_NE(dynamic_cast<CPIMPackedRow*>(m_list.GetData(0)), nullptr);
+  EXPECT_EQ(Shown(0, 3).toString(), QStringLiteral("会議室で打合せ"));
+  EXPECT_EQ(Shown(0, 2).toString(), QStringLiteral("98/05/01"));
+  const std::unique_ptr<CPIMListCtrl::CPIMListCtrlDataType> clone = m_list.GetData(0)->Clone();
+  EXPECT_EQ(clone->CopyTexts(), m_texts);
+  EXPECT_EQ(clone->m_data, 7);
+  // An edit moves the texts into strings of the row's own.
+  ASSERT_TRUE(m_list.EditLabel(0));
+  auto* editor = m_list.GetView()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("99/01/02"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  CPIMListCtrl::CPIMListCtrlDataType copy;
+  ASSERT_TRUE(m_list.GetData(0, &copy));
+  EXPECT_EQ(copy.m_texts, (std::vector<std::string>{"", "", "99/01/02", Sj("会議室で打合せ")}));
+  EXPECT_EQ(clone->CopyTexts(), m_texts);
+  m_list.DeleteAllData();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTreeView>
+#include <QTableView>
 #include <QWizard>
 
 #include <algorithm>
@@ -223,10 +223,10 @@ TEST_F(DovrelCommandTable, TheListOpensInPriorityOrderCheckedWithEveryDateAndMar
   const QRect inside = list->rect();
   EXPECT_TRUE(inside.contains(list->FilterBox()->geometry())) << "combo";
   EXPECT_TRUE(inside.contains(list->List()->geometry())) << "list";
-  auto* view = static_cast<QTreeView*>(list->List()->GetView());
+  auto* view = static_cast<QTableView*>(list->List()->GetView());
   for (int column : {2, 3}) {
     EXPECT_GE(view->columnWidth(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)) << column;
-    EXPECT_GE(view->columnWidth(column), view->header()->sectionSizeHint(column)) << column;
+    EXPECT_GE(view->columnWidth(column), view->horizontalHeader()->sectionSizeHint(column)) << column;
   }
   EXPECT_EQ(Cp932ToUtf8(list->List()->GetData(3)->m_texts[2]), "  Ｃ");
   EXPECT_EQ(Cp932ToUtf8(list->List()->GetData(0)->m_texts[3]), "26/12/28");

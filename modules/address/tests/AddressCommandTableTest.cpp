@@ -37,7 +37,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QWizard>
 
@@ -294,7 +294,7 @@ TEST_F(AddressListCommandTable, EveryListCommandWorksFromTheMenu) {
       {AddrListCmd_SelectCompany, "lists the company picked in its dialog",
        [&] {
          korvtest::WhenModalShown<CCompanySelectDialog>([&](CCompanySelectDialog* dialog) {
-           auto* report = qobject_cast<QTreeView*>(dialog->List()->GetView());
+           auto* report = qobject_cast<QTableView*>(dialog->List()->GetView());
            QAbstractItemModel* model = report ? report->model() : nullptr;
            for (int c = 0; model && c < model->columnCount(); ++c) {
              if (model->headerData(c, Qt::Horizontal).toString() != QStringLiteral("会社名")) continue;

@@ -50,7 +50,7 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 #include <QTimer>
 
 #include <filesystem>
@@ -719,7 +719,7 @@ TEST_F(AddressListWindow, TheCompanyDialogShowsNamesAndPhonesAndOkTakesTheRowCli
   QStringList headings;  // the columns a person sees, left to right
   QStringList names;     // the rows' names under "会社名"
   korvtest::WhenModalShown<CCompanySelectDialog>([&](CCompanySelectDialog* dialog) {
-    auto* report = qobject_cast<QTreeView*>(dialog->List()->GetView());
+    auto* report = qobject_cast<QTableView*>(dialog->List()->GetView());
     if (!report) return;
     QAbstractItemModel* model = report->model();
     int name = -1;

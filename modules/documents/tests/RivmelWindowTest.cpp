@@ -41,7 +41,7 @@
 #include <QTest>
 #include <QHeaderView>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -105,10 +105,10 @@ class RivmelWindow : public korvtest::ModuleWindows<RivmelDb> {
 TEST_F(RivmelWindow, AtTheOpeningWidthBothDatesShowWhole) {
   CRivmelView* v = Open();
   ASSERT_NE(v, nullptr);
-  auto* view = static_cast<QTreeView*>(v->List()->GetView());
+  auto* view = static_cast<QTableView*>(v->List()->GetView());
   for (int column : {CDocFileListCtrl::kColUpdate, CDocFileListCtrl::kColDisplay}) {
     EXPECT_GE(view->columnWidth(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)) << column;
-    EXPECT_GE(view->columnWidth(column), view->header()->sectionSizeHint(column)) << column;
+    EXPECT_GE(view->columnWidth(column), view->horizontalHeader()->sectionSizeHint(column)) << column;
   }
 }
 

@@ -658,12 +658,14 @@ TEST_F(MemoBigList, CtrlEndWhileRowsArriveGoesToTheLastMemo) {
   ASSERT_TRUE(ClickOn(view->viewport(), view->visualRect(view->model()->index(0, 2)).center()));
   QString why;
   ASSERT_TRUE(userway::PressKeys(FrameOf(list), QKeySequence(Qt::CTRL | Qt::Key_End), &why)) << why.toStdString();
-  EXPECT_EQ(rows->GetItemCount(), kMemos);
-  EXPECT_EQ(view->currentIndex().row(), kMemos - 1);
+  // The last memo at once, the memos between arriving in front of it.
+  EXPECT_EQ(view->currentIndex().row(), rows->GetItemCount() - 1);
   EXPECT_EQ(static_cast<uint32_t>(rows->GetTipID(view->currentIndex().row())), order.back());
-  // The place stays when the reading is over.
+  // The place stays when the reading is over, every memo listed once.
   ASSERT_TRUE(WaitRead(list));
   EXPECT_EQ(view->currentIndex().row(), kMemos - 1);
+  const std::vector<int32_t> ids = list->RowIds();
+  EXPECT_EQ(std::vector<uint32_t>(ids.begin(), ids.end()), order);
 }
 
 TEST_F(MemoBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryMemo) {

@@ -3,6 +3,8 @@
 #include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "DocTipTreat.h"
+#include "ExportChoices.h"
+#include "ExportDialog.h"
 #include "HostIds.h"
 #include "ModuleWindows.h"
 #include "MsgId.h"
@@ -11,6 +13,7 @@
 #include "PIMDataObject.h"
 #include "PIMDropSource.h"
 #include "PIMListCtrl.h"
+#include "PIMListWaitBox.h"
 #include "PIMTimeBarWindow.h"
 #include "PIMToolBar.h"
 #include "QuenbyApp.h"
@@ -29,6 +32,8 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "VAVARaraze.h"
+#include "WaitFor.h"
+#include "WhenModal.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -48,7 +53,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 #include <QWizard>
 
 #include <QAbstractItemView>
@@ -1197,7 +1202,7 @@ TEST_F(TamrelBigList, TheDateColumnHoldsATwelveHourRowWhole) {
   ASSERT_EQ(list->List()->GetItemCount(), 2);
   EXPECT_EQ(RowText(list, 0, 2), "26/08/18 PM02:00-");
   QAbstractItemView* view = list->List()->GetView();
-  const int column = static_cast<QTreeView*>(view)->columnWidth(2);
+  const int column = static_cast<QTableView*>(view)->columnWidth(2);
   EXPECT_GE(column, view->sizeHintForColumn(2));  // as the cells' delegate sizes the texts
   EXPECT_GT(column, view->fontMetrics().horizontalAdvance(QStringLiteral("26/08/18 PM02:00-")));
 }
@@ -1216,6 +1221,142 @@ TEST_F(TamrelWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) 
       frame, EntryCmd_Close, userway::DeleteElsewhere(m_db, FUKURO_DAYSCHEDULE, id), QStringLiteral("いいえ"))));
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_FALSE(Exists(id));
+}
+
+}  // namespace
+}  // namespace tamreltest
+
+namespace tamreltest {
+namespace {
+
+// A list of tens of thousands of entries, used while its rows still arrive:
+// End goes to the last entry at once, and an action on every row waits for
+// the rest under a box that can stop it.
+class TamrelLongList : public TamrelWindow {
+ protected:
+  static constexpr int kEntries = 60000;
+  void SetUp() override {
+    TamrelWindow::SetUp();
+    const CPIMTime first(2030, 1, 1, 9, 0, 0);
+    ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYSCHEDULE, kEntries,
+                                      [&first](int n) {
+                                        korvfill::CScheduleFields f;
+                                        f.start = first + CPIMTimeSpan(n / 10, 0, 0, 0);
+                                        f.end = f.start + CPIMTimeSpan(0, 1, 0, 0);
+                                        f.memo = Utf8ToCp932("打ち合わせ 第" + std::to_string(n) + "回");
+                                        return f;
+                                      }),
+              KIT_OK);
+    m_stored = Folder(FUKURO_SCHEDULE);
+    ASSERT_EQ(m_stored.size(), static_cast<size_t>(kEntries));
+  }
+  // The list opened, its first row clicked as a person does before typing
+  // keys in it; its rows still arriving.
+  CTamrelListView* OpenLongList() {
+    CTamrelListView* list = OpenList();
+    if (!list || !QTest::qWaitForWindowExposed(FrameOf(list))) return nullptr;
+    QAbstractItemView* view = list->List()->GetView();
+    QString why;
+    EXPECT_TRUE(userway::Click(view->viewport(), view->visualRect(view->model()->index(0, 3)).center(), Qt::LeftButton,
+                               {}, &why))
+        << why.toStdString();
+    EXPECT_TRUE(list->List()->IsReading());
+    return list;
+  }
+  static int32_t CurrentId(CTamrelListView* list) {
+    return list->List()->GetTipID(list->List()->GetView()->currentIndex().row());
+  }
+  static bool Shown(CTamrelListView* list, int row) {
+    QAbstractItemView* view = list->List()->GetView();
+    const QRect cell = view->visualRect(view->model()->index(row, 3));
+    return cell.isValid() && view->viewport()->rect().contains(cell);
+  }
+  bool Press(CTamrelListView* list, const QKeySequence& keys) {
+    QString why;
+    const bool done = userway::PressKeys(FrameOf(list), keys, &why);
+    EXPECT_TRUE(done) << why.toStdString();
+    return done;
+  }
+  bool Choose(CTamrelListView* list, UINT command) {
+    QString why;
+    const bool done = userway::ChooseMenuCommand(FrameOf(list), command, &why);
+    EXPECT_TRUE(done) << why.toStdString();
+    return done;
+  }
+
+  std::vector<uint32_t> m_stored;  // the folder's order
+};
+
+TEST_F(TamrelLongList, EndGoesToTheLastEntryAtOnceWhileTheRowsBetweenArrive) {
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End)}) {
+    SCOPED_TRACE(keys.toString().toStdString());
+    CTamrelListView* list = OpenLongList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Press(list, keys));
+    // At once: the folder's last entry is the current row, in view.
+    EXPECT_TRUE(list->List()->IsReading());
+    const int last = list->List()->GetItemCount() - 1;
+    EXPECT_EQ(CurrentId(list), static_cast<int32_t>(m_stored.back()));
+    EXPECT_EQ(RowText(list, last, 3), "打ち合わせ 第" + std::to_string(kEntries - 1) + "回");
+    EXPECT_TRUE(Shown(list, last));
+    // The rows between come in front of it, each entry once, and the view
+    // stays where the user went.
+    ASSERT_TRUE(korvtest::WaitFor([&] { return !list->List()->IsReading(); }, 60000));
+    std::vector<uint32_t> listed;
+    for (int row = 0; row < list->List()->GetItemCount(); ++row)
+      listed.push_back(static_cast<uint32_t>(list->List()->GetTipID(row)));
+    EXPECT_EQ(listed, m_stored);
+    EXPECT_EQ(CurrentId(list), static_cast<int32_t>(m_stored.back()));
+    EXPECT_TRUE(Shown(list, list->List()->GetItemCount() - 1));
+    FrameOf(list)->close();
+  }
+}
+
+TEST_F(TamrelLongList, EveryRowSelectedWhileTheyArriveIsExportedWhole) {
+  CTamrelListView* list = OpenLongList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(Press(list, QKeySequence(Qt::CTRL | Qt::Key_A)));
+  bool waited = false;
+  korvtest::WhenModal<CPIMListWaitBox>([&waited](CPIMListWaitBox*) { waited = true; });
+  std::vector<uint32_t> exported;
+  korvtest::WhenModal<CExportDialog>([&exported](CExportDialog* wizard) {
+    if (const CSelectTips* ids = wizard->Choices().GetSelection()) exported.assign(ids->begin(), ids->end());
+    wizard->reject();
+  }, 60000);
+  ASSERT_TRUE(Choose(list, ListCmd_ExportSelection));
+  EXPECT_TRUE(waited);
+  std::vector<uint32_t> stored = m_stored;
+  std::sort(stored.begin(), stored.end());
+  std::sort(exported.begin(), exported.end());
+  EXPECT_EQ(exported, stored);
+}
+
+TEST_F(TamrelLongList, DeletingEveryRowWhileTheyArriveWaitsAndStopsAtTheUsersWord) {
+  struct Case {
+    const char* what;
+    bool stop;
+    size_t left;
+  } cases[] = {{"中止: nothing asked, nothing deleted", true, kEntries}, {"waited for: every entry deleted", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_boxes.clear();
+    CTamrelListView* list = OpenLongList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Press(list, QKeySequence(Qt::CTRL | Qt::Key_A)));
+    bool waited = false;
+    korvtest::WhenModal<CPIMListWaitBox>([&waited, &c](CPIMListWaitBox* box) {
+      waited = true;
+      if (!c.stop) return;
+      QString why;
+      EXPECT_TRUE(userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why))
+          << why.toStdString();
+    });
+    ASSERT_TRUE(Press(list, QKeySequence(Qt::Key_Delete)));
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(m_boxes, c.stop ? std::vector<std::string>{} : std::vector<std::string>{"803"});
+    EXPECT_EQ(Folder(FUKURO_SCHEDULE).size(), c.left);
+    FrameOf(list)->close();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "PIMListWaitBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+CPIMListWaitBox::CPIMListWaitBox(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("listWaitBox"));
+  setWindowTitle(parent ? parent->window()->windowTitle() : QString());
+  setWindowModality(Qt::ApplicationModal);
+  m_text = new QLabel(QStringLiteral("一覧の残りを読み込んでいます。"), this);
+  m_bar = new QProgressBar(this);
+  m_bar->setRange(0, 0);
+  m_bar->setTextVisible(true);
+  m_stop = new QPushButton(QStringLiteral("中止"), this);
+  m_stop->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(m_stop);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_text);
+  layout->addWidget(m_bar);
+  layout->addLayout(buttons);
+  setMinimumWidth(320);
+  connect(m_stop, &QPushButton::clicked, this, [this] { Q_EMIT stopped(); });
+}
+
+void CPIMListWaitBox::SetProgress(int64_t read, int64_t total) {
+  if (total <= 0) {
+    m_bar->setRange(0, 0);
+    return;
+  }
+  // In thousandths: a bar's range is an int.
+  m_bar->setRange(0, 1000);
+  m_bar->setValue(static_cast<int>(std::min<int64_t>(1000, read * 1000 / total)));
+  m_text->setText(QStringLiteral("一覧の残りを読み込んでいます。（%1 / %2 件）").arg(read).arg(total));
+}
+
+void CPIMListWaitBox::reject() { Q_EMIT stopped(); }

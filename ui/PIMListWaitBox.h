@@ -1,0 +1,36 @@
+#pragma once
+// CPIMListWaitBox: the box a record list shows while it reads the rest of
+// its rows for something that needs every one of them (a selection of all
+// rows acted upon, a sort, End where the last rows cannot be read ahead):
+// how far the reading has come, and "中止", which gives the reading up for
+// that action (the rows keep arriving as before). The list runs the event
+// loop while the box is up; the box itself only shows and answers.
+#include <QDialog>
+
+#include <cstdint>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class CPIMListWaitBox : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CPIMListWaitBox(QWidget* parent);
+
+  // read of total records; total 0: not known, the bar only shows it works.
+  void SetProgress(int64_t read, int64_t total);
+  QPushButton* StopButton() const { return m_stop; }
+
+ Q_SIGNALS:
+  // The user chose 中止 (the button, Esc or the window's close).
+  void stopped();
+
+ protected:
+  void reject() override;
+
+ private:
+  QLabel* m_text = nullptr;
+  QProgressBar* m_bar = nullptr;
+  QPushButton* m_stop = nullptr;
+};
