@@ -166,7 +166,19 @@ const CFolderKeys::COrderRow* CDatabaseFile::KeptOrder(int32_t folder) {
   return m_keys.Find(folder, order);
 }
 
+CDatabaseFile::CReadGroup::CReadGroup(CDatabaseFile& db) : m_db(&db) {
+  if (db.m_sql.InTransaction()) return;
+  db.m_snapshotGeneration = db.Generation();
+  db.m_sql.BeginReadTransaction();
+  m_began = db.m_sql.InReadTransaction();
+}
+
+CDatabaseFile::CReadGroup::~CReadGroup() {
+  if (m_began) m_db->m_sql.EndReadTransaction();
+}
+
 void CDatabaseFile::NoteOthers() {
+  m_othersPending = false;
   const std::optional<int64_t> version = m_sql.DataVersion();
   if (version && m_othersVersion && *version == *m_othersVersion) return;
   m_othersVersion = version;

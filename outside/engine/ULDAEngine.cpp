@@ -189,6 +189,12 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status, bo
   call.lock = std::unique_lock(it->second->Mutex());
   call.db = it->second;
   call.db->StartRead();
+  if (call.db->OthersPending()) {
+    // The first call after an outermost open asks what others committed,
+    // in the read transaction its own reads then use.
+    call.group.emplace(*call.db);
+    call.db->NoteOthers();
+  }
   return call;
 }
 
@@ -243,8 +249,9 @@ int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) 
   COpenFolder& open = openFolders[{db, folder}];
   if (!open.cursor) {
     // Writes of other programs do not move the generation: what was read of
-    // the file's orders goes when the file says anyone else committed.
-    call->NoteOthers();
+    // the file's orders goes when the file says anyone else committed, as
+    // the next call begins.
+    call->NoteOthersLater();
     open.cursor = std::make_unique<CFolderCursor>(folder);
   }
   open.opens.push_back(lock && result == ENG_OK);
@@ -286,7 +293,10 @@ int32_t CULDAEngine::Impl::EndBatch(int32_t db) {
   }
   for (const CNoticeItem& n : gathered) pending.Add(n.kind, n.item);
   pending.NotePreferences(gatheredPreferences);
-  call = {};
+  // Let go of the database before the notices go out.
+  call.group.reset();
+  call.lock.unlock();
+  call.db.reset();
   if (!notices.empty() || heldPreferences.category || heldPreferences.free)
     store->Notices().Deliver(notices, heldPreferences.category, heldPreferences.free);
   return ENG_OK;
