@@ -196,9 +196,12 @@ bool CDatabaseFile::BeginBatch() {
     m_nextId = 0;
     m_shared->batchThread = std::this_thread::get_id();
     m_shared->batchHolder = this;
-    // A page cache that holds a big batch until its commit (the WAL gets
-    // its pages once, at the commit).
-    m_sql.Exec("PRAGMA cache_size=-32768");
+    // A page cache that holds the index pages a batch of a hundred thousand
+    // records touches until its commit (the WAL gets them once); the
+    // records' own pages are appended and go out as they fill. A larger
+    // one costs more to give back at the end (the allocator hands the
+    // memory back to the system page by page) than it saves.
+    m_sql.Exec("PRAGMA cache_size=-8192");
   }
   ++m_batchDepth;
   return true;
