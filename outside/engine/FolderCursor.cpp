@@ -202,6 +202,7 @@ bool CFolderCursor::FetchRows(CDatabaseFile& db, bool ascending) {
   m_next = 0;
   m_bodies.Clear();
   if (!From(ascending, &anchor, &inclusive)) return true;
+  m_rows.reserve(m_want);
   const std::string_view bound = ascending ? std::string_view(m_rangeHigh) : std::string_view(m_rangeLow);
   return m_view.Rows(db, ascending, inclusive, anchor, bound, m_want,
                      [&](std::string_view key, int32_t rec, std::string_view body) {
@@ -213,7 +214,8 @@ bool CFolderCursor::FetchRows(CDatabaseFile& db, bool ascending) {
                        else
                          row.body = m_bodies.Add(body);
                        m_rows.push_back(std::move(row));
-                       return true;
+                       // Long records (memos, documents) are read fewer at a time.
+                       return m_bodies.Held() < kMostBytesAtOnce;
                      });
 }
 
@@ -308,8 +310,12 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, const CReadBudget* 
   const bool timed = budget && budget->milliseconds > 0;
   const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   int64_t looked = 0;
+  // A step that reads more than once (over records the filter refuses)
+  // reads the rest in one read transaction.
+  std::optional<CDatabaseFile::CReadGroup> group;
   for (;;) {
     const CRow* row = nullptr;
+    if (!group && m_rowsCall == m_call) group.emplace(db);
     if (!Next(db, ascending, &row)) return FailureOf(db);  // the gap stays before what failed
     if (!row) {
       m_gap = ascending ? Gap::End : Gap::Start;

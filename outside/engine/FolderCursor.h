@@ -14,9 +14,9 @@
 // one statement for a few of them; nothing builds the folder's whole order.
 // What one statement read is used on by the following steps in the same
 // direction, more at a time as the walk goes on (1, 4, 16, 64, up to
-// kMostRowsAtOnce; a range bounded on both sides, a day or a month, from 64
-// on), since a statement costs the taking and dropping of the file's read
-// lock whatever it reads. Inside a read scope (DatabaseFile.h) the rows
+// kMostRowsAtOnce or kMostBytesAtOnce of records; a range bounded on both
+// sides, a day or a month, from 64 on), since a statement costs the taking
+// and dropping of the file's read lock whatever it reads. Inside a read scope (DatabaseFile.h) the rows
 // stand while the snapshot holds. Outside one they stand while this process
 // writes nothing to the database (its generation: any write drops them) and
 // for kRowsStand at most after their statement ran, so that a record handed
@@ -58,6 +58,7 @@ class CFolderCursor {
  public:
   static constexpr int64_t kFewCandidates = 4096;
   static constexpr size_t kMostRowsAtOnce = 256;
+  static constexpr size_t kMostBytesAtOnce = 512 * 1024;  // of the records read ahead
   static constexpr std::chrono::milliseconds kRowsStand{20};
 
   explicit CFolderCursor(int32_t folder) : m_folder(folder) {}
@@ -127,7 +128,7 @@ class CFolderCursor {
   size_t m_next = 0;
   bool m_rowsAscending = true;
   uint64_t m_rowsSnapshot = 0;  // the read transaction they come from; 0: none
-  uint64_t m_rowsCall = 0;
+  uint64_t m_rowsCall = 0;  // the call that read them
   int64_t m_rowsRead = 0;  // when their statement ran (CoarseMilliseconds)
   uint64_t m_call = 0;
   size_t m_want = 1;  // rows the next read asks for
