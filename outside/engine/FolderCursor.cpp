@@ -376,12 +376,9 @@ int32_t CFolderCursor::Seek(CDatabaseFile& db, int32_t position, int32_t origin,
     }
   }
   if (reached) *reached = static_cast<int32_t>(p);
-  // What the read ahead fails to read, the read itself tries again.
-  if (ChooseMode(db)) {
-    m_want = 1;
-    ReadAhead(db, origin != 2);
-  }
-  db.Sql().NoteSuccess();
+  // A read that fails fails the seek, as a read after it would have failed.
+  m_want = 1;
+  if (!ChooseMode(db) || !ReadAhead(db, origin != 2)) return FailureOf(db);
   return ENG_OK;
 }
 
