@@ -45,13 +45,17 @@
 // its size, and nothing builds a folder's whole order in memory. Applying
 // the sort condition a folder already has writes nothing; one it had lately
 // is kept too, and applying it again writes the condition only. What a
-// connection read of the orders goes at the next outermost open after a
-// commit of another program (SQLite's data version).
+// connection read of the orders goes at the first call after an outermost
+// open that follows a commit of another program (SQLite's data version,
+// asked in the read transaction that call's reads then use). A seek
+// remembers the places it found until the next write, and steps from the
+// nearest one known (FolderKeys.h).
 //
 // Read scopes (BeginRead/EndRead, DatabaseFile.h): reads that belong
 // together run in one read transaction of the instance's connection, which
-// any write ends first; a walk in a scope reads the records of its kept
-// order ahead, several in one statement. Records handed out to keep
+// any write ends first. A walk reads the records of its kept order ahead,
+// several in one statement, in a scope or not (FolderCursor.h says for how
+// long they stand), and hands out none twice. Records handed out to keep
 // (ReadTipShared/GetTipShared) are shared read-only blocks; the instance
 // lays out the next record into one no caller holds any more.
 //
