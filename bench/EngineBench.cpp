@@ -3,8 +3,14 @@
 //   Write      100,000 records (half one-day 0x201 into 0x3005, half period
 //              0x202 into 0x3004), each folder in one lock-open batch;
 //   MonthRead  open 0x3005, search one month by start, read every match,
-//              with 10,000 and 100,000 records in the folder (the same 310
-//              records match at both sizes);
+//              with 10,000 to 1,000,000 records in the folder (the same 310
+//              records match at every size);
+//   WindowRead, DayRead  the fifteen months and the day the caches read, on
+//              a folder of 46 schedules a day, 100,000 or 1,000,000 of them;
+//   WriteCall  one write outside a batch (a folder made, a member added, a
+//              record written new or again) on that folder's database;
+//   PlanFill   plans written through the kit as the import writes them,
+//              each with its folder, two milestones and a detail plan;
 //   GetById    10,000 records read by id from the 100,000-record folder;
 //   Seek       open 0x3005 holding 10,000 / 100,000 / 1,000,000 records, seek
 //              to its middle, read one record, close (engine only: plain
@@ -25,6 +31,7 @@
 #include "PIMTime.h"
 #include "RawStore.h"
 #include "ReadScope.h"
+#include "SelectTips.h"
 #include "ScheduleRecords.h"
 #include "TipFlag.h"
 #include "ULDAEngine.h"
@@ -87,9 +94,11 @@ bool EngineWrite(CULDAEngine& engine, int32_t db, int32_t folder, uint16_t kind,
   return engine.FukuroClose(db, folder) == 0 && ok;
 }
 
-bool RawWrite(CRawStore& raw, int32_t folder, uint16_t kind, int64_t count, std::vector<int64_t>* ids) {
+bool RawWrite(CRawStore& raw, int32_t folder, uint16_t kind, int64_t count, std::vector<int64_t>* ids,
+              CScheduleRecord* shape = nullptr) {
   if (!raw.BeginBatch()) return false;
-  CScheduleRecord record;
+  CScheduleRecord plain;
+  CScheduleRecord& record = shape ? *shape : plain;
   bool ok = true;
   for (int64_t n = 0; n < count && ok; ++n) {
     record.Fill(n, kind);
@@ -119,8 +128,7 @@ struct CKitRecord {
   CPIMTime start, end;
   int mode;  // 2 date and time, 1 date only
 };
-CKitRecord KitRecordOf(int64_t n, uint16_t kind) {
-  static CScheduleRecord r;  // as the engine's and the baseline's writers, one record filled again
+CKitRecord KitRecordOf(CScheduleRecord& r, int64_t n, uint16_t kind) {
   r.Fill(n, kind);
   CKitRecord k{kind, "", CPIMTime(r.Begin14()), CPIMTime(r.End14()), kind == 0x201 ? 2 : 1};
   for (size_t i = 0; r.Slots()[i]; ++i)
@@ -129,11 +137,15 @@ CKitRecord KitRecordOf(int64_t n, uint16_t kind) {
   return k;
 }
 
-bool KitWrite(CULDAObj& kit, int32_t db, int32_t folder, uint16_t kind, int64_t count, std::vector<int32_t>* ids) {
+// Records of the default density unless shape is given (ScheduleRecords.h).
+bool KitWrite(CULDAObj& kit, int32_t db, int32_t folder, uint16_t kind, int64_t count, std::vector<int32_t>* ids,
+              CScheduleRecord* shape = nullptr) {
   if (kit.FukuroLockOpen(db, folder) != 0) return false;
+  CScheduleRecord plain;  // as the engine's and the baseline's writers, one record filled again
+  CScheduleRecord& record = shape ? *shape : plain;
   bool ok = true;
   for (int64_t n = 0; n < count && ok; ++n) {
-    const CKitRecord r = KitRecordOf(n, kind);
+    const CKitRecord r = KitRecordOf(record, n, kind);
     int32_t id = 0;
     ok = kit.SetTipFlag(kind) && kit.SetMemo(r.memo) && kit.SetStartTime(r.start, r.mode) &&
          kit.SetEndTime(r.end, r.mode) && kit.PutTip(db, folder, &id) == 0 && id != 0;
@@ -321,6 +333,21 @@ void KitWriteBench(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWriteCount);
 }
 
+// The kit's plain read of what filter picks in folder, as a window reads:
+// open, search, every record read and shown, close. The count, -1 on failure.
+int64_t KitRead(CULDAObj& kit, int32_t db, int32_t folder, const std::string& filter) {
+  int64_t read = 0;
+  bool ok = kit.FukuroOpen(db, folder) == 0 && kit.TipSearch(db, folder, filter.c_str(), 1) == 0;
+  while (ok) {
+    int32_t id = 0;
+    ok = kit.ReadTip(db, folder, 1) == 0 && kit.GetTipID(&id);
+    if (!ok || id == 0) break;
+    ok = KitShowRecord(kit);
+    ++read;
+  }
+  return kit.FukuroClose(db, folder) == 0 && ok ? read : -1;
+}
+
 void KitMonthRead(benchmark::State& state) {
   CKitFilled& f = KitFilled(state.range(0));
   if (!f.ok) {
@@ -329,22 +356,251 @@ void KitMonthRead(benchmark::State& state) {
   }
   int64_t read = 0;
   for (auto _ : state) {
-    read = 0;
-    bool ok = f.kit->FukuroOpen(f.db, kDayFolder) == 0 &&
-              f.kit->TipSearch(f.db, kDayFolder, kMonthFilter.c_str(), 1) == 0;
-    while (ok) {
-      int32_t id = 0;
-      ok = f.kit->ReadTip(f.db, kDayFolder, 1) == 0 && f.kit->GetTipID(&id);
-      if (!ok || id == 0) break;
-      ok = KitShowRecord(*f.kit);
-      ++read;
-    }
-    if (f.kit->FukuroClose(f.db, kDayFolder) != 0 || !ok) {
+    read = KitRead(*f.kit, f.db, kDayFolder, kMonthFilter);
+    if (read < 0) {
       state.SkipWithError("the read failed");
       return;
     }
   }
   state.counters["records"] = static_cast<double>(read);
+}
+
+// Schedules as dense as a busy user's, 46 a day, around the fifteen months
+// the month caches read (2024-12-01 to 2026-02-28: 20,930 schedules) and
+// the day in their middle (2025-07-15: 46), written through the kit in one
+// batch; the baseline holds the same records. The folder reaches as far
+// back and forth as its size takes it.
+constexpr int kWindowPerDay = 46;
+const std::string kWindowFrom = "20241201000000";
+const std::string kWindowTo = "20260228235959";
+const std::string kWindowFilter = R"(((TIME ACSPeriodBegin ((>= "20241201") && (<= "20260228235959")))))";
+const std::string kDayFrom = "20250715000000";
+const std::string kDayTo = "20250715235959";
+const std::string kDayFilter = R"(((TIME ACSPeriodBegin ((>= "20250715") && (<= "20250715235959")))))";
+
+CScheduleRecord WindowShape(int64_t size) {
+  CScheduleRecord r;
+  r.SetDays(kWindowPerDay, DaysFromCivil(2025, 7, 15) - size / kWindowPerDay / 2);
+  return r;
+}
+
+struct CWindowFilled {
+  std::unique_ptr<CULDAObj> kit;
+  int32_t db = 0;
+  std::vector<int32_t> ids;
+  std::unique_ptr<CRawStore> raw;
+  bool ok = false;
+};
+
+CWindowFilled& WindowFilled(int64_t size) {
+  Root();
+  static std::map<int64_t, CWindowFilled> filled;
+  auto [it, added] = filled.try_emplace(size);
+  CWindowFilled& f = it->second;
+  if (!added) return f;
+  EnsureApplication();
+  f.kit = std::make_unique<CULDAObj>();
+  f.raw = std::make_unique<CRawStore>(Root().Path() + "/raw-window" + std::to_string(size) + ".db");
+  CScheduleRecord kitShape = WindowShape(size), rawShape = WindowShape(size);
+  f.ok = f.kit->Init(nullptr) && (f.db = NewKitDatabase(*f.kit, "window" + std::to_string(size))) != 0 &&
+         KitWrite(*f.kit, f.db, kDayFolder, 0x201, size, &f.ids, &kitShape) && f.raw->Ok() &&
+         RawWrite(*f.raw, kDayFolder, 0x201, size, nullptr, &rawShape);
+  return f;
+}
+
+// The fifteen months (Window) or the day (Day) through the kit, as a
+// window reads them; KitScoped the same inside one read scope.
+void WindowOrDayRead(benchmark::State& state, bool day, bool scoped) {
+  CWindowFilled& f = WindowFilled(state.range(0));
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  int64_t read = 0;
+  for (auto _ : state) {
+    std::optional<CReadScope> scope;
+    if (scoped) scope.emplace(*f.kit, f.db);
+    read = KitRead(*f.kit, f.db, kDayFolder, day ? kDayFilter : kWindowFilter);
+    if (read < 0) {
+      state.SkipWithError("the read failed");
+      return;
+    }
+  }
+  state.counters["records"] = static_cast<double>(read);
+}
+
+void RawShownWindowOrDayRead(benchmark::State& state, bool day) {
+  CWindowFilled& f = WindowFilled(state.range(0));
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  int64_t read = 0;
+  for (auto _ : state) {
+    read = f.raw->ReadRange(kDayFolder, day ? kDayFrom : kWindowFrom, day ? kDayTo : kWindowTo, RawShowRecord);
+    if (read < 0) {
+      state.SkipWithError("the read failed");
+      return;
+    }
+  }
+  state.counters["records"] = static_cast<double>(read);
+}
+
+void KitWindowRead(benchmark::State& state) { WindowOrDayRead(state, false, false); }
+void KitScopedWindowRead(benchmark::State& state) { WindowOrDayRead(state, false, true); }
+void RawShownWindowRead(benchmark::State& state) { RawShownWindowOrDayRead(state, false); }
+void KitDayRead(benchmark::State& state) { WindowOrDayRead(state, true, false); }
+void RawShownDayRead(benchmark::State& state) { RawShownWindowOrDayRead(state, true); }
+
+// One write through the kit outside any batch, as a window makes it, on the
+// database of N records: a folder made (a plan's, a box's), one record put
+// into a folder (a member added), a new schedule written in its folder's
+// lock-open and one written again. Each commits on its own (its wall time
+// holds the disk's sync; the CPU time is the engine's and the kit's work).
+enum class CWriteCall { FolderCreate, MemberAdd, NewRecord, ChangeRecord };
+
+void WriteCall(benchmark::State& state, CWriteCall call) {
+  CWindowFilled& f = WindowFilled(state.range(0));
+  if (!f.ok) {
+    state.SkipWithError("cannot fill the folder");
+    return;
+  }
+  CULDAObj& kit = *f.kit;
+  static std::map<int64_t, int32_t> boxes;  // the folder the members go to, per database
+  int32_t& box = boxes[state.range(0)];
+  if (box == 0 && kit.FukuroCreate(f.db, &box, "box", 0) != 0) {
+    state.SkipWithError("cannot make the folder");
+    return;
+  }
+  CScheduleRecord shape;  // new records in 1990, outside every read above
+  shape.SetDays(1, DaysFromCivil(1990, 1, 1));
+  static int64_t turn = 0;
+  for (auto _ : state) {
+    const int64_t n = turn++;
+    const int32_t some = f.ids[static_cast<size_t>((n * 7919) % static_cast<int64_t>(f.ids.size()))];
+    bool ok = true;
+    switch (call) {
+      case CWriteCall::FolderCreate: {
+        int32_t folder = 0;
+        ok = kit.FukuroCreate(f.db, &folder, "plan", 0) == 0 && folder != 0;
+        break;
+      }
+      case CWriteCall::MemberAdd:
+        ok = kit.FukuroLockOpen(f.db, box) == 0 &&
+             kit.PutTipToFukuro(f.db, box, CSelectTips{static_cast<uint32_t>(some)}) == 0;
+        ok = kit.FukuroClose(f.db, box) == 0 && ok;
+        break;
+      case CWriteCall::NewRecord: {
+        const CKitRecord r = KitRecordOf(shape, n % 100000, 0x201);
+        int32_t id = 0;
+        ok = kit.FukuroLockOpen(f.db, kDayFolder) == 0 && kit.SetTipID(0) && kit.SetTipFlag(r.kind) &&
+             kit.SetMemo(r.memo) && kit.SetStartTime(r.start, r.mode) && kit.SetEndTime(r.end, r.mode) &&
+             kit.PutTip(f.db, kDayFolder, &id) == 0 && id != 0;
+        ok = kit.FukuroClose(f.db, kDayFolder) == 0 && ok;
+        break;
+      }
+      case CWriteCall::ChangeRecord: {
+        int32_t id = 0;
+        ok = kit.FukuroLockOpen(f.db, kDayFolder) == 0 && kit.GetTip(f.db, kDayFolder, some) == 0 &&
+             kit.SetMemo("changed " + std::to_string(n)) && kit.PutTip(f.db, kDayFolder, &id) == 0;
+        ok = kit.FukuroClose(f.db, kDayFolder) == 0 && ok;
+        break;
+      }
+    }
+    if (!ok) {
+      state.SkipWithError("the write failed");
+      return;
+    }
+  }
+}
+
+void FolderCreateCall(benchmark::State& state) { WriteCall(state, CWriteCall::FolderCreate); }
+void MemberAddCall(benchmark::State& state) { WriteCall(state, CWriteCall::MemberAdd); }
+void NewRecordCall(benchmark::State& state) { WriteCall(state, CWriteCall::NewRecord); }
+void ChangeRecordCall(benchmark::State& state) { WriteCall(state, CWriteCall::ChangeRecord); }
+
+// Plans written through the kit as the import writes each (a plan with its
+// own folder, two milestones and a detail plan): the folder made, the plan
+// written in 0x3000 and put into its folder, the milestones and the detail
+// plan written in theirs and put into the plan's folder; every step its own
+// lock-open, so a commit each. Into a new database each turn (made untimed).
+// Counters: folder_ms, the mean of one folder made; members_ms, of one
+// lock-open putting records into a plan's folder.
+bool PutKitRecord(CULDAObj& kit, int32_t db, int32_t folder, const std::function<bool()>& set, int32_t* id) {
+  *id = 0;
+  const bool ok = kit.FukuroLockOpen(db, folder) == 0 && kit.SetTipID(0) && set() && kit.PutTip(db, folder, id) == 0;
+  return kit.FukuroClose(db, folder) == 0 && ok && *id != 0;
+}
+
+void PlanFill(benchmark::State& state) {
+  Root();
+  EnsureApplication();
+  const int plans = static_cast<int>(state.range(0));
+  int round = 0;
+  double folderSeconds = 0, memberSeconds = 0;
+  int64_t folders = 0, memberCalls = 0;
+  using CClock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto kit = std::make_unique<CULDAObj>();
+    const int32_t db = kit->Init(nullptr) ? NewKitDatabase(*kit, "plans" + std::to_string(round++)) : 0;
+    if (db == 0) {
+      state.SkipWithError("cannot create a database");
+      break;
+    }
+    state.ResumeTiming();
+    bool ok = true;
+    const CPIMTime first(2020, 1, 1, 0, 0, 0);
+    auto members = [&](int32_t folder, const CSelectTips& ids) {
+      const auto from = CClock::now();
+      const bool put = kit->FukuroLockOpen(db, folder) == 0 && kit->PutTipToFukuro(db, folder, ids) == 0;
+      const bool closed = kit->FukuroClose(db, folder) == 0;
+      memberSeconds += std::chrono::duration<double>(CClock::now() - from).count();
+      ++memberCalls;
+      return put && closed;
+    };
+    for (int i = 0; i < plans && ok; ++i) {
+      const CPIMTime start = first.CalculateDate(i % 2000);
+      const CPIMTime end = start.CalculateDate(20);
+      int32_t folder = 0;
+      const auto from = CClock::now();
+      ok = kit->FukuroCreate(db, &folder, "plan " + std::to_string(i), 0) == 0 && folder != 0;
+      folderSeconds += std::chrono::duration<double>(CClock::now() - from).count();
+      ++folders;
+      int32_t plan = 0, m1 = 0, m2 = 0, detail = 0;
+      ok = ok && PutKitRecord(*kit, db, 0x3000, [&] {
+        return kit->SetTipFlag(TIPFLAG_PLAN) && kit->SetMemo("plan " + std::to_string(i)) &&
+               kit->SetStartTime(start, 1) && kit->SetEndTime(end, 1) && kit->SetDisplayPosition(i % 10) &&
+               kit->SetColor(0xFF0000) && kit->SetParentPlanFukuro(folder);
+      }, &plan);
+      ok = ok && members(folder, CSelectTips{static_cast<uint32_t>(plan)});
+      for (int32_t* milestone : {&m1, &m2}) {
+        const int k = milestone == &m1 ? 5 : 15;
+        ok = ok && PutKitRecord(*kit, db, 0x3002, [&] {
+          return kit->SetTipFlag(TIPFLAG_MILESTONE) && kit->SetMemo("milestone") &&
+                 kit->SetLimitDay(start.CalculateDate(k)) && kit->SetColor(255) && kit->SetParentPlanFukuro(folder);
+        }, milestone);
+      }
+      ok = ok && PutKitRecord(*kit, db, 0x3001, [&] {
+        return kit->SetTipFlag(TIPFLAG_DETAILPLAN) && kit->SetMemo("detail") &&
+               kit->SetStartTime(start.CalculateDate(2), 1) && kit->SetEndTime(start.CalculateDate(9), 1) &&
+               kit->SetColor(0xFFFF00) && kit->SetDisplayPosition(0) && kit->SetParentPlanFukuro(folder);
+      }, &detail);
+      ok = ok && members(folder, CSelectTips{static_cast<uint32_t>(m1), static_cast<uint32_t>(m2),
+                                             static_cast<uint32_t>(detail)});
+    }
+    state.PauseTiming();
+    kit->Close(db);
+    kit->Delete(db, 0);
+    kit.reset();
+    state.ResumeTiming();
+    if (!ok) {
+      state.SkipWithError("a write failed");
+      break;
+    }
+  }
+  if (folders > 0) state.counters["folder_ms"] = folderSeconds * 1000 / static_cast<double>(folders);
+  if (memberCalls > 0) state.counters["members_ms"] = memberSeconds * 1000 / static_cast<double>(memberCalls);
 }
 
 // Reads kReadsById records by id, picked at random from all with the same
@@ -616,14 +872,30 @@ void RawGetById(benchmark::State& state) {
 BENCHMARK(EngineWriteBench)->Name("Write/Engine")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(KitWriteBench)->Name("Write/Kit")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(RawWriteBench)->Name("Write/Raw")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(EngineMonthRead)->Name("MonthRead/Engine")->Arg(10000)->Arg(kWriteCount)->Unit(benchmark::kMicrosecond);
-BENCHMARK(KitMonthRead)->Name("MonthRead/Kit")->Arg(10000)->Arg(kWriteCount)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawMonthRead)->Name("MonthRead/Raw")->Arg(10000)->Arg(kWriteCount)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawShownMonthRead)
-    ->Name("MonthRead/RawShown")
-    ->Arg(10000)
-    ->Arg(kWriteCount)
-    ->Unit(benchmark::kMicrosecond);
+// The month's 310 starts among 10,000 to 1,000,000 (50,000 and 150,000: the
+// sizes of the calendar programs' own month query benchmarks).
+constexpr int64_t kMonthSizes[] = {10000, 50000, kWriteCount, 150000, 1000000};
+void MonthSizes(benchmark::internal::Benchmark* b) {
+  for (int64_t size : kMonthSizes) b->Arg(size);
+}
+BENCHMARK(EngineMonthRead)->Name("MonthRead/Engine")->Apply(MonthSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KitMonthRead)->Name("MonthRead/Kit")->Apply(MonthSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawMonthRead)->Name("MonthRead/Raw")->Apply(MonthSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawShownMonthRead)->Name("MonthRead/RawShown")->Apply(MonthSizes)->Unit(benchmark::kMicrosecond);
+constexpr int64_t kWindowSizes[] = {100000, 1000000};
+void WindowSizes(benchmark::internal::Benchmark* b) {
+  for (int64_t size : kWindowSizes) b->Arg(size);
+}
+BENCHMARK(KitWindowRead)->Name("WindowRead/Kit")->Apply(WindowSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(KitScopedWindowRead)->Name("WindowRead/KitScoped")->Apply(WindowSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawShownWindowRead)->Name("WindowRead/RawShown")->Apply(WindowSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(KitDayRead)->Name("DayRead/Kit")->Apply(WindowSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawShownDayRead)->Name("DayRead/RawShown")->Apply(WindowSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FolderCreateCall)->Name("WriteCall/FolderCreate")->Apply(WindowSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MemberAddCall)->Name("WriteCall/MemberAdd")->Apply(WindowSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NewRecordCall)->Name("WriteCall/NewRecord")->Apply(WindowSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ChangeRecordCall)->Name("WriteCall/ChangeRecord")->Apply(WindowSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlanFill)->Name("PlanFill")->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(EngineGetById)->Name("GetById/Engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(KitGetById)->Name("GetById/Kit")->Unit(benchmark::kMillisecond);
 BENCHMARK(KitScopedGetById)->Name("GetById/KitScoped")->Unit(benchmark::kMillisecond);

@@ -48,7 +48,7 @@ const int64_t kFirstDay = DaysFromCivil(2000, 1, 1);
 
 CScheduleRecord::CScheduleRecord()
     : m_codes(kSlotCount), m_labels(kSlotCount), m_values(kSlotCount), m_slots(kSlotCount),
-      m_pointers(kSlotCount + 1, nullptr) {
+      m_pointers(kSlotCount + 1, nullptr), m_perDay(kPerDay), m_firstDay(kFirstDay) {
   for (size_t i = 0; i < kSlotCount; ++i) {
     m_codes[i] = kSchema[i].code;
     m_labels[i] = Utf8ToCp932(reinterpret_cast<const char*>(kSchema[i].label));
@@ -75,17 +75,29 @@ void CScheduleRecord::Set(size_t slot, const std::string& value) {
   m_slots[slot].length = static_cast<uint16_t>(m_values[slot].size());
 }
 
+void CScheduleRecord::SetDays(int perDay, int64_t firstDay) {
+  m_perDay = perDay;
+  m_firstDay = firstDay;
+}
+
 void CScheduleRecord::Fill(int64_t n, uint16_t kind) {
-  const std::string day = CivilText(kFirstDay + n / kPerDay);
-  char hour[8];
-  std::snprintf(hour, sizeof hour, "%02d", static_cast<int>(8 + n % kPerDay));
+  const std::string day = CivilText(m_firstDay + n / m_perDay);
   std::string time;
   if (kind == 0x201) {
-    m_begin14 = day + hour + "0000";
-    m_end14 = day + hour + "3000";
+    char from[16], to[16];
+    if (m_perDay == kPerDay) {
+      std::snprintf(from, sizeof from, "%02d0000", static_cast<int>(8 + n % kPerDay));
+      std::snprintf(to, sizeof to, "%02d3000", static_cast<int>(8 + n % kPerDay));
+    } else {
+      const int minute = 8 * 60 + static_cast<int>(n % m_perDay) * 12;
+      std::snprintf(from, sizeof from, "%02d%02d00", minute / 60 % 24, minute % 60);
+      std::snprintf(to, sizeof to, "%02d%02d00", (minute + 10) / 60 % 24, (minute + 10) % 60);
+    }
+    m_begin14 = day + from;
+    m_end14 = day + to;
     time = m_begin14 + '\0' + m_end14 + '\0';
   } else {
-    const std::string last = CivilText(kFirstDay + n / kPerDay + 2);
+    const std::string last = CivilText(m_firstDay + n / m_perDay + 2);
     m_begin14 = day + "000000";
     m_end14 = last + "235959";
     time = day + '\0' + last + '\0';

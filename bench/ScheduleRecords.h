@@ -3,7 +3,8 @@
 // part and the schedule part), for feeding the engine and its baseline with
 // the same bytes. Record n of a run starts on day n / kPerDay after
 // 2000-01-01, so every month holds the same number of records however many
-// there are.
+// there are; a record of another density (SetDays) starts on day n / perDay
+// after its first day, every twelve minutes from 08:00.
 #include "TipField.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@ std::string CivilText(int64_t days);
 class CScheduleRecord {
  public:
   CScheduleRecord();
+  // perDay records a day from firstDay (days since 1970-01-01) on, in place
+  // of kPerDay from 2000-01-01.
+  void SetDays(int perDay, int64_t firstDay);
   // Fills the slots for record n: kind 0x201 (one-day, hh:00 to hh:30) or
   // 0x202 (a three-day period, dates only).
   void Fill(int64_t n, uint16_t kind);
@@ -36,6 +40,8 @@ class CScheduleRecord {
   std::vector<TIPFIELD> m_slots;
   std::vector<TIPFIELD*> m_pointers;
   std::string m_begin14, m_end14;
+  int m_perDay;
+  int64_t m_firstDay;
 };
 
 // Decodes a blob of Encode() into slot views; the count of slots, 0 on a bad blob.

@@ -22,34 +22,38 @@ std::optional<std::string> Convert(std::string_view in, bool oneLine) {
   try {
     std::string out;
     out.reserve(in.size() + 1);
-    size_t i = 0;
+    // Bytes that stay as they are go over in runs: [from, i) is copied when
+    // the walk meets something to change, or the end (every list row's text
+    // passes here).
+    size_t i = 0, from = 0;
+    auto flush = [&] { out.append(in.substr(from, i - from)); };
     while (i < in.size()) {
       if (oneLine) {
-        if (out.size() >= kOneLineLimit) break;
+        if (out.size() + (i - from) >= kOneLineLimit) break;
         if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n') {
+          flush();
           if (i != 0) out += ' ';
           i += 2;
+          from = i;
           continue;
         }
       }
       const auto lead = static_cast<unsigned char>(in[i]);
-      if (!IsDBCSLeadByte(lead) || i + 1 >= in.size()) {
-        out += in[i];
+      if (lead < 0x81 || !IsDBCSLeadByte(lead) || i + 1 >= in.size()) {
         ++i;
         continue;
       }
       const auto second = static_cast<unsigned char>(in[i + 1]);
-      if (second == 0) {
-        out += '\0';
-      } else {
-        const std::string_view text = OrganizerCodeText(lead << 8 | second);
-        if (text.empty())
-          out.append(in.substr(i, 2));
-        else
-          out.append(text);
+      // A lead byte before a NUL is dropped; an organizer code becomes its text.
+      const std::string_view text = second == 0 ? std::string_view("\0", 1) : OrganizerCodeText(lead << 8 | second);
+      if (!text.empty()) {
+        flush();
+        out.append(text);
+        from = i + 2;
       }
       i += 2;
     }
+    flush();
     if (out.empty() || out.back() != '\0') out += '\0';
     return out;
   } catch (const std::bad_alloc&) {

@@ -27,17 +27,22 @@ class CBodyArena {
       m_used += bytes.size();
     }
     std::memcpy(at, bytes.data(), bytes.size());
+    m_held += bytes.size();
     return {at, bytes.size()};
   }
   void Clear() {
     m_blocks.clear();
     m_outsized.clear();
     m_used = 0;
+    m_held = 0;
   }
+  // The bytes of the copies made since the last Clear.
+  size_t Held() const { return m_held; }
 
  private:
   static constexpr size_t kBlockSize = 16384;
   std::vector<std::unique_ptr<char[]>> m_blocks;
   std::vector<std::unique_ptr<char[]>> m_outsized;
   size_t m_used = 0;  // bytes taken in the last block
+  size_t m_held = 0;
 };

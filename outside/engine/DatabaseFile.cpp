@@ -166,7 +166,19 @@ const CFolderKeys::COrderRow* CDatabaseFile::KeptOrder(int32_t folder) {
   return m_keys.Find(folder, order);
 }
 
+CDatabaseFile::CReadGroup::CReadGroup(CDatabaseFile& db) : m_db(&db) {
+  if (db.m_sql.InTransaction()) return;
+  db.m_snapshotGeneration = db.Generation();
+  db.m_sql.BeginReadTransaction();
+  m_began = db.m_sql.InReadTransaction();
+}
+
+CDatabaseFile::CReadGroup::~CReadGroup() {
+  if (m_began) m_db->m_sql.EndReadTransaction();
+}
+
 void CDatabaseFile::NoteOthers() {
+  m_othersPending = false;
   const std::optional<int64_t> version = m_sql.DataVersion();
   if (version && m_othersVersion && *version == *m_othersVersion) return;
   m_othersVersion = version;
@@ -184,9 +196,12 @@ bool CDatabaseFile::BeginBatch() {
     m_nextId = 0;
     m_shared->batchThread = std::this_thread::get_id();
     m_shared->batchHolder = this;
-    // A page cache that holds a big batch until its commit (the WAL gets
-    // its pages once, at the commit).
-    m_sql.Exec("PRAGMA cache_size=-32768");
+    // A page cache that holds the index pages a batch of a hundred thousand
+    // records touches until its commit (the WAL gets them once); the
+    // records' own pages are appended and go out as they fill. A larger
+    // one costs more to give back at the end (the allocator hands the
+    // memory back to the system page by page) than it saves.
+    m_sql.Exec("PRAGMA cache_size=-8192");
   }
   ++m_batchDepth;
   return true;

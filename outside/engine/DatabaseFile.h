@@ -55,7 +55,11 @@
 // scope begins a new snapshot, which sees every commit up to then. Outside a
 // scope every statement reads the file as it is when it runs, so a call that
 // does not belong to a scope never sees an older snapshot than the last
-// commit it could know of.
+// commit it could know of. A call whose statements belong together (a seek
+// and the rows after it; the first call after an outermost open, which
+// asks what other programs committed) reads them in one read transaction
+// of its own (CReadGroup), taking the file's read lock once; it ends with
+// the call.
 //
 // A CDatabaseFile is used by its instance's thread, under Mutex() (checked).
 // Writes run inside a write scope: inside an open batch (a folder lock-open)
@@ -164,9 +168,12 @@ class CDatabaseFile {
   void Touch() { m_shared->generation = NextGeneration(); }
 
   // Forgets what may have changed since another connection committed (the
-  // kept orders read, sort conditions, the schema); at every outermost
-  // folder open and every write transaction's start.
+  // kept orders read, sort conditions, the schema); at the first call after
+  // every outermost folder open (NoteOthersLater) and every write
+  // transaction's start.
   void NoteOthers();
+  void NoteOthersLater() { m_othersPending = true; }
+  bool OthersPending() const { return m_othersPending; }
 
   // Batches: the outermost Begin starts a transaction, the matching End
   // commits. The generation moves at the end either way (what other
@@ -194,10 +201,12 @@ class CDatabaseFile {
       m_snapshot = NextGeneration();  // unique in the process, never met again
     }
   }
-  // Which read transaction is open (what is read in it may be kept until it
-  // ends); nullopt outside one, where nothing read may be kept across calls.
+  // Which read scope's transaction is open (what is read in it may be kept
+  // until it ends); nullopt outside one (a call's own read group included),
+  // where nothing read may be kept across calls but as the cursor allows
+  // (FolderCursor.h).
   std::optional<uint64_t> Snapshot() const {
-    return m_sql.InReadTransaction() ? std::optional<uint64_t>(m_snapshot) : std::nullopt;
+    return m_readDepth > 0 && m_sql.InReadTransaction() ? std::optional<uint64_t>(m_snapshot) : std::nullopt;
   }
   // The generation what this connection reads belongs to: inside a read
   // transaction the one it began at (another connection may have written
@@ -207,6 +216,23 @@ class CDatabaseFile {
   uint64_t ReadGeneration() const { return m_sql.InReadTransaction() ? m_snapshotGeneration : Generation(); }
   // Lets go of the snapshot now (the scope stays: the next call begins a new one).
   void LeaveSnapshot() { m_sql.EndReadTransaction(); }
+
+  // Reads of one call that belong together, outside any transaction: one
+  // read transaction from here to the group's end (a write of the call ends
+  // it first, as it ends a scope's). Inside a transaction it does nothing.
+  class CReadGroup {
+   public:
+    explicit CReadGroup(CDatabaseFile& db);
+    CReadGroup(CReadGroup&& other) noexcept : m_db(other.m_db), m_began(other.m_began) { other.m_began = false; }
+    CReadGroup(const CReadGroup&) = delete;
+    CReadGroup& operator=(const CReadGroup&) = delete;
+    CReadGroup& operator=(CReadGroup&&) = delete;
+    ~CReadGroup();
+
+   private:
+    CDatabaseFile* m_db;
+    bool m_began = false;
+  };
 
   // Runs write in a write scope of its own: true when it and the scope's
   // commit succeeded; otherwise nothing of it stays.
@@ -338,4 +364,5 @@ class CDatabaseFile {
   bool m_homeIndexed = false;
   CFolderKeys m_keys{*this};
   std::optional<int64_t> m_othersVersion;  // SQLite's data version at the last NoteOthers
+  bool m_othersPending = false;  // NoteOthers at the next call
 };

@@ -11,6 +11,11 @@
 namespace {
 
 constexpr int64_t kTellEvery = 4096;
+// How long the upgrade waits for the write lock. Another program holding it
+// longer is most likely upgrading the file itself (a large one takes a
+// while): this one then reads it as it is at once, rather than after the
+// busy time-out, and the other's upgrade is seen when it commits.
+constexpr int kLockWait = 200;  // milliseconds
 
 }  // namespace
 
@@ -19,7 +24,10 @@ int32_t CDatabaseUpgrade::Run(CDatabaseFile& file, const CUpgradeProgress& progr
   if (file.InBatch()) return ENGERR_BUSY;
   file.LeaveSnapshot();
   file.Sql().NoteSuccess();
-  if (!file.Sql().Run("BEGIN IMMEDIATE")) return file.Sql().FailureStatus();
+  file.Sql().LimitBusyWait(kLockWait);
+  const bool locked = file.Sql().Run("BEGIN IMMEDIATE");
+  file.Sql().LimitBusyWait(std::nullopt);
+  if (!locked) return file.Sql().FailureStatus();
   // Another connection may have upgraded it since this one opened it.
   if (!file.ReadVersion()) {
     file.Sql().Exec("ROLLBACK");

@@ -21,8 +21,9 @@ using CUpgradeProgress = std::function<void(int64_t done, int64_t total)>;
 class CDatabaseUpgrade {
  public:
   // ENG_OK (upgraded, or nothing to do), or why not (busy: another
-  // connection holds the write lock; ENGERR_IO). The file's connection is
-  // held by the caller (its mutex).
+  // connection holds the write lock for longer than a moment, as another
+  // program upgrading the file does; ENGERR_CORRUPT: the file is damaged;
+  // ENGERR_IO). The file's connection is held by the caller (its mutex).
   static int32_t Run(CDatabaseFile& file, const CUpgradeProgress& progress);
 
  private:

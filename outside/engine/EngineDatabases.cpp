@@ -29,7 +29,7 @@ void PutVersion(uint8_t* block148, int32_t major, int32_t minor) {
 
 // Copies one database into another through SQLite's backup API: ENG_OK,
 // ENGERR_BUSY when another connection keeps a lock past the busy time-out,
-// ENGERR_IO otherwise.
+// ENGERR_CORRUPT when the file copied is damaged, ENGERR_IO otherwise.
 int32_t CopyPages(sqlite3* from, sqlite3* to) {
   sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
   if (!backup) {
@@ -49,6 +49,7 @@ int32_t CopyPages(sqlite3* from, sqlite3* to) {
   const int finished = sqlite3_backup_finish(backup);
   if (rc == SQLITE_DONE && finished == SQLITE_OK) return ENG_OK;
   qCWarning(lcEngine) << "copying a database failed:" << sqlite3_errstr(rc == SQLITE_DONE ? finished : rc);
+  if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) return ENGERR_CORRUPT;
   return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? ENGERR_BUSY : ENGERR_IO;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -58,6 +59,8 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   struct CDbCall {
     std::shared_ptr<CDatabaseFile> db;
     std::unique_lock<CDatabaseFile::CMutex> lock;
+    // The call's read group, when it has one (ended first, under the lock).
+    std::optional<CDatabaseFile::CReadGroup> group;
     explicit operator bool() const { return db != nullptr; }
     CDatabaseFile* operator->() const { return db.get(); }
   };

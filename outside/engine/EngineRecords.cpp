@@ -234,11 +234,11 @@ int32_t CULDAEngine::Impl::ReadById(int32_t db, int32_t folder, int32_t id, Out*
   const auto body = call->Body(id, &home);
   // A read that failed is not a record that is gone: callers drop what
   // refers to a missing record, never what they merely could not read.
-  if (!body && call->BodyReadFailed()) return ENGERR_IO;
+  if (!body && call->BodyReadFailed()) return call->Sql().FailureStatus();
   if (!body) return ENGERR_NOTIP;
   if (folder != 0) {
     const std::optional<bool> member = call->IsMember(folder, id, home);
-    if (!member) return ENGERR_IO;
+    if (!member) return call->Sql().FailureStatus();
     if (!*member) return ENGERR_NOTIP;
   }
   return HandOut(*body, record);

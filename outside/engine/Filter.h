@@ -85,6 +85,10 @@ class CFilter {
     std::optional<std::string> beginMin, beginMax, endMin, endMax;
   };
   PeriodBounds TimeBounds() const;
+  // True when the filter is nothing but bounds on the TIME start (">=",
+  // "<=" and "==" of ACSPeriodBegin joined by "&&"): a record matches
+  // exactly when its normalised start lies within TimeBounds().
+  bool OnlyBoundsTheStart() const;
 
   // False when a record whose stored form is body cannot match: the filter
   // asks that some field hold one of a few words ("?="), and body holds

@@ -268,3 +268,18 @@ bool CFilter::Matches(const FieldLookup& lookup) const { return MatchNode(*m_roo
 bool CFilter::MayMatchBytes(std::string_view body) const { return !m_words || HoldsAnyWord(body, *m_words); }
 
 CFilter::PeriodBounds CFilter::TimeBounds() const { return NodeBounds(*m_root); }
+
+bool CFilter::OnlyBoundsTheStart() const {
+  const Node* node = m_root.get();
+  while (const auto* group = std::get_if<Group>(&node->content)) {
+    if (group->items.size() != 1) return false;
+    node = group->items.front().get();
+  }
+  const Term& term = std::get<Term>(node->content);
+  if (term.code != "TIME" || term.op != Operator::PeriodBegin) return false;
+  for (Join join : term.joins)
+    if (join != Join::And) return false;
+  for (const Condition& c : term.conditions)
+    if (c.cmp != Cmp::GreaterEq && c.cmp != Cmp::LessEq && c.cmp != Cmp::Equal) return false;
+  return true;
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -33,6 +34,15 @@ bool FilterAccepts(const CFilter& filter, std::string_view body, int32_t id) {
   });
 }
 
+// A monotonic clock of a few milliseconds' resolution, for bounding how
+// long rows stand: it costs a fraction of a precise one, and every record
+// read asks it.
+int64_t CoarseMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 int32_t FailureOf(CDatabaseFile& db) {
   const int32_t status = db.Sql().FailureStatus();
   return status == ENG_OK ? ENGERR_IO : status;
@@ -43,9 +53,11 @@ int32_t FailureOf(CDatabaseFile& db) {
 void CFolderCursor::SetFilter(std::shared_ptr<const CFilter> filter) {
   m_filter = std::move(filter);
   m_bounds.reset();
+  m_onlyStart = false;
   if (m_filter) {
     CFilter::PeriodBounds b = m_filter->TimeBounds();
     if (b.beginMin || b.beginMax || b.endMin || b.endMax) m_bounds = std::move(b);
+    m_onlyStart = m_filter->OnlyBoundsTheStart();
   }
   m_modeChosen = false;
   m_candidates.reset();
@@ -91,6 +103,7 @@ bool CFolderCursor::ChooseMode(CDatabaseFile& db) {
   m_mode = Mode::Walk;
   m_rangeLow.clear();
   m_rangeHigh.clear();
+  m_bothBounds = false;
   if (m_bounds) {
     const CFilter::PeriodBounds& b = *m_bounds;
     const CFolderOrder& order = m_view.Order();
@@ -105,6 +118,7 @@ bool CFolderCursor::ChooseMode(CDatabaseFile& db) {
         m_rangeHigh = b.beginMin ? InvertedKey(DateKeyBytes(*b.beginMin)) + "\xFF" : std::string("\xFE");
       }
       m_mode = Mode::Range;
+      m_bothBounds = b.beginMin && b.beginMax;
     } else if (const bool byBegin = b.beginMin || b.beginMax; byBegin ? db.HomeIndexed() : db.Version() != 1) {
       // What the records' index holds: the ends (in schema 1 not of records
       // without one), and in schema 1 the starts. Other bounds are looked
@@ -175,7 +189,9 @@ bool CFolderCursor::From(bool ascending, CEntryKey* anchor, bool* inclusive) con
 }
 
 bool CFolderCursor::Accepts(const CRow& row) const {
-  if (!m_filter) return true;
+  // A range of the start order read for a filter that asks nothing more
+  // holds only what the filter takes.
+  if (!m_filter || (m_mode == Mode::Range && m_onlyStart)) return true;
   return !row.refused && FilterAccepts(*m_filter, row.body, row.entry.rec);
 }
 
@@ -186,6 +202,7 @@ bool CFolderCursor::FetchRows(CDatabaseFile& db, bool ascending) {
   m_next = 0;
   m_bodies.Clear();
   if (!From(ascending, &anchor, &inclusive)) return true;
+  m_rows.reserve(m_want);
   const std::string_view bound = ascending ? std::string_view(m_rangeHigh) : std::string_view(m_rangeLow);
   return m_view.Rows(db, ascending, inclusive, anchor, bound, m_want,
                      [&](std::string_view key, int32_t rec, std::string_view body) {
@@ -197,7 +214,8 @@ bool CFolderCursor::FetchRows(CDatabaseFile& db, bool ascending) {
                        else
                          row.body = m_bodies.Add(body);
                        m_rows.push_back(std::move(row));
-                       return true;
+                       // Long records (memos, documents) are read fewer at a time.
+                       return m_bodies.Held() < kMostBytesAtOnce;
                      });
 }
 
@@ -238,25 +256,41 @@ bool CFolderCursor::FetchCandidates(CDatabaseFile& db, bool ascending) {
 bool CFolderCursor::Next(CDatabaseFile& db, bool ascending, const CRow** row) {
   *row = nullptr;
   const std::optional<uint64_t> snapshot = db.Snapshot();
-  const bool rowsStand = m_rowsAscending == ascending &&
-                         (m_rowsSnapshot != 0 ? snapshot == m_rowsSnapshot : m_rowsCall == m_call);
+  // A write of this process drops the rows (Refresh); what is left to ask
+  // is whether they come from this snapshot, or from no snapshot and not
+  // too long ago.
+  bool rowsStand = m_rowsAscending == ascending;
+  if (rowsStand && m_rowsCall != m_call) {
+    if (m_rowsSnapshot != 0)
+      rowsStand = snapshot == m_rowsSnapshot;
+    else
+      rowsStand = !snapshot && CoarseMilliseconds() - m_rowsRead < kRowsStand.count();
+  }
   if (rowsStand && m_next < m_rows.size()) {
     *row = &m_rows[m_next++];
     return true;
   }
   // Going on where the last read ended reads more at once.
   const bool goingOn = rowsStand && !m_rows.empty() && m_next == m_rows.size();
-  m_want = goingOn ? std::min(m_want * 4, CDatabaseFile::kBodiesAtOnce) : 1;
+  // Candidates are read by their ids, so many at a time.
+  const size_t most = m_mode == Mode::Candidates ? CDatabaseFile::kBodiesAtOnce : kMostRowsAtOnce;
+  // A range bounded on both sides (a day, a month) is read whole as a rule.
+  const size_t first = m_mode == Mode::Range && m_bothBounds ? CDatabaseFile::kBodiesAtOnce : 1;
+  m_want = goingOn ? std::min(m_want * 4, most) : first;
+  if (!ReadAhead(db, ascending)) return false;
+  if (!m_rows.empty()) *row = &m_rows[m_next++];
+  return true;
+}
+
+bool CFolderCursor::ReadAhead(CDatabaseFile& db, bool ascending) {
+  const std::optional<uint64_t> snapshot = db.Snapshot();
   const bool read = m_mode == Mode::Candidates ? FetchCandidates(db, ascending) : FetchRows(db, ascending);
   m_rowsAscending = ascending;
   m_rowsSnapshot = snapshot.value_or(0);
   m_rowsCall = m_call;
-  if (!read) {
-    DropRows();
-    return false;
-  }
-  if (!m_rows.empty()) *row = &m_rows[m_next++];
-  return true;
+  if (!snapshot) m_rowsRead = CoarseMilliseconds();
+  if (!read) DropRows();
+  return read;
 }
 
 int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, const CReadBudget* budget, int32_t* id,
@@ -267,10 +301,21 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, const CReadBudget* 
   db.Sql().NoteSuccess();
   if (!Refresh(db) || !ChooseMode(db)) return FailureOf(db);
   const bool ascending = step == 1;
-  const auto started = std::chrono::steady_clock::now();
+  if (ascending != m_walkAscending) {
+    // A turn: a walk back gives again what the walk forth gave.
+    m_walkAscending = ascending;
+    m_handed.Clear();
+  }
+  // The clock is read only for a budget of time.
+  const bool timed = budget && budget->milliseconds > 0;
+  const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   int64_t looked = 0;
+  // A step that reads more than once (over records the filter refuses)
+  // reads the rest in one read transaction.
+  std::optional<CDatabaseFile::CReadGroup> group;
   for (;;) {
     const CRow* row = nullptr;
+    if (!group && m_rowsCall == m_call) group.emplace(db);
     if (!Next(db, ascending, &row)) return FailureOf(db);  // the gap stays before what failed
     if (!row) {
       m_gap = ascending ? Gap::End : Gap::Start;
@@ -278,7 +323,9 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, const CReadBudget* 
     }
     m_gap = ascending ? Gap::After : Gap::Before;
     m_anchor = row->entry;
-    if (Accepts(*row)) {
+    // A record handed out already has been moved ahead of the walk since.
+    if (!m_handed.Contains(row->entry.rec) && Accepts(*row)) {
+      m_handed.Add(row->entry.rec);
       *out = row->body;
       *id = row->entry.rec;
       return ENG_OK;
@@ -286,7 +333,7 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, const CReadBudget* 
     ++looked;
     if (!budget) continue;
     if (budget->records > 0 && looked >= budget->records) return ENG_NOTYET;
-    if (budget->milliseconds > 0 && looked % 64 == 0 &&
+    if (timed && looked % 64 == 0 &&
         std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(budget->milliseconds))
       return ENG_NOTYET;
   }
@@ -295,6 +342,9 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, const CReadBudget* 
 int32_t CFolderCursor::Seek(CDatabaseFile& db, int32_t position, int32_t origin, int32_t* reached) {
   if (origin < 0 || origin > 2) return ENGERR_BADARG;
   ++m_call;
+  // The position and the record after it (before it, from the end) in one
+  // read: the read after a seek mostly wants just that one.
+  CDatabaseFile::CReadGroup group(db);
   db.Sql().NoteSuccess();
   if (!Refresh(db)) return FailureOf(db);
   const std::optional<int64_t> count = m_view.Count(db);
@@ -311,6 +361,7 @@ int32_t CFolderCursor::Seek(CDatabaseFile& db, int32_t position, int32_t origin,
   }
   p = std::clamp<int64_t>(p, 0, *count);
   DropRows();
+  m_handed.Clear();
   if (p == 0) {
     m_gap = Gap::Start;
   } else {
@@ -325,6 +376,9 @@ int32_t CFolderCursor::Seek(CDatabaseFile& db, int32_t position, int32_t origin,
     }
   }
   if (reached) *reached = static_cast<int32_t>(p);
+  // A read that fails fails the seek, as a read after it would have failed.
+  m_want = 1;
+  if (!ChooseMode(db) || !ReadAhead(db, origin != 2)) return FailureOf(db);
   return ENG_OK;
 }
 

@@ -12,10 +12,20 @@
 // Members come from the folder's order as the file keeps it (FolderView.h):
 // a step reads the next members from the order's index, with their records,
 // one statement for a few of them; nothing builds the folder's whole order.
-// Inside a read scope (DatabaseFile.h) what one statement read is used on by
-// the following steps in the same direction, more at a time as the walk goes
-// on (1, 4, 16, up to 64), while the snapshot holds; outside one, each call
-// reads afresh, so nothing older than the file is handed out.
+// What one statement read is used on by the following steps in the same
+// direction, more at a time as the walk goes on (1, 4, 16, 64, up to
+// kMostRowsAtOnce or kMostBytesAtOnce of records; a range bounded on both
+// sides, a day or a month, from 64 on), since a statement costs the taking
+// and dropping of the file's read lock whatever it reads. Inside a read scope (DatabaseFile.h) the rows
+// stand while the snapshot holds. Outside one they stand while this process
+// writes nothing to the database (its generation: any write drops them) and
+// for kRowsStand at most after their statement ran, so that a record handed
+// out is never older than this process's last write, nor older than
+// kRowsStand against another program's.
+//
+// A walk hands out no record twice (HandedIds.h): a record that a write
+// moves from behind the walk's place to ahead of it is passed over when
+// the walk meets it again.
 //
 // Filters. A step passes over the members the filter refuses. A record
 // whose stored bytes hold none of the filter's required words (Filter.h) is
@@ -34,6 +44,7 @@
 #include "DatabaseFile.h"
 #include "Filter.h"
 #include "FolderView.h"
+#include "HandedIds.h"
 #include "ReadBudget.h"
 
 #include <chrono>
@@ -46,6 +57,9 @@
 class CFolderCursor {
  public:
   static constexpr int64_t kFewCandidates = 4096;
+  static constexpr size_t kMostRowsAtOnce = 256;
+  static constexpr size_t kMostBytesAtOnce = 512 * 1024;  // of the records read ahead
+  static constexpr std::chrono::milliseconds kRowsStand{20};
 
   explicit CFolderCursor(int32_t folder) : m_folder(folder) {}
 
@@ -79,6 +93,9 @@ class CFolderCursor {
   // The next row in the walk's direction from the gap; false on a failed
   // read; *row null at the end (of the folder or the filter's range).
   bool Next(CDatabaseFile& db, bool ascending, const CRow** row);
+  // Reads the next rows from the gap (m_want of them) and notes where and
+  // when they were read; false on a failed read (no rows then).
+  bool ReadAhead(CDatabaseFile& db, bool ascending);
   bool FetchRows(CDatabaseFile& db, bool ascending);
   bool FetchCandidates(CDatabaseFile& db, bool ascending);
   bool Accepts(const CRow& row) const;
@@ -91,6 +108,7 @@ class CFolderCursor {
   int32_t m_folder;
   std::shared_ptr<const CFilter> m_filter;
   std::optional<CFilter::PeriodBounds> m_bounds;  // set when the filter bounds the TIME index
+  bool m_onlyStart = false;  // the filter is nothing but its bounds on the start
   uint64_t m_generation = 0;
   bool m_fresh = false;  // m_view read at m_generation
   CFolderView m_view;
@@ -98,19 +116,24 @@ class CFolderCursor {
   Mode m_mode = Mode::Walk;
   bool m_modeChosen = false;
   std::string m_rangeLow, m_rangeHigh;  // Range: keys in [low, high); empty: unbounded
+  bool m_bothBounds = false;            // Range: the filter bounds the start on both sides
   std::optional<std::vector<CEntryKey>> m_candidates;  // Candidates: sorted
   Gap m_gap = Gap::Start;
   CEntryKey m_anchor;  // After: left of the gap; Before: right of it
 
   // Rows read ahead from the gap, in one direction; m_rows[m_next] is the
   // next. They stand while the gap is where the last of them left it and,
-  // outside a read transaction, for the call that read them only.
+  // outside a read transaction, as said above.
   std::vector<CRow> m_rows;
   size_t m_next = 0;
   bool m_rowsAscending = true;
-  uint64_t m_rowsSnapshot = 0;  // the read transaction they come from; 0: this call only
-  uint64_t m_rowsCall = 0;
+  uint64_t m_rowsSnapshot = 0;  // the read transaction they come from; 0: none
+  uint64_t m_rowsCall = 0;  // the call that read them
+  int64_t m_rowsRead = 0;  // when their statement ran (CoarseMilliseconds)
   uint64_t m_call = 0;
   size_t m_want = 1;  // rows the next read asks for
   CBodyArena m_bodies;
+  // The walk: its direction and what it handed out.
+  bool m_walkAscending = true;
+  CHandedIds m_handed;
 };

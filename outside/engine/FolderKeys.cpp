@@ -376,12 +376,29 @@ const CFolderKeys::CSums* CFolderKeys::Sums(int64_t ord) {
   return &(m_sums[ord] = std::move(sums));
 }
 
-bool CFolderKeys::InBucket(int64_t ord, std::string_view bucket, int64_t offset, CEntryKey* out, bool* found) {
+bool CFolderKeys::At(int64_t ord, int64_t index, CEntryKey* out, bool* found) {
   *found = false;
+  const CSums* sums = Sums(ord);
+  if (!sums) return false;
+  if (index < 0 || index >= sums->total) return true;
+  // The last bucket with fewer entries before it than index + 1, and the
+  // nearest place known between its start and index.
+  const auto bucket = std::upper_bound(sums->before.begin(), sums->before.end(), index,
+                                       [](int64_t i, const auto& sum) { return i < sum.second; }) -
+                      1;
+  std::vector<CPlace>& places = m_sums[ord].places;
+  const auto after = std::upper_bound(places.begin(), places.end(), index,
+                                      [](int64_t i, const CPlace& p) { return i < p.index; });
+  const CPlace* near = after != places.begin() && (after - 1)->index >= bucket->second ? &*(after - 1) : nullptr;
   CSqlStatement* st =
-      m_db.Sql().Prepare("SELECT key, rec FROM entries WHERE ord=?1 AND key>=?2 ORDER BY key, rec LIMIT 1 OFFSET ?3");
+      near ? m_db.Sql().Prepare(
+                 "SELECT key, rec FROM entries WHERE ord=?1 AND (key, rec)>=(?2, ?4) ORDER BY key, rec LIMIT 1 OFFSET ?3")
+           : m_db.Sql().Prepare("SELECT key, rec FROM entries WHERE ord=?1 AND key>=?2 ORDER BY key, rec LIMIT 1 OFFSET ?3");
   if (!st) return false;
-  st->Bind(1, ord).BindBlob(2, bucket).Bind(3, offset);
+  if (near)
+    st->Bind(1, ord).BindBlob(2, near->entry.key).Bind(4, near->entry.rec).Bind(3, index - near->index);
+  else
+    st->Bind(1, ord).BindBlob(2, bucket->first).Bind(3, index - bucket->second);
   if (st->Step()) {
     out->key = std::string(st->Blob(0));
     out->rec = static_cast<int32_t>(st->Int(1));
@@ -389,6 +406,12 @@ bool CFolderKeys::InBucket(int64_t ord, std::string_view bucket, int64_t offset,
   }
   const bool ok = !st->Failed();
   st->Reset();
+  if (ok && *found && (!near || near->index != index)) {
+    if (places.size() >= kPlaces) places.clear();  // a few places at a time are sought near
+    places.insert(std::upper_bound(places.begin(), places.end(), index,
+                                   [](int64_t i, const CPlace& p) { return i < p.index; }),
+                  CPlace{index, *out});
+  }
   return ok;
 }
 

@@ -56,6 +56,7 @@ struct CEntryKey {
 class CFolderKeys {
  public:
   static constexpr size_t kKept = 3;  // orders kept per folder
+  static constexpr size_t kPlaces = 64;  // places remembered per order (CSums)
 
   struct COrderRow {
     int64_t id = 0;
@@ -147,15 +148,24 @@ class CFolderKeys {
   // the total; kept for the database generation read at (every write moves
   // it; another program's commit makes the connection forget them at its
   // next outermost open). Null when the tallies cannot be read.
+  // Each place At found is remembered with them (the entry at an index),
+  // so that the next position in reach steps from the nearest one known
+  // instead of from its bucket's start: a list that seeks around one place,
+  // a binary search narrowing down, or the same place sought again.
+  struct CPlace {
+    int64_t index = 0;
+    CEntryKey entry;
+  };
   struct CSums {
     uint64_t generation = 0;
     std::vector<std::pair<std::string, int64_t>> before;
     int64_t total = 0;
+    std::vector<CPlace> places;  // by index
   };
   const CSums* Sums(int64_t ord);
-  // The entry offset entries into a bucket (0 its first); false when the
-  // read failed, *found false past the order's end.
-  bool InBucket(int64_t ord, std::string_view bucket, int64_t offset, CEntryKey* out, bool* found);
+  // The entry at index of the order (0 its first); false when the read
+  // failed, *found false past the order's end.
+  bool At(int64_t ord, int64_t index, CEntryKey* out, bool* found);
   // The number of entries of a bucket before anchor (or up to it,
   // inclusive); anchor's key begins with the bucket.
   std::optional<int64_t> BeforeInBucket(int64_t ord, std::string_view bucket, const CEntryKey& anchor,

@@ -109,17 +109,7 @@ std::optional<int64_t> CFolderView::Count(CDatabaseFile& db) {
 
 bool CFolderView::At(CDatabaseFile& db, int64_t index, CEntryKey* out, bool* found) {
   *found = false;
-  if (!InMemory()) {
-    const CFolderKeys::CSums* sums = db.Keys().Sums(m_ord);
-    if (!sums) return false;
-    if (index < 0 || index >= sums->total) return true;
-    // The last bucket with fewer entries before it than index + 1.
-    const auto it = std::upper_bound(sums->before.begin(), sums->before.end(), index,
-                                     [](int64_t i, const auto& sum) { return i < sum.second; });
-    const std::string bucket = (it - 1)->first;
-    const int64_t before = (it - 1)->second;
-    return db.Keys().InBucket(m_ord, bucket, index - before, out, found);
-  }
+  if (!InMemory()) return db.Keys().At(m_ord, index, out, found);
   if (!Build(db)) return false;
   if (index < 0 || index >= static_cast<int64_t>(m_memory->size())) return true;
   *out = (*m_memory)[static_cast<size_t>(index)];

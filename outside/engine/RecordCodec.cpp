@@ -1,6 +1,7 @@
 #include "RecordCodec.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -14,6 +15,28 @@ void PutU16(std::string& out, uint32_t v) {
 void PutU32(std::string& out, uint32_t v) {
   PutU16(out, v & 0xFFFF);
   PutU16(out, v >> 16);
+}
+
+// The same slot written into room made for it (every record written passes
+// here): at returns past it.
+char* PutU16At(char* at, uint32_t v) {
+  at[0] = static_cast<char>(v & 0xFF);
+  at[1] = static_cast<char>((v >> 8) & 0xFF);
+  return at + 2;
+}
+
+char* PutSlotAt(char* at, const char* code, std::string_view label, bool hasLabel, uint32_t attribute, bool hasData,
+                std::string_view value) {
+  std::memcpy(at, code, 4);
+  at[4] = hasLabel ? 1 : 0;
+  at = PutU16At(at + 5, static_cast<uint32_t>(label.size()));
+  if (!label.empty()) std::memcpy(at, label.data(), label.size());
+  at = PutU16At(at + label.size(), attribute & 0xFFFF);
+  at = PutU16At(at, attribute >> 16);
+  at[0] = hasData ? 1 : 0;
+  at = PutU16At(at + 1, static_cast<uint32_t>(value.size()));
+  if (!value.empty()) std::memcpy(at, value.data(), value.size());
+  return at + value.size();
 }
 
 void PutSlot(std::string& out, std::string_view code, const char* label, uint32_t attribute, bool hasData,
@@ -41,26 +64,28 @@ bool FieldsHave(TIPFIELD* const* fields, std::string_view code) {
 std::optional<std::string> EncodeFields(TIPFIELD* const* fields, std::string_view replaceCode,
                                         const std::string* replacement) {
   if (!fields) return std::nullopt;
+  // Sized first, then written in place: no byte appended one at a time.
   size_t n = 0, size = 2;
+  size_t replaceAt = SIZE_MAX;
   for (; fields[n]; ++n) {
     const TIPFIELD& f = *fields[n];
     if (!f.code || std::strlen(f.code) != 4 || n >= 0xFFFF) return std::nullopt;
-    size += 14 + (f.label ? std::strlen(f.label) : 0) + f.length;
+    const bool replaces = replacement && replaceAt == SIZE_MAX && replaceCode == f.code;
+    if (replaces) replaceAt = n;
+    size += 14 + (f.label ? std::strlen(f.label) : 0) + (replaces ? replacement->size() : f.length);
   }
-  std::string out;
-  out.reserve(size + (replacement ? replacement->size() : 0));
-  PutU16(out, static_cast<uint32_t>(n));
-  bool replaced = false;
+  std::string out(size, '\0');
+  char* at = PutU16At(out.data(), static_cast<uint32_t>(n));
   for (size_t i = 0; i < n; ++i) {
     const TIPFIELD& f = *fields[i];
-    if (replacement && !replaced && replaceCode == f.code) {
-      replaced = true;
-      PutSlot(out, f.code, f.label, f.attribute, true, *replacement);
+    const std::string_view label = f.label ? std::string_view(f.label) : std::string_view();
+    if (i == replaceAt) {
+      at = PutSlotAt(at, f.code, label, f.label != nullptr, f.attribute, true, *replacement);
       continue;
     }
     const std::string_view value =
         f.data && f.length ? std::string_view(reinterpret_cast<const char*>(f.data), f.length) : std::string_view();
-    PutSlot(out, f.code, f.label, f.attribute, f.data != nullptr, value);
+    at = PutSlotAt(at, f.code, label, f.label != nullptr, f.attribute, f.data != nullptr, value);
   }
   return out;
 }

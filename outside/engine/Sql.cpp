@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <csignal>
@@ -193,14 +194,17 @@ int CSqlConnection::OnBusy(void* self, int count) {
   if (connection->m_giveUp && connection->m_giveUp()) return 0;
   const int step = count < 10 ? 1 + 2 * count : 20;
   const int waited = count < 10 ? count * count : 100 + (count - 10) * 20;
-  if (waited + step > g_busyTimeout.load()) return 0;
+  const int limit = std::min(g_busyTimeout.load(), connection->m_busyLimit.value_or(g_busyTimeout.load()));
+  if (waited + step > limit) return 0;
   std::this_thread::sleep_for(std::chrono::milliseconds(step));
   return 1;
 }
 
 int32_t CSqlConnection::FailureStatus() const {
   if (m_lastError == kAbandoned) return ENGERR_ABANDONED;
-  return m_lastError == SQLITE_BUSY || m_lastError == SQLITE_LOCKED ? ENGERR_BUSY : ENGERR_IO;
+  if (m_lastError == SQLITE_BUSY || m_lastError == SQLITE_LOCKED) return ENGERR_BUSY;
+  // A damaged file is no failure of the disk: the user restores a backup.
+  return m_lastError == SQLITE_CORRUPT || m_lastError == SQLITE_NOTADB ? ENGERR_CORRUPT : ENGERR_IO;
 }
 
 void CSqlConnection::NoteFailure(int code, std::string_view sql) {
@@ -237,6 +241,9 @@ void CSqlConnection::Close() {
   m_readTransaction = false;  // closing rolls it back
   sqlite3_finalize(m_dataVersion);
   m_dataVersion = nullptr;
+  sqlite3_finalize(m_beginRead);
+  sqlite3_finalize(m_endRead);
+  m_beginRead = m_endRead = nullptr;
   if (m_db) sqlite3_close_v2(m_db);
   m_db = nullptr;
 }
@@ -253,15 +260,25 @@ std::optional<int64_t> CSqlConnection::DataVersion() {
 
 void CSqlConnection::BeginReadTransaction() {
   if (!m_db || m_readTransaction || !sqlite3_get_autocommit(m_db)) return;
-  m_readTransaction = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  // Prepared once: a read transaction may be begun by every call.
+  if (!m_beginRead && sqlite3_prepare_v3(m_db, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_beginRead, nullptr) != SQLITE_OK)
+    return;
+  const int rc = sqlite3_step(m_beginRead);
+  sqlite3_reset(m_beginRead);
+  m_readTransaction = rc == SQLITE_DONE;
 }
 
 void CSqlConnection::EndReadTransaction() {
   if (!m_readTransaction) return;
   m_readTransaction = false;
   // Nothing was written in it: a commit only lets go of the snapshot.
-  if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+  if (!m_endRead && sqlite3_prepare_v3(m_db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &m_endRead, nullptr) != SQLITE_OK) {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return;
+  }
+  const int rc = sqlite3_step(m_endRead);
+  sqlite3_reset(m_endRead);
+  if (rc != SQLITE_DONE) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool CSqlConnection::InTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }

@@ -112,6 +112,9 @@ class CSqlConnection {
   // opened from now (5 s unless set; tests shorten it).
   static ULDAENGINE_EXPORT void SetBusyTimeout(int milliseconds);
   static int BusyTimeout();
+  // Waits of this connection for another's lock last up to milliseconds
+  // (when shorter than the time-out) until set back with nullopt.
+  void LimitBusyWait(std::optional<int> milliseconds) { m_busyLimit = milliseconds; }
 
   // Executes SQL text that the engine itself wrote (schema, pragmas, transactions).
   bool Exec(const char* sql);
@@ -147,7 +150,9 @@ class CSqlConnection {
   int LastError() const { return m_lastError; }
   // ENGERR_BUSY when the last failure was another connection's lock
   // (SQLITE_BUSY or SQLITE_LOCKED), ENGERR_ABANDONED when it was a write
-  // refused because its batch was abandoned, ENGERR_IO otherwise.
+  // refused because its batch was abandoned, ENGERR_CORRUPT when the file
+  // is damaged or no database (SQLITE_CORRUPT, SQLITE_NOTADB), ENGERR_IO
+  // otherwise.
   int32_t FailureStatus() const;
   // Records a failure (code, SQL text) and logs it; for CSqlStatement.
   void NoteFailure(int code, std::string_view sql);
@@ -165,6 +170,7 @@ class CSqlConnection {
   sqlite3* m_db = nullptr;
   int m_lastError = 0;
   std::function<bool()> m_giveUp;
+  std::optional<int> m_busyLimit;
   bool m_readTransaction = false;
   // Looked up by the text's view: no copy of the text for a statement run again.
   struct CTextHash {
@@ -173,6 +179,8 @@ class CSqlConnection {
   };
   std::unordered_map<std::string, std::unique_ptr<CSqlStatement>, CTextHash, std::equal_to<>> m_cache;
   sqlite3_stmt* m_dataVersion = nullptr;
+  sqlite3_stmt* m_beginRead = nullptr;  // BEGIN and COMMIT of read transactions, prepared once
+  sqlite3_stmt* m_endRead = nullptr;
   uint64_t m_epoch = 1;
 };
 

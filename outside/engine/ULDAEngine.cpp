@@ -45,13 +45,17 @@
 // its size, and nothing builds a folder's whole order in memory. Applying
 // the sort condition a folder already has writes nothing; one it had lately
 // is kept too, and applying it again writes the condition only. What a
-// connection read of the orders goes at the next outermost open after a
-// commit of another program (SQLite's data version).
+// connection read of the orders goes at the first call after an outermost
+// open that follows a commit of another program (SQLite's data version,
+// asked in the read transaction that call's reads then use). A seek
+// remembers the places it found until the next write, and steps from the
+// nearest one known (FolderKeys.h).
 //
 // Read scopes (BeginRead/EndRead, DatabaseFile.h): reads that belong
 // together run in one read transaction of the instance's connection, which
-// any write ends first; a walk in a scope reads the records of its kept
-// order ahead, several in one statement. Records handed out to keep
+// any write ends first. A walk reads the records of its kept order ahead,
+// several in one statement, in a scope or not (FolderCursor.h says for how
+// long they stand), and hands out none twice. Records handed out to keep
 // (ReadTipShared/GetTipShared) are shared read-only blocks; the instance
 // lays out the next record into one no caller holds any more.
 //
@@ -189,6 +193,12 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status, bo
   call.lock = std::unique_lock(it->second->Mutex());
   call.db = it->second;
   call.db->StartRead();
+  if (call.db->OthersPending()) {
+    // The first call after an outermost open asks what others committed,
+    // in the read transaction its own reads then use.
+    call.group.emplace(*call.db);
+    call.db->NoteOthers();
+  }
   return call;
 }
 
@@ -243,8 +253,9 @@ int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) 
   COpenFolder& open = openFolders[{db, folder}];
   if (!open.cursor) {
     // Writes of other programs do not move the generation: what was read of
-    // the file's orders goes when the file says anyone else committed.
-    call->NoteOthers();
+    // the file's orders goes when the file says anyone else committed, as
+    // the next call begins.
+    call->NoteOthersLater();
     open.cursor = std::make_unique<CFolderCursor>(folder);
   }
   open.opens.push_back(lock && result == ENG_OK);
@@ -286,7 +297,10 @@ int32_t CULDAEngine::Impl::EndBatch(int32_t db) {
   }
   for (const CNoticeItem& n : gathered) pending.Add(n.kind, n.item);
   pending.NotePreferences(gatheredPreferences);
-  call = {};
+  // Let go of the database before the notices go out.
+  call.group.reset();
+  call.lock.unlock();
+  call.db.reset();
   if (!notices.empty() || heldPreferences.category || heldPreferences.free)
     store->Notices().Deliver(notices, heldPreferences.category, heldPreferences.free);
   return ENG_OK;

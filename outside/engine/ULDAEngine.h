@@ -124,7 +124,9 @@ class ULDAENGINE_EXPORT CULDAEngine {
   // its read lock taken once), for reads that belong together: a folder
   // walk, records read by id in a loop. A write in between lands at once and
   // is seen by the reads after it; outside a scope every read sees the file
-  // as it is. They nest; the outermost EndRead ends the transaction. Keep a
+  // as it is, but that a walk hands out the records it read ahead with the
+  // last ones for up to 20 ms while this process writes nothing
+  // (FolderCursor.h). They nest; the outermost EndRead ends the transaction. Keep a
   // scope to one piece of work: a scope left open across a wait would keep
   // an old snapshot. ENG_OK or why the database cannot be used.
   int32_t BeginRead(int32_t db);

@@ -2,7 +2,13 @@
 // buffer holding what the engine handed out.
 #include "KitTestDb.h"
 
+#include "EngineStatus.h"
+#include "ReadBudget.h"
 #include "ReadScope.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -63,6 +69,39 @@ TEST_F(ReadPath, BufferKeepsItsRecordAfterItsEngineEnds) {
   ASSERT_EQ(fresh.GetTip(m_db, 0, id), KIT_OK);
   EXPECT_EQ(Field("MEMO"), "changed\0"s);
   EXPECT_EQ(Field("TIME"), Period("20261214100000", "20261214110000"));
+}
+
+// A list reads its rows between events, a few at a time with a budget,
+// while another window writes: a schedule moved from behind the rows read
+// to ahead of them is not read a second time, so the list shows it once.
+TEST_F(ReadPath, AListsBudgetedReadMeetsEachRecordOnceWhileAnotherObjectMovesThem) {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 40; ++i) {
+    char start[32];
+    std::snprintf(start, sizeof start, "202612%02d%02d0000", 1 + i / 2, 10 + i % 2 * 4);
+    ids.push_back(PutNew(m_db, FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "row", Period(start, start)));
+  }
+  CULDAObj list, other;
+  ASSERT_TRUE(list.Init(nullptr));
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(list.FukuroOpen(m_db, FUKURO_DAYSCHEDULE), KIT_OK);
+  std::vector<int32_t> rows;
+  for (int turn = 0; turn < 1000; ++turn) {
+    const int32_t status = list.ReadTipWithin(m_db, FUKURO_DAYSCHEDULE, 1, CReadBudget{2, 0});
+    if (status == ENG_NOTYET) continue;
+    ASSERT_EQ(status, KIT_OK);
+    int32_t id = 0;
+    list.GetTipID(&id);
+    if (id == 0) break;
+    rows.push_back(id);
+    // The other window moves the schedule just read to the next year.
+    ASSERT_EQ(other.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+    SetField("TIME", Period("20270105100000", "20270105110000"));
+    EXPECT_EQ(Write(m_db, FUKURO_DAYSCHEDULE, other), id);
+  }
+  ASSERT_EQ(list.FukuroClose(m_db, FUKURO_DAYSCHEDULE), KIT_OK);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, ids);
 }
 
 }  // namespace

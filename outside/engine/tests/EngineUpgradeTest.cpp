@@ -24,7 +24,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -181,6 +185,107 @@ TEST_F(EngineUpgradeTest, WhileItCannotBeUpgradedItIsReadAsItIs) {
   ASSERT_EQ(engine.GetFukuroSize(db, 0x3005, &size), ENG_OK);  // its first use
   EXPECT_FALSE(Needs(engine));
   ExpectTheFixturesOrders(engine);
+}
+
+// A file whose pages are damaged where the upgrade reads them is told as
+// damaged, not as a disk that cannot be written: it is read as it is, as
+// far as it can be, and the user is sent to the backup.
+TEST_F(EngineUpgradeTest, ADamagedFileIsToldAsDamaged) {
+  int64_t root = 0, pageSize = 0;
+  {
+    sqlite3* look = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &look, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(look, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema"
+                                       " WHERE name='records'", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    root = sqlite3_column_int64(st, 0);
+    pageSize = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(look);
+  }
+  ASSERT_GT(root, 1);
+  {
+    // The records' page: its kind byte and cell count made nonsense.
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fseek(file, static_cast<long>((root - 1) * pageSize), SEEK_SET), 0);
+    const unsigned char garbage[] = {0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    ASSERT_EQ(std::fwrite(garbage, 1, sizeof garbage, file), sizeof garbage);
+    std::fclose(file);
+  }
+  CULDAEngine engine;
+  ASSERT_TRUE(Needs(engine));
+  EXPECT_EQ(engine.UpgradeDatabase(db, {}), ENGERR_CORRUPT);
+  EXPECT_TRUE(Needs(engine));
+  int32_t id = 0;
+  TIPRECORD record = nullptr;
+  EXPECT_EQ(engine.GetTip(db, 0, 3, &record), ENGERR_CORRUPT);
+  ASSERT_EQ(engine.FukuroOpen(db, 0x3005), ENG_OK);
+  EXPECT_EQ(engine.ReadTip(db, 0x3005, 1, &id, &record), ENGERR_CORRUPT);
+  engine.FukuroClose(db, 0x3005);
+}
+
+// While one program upgrades a large file (holding its write lock for as
+// long as that takes), another one started meanwhile reads the file as it
+// is at once, rather than after the busy time-out, and upgrades nothing;
+// once the first has finished, the file reads as upgraded.
+TEST_F(EngineUpgradeTest, AnotherProgramReadsTheOldLayoutWhileOneUpgrades) {
+  constexpr int kMore = 6000;  // enough records for the upgrade to tell its progress on the way
+  {
+    sqlite3* grow = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &grow, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const std::string sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                            std::to_string(kMore) +
+                            ") INSERT INTO records(id, home, tbegin, tend, body)"
+                            " SELECT 100 + i, home, tbegin, tend, body FROM records, n WHERE id = 3";
+    ASSERT_EQ(sqlite3_exec(grow, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(grow);
+  }
+  int told[2], go[2];
+  ASSERT_EQ(::pipe(told), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  std::fflush(nullptr);
+  const pid_t upgrader = ::fork();
+  ASSERT_GE(upgrader, 0);
+  if (upgrader == 0) {
+    CULDAEngine program;
+    bool waited = false;
+    const int32_t status = program.UpgradeDatabase(db, [&](int64_t, int64_t) {
+      if (waited) return;
+      waited = true;
+      char c = 1;
+      // Half-way, with the write lock held: the other program looks now.
+      if (::write(told[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) _exit(2);
+    });
+    _exit(status == ENG_OK && waited ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(told[0], &c, 1), 1);
+  const auto started = std::chrono::steady_clock::now();
+  {
+    CULDAEngine reader;
+    EXPECT_TRUE(Needs(reader));
+    EXPECT_EQ(reader.UpgradeDatabase(db, {}), ENGERR_BUSY);
+    int32_t size = 0;
+    EXPECT_EQ(reader.GetFukuroSize(db, 0x3005, &size), ENG_OK);
+    EXPECT_EQ(size, 5 + kMore);
+    EXPECT_EQ(Read(reader, db, 0x300B), (std::vector<int32_t>{8, 7}));
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_LT(seconds, 2.5) << "the reader waited for the upgrade's lock";
+  ASSERT_EQ(::write(go[1], &c, 1), 1);
+  int status = -1;
+  ASSERT_EQ(::waitpid(upgrader, &status, 0), upgrader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {told[0], told[1], go[0], go[1]}) ::close(fd);
+  CULDAEngine after;
+  EXPECT_FALSE(Needs(after));
+  int32_t size = 0;
+  EXPECT_EQ(after.GetFukuroSize(db, 0x3005, &size), ENG_OK);
+  EXPECT_EQ(size, 5 + kMore);
+  EXPECT_EQ(Read(after, db, 0x300B), (std::vector<int32_t>{8, 7}));
 }
 
 }  // namespace
