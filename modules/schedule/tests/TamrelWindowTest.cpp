@@ -1234,7 +1234,7 @@ namespace {
 // the rest under a box that can stop it.
 class TamrelLongList : public TamrelWindow {
  protected:
-  static constexpr int kEntries = 60000;
+  static constexpr int kEntries = 200000;
   void SetUp() override {
     TamrelWindow::SetUp();
     const CPIMTime first(2030, 1, 1, 9, 0, 0);
