@@ -19,6 +19,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <unordered_map>
 
 CRecordListView::CRecordListView(CCommandFrame* frame, CRecordListTraits traits)
     : CDatabaseWindowView(frame, traits), m_traits(std::move(traits)) {}
@@ -93,6 +94,16 @@ int CRecordListView::RowOfRecord(int32_t id) const {
   return -1;
 }
 
+int CRecordListView::RowOfFirstListed(const std::vector<int32_t>& ids) const {
+  if (!m_list || ids.empty()) return -1;
+  std::unordered_map<int32_t, int> rows;
+  rows.reserve(static_cast<size_t>(m_list->GetItemCount()));
+  for (int row = 0; row < m_list->GetItemCount(); ++row) rows.emplace(m_list->GetTipID(row), row);
+  for (int32_t id : ids)
+    if (const auto found = rows.find(id); found != rows.end()) return found->second;
+  return -1;
+}
+
 void CRecordListView::OpenSelectedIn(int32_t windowKind) {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
@@ -108,7 +119,11 @@ CRecordListView::CKeptPlace CRecordListView::KeepPlace(int* position) const {
   if (*position == -1) *position = 0;
   if (*position == -2) {
     kept.focusRow = m_list->GetCurSel();
-    if (kept.focusRow >= 0) kept.focusId = m_list->GetTipID(kept.focusRow);
+    if (kept.focusRow >= 0) {
+      kept.focusId = m_list->GetTipID(kept.focusRow);
+      for (int row = kept.focusRow + 1; row < m_list->GetItemCount(); ++row)
+        kept.followers.push_back(m_list->GetTipID(row));
+    }
   }
   if (*position >= 0 && *position >= m_list->GetItemCount()) *position = -1;
   return kept;

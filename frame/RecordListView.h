@@ -103,6 +103,9 @@ class CRecordListView : public CDatabaseWindowView {
   std::vector<std::pair<int32_t, int>> SelectedCheckRows() const;
   // The row that shows record id; -1 when none does (or id is 0).
   int RowOfRecord(int32_t id) const;
+  // The row of the first of ids that the list still shows; -1 when it shows
+  // none of them.
+  int RowOfFirstListed(const std::vector<int32_t>& ids) const;
   // The selected records opened in windows of windowKind; nothing without a
   // selection.
   void OpenSelectedIn(int32_t windowKind);
@@ -114,6 +117,10 @@ class CRecordListView : public CDatabaseWindowView {
     bool allSelected = false;  // every row, those still to come too
     int32_t focusId = 0;
     int focusRow = -1;
+    // The records after the focused one, in the order the list showed them:
+    // when the focused record has left the list, the first of these still
+    // listed took its place.
+    std::vector<int32_t> followers;
   };
   // Taken before the rows are read again. *position is the row to stand on
   // after: -1 stands for the first row, -2 keeps the focused record (its id

@@ -192,6 +192,7 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
       m_placement.keptId != 0) {
     kept.focusId = m_placement.keptId;
     kept.focusRow = m_placement.keptRow;
+    kept.followers = m_placement.followers;
   }
   if (!force && SetFilter(filter) == 0) return 0;
   if (force && filter == -1) SetFilter(-1);
@@ -218,7 +219,7 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   if (filter == -1) {
     if (m_rows > 0) m_list->SetCurPos(0, 1);
   } else if (kept.focusId != 0) {
-    m_placement = CPlacement{true, kept.focusId, -1, kept.focusRow};
+    m_placement = CPlacement{true, kept.focusId, -1, kept.focusRow, std::move(kept.followers)};
   } else if (cursor >= 0 && cursor < m_rows) {
     m_list->SetCurPos(cursor, 0);
   } else {
@@ -241,10 +242,14 @@ void CDovrelListView::Place() {
       m_list->SetCurPos(row, 0);
       return;
     }
-    // The item left the list (checked under 未チェック, say): stand on the
-    // one that took its place rather than wherever the reading left the view.
-    if (placement.keptRow >= 0)
-      m_list->SetCurPos(std::min(placement.keptRow, m_rows - 1), m_list->HasSelection() ? 0 : 1);
+    // The item left the list (checked under 未チェック, hidden by the secret
+    // mode): stand on the first item after it still listed, the last when
+    // none is, rather than on its row number, which may now hold an item
+    // far away, or wherever the reading left the view.
+    if (placement.keptRow >= 0) {
+      const int next = RowOfFirstListed(placement.followers);
+      m_list->SetCurPos(next >= 0 ? next : m_rows - 1, m_list->HasSelection() ? 0 : 1);
+    }
   } else if (placement.cursor < 0) {
     m_list->SetCurPos(m_rows >= 2 ? m_rows - 1 : 0, 0);
   } else {

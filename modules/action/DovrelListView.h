@@ -62,6 +62,7 @@ class CDovrelListView : public CRecordListView {
     int32_t keptId = 0;  // the record the cursor was on (0: none)
     int cursor = -1;     // the row to stand on (-1: the last row)
     int keptRow = -1;    // where the kept record stood, for when it has left the list
+    std::vector<int32_t> followers;  // the records after it, for the same
   };
 
   int SetFilter(int filter);

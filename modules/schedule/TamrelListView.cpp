@@ -161,6 +161,7 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   if (kept.focusId == 0 && m_list->IsReading() && !m_list->UserActedWhileReading() && m_placement.focusId != 0) {
     kept.focusId = m_placement.focusId;
     kept.focusRow = m_placement.focusRow;
+    kept.followers = m_placement.followers;
   }
   if (!force && SetFilter(filter) == 0) return 0;
 
@@ -182,7 +183,7 @@ int CTamrelListView::Reload(int filter, int position, int force) {
   }
   // The first screen is in; the rest arrives between events, and the rows
   // that wait for the last of it are placed when it is in.
-  m_placement = CPlacement{filter == -1, force != 0, kept.focusId, kept.focusRow};
+  m_placement = CPlacement{filter == -1, force != 0, kept.focusId, kept.focusRow, std::move(kept.followers)};
   if (filter != -1) {
     if (position >= 0) m_list->SetCurPos(position, 0);
     RestoreSelection(kept);
@@ -202,10 +203,12 @@ void CTamrelListView::Place() {
     if (row >= 0) {
       m_list->SetCurPos(row, 0);
     } else if (m_placement.focusRow >= 0 && m_rows > 0) {
-      // The entry left the list (checked under 未チェック, say): stand on
-      // the one that took its place rather than wherever the reading left
-      // the view.
-      const int next = std::min(m_placement.focusRow, m_rows - 1);
+      // The entry left the list (checked under 未チェック, hidden by the
+      // secret mode): stand on the first entry after it still listed, the
+      // last when none is, rather than on its row number, which may now
+      // hold an entry far away, or wherever the reading left the view.
+      int next = RowOfFirstListed(m_placement.followers);
+      if (next < 0) next = m_rows - 1;
       m_list->SetCurPos(next, m_list->HasSelection() ? 0 : 1);
     }
   }

@@ -64,6 +64,7 @@ class CTamrelListView : public CRecordListView {
     bool forced = false;
     int32_t focusId = 0;
     int focusRow = -1;  // where that record stood, for when it has left the list
+    std::vector<int32_t> followers;  // the records after it, for the same
   };
   void Place();
   void OnRowsArrived();

@@ -576,6 +576,58 @@ TEST_F(DovrelBigList, AnItemMarkedDoneUnderTheNotDoneFilterLeavesTheCursorInItsP
   }
 }
 
+// Hiding secret items takes many rows out before the one the cursor is on;
+// when that item is secret too, the cursor goes to the item that followed
+// it, not to whatever item now stands at its old row number.
+TEST_F(DovrelBigList, AnItemTheSecretModeHidesLeavesTheCursorOnTheItemAfterIt) {
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ACTION, CFukuroScope::kLock);
+    for (int i = 0; i < kItems; ++i) {
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_ACTION);
+      m_obj.SetMemo("item " + std::to_string(i));
+      m_obj.SetPriority(2);
+      m_obj.SetCheck(0);
+      m_obj.SetSecret(i % 4 == 0 ? 1 : 0);
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ACTION, &id), KIT_OK);
+    }
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  CDovrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRead(list));
+  CPIMListCtrl* rows = list->List();
+  QAbstractItemView* view = rows->GetView();
+  ASSERT_EQ(rows->GetItemCount(), kItems);
+
+  // A secret item far down, and the first item after it that stays listed.
+  int secretRow = 800;
+  while (secretRow < kItems && Stored(rows->GetTipID(secretRow)).secret != 1) ++secretRow;
+  ASSERT_LT(secretRow, kItems - 4);
+  int32_t follower = 0;
+  for (int row = secretRow + 1; row < kItems && follower == 0; ++row)
+    if (Stored(rows->GetTipID(row)).secret == 0) follower = rows->GetTipID(row);
+  view->scrollTo(view->model()->index(secretRow, 4));
+  QString why;
+  const QRect cell = view->visualRect(view->model()->index(secretRow, 4));
+  ASSERT_TRUE(userway::Click(view->viewport(), cell.center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  ASSERT_EQ(rows->GetCurSel(), secretRow);
+
+  m_log.secretModes[m_db] = 1;
+  CHostEvent event;
+  event.id = HostEvent_SecretModeChange;
+  list->Ostra()->FireHostEvent(event);
+  ASSERT_TRUE(WaitRead(list));
+  ASSERT_EQ(rows->GetItemCount(), kItems - kItems / 4);
+  const int now = rows->GetCurSel();
+  ASSERT_GE(now, 0);
+  EXPECT_EQ(rows->GetTipID(now), follower);
+  EXPECT_TRUE(WaitFor([&] {
+    return view->viewport()->rect().contains(view->visualRect(view->model()->index(now, 4)).center());
+  }));
+}
+
 // Deleted from another window while the item's close question is up: the
 // question stays until answered, then the window goes, and nothing is written.
 TEST_F(DovrelWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) {

@@ -1190,6 +1190,54 @@ TEST_F(TamrelBigList, AnEntryCheckedUnderTheUncheckedFilterLeavesTheCursorInItsP
   }
 }
 
+// Hiding secret entries takes many rows out before the one the cursor is
+// on; when that entry is secret too, the cursor goes to the entry that
+// followed it, not to whatever entry now stands at its old row number.
+TEST_F(TamrelBigList, AnEntryTheSecretModeHidesLeavesTheCursorOnTheEntryAfterIt) {
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    const CPIMTime first(2031, 1, 1, 0, 0, 0);
+    for (int i = 0; i < kEntries; ++i) {
+      const CPIMTime start = first + CPIMTimeSpan(0, i, 0, 0);
+      m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
+      m_obj.SetStartTime(start, 2);
+      m_obj.SetEndTime(start + CPIMTimeSpan(0, 0, 30, 0), 2);
+      m_obj.SetMemo("entry " + std::to_string(i));
+      m_obj.SetSecret(i % 4 == 0 ? 1 : 0);
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
+    }
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRead(list));
+  CPIMListCtrl* rows = list->List();
+  QAbstractItemView* view = rows->GetView();
+  ASSERT_EQ(rows->GetItemCount(), kEntries);
+
+  const int secretRow = 800;  // entry 800, secret; entry 801 follows it
+  ASSERT_EQ(RowText(list, secretRow, 3), "entry 800");
+  view->scrollTo(view->model()->index(secretRow, 3));
+  QString why;
+  const QRect cell = view->visualRect(view->model()->index(secretRow, 3));
+  ASSERT_TRUE(userway::Click(view->viewport(), cell.center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  ASSERT_EQ(rows->GetCurSel(), secretRow);
+
+  m_log.secretModes[m_db] = 1;
+  CHostEvent event;
+  event.id = HostEvent_SecretModeChange;
+  list->Ostra()->FireHostEvent(event);
+  ASSERT_TRUE(WaitRead(list));
+  ASSERT_EQ(rows->GetItemCount(), kEntries - kEntries / 4);
+  const int now = rows->GetCurSel();
+  ASSERT_GE(now, 0);
+  EXPECT_EQ(RowText(list, now, 3), "entry 801");
+  EXPECT_TRUE(WaitFor([&] {
+    return view->viewport()->rect().contains(view->visualRect(view->model()->index(now, 3)).center());
+  }));
+}
+
 TEST_F(TamrelBigList, TheDateColumnHoldsATwelveHourRowWhole) {
   struct CTwelveHours {
     CTwelveHours() { EXPECT_TRUE(GetPartsApp()->SetTimeMode(2)); }
