@@ -36,6 +36,10 @@ UINT ProxyOut() { return CMessageWindow::ProxyOutMessage(); }
 UINT DbProtect() { return CMessageWindow::SetDbProtectMessage(); }
 
 int ShowBox(QWidget* owner, const char* utf8, UINT type) { return ShowTextBox(owner, Utf8ToCp932(utf8), type); }
+int ShowBox(QWidget* owner, const char* utf8, const char* captionUtf8, UINT type) {
+  return ShowTextBox(owner, Utf8ToCp932(utf8), Utf8ToCp932(captionUtf8), type);
+}
+constexpr const char* kConvertFailedCaption = "通信データ作成エラー";
 
 // The wait cursor for the time of one scope.
 class CWaitCursor {
@@ -150,7 +154,7 @@ int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
   if (result == kOk && m_conv && m_conv->GetCSVDataBuffer() && *m_conv->GetCSVDataBuffer()) {
     const int answer = ShowBox(Owner(),
                                "データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。",
-                               MB_OKCANCEL | MB_ICONINFORMATION);
+                               "送信準備完了", MB_OKCANCEL | MB_ICONINFORMATION);
     if (answer == IDOK) result = SendBuffer();
   }
   if (m_conv) m_conv->FreeCSVBuffer();
@@ -179,7 +183,7 @@ int CTruvelCommWnd::SendBuffer() {
 int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
   const char* failed = "通信データ作成中にエラーが発生しました。";
   if (!m_conv) {
-    ShowBox(Owner(), failed, MB_OK | MB_ICONERROR);
+    ShowBox(Owner(), failed, kConvertFailedCaption, MB_OK | MB_ICONERROR);
     return kErrForm;
   }
   CTruvelProgressDialog dialog(CTruvelProgressDialog::kSendPrep, this);
@@ -191,7 +195,7 @@ int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
   int lineCount = 0;
   if (m_conv->SetWriteCSVLineInfo(Owner(), m_database, &prop, databaseId, ids, &lineCount, flag, 1) != 0) {
     dialog.close();
-    ShowBox(Owner(), failed, MB_OK | MB_ICONERROR);
+    ShowBox(Owner(), failed, kConvertFailedCaption, MB_OK | MB_ICONERROR);
     return kErrForm;
   }
   dialog.ShowWritingLook();
@@ -200,7 +204,7 @@ int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
     if (m_conv->WriteCSVLineToBuffer(&recordId) != 0) {
       m_conv->StopWriteCSVLineToBuffer();
       dialog.close();
-      ShowBox(Owner(), failed, MB_OK | MB_ICONERROR);
+      ShowBox(Owner(), failed, kConvertFailedCaption, MB_OK | MB_ICONERROR);
       return kErrForm;
     }
     dialog.SetPosition(dialog.Position() + 1);

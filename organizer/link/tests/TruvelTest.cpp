@@ -47,8 +47,9 @@ class TruvelLink : public ::testing::Test {
     std::string name = "first";
     ASSERT_EQ(m_obj.Create(name, &m_db), KIT_OK);
     m_oldFactory = SetTruvelConverterFactory([this] { return std::make_unique<CFakeConverter>(&m_shared); });
-    m_oldBox = SetTextBoxFunction([this](QWidget*, const std::string& text, UINT) {
+    m_oldBox = SetTextBoxCaptionFunction([this](QWidget*, const std::string& text, const std::string& caption, UINT) {
       m_boxes.push_back(Cp932ToUtf8(text));
+      m_captions.push_back(Cp932ToUtf8(caption));
       return m_answer;
     });
   }
@@ -58,7 +59,7 @@ class TruvelLink : public ::testing::Test {
       m_handle = nullptr;
     }
     if (m_engine) m_engine->Stop();
-    SetTextBoxFunction(m_oldBox);
+    SetTextBoxCaptionFunction(m_oldBox);
     SetTruvelConverterFactory(m_oldFactory);
     m_obj.End();
     unsetenv("KORVASTEL_SYNDREL_SOCKET");
@@ -101,9 +102,10 @@ class TruvelLink : public ::testing::Test {
   std::unique_ptr<CSyndrelEngine> m_engine;
   CTruvelCommWnd* m_handle = nullptr;
   std::vector<std::string> m_boxes;
+  std::vector<std::string> m_captions;  // each box's caption, empty for the suite's own
   int m_answer = IDOK;
   TruvelConverterFactory m_oldFactory;
-  TextBoxFunction m_oldBox;
+  TextBoxCaptionFunction m_oldBox;
 };
 
 TEST_F(TruvelLink, TheLineOpensWithTheConnectionStringAndTheEngineLetsGo) {
@@ -142,6 +144,7 @@ TEST_F(TruvelLink, ThreeRecordsReachTheOrganizerInOneBlock) {
   EXPECT_EQ(ended.count(), 1);
   EXPECT_FALSE(window->IsDbProtected());
   ASSERT_EQ(m_boxes.size(), 1u);  // the ready prompt only
+  EXPECT_EQ(m_captions, std::vector<std::string>{"送信準備完了"});
   EXPECT_EQ(m_handle->Converter()->GetCSVDataBuffer(), nullptr);
 }
 
@@ -162,10 +165,13 @@ TEST_F(TruvelLink, AnEmptyListADeclinedPromptAndAFailedLineSendNothing) {
 
   m_shared.failWriteAt = 1;
   m_boxes.clear();
+  m_captions.clear();
   EXPECT_EQ(SendTruvel(&m_handle, m_db, &ids, 0), -2);
   ASSERT_EQ(m_boxes.size(), 2u);
   EXPECT_EQ(m_boxes[0], "通信データ作成中にエラーが発生しました。");
   EXPECT_EQ(m_boxes[1], "ﾃﾞｰﾀ送信でｴﾗｰが発生しました。 (code = -2)");
+  // The conversion's failure under its own caption, the send's under the suite's.
+  EXPECT_EQ(m_captions, (std::vector<std::string>{"通信データ作成エラー", ""}));
   EXPECT_TRUE(m_engine->Received().empty());
   EXPECT_FALSE(window->IsExchangeOpen());
 }
