@@ -46,6 +46,13 @@ class ImportWizardTest : public WorkerDb {
     return static_cast<CImportInputheadSelectPage*>(sheet.page(CImportDialog::kMapPage));
   }
 
+  // The label of page whose text is text; null when there is none.
+  static QLabel* LabelOf(QWidget* page, const char* text) {
+    for (QLabel* label : page->findChildren<QLabel*>())
+      if (label->text() == QString::fromUtf8(text)) return label;
+    return nullptr;
+  }
+
   // Pairs the column row with the candidate named by its field text.
   void PairRow(CImportInputheadSelectPage* map, int row, const char* field) {
     map->GetColumns()->setCurrentItem(map->GetColumns()->topLevelItem(row));
@@ -84,6 +91,10 @@ TEST_F(ImportWizardTest, AMappedCsvFileBecomesMemos) {
   EXPECT_EQ(map->GetColumns()->topLevelItem(1)->text(1), QStringLiteral("内容（１）"));
   sheet.next();
   ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+  QLabel* attribute = LabelOf(sheet.currentPage(), "属性：");
+  ASSERT_NE(attribute, nullptr);
+  EXPECT_TRUE(attribute->isVisible());
+  EXPECT_NE(LabelOf(sheet.currentPage(), "メモ"), nullptr);
   sheet.next();
   ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
   auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
@@ -157,6 +168,16 @@ TEST_F(ImportWizardTest, SuiteCsvSkipsKindAndMappingAndAnEmptyFileIsRefused) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind(path, 0), 0u);  // the message starts with the file's name
   EXPECT_EQ(sheet.currentId(), CImportDialog::kFilePage);
+
+  // A suite file names its records' kinds itself: the confirmation shows no
+  // attribute row, not an empty one.
+  WriteBytes(path, "\"M\",\"0D\",\"Korvastelv3.0\",\"0001\"\r\n");
+  sheet.next();
+  ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+  QLabel* attribute = LabelOf(sheet.currentPage(), "属性：");
+  ASSERT_NE(attribute, nullptr);
+  EXPECT_FALSE(attribute->isVisible());
+  EXPECT_NE(LabelOf(sheet.currentPage(), "Korvastel CSV 形式"), nullptr);
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ void CConvertSummary::Show(const std::string& databaseName, const std::string& a
   fileName->setText(name);
 }
 
+void CConvertSummary::ShowAttributeRow(bool shown) {
+  if (auto* form = qobject_cast<QFormLayout*>(layout())) form->setRowVisible(attribute, shown);
+}
+
 QWidget* AddPeriodRow(QWidget* parent, CPIMPopCal& start, CPIMPopCal& end, int32_t databaseId, CULDAObj* database) {
   auto* row = new QWidget(parent);
   auto* dates = new QHBoxLayout(row);

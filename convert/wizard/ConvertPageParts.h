@@ -26,6 +26,9 @@ class CConvertSummary : public QWidget {
   // databaseName and attributeName are Shift-JIS.
   void Show(const std::string& databaseName, const std::string& attributeName, const QString& kind,
             const QString& name);
+  // The attribute row with its label, or neither (a suite file names its
+  // records' kinds itself).
+  void ShowAttributeRow(bool shown);
   QLabel* database;
   QLabel* attribute;
   QLabel* fileKind;

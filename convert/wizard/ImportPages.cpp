@@ -355,7 +355,7 @@ CImportSummary::CImportSummary(QWidget* parent) : CConvertSummary(parent, "ﾌ�
 
 void CImportSummary::Fill(const CImportChoices& choices) {
   std::string name;
-  choices.GetAttributeName(name);
+  ShowAttributeRow(choices.GetAttributeName(name) == 1);
   Show(choices.GetDatabaseName(), name,
        choices.GetWay() == 1 ? QStringLiteral("CSV 形式") : QStringLiteral("Korvastel CSV 形式"),
        QString::fromStdString(choices.GetFileName()));
