@@ -100,6 +100,28 @@ TEST_F(ExportWizardTest, MemosToAPlainCsvFileThroughEveryPage) {
   EXPECT_EQ(lines, 4u);  // the field-name line and three records
 }
 
+// The plain CSV way is offered for a selection whose records are all of one
+// kind, and not for one that mixes kinds (the last selected record differs).
+TEST_F(ExportWizardTest, ThePlainCsvWayIsOfferedOnlyForRecordsOfOneKind) {
+  CSelectTips oneKind;
+  for (int i = 0; i < 300; ++i) oneKind.Add(static_cast<uint32_t>(PutMemo(Sj("メモ"))));
+  CSelectTips mixed = oneKind;
+  mixed.Add(static_cast<uint32_t>(PutMemo(Sj("手書き"), TIPFLAG_MEMO + 1)));
+  const auto ways = [this](const CSelectTips& ids) {
+    CExportDialog sheet;
+    sheet.Setup(&m_obj, m_db, &ids, 8, 1, 0);
+    sheet.show();
+    QStringList texts;
+    QListWidget* list = static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList();
+    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
+    return texts;
+  };
+  const QStringList all = ways(oneKind);
+  const QStringList fewer = ways(mixed);
+  ASSERT_EQ(all.size(), fewer.size() + 1);
+  for (const QString& text : fewer) EXPECT_TRUE(all.contains(text)) << text.toStdString();
+}
+
 TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {
   const std::string dir = korvtest::TestDir();
   CExportDialog sheet;

@@ -78,7 +78,7 @@ void CExportWaySelectPage::initializePage() {
     bool oneKind = true;
     const int kind = m_choices.GetCallerKind();
     if (selection && (kind == 8 || kind == 3 || kind == 16))
-      oneKind = IsOneRecordKind(m_choices.GetDatabaseObject(), m_choices.GetCallerDatabaseId(), *selection);
+      oneKind = SelectionIsOneKind();
     const SExportWayList ways = BuildExportWayList(kind, selection != nullptr, m_choices.GetScope(), oneKind);
     for (const SExportWayEntry& e : ways.entries) {
       auto* item = new QListWidgetItem(FromCp932(e.text), m_list);
@@ -89,6 +89,14 @@ void CExportWaySelectPage::initializePage() {
   }
   UpdateFaceGroup();
   m_sheet->OnUpdateTitle();
+}
+
+bool CExportWaySelectPage::SelectionIsOneKind() {
+  if (!m_oneKind) {
+    CWaitCursorScope wait;
+    m_oneKind = IsOneRecordKind(m_choices.GetDatabaseObject(), m_choices.GetCallerDatabaseId(), *m_choices.GetSelection());
+  }
+  return *m_oneKind;
 }
 
 void CExportWaySelectPage::UpdateFaceGroup() {
@@ -103,8 +111,7 @@ int CExportWaySelectPage::ChosenWay() {
   QListWidgetItem* item = m_list->currentItem();
   if (!item || !item->isSelected()) return -1;
   const int way = item->data(Qt::UserRole).toInt();
-  if (way == 3 && m_choices.GetSelection() &&
-      !IsOneRecordKind(m_choices.GetDatabaseObject(), m_choices.GetCallerDatabaseId(), *m_choices.GetSelection())) {
+  if (way == 3 && m_choices.GetSelection() && !SelectionIsOneKind()) {
     VAVARaraze(this).TmpInfoMessageBox(
         Sj("選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"));
     return -1;

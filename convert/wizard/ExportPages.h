@@ -5,6 +5,7 @@
 #include <QWizardPage>
 
 #include <memory>
+#include <optional>
 
 #include "ConvertPageParts.h"
 #include "PIMTime.h"
@@ -34,6 +35,9 @@ class CExportWaySelectPage : public QWizardPage {
  private:
   int ChosenWay();
   void UpdateFaceGroup();
+  // Whether the selection holds one record kind, read once: a selection
+  // can hold every record of a large folder.
+  bool SelectionIsOneKind();
 
   IExportSheet* m_sheet;
   CExportChoices& m_choices;
@@ -42,6 +46,7 @@ class CExportWaySelectPage : public QWizardPage {
   QRadioButton* m_faceOn;
   QRadioButton* m_faceOff;
   bool m_filled = false;
+  std::optional<bool> m_oneKind;
 };
 
 class CExportAttribSelectPage : public QWizardPage {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CodePage.h"
+#include "ReadScope.h"
 #include "SelectTips.h"
 #include "ULDAObj.h"
 
@@ -74,6 +75,9 @@ SExportWayList BuildExportWayList(int callerKind, bool hasSelection, int scope, 
 
 bool IsOneRecordKind(CULDAObj* database, int32_t databaseId, const CSelectTips& ids) {
   if (ids.GetSize() < 2) return true;
+  // One snapshot and one read lock for every record: a selection can hold
+  // a million of them, and a lock taken and dropped for each costs seconds.
+  CReadScope scope(*database, databaseId);
   uint16_t first = 0;
   for (int i = 0; i < ids.GetSize(); ++i) {
     uint16_t kind = 0;
