@@ -2,6 +2,8 @@
 // target, cancel and pause, and the suite CSV steps.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <filesystem>
 
 #include "ConvertRun.h"
@@ -136,5 +138,41 @@ TEST_F(ExportWorkerTest, SuiteCsvRunsTheConversionStepsAndCountsWhatWasWritten) 
   job.suiteStep = [&](int32_t*) { return ++calls == 2 ? -3 : 0; };
   job.fileName = korvtest::TestDir() + "/failed.kcf";
   EXPECT_EQ(Run(job, &count), EXPORT_READFAILED);
+  EXPECT_FALSE(fs::exists(job.fileName));
+}
+
+// The conversion's preparation reads every record: the worker runs it, not
+// the window's thread, and the steps follow the count it gives; a failed
+// preparation writes nothing.
+TEST_F(ExportWorkerTest, SuiteCsvIsPreparedByTheWorkerBeforeItsSteps) {
+  ExportJob job = MemoJob({}, korvtest::TestDir() + "/prepared.kcf");
+  job.way = 4;
+  std::thread::id preparedOn;
+  int steps = 0;
+  std::string text = "\"I\"\r\n";
+  job.suitePrepare = [&](int* lines) {
+    preparedOn = std::this_thread::get_id();
+    *lines = 2;
+    return 0;
+  };
+  job.suiteStep = [&](int32_t* id) {
+    *id = ++steps;
+    text += "\"D\"\r\n";
+    return 0;
+  };
+  job.suiteText = [&] { return text.c_str(); };
+  int count = 0;
+  ASSERT_EQ(Run(job, &count), EXPORT_DONE);
+  EXPECT_NE(preparedOn, std::thread::id());
+  EXPECT_NE(preparedOn, std::this_thread::get_id());
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ReadBytes(job.fileName), text);
+
+  job.suitePrepare = [](int*) { return -1; };
+  job.fileName = korvtest::TestDir() + "/unprepared.kcf";
+  steps = 0;
+  EXPECT_EQ(Run(job, &count), EXPORT_READFAILED);
+  EXPECT_EQ(steps, 0);
   EXPECT_FALSE(fs::exists(job.fileName));
 }

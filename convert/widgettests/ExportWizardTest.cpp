@@ -43,7 +43,8 @@ class CBoxLog {
 class ExportWizardTest : public WorkerDb {
  protected:
   korvtest::CHomeScope m_home;  // the user's documents folder is the test's
-  void Walk(CExportDialog& sheet, int wayRow, int attributeRow, const std::string& target) {
+  void Walk(CExportDialog& sheet, int wayRow, int attributeRow, const std::string& target,
+            const char* extension = ".csv") {
     sheet.show();
     auto* way = static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage));
     way->GetList()->setCurrentRow(wayRow);
@@ -61,7 +62,7 @@ class ExportWizardTest : public WorkerDb {
     // The file starts in the user's documents folder, named after the kind.
     if (!kind.isEmpty()) {
       EXPECT_EQ(file->GetNameEdit()->text(),
-                QString::fromStdString(korvtest::CHomeScope::Documents()) + QLatin1Char('/') + kind + ".csv");
+                QString::fromStdString(korvtest::CHomeScope::Documents()) + QLatin1Char('/') + kind + extension);
     }
     EXPECT_TRUE(sheet.button(QWizard::NextButton)->isEnabled());
     file->GetNameEdit()->clear();
@@ -98,6 +99,25 @@ TEST_F(ExportWizardTest, MemosToAPlainCsvFileThroughEveryPage) {
   size_t lines = 0;
   for (size_t p = bytes.find("\r\n"); p != std::string::npos; p = bytes.find("\r\n", p + 2)) ++lines;
   EXPECT_EQ(lines, 4u);  // the field-name line and three records
+}
+
+// The suite file: the conversion reads every record before its first line,
+// on the worker, and the file holds the records in Shift-JIS.
+TEST_F(ExportWizardTest, MemosToASuiteFileThroughEveryPage) {
+  PutMemo(Sj("一行目"));
+  PutMemo(Sj("二行目"));
+  const std::string dir = korvtest::TestDir();
+  CExportDialog sheet;
+  sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
+  Walk(sheet, 1, 2, dir + "/memos", ".kcf");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CExportDialog::kResultPage); }, 10000));
+  auto* result = static_cast<CExportResultReportPage*>(sheet.page(CExportDialog::kResultPage));
+  EXPECT_EQ(result->GetCountLabel()->text(), QStringLiteral("2件"));
+  std::string bytes;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().stem() == "memos") bytes = ReadBytes(entry.path().string());
+  EXPECT_NE(bytes.find(Sj("一行目")), std::string::npos);
+  EXPECT_NE(bytes.find(Sj("二行目")), std::string::npos);
 }
 
 // The plain CSV way is offered for a selection whose records are all of one

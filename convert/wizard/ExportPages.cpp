@@ -526,21 +526,21 @@ void CExportProgressPage::StartWorker() {
   job->periodEnd = end;
   job->secretMode = way == 2 || way == 4 ? m_choices.GetSecretMode() : 0;
   if (way == 2 || way == 4) {
-    CWaitCursorScope wait;
     // The suite file is always written in its full desktop form, whatever
     // the organizer settings say.
     TRUVELPROP settings{};
     GetCommProp(&settings);
     settings.Target = 3;
     m_converter = std::make_unique<CPelmarConv>();
-    int lineCount = 0;
-    if (m_converter->SetWriteCSVLineInfo(m_runner.get(), db, &settings, job->databaseId, job->recordIds, &lineCount,
-                                         m_choices.GetSecretMode(), m_choices.GetFaceImages()) != 0) {
-      m_converter.reset();
-      return;  // only Cancel is left
-    }
-    job->lineCount = lineCount;
     CPelmarConv* conv = m_converter.get();
+    const int32_t databaseId = job->databaseId;
+    const int secretMode = m_choices.GetSecretMode();
+    const int faces = m_choices.GetFaceImages();
+    ExportJob* prepared = job.get();
+    job->suitePrepare = [conv, db, settings, databaseId, secretMode, faces, prepared](int* lineCount) {
+      return conv->SetWriteCSVLineInfo(nullptr, db, &settings, databaseId, prepared->recordIds, lineCount, secretMode,
+                                       faces);
+    };
     job->suiteStep = [conv](int32_t* id) { return conv->WriteCSVLineToBuffer(id); };
     job->suiteText = [conv]() -> const char* { return conv->GetCSVDataBuffer(); };
   }

@@ -42,6 +42,10 @@ struct ExportJob {
   // written or 0; answers 0 or a negative code) and its text.
   std::function<int(int32_t* recordId)> suiteStep;
   std::function<const char*()> suiteText;
+  // Suite CSV: the conversion object's preparation, run by the worker before
+  // the steps (it reads every record, seconds for a large selection, so never
+  // on the window's thread); answers 0 or a negative code and sets lineCount.
+  std::function<int(int* lineCount)> suitePrepare;
   int lineCount = 0;
   CConvertRun* run = nullptr;
 };
