@@ -1,11 +1,12 @@
 #pragma once
 // Leak reports under the sanitizers that are not ours: what the system's
-// font, printing and main-loop libraries keep for the process's life. The
+// font, printing, sound and main-loop libraries keep for the process's life
+// (the sound server's client keeps a few bytes when it finds no server). The
 // sanitizer runtime asks for this text at start. Included by the test mains
 // only, one per program, so every test program carries it without an
 // environment variable.
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libcups.so\nleak:libglib-2.0.so\nleak:_dlerror_run\n";
+  return "leak:libfontconfig.so\nleak:libcups.so\nleak:libglib-2.0.so\nleak:libpulse.so\nleak:_dlerror_run\n";
 }
 
 // The leak checker's walk of the threads' local storage can stop the
