@@ -67,6 +67,27 @@ int32_t MillisecondsLeft(Clock::time_point until) {
 
 std::string Digits(int64_t when) { return CPIMTime(when).Format("%Y%m%d%H%M%S"); }
 
+enum class EWalk { SliceOver, End, Failed };
+
+// Hands meet the id of each record the open folder's walk (filtered or
+// not) takes, until the walk ends, fails or the slice's time is over. The
+// engine looks at no more than so many records, for no longer than what is
+// left of the slice, for the next one: one slice stays short however few
+// records match, and most of a large folder is passed within the engine.
+template <class Meet>
+EWalk WalkUntil(CULDAObj& obj, int32_t db, int32_t folder, Clock::time_point until, Meet&& meet) {
+  for (;;) {
+    const int32_t left = MillisecondsLeft(until);
+    if (left <= 0) return EWalk::SliceOver;
+    const int32_t status = obj.ReadTipWithin(db, folder, 1, CReadBudget{kReadRecords, left});
+    if (status == ENG_NOTYET) continue;
+    int32_t id = 0;
+    if (status != KIT_OK || !obj.GetTipID(&id)) return EWalk::Failed;
+    if (id == 0) return EWalk::End;
+    meet(id);
+  }
+}
+
 }  // namespace
 
 // The alarm folder is rebuilt from the schedules themselves. A reference
@@ -349,22 +370,13 @@ bool CAlarmFrame::ReadRingable(CRingableScan& scan) {
         return true;
       }
     }
-    // The engine looks at no more than so many records, for no longer than
-    // what is left of the slice, for the next one the filter takes: one
-    // slice stays short however few records match.
-    for (;;) {
-      const int32_t left = MillisecondsLeft(until);
-      if (left <= 0) return false;
-      int32_t id = 0;
-      const int32_t status = obj.ReadTipWithin(scan.db, FUKURO_SCHEDULE, 1, CReadBudget{kReadRecords, left});
-      if (status == ENG_NOTYET) return false;
-      if (status != KIT_OK || !obj.GetTipID(&id)) {
-        // A part is no answer: the alarm folder stays as it is.
-        scan.failed = true;
-        return true;
-      }
-      if (id == 0) break;  // the pass reached its end
-      scan.Note(static_cast<uint32_t>(id));
+    const EWalk walk = WalkUntil(obj, scan.db, FUKURO_SCHEDULE, until,
+                                 [&scan](int32_t id) { scan.Note(static_cast<uint32_t>(id)); });
+    if (walk == EWalk::SliceOver) return false;
+    if (walk == EWalk::Failed) {
+      // A part is no answer: the alarm folder stays as it is.
+      scan.failed = true;
+      return true;
     }
     scan.open.reset();
     ++scan.pass;
@@ -384,22 +396,15 @@ bool CAlarmFrame::ReadListed(CRingableScan& scan) {
       return true;
     }
   }
-  for (;;) {
-    const int32_t left = MillisecondsLeft(until);
-    if (left <= 0) return false;
-    int32_t id = 0;
-    const int32_t status = obj.ReadTipWithin(scan.db, FUKURO_ALARM, 1, CReadBudget{kReadRecords, left});
-    if (status == ENG_NOTYET) continue;
-    if (status != KIT_OK || !obj.GetTipID(&id)) {
-      scan.failed = true;
-      return true;
-    }
-    if (id == 0) return true;
+  const EWalk walk = WalkUntil(obj, scan.db, FUKURO_ALARM, until, [&obj, &scan](int32_t id) {
     const auto uid = static_cast<uint32_t>(id);
     scan.Unnote(uid);
     int alarm = 0;
     if (!obj.GetAlarm(&alarm) || alarm != 1) scan.drop.push_back(uid);
-  }
+  });
+  if (walk == EWalk::SliceOver) return false;
+  if (walk == EWalk::Failed) scan.failed = true;
+  return true;
 }
 
 // One short write of what differs; true when nothing is left to write.
@@ -516,24 +521,15 @@ bool CAlarmFrame::ArmStep(CArming& arming, std::vector<tagAlarmData>& found) {
       return true;
     }
   }
-  for (;;) {
-    const int32_t left = MillisecondsLeft(until);
-    if (left <= 0) return false;
-    int32_t id = 0;
-    // The slice's clock bounds it: most references of a large folder lie
-    // outside the window, and the walk passes them within the engine.
-    const int32_t status = obj.ReadTipWithin(db, FUKURO_ALARM, 1, CReadBudget{kReadRecords, left});
-    if (status == ENG_NOTYET) continue;
-    if (status != KIT_OK || !obj.GetTipID(&id)) {
-      arming.failed = true;
-      return true;
-    }
-    if (id == 0) return true;
+  const EWalk walk = WalkUntil(obj, db, FUKURO_ALARM, until, [&obj, &found](int32_t id) {
     tagAlarmData fresh;
     fresh.recordId = id;
     ReadAlarmFields(obj, fresh);
     found.push_back(std::move(fresh));
-  }
+  });
+  if (walk == EWalk::SliceOver) return false;
+  if (walk == EWalk::Failed) arming.failed = true;
+  return true;
 }
 
 void CAlarmFrame::DropArming(int32_t db) {
