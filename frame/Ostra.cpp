@@ -4,6 +4,7 @@
 #include "HostControlFactory.h"
 #include "HostEventSink.h"
 #include "HostIds.h"
+#include "NestedLoopScope.h"
 #include "NumberedBox.h"
 #include "VAVARaraze.h"
 #include "WindowPlacement.h"
@@ -127,6 +128,10 @@ int32_t COstra::OpenListWindow(int32_t db, int32_t kind, int32_t folderId) {
   return m_control ? m_control->OpenListWindow(db, kind, folderId) : 0;
 }
 int32_t COstra::SendToOrganizer(int32_t db, intptr_t selectTips) {
+  // The host and the organizer link send for this window with boxes, a
+  // progress dialog and waits for the engine: loops of this window, so a
+  // close meanwhile waits until the send has returned.
+  const CNestedLoopScope held(this);
   return m_control ? m_control->SendToOrganizer(db, selectTips) : 0;
 }
 BOOL COstra::WindowClosed(int32_t reserved) {
@@ -152,6 +157,8 @@ int32_t COstra::ActivateSubDialog(int32_t kind, int32_t dialogType) {
 int32_t COstra::Activated() { return m_control ? m_control->Activated() : 0; }
 int32_t COstra::GetSecretMode(int32_t db) { return m_control ? m_control->GetSecretMode(db) : 0; }
 int32_t COstra::ShowCalendarSettings(int32_t which) {
+  // The host's settings dialog runs for this window, as a dialog of its own.
+  const CNestedLoopScope held(this);
   return m_control ? m_control->ShowCalendarSettings(which) : 0;
 }
 int32_t COstra::ChangeUIState(int32_t state) {

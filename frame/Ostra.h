@@ -17,7 +17,9 @@
 //  - asking for another window: AskNewRecordWindow / AskOpenWindow /
 //    AskOpenListWindow clear the placement, call the method and, when the
 //    host answers 2, show box 2003 inside the modal-state bracket;
-//  - every modal dialog or box inside a CModalBracket;
+//  - every modal dialog or box inside a CModalBracket; what the host shows
+//    for the window (a send's boxes and waits, the calendar settings) is held
+//    in the window's close gate for the length of the call;
 //  - closing: CloseWindow writes the frame's placement and says so to the host;
 //    a close that comes while a box, menu, drag or other nested loop of the
 //    window is open waits for it (CloseGate, WindowCloseGate.h: the wrapper
