@@ -102,6 +102,12 @@ bool CDatabaseWindowView::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+void CDatabaseWindowView::ComeForward() {
+  if (m_frame->isMinimized()) m_frame->showNormal();
+  m_frame->raise();
+  m_frame->activateWindow();
+}
+
 void CDatabaseWindowView::OnQueryClose() { CloseView(); }
 
 void CDatabaseWindowView::OnUIChangeState(int32_t state) { FollowHostUIState(m_frame, state); }

@@ -9,7 +9,8 @@
 //  - the change notices: those of this window's database reach the view,
 //    and every notice's list goes back to the engine;
 //  - the database's name and colour notices (the title and the title bar);
-//  - the host's query close (the view's close function) and the
+//  - the host's query close (the view's close function; a window with
+//    unsaved changes asks about them first, in OnQueryCloseAsk) and the
 //    user-interface state (the frame usable or not);
 //  - the choice of another database, with its error box;
 //  - the error and warning boxes inside the modal bracket, so that a close
@@ -87,6 +88,10 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // information box for MB_ICONINFORMATION, else a warning or question.
   void ShowErrorInPlace(int message, int location, int32_t status);
   int BoxInPlace(int number, UINT type);
+
+  // The frame before the person, as a question about the window comes
+  // from outside it (the suite's quit asks each window in turn).
+  void ComeForward();
 
   bool event(QEvent* e) override;
   void OnQueryClose() override;

@@ -17,13 +17,18 @@ class QWidget;
 struct CHostEvent {
   int32_t id = 0;             // a HostEvent_ value
   int32_t args[6] = {};
-  int32_t* result = nullptr;  // the activate-sub-dialog event: the window stores 1 or 0 here
+  // The activate-sub-dialog event and the query close's asking step: the
+  // window stores 1 or 0 here.
+  int32_t* result = nullptr;
 };
 
 // What receives the host's events for one window (the window's wrapper).
 class IHostEventTarget {
  public:
   virtual void FireHostEvent(const CHostEvent& event) = 0;
+  // The window was asked to close and its close waits for a loop of its own
+  // (a menu, a box, a send) to return: it is on its way.
+  virtual bool CloseWaiting() const { return false; }
 
  protected:
   ~IHostEventTarget() = default;

@@ -10,7 +10,14 @@ void CHostEventSink::DispatchHostEvent(const CHostEvent& e) {
     case HostEvent_HolidayChange: OnHolidayChange(); break;
     case HostEvent_DateChange: OnDateChange(a[0], a[1], a[2], a[3]); break;
     case HostEvent_DateRangeChange: OnDateRangeChange(a[0], a[1], a[2], a[3], a[4], a[5]); break;
-    case HostEvent_QueryClose: OnQueryClose(); break;
+    case HostEvent_QueryClose:
+      if (a[0] == kQueryCloseAsk) {
+        const bool mayClose = OnQueryCloseAsk();
+        if (e.result) *e.result = mayClose ? 1 : 0;
+      } else {
+        OnQueryClose();
+      }
+      break;
     case HostEvent_SecretModeChange: OnSecretModeChange(); break;
     case HostEvent_BoxChange: OnBoxChange(a[0], a[1]); break;
     case HostEvent_ActivateSubDialog: OnActivateSubDialog(a[0], e.result); break;

@@ -18,7 +18,13 @@ class CHostEventSink {
   virtual void OnDateChange(int32_t /*year*/, int32_t /*month*/, int32_t /*day*/, int32_t /*mode*/) {}
   virtual void OnDateRangeChange(int32_t /*year1*/, int32_t /*month1*/, int32_t /*day1*/,
                                  int32_t /*year2*/, int32_t /*month2*/, int32_t /*day2*/) {}
+  // The quit's closing step (kQueryCloseNow): the window closes without
+  // asking.
   virtual void OnQueryClose() {}
+  // The quit's asking step (kQueryCloseAsk, HostIds.h): a window with unsaved
+  // changes asks about them as its close command does, without closing yet.
+  // False when the person keeps the window (and with it the suite).
+  virtual bool OnQueryCloseAsk() { return true; }
   virtual void OnSecretModeChange() {}
   virtual void OnBoxChange(int32_t /*code*/, int32_t /*boxId*/) {}
   // Store 1 in *found when this window shows that dialog (and brought it to

@@ -61,6 +61,16 @@ enum HostEvent : int32_t {
   HostEvent_Refresh = 16,
 };
 
+// The first argument of HostEvent_QueryClose. The suite's quit asks every
+// window in two steps: first kQueryCloseAsk, where a window with unsaved
+// changes asks the person about them as its close command does (stores them
+// on yes, lets them go on no) and stores 0 in the event's result when the
+// person keeps it (cancel, or a store that did not go through); then, only
+// when no window was kept, kQueryCloseNow, where every window closes through
+// its own path without asking again.
+constexpr int32_t kQueryCloseNow = 0;
+constexpr int32_t kQueryCloseAsk = 1;
+
 // The bit of the event mask that asks for an event; 0 for an unknown event.
 // Bit 0x0400 is asked for by some windows but carries no event.
 constexpr int32_t HostEventMaskBit(int32_t eventId) {

@@ -238,6 +238,8 @@ void COstra::FireHostEvent(const CHostEvent& event) {
   if (m_sink) m_sink->DispatchHostEvent(event);
 }
 
+bool COstra::CloseWaiting() const { return m_closeGate.CloseWaiting(); }
+
 CModalBracket::CModalBracket(COstra& ostra, QWidget* focusBack)
     : m_ostra(ostra), m_focusBack(focusBack) {
   m_ostra.CloseGate().LoopEntered();

@@ -142,6 +142,7 @@ class COstra : public QWidget, public IHostEventTarget {
   CWindowCloseGate& CloseGate() { return m_closeGate; }
 
   void FireHostEvent(const CHostEvent& event) override;
+  bool CloseWaiting() const override;
 
  private:
   int32_t Get(int32_t dispid);

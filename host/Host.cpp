@@ -164,6 +164,7 @@ void CHost::Detach(CHostWindowControl* control) {
       if (m_modalListener) m_modalListener(true);
     }
   }
+  CheckWindowsClosed();
 }
 
 int32_t CHost::OpenKind(int32_t kind, CWindowParams params, ModuleOpenStatus* status, std::string* reason) {
@@ -285,6 +286,7 @@ BOOL CHost::WindowClosed(CHostWindowControl& caller) {
     placement.height = owner->height();
   }
   if (caller.Kind() != 0) HostSettings::WritePlacement(caller.Kind(), placement);
+  CheckWindowsClosed();
   return TRUE;
 }
 
@@ -407,7 +409,36 @@ void CHost::SetStartDay(int32_t day) {
   if (GetPartsApp()->SetStartDayOfWeek(day)) Broadcast(Event(HostEvent_StartDayChange));
 }
 
-void CHost::QueryCloseAll() { Broadcast(Event(HostEvent_QueryClose)); }
+bool CHost::QueryCloseAll() {
+  // Every question first, before any window goes: a window kept by the
+  // person leaves the suite as it was.
+  const auto snapshot = m_windows;
+  for (auto* w : snapshot) {
+    if (!IsLive(w) || w->Closed()) continue;
+    int32_t mayClose = 1;
+    CHostEvent ask = Event(HostEvent_QueryClose, {kQueryCloseAsk});
+    ask.result = &mayClose;
+    if (w->Fire(ask) && mayClose == 0) return false;
+  }
+  Broadcast(Event(HostEvent_QueryClose, {kQueryCloseNow}));
+  return true;
+}
+
+bool CHost::WindowsClosing() const {
+  return std::any_of(m_windows.begin(), m_windows.end(), [](const CHostWindowControl* w) { return w->CloseWaiting(); });
+}
+
+void CHost::WhenWindowsClosed(std::function<void()> done) {
+  m_whenClosed = std::move(done);
+  CheckWindowsClosed();
+}
+
+void CHost::CheckWindowsClosed() {
+  if (!m_whenClosed || WindowsClosing()) return;
+  // Taken out first: what runs may end the loop that holds the host.
+  const std::function<void()> done = std::exchange(m_whenClosed, nullptr);
+  done();
+}
 
 bool CHost::RouteMessage(QObject* receiver, QEvent* event) {
   HOSTMSG msg{receiver, event};

@@ -86,8 +86,17 @@ class CHost {
   // refuses changes nothing and announces nothing.
   void SetTimeMode(int32_t mode);  // 2 the 12-hour, 1 the 24-hour display; event 2
   void SetStartDay(int32_t day);   // 1 = Sunday .. 7; event 3
-  // Asks every window to close (event 7).
-  void QueryCloseAll();
+  // Asks every window to close (event 7), as the suite's quit does, in two
+  // steps (kQueryCloseAsk, then kQueryCloseNow; HostIds.h): first each window
+  // asks about its unsaved changes, and only when none was kept does every
+  // window close. False when the person kept a window: then none was asked
+  // to close. A window whose close waits for a loop of its own is still on
+  // its way when this returns (WindowsClosing).
+  bool QueryCloseAll();
+  // Whether a window asked to close is still on its way.
+  bool WindowsClosing() const;
+  // Runs done once no window is on its way any more (at once when none is).
+  void WhenWindowsClosed(std::function<void()> done);
 
   // Sends event to every live window but except whose mask asks for it, and
   // only to windows for which filter (when given) holds. Gives how many got it.
@@ -129,6 +138,8 @@ class CHost {
   CWindowParams ParamsFrom(const CHostWindowControl& caller, int32_t db) const;
   bool IsLive(const CHostWindowControl* control) const;
   void Report(const std::string& message);
+  // Runs what waited for the windows on their way, once none is.
+  void CheckWindowsClosed();
 
   CModuleTable m_table;
   std::unique_ptr<CModuleLoader> m_loader;
@@ -147,6 +158,7 @@ class CHost {
   std::function<void(int32_t, int32_t)> m_secretListener;
   std::function<void(int32_t)> m_databaseListener;
   std::function<int32_t(int32_t)> m_calendarSettings;
+  std::function<void()> m_whenClosed;
   std::unique_ptr<IDocumentOpener> m_desktopOpener;
   IDocumentOpener* m_opener = nullptr;
 };

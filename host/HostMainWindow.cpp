@@ -11,6 +11,7 @@
 #include "QuenbyApp.h"
 #include "WindowTitles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -185,15 +186,32 @@ int32_t CHostMainWindow::ShowCalendarSettings(int32_t which) {
 }
 
 void CHostMainWindow::closeEvent(QCloseEvent* event) {
+  // A second close while the windows ask about their changes (their boxes
+  // run inside this one) is the same quit.
+  if (m_quitting) {
+    event->ignore();
+    return;
+  }
+  m_quitting = true;
+  // A menu up in any window goes first, as a click outside it would take it:
+  // a window's close waits for its menus.
+  for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+  const bool closing = m_host.QueryCloseAll();
+  m_quitting = false;
+  if (!closing) {
+    // A window with unsaved changes was kept: the suite goes on as it was.
+    event->ignore();
+    return;
+  }
   const QRect place = geometry();
   HostSettings::WriteMainPlacement({place.left(), place.top(), place.width(), place.height()});
-  // Every window closes through its own path first; then the suite ends.
+  event->accept();
+  // The suite ends once every window has closed through its own path (one
+  // whose menu or send was still returning goes as it returns).
   // exit, not quit: quit asks each top-level window once more and gives up
   // when one refuses, and the module windows refuse a close from outside
   // their own path, so one window still shown would keep the program
   // running with no window of its own. (Outside a running loop there is
   // nothing to end, and exit would make the next dialog's loop end at once.)
-  m_host.QueryCloseAll();
-  event->accept();
-  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+  if (QThread::currentThread()->loopLevel() > 0) m_host.WhenWindowsClosed([] { QCoreApplication::exit(0); });
 }

@@ -43,4 +43,5 @@ class CHostMainWindow : public QWidget {
   QComboBox* m_startDay = nullptr;
   QListWidget* m_windows = nullptr;
   QPushButton* m_open = nullptr;
+  bool m_quitting = false;  // the windows are being asked to close
 };

@@ -47,6 +47,8 @@ class CHostWindowControl : public IHostControl {
   int32_t Mask() const { return m_mask; }
   bool MaskSet() const { return m_maskSet; }
   bool Closed() const { return m_closed; }
+  // Asked to close, and on its way: its close waits for a loop of its own.
+  bool CloseWaiting() const { return !m_closed && m_target && m_target->CloseWaiting(); }
   QWidget* Owner() const { return m_owner.data(); }
   const std::string& DocumentPath() const { return m_path; }
   int32_t Prop(int32_t dispid) const;

@@ -122,6 +122,28 @@ TEST_F(HostFixture, ClosingTheMainWindowAsksEveryWindowToClose) {
   EXPECT_TRUE(Control(w)->Closed());
 }
 
+TEST_F(HostFixture, AWindowKeptWhenTheQuitAsksKeepsTheSuiteAsItWas) {
+  auto main = std::make_unique<CHostMainWindow>(*host, nullptr, 1);
+  main->show();
+  QPointer<QWidget> first = Open(kTestDocKind);
+  QPointer<QWidget> kept = Open(kTestListKind);
+  ASSERT_TRUE(first && kept);
+  kept->setProperty("keeps", true);
+  main->close();
+  // Every window is asked before any closes: the one asked first stays too.
+  EXPECT_TRUE(main->isVisible());
+  for (QWidget* w : {first.data(), kept.data()}) {
+    EXPECT_EQ(Events(w), QStringList{});
+    EXPECT_FALSE(Control(w)->Closed());
+  }
+
+  kept->setProperty("keeps", false);
+  main->close();
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_TRUE(Control(first)->Closed());
+  EXPECT_TRUE(Control(kept)->Closed());
+}
+
 namespace {
 
 // Every text the window shows a person, with where it came from.

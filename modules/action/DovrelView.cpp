@@ -488,6 +488,13 @@ void CDovrelView::OnSecretModeChange() {
 
 void CDovrelView::OnRefresh() { OnCommand(ItemCmd_Refresh); }
 
+bool CDovrelView::OnQueryCloseAsk() {
+  // The suite is quitting: a changed item asks as its close command does.
+  if (m_closed || m_state != 3) return true;
+  ComeForward();
+  return ConfirmClose() >= 1;
+}
+
 // ---- commands
 
 bool CDovrelView::CommandState(UINT id, bool* enabled, bool* checked) {

@@ -57,6 +57,7 @@ class CDovrelView : public CDatabaseWindowView {
   void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   void OnSecretModeChange() override;
   void OnRefresh() override;
+  bool OnQueryCloseAsk() override;
 
  private:
   void NewRecord();

@@ -677,6 +677,13 @@ void CAddressView::OnActivateSubDialog(int32_t dialogType, int32_t* found) {
 
 void CAddressView::OnRefresh() { Refresh(); }
 
+bool CAddressView::OnQueryCloseAsk() {
+  // The suite is quitting: a changed card asks as its close command does.
+  if (m_closed || m_state.modified == 0) return true;
+  ComeForward();
+  return ConfirmClose() == 1;
+}
+
 void CAddressView::FocusNameEnd() {
   m_name->GetEditor()->setFocus();
   m_name->SetSel(static_cast<int>(kCardNameBytes), static_cast<int>(kCardNameBytes));
@@ -746,21 +753,21 @@ int CAddressView::SaveRecord(bool closeAfter) {
 }
 
 int CAddressView::QueryClose() {
-  const int question = CardCloseQuestion(m_state.modified != 0, m_openedOnRecord);
-  int answer = IDNO;
-  bool wrote = false;
-  if (question != 0) {
-    QWidget* focus = QApplication::focusWidget();
-    answer = BoxInPlace(question, MB_YESNOCANCEL);
-    if (m_closed) return 1;  // the record went elsewhere while the question was up
-    if (answer == IDYES) wrote = SaveRecord(false) == 1;
-    if (!CardCloseAfter(question, answer, wrote)) {
-      if (focus) focus->setFocus();
-      return 0;
-    }
-  }
+  if (ConfirmClose() == 0) return 0;
   CloseView();
   return 1;
+}
+
+int CAddressView::ConfirmClose() {
+  const int question = CardCloseQuestion(m_state.modified != 0, m_openedOnRecord);
+  if (question == 0) return 1;
+  QWidget* focus = QApplication::focusWidget();
+  const int answer = BoxInPlace(question, MB_YESNOCANCEL);
+  if (m_closed) return 1;  // the record went elsewhere while the question was up
+  const bool wrote = answer == IDYES && SaveRecord(false) == 1;
+  if (CardCloseAfter(question, answer, wrote)) return 1;
+  if (focus) focus->setFocus();
+  return 0;
 }
 
 void CAddressView::CloseView() {

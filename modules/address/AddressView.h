@@ -62,6 +62,9 @@ class CAddressView : public CDatabaseWindowView {
   int SaveRecord(bool closeAfter);
   // 1 the card was closed, 0 the user kept it open.
   int QueryClose();
+  // The question of QueryClose alone: 1 when the card may go (unchanged,
+  // written, or the edits let go), 0 when the user keeps it.
+  int ConfirmClose();
   void CloseView() override;
   void SetModified();
   void UpdateSaveState();
@@ -108,6 +111,7 @@ class CAddressView : public CDatabaseWindowView {
   void OnSecretModeChange() override;
   void OnActivateSubDialog(int32_t dialogType, int32_t* found) override;
   void OnRefresh() override;
+  bool OnQueryCloseAsk() override;
 
  private:
   void BuildForm();

@@ -412,6 +412,13 @@ void CMemoView::OnSecretModeChange() {
 
 void CMemoView::OnRefresh() { RefreshMemo(); }
 
+bool CMemoView::OnQueryCloseAsk() {
+  // The suite is quitting: a changed memo asks as its close command does.
+  if (m_closed || m_editState != 3) return true;
+  ComeForward();
+  return QuerySave(false) == 1;
+}
+
 void CMemoView::FocusTitleEnd() {
   m_title->setFocus();
   const int end = m_title->GetWindowTextLength();

@@ -72,6 +72,7 @@ class CMemoView : public CDatabaseWindowView {
   void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   void OnSecretModeChange() override;
   void OnRefresh() override;
+  bool OnQueryCloseAsk() override;
 
  private:
   void StartOnDatabase(int32_t db);

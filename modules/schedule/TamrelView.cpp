@@ -320,17 +320,15 @@ bool CTamrelView::Store() {
 }
 
 void CTamrelView::CloseWithQuestion() {
-  if (m_modified == 0) {
-    CloseView();
-    return;
-  }
+  if (ConfirmClose()) CloseView();
+}
+
+bool CTamrelView::ConfirmClose() {
+  if (m_modified == 0) return true;
   const int answer = WarnBox(m_entry.id != 0 ? 851 : 850, MB_YESNOCANCEL);
-  if (answer == IDYES) {
-    if (Store()) CloseView();
-  } else if (answer == IDNO) {
-    CloseView();
-  }
+  const bool mayClose = answer == IDYES ? Store() : answer == IDNO;
   setFocus();
+  return mayClose;
 }
 
 void CTamrelView::CloseView() {
@@ -387,6 +385,13 @@ void CTamrelView::OnSecretModeChange() {
 }
 
 void CTamrelView::OnRefresh() { OnCommand(EntryCmd_Refresh); }
+
+bool CTamrelView::OnQueryCloseAsk() {
+  // The suite is quitting: a modified entry asks as its close command does.
+  if (m_closed || m_modified == 0) return true;
+  ComeForward();
+  return ConfirmClose();
+}
 
 // ---- commands
 

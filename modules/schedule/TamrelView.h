@@ -35,6 +35,9 @@ class CTamrelView : public CDatabaseWindowView {
   bool Store();
   // Close with the question when modified.
   void CloseWithQuestion();
+  // The question alone: true when the window may go (not modified, stored,
+  // or the edits let go), false when the person keeps it.
+  bool ConfirmClose();
   void CloseView() override;
 
   const CTamrelEntry& Entry() const { return m_entry; }
@@ -49,6 +52,7 @@ class CTamrelView : public CDatabaseWindowView {
   void OnTimeModeChange() override;
   void OnSecretModeChange() override;
   void OnRefresh() override;
+  bool OnQueryCloseAsk() override;
 
  private:
   void Apply();

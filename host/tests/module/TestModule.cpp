@@ -86,6 +86,8 @@ class CTestWindow : public QWidget, public CHostEventSink, public CPreTranslate 
     Record(HostEvent_QueryClose);
     close();
   }
+  // A window whose "keeps" property is set keeps itself when the quit asks.
+  bool OnQueryCloseAsk() override { return !property("keeps").toBool(); }
   void OnSecretModeChange() override { Record(HostEvent_SecretModeChange, {m_ostra.GetSecretMode(property("dbId").toInt())}); }
   void OnBoxChange(int32_t code, int32_t box) override { Record(HostEvent_BoxChange, {code, box}); }
   void OnActivateSubDialog(int32_t type, int32_t* found) override {

@@ -1,0 +1,199 @@
+// The suite quit from the program's window while a record's window holds
+// words a person typed and has not stored: the window asks as its own close
+// command does. はい stores the words and the suite ends; いいえ lets them go
+// and the suite ends; キャンセル keeps that window with its words, every
+// other window, and the suite running. What the database holds is read from
+// outside the windows.
+#include "BoxRequest.h"
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "HostIds.h"
+#include "HostMainWindow.h"
+#include "PIMListCtrl.h"
+#include "PimEdit.h"
+#include "SuiteRun.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "UserWay.h"
+#include "WindowSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+struct CEditedWindow {
+  const char* name;
+  int32_t listKind;
+  int32_t recordKind;
+  int32_t folder;
+  uint16_t tipFlag;
+  const char* listName;  // the list's object name ("": the window's only list)
+  const char* field;     // the field typed into
+  bool textIsName;       // the field holds the record's name (else its memo)
+};
+
+void PrintTo(const CEditedWindow& w, std::ostream* out) { *out << w.name; }
+
+const CEditedWindow kMemo{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList", "body",
+                          false};
+
+// What a field shows, as text.
+QString Shown(QWidget* field) {
+  if (auto* edit = qobject_cast<CPimEdit*>(field)) return FromCp932(edit->GetWindowText());
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) return plain->toPlainText();
+  if (auto* line = qobject_cast<QLineEdit*>(field)) return line->text();
+  return {};
+}
+
+class CQuitWithEditsSteps : public CWindowSteps {
+ public:
+  CQuitWithEditsSteps(CSuiteRun& run, const CEditedWindow& w) : CWindowSteps(run), m_w(w) {}
+
+  // A record another program wrote, opened from its row in its list, and
+  // words typed into its field: the record window, and what its field shows.
+  QMainWindow* OpenAndType(const QString& typed, QString* shown) {
+    m_id = PutRecord(m_w.folder, m_w.tipFlag, [this](CULDAObj& obj) {
+      if (m_w.textIsName) {
+        obj.SetName(Utf8ToCp932("青木"));
+        obj.SetNameYomi(Utf8ToCp932("あおき"));
+      } else {
+        obj.SetMemo(Utf8ToCp932("買い物"));
+      }
+      if (m_w.tipFlag == TIPFLAG_ACTION) {
+        obj.SetPriority(2);
+        obj.SetCheck(0);
+      }
+      if (m_w.tipFlag == TIPFLAG_DAYSCHEDULE) {
+        obj.SetStartTime(CPIMTime(2030, 6, 4, 10, 0, 0), 2);
+        obj.SetEndTime(CPIMTime(2030, 6, 4, 11, 0, 0), 2);
+      }
+    });
+    m_list = OpenFromHost(m_w.listKind);
+    if (!m_list) return nullptr;
+    auto* rows = *m_w.listName ? m_list->findChild<CPIMListCtrl*>(QString::fromLatin1(m_w.listName))
+                               : m_list->findChild<CPIMListCtrl*>();
+    EXPECT_NE(rows, nullptr);
+    if (!rows || !DoubleClickRow(rows, m_id)) return nullptr;
+    QMainWindow* record = AwaitWindow(m_w.recordKind);
+    if (!record) return nullptr;
+    QWidget* field = nullptr;
+    for (QWidget* f : record->findChildren<QWidget*>(QString::fromLatin1(m_w.field)))
+      if (f->isVisible()) field = f;
+    EXPECT_NE(field, nullptr) << m_w.field;
+    if (!field) return nullptr;
+    QString why;
+    EXPECT_TRUE(userway::Click(field, field->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    Type(record, typed);
+    *shown = Shown(field);
+    EXPECT_TRUE(shown->contains(typed)) << shown->toStdString();
+    return record;
+  }
+
+  // The record's text as the database holds it (UTF-8).
+  std::string Stored() {
+    std::string text;
+    if (m_run.Outside().GetTip(m_run.Db(), 0, m_id) != 0) return "<none>";
+    const bool read = m_w.textIsName ? m_run.Outside().GetName(text) : m_run.Outside().GetMemo(text);
+    return read ? Cp932ToUtf8(text) : "<none>";
+  }
+  std::string Original() const { return m_w.textIsName ? "青木" : "買い物"; }
+  QMainWindow* List() const { return m_list; }
+
+  // The program's window closed as a person closes it, with the window's
+  // question answered by answer; the questions asked.
+  std::vector<std::string> Quit(int answer) {
+    std::vector<std::string> asked;
+    const BoxAnswerer before = SetBoxAnswerer([&](const CBoxRequest& r) {
+      asked.push_back(std::to_string(r.number));
+      return answer;
+    });
+    m_run.MainWindow().close();
+    SetBoxAnswerer(before);
+    return asked;
+  }
+
+ private:
+  CEditedWindow m_w;
+  int32_t m_id = 0;
+  QMainWindow* m_list = nullptr;
+};
+
+class QuitWithEdits : public testing::TestWithParam<CEditedWindow> {};
+
+TEST_P(QuitWithEdits, YesStoresTheTypingAndTheSuiteEnds) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  CQuitWithEditsSteps steps(run, GetParam());
+  QString shown;
+  QPointer<QMainWindow> record = steps.OpenAndType(QStringLiteral("と牛乳"), &shown);
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(steps.Stored(), steps.Original());
+
+  EXPECT_EQ(steps.Quit(IDYES), std::vector<std::string>{"851"});
+  EXPECT_FALSE(run.MainWindow().isVisible());
+  EXPECT_TRUE(record.isNull() || !record->isVisible());
+  EXPECT_EQ(steps.Stored(), shown.toStdString());
+  run.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, QuitWithEdits,
+    testing::Values(kMemo,
+                    CEditedWindow{"ActionItem", WindowKind_ActionList, WindowKind_ActionItem, FUKURO_ACTION,
+                                  TIPFLAG_ACTION, "", "memo", false},
+                    CEditedWindow{"ScheduleEntry", WindowKind_ScheduleList, WindowKind_ScheduleEntry,
+                                  FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "", "memo", false},
+                    CEditedWindow{"AddressCard", WindowKind_AddressList, WindowKind_AddressCard, FUKURO_ADDRESS,
+                                  TIPFLAG_ADDRESS, "addressList", "name", true}),
+    [](const testing::TestParamInfo<CEditedWindow>& info) { return std::string(info.param.name); });
+
+TEST(QuitWithEditsAnswers, NoLetsTheTypingGoAndTheSuiteEnds) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  CQuitWithEditsSteps steps(run, kMemo);
+  QString shown;
+  QPointer<QMainWindow> record = steps.OpenAndType(QStringLiteral("と牛乳"), &shown);
+  ASSERT_NE(record, nullptr);
+
+  EXPECT_EQ(steps.Quit(IDNO), std::vector<std::string>{"851"});
+  EXPECT_FALSE(run.MainWindow().isVisible());
+  EXPECT_TRUE(record.isNull() || !record->isVisible());
+  EXPECT_EQ(steps.Stored(), steps.Original());
+  run.Close();
+}
+
+TEST(QuitWithEditsAnswers, CancelKeepsEveryWindowAndTheSuiteRunning) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  CQuitWithEditsSteps steps(run, kMemo);
+  QString shown;
+  QPointer<QMainWindow> record = steps.OpenAndType(QStringLiteral("と牛乳"), &shown);
+  ASSERT_NE(record, nullptr);
+  QPointer<QMainWindow> list = steps.List();  // opened before the memo: asked first, kept all the same
+
+  EXPECT_EQ(steps.Quit(IDCANCEL), std::vector<std::string>{"851"});
+  EXPECT_TRUE(run.MainWindow().isVisible());
+  ASSERT_FALSE(record.isNull());
+  EXPECT_TRUE(record->isVisible());
+  EXPECT_FALSE(list.isNull() || !list->isVisible());
+  QWidget* body = record->findChild<QWidget*>(QStringLiteral("body"));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(Shown(body), shown);
+  EXPECT_EQ(steps.Stored(), steps.Original());
+
+  // The words are still there to be stored at the next quit.
+  EXPECT_EQ(steps.Quit(IDYES), std::vector<std::string>{"851"});
+  EXPECT_FALSE(run.MainWindow().isVisible());
+  EXPECT_EQ(steps.Stored(), shown.toStdString());
+  run.Close();
+}
+
+}  // namespace
