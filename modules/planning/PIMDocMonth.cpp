@@ -55,6 +55,10 @@ CPIMDocMonth::~CPIMDocMonth() {
 bool CPIMDocMonth::Create() {
   m_cache = std::make_unique<CPIMDocData>();
   if (m_cache->Create(m_obj) != 1) return false;
+  // Pictures are decoded off the window's thread; each one ready is painted.
+  m_cache->SetPicturesReady([this] {
+    for (CPIMPictureList* w : m_windows) w->update();
+  });
   m_balloon = std::make_unique<CPIMBalloon>();
   if (!m_balloon->Create(this, nullptr)) return false;
   // Placed by its lower left corner, so that it stays between its own height and the page's bottom.
