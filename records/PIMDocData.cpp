@@ -310,7 +310,7 @@ int CPIMDocData::Read1DayPictData(CPIMTime from, CPIMTime to, CPIMTime day, int 
   return ReadPictData(key, doc->second->paths, mode) == 1 ? 1 : 2;
 }
 
-int CPIMDocData::Get1DayPictData(CPIMTime day, CellList& cells, int mode) {
+int CPIMDocData::Get1DayPictData(CPIMTime day, CellList& cells, int mode, std::vector<std::string>* pictures) {
   if (mode == 1) return 0;
   CWaitCursorScope wait;
   auto it = m_docs.find(DayKey(day));
@@ -321,9 +321,17 @@ int CPIMDocData::Get1DayPictData(CPIMTime day, CellList& cells, int mode) {
       const std::string target = TargetOf(path);
       if (!IsPicture(target)) {
         cells.push_back(nullptr);
+        if (pictures) pictures->emplace_back();
         continue;
       }
-      std::unique_ptr<QImage> cell = MakeCell(path, mode);
+      std::unique_ptr<QImage> cell;
+      if (pictures) {
+        std::optional<QImage> icon = ThumbnailCellOf(QImage(), Local(path), mode, IsShortcutPath(path));
+        if (icon) cell = std::make_unique<QImage>(std::move(*icon));
+        pictures->push_back(target);
+      } else {
+        cell = MakeCell(path, mode);
+      }
       if (!cell) return 0;
       cells.push_back(std::move(cell));
     }

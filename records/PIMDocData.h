@@ -84,8 +84,11 @@ class CPIMDocData {
   void ReadIconData();
   // Completes one day's icons and appends all of them to icons.
   int Get1DayIconData(CPIMTime day, std::vector<QImage>& icons);
-  // New cells for every document of the day, appended (the caller's).
-  int Get1DayPictData(CPIMTime day, CellList& cells, int mode);
+  // New cells for every document of the day, appended (the caller's). With
+  // pictures, the cells show the files' icons and pictures gets, for each
+  // cell, the picture file to decode into it off the window's thread
+  // (empty for none); without, the pictures are decoded now.
+  int Get1DayPictData(CPIMTime day, CellList& cells, int mode, std::vector<std::string>* pictures = nullptr);
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
   long UpDate(const CTipIDList* list);

@@ -4,6 +4,7 @@
 #include "PIMDC.h"
 #include "ThumbnailMaker.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
 

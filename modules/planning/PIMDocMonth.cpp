@@ -386,14 +386,15 @@ int CPIMDocMonth::DayIcons(const CPIMTime& day, std::vector<uint32_t>& ids, std:
   return m_cache->Get1DayIconData(day, icons);
 }
 
-int CPIMDocMonth::DayPictures(const CPIMTime& day, std::vector<uint32_t>& ids, CPIMDocData::CellList& cells) {
+int CPIMDocMonth::DayPictures(const CPIMTime& day, std::vector<uint32_t>& ids, CPIMDocData::CellList& cells,
+                              std::vector<std::string>& pictures) {
   int count = 0;
   std::vector<std::string> titles;
   CDWordArray list;
   std::vector<QImage> icons;
   if (!m_cache || m_cache->GetDocData(day, count, titles, list, icons) != 1) return 0;
   ids.assign(list.begin(), list.end());
-  return m_cache->Get1DayPictData(day, cells, m_iconMode);
+  return m_cache->Get1DayPictData(day, cells, m_iconMode, &pictures);
 }
 
 void CPIMDocMonth::DayChosen(const CPIMTime& day) {

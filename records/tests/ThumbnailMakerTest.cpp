@@ -1,13 +1,16 @@
 // Pictures made off the window's thread: handed back on the asking thread
 // through its loop, never to a maker that went meanwhile, and never made
 // twice for one key while asked.
+#include "RecordsTestDb.h"
 #include "ThumbnailMaker.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QThread>
 
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
@@ -17,10 +20,7 @@ namespace {
 
 class ThumbnailMakerTest : public ::testing::Test {
  protected:
-  int m_argc = 1;
-  char m_name[16] = "vindle_tests";
-  char* m_argv[2] = {m_name, nullptr};
-  std::unique_ptr<QCoreApplication> m_app = std::make_unique<QCoreApplication>(m_argc, m_argv);
+  void SetUp() override { rectest::EnsureApplication(); }
 
   static QImage Plain(int side) {
     QImage image(side, side, QImage::Format_RGB32);
@@ -111,21 +111,31 @@ TEST_F(ThumbnailMakerTest, DroppedAsksAreNotHandedBack) {
   EXPECT_EQ(told, 1);
 }
 
-// The picture thread ends with the application object; a later one gets a
-// new thread.
-TEST_F(ThumbnailMakerTest, ThePictureThreadEndsWithTheApplication) {
-  {
-    CThumbnailMaker maker;
-    maker.Ask("a", [] { return Plain(2); }, [](const QImage&) {});
-    CThumbnailMaker::Settle();
-  }
-  m_app.reset();
-  m_app = std::make_unique<QCoreApplication>(m_argc, m_argv);
-  CThumbnailMaker maker;
-  int told = 0;
-  maker.Ask("b", [] { return Plain(2); }, [&](const QImage&) { ++told; });
-  CThumbnailMaker::Settle();
-  EXPECT_EQ(told, 1);
+// The picture thread ends with the application object, before it is gone:
+// a process of its own (no application object made before) counts its
+// threads before the application, while a picture was made, and after.
+int Threads() { return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+TEST(ThumbnailMakerApplication, ThePictureThreadEndsWithTheApplication) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto child = [] {
+    if (QCoreApplication::instance()) std::exit(3);
+    int argc = 1;
+    char name[] = "vindle_tests";
+    char* argv[] = {name, nullptr};
+    const int before = Threads();
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    int told = 0;
+    {
+      CThumbnailMaker maker;
+      maker.Ask("a", [] { return QImage(2, 2, QImage::Format_RGB32); }, [&told](const QImage&) { ++told; });
+      CThumbnailMaker::Settle();
+    }
+    const int during = Threads();
+    app.reset();
+    std::exit(told == 1 && during > before && Threads() == before ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1022,12 +1022,15 @@ TEST_F(HarnelWindow, AScannedPageShowsItsIconUntilItsThumbnailIsReady) {
   v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QStringLiteral("書類")));
   QString why;
   ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), HarnelCmd_ModeLarge, &why)) << why.toStdString();
-  const QRect cell = v->List()->GetItemRect(0);
+  // What the list paints in the row's icon place.
+  const auto middle = [v] {
+    v->List()->GetView()->viewport()->grab();
+    return QColor(v->List()->RowImage(*v->List()->BoxRow(0), 96).pixel(48, 48));
+  };
   const QColor orange(255, 165, 0);
-  const QPoint middle(cell.x() + cell.width() / 2, cell.y() + 2 + 48);
-  EXPECT_NE(QColor(v->List()->grab().toImage().pixel(middle)), orange);  // its icon
+  EXPECT_NE(middle(), orange);  // its icon
   CThumbnailMaker::Settle();
-  EXPECT_EQ(QColor(v->List()->grab().toImage().pixel(middle)), orange);
+  EXPECT_EQ(middle(), orange);
 
   ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), HarnelCmd_ModeMedium, &why)) << why.toStdString();
   v->List()->GetView()->viewport()->grab();
