@@ -19,6 +19,7 @@
 #include "BenchMain.h"
 #include "CommandFrame.h"
 #include "DocFileListCtrl.h"
+#include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "LoopGaps.h"
