@@ -4,16 +4,17 @@
 // are those pages (the others name files that are not there, as documents
 // of removed files do).
 //
-// - ScansShown/N: the open list switched to 96-pixel icons; from the switch
-//   until every page's thumbnail is in (made off the window's thread while
-//   the list shows the file's icon), the loop's longest gap and the time.
+// - ScansShown/N: on the open list, the pictures filter (画像のみ表示) and
+//   the large thumbnails chosen, until every page's thumbnail is in (made
+//   off the window's thread while the list shows the file's icon): the
+//   loop's longest gap from the commands' return (while the pages are
+//   shown), the time from the commands, and the two commands' own time
+//   (switch_ms: the filter reads the N documents' entries, no picture).
 // - QImageScans: the same eight files decoded on the window's thread with
 //   QImage as the list did before: whole, into 32 bits, then scaled to 96.
 //   Its longest gap is one page's decoding.
 //
-// Counters: longest_gap_ms, ready_ms (until the last thumbnail), peak_mb
-// (the process's peak resident memory above where the part began, the
-// kernel's high-water mark reset first).
+// Counters: longest_gap_ms, ready_ms (until the last thumbnail), pages.
 #include "BenchHost.h"
 #include "BenchKit.h"
 #include "BenchMain.h"
@@ -52,25 +53,6 @@ namespace {
 
 constexpr int kPages = 8;
 constexpr int kSide = 5600;
-
-// Resets the kernel's high-water mark of this process's memory and gives
-// the resident size now, in MB.
-double ResetPeak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
-double PeakMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 QByteArray PagePng(int i) {
   QImage page(kSide, kSide, QImage::Format_Mono);
@@ -148,13 +130,17 @@ void BM_ScansShown(benchmark::State& state) {
     frame->show();
     CRivmelView* view = RivmelViewOf(frame);
     QApplication::processEvents();
-    const double base = ResetPeak();
     CLoopGaps gaps;
     QElapsedTimer clock;
     state.ResumeTiming();
+    // As a person gets to pictures: the pictures filter (画像のみ表示),
+    // which keeps the pictures alone, then the large thumbnails. Each page
+    // is asked for by the paint that follows and drawn when made.
     clock.start();
-    gaps.Start();
+    view->OnCommand(DocCmd_FilterPictures);
     view->OnCommand(DocCmd_ModeLarge);
+    const double switchMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    gaps.Start();
     view->List()->GetView()->viewport()->repaint();
     const auto allIn = [&] {
       for (const int32_t id : db.Pages())
@@ -166,8 +152,8 @@ void BM_ScansShown(benchmark::State& state) {
     gaps.Stop();
     state.PauseTiming();
     state.counters["longest_gap_ms"] = gaps.LongestMs();
+    state.counters["switch_ms"] = switchMs;
     state.counters["ready_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    state.counters["peak_mb"] = PeakMb() - base;
     state.counters["pages"] = static_cast<double>(db.Pages().size());
     delete frame;
     QApplication::processEvents();
@@ -186,7 +172,6 @@ void BM_QImageScans(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    const double base = ResetPeak();
     CLoopGaps gaps;
     QElapsedTimer clock;
     state.ResumeTiming();
@@ -202,7 +187,6 @@ void BM_QImageScans(benchmark::State& state) {
     state.PauseTiming();
     state.counters["longest_gap_ms"] = gaps.LongestMs();
     state.counters["ready_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    state.counters["peak_mb"] = PeakMb() - base;
     state.counters["pages"] = static_cast<double>(db.Files().size());
     state.ResumeTiming();
   }
