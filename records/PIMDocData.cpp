@@ -10,6 +10,7 @@
 #include "PictureName.h"
 #include "ShellLink.h"
 #include "Thumbnail.h"
+#include "ThumbnailMaker.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
@@ -206,9 +207,37 @@ int CPIMDocData::Read1DayDocData(const std::string& dayKey, int32_t id) {
 std::unique_ptr<QImage> CPIMDocData::MakeCell(const std::string& path, int mode) {
   const std::string target = TargetOf(path);
   if (!IsPicture(target)) return nullptr;
-  std::optional<QImage> cell = MakeThumbnailCell(target, Local(path), mode, IsShortcutPath(path));
+  std::optional<QImage> cell = ThumbnailCellOf(DecodeThumbnail(target, mode), Local(path), mode, IsShortcutPath(path));
   if (!cell) return nullptr;
   return std::make_unique<QImage>(std::move(*cell));
+}
+
+void CPIMDocData::AskPictures(const std::string& dayKey, const std::vector<std::string>& paths, int mode) {
+  const auto day = m_picts.find(dayKey);
+  if (day == m_picts.end()) return;
+  if (!m_maker) m_maker = std::make_unique<CThumbnailMaker>();
+  for (size_t index = 0; index < day->second.size() && index < paths.size(); ++index) {
+    if (!day->second[index]) continue;
+    const std::string path = paths[index];
+    const std::string target = TargetOf(path);
+    const std::string key = std::to_string(mode) + "|" + dayKey + "|" + std::to_string(index) + "|" + path;
+    m_maker->Ask(
+        key, [target, mode] { return DecodeThumbnail(target, mode); },
+        [this, dayKey, index, path, mode](const QImage& thumbnail) {
+          // The picture goes into the cell only while the cell still stands
+          // for the same document at the same size; a day read again or left
+          // behind since has cells of its own.
+          if (thumbnail.isNull()) return;
+          const auto cells = m_picts.find(dayKey);
+          const auto docs = m_docs.find(dayKey);
+          if (cells == m_picts.end() || docs == m_docs.end()) return;
+          if (index >= cells->second.size() || index >= docs->second->paths.size()) return;
+          QImage* cell = cells->second[index].get();
+          if (!cell || cell->width() != ThumbnailCellSize(mode) || docs->second->paths[index] != path) return;
+          PutThumbnailInCell(*cell, thumbnail);
+          if (m_picturesReady) m_picturesReady();
+        });
+  }
 }
 
 int CPIMDocData::ReadPictData(const std::string& dayKey, const std::vector<std::string>& paths, int mode) {
@@ -220,12 +249,17 @@ int CPIMDocData::ReadPictData(const std::string& dayKey, const std::vector<std::
   try {
     for (size_t i = 0; i < n; ++i) {
       if (!GetResourceStat()) return 0;
-      cells.push_back(MakeCell(paths[i], mode));
+      // The file's icon until the picture is decoded (AskPictures).
+      const std::string target = TargetOf(paths[i]);
+      std::optional<QImage> cell;
+      if (IsPicture(target)) cell = ThumbnailCellOf(QImage(), Local(paths[i]), mode, IsShortcutPath(paths[i]));
+      cells.push_back(cell ? std::make_unique<QImage>(std::move(*cell)) : nullptr);
     }
   } catch (const std::bad_alloc&) {
     return 0;
   }
   m_picts[dayKey] = std::move(cells);
+  AskPictures(dayKey, paths, mode);
   return 1;
 }
 
@@ -276,7 +310,7 @@ int CPIMDocData::Read1DayPictData(CPIMTime from, CPIMTime to, CPIMTime day, int 
   return ReadPictData(key, doc->second->paths, mode) == 1 ? 1 : 2;
 }
 
-int CPIMDocData::Get1DayPictData(CPIMTime day, CellList& cells, int mode) {
+int CPIMDocData::Get1DayPictData(CPIMTime day, CellList& cells, int mode, std::vector<std::string>* pictures) {
   if (mode == 1) return 0;
   CWaitCursorScope wait;
   auto it = m_docs.find(DayKey(day));
@@ -287,9 +321,17 @@ int CPIMDocData::Get1DayPictData(CPIMTime day, CellList& cells, int mode) {
       const std::string target = TargetOf(path);
       if (!IsPicture(target)) {
         cells.push_back(nullptr);
+        if (pictures) pictures->emplace_back();
         continue;
       }
-      std::unique_ptr<QImage> cell = MakeCell(path, mode);
+      std::unique_ptr<QImage> cell;
+      if (pictures) {
+        std::optional<QImage> icon = ThumbnailCellOf(QImage(), Local(path), mode, IsShortcutPath(path));
+        if (icon) cell = std::make_unique<QImage>(std::move(*icon));
+        pictures->push_back(target);
+      } else {
+        cell = MakeCell(path, mode);
+      }
       if (!cell) return 0;
       cells.push_back(std::move(cell));
     }
@@ -341,6 +383,7 @@ long CPIMDocData::UpDate(const CTipIDList* list) {
 void CPIMDocData::RemoveDocData() { m_docs.clear(); }
 
 void CPIMDocData::RemovePictData() {
+  if (m_maker) m_maker->DropAll();
   m_picts.clear();
   m_pictMode = 0;
   m_pictStart = kNoWindow;

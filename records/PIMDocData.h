@@ -16,6 +16,11 @@
 //
 // Icons and cells are owned images; the Get calls hand out copies or
 // pointers that stay valid until the day is read again or dropped.
+//
+// The cells of the picture window show the file's icon when read; each
+// picture is decoded off the window's thread (CThumbnailMaker) and drawn
+// into its cell when ready, and the client is told (SetPicturesReady) to
+// paint again. A picture that cannot be decoded keeps its icon.
 #include "ChangeList.h"
 #include "DWordArray.h"
 #include "PIMTime.h"
@@ -23,11 +28,13 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CThumbnailMaker;
 class CULDAObj;
 
 class CPIMDocData {
@@ -62,6 +69,9 @@ class CPIMDocData {
   int SearchCondition(CPIMTime from, CPIMTime to, int mode);
   // True when the picture map holds mode's cells for every day from .. to.
   bool PicturesCover(CPIMTime from, CPIMTime to, int mode) const;
+  // Called on the window's thread each time a picture was drawn into a
+  // cell of the picture window.
+  void SetPicturesReady(std::function<void()> ready) { m_picturesReady = std::move(ready); }
   // The day's cells (borrowed); 0 when none are cached.
   int GetPictData(CPIMTime day, std::vector<const QImage*>& cells);
   // id 0: reads the day again; otherwise drops that document from it.
@@ -74,8 +84,11 @@ class CPIMDocData {
   void ReadIconData();
   // Completes one day's icons and appends all of them to icons.
   int Get1DayIconData(CPIMTime day, std::vector<QImage>& icons);
-  // New cells for every document of the day, appended (the caller's).
-  int Get1DayPictData(CPIMTime day, CellList& cells, int mode);
+  // New cells for every document of the day, appended (the caller's). With
+  // pictures, the cells show the files' icons and pictures gets, for each
+  // cell, the picture file to decode into it off the window's thread
+  // (empty for none); without, the pictures are decoded now.
+  int Get1DayPictData(CPIMTime day, CellList& cells, int mode, std::vector<std::string>* pictures = nullptr);
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
   long UpDate(const CTipIDList* list);
@@ -98,6 +111,9 @@ class CPIMDocData {
   std::string TargetOf(const std::string& path);
   bool IsPicture(const std::string& localPath) const;
   std::unique_ptr<QImage> MakeCell(const std::string& path, int mode);
+  // Asks for the pictures of the day's cells (which show the files' icons),
+  // each drawn into its cell when decoded.
+  void AskPictures(const std::string& dayKey, const std::vector<std::string>& paths, int mode);
   static std::string DayKey(const CPIMTime& day) { return day.Format("%Y%m%d"); }
   void FillIcons(DocDayData& day, size_t from, size_t to);
   void FetchDueIcons(DocDayData& day);
@@ -112,4 +128,7 @@ class CPIMDocData {
   CPIMTime m_pictEnd;
   CPIMTime m_pictStart;
   std::map<std::string, CellList> m_picts;
+  std::function<void()> m_picturesReady;
+  // Last: it goes first, so no picture arrives for cells already gone.
+  std::unique_ptr<CThumbnailMaker> m_maker;
 };

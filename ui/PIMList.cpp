@@ -12,6 +12,7 @@
 #include "PIMDropTarget.h"
 #include "PIMFont.h"
 #include "QuenbyApp.h"
+#include "ThumbnailMaker.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WindowMessages.h"
@@ -68,7 +69,7 @@ bool IsPicturePath(const std::string& path) {
 
 }  // namespace
 
-CPIMList::CPIMList() {
+CPIMList::CPIMList() : m_maker(std::make_unique<CThumbnailMaker>()) {
   // The suite's own font holds the Latin letters and the Japanese alike:
   // with the desktop's Latin font the Japanese of a row came from a smaller
   // fallback, and a schedule's row looked smaller than a file name's.
@@ -255,13 +256,7 @@ void CPIMList::Refill() {
     row->setData(Qt::UserRole, it->id);
     QIcon icon;
     if ((it->kind & TIPFLAG_GROUPMASK) == TIPFLAG_DOCUMENT) {
-      if (m_style != kStyleList && IsPicturePath(it->picture)) {
-        COpelix picture;
-        if (const QImage* thumb =
-                picture.LoadThumbNail(it->picture.c_str(), QRect(0, 0, side, side), COpelix::kFitKeepAspect)) {
-          icon = QIcon(QPixmap::fromImage(*thumb));
-        }
-      }
+      if (m_style != kStyleList && IsPicturePath(it->picture)) icon = PictureIcon(*it, side);
       if (icon.isNull()) icon = icons.icon(QFileInfo(QString::fromStdString(it->picture)));
     }
     if (icon.isNull()) icon = KindIcon(it->kind, side);
@@ -269,6 +264,32 @@ void CPIMList::Refill() {
     addItem(row);
   }
   blockSignals(blocked);
+}
+
+QIcon CPIMList::PictureIcon(const Entry& entry, int side) {
+  const QFileInfo file(QString::fromStdString(entry.picture));
+  const std::string key = std::to_string(side) + "|" + std::to_string(file.size()) + "|" +
+                          std::to_string(file.lastModified().toMSecsSinceEpoch()) + "|" + entry.picture;
+  const auto made = m_thumbnails.find(key);
+  if (made != m_thumbnails.end()) return made->second.isNull() ? QIcon() : QIcon(QPixmap::fromImage(made->second));
+  const std::string path = entry.picture;
+  const int32_t id = entry.id;
+  m_maker->Ask(
+      key,
+      [path, side]() -> QImage {
+        COpelix picture;
+        const QImage* thumb = picture.LoadThumbNail(path.c_str(), QRect(0, 0, side, side), COpelix::kFitKeepAspect);
+        return thumb ? *thumb : QImage();
+      },
+      [this, key, id, side](const QImage& thumb) {
+        m_thumbnails[key] = thumb;
+        if (thumb.isNull() || iconSize().width() != side || m_style == kStyleList) return;
+        for (int row = 0; row < count(); ++row) {
+          QListWidgetItem* it = item(row);
+          if (it->data(Qt::UserRole).toInt() == id) it->setIcon(QIcon(QPixmap::fromImage(thumb)));
+        }
+      });
+  return {};
 }
 
 void CPIMList::Notify(int index, LPARAM lParam) {

@@ -9,7 +9,9 @@
 // not shown, but stay in the list's ids: GetSelectTips hands back every id
 // given, so a caller that rebuilds its links from it keeps the hidden ones.
 // Every view style gives drags and takes drops; every row is drawn in the
-// application's font 1.
+// application's font 1. A picture's thumbnail is decoded off the window's
+// thread (CThumbnailMaker): its row shows the file's icon until then, and
+// the thumbnails made are kept for the list's later fills.
 //
 // It tells its owner (the parent given to Create) by MsgId, wParam = the
 // list: 42 Delete key, 43 a drag of its items begins, 44 selection changed
@@ -22,11 +24,16 @@
 
 #include <QListWidget>
 
+#include <QImage>
+
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CPIMDropCopy;
+class CThumbnailMaker;
 class CPIMDropData;
 class CPIMTime;
 class CULDAObj;
@@ -127,6 +134,9 @@ class CPIMList : public QListWidget {
   };
   Entry ReadEntry(int32_t id);
   void Refill();
+  // The icon of a picture document's row at side: its thumbnail when made,
+  // else the file's icon while the thumbnail is asked for.
+  QIcon PictureIcon(const Entry& entry, int side);
   void Notify(int index, LPARAM lParam);
   bool Holds(int32_t id) const;
 
@@ -137,4 +147,9 @@ class CPIMList : public QListWidget {
   int m_style = kStyleList;
   bool m_givenOrder = false;
   std::vector<Entry> m_entries;  // in the order given: oldest first
+  // Thumbnails made, by file (with its size and time, so a changed file is
+  // made again) and side; a null image for a file that does not decode.
+  std::map<std::string, QImage> m_thumbnails;
+  // Last: it goes first, so no thumbnail arrives for a list already gone.
+  std::unique_ptr<CThumbnailMaker> m_maker;
 };

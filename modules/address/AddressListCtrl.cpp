@@ -2,13 +2,18 @@
 
 #include "Opelix.h"
 #include "PIMDC.h"
+#include "ThumbnailMaker.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
 
-CAddressListCtrl::CAddressListCtrl(QWidget* parent) : CPIMListCtrl(136, parent) {
+CAddressListCtrl::CAddressListCtrl(QWidget* parent)
+    : CPIMListCtrl(136, parent), m_maker(std::make_unique<CThumbnailMaker>()) {
   CPIMListCtrl::SetImageListSize(kFaceWidth, kFaceHeight);
 }
+
+CAddressListCtrl::~CAddressListCtrl() = default;
 
 void CAddressListCtrl::SetImageListSize(int initial, int grow) {
   m_initial = initial;
@@ -42,15 +47,26 @@ QPixmap CAddressListCtrl::FaceOf(const std::shared_ptr<const std::string>& face,
     m_cache.splice(m_cache.begin(), m_cache, it);
     return m_cache.front().picture;
   }
-  ++m_decodes;
-  COpelix picture;
-  QPixmap pixmap;
-  if (const QImage* image = picture.Load(face->data(), face->size()); image && !image->isNull())
-    pixmap = QPixmap::fromImage(image->scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  if (pixmap.isNull()) pixmap = DefaultFace(size);
-  m_cache.push_front({face, size, pixmap});
-  if (m_cache.size() > kCacheSize) m_cache.pop_back();
-  return pixmap;
+  // The bytes travel with the work, so their address names them until the
+  // picture is back.
+  const std::string key = std::to_string(reinterpret_cast<uintptr_t>(face.get())) + "@" +
+                          std::to_string(size.width()) + "x" + std::to_string(size.height());
+  const bool asked = m_maker->Ask(
+      key,
+      [face, size] {
+        COpelix picture;
+        const QImage* image =
+            picture.LoadThumbNail(face->data(), face->size(), QRect(QPoint(0, 0), size), COpelix::kFitKeepAspect);
+        return image ? *image : QImage();
+      },
+      [this, face, size](const QImage& image) {
+        const QPixmap pixmap = image.isNull() ? DefaultFace(size) : QPixmap::fromImage(image);
+        m_cache.push_front({face, size, pixmap});
+        if (m_cache.size() > kCacheSize) m_cache.pop_back();
+        if (GetView()) GetView()->viewport()->update();
+      });
+  if (asked) ++m_decodes;
+  return DefaultFace(size);
 }
 
 void CAddressListCtrl::DrawIcon(int row, CPIMListCtrlDataType* data, const QRect& rect, CPIMDC* dc) {

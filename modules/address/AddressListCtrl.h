@@ -3,8 +3,11 @@
 // carries its face picture's bytes (shared with the list data's page); the
 // picture is decoded only when its row is drawn, and the last pictures
 // decoded are kept in a small cache, so filling a row of any size decodes
-// nothing and scrolling decodes only what comes into view. A row without a
-// picture, or whose picture cannot be read, shows the default face.
+// nothing and scrolling decodes only what comes into view. Pictures are
+// decoded off the window's thread (CThumbnailMaker), at the size shown
+// where the format allows; the default face shows until one is ready. A
+// row without a picture, or whose picture cannot be read, shows the
+// default face.
 #include "PIMListCtrl.h"
 
 #include <QPixmap>
@@ -14,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <utility>
+
+class CThumbnailMaker;
 
 // A row of the address list: the texts, check and id, and the face bytes.
 struct CAddressListRow : CPIMListCtrl::CPIMListCtrlDataType {
@@ -32,17 +37,18 @@ class CAddressListCtrl : public CPIMListCtrl {
   static constexpr size_t kCacheSize = 64;
 
   explicit CAddressListCtrl(QWidget* parent = nullptr);
+  ~CAddressListCtrl() override;
 
   // The image list's initial size and growth (kept for the owner's sizing;
   // the pictures themselves are made when drawn).
   void SetImageListSize(int initial, int grow);
   int InitialImages() const { return m_initial; }
 
-  // Pictures decoded so far (a cache miss each).
+  // Pictures asked to be decoded so far (a cache miss each).
   int64_t Decodes() const { return m_decodes; }
 
   // The picture of a row's face at a size (the default face when there is
-  // no picture or it cannot be read).
+  // no picture, it cannot be read, or it is still being decoded).
   QPixmap FaceOf(const std::shared_ptr<const std::string>& face, const QSize& size);
 
   void DrawIcon(int row, CPIMListCtrlDataType* data, const QRect& rect, CPIMDC* dc) override;
@@ -61,4 +67,6 @@ class CAddressListCtrl : public CPIMListCtrl {
   };
   std::list<CCached> m_cache;
   QPixmap m_defaultFace;
+  // Last: it goes first, so no picture arrives for a list already gone.
+  std::unique_ptr<CThumbnailMaker> m_maker;
 };

@@ -4,11 +4,13 @@
 #include "DefaultFace.h"
 #include "DocTipTreat.h"
 #include "FaceRules.h"
+#include "InputFile.h"
 #include "MsgId.h"
 #include "Opelix.h"
 #include "Ostra.h"
 #include "PIMDropData.h"
 #include "PIMDropTarget.h"
+#include "ThumbnailMaker.h"
 #include "VAVARaraze.h"
 #include "WindowMessages.h"
 
@@ -28,6 +30,23 @@ namespace {
 
 const QRect kFaceArea(0, 0, kFaceWidth, kFaceHeight);
 
+// A dropped file is read at once (the drop may remove a copy of ours right
+// after), and decoded later off the window's thread. Up to a size far past
+// any photograph; the decoder's own limit bounds the pixels.
+std::shared_ptr<const std::string> ReadDropped(const std::string& path) {
+  auto bytes = std::make_shared<std::string>();
+  if (ReadInputFile(path, size_t{128} << 20, bytes.get()) != InputFileStatus::Read || bytes->empty()) return nullptr;
+  return bytes;
+}
+
+// The face fitted into its area from a picture's bytes; null when they do
+// not decode.
+QImage FaceFrom(const std::string& bytes) {
+  COpelix face;
+  const QImage* image = face.LoadThumbNail(bytes.data(), bytes.size(), kFaceArea, COpelix::kFitKeepAspect);
+  return image ? *image : QImage();
+}
+
 bool IsShortcut(const std::string& path) {
   if (path.size() < 4) return false;
   std::string ext = path.substr(path.size() - 4);
@@ -39,7 +58,7 @@ bool IsShortcut(const std::string& path) {
 
 CFaceWnd::CFaceWnd(UINT id, QWidget* view, COstra* host)
     : QWidget(view), m_id(id), m_view(view), m_host(host), m_picture(std::make_unique<COpelix>()),
-      m_target(std::make_unique<CPIMDropTarget>(this)) {
+      m_target(std::make_unique<CPIMDropTarget>(this)), m_maker(std::make_unique<CThumbnailMaker>()) {
   setObjectName(QStringLiteral("face"));
   setFixedSize(kFaceWidth, kFaceHeight);
   setFocusPolicy(Qt::ClickFocus);
@@ -54,20 +73,37 @@ CFaceWnd::~CFaceWnd() { m_target->Revoke(); }
 const QImage& CFaceWnd::Shown() const { return m_picture->Image(); }
 
 void CFaceWnd::ShowDefaultPicture() {
+  ++m_asked;  // what was being decoded is no longer wanted
   m_pictureShown = m_picture->Load(DefaultFacePicture()) != nullptr;
   update();
 }
 
 BOOL CFaceWnd::SetPicture(const std::vector<uint8_t>& stored) {
   // A field that cannot be read shows the default face, without a box.
-  if (stored.empty() || !m_picture->Load(stored.data(), stored.size())) {
-    ShowDefaultPicture();
-    return FALSE;
-  }
-  m_pictureShown = true;
-  m_picture->ZoomInOut(kFaceArea, COpelix::kFitKeepAspect);
-  update();
+  ShowDefaultPicture();
+  if (stored.empty()) return FALSE;
+  auto bytes = std::make_shared<const std::string>(stored.begin(), stored.end());
+  Decode([bytes] { return FaceFrom(*bytes); }, false);
   return TRUE;
+}
+
+void CFaceWnd::Decode(std::function<QImage()> work, bool dropped) {
+  const uint64_t asked = ++m_asked;
+  m_maker->Ask(std::to_string(asked), std::move(work), [this, asked, dropped](const QImage& face) {
+    if (asked != m_asked) return;  // superseded
+    if (face.isNull() || !m_picture->Load(face)) {
+      if (dropped) {
+        DropError(2);
+      } else {
+        ShowDefaultPicture();
+      }
+      return;
+    }
+    m_pictureShown = true;
+    m_picture->ZoomInOut(kFaceArea, COpelix::kFitKeepAspect);
+    if (dropped) Changed();
+    update();
+  });
 }
 
 BOOL CFaceWnd::SetPicture(const QImage& picture) {
@@ -126,8 +162,12 @@ int32_t CFaceWnd::OnDropOperation(CPIMDropData& data) {
   } else if (data.m_dwFlags & PIMDROP_PICTUREPOINT) {
     code = DropPicturePoint(data);
   } else if (data.m_dwFlags & PIMDROP_PICTURE) {
-    const QImage image(QString::fromStdString(data.m_strPicturePath));
-    if (SetPicture(image)) Changed();
+    const std::shared_ptr<const std::string> bytes = ReadDropped(data.m_strPicturePath);
+    if (bytes) {
+      Decode([bytes] { return FaceFrom(*bytes); }, true);
+    } else {
+      code = 2;
+    }
   } else {
     accepted = false;
   }
@@ -145,27 +185,34 @@ int CFaceWnd::DropFiles(const std::vector<std::string>& files) {
     if (CDocTipTreat(nullptr, 0, this).GetLinkFileAhead(Utf8ToCp932(path), target) == 1) path = Cp932ToUtf8(target);
   }
   if (!IsDroppedPicture(path.c_str())) return 1;
-  if (!m_picture->Load(path.c_str())) return 2;
-  m_pictureShown = true;
-  m_picture->ZoomInOut(kFaceArea, COpelix::kFitKeepAspect);
-  Changed();
+  const std::shared_ptr<const std::string> bytes = ReadDropped(path);
+  if (!bytes) return 2;
+  Decode([bytes] { return FaceFrom(*bytes); }, true);
   return -1;
 }
 
 int CFaceWnd::DropPicturePoint(const CPIMDropData& data) {
-  const std::string& path = data.m_strPicturePath;
+  const std::string path = data.m_strPicturePath;
   if (!IsDroppedPicture(path.c_str())) return 1;
-  COpelix whole;
-  if (!whole.Load(path.c_str())) return 2;
-  QRect natural;
-  whole.GetFirstSize(natural);
-  QRect face = whole.GetFaceRect(QPoint(data.m_lPictureX, data.m_lPictureY));
-  FitFaceRect(face, natural);
-  const std::vector<uint8_t> block = whole.Save(kFaceBytesLimit, face, COpelix::kSaveJpeg);
-  if (block.empty() || !m_picture->Load(block.data(), block.size())) return 2;
-  m_pictureShown = true;
-  m_picture->ZoomInOut(kFaceArea, COpelix::kFitKeepAspect);
-  Changed();
+  const std::shared_ptr<const std::string> bytes = ReadDropped(path);
+  if (!bytes) return 2;
+  const QPoint point(data.m_lPictureX, data.m_lPictureY);
+  Decode(
+      [bytes, point] {
+        // The face is cut from the picture at its own size, around the
+        // user's point, and kept as the record will hold it.
+        COpelix whole;
+        if (!whole.Load(bytes->data(), bytes->size())) return QImage();
+        QRect natural;
+        whole.GetFirstSize(natural);
+        QRect face = whole.GetFaceRect(point);
+        FitFaceRect(face, natural);
+        const std::vector<uint8_t> block = whole.Save(kFaceBytesLimit, face, COpelix::kSaveJpeg);
+        COpelix cut;
+        const QImage* image = block.empty() ? nullptr : cut.Load(block.data(), block.size());
+        return image ? *image : QImage();
+      },
+      true);
   return -1;
 }
 

@@ -9,18 +9,27 @@
 //
 // The window tells the card of a change by MsgId[0] and asks for the focus
 // ring's seams by MsgId[1] (8 forward to the name, 1 back to the check box).
+//
+// A stored or dropped picture is decoded off the window's thread
+// (CThumbnailMaker), straight at the face's size where the format allows:
+// a scanned page of thousands of pixels a side never holds the card. The
+// default face shows until it is ready; a drop counts as a change only
+// then, and one that cannot be decoded is refused then (786). A later
+// picture supersedes one still being decoded.
 #include "PIMNotifyClass.h"
 #include "WinTypes.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class COpelix;
 class COstra;
 class CPIMDropTarget;
+class CThumbnailMaker;
 
 class CFaceWnd : public QWidget, public CPIMNotifyClass {
  public:
@@ -67,6 +76,9 @@ class CFaceWnd : public QWidget, public CPIMNotifyClass {
   void DropError(int code);
   int DropFiles(const std::vector<std::string>& files);
   int DropPicturePoint(const CPIMDropData& data);
+  // Makes the face by work off the window's thread; shown when done (and,
+  // for a drop, a change), else the default face with 786 for a drop.
+  void Decode(std::function<QImage()> work, bool dropped);
 
   UINT m_id;
   QWidget* m_view;
@@ -75,4 +87,7 @@ class CFaceWnd : public QWidget, public CPIMNotifyClass {
   std::unique_ptr<CPIMDropTarget> m_target;
   bool m_pictureShown = false;
   bool m_faceChanged = false;
+  uint64_t m_asked = 0;  // the latest picture asked for
+  // Last: it goes first, so no picture arrives for a window already gone.
+  std::unique_ptr<CThumbnailMaker> m_maker;
 };

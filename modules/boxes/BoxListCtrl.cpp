@@ -6,6 +6,7 @@
 #include "PIMDC.h"
 #include "PIMDropTarget.h"
 #include "Thumbnail.h"
+#include "ThumbnailMaker.h"
 #include "WindowMessages.h"
 
 #include <QAbstractItemView>
@@ -38,7 +39,8 @@ QImage WarningImage(int size) {
 
 }  // namespace
 
-CBoxListCtrl::CBoxListCtrl(QWidget* parent) : CPIMListCtrl(113, parent) {}
+CBoxListCtrl::CBoxListCtrl(QWidget* parent)
+    : CPIMListCtrl(113, parent), m_maker(std::make_unique<CThumbnailMaker>()) {}
 
 CBoxListCtrl::~CBoxListCtrl() {
   if (m_drop) m_drop->Revoke();
@@ -99,6 +101,7 @@ bool CBoxListCtrl::DeleteData(int row) {
 }
 
 void CBoxListCtrl::DeleteAllData() {
+  m_maker->DropAll();
   m_cache.clear();
   m_slotCounter = 3;
   CPIMListCtrl::DeleteAllData();
@@ -157,11 +160,30 @@ QImage CBoxListCtrl::KindImage(uint16_t kind) {
 QImage CBoxListCtrl::MakeImage(const CBoxRow& row, int size) {
   if (row.m_missing) return WarningImage(size);
   if (size == 16 || (size == 32 && row.m_picturePath.empty())) return MakeFileIcon(row.m_filePath, size, row.m_shortcut);
-  // A picture's thumbnail, or the file's icon centred when it is none or
-  // cannot be decoded.
-  const std::optional<QImage> cell =
-      MakeThumbnailCell(row.m_picturePath, row.m_filePath, CellMode(size), row.m_shortcut);
-  return cell ? *cell : MakeFileIcon(row.m_filePath, size, row.m_shortcut);
+  // The file's icon centred in the cell, until a picture's thumbnail is
+  // drawn into it; it stays when the picture cannot be decoded.
+  const std::optional<QImage> cell = ThumbnailCellOf(QImage(), row.m_filePath, CellMode(size), row.m_shortcut);
+  if (!cell) return MakeFileIcon(row.m_filePath, size, row.m_shortcut);
+  if (!row.m_picturePath.empty()) AskThumbnail(row, size);
+  return *cell;
+}
+
+void CBoxListCtrl::AskThumbnail(const CBoxRow& row, int size) {
+  const int32_t id = row.m_tipID;
+  const std::string path = row.m_picturePath;
+  m_cache[id].picture = path;
+  const std::string key = std::to_string(id) + "@" + std::to_string(size) + "|" + path;
+  m_maker->Ask(
+      key, [path, size] { return DecodeThumbnail(path, CellMode(size)); },
+      [this, id, size, path](const QImage& thumbnail) {
+        const auto found = m_cache.find(id);
+        // The row went, or shows another file, since it was asked.
+        if (thumbnail.isNull() || found == m_cache.end() || found->second.picture != path) return;
+        QImage& slot = Slot(found->second, size);
+        if (slot.isNull()) return;
+        PutThumbnailInCell(slot, thumbnail);
+        if (GetView()) GetView()->viewport()->update();
+      });
 }
 
 QImage CBoxListCtrl::RowImage(const CBoxRow& row, int size) {

@@ -6,6 +6,8 @@
 // other documents their file's icon. A document's images are made once per
 // record and size, when its row is first painted at that size, and kept
 // until the row goes: a mode switch makes only the images still missing.
+// A picture's thumbnail is decoded off the window's thread (CThumbnailMaker):
+// its cell shows the file's icon until the thumbnail is drawn into it.
 // Other records share one picture per kind.
 //
 // A document whose file is missing shows a warning image and the tool tip
@@ -24,6 +26,7 @@
 #include <unordered_map>
 
 class CPIMDropTarget;
+class CThumbnailMaker;
 class CULDAObj;
 
 // A row of the list: the base's texts, check value and id (its further
@@ -86,9 +89,11 @@ class CBoxListCtrl : public CPIMListCtrl, public CPIMNotifyClass {
  private:
   struct CImages {
     QImage small, i32, i64, i96;
+    std::string picture;  // the file the thumbnails were asked of
   };
   QImage& Slot(CImages& images, int size);
   QImage MakeImage(const CBoxRow& row, int size);
+  void AskThumbnail(const CBoxRow& row, int size);
 
   CULDAObj* m_obj = nullptr;
   int32_t m_db = 0;
@@ -101,4 +106,6 @@ class CBoxListCtrl : public CPIMListCtrl, public CPIMNotifyClass {
   std::map<int, int> m_made;
   std::unique_ptr<CPIMDropTarget> m_drop;
   QWidget* m_watched = nullptr;
+  // Last: it goes first, so no thumbnail arrives for images already gone.
+  std::unique_ptr<CThumbnailMaker> m_maker;
 };

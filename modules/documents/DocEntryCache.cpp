@@ -2,6 +2,7 @@
 
 #include "InputFile.h"
 #include "Opelix.h"
+#include "ThumbnailMaker.h"
 
 #include <QImageReader>
 
@@ -18,6 +19,11 @@ QImage COpelixThumbnailer::Thumbnail(const std::string& path, int size) {
   const QImage* image = opelix.LoadThumbNail(path.c_str(), QRect(0, 0, size, size), COpelix::kFitKeepAspect);
   return image ? *image : QImage();
 }
+
+CDocEntryCache::CDocEntryCache(std::shared_ptr<IDocThumbnailer> thumbnailer)
+    : m_thumbnailer(std::move(thumbnailer)), m_maker(std::make_unique<CThumbnailMaker>()) {}
+
+CDocEntryCache::~CDocEntryCache() = default;
 
 int DocSizeSlot(int size) {
   switch (size) {
@@ -66,7 +72,7 @@ bool CDocEntryCache::IsPicture(int32_t id) {
 bool CDocEntryCache::HasImage(int32_t id, int size) const {
   const int slot = DocSizeSlot(size);
   auto found = m_entries.find(id);
-  return slot >= 0 && found != m_entries.end() && (found->second.tried[slot] || (found->second.tested && !found->second.picture));
+  return slot >= 0 && found != m_entries.end() && (found->second.ready[slot] || (found->second.tested && !found->second.picture));
 }
 
 const QImage& CDocEntryCache::Image(int32_t id, int size) {
@@ -76,8 +82,23 @@ const QImage& CDocEntryCache::Image(int32_t id, int size) {
   if (!entry->tried[slot]) {
     entry->tried[slot] = true;
     ++m_made;
-    entry->images[slot] = m_thumbnailer->Thumbnail(entry->picturePath, size);
-    if (entry->images[slot].isNull()) entry->picture = false;
+    const std::string path = entry->picturePath;
+    const std::string key = std::to_string(id) + "@" + std::to_string(size) + "|" + path;
+    // The work holds its own share of the thumbnailer, never the cache.
+    m_maker->Ask(
+        key, [thumbnailer = m_thumbnailer, path, size] { return thumbnailer->Thumbnail(path, size); },
+        [this, id, slot, path](const QImage& image) { Arrived(id, slot, path, image); });
   }
   return entry->picture ? entry->images[slot] : m_none;
+}
+
+void CDocEntryCache::Arrived(int32_t id, int slot, const std::string& path, const QImage& image) {
+  CDocEntry* entry = Find(id);
+  // Renamed or gone since it was asked: its entry has asks of its own.
+  if (!entry || entry->picturePath != path) return;
+  entry->tried[static_cast<size_t>(slot)] = true;
+  entry->ready[static_cast<size_t>(slot)] = true;
+  entry->images[static_cast<size_t>(slot)] = image;
+  if (image.isNull()) entry->picture = false;
+  if (m_ready) m_ready(id);
 }

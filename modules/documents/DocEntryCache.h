@@ -8,15 +8,25 @@
 // The picture test reads a file's header (its format and size) and never
 // decodes the picture; a file that passes it but whose thumbnail then fails
 // loses its picture mark.
+//
+// Thumbnails are made off the window's thread (CThumbnailMaker): the first
+// ask of a size starts one and answers a null image, so the list draws the
+// file's icon; when the thumbnail is ready the entry holds it and the
+// cache tells the list (SetReady) to paint the item again.
 #include <QImage>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-// Makes thumbnails; the list's is COpelix's, tests give a fake.
+class CThumbnailMaker;
+
+// Makes thumbnails; the list's is COpelix's, tests give a fake. Thumbnail
+// runs on the picture thread.
 class IDocThumbnailer {
  public:
   virtual ~IDocThumbnailer() = default;
@@ -42,12 +52,18 @@ struct CDocEntry {
   bool picture = false;     // passed the header test and no thumbnail failed
   bool tested = false;      // the header test ran (it runs when first needed)
   std::array<QImage, 3> images;
-  std::array<bool, 3> tried{false, false, false};
+  std::array<bool, 3> tried{false, false, false};  // asked of the picture thread
+  std::array<bool, 3> ready{false, false, false};  // its answer came back
 };
 
 class CDocEntryCache {
  public:
-  explicit CDocEntryCache(IDocThumbnailer* thumbnailer) : m_thumbnailer(thumbnailer) {}
+  // The thumbnailer is shared with the picture thread, which may still be
+  // making a thumbnail when the cache goes.
+  explicit CDocEntryCache(std::shared_ptr<IDocThumbnailer> thumbnailer);
+  ~CDocEntryCache();
+  CDocEntryCache(const CDocEntryCache&) = delete;
+  CDocEntryCache& operator=(const CDocEntryCache&) = delete;
 
   // Makes or refreshes the entry of id: texts and picture path replace the
   // old ones; images are dropped when the picture path changed.
@@ -60,17 +76,25 @@ class CDocEntryCache {
   void Clear() { m_entries.clear(); }
   const std::map<int32_t, CDocEntry>& Entries() const { return m_entries; }
 
-  // The thumbnail of id at size, made on the first ask and kept (a null
-  // image for no picture, or after a failure, which clears the picture mark).
+  // The thumbnail of id at size, asked for on the first call and kept once
+  // made (a null image for no picture, while it is being made, or after a
+  // failure, which clears the picture mark).
   const QImage& Image(int32_t id, int size);
   // True when the entry already holds its answer at size.
   bool HasImage(int32_t id, int size) const;
   // How many thumbnails the cache asked the thumbnailer for.
   int MadeCount() const { return m_made; }
+  // Called with the record id each time a thumbnail's answer came back.
+  void SetReady(std::function<void(int32_t)> ready) { m_ready = std::move(ready); }
 
  private:
-  IDocThumbnailer* m_thumbnailer;
+  void Arrived(int32_t id, int slot, const std::string& path, const QImage& image);
+
+  std::shared_ptr<IDocThumbnailer> m_thumbnailer;
   std::map<int32_t, CDocEntry> m_entries;
   QImage m_none;
   int m_made = 0;
+  std::function<void(int32_t)> m_ready;
+  // Last: it goes first, so no thumbnail arrives for entries already gone.
+  std::unique_ptr<CThumbnailMaker> m_maker;
 };

@@ -48,8 +48,14 @@ QImage WithLinkOverlay(QImage image) {
 
 CDocFileListCtrl::CDocFileListCtrl(IDocThumbnailer* thumbnailer, QWidget* parent)
     : CPIMListCtrl(833, parent),
-      m_ownThumbnailer(thumbnailer ? nullptr : new COpelixThumbnailer),
-      m_cache(thumbnailer ? thumbnailer : m_ownThumbnailer.get()) {}
+      // A given thumbnailer (a test's) is borrowed for the list's life.
+      m_cache(thumbnailer ? std::shared_ptr<IDocThumbnailer>(thumbnailer, [](IDocThumbnailer*) {})
+                          : std::make_shared<COpelixThumbnailer>()) {
+  // A thumbnail made off the window's thread replaces the icon drawn meanwhile.
+  m_cache.SetReady([this](int32_t) {
+    if (m_mode != kDocModeReport) GetView()->viewport()->update();
+  });
+}
 
 CDocFileListCtrl::~CDocFileListCtrl() = default;
 

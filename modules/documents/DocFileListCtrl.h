@@ -86,7 +86,6 @@ class CDocFileListCtrl : public CPIMListCtrl {
   QIcon TypeIcon(const CDocRow& row);
   void WatchToolTips();
 
-  std::unique_ptr<IDocThumbnailer> m_ownThumbnailer;
   CDocEntryCache m_cache;
   std::map<int32_t, CDocRow> m_rows;
   std::vector<int32_t> m_order;

@@ -41,15 +41,26 @@ void CPIMDayDocumentCtrl::Create(int32_t db) {
   setFocus();
 }
 
+QIcon CPIMDayDocumentCtrl::IconOf(const QImage& image) const {
+  return QIcon(QPixmap::fromImage(image.scaled(ImageSize(), ImageSize(), Qt::KeepAspectRatio)));
+}
+
+void CPIMDayDocumentCtrl::SetPictureItem(int32_t id, const QImage* thumbnail) {
+  if (!thumbnail || thumbnail->isNull()) return;
+  for (int i = 0; i < count(); ++i) {
+    QListWidgetItem* it = item(i);
+    if (it->data(Qt::UserRole).toULongLong() == static_cast<qulonglong>(static_cast<uint32_t>(id)))
+      it->setIcon(IconOf(*thumbnail));
+  }
+}
+
 bool CPIMDayDocumentCtrl::AddItem(int32_t id, const QImage* image) {
   if (!m_obj || m_obj->GetTip(m_db, 0, id) != KIT_OK) return false;
   std::string text;
   if (!m_obj->GetDisplayString(text) || text.empty()) return false;
   auto* item = new QListWidgetItem(QString::fromStdString(Cp932ToUtf8(text)));
   item->setData(Qt::UserRole, static_cast<qulonglong>(static_cast<uint32_t>(id)));
-  if (image && !image->isNull()) {
-    item->setIcon(QIcon(QPixmap::fromImage(image->scaled(ImageSize(), ImageSize(), Qt::KeepAspectRatio))));
-  }
+  if (image && !image->isNull()) item->setIcon(IconOf(*image));
   addItem(item);
   return true;
 }

@@ -23,6 +23,8 @@ class CPIMDayDocumentCtrl : public QListWidget {
   // Appends an item; false (nothing added) when the record cannot be read.
   bool AddIconItem(int32_t id, const QImage& icon);
   bool AddPictureItem(int32_t id, const QImage* thumbnail);
+  // Shows thumbnail as the picture of id's item (one made after the item).
+  void SetPictureItem(int32_t id, const QImage* thumbnail);
   // The selected items' record ids in item order.
   std::vector<uint32_t> SelectedRecords() const;
   int IconMode() const { return m_iconMode; }
@@ -32,6 +34,7 @@ class CPIMDayDocumentCtrl : public QListWidget {
 
  private:
   bool AddItem(int32_t id, const QImage* image);
+  QIcon IconOf(const QImage& image) const;
 
   int32_t m_db = 0;
   CULDAObj* m_obj;

@@ -55,6 +55,10 @@ CPIMDocMonth::~CPIMDocMonth() {
 bool CPIMDocMonth::Create() {
   m_cache = std::make_unique<CPIMDocData>();
   if (m_cache->Create(m_obj) != 1) return false;
+  // Pictures are decoded off the window's thread; each one ready is painted.
+  m_cache->SetPicturesReady([this] {
+    for (CPIMPictureList* w : m_windows) w->update();
+  });
   m_balloon = std::make_unique<CPIMBalloon>();
   if (!m_balloon->Create(this, nullptr)) return false;
   // Placed by its lower left corner, so that it stays between its own height and the page's bottom.
@@ -382,14 +386,15 @@ int CPIMDocMonth::DayIcons(const CPIMTime& day, std::vector<uint32_t>& ids, std:
   return m_cache->Get1DayIconData(day, icons);
 }
 
-int CPIMDocMonth::DayPictures(const CPIMTime& day, std::vector<uint32_t>& ids, CPIMDocData::CellList& cells) {
+int CPIMDocMonth::DayPictures(const CPIMTime& day, std::vector<uint32_t>& ids, CPIMDocData::CellList& cells,
+                              std::vector<std::string>& pictures) {
   int count = 0;
   std::vector<std::string> titles;
   CDWordArray list;
   std::vector<QImage> icons;
   if (!m_cache || m_cache->GetDocData(day, count, titles, list, icons) != 1) return 0;
   ids.assign(list.begin(), list.end());
-  return m_cache->Get1DayPictData(day, cells, m_iconMode);
+  return m_cache->Get1DayPictData(day, cells, m_iconMode, &pictures);
 }
 
 void CPIMDocMonth::DayChosen(const CPIMTime& day) {

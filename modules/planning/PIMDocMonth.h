@@ -64,10 +64,12 @@ class CPIMDocMonth : public CPIMCalendarPage {
   int32_t Db() const { return m_db; }
   CULDAObj* Obj() const { return m_obj; }
   int IconMode() const { return m_iconMode; }
-  // The day's ids with their icons, or with new thumbnails of mode; 0 when
-  // the cache cannot give them.
+  // The day's ids with their icons, or with new cells of mode showing the
+  // files' icons and the picture to decode into each (empty for none); 0
+  // when the cache cannot give them.
   int DayIcons(const CPIMTime& day, std::vector<uint32_t>& ids, std::vector<QImage>& icons);
-  int DayPictures(const CPIMTime& day, std::vector<uint32_t>& ids, CPIMDocData::CellList& cells);
+  int DayPictures(const CPIMTime& day, std::vector<uint32_t>& ids, CPIMDocData::CellList& cells,
+                  std::vector<std::string>& pictures);
   void DayChosen(const CPIMTime& day);
   void Activated() {
     if (onActivated) onActivated();

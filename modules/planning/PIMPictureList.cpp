@@ -276,8 +276,9 @@ void CPIMPictureList::OpenDay(const CPIMTime& day) {
     if (got) dialog.AddIcons(ids, icons);
   } else {
     CPIMDocData::CellList cells;
-    got = m_page->DayPictures(day, ids, cells);
-    if (got) dialog.AddPictures(ids, std::move(cells));
+    std::vector<std::string> pictures;
+    got = m_page->DayPictures(day, ids, cells, pictures);
+    if (got) dialog.AddPictures(ids, std::move(cells), pictures);
   }
   if (!got) {
     // The cache gives nothing only when the document folder cannot be read.

@@ -2,6 +2,7 @@
 
 #include "InputFile.h"
 #include "PictureBytes.h"
+#include "PictureShrink.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -52,19 +53,30 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
   if (turned) own.transpose();
   const QSize shown = fit.isValid() ? own.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : QSize();
-  // Only the JPEG decoder decodes straight at a smaller size (from its
-  // frequency blocks). The others decode the whole picture and scale it
-  // themselves, the PNG one back into the stored depth: a palette of two
-  // colours comes out a black-and-white dither. They are scaled here,
-  // once they hold their true colours.
-  const bool decodeScaled = shown.isValid() && kind == EPictureKind::Jpeg;
+  const bool shrinks = shown.isValid() && shown.width() <= own.width() && shown.height() <= own.height();
+  // The JPEG decoder decodes straight at a smaller size (from its frequency
+  // blocks), and the PNG one a row at a time into the smaller picture; both
+  // keep memory to the thumbnail's. The PNG one hands its result back in
+  // the stored depth, which loses nothing for grey and true colours but
+  // dithers a palette picture (two colours come out black and white): a
+  // palette PNG, like a GIF or a bitmap, is decoded whole in its own depth
+  // and shrunk here into its true colours.
+  const QImage::Format stored = reader.imageFormat();
+  const bool palette = stored == QImage::Format_Mono || stored == QImage::Format_MonoLSB ||
+                       stored == QImage::Format_Indexed8 || stored == QImage::Format_Invalid;
+  const bool decodeScaled =
+      shown.isValid() && (kind == EPictureKind::Jpeg || (kind == EPictureKind::Png && shrinks && !palette));
   if (decodeScaled) reader.setScaledSize(turned ? shown.transposed() : shown);
-  QImage image = TrueColour(reader.read());
+  QImage image = reader.read();
   if (image.isNull()) return false;
   if (shown.isValid() && !decodeScaled && image.size() != shown) {
-    image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (image.isNull()) return false;
+    const bool down = shown.width() <= image.width() && shown.height() <= image.height();
+    image = down ? ShrinkToTrueColour(image, shown)
+                 : TrueColour(image).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  } else {
+    image = TrueColour(image);
   }
+  if (image.isNull()) return false;
   first = fit.isValid() ? own : image.size();
   picture = std::move(image);
   return true;
@@ -143,6 +155,17 @@ const QImage* COpelix::LoadThumbNail(const char* path, const QRect& cell, int mo
   QImage picture;
   QSize first;
   if (!ReadFile(path, bytes) || !Decode(bytes, cell.size(), picture, first)) return Drop();
+  return Hold(std::move(picture), first);
+}
+
+const QImage* COpelix::LoadThumbNail(const void* data, size_t length, const QRect& cell, int mode) {
+  if (mode != kFitKeepAspect || cell.isEmpty()) return Drop();
+  if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) return Drop();
+  const QByteArray bytes =
+      QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(length));
+  QImage picture;
+  QSize first;
+  if (!Decode(bytes, cell.size(), picture, first)) return Drop();
   return Hold(std::move(picture), first);
 }
 

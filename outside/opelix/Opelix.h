@@ -74,6 +74,8 @@ class COpelix {
   // and only the thumbnail's pixels are decoded where the format allows.
   // The first size is the picture's own. Null on failure.
   const QImage* LoadThumbNail(const char* path, const QRect& cell, int mode);
+  // The same from stored bytes (a face picture field).
+  const QImage* LoadThumbNail(const void* data, size_t length, const QRect& cell, int mode);
 
   // The picture held (a null image when none).
   const QImage& Image() const { return m_picture; }

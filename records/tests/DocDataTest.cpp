@@ -3,6 +3,7 @@
 #include "PIMDocData.h"
 #include "RecordsTestDb.h"
 #include "ShellLinkBuilder.h"
+#include "ThumbnailMaker.h"
 
 #include <gmock/gmock.h>
 
@@ -132,6 +133,7 @@ TEST_F(Documents, ThumbnailCellsInThreeSizesWithTheIconForABrokenPicture) {
   EXPECT_EQ(cache.GetPictData(T(2026, 8, 10), cells), 0);
   EXPECT_EQ(cache.SearchCondition(T(2026, 8, 10), T(2026, 8, 12), 5), 0);
   ASSERT_EQ(cache.SearchCondition(T(2026, 8, 10), T(2026, 8, 12), 3), 1);
+  CThumbnailMaker::Settle();  // the pictures are decoded off the window's thread
   ASSERT_EQ(cache.GetPictData(T(2026, 8, 10), cells), 1);
   ASSERT_EQ(cells.size(), 2u);
   ASSERT_TRUE(cells[0] && cells[1]);
@@ -169,12 +171,14 @@ TEST_F(Documents, AMovedPictureWindowReadsOnlyItsNewDays) {
   cache.Create(&m_obj);
   ASSERT_EQ(cache.DataInit(m_db), 1);
   ASSERT_EQ(cache.SearchCondition(T(2026, 8, 10), T(2026, 8, 10), 3), 1);  // 7 to 13 August
+  CThumbnailMaker::Settle();  // the pictures are decoded off the window's thread
   EXPECT_FALSE(cache.PicturesCover(T(2026, 8, 10), T(2026, 8, 14), 3));
   QImage blue(40, 20, QImage::Format_RGB32);
   blue.fill(Qt::blue);
   ASSERT_TRUE(blue.save(QString::fromStdString(m_folder + "/shot.png")));
   ASSERT_TRUE(blue.save(QString::fromStdString(m_folder + "/target.JPG")));
   ASSERT_EQ(cache.SearchCondition(T(2026, 8, 14), T(2026, 8, 14), 3), 1);  // 11 to 17 August
+  CThumbnailMaker::Settle();
   EXPECT_TRUE(cache.PicturesCover(T(2026, 8, 14), T(2026, 8, 14), 3));
   std::vector<const QImage*> cells;
   EXPECT_EQ(cache.GetPictData(T(2026, 8, 10), cells), 0);
@@ -183,6 +187,7 @@ TEST_F(Documents, AMovedPictureWindowReadsOnlyItsNewDays) {
   EXPECT_EQ(cells[0]->pixelColor(5, 5), QColor(Qt::red));  // kept as read
   // Another mode reads every day again.
   ASSERT_EQ(cache.SearchCondition(T(2026, 8, 14), T(2026, 8, 14), 4), 1);
+  CThumbnailMaker::Settle();
   ASSERT_EQ(cache.GetPictData(T(2026, 8, 13), cells), 1);
   EXPECT_EQ(cells[0]->pixelColor(5, 5), QColor(Qt::blue));
 }

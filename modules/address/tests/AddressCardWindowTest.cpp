@@ -35,11 +35,13 @@
 #include "PrintServices.h"
 #include "QuenbyApp.h"
 #include "PrintTestSupport.h"
+#include "ScannedPage.h"
 #include "TestEnv.h"
 #include "ShellLinkWriter.h"
 #include "Sql.h"
 #include "TarsenDialog.h"
 #include "TempFiles.h"
+#include "ThumbnailMaker.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserHands.h"
@@ -169,6 +171,7 @@ TEST_F(AddressCardWindow, TwoCardsOnOneRecordAskBeforeOverwritingAndNoKeepsBoth)
   QPointer<QWidget> frameA = FrameOf(a);
   ASSERT_TRUE(Run(a, CardCmd_Save));
   EXPECT_EQ(Read(id).name, "元A");
+  CThumbnailMaker::Settle();
   QApplication::processEvents();
   m_answer = [](const CBoxRequest&) { return IDNO; };
   QPointer<QWidget> frameB = FrameOf(b);
@@ -278,6 +281,7 @@ TEST_F(AddressCardWindow, ADroppedPictureIsStoredAsJpegWithinTheFieldAndReloads)
   drop.m_dwFlags = PIMDROP_FILES;
   drop.m_aDropFiles = {jpeg};
   v->Face()->OnDropOperation(drop);
+  CThumbnailMaker::Settle();
   QApplication::processEvents();
   EXPECT_TRUE(m_boxes.empty());
   EXPECT_EQ(v->State(), (CAddressCardState{1, 0}));
@@ -292,8 +296,42 @@ TEST_F(AddressCardWindow, ADroppedPictureIsStoredAsJpegWithinTheFieldAndReloads)
   EXPECT_TRUE(std::filesystem::exists(jpeg));  // the user's own file stays
   CAddressView* again = OpenCard(id);
   ASSERT_NE(again, nullptr);
+  CThumbnailMaker::Settle();
   EXPECT_EQ(again->Face()->Shown().size(), shown);
   EXPECT_TRUE(again->Face()->PictureShown());
+}
+
+// A face stored as a scanned page (5,600 x 5,600 pixels in a 4 KB PNG)
+// takes seconds to decode whole: the card shows the default face at once
+// and the picture once decoded off the window's thread, unchanged; a card
+// closed while its face is being decoded is told nothing.
+TEST_F(AddressCardWindow, AScannedPageAsFaceShowsTheDefaultFaceUntilItIsDecoded) {
+  const QByteArray page = opelixtest::ScannedPagePng(0xFFFFA500);
+  const int32_t id = Put("走査");
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    ASSERT_TRUE(m_obj.SetPortrait(page.constData(), static_cast<size_t>(page.size())));
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  const QColor orange(255, 165, 0);
+  EXPECT_NE(v->Face()->grab().toImage().pixelColor(40, 30), orange);  // the default face
+  CThumbnailMaker::Settle();
+  EXPECT_EQ(v->Face()->grab().toImage().pixelColor(40, 30), orange);
+  EXPECT_FALSE(v->Face()->FaceChanged());
+  EXPECT_TRUE(m_boxes.empty());
+
+  ASSERT_TRUE(Run(v, CardCmd_Close));
+  CAddressView* again = OpenCard(id);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(Run(again, CardCmd_Close));
+  QApplication::processEvents();
+  CThumbnailMaker::Settle();
+  QApplication::processEvents();
 }
 
 TEST_F(AddressCardWindow, APictureDroppedWithAPointKeepsTheRegionAroundIt) {
@@ -312,6 +350,7 @@ TEST_F(AddressCardWindow, APictureDroppedWithAPointKeepsTheRegionAroundIt) {
   drop.m_lPictureX = 100;
   drop.m_lPictureY = 100;
   v->Face()->OnDropOperation(drop);
+  CThumbnailMaker::Settle();
   QApplication::processEvents();
   EXPECT_TRUE(m_boxes.empty());
   const QImage& shown = v->Face()->Shown();
@@ -343,6 +382,7 @@ TEST_F(AddressCardWindow, RefusedDropsSayWhyAndKeepOrResetThePicture) {
     drop.m_dwFlags = PIMDROP_FILES;
     drop.m_aDropFiles = c.files;
     v->Face()->OnDropOperation(drop);
+    CThumbnailMaker::Settle();
     QApplication::processEvents();
     EXPECT_EQ(m_boxes, (std::vector<std::string>{c.box}));
   }
@@ -370,6 +410,7 @@ TEST_F(AddressCardWindow, ATemporaryLookingFileSurvivesUnlessItIsOurThrowAwayCop
     const auto drop = CPIMDropTarget::ReadDrop(&mime);
     ASSERT_NE(drop, nullptr);
     v->Face()->OnDropOperation(*drop);
+    CThumbnailMaker::Settle();
     QApplication::processEvents();
   }
   EXPECT_TRUE(m_boxes.empty());
@@ -394,6 +435,7 @@ TEST_F(AddressCardWindow, AShortcutBringsItsTargetWhichIsNeverRemoved) {
   drop.m_lKeepFiles = 0;
   drop.m_aDropFiles = {link};
   v->Face()->OnDropOperation(drop);
+  CThumbnailMaker::Settle();
   QApplication::processEvents();
   EXPECT_TRUE(m_boxes.empty());
   EXPECT_EQ(v->Face()->Shown().size(), QSize(80, 60));
@@ -415,6 +457,7 @@ TEST_F(AddressCardWindow, ASixtyFifthLinkIsRefused) {
   data.m_lDBID = m_db;
   data.SetTips(CSelectTips{static_cast<uint32_t>(other)});
   v->DropLinks(&data);
+  CThumbnailMaker::Settle();
   QApplication::processEvents();
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"789"}));
   EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));
@@ -425,6 +468,7 @@ TEST_F(AddressCardWindow, ASixtyFifthLinkIsRefused) {
   ASSERT_NE(w, nullptr);
   m_boxes.clear();
   w->DropLinks(&data);
+  CThumbnailMaker::Settle();
   QApplication::processEvents();
   EXPECT_TRUE(m_boxes.empty());
   ASSERT_EQ(w->Card().links.GetSize(), 1);
@@ -1048,6 +1092,7 @@ TEST_F(AddressCardWindow, DroppedFilesAreJudgedByTheirContent) {
     ASSERT_TRUE(userway::Drag(&handle, handle.rect().center(), v->Face(), v->Face()->rect().center(), Qt::LeftButton,
                               {}, &why))
         << c.file << ": " << why.toStdString();
+    CThumbnailMaker::Settle();
     QApplication::processEvents();  // a refusal is said from the event loop
     EXPECT_EQ(m_boxes, c.box[0] ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.file;
     bool canSave = false, checked = false;
@@ -1103,6 +1148,7 @@ TEST_F(AddressCardWindow, AFaceOfAnyStoredDepthShowsItsColours) {
     ASSERT_TRUE(userway::Drag(&handle, handle.rect().center(), v->Face(), v->Face()->rect().center(), Qt::LeftButton,
                               {}, &why))
         << why.toStdString();
+    CThumbnailMaker::Settle();
     QApplication::processEvents();
     ASSERT_TRUE(m_boxes.empty()) << m_boxes.front();
     // What the face window paints: the picture fitted into 80 x 60, centred.

@@ -28,6 +28,7 @@
 #include "PIMDropSource.h"
 #include "PIMTabButton.h"
 #include "QuenbyApp.h"
+#include "ThumbnailMaker.h"
 #include "TipFlag.h"
 #include "UserHands.h"
 #include "UserWay.h"
@@ -616,6 +617,7 @@ TEST_F(AddressListWindow, FacesAreDecodedWhenDrawnAndABadOneShowsTheDefault) {
   ASSERT_TRUE(Run(v, AddrListCmd_ViewStyle));  // the icon view, 80 x 60
   FrameOf(v)->grab();
   EXPECT_EQ(v->List()->Decodes(), 2);  // the two pictures, the third row has none
+  CThumbnailMaker::Settle();            // decoded off the window's thread
   FrameOf(v)->grab();
   EXPECT_EQ(v->List()->Decodes(), 2);  // kept
   auto* row = dynamic_cast<CAddressListRow*>(v->List()->GetData(1));

@@ -15,8 +15,10 @@
 #include "PIMDropData.h"
 #include "PIMDropSource.h"
 #include "PIMList.h"
+#include "ScannedPage.h"
 #include "Sql.h"
 #include "TestEnv.h"
+#include "ThumbnailMaker.h"
 #include "WindowMessages.h"
 
 #include <QAction>
@@ -237,6 +239,32 @@ TEST_F(NembraWindow, TheStyleChosenLastComesBack) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Style(), 100);
   EXPECT_EQ(again->List()->GetViewStyle(), 100);
+}
+
+// A scanned page (5,600 x 5,600 pixels in a 4 KB PNG) on the board takes
+// seconds to decode whole: its row shows the file's icon at once and the
+// thumbnail once made off the window's thread.
+TEST_F(NembraWindow, AScannedPageShowsItsIconUntilItsThumbnailIsReady) {
+  const std::string source = korvtest::TestDir() + "/scan.png";
+  {
+    const QByteArray page = opelixtest::ScannedPagePng(0xFFFFA500);
+    std::ofstream(source, std::ios::binary).write(page.constData(), page.size());
+  }
+  CSelectTips created;
+  ASSERT_EQ(CDocTipTreat(&m_obj, m_db, nullptr).DropCreateTips({source}, &created, 1), KIT_OK);
+  PutBoard(Ids({static_cast<int32_t>(created.GetAt(0))}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(FrameOf(v)->RunCommand(BoardCmd_ThumbnailsMedium));
+  ASSERT_EQ(v->List()->count(), 1);
+  const auto middle = [v] {
+    const int side = v->List()->iconSize().width();
+    return QColor(v->List()->item(0)->icon().pixmap(side, side).toImage().pixel(side / 2, side / 2));
+  };
+  const QColor orange(255, 165, 0);
+  EXPECT_NE(middle(), orange);  // the file's icon
+  CThumbnailMaker::Settle();
+  EXPECT_EQ(middle(), orange);
 }
 
 TEST_F(NembraWindow, OpeningGoesByGroup) {

@@ -19,9 +19,11 @@
 #include "PIMDropSource.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
+#include "ScannedPage.h"
 #include "ShellLinkWriter.h"
 #include "TestBytes.h"
 #include "TestEnv.h"
+#include "ThumbnailMaker.h"
 #include "UserWay.h"
 #include "WindowMessages.h"
 
@@ -550,7 +552,11 @@ TEST_F(HarnelWindow, PicturesShowThumbnailsMadeOncePerSize) {
   ASSERT_EQ(v->RowIds().size(), 3u);
   FrameOf(v)->UpdateCommands();
   ASSERT_TRUE(FrameOf(v)->IsCommandEnabled(HarnelCmd_ModeMedium));
-  auto paint = [&] { v->List()->GetView()->viewport()->grab(); };
+  // A paint asks for the thumbnails; they are drawn in once made.
+  auto paint = [&] {
+    v->List()->GetView()->viewport()->grab();
+    CThumbnailMaker::Settle();
+  };
   ASSERT_TRUE(Run(v, HarnelCmd_ModeMedium));
   paint();
   EXPECT_EQ(v->List()->ImagesMade(64), 3);
@@ -593,6 +599,7 @@ TEST_F(HarnelWindow, APalettePictureShowsItsColourInTheThumbnails) {
     QString why;
     ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), m.command, &why)) << why.toStdString();
     v->List()->GetView()->viewport()->grab();
+    CThumbnailMaker::Settle();
     // What the list paints in the row's icon place.
     const QImage image = v->List()->RowImage(*v->List()->BoxRow(0), m.size);
     ASSERT_EQ(image.width(), m.size);
@@ -999,6 +1006,38 @@ TEST_F(HarnelWindow, AQueryCloseDuringTheDeleteQuestionClosesTheWindowAfterTheBo
       FrameOf(v), HarnelCmd_DeleteAll, userway::HostQueryClose(v->Ostra()), QStringLiteral("いいえ"))));
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_EQ(BoxHolds(box), kept);
+}
+
+// A scanned page (5,600 x 5,600 pixels in a 4 KB PNG) takes seconds to
+// decode whole: its row shows the file's icon at once and the thumbnail
+// once made off the window's thread; a window closed while one is being
+// made is told nothing.
+TEST_F(HarnelWindow, AScannedPageShowsItsIconUntilItsThumbnailIsReady) {
+  const QByteArray page = opelixtest::ScannedPagePng(0xFFFFA500);
+  const int32_t scan = PutDocument("scan.png", std::string(page.constData(), static_cast<size_t>(page.size())));
+  const int32_t box = NewBox(m_db, "スキャン");
+  Refer(m_db, box, {scan});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  v->FilterBox()->setCurrentIndex(v->FilterBox()->findText(QStringLiteral("書類")));
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), HarnelCmd_ModeLarge, &why)) << why.toStdString();
+  // What the list paints in the row's icon place.
+  const auto middle = [v] {
+    v->List()->GetView()->viewport()->grab();
+    return QColor(v->List()->RowImage(*v->List()->BoxRow(0), 96).pixel(48, 48));
+  };
+  const QColor orange(255, 165, 0);
+  EXPECT_NE(middle(), orange);  // its icon
+  CThumbnailMaker::Settle();
+  EXPECT_EQ(middle(), orange);
+
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), HarnelCmd_ModeMedium, &why)) << why.toStdString();
+  v->List()->GetView()->viewport()->grab();
+  ASSERT_TRUE(Run(v, HarnelCmd_Close));
+  QApplication::processEvents();
+  CThumbnailMaker::Settle();
+  QApplication::processEvents();
 }
 
 }  // namespace

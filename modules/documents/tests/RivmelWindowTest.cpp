@@ -20,9 +20,11 @@
 #include "RivmelFrame.h"
 #include "RivmelTestDb.h"
 #include "RivmelView.h"
+#include "ScannedPage.h"
 #include "ShellLinkWriter.h"
 #include "TestBytes.h"
 #include "TestEnv.h"
+#include "ThumbnailMaker.h"
 #include "UserWay.h"
 #include "WindowMessages.h"
 
@@ -128,11 +130,43 @@ TEST_F(RivmelWindow, APalettePictureShowsItsColourInTheThumbnails) {
     ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), mode, &why)) << why.toStdString();
     const int size = v->List()->IconSize();
     const QRect cell = v->List()->GetItemRect(v->List()->FindItem(flower));
+    v->List()->grab();  // the paint asks for the thumbnail
+    CThumbnailMaker::Settle();
     const QImage painted = v->List()->grab().toImage();
     // The picture is square: it fills the icon's place at the top of its cell.
     const QPoint middle(cell.x() + cell.width() / 2, cell.y() + 2 + size / 2);
     EXPECT_EQ(QColor(painted.pixel(middle)), QColor(255, 165, 0)) << size << ": #" << std::hex << painted.pixel(middle);
   }
+}
+
+// A scanned page (5,600 x 5,600 pixels in a 4 KB PNG) takes seconds to
+// decode whole: the list paints its icon at once and its thumbnail once made
+// off the window's thread; a window closed meanwhile is told nothing.
+TEST_F(RivmelWindow, AScannedPageShowsItsIconUntilItsThumbnailIsReady) {
+  const QByteArray page = opelixtest::ScannedPagePng(0xFFFFA500);
+  const CPIMTime day(2024, 4, 30, 0, 0, 0);
+  const int32_t scan = AddDoc("scan.png", std::string(page.constData(), static_cast<size_t>(page.size())), &day);
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), DocCmd_FilterPictures, &why)) << why.toStdString();
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), DocCmd_ModeLarge, &why)) << why.toStdString();
+  const QRect cell = v->List()->GetItemRect(v->List()->FindItem(scan));
+  const QPoint middle(cell.x() + cell.width() / 2, cell.y() + 2 + 48);
+  const QColor orange(255, 165, 0);
+  EXPECT_NE(QColor(v->List()->grab().toImage().pixel(middle)), orange);  // its icon
+  EXPECT_FALSE(v->List()->Cache().HasImage(scan, 96));
+  CThumbnailMaker::Settle();
+  EXPECT_TRUE(v->List()->Cache().HasImage(scan, 96));
+  EXPECT_EQ(QColor(v->List()->grab().toImage().pixel(middle)), orange);
+
+  // At another size, closed while its thumbnail is being made.
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), DocCmd_ModeMedium, &why)) << why.toStdString();
+  v->List()->grab();
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), DocCmd_Close, &why)) << why.toStdString();
+  QApplication::processEvents();
+  CThumbnailMaker::Settle();
+  QApplication::processEvents();
 }
 
 TEST_F(RivmelWindow, ModesAndThePicturesFilterShowTheirDocuments) {

@@ -8,10 +8,13 @@
 #include "PictureRules.h"
 #include "PlanerCommands.h"
 #include "PlanerWindowFixture.h"
+#include "ScannedPage.h"
+#include "ThumbnailMaker.h"
 #include "UserWay.h"
 #include "ViewMDIFrame.h"
 
 #include <QColor>
+#include <QFile>
 #include <QKeySequence>
 
 #include <cstdlib>
@@ -65,12 +68,14 @@ class PicturePaneWindow : public PlanerWindow {
   }
   // What the month window paints where each document of 6 May has its
   // thumbnail: the middle of the picture's part of the cell (40 x 20
-  // pictures fill the top half), read from the painted window.
+  // pictures fill the top half), read from the painted window; once the
+  // pictures decoded off the window's thread are in, unless said.
   struct Drawn {
     uint32_t id;
     QRgb colour;
   };
-  std::vector<Drawn> DrawnOn6May() {
+  std::vector<Drawn> DrawnOn6May(bool settled = true) {
+    if (settled) CThumbnailMaker::Settle();
     std::vector<Drawn> drawn;
     CPIMPictureList* w = MayWindow();
     if (!w) return drawn;
@@ -150,6 +155,29 @@ TEST_F(PicturePaneWindow, APalettePictureIsDrawnInItsColours) {
   for (int i = 0; i < 20 && (!MayWindow() || MayWindow()->DisplayMode() == 1); ++i) CtrlWheel(-1);
   QString why;
   ASSERT_TRUE(userway::PressKeys(m_frame, QKeySequence(Qt::Key_F5), &why)) << why.toStdString();
+  const std::vector<Drawn> drawn = DrawnOn6May();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(QColor(drawn[0].colour), QColor(255, 165, 0)) << std::hex << drawn[0].colour;
+}
+
+// A scanned page (5,600 x 5,600 pixels in a 4 KB PNG) takes seconds to
+// decode whole: its cell shows the file's icon at once and the picture once
+// decoded off the window's thread.
+TEST_F(PicturePaneWindow, AScannedPageShowsItsIconUntilItsPictureIsReady) {
+  const QByteArray page = opelixtest::ScannedPagePng(0xFFFFA500);
+  {
+    QFile file(QString::fromStdString(Folder() + "/scan.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(page);
+  }
+  PutDocumentOf("scan.png", qRgb(255, 165, 0), 9);
+  ASSERT_NE(OpenOnPictures(), nullptr);
+  CThumbnailMaker::Settle();
+  // Days wide enough for thumbnails: the pictures are read for them.
+  for (int i = 0; i < 20 && (!MayWindow() || MayWindow()->DisplayMode() == 1); ++i) CtrlWheel(-1);
+  const std::vector<Drawn> waiting = DrawnOn6May(false);
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_NE(QColor(waiting[0].colour), QColor(255, 165, 0)) << "drawn before it was decoded";
   const std::vector<Drawn> drawn = DrawnOn6May();
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(QColor(drawn[0].colour), QColor(255, 165, 0)) << std::hex << drawn[0].colour;

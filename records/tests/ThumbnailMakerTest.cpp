@@ -1,0 +1,141 @@
+// Pictures made off the window's thread: handed back on the asking thread
+// through its loop, never to a maker that went meanwhile, and never made
+// twice for one key while asked.
+#include "RecordsTestDb.h"
+#include "ThumbnailMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ThumbnailMakerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { rectest::EnsureApplication(); }
+
+  static QImage Plain(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image;
+  }
+};
+
+TEST_F(ThumbnailMakerTest, MakesOffTheAskingThreadAndHandsBackThroughItsLoop) {
+  CThumbnailMaker maker;
+  const QThread* asking = QThread::currentThread();
+  const QThread* madeOn = nullptr;
+  QImage got;
+  int calls = 0;
+  ASSERT_TRUE(maker.Ask(
+      "a", [&madeOn] { madeOn = QThread::currentThread(); return Plain(8); },
+      [&](const QImage& image) {
+        ++calls;
+        got = image;
+        EXPECT_EQ(QThread::currentThread(), asking);
+      }));
+  // Asked again before it is back: not made twice.
+  EXPECT_FALSE(maker.Ask("a", [] { return QImage(); }, [&](const QImage&) { ++calls; }));
+  EXPECT_TRUE(maker.Asked("a"));
+  EXPECT_EQ(calls, 0);  // nothing comes back outside the loop
+  CThumbnailMaker::Settle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(madeOn, asking);
+  EXPECT_EQ(got.size(), QSize(8, 8));
+  EXPECT_FALSE(maker.Asked("a"));
+  EXPECT_EQ(maker.Waiting(), 0);
+}
+
+TEST_F(ThumbnailMakerTest, TheNewestAskIsMadeFirstAndOneAtATime) {
+  CThumbnailMaker maker;
+  std::promise<void> started, gate;
+  std::shared_future<void> open = gate.get_future().share();
+  std::vector<std::string> order;
+  // The first ask holds the picture thread until the others are queued.
+  maker.Ask("held", [&started, open] {
+    started.set_value();
+    open.wait();
+    return Plain(1);
+  }, [&](const QImage&) { order.push_back("held"); });
+  started.get_future().wait();
+  for (const char* key : {"older", "newer"})
+    maker.Ask(key, [] { return Plain(1); }, [&order, key](const QImage&) { order.push_back(key); });
+  gate.set_value();
+  CThumbnailMaker::Settle();
+  EXPECT_EQ(order, (std::vector<std::string>{"held", "newer", "older"}));
+}
+
+// A window closed while its picture is being made: the picture is thrown
+// away, and what it had asked besides is never made.
+TEST_F(ThumbnailMakerTest, AMakerThatGoesWhileItsPictureIsMadeIsToldNothing) {
+  std::promise<void> started, gate;
+  std::shared_future<void> open = gate.get_future().share();
+  auto told = std::make_shared<int>(0);
+  auto madeAfter = std::make_shared<int>(0);
+  {
+    CThumbnailMaker maker;
+    maker.Ask("running", [&started, open] {
+      started.set_value();
+      open.wait();
+      return Plain(4);
+    }, [told](const QImage&) { ++*told; });
+    started.get_future().wait();
+    maker.Ask("queued", [madeAfter] { ++*madeAfter; return Plain(4); }, [told](const QImage&) { ++*told; });
+  }  // the window goes here, its picture half made
+  gate.set_value();
+  CThumbnailMaker::Settle();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(*told, 0);
+  EXPECT_EQ(*madeAfter, 0);
+}
+
+TEST_F(ThumbnailMakerTest, DroppedAsksAreNotHandedBack) {
+  CThumbnailMaker maker;
+  int told = 0;
+  maker.Ask("a", [] { return Plain(2); }, [&](const QImage&) { ++told; });
+  maker.DropAll();
+  EXPECT_EQ(maker.Waiting(), 0);
+  CThumbnailMaker::Settle();
+  EXPECT_EQ(told, 0);
+  // The same key may be asked again at once.
+  EXPECT_TRUE(maker.Ask("a", [] { return Plain(2); }, [&](const QImage&) { ++told; }));
+  CThumbnailMaker::Settle();
+  EXPECT_EQ(told, 1);
+}
+
+// The picture thread ends with the application object, before it is gone:
+// a process of its own (no application object made before) counts its
+// threads before the application, while a picture was made, and after.
+int Threads() { return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+TEST(ThumbnailMakerApplication, ThePictureThreadEndsWithTheApplication) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto child = [] {
+    if (QCoreApplication::instance()) std::exit(3);
+    int argc = 1;
+    char name[] = "vindle_tests";
+    char* argv[] = {name, nullptr};
+    const int before = Threads();
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    int told = 0;
+    {
+      CThumbnailMaker maker;
+      maker.Ask("a", [] { return QImage(2, 2, QImage::Format_RGB32); }, [&told](const QImage&) { ++told; });
+      CThumbnailMaker::Settle();
+    }
+    const int during = Threads();
+    app.reset();
+    std::exit(told == 1 && during > before && Threads() == before ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
