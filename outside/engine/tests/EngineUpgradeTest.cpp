@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sys/wait.h>
@@ -230,7 +229,10 @@ TEST_F(EngineUpgradeTest, ADamagedFileIsToldAsDamaged) {
 // While one program upgrades a large file (holding its write lock for as
 // long as that takes), another one started meanwhile reads the file as it
 // is at once, rather than after the busy time-out, and upgrades nothing;
-// once the first has finished, the file reads as upgraded.
+// once the first has finished, the file reads as upgraded. The upgrade
+// holds its lock until the reader is done (a pipe); that the reader never
+// waited for the lock as long as the time-out allows is what its
+// connections allowed themselves when they met the lock, not a time.
 TEST_F(EngineUpgradeTest, AnotherProgramReadsTheOldLayoutWhileOneUpgrades) {
   constexpr int kMore = 6000;  // enough records for the upgrade to tell its progress on the way
   {
@@ -263,7 +265,7 @@ TEST_F(EngineUpgradeTest, AnotherProgramReadsTheOldLayoutWhileOneUpgrades) {
   }
   char c = 0;
   ASSERT_EQ(::read(told[0], &c, 1), 1);
-  const auto started = std::chrono::steady_clock::now();
+  SqlFaults::Clear();
   {
     CULDAEngine reader;
     EXPECT_TRUE(Needs(reader));
@@ -273,8 +275,9 @@ TEST_F(EngineUpgradeTest, AnotherProgramReadsTheOldLayoutWhileOneUpgrades) {
     EXPECT_EQ(size, 5 + kMore);
     EXPECT_EQ(Read(reader, db, 0x300B), (std::vector<int32_t>{8, 7}));
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  EXPECT_LT(seconds, 2.5) << "the reader waited for the upgrade's lock";
+  EXPECT_GT(SqlFaults::LongestWaitAllowed(), 0) << "the reader never met the upgrade's lock";
+  EXPECT_LT(SqlFaults::LongestWaitAllowed(), CSqlConnection::BusyTimeout())
+      << "the reader waited for the upgrade's lock as long as the busy time-out";
   ASSERT_EQ(::write(go[1], &c, 1), 1);
   int status = -1;
   ASSERT_EQ(::waitpid(upgrader, &status, 0), upgrader);
