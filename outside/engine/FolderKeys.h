@@ -94,8 +94,11 @@ class CFolderKeys {
 
   // Writes (inside a write scope of the file).
   // Makes order the folder's most lately used kept order, making its
-  // entries when it is new and letting the least lately used go past kKept.
-  bool Select(int32_t folder, const CFolderOrder& order);
+  // entries when it is new (progress, when given, hears each member) and
+  // letting the least lately used go past kKept.
+  bool Select(int32_t folder, const CFolderOrder& order, const std::function<void()>& progress = {});
+  // The folder's kept order equal to order goes, when there is one.
+  bool Drop(int32_t folder, const CFolderOrder& order);
   // The order of a new folder (its default, empty).
   bool AddFolder(int32_t folder);
   // Every order of a folder that goes.

@@ -200,9 +200,11 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::FreshDb(int32_t db, int32_t* statu
     {
       std::lock_guard lock(file->Mutex());
       *status = file->Open(path, false);
-      // A file from before orders were kept is upgraded at its first use;
-      // when that cannot be done now it is read as it is (FolderView.h).
-      if (*status == ENG_OK && upgrade && file->Version() == 1) CDatabaseUpgrade::Run(*file, CUpgradeProgress());
+      // A file from before orders were kept (or before the schedule box
+      // kept its start order) is upgraded at its first use; when that cannot
+      // be done now it is read as it is (FolderView.h).
+      if (*status == ENG_OK && upgrade && CDatabaseUpgrade::Needed(*file))
+        CDatabaseUpgrade::Run(*file, CUpgradeProgress());
     }
     if (*status != ENG_OK) return call;
     it = files.emplace(db, std::move(file)).first;
