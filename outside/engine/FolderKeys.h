@@ -149,8 +149,9 @@ class CFolderKeys {
   bool Buckets(int64_t ord, std::vector<std::pair<std::string, int64_t>>* out);
   // The same as sums: each bucket with the number of entries before it, and
   // the total; kept for the database generation read at (every write moves
-  // it; another program's commit makes the connection forget them at its
-  // next outermost open). Null when the tallies cannot be read.
+  // it, and so does another program's commit once the connection has asked
+  // about it: DatabaseFile.h, NoteOthers). Null when the tallies cannot be
+  // read.
   // Each place At found is remembered with them (the entry at an index),
   // so that the next position in reach steps from the nearest one known
   // instead of from its bucket's start: a list that seeks around one place,
