@@ -124,6 +124,10 @@ TEST_F(TamrelCommandTable, EveryListCommandWorksFromTheMenu) {
     return ids;
   };
   const auto first = [rows] { ClickRow(rows, 0); };
+  const auto rowOf = [rowIds](int32_t id) {
+    const auto ids = rowIds();
+    return static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+  };
   const auto checked = [frame](UINT id) {
     bool enabled = false, on = false;
     return userway::MenuItemState(frame, id, &enabled, &on) && on;
@@ -184,7 +188,8 @@ TEST_F(TamrelCommandTable, EveryListCommandWorksFromTheMenu) {
          return Folder(FUKURO_SCHEDULE).size() == 5 && !m_log.opened.empty() && m_log.opened.back().ids.size() == 1 &&
                 MemoOf(static_cast<int32_t>(m_log.opened.back().ids[0])) == "済んだ";
        }},
-      {ListCmd_DeleteSelection, "deletes the selected entry after asking", [&] { ClickRow(rows, 1); },
+      // The copy stands beside its original (the list is in start order).
+      {ListCmd_DeleteSelection, "deletes the selected entry after asking", [&] { ClickRow(rows, rowOf(open)); },
        [&] { return !Exists(open) && Exists(done) && m_boxes.back() == "803"; }},
       {ListCmd_DeleteAll, "deletes every entry after asking", {},
        [&] { return Folder(FUKURO_SCHEDULE).empty() && m_boxes.back() == "885" && rows->GetItemCount() == 0; }},
