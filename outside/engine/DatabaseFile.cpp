@@ -171,6 +171,7 @@ CDatabaseFile::CReadGroup::CReadGroup(CDatabaseFile& db) : m_db(&db) {
   db.m_snapshotGeneration = db.Generation();
   db.m_sql.BeginReadTransaction();
   m_began = db.m_sql.InReadTransaction();
+  if (m_began) db.NoteOthers();
 }
 
 CDatabaseFile::CReadGroup::~CReadGroup() {
@@ -178,12 +179,16 @@ CDatabaseFile::CReadGroup::~CReadGroup() {
 }
 
 void CDatabaseFile::NoteOthers() {
-  m_othersPending = false;
   const std::optional<int64_t> version = m_sql.DataVersion();
   if (version && m_othersVersion && *version == *m_othersVersion) return;
   m_othersVersion = version;
   m_keys.Forget();
   m_sortCnds.clear();
+  // Everything kept under the generation goes too: the tallies' sums,
+  // cursors' views and candidates. Inside a read transaction what is read
+  // now belongs to the new one.
+  m_othersGeneration = NextGeneration();
+  if (m_sql.InReadTransaction()) m_snapshotGeneration = Generation();
   if (m_version != kSchemaVersion) ReadVersion();  // upgraded by another connection
 }
 

@@ -56,10 +56,10 @@
 // scope every statement reads the file as it is when it runs, so a call that
 // does not belong to a scope never sees an older snapshot than the last
 // commit it could know of. A call whose statements belong together (a seek
-// and the rows after it; the first call after an outermost open, which
-// asks what other programs committed) reads them in one read transaction
-// of its own (CReadGroup), taking the file's read lock once; it ends with
-// the call.
+// and the rows after it; a call that asks what other programs committed
+// before it uses what was kept from earlier reads) reads them in one read
+// transaction of its own (CReadGroup), taking the file's read lock once; it
+// ends with the call.
 //
 // A CDatabaseFile is used by its instance's thread, under Mutex() (checked).
 // Writes run inside a write scope: inside an open batch (a folder lock-open)
@@ -79,6 +79,7 @@
 
 #include "OwnedMutex.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -160,20 +161,25 @@ class CDatabaseFile {
   const std::string& Path() const { return m_path; }
   CDatabaseShared& Shared() { return *m_shared; }
 
-  // Moved by every write of any connection of this process; cursors rebuild
-  // their order when it moved. Drawn from one counter for every database of
-  // the process, so that an order kept for one file is never taken for a
-  // file that replaced it (a restore, a database deleted and made again).
-  uint64_t Generation() const { return m_shared->generation.load(); }
+  // Moved by every write of any connection of this process, and for this
+  // connection when it finds that another one (of another program too)
+  // committed (NoteOthers); what is built from reads (counts, positions,
+  // cursors' views, sort conditions) is kept under it and made again when it
+  // moved. Drawn from one counter for every database of the process, so
+  // that an order kept for one file is never taken for a file that replaced
+  // it (a restore, a database deleted and made again), and so that the
+  // larger of the two values moves whenever either does.
+  uint64_t Generation() const { return std::max(m_shared->generation.load(), m_othersGeneration); }
   void Touch() { m_shared->generation = NextGeneration(); }
 
-  // Forgets what may have changed since another connection committed (the
-  // kept orders read, sort conditions, the schema); at the first call after
-  // every outermost folder open (NoteOthersLater) and every write
-  // transaction's start.
+  // Asks SQLite whether another connection committed since this one last
+  // asked (its data version), and if so forgets what may have changed (the
+  // kept orders read, sort conditions, the schema) and moves the
+  // generation. Asked as every read transaction begins (a read scope's, a
+  // call's read group: the pragma is then the read that fixes the snapshot)
+  // and at every write transaction's start; so every call that uses what
+  // was kept from earlier reads asks first (ULDAEngine.cpp).
   void NoteOthers();
-  void NoteOthersLater() { m_othersPending = true; }
-  bool OthersPending() const { return m_othersPending; }
 
   // Batches: the outermost Begin starts a transaction, the matching End
   // commits. The generation moves at the end either way (what other
@@ -199,6 +205,7 @@ class CDatabaseFile {
       m_snapshotGeneration = Generation();
       m_sql.BeginReadTransaction();
       m_snapshot = NextGeneration();  // unique in the process, never met again
+      if (m_sql.InReadTransaction()) NoteOthers();
     }
   }
   // Which read scope's transaction is open (what is read in it may be kept
@@ -364,5 +371,5 @@ class CDatabaseFile {
   bool m_homeIndexed = false;
   CFolderKeys m_keys{*this};
   std::optional<int64_t> m_othersVersion;  // SQLite's data version at the last NoteOthers
-  bool m_othersPending = false;  // NoteOthers at the next call
+  uint64_t m_othersGeneration = 0;  // drawn when NoteOthers found another's commit
 };

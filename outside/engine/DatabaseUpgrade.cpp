@@ -17,10 +17,22 @@ constexpr int64_t kTellEvery = 4096;
 // busy time-out, and the other's upgrade is seen when it commits.
 constexpr int kLockWait = 200;  // milliseconds
 
+constexpr int32_t kScheduleBox = 0x3003;
+
+// Whether a file of schema 2 keeps no order for the schedule box's current
+// one (written when the box's default was its insertion order).
+bool ScheduleBoxUnordered(CDatabaseFile& file) {
+  if (file.Version() != 2) return false;
+  file.Sql().NoteSuccess();
+  return !file.KeptOrder(kScheduleBox) && file.Sql().LastError() == 0;
+}
+
 }  // namespace
 
+bool CDatabaseUpgrade::Needed(CDatabaseFile& file) { return file.Version() == 1 || ScheduleBoxUnordered(file); }
+
 int32_t CDatabaseUpgrade::Run(CDatabaseFile& file, const CUpgradeProgress& progress) {
-  if (file.Version() != 1) return ENG_OK;
+  if (!Needed(file)) return ENG_OK;
   if (file.InBatch()) return ENGERR_BUSY;
   file.LeaveSnapshot();
   file.Sql().NoteSuccess();
@@ -29,22 +41,28 @@ int32_t CDatabaseUpgrade::Run(CDatabaseFile& file, const CUpgradeProgress& progr
   file.Sql().LimitBusyWait(std::nullopt);
   if (!locked) return file.Sql().FailureStatus();
   // Another connection may have upgraded it since this one opened it.
+  file.NoteOthers();
   if (!file.ReadVersion()) {
     file.Sql().Exec("ROLLBACK");
     return ENGERR_CORRUPT;
   }
-  if (file.Version() != 1) {
+  if (!Needed(file)) {
     file.Sql().Exec("ROLLBACK");
     return ENG_OK;
   }
   CDatabaseUpgrade upgrade(file, progress);
   file.Keys().PushFrame();
-  const bool ok = upgrade.Upgrade() && file.Sql().Run("COMMIT");
+  const bool ok =
+      (file.Version() == 1 ? upgrade.Upgrade() : upgrade.OrderTheScheduleBox()) && file.Sql().Run("COMMIT");
   file.Keys().PopFrame(false);
+  if (ok)
+    file.Keys().Committed();
+  else
+    file.Keys().RolledBack();
   if (!ok) {
     const int32_t status = file.Sql().FailureStatus();
     file.Sql().Exec("ROLLBACK");
-    file.ReadVersion();  // schema 1 again, read as before
+    file.ReadVersion();  // the schema it had, read as before
     qCWarning(lcEngine) << "upgrading" << file.Path().c_str() << "failed; it stays as it was";
     return status == ENG_OK ? ENGERR_IO : status;
   }
@@ -110,6 +128,18 @@ bool CDatabaseUpgrade::FillOrders() {
   }
   m_file.Keys().Forget();
   return true;
+}
+
+bool CDatabaseUpgrade::OrderTheScheduleBox() {
+  m_total = m_file.MemberCount(kScheduleBox);
+  if (m_total < 0) return false;
+  m_file.Sql().NoteSuccess();
+  const CFolderOrder order = m_file.OrderOf(kScheduleBox);
+  if (m_file.Sql().LastError() != 0) return false;
+  // Made from the insertion order's entries, which then go: every write to
+  // a schedule would otherwise keep an order nothing reads.
+  return m_file.Keys().Select(kScheduleBox, order, [this] { Step(); }) &&
+         m_file.Keys().Drop(kScheduleBox, CFolderOrder{});
 }
 
 void CDatabaseUpgrade::Step(int64_t n) {

@@ -8,6 +8,13 @@
 // half-way leaves the file at schema 1, whole, and this program reads it as
 // such (each folder's order made in memory) until an upgrade succeeds.
 //
+// A file of schema 2 written while the schedule box (0x3003) read in the
+// order its records joined it keeps that order and not its start order of
+// now (FolderOrder.h): its start order is made, in one transaction too, and
+// the insertion order goes (no condition can ask for it any more: one
+// without keys reads as the default). Until then the box is read in its
+// start order made in memory (FolderView.h).
+//
 // Progress: done and total count the records read for the ends, then each
 // member put into an order; the callback hears them every few thousand and
 // at the end (done == total).
@@ -25,10 +32,15 @@ class CDatabaseUpgrade {
   // program upgrading the file does; ENGERR_CORRUPT: the file is damaged;
   // ENGERR_IO). The file's connection is held by the caller (its mutex).
   static int32_t Run(CDatabaseFile& file, const CUpgradeProgress& progress);
+  // Whether Run has work: a file of schema 1, or a schedule box without its
+  // start order kept. False when that cannot be read now (the box is then
+  // read as it is).
+  static bool Needed(CDatabaseFile& file);
 
  private:
   CDatabaseUpgrade(CDatabaseFile& file, const CUpgradeProgress& progress) : m_file(file), m_progress(progress) {}
   bool Upgrade();
+  bool OrderTheScheduleBox();
   bool SetEnds();
   bool FillOrders();
   void Step(int64_t n = 1);

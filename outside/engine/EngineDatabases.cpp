@@ -219,7 +219,7 @@ int32_t CULDAEngine::NeedsUpgrade(int32_t db, bool* needed) {
   int32_t status = ENG_OK;
   auto call = d->Db(db, &status, false);
   if (!call) return status;
-  *needed = call->Version() == 1;
+  *needed = CDatabaseUpgrade::Needed(*call.db);
   return ENG_OK;
 }
 

@@ -65,8 +65,13 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
     CDatabaseFile* operator->() const { return db.get(); }
   };
   // A file written before orders were kept is upgraded at its first use
-  // (upgrade false: left for the caller, UpgradeDatabase).
+  // (upgrade false: left for the caller, UpgradeDatabase). Outside a
+  // transaction the call gets a read group, which asks first whether
+  // another program committed (DatabaseFile.h, NoteOthers).
   CDbCall Db(int32_t db, int32_t* status, bool upgrade = true);
+  // The same for a call that uses nothing kept from earlier reads (or, as a
+  // walk's step, asks itself when it needs to): no read group, no asking.
+  CDbCall FreshDb(int32_t db, int32_t* status, bool upgrade = true);
   // The store, acquired again when it could not be at construction (a busy
   // catalogue); null and *status when it still cannot.
   CEngineStore* Store(int32_t* status);
@@ -91,7 +96,14 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
   // A call that writes (kWrites; every call that checks kFolderUnlocked
   // writes) first lets go of its read scope's snapshot: what it reads before
   // its write is the file as it is, never an older state.
-  enum CallCheck : unsigned { kFolderExists = 1, kFolderUnlocked = 2, kZeroFolderPasses = 4, kWrites = 8 };
+  // kFresh: the call uses nothing kept from earlier reads (FreshDb).
+  enum CallCheck : unsigned {
+    kFolderExists = 1,
+    kFolderUnlocked = 2,
+    kZeroFolderPasses = 4,
+    kWrites = 8,
+    kFresh = 16
+  };
   CDbCall Call(int32_t db, int32_t folder, unsigned checks, int32_t* status);
 
   bool OwnsLock(int32_t db, int32_t folder) const;

@@ -164,7 +164,8 @@ int32_t CULDAEngine::Impl::ReadAt(int32_t db, int32_t folder, int32_t step, cons
   *id = 0;
   *record = {};
   int32_t status = ENG_OK;
-  auto call = Db(db, &status);
+  // The step asks what other programs committed when it reads (FolderCursor.h).
+  auto call = FreshDb(db, &status);
   if (!call) return status;
   COpenFolder* open = OpenFolder(db, folder);
   if (!open) return ENGERR_NOTOPEN;
@@ -191,7 +192,7 @@ int32_t CULDAEngine::ReadTipWithin(int32_t db, int32_t folder, int32_t step, con
 
 int32_t CULDAEngine::BeginRead(int32_t db) {
   int32_t status = ENG_OK;
-  auto call = d->Db(db, &status);
+  auto call = d->FreshDb(db, &status);
   if (!call) return status;
   call->BeginRead();
   return ENG_OK;
@@ -228,7 +229,7 @@ int32_t CULDAEngine::Impl::ReadById(int32_t db, int32_t folder, int32_t id, Out*
   if (!record) return ENGERR_BADARG;
   *record = {};
   int32_t status = ENG_OK;
-  auto call = Call(db, folder, kFolderExists | kZeroFolderPasses, &status);
+  auto call = Call(db, folder, kFolderExists | kZeroFolderPasses | kFresh, &status);
   if (!call) return status;
   int32_t home = 0;
   const auto body = call->Body(id, &home);

@@ -253,19 +253,24 @@ bool CFolderCursor::FetchCandidates(CDatabaseFile& db, bool ascending) {
   return true;
 }
 
+bool CFolderCursor::RowsStand(const CDatabaseFile& db, bool ascending) const {
+  // A write of this process, or another program's commit once asked about,
+  // drops the rows (Refresh); what is left to ask is whether they come from
+  // this snapshot, or from no snapshot and not too long ago.
+  if (m_rowsAscending != ascending) return false;
+  if (m_rowsCall == m_call) return true;
+  const std::optional<uint64_t> snapshot = db.Snapshot();
+  if (m_rowsSnapshot != 0) return snapshot == m_rowsSnapshot;
+  return !snapshot && CoarseMilliseconds() - m_rowsRead < kRowsStand.count();
+}
+
+bool CFolderCursor::RowAtHand(const CDatabaseFile& db, bool ascending) const {
+  return m_fresh && m_generation == db.ReadGeneration() && m_next < m_rows.size() && RowsStand(db, ascending);
+}
+
 bool CFolderCursor::Next(CDatabaseFile& db, bool ascending, const CRow** row) {
   *row = nullptr;
-  const std::optional<uint64_t> snapshot = db.Snapshot();
-  // A write of this process drops the rows (Refresh); what is left to ask
-  // is whether they come from this snapshot, or from no snapshot and not
-  // too long ago.
-  bool rowsStand = m_rowsAscending == ascending;
-  if (rowsStand && m_rowsCall != m_call) {
-    if (m_rowsSnapshot != 0)
-      rowsStand = snapshot == m_rowsSnapshot;
-    else
-      rowsStand = !snapshot && CoarseMilliseconds() - m_rowsRead < kRowsStand.count();
-  }
+  const bool rowsStand = RowsStand(db, ascending);
   if (rowsStand && m_next < m_rows.size()) {
     *row = &m_rows[m_next++];
     return true;
@@ -299,7 +304,6 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, const CReadBudget* 
   if (step != 1 && step != -1) return ENGERR_BADARG;
   ++m_call;
   db.Sql().NoteSuccess();
-  if (!Refresh(db) || !ChooseMode(db)) return FailureOf(db);
   const bool ascending = step == 1;
   if (ascending != m_walkAscending) {
     // A turn: a walk back gives again what the walk forth gave.
@@ -310,12 +314,15 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, const CReadBudget* 
   const bool timed = budget && budget->milliseconds > 0;
   const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   int64_t looked = 0;
-  // A step that reads more than once (over records the filter refuses)
-  // reads the rest in one read transaction.
+  // A step served from the rows at hand reads nothing. One that reads asks
+  // first what other programs committed (the group's start: a commit moves
+  // the generation, and the view, candidates and rows are made again), and
+  // reads the rest of the step in that one read transaction.
   std::optional<CDatabaseFile::CReadGroup> group;
   for (;;) {
+    if (!group && !RowAtHand(db, ascending)) group.emplace(db);
+    if (!Refresh(db) || !ChooseMode(db)) return FailureOf(db);
     const CRow* row = nullptr;
-    if (!group && m_rowsCall == m_call) group.emplace(db);
     if (!Next(db, ascending, &row)) return FailureOf(db);  // the gap stays before what failed
     if (!row) {
       m_gap = ascending ? Gap::End : Gap::Start;

@@ -21,7 +21,10 @@
 // writes nothing to the database (its generation: any write drops them) and
 // for kRowsStand at most after their statement ran, so that a record handed
 // out is never older than this process's last write, nor older than
-// kRowsStand against another program's.
+// kRowsStand against another program's. A step that has to read asks first
+// whether another program committed (DatabaseFile.h, NoteOthers), so that
+// what the cursor built (its view, its candidates) never outlives such a
+// commit past that read; a seek always asks.
 //
 // A walk hands out no record twice (HandedIds.h): a record that a write
 // moves from behind the walk's place to ahead of it is passed over when
@@ -88,6 +91,10 @@ class CFolderCursor {
   };
 
   bool Refresh(CDatabaseFile& db);
+  // Whether the rows read ahead still stand for a step that way (above),
+  // and whether the next one is at hand: the view is fresh and a row stands.
+  bool RowsStand(const CDatabaseFile& db, bool ascending) const;
+  bool RowAtHand(const CDatabaseFile& db, bool ascending) const;
   bool ChooseMode(CDatabaseFile& db);
   bool BuildCandidates(CDatabaseFile& db);
   // The next row in the walk's direction from the gap; false on a failed

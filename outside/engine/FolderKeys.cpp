@@ -61,7 +61,7 @@ const CFolderKeys::COrderRow* CFolderKeys::Find(int32_t folder, const CFolderOrd
   return nullptr;
 }
 
-bool CFolderKeys::Select(int32_t folder, const CFolderOrder& order) {
+bool CFolderKeys::Select(int32_t folder, const CFolderOrder& order, const std::function<void()>& progress) {
   ENGINE_ASSERT(m_kept && HasFrame());
   const std::vector<COrderRow>* rows = Orders(folder);
   if (!rows) return false;
@@ -83,7 +83,15 @@ bool CFolderKeys::Select(int32_t folder, const CFolderOrder& order) {
   if (!st || !st->Bind(1, folder).BindBlob(2, OrderShape(order)).Bind(3, latest + 1).Run()) return false;
   const int64_t ord = m_db.Sql().LastInsertId();
   Changed();
-  return Fill(ord, folder, order);
+  return Fill(ord, folder, order, progress);
+}
+
+bool CFolderKeys::Drop(int32_t folder, const CFolderOrder& order) {
+  ENGINE_ASSERT(m_kept && HasFrame());
+  m_db.Sql().NoteSuccess();
+  const COrderRow* kept = Find(folder, order);
+  if (!kept) return m_db.Sql().LastError() == 0;
+  return DropOrder(kept->id);
 }
 
 bool CFolderKeys::AddFolder(int32_t folder) {

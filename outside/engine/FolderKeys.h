@@ -94,8 +94,11 @@ class CFolderKeys {
 
   // Writes (inside a write scope of the file).
   // Makes order the folder's most lately used kept order, making its
-  // entries when it is new and letting the least lately used go past kKept.
-  bool Select(int32_t folder, const CFolderOrder& order);
+  // entries when it is new (progress, when given, hears each member) and
+  // letting the least lately used go past kKept.
+  bool Select(int32_t folder, const CFolderOrder& order, const std::function<void()>& progress = {});
+  // The folder's kept order equal to order goes, when there is one.
+  bool Drop(int32_t folder, const CFolderOrder& order);
   // The order of a new folder (its default, empty).
   bool AddFolder(int32_t folder);
   // Every order of a folder that goes.
@@ -146,8 +149,9 @@ class CFolderKeys {
   bool Buckets(int64_t ord, std::vector<std::pair<std::string, int64_t>>* out);
   // The same as sums: each bucket with the number of entries before it, and
   // the total; kept for the database generation read at (every write moves
-  // it; another program's commit makes the connection forget them at its
-  // next outermost open). Null when the tallies cannot be read.
+  // it, and so does another program's commit once the connection has asked
+  // about it: DatabaseFile.h, NoteOthers). Null when the tallies cannot be
+  // read.
   // Each place At found is remembered with them (the entry at an index),
   // so that the next position in reach steps from the nearest one known
   // instead of from its bucket's start: a list that seeks around one place,

@@ -151,7 +151,7 @@ std::optional<CFolderOrder> ParseSortCnd(std::string_view cnd) {
 
 CFolderOrder DefaultOrder(int32_t folder) {
   CFolderOrder order;
-  if (folder == 0x3004 || folder == 0x3005) order.keys.push_back({"TIME", '7', false});
+  if (folder == 0x3003 || folder == 0x3004 || folder == 0x3005) order.keys.push_back({"TIME", '7', false});
   if (folder == 0x300B) order.keys.push_back({"TCDY", '7', true});
   if (folder == 0x3009) order.keys.push_back({"NAME", kReadingKeyType, false});
   order.insertion = order.keys.empty();

@@ -2,7 +2,8 @@
 // The order of a folder: its stored sort condition (29 bytes, keys from
 // offset 1: code and NUL, type, direction; byte 0 is not interpreted), or the
 // folder's default when none is stored:
-//   0x3004, 0x3005  start of TIME ascending
+//   0x3003, 0x3004, 0x3005  start of TIME ascending (the schedule box as
+//                   the two folders whose records it holds)
 //   0x300B          TCDY descending (newest first)
 //   0x3009          the reading of NAME in reading order (ReadingCollation.h)
 //   any other       insertion order

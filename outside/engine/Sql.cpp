@@ -23,6 +23,7 @@ namespace {
 std::atomic<bool> g_armed{false};
 std::atomic<int64_t> g_statements{0}, g_commits{0}, g_failStatementAt{0}, g_failCommitAt{0}, g_crashAt{0};
 std::atomic<int> g_busyTimeout{5000};
+std::atomic<int> g_longestWaitAllowed{0};  // since the last Clear
 
 // True when this run of a statement is the one armed to fail.
 bool InjectedFailure(bool isCommit) {
@@ -62,10 +63,12 @@ void Clear() {
   g_failCommitAt = 0;
   g_statements = 0;
   g_commits = 0;
+  g_longestWaitAllowed = 0;
   g_armed = true;  // counting from now, so that a test can size its table
 }
 int64_t Statements() { return g_statements.load(); }
 int64_t Commits() { return g_commits.load(); }
+int LongestWaitAllowed() { return g_longestWaitAllowed.load(); }
 }  // namespace SqlFaults
 
 CSqlStatement::~CSqlStatement() { sqlite3_finalize(m_stmt); }
@@ -195,6 +198,8 @@ int CSqlConnection::OnBusy(void* self, int count) {
   const int step = count < 10 ? 1 + 2 * count : 20;
   const int waited = count < 10 ? count * count : 100 + (count - 10) * 20;
   const int limit = std::min(g_busyTimeout.load(), connection->m_busyLimit.value_or(g_busyTimeout.load()));
+  for (int longest = g_longestWaitAllowed.load(); limit > longest;)
+    if (g_longestWaitAllowed.compare_exchange_weak(longest, limit)) break;
   if (waited + step > limit) return 0;
   std::this_thread::sleep_for(std::chrono::milliseconds(step));
   return 1;

@@ -43,6 +43,11 @@ ULDAENGINE_EXPORT void Clear();
 // Statements and commits run since the last Clear (to size a table of cases).
 ULDAENGINE_EXPORT int64_t Statements();
 ULDAENGINE_EXPORT int64_t Commits();
+// The longest wait for another connection's lock (milliseconds) that a
+// connection of the process met busy allowed itself since the last Clear;
+// 0 when none met a lock: a test tells a call that waited only briefly from
+// one that waited for the busy time-out without timing it.
+ULDAENGINE_EXPORT int LongestWaitAllowed();
 }  // namespace SqlFaults
 
 class CSqlStatement {

@@ -44,12 +44,21 @@
 // a folder, seeking in it and counting it read a few index pages, whatever
 // its size, and nothing builds a folder's whole order in memory. Applying
 // the sort condition a folder already has writes nothing; one it had lately
-// is kept too, and applying it again writes the condition only. What a
-// connection read of the orders goes at the first call after an outermost
-// open that follows a commit of another program (SQLite's data version,
-// asked in the read transaction that call's reads then use). A seek
+// is kept too, and applying it again writes the condition only. A seek
 // remembers the places it found until the next write, and steps from the
 // nearest one known (FolderKeys.h).
+//
+// Other programs' commits. What a connection keeps from its reads (the
+// orders and sort conditions read, the tallies' sums, the places found, a
+// cursor's view and filtered candidates) is kept under the generation,
+// which this process's writes move; another program's commit moves it for
+// a connection when the connection asks SQLite's data version, in the read
+// transaction its call's reads then use (DatabaseFile.h, NoteOthers). Every
+// call that uses what was kept asks first (Db); the calls that keep nothing
+// (an open, a close, a read by id: FreshDb) do not, and a walk asks when
+// its rows read ahead no longer stand (FolderCursor.h), so that a list read
+// record after record costs no more than before. A read scope asks as its
+// snapshot begins.
 //
 // Read scopes (BeginRead/EndRead, DatabaseFile.h): reads that belong
 // together run in one read transaction of the instance's connection, which
@@ -163,6 +172,14 @@ CEngineStore* CULDAEngine::Impl::Store(int32_t* status) {
 }
 
 CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status, bool upgrade) {
+  CDbCall call = FreshDb(db, status, upgrade);
+  // Outside a transaction (a read scope's was begun by FreshDb and asked
+  // then), the call's reads are one read transaction that asks first.
+  if (call) call.group.emplace(*call.db);
+  return call;
+}
+
+CULDAEngine::Impl::CDbCall CULDAEngine::Impl::FreshDb(int32_t db, int32_t* status, bool upgrade) {
   CDbCall call;
   if (!Store(status)) return call;
   auto it = files.find(db);
@@ -183,9 +200,11 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status, bo
     {
       std::lock_guard lock(file->Mutex());
       *status = file->Open(path, false);
-      // A file from before orders were kept is upgraded at its first use;
-      // when that cannot be done now it is read as it is (FolderView.h).
-      if (*status == ENG_OK && upgrade && file->Version() == 1) CDatabaseUpgrade::Run(*file, CUpgradeProgress());
+      // A file from before orders were kept (or before the schedule box
+      // kept its start order) is upgraded at its first use; when that cannot
+      // be done now it is read as it is (FolderView.h).
+      if (*status == ENG_OK && upgrade && CDatabaseUpgrade::Needed(*file))
+        CDatabaseUpgrade::Run(*file, CUpgradeProgress());
     }
     if (*status != ENG_OK) return call;
     it = files.emplace(db, std::move(file)).first;
@@ -193,18 +212,12 @@ CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Db(int32_t db, int32_t* status, bo
   call.lock = std::unique_lock(it->second->Mutex());
   call.db = it->second;
   call.db->StartRead();
-  if (call.db->OthersPending()) {
-    // The first call after an outermost open asks what others committed,
-    // in the read transaction its own reads then use.
-    call.group.emplace(*call.db);
-    call.db->NoteOthers();
-  }
   return call;
 }
 
 CULDAEngine::Impl::CDbCall CULDAEngine::Impl::Call(int32_t db, int32_t folder, unsigned checks,
                                                   int32_t* status) {
-  CDbCall call = Db(db, status);
+  CDbCall call = (checks & kFresh) ? FreshDb(db, status) : Db(db, status);
   if (!call) return call;
   if (checks & (kWrites | kFolderUnlocked)) call->LeaveSnapshot();
   const bool noFolder = folder == 0 && (checks & kZeroFolderPasses);
@@ -229,7 +242,8 @@ CULDAEngine::Impl::COpenFolder* CULDAEngine::Impl::OpenFolder(int32_t db, int32_
 
 int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) {
   int32_t status = ENG_OK;
-  auto call = Db(db, &status);
+  // An open keeps nothing of the folder yet: its first read asks.
+  auto call = FreshDb(db, &status);
   if (!call) return ENGERR_NOTOPENED;
   if (!call->FolderExists(folder)) return ENGERR_NOTOPENED;
   int32_t result = ENG_OK;
@@ -251,13 +265,7 @@ int32_t CULDAEngine::Impl::OpenFolderFor(int32_t db, int32_t folder, bool lock) 
   // A busy open still counts as an open: the caller closes it (only after
   // 701 does it not), and that close must not end an enclosing open.
   COpenFolder& open = openFolders[{db, folder}];
-  if (!open.cursor) {
-    // Writes of other programs do not move the generation: what was read of
-    // the file's orders goes when the file says anyone else committed, as
-    // the next call begins.
-    call->NoteOthersLater();
-    open.cursor = std::make_unique<CFolderCursor>(folder);
-  }
+  if (!open.cursor) open.cursor = std::make_unique<CFolderCursor>(folder);
   open.opens.push_back(lock && result == ENG_OK);
   std::lock_guard storeLock(store->Mutex());
   store->CountOpen(db, 1);
@@ -288,7 +296,7 @@ int32_t CULDAEngine::Impl::EndBatch(int32_t db) {
   const CPreferenceNotes gatheredPreferences = batchNotices[db].TakePreferences();
   batchNotices.erase(db);
   int32_t status = ENG_OK;
-  auto call = Db(db, &status);
+  auto call = FreshDb(db, &status);
   if (!call) return status;
   if (!call->EndBatch()) {
     // Rolled back (or abandoned before): nothing of the batch happened, so

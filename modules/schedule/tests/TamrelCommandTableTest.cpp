@@ -124,6 +124,10 @@ TEST_F(TamrelCommandTable, EveryListCommandWorksFromTheMenu) {
     return ids;
   };
   const auto first = [rows] { ClickRow(rows, 0); };
+  const auto rowOf = [rowIds](int32_t id) {
+    const auto ids = rowIds();
+    return static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+  };
   const auto checked = [frame](UINT id) {
     bool enabled = false, on = false;
     return userway::MenuItemState(frame, id, &enabled, &on) && on;
@@ -184,7 +188,8 @@ TEST_F(TamrelCommandTable, EveryListCommandWorksFromTheMenu) {
          return Folder(FUKURO_SCHEDULE).size() == 5 && !m_log.opened.empty() && m_log.opened.back().ids.size() == 1 &&
                 MemoOf(static_cast<int32_t>(m_log.opened.back().ids[0])) == "済んだ";
        }},
-      {ListCmd_DeleteSelection, "deletes the selected entry after asking", [&] { ClickRow(rows, 1); },
+      // The copy stands beside its original (the list is in start order).
+      {ListCmd_DeleteSelection, "deletes the selected entry after asking", [&] { ClickRow(rows, rowOf(open)); },
        [&] { return !Exists(open) && Exists(done) && m_boxes.back() == "803"; }},
       {ListCmd_DeleteAll, "deletes every entry after asking", {},
        [&] { return Folder(FUKURO_SCHEDULE).empty() && m_boxes.back() == "885" && rows->GetItemCount() == 0; }},
@@ -192,6 +197,31 @@ TEST_F(TamrelCommandTable, EveryListCommandWorksFromTheMenu) {
   };
   // Help has no viewer on this platform: its item stays greyed.
   userway::ExpectCommandsWork(frame, cases);
+}
+
+// Entries entered at 12:30, 12:00, 0:30 and 0:00 of a day, and a trip over
+// it, list by their start, one-day and period entries together; one written
+// later takes its place when the list is read again (最新の情報に更新).
+TEST_F(TamrelCommandTable, TheListShowsEntriesByTheirStart) {
+  const int32_t half12 = PutDay(CPIMTime(2030, 7, 10, 12, 30, 0), "12:30");
+  const int32_t twelve = PutDay(CPIMTime(2030, 7, 10, 12, 0, 0), "12:00");
+  const int32_t trip = PutPeriod(CPIMTime(2030, 7, 9, 0, 0, 0), CPIMTime(2030, 7, 11, 0, 0, 0), "出張");
+  const int32_t half0 = PutDay(CPIMTime(2030, 7, 10, 0, 30, 0), "0:30");
+  const int32_t zero = PutDay(CPIMTime(2030, 7, 10, 0, 0, 0), "0:00");
+  ASSERT_TRUE(m_obj.EstFileWriteStr(m_db, "ScheduleList", "DispStatus", Utf8ToCp932("すべて")));
+  QMainWindow* frame = OpenListFrame();
+  ASSERT_NE(frame, nullptr);
+  CPIMListCtrl* rows = ListViewOf(static_cast<CCommandFrame*>(frame))->List();
+  const auto rowIds = [rows] {
+    std::vector<int32_t> ids;
+    for (int row = 0; row < rows->GetItemCount(); ++row) ids.push_back(rows->GetTipID(row));
+    return ids;
+  };
+  EXPECT_EQ(rowIds(), (std::vector<int32_t>{trip, zero, half0, twelve, half12}));
+  const int32_t six = PutDay(CPIMTime(2030, 7, 10, 6, 0, 0), "6:00");
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, ListCmd_Refresh, &why)) << why.toStdString();
+  EXPECT_EQ(rowIds(), (std::vector<int32_t>{trip, zero, half0, six, twelve, half12}));
 }
 
 TEST_F(TamrelCommandTable, EveryEntryCommandWorksFromTheMenu) {

@@ -163,8 +163,8 @@ TEST_F(EngineCursorTest, DefaultOrdersPerFolder) {
   const int32_t sameDay = Store(engine, db, 0x3005, Schedule("same", "20260101", "20260101"));
   ASSERT_EQ(engine.FukuroOpen(db, 0x3005), ENG_OK);
   EXPECT_EQ(Read(0x3005), (std::vector<int32_t>{none, sameDay, early, late}));
-  ASSERT_EQ(engine.FukuroOpen(db, 0x3003), ENG_OK);  // the box keeps insertion order
-  EXPECT_EQ(Read(0x3003), (std::vector<int32_t>{late, none, early, sameDay}));
+  ASSERT_EQ(engine.FukuroOpen(db, 0x3003), ENG_OK);  // the schedule box as its two folders
+  EXPECT_EQ(Read(0x3003), (std::vector<int32_t>{none, sameDay, early, late}));
   int32_t count = 0;
   ASSERT_EQ(engine.GetTipList(db, 0x3005, nullptr, &count), ENG_OK);
   ASSERT_EQ(count, 4);
@@ -175,6 +175,28 @@ TEST_F(EngineCursorTest, DefaultOrdersPerFolder) {
   ASSERT_EQ(engine.GetTipList(db, 0x3005, list.data(), &count), ENG_OK);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(list[2], 0);
+}
+
+// Schedules entered at 12:30, 12:00, 0:30 and 0:00 of a day, and a trip
+// over it, list in the schedule box by their start, one-day and period
+// schedules together; a schedule moved to another time moves there too.
+TEST_F(EngineCursorTest, TheScheduleBoxListsSchedulesByTheirStart) {
+  const int32_t half12 = Store(engine, db, 0x3005, Schedule("12:30", "20260110123000", "20260110130000"));
+  const int32_t twelve = Store(engine, db, 0x3005, Schedule("12:00", "20260110120000", "20260110123000"));
+  const int32_t trip = Store(engine, db, 0x3004, Schedule("trip", "20260109", "20260111", 0x202));
+  const int32_t half0 = Store(engine, db, 0x3005, Schedule("0:30", "20260110003000", "20260110010000"));
+  const int32_t zero = Store(engine, db, 0x3005, Schedule("0:00", "20260110000000", "20260110003000"));
+  auto box = [&] {
+    EXPECT_EQ(engine.FukuroOpen(db, 0x3003), ENG_OK);
+    const auto ids = Read(0x3003);
+    engine.FukuroClose(db, 0x3003);
+    return ids;
+  };
+  EXPECT_EQ(box(), (std::vector<int32_t>{trip, zero, half0, twelve, half12}));
+  int32_t id = twelve;
+  CTestRecord moved = Schedule("12:00 to 23:00", "20260110230000", "20260110233000");
+  ASSERT_EQ(engine.PutTip(db, 0x3005, &id, moved.Fields()), ENG_OK);
+  EXPECT_EQ(box(), (std::vector<int32_t>{trip, zero, half0, half12, twelve}));
 }
 
 TEST_F(EngineCursorTest, TheAddressBookReadsInReadingOrder) {
@@ -432,17 +454,17 @@ TEST_F(EngineCursorTest, KeptOrderTakesTheInstancesOwnWritesInPlace) {
   ASSERT_EQ(Sort(box, Cnd({"TIME7A"})), ENG_OK);
   // Kept now: each read below positions in the order kept since.
   EXPECT_EQ(all(0x3005), (std::vector<int32_t>{a, b, c}));
-  EXPECT_EQ(all(0x3003), (std::vector<int32_t>{a, b, c}));  // insertion order
+  EXPECT_EQ(all(0x3003), (std::vector<int32_t>{a, b, c}));
   EXPECT_EQ(all(box), (std::vector<int32_t>{a, c}));
 
   const int32_t d = put(0, "20260115");  // a new record between a and b
   EXPECT_EQ(all(0x3005), (std::vector<int32_t>{a, d, b, c}));
-  EXPECT_EQ(all(0x3003), (std::vector<int32_t>{a, b, c, d}));
+  EXPECT_EQ(all(0x3003), (std::vector<int32_t>{a, d, b, c}));
   EXPECT_EQ(all(box), (std::vector<int32_t>{a, c}));
 
   put(c, "20260105");  // c moves to the front
   EXPECT_EQ(all(0x3005), (std::vector<int32_t>{c, a, d, b}));
-  EXPECT_EQ(all(0x3003), (std::vector<int32_t>{a, b, c, d}));
+  EXPECT_EQ(all(0x3003), (std::vector<int32_t>{c, a, d, b}));
   EXPECT_EQ(all(box), (std::vector<int32_t>{c, a}));
   put(c, "20260105");  // the same start again: nothing moves
   EXPECT_EQ(all(0x3005), (std::vector<int32_t>{c, a, d, b}));

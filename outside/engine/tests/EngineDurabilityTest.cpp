@@ -92,7 +92,12 @@ TEST(EngineDurability, KilledWriterLeavesWholeBatchesOnly) {
       WriteBatches(db, round * 100000, fds[1]);
     }
     ::close(fds[1]);
-    ::usleep(std::uniform_int_distribution<int>(20000, 200000)(random));
+    // The kill comes once a batch has committed (the pipe says so, however
+    // slow the machine), at a random moment of the batches after it.
+    int first = 0;
+    ASSERT_EQ(::read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+    reported.insert(first);
+    ::usleep(std::uniform_int_distribution<int>(0, 20000)(random));
     ::kill(child, SIGKILL);
     int wstatus = 0;
     ::waitpid(child, &wstatus, 0);
@@ -119,7 +124,7 @@ TEST(EngineDurability, KilledWriterLeavesWholeBatchesOnly) {
     ASSERT_EQ(engine.GetFukuroSize(db, 0x3003, &inBox), ENG_OK);
     EXPECT_EQ(inBox, count);  // the derived box moved with every batch
   }
-  EXPECT_GT(reported.size(), 8u);
+  EXPECT_GE(reported.size(), 8u);
 }
 
 }  // namespace

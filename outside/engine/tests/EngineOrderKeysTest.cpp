@@ -260,10 +260,10 @@ TEST_F(EngineOrderKeysTest, EveryWriteKeepsEveryOrderOfEveryFolder) {
 
 // A filtered read finds the same records in the same order whichever way it
 // walks: through the part of the index the start bounds (0x3005 in start
-// order), through the few records the ends' index holds (0x3003 in
-// insertion order, a narrow range of ends), or through the whole order (a
-// range of starts there, or one of ends wider than a few thousand
-// records), both ways.
+// order), through the few records the ends' index holds (0x3003 sorted by
+// id, an order that does not lead with the start; a narrow range of ends),
+// or through the whole order (a range of starts there, or one of ends wider
+// than a few thousand records), both ways.
 TEST_F(EngineOrderKeysTest, FilteredReadsAgreeOnEveryWay) {
   constexpr int kRecords = 6000;
   struct CWritten {
@@ -282,6 +282,7 @@ TEST_F(EngineOrderKeysTest, FilteredReadsAgreeOnEveryWay) {
     written.push_back({id, start});
   }
   ASSERT_EQ(engine.FukuroClose(db, 0x3005), ENG_OK);
+  ASSERT_EQ(Sort(0x3003, Cnd({"IDID;A"})), ENG_OK);
   auto expect = [&](int32_t folder, const std::string& lo, const std::string& hi) {
     std::vector<CWritten> in;
     for (const CWritten& w : written)
@@ -307,7 +308,7 @@ TEST_F(EngineOrderKeysTest, FilteredReadsAgreeOnEveryWay) {
   };
   for (const Case& c : cases) {
     for (int32_t folder : {0x3005, 0x3003}) {
-      SCOPED_TRACE(std::string(c.filter) + (folder == 0x3005 ? " in start order" : " in insertion order"));
+      SCOPED_TRACE(std::string(c.filter) + (folder == 0x3005 ? " in start order" : " in id order"));
       const std::vector<int32_t> forward = expect(folder, c.lo, c.hi);
       ASSERT_FALSE(forward.empty());
       EXPECT_EQ(Read(folder, c.filter), forward);

@@ -1,7 +1,8 @@
 // A database written before folder orders were kept in the file (schema 1;
 // tests/data/schema1.udb was written by the engine of that time) is
-// upgraded once, with progress, whole or not at all, and reads as it did;
-// while it cannot be upgraded it is read as it is.
+// upgraded once, with progress, whole or not at all, and reads as it did
+// (the schedule box in its start order); while it cannot be upgraded it is
+// read as it is.
 //
 // The fixture's records, in the order they were written (ids 1 to 15):
 //   1 "late"  0x3005 20260105090000-20260105100000 (its alarm on: in 0x3016)
@@ -24,7 +25,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sys/wait.h>
@@ -70,7 +70,7 @@ class EngineUpgradeTest : public ::testing::Test {
   // What the fixture reads as, in every folder's order.
   void ExpectTheFixturesOrders(CULDAEngine& engine) {
     EXPECT_EQ(Read(engine, db, 0x3005), (std::vector<int32_t>{4, 3, 5, 2, 1}));
-    EXPECT_EQ(Read(engine, db, 0x3003), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Read(engine, db, 0x3003), (std::vector<int32_t>{4, 6, 3, 5, 2, 1}));
     EXPECT_EQ(Read(engine, db, 0x300B), (std::vector<int32_t>{8, 7}));
     EXPECT_EQ(Read(engine, db, 0x3009), (std::vector<int32_t>{11, 10, 9}));
     EXPECT_EQ(Read(engine, db, 0x300A), (std::vector<int32_t>{9, 10, 11}));
@@ -79,7 +79,7 @@ class EngineUpgradeTest : public ::testing::Test {
     EXPECT_EQ(Read(engine, db, 0x3016), (std::vector<int32_t>{1}));
     // A schedule without an end ends on its start.
     EXPECT_EQ(Read(engine, db, 0x3003, R"(((TIME ACSPeriodEnd ((>= "20260103")))))"),
-              (std::vector<int32_t>{1, 2, 6}));
+              (std::vector<int32_t>{6, 2, 1}));
     int32_t size = -1;
     EXPECT_EQ(engine.GetFukuroSize(db, 0x3003, &size), ENG_OK);
     EXPECT_EQ(size, 6);
@@ -230,7 +230,10 @@ TEST_F(EngineUpgradeTest, ADamagedFileIsToldAsDamaged) {
 // While one program upgrades a large file (holding its write lock for as
 // long as that takes), another one started meanwhile reads the file as it
 // is at once, rather than after the busy time-out, and upgrades nothing;
-// once the first has finished, the file reads as upgraded.
+// once the first has finished, the file reads as upgraded. The upgrade
+// holds its lock until the reader is done (a pipe); that the reader never
+// waited for the lock as long as the time-out allows is what its
+// connections allowed themselves when they met the lock, not a time.
 TEST_F(EngineUpgradeTest, AnotherProgramReadsTheOldLayoutWhileOneUpgrades) {
   constexpr int kMore = 6000;  // enough records for the upgrade to tell its progress on the way
   {
@@ -263,7 +266,7 @@ TEST_F(EngineUpgradeTest, AnotherProgramReadsTheOldLayoutWhileOneUpgrades) {
   }
   char c = 0;
   ASSERT_EQ(::read(told[0], &c, 1), 1);
-  const auto started = std::chrono::steady_clock::now();
+  SqlFaults::Clear();
   {
     CULDAEngine reader;
     EXPECT_TRUE(Needs(reader));
@@ -273,8 +276,9 @@ TEST_F(EngineUpgradeTest, AnotherProgramReadsTheOldLayoutWhileOneUpgrades) {
     EXPECT_EQ(size, 5 + kMore);
     EXPECT_EQ(Read(reader, db, 0x300B), (std::vector<int32_t>{8, 7}));
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  EXPECT_LT(seconds, 2.5) << "the reader waited for the upgrade's lock";
+  EXPECT_GT(SqlFaults::LongestWaitAllowed(), 0) << "the reader never met the upgrade's lock";
+  EXPECT_LT(SqlFaults::LongestWaitAllowed(), CSqlConnection::BusyTimeout())
+      << "the reader waited for the upgrade's lock as long as the busy time-out";
   ASSERT_EQ(::write(go[1], &c, 1), 1);
   int status = -1;
   ASSERT_EQ(::waitpid(upgrader, &status, 0), upgrader);
@@ -286,6 +290,75 @@ TEST_F(EngineUpgradeTest, AnotherProgramReadsTheOldLayoutWhileOneUpgrades) {
   EXPECT_EQ(after.GetFukuroSize(db, 0x3005, &size), ENG_OK);
   EXPECT_EQ(size, 5 + kMore);
   EXPECT_EQ(Read(after, db, 0x300B), (std::vector<int32_t>{8, 7}));
+}
+
+// A database of schema 2 written while the schedule box kept the order its
+// records joined it in (tests/data/schema2-unordered-box.udb, written by
+// the engine of that time: schedules entered at 12:30 and 12:00 of
+// 2026-01-10, a trip from the 9th to the 11th, then 0:30 and 0:00) gets the
+// box's start order once, with progress; the insertion order goes. The
+// first use makes it when no one asked first.
+class EngineScheduleBoxUpgradeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    {
+      CULDAEngine maker;
+      ASSERT_EQ(maker.Create("schedules", &db), ENG_OK);
+      ASSERT_TRUE(maker.GetDBLocation(db, 1, path));
+    }
+    std::filesystem::copy_file(std::string(KORV_TEST_DATA_DIR) + "/schema2-unordered-box.udb", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* journal : {"-wal", "-shm"}) std::filesystem::remove(path + journal);
+  }
+
+  // The shapes of the orders the file keeps for the box, read from outside.
+  std::vector<std::string> BoxShapes() const {
+    std::vector<std::string> shapes;
+    sqlite3* look = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &look, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(look, "SELECT shape FROM orders WHERE folder=12291 ORDER BY id", -1, &st, nullptr) ==
+          SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+          shapes.emplace_back(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(look);
+    return shapes;
+  }
+
+  int32_t db = 0;
+  std::string path;
+};
+
+TEST_F(EngineScheduleBoxUpgradeTest, TheBoxTakesItsStartOrderOnce) {
+  for (const bool asked : {true, false}) {
+    SCOPED_TRACE(asked ? "asked, with progress" : "at the first use");
+    SetUp();
+    ASSERT_EQ(BoxShapes(), std::vector<std::string>{"I"});
+    CULDAEngine engine;
+    bool needed = false;
+    if (asked) {
+      ASSERT_EQ(engine.NeedsUpgrade(db, &needed), ENG_OK);
+      EXPECT_TRUE(needed);
+      std::vector<std::pair<int64_t, int64_t>> told;
+      ASSERT_EQ(engine.UpgradeDatabase(db, [&](int64_t done, int64_t total) { told.emplace_back(done, total); }),
+                ENG_OK);
+      EXPECT_EQ(told, (std::vector<std::pair<int64_t, int64_t>>{{5, 5}}));
+    }
+    ASSERT_EQ(engine.FukuroOpen(db, 0x3003), ENG_OK);
+    EXPECT_EQ(ReadAll(engine, db, 0x3003), (std::vector<int32_t>{3, 5, 4, 2, 1}));
+    engine.FukuroClose(db, 0x3003);
+    EXPECT_EQ(BoxShapes(), std::vector<std::string>{"TIME7A"});
+    ASSERT_EQ(engine.NeedsUpgrade(db, &needed), ENG_OK);
+    EXPECT_FALSE(needed);
+    // Kept from now on: a new schedule takes its place.
+    const int32_t added = Store(engine, db, 0x3005, Schedule("6:00", "20260110060000", "20260110070000"));
+    CULDAEngine other;
+    ASSERT_EQ(other.FukuroOpen(db, 0x3003), ENG_OK);
+    EXPECT_EQ(ReadAll(other, db, 0x3003), (std::vector<int32_t>{3, 5, 4, added, 2, 1}));
+    other.FukuroClose(db, 0x3003);
+  }
 }
 
 }  // namespace
