@@ -264,6 +264,28 @@ bool CFolderKeys::Leave(int32_t folder, const CKeySource& source) {
   return true;
 }
 
+bool CFolderKeys::LeaveReferences(int32_t folder) {
+  if (!m_kept || folder == 0) return true;
+  const std::vector<COrderRow>* rows = Orders(folder);
+  if (!rows) return false;
+  for (const COrderRow& row : *rows) {
+    // The buckets' counts move by deltas like any other leave, so that a
+    // scope rolled back takes them back with its entries.
+    CSqlStatement* st = m_db.Sql().Prepare(
+        "SELECT substr(key, 1, ?3), count(*) FROM entries WHERE ord=?1"
+        " AND rec IN (SELECT rec FROM members WHERE folder=?2) GROUP BY 1");
+    if (!st) return false;
+    st->Bind(1, row.id).Bind(2, folder).Bind(3, static_cast<int64_t>(BucketLength(row.order)));
+    std::vector<std::pair<std::string, int64_t>> left;
+    while (st->Step()) left.emplace_back(std::string(st->Blob(0)), st->Int(1));
+    if (st->Failed()) return false;
+    st = m_db.Sql().Prepare("DELETE FROM entries WHERE ord=?1 AND rec IN (SELECT rec FROM members WHERE folder=?2)");
+    if (!st || !st->Bind(1, row.id).Bind(2, folder).Run()) return false;
+    for (auto& [bucket, n] : left) Tally(row.id, std::move(bucket), -n);
+  }
+  return true;
+}
+
 bool CFolderKeys::Rekey(int32_t folder, const CKeySource& before, const CKeySource& after) {
   if (!m_kept || folder == 0) return true;
   const std::vector<COrderRow>* rows = Orders(folder);

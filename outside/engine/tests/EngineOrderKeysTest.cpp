@@ -252,6 +252,25 @@ TEST_F(EngineOrderKeysTest, EveryWriteKeepsEveryOrderOfEveryFolder) {
   }
   ExpectKeptOrdersSound(path);
 
+  // Emptied of its references in one call, in a batch that lands and in
+  // one abandoned: the record stored in the box stays, in every order.
+  const int32_t more[] = {act1, sa, days[2], 0};
+  ASSERT_EQ(engine.PutTipToFukuro(db, box, more), ENG_OK);
+  ASSERT_EQ(engine.FukuroLockOpen(db, box), ENG_OK);
+  ASSERT_EQ(engine.EmptyFukuro(db, box), ENG_OK);
+  ASSERT_EQ(engine.AbandonBatch(db), ENG_OK);
+  engine.FukuroClose(db, box);
+  ExpectKeptOrdersSound(path);
+  ASSERT_EQ(engine.FukuroLockOpen(db, box), ENG_OK);
+  ASSERT_EQ(engine.PutTipToFukuro(db, box, out), ENG_OK);
+  ASSERT_EQ(engine.EmptyFukuro(db, box), ENG_OK);
+  ASSERT_EQ(engine.FukuroClose(db, box), ENG_OK);
+  ExpectKeptOrdersSound(path);
+  EXPECT_TRUE(Query(path, "SELECT '', rec FROM members WHERE folder=?1", box).empty());
+  const auto left = MembersOf(path, box);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.front().rec, copy);
+
   // A box deleted takes its orders along; its references' records stay.
   ASSERT_EQ(engine.FukuroDelete(db, box), ENG_OK);
   ExpectKeptOrdersSound(path);
