@@ -253,7 +253,7 @@ TEST_F(EngineOrderKeysTest, EveryWriteKeepsEveryOrderOfEveryFolder) {
   ExpectKeptOrdersSound(path);
 
   // Emptied of its references in one call, in a batch that lands and in
-  // one abandoned: the record stored in the box stays, in every order.
+  // one abandoned; a storage folder's own records stay in every order.
   const int32_t more[] = {act1, sa, days[2], 0};
   ASSERT_EQ(engine.PutTipToFukuro(db, box, more), ENG_OK);
   ASSERT_EQ(engine.FukuroLockOpen(db, box), ENG_OK);
@@ -266,10 +266,13 @@ TEST_F(EngineOrderKeysTest, EveryWriteKeepsEveryOrderOfEveryFolder) {
   ASSERT_EQ(engine.EmptyFukuro(db, box), ENG_OK);
   ASSERT_EQ(engine.FukuroClose(db, box), ENG_OK);
   ExpectKeptOrdersSound(path);
-  EXPECT_TRUE(Query(path, "SELECT '', rec FROM members WHERE folder=?1", box).empty());
-  const auto left = MembersOf(path, box);
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left.front().rec, copy);
+  EXPECT_TRUE(MembersOf(path, box).empty());
+  const size_t actions = MembersOf(path, 0x300C).size();
+  const int32_t strangers[] = {days[2], sa, 0};
+  ASSERT_EQ(engine.PutTipToFukuro(db, 0x300C, strangers), ENG_OK);
+  ASSERT_EQ(engine.EmptyFukuro(db, 0x300C), ENG_OK);
+  ExpectKeptOrdersSound(path);
+  EXPECT_EQ(MembersOf(path, 0x300C).size(), actions);
 
   // A box deleted takes its orders along; its references' records stay.
   ASSERT_EQ(engine.FukuroDelete(db, box), ENG_OK);
