@@ -286,6 +286,40 @@ TEST_F(EngineOrderKeysTest, EveryWriteKeepsEveryOrderOfEveryFolder) {
 // insertion order, a narrow range of ends), or through the whole order (a
 // range of starts there, or one of ends wider than a few thousand
 // records), both ways.
+// Positions sought from the last back to the first, each with no place
+// known after it: those in the later half of their key prefix's entries are
+// found from its end, the others from its start, and every one is the
+// record the walk finds there. Memos in their stored order share a prefix
+// per 256; the action folder sorted by a day that most items share keeps
+// them under one.
+TEST_F(EngineOrderKeysTest, EveryPositionSoughtBackwardsIsTheWalksRecordThere) {
+  ASSERT_EQ(engine.FukuroLockOpen(db, 0x300B), ENG_OK);
+  for (int i = 0; i < 700; ++i) ASSERT_NE(Store(engine, db, 0x300B, CTestRecord().Kind(0x501).Text("MEMO", "m").Stamp()), 0);
+  ASSERT_EQ(engine.FukuroClose(db, 0x300B), ENG_OK);
+  ASSERT_EQ(engine.FukuroLockOpen(db, 0x300C), ENG_OK);
+  for (int i = 0; i < 300; ++i) {
+    const char* day = i % 50 == 0 ? "20260201" : "20260115";
+    ASSERT_NE(Store(engine, db, 0x300C, CTestRecord().Kind(0x300).Text("LTDY", day).Stamp()), 0);
+  }
+  ASSERT_EQ(engine.FukuroClose(db, 0x300C), ENG_OK);
+  ASSERT_EQ(Sort(0x300C, Cnd({"LTDY7A"})), ENG_OK);
+  for (int32_t folder : {0x300B, 0x300C}) {
+    SCOPED_TRACE(folder);
+    const std::vector<int32_t> walked = Read(folder);
+    ASSERT_EQ(engine.FukuroOpen(db, folder), ENG_OK);
+    for (int32_t i = static_cast<int32_t>(walked.size()) - 1; i >= 0; --i) {
+      int32_t reached = -1, id = 0;
+      ASSERT_EQ(engine.FukuroSeek(db, folder, i, 0, &reached), ENG_OK);
+      ASSERT_EQ(reached, i);
+      TIPRECORD record = nullptr;
+      ASSERT_EQ(engine.ReadTip(db, folder, 1, &id, &record), ENG_OK);
+      if (record) engine.ReleaseTip(db, record);
+      ASSERT_EQ(id, walked[static_cast<size_t>(i)]) << i;
+    }
+    engine.FukuroClose(db, folder);
+  }
+}
+
 TEST_F(EngineOrderKeysTest, FilteredReadsAgreeOnEveryWay) {
   constexpr int kRecords = 6000;
   struct CWritten {
