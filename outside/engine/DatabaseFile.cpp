@@ -716,7 +716,8 @@ bool CDatabaseFile::EmptyReferences(int32_t folder, std::vector<int32_t>* remove
   while (st->Step()) removed->push_back(static_cast<int32_t>(st->Int(0)));
   if (st->Failed()) return false;
   if (removed->empty()) return scope.Commit();
-  if (!m_keys.LeaveReferences(folder) || !RemoveFolderReferences(folder)) return false;
+  if (!m_keys.LeaveReferences(folder, static_cast<int64_t>(removed->size())) || !RemoveFolderReferences(folder))
+    return false;
   return scope.Commit();
 }
 

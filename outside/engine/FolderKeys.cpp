@@ -264,11 +264,24 @@ bool CFolderKeys::Leave(int32_t folder, const CKeySource& source) {
   return true;
 }
 
-bool CFolderKeys::LeaveReferences(int32_t folder) {
+bool CFolderKeys::LeaveReferences(int32_t folder, int64_t references) {
   if (!m_kept || folder == 0) return true;
   const std::vector<COrderRow>* rows = Orders(folder);
   if (!rows) return false;
   for (const COrderRow& row : *rows) {
+    // A box of references only (the search results) leaves whole: every
+    // entry and every count of its orders goes.
+    std::vector<std::pair<std::string, int64_t>> buckets;
+    if (!Buckets(row.id, &buckets)) return false;
+    int64_t total = 0;
+    for (const auto& bucket : buckets) total += bucket.second;
+    if (total == references) {
+      CSqlStatement* st = m_db.Sql().Prepare("DELETE FROM entries WHERE ord=?1");
+      if (!st || !st->Bind(1, row.id).Run()) return false;
+      for (auto& [bucket, n] : buckets)
+        if (n != 0) Tally(row.id, std::move(bucket), -n);
+      continue;
+    }
     // The buckets' counts move by deltas like any other leave, so that a
     // scope rolled back takes them back with its entries.
     CSqlStatement* st = m_db.Sql().Prepare(
