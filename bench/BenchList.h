@@ -117,7 +117,7 @@ inline void TimeListAction(benchmark::State& state, const std::function<CCommand
       if (!wizard) return;
       if (reachedMs < 0) {
         reachedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        upGapMs = gaps.LongestMs();
+        upGapMs = gaps.LongestNowMs();
       }
       selected = 0;
       if (settled && !settled(wizard)) return;
