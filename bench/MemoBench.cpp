@@ -101,9 +101,11 @@ void BM_KitReadMemos(benchmark::State& state) {
 // The plain kit doing what End does while the rows arrive: a database
 // object of its own, the memo folder opened, positioned a screen (128
 // records) before its end and those records read with the fields a row
-// shows.
+// shows. The list's own objects stay meanwhile (one here), as in the window.
 void BM_KitLastScreen(benchmark::State& state) {
   const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
+  CULDAObj list;
+  list.Init(nullptr);
   for (auto _ : state) {
     CULDAObj obj;
     obj.Init(nullptr);
