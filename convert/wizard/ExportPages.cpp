@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -85,8 +86,9 @@ void CExportWaySelectPage::initializePage() {
     if (selection && (kind == 8 || kind == 3 || kind == 16)) {
       m_kindCheck = std::make_unique<CSelectionKindCheck>(m_choices.GetDatabaseObject(),
                                                           m_choices.GetCallerDatabaseId(), *selection);
-      // A selection of a few thousand is known before the page shows.
-      m_kindCheck->Step(kKindCheckSlice, kKindCheckSliceMs);
+      // A selection of up to a slice is known before the page shows,
+      // however long its reading takes.
+      m_kindCheck->Step(kKindCheckSlice, INT_MAX);
       if (m_kindCheck->State() == CSelectionKindCheck::EState::Reading) {
         m_kindTimer = new QTimer(this);
         m_kindTimer->setInterval(0);
