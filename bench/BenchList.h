@@ -59,6 +59,10 @@ inline void TimeListOpen(benchmark::State& state, const std::function<CCommandFr
 //    export of the selection; timed until the export wizard opens (it is
 //    then cancelled), after the list waited for the rows still to come
 //    under its box. Counter "selected": the records handed to the wizard.
+//    With settled given, the wizard stays up until settled answers true
+//    (what its first page reads between events is read; counter
+//    "settled_ms"), the loop's gaps counted meanwhile ("up_gap_ms": the
+//    longest of them until the wizard was up).
 //  - ReadRestAtOnce: what End did before, for comparison: every row still
 //    to come read in one call (FinishReading), then End.
 //  - Nothing: the rows arriving as they do with no one at the keys, for
@@ -75,7 +79,7 @@ struct CListCommands {
 
 inline void TimeListAction(benchmark::State& state, const std::function<CCommandFrame*()>& make,
                            const std::function<CPIMListCtrl*(CCommandFrame*)>& listOf, EListAction action,
-                           CListCommands commands) {
+                           CListCommands commands, const std::function<bool(QWizard*)>& settled = {}) {
   for (auto _ : state) {
     state.PauseTiming();
     CCommandFrame* frame = make();
@@ -98,7 +102,7 @@ inline void TimeListAction(benchmark::State& state, const std::function<CCommand
 
     CLoopGaps gaps;
     QElapsedTimer clock;
-    double reachedMs = -1;
+    double reachedMs = -1, settledMs = -1, upGapMs = -1;
     int selected = -1;
     const auto press = [view](Qt::KeyboardModifiers modifiers) {
       QKeyEvent down(QEvent::KeyPress, Qt::Key_End, modifiers);
@@ -111,8 +115,13 @@ inline void TimeListAction(benchmark::State& state, const std::function<CCommand
     QObject::connect(&wizardWatch, &QTimer::timeout, [&] {
       auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget());
       if (!wizard) return;
-      reachedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+      if (reachedMs < 0) {
+        reachedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        upGapMs = gaps.LongestNowMs();
+      }
       selected = 0;
+      if (settled && !settled(wizard)) return;
+      if (settled) settledMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
       wizardWatch.stop();
       wizard->reject();
     });
@@ -167,6 +176,10 @@ inline void TimeListAction(benchmark::State& state, const std::function<CCommand
     // The reading's end restarts the count: before it, the list's part.
     state.counters["longest_gap_ms"] = listGapMs >= 0 ? std::max(listGapMs, action == EListAction::SelectAllExport ? 0.0 : gaps.LongestMs()) : gaps.LongestMs();
     if (action == EListAction::SelectAllExport) state.counters["wizard_gap_ms"] = gaps.LongestMs();
+    if (settledMs >= 0) {
+      state.counters["settled_ms"] = settledMs;
+      state.counters["up_gap_ms"] = upGapMs;  // the wizard's part before it was up
+    }
     state.counters["rows"] = list->GetItemCount();
     if (selected >= 0) state.counters["selected"] = static_cast<double>(list->GetSelectedRowsRead().size());
     delete frame;

@@ -30,12 +30,15 @@
 #include "BenchList.h"
 #include "BenchMain.h"
 #include "CodePage.h"
+#include "ExportPages.h"
+#include "ExportSheet.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMListCtrl.h"
 #include "PIMTime.h"
 #include "PIMTimeSpan.h"
+#include "ReadScope.h"
 #include "RecordFill.h"
 #include "TamrelCommands.h"
 #include "TamrelFrames.h"
@@ -214,8 +217,43 @@ void PlainRead(benchmark::State& state) {
 
 void Keys(benchmark::State& state, EListAction action) {
   UseBenchHost(Databases().Of(static_cast<int>(state.range(0))));
+  // The export wizard stays up until its first page knows the selection's
+  // kinds (read between events).
   TimeListAction(state, NewTamrelListFrame, [](CCommandFrame* frame) { return ListViewOf(frame)->List(); }, action,
-                 {ListCmd_SelectAll, ListCmd_ExportSelection});
+                 {ListCmd_SelectAll, ListCmd_ExportSelection}, [](QWizard* wizard) {
+                   auto* page = dynamic_cast<CExportWaySelectPage*>(wizard->page(IExportSheet::kWayPage));
+                   return page && page->WaysKnown();
+                 });
+}
+
+// The plain kit doing the first page's work on the same selection: every
+// record of the list's folder, in its order, read by id in one read scope
+// for its kind, until one of another kind (what the page read before it
+// read between events).
+void KitSelectionKinds(benchmark::State& state) {
+  const int32_t db = Databases().Of(static_cast<int>(state.range(0)));
+  CULDAObj obj;
+  obj.Init(nullptr);
+  CSelectTips ids;
+  {
+    CFukuroScope open(obj, db, FUKURO_SCHEDULE);
+    obj.GetTipList(db, FUKURO_SCHEDULE, ids);
+  }
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    CReadScope scope(obj, db);
+    uint16_t first = 0;
+    int read = 0;
+    for (; read < ids.GetSize(); ++read) {
+      uint16_t kind = 0;
+      if (obj.GetTip(db, 0, static_cast<int32_t>(ids.GetAt(read))) != KIT_OK || !obj.GetTipFlag(&kind)) break;
+      if (read == 0) first = kind;
+      if (kind != first) break;
+    }
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    state.counters["read"] = read;
+  }
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -226,6 +264,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(FirstScreen)->Apply(Sizes)->Iterations(3);
 BENCHMARK(WholeRead)->Apply(Sizes)->Iterations(1);
 BENCHMARK(PlainRead)->Apply(Sizes)->Iterations(1);
+BENCHMARK(KitSelectionKinds)->Apply(Sizes)->Iterations(1);
 BENCHMARK_CAPTURE(Keys, End, EListAction::End)->Apply(Sizes)->Iterations(1);
 BENCHMARK_CAPTURE(Keys, CtrlEnd, EListAction::CtrlEnd)->Apply(Sizes)->Iterations(1);
 BENCHMARK_CAPTURE(Keys, SelectAllExport, EListAction::SelectAllExport)->Apply(Sizes)->Iterations(1);

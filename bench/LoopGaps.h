@@ -28,6 +28,10 @@ class CLoopGaps {
     m_timer.stop();
   }
   double LongestMs() const { return static_cast<double>(m_longest) / 1e6; }
+  // The longest so far, counting the wait since the last turn as one.
+  double LongestNowMs() const {
+    return static_cast<double>(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6;
+  }
   double FirstTurnMs() const { return static_cast<double>(m_first) / 1e6; }
   int Turns() const { return m_turns; }
 

@@ -98,6 +98,34 @@ void BM_KitReadMemos(benchmark::State& state) {
   }
 }
 
+// The plain kit doing what End does while the rows arrive: a database
+// object of its own, the memo folder opened, positioned a screen (128
+// records) before its end and those records read with the fields a row
+// shows. The list's own objects stay meanwhile (one here), as in the window.
+void BM_KitLastScreen(benchmark::State& state) {
+  const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
+  CULDAObj list;
+  list.Init(nullptr);
+  for (auto _ : state) {
+    CULDAObj obj;
+    obj.Init(nullptr);
+    CFukuroScope open(obj, db, FUKURO_MEMO);
+    int32_t n = 0, at = 0;
+    obj.GetFukuroSize(db, FUKURO_MEMO, &n);
+    obj.FukuroSeek(db, FUKURO_MEMO, n - 128, 0, &at);
+    int rows = 0;
+    for (int i = 0; i < 128 && obj.ReadTip(db, FUKURO_MEMO, 1) == KIT_OK; ++i) {
+      int secret = 0;
+      obj.GetSecret(&secret);
+      std::string text;
+      obj.GetDisplayString(text);
+      benchmark::DoNotOptimize(text);
+      ++rows;
+    }
+    state.counters["rows"] = rows;
+  }
+}
+
 void Keys(benchmark::State& state, EListAction action) {
   UseBenchHost(Cache().Of(static_cast<int>(state.range(0))), {.secretMode = 1});
   TimeListAction(state, NewMemoListFrame, [](CCommandFrame* frame) { return MemoListViewOf(frame)->List(); }, action,
@@ -117,6 +145,7 @@ BENCHMARK_CAPTURE(Keys, Nothing, EListAction::Nothing)->Arg(100000)->Arg(1000000
 BENCHMARK(BM_MemoListFirstScreen)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoListOpen)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitReadMemos)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitLastScreen)->Arg(100000)->Arg(1000000)->ArgNames({"records"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,6 +15,16 @@
 // event loop (a pump interval into a search for the keyword no record holds) and
 // counts the reads after it and the time until the run comes back.
 //
+// SearchStoppedAfterLargeResult has the earlier search's result box hold a
+// tenth of the schedules (10,000 of 100,000, 100,000 of 1,000,000), then a
+// new search whose "中止" arrives at the run's first turn of the event loop:
+// the time from the click until the run comes back (counter stop_ms) and
+// the loop's longest gap (longest_gap_ms), the box emptied. Beside it,
+// PlainSqliteEmpty: a plain SQLite table of folder memberships (the
+// engine's columns and indexes) holding the same number of references for
+// one folder, emptied in one transaction, set up as the engine's
+// connections are.
+//
 // The databases, and the plain tables beside them, are written once into
 // the benchmarks' cache folder (BenchCache.h) and reused by later runs.
 #include "BenchCache.h"
@@ -42,6 +52,7 @@
 #include <QElapsedTimer>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -271,6 +282,118 @@ void SearchRunStopped(benchmark::State& state) {
   }
 }
 
+// The earlier result: every tenth schedule's reference in the result box.
+bool FillEarlierResult(CULDAObj& obj, int32_t db) {
+  CSelectTips all, tenth;
+  {
+    CFukuroScope open(obj, db, FUKURO_DAYSCHEDULE);
+    if (!open.IsOpen() || obj.GetTipList(db, FUKURO_DAYSCHEDULE, all) != KIT_OK) return false;
+  }
+  for (int i = 0; i < all.GetSize(); i += 10) tenth.Add(all.GetAt(i));
+  if (obj.EmptyFukuro(db, FUKURO_SEARCHRESULT) != KIT_OK) return false;
+  CFukuroScope box(obj, db, FUKURO_SEARCHRESULT, CFukuroScope::kLock);
+  return box.IsOpen() && obj.PutTipToFukuro(db, FUKURO_SEARCHRESULT, tenth) == KIT_OK && box.Close() == KIT_OK;
+}
+
+void SearchStoppedAfterLargeResult(benchmark::State& state) {
+  const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
+  CULDAObj obj;
+  obj.Init(nullptr);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!FillEarlierResult(obj, db)) {
+      state.SkipWithError("the earlier result could not be written");
+      return;
+    }
+    int32_t earlier = 0;
+    obj.GetFukuroSize(db, FUKURO_SEARCHRESULT, &earlier);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    CQuietOwner owner;
+    CSearchRun run(obj, db, owner);
+    CLoopGaps gaps;
+    QElapsedTimer sinceStop;
+    bool stopped = false;
+    gaps.Start();
+    const CSearchOutcome outcome = run.Search(
+        MemoSearch(1),
+        [&] {
+          if (!stopped) {
+            // No turn came before (the window's turns come before writes).
+            QApplication::processEvents();
+            stopped = true;
+            sinceStop.start();
+          }
+          return false;
+        },
+        [&] {
+          QApplication::processEvents();
+          if (!stopped) {
+            stopped = true;  // the click came in with the run's first turn
+            sinceStop.start();
+          }
+        });
+    gaps.Stop();
+    const double stopMs = static_cast<double>(sinceStop.nsecsElapsed()) / 1e6;
+    state.PauseTiming();
+    int32_t left = -1;
+    obj.GetFukuroSize(db, FUKURO_SEARCHRESULT, &left);
+    if (outcome.failed || owner.failures || left != 0) state.SkipWithError("the result box was not emptied");
+    state.counters["earlier"] = earlier;
+    state.counters["stop_ms"] = stopMs;
+    state.counters["longest_gap_ms"] = gaps.LongestMs();
+    state.ResumeTiming();
+  }
+}
+
+// Plain SQLite: a folder's memberships in one table with the engine's
+// indexes, as many as the earlier result held, emptied in one transaction.
+void PlainSqliteEmpty(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const int references = size / 10;
+  sqlite3* plain = nullptr;
+  const std::string path = std::string(std::getenv("KORVASTEL_DATA_DIR")) + "/members" + std::to_string(size) + ".db";
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + "-wal");
+  std::filesystem::remove(path + "-shm");
+  if (sqlite3_open(path.c_str(), &plain) != SQLITE_OK) {
+    state.SkipWithError("no plain table");
+    return;
+  }
+  sqlite3_exec(plain,
+               "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;"
+               "CREATE TABLE members(folder INTEGER NOT NULL, rec INTEGER NOT NULL, seq INTEGER NOT NULL);"
+               "CREATE UNIQUE INDEX members_folder ON members(folder, rec);"
+               "CREATE INDEX members_rec ON members(rec);",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_stmt* empty = nullptr;
+  sqlite3_prepare_v2(plain, "INSERT INTO members(folder, rec, seq) VALUES(?1, ?2, ?3)", -1, &insert, nullptr);
+  sqlite3_prepare_v2(plain, "DELETE FROM members WHERE folder=?1", -1, &empty, nullptr);
+  for (auto _ : state) {
+    state.PauseTiming();
+    sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < references; ++i) {
+      sqlite3_bind_int(insert, 1, FUKURO_SEARCHRESULT);
+      sqlite3_bind_int(insert, 2, 1 + i * 10);
+      sqlite3_bind_int(insert, 3, size + i);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+    sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_bind_int(empty, 1, FUKURO_SEARCHRESULT);
+    sqlite3_step(empty);
+    sqlite3_reset(empty);
+    if (sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
+    state.counters["earlier"] = references;
+  }
+  sqlite3_finalize(insert);
+  sqlite3_finalize(empty);
+  sqlite3_close(plain);
+}
+
 void Cases(benchmark::internal::Benchmark* b) {
   for (int size : Cache().Sizes())
     for (int keyword : {0, 1}) b->Args({size, keyword});
@@ -284,6 +407,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(SearchRun)->Apply(Cases);
 BENCHMARK(SearchRunStopped)->Apply(Sizes);
+BENCHMARK(SearchStoppedAfterLargeResult)->Apply(Sizes);
+BENCHMARK(PlainSqliteEmpty)->Apply(Sizes);
 BENCHMARK(KitFilteredRead)->Apply(Cases);
 BENCHMARK(PlainSqliteScan)->Apply(Cases);
 

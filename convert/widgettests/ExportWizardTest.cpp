@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QLabel>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "ExportDialog.h"
 #include "ExportPages.h"
 #include "MsgId.h"
+#include "SelectionKindCheck.h"
 #include "WorkerTestDb.h"
 #include "HomeScope.h"
 #include "TestEnv.h"
@@ -140,6 +142,47 @@ TEST_F(ExportWizardTest, ThePlainCsvWayIsOfferedOnlyForRecordsOfOneKind) {
   const QStringList fewer = ways(mixed);
   ASSERT_EQ(all.size(), fewer.size() + 1);
   for (const QString& text : fewer) EXPECT_TRUE(all.contains(text)) << text.toStdString();
+}
+
+// A selection of more records than one slice reads: the first page is up,
+// and the event loop turns, before their kinds are all read; the ways that
+// do not depend on them are offered meanwhile. Once they are read the page
+// offers what it offers a short selection: the plain way (preselected) for
+// records of one kind, not for a mix.
+TEST_F(ExportWizardTest, TheFirstPageIsUpBeforeALargeSelectionsKindsAreRead) {
+  CSelectTips oneKind;
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
+  for (size_t i = 0; i < 2 * kKindCheckSlice + 1; ++i) {
+    m_obj.SetTipID(0);
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+    ASSERT_TRUE(m_obj.SetMemo(Sj("メモ")));
+    int32_t id = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &id), 0);
+    oneKind.Add(static_cast<uint32_t>(id));
+  }
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), 0);
+  CSelectTips mixed = oneKind;
+  mixed.Add(static_cast<uint32_t>(PutMemo(Sj("手書き"), TIPFLAG_MEMO + 1)));
+  const auto ways = [](const QListWidget* list) {
+    std::vector<int> out;
+    for (int row = 0; row < list->count(); ++row) out.push_back(list->item(row)->data(Qt::UserRole).toInt());
+    return out;
+  };
+  for (const auto& [selection, plain] : {std::pair{&oneKind, true}, std::pair{&mixed, false}}) {
+    SCOPED_TRACE(plain ? "one kind" : "mixed");
+    CExportDialog sheet;
+    sheet.Setup(&m_obj, m_db, selection, 8, 1, 0);
+    auto* page = static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage));
+    std::vector<int> atFirstTurn;
+    QTimer::singleShot(0, &sheet, [&] { atFirstTurn = ways(page->GetList()); });
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->WaysKnown(); }, 10000));
+    EXPECT_EQ(atFirstTurn, (std::vector<int>{1, 2, 4}));
+    const std::vector<int> offered = ways(page->GetList());
+    EXPECT_EQ(offered, plain ? (std::vector<int>{1, 2, 3, 4}) : (std::vector<int>{1, 2, 4}));
+    ASSERT_NE(page->GetList()->currentItem(), nullptr);
+    EXPECT_EQ(page->GetList()->currentItem()->data(Qt::UserRole).toInt(), plain ? 3 : 4);
+  }
 }
 
 TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {

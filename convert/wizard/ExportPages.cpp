@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -26,6 +27,7 @@
 #include "ExportSheet.h"
 #include "ExportWays.h"
 #include "ExportWorker.h"
+#include "SelectionKindCheck.h"
 #include "PIMPopCal.h"
 #include "PelmarConv.h"
 #include "QuenbyApp.h"
@@ -63,6 +65,7 @@ CExportWaySelectPage::CExportWaySelectPage(IExportSheet* sheet) : m_sheet(sheet)
   faceLayout->addWidget(m_faceOff);
   layout->addWidget(m_faceGroup);
   connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!m_filling) m_userChose = true;
     if (row >= 0) {
       m_choices.SetDatabaseId(m_choices.GetCallerDatabaseId());
       m_sheet->OnUpdateTitle();
@@ -72,31 +75,70 @@ CExportWaySelectPage::CExportWaySelectPage(IExportSheet* sheet) : m_sheet(sheet)
   connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { wizard()->next(); });
 }
 
+CExportWaySelectPage::~CExportWaySelectPage() = default;
+
 void CExportWaySelectPage::initializePage() {
   if (!m_filled) {
-    const CSelectTips* selection = m_choices.GetSelection();
-    bool oneKind = true;
-    const int kind = m_choices.GetCallerKind();
-    if (selection && (kind == 8 || kind == 3 || kind == 16))
-      oneKind = SelectionIsOneKind();
-    const SExportWayList ways = BuildExportWayList(kind, selection != nullptr, m_choices.GetScope(), oneKind);
-    for (const SExportWayEntry& e : ways.entries) {
-      auto* item = new QListWidgetItem(FromCp932(e.text), m_list);
-      item->setData(Qt::UserRole, e.way);
-    }
-    m_list->setCurrentRow(ways.preselected);
     m_filled = true;
+    const CSelectTips* selection = m_choices.GetSelection();
+    const int kind = m_choices.GetCallerKind();
+    // The schedule list, the board and the box list mix record kinds.
+    if (selection && (kind == 8 || kind == 3 || kind == 16)) {
+      m_kindCheck = std::make_unique<CSelectionKindCheck>(m_choices.GetDatabaseObject(),
+                                                          m_choices.GetCallerDatabaseId(), *selection);
+      // A selection of up to a slice is known before the page shows,
+      // however long its reading takes.
+      m_kindCheck->Step(kKindCheckSlice, INT_MAX);
+      if (m_kindCheck->State() == CSelectionKindCheck::EState::Reading) {
+        m_kindTimer = new QTimer(this);
+        m_kindTimer->setInterval(0);
+        connect(m_kindTimer, &QTimer::timeout, this, [this] { CheckKinds(); });
+        m_kindTimer->start();
+      }
+    }
+    FillWays(!m_kindCheck || m_kindCheck->State() == CSelectionKindCheck::EState::OneKind);
   }
   UpdateFaceGroup();
   m_sheet->OnUpdateTitle();
 }
 
-bool CExportWaySelectPage::SelectionIsOneKind() {
-  if (!m_oneKind) {
-    CWaitCursorScope wait;
-    m_oneKind = IsOneRecordKind(m_choices.GetDatabaseObject(), m_choices.GetCallerDatabaseId(), *m_choices.GetSelection());
+void CExportWaySelectPage::FillWays(bool oneKind) {
+  const int chosen = m_userChose && m_list->currentItem() ? m_list->currentItem()->data(Qt::UserRole).toInt() : -1;
+  const SExportWayList ways =
+      BuildExportWayList(m_choices.GetCallerKind(), m_choices.GetSelection() != nullptr, m_choices.GetScope(), oneKind);
+  m_filling = true;
+  m_list->clear();
+  int current = ways.preselected;
+  for (size_t i = 0; i < ways.entries.size(); ++i) {
+    auto* item = new QListWidgetItem(FromCp932(ways.entries[i].text), m_list);
+    item->setData(Qt::UserRole, ways.entries[i].way);
+    if (ways.entries[i].way == chosen) current = static_cast<int>(i);
   }
-  return *m_oneKind;
+  m_list->setCurrentRow(current);
+  m_filling = false;
+  UpdateFaceGroup();
+}
+
+void CExportWaySelectPage::CheckKinds() {
+  // Only while the page is up: once the user has gone on, the export reads
+  // the records itself.
+  if (!isVisible()) {
+    m_kindTimer->stop();
+    return;
+  }
+  using EState = CSelectionKindCheck::EState;
+  if (m_kindCheck->Step(kKindCheckSlice, kKindCheckSliceMs) == EState::Reading) return;
+  m_kindTimer->stop();
+  if (m_kindCheck->State() == EState::OneKind) FillWays(true);
+}
+
+bool CExportWaySelectPage::WaysKnown() const {
+  return !m_kindCheck || m_kindCheck->State() != CSelectionKindCheck::EState::Reading;
+}
+
+void CExportWaySelectPage::showEvent(QShowEvent* event) {
+  QWizardPage::showEvent(event);
+  if (m_kindTimer && !WaysKnown()) m_kindTimer->start();
 }
 
 void CExportWaySelectPage::UpdateFaceGroup() {
@@ -111,7 +153,8 @@ int CExportWaySelectPage::ChosenWay() {
   QListWidgetItem* item = m_list->currentItem();
   if (!item || !item->isSelected()) return -1;
   const int way = item->data(Qt::UserRole).toInt();
-  if (way == 3 && m_choices.GetSelection() && !SelectionIsOneKind()) {
+  // Offered only once the kinds are known to be one; kept as a guard.
+  if (way == 3 && m_kindCheck && m_kindCheck->State() != CSelectionKindCheck::EState::OneKind) {
     VAVARaraze(this).TmpInfoMessageBox(
         Sj("選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"));
     return -1;

@@ -5,13 +5,14 @@
 #include <QWizardPage>
 
 #include <memory>
-#include <optional>
 
 #include "ConvertPageParts.h"
 #include "PIMTime.h"
 #include "ProgressPercent.h"
 
 class CExportChoices;
+class CSelectionKindCheck;
+class QTimer;
 class IExportSheet;
 class CPIMPopCal;
 class QButtonGroup;
@@ -26,18 +27,28 @@ struct ExportJob;
 class CExportWaySelectPage : public QWizardPage {
  public:
   explicit CExportWaySelectPage(IExportSheet* sheet);
+  ~CExportWaySelectPage() override;
   void initializePage() override;
   bool validatePage() override;
   int nextId() const override;
   QListWidget* GetList() const { return m_list; }
   QRadioButton* GetFaceOff() const { return m_faceOff; }
+  // Whether the ways offered are final (the selection's kinds are known).
+  bool WaysKnown() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   int ChosenWay();
   void UpdateFaceGroup();
-  // Whether the selection holds one record kind, read once: a selection
-  // can hold every record of a large folder.
-  bool SelectionIsOneKind();
+  // The ways offered; the plain CSV way of a list's records only when they
+  // are known to share one kind. The way the user chose stays chosen.
+  void FillWays(bool oneKind);
+  // Reads the selection's kinds a slice at a time between events while the
+  // page is up (a selection can hold every record of a large folder); once
+  // they are known to be one, the plain way joins the list.
+  void CheckKinds();
 
   IExportSheet* m_sheet;
   CExportChoices& m_choices;
@@ -46,7 +57,10 @@ class CExportWaySelectPage : public QWizardPage {
   QRadioButton* m_faceOn;
   QRadioButton* m_faceOff;
   bool m_filled = false;
-  std::optional<bool> m_oneKind;
+  bool m_filling = false;    // the list is being filled, not chosen from
+  bool m_userChose = false;  // the user picked a way
+  std::unique_ptr<CSelectionKindCheck> m_kindCheck;  // for a list's selection
+  QTimer* m_kindTimer = nullptr;
 };
 
 class CExportAttribSelectPage : public QWizardPage {

@@ -3,9 +3,6 @@
 #include <cstdio>
 
 #include "CodePage.h"
-#include "ReadScope.h"
-#include "SelectTips.h"
-#include "ULDAObj.h"
 
 namespace {
 
@@ -71,24 +68,6 @@ SExportWayList BuildExportWayList(int callerKind, bool hasSelection, int scope, 
   else if (list.entries.size() > 2)
     list.preselected = 2;
   return list;
-}
-
-bool IsOneRecordKind(CULDAObj* database, int32_t databaseId, const CSelectTips& ids) {
-  if (ids.GetSize() < 2) return true;
-  // One snapshot and one read lock for every record: a selection can hold
-  // a million of them, and a lock taken and dropped for each costs seconds.
-  CReadScope scope(*database, databaseId);
-  uint16_t first = 0;
-  for (int i = 0; i < ids.GetSize(); ++i) {
-    uint16_t kind = 0;
-    if (database->GetTip(databaseId, 0, static_cast<int32_t>(ids.GetAt(i))) != 0 || !database->GetTipFlag(&kind))
-      return false;  // an unreadable record cannot be shown to share the kind
-    if (i == 0)
-      first = kind;
-    else if (kind != first)
-      return false;
-  }
-  return true;
 }
 
 std::string GetExportAttributeText(int attribute) {

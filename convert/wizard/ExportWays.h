@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-class CULDAObj;
-class CSelectTips;
-
 struct SExportWayEntry {
   std::string text;  // CP932
   int way = 0;
@@ -26,11 +23,8 @@ struct SExportWayList {
 };
 
 // The way list of the first page. hasSelection: the caller passed ids;
-// oneKind: every id is of one record kind (see IsOneRecordKind).
+// oneKind: every id is of one record kind (CSelectionKindCheck).
 SExportWayList BuildExportWayList(int callerKind, bool hasSelection, int scope, bool oneKind);
-
-// TRUE when fewer than two ids or all ids share the whole 16-bit record kind.
-bool IsOneRecordKind(CULDAObj* database, int32_t databaseId, const CSelectTips& ids);
 
 // The attribute list text of a record kind (0-9), empty otherwise.
 std::string GetExportAttributeText(int attribute);

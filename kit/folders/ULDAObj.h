@@ -146,6 +146,8 @@ class CULDAObj {
   int32_t UndoTip(int32_t db, const CSelectTips& ids);
   int32_t PutTipToFukuro(int32_t db, int32_t folder, const CSelectTips& ids);
   int32_t RemoveTipFromFukuro(int32_t db, int32_t folder, const CSelectTips& ids);
+  // Every reference of the folder out, in one write however many.
+  int32_t EmptyFukuro(int32_t db, int32_t folder);
   int32_t DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id);
   // Copies a record of srcDb into its kind's storage folder of dstDb, links
   // emptied (and categories 0 for an address); an alarmed schedule gets its

@@ -210,6 +210,8 @@ int32_t CULDAObj::RemoveTipFromFukuro(int32_t db, int32_t folder, const CSelectT
   return m_ulda.RemoveTipFromFukuro(db, folder, list.data());
 }
 
+int32_t CULDAObj::EmptyFukuro(int32_t db, int32_t folder) { return m_ulda.EmptyFukuro(db, folder); }
+
 int32_t CULDAObj::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id) {
   return m_ulda.DupTip(db, folder, newId, id);
 }

@@ -59,11 +59,10 @@ CSearchOutcome CSearchRun::Search(const CSearchSettings& settings, const KeepGoi
     ~CTurnEnd() { turn = nullptr; }
   } turnEnd{m_turn};
   CSearchOutcome outcome;
-  if (!Clear(settings.box == FUKURO_SEARCHRESULT, keepGoing, &outcome.cancelled)) {
+  if (!Clear(settings.box == FUKURO_SEARCHRESULT)) {
     outcome.failed = true;
     return outcome;
   }
-  if (outcome.cancelled) return outcome;
   for (const CSearchStep& step : SearchStepsOf(settings)) {
     std::string filter;
     if (!BuildSearchFilter(settings, step.group, &filter)) {
@@ -81,15 +80,14 @@ CSearchOutcome CSearchRun::Search(const CSearchSettings& settings, const KeepGoi
   return outcome;
 }
 
-bool CSearchRun::Clear(bool refine, const KeepGoing& keepGoing, bool* cancelled) {
+bool CSearchRun::Clear(bool refine) {
   if (refine) {
     // The previous results move into the work box as one batch: either it
     // holds them all, or nothing changed and 0x3010 is not touched.
     CFukuroScope work(m_obj, m_db, FUKURO_SEARCHWORK, CFukuroScope::kLock);
     int32_t status = work.Status();
-    CSelectTips old, previous;
-    if (status == KIT_OK) status = m_obj.GetTipList(m_db, FUKURO_SEARCHWORK, old);
-    if (status == KIT_OK && !old.IsEmpty()) status = m_obj.RemoveTipFromFukuro(m_db, FUKURO_SEARCHWORK, old);
+    CSelectTips previous;
+    if (status == KIT_OK) status = m_obj.EmptyFukuro(m_db, FUKURO_SEARCHWORK);
     if (status == KIT_OK) status = m_obj.GetTipList(m_db, FUKURO_SEARCHRESULT, previous);
     if (status == KIT_OK && !previous.IsEmpty()) status = m_obj.PutTipToFukuro(m_db, FUKURO_SEARCHWORK, previous);
     if (status != KIT_OK && work.IsOpen()) work.Abandon();
@@ -100,35 +98,22 @@ bool CSearchRun::Clear(bool refine, const KeepGoing& keepGoing, bool* cancelled)
       return false;
     }
   }
-  return Empty(FUKURO_SEARCHRESULT, keepGoing, cancelled);
+  return Empty(FUKURO_SEARCHRESULT);
 }
 
-bool CSearchRun::Empty(int32_t folder, const KeepGoing& keepGoing, bool* cancelled) {
-  // A part at a time, the user's turn between parts. A cancel is noted and
-  // the box emptied still: a box half emptied would pass for results.
-  for (;;) {
-    GiveTurn();
-    CFukuroScope box(m_obj, m_db, folder, CFukuroScope::kLock);
-    int32_t status = box.Status();
-    CSelectTips ids, part;
-    if (status == KIT_OK) status = m_obj.GetTipList(m_db, folder, ids);
-    for (int i = 0; i < ids.GetSize() && i < kSearchStorePart; ++i) part.Add(ids.GetAt(i));
-    if (status == KIT_OK && !part.IsEmpty()) status = m_obj.RemoveTipFromFukuro(m_db, folder, part);
-    if (status != KIT_OK && box.IsOpen()) box.Abandon();
-    if (status == KIT_OK) status = box.Close();
-    if (status != KIT_OK) {
-      m_owner.ShowStatusError(status, kMsgDatabase, kContextOpen);
-      break;
-    }
-    if (ids.GetSize() <= kSearchStorePart) {
-      // Windows that show the box learn that its references left.
-      m_obj.BeginAdviseData();
-      return true;
-    }
-    if (keepGoing && !keepGoing()) *cancelled = true;
-  }
+bool CSearchRun::Empty(int32_t folder) {
+  // One write, whatever the previous results held: the box is emptied whole
+  // or left as it was, never half emptied to pass for results, and a cancel
+  // waits for no emptying (it is answered at the first record read after).
+  GiveTurn();
+  const int32_t status = m_obj.EmptyFukuro(m_db, folder);
+  // Windows that show the box learn that its references left.
   m_obj.BeginAdviseData();
-  return false;
+  if (status != KIT_OK) {
+    m_owner.ShowStatusError(status, kMsgDatabase, kContextOpen);
+    return false;
+  }
+  return true;
 }
 
 bool CSearchRun::SearchFolder(int32_t folder, const std::string& filter, bool kindTest, int kinds,

@@ -9,15 +9,18 @@
 // them afterwards. The move lands whole before 0x3010 is emptied, so a
 // refine whose move fails ends with 0x3010 as it was.
 //
+// Emptying. The previous results leave 0x3010 in one write, however many
+// they are: the box holds them all or none, so a box half emptied never
+// passes for results, and a cancel right after the run began waits for no
+// emptying in parts.
+//
 // Locks. A folder is read through a read open, and 0x3010 is lock-opened
 // only to store one folder's hits (a part of them at a time, see
 // kSearchStorePart): a lock-open is a database-wide batch, and
 // while it stood every other window's write to the database (made between
 // records, when the run lets events through) would be refused.
 //
-// keepGoing is asked between the parts of the previous results as they are
-// removed (a cancel there ends the run once they are all gone), before
-// every record read, and a read looks at a
+// keepGoing is asked before every record read, and a read looks at a
 // bounded number of records (a few milliseconds' worth) for its next hit,
 // so it is asked often whether hits are many or none; false stops the run
 // as the user's cancel does: the hits read so far are stored and the list
@@ -50,9 +53,8 @@ class CSearchRunOwner {
   virtual int32_t NotifyBox(int32_t code) = 0;
 };
 
-// The references stored or removed at once, at most: a folder with more
-// hits stores them a part at a time as the run goes, and the previous
-// results leave a part at a time, so that each write is short: a few
+// The references stored at once, at most: a folder with more hits stores
+// them a part at a time as the run goes, so that each write is short: a few
 // milliseconds for 128 references in a folder of a million records on a
 // busy machine, well inside the window's pump interval (512 took 8 - 21 ms).
 inline constexpr int kSearchStorePart = 128;
@@ -93,9 +95,8 @@ class CSearchRun {
   int32_t End(const CSearchOutcome& outcome);
 
  private:
-  // *cancelled: keepGoing answered false while the box was emptied.
-  bool Clear(bool refine, const KeepGoing& keepGoing, bool* cancelled);
-  bool Empty(int32_t folder, const KeepGoing& keepGoing, bool* cancelled);
+  bool Clear(bool refine);
+  bool Empty(int32_t folder);
   // One folder; false when it failed or was cancelled (*cancelled says which).
   bool SearchFolder(int32_t folder, const std::string& filter, bool kindTest, int kinds, const KeepGoing& keepGoing,
                     bool* cancelled);

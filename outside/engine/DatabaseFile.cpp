@@ -711,6 +711,21 @@ bool CDatabaseFile::RemoveFolderReferences(int32_t folder) {
   return st && st->Bind(1, folder).Run();
 }
 
+bool CDatabaseFile::EmptyReferences(int32_t folder, std::vector<int32_t>* removed) {
+  removed->clear();
+  CWriteScope scope(*this);
+  if (!scope.Ok()) return false;
+  CSqlStatement* st = m_sql.Prepare("SELECT rec FROM members WHERE folder=?1");
+  if (!st) return false;
+  st->Bind(1, folder);
+  while (st->Step()) removed->push_back(static_cast<int32_t>(st->Int(0)));
+  if (st->Failed()) return false;
+  if (removed->empty()) return scope.Commit();
+  if (!m_keys.LeaveReferences(folder, static_cast<int64_t>(removed->size())) || !RemoveFolderReferences(folder))
+    return false;
+  return scope.Commit();
+}
+
 bool CDatabaseFile::PutInTrash(int32_t id, int32_t home, const std::string& body, const std::vector<int32_t>& folders) {
   CSqlStatement* st = m_sql.Prepare("INSERT OR REPLACE INTO trash(id, home, body, folders) VALUES(?1, ?2, ?3, ?4)");
   return st && st->Bind(1, id).Bind(2, home).BindBlob(3, body).BindBlob(4, PackIds(folders)).Run();

@@ -309,6 +309,10 @@ class CDatabaseFile {
   bool RemoveReference(int32_t folder, int32_t rec, bool* changed);
   bool RemoveAllReferences(int32_t rec, std::string_view body);
   bool RemoveFolderReferences(int32_t folder);
+  // Every reference of folder goes, in one write scope, its kept orders
+  // with it; its stored and derived members stay. *removed: the records
+  // whose references went.
+  bool EmptyReferences(int32_t folder, std::vector<int32_t>* removed);
 
   // Visits a folder's members: record id, insertion order, TIME start key
   // (null when none) and, when asked, the body. The views are valid during

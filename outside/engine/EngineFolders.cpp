@@ -222,6 +222,17 @@ int32_t CULDAEngine::RemoveTipFromFukuro(int32_t db, int32_t folder, const int32
   return ENG_OK;
 }
 
+int32_t CULDAEngine::EmptyFukuro(int32_t db, int32_t folder) {
+  int32_t status = ENG_OK;
+  auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kFolderUnlocked, &status);
+  if (!call) return status;
+  CDatabaseFile& file = *call.db;
+  std::vector<int32_t> removed;
+  if (!file.EmptyReferences(folder, &removed)) return file.Sql().FailureStatus();
+  for (int32_t id : removed) d->Gather(ADVISE_REMOVED, db, folder, id);
+  return ENG_OK;
+}
+
 int32_t CULDAEngine::FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result) {
   int32_t status = ENG_OK;
   auto call = d->Db(db, &status);

@@ -272,6 +272,41 @@ bool CFolderKeys::Leave(int32_t folder, const CKeySource& source) {
   return true;
 }
 
+bool CFolderKeys::LeaveReferences(int32_t folder, int64_t references) {
+  if (!m_kept || folder == 0) return true;
+  const std::vector<COrderRow>* rows = Orders(folder);
+  if (!rows) return false;
+  for (const COrderRow& row : *rows) {
+    // A box of references only (the search results) leaves whole: every
+    // entry and every count of its orders goes.
+    std::vector<std::pair<std::string, int64_t>> buckets;
+    if (!Buckets(row.id, &buckets)) return false;
+    int64_t total = 0;
+    for (const auto& bucket : buckets) total += bucket.second;
+    if (total == references) {
+      CSqlStatement* st = m_db.Sql().Prepare("DELETE FROM entries WHERE ord=?1");
+      if (!st || !st->Bind(1, row.id).Run()) return false;
+      for (auto& [bucket, n] : buckets)
+        if (n != 0) Tally(row.id, std::move(bucket), -n);
+      continue;
+    }
+    // The buckets' counts move by deltas like any other leave, so that a
+    // scope rolled back takes them back with its entries.
+    CSqlStatement* st = m_db.Sql().Prepare(
+        "SELECT substr(key, 1, ?3), count(*) FROM entries WHERE ord=?1"
+        " AND rec IN (SELECT rec FROM members WHERE folder=?2) GROUP BY 1");
+    if (!st) return false;
+    st->Bind(1, row.id).Bind(2, folder).Bind(3, static_cast<int64_t>(BucketLength(row.order)));
+    std::vector<std::pair<std::string, int64_t>> left;
+    while (st->Step()) left.emplace_back(std::string(st->Blob(0)), st->Int(1));
+    if (st->Failed()) return false;
+    st = m_db.Sql().Prepare("DELETE FROM entries WHERE ord=?1 AND rec IN (SELECT rec FROM members WHERE folder=?2)");
+    if (!st || !st->Bind(1, row.id).Bind(2, folder).Run()) return false;
+    for (auto& [bucket, n] : left) Tally(row.id, std::move(bucket), -n);
+  }
+  return true;
+}
+
 bool CFolderKeys::Rekey(int32_t folder, const CKeySource& before, const CKeySource& after) {
   if (!m_kept || folder == 0) return true;
   const std::vector<COrderRow>* rows = Orders(folder);
@@ -398,15 +433,33 @@ bool CFolderKeys::At(int64_t ord, int64_t index, CEntryKey* out, bool* found) {
   const auto after = std::upper_bound(places.begin(), places.end(), index,
                                       [](int64_t i, const CPlace& p) { return i < p.index; });
   const CPlace* near = after != places.begin() && (after - 1)->index >= bucket->second ? &*(after - 1) : nullptr;
-  CSqlStatement* st =
-      near ? m_db.Sql().Prepare(
-                 "SELECT key, rec FROM entries WHERE ord=?1 AND (key, rec)>=(?2, ?4) ORDER BY key, rec LIMIT 1 OFFSET ?3")
-           : m_db.Sql().Prepare("SELECT key, rec FROM entries WHERE ord=?1 AND key>=?2 ORDER BY key, rec LIMIT 1 OFFSET ?3");
-  if (!st) return false;
-  if (near)
-    st->Bind(1, ord).BindBlob(2, near->entry.key).Bind(4, near->entry.rec).Bind(3, index - near->index);
-  else
-    st->Bind(1, ord).BindBlob(2, bucket->first).Bind(3, index - bucket->second);
+  // A bucket can hold most of a folder (records whose first key is one
+  // value, such as a day they were all made on): an entry nearer its end
+  // is stepped to back from there, so that the last rows (End) cost as
+  // little as the first, and the few pages read are the ones shown.
+  const auto next = bucket + 1;
+  const int64_t bucketEnd = next != sums->before.end() ? next->second : sums->total;
+  const int64_t forward = index - (near ? near->index : bucket->second);
+  const int64_t backward = bucketEnd - 1 - index;
+  CSqlStatement* st = nullptr;
+  if (backward < forward) {
+    st = next != sums->before.end()
+             ? m_db.Sql().Prepare(
+                   "SELECT key, rec FROM entries WHERE ord=?1 AND key<?2 ORDER BY key DESC, rec DESC LIMIT 1 OFFSET ?3")
+             : m_db.Sql().Prepare("SELECT key, rec FROM entries WHERE ord=?1 ORDER BY key DESC, rec DESC LIMIT 1 OFFSET ?3");
+    if (!st) return false;
+    st->Bind(1, ord).Bind(3, backward);
+    if (next != sums->before.end()) st->BindBlob(2, next->first);
+  } else if (near) {
+    st = m_db.Sql().Prepare(
+        "SELECT key, rec FROM entries WHERE ord=?1 AND (key, rec)>=(?2, ?4) ORDER BY key, rec LIMIT 1 OFFSET ?3");
+    if (!st) return false;
+    st->Bind(1, ord).BindBlob(2, near->entry.key).Bind(4, near->entry.rec).Bind(3, forward);
+  } else {
+    st = m_db.Sql().Prepare("SELECT key, rec FROM entries WHERE ord=?1 AND key>=?2 ORDER BY key, rec LIMIT 1 OFFSET ?3");
+    if (!st) return false;
+    st->Bind(1, ord).BindBlob(2, bucket->first).Bind(3, forward);
+  }
   if (st->Step()) {
     out->key = std::string(st->Blob(0));
     out->rec = static_cast<int32_t>(st->Int(1));

@@ -122,6 +122,11 @@ class CFolderKeys {
   bool JoinBoth(int32_t home, int32_t box, const CKeySource& source, std::vector<CMade>* made);
   bool Unjoin(const std::vector<CMade>& made, int32_t rec);
   bool Leave(int32_t folder, const CKeySource& source);
+  // Every reference of folder (references of them) leaves its kept orders
+  // at once (before the references themselves go): a box emptied of a
+  // hundred thousand results is a statement or two an order, not a look-up
+  // and a delete a member.
+  bool LeaveReferences(int32_t folder, int64_t references);
   bool Rekey(int32_t folder, const CKeySource& before, const CKeySource& after);
   // Whether Rekey would move the record in some order of folder (nullopt:
   // the orders could not be read). Writes nothing.

@@ -95,6 +95,9 @@ class ULDAENGINE_EXPORT CULDAEngine {
   int32_t GetTipList(int32_t db, int32_t folder, int32_t* ids, int32_t* count); // 39 (ids null: count only)
   int32_t PutTipToFukuro(int32_t db, int32_t folder, const int32_t* ids);      // 40
   int32_t RemoveTipFromFukuro(int32_t db, int32_t folder, const int32_t* ids); // 41
+  // RemoveTipFromFukuro of every reference the folder holds, in one write
+  // however many there are (its stored and derived records stay).
+  int32_t EmptyFukuro(int32_t db, int32_t folder);
   int32_t FukuroSeek(int32_t db, int32_t folder, int32_t position, int32_t origin, int32_t* result);  // 42
   int32_t PutKFl(int32_t db, int32_t* newFolder, const char* name);            // 43
   int32_t TipSearch(int32_t db, int32_t folder, const char* filter, int32_t mode);  // 44

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,8 +189,8 @@ TEST_F(SearchRunTest, ManyHitsAreStoredAPartAtATimeAsTheRunGoes) {
   EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids(memos));
   EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "notify 102"}));
 
-  // The next run empties the box a part at a time, the user's turn between
-  // parts; a cancel meanwhile still leaves no previous result behind.
+  // The next run empties the box in one write before it asks whether to go
+  // on: a cancel at once ends it there, with no previous result behind.
   seen.clear();
   Run(KeywordIn(kSearchKindMemo, "一致"), [&] {
     int32_t size = -1;
@@ -197,7 +198,7 @@ TEST_F(SearchRunTest, ManyHitsAreStoredAPartAtATimeAsTheRunGoes) {
     seen.push_back(size);
     return false;
   });
-  EXPECT_EQ(seen, (std::vector<int32_t>{kSearchStorePart + 10, 10}));
+  EXPECT_EQ(seen, (std::vector<int32_t>{0}));
   EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
 }
 
@@ -227,9 +228,33 @@ TEST_F(SearchRunTest, EveryWriteToTheResultBoxFollowsATurn) {
     atTurns.push_back(size);
   });
   const int32_t part = kSearchStorePart, all = kSearchStorePart * 2 + 10;
-  // Three removals of the previous results, then three stores of the new.
-  EXPECT_EQ(atTurns, (std::vector<int32_t>{all, all - part, all - 2 * part, 0, part, 2 * part}));
+  // The previous results removed in one write, then three stores of the new.
+  EXPECT_EQ(atTurns, (std::vector<int32_t>{all, 0, part, 2 * part}));
   EXPECT_EQ(Folder(FUKURO_SEARCHRESULT).size(), static_cast<size_t>(all));
+}
+
+// Another window takes the result box's lock at every turn after the run's
+// first: the previous results are gone whole by then, never half of them
+// left to pass for results.
+TEST_F(SearchRunTest, ThePreviousResultsLeaveWholeInOneWrite) {
+  std::vector<int32_t> previous;
+  ASSERT_EQ(korvfill::FillRecords(m_obj, m_db, FUKURO_MEMO, kSearchStorePart * 2 + 10,
+                                  [](CULDAObj& o, int) { return o.SetTipFlag(TIPFLAG_MEMO) && o.SetMemo("old"); },
+                                  &previous),
+            KIT_OK);
+  PutInto(FUKURO_SEARCHRESULT, previous);
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  std::unique_ptr<CFukuroScope> held;
+  int turns = 0;
+  const CSearchOutcome outcome = Run(KeywordIn(kSearchKindMemo, "どこにもない"), [] { return true; }, [&] {
+    if (++turns == 2) held = std::make_unique<CFukuroScope>(other, m_db, FUKURO_SEARCHRESULT, CFukuroScope::kLock);
+  });
+  held.reset();
+  EXPECT_FALSE(outcome.failed);
+  EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"notify 101", "info 870"}));
+  for (int32_t id : previous) EXPECT_TRUE(Exists(id));
 }
 
 TEST_F(SearchRunTest, RefineFindsOnlyAmongThePreviousResultsAndKeepsThem) {

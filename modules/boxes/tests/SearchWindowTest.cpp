@@ -10,6 +10,7 @@
 #include "SearchCommands.h"
 #include "SearchFrames.h"
 #include "SearchProgressDlg.h"
+#include "SearchRun.h"
 #include "SearchTestDb.h"
 #include "SearchView.h"
 #include "UserWay.h"
@@ -242,6 +243,42 @@ TEST_F(SearchWindow, StopKeepsWhatWasFoundAndCloseWaitsForTheRun) {
   EXPECT_LT(found.size(), memos.size());
   EXPECT_EQ(Lists().size(), 1u);
   EXPECT_TRUE(m_frame->isVisible());
+}
+
+// The earlier search left many results; the next one is stopped at once.
+// The run ends at the next turn of the loop after the click (not after the
+// previous results have left a part at a time), and what it leaves is an
+// empty result box, never a part of the old results.
+TEST_F(SearchWindow, StopRightAfterTheStartIsAnsweredAtOnceWhateverTheEarlierResultHeld) {
+  std::vector<int32_t> previous;
+  ASSERT_EQ(korvfill::FillRecords(m_obj, m_db, FUKURO_MEMO, 8 * kSearchStorePart,
+                                  [](CULDAObj& o, int) { return o.SetTipFlag(TIPFLAG_MEMO) && o.SetMemo("old"); },
+                                  &previous),
+            KIT_OK);
+  PutInto(FUKURO_SEARCHRESULT, previous);
+  CSearchView* v = Open();
+  ASSERT_NE(v, nullptr);
+  v->SetPumpInterval(0);
+  Type(v->KeywordEdit(1), QStringLiteral("一致"));
+  bool stopped = false;
+  int passesAfterStop = 0;
+  QString why;
+  CPassCounter counter([&](int) {
+    if (stopped) {
+      if (v->IsRunning()) ++passesAfterStop;
+    } else if (v->Progress() && v->Progress()->isVisible()) {
+      QPushButton* stop = v->Progress()->StopButton();
+      stopped = userway::Click(stop, stop->rect().center(), Qt::LeftButton, {}, &why);
+    }
+  });
+  Click(v, SearchCtl_Start);
+  counter.Stop();
+
+  ASSERT_TRUE(stopped) << why.toStdString();
+  EXPECT_LE(passesAfterStop, 2);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"870"});
+  EXPECT_TRUE(Folder(FUKURO_SEARCHRESULT).empty());
+  EXPECT_TRUE(Lists().empty());
 }
 
 TEST_F(SearchWindow, SuiteQuitStopsTheRunStoresItsHitsAndCloses) {

@@ -130,6 +130,7 @@ TEST_F(EngineFaults, EveryWriteCallFailsWholeAtEveryStatementAndAtItsCommit) {
       {"DupTip", [&] { int32_t id = 0; return engine.DupTip(db, box, &id, r1); }},
       {"PutTipToFukuro", [&] { const int32_t ids[] = {r2, r3, 0}; return engine.PutTipToFukuro(db, box, ids); }},
       {"RemoveTipFromFukuro", [&] { const int32_t ids[] = {r3, 0}; return engine.RemoveTipFromFukuro(db, box, ids); }},
+      {"EmptyFukuro", [&] { return engine.EmptyFukuro(db, box); }},
       {"RemoveTip", [&] { const int32_t ids[] = {r3, 0}; return engine.RemoveTip(db, 0x3005, ids); }},
       {"UndoTip", [&] { const int32_t ids[] = {gone, 0}; return engine.UndoTip(db, ids); }},
       {"FukuroCreate", [&] { int32_t f = 0; return engine.FukuroCreate(db, &f, "made", 0); }},

@@ -252,10 +252,66 @@ TEST_F(EngineOrderKeysTest, EveryWriteKeepsEveryOrderOfEveryFolder) {
   }
   ExpectKeptOrdersSound(path);
 
+  // Emptied of its references in one call, in a batch that lands and in
+  // one abandoned; a storage folder's own records stay in every order.
+  const int32_t more[] = {act1, sa, days[2], 0};
+  ASSERT_EQ(engine.PutTipToFukuro(db, box, more), ENG_OK);
+  ASSERT_EQ(engine.FukuroLockOpen(db, box), ENG_OK);
+  ASSERT_EQ(engine.EmptyFukuro(db, box), ENG_OK);
+  ASSERT_EQ(engine.AbandonBatch(db), ENG_OK);
+  engine.FukuroClose(db, box);
+  ExpectKeptOrdersSound(path);
+  ASSERT_EQ(engine.FukuroLockOpen(db, box), ENG_OK);
+  ASSERT_EQ(engine.PutTipToFukuro(db, box, out), ENG_OK);
+  ASSERT_EQ(engine.EmptyFukuro(db, box), ENG_OK);
+  ASSERT_EQ(engine.FukuroClose(db, box), ENG_OK);
+  ExpectKeptOrdersSound(path);
+  EXPECT_TRUE(MembersOf(path, box).empty());
+  const size_t actions = MembersOf(path, 0x300C).size();
+  const int32_t strangers[] = {days[2], sa, 0};
+  ASSERT_EQ(engine.PutTipToFukuro(db, 0x300C, strangers), ENG_OK);
+  ASSERT_EQ(engine.EmptyFukuro(db, 0x300C), ENG_OK);
+  ExpectKeptOrdersSound(path);
+  EXPECT_EQ(MembersOf(path, 0x300C).size(), actions);
+
   // A box deleted takes its orders along; its references' records stay.
   ASSERT_EQ(engine.FukuroDelete(db, box), ENG_OK);
   ExpectKeptOrdersSound(path);
   EXPECT_TRUE(Query(path, "SELECT folder, id FROM orders WHERE folder=?1", box).empty());
+}
+
+// Positions sought from the last back to the first, each with no place
+// known after it: those in the later half of their key prefix's entries are
+// found from its end, the others from its start, and every one is the
+// record the walk finds there. Memos in their stored order share a prefix
+// per 256; the action folder sorted by a day that most items share keeps
+// them under one.
+TEST_F(EngineOrderKeysTest, EveryPositionSoughtBackwardsIsTheWalksRecordThere) {
+  ASSERT_EQ(engine.FukuroLockOpen(db, 0x300B), ENG_OK);
+  for (int i = 0; i < 700; ++i) ASSERT_NE(Store(engine, db, 0x300B, CTestRecord().Kind(0x501).Text("MEMO", "m").Stamp()), 0);
+  ASSERT_EQ(engine.FukuroClose(db, 0x300B), ENG_OK);
+  ASSERT_EQ(engine.FukuroLockOpen(db, 0x300C), ENG_OK);
+  for (int i = 0; i < 300; ++i) {
+    const char* day = i % 50 == 0 ? "20260201" : "20260115";
+    ASSERT_NE(Store(engine, db, 0x300C, CTestRecord().Kind(0x300).Text("LTDY", day).Stamp()), 0);
+  }
+  ASSERT_EQ(engine.FukuroClose(db, 0x300C), ENG_OK);
+  ASSERT_EQ(Sort(0x300C, Cnd({"LTDY7A"})), ENG_OK);
+  for (int32_t folder : {0x300B, 0x300C}) {
+    SCOPED_TRACE(folder);
+    const std::vector<int32_t> walked = Read(folder);
+    ASSERT_EQ(engine.FukuroOpen(db, folder), ENG_OK);
+    for (int32_t i = static_cast<int32_t>(walked.size()) - 1; i >= 0; --i) {
+      int32_t reached = -1, id = 0;
+      ASSERT_EQ(engine.FukuroSeek(db, folder, i, 0, &reached), ENG_OK);
+      ASSERT_EQ(reached, i);
+      TIPRECORD record = nullptr;
+      ASSERT_EQ(engine.ReadTip(db, folder, 1, &id, &record), ENG_OK);
+      if (record) engine.ReleaseTip(db, record);
+      ASSERT_EQ(id, walked[static_cast<size_t>(i)]) << i;
+    }
+    engine.FukuroClose(db, folder);
+  }
 }
 
 // A filtered read finds the same records in the same order whichever way it
