@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DigestText.h"
+#include "DocumentName.h"
 #include "DocumentPath.h"
 #include "FileIcon.h"
 #include "FilterValue.h"
@@ -21,10 +22,14 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <iterator>
 #include <new>
 #include <set>
+#include <system_error>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -111,15 +116,33 @@ int CPIMDocData::DataInitFrom(int32_t db, CPIMTime from, CPIMTime to) {
   return ReadDocData(CPIMTime(1901, 1, 1, 0, 0, 0), CPIMTime(2099, 12, 31, 23, 59, 59), false);
 }
 
+// A folder of a hundred thousand documents is read at every opening: a plain file is looked at once (lstat),
+// and only a link or a shortcut leads to its target.
+bool CPIMDocData::ExistingPicture(CULDAObj& obj, const std::string& documentFolder, std::string* path) {
+  std::string name;
+  if (!obj.GetFilename(name) || !IsPlainFileName(name)) return false;
+  *path = documentFolder + "/" + name;
+  const std::string local = Local(*path);
+  if (IsShortcutPath(*path)) {
+    std::error_code error;
+    if (!std::filesystem::exists(local, error)) return false;
+    const std::string target = TargetOf(*path);
+    return IsPicture(target) && QFileInfo::exists(QString::fromStdString(target));
+  }
+  struct stat entry {};
+  if (lstat(local.c_str(), &entry) != 0) return false;
+  if (!S_ISLNK(entry.st_mode)) return IsPictureName(*path);
+  const std::string target = QFileInfo(QString::fromStdString(local)).symLinkTarget().toStdString();
+  return IsPicture(target) && QFileInfo::exists(QString::fromStdString(target));
+}
+
 bool CPIMDocData::ReadDocument(CULDAObj& obj, int32_t id, const std::string& documentFolder, const CPIMTime& from,
                                const CPIMTime& to, CDocument* doc) {
   uint16_t kind = 0;
   CPIMTime shown;
   if (!obj.GetTipFlag(&kind) || kind != TIPFLAG_DOCUMENT) return false;
   if (!obj.GetDisplayDate(shown) || shown < from || shown > to) return false;
-  if (!DocumentFilePathIn(obj, documentFolder, &doc->path)) return false;
-  const std::string target = TargetOf(doc->path);
-  if (!IsPicture(target) || !QFileInfo::exists(QString::fromStdString(target))) return false;
+  if (!ExistingPicture(obj, documentFolder, &doc->path)) return false;
   std::string text;
   obj.GetDisplayString(text);
   doc->key = DayKey(shown);

@@ -112,6 +112,8 @@ class CPIMDocData {
   // The file a stored path stands for (shortcut or symbolic link followed),
   // as a local UTF-8 path.
   std::string TargetOf(const std::string& path);
+  // The record in obj's buffer names a picture in the document folder that exists: *path its stored path.
+  bool ExistingPicture(CULDAObj& obj, const std::string& documentFolder, std::string* path);
   struct CDocument;
   struct CWalk;
   // The document in obj's buffer (record id), when it is a picture shown from .. to that exists.
