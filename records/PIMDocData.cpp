@@ -28,6 +28,7 @@
 #include <new>
 #include <set>
 #include <system_error>
+#include <unordered_set>
 
 #include <sys/stat.h>
 
@@ -97,6 +98,10 @@ struct CPIMDocData::CWalk {
   std::unique_ptr<CFukuroScope> open;  // after obj: closed before its engine ends
   std::string documentFolder;
   std::set<std::string> days;  // the days the walk made
+  // The plain files of the document folder (local names) as listed when the walk began: one listing in
+  // place of a look at each document's file. Links, shortcuts and names not listed are looked at one by one.
+  std::unordered_set<std::string> plainFiles;
+  bool listed = false;
 };
 
 int CPIMDocData::DataInit(int32_t db) {
@@ -118,12 +123,15 @@ int CPIMDocData::DataInitFrom(int32_t db, CPIMTime from, CPIMTime to) {
 
 // A folder of a hundred thousand documents is read at every opening: a plain file is looked at once (lstat),
 // and only a link or a shortcut leads to its target.
-bool CPIMDocData::ExistingPicture(CULDAObj& obj, const std::string& documentFolder, std::string* path) {
+bool CPIMDocData::ExistingPicture(CULDAObj& obj, const std::string& documentFolder, std::string* path,
+                                  const std::unordered_set<std::string>* plainFiles) {
   std::string name;
   if (!obj.GetFilename(name) || !IsPlainFileName(name)) return false;
   *path = documentFolder + "/" + name;
+  const bool shortcut = IsShortcutPath(*path);
+  if (!shortcut && plainFiles && plainFiles->count(Local(name))) return IsPictureName(*path);
   const std::string local = Local(*path);
-  if (IsShortcutPath(*path)) {
+  if (shortcut) {
     std::error_code error;
     if (!std::filesystem::exists(local, error)) return false;
     const std::string target = TargetOf(*path);
@@ -137,12 +145,12 @@ bool CPIMDocData::ExistingPicture(CULDAObj& obj, const std::string& documentFold
 }
 
 bool CPIMDocData::ReadDocument(CULDAObj& obj, int32_t id, const std::string& documentFolder, const CPIMTime& from,
-                               const CPIMTime& to, CDocument* doc) {
+                               const CPIMTime& to, CDocument* doc, const std::unordered_set<std::string>* plainFiles) {
   uint16_t kind = 0;
   CPIMTime shown;
   if (!obj.GetTipFlag(&kind) || kind != TIPFLAG_DOCUMENT) return false;
   if (!obj.GetDisplayDate(shown) || shown < from || shown > to) return false;
-  if (!ExistingPicture(obj, documentFolder, &doc->path)) return false;
+  if (!ExistingPicture(obj, documentFolder, &doc->path, plainFiles)) return false;
   std::string text;
   obj.GetDisplayString(text);
   doc->key = DayKey(shown);
@@ -232,6 +240,18 @@ int CPIMDocData::ReadOn(int budgetMs, std::vector<std::string>& days) {
   const CPIMTime from(1901, 1, 1, 0, 0, 0), to(2099, 12, 31, 23, 59, 59);
   CULDAObj& obj = m_walk->obj;
   try {
+    if (!m_walk->listed) {
+      // The listing is a turn of its own.
+      m_walk->listed = true;
+      std::error_code error;
+      for (std::filesystem::directory_iterator it(Local(m_walk->documentFolder), error), end; !error && it != end;
+           it.increment(error)) {
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == std::filesystem::file_type::regular)
+          m_walk->plainFiles.insert(it->path().filename().string());
+      }
+      return 1;
+    }
     for (;;) {
       obj.SetTipID(0);
       int32_t id = 0;
@@ -240,7 +260,7 @@ int CPIMDocData::ReadOn(int budgetMs, std::vector<std::string>& days) {
         return 0;
       }
       CDocument doc;
-      if (ReadDocument(obj, id, m_walk->documentFolder, from, to, &doc)) {
+      if (ReadDocument(obj, id, m_walk->documentFolder, from, to, &doc, &m_walk->plainFiles)) {
         // A day held already came from the first read or was read whole since: the walk leaves it alone.
         const bool mine = m_walk->days.count(doc.key) != 0;
         if (mine || m_docs.find(doc.key) == m_docs.end()) {

@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CULDAObj;
@@ -113,12 +114,14 @@ class CPIMDocData {
   // as a local UTF-8 path.
   std::string TargetOf(const std::string& path);
   // The record in obj's buffer names a picture in the document folder that exists: *path its stored path.
-  bool ExistingPicture(CULDAObj& obj, const std::string& documentFolder, std::string* path);
+  // plainFiles: the folder's plain files as listed once (null: each file is looked at).
+  bool ExistingPicture(CULDAObj& obj, const std::string& documentFolder, std::string* path,
+                       const std::unordered_set<std::string>* plainFiles);
   struct CDocument;
   struct CWalk;
   // The document in obj's buffer (record id), when it is a picture shown from .. to that exists.
   bool ReadDocument(CULDAObj& obj, int32_t id, const std::string& documentFolder, const CPIMTime& from,
-                    const CPIMTime& to, CDocument* doc);
+                    const CPIMTime& to, CDocument* doc, const std::unordered_set<std::string>* plainFiles = nullptr);
   void Hold(CDocument&& doc);
   int ReadDocData(CPIMTime from, CPIMTime to, bool bounded);
   bool BeginWalk();

@@ -101,7 +101,7 @@ void CPIMPlanner::Paint(QPainter& p, const QRect& area) {
   const int64_t first = from.GetTime(), after = (to + CPIMTimeSpan(1, 0, 0, 0)).GetTime();
   auto shown = [&](int64_t s, int64_t e) { return e >= first && s < after; };
   const std::vector<PlannerItem>& items = m_row.Items();
-  const std::vector<PlannerMark>& marks = m_row.Marks();
+  const std::deque<PlannerMark>& marks = m_row.Marks();
   size_t m = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     const PlannerItem& it = items[i];

@@ -103,7 +103,6 @@ void CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
 void CPIMPlannerRow::FitItems() {
   if (m_data.use_count() > 1) return;  // the owner of the shared lists fits them
   m_data->items.shrink_to_fit();
-  m_data->marks.shrink_to_fit();
   m_data->bars.shrink_to_fit();
 }
 

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -105,7 +106,7 @@ class CPIMPlannerRow {
   // The bars and milestones, in the order they came (marks are not among them).
   const std::vector<PlannerItem>& Items() const { return m_data->items; }
   // The overlap marks, in the order they were made (by the item they follow).
-  const std::vector<PlannerMark>& Marks() const { return m_data->marks; }
+  const std::deque<PlannerMark>& Marks() const { return m_data->marks; }
   // A mark as the item it stands for (kind 1, record id 0).
   PlannerItem MarkItem(const PlannerMark& mark) const;
   // Rows given the same items (the period strip's rows) hold them once: a row copies them only when it
@@ -181,7 +182,8 @@ class CPIMPlannerRow {
   PlannerScale m_scale;
   struct CItems {
     std::vector<PlannerItem> items;
-    std::vector<PlannerMark> marks;
+    // Grown by blocks: a strip's half a million marks are never moved to a larger block.
+    std::deque<PlannerMark> marks;
     // Rows of thousands of plans: the first item of each record id, and the indices of the bars an added
     // item is checked against for overlaps (overlap marks and milestones are never checked), so adding
     // an item does not walk every mark made before it.

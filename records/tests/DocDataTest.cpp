@@ -232,7 +232,9 @@ TEST_F(Documents, ReadInTwoStepsEndsHoldingWhatIsStoredThroughChangesMeanwhile) 
   EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre());
   ASSERT_TRUE(cache.Walking());
   std::vector<std::string> days;
-  ASSERT_EQ(cache.ReadOn(0, days), 1);  // one record a step: red.jpg on the 10th
+  ASSERT_EQ(cache.ReadOn(0, days), 1);  // the folder's listing
+  EXPECT_THAT(days, ElementsAre());
+  ASSERT_EQ(cache.ReadOn(0, days), 1);  // then one record a step: red.jpg on the 10th
   EXPECT_THAT(days, ElementsAre("20260810"));
   EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(red_));
 
