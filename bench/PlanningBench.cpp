@@ -15,7 +15,7 @@
 // OpenWindow: the planning window opened in mode 3 (both panes, the
 // documents in list mode) until everything it reads has arrived (its first
 // painted frame, then the event loop run until the documents out of view
-// are read too), and closed and deleted outside the timing; against reading
+// and the plans' milestones are read too), and closed and deleted outside the timing; against reading
 // the records it needs through the kit alone. Counters: first_ms, the first
 // painted frame; longest_gap_ms, the longest the event loop waited from the
 // opening's start (its first turn included) until everything arrived. The
@@ -36,6 +36,7 @@
 #include "HostIds.h"
 #include "LoopGaps.h"
 #include "PIMDocMonth.h"
+#include "PIMPlanPage.h"
 #include "PlanerMainFrame.h"
 #include "QuenbyApp.h"
 #include "FukuroScope.h"
@@ -496,7 +497,8 @@ void OpenWindowPlaner(benchmark::State& state) {
     QApplication::processEvents();
     first = std::max(first, static_cast<double>(clock.nsecsElapsed()) / 1e6);
     // The rest arrives between events.
-    while (frame && frame->PicturePane()->Page()->Walking()) QApplication::processEvents();
+    while (frame && (frame->PicturePane()->Page()->Walking() || frame->PlanPane()->PlanPage()->MilestonesDue()))
+      QApplication::processEvents();
     gaps.Stop();
     gap = std::max(gap, gaps.LongestMs());
     state.PauseTiming();

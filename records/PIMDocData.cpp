@@ -30,6 +30,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
@@ -243,12 +244,12 @@ int CPIMDocData::ReadOn(int budgetMs, std::vector<std::string>& days) {
     if (!m_walk->listed) {
       // The listing is a turn of its own.
       m_walk->listed = true;
-      std::error_code error;
-      for (std::filesystem::directory_iterator it(Local(m_walk->documentFolder), error), end; !error && it != end;
-           it.increment(error)) {
-        std::error_code typeError;
-        if (it->symlink_status(typeError).type() == std::filesystem::file_type::regular)
-          m_walk->plainFiles.insert(it->path().filename().string());
+      // The entries' types as the directory gives them; an entry of unknown type is looked at when a
+      // document names it.
+      if (DIR* dir = opendir(Local(m_walk->documentFolder).c_str())) {
+        while (const dirent* entry = readdir(dir))
+          if (entry->d_type == DT_REG) m_walk->plainFiles.insert(entry->d_name);
+        closedir(dir);
       }
       return 1;
     }
