@@ -14,8 +14,9 @@
 //
 // OpenWindow: the planning window opened in mode 3 (both panes, the
 // documents in list mode) until everything it reads has arrived (its first
-// painted frame, then the event loop run until the documents out of view
-// and the plans' milestones are read too), and closed and deleted outside the timing; against reading
+// painted frame, then the event loop run until the pages that follow on
+// its next turns, the documents out of view and the plans' milestones are
+// read too), and closed and deleted outside the timing; against reading
 // the records it needs through the kit alone. Counters: first_ms, the first
 // painted frame; longest_gap_ms, the longest the event loop waited from the
 // opening's start (its first turn included) until everything arrived. The
@@ -35,8 +36,6 @@
 #include "HostControlFactory.h"
 #include "HostIds.h"
 #include "LoopGaps.h"
-#include "PIMDocMonth.h"
-#include "PIMPlanPage.h"
 #include "PlanerMainFrame.h"
 #include "QuenbyApp.h"
 #include "FukuroScope.h"
@@ -497,8 +496,7 @@ void OpenWindowPlaner(benchmark::State& state) {
     QApplication::processEvents();
     first = std::max(first, static_cast<double>(clock.nsecsElapsed()) / 1e6);
     // The rest arrives between events.
-    while (frame && (frame->PicturePane()->Page()->Walking() || frame->PlanPane()->PlanPage()->MilestonesDue()))
-      QApplication::processEvents();
+    while (frame && (frame->PicturePane()->Loading() || frame->PlanPane()->Loading())) QApplication::processEvents();
     gaps.Stop();
     gap = std::max(gap, gaps.LongestMs());
     state.PauseTiming();

@@ -289,10 +289,27 @@ void CPlanMDIFrame::Reload() {
   m_firstWeekday = app ? app->GetStartDayOfWeek() : 1;
   m_secretMode = m_host ? m_host->GetSecretMode(m_db) : 0;
   m_planPage->Reload(m_planView, m_planFolder, m_db);
-  m_dayPage->Reload(m_secretMode, today, m_db);
-  m_periodPage->Reload(m_secretMode, m_db);
+  // The day lists and then the period strip (each a read of a folder of its own) follow on the next turns of
+  // the event loop: the pane shows its frame and its plans at once and answers input in between. A reload
+  // made meanwhile takes over.
+  const int generation = ++m_loadGeneration;
+  m_stagesDue = 2;
+  QTimer::singleShot(0, this, [this, generation, today] {
+    if (generation != m_loadGeneration) return;
+    m_dayPage->Reload(m_secretMode, today, m_db);
+    m_stagesDue = 1;
+    Redraw();
+    QTimer::singleShot(0, this, [this, generation] {
+      if (generation != m_loadGeneration) return;
+      m_periodPage->Reload(m_secretMode, m_db);
+      m_stagesDue = 0;
+      Redraw();
+    });
+  });
   Redraw();
 }
+
+bool CPlanMDIFrame::Loading() const { return m_stagesDue > 0 || (m_planPage && m_planPage->MilestonesDue()); }
 
 // The main frame jumps both panes itself: no report to the other pane.
 void CPlanMDIFrame::JumpYear(bool back) {

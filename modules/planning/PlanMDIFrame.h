@@ -67,7 +67,10 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   void SetPaneHeight(int height) { m_maxTrack = height; }
   void ResetDateScale();
   void SetWindowMode(int mode);
+  // The plans now, the day lists and the period strip on the next turns of the event loop.
   void Reload();
+  // True while a reload's pages or the plans' milestones are still being read.
+  bool Loading() const;
   void JumpYear(bool back);
   void GoToDate(int year, int month, int day, int mode);
   void ShowDateRange(int y1, int m1, int d1, int y2, int m2, int d2);
@@ -174,5 +177,7 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   int m_timeMode = 1;
   int m_redraws = 0;
   bool m_created = false;
+  int m_loadGeneration = 0;
+  int m_stagesDue = 0;  // the pages a reload still has to read
   bool m_settingsRead = false;
 };

@@ -52,6 +52,8 @@ class CViewMDIFrame : public QWidget {
   // The re-dating notice handed back by the owner.
   void OnRedated(int32_t folder, const CSelectTips* ids);
   void Reload();
+  // True while the opening's documents are still being read (between events).
+  bool Loading() const;
   void JumpYear(bool back);
   void SetWindowMode(int mode);
   void SetPaneHeight(int height) { m_maxTrack = height; }
@@ -114,6 +116,7 @@ class CViewMDIFrame : public QWidget {
   int m_iconMode = 3;
   int m_firstWeekday = 1;
   bool m_initialised = false;
+  bool m_loadDue = false;  // the opening's read waits for the loop's first turn
   CPIMDateAxis m_axis;
   CPIMAxisGesture m_gesture;
   int m_redraws = 0;

@@ -117,6 +117,8 @@ class PlanerWindow : public korvtest::ModuleWindows<PlanningDb> {
     frame->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
     QTest::qWait(20);
+    // The plan pane's pages and milestones come on the loop's next turns.
+    EXPECT_TRUE(WaitFor([frame] { return !frame->PlanPane()->Loading(); }));
     return frame;
   }
   CPlanMDIFrame* Pane() { return m_frame->PlanPane(); }

@@ -62,6 +62,8 @@ class PlannerPointer : public PlanningDb {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
     frame->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+    // The strip and the day lists come on the loop's next turns.
+    EXPECT_TRUE(korvtest::WaitFor([frame] { return !frame->PlanPane()->Loading(); }));
     return frame;
   }
   CPlanMDIFrame* Pane() { return m_frame->PlanPane(); }
