@@ -67,7 +67,7 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   void SetPaneHeight(int height) { m_maxTrack = height; }
   void ResetDateScale();
   void SetWindowMode(int mode);
-  // The plans now, the day lists and the period strip on the next turns of the event loop.
+  // The plans, the day lists and the period strip, each on a turn of the event loop of its own.
   void Reload();
   // True while a reload's pages or the plans' milestones are still being read.
   bool Loading() const;
@@ -179,5 +179,6 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   bool m_created = false;
   int m_loadGeneration = 0;
   int m_stagesDue = 0;  // the pages a reload still has to read
+  void NextStage(int generation, const CPIMTime& today);
   bool m_settingsRead = false;
 };
