@@ -71,6 +71,8 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   void Reload();
   // True while a reload's pages or the plans' milestones are still being read.
   bool Loading() const;
+  // True while a reload's pages are still being read.
+  bool StagesDue() const { return m_stagesDue > 0; }
   void JumpYear(bool back);
   void GoToDate(int year, int month, int day, int mode);
   void ShowDateRange(int y1, int m1, int d1, int y2, int m2, int d2);

@@ -159,14 +159,22 @@ bool CViewMDIFrame::CreatePane(CULDAObj* obj, int windowMode) {
   // The documents are read on the loop's first turn: the window is shown before.
   if (m_windowMode != 1) {
     m_loadDue = true;
-    QTimer::singleShot(0, this, [this] {
-      if (!m_loadDue) return;
-      m_loadDue = false;
-      Reload();
-    });
+    LoadWhenFree();
   }
   UpdateTitle();
   return true;
+}
+
+void CViewMDIFrame::LoadWhenFree() {
+  QTimer::singleShot(0, this, [this] {
+    if (!m_loadDue) return;
+    if (m_owner.OtherPaneLoading()) {
+      LoadWhenFree();
+      return;
+    }
+    m_loadDue = false;
+    Reload();
+  });
 }
 
 bool CViewMDIFrame::Loading() const { return m_loadDue || (m_page && m_page->Walking()); }

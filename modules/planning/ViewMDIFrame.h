@@ -94,6 +94,8 @@ class CViewMDIFrame : public QWidget {
   void DoLayout();
   void PlaceChildren();
   void OnRange();
+  // The opening's read of the documents, on a turn of the loop when the other pane reads nothing.
+  void LoadWhenFree();
   void MakeCurrent(const CPIMTime& date, bool centre);
   void DayChosen(const CPIMTime& day);
   void AfterGesture();
