@@ -13,6 +13,7 @@
 #include "PlanPrintSelectDialog.h"
 #include "PlanerCommands.h"
 #include "PlanerMainFrame.h"
+#include "ViewMDIFrame.h"
 #include "PlanningTestDb.h"
 #include "QuenbyApp.h"
 #include "UserWay.h"
@@ -63,7 +64,8 @@ class PlannerPointer : public PlanningDb {
     frame->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
     // The strip and the day lists come on the loop's next turns.
-    EXPECT_TRUE(korvtest::WaitFor([frame] { return !frame->PlanPane()->Loading(); }));
+    EXPECT_TRUE(
+        WaitFor([frame] { return !frame->PlanPane()->Loading() && !frame->PicturePane()->DocumentsDue(); }));
     return frame;
   }
   CPlanMDIFrame* Pane() { return m_frame->PlanPane(); }
