@@ -13,12 +13,17 @@
 // reads no record.
 //
 // OpenWindow: the planning window opened in mode 3 (both panes, the
-// documents in list mode) to its first painted frame, and closed and
-// deleted outside the timing; against reading the records it needs through
-// the kit alone. The databases hold 100,000 and 1,000,000 records of the
-// same mix a day (one-day and period schedules, plans with milestones,
-// picture documents); the counters give the heap the open window holds and
-// the process's resident size while it is open.
+// documents in list mode) until everything it reads has arrived (its first
+// painted frame, then the event loop run until the pages that follow on
+// its next turns, the documents out of view and the plans' milestones are
+// read too), and closed and deleted outside the timing; against reading
+// the records it needs through the kit alone. Counters: first_ms, the first
+// painted frame; longest_gap_ms, the longest the event loop waited from the
+// opening's start (its first turn included) until everything arrived. The
+// databases hold 100,000 and 1,000,000 records of the same mix a day
+// (one-day and period schedules, plans with milestones, picture documents);
+// the counters also give the heap the open window holds and the process's
+// resident size while it is open.
 //
 // The move benchmark's database is written once per run into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end; the opening's
@@ -30,6 +35,7 @@
 #include "Fukuro.h"
 #include "HostControlFactory.h"
 #include "HostIds.h"
+#include "LoopGaps.h"
 #include "PlanerMainFrame.h"
 #include "QuenbyApp.h"
 #include "FukuroScope.h"
@@ -41,10 +47,12 @@
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "ViewMDIFrame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -472,9 +480,13 @@ void OpenWindowPlaner(benchmark::State& state) {
   });
   GetPartsApp()->SetCurrentDate(ViewDay());
   DeleteClosedWindows();
-  double held = 0, resident = 0;
+  double held = 0, resident = 0, first = 0, gap = 0;
   for (auto _ : state) {
     const double before = HeapInUseMb();
+    CLoopGaps gaps;
+    QElapsedTimer clock;
+    gaps.Start();
+    clock.start();
     QPointer<CMainFrame> frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
     if (!frame) {
       state.SkipWithError("the window did not open");
@@ -482,6 +494,11 @@ void OpenWindowPlaner(benchmark::State& state) {
     }
     frame->show();
     QApplication::processEvents();
+    first = std::max(first, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    // The rest arrives between events.
+    while (frame && (frame->PicturePane()->Loading() || frame->PlanPane()->Loading())) QApplication::processEvents();
+    gaps.Stop();
+    gap = std::max(gap, gaps.LongestMs());
     state.PauseTiming();
     held = std::max(held, HeapInUseMb() - before);
     resident = std::max(resident, ResidentMb());
@@ -493,6 +510,8 @@ void OpenWindowPlaner(benchmark::State& state) {
   }
   state.counters["held_MB"] = held;
   state.counters["rss_MB"] = resident;
+  state.counters["first_ms"] = first;
+  state.counters["longest_gap_ms"] = gap;
   SetHostControlFactory(old);
 }
 BENCHMARK(OpenWindowPlaner)

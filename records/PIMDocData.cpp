@@ -2,10 +2,13 @@
 
 #include "CodePage.h"
 #include "DigestText.h"
+#include "DocumentName.h"
 #include "DocumentPath.h"
 #include "FileIcon.h"
 #include "FilterValue.h"
 #include "FolderRead.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
 #include "Fukuro.h"
 #include "PictureName.h"
 #include "ShellLink.h"
@@ -16,12 +19,20 @@
 #include "WaitCursor.h"
 #include "WindowRange.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <iterator>
 #include <new>
+#include <set>
+#include <system_error>
+#include <unordered_set>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,20 +88,110 @@ bool CPIMDocData::IsPicture(const std::string& localPath) const {
   return IsPictureName(Utf8ToCp932(localPath));
 }
 
+struct CPIMDocData::CDocument {
+  std::string key;
+  int32_t id = 0;
+  std::string path;
+  std::string title;
+};
+
+struct CPIMDocData::CWalk {
+  CULDAObj obj;
+  std::unique_ptr<CFukuroScope> open;  // after obj: closed before its engine ends
+  std::string documentFolder;
+  std::set<std::string> days;  // the days the walk made
+  // The plain files of the document folder (local names) as listed when the walk began: one listing in
+  // place of a look at each document's file. Links, shortcuts and names not listed are looked at one by one.
+  std::unordered_set<std::string> plainFiles;
+  bool listed = false;
+};
+
 int CPIMDocData::DataInit(int32_t db) {
   m_db = db;
   RemoveDocData();
-  return ReadDocData(CPIMTime(1901, 1, 1, 0, 0, 0), CPIMTime(2099, 12, 31, 23, 59, 59));
+  return ReadDocData(CPIMTime(1901, 1, 1, 0, 0, 0), CPIMTime(2099, 12, 31, 23, 59, 59), false);
 }
 
-int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to) {
+int CPIMDocData::DataInitFrom(int32_t db, CPIMTime from, CPIMTime to) {
+  m_db = db;
+  RemoveDocData();
+  if (ReadDocData(from, to, true) == 0) return 0;
+  // Without the walk (no database object of its own, or the folder cannot be opened in it) the rest is read
+  // now, as DataInit reads it.
+  if (BeginWalk()) return 1;
+  RemoveDocData();
+  return ReadDocData(CPIMTime(1901, 1, 1, 0, 0, 0), CPIMTime(2099, 12, 31, 23, 59, 59), false);
+}
+
+// A folder of a hundred thousand documents is read at every opening: a plain file is looked at once (lstat),
+// and only a link or a shortcut leads to its target.
+bool CPIMDocData::ExistingPicture(CULDAObj& obj, const std::string& documentFolder, std::string* path,
+                                  const std::unordered_set<std::string>* plainFiles) {
+  std::string name;
+  if (!obj.GetFilename(name) || !IsPlainFileName(name)) return false;
+  *path = documentFolder + "/" + name;
+  const bool shortcut = IsShortcutPath(*path);
+  if (!shortcut && plainFiles && plainFiles->count(Local(name))) return IsPictureName(*path);
+  const std::string local = Local(*path);
+  if (shortcut) {
+    std::error_code error;
+    if (!std::filesystem::exists(local, error)) return false;
+    const std::string target = TargetOf(*path);
+    return IsPicture(target) && QFileInfo::exists(QString::fromStdString(target));
+  }
+  struct stat entry {};
+  if (lstat(local.c_str(), &entry) != 0) return false;
+  if (!S_ISLNK(entry.st_mode)) return IsPictureName(*path);
+  const std::string target = QFileInfo(QString::fromStdString(local)).symLinkTarget().toStdString();
+  return IsPicture(target) && QFileInfo::exists(QString::fromStdString(target));
+}
+
+bool CPIMDocData::ReadDocument(CULDAObj& obj, int32_t id, const std::string& documentFolder, const CPIMTime& from,
+                               const CPIMTime& to, CDocument* doc, const std::unordered_set<std::string>* plainFiles) {
+  uint16_t kind = 0;
+  CPIMTime shown;
+  if (!obj.GetTipFlag(&kind) || kind != TIPFLAG_DOCUMENT) return false;
+  if (!obj.GetDisplayDate(shown) || shown < from || shown > to) return false;
+  if (!ExistingPicture(obj, documentFolder, &doc->path, plainFiles)) return false;
+  std::string text;
+  obj.GetDisplayString(text);
+  doc->key = DayKey(shown);
+  doc->id = id;
+  doc->title = MakeDigestText(text);
+  return true;
+}
+
+void CPIMDocData::Hold(CDocument&& doc) {
+  std::unique_ptr<DocDayData>& day = m_docs[doc.key];
+  if (!day) day = std::make_unique<DocDayData>();
+  ++day->count;
+  day->ids.Add(static_cast<uint32_t>(doc.id));
+  day->paths.push_back(std::move(doc.path));
+  day->titles.push_back(std::move(doc.title));
+  // A limit of n gives icons to the first n - 1 documents of a day.
+  const bool withIcon = m_iconLimit == 0 || m_iconLimit > day->count;
+  day->icons.emplace_back();
+  if (withIcon) day->iconsDue = day->icons.size();
+}
+
+int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to) { return ReadDocData(from, to, false); }
+
+// bounded: the search names the last day too, so that the engine hands out only the documents of the days
+// asked for (a few days of a folder of a hundred thousand).
+int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to, bool bounded) {
   if (!m_obj) return 0;
   CFolderRead read(*m_obj, m_db, FUKURO_DOCUMENT);
   if (!read.IsOpen()) return 0;
   CWaitCursorScope wait;
   char date[32];
   std::snprintf(date, sizeof date, "%4d%02d%02d", from.GetYear(), from.GetMonth(), from.GetDay());
-  const std::string filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue(date) + "))))";
+  std::string filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue(date) + "))))";
+  if (bounded) {
+    char last[32];
+    std::snprintf(last, sizeof last, "%4d%02d%02d%02d%02d%02d", to.GetYear(), to.GetMonth(), to.GetDay(), to.GetHour(),
+                  to.GetMinute(), to.GetSecond());
+    filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue(date) + ") && (<= " + QuoteFilterValue(last) + "))))";
+  }
   m_obj->TipSearch(m_db, FUKURO_DOCUMENT, filter.c_str(), 1);
   std::string documentFolder;
   if (!m_obj->GetDBLocation(m_db, kDocumentLocation, documentFolder)) return 0;
@@ -99,28 +200,81 @@ int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to) {
       if (!GetResourceStat()) return 0;
       const int32_t id = read.Next(1);
       if (id == 0) return 1;
-      uint16_t kind = 0;
-      CPIMTime shown;
-      std::string path;
-      if (!m_obj->GetTipFlag(&kind) || kind != TIPFLAG_DOCUMENT) continue;
-      if (!m_obj->GetDisplayDate(shown) || shown < from || shown > to) continue;
-      if (!DocumentFilePathIn(*m_obj, documentFolder, &path)) continue;
-      const std::string target = TargetOf(path);
-      if (!IsPicture(target) || !QFileInfo::exists(QString::fromStdString(target))) continue;
-      std::string text;
-      m_obj->GetDisplayString(text);
-      std::unique_ptr<DocDayData>& day = m_docs[DayKey(shown)];
-      if (!day) day = std::make_unique<DocDayData>();
-      ++day->count;
-      day->ids.Add(static_cast<uint32_t>(id));
-      day->paths.push_back(path);
-      day->titles.push_back(MakeDigestText(text));
-      // A limit of n gives icons to the first n - 1 documents of a day.
-      const bool withIcon = m_iconLimit == 0 || m_iconLimit > day->count;
-      day->icons.emplace_back();
-      if (withIcon) day->iconsDue = day->icons.size();
+      CDocument doc;
+      if (ReadDocument(*m_obj, id, documentFolder, from, to, &doc)) Hold(std::move(doc));
     }
   } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+bool CPIMDocData::BeginWalk() {
+  if (!m_obj) return false;
+  auto walk = std::make_unique<CWalk>();
+  if (!m_obj->GetDBLocation(m_db, kDocumentLocation, walk->documentFolder)) return false;
+  if (!walk->obj.Init(nullptr)) return false;
+  walk->open = std::make_unique<CFukuroScope>(walk->obj, m_db, FUKURO_DOCUMENT);
+  if (!walk->open->IsOpen()) return false;
+  const std::string filter = "((DPDY ACSCtime ((>= " + QuoteFilterValue("19010101") + "))))";
+  if (walk->obj.TipSearch(m_db, FUKURO_DOCUMENT, filter.c_str(), 1) != KIT_OK) return false;
+  m_walk = std::move(walk);
+  return true;
+}
+
+void CPIMDocData::EndWalk() { m_walk.reset(); }
+
+void CPIMDocData::RestartWalk() {
+  if (!m_walk) return;
+  for (const std::string& key : m_walk->days) m_docs.erase(key);
+  EndWalk();
+  if (BeginWalk()) return;
+  // The folder cannot be walked again: what is held stays, as after a failed read.
+}
+
+void CPIMDocData::LeftByWalk(const std::string& dayKey) {
+  if (m_walk) m_walk->days.erase(dayKey);
+}
+
+int CPIMDocData::ReadOn(int budgetMs, std::vector<std::string>& days) {
+  if (!m_walk) return 0;
+  QElapsedTimer clock;
+  clock.start();
+  const CPIMTime from(1901, 1, 1, 0, 0, 0), to(2099, 12, 31, 23, 59, 59);
+  CULDAObj& obj = m_walk->obj;
+  try {
+    if (!m_walk->listed) {
+      // The listing is a turn of its own.
+      m_walk->listed = true;
+      // The entries' types as the directory gives them; an entry of unknown type is looked at when a
+      // document names it.
+      if (DIR* dir = opendir(Local(m_walk->documentFolder).c_str())) {
+        while (const dirent* entry = readdir(dir))
+          if (entry->d_type == DT_REG) m_walk->plainFiles.insert(entry->d_name);
+        closedir(dir);
+      }
+      return 1;
+    }
+    for (;;) {
+      obj.SetTipID(0);
+      int32_t id = 0;
+      if (obj.ReadTip(m_db, FUKURO_DOCUMENT, 1) != KIT_OK || !obj.GetTipID(&id) || id == 0) {
+        EndWalk();
+        return 0;
+      }
+      CDocument doc;
+      if (ReadDocument(obj, id, m_walk->documentFolder, from, to, &doc, &m_walk->plainFiles)) {
+        // A day held already came from the first read or was read whole since: the walk leaves it alone.
+        const bool mine = m_walk->days.count(doc.key) != 0;
+        if (mine || m_docs.find(doc.key) == m_docs.end()) {
+          if (!mine) m_walk->days.insert(doc.key);
+          if (days.empty() || days.back() != doc.key) days.push_back(doc.key);
+          Hold(std::move(doc));
+        }
+      }
+      if (clock.elapsed() >= budgetMs) return 1;
+    }
+  } catch (const std::bad_alloc&) {
+    EndWalk();
     return 0;
   }
 }
@@ -174,14 +328,17 @@ int CPIMDocData::Read1DayDocData(CPIMTime day, int32_t id) { return Read1DayDocD
 
 int CPIMDocData::Read1DayDocData(const std::string& dayKey, int32_t id) {
   CWaitCursorScope wait;
+  // A day the walk is still filling has only some of its documents: it is read whole.
+  if (m_walk && m_walk->days.count(dayKey)) id = 0;
   auto it = m_docs.find(dayKey);
   if (id == 0) {
     if (it != m_docs.end()) m_docs.erase(it);
+    LeftByWalk(dayKey);
     if (dayKey.size() < 8) return 0;
     const int y = std::atoi(dayKey.substr(0, 4).c_str());
     const int m = std::atoi(dayKey.substr(4, 2).c_str());
     const int d = std::atoi(dayKey.substr(6, 2).c_str());
-    return ReadDocData(CPIMTime(y, m, d, 0, 0, 0), CPIMTime(y, m, d, 23, 59, 59));
+    return ReadDocData(CPIMTime(y, m, d, 0, 0, 0), CPIMTime(y, m, d, 23, 59, 59), true);
   }
   if (it == m_docs.end()) return 0;
   DocDayData& day = *it->second;
@@ -343,6 +500,7 @@ int CPIMDocData::Get1DayPictData(CPIMTime day, CellList& cells, int mode, std::v
 
 long CPIMDocData::Insert(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
+  RestartWalk();
   std::vector<std::string> keys;
   for (const CChkItem* item : *list) {
     CPIMTime shown;
@@ -357,6 +515,7 @@ long CPIMDocData::Insert(const CTipIDList* list) {
 
 long CPIMDocData::Delete(const CTipIDList* list) {
   if (!list) return 0;
+  RestartWalk();
   std::vector<int32_t> pending;
   for (const CChkItem* item : *list)
     if (item) pending.push_back(item->m_tipId);
@@ -380,7 +539,10 @@ long CPIMDocData::UpDate(const CTipIDList* list) {
   return 0;
 }
 
-void CPIMDocData::RemoveDocData() { m_docs.clear(); }
+void CPIMDocData::RemoveDocData() {
+  EndWalk();
+  m_docs.clear();
+}
 
 void CPIMDocData::RemovePictData() {
   if (m_maker) m_maker->DropAll();

@@ -14,6 +14,14 @@
 // and one window of days with a margin of three days each side. Change lists
 // touch only the document map; the client rebuilds the picture window.
 //
+// The walk (DataInitFrom, ReadOn) reads the folder in its own database
+// object, whose read position is the walk's alone. It adds documents only to
+// the days it made itself: a day that a change list or a redating reads again
+// meanwhile is read whole from the database, and the walk leaves it alone
+// from then on. A change list also starts the walk again from the folder's
+// first record (the days it made are dropped and made again), as a record
+// added or removed meanwhile moves every position after it.
+//
 // Icons and cells are owned images; the Get calls hand out copies or
 // pointers that stay valid until the day is read again or dropped.
 //
@@ -32,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CThumbnailMaker;
@@ -61,6 +70,14 @@ class CPIMDocData {
   void SetReadHeight(int iconLimit, int pictureLimit);
   // Drops every document and reads all of the database's; 1 done.
   int DataInit(int32_t db);
+  // The same in two steps, for a folder too big to read at once: the documents shown from .. to now, and a
+  // walk over the whole folder for the rest, which ReadOn takes on between events; once the walk has ended
+  // the cache holds what DataInit reads. 1 done (the walk may go on), 0 when the first read failed.
+  int DataInitFrom(int32_t db, CPIMTime from, CPIMTime to);
+  // Reads on in the walk until budgetMs have passed (checked after each record) and appends the keys of the
+  // days it added documents to; 1 while it goes on, 0 once it has ended or failed (what was read stays).
+  int ReadOn(int budgetMs, std::vector<std::string>& days);
+  bool Walking() const { return m_walk != nullptr; }
   int GetDocData(CPIMTime day, int& count, std::vector<std::string>& titles, CDWordArray& ids,
                  std::vector<QImage>& icons);
   // Makes the picture map cover from .. to in mode (2, 3 or 4), reading
@@ -109,6 +126,23 @@ class CPIMDocData {
   // The file a stored path stands for (shortcut or symbolic link followed),
   // as a local UTF-8 path.
   std::string TargetOf(const std::string& path);
+  // The record in obj's buffer names a picture in the document folder that exists: *path its stored path.
+  // plainFiles: the folder's plain files as listed once (null: each file is looked at).
+  bool ExistingPicture(CULDAObj& obj, const std::string& documentFolder, std::string* path,
+                       const std::unordered_set<std::string>* plainFiles);
+  struct CDocument;
+  struct CWalk;
+  // The document in obj's buffer (record id), when it is a picture shown from .. to that exists.
+  bool ReadDocument(CULDAObj& obj, int32_t id, const std::string& documentFolder, const CPIMTime& from,
+                    const CPIMTime& to, CDocument* doc, const std::unordered_set<std::string>* plainFiles = nullptr);
+  void Hold(CDocument&& doc);
+  int ReadDocData(CPIMTime from, CPIMTime to, bool bounded);
+  bool BeginWalk();
+  void EndWalk();
+  // A change list came while walking: the walk starts again from the first record.
+  void RestartWalk();
+  // The day is read whole from the database: the walk no longer adds to it.
+  void LeftByWalk(const std::string& dayKey);
   bool IsPicture(const std::string& localPath) const;
   std::unique_ptr<QImage> MakeCell(const std::string& path, int mode);
   // Asks for the pictures of the day's cells (which show the files' icons),
@@ -128,6 +162,7 @@ class CPIMDocData {
   CPIMTime m_pictEnd;
   CPIMTime m_pictStart;
   std::map<std::string, CellList> m_picts;
+  std::unique_ptr<CWalk> m_walk;
   std::function<void()> m_picturesReady;
   // Last: it goes first, so no picture arrives for cells already gone.
   std::unique_ptr<CThumbnailMaker> m_maker;

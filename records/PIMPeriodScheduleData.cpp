@@ -10,7 +10,9 @@
 #include "WaitCursor.h"
 #include "WindowRange.h"
 
+#include <algorithm>
 #include <new>
+#include <unordered_set>
 
 namespace {
 
@@ -47,8 +49,10 @@ std::unique_ptr<CPIMPeriodScheduleData::PeriodScheduleData> CPIMPeriodScheduleDa
 }
 
 void CPIMPeriodScheduleData::SetData(std::unique_ptr<PeriodScheduleData> e) {
-  auto at = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& x) {
-    return x->start > e->start || (x->start == e->start && x->end > e->end);
+  // The entries stay in (start, end) order, so the first one after e is found by halving; the reads hand
+  // them out in start order, so most go at the end.
+  auto at = std::upper_bound(m_entries.begin(), m_entries.end(), e, [](const auto& a, const auto& x) {
+    return x->start > a->start || (x->start == a->start && x->end > a->end);
   });
   m_entries.insert(at, std::move(e));
 }
@@ -87,9 +91,10 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime date) {
   CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
   if (!read.IsOpen()) return 0;
   m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(m_windowStart).c_str(), 1);
+  std::unordered_set<int32_t> held;
   try {
     while (int32_t id = read.Next(1)) {
-      if (SearchData(id) >= 0 || !IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
+      if (!held.insert(id).second || !IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
       std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
       if (!e) continue;
       if (e->start >= m_windowEnd) break;
@@ -148,6 +153,8 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
     m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(newStart).c_str(), 1);
     CPIMTime lastStart(1901, 1, 1, 0, 0, 0);
     bool jumped = false;
+    std::unordered_set<int32_t> held;
+    for (const auto& e : m_entries) held.insert(e->tipID);
     try {
       for (;;) {
         if (!jumped && lastStart >= m_windowStart) {
@@ -162,7 +169,7 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
         std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
         if (!e) continue;
         lastStart = e->start;
-        if (SearchData(id) >= 0) continue;
+        if (!held.insert(id).second) continue;
         if (e->start >= newEnd) break;
         if (Overlaps(*e, newStart, newEnd)) SetData(std::move(e));
       }

@@ -1,12 +1,16 @@
 #include "PIMPlanData.h"
 
 #include "FolderRead.h"
+#include "FukuroScope.h"
+#include "KitStatus.h"
 #include "Fukuro.h"
 #include "PeriodFilter.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
 #include "WindowRange.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <new>
@@ -21,6 +25,13 @@ void ReadMilestoneFields(CULDAObj& obj, CPIMPlanData::T_mileData& m) {
 }
 
 }  // namespace
+
+struct CPIMPlanData::CMilestoneWalk {
+  CULDAObj obj;
+  std::unique_ptr<CFukuroScope> open;  // after obj: closed before its engine ends
+  int32_t db = 0;
+  MileIndex index;
+};
 
 CPIMPlanData::CPIMPlanData() = default;
 
@@ -89,6 +100,7 @@ std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
   auto p = std::make_unique<T_planData>();
   ReadPlanFields(*p);
   if (p->dispPos > 9) return p;  // not listed: its milestones are not wanted
+  if (m_milesWalk) return p;     // they come when the walk ends
   if (!m_bulkMiles) {
     MileSotneRead(p->planFolder, p->milestones);
     return p;
@@ -102,6 +114,69 @@ std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
   if (auto it = m_bulkMiles->find(p->planFolder); it != m_bulkMiles->end())
     for (const auto& m : it->second) p->milestones.push_back(std::make_unique<T_mileData>(*m));
   return p;
+}
+
+bool CPIMPlanData::DeferMilestones(int32_t db) {
+  if (m_milesWalk && m_milesWalk->db == db) return true;
+  m_milesWalk.reset();
+  m_db = db;
+  return BeginMilestoneWalk();
+}
+
+bool CPIMPlanData::BeginMilestoneWalk() {
+  if (!m_obj || m_db == 0) return false;
+  auto walk = std::make_unique<CMilestoneWalk>();
+  if (!walk->obj.Init(nullptr)) return false;
+  walk->open = std::make_unique<CFukuroScope>(walk->obj, m_db, FUKURO_MILESTONE);
+  if (!walk->open->IsOpen()) return false;
+  walk->db = m_db;
+  m_milesWalk = std::move(walk);
+  return true;
+}
+
+void CPIMPlanData::RestartMilestoneWalk() {
+  if (!m_milesWalk) return;
+  m_milesWalk.reset();
+  if (BeginMilestoneWalk()) return;
+  // The folder cannot be walked again: the plans read their milestones as they did before the walk.
+  for (auto& r : m_rows)
+    for (auto& p : r) {
+      p->milestones.clear();
+      MileSotneRead(p->planFolder, p->milestones);
+    }
+}
+
+int CPIMPlanData::ReadMilestonesOn(int budgetMs) {
+  if (!m_milesWalk) return 0;
+  QElapsedTimer clock;
+  clock.start();
+  CULDAObj& obj = m_milesWalk->obj;
+  try {
+    for (;;) {
+      obj.SetTipID(0);
+      int32_t id = 0;
+      if (obj.ReadTip(m_db, FUKURO_MILESTONE, 1) != KIT_OK || !obj.GetTipID(&id) || id == 0) break;
+      int32_t parent = 0;
+      if (IsRecordKind(obj, TIPFLAG_MILESTONE) && obj.GetParentPlanFukuro(&parent)) {
+        auto m = std::make_unique<T_mileData>();
+        ReadMilestoneFields(obj, *m);
+        m->tipID = id;
+        m_milesWalk->index[parent].push_back(std::move(m));
+      }
+      if (clock.elapsed() >= budgetMs) return 1;
+    }
+    // Every plan held gets its own, in the folder's order.
+    for (auto& r : m_rows)
+      for (auto& p : r) {
+        p->milestones.clear();
+        if (auto it = m_milesWalk->index.find(p->planFolder); it != m_milesWalk->index.end())
+          for (const auto& m : it->second) p->milestones.push_back(std::make_unique<T_mileData>(*m));
+      }
+  } catch (const std::bad_alloc&) {
+    // The milestones given so far stay.
+  }
+  m_milesWalk.reset();
+  return 0;
 }
 
 void CPIMPlanData::SetData(int row, std::unique_ptr<T_planData> plan) {
@@ -141,6 +216,7 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   m_windowStart = w.start;
   m_windowEnd = w.end;
   m_db = db;
+  if (m_milesWalk && m_milesWalk->db != db) RestartMilestoneWalk();
   if (!m_obj) return 0;
   CWaitCursorScope wait;
   CBulkMilestones miles(*this);
@@ -250,6 +326,7 @@ int CPIMPlanData::GetMilstonData(T_mileData** out) {
 
 long CPIMPlanData::Insert(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
+  RestartMilestoneWalk();
   for (const CChkItem* item : *list) {
     if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
     if (item->m_folderId != FUKURO_PLAN) {
@@ -304,6 +381,7 @@ void CPIMPlanData::RewritePlan(T_planData& to, const T_planData& from) {
 
 long CPIMPlanData::UpDate(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
+  RestartMilestoneWalk();
   for (const CChkItem* item : *list) {
     if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
     if (item->m_folderId != FUKURO_PLAN) {
@@ -342,6 +420,7 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
 
 long CPIMPlanData::Delete(const CTipIDList* list) {
   if (!list) return 0;
+  RestartMilestoneWalk();
   for (const CChkItem* item : *list) {
     if (!item) continue;
     if (item->m_folderId != FUKURO_PLAN) {

@@ -77,6 +77,16 @@ class CPIMPlanData {
   void MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out);
   void SetData(int row, std::unique_ptr<T_planData> plan);
   void RemoveAllData();
+  // For a milestone folder too big to read at once: from now on plans are read without their milestones,
+  // and the folder is walked between events (ReadMilestonesOn) in a database object of the walk's own. When
+  // the walk ends every plan held gets its milestones, as a load would have given them. A change list while
+  // it walks starts it again. False (nothing changes) when the walk cannot begin.
+  bool DeferMilestones(int32_t db);
+  // Reads on in the walk until budgetMs have passed; 1 while it goes on, 0 once it has ended (the plans
+  // then hold their milestones) or there is none.
+  int ReadMilestonesOn(int budgetMs);
+  bool MilestonesDue() const { return m_milesWalk != nullptr; }
+
   // Change lists of folders 0x3000 and 0x3002. Insert: -1 when a plan
   // cannot be allocated, 0 when a milestone cannot; otherwise all answer 0.
   long Insert(const CTipIDList* list);
@@ -114,6 +124,10 @@ class CPIMPlanData {
   int32_t m_db = 0;
   CULDAObj* m_obj = nullptr;
   QObject* m_owner = nullptr;
+  struct CMilestoneWalk;
+  bool BeginMilestoneWalk();
+  void RestartMilestoneWalk();
+  std::unique_ptr<CMilestoneWalk> m_milesWalk;
   MileIndex* m_bulkMiles = nullptr;
   bool m_bulkMilesRead = false;
   int32_t m_bulkMilesDb = 0;  // the database m_bulkMiles was read from

@@ -4,6 +4,7 @@
 #include "ULDAObj.h"
 
 #include "CodePage.h"
+#include "DocumentName.h"
 #include "FieldForms.h"
 #include "FieldSlots.h"
 #include "Fukuro.h"
@@ -37,16 +38,6 @@ const char* PriorityMark(int priority) {
 }
 
 std::string ShortDate(const CPIMTime& when) { return when.Format("%y/%m/%d"); }
-
-// A document's file name must name a file in the document folder itself: a
-// name from a record never leads the check into another folder.
-bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (size_t at = 0; at < name.size(); at += Cp932CharLength(name, at)) {
-    if (Cp932CharLength(name, at) == 1 && (name[at] == '/' || name[at] == '\\')) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -59,6 +59,10 @@ bool CPIMDocMonth::Create() {
   m_cache->SetPicturesReady([this] {
     for (CPIMPictureList* w : m_windows) w->update();
   });
+  m_walkTimer = new QTimer(this);
+  m_walkTimer->setSingleShot(true);
+  m_walkTimer->setInterval(0);
+  connect(m_walkTimer, &QTimer::timeout, this, [this] { WalkOn(); });
   m_balloon = std::make_unique<CPIMBalloon>();
   if (!m_balloon->Create(this, nullptr)) return false;
   // Placed by its lower left corner, so that it stays between its own height and the page's bottom.
@@ -179,11 +183,64 @@ void CPIMDocMonth::ShowReadFailure() {
   VAVARaraze(this).ErrorMessageBox(785);
 }
 
+namespace {
+// What one turn of the walk may take: the window answers between turns.
+constexpr int kWalkSliceMs = 15;
+
+std::function<bool()>& WalkGate() {
+  static std::function<bool()> gate;
+  return gate;
+}
+}  // namespace
+
+void CPIMDocMonth::SetWalkGate(std::function<bool()> gate) { WalkGate() = std::move(gate); }
+
+void CPIMDocMonth::ReadDocuments() {
+  // The days of the picture window (the days in view and three each side) are read at once; the folder's
+  // other documents come between events.
+  const CPIMTime from = m_start - CPIMTimeSpan(3, 0, 0, 0);
+  const CPIMTime to = m_end + CPIMTimeSpan(4, 0, 0, 0) - CPIMTimeSpan(0, 0, 0, 1);
+  if (m_cache->DataInitFrom(m_db, from, to) == 0) ShowReadFailure();
+  if (m_cache->Walking()) m_walkTimer->start();
+}
+
+void CPIMDocMonth::WalkOn() {
+  if (!m_cache || !m_cache->Walking()) return;
+  if (WalkGate() && !WalkGate()()) {
+    m_walkTimer->start();
+    return;
+  }
+  std::vector<std::string> days;
+  const bool more = m_cache->ReadOn(kWalkSliceMs, days) == 1;
+  if (more) m_walkTimer->start();
+  if (!m_loaded) return;
+  const std::string first = (m_start - CPIMTimeSpan(3, 0, 0, 0)).Format("%Y%m%d");
+  const std::string last = (m_end + CPIMTimeSpan(3, 0, 0, 0)).Format("%Y%m%d");
+  std::vector<std::string> shown;
+  for (const std::string& key : days)
+    if (key >= first && key <= last) shown.push_back(key);
+  if (shown.empty()) return;
+  // Days that came into view before the walk reached them: their pictures are read again with the documents
+  // the walk added.
+  DetachPictures();
+  if (m_effective != 1) {
+    for (const std::string& key : shown) {
+      const CPIMTime day(key);
+      if (m_cache->Read1DayPictData(m_start, m_end, day, m_effective) == 2) {
+        m_cache->RemovePictData();
+        ReadPictures();
+        break;
+      }
+    }
+  }
+  RefillAll();
+}
+
 void CPIMDocMonth::LoadDocuments(const CPIMTime& current) {
   SetDate(current);
   if (m_windowMode == 1 || !m_cache) return;
   SetReadLimits();
-  if (m_cache->DataInit(m_db) == 0) ShowReadFailure();
+  ReadDocuments();
   DetachPictures();
   m_cache->RemovePictData();
   ReadPictures();
@@ -333,8 +390,7 @@ void CPIMDocMonth::OnRedated(int32_t folder, const CSelectTips* ids) {
   if (m_windowMode == 1 || !m_cache) return;
   DetachPictures();
   if (folder == 0 && (!ids || ids->IsEmpty())) {
-    m_cache->RemoveDocData();
-    if (m_cache->DataInit(m_db) == 0) ShowReadFailure();
+    ReadDocuments();
     m_cache->RemovePictData();
     ReadPictures();
   } else {

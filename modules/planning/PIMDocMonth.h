@@ -30,6 +30,7 @@ class CPIMBalloon;
 class CPIMPictureList;
 class CTipIDList;
 class CULDAObj;
+class QTimer;
 
 class CPIMDocMonth : public CPIMCalendarPage {
  public:
@@ -44,7 +45,13 @@ class CPIMDocMonth : public CPIMCalendarPage {
   int SetDateRange(int dateScale, int baseWidth, int startOffset, const CPIMTime& start, const CPIMTime& end);
   // Places the month windows along the axis and has them repaint.
   void DrawMonths(bool gesture);
+  // The documents of the days in view now, the rest between events (WalkOn).
   void LoadDocuments(const CPIMTime& current);
+  // True while documents of days out of view are still being read.
+  bool Walking() const { return m_cache && m_cache->Walking(); }
+  // A test's gate on that reading: while it answers false, each turn of the reading waits for the next.
+  // None in the suite.
+  static void SetWalkGate(std::function<bool()> gate);
   void Refresh();
   void OnRecordsChanged(int kind, const CTipIDList* list);
   void OnRedated(int32_t folder, const CSelectTips* ids);
@@ -113,6 +120,9 @@ class CPIMDocMonth : public CPIMCalendarPage {
   void FillWindow(CPIMPictureList& window);
   void RefillAll();
   void ShowReadFailure();
+  void ReadDocuments();
+  // One slice of the walk over the documents; the days in view that it added to are shown again.
+  void WalkOn();
   void PlaceBalloon(const QPoint& at, bool start);
   bool DayAt(int x, CPIMTime* day) const;
   int WindowWidth(size_t index) const;
@@ -139,6 +149,7 @@ class CPIMDocMonth : public CPIMCalendarPage {
   std::vector<CPIMPictureList*> m_windows;
   std::vector<int> m_keys;
   std::vector<CPIMPictureList*> m_spares;
+  QTimer* m_walkTimer = nullptr;
   // The drag.
   int32_t m_dragId = 0;
   CPIMTime m_dragStart;

@@ -35,10 +35,13 @@ CPIMTime CPIMPeriodSchedulePage::Centre() const {
 bool CPIMPeriodSchedulePage::Create(const PlannerScale& scale) {
   m_scale = scale;
   m_cache = std::make_unique<CPIMPeriodScheduleData>();
+  m_createdDb = m_db;
   if (!m_cache->Create(m_obj)) return false;
   if (!CreateBalloon()) return false;
   if (m_windowMode == 2) return true;
-  return m_cache->DataInit(m_db, Centre()) == 1;
+  if (m_cache->DataInit(m_db, Centre()) != 1) return false;
+  m_createdLoad = Centre();
+  return true;
 }
 
 void CPIMPeriodSchedulePage::SetRange(const PlannerScale& scale) {
@@ -57,12 +60,17 @@ void CPIMPeriodSchedulePage::Reload(int secretMode, int32_t db) {
   m_secret = secretMode;
   m_db = db;
   if (m_windowMode == 2) return;
-  m_cache->DataInit(m_db, Centre());
+  // The pane's first reload comes right after the creation's load, with nothing in between: that load is
+  // used as it stands.
+  const bool loaded = m_createdLoad && *m_createdLoad == Centre() && db == m_createdDb;
+  m_createdLoad.reset();
+  if (!loaded) m_cache->DataInit(m_db, Centre());
   m_layoutAllowed = true;
   LayoutRows(true);
 }
 
 void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
+  m_createdLoad.reset();
   if (m_windowMode == 2) return;
   if (ids) {
     CChangeCopy changes;
@@ -75,6 +83,7 @@ void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids
 }
 
 void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {
+  m_createdLoad.reset();
   if (kind == 1) m_cache->UpDate(list);
   if (kind == 2) m_cache->Insert(list);
   if (kind == 3) m_cache->Delete(list);

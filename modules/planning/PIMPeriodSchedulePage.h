@@ -7,6 +7,7 @@
 #include "PlannerRowsPage.h"
 
 #include <memory>
+#include <optional>
 
 class CPIMPeriodScheduleData;
 class CTipIDList;
@@ -43,4 +44,7 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
  private:
   CPIMTime Centre() const;
   std::unique_ptr<CPIMPeriodScheduleData> m_cache;
+  // The centre the creation loaded the cache around, until the first reload or change.
+  std::optional<CPIMTime> m_createdLoad;
+  int32_t m_createdDb = 0;
 };

@@ -8,11 +8,15 @@
 #include "PlanPaneLink.h"
 #include "PlanerRules.h"
 
+#include <QTimer>
+
 namespace {
 
 CPIMTime Lowest() { return CPIMTime(1901, 1, 1, 0, 0, 0); }
 CPIMTime Highest() { return CPIMTime(2099, 12, 31, 0, 0, 0); }
 constexpr const char* kNoRowArea = "プラン表示用領域作成ができません";
+// What one turn of the milestones' walk may take: the window answers between turns.
+constexpr int kMilestoneSliceMs = 15;
 
 }  // namespace
 
@@ -33,6 +37,10 @@ CPIMPlanPage::~CPIMPlanPage() {
 }
 
 bool CPIMPlanPage::Create() {
+  m_milesTimer = new QTimer(this);
+  m_milesTimer->setSingleShot(true);
+  m_milesTimer->setInterval(0);
+  connect(m_milesTimer, &QTimer::timeout, this, [this] { ReadMilestonesOn(); });
   m_plans = std::make_unique<CPIMPlanData>();
   if (!m_plans->Create(m_obj, this)) return false;
   m_details = std::make_unique<CPIMDetailPlanData>();
@@ -77,13 +85,29 @@ void CPIMPlanPage::Reload(int planView, int32_t planFolder, int32_t db) {
   m_planFolder = planFolder;
   m_db = db;
   if (m_windowMode == 2) return;
-  // The first layout widens the fifteen months just read to the months the
-  // page keeps: both reads take the milestones from one read of their folder.
-  CPIMPlanData::CBulkMilestones miles(*m_plans);
-  LoadCaches();
-  m_layoutAllowed = true;
+  {
+    // The plans come at once, their milestones between events (a folder of a hundred thousand); where the
+    // walk cannot begin, the first layout widens the fifteen months just read to the months the page keeps
+    // and both reads take the milestones from one read of their folder.
+    m_plans->DeferMilestones(m_db);
+    CPIMPlanData::CBulkMilestones miles(*m_plans);
+    LoadCaches();
+    m_layoutAllowed = true;
+    LayoutRows(true);
+    UpdateBounds();
+  }
+  if (m_plans->MilestonesDue()) m_milesTimer->start();
+}
+
+bool CPIMPlanPage::MilestonesDue() const { return m_plans && m_plans->MilestonesDue(); }
+
+void CPIMPlanPage::ReadMilestonesOn() {
+  if (!m_plans->MilestonesDue()) return;
+  if (m_plans->ReadMilestonesOn(kMilestoneSliceMs) == 1) {
+    m_milesTimer->start();
+    return;
+  }
   LayoutRows(true);
-  UpdateBounds();
 }
 
 void CPIMPlanPage::SetPlanView(int planView, int32_t planFolder) {

@@ -12,6 +12,7 @@
 
 class CPIMDetailPlanData;
 class CPIMPlanData;
+class QTimer;
 class CTipIDList;
 
 class CPIMPlanPage : public CPlannerRowsPage {
@@ -38,6 +39,8 @@ class CPIMPlanPage : public CPlannerRowsPage {
   const CPIMTime& Upper() const { return m_upper; }
   const CPIMTime& DataFrom() const { return m_dataFrom; }
   const CPIMTime& DataTo() const { return m_dataTo; }
+  // True while the plans' milestones are still being read (between events).
+  bool MilestonesDue() const;
 
   // IPIMPlannerPage
   void DragStarted(CPIMPlanner* row, bool horizontal, bool vertical, int kind) override;
@@ -52,6 +55,8 @@ class CPIMPlanPage : public CPlannerRowsPage {
 
  private:
   void LoadCaches();
+  // One turn of the milestones' walk; the rows are filled again when it ends.
+  void ReadMilestonesOn();
   void FillRow(CPIMPlanner* row, int pageRow, int display);
   bool FindViewedPlan(int* secret, CPIMTime* start, CPIMTime* end, int32_t* id);
 
@@ -61,4 +66,5 @@ class CPIMPlanPage : public CPlannerRowsPage {
   int32_t m_planFolder = 0;
   bool m_planHidden = false;
   CPIMTime m_lower, m_upper;
+  QTimer* m_milesTimer = nullptr;
 };

@@ -95,15 +95,34 @@ void CPIMPlanner::Paint(QPainter& p, const QRect& area) {
     p.drawEllipse(WinRect(x - 3 + 1, y - 3 + 1, x + 3 - 1, y + 3 - 1));
   };
   const int centred = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-  for (const PlannerItem& it : m_row.Items()) {
+  // An item is drawn when its days meet the range: it ends on or after the range's first midnight and starts
+  // before the midnight after its last day. Told by the counts, so that the items out of view (most of a
+  // strip's marks) cost no calendar work.
+  const int64_t first = from.GetTime(), after = (to + CPIMTimeSpan(1, 0, 0, 0)).GetTime();
+  auto shown = [&](int64_t s, int64_t e) { return e >= first && s < after; };
+  const std::vector<PlannerItem>& items = m_row.Items();
+  const std::deque<PlannerMark>& marks = m_row.Marks();
+  size_t m = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const PlannerItem& it = items[i];
+    // The item, then the marks its addition made: one after the other, as they came.
+    auto drawMarks = [&] {
+      for (; m < marks.size() && marks[m].after <= i; ++m) {
+        const PlannerMark& mark = marks[m];
+        if (!shown(mark.start, mark.end)) continue;
+        const int x1 = m_row.XOfDate(CPIMPlannerRow::Day(CPIMTime(mark.start)));
+        const int x2 = m_row.XOfDate(CPIMPlannerRow::Day(CPIMTime(mark.end)));
+        p.fillRect(clipped(WinRect(std::max(x1 - 3, client.left()), y, std::min(x2 + 3, client.right() + 1), y + 1)),
+                   ToQColor(mark.colour));
+      }
+    };
+    if (!shown(it.start.GetTime(), it.end.GetTime())) {
+      drawMarks();
+      continue;
+    }
     const CPIMTime s = CPIMPlannerRow::Day(it.start), e = CPIMPlannerRow::Day(it.end);
-    if (e < from || s > to) continue;
     const int x1 = m_row.XOfDate(s), x2 = m_row.XOfDate(e);
     switch (it.kind) {
-      case CPIMPlannerRow::kOverlap:
-        p.fillRect(clipped(WinRect(std::max(x1 - 3, client.left()), y, std::min(x2 + 3, client.right() + 1), y + 1)),
-                   ToQColor(it.colour));
-        break;
       case CPIMPlannerRow::kPlan:
       case CPIMPlannerRow::kDetail:
       case CPIMPlannerRow::kPeriod: {
@@ -128,13 +147,14 @@ void CPIMPlanner::Paint(QPainter& p, const QRect& area) {
       default:
         break;
     }
+    drawMarks();
   }
   p.setPen(Qt::black);
-  for (const PlannerItem& it : m_row.Items()) {
+  for (const PlannerItem& it : items) {
     const bool named = it.kind == CPIMPlannerRow::kPlan || it.kind == CPIMPlannerRow::kDetail ||
                        (it.kind == CPIMPlannerRow::kPeriod && dayCells);
+    if (!named || !shown(it.start.GetTime(), it.end.GetTime())) continue;
     const CPIMTime s = CPIMPlannerRow::Day(it.start), e = CPIMPlannerRow::Day(it.end);
-    if (!named || e < from || s > to) continue;
     const int mid = (std::max(m_row.XOfDate(s), client.left()) + std::min(m_row.XOfDate(e), client.right() + 1)) / 2;
     p.drawText(WinRect(mid - 30, y - 15, mid + 30, y - 3), centred, it.name);
   }

@@ -86,15 +86,13 @@ void CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
     d.passedBefore = input.start;
   }
   const std::vector<size_t>& candidates = inOrder ? d.open : d.bars;
+  const int64_t start = input.start.GetTime(), end = input.end.GetTime();
   for (size_t c = 0, n = candidates.size(); c < n; ++c) {
-    // Read before the mark goes in: adding it may move the items.
     const PlannerItem& e = d.items[candidates[c]];
     if (!isBar(e.kind)) continue;  // an item replaced by a milestone
-    if (e.start <= input.end && input.start <= e.end) {
-      const CPIMTime from = std::max(e.start, input.start), to = std::min(e.end, input.end);
-      const COLORREF colour = e.colour;
-      d.items.push_back({kOverlap, from, to, input.name, colour, 0, -1, 0});
-    }
+    const int64_t es = e.start.GetTime(), ee = e.end.GetTime();
+    if (es <= end && start <= ee)
+      d.marks.push_back({std::max(es, start), std::min(ee, end), e.colour, static_cast<uint32_t>(index)});
   }
   if (isBar(input.kind)) {
     d.bars.push_back(index);
@@ -106,6 +104,16 @@ void CPIMPlannerRow::FitItems() {
   if (m_data.use_count() > 1) return;  // the owner of the shared lists fits them
   m_data->items.shrink_to_fit();
   m_data->bars.shrink_to_fit();
+}
+
+PlannerItem CPIMPlannerRow::MarkItem(const PlannerMark& mark) const {
+  PlannerItem item;
+  item.kind = kOverlap;
+  item.start = CPIMTime(mark.start);
+  item.end = CPIMTime(mark.end);
+  if (mark.after < m_data->items.size()) item.name = m_data->items[mark.after].name;
+  item.colour = mark.colour;
+  return item;
 }
 
 int CPIMPlannerRow::FindItemById(int32_t id, int from) const {

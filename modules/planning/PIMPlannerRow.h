@@ -5,7 +5,9 @@
 // the drag arithmetic (Track) with its feedback rectangle.
 //
 // Item kinds: 1 overlap mark, 2 plan bar, 3 milestone mark, 4 detail-plan
-// bar, 5 period bar. The row maps a date to the centre of its cell (day
+// bar, 5 period bar. The marks are kept apart from the other items, each
+// after the item whose addition made it: drawn in that order, they paint as
+// one list would. The row maps a date to the centre of its cell (day
 // scales) or to its share of the month's cell; the axis maps cell left
 // edges. Both are kept: the bars are drawn at centres, the pages' rulers at edges.
 //
@@ -20,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +46,16 @@ struct PlannerItem {
   int32_t id = 0;
   int reserved = -1;
   int32_t folderWord = 0;
+};
+
+// An overlap mark: where a bar meets an earlier one, a line in the earlier bar's colour. A strip of ten
+// thousand period schedules makes half a million of them, so a mark keeps only its dates (as CPIMTime's
+// count of seconds), its colour and the item it follows; as an item it carries that item's name.
+struct PlannerMark {
+  int64_t start = 0;
+  int64_t end = 0;
+  COLORREF colour = 0;
+  uint32_t after = 0;  // the index of the item whose addition made it
 };
 
 struct PlannerScale {
@@ -90,12 +103,16 @@ class CPIMPlannerRow {
   // (name trimmed and cut) and marks overlaps with earlier bars.
   void AddItem(const PlannerItemInput& input);
   int FindItemById(int32_t id, int from) const;
+  // The bars and milestones, in the order they came (marks are not among them).
   const std::vector<PlannerItem>& Items() const { return m_data->items; }
+  // The overlap marks, in the order they were made (by the item they follow).
+  const std::deque<PlannerMark>& Marks() const { return m_data->marks; }
+  // A mark as the item it stands for (kind 1, record id 0).
+  PlannerItem MarkItem(const PlannerMark& mark) const;
   // Rows given the same items (the period strip's rows) hold them once: a row copies them only when it
   // changes them.
   void ShareItems(const CPIMPlannerRow& other) { m_data = other.m_data; }
-  // After a long fill: gives back what the item lists reserved for growth (a strip of ten thousand period
-  // schedules holds half a million overlap marks).
+  // After a long fill: gives back what the item lists reserved for growth.
   void FitItems();
 
   // ---- mapping and hits
@@ -165,6 +182,8 @@ class CPIMPlannerRow {
   PlannerScale m_scale;
   struct CItems {
     std::vector<PlannerItem> items;
+    // Grown by blocks: a strip's half a million marks are never moved to a larger block.
+    std::deque<PlannerMark> marks;
     // Rows of thousands of plans: the first item of each record id, and the indices of the bars an added
     // item is checked against for overlaps (overlap marks and milestones are never checked), so adding
     // an item does not walk every mark made before it.

@@ -48,4 +48,7 @@ class IPicturePaneOwner {
   virtual void PictureIconModeChanged(int mode) = 0;
   // The pane's title changed ("画像の時系列表示 - ...").
   virtual void PictureTitleChanged(const QString& title) = 0;
+  // True while the window's other pane still reads the pages of its first screen: the opening's read of the
+  // documents waits for it, so that one read takes one turn of the event loop.
+  virtual bool OtherPaneLoading() const { return false; }
 };

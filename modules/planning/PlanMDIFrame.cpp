@@ -288,11 +288,29 @@ void CPlanMDIFrame::Reload() {
   CQuenbyApp* app = GetPartsApp();
   m_firstWeekday = app ? app->GetStartDayOfWeek() : 1;
   m_secretMode = m_host ? m_host->GetSecretMode(m_db) : 0;
-  m_planPage->Reload(m_planView, m_planFolder, m_db);
-  m_dayPage->Reload(m_secretMode, today, m_db);
-  m_periodPage->Reload(m_secretMode, m_db);
+  // The plans, the day lists and the period strip (each a read of a folder of its own) come one after the
+  // other on the next turns of the event loop: the pane shows its frame at once and answers input in
+  // between. A reload made meanwhile takes over.
+  const int generation = ++m_loadGeneration;
+  m_stagesDue = 3;
+  NextStage(generation, today);
   Redraw();
 }
+
+void CPlanMDIFrame::NextStage(int generation, const CPIMTime& today) {
+  QTimer::singleShot(0, this, [this, generation, today] {
+    if (generation != m_loadGeneration || m_stagesDue <= 0) return;
+    switch (m_stagesDue--) {
+      case 3: m_planPage->Reload(m_planView, m_planFolder, m_db); break;
+      case 2: m_dayPage->Reload(m_secretMode, today, m_db); break;
+      default: m_periodPage->Reload(m_secretMode, m_db); break;
+    }
+    Redraw();
+    if (m_stagesDue > 0) NextStage(generation, today);
+  });
+}
+
+bool CPlanMDIFrame::Loading() const { return m_stagesDue > 0 || (m_planPage && m_planPage->MilestonesDue()); }
 
 // The main frame jumps both panes itself: no report to the other pane.
 void CPlanMDIFrame::JumpYear(bool back) {

@@ -67,7 +67,12 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   void SetPaneHeight(int height) { m_maxTrack = height; }
   void ResetDateScale();
   void SetWindowMode(int mode);
+  // The plans, the day lists and the period strip, each on a turn of the event loop of its own.
   void Reload();
+  // True while a reload's pages or the plans' milestones are still being read.
+  bool Loading() const;
+  // True while a reload's pages are still being read.
+  bool StagesDue() const { return m_stagesDue > 0; }
   void JumpYear(bool back);
   void GoToDate(int year, int month, int day, int mode);
   void ShowDateRange(int y1, int m1, int d1, int y2, int m2, int d2);
@@ -174,5 +179,8 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   int m_timeMode = 1;
   int m_redraws = 0;
   bool m_created = false;
+  int m_loadGeneration = 0;
+  int m_stagesDue = 0;  // the pages a reload still has to read
+  void NextStage(int generation, const CPIMTime& today);
   bool m_settingsRead = false;
 };

@@ -70,6 +70,7 @@ class CMainFrame : public CCommandFrame, public CHostEventSink, public IPlanFram
   void DocumentsRedated(int32_t folder, const CSelectTips& ids) override;
   void PictureIconModeChanged(int mode) override;
   void PictureTitleChanged(const QString&) override {}
+  bool OtherPaneLoading() const override { return m_plan && m_plan->StagesDue(); }
 
  protected:
   bool event(QEvent* e) override;

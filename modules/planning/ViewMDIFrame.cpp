@@ -156,10 +156,28 @@ bool CViewMDIFrame::CreatePane(CULDAObj* obj, int windowMode) {
   PlaceChildren();
   m_initialised = true;
   OnRange();
-  if (m_windowMode != 1) Reload();
+  // The documents are read on the loop's first turn: the window is shown before.
+  if (m_windowMode != 1) {
+    m_loadDue = true;
+    LoadWhenFree();
+  }
   UpdateTitle();
   return true;
 }
+
+void CViewMDIFrame::LoadWhenFree() {
+  QTimer::singleShot(0, this, [this] {
+    if (!m_loadDue) return;
+    if (m_owner.OtherPaneLoading()) {
+      LoadWhenFree();
+      return;
+    }
+    m_loadDue = false;
+    Reload();
+  });
+}
+
+bool CViewMDIFrame::Loading() const { return m_loadDue || (m_page && m_page->Walking()); }
 
 void CViewMDIFrame::DoLayout() {
   m_layout = LayoutPicturePane(Client());
@@ -275,6 +293,7 @@ void CViewMDIFrame::OnRedated(int32_t folder, const CSelectTips* ids) {
 }
 
 void CViewMDIFrame::Reload() {
+  m_loadDue = false;
   m_axis.SetCurrentDate(Today());
   if (m_windowMode == 1 || !m_page) return;
   m_firstWeekday = FirstWeekday();

@@ -52,6 +52,10 @@ class CViewMDIFrame : public QWidget {
   // The re-dating notice handed back by the owner.
   void OnRedated(int32_t folder, const CSelectTips* ids);
   void Reload();
+  // True while the opening's documents are still being read (between events).
+  bool Loading() const;
+  // True until the opening's read of the documents in view has been made.
+  bool DocumentsDue() const { return m_loadDue; }
   void JumpYear(bool back);
   void SetWindowMode(int mode);
   void SetPaneHeight(int height) { m_maxTrack = height; }
@@ -92,6 +96,8 @@ class CViewMDIFrame : public QWidget {
   void DoLayout();
   void PlaceChildren();
   void OnRange();
+  // The opening's read of the documents, on a turn of the loop when the other pane reads nothing.
+  void LoadWhenFree();
   void MakeCurrent(const CPIMTime& date, bool centre);
   void DayChosen(const CPIMTime& day);
   void AfterGesture();
@@ -114,6 +120,7 @@ class CViewMDIFrame : public QWidget {
   int m_iconMode = 3;
   int m_firstWeekday = 1;
   bool m_initialised = false;
+  bool m_loadDue = false;  // the opening's read waits for the loop's first turn
   CPIMDateAxis m_axis;
   CPIMAxisGesture m_gesture;
   int m_redraws = 0;

@@ -226,4 +226,46 @@ TEST_F(Documents, ChangeListsReadTheTouchedDaysAgain) {
   EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(broken));
 }
 
+// For a folder too big to read at once: the days asked for at once, the rest by a walk between events. A
+// change list that comes while it walks is read as ever, and once the walk has ended each day holds what is
+// stored, in the stored order, each document once.
+TEST_F(Documents, ReadInTwoStepsEndsHoldingWhatIsStoredThroughChangesMeanwhile) {
+  CPIMDocData cache;
+  cache.Create(&m_obj);
+  ASSERT_EQ(cache.DataInitFrom(m_db, T(2026, 8, 12), T(2026, 8, 12, 23, 59, 59)), 1);
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 12)), ElementsAre(alias));
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre());
+  ASSERT_TRUE(cache.Walking());
+  std::vector<std::string> days;
+  ASSERT_EQ(cache.ReadOn(0, days), 1);  // the folder's listing
+  EXPECT_THAT(days, ElementsAre());
+  ASSERT_EQ(cache.ReadOn(0, days), 1);  // then one record a step: red.jpg on the 10th
+  EXPECT_THAT(days, ElementsAre("20260810"));
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(red_));
+
+  // A picture added on the 10th, which the walk has begun, and one on the 12th, read at once.
+  const int32_t tenth = PutDocument("red.jpg", T(2026, 8, 10, 12, 0));
+  const int32_t twelfth = PutDocument("shot.png", T(2026, 8, 12, 12, 0));
+  std::vector<CChkItem> a{{m_db, FUKURO_DOCUMENT, tenth}, {m_db, FUKURO_DOCUMENT, twelfth}};
+  CTipIDList addedList = ListOf(a);
+  cache.Insert(&addedList);
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(red_, broken, tenth));
+  ASSERT_EQ(cache.ReadOn(0, days), 1);
+  ASSERT_EQ(cache.ReadOn(0, days), 1);
+  // The gif, not read yet, goes.
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_DOCUMENT), KIT_OK);
+  ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_DOCUMENT, CSelectTips{uint32_t(gif)}), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_DOCUMENT), KIT_OK);
+  std::vector<CChkItem> g{{m_db, FUKURO_DOCUMENT, gif}};
+  CTipIDList goneList = ListOf(g);
+  cache.Delete(&goneList);
+  int steps = 0;
+  while (cache.ReadOn(0, days) == 1) ASSERT_LT(++steps, 100);
+  EXPECT_FALSE(cache.Walking());
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(red_, broken, tenth));
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 11)), ElementsAre(pict));
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 12)), ElementsAre(alias, twelfth));
+  EXPECT_THAT(DayIds(cache, T(2026, 8, 13)), ElementsAre(png));
+}
+
 }  // namespace

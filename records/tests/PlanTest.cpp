@@ -163,6 +163,37 @@ TEST_F(Plans, OneMilestoneReadServesALoadAndItsWidening) {
   EXPECT_THAT(miles, ElementsAre(ElementsAre(mb, mb2), ElementsAre(mi), ElementsAre(ma1, ma2)));
 }
 
+// The plans at once, their milestones by a walk between events: a plan the window widens to meanwhile gets
+// them too, and a change list while it walks (a milestone added) starts it again, so that each plan ends
+// with what is stored, in the stored order.
+TEST_F(Plans, MilestonesWalkedBetweenEventsEndWithEveryPlanHoldingItsOwn) {
+  const int32_t inside = PutPlan("inside", T(2026, 5, 1), T(2026, 5, 31), 1, 0x100401);
+  const int32_t before = PutPlan("before", T(2025, 6, 1), T(2025, 6, 30), 1, 0x100402);
+  const int32_t mi1 = PutMilestone("mi1", T(2026, 5, 10), 0x100401);
+  const int32_t mb = PutMilestone("mb", T(2025, 6, 10), 0x100402);
+  const int32_t mi2 = PutMilestone("mi2", T(2026, 5, 20), 0x100401);
+  CPIMPlanData plans;
+  plans.Create(&m_obj, nullptr);
+  ASSERT_TRUE(plans.DeferMilestones(m_db));
+  ASSERT_EQ(plans.DataInit(m_db, T(2026, 7, 15)), 1);
+  std::vector<std::vector<int32_t>> miles;
+  plans.SearchCondition(1, T(2025, 6, 10), T(2026, 7, 15));
+  EXPECT_THAT(RowPlans(plans, &miles), ElementsAre(before, inside));
+  EXPECT_THAT(miles, ElementsAre(IsEmpty(), IsEmpty()));  // not read yet
+  ASSERT_EQ(plans.ReadMilestonesOn(0), 1);                // one record a turn
+  const int32_t mb2 = PutMilestone("mb2", T(2025, 6, 20), 0x100402);
+  std::vector<CChkItem> added{{m_db, FUKURO_MILESTONE, mb2}};
+  CTipIDList list = ListOf(added);
+  plans.Insert(&list);
+  int turns = 0;
+  while (plans.ReadMilestonesOn(0) == 1) ASSERT_LT(++turns, 100);
+  EXPECT_FALSE(plans.MilestonesDue());
+  plans.SearchCondition(1, T(2025, 6, 10), T(2026, 7, 15));
+  miles.clear();
+  EXPECT_THAT(RowPlans(plans, &miles), ElementsAre(before, inside));
+  EXPECT_THAT(miles, ElementsAre(ElementsAre(mb, mb2), ElementsAre(mi1, mi2)));
+}
+
 TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {
   const int32_t a = PutDetail("A", T(2026, 3, 1), T(2026, 3, 10), 1, 0x100301);
   const int32_t b = PutDetail("B", T(2026, 5, 1), T(2026, 5, 10), 1, 0x100301);

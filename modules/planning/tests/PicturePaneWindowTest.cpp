@@ -8,6 +8,7 @@
 #include "PictureRules.h"
 #include "PlanerCommands.h"
 #include "PlanerWindowFixture.h"
+#include "HostControl.h"
 #include "ScannedPage.h"
 #include "ThumbnailMaker.h"
 #include "UserWay.h"
@@ -25,6 +26,8 @@
 namespace planningtest {
 namespace {
 
+using ::testing::ElementsAre;
+
 class PicturePaneWindow : public PlanerWindow {
  protected:
   // A document on 6 May 2026 (the fixture's today) naming a file of the
@@ -36,13 +39,17 @@ class PicturePaneWindow : public PlanerWindow {
     return PutDocumentOf(name, colour, hour);
   }
   int32_t PutDocumentOf(const std::string& name, QRgb colour, int hour) {
+    const int32_t id = PutDocumentOn(name, D(2026, 5, 6, hour));
+    m_colours[static_cast<uint32_t>(id)] = colour;
+    return id;
+  }
+  int32_t PutDocumentOn(const std::string& name, const CPIMTime& shown) {
     EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DOCUMENT));
     EXPECT_TRUE(m_obj.SetFilename(Utf8ToCp932(name)));
-    EXPECT_TRUE(m_obj.SetDisplayDate(D(2026, 5, 6, hour)));
+    EXPECT_TRUE(m_obj.SetDisplayDate(shown));
     int32_t id = 0;
     CFukuroScope lock(m_obj, m_db, FUKURO_DOCUMENT, CFukuroScope::kLock);
     EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DOCUMENT, &id), KIT_OK);
-    m_colours[static_cast<uint32_t>(id)] = colour;
     return id;
   }
   std::string Folder() {
@@ -61,10 +68,16 @@ class PicturePaneWindow : public PlanerWindow {
     return frame;
   }
   CViewMDIFrame* Pictures() { return m_frame->PicturePane(); }
-  CPIMPictureList* MayWindow() {
+  CPIMPictureList* MayWindow() { return MonthWindow(5); }
+  CPIMPictureList* MonthWindow(int month) {
     for (CPIMPictureList* w : Pictures()->Page()->MonthWindows())
-      if (w->FirstShown().GetMonth() == 5) return w;
+      if (w->FirstShown().GetMonth() == month) return w;
     return nullptr;
+  }
+  // The documents a month window shows on a day.
+  static std::vector<uint32_t> Shown(CPIMPictureList* w, int day) {
+    const CPIMDayItems* items = w ? w->DayItems(day) : nullptr;
+    return items ? items->ids : std::vector<uint32_t>();
   }
   // What the month window paints where each document of 6 May has its
   // thumbnail: the middle of the picture's part of the cell (40 x 20
@@ -181,6 +194,57 @@ TEST_F(PicturePaneWindow, AScannedPageShowsItsIconUntilItsPictureIsReady) {
   const std::vector<Drawn> drawn = DrawnOn6May();
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(QColor(drawn[0].colour), QColor(255, 165, 0)) << std::hex << drawn[0].colour;
+}
+
+// The opening shows the days in view at once and reads the documents of the other days between events: the
+// window answers a press meanwhile, a month that comes into view before the reading reaches it fills when it
+// does, and once the reading has ended every day holds the documents stored on it, each once.
+TEST_F(PicturePaneWindow, DocumentsOutOfViewArriveBetweenEventsWhileTheWindowAnswers) {
+  const uint32_t first = PutColouredPicture("朝.png", "PNG", qRgb(200, 0, 0), 9);
+  const uint32_t far = PutDocumentOn("朝.png", D(2025, 1, 10, 9));
+  const uint32_t august1 = PutDocumentOn("朝.png", D(2026, 8, 20, 9));
+  const uint32_t august2 = PutDocumentOn("朝.png", D(2026, 8, 20, 10));
+  const uint32_t second = PutDocumentOf("朝.png", qRgb(200, 0, 0), 11);
+  bool open = false;
+  struct CGate {
+    ~CGate() { CPIMDocMonth::SetWalkGate(nullptr); }
+  } gate;
+  CPIMDocMonth::SetWalkGate([&] { return open; });
+  ASSERT_NE(OpenOnPictures(), nullptr);
+  CPIMDocMonth* page = Pictures()->Page();
+  ASSERT_TRUE(page->Walking());
+  EXPECT_THAT(Shown(MayWindow(), 6), ElementsAre(first, second));
+
+  CPIMPictureList* may = MayWindow();
+  ASSERT_NE(may, nullptr);
+  QString why;
+  ASSERT_TRUE(userway::Click(may, QPoint(may->ColumnLeft(7) + may->ColumnWidth() / 2, may->height() - 4),
+                             Qt::LeftButton, {}, &why))
+      << why.toStdString();
+  EXPECT_EQ(L(Pictures()->Axis().CurrentDate()), 20260507);
+  EXPECT_TRUE(page->Walking());
+
+  CHostEvent e;
+  e.id = HostEvent_DateChange;
+  e.args[0] = 2026, e.args[1] = 8, e.args[2] = 20, e.args[3] = 0;
+  m_frame->Ostra()->FireHostEvent(e);
+  ASSERT_NE(MonthWindow(8), nullptr);
+  EXPECT_THAT(Shown(MonthWindow(8), 20), ElementsAre());
+
+  open = true;
+  ASSERT_TRUE(WaitFor([&] { return !page->Walking(); }));
+  EXPECT_THAT(Shown(MonthWindow(8), 20), ElementsAre(august1, august2));
+  auto held = [&](const CPIMTime& day) {
+    int count = 0;
+    std::vector<std::string> titles;
+    CDWordArray ids;
+    std::vector<QImage> icons;
+    page->Cache().GetDocData(day, count, titles, ids, icons);
+    return std::vector<uint32_t>(ids.begin(), ids.end());
+  };
+  EXPECT_THAT(held(D(2025, 1, 10)), ElementsAre(far));
+  EXPECT_THAT(held(D(2026, 5, 6)), ElementsAre(first, second));
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 }  // namespace

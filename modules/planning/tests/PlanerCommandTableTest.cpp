@@ -362,7 +362,8 @@ TEST_F(PlanerCommandTable, TheWindowsKeysWork) {
   const int32_t period = PutSchedule(D(2026, 5, 6), &end);
   ASSERT_FALSE(PeriodShown(period));
   ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_F5), &why)) << why.toStdString();
-  EXPECT_TRUE(PeriodShown(period));
+  // The pane's pages come again on the loop's next turns.
+  EXPECT_TRUE(WaitFor([&] { return PeriodShown(period); }));
 
   ClickTool(PlanerCmd_ModePictures);
   ASSERT_EQ(frame->WindowMode(), 2);

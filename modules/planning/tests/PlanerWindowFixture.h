@@ -17,6 +17,7 @@
 #include "PrintServices.h"
 #include "QuenbyApp.h"
 #include "TipFlag.h"
+#include "ViewMDIFrame.h"
 #include "WaitFor.h"
 
 #include <QApplication>
@@ -117,6 +118,9 @@ class PlanerWindow : public korvtest::ModuleWindows<PlanningDb> {
     frame->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
     QTest::qWait(20);
+    // The plan pane's pages and milestones, and the documents in view, come on the loop's next turns.
+    EXPECT_TRUE(
+        WaitFor([frame] { return !frame->PlanPane()->Loading() && !frame->PicturePane()->DocumentsDue(); }));
     return frame;
   }
   CPlanMDIFrame* Pane() { return m_frame->PlanPane(); }

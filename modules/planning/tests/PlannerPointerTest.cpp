@@ -13,6 +13,7 @@
 #include "PlanPrintSelectDialog.h"
 #include "PlanerCommands.h"
 #include "PlanerMainFrame.h"
+#include "ViewMDIFrame.h"
 #include "PlanningTestDb.h"
 #include "QuenbyApp.h"
 #include "UserWay.h"
@@ -62,6 +63,9 @@ class PlannerPointer : public PlanningDb {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
     frame->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+    // The strip and the day lists come on the loop's next turns.
+    EXPECT_TRUE(
+        WaitFor([frame] { return !frame->PlanPane()->Loading() && !frame->PicturePane()->DocumentsDue(); }));
     return frame;
   }
   CPlanMDIFrame* Pane() { return m_frame->PlanPane(); }

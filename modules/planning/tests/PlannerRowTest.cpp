@@ -27,11 +27,7 @@ PlannerItemInput Bar(int kind, int32_t id, CPIMTime from, CPIMTime to, COLORREF 
   return {kind, from, to, "bar", colour, id, 0};
 }
 
-int Marks(const CPIMPlannerRow& row) {
-  int n = 0;
-  for (const PlannerItem& it : row.Items()) n += it.kind == CPIMPlannerRow::kOverlap;
-  return n;
-}
+int Marks(const CPIMPlannerRow& row) { return static_cast<int>(row.Marks().size()); }
 
 TEST(PlannerRow, OverlapsAreMarkedOncePerEarlierBar) {
   CPIMPlannerRow row = Row();
@@ -40,7 +36,8 @@ TEST(PlannerRow, OverlapsAreMarkedOncePerEarlierBar) {
   EXPECT_EQ(Marks(row), 1);
   row.AddItem(Bar(2, 3, D(2026, 5, 8), D(2026, 5, 9)));
   EXPECT_EQ(Marks(row), 3);  // two more: with bar 1 and with bar 2
-  const PlannerItem& mark = row.Items()[4];  // after bar 1, bar 2, their mark and bar 3
+  const PlannerItem mark = row.MarkItem(row.Marks()[1]);  // after bar 3's mark with bar 1
+  EXPECT_EQ(row.Marks()[1].after, 2u);
   EXPECT_EQ(mark.kind, CPIMPlannerRow::kOverlap);
   EXPECT_EQ(L(mark.start), 20260508);
   EXPECT_EQ(L(mark.end), 20260509);
@@ -84,8 +81,10 @@ TEST(PlannerRow, OverlapMarksDoNotDependOnTheArrivalOrder) {
     CPIMPlannerRow row = Row();
     for (const PlannerItemInput& bar : k.bars) row.AddItem(bar);
     std::vector<std::tuple<long, long, COLORREF>> seen, wanted;
-    for (const PlannerItem& it : row.Items())
-      if (it.kind == CPIMPlannerRow::kOverlap) seen.emplace_back(L(it.start), L(it.end), it.colour);
+    for (const PlannerMark& m : row.Marks()) {
+      const PlannerItem it = row.MarkItem(m);
+      seen.emplace_back(L(it.start), L(it.end), it.colour);
+    }
     for (const CMark& m : k.marks) wanted.emplace_back(m.from, m.to, m.colour);
     EXPECT_EQ(seen, wanted) << k.name;
   }
@@ -96,18 +95,20 @@ TEST(PlannerRow, RowsSharingTheirItemsPartWhenOneChanges) {
   one.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 8)));
   one.AddItem(Bar(2, 2, D(2026, 5, 4), D(2026, 5, 10)));
   two.ShareItems(one);
-  ASSERT_EQ(two.Items().size(), 3u);
+  ASSERT_EQ(two.Items().size(), 2u);
+  ASSERT_EQ(Marks(two), 1);
   two.AddItem(Bar(2, 2, D(2026, 5, 4), D(2026, 5, 30)));  // moved in this row only
   two.AddItem(Bar(2, 3, D(2026, 5, 20), D(2026, 5, 21)));
   EXPECT_EQ(L(one.Items()[1].end), 20260510);
-  EXPECT_EQ(one.Items().size(), 3u);
+  EXPECT_EQ(one.Items().size(), 2u);
+  EXPECT_EQ(Marks(one), 1);
   EXPECT_EQ(one.FindItemById(3, 0), -1);
   EXPECT_EQ(L(two.Items()[1].end), 20260530);
-  EXPECT_EQ(two.FindItemById(3, 0), 3);
+  EXPECT_EQ(two.FindItemById(3, 0), 2);
   EXPECT_EQ(Marks(two), 2);
   two.ShareItems(one);
   one.ClearItems();
-  EXPECT_EQ(two.Items().size(), 3u);
+  EXPECT_EQ(two.Items().size(), 2u);
   EXPECT_EQ(Marks(one), 0);
 }
 

@@ -8,7 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 namespace planningtest {
@@ -145,6 +147,34 @@ class CGripParent : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override { seen.push_back({e->type(), e->position().toPoint()}); }
   void mouseMoveEvent(QMouseEvent* e) override { seen.push_back({e->type(), e->position().toPoint()}); }
 };
+
+// The overlap marks lie on the bar line, one pixel high, under the bars that came later: each is drawn right
+// after the bar whose addition made it, so the later bars cover it and the marks of the last bar show on top.
+TEST(PlannerPaint, OverlapMarksAreDrawnInTheOrderTheyWereMade) {
+  QWidget page;
+  CPIMPlanner row(nullptr, 0, nullptr, FUKURO_PERIODSCHEDULE, 18, 0, nullptr, &page);
+  row.setGeometry(0, 0, 400, 25);
+  row.SetScale({0x10001, 20, 0, D(2026, 5, 1), D(2026, 5, 20), 0});
+  const COLORREF red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;  // 0x00BBGGRR
+  row.AddItem({5, D(2026, 5, 1), D(2026, 5, 10), "a", red, 1, 0});
+  row.AddItem({5, D(2026, 5, 5), D(2026, 5, 12), "b", green, 2, 0});
+  row.AddItem({5, D(2026, 5, 7), D(2026, 5, 8), "c", blue, 3, 0});
+  QImage image(400, 25, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    row.Draw(&p, QRect(0, 0, 400, 25), 0);
+  }
+  auto at = [&](int mayDay, int y) { return image.pixelColor((mayDay - 1) * 20 + 10 + 4, y); };
+  const int bar = 18;
+  EXPECT_EQ(at(2, bar), QColor(Qt::red)) << "bar a alone";
+  EXPECT_EQ(at(6, bar), QColor(Qt::red)) << "b's mark with a, over b's line";
+  EXPECT_EQ(at(6, bar - 1), QColor(Qt::green)) << "b's line above its mark";
+  EXPECT_EQ(at(7, bar), QColor(Qt::green)) << "c's marks: with a, then with b on top";
+  EXPECT_EQ(at(7, bar - 1), QColor(Qt::blue)) << "c's line above them";
+  EXPECT_EQ(at(9, bar), QColor(Qt::red)) << "c's line ends; b's mark with a again";
+  EXPECT_EQ(at(11, bar), QColor(Qt::green)) << "b alone";
+}
 
 TEST(SmoothMoveGrip, KeepsTheMouseWhileTheOtherButtonIsHeld) {
   CGripParent parent;

@@ -1,0 +1,9 @@
+#pragma once
+// Which file names a document record may give. A document names a file in
+// its database's document folder itself: a name from a record never leads a
+// check or an open into another folder.
+#include <string_view>
+
+// True for a name (CP932) that names an entry of the folder itself: not
+// empty, not "." or "..", and without a path separator ('/' or '\').
+bool IsPlainFileName(std::string_view name);
