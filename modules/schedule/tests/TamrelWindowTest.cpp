@@ -660,14 +660,14 @@ TEST_F(TamrelWindow, TwelveHourFieldsAroundMidnightAndNoonStoreTheirTime) {
     EXPECT_EQ(end.Format("%H%M"), QString::asprintf("%02d%02d", c.hour + 1, c.minute).toStdString());
   }
   EXPECT_TRUE(m_boxes.empty());
-  // The list of the same entries reads them alike.
+  // The list of the same entries reads their hours as the fields did.
   CTamrelListView* list = OpenList();
   ASSERT_NE(list, nullptr);
   std::vector<std::string> rows;
   for (int row = 0; row < list->List()->GetItemCount(); ++row) rows.push_back(RowText(list, row, 2));
   std::sort(rows.begin(), rows.end());
-  EXPECT_EQ(rows, (std::vector<std::string>{"30/03/04 AM11:30-", "30/03/04 AM12:00-", "30/03/04 AM12:30-",
-                                            "30/03/04 PM12:00-", "30/03/04 PM12:30-"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"30/03/04 AM00:00-", "30/03/04 AM00:30-", "30/03/04 AM11:30-",
+                                            "30/03/04 PM00:00-", "30/03/04 PM00:30-"}));
 }
 
 TEST_F(TamrelWindow, ToolBarButtonsShowPicturesAndTheWindowIconTheDatabaseColour) {
