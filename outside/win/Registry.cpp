@@ -259,7 +259,7 @@ class CStore {
   // what comes next and not of the old bytes.
   UnreadableFile ReplaceUnreadable(std::string* copy) {
     if (!m_settings) return UnreadableFile::Kept;
-    m_settings->sync();  // with nothing to write, only reads the file
+    (void)m_settings->allKeys();  // loads the file (a sync with nothing to write does not)
     if (m_settings->status() != QSettings::FormatError) return UnreadableFile::Kept;
     const UnreadableFile done = CopyAndEmpty(FilePath(), copy);
     if (done == UnreadableFile::Replaced) m_settings.emplace(m_path, QSettings::IniFormat);

@@ -210,6 +210,7 @@ TEST(RegistryTest, AnUnparsableFileIsKeptAsACopyAndStartedAnew) {
   // A second damage finds the name of the first copy taken.
   const std::string path = korvtest::TestDir() + "/nul.ini";
   std::ofstream(path, std::ios::binary) << std::string(512, '\0');
+  setenv("KORVASTEL_REGISTRY", path.c_str(), 1);
   std::string copy;
   EXPECT_EQ(Registry::ReplaceUnreadable(&copy), Registry::UnreadableFile::Replaced);
   EXPECT_EQ(copy, path + ".unreadable.2");
