@@ -1412,9 +1412,12 @@ TEST_F(TamrelLongList, DeletingEveryRowWhileTheyArriveWaitsAndStopsAtTheUsersWor
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(Press(list, QKeySequence(Qt::CTRL | Qt::Key_A)));
     bool waited = false;
-    korvtest::WhenModal<CPIMListWaitBox>([&waited, &c](CPIMListWaitBox* box) {
+    korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
       waited = true;
-      if (!c.stop) return;
+      if (!c.stop) {
+        LetRowsFlow();
+        return;
+      }
       QString why;
       EXPECT_TRUE(userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why))
           << why.toStdString();
