@@ -1,5 +1,6 @@
 // The calendar module as the host loads it by name: a day picked in one
-// calendar window reaches another one as the host's date event.
+// calendar window reaches another one as the host's date event, and the
+// host answers its settings commands over it.
 #include "BoxRequest.h"
 #include "CalendarCommands.h"
 #include "Host.h"
@@ -84,8 +85,15 @@ TEST(HostCalendar, SettingsCommandsShowOverTheCalendarThatAsked) {
   int32_t db = 0;
   std::string name = "settings";
   ASSERT_EQ(obj.Create(name, &db), KIT_OK);
-  const BoxAnswerer answerer = SetBoxAnswerer({});  // the boxes as windows
-  const int startDay = GetPartsApp()->GetStartDayOfWeek();
+  // The boxes as windows; the first weekday as it was, afterwards.
+  struct CKept {
+    BoxAnswerer answerer = SetBoxAnswerer({});
+    int startDay = GetPartsApp()->GetStartDayOfWeek();
+    ~CKept() {
+      GetPartsApp()->SetStartDayOfWeek(startDay);
+      SetBoxAnswerer(answerer);
+    }
+  } kept;
   {
     CHost host(SuiteModuleTable(), KORV_TEST_MODULE_DIR);
     host.SetErrorReporter([](const std::string& e) { ADD_FAILURE() << e; });
@@ -142,8 +150,6 @@ TEST(HostCalendar, SettingsCommandsShowOverTheCalendarThatAsked) {
     frame->close();
     QApplication::processEvents();
   }
-  GetPartsApp()->SetStartDayOfWeek(startDay);
-  SetBoxAnswerer(answerer);
 }
 
 }  // namespace
