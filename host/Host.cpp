@@ -120,7 +120,7 @@ void CHost::SetErrorReporter(std::function<void(const std::string&)> reporter) {
 void CHost::SetModalStateListener(std::function<void(bool)> listener) {
   m_modalListener = std::move(listener);
 }
-void CHost::SetCalendarSettingsHandler(std::function<int32_t(int32_t)> handler) {
+void CHost::SetCalendarSettingsHandler(std::function<int32_t(int32_t, QWidget*)> handler) {
   m_calendarSettings = std::move(handler);
 }
 
@@ -354,8 +354,8 @@ int32_t CHost::Activated(CHostWindowControl&) {
   return 1;
 }
 
-int32_t CHost::ShowCalendarSettings(int32_t which) {
-  return m_calendarSettings ? m_calendarSettings(which) : 0;
+int32_t CHost::ShowCalendarSettings(CHostWindowControl& caller, int32_t which) {
+  return m_calendarSettings ? m_calendarSettings(which, caller.Owner()) : 0;
 }
 
 int32_t CHost::ChangeUIState(CHostWindowControl& caller, int32_t state) {

@@ -111,8 +111,9 @@ class CHost {
   void SetErrorReporter(std::function<void(const std::string&)> reporter);
   // Told when the modal state changes: false = other windows are disabled.
   void SetModalStateListener(std::function<void(bool enabled)> listener);
-  // Shows the host's calendar settings (method 45); default: none, answer 0.
-  void SetCalendarSettingsHandler(std::function<int32_t(int32_t which)> handler);
+  // Shows the host's calendar settings (method 45) over the window that
+  // asked (its frame; null when it named none); default: none, answer 0.
+  void SetCalendarSettingsHandler(std::function<int32_t(int32_t which, QWidget* over)> handler);
   // What opens document files (not owned; null: the desktop's).
   void SetDocumentOpener(IDocumentOpener* opener);
 
@@ -131,7 +132,7 @@ class CHost {
   int32_t NotifyBox(CHostWindowControl& caller, int32_t code, int32_t boxId);
   int32_t ActivateSubDialog(CHostWindowControl& caller, int32_t kind, int32_t dialogType);
   int32_t Activated(CHostWindowControl& caller);
-  int32_t ShowCalendarSettings(int32_t which);
+  int32_t ShowCalendarSettings(CHostWindowControl& caller, int32_t which);
   int32_t ChangeUIState(CHostWindowControl& caller, int32_t state);
 
  private:
@@ -157,7 +158,7 @@ class CHost {
   std::function<void(bool)> m_modalListener;
   std::function<void(int32_t, int32_t)> m_secretListener;
   std::function<void(int32_t)> m_databaseListener;
-  std::function<int32_t(int32_t)> m_calendarSettings;
+  std::function<int32_t(int32_t, QWidget*)> m_calendarSettings;
   std::function<void()> m_whenClosed;
   std::unique_ptr<IDocumentOpener> m_desktopOpener;
   IDocumentOpener* m_opener = nullptr;

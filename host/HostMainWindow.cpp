@@ -115,7 +115,7 @@ CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t
   connect(m_windows, &QListWidget::itemActivated, this, openCurrent);
 
   m_host.SetModalStateListener([this](bool enabled) { setEnabled(enabled); });
-  m_host.SetCalendarSettingsHandler([this](int32_t which) { return ShowCalendarSettings(which); });
+  m_host.SetCalendarSettingsHandler([this](int32_t which, QWidget* over) { return ShowCalendarSettings(which, over); });
   ShowDatabase();
   if (const auto placement = HostSettings::ReadMainPlacement()) setGeometry(OnScreen(*placement, minimumSizeHint()));
 }
@@ -170,15 +170,17 @@ void CHostMainWindow::ChangeDatabase() {
   if (const auto placement = HostSettings::ReadMainPlacement()) setGeometry(OnScreen(*placement, minimumSizeHint()));
 }
 
-int32_t CHostMainWindow::ShowCalendarSettings(int32_t which) {
+int32_t CHostMainWindow::ShowCalendarSettings(int32_t which, QWidget* over) {
+  QWidget* owner = over && over->isVisible() ? over->window() : this;
   if (which != 0) {
-    ShowHostBox(this, QStringLiteral("祝日と記念日の設定は、このウィンドウからは変更できません。"));
+    ShowHostBox(owner, QStringLiteral("休日、休日曜日、記念日を編集するウィンドウはありません。\n"
+                                      "新しいデータベースには、作った時点の祝日と、休日曜日として日曜日が入っています。"));
     return 0;
   }
   QStringList days;
   for (int d = 0; d < 7; ++d) days << DayName(d);
   bool ok = false;
-  const QString day = QInputDialog::getItem(this, windowTitle(), QStringLiteral("週の始まり:"),
+  const QString day = QInputDialog::getItem(owner, windowTitle(), QStringLiteral("週の始まり:"),
                                             days, m_startDay->currentIndex(), false, &ok);
   if (!ok) return 0;
   m_startDay->setCurrentIndex(static_cast<int>(days.indexOf(day)));  // announces the change

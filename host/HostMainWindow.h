@@ -32,7 +32,9 @@ class CHostMainWindow : public QWidget {
  private:
   void ChangeDatabase();
   void ShowDatabase();
-  int32_t ShowCalendarSettings(int32_t which);
+  // The settings a calendar asked for, over its window (over), where the
+  // user looks; over this window when the caller named none.
+  int32_t ShowCalendarSettings(int32_t which, QWidget* over);
 
   CHost& m_host;
   IHostDatabases* m_databases;

@@ -95,6 +95,13 @@ QString RegistryNotUsable() {
   return {};
 }
 
+QString RegistryReplaced(const QString& copy) {
+  return QStringLiteral("設定ファイル「%1」の中身を読み取れませんでした（壊れているか、設定ファイルではありません）。\n"
+                        "新しい設定ファイルに置き換えます。ウィンドウの位置などの設定は初めの状態に戻ります。\n"
+                        "元のファイルは「%2」として残してあります。")
+      .arg(QString::fromStdString(Registry::FilePath()), copy);
+}
+
 QString RegistryNotWritable() {
   return QStringLiteral("設定ファイル「%1」に書き込めません。ウィンドウの位置などの設定は保存されません。\n"
                         "ファイルとそのフォルダの書き込み権限を確かめてください。")

@@ -27,6 +27,9 @@ QString RegistryNotWritable();
 // The registry file is there but is not taken (Registry::FileStatus): empty
 // when it is taken or not there yet.
 QString RegistryNotUsable();
+// The registry file could not be parsed and was started anew; copy names
+// the file its old bytes were kept in.
+QString RegistryReplaced(const QString& copy);
 
 }  // namespace HostMessages
 

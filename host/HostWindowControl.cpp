@@ -80,7 +80,7 @@ int32_t CHostWindowControl::ActivateSubDialog(int32_t kind, int32_t dialogType) 
 int32_t CHostWindowControl::Activated() { return m_host ? m_host->Activated(*this) : 0; }
 int32_t CHostWindowControl::GetSecretMode(int32_t db) { return m_host ? m_host->SecretMode(db) : 0; }
 int32_t CHostWindowControl::ShowCalendarSettings(int32_t which) {
-  return m_host ? m_host->ShowCalendarSettings(which) : 0;
+  return m_host ? m_host->ShowCalendarSettings(*this, which) : 0;
 }
 int32_t CHostWindowControl::ChangeUIState(int32_t state) {
   return m_host ? m_host->ChangeUIState(*this, state) : 0;

@@ -9,6 +9,7 @@
 #include "HostMainWindow.h"
 #include "HostMessages.h"
 #include "KitDatabases.h"
+#include "RegistryStart.h"
 #include "SuiteLanguage.h"
 #include "SuiteSetup.h"
 
@@ -33,12 +34,7 @@ int main(int argc, char** argv) {
   // Before the engine starts, so that it finds the folder named there. A
   // folder whose name has no Shift-JIS form stays unnamed: the engine still
   // uses it, and only the engine's version query says the suite is not set up.
-  // A registry file that cannot be taken (a FIFO, a folder, a huge file) is
-  // said once, and left as it is.
-  if (const QString unusable = HostMessages::RegistryNotUsable(); !unusable.isEmpty())
-    ShowHostBox(nullptr, unusable, MB_OK | MB_ICONEXCLAMATION);
-  else if (WriteRootDirIfMissing() == RootDirSetup::NotWritable)
-    ShowHostBox(nullptr, HostMessages::RegistryNotWritable(), MB_OK | MB_ICONEXCLAMATION);
+  for (const QString& said : PrepareRegistryOnStart()) ShowHostBox(nullptr, said, MB_OK | MB_ICONEXCLAMATION);
   SweepLeftoverTempFiles();
 
   // Databases of an earlier version are upgraded before any window reads them.

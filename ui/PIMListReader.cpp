@@ -6,6 +6,17 @@
 #include <iterator>
 #include <utility>
 
+namespace {
+
+CPIMListReader::Gate& CurrentGate() {
+  static CPIMListReader::Gate gate;
+  return gate;
+}
+
+}  // namespace
+
+CPIMListReader::Gate CPIMListReader::SetGate(Gate gate) { return std::exchange(CurrentGate(), std::move(gate)); }
+
 CPIMListReader::CPIMListReader(std::shared_ptr<CPIMListRowSource> source) : m_source(std::move(source)) {
   if (!m_source) m_state = State::Failed;
 }
@@ -17,6 +28,7 @@ CPIMListReader::State CPIMListReader::Read(std::vector<std::unique_ptr<CPIMListR
   clock.start();
   const size_t before = rows.size();
   for (;;) {
+    if (const Gate& gate = CurrentGate(); gate && !gate(m_made + rows.size() - before)) break;
     bool end = false;
     if (!m_source->ReadOn(kRun, rows, &end)) {
       m_state = State::Failed;
@@ -28,6 +40,7 @@ CPIMListReader::State CPIMListReader::Read(std::vector<std::unique_ptr<CPIMListR
     }
     if (rows.size() - before >= minRows || clock.elapsed() >= budgetMs) break;
   }
+  m_made += rows.size() - before;
   return m_state;
 }
 

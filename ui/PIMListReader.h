@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,9 +36,19 @@ class CPIMListReader {
 
   State GetState() const { return m_state; }
 
+  // A hold on every reader's walk from the front, for tests that act on a
+  // list while its rows still arrive, whatever the machine's speed: while a
+  // gate is set, Read asks it before each run with the rows this reader has
+  // made so far, and ends the call, still Reading, when it answers false.
+  // ReadTail is not held. An empty gate lets reading run; returns the gate
+  // it replaces.
+  using Gate = std::function<bool(size_t made)>;
+  static Gate SetGate(Gate gate);
+
  private:
   static constexpr size_t kRun = 64;  // records read in one go of the source
 
   std::shared_ptr<CPIMListRowSource> m_source;
   State m_state = State::Reading;
+  size_t m_made = 0;  // rows Read has made
 };

@@ -63,4 +63,4 @@ std::string PIMClockText(const CPIMTime& time, int timeMode) {
   return time.Format(timeMode == 2 ? "%I:%M(%p)" : "%H:%M");
 }
 
-int PIMDialHour(int hour, int timeMode) { return timeMode == 2 ? CPIMTime::DialHour(hour) : hour; }
+int PIMDialHour(int hour, int timeMode) { return timeMode == 2 ? hour % 12 : hour; }

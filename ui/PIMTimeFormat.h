@@ -6,10 +6,11 @@
 // The format's "%PIMTIME" becomes the time with zero-padded hours,
 // "%#PIMTIME" the same with the hours padded by a space; seconds are never
 // shown. In the 24-hour form 09:05 reads "09:05" / " 9:05"; in the 12-hour
-// form "AM09:05" / "AM 9:05", with midnight "AM12:00" and noon "PM12:00"
-// (the hour of a 12-hour clock is 12 there, never 0). Every other part of
-// the format is the kit's CPIMTime::Format (its date keywords and codes;
-// "%%" gives "%"). Texts are CP932 bytes.
+// form "AM09:05" / "AM 9:05". Each half of the day counts its hours from 0,
+// as Japanese writes noon (午後0時) and as the schedule entry's hour field
+// shows it: midnight reads "AM00:00" / "AM 0:00", noon "PM00:00" /
+// "PM 0:00". Every other part of the format is the kit's CPIMTime::Format
+// (its date keywords and codes; "%%" gives "%"). Texts are CP932 bytes.
 #include <string>
 
 class CPIMTime;
@@ -20,10 +21,10 @@ std::string PIMTimeFormat(const char* format, const CPIMTime& time);
 std::string PIMTimeFormat(const char* format, const CPIMTime& time, int timeMode);
 
 // The time with its half of the day after it, as printed headers and lists
-// write it: "09:05(AM)", noon "12:00(PM)"; "09:05" in the 24-hour form.
+// write it: "09:05(AM)", noon "00:00(PM)"; "09:05" in the 24-hour form.
 std::string PIMClockText(const CPIMTime& time);
 std::string PIMClockText(const CPIMTime& time, int timeMode);
 
-// The hour as an hour field shows it: on the 12-hour dial (12 at midnight
-// and noon, 1 to 11 otherwise) in the 12-hour form, else the hour itself.
+// The hour as an hour field shows it: 0 to 11 within its half of the day
+// in the 12-hour form, else the hour itself.
 int PIMDialHour(int hour, int timeMode);

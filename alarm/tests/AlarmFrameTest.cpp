@@ -229,8 +229,9 @@ TEST_F(AlarmFixture, TomorrowToOnADateOnlyScheduleSetsTheAlarmForTomorrow) {
   EXPECT_TRUE(InAlarmFolder(id));
 }
 
-// In the 12-hour form the notice reads midnight and noon as the clock does.
-TEST_F(AlarmFixture, TwelveHourTimesReadTwelveAroundMidnightAndNoon) {
+// In the 12-hour form the notice counts each half's hours from 0, as the
+// schedule entry does: midnight AM 0, noon PM 0.
+TEST_F(AlarmFixture, TwelveHourTimesReadMidnightAndNoonAsTheEntry) {
   struct CTwelveHours {
     CTwelveHours() { EXPECT_TRUE(GetPartsApp()->SetTimeMode(2)); }
     ~CTwelveHours() { GetPartsApp()->SetTimeMode(1); }
@@ -238,11 +239,11 @@ TEST_F(AlarmFixture, TwelveHourTimesReadTwelveAroundMidnightAndNoon) {
   const struct {
     CPIMTime start;
     const char* shown;  // each schedule lasts an hour
-  } cases[] = {{At(14, 0, 0), "AM12:00 ～ AM01:00"},
-               {At(14, 0, 30), "AM12:30 ～ AM01:30"},
-               {At(14, 12, 0), "PM12:00 ～ PM01:00"},
-               {At(14, 12, 30), "PM12:30 ～ PM01:30"},
-               {At(14, 11, 30), "AM11:30 ～ PM12:30"}};
+  } cases[] = {{At(14, 0, 0), "AM00:00 ～ AM01:00"},
+               {At(14, 0, 30), "AM00:30 ～ AM01:30"},
+               {At(14, 12, 0), "PM00:00 ～ PM01:00"},
+               {At(14, 12, 30), "PM00:30 ～ PM01:30"},
+               {At(14, 11, 30), "AM11:30 ～ PM00:30"}};
   std::vector<int32_t> ids;
   for (const auto& c : cases) ids.push_back(PutAlarm(c.start, At(13, 23, 0), "at the clock"));
   Start();

@@ -222,7 +222,7 @@ TEST_F(HostFixture, SendingAndCalendarSettingsWithoutTheirServices) {
   EXPECT_EQ(Ostra(w)->SendToOrganizer(1, &tips), 0);
   EXPECT_EQ(errors.size(), 1u);  // said, not silent
   EXPECT_EQ(Ostra(w)->ShowCalendarSettings(0), 0);
-  host->SetCalendarSettingsHandler([](int32_t which) { return which == 0 ? 1 : 0; });
+  host->SetCalendarSettingsHandler([](int32_t which, QWidget*) { return which == 0 ? 1 : 0; });
   EXPECT_EQ(Ostra(w)->ShowCalendarSettings(0), 1);
   EXPECT_EQ(Ostra(w)->ShowCalendarSettings(0x10001), 0);
 }

@@ -3,14 +3,20 @@
 
 #include "KitDatabases.h"
 #include "Registry.h"
+#include "RegistryStart.h"
 #include "TempFiles.h"
 #include "TestEnv.h"
 #include "ULDAObj.h"
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 
 namespace {
 
@@ -58,6 +64,46 @@ TEST(SuiteSetup, FolderNamesWithoutARootDirFormAreNotWritten) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(RootDirValue(c.folder), c.value) << c.folder;
+}
+
+// A registry file that cannot be parsed is said in words at the start as
+// what it is, kept beside itself as a copy, and the suite's folder goes into
+// the new file. It was rewritten in place while the start said that it
+// could not be written.
+TEST(SuiteSetup, StartReplacesAnUnparsableRegistryAndSaysSo) {
+  std::string random(2000, '\0');
+  std::mt19937 gen(11);
+  for (char& c : random) c = static_cast<char>(gen());
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"nul", std::string(4096, '\0')},
+      {"random", random},
+      {"text", "Korvastel memo\nthings to buy\n"},
+  };
+  std::string expected = korvtest::DataDir() + "/";
+  for (char& c : expected)
+    if (c == '/') c = '\\';
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = korvtest::TestDir() + "/" + c.what + ".ini";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    setenv("KORVASTEL_REGISTRY", path.c_str(), 1);
+    const QStringList said = PrepareRegistryOnStart();
+    ASSERT_EQ(said.size(), 1) << said.join("\n").toStdString();
+    const QString text = said[0];
+    EXPECT_TRUE(text.contains(QString::fromUtf8("読み取れませんでした"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("置き換えます"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString("「" + path + "」"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString("「" + path + ".unreadable」"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8("書き込み権限"))) << text.toStdString();
+    std::ifstream in(path + ".unreadable", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.bytes);
+    EXPECT_EQ(Registry::ReadString(kSuiteKey, "ROOTDIR"), expected);
+    // The next start finds a sound file and has nothing to say.
+    EXPECT_TRUE(PrepareRegistryOnStart().isEmpty());
+  }
 }
 
 TEST(SuiteSetup, RegistryThatCannotBeWrittenIsSaid) {

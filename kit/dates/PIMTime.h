@@ -89,9 +89,6 @@ class CPIMTime {
   int GetMinute() const { return m_tm.tm_min; }
   int GetSecond() const { return m_tm.tm_sec; }
   int GetDayOfWeek() const { return m_tm.tm_wday; }  // 1 = Sunday to 7 = Saturday
-  // The hour as a 12-hour clock shows it: 12 at midnight and at noon, never
-  // 0, so that "AM"/"PM" with it names one time only.
-  static int DialHour(int hour) { return hour % 12 == 0 ? 12 : hour % 12; }
   // Copy the calendar fields into p and return p; with p null, the value's
   // own fields. Both give local fields.
   const tm* GetLocalTm(tm* p = nullptr) const;

@@ -153,7 +153,9 @@ std::string CPIMTime::Format(const char* format) const {
         break;
       case Code::d: AppendF(out, alt ? "%d" : "%02d", day); break;
       case Code::H: AppendF(out, alt ? "%d" : "%02d", hour); break;
-      case Code::I: AppendF(out, alt ? "%d" : "%02d", DialHour(hour)); break;
+      // Each half of the day counts its hours from 0, as Japanese writes
+      // noon (午後0時): 12:30 gives 00 and "%p" PM.
+      case Code::I: AppendF(out, alt ? "%d" : "%02d", hour % 12); break;
       case Code::m: AppendF(out, alt ? "%d" : "%02d", month); break;
       case Code::M: AppendF(out, alt ? "%d" : "%02d", minute); break;
       case Code::p: out.append(hour < 12 ? "AM" : "PM"); break;

@@ -1,5 +1,7 @@
 #include "TamrelEntryRules.h"
 
+#include "PIMTimeFormat.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -45,7 +47,7 @@ CTimePair ParseTimePair(const std::string& hourText, const std::string& minuteTe
 
 void ShowTimePair(int hour, int minute, int hourMode, std::string* hourText, std::string* minuteText, bool* pm) {
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%2d", hourMode == 12 ? hour % 12 : hour);
+  std::snprintf(buffer, sizeof buffer, "%2d", PIMDialHour(hour, hourMode == 12 ? 2 : 1));
   *hourText = buffer;
   std::snprintf(buffer, sizeof buffer, "%02d", minute < 0 ? 0 : minute);
   *minuteText = buffer;

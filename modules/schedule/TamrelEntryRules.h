@@ -19,8 +19,8 @@ struct CTimePair {
 // hour above 12 is refused, 12 AM is 0 and 12 PM is 12.
 CTimePair ParseTimePair(const std::string& hourText, const std::string& minuteText, int hourMode, bool pm);
 // The texts that show hour h and minute m (m -1 shows "00"); pm for the box.
-// In the 12-hour mode the fields count the hours of each half from 0, as the
-// entry always has (午後0時); the half-of-day box tells AM from PM.
+// In the 12-hour mode the fields count the hours of each half from 0 (午後0時),
+// as every list, print and notice does; the half-of-day box tells AM from PM.
 void ShowTimePair(int hour, int minute, int hourMode, std::string* hourText, std::string* minuteText, bool* pm);
 
 // ---- alarm lead time

@@ -20,6 +20,12 @@
 // writes it; QSettings writes through a temporary file renamed over the old
 // one, which keeps the mode. Text values are written as UTF-8 and come back
 // as the same CP932 bytes after any number of rewrites of other values.
+//
+// A file QSettings cannot parse as a whole is copied beside itself and
+// emptied before a write: written as it is, it would get the new value
+// mixed into whatever QSettings made of its bytes, and QSettings' status
+// would still report the format error of that reading after a write that
+// landed.
 #include "Registry.h"
 
 #include "CodePage.h"
@@ -185,6 +191,44 @@ InputFileStatus StatusOf(const std::string& path) {
   return opened;
 }
 
+// Copies bytes to a new file at path (0600), synced; false (and no file)
+// when it cannot be made whole.
+bool WriteNewCopy(const std::string& path, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool ok = done == bytes.size() && fsync(fd) == 0;
+  if (close(fd) != 0 || !ok) {
+    unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Keeps the unparsable file's bytes in a copy beside it, then empties it,
+// so that the next write starts from nothing. The file stays as it was
+// when either step fails.
+UnreadableFile CopyAndEmpty(const std::string& path, std::string* copy) {
+  std::string bytes;
+  if (ReadInputFile(path, kLargestFile, &bytes) != InputFileStatus::Read) return UnreadableFile::Failed;
+  const std::string copyPath = UnreadableCopyPath();
+  if (copyPath.empty() || !WriteNewCopy(copyPath, bytes)) return UnreadableFile::Failed;
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    unlink(copyPath.c_str());
+    return UnreadableFile::Failed;
+  }
+  close(fd);
+  if (copy) *copy = copyPath;
+  return UnreadableFile::Replaced;
+}
+
 // QSettings reads its file as soon as it is made, with a plain open: it is
 // made only on a file the reader of outside files has taken (or on none).
 class CStore {
@@ -204,9 +248,22 @@ class CStore {
   }
 
   bool Write(const QString& key, const std::string& text) {
-    if (!m_settings || !PrepareFile(m_path) || !Usable()) return false;
+    if (!m_settings || !PrepareFile(m_path)) return false;
+    if (ReplaceUnreadable(nullptr) == UnreadableFile::Failed || !Usable()) return false;
     m_settings->setValue(key, QString::fromStdString(text));
     return Sync();
+  }
+
+  // A taken file that QSettings cannot parse as a whole is copied and
+  // emptied; the store then reads it anew, so that its status tells of
+  // what comes next and not of the old bytes.
+  UnreadableFile ReplaceUnreadable(std::string* copy) {
+    if (!m_settings) return UnreadableFile::Kept;
+    (void)m_settings->allKeys();  // loads the file (a sync with nothing to write does not)
+    if (m_settings->status() != QSettings::FormatError) return UnreadableFile::Kept;
+    const UnreadableFile done = CopyAndEmpty(FilePath(), copy);
+    if (done == UnreadableFile::Replaced) m_settings.emplace(m_path, QSettings::IniFormat);
+    return done;
   }
 
   bool Remove(const QString& key) {
@@ -257,6 +314,19 @@ std::string FilePath() {
 }
 
 InputFileStatus FileStatus() { return StatusOf(FilePath()); }
+
+std::string UnreadableCopyPath() {
+  const std::string base = FilePath() + ".unreadable";
+  struct stat st {};
+  if (::lstat(base.c_str(), &st) != 0 && errno == ENOENT) return base;
+  for (int n = 2; n < 1000; ++n) {
+    const std::string path = base + "." + std::to_string(n);
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return path;
+  }
+  return {};
+}
+
+UnreadableFile ReplaceUnreadable(std::string* copy) { return CStore().ReplaceUnreadable(copy); }
 
 bool WriteString(const std::string& keyPath, const std::string& name, const std::string& value) {
   bool ok = false;

@@ -10,6 +10,12 @@
 // (InputFile.h) finds a regular file no larger than kLargestFile. A file that
 // is there but not taken is neither read nor written over: every read finds
 // nothing and every write fails, and FileStatus says why.
+//
+// A file that is taken but cannot be parsed as a whole (the NUL bytes a
+// crash left, random bytes, a text file named here by mistake) is not
+// written into as it is, which would mix the new values into whatever was
+// made of its bytes: before the first write it is copied beside itself,
+// under the name UnreadableCopyPath gives, and started anew, empty.
 #include "InputFile.h"
 #include "WinTypes.h"
 
@@ -26,6 +32,18 @@ inline constexpr uint64_t kLargestFile = 16u << 20;
 // Read when the file is taken (a regular file within kLargestFile), Missing
 // when there is none yet (the first write makes it), else what is wrong.
 InputFileStatus FileStatus();
+
+// Where an unparsable file's copy goes: the file's name followed by
+// ".unreadable", or by ".unreadable.N" (N from 2) when that name is taken.
+std::string UnreadableCopyPath();
+enum class UnreadableFile {
+  Kept,      // the file parses, is not there, or is not taken: nothing done
+  Replaced,  // copied to *copy and emptied now
+  Failed,    // the copy could not be made or the file not emptied: left as it was
+};
+// Replaces the file now when it cannot be parsed (every write does this
+// first; the program calls it on start, to say so at once).
+UnreadableFile ReplaceUnreadable(std::string* copy = nullptr);
 
 bool WriteString(const std::string& keyPath, const std::string& name, const std::string& value);
 bool WriteDword(const std::string& keyPath, const std::string& name, DWORD value);

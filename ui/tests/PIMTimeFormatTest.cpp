@@ -29,14 +29,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{1, "%PIMTIME", 9, 5, "09:05"}, Case{1, "%#PIMTIME", 9, 5, " 9:05"},
                       Case{1, "%PIMTIME", 12, 30, "12:30"}, Case{1, "%#PIMTIME", 13, 15, "13:15"},
                       Case{1, "%PIMTIME", 23, 59, "23:59"},
-                      // Around midnight and noon the 12-hour hour is 12, never 0.
-                      Case{2, "%PIMTIME", 0, 0, "AM12:00"}, Case{2, "%#PIMTIME", 0, 0, "AM12:00"},
-                      Case{2, "%PIMTIME", 0, 30, "AM12:30"}, Case{2, "%#PIMTIME", 0, 30, "AM12:30"},
-                      Case{2, "%PIMTIME", 12, 0, "PM12:00"}, Case{2, "%#PIMTIME", 12, 0, "PM12:00"},
-                      Case{2, "%#PIMTIME", 12, 30, "PM12:30"}, Case{2, "%PIMTIME", 11, 59, "AM11:59"},
+                      // Each half of the day counts its hours from 0: midnight is AM 0, noon PM 0.
+                      Case{2, "%PIMTIME", 0, 0, "AM00:00"}, Case{2, "%#PIMTIME", 0, 0, "AM 0:00"},
+                      Case{2, "%PIMTIME", 0, 30, "AM00:30"}, Case{2, "%#PIMTIME", 0, 30, "AM 0:30"},
+                      Case{2, "%PIMTIME", 12, 0, "PM00:00"}, Case{2, "%#PIMTIME", 12, 0, "PM 0:00"},
+                      Case{2, "%#PIMTIME", 12, 30, "PM 0:30"}, Case{2, "%PIMTIME", 11, 59, "AM11:59"},
                       Case{1, "%PIMTIME", 0, 30, "00:30"}, Case{1, "%#PIMTIME", 12, 0, "12:00"},
                       Case{2, "%PIMTIME", 9, 5, "AM09:05"}, Case{2, "%#PIMTIME", 9, 5, "AM 9:05"},
-                      Case{2, "%PIMTIME", 12, 30, "PM12:30"}, Case{2, "%PIMTIME", 13, 15, "PM01:15"},
+                      Case{2, "%PIMTIME", 12, 30, "PM00:30"}, Case{2, "%PIMTIME", 13, 15, "PM01:15"},
                       Case{2, "%#PIMTIME", 13, 15, "PM 1:15"}, Case{2, "%#PIMTIME", 23, 59, "PM11:59"},
                       // any mode other than 2 is the 24-hour form
                       Case{0, "%PIMTIME", 13, 15, "13:15"},
@@ -66,9 +66,9 @@ TEST_P(PIMClockTable, ReadsAsTheKeywordsClock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PIMClockTable,
-    ::testing::Values(ClockCase{2, 0, 0, "12:00(AM)", 12}, ClockCase{2, 0, 30, "12:30(AM)", 12},
+    ::testing::Values(ClockCase{2, 0, 0, "00:00(AM)", 0}, ClockCase{2, 0, 30, "00:30(AM)", 0},
                       ClockCase{2, 9, 5, "09:05(AM)", 9}, ClockCase{2, 11, 59, "11:59(AM)", 11},
-                      ClockCase{2, 12, 0, "12:00(PM)", 12}, ClockCase{2, 12, 30, "12:30(PM)", 12},
+                      ClockCase{2, 12, 0, "00:00(PM)", 0}, ClockCase{2, 12, 30, "00:30(PM)", 0},
                       ClockCase{2, 13, 15, "01:15(PM)", 1}, ClockCase{2, 23, 59, "11:59(PM)", 11},
                       ClockCase{1, 0, 0, "00:00", 0}, ClockCase{1, 0, 30, "00:30", 0},
                       ClockCase{1, 12, 0, "12:00", 12}, ClockCase{1, 12, 30, "12:30", 12},

@@ -94,14 +94,14 @@ TEST_F(DupDb, RowsShowTheKindsColumns) {
   rows = schedules.ReadRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].texts[0], "1998/05/10 09:05");
-  // In the 12-hour form, noon reads as the clock does.
+  // In the 12-hour form, noon reads PM 0, as the schedule entry shows it.
   const int32_t noon = PutSchedule(CPIMTime(1998, 5, 10, 12, 30, 0), "n");
   ASSERT_TRUE(GetPartsApp()->SetTimeMode(2));
   schedules.SetLists(CSelectTips{0}, Ids({noon}));
   rows = schedules.ReadRows();
   GetPartsApp()->SetTimeMode(1);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].texts[0], "1998/05/10 PM12:30");
+  EXPECT_EQ(rows[0].texts[0], "1998/05/10 PM00:30");
   EXPECT_EQ(DupListMemo(std::string(70, 'x')).size(), 60u);
 }
 

@@ -144,8 +144,9 @@ TEST_F(TolvenWindow, EveryPaneShowsTheDayAndFollowsTheDaysAndTheLayout) {
   EXPECT_FALSE(FrameOf(view)->IsCommandEnabled(DayCmd_OpenRemarks));
 }
 
-// The entry rows in the 12-hour form read midnight and noon as the clock.
-TEST_F(TolvenWindow, TwelveHourRowsReadTwelveAroundMidnightAndNoon) {
+// The entry rows in the 12-hour form count each half's hours from 0, as the
+// schedule entry does: midnight AM 0, noon PM 0, the hour padded by a blank.
+TEST_F(TolvenWindow, TwelveHourRowsReadMidnightAndNoonAsTheEntry) {
   struct CTwelveHours {
     CTwelveHours() { EXPECT_TRUE(GetPartsApp()->SetTimeMode(2)); }
     ~CTwelveHours() { GetPartsApp()->SetTimeMode(1); }
@@ -162,8 +163,8 @@ TEST_F(TolvenWindow, TwelveHourRowsReadTwelveAroundMidnightAndNoon) {
     auto* entry = static_cast<CPIMDailySpec*>(row);
     if (entry->RecordId() != 0) times.push_back(entry->TimeText());
   }
-  EXPECT_EQ(times, (std::vector<std::string>{"AM12:00-AM12:30", "AM12:30-PM12:00", "PM12:00-PM12:30",
-                                             "PM12:30-PM 1:30"}));
+  EXPECT_EQ(times, (std::vector<std::string>{"AM 0:00-AM 0:30", "AM 0:30-PM 0:00", "PM 0:00-PM 0:30",
+                                             "PM 0:30-PM 1:30"}));
 }
 
 TEST_F(TolvenWindow, TheHolidaysInForceStandInTheStripInRed) {

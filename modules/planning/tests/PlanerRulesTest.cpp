@@ -330,10 +330,10 @@ TEST(PlanerRules, TimeKeysAndTheirLines) {
     EXPECT_EQ(k.endMinute, c.em);
     EXPECT_EQ(planer::TimeLine(c.key, 1), QString::fromUtf8(c.line));
   }
-  // The 12-hour form reads midnight and noon as the clock does.
-  EXPECT_EQ(planer::TimeLine(30, 2), QStringLiteral("AM12:00-AM12:30"));
-  EXPECT_EQ(planer::TimeLine(301200, 2), QStringLiteral("AM12:30-PM12:00"));
-  EXPECT_EQ(planer::TimeLine(12001230, 2), QStringLiteral("PM12:00-PM12:30"));
+  // The 12-hour form counts each half's hours from 0: midnight AM 0, noon PM 0.
+  EXPECT_EQ(planer::TimeLine(30, 2), QStringLiteral("AM 0:00-AM 0:30"));
+  EXPECT_EQ(planer::TimeLine(301200, 2), QStringLiteral("AM 0:30-PM 0:00"));
+  EXPECT_EQ(planer::TimeLine(12001230, 2), QStringLiteral("PM 0:00-PM 0:30"));
   EXPECT_EQ(planer::TimeLine(12301330, 1), QStringLiteral("12:30-13:30"));
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -11,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,6 +169,54 @@ TEST(RegistryTest, WriteThatCannotReachTheFileFails) {
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A file that cannot be parsed as a whole is kept beside itself, byte for
+// byte, before the first write; the write then lands in a file of its own
+// and says that it did. Writing into it as it was used to keep whatever the
+// bytes parsed into and to report the write as failed.
+TEST(RegistryTest, AnUnparsableFileIsKeptAsACopyAndStartedAnew) {
+  std::string random(3000, '\0');
+  std::mt19937 gen(7);
+  for (char& c : random) c = static_cast<char>(gen());
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"nul", std::string(4096, '\0')},  // what a crash left
+      {"random", random},
+      // a list of the user's named here by mistake (CP932 text)
+      {"text", "\x94\x83\x82\xa2\x95\xa8\r\n\x8b\x8d\x93\xfb 2\r\n[\x97\x91]\r\nmemo\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = korvtest::TestDir() + "/" + c.what + ".ini";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    setenv("KORVASTEL_REGISTRY", path.c_str(), 1);
+    EXPECT_EQ(Registry::UnreadableCopyPath(), path + ".unreadable");
+    EXPECT_TRUE(Registry::WriteDword(kKey, "n", 7));
+    EXPECT_EQ(FileBytes(path + ".unreadable"), c.bytes);
+    EXPECT_EQ(ModeOf(path + ".unreadable"), 0600u);
+    // Seen by another reader: the value alone, in a file that parses.
+    QSettings outside(QString::fromStdString(path), QSettings::IniFormat);
+    EXPECT_EQ(outside.allKeys(), QStringList{QStringLiteral("software/velto/korvstl/.n")});
+    EXPECT_EQ(outside.status(), QSettings::NoError);
+    EXPECT_EQ(Registry::ReadDword(kKey, "n"), 7u);
+    // Sound now: the next write makes no copy.
+    EXPECT_EQ(Registry::ReplaceUnreadable(), Registry::UnreadableFile::Kept);
+    EXPECT_TRUE(Registry::WriteDword(kKey, "m", 8));
+    EXPECT_FALSE(fs::exists(path + ".unreadable.2"));
+  }
+  // A second damage finds the name of the first copy taken.
+  const std::string path = korvtest::TestDir() + "/nul.ini";
+  std::ofstream(path, std::ios::binary) << std::string(512, '\0');
+  setenv("KORVASTEL_REGISTRY", path.c_str(), 1);
+  std::string copy;
+  EXPECT_EQ(Registry::ReplaceUnreadable(&copy), Registry::UnreadableFile::Replaced);
+  EXPECT_EQ(copy, path + ".unreadable.2");
+  EXPECT_EQ(FileBytes(copy), std::string(512, '\0'));
+  EXPECT_EQ(FileBytes(path + ".unreadable"), std::string(4096, '\0'));
+  EXPECT_EQ(fs::file_size(path), 0u);
 }
 
 TEST(RegistryTest, JapaneseTextSurvivesARewriteByteForByte) {
