@@ -223,7 +223,7 @@ int CDovrelListView::ReloadList(int filter, int cursor, int force) {
   } else if (cursor >= 0 && cursor < m_rows) {
     m_list->SetCurPos(cursor, 0);
   } else {
-    m_placement = CPlacement{true, 0, cursor, -1};
+    m_placement = CPlacement{true, 0, cursor, -1, {}};
   }
   RestoreSelection(kept);
   if (!m_list->IsReading()) Place();
