@@ -1,9 +1,10 @@
 #pragma once
 // What the alarm service needs of time: the current local time (to the
 // millisecond, so that a timer is armed for the very moment its alarm is
-// due, not for a moment within the second after it), one-shot timers by id, and word when the wall clock jumped (set by hand, by time
-// synchronisation, or after the machine slept), because then every timer
-// armed on the old time is wrong.
+// due, not for a moment within the second after it), one-shot timers by id,
+// and word when the wall clock jumped (set by hand, by time synchronisation,
+// or after the machine slept), because then every timer armed on the old
+// time is wrong.
 //
 // A timer id stands for one timer: setting an id that runs replaces it. A
 // timer fires once through the handler given to SetHandlers and is gone
