@@ -682,11 +682,17 @@ void CAlarmFrame::OnTimer(uint32_t timerId) {
 // and timed again when it is not due yet (a timer also fires a moment early
 // when the wall clock was slewed). An open notice keeps what it shows until
 // it is answered (the answer tells what changed), but is not brought up
-// again for a schedule that is gone or no longer carries its alarm.
+// again for a schedule that is gone or no longer carries its alarm. A read
+// that fails for another reason than the schedule's absence rings what is
+// held: a failing read must not silence an alarm.
 bool CAlarmFrame::ReadBeforeRinging(PIMALARM& d, tagAlarmData& a) {
+  if (!m_objReady) return true;
+  const int32_t read = m_obj->GetTip(d.databaseId, FUKURO_ALARM, a.recordId);
+  if (read != KIT_OK && read != ENGERR_NOTIP) return true;
   tagAlarmData fresh;
   fresh.recordId = a.recordId;
-  const bool carries = GetDataFromDB(d.databaseId, fresh) && fresh.alarmOn == 1;
+  if (read == KIT_OK) ReadAlarmFields(*m_obj, fresh);
+  const bool carries = read == KIT_OK && fresh.alarmOn == 1;
   if (a.dialog) return carries;
   if (!carries || !InArmingWindow(fresh.alarmTime)) {
     DeleteDataFromID(d.databaseId, a.recordId);

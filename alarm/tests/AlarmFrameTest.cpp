@@ -242,6 +242,27 @@ TEST_F(AlarmFixture, ADeletedOrChangedScheduleNeverRingsAtItsOldAlarm) {
   EXPECT_EQ(m_sounds.size(), 2u);
 }
 
+// The read before ringing may fail (the disk, the file): each of its
+// statements fails in turn, and the alarm rings as it is held.
+TEST_F(AlarmFixture, AnAlarmWhoseScheduleCannotBeReadWhenDueStillRings) {
+  constexpr int kMost = 20;
+  std::vector<int32_t> ids;
+  for (int i = 1; i <= kMost; ++i) ids.push_back(PutAlarm(At(14, 10, i), At(14, 9, i), "read fails"));
+  Start();
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LE(n, kMost) << "no end to the statements";
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    m_clock.Advance(60 * 1000);
+    const bool reached = SqlFaults::Statements() >= n;
+    SqlFaults::Clear();
+    ASSERT_NE(Notice(ids[n - 1]), nullptr);
+    EXPECT_EQ(m_sounds.size(), static_cast<size_t>(n));
+    if (!reached) break;
+  }
+}
+
 // A timer is armed for the millisecond its alarm is due, whatever the
 // millisecond of the arming, and a system timer may still come a moment
 // late: an alarm a minute before its start comes at its minute and reads
