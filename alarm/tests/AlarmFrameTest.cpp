@@ -223,6 +223,7 @@ TEST_F(AlarmFixture, ADeletedOrChangedScheduleNeverRingsAtItsOldAlarm) {
       ASSERT_EQ(other.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
     }
   }
+  ASSERT_TRUE(InAlarmFolder(switchedOff));
 
   m_clock.Advance(30 * 60 * 1000);
   ASSERT_NE(Notice(kept), nullptr);
