@@ -549,6 +549,10 @@ void CAlarmFrame::EndArming(int32_t db, uint64_t number) {
 }
 
 void CAlarmFrame::HoldAlarm(PIMALARM& d, const tagAlarmData& fresh, uint64_t seen) {
+  SetTimerForData(d, KeepAlarm(d, fresh, seen));
+}
+
+tagAlarmData& CAlarmFrame::KeepAlarm(PIMALARM& d, const tagAlarmData& fresh, uint64_t seen) {
   auto& slot = d.alarms[fresh.recordId];
   if (!slot) {
     slot = std::make_unique<tagAlarmData>();
@@ -564,7 +568,7 @@ void CAlarmFrame::HoldAlarm(PIMALARM& d, const tagAlarmData& fresh, uint64_t see
   a.dialog = notice;
   a.seen = seen;
   SetAlarmAdviseData(false, d.databaseId, FUKURO_SCHEDULE, a.recordId);
-  SetTimerForData(d, a);
+  return a;
 }
 
 void CAlarmFrame::ReadAlarmFields(CULDAObj& obj, tagAlarmData& a) {
@@ -597,8 +601,9 @@ void CAlarmFrame::SetTimerForData(PIMALARM& d, tagAlarmData& a) {
     a.timerId = 0;
   }
   if (a.alarmOn != 1 || d.on == 0 || a.pending == 1 || (a.secret == 1 && d.mode == 3)) return;
-  const int64_t seconds = a.alarmTime.GetTime() - m_clock->Now().GetTime();
-  const int64_t elapse = std::max<int64_t>(seconds * 1000, 1);
+  // Counted from the clock's millisecond: a timer armed in whole seconds
+  // would come up to a second after its alarm time.
+  const int64_t elapse = std::max<int64_t>(a.alarmTime.GetTime() * 1000 - m_clock->NowMs(), 1);
   if (!m_clock->SetTimer(a.timerKey, elapse)) {
     ResourceMessage();
     return;
@@ -651,6 +656,7 @@ void CAlarmFrame::OnTimer(uint32_t timerId) {
   tagAlarmData* a = GetDataFromEvent(timerId, &d);
   if (!a || d->on == 0 || a->pending == 1) return;
   a->timerId = 0;
+  if (!ReadBeforeRinging(*d, *a)) return;
   if (a->secret == 1 && d->mode == 1) return;
   const CPIMTime now = m_clock->Now();
   if (a->alarmTime.GetTime() < now.GetTime() - kWeek) {
@@ -668,6 +674,39 @@ void CAlarmFrame::OnTimer(uint32_t timerId) {
   ShowNotice(*d, *a);
 }
 
+// What a timer holds may be out of date: the notice of a delete or a change
+// comes after it (from another program, later still), and a batch of many is
+// told only as "the folder changed", whose arming drops the deleted alarms
+// only when its walk ends. So what rings is read afresh first. Gone, its
+// alarm off, or moved out of the window: dropped. Changed: held as it is now,
+// and timed again when it is not due yet (a timer also fires a moment early
+// when the wall clock was slewed). An open notice keeps what it shows until
+// it is answered (the answer tells what changed), but is not brought up
+// again for a schedule that is gone or no longer carries its alarm. A read
+// that fails for another reason than the schedule's absence rings what is
+// held: a failing read must not silence an alarm.
+bool CAlarmFrame::ReadBeforeRinging(PIMALARM& d, tagAlarmData& a) {
+  if (!m_objReady) return true;
+  const int32_t read = m_obj->GetTip(d.databaseId, FUKURO_ALARM, a.recordId);
+  if (read != KIT_OK && read != ENGERR_NOTIP) return true;
+  tagAlarmData fresh;
+  fresh.recordId = a.recordId;
+  if (read == KIT_OK) ReadAlarmFields(*m_obj, fresh);
+  const bool carries = read == KIT_OK && fresh.alarmOn == 1;
+  if (a.dialog) return carries;
+  if (!carries || !InArmingWindow(fresh.alarmTime)) {
+    DeleteDataFromID(d.databaseId, a.recordId);
+    return false;
+  }
+  KeepAlarm(d, fresh, d.arming);
+  const bool due = a.alarmTime.GetTime() * 1000 <= m_clock->NowMs();
+  if (!due || a.pending == 1 || (a.secret == 1 && d.mode == 3)) {
+    SetTimerForData(d, a);
+    return false;
+  }
+  return true;
+}
+
 void CAlarmFrame::SetDataToDialog(PIMALARM& d, tagAlarmData& a) {
   if (!a.dialog) a.dialog = new CAlarmDialog(this, this);
   CAlarmDialog& n = *a.dialog;
@@ -678,8 +717,9 @@ void CAlarmFrame::SetDataToDialog(PIMALARM& d, tagAlarmData& a) {
   n.m_startMode = a.startMode;
   n.m_memo = a.memo;
   n.m_timeText = MakeTimePeriodString(a);
-  const CAlarmNoticeState st = MakeNoticeState(a, m_clock->Now());
-  n.m_status = st.status;
+  const int64_t nowMs = m_clock->NowMs();
+  const CAlarmNoticeState st = MakeNoticeState(a, CPIMTime(nowMs / 1000));
+  n.m_status = MakeStatusText(a, NoticeMoment(a, nowMs));
   n.m_secondIndex = st.secondTextIndex;
   n.m_firstEnabled = st.firstEnabled;
   n.m_secondEnabled = st.secondEnabled;

@@ -14,7 +14,13 @@
 // again with a new time, or cleared in the record) or dropped (alarm off,
 // out of the window, record removed, older than seven days at firing,
 // database dropped). A fired alarm of a secret record stays held without a
-// timer in secret mode 1; in mode 3 such alarms get no timer at all.
+// timer in secret mode 1; in mode 3 such alarms get no timer at all. A timer
+// that fires reads its schedule again before it rings: one deleted, or no
+// longer carrying its alarm, never rings, whatever notice of it is still to
+// come and whatever arming is under way.
+//
+// Timers are armed to the millisecond of the alarm time; a notice shown
+// within a minute of it speaks as at the alarm time (AlarmTexts.h).
 //
 // Arming a database reads its alarm folder between events, in slices of a
 // few milliseconds, so that an alarm folder of hundreds of thousands of
@@ -140,6 +146,10 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   // timer key, timer and notice kept), found armable by the arming seen,
   // and arms it.
   void HoldAlarm(PIMALARM& database, const tagAlarmData& fresh, uint64_t seen);
+  // The same without arming it.
+  tagAlarmData& KeepAlarm(PIMALARM& database, const tagAlarmData& fresh, uint64_t seen);
+  // Reads a fired alarm afresh; true when it rings now.
+  bool ReadBeforeRinging(PIMALARM& database, tagAlarmData& data);
   void ForgetAlarm(PIMALARM& database, int32_t recordId);
 
   struct CArming;

@@ -1,5 +1,7 @@
 #include "AlarmSystemClock.h"
 
+#include "LocalClock.h"
+
 #include <QDateTime>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -62,7 +64,14 @@ void CSystemAlarmClock::CheckDrift() {
   if (drift > kDriftToleranceMs || drift < -kDriftToleranceMs) ClockChanged();
 }
 
-CPIMTime CSystemAlarmClock::Now() { return CPIMTime::GetTickCount(); }
+int64_t CSystemAlarmClock::NowMs() {
+  // One reading of the clock, counted as the kit counts its now: the wall
+  // clock's fields, so the daylight shift in effect is added to the instant.
+  const int64_t ms = CLocalClock::NowMs();
+  const int64_t second = ms / 1000;
+  const int64_t wall = second + CLocalClock::StandardOffset() - CLocalClock::OffsetAt(second);
+  return wall * 1000 + ms % 1000;
+}
 
 bool CSystemAlarmClock::SetTimer(uint32_t id, int64_t elapseMs) {
   if (elapseMs < 0 || elapseMs > INT_MAX) return false;

@@ -27,7 +27,7 @@ class CSystemAlarmClock : public QObject, public IAlarmClock {
   explicit CSystemAlarmClock(QObject* parent = nullptr);
   ~CSystemAlarmClock() override;
 
-  CPIMTime Now() override;
+  int64_t NowMs() override;
   bool SetTimer(uint32_t id, int64_t elapseMs) override;
   void KillTimer(uint32_t id) override;
 

@@ -2,7 +2,7 @@
 
 bool CTestAlarmClock::SetTimer(uint32_t id, int64_t elapseMs) {
   if (m_fail || elapseMs < 0) return false;
-  m_due[id] = m_nowMs + elapseMs;
+  m_due[id] = m_nowMs + elapseMs + m_lateness;
   return true;
 }
 

@@ -10,7 +10,7 @@ class CTestAlarmClock : public IAlarmClock {
  public:
   explicit CTestAlarmClock(const CPIMTime& now) : m_nowMs(now.GetTime() * 1000) {}
 
-  CPIMTime Now() override { return CPIMTime(m_nowMs / 1000); }
+  int64_t NowMs() override { return m_nowMs; }
   bool SetTimer(uint32_t id, int64_t elapseMs) override;
   void KillTimer(uint32_t id) override { m_due.erase(id); }
 
@@ -20,6 +20,9 @@ class CTestAlarmClock : public IAlarmClock {
   // The wall clock jumps to when; timers keep their elapse; the service is told.
   void Jump(const CPIMTime& when);
 
+  // Every timer set from now on fires ms after its due time, as a system
+  // timer does when the machine is busy.
+  void SetLateness(int64_t ms) { m_lateness = ms; }
   // Refuses every SetTimer from now on (for the failure path).
   void FailTimers(bool fail) { m_fail = fail; }
   bool IsRunning(uint32_t id) const { return m_due.count(id) != 0; }
@@ -30,5 +33,6 @@ class CTestAlarmClock : public IAlarmClock {
  private:
   int64_t m_nowMs;
   std::map<uint32_t, int64_t> m_due;  // id -> due in ms
+  int64_t m_lateness = 0;
   bool m_fail = false;
 };

@@ -46,30 +46,34 @@ CAlarmNoticeState MakeNoticeState(const tagAlarmData& a, const CPIMTime& now) {
   const int64_t s = a.start.GetTime() - now.GetTime();
   const int64_t endAhead = GetAlarmEnd(a).GetTime() - now.GetTime();
   st.firstEnabled = s > 0;
+  st.status = MakeStatusText(a, now);
   if (a.startMode == 2) {
     st.secondTextIndex = 0;
     st.secondEnabled = endAhead > 5 * 60;
-    st.status = TimedStatus(s);
-  } else if (a.startMode == 1) {
-    if (endAhead > 86400) {
-      st.secondTextIndex = 2;
-      st.secondEnabled = true;
-    } else {
-      st.secondTextIndex = 0;
-      st.secondEnabled = false;
-    }
-    const int64_t d = s / 86400;
-    if (d >= 1)
-      st.status = Printf("あと %lld日で", d);
-    else if (d == 0)
-      st.status = Sj("下記のスケジュールがあります");
-    else
-      st.status = Printf("定刻を %lld日過ぎました", -d);
+  } else if (a.startMode == 1 && endAhead > 86400) {
+    st.secondTextIndex = 2;
+    st.secondEnabled = true;
   } else {
     st.secondTextIndex = 0;
     st.secondEnabled = false;
   }
   return st;
+}
+
+std::string MakeStatusText(const tagAlarmData& a, const CPIMTime& at) {
+  const int64_t s = a.start.GetTime() - at.GetTime();
+  if (a.startMode == 2) return TimedStatus(s);
+  if (a.startMode != 1) return {};
+  const int64_t d = s / 86400;
+  if (d >= 1) return Printf("あと %lld日で", d);
+  if (d == 0) return Sj("下記のスケジュールがあります");
+  return Printf("定刻を %lld日過ぎました", -d);
+}
+
+CPIMTime NoticeMoment(const tagAlarmData& a, int64_t nowMs) {
+  const int64_t dueMs = a.alarmTime.GetTime() * 1000;
+  if (nowMs > dueMs - 60000 && nowMs < dueMs + 60000) return a.alarmTime;
+  return CPIMTime(nowMs / 1000);
 }
 
 std::string MakeTimePeriodString(const tagAlarmData& a) { return MakeTimePeriodString(a, 0); }

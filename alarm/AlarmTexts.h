@@ -8,6 +8,12 @@
 //  date only (mode 1), by d = s / 86400: "あと %d日で" for d >= 1,
 //  "下記のスケジュールがあります" for 0, "定刻を %d日過ぎました" for d <= -1;
 //  any other mode: no text.
+// A notice speaks of its alarm's minute: shown less than a minute from its
+// alarm time (a timer that came a moment late, a lock that held it a few
+// seconds), its status is the status at the alarm time, so that an alarm set
+// a minute before the start reads "あと 1分で" however late in that minute
+// the notice comes. The choices follow the time now: they decide what the
+// answer writes.
 // The second choice: with a time "５分後にも表示する", offered while the end
 // bound lies more than 5 minutes ahead; date only "明日も表示する" while it
 // lies more than a day ahead, else "５分後にも表示する" disabled.
@@ -33,6 +39,11 @@ struct CAlarmNoticeState {
 CPIMTime GetAlarmEnd(const tagAlarmData& alarm);
 
 CAlarmNoticeState MakeNoticeState(const tagAlarmData& alarm, const CPIMTime& now);
+// The status text alone, as at the moment given.
+std::string MakeStatusText(const tagAlarmData& alarm, const CPIMTime& at);
+// The moment a notice shown at nowMs (milliseconds, as IAlarmClock counts)
+// speaks of.
+CPIMTime NoticeMoment(const tagAlarmData& alarm, int64_t nowMs);
 std::string MakeTimePeriodString(const tagAlarmData& alarm);
 // The same in the given time mode (2 the 12-hour form, 1 the 24-hour form).
 std::string MakeTimePeriodString(const tagAlarmData& alarm, int timeMode);

@@ -4,6 +4,7 @@
 #include "AlarmTestKit.h"
 #include "QuenbyApp.h"
 #include "Sql.h"
+#include "WindowMessages.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -159,6 +160,138 @@ TEST_F(AlarmFixture, AlarmsWrittenByTheHundredInOneBatchAreAllArmed) {
   ASSERT_TRUE(WaitFor([&] { return m_frame->FindDatabase(m_db)->alarms.size() == kMany; }));
   Settle();
   for (const uint32_t id : ids) EXPECT_TRUE(Armed(static_cast<int32_t>(id))) << id;
+}
+
+// What a timer holds can be out of date when it fires: a delete of many
+// schedules at once is told only as "the folder changed", whose arming drops
+// the deleted alarms when its walk ends, and the notice of another program's
+// write comes later still. A schedule deleted, or no longer carrying its
+// alarm, never rings all the same; one whose alarm moved rings at its new
+// time.
+TEST_F(AlarmFixture, ADeletedOrChangedScheduleNeverRingsAtItsOldAlarm) {
+  const int32_t kept = PutAlarm(At(14, 10, 0), At(14, 9, 30), "kept");
+  const int32_t single = PutAlarm(At(14, 10, 0), At(14, 9, 30), "deleted alone");
+  const int32_t switchedOff = PutAlarm(At(14, 10, 0), At(14, 9, 30), "alarm switched off");
+  const int32_t moved = PutAlarm(At(14, 10, 0), At(14, 9, 30), "alarm moved");
+  constexpr int kBatch = 300;  // more than a notice lists
+  CSelectTips batch;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    for (int i = 0; i < kBatch; ++i) {
+      m_obj.SetTipID(0);
+      ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE));
+      ASSERT_TRUE(m_obj.SetStartTime(At(14, 10, 0), 2));
+      ASSERT_TRUE(m_obj.SetEndTime(At(14, 11, 0), 2));
+      ASSERT_TRUE(m_obj.SetMemo("deleted in a batch"));
+      ASSERT_TRUE(m_obj.SetAlarm(1));
+      ASSERT_TRUE(m_obj.SetAlarmTime(At(14, 9, 30)));
+      int32_t id = 0;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DAYSCHEDULE, &id), KIT_OK);
+      batch.Add(static_cast<uint32_t>(id));
+    }
+    CFukuroScope alarms(m_obj, m_db, FUKURO_ALARM, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.PutTipToFukuro(m_db, FUKURO_ALARM, batch), KIT_OK);
+  }
+  Start();
+  ASSERT_EQ(m_frame->FindDatabase(m_db)->alarms.size(), kBatch + 4u);
+
+  // The schedule list deletes the batch; its notice is handled, and the
+  // arming it starts waits for the next turn of the event loop.
+  CULDAObj list;
+  ASSERT_TRUE(list.Init(nullptr));
+  {
+    CFukuroScope lock(list, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_EQ(list.RemoveTip(m_db, FUKURO_DAYSCHEDULE, batch), KIT_OK);
+  }
+  ASSERT_EQ(list.BeginAdviseData(), KIT_OK);
+  QCoreApplication::sendPostedEvents(m_frame.get(), CWinMessageEvent::eventType());
+  ASSERT_TRUE(m_frame->IsArming());
+  // Another program deletes one, switches one's alarm off (its reference
+  // left in the alarm folder) and moves one's alarm; nothing of it is told.
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  {
+    CFukuroScope lock(other, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{static_cast<uint32_t>(single)}), KIT_OK);
+    for (const auto& [id, alarm] : {std::pair{switchedOff, 0}, std::pair{moved, 1}}) {
+      ASSERT_EQ(other.GetTip(m_db, FUKURO_DAYSCHEDULE, id), KIT_OK);
+      ASSERT_TRUE(other.SetAlarm(alarm));
+      if (alarm) {
+        ASSERT_TRUE(other.SetAlarmTime(At(14, 9, 45)));
+      }
+      int32_t same = id;
+      ASSERT_EQ(other.PutTip(m_db, FUKURO_DAYSCHEDULE, &same), KIT_OK);
+    }
+  }
+  ASSERT_TRUE(InAlarmFolder(switchedOff));
+
+  m_clock.Advance(30 * 60 * 1000);
+  ASSERT_NE(Notice(kept), nullptr);
+  EXPECT_TRUE(Notice(kept)->isVisible());
+  EXPECT_EQ(m_sounds.size(), 1u);
+  for (const uint32_t id : batch) EXPECT_EQ(m_frame->GetDataFromID(m_db, static_cast<int32_t>(id)), nullptr) << id;
+  EXPECT_EQ(m_frame->GetDataFromID(m_db, single), nullptr);
+  EXPECT_EQ(m_frame->GetDataFromID(m_db, switchedOff), nullptr);
+  EXPECT_EQ(Notice(moved), nullptr);
+  EXPECT_TRUE(Armed(moved));
+
+  Settle();
+  EXPECT_EQ(m_sounds.size(), 1u);
+  m_clock.Advance(15 * 60 * 1000);
+  ASSERT_NE(Notice(moved), nullptr);
+  EXPECT_EQ(Notice(moved)->MemoLabel()->text(), QStringLiteral("alarm moved"));
+  EXPECT_EQ(m_sounds.size(), 2u);
+}
+
+// The read before ringing may fail (the disk, the file): each of its
+// statements fails in turn, and the alarm rings as it is held.
+TEST_F(AlarmFixture, AnAlarmWhoseScheduleCannotBeReadWhenDueStillRings) {
+  constexpr int kMost = 20;
+  std::vector<int32_t> ids;
+  for (int i = 1; i <= kMost; ++i) ids.push_back(PutAlarm(At(14, 10, i), At(14, 9, i), "read fails"));
+  Start();
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LE(n, kMost) << "no end to the statements";
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    m_clock.Advance(60 * 1000);
+    const bool reached = SqlFaults::Statements() >= n;
+    SqlFaults::Clear();
+    ASSERT_NE(Notice(ids[n - 1]), nullptr);
+    EXPECT_EQ(m_sounds.size(), static_cast<size_t>(n));
+    if (!reached) break;
+  }
+}
+
+// A timer is armed for the millisecond its alarm is due, whatever the
+// millisecond of the arming, and a system timer may still come a moment
+// late: an alarm a minute before its start comes at its minute and reads
+// "あと 1分で", never "定刻になりました".
+TEST_F(AlarmFixture, AOneMinuteAlarmComesAtItsMinuteAndSaysOneMinute) {
+  const struct {
+    int64_t armedAtMs;  // into the second
+    int64_t lateMs;     // how late the system's timer fires
+  } cases[] = {{0, 0}, {999, 0}, {999, 5}, {500, 1500}, {1, 59000}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(testing::Message() << "armed at ." << c.armedAtMs << ", " << c.lateMs << " ms late");
+    m_frame.reset();
+    // Each case ten minutes after the one before, armed at its millisecond.
+    const CPIMTime base = At(14, 9, static_cast<int>(10 * (i + 1)));
+    m_clock.Advance(base.GetTime() * 1000 + c.armedAtMs - m_clock.NowMs());
+    const int32_t id = PutAlarm(base + CPIMTimeSpan(0, 0, 9, 0), base + CPIMTimeSpan(0, 0, 8, 0), "a minute before");
+    m_clock.SetLateness(c.lateMs);
+    Start();
+    ASSERT_TRUE(Armed(id));
+    const int64_t dueMs = (base.GetTime() + 8 * 60) * 1000;
+    m_clock.Advance(dueMs + c.lateMs - 1 - m_clock.NowMs());
+    EXPECT_EQ(Notice(id), nullptr);
+    m_clock.Advance(1);
+    ASSERT_NE(Notice(id), nullptr);
+    EXPECT_EQ(Notice(id)->StatusLabel()->text(), QStringLiteral("あと 1分で"));
+    EXPECT_TRUE(Notice(id)->Choice(0)->isEnabled());
+  }
 }
 
 TEST_F(AlarmFixture, AChangeWaitsWhileTheNoticeIsOpen) {

@@ -1,6 +1,7 @@
 // The real clock's timers: one shot per id, replaced by setting the id
 // again, gone when killed.
 #include "AlarmSystemClock.h"
+#include "ClockScope.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,21 @@ TEST(SystemAlarmClock, TimersFireOnceAndKilledOnesNever) {
   EXPECT_EQ(fired, (std::vector<uint32_t>{7, 9}));
   EXPECT_FALSE(clock.SetTimer(1, -1));
   EXPECT_GT(clock.Now().GetTime(), 0);
+}
+
+// The clock's now is the kit's now (the wall clock's fields, daylight
+// saving included), to the millisecond.
+TEST(SystemAlarmClock, NowIsTheKitsNowInMilliseconds) {
+  const struct {
+    const char* zone;
+    int64_t instant;
+  } cases[] = {{"JST-9", 1784116800}, {"Europe/Berlin", 1784116800}, {"Europe/Berlin", 1768478400}};
+  CSystemAlarmClock clock;
+  for (const auto& c : cases) {
+    korvtest::CClockScope pinned(c.zone, c.instant);
+    EXPECT_EQ(clock.NowMs(), CPIMTime::GetTickCount().GetTime() * 1000) << c.zone << " " << c.instant;
+    EXPECT_EQ(clock.Now().GetTime(), CPIMTime::GetTickCount().GetTime());
+  }
 }
 
 }  // namespace

@@ -76,6 +76,22 @@ TEST(AlarmTexts, SecondChoiceFollowsTheEndBound) {
   EXPECT_EQ(st.secondTextIndex, 0);
 }
 
+// A notice speaks as at its alarm time while it comes less than a minute
+// from it, else as at the time it comes.
+TEST(AlarmTexts, ANoticeSpeaksOfItsAlarmsMinute) {
+  tagAlarmData a = Timed(CPIMTime(2026, 12, 14, 12, 0, 0), CPIMTime(2026, 12, 14, 13, 0, 0));
+  a.alarmTime = CPIMTime(2026, 12, 14, 11, 59, 0);
+  const int64_t due = a.alarmTime.GetTime() * 1000;
+  const struct {
+    int64_t fromDueMs;
+    const char* status;
+  } cases[] = {{0, "あと 1分で"},      {999, "あと 1分で"},         {1001, "あと 1分で"},
+               {59999, "あと 1分で"},  {60000, "定刻になりました"},  {-1, "あと 1分で"},
+               {-60000, "あと 2分で"}, {-3 * 60000, "あと 4分で"}, {2 * 60000, "定刻を 1分過ぎました"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Cp932ToUtf8(MakeStatusText(a, NoticeMoment(a, due + c.fromDueMs))), c.status) << c.fromDueMs;
+}
+
 TEST(AlarmTexts, EndBoundTable) {
   const CPIMTime s(2026, 12, 14, 10, 30, 0), e(2026, 12, 16, 15, 0, 0);
   auto bound = [&](uint16_t kind, int sm, int em) {

@@ -42,6 +42,14 @@ int64_t CLocalClock::Now() {
   return fixed != kNoFixedNow ? fixed : static_cast<int64_t>(std::time(nullptr));
 }
 
+int64_t CLocalClock::NowMs() {
+  const int64_t fixed = g_fixedNow.load(std::memory_order_acquire);
+  if (fixed != kNoFixedNow) return fixed * 1000;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 CLocalClock::CFields CLocalClock::FieldsAt(int64_t instant) {
   EnsureZone();
   const time_t t = static_cast<time_t>(instant);

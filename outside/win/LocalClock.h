@@ -35,6 +35,9 @@ class CLocalClock {
  public:
   // Seconds since 1970-01-01 00:00 UTC: the system time, or the fixed instant.
   static int64_t Now();
+  // The same instant in milliseconds (the fixed instant's whole seconds when
+  // one is set): for timers that must fall on their second, not after it.
+  static int64_t NowMs();
   // The wall-clock calendar fields of an instant in the user's zone.
   struct CFields {
     int year = 1970;
