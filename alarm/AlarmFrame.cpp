@@ -40,8 +40,8 @@ constexpr int64_t kWeek = 7 * 86400;
 constexpr int kRetryMs = 1000;
 constexpr int32_t kNotifyMask = 0x2100;  // query close and UI state
 // The longest one slice of the work between events reads for, so that the
-// user's input and the alarm timers have their turn.
-constexpr int kSliceMs = 6;
+// user's input and the alarm timers have their turn (tests shorten it).
+int g_sliceMs = 6;
 // Records a slice looks at, at most, without finding one its filter takes:
 // a slice stays short however few records match.
 constexpr int32_t kReadRecords = 512;
@@ -74,12 +74,14 @@ enum class EWalk { SliceOver, End, Failed };
 // engine looks at no more than so many records, for no longer than what is
 // left of the slice, for the next one: one slice stays short however few
 // records match, and most of a large folder is passed within the engine.
+// Each slice makes one budgeted read at least, so that every slice moves
+// the walk on however late it begins.
 template <class Meet>
 EWalk WalkUntil(CULDAObj& obj, int32_t db, int32_t folder, Clock::time_point until, Meet&& meet) {
-  for (;;) {
+  for (bool first = true;; first = false) {
     const int32_t left = MillisecondsLeft(until);
-    if (left <= 0) return EWalk::SliceOver;
-    const int32_t status = obj.ReadTipWithin(db, folder, 1, CReadBudget{kReadRecords, left});
+    if (left <= 0 && !first) return EWalk::SliceOver;
+    const int32_t status = obj.ReadTipWithin(db, folder, 1, CReadBudget{kReadRecords, std::max(left, 1)});
     if (status == ENG_NOTYET) continue;
     int32_t id = 0;
     if (status != KIT_OK || !obj.GetTipID(&id)) return EWalk::Failed;
@@ -89,6 +91,8 @@ EWalk WalkUntil(CULDAObj& obj, int32_t db, int32_t folder, Clock::time_point unt
 }
 
 }  // namespace
+
+void CAlarmFrame::SetSliceMs(int ms) { g_sliceMs = ms; }
 
 // The alarm folder is rebuilt from the schedules themselves. A reference
 // whose schedule has no alarm (or is gone) leaves. A schedule whose alarm is
@@ -357,7 +361,7 @@ bool CAlarmFrame::ScanStep(CRingableScan& scan) {
 // The schedules whose alarm can still ring, one pass per filter.
 bool CAlarmFrame::ReadRingable(CRingableScan& scan) {
   CULDAObj& obj = *scan.obj;
-  const auto until = Clock::now() + std::chrono::milliseconds(kSliceMs);
+  const auto until = Clock::now() + std::chrono::milliseconds(g_sliceMs);
   // One read transaction for the slice: the engine takes the file's read
   // lock once, and hands out the rows it read ahead.
   CReadScope reads(obj, scan.db);
@@ -387,7 +391,7 @@ bool CAlarmFrame::ReadRingable(CRingableScan& scan) {
 // The alarm folder's references, with their schedules' alarm flags.
 bool CAlarmFrame::ReadListed(CRingableScan& scan) {
   CULDAObj& obj = *scan.obj;
-  const auto until = Clock::now() + std::chrono::milliseconds(kSliceMs);
+  const auto until = Clock::now() + std::chrono::milliseconds(g_sliceMs);
   CReadScope reads(obj, scan.db);
   if (!scan.open) {
     scan.open = std::make_unique<CFukuroScope>(obj, scan.db, FUKURO_ALARM);
@@ -512,7 +516,7 @@ void CAlarmFrame::SetAlarmData(PIMALARM& d, const CPIMTime* day) {
 bool CAlarmFrame::ArmStep(CArming& arming, std::vector<tagAlarmData>& found) {
   CULDAObj& obj = *m_armObj;
   const int32_t db = arming.db;
-  const auto until = Clock::now() + std::chrono::milliseconds(kSliceMs);
+  const auto until = Clock::now() + std::chrono::milliseconds(g_sliceMs);
   CReadScope reads(obj, db);
   if (!arming.open) {
     arming.open = std::make_unique<CFukuroScope>(obj, db, FUKURO_ALARM);

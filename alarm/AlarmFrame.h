@@ -108,6 +108,10 @@ class CAlarmFrame : public QWidget, public CHostEventSink, public IAlarmNoticeOw
   bool IsLocked() const { return m_locked != 0; }
 
   static constexpr uint32_t kDayTimerId = 1;
+  // How long one slice of the work between events may read (6 ms). A
+  // slice always makes one budgeted read of at most 512 records, so 0
+  // gives a slice of one read, whatever the machine's speed.
+  static void SetSliceMs(int ms);
 
  protected:
   bool event(QEvent* e) override;

@@ -531,8 +531,13 @@ TEST_F(AlarmFixture, ARebuildThatFailsToReadLeavesTheAlarmFolderAsItWas) {
 
 // A rebuild between events looks at a bounded number of schedules a turn,
 // however few of them have an alarm: the event loop turns while it goes,
-// and it ends as a rebuild in one go does.
+// and it ends as a rebuild in one go does. Slices of one read each, so that
+// the turns counted do not depend on how fast the machine reads.
 TEST_F(AlarmFixture, ARebuildBetweenEventsTakesTurnsHoweverFewAlarmsThereAre) {
+  struct CSlices {
+    CSlices() { CAlarmFrame::SetSliceMs(0); }
+    ~CSlices() { CAlarmFrame::SetSliceMs(6); }
+  } slices;
   {
     CFukuroScope lock(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
     ASSERT_TRUE(lock.IsOpen());
