@@ -7,10 +7,11 @@
 // select-all), then the delete of the selection, answered はい. List/All:
 // the delete of all (全データ), answered はい. Each is timed from the command
 // until it has returned, the list empty; counters: the event loop's longest
-// gap meanwhile (longest_gap_ms, LoopGaps.h), the process's resident memory
-// before the command and once it has returned and the notices it sent were
-// handled (rss_before_mb, rss_after_mb), the records left in the schedule
-// folder (left: 0 when the delete was whole).
+// gap meanwhile (longest_gap_ms, LoopGaps.h, looked at every 5 ms), the
+// process's resident memory before the command and once it has returned and
+// the window's events (the notices it sent among them) have run out
+// (rss_before_mb, rss_after_mb), the records left in the schedule folder
+// (left: 0 when the delete was whole).
 // Kit: the list's delete of every entry without a window
 // (CTamrelListData::DeleteEntries of every id, on the user's thread), for
 // what the window adds.
@@ -125,15 +126,17 @@ void List(benchmark::State& state, EListDelete how) {
     if (how == EListDelete::Selection) frame->RunCommand(ListCmd_SelectAll);
     QApplication::processEvents();
     const double rssBefore = listschedules::ResidentMb();
-    CLoopGaps gaps;
+    // Every 5 ms: the removal's thread keeps its processor.
+    CLoopGaps gaps(5);
     QElapsedTimer clock;
     gaps.Start();
     clock.start();
     frame->RunCommand(how == EListDelete::Selection ? ListCmd_DeleteSelection : ListCmd_DeleteAll);
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     gaps.Stop();
-    // The notices the delete sent reach the windows.
-    QApplication::processEvents();
+    // The notices the delete sent reach the windows, and what the window
+    // frees between events is freed.
+    for (int turn = 0; turn < 200; ++turn) QApplication::processEvents();
     state.SetIterationTime(seconds);
     state.counters["longest_gap_ms"] = gaps.LongestMs();
     state.counters["rows"] = view->List()->GetItemCount();
