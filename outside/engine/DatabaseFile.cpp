@@ -688,10 +688,13 @@ bool CDatabaseFile::RemoveAllReferences(int32_t rec, std::string_view body) {
 
 bool CDatabaseFile::ReferencesOf(int32_t rec, std::vector<CReference>* refs) {
   refs->clear();
-  CSqlStatement* st = m_sql.Prepare("SELECT folder, seq, rowid FROM members WHERE rec=?1 ORDER BY folder");
+  // Sorted here, not by the statement: most records have no reference, and
+  // a sort in the statement costs every one of them.
+  CSqlStatement* st = m_sql.Prepare("SELECT folder, seq, rowid FROM members WHERE rec=?1");
   if (!st) return false;
   st->Bind(1, rec);
   while (st->Step()) refs->push_back({static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2)});
+  std::sort(refs->begin(), refs->end(), [](const CReference& a, const CReference& b) { return a.folder < b.folder; });
   return !st->Failed();
 }
 
