@@ -16,16 +16,11 @@
 // in; ReadRestAtOnce is what End did before (every row still to come read
 // in one call), for comparison (BenchList.h).
 //
-// The entries are as a user's: ten a day from 2000-01-01, every tenth a
-// two-day period, a fifth checked, memos like "打ち合わせ 第123456回", and
-// an alarm ten minutes ahead on every 37th entry from 2026-12-15 on (about
-// 24,000 of a million), referenced from the alarm folder as the entry
-// window writes them. Writing a million entries takes a while, so the
-// databases are written once into the benchmarks' cache folder
-// (BenchCache.h) and reused by later runs. WholeRead also gives the
+// The entries are as a user's (ListSchedules.h): ten a day, memos, alarms
+// on about 24,000 of a million; written once into the benchmarks' cache
+// folder and reused by later runs. WholeRead also gives the
 // process's resident memory with every row in (counter rss_mb) and what the
 // heap holds for the list (held_mb).
-#include "BenchCache.h"
 #include "BenchHost.h"
 #include "BenchList.h"
 #include "BenchMain.h"
@@ -35,6 +30,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "ListSchedules.h"
 #include "PIMListCtrl.h"
 #include "PIMTime.h"
 #include "PIMTimeSpan.h"
@@ -45,87 +41,22 @@
 #include "TamrelListData.h"
 #include "TamrelListView.h"
 #include "TamrelRowSource.h"
-#include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WindowStyles.h"
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
-// Record n starts on day n / 10 after 2000-01-01 at 8 + n % 10 o'clock;
-// every tenth (n % 10 == 9) is a two-day period over whole days, the rest
-// half-hour one-day entries; every fifth is checked; every 37th
-// from kAlarmsFrom on rings ten minutes ahead. The one-day entries are
-// written first, as the mix of the other benchmarks is.
-const CPIMTime kAlarmsFrom(2026, 12, 15, 0, 0, 0);
-
-korvfill::CScheduleFields Entry(int n) {
-  const bool isPeriod = n % 10 == 9;
-  korvfill::CScheduleFields f;
-  f.kind = isPeriod ? TIPFLAG_PERIODSCHEDULE : TIPFLAG_DAYSCHEDULE;
-  f.timeMode = isPeriod ? 1 : 2;
-  f.start = CPIMTime(CPIMTime(2000, 1, 1, 0, 0, 0).GetTime() + static_cast<int64_t>(n / 10) * 86400 + (8 + n % 10) * 3600);
-  f.end = isPeriod ? f.start + CPIMTimeSpan(2, 0, 0, 0) : f.start + CPIMTimeSpan(0, 0, 30, 0);
-  f.memo = Utf8ToCp932("打ち合わせ 第" + std::to_string(n) + "回");
-  f.check = n % 5 == 0 ? 1 : 0;
-  if (n % 37 == 0 && f.start >= kAlarmsFrom) f.alarmTime = f.start - CPIMTimeSpan(0, 0, 10, 0);
-  return f;
-}
-
-bool FillSchedules(CULDAObj& obj, int32_t db, int size) {
-  // The k-th one-day entry is record k / 9 * 10 + k % 9; the k-th period, record k * 10 + 9.
-  const int periods = size / 10;
-  const int days = size - periods;
-  const auto day = [](int k) { return k / 9 * 10 + k % 9; };
-  const auto period = [](int k) { return k * 10 + 9; };
-  std::vector<int32_t> dayIds, periodIds;
-  if (korvfill::FillSchedules(obj, db, FUKURO_DAYSCHEDULE, days, [&](int k) { return Entry(day(k)); }, &dayIds) != KIT_OK ||
-      korvfill::FillSchedules(obj, db, FUKURO_PERIODSCHEDULE, periods, [&](int k) { return Entry(period(k)); },
-                              &periodIds) != KIT_OK)
-    return false;
-  CSelectTips alarmed;
-  for (int k = 0; k < days; ++k)
-    if (Entry(day(k)).alarmTime) alarmed.Add(static_cast<uint32_t>(dayIds[static_cast<size_t>(k)]));
-  for (int k = 0; k < periods; ++k)
-    if (Entry(period(k)).alarmTime) alarmed.Add(static_cast<uint32_t>(periodIds[static_cast<size_t>(k)]));
-  CFukuroScope alarms(obj, db, FUKURO_ALARM, CFukuroScope::kLock);
-  return alarms.IsOpen() && (alarmed.IsEmpty() || obj.PutTipToFukuro(db, FUKURO_ALARM, alarmed) == KIT_OK) &&
-         alarms.Close() == KIT_OK;
-}
-
-CBenchCache& Databases() {
-  static CBenchCache cache("list-alarms", {100000, 1000000});
-  return cache;
-}
-
-// What the heap holds, in megabytes.
-double HeapMb() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-// The process's resident memory, in megabytes.
-double ResidentMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
+using listschedules::Databases;
+using listschedules::HeapMb;
+using listschedules::ResidentMb;
 
 // The list as the schedule window makes it.
 struct CScheduleList {
@@ -273,4 +204,4 @@ BENCHMARK_CAPTURE(Keys, Nothing, EListAction::Nothing)->Apply(Sizes)->Iterations
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { return Databases().Open(FillSchedules); }); }
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { return Databases().Open(listschedules::FillSchedules); }); }

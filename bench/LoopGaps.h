@@ -3,6 +3,11 @@
 // no interval fires at every turn of the loop (and at every processEvents),
 // so the longest time between two of its firings, or from the start to the
 // first, is the longest the user's input would have waited.
+//
+// A timer of no interval keeps the thread turning all the time. Where the
+// work runs on another thread beside the loop, that would take a processor
+// from it: a short interval then measures the gaps to within itself and
+// leaves the processor to the work.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -11,8 +16,9 @@
 
 class CLoopGaps {
  public:
-  CLoopGaps() {
-    m_timer.setInterval(0);
+  explicit CLoopGaps(int intervalMs = 0) {
+    m_timer.setInterval(intervalMs);
+    m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { Turn(); });
   }
   void Start() {

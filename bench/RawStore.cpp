@@ -15,7 +15,10 @@ CRawStore::CRawStore(const std::string& path) {
       "CREATE TABLE IF NOT EXISTS tips(id INTEGER PRIMARY KEY, folder INTEGER NOT NULL,"
       " tbegin TEXT, tend TEXT, body BLOB NOT NULL);"
       "CREATE INDEX IF NOT EXISTS tips_begin ON tips(folder, tbegin);"
-      "CREATE INDEX IF NOT EXISTS tips_end ON tips(folder, tend) WHERE tend IS NOT NULL;";
+      "CREATE INDEX IF NOT EXISTS tips_end ON tips(folder, tend) WHERE tend IS NOT NULL;"
+      "CREATE TABLE IF NOT EXISTS refs(folder INTEGER NOT NULL, rec INTEGER NOT NULL, PRIMARY KEY(folder, rec))"
+      " WITHOUT ROWID;"
+      "CREATE INDEX IF NOT EXISTS refs_rec ON refs(rec);";
   if (sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(m_db, "INSERT INTO tips(folder, tbegin, tend, body) VALUES(?1, ?2, ?3, ?4)", -1,
                          &m_insert, nullptr) != SQLITE_OK ||
@@ -23,20 +26,27 @@ CRawStore::CRawStore(const std::string& path) {
                          "SELECT id, body FROM tips WHERE folder=?1 AND tbegin>=?2 AND tbegin<=?3"
                          " ORDER BY tbegin, id",
                          -1, &m_range, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(m_db, "SELECT body FROM tips WHERE id=?1", -1, &m_byId, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(m_insert);
-    sqlite3_finalize(m_range);
-    sqlite3_finalize(m_byId);
+      sqlite3_prepare_v2(m_db, "SELECT body FROM tips WHERE id=?1", -1, &m_byId, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(m_db, "INSERT OR IGNORE INTO refs(folder, rec) VALUES(?1, ?2)", -1, &m_addRef,
+                         nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(m_db, "DELETE FROM refs WHERE rec=?1", -1, &m_removeRefs, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(m_db, "DELETE FROM tips WHERE id=?1", -1, &m_remove, nullptr) != SQLITE_OK) {
+    Finalize();
     sqlite3_close(m_db);
     m_db = nullptr;
   }
 }
 
 CRawStore::~CRawStore() {
-  sqlite3_finalize(m_insert);
-  sqlite3_finalize(m_range);
-  sqlite3_finalize(m_byId);
+  Finalize();
   sqlite3_close(m_db);
+}
+
+void CRawStore::Finalize() {
+  for (sqlite3_stmt** st : {&m_insert, &m_range, &m_byId, &m_addRef, &m_removeRefs, &m_remove}) {
+    sqlite3_finalize(*st);
+    *st = nullptr;
+  }
 }
 
 bool CRawStore::BeginBatch() { return sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -81,4 +91,30 @@ bool CRawStore::ReadById(int64_t id, const CShow& show) {
             (!show || show(m_slots));
   sqlite3_reset(m_byId);
   return found;
+}
+
+bool CRawStore::AddReference(int32_t folder, int64_t rec) {
+  sqlite3_bind_int(m_addRef, 1, folder);
+  sqlite3_bind_int64(m_addRef, 2, rec);
+  const int rc = sqlite3_step(m_addRef);
+  sqlite3_reset(m_addRef);
+  return rc == SQLITE_DONE;
+}
+
+int64_t CRawStore::RemoveRecords(const std::vector<int64_t>& ids) {
+  if (!BeginBatch()) return -1;
+  int64_t removed = 0;
+  for (int64_t id : ids) {
+    sqlite3_bind_int64(m_removeRefs, 1, id);
+    sqlite3_bind_int64(m_remove, 1, id);
+    const bool ok = sqlite3_step(m_removeRefs) == SQLITE_DONE && sqlite3_step(m_remove) == SQLITE_DONE;
+    sqlite3_reset(m_removeRefs);
+    sqlite3_reset(m_remove);
+    if (!ok) {
+      sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return -1;
+    }
+    removed += sqlite3_changes(m_db);
+  }
+  return CommitBatch() ? removed : -1;
 }

@@ -199,6 +199,13 @@ void CRecordListView::RemoveNoticedRows(const CWinMessageEvent& m) {
   m_list->DeleteItems(gone);
 }
 
+bool CRecordListView::DeleteRecords(int64_t records, const RemovalWork& work, int errorLocation) {
+  std::vector<CRemovalError> errors;
+  const bool done = RunRemoval(*m_ostra, this, records, work, &errors, errorLocation);
+  for (const CRemovalError& e : errors) ShowError(e.message, e.location, e.status);
+  return done;
+}
+
 void CRecordListView::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   // The list's own box (its wait for rows still to come) is one of the

@@ -28,6 +28,7 @@
 // stay the module's.
 #include "DatabaseWindowView.h"
 #include "ListCommandTable.h"
+#include "RecordRemoval.h"
 #include "SelectTips.h"
 #include "WinTypes.h"
 
@@ -144,6 +145,11 @@ class CRecordListView : public CDatabaseWindowView {
   // A deletion notice (WM_ON_ADVISEDATA of kind 3): the records it names
   // leave the list.
   void RemoveNoticedRows(const CWinMessageEvent& m);
+
+  // Deletes records without holding the window still (RecordRemoval.h):
+  // work's answer; what it reported is shown in the suite's boxes once it
+  // is over (a database object that could not be made at errorLocation).
+  bool DeleteRecords(int64_t records, const RemovalWork& work, int errorLocation);
 
   // Hands ids to the organizer link (the caller decides whether none is
   // worth sending).

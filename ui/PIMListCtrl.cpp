@@ -9,6 +9,7 @@
 #include "PIMListRowSource.h"
 #include "PIMListWaitBox.h"
 #include "PIMReportView.h"
+#include "RecordIdSet.h"
 #include "SelectTips.h"
 #include "WindowMessages.h"
 #include "WindowStyles.h"
@@ -300,10 +301,7 @@ int CPIMListCtrl::AddData(const std::vector<std::string>& texts, int check, int3
 
 CPIMListCtrl::CPIMListCtrlDataType* CPIMListCtrl::GetData(int row) { return m_model->At(row); }
 
-int32_t CPIMListCtrl::GetTipID(int row) {
-  const CPIMListCtrlDataType* data = GetData(row);
-  return data ? data->m_tipID : 0;
-}
+int32_t CPIMListCtrl::GetTipID(int row) { return m_model->IdAt(row); }
 
 bool CPIMListCtrl::GetData(int row, CPIMListCtrlDataType* out) {
   const CPIMListCtrlDataType* data = GetData(row);
@@ -337,22 +335,26 @@ void CPIMListCtrl::DeleteAllData() {
 
 void CPIMListCtrl::DeleteItems(const CSelectTips& ids) {
   if (ids.IsEmpty()) return;
-  const std::unordered_set<int32_t> gone(ids.begin(), ids.end());
-  // Kept for a removal that resets the model.
-  CSelectTips selected;
-  for (int row : LoadedSelectedRows()) selected.Add(static_cast<uint32_t>(m_model->At(row)->m_tipID));
+  const CRecordIdSet gone(ids);
+  const CPIMListModel::CRowsOf going = m_model->RowsOf(gone);
+  // The selected rows that stay, for a removal that resets the model.
+  CSelectTips staying;
+  if (going.runs > 0)
+    for (const QItemSelectionRange& range : m_report->selectionModel()->selection())
+      for (int row = range.top(); row <= range.bottom(); ++row)
+        if (!going.listed[static_cast<size_t>(row)]) staying.Add(static_cast<uint32_t>(m_model->IdAt(row)));
   const CPIMListCtrlDataType* current = m_model->At(m_report->selectionModel()->currentIndex().row());
   const int32_t currentId = current ? current->m_tipID : 0;
-  std::erase_if(m_pending, [&](const std::unique_ptr<CPIMListCtrlDataType>& row) { return gone.count(row->m_tipID); });
+  std::erase_if(m_pending, [&](const std::unique_ptr<CPIMListCtrlDataType>& row) { return gone.Has(row->m_tipID); });
   ++m_ownSelecting;
   bool reset = false;
-  m_model->RemoveIds(gone, &reset);
+  m_model->RemoveRows(going, &reset);
   if (reset) {
     std::vector<int> rows;
-    const std::unordered_set<int32_t> kept(selected.begin(), selected.end());
+    const CRecordIdSet kept(staying);
     for (int row = 0; row < GetItemCount(); ++row) {
-      const int32_t id = m_model->At(row)->m_tipID;
-      if (kept.count(id)) rows.push_back(row);
+      const int32_t id = m_model->IdAt(row);
+      if (kept.Has(id)) rows.push_back(row);
       if (id == currentId && currentId != 0)
         m_report->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
     }
@@ -377,14 +379,31 @@ bool CPIMListCtrl::SortItems(
 
 // ---- selection and position
 
-std::vector<int> CPIMListCtrl::LoadedSelectedRows() const {
+std::vector<std::pair<int, int>> CPIMListCtrl::LoadedSelectedRuns() const {
   // Range by range: a selection of a million rows is one range, not a
-  // million indexes.
-  std::vector<int> rows;
+  // million indexes. The ranges in order, a row they share given once.
+  std::vector<std::pair<int, int>> ranges;
   for (const QItemSelectionRange& range : m_report->selectionModel()->selection())
-    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    ranges.emplace_back(range.top(), range.bottom());
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<int, int>> runs;
+  for (const auto& [top, bottom] : ranges) {
+    if (!runs.empty() && top <= runs.back().second + 1)
+      runs.back().second = std::max(runs.back().second, bottom);
+    else
+      runs.emplace_back(top, bottom);
+  }
+  return runs;
+}
+
+std::vector<int> CPIMListCtrl::LoadedSelectedRows() const {
+  const std::vector<std::pair<int, int>> runs = LoadedSelectedRuns();
+  size_t count = 0;
+  for (const auto& [first, last] : runs) count += static_cast<size_t>(last - first + 1);
+  std::vector<int> rows;
+  rows.reserve(count);
+  for (const auto& [first, last] : runs)
+    for (int row = first; row <= last; ++row) rows.push_back(row);
   return rows;
 }
 
@@ -408,10 +427,17 @@ std::vector<int> CPIMListCtrl::GetSelectedRows() {
   return LoadedSelectedRows();
 }
 
+int CPIMListCtrl::GetSelectedCount() {
+  if (SelectionAwaitsRows() && !WaitForRows([this] { return !SelectionAwaitsRows(); })) return 0;
+  int count = 0;
+  for (const auto& [first, last] : LoadedSelectedRuns()) count += last - first + 1;
+  return count;
+}
+
 CPIMListCtrl::CKeptSelection CPIMListCtrl::KeepSelection() const {
   CKeptSelection kept;
   kept.all = m_reader && m_selectArriving;
-  for (int row : LoadedSelectedRows()) kept.ids.Add(static_cast<uint32_t>(m_model->At(row)->m_tipID));
+  for (int row : LoadedSelectedRows()) kept.ids.Add(static_cast<uint32_t>(m_model->IdAt(row)));
   if (m_reader)
     for (int32_t id : m_selectWanted) kept.ids.Add(static_cast<uint32_t>(id));
   return kept;
@@ -429,7 +455,11 @@ bool CPIMListCtrl::HasSelection() const { return m_report->selectionModel()->has
 void CPIMListCtrl::GetSelectItems(CSelectTips* out) {
   if (!out) return;
   out->RemoveAll();
-  for (int row : GetSelectedRows()) out->Add(static_cast<uint32_t>(m_model->At(row)->m_tipID));
+  if (SelectionAwaitsRows() && !WaitForRows([this] { return !SelectionAwaitsRows(); })) return;
+  // Run by run from the rows' ids, which lie together: a million in a moment.
+  const std::vector<int32_t>& ids = m_model->Ids();
+  for (const auto& [first, last] : LoadedSelectedRuns())
+    out->Append(reinterpret_cast<const uint32_t*>(ids.data() + first), static_cast<size_t>(last - first + 1));
 }
 
 void CPIMListCtrl::SelectRows(const std::vector<int>& rows, bool clearFirst) {

@@ -51,6 +51,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class CPIMDC;
@@ -198,6 +199,8 @@ class CPIMListCtrl : public QWidget {
   void AllSelectItem();
   // The selected rows, for an action on them (as GetSelectItems).
   std::vector<int> GetSelectedRows();
+  // How many rows GetSelectedRows would give (waiting as it does).
+  int GetSelectedCount();
   // The selected rows among those in the list now, without waiting (for a
   // command's state, say).
   std::vector<int> GetSelectedRowsRead() const { return LoadedSelectedRows(); }
@@ -308,6 +311,8 @@ class CPIMListCtrl : public QWidget {
   void SelectAllRows();
   // The selected rows among those read, in order.
   std::vector<int> LoadedSelectedRows() const;
+  // The same as runs of rows (first, last), in order, none overlapping.
+  std::vector<std::pair<int, int>> LoadedSelectedRuns() const;
   // Selects rows (sorted) as runs of neighbouring rows.
   void SelectRows(const std::vector<int>& rows, bool clearFirst);
   // True when the rows on both sides of the gap are selected.

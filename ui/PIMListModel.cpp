@@ -2,6 +2,9 @@
 
 #include "CodePage.h"
 #include "ColorRef.h"
+#include "RecordIdSet.h"
+
+#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -76,6 +79,7 @@ std::string CPIMListModel::GetHeading(int column) const {
 void CPIMListModel::Append(std::unique_ptr<Row> row) {
   const int at = static_cast<int>(m_rows.size());
   beginInsertRows(QModelIndex(), at, at);
+  m_ids.push_back(row->m_tipID);
   m_rows.push_back(std::move(row));
   endInsertRows();
 }
@@ -85,6 +89,10 @@ int CPIMListModel::InsertAtGap(std::vector<std::unique_ptr<Row>> rows, bool fron
   if (rows.empty()) return at;
   const int n = static_cast<int>(rows.size());
   beginInsertRows(QModelIndex(), at, at + n - 1);
+  std::vector<int32_t> ids;
+  ids.reserve(rows.size());
+  for (const auto& row : rows) ids.push_back(row->m_tipID);
+  m_ids.insert(m_ids.begin() + at, ids.begin(), ids.end());
   m_rows.insert(m_rows.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
   if (front && m_gap >= 0) m_gap += n;
   endInsertRows();
@@ -93,6 +101,7 @@ int CPIMListModel::InsertAtGap(std::vector<std::unique_ptr<Row>> rows, bool fron
 
 void CPIMListModel::Replace(int row, std::unique_ptr<Row> data) {
   if (!At(row)) return;
+  m_ids[static_cast<size_t>(row)] = data->m_tipID;
   m_rows[static_cast<size_t>(row)] = std::move(data);
   Q_EMIT dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
 }
@@ -100,55 +109,115 @@ void CPIMListModel::Replace(int row, std::unique_ptr<Row> data) {
 void CPIMListModel::Remove(int row) {
   if (!At(row)) return;
   beginRemoveRows(QModelIndex(), row, row);
+  m_ids.erase(m_ids.begin() + row);
   m_rows.erase(m_rows.begin() + row);
   if (row < m_gap) --m_gap;
   endRemoveRows();
 }
 
-int CPIMListModel::RemoveIds(const std::unordered_set<int32_t>& ids, bool* reset) {
+CPIMListModel::CRowsOf CPIMListModel::RowsOf(const CRecordIdSet& ids) const {
+  // Each row looked at once: a row is a pointer away, and a million of those
+  // cost more than anything else a removal does here.
+  CRowsOf of;
+  of.listed.assign(m_ids.size(), false);
+  for (size_t row = 0; row < m_ids.size(); ++row) {
+    if (!ids.Has(m_ids[row])) continue;
+    of.listed[row] = true;
+    ++of.count;
+    if (row == 0 || !of.listed[row - 1]) ++of.runs;
+  }
+  return of;
+}
+
+void CPIMListModel::RemoveRows(const CRowsOf& rows, bool* reset) {
   constexpr int kMostRuns = 32;
   *reset = false;
-  const auto listed = [&](size_t row) { return ids.count(m_rows[row]->m_tipID) != 0; };
-  int runs = 0, removed = 0;
-  for (size_t row = 0; row < m_rows.size(); ++row) {
-    if (!listed(row)) continue;
-    ++removed;
-    if (row == 0 || !listed(row - 1)) ++runs;
+  if (rows.count == 0 || rows.listed.size() != m_ids.size()) return;
+  if (static_cast<size_t>(rows.count) == m_rows.size()) {
+    // Every row: the rows go whole, in one step however many they are.
+    beginRemoveRows(QModelIndex(), 0, rows.count - 1);
+    Bury(std::move(m_rows));
+    m_rows.clear();
+    m_ids.clear();
+    if (m_gap > 0) m_gap = 0;
+    endRemoveRows();
+    return;
   }
-  if (removed == 0) return 0;
-  if (runs > kMostRuns) {
+  if (rows.runs > kMostRuns) {
     beginResetModel();
-    if (m_gap >= 0)
-      m_gap -= static_cast<int>(std::count_if(m_rows.begin(), m_rows.begin() + m_gap,
-                                              [&](const std::unique_ptr<Row>& row) { return ids.count(row->m_tipID) != 0; }));
-    std::erase_if(m_rows, [&](const std::unique_ptr<Row>& row) { return ids.count(row->m_tipID) != 0; });
+    std::vector<std::unique_ptr<Row>> gone;
+    gone.reserve(static_cast<size_t>(rows.count));
+    size_t kept = 0;
+    int keptBeforeGap = 0;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+      if (rows.listed[row]) {
+        gone.push_back(std::move(m_rows[row]));
+        continue;
+      }
+      if (static_cast<int>(row) < m_gap) ++keptBeforeGap;
+      m_ids[kept] = m_ids[row];
+      m_rows[kept++] = std::move(m_rows[row]);
+    }
+    m_ids.resize(kept);
+    m_rows.resize(kept);
+    if (m_gap >= 0) m_gap = keptBeforeGap;
+    Bury(std::move(gone));
     endResetModel();
     *reset = true;
-    return removed;
+    return;
   }
   // From the end, so that the runs still to go keep their row numbers.
   size_t end = m_rows.size();
   while (end > 0) {
     size_t last = end;
-    while (last > 0 && !listed(last - 1)) --last;
+    while (last > 0 && !rows.listed[last - 1]) --last;
     if (last == 0) break;
     size_t first = last - 1;
-    while (first > 0 && listed(first - 1)) --first;
+    while (first > 0 && rows.listed[first - 1]) --first;
+    const auto from = static_cast<std::ptrdiff_t>(first), to = static_cast<std::ptrdiff_t>(last);
     beginRemoveRows(QModelIndex(), static_cast<int>(first), static_cast<int>(last) - 1);
-    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(first),
-                 m_rows.begin() + static_cast<std::ptrdiff_t>(last));
+    Bury(std::vector<std::unique_ptr<Row>>(std::make_move_iterator(m_rows.begin() + from),
+                                           std::make_move_iterator(m_rows.begin() + to)));
+    m_ids.erase(m_ids.begin() + from, m_ids.begin() + to);
+    m_rows.erase(m_rows.begin() + from, m_rows.begin() + to);
     if (m_gap > static_cast<int>(first)) m_gap -= std::min(m_gap, static_cast<int>(last)) - static_cast<int>(first);
     endRemoveRows();
     end = first;
   }
-  return removed;
+}
+
+void CPIMListModel::Bury(std::vector<std::unique_ptr<Row>> rows) {
+  if (rows.empty()) return;
+  if (m_buried.empty()) QTimer::singleShot(0, this, [this] { FreeBuried(); });
+  m_buried.push_back(std::move(rows));
+}
+
+void CPIMListModel::FreeBuried() {
+  // A slice at a time between events: a million rows take longer to free
+  // than the user may wait for the window.
+  constexpr size_t kFreedAtOnce = 50000;
+  size_t budget = kFreedAtOnce;
+  while (budget > 0 && !m_buried.empty()) {
+    std::vector<std::unique_ptr<Row>>& batch = m_buried.back();
+    const size_t n = std::min(budget, batch.size());
+    batch.erase(batch.end() - static_cast<std::ptrdiff_t>(n), batch.end());
+    budget -= n;
+    if (batch.empty()) m_buried.pop_back();
+  }
+  if (!m_buried.empty()) QTimer::singleShot(0, this, [this] { FreeBuried(); });
 }
 
 void CPIMListModel::Clear() {
   beginResetModel();
   m_rows.clear();
+  m_ids.clear();
   m_gap = -1;
   endResetModel();
+}
+
+int32_t CPIMListModel::IdAt(int row) const {
+  if (row < 0 || row >= static_cast<int>(m_ids.size())) return 0;
+  return m_ids[static_cast<size_t>(row)];
 }
 
 CPIMListModel::Row* CPIMListModel::At(int row) const {
@@ -172,6 +241,7 @@ std::vector<int> CPIMListModel::Sort(const std::function<bool(const Row&, const 
     newPos[static_cast<size_t>(order[i])] = static_cast<int>(i);
   }
   m_rows = std::move(sorted);
+  for (size_t i = 0; i < m_rows.size(); ++i) m_ids[i] = m_rows[i]->m_tipID;
   QModelIndexList after;
   for (const QModelIndex& i : before) after << index(newPos[static_cast<size_t>(i.row())], i.column());
   changePersistentIndexList(before, after);

@@ -12,8 +12,9 @@
 
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
+
+class CRecordIdSet;
 
 class CPIMListModel : public QAbstractTableModel {
   Q_OBJECT
@@ -45,13 +46,26 @@ class CPIMListModel : public QAbstractTableModel {
   void CloseGap() { m_gap = -1; }
   void Replace(int row, std::unique_ptr<Row> data);
   void Remove(int row);
-  // Removes every row whose record id is one of ids; the count removed.
-  // Runs of neighbouring rows go one by one, keeping the views' selection;
-  // rows spread over many runs go in one pass that resets the model
-  // (*reset true), since each run moves every row after it.
-  int RemoveIds(const std::unordered_set<int32_t>& ids, bool* reset);
+  // The rows whose record id is one of ids: a flag per row, how many, and
+  // in how many runs of neighbouring rows.
+  struct CRowsOf {
+    std::vector<bool> listed;
+    int count = 0;
+    int runs = 0;
+  };
+  CRowsOf RowsOf(const CRecordIdSet& ids) const;
+  // Removes those rows (as RowsOf found them, nothing changed since). Runs
+  // of neighbouring rows go one by one, keeping the views' selection; rows
+  // spread over many runs go in one pass that resets the model (*reset
+  // true), since each run moves every row after it. The rows removed are
+  // freed between events, a slice at a time.
+  void RemoveRows(const CRowsOf& rows, bool* reset);
   void Clear();
   Row* At(int row) const;
+  // The record id of a row (0 past the rows), without touching the row: the
+  // ids lie together, so a million of them are read in a moment.
+  int32_t IdAt(int row) const;
+  const std::vector<int32_t>& Ids() const { return m_ids; }
   // Sorts the rows by less; answers the old position of each new row.
   std::vector<int> Sort(const std::function<bool(const Row&, const Row&)>& less);
   // The first text column, shown as the label of the icon view.
@@ -59,9 +73,14 @@ class CPIMListModel : public QAbstractTableModel {
   void SetEditable(bool on) { m_editable = on; }
 
  private:
+  void Bury(std::vector<std::unique_ptr<Row>> rows);
+  void FreeBuried();
+
   CPIMListCtrl* m_owner;
   std::vector<std::string> m_headings;
   std::vector<std::unique_ptr<Row>> m_rows;
+  std::vector<int32_t> m_ids;  // each row's record id, in the rows' order
+  std::vector<std::vector<std::unique_ptr<Row>>> m_buried;  // rows removed, to be freed
   int m_gap = -1;
   bool m_editable = false;
 };

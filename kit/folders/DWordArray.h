@@ -28,6 +28,8 @@ class CDWordArray {
   void InsertAt(int i, uint32_t value) { m_values.insert(m_values.begin() + i, value); }
   void RemoveAt(int i) { m_values.erase(m_values.begin() + i); }
   void RemoveAll() { m_values.clear(); }
+  // n values at once, after the others (a list's million selected ids).
+  void Append(const uint32_t* values, size_t n) { m_values.insert(m_values.end(), values, values + n); }
   const uint32_t* GetData() const { return m_values.data(); }
   auto begin() const { return m_values.begin(); }
   auto end() const { return m_values.end(); }

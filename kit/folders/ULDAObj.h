@@ -143,6 +143,10 @@ class CULDAObj {
   int32_t PutTip(int32_t db, int32_t folder, int32_t* newId);
   int32_t PutTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId);
   int32_t RemoveTip(int32_t db, int32_t folder, const CSelectTips& ids);
+  // The same, telling progress (records done, total) now and then as it
+  // goes: for a removal run from a thread of its own (RecordRemoval.h).
+  int32_t RemoveTip(int32_t db, int32_t folder, const CSelectTips& ids,
+                    const std::function<void(int64_t done, int64_t total)>& progress);
   int32_t UndoTip(int32_t db, const CSelectTips& ids);
   int32_t PutTipToFukuro(int32_t db, int32_t folder, const CSelectTips& ids);
   int32_t RemoveTipFromFukuro(int32_t db, int32_t folder, const CSelectTips& ids);

@@ -186,10 +186,13 @@ int32_t CULDAObj::WriteBuffer(int32_t db, int32_t folder, int32_t* newId, bool s
   return status;
 }
 
-int32_t CULDAObj::RemoveTip(int32_t db, int32_t folder, const CSelectTips& ids) {
+int32_t CULDAObj::RemoveTip(int32_t db, int32_t folder, const CSelectTips& ids) { return RemoveTip(db, folder, ids, {}); }
+
+int32_t CULDAObj::RemoveTip(int32_t db, int32_t folder, const CSelectTips& ids,
+                            const std::function<void(int64_t, int64_t)>& progress) {
   std::vector<int32_t> list;
   if (!ZeroTerminated(ids, list)) return KITERR_MEMORY;
-  return m_ulda.RemoveTip(db, folder, list.data());
+  return m_ulda.RemoveTip(db, folder, list.data(), progress);
 }
 
 int32_t CULDAObj::UndoTip(int32_t db, const CSelectTips& ids) {

@@ -175,9 +175,9 @@ CSelectTips CDovrelListData::Duplicate(const CSelectTips& ids) {
   return copies;
 }
 
-bool CDovrelListData::Delete(const CSelectTips& ids) {
+bool CDovrelListData::Delete(const CSelectTips& ids, const Progress& progress) {
   SetOperationBase(1920);
-  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ACTION, ids);
+  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ACTION, ids, progress);
   if (status != KIT_OK) {
     Report(784, 5, status);
     return false;

@@ -12,6 +12,7 @@
 #include "SelectTips.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,10 +64,16 @@ class CDovrelListData : public CRecordListFolder {
   // Copies entered now and not done; the copies made (failures reported,
   // the other records still copied).
   CSelectTips Duplicate(const CSelectTips& ids);
-  bool Delete(const CSelectTips& ids);
+  // Removes the items. It leaves the current-record buffer alone, so that
+  // it may run on a thread of its own (RecordRemoval.h); progress (when
+  // given) hears how many are removed.
+  using Progress = std::function<void(int64_t done, int64_t total)>;
+  bool Delete(const CSelectTips& ids, const Progress& progress = {});
   // Removes every action item; with secret mode 1 only those the list may
   // show. removed gets the ids removed. False on failure (reported), and
-  // then nothing was removed.
+  // then nothing was removed. Finding the items reads every record of the
+  // folder (CollectAllIds); a window does that on its own thread and the
+  // removal (Delete) on the removal's.
   bool DeleteAll(int secretMode, CSelectTips& removed);
   // Pastes to the information board in order until the first failure; the
   // count pasted.

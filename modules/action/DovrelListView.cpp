@@ -541,8 +541,8 @@ void CDovrelListView::DuplicateSelected() {
 }
 
 void CDovrelListView::DeleteSelection() {
-  const auto rows = m_list->GetSelectedRows();
-  if (rows.empty() || static_cast<int>(rows.size()) > m_rows) return;
+  const int selected = m_list->GetSelectedCount();
+  if (selected == 0 || selected > m_rows) return;
   if (WarnBox(803, MB_YESNO | MB_DEFBUTTON2) != IDYES) {
     PaintTitleBar();
     return;
@@ -550,10 +550,19 @@ void CDovrelListView::DeleteSelection() {
   CWaitCursorScope wait;
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  const bool removed = m_data->Delete(ids);
+  m_data->SetOperationCode(1920);
+  const bool removed = Remove(ids);
   m_obj->BeginAdviseData();
   if (removed) OwnChange(ids, true);
   PaintTitleBar();
+}
+
+bool CDovrelListView::Remove(const CSelectTips& ids) {
+  return DeleteRecords(ids.GetSize(), [this, &ids](CULDAObj& obj, CRemovalRun& run) {
+    CDovrelListData data(obj, m_db);
+    data.SetErrorSink(run.ErrorSink());
+    return data.Delete(ids, run.Progress());
+  }, 1925);
 }
 
 void CDovrelListView::DeleteAll() {
@@ -568,7 +577,10 @@ void CDovrelListView::DeleteAll() {
   CSelectTips removed;
   // Items hidden by the secret mode are not the user's to remove; a
   // failure removes nothing, and the list shows what the folder holds.
-  const bool ok = m_data->DeleteAll(m_ostra->GetSecretMode(m_db), removed);
+  // Finding the items reads them, which is this thread's to do.
+  bool ok = m_data->CollectAllIds(true, m_ostra->GetSecretMode(m_db), removed);
+  if (ok && !removed.IsEmpty()) ok = Remove(removed);
+  if (!ok) removed.RemoveAll();
   m_obj->BeginAdviseData();
   if (ok)
     OwnChange(removed, true);

@@ -77,6 +77,9 @@ class CDovrelListView : public CRecordListView {
   void CheckSelected(int value);
   void DeleteSelection() override;
   void DeleteAll();
+  // Removes the items without holding the window still; false on failure
+  // (shown).
+  bool Remove(const CSelectTips& ids);
   void DuplicateSelected();
   void PutOnBoard();
   void OpenSelection() override;

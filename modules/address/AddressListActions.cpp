@@ -21,6 +21,7 @@
 #include "Ostra.h"
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
+#include "RecordRemoval.h"
 #include "RecordDragOut.h"
 #include "RecordMenu.h"
 #include "ULDAObj.h"
@@ -30,6 +31,9 @@
 #include "ZipDictionary.h"
 
 #include <QApplication>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -206,11 +210,10 @@ void CAddressListActions::DeleteSelection() {
   const int answer = Box(803, MB_YESNO | MB_DEFBUTTON2);
   m_window.Widget()->setFocus();
   if (answer == IDNO) return;
-  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ADDRESS, ids);
-  if (status != 0) {
-    m_window.ShowError(784, 1903, status);
-    return;
-  }
+  const bool removed = Remove(ids.GetSize(), [&ids](CAddressListCommandData& data, CRemovalRun& run) {
+    return data.Delete(ids, 1903, run.Progress());
+  });
+  if (!removed) return;
   CAddressListCtrl& list = m_window.ListCtrl();
   list.SetRedraw(false);
   std::vector<uint32_t> gone(ids.begin(), ids.end());
@@ -230,9 +233,30 @@ void CAddressListActions::DeleteAll() {
   }
   m_window.Widget()->setFocus();
   CWaitCursorScope wait;
-  // Under secret mode 1 the records this user cannot see are not this user's to delete.
-  if (!m_commands->DeleteAll(m_ostra.GetSecretMode(m_db))) return;
+  // Under secret mode 1 the records this user cannot see are not this
+  // user's to delete. Finding them reads the records, which is this
+  // thread's to do; otherwise the removal lists the folder itself.
+  const int secretMode = m_ostra.GetSecretMode(m_db);
+  CSelectTips ids;
+  if (secretMode == 1 && !m_commands->DeleteAllIds(secretMode, ids)) return;
+  const int64_t records = secretMode == 1 ? ids.GetSize() : std::max(0, m_commands->Count(FUKURO_ADDRESS));
+  const bool removed = Remove(records, [secretMode, &ids](CAddressListCommandData& data, CRemovalRun& run) {
+    return secretMode == 1 ? data.DeleteAll(ids, run.Progress()) : data.DeleteAll(secretMode, run.Progress());
+  });
+  if (!removed) return;
   m_window.StartOverFromDatabase();
+}
+
+bool CAddressListActions::Remove(int64_t records,
+                                 const std::function<bool(CAddressListCommandData&, CRemovalRun&)>& work) {
+  std::vector<CRemovalError> errors;
+  const bool done = RunRemoval(m_ostra, m_window.Widget(), records, [this, &work](CULDAObj& obj, CRemovalRun& run) {
+    CAddressListCommandData data(obj, m_db);
+    data.SetErrorSink(run.ErrorSink());
+    return work(data, run);
+  }, &errors, 1906);
+  for (const CRemovalError& e : errors) m_window.ShowError(e.message, e.location, e.status);
+  return done;
 }
 
 void CAddressListActions::PutOnBoard() {

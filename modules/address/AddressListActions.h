@@ -11,12 +11,14 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CAddressListCommandData;
 class CCommandFrame;
 class CFreeItemNameDialog;
 class COstra;
+class CRemovalRun;
 class CULDAObj;
 class IAddressListWindow;
 class QPoint;
@@ -55,6 +57,9 @@ class CAddressListActions {
   void Export(bool all);
   void Duplicate();
   void DeleteAll();
+  // Removes records without holding the window still (RecordRemoval.h):
+  // work, given a data object of the removal's own; its failures shown.
+  bool Remove(int64_t records, const std::function<bool(CAddressListCommandData&, CRemovalRun&)>& work);
   void PutOnBoard();
   void SetChecks(int value);
   void ResetChecks();

@@ -127,22 +127,29 @@ bool CAddressListCommandData::AnySendable(int secretMode) {
   }
 }
 
-bool CAddressListCommandData::DeleteAll(int secretMode) {
-  CSelectTips ids;
-  if (secretMode == 1) {
-    // Only what this user may see: the secret records stay.
-    if (!SendableIds(secretMode, ids)) return false;
-  } else if (const int32_t status = m_obj.GetTipList(m_db, FUKURO_ADDRESS, ids); status != KIT_OK) {
+bool CAddressListCommandData::Delete(const CSelectTips& ids, int context, const Progress& progress) {
+  if (ids.IsEmpty()) return true;
+  if (const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ADDRESS, ids, progress); status != KIT_OK) {
+    Report(784, context, status);
+    return false;
+  }
+  return true;
+}
+
+bool CAddressListCommandData::DeleteAllIds(int secretMode, CSelectTips& ids) {
+  ids.RemoveAll();
+  // Only what this user may see: under secret mode 1 the secret records stay.
+  if (secretMode == 1) return SendableIds(secretMode, ids);
+  if (const int32_t status = m_obj.GetTipList(m_db, FUKURO_ADDRESS, ids); status != KIT_OK) {
     Report(785, 1905, status);
     return false;
   }
-  if (ids.IsEmpty()) return true;
-  if (const int32_t status = m_obj.RemoveTip(m_db, FUKURO_ADDRESS, ids); status != KIT_OK) {
-    Report(784, 1906, status);
-    return false;
-  }
-  m_obj.BeginAdviseData();
   return true;
+}
+
+bool CAddressListCommandData::DeleteAll(int secretMode, const Progress& progress) {
+  CSelectTips ids;
+  return DeleteAllIds(secretMode, ids) && DeleteAll(ids, progress);
 }
 
 bool CAddressListCommandData::SetChecks(const CSelectTips& ids, int value) {

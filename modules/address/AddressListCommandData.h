@@ -28,9 +28,20 @@ class CAddressListCommandData {
   // mark; made gets the copies. False at the first failure (the copies
   // made before it stay).
   bool Duplicate(const CSelectTips& ids, CSelectTips& made);
-  // Removes every record the secret mode lets the user see (mode 1 leaves
-  // the secret ones); false on a failure.
-  bool DeleteAll(int secretMode);
+  // The deletes announce nothing (the caller hands the notices on), and
+  // leave the current-record buffer alone but where said, so that they may
+  // run on a thread of their own (RecordRemoval.h); progress (when given)
+  // hears how many records are removed.
+  using Progress = std::function<void(int64_t done, int64_t total)>;
+  // Removes ids (a failure reported at context); false on a failure.
+  bool Delete(const CSelectTips& ids, int context, const Progress& progress = {});
+  // The records delete all removes: every one the secret mode lets the user
+  // see (mode 1 leaves the secret ones, and finding them reads every record
+  // into the buffer).
+  bool DeleteAllIds(int secretMode, CSelectTips& ids);
+  // Removes them; DeleteAll(secretMode) finds and removes them.
+  bool DeleteAll(const CSelectTips& ids, const Progress& progress = {}) { return Delete(ids, 1906, progress); }
+  bool DeleteAll(int secretMode, const Progress& progress = {});
   // Sets (1) or clears (0) the check mark of ids; records that already have
   // it are not written. False at the first failure.
   bool SetChecks(const CSelectTips& ids, int value);

@@ -176,39 +176,45 @@ bool CMemoListData::Duplicate(const CSelectTips& ids, CSelectTips& made) {
   return ok;
 }
 
-bool CMemoListData::Delete(const CSelectTips& ids) {
-  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_MEMO, ids);
+bool CMemoListData::Delete(const CSelectTips& ids, const Progress& progress) {
+  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_MEMO, ids, progress);
   if (status != KIT_OK) {
     Report(784, 1520, status);
     return false;
   }
-  m_obj.BeginAdviseData();
   return true;
 }
 
-bool CMemoListData::DeleteAll(int secretMode) {
+bool CMemoListData::DeleteAllIds(int secretMode, CSelectTips& ids) {
+  ids.RemoveAll();
   const int32_t n = Count(784, 1530);
   if (n < 0) return false;
   if (n == 0) return true;
-  CSelectTips ids;
   if (secretMode == 1) {
     // Only what this user may see: the secret memos stay.
-    if (!CollectIds(0, secretMode, ids)) return false;
-  } else {
-    const int32_t status = m_obj.GetTipList(m_db, FUKURO_MEMO, ids);
-    if (status != KIT_OK) {
-      Report(784, 1531, status);
-      return false;
-    }
+    return CollectIds(0, secretMode, ids);
   }
+  const int32_t status = m_obj.GetTipList(m_db, FUKURO_MEMO, ids);
+  if (status != KIT_OK) {
+    Report(784, 1531, status);
+    return false;
+  }
+  return true;
+}
+
+bool CMemoListData::DeleteAll(const CSelectTips& ids, const Progress& progress) {
   if (ids.IsEmpty()) return true;
-  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_MEMO, ids);
+  const int32_t status = m_obj.RemoveTip(m_db, FUKURO_MEMO, ids, progress);
   if (status != KIT_OK) {
     Report(784, 1532, status);
     return false;
   }
-  m_obj.BeginAdviseData();
   return true;
+}
+
+bool CMemoListData::DeleteAll(int secretMode, const Progress& progress) {
+  CSelectTips ids;
+  return DeleteAllIds(secretMode, ids) && DeleteAll(ids, progress);
 }
 
 int CMemoListData::PutOnBoard(const CSelectTips& ids) {

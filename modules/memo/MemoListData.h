@@ -53,10 +53,18 @@ class CMemoListData {
   // Copies of the memos, entered now and unchecked; the copies made before
   // a failure stay. False on failure.
   bool Duplicate(const CSelectTips& ids, CSelectTips& made);
-  bool Delete(const CSelectTips& ids);
-  // Removes every memo of the folder, hidden by the filter or not; with
-  // secret mode 1 the secret ones, which this user cannot see, stay.
-  bool DeleteAll(int secretMode);
+  // The deletes announce nothing (the caller hands the notices on), and
+  // leave the current-record buffer alone but where said, so that they may
+  // run on a thread of their own (RecordRemoval.h); progress (when given)
+  // hears how many of the memos are removed.
+  using Progress = std::function<void(int64_t done, int64_t total)>;
+  bool Delete(const CSelectTips& ids, const Progress& progress = {});
+  // The memos delete all removes: every memo of the folder, hidden by the
+  // filter or not; with secret mode 1 the secret ones, which this user
+  // cannot see, stay (finding them reads every memo into the buffer).
+  bool DeleteAllIds(int secretMode, CSelectTips& ids);
+  bool DeleteAll(const CSelectTips& ids, const Progress& progress = {});
+  bool DeleteAll(int secretMode, const Progress& progress = {});
   // Pins the memos to the board in order; the count pinned.
   int PutOnBoard(const CSelectTips& ids);
 

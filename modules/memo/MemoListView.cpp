@@ -457,7 +457,12 @@ void CMemoListView::DeleteSelection() {
   if (ids.IsEmpty()) return;
   if (WarnBox(821, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
-  if (!m_data->Delete(ids)) return;
+  const bool removed = DeleteRecords(ids.GetSize(), [this, &ids](CULDAObj& obj, CRemovalRun& run) {
+    CMemoListData data(obj, m_db);
+    data.SetErrorSink(run.ErrorSink());
+    return data.Delete(ids, run.Progress());
+  }, 1520);
+  if (!removed) return;
   // The selected rows, by their ids: a run of a million goes in one step.
   m_list->DeleteItems(ids);
   LayoutList();
@@ -466,8 +471,19 @@ void CMemoListView::DeleteSelection() {
 void CMemoListView::DeleteAll() {
   if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
-  // Under secret mode 1 the memos this user cannot see are not this user's to delete.
-  if (!m_data->DeleteAll(m_ostra->GetSecretMode(m_db))) return;
+  // Under secret mode 1 the memos this user cannot see are not this user's
+  // to delete. Finding them reads the memos, which is this thread's to do;
+  // otherwise the removal lists the folder itself.
+  const int secretMode = m_ostra->GetSecretMode(m_db);
+  CSelectTips ids;
+  if (secretMode == 1 && !m_data->DeleteAllIds(secretMode, ids)) return;
+  const int64_t records = secretMode == 1 ? ids.GetSize() : std::max(0, m_data->Count());
+  const bool removed = DeleteRecords(records, [this, secretMode, &ids](CULDAObj& obj, CRemovalRun& run) {
+    CMemoListData data(obj, m_db);
+    data.SetErrorSink(run.ErrorSink());
+    return secretMode == 1 ? data.DeleteAll(ids, run.Progress()) : data.DeleteAll(secretMode, run.Progress());
+  }, 1532);
+  if (!removed) return;
   FillList(m_filter, -2, true);
   LayoutList();
 }

@@ -1,5 +1,6 @@
 #include "TamrelListData.h"
 
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
@@ -8,9 +9,20 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool IsSchedule(uint16_t kind) { return kind == TIPFLAG_DAYSCHEDULE || kind == TIPFLAG_PERIODSCHEDULE; }
+
+// A folder's ids to look up in: sorted, which a million take less room in
+// than in a hash set.
+std::vector<uint32_t> Sorted(const CSelectTips& ids) {
+  std::vector<uint32_t> sorted(ids.begin(), ids.end());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
 
 // The date of an unchecked entry's check.
 CPIMTime NoCheckDate() { return CPIMTime(2099, 12, 31, 0, 0, 0); }
@@ -141,66 +153,96 @@ bool CTamrelListData::DuplicateEntry(int32_t id, int32_t* newId) {
   return true;
 }
 
-bool CTamrelListData::DeleteEntries(const CSelectTips& ids) {
+bool CTamrelListData::DeleteEntries(const CSelectTips& ids, const Progress& progress) {
   SetOperationBase(11200);
-  CSelectTips day, period;
+  // Which entries are one-day and which period entries: each kind has its
+  // own storage folder, whose ids tell it without reading a record.
+  CSelectTips dayIds, periodIds;
   {
     CFukuroScope open(m_obj, m_db, FUKURO_SCHEDULE);
     if (!open.IsOpen()) {
       Report(784, 0, open.Status());
       return false;
     }
-    for (int i = 0; i < ids.GetSize(); ++i) {
-      const auto id = static_cast<int32_t>(ids.GetAt(i));
-      const int32_t status = m_obj.GetTip(m_db, FUKURO_SCHEDULE, id);
+    for (const auto& [folder, list] : {std::pair<int32_t, CSelectTips*>{FUKURO_DAYSCHEDULE, &dayIds},
+                                       std::pair<int32_t, CSelectTips*>{FUKURO_PERIODSCHEDULE, &periodIds}}) {
+      const int32_t status = m_obj.GetTipList(m_db, folder, *list);
       if (status != KIT_OK) {
         Report(784, 2, status);
         return false;
       }
-      uint16_t kind = 0;
-      if (!m_obj.GetTipFlag(&kind)) {
-        Report(784, 7, 0);
-        return false;
-      }
-      if (kind == TIPFLAG_DAYSCHEDULE) day.Add(static_cast<uint32_t>(id));
-      if (kind == TIPFLAG_PERIODSCHEDULE) period.Add(static_cast<uint32_t>(id));
     }
   }
-  CSelectTips removed;
+  const std::vector<uint32_t> days = Sorted(dayIds), periods = Sorted(periodIds);
+  dayIds.RemoveAll();
+  periodIds.RemoveAll();
+  CSelectTips day, period;
+  std::vector<uint32_t> others;
+  for (uint32_t id : ids) {
+    if (std::binary_search(days.begin(), days.end(), id))
+      day.Add(id);
+    else if (std::binary_search(periods.begin(), periods.end(), id))
+      period.Add(id);
+    else
+      others.push_back(id);
+  }
+  // Anything else the schedule folder holds (a reference to another kind of
+  // record) is passed over; an entry that is no longer there stops the
+  // delete before anything is removed.
+  if (!others.empty()) {
+    CSelectTips held;
+    const int32_t status = m_obj.GetTipList(m_db, FUKURO_SCHEDULE, held);
+    if (status != KIT_OK) {
+      Report(784, 2, status);
+      return false;
+    }
+    const std::vector<uint32_t> inFolder = Sorted(held);
+    for (uint32_t id : others)
+      if (!std::binary_search(inFolder.begin(), inFolder.end(), id)) {
+        Report(784, 2, ENGERR_NOTIP);
+        return false;
+      }
+  }
+  const int64_t total = static_cast<int64_t>(day.GetSize()) + period.GetSize();
+  int64_t before = 0;
   for (const auto& [folder, list] : {std::pair<int32_t, const CSelectTips*>{FUKURO_DAYSCHEDULE, &day},
                                      std::pair<int32_t, const CSelectTips*>{FUKURO_PERIODSCHEDULE, &period}}) {
     if (list->IsEmpty()) continue;
-    const int32_t status = m_obj.RemoveTip(m_db, folder, *list);
+    const int32_t status = m_obj.RemoveTip(m_db, folder, *list, [&](int64_t done, int64_t) {
+      if (progress) progress(before + done, total);
+    });
     if (status != KIT_OK) {
-      // What was removed before still loses its alarm references.
-      if (!removed.IsEmpty()) m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, removed);
       Report(784, 5, status);
       return false;
     }
-    for (int i = 0; i < list->GetSize(); ++i) removed.Add(list->GetAt(i));
+    before += list->GetSize();
   }
-  if (!removed.IsEmpty()) m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, removed);
   return true;
 }
 
-void CTamrelListData::DeleteAllEntries(CSelectTips& removed) {
+void CTamrelListData::DeleteAllEntries(CSelectTips& removed, const Progress& progress) {
   SetOperationBase(11200);
   removed.RemoveAll();
-  for (const int32_t folder : {FUKURO_DAYSCHEDULE, FUKURO_PERIODSCHEDULE}) {
-    CSelectTips ids;
-    int32_t status = m_obj.GetTipList(m_db, folder, ids);
-    if (status != KIT_OK) {
-      Report(784, 2, status);
-      continue;
-    }
+  CSelectTips lists[2];
+  const int32_t folders[2] = {FUKURO_DAYSCHEDULE, FUKURO_PERIODSCHEDULE};
+  for (int k = 0; k < 2; ++k) {
+    const int32_t status = m_obj.GetTipList(m_db, folders[k], lists[k]);
+    if (status != KIT_OK) Report(784, 2, status);
+  }
+  const int64_t total = static_cast<int64_t>(lists[0].GetSize()) + lists[1].GetSize();
+  int64_t before = 0;
+  for (int k = 0; k < 2; ++k) {
+    const CSelectTips& ids = lists[k];
     if (ids.IsEmpty()) continue;
-    status = m_obj.RemoveTip(m_db, folder, ids);
+    const int32_t status = m_obj.RemoveTip(m_db, folders[k], ids, [&](int64_t done, int64_t) {
+      if (progress) progress(before + done, total);
+    });
+    before += ids.GetSize();
     if (status != KIT_OK) {
       Report(784, 5, status);
       continue;
     }
-    m_obj.RemoveTipFromFukuro(m_db, FUKURO_ALARM, ids);
-    for (int i = 0; i < ids.GetSize(); ++i) removed.Add(ids.GetAt(i));
+    for (uint32_t id : ids) removed.Add(id);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "SelectTips.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,12 +54,17 @@ class CTamrelListData : public CRecordListFolder {
   // A copy of an entry, unchecked and entered now; 0 when nothing was copied.
   bool DuplicateEntry(int32_t id, int32_t* newId);
 
-  // Removes the entries. The alarm references go only after the records
-  // are gone, so a refused removal leaves every alarm ringing.
-  bool DeleteEntries(const CSelectTips& ids);
+  // The deletes leave the current-record buffer alone, so that they may run
+  // on a thread of their own (RecordRemoval.h); progress (when given) hears
+  // how many records of all are removed.
+  using Progress = std::function<void(int64_t done, int64_t total)>;
+  // Removes the entries, the one-day ones first. An entry's alarm reference
+  // goes with it (the engine takes a removed record out of every folder
+  // that refers to it), so a refused removal leaves every alarm ringing.
+  bool DeleteEntries(const CSelectTips& ids, const Progress& progress = {});
   // Removes every schedule entry of the database (hidden ones too); the ids
   // removed. Failures are reported and the rest still runs.
-  void DeleteAllEntries(CSelectTips& removed);
+  void DeleteAllEntries(CSelectTips& removed, const Progress& progress = {});
 
   // Pins the entries to the information board in order; the count pinned.
   int PutOnBoard(const CSelectTips& ids);

@@ -496,13 +496,19 @@ void CTamrelListView::Duplicate() {
 }
 
 void CTamrelListView::DeleteSelection() {
-  const auto rows = m_list->GetSelectedRows();
-  if (rows.empty() || static_cast<int>(rows.size()) > m_rows) return;
+  const int selected = m_list->GetSelectedCount();
+  if (selected == 0 || selected > m_rows) return;
   if (WarnBox(803, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
   CWaitCursorScope wait;
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  if (!m_data->DeleteEntries(ids)) return;
+  m_data->SetOperationBase(11200);
+  const bool removed = DeleteRecords(ids.GetSize(), [this, &ids](CULDAObj& obj, CRemovalRun& run) {
+    CTamrelListData data(obj, m_db);
+    data.SetErrorSink(run.ErrorSink());
+    return data.DeleteEntries(ids, run.Progress());
+  }, 11205);
+  if (!removed) return;
   m_obj->BeginAdviseData();
   OwnNotice(FUKURO_SCHEDULE, &ids);
   PaintTitleBar();
@@ -515,7 +521,12 @@ void CTamrelListView::DeleteAll() {
   if (WarnBox(885, MB_YESNO | MB_DEFBUTTON2, m_list) != IDYES) return;
   CWaitCursorScope wait;
   CSelectTips removed;
-  m_data->DeleteAllEntries(removed);
+  DeleteRecords(n, [this, &removed](CULDAObj& obj, CRemovalRun& run) {
+    CTamrelListData data(obj, m_db);
+    data.SetErrorSink(run.ErrorSink());
+    data.DeleteAllEntries(removed, run.Progress());
+    return true;
+  }, 11205);
   m_obj->BeginAdviseData();
   OwnNotice(FUKURO_SCHEDULE, &removed);
 }

@@ -687,23 +687,53 @@ bool CDatabaseFile::RemoveAllReferences(int32_t rec, std::string_view body) {
   std::optional<CWriteScope> scope;
   if (m_scopeDepth == 0) scope.emplace(*this);
   if (scope && !scope->Ok()) return false;
+  std::vector<CReference> refs;
+  return ReferencesOf(rec, &refs) && RemoveReferences(rec, body, refs) && (!scope || scope->Commit());
+}
+
+bool CDatabaseFile::ReferencesOf(int32_t rec, std::vector<CReference>* refs) {
+  refs->clear();
+  // Sorted here, not by the statement: most records have no reference, and
+  // a sort in the statement costs every one of them.
+  CSqlStatement* st = m_sql.Prepare("SELECT folder, seq, rowid FROM members WHERE rec=?1");
+  if (!st) return false;
+  st->Bind(1, rec);
+  while (st->Step()) refs->push_back({static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2)});
+  std::sort(refs->begin(), refs->end(), [](const CReference& a, const CReference& b) { return a.folder < b.folder; });
+  return !st->Failed();
+}
+
+bool CDatabaseFile::RemoveReferences(int32_t rec, std::string_view body, const std::vector<CReference>& refs) {
+  // Most records are in no folder but their own and its box: the look that
+  // found no reference is the whole work then.
+  if (refs.empty()) return true;
   if (m_keys.Kept()) {
-    struct CRef {
-      int32_t folder;
-      int64_t seq, sub;
-    };
-    std::vector<CRef> refs;
-    CSqlStatement* st = m_sql.Prepare("SELECT folder, seq, rowid FROM members WHERE rec=?1");
-    if (!st) return false;
-    st->Bind(1, rec);
-    while (st->Step()) refs.push_back({static_cast<int32_t>(st->Int(0)), st->Int(1), st->Int(2)});
-    if (st->Failed()) return false;
     const auto begin = TimeKeysOf(body).begin;
-    for (const CRef& r : refs)
+    for (const CReference& r : refs)
       if (!m_keys.Leave(r.folder, {rec, r.seq, r.sub, begin, body})) return false;
   }
   CSqlStatement* st = m_sql.Prepare("DELETE FROM members WHERE rec=?1");
-  return st && st->Bind(1, rec).Run() && (!scope || scope->Commit());
+  return st && st->Bind(1, rec).Run();
+}
+
+bool CDatabaseFile::TrashRecord(int32_t id, bool* found, std::string* body, std::vector<int32_t>* folders) {
+  ENGINE_ASSERT(m_scopeDepth > 0);
+  *found = false;
+  folders->clear();
+  CSqlStatement* st = m_sql.Prepare("SELECT body, home FROM records WHERE id=?1");
+  if (!st) return false;
+  if (!st->Bind(1, id).Step()) return !st->Failed();
+  body->assign(st->Blob(0));
+  const auto home = static_cast<int32_t>(st->Int(1));
+  st->Run();
+  *found = true;
+  std::vector<CReference> refs;
+  if (!ReferencesOf(id, &refs)) return false;
+  if (home != 0) folders->push_back(home);
+  if (const int32_t box = DerivedBox(home)) folders->push_back(box);
+  for (const CReference& r : refs) folders->push_back(r.folder);
+  return PutInTrash(id, home, *body, *folders) && RemoveReferences(id, *body, refs) &&
+         DeleteRecordRow(id, home, *body);
 }
 
 bool CDatabaseFile::RemoveFolderReferences(int32_t folder) {

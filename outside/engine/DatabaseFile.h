@@ -314,6 +314,14 @@ class CDatabaseFile {
   // whose references went.
   bool EmptyReferences(int32_t folder, std::vector<int32_t>* removed);
 
+  // Removes a record whole, inside the caller's write scope: into the trash
+  // with the folders that held it (UndoTip brings both back), out of every
+  // folder that refers to it and every kept order, and its row. *found
+  // false, and nothing written, when there is no such record. *body gets the
+  // record as it was and *folders the folders that held it (as FoldersOf
+  // gives them); both are the caller's buffers, reused from record to record.
+  bool TrashRecord(int32_t id, bool* found, std::string* body, std::vector<int32_t>* folders);
+
   // Visits a folder's members: record id, insertion order, TIME start key
   // (null when none) and, when asked, the body. The views are valid during
   // the visit only. The range scan visits the
@@ -344,6 +352,16 @@ class CDatabaseFile {
   bool IntegrityOk();
 
  private:
+  // A reference to a record: the folder and its place in the folder's
+  // insertion order.
+  struct CReference {
+    int32_t folder;
+    int64_t seq, sub;
+  };
+  // Every reference to rec, by folder.
+  bool ReferencesOf(int32_t rec, std::vector<CReference>* refs);
+  // Takes the references out of the folders and their kept orders.
+  bool RemoveReferences(int32_t rec, std::string_view body, const std::vector<CReference>& refs);
   bool CreateSchema(const std::string& name);
   bool ScanReferences(int32_t folder, bool bodies, const MemberVisitor& visit);
   bool ScanKeptOrder(int32_t folder, bool bodies, const MemberVisitor& visit);

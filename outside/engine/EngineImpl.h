@@ -128,11 +128,15 @@ struct ULDAENGINE_HIDDEN CULDAEngine::Impl {
     std::optional<std::string> Encode(std::optional<std::string_view> previousStamp) const;
   };
   int32_t WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t folder, int32_t* id, const CRecordSource& source);
-  int32_t RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids);
+  // Removes the records whole (RemoveTip), in one write scope.
+  int32_t RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids,
+                        const std::function<void(int64_t, int64_t)>& progress);
   void Gather(int32_t kind, int32_t db, int32_t folder, int32_t rec);
   // A preference table written to db: noted where the write's notices go
   // (its batch's, when one is open), so an abandoned batch announces none.
   void NotePreference(int32_t db, std::string_view body);
+  // Which preference table a record's body is, if any.
+  static CPreferenceNotes PreferenceNotesOf(std::string_view body);
   // Writes one of the database's private values (passwords, view values).
   int32_t SetMeta(int32_t db, const char* key, std::string_view value);
 };

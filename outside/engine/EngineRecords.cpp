@@ -6,6 +6,7 @@
 #include "LocalClock.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 std::vector<int32_t> IdList(const int32_t* ids) {
   std::vector<int32_t> out;
@@ -29,15 +30,20 @@ void CULDAEngine::Impl::Gather(int32_t kind, int32_t db, int32_t folder, int32_t
   Gathering(db).Add(kind, CChkItem(db, folder, rec));
 }
 
-void CULDAEngine::Impl::NotePreference(int32_t db, std::string_view body) {
+CPreferenceNotes CULDAEngine::Impl::PreferenceNotesOf(std::string_view body) {
   const auto kind = EncodedValue(body, "TAFL");
-  if (!kind || kind->size() < 2) return;
+  if (!kind || kind->size() < 2) return {};
   const unsigned flag = static_cast<unsigned char>((*kind)[0]) | (static_cast<unsigned char>((*kind)[1]) << 8);
-  if ((flag & 0xF00) != 0x900) return;
+  if ((flag & 0xF00) != 0x900) return {};
   const auto name = EncodedValue(body, "PFAT");
-  if (!name) return;
+  if (!name) return {};
   const std::string_view text = TextPart(*name);
-  Gathering(db).NotePreferences({text == "Category", text == "Free"});
+  return {text == "Category", text == "Free"};
+}
+
+void CULDAEngine::Impl::NotePreference(int32_t db, std::string_view body) {
+  const CPreferenceNotes notes = PreferenceNotesOf(body);
+  if (notes.category || notes.free) Gathering(db).NotePreferences(notes);
 }
 
 int32_t CULDAEngine::Impl::HandOut(std::string_view body, TIPRECORD* out) {
@@ -124,36 +130,49 @@ int32_t CULDAEngine::Impl::WriteRecord(CDatabaseFile& db, int32_t dbId, int32_t 
   return ENG_OK;
 }
 
-int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids) {
-  struct CGone {
-    int32_t id;
-    std::vector<int32_t> folders;
-    std::string body;
-  };
-  for (int32_t id : ids)
-    if (!db.Body(id)) return db.BodyReadFailed() ? db.Sql().FailureStatus() : ENGERR_NOTIP;
-  std::vector<CGone> gone;
+int32_t CULDAEngine::Impl::RemoveRecords(CDatabaseFile& db, int32_t dbId, const std::vector<int32_t>& ids,
+                                         const std::function<void(int64_t, int64_t)>& progress) {
+  // How often the caller hears how far the removal has come: often enough
+  // for a bar, rarely enough to cost nothing.
+  constexpr size_t kProgressEvery = 1024;
+  // A record named twice goes once; one that is not there at all refuses
+  // the whole call.
+  std::vector<int32_t> sorted(ids);
+  std::sort(sorted.begin(), sorted.end());
+  const bool repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+  sorted = {};
+  std::unordered_set<int32_t> done;
+  // What goes is announced only once the removal is written, so its notices
+  // gather apart from the instance's others. They are bounded per folder
+  // (Notices.h), and nothing of a record is kept past its own step: a
+  // million removed hold no more memory than a hundred.
+  CPendingNotices gone;
+  CPreferenceNotes preferences;
   CDatabaseFile::CWriteScope scope(db);
   if (!scope.Ok()) return db.Sql().FailureStatus();
-  for (int32_t id : ids) {
-    int32_t home = 0;
-    const auto body = db.Body(id, &home);
-    if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
-    if (!body) continue;  // named twice
-    CGone g{id, db.FoldersOf(id), {}};
-    if (db.Sql().LastError() != 0) return db.Sql().FailureStatus();
-    if (!db.PutInTrash(id, home, *body, g.folders) || !db.RemoveAllReferences(id, *body) ||
-        !db.DeleteRecordRow(id, home, *body))
-      return db.Sql().FailureStatus();
-    g.body = std::string(*body);
-    gone.push_back(std::move(g));
+  std::string body;
+  std::vector<int32_t> folders;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const int32_t id = ids[i];
+    bool found = false;
+    if (!db.TrashRecord(id, &found, &body, &folders)) return db.Sql().FailureStatus();  // scope rolls back
+    if (!found) {
+      if (repeats && done.count(id)) continue;
+      return ENGERR_NOTIP;
+    }
+    if (repeats) done.insert(id);
+    for (int32_t f : folders) gone.Add(ADVISE_REMOVED, CChkItem(dbId, f, id));
+    const CPreferenceNotes notes = PreferenceNotesOf(body);
+    preferences.category = preferences.category || notes.category;
+    preferences.free = preferences.free || notes.free;
+    if (progress && (i + 1) % kProgressEvery == 0)
+      progress(static_cast<int64_t>(i + 1), static_cast<int64_t>(ids.size()));
   }
   if (!scope.Commit()) return db.Sql().FailureStatus();
-  // Announced only once the removal is written.
-  for (const CGone& g : gone) {
-    for (int32_t f : g.folders) Gather(ADVISE_REMOVED, dbId, f, g.id);
-    NotePreference(dbId, g.body);
-  }
+  CPendingNotices& gathering = Gathering(dbId);
+  for (const CNoticeItem& n : gone.Items()) gathering.Add(n.kind, n.item);
+  if (preferences.category || preferences.free) gathering.NotePreferences(preferences);
+  if (progress) progress(static_cast<int64_t>(ids.size()), static_cast<int64_t>(ids.size()));
   return ENG_OK;
 }
 
@@ -268,12 +287,15 @@ int32_t CULDAEngine::ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD*
   return PutTip(db, folder, &id, fields);
 }
 
-int32_t CULDAEngine::RemoveTip(int32_t db, int32_t folder, const int32_t* ids) {
+int32_t CULDAEngine::RemoveTip(int32_t db, int32_t folder, const int32_t* ids) { return RemoveTip(db, folder, ids, {}); }
+
+int32_t CULDAEngine::RemoveTip(int32_t db, int32_t folder, const int32_t* ids,
+                               const std::function<void(int64_t, int64_t)>& progress) {
   if (!ids) return ENGERR_BADARG;
   int32_t status = ENG_OK;
   auto call = d->Call(db, folder, Impl::kFolderExists | Impl::kFolderUnlocked | Impl::kZeroFolderPasses, &status);
   if (!call) return status;
-  return d->RemoveRecords(*call.db, db, IdList(ids));
+  return d->RemoveRecords(*call.db, db, IdList(ids), progress);
 }
 
 int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {

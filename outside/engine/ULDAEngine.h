@@ -145,6 +145,12 @@ class ULDAENGINE_EXPORT CULDAEngine {
   // instance then belongs to that thread). *needed: whether db needs it.
   int32_t NeedsUpgrade(int32_t db, bool* needed);
   int32_t UpgradeDatabase(int32_t db, const std::function<void(int64_t done, int64_t total)>& progress);
+  // RemoveTip telling how far it has come (records done of total) now and
+  // then as it goes, and once more at its end when it succeeded; for a
+  // removal of many records run from a thread of its own (the instance
+  // belongs to that thread), with a box that shows the progress.
+  int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids,
+                    const std::function<void(int64_t done, int64_t total)>& progress);
   // 54-66: catalogue and per-database settings
   bool GetAllDBID(int32_t* ids, int32_t* count);                    // 54 (ids null: count only)
   bool SetDBName(int32_t db, const char* name);                     // 55

@@ -18,6 +18,8 @@
 #include "PIMTimeBarWindow.h"
 #include "PIMToolBar.h"
 #include "QuenbyApp.h"
+#include "RecordRemoval.h"
+#include "Sql.h"
 #include "WindowMessages.h"
 #include "TamrelAlarmDialog.h"
 #include "TamrelCommands.h"
@@ -38,6 +40,8 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QDialog>
+#include <QLabel>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -60,6 +64,10 @@
 #include <QAbstractItemView>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -220,6 +228,41 @@ TEST_F(TamrelWindow, DeleteFromTheListTakesTheAlarmReferenceWithTheRecord) {
   EXPECT_EQ(Folder(FUKURO_ALARM), (std::vector<uint32_t>{static_cast<uint32_t>(keep)}));
   ASSERT_EQ(list->List()->GetItemCount(), 1);
   EXPECT_EQ(list->List()->GetTipID(0), keep);
+}
+
+// The one-day entries go, then the removal of the period entries fails: the
+// failure is told, and the list shows what the folder holds (the one-day
+// entries gone with their alarm, the period entry still there).
+TEST_F(TamrelWindow, ADeleteThatFailsHalfWayLeavesTheListAsTheFolderIs) {
+  PutDay(CPIMTime(2030, 1, 1, 9, 0, 0), "a");
+  PutDay(CPIMTime(2030, 1, 2, 9, 0, 0), "b", 0, 1);
+  korvfill::CScheduleFields f;
+  f.kind = TIPFLAG_PERIODSCHEDULE;
+  f.start = CPIMTime(2030, 1, 3, 0, 0, 0);
+  f.end = CPIMTime(2030, 1, 5, 0, 0, 0);
+  f.timeMode = 1;
+  f.memo = "p";
+  std::vector<int32_t> periods;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PERIODSCHEDULE, 1, korvfill::Same(f), &periods), KIT_OK);
+  const auto period = static_cast<uint32_t>(korvfill::Only(periods));
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->List()->GetItemCount(), 3);
+  CCommandFrame* frame = FrameOf(list);
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, ListCmd_SelectAll, &why)) << why.toStdString();
+  m_answer = [](const CBoxRequest& r) {
+    // The first removal (the one-day entries) lands; the second is refused.
+    if (r.number == 803) SqlFaults::FailCommit(2);
+    return r.type & MB_YESNO ? IDYES : r.defaultButton;
+  };
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, ListCmd_DeleteSelection, &why)) << why.toStdString();
+  SqlFaults::Clear();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"803", "784"}));
+  EXPECT_EQ(Folder(FUKURO_SCHEDULE), std::vector<uint32_t>{period});
+  EXPECT_TRUE(Folder(FUKURO_ALARM).empty());
+  EXPECT_TRUE(WaitFor([&] { return list->List()->GetItemCount() == 1; }));
+  EXPECT_EQ(static_cast<uint32_t>(list->List()->GetTipID(0)), period);
 }
 
 TEST_F(TamrelWindow, DragFromTheListOffersTheSelectedEntries) {
@@ -1131,6 +1174,97 @@ TEST_F(TamrelBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryEntry) {
   EXPECT_TRUE(Folder(FUKURO_SCHEDULE).empty());
   ASSERT_TRUE(WaitRead(list));
   EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
+// Holds a delete on the removal's thread at its first report of progress
+// until the test lets it go: the window is looked at while the removal
+// stands half-way, whatever the machine's speed.
+class CRemovalGate {
+ public:
+  CRemovalGate() {
+    SetRemovalProgressHook([this](int64_t, int64_t) {
+      if (m_held.exchange(true)) return;
+      std::unique_lock lock(m_mutex);
+      // Only so that a test that fails elsewhere does not hang.
+      m_opened.wait_for(lock, std::chrono::minutes(2), [this] { return m_open; });
+    });
+  }
+  ~CRemovalGate() {
+    Release();
+    SetRemovalProgressHook({});
+  }
+  void Release() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_open = true;
+    }
+    m_opened.notify_all();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_opened;
+  bool m_open = false;
+  std::atomic<bool> m_held{false};
+};
+
+QString RemovalBoxText(QDialog* box) {
+  const auto* label = box->findChild<QLabel*>();
+  return label ? label->text() : QString();
+}
+
+TEST_F(TamrelBigList, DeletingEveryEntryShowsHowFarItHasComeWhileTheWindowGoesOn) {
+  PutMany(kEntries);
+  PutDay(CPIMTime(2031, 6, 1, 9, 0, 0), "鳴る", 0, 1);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRead(list));
+  CCommandFrame* frame = FrameOf(list);
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, ListCmd_SelectAll, &why)) << why.toStdString();
+
+  CRemovalGate gate;
+  QString shown;
+  korvtest::WhenModal<QDialog>([&](QDialog* box) {
+    // The box follows the removal from the window's own thread, its events
+    // turning: it shows the first thousand gone while the removal stands.
+    WaitFor([&] { return RemovalBoxText(box).contains(QStringLiteral("1024 /")); });
+    shown = RemovalBoxText(box);
+    gate.Release();
+  });
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Delete), &why)) << why.toStdString();
+
+  EXPECT_EQ(shown, QStringLiteral("削除しています。（1024 / 1201 件）"));
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"803"}));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(Folder(FUKURO_SCHEDULE).empty());
+  EXPECT_TRUE(Folder(FUKURO_ALARM).empty());
+  EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
+// The host asks the window to close while its delete runs: the window stays
+// until the delete is over, then goes, and every entry is gone.
+TEST_F(TamrelBigList, AWindowAskedToCloseWaitsForItsDeleteToEnd) {
+  PutMany(kEntries);
+  CTamrelListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRead(list));
+  QPointer<CCommandFrame> frame = FrameOf(list);
+  const std::function<void()> close = userway::HostQueryClose(list->Ostra());
+  CRemovalGate gate;
+  bool stayed = false;
+  korvtest::WhenModal<QDialog>([&](QDialog*) {
+    close();
+    QApplication::processEvents();
+    stayed = !frame.isNull() && frame->isVisible();
+    gate.Release();
+  });
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, ListCmd_DeleteAll, &why)) << why.toStdString();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"885"}));
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(WaitFor([&] { return frame.isNull(); }));
+  EXPECT_TRUE(Folder(FUKURO_SCHEDULE).empty());
 }
 
 // Under 未チェック a checked entry leaves the list; the cursor stays where

@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -222,6 +224,44 @@ TEST_F(EngineRecordTest, RemoveTipDeletesFromEveryFolderAndUndoBringsItBack) {
   ASSERT_EQ(engine.UndoTip(db, ids), ENG_OK);
   for (int32_t f : {0x3005, 0x3003, box}) EXPECT_TRUE(InFolder(f, id)) << f;
   EXPECT_EQ(engine.UndoTip(db, ids), ENGERR_NOTIP);
+}
+
+// A removal of many records tells how far it has come, takes a record named
+// twice once, and leaves each one in the trash with the folders that held
+// it; a list naming a record that is not there removes nothing.
+TEST_F(EngineRecordTest, RemovingManyTellsHowFarItHasComeAndTakesEachOnce) {
+  int32_t box = 0;
+  ASSERT_EQ(engine.PutKFl(db, &box, "box"), ENG_OK);
+  std::vector<int32_t> ids;
+  ASSERT_EQ(engine.FukuroLockOpen(db, 0x3005), ENG_OK);
+  for (int i = 0; i < 2500; ++i) ids.push_back(Store(engine, db, 0x3005, Schedule("x", "20260101", "20260101")));
+  ASSERT_EQ(engine.FukuroClose(db, 0x3005), ENG_OK);
+  ASSERT_EQ(std::count(ids.begin(), ids.end(), 0), 0);
+  const int32_t referenced[] = {ids[7], ids[2000], 0};
+  ASSERT_EQ(engine.PutTipToFukuro(db, box, referenced), ENG_OK);
+
+  using CHeard = std::vector<std::pair<int64_t, int64_t>>;
+  CHeard heard;
+  const auto listen = [&heard](int64_t done, int64_t total) { heard.emplace_back(done, total); };
+  std::vector<int32_t> all = ids;
+  all.push_back(ids[7]);  // named twice
+  all.push_back(0);
+  ASSERT_EQ(engine.RemoveTip(db, 0x3005, all.data(), listen), ENG_OK);
+  EXPECT_EQ(heard, (CHeard{{1024, 2501}, {2048, 2501}, {2501, 2501}}));
+  for (int32_t f : {0x3005, 0x3003, box}) {
+    int32_t n = -1;
+    ASSERT_EQ(engine.GetFukuroSize(db, f, &n), ENG_OK);
+    EXPECT_EQ(n, 0) << f;
+  }
+
+  const int32_t back[] = {ids[2000], 0};
+  ASSERT_EQ(engine.UndoTip(db, back), ENG_OK);
+  for (int32_t f : {0x3005, 0x3003, box}) EXPECT_TRUE(InFolder(f, ids[2000])) << f;
+  heard.clear();
+  const int32_t missing[] = {ids[2000], ids[5], 0};
+  EXPECT_EQ(engine.RemoveTip(db, 0x3005, missing, listen), ENGERR_NOTIP);
+  EXPECT_TRUE(heard.empty());
+  for (int32_t f : {0x3005, 0x3003, box}) EXPECT_TRUE(InFolder(f, ids[2000])) << f;
 }
 
 TEST_F(EngineRecordTest, DeletingAFolderKeepsOtherMemberships) {

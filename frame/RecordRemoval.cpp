@@ -1,0 +1,139 @@
+#include "RecordRemoval.h"
+
+#include "KitStatus.h"
+#include "Ostra.h"
+#include "ULDAObj.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::function<void(int64_t, int64_t)>& ProgressHook() {
+  static std::function<void(int64_t, int64_t)> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetRemovalProgressHook(std::function<void(int64_t, int64_t)> hook) { ProgressHook() = std::move(hook); }
+
+struct CRemovalRun::CState {
+  std::atomic<int64_t> done{0};
+  std::atomic<int64_t> total{0};
+  std::mutex errorsMutex;
+  std::vector<CRemovalError> errors;
+  std::function<void(int64_t, int64_t)> hook;  // taken when the run is made, on the window's thread
+};
+
+CRemovalRun::CRemovalRun() : m_state(std::make_shared<CState>()) { m_state->hook = ProgressHook(); }
+CRemovalRun::~CRemovalRun() = default;
+
+std::function<void(int, int, int32_t)> CRemovalRun::ErrorSink() {
+  return [state = m_state](int message, int location, int32_t status) {
+    std::lock_guard lock(state->errorsMutex);
+    state->errors.push_back({message, location, status});
+  };
+}
+
+std::function<void(int64_t, int64_t)> CRemovalRun::Progress() {
+  return [state = m_state](int64_t done, int64_t total) {
+    state->total = total;
+    state->done = done;
+    if (state->hook) state->hook(done, total);
+  };
+}
+
+namespace {
+
+// The box: what is done and how far it has come. Nothing closes it but the
+// end of the removal.
+class CRemovalBox : public QDialog {
+ public:
+  CRemovalBox(QWidget* window, int64_t total) : QDialog(window) {
+    setObjectName(QStringLiteral("removalBox"));
+    setWindowTitle(window ? window->window()->windowTitle() : QString());
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    m_text = new QLabel(this);
+    m_bar = new QProgressBar(this);
+    m_bar->setRange(0, kSteps);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    layout->addWidget(m_bar);
+    setMinimumWidth(320);
+    Show(0, total);
+  }
+
+  void Show(int64_t done, int64_t total) {
+    if (total <= 0) return;
+    done = std::clamp<int64_t>(done, 0, total);
+    m_bar->setValue(static_cast<int>(done * kSteps / total));
+    m_text->setText(QStringLiteral("削除しています。（%1 / %2 件）").arg(done).arg(total));
+  }
+
+ protected:
+  void reject() override {}
+  void closeEvent(QCloseEvent* e) override { e->ignore(); }
+
+ private:
+  static constexpr int kSteps = 1000;  // the bar's length: a bar's range is an int
+  QLabel* m_text = nullptr;
+  QProgressBar* m_bar = nullptr;
+};
+
+}  // namespace
+
+bool RunRemoval(COstra& ostra, QWidget* window, int64_t records, const RemovalWork& work,
+                std::vector<CRemovalError>* errors, int errorLocation) {
+  errors->clear();
+  // Made here, used on the removal's thread alone until it has ended, and
+  // ended here: its notices go out from this thread, after the removal.
+  auto obj = std::make_unique<CULDAObj>();
+  if (!obj->Init(nullptr)) {
+    errors->push_back({784, errorLocation, KITERR_MEMORY});
+    return false;
+  }
+  CRemovalRun run;
+  CRemovalRun::CState& state = run.State();
+  state.total = records;
+  bool answer = false;
+  std::atomic<bool> finished{false};
+  {
+    CModalBracket bracket(ostra, window);
+    QEventLoop wait;
+    std::thread worker([&] {
+      answer = work(*obj, run);
+      finished = true;
+      QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    std::unique_ptr<CRemovalBox> box;
+    QTimer progress;
+    if (records >= kBoxFrom) {
+      box = std::make_unique<CRemovalBox>(window, records);
+      box->show();
+      QObject::connect(&progress, &QTimer::timeout, box.get(), [&] { box->Show(state.done, state.total); });
+      progress.start(100);
+    }
+    // Input waits, as it would behind work on this thread; everything else
+    // (painting, timers, the host's events) goes on.
+    if (!finished) wait.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (box) box->Show(state.done, state.total);
+  }
+  obj->BeginAdviseData();
+  obj.reset();
+  std::lock_guard lock(state.errorsMutex);
+  *errors = std::move(state.errors);
+  return answer;
+}
