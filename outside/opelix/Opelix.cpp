@@ -3,6 +3,7 @@
 #include "InputFile.h"
 #include "PictureBytes.h"
 #include "PictureShrink.h"
+#include "PngShrink.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -64,6 +65,19 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   const QImage::Format stored = reader.imageFormat();
   const bool palette = stored == QImage::Format_Mono || stored == QImage::Format_MonoLSB ||
                        stored == QImage::Format_Indexed8 || stored == QImage::Format_Invalid;
+  // A PNG of 16 bits a channel would be decoded whole at 8 bytes a pixel
+  // even when asked for a smaller size (a scanned page: 250 MB, past the
+  // reader's limit, so never shown): its rows are shrunk as they are read.
+  const bool deep = stored == QImage::Format_RGBX64 || stored == QImage::Format_RGBA64 ||
+                    stored == QImage::Format_RGBA64_Premultiplied || stored == QImage::Format_Grayscale16;
+  if (kind == EPictureKind::Png && shrinks && deep && !turned) {
+    QImage rows = ShrinkPngRows(bytes, shown);
+    if (!rows.isNull()) {
+      first = own;
+      picture = std::move(rows);
+      return true;
+    }
+  }
   const bool decodeScaled =
       shown.isValid() && (kind == EPictureKind::Jpeg || (kind == EPictureKind::Png && shrinks && !palette));
   if (decodeScaled) reader.setScaledSize(turned ? shown.transposed() : shown);

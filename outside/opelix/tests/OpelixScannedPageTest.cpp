@@ -1,8 +1,11 @@
 // Pictures of a scanned page's size (5,600 x 5,600 pixels; a few kilobytes
 // as PNG when plain) in every depth PNG stores: their thumbnails show the
 // colours the file holds, from a file and from stored bytes, and a cut-off
-// file is refused whole.
+// file is refused whole. At 16 bits a channel such a page would take 250 MB
+// decoded whole, more than the image reader allows.
 #include "Opelix.h"
+
+#include <png.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,7 +24,7 @@ constexpr int kSide = 5600;
 
 struct PageCase {
   const char* name;
-  QImage::Format format;
+  QImage::Format format;  // Format_RGBX64 / Format_Grayscale16: 16 bits a channel
   QRgb left, right;
 };
 
@@ -29,11 +33,52 @@ const PageCase kPages[] = {
     {"palette8", QImage::Format_Indexed8, 0xFFC81E3C, 0xFF14A05A},
     {"grey", QImage::Format_Grayscale8, 0xFF404040, 0xFFC8C8C8},
     {"rgb", QImage::Format_RGB32, 0xFF0A78FA, 0xFFFA780A},
+    {"rgb16", QImage::Format_RGBX64, 0xFF0A78FA, 0xFFFA780A},
+    {"grey16", QImage::Format_Grayscale16, 0xFF404040, 0xFFC8C8C8},
 };
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
+                                                        static_cast<qsizetype>(length));
+}
+void NoFlush(png_structp) {}
+
+// The page at 16 bits a channel, written a row at a time (a whole 64-bit
+// page would take 250 MB here too). Each 8-bit value v is stored as v * 257.
+QByteArray DeepPagePng(const PageCase& c) {
+  const bool grey = c.format == QImage::Format_Grayscale16;
+  const int channels = grey ? 1 : 3;
+  QByteArray bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
+  png_set_compression_level(png, 1);
+  png_set_IHDR(png, info, kSide, kSide, 16, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<size_t>(kSide) * channels * 2);
+  for (int x = 0; x < kSide; ++x) {
+    const QRgb colour = x < kSide / 2 ? c.left : c.right;
+    const int values[3] = {qRed(colour), qGreen(colour), qBlue(colour)};
+    for (int ch = 0; ch < channels; ++ch) {
+      png_byte* at = &row[(static_cast<size_t>(x) * channels + ch) * 2];
+      at[0] = at[1] = static_cast<png_byte>(values[ch]);  // big-endian v * 257
+    }
+  }
+  for (int y = 0; y < kSide; ++y) png_write_row(png, row.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
 
 // Left half one colour, right half the other, made row by row in the
 // stored depth (no 32-bit picture of the whole page is ever made here).
 QByteArray PagePng(const PageCase& c) {
+  if (c.format == QImage::Format_RGBX64 || c.format == QImage::Format_Grayscale16) return DeepPagePng(c);
   QImage page(kSide, kSide, c.format);
   if (c.format == QImage::Format_Mono || c.format == QImage::Format_Indexed8) page.setColorTable({c.left, c.right});
   for (int y = 0; y < kSide; ++y) {
