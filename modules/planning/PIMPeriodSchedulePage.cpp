@@ -9,7 +9,16 @@
 
 namespace {
 constexpr const char* kNoRowArea = "期間スケジュール表示用領域作成ができません";
+// What one turn of the reload may read for: the window answers between turns.
+constexpr int kReloadSliceMs = 25;
+
+std::function<bool()>& ReloadGate() {
+  static std::function<bool()> gate;
+  return gate;
 }
+}  // namespace
+
+void CPIMPeriodSchedulePage::SetReloadGate(std::function<bool()> gate) { ReloadGate() = std::move(gate); }
 
 CPIMPeriodSchedulePage::CPIMPeriodSchedulePage(COstra* host, int32_t db, CULDAObj* obj, IPlanPaneLink* link,
                                                int secretMode, int windowMode, QWidget* parent)
@@ -35,13 +44,8 @@ CPIMTime CPIMPeriodSchedulePage::Centre() const {
 bool CPIMPeriodSchedulePage::Create(const PlannerScale& scale) {
   m_scale = scale;
   m_cache = std::make_unique<CPIMPeriodScheduleData>();
-  m_createdDb = m_db;
   if (!m_cache->Create(m_obj)) return false;
-  if (!CreateBalloon()) return false;
-  if (m_windowMode == 2) return true;
-  if (m_cache->DataInit(m_db, Centre()) != 1) return false;
-  m_createdLoad = Centre();
-  return true;
+  return CreateBalloon();
 }
 
 void CPIMPeriodSchedulePage::SetRange(const PlannerScale& scale) {
@@ -56,21 +60,31 @@ void CPIMPeriodSchedulePage::SetRange(const PlannerScale& scale) {
     }
 }
 
-void CPIMPeriodSchedulePage::Reload(int secretMode, int32_t db) {
+void CPIMPeriodSchedulePage::BeginReload(int secretMode, int32_t db) {
   m_secret = secretMode;
   m_db = db;
   if (m_windowMode == 2) return;
-  // The pane's first reload comes right after the creation's load, with nothing in between: that load is
-  // used as it stands.
-  const bool loaded = m_createdLoad && *m_createdLoad == Centre() && db == m_createdDb;
-  m_createdLoad.reset();
-  if (!loaded) m_cache->DataInit(m_db, Centre());
+  // The months the rows keep (a year each side of the view's centre) in one read: a folder of a hundred
+  // thousand is walked on the loop's turns.
+  const CPIMTime centre = Centre();
+  m_dataFrom = centre.CalculateMonth(-12);
+  m_dataTo = centre.CalculateMonth(12);
+  if (m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo)) return;
+  m_cache->ReadWindow(m_db, m_dataFrom, m_dataTo);
   m_layoutAllowed = true;
   LayoutRows(true);
 }
 
+bool CPIMPeriodSchedulePage::ReloadOn() {
+  if (m_windowMode == 2 || !m_cache->Loading()) return true;
+  if (ReloadGate() && !ReloadGate()()) return false;
+  if (m_cache->LoadOn(kReloadSliceMs) == 1) return false;
+  m_layoutAllowed = true;
+  LayoutRows(true);
+  return true;
+}
+
 void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
-  m_createdLoad.reset();
   if (m_windowMode == 2) return;
   if (ids) {
     CChangeCopy changes;
@@ -83,7 +97,6 @@ void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids
 }
 
 void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {
-  m_createdLoad.reset();
   if (kind == 1) m_cache->UpDate(list);
   if (kind == 2) m_cache->Insert(list);
   if (kind == 3) m_cache->Delete(list);
@@ -99,7 +112,8 @@ void CPIMPeriodSchedulePage::SetSecretMode(int mode) {
 void CPIMPeriodSchedulePage::resizeEvent(QResizeEvent*) { LayoutRows(false); }
 
 int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
-  if (!m_layoutAllowed) return 0;
+  // While the window is read the rows keep what they show; they are filled when it is in.
+  if (!m_layoutAllowed || m_cache->Loading()) return 0;
   const int n = height() / kRowHeight;
   TrimRows(n);
   if (m_scale.rangeStart < m_dataFrom || m_scale.rangeEnd > m_dataTo || m_dataFrom == m_dataTo) {

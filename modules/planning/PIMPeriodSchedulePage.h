@@ -2,12 +2,14 @@
 // CPIMPeriodSchedulePage: the strip of period schedules in the plan pane.
 // Rows of 25 pixels (bar line 18) each show every period schedule of the
 // view, overlaps marked; the schedules come from the fifteen-month cache,
-// re-centred when the view leaves its 12-months-each-side data window.
+// re-centred when the view leaves its 12-months-each-side data window. A
+// reload reads the data window between events (BeginReload, then ReloadOn
+// at each turn until it answers true); the rows are filled once it is in.
 // Drags move along the axis only.
 #include "PlannerRowsPage.h"
 
+#include <functional>
 #include <memory>
-#include <optional>
 
 class CPIMPeriodScheduleData;
 class CTipIDList;
@@ -21,10 +23,14 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
                          QWidget* parent);
   ~CPIMPeriodSchedulePage() override;
 
-  // Cache and balloon, then the first load outside window mode 2.
+  // Cache and balloon; the schedules come with the first reload.
   bool Create(const PlannerScale& scale);
   void SetRange(const PlannerScale& scale);
-  void Reload(int secretMode, int32_t db);
+  void BeginReload(int secretMode, int32_t db);
+  // Reads on for one slice; true once the rows are filled.
+  bool ReloadOn();
+  // Tests hold the reload's reading while gate answers false.
+  static void SetReloadGate(std::function<bool()> gate);
   void RecordsMoved(int32_t folder, const CSelectTips* ids);
   void ApplyChanges(int kind, const CTipIDList* list);
   void SetSecretMode(int mode);
@@ -44,7 +50,4 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
  private:
   CPIMTime Centre() const;
   std::unique_ptr<CPIMPeriodScheduleData> m_cache;
-  // The centre the creation loaded the cache around, until the first reload or change.
-  std::optional<CPIMTime> m_createdLoad;
-  int32_t m_createdDb = 0;
 };
