@@ -111,6 +111,8 @@ int CPIMPeriodScheduleData::LoadOn(int budgetMs) {
   return 0;
 }
 
+void CPIMPeriodScheduleData::EndLoad() { m_load.reset(); }
+
 bool CPIMPeriodScheduleData::RestartLoad() {
   if (!m_load) return false;
   const CPIMTime from = m_load->from, to = m_load->to;

@@ -57,6 +57,9 @@ class CPIMPeriodScheduleData {
   // window is in (a failed read ends it with what was read, as DataInit).
   int LoadOn(int budgetMs);
   bool Loading() const { return m_load != nullptr; }
+  // Drops the load where it is (the window list keeps what was read): the
+  // folder it holds open is closed before the database object goes.
+  void EndLoad();
   // The same window read at once.
   int ReadWindow(int32_t db, CPIMTime from, CPIMTime to);
   // Moves the window to cover the months of from and to; view := from .. to.

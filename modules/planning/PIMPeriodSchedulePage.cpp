@@ -7,6 +7,8 @@
 #include "PlanPaneLink.h"
 #include "PlanerRules.h"
 
+#include <QElapsedTimer>
+
 namespace {
 constexpr const char* kNoRowArea = "期間スケジュール表示用領域作成ができません";
 // What one turn of the reload may read for: the window answers between turns.
@@ -76,12 +78,19 @@ void CPIMPeriodSchedulePage::BeginReload(int secretMode, int32_t db) {
 }
 
 bool CPIMPeriodSchedulePage::ReloadOn() {
-  if (m_windowMode == 2 || !m_cache->Loading()) return true;
+  if (m_windowMode == 2) return true;
+  if (!m_cache->Loading()) return FillOn(kReloadSliceMs);
   if (ReloadGate() && !ReloadGate()()) return false;
   if (m_cache->LoadOn(kReloadSliceMs) == 1) return false;
+  // The rows are filled from the next turn on: a turn reads or fills, never both.
   m_layoutAllowed = true;
-  LayoutRows(true);
-  return true;
+  LayoutRows(true, true);
+  return false;
+}
+
+void CPIMPeriodSchedulePage::StopReload() {
+  if (m_cache) m_cache->EndLoad();
+  m_filling.clear();
 }
 
 void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
@@ -111,9 +120,16 @@ void CPIMPeriodSchedulePage::SetSecretMode(int mode) {
 
 void CPIMPeriodSchedulePage::resizeEvent(QResizeEvent*) { LayoutRows(false); }
 
-int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
+int CPIMPeriodSchedulePage::LayoutRows(bool reload) { return LayoutRows(reload, false); }
+
+int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
   // While the window is read the rows keep what they show; they are filled when it is in.
   if (!m_layoutAllowed || m_cache->Loading()) return 0;
+  // A layout made while rows are filled between events fills them again itself.
+  if (!m_filling.empty()) {
+    m_filling.clear();
+    reload = true;
+  }
   const int n = height() / kRowHeight;
   TrimRows(n);
   if (m_scale.rangeStart < m_dataFrom || m_scale.rangeEnd > m_dataTo || m_dataFrom == m_dataTo) {
@@ -124,7 +140,7 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
   }
   PlannerScale scale = m_scale;
   scale.viewMode = 0;
-  const CPIMPlanner* filled = nullptr;
+  std::vector<CPIMPlanner*> fill;
   for (int i = 0; i < n; ++i) {
     const QRect rect(0, kRowHeight * i, width(), kRowHeight);
     if (i < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(i)]) {
@@ -141,27 +157,43 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
     }
     CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
     row->SetScale(scale);
-    // Every row of the strip shows the same schedules: they are read and their overlaps marked once.
-    if (filled) {
-      row->Row().ShareItems(filled->Row());
-      row->update();
-      continue;
-    }
-    filled = row;
-    m_cache->SearchCondition(m_dataFrom, m_dataTo);
-    CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
-    while (m_cache->GetData(&e) && e) {
-      if (m_secret == 1 && e->secret) continue;
-      std::string memo = e->memo;
-      const size_t cut = memo.find_first_of("\r\n");
-      if (cut != std::string::npos) memo.resize(cut);
-      row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, FromCp932(memo), static_cast<COLORREF>(e->color),
-                    e->tipID, 0});
-    }
-    row->Row().FitItems();
-    row->update();
+    fill.push_back(row);
   }
+  if (fill.empty()) return n;
+  m_cache->SearchCondition(m_dataFrom, m_dataTo);
+  m_filling = std::move(fill);
+  if (!betweenEvents) FillOn(0);
   return n;
+}
+
+bool CPIMPeriodSchedulePage::FillOn(int budgetMs) {
+  if (m_filling.empty()) return true;
+  // Every row of the strip shows the same schedules: the first one is filled (its overlaps marked) and the
+  // others share its lists once it is whole.
+  CPIMPlanner* row = m_filling.front();
+  QElapsedTimer clock;
+  clock.start();
+  CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
+  for (int added = 1; m_cache->GetData(&e) && e; ++added) {
+    if (m_secret == 1 && e->secret) continue;
+    std::string memo = e->memo;
+    const size_t cut = memo.find_first_of("\r\n");
+    if (cut != std::string::npos) memo.resize(cut);
+    row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, FromCp932(memo), static_cast<COLORREF>(e->color),
+                  e->tipID, 0});
+    if (budgetMs > 0 && added % 256 == 0 && clock.elapsed() >= budgetMs) {
+      row->update();
+      return false;
+    }
+  }
+  row->Row().FitItems();
+  row->update();
+  for (size_t i = 1; i < m_filling.size(); ++i) {
+    m_filling[i]->Row().ShareItems(row->Row());
+    m_filling[i]->update();
+  }
+  m_filling.clear();
+  return true;
 }
 
 bool CPIMPeriodSchedulePage::DragStep() {

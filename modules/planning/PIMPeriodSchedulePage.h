@@ -4,12 +4,14 @@
 // view, overlaps marked; the schedules come from the fifteen-month cache,
 // re-centred when the view leaves its 12-months-each-side data window. A
 // reload reads the data window between events (BeginReload, then ReloadOn
-// at each turn until it answers true); the rows are filled once it is in.
+// at each turn until it answers true), then fills the rows on the turns
+// after it.
 // Drags move along the axis only.
 #include "PlannerRowsPage.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CPIMPeriodScheduleData;
 class CTipIDList;
@@ -29,6 +31,8 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
   void BeginReload(int secretMode, int32_t db);
   // Reads on for one slice; true once the rows are filled.
   bool ReloadOn();
+  // Ends a reload under way where it is.
+  void StopReload();
   // Tests hold the reload's reading while gate answers false.
   static void SetReloadGate(std::function<bool()> gate);
   void RecordsMoved(int32_t folder, const CSelectTips* ids);
@@ -49,5 +53,10 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
 
  private:
   CPIMTime Centre() const;
+  // betweenEvents: the rows are filled by FillOn on the next turns, not at once.
+  int LayoutRows(bool reload, bool betweenEvents);
+  // Fills the rows laid out for it for at most budgetMs (0: whole); true once they are.
+  bool FillOn(int budgetMs);
   std::unique_ptr<CPIMPeriodScheduleData> m_cache;
+  std::vector<CPIMPlanner*> m_filling;  // the rows being filled, the one that reads first
 };

@@ -325,6 +325,12 @@ void CPlanMDIFrame::NextStage(int generation, const CPIMTime& today) {
   });
 }
 
+void CPlanMDIFrame::StopLoading() {
+  ++m_loadGeneration;
+  m_stage = EStage::Done;
+  if (m_periodPage) m_periodPage->StopReload();
+}
+
 bool CPlanMDIFrame::Loading() const { return m_stage != EStage::Done || (m_planPage && m_planPage->MilestonesDue()); }
 
 // The main frame jumps both panes itself: no report to the other pane.

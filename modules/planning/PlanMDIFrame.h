@@ -73,6 +73,8 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   bool Loading() const;
   // True while a reload's pages are still being read.
   bool StagesDue() const { return m_stage != EStage::Done; }
+  // Ends the reads under way where they are (before the database object they go through goes).
+  void StopLoading();
   void JumpYear(bool back);
   void GoToDate(int year, int month, int day, int mode);
   void ShowDateRange(int y1, int m1, int d1, int y2, int m2, int d2);
