@@ -88,6 +88,14 @@ bool CPIMPeriodSchedulePage::ReloadOn() {
   return false;
 }
 
+void CPIMPeriodSchedulePage::FinishRead() {
+  if (!m_cache || !m_cache->Loading()) return;
+  while (m_cache->LoadOn(kReloadSliceMs) == 1) {
+  }
+  m_layoutAllowed = true;
+  LayoutRows(true, true);
+}
+
 void CPIMPeriodSchedulePage::StopReload() {
   if (m_cache) m_cache->EndLoad();
   m_filling.clear();

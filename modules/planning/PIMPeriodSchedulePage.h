@@ -33,6 +33,8 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
   bool ReloadOn();
   // Ends a reload under way where it is.
   void StopReload();
+  // Reads the rest of a reload's months at once (the rows still fill on the next turns).
+  void FinishRead();
   // Tests hold the reload's reading while gate answers false.
   static void SetReloadGate(std::function<bool()> gate);
   void RecordsMoved(int32_t folder, const CSelectTips* ids);

@@ -331,6 +331,10 @@ void CPlanMDIFrame::StopLoading() {
   if (m_periodPage) m_periodPage->StopReload();
 }
 
+void CPlanMDIFrame::FinishHeldReads() {
+  if (m_periodPage) m_periodPage->FinishRead();
+}
+
 bool CPlanMDIFrame::Loading() const { return m_stage != EStage::Done || (m_planPage && m_planPage->MilestonesDue()); }
 
 // The main frame jumps both panes itself: no report to the other pane.

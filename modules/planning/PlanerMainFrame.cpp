@@ -418,6 +418,9 @@ void CMainFrame::Ask(int method, int kind) {
 }
 
 void CMainFrame::OnCommand(UINT id) {
+  // A command may read through the window's database object (a print, an export, a send): the period
+  // strip's read, which holds a folder of that object open with its search set from turn to turn, ends first.
+  if (m_plan) m_plan->FinishHeldReads();
   switch (id) {
     case PlanerCmd_PlanOtherDatabase:
     case PlanerCmd_PicOtherDatabase: OtherDatabase(); return;

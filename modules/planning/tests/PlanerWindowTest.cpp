@@ -344,6 +344,42 @@ TEST_F(PlanerWindow, PeriodStripArrivesBetweenEventsWhileTheWindowAnswers) {
   EXPECT_TRUE(m_boxes.empty());
 }
 
+// A print that comes while the strip's read is held reads the same folder through the window's database
+// object: the strip's read is ended first, so that the strip still shows every period schedule of its months.
+TEST_F(PlanerWindow, APrintDuringTheStripsReadLeavesTheStripWhole) {
+  const CPIMTime februaryEnd = D(2026, 2, 14), aheadEnd = D(2027, 3, 2);
+  const int32_t february = PutSchedule(D(2026, 2, 10), &februaryEnd);
+  const int32_t ahead = PutSchedule(D(2027, 3, 1), &aheadEnd);
+  bool open = false, asked = false;
+  struct CGate {
+    ~CGate() { CPIMPeriodSchedulePage::SetReloadGate(nullptr); }
+  } gate;
+  CPIMPeriodSchedulePage::SetReloadGate([&] {
+    asked = true;
+    return open;
+  });
+  m_frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+  ASSERT_TRUE(WaitFor([&] { return asked; }));
+
+  const std::string pdf = korvtest::TestDir() + "/month.pdf";
+  {
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PrintMonth));
+    EXPECT_TRUE(choice.warnings.empty());
+  }
+  EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }));
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  std::multiset<int32_t> shown;
+  for (const PlannerItem& item : Pane()->PeriodPage()->Rows()[0]->Row().Items())
+    if (item.kind == CPIMPlannerRow::kPeriod) shown.insert(item.id);
+  EXPECT_EQ(shown, (std::multiset<int32_t>{february, m_period, ahead}));
+}
+
 TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {
   CMainFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
