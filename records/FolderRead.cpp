@@ -1,6 +1,16 @@
 #include "FolderRead.h"
 
+#include "EngineStatus.h"
+#include "ReadBudget.h"
 #include "ULDAObj.h"
+
+#include <algorithm>
+
+namespace {
+// Records one budgeted read looks at, at most, without finding one its
+// filter takes.
+constexpr int32_t kWalkReadRecords = 512;
+}  // namespace
 
 CFolderRead::CFolderRead(CULDAObj& obj, int32_t db, int32_t folder, const SortCnd* own)
     : m_obj(obj), m_db(db), m_folder(folder), m_read(obj, db), m_scope(obj, db, folder) {
@@ -66,6 +76,25 @@ int32_t FindFirstPosition(CULDAObj& obj, int32_t db, int32_t folder, const SortC
   CFolderRead read(obj, db, folder, own);
   if (!read.IsOpen()) return 0;
   return FindFirstPosition(read, n, leftOfKey);
+}
+
+EWalkStep WalkStepBefore(CULDAObj& obj, int32_t db, int32_t folder, std::chrono::steady_clock::time_point until,
+                         int32_t* id, int32_t* status) {
+  *id = 0;
+  for (bool first = true;; first = false) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0 && !first) return EWalkStep::SliceOver;
+    obj.SetTipID(0);
+    const int32_t read = obj.ReadTipWithin(
+        db, folder, 1, CReadBudget{kWalkReadRecords, std::max(static_cast<int32_t>(left.count()), int32_t{1})});
+    if (read == ENG_NOTYET) continue;
+    if (status) *status = read;
+    if (read != KIT_OK || !obj.GetTipID(id) || *id == 0) {
+      *id = 0;
+      return EWalkStep::End;
+    }
+    return EWalkStep::Found;
+  }
 }
 
 bool IsRecordKind(CULDAObj& obj, uint16_t kind) {

@@ -15,6 +15,7 @@
 #include "ReadScope.h"
 #include "SortCnd.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -69,6 +70,17 @@ int32_t FindFirstPosition(CFolderRead& read, int32_t n, const std::function<bool
 // given); 0 when its size cannot be read or it cannot be opened.
 int32_t FindFirstPosition(CULDAObj& obj, int32_t db, int32_t folder, const SortCnd* own,
                           const std::function<bool()>& leftOfKey);
+
+// One step of a walk that runs between events: the next record that the open
+// folder's filter takes, read into the buffer before until. Found: its id;
+// End: the walk is over (or a read failed: *status tells); SliceOver: until
+// came first, the place is kept and the walk goes on at the next call. The
+// engine looks at a few hundred records at most a call, so a filter that
+// passes most of a large folder stays within the slice; one read is made
+// whenever the call is made, however late, so that every slice moves on.
+enum class EWalkStep { Found, End, SliceOver };
+EWalkStep WalkStepBefore(CULDAObj& obj, int32_t db, int32_t folder, std::chrono::steady_clock::time_point until,
+                         int32_t* id, int32_t* status = nullptr);
 
 // Whether the record in the buffer is of a kind (its tip flag).
 bool IsRecordKind(CULDAObj& obj, uint16_t kind);

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
+#include "FukuroScope.h"
 #include "HolidayDay.h"
 #include "PeriodFilter.h"
 #include "TipFlag.h"
@@ -11,6 +12,7 @@
 #include "WindowRange.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <unordered_set>
 
@@ -22,6 +24,14 @@ constexpr size_t kWindowMemoMax = 256;
 std::string FirstLine(const std::string& memo) { return memo.substr(0, memo.find('\r')); }
 
 }  // namespace
+
+// The folder stays open from turn to turn, its filter set, so that each
+// turn goes on where the last one stopped.
+struct CPIMPeriodScheduleData::CLoad {
+  std::unique_ptr<CFukuroScope> open;
+  CPIMTime from, to;  // as asked
+  std::unordered_set<int32_t> held;
+};
 
 CPIMPeriodScheduleData::CPIMPeriodScheduleData() = default;
 
@@ -35,17 +45,100 @@ int CPIMPeriodScheduleData::Create(CULDAObj* obj) {
 
 void CPIMPeriodScheduleData::RemoveAllData() { m_entries.clear(); }
 
-std::unique_ptr<CPIMPeriodScheduleData::PeriodScheduleData> CPIMPeriodScheduleData::ReadWindowEntry() {
+std::unique_ptr<CPIMPeriodScheduleData::PeriodScheduleData> CPIMPeriodScheduleData::ReadWindowEntry(CULDAObj& obj) {
   auto e = std::make_unique<PeriodScheduleData>();
-  if (!scheduleentry::ReadStart(*m_obj, *e)) return nullptr;
+  if (!scheduleentry::ReadStart(obj, *e)) return nullptr;
   e->start = windowrange::DayStart(e->start);
-  scheduleentry::ReadEnd(*m_obj, *e);
+  scheduleentry::ReadEnd(obj, *e);
   e->end = windowrange::DayEnd(e->end);
-  scheduleentry::ReadMarks(*m_obj, *e);
+  scheduleentry::ReadMarks(obj, *e);
   std::string memo;
-  m_obj->GetMemo(memo);
+  obj.GetMemo(memo);
   e->memo = Cp932Cut(FirstLine(memo), kWindowMemoMax);
   return e;
+}
+
+bool CPIMPeriodScheduleData::TakeWindowRecord(CULDAObj& obj, int32_t id, std::unordered_set<int32_t>& held) {
+  if (!held.insert(id).second || !IsRecordKind(obj, TIPFLAG_PERIODSCHEDULE)) return true;
+  std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry(obj);
+  if (!e) return true;
+  if (e->start >= m_windowEnd) return false;
+  if (Overlaps(*e, m_windowStart, m_windowEnd)) SetData(std::move(e));
+  return true;
+}
+
+void CPIMPeriodScheduleData::SetWindow(CPIMTime from, CPIMTime to) {
+  RemoveAllData();
+  m_windowStart = windowrange::MonthStart(from);
+  m_windowEnd = windowrange::MonthEnd(to);
+  m_viewStart = from;
+  m_viewEnd = to;
+  m_readPos = 0;
+}
+
+bool CPIMPeriodScheduleData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
+  m_load.reset();
+  if (!m_obj) return false;
+  auto load = std::make_unique<CLoad>();
+  load->open = std::make_unique<CFukuroScope>(*m_obj, db, FUKURO_PERIODSCHEDULE);
+  if (!load->open->IsOpen()) return false;
+  const std::string filter = PeriodEndFilter(windowrange::MonthStart(from));
+  if (m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, filter.c_str(), 1) != KIT_OK) return false;
+  load->from = from;
+  load->to = to;
+  m_db = db;
+  SetWindow(from, to);
+  m_load = std::move(load);
+  return true;
+}
+
+int CPIMPeriodScheduleData::LoadOn(int budgetMs) {
+  if (!m_load) return 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
+  CULDAObj& obj = *m_obj;
+  try {
+    for (bool first = true;; first = false) {
+      if (!first && std::chrono::steady_clock::now() >= until) return 1;
+      int32_t id = 0;
+      const EWalkStep step = WalkStepBefore(obj, m_db, FUKURO_PERIODSCHEDULE, until, &id);
+      if (step == EWalkStep::SliceOver) return 1;
+      if (step == EWalkStep::End || !TakeWindowRecord(obj, id, m_load->held)) break;
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  m_load.reset();
+  SetReadPosToView();
+  return 0;
+}
+
+void CPIMPeriodScheduleData::EndLoad() { m_load.reset(); }
+
+bool CPIMPeriodScheduleData::RestartLoad() {
+  if (!m_load) return false;
+  const CPIMTime from = m_load->from, to = m_load->to;
+  if (!BeginLoad(m_db, from, to)) ReadWindow(m_db, from, to);
+  return true;
+}
+
+int CPIMPeriodScheduleData::ReadWindow(int32_t db, CPIMTime from, CPIMTime to) {
+  m_load.reset();
+  m_db = db;
+  SetWindow(from, to);
+  if (!m_obj) return 0;
+  CWaitCursorScope wait;
+  CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
+  if (!read.IsOpen()) return 0;
+  m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(m_windowStart).c_str(), 1);
+  std::unordered_set<int32_t> held;
+  try {
+    while (int32_t id = read.Next(1))
+      if (!TakeWindowRecord(*m_obj, id, held)) break;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  read.End();
+  SetReadPosToView();
+  return 1;
 }
 
 void CPIMPeriodScheduleData::SetData(std::unique_ptr<PeriodScheduleData> e) {
@@ -78,6 +171,7 @@ int CPIMPeriodScheduleData::SearchData(int32_t id) const {
 }
 
 int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime date) {
+  m_load.reset();
   RemoveAllData();
   const windowrange::CWindow w = windowrange::FifteenMonths(date);
   m_windowStart = w.start;
@@ -93,13 +187,8 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime date) {
   m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(m_windowStart).c_str(), 1);
   std::unordered_set<int32_t> held;
   try {
-    while (int32_t id = read.Next(1)) {
-      if (!held.insert(id).second || !IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
-      std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
-      if (!e) continue;
-      if (e->start >= m_windowEnd) break;
-      if (Overlaps(*e, m_windowStart, m_windowEnd)) SetData(std::move(e));
-    }
+    while (int32_t id = read.Next(1))
+      if (!TakeWindowRecord(*m_obj, id, held)) break;
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -109,6 +198,7 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime date) {
 }
 
 int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime from, CPIMTime to) {
+  m_load.reset();
   m_viewStart = windowrange::DayStart(from);
   m_viewEnd = windowrange::DayEnd(to);
   m_db = db;
@@ -142,6 +232,16 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime from, CPIMTime to) {
 
 void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
   if (!m_obj) return;
+  if (m_load) {
+    // The window being read is not whole yet: another one is read instead.
+    if (windowrange::MonthStart(from) == m_windowStart && windowrange::MonthEnd(to) == m_windowEnd) {
+      m_viewStart = from;
+      m_viewEnd = to;
+    } else if (!BeginLoad(m_db, from, to)) {
+      ReadWindow(m_db, from, to);
+    }
+    return;
+  }
   const CPIMTime newStart = windowrange::MonthStart(from);
   const CPIMTime newEnd = windowrange::MonthEnd(to);
   if (m_windowStart < newStart || m_windowEnd > newEnd)
@@ -207,7 +307,7 @@ int CPIMPeriodScheduleData::GetData(CPIMTime& start, int& startMode, CPIMTime& e
 }
 
 long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
-  if (!m_obj || !list) return 0;
+  if (!m_obj || !list || RestartLoad()) return 0;
   CWaitCursorScope wait;
   try {
     for (const CChkItem* item : *list) {
@@ -224,7 +324,7 @@ long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
 }
 
 long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
-  if (!m_obj || !list) return 0;
+  if (!m_obj || !list || RestartLoad()) return 0;
   CWaitCursorScope wait;
   for (const CChkItem* item : *list) {
     if (!item) continue;
@@ -242,7 +342,7 @@ long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
 }
 
 long CPIMPeriodScheduleData::Delete(const CTipIDList* list) {
-  if (!list) return 0;
+  if (!list || RestartLoad()) return 0;
   for (const CChkItem* item : *list) {
     if (!item) continue;
     const int at = SearchData(item->m_tipId);

@@ -8,6 +8,14 @@
 //   and once it meets the records of the old window it jumps to those
 //   starting on or after the old window's end date. Insert, UpDate and
 //   Delete keep such a list current.
+// - the window of a range of months read between events (BeginLoad, then
+//   LoadOn at each turn): one walk of the records ending on or after its
+//   first day, so that a window opening on a folder of a hundred thousand
+//   answers input meanwhile. The list is then what DataInit and
+//   SearchCondition to the same months make. The walk goes through the
+//   cache's own database object (whose connection the window's other reads
+//   keep warm); a read of this cache meanwhile (a change list, a move, a
+//   new window) starts it again or replaces it.
 // - for a range (DataInit with two dates): a one-shot list in the order
 //   read, with times and whole texts kept, for printing.
 // GetData walks the entries overlapping the view range.
@@ -21,6 +29,7 @@
 #include "ScheduleEntry.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CULDAObj;
@@ -40,6 +49,19 @@ class CPIMPeriodScheduleData {
   int DataInit(int32_t db, CPIMTime date);
   // The entries overlapping from 00:00:00 to to 23:59:59, in the order read.
   int DataInit(int32_t db, CPIMTime from, CPIMTime to);
+  // Begins reading the window of the months of from and to (view := from ..
+  // to) between events; false when the load cannot begin (then nothing
+  // changed: read it with ReadWindow).
+  bool BeginLoad(int32_t db, CPIMTime from, CPIMTime to);
+  // Reads on for at most budgetMs: 1 while more is to come, 0 once the
+  // window is in (a failed read ends it with what was read, as DataInit).
+  int LoadOn(int budgetMs);
+  bool Loading() const { return m_load != nullptr; }
+  // Drops the load where it is (the window list keeps what was read): the
+  // folder it holds open is closed before the database object goes.
+  void EndLoad();
+  // The same window read at once.
+  int ReadWindow(int32_t db, CPIMTime from, CPIMTime to);
   // Moves the window to cover the months of from and to; view := from .. to.
   void SearchCondition(CPIMTime from, CPIMTime to);
   // The index of the entry of record id, -1 when none.
@@ -67,7 +89,14 @@ class CPIMPeriodScheduleData {
   void ReadLinkData(const CSelectTips* links, CDWordArray& out);
   // The record in the buffer read for the window (start and end as whole
   // days, the memo's first line up to 256 bytes, no links).
-  std::unique_ptr<PeriodScheduleData> ReadWindowEntry();
+  std::unique_ptr<PeriodScheduleData> ReadWindowEntry(CULDAObj& obj);
+  std::unique_ptr<PeriodScheduleData> ReadWindowEntry() { return ReadWindowEntry(*m_obj); }
+  // The record in obj's buffer taken into the window when it falls in it;
+  // false once the walk in start order has passed the window's end.
+  bool TakeWindowRecord(CULDAObj& obj, int32_t id, std::unordered_set<int32_t>& held);
+  void SetWindow(CPIMTime from, CPIMTime to);
+  // A change list that comes while the window is read: the load begins again.
+  bool RestartLoad();
   bool Overlaps(const PeriodScheduleData& e, const CPIMTime& a, const CPIMTime& b) const {
     return a <= e.end && e.start <= b;
   }
@@ -79,6 +108,8 @@ class CPIMPeriodScheduleData {
   CPIMTime m_windowStart, m_windowEnd;
   int32_t m_db = 0;
   CULDAObj* m_obj = nullptr;
+  struct CLoad;
+  std::unique_ptr<CLoad> m_load;
 };
 
 class CPIMPeriodScheduleExData : public CPIMPeriodScheduleData {

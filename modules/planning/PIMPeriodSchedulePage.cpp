@@ -7,9 +7,20 @@
 #include "PlanPaneLink.h"
 #include "PlanerRules.h"
 
+#include <QElapsedTimer>
+
 namespace {
 constexpr const char* kNoRowArea = "期間スケジュール表示用領域作成ができません";
+// What one turn of the reload may read for: the window answers between turns.
+constexpr int kReloadSliceMs = 25;
+
+std::function<bool()>& ReloadGate() {
+  static std::function<bool()> gate;
+  return gate;
 }
+}  // namespace
+
+void CPIMPeriodSchedulePage::SetReloadGate(std::function<bool()> gate) { ReloadGate() = std::move(gate); }
 
 CPIMPeriodSchedulePage::CPIMPeriodSchedulePage(COstra* host, int32_t db, CULDAObj* obj, IPlanPaneLink* link,
                                                int secretMode, int windowMode, QWidget* parent)
@@ -35,13 +46,8 @@ CPIMTime CPIMPeriodSchedulePage::Centre() const {
 bool CPIMPeriodSchedulePage::Create(const PlannerScale& scale) {
   m_scale = scale;
   m_cache = std::make_unique<CPIMPeriodScheduleData>();
-  m_createdDb = m_db;
   if (!m_cache->Create(m_obj)) return false;
-  if (!CreateBalloon()) return false;
-  if (m_windowMode == 2) return true;
-  if (m_cache->DataInit(m_db, Centre()) != 1) return false;
-  m_createdLoad = Centre();
-  return true;
+  return CreateBalloon();
 }
 
 void CPIMPeriodSchedulePage::SetRange(const PlannerScale& scale) {
@@ -56,21 +62,46 @@ void CPIMPeriodSchedulePage::SetRange(const PlannerScale& scale) {
     }
 }
 
-void CPIMPeriodSchedulePage::Reload(int secretMode, int32_t db) {
+void CPIMPeriodSchedulePage::BeginReload(int secretMode, int32_t db) {
   m_secret = secretMode;
   m_db = db;
   if (m_windowMode == 2) return;
-  // The pane's first reload comes right after the creation's load, with nothing in between: that load is
-  // used as it stands.
-  const bool loaded = m_createdLoad && *m_createdLoad == Centre() && db == m_createdDb;
-  m_createdLoad.reset();
-  if (!loaded) m_cache->DataInit(m_db, Centre());
+  // The months the rows keep (a year each side of the view's centre) in one read: a folder of a hundred
+  // thousand is walked on the loop's turns.
+  const CPIMTime centre = Centre();
+  m_dataFrom = centre.CalculateMonth(-12);
+  m_dataTo = centre.CalculateMonth(12);
+  if (m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo)) return;
+  m_cache->ReadWindow(m_db, m_dataFrom, m_dataTo);
   m_layoutAllowed = true;
   LayoutRows(true);
 }
 
+bool CPIMPeriodSchedulePage::ReloadOn() {
+  if (m_windowMode == 2) return true;
+  if (!m_cache->Loading()) return FillOn(kReloadSliceMs);
+  if (ReloadGate() && !ReloadGate()()) return false;
+  if (m_cache->LoadOn(kReloadSliceMs) == 1) return false;
+  // The rows are filled from the next turn on: a turn reads or fills, never both.
+  m_layoutAllowed = true;
+  LayoutRows(true, true);
+  return false;
+}
+
+void CPIMPeriodSchedulePage::FinishRead() {
+  if (!m_cache || !m_cache->Loading()) return;
+  while (m_cache->LoadOn(kReloadSliceMs) == 1) {
+  }
+  m_layoutAllowed = true;
+  LayoutRows(true, true);
+}
+
+void CPIMPeriodSchedulePage::StopReload() {
+  if (m_cache) m_cache->EndLoad();
+  m_filling.clear();
+}
+
 void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids) {
-  m_createdLoad.reset();
   if (m_windowMode == 2) return;
   if (ids) {
     CChangeCopy changes;
@@ -83,7 +114,6 @@ void CPIMPeriodSchedulePage::RecordsMoved(int32_t folder, const CSelectTips* ids
 }
 
 void CPIMPeriodSchedulePage::ApplyChanges(int kind, const CTipIDList* list) {
-  m_createdLoad.reset();
   if (kind == 1) m_cache->UpDate(list);
   if (kind == 2) m_cache->Insert(list);
   if (kind == 3) m_cache->Delete(list);
@@ -98,8 +128,16 @@ void CPIMPeriodSchedulePage::SetSecretMode(int mode) {
 
 void CPIMPeriodSchedulePage::resizeEvent(QResizeEvent*) { LayoutRows(false); }
 
-int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
-  if (!m_layoutAllowed) return 0;
+int CPIMPeriodSchedulePage::LayoutRows(bool reload) { return LayoutRows(reload, false); }
+
+int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
+  // While the window is read the rows keep what they show; they are filled when it is in.
+  if (!m_layoutAllowed || m_cache->Loading()) return 0;
+  // A layout made while rows are filled between events fills them again itself.
+  if (!m_filling.empty()) {
+    m_filling.clear();
+    reload = true;
+  }
   const int n = height() / kRowHeight;
   TrimRows(n);
   if (m_scale.rangeStart < m_dataFrom || m_scale.rangeEnd > m_dataTo || m_dataFrom == m_dataTo) {
@@ -110,7 +148,7 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
   }
   PlannerScale scale = m_scale;
   scale.viewMode = 0;
-  const CPIMPlanner* filled = nullptr;
+  std::vector<CPIMPlanner*> fill;
   for (int i = 0; i < n; ++i) {
     const QRect rect(0, kRowHeight * i, width(), kRowHeight);
     if (i < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(i)]) {
@@ -127,27 +165,43 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload) {
     }
     CPIMPlanner* row = m_rows[static_cast<size_t>(i)];
     row->SetScale(scale);
-    // Every row of the strip shows the same schedules: they are read and their overlaps marked once.
-    if (filled) {
-      row->Row().ShareItems(filled->Row());
-      row->update();
-      continue;
-    }
-    filled = row;
-    m_cache->SearchCondition(m_dataFrom, m_dataTo);
-    CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
-    while (m_cache->GetData(&e) && e) {
-      if (m_secret == 1 && e->secret) continue;
-      std::string memo = e->memo;
-      const size_t cut = memo.find_first_of("\r\n");
-      if (cut != std::string::npos) memo.resize(cut);
-      row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, FromCp932(memo), static_cast<COLORREF>(e->color),
-                    e->tipID, 0});
-    }
-    row->Row().FitItems();
-    row->update();
+    fill.push_back(row);
   }
+  if (fill.empty()) return n;
+  m_cache->SearchCondition(m_dataFrom, m_dataTo);
+  m_filling = std::move(fill);
+  if (!betweenEvents) FillOn(0);
   return n;
+}
+
+bool CPIMPeriodSchedulePage::FillOn(int budgetMs) {
+  if (m_filling.empty()) return true;
+  // Every row of the strip shows the same schedules: the first one is filled (its overlaps marked) and the
+  // others share its lists once it is whole.
+  CPIMPlanner* row = m_filling.front();
+  QElapsedTimer clock;
+  clock.start();
+  CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
+  for (int added = 1; m_cache->GetData(&e) && e; ++added) {
+    if (m_secret == 1 && e->secret) continue;
+    std::string memo = e->memo;
+    const size_t cut = memo.find_first_of("\r\n");
+    if (cut != std::string::npos) memo.resize(cut);
+    row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, FromCp932(memo), static_cast<COLORREF>(e->color),
+                  e->tipID, 0});
+    if (budgetMs > 0 && added % 256 == 0 && clock.elapsed() >= budgetMs) {
+      row->update();
+      return false;
+    }
+  }
+  row->Row().FitItems();
+  row->update();
+  for (size_t i = 1; i < m_filling.size(); ++i) {
+    m_filling[i]->Row().ShareItems(row->Row());
+    m_filling[i]->update();
+  }
+  m_filling.clear();
+  return true;
 }
 
 bool CPIMPeriodSchedulePage::DragStep() {

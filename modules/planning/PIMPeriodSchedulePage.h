@@ -2,12 +2,16 @@
 // CPIMPeriodSchedulePage: the strip of period schedules in the plan pane.
 // Rows of 25 pixels (bar line 18) each show every period schedule of the
 // view, overlaps marked; the schedules come from the fifteen-month cache,
-// re-centred when the view leaves its 12-months-each-side data window.
+// re-centred when the view leaves its 12-months-each-side data window. A
+// reload reads the data window between events (BeginReload, then ReloadOn
+// at each turn until it answers true), then fills the rows on the turns
+// after it.
 // Drags move along the axis only.
 #include "PlannerRowsPage.h"
 
+#include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
 class CPIMPeriodScheduleData;
 class CTipIDList;
@@ -21,10 +25,18 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
                          QWidget* parent);
   ~CPIMPeriodSchedulePage() override;
 
-  // Cache and balloon, then the first load outside window mode 2.
+  // Cache and balloon; the schedules come with the first reload.
   bool Create(const PlannerScale& scale);
   void SetRange(const PlannerScale& scale);
-  void Reload(int secretMode, int32_t db);
+  void BeginReload(int secretMode, int32_t db);
+  // Reads on for one slice; true once the rows are filled.
+  bool ReloadOn();
+  // Ends a reload under way where it is.
+  void StopReload();
+  // Reads the rest of a reload's months at once (the rows still fill on the next turns).
+  void FinishRead();
+  // Tests hold the reload's reading while gate answers false.
+  static void SetReloadGate(std::function<bool()> gate);
   void RecordsMoved(int32_t folder, const CSelectTips* ids);
   void ApplyChanges(int kind, const CTipIDList* list);
   void SetSecretMode(int mode);
@@ -43,8 +55,10 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
 
  private:
   CPIMTime Centre() const;
+  // betweenEvents: the rows are filled by FillOn on the next turns, not at once.
+  int LayoutRows(bool reload, bool betweenEvents);
+  // Fills the rows laid out for it for at most budgetMs (0: whole); true once they are.
+  bool FillOn(int budgetMs);
   std::unique_ptr<CPIMPeriodScheduleData> m_cache;
-  // The centre the creation loaded the cache around, until the first reload or change.
-  std::optional<CPIMTime> m_createdLoad;
-  int32_t m_createdDb = 0;
+  std::vector<CPIMPlanner*> m_filling;  // the rows being filled, the one that reads first
 };

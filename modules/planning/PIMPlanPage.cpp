@@ -81,21 +81,31 @@ void CPIMPlanPage::LoadCaches() {
 }
 
 void CPIMPlanPage::Reload(int planView, int32_t planFolder, int32_t db) {
+  if (BeginReload(planView, planFolder, db)) FinishReload();
+}
+
+bool CPIMPlanPage::BeginReload(int planView, int32_t planFolder, int32_t db) {
   m_planView = planView;
   m_planFolder = planFolder;
   m_db = db;
-  if (m_windowMode == 2) return;
-  {
-    // The plans come at once, their milestones between events (a folder of a hundred thousand); where the
-    // walk cannot begin, the first layout widens the fifteen months just read to the months the page keeps
-    // and both reads take the milestones from one read of their folder.
-    m_plans->DeferMilestones(m_db);
-    CPIMPlanData::CBulkMilestones miles(*m_plans);
+  if (m_windowMode == 2) return false;
+  // The plans come at once, their milestones between events (a folder of a hundred thousand). Where the
+  // walk cannot begin, the first layout widens the fifteen months just read to the months the page keeps
+  // at once, so that both reads take the milestones from one read of their folder.
+  if (m_plans->DeferMilestones(m_db)) {
     LoadCaches();
-    m_layoutAllowed = true;
-    LayoutRows(true);
-    UpdateBounds();
+    return true;
   }
+  CPIMPlanData::CBulkMilestones miles(*m_plans);
+  LoadCaches();
+  FinishReload();
+  return false;
+}
+
+void CPIMPlanPage::FinishReload() {
+  m_layoutAllowed = true;
+  LayoutRows(true);
+  UpdateBounds();
   if (m_plans->MilestonesDue()) m_milesTimer->start();
 }
 

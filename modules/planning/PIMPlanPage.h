@@ -26,6 +26,10 @@ class CPIMPlanPage : public CPlannerRowsPage {
   void SetRange(const PlannerScale& scale, int rowHeight);
   void SetRows(int firstRow, int rowHeight);
   void Reload(int planView, int32_t planFolder, int32_t db);
+  // Reload in two turns: the plans of the fifteen months, then (FinishReload) the months the rows keep and
+  // the rows. False when nothing is left for FinishReload (window mode 2, or all of it done at once).
+  bool BeginReload(int planView, int32_t planFolder, int32_t db);
+  void FinishReload();
   void SetPlanView(int planView, int32_t planFolder);
   void RecordsMoved(int32_t folder, const CSelectTips* ids);
   void ApplyChanges(int kind, const CTipIDList* list);

@@ -289,28 +289,53 @@ void CPlanMDIFrame::Reload() {
   m_firstWeekday = app ? app->GetStartDayOfWeek() : 1;
   m_secretMode = m_host ? m_host->GetSecretMode(m_db) : 0;
   // The plans, the day lists and the period strip (each a read of a folder of its own) come one after the
-  // other on the next turns of the event loop: the pane shows its frame at once and answers input in
-  // between. A reload made meanwhile takes over.
+  // other on the next turns of the event loop, a read of a large folder spread over several: the pane shows
+  // its frame at once and answers input in between. The first turn only lets input in, so that the making
+  // of the window and a read never fall into one turn. A reload made meanwhile takes over.
   const int generation = ++m_loadGeneration;
-  m_stagesDue = 3;
+  m_stage = EStage::Shown;
   NextStage(generation, today);
   Redraw();
 }
 
 void CPlanMDIFrame::NextStage(int generation, const CPIMTime& today) {
   QTimer::singleShot(0, this, [this, generation, today] {
-    if (generation != m_loadGeneration || m_stagesDue <= 0) return;
-    switch (m_stagesDue--) {
-      case 3: m_planPage->Reload(m_planView, m_planFolder, m_db); break;
-      case 2: m_dayPage->Reload(m_secretMode, today, m_db); break;
-      default: m_periodPage->Reload(m_secretMode, m_db); break;
+    if (generation != m_loadGeneration || m_stage == EStage::Done) return;
+    switch (m_stage) {
+      case EStage::Shown: m_stage = EStage::Plans; break;
+      case EStage::Plans:
+        m_stage = m_planPage->BeginReload(m_planView, m_planFolder, m_db) ? EStage::PlanRows : EStage::Days;
+        break;
+      case EStage::PlanRows:
+        m_planPage->FinishReload();
+        m_stage = EStage::Days;
+        break;
+      case EStage::Days:
+        m_dayPage->Reload(m_secretMode, today, m_db);
+        m_periodPage->BeginReload(m_secretMode, m_db);
+        m_stage = EStage::Periods;
+        break;
+      case EStage::Periods:
+        if (m_periodPage->ReloadOn()) m_stage = EStage::Done;
+        break;
+      case EStage::Done: break;
     }
     Redraw();
-    if (m_stagesDue > 0) NextStage(generation, today);
+    if (m_stage != EStage::Done) NextStage(generation, today);
   });
 }
 
-bool CPlanMDIFrame::Loading() const { return m_stagesDue > 0 || (m_planPage && m_planPage->MilestonesDue()); }
+void CPlanMDIFrame::StopLoading() {
+  ++m_loadGeneration;
+  m_stage = EStage::Done;
+  if (m_periodPage) m_periodPage->StopReload();
+}
+
+void CPlanMDIFrame::FinishHeldReads() {
+  if (m_periodPage) m_periodPage->FinishRead();
+}
+
+bool CPlanMDIFrame::Loading() const { return m_stage != EStage::Done || (m_planPage && m_planPage->MilestonesDue()); }
 
 // The main frame jumps both panes itself: no report to the other pane.
 void CPlanMDIFrame::JumpYear(bool back) {

@@ -72,7 +72,12 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   // True while a reload's pages or the plans' milestones are still being read.
   bool Loading() const;
   // True while a reload's pages are still being read.
-  bool StagesDue() const { return m_stagesDue > 0; }
+  bool StagesDue() const { return m_stage != EStage::Done; }
+  // Ends the reads under way where they are (before the database object they go through goes).
+  void StopLoading();
+  // Ends the reads that hold a folder of the database object open from turn to turn, reading their rest
+  // at once: before a command reads through the same object.
+  void FinishHeldReads();
   void JumpYear(bool back);
   void GoToDate(int year, int month, int day, int mode);
   void ShowDateRange(int y1, int m1, int d1, int y2, int m2, int d2);
@@ -180,7 +185,9 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   int m_redraws = 0;
   bool m_created = false;
   int m_loadGeneration = 0;
-  int m_stagesDue = 0;  // the pages a reload still has to read
+  // Where a reload is: each stage one turn of the event loop, the period strip's read several.
+  enum class EStage { Shown, Plans, PlanRows, Days, Periods, Done };
+  EStage m_stage = EStage::Done;
   void NextStage(int generation, const CPIMTime& today);
   bool m_settingsRead = false;
 };

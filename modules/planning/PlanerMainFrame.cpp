@@ -70,7 +70,11 @@ CMainFrame::CMainFrame() : CCommandFrame(QSize(300, 200)), m_obj(std::make_uniqu
 }
 
 // The registration scope hands the notices back as the frame goes.
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The panes are deleted after the database object (they are children, it a member): a read of theirs that
+  // spans turns, holding a folder of it open, ends first.
+  if (m_plan) m_plan->StopLoading();
+}
 
 int CMainFrame::CaptionHeight() const { return CPlanMDIFrame::kCaption; }
 
@@ -414,6 +418,9 @@ void CMainFrame::Ask(int method, int kind) {
 }
 
 void CMainFrame::OnCommand(UINT id) {
+  // A command may read through the window's database object (a print, an export, a send): the period
+  // strip's read, which holds a folder of that object open with its search set from turn to turn, ends first.
+  if (m_plan) m_plan->FinishHeldReads();
   switch (id) {
     case PlanerCmd_PlanOtherDatabase:
     case PlanerCmd_PicOtherDatabase: OtherDatabase(); return;

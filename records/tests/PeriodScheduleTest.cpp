@@ -90,6 +90,44 @@ TEST_F(Periods, ChangeListsKeepTheWindowList) {
   EXPECT_EQ(list[list.SearchData(longer)]->memo, "longer, renamed");
 }
 
+// The window read between events, one record a turn, holds what the read at once holds, in the same order; a
+// change that comes in the middle of the walk starts it again, so the change is in it and nothing twice.
+TEST_F(Periods, TheWindowReadBetweenEventsHoldsWhatTheReadAtOnceHolds) {
+  CULDAObj reader;
+  ASSERT_TRUE(reader.Init(nullptr));
+  CPIMPeriodScheduleData atOnce, between;
+  ASSERT_EQ(atOnce.Create(&reader), 1);
+  ASSERT_EQ(between.Create(&reader), 1);
+  ASSERT_EQ(atOnce.DataInit(m_db, T(2026, 7, 15)), 1);
+  atOnce.SearchCondition(T(2025, 6, 1), T(2027, 2, 28));
+  const std::vector<int32_t> expected = Ids(atOnce);
+  ASSERT_THAT(expected, ElementsAre(early, Not(0), intoWindow, shorter, longer, lastDay));
+
+  ASSERT_TRUE(between.BeginLoad(m_db, T(2025, 6, 1), T(2027, 2, 28)));
+  int turns = 0;
+  while (between.LoadOn(0) == 1) ++turns;
+  EXPECT_FALSE(between.Loading());
+  EXPECT_GE(turns, 6);
+  EXPECT_EQ(between.GetWindowStart(), T(2025, 6, 1));
+  EXPECT_EQ(between.GetWindowEnd(), T(2027, 2, 28, 23, 59, 59));
+  EXPECT_EQ(Ids(between), expected);
+
+  // A change list in the middle of the walk: a record added before the walk's place, another one gone.
+  ASSERT_TRUE(between.BeginLoad(m_db, T(2025, 6, 1), T(2027, 2, 28)));
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(between.LoadOn(0), 1);
+  const int32_t added = PutPeriod("added", T(2025, 6, 10), T(2025, 6, 12));
+  std::vector<CChkItem> addedItems{{m_db, FUKURO_PERIODSCHEDULE, added}};
+  CTipIDList a = ListOf(addedItems);
+  EXPECT_EQ(between.Insert(&a), 0);
+  ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_PERIODSCHEDULE, CSelectTips{static_cast<uint32_t>(shorter)}), KIT_OK);
+  std::vector<CChkItem> goneItems{{m_db, FUKURO_PERIODSCHEDULE, shorter}};
+  CTipIDList g = ListOf(goneItems);
+  EXPECT_EQ(between.Delete(&g), 0);
+  while (between.LoadOn(0) == 1) {
+  }
+  EXPECT_THAT(Ids(between), ElementsAre(added, early, Not(0), intoWindow, longer, lastDay));
+}
+
 class Anniversaries : public RecordsDb {
  protected:
   int32_t PutAnniversary(const std::string& memo, CPIMTime date, const std::string& rule) {

@@ -43,6 +43,8 @@
 #include <QAction>
 #include <QToolBar>
 #include "PIMToolBar.h"
+#include "UserWay.h"
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -293,6 +295,89 @@ TEST_F(PlanerWindow, APeriodScheduleWrittenElsewhereAppears) {
   const int32_t added = PutSchedule(D(2026, 5, 6), &end);
   m_obj.BeginAdviseData();  // the writer hands its notices on, as every window does
   EXPECT_TRUE(WaitFor([&] { return HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, added); }));
+}
+
+// The opening reads the period schedules of the months the strip keeps (a year each side of the view) on the
+// loop's turns: while that read is held the window answers a press on its spin, and once it has arrived the
+// strip shows every stored period schedule of those months, each once, and none from outside them.
+TEST_F(PlanerWindow, PeriodStripArrivesBetweenEventsWhileTheWindowAnswers) {
+  const CPIMTime goneEnd = D(2020, 1, 5), aheadEnd = D(2027, 3, 2), beyondEnd = D(2029, 1, 3), acrossEnd = D(2030, 1, 1);
+  const CPIMTime februaryEnd = D(2026, 2, 14);
+  PutSchedule(D(2020, 1, 1), &goneEnd);
+  const int32_t february = PutSchedule(D(2026, 2, 10), &februaryEnd);
+  const int32_t ahead = PutSchedule(D(2027, 3, 1), &aheadEnd);
+  PutSchedule(D(2029, 1, 1), &beyondEnd);
+  const int32_t across = PutSchedule(D(2019, 6, 1), &acrossEnd);
+  bool open = false, asked = false;
+  struct CGate {
+    ~CGate() { CPIMPeriodSchedulePage::SetReloadGate(nullptr); }
+  } gate;
+  CPIMPeriodSchedulePage::SetReloadGate([&] {
+    asked = true;
+    return open;
+  });
+  m_frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+  ASSERT_TRUE(WaitFor([&] { return asked; }));
+  EXPECT_TRUE(Pane()->Loading());
+  ASSERT_FALSE(Pane()->PlanPage()->Rows().empty());
+  EXPECT_TRUE(HasItem(Pane()->PlanPage()->Rows()[0], CPIMPlannerRow::kPlan, m_plan));
+  for (CPIMPlanner* row : Pane()->PeriodPage()->Rows()) EXPECT_FALSE(HasItem(row, CPIMPlannerRow::kPeriod, m_period));
+
+  auto* spin = m_frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
+  ASSERT_NE(spin, nullptr);
+  const QString before = Pane()->Title();
+  QString why;
+  ASSERT_TRUE(userway::Click(spin, spin->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_NE(Pane()->Title(), before);
+  EXPECT_TRUE(Pane()->Loading());
+
+  open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }));
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  std::multiset<int32_t> shown;
+  for (const PlannerItem& item : Pane()->PeriodPage()->Rows()[0]->Row().Items())
+    if (item.kind == CPIMPlannerRow::kPeriod) shown.insert(item.id);
+  EXPECT_EQ(shown, (std::multiset<int32_t>{across, february, m_period, ahead}));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// A print that comes while the strip's read is held reads the same folder through the window's database
+// object: the strip's read is ended first, so that the strip still shows every period schedule of its months.
+TEST_F(PlanerWindow, APrintDuringTheStripsReadLeavesTheStripWhole) {
+  const CPIMTime februaryEnd = D(2026, 2, 14), aheadEnd = D(2027, 3, 2);
+  const int32_t february = PutSchedule(D(2026, 2, 10), &februaryEnd);
+  const int32_t ahead = PutSchedule(D(2027, 3, 1), &aheadEnd);
+  bool open = false, asked = false;
+  struct CGate {
+    ~CGate() { CPIMPeriodSchedulePage::SetReloadGate(nullptr); }
+  } gate;
+  CPIMPeriodSchedulePage::SetReloadGate([&] {
+    asked = true;
+    return open;
+  });
+  m_frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+  ASSERT_TRUE(WaitFor([&] { return asked; }));
+
+  const std::string pdf = korvtest::TestDir() + "/month.pdf";
+  {
+    CPdfChoice choice(pdf);
+    ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PrintMonth));
+    EXPECT_TRUE(choice.warnings.empty());
+  }
+  EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
+  open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }));
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  std::multiset<int32_t> shown;
+  for (const PlannerItem& item : Pane()->PeriodPage()->Rows()[0]->Row().Items())
+    if (item.kind == CPIMPlannerRow::kPeriod) shown.insert(item.id);
+  EXPECT_EQ(shown, (std::multiset<int32_t>{february, m_period, ahead}));
 }
 
 TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {
