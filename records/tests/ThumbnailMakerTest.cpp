@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,16 +32,19 @@ class ThumbnailMakerTest : public ::testing::Test {
 
 TEST_F(ThumbnailMakerTest, MakesOffTheAskingThreadAndHandsBackThroughItsLoop) {
   CThumbnailMaker maker;
-  const QThread* asking = QThread::currentThread();
-  const QThread* madeOn = nullptr;
+  // The standard library's thread ids: asking Qt for the picture thread's
+  // QThread would adopt that thread into Qt, whose record of it outlives a
+  // test application that is never destroyed.
+  const std::thread::id asking = std::this_thread::get_id();
+  std::thread::id madeOn;
   QImage got;
   int calls = 0;
   ASSERT_TRUE(maker.Ask(
-      "a", [&madeOn] { madeOn = QThread::currentThread(); return Plain(8); },
+      "a", [&madeOn] { madeOn = std::this_thread::get_id(); return Plain(8); },
       [&](const QImage& image) {
         ++calls;
         got = image;
-        EXPECT_EQ(QThread::currentThread(), asking);
+        EXPECT_EQ(std::this_thread::get_id(), asking);
       }));
   // Asked again before it is back: not made twice.
   EXPECT_FALSE(maker.Ask("a", [] { return QImage(); }, [&](const QImage&) { ++calls; }));
