@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "PIMTime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -77,18 +78,30 @@ std::string DateText(const CPIMTime& when) {
 }
 
 void ReadDateTimeParts(std::string_view text, int parts[6]) {
+  static constexpr size_t kEnds[6] = {4, 6, 8, 10, 12, 14};
+  // The stored form, fourteen digits, is read by place: every date a list
+  // shows passes here.
+  if (text.size() >= 14 &&
+      std::all_of(text.begin(), text.begin() + 14, [](char c) { return c >= '0' && c <= '9'; })) {
+    size_t at = 0;
+    for (int p = 0; p < 6; ++p) {
+      int value = 0;
+      for (; at < kEnds[p]; ++at) value = value * 10 + (text[at] - '0');
+      parts[p] = value;
+    }
+    return;
+  }
   text = FirstText(text).substr(0, 14);
-  static constexpr size_t kWidths[6] = {4, 2, 2, 2, 2, 2};
   size_t at = 0;
   for (int p = 0; p < 6; ++p) {
     int value = 0;
-    for (size_t k = 0; k < kWidths[p] && at + k < text.size(); ++k) {
-      const char c = text[at + k];
+    for (size_t k = at; k < kEnds[p] && k < text.size(); ++k) {
+      const char c = text[k];
       if (c < '0' || c > '9') break;
       value = value * 10 + (c - '0');
     }
     parts[p] = value;
-    at += kWidths[p];
+    at = kEnds[p];
   }
 }
 

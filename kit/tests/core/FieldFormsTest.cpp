@@ -36,6 +36,8 @@ TEST(FieldFormsTest, DateTimeTextsReadToLocalTime) {
       {"1998050609301599"s, {1998, 5, 6, 9, 30, 15}},        // longer than 14: the first 14
       {"199805\0" "06093015"s, {1998, 5, 0, 0, 0, 0}},       // ends at its NUL
       {"1998ab0609"s, {1998, 0, 6, 9, 0, 0}},                // a part that is not digits reads as 0
+      {"19980506 9301599"s, {1998, 5, 6, 0, 30, 15}},        // a part's leading digits only
+      {"-9980506093015"s, {0, 5, 6, 9, 30, 15}},
   };
   for (const auto& c : cases) {
     int parts[6];
