@@ -4,7 +4,6 @@
 #include "CodePage.h"
 #include "PIMTime.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -81,15 +80,18 @@ void ReadDateTimeParts(std::string_view text, int parts[6]) {
   static constexpr size_t kEnds[6] = {4, 6, 8, 10, 12, 14};
   // The stored form, fourteen digits, is read by place: every date a list
   // shows passes here.
-  if (text.size() >= 14 &&
-      std::all_of(text.begin(), text.begin() + 14, [](char c) { return c >= '0' && c <= '9'; })) {
-    size_t at = 0;
-    for (int p = 0; p < 6; ++p) {
-      int value = 0;
-      for (; at < kEnds[p]; ++at) value = value * 10 + (text[at] - '0');
-      parts[p] = value;
+  if (text.size() >= 14) {
+    int d[14];
+    bool digits = true;
+    for (size_t i = 0; i < 14; ++i) {
+      d[i] = static_cast<unsigned char>(text[i]) - '0';
+      digits &= static_cast<unsigned>(d[i]) <= 9;
     }
-    return;
+    if (digits) {
+      parts[0] = d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3];
+      for (int p = 1; p < 6; ++p) parts[p] = d[2 + 2 * p] * 10 + d[3 + 2 * p];
+      return;
+    }
   }
   text = FirstText(text).substr(0, 14);
   size_t at = 0;
