@@ -76,8 +76,8 @@ CPIMTime::CPIMTime(int year, int month, int day, int hour, int minute, int secon
   // they stand instead of being worked out again from the count: every
   // record a list shows passes here twice. Other parts carry through the
   // count.
-  if (year < 0 || month < 1 || month > 12 || day < 1 || day > GetDaysInMonth(year, month) ||
-      !CheckTime(hour, minute, second)) {
+  if (year < 0 || month < 1 || month > 12 || day < 1 || (day > 28 && day > GetDaysInMonth(year, month)) ||
+      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
     SetCount(year < 0 ? 0 : LocalToCount(year, month, day, hour, minute, second));
     return;
   }

@@ -192,16 +192,14 @@ void CTipFieldTable::LoadShared(CSharedTip record) {
   m_stamp.clear();
   int n = 0;
   for (; n < kSlotMax && fields[n]; ++n) {
-    const TIPFIELD& from = *fields[n];
     TIPFIELD& slot = m_slots[n];
-    slot.code = from.code;
-    slot.label = from.label;
-    slot.attribute = from.attribute;
-    const bool hasValue = from.length != 0 && from.data;
-    slot.data = hasValue ? from.data : nullptr;
-    slot.length = hasValue ? from.length : 0;
+    slot = *fields[n];
+    if (slot.length == 0 || !slot.data) {
+      slot.data = nullptr;
+      slot.length = 0;
+    }
     m_blocks[n].data.Trim(kKeptSlotBlock);
-    if (HasCode(&from, kStampCode) && slot.length == kStampLength)
+    if (slot.length == kStampLength && HasCode(&slot, kStampCode))
       m_stamp.assign(reinterpret_cast<const char*>(slot.data), kStampLength);
   }
   for (int i = n; i < m_used; ++i) ClearSlot(i);
