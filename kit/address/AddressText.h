@@ -39,6 +39,11 @@ namespace AddressText {
 // one zero byte.
 std::optional<std::string> ConvertCode(std::string_view data);
 
+// The text a field shows: ConvertCode's result up to its first NUL, written
+// into out (whose room is used again) in one walk that stops where that text
+// ends. False, and out empty, only when out of memory.
+bool ConvertCodeText(std::string_view data, std::string& out);
+
 // ConvertCode for one-line list display: each CR LF becomes one space (a pair
 // at the very start is dropped), and conversion stops before the next
 // character once 255 bytes have been written, so at most 257 bytes stand

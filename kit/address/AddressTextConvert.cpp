@@ -65,6 +65,38 @@ std::optional<std::string> Convert(std::string_view in, bool oneLine) {
 
 std::optional<std::string> ConvertCode(std::string_view data) { return Convert(data, false); }
 
+bool ConvertCodeText(std::string_view in, std::string& out) {
+  out.clear();
+  try {
+    // The walk of Convert, ending where its result's first NUL would stand:
+    // at a zero byte, or at a lead byte before one (which is dropped).
+    size_t i = 0, from = 0;
+    auto flush = [&] { out.append(in.substr(from, i - from)); };
+    while (i < in.size()) {
+      const auto lead = static_cast<unsigned char>(in[i]);
+      if (lead == 0) break;
+      if (lead < 0x81 || !IsDBCSLeadByte(lead) || i + 1 >= in.size()) {
+        ++i;
+        continue;
+      }
+      const auto second = static_cast<unsigned char>(in[i + 1]);
+      if (second == 0) break;
+      const std::string_view text = OrganizerCodeText(lead << 8 | second);
+      if (!text.empty()) {
+        flush();
+        out.append(text);
+        from = i + 2;
+      }
+      i += 2;
+    }
+    flush();
+    return true;
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    return false;
+  }
+}
+
 std::optional<std::string> CutCRLF(std::string_view data) { return Convert(data, true); }
 
 }  // namespace AddressText

@@ -5,6 +5,7 @@
 // ULDAObjAddressList.cpp.
 #include "ULDAObj.h"
 
+#include "AddressText.h"
 #include "FieldAttr.h"
 #include "FieldForms.h"
 #include "FieldSlots.h"
@@ -23,10 +24,7 @@ constexpr size_t kBirthdayWidth = 15;  // "Z", the text, blanks
 
 bool CULDAObj::GetConvertedText(int slot, std::string& text) {
   text.clear();
-  std::string converted;
-  if (!HasText(slot) || !ConvertCode(Value(slot), converted)) return false;
-  text = FirstText(converted);
-  return !text.empty();
+  return HasText(slot) && AddressText::ConvertCodeText(Value(slot), text) && !text.empty();
 }
 
 // ---- names with readings: the first call keeps the text, the second stores the pair

@@ -71,7 +71,31 @@ CPIMTime::CPIMTime(int64_t seconds) { SetCount(seconds); }
 CPIMTime::CPIMTime(const CTime& time) { SetCount(time.GetTime()); }
 
 CPIMTime::CPIMTime(int year, int month, int day, int hour, int minute, int second, int /*dst*/) {
-  SetCount(year < 0 ? 0 : LocalToCount(year, month, day, hour, minute, second));
+  // Parts that name a real date and time are the fields of their own count
+  // (local time is the count less a fixed offset), so they are taken as
+  // they stand instead of being worked out again from the count: every
+  // record a list shows passes here twice. Other parts carry through the
+  // count.
+  if (year < 0 || month < 1 || month > 12 || day < 1 || (day > 28 && day > GetDaysInMonth(year, month)) ||
+      hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    SetCount(year < 0 ? 0 : LocalToCount(year, month, day, hour, minute, second));
+    return;
+  }
+  const int64_t dayNumber = DayNumber(year, month, day);
+  m_time = (dayNumber - kEpochDayNumber) * kSecondsPerDay + hour * 3600 + minute * 60 + second + TimeZoneOffset();
+  m_calcTime = m_time;
+  m_date0 = kDay0Offset;
+  // Day numbers that divide by 7 fall on a Saturday (7); 1970-01-01, day
+  // 719528, on a Thursday (5).
+  const int64_t weekday = FloorMod(dayNumber, 7);
+  m_tm.tm_sec = second;
+  m_tm.tm_min = minute;
+  m_tm.tm_hour = hour;
+  m_tm.tm_mday = day;
+  m_tm.tm_mon = month - 1;
+  m_tm.tm_year = year;
+  m_tm.tm_wday = weekday == 0 ? 7 : static_cast<int>(weekday);
+  m_tm.tm_isdst = 0;
 }
 
 CPIMTime::CPIMTime(const std::string& text) {

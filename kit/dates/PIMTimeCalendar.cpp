@@ -15,16 +15,21 @@ int64_t WallClockCount(int64_t instant) {
 bool IsLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int64_t DayNumber(int64_t year, int64_t month, int64_t day) {
-  year += FloorDiv(month - 1, 12);
-  month = FloorMod(month - 1, 12) + 1;
+  if (month < 1 || month > 12) {
+    year += FloorDiv(month - 1, 12);
+    month = FloorMod(month - 1, 12) + 1;
+  }
   // March-based year: January and February count as months 13 and 14 of the
   // year before, so the leap day falls at the end.
   if (month <= 2) {
     year -= 1;
     month += 12;
   }
-  return 365 * year + FloorDiv(year, 4) - FloorDiv(year, 100) + FloorDiv(year, 400) +
-         (month - 2) * 3059 / 100 + day + 29;
+  // Years from 0 on (every date a record holds) divide without the floor's
+  // corrections.
+  const int64_t leapDays = year >= 0 ? year / 4 - year / 100 + year / 400
+                                     : FloorDiv(year, 4) - FloorDiv(year, 100) + FloorDiv(year, 400);
+  return 365 * year + leapDays + (month - 2) * 3059 / 100 + day + 29;
 }
 
 CivilDate CivilFromDays(int64_t daysSince1970) {

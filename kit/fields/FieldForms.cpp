@@ -4,7 +4,9 @@
 #include "CodePage.h"
 #include "PIMTime.h"
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace FieldForms {
@@ -76,19 +78,53 @@ std::string DateText(const CPIMTime& when) {
   return text;
 }
 
+namespace {
+
+// Eight ASCII digits read as one word, the first digit in the lowest byte:
+// the numbers of their four pairs (0 to 99), each in the low byte of a
+// 16-bit lane, lane 0 the first pair. False when a byte is no digit.
+bool DigitPairs(const char* at, uint64_t* pairs) {
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kZeros = 0x3030303030303030u;
+  uint64_t x;
+  std::memcpy(&x, at, sizeof x);
+  // 0x30 to 0x39 in every byte: the high half is 3, and still is with 6 added.
+  if ((x & kHigh) != kZeros || ((x + 0x0606060606060606u) & kHigh) != kZeros) return false;
+  const uint64_t digits = x & 0x0F0F0F0F0F0F0F0Fu;
+  *pairs = (digits & 0x00FF00FF00FF00FFu) * 10 + ((digits >> 8) & 0x00FF00FF00FF00FFu);
+  return true;
+}
+
+int Lane(uint64_t pairs, int lane) { return static_cast<int>((pairs >> (16 * lane)) & 0xFF); }
+
+}  // namespace
+
 void ReadDateTimeParts(std::string_view text, int parts[6]) {
+  // The stored form, fourteen digits, is read eight bytes at a time (the
+  // first eight and the last eight): every date a list shows passes here.
+  uint64_t date = 0, time = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (text.size() >= 14 && DigitPairs(text.data(), &date) && DigitPairs(text.data() + 6, &time)) {
+      parts[0] = Lane(date, 0) * 100 + Lane(date, 1);
+      parts[1] = Lane(date, 2);
+      parts[2] = Lane(date, 3);
+      parts[3] = Lane(time, 1);
+      parts[4] = Lane(time, 2);
+      parts[5] = Lane(time, 3);
+      return;
+    }
+  }
+  static constexpr size_t kEnds[6] = {4, 6, 8, 10, 12, 14};
   text = FirstText(text).substr(0, 14);
-  static constexpr size_t kWidths[6] = {4, 2, 2, 2, 2, 2};
   size_t at = 0;
   for (int p = 0; p < 6; ++p) {
     int value = 0;
-    for (size_t k = 0; k < kWidths[p] && at + k < text.size(); ++k) {
-      const char c = text[at + k];
+    for (size_t k = at; k < kEnds[p] && k < text.size(); ++k) {
+      const char c = text[k];
       if (c < '0' || c > '9') break;
       value = value * 10 + (c - '0');
     }
     parts[p] = value;
-    at += kWidths[p];
+    at = kEnds[p];
   }
 }
 

@@ -8,6 +8,9 @@
 #include "FieldSlots.h"
 #include "PIMTime.h"
 
+#include <algorithm>
+#include <cstring>
+
 using namespace FieldSlots;
 using FieldForms::FirstText;
 
@@ -62,10 +65,11 @@ bool BoundText(const CPIMTime& when, int mode, std::string& text) {
 }
 
 // A period bound laid over a template of 14 characters and read.
-void ReadBound(std::string_view bound, std::string_view pattern, CPIMTime& when, int* mode) {
-  std::string text(pattern);
-  text.replace(0, bound.size() < 14 ? bound.size() : 14, bound.substr(0, 14));
-  when = FieldForms::ReadDateTime(text);
+void ReadBound(std::string_view bound, const char (&pattern)[15], CPIMTime& when, int* mode) {
+  char text[14];
+  std::memcpy(text, pattern, sizeof text);
+  std::memcpy(text, bound.data(), std::min(bound.size(), sizeof text));
+  when = FieldForms::ReadDateTime(std::string_view(text, sizeof text));
   if (mode) *mode = bound.size() == 8 ? 1 : 2;
 }
 
@@ -121,12 +125,7 @@ bool CULDAObj::SetMemo(const std::string& text) {
 }
 
 bool CULDAObj::GetMemo(std::string& text) {
-  text.clear();
-  const int slot = m_layoutFlag == 1 ? kSummaryMemo : MemoSlot();
-  std::string converted;
-  if (!HasText(slot) || !ConvertCode(Value(slot), converted)) return false;
-  text = FirstText(converted);
-  return !text.empty();
+  return GetConvertedText(m_layoutFlag == 1 ? kSummaryMemo : MemoSlot(), text);
 }
 
 bool CULDAObj::GetListMemo(std::string& text) {

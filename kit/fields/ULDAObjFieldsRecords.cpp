@@ -77,12 +77,7 @@ bool CULDAObj::SetFilename(const std::string& name) {
 }
 
 bool CULDAObj::GetFilename(std::string& name) {
-  name.clear();
-  const int slot = FileSlot(m_layoutFlag);
-  std::string converted;
-  if (!HasText(slot) || !ConvertCode(Value(slot), converted)) return false;
-  name = FieldForms::FirstText(converted);
-  return !name.empty();
+  return GetConvertedText(FileSlot(m_layoutFlag), name);
 }
 
 bool CULDAObj::SetPreference(const void* data, size_t length) {

@@ -96,13 +96,6 @@ uint8_t* CTipFieldTable::CBlock::Reserve(size_t n) {
   return m_bytes;
 }
 
-void CTipFieldTable::CBlock::Trim(size_t keep) {
-  if (m_capacity <= keep) return;
-  delete[] m_bytes;
-  m_bytes = nullptr;
-  m_capacity = 0;
-}
-
 char* CTipFieldTable::CopyText(CBlock& block, const char* text) {
   if (!text) return nullptr;
   return reinterpret_cast<char*>(block.Fill(text, std::strlen(text) + 1));
@@ -188,26 +181,32 @@ bool CTipFieldTable::LoadFromEngine(const TIPFIELD* const* record) {
 }
 
 void CTipFieldTable::LoadShared(CSharedTip record) {
-  Clear();
-  if (!record) return;
+  if (!record) {
+    Clear();
+    return;
+  }
+  // Every list reads record after record here, so the slots the record
+  // fills are written over whole rather than cleared first; only those it
+  // leaves empty are cleared.
   const TIPFIELD* const* fields = record.get();
+  m_stamp.clear();
   int n = 0;
   for (; n < kSlotMax && fields[n]; ++n) {
-    const TIPFIELD& from = *fields[n];
     TIPFIELD& slot = m_slots[n];
-    slot.code = from.code;
-    slot.label = from.label;
-    slot.attribute = from.attribute;
-    if (from.length != 0 && from.data) {
-      slot.data = from.data;
-      slot.length = from.length;
+    slot = *fields[n];
+    if (slot.length == 0 || !slot.data) {
+      slot.data = nullptr;
+      slot.length = 0;
     }
-    if (HasCode(&from, kStampCode) && slot.length == kStampLength)
+    m_blocks[n].data.Trim(kKeptSlotBlock);
+    if (slot.length == kStampLength && HasCode(&slot, kStampCode))
       m_stamp.assign(reinterpret_cast<const char*>(slot.data), kStampLength);
   }
+  for (int i = n; i < m_used; ++i) ClearSlot(i);
   m_used = n;
+  m_loaded.Trim(kKeptRecordBlock);
   if (fields[0] && fields[0]->data && fields[0]->length >= 2) m_kind = KindOf(fields[0]);
-  m_record = std::move(record);
+  m_record = std::move(record);  // the slots no longer point into the one before
 }
 
 TIPFIELD* const* CTipFieldTable::BuildSlotArray() {

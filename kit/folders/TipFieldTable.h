@@ -85,7 +85,12 @@ class CTipFieldTable {
     // Room for n bytes, the old content dropped; null when memory ran out.
     uint8_t* Reserve(size_t n);
     // Gives back a block bigger than keep bytes.
-    void Trim(size_t keep);
+    void Trim(size_t keep) {
+      if (m_capacity <= keep) return;
+      delete[] m_bytes;
+      m_bytes = nullptr;
+      m_capacity = 0;
+    }
 
    private:
     uint8_t* m_bytes = nullptr;

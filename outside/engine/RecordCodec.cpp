@@ -214,16 +214,22 @@ bool CHandedRecord::LayOut(std::string_view body) {
   if (size < 2) return false;
   const size_t n = in[0] | (static_cast<size_t>(in[1]) << 8);
   if ((size - 2) / kFixed < n) return false;  // too short for its slots
-  // The slots' bytes are the body's own plus a NUL for each code, label and value.
+  // The block: the pointers, the slots, each code with its NUL, then the
+  // body copied whole, in which each label and value gets its NUL by
+  // writing over the byte after it, a byte already read (the attribute's
+  // first, the next slot's code, which lives above), and the last value
+  // over one byte more. One copy of the body instead of one a part.
   const size_t head = (n + 1) * sizeof(TIPFIELD*) + n * sizeof(TIPFIELD);
-  const size_t need = head + size + 3 * n;
+  const size_t need = head + 5 * n + size + 1;
   if (need > m_capacity) {
     m_block = std::make_unique_for_overwrite<unsigned char[]>(need);
     m_capacity = need;
   }
   auto** ptrs = reinterpret_cast<TIPFIELD**>(m_block.get());
   auto* slotArray = reinterpret_cast<TIPFIELD*>(m_block.get() + (n + 1) * sizeof(TIPFIELD*));
-  unsigned char* heap = m_block.get() + head;
+  unsigned char* codes = m_block.get() + head;
+  unsigned char* copy = codes + 5 * n;
+  std::memcpy(copy, in, size);
   size_t pos = 2;
   for (size_t i = 0; i < n; ++i) {
     if (size - pos < kFixed) return false;
@@ -231,38 +237,34 @@ bool CHandedRecord::LayOut(std::string_view body) {
     const unsigned hasLabel = p[4];
     const size_t labelLen = p[5] | (static_cast<size_t>(p[6]) << 8);
     if (hasLabel > 1 || (!hasLabel && labelLen) || size - pos - kFixed < labelLen) return false;
-    const unsigned char* label = p + 7;
-    const unsigned char* q = label + labelLen;
+    const size_t labelAt = pos + 7;
+    const unsigned char* q = p + 7 + labelLen;
     const uint32_t attribute = q[0] | (static_cast<uint32_t>(q[1]) << 8) | (static_cast<uint32_t>(q[2]) << 16) |
                                (static_cast<uint32_t>(q[3]) << 24);
     const unsigned hasData = q[4];
     const size_t valueLen = q[5] | (static_cast<size_t>(q[6]) << 8);
     pos += kFixed + labelLen;
     if (hasData > 1 || size - pos < valueLen) return false;
-    const unsigned char* value = in + pos;
+    const size_t valueAt = pos;
     pos += valueLen;
 
     TIPFIELD& f = slotArray[i];
-    f.code = reinterpret_cast<char*>(heap);
-    std::memcpy(heap, p, 4);
-    heap[4] = 0;
-    heap += 5;
+    unsigned char* code = codes + 5 * i;
+    std::memcpy(code, p, 4);
+    code[4] = 0;
+    f.code = reinterpret_cast<char*>(code);
     f.label = nullptr;
     if (hasLabel) {
-      f.label = reinterpret_cast<char*>(heap);
-      std::memcpy(heap, label, labelLen);
-      heap[labelLen] = 0;
-      heap += labelLen + 1;
+      f.label = reinterpret_cast<char*>(copy + labelAt);
+      copy[labelAt + labelLen] = 0;  // the attribute's first byte
     }
     f.attribute = attribute;
     f.length = static_cast<uint16_t>(valueLen);
     f.data = nullptr;
     if (hasData) {
-      f.data = heap;
-      std::memcpy(heap, value, valueLen);
-      heap[valueLen] = 0;
+      f.data = copy + valueAt;
+      copy[valueAt + valueLen] = 0;  // the next slot's first code byte, or the byte past the body
     }
-    heap += valueLen + 1;
     ptrs[i] = &f;
   }
   if (pos != size) return false;

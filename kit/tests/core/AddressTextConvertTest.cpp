@@ -139,6 +139,33 @@ TEST(AddressTextConvert, WalksBytesAndCodes) {
   }
 }
 
+// What a field shows: the converted text up to its first NUL, the same as
+// cutting the whole conversion there.
+TEST(AddressTextConvert, ShownTextEndsWhereTheConvertedTextEnds) {
+  const ByteCase cases[] = {
+      {"empty input", ""sv, ""sv},
+      {"code then NUL", "\xEB\x5B\0"sv, "FAX"sv},
+      {"text and its NUL", "abc\0"sv, "abc"sv},
+      {"no NUL at all", "abc"sv, "abc"sv},
+      {"lead byte last", "ab\x88"sv, "ab\x88"sv},
+      {"lead byte before the NUL is dropped", "ab\x88\0"sv, "ab"sv},
+      {"lead byte then zero first", "\x88\0xyz"sv, ""sv},
+      {"second text not shown", "\xEB\xBF\0\xEC\x41\0"sv, "A"sv},
+      {"second byte looks like a lead", "\x82\xEB\x5B"sv, "\x82\xEB\x5B"sv},
+      {"kanji with second byte 0x5C", "\x95\x5C\xEB\xA4\0"sv, "\x95\x5C\x82\x4F"sv},
+      {"meeting and a number", "\x91\xC5\x82\xBF\x8D\x87\x82\xED\x82\xB9 12345\0"sv,
+       "\x91\xC5\x82\xBF\x8D\x87\x82\xED\x82\xB9 12345"sv},
+  };
+  std::string shown(40, '#');  // what an earlier record left goes
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(AddressText::ConvertCodeText(c.in, shown));
+    EXPECT_EQ(shown, c.out);
+    const std::string whole = Convert(c.in);
+    EXPECT_EQ(shown, whole.substr(0, whole.find('\0')));
+  }
+}
+
 TEST(AddressTextConvert, OneLine) {
   const std::string x300(300, 'x');
   const std::string x254(254, 'x');

@@ -36,6 +36,15 @@ TEST(FieldFormsTest, DateTimeTextsReadToLocalTime) {
       {"1998050609301599"s, {1998, 5, 6, 9, 30, 15}},        // longer than 14: the first 14
       {"199805\0" "06093015"s, {1998, 5, 0, 0, 0, 0}},       // ends at its NUL
       {"1998ab0609"s, {1998, 0, 6, 9, 0, 0}},                // a part that is not digits reads as 0
+      {"19980506 9301599"s, {1998, 5, 6, 0, 30, 15}},        // a part's leading digits only
+      {"-9980506093015"s, {0, 5, 6, 9, 30, 15}},
+      // Bytes just outside the digits, anywhere in the fourteen.
+      {"1998050609301:"s, {1998, 5, 6, 9, 30, 1}},
+      {"19980506/93015"s, {1998, 5, 6, 0, 30, 15}},
+      {"1998\xB0" "506093015"s, {1998, 0, 6, 9, 30, 15}},
+      {"199805060930\x1F" "5"s, {1998, 5, 6, 9, 30, 0}},
+      {"00010101000000"s, {1, 1, 1, 0, 0, 0}},
+      {"99991231235959"s, {9999, 12, 31, 23, 59, 59}},
   };
   for (const auto& c : cases) {
     int parts[6];

@@ -122,6 +122,31 @@ TEST(PIMTimeConstruct, PartsOutOfRangeCarryLinearly) {
   EXPECT_EQ(CPIMTime(-1, 5, 6, 9, 0, 0, -1).GetTime(), 0);
 }
 
+// Parts that name a real date and time: the value is the one its count
+// gives, every field and the weekday alike, on every day the suite keeps
+// and at the far ends of the calendar.
+TEST(PIMTimeConstruct, PartsOfARealDateAreTheFieldsOfTheirCount) {
+  auto check = [](int y, int m, int d, int h, int mi, int s) {
+    const CPIMTime made(y, m, d, h, mi, s);
+    const CPIMTime fromCount(LocalCount(y, m, d, h, mi, s));
+    ExpectSameValue(made, fromCount);
+    int64_t madeStamp = 0, countStamp = 1;
+    made.GetTimeTm(&madeStamp);
+    fromCount.GetTimeTm(&countStamp);
+    return made.GetTime() == fromCount.GetTime() && madeStamp == countStamp &&
+           made.GetDayOfWeek() == LocalCivil(fromCount.GetTime()).dayOfWeek;
+  };
+  int n = 0;
+  for (int year = 1901; year <= 2099; ++year)
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= CPIMTime::GetDaysInMonth(year, month); ++day, ++n)
+        ASSERT_TRUE(check(year, month, day, n % 24, n * 7 % 60, n * 13 % 60)) << year << "-" << month << "-" << day;
+  const int far[][6] = {{1, 1, 1, 0, 0, 0},       {1600, 2, 29, 12, 0, 0}, {1900, 2, 28, 23, 59, 59},
+                        {2100, 2, 28, 0, 0, 1},   {2400, 2, 29, 6, 30, 0}, {9999, 12, 31, 23, 59, 59},
+                        {1970, 1, 1, 0, 0, 0},    {1969, 12, 31, 23, 59, 59}};
+  for (const auto& t : far) EXPECT_TRUE(check(t[0], t[1], t[2], t[3], t[4], t[5])) << t[0] << "-" << t[1] << "-" << t[2];
+}
+
 TEST(PIMTimeConstruct, FromStoredText) {
   ExpectDateTime(CPIMTime(std::string("19980506")), 1998, 5, 6);
   ExpectDateTime(CPIMTime(std::string("19980506090503")), 1998, 5, 6, 9, 5, 3);

@@ -32,6 +32,34 @@ TEST(EngineCodec, RoundTripsEveryDetail) {
   EXPECT_FALSE(EncodedValue(body, "NONE"));
 }
 
+// A handed-out record's codes, labels and values are C texts too (a NUL
+// after their bytes), its slots one contiguous run, and laying out another
+// record in the same memory leaves nothing of the one before.
+TEST(EngineCodec, HandedRecordsEndEachPartWithANul) {
+  CHandedRecord handed;
+  CStoredRecord bigger = Sample();
+  bigger.push_back({"LONG", std::string(300, 'L'), 7, true, std::string(500, 'v')});
+  CStoredRecord smaller;
+  smaller.push_back({"TAFL", std::string("k"), 0x4000, true, std::string("\x01\x02", 2)});
+  smaller.push_back({"MEMO", std::string(), 1, true, std::string()});
+  for (const CStoredRecord& record : {bigger, smaller, Sample()}) {
+    ASSERT_TRUE(handed.LayOut(EncodeRecord(record)));
+    const TIPRECORD out = handed.Record();
+    EXPECT_EQ(FromEngine(out), record);
+    for (size_t i = 0; out[i]; ++i) {
+      SCOPED_TRACE(record[i].code);
+      EXPECT_EQ(out[i], out[0] + i);
+      EXPECT_EQ(out[i]->code[4], '\0');
+      if (out[i]->label) {
+        EXPECT_EQ(out[i]->label[record[i].label->size()], '\0');
+      }
+      if (out[i]->data) {
+        EXPECT_EQ(out[i]->data[out[i]->length], 0);
+      }
+    }
+  }
+}
+
 TEST(EngineCodec, DamagedBodiesAreRefused) {
   const std::string body = EncodeRecord(Sample());
   for (size_t cut = 0; cut < body.size(); ++cut) {
