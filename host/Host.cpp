@@ -15,6 +15,8 @@
 #include "DWordArray.h"
 #include "SelectTips.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 #include <QWidget>
 
@@ -95,6 +97,11 @@ CHost::~CHost() {
   // Windows that outlive the host (until their modules unload) must not call back.
   for (auto* w : m_windows) w->Detach();
   m_windows.clear();
+  // What the modules' windows left to be deleted later goes now, while
+  // their code is still loaded: after the unload its destructor, and Qt's
+  // own look at it when the application ends, would run into code that is
+  // gone.
+  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   m_loader.reset();
 }
 

@@ -1,5 +1,6 @@
 // The duplicate check as the host opens it: the real module loaded by name
-// finds the duplicates of a seeded database and the bulk delete leaves one.
+// finds the duplicates of a seeded database and the bulk delete leaves one;
+// its windows are gone before the host unloads it.
 #include "BoxRequest.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
@@ -16,10 +17,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -59,8 +63,8 @@ TEST(HostDupCheck, FindsAndBulkDeletesDuplicatesOfASeededDatabase) {
     return r.type & MB_YESNO ? IDYES : r.defaultButton;
   });
 
-  CHost host(SuiteModuleTable(), KORV_TEST_MODULE_DIR);
-  host.SetErrorReporter([](const std::string& e) { ADD_FAILURE() << e; });
+  auto host = std::make_unique<CHost>(SuiteModuleTable(), KORV_TEST_MODULE_DIR);
+  host->SetErrorReporter([](const std::string& e) { ADD_FAILURE() << e; });
   // The condition dialog: action items only.
   std::function<void()> answer = [&answer] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -75,9 +79,10 @@ TEST(HostDupCheck, FindsAndBulkDeletesDuplicatesOfASeededDatabase) {
   QTimer::singleShot(0, answer);
   CWindowParams params;
   params.databaseId = db;
-  ASSERT_EQ(host.OpenKind(WindowKind_DupCheck, params), kHostOpenDone);
+  ASSERT_EQ(host->OpenKind(WindowKind_DupCheck, params), kHostOpenDone);
   ASSERT_TRUE(WaitFor([] { return ResultDialog() != nullptr; }));
   QWidget* result = ResultDialog();
+  QPointer<QWidget> resultAlive(result);
   EXPECT_EQ(result->findChild<QTreeWidget*>()->topLevelItemCount(), 3);
   QTest::mouseClick(ButtonOf(result, QStringLiteral("一括削除")), Qt::LeftButton);
   CULDAObj look;
@@ -86,11 +91,21 @@ TEST(HostDupCheck, FindsAndBulkDeletesDuplicatesOfASeededDatabase) {
   EXPECT_NE(look.GetTip(db, 0, ids[1]), KIT_OK);
   EXPECT_NE(look.GetTip(db, 0, ids[2]), KIT_OK);
   QTest::mouseClick(ButtonOf(result, QStringLiteral("閉じる")), Qt::LeftButton);
-  EXPECT_TRUE(WaitFor([&host] {
-    for (auto* w : host.Windows())
+  const auto closed = [&host] {
+    for (auto* w : host->Windows())
       if (w->Kind() == WindowKind_DupCheck && !w->Closed()) return false;
     return true;
-  }));
+  };
+  // Only the calls the window queued are delivered, not the deletions it
+  // left for later: the host ends with the result list still to be deleted,
+  // as when the program ends on the turn the window closed. The list goes
+  // with the host, while its module's code is still there (left over, it
+  // broke the application's own end).
+  for (int turn = 0; turn < 100 && !closed(); ++turn) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  ASSERT_TRUE(closed());
+  ASSERT_FALSE(resultAlive.isNull());
+  host.reset();
+  EXPECT_TRUE(resultAlive.isNull());
   SetBoxAnswerer(oldAnswerer);
 }
 
