@@ -124,6 +124,11 @@ int CPIMPeriodScheduleData::ReadWindow(int32_t db, CPIMTime from, CPIMTime to) {
   m_load.reset();
   m_db = db;
   SetWindow(from, to);
+  return ReadWholeWindow(db);
+}
+
+// Every period schedule ending in the window or later, in one read.
+int CPIMPeriodScheduleData::ReadWholeWindow(int32_t db) {
   if (!m_obj) return 0;
   CWaitCursorScope wait;
   CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
@@ -180,21 +185,7 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime date) {
   m_viewEnd = w.end;
   m_db = db;
   m_readPos = 0;
-  if (!m_obj) return 0;
-  CWaitCursorScope wait;
-  CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
-  if (!read.IsOpen()) return 0;
-  m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(m_windowStart).c_str(), 1);
-  std::unordered_set<int32_t> held;
-  try {
-    while (int32_t id = read.Next(1))
-      if (!TakeWindowRecord(*m_obj, id, held)) break;
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  read.End();
-  SetReadPosToView();
-  return 1;
+  return ReadWholeWindow(db);
 }
 
 int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime from, CPIMTime to) {

@@ -94,6 +94,7 @@ class CPIMPeriodScheduleData {
   // The record in obj's buffer taken into the window when it falls in it;
   // false once the walk in start order has passed the window's end.
   bool TakeWindowRecord(CULDAObj& obj, int32_t id, std::unordered_set<int32_t>& held);
+  int ReadWholeWindow(int32_t db);
   void SetWindow(CPIMTime from, CPIMTime to);
   // A change list that comes while the window is read: the load begins again.
   bool RestartLoad();

@@ -99,19 +99,11 @@ class CCloseDuringSendSteps : public CWindowSteps {
   void Run(const CSendWindow& w) {
     const int32_t id = PutRecord(w.folder, w.tipFlag, [&w](CULDAObj& obj) {
       obj.SetMemo(Utf8ToCp932("見積書を送る"));
-      if (w.tipFlag == TIPFLAG_ACTION) {
-        obj.SetPriority(2);
-        obj.SetCheck(0);
-      }
-      if (w.tipFlag == TIPFLAG_DAYSCHEDULE) {
-        obj.SetStartTime(CPIMTime(2030, 6, 4, 10, 0, 0), 2);
-        obj.SetEndTime(CPIMTime(2030, 6, 4, 11, 0, 0), 2);
-      }
+      FillListedKind(obj, w.tipFlag);
     });
     QMainWindow* list = OpenFromHost(w.listKind);
     ASSERT_NE(list, nullptr);
-    auto* rows = *w.listName ? list->findChild<CPIMListCtrl*>(QString::fromLatin1(w.listName))
-                             : list->findChild<CPIMListCtrl*>();
+    CPIMListCtrl* rows = RowsIn(list, w.listName);
     ASSERT_NE(rows, nullptr);
     ASSERT_TRUE(DoubleClickRow(rows, id));
     QPointer<QMainWindow> frame = AwaitWindow(w.recordKind);

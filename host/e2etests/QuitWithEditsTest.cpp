@@ -67,19 +67,11 @@ class CQuitWithEditsSteps : public CWindowSteps {
       } else {
         obj.SetMemo(Utf8ToCp932("買い物"));
       }
-      if (m_w.tipFlag == TIPFLAG_ACTION) {
-        obj.SetPriority(2);
-        obj.SetCheck(0);
-      }
-      if (m_w.tipFlag == TIPFLAG_DAYSCHEDULE) {
-        obj.SetStartTime(CPIMTime(2030, 6, 4, 10, 0, 0), 2);
-        obj.SetEndTime(CPIMTime(2030, 6, 4, 11, 0, 0), 2);
-      }
+      FillListedKind(obj, m_w.tipFlag);
     });
     m_list = OpenFromHost(m_w.listKind);
     if (!m_list) return nullptr;
-    auto* rows = *m_w.listName ? m_list->findChild<CPIMListCtrl*>(QString::fromLatin1(m_w.listName))
-                               : m_list->findChild<CPIMListCtrl*>();
+    CPIMListCtrl* rows = RowsIn(m_list, m_w.listName);
     EXPECT_NE(rows, nullptr);
     if (!rows || !DoubleClickRow(rows, m_id)) return nullptr;
     QMainWindow* record = AwaitWindow(m_w.recordKind);

@@ -6,9 +6,11 @@
 #include "HostMainWindow.h"
 #include "HostWindowControl.h"
 #include "PIMListCtrl.h"
+#include "PIMTime.h"
 #include "PrintServices.h"
 #include "SelectTips.h"
 #include "SuiteRun.h"
+#include "TipFlag.h"
 #include "TestEnv.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
@@ -249,6 +251,21 @@ int32_t CWindowSteps::PutRecord(int32_t folder, uint16_t kind, const std::functi
   lock.Close();
   obj.BeginAdviseData();
   return id;
+}
+
+void CWindowSteps::FillListedKind(CULDAObj& obj, uint16_t kind) {
+  if (kind == TIPFLAG_ACTION) {
+    obj.SetPriority(2);
+    obj.SetCheck(0);
+  }
+  if (kind == TIPFLAG_DAYSCHEDULE) {
+    obj.SetStartTime(CPIMTime(2030, 6, 4, 10, 0, 0), 2);
+    obj.SetEndTime(CPIMTime(2030, 6, 4, 11, 0, 0), 2);
+  }
+}
+
+CPIMListCtrl* CWindowSteps::RowsIn(QMainWindow* window, const char* name) {
+  return *name ? window->findChild<CPIMListCtrl*>(QString::fromLatin1(name)) : window->findChild<CPIMListCtrl*>();
 }
 
 void CWindowSteps::SideBySide(QWidget* left, QWidget* right) {

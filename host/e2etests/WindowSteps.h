@@ -82,6 +82,13 @@ class CWindowSteps {
   // A record written from outside the windows (as another program or an
   // earlier session left it): kind, then fill sets its fields. Its id.
   int32_t PutRecord(int32_t folder, uint16_t kind, const std::function<void(CULDAObj&)>& fill);
+  // What a record of kind holds besides its text to stand in its list: an
+  // action item's priority and check, a one-day schedule's hours (4 June
+  // 2030, 10:00 to 11:00).
+  static void FillListedKind(CULDAObj& obj, uint16_t kind);
+  // The record list of window: the one named name, or its only one when name
+  // is empty.
+  static CPIMListCtrl* RowsIn(QMainWindow* window, const char* name);
 
   CSuiteRun& m_run;
 };

@@ -18,9 +18,12 @@ namespace {
 // A one-line text stops growing once this many bytes are written.
 constexpr size_t kOneLineLimit = 255;
 
-std::optional<std::string> Convert(std::string_view in, bool oneLine) {
+// The walk. With untilNul it ends where the whole result's first NUL would
+// stand (at a zero byte, or at a lead byte before one, which is dropped) and
+// appends no NUL of its own. False when memory runs out.
+bool Convert(std::string_view in, bool oneLine, bool untilNul, std::string& out) {
+  out.clear();
   try {
-    std::string out;
     out.reserve(in.size() + 1);
     // Bytes that stay as they are go over in runs: [from, i) is copied when
     // the walk meets something to change, or the end (every list row's text
@@ -39,11 +42,13 @@ std::optional<std::string> Convert(std::string_view in, bool oneLine) {
         }
       }
       const auto lead = static_cast<unsigned char>(in[i]);
+      if (untilNul && lead == 0) break;
       if (lead < 0x81 || !IsDBCSLeadByte(lead) || i + 1 >= in.size()) {
         ++i;
         continue;
       }
       const auto second = static_cast<unsigned char>(in[i + 1]);
+      if (untilNul && second == 0) break;
       // A lead byte before a NUL is dropped; an organizer code becomes its text.
       const std::string_view text = second == 0 ? std::string_view("\0", 1) : OrganizerCodeText(lead << 8 | second);
       if (!text.empty()) {
@@ -54,48 +59,25 @@ std::optional<std::string> Convert(std::string_view in, bool oneLine) {
       i += 2;
     }
     flush();
-    if (out.empty() || out.back() != '\0') out += '\0';
-    return out;
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-}
-
-}  // namespace
-
-std::optional<std::string> ConvertCode(std::string_view data) { return Convert(data, false); }
-
-bool ConvertCodeText(std::string_view in, std::string& out) {
-  out.clear();
-  try {
-    // The walk of Convert, ending where its result's first NUL would stand:
-    // at a zero byte, or at a lead byte before one (which is dropped).
-    size_t i = 0, from = 0;
-    auto flush = [&] { out.append(in.substr(from, i - from)); };
-    while (i < in.size()) {
-      const auto lead = static_cast<unsigned char>(in[i]);
-      if (lead == 0) break;
-      if (lead < 0x81 || !IsDBCSLeadByte(lead) || i + 1 >= in.size()) {
-        ++i;
-        continue;
-      }
-      const auto second = static_cast<unsigned char>(in[i + 1]);
-      if (second == 0) break;
-      const std::string_view text = OrganizerCodeText(lead << 8 | second);
-      if (!text.empty()) {
-        flush();
-        out.append(text);
-        from = i + 2;
-      }
-      i += 2;
-    }
-    flush();
+    if (!untilNul && (out.empty() || out.back() != '\0')) out += '\0';
     return true;
   } catch (const std::bad_alloc&) {
     out.clear();
     return false;
   }
 }
+
+std::optional<std::string> Convert(std::string_view in, bool oneLine) {
+  std::string out;
+  if (!Convert(in, oneLine, false, out)) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> ConvertCode(std::string_view data) { return Convert(data, false); }
+
+bool ConvertCodeText(std::string_view in, std::string& out) { return Convert(in, false, true, out); }
 
 std::optional<std::string> CutCRLF(std::string_view data) { return Convert(data, true); }
 

@@ -297,6 +297,28 @@ TEST_F(PlanerWindow, APeriodScheduleWrittenElsewhereAppears) {
   EXPECT_TRUE(WaitFor([&] { return HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, added); }));
 }
 
+// The period strip's read held until open: the strip asks on every turn it
+// would read.
+struct CHeldStripRead {
+  bool open = false, asked = false;
+  CHeldStripRead() {
+    CPIMPeriodSchedulePage::SetReloadGate([this] {
+      asked = true;
+      return open;
+    });
+  }
+  ~CHeldStripRead() { CPIMPeriodSchedulePage::SetReloadGate(nullptr); }
+};
+
+// The window opened and shown, up to the strip's first ask to read.
+void OpenWithStripReadHeld(QPointer<CMainFrame>& frame, const CHeldStripRead& held) {
+  frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+  ASSERT_NE(frame, nullptr);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  ASSERT_TRUE(WaitFor([&held] { return held.asked; }));
+}
+
 // The opening reads the period schedules of the months the strip keeps (a year each side of the view) on the
 // loop's turns: while that read is held the window answers a press on its spin, and once it has arrived the
 // strip shows every stored period schedule of those months, each once, and none from outside them.
@@ -308,19 +330,8 @@ TEST_F(PlanerWindow, PeriodStripArrivesBetweenEventsWhileTheWindowAnswers) {
   const int32_t ahead = PutSchedule(D(2027, 3, 1), &aheadEnd);
   PutSchedule(D(2029, 1, 1), &beyondEnd);
   const int32_t across = PutSchedule(D(2019, 6, 1), &acrossEnd);
-  bool open = false, asked = false;
-  struct CGate {
-    ~CGate() { CPIMPeriodSchedulePage::SetReloadGate(nullptr); }
-  } gate;
-  CPIMPeriodSchedulePage::SetReloadGate([&] {
-    asked = true;
-    return open;
-  });
-  m_frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
-  ASSERT_NE(m_frame, nullptr);
-  m_frame->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
-  ASSERT_TRUE(WaitFor([&] { return asked; }));
+  CHeldStripRead held;
+  ASSERT_NO_FATAL_FAILURE(OpenWithStripReadHeld(m_frame, held));
   EXPECT_TRUE(Pane()->Loading());
   ASSERT_FALSE(Pane()->PlanPage()->Rows().empty());
   EXPECT_TRUE(HasItem(Pane()->PlanPage()->Rows()[0], CPIMPlannerRow::kPlan, m_plan));
@@ -334,7 +345,7 @@ TEST_F(PlanerWindow, PeriodStripArrivesBetweenEventsWhileTheWindowAnswers) {
   EXPECT_NE(Pane()->Title(), before);
   EXPECT_TRUE(Pane()->Loading());
 
-  open = true;
+  held.open = true;
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }));
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   std::multiset<int32_t> shown;
@@ -350,19 +361,8 @@ TEST_F(PlanerWindow, APrintDuringTheStripsReadLeavesTheStripWhole) {
   const CPIMTime februaryEnd = D(2026, 2, 14), aheadEnd = D(2027, 3, 2);
   const int32_t february = PutSchedule(D(2026, 2, 10), &februaryEnd);
   const int32_t ahead = PutSchedule(D(2027, 3, 1), &aheadEnd);
-  bool open = false, asked = false;
-  struct CGate {
-    ~CGate() { CPIMPeriodSchedulePage::SetReloadGate(nullptr); }
-  } gate;
-  CPIMPeriodSchedulePage::SetReloadGate([&] {
-    asked = true;
-    return open;
-  });
-  m_frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
-  ASSERT_NE(m_frame, nullptr);
-  m_frame->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
-  ASSERT_TRUE(WaitFor([&] { return asked; }));
+  CHeldStripRead held;
+  ASSERT_NO_FATAL_FAILURE(OpenWithStripReadHeld(m_frame, held));
 
   const std::string pdf = korvtest::TestDir() + "/month.pdf";
   {
@@ -371,7 +371,7 @@ TEST_F(PlanerWindow, APrintDuringTheStripsReadLeavesTheStripWhole) {
     EXPECT_TRUE(choice.warnings.empty());
   }
   EXPECT_GE(printtest::PdfPages(QString::fromStdString(pdf)), 1);
-  open = true;
+  held.open = true;
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }));
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   std::multiset<int32_t> shown;
