@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-CPIMListWaitBox::CPIMListWaitBox(QWidget* parent) : QDialog(parent) {
+CPIMListWaitBox::CPIMListWaitBox(QWidget* parent, const QString& what) : QDialog(parent), m_what(what) {
   setObjectName(QStringLiteral("listWaitBox"));
   setWindowTitle(parent ? parent->window()->windowTitle() : QString());
   setWindowModality(Qt::ApplicationModal);
-  m_text = new QLabel(QStringLiteral("一覧の残りを読み込んでいます。"), this);
+  m_text = new QLabel(m_what, this);
   m_bar = new QProgressBar(this);
   m_bar->setRange(0, 0);
   m_bar->setTextVisible(true);
@@ -37,7 +37,7 @@ void CPIMListWaitBox::SetProgress(int64_t read, int64_t total) {
   // In thousandths: a bar's range is an int.
   m_bar->setRange(0, 1000);
   m_bar->setValue(static_cast<int>(std::min<int64_t>(1000, read * 1000 / total)));
-  m_text->setText(QStringLiteral("一覧の残りを読み込んでいます。（%1 / %2 件）").arg(read).arg(total));
+  m_text->setText(m_what + QStringLiteral("（%1 / %2 件）").arg(read).arg(total));
 }
 
 void CPIMListWaitBox::reject() { Q_EMIT stopped(); }

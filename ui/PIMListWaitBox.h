@@ -1,9 +1,11 @@
 #pragma once
 // CPIMListWaitBox: the box a record list shows while it reads the rest of
 // its rows for something that needs every one of them (a selection of all
-// rows acted upon, a sort, End where the last rows cannot be read ahead):
+// rows acted upon, a sort, End where the last rows cannot be read ahead),
+// and the box of any other read of a list of records that the user's next
+// step waits for (the export's check of its records' kinds): what is read,
 // how far the reading has come, and "中止", which gives the reading up for
-// that action (the rows keep arriving as before). The list runs the event
+// that action (the rows keep arriving as before). The caller runs the event
 // loop while the box is up; the box itself only shows and answers.
 #include <QDialog>
 
@@ -16,7 +18,8 @@ class QPushButton;
 class CPIMListWaitBox : public QDialog {
   Q_OBJECT
  public:
-  explicit CPIMListWaitBox(QWidget* parent);
+  // what: the line that says what is being read.
+  explicit CPIMListWaitBox(QWidget* parent, const QString& what = QStringLiteral("一覧の残りを読み込んでいます。"));
 
   // read of total records; total 0: not known, the bar only shows it works.
   void SetProgress(int64_t read, int64_t total);
@@ -30,6 +33,7 @@ class CPIMListWaitBox : public QDialog {
   void reject() override;
 
  private:
+  QString m_what;
   QLabel* m_text = nullptr;
   QProgressBar* m_bar = nullptr;
   QPushButton* m_stop = nullptr;

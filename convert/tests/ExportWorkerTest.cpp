@@ -60,6 +60,52 @@ TEST_F(ExportWorkerTest, MemosWithHeaderLeaveOutOtherMemoKindsAndSecretOnesInSec
   EXPECT_EQ(ReadBytes(file).find(Sj("秘密")), std::string::npos);
 }
 
+// The caller's own records (way 3) are written as the first one's kind:
+// a selection that another kind joined, or memos that are not text, fail
+// the run and leave the old target whole; a selection of one writable kind
+// is written whole.
+TEST_F(ExportWorkerTest, TheCallersRecordsAreWrittenWholeOrNotAtAll) {
+  const auto address = [this](uint16_t kind, const char* name) {
+    EXPECT_TRUE(m_obj.SetTipFlag(kind));
+    EXPECT_TRUE(m_obj.SetName(Sj(name)));
+    return static_cast<uint32_t>(Store(FUKURO_ADDRESS));
+  };
+  const uint32_t text1 = PutMemo(Sj("一つ目")), text2 = PutMemo(Sj("二つ目"));
+  const uint32_t bitmap = PutMemo("", TIPFLAG_MEMO + 1);
+  const uint32_t person = address(TIPFLAG_ADDRESS, "阿部"), other = address(TIPFLAG_ADDRESS, "伊藤");
+  const uint32_t shop = address(TIPFLAG_ADDRESS + 1, "商店");
+  const struct {
+    const char* name;
+    CSelectTips ids;
+    int result;
+    int count;
+  } cases[] = {
+      {"text memos", {text1, text2}, EXPORT_DONE, 2},
+      {"a text memo and a bitmap memo", {text1, bitmap}, EXPORT_READFAILED, 0},
+      {"a bitmap memo first", {bitmap, text1}, EXPORT_READFAILED, 0},
+      {"a bitmap memo alone", {bitmap}, EXPORT_READFAILED, 0},
+      {"addresses of one kind", {person, other}, EXPORT_DONE, 2},
+      {"two address kinds", {person, shop}, EXPORT_READFAILED, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = korvtest::TestDir() + "/mine.csv";
+    WriteBytes(file, "old");
+    ExportJob job = MemoJob(c.ids, file);
+    job.way = 3;
+    CConvertRun run;
+    job.run = &run;
+    int count = -1;
+    EXPECT_EQ(Run(job, &count), c.result);
+    if (c.result == EXPORT_DONE) {
+      EXPECT_EQ(count, c.count);
+      EXPECT_EQ(ReadBytes(file).find("old"), std::string::npos);
+    } else {
+      EXPECT_EQ(ReadBytes(file), "old");
+    }
+  }
+}
+
 TEST_F(ExportWorkerTest, ACancelledOrFailedRunLeavesTheOldTargetWhole) {
   const CSelectTips ids{uint32_t(PutMemo("a")), uint32_t(PutMemo("b")), uint32_t(PutMemo("c"))};
   const std::string dir = korvtest::TestDir() + "/out";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@
 #include "WorkerTestDb.h"
 #include "HomeScope.h"
 #include "TestEnv.h"
+#include "UserWay.h"
 
 using namespace csvtest;
 namespace fs = std::filesystem;
@@ -45,6 +47,21 @@ class CBoxLog {
 class ExportWizardTest : public WorkerDb {
  protected:
   korvtest::CHomeScope m_home;  // the user's documents folder is the test's
+  // n text memos written in one batch.
+  CSelectTips PutTextMemos(size_t n) {
+    CSelectTips ids;
+    EXPECT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
+    for (size_t i = 0; i < n; ++i) {
+      m_obj.SetTipID(0);
+      EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+      EXPECT_TRUE(m_obj.SetMemo(Sj("メモ")));
+      int32_t id = 0;
+      EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &id), 0);
+      ids.Add(static_cast<uint32_t>(id));
+    }
+    EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), 0);
+    return ids;
+  }
   void Walk(CExportDialog& sheet, int wayRow, int attributeRow, const std::string& target,
             const char* extension = ".csv") {
     sheet.show();
@@ -150,17 +167,7 @@ TEST_F(ExportWizardTest, ThePlainCsvWayIsOfferedOnlyForRecordsOfOneKind) {
 // offers what it offers a short selection: the plain way (preselected) for
 // records of one kind, not for a mix.
 TEST_F(ExportWizardTest, TheFirstPageIsUpBeforeALargeSelectionsKindsAreRead) {
-  CSelectTips oneKind;
-  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
-  for (size_t i = 0; i < 2 * kKindCheckSlice + 1; ++i) {
-    m_obj.SetTipID(0);
-    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
-    ASSERT_TRUE(m_obj.SetMemo(Sj("メモ")));
-    int32_t id = 0;
-    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &id), 0);
-    oneKind.Add(static_cast<uint32_t>(id));
-  }
-  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), 0);
+  CSelectTips oneKind = PutTextMemos(2 * kKindCheckSlice + 1);
   CSelectTips mixed = oneKind;
   mixed.Add(static_cast<uint32_t>(PutMemo(Sj("手書き"), TIPFLAG_MEMO + 1)));
   const auto ways = [](const QListWidget* list) {
@@ -183,6 +190,46 @@ TEST_F(ExportWizardTest, TheFirstPageIsUpBeforeALargeSelectionsKindsAreRead) {
     ASSERT_NE(page->GetList()->currentItem(), nullptr);
     EXPECT_EQ(page->GetList()->currentItem()->data(Qt::UserRole).toInt(), plain ? 3 : 4);
   }
+}
+
+// 次へ on the plain way of a list's records (preselected) while a large
+// selection's kinds are still being read: the rest is read under a box
+// first, then the choice is refused with the box for a mix of kinds and
+// taken for one kind. The selection is many slices long, more than the
+// press lets run, so the press always comes while the reading goes on.
+TEST_F(ExportWizardTest, NextOnThePlainWayFinishesReadingTheKindsUnderABoxFirst) {
+  CSelectTips oneKind = PutTextMemos(16 * kKindCheckSlice);
+  CSelectTips mixed = oneKind;
+  mixed.Add(static_cast<uint32_t>(PutMemo(Sj("手書き"), TIPFLAG_MEMO + 1)));
+  // The box, seen as it shows.
+  struct CBoxWatch : QObject {
+    int shown = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("kindCheckBox")) ++shown;
+      return false;
+    }
+  } watch;
+  qApp->installEventFilter(&watch);
+  for (const auto& [selection, plain] : {std::pair{&oneKind, true}, std::pair{&mixed, false}}) {
+    SCOPED_TRACE(plain ? "one kind" : "mixed");
+    watch.shown = 0;
+    CBoxLog boxes(IDOK);
+    CExportDialog sheet;
+    sheet.Setup(&m_obj, m_db, selection, 14, 1, 0);
+    auto* page = static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage));
+    sheet.show();
+    ASSERT_FALSE(page->WaysKnown());
+    ASSERT_NE(page->GetList()->currentItem(), nullptr);
+    ASSERT_EQ(page->GetList()->currentItem()->data(Qt::UserRole).toInt(), 3);
+    QAbstractButton* next = sheet.button(QWizard::NextButton);
+    QString why;
+    ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_TRUE(page->WaysKnown());
+    EXPECT_EQ(sheet.currentId(), plain ? CExportDialog::kFilePage : CExportDialog::kWayPage);
+    EXPECT_EQ(boxes.texts.size(), plain ? 0u : 1u);
+  }
+  qApp->removeEventFilter(&watch);
 }
 
 TEST_F(ExportWizardTest, WrongExtensionAndEmptyFolderAreRefusedOnTheirPages) {

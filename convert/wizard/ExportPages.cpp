@@ -1,5 +1,6 @@
 #include "ExportPages.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -7,8 +8,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -28,6 +31,7 @@
 #include "ExportWays.h"
 #include "ExportWorker.h"
 #include "SelectionKindCheck.h"
+#include "PIMListWaitBox.h"
 #include "PIMPopCal.h"
 #include "PelmarConv.h"
 #include "QuenbyApp.h"
@@ -80,10 +84,16 @@ CExportWaySelectPage::~CExportWaySelectPage() = default;
 void CExportWaySelectPage::initializePage() {
   if (!m_filled) {
     m_filled = true;
+    // A plain CSV file holds one record kind, whichever window hands the
+    // records over: the kinds of the selection of every caller that may
+    // offer it are read.
     const CSelectTips* selection = m_choices.GetSelection();
-    const int kind = m_choices.GetCallerKind();
-    // The schedule list, the board and the box list mix record kinds.
-    if (selection && (kind == 8 || kind == 3 || kind == 16)) {
+    bool plainOffered = false;
+    if (selection)
+      for (const SExportWayEntry& entry :
+           BuildExportWayList(m_choices.GetCallerKind(), true, m_choices.GetScope(), true).entries)
+        plainOffered = plainOffered || entry.way == 3;
+    if (plainOffered) {
       m_kindCheck = std::make_unique<CSelectionKindCheck>(m_choices.GetDatabaseObject(),
                                                           m_choices.GetCallerDatabaseId(), *selection);
       // A selection of up to a slice is known before the page shows,
@@ -129,7 +139,10 @@ void CExportWaySelectPage::CheckKinds() {
   using EState = CSelectionKindCheck::EState;
   if (m_kindCheck->Step(kKindCheckSlice, kKindCheckSliceMs) == EState::Reading) return;
   m_kindTimer->stop();
-  if (m_kindCheck->State() == EState::OneKind) FillWays(true);
+  if (m_kindCheck->State() != EState::OneKind) return;
+  for (int row = 0; row < m_list->count(); ++row)
+    if (m_list->item(row)->data(Qt::UserRole).toInt() == 3) return;  // offered already
+  FillWays(true);
 }
 
 bool CExportWaySelectPage::WaysKnown() const {
@@ -148,16 +161,58 @@ void CExportWaySelectPage::UpdateFaceGroup() {
   m_faceGroup->setEnabled(way == 2 || way == 4);
 }
 
+bool CExportWaySelectPage::FinishKinds() {
+  using EState = CSelectionKindCheck::EState;
+  if (!m_kindCheck || m_kindCheck->State() != EState::Reading) return true;
+  if (m_kindTimer) m_kindTimer->stop();
+  QPointer<CPIMListWaitBox> box = new CPIMListWaitBox(this, QStringLiteral("選択されたﾃﾞｰﾀの属性を調べています。"));
+  box->setObjectName(QStringLiteral("kindCheckBox"));
+  QEventLoop loop;
+  bool stopped = false;
+  connect(box, &CPIMListWaitBox::stopped, &loop, [&] {
+    stopped = true;
+    loop.quit();
+  });
+  // The slices go on between the box's events, so that it moves and
+  // answers 中止.
+  QTimer slices;
+  slices.setInterval(0);
+  connect(&slices, &QTimer::timeout, &loop, [&] {
+    if (m_kindCheck->Step(kKindCheckSlice, kKindCheckSliceMs) != EState::Reading) {
+      loop.quit();
+      return;
+    }
+    if (box) box->SetProgress(m_kindCheck->ReadCount(), m_kindCheck->Total());
+  });
+  box->SetProgress(m_kindCheck->ReadCount(), m_kindCheck->Total());
+  QApplication::setOverrideCursor(Qt::ArrowCursor);  // the box is an answer to wait for
+  box->show();
+  slices.start();
+  loop.exec();
+  slices.stop();
+  QApplication::restoreOverrideCursor();
+  delete box.data();
+  if (stopped && m_kindCheck->State() == EState::Reading) {
+    if (m_kindTimer) m_kindTimer->start();  // the page goes on learning them
+    return false;
+  }
+  return true;
+}
+
 int CExportWaySelectPage::ChosenWay() {
   CWaitCursorScope wait;
   QListWidgetItem* item = m_list->currentItem();
   if (!item || !item->isSelected()) return -1;
   const int way = item->data(Qt::UserRole).toInt();
-  // Offered only once the kinds are known to be one; kept as a guard.
-  if (way == 3 && m_kindCheck && m_kindCheck->State() != CSelectionKindCheck::EState::OneKind) {
-    VAVARaraze(this).TmpInfoMessageBox(
-        Sj("選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"));
-    return -1;
+  if (way == 3 && m_kindCheck) {
+    // Never chosen on a guess: kinds still being read are read to the end
+    // first, under a box; given up, the page stays.
+    if (!FinishKinds()) return -1;
+    if (m_kindCheck->State() != CSelectionKindCheck::EState::OneKind) {
+      VAVARaraze(this).TmpInfoMessageBox(
+          Sj("選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"));
+      return -1;
+    }
   }
   m_choices.SetWay(way);
   if (way == 2 || way == 4) m_choices.SetFaceImages(m_faceOn->isChecked() ? 1 : 0);

@@ -47,8 +47,12 @@ class CExportWaySelectPage : public QWizardPage {
   void FillWays(bool oneKind);
   // Reads the selection's kinds a slice at a time between events while the
   // page is up (a selection can hold every record of a large folder); once
-  // they are known to be one, the plain way joins the list.
+  // they are known to be one, the plain way joins the list of the windows
+  // that offer it only then.
   void CheckKinds();
+  // Reads the rest of the kinds at once under a box that shows how far it
+  // has come; false when the user gave the reading up (中止).
+  bool FinishKinds();
 
   IExportSheet* m_sheet;
   CExportChoices& m_choices;
@@ -59,7 +63,7 @@ class CExportWaySelectPage : public QWizardPage {
   bool m_filled = false;
   bool m_filling = false;    // the list is being filled, not chosen from
   bool m_userChose = false;  // the user picked a way
-  std::unique_ptr<CSelectionKindCheck> m_kindCheck;  // for a list's selection
+  std::unique_ptr<CSelectionKindCheck> m_kindCheck;  // for the caller's selection
   QTimer* m_kindTimer = nullptr;
 };
 

@@ -11,6 +11,8 @@ CSelectionKindCheck::CSelectionKindCheck(CULDAObj* database, int32_t databaseId,
   if (ids.GetSize() < 2) m_state = EState::OneKind;
 }
 
+int CSelectionKindCheck::Total() const { return m_ids.GetSize(); }
+
 CSelectionKindCheck::EState CSelectionKindCheck::Step(size_t maxRecords, int budgetMs) {
   if (m_state != EState::Reading) return m_state;
   QElapsedTimer clock;

@@ -27,6 +27,9 @@ class CSelectionKindCheck {
   // record of another kind; the state after it.
   EState Step(size_t maxRecords, int budgetMs);
   EState State() const { return m_state; }
+  // How many records are read so far, of how many.
+  int ReadCount() const { return m_next; }
+  int Total() const;
 
  private:
   CULDAObj* m_database;

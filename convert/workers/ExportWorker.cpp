@@ -312,6 +312,12 @@ int ExportPlainCsv(ExportJob& job, int* count) {
   CExportLines lines(job);
   std::string text;
   int result = EXPORT_DONE, written = 0;
+  // The caller's own records: each one the user handed over is written, so
+  // a record that the run's one kind does not take (another kind, a memo
+  // that is no text memo) ends the run as a failure instead of being left
+  // out of a file that would pass for the whole selection.
+  const bool callersRecords = job.way == 3;
+  uint16_t runKind = 0;
   for (int i = 0;; ) {
     run.PausePoint();
     if (run.IsCancelled()) {
@@ -329,6 +335,18 @@ int ExportPlainCsv(ExportJob& job, int* count) {
       if (db.GetTip(job.databaseId, folder, id) != 0) {
         result = EXPORT_READFAILED;
         break;
+      }
+      if (callersRecords) {
+        uint16_t flag = 0;
+        if (!db.GetTipFlag(&flag)) {
+          result = EXPORT_READFAILED;
+          break;
+        }
+        if (runKind == 0) runKind = flag;
+        if (flag != runKind || (kind == CSVKIND_MEMO && flag != TIPFLAG_MEMO)) {
+          result = EXPORT_READFAILED;
+          break;
+        }
       }
       built = lines.Build(kind, line);
       if (built) lines.Encoder().FinishLine(line);

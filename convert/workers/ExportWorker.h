@@ -9,9 +9,14 @@
 // Suite CSV (ways 2 and 4): the caller has prepared a conversion object and
 // hands its two operations in (suiteStep, suiteText); one step per record.
 //
+// Way 3 writes the caller's records as the kind of the first: every one of
+// them must be of that very kind (and a memo a text memo), or the run fails
+// with 3 and writes nothing, for a record left out for its kind would make
+// the file pass for the whole selection.
+//
 // Results: 0 done, 1 cancelled, 2 the file could not be written, 3 a folder
-// or record could not be read (plain) or a conversion step failed (suite),
-// 5 the conversion object holds no text.
+// or record could not be read, or read as the run's kind (plain), or a
+// conversion step failed (suite), 5 the conversion object holds no text.
 #include <cstdint>
 #include <functional>
 #include <string>

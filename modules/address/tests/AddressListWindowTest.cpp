@@ -35,6 +35,7 @@
 #include "WaitFor.h"
 #include "WhenShown.h"
 #include "WindowMessages.h"
+#include "WizardSteps.h"
 #include "ZipBatchDialog.h"
 
 #include <QAbstractButton>
@@ -257,6 +258,49 @@ TEST_F(AddressListWindow, ImportAndExportOpenTheWizardsInsideTheModalBracket) {
   EXPECT_TRUE(wizardTitleOf(AddrListCmd_Import).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")));
   EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1, 0, 1}));
   EXPECT_TRUE(m_boxes.empty());
+}
+
+// Two address kinds share one layout, yet a plain CSV file holds one record
+// kind: the plain entry of the list's records is offered, and choosing it
+// (次へ or a double click) gives the box and stays on the page; no file is
+// written.
+TEST_F(AddressListWindow, AddressesOfTwoKindsAreNotExportedAsPlainCsv) {
+  korvtest::CHomeScope home;
+  Put({{"阿部", "あべ"}});
+  ASSERT_EQ(korvfill::FillRecords(m_obj, m_db, FUKURO_ADDRESS, 1,
+                                  [](CULDAObj& o, int) {
+                                    return o.SetTipFlag(TIPFLAG_ADDRESS + 1) && o.SetName(Sj("伊藤")) &&
+                                           o.SetNameYomi(Sj("いとう"));
+                                  }),
+            KIT_OK);
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(Names(v), (std::vector<std::string>{"阿部", "伊藤"}));
+  const QString entry = QStringLiteral("ｱﾄﾞﾚｽ帳(ﾘｽﾄ)選択ﾃﾞｰﾀを CSV 形式に変換");
+  const QString target = QString::fromStdString(korvtest::CHomeScope::Documents()) + QStringLiteral("/二種.csv");
+  for (const bool doubleClick : {false, true}) {
+    SCOPED_TRACE(doubleClick ? "double click" : "next");
+    m_boxes.clear();
+    ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::CTRL | Qt::Key_A)));
+    wizardsteps::CWalk walk;
+    int page = -1;
+    korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
+      if (doubleClick) {
+        wizardsteps::ChooseEntry(wizard, entry, true);
+        page = wizard->currentId();
+      } else {
+        walk = wizardsteps::WalkThrough(wizard, entry, target);
+        page = walk.stayed ? wizard->startId() : -1;
+      }
+      if (wizard->isVisible())
+        addresstest::ClickOn(wizard->button(walk.finished ? QWizard::FinishButton : QWizard::CancelButton));
+    });
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), AddrListCmd_ExportSelection));
+    EXPECT_EQ(page, 0);  // the way page
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\n"
+                                                 "CSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"}));
+    EXPECT_FALSE(std::filesystem::exists(target.toStdString()));
+  }
 }
 
 TEST_F(AddressListWindow, DuplicateDeleteAndTheCheckBoxWrite) {

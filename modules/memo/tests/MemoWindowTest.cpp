@@ -22,6 +22,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "ClockScope.h"
+#include "HomeScope.h"
 #include "TestEnv.h"
 #include "UrlCatcher.h"
 #include "UserWay.h"
@@ -29,6 +30,7 @@
 #include "WaitFor.h"
 #include "WhenShown.h"
 #include "WindowMessages.h"
+#include "WizardSteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,9 +42,11 @@
 #include <QPrinter>
 #include <QTest>
 #include <QTreeView>
+#include <QWizard>
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 namespace memotest {
 namespace {
@@ -594,6 +598,86 @@ TEST_F(MemoWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) {
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_FALSE(Read(id).found);
   EXPECT_TRUE(Folder(FUKURO_MEMO).empty());
+}
+
+// A plain CSV file holds text memos only. A text memo and a bitmap memo,
+// all selected (Ctrl+A) or all of the list: the plain entry of the list's
+// memos is refused on 次へ with the box, the page stays and no file is
+// written.
+TEST_F(MemoWindow, AListOfTextAndBitmapMemosIsNotExportedAsPlainCsv) {
+  korvtest::CHomeScope home;
+  PutText("文字のメモ");
+  StoredMemo bitmap;
+  bitmap.kind = 0x502;
+  bitmap.title = "絵のメモ";
+  bitmap.picture = BitmapMemoField(Picture(4, 4));
+  Put(bitmap);
+  CMemoListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  const struct {
+    UINT command;
+    const char* entry;
+  } cases[] = {{MemoListCmd_ExportSelection, "ﾒﾓﾘｽﾄ選択ﾃﾞｰﾀを CSV 形式に変換"},
+               {MemoListCmd_ExportAll, "ﾒﾓﾘｽﾄ全ﾃﾞｰﾀを CSV 形式に変換"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    m_boxes.clear();
+    const QString target = QString::fromStdString(korvtest::CHomeScope::Documents()) + QStringLiteral("/混在.csv");
+    ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::CTRL | Qt::Key_A)));
+    wizardsteps::CWalk walk;
+    korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
+      walk = wizardsteps::WalkThrough(wizard, QString::fromUtf8(c.entry), target);
+      if (wizard->isVisible()) ClickOn(wizard->button(walk.finished ? QWizard::FinishButton : QWizard::CancelButton));
+    });
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), c.command));
+    EXPECT_TRUE(walk.stayed);
+    EXPECT_FALSE(walk.finished);
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\n"
+                                                 "CSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"}));
+    EXPECT_FALSE(std::filesystem::exists(target.toStdString()));
+  }
+}
+
+// The memo window hands the wizard its one memo. A text memo goes out as
+// plain CSV; a bitmap memo, which the plain form cannot hold, fails the run
+// in words instead of passing for an export of the memo, and writes no file.
+TEST_F(MemoWindow, TheMemoWindowsPlainCsvExportWritesItsMemoOrFails) {
+  korvtest::CHomeScope home;
+  StoredMemo bitmap;
+  bitmap.kind = 0x502;
+  bitmap.title = "絵のメモ";
+  bitmap.picture = BitmapMemoField(Picture(4, 4));
+  const struct {
+    const char* name;
+    int32_t id;
+    bool written;
+  } cases[] = {{"text", PutText("文字のメモ"), true}, {"bitmap", Put(bitmap), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_boxes.clear();
+    CMemoView* v = OpenMemo(c.id);
+    ASSERT_NE(v, nullptr);
+    const QString target =
+        QString::fromStdString(korvtest::CHomeScope::Documents()) + QStringLiteral("/") + c.name + ".csv";
+    wizardsteps::CWalk walk;
+    korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
+      walk = wizardsteps::WalkThrough(wizard, QStringLiteral("ﾒﾓ1件ﾃﾞｰﾀを CSV 形式に変換"), target);
+      if (wizard->isVisible()) ClickOn(wizard->button(walk.finished ? QWizard::FinishButton : QWizard::CancelButton));
+    });
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), MemoCmd_Export));
+    EXPECT_EQ(walk.finished, c.written);
+    EXPECT_EQ(walk.closed, !c.written);
+    if (c.written) {
+      EXPECT_TRUE(m_boxes.empty());
+      std::ifstream file(target.toStdString(), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      EXPECT_NE(bytes.find(Utf8ToCp932("文字のメモ")), std::string::npos);
+    } else {
+      EXPECT_EQ(m_boxes, (std::vector<std::string>{"ｴｸｽﾎﾟｰﾄ中にｴﾗｰが発生しました。\nｴｸｽﾎﾟｰﾄを中止します。"}));
+      EXPECT_FALSE(std::filesystem::exists(target.toStdString()));
+    }
+    ASSERT_TRUE(Run(v, MemoCmd_Close));
+  }
 }
 
 // A folder bigger than the list's first screen: n text memos, written in
