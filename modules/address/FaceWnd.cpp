@@ -54,6 +54,29 @@ QImage FaceFrom(const std::string& bytes) {
   return image ? *image : QImage();
 }
 
+// The box the card shows while it waits for a dropped picture: what it
+// waits for, a bar that shows it works (a decode has no measure of its
+// progress), and 中止, which rejects the box as Esc and its close do.
+void BuildWaitBox(QDialog* box) {
+  box->setObjectName(QStringLiteral("faceWaitBox"));
+  box->setWindowTitle(box->parentWidget()->window()->windowTitle());
+  box->setWindowModality(Qt::ApplicationModal);
+  auto* text = new QLabel(QStringLiteral("顔写真を読み込んでいます。しばらくお待ちください。"), box);
+  auto* bar = new QProgressBar(box);
+  bar->setRange(0, 0);
+  auto* stop = new QPushButton(QStringLiteral("中止"), box);
+  stop->setAutoDefault(false);
+  QObject::connect(stop, &QPushButton::clicked, box, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(stop);
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(text);
+  layout->addWidget(bar);
+  layout->addLayout(buttons);
+  box->setMinimumWidth(320);
+}
+
 bool IsShortcut(const std::string& path) {
   if (path.size() < 4) return false;
   std::string ext = path.substr(path.size() - 4);
@@ -139,25 +162,8 @@ CFaceWnd::EAwait CFaceWnd::AwaitPicture() {
     std::optional<CModalBracket> modal;
     if (m_host) modal.emplace(*m_host, QApplication::focusWidget());
     QDialog box(this);
-    box.setObjectName(QStringLiteral("faceWaitBox"));
-    box.setWindowTitle(window()->windowTitle());
-    box.setWindowModality(Qt::ApplicationModal);
-    auto* text = new QLabel(QStringLiteral("顔写真を読み込んでいます。しばらくお待ちください。"), &box);
-    auto* bar = new QProgressBar(&box);
-    bar->setRange(0, 0);  // no measure of a decode's progress: the bar only shows it works
-    auto* stop = new QPushButton(QStringLiteral("中止"), &box);
-    stop->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(stop);
-    auto* layout = new QVBoxLayout(&box);
-    layout->addWidget(text);
-    layout->addWidget(bar);
-    layout->addLayout(buttons);
-    box.setMinimumWidth(320);
+    BuildWaitBox(&box);
     QEventLoop loop;
-    // 中止, Esc or the box's close.
-    QObject::connect(stop, &QPushButton::clicked, &box, &QDialog::reject);
     QObject::connect(&box, &QDialog::rejected, &loop, &QEventLoop::quit);
     m_waiting = &loop;
     QApplication::setOverrideCursor(Qt::ArrowCursor);  // the box is an answer to wait for
