@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,9 @@ class CPictureReadyEvent : public QEvent {
   std::string m_key;
   QImage m_picture;
 };
+
+// How many CHold live.
+std::atomic<int> s_holds{0};
 
 struct CJob {
   std::shared_ptr<CThumbnailOwner> owner;
@@ -71,6 +75,12 @@ class CPictureThread {
     m_idle.notify_all();
   }
 
+  // The holds changed: the thread looks again.
+  void Wake() {
+    { std::lock_guard<std::mutex> lock(m_mutex); }
+    m_wake.notify_all();
+  }
+
   // Blocks until no job waits and none runs.
   void WaitIdle() {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -86,7 +96,7 @@ class CPictureThread {
   void Run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-      m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+      m_wake.wait(lock, [this] { return m_stopping || (!m_jobs.empty() && s_holds == 0); });
       if (m_stopping) return;
       CJob job = std::move(m_jobs.back());
       m_jobs.pop_back();
@@ -179,6 +189,13 @@ bool CThumbnailMaker::event(QEvent* event) {
   m_done.erase(found);
   if (done) done(ready->m_picture);
   return true;
+}
+
+CThumbnailMaker::CHold::CHold() { ++s_holds; }
+
+CThumbnailMaker::CHold::~CHold() {
+  if (--s_holds > 0) return;
+  if (CPictureThread* thread = PictureThread(false)) thread->Wake();
 }
 
 void CThumbnailMaker::Settle() {

@@ -55,6 +55,18 @@ class CThumbnailMaker : public QObject {
   // back (for tests and benchmarks, on the application's thread).
   static void Settle();
 
+  // For tests that act on a window while its picture is still to be made,
+  // whatever the machine's speed: while a hold lives, the picture thread
+  // starts no work (one it is making goes on); it goes on once the last
+  // hold has gone. Settle waits for the hold.
+  class CHold {
+   public:
+    CHold();
+    ~CHold();
+    CHold(const CHold&) = delete;
+    CHold& operator=(const CHold&) = delete;
+  };
+
  protected:
   bool event(QEvent* event) override;
 

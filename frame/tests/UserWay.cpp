@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QStyleHints>
 #include <QTest>
@@ -749,6 +750,21 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
   ReleaseAt(end, button, modifiers);
   if (dragged && !dropWhy.isEmpty()) return Fail(why, QStringLiteral("the drop: ") + dropWhy);
   if (!over) return Fail(why, releaseWhy);
+  return true;
+}
+
+bool DropFromOutside(QMimeData* data, QWidget* widget, QPoint p, Qt::DropActions allowed, QString* why) {
+  InstallUserWayTracker();
+  QPoint global;
+  if (!CheckUnder(widget, p, &global, why)) return false;
+  uint32_t effects = 0;
+  if (allowed & Qt::CopyAction) effects |= DROPEFFECT_COPY;
+  if (allowed & Qt::MoveAction) effects |= DROPEFFECT_MOVE;
+  if (allowed & Qt::LinkAction) effects |= DROPEFFECT_LINK;
+  // The drag comes in over the widget's edge and comes to rest at the point.
+  const QPoint edge = widget->mapToGlobal(QPoint(0, p.y()));
+  if (CarryDrag(data, effects, {edge, global}, Qt::LeftButton, {}) == DROPEFFECT_NONE)
+    return Fail(why, Describe(widget) + QStringLiteral(" did not take the drop"));
   return true;
 }
 

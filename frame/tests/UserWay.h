@@ -36,6 +36,7 @@
 #include <vector>
 
 class QMainWindow;
+class QMimeData;
 class QWidget;
 
 namespace userway {
@@ -102,6 +103,14 @@ bool Wheel(QWidget* widget, QPoint p, int angle, Qt::KeyboardModifiers modifiers
 bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to,
           Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
           QString* why = nullptr);
+// A drag that comes into the program from outside it (files from a file
+// manager, a picture from another program): the pointer brings data to the
+// point p of widget, and the widget the window system finds under that
+// point gets what the platform's drag gives it (drag enter, a move, the
+// drop), with the actions the source allows. False, with the reason, when
+// something else lies under the point or nothing there took the drop.
+bool DropFromOutside(QMimeData* data, QWidget* widget, QPoint p, Qt::DropActions allowed = Qt::CopyAction,
+                     QString* why = nullptr);
 // The platform's drag runs an event loop of its own from the moment the
 // drag starts until the drop. The next Drag runs that loop for a moment
 // after the drag has started: `during` first, then a tenth of a second of

@@ -2,8 +2,9 @@
 // words a person typed and has not stored: the window asks as its own close
 // command does. はい stores the words and the suite ends; いいえ lets them go
 // and the suite ends; キャンセル keeps that window with its words, every
-// other window, and the suite running. What the database holds is read from
-// outside the windows.
+// other window, and the suite running. A face dropped on an address card
+// is such an edit from the drop on, its picture still to come or not. What
+// the database holds is read from outside the windows.
 #include "BoxRequest.h"
 #include "CodePage.h"
 #include "Fukuro.h"
@@ -11,7 +12,10 @@
 #include "HostMainWindow.h"
 #include "PIMListCtrl.h"
 #include "PimEdit.h"
+#include "ScannedPage.h"
 #include "SuiteRun.h"
+#include "TestEnv.h"
+#include "ThumbnailMaker.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
@@ -19,12 +23,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QMimeData>
 #include <QPointer>
+#include <QTimer>
+#include <QUrl>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -44,6 +57,8 @@ void PrintTo(const CEditedWindow& w, std::ostream* out) { *out << w.name; }
 
 const CEditedWindow kMemo{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList", "body",
                           false};
+const CEditedWindow kAddressCard{"AddressCard", WindowKind_AddressList, WindowKind_AddressCard, FUKURO_ADDRESS,
+                                 TIPFLAG_ADDRESS, "addressList", "name", true};
 
 // What a field shows, as text.
 QString Shown(QWidget* field) {
@@ -57,9 +72,9 @@ class CQuitWithEditsSteps : public CWindowSteps {
  public:
   CQuitWithEditsSteps(CSuiteRun& run, const CEditedWindow& w) : CWindowSteps(run), m_w(w) {}
 
-  // A record another program wrote, opened from its row in its list, and
-  // words typed into its field: the record window, and what its field shows.
-  QMainWindow* OpenAndType(const QString& typed, QString* shown) {
+  // A record another program wrote, opened from its row in its list: the
+  // record window.
+  QMainWindow* Open() {
     m_id = PutRecord(m_w.folder, m_w.tipFlag, [this](CULDAObj& obj) {
       if (m_w.textIsName) {
         obj.SetName(Utf8ToCp932("青木"));
@@ -74,7 +89,13 @@ class CQuitWithEditsSteps : public CWindowSteps {
     CPIMListCtrl* rows = RowsIn(m_list, m_w.listName);
     EXPECT_NE(rows, nullptr);
     if (!rows || !DoubleClickRow(rows, m_id)) return nullptr;
-    QMainWindow* record = AwaitWindow(m_w.recordKind);
+    return AwaitWindow(m_w.recordKind);
+  }
+
+  // The record opened, and words typed into its field: the record window,
+  // and what its field shows.
+  QMainWindow* OpenAndType(const QString& typed, QString* shown) {
+    QMainWindow* record = Open();
     if (!record) return nullptr;
     QWidget* field = nullptr;
     for (QWidget* f : record->findChildren<QWidget*>(QString::fromLatin1(m_w.field)))
@@ -95,6 +116,14 @@ class CQuitWithEditsSteps : public CWindowSteps {
     if (m_run.Outside().GetTip(m_run.Db(), 0, m_id) != 0) return "<none>";
     const bool read = m_w.textIsName ? m_run.Outside().GetName(text) : m_run.Outside().GetMemo(text);
     return read ? Cp932ToUtf8(text) : "<none>";
+  }
+  // The record's face as the database holds it, as a picture.
+  QImage StoredFace() {
+    void* data = nullptr;
+    uint16_t length = 0;
+    if (m_run.Outside().GetTip(m_run.Db(), 0, m_id) != 0 || !m_run.Outside().GetPortrait(&data, &length) || !data)
+      return {};
+    return QImage::fromData(static_cast<const uchar*>(data), length);
   }
   std::string Original() const { return m_w.textIsName ? "青木" : "買い物"; }
   QMainWindow* List() const { return m_list; }
@@ -143,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   TIPFLAG_ACTION, "", "memo", false},
                     CEditedWindow{"ScheduleEntry", WindowKind_ScheduleList, WindowKind_ScheduleEntry,
                                   FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "", "memo", false},
-                    CEditedWindow{"AddressCard", WindowKind_AddressList, WindowKind_AddressCard, FUKURO_ADDRESS,
-                                  TIPFLAG_ADDRESS, "addressList", "name", true}),
+                    kAddressCard),
     [](const testing::TestParamInfo<CEditedWindow>& info) { return std::string(info.param.name); });
 
 TEST(QuitWithEditsAnswers, NoLetsTheTypingGoAndTheSuiteEnds) {
@@ -185,6 +213,56 @@ TEST(QuitWithEditsAnswers, CancelKeepsEveryWindowAndTheSuiteRunning) {
   EXPECT_EQ(steps.Quit(IDYES), std::vector<std::string>{"851"});
   EXPECT_FALSE(run.MainWindow().isVisible());
   EXPECT_EQ(steps.Stored(), shown.toStdString());
+  run.Close();
+}
+
+// A face dropped on the card from a file manager, and the suite quit before
+// its picture (a scanned page, 5,600 pixels a side) is in: the card asks,
+// and はい waits for the picture, saying so, stores it and lets the suite
+// end. The picture thread is held until the wait shows, whatever the
+// machine's speed.
+TEST(QuitWithEditsAnswers, YesStoresAFaceDroppedJustBefore) {
+  const QString page = QString::fromStdString(korvtest::TestDir()) + QStringLiteral("/scan.png");
+  {
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(opelixtest::ScannedPagePng(0xFFFFA500)), 0);
+  }
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  CQuitWithEditsSteps steps(run, kAddressCard);
+  QPointer<QMainWindow> card = steps.Open();
+  ASSERT_NE(card, nullptr);
+  QWidget* face = card->findChild<QWidget*>(QStringLiteral("face"));
+  ASSERT_NE(face, nullptr);
+
+  auto hold = std::make_unique<CThumbnailMaker::CHold>();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(page)});
+  QString why;
+  ASSERT_TRUE(userway::DropFromOutside(&data, face, face->rect().center(), Qt::CopyAction, &why))
+      << why.toStdString();
+  QString waitText;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || box->objectName() != QStringLiteral("faceWaitBox") || !box->isVisible()) return;
+    watch.stop();
+    for (const QLabel* text : box->findChildren<QLabel*>()) waitText += text->text();
+    hold.reset();
+  });
+  watch.start();
+  EXPECT_EQ(steps.Quit(IDYES), std::vector<std::string>{"851"});
+  watch.stop();
+  hold.reset();
+  EXPECT_FALSE(waitText.isEmpty());
+  EXPECT_FALSE(run.MainWindow().isVisible());
+  const QImage stored = steps.StoredFace();
+  EXPECT_EQ(stored.size(), QSize(60, 60));
+  const QColor shown = stored.pixelColor(30, 30);
+  EXPECT_TRUE(std::abs(shown.red() - 255) < 16 && std::abs(shown.green() - 165) < 16 && shown.blue() < 16)
+      << std::hex << shown.rgb();
   run.Close();
 }
 

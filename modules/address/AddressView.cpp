@@ -714,6 +714,15 @@ int CAddressView::SaveRecord(bool closeAfter) {
     return 0;
   }
   if (m_closed) return 0;  // closed while the question was up: nothing to write
+  // A dropped face still being decoded is written once it is in. One that
+  // cannot be read was said (786) and leaves the stored face as it is: the
+  // rest of the card is written all the same, as the user asked. A wait
+  // the user stopped writes nothing and keeps the card, the face to come.
+  if (m_face->AwaitPicture() == CFaceWnd::EAwait::kStopped) {
+    FocusNameEnd();
+    return 0;
+  }
+  if (m_closed) return 0;
   CAddressCard card = WriteFields();
   const bool writeFace = m_face->FaceChanged();
   const auto writePages = [this](CULDAObj& obj) {
@@ -765,6 +774,7 @@ int CAddressView::ConfirmClose() {
   const int answer = BoxInPlace(question, MB_YESNOCANCEL);
   if (m_closed) return 1;  // the record went elsewhere while the question was up
   const bool wrote = answer == IDYES && SaveRecord(false) == 1;
+  if (m_closed) return 1;  // the record went elsewhere while the save waited for the face
   if (CardCloseAfter(question, answer, wrote)) return 1;
   if (focus) focus->setFocus();
   return 0;

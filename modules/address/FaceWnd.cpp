@@ -16,6 +16,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -47,6 +54,29 @@ QImage FaceFrom(const std::string& bytes) {
   return image ? *image : QImage();
 }
 
+// The box the card shows while it waits for a dropped picture: what it
+// waits for, a bar that shows it works (a decode has no measure of its
+// progress), and 中止, which rejects the box as Esc and its close do.
+void BuildWaitBox(QDialog* box) {
+  box->setObjectName(QStringLiteral("faceWaitBox"));
+  box->setWindowTitle(box->parentWidget()->window()->windowTitle());
+  box->setWindowModality(Qt::ApplicationModal);
+  auto* text = new QLabel(QStringLiteral("顔写真を読み込んでいます。しばらくお待ちください。"), box);
+  auto* bar = new QProgressBar(box);
+  bar->setRange(0, 0);
+  auto* stop = new QPushButton(QStringLiteral("中止"), box);
+  stop->setAutoDefault(false);
+  QObject::connect(stop, &QPushButton::clicked, box, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(stop);
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(text);
+  layout->addWidget(bar);
+  layout->addLayout(buttons);
+  box->setMinimumWidth(320);
+}
+
 bool IsShortcut(const std::string& path) {
   if (path.size() < 4) return false;
   std::string ext = path.substr(path.size() - 4);
@@ -72,8 +102,14 @@ CFaceWnd::~CFaceWnd() { m_target->Revoke(); }
 
 const QImage& CFaceWnd::Shown() const { return m_picture->Image(); }
 
+void CFaceWnd::Supersede() {
+  ++m_asked;
+  m_dropPending = false;
+  if (m_waiting) m_waiting->quit();  // the face the card writes is the one shown now
+}
+
 void CFaceWnd::ShowDefaultPicture() {
-  ++m_asked;  // what was being decoded is no longer wanted
+  Supersede();
   m_pictureShown = m_picture->Load(DefaultFacePicture()) != nullptr;
   update();
 }
@@ -88,25 +124,64 @@ BOOL CFaceWnd::SetPicture(const std::vector<uint8_t>& stored) {
 }
 
 void CFaceWnd::Decode(std::function<QImage()> work, bool dropped) {
-  const uint64_t asked = ++m_asked;
+  Supersede();
+  const uint64_t asked = m_asked;
+  m_dropPending = dropped;
   m_maker->Ask(std::to_string(asked), std::move(work), [this, asked, dropped](const QImage& face) {
     if (asked != m_asked) return;  // superseded
+    m_dropPending = false;
     if (face.isNull() || !m_picture->Load(face)) {
-      if (dropped) {
-        DropError(2);
-      } else {
+      if (!dropped) {
         ShowDefaultPicture();
+      } else if (m_waiting) {
+        // The wait says it once its box is down.
+        m_dropFailed = true;
+        m_waiting->quit();
+      } else {
+        DropError(2);
       }
       return;
     }
     m_pictureShown = true;
     m_picture->ZoomInOut(kFaceArea, COpelix::kFitKeepAspect);
-    if (dropped) Changed();
+    if (dropped) m_faceChanged = true;
     update();
+    if (m_waiting) m_waiting->quit();
   });
+  // The card changed with the drop, not when the picture comes back: a
+  // close or quit meanwhile asks, and a save waits for it.
+  if (dropped) TellCard();
+}
+
+CFaceWnd::EAwait CFaceWnd::AwaitPicture() {
+  if (!m_dropPending) return EAwait::kReady;
+  m_dropFailed = false;
+  {
+    // A close that comes meanwhile (the record removed elsewhere) waits for
+    // the box; the card asks whether it was closed once this returns.
+    std::optional<CModalBracket> modal;
+    if (m_host) modal.emplace(*m_host, QApplication::focusWidget());
+    QDialog box(this);
+    BuildWaitBox(&box);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::rejected, &loop, &QEventLoop::quit);
+    m_waiting = &loop;
+    QApplication::setOverrideCursor(Qt::ArrowCursor);  // the box is an answer to wait for
+    box.show();
+    loop.exec();
+    QApplication::restoreOverrideCursor();
+    m_waiting = nullptr;
+  }
+  if (m_dropFailed) {
+    m_dropFailed = false;
+    DropError(2);
+    return EAwait::kUnreadable;
+  }
+  return m_dropPending ? EAwait::kStopped : EAwait::kReady;
 }
 
 BOOL CFaceWnd::SetPicture(const QImage& picture) {
+  Supersede();
   if (picture.isNull() || !m_picture->Load(picture)) {
     m_pictureShown = false;
     PostMessage(this, static_cast<UINT>(MsgId[2]), 2, 0);
@@ -137,12 +212,12 @@ BOOL CFaceWnd::PasteBitmap() {
   const QImage image = QApplication::clipboard()->image();
   if (image.isNull()) return FALSE;
   if (!SetPicture(image)) return FALSE;
-  Changed();
+  m_faceChanged = true;
+  TellCard();
   return TRUE;
 }
 
-void CFaceWnd::Changed() {
-  m_faceChanged = true;
+void CFaceWnd::TellCard() {
   if (m_view) SendMessage(m_view, static_cast<UINT>(MsgId[0]), 0, 0);
   update();
 }

@@ -13,9 +13,13 @@
 // A stored or dropped picture is decoded off the window's thread
 // (CThumbnailMaker), straight at the face's size where the format allows:
 // a scanned page of thousands of pixels a side never holds the card. The
-// default face shows until it is ready; a drop counts as a change only
-// then, and one that cannot be decoded is refused then (786). A later
-// picture supersedes one still being decoded.
+// default face shows until it is ready. A drop is a change of the card at
+// once (the card asks before it closes); the face counts as changed from
+// the drop on, and the card waits for the picture before it writes it
+// (AwaitPicture). One that cannot be decoded is refused when it comes back
+// (786) and leaves the face as changed as it was before the drop. A later
+// picture (another drop, a paste, the default face, the record's own)
+// supersedes one still being decoded.
 #include "PIMNotifyClass.h"
 #include "WinTypes.h"
 
@@ -30,6 +34,7 @@ class COpelix;
 class COstra;
 class CPIMDropTarget;
 class CThumbnailMaker;
+class QEventLoop;
 
 class CFaceWnd : public QWidget, public CPIMNotifyClass {
  public:
@@ -52,9 +57,23 @@ class CFaceWnd : public QWidget, public CPIMNotifyClass {
   BOOL PasteBitmap();
 
   // Set by every drop, paste or deletion that replaced the picture since
-  // the card last loaded it; the card writes the face only then.
-  bool FaceChanged() const { return m_faceChanged; }
+  // the card last loaded it; the card writes the face only then. A drop
+  // whose picture is still being decoded counts.
+  bool FaceChanged() const { return m_faceChanged || m_dropPending; }
   void SetFaceChanged(bool changed) { m_faceChanged = changed; }
+  // A dropped picture is still being decoded.
+  bool PicturePending() const { return m_dropPending; }
+
+  // What waiting for a dropped picture came to.
+  enum class EAwait {
+    kReady,       // nothing was pending, or the picture is in
+    kUnreadable,  // it could not be decoded: said (786), the default face shown
+    kStopped,     // the wait ended first (中止): the picture is still to come
+  };
+  // Before the card writes the face: waits, with a box that says so and
+  // offers 中止, until a dropped picture still being decoded is in. The
+  // window's events go on meanwhile.
+  EAwait AwaitPicture();
   bool PictureShown() const { return m_pictureShown; }
   // What is painted (80 x 60 at most).
   const QImage& Shown() const;
@@ -72,7 +91,10 @@ class CFaceWnd : public QWidget, public CPIMNotifyClass {
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
-  void Changed();
+  // Tells the card its face changed.
+  void TellCard();
+  // What was asked of the picture thread is no longer wanted.
+  void Supersede();
   void DropError(int code);
   int DropFiles(const std::vector<std::string>& files);
   int DropPicturePoint(const CPIMDropData& data);
@@ -87,7 +109,10 @@ class CFaceWnd : public QWidget, public CPIMNotifyClass {
   std::unique_ptr<CPIMDropTarget> m_target;
   bool m_pictureShown = false;
   bool m_faceChanged = false;
-  uint64_t m_asked = 0;  // the latest picture asked for
+  bool m_dropPending = false;  // the latest ask is a dropped picture not yet in
+  bool m_dropFailed = false;   // the last dropped picture did not decode
+  uint64_t m_asked = 0;        // the latest picture asked for
+  QEventLoop* m_waiting = nullptr;  // AwaitPicture's loop while it runs
   // Last: it goes first, so no picture arrives for a window already gone.
   std::unique_ptr<CThumbnailMaker> m_maker;
 };

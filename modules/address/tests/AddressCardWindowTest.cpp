@@ -54,6 +54,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,11 +69,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -1193,6 +1197,195 @@ TEST_F(AddressCardWindow, ADeletionDuringTheCloseQuestionClosesTheCardAfterTheBo
   ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_FALSE(Read(id).found);  // nothing wrote the deleted record back
+}
+
+// ---- a face dropped and the card closed before its picture is in
+
+// A scanned page (5,600 x 5,600 pixels, orange) as a file of the user's,
+// and the card of a record, with the picture thread held: whatever the
+// machine's speed, the picture comes only once the test lets it.
+class AddressCardFaceToCome : public AddressCardWindow {
+ protected:
+  void SetUp() override {
+    AddressCardWindow::SetUp();
+    m_page = QString::fromStdString(korvtest::TestDir()) + QStringLiteral("/scan.png");
+    QFile file(m_page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(opelixtest::ScannedPagePng(0xFFFFA500)), 0);
+  }
+  void TearDown() override {
+    m_watch.reset();
+    m_hold.reset();
+    AddressCardWindow::TearDown();
+  }
+
+  // The file dropped on the face from a file manager, through the window
+  // system; the card changed at once.
+  void DropOnFace(CAddressView* v, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QString why;
+    ASSERT_TRUE(userway::DropFromOutside(&data, v->Face(), v->Face()->rect().center(), Qt::CopyAction, &why))
+        << why.toStdString();
+    ASSERT_TRUE(v->Face()->PicturePending());
+  }
+  // Ctrl+W, as a person closes the card.
+  static void CloseByKey(QWidget* frame) {
+    ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::CTRL | Qt::Key_W)));
+  }
+  // The next wait for the face: its text, once it shows; then the picture
+  // thread goes on, or, with stop, 中止 is pressed. (The watch is the
+  // fixture's: nothing of it outlives the test.)
+  void WhenTheWaitShows(bool stop = false) {
+    m_watch = std::make_unique<QTimer>();
+    m_watch->setInterval(10);
+    QObject::connect(m_watch.get(), &QTimer::timeout, [this, stop] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box || box->objectName() != QStringLiteral("faceWaitBox") || !box->isVisible()) return;
+      m_watch->stop();
+      for (const QLabel* text : box->findChildren<QLabel*>()) m_waitText += text->text();
+      if (!stop) {
+        m_hold.reset();
+        return;
+      }
+      for (QPushButton* b : box->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("中止")) ClickOn(b);
+    });
+    m_watch->start();
+  }
+  // The stored face as a picture, read from another database object.
+  QImage StoredFace(int32_t id) {
+    const CardReadBack r = Read(id);
+    return QImage::fromData(r.portrait.data(), static_cast<int>(r.portrait.size()));
+  }
+  static bool IsOrange(const QColor& c) {
+    return std::abs(c.red() - 255) < 16 && std::abs(c.green() - 165) < 16 && c.blue() < 16;
+  }
+
+  QString m_page;
+  std::optional<CThumbnailMaker::CHold> m_hold{std::in_place};
+  QString m_waitText;
+  std::unique_ptr<QTimer> m_watch;
+};
+
+TEST_F(AddressCardFaceToCome, ClosingAsksAndEachAnswerDoesWhatItSays) {
+  struct Case {
+    const char* what;
+    int answer;
+  } const cases[] = {{"はい", IDYES}, {"いいえ", IDNO}, {"キャンセル", IDCANCEL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_hold.emplace();
+    m_waitText.clear();
+    const int32_t id = Put("顔待ち");
+    CAddressView* v = OpenCard(id);
+    ASSERT_NE(v, nullptr);
+    QPointer<CCommandFrame> frame = FrameOf(v);
+    DropOnFace(v, m_page);
+    EXPECT_FALSE(Greyed(frame, CardCmd_Save));  // a change from the drop on
+
+    m_boxes.clear();
+    m_answer = [&c](const CBoxRequest&) { return c.answer; };
+    if (c.answer == IDYES) WhenTheWaitShows();
+    CloseByKey(frame);
+    m_answer = nullptr;
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"851"});
+    if (c.answer == IDYES) {
+      // The card waited for the picture, saying so, and stored it.
+      EXPECT_EQ(m_waitText, QStringLiteral("顔写真を読み込んでいます。しばらくお待ちください。"));
+      EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+      const QImage stored = StoredFace(id);
+      EXPECT_EQ(stored.size(), QSize(60, 60));  // the square page fitted into 80 x 60
+      EXPECT_TRUE(IsOrange(stored.pixelColor(30, 30))) << std::hex << stored.pixel(30, 30);
+      continue;
+    }
+    m_hold.reset();
+    CThumbnailMaker::Settle();
+    QApplication::processEvents();
+    if (c.answer == IDNO) {
+      EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+      EXPECT_TRUE(Read(id).portrait.empty());
+      continue;
+    }
+    // キャンセル: the card stays with the face it was given, now in.
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(IsOrange(v->Face()->grab().toImage().pixelColor(40, 30)));
+    EXPECT_TRUE(Read(id).portrait.empty());
+    m_boxes.clear();
+    m_answer = [](const CBoxRequest&) { return IDYES; };
+    CloseByKey(frame);
+    m_answer = nullptr;
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"851"});
+    EXPECT_TRUE(IsOrange(StoredFace(id).pixelColor(30, 30)));
+  }
+}
+
+// A dropped file that turns out not to be a picture, found while the close
+// waits: the user is told, as for any such drop, and the rest of the card
+// is stored with the face it had.
+TEST_F(AddressCardFaceToCome, AnUnreadablePictureIsSaidAndTheRestIsStored) {
+  const int32_t id = Put("顔");
+  const QByteArray before = opelixtest::ScannedPagePng(0xFF0000FF, 64);
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);
+    ASSERT_TRUE(m_obj.SetPortrait(before.constData(), static_cast<size_t>(before.size())));
+    int32_t same = id;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  const QString broken = QString::fromStdString(korvtest::TestDir()) + QStringLiteral("/broken.png");
+  {
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'x'));  // a PNG's start, then nothing
+  }
+  m_hold.reset();
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  CThumbnailMaker::Settle();  // the stored face shown
+  QApplication::processEvents();
+  m_hold.emplace();
+  QPointer<CCommandFrame> frame = FrameOf(v);
+  ASSERT_TRUE(ClickOn(v->NameField()->GetEditor()));
+  ASSERT_TRUE(userway::TypeText(frame, QStringLiteral("太郎")));
+  DropOnFace(v, broken);
+
+  m_answer = [](const CBoxRequest&) { return IDYES; };
+  WhenTheWaitShows();
+  CloseByKey(frame);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"851", "786"}));
+  EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+  const CardReadBack r = Read(id);
+  EXPECT_EQ(r.name, "顔太郎");
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(r.portrait.data()), static_cast<qsizetype>(r.portrait.size())),
+            before);
+}
+
+// 中止 in the wait: nothing is written, the card stays, and the picture,
+// once in, is the face its save stores.
+TEST_F(AddressCardFaceToCome, StoppingTheWaitKeepsTheCardAndTheFaceToCome) {
+  const int32_t id = Put("顔待ち");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  QPointer<CCommandFrame> frame = FrameOf(v);
+  DropOnFace(v, m_page);
+  m_answer = [](const CBoxRequest&) { return IDYES; };
+  WhenTheWaitShows(true);
+  CloseByKey(frame);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"851"});
+  EXPECT_FALSE(m_waitText.isEmpty());
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(v->Face()->PicturePending());
+  EXPECT_TRUE(Read(id).portrait.empty());
+
+  m_hold.reset();
+  CThumbnailMaker::Settle();
+  QApplication::processEvents();
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, CardCmd_Save));
+  EXPECT_TRUE(IsOrange(StoredFace(id).pixelColor(30, 30)));
 }
 
 }  // namespace
