@@ -87,7 +87,7 @@ TEST_F(PrintLists, DocumentTypesAndDates) {
 
 // Every cell of the document list read back from the paper: the dates whole (the widest ones there are:
 // a file changed on 16 December, a display date of 28 December), the name and the type cut short of the
-// next column's rule, and no text over a rule. The update date used to run over both rules of its column
+// next column's rule, and no text touching a rule. The update date used to run over both rules of its column
 // and lose its last digit (「2026/12/1」).
 TEST_F(PrintLists, EveryCellOfTheDocumentListStandsWholeBetweenItsRules) {
   std::string longName;
@@ -117,7 +117,9 @@ TEST_F(PrintLists, EveryCellOfTheDocumentListStandsWholeBetweenItsRules) {
   EXPECT_FALSE(page.Shows(QString::fromUtf8("とても長い書類の名前.txt")));  // the name is cut, not squeezed
   for (const PrintedRun* run : page.Cut())
     ADD_FAILURE() << "\"" << run->text.toStdString() << "\" is cut to \"" << run->visible.toStdString() << "\"";
-  for (const PrintedRun* run : page.OverRules()) ADD_FAILURE() << "\"" << run->text.toStdString() << "\" runs over a rule";
+  const double clearance = 0.3 / 25.4 * 300;  // 0.3 mm on the test's 300-dpi paper: a gap the eye sees
+  for (const PrintedRun* run : page.OverRules(clearance))
+    ADD_FAILURE() << "\"" << run->text.toStdString() << "\" touches or runs over a rule";
 }
 
 TEST_F(PrintLists, BoxListShowsItsRecordsWithoutGaps) {

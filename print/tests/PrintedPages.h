@@ -71,16 +71,17 @@ struct PrintedPage {
       if (r.cut()) out.push_back(&r);
     return out;
   }
-  // The runs whose extent is not strictly between the nearest rules either
-  // side of its middle, among the rules that cross its middle's height.
-  std::vector<const PrintedRun*> OverRules() const {
+  // The runs whose extent does not stand between the nearest rules either
+  // side of its middle, at least clearance pixels from each, among the rules
+  // that cross its middle's height.
+  std::vector<const PrintedRun*> OverRules(double clearance = 0) const {
     std::vector<const PrintedRun*> out;
     for (const PrintedRun& r : runs) {
       const QPointF middle = r.box.center();
       for (const QLineF& rule : rules) {
         const double x = rule.x1();
         if (middle.y() < std::min(rule.y1(), rule.y2()) || middle.y() > std::max(rule.y1(), rule.y2())) continue;
-        if ((x <= middle.x() && r.box.left() <= x) || (x > middle.x() && r.box.right() >= x)) {
+        if ((x <= middle.x() && r.box.left() <= x + clearance) || (x > middle.x() && r.box.right() >= x - clearance)) {
           out.push_back(&r);
           break;
         }
