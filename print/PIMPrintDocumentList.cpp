@@ -6,19 +6,20 @@
 #include "FukuroScope.h"
 #include "ReadScope.h"
 #include "KitStatus.h"
+#include "PIMTime.h"
 #include "PageMm.h"
 #include "SelectTips.h"
 #include "ULDAObj.h"
+#include "WidestTime.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
-
-
 
 std::string DateText(int y, int m, int d) {
   char text[32];
@@ -113,13 +114,26 @@ void CPIMPrintDocumentList::DrawListPage(CPrintDC* dc, const CPrintRect& design,
   const double L = pg.L(), T = pg.T(), R = pg.R();
   pg.ListFrame(Sj("書類リスト"),
                {{0, Sj("ファイル名")}, {107, Sj("ファイルの種類")}, {157, Sj("更新日")}, {177, Sj("表示日")}});
+  // Both dates are written whole and centred between their column's rules, half a millimetre in from each,
+  // with a millimetre to spare: in a smaller font where the widest date there is would not fit at 10 pt (the
+  // digits of a proportional font differ in width). (Centred in a cell that ends half a millimetre past the
+  // next rule, as the columns were once drawn, a date ran into that rule or over both.)
+  const double updateLeft = L + 157.5, updateRight = L + 176.5, shownLeft = L + 177.5, shownRight = R - 2.5;
+  const std::string widest =
+      WidestTime(dc, [](const CPIMTime& t) { return DateText(t.GetYear(), t.GetMonth(), t.GetDay()); });
+  const QFont regular = dc->GetPainter()->font();
+  const QFont dateFont =
+      pg.FontHolding(100, {widest}, std::min(updateRight - updateLeft, shownRight - shownLeft) - 1);
   for (int i = first; i < first + rows && i < count; ++i) {
     const size_t k = static_cast<size_t>(i);
     const double top = T + 7 + 7.0 * (i - first);
-    pg.FitText(m_names[k], pg.Mm(L + 0.5, top, L + 107.5, top + 7), CPrintDC::kLeftCell);
-    pg.FitText(m_types[k], pg.Mm(L + 107.5, top, L + 157.5, top + 7), CPrintDC::kLeftCell);
-    pg.Text(m_updates[k], pg.Mm(L + 157.5, top, L + 177.5, top + 7), CPrintDC::kCentredCell);
-    pg.Text(m_displayDates[k], pg.Mm(L + 177.5, top, R - 2, top + 7), CPrintDC::kCentredCell);
+    // The name and the type are cut to what stands clear of the next column's rule.
+    pg.FitText(m_names[k], pg.Mm(L + 0.5, top, L + 106.5, top + 7), CPrintDC::kLeftCell);
+    pg.FitText(m_types[k], pg.Mm(L + 107.5, top, L + 156.5, top + 7), CPrintDC::kLeftCell);
+    dc->SelectFont(dateFont);
+    pg.Text(m_updates[k], pg.Mm(updateLeft, top, updateRight, top + 7), CPrintDC::kCentredCell);
+    pg.Text(m_displayDates[k], pg.Mm(shownLeft, top, shownRight, top + 7), CPrintDC::kCentredCell);
+    dc->SelectFont(regular);
     pg.Line(L, top + 7, R - 2, top + 7);
   }
 }

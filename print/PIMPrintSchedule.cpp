@@ -7,7 +7,6 @@
 #include "HolidayDay.h"
 #include "ReadScope.h"
 #include "KitStatus.h"
-#include "ListColumnWidth.h"
 #include "MemoPager.h"
 #include "PIMDayScheduleData.h"
 #include "PIMPeriodScheduleData.h"
@@ -20,12 +19,12 @@
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "WidestTime.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,19 +54,6 @@ CPageMm PageOf(CPrintDC* dc, const CPrintRect& design, int paper, float scale) {
 
 CPIMTime DateOf(int year, int month, int day) { return CPIMTime(year, month, day, 0, 0, 0); }
 
-// The widest text a time of day takes in the form, in the font selected.
-std::string WidestTime(CPrintDC* dc, const std::function<std::string(const CPIMTime&)>& form) {
-  std::string widest;
-  int width = -1;
-  for (const CPIMTime& t : WidestDateSamples()) {
-    const std::string text = form(t);
-    if (const int w = dc->GetTextWidth(text); w > width) {
-      width = w;
-      widest = text;
-    }
-  }
-  return widest;
-}
 
 // Entries already placed in lanes, in the order handled.
 struct PlacedEntry {

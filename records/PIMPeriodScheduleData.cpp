@@ -78,6 +78,7 @@ void CPIMPeriodScheduleData::SetWindow(CPIMTime from, CPIMTime to) {
 
 bool CPIMPeriodScheduleData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
   m_load.reset();
+  m_readFailed = false;
   if (!m_obj) return false;
   auto load = std::make_unique<CLoad>();
   load->open = std::make_unique<CFukuroScope>(*m_obj, db, FUKURO_PERIODSCHEDULE);
@@ -100,11 +101,17 @@ int CPIMPeriodScheduleData::LoadOn(int budgetMs) {
     for (bool first = true;; first = false) {
       if (!first && std::chrono::steady_clock::now() >= until) return 1;
       int32_t id = 0;
-      const EWalkStep step = WalkStepBefore(obj, m_db, FUKURO_PERIODSCHEDULE, until, &id);
+      int32_t status = KIT_OK;
+      const EWalkStep step = WalkStepBefore(obj, m_db, FUKURO_PERIODSCHEDULE, until, &id, &status);
       if (step == EWalkStep::SliceOver) return 1;
-      if (step == EWalkStep::End || !TakeWindowRecord(obj, id, m_load->held)) break;
+      if (step == EWalkStep::End) {
+        m_readFailed = status != KIT_OK;
+        break;
+      }
+      if (!TakeWindowRecord(obj, id, m_load->held)) break;
     }
   } catch (const std::bad_alloc&) {
+    m_readFailed = true;
   }
   m_load.reset();
   SetReadPosToView();
@@ -129,6 +136,7 @@ int CPIMPeriodScheduleData::ReadWindow(int32_t db, CPIMTime from, CPIMTime to) {
 
 // Every period schedule ending in the window or later, in one read.
 int CPIMPeriodScheduleData::ReadWholeWindow(int32_t db) {
+  m_readFailed = true;  // until the read is through
   if (!m_obj) return 0;
   CWaitCursorScope wait;
   CFolderRead read(*m_obj, db, FUKURO_PERIODSCHEDULE);
@@ -141,6 +149,7 @@ int CPIMPeriodScheduleData::ReadWholeWindow(int32_t db) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  m_readFailed = read.ReadStatus() != KIT_OK;
   read.End();
   SetReadPosToView();
   return 1;

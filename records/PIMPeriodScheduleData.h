@@ -54,14 +54,19 @@ class CPIMPeriodScheduleData {
   // changed: read it with ReadWindow).
   bool BeginLoad(int32_t db, CPIMTime from, CPIMTime to);
   // Reads on for at most budgetMs: 1 while more is to come, 0 once the
-  // window is in (a failed read ends it with what was read, as DataInit).
+  // window is in (a failed read ends it with what was read, as DataInit,
+  // and ReadFailed tells).
   int LoadOn(int budgetMs);
   bool Loading() const { return m_load != nullptr; }
   // Drops the load where it is (the window list keeps what was read): the
   // folder it holds open is closed before the database object goes.
   void EndLoad();
-  // The same window read at once.
+  // The same window read at once; 0 when the folder cannot be read.
   int ReadWindow(int32_t db, CPIMTime from, CPIMTime to);
+  // Whether the last read of a window (begun, read between events or at
+  // once) could not read its folder to the end: what it shows is only a
+  // part of the window, or nothing.
+  bool ReadFailed() const { return m_readFailed; }
   // Moves the window to cover the months of from and to; view := from .. to.
   void SearchCondition(CPIMTime from, CPIMTime to);
   // The index of the entry of record id, -1 when none.
@@ -111,6 +116,7 @@ class CPIMPeriodScheduleData {
   CULDAObj* m_obj = nullptr;
   struct CLoad;
   std::unique_ptr<CLoad> m_load;
+  bool m_readFailed = false;
 };
 
 class CPIMPeriodScheduleExData : public CPIMPeriodScheduleData {

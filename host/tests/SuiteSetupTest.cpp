@@ -1,6 +1,7 @@
 // The registry's ROOTDIR written on first start, as an installer would.
 #include "SuiteSetup.h"
 
+#include "ChildProcess.h"
 #include "KitDatabases.h"
 #include "Registry.h"
 #include "RegistryStart.h"
@@ -22,6 +23,14 @@ namespace {
 
 const std::string kSuiteKey = "Software\\Velto\\KORVSTL";
 
+// The test's data folder as the registry's ROOTDIR holds it.
+std::string DataDirAsRootDir() {
+  std::string dir = korvtest::DataDir() + "/";
+  for (char& c : dir)
+    if (c == '/') c = '\\';
+  return dir;
+}
+
 TEST(SuiteSetup, FirstStartWritesTheDataFolderAsRootDirOnce) {
   {
     CULDAObj obj;
@@ -30,9 +39,7 @@ TEST(SuiteSetup, FirstStartWritesTheDataFolderAsRootDirOnce) {
     EXPECT_EQ(obj.GetULDAVersionInfo(info), KITERR_MEMORY);  // not set up yet
   }
   EXPECT_EQ(WriteRootDirIfMissing(), RootDirSetup::Written);
-  std::string expected = korvtest::DataDir() + "/";
-  for (char& c : expected)
-    if (c == '/') c = '\\';
+  const std::string expected = DataDirAsRootDir();
   EXPECT_EQ(Registry::ReadString(kSuiteKey, "ROOTDIR"), expected);
 
   // The engine keeps its files where it kept them without ROOTDIR, and the
@@ -82,9 +89,7 @@ TEST(SuiteSetup, StartReplacesAnUnparsableRegistryAndSaysSo) {
       {"random", random},
       {"text", "Korvastel memo\nthings to buy\n"},
   };
-  std::string expected = korvtest::DataDir() + "/";
-  for (char& c : expected)
-    if (c == '/') c = '\\';
+  const std::string expected = DataDirAsRootDir();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = korvtest::TestDir() + "/" + c.what + ".ini";
@@ -104,6 +109,61 @@ TEST(SuiteSetup, StartReplacesAnUnparsableRegistryAndSaysSo) {
     // The next start finds a sound file and has nothing to say.
     EXPECT_TRUE(PrepareRegistryOnStart().isEmpty());
   }
+}
+
+// Two suites started together on one unparsable registry: the first is
+// held with the file's bytes read and no copy made when the second starts.
+// One of them says that the file is replaced, one copy holds the old bytes,
+// and the new file holds the suite's folder. The second used to make a copy
+// of its own, and the first then copied the file again and emptied it after
+// the second had written into it.
+TEST(SuiteSetup, TwoStartsOnOneUnparsableRegistryReplaceItOnce) {
+  const std::string bytes(4096, '\0');
+  const std::string path = korvtest::TestDir() + "/together.ini";
+  std::ofstream(path, std::ios::binary) << bytes;
+  setenv("KORVASTEL_REGISTRY", path.c_str(), 1);
+  // A start tells r with the bytes read (the first is held there), w when
+  // it waits for the other's replacement, then what it said: y that the
+  // file is replaced, n nothing, ? anything else.
+  const auto start = [](bool holdAtRead) {
+    return [holdAtRead](korvtest::CChildProcess& self) {
+      Registry::SetReplaceHook([&self, holdAtRead](Registry::ReplaceStep step) {
+        self.Tell(step == Registry::ReplaceStep::Read ? 'r' : 'w');
+        if (step == Registry::ReplaceStep::Read && holdAtRead) self.AwaitGo();
+      });
+      const QStringList said = PrepareRegistryOnStart();
+      const bool replaced = said.size() == 1 && said[0].contains(QString::fromUtf8("置き換えます"));
+      self.Tell(replaced ? 'y' : said.isEmpty() ? 'n' : '?');
+      return true;
+    };
+  };
+  // What a start told from now until it ended.
+  const auto rest = [](korvtest::CChildProcess& p) {
+    std::string told;
+    for (char c = p.Heard(); c != 0; c = p.Heard()) told += c;
+    return told;
+  };
+  korvtest::CChildProcess first(start(true));
+  ASSERT_EQ(first.Heard(), 'r');
+  korvtest::CChildProcess second(start(false));
+  std::string secondTold;
+  for (char c = second.Heard(); c != 0; c = second.Heard()) {
+    secondTold += c;
+    if (c == 'w') break;  // waits for the first: let it go
+  }
+  first.Go();
+  const std::string firstTold = rest(first);
+  secondTold += rest(second);
+  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_EQ(second.Wait(), 0);
+  EXPECT_EQ(firstTold, "y");
+  EXPECT_EQ(secondTold, "wn");
+  std::ifstream in(path + ".unreadable", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+  EXPECT_FALSE(std::filesystem::exists(path + ".unreadable.2"));
+  const std::string expected = DataDirAsRootDir();
+  EXPECT_EQ(Registry::ReadString(kSuiteKey, "ROOTDIR"), expected);
+  EXPECT_TRUE(PrepareRegistryOnStart().isEmpty());
 }
 
 TEST(SuiteSetup, RegistryThatCannotBeWrittenIsSaid) {

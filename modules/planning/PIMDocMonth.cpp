@@ -3,6 +3,7 @@
 #include "ChangeList.h"
 #include "CodePage.h"
 #include "DocRedater.h"
+#include "FolderReadFailure.h"
 #include "Ostra.h"
 #include "PIMBalloon.h"
 #include "PIMPictureList.h"
@@ -174,14 +175,7 @@ int CPIMDocMonth::SetReadLimits() {
   return limits.pictures;
 }
 
-void CPIMDocMonth::ShowReadFailure() {
-  // The cache fails only when the document folder cannot be read; a
-  // shortage of system resources, which the message of old named, cannot
-  // happen here.
-  std::unique_ptr<CModalBracket> bracket;
-  if (m_host) bracket = std::make_unique<CModalBracket>(*m_host, this);
-  VAVARaraze(this).ErrorMessageBox(785);
-}
+void CPIMDocMonth::ShowReadFailure() { ShowFolderReadFailure(m_host, this); }
 
 namespace {
 // What one turn of the walk may take: the window answers between turns.

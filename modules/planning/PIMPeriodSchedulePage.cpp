@@ -1,6 +1,7 @@
 #include "PIMPeriodSchedulePage.h"
 
 #include "CodePage.h"
+#include "FolderReadFailure.h"
 #include "Fukuro.h"
 #include "PIMPeriodScheduleData.h"
 #include "PIMPlanner.h"
@@ -73,8 +74,7 @@ void CPIMPeriodSchedulePage::BeginReload(int secretMode, int32_t db) {
   m_dataTo = centre.CalculateMonth(12);
   if (m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo)) return;
   m_cache->ReadWindow(m_db, m_dataFrom, m_dataTo);
-  m_layoutAllowed = true;
-  LayoutRows(true);
+  ReadEnded(false);
 }
 
 bool CPIMPeriodSchedulePage::ReloadOn() {
@@ -83,8 +83,7 @@ bool CPIMPeriodSchedulePage::ReloadOn() {
   if (ReloadGate() && !ReloadGate()()) return false;
   if (m_cache->LoadOn(kReloadSliceMs) == 1) return false;
   // The rows are filled from the next turn on: a turn reads or fills, never both.
-  m_layoutAllowed = true;
-  LayoutRows(true, true);
+  ReadEnded(true);
   return false;
 }
 
@@ -92,8 +91,15 @@ void CPIMPeriodSchedulePage::FinishRead() {
   if (!m_cache || !m_cache->Loading()) return;
   while (m_cache->LoadOn(kReloadSliceMs) == 1) {
   }
+  ReadEnded(true);
+}
+
+void CPIMPeriodSchedulePage::ReadEnded(bool betweenEvents) {
   m_layoutAllowed = true;
-  LayoutRows(true, true);
+  LayoutRows(true, betweenEvents);
+  // The rows show what was read, which may be nothing: the user hears why, once for the read (the rows
+  // are laid out first, so that the box's own turns find the strip whole).
+  if (m_cache->ReadFailed()) ShowFolderReadFailure(m_host, this);
 }
 
 void CPIMPeriodSchedulePage::StopReload() {

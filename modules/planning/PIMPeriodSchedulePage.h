@@ -5,7 +5,8 @@
 // re-centred when the view leaves its 12-months-each-side data window. A
 // reload reads the data window between events (BeginReload, then ReloadOn
 // at each turn until it answers true), then fills the rows on the turns
-// after it.
+// after it. A read that cannot read the folder says so (box 785), once for
+// the read, and the rows show what it read.
 // Drags move along the axis only.
 #include "PlannerRowsPage.h"
 
@@ -55,6 +56,9 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
 
  private:
   CPIMTime Centre() const;
+  // The window's read is over: the rows are laid out for it (filled on the next turns when betweenEvents),
+  // and a read that failed is said.
+  void ReadEnded(bool betweenEvents);
   // betweenEvents: the rows are filled by FillOn on the next turns, not at once.
   int LayoutRows(bool reload, bool betweenEvents);
   // Fills the rows laid out for it for at most budgetMs (0: whole); true once they are.

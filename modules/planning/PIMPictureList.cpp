@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "DayPictureDialog.h"
 #include "DocumentOpen.h"
+#include "FolderReadFailure.h"
 #include "Fukuro.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
@@ -282,8 +283,7 @@ void CPIMPictureList::OpenDay(const CPIMTime& day) {
   }
   if (!got) {
     // The cache gives nothing only when the document folder cannot be read.
-    CModalBracket bracket(*host, this);
-    VAVARaraze(this).ErrorMessageBox(785);
+    ShowFolderReadFailure(host, this);
     return;
   }
   int answer = 0;

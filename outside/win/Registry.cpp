@@ -25,7 +25,14 @@
 // emptied before a write: written as it is, it would get the new value
 // mixed into whatever QSettings made of its bytes, and QSettings' status
 // would still report the format error of that reading after a write that
-// landed.
+// landed. The copy and the emptying are made under an exclusive flock of the
+// lock file beside it, and a file that changed since it was found
+// unparsable is parsed again once the lock is held: a second program that
+// found the same bytes unparsable before the first one replaced them would
+// otherwise copy the empty or newly written file a second time and empty it
+// again, losing the first one's settings. (Not
+// QSettings' own "<file>.lock": that is a QLockFile, which takes a lock file
+// it did not make for a stale one.)
 #include "Registry.h"
 
 #include "CodePage.h"
@@ -41,6 +48,7 @@
 #include <optional>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,12 +219,79 @@ bool WriteNewCopy(const std::string& path, const std::string& bytes) {
   return true;
 }
 
+// What tells one state of the file from another: a replacement empties it
+// (its size and times change), a write renames a new file over it.
+struct CFileState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{}, changed{};
+  bool operator!=(const CFileState& o) const {
+    return device != o.device || inode != o.inode || size != o.size || modified.tv_sec != o.modified.tv_sec ||
+           modified.tv_nsec != o.modified.tv_nsec || changed.tv_sec != o.changed.tv_sec ||
+           changed.tv_nsec != o.changed.tv_nsec;
+  }
+};
+
+CFileState StateOf(const std::string& path) {
+  struct stat st {};
+  CFileState state;
+  if (::stat(path.c_str(), &st) != 0) return state;
+  state.device = st.st_dev;
+  state.inode = st.st_ino;
+  state.size = st.st_size;
+  state.modified = st.st_mtim;
+  state.changed = st.st_ctim;
+  return state;
+}
+
+std::function<void(ReplaceStep)>& ReplaceHook() {
+  static std::function<void(ReplaceStep)> hook;
+  return hook;
+}
+
+void AtStep(ReplaceStep step) {
+  if (ReplaceHook()) ReplaceHook()(step);
+}
+
+// The lock that orders replacements between processes, held from its making
+// until it goes (closing the file lets the flock go; so does the end of the
+// process, however it ends).
+class CReplaceLock {
+ public:
+  CReplaceLock() {
+    m_fd = open(ReplaceLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_fd < 0) return;
+    if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+      m_held = true;
+      return;
+    }
+    if (errno != EWOULDBLOCK) return;
+    AtStep(ReplaceStep::LockBusy);
+    int done = -1;
+    while ((done = flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    m_held = done == 0;
+  }
+  ~CReplaceLock() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  CReplaceLock(const CReplaceLock&) = delete;
+  CReplaceLock& operator=(const CReplaceLock&) = delete;
+  bool Held() const { return m_held; }
+
+ private:
+  int m_fd = -1;
+  bool m_held = false;
+};
+
 // Keeps the unparsable file's bytes in a copy beside it, then empties it,
 // so that the next write starts from nothing. The file stays as it was
-// when either step fails.
+// when either step fails. Called with the replacement lock held.
 UnreadableFile CopyAndEmpty(const std::string& path, std::string* copy) {
   std::string bytes;
   if (ReadInputFile(path, kLargestFile, &bytes) != InputFileStatus::Read) return UnreadableFile::Failed;
+  AtStep(ReplaceStep::Read);
   const std::string copyPath = UnreadableCopyPath();
   if (copyPath.empty() || !WriteNewCopy(copyPath, bytes)) return UnreadableFile::Failed;
   const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
@@ -233,11 +308,7 @@ UnreadableFile CopyAndEmpty(const std::string& path, std::string* copy) {
 // made only on a file the reader of outside files has taken (or on none).
 class CStore {
  public:
-  CStore() : m_path(QFile::decodeName(FilePath().c_str())) {
-    const InputFileStatus status = StatusOf(FilePath());
-    if (status == InputFileStatus::Read || status == InputFileStatus::Missing)
-      m_settings.emplace(m_path, QSettings::IniFormat);
-  }
+  CStore() : m_path(QFile::decodeName(FilePath().c_str())) { Load(); }
 
   // Null when the entry is missing, not text, or the file cannot be read.
   std::optional<std::string> Read(const QString& key) {
@@ -258,11 +329,20 @@ class CStore {
   // emptied; the store then reads it anew, so that its status tells of
   // what comes next and not of the old bytes.
   UnreadableFile ReplaceUnreadable(std::string* copy) {
-    if (!m_settings) return UnreadableFile::Kept;
-    (void)m_settings->allKeys();  // loads the file (a sync with nothing to write does not)
-    if (m_settings->status() != QSettings::FormatError) return UnreadableFile::Kept;
+    if (!Unparsable()) return UnreadableFile::Kept;
+    // Another program may have found it so too: one replaces it at a time,
+    // and what this one found may be gone by the time its turn comes. A
+    // file changed since it was loaded is loaded and parsed anew (QSettings
+    // keeps the parse of a file whose size and time are as they were, and
+    // would not say again that an unchanged file does not parse).
+    const CReplaceLock lock;
+    if (!lock.Held()) return UnreadableFile::Failed;
+    if (StateOf(FilePath()) != m_loaded) {
+      Load();
+      if (!Unparsable()) return UnreadableFile::Kept;
+    }
     const UnreadableFile done = CopyAndEmpty(FilePath(), copy);
-    if (done == UnreadableFile::Replaced) m_settings.emplace(m_path, QSettings::IniFormat);
+    if (done == UnreadableFile::Replaced) Load();
     return done;
   }
 
@@ -281,6 +361,18 @@ class CStore {
   }
 
  private:
+  void Load() {
+    m_settings.reset();
+    m_loaded = StateOf(FilePath());
+    const InputFileStatus status = StatusOf(FilePath());
+    if (status == InputFileStatus::Read || status == InputFileStatus::Missing)
+      m_settings.emplace(m_path, QSettings::IniFormat);
+  }
+  bool Unparsable() {
+    if (!m_settings) return false;
+    (void)m_settings->allKeys();  // loads the file (a sync with nothing to write does not)
+    return m_settings->status() == QSettings::FormatError;
+  }
   bool Usable() const { return m_settings && m_settings->status() == QSettings::NoError; }
   bool Sync() {
     m_settings->sync();
@@ -288,6 +380,7 @@ class CStore {
   }
 
   QString m_path;
+  CFileState m_loaded;  // the file as it was when m_settings was made
   std::optional<QSettings> m_settings;
 };
 
@@ -327,6 +420,10 @@ std::string UnreadableCopyPath() {
 }
 
 UnreadableFile ReplaceUnreadable(std::string* copy) { return CStore().ReplaceUnreadable(copy); }
+
+std::string ReplaceLockPath() { return FilePath() + ".replace-lock"; }
+
+void SetReplaceHook(std::function<void(ReplaceStep)> hook) { ReplaceHook() = std::move(hook); }
 
 bool WriteString(const std::string& keyPath, const std::string& name, const std::string& value) {
   bool ok = false;

@@ -15,10 +15,15 @@
 // crash left, random bytes, a text file named here by mistake) is not
 // written into as it is, which would mix the new values into whatever was
 // made of its bytes: before the first write it is copied beside itself,
-// under the name UnreadableCopyPath gives, and started anew, empty.
+// under the name UnreadableCopyPath gives, and started anew, empty. Two
+// programs that find it so at once (two suites started together) take turns
+// through a lock file beside it (ReplaceLockPath, 0600): the one that comes
+// second looks at the file again and finds it replaced already, so that the
+// file's bytes are copied once and the file emptied once.
 #include "InputFile.h"
 #include "WinTypes.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +49,18 @@ enum class UnreadableFile {
 // Replaces the file now when it cannot be parsed (every write does this
 // first; the program calls it on start, to say so at once).
 UnreadableFile ReplaceUnreadable(std::string* copy = nullptr);
+// The lock file that orders replacements between processes: the file's
+// name followed by ".replace-lock". It is made only when a file is found
+// unparsable, and stays (an flock on it goes with the process holding it).
+std::string ReplaceLockPath();
+
+// For tests that hold a process at a point of a replacement (a gate run in
+// the hook): the hook is called in the process that gets there.
+enum class ReplaceStep {
+  LockBusy,  // another process holds the lock: this one is about to wait for it
+  Read,      // the lock held, the file still unparsable and its bytes read; no copy made yet
+};
+void SetReplaceHook(std::function<void(ReplaceStep)> hook);
 
 bool WriteString(const std::string& keyPath, const std::string& name, const std::string& value);
 bool WriteDword(const std::string& keyPath, const std::string& name, DWORD value);

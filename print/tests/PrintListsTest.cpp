@@ -5,14 +5,17 @@
 #include "PIMPrintDocumentList.h"
 #include "PrintJobFakes.h"
 #include "PrintTestSupport.h"
+#include "PrintedPages.h"
 #include "RecordDb.h"
 #include "TestEnv.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <utime.h>
 
 namespace {
 
@@ -80,6 +83,43 @@ TEST_F(PrintLists, DocumentTypesAndDates) {
   std::snprintf(todayText, sizeof todayText, "%04d/%02d/%02d", today.year(), today.month(), today.day());
   for (const auto& t : dc.texts) dated += t.utf8 == todayText;
   EXPECT_EQ(dated, 3);
+}
+
+// Every cell of the document list read back from the paper: the dates whole (the widest ones there are:
+// a file changed on 16 December, a display date of 28 December), the name and the type cut short of the
+// next column's rule, and no text touching a rule. The update date used to run over both rules of its column
+// and lose its last digit (「2026/12/1」).
+TEST_F(PrintLists, EveryCellOfTheDocumentListStandsWholeBetweenItsRules) {
+  std::string longName;
+  for (int i = 0; i < 8; ++i) longName += Utf8ToCp932("とても長い書類の名前");
+  longName += ".txt";
+  const std::string oddType = "data.abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz";
+  const CSelectTips ids{static_cast<uint32_t>(PutDocument(longName, At(2028, 12, 28))),
+                        static_cast<uint32_t>(PutDocument(oddType, At(2026, 12, 16)))};
+  std::tm changed{};
+  changed.tm_year = 2026 - 1900;
+  changed.tm_mon = 11;
+  changed.tm_mday = 16;
+  changed.tm_hour = 12;
+  changed.tm_isdst = -1;
+  const utimbuf times{std::mktime(&changed), std::mktime(&changed)};
+  for (const std::string& name : {longName, oddType}) ASSERT_EQ(utime((m_folder + "/" + name).c_str(), &times), 0);
+
+  std::vector<PrintedPage> pages;
+  CKRVSPrint job(nullptr, &m_obj, m_db, 0);
+  job.SetDeviceFactory([&pages](int) { return std::make_unique<CTextPaperDevice>(&pages, false); });
+  ASSERT_EQ(job.PrintFileList(&ids), 0);
+  ASSERT_EQ(pages.size(), 1u);
+  const PrintedPage& page = pages[0];
+  for (const char* text : {"書類リスト", "ファイル名", "ファイルの種類", "更新日", "表示日", "2026/12/16", "2028/12/28",
+                           "とても長い書類の名前とても長い", "abcdefghijklmnop"})
+    EXPECT_TRUE(page.Shows(QString::fromUtf8(text))) << text << " is not on the page:\n" << page.Utf8();
+  EXPECT_FALSE(page.Shows(QString::fromUtf8("とても長い書類の名前.txt")));  // the name is cut, not squeezed
+  for (const PrintedRun* run : page.Cut())
+    ADD_FAILURE() << "\"" << run->text.toStdString() << "\" is cut to \"" << run->visible.toStdString() << "\"";
+  const double clearance = 0.3 / 25.4 * 300;  // 0.3 mm on the test's 300-dpi paper: a gap the eye sees
+  for (const PrintedRun* run : page.OverRules(clearance))
+    ADD_FAILURE() << "\"" << run->text.toStdString() << "\" touches or runs over a rule";
 }
 
 TEST_F(PrintLists, BoxListShowsItsRecordsWithoutGaps) {

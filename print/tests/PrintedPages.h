@@ -3,7 +3,9 @@
 // paper records every run of text the painter put on it, where it stands and
 // how much of it the clip that was in force let through. A cell too narrow
 // for its text shows as a run that is cut, and its visible part is exactly
-// what a reader of the paper sees.
+// what a reader of the paper sees. The paper keeps the vertical rules too
+// (lines and the sides of boxes), so that a test sees a text that runs into
+// or over the rule of its column.
 //
 // Install it with CKRVSPrint::SetDeviceFactory; the job draws on it as on a
 // printer (A4, 20-mm margins, 300 dpi).
@@ -11,6 +13,7 @@
 #include "PrintDevice.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -38,6 +41,7 @@ struct PrintedRun {
 
 struct PrintedPage {
   std::vector<PrintedRun> runs;
+  std::vector<QLineF> rules;  // the vertical lines drawn (device pixels)
   // The visible texts of the page line by line, in drawing order: runs that
   // continue one another on one baseline (a text of several scripts comes
   // as several runs) read as one line.
@@ -65,6 +69,24 @@ struct PrintedPage {
     std::vector<const PrintedRun*> out;
     for (const PrintedRun& r : runs)
       if (r.cut()) out.push_back(&r);
+    return out;
+  }
+  // The runs whose extent does not stand between the nearest rules either
+  // side of its middle, at least clearance pixels from each, among the rules
+  // that cross its middle's height.
+  std::vector<const PrintedRun*> OverRules(double clearance = 0) const {
+    std::vector<const PrintedRun*> out;
+    for (const PrintedRun& r : runs) {
+      const QPointF middle = r.box.center();
+      for (const QLineF& rule : rules) {
+        const double x = rule.x1();
+        if (middle.y() < std::min(rule.y1(), rule.y2()) || middle.y() > std::max(rule.y1(), rule.y2())) continue;
+        if ((x <= middle.x() && r.box.left() <= x + clearance) || (x > middle.x() && r.box.right() >= x - clearance)) {
+          out.push_back(&r);
+          break;
+        }
+      }
+    }
     return out;
   }
 };
@@ -100,8 +122,16 @@ class CTextPaperEngine : public QPaintEngine {
   void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
   void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
   void drawPath(const QPainterPath&) override {}
-  void drawLines(const QLineF*, int) override {}
-  void drawRects(const QRectF*, int) override {}
+  void drawLines(const QLineF* lines, int n) override {
+    for (int i = 0; i < n; ++i) Rule(m_transform.map(lines[i]));
+  }
+  void drawRects(const QRectF* rects, int n) override {
+    for (int i = 0; i < n; ++i) {
+      const QRectF r = m_transform.mapRect(rects[i]);
+      Rule(QLineF(r.topLeft(), r.bottomLeft()));
+      Rule(QLineF(r.topRight(), r.bottomRight()));
+    }
+  }
   void drawEllipse(const QRectF&) override {}
   void drawTextItem(const QPointF& at, const QTextItem& item) override {
     if (m_pages->empty()) m_pages->emplace_back();
@@ -134,6 +164,11 @@ class CTextPaperEngine : public QPaintEngine {
   }
 
  private:
+  void Rule(const QLineF& line) {
+    if (std::abs(line.x1() - line.x2()) > 0.5) return;  // not vertical
+    if (m_pages->empty()) m_pages->emplace_back();
+    m_pages->back().rules.push_back(line);
+  }
   void Clip(Qt::ClipOperation op, const QPainterPath& path) {
     switch (op) {
       case Qt::NoClip: m_clip.reset(); break;

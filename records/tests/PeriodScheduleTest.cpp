@@ -1,8 +1,12 @@
 // The period schedule lists against a real engine.
 #include "PIMPeriodScheduleData.h"
 #include "RecordsTestDb.h"
+#include "Sql.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -126,6 +130,49 @@ TEST_F(Periods, TheWindowReadBetweenEventsHoldsWhatTheReadAtOnceHolds) {
   while (between.LoadOn(0) == 1) {
   }
   EXPECT_THAT(Ids(between), ElementsAre(added, early, Not(0), intoWindow, longer, lastDay));
+}
+
+// A read of the window that meets an I/O error at any statement, between events or at once, either holds
+// the whole window or says that it could not read its folder; it used to end as a read of a part of the
+// window, or of none of it, with nothing said.
+TEST_F(Periods, AWindowReadThatCannotReadItsFolderSaysSo) {
+  CULDAObj reader;
+  ASSERT_TRUE(reader.Init(nullptr));
+  CPIMPeriodScheduleData list;
+  ASSERT_EQ(list.Create(&reader), 1);
+  const CPIMTime from = T(2025, 6, 1), to = T(2027, 2, 28);
+  const auto betweenEvents = [&] {
+    if (!list.BeginLoad(m_db, from, to)) return list.ReadWindow(m_db, from, to);
+    while (list.LoadOn(0) == 1) {
+    }
+    return 1;
+  };
+  const auto atOnce = [&] { return list.ReadWindow(m_db, from, to); };
+  for (const auto& [name, read] : {std::pair<const char*, std::function<int()>>{"between events", betweenEvents},
+                                   std::pair<const char*, std::function<int()>>{"at once", atOnce}}) {
+    SCOPED_TRACE(name);
+    SqlFaults::Clear();
+    ASSERT_EQ(read(), 1);
+    const int64_t statements = SqlFaults::Statements();
+    EXPECT_FALSE(list.ReadFailed());
+    const std::vector<int32_t> whole = Ids(list);
+    ASSERT_EQ(whole.size(), 6u);
+    int said = 0;
+    for (int64_t n = 1; n <= statements; ++n) {
+      SCOPED_TRACE(n);
+      SqlFaults::Clear();
+      SqlFaults::FailStatement(n);
+      const int answer = read();
+      SqlFaults::Clear();
+      if (list.ReadFailed()) {
+        ++said;
+      } else {
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(Ids(list), whole);
+      }
+    }
+    EXPECT_GT(said, 0);
+  }
 }
 
 class Anniversaries : public RecordsDb {

@@ -24,6 +24,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "QuenbyApp.h"
+#include "Sql.h"
 #include "TestEnv.h"
 #include "WaitFor.h"
 
@@ -378,6 +379,45 @@ TEST_F(PlanerWindow, APrintDuringTheStripsReadLeavesTheStripWhole) {
   for (const PlannerItem& item : Pane()->PeriodPage()->Rows()[0]->Row().Items())
     if (item.kind == CPIMPlannerRow::kPeriod) shown.insert(item.id);
   EXPECT_EQ(shown, (std::multiset<int32_t>{february, m_period, ahead}));
+}
+
+// A period strip whose folder cannot be read (the strip's read meets an I/O error at its first statement)
+// says so with the box the picture pane gives for its folder, 785, once for the read, while the window is
+// on the screen; the window stays open, and a resize or a repaint says nothing more. It used to stay empty
+// without a word. A reload that reads says nothing and shows the strip's schedule.
+TEST_F(PlanerWindow, AStripWhoseFolderCannotBeReadSaysSoOnceAndTheWindowStaysOpen) {
+  bool armed = false;
+  CPIMPeriodSchedulePage::SetReloadGate([&armed] {
+    if (!armed) SqlFaults::FailStatement(1);  // the next statement is the strip's read
+    armed = true;
+    return true;
+  });
+  bool onScreen = false;
+  m_answer = [&](const CBoxRequest& r) {
+    onScreen = m_frame && m_frame->isVisible();
+    return r.defaultButton;
+  };
+  CMainFrame* frame = Open();
+  CPIMPeriodSchedulePage::SetReloadGate(nullptr);
+  SqlFaults::Clear();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(armed);
+  EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
+  EXPECT_TRUE(onScreen);
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  EXPECT_FALSE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
+
+  frame->resize(frame->width() + 120, frame->height() + 60);
+  frame->repaint();
+  QApplication::processEvents();
+  EXPECT_TRUE(m_frame && m_frame->isVisible());
+  EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
+
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, PlanerCmd_PlanRefresh));
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }));
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
+  EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
 }
 
 TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {

@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "ChildProcess.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,54 @@ TEST(RegistryTest, AnUnparsableFileIsKeptAsACopyAndStartedAnew) {
   EXPECT_EQ(FileBytes(copy), std::string(512, '\0'));
   EXPECT_EQ(FileBytes(path + ".unreadable"), std::string(4096, '\0'));
   EXPECT_EQ(fs::file_size(path), 0u);
+}
+
+// Two programs find one unparsable file at once, each about to write a
+// value of its own. The first holds with the file's bytes read and no copy
+// made; the second comes then. Each used to copy and empty the file on what
+// it had found: the second's copy took the name, the first's came after as
+// ".unreadable.2" and its emptying threw away the second's value. Now the
+// second waits for the first and finds the file replaced already.
+TEST(RegistryTest, TwoProgramsOnOneUnparsableFileCopyItOnceAndKeepBothValues) {
+  std::string garbage(3000, '\0');
+  std::mt19937 gen(5);
+  for (char& c : garbage) c = static_cast<char>(gen());
+  const std::string path = korvtest::TestDir() + "/shared.ini";
+  std::ofstream(path, std::ios::binary) << garbage;
+  setenv("KORVASTEL_REGISTRY", path.c_str(), 1);
+  // Each tells where a replacement has got to: r with the bytes read, w
+  // waiting for the other's turn to end; the first is held at r.
+  const auto program = [](const char* name, DWORD value, bool holdAtRead) {
+    return [=](korvtest::CChildProcess& self) {
+      Registry::SetReplaceHook([&self, holdAtRead](Registry::ReplaceStep step) {
+        self.Tell(step == Registry::ReplaceStep::Read ? 'r' : 'w');
+        if (step == Registry::ReplaceStep::Read && holdAtRead) self.AwaitGo();
+      });
+      return Registry::WriteDword(kKey, name, value);
+    };
+  };
+  korvtest::CChildProcess first(program("first", 1, true));
+  ASSERT_TRUE(first.Started());
+  ASSERT_EQ(first.Heard(), 'r');
+  korvtest::CChildProcess second(program("second", 2, false));
+  ASSERT_TRUE(second.Started());
+  // The first is let go once the second waits for it, or has done all it
+  // does without waiting.
+  for (char c = second.Heard(); c != 0 && c != 'w'; c = second.Heard()) {
+  }
+  first.Go();
+  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_EQ(second.Wait(), 0);
+
+  EXPECT_EQ(FileBytes(path + ".unreadable"), garbage);
+  EXPECT_FALSE(fs::exists(path + ".unreadable.2"));
+  QSettings outside(QString::fromStdString(path), QSettings::IniFormat);
+  EXPECT_EQ(outside.allKeys(),
+            (QStringList{QStringLiteral("software/velto/korvstl/.first"), QStringLiteral("software/velto/korvstl/.second")}));
+  EXPECT_EQ(outside.status(), QSettings::NoError);
+  EXPECT_EQ(Registry::ReadDword(kKey, "first"), 1u);
+  EXPECT_EQ(Registry::ReadDword(kKey, "second"), 2u);
+  EXPECT_EQ(ModeOf(Registry::ReplaceLockPath()), 0600u);
 }
 
 TEST(RegistryTest, JapaneseTextSurvivesARewriteByteForByte) {
