@@ -86,6 +86,13 @@ int CDatabaseWindowView::BoxInPlace(int number, UINT type) {
   return VAVARaraze(this).WarnMessageBox(number, type);
 }
 
+int CDatabaseWindowView::AskAboutEdits(int number, QWidget* focusBack) {
+  CModalBracket bracket(*m_ostra, focusBack);
+  const int answer = VAVARaraze(this).WarnMessageBox(number, MB_YESNOCANCEL);
+  // Asked before the bracket ends: its end runs the close that waited for the question.
+  return m_ostra->CloseWaiting() ? kClosedUnderQuestion : answer;
+}
+
 // ---- messages and host events
 
 bool CDatabaseWindowView::event(QEvent* e) {

@@ -96,6 +96,14 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // information box for MB_ICONINFORMATION, else a warning or question.
   void ShowErrorInPlace(int message, int location, int32_t status);
   int BoxInPlace(int number, UINT type);
+  // The question a window with unsaved edits asks before it closes (850,
+  // 851 or the window's own number) with Yes, No and Cancel, inside the
+  // modal bracket (focusBack as there): the button pressed, or
+  // kClosedUnderQuestion when the window was closed while the question was
+  // up (its record deleted elsewhere, say). Then nothing is left to store or
+  // keep: the window is gone, as the question's close would have had it.
+  static constexpr int kClosedUnderQuestion = -1;
+  int AskAboutEdits(int number, QWidget* focusBack);
 
   // The frame before the person, as a question about the window comes
   // from outside it (the suite's quit asks each window in turn).
