@@ -13,6 +13,7 @@
 #include "KitStatus.h"
 #include "Ostra.h"
 #include "PIMDC.h"
+#include "RecordNotice.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "ViewStart.h"
@@ -85,6 +86,13 @@ int CDatabaseWindowView::BoxInPlace(int number, UINT type) {
   return VAVARaraze(this).WarnMessageBox(number, type);
 }
 
+int CDatabaseWindowView::AskAboutEdits(int number, QWidget* focusBack) {
+  CModalBracket bracket(*m_ostra, focusBack);
+  const int answer = VAVARaraze(this).WarnMessageBox(number, MB_YESNOCANCEL);
+  // Asked before the bracket ends: its end runs the close that waited for the question.
+  return m_ostra->CloseWaiting() ? kClosedUnderQuestion : answer;
+}
+
 // ---- messages and host events
 
 bool CDatabaseWindowView::event(QEvent* e) {
@@ -95,11 +103,28 @@ bool CDatabaseWindowView::event(QEvent* e) {
     const auto kind = static_cast<int32_t>(m->wParam());
     CAdviseDataGuard guard(*m_obj, kind);
     const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-    if (list && list->GetSize() > 0 && list->GetAt(0)->m_dbId == m_db) OnAdviseData(kind, *list);
+    if (list && list->GetSize() > 0 && list->GetAt(0)->m_dbId == m_db) {
+      OnAdviseData(kind, *list);
+      FindShownRecord(*list);
+    }
     return true;
   }
   if (AnswerDatabaseNotice(message, m_frame, *m_obj, m_db, [this] { SetTitle(); })) return true;
   return QWidget::event(e);
+}
+
+void CDatabaseWindowView::FindShownRecord(const CTipIDList& list) {
+  const int32_t id = ShownRecord();
+  if (id == 0) return;
+  const CRecordNotice notice = ReadRecordNotice(&list, m_db, id, {});
+  if (notice.wholeFolder == 0) return;
+  bool stored = true;
+  // A read that fails tells nothing: the window stays as it is.
+  if (m_obj->FindTip(m_db, 0, id, &stored) != KIT_OK || stored) return;
+  CChkItem gone(m_db, notice.wholeFolder, id);
+  CTipIDList removal;
+  removal.Add(&gone);
+  OnAdviseData(ADVISE_REMOVED, removal);
 }
 
 void CDatabaseWindowView::ComeForward() {

@@ -7,7 +7,11 @@
 //  - the start: the database object, the host wrapper, the database the
 //    host names (else the default one);
 //  - the change notices: those of this window's database reach the view,
-//    and every notice's list goes back to the engine;
+//    and every notice's list goes back to the engine; a window that shows
+//    one stored record hears of that record's deletion also when the
+//    notice names only its folder as a whole (a change too large to list
+//    record by record): the record is read, and found gone, the view gets
+//    the notice of its deletion it would have had for that record alone;
 //  - the database's name and colour notices (the title and the title bar);
 //  - the host's query close (the view's close function; a window with
 //    unsaved changes asks about them first, in OnQueryCloseAsk) and the
@@ -68,6 +72,10 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // the records or folders it names. Notices of another database, or naming
   // nothing, do not come here; the list goes back to the engine afterwards.
   virtual void OnAdviseData(int32_t /*kind*/, const CTipIDList& /*list*/) {}
+  // The stored record the window shows: 0 for none, a record not stored
+  // yet, or a window that has closed. A notice naming a folder as a whole
+  // makes the window read it, once per notice.
+  virtual int32_t ShownRecord() const { return 0; }
 
   // The window's name and its database's; a window with a title form of
   // its own gives it here (the database's notices call it too).
@@ -88,6 +96,14 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // information box for MB_ICONINFORMATION, else a warning or question.
   void ShowErrorInPlace(int message, int location, int32_t status);
   int BoxInPlace(int number, UINT type);
+  // The question a window with unsaved edits asks before it closes (850,
+  // 851 or the window's own number) with Yes, No and Cancel, inside the
+  // modal bracket (focusBack as there): the button pressed, or
+  // kClosedUnderQuestion when the window was closed while the question was
+  // up (its record deleted elsewhere, say). Then nothing is left to store or
+  // keep: the window is gone, as the question's close would have had it.
+  static constexpr int kClosedUnderQuestion = -1;
+  int AskAboutEdits(int number, QWidget* focusBack);
 
   // The frame before the person, as a question about the window comes
   // from outside it (the suite's quit asks each window in turn).
@@ -104,5 +120,9 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   int m_secretMode = 0;
 
  private:
+  // After a notice of the window's database: its record read when the
+  // notice names a folder as a whole, and its deletion told when gone.
+  void FindShownRecord(const CTipIDList& list);
+
   CDatabaseWindowTraits m_window;
 };

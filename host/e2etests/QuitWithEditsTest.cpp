@@ -3,8 +3,10 @@
 // command does. はい stores the words and the suite ends; いいえ lets them go
 // and the suite ends; キャンセル keeps that window with its words, every
 // other window, and the suite running. A face dropped on an address card
-// is such an edit from the drop on, its picture still to come or not. What
-// the database holds is read from outside the windows.
+// is such an edit from the drop on, its picture still to come or not. A
+// record deleted by another program while its window asks takes the window
+// with it: はい then has nothing to store, and the suite ends all the same.
+// What the database holds is read from outside the windows.
 #include "BoxRequest.h"
 #include "CodePage.h"
 #include "Fukuro.h"
@@ -13,22 +15,27 @@
 #include "PIMListCtrl.h"
 #include "PimEdit.h"
 #include "ScannedPage.h"
+#include "SelectTips.h"
 #include "SuiteRun.h"
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
+#include "WhenModal.h"
 #include "WindowSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -141,6 +148,39 @@ class CQuitWithEditsSteps : public CWindowSteps {
     return asked;
   }
 
+  // The same with the window's question on the screen: while it is up,
+  // another program deletes the record, and then the person presses はい.
+  // Whether the question came; every box shown after it lands in the run's
+  // boxes.
+  bool QuitWhileDeletedElsewhere() {
+    bool asked = false;
+    const BoxAnswerer before = SetBoxAnswerer(nullptr);
+    korvtest::WhenModal<QMessageBox>([&](QMessageBox* box) {
+      asked = true;
+      QPointer<QMessageBox> shown = box;
+      {
+        CULDAObj other;
+        EXPECT_TRUE(other.Init(nullptr));
+        EXPECT_EQ(other.RemoveTip(m_run.Db(), m_w.folder, CSelectTips{static_cast<uint32_t>(m_id)}), 0);
+        EXPECT_EQ(other.BeginAdviseData(), 0);
+      }
+      // The notice is posted by now: it reaches the window under its question.
+      QCoreApplication::sendPostedEvents();
+      SetBoxAnswerer(before);
+      if (shown.isNull()) return;
+      QAbstractButton* yes = nullptr;
+      for (QAbstractButton* b : shown->buttons())
+        if (b->text().startsWith(QStringLiteral("はい"))) yes = b;
+      EXPECT_NE(yes, nullptr);
+      if (!yes) return;
+      QString why;
+      EXPECT_TRUE(userway::Click(yes, yes->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    });
+    m_run.MainWindow().close();
+    SetBoxAnswerer(before);
+    return asked;
+  }
+
  private:
   CEditedWindow m_w;
   int32_t m_id = 0;
@@ -174,6 +214,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "", "memo", false},
                     kAddressCard),
     [](const testing::TestParamInfo<CEditedWindow>& info) { return std::string(info.param.name); });
+
+TEST_P(QuitWithEdits, YesOnARecordDeletedUnderTheQuestionEndsTheSuiteWithoutABox) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  CQuitWithEditsSteps steps(run, GetParam());
+  QString shown;
+  QPointer<QMainWindow> record = steps.OpenAndType(QStringLiteral("と牛乳"), &shown);
+  ASSERT_NE(record, nullptr);
+  const size_t boxes = run.boxes.size();
+
+  EXPECT_TRUE(steps.QuitWhileDeletedElsewhere()) << "the window did not ask";
+  EXPECT_EQ(std::vector<std::string>(run.boxes.begin() + static_cast<std::ptrdiff_t>(boxes), run.boxes.end()),
+            std::vector<std::string>{});
+  EXPECT_TRUE(record.isNull() || !record->isVisible());
+  EXPECT_FALSE(run.MainWindow().isVisible()) << "the suite did not end";
+  EXPECT_EQ(steps.Stored(), "<none>");
+  run.Close();
+}
 
 TEST(QuitWithEditsAnswers, NoLetsTheTypingGoAndTheSuiteEnds) {
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));

@@ -137,6 +137,11 @@ class CULDAObj {
   int32_t ReadTipWithin(int32_t db, int32_t folder, int step, const CReadBudget& budget);
   // folder 0: by id alone.
   int32_t GetTip(int32_t db, int32_t folder, int32_t id);
+  // Whether record id is stored (in folder; 0: anywhere), in *stored: KIT_OK
+  // when that is known, else the status of the read. The current-record
+  // buffer is left as it was, so a window may ask between another's read
+  // and write.
+  int32_t FindTip(int32_t db, int32_t folder, int32_t id, bool* stored);
   // Writes the buffer into a lock-opened folder; a new record (id 0) gets
   // the entry day now. KITERR_CHANGED when the stored record changed since
   // it was read. *newId receives the id, also when the write failed.

@@ -154,6 +154,15 @@ int32_t CULDAObj::GetTip(int32_t db, int32_t folder, int32_t id) {
   return KIT_OK;
 }
 
+int32_t CULDAObj::FindTip(int32_t db, int32_t folder, int32_t id, bool* stored) {
+  *stored = false;
+  CSharedTip record;
+  const int32_t status = m_ulda.GetTipShared(db, folder, id, &record);
+  if (status == ENGERR_NOTIP) return KIT_OK;
+  *stored = status == KIT_OK;
+  return status;
+}
+
 int32_t CULDAObj::PutTip(int32_t db, int32_t folder, int32_t* newId) { return WriteBuffer(db, folder, newId, true); }
 
 int32_t CULDAObj::PutTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId) {

@@ -407,7 +407,8 @@ int CDovrelView::SaveRecord() {
 
 int CDovrelView::ConfirmClose() {
   if (m_state != 3) return 1;
-  const int answer = Box(m_item.id != 0 ? 851 : 850, MB_YESNOCANCEL);
+  const int answer = AskAboutEdits(m_item.id != 0 ? 851 : 850, this);
+  if (answer == kClosedUnderQuestion) return 1;  // the item went elsewhere while the question was up
   setFocus();
   if (answer == IDYES) return SaveRecord();
   return answer == IDNO ? 1 : 0;
@@ -701,7 +702,7 @@ void CDovrelView::Reload() {
 }
 
 void CDovrelView::OtherDatabase() {
-  if (ConfirmClose() != 1) return;
+  if (ConfirmClose() != 1 || m_closed) return;
   CDWordArray ids;
   ids.Add(static_cast<uint32_t>(m_db));
   int32_t answer = 0;

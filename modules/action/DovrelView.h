@@ -55,6 +55,7 @@ class CDovrelView : public CDatabaseWindowView {
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void OnAdviseData(int32_t kind, const CTipIDList& list) override;
+  int32_t ShownRecord() const override { return m_closed ? 0 : m_item.id; }
   void OnSecretModeChange() override;
   void OnRefresh() override;
   bool OnQueryCloseAsk() override;

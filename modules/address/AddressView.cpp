@@ -771,8 +771,8 @@ int CAddressView::ConfirmClose() {
   const int question = CardCloseQuestion(m_state.modified != 0, m_openedOnRecord);
   if (question == 0) return 1;
   QWidget* focus = QApplication::focusWidget();
-  const int answer = BoxInPlace(question, MB_YESNOCANCEL);
-  if (m_closed) return 1;  // the record went elsewhere while the question was up
+  const int answer = AskAboutEdits(question, focus);
+  if (answer == kClosedUnderQuestion) return 1;  // the record went elsewhere while the question was up
   const bool wrote = answer == IDYES && SaveRecord(false) == 1;
   if (m_closed) return 1;  // the record went elsewhere while the save waited for the face
   if (CardCloseAfter(question, answer, wrote)) return 1;

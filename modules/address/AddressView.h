@@ -108,6 +108,7 @@ class CAddressView : public CDatabaseWindowView {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void OnAdviseData(int32_t kind, const CTipIDList& list) override;
+  int32_t ShownRecord() const override { return m_closed ? 0 : m_card.id; }
   void OnSecretModeChange() override;
   void OnActivateSubDialog(int32_t dialogType, int32_t* found) override;
   void OnRefresh() override;

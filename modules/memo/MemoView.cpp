@@ -488,8 +488,8 @@ int CMemoView::SaveMemo() {
 
 int CMemoView::QuerySave(bool close) {
   if (m_editState == 3) {
-    const int answer = BoxInPlace(m_memo.id == 0 ? 850 : 851, MB_YESNOCANCEL);
-    if (m_closed) return 1;  // the memo went elsewhere while the question was up
+    const int answer = AskAboutEdits(m_memo.id == 0 ? 850 : 851, QApplication::focusWidget());
+    if (answer == kClosedUnderQuestion) return 1;  // the memo went elsewhere while the question was up
     if (answer == IDCANCEL) {
       FocusTitleEnd();
       return 0;

@@ -70,6 +70,7 @@ class CMemoView : public CDatabaseWindowView {
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void OnAdviseData(int32_t kind, const CTipIDList& list) override;
+  int32_t ShownRecord() const override { return m_closed ? 0 : m_memo.id; }
   void OnSecretModeChange() override;
   void OnRefresh() override;
   bool OnQueryCloseAsk() override;

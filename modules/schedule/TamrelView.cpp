@@ -325,7 +325,8 @@ void CTamrelView::CloseWithQuestion() {
 
 bool CTamrelView::ConfirmClose() {
   if (m_modified == 0) return true;
-  const int answer = WarnBox(m_entry.id != 0 ? 851 : 850, MB_YESNOCANCEL);
+  const int answer = AskAboutEdits(m_entry.id != 0 ? 851 : 850, this);
+  if (answer == kClosedUnderQuestion) return true;  // the entry went elsewhere while the question was up
   const bool mayClose = answer == IDYES ? Store() : answer == IDNO;
   setFocus();
   return mayClose;

@@ -49,6 +49,7 @@ class CTamrelView : public CDatabaseWindowView {
  protected:
   bool event(QEvent* e) override;
   void OnAdviseData(int32_t kind, const CTipIDList& list) override;
+  int32_t ShownRecord() const override { return m_closed ? 0 : m_entry.id; }
   void OnTimeModeChange() override;
   void OnSecretModeChange() override;
   void OnRefresh() override;

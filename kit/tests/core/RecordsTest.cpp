@@ -227,6 +227,35 @@ TEST_F(Records, DupAndRemove) {
   EXPECT_NE(m_obj.GetTip(m_db, 0, a), KIT_OK);
 }
 
+TEST_F(Records, FindingARecordLeavesTheRecordBeingEditedAlone) {
+  const int32_t kept = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "kept");
+  const int32_t gone = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "gone");
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{uint32_t(gone)}), KIT_OK);
+  }
+  // A record read to be changed; finds meanwhile do not replace it.
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, kept), KIT_OK);
+  SetField("MEMO", "edited"s + '\0');
+  bool stored = false;
+  EXPECT_EQ(m_obj.FindTip(m_db, 0, kept, &stored), KIT_OK);
+  EXPECT_TRUE(stored);
+  stored = true;
+  EXPECT_EQ(m_obj.FindTip(m_db, 0, gone, &stored), KIT_OK);
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(m_obj.FindTip(m_db, FUKURO_MEMO, gone, &stored), KIT_OK);
+  EXPECT_FALSE(stored);
+  int32_t id = 0;
+  m_obj.GetTipID(&id);
+  EXPECT_EQ(id, kept);
+  EXPECT_EQ(Field("MEMO"), "edited\0"s);
+  // An unknown database is no answer about the record.
+  stored = true;
+  EXPECT_NE(m_obj.FindTip(m_db + 99, 0, kept, &stored), KIT_OK);
+  EXPECT_FALSE(stored);
+}
+
 TEST_F(Records, ReferencesInAFileBox) {
   const int32_t a = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "a");
   const int32_t b = PutNew(m_db, FUKURO_ACTION, TIPFLAG_ACTION, "b");
