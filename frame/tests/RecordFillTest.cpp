@@ -1,6 +1,7 @@
 // The record fillers the module tests and the benchmarks write their
 // databases with: each writes n records of its kind, in its folder, with
 // the fields of record i, as another database object reads them back.
+#include "ClockScope.h"
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "KitStatus.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +124,9 @@ class RecordFill : public ModuleTest {};
 
 TEST_F(RecordFill, EachFillerWritesItsRecordsAsAnotherObjectReadsThem) {
   constexpr int kRecords = 3;
+  // One stamp for every record: the memo box is kept newest first by it,
+  // and records written across a second would come later ones first.
+  CClockScope sameSecond("JST-9", static_cast<int64_t>(std::time(nullptr)));
   for (const CFillCase& c : Cases()) {
     SCOPED_TRACE(c.what);
     std::vector<int32_t> ids;

@@ -519,6 +519,18 @@ bool Activate(QWidget* window, QString* why) {
   return MakeActive(window, why);
 }
 
+bool CloseWindow(QWidget* window, QString* why) {
+  QWidget* top = window ? window->window() : nullptr;
+  if (!top || !top->isVisible() || !top->windowHandle()) {
+    if (why) *why = Describe(top) + QStringLiteral(" is not shown");
+    return false;
+  }
+  // QWindow::close goes to the platform window, which hands the window
+  // system's close event in, as the title bar's button does.
+  top->windowHandle()->close();
+  return true;
+}
+
 QWidget* WidgetAt(const QPoint& global) {
   InstallUserWayTracker();
   if (!OwnStacking()) return QApplication::widgetAt(global);

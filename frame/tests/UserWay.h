@@ -140,6 +140,13 @@ void ExpectCommandsWork(QMainWindow* frame, const std::vector<CCommandCase>& cas
 // from input by a modal window.
 bool Activate(QWidget* window, QString* why = nullptr);
 
+// The close a person gives a window from its title bar (the close button,
+// Alt+F4): the window system's request, through the top-level window's
+// platform window, as a window manager's arrives. What the window does
+// with it is its own (a refused close keeps it shown). False, with the
+// reason, when the window is not shown.
+bool CloseWindow(QWidget* window, QString* why = nullptr);
+
 // The widget a person's pointer reaches at a global point (the rule at the
 // top of this file); null over no window of the program.
 QWidget* WidgetAt(const QPoint& global);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -296,6 +297,36 @@ TEST_F(UserWayTest, APressMeetsWhatLiesOnTopAndNamesIt) {
   // A hidden widget takes nothing.
   log->hide();
   EXPECT_FALSE(userway::Click(log, at, Qt::LeftButton, {}, &why));
+  EXPECT_TRUE(why.contains(QStringLiteral("not shown"))) << why.toStdString();
+}
+
+// A window's close from its title bar reaches the window (a child given
+// finds its window), and the window decides.
+TEST(UserWayClose, TheWindowSystemsCloseReachesTheWindowWhichDecides) {
+  class CCloseLog : public QWidget {
+   public:
+    bool refuse = true;
+    int asked = 0;
+
+   protected:
+    void closeEvent(QCloseEvent* e) override {
+      ++asked;
+      if (refuse) e->ignore();
+    }
+  };
+  CCloseLog window;
+  auto* child = new QLabel(QStringLiteral("子"), &window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QString why;
+  ASSERT_TRUE(userway::CloseWindow(child, &why)) << why.toStdString();
+  EXPECT_TRUE(window.isVisible());
+  window.refuse = false;
+  ASSERT_TRUE(userway::CloseWindow(&window, &why)) << why.toStdString();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.asked, 2);
+  // A window not shown has no title bar to close it from.
+  EXPECT_FALSE(userway::CloseWindow(&window, &why));
   EXPECT_TRUE(why.contains(QStringLiteral("not shown"))) << why.toStdString();
 }
 

@@ -13,6 +13,8 @@ class CSearchProgressDlg : public QDialog {
 
   QPushButton* StopButton() const { return m_stop; }
   QString Text() const;
+  // What 中止 does: the flag to 0 and the words that the run is stopping.
+  void Cancel();
 
  protected:
   // Escape and the title bar's close button cancel, as the button does;
@@ -20,8 +22,6 @@ class CSearchProgressDlg : public QDialog {
   void reject() override;
 
  private:
-  void Cancel();
-
   int* m_cancel;
   QLabel* m_text;
   QPushButton* m_stop;

@@ -96,9 +96,7 @@ const char* SearchBalloonText(int id) {
 
 CSearchView::CSearchView(CCommandFrame* frame) : CDatabaseWindowView(frame, SearchTraits()) {}
 
-CSearchView::~CSearchView() {
-  qApp->removeEventFilter(this);
-}
+CSearchView::~CSearchView() = default;
 
 bool CSearchView::Init() {
   if (!StartView(kHostControlId, kNotifyMask, Utf8ToCp932("検索が起動できません。"))) return false;
@@ -349,11 +347,6 @@ bool CSearchView::event(QEvent* e) {
 }
 
 bool CSearchView::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == qApp && e->type() == QEvent::Quit && m_running) {
-    // The suite is going: the run stops at its next record, as on a cancel.
-    m_quitting = true;
-    m_cancel = 0;
-  }
   if (watched == m_group && e->type() == CWinMessageEvent::eventType() &&
       static_cast<int>(static_cast<CWinMessageEvent*>(e)->message()) == MsgId[26]) {
     BadDate();
@@ -393,7 +386,26 @@ void CSearchView::OnUIChangeState(int32_t state) {
 
 void CSearchView::CloseSearchWindow() {
   if (m_running) return;
+  Close();
+}
+
+void CSearchView::Close() {
   CloseModuleWindow(m_closed, {.frame = m_frame, .host = m_ostra, .registration = &m_registration});
+}
+
+void CSearchView::OnQueryClose() {
+  if (!m_running) {
+    CloseSearchWindow();
+    return;
+  }
+  // The suite is going: the run stops at its next record as on 中止 and
+  // keeps what it found. The window's close waits for the run's loop (the
+  // host waits for the window), so the run returns before anything of the
+  // window goes, and no list opens.
+  m_quitting = true;
+  if (m_progress) m_progress->Cancel();
+  m_cancel = 0;
+  Close();
 }
 
 // ---- commands
@@ -471,7 +483,6 @@ void CSearchView::Run(const CSearchSettings& settings) {
   // No parent: the disabled frame would disable its cancel button too.
   m_progress = new CSearchProgressDlg(&m_cancel, nullptr);
   m_progress->move(m_frame->geometry().center() - m_progress->rect().center());
-  qApp->installEventFilter(this);
   Pump();
 
   CSearchRun run(*m_obj, m_db, *this);
@@ -484,18 +495,15 @@ void CSearchView::Run(const CSearchSettings& settings) {
         clock.restart();
       });
 
-  qApp->removeEventFilter(this);
   delete m_progress.data();
   QApplication::restoreOverrideCursor();
   m_ostra->ChangeUIState(1);
   m_running = false;
   m_frame->setEnabled(true);
   m_start->setEnabled(true);
-  if (m_quitting) {
-    // What was found is stored; the suite is going, so no list opens.
-    CloseSearchWindow();
-    return;
-  }
+  // What was found is stored; when the suite is going the window closes as
+  // this returns, and no list opens.
+  if (m_quitting) return;
   run.End(outcome);
 }
 

@@ -7,9 +7,9 @@
 // the progress dialog and takes its cancel.
 //
 // While a run goes the start button and the frame are disabled and a close
-// (button, command, host, window manager) is ignored. When the suite itself
-// quits meanwhile, the run stops at its next record as a cancel would,
-// stores what it found, and the window closes.
+// (button, command, window manager) is ignored. When the suite itself quits
+// meanwhile (the host's close), the run stops at its next record as 中止
+// does, stores what it found, and the window closes as the run returns.
 #include "AdviseRegistration.h"
 #include "ChangeList.h"
 #include "DatabaseWindowView.h"
@@ -81,6 +81,9 @@ class CSearchView : public CDatabaseWindowView, private CSearchRunOwner {
   void mouseMoveEvent(QMouseEvent* e) override;
   void OnUIChangeState(int32_t state) override;
   void CloseView() override { CloseSearchWindow(); }
+  // The host's close: a run in progress stops as on 中止, and the window
+  // closes once it has returned.
+  void OnQueryClose() override;
   // The cabinets or boxes changed: the lists again.
   void OnAdviseData(int32_t /*kind*/, const CTipIDList& /*list*/) override { ListsChanged(); }
 
@@ -103,6 +106,8 @@ class CSearchView : public CDatabaseWindowView, private CSearchRunOwner {
   void UpdateEnabling();
   void KeepOneKind(QAbstractButton* button, bool checked);
   void ShowBalloonFor(int id);
+  // The window's one closing path (WindowClosing.h).
+  void Close();
   void Run(const CSearchSettings& settings);
   bool KeepGoing(QElapsedTimer& clock);
   void Pump();

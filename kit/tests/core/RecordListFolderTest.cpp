@@ -33,8 +33,19 @@ class RecordListFolder : public KitDb {
 };
 
 TEST_F(RecordListFolder, CountsAndWalksTheFolderInStoredOrder) {
-  const int32_t a = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "a");
-  const int32_t b = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "b");
+  PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "a");
+  PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "b");
+  // The stored order as another object lists it: the memo box is kept newest
+  // first by the second each memo was written in, which the clock decides.
+  std::vector<int32_t> stored;
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    CSelectTips ids;
+    ASSERT_EQ(other.GetTipList(m_db, FUKURO_MEMO, ids), KIT_OK);
+    for (uint32_t id : ids) stored.push_back(static_cast<int32_t>(id));
+  }
+  ASSERT_EQ(stored.size(), 2u);
   CWalkingList list(m_obj, m_db, FUKURO_MEMO, 100);
   Watch(list);
   int32_t count = -1;
@@ -57,7 +68,7 @@ TEST_F(RecordListFolder, CountsAndWalksTheFolderInStoredOrder) {
     ASSERT_TRUE(list.RecordCount(&count, true));
   }
   EXPECT_TRUE(atEnd);
-  EXPECT_EQ(seen, (std::vector<int32_t>{a, b}));
+  EXPECT_EQ(seen, stored);
   EXPECT_TRUE(m_reports.empty());
 }
 

@@ -1,10 +1,12 @@
 // The search run on a database: which folders it reads, what lands in the
 // result box, refining, cancelling, failures and the end of a run.
+#include "ClockScope.h"
 #include "SearchRun.h"
 #include "SearchTestDb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,15 +141,25 @@ TEST_F(SearchRunTest, NothingFoundEmptiesTheResultsAndSays870) {
   EXPECT_TRUE(Exists(old));  // emptying removes references, never records
 }
 
+// The memo box is kept newest first by the second each memo was written in,
+// so the memos are written across a second, and the hits expected are the
+// first the box gives to another reader: never the writing order.
 TEST_F(SearchRunTest, CancelStoresTheHitsReadSoFarAndOpensTheList) {
-  std::vector<int32_t> memos;
-  for (int i = 0; i < 5; ++i) memos.push_back(PutMemo("一致 " + std::to_string(i)));
+  constexpr int64_t kSecond = 1780000000;
+  for (int i = 0; i < 5; ++i) {
+    korvtest::CClockScope clock("JST-9", kSecond + (i < 2 ? 0 : 1));
+    PutMemo("一致 " + std::to_string(i));
+  }
+  std::vector<uint32_t> firstThree = Folder(FUKURO_MEMO);
+  ASSERT_EQ(firstThree.size(), 5u);
+  firstThree.resize(3);
+  std::sort(firstThree.begin(), firstThree.end());
   int asked = 0;
   // Three records read, then the user cancels.
   const CSearchOutcome outcome = Run(KeywordIn(kSearchKindMemo, "一致"), [&] { return ++asked <= 3; });
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_FALSE(outcome.failed);
-  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), Ids({memos[0], memos[1], memos[2]}));
+  EXPECT_EQ(Sorted(FUKURO_SEARCHRESULT), firstThree);
   EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "notify 102"}));
 
   // Cancelled before anything was read: nothing found.

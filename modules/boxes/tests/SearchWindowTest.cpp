@@ -15,6 +15,8 @@
 #include "SearchView.h"
 #include "UserWay.h"
 #include "MsgId.h"
+#include "EachPass.h"
+#include "HostIds.h"
 #include "WaitFor.h"
 #include "WindowMessages.h"
 
@@ -40,46 +42,9 @@ namespace {
 
 using korvtest::WaitFor;
 
-// Runs at each pass of the event loop while a search goes (the view lets
-// events through before every record when its interval is 0): at passes[n]
-// the action for it, once.
-class CPassCounter : public QObject {
- public:
-  explicit CPassCounter(std::function<void(int)> onPass) : m_onPass(std::move(onPass)) { Post(); }
-  void Stop() { m_stopped = true; }
-
- protected:
-  bool event(QEvent* e) override {
-    if (e->type() != kType) return QObject::event(e);
-    if (!m_stopped) {
-      m_onPass(++m_passes);
-      Post();
-    }
-    return true;
-  }
-
- private:
-  static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 77);
-  void Post() { QCoreApplication::postEvent(this, new QEvent(kType)); }
-  std::function<void(int)> m_onPass;
-  int m_passes = 0;
-  bool m_stopped = false;
-};
-
-// Eats the suite's quit, after the window has seen it.
-class CQuitEater : public QObject {
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == qApp && e->type() == QEvent::Quit) {
-      ++eaten;
-      return true;
-    }
-    return QObject::eventFilter(watched, e);
-  }
-
- public:
-  int eaten = 0;
-};
+// The view lets events through before every record when its interval is 0:
+// each pass of the loop is then one record.
+using korvtest::CEachPass;
 
 class SearchWindow : public korvtest::ModuleWindows<SearchDb> {
  protected:
@@ -217,7 +182,7 @@ TEST_F(SearchWindow, StopKeepsWhatWasFoundAndCloseWaitsForTheRun) {
   Type(v->KeywordEdit(1), QStringLiteral("一致"));
   QString shown;
   bool stayed = true;
-  CPassCounter counter([&](int pass) {
+  CEachPass counter([&](int pass) {
     if (pass == 2) {
       // Closing while it runs does nothing.
       m_frame->close();
@@ -263,7 +228,7 @@ TEST_F(SearchWindow, StopRightAfterTheStartIsAnsweredAtOnceWhateverTheEarlierRes
   bool stopped = false;
   int passesAfterStop = 0;
   QString why;
-  CPassCounter counter([&](int) {
+  CEachPass counter([&](int) {
     if (stopped) {
       if (v->IsRunning()) ++passesAfterStop;
     } else if (v->Progress() && v->Progress()->isVisible()) {
@@ -281,31 +246,42 @@ TEST_F(SearchWindow, StopRightAfterTheStartIsAnsweredAtOnceWhateverTheEarlierRes
   EXPECT_TRUE(Lists().empty());
 }
 
-TEST_F(SearchWindow, SuiteQuitStopsTheRunStoresItsHitsAndCloses) {
+// The suite quits during a run: the host asks every window to close, in its
+// two steps. The run stops at its next record as on 中止, what it found
+// stays in the result box, no list opens, and the window goes once the run
+// has returned (not under it).
+TEST_F(SearchWindow, TheHostsCloseStopsTheRunKeepsItsHitsAndClosesAfterIt) {
   for (int i = 0; i < 6; ++i) PutMemo("一致");
   CSearchView* v = Open();
   ASSERT_NE(v, nullptr);
   v->SetPumpInterval(0);
   Type(v->KeywordEdit(1), QStringLiteral("一致"));
-  CQuitEater eater;
-  qApp->installEventFilter(&eater);
-  CPassCounter counter([&](int pass) {
-    if (pass == 10) {
-      QEvent quit(QEvent::Quit);
-      QCoreApplication::sendEvent(qApp, &quit);
-    }
+  int32_t mayClose = -1;
+  bool waited = false;
+  QString shown;
+  CEachPass counter([&](int pass) {
+    // The memos' folder comes after the plans', the schedules' and the
+    // action items': two memos have been read by the tenth pass.
+    if (pass != 10) return;
+    CHostEvent ask{HostEvent_QueryClose, {kQueryCloseAsk}, &mayClose};
+    v->Ostra()->FireHostEvent(ask);
+    v->Ostra()->FireHostEvent(CHostEvent{HostEvent_QueryClose, {kQueryCloseNow}});
+    waited = m_frame && m_frame->isVisible() && v->IsRunning() && m_log.closed == 0;
+    if (v->Progress()) shown = v->Progress()->Text();
   });
   Click(v, SearchCtl_Start);
   counter.Stop();
-  qApp->removeEventFilter(&eater);
 
-  EXPECT_EQ(eater.eaten, 1);
+  EXPECT_EQ(mayClose, 1);
+  EXPECT_TRUE(waited) << "the window went under its run";
+  EXPECT_EQ(shown, QStringLiteral("検索を中止します。お待ちください"));
   const size_t found = Folder(FUKURO_SEARCHRESULT).size();
   EXPECT_GT(found, 0u);
   EXPECT_LT(found, 6u);
   EXPECT_TRUE(Lists().empty());
+  EXPECT_TRUE(m_boxes.empty());
   EXPECT_EQ(m_log.closed, 1);
-  EXPECT_TRUE(m_frame->isHidden());
+  EXPECT_TRUE(m_frame.isNull() || m_frame->isHidden());
 }
 
 TEST_F(SearchWindow, TheResultBoxChosenRefinesThePreviousResults) {

@@ -1,3 +1,4 @@
+#include "ClockScope.h"
 #include "KitStatus.h"
 #include "MemoData.h"
 #include "MemoListData.h"
@@ -5,6 +6,7 @@
 #include "MemoTestDb.h"
 
 #include <algorithm>
+#include <ctime>
 #include <tuple>
 
 namespace {
@@ -187,13 +189,19 @@ TEST_F(MemoListDataTest, DeleteAllUnderSecretModeKeepsTheHiddenSecretMemo) {
 
 TEST_F(MemoListDataTest, IdsCollectedForPrintExportAndEachSend) {
   std::vector<int32_t> ids;
-  for (uint16_t kind : {0x501, 0x502, 0x503, 0x504, 0x505, 0x506}) {
-    StoredMemo m;
-    m.kind = kind;
-    m.title = "t";
-    ids.push_back(Put(m));
+  int32_t secret = 0;
+  {
+    // One stamp for every memo: the box is kept newest first by it, and
+    // memos written across a second would come later ones first.
+    korvtest::CClockScope sameSecond("JST-9", static_cast<int64_t>(std::time(nullptr)));
+    for (uint16_t kind : {0x501, 0x502, 0x503, 0x504, 0x505, 0x506}) {
+      StoredMemo m;
+      m.kind = kind;
+      m.title = "t";
+      ids.push_back(Put(m));
+    }
+    secret = PutText("s", 0, 1);
   }
-  const int32_t secret = PutText("s", 0, 1);
   auto collect = [this](int which, int mode) {
     CSelectTips out;
     EXPECT_TRUE(m_list->CollectIds(which, mode, out));

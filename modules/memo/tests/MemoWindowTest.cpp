@@ -477,8 +477,13 @@ TEST_F(MemoWindow, PrintsEndInThePdfFileTheUserChose) {
 
 TEST_F(MemoWindow, TheListKeepsItsFilterAndRepairsAStrangeOne) {
   m_obj.EstFileWriteStr(m_db, "MemoList", "DispStatus", Utf8ToCp932("チェック済"));
-  const int32_t plain = PutText("a");
-  const int32_t checked = PutText("b", 1);
+  int32_t plain = 0, checked = 0;
+  {
+    // Both in one second: the list orders by the stamp, newest first.
+    korvtest::CClockScope sameSecond("JST-9", static_cast<int64_t>(std::time(nullptr)));
+    plain = PutText("a");
+    checked = PutText("b", 1);
+  }
   CMemoListView* list = OpenList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Filter(), 2);
