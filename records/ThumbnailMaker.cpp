@@ -1,9 +1,12 @@
 #include "ThumbnailMaker.h"
 
+#include "PictureStop.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -42,10 +45,16 @@ struct CJob {
 
 // The one picture thread: a stack of jobs (the newest ask is the one most
 // likely still in view) worked one at a time.
+//
+// It ends with the program: the stop flag, lent to each work while it runs,
+// makes a decode under way give up at its next row, so that the join waits
+// for a row, not for the rest of a picture nobody will see. A work stopped
+// so is thrown away, never handed back as a failed picture.
 class CPictureThread {
  public:
   CPictureThread() : m_thread([this] { Run(); }) {}
   ~CPictureThread() {
+    m_stop.store(true);
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_stopping = true;
@@ -92,8 +101,12 @@ class CPictureThread {
       m_jobs.pop_back();
       m_working = true;
       lock.unlock();
-      QImage picture = job.work ? job.work() : QImage();
-      {
+      QImage picture;
+      if (job.work) {
+        const CPictureStopScope stop(m_stop);
+        picture = job.work();
+      }
+      if (!m_stop.load()) {
         std::lock_guard<std::mutex> owner(job.owner->mutex);
         if (job.owner->target)
           QCoreApplication::postEvent(job.owner->target, new CPictureReadyEvent(std::move(job.key), std::move(picture)));
@@ -111,6 +124,7 @@ class CPictureThread {
   std::vector<CJob> m_jobs;
   bool m_working = false;
   bool m_stopping = false;
+  std::atomic<bool> m_stop{false};
   std::thread m_thread;  // last: it starts once the rest is made
 };
 

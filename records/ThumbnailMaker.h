@@ -15,8 +15,10 @@
 // yet started are dropped then, and a picture being made for it is thrown
 // away when done; nothing reaches a window that is gone. The picture thread
 // starts with the first ask and is stopped and joined while the
-// application object goes, before it is gone. Without an application
-// object (no loop to come back to) an ask is made at once.
+// application object goes, before it is gone: a picture then being read a
+// row at a time gives up at its next row (PictureStop.h), so the program
+// ends at once, and is thrown away. Without an application object (no loop
+// to come back to) an ask is made at once.
 #include <QObject>
 #include <QImage>
 

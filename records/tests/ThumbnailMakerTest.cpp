@@ -1,15 +1,19 @@
 // Pictures made off the window's thread: handed back on the asking thread
 // through its loop, never to a maker that went meanwhile, and never made
 // twice for one key while asked.
+#include "Opelix.h"
+#include "PictureStop.h"
 #include "RecordsTestDb.h"
 #include "ThumbnailMaker.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QThread>
 
+#include <atomic>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -138,6 +142,57 @@ TEST(ThumbnailMakerApplication, ThePictureThreadEndsWithTheApplication) {
     const int during = Threads();
     app.reset();
     std::exit(told == 1 && during > before && Threads() == before ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+// The program ends while a picture is being decoded: the decode gives up
+// at its next row, so the application's end waits for a row, not for the
+// rest of the picture. The row reader's hook holds the decode at its first
+// row until the stop is asked: only the application's end can let it go on.
+std::promise<void>* s_decoding = nullptr;
+std::atomic<int> s_rowsRead{0};
+
+TEST(ThumbnailMakerApplication, TheApplicationsEndStopsAPictureBeingDecoded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto child = [] {
+    if (QCoreApplication::instance()) std::exit(3);
+    int argc = 1;
+    char name[] = "vindle_tests";
+    char* argv[] = {name, nullptr};
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    // A picture of 16 bits a channel, whose thumbnail is read a row at a time.
+    QImage deep(64, 64, QImage::Format_RGBA64);
+    deep.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!deep.save(&buffer, "png")) std::exit(4);
+
+    std::promise<void> decoding;
+    s_decoding = &decoding;
+    SetPictureRowHook([](int row) {
+      ++s_rowsRead;
+      if (row != 0) return;
+      s_decoding->set_value();
+      while (!PictureStopAsked()) std::this_thread::yield();
+    });
+    std::atomic<bool> workEnded{false}, made{false};
+    {
+      CThumbnailMaker maker;
+      maker.Ask("deep", [png, &workEnded, &made] {
+        COpelix opelix;
+        const QImage* thumb = opelix.LoadThumbNail(png.constData(), static_cast<size_t>(png.size()),
+                                                   QRect(0, 0, 16, 16), COpelix::kFitKeepAspect);
+        made = thumb != nullptr;
+        workEnded = true;
+        return thumb ? *thumb : QImage();
+      }, [](const QImage&) {});
+      decoding.get_future().wait();
+    }  // the window goes, its picture half read
+    app.reset();
+    SetPictureRowHook(nullptr);
+    std::exit(workEnded && !made && s_rowsRead == 1 ? 0 : 1);
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
