@@ -68,7 +68,9 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   // A PNG of 16 bits a channel would be decoded whole at 8 bytes a pixel
   // even when asked for a smaller size (a scanned page: 250 MB, past the
   // reader's limit, so never shown): its rows are shrunk as they are read.
-  // A read stopped for the program's end is not tried again whole. A file the row reader does not take (interlaced, damaged)
+  // One the reader would refuse even at 8 bits a channel is refused as the
+  // reader refuses it; a read stopped for the program's end is not tried
+  // again whole. A file the row reader does not take (interlaced, damaged)
   // is left to the reader, which has the last word on it.
   const bool deep = stored == QImage::Format_RGBX64 || stored == QImage::Format_RGBA64 ||
                     stored == QImage::Format_RGBA64_Premultiplied || stored == QImage::Format_Grayscale16;
@@ -79,6 +81,7 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
         first = own;
         picture = std::move(rows);
         return true;
+      case EPngRows::TooLarge:
       case EPngRows::Stopped:
         return false;
       case EPngRows::Failed:

@@ -1,5 +1,8 @@
-// PNGs of 16 bits a channel, whose thumbnails are read a row at a time: a
-// read stops at the row where its thread's work is asked to stop.
+// PNGs of 16 bits a channel, whose thumbnails are read a row at a time:
+// their pixels are bounded as the image reader bounds a picture it decodes
+// whole (a file the reader refuses at 8 bits a channel is refused from its
+// header, before any row is read, however small the file), and a read stops
+// at the row where its thread's work is asked to stop.
 #include "Opelix.h"
 #include "PictureStop.h"
 #include "PngBytes.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QImageReader>
 
 #include <atomic>
 #include <cstdint>
@@ -67,13 +71,65 @@ class DeepRows : public ::testing::Test {
       if (row == s_stopAt) s_stop = true;
     });
   }
-  void TearDown() override { SetPictureRowHook(nullptr); }
+  void TearDown() override {
+    SetPictureRowHook(nullptr);
+    QImageReader::setAllocationLimit(m_limit);
+  }
 
   static const QImage* Thumbnail(COpelix& opelix, const QByteArray& png, int side) {
     return opelix.LoadThumbNail(png.constData(), static_cast<size_t>(png.size()), QRect(0, 0, side, side),
                                 COpelix::kFitKeepAspect);
   }
+
+  const int m_limit = QImageReader::allocationLimit();
 };
+
+struct BoundCase {
+  const char* name;
+  int limitMb;  // the reader's allocation limit for the case; 0: as it is
+  int width, height;
+  int rowsStored;
+  bool shown;
+};
+
+// At 1 MB the reader decodes 512 x 512 pixels whole at 8 bits a channel
+// (4 bytes a pixel, exactly the limit) and not one column more; a picture
+// of 30000 x 30000 is past its own limit however it is stored.
+const BoundCase kBounds[] = {
+    {"AtTheLimit", 1, 512, 512, 512, true},
+    {"AColumnPast", 1, 513, 512, 512, false},
+    {"ThirtyThousandSquareInAFewBytes", 0, 30000, 30000, 1, false},
+};
+
+TEST_F(DeepRows, ARead16BitPictureIsRefusedWhereTheReaderRefusesItAt8Bits) {
+  for (const BoundCase& c : kBounds) {
+    SCOPED_TRACE(c.name);
+    if (c.limitMb) QImageReader::setAllocationLimit(c.limitMb);
+    // What the reader does with the same picture at 8 bits a channel.
+    const QByteArray shallow = RgbaPng(c.width, c.height, 8, c.rowsStored);
+    QBuffer buffer;
+    buffer.setData(shallow);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    QImageReader reader(&buffer, "png");
+    EXPECT_EQ(reader.read().isNull(), !c.shown);
+
+    const QByteArray deep = RgbaPng(c.width, c.height, 16, c.rowsStored);
+    ASSERT_FALSE(deep.isEmpty());
+    s_rows = 0;
+    COpelix opelix;
+    const QImage* thumb = Thumbnail(opelix, deep, 96);
+    if (c.shown) {
+      ASSERT_NE(thumb, nullptr);
+      EXPECT_EQ(thumb->size(), QSize(96, 96));
+      EXPECT_EQ(s_rows.load(), c.height);
+    } else {
+      EXPECT_EQ(thumb, nullptr);
+      EXPECT_TRUE(opelix.Image().isNull());
+      EXPECT_EQ(s_rows.load(), 0) << "refused only after reading rows";
+    }
+    QImageReader::setAllocationLimit(m_limit);
+  }
+}
 
 // Stopped, the read ends at the row where it was asked, and the picture is
 // not then decoded whole instead (which at this size would succeed).
