@@ -133,25 +133,29 @@ class CPictureThread {
 std::mutex s_threadMutex;
 CPictureThread* s_thread = nullptr;
 
-void StopPictureThread() {
-  CPictureThread* thread = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(s_threadMutex);
-    std::swap(thread, s_thread);
-  }
-  delete thread;
-}
-
 CPictureThread* PictureThread(bool make) {
   std::lock_guard<std::mutex> lock(s_threadMutex);
   if (!s_thread && make) {
     s_thread = new CPictureThread;
-    qAddPostRoutine(StopPictureThread);
+    qAddPostRoutine(CThumbnailMaker::StopPictureThread);
   }
   return s_thread;
 }
 
 }  // namespace
+
+void CThumbnailMaker::StopPictureThread() {
+  CPictureThread* thread = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s_threadMutex);
+    std::swap(thread, s_thread);
+  }
+  if (!thread) return;
+  // Stopped before the application's end, it is not stopped there again; a
+  // thread started later registers anew.
+  qRemovePostRoutine(StopPictureThread);
+  delete thread;
+}
 
 CThumbnailMaker::CThumbnailMaker(QObject* parent) : QObject(parent), m_owner(std::make_shared<CThumbnailOwner>()) {
   m_owner->target = this;

@@ -1,17 +1,21 @@
 #pragma once
 // Stopping a long decode from outside it.
 //
-// Reading the largest pictures the image reader allows a row at a time
-// takes seconds. A thread that decodes for others (the program's picture
-// thread) lends each of its works a stop flag, for as long as the work runs,
-// through a scope on that thread; the row-by-row reads ask it before each
-// row and give up at once when it is set. A stopped read answers as a
-// picture not read; the one who set the flag throws the answer away: it is a
-// cancellation, never shown to anybody.
+// Decoding the largest pictures the image reader allows takes seconds,
+// whether a row at a time here or at a thumbnail's size inside the reader.
+// A thread that decodes for others (the program's picture thread) lends
+// each of its works a stop flag, for as long as the work runs, through a
+// scope on that thread; the row-by-row reads ask it before each row, and
+// the reader's reads of the picture's bytes (PictureDevice.h) before each
+// read, and give up at once when it is set. A stopped read answers as a
+// picture not read, and is never tried again another way; the one who set
+// the flag throws the answer away: it is a cancellation, never shown to
+// anybody.
 //
 // Without a scope on the thread (a decode on the window's thread, a test)
 // nothing ever asks a read to stop.
 #include <atomic>
+#include <cstdint>
 
 class CPictureStopScope {
  public:
@@ -36,3 +40,11 @@ bool PictureStopAsked();
 using PictureRowHook = void (*)(int row);
 void SetPictureRowHook(PictureRowHook hook);
 PictureRowHook PictureRowHookSet();
+
+// Called on the reading thread before each read the image reader makes of
+// a picture's bytes, with the offset the read starts at: how a test holds a
+// decode in the reader under way. None (the default) when null; set it only
+// while no read runs.
+using PictureReadHook = void (*)(int64_t at);
+void SetPictureReadHook(PictureReadHook hook);
+PictureReadHook PictureReadHookSet();
