@@ -46,10 +46,12 @@ struct CJob {
 // The one picture thread: a stack of jobs (the newest ask is the one most
 // likely still in view) worked one at a time.
 //
-// It ends with the program: the stop flag, lent to each work while it runs,
-// makes a decode under way give up at its next row, so that the join waits
-// for a row, not for the rest of a picture nobody will see. A work stopped
-// so is thrown away, never handed back as a failed picture.
+// It ends with the program (or before the modules whose code its works are
+// unload): the stop flag, lent to each work while it runs, makes a decode
+// under way give up at its next row or its next read of the file, so that
+// the join waits for a row or a read, not for the rest of a picture nobody
+// will see. A work stopped so is thrown away, never handed back as a failed
+// picture.
 class CPictureThread {
  public:
   CPictureThread() : m_thread([this] { Run(); }) {}

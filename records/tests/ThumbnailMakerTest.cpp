@@ -269,6 +269,11 @@ TEST_F(ThumbnailMakerTest, StoppingThePictureThreadStopsADecodeInsideTheReader) 
   maker.Ask("again", [path] { return DecodeThumbnail(path, 4); }, [&again](const QImage& t) { again = t; });
   CThumbnailMaker::Settle();
   EXPECT_EQ(again.size(), QSize(96, 96));
+  // Stopped again, it leaves nothing of the thread for the process's end: a
+  // thread adopted by Qt (the reader's device is an object of it) that lives
+  // on past the end of a process whose application object is never deleted
+  // is taken by the leak checker for a leak of Qt's record of the thread.
+  CThumbnailMaker::StopPictureThread();
 }
 
 }  // namespace
