@@ -8,6 +8,7 @@
 #include "HostIds.h"
 #include "HostWindowControl.h"
 #include "QuenbyApp.h"
+#include "ThumbnailMaker.h"
 #include "VAVARaraze.h"
 #include "WindowTitles.h"
 
@@ -102,6 +103,10 @@ CHost::~CHost() {
   // own look at it when the application ends, would run into code that is
   // gone.
   if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The picture thread may be running a work a module wrote (a thumbnail of
+  // its list), and holds the works asked of it: it ends, its work stopped,
+  // while their code is still loaded.
+  CThumbnailMaker::StopPictureThread();
   m_loader.reset();
 }
 

@@ -1,5 +1,7 @@
 #include "ThumbnailMaker.h"
 
+#include "PictureStop.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -46,10 +48,18 @@ struct CJob {
 
 // The one picture thread: a stack of jobs (the newest ask is the one most
 // likely still in view) worked one at a time.
+//
+// It ends with the program (or before the modules whose code its works are
+// unload): the stop flag, lent to each work while it runs, makes a decode
+// under way give up at its next row or its next read of the file, so that
+// the join waits for a row or a read, not for the rest of a picture nobody
+// will see. A work stopped so is thrown away, never handed back as a failed
+// picture.
 class CPictureThread {
  public:
   CPictureThread() : m_thread([this] { Run(); }) {}
   ~CPictureThread() {
+    m_stop.store(true);
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_stopping = true;
@@ -102,8 +112,12 @@ class CPictureThread {
       m_jobs.pop_back();
       m_working = true;
       lock.unlock();
-      QImage picture = job.work ? job.work() : QImage();
-      {
+      QImage picture;
+      if (job.work) {
+        const CPictureStopScope stop(m_stop);
+        picture = job.work();
+      }
+      if (!m_stop.load()) {
         std::lock_guard<std::mutex> owner(job.owner->mutex);
         if (job.owner->target)
           QCoreApplication::postEvent(job.owner->target, new CPictureReadyEvent(std::move(job.key), std::move(picture)));
@@ -121,6 +135,7 @@ class CPictureThread {
   std::vector<CJob> m_jobs;
   bool m_working = false;
   bool m_stopping = false;
+  std::atomic<bool> m_stop{false};
   std::thread m_thread;  // last: it starts once the rest is made
 };
 
@@ -129,25 +144,29 @@ class CPictureThread {
 std::mutex s_threadMutex;
 CPictureThread* s_thread = nullptr;
 
-void StopPictureThread() {
-  CPictureThread* thread = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(s_threadMutex);
-    std::swap(thread, s_thread);
-  }
-  delete thread;
-}
-
 CPictureThread* PictureThread(bool make) {
   std::lock_guard<std::mutex> lock(s_threadMutex);
   if (!s_thread && make) {
     s_thread = new CPictureThread;
-    qAddPostRoutine(StopPictureThread);
+    qAddPostRoutine(CThumbnailMaker::StopPictureThread);
   }
   return s_thread;
 }
 
 }  // namespace
+
+void CThumbnailMaker::StopPictureThread() {
+  CPictureThread* thread = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s_threadMutex);
+    std::swap(thread, s_thread);
+  }
+  if (!thread) return;
+  // Stopped before the application's end, it is not stopped there again; a
+  // thread started later registers anew.
+  qRemovePostRoutine(StopPictureThread);
+  delete thread;
+}
 
 CThumbnailMaker::CThumbnailMaker(QObject* parent) : QObject(parent), m_owner(std::make_shared<CThumbnailOwner>()) {
   m_owner->target = this;

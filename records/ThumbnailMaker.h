@@ -15,8 +15,12 @@
 // yet started are dropped then, and a picture being made for it is thrown
 // away when done; nothing reaches a window that is gone. The picture thread
 // starts with the first ask and is stopped and joined while the
-// application object goes, before it is gone. Without an application
-// object (no loop to come back to) an ask is made at once.
+// application object goes, before it is gone, or earlier by whoever must
+// outlive every work (the host, before it unloads the modules whose code
+// the works are): a picture then being read gives up at its next row or its
+// next read of the file (PictureStop.h), so the program ends at once, and
+// is thrown away. Without an application object (no loop to come back to)
+// an ask is made at once.
 #include <QObject>
 #include <QImage>
 
@@ -66,6 +70,13 @@ class CThumbnailMaker : public QObject {
     CHold(const CHold&) = delete;
     CHold& operator=(const CHold&) = delete;
   };
+
+  // Stops the picture thread and waits for it: asks not yet started are
+  // dropped, the work under way is asked to stop and its picture thrown
+  // away, and none of them is ever answered; when this returns no work
+  // runs, and none is held, any longer. The application object's end does
+  // it in any case; a new ask after it starts the thread again.
+  static void StopPictureThread();
 
  protected:
   bool event(QEvent* event) override;

@@ -1,10 +1,14 @@
 #include "HostFixture.h"
+#include "HostMainWindow.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+
+#include <future>
+#include <memory>
 
 TEST_F(HostFixture, ModulesLoadByNameAndInitialiseOnce) {
   QWidget* a = Open(kTestDocKind);
@@ -126,4 +130,24 @@ TEST_F(HostFixture, VersionInfoFromTheModuleFileOrOneWithoutARecord) {
   EXPECT_EQ(Resolve<ModuleVersionFn>("korvtestmod_bare", "GetVersionInfo")(&untouched), 1);
   EXPECT_EQ(untouched.kind, 9);
   EXPECT_EQ(untouched.major, 9);
+}
+
+// The suite quits while the picture thread runs a work of a module (a
+// thumbnail of its list): the host's end stops that work and waits for it
+// before it unloads the module, never after, when the work would go on in
+// code that is gone. The work holds the thread until it is asked to stop.
+TEST_F(HostFixture, TheQuitStopsAModulesPictureWorkBeforeTheModuleUnloads) {
+  auto main = std::make_unique<CHostMainWindow>(*host, nullptr, 1);
+  QWidget* w = Open(kTestDocKind);
+  ASSERT_TRUE(w);
+  CHeldPicture held;
+  std::future<void> started = held.started.get_future();
+  Resolve<TestModAskHeldPictureFn>("korvtestmod", "TestmodAskHeldPicture")(w, &held);
+  started.wait();
+  main->close();
+  EXPECT_EQ(held.endedAt.load(), 0);
+  main.reset();
+  host.reset();
+  EXPECT_EQ(held.endedAt.load(), 1);
+  EXPECT_EQ(held.unloadedAt.load(), 2);
 }

@@ -2,7 +2,9 @@
 
 #include "InputFile.h"
 #include "PictureBytes.h"
+#include "PictureDevice.h"
 #include "PictureShrink.h"
+#include "PictureStop.h"
 #include "PngShrink.h"
 
 #include <QBuffer>
@@ -41,10 +43,11 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   const size_t size = static_cast<size_t>(bytes.size());
   const EPictureKind kind = PictureKindOf(data, size);
   if (kind == EPictureKind::None || !PictureBytesComplete(kind, data, size)) return false;
-  QBuffer buffer;
-  buffer.setData(bytes);
-  if (!buffer.open(QIODevice::ReadOnly)) return false;
-  QImageReader reader(&buffer, PictureFormatName(kind));
+  // Read through a device that fails once the work is asked to stop, so that
+  // a long decode inside the reader ends at its next read.
+  CPictureDevice device(bytes);
+  if (!device.isOpen()) return false;
+  QImageReader reader(&device, PictureFormatName(kind));
   reader.setDecideFormatFromContent(false);
   reader.setAutoTransform(true);
   QSize own = reader.size();
@@ -68,21 +71,36 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   // A PNG of 16 bits a channel would be decoded whole at 8 bytes a pixel
   // even when asked for a smaller size (a scanned page: 250 MB, past the
   // reader's limit, so never shown): its rows are shrunk as they are read.
+  // One the reader would refuse even at 8 bits a channel is refused as the
+  // reader refuses it; a read stopped for the program's end is not tried
+  // again whole. A file the row reader does not take (interlaced, damaged)
+  // is left to the reader, which has the last word on it.
   const bool deep = stored == QImage::Format_RGBX64 || stored == QImage::Format_RGBA64 ||
                     stored == QImage::Format_RGBA64_Premultiplied || stored == QImage::Format_Grayscale16;
+  // The header may take long too (a GIF's reader reads the whole file for
+  // its size): a work asked to stop meanwhile decodes nothing.
+  if (PictureStopAsked()) return false;
   if (kind == EPictureKind::Png && shrinks && deep && !turned) {
-    QImage rows = ShrinkPngRows(bytes, shown);
-    if (!rows.isNull()) {
-      first = own;
-      picture = std::move(rows);
-      return true;
+    QImage rows;
+    switch (ShrinkPngRows(bytes, shown, rows)) {
+      case EPngRows::Made:
+        first = own;
+        picture = std::move(rows);
+        return true;
+      case EPngRows::TooLarge:
+      case EPngRows::Stopped:
+        return false;
+      case EPngRows::Failed:
+        break;
     }
   }
   const bool decodeScaled =
       shown.isValid() && (kind == EPictureKind::Jpeg || (kind == EPictureKind::Png && shrinks && !palette));
   if (decodeScaled) reader.setScaledSize(turned ? shown.transposed() : shown);
   QImage image = reader.read();
-  if (image.isNull()) return false;
+  // Stopped, the reader fails, or (a JPEG) fills the rest with grey: either
+  // way the picture is thrown away, not tried again.
+  if (image.isNull() || PictureStopAsked()) return false;
   if (shown.isValid() && !decodeScaled && image.size() != shown) {
     const bool down = shown.width() <= image.width() && shown.height() <= image.height();
     image = down ? ShrinkToTrueColour(image, shown)

@@ -1,10 +1,15 @@
 #include "PngShrink.h"
 
+#include "PictureStop.h"
+
 #include <png.h>
+
+#include <QImageReader>
 
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,18 +61,30 @@ bool Emit(CShrink& s, int target, int rowsInBand) {
   return true;
 }
 
-// The rows, read one by one into the band sums; false on anything the
+// Whether the image reader would decode a picture of w x h pixels whole:
+// its allocation limit (in megabytes; 0 for none) against the picture's
+// bytes at 32 bits a pixel, the least it counts for any picture.
+bool ReaderTakes(png_uint_32 w, png_uint_32 h) {
+  const int limit = QImageReader::allocationLimit();
+  if (limit <= 0) return true;
+  return static_cast<uint64_t>(w) * h * 4 <= static_cast<uint64_t>(limit) << 20;
+}
+
+// The rows, read one by one into the band sums; Failed on anything the
 // decoder refuses (it jumps here).
-bool ReadRows(png_structp png, png_infop info, CShrink& s, const QSize& size) {
-  if (setjmp(png_jmpbuf(png))) return false;
+EPngRows ReadRows(png_structp png, png_infop info, CShrink& s, const QSize& size) {
+  if (setjmp(png_jmpbuf(png))) return EPngRows::Failed;
   png_read_info(png, info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colour = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
-  if (interlace != PNG_INTERLACE_NONE || w == 0 || h == 0 || w > 1u << 20 || h > 1u << 20) return false;
+  if (w == 0 || h == 0 || w > 1u << 20 || h > 1u << 20) return EPngRows::Failed;
+  if (!ReaderTakes(w, h)) return EPngRows::TooLarge;
+  if (interlace != PNG_INTERLACE_NONE) return EPngRows::Failed;
   s.width = static_cast<int>(w);
   s.height = static_cast<int>(h);
-  if (size.width() < 1 || size.height() < 1 || size.width() > s.width || size.height() > s.height) return false;
+  if (size.width() < 1 || size.height() < 1 || size.width() > s.width || size.height() > s.height)
+    return EPngRows::Failed;
   s.alpha = (colour & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
   // Every stored form to 8-bit RGBA.
   if (depth == 16) png_set_strip_16(png);
@@ -78,11 +95,11 @@ bool ReadRows(png_structp png, png_infop info, CShrink& s, const QSize& size) {
   if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(s.width) * 4) return false;
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(s.width) * 4) return EPngRows::Failed;
 
   const int tw = size.width(), th = size.height();
   s.out = QImage(tw, th, s.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  if (s.out.isNull()) return false;
+  if (s.out.isNull()) return EPngRows::Failed;
   s.row.resize(static_cast<size_t>(s.width) * 4);
   s.columnOf.resize(static_cast<size_t>(s.width));
   s.columnSpan.assign(static_cast<size_t>(tw), 0);
@@ -93,11 +110,14 @@ bool ReadRows(png_structp png, png_infop info, CShrink& s, const QSize& size) {
   }
   s.band.sums.assign(static_cast<size_t>(tw) * 4, 0);
 
+  const PictureRowHook hook = PictureRowHookSet();
   int target = 0, rowsInBand = 0;
   for (int y = 0; y < s.height; ++y) {
+    if (hook) hook(y);
+    if (PictureStopAsked()) return EPngRows::Stopped;
     const int ty = static_cast<int>(static_cast<int64_t>(y) * th / s.height);
     if (ty != target) {
-      if (!Emit(s, target, rowsInBand)) return false;
+      if (!Emit(s, target, rowsInBand)) return EPngRows::Failed;
       s.band.Clear();
       target = ty;
       rowsInBand = 0;
@@ -115,26 +135,28 @@ bool ReadRows(png_structp png, png_infop info, CShrink& s, const QSize& size) {
     }
     ++rowsInBand;
   }
-  if (!Emit(s, target, rowsInBand)) return false;
+  if (!Emit(s, target, rowsInBand)) return EPngRows::Failed;
   png_read_end(png, nullptr);
-  return true;
+  return EPngRows::Made;
 }
 
 }  // namespace
 
-QImage ShrinkPngRows(const QByteArray& bytes, const QSize& size) {
-  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8) != 0) return {};
+EPngRows ShrinkPngRows(const QByteArray& bytes, const QSize& size, QImage& out) {
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8) != 0)
+    return EPngRows::Failed;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
-  if (!png) return {};
+  if (!png) return EPngRows::Failed;
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    return {};
+    return EPngRows::Failed;
   }
   CByteSource source{&bytes, 0};
   png_set_read_fn(png, &source, ReadBytes);
   CShrink shrink;
-  const bool read = ReadRows(png, info, shrink, size);
+  const EPngRows read = ReadRows(png, info, shrink, size);
   png_destroy_read_struct(&png, &info, nullptr);
-  return read ? shrink.out : QImage();
+  if (read == EPngRows::Made) out = std::move(shrink.out);
+  return read;
 }

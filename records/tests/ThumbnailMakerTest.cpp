@@ -1,15 +1,24 @@
 // Pictures made off the window's thread: handed back on the asking thread
 // through its loop, never to a maker that went meanwhile, and never made
-// twice for one key while asked.
+// twice for one key while asked; stopped, a decode under way gives up and
+// is not handed back.
+#include "Opelix.h"
+#include "PictureFixtures.h"
+#include "PictureStop.h"
 #include "RecordsTestDb.h"
+#include "Thumbnail.h"
 #include "ThumbnailMaker.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -140,6 +149,131 @@ TEST(ThumbnailMakerApplication, ThePictureThreadEndsWithTheApplication) {
     std::exit(told == 1 && during > before && Threads() == before ? 0 : 1);
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+// The program ends while a picture is being decoded: the decode gives up
+// at its next row, so the application's end waits for a row, not for the
+// rest of the picture. The row reader's hook holds the decode at its first
+// row until the stop is asked: only the application's end can let it go on.
+std::promise<void>* s_decoding = nullptr;
+std::atomic<int> s_rowsRead{0};
+
+TEST(ThumbnailMakerApplication, TheApplicationsEndStopsAPictureBeingDecoded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto child = [] {
+    if (QCoreApplication::instance()) std::exit(3);
+    int argc = 1;
+    char name[] = "vindle_tests";
+    char* argv[] = {name, nullptr};
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    // A picture of 16 bits a channel, whose thumbnail is read a row at a time.
+    QImage deep(64, 64, QImage::Format_RGBA64);
+    deep.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!deep.save(&buffer, "png")) std::exit(4);
+
+    std::promise<void> decoding;
+    s_decoding = &decoding;
+    SetPictureRowHook([](int row) {
+      ++s_rowsRead;
+      if (row != 0) return;
+      s_decoding->set_value();
+      while (!PictureStopAsked()) std::this_thread::yield();
+    });
+    std::atomic<bool> workEnded{false}, made{false};
+    {
+      CThumbnailMaker maker;
+      maker.Ask("deep", [png, &workEnded, &made] {
+        COpelix opelix;
+        const QImage* thumb = opelix.LoadThumbNail(png.constData(), static_cast<size_t>(png.size()),
+                                                   QRect(0, 0, 16, 16), COpelix::kFitKeepAspect);
+        made = thumb != nullptr;
+        workEnded = true;
+        return thumb ? *thumb : QImage();
+      }, [](const QImage&) {});
+      decoding.get_future().wait();
+    }  // the window goes, its picture half read
+    app.reset();
+    SetPictureRowHook(nullptr);
+    std::exit(workEnded && !made && s_rowsRead == 1 ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+// The picture thread is stopped while it decodes a PNG of 8 bits a channel
+// at a file box cell's size inside the image reader (seconds for one of
+// 30000 x 30000 pixels): the reader gives up at its next read of the file,
+// the stop waits for the work to end, and nothing comes back to the window,
+// not even a failed picture. The read hook holds the decode at its first
+// read past the middle of the file until the stop is asked.
+std::atomic<int64_t> s_holdFrom{-1};
+std::atomic<int> s_readsSinceHeld{0};
+std::atomic<bool> s_held{false};
+std::promise<void>* s_holding = nullptr;
+
+// Lets the test on once: at the held read, or when the work ends without
+// one (never held, the work must not wait for a stop nobody asks).
+void LetTestOn() {
+  if (!s_held.exchange(true)) s_holding->set_value();
+}
+
+TEST_F(ThumbnailMakerTest, StoppingThePictureThreadStopsADecodeInsideTheReader) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath(QStringLiteral("noise.png")).toStdString();
+  QFile file(QString::fromStdString(path));
+  const QByteArray png = opelixtest::Encoded(opelixtest::Noise(512, 512, 3), "png");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+  file.close();
+
+  std::promise<void> holding;
+  s_holding = &holding;
+  s_holdFrom = png.size() / 2;
+  SetPictureReadHook([](int64_t at) {
+    if (s_held) {
+      ++s_readsSinceHeld;
+      return;
+    }
+    if (at < s_holdFrom) return;
+    ++s_readsSinceHeld;
+    LetTestOn();
+    while (!PictureStopAsked()) std::this_thread::yield();
+  });
+  std::atomic<bool> ended{false}, made{false};
+  int told = 0;
+  CThumbnailMaker maker;
+  maker.Ask(
+      "noise",
+      [path, &ended, &made] {
+        const QImage thumbnail = DecodeThumbnail(path, 4);
+        made = !thumbnail.isNull();
+        ended = true;
+        LetTestOn();
+        return thumbnail;
+      },
+      [&told](const QImage&) { ++told; });
+  holding.get_future().wait();
+  CThumbnailMaker::StopPictureThread();
+  SetPictureReadHook(nullptr);
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(s_readsSinceHeld.load(), 1) << "the file read again";
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(told, 0);
+
+  // Asked after the stop, the thread starts again and the same file makes
+  // its thumbnail.
+  QImage again;
+  maker.Ask("again", [path] { return DecodeThumbnail(path, 4); }, [&again](const QImage& t) { again = t; });
+  CThumbnailMaker::Settle();
+  EXPECT_EQ(again.size(), QSize(96, 96));
+  // Stopped again, it leaves nothing of the thread for the process's end: a
+  // thread adopted by Qt (the reader's device is an object of it) that lives
+  // on past the end of a process whose application object is never deleted
+  // is taken by the leak checker for a leak of Qt's record of the thread.
+  CThumbnailMaker::StopPictureThread();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // file is refused whole. At 16 bits a channel such a page would take 250 MB
 // decoded whole, more than the image reader allows.
 #include "Opelix.h"
+#include "PngBytes.h"
 
 #include <png.h>
 
@@ -37,12 +38,6 @@ const PageCase kPages[] = {
     {"grey16", QImage::Format_Grayscale16, 0xFF404040, 0xFFC8C8C8},
 };
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
-                                                        static_cast<qsizetype>(length));
-}
-void NoFlush(png_structp) {}
-
 // The page at 16 bits a channel, written a row at a time (a whole 64-bit
 // page would take 250 MB here too). Each 8-bit value v is stored as v * 257.
 QByteArray DeepPagePng(const PageCase& c) {
@@ -55,7 +50,7 @@ QByteArray DeepPagePng(const PageCase& c) {
     png_destroy_write_struct(&png, &info);
     return {};
   }
-  png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
+  png_set_write_fn(png, &bytes, opelixtest::AppendPngBytes, opelixtest::NoPngFlush);
   png_set_compression_level(png, 1);
   png_set_IHDR(png, info, kSide, kSide, 16, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
