@@ -404,6 +404,10 @@ bool CAddressListActions::ShowRecordMenu(const QPoint& at) {
 
 // ---- the postal-code batch
 
+void CAddressListActions::StopZipBatch() {
+  if (m_zipProgress) m_zipProgress->OnStop();
+}
+
 void CAddressListActions::ConvertAddressesToZip() {
   QWidget* window = m_window.Widget();
   {
@@ -422,21 +426,21 @@ void CAddressListActions::ConvertAddressesToZip() {
   }
   CAddressListCommandData::CZipRun run;
   {
-    // The run pumps events: a close of the window that comes meanwhile ends
-    // the run and waits for it to return.
+    // The run pumps events: a close of the window that comes meanwhile (the
+    // suite's close among them) stops the run as 中止 does and waits for it
+    // to return.
     CNestedLoopScope loop(window);
     m_ostra.ChangeUIState(0);
     m_frame->setEnabled(false);
     m_zipBatchFlag = 1;
     CZipBatchDialog progress(&m_zipBatchFlag, window);
+    m_zipProgress = &progress;
     progress.setEnabled(true);
     CWaitCursorScope wait;
     const QPointer<QWidget> alive(window);
     // A failed read was said by the data; what was written before it stays counted.
-    // A window closed meanwhile (by the host) ends the run too.
     m_commands->ConvertZips(
-        lookup, [&] { return progress.PumpMessages() != 0 && alive && !m_window.ListClosed() && m_zipBatchFlag == 1; },
-        run);
+        lookup, [&] { return progress.PumpMessages() != 0 && alive && !m_window.ListClosed(); }, run);
     if (!alive) return;
   }
   // The count is said while the host still holds the other windows.

@@ -20,6 +20,7 @@ class CFreeItemNameDialog;
 class COstra;
 class CRemovalRun;
 class CULDAObj;
+class CZipBatchDialog;
 class IAddressListWindow;
 class QPoint;
 class QWidget;
@@ -46,6 +47,9 @@ class CAddressListActions {
   void OpenSelection();
 
   int* ZipBatchFlag() { return &m_zipBatchFlag; }
+  // A postal-code batch in progress stops as on 中止: the records it wrote
+  // stay written, and the run returns at its next record.
+  void StopZipBatch();
   QWidget* FreeItemDialog() const;
 
  private:
@@ -77,5 +81,6 @@ class CAddressListActions {
   int32_t m_db;
   std::unique_ptr<CAddressListCommandData> m_commands;
   int m_zipBatchFlag = 0;
+  QPointer<CZipBatchDialog> m_zipProgress;  // while the postal-code batch runs
   QPointer<CFreeItemNameDialog> m_freeItemDialog;
 };

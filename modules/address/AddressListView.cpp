@@ -369,8 +369,12 @@ void CAddressListView::FinishReading() { m_list->FinishReading(); }
 void CAddressListView::Refresh() { Refill(ERefill::All, true); }
 
 void CAddressListView::CloseList() {
-  // The company dialog, when up, is ended; the list goes once it has returned.
-  if (!m_closed && m_companyDialog) m_companyDialog->reject();
+  // The company dialog, when up, is ended, and a postal-code batch stops as
+  // on 中止; the list goes once they have returned.
+  if (!m_closed) {
+    if (m_companyDialog) m_companyDialog->reject();
+    if (m_actions) m_actions->StopZipBatch();
+  }
   CloseModuleWindow(m_closed, {.frame = m_frame,
                                .host = m_ostra,
                                .stopReading =

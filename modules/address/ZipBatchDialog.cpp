@@ -18,9 +18,6 @@ CZipBatchDialog::CZipBatchDialog(int* continueFlag, QWidget* parent) : QDialog(p
   layout->addWidget(m_text);
   layout->addWidget(m_stop, 0, Qt::AlignHCenter);
   connect(m_stop, &QPushButton::clicked, this, [this] { OnStop(); });
-  // The application's quit is held while the run pumps events: the run ends
-  // and the quit is asked for again once the run has let go.
-  qApp->installEventFilter(this);
   resize(260, 150);
   show();
 }
@@ -30,21 +27,9 @@ void CZipBatchDialog::OnStop() {
   m_text->setText(QStringLiteral("変換を中止します。お待ちください"));
 }
 
-bool CZipBatchDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == qApp && event->type() == QEvent::Quit && !m_quitting) {
-    m_quitting = true;
-    return true;
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 int CZipBatchDialog::PumpMessages() {
   QApplication::processEvents(QEventLoop::AllEvents);
-  if (m_quitting || QCoreApplication::closingDown()) {
-    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
-    return 0;
-  }
-  return 1;
+  return m_continue && *m_continue == 1 ? 1 : 0;
 }
 
 void CZipBatchDialog::reject() { OnStop(); }

@@ -2,8 +2,8 @@
 // The postal-code batch's progress: a small modeless box that says the run
 // is going on, with "中止" to stop it. The caller owns the continue flag:
 // it sets it to 1 before the run, pumps the events between records
-// (PumpMessages) and ends when the flag became 0 or the application is
-// quitting.
+// (PumpMessages) and ends once the flag has become 0. Whatever stops the
+// run stops it through OnStop, as the button does: the suite's close too.
 #include <QDialog>
 
 class QLabel;
@@ -14,8 +14,7 @@ class CZipBatchDialog : public QDialog {
   // Made and shown at once.
   CZipBatchDialog(int* continueFlag, QWidget* parent);
 
-  // Handles the waiting events; 0 once the application is quitting (the
-  // quit is asked for again, so it is not lost), else 1.
+  // Handles the waiting events; 0 once the run has been stopped, else 1.
   int PumpMessages();
   virtual void OnStop();
 
@@ -25,12 +24,9 @@ class CZipBatchDialog : public QDialog {
  protected:
   // Closing the box stops the run, as "中止" does.
   void reject() override;
-  // Sees the application's quit while the run pumps events.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   int* m_continue;
   QLabel* m_text;
   QPushButton* m_stop;
-  bool m_quitting = false;
 };

@@ -9,7 +9,6 @@
 #include "RecordDb.h"
 #include "TestEnv.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -53,6 +52,16 @@ TEST_F(PrintLists, DocumentTypesAndDates) {
   const int32_t bare = PutDocument("README");
   const int32_t gone = PutDocument("gone.txt", {}, 0, false);
   const int32_t secret = PutDocument("secret.txt", {}, 1);
+  // The files last changed on one day, whenever the test runs: 2027-02-03 12:00.
+  std::tm changed{};
+  changed.tm_year = 2027 - 1900;
+  changed.tm_mon = 1;
+  changed.tm_mday = 3;
+  changed.tm_hour = 12;
+  changed.tm_isdst = -1;
+  const utimbuf times{std::mktime(&changed), std::mktime(&changed)};
+  for (const char* file : {"notes.txt", "data.zz9", "README", "secret.txt"})
+    ASSERT_EQ(utime((m_folder + "/" + file).c_str(), &times), 0) << file;
   const CSelectTips ids{static_cast<uint32_t>(text), static_cast<uint32_t>(odd), 654321u,
                         static_cast<uint32_t>(bare), static_cast<uint32_t>(gone), static_cast<uint32_t>(secret)};
   CPIMPrintDocumentList layout(1);
@@ -77,11 +86,8 @@ TEST_F(PrintLists, DocumentTypesAndDates) {
   EXPECT_FALSE(type->utf8.empty());
   // A missing file still has its row, with no update date.
   EXPECT_NE(dc.Find("gone.txt"), nullptr);
-  const QDate today = QDate::currentDate();
   int dated = 0;
-  char todayText[16];
-  std::snprintf(todayText, sizeof todayText, "%04d/%02d/%02d", today.year(), today.month(), today.day());
-  for (const auto& t : dc.texts) dated += t.utf8 == todayText;
+  for (const auto& t : dc.texts) dated += t.utf8 == "2027/02/03";
   EXPECT_EQ(dated, 3);
 }
 

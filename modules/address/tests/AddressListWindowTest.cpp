@@ -11,6 +11,7 @@
 #include "CommandFrame.h"
 #include "CompanySelectDialog.h"
 #include "DragTempFiles.h"
+#include "EachPass.h"
 #include "ModuleApp.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
@@ -539,43 +540,88 @@ TEST_F(AddressListWindow, AMissingDictionaryIsSaidAndNothingIsWritten) {
   EXPECT_EQ(zip, "");
 }
 
-TEST(ZipBatchDialog, StopKeepsTheBoxAndAQuitEndsTheRunWithoutBeingLost) {
+TEST(ZipBatchDialog, StopKeepsTheBoxAndEndsTheRun) {
   int flag = 1;
-  {
-    CZipBatchDialog box(&flag, nullptr);
-    EXPECT_TRUE(box.isVisible());
-    EXPECT_EQ(box.Text()->text(), QStringLiteral("住所から郵便番号に一括変換中"));
-    QTest::mouseClick(box.StopButton(), Qt::LeftButton);
-    QTest::mouseClick(box.StopButton(), Qt::LeftButton);
-    EXPECT_EQ(flag, 0);
-    EXPECT_TRUE(box.isVisible());
-    EXPECT_EQ(box.Text()->text(), QStringLiteral("変換を中止します。お待ちください"));
-    EXPECT_EQ(box.PumpMessages(), 1);
-  }
-  flag = 1;
-  bool quitSeen = false;
-  {
-    CZipBatchDialog box(&flag, nullptr);
-    // What the application's quit delivers.
-    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
-    EXPECT_EQ(box.PumpMessages(), 0);
-  }
-  // The quit is asked for again once the run has let go.
-  struct CQuitSeen : QObject {
-    bool* seen;
-    explicit CQuitSeen(bool* s) : seen(s) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Quit) {
-        *seen = true;
-        return true;  // the test's application goes on
-      }
-      return false;
+  CZipBatchDialog box(&flag, nullptr);
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_EQ(box.Text()->text(), QStringLiteral("住所から郵便番号に一括変換中"));
+  EXPECT_EQ(box.PumpMessages(), 1);
+  QTest::mouseClick(box.StopButton(), Qt::LeftButton);
+  QTest::mouseClick(box.StopButton(), Qt::LeftButton);
+  EXPECT_EQ(flag, 0);
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_EQ(box.Text()->text(), QStringLiteral("変換を中止します。お待ちください"));
+  EXPECT_EQ(box.PumpMessages(), 0);
+}
+
+// The suite's close during the postal-code batch: the host asks every
+// window to close, in its two steps. The batch stops at its next card as on
+// 中止, the cards it wrote stay written (each whole, read from another
+// connection), no count is said, and the list goes once the run has
+// returned, not under it.
+TEST_F(AddressListWindow, TheHostsCloseStopsTheZipBatchAsStopDoesAndClosesAfterIt) {
+  constexpr int kCards = 600;
+  std::vector<int32_t> ids;
+  ASSERT_EQ(korvfill::FillRecords(m_obj, m_db, FUKURO_ADDRESS, kCards,
+                                  [](CULDAObj& o, int i) {
+                                    return o.SetTipFlag(TIPFLAG_ADDRESS) && o.SetName(Sj("阿部") + std::to_string(i)) &&
+                                           o.SetNameYomi(Sj("あべ")) &&
+                                           o.SetPersonalAddress(Sj("東京都千代田区丸の内１－１")) &&
+                                           o.SetOfficeAddress(Sj("大阪府大阪市北区梅田"));
+                                  },
+                                  &ids),
+            KIT_OK);
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  QPointer<CCommandFrame> frame = FrameOf(v);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  const auto codes = [&](int32_t id) {
+    std::string home = "<none>", office = "<none>";
+    if (other.GetTip(m_db, FUKURO_ADDRESS, id) == KIT_OK) {
+      other.GetPersonalZip(home);
+      other.GetOfficeZip(office);
     }
-  } filter(&quitSeen);
-  qApp->installEventFilter(&filter);
-  QApplication::processEvents();
-  qApp->removeEventFilter(&filter);
-  EXPECT_TRUE(quitSeen);
+    return std::pair{home, office};
+  };
+  const size_t boxes = m_boxes.size();
+  int32_t mayClose = -1;
+  bool waited = false;
+  QString shown;
+  // The batch lets events through before each card: a pass a card. The
+  // close comes once the first card is seen written from outside.
+  korvtest::CEachPass pass([&](int) {
+    auto* box = frame ? frame->findChild<CZipBatchDialog*>() : nullptr;
+    if (mayClose >= 0 || !box || codes(ids.front()).first != "100-0005") return;
+    CHostEvent ask{HostEvent_QueryClose, {kQueryCloseAsk}, &mayClose};
+    v->Ostra()->FireHostEvent(ask);
+    v->Ostra()->FireHostEvent(CHostEvent{HostEvent_QueryClose, {kQueryCloseNow}});
+    waited = frame && frame->isVisible() && m_log.closed == 0;
+    shown = box->Text()->text();
+  });
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(frame, AddrListCmd_ZipBatch, &why)) << why.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return m_log.closed == 1; }));
+  pass.Stop();
+
+  EXPECT_EQ(mayClose, 1);
+  EXPECT_TRUE(waited) << "the list went under its run";
+  EXPECT_EQ(shown, QStringLiteral("変換を中止します。お待ちください"));
+  int converted = 0, untouched = 0;
+  for (const int32_t id : ids) {
+    const auto [home, office] = codes(id);
+    if (home == "100-0005" && office == "530-0001")
+      ++converted;
+    else if (home.empty() && office.empty())
+      ++untouched;
+  }
+  EXPECT_GT(converted, 0);
+  EXPECT_LT(converted, kCards) << "the batch ran to its end";
+  EXPECT_EQ(converted + untouched, kCards) << "a card was half written";
+  ASSERT_EQ(m_boxes.size(), boxes + 1);  // the question only: no count as the suite goes
+  EXPECT_EQ(m_boxes.back(), "住所から郵便番号を一括変換します。\nよろしいですか？");
+  EXPECT_TRUE(frame.isNull() || frame->isHidden());
 }
 
 // The user's answers in the print dialogs: a PDF file named by the test.

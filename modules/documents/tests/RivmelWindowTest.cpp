@@ -1,6 +1,7 @@
 // The document list driven as a person would, through the host double, on
 // a fixture folder, with what it shows and what reached the database and
 // the folder checked from outside.
+#include "ClockScope.h"
 #include "CommandFrame.h"
 #include "DBSelect.h"
 #include "DBSelectModel.h"
@@ -273,6 +274,8 @@ TEST_F(RivmelWindow, RenameEditsTheLabelAndMovesFileAndRecord) {
 }
 
 TEST_F(RivmelWindow, TheDisplayDateIsStoredForEverySelectedPicture) {
+  // Today is one day, whenever the test runs: 2027-02-03 10:00 JST.
+  korvtest::CClockScope clock("JST-9", 1801616400);
   const CPIMTime day(2024, 1, 1, 0, 0, 0);
   const int32_t second = AddDoc("second.jpg", Jpeg(10, 10), &day);
   CRivmelView* v = Open();
@@ -292,10 +295,9 @@ TEST_F(RivmelWindow, TheDisplayDateIsStoredForEverySelectedPicture) {
     d->accept();
   });
   v->OnCommand(DocCmd_DisplayDate);
-  CPIMTime today;
-  if (!GetPartsApp()->GetCurrentDate(&today)) today = CPIMTime::GetTickCount();
-  char expected[48];
-  std::snprintf(expected, sizeof expected, "%04d/%02d/%02d", today.GetYear(), today.GetMonth(), today.GetDay());
+  // No day chosen in the suite: today is the clock's.
+  ASSERT_EQ(GetPartsApp()->GetCurrentDate(nullptr), 0);
+  const std::string expected = "2027/02/03";
   EXPECT_EQ(DisplayOf(m_jpg), expected);
   EXPECT_EQ(DisplayOf(second), expected);
   EXPECT_EQ(v->List()->RowOf(second)->texts[4], expected);

@@ -164,11 +164,13 @@ TEST_F(MemoListDataTest, RowsFollowTheFilterAndTheSecretMode) {
 }
 
 TEST_F(MemoListDataTest, WriteCheckStampsTheDateAndClearingResetsIt) {
+  // The day the check is written, whenever the test runs.
+  korvtest::CClockScope clock("JST-9", 1801616400);  // 2027-02-03 10:00 JST
   const int32_t id = PutText("a");
   ASSERT_EQ(m_list->WriteCheck(id, 1, false), 1);
   const auto on = Read(id);
   EXPECT_EQ(on.check, 1);
-  EXPECT_EQ(on.checkDate, CPIMTime::GetTickCount().Format("%Y%m%d"));
+  EXPECT_EQ(on.checkDate, "20270203");
   ASSERT_EQ(m_list->WriteCheck(id, 0, false), 1);
   const auto off = Read(id);
   EXPECT_EQ(off.check, 0);

@@ -53,6 +53,9 @@ namespace {
 
 using korvtest::WaitFor;
 
+// The clock of the tests that write a check's date: 2027-02-03 10:00 JST.
+constexpr int64_t kMarkDay = 1801616400;
+
 class MemoWindow : public korvtest::ModuleWindows<MemoDb> {
  protected:
   void TearDown() override {
@@ -256,6 +259,8 @@ TEST_F(MemoWindow, ALongTextIsNeverCut) {
 }
 
 TEST_F(MemoWindow, TheCheckDateIsTheDayTheMarkWasSet) {
+  // The day the mark is set, whenever the test runs.
+  korvtest::CClockScope clock("JST-9", kMarkDay);
   const int32_t id = PutText("x", 1);  // checked on 2020-01-02
   CMemoView* v = OpenMemo(id);
   ASSERT_NE(v, nullptr);
@@ -268,7 +273,7 @@ TEST_F(MemoWindow, TheCheckDateIsTheDayTheMarkWasSet) {
   Run(again, MemoCmd_CheckOn);
   EXPECT_FALSE(again->CheckText()->text().isEmpty());
   ASSERT_TRUE(Run(again, MemoCmd_Save));
-  EXPECT_EQ(Read(id).checkDate, CPIMTime::GetTickCount().Format("%Y%m%d"));
+  EXPECT_EQ(Read(id).checkDate, "20270203");
 }
 
 TEST_F(MemoWindow, ASixtyFifthLinkIsRefusedAndNothingChanges) {
@@ -499,6 +504,7 @@ TEST_F(MemoWindow, TheListKeepsItsFilterAndRepairsAStrangeOne) {
 }
 
 TEST_F(MemoWindow, ACheckClickWritesTheMarkAndItsDate) {
+  korvtest::CClockScope clock("JST-9", kMarkDay);
   const int32_t id = PutText("a");
   CMemoListView* list = OpenList();
   ASSERT_NE(list, nullptr);
@@ -506,7 +512,7 @@ TEST_F(MemoWindow, ACheckClickWritesTheMarkAndItsDate) {
   EXPECT_EQ(SendMessage(list, static_cast<UINT>(MsgId[41]), 1, 0), 1);
   const ReadBack r = Read(id);
   EXPECT_EQ(r.check, 1);
-  EXPECT_EQ(r.checkDate, CPIMTime::GetTickCount().Format("%Y%m%d"));
+  EXPECT_EQ(r.checkDate, "20270203");
   // Checking the selection under the unchecked filter takes the rows away.
   Run(list, MemoListCmd_FilterAll);
   const int32_t second = PutText("b");

@@ -1,6 +1,7 @@
 // Every menu command of the one-day window chosen once from its menu bar,
 // as a person does, with what it must do to the window, the host and the
 // database; and each key of the window pressed once.
+#include "ClockScope.h"
 #include "CommandFrame.h"
 #include "DBSelect.h"
 #include "DBSelectModel.h"
@@ -90,6 +91,8 @@ class TolvenCommandTable : public korvtest::ModuleWindows<TolvenDb> {
 };
 
 TEST_F(TolvenCommandTable, EveryOneDayCommandWorksFromTheMenu) {
+  // Today is one day, whenever the test runs: 2027-02-03 10:00 JST.
+  korvtest::CClockScope clock("JST-9", 1801616400);
   int32_t second = 0;
   std::string secondName = "second";
   ASSERT_EQ(m_obj.Create(secondName, &second), KIT_OK);
@@ -168,11 +171,7 @@ TEST_F(TolvenCommandTable, EveryOneDayCommandWorksFromTheMenu) {
       {DayCmd_SendWeekPeriod, "sends the week's period schedules", countSends, sent},
       {DayCmd_SendMonthOneDay, "sends the month's one-day schedules", countSends, sent},
       {DayCmd_SendMonthPeriod, "sends the month's period schedules", countSends, sent},
-      {DayCmd_Today, "shows today", countDates,
-       [&] {
-         const CPIMTime now = CPIMTime::GetTickCount();
-         return shows(now.GetYear(), now.GetMonth(), now.GetDay());
-       }},
+      {DayCmd_Today, "shows today", countDates, [&] { return shows(2027, 2, 3); }},
   };
   userway::ExpectCommandsWork(frame, cases);
   EXPECT_NE(late, 0);

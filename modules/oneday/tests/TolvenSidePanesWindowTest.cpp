@@ -1,5 +1,6 @@
 // The remarks pane and the action pane, offscreen, over a database of the
 // test's own; what they wrote is read back through a second database object.
+#include "ClockScope.h"
 #include "CodePage.h"
 #include "DocTipTreat.h"
 #include "Registry.h"
@@ -263,6 +264,10 @@ TEST_F(SidePanes, SecretRemarksHideInSecretModeOne) {
 
 class ActionPane : public SidePanes {
  protected:
+  // The pane colours and ticks by today: one day, whenever the test runs
+  // (2027-02-03 10:00 JST).
+  korvtest::CClockScope m_clock{"JST-9", 1801616400};
+
   std::unique_ptr<CPIMActWindow> MakeActions(const CPIMTime& day) {
     GetPartsApp()->SetCurrentDate(day);
     auto pane = std::make_unique<CPIMActWindow>(m_db, &m_obj, &m_view->ostra, &m_owner);

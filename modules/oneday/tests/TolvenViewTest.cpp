@@ -1,6 +1,7 @@
 // The one-day window driven as a person would, through the shared test
 // host, with what it shows and what reached the database and the host
 // checked from outside.
+#include "ClockScope.h"
 #include "CommandFrame.h"
 #include "DBSelect.h"
 #include "DBSelectModel.h"
@@ -238,6 +239,8 @@ TEST_F(TolvenWindow, TheRemarksMenuOpensAndDetachesTheSelection) {
 }
 
 TEST_F(TolvenWindow, DaysMoveByButtonAndMenuAndTheHostIsTold) {
+  // Today is one day, whenever the test runs: 2027-02-03 10:00 JST.
+  korvtest::CClockScope clock("JST-9", 1801616400);
   std::string name;
   m_obj.GetDBName(m_db, name);
   CTolvenView* view = Open();
@@ -259,8 +262,7 @@ TEST_F(TolvenWindow, DaysMoveByButtonAndMenuAndTheHostIsTold) {
   EXPECT_EQ(Count(HostMethod_SelectDate), 3);
 
   QTest::mouseClick(view->Button(DayButton_Today), Qt::LeftButton);
-  const CPIMTime now = CPIMTime::GetTickCount();
-  EXPECT_EQ(view->ShownDate(), CPIMTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0));
+  EXPECT_EQ(view->ShownDate(), CPIMTime(2027, 2, 3, 0, 0, 0));
   // Today while today is shown only tells the host again.
   const QString todayTitle = Title(view);
   QTest::mouseClick(view->Button(DayButton_Today), Qt::LeftButton);
