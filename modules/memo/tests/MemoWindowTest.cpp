@@ -600,6 +600,47 @@ TEST_F(MemoWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) {
   EXPECT_TRUE(Folder(FUKURO_MEMO).empty());
 }
 
+// The other-database command asks about the edits first; a memo deleted
+// elsewhere while the question is up takes the window with it, and いいえ
+// then opens no database choice on the closed window.
+TEST_F(MemoWindow, AMemoDeletedDuringTheOtherDatabaseQuestionOpensNoChoice) {
+  const int32_t id = PutText("消される");
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(ClickOn(v->Body()->GetEditor()));
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_1)));
+  ASSERT_EQ(v->EditState(), 3);
+  int choices = 0;
+  const DBSelectFunction oldSelect = SetDBSelectFunction([&choices](CDBSelectModel&) {
+    ++choices;
+    return false;
+  });
+  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);  // the real box, answered by the pointer
+  bool waitedForTheBox = false;
+  korvtest::WhenModalShown<QMessageBox>([&](QMessageBox* shownBox) {
+    QPointer<QMessageBox> box = shownBox;
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+    waitedForTheBox = WaitFor([&] { return v->Ostra()->CloseGate().CloseWaiting(); }, 3000) && !box.isNull() &&
+                      box->isVisible();
+    if (box.isNull()) return;
+    for (QAbstractButton* b : box->buttons())
+      if (b->text().startsWith(QStringLiteral("いいえ"))) ClickOn(b);
+  });
+  // The command has no menu item nor key: it reaches the window through its frame's command routing.
+  Run(v, MemoCmd_SwitchDatabase);
+  SetBoxAnswerer(answerer);
+  SetDBSelectFunction(oldSelect);
+  EXPECT_TRUE(waitedForTheBox);
+  EXPECT_EQ(choices, 0) << "the database choice opened on a closed window";
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_FALSE(Read(id).found);
+}
+
 // Another program deletes more records at once than a notice lists one by
 // one, so the notice names their folder as a whole. A link among them leaves
 // the memo's link list as when it alone is deleted, whichever folder it
