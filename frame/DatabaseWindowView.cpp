@@ -11,6 +11,7 @@
 #include "DatabaseNotice.h"
 #include "DatabaseTitle.h"
 #include "KitStatus.h"
+#include "LinkListControl.h"
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "RecordNotice.h"
@@ -20,6 +21,8 @@
 #include "WindowMessages.h"
 
 #include <QApplication>
+
+#include <vector>
 
 
 CDatabaseWindowView::CDatabaseWindowView(CCommandFrame* frame, const CDatabaseWindowTraits& traits)
@@ -114,16 +117,28 @@ bool CDatabaseWindowView::event(QEvent* e) {
 }
 
 void CDatabaseWindowView::FindShownRecord(const CTipIDList& list) {
-  const int32_t id = ShownRecord();
-  if (id == 0) return;
-  const CRecordNotice notice = ReadRecordNotice(&list, m_db, id, {});
+  const CRecordNotice notice = ReadRecordNotice(&list, m_db, 0, {});
   if (notice.wholeFolder == 0) return;
-  bool stored = true;
   // A read that fails tells nothing: the window stays as it is.
-  if (m_obj->FindTip(m_db, 0, id, &stored) != KIT_OK || stored) return;
-  CChkItem gone(m_db, notice.wholeFolder, id);
+  const int32_t id = ShownRecord();
+  bool stored = true;
+  if (id != 0 && m_obj->FindTip(m_db, 0, id, &stored) == KIT_OK && !stored) {
+    CChkItem gone(m_db, notice.wholeFolder, id);
+    CTipIDList removal;
+    removal.Add(&gone);
+    OnAdviseData(ADVISE_REMOVED, removal);
+    return;
+  }
+  const CLinkListControl* links = ShownLinks();
+  if (!links) return;
+  const CSelectTips goneLinks = links->GoneLinks();
+  if (goneLinks.IsEmpty()) return;
+  // Folder 0, as the links are watched: wherever each one lived.
+  std::vector<CChkItem> items;
+  items.reserve(static_cast<size_t>(goneLinks.GetSize()));
+  for (uint32_t link : goneLinks) items.emplace_back(m_db, 0, static_cast<int32_t>(link));
   CTipIDList removal;
-  removal.Add(&gone);
+  for (CChkItem& item : items) removal.Add(&item);
   OnAdviseData(ADVISE_REMOVED, removal);
 }
 

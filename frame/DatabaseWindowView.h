@@ -8,10 +8,12 @@
 //    host names (else the default one);
 //  - the change notices: those of this window's database reach the view,
 //    and every notice's list goes back to the engine; a window that shows
-//    one stored record hears of that record's deletion also when the
-//    notice names only its folder as a whole (a change too large to list
-//    record by record): the record is read, and found gone, the view gets
-//    the notice of its deletion it would have had for that record alone;
+//    one stored record, or a link list, hears of that record's or those
+//    links' deletion also when the notice names only a folder as a whole (a
+//    change too large to list record by record): the record and the links
+//    are read once for the notice, and what is found gone comes to the view
+//    as the notice of its deletion it would have had for those records
+//    alone;
 //  - the database's name and colour notices (the title and the title bar);
 //  - the host's query close (the view's close function; a window with
 //    unsaved changes asks about them first, in OnQueryCloseAsk) and the
@@ -29,6 +31,7 @@
 #include <string>
 
 class CCommandFrame;
+class CLinkListControl;
 class COstra;
 class CTipIDList;
 class CULDAObj;
@@ -76,6 +79,10 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // yet, or a window that has closed. A notice naming a folder as a whole
   // makes the window read it, once per notice.
   virtual int32_t ShownRecord() const { return 0; }
+  // The window's link list: null for none, or a window that has closed. A
+  // notice naming a folder as a whole makes the window read its links, once
+  // per notice.
+  virtual const CLinkListControl* ShownLinks() const { return nullptr; }
 
   // The window's name and its database's; a window with a title form of
   // its own gives it here (the database's notices call it too).
@@ -120,8 +127,9 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   int m_secretMode = 0;
 
  private:
-  // After a notice of the window's database: its record read when the
-  // notice names a folder as a whole, and its deletion told when gone.
+  // After a notice of the window's database: its record and its links read
+  // when the notice names a folder as a whole, and their deletion told when
+  // gone.
   void FindShownRecord(const CTipIDList& list);
 
   CDatabaseWindowTraits m_window;

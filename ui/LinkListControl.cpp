@@ -241,6 +241,17 @@ void CLinkListControl::ShowMenu(const QPoint& at) {
 
 void CLinkListControl::SetStyle(int style) { m_list->ChangeViewStyle(style); }
 
+CSelectTips CLinkListControl::GoneLinks() const {
+  CSelectTips gone;
+  if (!m_owner.obj || !m_owner.links) return gone;
+  const int32_t db = m_list->GetDBID();
+  for (uint32_t id : *m_owner.links) {
+    bool stored = true;
+    if (m_owner.obj->FindTip(db, 0, static_cast<int32_t>(id), &stored) == KIT_OK && !stored) gone.Add(id);
+  }
+  return gone;
+}
+
 bool CLinkListControl::HasSelection() const {
   CSelectTips selected;
   m_list->GetSelectItems(&selected);

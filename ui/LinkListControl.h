@@ -113,6 +113,12 @@ class CLinkListControl : public QObject {
   void ShowMenu(const QPoint& at);
   void SetStyle(int style);
 
+  // The links no longer stored, each read once through the kit's existence
+  // read (the current-record buffer, which the window may be editing, left
+  // alone): a notice that names a folder as a whole may have taken some
+  // without naming them. A link whose read fails is not counted gone.
+  CSelectTips GoneLinks() const;
+
   bool HasSelection() const;
   // Whether the list shows style: 0 small, 100 medium, any other the list.
   bool ShowsStyle(int style) const;

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
@@ -74,19 +73,10 @@ class CLargeDeleteSteps : public CWindowSteps {
     return ids;
   }
 
-  // The list, made larger as a person does to see more of its rows (at its
-  // first size the lowest rows of the memo list lie under the frame's lower
-  // edge on the test's platform).
+  // The list, at the size it opens with.
   QMainWindow* OpenList() {
     m_list = OpenFromHost(m_w.listKind);
-    CPIMListCtrl* rows = m_list ? RowsIn(m_list, m_w.listName) : nullptr;
-    if (!rows) return nullptr;
-    m_list->resize(700, 600);
-    QWidget* shown = rows->GetView()->viewport();
-    EXPECT_TRUE(korvtest::WaitFor(
-        [&] { return m_list->rect().contains(QRect(shown->mapTo(m_list, QPoint()), shown->size())); }))
-        << "the list's rows lie outside its window";
-    return m_list;
+    return m_list && RowsIn(m_list, m_w.listName) ? m_list : nullptr;
   }
 
   // The record's window, opened by a double click on its row in the list;

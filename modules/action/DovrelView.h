@@ -56,6 +56,7 @@ class CDovrelView : public CDatabaseWindowView {
   bool eventFilter(QObject* watched, QEvent* e) override;
   void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   int32_t ShownRecord() const override { return m_closed ? 0 : m_item.id; }
+  const CLinkListControl* ShownLinks() const override { return m_closed ? nullptr : m_linkControl; }
   void OnSecretModeChange() override;
   void OnRefresh() override;
   bool OnQueryCloseAsk() override;

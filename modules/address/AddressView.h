@@ -109,6 +109,7 @@ class CAddressView : public CDatabaseWindowView {
   void mouseMoveEvent(QMouseEvent* e) override;
   void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   int32_t ShownRecord() const override { return m_closed ? 0 : m_card.id; }
+  const CLinkListControl* ShownLinks() const override { return m_closed ? nullptr : m_linkControl; }
   void OnSecretModeChange() override;
   void OnActivateSubDialog(int32_t dialogType, int32_t* found) override;
   void OnRefresh() override;

@@ -276,13 +276,10 @@ void CAddressView::Refresh() {
 }
 
 void CAddressView::SwitchDatabase() {
-  const int question = CardCloseQuestion(m_state.modified != 0, m_openedOnRecord);
-  if (question != 0) {
-    const int answer = BoxInPlace(question, MB_YESNOCANCEL);
-    const bool wrote = answer == IDYES && SaveRecord(false) == 1;
-    // Only a write that landed lets the card leave its record.
-    if (!CardCloseAfter(question, answer, wrote)) return;
-  }
+  // The close's question, and its rules: only a write that landed lets the
+  // card leave its record. A card closed meanwhile (its record went
+  // elsewhere) has nothing more to do.
+  if (ConfirmClose() != 1 || m_closed) return;
   CDWordArray ids;
   ids.Add(static_cast<uint32_t>(m_db));
   int32_t answer = KITERR_CANCELLED;

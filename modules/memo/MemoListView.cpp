@@ -246,8 +246,11 @@ void CMemoListView::resizeEvent(QResizeEvent* e) {
 
 void CMemoListView::LayoutList() {
   if (!m_list) return;
-  const int w = std::max(width(), 382), h = std::max(height(), 349);
-  m_list->setGeometry(1, 37, w - 2, h - 49);
+  // The view's own size: the frame's minimum (382 x 349) holds its menu
+  // and tool bar too, so a form laid out at that size would run under the
+  // window's lower edge and cut the list's last rows.
+  const int w = width(), h = height();
+  m_list->setGeometry(1, 37, std::max(0, w - 2), std::max(0, h - 49));
   m_combo->setGeometry(w - 123, 10, 120, m_combo->sizeHint().height());
   int usable = w - 2 - 116;
   const int rowHeight = m_list->GetItemCount() > 0 ? m_list->GetItemRect(0).height() : 0;

@@ -694,8 +694,9 @@ void CMemoView::Send() { SendRecordToOrganizer(*m_ostra, m_db, m_memo.id); }
 void CMemoView::SwitchDatabase() {
   if (m_editState == 3) {
     // The question's numbers are the other way round here.
-    const int answer = BoxInPlace(m_memo.id == 0 ? 851 : 850, MB_YESNOCANCEL);
-    if (answer == IDCANCEL) return;
+    const int answer = AskAboutEdits(m_memo.id == 0 ? 851 : 850, QApplication::focusWidget());
+    // Closed: the memo went elsewhere while the question was up, and the window with it.
+    if (answer == kClosedUnderQuestion || answer == IDCANCEL) return;
     if (answer == IDYES && SaveMemo() == 0) return;
   }
   CDWordArray ids;

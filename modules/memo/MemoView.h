@@ -71,6 +71,7 @@ class CMemoView : public CDatabaseWindowView {
   bool eventFilter(QObject* watched, QEvent* e) override;
   void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   int32_t ShownRecord() const override { return m_closed ? 0 : m_memo.id; }
+  const CLinkListControl* ShownLinks() const override { return m_closed ? nullptr : m_linkControl; }
   void OnSecretModeChange() override;
   void OnRefresh() override;
   bool OnQueryCloseAsk() override;

@@ -120,9 +120,15 @@ STolvenNewRecord TolvenNewRecord(int32_t folder, const CPIMTime* start, const CP
 std::vector<const CChkItem*> TolvenUniqueChanges(const CTipIDList* list) {
   std::vector<const CChkItem*> out;
   if (!list) return out;
-  std::unordered_set<int32_t> seen;
-  for (const CChkItem* item : *list)
-    if (item && seen.insert(item->m_tipId).second) out.push_back(item);
+  // A record by its id; a folder named as a whole (record 0) by its folder,
+  // so that two folders changed as a whole both reach the panes.
+  std::unordered_set<int32_t> seen, wholeFolders;
+  for (const CChkItem* item : *list) {
+    if (!item) continue;
+    const bool first =
+        item->m_tipId == 0 ? wholeFolders.insert(item->m_folderId).second : seen.insert(item->m_tipId).second;
+    if (first) out.push_back(item);
+  }
   return out;
 }
 

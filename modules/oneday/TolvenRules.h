@@ -65,8 +65,8 @@ struct STolvenNewRecord {
 // without a start asks for nothing.
 STolvenNewRecord TolvenNewRecord(int32_t folder, const CPIMTime* start, const CPIMTime* end, const CPIMTime& shown);
 
-// The items of a change list with each record named once, first occurrence
-// kept, in the list's order.
+// The items of a change list with each record named once, and each folder
+// named as a whole once, first occurrence kept, in the list's order.
 std::vector<const CChkItem*> TolvenUniqueChanges(const CTipIDList* list);
 
 // Send codes 0xPW: the folder the records come from (0 for an unknown W)

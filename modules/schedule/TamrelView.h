@@ -50,6 +50,7 @@ class CTamrelView : public CDatabaseWindowView {
   bool event(QEvent* e) override;
   void OnAdviseData(int32_t kind, const CTipIDList& list) override;
   int32_t ShownRecord() const override { return m_closed ? 0 : m_entry.id; }
+  const CLinkListControl* ShownLinks() const override { return m_closed ? nullptr : m_linkControl; }
   void OnTimeModeChange() override;
   void OnSecretModeChange() override;
   void OnRefresh() override;

@@ -6,8 +6,10 @@ namespace {
 
 bool Matches(const CChkItem& registration, const CChkItem& item) {
   if (registration.m_dbId != item.m_dbId) return false;
-  // Folder 0 names one record wherever it lives (a link, a board reference).
-  if (registration.m_folderId == 0 && registration.m_tipId != 0) return item.m_tipId == registration.m_tipId;
+  // Folder 0 names one record wherever it lives (a link, a board reference):
+  // a folder changed as a whole may hold it.
+  if (registration.m_folderId == 0 && registration.m_tipId != 0)
+    return item.m_tipId == registration.m_tipId || item.m_tipId == 0;
   return registration.m_folderId == item.m_folderId &&
          (registration.m_tipId == 0 || item.m_tipId == 0 || registration.m_tipId == item.m_tipId);
 }

@@ -11,7 +11,9 @@
 // alive until that instance's FreeAdviseData(kind), which frees its oldest
 // delivered list of the kind (messages of one receiver arrive in order). An
 // item with record id 0 stands for the whole folder and reaches every
-// registration on the folder, whichever record it names.
+// registration on the folder, whichever record it names, and every
+// registration of folder 0 of its database (the record it names may live in
+// that folder).
 //
 // Thread safety: every method takes the board's own lock; posting happens
 // under it so that a list is queued before its message can be handled.

@@ -430,6 +430,30 @@ TEST_F(LinkListControl, RebuildingShowsTheLinksAsANoticeLeftThemInTheSecretModeO
   EXPECT_EQ(own.List()->ShownTips(), std::vector<int32_t>{static_cast<int32_t>(open)});
 }
 
+// The links a notice naming a folder as a whole may have taken: those no
+// longer stored, in any folder, found without replacing the record the
+// window has read to edit.
+TEST_F(LinkListControl, TheLinksGoneAreFoundWithoutTouchingTheRecordBeingEdited) {
+  const uint32_t kept = static_cast<uint32_t>(Memo("kept"));
+  const uint32_t goneMemo = static_cast<uint32_t>(Memo("gone"));
+  const uint32_t goneAction = static_cast<uint32_t>(Action("gone too"));
+  const int32_t edited = Memo("edited");
+  CLinkWindow w(m_obj, m_db);
+  w.links = CSelectTips{goneMemo, kept, goneAction};
+  EXPECT_TRUE(w.Control()->GoneLinks().IsEmpty());
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{goneMemo}), KIT_OK);
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ACTION, CSelectTips{goneAction}), KIT_OK);
+  }
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, edited), KIT_OK);
+  EXPECT_EQ(w.Control()->GoneLinks(), (CSelectTips{goneMemo, goneAction}));
+  int32_t id = 0;
+  m_obj.GetTipID(&id);
+  EXPECT_EQ(id, edited);
+}
+
 TEST_F(LinkListControl, AMoveByDragTakesTheLinksOutAndACopyLeavesThem) {
   for (bool moved : {false, true}) {
     SCOPED_TRACE(moved ? "move" : "copy");

@@ -1199,6 +1199,43 @@ TEST_F(AddressCardWindow, ADeletionDuringTheCloseQuestionClosesTheCardAfterTheBo
   EXPECT_FALSE(Read(id).found);  // nothing wrote the deleted record back
 }
 
+// The other-database command asks the close's question first; the card
+// deleted elsewhere while it is up goes, and いいえ then opens no database
+// choice on the closed card.
+TEST_F(AddressCardWindow, ADeletionDuringTheOtherDatabaseQuestionOpensNoChoice) {
+  const int32_t id = Put("問い合わせ中");
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  QPointer<CCommandFrame> frame = FrameOf(v);
+  ASSERT_TRUE(ClickOn(v->NameField()->GetEditor()));
+  ASSERT_TRUE(TypeKeys(frame, QStringLiteral("2")));
+  int choices = 0;
+  const DBSelectFunction oldSelect = SetDBSelectFunction([&choices](CDBSelectModel&) {
+    ++choices;
+    return false;
+  });
+  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);  // the real box, answered by the pointer
+  bool waitedForTheBox = false;
+  korvtest::WhenModalShown<QMessageBox>([&](QMessageBox* shownBox) {
+    QPointer<QMessageBox> box = shownBox;
+    RemoveElsewhere(id);
+    waitedForTheBox = WaitFor([&] { return v->Ostra()->CloseGate().CloseWaiting(); }, 3000) && !box.isNull() &&
+                      box->isVisible();
+    if (box.isNull()) return;
+    for (QAbstractButton* b : box->buttons())
+      if (b->text().startsWith(QStringLiteral("いいえ"))) ClickOn(b);
+  });
+  // The command has no menu item nor key: it reaches the card through its frame's command routing.
+  Run(v, CardCmd_OtherDatabase);
+  SetBoxAnswerer(answerer);
+  SetDBSelectFunction(oldSelect);
+  EXPECT_TRUE(waitedForTheBox);
+  EXPECT_EQ(choices, 0) << "the database choice opened on a closed card";
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_FALSE(Read(id).found);
+}
+
 // ---- a face dropped and the card closed before its picture is in
 
 // A scanned page (5,600 x 5,600 pixels, orange) as a file of the user's,

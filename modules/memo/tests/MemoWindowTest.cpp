@@ -611,6 +611,108 @@ TEST_F(MemoWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) {
   EXPECT_TRUE(Folder(FUKURO_MEMO).empty());
 }
 
+// The other-database command asks about the edits first; a memo deleted
+// elsewhere while the question is up takes the window with it, and いいえ
+// then opens no database choice on the closed window.
+TEST_F(MemoWindow, AMemoDeletedDuringTheOtherDatabaseQuestionOpensNoChoice) {
+  const int32_t id = PutText("消される");
+  CMemoView* v = OpenMemo(id);
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  ASSERT_TRUE(ClickOn(v->Body()->GetEditor()));
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_1)));
+  ASSERT_EQ(v->EditState(), 3);
+  int choices = 0;
+  const DBSelectFunction oldSelect = SetDBSelectFunction([&choices](CDBSelectModel&) {
+    ++choices;
+    return false;
+  });
+  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);  // the real box, answered by the pointer
+  bool waitedForTheBox = false;
+  korvtest::WhenModalShown<QMessageBox>([&](QMessageBox* shownBox) {
+    QPointer<QMessageBox> box = shownBox;
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
+    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+    waitedForTheBox = WaitFor([&] { return v->Ostra()->CloseGate().CloseWaiting(); }, 3000) && !box.isNull() &&
+                      box->isVisible();
+    if (box.isNull()) return;
+    for (QAbstractButton* b : box->buttons())
+      if (b->text().startsWith(QStringLiteral("いいえ"))) ClickOn(b);
+  });
+  // The command has no menu item nor key: it reaches the window through its frame's command routing.
+  Run(v, MemoCmd_SwitchDatabase);
+  SetBoxAnswerer(answerer);
+  SetDBSelectFunction(oldSelect);
+  EXPECT_TRUE(waitedForTheBox);
+  EXPECT_EQ(choices, 0) << "the database choice opened on a closed window";
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_FALSE(Read(id).found);
+}
+
+// Another program deletes more records at once than a notice lists one by
+// one, so the notice names their folder as a whole. A link among them leaves
+// the memo's link list as when it alone is deleted, whichever folder it
+// lives in; a link not among them stays.
+TEST_F(MemoWindow, ALinkAmongManyRecordsDeletedElsewhereLeavesTheLinkList) {
+  constexpr int kMany = 300;  // past the engine's 256 a folder
+  const auto fill = [this](int32_t folder, int n, std::vector<int32_t>* ids) {
+    korvfill::CMemoFields memo;
+    memo.text = "x";
+    korvfill::CActionFields item;
+    item.memo = "x";
+    return folder == FUKURO_MEMO ? korvfill::FillMemos(m_obj, m_db, n, korvfill::Same(memo), ids)
+                                 : korvfill::FillActions(m_obj, m_db, n, korvfill::Same(item), ids);
+  };
+  const struct {
+    const char* what;
+    int32_t folder;
+    bool linkAmongThem;
+  } cases[] = {
+      {"memos, a link among them", FUKURO_MEMO, true},
+      {"action items, a link among them", FUKURO_ACTION, true},
+      {"memos, no link among them", FUKURO_MEMO, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int32_t> many, kept;
+    ASSERT_EQ(fill(c.folder, kMany, &many), KIT_OK);
+    ASSERT_EQ(fill(c.folder, 2, &kept), KIT_OK);
+    const auto doomed = static_cast<uint32_t>(c.linkAmongThem ? many[kMany / 2] : kept[1]);
+    const auto stays = static_cast<uint32_t>(kept[0]);
+    const int32_t id = PutText("親");
+    {
+      CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
+      ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
+      m_obj.SetLinkData(CSelectTips{doomed, stays});
+      int32_t same = id;
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &same), KIT_OK);
+    }
+    CMemoView* v = OpenMemo(id);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->Links()->count(), 2);
+
+    CSelectTips removed;
+    for (int32_t one : many) removed.Add(static_cast<uint32_t>(one));
+    ASSERT_EQ(korvfill::RemoveElsewhere(m_db, c.folder, removed, true), KIT_OK);
+    // The notice is posted to the window by the time the delete has been told.
+    QCoreApplication::sendPostedEvents();
+
+    std::vector<int> shown;
+    for (int row = 0; row < v->Links()->count(); ++row)
+      shown.push_back(v->Links()->item(row)->data(Qt::UserRole).toInt());
+    std::sort(shown.begin(), shown.end());
+    std::vector<int> expected{static_cast<int>(stays)};
+    if (!c.linkAmongThem) expected.push_back(static_cast<int>(doomed));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(v->Memo().links.GetSize(), static_cast<int>(expected.size()));
+    EXPECT_TRUE(FrameOf(v)->isVisible());  // the memo itself stays
+  }
+}
+
 // A plain CSV file holds text memos only. A text memo and a bitmap memo,
 // all selected (Ctrl+A) or all of the list: the plain entry of the list's
 // memos is refused on 次へ with the box, the page stays and no file is

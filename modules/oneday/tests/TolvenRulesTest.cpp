@@ -156,6 +156,11 @@ TEST(TolvenNotices, EachRecordReachesThePanesOnce) {
   EXPECT_EQ(unique[1], &b);
   EXPECT_EQ(unique[2], &c);
   EXPECT_TRUE(TolvenUniqueChanges(nullptr).empty());
+  // Folders changed as a whole are told apart by their folder.
+  CChkItem memos(1, 0x300B, 0), schedules(1, 0x3003, 0), memosAgain(1, 0x300B, 0);
+  CTipIDList wholes;
+  for (CChkItem* item : {&memos, &schedules, &memosAgain, &a}) wholes.Add(item);
+  EXPECT_EQ(TolvenUniqueChanges(&wholes), (std::vector<const CChkItem*>{&memos, &schedules, &a}));
 }
 
 TEST(TolvenSends, CodesNameTheirFolderAndPeriod) {

@@ -163,6 +163,25 @@ TEST_F(EngineNoticeTest, LargeBatchBecomesOneWholeFolderItem) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Deliver(), expected);
 
+  // A record watched wherever it lives (a link) may be among those of a
+  // folder changed as a whole, whichever folder that is; another
+  // database's whole folder is not its.
+  reader.DelAdviseData(&registration);
+  for (CChkItem* item : registration) delete item;
+  registration.RemoveAll();
+  int32_t otherDb = 0;
+  ASSERT_EQ(writer.Create("other", &otherDb), ENG_OK);
+  registration.Add(new CChkItem(db, 0, watched));
+  ASSERT_EQ(reader.SetAdviseData(&registration), ENG_OK);
+  receiver.items.clear();
+  ASSERT_EQ(writer.FukuroLockOpen(db, 0x300C), ENG_OK);
+  for (int32_t i = 0; i < many; ++i) Store(writer, db, 0x300C, CTestRecord().Kind(0x300).Stamp());
+  ASSERT_EQ(writer.FukuroClose(db, 0x300C), ENG_OK);
+  ASSERT_EQ(writer.FukuroLockOpen(otherDb, 0x300B), ENG_OK);
+  for (int32_t i = 0; i < many; ++i) Store(writer, otherDb, 0x300B, CTestRecord().Kind(0x501).Stamp());
+  ASSERT_EQ(writer.FukuroClose(otherDb, 0x300B), ENG_OK);
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_CHANGED, db, 0x300C, 0}}));
+
   // Handed on, the folder lists records again.
   receiver.items.clear();
   CTestRecord changed(*ReadById(writer, db, watched));
