@@ -10,6 +10,7 @@
 #include "UserWay.h"
 #include "WaitFor.h"
 #include "WhenModal.h"
+#include "WhenShown.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,22 @@
 #include <QTest>
 
 namespace userway {
+
+namespace {
+
+// The person presses the box's button whose text begins with answer (the
+// first button when answer is empty), through the window system.
+void Press(QMessageBox* box, const QString& answer) {
+  QAbstractButton* press = nullptr;
+  for (QAbstractButton* b : box->buttons())
+    if (!press && (answer.isEmpty() || b->text().startsWith(answer))) press = b;
+  EXPECT_NE(press, nullptr) << "the box has no button " << answer.toStdString();
+  if (!press) return;
+  QString why;
+  EXPECT_TRUE(Click(press, press->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+}
+
+}  // namespace
 
 CCloseDuringBox CloseDuringBox(QMainWindow* frame, UINT command, const std::function<void()>& closeRequest,
                                const QString& answer) {
@@ -42,13 +59,7 @@ CCloseDuringBox CloseDuringBox(QWidget* shownWindow, const std::function<void()>
     QTest::qWait(100);  // a notice is posted: it arrives here, inside the box's loop
     seen.boxStayed = !box.isNull() && box->isVisible();
     seen.windowWaited = !window.isNull() && window->isVisible();
-    if (box.isNull()) return;
-    QAbstractButton* press = nullptr;
-    for (QAbstractButton* b : box->buttons())
-      if (!press && (answer.isEmpty() || b->text().startsWith(answer))) press = b;
-    if (!press) return;
-    QString why;
-    EXPECT_TRUE(Click(press, press->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    if (!box.isNull()) Press(box, answer);
   });
   openBox();
   SetBoxAnswerer(answerer);
@@ -61,6 +72,46 @@ CCloseDuringBox CloseDuringBox(QWidget* shownWindow, const std::function<void()>
   if (!seen.boxStayed) return ::testing::AssertionFailure() << "the box went with the close request";
   if (!seen.windowWaited) return ::testing::AssertionFailure() << "the window closed under its box";
   if (!seen.windowGone) return ::testing::AssertionFailure() << "the window stayed after the box";
+  return ::testing::AssertionSuccess();
+}
+
+CCloseHeldByBox CloseHeldByBox(COstra* host, QMainWindow* frame, UINT command,
+                               const std::function<void()>& closeRequest, const QString& answer,
+                               const std::function<bool()>& stillOpen) {
+  const auto choose = [frame, command] {
+    QString why;
+    EXPECT_TRUE(ChooseMenuCommand(frame, command, &why)) << why.toStdString();
+  };
+  return CloseHeldByBox(host, static_cast<QWidget*>(frame), choose, closeRequest, answer, stillOpen);
+}
+
+CCloseHeldByBox CloseHeldByBox(COstra* host, QWidget* shownWindow, const std::function<void()>& openBox,
+                               const std::function<void()>& closeRequest, const QString& answer,
+                               const std::function<bool()>& stillOpen) {
+  CCloseHeldByBox seen;
+  QPointer<QWidget> window = shownWindow;
+  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);
+  korvtest::WhenModalShown<QMessageBox>([&](QMessageBox* shown) {
+    seen.boxShown = true;
+    QPointer<QMessageBox> box = shown;
+    closeRequest();
+    // The gate is the window's: asked only while the window is there.
+    seen.closeHeld =
+        korvtest::WaitFor([&] { return !window.isNull() && host->CloseGate().CloseWaiting(); }, 3000);
+    seen.boxStayed = !box.isNull() && box->isVisible();
+    seen.windowStayed = !window.isNull() && (!stillOpen || stillOpen());
+    if (!box.isNull()) Press(box, answer);
+  });
+  openBox();
+  SetBoxAnswerer(answerer);
+  return seen;
+}
+
+::testing::AssertionResult HeldForTheBox(const CCloseHeldByBox& seen) {
+  if (!seen.boxShown) return ::testing::AssertionFailure() << "no box came";
+  if (!seen.closeHeld) return ::testing::AssertionFailure() << "the window's gate did not hold the close for the box";
+  if (!seen.boxStayed) return ::testing::AssertionFailure() << "the box went with the close request";
+  if (!seen.windowStayed) return ::testing::AssertionFailure() << "the window closed under its box";
   return ::testing::AssertionSuccess();
 }
 

@@ -11,7 +11,6 @@
 #include "Fukuro.h"
 #include "Host.h"
 #include "HostIds.h"
-#include "PIMListCtrl.h"
 #include "QuenbyApp.h"
 #include "SuiteRun.h"
 #include "TestEnv.h"
@@ -80,14 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the program's box, shown for a record window
 
-struct CSendWindow {
-  const char* name;
-  int32_t listKind;
-  int32_t recordKind;
-  int32_t folder;
-  uint16_t tipFlag;
-  const char* listName;  // the list's object name ("": the window's only list)
-  const char* send;      // the send item's text in the window's menu
+struct CSendWindow : CRecordWindow {
+  const char* send;  // the send item's text in the window's menu
 };
 
 void PrintTo(const CSendWindow& w, std::ostream* out) { *out << w.name; }
@@ -103,10 +96,7 @@ class CCloseDuringSendSteps : public CWindowSteps {
     });
     QMainWindow* list = OpenFromHost(w.listKind);
     ASSERT_NE(list, nullptr);
-    CPIMListCtrl* rows = RowsIn(list, w.listName);
-    ASSERT_NE(rows, nullptr);
-    ASSERT_TRUE(DoubleClickRow(rows, id));
-    QPointer<QMainWindow> frame = AwaitWindow(w.recordKind);
+    QPointer<QMainWindow> frame = OpenRecordFromList(list, w, id);
     ASSERT_NE(frame, nullptr);
     const UINT send = CommandOfMenuText(frame, QString::fromUtf8(w.send));
     ASSERT_NE(send, 0u) << "no " << w.send << " in the window's menus";
@@ -134,12 +124,13 @@ TEST_P(CloseDuringProgramsBox, TheWindowWaitsForTheBoxShownForItThenCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, CloseDuringProgramsBox,
-    testing::Values(CSendWindow{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList",
-                                "ﾃｷｽﾄ1ﾃﾞｰﾀ"},
-                    CSendWindow{"ScheduleEntry", WindowKind_ScheduleList, WindowKind_ScheduleEntry,
-                                FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "", "1ﾃﾞｰﾀ送信"},
-                    CSendWindow{"ActionItem", WindowKind_ActionList, WindowKind_ActionItem, FUKURO_ACTION,
-                                TIPFLAG_ACTION, "", "1ﾃﾞｰﾀ送信"}),
+    testing::Values(
+        CSendWindow{{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList"}, "ﾃｷｽﾄ1ﾃﾞｰﾀ"},
+        CSendWindow{{"ScheduleEntry", WindowKind_ScheduleList, WindowKind_ScheduleEntry, FUKURO_DAYSCHEDULE,
+                     TIPFLAG_DAYSCHEDULE, ""},
+                    "1ﾃﾞｰﾀ送信"},
+        CSendWindow{{"ActionItem", WindowKind_ActionList, WindowKind_ActionItem, FUKURO_ACTION, TIPFLAG_ACTION, ""},
+                    "1ﾃﾞｰﾀ送信"}),
     [](const testing::TestParamInfo<CSendWindow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "HostMainWindow.h"
-#include "RecordFill.h"
 #include "SearchCommands.h"
 #include "SearchRun.h"
 #include "SuiteRun.h"
@@ -24,7 +23,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include <string>
 
@@ -48,14 +46,9 @@ class CQuitDuringSearchSteps : public CWindowSteps {
   using CWindowSteps::CWindowSteps;
 
   void PutMemos() {
-    CULDAObj& obj = m_run.Outside();
-    ASSERT_EQ(korvfill::FillRecords(obj, m_run.Db(), FUKURO_MEMO, kMemos,
-                                    [](CULDAObj& o, int i) {
-                                      return o.SetTipFlag(TIPFLAG_MEMO) &&
-                                             o.SetMemo(Utf8ToCp932("牛乳 " + std::to_string(i)));
-                                    }),
-              KIT_OK);
-    obj.BeginAdviseData();
+    PutRecords(FUKURO_MEMO, kMemos, [](CULDAObj& o, int i) {
+      return o.SetTipFlag(TIPFLAG_MEMO) && o.SetMemo(Utf8ToCp932("牛乳 " + std::to_string(i)));
+    });
   }
 
   QMainWindow* OpenSearch() {
@@ -95,15 +88,12 @@ class CQuitDuringSearchSteps : public CWindowSteps {
       EXPECT_TRUE(userway::CloseWindow(&m_run.MainWindow(), &why)) << why.toStdString();
       seen.closedInRun = !m_run.MainWindow().isVisible();
     });
-    QTimer::singleShot(0, [&] {
-      QString why;
-      EXPECT_TRUE(userway::Click(start, start->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guard.start(120000);
-    seen.ended = QApplication::exec() == 0;
+    seen.ended = RunProgramUntilItEnds(
+        [start] {
+          QString why;
+          EXPECT_TRUE(userway::Click(start, start->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+        },
+        120000);
     pass.Stop();
     return seen;
   }

@@ -10,7 +10,7 @@
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "HostMainWindow.h"
-#include "RecordFill.h"
+#include "KitStatus.h"
 #include "SelectTips.h"
 #include "SuiteRun.h"
 #include "TipFlag.h"
@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
-#include <QTimer>
 
 #include <string>
 
@@ -58,18 +57,14 @@ class CQuitDuringZipBatchSteps : public CWindowSteps {
   // Every card with a home and an office address the dictionary knows, no
   // code stored yet; all under あ, where the list opens.
   void PutAddresses() {
-    CULDAObj& obj = m_run.Outside();
-    ASSERT_EQ(korvfill::FillRecords(obj, m_run.Db(), FUKURO_ADDRESS, kAddresses,
-                                    [](CULDAObj& o, int i) {
-                                      return o.SetTipFlag(TIPFLAG_ADDRESS) &&
-                                             o.SetName(Utf8ToCp932("阿部" + std::to_string(i))) &&
-                                             o.SetNameYomi(Utf8ToCp932("あべ")) &&
-                                             o.SetPersonalAddress(Utf8ToCp932(kHome)) &&
-                                             o.SetOfficeAddress(Utf8ToCp932(kOffice));
-                                    },
-                                    &m_ids),
-              KIT_OK);
-    obj.BeginAdviseData();
+    PutRecords(
+        FUKURO_ADDRESS, kAddresses,
+        [](CULDAObj& o, int i) {
+          return o.SetTipFlag(TIPFLAG_ADDRESS) && o.SetName(Utf8ToCp932("阿部" + std::to_string(i))) &&
+                 o.SetNameYomi(Utf8ToCp932("あべ")) && o.SetPersonalAddress(Utf8ToCp932(kHome)) &&
+                 o.SetOfficeAddress(Utf8ToCp932(kOffice));
+        },
+        &m_ids);
   }
 
   QMainWindow* OpenList() { return OpenFromHost(WindowKind_AddressList); }
@@ -131,12 +126,8 @@ class CQuitDuringZipBatchSteps : public CWindowSteps {
       seen.closedInRun = !m_run.MainWindow().isVisible();
       if (QWidget* box = BatchShown()) seen.textAfterClose = BatchText(box);
     });
-    QTimer::singleShot(0, [&] { Menu(list, AddrListCmd_ZipBatch, "住所から郵便番号に一括変換"); });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guard.start(300000);
-    seen.ended = QApplication::exec() == 0;
+    seen.ended =
+        RunProgramUntilItEnds([this, list] { Menu(list, AddrListCmd_ZipBatch, "住所から郵便番号に一括変換"); }, 300000);
     pass.Stop();
     return seen;
   }

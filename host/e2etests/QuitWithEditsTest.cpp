@@ -12,7 +12,6 @@
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "HostMainWindow.h"
-#include "PIMListCtrl.h"
 #include "PimEdit.h"
 #include "ScannedPage.h"
 #include "SelectTips.h"
@@ -49,23 +48,20 @@
 
 namespace {
 
-struct CEditedWindow {
-  const char* name;
-  int32_t listKind;
-  int32_t recordKind;
-  int32_t folder;
-  uint16_t tipFlag;
-  const char* listName;  // the list's object name ("": the window's only list)
-  const char* field;     // the field typed into
-  bool textIsName;       // the field holds the record's name (else its memo)
+struct CEditedWindow : CRecordWindow {
+  const char* field;  // the field typed into
+  bool textIsName;    // the field holds the record's name (else its memo)
 };
 
 void PrintTo(const CEditedWindow& w, std::ostream* out) { *out << w.name; }
 
-const CEditedWindow kMemo{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList", "body",
+const CEditedWindow kMemo{{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList"},
+                          "body",
                           false};
-const CEditedWindow kAddressCard{"AddressCard", WindowKind_AddressList, WindowKind_AddressCard, FUKURO_ADDRESS,
-                                 TIPFLAG_ADDRESS, "addressList", "name", true};
+const CEditedWindow kAddressCard{{"AddressCard", WindowKind_AddressList, WindowKind_AddressCard, FUKURO_ADDRESS,
+                                  TIPFLAG_ADDRESS, "addressList"},
+                                 "name",
+                                 true};
 
 // What a field shows, as text.
 QString Shown(QWidget* field) {
@@ -92,11 +88,7 @@ class CQuitWithEditsSteps : public CWindowSteps {
       FillListedKind(obj, m_w.tipFlag);
     });
     m_list = OpenFromHost(m_w.listKind);
-    if (!m_list) return nullptr;
-    CPIMListCtrl* rows = RowsIn(m_list, m_w.listName);
-    EXPECT_NE(rows, nullptr);
-    if (!rows || !DoubleClickRow(rows, m_id)) return nullptr;
-    return AwaitWindow(m_w.recordKind);
+    return m_list ? OpenRecordFromList(m_list, m_w, m_id) : nullptr;
   }
 
   // The record opened, and words typed into its field: the record window,
@@ -158,12 +150,7 @@ class CQuitWithEditsSteps : public CWindowSteps {
     korvtest::WhenModal<QMessageBox>([&](QMessageBox* box) {
       asked = true;
       QPointer<QMessageBox> shown = box;
-      {
-        CULDAObj other;
-        EXPECT_TRUE(other.Init(nullptr));
-        EXPECT_EQ(other.RemoveTip(m_run.Db(), m_w.folder, CSelectTips{static_cast<uint32_t>(m_id)}), 0);
-        EXPECT_EQ(other.BeginAdviseData(), 0);
-      }
+      RemoveElsewhere(m_w.folder, CSelectTips{static_cast<uint32_t>(m_id)});
       // The notice is posted by now: it reaches the window under its question.
       QCoreApplication::sendPostedEvents();
       SetBoxAnswerer(before);
@@ -187,91 +174,95 @@ class CQuitWithEditsSteps : public CWindowSteps {
   QMainWindow* m_list = nullptr;
 };
 
+// Where the tests below start: the suite running, and a record of the
+// window's kind open in its window with words typed into its field.
+struct CTypedRecord {
+  explicit CTypedRecord(const CEditedWindow& w) : steps(run, w) {}
+  // False (with a failure) when the suite did not start or the window did not open.
+  bool Start() {
+    if (!run.Start()) return false;
+    record = steps.OpenAndType(QStringLiteral("と牛乳"), &shown);
+    return !record.isNull();
+  }
+
+  CSuiteRun run{CPIMTime(2030, 6, 3, 8, 0, 0)};
+  CQuitWithEditsSteps steps;
+  QString shown;  // what the field shows after the typing
+  QPointer<QMainWindow> record;
+};
+
 class QuitWithEdits : public testing::TestWithParam<CEditedWindow> {};
 
 TEST_P(QuitWithEdits, YesStoresTheTypingAndTheSuiteEnds) {
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
-  CQuitWithEditsSteps steps(run, GetParam());
-  QString shown;
-  QPointer<QMainWindow> record = steps.OpenAndType(QStringLiteral("と牛乳"), &shown);
-  ASSERT_NE(record, nullptr);
-  ASSERT_EQ(steps.Stored(), steps.Original());
+  CTypedRecord t(GetParam());
+  ASSERT_TRUE(t.Start());
+  ASSERT_EQ(t.steps.Stored(), t.steps.Original());
 
-  EXPECT_EQ(steps.Quit(IDYES), std::vector<std::string>{"851"});
-  EXPECT_FALSE(run.MainWindow().isVisible());
-  EXPECT_TRUE(record.isNull() || !record->isVisible());
-  EXPECT_EQ(steps.Stored(), shown.toStdString());
-  run.Close();
+  EXPECT_EQ(t.steps.Quit(IDYES), std::vector<std::string>{"851"});
+  EXPECT_FALSE(t.run.MainWindow().isVisible());
+  EXPECT_TRUE(t.record.isNull() || !t.record->isVisible());
+  EXPECT_EQ(t.steps.Stored(), t.shown.toStdString());
+  t.run.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, QuitWithEdits,
     testing::Values(kMemo,
-                    CEditedWindow{"ActionItem", WindowKind_ActionList, WindowKind_ActionItem, FUKURO_ACTION,
-                                  TIPFLAG_ACTION, "", "memo", false},
-                    CEditedWindow{"ScheduleEntry", WindowKind_ScheduleList, WindowKind_ScheduleEntry,
-                                  FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, "", "memo", false},
+                    CEditedWindow{{"ActionItem", WindowKind_ActionList, WindowKind_ActionItem, FUKURO_ACTION,
+                                   TIPFLAG_ACTION, ""},
+                                  "memo",
+                                  false},
+                    CEditedWindow{{"ScheduleEntry", WindowKind_ScheduleList, WindowKind_ScheduleEntry,
+                                   FUKURO_DAYSCHEDULE, TIPFLAG_DAYSCHEDULE, ""},
+                                  "memo",
+                                  false},
                     kAddressCard),
     [](const testing::TestParamInfo<CEditedWindow>& info) { return std::string(info.param.name); });
 
 TEST_P(QuitWithEdits, YesOnARecordDeletedUnderTheQuestionEndsTheSuiteWithoutABox) {
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
-  CQuitWithEditsSteps steps(run, GetParam());
-  QString shown;
-  QPointer<QMainWindow> record = steps.OpenAndType(QStringLiteral("と牛乳"), &shown);
-  ASSERT_NE(record, nullptr);
-  const size_t boxes = run.boxes.size();
+  CTypedRecord t(GetParam());
+  ASSERT_TRUE(t.Start());
+  const size_t boxes = t.run.boxes.size();
 
-  EXPECT_TRUE(steps.QuitWhileDeletedElsewhere()) << "the window did not ask";
-  EXPECT_EQ(std::vector<std::string>(run.boxes.begin() + static_cast<std::ptrdiff_t>(boxes), run.boxes.end()),
-            std::vector<std::string>{});
-  EXPECT_TRUE(record.isNull() || !record->isVisible());
-  EXPECT_FALSE(run.MainWindow().isVisible()) << "the suite did not end";
-  EXPECT_EQ(steps.Stored(), "<none>");
-  run.Close();
+  EXPECT_TRUE(t.steps.QuitWhileDeletedElsewhere()) << "the window did not ask";
+  EXPECT_EQ(t.run.BoxesSince(boxes), std::vector<std::string>{});
+  EXPECT_TRUE(t.record.isNull() || !t.record->isVisible());
+  EXPECT_FALSE(t.run.MainWindow().isVisible()) << "the suite did not end";
+  EXPECT_EQ(t.steps.Stored(), "<none>");
+  t.run.Close();
 }
 
 TEST(QuitWithEditsAnswers, NoLetsTheTypingGoAndTheSuiteEnds) {
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
-  CQuitWithEditsSteps steps(run, kMemo);
-  QString shown;
-  QPointer<QMainWindow> record = steps.OpenAndType(QStringLiteral("と牛乳"), &shown);
-  ASSERT_NE(record, nullptr);
+  CTypedRecord t(kMemo);
+  ASSERT_TRUE(t.Start());
 
-  EXPECT_EQ(steps.Quit(IDNO), std::vector<std::string>{"851"});
-  EXPECT_FALSE(run.MainWindow().isVisible());
-  EXPECT_TRUE(record.isNull() || !record->isVisible());
-  EXPECT_EQ(steps.Stored(), steps.Original());
-  run.Close();
+  EXPECT_EQ(t.steps.Quit(IDNO), std::vector<std::string>{"851"});
+  EXPECT_FALSE(t.run.MainWindow().isVisible());
+  EXPECT_TRUE(t.record.isNull() || !t.record->isVisible());
+  EXPECT_EQ(t.steps.Stored(), t.steps.Original());
+  t.run.Close();
 }
 
 TEST(QuitWithEditsAnswers, CancelKeepsEveryWindowAndTheSuiteRunning) {
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
-  CQuitWithEditsSteps steps(run, kMemo);
-  QString shown;
-  QPointer<QMainWindow> record = steps.OpenAndType(QStringLiteral("と牛乳"), &shown);
-  ASSERT_NE(record, nullptr);
-  QPointer<QMainWindow> list = steps.List();  // opened before the memo: asked first, kept all the same
+  CTypedRecord t(kMemo);
+  ASSERT_TRUE(t.Start());
+  QPointer<QMainWindow> list = t.steps.List();  // opened before the memo: asked first, kept all the same
 
-  EXPECT_EQ(steps.Quit(IDCANCEL), std::vector<std::string>{"851"});
-  EXPECT_TRUE(run.MainWindow().isVisible());
-  ASSERT_FALSE(record.isNull());
-  EXPECT_TRUE(record->isVisible());
+  EXPECT_EQ(t.steps.Quit(IDCANCEL), std::vector<std::string>{"851"});
+  EXPECT_TRUE(t.run.MainWindow().isVisible());
+  ASSERT_FALSE(t.record.isNull());
+  EXPECT_TRUE(t.record->isVisible());
   EXPECT_FALSE(list.isNull() || !list->isVisible());
-  QWidget* body = record->findChild<QWidget*>(QStringLiteral("body"));
+  QWidget* body = t.record->findChild<QWidget*>(QStringLiteral("body"));
   ASSERT_NE(body, nullptr);
-  EXPECT_EQ(Shown(body), shown);
-  EXPECT_EQ(steps.Stored(), steps.Original());
+  EXPECT_EQ(Shown(body), t.shown);
+  EXPECT_EQ(t.steps.Stored(), t.steps.Original());
 
   // The words are still there to be stored at the next quit.
-  EXPECT_EQ(steps.Quit(IDYES), std::vector<std::string>{"851"});
-  EXPECT_FALSE(run.MainWindow().isVisible());
-  EXPECT_EQ(steps.Stored(), shown.toStdString());
-  run.Close();
+  EXPECT_EQ(t.steps.Quit(IDYES), std::vector<std::string>{"851"});
+  EXPECT_FALSE(t.run.MainWindow().isVisible());
+  EXPECT_EQ(t.steps.Stored(), t.shown.toStdString());
+  t.run.Close();
 }
 
 // A face dropped on the card from a file manager, and the suite quit before

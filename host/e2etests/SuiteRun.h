@@ -8,6 +8,7 @@
 #include "AlarmTestClock.h"
 #include "BoxRequest.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,11 @@ class CSuiteRun {
   // number, a space and its text); boxes are answered yes, or with their
   // default button.
   std::vector<std::string> boxes;
+  // The boxes shown after the first `from` of them.
+  std::vector<std::string> BoxesSince(size_t from) const {
+    return from < boxes.size() ? std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(from), boxes.end())
+                               : std::vector<std::string>{};
+  }
   // What the alarm service played.
   std::vector<std::string> sounds;
 

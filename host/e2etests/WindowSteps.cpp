@@ -5,9 +5,11 @@
 #include "Host.h"
 #include "HostMainWindow.h"
 #include "HostWindowControl.h"
+#include "KitStatus.h"
 #include "PIMListCtrl.h"
 #include "PIMTime.h"
 #include "PrintServices.h"
+#include "RecordFill.h"
 #include "SelectTips.h"
 #include "SuiteRun.h"
 #include "TipFlag.h"
@@ -188,6 +190,23 @@ bool CWindowSteps::DoubleClickRow(CPIMListCtrl* list, int32_t id) {
   return false;
 }
 
+QMainWindow* CWindowSteps::OpenRecordFromList(QMainWindow* list, const CRecordWindow& w, int32_t id) {
+  QString why;
+  EXPECT_TRUE(userway::Activate(list, &why)) << why.toStdString();
+  CPIMListCtrl* rows = RowsIn(list, w.listName);
+  EXPECT_NE(rows, nullptr) << "no list in the " << w.name << " list window";
+  QMainWindow* before = Window(w.recordKind);
+  if (!rows || !DoubleClickRow(rows, id)) return nullptr;
+  QMainWindow* opened = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    opened = Window(w.recordKind);
+    return opened && opened != before;
+  })) << "no window opened on record " << id;
+  if (!opened || opened == before) return nullptr;
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(opened));
+  return opened;
+}
+
 int CWindowSteps::PrintedPages(const std::function<void()>& print, const std::string& name) {
   const std::string path = korvtest::TestDir() + "/" + name + ".pdf";
   QFile::remove(QString::fromStdString(path));
@@ -251,6 +270,26 @@ int32_t CWindowSteps::PutRecord(int32_t folder, uint16_t kind, const std::functi
   lock.Close();
   obj.BeginAdviseData();
   return id;
+}
+
+void CWindowSteps::PutRecords(int32_t folder, int count, const std::function<bool(CULDAObj&, int)>& set,
+                              std::vector<int32_t>* ids) {
+  CULDAObj& obj = m_run.Outside();
+  ASSERT_EQ(korvfill::FillRecords(obj, m_run.Db(), folder, count, set, ids), KIT_OK);
+  obj.BeginAdviseData();
+}
+
+void CWindowSteps::RemoveElsewhere(int32_t folder, const CSelectTips& ids) {
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_run.Db(), folder, ids, true), KIT_OK);
+}
+
+bool CWindowSteps::RunProgramUntilItEnds(const std::function<void()>& first, int guardMs) {
+  QTimer::singleShot(0, first);
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(guardMs);
+  return QApplication::exec() == 0;
 }
 
 void CWindowSteps::FillListedKind(CULDAObj& obj, uint16_t kind) {

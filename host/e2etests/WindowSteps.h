@@ -12,14 +12,26 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "WinTypes.h"
 
 class CPIMListCtrl;
+class CSelectTips;
 class CSuiteRun;
 class CULDAObj;
 class QMainWindow;
 class QWidget;
+
+// A record's window and the list it is opened from, as a test names them.
+struct CRecordWindow {
+  const char* name;
+  int32_t listKind;
+  int32_t recordKind;
+  int32_t folder;
+  uint16_t tipFlag;
+  const char* listName;  // the list's object name ("": the window's only list)
+};
 
 class CWindowSteps {
  public:
@@ -57,6 +69,10 @@ class CWindowSteps {
   // Clicks the record's row with the pointer (modifiers: Ctrl adds it to the selection).
   bool ClickRow(CPIMListCtrl* list, int32_t id, Qt::KeyboardModifiers modifiers = {});
   bool DoubleClickRow(CPIMListCtrl* list, int32_t id);
+  // The window of w on record id, opened by a double click on its row in
+  // list (brought to the front first: a record window opened before may
+  // cover it); null (with a failure) when no new window opened.
+  QMainWindow* OpenRecordFromList(QMainWindow* list, const CRecordWindow& w, int32_t id);
 
   // Runs print (a print command) with the print dialog answered by a PDF
   // file; the pages printed (0: none; -1: no file).
@@ -70,6 +86,11 @@ class CWindowSteps {
   // arranges them to drag from one into the other.
   static void SideBySide(QWidget* left, QWidget* right);
 
+  // The program's loop run, with first done from it once it runs, until the
+  // program ends; false when it did not end by itself within guardMs (the
+  // guard ends it then, so that a test never waits forever).
+  static bool RunProgramUntilItEnds(const std::function<void()>& first, int guardMs);
+
   // Waits until window is closed (deleted or hidden).
   static bool Closed(const QPointer<QWidget>& window);
 
@@ -82,6 +103,15 @@ class CWindowSteps {
   // A record written from outside the windows (as another program or an
   // earlier session left it): kind, then fill sets its fields. Its id.
   int32_t PutRecord(int32_t folder, uint16_t kind, const std::function<void(CULDAObj&)>& fill);
+  // count records written from outside in one go, as an import of another
+  // program leaves them: record i laid out by set(obj, i), which sets its
+  // kind first and answers false when a field was refused; then their
+  // notice. A fatal failure when the writing failed; ids: theirs.
+  void PutRecords(int32_t folder, int count, const std::function<bool(CULDAObj&, int)>& set,
+                  std::vector<int32_t>* ids = nullptr);
+  // Another program removes the records ids of folder in one go, and asks
+  // for its notice to be delivered.
+  void RemoveElsewhere(int32_t folder, const CSelectTips& ids);
   // What a record of kind holds besides its text to stand in its list: an
   // action item's priority and check, a one-day schedule's hours (4 June
   // 2030, 10:00 to 11:00).

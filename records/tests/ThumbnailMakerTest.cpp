@@ -129,15 +129,21 @@ TEST_F(ThumbnailMakerTest, DroppedAsksAreNotHandedBack) {
 // threads before the application, while a picture was made, and after.
 int Threads() { return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
+// The application object of a death test's child process, the first made
+// there; its arguments live as long as it does.
+std::unique_ptr<QCoreApplication> ChildApplication() {
+  if (QCoreApplication::instance()) std::exit(3);
+  static int argc = 1;
+  static char name[] = "vindle_tests";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 TEST(ThumbnailMakerApplication, ThePictureThreadEndsWithTheApplication) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto child = [] {
-    if (QCoreApplication::instance()) std::exit(3);
-    int argc = 1;
-    char name[] = "vindle_tests";
-    char* argv[] = {name, nullptr};
     const int before = Threads();
-    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    auto app = ChildApplication();
     int told = 0;
     {
       CThumbnailMaker maker;
@@ -161,11 +167,7 @@ std::atomic<int> s_rowsRead{0};
 TEST(ThumbnailMakerApplication, TheApplicationsEndStopsAPictureBeingDecoded) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto child = [] {
-    if (QCoreApplication::instance()) std::exit(3);
-    int argc = 1;
-    char name[] = "vindle_tests";
-    char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    auto app = ChildApplication();
     // A picture of 16 bits a channel, whose thumbnail is read a row at a time.
     QImage deep(64, 64, QImage::Format_RGBA64);
     deep.fill(Qt::blue);

@@ -5,6 +5,7 @@
 #include "AddressAppInfo.h"
 #include "AddressCardCommands.h"
 #include "CategoryClassDialog.h"
+#include "CloseDuringBox.h"
 #include "AddressCardFixture.h"
 #include "AddressCardFrames.h"
 #include "AddressListCommands.h"
@@ -1180,20 +1181,9 @@ TEST_F(AddressCardWindow, ADeletionDuringTheCloseQuestionClosesTheCardAfterTheBo
   ASSERT_TRUE(ClickOn(v->NameField()->GetEditor()));
   ASSERT_TRUE(TypeKeys(frame, QStringLiteral("2")));
   // The real box this time, answered by the pointer.
-  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);
-  bool waitedForTheBox = false;
-  korvtest::WhenModalShown<QMessageBox>([&](QMessageBox* shownBox) {
-    QPointer<QMessageBox> box = shownBox;
-    RemoveElsewhere(id);
-    waitedForTheBox = WaitFor([&] { return v->Ostra()->CloseGate().CloseWaiting(); }, 3000) && !frame.isNull() &&
-                      !box.isNull() && box->isVisible() && m_log.closed == 0;
-    if (box.isNull()) return;
-    for (QAbstractButton* b : box->buttons())
-      if (b->text().startsWith(QStringLiteral("いいえ"))) ClickOn(b);
-  });
-  ASSERT_TRUE(userway::ChooseMenuCommand(frame, CardCmd_Close));
-  SetBoxAnswerer(answerer);
-  EXPECT_TRUE(waitedForTheBox);
+  EXPECT_TRUE(userway::HeldForTheBox(userway::CloseHeldByBox(
+      v->Ostra(), frame, CardCmd_Close, [&] { RemoveElsewhere(id); }, QStringLiteral("いいえ"),
+      [&] { return m_log.closed == 0; })));
   ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_FALSE(Read(id).found);  // nothing wrote the deleted record back
@@ -1214,22 +1204,13 @@ TEST_F(AddressCardWindow, ADeletionDuringTheOtherDatabaseQuestionOpensNoChoice) 
     ++choices;
     return false;
   });
-  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);  // the real box, answered by the pointer
-  bool waitedForTheBox = false;
-  korvtest::WhenModalShown<QMessageBox>([&](QMessageBox* shownBox) {
-    QPointer<QMessageBox> box = shownBox;
-    RemoveElsewhere(id);
-    waitedForTheBox = WaitFor([&] { return v->Ostra()->CloseGate().CloseWaiting(); }, 3000) && !box.isNull() &&
-                      box->isVisible();
-    if (box.isNull()) return;
-    for (QAbstractButton* b : box->buttons())
-      if (b->text().startsWith(QStringLiteral("いいえ"))) ClickOn(b);
-  });
-  // The command has no menu item nor key: it reaches the card through its frame's command routing.
-  Run(v, CardCmd_OtherDatabase);
-  SetBoxAnswerer(answerer);
+  // The real box, answered by the pointer. The command has no menu item nor
+  // key: it reaches the card through its frame's command routing.
+  const userway::CCloseHeldByBox seen = userway::CloseHeldByBox(
+      v->Ostra(), frame, [&] { Run(v, CardCmd_OtherDatabase); }, [&] { RemoveElsewhere(id); },
+      QStringLiteral("いいえ"));
   SetDBSelectFunction(oldSelect);
-  EXPECT_TRUE(waitedForTheBox);
+  EXPECT_TRUE(userway::HeldForTheBox(seen));
   EXPECT_EQ(choices, 0) << "the database choice opened on a closed card";
   ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
   EXPECT_EQ(m_log.closed, 1);

@@ -22,6 +22,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "ClockScope.h"
+#include "CloseDuringBox.h"
 #include "HomeScope.h"
 #include "TestEnv.h"
 #include "UrlCatcher.h"
@@ -588,23 +589,10 @@ TEST_F(MemoWindow, ADeletionDuringTheCloseQuestionClosesTheWindowAfterTheBox) {
   ASSERT_TRUE(ClickOn(v->Body()->GetEditor()));
   ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_1)));
   ASSERT_EQ(v->EditState(), 3);
-  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);  // the real box, answered by the pointer
-  bool waitedForTheBox = false;
-  korvtest::WhenModalShown<QMessageBox>([&](QMessageBox* shownBox) {
-    QPointer<QMessageBox> box = shownBox;
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
-    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
-    waitedForTheBox = WaitFor([&] { return v->Ostra()->CloseGate().CloseWaiting(); }, 3000) && !frame.isNull() &&
-                      !box.isNull() && box->isVisible() && m_log.closed == 0;
-    if (box.isNull()) return;
-    for (QAbstractButton* b : box->buttons())
-      if (b->text().startsWith(QStringLiteral("はい"))) ClickOn(b);  // "save": the memo is gone, nothing is written
-  });
-  ASSERT_TRUE(userway::ChooseMenuCommand(static_cast<QMainWindow*>(frame.data()), MemoCmd_Close));
-  SetBoxAnswerer(answerer);
-  EXPECT_TRUE(waitedForTheBox);
+  // The real box, answered by the pointer: はい ("save") with the memo gone writes nothing.
+  EXPECT_TRUE(userway::HeldForTheBox(userway::CloseHeldByBox(
+      v->Ostra(), static_cast<QMainWindow*>(frame.data()), MemoCmd_Close,
+      userway::DeleteElsewhere(m_db, FUKURO_MEMO, id), QStringLiteral("はい"), [&] { return m_log.closed == 0; })));
   ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
   EXPECT_EQ(m_log.closed, 1);
   EXPECT_FALSE(Read(id).found);
@@ -627,25 +615,13 @@ TEST_F(MemoWindow, AMemoDeletedDuringTheOtherDatabaseQuestionOpensNoChoice) {
     ++choices;
     return false;
   });
-  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);  // the real box, answered by the pointer
-  bool waitedForTheBox = false;
-  korvtest::WhenModalShown<QMessageBox>([&](QMessageBox* shownBox) {
-    QPointer<QMessageBox> box = shownBox;
-    CULDAObj other;
-    ASSERT_TRUE(other.Init(nullptr));
-    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{static_cast<uint32_t>(id)}), KIT_OK);
-    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
-    waitedForTheBox = WaitFor([&] { return v->Ostra()->CloseGate().CloseWaiting(); }, 3000) && !box.isNull() &&
-                      box->isVisible();
-    if (box.isNull()) return;
-    for (QAbstractButton* b : box->buttons())
-      if (b->text().startsWith(QStringLiteral("いいえ"))) ClickOn(b);
-  });
-  // The command has no menu item nor key: it reaches the window through its frame's command routing.
-  Run(v, MemoCmd_SwitchDatabase);
-  SetBoxAnswerer(answerer);
+  // The real box, answered by the pointer. The command has no menu item nor
+  // key: it reaches the window through its frame's command routing.
+  const userway::CCloseHeldByBox seen = userway::CloseHeldByBox(
+      v->Ostra(), frame, [&] { Run(v, MemoCmd_SwitchDatabase); }, userway::DeleteElsewhere(m_db, FUKURO_MEMO, id),
+      QStringLiteral("いいえ"));
   SetDBSelectFunction(oldSelect);
-  EXPECT_TRUE(waitedForTheBox);
+  EXPECT_TRUE(userway::HeldForTheBox(seen));
   EXPECT_EQ(choices, 0) << "the database choice opened on a closed window";
   ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
   EXPECT_EQ(m_log.closed, 1);
