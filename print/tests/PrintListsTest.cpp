@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <utime.h>
 
 namespace {
@@ -41,6 +42,17 @@ class PrintLists : public RecordDb {
     if (secret) { EXPECT_TRUE(m_obj.SetSecret(secret)); }
     return Write(FUKURO_DOCUMENT);
   }
+  // The files last changed at noon of one day, whenever the test runs.
+  void SetChanged(int year, int month, int day, std::initializer_list<std::string> files) {
+    std::tm changed{};
+    changed.tm_year = year - 1900;
+    changed.tm_mon = month - 1;
+    changed.tm_mday = day;
+    changed.tm_hour = 12;
+    changed.tm_isdst = -1;
+    const utimbuf times{std::mktime(&changed), std::mktime(&changed)};
+    for (const std::string& file : files) ASSERT_EQ(utime((m_folder + "/" + file).c_str(), &times), 0) << file;
+  }
 
   CFakeServices m_services;
   std::string m_folder;
@@ -52,16 +64,7 @@ TEST_F(PrintLists, DocumentTypesAndDates) {
   const int32_t bare = PutDocument("README");
   const int32_t gone = PutDocument("gone.txt", {}, 0, false);
   const int32_t secret = PutDocument("secret.txt", {}, 1);
-  // The files last changed on one day, whenever the test runs: 2027-02-03 12:00.
-  std::tm changed{};
-  changed.tm_year = 2027 - 1900;
-  changed.tm_mon = 1;
-  changed.tm_mday = 3;
-  changed.tm_hour = 12;
-  changed.tm_isdst = -1;
-  const utimbuf times{std::mktime(&changed), std::mktime(&changed)};
-  for (const char* file : {"notes.txt", "data.zz9", "README", "secret.txt"})
-    ASSERT_EQ(utime((m_folder + "/" + file).c_str(), &times), 0) << file;
+  ASSERT_NO_FATAL_FAILURE(SetChanged(2027, 2, 3, {"notes.txt", "data.zz9", "README", "secret.txt"}));
   const CSelectTips ids{static_cast<uint32_t>(text), static_cast<uint32_t>(odd), 654321u,
                         static_cast<uint32_t>(bare), static_cast<uint32_t>(gone), static_cast<uint32_t>(secret)};
   CPIMPrintDocumentList layout(1);
@@ -102,14 +105,7 @@ TEST_F(PrintLists, EveryCellOfTheDocumentListStandsWholeBetweenItsRules) {
   const std::string oddType = "data.abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz";
   const CSelectTips ids{static_cast<uint32_t>(PutDocument(longName, At(2028, 12, 28))),
                         static_cast<uint32_t>(PutDocument(oddType, At(2026, 12, 16)))};
-  std::tm changed{};
-  changed.tm_year = 2026 - 1900;
-  changed.tm_mon = 11;
-  changed.tm_mday = 16;
-  changed.tm_hour = 12;
-  changed.tm_isdst = -1;
-  const utimbuf times{std::mktime(&changed), std::mktime(&changed)};
-  for (const std::string& name : {longName, oddType}) ASSERT_EQ(utime((m_folder + "/" + name).c_str(), &times), 0);
+  ASSERT_NO_FATAL_FAILURE(SetChanged(2026, 12, 16, {longName, oddType}));
 
   std::vector<PrintedPage> pages;
   CKRVSPrint job(nullptr, &m_obj, m_db, 0);
