@@ -1,6 +1,7 @@
 #include "FaceWnd.h"
 
 #include "CodePage.h"
+#include "DecodedPicture.h"
 #include "DefaultFace.h"
 #include "DocTipTreat.h"
 #include "FaceRules.h"
@@ -39,7 +40,7 @@ const QRect kFaceArea(0, 0, kFaceWidth, kFaceHeight);
 
 // A dropped file is read at once (the drop may remove a copy of ours right
 // after), and decoded later off the window's thread. Up to a size far past
-// any photograph; the decoder's own limit bounds the pixels.
+// any photograph; what its header declares is bounded when it is decoded.
 std::shared_ptr<const std::string> ReadDropped(const std::string& path) {
   auto bytes = std::make_shared<std::string>();
   if (ReadInputFile(path, size_t{128} << 20, bytes.get()) != InputFileStatus::Read || bytes->empty()) return nullptr;
@@ -209,7 +210,7 @@ int CFaceWnd::GetPasteMenuState() const {
 
 BOOL CFaceWnd::PasteBitmap() {
   if (GetPasteMenuState() != 0) return FALSE;
-  const QImage image = QApplication::clipboard()->image();
+  const QImage image = ClipboardPicture(QApplication::clipboard()->mimeData());
   if (image.isNull()) return FALSE;
   if (!SetPicture(image)) return FALSE;
   m_faceChanged = true;

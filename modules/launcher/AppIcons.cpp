@@ -1,6 +1,7 @@
 #include "AppIcons.h"
 
 #include "AppNames.h"
+#include "DecodedPicture.h"
 #include "InputFile.h"
 
 #include <QApplication>
@@ -23,8 +24,8 @@ QIcon ImageIcon(const QString& path) {
   // opened on the path would wait on or read whole.
   std::string bytes;
   if (ReadInputFile(path.toStdString(), kLargestIconFile, &bytes) != InputFileStatus::Read) return {};
-  QImage image;
-  if (!image.loadFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())))) return {};
+  const QImage image = DecodedPicture(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (image.isNull()) return {};
   return QIcon(QPixmap::fromImage(image));
 }
 

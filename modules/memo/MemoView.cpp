@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
+#include "DecodedPicture.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"
@@ -739,7 +740,7 @@ void CMemoView::Paste() {
 }
 
 int CMemoView::PasteBitmap() {
-  const QImage source = QApplication::clipboard()->image();
+  const QImage source = ClipboardPicture(QApplication::clipboard()->mimeData());
   if (source.isNull()) return 0;
   COpelix picture;
   const QImage* image = picture.Load(source);

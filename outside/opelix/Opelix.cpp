@@ -1,7 +1,9 @@
 #include "Opelix.h"
 
 #include "InputFile.h"
+#include "JpegRead.h"
 #include "PictureBytes.h"
+#include "PictureCost.h"
 #include "PictureDevice.h"
 #include "PictureShrink.h"
 #include "PictureStop.h"
@@ -12,6 +14,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +37,16 @@ QImage TrueColour(const QImage& image) {
   return image.format() == format ? image : image.convertToFormat(format);
 }
 
+// The picture as its orientation tag says it is seen, the way the image
+// reader turns it: mirrored and flipped as told, then turned a quarter
+// clockwise.
+QImage Turned(QImage image, QImageIOHandler::Transformations how) {
+  if (how & (QImageIOHandler::TransformationMirror | QImageIOHandler::TransformationFlip))
+    image = image.mirrored(how & QImageIOHandler::TransformationMirror, how & QImageIOHandler::TransformationFlip);
+  if (how & QImageIOHandler::TransformationRotate90) image = image.transformed(QTransform().rotate(90));
+  return image;
+}
+
 // Decodes a whole picture; with a valid fit, only at the size that fits it
 // (keeping the aspect ratio). first gets the picture's own size: the
 // decoded one, or when scaled the header's, turned as its orientation tag
@@ -43,6 +56,11 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   const size_t size = static_cast<size_t>(bytes.size());
   const EPictureKind kind = PictureKindOf(data, size);
   if (kind == EPictureKind::None || !PictureBytesComplete(kind, data, size)) return false;
+  // What the decode will cost, told from the header before any decoder
+  // reads a byte: a picture past the bound is refused at once, however few
+  // bytes declare it.
+  CPictureCost cost;
+  if (!PictureCostOf(kind, data, size, fit, cost) || !PictureCostBearable(kind, cost)) return false;
   // Read through a device that fails once the work is asked to stop, so that
   // a long decode inside the reader ends at its next read.
   CPictureDevice device(bytes);
@@ -54,54 +72,62 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   if (!own.isValid() || own.isEmpty()) return false;
   // The header's size is the stored one; a picture stored on its side is
   // turned after decoding, so the fit is worked out on the turned size.
-  const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+  const QImageIOHandler::Transformations how = reader.transformation();
+  const bool turned = how & QImageIOHandler::TransformationRotate90;
   if (turned) own.transpose();
   const QSize shown = fit.isValid() ? own.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : QSize();
   const bool shrinks = shown.isValid() && shown.width() <= own.width() && shown.height() <= own.height();
-  // The JPEG decoder decodes straight at a smaller size (from its frequency
-  // blocks), and the PNG one a row at a time into the smaller picture; both
-  // keep memory to the thumbnail's. The PNG one hands its result back in
-  // the stored depth, which loses nothing for grey and true colours but
-  // dithers a palette picture (two colours come out black and white): a
-  // palette PNG, like a GIF or a bitmap, is decoded whole in its own depth
-  // and shrunk here into its true colours.
-  const QImage::Format stored = reader.imageFormat();
-  const bool palette = stored == QImage::Format_Mono || stored == QImage::Format_MonoLSB ||
-                       stored == QImage::Format_Indexed8 || stored == QImage::Format_Invalid;
-  // A PNG of 16 bits a channel would be decoded whole at 8 bytes a pixel
-  // even when asked for a smaller size (a scanned page: 250 MB, past the
-  // reader's limit, so never shown): its rows are shrunk as they are read.
-  // One the reader would refuse even at 8 bits a channel is refused as the
-  // reader refuses it; a read stopped for the program's end is not tried
-  // again whole. A file the row reader does not take (interlaced, damaged)
-  // is left to the reader, which has the last word on it.
-  const bool deep = stored == QImage::Format_RGBX64 || stored == QImage::Format_RGBA64 ||
-                    stored == QImage::Format_RGBA64_Premultiplied || stored == QImage::Format_Grayscale16;
   // The header may take long too (a GIF's reader reads the whole file for
   // its size): a work asked to stop meanwhile decodes nothing.
   if (PictureStopAsked()) return false;
-  if (kind == EPictureKind::Png && shrinks && deep && !turned) {
-    QImage rows;
-    switch (ShrinkPngRows(bytes, shown, rows)) {
-      case EPngRows::Made:
-        first = own;
-        picture = std::move(rows);
-        return true;
-      case EPngRows::TooLarge:
-      case EPngRows::Stopped:
-        return false;
-      case EPngRows::Failed:
-        break;
+  QImage image;
+  bool decodedScaled = false;
+  if (kind == EPictureKind::Jpeg) {
+    // Decoded straight at a smaller size from its frequency blocks, by our
+    // own read of the JPEG library, which stops anywhere (JpegRead.h); then
+    // turned and brought to the shown size below.
+    const QSize stored = shrinks ? (turned ? shown.transposed() : shown) : QSize();
+    if (ReadJpeg(bytes, stored, kMostPictureHeld, image) != EJpegRead::Made) return false;
+    image = Turned(std::move(image), how);
+  } else {
+    // The PNG decoder decodes a row at a time into the smaller picture,
+    // keeping memory to the thumbnail's. It hands its result back in the
+    // stored depth, which loses nothing for grey and true colours but
+    // dithers a palette picture (two colours come out black and white): a
+    // palette PNG, like a GIF or a bitmap, is decoded whole in its own depth
+    // and shrunk here into its true colours.
+    const QImage::Format stored = reader.imageFormat();
+    const bool palette = stored == QImage::Format_Mono || stored == QImage::Format_MonoLSB ||
+                         stored == QImage::Format_Indexed8 || stored == QImage::Format_Invalid;
+    // A PNG of 16 bits a channel would be decoded whole at 8 bytes a pixel
+    // even when asked for a smaller size (a scanned page: 250 MB, past the
+    // reader's limit, so never shown): its rows are shrunk as they are read.
+    // A read stopped for the program's end is not tried again whole. A file
+    // the row reader does not take (interlaced, damaged) is left to the
+    // reader, which has the last word on it.
+    const bool deep = stored == QImage::Format_RGBX64 || stored == QImage::Format_RGBA64 ||
+                      stored == QImage::Format_RGBA64_Premultiplied || stored == QImage::Format_Grayscale16;
+    if (kind == EPictureKind::Png && shrinks && deep && !turned) {
+      QImage rows;
+      switch (ShrinkPngRows(bytes, shown, rows)) {
+        case EPngRows::Made:
+          first = own;
+          picture = std::move(rows);
+          return true;
+        case EPngRows::Stopped:
+          return false;
+        case EPngRows::Failed:
+          break;
+      }
     }
+    decodedScaled = kind == EPictureKind::Png && shrinks && !palette;
+    if (decodedScaled) reader.setScaledSize(turned ? shown.transposed() : shown);
+    image = reader.read();
   }
-  const bool decodeScaled =
-      shown.isValid() && (kind == EPictureKind::Jpeg || (kind == EPictureKind::Png && shrinks && !palette));
-  if (decodeScaled) reader.setScaledSize(turned ? shown.transposed() : shown);
-  QImage image = reader.read();
   // Stopped, the reader fails, or (a JPEG) fills the rest with grey: either
   // way the picture is thrown away, not tried again.
   if (image.isNull() || PictureStopAsked()) return false;
-  if (shown.isValid() && !decodeScaled && image.size() != shown) {
+  if (shown.isValid() && !decodedScaled && image.size() != shown) {
     const bool down = shown.width() <= image.width() && shown.height() <= image.height();
     image = down ? ShrinkToTrueColour(image, shown)
                  : TrueColour(image).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -116,8 +142,8 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
 
 // A picture file is read whole before it is decoded: only a regular file
 // (opened without waiting, so a FIFO by the name is refused), and only up
-// to a size far past any photograph; the decoder's own limit bounds the
-// pixels.
+// to a size far past any photograph; what its header declares is bounded
+// before it is decoded (PictureCost.h).
 constexpr size_t kLargestPictureFile = 128u << 20;
 
 bool ReadFile(const char* path, QByteArray& bytes) {
@@ -199,6 +225,10 @@ const QImage* COpelix::LoadThumbNail(const void* data, size_t length, const QRec
   QSize first;
   if (!Decode(bytes, cell.size(), picture, first)) return Drop();
   return Hold(std::move(picture), first);
+}
+
+bool COpelix::KnowsPicture(const void* data, size_t length) {
+  return data && PictureKindOf(static_cast<const unsigned char*>(data), length) != EPictureKind::None;
 }
 
 bool COpelix::GetFirstSize(QRect& size) const {

@@ -77,6 +77,10 @@ class COpelix {
   // The same from stored bytes (a face picture field).
   const QImage* LoadThumbNail(const void* data, size_t length, const QRect& cell, int mode);
 
+  // Whether the bytes begin as a picture of a format this library reads
+  // (whatever their decode then makes of them).
+  static bool KnowsPicture(const void* data, size_t length);
+
   // The picture held (a null image when none).
   const QImage& Image() const { return m_picture; }
 

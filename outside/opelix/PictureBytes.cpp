@@ -1,17 +1,15 @@
 #include "PictureBytes.h"
 
+#include "ByteOrder.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-uint32_t Le32(const unsigned char* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint32_t Be32(const unsigned char* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
+using opelix::Be32;
+using opelix::Le16;
+using opelix::Le32;
 
 // Segments from the start marker to the first scan, then the end marker
 // anywhere after it. Inside compressed data a 0xFF byte is always followed

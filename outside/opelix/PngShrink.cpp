@@ -4,8 +4,6 @@
 
 #include <png.h>
 
-#include <QImageReader>
-
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
@@ -61,15 +59,6 @@ bool Emit(CShrink& s, int target, int rowsInBand) {
   return true;
 }
 
-// Whether the image reader would decode a picture of w x h pixels whole:
-// its allocation limit (in megabytes; 0 for none) against the picture's
-// bytes at 32 bits a pixel, the least it counts for any picture.
-bool ReaderTakes(png_uint_32 w, png_uint_32 h) {
-  const int limit = QImageReader::allocationLimit();
-  if (limit <= 0) return true;
-  return static_cast<uint64_t>(w) * h * 4 <= static_cast<uint64_t>(limit) << 20;
-}
-
 // The rows, read one by one into the band sums; Failed on anything the
 // decoder refuses (it jumps here).
 EPngRows ReadRows(png_structp png, png_infop info, CShrink& s, const QSize& size) {
@@ -79,7 +68,6 @@ EPngRows ReadRows(png_structp png, png_infop info, CShrink& s, const QSize& size
   int depth = 0, colour = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
   if (w == 0 || h == 0 || w > 1u << 20 || h > 1u << 20) return EPngRows::Failed;
-  if (!ReaderTakes(w, h)) return EPngRows::TooLarge;
   if (interlace != PNG_INTERLACE_NONE) return EPngRows::Failed;
   s.width = static_cast<int>(w);
   s.height = static_cast<int>(h);

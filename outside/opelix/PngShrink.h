@@ -14,8 +14,6 @@
 // How a row-by-row read ended.
 enum class EPngRows {
   Made,      // the picture, shrunk
-  TooLarge,  // more pixels than the image reader decodes whole: refused from
-             // the header, before any row is read
   Stopped,   // the thread's work was asked to stop (PictureStop.h)
   Failed,    // no PNG this read takes: damaged, cut off, interlaced (its rows
              // do not come in order), or the size out of range
@@ -26,9 +24,7 @@ enum class EPngRows {
 // picture's pixels it covers, into out when Made. Opaque pictures come out
 // Format_RGB32, see-through ones Format_ARGB32_Premultiplied.
 //
-// The pixels are bounded as the image reader bounds a picture it decodes
-// whole (its allocation limit, counted at 32 bits a pixel, as it counts
-// every picture of 8 bits a channel or fewer): a picture the reader would
-// refuse at 8 bits a channel is refused here too, however few bytes its
-// file takes, so that no small file holds the reading thread for minutes.
+// What the read may cost is bounded before it starts, from the header
+// (PictureCost.h): it is never handed a picture whose rows would hold the
+// reading thread for long.
 EPngRows ShrinkPngRows(const QByteArray& bytes, const QSize& size, QImage& out);

@@ -4,6 +4,7 @@
 #include "BitmapMemoField.h"
 #include "CommandFrame.h"
 #include "InkData.h"
+#include "JpegBytes.h"
 #include "KitStatus.h"
 #include "MemoCommands.h"
 #include "MemoFrames.h"
@@ -34,11 +35,13 @@
 #include "WizardSteps.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPrinter>
 #include <QTest>
@@ -212,6 +215,62 @@ TEST_F(MemoWindow, APictureOverTheLimitIsRefusedInWords) {
   EXPECT_EQ(m_boxes, (std::vector<std::string>{"ビットマップのサイズが大き過ぎます"}));
   EXPECT_EQ(v->Pane(), nullptr);
   EXPECT_EQ(v->EditState(), 1);
+}
+
+// A picture on the clipboard as another program offers it: a file's bytes
+// under their type, and as a picture too, which the toolkit decodes from
+// the bytes when asked.
+class ForeignPicture : public QMimeData {
+ public:
+  ForeignPicture(QString type, QByteArray bytes) : m_type(std::move(type)), m_bytes(std::move(bytes)) {}
+  QStringList formats() const override { return {m_type, QStringLiteral("application/x-qt-image")}; }
+
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType) const override {
+    if (type == m_type) return m_bytes;
+    if (type == QLatin1String("application/x-qt-image")) return QImage::fromData(m_bytes);
+    return {};
+  }
+
+ private:
+  QString m_type;
+  QByteArray m_bytes;
+};
+
+// Another program offers its picture as a file's bytes: they are decoded
+// within the bound every picture of the suite is held to, so a JPEG that
+// repeats its scans past it (each scan going through all its blocks) is
+// not pasted, where a plain picture is.
+TEST_F(MemoWindow, APictureAnotherProgramOffersIsPastedOnlyWithinWhatAPictureMayCost) {
+  const QImage picture = Picture(20, 10);
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(picture.save(&buffer, "png"));
+  const auto offer = [](const char* type, const QByteArray& bytes) {
+    QApplication::clipboard()->setMimeData(new ForeignPicture(QString::fromLatin1(type), bytes));
+  };
+
+  const QByteArray costly = opelixtest::JpegDeclaring(128, 128, true, false, 9000);
+  CMemoView* refused = OpenMemo(0);
+  ASSERT_NE(refused, nullptr);
+  offer("image/jpeg", costly);
+  refused->Body()->GetEditor()->setFocus();
+  Run(refused, MemoCmd_Paste);
+  EXPECT_EQ(refused->Pane(), nullptr);
+  EXPECT_EQ(refused->EditState(), 1);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{});
+
+  CMemoView* v = OpenMemo(0);
+  ASSERT_NE(v, nullptr);
+  offer("image/png", png);
+  v->Body()->GetEditor()->setFocus();
+  ASSERT_TRUE(Run(v, MemoCmd_Paste));
+  ASSERT_NE(v->Pane(), nullptr);
+  ASSERT_TRUE(Run(v, MemoCmd_Save));
+  const auto ids = Folder(FUKURO_MEMO);
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(Read(static_cast<int32_t>(ids[0])).picture, BitmapMemoField(picture));
 }
 
 TEST_F(MemoWindow, TwoWindowsOnOneMemoAskBeforeOverwriting) {

@@ -1,0 +1,286 @@
+#include "PictureCost.h"
+
+#include "ByteOrder.h"
+#include "JpegRead.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using opelix::Be16;
+using opelix::Be32;
+using opelix::Le16;
+using opelix::Le32;
+
+uint64_t Px(uint64_t w, uint64_t h) { return w * h; }
+
+uint64_t DivUp(uint64_t a, uint64_t b) { return (a + b - 1) / b; }
+
+// The size a picture of w x h is shown at in fit, keeping its aspect; the
+// decoders shrink into it only when it is no larger than the picture.
+bool Shrinks(uint32_t w, uint32_t h, const QSize& fit, QSize* shown) {
+  if (!fit.isValid() || fit.isEmpty()) return false;
+  *shown = QSize(static_cast<int>(std::min<uint32_t>(w, INT32_MAX)), static_cast<int>(std::min<uint32_t>(h, INT32_MAX)))
+               .scaled(fit, Qt::KeepAspectRatio)
+               .expandedTo(QSize(1, 1));
+  return static_cast<uint32_t>(shown->width()) <= w && static_cast<uint32_t>(shown->height()) <= h;
+}
+
+// --- JPEG -------------------------------------------------------------------
+
+struct CJpegComponent {
+  int id = 0, h = 1, v = 1;
+};
+
+// The frame's components in 8 x 8 blocks, as the JPEG library lays them
+// out: each component's blocks across and down, and (padded to whole
+// sampling units) what its coefficient array holds.
+struct CJpegFrame {
+  uint32_t width = 0, height = 0;
+  bool progressive = false;
+  int hMax = 1, vMax = 1;
+  std::vector<CJpegComponent> components;
+
+  uint64_t BlocksAcross(const CJpegComponent& c) const { return DivUp(uint64_t{width} * c.h, 8u * hMax); }
+  uint64_t BlocksDown(const CJpegComponent& c) const { return DivUp(uint64_t{height} * c.v, 8u * vMax); }
+  uint64_t Blocks() const {
+    uint64_t n = 0;
+    for (const CJpegComponent& c : components) n += BlocksAcross(c) * BlocksDown(c);
+    return n;
+  }
+  uint64_t StoredBlocks() const {
+    uint64_t n = 0;
+    for (const CJpegComponent& c : components)
+      n += DivUp(BlocksAcross(c), c.h) * c.h * DivUp(BlocksDown(c), c.v) * c.v;
+    return n;
+  }
+  // The blocks one scan goes through: an interleaved scan whole units of
+  // every component in it, a scan of one component that component's.
+  uint64_t ScanBlocks(const std::vector<int>& ids) const {
+    std::vector<const CJpegComponent*> in;
+    for (const int id : ids) {
+      for (const CJpegComponent& c : components) {
+        if (c.id == id) in.push_back(&c);
+      }
+    }
+    if (in.size() != ids.size() || in.empty()) return Blocks();  // the decoder refuses it; count it all
+    if (in.size() == 1) return BlocksAcross(*in[0]) * BlocksDown(*in[0]);
+    uint64_t perUnit = 0;
+    for (const CJpegComponent* c : in) perUnit += static_cast<uint64_t>(c->h) * c->v;
+    return DivUp(width, 8u * hMax) * DivUp(height, 8u * vMax) * perUnit;
+  }
+};
+
+// The frame header of a start-of-frame segment; only the frames the JPEG
+// library decodes at 8 bits (baseline, extended, progressive; Huffman or
+// arithmetic coded).
+bool ReadJpegFrame(unsigned char marker, const unsigned char* s, size_t length, CJpegFrame& frame) {
+  if (marker != 0xC0 && marker != 0xC1 && marker != 0xC2 && marker != 0xC9 && marker != 0xCA) return false;
+  if (length < 8 || s[2] != 8) return false;
+  frame.progressive = marker == 0xC2 || marker == 0xCA;
+  frame.height = Be16(s + 3);
+  frame.width = Be16(s + 5);
+  const int count = s[7];
+  if (frame.width == 0 || frame.height == 0 || count < 1 || count > 4 || length < 8u + 3u * count) return false;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* c = s + 8 + 3 * i;
+    CJpegComponent component{c[0], c[1] >> 4, c[1] & 15};
+    if (component.h < 1 || component.h > 4 || component.v < 1 || component.v > 4) return false;
+    frame.hMax = std::max(frame.hMax, component.h);
+    frame.vMax = std::max(frame.vMax, component.v);
+    frame.components.push_back(component);
+  }
+  return true;
+}
+
+// Past a scan's coded data to the marker that ends it: inside the data a
+// 0xFF is followed by 0x00 (a stuffed byte), a restart marker or more fill.
+size_t PastCodedData(const unsigned char* d, size_t n, size_t p) {
+  for (; p + 1 < n; ++p) {
+    if (d[p] != 0xFF) continue;
+    const unsigned char next = d[p + 1];
+    if (next == 0x00 || next == 0xFF || (next >= 0xD0 && next <= 0xD7)) continue;
+    return p;
+  }
+  return n;
+}
+
+// Every segment from the start marker to the end marker, counting the
+// blocks of every scan the file holds: a progressive file may repeat its
+// scans, and each goes through all the blocks of its components.
+bool JpegCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& cost) {
+  CJpegFrame frame;
+  bool framed = false;
+  uint64_t scanBlocks = 0;
+  int scans = 0;
+  bool firstScanWhole = false;
+  size_t p = 2;
+  while (p < n) {
+    if (d[p] != 0xFF) return false;
+    while (p < n && d[p] == 0xFF) ++p;
+    if (p >= n) break;
+    const unsigned char marker = d[p++];
+    if (marker == 0xD9) break;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (n - p < 2) return false;
+    const size_t length = Be16(d + p);
+    if (length < 2 || n - p < length) return false;
+    const unsigned char* s = d + p;
+    if ((marker >= 0xC0 && marker <= 0xCF) && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (framed || !ReadJpegFrame(marker, s, length, frame)) return false;
+      framed = true;
+    }
+    p += length;
+    if (marker != 0xDA) continue;
+    if (!framed || length < 3) return false;
+    const size_t count = s[2];
+    if (count < 1 || length < 3 + 2 * count) return false;
+    std::vector<int> ids;
+    for (size_t i = 0; i < count; ++i) ids.push_back(s[3 + 2 * i]);
+    if (scans++ == 0) firstScanWhole = ids.size() == frame.components.size();
+    scanBlocks += frame.ScanBlocks(ids);
+    p = PastCodedData(d, n, p);
+  }
+  if (!framed || scans == 0) return false;
+  cost.declared = QSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
+  // Every block is visited once more to make the output, at whatever scale.
+  cost.work = scanBlocks + frame.Blocks();
+  // A picture of one scan of all its components is decoded a row of blocks
+  // at a time; any other keeps every coefficient until its last scan.
+  const bool buffered = frame.progressive || scans > 1 || !firstScanWhole;
+  cost.held = buffered ? frame.StoredBlocks() * 64 * 2 : 0;
+  QSize shown;
+  const QSize out = Shrinks(frame.width, frame.height, fit, &shown)
+                        ? JpegScaledSize(QSize(static_cast<int>(frame.width), static_cast<int>(frame.height)),
+                                         shown.expandedTo(shown.transposed()))
+                        : QSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
+  cost.held += Px(static_cast<uint64_t>(out.width()), static_cast<uint64_t>(out.height())) * 4;
+  return true;
+}
+
+// --- PNG --------------------------------------------------------------------
+
+bool PngCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& cost) {
+  if (n < 33 || Be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+  const uint32_t w = Be32(d + 16), h = Be32(d + 20);
+  const int depth = d[24], colour = d[25], interlace = d[28];
+  if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return false;
+  int channels = 0;
+  switch (colour) {
+    case 0: channels = 1; break;
+    case 2: channels = 3; break;
+    case 3: channels = 1; break;
+    case 4: channels = 2; break;
+    case 6: channels = 4; break;
+    default: return false;
+  }
+  if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
+  cost.declared = QSize(static_cast<int>(w), static_cast<int>(h));
+  const uint64_t rowBytes = DivUp(uint64_t{w} * channels * depth, 8);
+  // Each row inflates to its bytes and a filter byte; an interlaced
+  // picture's seven passes add a filter byte a row each at most.
+  cost.work = uint64_t{h} * (rowBytes + 1) + (interlace ? uint64_t{h} * 7 : 0);
+  const uint64_t pixels = Px(w, h);
+  QSize shown;
+  if (Shrinks(w, h, fit, &shown)) {
+    // A palette or a grey of fewer than 8 bits is decoded whole in its own
+    // depth (a byte a pixel at most) and shrunk from there; so is an
+    // interlaced picture, whose rows come in seven passes, in the decoder's
+    // form; the others row by row into the shown size.
+    if (colour == 3 || (colour == 0 && depth < 8)) {
+      cost.held = depth == 1 ? DivUp(w, 8) * h : pixels;
+    } else if (interlace) {
+      cost.held = pixels * (depth == 16 ? 8 : 4);
+    } else {
+      cost.held = Px(static_cast<uint64_t>(shown.width()), static_cast<uint64_t>(shown.height())) * 4 + 2 * rowBytes;
+    }
+  } else {
+    // Whole, in the decoder's form (8 bytes a pixel at 16 bits a channel),
+    // then in true colours.
+    cost.held = pixels * (depth == 16 ? 8 : 4) + pixels * 4;
+  }
+  return true;
+}
+
+// --- GIF and bitmap ---------------------------------------------------------
+
+// The logical screen, and the first image's own size (the decoder paints
+// it into a picture of the screen's size, or of its own when larger).
+bool GifCost(const unsigned char* d, size_t n, CPictureCost& cost) {
+  if (n < 13) return false;
+  uint32_t w = Le16(d + 6), h = Le16(d + 8);
+  size_t p = 13;
+  if (d[10] & 0x80) p += 3u * (2u << (d[10] & 7));
+  while (p < n && d[p] == 0x21) {
+    p += 2;
+    while (p < n && d[p] != 0) p += 1u + d[p];
+    ++p;
+  }
+  if (p + 9 < n && d[p] == 0x2C) {
+    w = std::max(w, Le16(d + p + 1) + Le16(d + p + 5));
+    h = std::max(h, Le16(d + p + 3) + Le16(d + p + 7));
+  }
+  if (w == 0 || h == 0) return false;
+  cost.declared = QSize(static_cast<int>(w), static_cast<int>(h));
+  cost.work = Px(w, h);
+  // At 32 bits a pixel, then in true colours.
+  cost.held = Px(w, h) * 8;
+  return true;
+}
+
+bool BmpCost(const unsigned char* d, size_t n, CPictureCost& cost) {
+  if (n < 26) return false;
+  const uint32_t header = Le32(d + 14);
+  int64_t w = 0, h = 0;
+  uint32_t bits = 0;
+  if (header == 12) {
+    w = Le16(d + 18);
+    h = Le16(d + 20);
+    bits = Le16(d + 24);
+  } else if (header >= 40 && n >= 54) {
+    w = static_cast<int32_t>(Le32(d + 18));
+    h = static_cast<int32_t>(Le32(d + 22));
+    bits = Le16(d + 28);
+  } else {
+    return false;
+  }
+  if (h < 0) h = -h;
+  if (w <= 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return false;
+  cost.declared = QSize(static_cast<int>(w), static_cast<int>(h));
+  const uint64_t pixels = Px(static_cast<uint64_t>(w), static_cast<uint64_t>(h));
+  cost.work = pixels;
+  // A palette bitmap is decoded a byte a pixel, any other at 32 bits; then
+  // in true colours.
+  cost.held = pixels * (bits <= 8 ? 1 : 4) + pixels * 4;
+  return true;
+}
+
+}  // namespace
+
+bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, const QSize& fit, CPictureCost& cost) {
+  cost = CPictureCost();
+  if (!data) return false;
+  switch (kind) {
+    case EPictureKind::Jpeg: return JpegCost(data, size, fit, cost);
+    case EPictureKind::Png: return PngCost(data, size, fit, cost);
+    case EPictureKind::Gif: return GifCost(data, size, cost);
+    case EPictureKind::Bmp: return BmpCost(data, size, cost);
+    case EPictureKind::None: break;
+  }
+  return false;
+}
+
+bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost) {
+  if (cost.held > kMostPictureHeld) return false;
+  const uint64_t pixels = Px(static_cast<uint64_t>(cost.declared.width()), static_cast<uint64_t>(cost.declared.height()));
+  switch (kind) {
+    case EPictureKind::Jpeg: return cost.work <= kMostJpegBlocks;
+    case EPictureKind::Png: return cost.work <= kMostPngRowBytes && pixels <= kMostPixels;
+    case EPictureKind::Gif:
+    case EPictureKind::Bmp: return cost.work <= kMostPixels;
+    case EPictureKind::None: break;
+  }
+  return false;
+}

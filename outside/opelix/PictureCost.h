@@ -1,0 +1,55 @@
+#pragma once
+// What decoding a picture will cost, told from its bytes before any decoder
+// sees them, and the bound past which a picture is refused.
+//
+// A file can declare far more than it holds. A PNG of 3.5 MB declares
+// 30000 x 30000 pixels whose rows inflate to 3.6 GB; a progressive JPEG of
+// a few hundred bytes declares 40000 x 40000, and its decoder keeps a
+// coefficient for every declared sample (gigabytes) and goes through all of
+// them once a scan. Decoded at a thumbnail's size, what comes back is small,
+// so a limit on the result counts none of that work. Here the cost is
+// counted on what the decoder will do with the picture as the file declares
+// it:
+//   work  what it goes through: a PNG's inflated row bytes; a JPEG's 8 x 8
+//         blocks, once for every scan that holds them and once more to make
+//         the output; a GIF's or a bitmap's pixels;
+//   held  the bytes it keeps at once: a buffered JPEG's coefficients and its
+//         output at the scale it decodes to; a picture decoded whole in its
+//         own depth (a palette PNG, a GIF, a bitmap, anything not shrunk as
+//         it is read).
+// Every decode of the suite's pictures goes through Decode (Opelix.cpp),
+// which asks PictureCostBearable first and refuses the picture at once
+// when it is not, before any decoder reads a byte of it.
+//
+// The bound lets through the pictures people have (an 8000 x 6000 camera
+// photo, baseline or progressive; a scanned page of 5,600 x 5,600 at 8 or
+// 16 bits; a 16-bit colour photo of 8000 x 6000), and keeps any picture's
+// decode to a couple of seconds and a few hundred megabytes.
+#include "PictureBytes.h"
+
+#include <QSize>
+
+#include <cstddef>
+#include <cstdint>
+
+struct CPictureCost {
+  QSize declared;     // the picture's size as its header gives it
+  uint64_t work = 0;  // in the kind's own unit (above)
+  uint64_t held = 0;  // bytes
+};
+
+// The cost of decoding the picture in data (of kind, complete as far as
+// PictureBytesComplete tells) into fit: a valid fit is the size it is
+// shown at (a thumbnail); an invalid one decodes it whole. False when the
+// header cannot be read or declares what no decoder here takes (a JPEG
+// without its frame, lossless or hierarchical; a size of 0).
+bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, const QSize& fit, CPictureCost& cost);
+
+// Whether a picture of that cost is decoded at all.
+bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost);
+
+// The bounds, for the decoders that hold themselves to them as they go.
+constexpr uint64_t kMostPictureHeld = uint64_t{256} << 20;
+constexpr uint64_t kMostPngRowBytes = uint64_t{400} << 20;
+constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
+constexpr uint64_t kMostPixels = uint64_t{64} << 20;  // GIF, bitmap, and a PNG's pixels
