@@ -61,6 +61,35 @@ TEST(ExportWays, OfferedPerCallerKind) {
   EXPECT_EQ(BuildExportWayList(21, true, 2, true).entries[2].text, Sj("書類ﾘｽﾄ全ﾃﾞｰﾀを Korvastel CSV 形式に変換"));
 }
 
+// The plain way of the caller's records: one record kind that a plain line
+// writes is taken; a mix, a record that could not be read and every kind
+// without a line are refused, each in its own words.
+TEST(ExportWays, ThePlainWayTakesOneKindThatAPlainLineWrites) {
+  using EState = CSelectionKindCheck::EState;
+  const std::string mixed =
+      Sj("選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。");
+  const std::string unreadable =
+      Sj("選択されたﾃﾞｰﾀを読み込むことができませんでした。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。");
+  const std::string noLine =
+      Sj("選択されたﾃﾞｰﾀは CSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換できない属性のﾃﾞｰﾀです。\nKorvastel CSV 形式に変換してください。");
+  const struct {
+    EState state;
+    uint16_t kind;
+    std::string refusal;
+  } cases[] = {
+      {EState::OneKind, 0x101, ""},    {EState::OneKind, 0x201, ""},    {EState::OneKind, 0x202, ""},
+      {EState::OneKind, 0x300, ""},    {EState::OneKind, 0x401, ""},    {EState::OneKind, 0x404, ""},
+      {EState::OneKind, 0x501, ""},    {EState::OneKind, 0, ""},  // no ids
+      {EState::OneKind, 0x102, noLine}, {EState::OneKind, 0x103, noLine}, {EState::OneKind, 0x203, noLine},
+      {EState::OneKind, 0x204, noLine}, {EState::OneKind, 0x502, noLine}, {EState::OneKind, 0x503, noLine},
+      {EState::OneKind, 0x504, noLine}, {EState::OneKind, 0x505, noLine}, {EState::OneKind, 0x506, noLine},
+      {EState::OneKind, 0x800, noLine}, {EState::OneKind, 0xF00, noLine}, {EState::Mixed, 0x501, mixed},
+      {EState::Unreadable, 0x501, unreadable},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GetPlainWayRefusal(c.state, c.kind), c.refusal) << std::hex << c.kind;
+}
+
 TEST(ExportWays, AttributeNames) {
   EXPECT_EQ(GetExportAttributeName(1, 2, -1, 0), Sj("メモ"));
   EXPECT_EQ(GetExportAttributeName(2, 6, 1, 0), Sj("１日単位スケジュール（１日スケジュールのみ）"));

@@ -47,13 +47,13 @@ class CBoxLog {
 class ExportWizardTest : public WorkerDb {
  protected:
   korvtest::CHomeScope m_home;  // the user's documents folder is the test's
-  // n text memos written in one batch.
-  CSelectTips PutTextMemos(size_t n) {
+  // n memos of a kind (text memos unless told) written in one batch.
+  CSelectTips PutMemos(size_t n, uint16_t kind = TIPFLAG_MEMO) {
     CSelectTips ids;
     EXPECT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
     for (size_t i = 0; i < n; ++i) {
       m_obj.SetTipID(0);
-      EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_MEMO));
+      EXPECT_TRUE(m_obj.SetTipFlag(kind));
       EXPECT_TRUE(m_obj.SetMemo(Sj("メモ")));
       int32_t id = 0;
       EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &id), 0);
@@ -165,20 +165,27 @@ TEST_F(ExportWizardTest, ThePlainCsvWayIsOfferedOnlyForRecordsOfOneKind) {
 // and the event loop turns, before their kinds are all read; the ways that
 // do not depend on them are offered meanwhile. Once they are read the page
 // offers what it offers a short selection: the plain way (preselected) for
-// records of one kind, not for a mix.
+// records of one kind that a plain file holds, not for a mix nor for memos
+// of the second text kind, which the plain memo line does not take.
 TEST_F(ExportWizardTest, TheFirstPageIsUpBeforeALargeSelectionsKindsAreRead) {
-  CSelectTips oneKind = PutTextMemos(2 * kKindCheckSlice + 1);
+  CSelectTips oneKind = PutMemos(2 * kKindCheckSlice + 1);
   CSelectTips mixed = oneKind;
   mixed.Add(static_cast<uint32_t>(PutMemo(Sj("手書き"), TIPFLAG_MEMO + 1)));
+  const CSelectTips secondText = PutMemos(2 * kKindCheckSlice + 1, 0x505);
   const auto ways = [](const QListWidget* list) {
     std::vector<int> out;
     for (int row = 0; row < list->count(); ++row) out.push_back(list->item(row)->data(Qt::UserRole).toInt());
     return out;
   };
-  for (const auto& [selection, plain] : {std::pair{&oneKind, true}, std::pair{&mixed, false}}) {
-    SCOPED_TRACE(plain ? "one kind" : "mixed");
+  const struct {
+    const char* name;
+    const CSelectTips* selection;
+    bool plain;
+  } cases[] = {{"one kind", &oneKind, true}, {"mixed", &mixed, false}, {"second text kind", &secondText, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     CExportDialog sheet;
-    sheet.Setup(&m_obj, m_db, selection, 8, 1, 0);
+    sheet.Setup(&m_obj, m_db, c.selection, 8, 1, 0);
     auto* page = static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage));
     std::vector<int> atFirstTurn;
     QTimer::singleShot(0, &sheet, [&] { atFirstTurn = ways(page->GetList()); });
@@ -186,21 +193,33 @@ TEST_F(ExportWizardTest, TheFirstPageIsUpBeforeALargeSelectionsKindsAreRead) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->WaysKnown(); }, 10000));
     EXPECT_EQ(atFirstTurn, (std::vector<int>{1, 2, 4}));
     const std::vector<int> offered = ways(page->GetList());
-    EXPECT_EQ(offered, plain ? (std::vector<int>{1, 2, 3, 4}) : (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(offered, c.plain ? (std::vector<int>{1, 2, 3, 4}) : (std::vector<int>{1, 2, 4}));
     ASSERT_NE(page->GetList()->currentItem(), nullptr);
-    EXPECT_EQ(page->GetList()->currentItem()->data(Qt::UserRole).toInt(), plain ? 3 : 4);
+    EXPECT_EQ(page->GetList()->currentItem()->data(Qt::UserRole).toInt(), c.plain ? 3 : 4);
   }
 }
 
 // 次へ on the plain way of a list's records (preselected) while a large
 // selection's kinds are still being read: the rest is read under a box
-// first, then the choice is refused with the box for a mix of kinds and
-// taken for one kind. The selection is many slices long, more than the
-// press lets run, so the press always comes while the reading goes on.
+// first, then the choice is taken for one kind that a plain file holds and
+// refused, with a box that says why, for a mix of kinds, for memos of a kind
+// the plain form has no line for, and for a record gone meanwhile. The
+// selection is many slices long, more than the press lets run, so the
+// press always comes while the reading goes on.
 TEST_F(ExportWizardTest, NextOnThePlainWayFinishesReadingTheKindsUnderABoxFirst) {
-  CSelectTips oneKind = PutTextMemos(16 * kKindCheckSlice);
+  CSelectTips oneKind = PutMemos(16 * kKindCheckSlice);
   CSelectTips mixed = oneKind;
   mixed.Add(static_cast<uint32_t>(PutMemo(Sj("手書き"), TIPFLAG_MEMO + 1)));
+  const CSelectTips secondText = PutMemos(16 * kKindCheckSlice, 0x505);
+  CSelectTips gone = oneKind;
+  gone.Add(static_cast<uint32_t>(PutMemo(Sj("消える"))));
+  {
+    CSelectTips last;
+    last.Add(gone[gone.GetSize() - 1]);
+    ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
+    ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_MEMO, last), 0);
+    ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), 0);
+  }
   // The box, seen as it shows.
   struct CBoxWatch : QObject {
     int shown = 0;
@@ -210,12 +229,24 @@ TEST_F(ExportWizardTest, NextOnThePlainWayFinishesReadingTheKindsUnderABoxFirst)
     }
   } watch;
   qApp->installEventFilter(&watch);
-  for (const auto& [selection, plain] : {std::pair{&oneKind, true}, std::pair{&mixed, false}}) {
-    SCOPED_TRACE(plain ? "one kind" : "mixed");
+  const std::string cannot = "\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。";
+  const struct {
+    const char* name;
+    const CSelectTips* selection;
+    std::string refusal;  // UTF-8, empty: taken
+  } cases[] = {
+      {"one kind", &oneKind, ""},
+      {"mixed", &mixed, "選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。" + cannot},
+      {"second text kind", &secondText,
+       "選択されたﾃﾞｰﾀは CSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換できない属性のﾃﾞｰﾀです。\nKorvastel CSV 形式に変換してください。"},
+      {"a record gone", &gone, "選択されたﾃﾞｰﾀを読み込むことができませんでした。" + cannot},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     watch.shown = 0;
     CBoxLog boxes(IDOK);
     CExportDialog sheet;
-    sheet.Setup(&m_obj, m_db, selection, 14, 1, 0);
+    sheet.Setup(&m_obj, m_db, c.selection, 14, 1, 0);
     auto* page = static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage));
     sheet.show();
     ASSERT_FALSE(page->WaysKnown());
@@ -226,8 +257,9 @@ TEST_F(ExportWizardTest, NextOnThePlainWayFinishesReadingTheKindsUnderABoxFirst)
     ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
     EXPECT_EQ(watch.shown, 1);
     EXPECT_TRUE(page->WaysKnown());
-    EXPECT_EQ(sheet.currentId(), plain ? CExportDialog::kFilePage : CExportDialog::kWayPage);
-    EXPECT_EQ(boxes.texts.size(), plain ? 0u : 1u);
+    EXPECT_EQ(sheet.currentId(), c.refusal.empty() ? CExportDialog::kFilePage : CExportDialog::kWayPage);
+    const std::vector<std::string> refused = {Sj(c.refusal.c_str())};
+    EXPECT_EQ(boxes.texts, c.refusal.empty() ? std::vector<std::string>{} : refused);
   }
   qApp->removeEventFilter(&watch);
 }

@@ -106,16 +106,16 @@ void CExportWaySelectPage::initializePage() {
         m_kindTimer->start();
       }
     }
-    FillWays(!m_kindCheck || m_kindCheck->State() == CSelectionKindCheck::EState::OneKind);
+    FillWays(PlainHolds());
   }
   UpdateFaceGroup();
   m_sheet->OnUpdateTitle();
 }
 
-void CExportWaySelectPage::FillWays(bool oneKind) {
+void CExportWaySelectPage::FillWays(bool plainHolds) {
   const int chosen = m_userChose && m_list->currentItem() ? m_list->currentItem()->data(Qt::UserRole).toInt() : -1;
-  const SExportWayList ways =
-      BuildExportWayList(m_choices.GetCallerKind(), m_choices.GetSelection() != nullptr, m_choices.GetScope(), oneKind);
+  const SExportWayList ways = BuildExportWayList(m_choices.GetCallerKind(), m_choices.GetSelection() != nullptr,
+                                                 m_choices.GetScope(), plainHolds);
   m_filling = true;
   m_list->clear();
   int current = ways.preselected;
@@ -139,10 +139,16 @@ void CExportWaySelectPage::CheckKinds() {
   using EState = CSelectionKindCheck::EState;
   if (m_kindCheck->Step(kKindCheckSlice, kKindCheckSliceMs) == EState::Reading) return;
   m_kindTimer->stop();
-  if (m_kindCheck->State() != EState::OneKind) return;
+  if (!PlainHolds()) return;
   for (int row = 0; row < m_list->count(); ++row)
     if (m_list->item(row)->data(Qt::UserRole).toInt() == 3) return;  // offered already
   FillWays(true);
+}
+
+bool CExportWaySelectPage::PlainHolds() const {
+  if (!m_kindCheck) return true;
+  const CSelectionKindCheck::EState state = m_kindCheck->State();
+  return state != CSelectionKindCheck::EState::Reading && GetPlainWayRefusal(state, m_kindCheck->Kind()).empty();
 }
 
 bool CExportWaySelectPage::WaysKnown() const {
@@ -208,9 +214,11 @@ int CExportWaySelectPage::ChosenWay() {
     // Never chosen on a guess: kinds still being read are read to the end
     // first, under a box; given up, the page stays.
     if (!FinishKinds()) return -1;
-    if (m_kindCheck->State() != CSelectionKindCheck::EState::OneKind) {
-      VAVARaraze(this).TmpInfoMessageBox(
-          Sj("選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"));
+    // A mix of kinds, or a kind the plain form has no line for, is refused
+    // here, before a file is asked for and long before the run would fail.
+    const std::string refusal = GetPlainWayRefusal(m_kindCheck->State(), m_kindCheck->Kind());
+    if (!refusal.empty()) {
+      VAVARaraze(this).TmpInfoMessageBox(refusal);
       return -1;
     }
   }

@@ -43,12 +43,16 @@ class CExportWaySelectPage : public QWizardPage {
   int ChosenWay();
   void UpdateFaceGroup();
   // The ways offered; the plain CSV way of a list's records only when they
-  // are known to share one kind. The way the user chose stays chosen.
-  void FillWays(bool oneKind);
+  // are known to share one kind that a plain CSV file holds. The way the
+  // user chose stays chosen.
+  void FillWays(bool plainHolds);
+  // Whether a plain CSV file can take the caller's records: their kinds are
+  // read to the end, one kind with a plain line (or no selection to read).
+  bool PlainHolds() const;
   // Reads the selection's kinds a slice at a time between events while the
   // page is up (a selection can hold every record of a large folder); once
-  // they are known to be one, the plain way joins the list of the windows
-  // that offer it only then.
+  // they are known to be one that a plain file holds, the plain way joins
+  // the list of the windows that offer it only then.
   void CheckKinds();
   // Reads the rest of the kinds at once under a box that shows how far it
   // has come; false when the user gave the reading up (中止).

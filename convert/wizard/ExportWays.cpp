@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CodePage.h"
+#include "CsvRecordKind.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ const SAttribute kAttributes[] = {
 
 }  // namespace
 
-SExportWayList BuildExportWayList(int callerKind, bool hasSelection, int scope, bool oneKind) {
+SExportWayList BuildExportWayList(int callerKind, bool hasSelection, int scope, bool plainHolds) {
   SExportWayList list;
   list.entries.push_back({Sj("指定するﾃﾞｰﾀを CSV 形式に変換"), 1});
   list.entries.push_back({Sj("指定するﾃﾞｰﾀを Korvastel CSV 形式に変換"), 2});
@@ -51,9 +52,10 @@ SExportWayList BuildExportWayList(int callerKind, bool hasSelection, int scope, 
       const std::string suiteTail =
           Sj(selected ? "選択ﾃﾞｰﾀを Korvastel CSV 形式に変換" : "全ﾃﾞｰﾀを Korvastel CSV 形式に変換");
       // Plan lists have no plain form; the schedule list, the board and the
-      // box list mix record kinds, and one plain CSV file holds one kind.
+      // box list mix record kinds, and hold kinds that have no plain line,
+      // while one plain CSV file holds one kind that it has a line for.
       bool plain = callerKind != 18;
-      if (callerKind == 8 || callerKind == 3 || callerKind == 16) plain = oneKind;
+      if (callerKind == 8 || callerKind == 3 || callerKind == 16) plain = plainHolds;
       if (plain) list.entries.push_back({Sj(listPrefix) + plainTail, 3});
       list.entries.push_back({Sj(listPrefix) + suiteTail, 4});
     } else if (callerKind == 21) {
@@ -68,6 +70,21 @@ SExportWayList BuildExportWayList(int callerKind, bool hasSelection, int scope, 
   else if (list.entries.size() > 2)
     list.preselected = 2;
   return list;
+}
+
+std::string GetPlainWayRefusal(CSelectionKindCheck::EState state, uint16_t kind) {
+  using EState = CSelectionKindCheck::EState;
+  switch (state) {
+    case EState::Reading: return {};
+    case EState::Mixed:
+      return Sj("選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。");
+    case EState::Unreadable:
+      return Sj("選択されたﾃﾞｰﾀを読み込むことができませんでした。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。");
+    case EState::OneKind: break;
+  }
+  // No ids have no kind to refuse.
+  if (kind == 0 || CsvKindOfRecordType(kind) >= 0) return {};
+  return Sj("選択されたﾃﾞｰﾀは CSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換できない属性のﾃﾞｰﾀです。\nKorvastel CSV 形式に変換してください。");
 }
 
 std::string GetExportAttributeText(int attribute) {

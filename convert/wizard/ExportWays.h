@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "SelectionKindCheck.h"
+
 struct SExportWayEntry {
   std::string text;  // CP932
   int way = 0;
@@ -23,8 +25,15 @@ struct SExportWayList {
 };
 
 // The way list of the first page. hasSelection: the caller passed ids;
-// oneKind: every id is of one record kind (CSelectionKindCheck).
-SExportWayList BuildExportWayList(int callerKind, bool hasSelection, int scope, bool oneKind);
+// plainHolds: every id is of one record kind, one that a plain CSV line
+// writes (GetPlainWayRefusal says nothing against them).
+SExportWayList BuildExportWayList(int callerKind, bool hasSelection, int scope, bool plainHolds);
+
+// Why a plain CSV file cannot take the caller's records, once their kinds
+// are read to the end (state and kind of CSelectionKindCheck), as the box
+// on the first page says it; empty when it can. One file holds one record
+// kind, and only a kind that it has a line for.
+std::string GetPlainWayRefusal(CSelectionKindCheck::EState state, uint16_t kind);
 
 // The attribute list text of a record kind (0-9), empty otherwise.
 std::string GetExportAttributeText(int attribute);

@@ -8,7 +8,7 @@
 
 CSelectionKindCheck::CSelectionKindCheck(CULDAObj* database, int32_t databaseId, const CSelectTips& ids)
     : m_database(database), m_databaseId(databaseId), m_ids(ids) {
-  if (ids.GetSize() < 2) m_state = EState::OneKind;
+  if (ids.GetSize() == 0) m_state = EState::OneKind;
 }
 
 int CSelectionKindCheck::Total() const { return m_ids.GetSize(); }
@@ -25,7 +25,7 @@ CSelectionKindCheck::EState CSelectionKindCheck::Step(size_t maxRecords, int bud
     uint16_t kind = 0;
     if (m_database->GetTip(m_databaseId, 0, static_cast<int32_t>(m_ids.GetAt(m_next))) != 0 ||
         !m_database->GetTipFlag(&kind)) {
-      return m_state = EState::Mixed;
+      return m_state = EState::Unreadable;
     }
     if (m_next == 0)
       m_first = kind;

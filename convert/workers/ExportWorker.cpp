@@ -7,6 +7,7 @@
 #include "CsvEncoder.h"
 #include "CsvFieldNames.h"
 #include "CsvPeriod.h"
+#include "CsvRecordKind.h"
 #include "Fukuro.h"
 #include "ReplaceFile.h"
 #include "TipFlag.h"
@@ -282,15 +283,16 @@ bool GetExportSource(ExportJob& job, int32_t* folder, int* kind) {
   if (job.database->GetTip(job.databaseId, 0, static_cast<int32_t>(job.recordIds[0])) != 0 ||
       !job.database->GetTipFlag(&flag))
     return false;
-  switch (flag & TIPFLAG_GROUPMASK) {
-    case 0x100: *kind = CSVKIND_PLAN; *folder = FUKURO_PLAN; return true;
-    case 0x200:
-      *kind = flag == TIPFLAG_DAYSCHEDULE ? CSVKIND_ONEDAY : CSVKIND_PERIOD;
-      *folder = FUKURO_SCHEDULE;
-      return true;
-    case 0x300: *kind = CSVKIND_ACTION; *folder = FUKURO_ACTION; return true;
-    case 0x400: *kind = CSVKIND_ADDRESS; *folder = FUKURO_ADDRESSBOOK; return true;
-    case 0x500: *kind = CSVKIND_MEMO; *folder = FUKURO_MEMO; return true;
+  // The caller's records are read where every record of their kind is
+  // listed: schedules of both kinds from the one list of all schedules.
+  *kind = CsvKindOfRecordType(flag);
+  switch (*kind) {
+    case CSVKIND_ONEDAY:
+    case CSVKIND_PERIOD: *folder = FUKURO_SCHEDULE; return true;
+    case CSVKIND_MEMO:
+    case CSVKIND_ACTION:
+    case CSVKIND_ADDRESS:
+    case CSVKIND_PLAN: *folder = kFolders[*kind]; return true;
     default: return false;
   }
 }
@@ -337,13 +339,15 @@ int ExportPlainCsv(ExportJob& job, int* count) {
         break;
       }
       if (callersRecords) {
+        // The first record's type has a plain line (GetExportSource); the
+        // others must be of that very type.
         uint16_t flag = 0;
         if (!db.GetTipFlag(&flag)) {
           result = EXPORT_READFAILED;
           break;
         }
         if (runKind == 0) runKind = flag;
-        if (flag != runKind || (kind == CSVKIND_MEMO && flag != TIPFLAG_MEMO)) {
+        if (flag != runKind) {
           result = EXPORT_READFAILED;
           break;
         }

@@ -10,9 +10,11 @@
 // hands its two operations in (suiteStep, suiteText); one step per record.
 //
 // Way 3 writes the caller's records as the kind of the first: every one of
-// them must be of that very kind (and a memo a text memo), or the run fails
-// with 3 and writes nothing, for a record left out for its kind would make
-// the file pass for the whole selection.
+// them must be of that very record type, a type the plain form has a line
+// for (CsvKindOfRecordType), or the run fails with 3 and writes nothing, for
+// a record left out for its kind would make the file pass for the whole
+// selection. The wizard refuses such a selection before it asks for a file;
+// the worker holds to it whatever reaches it.
 //
 // Results: 0 done, 1 cancelled, 2 the file could not be written, 3 a folder
 // or record could not be read, or read as the run's kind (plain), or a

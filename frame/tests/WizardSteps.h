@@ -37,6 +37,21 @@ inline bool ChooseEntry(QWizard* wizard, const QString& text, bool twice = false
   return Took(done, why);
 }
 
+// The entries the current page's list offers, in order; current gets the
+// one selected (empty when none).
+inline QStringList Entries(QWizard* wizard, QString* current = nullptr) {
+  QStringList texts;
+  auto* list = wizard->currentPage()->findChild<QListWidget*>();
+  if (!list) {
+    Took(false, QStringLiteral("the page shows no list"));
+    return texts;
+  }
+  for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
+  QListWidgetItem* chosen = list->currentItem();
+  if (current) *current = chosen && chosen->isSelected() ? chosen->text() : QString();
+  return texts;
+}
+
 // The button that goes on: 次へ, or on a page that commits its button of the
 // same words.
 inline QAbstractButton* Forward(QWizard* wizard) {

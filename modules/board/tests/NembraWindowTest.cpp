@@ -19,7 +19,9 @@
 #include "Sql.h"
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
+#include "WhenShown.h"
 #include "WindowMessages.h"
+#include "WizardSteps.h"
 
 #include <QAction>
 #include <QMenu>
@@ -433,6 +435,48 @@ TEST_F(NembraWindow, ImportAndExportOpenTheWizardsInsideTheModalBracket) {
   EXPECT_TRUE(WizardTitleOf(v, BoardCmd_Import).startsWith(QString::fromUtf8("Korvastel ｲﾝﾎﾟｰﾄ")));
   EXPECT_EQ(m_log.uiStates, (std::vector<int32_t>{0, 1, 0, 1, 0, 1}));
   EXPECT_TRUE(m_boxes.empty());
+}
+
+// The board offers the plain CSV entry of its records only when they are of
+// one kind that a plain file has a line for. A document on it, chosen with a
+// click, gets a way page without the entry (the suite entry chosen, no box);
+// a text memo gets it, chosen; the whole board, a document and a memo, does
+// not.
+TEST_F(NembraWindow, ThePlainCsvEntryIsOfferedOnlyForRecordsAPlainFileHolds) {
+  const int32_t document = PutMemo("A.PNG", FUKURO_DOCUMENT, TIPFLAG_DOCUMENT);
+  const int32_t memo = PutMemo("メモ");
+  PutBoard(Ids({document, memo}));
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const struct {
+    const char* name;
+    int32_t clicked;  // 0: the whole board
+    bool offered;
+  } cases[] = {{"a document", document, false}, {"a text memo", memo, true}, {"the whole board", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_boxes.clear();
+    if (c.clicked) ClickRowOf(v->List(), c.clicked);
+    const QString plain = c.clicked ? QStringLiteral("情報ﾎﾞｰﾄﾞ選択ﾃﾞｰﾀを CSV 形式に変換")
+                                    : QStringLiteral("情報ﾎﾞｰﾄﾞ全ﾃﾞｰﾀを CSV 形式に変換");
+    const QString suite = c.clicked ? QStringLiteral("情報ﾎﾞｰﾄﾞ選択ﾃﾞｰﾀを Korvastel CSV 形式に変換")
+                                    : QStringLiteral("情報ﾎﾞｰﾄﾞ全ﾃﾞｰﾀを Korvastel CSV 形式に変換");
+    QStringList entries;
+    QString chosen;
+    korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
+      entries = wizardsteps::Entries(wizard, &chosen);
+      QAbstractButton* cancel = wizard->button(QWizard::CancelButton);
+      QString why;
+      EXPECT_TRUE(userway::Click(cancel, cancel->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+    });
+    QString why;
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), c.clicked ? BoardCmd_ExportSelection : BoardCmd_ExportAll, &why))
+        << why.toStdString();
+    ASSERT_TRUE(entries.contains(suite)) << entries.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(entries.contains(plain), c.offered);
+    EXPECT_EQ(chosen, c.offered ? plain : suite);
+    EXPECT_TRUE(m_boxes.empty());
+  }
 }
 
 TEST_F(NembraWindow, ChangeNoticesReloadAndSearchAndOtherBoardsGoThroughTheHost) {

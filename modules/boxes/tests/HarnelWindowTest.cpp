@@ -25,7 +25,9 @@
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
 #include "UserWay.h"
+#include "WhenShown.h"
 #include "WindowMessages.h"
+#include "WizardSteps.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -516,6 +518,55 @@ TEST_F(HarnelCommands, PrintExportBoardAndSendHandTheRecordsOn) {
   EXPECT_NE(std::find(m_log.methods.begin() + static_cast<long>(before), m_log.methods.end(),
                       HostMethod_SendToOrganizer),
             m_log.methods.end());
+}
+
+// The box list offers the plain CSV entry of its records only when they are
+// of one kind that a plain file has a line for: documents, or a bitmap memo,
+// all selected (Ctrl+A) and exported from the menu, get a way page without
+// it, the suite entry chosen and no box; text memos get it, chosen.
+TEST_F(HarnelCommands, ThePlainCsvEntryIsOfferedOnlyForRecordsAPlainFileHolds) {
+  const QString plain = QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽﾘｽﾄ選択ﾃﾞｰﾀを CSV 形式に変換");
+  const QString suite = QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽﾘｽﾄ選択ﾃﾞｰﾀを Korvastel CSV 形式に変換");
+  const auto bitmapMemo = [this] {
+    korvfill::CMemoFields f;
+    f.kind = 0x502;
+    f.title = Utf8ToCp932("絵");
+    std::vector<int32_t> ids;
+    EXPECT_EQ(korvfill::FillMemos(m_obj, m_db, 1, korvfill::Same(f), &ids), KIT_OK);
+    return korvfill::Only(ids);
+  };
+  const struct {
+    const char* name;
+    std::vector<int32_t> records;
+    bool offered;
+  } cases[] = {
+      {"documents", {PutDocument("A.PNG", "png"), PutDocument("B.PNG", "png")}, false},
+      {"a bitmap memo", {bitmapMemo()}, false},
+      {"text memos", {Put(FUKURO_MEMO, TIPFLAG_MEMO, "一"), Put(FUKURO_MEMO, TIPFLAG_MEMO, "二")}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_boxes.clear();
+    const int32_t box = NewBox(m_db, c.name);
+    Refer(m_db, box, c.records);
+    CHarnellistView* v = Open(box);
+    ASSERT_NE(v, nullptr);
+    QString why;
+    ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
+    QStringList entries;
+    QString chosen;
+    korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
+      entries = wizardsteps::Entries(wizard, &chosen);
+      QAbstractButton* cancel = wizard->button(QWizard::CancelButton);
+      QString whyNot;
+      EXPECT_TRUE(userway::Click(cancel, cancel->rect().center(), Qt::LeftButton, {}, &whyNot)) << whyNot.toStdString();
+    });
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), HarnelCmd_ExportSelection, &why)) << why.toStdString();
+    ASSERT_TRUE(entries.contains(suite));
+    EXPECT_EQ(entries.contains(plain), c.offered);
+    EXPECT_EQ(chosen, c.offered ? plain : suite);
+    EXPECT_TRUE(m_boxes.empty());
+  }
 }
 
 }  // namespace

@@ -748,81 +748,131 @@ TEST_F(MemoWindow, ALinkAmongManyRecordsDeletedElsewhereLeavesTheLinkList) {
   }
 }
 
-// A plain CSV file holds text memos only. A text memo and a bitmap memo,
-// all selected (Ctrl+A) or all of the list: the plain entry of the list's
-// memos is refused on 次へ with the box, the page stays and no file is
-// written.
-TEST_F(MemoWindow, AListOfTextAndBitmapMemosIsNotExportedAsPlainCsv) {
+// The plain CSV export of the memo windows' own memos. A plain file holds
+// text memos of one kind; every other memo is refused on the way page with a
+// box that says why, before a file is asked for.
+class MemoPlainExport : public MemoWindow {
+ protected:
+  static constexpr const char* kMixed =
+      "選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\nCSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。";
+  static constexpr const char* kNoPlainLine =
+      "選択されたﾃﾞｰﾀは CSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換できない属性のﾃﾞｰﾀです。\nKorvastel CSV 形式に変換してください。";
+
+  int32_t PutKind(uint16_t kind, const char* title) {
+    StoredMemo memo;
+    memo.kind = kind;
+    memo.title = title;
+    if (kind == 0x505)
+      memo.text = "二つ目の文字の種類";
+    else
+      memo.picture = BitmapMemoField(Picture(4, 4));
+    return Put(memo);
+  }
+  // A file of the name the user gives, there before the export: a question
+  // about replacing it or a write would show.
+  static QString OldFile(const char* name) {
+    const QString path = QString::fromStdString(korvtest::CHomeScope::Documents()) + QLatin1Char('/') +
+                         QString::fromUtf8(name);
+    std::ofstream(path.toStdString(), std::ios::binary) << "old";
+    return path;
+  }
+  static std::string BytesOf(const QString& path) {
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+  // Both plain entries of the list's memos, all selected (Ctrl+A) and all of
+  // the list, taken with 次へ: refused with the one box of why, the page
+  // stays, and the file of the name keeps its bytes.
+  void ExpectListExportRefused(CMemoListView* v, const char* why) {
+    const struct {
+      UINT command;
+      const char* entry;
+    } cases[] = {{MemoListCmd_ExportSelection, "ﾒﾓﾘｽﾄ選択ﾃﾞｰﾀを CSV 形式に変換"},
+                 {MemoListCmd_ExportAll, "ﾒﾓﾘｽﾄ全ﾃﾞｰﾀを CSV 形式に変換"}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.entry);
+      m_boxes.clear();
+      const QString target = OldFile("メモ.csv");
+      ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::CTRL | Qt::Key_A)));
+      wizardsteps::CWalk walk;
+      korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
+        walk = wizardsteps::WalkThrough(wizard, QString::fromUtf8(c.entry), target);
+        if (wizard->isVisible())
+          ClickOn(wizard->button(walk.finished ? QWizard::FinishButton : QWizard::CancelButton));
+      });
+      ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), c.command));
+      EXPECT_TRUE(walk.stayed);
+      EXPECT_FALSE(walk.finished);
+      EXPECT_EQ(m_boxes, (std::vector<std::string>{why}));
+      EXPECT_EQ(BytesOf(target), "old");
+    }
+  }
+};
+
+// A text memo and a bitmap memo in the list: two kinds.
+TEST_F(MemoPlainExport, AListOfTextAndBitmapMemosIsRefusedOnTheWayPage) {
   korvtest::CHomeScope home;
   PutText("文字のメモ");
-  StoredMemo bitmap;
-  bitmap.kind = 0x502;
-  bitmap.title = "絵のメモ";
-  bitmap.picture = BitmapMemoField(Picture(4, 4));
-  Put(bitmap);
+  PutKind(0x502, "絵のメモ");
   CMemoListView* v = OpenList();
   ASSERT_NE(v, nullptr);
-  const struct {
-    UINT command;
-    const char* entry;
-  } cases[] = {{MemoListCmd_ExportSelection, "ﾒﾓﾘｽﾄ選択ﾃﾞｰﾀを CSV 形式に変換"},
-               {MemoListCmd_ExportAll, "ﾒﾓﾘｽﾄ全ﾃﾞｰﾀを CSV 形式に変換"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.entry);
-    m_boxes.clear();
-    const QString target = QString::fromStdString(korvtest::CHomeScope::Documents()) + QStringLiteral("/混在.csv");
-    ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::CTRL | Qt::Key_A)));
-    wizardsteps::CWalk walk;
-    korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
-      walk = wizardsteps::WalkThrough(wizard, QString::fromUtf8(c.entry), target);
-      if (wizard->isVisible()) ClickOn(wizard->button(walk.finished ? QWizard::FinishButton : QWizard::CancelButton));
-    });
-    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), c.command));
-    EXPECT_TRUE(walk.stayed);
-    EXPECT_FALSE(walk.finished);
-    EXPECT_EQ(m_boxes, (std::vector<std::string>{"選択されたﾃﾞｰﾀの中に属性が異なるﾃﾞｰﾀが含まれています。\n"
-                                                 "CSV 形式のﾃｷｽﾄﾃﾞｰﾀに変換することはできません。"}));
-    EXPECT_FALSE(std::filesystem::exists(target.toStdString()));
-  }
+  ExpectListExportRefused(v, kMixed);
+}
+
+// A memo of the second text kind alone: one kind, which the list shows as
+// text, yet the plain memo line takes only the first.
+TEST_F(MemoPlainExport, AMemoOfTheSecondTextKindAloneInTheListIsRefusedOnTheWayPage) {
+  korvtest::CHomeScope home;
+  PutKind(0x505, "文字のメモ２");
+  CMemoListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ExpectListExportRefused(v, kNoPlainLine);
 }
 
 // The memo window hands the wizard its one memo. A text memo goes out as
-// plain CSV; a bitmap memo, which the plain form cannot hold, fails the run
-// in words instead of passing for an export of the memo, and writes no file.
-TEST_F(MemoWindow, TheMemoWindowsPlainCsvExportWritesItsMemoOrFails) {
+// plain CSV over the old file (after the question); any other memo (a
+// bitmap, the second text kind) is refused on the way page, by 次へ or by a
+// double click on the entry, with the box that says why: the page stays,
+// no question about the file comes and the old file keeps its bytes.
+TEST_F(MemoPlainExport, TheMemoWindowWritesItsTextMemoAndRefusesOtherMemosOnTheWayPage) {
   korvtest::CHomeScope home;
-  StoredMemo bitmap;
-  bitmap.kind = 0x502;
-  bitmap.title = "絵のメモ";
-  bitmap.picture = BitmapMemoField(Picture(4, 4));
+  const QString entry = QStringLiteral("ﾒﾓ1件ﾃﾞｰﾀを CSV 形式に変換");
   const struct {
     const char* name;
     int32_t id;
+    bool doubleClick;
     bool written;
-  } cases[] = {{"text", PutText("文字のメモ"), true}, {"bitmap", Put(bitmap), false}};
+  } cases[] = {{"text", PutText("文字のメモ"), false, true},
+               {"bitmap", PutKind(0x502, "絵のメモ"), false, false},
+               {"bitmap, double click", PutKind(0x502, "絵のメモ"), true, false},
+               {"second text kind", PutKind(0x505, "文字のメモ２"), false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     m_boxes.clear();
     CMemoView* v = OpenMemo(c.id);
     ASSERT_NE(v, nullptr);
-    const QString target =
-        QString::fromStdString(korvtest::CHomeScope::Documents()) + QStringLiteral("/") + c.name + ".csv";
+    const QString target = OldFile("一件.csv");
     wizardsteps::CWalk walk;
+    int page = -1;
     korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
-      walk = wizardsteps::WalkThrough(wizard, QStringLiteral("ﾒﾓ1件ﾃﾞｰﾀを CSV 形式に変換"), target);
+      if (c.doubleClick) {
+        wizardsteps::ChooseEntry(wizard, entry, true);
+        page = wizard->currentId();
+      } else {
+        walk = wizardsteps::WalkThrough(wizard, entry, target);
+        page = walk.stayed ? wizard->startId() : -1;
+      }
       if (wizard->isVisible()) ClickOn(wizard->button(walk.finished ? QWizard::FinishButton : QWizard::CancelButton));
     });
     ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), MemoCmd_Export));
-    EXPECT_EQ(walk.finished, c.written);
-    EXPECT_EQ(walk.closed, !c.written);
     if (c.written) {
-      EXPECT_TRUE(m_boxes.empty());
-      std::ifstream file(target.toStdString(), std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      EXPECT_NE(bytes.find(Utf8ToCp932("文字のメモ")), std::string::npos);
+      EXPECT_TRUE(walk.finished);
+      EXPECT_EQ(m_boxes.size(), 1u);  // the question about the old file
+      EXPECT_NE(BytesOf(target).find(Utf8ToCp932("文字のメモ")), std::string::npos);
     } else {
-      EXPECT_EQ(m_boxes, (std::vector<std::string>{"ｴｸｽﾎﾟｰﾄ中にｴﾗｰが発生しました。\nｴｸｽﾎﾟｰﾄを中止します。"}));
-      EXPECT_FALSE(std::filesystem::exists(target.toStdString()));
+      EXPECT_EQ(page, 0);  // the way page
+      EXPECT_EQ(m_boxes, (std::vector<std::string>{kNoPlainLine}));
+      EXPECT_EQ(BytesOf(target), "old");
     }
     ASSERT_TRUE(Run(v, MemoCmd_Close));
   }
