@@ -722,7 +722,7 @@ int CAddressView::SaveRecord(bool closeAfter) {
     FocusNameEnd();
     return 0;
   }
-  if (m_closed) return 0;
+  if (m_closed) return 0;  // closed while the wait was up: nothing to write, nothing said
   CAddressCard card = WriteFields();
   const bool writeFace = m_face->FaceChanged();
   const auto writePages = [this](CULDAObj& obj) {

@@ -157,9 +157,10 @@ void CFaceWnd::Decode(std::function<QImage()> work, bool dropped) {
 CFaceWnd::EAwait CFaceWnd::AwaitPicture() {
   if (!m_dropPending) return EAwait::kReady;
   m_dropFailed = false;
+  bool closing = false;
   {
     // A close that comes meanwhile (the record removed elsewhere) waits for
-    // the box; the card asks whether it was closed once this returns.
+    // the box, and runs as the bracket ends.
     std::optional<CModalBracket> modal;
     if (m_host) modal.emplace(*m_host, QApplication::focusWidget());
     QDialog box(this);
@@ -172,6 +173,14 @@ CFaceWnd::EAwait CFaceWnd::AwaitPicture() {
     loop.exec();
     QApplication::restoreOverrideCursor();
     m_waiting = nullptr;
+    // Asked before the bracket ends: its end runs the close that waited.
+    closing = m_host && m_host->CloseWaiting();
+  }
+  if (closing) {
+    // The card has gone: nothing of it is written, so a picture that could
+    // not be read is not said over a window that is no longer there.
+    m_dropFailed = false;
+    return EAwait::kClosed;
   }
   if (m_dropFailed) {
     m_dropFailed = false;

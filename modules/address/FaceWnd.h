@@ -17,7 +17,8 @@
 // once (the card asks before it closes); the face counts as changed from
 // the drop on, and the card waits for the picture before it writes it
 // (AwaitPicture). One that cannot be decoded is refused when it comes back
-// (786) and leaves the face as changed as it was before the drop. A later
+// (786) and leaves the face as changed as it was before the drop; when the
+// card closed while it waited for the picture, nothing is said. A later
 // picture (another drop, a paste, the default face, the record's own)
 // supersedes one still being decoded.
 #include "PIMNotifyClass.h"
@@ -69,6 +70,8 @@ class CFaceWnd : public QWidget, public CPIMNotifyClass {
     kReady,       // nothing was pending, or the picture is in
     kUnreadable,  // it could not be decoded: said (786), the default face shown
     kStopped,     // the wait ended first (中止): the picture is still to come
+    kClosed,      // the card closed while the box was up (its record removed
+                  // elsewhere): nothing more is said, not even 786
   };
   // Before the card writes the face: waits, with a box that says so and
   // offers 中止, until a dropped picture still being decoded is in. The

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "DupCheckDialog.h"
 #include "DupCheckEngine.h"
+#include "DupProgressDialog.h"
 #include "DupResultDialog.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -18,12 +19,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -36,23 +34,6 @@ int IndexOfFolder(int32_t folder) {
     if (kFolders[i] == folder) return i;
   return -1;
 }
-
-// "重複チェック中！" while the search runs; its button stops the search.
-class CDupProgress : public QDialog {
- public:
-  explicit CDupProgress(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("重複ﾁｪｯｸ"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("重複チェック中！"), this));
-    auto* stop = new QPushButton(QStringLiteral("中止"), this);
-    layout->addWidget(stop, 0, Qt::AlignHCenter);
-    connect(stop, &QPushButton::clicked, this, [this] { m_stopped = true; });
-  }
-  bool Stopped() const { return m_stopped; }
-
- private:
-  bool m_stopped = false;
-};
 
 void CentreOnScreen(QWidget* w) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -118,7 +99,8 @@ void CAstrelView::Run() {
   {
     // The run pumps events: nothing of the window goes until it has returned.
     CNestedLoopScope loop(this);
-    CDupProgress progress(nullptr);
+    CDupProgressDialog progress(nullptr);
+    m_progress = &progress;
     progress.show();
     CentreOnScreen(&progress);
     QApplication::processEvents();
@@ -134,6 +116,9 @@ void CAstrelView::Run() {
       else failed += r;
     }
   }
+  // The suite's close came during the run and stopped it as 中止 does: the
+  // module has gone as the run's loop returned, and says nothing more.
+  if (m_closed) return;
   if (failed > 0) {
     CloseModule();
     return;
@@ -239,7 +224,14 @@ bool CAstrelView::event(QEvent* e) {
 }
 
 void CAstrelView::OnQueryClose() {
-  if (m_idle) CloseModule();
+  // During the search the suite's close stops it as 中止 does; the module's
+  // close waits for the run's loop (and the host for the module), so the
+  // run returns first, and neither a notice nor a result list comes.
+  if (m_progress)
+    m_progress->Stop();
+  else if (!m_idle)
+    return;
+  CloseModule();
 }
 
 void CAstrelView::OnSecretModeChange() {

@@ -5,9 +5,11 @@
 // then up to three modeless result dialogs, one per kind. The module closes
 // when no result dialog is left.
 //
-// States: idle (waiting for the user in the result dialogs; the host's
-// close request is honoured only here) -> running (condition dialog and
-// search) -> idle, or closed.
+// States: idle (waiting for the user in the result dialogs) -> running
+// (condition dialog and search) -> idle, or closed. The host's close is
+// honoured when idle, and during the search, which it stops as the progress
+// dialog's 中止 does (nothing is shown then, and the module goes once the
+// search has returned).
 #include "DupConditions.h"
 #include "HostEventSink.h"
 #include "SelectTips.h"
@@ -18,6 +20,7 @@
 #include <array>
 #include <memory>
 
+class CDupProgressDialog;
 class CDupResultDialog;
 class COstra;
 class CULDAObj;
@@ -65,6 +68,7 @@ class CAstrelView : public QWidget, public CHostEventSink {
   bool m_closed = false;
   int m_runsEnded = 0;
   std::array<CDupResultDialog*, 3> m_results{};
+  QPointer<CDupProgressDialog> m_progress;  // while the search runs
 };
 
 // The module's frame: made hidden and kept hidden.

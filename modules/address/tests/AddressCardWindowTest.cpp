@@ -1381,6 +1381,54 @@ TEST_F(AddressCardFaceToCome, AnUnreadablePictureIsSaidAndTheRestIsStored) {
             before);
 }
 
+// The same unreadable file, with the card's record removed elsewhere while
+// the save waits for it: the card goes as the wait ends, and nothing is
+// said over a card that is gone (no 786); nothing writes the record back.
+TEST_F(AddressCardFaceToCome, AnUnreadablePictureOfACardRemovedMeanwhileIsNotSaid) {
+  const int32_t id = Put("顔");
+  const QString broken = QString::fromStdString(korvtest::TestDir()) + QStringLiteral("/broken.png");
+  {
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'x'));  // a PNG's start, then nothing
+  }
+  CAddressView* v = OpenCard(id);
+  ASSERT_NE(v, nullptr);
+  QPointer<CCommandFrame> frame = FrameOf(v);
+  ASSERT_TRUE(ClickOn(v->NameField()->GetEditor()));
+  ASSERT_TRUE(userway::TypeText(frame, QStringLiteral("太郎")));
+  DropOnFace(v, broken);
+
+  // Once the wait shows, the record goes elsewhere; once the card's close
+  // waits for the box, the picture thread goes on.
+  bool removed = false, heldWhileUp = false;
+  COstra* host = v->Ostra();
+  m_watch = std::make_unique<QTimer>();
+  m_watch->setInterval(10);
+  QObject::connect(m_watch.get(), &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || box->objectName() != QStringLiteral("faceWaitBox") || !box->isVisible()) return;
+    if (!removed) {
+      removed = true;
+      RemoveElsewhere(id);
+      return;
+    }
+    if (!host->CloseGate().CloseWaiting()) return;
+    heldWhileUp = frame && frame->isVisible();
+    m_watch->stop();
+    m_hold.reset();
+  });
+  m_watch->start();
+  m_answer = [](const CBoxRequest&) { return IDYES; };
+  CloseByKey(frame);
+
+  EXPECT_TRUE(heldWhileUp) << "the card went under the wait";
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"851"});
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }));
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_FALSE(Read(id).found);
+}
+
 // 中止 in the wait: nothing is written, the card stays, and the picture,
 // once in, is the face its save stores.
 TEST_F(AddressCardFaceToCome, StoppingTheWaitKeepsTheCardAndTheFaceToCome) {

@@ -5,8 +5,11 @@
 #include "CloseDuringBox.h"
 #include "CodePage.h"
 #include "DupCheckDialog.h"
+#include "DupCheckEngine.h"
+#include "DupProgressDialog.h"
 #include "DupResultDialog.h"
 #include "DupTestDb.h"
+#include "EachPass.h"
 #include "HostIds.h"
 #include "Ostra.h"
 #include "UserWay.h"
@@ -22,6 +25,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -193,6 +197,87 @@ TEST_F(AstrelWindow, AQueryCloseDuringTheDeleteQuestionClosesAfterTheBox) {
       userway::HostQueryClose(View()->Ostra()), QStringLiteral("いいえ"))));
   EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
   for (int32_t id : ids) EXPECT_TRUE(Exists(id)) << id;
+}
+
+// The progress dialog while the search shows it.
+CDupProgressDialog* ProgressShown() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<CDupProgressDialog*>(top); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+// The search stopped while it runs, by its 中止 pressed with the pointer and
+// by the suite's close (the host's two steps): either way the search ends
+// at its next record, says nothing, opens no result list, the module goes
+// once the run has returned (not under it), and the database holds what
+// 中止 leaves: every card, and the check's settings written at 実行.
+TEST_F(AstrelWindow, TheSuitesCloseStopsTheSearchAsStopDoes) {
+  // Every card the same: a search run to its end lists them all. The search
+  // gives a turn every 256 cards, so the stop comes with most of the book
+  // still to go.
+  constexpr int kCards = 256 * 8;
+  korvfill::CAddressFields same;
+  same.name = "Sato";
+  same.reading = "sato";
+  std::vector<int32_t> ids;
+  ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kCards, korvfill::Same(same), &ids), KIT_OK);
+
+  enum class EStop { kStopButton, kSuitesClose };
+  for (const EStop how : {EStop::kStopButton, EStop::kSuitesClose}) {
+    SCOPED_TRACE(how == EStop::kStopButton ? "中止" : "the suite's close");
+    m_boxes.clear();
+    m_log.closed = 0;
+    int32_t mayClose = -1;
+    bool stopGiven = false, waited = false;
+    int turnsAfterStop = 0;
+    korvtest::CEachPass pass([&](int) {
+      CDupProgressDialog* progress = ProgressShown();
+      if (stopGiven) {
+        if (progress) ++turnsAfterStop;
+        return;
+      }
+      if (!progress || !View()) return;
+      stopGiven = true;
+      if (how == EStop::kStopButton) {
+        QPushButton* stop = progress->findChild<QPushButton*>();
+        ASSERT_NE(stop, nullptr);
+        QString why;
+        EXPECT_TRUE(userway::Click(stop, stop->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+      } else {
+        CHostEvent ask{HostEvent_QueryClose, {kQueryCloseAsk}, &mayClose};
+        View()->Ostra()->FireHostEvent(ask);
+        View()->Ostra()->FireHostEvent(CHostEvent{HostEvent_QueryClose, {kQueryCloseNow}});
+        EXPECT_EQ(mayClose, 1);
+      }
+      waited = m_frame && m_log.closed == 0;
+    });
+    Open([](CDupCheckDialog& d) {
+      d.ScheduleBox()->setChecked(false);
+      d.ActionBox()->setChecked(false);
+      return true;
+    });
+    EXPECT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
+    pass.Stop();
+
+    EXPECT_TRUE(stopGiven) << "the search gave no turn while its progress showed";
+    EXPECT_TRUE(waited) << "the module went under its run";
+    // The search ends at its next ask after the stop: at most that one turn
+    // comes with its progress up, where a search run on gives a turn every
+    // 256 cards.
+    EXPECT_LE(turnsAfterStop, 1) << "the search went on after the stop";
+    EXPECT_EQ(ProgressShown(), nullptr);
+    EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      EXPECT_FALSE(top->isVisible() && dynamic_cast<CDupResultDialog*>(top)) << "a result list opened";
+    EXPECT_EQ(m_log.closed, 1);
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    std::string fields;
+    other.EstFileReadStr(m_db, kDupSection, "Address", "error", fields);
+    EXPECT_EQ(fields, "NAME:OFCE:SCTN:PSTN:ZIP2:ADR2:CRMK:ZIPC:ADR1:BRTH:RMRK:MARK:SCRT");
+    EXPECT_EQ(Folder(FUKURO_ADDRESSBOOK).size(), static_cast<size_t>(kCards));
+    for (const int32_t id : {ids.front(), ids.back()}) EXPECT_TRUE(Exists(id)) << id;
+  }
 }
 
 }  // namespace
