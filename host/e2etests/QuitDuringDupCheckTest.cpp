@@ -123,8 +123,9 @@ class CQuitDuringDupCheckSteps : public CWindowSteps {
     QString why;
     for (auto* box : dialog->findChildren<QCheckBox*>()) {
       const bool wanted = box->text() == QStringLiteral("ｱﾄﾞﾚｽ帳");
-      if (box->isChecked() != wanted)
+      if (box->isChecked() != wanted) {
         EXPECT_TRUE(userway::Click(box, QPoint(6, box->height() / 2), Qt::LeftButton, {}, &why)) << why.toStdString();
+      }
     }
     *answered = userway::Click(run, run->rect().center(), Qt::LeftButton, {}, &why);
     EXPECT_TRUE(*answered) << why.toStdString();
