@@ -65,6 +65,13 @@ inline bool GoOn(QWizard* wizard) {
   return Took(userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why), why);
 }
 
+// キャンセル pressed: the wizard goes without doing anything.
+inline bool Cancel(QWizard* wizard) {
+  QAbstractButton* cancel = wizard->button(QWizard::CancelButton);
+  QString why;
+  return Took(userway::Click(cancel, cancel->rect().center(), Qt::LeftButton, {}, &why), why);
+}
+
 // The page's name field emptied and the name typed in.
 inline bool TypeName(QWizard* wizard, const QString& name) {
   auto* edit = wizard->currentPage()->findChild<QLineEdit*>();

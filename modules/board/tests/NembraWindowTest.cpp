@@ -465,9 +465,7 @@ TEST_F(NembraWindow, ThePlainCsvEntryIsOfferedOnlyForRecordsAPlainFileHolds) {
     QString chosen;
     korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
       entries = wizardsteps::Entries(wizard, &chosen);
-      QAbstractButton* cancel = wizard->button(QWizard::CancelButton);
-      QString why;
-      EXPECT_TRUE(userway::Click(cancel, cancel->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+      wizardsteps::Cancel(wizard);
     });
     QString why;
     ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), c.clicked ? BoardCmd_ExportSelection : BoardCmd_ExportAll, &why))

@@ -557,9 +557,7 @@ TEST_F(HarnelCommands, ThePlainCsvEntryIsOfferedOnlyForRecordsAPlainFileHolds) {
     QString chosen;
     korvtest::WhenModalShown<QWizard>([&](QWizard* wizard) {
       entries = wizardsteps::Entries(wizard, &chosen);
-      QAbstractButton* cancel = wizard->button(QWizard::CancelButton);
-      QString whyNot;
-      EXPECT_TRUE(userway::Click(cancel, cancel->rect().center(), Qt::LeftButton, {}, &whyNot)) << whyNot.toStdString();
+      wizardsteps::Cancel(wizard);
     });
     ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), HarnelCmd_ExportSelection, &why)) << why.toStdString();
     ASSERT_TRUE(entries.contains(suite));

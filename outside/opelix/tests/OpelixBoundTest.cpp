@@ -209,36 +209,14 @@ QImage FlatQuarters(int width, int height) {
 
 // The quarters at 16 bits a channel, written a row at a time.
 QByteArray DeepQuartersPng(int width, int height, bool alpha) {
-  QByteArray bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &bytes, opelixtest::AppendPngBytes, opelixtest::NoPngFlush);
-  png_set_compression_level(png, 1);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 16,
-               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  const int channels = alpha ? 4 : 3;
-  std::vector<png_byte> top(static_cast<size_t>(width) * channels * 2), bottom(top.size());
+  std::vector<QRgb> top(static_cast<size_t>(width)), bottom(top.size());
   for (int x = 0; x < width; ++x) {
     const bool right = x >= width / 2;
-    const QRgb up = right ? qRgb(0, 255, 0) : qRgb(255, 0, 0);
-    const QRgb down = right ? qRgb(255, 255, 255) : qRgb(0, 0, 255);
-    const int values[2][4] = {{qRed(up), qGreen(up), qBlue(up), 255}, {qRed(down), qGreen(down), qBlue(down), 255}};
-    for (int c = 0; c < channels; ++c) {
-      const size_t at = (static_cast<size_t>(x) * channels + c) * 2;
-      top[at] = top[at + 1] = static_cast<png_byte>(values[0][c]);
-      bottom[at] = bottom[at + 1] = static_cast<png_byte>(values[1][c]);
-    }
+    top[static_cast<size_t>(x)] = right ? qRgb(0, 255, 0) : qRgb(255, 0, 0);
+    bottom[static_cast<size_t>(x)] = right ? qRgb(255, 255, 255) : qRgb(0, 0, 255);
   }
-  for (int y = 0; y < height; ++y) png_write_row(png, (y < height / 2 ? top : bottom).data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return bytes;
+  return opelixtest::DeepPng(width, height, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                             [&](int y) { return y < height / 2 ? top : bottom; });
 }
 
 struct PeopleCase {

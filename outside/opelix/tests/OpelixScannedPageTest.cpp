@@ -41,33 +41,11 @@ const PageCase kPages[] = {
 // The page at 16 bits a channel, written a row at a time (a whole 64-bit
 // page would take 250 MB here too). Each 8-bit value v is stored as v * 257.
 QByteArray DeepPagePng(const PageCase& c) {
-  const bool grey = c.format == QImage::Format_Grayscale16;
-  const int channels = grey ? 1 : 3;
-  QByteArray bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &bytes, opelixtest::AppendPngBytes, opelixtest::NoPngFlush);
-  png_set_compression_level(png, 1);
-  png_set_IHDR(png, info, kSide, kSide, 16, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<size_t>(kSide) * channels * 2);
-  for (int x = 0; x < kSide; ++x) {
-    const QRgb colour = x < kSide / 2 ? c.left : c.right;
-    const int values[3] = {qRed(colour), qGreen(colour), qBlue(colour)};
-    for (int ch = 0; ch < channels; ++ch) {
-      png_byte* at = &row[(static_cast<size_t>(x) * channels + ch) * 2];
-      at[0] = at[1] = static_cast<png_byte>(values[ch]);  // big-endian v * 257
-    }
-  }
-  for (int y = 0; y < kSide; ++y) png_write_row(png, row.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return bytes;
+  std::vector<QRgb> row(kSide);
+  for (int x = 0; x < kSide; ++x) row[static_cast<size_t>(x)] = x < kSide / 2 ? c.left : c.right;
+  return opelixtest::DeepPng(kSide, kSide,
+                             c.format == QImage::Format_Grayscale16 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+                             [&row](int) { return row; });
 }
 
 // Left half one colour, right half the other, made row by row in the

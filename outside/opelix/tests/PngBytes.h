@@ -6,8 +6,10 @@
 #include <zlib.h>
 
 #include <QByteArray>
+#include <QColor>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace opelixtest {
@@ -61,6 +63,46 @@ inline QByteArray PngDeclaring(int width, int height, int depth, int colour, int
   };
   put(20, static_cast<uint32_t>(height));
   put(29, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), at + 12, 17)));
+  return bytes;
+}
+
+// A PNG of 16 bits a channel, grey, RGB or RGBA as colour says
+// (PNG_COLOR_TYPE_*), written a row at a time and compressed fast: row y
+// holds the width colours rowOf(y) gives, each 8-bit value v stored as
+// v * 257 (a grey picture takes the red). No picture of the whole is made.
+inline QByteArray DeepPng(int width, int height, int colour, const std::function<std::vector<QRgb>(int y)>& rowOf) {
+  const int channels = colour == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : colour == PNG_COLOR_TYPE_RGB ? 3 : 1;
+  QByteArray bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &bytes, AppendPngBytes, NoPngFlush);
+  png_set_compression_level(png, 1);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 16, colour,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<size_t>(width) * channels * 2);
+  std::vector<QRgb> colours, last;
+  for (int y = 0; y < height; ++y) {
+    colours = rowOf(y);
+    if (colours != last) {
+      for (int x = 0; x < width; ++x) {
+        const QRgb c = colours[static_cast<size_t>(x)];
+        const int values[4] = {qRed(c), qGreen(c), qBlue(c), qAlpha(c)};
+        for (int ch = 0; ch < channels; ++ch) {
+          png_byte* at = &row[(static_cast<size_t>(x) * channels + ch) * 2];
+          at[0] = at[1] = static_cast<png_byte>(values[ch]);  // big-endian v * 257
+        }
+      }
+      last = colours;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
   return bytes;
 }
 
