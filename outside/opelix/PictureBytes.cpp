@@ -55,33 +55,14 @@ bool PngComplete(const unsigned char* d, size_t n) {
 // The rows of an uncompressed bitmap are padded to four bytes; a run-length
 // bitmap says its size in the header (0 there tells nothing to check).
 bool BmpComplete(const unsigned char* d, size_t n) {
-  if (n < 26) return false;
-  const uint64_t offset = Le32(d + 10);
-  const uint32_t header = Le32(d + 14);
-  int64_t width = 0, height = 0;
-  uint32_t bits = 0, compression = 0, imageSize = 0;
-  if (header == 12) {
-    width = Le16(d + 18);
-    height = Le16(d + 20);
-    bits = Le16(d + 24);
-  } else if (header >= 40 && n >= 54) {
-    width = static_cast<int32_t>(Le32(d + 18));
-    height = static_cast<int32_t>(Le32(d + 22));  // negative: rows from the top
-    bits = Le16(d + 28);
-    compression = Le32(d + 30);
-    imageSize = Le32(d + 34);
-  } else {
-    return false;
+  CBmpHeader h;
+  if (!ReadBmpHeader(d, n, h) || h.offset > n) return false;
+  const uint64_t room = n - h.offset;
+  if (h.compression == 0 || h.compression == 3 || h.compression == 6) {
+    const uint64_t stride = (static_cast<uint64_t>(h.width) * h.bits + 31) / 32 * 4;
+    return stride != 0 && static_cast<uint64_t>(h.height) <= room / stride;
   }
-  if (width <= 0 || height == 0) return false;
-  if (height < 0) height = -height;
-  if (offset > n) return false;
-  const uint64_t room = n - offset;
-  if (compression == 0 || compression == 3 || compression == 6) {
-    const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-    return stride != 0 && static_cast<uint64_t>(height) <= room / stride;
-  }
-  return imageSize <= room;
+  return h.imageSize <= room;
 }
 
 // Skips a chain of data sub-blocks (a length byte, that many bytes, ...,
@@ -145,6 +126,28 @@ const char* PictureFormatName(EPictureKind kind) {
     case EPictureKind::None: break;
   }
   return nullptr;
+}
+
+bool ReadBmpHeader(const unsigned char* d, size_t n, CBmpHeader& h) {
+  h = CBmpHeader();
+  if (n < 26) return false;
+  h.offset = Le32(d + 10);
+  const uint32_t header = Le32(d + 14);
+  if (header == 12) {
+    h.width = Le16(d + 18);
+    h.height = Le16(d + 20);
+    h.bits = Le16(d + 24);
+  } else if (header >= 40 && n >= 54) {
+    h.width = static_cast<int32_t>(Le32(d + 18));
+    h.height = static_cast<int32_t>(Le32(d + 22));  // negative: rows from the top
+    h.bits = Le16(d + 28);
+    h.compression = Le32(d + 30);
+    h.imageSize = Le32(d + 34);
+  } else {
+    return false;
+  }
+  if (h.height < 0) h.height = -h.height;
+  return h.width > 0 && h.height > 0;
 }
 
 bool PictureBytesComplete(EPictureKind kind, const unsigned char* data, size_t size) {

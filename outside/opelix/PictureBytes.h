@@ -5,6 +5,7 @@
 // black without a word, and a PNG cut inside its end chunk into the whole
 // picture; the end check refuses those before they decode.
 #include <cstddef>
+#include <cstdint>
 
 enum class EPictureKind { None, Jpeg, Png, Bmp, Gif };
 
@@ -19,3 +20,15 @@ const char* PictureFormatName(EPictureKind kind);
 // rows (or its stated image size when compressed), a GIF's blocks up to its
 // trailer, a PNG's chunks up to the whole end chunk.
 bool PictureBytesComplete(EPictureKind kind, const unsigned char* data, size_t size);
+
+// A bitmap's header: its size (rows from the top when the height was
+// negative), depth, compression, the pixels' offset and stated size.
+struct CBmpHeader {
+  int64_t width = 0, height = 0;
+  uint32_t bits = 0, compression = 0, imageSize = 0;
+  uint64_t offset = 0;
+};
+
+// False when the bytes hold no header of a kind known here, or a size of 0
+// or less.
+bool ReadBmpHeader(const unsigned char* data, size_t size, CBmpHeader& header);

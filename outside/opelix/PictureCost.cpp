@@ -231,23 +231,11 @@ bool GifCost(const unsigned char* d, size_t n, CPictureCost& cost) {
 }
 
 bool BmpCost(const unsigned char* d, size_t n, CPictureCost& cost) {
-  if (n < 26) return false;
-  const uint32_t header = Le32(d + 14);
-  int64_t w = 0, h = 0;
-  uint32_t bits = 0;
-  if (header == 12) {
-    w = Le16(d + 18);
-    h = Le16(d + 20);
-    bits = Le16(d + 24);
-  } else if (header >= 40 && n >= 54) {
-    w = static_cast<int32_t>(Le32(d + 18));
-    h = static_cast<int32_t>(Le32(d + 22));
-    bits = Le16(d + 28);
-  } else {
-    return false;
-  }
-  if (h < 0) h = -h;
-  if (w <= 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return false;
+  CBmpHeader header;
+  if (!ReadBmpHeader(d, n, header)) return false;
+  const int64_t w = header.width, h = header.height;
+  const uint32_t bits = header.bits;
+  if (w > INT32_MAX || h > INT32_MAX) return false;
   cost.declared = QSize(static_cast<int>(w), static_cast<int>(h));
   const uint64_t pixels = Px(static_cast<uint64_t>(w), static_cast<uint64_t>(h));
   cost.work = pixels;
