@@ -122,9 +122,9 @@ TEST(SuiteSetup, TwoStartsOnOneUnparsableRegistryReplaceItOnce) {
   const std::string path = korvtest::TestDir() + "/together.ini";
   std::ofstream(path, std::ios::binary) << bytes;
   setenv("KORVASTEL_REGISTRY", path.c_str(), 1);
-  // A start tells r with the bytes read (the first is held there), w when
-  // it waits for the other's replacement, then what it said: y that the
-  // file is replaced, n nothing, ? anything else.
+  // A start tells r with the bytes read (the first is held there), w each
+  // time it waits for the other's write, then what it said: y that the file
+  // is replaced, n nothing, ? anything else.
   const auto start = [](bool holdAtRead) {
     return [holdAtRead](korvtest::CChildProcess& self) {
       Registry::SetReplaceHook([&self, holdAtRead](Registry::ReplaceStep step) {
@@ -137,10 +137,12 @@ TEST(SuiteSetup, TwoStartsOnOneUnparsableRegistryReplaceItOnce) {
       return true;
     };
   };
-  // What a start told from now until it ended.
+  // What a start told from now until it ended, but its waits for the
+  // other's writes of the suite's folder, which come as the two go.
   const auto rest = [](korvtest::CChildProcess& p) {
     std::string told;
-    for (char c = p.Heard(); c != 0; c = p.Heard()) told += c;
+    for (char c = p.Heard(); c != 0; c = p.Heard())
+      if (c != 'w') told += c;
     return told;
   };
   korvtest::CChildProcess first(start(true));

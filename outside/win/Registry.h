@@ -11,15 +11,15 @@
 // is there but not taken is neither read nor written over: every read finds
 // nothing and every write fails, and FileStatus says why.
 //
-// A file that is taken but cannot be parsed as a whole (the NUL bytes a
-// crash left, random bytes, a text file named here by mistake) is not
+// Writes are made one at a time by every program on the file, through an
+// exclusive lock beside it (WriteLockPath, 0600): each reads the file as it
+// is when its turn comes, so that no write another program reported done is
+// lost. A file that is taken but cannot be parsed as a whole (the NUL bytes
+// a crash left, random bytes, a text file named here by mistake) is not
 // written into as it is, which would mix the new values into whatever was
-// made of its bytes: before the first write it is copied beside itself,
-// under the name UnreadableCopyPath gives, and started anew, empty. Two
-// programs that find it so at once (two suites started together) take turns
-// through a lock file beside it (ReplaceLockPath, 0600): the one that comes
-// second looks at the file again and finds it replaced already, so that the
-// file's bytes are copied once and the file emptied once.
+// made of its bytes: the write that finds it so copies it beside itself,
+// under the name UnreadableCopyPath gives, and starts it anew, empty. It is
+// copied once however many programs find it so.
 #include "InputFile.h"
 #include "WinTypes.h"
 
@@ -49,16 +49,16 @@ enum class UnreadableFile {
 // Replaces the file now when it cannot be parsed (every write does this
 // first; the program calls it on start, to say so at once).
 UnreadableFile ReplaceUnreadable(std::string* copy = nullptr);
-// The lock file that orders replacements between processes: the file's
-// name followed by ".replace-lock". It is made only when a file is found
-// unparsable, and stays (an flock on it goes with the process holding it).
-std::string ReplaceLockPath();
+// The lock file that orders writes between processes: the file's name
+// followed by ".write-lock". Made by the first write, it stays (an flock on
+// it goes with the process holding it).
+std::string WriteLockPath();
 
-// For tests that hold a process at a point of a replacement (a gate run in
-// the hook): the hook is called in the process that gets there.
+// For tests that hold a process at a point of a write (a gate run in the
+// hook): the hook is called in the process that gets there.
 enum class ReplaceStep {
-  LockBusy,  // another process holds the lock: this one is about to wait for it
-  Read,      // the lock held, the file still unparsable and its bytes read; no copy made yet
+  LockBusy,  // another process holds the write lock: this one is about to wait for it
+  Read,      // the lock held, the file's bytes read and found unparsable; no copy made yet
 };
 void SetReplaceHook(std::function<void(ReplaceStep)> hook);
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,7 +18,9 @@
 #include <functional>
 #include <future>
 #include <random>
+#include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -147,7 +150,11 @@ TEST(RegistryTest, EnvironmentNamesTheFileWrittenPrivately) {
   ASSERT_TRUE(Registry::WriteString(kKey, "Other", "two"));
   EXPECT_NE(InodeOf(first), before);  // a new file renamed over the old one
   EXPECT_EQ(ModeOf(first), 0600u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(korvtest::TestDir()), fs::directory_iterator()), 2);  // data/ and the file
+  // data/, the file and the lock its writes take turns by: no work file left
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(korvtest::TestDir())) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"data", fs::path(first).filename(), fs::path(Registry::WriteLockPath()).filename()}));
+  EXPECT_EQ(ModeOf(Registry::WriteLockPath()), 0600u);
 
   const std::string second = korvtest::TestDir() + "/sub/other.ini";
   setenv("KORVASTEL_REGISTRY", second.c_str(), 1);
@@ -265,7 +272,90 @@ TEST(RegistryTest, TwoProgramsOnOneUnparsableFileCopyItOnceAndKeepBothValues) {
   EXPECT_EQ(outside.status(), QSettings::NoError);
   EXPECT_EQ(Registry::ReadDword(kKey, "first"), 1u);
   EXPECT_EQ(Registry::ReadDword(kKey, "second"), 2u);
-  EXPECT_EQ(ModeOf(Registry::ReplaceLockPath()), 0600u);
+  EXPECT_EQ(ModeOf(Registry::WriteLockPath()), 0600u);
+}
+
+// Two threads of one program write into one unparsable file; the first is
+// held with the file's bytes read and no copy made when the second comes.
+// The threads' QSettings share one parse of the file, and the second took
+// the first's as sound: it wrote its value into the garbage parsed as
+// settings, the first then copied that, not the file's bytes, and emptied
+// it, losing the second's value, which had been reported written. Now the
+// second waits for the first's turn and finds the file started anew.
+TEST(RegistryTest, ThreadsOnOneUnparsableFileCopyItOnceAndKeepBothValues) {
+  std::string garbage(3000, '\0');
+  std::mt19937 gen(5);
+  for (char& c : garbage) c = static_cast<char>(gen());
+  const std::string path = korvtest::TestDir() + "/threads.ini";
+  std::ofstream(path, std::ios::binary) << garbage;
+  setenv("KORVASTEL_REGISTRY", path.c_str(), 1);
+
+  std::promise<void> firstRead, secondWaits, goFirst;
+  std::shared_future<void> go = goFirst.get_future().share();
+  std::atomic<std::thread::id> first;
+  Registry::SetReplaceHook([&](Registry::ReplaceStep step) {
+    if (std::this_thread::get_id() == first.load()) {
+      if (step == Registry::ReplaceStep::Read) {
+        firstRead.set_value();
+        go.wait();
+      }
+    } else if (step == Registry::ReplaceStep::LockBusy) {
+      secondWaits.set_value();
+    }
+  });
+  std::promise<bool> firstDone;
+  std::future<bool> firstWrote = firstDone.get_future();
+  std::thread firstThread([&] {
+    first = std::this_thread::get_id();
+    firstDone.set_value(Registry::WriteDword(kKey, "first", 1));
+  });
+  firstRead.get_future().wait();
+  // The second waits for the first, or has done all it does without waiting.
+  std::future<bool> secondWrote = std::async(std::launch::async, [] { return Registry::WriteDword(kKey, "second", 2); });
+  std::future<void> waits = secondWaits.get_future();
+  while (waits.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+         secondWrote.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    std::this_thread::yield();
+  goFirst.set_value();
+  firstThread.join();
+  EXPECT_TRUE(firstWrote.get());
+  EXPECT_TRUE(secondWrote.get());
+  Registry::SetReplaceHook(nullptr);
+
+  EXPECT_EQ(FileBytes(path + ".unreadable"), garbage);
+  EXPECT_FALSE(fs::exists(path + ".unreadable.2"));
+  EXPECT_EQ(FileBytes(path), "[software]\nvelto\\korvstl\\.first=dword:00000001\nvelto\\korvstl\\.second=dword:00000002\n");
+}
+
+// One program writes a value while another, which read the file before,
+// is about to write one of its own; the two files carry one time, as two
+// writes within one tick of the file system's clock do, and are of one
+// size. The second used to take the file as the one it had read (QSettings
+// judges by size and time) and wrote its value into that, losing the
+// first's, which had been reported written.
+TEST(RegistryTest, AWriteAnotherProgramMadeMeanwhileIsKept) {
+  const std::string path = korvtest::TestDir() + "/one-tick.ini";
+  setenv("KORVASTEL_REGISTRY", path.c_str(), 1);
+  ASSERT_TRUE(Registry::WriteDword(kKey, "count", 1));
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+  korvtest::CChildProcess late([](korvtest::CChildProcess& self) {
+    const bool readOne = Registry::ReadDword(kKey, "count") == 1u;
+    self.Tell('a');
+    self.AwaitGo();
+    return readOne && Registry::WriteDword(kKey, "other", 5);
+  });
+  ASSERT_EQ(late.Heard(), 'a');
+  korvtest::CChildProcess early([](korvtest::CChildProcess&) { return Registry::WriteDword(kKey, "count", 2); });
+  ASSERT_EQ(early.Wait(), 0);
+  ASSERT_EQ(fs::file_size(path), static_cast<uintmax_t>(before.st_size));
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  late.Go();
+  EXPECT_EQ(late.Wait(), 0);
+
+  EXPECT_EQ(FileBytes(path), "[software]\nvelto\\korvstl\\.count=dword:00000002\nvelto\\korvstl\\.other=dword:00000005\n");
 }
 
 TEST(RegistryTest, JapaneseTextSurvivesARewriteByteForByte) {

@@ -1,0 +1,268 @@
+#include "RegistryWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QString>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Registry {
+namespace {
+
+std::function<void(ReplaceStep)>& ReplaceHook() {
+  static std::function<void(ReplaceStep)> hook;
+  return hook;
+}
+
+void AtStep(ReplaceStep step) {
+  if (ReplaceHook()) ReplaceHook()(step);
+}
+
+// Creates a folder and the parents it lacks with mode 0700 (mkdir's mode is
+// masked by the umask, which can only take bits away from 0700); true when
+// the folder is there.
+bool MakePrivateFolders(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakePrivateFolders(path.substr(0, slash))) return false;
+  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies bytes to a new file at path (0600), synced; false (and no file)
+// when it cannot be made whole.
+bool WriteNewCopy(const std::string& path, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  if (close(fd) != 0 || !ok) {
+    unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The lock every write holds, from its making until it goes (closing the
+// file lets the flock go; so does the end of the process, however it ends).
+// Each holder opens the file anew, so that two threads of one program
+// exclude each other as two programs do.
+class CWriteLock {
+ public:
+  CWriteLock() {
+    m_fd = open(WriteLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_fd < 0) return;
+    if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+      m_held = true;
+      return;
+    }
+    if (errno != EWOULDBLOCK) return;
+    AtStep(ReplaceStep::LockBusy);
+    int done = -1;
+    while ((done = flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    m_held = done == 0;
+  }
+  ~CWriteLock() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  CWriteLock(const CWriteLock&) = delete;
+  CWriteLock& operator=(const CWriteLock&) = delete;
+  bool Held() const { return m_held; }
+
+ private:
+  int m_fd = -1;
+  bool m_held = false;
+};
+
+int64_t Milliseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+
+timespec FromMilliseconds(int64_t ms) {
+  timespec t{};
+  t.tv_sec = static_cast<time_t>(ms / 1000);
+  t.tv_nsec = static_cast<long>(ms % 1000) * 1000000;
+  return t;
+}
+
+// The file as it is while the lock is held.
+struct CCurrent {
+  std::string target;  // what a new file replaces: the file, or what its link names
+  std::string bytes;
+  bool exists = false;
+  mode_t mode = 0600;
+  int64_t modified = 0;  // milliseconds
+};
+
+bool ReadCurrent(CCurrent* current) {
+  const std::string path = FilePath();
+  std::string bytes;
+  const InputFileStatus status = ReadInputFile(path, kLargestFile, &bytes);
+  if (status == InputFileStatus::Missing) {
+    current->target = path;
+    return true;
+  }
+  if (status != InputFileStatus::Read) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return false;
+  current->target = resolved;
+  free(resolved);
+  current->bytes = std::move(bytes);
+  current->exists = true;
+  current->mode = st.st_mode & 0777;
+  current->modified = Milliseconds(st.st_mtim);
+  return true;
+}
+
+// A work file beside the file, parsed by a QSettings of its own. Its time
+// is set to one no earlier parse of this process had, so that QSettings
+// parses its bytes and does not take a parse it keeps for the name.
+class CWorkFile {
+ public:
+  explicit CWorkFile(const CCurrent& current) : m_path(current.target + ".new"), m_mode(current.mode) {}
+  ~CWorkFile() {
+    m_settings.reset();
+    if (!m_installed) unlink(m_path.c_str());
+  }
+  CWorkFile(const CWorkFile&) = delete;
+  CWorkFile& operator=(const CWorkFile&) = delete;
+
+  // The settings the bytes parse into; null when the work file cannot be
+  // made. *unparsable says whether they parse as a whole.
+  QSettings* Parse(const std::string& bytes, bool* unparsable) {
+    m_settings.reset();
+    *unparsable = false;
+    if (!Fill(bytes)) return nullptr;
+    m_settings.emplace(QFile::decodeName(m_path.c_str()), QSettings::IniFormat);
+    (void)m_settings->allKeys();  // loads the file (a sync with nothing to write does not)
+    *unparsable = m_settings->status() == QSettings::FormatError;
+    return *unparsable || m_settings->status() == QSettings::NoError ? &*m_settings : nullptr;
+  }
+
+  // Writes what the settings hold and puts the work file in the file's
+  // place, with a time later than the file's.
+  bool Install(const CCurrent& current) {
+    if (!m_settings) return false;
+    m_settings->sync();
+    const bool synced = m_settings->status() == QSettings::NoError;
+    m_settings.reset();
+    if (!synced) return false;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    int64_t ms = Milliseconds(now);
+    if (current.exists && ms <= current.modified) ms = current.modified + 1;
+    const timespec times[2] = {FromMilliseconds(ms), FromMilliseconds(ms)};
+    if (utimensat(AT_FDCWD, m_path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (::rename(m_path.c_str(), current.target.c_str()) != 0) return false;
+    m_installed = true;
+    return true;
+  }
+
+ private:
+  bool Fill(const std::string& bytes) {
+    static std::atomic<int64_t> parses{0};
+    unlink(m_path.c_str());  // what a program that ended mid-write left
+    const int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const timespec times[2] = {{0, UTIME_OMIT}, FromMilliseconds(++parses)};
+    const bool ok = fchmod(fd, m_mode) == 0 && WriteAll(fd, bytes) && futimens(fd, times) == 0;
+    return close(fd) == 0 && ok;
+  }
+
+  std::string m_path;
+  mode_t m_mode;
+  std::optional<QSettings> m_settings;
+  bool m_installed = false;
+};
+
+}  // namespace
+
+void SetReplaceHook(std::function<void(ReplaceStep)> hook) { ReplaceHook() = std::move(hook); }
+
+namespace write {
+namespace {
+
+// Under the lock: the file's settings as they are now, in work; a file
+// that does not parse is copied aside (*copy) and its settings start
+// empty. Null when any step fails (nothing changed then).
+QSettings* ParseCurrent(const CCurrent& current, CWorkFile& work, std::string* copy) {
+  bool unparsable = false;
+  QSettings* settings = work.Parse(current.bytes, &unparsable);
+  if (!settings || !unparsable) return settings;
+  AtStep(ReplaceStep::Read);
+  const std::string copyPath = UnreadableCopyPath();
+  if (copyPath.empty() || !WriteNewCopy(copyPath, current.bytes)) return nullptr;
+  settings = work.Parse(std::string(), &unparsable);
+  if (!settings || unparsable) {
+    unlink(copyPath.c_str());
+    return nullptr;
+  }
+  if (copy) *copy = copyPath;
+  return settings;
+}
+
+}  // namespace
+
+Written Apply(const Change& change) {
+  if (!MakePrivateFolders(QFile::encodeName(QFileInfo(QFile::decodeName(FilePath().c_str())).absolutePath())
+                              .toStdString()))
+    return Written::Failed;
+  const CWriteLock lock;
+  CCurrent current;
+  if (!lock.Held() || !ReadCurrent(&current)) return Written::Failed;
+  CWorkFile work(current);
+  std::string copy;
+  QSettings* settings = ParseCurrent(current, work, &copy);
+  if (!settings) return Written::Failed;
+  // A file copied aside is emptied even when the change finds nothing to do.
+  const bool changed = change(*settings);
+  if (!changed && copy.empty()) return Written::Unchanged;
+  if (!work.Install(current)) {
+    if (!copy.empty()) unlink(copy.c_str());
+    return Written::Failed;
+  }
+  return changed ? Written::Done : Written::Unchanged;
+}
+
+UnreadableFile ReplaceUnparsable(std::string* copy) {
+  const InputFileStatus status = FileStatus();
+  if (status != InputFileStatus::Read) return UnreadableFile::Kept;
+  const CWriteLock lock;
+  CCurrent current;
+  if (!lock.Held() || !ReadCurrent(&current)) return UnreadableFile::Failed;
+  if (!current.exists) return UnreadableFile::Kept;
+  CWorkFile work(current);
+  std::string made;
+  if (!ParseCurrent(current, work, &made)) return UnreadableFile::Failed;
+  if (made.empty()) return UnreadableFile::Kept;
+  if (!work.Install(current)) {
+    unlink(made.c_str());
+    return UnreadableFile::Failed;
+  }
+  if (copy) *copy = made;
+  return UnreadableFile::Replaced;
+}
+
+}  // namespace write
+}  // namespace Registry
