@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "FolderRead.h"
 #include "Fukuro.h"
+#include "RowRemoval.h"
 #include "TextBox.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -154,12 +155,14 @@ long CPIMDetailPlanData::UpDate(const CTipIDList* list) {
 
 long CPIMDetailPlanData::Delete(const CTipIDList* list) {
   if (!list) return 0;
-  for (const CChkItem* item : *list) {
-    if (!item) continue;
-    for (auto& r : m_rows) {
-      auto it = std::find_if(r.begin(), r.end(), [&](const auto& d) { return d->tipID == item->m_tipId; });
-      if (it != r.end()) r.erase(it);
-    }
+  // One pass over the rows for the whole list, not one per record listed.
+  rowremoval::IdSet gone;
+  for (const CChkItem* item : *list)
+    if (item) gone.insert(static_cast<uint32_t>(item->m_tipId));
+  m_removalLooks = 0;
+  for (auto& r : m_rows) {
+    m_removalLooks += r.size();
+    rowremoval::EraseIds(r, gone, [](const auto& d) { return d->tipID; });
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "PIMTime.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ class CPIMDetailPlanData {
   void RemoveAllData();
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
+  // For tests: how many entries the last Delete looked at, its cost.
+  size_t RemovalLooks() const { return m_removalLooks; }
   long UpDate(const CTipIDList* list);
 
   const std::vector<std::unique_ptr<T_detailPlanData>>& Row(int row) const {
@@ -52,6 +55,7 @@ class CPIMDetailPlanData {
   bool Overlaps(const T_detailPlanData& d) const { return m_viewStart <= d.end && d.start <= m_viewEnd; }
 
   std::array<std::vector<std::unique_ptr<T_detailPlanData>>, kRows> m_rows;
+  size_t m_removalLooks = 0;
   int32_t m_planFolder = 0;
   int m_readPos = 0;
   int m_curRow = kRows;

@@ -6,6 +6,7 @@
 #include "FukuroScope.h"
 #include "HolidayDay.h"
 #include "PeriodFilter.h"
+#include "RowRemoval.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
@@ -343,11 +344,13 @@ long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
 
 long CPIMPeriodScheduleData::Delete(const CTipIDList* list) {
   if (!list || RestartLoad()) return 0;
-  for (const CChkItem* item : *list) {
-    if (!item) continue;
-    const int at = SearchData(item->m_tipId);
-    if (at >= 0) m_entries.erase(m_entries.begin() + at);
-  }
+  // One pass over the window for the whole list: a delete of many records
+  // found and erased each entry on its own, the window's size per record.
+  rowremoval::IdSet gone;
+  for (const CChkItem* item : *list)
+    if (item) gone.insert(static_cast<uint32_t>(item->m_tipId));
+  m_removalLooks = m_entries.size();
+  rowremoval::EraseIds(m_entries, gone, [](const auto& e) { return e->tipID; });
   return 0;
 }
 

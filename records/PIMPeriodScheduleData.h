@@ -30,6 +30,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <cstddef>
 #include <vector>
 
 class CULDAObj;
@@ -82,6 +83,8 @@ class CPIMPeriodScheduleData {
   // Delete and UpDate: 0.
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
+  // For tests: how many entries the last Delete looked at, its cost.
+  size_t RemovalLooks() const { return m_removalLooks; }
   long UpDate(const CTipIDList* list);
 
   CPIMTime GetWindowStart() const { return m_windowStart; }
@@ -109,6 +112,7 @@ class CPIMPeriodScheduleData {
   void SetReadPosToView();
 
   std::vector<std::unique_ptr<PeriodScheduleData>> m_entries;
+  size_t m_removalLooks = 0;
   int m_readPos = 0;
   CPIMTime m_viewStart, m_viewEnd;
   CPIMTime m_windowStart, m_windowEnd;

@@ -5,6 +5,7 @@
 #include "KitStatus.h"
 #include "Fukuro.h"
 #include "PeriodFilter.h"
+#include "RowRemoval.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
@@ -421,31 +422,43 @@ long CPIMPlanData::UpDate(const CTipIDList* list) {
 long CPIMPlanData::Delete(const CTipIDList* list) {
   if (!list) return 0;
   RestartMilestoneWalk();
+  // The plans and the milestones listed, each looked up in one pass over
+  // what is held: a delete of many records found and erased each on its
+  // own, the window's plans (or all their milestones) per record.
+  rowremoval::IdSet plans, miles;
+  std::unordered_map<uint32_t, size_t> planOrder;  // where each plan stands in the list
   for (const CChkItem* item : *list) {
     if (!item) continue;
-    if (item->m_folderId != FUKURO_PLAN) {
-      bool done = false;
-      for (auto& r : m_rows) {
-        for (auto& p : r) {
-          auto& miles = p->milestones;
-          auto it = std::find_if(miles.begin(), miles.end(), [&](const auto& m) { return m->tipID == item->m_tipId; });
-          if (it != miles.end()) {
-            miles.erase(it);
-            done = true;
-            break;
-          }
-        }
-        if (done) break;
+    const auto id = static_cast<uint32_t>(item->m_tipId);
+    if (item->m_folderId == FUKURO_PLAN) {
+      plans.insert(id);
+      planOrder[id] = planOrder.size();
+    } else {
+      miles.insert(id);
+    }
+  }
+  m_removalLooks = 0;
+  // The row chosen is that of the last listed plan held, as when the list
+  // was taken one record at a time.
+  size_t lastListed = 0;
+  bool found = false;
+  for (int row = 0; row < kRows; ++row) {
+    auto& r = m_rows[static_cast<size_t>(row)];
+    m_removalLooks += r.size();
+    if (!miles.empty())
+      for (auto& p : r) {
+        m_removalLooks += p->milestones.size();
+        rowremoval::EraseIds(p->milestones, miles, [](const auto& m) { return m->tipID; });
       }
-      continue;
-    }
-    for (int row = 0; row < kRows; ++row) {
-      const int at = SearchData(row, item->m_tipId);
-      if (at < 0) continue;
+    if (plans.empty()) continue;
+    for (const auto& p : r) {
+      const auto at = planOrder.find(static_cast<uint32_t>(p->tipID));
+      if (at == planOrder.end() || (found && at->second < lastListed)) continue;
+      lastListed = at->second;
+      found = true;
       m_curRow = row;
-      m_rows[static_cast<size_t>(row)].erase(m_rows[static_cast<size_t>(row)].begin() + at);
-      break;
     }
+    rowremoval::EraseIds(r, plans, [](const auto& p) { return p->tipID; });
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "PIMTime.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -91,6 +92,8 @@ class CPIMPlanData {
   // cannot be allocated, 0 when a milestone cannot; otherwise all answer 0.
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
+  // For tests: how many plans and milestones the last Delete looked at, its cost.
+  size_t RemovalLooks() const { return m_removalLooks; }
   long UpDate(const CTipIDList* list);
 
   const std::vector<std::unique_ptr<T_planData>>& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
@@ -115,6 +118,7 @@ class CPIMPlanData {
   void ReadAllMilestones(MileIndex& into);
 
   std::array<std::vector<std::unique_ptr<T_planData>>, kRows> m_rows;
+  size_t m_removalLooks = 0;
   int m_readPos = 0;
   int m_curPlan = 0;
   int m_milePos = 0;

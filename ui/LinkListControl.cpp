@@ -6,6 +6,7 @@
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
+#include "RowRemoval.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
 #include "WindowMessages.h"
@@ -132,14 +133,11 @@ void CLinkListControl::Remove(const CSelectTips& ids) {
   // Straight from the list in whatever style it shows: refilling it would
   // read every record again.
   m_list->setUpdatesEnabled(false);
-  for (uint32_t id : ids) {
-    m_list->DeleteTipID(static_cast<int32_t>(id));
-    for (int i = 0; i < m_owner.links->GetSize(); ++i)
-      if (m_owner.links->GetAt(i) == id) {
-        m_owner.links->RemoveAt(i);
-        break;
-      }
-  }
+  m_list->DeleteTipIDs(ids);
+  std::vector<uint32_t> links(m_owner.links->begin(), m_owner.links->end());
+  rowremoval::Erase(links, rowremoval::Mark(links, rowremoval::IdSet(ids.begin(), ids.end())));
+  m_owner.links->RemoveAll();
+  for (uint32_t id : links) m_owner.links->Add(id);
   m_list->setUpdatesEnabled(true);
   if (m_owner.linksChanged) m_owner.linksChanged();
 }

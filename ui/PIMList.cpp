@@ -12,6 +12,7 @@
 #include "PIMDropTarget.h"
 #include "PIMFont.h"
 #include "QuenbyApp.h"
+#include "RowRemoval.h"
 #include "ThumbnailMaker.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -154,15 +155,18 @@ void CPIMList::DeleteTipID(int32_t id) {
   Refill();
 }
 
+void CPIMList::DeleteTipIDs(const CSelectTips& ids) {
+  // One pass over the entries and one refill for them all: id by id, each
+  // went through every entry and refilled the list.
+  if (ids.IsEmpty()) return;
+  rowremoval::EraseIds(m_entries, rowremoval::IdSet(ids.begin(), ids.end()), [](const Entry& e) { return e.id; });
+  Refill();
+}
+
 void CPIMList::DeleteSelectItems() {
   CSelectTips selected;
   GetSelectItems(&selected);
-  for (uint32_t tip : selected) {
-    const auto id = static_cast<int32_t>(tip);
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.id == id; }),
-                    m_entries.end());
-  }
-  Refill();
+  DeleteTipIDs(selected);
 }
 
 void CPIMList::DeleteAllItems() {

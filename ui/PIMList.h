@@ -78,6 +78,8 @@ class CPIMList : public QListWidget {
   void AddTipID(int32_t id);
   void DeleteTipID(int32_t id);
   void DeleteSelectItems();
+  // Takes out the records of ids, in one pass however many they are.
+  void DeleteTipIDs(const CSelectTips& ids);
   void DeleteAllItems();
   void ChangeViewStyle(int style);
   int GetViewStyle() const { return m_style; }

@@ -46,4 +46,21 @@ void Erase(std::vector<T>& list, const std::vector<bool>& gone) {
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
 }
 
+// Keeps the rows of list whose id (idOf(row)) is not in ids, in their
+// order, in one pass; answers how many went. For a list of records held
+// by pointer, where the id is read from the row itself.
+template <class T, class IdOf>
+size_t EraseIds(std::vector<T>& list, const IdSet& ids, IdOf idOf) {
+  if (ids.empty()) return 0;
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (ids.count(static_cast<uint32_t>(idOf(list[i]))) != 0) continue;
+    if (kept != i) list[kept] = std::move(list[i]);
+    ++kept;
+  }
+  const size_t gone = list.size() - kept;
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+  return gone;
+}
+
 }  // namespace rowremoval

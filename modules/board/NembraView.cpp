@@ -303,7 +303,7 @@ void CNembraView::RemoveFromList(const CSelectTips& ids, bool selection) {
   if (selection) {
     m_boardList->DeleteSelectItems();
   } else {
-    for (uint32_t id : ids) m_boardList->DeleteTipID(static_cast<int32_t>(id));
+    m_boardList->DeleteTipIDs(ids);
   }
   if (listStyle) m_boardList->ChangeViewStyle(CPIMList::kStyleList);
   m_boardList->setUpdatesEnabled(true);

@@ -5,6 +5,7 @@
 #include "PIMDC.h"
 #include "PIMTime.h"
 #include "RivmelRules.h"
+#include "RowRemoval.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -124,14 +125,17 @@ int CDocFileListCtrl::FindItem(int32_t id) {
   return -1;
 }
 
-bool CDocFileListCtrl::DeleteId(int32_t id) {
-  const int item = FindItem(id);
-  if (item >= 0) return DeleteData(item);
-  // Filtered out: only its entry goes.
-  const bool known = m_rows.erase(id) > 0;
-  m_cache.Remove(id);
-  m_order.erase(std::remove(m_order.begin(), m_order.end(), id), m_order.end());
-  return known;
+void CDocFileListCtrl::DeleteIds(const CSelectTips& ids) {
+  if (ids.IsEmpty()) return;
+  // The items and the entries in one pass each: taken one by one, every id
+  // was sought through the items and the order, and every item erased moved
+  // those after it.
+  for (const uint32_t id : ids) {
+    m_cache.Remove(static_cast<int32_t>(id));
+    m_rows.erase(static_cast<int32_t>(id));
+  }
+  rowremoval::EraseIds(m_order, rowremoval::IdSet(ids.begin(), ids.end()), [](int32_t id) { return id; });
+  DeleteItems(ids);
 }
 
 void CDocFileListCtrl::ClearAll(bool keepEntries) {
@@ -186,11 +190,14 @@ void CDocFileListCtrl::SetPictureFilter(int filter) {
 }
 
 void CDocFileListCtrl::DropNonPictures() {
-  for (int item = GetItemCount() - 1; item >= 0; --item) {
+  // Gathered first and taken out in one pass, not an item at a time.
+  CSelectTips dropped;
+  for (int item = 0; item < GetItemCount(); ++item) {
     const int32_t id = GetTipID(item);
     const CDocRow* row = RowOf(id);
-    if (!m_cache.Find(id) || !row || !Passes(id, *row)) CPIMListCtrl::DeleteData(item);
+    if (!m_cache.Find(id) || !row || !Passes(id, *row)) dropped.Add(static_cast<uint32_t>(id));
   }
+  DeleteItems(dropped);
 }
 
 void CDocFileListCtrl::FitColumns(int width) {

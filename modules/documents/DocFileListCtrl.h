@@ -44,8 +44,8 @@ class CDocFileListCtrl : public CPIMListCtrl {
   // Replaces the item's texts and its entry (after a rename or a new date).
   void UpdateItem(int item, const CDocRow& row);
   bool DeleteData(int item) override;
-  // Deletes the item showing id, and its entry; false when none shows it.
-  bool DeleteId(int32_t id);
+  // Deletes the items showing ids and their entries, shown or filtered out.
+  void DeleteIds(const CSelectTips& ids);
   void ClearAll(bool keepEntries);
 
   void SetViewMode(int mode);

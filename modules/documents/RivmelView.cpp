@@ -207,7 +207,7 @@ void CRivmelView::Fill(bool reconcile, bool askMissing) {
           MB_YESNO | MB_DEFBUTTON2);
     }
     if (answer == IDYES && m_data->DeleteRecords(missing)) {
-      for (const uint32_t id : missing) List()->DeleteId(static_cast<int32_t>(id));
+      List()->DeleteIds(missing);
       m_obj->BeginAdviseData();
     }
   }
@@ -304,8 +304,11 @@ bool CRivmelView::event(QEvent* e) {
       Fill(false);
     } else if (kind == 3) {
       const auto* list = reinterpret_cast<const CTipIDList*>(m->lParam());
-      if (list)
-        for (const CChkItem* item : *list) List()->DeleteId(item->m_tipId);
+      if (list) {
+        CSelectTips gone;
+        for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
+        List()->DeleteIds(gone);
+      }
       m_frame->UpdateCommands();
     }
     return true;
@@ -507,7 +510,7 @@ void CRivmelView::DeleteSelection() {
   if (answer != IDYES) return;
   CWaitCursorScope wait;
   if (m_data->Treat().DeleteDocTips(ids) == 1) {
-    for (const uint32_t id : ids) List()->DeleteId(static_cast<int32_t>(id));
+    List()->DeleteIds(ids);
   } else {
     Fill(false);
   }

@@ -9,6 +9,7 @@
 #include "NestedLoopScope.h"
 #include "Ostra.h"
 #include "PIMDC.h"
+#include "RowRemoval.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 
@@ -232,17 +233,19 @@ void CDupResultDialog::OnBulkDelete() {
 
 void CDupResultDialog::OnAdviseData(int32_t kind, const CTipIDList* list) {
   if (!list) return;
+  // The members looked up in a set: a notice of many records sought each
+  // through the whole result.
+  const rowremoval::IdSet members(m_model.Members().begin(), m_model.Members().end());
+  rowremoval::IdSet seen;
   CSelectTips mine;
   for (const CChkItem* item : *list)
     if (item && item->m_dbId == m_model.Database()) {
       const auto id = static_cast<uint32_t>(item->m_tipId);
-      if (std::find(m_model.Members().begin(), m_model.Members().end(), id) != m_model.Members().end() &&
-          std::find(mine.begin(), mine.end(), id) == mine.end())
-        mine.Add(id);
+      if (members.count(id) != 0 && seen.insert(id).second) mine.Add(id);
     }
   if (mine.IsEmpty()) return;
   if (kind == ADVISE_REMOVED) {
-    for (uint32_t id : mine) m_model.RemoveMember(id);
+    m_model.RemoveMembers(mine);
     Unregister(&mine);
   }
   Fill();

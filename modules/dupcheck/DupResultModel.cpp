@@ -5,6 +5,7 @@
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "PIMTimeFormat.h"
+#include "RowRemoval.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -141,11 +142,29 @@ bool CDupResultModel::RemoveMember(uint32_t id) {
   return true;
 }
 
+void CDupResultModel::RemoveMembers(const CSelectTips& ids) {
+  if (ids.IsEmpty()) return;
+  // Group by group in one pass: member by member, each was sought through
+  // the whole result and erased, moving every member after it.
+  const rowremoval::IdSet gone(ids.begin(), ids.end());
+  CSelectTips members, starts;
+  for (int g = 0; g < m_starts.GetSize(); ++g) {
+    const int first = static_cast<int>(m_starts[g]);
+    const int end = g + 1 < m_starts.GetSize() ? static_cast<int>(m_starts[g + 1]) : m_members.GetSize();
+    const int start = members.GetSize();
+    for (int i = first; i < end; ++i)
+      if (gone.count(m_members[i]) == 0) members.Add(m_members[i]);
+    if (members.GetSize() > start) starts.Add(static_cast<uint32_t>(start));
+  }
+  m_members = members;
+  m_starts = starts;
+}
+
 int CDupResultModel::DropUnreadable() {
   CSelectTips gone;
   for (uint32_t id : m_members)
     if (m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id)) != KIT_OK) gone.Add(id);
-  for (uint32_t id : gone) RemoveMember(id);
+  RemoveMembers(gone);
   return gone.GetSize();
 }
 
@@ -160,7 +179,7 @@ int32_t CDupResultModel::DeleteRecords(const CSelectTips& ids) {
     if (closed != KIT_OK) return closed;
   }
   m_obj.BeginAdviseData();
-  for (uint32_t id : ids) RemoveMember(id);
+  RemoveMembers(ids);
   return KIT_OK;
 }
 

@@ -56,6 +56,8 @@ class CDupResultModel {
 
   // Takes a member out of its group (false when it is none).
   bool RemoveMember(uint32_t id);
+  // Takes ids out of their groups in one pass; a group left empty goes.
+  void RemoveMembers(const CSelectTips& ids);
   // Takes out every member that no longer reads; how many went.
   int DropUnreadable();
 

@@ -413,6 +413,9 @@ void CMemoListView::CheckSelection(int value) {
   CWaitCursorScope wait;
   m_list->SetRedraw(false);
   const std::vector<int> rows = m_list->GetSelectedRows();
+  // Rows that leave the filtered list go together after the writes: one by
+  // one, each moved every row after it.
+  CSelectTips leaving;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     CPIMListCtrl::CPIMListCtrlDataType data;
     if (!m_list->GetData(*it, &data) || data.m_check == value) continue;
@@ -421,9 +424,10 @@ void CMemoListView::CheckSelection(int value) {
       data.m_check = value;
       m_list->SetData(*it, &data);
     } else {
-      m_list->DeleteData(*it);
+      leaving.Add(static_cast<uint32_t>(data.m_tipID));
     }
   }
+  m_list->DeleteItems(leaving);
   m_list->SetRedraw(true);
   LayoutList();
 }

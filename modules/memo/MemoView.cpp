@@ -20,6 +20,7 @@
 #include "MemoImageWnd.h"
 #include "MsgId.h"
 #include "OImageData.h"
+#include "RowRemoval.h"
 #include "Opelix.h"
 #include "Ostra.h"
 #include "PIMDropData.h"
@@ -359,14 +360,12 @@ void CMemoView::OnAdviseData(int32_t type, const CTipIDList& list) {
   }
   if (type == 1 && linked) ShowLinks();
   if (type == 3 && !deleted.IsEmpty()) {
+    const rowremoval::IdSet gone(deleted.begin(), deleted.end());
     CSelectTips kept;
-    for (uint32_t l : m_memo.links) {
-      bool gone = false;
-      for (uint32_t d : deleted) gone = gone || d == l;
-      if (!gone) kept.Add(l);
-    }
+    for (uint32_t l : m_memo.links)
+      if (gone.count(l) == 0) kept.Add(l);
     m_memo.links = kept;
-    for (uint32_t d : deleted) m_links->DeleteTipID(static_cast<int32_t>(d));
+    m_links->DeleteTipIDs(deleted);
     Subscribe();
   }
   m_frame->UpdateCommands();

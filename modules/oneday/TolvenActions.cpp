@@ -9,6 +9,8 @@
 #include "ULDAObj.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 
 namespace tolven {
 
@@ -120,10 +122,22 @@ std::vector<CActPaneEntry> MergeActEntries(const std::vector<CActPaneEntry>& exi
 }
 
 void RemoveActEntries(std::vector<CActPaneEntry>& entries, const std::vector<int32_t>& ids) {
-  for (int32_t id : ids) {
-    auto it = std::find_if(entries.begin(), entries.end(), [id](const CActPaneEntry& e) { return e.id == id; });
-    if (it != entries.end()) entries.erase(it);
+  // One pass over the pane's entries for every id, not one each: each id
+  // listed takes the first entry of its record still there, as many as it
+  // is listed.
+  std::unordered_map<int32_t, int> going;
+  for (int32_t id : ids) ++going[id];
+  size_t kept = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto at = going.find(entries[i].id);
+    if (at != going.end() && at->second > 0) {
+      --at->second;
+      continue;
+    }
+    if (kept != i) entries[kept] = std::move(entries[i]);
+    ++kept;
   }
+  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
 }
 
 int32_t LoadActEntries(CULDAObj& obj, int32_t db, const CPIMTime& v, const CPIMTime& t,

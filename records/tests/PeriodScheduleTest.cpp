@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -92,6 +93,48 @@ TEST_F(Periods, ChangeListsKeepTheWindowList) {
   list.SearchCondition(T(2026, 1, 1), T(2026, 12, 31));
   EXPECT_THAT(Ids(list), ElementsAre(added, longer));
   EXPECT_EQ(list[list.SearchData(longer)]->memo, "longer, renamed");
+}
+
+// A delete of many records takes them out of the window in one pass, keeping
+// the others in their order; the ids the window does not hold change nothing.
+TEST_F(Periods, ADeleteOfManyGoesInOnePassOverTheWindow) {
+  constexpr int kMany = 2000;
+  std::vector<int32_t> held;
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+  for (int i = 0; i < kMany; ++i) {
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE));
+    ASSERT_TRUE(m_obj.SetMemo("many"));
+    ASSERT_TRUE(m_obj.SetStartTime(T(2026, 4, 1 + i % 28), 1));
+    ASSERT_TRUE(m_obj.SetEndTime(T(2026, 5, 1), 1));
+    int32_t id = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_PERIODSCHEDULE, &id), KIT_OK);
+    held.push_back(id);
+  }
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+  CPIMPeriodScheduleData list;
+  list.Create(&m_obj);
+  ASSERT_EQ(list.DataInit(m_db, T(2026, 7, 15)), 1);
+  const std::vector<int32_t> before = Ids(list);
+  ASSERT_EQ(before.size(), static_cast<size_t>(kMany + 4));
+
+  std::vector<CChkItem> items;
+  std::set<int32_t> gone;
+  for (size_t i = 0; i < held.size(); i += 2) {
+    items.emplace_back(m_db, FUKURO_PERIODSCHEDULE, held[i]);
+    gone.insert(held[i]);
+  }
+  for (int i = 1; i <= kMany / 2; ++i) items.emplace_back(m_db, FUKURO_PERIODSCHEDULE, 0x7FFF0000 + i);
+  items.emplace_back(m_db, FUKURO_PERIODSCHEDULE, shorter);
+  gone.insert(shorter);
+  CTipIDList g = ListOf(items);
+  EXPECT_EQ(list.Delete(&g), 0);
+  std::vector<int32_t> left;
+  for (int32_t id : before)
+    if (gone.count(id) == 0) left.push_back(id);
+  list.SearchCondition(T(2025, 12, 1), T(2027, 2, 28));
+  EXPECT_EQ(Ids(list), left);
+  // Each entry the window held looked at once, not once per record listed.
+  EXPECT_LE(list.RemovalLooks(), before.size());
 }
 
 // The window read between events, one record a turn, holds what the read at once holds, in the same order; a

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace {
 
 using namespace rectest;
@@ -192,6 +194,110 @@ TEST_F(Plans, MilestonesWalkedBetweenEventsEndWithEveryPlanHoldingItsOwn) {
   miles.clear();
   EXPECT_THAT(RowPlans(plans, &miles), ElementsAre(before, inside));
   EXPECT_THAT(miles, ElementsAre(ElementsAre(mb, mb2), ElementsAre(mi1, mi2)));
+}
+
+// A delete of many plans, milestones and detail plans takes them out in one
+// pass over what is held, keeping the rest in their rows and order.
+TEST_F(Plans, ADeleteOfManyGoesInOnePassOverTheRows) {
+  constexpr int kPlans = 600;
+  std::vector<int32_t> plans, miles, details;
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_PLAN), KIT_OK);
+  for (int i = 0; i < kPlans; ++i) {
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_PLAN));
+    ASSERT_TRUE(m_obj.SetMemo("plan"));
+    ASSERT_TRUE(m_obj.SetStartTime(T(2026, 3, 1 + i % 28), 1));
+    ASSERT_TRUE(m_obj.SetEndTime(T(2026, 6, 30), 1));
+    ASSERT_TRUE(m_obj.SetDisplayPosition(i % 10));
+    ASSERT_TRUE(m_obj.SetParentPlanFukuro(0x100000 + i));
+    int32_t id = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_PLAN, &id), KIT_OK);
+    plans.push_back(id);
+  }
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_PLAN), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MILESTONE), KIT_OK);
+  for (int i = 0; i < 2 * kPlans; ++i) {
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_MILESTONE));
+    ASSERT_TRUE(m_obj.SetMemo("milestone"));
+    ASSERT_TRUE(m_obj.SetLimitDay(T(2026, 4, 1 + i % 28)));
+    ASSERT_TRUE(m_obj.SetParentPlanFukuro(0x100000 + i / 2));
+    int32_t id = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MILESTONE, &id), KIT_OK);
+    miles.push_back(id);
+  }
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_MILESTONE), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_DETAILPLAN), KIT_OK);
+  for (int i = 0; i < kPlans; ++i) {
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_DETAILPLAN));
+    ASSERT_TRUE(m_obj.SetMemo("detail"));
+    ASSERT_TRUE(m_obj.SetStartTime(T(2026, 3, 1 + i % 28), 1));
+    ASSERT_TRUE(m_obj.SetEndTime(T(2026, 3, 30), 1));
+    ASSERT_TRUE(m_obj.SetDisplayPosition(i % 10));
+    ASSERT_TRUE(m_obj.SetParentPlanFukuro(0x200000));
+    int32_t id = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_DETAILPLAN, &id), KIT_OK);
+    details.push_back(id);
+  }
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_DETAILPLAN), KIT_OK);
+
+  CPIMPlanData held;
+  ASSERT_EQ(held.Create(&m_obj, nullptr), 1);
+  ASSERT_EQ(held.DataInit(m_db, T(2026, 7, 15)), 1);
+  CPIMDetailPlanData heldDetails;
+  ASSERT_EQ(heldDetails.Create(m_db, &m_obj), 1);
+  ASSERT_EQ(heldDetails.DataInit(0x200000), 1);
+  auto rowsOf = [](const auto& data, auto idsOf) {
+    std::vector<std::vector<int32_t>> rows;
+    for (int r = 0; r < 10; ++r) {
+      rows.emplace_back();
+      for (const auto& e : data.Row(r)) idsOf(*e, rows.back());
+    }
+    return rows;
+  };
+  auto planIds = [](const CPIMPlanData::T_planData& p, std::vector<int32_t>& out) {
+    out.push_back(p.tipID);
+    for (const auto& m : p.milestones) out.push_back(-m->tipID);
+  };
+  auto detailIds = [](const CPIMDetailPlanData::T_detailPlanData& d, std::vector<int32_t>& out) {
+    out.push_back(d.tipID);
+  };
+  std::vector<std::vector<int32_t>> plansLeft = rowsOf(held, planIds), detailsLeft = rowsOf(heldDetails, detailIds);
+
+  // Every third plan with its milestones, and every other milestone and
+  // detail plan.
+  std::vector<CChkItem> items;
+  std::set<int32_t> gone;
+  for (size_t i = 0; i < miles.size(); i += 2) {
+    items.emplace_back(m_db, FUKURO_MILESTONE, miles[i]);
+    gone.insert(-miles[i]);
+  }
+  for (size_t i = 0; i < details.size(); i += 2) {
+    items.emplace_back(m_db, FUKURO_DETAILPLAN, details[i]);
+    gone.insert(details[i]);
+  }
+  for (size_t i = 6; i < plans.size(); i += 3) {
+    items.emplace_back(m_db, FUKURO_PLAN, plans[i]);
+    gone.insert(plans[i]);
+  }
+  items.emplace_back(m_db, FUKURO_PLAN, plans[3]);
+  gone.insert(plans[3]);
+  CTipIDList list = ListOf(items);
+  EXPECT_EQ(held.Delete(&list), 0);
+  EXPECT_EQ(heldDetails.Delete(&list), 0);
+  for (auto* rows : {&plansLeft, &detailsLeft})
+    for (auto& r : *rows) {
+      // A plan that goes takes its milestones out of the rows with it.
+      std::vector<int32_t> kept;
+      bool planGone = false;
+      for (int32_t id : r) {
+        if (id > 0) planGone = gone.count(id) != 0;
+        if (!planGone && gone.count(id) == 0) kept.push_back(id);
+      }
+      r = kept;
+    }
+  EXPECT_EQ(rowsOf(held, planIds), plansLeft);
+  EXPECT_EQ(rowsOf(heldDetails, detailIds), detailsLeft);
+  EXPECT_LE(held.RemovalLooks(), plans.size() + miles.size());
+  EXPECT_LE(heldDetails.RemovalLooks(), details.size());
 }
 
 TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {

@@ -66,4 +66,40 @@ TEST(RowRemoval, EachSurvivorMovesAtMostOnce) {
   EXPECT_EQ(rows.back().value, kRows - 1);
 }
 
+TEST(RowRemoval, ErasesRowsByTheirOwnIds) {
+  struct Case {
+    std::vector<int> rows, ids, left;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4, 5}, {4, 2}, {1, 3, 5}},
+      {{5, 5, 6}, {5}, {6}},
+      {{1, 2}, {}, {1, 2}},
+      {{1, 2}, {3}, {1, 2}},
+      {{}, {1}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Counted> rows;
+    for (int v : c.rows) rows.emplace_back(v);
+    std::vector<uint32_t> ids(c.ids.begin(), c.ids.end());
+    const size_t gone = rowremoval::EraseIds(rows, rowremoval::SetOf(ids), [](const Counted& r) { return r.value; });
+    EXPECT_EQ(gone, c.rows.size() - c.left.size());
+    std::vector<int> left;
+    for (const Counted& r : rows) left.push_back(r.value);
+    EXPECT_EQ(left, c.left);
+  }
+  // Each survivor moves at most once, however many go before it.
+  constexpr int kRows = 100000;
+  std::vector<Counted> rows;
+  std::vector<uint32_t> ids;
+  rows.reserve(kRows);
+  for (int i = 0; i < kRows; ++i) {
+    rows.emplace_back(i);
+    if (i % 2 == 0) ids.push_back(static_cast<uint32_t>(i));
+  }
+  Counted::moves = 0;
+  rowremoval::EraseIds(rows, rowremoval::SetOf(ids), [](const Counted& r) { return r.value; });
+  EXPECT_LE(Counted::moves, static_cast<size_t>(kRows / 2));
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kRows / 2));
+}
+
 }  // namespace

@@ -52,6 +52,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace rivmeltest {
 namespace {
@@ -753,6 +754,44 @@ TEST_F(RivmelWindow, EveryMenuCommandWorksFromTheMenu) {
   SetDBSelectFunction(oldSelect);
   setenv("PATH", oldPath.c_str(), 1);
   GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
+}
+
+// Many documents selected and deleted with the key go from the list at once:
+// the rows leave in one pass (a reset or a few runs), not one removal each.
+TEST_F(RivmelWindow, ManySelectedDocumentsLeaveTheListInOnePass) {
+  constexpr int kMany = 400;
+  std::vector<int32_t> ids;
+  for (int i = 0; i < kMany; ++i) ids.push_back(AddDoc("many" + std::to_string(1000 + i) + ".txt", "words"));
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  const QPointer<CCommandFrame> frame = static_cast<CCommandFrame*>(v->window());
+  ASSERT_EQ(v->List()->GetItemCount(), kMany + 3);
+  // Every other new document, in as many runs of rows as it can be.
+  CSelectTips chosen;
+  std::set<std::string> staying;
+  for (int row = 0; row < v->List()->GetItemCount(); ++row) {
+    const std::string name = Cp932ToUtf8(v->List()->GetData(row)->m_texts[CDocFileListCtrl::kColName]);
+    if (name.rfind("many", 0) == 0 && row % 2 == 0)
+      chosen.Add(static_cast<uint32_t>(v->List()->GetTipID(row)));
+    else
+      staying.insert(name);
+  }
+  v->List()->SetSelectItems(&chosen);
+  ASSERT_EQ(v->List()->GetSelectedRows().size(), static_cast<size_t>(chosen.GetSize()));
+  int removals = 0;
+  QAbstractItemModel* model = v->List()->GetView()->model();
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&] { ++removals; });
+  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++removals; });
+  QString why;
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Delete), &why)) << why.toStdString();
+  QApplication::processEvents();
+  EXPECT_EQ(m_boxes.back(), "821");
+  const std::vector<std::string> shown = Shown(v);
+  EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()), staying);
+  EXPECT_EQ(shown.size(), staying.size());
+  for (uint32_t id : chosen) EXPECT_EQ(NameOf(static_cast<int32_t>(id)), "<none>") << id;
+  EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), staying.size());
+  EXPECT_LE(removals, 33);
 }
 
 // Every key of the window, typed as a person types it into the list.

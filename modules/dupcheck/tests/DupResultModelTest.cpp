@@ -29,6 +29,26 @@ TEST_F(DupDb, GroupsAreSortedAndShrinkMemberByMember) {
   EXPECT_FALSE(model.RemoveMember(1));
 }
 
+TEST_F(DupDb, ManyMembersLeaveTheirGroupsTogether) {
+  struct Case {
+    CSelectTips gone, starts, members;
+  };
+  const Case cases[] = {
+      {CSelectTips{2, 1}, CSelectTips{0, 3}, CSelectTips{4, 7, 9, 6, 8}},
+      {CSelectTips{4, 7, 9}, CSelectTips{0, 2}, CSelectTips{1, 2, 6, 8}},
+      {CSelectTips{7, 99}, CSelectTips{0, 2, 4}, CSelectTips{4, 9, 1, 2, 6, 8}},
+      {CSelectTips{}, CSelectTips{0, 3, 5}, CSelectTips{4, 7, 9, 1, 2, 6, 8}},
+      {CSelectTips{1, 2, 4, 6, 7, 8, 9}, CSelectTips{}, CSelectTips{}},
+  };
+  for (const Case& c : cases) {
+    CDupResultModel model(m_obj, m_db, FUKURO_ACTION, DupKind::Action, {});
+    model.SetLists(CSelectTips{0, 3, 5}, CSelectTips{9, 4, 7, 2, 1, 8, 6});
+    model.RemoveMembers(c.gone);
+    EXPECT_EQ(model.Starts(), c.starts);
+    EXPECT_EQ(model.Members(), c.members);
+  }
+}
+
 TEST_F(DupDb, BulkDeleteKeepsTheSmallestIdAndWhatChangedSinceTheSearch) {
   EnsureDupSettings(m_obj, m_db);
   const int32_t a = PutAddress("Sato", "sato");
