@@ -34,6 +34,7 @@ void AddressListPage::Update(int index, const AddressEntry& e) {
 
 void AddressListPage::Remove(int index) {
   const auto at = static_cast<std::ptrdiff_t>(index);
+  steps += static_cast<int64_t>(ids.size()) - at;
   --count;
   ids.erase(ids.begin() + at);
   checks.erase(checks.begin() + at);
@@ -60,6 +61,7 @@ void AddressListPage::Clear() {
 
 int AddressListPage::Find(uint32_t id) const {
   const auto it = std::find(ids.begin(), ids.end(), id);
+  steps += std::min<int64_t>(static_cast<int64_t>(ids.size()), (it - ids.begin()) + 1);
   return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
 }
 

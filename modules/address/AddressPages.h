@@ -38,6 +38,10 @@ struct AddressListPage {
   void Remove(int index);
   void Clear();
   int Find(uint32_t id) const;  // -1 when absent
+
+  // Rows looked at by the look-ups by id and moved by the removals since the
+  // page was made: what they cost, kept for tests and benchmarks.
+  mutable int64_t steps = 0;
 };
 
 // What change notices need to know of one record.
