@@ -47,6 +47,26 @@ void AddressListPage::Remove(int index) {
   }
 }
 
+size_t AddressListPage::RemoveIds(const rowremoval::IdSet& gone) {
+  size_t n = 0;
+  const std::vector<bool> marked = rowremoval::Mark(ids, gone, &n);
+  steps += static_cast<int64_t>(ids.size());
+  if (n == 0) return 0;
+  // Every row behind the first that goes moves once, in each list.
+  const auto first = std::find(marked.begin(), marked.end(), true) - marked.begin();
+  steps += static_cast<int64_t>(ids.size()) - first - static_cast<int64_t>(n);
+  rowremoval::Erase(ids, marked);
+  rowremoval::Erase(checks, marked);
+  rowremoval::Erase(names, marked);
+  rowremoval::Erase(readings, marked);
+  rowremoval::Erase(faces, marked);
+  for (int s = 0; s < kAddressColumnCount; ++s) {
+    if (s != kNeverFilledSlot) rowremoval::Erase(columns[static_cast<size_t>(s)], marked);
+  }
+  count -= static_cast<int>(n);
+  return n;
+}
+
 void AddressListPage::Clear() {
   count = 0;
   ids.clear();
@@ -63,6 +83,15 @@ int AddressListPage::Find(uint32_t id) const {
   const auto it = std::find(ids.begin(), ids.end(), id);
   steps += std::min<int64_t>(static_cast<int64_t>(ids.size()), (it - ids.begin()) + 1);
   return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+std::vector<int> AddressListPage::PositionsOf(const rowremoval::IdSet& wanted) const {
+  std::vector<int> at;
+  steps += static_cast<int64_t>(ids.size());
+  if (wanted.empty()) return at;
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (wanted.count(ids[i]) != 0) at.push_back(static_cast<int>(i));
+  return at;
 }
 
 int CAddressPages::ApplyChange(int mode, uint32_t id, const RecordKeys* keys, int* row, int* pos,
