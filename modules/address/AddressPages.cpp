@@ -87,10 +87,10 @@ int AddressListPage::Find(uint32_t id) const {
 
 std::vector<int> AddressListPage::PositionsOf(const rowremoval::IdSet& wanted) const {
   std::vector<int> at;
+  const std::vector<bool> marked = rowremoval::Mark(ids, wanted);
   steps += static_cast<int64_t>(ids.size());
-  if (wanted.empty()) return at;
-  for (size_t i = 0; i < ids.size(); ++i)
-    if (wanted.count(ids[i]) != 0) at.push_back(static_cast<int>(i));
+  for (size_t i = 0; i < marked.size(); ++i)
+    if (marked[i]) at.push_back(static_cast<int>(i));
   return at;
 }
 
