@@ -353,6 +353,10 @@ void CAddressListData::RemoveRecords(int row, const std::vector<uint32_t>& ids) 
   }
 }
 
+void CAddressListData::RemoveDeleted(const std::vector<uint32_t>& ids) {
+  m_pages.RemoveDeleted(rowremoval::SetOf(ids));
+}
+
 void CAddressListData::UpdateRecords(int row, const std::vector<uint32_t>& ids) {
   const rowremoval::IdSet changed = rowremoval::SetOf(ids);
   for (const int page : {row, kCompanyPage}) {

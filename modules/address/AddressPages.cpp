@@ -136,3 +136,7 @@ int CAddressPages::ApplyChange(int mode, uint32_t id, const RecordKeys* keys, in
   }
   return c + k;
 }
+
+void CAddressPages::RemoveDeleted(const rowremoval::IdSet& ids) {
+  for (AddressListPage& page : m_pages) page.RemoveIds(ids);
+}

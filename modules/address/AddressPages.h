@@ -77,6 +77,8 @@ class CAddressPages {
   // the company-page position, and the record's new row (mode 1).
   int ApplyChange(int mode, uint32_t id, const RecordKeys* keys, int* row, int* pos,
                   int* companyPos, int* newRow);
+  // Records deleted: their entries leave every page, each page in one pass.
+  void RemoveDeleted(const rowremoval::IdSet& ids);
 
  private:
   std::array<AddressListPage, kAddressPageCount> m_pages;

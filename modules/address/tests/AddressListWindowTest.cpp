@@ -409,6 +409,60 @@ TEST_F(AddressListWindow, ARowSelectedWithCtrlAGoesOnDeleteAndYesAndTheRestStays
   EXPECT_EQ(Names(v), (std::vector<std::string>{"加藤", "木村"}));
 }
 
+// Cards deleted elsewhere, as many as a notice names one by one: they
+// leave the row shown and the company page read before, the rest stay in
+// their order, and each page is gone through once, not once per card.
+TEST_F(AddressListWindow, CardsDeletedElsewhereLeaveTheRowAndTheCompanyInOnePass) {
+  constexpr int kRow = 2000;
+  std::vector<Person> people;
+  for (int i = 0; i < kRow; ++i)
+    people.push_back(i % 5 == 0 ? Person{"阿部", "あべ", "青山商事", "あおやましょうじ"} : Person{"阿部", "あべ"});
+  const std::vector<int32_t> ids = Put(people);
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(addresstest::ClickOn(v->CompanyButton()));
+  ASSERT_EQ(Names(v).size(), static_cast<size_t>(kRow / 5));
+  ASSERT_TRUE(addresstest::ClickOn(v->PersonalButton()));
+  ASSERT_EQ(Names(v).size(), static_cast<size_t>(kRow));
+  const auto shown = [v] {
+    std::vector<int32_t> rows;
+    for (int i = 0; i < v->List()->GetItemCount(); ++i) rows.push_back(v->List()->GetTipID(i));
+    return rows;
+  };
+  // Every tenth card, a company member each: 200, fewer than a notice names
+  // one by one before it speaks of the folder as a whole.
+  CSelectTips gone;
+  std::vector<int32_t> keptRow, keptCompany;
+  for (const int32_t id : shown()) {
+    const int i = static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    if (i % 10 == 0) {
+      gone.Add(static_cast<uint32_t>(id));
+      continue;
+    }
+    keptRow.push_back(id);
+    if (i % 5 == 0) keptCompany.push_back(id);
+  }
+  const AddressListPage& kana = v->ListData().Page(0);
+  const AddressListPage& company = v->ListData().Page(kCompanyPage);
+  const int64_t stepsBefore = kana.steps + company.steps;
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ADDRESS, gone), KIT_OK);
+    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  }
+  ASSERT_TRUE(WaitFor([&] { return v->List()->GetItemCount() == kRow - kRow / 10; }, 5000))
+      << v->List()->GetItemCount();
+  EXPECT_EQ(shown(), keptRow);
+  EXPECT_EQ(kana.count, kRow - kRow / 10);
+  EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), static_cast<size_t>(kRow - kRow / 10));
+  EXPECT_LE(kana.steps + company.steps - stepsBefore, 2 * (kRow + kRow / 5));
+
+  ASSERT_TRUE(addresstest::ClickOn(v->CompanyButton()));
+  v->FinishReading();
+  EXPECT_EQ(shown(), keptCompany);
+}
+
 TEST_F(AddressListWindow, TheSelectionGoesOnTheInformationBoard) {
   const std::vector<int32_t> ids = Put({{"阿部", "あべ"}, {"伊藤", "いとう"}});
   CAddressListView* v = OpenList();
