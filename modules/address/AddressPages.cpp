@@ -87,8 +87,16 @@ int AddressListPage::Find(uint32_t id) const {
 
 std::vector<int> AddressListPage::PositionsOf(const rowremoval::IdSet& wanted) const {
   std::vector<int> at;
-  const std::vector<bool> marked = rowremoval::Mark(ids, wanted);
   steps += static_cast<int64_t>(ids.size());
+  if (wanted.size() == 1) {
+    // One id, as each item of a change notice or a check click names it:
+    // compared directly, cheaper than looking every row up in the set.
+    const uint32_t id = *wanted.begin();
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] == id) at.push_back(static_cast<int>(i));
+    return at;
+  }
+  const std::vector<bool> marked = rowremoval::Mark(ids, wanted);
   for (size_t i = 0; i < marked.size(); ++i)
     if (marked[i]) at.push_back(static_cast<int>(i));
   return at;
