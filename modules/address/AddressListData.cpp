@@ -344,22 +344,26 @@ int CAddressListData::ApplyChange(int mode, long id, int* row, int* pos, int* co
 }
 
 void CAddressListData::RemoveRecords(int row, const std::vector<uint32_t>& ids) {
-  for (const uint32_t id : ids) {
-    for (const int page : {row, kCompanyPage}) {
-      if (page < 0 || page >= kAddressPageCount) continue;
-      AddressListPage& p = m_pages.Page(page);
-      for (int i = p.Find(id); i >= 0; i = p.Find(id)) p.Remove(i);
-    }
+  // Marked by one set and taken in one pass per page: a selection of a
+  // whole row costs the row once, not once per selected record.
+  const rowremoval::IdSet gone = rowremoval::SetOf(ids);
+  for (const int page : {row, kCompanyPage}) {
+    if (page < 0 || page >= kAddressPageCount) continue;
+    m_pages.Page(page).RemoveIds(gone);
   }
 }
 
+void CAddressListData::RemoveDeleted(const std::vector<uint32_t>& ids) {
+  m_pages.RemoveDeleted(rowremoval::SetOf(ids));
+}
+
 void CAddressListData::UpdateRecords(int row, const std::vector<uint32_t>& ids) {
-  for (const uint32_t id : ids) {
-    for (const int page : {row, kCompanyPage}) {
-      if (page < 0 || page >= kAddressPageCount) continue;
-      AddressListPage& p = m_pages.Page(page);
-      const int i = p.Find(id);
-      if (i < 0) continue;
+  const rowremoval::IdSet changed = rowremoval::SetOf(ids);
+  for (const int page : {row, kCompanyPage}) {
+    if (page < 0 || page >= kAddressPageCount) continue;
+    AddressListPage& p = m_pages.Page(page);
+    for (const int i : p.PositionsOf(changed)) {
+      const uint32_t id = p.ids[static_cast<size_t>(i)];
       if (m_db->GetTip(m_dbId, FUKURO_ADDRESSBOOK, static_cast<int32_t>(id)) != KIT_OK) continue;
       p.Update(i, EntryFromBuffer(id));
     }

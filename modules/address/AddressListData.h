@@ -51,6 +51,8 @@ class CAddressListData {
   void AddRecord(long id, int row, long folder);
   int ApplyChange(int mode, long id, int* row, int* pos, int* companyPos, int* newRow);
   void RemoveRecords(int row, const std::vector<uint32_t>& ids);
+  // Records deleted elsewhere: gone from every page read, kana rows and company.
+  void RemoveDeleted(const std::vector<uint32_t>& ids);
   void UpdateRecords(int row, const std::vector<uint32_t>& ids);
 
   // Records read by the last load (the bisection's probes included).

@@ -24,6 +24,7 @@
 #include "PIMHoverWatch.h"
 #include "PIMTabButton.h"
 #include "QuenbyApp.h"
+#include "SelectTips.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
@@ -689,6 +690,18 @@ void CAddressListView::OnAdviseData(int type, const CTipIDList* list) {
     for (const int r : step.clearRows) m_rowLoaded[static_cast<size_t>(r - 1)] = false;
     if (step.companyNotCurrent) m_companyLoaded = false;
     refill = step.refill || reading;
+  } else if (type == 3 && !reading) {
+    // Deleted: the records leave every page and the list at once, each page
+    // and the list in one pass (one by one, each moved every row behind it).
+    std::vector<uint32_t> gone;
+    CSelectTips tips;
+    for (const CChkItem* item : *list) {
+      if (item->m_dbId != m_db) continue;
+      gone.push_back(static_cast<uint32_t>(item->m_tipId));
+      tips.Add(static_cast<uint32_t>(item->m_tipId));
+    }
+    m_data->RemoveDeleted(gone);
+    m_list->DeleteItems(tips);
   } else {
     for (const CChkItem* item : *list) {
       if (item->m_dbId != m_db) continue;

@@ -81,6 +81,7 @@ class CAddressListView : public CRecordListView, private IAddressListWindow {
 
   // For tests and the frame; the list is the skeleton's, as what it is here.
   CAddressListCtrl* List() const { return static_cast<CAddressListCtrl*>(m_list); }
+  CAddressListData& ListData() override { return *m_data; }
   bool IsPersonalMode() const { return m_personal; }
   int CurrentRow() const { return m_settings.row; }
   int CurrentCategory() const { return m_settings.category; }
@@ -116,7 +117,6 @@ class CAddressListView : public CRecordListView, private IAddressListWindow {
   // IAddressListWindow
   QWidget* Widget() override { return this; }
   CAddressListCtrl& ListCtrl() override { return *List(); }
-  CAddressListData& ListData() override { return *m_data; }
   CAddressListSettings& ListSettings() override { return m_settings; }
   bool PersonalShown() const override { return m_personal; }
   bool ListClosed() const override { return m_closed; }

@@ -34,6 +34,7 @@ void AddressListPage::Update(int index, const AddressEntry& e) {
 
 void AddressListPage::Remove(int index) {
   const auto at = static_cast<std::ptrdiff_t>(index);
+  steps += static_cast<int64_t>(ids.size()) - at;
   --count;
   ids.erase(ids.begin() + at);
   checks.erase(checks.begin() + at);
@@ -44,6 +45,26 @@ void AddressListPage::Remove(int index) {
     auto& col = columns[static_cast<size_t>(s)];
     if (s != kNeverFilledSlot) col.erase(col.begin() + at);
   }
+}
+
+size_t AddressListPage::RemoveIds(const rowremoval::IdSet& gone) {
+  size_t n = 0;
+  const std::vector<bool> marked = rowremoval::Mark(ids, gone, &n);
+  steps += static_cast<int64_t>(ids.size());
+  if (n == 0) return 0;
+  // Every row behind the first that goes moves once, in each list.
+  const auto first = std::find(marked.begin(), marked.end(), true) - marked.begin();
+  steps += static_cast<int64_t>(ids.size()) - first - static_cast<int64_t>(n);
+  rowremoval::Erase(ids, marked);
+  rowremoval::Erase(checks, marked);
+  rowremoval::Erase(names, marked);
+  rowremoval::Erase(readings, marked);
+  rowremoval::Erase(faces, marked);
+  for (int s = 0; s < kAddressColumnCount; ++s) {
+    if (s != kNeverFilledSlot) rowremoval::Erase(columns[static_cast<size_t>(s)], marked);
+  }
+  count -= static_cast<int>(n);
+  return n;
 }
 
 void AddressListPage::Clear() {
@@ -60,7 +81,25 @@ void AddressListPage::Clear() {
 
 int AddressListPage::Find(uint32_t id) const {
   const auto it = std::find(ids.begin(), ids.end(), id);
+  steps += std::min<int64_t>(static_cast<int64_t>(ids.size()), (it - ids.begin()) + 1);
   return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+std::vector<int> AddressListPage::PositionsOf(const rowremoval::IdSet& wanted) const {
+  std::vector<int> at;
+  steps += static_cast<int64_t>(ids.size());
+  if (wanted.size() == 1) {
+    // One id, as each item of a change notice or a check click names it:
+    // compared directly, cheaper than looking every row up in the set.
+    const uint32_t id = *wanted.begin();
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] == id) at.push_back(static_cast<int>(i));
+    return at;
+  }
+  const std::vector<bool> marked = rowremoval::Mark(ids, wanted);
+  for (size_t i = 0; i < marked.size(); ++i)
+    if (marked[i]) at.push_back(static_cast<int>(i));
+  return at;
 }
 
 int CAddressPages::ApplyChange(int mode, uint32_t id, const RecordKeys* keys, int* row, int* pos,
@@ -104,4 +143,8 @@ int CAddressPages::ApplyChange(int mode, uint32_t id, const RecordKeys* keys, in
     *companyPos = t;
   }
   return c + k;
+}
+
+void CAddressPages::RemoveDeleted(const rowremoval::IdSet& ids) {
+  for (AddressListPage& page : m_pages) page.RemoveIds(ids);
 }

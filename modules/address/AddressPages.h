@@ -3,6 +3,8 @@
 // each entry already turned into the texts the list shows. The database reads
 // that fill them live in the list data; what a change notice means for the
 // loaded pages is decided here, on the pages alone.
+#include "RowRemoval.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -36,8 +38,18 @@ struct AddressListPage {
   void Append(const AddressEntry& entry);
   void Update(int index, const AddressEntry& entry);
   void Remove(int index);
+  // Takes out every entry whose id is in ids, the rest kept in their order:
+  // one pass over the page however many go. How many went.
+  size_t RemoveIds(const rowremoval::IdSet& ids);
   void Clear();
   int Find(uint32_t id) const;  // -1 when absent
+  // The positions of the entries whose ids are in ids, in page order: one
+  // pass over the page however many are asked for.
+  std::vector<int> PositionsOf(const rowremoval::IdSet& ids) const;
+
+  // Rows looked at by the look-ups by id and moved by the removals since the
+  // page was made: what they cost, kept for tests and benchmarks.
+  mutable int64_t steps = 0;
 };
 
 // What change notices need to know of one record.
@@ -65,6 +77,8 @@ class CAddressPages {
   // the company-page position, and the record's new row (mode 1).
   int ApplyChange(int mode, uint32_t id, const RecordKeys* keys, int* row, int* pos,
                   int* companyPos, int* newRow);
+  // Records deleted: their entries leave every page, each page in one pass.
+  void RemoveDeleted(const rowremoval::IdSet& ids);
 
  private:
   std::array<AddressListPage, kAddressPageCount> m_pages;

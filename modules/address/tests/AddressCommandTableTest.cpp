@@ -137,19 +137,6 @@ class AddressListCommandTable : public addresstest::AddressListWindow {
     m_steps.pdf.reset();
     AddressListWindow::TearDown();
   }
-  // A click on a row's name, as a person picks a record.
-  static void ClickRow(CAddressListView* v, int row, Qt::KeyboardModifiers modifiers = {}) {
-    QAbstractItemView* view = v->List()->GetView();
-    const int column = view->model()->columnCount() > 2 ? 2 : 0;
-    const QRect cell = view->visualRect(view->model()->index(row, column));
-    QString why;
-    EXPECT_TRUE(userway::Click(view->viewport(), cell.center(), Qt::LeftButton, modifiers, &why)) << why.toStdString();
-  }
-  static int RowOf(CAddressListView* v, int32_t id) {
-    for (int row = 0; row < v->List()->GetItemCount(); ++row)
-      if (v->List()->GetTipID(row) == id) return row;
-    return -1;
-  }
   void SetAddress(int32_t id, const char* address) {
     CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
     ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, id), KIT_OK);

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -164,6 +166,130 @@ TEST_F(AddressListDataTest, CompanyPageAndChanges) {
   EXPECT_EQ(data.ApplyChange(3, ids[1], &row, &pos, &companyPos, &newRow), 22);
   EXPECT_EQ(data.Page(2).Find(ids[1]), -1);
   EXPECT_EQ(data.Page(kCompanyPage).Find(ids[1]), -1);
+}
+
+// An entry whose texts all name its id, so a list that slipped against the
+// others shows at once.
+AddressEntry EntryNamed(uint32_t id) {
+  AddressEntry e;
+  e.id = id;
+  e.check = id % 2;
+  e.name = "name " + std::to_string(id);
+  e.reading = "reading " + std::to_string(id);
+  if (id % 10 == 0) e.face = std::make_shared<const std::string>("face " + std::to_string(id));
+  for (size_t s = 0; s < e.columns.size(); ++s)
+    if (s != 20) e.columns[s] = "column " + std::to_string(s) + " of " + std::to_string(id);
+  return e;
+}
+
+// Every list of the page still says, row by row, the id the row holds.
+::testing::AssertionResult PageAligned(const AddressListPage& p) {
+  if (static_cast<size_t>(p.count) != p.ids.size()) return ::testing::AssertionFailure() << "count " << p.count;
+  for (size_t i = 0; i < p.ids.size(); ++i) {
+    const AddressEntry e = EntryNamed(p.ids[i]);
+    if (p.checks.at(i) != e.check || p.names.at(i) != e.name || p.readings.at(i) != e.reading ||
+        (p.faces.at(i) ? *p.faces[i] : std::string()) != (e.face ? *e.face : std::string()))
+      return ::testing::AssertionFailure() << "row " << i << " (id " << p.ids[i] << ")";
+    for (size_t s = 0; s < e.columns.size(); ++s) {
+      const size_t expected = s == 20 ? 0 : p.ids.size();
+      if (p.columns[s].size() != expected) return ::testing::AssertionFailure() << "column " << s << " size";
+      if (s != 20 && p.columns[s][i] != e.columns[s])
+        return ::testing::AssertionFailure() << "column " << s << " row " << i;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Many rows leave a kana page and the company page at once: the others stay
+// in their order with every list in step, a row named twice on a page (a
+// list read while the record was written again) leaves whole, other kana
+// pages are not touched, and each row costs a bounded number of steps
+// however many go (one by one, each removal moved every row behind it: a
+// whole row of a hundred thousand took minutes).
+TEST_F(AddressListDataTest, ManyRowsLeaveThePagesInStepAndInOnePass) {
+  constexpr uint32_t kRow = 5000;
+  struct Case {
+    const char* what;
+    int shownRow;  // -1: the company list is shown
+    std::function<bool(uint32_t)> goes;
+  } const cases[] = {
+      {"every row", 3, [](uint32_t) { return true; }},
+      {"every third", 3, [](uint32_t id) { return id % 3 == 0; }},
+      {"the first half", 3, [](uint32_t id) { return id <= kRow / 2; }},
+      {"the last one", 3, [](uint32_t id) { return id == kRow; }},
+      {"none", 3, [](uint32_t) { return false; }},
+      {"every row, from the company list", -1, [](uint32_t) { return true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAddressListData data(&m_reader, m_db, nullptr);
+    AddressListPage& kana = data.Page(3);
+    AddressListPage& company = data.Page(kCompanyPage);
+    for (uint32_t id = 1; id <= kRow; ++id) kana.Append(EntryNamed(id));
+    kana.Append(EntryNamed(2));
+    // The company's members, a fifth of the row, and one card of another row.
+    for (uint32_t id = 5; id <= kRow; id += 5) company.Append(EntryNamed(id));
+    company.Append(EntryNamed(kRow + 1));
+    data.Page(4).Append(EntryNamed(3));
+    const auto stays = [&](uint32_t id) { return id > kRow || !c.goes(id); };
+    std::vector<uint32_t> gone, keptKana, keptCompany;
+    for (uint32_t id = kRow; id >= 1; --id)  // in any order, not the page's
+      if (c.goes(id)) gone.push_back(id);
+    for (const uint32_t id : kana.ids)
+      if (c.shownRow < 0 || stays(id)) keptKana.push_back(id);
+    for (const uint32_t id : company.ids)
+      if (stays(id)) keptCompany.push_back(id);
+    gone.push_back(kRow + 7);  // gone elsewhere already: nothing to take
+    gone.push_back(gone.front());  // named twice
+    const int64_t before = kana.steps + company.steps;
+
+    data.RemoveRecords(c.shownRow, gone);
+
+    EXPECT_EQ(kana.ids, keptKana);
+    EXPECT_EQ(company.ids, keptCompany);
+    EXPECT_EQ(data.Page(4).ids, (std::vector<uint32_t>{3}));
+    EXPECT_TRUE(PageAligned(kana));
+    EXPECT_TRUE(PageAligned(company));
+    // Looking at each row once and moving each one kept at most once.
+    const int64_t rows = static_cast<int64_t>(kRow + 1 + kRow / 5 + 1);
+    EXPECT_LE(kana.steps + company.steps - before, 2 * rows);
+  }
+}
+
+// Check marks written to many cards at once reach their rows, each row
+// looked at once however many cards changed.
+TEST_F(AddressListDataTest, ManyChangedCardsAreReadIntoTheirRowsInOnePass) {
+  constexpr int kCards = 3000;
+  std::vector<Person> people(kCards, Person{Sj("あい"), "Co", "ko", 0});
+  const std::vector<uint32_t> ids = Write(people);
+  CAddressListData data(&m_reader, m_db, nullptr);
+  const KanaRowBounds& a = KanaRow(0);
+  ASSERT_EQ(data.LoadRow(a.lower, a.upper, 0, 1, 0), 0);
+  ASSERT_EQ(data.LoadCompany(FUKURO_ADDRESS, "ko", "Co", 0, 2), 0);
+  ASSERT_EQ(data.Page(0).count, kCards);
+  ASSERT_EQ(data.Page(kCompanyPage).count, kCards);
+  // Every other card's mark set through another connection.
+  std::vector<uint32_t> marked;
+  {
+    CFukuroScope lock(m_obj, m_db, FUKURO_ADDRESS, CFukuroScope::kLock);
+    for (size_t i = 0; i < ids.size(); i += 2) {
+      ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ADDRESS, static_cast<int32_t>(ids[i])), KIT_OK);
+      m_obj.SetCheck(1);
+      int32_t id = static_cast<int32_t>(ids[i]);
+      ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_ADDRESS, &id), KIT_OK);
+      marked.push_back(ids[i]);
+    }
+    ASSERT_EQ(lock.Close(), KIT_OK);
+  }
+  const int64_t before = data.Page(0).steps + data.Page(kCompanyPage).steps;
+  data.UpdateRecords(0, marked);
+  const std::set<uint32_t> isMarked(marked.begin(), marked.end());
+  for (const int page : {0, kCompanyPage}) {
+    const AddressListPage& p = data.Page(page);
+    for (size_t i = 0; i < p.ids.size(); ++i)
+      ASSERT_EQ(p.checks[i], isMarked.count(p.ids[i]) ? 1u : 0u) << "page " << page << " row " << i;
+  }
+  EXPECT_LE(data.Page(0).steps + data.Page(kCompanyPage).steps - before, 2 * 2 * kCards);
 }
 
 TEST_F(AddressListDataTest, AFolderThatCannotBeReadFindsNothing) {

@@ -16,9 +16,11 @@
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "UserWay.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QPointer>
 #include <QWidget>
 
@@ -73,6 +75,19 @@ class AddressListWindow : public korvtest::ModuleWindows<korvtest::ModuleTest> {
     std::vector<std::string> names;
     for (int i = 0; i < v->List()->GetItemCount(); ++i) names.push_back(Cp932ToUtf8(v->List()->GetData(i)->m_texts[2]));
     return names;
+  }
+  // A click on a row's name, as a person picks a record.
+  static void ClickRow(CAddressListView* v, int row, Qt::KeyboardModifiers modifiers = {}) {
+    QAbstractItemView* view = v->List()->GetView();
+    const int column = view->model()->columnCount() > 2 ? 2 : 0;
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    QString why;
+    EXPECT_TRUE(userway::Click(view->viewport(), cell.center(), Qt::LeftButton, modifiers, &why)) << why.toStdString();
+  }
+  static int RowOf(CAddressListView* v, int32_t id) {
+    for (int row = 0; row < v->List()->GetItemCount(); ++row)
+      if (v->List()->GetTipID(row) == id) return row;
+    return -1;
   }
   static void Select(CAddressListView* v, const std::vector<int>& rows) {
     CSelectTips ids;

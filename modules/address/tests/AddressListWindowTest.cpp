@@ -4,9 +4,11 @@
 #include "AddressAppInfo.h"
 #include "AddressListCommands.h"
 #include "AddressListCtrl.h"
+#include "AddressListData.h"
 #include "AddressListFixture.h"
 #include "AddressListFrames.h"
 #include "AddressListView.h"
+#include "BoxRequest.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "CompanySelectDialog.h"
@@ -34,6 +36,7 @@
 #include "UserHands.h"
 #include "UserWay.h"
 #include "WaitFor.h"
+#include "WhenModal.h"
 #include "WhenShown.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
@@ -47,6 +50,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QLineEdit>
 #include <QPointer>
@@ -56,6 +60,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -338,6 +343,124 @@ TEST_F(AddressListWindow, DuplicateDeleteAndTheCheckBoxWrite) {
   Select(v, {0});
   ASSERT_TRUE(Run(v, AddrListCmd_DeleteSelection));
   EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), 2u);
+}
+
+// A whole kana row selected with Ctrl+A, three cards taken out of the
+// selection with Ctrl+click, Delete and はい in the real box: the row keeps
+// the three, the company list its members that stayed, the other rows
+// theirs, and the database holds exactly those cards. Every row left the
+// pages at a bounded cost each (taken one by one, a row of a hundred
+// thousand held the window for minutes).
+TEST_F(AddressListWindow, ARowSelectedWithCtrlAGoesOnDeleteAndYesAndTheRestStays) {
+  constexpr int kRow = 1500;
+  std::vector<Person> people{{"青木", "あおき"}, {"秋山", "あきやま", "青山商事", "あおやましょうじ"}, {"浅田", "あさだ"}};
+  for (int i = 0; i < kRow; ++i)
+    people.push_back(i % 5 == 0 ? Person{"阿部", "あべ", "青山商事", "あおやましょうじ"} : Person{"阿部", "あべ"});
+  people.push_back({"加藤", "かとう", "青山商事", "あおやましょうじ"});
+  people.push_back({"木村", "きむら"});
+  const std::vector<int32_t> ids = Put(people);
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  // The company list seen first, so its page is in memory too.
+  ASSERT_TRUE(addresstest::ClickOn(v->CompanyButton()));
+  ASSERT_EQ(Names(v).size(), static_cast<size_t>(2 + kRow / 5));
+  ASSERT_TRUE(addresstest::ClickOn(v->PersonalButton()));
+  ASSERT_EQ(Names(v).size(), static_cast<size_t>(3 + kRow));
+
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::CTRL | Qt::Key_A)));
+  for (int row = 0; row < 3; ++row) ClickRow(v, row, Qt::ControlModifier);
+  ASSERT_EQ(v->List()->GetSelectedRows().size(), static_cast<size_t>(kRow));
+  const AddressListPage& kana = v->ListData().Page(0);
+  const AddressListPage& company = v->ListData().Page(kCompanyPage);
+  const int64_t stepsBefore = kana.steps + company.steps;
+
+  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);
+  QString asked;
+  korvtest::WhenModal<QMessageBox>([&asked](QMessageBox* box) {
+    asked = box->text();
+    for (QAbstractButton* b : box->buttons())
+      if (b->text().startsWith(QStringLiteral("はい"))) {
+        addresstest::ClickOn(b);
+        return;
+      }
+    ADD_FAILURE() << "no はい in the box";
+  });
+  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Delete)));
+  SetBoxAnswerer(answerer);
+  const int64_t steps = kana.steps + company.steps - stepsBefore;
+
+  EXPECT_FALSE(asked.isEmpty());
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"青木", "秋山", "浅田"}));
+  EXPECT_TRUE(v->List()->GetSelectedRows().empty());
+  std::vector<uint32_t> stored = Folder(FUKURO_ADDRESS);
+  std::sort(stored.begin(), stored.end());
+  const std::vector<uint32_t> kept{static_cast<uint32_t>(ids[0]), static_cast<uint32_t>(ids[1]),
+                                   static_cast<uint32_t>(ids[2]), static_cast<uint32_t>(ids[3 + kRow]),
+                                   static_cast<uint32_t>(ids[4 + kRow])};
+  EXPECT_EQ(stored, kept);
+  // Each row of both pages looked at once and moved at most once.
+  EXPECT_LE(steps, 2 * (3 + kRow + 2 + kRow / 5));
+
+  ASSERT_TRUE(addresstest::ClickOn(v->CompanyButton()));
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"秋山", "加藤"}));
+  ASSERT_TRUE(addresstest::ClickOn(v->PersonalButton()));
+  ASSERT_TRUE(addresstest::ClickOn(v->Tab(1)));
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"加藤", "木村"}));
+}
+
+// Cards deleted elsewhere, as many as a notice names one by one: they
+// leave the row shown and the company page read before, the rest stay in
+// their order, and each page is gone through once, not once per card.
+TEST_F(AddressListWindow, CardsDeletedElsewhereLeaveTheRowAndTheCompanyInOnePass) {
+  constexpr int kRow = 2000;
+  std::vector<Person> people;
+  for (int i = 0; i < kRow; ++i)
+    people.push_back(i % 5 == 0 ? Person{"阿部", "あべ", "青山商事", "あおやましょうじ"} : Person{"阿部", "あべ"});
+  const std::vector<int32_t> ids = Put(people);
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(addresstest::ClickOn(v->CompanyButton()));
+  ASSERT_EQ(Names(v).size(), static_cast<size_t>(kRow / 5));
+  ASSERT_TRUE(addresstest::ClickOn(v->PersonalButton()));
+  ASSERT_EQ(Names(v).size(), static_cast<size_t>(kRow));
+  const auto shown = [v] {
+    std::vector<int32_t> rows;
+    for (int i = 0; i < v->List()->GetItemCount(); ++i) rows.push_back(v->List()->GetTipID(i));
+    return rows;
+  };
+  // Every tenth card, a company member each: 200, fewer than a notice names
+  // one by one before it speaks of the folder as a whole.
+  CSelectTips gone;
+  std::vector<int32_t> keptRow, keptCompany;
+  for (const int32_t id : shown()) {
+    const int i = static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    if (i % 10 == 0) {
+      gone.Add(static_cast<uint32_t>(id));
+      continue;
+    }
+    keptRow.push_back(id);
+    if (i % 5 == 0) keptCompany.push_back(id);
+  }
+  const AddressListPage& kana = v->ListData().Page(0);
+  const AddressListPage& company = v->ListData().Page(kCompanyPage);
+  const int64_t stepsBefore = kana.steps + company.steps;
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ADDRESS, gone), KIT_OK);
+    ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  }
+  ASSERT_TRUE(WaitFor([&] { return v->List()->GetItemCount() == kRow - kRow / 10; }, 5000))
+      << v->List()->GetItemCount();
+  EXPECT_EQ(shown(), keptRow);
+  EXPECT_EQ(kana.count, kRow - kRow / 10);
+  EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), static_cast<size_t>(kRow - kRow / 10));
+  EXPECT_LE(kana.steps + company.steps - stepsBefore, 2 * (kRow + kRow / 5));
+
+  ASSERT_TRUE(addresstest::ClickOn(v->CompanyButton()));
+  v->FinishReading();
+  EXPECT_EQ(shown(), keptCompany);
 }
 
 TEST_F(AddressListWindow, TheSelectionGoesOnTheInformationBoard) {
