@@ -175,9 +175,10 @@ TEST_F(NembraWindow, ManyRecordsTakenOffLeaveTheListInOnePass) {
     if (row % 2 != 0) staying.push_back(static_cast<uint32_t>(item->data(Qt::UserRole).toInt()));
   }
   int passes = 0;
+  QObject counting;  // ends the count with the test: the window goes later
   QAbstractItemModel* model = v->List()->model();
-  QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&] { ++passes; });
-  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++passes; });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &counting, [&] { ++passes; });
+  QObject::connect(model, &QAbstractItemModel::modelReset, &counting, [&] { ++passes; });
   QString why;
   ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), BoardCmd_Remove, &why)) << why.toStdString();
   QApplication::processEvents();
