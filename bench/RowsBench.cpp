@@ -269,7 +269,7 @@ void BM_ActPaneRemove(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DocListDeleteIds)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PIMListDeleteTipIDs)->Arg(kLinkListMost)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PIMListDeleteTipIDs)->Arg(4000)->Arg(kLinkListMost)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DupRemoveMembers)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PeriodCacheDelete)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlanCacheDelete)->Unit(benchmark::kMillisecond)->Iterations(3);
