@@ -783,9 +783,10 @@ TEST_F(RivmelWindow, ManySelectedDocumentsLeaveTheListInOnePass) {
   v->List()->SetSelectItems(&chosen);
   ASSERT_EQ(v->List()->GetSelectedRows().size(), static_cast<size_t>(chosen.GetSize()));
   int removals = 0;
+  QObject counting;  // ends the count with the test: the window goes later
   QAbstractItemModel* model = v->List()->GetView()->model();
-  QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&] { ++removals; });
-  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++removals; });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &counting, [&] { ++removals; });
+  QObject::connect(model, &QAbstractItemModel::modelReset, &counting, [&] { ++removals; });
   // The real box asks; the person presses its はい button.
   QString boxText, why;
   bool pressed = false;
