@@ -44,6 +44,7 @@ CDupResultModel::CDupResultModel(CULDAObj& obj, int32_t db, int32_t folder, DupK
 void CDupResultModel::SetLists(const CSelectTips& starts, const CSelectTips& members) {
   m_starts = starts;
   m_members = members;
+  m_removalLooks = 0;
   std::vector<uint32_t> all(members.begin(), members.end());
   for (int g = 0; g < starts.GetSize(); ++g) {
     const auto from = static_cast<size_t>(starts[g]);
@@ -126,6 +127,7 @@ std::vector<CDupRow> CDupResultModel::ReadRows() {
 }
 
 bool CDupResultModel::RemoveMember(uint32_t id) {
+  m_removalLooks += static_cast<size_t>(m_members.GetSize() + m_starts.GetSize());
   int at = -1;
   for (int i = 0; i < m_members.GetSize(); ++i)
     if (m_members[i] == id) at = i;
@@ -147,6 +149,7 @@ void CDupResultModel::RemoveMembers(const CSelectTips& ids) {
   // Group by group in one pass: member by member, each was sought through
   // the whole result and erased, moving every member after it.
   const rowremoval::IdSet gone(ids.begin(), ids.end());
+  m_removalLooks += static_cast<size_t>(m_members.GetSize() + m_starts.GetSize());
   CSelectTips members, starts;
   for (int g = 0; g < m_starts.GetSize(); ++g) {
     const int first = static_cast<int>(m_starts[g]);

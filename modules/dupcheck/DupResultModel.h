@@ -21,6 +21,7 @@
 #include "DupCheckEngine.h"
 #include "SelectTips.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ class CDupResultModel {
   bool RemoveMember(uint32_t id);
   // Takes ids out of their groups in one pass; a group left empty goes.
   void RemoveMembers(const CSelectTips& ids);
+  // For tests: how many members and starts the removals looked at since the
+  // lists were set, their cost.
+  size_t RemovalLooks() const { return m_removalLooks; }
   // Takes out every member that no longer reads; how many went.
   int DropUnreadable();
 
@@ -81,6 +85,7 @@ class CDupResultModel {
   DupPeriod m_period;
   int32_t m_secretMode = 0;
   CSelectTips m_starts, m_members;
+  size_t m_removalLooks = 0;
 };
 
 // A memo as the list shows it: CR LF as one blank, cut to 60 bytes.

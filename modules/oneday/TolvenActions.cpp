@@ -121,7 +121,7 @@ std::vector<CActPaneEntry> MergeActEntries(const std::vector<CActPaneEntry>& exi
   return merged;
 }
 
-void RemoveActEntries(std::vector<CActPaneEntry>& entries, const std::vector<int32_t>& ids) {
+void RemoveActEntries(std::vector<CActPaneEntry>& entries, const std::vector<int32_t>& ids, size_t* looked) {
   // One pass over the pane's entries for every id, not one each: each id
   // listed takes the first entry of its record still there, as many as it
   // is listed.
@@ -137,6 +137,7 @@ void RemoveActEntries(std::vector<CActPaneEntry>& entries, const std::vector<int
     if (kept != i) entries[kept] = std::move(entries[i]);
     ++kept;
   }
+  if (looked) *looked = entries.size();
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
 }
 

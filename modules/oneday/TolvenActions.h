@@ -7,6 +7,7 @@
 #include "PIMTime.h"
 #include "WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,8 +56,10 @@ COLORREF UrgencyColor(int urgency);
 std::vector<CActPaneEntry> MergeActEntries(const std::vector<CActPaneEntry>& existing,
                                            const std::vector<CActPaneEntry>& gathered,
                                            const std::vector<int32_t>& seen, bool update);
-// Takes out the first entry of each id.
-void RemoveActEntries(std::vector<CActPaneEntry>& entries, const std::vector<int32_t>& ids);
+// Takes out the first entry of each id. looked, when given, gets how many
+// entries the removal went through, its cost (for tests).
+void RemoveActEntries(std::vector<CActPaneEntry>& entries, const std::vector<int32_t>& ids,
+                      size_t* looked = nullptr);
 
 // ---- on the database
 // One pass over folder 0x300C: the entries of day v, sorted. 0, or the

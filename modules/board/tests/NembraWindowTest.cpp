@@ -19,6 +19,7 @@
 #include "Sql.h"
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
+#include "UserWay.h"
 #include "WhenShown.h"
 #include "WindowMessages.h"
 #include "WizardSteps.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 #include <QWizard>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -154,6 +156,44 @@ TEST_F(NembraWindow, TakingOffAsksAndKeepsTheRecords) {
   EXPECT_EQ(v->List()->count(), 2);
   EXPECT_TRUE(Exists(b));
   EXPECT_EQ(v->Style(), 1);
+}
+
+// Many records taken off at once leave the list together: one refill of the
+// list for them all, not one for each record.
+TEST_F(NembraWindow, ManyRecordsTakenOffLeaveTheListInOnePass) {
+  CSelectTips ids;
+  for (int i = 0; i < 80; ++i) ids.Add(static_cast<uint32_t>(PutMemo("m" + std::to_string(i))));
+  PutBoard(ids);
+  CNembraView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->List()->count(), 80);
+  // Every other row, so that no run of rows goes at once.
+  std::vector<uint32_t> staying;
+  for (int row = 0; row < v->List()->count(); ++row) {
+    QListWidgetItem* item = v->List()->item(row);
+    item->setSelected(row % 2 == 0);
+    if (row % 2 != 0) staying.push_back(static_cast<uint32_t>(item->data(Qt::UserRole).toInt()));
+  }
+  int passes = 0;
+  QObject counting;  // ends the count with the test: the window goes later
+  QAbstractItemModel* model = v->List()->model();
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &counting, [&] { ++passes; });
+  QObject::connect(model, &QAbstractItemModel::modelReset, &counting, [&] { ++passes; });
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), BoardCmd_Remove, &why)) << why.toStdString();
+  QApplication::processEvents();
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"859"});
+  std::vector<uint32_t> shown;
+  for (int32_t id : v->List()->ShownTips()) shown.push_back(static_cast<uint32_t>(id));
+  std::sort(staying.begin(), staying.end());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, staying);
+  std::vector<uint32_t> stored = Stored();
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(stored, staying);
+  // The change of style around the removal and the stored list read back
+  // refill it too, a handful in all; a refill per record is forty more.
+  EXPECT_LE(passes, 8);
 }
 
 TEST_F(NembraWindow, AnotherWindowsPasteSurvivesATakeOff) {

@@ -1,6 +1,7 @@
 // The document list driven as a person would, through the host double, on
 // a fixture folder, with what it shows and what reached the database and
 // the folder checked from outside.
+#include "BoxRequest.h"
 #include "ClockScope.h"
 #include "CommandFrame.h"
 #include "DBSelect.h"
@@ -27,8 +28,10 @@
 #include "TestEnv.h"
 #include "ThumbnailMaker.h"
 #include "UserWay.h"
+#include "WhenModal.h"
 #include "WindowMessages.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +39,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPageSize>
 #include <QPointer>
@@ -779,13 +783,30 @@ TEST_F(RivmelWindow, ManySelectedDocumentsLeaveTheListInOnePass) {
   v->List()->SetSelectItems(&chosen);
   ASSERT_EQ(v->List()->GetSelectedRows().size(), static_cast<size_t>(chosen.GetSize()));
   int removals = 0;
+  QObject counting;  // ends the count with the test: the window goes later
   QAbstractItemModel* model = v->List()->GetView()->model();
-  QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&] { ++removals; });
-  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++removals; });
-  QString why;
-  ASSERT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::Key_Delete), &why)) << why.toStdString();
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &counting, [&] { ++removals; });
+  QObject::connect(model, &QAbstractItemModel::modelReset, &counting, [&] { ++removals; });
+  // The real box asks; the person presses its はい button.
+  QString boxText, why;
+  bool pressed = false;
+  const BoxAnswerer answerer = SetBoxAnswerer(nullptr);
+  korvtest::WhenModal<QMessageBox>([&](QMessageBox* box) {
+    boxText = box->text();
+    for (QAbstractButton* b : box->buttons())
+      if (!pressed && b->text().startsWith(QStringLiteral("はい"))) {
+        QString clickWhy;
+        pressed = userway::Click(b, b->rect().center(), Qt::LeftButton, {}, &clickWhy);
+        EXPECT_TRUE(pressed) << clickWhy.toStdString();
+      }
+    if (!pressed) box->reject();
+  });
+  const bool typed = userway::PressKeys(frame, QKeySequence(Qt::Key_Delete), &why);
+  SetBoxAnswerer(answerer);
+  ASSERT_TRUE(typed) << why.toStdString();
   QApplication::processEvents();
-  EXPECT_EQ(m_boxes.back(), "821");
+  EXPECT_TRUE(pressed) << "no はい button was pressed";
+  EXPECT_EQ(boxText.toStdString(), "選択されたデータを削除します。\nよろしいですか？");
   const std::vector<std::string> shown = Shown(v);
   EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()), staying);
   EXPECT_EQ(shown.size(), staying.size());

@@ -49,6 +49,30 @@ TEST_F(DupDb, ManyMembersLeaveTheirGroupsTogether) {
   }
 }
 
+// Many members deleted at once leave the result in one pass over it, not a
+// pass for each of them.
+TEST_F(DupDb, ManyDeletedMembersLeaveTheResultInOnePass) {
+  constexpr int kMembers = 600;
+  korvfill::CActionFields f;
+  f.memo = "the same errand";
+  std::vector<int32_t> ids;
+  ASSERT_EQ(korvfill::FillActions(m_obj, m_db, kMembers, korvfill::Same(f), &ids), KIT_OK);
+  // Groups of three; every other record goes.
+  CSelectTips starts, members, gone, keptStarts, kept;
+  for (int i = 0; i < kMembers; ++i) {
+    if (i % 3 == 0) starts.Add(static_cast<uint32_t>(i));
+    members.Add(static_cast<uint32_t>(ids[static_cast<size_t>(i)]));
+    if (i % 3 == 0) keptStarts.Add(static_cast<uint32_t>(kept.GetSize()));
+    (i % 2 == 0 ? gone : kept).Add(static_cast<uint32_t>(ids[static_cast<size_t>(i)]));
+  }
+  CDupResultModel model(m_obj, m_db, FUKURO_ACTION, DupKind::Action, {});
+  model.SetLists(starts, members);
+  ASSERT_EQ(model.DeleteRecords(gone), KIT_OK);
+  EXPECT_EQ(model.Members(), kept);
+  EXPECT_EQ(model.Starts(), keptStarts);
+  EXPECT_LE(model.RemovalLooks(), static_cast<size_t>(members.GetSize() + starts.GetSize()));
+}
+
 TEST_F(DupDb, BulkDeleteKeepsTheSmallestIdAndWhatChangedSinceTheSearch) {
   EnsureDupSettings(m_obj, m_db);
   const int32_t a = PutAddress("Sato", "sato");

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace tolven;
 using tolventest::Day;
 
@@ -122,6 +126,49 @@ TEST(TolvenActions, MergeAndRemove) {
   RemoveActEntries(rows, {1, 7});
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].id, 2);
+}
+
+// A removal notice of many records goes through the pane's entries once,
+// whatever it names: records the pane does not hold, a record named twice
+// (the notice lists it under its folder and again), a record the pane
+// holds twice.
+TEST(TolvenActions, ManyRemovedGoInOnePassOverTheEntries) {
+  constexpr int32_t kEntries = 2000;
+  struct Case {
+    const char* what;
+    std::function<bool(int32_t)> goes;  // by id
+    int named;                          // times each going id is named
+    bool unknown;                       // ids the pane does not hold named too
+  };
+  const Case cases[] = {
+      {"every other", [](int32_t id) { return id % 2 == 0; }, 1, false},
+      {"every other, named twice", [](int32_t id) { return id % 2 == 0; }, 2, false},
+      {"the last hundred, with strangers", [](int32_t id) { return id > kEntries - 100; }, 1, true},
+      {"all", [](int32_t) { return true; }, 1, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<CActPaneEntry> entries;
+    std::vector<int32_t> ids, left;
+    for (int32_t id = 1; id <= kEntries; ++id) {
+      CActPaneEntry e;
+      e.id = id;
+      e.text = "item " + std::to_string(id);
+      entries.push_back(e);
+      if (!c.goes(id)) left.push_back(id);
+      for (int n = 0; c.goes(id) && n < c.named; ++n) ids.push_back(id);
+    }
+    if (c.unknown)
+      for (int32_t id = 1; id <= kEntries; ++id) ids.push_back(kEntries + id);
+    // A record the pane holds twice loses both entries only when named twice.
+    entries.push_back(entries.front());
+    if (!c.goes(1) || c.named < 2) left.push_back(1);
+    size_t looked = 0;
+    RemoveActEntries(entries, ids, &looked);
+    std::vector<int32_t> kept;
+    for (const CActPaneEntry& e : entries) kept.push_back(e.id);
+    EXPECT_EQ(kept, left) << c.what;
+    EXPECT_LE(looked, static_cast<size_t>(kEntries + 1)) << c.what;
+  }
 }
 
 class TolvenActionsDb : public tolventest::PaneDb {};
