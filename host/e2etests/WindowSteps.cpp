@@ -156,6 +156,10 @@ bool CWindowSteps::RowPoint(CPIMListCtrl* list, int32_t id, QPoint* at) {
   if (row < 0) return false;
   QAbstractItemView* view = list->GetView();
   QAbstractItemModel* model = view->model();
+  // Rows just put in wait for the view's layout, run from the event loop:
+  // until it has run, the scroll bar does not reach them, and a busy
+  // machine may not have got to it yet.
+  view->doItemsLayout();
   view->scrollTo(model->index(row, 0));
   QRect best;
   for (int column = 0; column < model->columnCount(); ++column) {
