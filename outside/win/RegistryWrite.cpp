@@ -122,8 +122,10 @@ bool ReadCurrent(CCurrent* current) {
     return true;
   }
   if (status != InputFileStatus::Read) return false;
+  // A file the user may not write stays as it is, though its folder would
+  // let a new one be renamed over it.
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
+  if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), W_OK) != 0) return false;
   char* resolved = realpath(path.c_str(), nullptr);
   if (!resolved) return false;
   current->target = resolved;
