@@ -134,10 +134,11 @@ void CLinkListControl::Remove(const CSelectTips& ids) {
   // read every record again.
   m_list->setUpdatesEnabled(false);
   m_list->DeleteTipIDs(ids);
-  std::vector<uint32_t> links(m_owner.links->begin(), m_owner.links->end());
-  rowremoval::Erase(links, rowremoval::Mark(links, rowremoval::IdSet(ids.begin(), ids.end())));
-  m_owner.links->RemoveAll();
-  for (uint32_t id : links) m_owner.links->Add(id);
+  const rowremoval::IdSet gone(ids.begin(), ids.end());
+  CSelectTips kept;
+  for (uint32_t id : *m_owner.links)
+    if (gone.count(id) == 0) kept.Add(id);
+  *m_owner.links = kept;
   m_list->setUpdatesEnabled(true);
   if (m_owner.linksChanged) m_owner.linksChanged();
 }
