@@ -15,6 +15,7 @@
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "RecordNotice.h"
+#include "RecordsToOpen.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "ViewStart.h"
@@ -69,6 +70,18 @@ void CDatabaseWindowView::ShowError(int message, int location, int32_t status) {
 int CDatabaseWindowView::WarnBox(int number, UINT type, QWidget* focusBack) {
   CModalBracket bracket(*m_ostra, focusBack ? focusBack : this);
   return VAVARaraze(this).WarnMessageBox(number, type);
+}
+
+CSelectTips CDatabaseWindowView::RecordsToOpen(const CSelectTips& ids, int32_t folder, int message, int location) {
+  const CRecordsToOpen found = FindRecordsToOpen(*m_obj, m_db, folder, ids);
+  if (found.BoxStatus() != KIT_OK) ShowError(message, location, found.BoxStatus());
+  return found.stored;
+}
+
+bool CDatabaseWindowView::RecordGone(int32_t folder, int32_t id) {
+  if (id == 0) return false;
+  const CRecordsToOpen found = FindRecordsToOpen(*m_obj, m_db, folder, CSelectTips{static_cast<uint32_t>(id)});
+  return found.status == KIT_OK && !found.gone.IsEmpty();
 }
 
 int32_t CDatabaseWindowView::ChooseOtherDatabase(int errorLocation) {

@@ -23,6 +23,7 @@
 //    meanwhile waits for them.
 // The notice registration and the close function stay the module's.
 #include "HostEventSink.h"
+#include "SelectTips.h"
 #include "WinTypes.h"
 
 #include <QWidget>
@@ -94,6 +95,17 @@ class CDatabaseWindowView : public QWidget, public CHostEventSink {
   // bracket (the window given back to focusBack's, the view's when null);
   // the button pressed.
   int WarnBox(int number, UINT type, QWidget* focusBack = nullptr);
+  // Of ids (records this window shows from folder; 0 when they are shown
+  // from no one folder), those a record window may be opened on
+  // (RecordsToOpen.h). Records found gone, removed by another program, are
+  // told in one box (message, location, 5003) and leave this window, and
+  // every other, as a delete made here takes them out; a look-up that fails
+  // otherwise is shown in its box, and none is kept.
+  CSelectTips RecordsToOpen(const CSelectTips& ids, int32_t folder, int message, int location);
+  // The record window's own record id could not be read (its box shown):
+  // true when it is gone, removed by another program, its removal then
+  // announced as RecordsToOpen does. The window then opens on nothing.
+  bool RecordGone(int32_t folder, int32_t id);
   // "Another database": the database the user chose (0 for none); a failed
   // choice (not a cancel) is shown at errorLocation.
   int32_t ChooseOtherDatabase(int errorLocation);

@@ -104,8 +104,8 @@ int CRecordListView::RowOfFirstListed(const std::vector<int32_t>& ids) const {
   return -1;
 }
 
-void CRecordListView::OpenSelectedIn(int32_t windowKind) {
-  const CSelectTips ids = SelectedIds();
+void CRecordListView::OpenSelectedIn(int32_t windowKind, int location) {
+  const CSelectTips ids = RecordsToOpen(SelectedIds(), m_traits.folder, 785, location);
   if (ids.IsEmpty()) return;
   m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&ids));
 }

@@ -108,8 +108,9 @@ class CRecordListView : public CDatabaseWindowView {
   // none of them.
   int RowOfFirstListed(const std::vector<int32_t>& ids) const;
   // The selected records opened in windows of windowKind; nothing without a
-  // selection.
-  void OpenSelectedIn(int32_t windowKind);
+  // selection. Records found gone (RecordsToOpen) are told in the box of
+  // reading at location, and leave the list.
+  void OpenSelectedIn(int32_t windowKind, int location);
   // What a reading of the rows again keeps: the selection (as it stands,
   // without waiting for rows still to come), and the focused record with
   // its row.

@@ -6,6 +6,7 @@
 #include "PIMDropCopy.h"
 #include "PIMDropData.h"
 #include "PIMList.h"
+#include "RecordsToOpen.h"
 #include "RowRemoval.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
@@ -99,6 +100,9 @@ void CLinkListControl::Open(const CSelectTips& ids) {
       // Never opened with a kind left over from another record.
       kind = 0;
       if (m_owner.readFailed) m_owner.readFailed(status);
+      // A record another program removed: its link leaves this list, and
+      // every other, as on a delete made here (RecordsToOpen.h).
+      AnnounceIfGone(*m_owner.obj, db, 0, id, status);
     }
     if (m_owner.openRecords) {
       kinds.push_back(kind);

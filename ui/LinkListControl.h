@@ -21,6 +21,11 @@
 // and refuses a drop that would pass the limit); the records are taken once
 // the drag has returned, from a queued call that dies with the controller.
 // A refused drop shows the owner's refusal box and changes nothing.
+//
+// A linked record that cannot be read is told (the owner's readFailed or
+// readKind) and not opened; one another program removed also has its
+// removal announced (RecordsToOpen.h), so that its link leaves this list
+// and every other as on a delete made here.
 #include "SelectTips.h"
 
 #include <QObject>

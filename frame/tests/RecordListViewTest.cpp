@@ -110,7 +110,7 @@ class CTestListView : public CRecordListView {
   auto Keep(int* position) const { return KeepPlace(position); }
   int RowOf(int32_t id) const { return RowOfRecord(id); }
   auto CheckRows() const { return SelectedCheckRows(); }
-  void OpenIn(int32_t kind) { OpenSelectedIn(kind); }
+  void OpenIn(int32_t kind) { OpenSelectedIn(kind, 1100); }
   bool Show(std::shared_ptr<CPIMListRowSource> source, int32_t records) { return ShowRows(std::move(source), records); }
   QComboBox* NewFilterBox() { return NewCheckFilterBox(); }
 
@@ -429,13 +429,14 @@ TEST_F(RecordListViewTest, TheSelectionAndTheFocusedRecordAreReadBackForAReading
   m_view->OpenIn(WindowKind_Memo);
   EXPECT_TRUE(m_log.opened.empty());
 
-  for (int32_t id : {5, 6, 7}) list->AddData({"", "", "x"}, id == 6 ? 1 : 0, id);
+  const int32_t a = PutRecord(), b = PutRecord(), c = PutRecord();
+  for (int32_t id : {a, b, c}) list->AddData({"", "", "x"}, id == b ? 1 : 0, id);
   list->SetCurPos(1, 1);
-  CSelectTips both{5, 6};
+  CSelectTips both{static_cast<uint32_t>(a), static_cast<uint32_t>(b)};
   list->SetSelectItems(&both);
-  EXPECT_EQ(m_view->CheckRows(), (std::vector<std::pair<int32_t, int>>{{5, 0}, {6, 1}}));
+  EXPECT_EQ(m_view->CheckRows(), (std::vector<std::pair<int32_t, int>>{{a, 0}, {b, 1}}));
   // Ids to rows; 0 is no record.
-  for (const auto& [id, row] : std::vector<std::pair<int32_t, int>>{{5, 0}, {7, 2}, {8, -1}, {0, -1}})
+  for (const auto& [id, row] : std::vector<std::pair<int32_t, int>>{{a, 0}, {c, 2}, {c + 1000, -1}, {0, -1}})
     EXPECT_EQ(m_view->RowOf(id), row) << id;
 
   // The position asked for, and what comes back of it.
@@ -447,7 +448,8 @@ TEST_F(RecordListViewTest, TheSelectionAndTheFocusedRecordAreReadBackForAReading
     int p = c.position;
     const auto kept = m_view->Keep(&p);
     EXPECT_EQ(p, c.after) << c.position;
-    EXPECT_EQ(std::vector<uint32_t>(kept.selected.begin(), kept.selected.end()), (std::vector<uint32_t>{5, 6}));
+    EXPECT_EQ(std::vector<uint32_t>(kept.selected.begin(), kept.selected.end()),
+              (std::vector<uint32_t>{static_cast<uint32_t>(a), static_cast<uint32_t>(b)}));
     if (c.position != -2) {
       EXPECT_EQ(kept.focusId, 0) << c.position;
     }
@@ -463,7 +465,7 @@ TEST_F(RecordListViewTest, TheSelectionAndTheFocusedRecordAreReadBackForAReading
   EXPECT_EQ(m_log.opened[0].method, HostMethod_OpenWindow);
   EXPECT_EQ(m_log.opened[0].kind, WindowKind_Memo);
   EXPECT_EQ(m_log.opened[0].db, m_db);
-  EXPECT_EQ(m_log.opened[0].ids, (std::vector<uint32_t>{5, 6}));
+  EXPECT_EQ(m_log.opened[0].ids, (std::vector<uint32_t>{static_cast<uint32_t>(a), static_cast<uint32_t>(b)}));
 }
 
 // A source of fixed rows that notes whether it was read at all.

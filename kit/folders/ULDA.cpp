@@ -88,6 +88,9 @@ int32_t CULDA::RemoveTip(int32_t db, int32_t folder, const int32_t* ids,
   ULDA_STATUS(RemoveTip(db, folder, ids, progress));
 }
 int32_t CULDA::UndoTip(int32_t db, const int32_t* ids) { ULDA_STATUS(UndoTip(db, ids)); }
+int32_t CULDA::AdviseRemoved(int32_t db, int32_t folder, const int32_t* ids) {
+  ULDA_STATUS(AdviseRemoved(db, folder, ids));
+}
 int32_t CULDA::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id) { ULDA_STATUS(DupTip(db, folder, newId, id)); }
 int32_t CULDA::ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* slots) { ULDA_STATUS(ModifyTip(db, folder, id, slots)); }
 bool CULDA::IsSummaryLayout() { ULDA_BOOL(IsSummaryLayout()); }

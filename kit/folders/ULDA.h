@@ -97,6 +97,7 @@ class CULDA {
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids,
                     const std::function<void(int64_t, int64_t)>& progress);
   int32_t UndoTip(int32_t db, const int32_t* ids);
+  int32_t AdviseRemoved(int32_t db, int32_t folder, const int32_t* ids);
   int32_t DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id);
   int32_t ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* slots);
   bool IsSummaryLayout();

@@ -182,6 +182,11 @@ class CULDAObj {
   int32_t DelAdviseFree();
   int32_t BeginAdviseData();
   void FreeAdviseData(int32_t kind);
+  // Records another program removed (this process heard of it by no
+  // notice): their removal is announced with the next BeginAdviseData as
+  // this process's own removal would announce it, in the folders they were
+  // in and in folder. Records still stored are passed over.
+  int32_t AdviseRemoved(int32_t db, int32_t folder, const CSelectTips& ids);
 
   // ---- database list and per-database settings
   bool GetAllDBID(CDWordArray& ids);  // appends

@@ -210,6 +210,12 @@ int32_t CULDAObj::UndoTip(int32_t db, const CSelectTips& ids) {
   return m_ulda.UndoTip(db, list.data());
 }
 
+int32_t CULDAObj::AdviseRemoved(int32_t db, int32_t folder, const CSelectTips& ids) {
+  std::vector<int32_t> list;
+  if (!ZeroTerminated(ids, list)) return KITERR_MEMORY;
+  return m_ulda.AdviseRemoved(db, folder, list.data());
+}
+
 int32_t CULDAObj::PutTipToFukuro(int32_t db, int32_t folder, const CSelectTips& ids) {
   std::vector<int32_t> list;
   if (!ZeroTerminated(ids, list)) return KITERR_MEMORY;

@@ -484,7 +484,7 @@ void CDovrelListView::Export(const CSelectTips& ids, int scope) {
   ExportFromWindow(*m_ostra, *m_obj, m_db, this, &ids, WindowKind_ActionList, scope);
 }
 
-void CDovrelListView::OpenSelection() { OpenSelectedIn(WindowKind_ActionItem); }
+void CDovrelListView::OpenSelection() { OpenSelectedIn(WindowKind_ActionItem, 2); }
 
 LRESULT CDovrelListView::DragSelectionOut() {
   return DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, DovrelHandedOutFiles());

@@ -22,6 +22,8 @@
 #include "PIMPrintScreen.h"
 #include "QuenbyApp.h"
 #include "RecordRemoval.h"
+#include "RecordsToOpen.h"
+#include "KitStatus.h"
 #include "RecordDragOut.h"
 #include "RecordMenu.h"
 #include "ULDAObj.h"
@@ -164,11 +166,11 @@ bool CAddressListActions::Run(UINT id) {
 }
 
 void CAddressListActions::OpenSelection() {
-  const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty()) return;
+  const CRecordsToOpen found = FindRecordsToOpen(m_obj, m_db, FUKURO_ADDRESS, SelectedIds());
+  if (found.BoxStatus() != KIT_OK) m_window.ShowError(785, 1901, found.BoxStatus());
+  if (found.stored.IsEmpty()) return;
   CWaitCursorScope wait;
-  m_ostra.ClearPlacement();
-  m_ostra.AskOpenWindow(m_db, WindowKind_AddressCard, reinterpret_cast<intptr_t>(&ids));
+  m_ostra.AskOpenWindow(m_db, WindowKind_AddressCard, reinterpret_cast<intptr_t>(&found.stored));
 }
 
 void CAddressListActions::Import() {

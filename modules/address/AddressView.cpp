@@ -159,7 +159,11 @@ bool CAddressView::Init() {
   m_face->show();
   m_handleArea = m_handle->geometry();
   m_ostra->SetRecordId(id);
-  if (ShowRecord(db, id) != 1) ShowRecord(db, 0);
+  if (ShowRecord(db, id) != 1) {
+    // A card another program removed opens nothing (as the memo window).
+    if (RecordGone(FUKURO_ADDRESS, id)) return false;
+    ShowRecord(db, 0);
+  }
   m_name->GetEditor()->setFocus();
   return true;
 }

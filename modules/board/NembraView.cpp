@@ -268,7 +268,7 @@ void CNembraView::SetStyle(int style) {
 }
 
 void CNembraView::OpenSelection() {
-  const CSelectTips ids = SelectedIds();
+  const CSelectTips ids = RecordsToOpen(SelectedIds(), FUKURO_BOARD, 785, kBoardCtxOpenRecord);
   if (ids.IsEmpty()) return;
   m_ostra->ClearPlacement();
   CDocTipTreat docs(m_obj.get(), m_db, this);

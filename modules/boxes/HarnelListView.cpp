@@ -390,7 +390,7 @@ void CHarnellistView::OnCommand(UINT id) {
 }
 
 void CHarnellistView::OpenSelection() {
-  const CSelectTips ids = SelectedIds();
+  const CSelectTips ids = RecordsToOpen(SelectedIds(), m_box, 785, 1307);
   for (const uint32_t e : ids) {
     const auto id = static_cast<int32_t>(e);
     const int32_t status = m_obj->GetTip(m_db, m_box, id);

@@ -455,7 +455,7 @@ void CRivmelView::OpenSelection() {
     List()->setFocus();
     return;
   }
-  for (const uint32_t tip : SelectedIds()) {
+  for (const uint32_t tip : RecordsToOpen(SelectedIds(), FUKURO_DOCUMENT, 785, 2104)) {
     const auto id = static_cast<int32_t>(tip);
     const CDocRow* row = List()->RowOf(id);
     if (!row || row->missing) {

@@ -432,12 +432,7 @@ void CMemoListView::CheckSelection(int value) {
   LayoutList();
 }
 
-void CMemoListView::OpenSelection() {
-  const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty()) return;
-  m_ostra->ClearPlacement();
-  m_ostra->AskOpenWindow(m_db, WindowKind_Memo, reinterpret_cast<intptr_t>(&ids));
-}
+void CMemoListView::OpenSelection() { OpenSelectedIn(WindowKind_Memo, 1100); }
 
 void CMemoListView::Duplicate() {
   const CSelectTips ids = SelectedIds();

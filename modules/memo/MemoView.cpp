@@ -127,7 +127,12 @@ bool CMemoView::Init() {
   m_firstHeight = height();
   m_ostra->SetRecordId(id);
   StartOnDatabase(db);
-  if (!OpenMemo(id)) OpenMemo(0);
+  if (!OpenMemo(id)) {
+    // A memo another program removed opens nothing: a new memo in its
+    // place would be stored as one the person never asked for.
+    if (RecordGone(FUKURO_MEMO, id)) return false;
+    OpenMemo(0);
+  }
   m_body->setFocus();
   return true;
 }

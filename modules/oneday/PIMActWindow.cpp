@@ -10,6 +10,7 @@
 #include "PIMDC.h"
 #include "PIMFont.h"
 #include "QuenbyApp.h"
+#include "RecordsToOpen.h"
 #include "SelectTips.h"
 #include "TolvenPaneBox.h"
 #include "TolvenPaneDay.h"
@@ -184,6 +185,8 @@ void CPIMActWindow::OpenSelected() {
     if (s != KIT_OK) {
       QApplication::restoreOverrideCursor();
       PaneStatusBox(m_ostra, this, s, 785);
+      // One another program removed leaves the pane as on a delete made here.
+      AnnounceIfGone(*m_obj, m_db, FUKURO_ACTION, static_cast<int32_t>(id), s);
       QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     kinds.push_back(s == KIT_OK ? 0x300 : 0);

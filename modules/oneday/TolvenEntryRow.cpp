@@ -7,6 +7,7 @@
 #include "PIMList.h"
 #include "SelectTips.h"
 #include "TolvenEntryLinks.h"
+#include "RecordsToOpen.h"
 #include "TolvenPaneBox.h"
 #include "ULDAObj.h"
 
@@ -45,6 +46,8 @@ void CTolvenEntryRow::OpenRecord(int32_t id) {
   CULDAObj* obj = m_host->RowObj();
   if (const int32_t s = obj->GetTip(m_host->RowDb(), 0, id); s != KIT_OK) {
     tolven::PaneStatusBox(m_host->RowOstra(), this, s, 785);
+    // One another program removed leaves the day as on a delete made here.
+    AnnounceIfGone(*obj, m_host->RowDb(), 0, id, s);
     return;
   }
   uint16_t kind = 0;

@@ -439,7 +439,7 @@ void CTamrelListView::ExportAll() {
   Export(ids, 2);
 }
 
-void CTamrelListView::OpenSelection() { OpenSelectedIn(WindowKind_ScheduleEntry); }
+void CTamrelListView::OpenSelection() { OpenSelectedIn(WindowKind_ScheduleEntry, 2); }
 
 LRESULT CTamrelListView::DragSelectionOut() {
   return DragRecordsOut(this, m_obj.get(), m_db, SelectedIds(), m_secretMode, TamrelHandedOutFiles());

@@ -167,6 +167,10 @@ bool CTamrelView::Init() {
       m_entry = loaded;
       Apply();
       m_changed = true;
+    } else if (RecordGone(FUKURO_SCHEDULE, recordId)) {
+      // An entry another program removed opens nothing: a new entry in its
+      // place would be stored as one the person never asked for.
+      return false;
     }
   }
   ShowFlags();

@@ -772,6 +772,16 @@ bool CDatabaseFile::TakeFromTrash(int32_t id, int32_t* home, std::string* body, 
   return st && st->Bind(1, id).Run();
 }
 
+bool CDatabaseFile::TrashedFolders(int32_t id, std::vector<int32_t>* folders) {
+  folders->clear();
+  CSqlStatement* st = m_sql.Prepare("SELECT folders FROM trash WHERE id=?1");
+  if (!st) return false;
+  if (!st->Bind(1, id).Step()) return !st->Failed();
+  *folders = UnpackIds(st->Blob(0));
+  st->Run();
+  return true;
+}
+
 std::optional<std::string> CDatabaseFile::Setting(const std::string& section, const std::string& key) {
   CSqlStatement* st = m_sql.Prepare("SELECT value FROM settings WHERE section=?1 AND key=?2");
   if (!st || !st->BindText(1, section).BindText(2, key).Step()) return std::nullopt;

@@ -341,6 +341,9 @@ class CDatabaseFile {
   // Trash for UndoTip
   bool PutInTrash(int32_t id, int32_t home, const std::string& body, const std::vector<int32_t>& folders);
   bool TakeFromTrash(int32_t id, int32_t* home, std::string* body, std::vector<int32_t>* folders);
+  // The folders a removed record was in, as its trash entry keeps them
+  // (empty when the trash holds no entry of it); false when the read failed.
+  bool TrashedFolders(int32_t id, std::vector<int32_t>* folders);
 
   // Settings and private values
   std::optional<std::string> Setting(const std::string& section, const std::string& key);

@@ -326,6 +326,27 @@ int32_t CULDAEngine::UndoTip(int32_t db, const int32_t* ids) {
   return ENG_OK;
 }
 
+int32_t CULDAEngine::AdviseRemoved(int32_t db, int32_t folder, const int32_t* ids) {
+  if (!ids) return ENGERR_BADARG;
+  int32_t status = ENG_OK;
+  // Fresh: what was kept from earlier reads may be from before the removal.
+  auto call = d->Call(db, 0, Impl::kZeroFolderPasses | Impl::kFresh, &status);
+  if (!call) return status;
+  CDatabaseFile& file = *call.db;
+  std::vector<CNoticeItem> items;
+  std::vector<int32_t> folders;
+  for (int32_t id : IdList(ids)) {
+    if (file.Body(id)) continue;  // still stored
+    if (file.BodyReadFailed() || !file.TrashedFolders(id, &folders)) return file.Sql().FailureStatus();
+    if (folder != 0 && std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    // Folder 0: wherever it lived (a link, a board reference follows it so).
+    if (folders.empty()) folders.push_back(0);
+    for (int32_t f : folders) items.push_back({ADVISE_REMOVED, CChkItem(db, f, id)});
+  }
+  for (const CNoticeItem& n : items) d->Gathering(db).Add(n.kind, n.item);
+  return ENG_OK;
+}
+
 int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id) {
   if (!newId) return ENGERR_BADARG;
   *newId = 0;

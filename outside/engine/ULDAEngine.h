@@ -108,6 +108,17 @@ class ULDAENGINE_EXPORT CULDAEngine {
   int32_t PutTip(int32_t db, int32_t folder, int32_t* id, TIPFIELD* const* fields);  // 48
   int32_t RemoveTip(int32_t db, int32_t folder, const int32_t* ids);           // 49
   int32_t UndoTip(int32_t db, const int32_t* ids);                  // 50
+  // Notices go between the instances of one process: a record that another
+  // program removed reaches this process's windows by none. A caller that
+  // finds such records gone (a read by id answered ENGERR_NOTIP) names them
+  // here, and their removal is gathered as this process's own removal of
+  // them would have gathered it, for the next BeginAdviseData: in every
+  // folder each was in (as its trash entry keeps them), and in folder too
+  // (0: no other; folder 0, "wherever it lived", when none is known). A
+  // record still stored is passed over, so that nothing
+  // stored is ever announced removed. ENG_OK, or why the database could not
+  // be read (nothing gathered then).
+  int32_t AdviseRemoved(int32_t db, int32_t folder, const int32_t* ids);
   int32_t DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id);      // 51
   int32_t ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* fields);  // 52
   bool IsSummaryLayout();                                           // 53

@@ -215,6 +215,17 @@ TEST_F(DovrelWindow, TwoWindowsOnOneItemAskAndNoKeepsBoth) {
   EXPECT_EQ(Stored(id).memo, "元B");
 }
 
+// The host asks for an item another program deleted: the box says so, and
+// no item window opens whose 登録 would store a new item in its place.
+TEST_F(DovrelWindow, AnItemAnotherProgramDeletedOpensNoWindow) {
+  const int32_t kept = PutItem("残る");
+  const int32_t gone = PutItem("消える");
+  Remove(gone);
+  EXPECT_EQ(OpenItem(gone), nullptr);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  EXPECT_EQ(Folder(FUKURO_ACTION), (std::vector<uint32_t>{static_cast<uint32_t>(kept)}));
+}
+
 TEST_F(DovrelWindow, SavingAnItemDeletedElsewhereKeepsTheWindowAndItsEdits) {
   const int32_t id = PutItem("元");
   CDovrelView* item = OpenItem(id);

@@ -267,13 +267,21 @@ TEST_F(AddressCardWindow, ADeletionElsewhereClosesTheCardButASaveOfAGoneRecordKe
   EXPECT_EQ(w->State(), (CAddressCardState{1, 0}));
 }
 
-TEST_F(AddressCardWindow, AMissingRecordShowsTheReadErrorThenABlankCard) {
-  CAddressView* v = OpenCard(987654);
-  ASSERT_NE(v, nullptr);
-  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
-  EXPECT_EQ(v->Card().id, 0);
-  EXPECT_EQ(v->State(), (CAddressCardState{0, 0}));
-  EXPECT_TRUE(v->NameField()->GetWindowText().empty());
+// The host asks for a card that is not there (never stored, or deleted by
+// another program while a list of this one still showed it): the read
+// error is shown, and no card opens whose 登録 would store a new card in
+// its place.
+TEST_F(AddressCardWindow, AMissingRecordShowsTheReadErrorAndOpensNoCard) {
+  const int32_t kept = Put("残る");
+  const int32_t gone = Put("消える");
+  ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_ADDRESS, CSelectTips{static_cast<uint32_t>(gone)}), KIT_OK);
+  for (const int32_t id : {987654, gone}) {
+    SCOPED_TRACE(id);
+    m_boxes.clear();
+    EXPECT_EQ(OpenCard(id), nullptr);
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  }
+  EXPECT_EQ(Folder(FUKURO_ADDRESS), (std::vector<uint32_t>{static_cast<uint32_t>(kept)}));
 }
 
 TEST_F(AddressCardWindow, ADroppedPictureIsStoredAsJpegWithinTheFieldAndReloads) {

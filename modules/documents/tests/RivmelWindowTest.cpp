@@ -18,6 +18,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "QuenbyApp.h"
+#include "RecordFill.h"
 #include "RivmelCommands.h"
 #include "RivmelFrame.h"
 #include "RivmelTestDb.h"
@@ -472,6 +473,23 @@ TEST_F(RivmelWindow, ADeletionElsewhereTakesOnlyItsRow) {
   other.BeginAdviseData();
   ASSERT_TRUE(WaitFor([&] { return Shown(v).size() == 2; }));
   EXPECT_EQ(Sorted(Shown(v)), (std::vector<std::string>{"notes.txt", "photo.jpg"}));
+}
+
+// Another program deleted a document this list still shows: 開く says so,
+// asks the host for nothing, and the row leaves as after a delete made here.
+TEST_F(RivmelWindow, OpeningADocumentAnotherProgramDeletedSaysSoAndTakesItsRow) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_DOCUMENT, CSelectTips{static_cast<uint32_t>(m_fake)}), KIT_OK);
+  ASSERT_EQ(Shown(v).size(), 3u);
+  Select(v, {m_fake});
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), DocCmd_Open, &why)) << why.toStdString();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  EXPECT_TRUE(m_log.opened.empty());
+  ASSERT_TRUE(WaitFor([&] { return Shown(v).size() == 2; }));
+  EXPECT_EQ(Sorted(Shown(v)), (std::vector<std::string>{"notes.txt", "photo.jpg"}));
+  EXPECT_EQ(Folder(FUKURO_DOCUMENT).size(), 2u);
 }
 
 // Runs act on the next modal window once it shows (a command chosen from

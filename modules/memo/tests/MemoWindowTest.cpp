@@ -307,6 +307,18 @@ TEST_F(MemoWindow, SavingAMemoDeletedElsewhereKeepsTheEdits) {
   EXPECT_EQ(v->EditState(), 3);
 }
 
+// The host asks for a memo another program deleted (the window that asked
+// still showed it): the box says so, and no window opens whose 登録 would
+// store a new memo in its place.
+TEST_F(MemoWindow, AMemoAnotherProgramDeletedOpensNoWindow) {
+  const int32_t kept = PutText("残る");
+  const int32_t gone = PutText("消える");
+  RemoveElsewhere(gone);
+  EXPECT_EQ(OpenMemo(gone), nullptr);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  EXPECT_EQ(Folder(FUKURO_MEMO), (std::vector<uint32_t>{static_cast<uint32_t>(kept)}));
+}
+
 TEST_F(MemoWindow, ALongTextIsNeverCut) {
   const std::string text(20000, 'x');
   const int32_t id = PutText(text);

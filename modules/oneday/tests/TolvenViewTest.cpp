@@ -22,6 +22,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "QuenbyApp.h"
+#include "RecordFill.h"
 #include "Sql.h"
 #include "TestEnv.h"
 #include "TolvenCommands.h"
@@ -439,6 +440,27 @@ TEST_F(TolvenWindow, SecretEntriesLeaveTheTimeBarInSecretMode) {
   Fire(view, HostEvent_TimeModeChange, {});
   EXPECT_EQ(Entries(view), std::vector<std::string>{"会議"});
   EXPECT_EQ(BarIds(view), std::vector<int32_t>{open});
+}
+
+// Another program deleted an entry the day still shows: a double click on
+// it says so, asks the host for nothing, and the entry leaves the day.
+TEST_F(TolvenWindow, AnEntryAnotherProgramDeletedOpensNothingAndLeaves) {
+  const int32_t gone = PutDay(CPIMTime(2025, 6, 15, 9, 0, 0), CPIMTime(2025, 6, 15, 10, 0, 0), "会議");
+  PutDay(CPIMTime(2025, 6, 15, 13, 0, 0), CPIMTime(2025, 6, 15, 14, 0, 0), "来客");
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FrameOf(view)));
+  ASSERT_EQ(Entries(view), (std::vector<std::string>{"会議", "来客"}));
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_DAYSCHEDULE, CSelectTips{static_cast<uint32_t>(gone)}), KIT_OK);
+  CPIMDailySpec* row = nullptr;
+  for (CTolvenEntryRow* r : view->EntryList()->Rows())
+    if (static_cast<CPIMDailySpec*>(r)->RecordId() == gone) row = static_cast<CPIMDailySpec*>(r);
+  ASSERT_NE(row, nullptr);
+  QString why;
+  ASSERT_TRUE(userway::DoubleClick(row, QPoint(20, row->height() / 2), Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  EXPECT_TRUE(m_log.opened.empty());
+  EXPECT_TRUE(WaitFor([&] { return Entries(view) == std::vector<std::string>{"来客"}; }));
 }
 
 TEST_F(TolvenWindow, OpenRequestsGoToTheWindowOfEachKindGroup) {

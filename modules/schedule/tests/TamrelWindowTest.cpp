@@ -475,6 +475,17 @@ TEST_F(TamrelWindow, ConcurrentEditIsAskedAndNotOverwritten) {
   EXPECT_EQ(MemoOf(id), "元B");
 }
 
+// The host asks for an entry another program deleted: the box says so, and
+// no entry window opens whose 登録 would store a new entry in its place.
+TEST_F(TamrelWindow, AnEntryAnotherProgramDeletedOpensNoWindow) {
+  const int32_t kept = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "残る");
+  const int32_t gone = PutDay(CPIMTime(2030, 5, 1, 10, 0, 0), "消える");
+  ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_DAYSCHEDULE, CSelectTips{static_cast<uint32_t>(gone)}), KIT_OK);
+  EXPECT_EQ(OpenEntry(gone), nullptr);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  EXPECT_EQ(Folder(FUKURO_DAYSCHEDULE), (std::vector<uint32_t>{static_cast<uint32_t>(kept)}));
+}
+
 TEST_F(TamrelWindow, StoreOfAnEntryDeletedElsewhereKeepsTheEdits) {
   const int32_t id = PutDay(CPIMTime(2030, 5, 1, 9, 0, 0), "x");
   CTamrelView* entry = OpenEntry(id);

@@ -231,6 +231,49 @@ TEST_F(EngineNoticeTest, ReferencesNotifyTheirBoxAndTheWritersOwnWindow) {
   delete own[0];
 }
 
+// Another program's removal reaches no window of this process; a caller
+// that found the record gone has its removal announced as this process's
+// own removal would have announced it: in every folder the record was in
+// (its storage, the derived folder, a box referring to it), and in the
+// caller's folder for a record the trash does not know. A record still
+// stored is never announced.
+TEST_F(EngineNoticeTest, ARemovalFoundAfterAnotherProgramIsAnnouncedAsItsOwn) {
+  int32_t box = 0;
+  ASSERT_EQ(writer.PutKFl(db, &box, "box"), ENG_OK);
+  const int32_t gone = Store(writer, db, 0x3005, Schedule("x", "20260101", "20260101"));
+  const int32_t kept = Store(writer, db, 0x3005, Schedule("y", "20260101", "20260101"));
+  const int32_t both[] = {gone, kept, 0};
+  ASSERT_EQ(writer.PutTipToFukuro(db, box, both), ENG_OK);
+  Register({0x3003, 0x3005, box, 0x300B});
+  Deliver();
+  receiver.items.clear();
+  {
+    CULDAEngine other;  // its notices never leave it
+    const int32_t ids[] = {gone, 0};
+    ASSERT_EQ(other.RemoveTip(db, 0x3005, ids), ENG_OK);
+  }
+  EXPECT_EQ(Deliver(), std::vector<Item>{});
+
+  const int32_t never = kept + 100;
+  const int32_t found[] = {gone, kept, never, 0};
+  ASSERT_EQ(writer.AdviseRemoved(db, 0x300B, found), ENG_OK);
+  std::vector<Item> expected{{ADVISE_REMOVED, db, 0x3003, gone}, {ADVISE_REMOVED, db, 0x3005, gone},
+                             {ADVISE_REMOVED, db, 0x300B, gone}, {ADVISE_REMOVED, db, 0x300B, never},
+                             {ADVISE_REMOVED, db, box, gone}};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Deliver(), expected);
+  EXPECT_EQ(writer.AdviseRemoved(db + 99, 0x300B, found), ENGERR_NODB);
+
+  // Neither a folder nor the trash known: "wherever it lived", as a link
+  // follows its record.
+  receiver.items.clear();
+  registration.Add(new CChkItem(db, 0, never));
+  ASSERT_EQ(reader.SetAdviseData(&registration), ENG_OK);
+  const int32_t link[] = {never, 0};
+  ASSERT_EQ(writer.AdviseRemoved(db, 0, link), ENG_OK);
+  EXPECT_EQ(Deliver(), (std::vector<Item>{{ADVISE_REMOVED, db, 0, never}}));
+}
+
 TEST_F(EngineNoticeTest, CancelledRegistrationGetsNothing) {
   Register({0x3005});
   ASSERT_EQ(reader.DelAdviseData(&registration), ENG_OK);

@@ -1,0 +1,33 @@
+#include "RecordsToOpen.h"
+
+#include "EngineStatus.h"
+#include "KitStatus.h"
+#include "ULDAObj.h"
+
+int32_t CRecordsToOpen::BoxStatus() const {
+  if (status != KIT_OK) return status;
+  return gone.IsEmpty() ? KIT_OK : ENGERR_NOTIP;
+}
+
+CRecordsToOpen FindRecordsToOpen(CULDAObj& obj, int32_t db, int32_t folder, const CSelectTips& ids) {
+  CRecordsToOpen found;
+  for (const uint32_t id : ids) {
+    if (id == 0) continue;  // no record: an id 0 would name a whole folder
+    bool stored = false;
+    const int32_t status = obj.FindTip(db, 0, static_cast<int32_t>(id), &stored);
+    if (status != KIT_OK) {
+      // Nothing opens after a look-up that failed; what was found gone
+      // before it is still announced.
+      found.status = status;
+      found.stored.RemoveAll();
+      break;
+    }
+    (stored ? found.stored : found.gone).Add(id);
+  }
+  if (!found.gone.IsEmpty() && obj.AdviseRemoved(db, folder, found.gone) == KIT_OK) obj.BeginAdviseData();
+  return found;
+}
+
+void AnnounceIfGone(CULDAObj& obj, int32_t db, int32_t folder, int32_t id, int32_t readStatus) {
+  if (readStatus == ENGERR_NOTIP) FindRecordsToOpen(obj, db, folder, CSelectTips{static_cast<uint32_t>(id)});
+}
