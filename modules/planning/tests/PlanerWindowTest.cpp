@@ -317,13 +317,14 @@ TEST_F(PlanerWindow, ManySchedulesDeletedElsewhereLeaveTheStrip) {
   CSelectTips ids;
   for (int32_t id : doomed) ids.Add(static_cast<uint32_t>(id));
   ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_SCHEDULE, ids, true), KIT_OK);
+  // The strip is read again between events: it shows the one left, and
+  // none of those deleted.
   EXPECT_TRUE(WaitFor([&] {
     for (CPIMPlanner* row : Pane()->PeriodPage()->Rows())
       for (int32_t id : doomed)
         if (HasItem(row, CPIMPlannerRow::kPeriod, id)) return false;
-    return true;
-  })) << "deleted period schedules still shown";
-  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period)) << "the one left went too";
+    return HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period);
+  })) << "deleted period schedules still shown, or the one left not";
 }
 
 // The period strip's read held until open: the strip asks on every turn it
