@@ -23,6 +23,16 @@ class TolvenEntryLinksDb : public tolventest::PaneDb {
     EXPECT_EQ(lock.Close(), KIT_OK);
     return id;
   }
+  // Records of this database dropped onto the entry.
+  CLinkDropResult Drop(int32_t entry, uint32_t dropped) {
+    CPIMList list;
+    list.SetDBID(m_db);
+    CPIMDropCopy copy;
+    copy.m_lValue = CPIMDropCopy::kSameDB;
+    copy.m_lSourceDB = m_db;
+    copy.m_Tips.Add(dropped);
+    return LinkDroppedRecords(m_obj, m_db, FUKURO_DAYSCHEDULE, entry, list, copy);
+  }
   int32_t Entry(std::vector<uint32_t> links) {
     tolventest::Schedule s;
     s.start = Day(2026, 12, 14, 10, 0);
@@ -54,13 +64,7 @@ TEST_F(TolvenEntryLinksDb, ADropIsLinkedBeforeTheEntrysLinks) {
   const uint32_t old = static_cast<uint32_t>(PutMemo("old"));
   const int32_t entry = Entry({old});
   const uint32_t dropped = static_cast<uint32_t>(PutMemo("dropped"));
-  CPIMList list;
-  list.SetDBID(m_db);
-  CPIMDropCopy copy;
-  copy.m_lValue = CPIMDropCopy::kSameDB;
-  copy.m_lSourceDB = m_db;
-  copy.m_Tips.Add(dropped);
-  const CLinkDropResult r = LinkDroppedRecords(m_obj, m_db, FUKURO_DAYSCHEDULE, entry, list, copy);
+  const CLinkDropResult r = Drop(entry, dropped);
   EXPECT_EQ(r.box, 0);
   EXPECT_TRUE(r.written);
   EXPECT_EQ(LinksOf(entry), (std::vector<uint32_t>{dropped, old}));
@@ -106,13 +110,7 @@ TEST_F(TolvenEntryLinksDb, LinksToDeletedRecordsNeitherCountNorStay) {
     ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, gone), KIT_OK);
   }
   const uint32_t dropped = static_cast<uint32_t>(PutMemo("dropped"));
-  CPIMList list;
-  list.SetDBID(m_db);
-  CPIMDropCopy copy;
-  copy.m_lValue = CPIMDropCopy::kSameDB;
-  copy.m_lSourceDB = m_db;
-  copy.m_Tips.Add(dropped);
-  const CLinkDropResult r = LinkDroppedRecords(m_obj, m_db, FUKURO_DAYSCHEDULE, entry, list, copy);
+  const CLinkDropResult r = Drop(entry, dropped);
   EXPECT_EQ(r.box, 0);
   EXPECT_TRUE(r.written);
   std::vector<uint32_t> expected{dropped};
