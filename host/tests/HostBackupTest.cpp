@@ -272,6 +272,36 @@ TEST_F(HostBackup, ARunCancelledOrBrokenMidwaySaysSoAndKeepsTheBackupFile) {
   }
 }
 
+TEST_F(HostBackup, WhileARunWaitsOnlyItsProgressBoxTakesInput) {
+  // The run's waits are loops inside the press: a window that took input
+  // meanwhile (a close, a quit, a box of its own) would end them or stack
+  // its own loop over them.
+  WriteFile(organizer, PxOrganizer(4, "山田 太郎"));
+  QWidget* other = Open(kTestDocKind);
+  ASSERT_TRUE(other);
+  other->show();
+  struct CMoment {
+    QWidget* other;
+    bool modal = false;
+    bool otherActivated = true;
+    QString why;
+  } moment{other, false, true, {}};
+  SimAfter(2, kQlaSimHold, [](void* context) {
+    QTimer::singleShot(0, [m = static_cast<CMoment*>(context)] {
+      m->modal = ProgressBox() && QApplication::activeModalWidget() == ProgressBox();
+      m->otherActivated = userway::Activate(m->other, &m->why);
+      PressProgressButton();
+    });
+  }, &moment);
+  Press(QStringLiteral("バックアップ..."));
+  EXPECT_TRUE(moment.modal);
+  EXPECT_FALSE(moment.otherActivated);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("全データの保存を中止しました。"), std::string::npos) << boxes[0];
+  QString why;
+  EXPECT_TRUE(userway::Activate(other, &why)) << why.toStdString();
+}
+
 TEST_F(HostBackup, ARestoreAtTheOrganizersPaceCanBeCancelledBetweenItems) {
   // The OX family sends an item a second; the progress box stays live
   // between them.

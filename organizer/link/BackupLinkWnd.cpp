@@ -121,6 +121,10 @@ int CBackupLinkWnd::ReceiveBlock() {
 void CBackupLinkWnd::ShowDialog(int mode) {
   if (Owner()) Owner()->setEnabled(false);
   m_dialog = new CBackupDialog(mode, m_displayName, this);
+  // The run's waits are loops inside the caller: nothing else of the suite
+  // takes input meanwhile (a close or quit would end those loops under the
+  // run), only the box with its 中止.
+  m_dialog->setWindowModality(Qt::ApplicationModal);
   m_dialog->show();
 }
 

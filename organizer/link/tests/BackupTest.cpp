@@ -369,7 +369,9 @@ TEST(BackupFiles, TheMomentOfABackupComesFromItsName) {
   for (const auto& r : rows) {
     std::time_t when = 0;
     EXPECT_EQ(BackupTimeOfName(r.name, &when), r.read) << r.name;
-    if (r.read) EXPECT_EQ(when, r.when) << r.name;
+    if (r.read) {
+      EXPECT_EQ(when, r.when) << r.name;
+    }
   }
 }
 
