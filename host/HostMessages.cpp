@@ -114,7 +114,7 @@ QString OrganizerRunNotDone(bool restore, int result) {
     return restore ? QStringLiteral("携帯情報機器に全データを戻すのを中止しました。\n"
                                     "全データ保存ファイルはそのまま残っています。")
                    : QStringLiteral("全データの保存を中止しました。\n"
-                                    "全データ保存ファイルは作成していません。前に保存したファイルはそのまま残っています。");
+                                    "全データ保存ファイルは作成していません。\n前に保存したファイルはそのまま残っています。");
   const QString what = restore ? QStringLiteral("携帯情報機器に全データを戻せませんでした。\n")
                                : QStringLiteral("携帯情報機器の全データを保存できませんでした。\n");
   const QString kept = restore ? QString()
@@ -122,20 +122,20 @@ QString OrganizerRunNotDone(bool restore, int result) {
   QString cause;
   switch (result) {
     case kBackupMemory:
-      cause = QStringLiteral("メモリが足りません。ほかのアプリケーションを終了してから、もう一度お試しください。");
+      cause = QStringLiteral("メモリが足りません。\nほかのアプリケーションを終了してから、もう一度お試しください。");
       break;
     case kBackupOutOfForm:
       cause = restore ? QStringLiteral("全データ保存ファイルの中身が、通信設定の機種の形式と合いません"
                                        "（途中で切れているか、ほかの機種のファイルです）。")
                       : QStringLiteral("携帯情報機器から届いたデータが、通信設定の機種の形式と合わないか、"
-                                       "ファイルに書き込めませんでした。通信設定の機種を確かめてください。");
+                                       "ファイルに書き込めませんでした。\n通信設定の機種を確かめてください。");
       break;
     case kBackupLineFailed:
-      cause = QStringLiteral("携帯情報機器と通信できないか、通信が途中で切れました。"
+      cause = QStringLiteral("携帯情報機器と通信できないか、通信が途中で切れました。\n"
                              "携帯情報機器の電源と接続を確かめてから、もう一度お試しください。");
       break;
     case kBackupTimeLimit:
-      cause = QStringLiteral("携帯情報機器から応答がないまま時間切れになりました。"
+      cause = QStringLiteral("携帯情報機器から応答がないまま時間切れになりました。\n"
                              "携帯情報機器の電源と接続を確かめてから、もう一度お試しください。");
       break;
     case kBackupNoFile:
@@ -143,7 +143,7 @@ QString OrganizerRunNotDone(bool restore, int result) {
       break;
     case kBackupNoAdapter:
     case kBackupNoLibrary:
-      cause = QStringLiteral("通信アダプタのライブラリが見つからないか、使えません。"
+      cause = QStringLiteral("通信アダプタのライブラリが見つからないか、使えません。\n"
                              "Korvastel を入れ直してから、もう一度お試しください。");
       break;
     case kBackupNoFamily:

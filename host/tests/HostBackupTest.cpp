@@ -326,6 +326,32 @@ TEST_F(HostBackup, ARestoreAtTheOrganizersPaceCanBeCancelledBetweenItems) {
   EXPECT_EQ(ReadFile(file), data);
 }
 
+TEST_F(HostBackup, ABackupThatCannotBeginSaysWhy) {
+  const struct {
+    const char* what;
+    int bupTarget;
+    bool organizer;
+    const char* says;
+  } rows[] = {
+      {"no organizer on the line", 4, false, "携帯情報機器と通信できないか"},
+      {"a family without backup", 3, true, "全データの保存と復元に対応していません"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetFamily(r.bupTarget);
+    if (!r.organizer) unsetenv("KORVASTEL_ORGANIZER_DATA");
+    boxes.clear();
+    Press(QStringLiteral("バックアップ..."));
+    setenv("KORVASTEL_ORGANIZER_DATA", organizer.c_str(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("携帯情報機器の全データを保存できませんでした。"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(r.says), std::string::npos) << boxes[0];
+    EXPECT_TRUE(BackupFiles().isEmpty());
+    EXPECT_FALSE(ProgressBox());
+    EXPECT_TRUE(main->isEnabled());
+  }
+}
+
 TEST_F(HostBackup, ARestoreWithoutABackupFileSaysWhereTheyAreLooked) {
   Press(QStringLiteral("リストア..."));
   ASSERT_EQ(boxes.size(), 1u);

@@ -161,9 +161,15 @@ void qlaSimAfter(int blocks, int what, QlaSimReached reached, void* context) {
 
 int qlaOpenLow(int line, const QlaWindow* window, const char*, const char*, const char*) {
   if (line != 1 || !window) return 1;
-  const char* path = std::getenv("KORVASTEL_ORGANIZER_DATA");
-  if (!path || !*path) return 1;  // no organizer on the line
   CLine& l = Line();
+  const char* path = std::getenv("KORVASTEL_ORGANIZER_DATA");
+  if (!path || !*path) {
+    // No organizer on the line; the close that follows is still told.
+    std::lock_guard lock(l.mutex);
+    l.window = *window;
+    l.open = false;
+    return 1;
+  }
   QlaWindow w;
   {
     std::lock_guard lock(l.mutex);
