@@ -15,6 +15,7 @@
 #include "BoxRequest.h"
 #include "CodePage.h"
 #include "Registry.h"
+#include "TestBytes.h"
 #include "TestEnv.h"
 #include "UserWay.h"
 #include "WhenModal.h"
@@ -31,26 +32,14 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace familydata;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using testbytes::ReadBytes;
+using testbytes::WriteBytes;
 
 // An organizer of the PX family holding `count` records, each an item.
 std::string PxOrganizer(int count, const char* name) {
@@ -199,11 +188,11 @@ class HostBackup : public HostFixture {
 
 TEST_F(HostBackup, ABackupThenARestoreGiveTheOrganizerEveryRecordBack) {
   const std::string records = PxOrganizer(6, "山田 太郎");
-  WriteFile(organizer, records);
+  WriteBytes(organizer, records);
   const std::string file = BackUp();
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(QFileInfo(QString::fromStdString(file)).fileName().left(2), QStringLiteral("PX"));
-  EXPECT_EQ(ReadFile(file), records);
+  EXPECT_EQ(ReadBytes(file), records);
   EXPECT_EQ(endTitle, QStringLiteral("全ﾃﾞｰﾀ保存終了"));
   EXPECT_EQ(endText, QStringLiteral("に全ﾃﾞｰﾀ保存ﾌｧｲﾙを作成しました。"));
   EXPECT_TRUE(boxes.empty());
@@ -211,14 +200,14 @@ TEST_F(HostBackup, ABackupThenARestoreGiveTheOrganizerEveryRecordBack) {
 
   // The organizer holds other data now (a reset, a mistake): the restore
   // brings back what the backup kept.
-  WriteFile(organizer, PxOrganizer(2, "別の人"));
+  WriteBytes(organizer, PxOrganizer(2, "別の人"));
   const std::string name = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
   ChooseWhenAsked(name);
   ConfirmTheEnd();
   Press(QStringLiteral("リストア..."));
   ASSERT_EQ(offered.size(), 1);
   EXPECT_TRUE(offered[0].contains(QString::fromStdString(name)));
-  EXPECT_EQ(ReadFile(organizer), records);
+  EXPECT_EQ(ReadBytes(organizer), records);
   EXPECT_EQ(endTitle, QStringLiteral("全ﾃﾞｰﾀﾘｽﾄｱ終了"));
   EXPECT_EQ(endText, QStringLiteral("に全ﾃﾞｰﾀを戻しました。"));
   EXPECT_TRUE(boxes.empty());
@@ -227,7 +216,7 @@ TEST_F(HostBackup, ABackupThenARestoreGiveTheOrganizerEveryRecordBack) {
 
 TEST_F(HostBackup, ARunCancelledOrBrokenMidwaySaysSoAndKeepsTheBackupFile) {
   const std::string kept = PxOrganizer(6, "山田 太郎");
-  WriteFile(organizer, kept);
+  WriteBytes(organizer, kept);
   const std::string earlier = BackUp();
   ASSERT_FALSE(earlier.empty());
   const std::string earlierName = QFileInfo(QString::fromStdString(earlier)).fileName().toStdString();
@@ -245,7 +234,7 @@ TEST_F(HostBackup, ARunCancelledOrBrokenMidwaySaysSoAndKeepsTheBackupFile) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     const std::string now = PxOrganizer(4, "佐藤 花子");
-    WriteFile(organizer, now);
+    WriteBytes(organizer, now);
     boxes.clear();
     // Two blocks go over the line; at the third the organizer goes silent
     // (and the person presses 中止) or is gone.
@@ -265,8 +254,8 @@ TEST_F(HostBackup, ARunCancelledOrBrokenMidwaySaysSoAndKeepsTheBackupFile) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(r.says), std::string::npos) << boxes[0];
     EXPECT_EQ(BackupFiles(), QStringList{QString::fromStdString(earlierName)});
-    EXPECT_EQ(ReadFile(earlier), kept);
-    EXPECT_EQ(ReadFile(organizer), now);  // a restore that did not end changed nothing
+    EXPECT_EQ(ReadBytes(earlier), kept);
+    EXPECT_EQ(ReadBytes(organizer), now);  // a restore that did not end changed nothing
     EXPECT_FALSE(ProgressBox());
     EXPECT_TRUE(main->isEnabled());
   }
@@ -276,7 +265,7 @@ TEST_F(HostBackup, WhileARunWaitsOnlyItsProgressBoxTakesInput) {
   // The run's waits are loops inside the press: a window that took input
   // meanwhile (a close, a quit, a box of its own) would end them or stack
   // its own loop over them.
-  WriteFile(organizer, PxOrganizer(4, "山田 太郎"));
+  WriteBytes(organizer, PxOrganizer(4, "山田 太郎"));
   QWidget* other = Open(kTestDocKind);
   ASSERT_TRUE(other);
   other->show();
@@ -309,9 +298,9 @@ TEST_F(HostBackup, ARestoreAtTheOrganizersPaceCanBeCancelledBetweenItems) {
   const std::string data = OxHeader(3) + OxItem("000", "a") + OxItem("001", "b") + OxItem("002", "c");
   ASSERT_EQ(mkdir((root + "Backup").c_str(), 0700), 0);
   const std::string file = root + "Backup/OX20310801003000.buf";
-  WriteFile(file, data);
+  WriteBytes(file, data);
   const std::string before = "organizer as it was";
-  WriteFile(organizer, before);
+  WriteBytes(organizer, before);
   bool came = false;
   SimAfter(1, kQlaSimTell, [](void* context) {
     *static_cast<bool*>(context) = true;
@@ -322,8 +311,8 @@ TEST_F(HostBackup, ARestoreAtTheOrganizersPaceCanBeCancelledBetweenItems) {
   EXPECT_TRUE(came);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("携帯情報機器に全データを戻すのを中止しました。"), std::string::npos) << boxes[0];
-  EXPECT_EQ(ReadFile(organizer), before);
-  EXPECT_EQ(ReadFile(file), data);
+  EXPECT_EQ(ReadBytes(organizer), before);
+  EXPECT_EQ(ReadBytes(file), data);
 }
 
 TEST_F(HostBackup, ABackupThatCannotBeginSaysWhy) {
