@@ -1,5 +1,6 @@
 #include "DupProgressDialog.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,4 +12,9 @@ CDupProgressDialog::CDupProgressDialog(QWidget* parent) : QDialog(parent) {
   auto* stop = new QPushButton(QStringLiteral("中止"), this);
   layout->addWidget(stop, 0, Qt::AlignHCenter);
   connect(stop, &QPushButton::clicked, this, [this] { Stop(); });
+}
+
+void CDupProgressDialog::closeEvent(QCloseEvent* e) {
+  Stop();
+  e->ignore();
 }
