@@ -102,6 +102,15 @@ QString RegistryReplaced(const QString& copy) {
       .arg(QString::fromStdString(Registry::FilePath()), copy);
 }
 
+QString RegistryBusy() {
+  return QStringLiteral("設定ファイル「%1」には別のプログラム（もう一つの Korvastel など）が書き込みの途中のまま止まっていて、"
+                        "%2 秒待っても書き込めませんでした。\n"
+                        "このまま起動しますが、止まっているプログラムを再開するか終了するまで、"
+                        "ウィンドウの位置などの設定は保存されません。")
+      .arg(QString::fromStdString(Registry::FilePath()))
+      .arg(std::chrono::duration_cast<std::chrono::seconds>(Registry::kWriteLockWait).count());
+}
+
 QString RegistryNotWritable() {
   return QStringLiteral("設定ファイル「%1」に書き込めません。ウィンドウの位置などの設定は保存されません。\n"
                         "ファイルとそのフォルダの書き込み権限を確かめてください。")

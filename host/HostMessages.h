@@ -23,6 +23,9 @@ QString DatabaseNotOpened(const QString& name, int32_t status);
 QString DatabasesNotListed(int32_t status);
 // A database written by an earlier version could not be upgraded at the start.
 QString DatabaseNotUpgraded(const QString& name, int32_t status);
+// The settings' write lock was held by another program past the wait's
+// bound: nothing could be written now.
+QString RegistryBusy();
 QString RegistryNotWritable();
 // The registry file is there but is not taken (Registry::FileStatus): empty
 // when it is taken or not there yet.
