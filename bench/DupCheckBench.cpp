@@ -177,6 +177,7 @@ bool WritePairs(int32_t db, EResultKind kind, int n) {
              f.name = "Name " + std::to_string(i / 2);
              f.reading = "reading " + std::to_string(i / 2);
              f.company = "Office " + std::to_string(i / 2 % 700);
+             f.companyReading = "office " + std::to_string(i / 2 % 700);
              return f;
            }) == KIT_OK;
   const CPIMTime first(2000, 1, 1, 9, 0, 0);

@@ -1,5 +1,7 @@
 #include "DupBulkBox.h"
 
+#include "DupProgressDialog.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,7 +11,9 @@ CDupBulkBox::CDupBulkBox(QWidget* over) : QDialog(over) {
   setWindowModality(Qt::ApplicationModal);
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("一括削除中！"), this));
+  layout->addWidget(new QLabel(QStringLiteral("一括削除中！"), this), 0, Qt::AlignHCenter);
+  // Wide enough for the window manager to show the title beside its buttons.
+  setMinimumWidth(kDupBoxWidth);
 }
 
 void CDupBulkBox::closeEvent(QCloseEvent* e) { e->ignore(); }

@@ -7,6 +7,9 @@
 // the search has returned, so it never vanishes while the search goes on.
 #include <QDialog>
 
+// The width of the module's small boxes (this one and the bulk delete's).
+inline constexpr int kDupBoxWidth = 240;
+
 class CDupProgressDialog : public QDialog {
  public:
   explicit CDupProgressDialog(QWidget* parent);
