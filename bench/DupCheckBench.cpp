@@ -10,10 +10,11 @@
 // check run on that kind, then the user's delete, answered はい: Bulk the
 // list's 一括削除 (one of each pair goes), All every row selected and
 // Delete pressed in the list (every card goes). Each is timed from the
-// press until it has returned, the list shown again; counters: the event
-// loop's longest gap meanwhile (longest_gap_ms, LoopGaps.h, looked at every
-// 5 ms), the rows the list shows after it and the records left in the
-// folder. The pairs are written again before each turn, outside the timing.
+// press until it has returned and the change notices it sent have been
+// handled, the list shown again; counters: the event loop's longest gap
+// meanwhile (longest_gap_ms, LoopGaps.h, looked at every 5 ms), the rows
+// the list shows after it and the records left in the folder. The pairs
+// are written again before each turn, outside the timing.
 //
 // The database is written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
@@ -242,6 +243,9 @@ void Result(benchmark::State& state, EResultKind kind, EResultDelete how) {
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
       QApplication::sendEvent(result->List(), &press);
     }
+    // The delete's own change notices, posted as it ended, are the window's
+    // work too.
+    QApplication::processEvents();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     gaps.Stop();
     state.SetIterationTime(seconds);

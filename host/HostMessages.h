@@ -34,6 +34,14 @@ QString RegistryNotUsable();
 // the file its old bytes were kept in.
 QString RegistryReplaced(const QString& copy);
 
+// A full backup (restore false) or restore of the organizer that ended
+// with a result other than 0: cancelled, or why it failed and what to do.
+QString OrganizerRunNotDone(bool restore, int result);
+// A restore with no backup file in folder (the Backup folder) to choose.
+QString NoBackupFiles(const QString& folder);
+// The chosen backup file is no longer a plain file of the Backup folder.
+QString BackupFileGone(const QString& name);
+
 }  // namespace HostMessages
 
 // Shows one of these messages in the suite's own box, titled "Korvastel":

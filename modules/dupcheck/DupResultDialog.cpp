@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "DatabaseTitle.h"
 #include "DupBulkBox.h"
+#include "FukuroNotice.h"
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "MessageBoxFlags.h"
@@ -273,6 +274,23 @@ void CDupResultDialog::RemoveRows(const CSelectTips& ids) {
 
 void CDupResultDialog::OnAdviseData(int32_t kind, const CTipIDList* list) {
   if (!list) return;
+  // A batch too large to list names the folder as a whole: whichever
+  // members it took are found against the folder's ids, and leave the
+  // result.
+  if (NamesWholeFukuro(list, m_model.Database(), m_model.Folder())) {
+    const CSelectTips gone = m_model.GoneMembers();
+    if (!gone.IsEmpty()) {
+      m_model.RemoveMembers(gone);
+      Unregister(&gone);
+    }
+    // What was removed leaves the rows; anything else may have changed the
+    // texts of those left.
+    if (kind == ADVISE_REMOVED)
+      RemoveRows(gone);
+    else
+      Fill();
+    return;
+  }
   // The members looked up in a set: a notice of many records sought each
   // through the whole result.
   const rowremoval::IdSet members(m_model.Members().begin(), m_model.Members().end());

@@ -122,6 +122,7 @@ std::vector<CDupRow> CDupResultModel::ReadRows() {
   std::vector<CDupRow> rows;
   CFukuroScope open(m_obj, m_db, m_folder);
   if (!open.IsOpen()) return rows;
+  CReadScope reads(m_obj, m_db);  // one snapshot for every row
   CDupRow row;
   for (uint32_t id : m_members)
     if (ReadRow(id, row)) rows.push_back(row);
@@ -171,6 +172,18 @@ int CDupResultModel::DropUnreadable() {
     if (m_obj.GetTip(m_db, m_folder, static_cast<int32_t>(id)) != KIT_OK) gone.Add(id);
   RemoveMembers(gone);
   return gone.GetSize();
+}
+
+CSelectTips CDupResultModel::GoneMembers() {
+  CSelectTips stored, gone;
+  {
+    CFukuroScope open(m_obj, m_db, m_folder);
+    if (!open.IsOpen() || m_obj.GetTipList(m_db, m_folder, stored) != KIT_OK) return gone;
+  }
+  const rowremoval::IdSet present(stored.begin(), stored.end());
+  for (uint32_t id : m_members)
+    if (present.count(id) == 0) gone.Add(id);
+  return gone;
 }
 
 int32_t CDupResultModel::RemoveFrom(CULDAObj& obj, const CSelectTips& ids,

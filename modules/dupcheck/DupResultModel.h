@@ -67,6 +67,12 @@ class CDupResultModel {
   size_t RemovalLooks() const { return m_removalLooks; }
   // Takes out every member that no longer reads; how many went.
   int DropUnreadable();
+  // The members no longer stored in the folder, found by one listing of
+  // the folder's ids: a large delete's notice names the folder as a whole,
+  // and asking after each of 100,000 members stood the window still for
+  // seconds after every such delete. None when the folder cannot be listed
+  // (a read that fails tells nothing).
+  CSelectTips GoneMembers();
 
   // Deletes records (members) from the folder: lock-open, remove, close,
   // notices sent; then takes them out of the groups. The status of the
