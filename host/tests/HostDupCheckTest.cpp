@@ -232,8 +232,7 @@ TEST(HostDupCheck, OpenDuringTheSearchStartsNoSecondCheckAndTheSuitesCloseStillS
   CSelectTips left;
   ASSERT_EQ(obj.GetTipList(db, FUKURO_ADDRESS, left), KIT_OK);
   EXPECT_EQ(left.GetSize(), kCards);
-  host.reset();
-  SetBoxAnswerer(oldAnswerer);
+  SetBoxAnswerer(oldAnswerer);  // the suite's window goes before its host
 }
 
 }  // namespace
