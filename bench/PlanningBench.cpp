@@ -217,7 +217,7 @@ void AxisStepPlanner(benchmark::State& state) {
     auto row = std::make_unique<CPIMPlanner>(nullptr, 0, nullptr, FUKURO_PLAN, 20, 1, nullptr, &page);
     row->setGeometry(0, r * 40, 1600, 40);
     int32_t id = 1;
-    for (const CBar& b : bars[static_cast<size_t>(r)]) row->AddItem({2, b.start, b.end, b.name, 0xC08040, id++, 0});
+    for (const CBar& b : bars[static_cast<size_t>(r)]) row->AddItem({2, b.start, b.end, b.name.toStdString(), 0xC08040, id++, 0});
     rows.push_back(std::move(row));
   }
   QImage image(1600, 400, QImage::Format_RGB32);

@@ -100,8 +100,8 @@ TEST_F(PlanerWindow, DraggingAPlanBarThreeDaysMovesIt) {
   EXPECT_EQ(L(Seen(m_milestone).start), 20260508);
   // The row shows the plan where it went.
   bool moved = false;
-  for (const auto& it : Pane()->PlanPage()->Rows()[0]->Row().Items())
-    moved |= it.id == m_plan && L(it.start) == 20260506;
+  const CPIMPlannerRow& shown = Pane()->PlanPage()->Rows()[0]->Row();
+  for (size_t i = 0; i < shown.ItemCount(); ++i) moved |= shown.Item(i).id == m_plan && L(shown.Item(i).start) == 20260506;
   EXPECT_TRUE(moved);
   EXPECT_TRUE(m_boxes.empty());
 }
@@ -350,8 +350,9 @@ TEST_F(PlanerWindow, PeriodStripArrivesBetweenEventsWhileTheWindowAnswers) {
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }));
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   std::multiset<int32_t> shown;
-  for (const PlannerItem& item : Pane()->PeriodPage()->Rows()[0]->Row().Items())
-    if (item.kind == CPIMPlannerRow::kPeriod) shown.insert(item.id);
+  const CPIMPlannerRow& strip = Pane()->PeriodPage()->Rows()[0]->Row();
+  for (size_t i = 0; i < strip.ItemCount(); ++i)
+    if (strip.Item(i).kind == CPIMPlannerRow::kPeriod) shown.insert(strip.Item(i).id);
   EXPECT_EQ(shown, (std::multiset<int32_t>{across, february, m_period, ahead}));
   EXPECT_TRUE(m_boxes.empty());
 }
@@ -376,8 +377,9 @@ TEST_F(PlanerWindow, APrintDuringTheStripsReadLeavesTheStripWhole) {
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }));
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   std::multiset<int32_t> shown;
-  for (const PlannerItem& item : Pane()->PeriodPage()->Rows()[0]->Row().Items())
-    if (item.kind == CPIMPlannerRow::kPeriod) shown.insert(item.id);
+  const CPIMPlannerRow& strip = Pane()->PeriodPage()->Rows()[0]->Row();
+  for (size_t i = 0; i < strip.ItemCount(); ++i)
+    if (strip.Item(i).kind == CPIMPlannerRow::kPeriod) shown.insert(strip.Item(i).id);
   EXPECT_EQ(shown, (std::multiset<int32_t>{february, m_period, ahead}));
 }
 
