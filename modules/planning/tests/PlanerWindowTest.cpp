@@ -422,6 +422,26 @@ TEST_F(PlanerWindow, AStripWhoseFolderCannotBeReadSaysSoOnceAndTheWindowStaysOpe
   EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
 }
 
+// More period schedules than a strip's row may hold: the strip shows what it holds and says once that the
+// planner's display cannot be made, and the window goes on answering.
+TEST_F(PlanerWindow, AStripPastWhatARowHoldsSaysSoOnceAndShowsWhatItHolds) {
+  for (int day = 1; day <= 4; ++day) {
+    const CPIMTime end = D(2026, 5, day + 10);
+    PutSchedule(D(2026, 5, day), &end);
+  }
+  CPIMPlannerRow::SetItemLimit(3);
+  CMainFrame* frame = Open();
+  CPIMPlannerRow::SetItemLimit(CPIMPlannerRow::kMaxItems);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_THAT(m_boxes, testing::ElementsAre("プランナーの表示情報作成ができません。"));
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  EXPECT_EQ(Pane()->PeriodPage()->Rows()[0]->Row().ItemCount(), 3u);
+  frame->repaint();
+  QApplication::processEvents();
+  EXPECT_TRUE(m_frame && m_frame->isVisible());
+  EXPECT_EQ(m_boxes.size(), 1u);
+}
+
 TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {
   CMainFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
