@@ -44,6 +44,7 @@
 #include "PIMPlanMover.h"
 #include "PIMPlanner.h"
 #include "PIMTime.h"
+#include "PlanningWindow.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -68,10 +69,9 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
-#include <unistd.h>
-
 namespace {
+
+using namespace planningbench;
 
 CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
 
@@ -312,18 +312,6 @@ std::string OpenCacheFolder() {
   return QApplication::applicationDirPath().toStdString() + "/../bench-cache/planning";
 }
 
-// Heap in use (what the process's allocations hold) and resident size, in MB.
-double HeapInUseMb() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-double ResidentMb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // The opening's databases, written once into the kept folder and reused by
 // later runs (a folder without its marker of this layout is built again).
 // The run's data folder moves there: the windows' database objects are made
@@ -465,10 +453,6 @@ COpenDatabases& OpenDatabases() {
   return dbs;
 }
 
-// Lets the windows closed so far go (deleteLater waits for an event loop,
-// which a benchmark outside one never reaches by processEvents alone).
-void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 void OpenWindowPlaner(benchmark::State& state) {
   const int32_t id = OpenDatabases().Of(static_cast<int>(state.range(0)));
   if (id == 0) {
@@ -487,13 +471,8 @@ void OpenWindowPlaner(benchmark::State& state) {
     QElapsedTimer clock;
     gaps.Start();
     clock.start();
-    QPointer<CMainFrame> frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
-    if (!frame) {
-      state.SkipWithError("the window did not open");
-      break;
-    }
-    frame->show();
-    QApplication::processEvents();
+    QPointer<CMainFrame> frame = ShowPlanerFrame(state);
+    if (!frame) break;
     first = std::max(first, static_cast<double>(clock.nsecsElapsed()) / 1e6);
     // The rest arrives between events.
     while (frame && (frame->PicturePane()->Loading() || frame->PlanPane()->Loading())) QApplication::processEvents();
@@ -501,7 +480,7 @@ void OpenWindowPlaner(benchmark::State& state) {
     gap = std::max(gap, gaps.LongestMs());
     state.PauseTiming();
     held = std::max(held, HeapInUseMb() - before);
-    resident = std::max(resident, ResidentMb());
+    resident = std::max(resident, ProcessMb("VmRSS"));
     frame->CloseFrame();
     QApplication::processEvents();
     DeleteClosedWindows();

@@ -34,7 +34,7 @@
 #include "PIMPlanner.h"
 #include "PIMTime.h"
 #include "PlanMDIFrame.h"
-#include "PlanerMainFrame.h"
+#include "PlanningWindow.h"
 #include "QuenbyApp.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -49,14 +49,13 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <malloc.h>
-#include <unistd.h>
 
 namespace {
+
+using namespace planningbench;
 
 CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
 
@@ -113,29 +112,7 @@ bool Fill(CULDAObj& obj, int32_t db, int key) {
   return true;
 }
 
-double HeapInUseMb() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-// A field of /proc/self/status in MB (VmRSS, VmHWM).
-double StatusMb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string name;
-  double kb = 0;
-  while (status >> name) {
-    if (name == std::string(field) + ":") {
-      status >> kb;
-      return kb / 1024.0;
-    }
-    std::getline(status, name);
-  }
-  return 0;
-}
-
 double Ms(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
-
-void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // A pointer move the way the window system gives one: to the widget under the point.
 void MoveOver(QWidget* widget, QPoint at) {
@@ -156,13 +133,8 @@ void Window(benchmark::State& state) {
     QElapsedTimer clock;
     gaps.Start();
     clock.start();
-    QPointer<CMainFrame> frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
-    if (!frame) {
-      state.SkipWithError("the window did not open");
-      break;
-    }
-    frame->show();
-    QApplication::processEvents();
+    QPointer<CMainFrame> frame = ShowPlanerFrame(state);
+    if (!frame) break;
     first = std::max(first, Ms(clock));
     CLoopGaps loading;
     loading.Start();
@@ -175,7 +147,7 @@ void Window(benchmark::State& state) {
     later = std::max(later, loading.LongestMs());
     state.PauseTiming();
     held = std::max(held, HeapInUseMb() - before);
-    resident = std::max(resident, StatusMb("VmRSS"));
+    resident = std::max(resident, ProcessMb("VmRSS"));
     CPIMPeriodSchedulePage* page = frame->PlanPane()->PeriodPage();
     if (page->Rows().empty() || !page->Rows()[0] || page->Rows()[0]->Row().ItemCount() == 0) {
       state.SkipWithError("the strip shows no schedules");
@@ -205,7 +177,7 @@ void Window(benchmark::State& state) {
   state.counters["loading_gap_ms"] = later;
   state.counters["held_MB"] = held;
   state.counters["rss_MB"] = resident;
-  state.counters["peak_rss_MB"] = StatusMb("VmHWM");
+  state.counters["peak_rss_MB"] = ProcessMb("VmHWM");
   state.counters["scroll_ms"] = scroll;
   state.counters["hover_ms"] = hover;
 }

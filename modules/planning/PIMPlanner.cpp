@@ -99,7 +99,7 @@ void CPIMPlanner::Paint(QPainter& p, const QRect& area) {
   // top, one name a place. Without memory for it the row shows nothing and says so once.
   std::optional<CPlannerShown> shown;
   try {
-    shown.emplace(m_row, area, [&metrics](const std::string& name) { return metrics.horizontalAdvance(FromCp932(name)); });
+    shown.emplace(m_row, area, [this, &metrics](const std::string& name) { return NameWidth(metrics, name); });
   } catch (const std::bad_alloc&) {
     SayNoMemoryLater();
   }
@@ -162,6 +162,16 @@ void CPIMPlanner::Paint(QPainter& p, const QRect& area) {
     m_oneShot = QRect();
   }
   p.restore();
+}
+
+int CPIMPlanner::NameWidth(const QFontMetrics& metrics, const std::string& name) {
+  // The same names come back on every repaint and scroll step: each is measured once (the widths kept are
+  // let go when they grow past what a few screens of names hold).
+  if (const auto it = m_nameWidths.find(name); it != m_nameWidths.end()) return it->second;
+  if (m_nameWidths.size() >= 4096) m_nameWidths.clear();
+  const int width = metrics.horizontalAdvance(FromCp932(name));
+  m_nameWidths.emplace(name, width);
+  return width;
 }
 
 void CPIMPlanner::UpdateHover(int x, int y) {

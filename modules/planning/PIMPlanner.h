@@ -11,8 +11,11 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 class COstra;
+class QFontMetrics;
 class CPIMBalloon;
 class CULDAObj;
 class IPIMPlannerPage;
@@ -75,6 +78,7 @@ class CPIMPlanner : public QWidget {
   // "The planner's display cannot be made": at once, or on the loop's next turn (from a paint).
   void SayNoMemory();
   void SayNoMemoryLater();
+  int NameWidth(const QFontMetrics& metrics, const std::string& name);
 
   COstra* m_host;
   int32_t m_db;
@@ -92,4 +96,5 @@ class CPIMPlanner : public QWidget {
   QRect m_oneShot;
   COLORREF m_oneShotColour = 0;
   bool m_saidNoMemory = false;
+  std::unordered_map<std::string, int> m_nameWidths;  // names as painted in the panel font
 };

@@ -182,6 +182,32 @@ int CPIMPlannerRow::XOfDay(int64_t dayNumber) const {
   return XOfDate(Day(m_scale.rangeStart).CalculateDate(static_cast<long>(dayNumber - from)));
 }
 
+std::vector<int> CPIMPlannerRow::XOfDays(int64_t first, size_t count) const {
+  std::vector<int> xs(count);
+  if (DayCells() || count == 0) {
+    for (size_t i = 0; i < count; ++i) xs[i] = XOfDay(first + static_cast<int64_t>(i));
+    return xs;
+  }
+  // Month cells: the calendar is walked day by day from the first, not worked out again for each.
+  const CPIMTime o = m_scale.rangeStart;
+  const CPIMTime start = Day(o).CalculateDate(static_cast<long>(first - o.GetJulianDay()));
+  int year = start.GetYear(), month = start.GetMonth(), day = start.GetDay();
+  int dim = CPIMTime::GetDaysInMonth(year, month);
+  const int u = m_scale.baseWidth, base = 12 * o.GetYear() + o.GetMonth();
+  for (size_t i = 0; i < count; ++i) {
+    xs[i] = u * day / dim + u * (12 * year + month - base) - (u / dim) / 2 + m_scale.startOffset;
+    if (++day > dim) {
+      day = 1;
+      if (++month > 12) {
+        month = 1;
+        ++year;
+      }
+      dim = CPIMTime::GetDaysInMonth(year, month);
+    }
+  }
+  return xs;
+}
+
 CPIMTime CPIMPlannerRow::DateAtX(int x) const {
   const int u = m_scale.baseWidth;
   const CPIMTime o = Day(m_scale.rangeStart);

@@ -150,6 +150,8 @@ class CPIMPlannerRow {
   // ---- mapping and hits
   int XOfDate(const CPIMTime& date) const;
   int XOfDay(int64_t dayNumber) const;
+  // The x of count days from day number first, one after the other.
+  std::vector<int> XOfDays(int64_t first, size_t count) const;
   CPIMTime DateAtX(int x) const;
   // The first item at or after start under x (item by item).
   int HitTest(int x, int y, int start) const;

@@ -56,20 +56,32 @@ CPlannerShown::CPlannerShown(const CPIMPlannerRow& row, const QRect& area, const
   const Classes thick = CPlannerDays::KindClasses(2) | CPlannerDays::KindClasses(5);
   const Classes thin = CPlannerDays::KindClasses(4);
   const bool mixed = (days->Present() & thick) && (days->Present() & thin);
+  // Neighbouring columns mostly ask the same: the last few answers are kept.
+  struct CAsked {
+    Classes classes;
+    int64_t a, b;
+    CPlannerDays::CTop top;
+  };
+  CAsked asked[4] = {};
+  size_t nextAsked = 0;
+  for (CAsked& k : asked) k.classes = 0;
   auto last = [&](Classes classes, int64_t a, int64_t b) {
+    for (const CAsked& k : asked)
+      if (k.classes == classes && k.a == a && k.b == b) return k.top;
     if (!days->Answers(a, b)) {
       const int t = static_cast<int>(std::clamp<int64_t>(b - a, -100000, 100000));
       days = &row.Days(std::min(days->BandLow(), t), std::max(days->BandHigh(), t));
     }
-    return days->Last(classes, a, b);
+    const CPlannerDays::CTop top = days->Last(classes, a, b);
+    asked[nextAsked++ % std::size(asked)] = {classes, a, b, top};
+    return top;
   };
 
   // The days whose x falls near the client, from one left of its reach to one right of it.
   int64_t d0 = row.DateAtX(cl).GetJulianDay(), d1 = row.DateAtX(cr).GetJulianDay();
   for (int n = 0; row.XOfDay(d0) >= cl - kReach && n < 100000; ++n) --d0;
   for (int n = 0; row.XOfDay(d1) <= cr + kReach && n < 100000; ++n) ++d1;
-  std::vector<int> dayX(static_cast<size_t>(d1 - d0 + 1));
-  for (int64_t d = d0; d <= d1; ++d) dayX[static_cast<size_t>(d - d0)] = row.XOfDay(d);
+  const std::vector<int> dayX = row.XOfDays(d0, static_cast<size_t>(d1 - d0 + 1));
   auto xOf = [&](int64_t d) { return d < d0 || d > d1 ? row.XOfDay(d) : dayX[static_cast<size_t>(d - d0)]; };
 
   // Per x from cl - kReach to cr + kReach: the last day at or left of it, the first at or right of it, and
@@ -115,31 +127,41 @@ CPlannerShown::CPlannerShown(const CPIMPlannerRow& row, const QRect& area, const
   auto isBar = [&](int32_t i) { return i >= 0 && CPlannerDays::ClassOf(row.ItemKind(static_cast<size_t>(i)), false) >= 0; };
 
   std::vector<int32_t> drawn;
-  for (size_t k = 0; k < columns; ++k) {
-    if (circles[k] >= 0) drawn.push_back(circles[k]);
-    if (milestones[k] >= 0) drawn.push_back(milestones[k]);
-    if (numbers[k] >= 0) drawn.push_back(numbers[k]);
-  }
+  for (size_t k = 0; k < columns; ++k)
+    for (const int32_t item : {circles[k], milestones[k], numbers[k]})
+      if (item >= 0) drawn.push_back(item);
   struct CTopMark {
     int32_t after = -1, of = -1;
   } previous;
   std::vector<int32_t> phantoms;
+  auto draw = [&drawn](int32_t item) {
+    if (item >= 0 && (drawn.empty() || drawn.back() != item)) drawn.push_back(item);
+  };
+  int64_t barA = INT64_MIN, barB = INT64_MIN;
+  int32_t bar = -1, thickBar = -1;
   for (int c = cl; c <= cr; ++c) {
+    // The last bar over the column (and the last thick one, under which a thin one leaves its lowest line).
     const int64_t a = std::min(atOrLeft[column(c + 1)], r1), b = std::max(atOrRight[column(c)], r0);
-    const int32_t bar = last(CPlannerDays::kAllBars, a, b).first;
-    if (bar >= 0) drawn.push_back(bar);
-    if (mixed) {
-      const int32_t thickBar = last(thick, a, b).first;
-      if (thickBar >= 0) drawn.push_back(thickBar);
+    if (a != barA || b != barB) {
+      barA = a;
+      barB = b;
+      bar = last(CPlannerDays::kAllBars, a, b).first;
+      thickBar = mixed ? last(thick, a, b).first : -1;
     }
+    draw(bar);
+    draw(thickBar);
     const int32_t covering = std::max({bar, topOf(circles, c - 2, c + 3), dayCells ? topOf(milestones, c - 4, c + 5) : -1});
     // A bar whose end circle lies outside the area (and is not drawn) still lays its marks two pixels in.
     CTopMark mark;
     phantoms.clear();
-    for (int64_t d = atOrRight[column(c - 2)]; d <= std::min(atOrLeft[column(c - 1)], r1); ++d)
-      if (d >= r0 && xOf(d) < al) phantoms.push_back(days->LastEnding(d));
-    for (int64_t d = std::max(atOrRight[column(c + 2)], r0); d <= std::min(atOrLeft[column(c + 3)], r1); ++d)
-      if (xOf(d) > ar) phantoms.push_back(days->LastStarting(d));
+    if (c - 2 < al) {
+      for (int64_t d = atOrRight[column(c - 2)]; d <= std::min(atOrLeft[column(c - 1)], r1); ++d)
+        if (d >= r0 && xOf(d) < al) phantoms.push_back(days->LastEnding(d));
+    }
+    if (c + 3 > ar) {
+      for (int64_t d = std::max(atOrRight[column(c + 2)], r0); d <= std::min(atOrLeft[column(c + 3)], r1); ++d)
+        if (xOf(d) > ar) phantoms.push_back(days->LastStarting(d));
+    }
     std::sort(phantoms.rbegin(), phantoms.rend());
     for (int32_t p : phantoms) {
       if (p <= covering) break;
