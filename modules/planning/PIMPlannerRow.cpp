@@ -4,7 +4,6 @@
 #include "Fukuro.h"
 #include "PlanerRules.h"
 #include "PlannerDays.h"
-#include "PlannerShown.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -114,8 +113,6 @@ PlannerItem CPIMPlannerRow::Item(size_t index) const {
   const CEntry& e = m_data->items[index];
   return {e.kind, CPIMTime(e.start), CPIMTime(e.end), e.name, e.colour, e.id, -1, e.folderWord};
 }
-
-std::vector<PlannerMark> CPIMPlannerRow::Marks() const { return CPlannerShown(*this, m_client, nullptr).Marks(); }
 
 PlannerItem CPIMPlannerRow::MarkItem(const PlannerMark& mark) const {
   PlannerItem item;

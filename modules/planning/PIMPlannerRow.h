@@ -10,8 +10,8 @@
 // the earlier bar's colour) are never kept pair by pair: a strip of period
 // schedules lasting weeks over years has billions of pairs. What the row
 // shows of them, a run of pixels where a mark lies on top, is worked out for
-// the columns painted from the items' days (CPlannerDays), as are the hits
-// under the pointer; so a row of a million bars opens, hovers and repaints
+// the columns painted from the items' days (CPlannerDays, CPlannerShown), as
+// are the hits under the pointer; so a row of a million bars opens, hovers and repaints
 // at the cost of the pixels it shows.
 //
 // The row maps a date to the centre of its cell (day scales) or to its share
@@ -127,8 +127,6 @@ class CPIMPlannerRow {
   int ItemKind(size_t index) const { return m_data->items[index].kind; }
   COLORREF ItemColour(size_t index) const { return m_data->items[index].colour; }
   const std::string& ItemName(size_t index) const { return m_data->items[index].name; }
-  // The overlap marks the row shows over its client at its scale, left to right.
-  std::vector<PlannerMark> Marks() const;
   // A mark as the item it stands for (kind 1, record id 0, the name of the bar that made it).
   PlannerItem MarkItem(const PlannerMark& mark) const;
   // Rows given the same items (the period strip's rows) hold them once: a row copies them only when it

@@ -230,3 +230,5 @@ CPlannerShown::CPlannerShown(const CPIMPlannerRow& row, const QRect& area, const
 bool CPlannerShown::MilestoneNamed(int32_t item) const {
   return std::binary_search(m_namedMilestones.begin(), m_namedMilestones.end(), item);
 }
+
+std::vector<PlannerMark> ShownMarks(const CPIMPlannerRow& row) { return CPlannerShown(row, row.Client(), nullptr).Marks(); }

@@ -57,3 +57,6 @@ class CPlannerShown {
   std::vector<PlannerMark> m_marks;
   std::vector<CName> m_names;
 };
+
+// The overlap marks a row shows over its client at its scale, left to right.
+std::vector<PlannerMark> ShownMarks(const CPIMPlannerRow& row);

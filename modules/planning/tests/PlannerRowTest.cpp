@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "PIMPlannerRow.h"
+#include "PlannerShown.h"
 #include "PlanTestDays.h"
 
 #include <gmock/gmock.h>
@@ -30,7 +31,7 @@ PlannerItemInput Bar(int kind, int32_t id, CPIMTime from, CPIMTime to, COLORREF 
 // The marks a row shows, each as its pixel columns and colour.
 std::vector<std::tuple<int, int, COLORREF>> Shown(const CPIMPlannerRow& row) {
   std::vector<std::tuple<int, int, COLORREF>> shown;
-  for (const PlannerMark& m : row.Marks()) shown.emplace_back(m.left, m.right, m.colour);
+  for (const PlannerMark& m : ShownMarks(row)) shown.emplace_back(m.left, m.right, m.colour);
   return shown;
 }
 
@@ -40,14 +41,14 @@ TEST(PlannerRow, MarksShowWhereALaterBarMeetsAnEarlierOne) {
   CPIMPlannerRow row = Row();
   row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10), 0x0000FF));
   row.AddItem(Bar(2, 2, D(2026, 5, 5), D(2026, 5, 12), 0x00FF00));
-  ASSERT_EQ(row.Marks().size(), 1u);
-  const PlannerItem mark = row.MarkItem(row.Marks()[0]);
+  ASSERT_EQ(ShownMarks(row).size(), 1u);
+  const PlannerItem mark = row.MarkItem(ShownMarks(row)[0]);
   EXPECT_EQ(mark.kind, CPIMPlannerRow::kOverlap);
   EXPECT_EQ(L(mark.start), 20260505);
   EXPECT_EQ(L(mark.end), 20260510);
   EXPECT_EQ(mark.colour, 0x0000FFu);
   EXPECT_EQ(mark.id, 0);
-  EXPECT_EQ(row.Marks()[0].after, 1u);
+  EXPECT_EQ(ShownMarks(row)[0].after, 1u);
   // A third bar inside both: its mark with the second (the later) lies on top where it reaches; the second
   // bar's mark with the first shows on either side.
   row.AddItem(Bar(2, 3, D(2026, 5, 8), D(2026, 5, 9), 0xFF0000));
@@ -63,7 +64,7 @@ TEST(PlannerRow, AMilestoneNeitherMakesNorGetsAMark) {
   CPIMPlannerRow row = Row();
   row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10), 0x0000FF));
   row.AddItem(Bar(3, 2, D(2026, 5, 5), D(2026, 5, 5), 0x00FF00));
-  EXPECT_TRUE(row.Marks().empty());
+  EXPECT_TRUE(ShownMarks(row).empty());
   // A bar on the milestone's day: its mark is with the plan bar.
   row.AddItem(Bar(2, 3, D(2026, 5, 5), D(2026, 5, 5), 0xFF0000));
   EXPECT_THAT(Shown(row), ::testing::ElementsAre(std::make_tuple(87, 92, 0x0000FFu)));
@@ -107,20 +108,20 @@ TEST(PlannerRow, RowsSharingTheirItemsPartWhenOneChanges) {
   one.AddItem(Bar(2, 2, D(2026, 5, 4), D(2026, 5, 10)));
   two.ShareItems(one);
   ASSERT_EQ(two.ItemCount(), 2u);
-  ASSERT_EQ(two.Marks().size(), 1u);
+  ASSERT_EQ(ShownMarks(two).size(), 1u);
   two.AddItem(Bar(2, 2, D(2026, 5, 4), D(2026, 5, 30)));  // moved in this row only
   two.AddItem(Bar(2, 3, D(2026, 5, 20), D(2026, 5, 21)));
   EXPECT_EQ(L(one.Item(1).end), 20260510);
   EXPECT_EQ(one.ItemCount(), 2u);
-  EXPECT_EQ(one.Marks().size(), 1u);
+  EXPECT_EQ(ShownMarks(one).size(), 1u);
   EXPECT_EQ(one.FindItemById(3, 0), -1);
   EXPECT_EQ(L(two.Item(1).end), 20260530);
   EXPECT_EQ(two.FindItemById(3, 0), 2);
-  EXPECT_EQ(two.Marks().size(), 2u);
+  EXPECT_EQ(ShownMarks(two).size(), 2u);
   two.ShareItems(one);
   one.ClearItems();
   EXPECT_EQ(two.ItemCount(), 2u);
-  EXPECT_EQ(one.Marks().size(), 0u);
+  EXPECT_EQ(ShownMarks(one).size(), 0u);
 }
 
 TEST(PlannerRow, AnItemUpdatedIntoABarIsMarkedAndClearingForgetsIds) {
@@ -129,7 +130,7 @@ TEST(PlannerRow, AnItemUpdatedIntoABarIsMarkedAndClearingForgetsIds) {
   row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10)));  // the same record, now a bar
   EXPECT_EQ(row.ItemCount(), 1u);
   row.AddItem(Bar(2, 2, D(2026, 5, 8), D(2026, 5, 12)));
-  EXPECT_EQ(row.Marks().size(), 1u);
+  EXPECT_EQ(ShownMarks(row).size(), 1u);
   row.AddItem(Bar(3, 2, D(2026, 5, 9), D(2026, 5, 9)));  // bar 2 becomes a milestone: no longer marked
   row.AddItem(Bar(2, 3, D(2026, 5, 9), D(2026, 5, 9)));
   EXPECT_THAT(Shown(row), ::testing::ElementsAre(std::make_tuple(167, 172, 0x00FF00u)));  // with bar 1 only
@@ -137,7 +138,7 @@ TEST(PlannerRow, AnItemUpdatedIntoABarIsMarkedAndClearingForgetsIds) {
   EXPECT_EQ(row.FindItemById(1, 0), -1);
   row.AddItem(Bar(2, 7, D(2026, 5, 1), D(2026, 5, 2)));
   EXPECT_EQ(row.FindItemById(7, 0), 0);
-  EXPECT_EQ(row.Marks().size(), 0u);
+  EXPECT_EQ(ShownMarks(row).size(), 0u);
 }
 
 // More than a row may hold: what it holds stays, the rest is refused.
