@@ -62,9 +62,8 @@ CPlannerShown::CPlannerShown(const CPIMPlannerRow& row, const QRect& area, const
     int64_t a, b;
     CPlannerDays::CTop top;
   };
-  CAsked asked[4] = {};
+  CAsked asked[4] = {};  // classes 0: asked for nothing
   size_t nextAsked = 0;
-  for (CAsked& k : asked) k.classes = 0;
   auto last = [&](Classes classes, int64_t a, int64_t b) {
     for (const CAsked& k : asked)
       if (k.classes == classes && k.a == a && k.b == b) return k.top;
