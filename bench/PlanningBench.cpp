@@ -466,20 +466,16 @@ void OpenWindowPlaner(benchmark::State& state) {
   DeleteClosedWindows();
   double held = 0, resident = 0, first = 0, gap = 0;
   for (auto _ : state) {
-    const double before = HeapInUseMb();
-    CLoopGaps gaps;
-    QElapsedTimer clock;
-    gaps.Start();
-    clock.start();
-    QPointer<CMainFrame> frame = ShowPlanerFrame(state);
+    CPlanerOpening opening(state);
+    const QPointer<CMainFrame>& frame = opening.frame;
     if (!frame) break;
-    first = std::max(first, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    first = std::max(first, opening.Ms());
     // The rest arrives between events.
     while (frame && (frame->PicturePane()->Loading() || frame->PlanPane()->Loading())) QApplication::processEvents();
-    gaps.Stop();
-    gap = std::max(gap, gaps.LongestMs());
+    opening.gaps.Stop();
+    gap = std::max(gap, opening.gaps.LongestMs());
     state.PauseTiming();
-    held = std::max(held, HeapInUseMb() - before);
+    held = std::max(held, HeapInUseMb() - opening.heapBefore);
     resident = std::max(resident, ProcessMb("VmRSS"));
     frame->CloseFrame();
     QApplication::processEvents();

@@ -128,25 +128,21 @@ void Window(benchmark::State& state) {
   DeleteClosedWindows();
   double first = 0, strip = 0, gap = 0, later = 0, held = 0, resident = 0, scroll = 0, hover = 0;
   for (auto _ : state) {
-    const double before = HeapInUseMb();
-    CLoopGaps gaps;
-    QElapsedTimer clock;
-    gaps.Start();
-    clock.start();
-    QPointer<CMainFrame> frame = ShowPlanerFrame(state);
+    CPlanerOpening opening(state);
+    const QPointer<CMainFrame>& frame = opening.frame;
     if (!frame) break;
-    first = std::max(first, Ms(clock));
+    first = std::max(first, opening.Ms());
     CLoopGaps loading;
     loading.Start();
     while (frame && frame->PlanPane()->Loading()) QApplication::processEvents();
     QApplication::processEvents();
-    strip = std::max(strip, Ms(clock));
-    gaps.Stop();
+    strip = std::max(strip, opening.Ms());
+    opening.gaps.Stop();
     loading.Stop();
-    gap = std::max(gap, gaps.LongestMs());
+    gap = std::max(gap, opening.gaps.LongestMs());
     later = std::max(later, loading.LongestMs());
     state.PauseTiming();
-    held = std::max(held, HeapInUseMb() - before);
+    held = std::max(held, HeapInUseMb() - opening.heapBefore);
     resident = std::max(resident, ProcessMb("VmRSS"));
     CPIMPeriodSchedulePage* page = frame->PlanPane()->PeriodPage();
     if (page->Rows().empty() || !page->Rows()[0] || page->Rows()[0]->Row().ItemCount() == 0) {

@@ -1,12 +1,14 @@
 #pragma once
-// What the planning benchmarks share: the planning window made and shown
-// from the host, the windows closed so far let go, and the process's heap
-// and memory figures.
+// What the planning benchmarks share: the planning window opened as from
+// the host and timed from the start, the windows closed so far let go, and
+// the process's heap and memory figures.
+#include "LoopGaps.h"
 #include "PlanerMainFrame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <fstream>
@@ -36,17 +38,27 @@ inline double ProcessMb(const char* field) {
 // reaches by processEvents alone).
 inline void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// The planning window, made as the host opens it and shown up to its first painted frame; null (the
-// benchmark stopped with the reason) when it does not open.
-inline QPointer<CMainFrame> ShowPlanerFrame(benchmark::State& state) {
-  QPointer<CMainFrame> frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
-  if (!frame) {
-    state.SkipWithError("the window did not open");
-    return frame;
+// One opening of the planning window: the heap before it, the event loop's turns and the clock from its
+// start, and the window made as the host opens it and shown up to its first painted frame (null, the
+// benchmark stopped with the reason, when it does not open).
+struct CPlanerOpening {
+  explicit CPlanerOpening(benchmark::State& state) : heapBefore(HeapInUseMb()) {
+    gaps.Start();
+    clock.start();
+    frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
+    if (!frame) {
+      state.SkipWithError("the window did not open");
+      return;
+    }
+    frame->show();
+    QApplication::processEvents();
   }
-  frame->show();
-  QApplication::processEvents();
-  return frame;
-}
+  double Ms() const { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+
+  double heapBefore;
+  CLoopGaps gaps;
+  QElapsedTimer clock;
+  QPointer<CMainFrame> frame;
+};
 
 }  // namespace planningbench
