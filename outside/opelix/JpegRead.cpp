@@ -2,6 +2,7 @@
 
 #include "ExifOrientation.h"
 #include "JpegMeter.h"
+#include "JpegScanData.h"
 #include "PictureDevice.h"
 #include "PictureStop.h"
 
@@ -33,11 +34,14 @@ struct CJpegRun {
   jpeg_progress_mgr progress{};
   std::jmp_buf jump{};
   CPictureDevice* device = nullptr;
+  const QByteArray* bytes = nullptr;
   JOCTET piece[kReadPiece]{};
   bool stopped = false;
   bool refused = false;
   int steps = 0;
   std::optional<CJpegMeter> meter;
+  bool dcOnly = false;  // decoded at 1/8 from a progressive picture
+  int scanLooked = 0;   // the last scan asked whether it is passed over
   bool exifRead = false;
   int orientation = 0;  // the first Exif block's; 0 for none
   std::vector<unsigned char> exif;
@@ -70,12 +74,52 @@ QSize ScaledBy(const QSize& size, uint64_t n) {
 // library's warnings go nowhere.
 void Quiet(j_common_ptr) {}
 
+// At 1/8 of its size the picture is made of its blocks' first (DC)
+// coefficients alone wherever the library reads a block by its 1 x 1
+// inverse transform (every component of a 4:4:4 picture, the brightness of
+// a 4:2:0 one), so a progressive picture's scans of the other coefficients
+// of those components change nothing in it. Such a scan's data is passed
+// over unread: the library then goes through its blocks finding nothing,
+// as in a scan cut short, and the count is the same. A thumbnail of a
+// progressive photo costs its first scans, not the megabytes of the rest.
+bool PassedOver(const jpeg_decompress_struct& info) {
+  if (info.Ss == 0) return false;
+  for (int i = 0; i < info.comps_in_scan; ++i) {
+    if (info.cur_comp_info[i]->DCT_scaled_size != 1) return false;
+  }
+  return true;
+}
+
+// The scan's data skipped to the marker that ends it. Called before the
+// library reads a byte of the data: its bit reader starts each scan empty.
+void PassOver(CJpegRun& run) {
+  const auto* data = reinterpret_cast<const unsigned char*>(run.bytes->constData());
+  const auto size = static_cast<size_t>(run.bytes->size());
+  const auto read = static_cast<size_t>(run.device->pos());
+  if (run.source.bytes_in_buffer > read) return;  // the end marker put after the bytes
+  const size_t at = read - run.source.bytes_in_buffer;
+  const size_t end = JpegScanDataEnd(data, size, std::min(at, size));
+  if (end <= read) {
+    run.source.next_input_byte += end - at;
+    run.source.bytes_in_buffer -= end - at;
+    return;
+  }
+  run.source.next_input_byte = run.piece;
+  run.source.bytes_in_buffer = 0;
+  run.device->seek(static_cast<qint64>(end));
+}
+
 void OnProgress(j_common_ptr info) {
   CJpegRun& run = RunOf(info);
   if (const PictureRowHook hook = PictureRowHookSet()) hook(run.steps);
   ++run.steps;
   if (PictureStopAsked()) Stop(run);
   if (run.meter && !run.meter->Count(run.info)) Refuse(run);
+  // The first call in a scan comes before the library reads its data.
+  if (run.dcOnly && run.info.input_scan_number != run.scanLooked) {
+    run.scanLooked = run.info.input_scan_number;
+    if (PassedOver(run.info)) PassOver(run);
+  }
 }
 
 void StartSource(j_decompress_ptr) {}
@@ -245,6 +289,7 @@ EJpegRead Decode(CJpegRun& run, const QSize& atLeast, const CJpegBounds& bounds,
   if (cmyk) run.row.resize(static_cast<size_t>(made.width()) * 4);
 
   run.meter.emplace(bounds.work);
+  run.dcOnly = info.progressive_mode && info.scale_num == 1;
   jpeg_start_decompress(&info);
   while (info.output_scanline < info.output_height) {
     const int y = static_cast<int>(info.output_scanline);
@@ -259,9 +304,10 @@ EJpegRead Decode(CJpegRun& run, const QSize& atLeast, const CJpegBounds& bounds,
 }
 
 // A run on bytes, its error manager kept through the library's set-up.
-std::unique_ptr<CJpegRun> RunOn(CPictureDevice& device) {
+std::unique_ptr<CJpegRun> RunOn(CPictureDevice& device, const QByteArray& bytes) {
   auto run = std::make_unique<CJpegRun>();
   run->device = &device;
+  run->bytes = &bytes;
   run->info.client_data = run.get();
   run->info.err = jpeg_std_error(&run->error);
   run->error.error_exit = Fail;
@@ -293,7 +339,7 @@ QSize JpegScaledSize(const QSize& size, const QSize& atLeast) {
 bool ReadJpegHeader(const QByteArray& bytes, QSize& size, QImageIOHandler::Transformations& turn) {
   CPictureDevice device(bytes);
   if (!device.isOpen()) return false;
-  const std::unique_ptr<CJpegRun> run = RunOn(device);
+  const std::unique_ptr<CJpegRun> run = RunOn(device, bytes);
   const bool read = ReadHeader(*run, size);
   jpeg_destroy_decompress(&run->info);
   turn = TurnOf(run->orientation);
@@ -303,7 +349,7 @@ bool ReadJpegHeader(const QByteArray& bytes, QSize& size, QImageIOHandler::Trans
 EJpegRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CJpegBounds& bounds, QImage& out) {
   CPictureDevice device(bytes);
   if (!device.isOpen()) return EJpegRead::Failed;
-  const std::unique_ptr<CJpegRun> run = RunOn(device);
+  const std::unique_ptr<CJpegRun> run = RunOn(device, bytes);
   const EJpegRead read = Decode(*run, atLeast, bounds, static_cast<uint64_t>(bytes.size()));
   jpeg_destroy_decompress(&run->info);
   KeepLastJpegWork(run->meter ? run->meter->Work() : CJpegWork{bounds.work, 0, 0, false});

@@ -2,6 +2,7 @@
 
 #include "ByteOrder.h"
 #include "JpegRead.h"
+#include "JpegScanData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,18 +96,6 @@ bool ReadJpegFrame(unsigned char marker, const unsigned char* s, size_t length, 
   return true;
 }
 
-// Past a scan's coded data to the marker that ends it: inside the data a
-// 0xFF is followed by 0x00 (a stuffed byte), a restart marker or more fill.
-size_t PastCodedData(const unsigned char* d, size_t n, size_t p) {
-  for (; p + 1 < n; ++p) {
-    if (d[p] != 0xFF) continue;
-    const unsigned char next = d[p + 1];
-    if (next == 0x00 || next == 0xFF || (next >= 0xD0 && next <= 0xD7)) continue;
-    return p;
-  }
-  return n;
-}
-
 // Every segment from the start marker to the end marker, counting the
 // blocks of every scan the file holds: a progressive file may repeat its
 // scans, and each goes through all the blocks of its components.
@@ -150,7 +139,7 @@ bool JpegCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& 
     if (scans++ == 0) firstScanWhole = ids.size() == frame.components.size();
     if (scans > kMostJpegScans) return false;
     scanBlocks += kJpegScanSetUpBlocks + frame.ScanBlocks(ids);
-    p = PastCodedData(d, n, p);
+    p = JpegScanDataEnd(d, n, p);
   }
   if (!framed || scans == 0) return false;
   cost.declared = QSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
