@@ -49,7 +49,8 @@ struct CPictureCost {
 // PictureBytesComplete tells) into fit: a valid fit is the size it is
 // shown at (a thumbnail); an invalid one decodes it whole. False when the
 // header cannot be read or declares what no decoder here takes (a JPEG
-// without its frame, lossless or hierarchical; a size of 0).
+// without its frame, lossless or hierarchical, with a reserved marker or
+// more than kMostJpegScans scans; a size of 0).
 bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, const QSize& fit, CPictureCost& cost);
 
 // Whether a picture of that cost is decoded at all.

@@ -21,13 +21,17 @@
 
 namespace opelixtest {
 
-inline QByteArray JpegOf(const QImage& image, bool progressive) {
+// Qt's writer's JPEG; with turn, stored turned back, its orientation tag
+// telling the turn that shows it upright.
+inline QByteArray JpegOf(const QImage& image, bool progressive,
+                         QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "jpeg");
   writer.setQuality(90);
   writer.setProgressiveScanWrite(progressive);
+  writer.setTransformation(turn);
   writer.write(image);
   return bytes;
 }

@@ -20,7 +20,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QImageWriter>
 
 #include <atomic>
 #include <cstdint>
@@ -32,6 +31,7 @@ using opelixtest::CJpegShape;
 using opelixtest::EJpegColour;
 using opelixtest::JpegDeclaring;
 using opelixtest::JpegMarkerAt;
+using opelixtest::JpegOf;
 using opelixtest::JpegSegment;
 using opelixtest::JpegShaped;
 using opelixtest::Near;
@@ -167,17 +167,6 @@ QByteArray WithSegmentsOfMegabytes(const QByteArray& picture) {
   return picture.left(2) + segments + picture.mid(2);
 }
 
-QByteArray Turned(const QImage& image, QImageIOHandler::Transformations how) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "jpeg");
-  writer.setQuality(95);
-  writer.setTransformation(how);
-  writer.write(image);
-  return bytes;
-}
-
 // What the image reader makes of the picture (without the segments, which
 // it would keep in memory): the upright picture every decode here must
 // show.
@@ -193,7 +182,7 @@ QImage ReaderUpright(const QByteArray& bytes) {
 TEST_F(JpegRoutes, SegmentsOfMegabytesAreNeverReadAndTheOrientationStillIs) {
   for (int how = 0; how < 8; ++how) {
     SCOPED_TRACE(how);
-    const QByteArray plain = Turned(Quarters(40, 20), QImageIOHandler::Transformations(how));
+    const QByteArray plain = JpegOf(Quarters(40, 20), false, QImageIOHandler::Transformations(how));
     const QImage upright = ReaderUpright(plain);
     ASSERT_FALSE(upright.isNull());
     const QByteArray bytes = WithSegmentsOfMegabytes(plain);
