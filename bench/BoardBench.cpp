@@ -9,6 +9,12 @@
 // hold (16,382: the field is capped at 65,535 bytes), only the first 90 of
 // which are read. It should open within 1.5x of the 90-id board.
 //
+// After a delete: the same 90 records with the ids of 45 deleted memos
+// among them, as a board stands once memos on it were deleted elsewhere.
+// Opening it asks after each id once and writes the list without the
+// deleted ones, once; it should open within 2x of the 90-id board (the
+// synced write is most of the difference).
+//
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
 #include "BenchFolder.h"
@@ -37,6 +43,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,7 +58,10 @@ class CBenchDb {
     if (!m_obj.Init(nullptr)) return;
     std::string name = "bench";
     std::string largeName = "large";
-    if (m_obj.Create(name, &m_db) != KIT_OK || m_obj.Create(largeName, &m_largeDb) != KIT_OK) return;
+    std::string goneName = "gone";
+    if (m_obj.Create(name, &m_db) != KIT_OK || m_obj.Create(largeName, &m_largeDb) != KIT_OK ||
+        m_obj.Create(goneName, &m_goneDb) != KIT_OK)
+      return;
     if (!Write()) m_db = 0;
   }
   ~CBenchDb() {
@@ -60,7 +70,10 @@ class CBenchDb {
   CULDAObj& Obj() { return m_obj; }
   int32_t Db() const { return m_db; }
   int32_t LargeDb() const { return m_largeDb; }
+  int32_t GoneDb() const { return m_goneDb; }
   const CSelectTips& Ids() const { return m_ids; }
+  // The board with the deleted memos' ids among its records again.
+  bool ResetGoneBoard() { return SetBoard(m_goneDb, m_goneIds); }
 
  private:
   int32_t Put(int32_t db, int32_t folder, uint16_t kind, const std::string& text, bool withTime) {
@@ -91,7 +104,7 @@ class CBenchDb {
       if (!image.save(QString::fromStdString(path), "JPG")) return false;
       pictures.push_back(path);
     }
-    for (int32_t db : {m_db, m_largeDb}) {
+    for (int32_t db : {m_db, m_largeDb, m_goneDb}) {
       CSelectTips ids;
       for (int i = 0; i < 90 - kPictures; ++i) {
         const std::string text = "record " + std::to_string(i);
@@ -106,6 +119,21 @@ class CBenchDb {
       for (uint32_t id : documents) ids.Add(id);
       if (db == m_db) {
         m_ids = ids;
+      } else if (db == m_goneDb) {
+        // Every other place taken by a memo deleted since.
+        CSelectTips gone;
+        for (int i = 0; i < 45; ++i) gone.Add(static_cast<uint32_t>(Put(db, FUKURO_MEMO, TIPFLAG_MEMO, "gone", false)));
+        {
+          CFukuroScope lock(m_obj, db, FUKURO_MEMO, CFukuroScope::kLock);
+          if (m_obj.RemoveTip(db, FUKURO_MEMO, gone) != KIT_OK) return false;
+        }
+        CSelectTips mixed;
+        for (int i = 0; i < ids.GetSize(); ++i) {
+          mixed.Add(ids.GetAt(i));
+          if (i % 2 == 0 && i / 2 < gone.GetSize()) mixed.Add(gone.GetAt(i / 2));
+        }
+        ids = mixed;
+        m_goneIds = ids;
       } else {
         // Ids past the first 90 are never read: any value serves.
         for (int i = ids.GetSize(); i < kLargestList; ++i) ids.Add(static_cast<uint32_t>(5000000 + i));
@@ -119,7 +147,9 @@ class CBenchDb {
   CULDAObj m_obj;
   int32_t m_db = 0;
   int32_t m_largeDb = 0;
+  int32_t m_goneDb = 0;
   CSelectTips m_ids;
+  CSelectTips m_goneIds;
 };
 
 CBenchDb& Db() {
@@ -127,9 +157,17 @@ CBenchDb& Db() {
   return db;
 }
 
-void OpenBoard(benchmark::State& state, int32_t db) {
+void OpenBoard(benchmark::State& state, int32_t db, const std::function<bool()>& before = {}) {
   SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
   for (auto _ : state) {
+    if (before) {
+      state.PauseTiming();
+      if (!before()) {
+        state.SkipWithError("the board could not be set");
+        return;
+      }
+      state.ResumeTiming();
+    }
     CCommandFrame* frame = NewNembraFrame();
     if (!frame) {
       state.SkipWithError("the board did not open");
@@ -147,6 +185,9 @@ void OpenBoard(benchmark::State& state, int32_t db) {
 
 void BM_BoardOpen90(benchmark::State& state) { OpenBoard(state, Db().Db()); }
 void BM_BoardOpenLargest(benchmark::State& state) { OpenBoard(state, Db().LargeDb()); }
+void BM_BoardOpenAfterDelete(benchmark::State& state) {
+  OpenBoard(state, Db().GoneDb(), [] { return Db().ResetGoneBoard(); });
+}
 
 // What the window must do at least: the records' texts and the thumbnails.
 void BM_KitReadAndThumbnails(benchmark::State& state) {
@@ -177,6 +218,7 @@ void BM_KitReadAndThumbnails(benchmark::State& state) {
 
 BENCHMARK(BM_BoardOpen90)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardOpenLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardOpenAfterDelete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitReadAndThumbnails)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ElidedLabel.h"
 #include "Host.h"
+#include "HostBackup.h"
 #include "HostDatabases.h"
 #include "HostIds.h"
 #include "HostMessages.h"
@@ -101,6 +102,15 @@ CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t
   m_open->setEnabled(m_windows->count() > 0);
   layout->addWidget(m_open);
 
+  auto* organizerRow = new QHBoxLayout;
+  organizerRow->addWidget(new QLabel(QStringLiteral("携帯情報機器の全データ:"), this));
+  m_backup = new QPushButton(QStringLiteral("バックアップ..."), this);
+  m_restore = new QPushButton(QStringLiteral("リストア..."), this);
+  organizerRow->addWidget(m_backup);
+  organizerRow->addWidget(m_restore);
+  organizerRow->addStretch(1);
+  layout->addLayout(organizerRow);
+
   connect(m_dbButton, &QPushButton::clicked, this, [this] { ChangeDatabase(); });
   connect(m_secret, &QCheckBox::toggled, this,
           [this](bool on) { m_host.SetSecretMode(m_host.CurrentDatabase(), on ? 1 : 0); });
@@ -113,6 +123,8 @@ CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t
   };
   connect(m_open, &QPushButton::clicked, this, openCurrent);
   connect(m_windows, &QListWidget::itemActivated, this, openCurrent);
+  connect(m_backup, &QPushButton::clicked, this, [this] { HostBackup::BackUpOrganizer(this); });
+  connect(m_restore, &QPushButton::clicked, this, [this] { HostBackup::RestoreOrganizer(this); });
 
   m_host.SetModalStateListener([this](bool enabled) { setEnabled(enabled); });
   m_host.SetCalendarSettingsHandler([this](int32_t which, QWidget* over) { return ShowCalendarSettings(which, over); });

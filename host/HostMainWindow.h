@@ -1,8 +1,9 @@
 #pragma once
 // The host's own window: the suite's name as its title, the database in use
 // (changed through the database selection), the secret mode of that
-// database, the 12/24-hour time mode and the first day of the week, and the
-// list of module windows that can be opened. It comes back where it was
+// database, the 12/24-hour time mode and the first day of the week, the
+// list of module windows that can be opened, and the organizer's full
+// backup and restore (HostBackup.h). It comes back where it was
 // closed (its place in the registry, kept on the screen), and a long
 // database name is cut short rather than widening it.
 #include <QWidget>
@@ -45,5 +46,7 @@ class CHostMainWindow : public QWidget {
   QComboBox* m_startDay = nullptr;
   QListWidget* m_windows = nullptr;
   QPushButton* m_open = nullptr;
+  QPushButton* m_backup = nullptr;
+  QPushButton* m_restore = nullptr;
   bool m_quitting = false;  // the windows are being asked to close
 };

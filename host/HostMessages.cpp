@@ -4,6 +4,7 @@
 #include "EngineStatus.h"
 #include "KitStatus.h"
 #include "Registry.h"
+#include "Truvel.h"
 #include "VAVARaraze.h"
 
 #include "CodePage.h"
@@ -102,10 +103,79 @@ QString RegistryReplaced(const QString& copy) {
       .arg(QString::fromStdString(Registry::FilePath()), copy);
 }
 
+QString RegistryBusy() {
+  return QStringLiteral("設定ファイル「%1」には別のプログラム（もう一つの Korvastel など）が書き込みの途中のまま止まっていて、"
+                        "%2 秒待っても書き込めませんでした。\n"
+                        "このまま起動しますが、止まっているプログラムを再開するか終了するまで、"
+                        "ウィンドウの位置などの設定は保存されません。")
+      .arg(QString::fromStdString(Registry::FilePath()))
+      .arg(std::chrono::duration_cast<std::chrono::seconds>(Registry::kWriteLockWait).count());
+}
+
 QString RegistryNotWritable() {
   return QStringLiteral("設定ファイル「%1」に書き込めません。ウィンドウの位置などの設定は保存されません。\n"
                         "ファイルとそのフォルダの書き込み権限を確かめてください。")
       .arg(QString::fromStdString(Registry::FilePath()));
+}
+
+QString OrganizerRunNotDone(bool restore, int result) {
+  if (result == kBackupCancelled)
+    return restore ? QStringLiteral("携帯情報機器に全データを戻すのを中止しました。\n"
+                                    "全データ保存ファイルはそのまま残っています。")
+                   : QStringLiteral("全データの保存を中止しました。\n"
+                                    "全データ保存ファイルは作成していません。\n前に保存したファイルはそのまま残っています。");
+  const QString what = restore ? QStringLiteral("携帯情報機器に全データを戻せませんでした。\n")
+                               : QStringLiteral("携帯情報機器の全データを保存できませんでした。\n");
+  const QString kept = restore ? QString()
+                               : QStringLiteral("\n全データ保存ファイルは作成していません。前に保存したファイルはそのまま残っています。");
+  QString cause;
+  switch (result) {
+    case kBackupMemory:
+      cause = QStringLiteral("メモリが足りません。\nほかのアプリケーションを終了してから、もう一度お試しください。");
+      break;
+    case kBackupOutOfForm:
+      cause = restore ? QStringLiteral("全データ保存ファイルの中身が、通信設定の機種の形式と合いません"
+                                       "（途中で切れているか、ほかの機種のファイルです）。")
+                      : QStringLiteral("携帯情報機器から届いたデータが、通信設定の機種の形式と合わないか、"
+                                       "ファイルに書き込めませんでした。\n通信設定の機種を確かめてください。");
+      break;
+    case kBackupLineFailed:
+      cause = QStringLiteral("携帯情報機器と通信できないか、通信が途中で切れました。\n"
+                             "携帯情報機器の電源と接続を確かめてから、もう一度お試しください。");
+      break;
+    case kBackupTimeLimit:
+      cause = QStringLiteral("携帯情報機器から応答がないまま時間切れになりました。\n"
+                             "携帯情報機器の電源と接続を確かめてから、もう一度お試しください。");
+      break;
+    case kBackupNoFile:
+      cause = QStringLiteral("選んだ全データ保存ファイルを読めませんでした。");
+      break;
+    case kBackupNoAdapter:
+    case kBackupNoLibrary:
+      cause = QStringLiteral("通信アダプタのライブラリが見つからないか、使えません。\n"
+                             "Korvastel を入れ直してから、もう一度お試しください。");
+      break;
+    case kBackupNoFamily:
+      cause = QStringLiteral("通信設定の機種は、全データの保存と復元に対応していません。");
+      break;
+    default:
+      cause = QStringLiteral("予期しないエラーが起きました（エラー番号 %1）。"
+                             "もう一度お試しください。続くときはエラー番号をお知らせください。")
+                  .arg(result);
+  }
+  return what + cause + kept;
+}
+
+QString NoBackupFiles(const QString& folder) {
+  return QStringLiteral("戻せる全データ保存ファイルがありません（保存先: %1）。\n"
+                        "先に「バックアップ...」で携帯情報機器の全データを保存してください。")
+      .arg(folder.isEmpty() ? QStringLiteral("データフォルダが設定されていません") : folder);
+}
+
+QString BackupFileGone(const QString& name) {
+  return QStringLiteral("全データ保存ファイル「%1」が、保存先のフォルダの中の通常のファイルではなくなっています。"
+                        "もう一度「リストア...」からファイルを選んでください。")
+      .arg(name);
 }
 
 }  // namespace HostMessages

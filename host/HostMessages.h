@@ -23,6 +23,9 @@ QString DatabaseNotOpened(const QString& name, int32_t status);
 QString DatabasesNotListed(int32_t status);
 // A database written by an earlier version could not be upgraded at the start.
 QString DatabaseNotUpgraded(const QString& name, int32_t status);
+// The settings' write lock was held by another program past the wait's
+// bound: nothing could be written now.
+QString RegistryBusy();
 QString RegistryNotWritable();
 // The registry file is there but is not taken (Registry::FileStatus): empty
 // when it is taken or not there yet.
@@ -30,6 +33,14 @@ QString RegistryNotUsable();
 // The registry file could not be parsed and was started anew; copy names
 // the file its old bytes were kept in.
 QString RegistryReplaced(const QString& copy);
+
+// A full backup (restore false) or restore of the organizer that ended
+// with a result other than 0: cancelled, or why it failed and what to do.
+QString OrganizerRunNotDone(bool restore, int result);
+// A restore with no backup file in folder (the Backup folder) to choose.
+QString NoBackupFiles(const QString& folder);
+// The chosen backup file is no longer a plain file of the Backup folder.
+QString BackupFileGone(const QString& name);
 
 }  // namespace HostMessages
 

@@ -7,6 +7,7 @@
 #include "PIMDropData.h"
 #include "PIMList.h"
 #include "RowRemoval.h"
+#include "StoredTips.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
 #include "WindowMessages.h"
@@ -68,6 +69,10 @@ void CLinkListControl::Rebuild() {
     m_list->DeleteAllItems();
     for (int32_t id : shown) m_list->AddTipID(id);
   } else {
+    // Links to records deleted since they were stored leave the record's
+    // ids too, so that the limit counts only what is there; the record
+    // keeps the shorter list from its next write on (StoredTips.h).
+    if (m_owner.obj) DropGoneTips(*m_owner.obj, m_list->GetDBID(), *m_owner.links);
     m_list->SetSelectTips(m_owner.links);
   }
   m_list->setUpdatesEnabled(true);
@@ -241,14 +246,8 @@ void CLinkListControl::ShowMenu(const QPoint& at) {
 void CLinkListControl::SetStyle(int style) { m_list->ChangeViewStyle(style); }
 
 CSelectTips CLinkListControl::GoneLinks() const {
-  CSelectTips gone;
-  if (!m_owner.obj || !m_owner.links) return gone;
-  const int32_t db = m_list->GetDBID();
-  for (uint32_t id : *m_owner.links) {
-    bool stored = true;
-    if (m_owner.obj->FindTip(db, 0, static_cast<int32_t>(id), &stored) == KIT_OK && !stored) gone.Add(id);
-  }
-  return gone;
+  if (!m_owner.obj || !m_owner.links) return {};
+  return GoneTips(*m_owner.obj, m_list->GetDBID(), *m_owner.links);
 }
 
 bool CLinkListControl::HasSelection() const {

@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "KitDatabases.h"
 #include "Registry.h"
+#include "RegistryLockHolder.h"
 #include "RegistryStart.h"
 #include "TempFiles.h"
 #include "TestEnv.h"
@@ -165,6 +166,26 @@ TEST(SuiteSetup, TwoStartsOnOneUnparsableRegistryReplaceItOnce) {
   EXPECT_FALSE(std::filesystem::exists(path + ".unreadable.2"));
   const std::string expected = DataDirAsRootDir();
   EXPECT_EQ(Registry::ReadString(kSuiteKey, "ROOTDIR"), expected);
+  EXPECT_TRUE(PrepareRegistryOnStart().isEmpty());
+}
+
+// A suite started while another is stopped in a settings write (Ctrl+Z in
+// its terminal) waits the bound, says why nothing will be saved and goes
+// on; it used to wait, with no window and nothing said, until the other
+// was let go.
+TEST(SuiteSetup, StartBehindAStoppedWriterSaysSoAndGoesOn) {
+  ASSERT_EQ(WriteRootDirIfMissing(), RootDirSetup::Written);
+  korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
+  ASSERT_EQ(stopped.Heard(), 'l');
+  Registry::SetWriteLockWait(std::chrono::milliseconds(20));
+  const QStringList said = PrepareRegistryOnStart();
+  Registry::SetWriteLockWait(Registry::kWriteLockWait);
+  ASSERT_EQ(said.size(), 1) << said.join("\n").toStdString();
+  EXPECT_TRUE(said[0].contains(QString::fromStdString("「" + korvtest::RegistryFile() + "」"))) << said[0].toStdString();
+  EXPECT_TRUE(said[0].contains(QString::fromUtf8("止まっていて"))) << said[0].toStdString();
+  EXPECT_FALSE(said[0].contains(QString::fromUtf8("書き込み権限"))) << said[0].toStdString();
+  stopped.Go();
+  EXPECT_EQ(stopped.Wait(), 0);
   EXPECT_TRUE(PrepareRegistryOnStart().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "PIMTime.h"
+#include "StoredTips.h"
 
 #include <filesystem>
 #include <system_error>
@@ -115,6 +116,9 @@ int32_t CULDAObj::NotePut(int32_t db, int32_t tipId) {
     }
     if (kind != TIPFLAG_BOARD) continue;
     if (!GetLinkData(links)) return KITERR_MEMORY;
+    // Only records still stored count against the limit: the ids of
+    // deleted ones leave the list as it is written (StoredTips.h).
+    DropGoneTips(*this, db, links, kBoardLinkMax);
     if (links.GetSize() >= kBoardLinkMax) return KITERR_BOARDFULL;
     break;
   }

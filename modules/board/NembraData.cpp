@@ -3,6 +3,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
+#include "StoredTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -59,9 +60,10 @@ bool CNembraData::CreateBoard(int32_t* boardId) {
   return true;
 }
 
-bool CNembraData::Load(int32_t* boardId, CSelectTips& content) {
+bool CNembraData::Load(int32_t* boardId, CSelectTips& content, bool* wrote) {
   content.RemoveAll();
   *boardId = 0;
+  if (wrote) *wrote = false;
   {
     CFukuroScope board(m_obj, m_db, FUKURO_BOARD);
     if (!board.IsOpen()) {
@@ -83,10 +85,24 @@ bool CNembraData::Load(int32_t* boardId, CSelectTips& content) {
         Report(785, kBoardCtxRead, KITERR_MEMORY);
         return false;
       }
-      return true;
     }
   }
-  return CreateBoard(boardId);
+  if (*boardId == 0) return CreateBoard(boardId);
+  // References to records deleted since the list was written leave it now,
+  // so that the board never counts them against its limit.
+  CSelectTips live = content;
+  if (DropGoneTips(m_obj, m_db, live, kBoardLimit) == 0) return true;
+  CSelectTips tidied;
+  int32_t tidiedId = *boardId;
+  if (Save(CBoardChange{}, tidied, &tidiedId)) {
+    content = tidied;
+    *boardId = tidiedId;
+    if (wrote) *wrote = true;
+  } else {
+    // Told already; the board still shows only what is there.
+    content = live;
+  }
+  return true;
 }
 
 bool CNembraData::Save(const CBoardChange& change, CSelectTips& content, int32_t* boardId) {
@@ -117,7 +133,8 @@ bool CNembraData::Save(const CBoardChange& change, CSelectTips& content, int32_t
     Report(785, kBoardCtxSaveRead, status != KIT_OK ? status : KITERR_MEMORY);
     return false;
   }
-  const CSelectTips result = ApplyBoardChange(stored, change);
+  CSelectTips result = ApplyBoardChange(stored, change);
+  DropGoneTips(m_obj, m_db, result, kBoardLimit);
   if (!m_obj.SetLinkData(result)) {
     board.Close();
     Report(758, kBoardCtxSaveStore, KITERR_MEMORY);

@@ -7,6 +7,13 @@
 // pasted meanwhile by another window or program is never written over,
 // and a list that could not be read is never written at all.
 //
+// A deleted record leaves its reference in the list (StoredTips.h): every
+// write takes the references to records no longer stored out, and so does
+// a load that finds any, so that what the board shows and counts against
+// its limit are records that exist. Only the references up to the 90th
+// record that exists are asked after: the rest of a longer list is never
+// shown.
+//
 // Failures go to the error sink as (message, context, status) and the call
 // answers false.
 #include "NembraRules.h"
@@ -35,11 +42,14 @@ class CNembraData {
   void SetErrorSink(ErrorSink sink) { m_sink = std::move(sink); }
 
   // Reads the board record's id and its whole link list; a database
-  // without a board record gets one with an empty list.
-  bool Load(int32_t* boardId, CSelectTips& content);
-  // Applies change to the list as stored now and stores the result, which
-  // comes back in content. Nothing is written when the stored list cannot
-  // be read.
+  // without a board record gets one with an empty list. References to
+  // records no longer stored are taken out of the stored list (*wrote: it
+  // was written, and its notice waits for BeginAdviseData); a failure to
+  // write that is told and leaves them out of content only.
+  bool Load(int32_t* boardId, CSelectTips& content, bool* wrote = nullptr);
+  // Applies change to the list as stored now, without the references to
+  // records no longer stored, and stores the result, which comes back in
+  // content. Nothing is written when the stored list cannot be read.
   bool Save(const CBoardChange& change, CSelectTips& content, int32_t* boardId);
 
  private:

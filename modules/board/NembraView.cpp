@@ -116,7 +116,9 @@ void CNembraView::LoadBoard() {
   SetTitle();
   CSelectTips content;
   int32_t boardId = 0;
-  if (!m_data->Load(&boardId, content)) return;
+  bool wrote = false;
+  if (!m_data->Load(&boardId, content, &wrote)) return;
+  if (wrote) m_obj->BeginAdviseData();
   m_content = content;
   m_boardId = boardId;
   m_boardList->SetSecretMode(m_ostra->GetSecretMode(m_db));

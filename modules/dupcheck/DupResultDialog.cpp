@@ -3,6 +3,7 @@
 #include "AstrelView.h"
 #include "CodePage.h"
 #include "DatabaseTitle.h"
+#include "FukuroNotice.h"
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "MessageBoxFlags.h"
@@ -10,6 +11,7 @@
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "RowRemoval.h"
+#include "StoredTips.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 
@@ -233,6 +235,17 @@ void CDupResultDialog::OnBulkDelete() {
 
 void CDupResultDialog::OnAdviseData(int32_t kind, const CTipIDList* list) {
   if (!list) return;
+  // A batch too large to list names the folder as a whole: whichever
+  // members it took are asked of each, and leave the result.
+  if (NamesWholeFukuro(list, m_model.Database(), m_model.Folder())) {
+    const CSelectTips gone = GoneTips(m_obj, m_model.Database(), m_model.Members());
+    if (!gone.IsEmpty()) {
+      m_model.RemoveMembers(gone);
+      Unregister(&gone);
+    }
+    Fill();
+    return;
+  }
   // The members looked up in a set: a notice of many records sought each
   // through the whole result.
   const rowremoval::IdSet members(m_model.Members().begin(), m_model.Members().end());

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ColorRef.h"
 #include "Fukuro.h"
+#include "FukuroNotice.h"
 #include "KitStatus.h"
 #include "ListColumnWidth.h"
 #include "MsgId.h"
@@ -149,7 +150,7 @@ void CPIMActWindow::ApplyChanges(int kind, const CTipIDList* list) {
   for (const CChkItem* item : *list) {
     if (item->m_folderId != 0 && item->m_folderId != FUKURO_ACTION) continue;
     matters = true;
-    if (item->m_folderId == FUKURO_ACTION && item->m_tipId == 0) {
+    if (item->m_tipId == 0 && FukuroSharesRecords(item->m_folderId, FUKURO_ACTION)) {
       Load();  // the folder changed as a whole
       return;
     }

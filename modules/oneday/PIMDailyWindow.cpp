@@ -1,6 +1,7 @@
 #include "PIMDailyWindow.h"
 
 #include "Fukuro.h"
+#include "FukuroNotice.h"
 #include "PIMDailySpec.h"
 #include "PIMDayScheduleData.h"
 #include "TolvenPaneDay.h"
@@ -20,13 +21,6 @@ bool EntryListMatters(const CTipIDList* list) {
     if (f == 0 || (f >= FUKURO_PLAN && f <= FUKURO_DAYSCHEDULE) || (f >= FUKURO_ADDRESSBOOK && f <= FUKURO_DOCUMENT))
       return true;
   }
-  return false;
-}
-
-// A notice of a batch too large to list names the folder as a whole.
-bool WholeFolderChanged(const CTipIDList* list) {
-  for (const CChkItem* item : *list)
-    if (item->m_tipId == 0 && item->m_folderId == FUKURO_DAYSCHEDULE) return true;
   return false;
 }
 
@@ -68,7 +62,9 @@ void CPIMDailyWindow::ChangeDate(const CPIMTime& day) {
 
 void CPIMDailyWindow::ApplyChanges(int kind, const CTipIDList* list) {
   if (!EntryListMatters(list)) return;
-  if (WholeFolderChanged(list)) {
+  // A batch too large to list names a folder as a whole: the view hears
+  // the one it registered (all schedules), which holds the day's entries.
+  if (NamesWholeFukuro(list, m_db, FUKURO_DAYSCHEDULE)) {
     Reload(true);
     return;
   }

@@ -7,6 +7,7 @@
 #include "PIMList.h"
 #include "ReadScope.h"
 #include "SelectTips.h"
+#include "StoredTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -51,8 +52,9 @@ CLinkDropResult LinkDroppedRecords(CULDAObj& obj, int32_t db, int32_t folder, in
   CSelectTips stored;
   if (const int32_t s = obj.GetTip(db, folder, recordId); s != KIT_OK) return {785, s, false};
   obj.GetLinkData(stored);
-  int present = 0;
-  for (uint32_t id : stored) present += id != 0 ? 1 : 0;
+  // Links to records deleted since neither count nor stay (StoredTips.h).
+  DropGoneTips(obj, db, stored);
+  const int present = stored.GetSize();
   const int dropped = copy.m_Tips.GetSize() + static_cast<int>(copy.m_aFiles.size());
   if (present + dropped > kMaxLinks) return {789, 0, false};
 
@@ -73,8 +75,8 @@ CLinkDropResult LinkDroppedRecords(CULDAObj& obj, int32_t db, int32_t folder, in
   if (const int32_t s = obj.GetTip(db, folder, recordId); s != KIT_OK) return {785, s, false};
   CSelectTips current;
   obj.GetLinkData(current);
-  for (uint32_t id : current)
-    if (id != 0) links.Add(id);
+  DropGoneTips(obj, db, current);
+  for (uint32_t id : current) links.Add(id);
   if (links.GetSize() > kMaxLinks) return {789, 0, false};  // another window linked meanwhile
   if (!obj.SetLinkData(links)) return {758, KITERR_BADARG, false};
   int32_t id = recordId;

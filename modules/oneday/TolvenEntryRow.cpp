@@ -6,6 +6,7 @@
 #include "PIMDropTarget.h"
 #include "PIMList.h"
 #include "SelectTips.h"
+#include "StoredTips.h"
 #include "TolvenEntryLinks.h"
 #include "TolvenPaneBox.h"
 #include "ULDAObj.h"
@@ -63,8 +64,9 @@ int32_t CTolvenEntryRow::OnDropOperation(CPIMDropData& data) {
   }
   CSelectTips stored;
   obj->GetLinkData(stored);
-  int count = 0;
-  for (uint32_t id : stored) count += id != 0 ? 1 : 0;
+  // Links to records deleted since count for nothing (StoredTips.h).
+  DropGoneTips(*obj, db, stored);
+  const int count = stored.GetSize();
   CPIMList& list = m_host->RowDropList();
   list.SetDBID(db);
   const int result = list.DropDataCopy(count, 100, &m_host->RowDropCopy(), &data);

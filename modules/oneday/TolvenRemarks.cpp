@@ -4,6 +4,7 @@
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "ReadScope.h"
+#include "StoredTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
@@ -81,6 +82,9 @@ int32_t ChangeDayRemarks(CULDAObj& obj, int32_t db, const CPIMTime& day, Remarks
   if (!folder.IsOpen()) return folder.Status();
   CDayRemarks stored;
   if (const int32_t s = FindInOpenFolder(obj, db, day, stored); s != KIT_OK) return s;
+  // The links to records deleted since the day was last written go as it
+  // is written now (StoredTips.h).
+  DropGoneTips(obj, db, stored.links);
   const CSelectTips links =
       change == RemarksChange::kAttach ? AddedLinks(stored.links, ids) : RemovedLinks(stored.links, ids);
   if (stored.recordId == 0 && change == RemarksChange::kDetach) {

@@ -264,9 +264,12 @@ bool CMainFrame::event(QEvent* e) {
 void CMainFrame::OnAdviseData(int32_t kind, const CTipIDList* list) {
   planer::CNoticeSplit split;
   planer::SplitNotices(list, &split);
-  if (!split.plan.Empty() && planer::PlanPaneListens(m_layout.Mode())) m_plan->OnRecordsChanged(kind, split.plan.List());
-  if (!split.documents.Empty() && planer::PicturePaneListens(m_layout.Mode()))
-    m_picture->OnRecordsChanged(kind, split.documents.List());
+  const bool planListens = !split.plan.Empty() && planer::PlanPaneListens(m_layout.Mode());
+  const bool pictureListens = !split.documents.Empty() && planer::PicturePaneListens(m_layout.Mode());
+  // Records the notice does not name may be gone: the pane reads them all.
+  ReloadPanes(planListens && split.planWhole, pictureListens && split.documentsWhole);
+  if (planListens && !split.planWhole) m_plan->OnRecordsChanged(kind, split.plan.List());
+  if (pictureListens && !split.documentsWhole) m_picture->OnRecordsChanged(kind, split.documents.List());
   if (split.holidays) {
     m_plan->OnHolidayChange();
     m_picture->OnHolidayChange();
@@ -603,14 +606,19 @@ void CMainFrame::ToggleToolBar() {
 void CMainFrame::Refresh() {
   m_ostra->Notify(0x4000);
   CDocTipTreat(m_obj.get(), m_db, this).InitalDocTips(nullptr, nullptr);
+  ReloadPanes(m_layout.Mode() != 2, m_layout.Mode() != 1);
+}
+
+void CMainFrame::ReloadPanes(bool plan, bool picture) {
+  if (!plan && !picture) return;
   const int32_t status = m_obj->Open(m_db);
   if (status != KIT_OK) {
     CModalBracket bracket(*m_ostra, this);
     VAVARaraze(this).UldaErrMsgDisp(status, 758, 0);
     return;
   }
-  if (m_layout.Mode() != 2) m_plan->Reload();
-  if (m_layout.Mode() != 1) m_picture->Reload();
+  if (plan) m_plan->Reload();
+  if (picture) m_picture->Reload();
   m_obj->Close(m_db);
 }
 

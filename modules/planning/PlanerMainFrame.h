@@ -96,6 +96,9 @@ class CMainFrame : public CCommandFrame, public CHostEventSink, public IPlanFram
   void ActivatePlan(bool plan);
   void OnAdviseData(int32_t kind, const CTipIDList* list);
   void Refresh();
+  // The panes asked for read everything again (a failed open of the
+  // database is told, and nothing is read).
+  void ReloadPanes(bool plan, bool picture);
   void OtherDatabase();
   void NewPlan();
   void NewUnderPlan(int kind);

@@ -16,8 +16,10 @@ void SplitNotices(const CTipIDList* list, CNoticeSplit* out) {
     const int32_t f = item->m_folderId;
     if (f >= FUKURO_PLAN && f <= FUKURO_DAYSCHEDULE) {
       out->plan.Add(*item);
+      out->planWhole = out->planWhole || item->m_tipId == 0;
     } else if (f == FUKURO_DOCUMENT) {
       out->documents.Add(*item);
+      out->documentsWhole = out->documentsWhole || item->m_tipId == 0;
     } else if (f == FUKURO_CALENDAREXTRA || f == FUKURO_ANNIVERSARY) {
       out->holidays = true;
     }

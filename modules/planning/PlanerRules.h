@@ -47,11 +47,15 @@ namespace planer {
 // ---- the main frame
 // A change notice split by folder: 0x3000..0x3005 to the plan pane, 0x300D
 // to the picture pane; 0x3007 and 0x3008 only ask both panes to redraw
-// their holidays; other folders are dropped.
+// their holidays; other folders are dropped. A folder named as a whole (a
+// batch too large to list record by record) asks its pane to read
+// everything again, as a refresh does.
 struct CNoticeSplit {
   CChangeCopy plan;
   CChangeCopy documents;
   bool holidays = false;
+  bool planWhole = false;
+  bool documentsWhole = false;
 };
 void SplitNotices(const CTipIDList* list, CNoticeSplit* out);
 // Which panes the split goes to in a window mode (the plan pane misses its

@@ -6,10 +6,12 @@
 #include "WindowMessages.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 CBackupDialog::CBackupDialog(int mode, const QString& familyName, QObject* backupWindow, QWidget* parent)
@@ -29,7 +31,23 @@ CBackupDialog::CBackupDialog(int mode, const QString& familyName, QObject* backu
                              : QStringLiteral("Korvastelから%1へ").arg(familyName));
   m_time->hide();
   m_result->hide();
+  setMinimumWidth(WidthForTexts());
   connect(m_button, &QPushButton::clicked, this, [this] { close(); });
+}
+
+int CBackupDialog::WidthForTexts() const {
+  // As wide as the widest text it will show, its end texts and its titles
+  // included: the window manager cuts a title longer than the window, and
+  // the window should not grow when the end comes. A title is drawn in the
+  // window manager's font (often bold) beside its buttons: room for both.
+  const QFontMetrics fm(font());
+  const QString end = m_mode == 0 ? QStringLiteral("全ﾃﾞｰﾀ保存終了") : QStringLiteral("全ﾃﾞｰﾀﾘｽﾄｱ終了");
+  int title = std::max(fm.horizontalAdvance(windowTitle()), fm.horizontalAdvance(end));
+  int text = fm.horizontalAdvance(m_title->text());
+  for (const QString& t : {FormatTime(CLocalClock::Now()), QStringLiteral("に全ﾃﾞｰﾀ保存ﾌｧｲﾙを作成しました。")})
+    text = std::max(text, fm.horizontalAdvance(t));
+  const QMargins margins = layout()->contentsMargins();
+  return std::max(title * 5 / 4 + 4 * fm.height() + 40, text + margins.left() + margins.right() + fm.height());
 }
 
 QString CBackupDialog::FormatTime(std::time_t when) {

@@ -32,6 +32,7 @@ class CBackupDialog : public QDialog {
 
  private:
   void Report();
+  int WidthForTexts() const;
 
   int m_mode;
   QString m_family;

@@ -1,20 +1,18 @@
 #include "BackupLinkWnd.h"
 
 #include "BackupDialog.h"
+#include "BackupFiles.h"
 #include "Kcf3To4.h"
 #include "TruvelProp.h"
 
 #include "CodePage.h"
-#include "DataRoot.h"
 #include "InputFile.h"
 #include "LocalClock.h"
-#include "Registry.h"
 #include "TextBox.h"
 #include "WindowMessages.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -75,12 +73,11 @@ std::string CBackupLinkWnd::BackupFileName(const std::string& folder, const std:
 }
 
 bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t when) {
-  const auto root = Registry::ReadString("Software\\Velto\\KORVSTL", "ROOTDIR");
-  if (!root || root->empty() || root->size() > 1024) {
+  const std::string folder = BackupFolder();
+  if (folder.empty()) {
     Tell(Owner(), "全データ保存ファイルを作成できません。データフォルダが設定されていません。");
     return false;
   }
-  const std::string folder = RootDirPath(*root) + "/Backup/";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     Tell(Owner(), "ファイルのオープンに失敗しました");
     return false;
@@ -124,6 +121,10 @@ int CBackupLinkWnd::ReceiveBlock() {
 void CBackupLinkWnd::ShowDialog(int mode) {
   if (Owner()) Owner()->setEnabled(false);
   m_dialog = new CBackupDialog(mode, m_displayName, this);
+  // The run's waits are loops inside the caller: nothing else of the suite
+  // takes input meanwhile (a close or quit would end those loops under the
+  // run), only the box with its 中止.
+  m_dialog->setWindowModality(Qt::ApplicationModal);
   m_dialog->show();
 }
 
@@ -189,7 +190,8 @@ int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) 
   int result = Load(AdapterType());
   if (result == 0) result = OpenLine();
   while (result == 0) {
-    if (m_delayMs > 0) QThread::msleep(static_cast<unsigned long>(m_delayMs));
+    // The organizer's pace; the dialog stays live and can cancel meanwhile.
+    if (m_delayMs > 0 && (result = Pause(m_delayMs)) != 0) break;
     result = RestoreSendStep();
     if (result != 0) break;
     if (m_finished) {

@@ -189,9 +189,20 @@ void CQlaLinkWnd::EndWait(int result) {
   if (m_wait) m_wait->End(result);
 }
 
+int CQlaLinkWnd::Pause(int ms) {
+  CWaitState wait;
+  wait.pause = true;
+  CWaitState* outer = m_wait;
+  m_wait = &wait;
+  const int result = wait.Run(this, ms);
+  m_wait = outer;
+  return result;
+}
+
 void CQlaLinkWnd::timerEvent(QTimerEvent* e) {
   if (m_wait && m_wait->IsTick(e->timerId())) {
-    if (QDateTime::currentSecsSinceEpoch() - m_wait->start >= m_wait->limit) EndWait(-7);
+    if (m_wait->pause) EndWait(0);
+    else if (QDateTime::currentSecsSinceEpoch() - m_wait->start >= m_wait->limit) EndWait(-7);
     return;
   }
   QObject::timerEvent(e);
@@ -209,7 +220,7 @@ bool CQlaLinkWnd::event(QEvent* e) {
   }
   if (m->message() == NotifyMessage()) {
     const auto wParam = static_cast<uint32_t>(m->wParam()), lParam = static_cast<uint32_t>(m->lParam());
-    if (waiting) EndWait(OnNotify(wParam, lParam));
+    if (waiting && !m_wait->pause) EndWait(OnNotify(wParam, lParam));
     else m_pending.emplace_back(wParam, lParam);
     return true;
   }
@@ -226,6 +237,9 @@ int CQlaLinkWnd::OnNotify(uint32_t wParam, uint32_t lParam) {
   if ((wParam & 0xFFFF) != 1) return -3;
   const uint32_t event = lParam & 0xFFFF;
   if (event == 0x8001 && m_running) Control103(4);
+  // A line that has closed or broken brings nothing more: the run ends now
+  // instead of waiting out the time limit.
+  if (event == 0x8004 || event == 0x8100 || event == 0x8200 || event == 0x8400) return -3;
   return 0;
 }
 

@@ -15,8 +15,10 @@
 // the event 0x8004 (dropping everything else meanwhile), a send that the
 // adapter does not finish at once waits without limit. The backup dialog's
 // "TRUVEL_BUPDLG_MESSAGE" with lParam 1 cancels a wait (-8), another lParam
-// ends it with 0. A notification that arrives between two waits is kept
-// for the next one.
+// ends it with 0. A notification that arrives between two waits (or
+// during a pause) is kept for the next one. The line's close (0x8004) or a
+// line fault (0x8100, 0x8200, 0x8400) ends a wait for data with -3: such a
+// line brings nothing more, and the run should not sit out the limit.
 //
 // Codes: -3 line did not open or a notification for another line, -4 type
 // outside the table, -5 no adapter loaded, -7 time limit, -8 cancelled,
@@ -54,6 +56,9 @@ class CQlaLinkWnd : public QObject {
   int Control103(int32_t value);
   int Control104(uint16_t* blockNumber);
   int Control105(int32_t blockNumber);
+  // Lets ms milliseconds pass with the windows live: 0, or -8 when the
+  // dialog cancelled meanwhile.
+  int Pause(int ms);
 
   int AdapterType() const { return m_type; }
   void SetAdapterType(int type) { m_type = type; }
@@ -79,6 +84,7 @@ class CQlaLinkWnd : public QObject {
   CEntries* m_entries = nullptr;
   struct CWaitState : CNestedWait {
     int awaited = -1;
+    bool pause = false;  // a pause: notifications are kept for the next wait
   };
   CWaitState* m_wait = nullptr;
   // Notifications that came while no wait ran (the adapter may notify

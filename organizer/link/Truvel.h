@@ -25,7 +25,18 @@ int SetReceiveDB(CTruvelCommWnd** handle, long databaseId);
 
 // Full backup of the organizer into the suite's Backup folder, and restore
 // of such a file, for the family that BupTarget names; -15 when there is
-// none.
+// none. Both return when the user has closed the progress box.
+enum : int {
+  kBackupMemory = -1,
+  kBackupOutOfForm = -2,   // data out of the family's form, or the file not written
+  kBackupLineFailed = -3,  // the line did not open, closed or broke
+  kBackupNoAdapter = -5,
+  kBackupTimeLimit = -7,
+  kBackupCancelled = -8,   // from the progress box
+  kBackupNoFile = -11,     // the restore file is missing or unreadable
+  kBackupNoLibrary = -13,  // the adapter library, an entry point or a control
+  kBackupNoFamily = -15,
+};
 int Backup(QWidget* host);
 int Restore(QWidget* host, const std::string* path, const int32_t* backupTime);
 

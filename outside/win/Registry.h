@@ -23,6 +23,7 @@
 #include "InputFile.h"
 #include "WinTypes.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ enum class UnreadableFile {
   Kept,      // the file parses, is not there, or is not taken: nothing done
   Replaced,  // copied to *copy and emptied now
   Failed,    // the copy could not be made or the file not emptied: left as it was
+  Busy,      // another program held the write lock past kWriteLockWait: nothing done
 };
 // Replaces the file now when it cannot be parsed (every write does this
 // first; the program calls it on start, to say so at once).
@@ -53,6 +55,10 @@ UnreadableFile ReplaceUnreadable(std::string* copy = nullptr);
 // followed by ".write-lock". Made by the first write, it stays (an flock on
 // it goes with the process holding it).
 std::string WriteLockPath();
+// How long a write waits for another program's turn before it fails (the
+// file left as it was): a turn takes milliseconds, so a holder that keeps
+// the lock this long has stopped (a terminal's Ctrl+Z, a debugger).
+inline constexpr std::chrono::milliseconds kWriteLockWait{5000};
 
 // For tests that hold a process at a point of a write (a gate run in the
 // hook): the hook is called in the process that gets there.
@@ -61,6 +67,8 @@ enum class ReplaceStep {
   Read,      // the lock held, the file's bytes read and found unparsable; no copy made yet
 };
 void SetReplaceHook(std::function<void(ReplaceStep)> hook);
+// For tests that hold the lock in another process: the wait's bound.
+void SetWriteLockWait(std::chrono::milliseconds bound);
 
 bool WriteString(const std::string& keyPath, const std::string& name, const std::string& value);
 bool WriteDword(const std::string& keyPath, const std::string& name, DWORD value);

@@ -5,13 +5,16 @@
 #include <QSettings>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
+#include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,25 +66,45 @@ bool WriteNewCopy(const std::string& path, const std::string& bytes) {
   return true;
 }
 
+std::chrono::milliseconds& LockWaitBound() {
+  static std::chrono::milliseconds bound = kWriteLockWait;
+  return bound;
+}
+
 // The lock every write holds, from its making until it goes (closing the
 // file lets the flock go; so does the end of the process, however it ends).
 // Each holder opens the file anew, so that two threads of one program
 // exclude each other as two programs do.
+//
+// A holder's turn takes milliseconds, so a lock held far longer belongs to
+// a program that no longer runs on (stopped in a terminal or a debugger in
+// mid-write): waiting for it without end would freeze every other suite at
+// its next setting, a start before its first window. So the wait has a
+// bound, past which the write fails as any failed write does, the file
+// untouched. flock has no timeout of its own; the lock is asked for again
+// at growing intervals until the bound.
 class CWriteLock {
  public:
   CWriteLock() {
     m_fd = open(WriteLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_fd < 0) return;
-    if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-      m_held = true;
-      return;
-    }
+    if (TryLock()) return;
     if (errno != EWOULDBLOCK) return;
     AtStep(ReplaceStep::LockBusy);
-    int done = -1;
-    while ((done = flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + LockWaitBound();
+    std::chrono::milliseconds pause(1);
+    for (;;) {
+      if (TryLock()) return;
+      if (errno != EWOULDBLOCK) return;
+      const Clock::time_point now = Clock::now();
+      if (now >= until) {
+        m_busy = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::min<Clock::duration>(pause, until - now));
+      pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
-    m_held = done == 0;
   }
   ~CWriteLock() {
     if (m_fd >= 0) close(m_fd);
@@ -89,10 +112,21 @@ class CWriteLock {
   CWriteLock(const CWriteLock&) = delete;
   CWriteLock& operator=(const CWriteLock&) = delete;
   bool Held() const { return m_held; }
+  // Another program held the lock for the whole bound.
+  bool Busy() const { return m_busy; }
 
  private:
+  bool TryLock() {
+    int done = -1;
+    while ((done = flock(m_fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    m_held = done == 0;
+    return m_held;
+  }
+
   int m_fd = -1;
   bool m_held = false;
+  bool m_busy = false;
 };
 
 int64_t Milliseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
@@ -202,6 +236,8 @@ class CWorkFile {
 
 void SetReplaceHook(std::function<void(ReplaceStep)> hook) { ReplaceHook() = std::move(hook); }
 
+void SetWriteLockWait(std::chrono::milliseconds bound) { LockWaitBound() = bound; }
+
 namespace write {
 namespace {
 
@@ -251,6 +287,7 @@ UnreadableFile ReplaceUnparsable(std::string* copy) {
   const InputFileStatus status = FileStatus();
   if (status != InputFileStatus::Read) return UnreadableFile::Kept;
   const CWriteLock lock;
+  if (lock.Busy()) return UnreadableFile::Busy;
   CCurrent current;
   if (!lock.Held() || !ReadCurrent(&current)) return UnreadableFile::Failed;
   if (!current.exists) return UnreadableFile::Kept;

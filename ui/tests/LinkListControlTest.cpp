@@ -292,13 +292,15 @@ TEST_F(LinkListControl, ADropIsTakenWithinTheWindowsLimitAndRefusedPastIt) {
       {"a window with a wider limit and its own box", 100, 720, 64, true},
       {"past the wider limit", 100, 720, 100, false},
   };
+  CSelectTips stored;
+  for (int i = 0; i < 100; ++i) stored.Add(static_cast<uint32_t>(Memo("m" + std::to_string(i))));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CLinkWindow w(m_obj, m_db, [&](CLinkListOwner& o) {
       o.limit = c.limit;
       o.refusedBox = c.refusedBox;
     });
-    for (int i = 0; i < c.present; ++i) w.links.Add(900000u + static_cast<uint32_t>(i));
+    for (int i = 0; i < c.present; ++i) w.links.Add(stored.GetAt(i));
     const uint32_t dropped = static_cast<uint32_t>(Memo("dropped"));
     EXPECT_EQ(DropOn(w.List(), Records(m_db, CSelectTips{dropped})), c.taken);
     QApplication::processEvents();
@@ -307,9 +309,37 @@ TEST_F(LinkListControl, ADropIsTakenWithinTheWindowsLimitAndRefusedPastIt) {
     EXPECT_EQ(w.calls, c.taken ? (std::vector<std::string>{"changing", "changed"}) : std::vector<std::string>{});
     if (c.taken) {
       EXPECT_EQ(w.links.GetAt(w.links.GetSize() - 1), dropped);
-      EXPECT_EQ(w.List()->ShownTips(), std::vector<int32_t>{static_cast<int32_t>(dropped)});
+      EXPECT_EQ(w.List()->ShownTips().back(), static_cast<int32_t>(dropped));
     }
   }
+}
+
+// A record holding links to records deleted since it was written: shown,
+// it lets them go from its links too, so that they leave room under the
+// limit, and the record keeps the shorter list when it is next stored.
+TEST_F(LinkListControl, LinksToDeletedRecordsLeaveTheLinksAndRoomForMore) {
+  CSelectTips linked;
+  for (int i = 0; i < 64; ++i) linked.Add(static_cast<uint32_t>(Memo("m" + std::to_string(i))));
+  CSelectTips gone, left;
+  for (int i = 0; i < linked.GetSize(); ++i) (i < 60 ? gone : left).Add(linked.GetAt(i));
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, gone), KIT_OK);
+  }
+  CLinkWindow w(m_obj, m_db);
+  w.links = linked;
+  w.Control()->Rebuild();
+  EXPECT_EQ(w.List()->count(), left.GetSize());
+  EXPECT_EQ(w.links, left);
+
+  const uint32_t dropped = static_cast<uint32_t>(Memo("dropped"));
+  EXPECT_TRUE(DropOn(w.List(), Records(m_db, CSelectTips{dropped})));
+  QApplication::processEvents();
+  EXPECT_EQ(w.boxes, std::vector<int>{});
+  CSelectTips expected = left;
+  expected.Add(dropped);
+  EXPECT_EQ(w.links, expected);
 }
 
 TEST_F(LinkListControl, ARecordOfAnotherDatabaseIsCopiedInAndTheSourceKeepsItsLink) {

@@ -51,6 +51,13 @@ class FieldRecordTest : public kittest::KitDb {
     EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_BOARD), KIT_OK);
     return boards;
   }
+
+  // count stored memos, their ids in order.
+  CSelectTips PutMemos(int count) {
+    CSelectTips ids;
+    for (int i = 0; i < count; ++i) ids.Add(static_cast<uint32_t>(PutNew(m_db, FUKURO_MEMO, 0x501, "m")));
+    return ids;
+  }
 };
 
 TEST_F(FieldRecordTest, NotePutMakesTheBoardRecordAndAppends) {
@@ -76,9 +83,8 @@ TEST_F(FieldRecordTest, NotePutMakesTheBoardRecordAndAppends) {
 TEST_F(FieldRecordTest, NotePutStopsAtNinetyLinks) {
   ClearBoard();
   const int32_t memo = PutNew(m_db, FUKURO_MEMO, 0x501, "m");
+  CSelectTips links = PutMemos(89);
   ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_BOARD));
-  CSelectTips links;
-  for (uint32_t id = 1; id <= 89; ++id) links.Add(id);
   ASSERT_TRUE(m_obj.SetLinkData(links));
   Write(m_db, FUKURO_BOARD, m_obj);
 
@@ -93,6 +99,36 @@ TEST_F(FieldRecordTest, NotePutStopsAtNinetyLinks) {
   // The folder was closed: it can be lock-opened again.
   EXPECT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_BOARD), KIT_OK);
   EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_BOARD), KIT_OK);
+}
+
+TEST_F(FieldRecordTest, NotePutCountsOnlyRecordsStillStored) {
+  ClearBoard();
+  const CSelectTips pinned = PutMemos(90);
+  ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_BOARD));
+  ASSERT_TRUE(m_obj.SetLinkData(pinned));
+  Write(m_db, FUKURO_BOARD, m_obj);
+  // Every other one deleted, as a list deletes them: their ids stay in the
+  // board's list until it is next written.
+  CSelectTips gone, left;
+  for (int i = 0; i < pinned.GetSize(); ++i) (i % 2 ? gone : left).Add(pinned.GetAt(i));
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MEMO), KIT_OK);
+  ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_MEMO, gone), KIT_OK);
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), KIT_OK);
+
+  const int32_t memo = PutNew(m_db, FUKURO_MEMO, 0x501, "new");
+  ASSERT_EQ(m_obj.NotePut(m_db, memo), KIT_OK);
+
+  // Read by another connection: the records left, in their order, then the new one.
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  CSelectTips boards, stored;
+  ASSERT_EQ(other.GetTipList(m_db, FUKURO_BOARD, boards), KIT_OK);
+  ASSERT_EQ(boards.GetSize(), 1);
+  ASSERT_EQ(other.GetTip(m_db, 0, static_cast<int32_t>(boards.GetAt(0))), KIT_OK);
+  ASSERT_TRUE(other.GetLinkData(stored));
+  CSelectTips expected = left;
+  expected.Add(static_cast<uint32_t>(memo));
+  EXPECT_EQ(stored, expected);
 }
 
 TEST_F(FieldRecordTest, FileCheckLooksOnlyInTheDocumentFolder) {

@@ -26,6 +26,7 @@
 #include "MsgId.h"
 #include "OfficePage.h"
 #include "PersonalPage.h"
+#include "RecordFill.h"
 #include "PIMButton.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
@@ -451,8 +452,12 @@ TEST_F(AddressCardWindow, AShortcutBringsItsTargetWhichIsNeverRemoved) {
 }
 
 TEST_F(AddressCardWindow, ASixtyFifthLinkIsRefused) {
+  std::vector<int32_t> memos;
+  korvfill::CMemoFields memo;
+  memo.text = "m";
+  ASSERT_EQ(korvfill::FillMemos(m_obj, m_db, 64, korvfill::Same(memo), &memos), KIT_OK);
   CSelectTips many;
-  for (uint32_t i = 0; i < 64; ++i) many.Add(900000 + i);
+  for (int32_t linked : memos) many.Add(static_cast<uint32_t>(linked));
   const int32_t id = Put("多", 0, many);
   const int32_t other = Put("相手");
   CAddressView* v = OpenCard(id);

@@ -530,7 +530,8 @@ TEST_F(NembraWindow, ChangeNoticesReloadAndSearchAndOtherBoardsGoThroughTheHost)
     other.BeginAdviseData();
   }
   ASSERT_TRUE(WaitFor([v] { return v->List()->count() == 2; }));
-  // A record on the board deleted elsewhere is no longer shown, but stays listed.
+  // A record on the board deleted elsewhere leaves it: no longer shown,
+  // counted or stored.
   {
     CULDAObj other;
     ASSERT_TRUE(other.Init(nullptr));
@@ -540,7 +541,8 @@ TEST_F(NembraWindow, ChangeNoticesReloadAndSearchAndOtherBoardsGoThroughTheHost)
     other.BeginAdviseData();
   }
   ASSERT_TRUE(WaitFor([v] { return v->List()->count() == 1; }));
-  EXPECT_EQ(v->Content().GetSize(), 2);
+  EXPECT_EQ(v->Content(), Ids({b}));
+  EXPECT_EQ(Boards(), std::vector<std::vector<uint32_t>>{V({b})});
 
   ASSERT_TRUE(FrameOf(v)->RunCommand(BoardCmd_Search));
   ASSERT_EQ(m_log.opened.size(), 1u);

@@ -65,6 +65,16 @@ class AstrelWindow : public duptest::DupDb {
 
   CAstrelView* View() { return m_frame ? m_frame->View() : nullptr; }
 
+  // The module run over the action items only: their result dialog.
+  CDupResultDialog* OpenActionDuplicates() {
+    Open([](CDupCheckDialog& d) {
+      d.ScheduleBox()->setChecked(false);
+      d.AddressBox()->setChecked(false);
+      return true;
+    });
+    return m_frame ? View()->Result(1) : nullptr;
+  }
+
   QPointer<CAstrelFrame> m_frame;
 };
 
@@ -135,24 +145,33 @@ TEST_F(AstrelWindow, AddressDuplicatesAreListedBulkDeletedAndTheModuleClosesWith
 TEST_F(AstrelWindow, ARecordDeletedElsewhereLeavesTheList) {
   PutAction("same", 2);
   const int32_t b = PutAction("same", 2);
-  Open([](CDupCheckDialog& d) {
-    d.ScheduleBox()->setChecked(false);
-    d.AddressBox()->setChecked(false);
-    return true;
-  });
-  ASSERT_TRUE(m_frame);
-  CDupResultDialog* result = View()->Result(1);
+  CDupResultDialog* result = OpenActionDuplicates();
   ASSERT_NE(result, nullptr);
   ASSERT_EQ(result->List()->topLevelItemCount(), 2);
-  CULDAObj other;
-  ASSERT_TRUE(other.Init(nullptr));
-  {
-    CFukuroScope lock(other, m_db, FUKURO_ACTION, CFukuroScope::kLock);
-    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_ACTION, CSelectTips{static_cast<uint32_t>(b)}), KIT_OK);
-  }
-  ASSERT_EQ(other.BeginAdviseData(), KIT_OK);
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_ACTION, CSelectTips{static_cast<uint32_t>(b)}, true), KIT_OK);
   EXPECT_TRUE(WaitFor([&] { return result->List()->topLevelItemCount() == 1; }));
   EXPECT_EQ(result->Model().Members().GetSize(), 1);
+}
+
+TEST_F(AstrelWindow, ManyRecordsDeletedElsewhereLeaveTheList) {
+  // More than a notice lists record by record: it names the folder as a whole.
+  constexpr int kDeleted = 300;
+  PutAction("kept", 2);
+  PutAction("kept", 2);
+  korvfill::CActionFields same;
+  same.memo = "same";
+  same.priority = 2;
+  std::vector<int32_t> doomed;
+  ASSERT_EQ(korvfill::FillActions(m_obj, m_db, kDeleted, korvfill::Same(same), &doomed), KIT_OK);
+  CDupResultDialog* result = OpenActionDuplicates();
+  ASSERT_NE(result, nullptr);
+  ASSERT_EQ(result->List()->topLevelItemCount(), kDeleted + 2);
+  CSelectTips ids;
+  for (int32_t id : doomed) ids.Add(static_cast<uint32_t>(id));
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_ACTION, ids, true), KIT_OK);
+  EXPECT_TRUE(WaitFor([&] { return result->List()->topLevelItemCount() == 2; }))
+      << result->List()->topLevelItemCount() << " rows";
+  EXPECT_EQ(result->Model().Members().GetSize(), 2);
 }
 
 TEST_F(AstrelWindow, DeleteAsksFirstAndRemovesTheSelection) {

@@ -340,11 +340,11 @@ TEST_F(MemoWindow, ASixtyFifthLinkIsRefusedAndNothingChanges) {
   StoredMemo m;
   m.text = "x";
   const int32_t id = Put(m);
+  CSelectTips links;
+  for (int i = 0; i < 64; ++i) links.Add(static_cast<uint32_t>(PutText("m" + std::to_string(i))));
   {
     CFukuroScope lock(m_obj, m_db, FUKURO_MEMO, CFukuroScope::kLock);
     ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
-    CSelectTips links;
-    for (uint32_t i = 0; i < 64; ++i) links.Add(900000 + i);
     m_obj.SetLinkData(links);
     int32_t same = id;
     ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_MEMO, &same), KIT_OK);

@@ -23,6 +23,16 @@ class TolvenEntryLinksDb : public tolventest::PaneDb {
     EXPECT_EQ(lock.Close(), KIT_OK);
     return id;
   }
+  // Records of this database dropped onto the entry.
+  CLinkDropResult Drop(int32_t entry, uint32_t dropped) {
+    CPIMList list;
+    list.SetDBID(m_db);
+    CPIMDropCopy copy;
+    copy.m_lValue = CPIMDropCopy::kSameDB;
+    copy.m_lSourceDB = m_db;
+    copy.m_Tips.Add(dropped);
+    return LinkDroppedRecords(m_obj, m_db, FUKURO_DAYSCHEDULE, entry, list, copy);
+  }
   int32_t Entry(std::vector<uint32_t> links) {
     tolventest::Schedule s;
     s.start = Day(2026, 12, 14, 10, 0);
@@ -54,13 +64,7 @@ TEST_F(TolvenEntryLinksDb, ADropIsLinkedBeforeTheEntrysLinks) {
   const uint32_t old = static_cast<uint32_t>(PutMemo("old"));
   const int32_t entry = Entry({old});
   const uint32_t dropped = static_cast<uint32_t>(PutMemo("dropped"));
-  CPIMList list;
-  list.SetDBID(m_db);
-  CPIMDropCopy copy;
-  copy.m_lValue = CPIMDropCopy::kSameDB;
-  copy.m_lSourceDB = m_db;
-  copy.m_Tips.Add(dropped);
-  const CLinkDropResult r = LinkDroppedRecords(m_obj, m_db, FUKURO_DAYSCHEDULE, entry, list, copy);
+  const CLinkDropResult r = Drop(entry, dropped);
   EXPECT_EQ(r.box, 0);
   EXPECT_TRUE(r.written);
   EXPECT_EQ(LinksOf(entry), (std::vector<uint32_t>{dropped, old}));
@@ -90,6 +94,28 @@ TEST_F(TolvenEntryLinksDb, AtSixtyFourLinksACrossDatabaseDropStoresNothing) {
   // The folder was closed: it lock-opens again at once.
   CFukuroScope again(m_obj, m_db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
   EXPECT_TRUE(again.IsOpen());
+}
+
+// Links to records deleted since the entry was stored count for nothing
+// against the limit, and leave the entry as the drop is stored.
+TEST_F(TolvenEntryLinksDb, LinksToDeletedRecordsNeitherCountNorStay) {
+  std::vector<uint32_t> many;
+  for (int i = 0; i < 64; ++i) many.push_back(static_cast<uint32_t>(PutMemo("m" + std::to_string(i))));
+  const int32_t entry = Entry(many);
+  CSelectTips gone;
+  for (int i = 0; i < 60; ++i) gone.Add(many[static_cast<size_t>(i)]);
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, gone), KIT_OK);
+  }
+  const uint32_t dropped = static_cast<uint32_t>(PutMemo("dropped"));
+  const CLinkDropResult r = Drop(entry, dropped);
+  EXPECT_EQ(r.box, 0);
+  EXPECT_TRUE(r.written);
+  std::vector<uint32_t> expected{dropped};
+  expected.insert(expected.end(), many.begin() + 60, many.end());
+  EXPECT_EQ(LinksOf(entry), expected);
 }
 
 TEST_F(TolvenEntryLinksDb, ADropOnARecordThatWentIsAReadError) {

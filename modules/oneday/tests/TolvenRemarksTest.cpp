@@ -70,6 +70,25 @@ TEST_F(TolvenRemarksDb, TheFirstAttachmentMakesTheDaysRecord) {
   EXPECT_EQ(found.recordId, 0);
 }
 
+// Records deleted since the day's remarks were written leave them as they
+// are written again.
+TEST_F(TolvenRemarksDb, AWriteLeavesOutTheRecordsDeletedSince) {
+  const CPIMTime day = Day(2026, 12, 14);
+  const uint32_t kept = static_cast<uint32_t>(PutMemo("kept"));
+  const uint32_t gone = static_cast<uint32_t>(PutMemo("gone"));
+  const int32_t remarks = PutRemarks(day, {gone, kept});
+  {
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.RemoveTip(m_db, FUKURO_MEMO, CSelectTips{gone}), KIT_OK);
+  }
+  const uint32_t added = static_cast<uint32_t>(PutMemo("added"));
+  CDayRemarks stored;
+  ASSERT_EQ(ChangeDayRemarks(m_obj, m_db, day, RemarksChange::kAttach, {added}, stored), KIT_OK);
+  EXPECT_EQ(stored.recordId, remarks);
+  EXPECT_EQ(LinksOf(remarks), (std::vector<uint32_t>{kept, added}));
+}
+
 TEST_F(TolvenRemarksDb, TwoWindowsAttachingToOneDayKeepBothAndMakeOneRecord) {
   const CPIMTime day = Day(2026, 12, 14);
   const uint32_t a = static_cast<uint32_t>(PutMemo("a"));

@@ -24,6 +24,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "QuenbyApp.h"
+#include "RecordFill.h"
 #include "Sql.h"
 #include "TestEnv.h"
 #include "WaitFor.h"
@@ -296,6 +297,34 @@ TEST_F(PlanerWindow, APeriodScheduleWrittenElsewhereAppears) {
   const int32_t added = PutSchedule(D(2026, 5, 6), &end);
   m_obj.BeginAdviseData();  // the writer hands its notices on, as every window does
   EXPECT_TRUE(WaitFor([&] { return HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, added); }));
+}
+
+// So many period schedules deleted at once, through the folder of all
+// schedules as the schedule list deletes, that the notice names folders as
+// a whole: the strip lets them go without a refresh.
+TEST_F(PlanerWindow, ManySchedulesDeletedElsewhereLeaveTheStrip) {
+  constexpr int kDeleted = 300;  // more than a notice lists record by record
+  korvfill::CScheduleFields period;
+  period.kind = TIPFLAG_PERIODSCHEDULE;
+  period.start = D(2026, 5, 5, 9, 0);
+  period.end = D(2026, 5, 8, 9, 0);
+  std::vector<int32_t> doomed;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PERIODSCHEDULE, kDeleted, korvfill::Same(period), &doomed),
+            KIT_OK);
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, doomed[0]); }));
+
+  CSelectTips ids;
+  for (int32_t id : doomed) ids.Add(static_cast<uint32_t>(id));
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_SCHEDULE, ids, true), KIT_OK);
+  // The strip is read again between events: it shows the one left, and
+  // none of those deleted.
+  EXPECT_TRUE(WaitFor([&] {
+    for (CPIMPlanner* row : Pane()->PeriodPage()->Rows())
+      for (int32_t id : doomed)
+        if (HasItem(row, CPIMPlannerRow::kPeriod, id)) return false;
+    return HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period);
+  })) << "deleted period schedules still shown, or the one left not";
 }
 
 // The period strip's read held until open: the strip asks on every turn it

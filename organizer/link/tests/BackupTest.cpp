@@ -2,12 +2,13 @@
 // organizer: a backup gives back the organizer's data byte for byte, a
 // restore puts it back, and every failed write of the file is told.
 #include "BackupDialog.h"
+#include "BackupFiles.h"
 #include "BackupLinkWnd.h"
+#include "FamilyData.h"
 #include "Truvel.h"
 #include "TruvelProp.h"
 
 #include "CodePage.h"
-#include "Kcf3To4.h"
 #include "Registry.h"
 #include "TestEnv.h"
 #include "TextBox.h"
@@ -27,8 +28,11 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+using namespace familydata;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -66,7 +70,6 @@ class Backup : public ::testing::Test {
     delete m_confirm;
     SetTextBoxFunction(m_oldBox);
     unsetenv("KORVASTEL_ORGANIZER_DATA");
-    unsetenv("KORVASTEL_ORGANIZER_MODE");
   }
   static void SetTarget(int bupTarget) {
     TRUVELPROP prop;
@@ -83,7 +86,6 @@ class Backup : public ::testing::Test {
   // backup file, whose name starts with prefix (empty after a failure).
   std::string BackUp(const std::string& data, const char* prefix) {
     WriteFile(organizer, data);
-    setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
     EXPECT_EQ(::Backup(nullptr), 0);
     const QStringList files = BackupFiles();
     EXPECT_EQ(files.size(), 1);
@@ -94,7 +96,6 @@ class Backup : public ::testing::Test {
   // Restores a backup file into an emptied organizer.
   void RestoreFrom(const std::string& path) {
     WriteFile(organizer, "");
-    setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
     const int32_t when = 0;
     EXPECT_EQ(Restore(nullptr, &path, &when), 0);
   }
@@ -110,7 +111,6 @@ TEST_F(Backup, ABackupAndItsRestoreGiveBackTheSameData) {
   for (int i = 0; data.size() < 120000; ++i) data += "line " + std::to_string(i) + "\r\n";
   data += '\x1A';  // more than two blocks of the line
   WriteFile(organizer, data);
-  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
   {
     // The file is named from the suite's clock: 2031-08-01 00:30:00 in Japan.
     korvtest::CClockScope clock("JST-9", 1943278200);
@@ -127,24 +127,11 @@ TEST_F(Backup, ABackupAndItsRestoreGiveBackTheSameData) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
   WriteFile(organizer, "other");
-  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
   const int32_t when = 900000000;
   ASSERT_EQ(Restore(nullptr, &path, &when), 0);
   EXPECT_EQ(ReadFile(organizer), data);
 }
 
-// A PX data item with its check characters (low 16 bits of the byte sum,
-// one character '0' + nibble each); bad makes them wrong.
-std::string PxItem(const std::string& data, bool bad = false) {
-  unsigned sum = 0;
-  for (unsigned char c : data) sum += c == 0x1F ? 0x0D : c;  // 0x1F stands for CR
-  sum = (sum + (bad ? 1 : 0)) & 0xFFFF;
-  std::string item = "\"" + data + ",";
-  for (int shift = 12; shift >= 0; shift -= 4) item += static_cast<char>('0' + ((sum >> shift) & 0xF));
-  return item + "\"\x1A";
-}
-
-const std::string kPxHeader = "\"PX\",1,\"A,\"\"B\",S FFFFh,x,\x1F\x1A";
 
 TEST_F(Backup, ADataFolderWrittenInWindowsFormHoldsTheBackup) {
   // The host writes ROOTDIR as an installer would, with backslashes.
@@ -180,7 +167,6 @@ TEST_F(Backup, APxItemWhoseCheckDoesNotMatchEndsTheBackupWithNothingWritten) {
       {"\"PX\",1,2,S 0h,x,y\x1A" + PxItem(std::string(100, 'a')) + "\"\"\x1A"},  // past the size
       {kPxHeader + PxItem(std::string(40961, 'a')) + "\"\"\x1A"},
   };
-  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
   for (const auto& r : rows) {
     WriteFile(organizer, r.data);
     EXPECT_EQ(::Backup(nullptr), -2);
@@ -213,7 +199,6 @@ TEST_F(Backup, ATxBackupPlacesNumberedBlocksAndItsRestoreNumbersThemAgain) {
 
 TEST_F(Backup, TxBlocksOutsideTheBodyAndShortFilesAreRefused) {
   SetTarget(2);
-  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
   WriteFile(organizer, TxData(512, 1024));  // a second block past the body
   EXPECT_EQ(::Backup(nullptr), -2);
   WriteFile(organizer, TxData(1024, 1000));  // a short last block
@@ -222,7 +207,6 @@ TEST_F(Backup, TxBlocksOutsideTheBodyAndShortFilesAreRefused) {
 
   const std::string path = korvtest::TestDir() + "/short.buf";
   WriteFile(path, TxData(4096, 1024));  // the file ends before its body
-  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
   const int32_t when = 0;
   EXPECT_EQ(Restore(nullptr, &path, &when), -2);
 }
@@ -231,7 +215,6 @@ TEST_F(Backup, ARestoreOfWholePiecesEndsWithAnEmptyPiece) {
   const std::string data(204800, 'x');
   const std::string path = korvtest::TestDir() + "/whole.buf";
   WriteFile(path, data);
-  setenv("KORVASTEL_ORGANIZER_MODE", "receive", 1);
   const int32_t when = 0;
   ASSERT_EQ(Restore(nullptr, &path, &when), 0);
   EXPECT_EQ(ReadFile(organizer), data);
@@ -241,7 +224,6 @@ TEST_F(Backup, ARestoreOfWholePiecesEndsWithAnEmptyPiece) {
 
 TEST_F(Backup, AFileThatCannotBeWrittenIsToldAndFailsTheRun) {
   WriteFile(organizer, "abc\x1A");
-  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
   // The suite's folder is a file: no Backup folder can be made in it.
   WriteFile(korvtest::TestDir() + "/plain", "x");
   ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", korvtest::TestDir() + "/plain/"));
@@ -263,25 +245,6 @@ TEST_F(Backup, FamiliesThatDoNotExistHereAreRefusedBeforeAnyLine) {
   CQlaLinkWnd link(nullptr);
   EXPECT_EQ(link.Load(5), -4);
   EXPECT_EQ(link.OpenLine(), -5);
-}
-
-// An OX header announcing items: a first line, then the 3-to-4 text of the
-// data (bytes 3 to 5 its size, little-endian) in lines of 64 characters,
-// then a five-byte tail through 0x1A.
-std::string OxHeader(size_t items) {
-  const size_t size = items * 20 + 2;
-  std::string bytes(size, '\x5A');
-  bytes[3] = static_cast<char>(size & 0xFF);
-  bytes[4] = static_cast<char>((size >> 8) & 0xFF);
-  bytes[5] = static_cast<char>((size >> 16) & 0xFF);
-  const std::string text = Encode3To4(bytes);
-  std::string header = "ORVASK BACKUP\r\n";
-  for (size_t i = 0; i < text.size(); i += 64) header += text.substr(i, 64) + "\r\n";
-  return header + "TAIL\x1A";
-}
-
-std::string OxItem(const char* number, const std::string& data) {
-  return std::string("LXBAK00") + "-" + number + data + "\x1A";
 }
 
 TEST_F(Backup, AnOxBackupCountsNumberedItemsAndItsRestoreSendsThemBack) {
@@ -323,7 +286,6 @@ TEST_F(Backup, OxHeadersAreReadFromTheirSizeText) {
   // A header that can never end fails the run instead of filling memory.
   SetTarget(0);
   WriteFile(organizer, header.substr(0, header.size() - 1) + "more\x1A");
-  setenv("KORVASTEL_ORGANIZER_MODE", "send", 1);
   EXPECT_EQ(::Backup(nullptr), -2);
   EXPECT_TRUE(BackupFiles().isEmpty());
 }
@@ -348,6 +310,69 @@ TEST(BackupNames, AnExistingNameGetsANumberAndTheDialogUsesTheTwelveHourDial) {
   EXPECT_EQ(CBackupDialog::FormatTime(mktime(&t)), QStringLiteral("1998年 7月 3日午後 1時 7分"));
   t.tm_hour = 12;
   EXPECT_EQ(CBackupDialog::FormatTime(mktime(&t)), QStringLiteral("1998年 7月 3日午後 0時 7分"));
+}
+
+TEST(BackupFiles, OnlyPlainBackupFilesOfTheFolderAreListedAndTaken) {
+  const std::string folder = korvtest::TestDir() + "/Backup/";
+  const std::string outside = korvtest::TestDir() + "/outside.buf";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  WriteFile(outside, "secret");
+  WriteFile(folder + "PX20310801003000.buf", "new");
+  WriteFile(folder + "CX199807031405090.buf", "old");
+  WriteFile(folder + "CX20310801003000.buf.part", "half written");
+  WriteFile(folder + "notes.txt", "x");
+  ASSERT_EQ(mkdir((folder + "dir.buf").c_str(), 0700), 0);
+  ASSERT_EQ(symlink(outside.c_str(), (folder + "TX20400101000000.buf").c_str()), 0);
+  ASSERT_EQ(symlink("../outside.buf", (folder + "up.buf").c_str()), 0);
+
+  const std::vector<CBackupFile> files = ListBackupFiles(folder);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].name, "PX20310801003000.buf");  // newest first
+  EXPECT_EQ(files[0].when, 1943278200);              // 2031-08-01 00:30:00 in Japan
+  EXPECT_EQ(files[1].name, "CX199807031405090.buf");
+
+  const struct {
+    const char* name;
+    bool taken;
+  } rows[] = {
+      {"PX20310801003000.buf", true},
+      {"../outside.buf", false},
+      {"Backup/../../outside.buf", false},
+      {"/etc/passwd.buf", false},
+      {"TX20400101000000.buf", false},  // a link out of the folder
+      {"up.buf", false},
+      {"dir.buf", false},
+      {"notes.txt", false},
+      {"CX20310801003000.buf.part", false},
+      {"missing.buf", false},
+      {"", false},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(BackupFilePath(folder, r.name), r.taken ? folder + r.name : std::string()) << r.name;
+}
+
+TEST(BackupFiles, TheMomentOfABackupComesFromItsName) {
+  const struct {
+    const char* name;
+    bool read;
+    std::time_t when;
+  } rows[] = {
+      {"PX20310801003000.buf", true, 1943278200},
+      {"OX199807031405090.buf", true, 899442309},  // a name taken before: numbered
+      {"CX19980703140509.buf", true, 899442309},
+      {"20310801003000.buf", false, 0},  // no family letters
+      {"PX2031080100300.buf", false, 0},
+      {"PX20311301003000.buf", false, 0},
+      {"PX2031080100300a.buf", false, 0},
+      {"PX20310801003000.txt", false, 0},
+  };
+  for (const auto& r : rows) {
+    std::time_t when = 0;
+    EXPECT_EQ(BackupTimeOfName(r.name, &when), r.read) << r.name;
+    if (r.read) {
+      EXPECT_EQ(when, r.when) << r.name;
+    }
+  }
 }
 
 }  // namespace

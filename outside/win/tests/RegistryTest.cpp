@@ -1,6 +1,7 @@
 #include "Registry.h"
 
 #include "ChildProcess.h"
+#include "RegistryLockHolder.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +357,36 @@ TEST(RegistryTest, AWriteAnotherProgramMadeMeanwhileIsKept) {
   EXPECT_EQ(late.Wait(), 0);
 
   EXPECT_EQ(FileBytes(path), "[software]\nvelto\\korvstl\\.count=dword:00000002\nvelto\\korvstl\\.other=dword:00000005\n");
+}
+
+// Another program stopped in its write holds the lock: a write waits its
+// bound and fails with the file as it was, nothing left beside it, and
+// writes go through again once that program is let go. A write used to
+// wait for it without end.
+TEST(RegistryTest, AWriteBehindAStoppedWriterFailsAfterItsBoundAndLeavesTheFile) {
+  ASSERT_TRUE(Registry::WriteDword(kKey, "count", 1));
+  const std::string path = korvtest::RegistryFile();
+  const std::string before = FileBytes(path);
+  korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
+  ASSERT_EQ(stopped.Heard(), 'l');
+  Registry::SetWriteLockWait(std::chrono::milliseconds(20));
+  bool waited = false;
+  Registry::SetReplaceHook([&](Registry::ReplaceStep step) { waited |= step == Registry::ReplaceStep::LockBusy; });
+  EXPECT_FALSE(Registry::WriteDword(kKey, "count", 2));
+  EXPECT_FALSE(Registry::WriteString(kKey, "name", "x"));
+  EXPECT_FALSE(Registry::DeleteValue(kKey, "count"));
+  EXPECT_EQ(Registry::ReplaceUnreadable(), Registry::UnreadableFile::Busy);
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_FALSE(fs::exists(path + ".new"));
+  EXPECT_EQ(Registry::ReadDword(kKey, "count"), 1u);
+
+  stopped.Go();
+  EXPECT_EQ(stopped.Wait(), 0);
+  EXPECT_TRUE(Registry::WriteDword(kKey, "count", 2));
+  Registry::SetReplaceHook(nullptr);
+  Registry::SetWriteLockWait(Registry::kWriteLockWait);
+  EXPECT_EQ(FileBytes(path), "[software]\nvelto\\korvstl\\.count=dword:00000002\n");
 }
 
 TEST(RegistryTest, JapaneseTextSurvivesARewriteByteForByte) {

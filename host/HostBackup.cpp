@@ -1,0 +1,49 @@
+#include "HostBackup.h"
+
+#include "BackupChooser.h"
+#include "BackupFiles.h"
+#include "HostMessages.h"
+#include "Truvel.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <string>
+
+namespace HostBackup {
+
+namespace {
+
+void TellResult(QWidget* owner, bool restore, int result) {
+  if (result == 0) return;  // the progress box showed the end
+  const QString text = HostMessages::OrganizerRunNotDone(restore, result);
+  ShowHostBox(owner, text, result == kBackupCancelled ? MB_OK : MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+void BackUpOrganizer(QWidget* owner) { TellResult(owner, false, ::Backup(owner)); }
+
+void RestoreOrganizer(QWidget* owner) {
+  const std::string folder = BackupFolder();
+  const std::vector<CBackupFile> files = ListBackupFiles(folder);
+  if (files.empty()) {
+    ShowHostBox(owner, HostMessages::NoBackupFiles(QFile::decodeName(folder.c_str())));
+    return;
+  }
+  CBackupChooser chooser(files, owner);
+  if (chooser.exec() != QDialog::Accepted || chooser.Chosen() < 0) return;
+  const CBackupFile& chosen = files[static_cast<size_t>(chooser.Chosen())];
+  // Taken again by its name: only a plain file of the folder goes to the
+  // organizer, whatever happened to the folder while the list was up.
+  const std::string path = BackupFilePath(folder, chosen.name);
+  if (path.empty()) {
+    ShowHostBox(owner, HostMessages::BackupFileGone(QFile::decodeName(chosen.name.c_str())),
+                MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  const auto when = static_cast<int32_t>(chosen.when);
+  TellResult(owner, true, ::Restore(owner, &path, &when));
+}
+
+}  // namespace HostBackup

@@ -1,0 +1,351 @@
+// The organizer's full backup and restore, run from the host window as a
+// person runs them against the simulated organizer: the main window's
+// buttons, the restore's choice of file and the progress box's buttons are
+// pressed through the window system; what the organizer holds and what the
+// Backup folder holds are read back as bytes.
+#include "HostFixture.h"
+
+#include "BackupChooser.h"
+#include "BackupDialog.h"
+#include "FamilyData.h"
+#include "HostMainWindow.h"
+#include "QlaSim.h"
+#include "TruvelProp.h"
+
+#include "BoxRequest.h"
+#include "CodePage.h"
+#include "Registry.h"
+#include "TestBytes.h"
+#include "TestEnv.h"
+#include "UserWay.h"
+#include "WhenModal.h"
+#include "WhenShown.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace familydata;
+using testbytes::ReadBytes;
+using testbytes::WriteBytes;
+
+// An organizer of the PX family holding `count` records, each an item.
+std::string PxOrganizer(int count, const char* name) {
+  std::string data = kPxHeader;
+  for (int i = 1; i <= count; ++i)
+    data += PxItem(Utf8ToCp932(name) + " " + std::to_string(i) + "\x1F\n" + Utf8ToCp932("東京都千代田区"));
+  return data + kPxEnd;
+}
+
+CBackupDialog* ProgressBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<CBackupDialog*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+// Presses the progress box's button (中止, or 確認 at the end) with the
+// pointer.
+void PressProgressButton() {
+  CBackupDialog* box = ProgressBox();
+  ASSERT_TRUE(box);
+  QString why;
+  EXPECT_TRUE(userway::Click(box->Button(), box->Button()->rect().center(), Qt::LeftButton, {}, &why))
+      << why.toStdString();
+}
+
+class HostBackup : public HostFixture {
+ protected:
+  void SetUp() override {
+    HostFixture::SetUp();
+    root = korvtest::DataDir() + "/";
+    ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", root));
+    SetFamily(4);
+    organizer = korvtest::TestDir() + "/organizer.dat";
+    setenv("KORVASTEL_ORGANIZER_DATA", organizer.c_str(), 1);
+    m_oldAnswerer = SetBoxAnswerer([this](const CBoxRequest& r) {
+      boxes.push_back(Cp932ToUtf8(r.text));
+      return r.defaultButton;
+    });
+    // The adapter libraries the link loads by the family's line, opened
+    // here too: the same instances, so that the test reaches the organizer
+    // on whichever line the run takes.
+    for (const char* name : {"/libqlairask.so", "/libqlamodem.so", "/libqlaircom.so"}) {
+      void* adapter = dlopen((std::string(KORV_TEST_MODULE_DIR) + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+      ASSERT_TRUE(adapter) << dlerror();
+      m_adapters.push_back(adapter);
+      auto* after = reinterpret_cast<decltype(&qlaSimAfter)>(dlsym(adapter, "qlaSimAfter"));
+      ASSERT_TRUE(after) << name;
+      m_after.push_back(after);
+    }
+    main = std::make_unique<CHostMainWindow>(*host, nullptr, 1);
+    main->show();
+  }
+  void TearDown() override {
+    main.reset();
+    SimAfter(-1, kQlaSimTell, nullptr, nullptr);
+    for (void* adapter : m_adapters) dlclose(adapter);
+    SetBoxAnswerer(m_oldAnswerer);
+    unsetenv("KORVASTEL_ORGANIZER_DATA");
+    HostFixture::TearDown();
+  }
+  static void SetFamily(int bupTarget) {
+    TRUVELPROP prop;
+    GetCommProp(&prop);
+    prop.BupTarget = bupTarget;
+    ASSERT_EQ(SetCommProp(&prop), 1);
+  }
+
+  // What happens to the organizer midway (QlaSim.h), on every line.
+  void SimAfter(int blocks, int what, QlaSimReached reached, void* context) {
+    for (auto* after : m_after) after(blocks, what, reached, context);
+  }
+  // Presses a button of the main window with the pointer; the run it starts
+  // ends inside the press, as the press's handler returns.
+  void Press(const QString& text) {
+    QPushButton* button = nullptr;
+    for (auto* b : main->findChildren<QPushButton*>())
+      if (b->text() == text) button = b;
+    ASSERT_TRUE(button) << text.toStdString();
+    QString why;
+    EXPECT_TRUE(userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  }
+  // Once the progress box shows its end, what it says is noted and its
+  // button (確認) pressed.
+  void ConfirmTheEnd() {
+    korvtest::WhenShown(
+        [] {
+          CBackupDialog* box = ProgressBox();
+          return static_cast<QWidget*>(box && box->IsFinished() ? box : nullptr);
+        },
+        [this](QWidget* w) {
+          auto* box = static_cast<CBackupDialog*>(w);
+          endTitle = box->windowTitle();
+          endText = box->ResultText();
+          PressProgressButton();
+        });
+  }
+  // When the restore's choice shows: the rows it offers are noted, the row
+  // of `name` is chosen with the pointer and "リストア" pressed.
+  void ChooseWhenAsked(const std::string& name) {
+    korvtest::WhenModal<CBackupChooser>([this, name](CBackupChooser* chooser) {
+      auto* list = chooser->findChild<QListWidget*>();
+      offered.clear();
+      int row = -1;
+      for (int i = 0; i < list->count(); ++i) {
+        offered << list->item(i)->text();
+        if (list->item(i)->text().contains(QString::fromStdString(name))) row = i;
+      }
+      QString why;
+      if (row >= 0) {
+        EXPECT_TRUE(userway::Click(list->viewport(), list->visualItemRect(list->item(row)).center(), Qt::LeftButton,
+                                   {}, &why))
+            << why.toStdString();
+      }
+      for (auto* b : chooser->findChildren<QPushButton*>()) {
+        if (b->text() == QStringLiteral("リストア")) {
+          EXPECT_TRUE(userway::Click(b, b->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+        }
+      }
+    });
+  }
+  QStringList BackupFiles() const {
+    return QDir(QString::fromStdString(root + "Backup")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  }
+  // A backup through the host; the path of the file it wrote.
+  std::string BackUp() {
+    const QStringList before = BackupFiles();
+    ConfirmTheEnd();
+    Press(QStringLiteral("バックアップ..."));
+    QStringList after = BackupFiles();
+    for (const QString& f : before) after.removeAll(f);
+    EXPECT_EQ(after.size(), 1) << after.join(' ').toStdString();
+    return after.size() == 1 ? root + "Backup/" + after[0].toStdString() : std::string();
+  }
+
+  std::string root, organizer;
+  std::vector<std::string> boxes;
+  QString endTitle, endText;
+  QStringList offered;
+  std::unique_ptr<CHostMainWindow> main;
+
+ private:
+  BoxAnswerer m_oldAnswerer;
+  std::vector<void*> m_adapters;
+  std::vector<decltype(&qlaSimAfter)> m_after;
+};
+
+TEST_F(HostBackup, ABackupThenARestoreGiveTheOrganizerEveryRecordBack) {
+  const std::string records = PxOrganizer(6, "山田 太郎");
+  WriteBytes(organizer, records);
+  const std::string file = BackUp();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(QFileInfo(QString::fromStdString(file)).fileName().left(2), QStringLiteral("PX"));
+  EXPECT_EQ(ReadBytes(file), records);
+  EXPECT_EQ(endTitle, QStringLiteral("全ﾃﾞｰﾀ保存終了"));
+  EXPECT_EQ(endText, QStringLiteral("に全ﾃﾞｰﾀ保存ﾌｧｲﾙを作成しました。"));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(main->isEnabled());
+
+  // The organizer holds other data now (a reset, a mistake): the restore
+  // brings back what the backup kept.
+  WriteBytes(organizer, PxOrganizer(2, "別の人"));
+  const std::string name = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
+  ChooseWhenAsked(name);
+  ConfirmTheEnd();
+  Press(QStringLiteral("リストア..."));
+  ASSERT_EQ(offered.size(), 1);
+  EXPECT_TRUE(offered[0].contains(QString::fromStdString(name)));
+  EXPECT_EQ(ReadBytes(organizer), records);
+  EXPECT_EQ(endTitle, QStringLiteral("全ﾃﾞｰﾀﾘｽﾄｱ終了"));
+  EXPECT_EQ(endText, QStringLiteral("に全ﾃﾞｰﾀを戻しました。"));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(HostBackup, ARunCancelledOrBrokenMidwaySaysSoAndKeepsTheBackupFile) {
+  const std::string kept = PxOrganizer(6, "山田 太郎");
+  WriteBytes(organizer, kept);
+  const std::string earlier = BackUp();
+  ASSERT_FALSE(earlier.empty());
+  const std::string earlierName = QFileInfo(QString::fromStdString(earlier)).fileName().toStdString();
+  const struct {
+    const char* what;
+    bool restore;
+    int how;
+    const char* says;
+  } rows[] = {
+      {"backup cancelled", false, kQlaSimHold, "全データの保存を中止しました。"},
+      {"backup, organizer gone", false, kQlaSimGone, "通信が途中で切れました。"},
+      {"restore cancelled", true, kQlaSimHold, "携帯情報機器に全データを戻すのを中止しました。"},
+      {"restore, organizer gone", true, kQlaSimGone, "通信が途中で切れました。"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string now = PxOrganizer(4, "佐藤 花子");
+    WriteBytes(organizer, now);
+    boxes.clear();
+    // Two blocks go over the line; at the third the organizer goes silent
+    // (and the person presses 中止) or is gone.
+    struct CMoment {
+      bool came = false;
+      bool cancel = false;
+    } moment{false, r.how == kQlaSimHold};
+    SimAfter(2, r.how, [](void* context) {
+      auto* m = static_cast<CMoment*>(context);
+      m->came = true;
+      if (m->cancel) QTimer::singleShot(0, [] { PressProgressButton(); });
+    }, &moment);
+    if (r.restore) ChooseWhenAsked(earlierName);
+    Press(r.restore ? QStringLiteral("リストア...") : QStringLiteral("バックアップ..."));
+
+    EXPECT_TRUE(moment.came);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(r.says), std::string::npos) << boxes[0];
+    EXPECT_EQ(BackupFiles(), QStringList{QString::fromStdString(earlierName)});
+    EXPECT_EQ(ReadBytes(earlier), kept);
+    EXPECT_EQ(ReadBytes(organizer), now);  // a restore that did not end changed nothing
+    EXPECT_FALSE(ProgressBox());
+    EXPECT_TRUE(main->isEnabled());
+  }
+}
+
+TEST_F(HostBackup, WhileARunWaitsOnlyItsProgressBoxTakesInput) {
+  // The run's waits are loops inside the press: a window that took input
+  // meanwhile (a close, a quit, a box of its own) would end them or stack
+  // its own loop over them.
+  WriteBytes(organizer, PxOrganizer(4, "山田 太郎"));
+  QWidget* other = Open(kTestDocKind);
+  ASSERT_TRUE(other);
+  other->show();
+  struct CMoment {
+    QWidget* other;
+    bool modal = false;
+    bool otherActivated = true;
+    QString why;
+  } moment{other, false, true, {}};
+  SimAfter(2, kQlaSimHold, [](void* context) {
+    QTimer::singleShot(0, [m = static_cast<CMoment*>(context)] {
+      m->modal = ProgressBox() && QApplication::activeModalWidget() == ProgressBox();
+      m->otherActivated = userway::Activate(m->other, &m->why);
+      PressProgressButton();
+    });
+  }, &moment);
+  Press(QStringLiteral("バックアップ..."));
+  EXPECT_TRUE(moment.modal);
+  EXPECT_FALSE(moment.otherActivated);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("全データの保存を中止しました。"), std::string::npos) << boxes[0];
+  QString why;
+  EXPECT_TRUE(userway::Activate(other, &why)) << why.toStdString();
+}
+
+TEST_F(HostBackup, ARestoreAtTheOrganizersPaceCanBeCancelledBetweenItems) {
+  // The OX family sends an item a second; the progress box stays live
+  // between them.
+  SetFamily(0);
+  const std::string data = OxHeader(3) + OxItem("000", "a") + OxItem("001", "b") + OxItem("002", "c");
+  ASSERT_EQ(mkdir((root + "Backup").c_str(), 0700), 0);
+  const std::string file = root + "Backup/OX20310801003000.buf";
+  WriteBytes(file, data);
+  const std::string before = "organizer as it was";
+  WriteBytes(organizer, before);
+  bool came = false;
+  SimAfter(1, kQlaSimTell, [](void* context) {
+    *static_cast<bool*>(context) = true;
+    QTimer::singleShot(0, [] { PressProgressButton(); });
+  }, &came);
+  ChooseWhenAsked("OX20310801003000.buf");
+  Press(QStringLiteral("リストア..."));
+  EXPECT_TRUE(came);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("携帯情報機器に全データを戻すのを中止しました。"), std::string::npos) << boxes[0];
+  EXPECT_EQ(ReadBytes(organizer), before);
+  EXPECT_EQ(ReadBytes(file), data);
+}
+
+TEST_F(HostBackup, ABackupThatCannotBeginSaysWhy) {
+  const struct {
+    const char* what;
+    int bupTarget;
+    bool organizer;
+    const char* says;
+  } rows[] = {
+      {"no organizer on the line", 4, false, "携帯情報機器と通信できないか"},
+      {"a family without backup", 3, true, "全データの保存と復元に対応していません"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetFamily(r.bupTarget);
+    if (!r.organizer) unsetenv("KORVASTEL_ORGANIZER_DATA");
+    boxes.clear();
+    Press(QStringLiteral("バックアップ..."));
+    setenv("KORVASTEL_ORGANIZER_DATA", organizer.c_str(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("携帯情報機器の全データを保存できませんでした。"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(r.says), std::string::npos) << boxes[0];
+    EXPECT_TRUE(BackupFiles().isEmpty());
+    EXPECT_FALSE(ProgressBox());
+    EXPECT_TRUE(main->isEnabled());
+  }
+}
+
+TEST_F(HostBackup, ARestoreWithoutABackupFileSaysWhereTheyAreLooked) {
+  Press(QStringLiteral("リストア..."));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("戻せる全データ保存ファイルがありません"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find(root + "Backup/"), std::string::npos) << boxes[0];
+}
+
+}  // namespace
