@@ -1,7 +1,5 @@
 #include "JpegMeter.h"
 
-#include "PictureCost.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>  // jpeglib.h needs FILE

@@ -24,6 +24,14 @@
 
 struct jpeg_decompress_struct;
 
+// A JPEG's scans, counted alike by the forecast and the meter: a
+// progressive picture has a dozen or so, one written to the finest steps a
+// few dozen. Each scan costs its set-up (its tables made, its components'
+// state reset) whatever blocks it holds, counted as that many block visits:
+// an empty scan of a tiny picture is not free.
+constexpr int kMostJpegScans = 500;
+constexpr uint64_t kJpegScanSetUpBlocks = 64;
+
 // What one decode went through, and what it was held to.
 struct CJpegWork {
   uint64_t budget = 0;   // block visits it may make

@@ -1,6 +1,7 @@
 #include "PictureCost.h"
 
 #include "ByteOrder.h"
+#include "JpegMeter.h"
 #include "JpegRead.h"
 #include "JpegScanData.h"
 

@@ -56,7 +56,8 @@ bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, co
 // Whether a picture of that cost is decoded at all.
 bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost);
 
-// The bounds, for the decoders that hold themselves to them as they go.
+// The bounds, for the decoders that hold themselves to them as they go
+// (a JPEG's scans: JpegMeter.h).
 constexpr uint64_t kMostPictureHeld = uint64_t{256} << 20;
 constexpr uint64_t kMostPngRowBytes = uint64_t{400} << 20;
 constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
@@ -66,10 +67,4 @@ constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
 // thumbnail of it 3 MB more, and its file some 25 to 60 MB; one of 6720 x
 // 4480 decoded whole 181 MB of coefficients and 120 MB of pixels.
 constexpr uint64_t kMostJpegHeld = uint64_t{352} << 20;
-// A JPEG's scans: a progressive picture has a dozen or so, one written to
-// the finest steps a few dozen. Each scan costs its set-up (its tables
-// made, its components' state reset) whatever blocks it holds, counted as
-// that many block visits; an empty scan of a tiny picture is not free.
-constexpr int kMostJpegScans = 500;
-constexpr uint64_t kJpegScanSetUpBlocks = 64;
 constexpr uint64_t kMostPixels = uint64_t{64} << 20;  // GIF, bitmap, and a PNG's pixels
