@@ -44,6 +44,7 @@
 #include "PIMPlanMover.h"
 #include "PIMPlanner.h"
 #include "PIMTime.h"
+#include "PlanningWindow.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -68,10 +69,9 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
-#include <unistd.h>
-
 namespace {
+
+using namespace planningbench;
 
 CPIMTime D(int y, int m, int d) { return CPIMTime(y, m, d, 0, 0, 0); }
 
@@ -217,7 +217,7 @@ void AxisStepPlanner(benchmark::State& state) {
     auto row = std::make_unique<CPIMPlanner>(nullptr, 0, nullptr, FUKURO_PLAN, 20, 1, nullptr, &page);
     row->setGeometry(0, r * 40, 1600, 40);
     int32_t id = 1;
-    for (const CBar& b : bars[static_cast<size_t>(r)]) row->AddItem({2, b.start, b.end, b.name, 0xC08040, id++, 0});
+    for (const CBar& b : bars[static_cast<size_t>(r)]) row->AddItem({2, b.start, b.end, b.name.toStdString(), 0xC08040, id++, 0});
     rows.push_back(std::move(row));
   }
   QImage image(1600, 400, QImage::Format_RGB32);
@@ -310,18 +310,6 @@ CMix MixOf(int total) {
 std::string OpenCacheFolder() {
   if (const char* set = std::getenv("KORV_BENCH_CACHE")) return std::string(set) + "/planning";
   return QApplication::applicationDirPath().toStdString() + "/../bench-cache/planning";
-}
-
-// Heap in use (what the process's allocations hold) and resident size, in MB.
-double HeapInUseMb() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-double ResidentMb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // The opening's databases, written once into the kept folder and reused by
@@ -465,10 +453,6 @@ COpenDatabases& OpenDatabases() {
   return dbs;
 }
 
-// Lets the windows closed so far go (deleteLater waits for an event loop,
-// which a benchmark outside one never reaches by processEvents alone).
-void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 void OpenWindowPlaner(benchmark::State& state) {
   const int32_t id = OpenDatabases().Of(static_cast<int>(state.range(0)));
   if (id == 0) {
@@ -482,26 +466,17 @@ void OpenWindowPlaner(benchmark::State& state) {
   DeleteClosedWindows();
   double held = 0, resident = 0, first = 0, gap = 0;
   for (auto _ : state) {
-    const double before = HeapInUseMb();
-    CLoopGaps gaps;
-    QElapsedTimer clock;
-    gaps.Start();
-    clock.start();
-    QPointer<CMainFrame> frame = dynamic_cast<CMainFrame*>(NewPlanerFrame());
-    if (!frame) {
-      state.SkipWithError("the window did not open");
-      break;
-    }
-    frame->show();
-    QApplication::processEvents();
-    first = std::max(first, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    CPlanerOpening opening(state);
+    const QPointer<CMainFrame>& frame = opening.frame;
+    if (!frame) break;
+    first = std::max(first, opening.Ms());
     // The rest arrives between events.
     while (frame && (frame->PicturePane()->Loading() || frame->PlanPane()->Loading())) QApplication::processEvents();
-    gaps.Stop();
-    gap = std::max(gap, gaps.LongestMs());
+    opening.gaps.Stop();
+    gap = std::max(gap, opening.gaps.LongestMs());
     state.PauseTiming();
-    held = std::max(held, HeapInUseMb() - before);
-    resident = std::max(resident, ResidentMb());
+    held = std::max(held, HeapInUseMb() - opening.heapBefore);
+    resident = std::max(resident, ProcessMb("VmRSS"));
     frame->CloseFrame();
     QApplication::processEvents();
     DeleteClosedWindows();

@@ -64,12 +64,36 @@ bool CPIMPeriodScheduleData::TakeWindowRecord(CULDAObj& obj, int32_t id, std::un
   std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry(obj);
   if (!e) return true;
   if (e->start >= m_windowEnd) return false;
-  if (Overlaps(*e, m_windowStart, m_windowEnd)) SetData(std::move(e));
+  if (!Overlaps(*e, m_windowStart, m_windowEnd)) return true;
+  // Entries come in start order: those of one start are put in order of their ends when the next start comes
+  // (SortWindow puts the last ones, or all of them if the walk's order failed). Putting each in place would
+  // move every entry behind it: a window of a million has tens of thousands starting on one day.
+  if (!m_entries.empty() && e->start != m_entries.back()->start) {
+    if (e->start < m_entries.back()->start) {
+      m_windowUnordered = true;
+    } else if (!m_windowUnordered) {
+      SortFrom(m_windowSorted);
+    }
+  }
+  m_entries.push_back(std::move(e));
   return true;
+}
+
+void CPIMPeriodScheduleData::SortFrom(size_t first) {
+  std::stable_sort(m_entries.begin() + static_cast<std::ptrdiff_t>(first), m_entries.end(),
+                   [](const auto& a, const auto& b) { return a->start < b->start || (a->start == b->start && a->end < b->end); });
+  m_windowSorted = m_entries.size();
+}
+
+void CPIMPeriodScheduleData::SortWindow() {
+  SortFrom(m_windowUnordered ? 0 : std::min(m_windowSorted, m_entries.size()));
+  m_windowUnordered = false;
 }
 
 void CPIMPeriodScheduleData::SetWindow(CPIMTime from, CPIMTime to) {
   RemoveAllData();
+  m_windowSorted = 0;
+  m_windowUnordered = false;
   m_windowStart = windowrange::MonthStart(from);
   m_windowEnd = windowrange::MonthEnd(to);
   m_viewStart = from;
@@ -115,11 +139,16 @@ int CPIMPeriodScheduleData::LoadOn(int budgetMs) {
     m_readFailed = true;
   }
   m_load.reset();
+  SortWindow();
   SetReadPosToView();
   return 0;
 }
 
-void CPIMPeriodScheduleData::EndLoad() { m_load.reset(); }
+void CPIMPeriodScheduleData::EndLoad() {
+  if (!m_load) return;
+  m_load.reset();
+  SortWindow();
+}
 
 bool CPIMPeriodScheduleData::RestartLoad() {
   if (!m_load) return false;
@@ -148,10 +177,12 @@ int CPIMPeriodScheduleData::ReadWholeWindow(int32_t db) {
     while (int32_t id = read.Next(1))
       if (!TakeWindowRecord(*m_obj, id, held)) break;
   } catch (const std::bad_alloc&) {
+    SortWindow();
     return 0;
   }
   m_readFailed = read.ReadStatus() != KIT_OK;
   read.End();
+  SortWindow();
   SetReadPosToView();
   return 1;
 }

@@ -99,9 +99,12 @@ class CPIMPeriodScheduleData {
   // days, the memo's first line up to 256 bytes, no links).
   std::unique_ptr<PeriodScheduleData> ReadWindowEntry(CULDAObj& obj);
   std::unique_ptr<PeriodScheduleData> ReadWindowEntry() { return ReadWindowEntry(*m_obj); }
-  // The record in obj's buffer taken into the window when it falls in it;
+  // The record in obj's buffer taken into the window when it falls in it (at
+  // the end: SortWindow puts the window in order when the read is over);
   // false once the walk in start order has passed the window's end.
   bool TakeWindowRecord(CULDAObj& obj, int32_t id, std::unordered_set<int32_t>& held);
+  void SortWindow();
+  void SortFrom(size_t first);
   int ReadWholeWindow(int32_t db);
   void SetWindow(CPIMTime from, CPIMTime to);
   // A change list that comes while the window is read: the load begins again.
@@ -121,6 +124,9 @@ class CPIMPeriodScheduleData {
   struct CLoad;
   std::unique_ptr<CLoad> m_load;
   bool m_readFailed = false;
+  // A window being read: the entries before this are in order; whether the walk's start order failed.
+  size_t m_windowSorted = 0;
+  bool m_windowUnordered = false;
 };
 
 class CPIMPeriodScheduleExData : public CPIMPeriodScheduleData {

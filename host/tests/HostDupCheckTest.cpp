@@ -1,15 +1,20 @@
 // The duplicate check as the host opens it: the real module loaded by name
 // finds the duplicates of a seeded database and the bulk delete leaves one;
-// its windows are gone before the host unloads it.
+// its windows are gone before the host unloads it. One check at a time:
+// the host's 開く while a check searches starts no second one.
 #include "BoxRequest.h"
+#include "EachPass.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "Host.h"
 #include "HostIds.h"
+#include "HostMainWindow.h"
 #include "HostWindowControl.h"
 #include "KitStatus.h"
+#include "RecordFill.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "UserWay.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +22,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -107,6 +114,125 @@ TEST(HostDupCheck, FindsAndBulkDeletesDuplicatesOfASeededDatabase) {
   host.reset();
   EXPECT_TRUE(resultAlive.isNull());
   SetBoxAnswerer(oldAnswerer);
+}
+
+// A shown top-level window with the text (a box's label).
+QWidget* ShownWithText(const QString& text) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible())
+      for (auto* label : top->findChildren<QLabel*>())
+        if (label->text() == text) return top;
+  return nullptr;
+}
+
+// The suite's window, 重複チェック opened from its list with 開く, the
+// addresses checked. While the check searches (its progress up), 開く once
+// more: the running check comes forward and no second one starts (before,
+// a second run went on inside the first, whose search the suite's close then
+// no longer stopped). Then the suite's close: the search ends at its next
+// turn, no result list opens, the module goes, every card stays.
+TEST(HostDupCheck, OpenDuringTheSearchStartsNoSecondCheckAndTheSuitesCloseStillStopsIt) {
+  CULDAObj obj;
+  ASSERT_TRUE(obj.Init(nullptr));
+  std::string name = "searched";
+  int32_t db = 0;
+  ASSERT_EQ(obj.Create(name, &db), KIT_OK);
+  // Every card the same; the search gives a turn every 256 cards.
+  constexpr int kCards = 256 * 8;
+  korvfill::CAddressFields same;
+  same.name = "Sato";
+  same.reading = "sato";
+  ASSERT_EQ(korvfill::FillAddresses(obj, db, kCards, korvfill::Same(same)), KIT_OK);
+  std::vector<std::string> boxes;
+  auto oldAnswerer = SetBoxAnswerer([&boxes](const CBoxRequest& r) {
+    boxes.push_back(r.text);
+    return r.defaultButton;
+  });
+
+  auto host = std::make_unique<CHost>(SuiteModuleTable(), KORV_TEST_MODULE_DIR);
+  host->SetErrorReporter([](const std::string& e) { ADD_FAILURE() << e; });
+  CHostMainWindow main(*host, nullptr, db);
+  main.show();
+  auto* kinds = main.findChild<QListWidget*>();
+  ASSERT_NE(kinds, nullptr);
+  QListWidgetItem* dupCheck = nullptr;
+  for (int i = 0; i < kinds->count(); ++i)
+    if (kinds->item(i)->data(Qt::UserRole).toInt() == WindowKind_DupCheck) dupCheck = kinds->item(i);
+  ASSERT_NE(dupCheck, nullptr);
+  QPushButton* open = ButtonOf(&main, QStringLiteral("開く"));
+  ASSERT_NE(open, nullptr);
+  kinds->scrollToItem(dupCheck);  // as the user scrolls the list to it
+  QApplication::processEvents();
+  QString why;
+  ASSERT_TRUE(userway::Click(kinds->viewport(), kinds->visualItemRect(dupCheck).center(), Qt::LeftButton, {}, &why))
+      << why.toStdString();
+
+  // The condition dialog, each time one shows (a second one inside the
+  // first run's search included): the first checks the addresses, any
+  // other is counted and cancelled.
+  int conditionDialogs = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QPushButton* run = dialog ? ButtonOf(dialog, QStringLiteral("実行")) : nullptr;
+    if (!run || dialog->property("answered").toBool()) return;
+    dialog->setProperty("answered", true);
+    if (++conditionDialogs > 1) {
+      dialog->reject();
+      return;
+    }
+    for (auto* box : dialog->findChildren<QCheckBox*>()) box->setChecked(box->text() == QStringLiteral("ｱﾄﾞﾚｽ帳"));
+    QString clicked;
+    EXPECT_TRUE(userway::Click(run, run->rect().center(), Qt::LeftButton, {}, &clicked)) << clicked.toStdString();
+  });
+  answer.start(10);
+
+  enum class EStep { kSearching, kOpenedAgain, kClosed } step = EStep::kSearching;
+  int turnsAfterClose = 0;
+  bool resultShown = false;
+  korvtest::CEachPass pass([&](int) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle().startsWith(QStringLiteral("重複ﾁｪｯｸ結果ﾘｽﾄ"))) resultShown = true;
+    QWidget* progress = ShownWithText(QStringLiteral("重複チェック中！"));
+    if (!progress) return;
+    switch (step) {
+      case EStep::kSearching: {
+        step = EStep::kOpenedAgain;
+        QString clicked;
+        EXPECT_TRUE(userway::Click(open, open->rect().center(), Qt::LeftButton, {}, &clicked))
+            << clicked.toStdString();
+        break;
+      }
+      case EStep::kOpenedAgain:
+        step = EStep::kClosed;
+        main.close();
+        break;
+      case EStep::kClosed:
+        ++turnsAfterClose;
+        break;
+    }
+  });
+  ASSERT_TRUE(userway::Click(open, open->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  const auto gone = [&host] {
+    for (auto* w : host->Windows())
+      if (w->Kind() == WindowKind_DupCheck && !w->Closed()) return false;
+    return true;
+  };
+  EXPECT_TRUE(WaitFor([&] { return step == EStep::kClosed && gone() && !ShownWithText(QStringLiteral("重複チェック中！")); },
+                      60000));
+  pass.Stop();
+  answer.stop();
+
+  EXPECT_EQ(conditionDialogs, 1) << "開く during the search started a second check";
+  EXPECT_EQ(step, EStep::kClosed);
+  EXPECT_LE(turnsAfterClose, 1) << "the search went on after the suite's close";
+  EXPECT_FALSE(resultShown);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(main.isVisible());
+  CSelectTips left;
+  ASSERT_EQ(obj.GetTipList(db, FUKURO_ADDRESS, left), KIT_OK);
+  EXPECT_EQ(left.GetSize(), kCards);
+  SetBoxAnswerer(oldAnswerer);  // the suite's window goes before its host
 }
 
 }  // namespace

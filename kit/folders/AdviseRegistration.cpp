@@ -1,9 +1,8 @@
 #include "AdviseRegistration.h"
 
 #include "KitStatus.h"
+#include "SelectTips.h"
 #include "ULDAObj.h"
-
-#include <algorithm>
 
 CAdviseRegistration::~CAdviseRegistration() { Release(); }
 
@@ -14,40 +13,63 @@ void CAdviseRegistration::SetObj(CULDAObj* obj) {
 }
 
 bool CAdviseRegistration::Add(int32_t db, int32_t folder, int32_t record) {
-  if (!m_keys.insert(Key(db, folder, record)).second) return false;
-  m_items.push_back(std::make_unique<CChkItem>(db, folder, record));
-  m_list.Add(m_items.back().get());
+  ++m_work;
+  auto [it, added] = m_items.try_emplace(Key(db, folder, record));
+  if (!added) return false;
+  it->second.item = std::make_unique<CChkItem>(db, folder, record);
+  it->second.at = m_list.Add(it->second.item.get());
   Resend();
   return true;
 }
 
-bool CAdviseRegistration::Remove(int32_t db, int32_t folder, int32_t record) {
-  const CChkItem wanted(db, folder, record);
-  auto it = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) { return *item == wanted; });
+bool CAdviseRegistration::Forget(int32_t db, int32_t folder, int32_t record) {
+  ++m_work;
+  auto it = m_items.find(Key(db, folder, record));
   if (it == m_items.end()) return false;
-  for (int i = 0; i < m_list.GetSize(); ++i)
-    if (m_list[i] == it->get()) {
-      m_list.RemoveAt(i);
-      break;
-    }
+  // The list's last item takes the place of the one that goes.
+  const int at = it->second.at;
+  const int last = m_list.GetSize() - 1;
+  if (at != last) {
+    CChkItem* moved = m_list[last];
+    m_list[at] = moved;
+    ++m_work;
+    m_items.at(Key(moved->m_dbId, moved->m_folderId, moved->m_tipId)).at = at;
+  }
+  m_list.RemoveAt(last);
   m_items.erase(it);
-  m_keys.erase(Key(db, folder, record));
+  return true;
+}
+
+void CAdviseRegistration::Removed() {
   if (m_registered && m_items.empty()) {
     // An empty list watches nothing: the whole registration goes.
     Release();
-    return true;
+    return;
   }
   Resend();
+}
+
+bool CAdviseRegistration::Remove(int32_t db, int32_t folder, int32_t record) {
+  if (!Forget(db, folder, record)) return false;
+  Removed();
   return true;
 }
 
+int CAdviseRegistration::RemoveRecords(int32_t db, int32_t folder, const CSelectTips& records) {
+  int removed = 0;
+  for (uint32_t id : records) removed += Forget(db, folder, static_cast<int32_t>(id)) ? 1 : 0;
+  if (removed > 0) Removed();
+  return removed;
+}
+
 bool CAdviseRegistration::Holds(int32_t db, int32_t folder, int32_t record) const {
-  return m_keys.count(Key(db, folder, record)) > 0;
+  return m_items.count(Key(db, folder, record)) > 0;
 }
 
 int32_t CAdviseRegistration::Register() {
   if (!m_obj || m_items.empty()) return KIT_OK;
   m_held = false;  // the whole list goes over now
+  m_work += static_cast<size_t>(m_list.GetSize());
   const int32_t status = m_obj->SetAdviseData(&m_list);
   m_registered = status == KIT_OK;
   if (m_registered && m_category && !m_categoryRegistered)
@@ -67,7 +89,6 @@ void CAdviseRegistration::Release() {
   Cancel();
   m_list.RemoveAll();
   m_items.clear();
-  m_keys.clear();
 }
 
 void CAdviseRegistration::Resend() {
@@ -76,6 +97,7 @@ void CAdviseRegistration::Resend() {
     m_held = true;
     return;
   }
+  m_work += static_cast<size_t>(m_list.GetSize());
   m_obj->SetAdviseData(&m_list);
 }
 

@@ -16,14 +16,26 @@
 // engine watches is always what the scope holds. A CHold holds those hand-
 // overs back while many items come or go in a row (each one copies the whole
 // list into the engine): the list goes over once, when the last hold ends.
+// Many records leaving at once (a window's delete of its selection) go with
+// RemoveRecords, one hand-over for all of them.
+//
+// Cost: every item is found through an index, and a removed item's place in
+// the list is taken by the list's last item, so an Add or a Remove costs a
+// lookup and the hand-over that follows it, never a walk of the list; k
+// removals under a hold, or in one RemoveRecords, cost k lookups and one
+// hand-over of what is left. (Removed one by one, each sought through the
+// list and each followed by a hand-over of all that was left, the 50,000
+// records of a result list's delete took minutes.) The engine matches a
+// notice against every registered item: the list's order means nothing.
 #include "ChangeList.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <set>
 #include <tuple>
-#include <vector>
 
+class CSelectTips;
 class CULDAObj;
 
 class CAdviseRegistration {
@@ -54,6 +66,9 @@ class CAdviseRegistration {
   bool Add(int32_t db, int32_t folder, int32_t record);
   // Forgets {db, folder, record}; answers whether it was held.
   bool Remove(int32_t db, int32_t folder, int32_t record);
+  // Forgets {db, folder, id} for every id of records, with one hand-over of
+  // what is left; answers how many were held.
+  int RemoveRecords(int32_t db, int32_t folder, const CSelectTips& records);
   bool Holds(int32_t db, int32_t folder, int32_t record) const;
 
   // Hands the held items to the database object. Nothing held or no object:
@@ -73,18 +88,30 @@ class CAdviseRegistration {
   int GetSize() const { return static_cast<int>(m_items.size()); }
   // The list as the engine sees it (its notices compare against these).
   const CTipIDList& List() const { return m_list; }
+  // For tests: the items looked at and handed to the engine since the scope
+  // was made, the cost of what it was asked to do.
+  size_t Work() const { return m_work; }
 
  private:
+  // Takes the item out without handing the list over; false when not held.
+  bool Forget(int32_t db, int32_t folder, int32_t record);
+  // After removals: an empty list ends the registration, any other goes
+  // over again.
+  void Removed();
   void Resend();
   void Cancel();
 
   using Key = std::tuple<int32_t, int32_t, int32_t>;
+  struct CEntry {
+    std::unique_ptr<CChkItem> item;
+    int at = 0;  // its place in m_list
+  };
 
   CULDAObj* m_obj = nullptr;
-  std::vector<std::unique_ptr<CChkItem>> m_items;
-  // The same items, for a quick "held already?" on lists of whole folders.
-  std::set<Key> m_keys;
+  // The items, owned, by {db, folder, record}.
+  std::map<Key, CEntry> m_items;
   CTipIDList m_list;
+  size_t m_work = 0;
   bool m_registered = false;
   bool m_category = false;
   bool m_categoryRegistered = false;

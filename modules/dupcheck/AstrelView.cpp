@@ -69,28 +69,34 @@ bool CAstrelView::Init() {
 }
 
 void CAstrelView::Run() {
+  // One run at a time: the host's restart (開く while the module is open)
+  // that comes while the conditions are asked or the search goes on, in
+  // the turns the search gives, brings the run forward instead of starting
+  // a second one inside it.
   if (m_closed || m_running) return;
   m_idle = false;
   m_running = true;
   struct Ended {
-    int& count;
-    ~Ended() { ++count; }
-  } ended{m_runsEnded};
+    CAstrelView& view;
+    ~Ended() {
+      view.m_running = false;
+      ++view.m_runsEnded;
+    }
+  } ended{*this};
   CDupConditions c;
   int answer = QDialog::Rejected;
   {
     CModalBracket bracket(*m_ostra);
     CDupCheckDialog dialog(*m_obj, m_db, nullptr);
+    m_runWindow = &dialog;
     answer = dialog.exec();
     c = dialog.Conditions();
   }
   if (answer != QDialog::Accepted) {
     m_idle = true;
-    m_running = false;
     if (std::none_of(m_results.begin(), m_results.end(), [](auto* d) { return d != nullptr; })) CloseModule();
     return;
   }
-  m_running = false;
 
   std::array<CSelectTips, 3> starts, members;
   const bool selected[3] = {c.schedule, c.action, c.address};
@@ -101,6 +107,7 @@ void CAstrelView::Run() {
     CNestedLoopScope loop(this);
     CDupProgressDialog progress(nullptr);
     m_progress = &progress;
+    m_runWindow = &progress;
     progress.show();
     CentreOnScreen(&progress);
     QApplication::processEvents();
@@ -156,7 +163,7 @@ void CAstrelView::ShowResults(const CDupConditions& c, const std::array<CSelectT
     }
     DupPeriod period;
     if (k == 0) period = DupPeriod{DupDayOf(c.startDay), DupDayOf(c.endDay)};
-    m_results[k] = new CDupResultDialog(this, *m_obj, m_ostra, m_db, kFolders[k], kKinds[k], period, starts[k],
+    m_results[k] = new CDupResultDialog(this, *m_obj, *m_ostra, m_db, kFolders[k], kKinds[k], period, starts[k],
                                         members[k]);
     CentreOnScreen(m_results[k]);
     isNew[k] = true;
@@ -240,7 +247,16 @@ void CAstrelView::OnSecretModeChange() {
 }
 
 void CAstrelView::OnRestart() {
-  if (!m_running) Run();
+  if (!m_running) {
+    Run();
+    return;
+  }
+  // The run's own window (the conditions, or the search's progress) comes
+  // to the front, where the user looks for the module.
+  if (m_runWindow && m_runWindow->isVisible()) {
+    m_runWindow->raise();
+    m_runWindow->activateWindow();
+  }
 }
 
 void CAstrelView::OnUIChangeState(int32_t state) {

@@ -6,10 +6,11 @@
 // when no result dialog is left.
 //
 // States: idle (waiting for the user in the result dialogs) -> running
-// (condition dialog and search) -> idle, or closed. The host's close is
-// honoured when idle, and during the search, which it stops as the progress
-// dialog's 中止 does (nothing is shown then, and the module goes once the
-// search has returned).
+// (condition dialog, search and the showing of its results) -> idle, or
+// closed. The host's close is honoured when idle, and during the search,
+// which it stops as the progress dialog's 中止 does (nothing is shown then,
+// and the module goes once the search has returned). One run at a time: the
+// host's restart while a run goes on brings that run's window forward.
 #include "DupConditions.h"
 #include "HostEventSink.h"
 #include "SelectTips.h"
@@ -69,6 +70,7 @@ class CAstrelView : public QWidget, public CHostEventSink {
   int m_runsEnded = 0;
   std::array<CDupResultDialog*, 3> m_results{};
   QPointer<CDupProgressDialog> m_progress;  // while the search runs
+  QPointer<QWidget> m_runWindow;            // the running run's dialog
 };
 
 // The module's frame: made hidden and kept hidden.

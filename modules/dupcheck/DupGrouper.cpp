@@ -36,7 +36,7 @@ int GroupDuplicates(DupKind kind, const CSelectTips& ids, const std::vector<std:
   std::string key;
   int count = 0;
   for (uint32_t id : ids) {
-    if (keepGoing && ++count % 256 == 0 && !keepGoing()) return 2;
+    if (keepGoing && ++count % kDupTurnEvery == 0 && !keepGoing()) return 2;
     fields.clear();
     if (!load(id, fields)) return 1;
     if (!DupGroupKey(kind, codes, period, fields, key)) continue;

@@ -31,8 +31,10 @@ enum class DupKind { Schedule, Action, Address };
 // Loads one record's values; false when the record cannot be read.
 using DupLoader = std::function<bool(uint32_t id, DupFields& fields)>;
 
-// Asked now and then during a long search; false stops it.
+// Asked now and then during a long search (every kDupTurnEvery records);
+// false stops it.
 using DupKeepGoing = std::function<bool()>;
+inline constexpr int kDupTurnEvery = 256;
 
 // The key two records share exactly when they belong in one group (their
 // unit, then their values by the field list); false when the record takes

@@ -3,6 +3,7 @@
 #include "AstrelView.h"
 #include "CodePage.h"
 #include "DatabaseTitle.h"
+#include "DupBulkBox.h"
 #include "FukuroNotice.h"
 #include "HostIds.h"
 #include "KitStatus.h"
@@ -10,8 +11,8 @@
 #include "NestedLoopScope.h"
 #include "Ostra.h"
 #include "PIMDC.h"
+#include "RecordRemoval.h"
 #include "RowRemoval.h"
-#include "StoredTips.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -43,9 +43,13 @@ class CWaitCursor {
   ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// Where a removal's failure is shown: the button that asked for it.
+constexpr int kDeleteLocation = 3654;
+constexpr int kBulkDeleteLocation = 3655;
+
 }  // namespace
 
-CDupResultDialog::CDupResultDialog(CAstrelView* view, CULDAObj& obj, COstra* ostra, int32_t db, int32_t folder,
+CDupResultDialog::CDupResultDialog(CAstrelView* view, CULDAObj& obj, COstra& ostra, int32_t db, int32_t folder,
                                    DupKind kind, const DupPeriod& period, const CSelectTips& starts,
                                    const CSelectTips& members)
     : QDialog(nullptr), m_view(view), m_obj(obj), m_ostra(ostra), m_model(obj, db, folder, kind, period) {
@@ -81,7 +85,7 @@ CDupResultDialog::CDupResultDialog(CAstrelView* view, CULDAObj& obj, COstra* ost
   connect(m_refresh, &QPushButton::clicked, this, [this] { RefreshFromDatabase(); });
   connect(m_close, &QPushButton::clicked, this, [this] { close(); });
 
-  m_model.SetSecretMode(m_ostra ? m_ostra->GetSecretMode(db) : 0);
+  m_model.SetSecretMode(m_ostra.GetSecretMode(db));
   Fill();
   m_bulk->setEnabled(m_model.Members().GetSize() > 0);
   Register();
@@ -137,7 +141,7 @@ void CDupResultDialog::Unregister(const CSelectTips* only) {
     m_registration.Release();
     return;
   }
-  for (uint32_t id : *only) m_registration.Remove(m_model.Database(), m_model.Folder(), static_cast<int32_t>(id));
+  m_registration.RemoveRecords(m_model.Database(), m_model.Folder(), *only);
 }
 
 void CDupResultDialog::SetNewLists(const CSelectTips& starts, const CSelectTips& members) {
@@ -159,7 +163,7 @@ void CDupResultDialog::RefreshFromDatabase() {
 }
 
 void CDupResultDialog::OnSecretModeChange() {
-  const int32_t mode = m_ostra ? m_ostra->GetSecretMode(m_model.Database()) : 0;
+  const int32_t mode = m_ostra.GetSecretMode(m_model.Database());
   if (mode == m_model.SecretMode()) return;
   m_model.SetSecretMode(mode);
   Fill();
@@ -176,30 +180,24 @@ CSelectTips CDupResultDialog::SelectedIds() const {
 
 void CDupResultDialog::OnOpen() {
   const CSelectTips ids = SelectedIds();
-  if (ids.IsEmpty() || !m_ostra) return;
-  m_ostra->OpenWindow(m_model.Database(), DupWindowKind(m_model.Kind()), &ids);
+  if (ids.IsEmpty()) return;
+  m_ostra.OpenWindow(m_model.Database(), DupWindowKind(m_model.Kind()), &ids);
 }
 
 void CDupResultDialog::OnDelete() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
   int answer = IDNO;
-  if (m_ostra) {
-    CModalBracket bracket(*m_ostra, m_list);
-    answer = VAVARaraze(this).WarnMessageBox(821, MB_YESNO | MB_DEFBUTTON2);
-  } else {
+  {
+    CModalBracket bracket(m_ostra, m_list);
     answer = VAVARaraze(this).WarnMessageBox(821, MB_YESNO | MB_DEFBUTTON2);
   }
   if (answer != IDYES) {
     m_list->setFocus();
     return;
   }
-  {
-    CWaitCursor wait;
-    if (m_model.DeleteRecords(ids) != KIT_OK) return;  // the folder is busy: all stays as it was
-  }
-  Unregister(&ids);
-  Fill();
+  CNestedLoopScope loop(&m_ostra);
+  Delete(ids, kDeleteLocation);
 }
 
 void CDupResultDialog::OnBulkDelete() {
@@ -207,43 +205,90 @@ void CDupResultDialog::OnBulkDelete() {
       "重複しているデータのうち、それぞれ１つを残して他をすべて削除します。\n一括削除しますか？");
   int answer = IDNO;
   {
-    std::unique_ptr<CModalBracket> bracket;
-    if (m_ostra) bracket = std::make_unique<CModalBracket>(*m_ostra, m_list);
+    CModalBracket bracket(m_ostra, m_list);
     answer = VAVARaraze(this).TmpWarnMessageBox(question, MB_YESNO | MB_DEFBUTTON2);
   }
   if (answer != IDYES) return;
-  // The deletion pumps events: the module's close waits until it is done.
-  CNestedLoopScope loop(m_ostra);
-  QDialog busy(this);
-  busy.setWindowTitle(QStringLiteral("重複ﾁｪｯｸ"));
-  auto* label = new QLabel(QStringLiteral("一括削除中！"), &busy);
-  (new QVBoxLayout(&busy))->addWidget(label);
+  // The work gives the event loop a turn between records, and the removal
+  // runs on a thread of its own: the box paints, the windows repaint, the
+  // host's events are answered. What the user types or clicks waits, as
+  // behind any box (the host's windows are disabled by the bracket), and
+  // the module's close waits until the work is done.
+  CNestedLoopScope loop(&m_ostra);
+  CModalBracket bracket(m_ostra, m_close);
+  CDupBulkBox busy(this);
   busy.show();
-  QApplication::processEvents();
-  const CSelectTips before = m_model.Members();
+  const DupKeepGoing turn = [] {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+  };
+  turn();
+  CSelectTips doomed, unreadable;
   {
     CWaitCursor wait;
-    m_model.DropUnreadable();
-    const CSelectTips doomed = m_model.BulkDeleteCandidates();
-    if (!doomed.IsEmpty() && m_model.DeleteRecords(doomed) == KIT_OK) Unregister(&doomed);
+    doomed = m_model.BulkDeleteCandidates(&unreadable, turn);
   }
-  Fill();
+  Unregister(&unreadable);
+  RemoveRows(unreadable);
+  if (!doomed.IsEmpty()) Delete(doomed, kBulkDeleteLocation);
   m_close->setFocus();
   UpdateButtons();
   m_bulk->setEnabled(false);
 }
 
+bool CDupResultDialog::Delete(const CSelectTips& ids, int errorLocation) {
+  std::vector<CRemovalError> errors;
+  const bool removed = RunRemoval(m_ostra, this, ids.GetSize(), [this, &ids](CULDAObj& obj, CRemovalRun& run) {
+    return m_model.RemoveFrom(obj, ids, run.Progress()) == KIT_OK;
+  }, &errors, errorLocation);
+  // A folder that cannot be lock-opened leaves everything as it was, and
+  // says nothing: the user deletes again once the other window is done.
+  // What the removal reports (its database object could not be made) is
+  // shown.
+  for (const CRemovalError& e : errors) {
+    CModalBracket bracket(m_ostra, m_list);
+    VAVARaraze(this).UldaErrMsgDisp(e.status, e.message, e.location);
+  }
+  if (!removed) return false;
+  m_model.RemoveMembers(ids);
+  Unregister(&ids);
+  RemoveRows(ids);
+  return true;
+}
+
+// The rows of ids leave the list in one pass; the others stay as they were
+// read (the change notices keep them current).
+void CDupResultDialog::RemoveRows(const CSelectTips& ids) {
+  if (ids.IsEmpty()) return;
+  const rowremoval::IdSet gone(ids.begin(), ids.end());
+  QList<QTreeWidgetItem*> kept;
+  for (QTreeWidgetItem* item : m_list->invisibleRootItem()->takeChildren()) {
+    if (gone.count(item->data(0, Qt::UserRole).toUInt()) != 0)
+      delete item;
+    else
+      kept.append(item);
+  }
+  m_list->addTopLevelItems(kept);
+  UpdateButtons();
+}
+
 void CDupResultDialog::OnAdviseData(int32_t kind, const CTipIDList* list) {
   if (!list) return;
   // A batch too large to list names the folder as a whole: whichever
-  // members it took are asked of each, and leave the result.
+  // members it took are found against the folder's ids, and leave the
+  // result.
   if (NamesWholeFukuro(list, m_model.Database(), m_model.Folder())) {
-    const CSelectTips gone = GoneTips(m_obj, m_model.Database(), m_model.Members());
+    const CSelectTips gone = m_model.GoneMembers();
     if (!gone.IsEmpty()) {
       m_model.RemoveMembers(gone);
       Unregister(&gone);
     }
-    Fill();
+    // What was removed leaves the rows; anything else may have changed the
+    // texts of those left.
+    if (kind == ADVISE_REMOVED)
+      RemoveRows(gone);
+    else
+      Fill();
     return;
   }
   // The members looked up in a set: a notice of many records sought each
@@ -260,6 +305,8 @@ void CDupResultDialog::OnAdviseData(int32_t kind, const CTipIDList* list) {
   if (kind == ADVISE_REMOVED) {
     m_model.RemoveMembers(mine);
     Unregister(&mine);
+    RemoveRows(mine);
+    return;
   }
   Fill();
 }

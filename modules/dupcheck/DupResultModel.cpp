@@ -5,11 +5,13 @@
 #include "KitStatus.h"
 #include "PIMTime.h"
 #include "PIMTimeFormat.h"
+#include "ReadScope.h"
 #include "RowRemoval.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -120,6 +122,7 @@ std::vector<CDupRow> CDupResultModel::ReadRows() {
   std::vector<CDupRow> rows;
   CFukuroScope open(m_obj, m_db, m_folder);
   if (!open.IsOpen()) return rows;
+  CReadScope reads(m_obj, m_db);  // one snapshot for every row
   CDupRow row;
   for (uint32_t id : m_members)
     if (ReadRow(id, row)) rows.push_back(row);
@@ -171,45 +174,80 @@ int CDupResultModel::DropUnreadable() {
   return gone.GetSize();
 }
 
+CSelectTips CDupResultModel::GoneMembers() {
+  CSelectTips stored, gone;
+  {
+    CFukuroScope open(m_obj, m_db, m_folder);
+    if (!open.IsOpen() || m_obj.GetTipList(m_db, m_folder, stored) != KIT_OK) return gone;
+  }
+  const rowremoval::IdSet present(stored.begin(), stored.end());
+  for (uint32_t id : m_members)
+    if (present.count(id) == 0) gone.Add(id);
+  return gone;
+}
+
+int32_t CDupResultModel::RemoveFrom(CULDAObj& obj, const CSelectTips& ids,
+                                    const std::function<void(int64_t, int64_t)>& progress) const {
+  CFukuroScope lock(obj, m_db, m_folder, CFukuroScope::kLock);
+  if (!lock.IsOpen()) return lock.Status();
+  const int32_t status = progress ? obj.RemoveTip(m_db, m_folder, ids, progress) : obj.RemoveTip(m_db, m_folder, ids);
+  const int32_t closed = lock.Close();
+  return status != KIT_OK ? status : closed;
+}
+
 int32_t CDupResultModel::DeleteRecords(const CSelectTips& ids) {
   if (ids.IsEmpty()) return KIT_OK;
-  {
-    CFukuroScope lock(m_obj, m_db, m_folder, CFukuroScope::kLock);
-    if (!lock.IsOpen()) return lock.Status();
-    const int32_t status = m_obj.RemoveTip(m_db, m_folder, ids);
-    const int32_t closed = lock.Close();
-    if (status != KIT_OK) return status;
-    if (closed != KIT_OK) return closed;
-  }
+  if (const int32_t status = RemoveFrom(m_obj, ids); status != KIT_OK) return status;
   m_obj.BeginAdviseData();
   RemoveMembers(ids);
   return KIT_OK;
 }
 
-CSelectTips CDupResultModel::BulkDeleteCandidates() {
-  CSelectTips out;
+CSelectTips CDupResultModel::BulkDeleteCandidates(CSelectTips* gone, const DupKeepGoing& keepGoing) {
+  CSelectTips out, unreadable;
+  // The lists as they stand now: between the slices the window's notices
+  // may take members out of the groups.
+  const CSelectTips starts = m_starts, members = m_members;
   bool present = false;
   const std::vector<std::string> codes = ReadDupFieldList(m_obj, m_db, m_kind, &present);
-  if (!present) return out;
-  for (int g = 0; g < m_starts.GetSize(); ++g) {
-    const int from = static_cast<int>(m_starts[g]);
-    const int to = g + 1 < m_starts.GetSize() ? static_cast<int>(m_starts[g + 1]) : m_members.GetSize();
-    // Members are sorted: the first one is the smallest id, the one kept.
-    DupFields fields;
-    std::string keptKey, key;
-    if (!LoadDupFields(m_obj, m_db, m_folder, m_kind, m_members[from], fields) || Hidden() ||
-        !DupGroupKey(m_kind, codes, m_period, fields, keptKey))
-      continue;
-    for (int i = from + 1; i < to; ++i) {
-      const uint32_t id = m_members[i];
-      if (!LoadDupFields(m_obj, m_db, m_folder, m_kind, id, fields) || Hidden()) continue;
+  DupFields fields;
+  std::string keptKey, key;
+  int count = 0;
+  // The reads of each slice share one snapshot; a slice's scope ends before
+  // the event loop's turn.
+  std::optional<CReadScope> reads(std::in_place, m_obj, m_db);
+  for (int g = 0; g < starts.GetSize(); ++g) {
+    const int from = static_cast<int>(starts[g]);
+    const int to = g + 1 < starts.GetSize() ? static_cast<int>(starts[g + 1]) : members.GetSize();
+    // Members are sorted: the first that reads is the smallest id, the one
+    // kept. A group whose kept member cannot be compared is left whole, its
+    // members still read to find those that are gone.
+    bool kept = false, leaveGroup = false;
+    for (int i = from; i < to; ++i) {
+      if (keepGoing && ++count % kDupTurnEvery == 0) {
+        reads.reset();
+        if (!keepGoing()) return CSelectTips();
+        reads.emplace(m_obj, m_db);
+      }
+      const uint32_t id = members[i];
+      if (!LoadDupFields(m_obj, m_db, m_folder, m_kind, id, fields)) {
+        unreadable.Add(id);
+        continue;
+      }
+      if (!kept) {
+        kept = true;
+        leaveGroup = !present || Hidden() || !DupGroupKey(m_kind, codes, m_period, fields, keptKey);
+        continue;
+      }
+      if (leaveGroup || Hidden()) continue;
       if (DupGroupKey(m_kind, codes, m_period, fields, key) && key == keptKey) out.Add(id);
     }
+  }
+  RemoveMembers(unreadable);
+  if (gone) {
+    for (uint32_t id : unreadable) gone->Add(id);
   }
   return out;
 }
 
-int32_t CDupResultModel::BulkDelete() {
-  DropUnreadable();
-  return DeleteRecords(BulkDeleteCandidates());
-}
+int32_t CDupResultModel::BulkDelete() { return DeleteRecords(BulkDeleteCandidates()); }

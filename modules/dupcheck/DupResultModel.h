@@ -18,11 +18,14 @@
 // deletes the others, but only those that the user can see and that, read
 // again now, are still equal to the kept one by the field list in force; a
 // group whose kept member is hidden by the secret mode is left as it is.
+// Members that no longer read leave their groups first (the kept one is
+// then the smallest id that still reads). Each member is read once.
 #include "DupCheckEngine.h"
 #include "SelectTips.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,13 +67,29 @@ class CDupResultModel {
   size_t RemovalLooks() const { return m_removalLooks; }
   // Takes out every member that no longer reads; how many went.
   int DropUnreadable();
+  // The members no longer stored in the folder, found by one listing of
+  // the folder's ids: a large delete's notice names the folder as a whole,
+  // and asking after each of 100,000 members stood the window still for
+  // seconds after every such delete. None when the folder cannot be listed
+  // (a read that fails tells nothing).
+  CSelectTips GoneMembers();
 
   // Deletes records (members) from the folder: lock-open, remove, close,
   // notices sent; then takes them out of the groups. The status of the
   // lock-open or the removal; nothing changes when it is not 0.
   int32_t DeleteRecords(const CSelectTips& ids);
-  // The members a bulk delete removes now (see above).
-  CSelectTips BulkDeleteCandidates();
+  // The removal alone, through obj (a removal's own database object, on a
+  // thread of its own: it touches nothing of the model), telling progress
+  // as RemoveTip does: lock-open, remove, close; the status of the first
+  // step that failed. The caller sends the notices and takes the records
+  // out of the groups.
+  int32_t RemoveFrom(CULDAObj& obj, const CSelectTips& ids,
+                     const std::function<void(int64_t done, int64_t total)>& progress = {}) const;
+  // The members a bulk delete removes now (see above). The members found
+  // not to read leave their groups and are added to *gone when given.
+  // keepGoing is asked every kDupTurnEvery records; false ends the reading
+  // with no member to delete.
+  CSelectTips BulkDeleteCandidates(CSelectTips* gone = nullptr, const DupKeepGoing& keepGoing = {});
   // Runs the bulk delete; the status as DeleteRecords (0 also when there
   // was nothing to delete).
   int32_t BulkDelete();

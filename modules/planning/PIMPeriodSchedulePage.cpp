@@ -175,6 +175,7 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
   }
   if (fill.empty()) return n;
   m_cache->SearchCondition(m_dataFrom, m_dataTo);
+  fill.front()->Row().ReserveItems(static_cast<size_t>(m_cache->GetSize()));
   m_filling = std::move(fill);
   if (!betweenEvents) FillOn(0);
   return n;
@@ -182,8 +183,8 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
 
 bool CPIMPeriodSchedulePage::FillOn(int budgetMs) {
   if (m_filling.empty()) return true;
-  // Every row of the strip shows the same schedules: the first one is filled (its overlaps marked) and the
-  // others share its lists once it is whole.
+  // Every row of the strip shows the same schedules: the first one is filled and the others share its items
+  // once it is whole.
   CPIMPlanner* row = m_filling.front();
   QElapsedTimer clock;
   clock.start();
@@ -193,7 +194,7 @@ bool CPIMPeriodSchedulePage::FillOn(int budgetMs) {
     std::string memo = e->memo;
     const size_t cut = memo.find_first_of("\r\n");
     if (cut != std::string::npos) memo.resize(cut);
-    row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, FromCp932(memo), static_cast<COLORREF>(e->color),
+    row->AddItem({CPIMPlannerRow::kPeriod, e->start, e->end, std::move(memo), static_cast<COLORREF>(e->color),
                   e->tipID, 0});
     if (budgetMs > 0 && added % 256 == 0 && clock.elapsed() >= budgetMs) {
       row->update();

@@ -232,11 +232,11 @@ int CPIMPlanPage::LayoutRows(bool reload) {
 
 void CPIMPlanPage::FillRow(CPIMPlanner* row, int pageRow, int display) {
   auto addPlan = [this, row](CPIMPlanData::T_planData* plan) {
-    row->AddItem({CPIMPlannerRow::kPlan, plan->start, plan->end, FromCp932(plan->memo), plan->color, plan->tipID,
+    row->AddItem({CPIMPlannerRow::kPlan, plan->start, plan->end, plan->memo, plan->color, plan->tipID,
                   plan->planFolder});
     CPIMPlanData::T_mileData* mile = nullptr;
     while (m_plans->GetMilstonData(&mile) && mile)
-      row->AddItem({CPIMPlannerRow::kMilestone, mile->date, mile->date, FromCp932(mile->memo), mile->color, mile->tipID, 0});
+      row->AddItem({CPIMPlannerRow::kMilestone, mile->date, mile->date, mile->memo, mile->color, mile->tipID, 0});
   };
   if (m_planView != 2) {
     row->SetBounds(m_lower.GetTime() ? m_lower : Lowest(), m_upper.GetTime() ? m_upper : Highest());
@@ -270,7 +270,7 @@ void CPIMPlanPage::FillRow(CPIMPlanner* row, int pageRow, int display) {
   CPIMDetailPlanData::T_detailPlanData* detail = nullptr;
   while (m_details->GetData(&detail) && detail) {
     if (detail->dispPos != display - 1) continue;
-    row->AddItem({CPIMPlannerRow::kDetail, detail->start, detail->end, FromCp932(detail->memo), detail->color,
+    row->AddItem({CPIMPlannerRow::kDetail, detail->start, detail->end, detail->memo, detail->color,
                   detail->tipID, 0});
   }
 }

@@ -7,6 +7,7 @@
 #include "PIMFont.h"
 #include "PIMPlanMover.h"
 #include "PIMPlannerPage.h"
+#include "PlannerShown.h"
 #include "PIMScheduleMover.h"
 #include "PageMouse.h"
 #include "PanelFont.h"
@@ -21,14 +22,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <new>
-
-namespace {
-
-}  // namespace
+#include <optional>
 
 CPIMPlanner::CPIMPlanner(COstra* host, int32_t db, CULDAObj* obj, int32_t folder, int barY, int viewMode,
                          CPIMBalloon* balloon, QWidget* parent)
@@ -45,14 +44,26 @@ CPIMPlanner::CPIMPlanner(COstra* host, int32_t db, CULDAObj* obj, int32_t folder
 
 bool CPIMPlanner::AddItem(const PlannerItemInput& input) {
   try {
-    m_row.AddItem(input);
-    return true;
+    if (m_row.AddItem(input)) return true;
   } catch (const std::bad_alloc&) {
-    if (m_host) m_host->ChangeUIState(0);
-    VAVARaraze(this).TmpWarnMessageBox(Utf8ToCp932(planningtext::kPlannerNoMemory));
-    if (m_host) m_host->ChangeUIState(1);
-    return false;
   }
+  SayNoMemory();
+  return false;
+}
+
+void CPIMPlanner::SayNoMemory() {
+  // Once for the items the row is given: the page goes on with the next record, which fails the same way.
+  if (m_saidNoMemory) return;
+  m_saidNoMemory = true;
+  if (m_host) m_host->ChangeUIState(0);
+  VAVARaraze(this).TmpWarnMessageBox(Utf8ToCp932(planningtext::kPlannerNoMemory));
+  if (m_host) m_host->ChangeUIState(1);
+}
+
+void CPIMPlanner::SayNoMemoryLater() {
+  // A box cannot open inside a paint: it waits for the loop's next turn.
+  if (m_saidNoMemory) return;
+  QTimer::singleShot(0, this, [this] { SayNoMemory(); });
 }
 
 int CPIMPlanner::Draw(QPainter* painter, const QRect& area, int drawIndex) {
@@ -80,13 +91,22 @@ void CPIMPlanner::paintEvent(QPaintEvent*) {
 
 void CPIMPlanner::Paint(QPainter& p, const QRect& area) {
   p.save();
-  p.setFont(PanelFont());
+  const QFont font = PanelFont();
+  p.setFont(font);
   p.setPen(Qt::black);
+  const QFontMetrics metrics(font);
+  // What the row shows here, from its items' days: the items on top somewhere, the marks where they lie on
+  // top, one name a place. Without memory for it the row shows nothing and says so once.
+  std::optional<CPlannerShown> shown;
+  try {
+    shown.emplace(m_row, area, [this, &metrics](const std::string& name) { return NameWidth(metrics, name); });
+  } catch (const std::bad_alloc&) {
+    SayNoMemoryLater();
+  }
   const QRect client = m_row.Client();
   const PlannerScale& scale = m_row.Scale();
   const bool dayCells = (scale.dateScale & 0x10000) != 0;
   const int y = m_row.BarY();
-  const CPIMTime from = CPIMPlannerRow::Day(scale.rangeStart), to = CPIMPlannerRow::Day(scale.rangeEnd);
   auto clipped = [&](const QRect& r) { return r.intersected(client); };
   auto circle = [&](int x, COLORREF colour) {
     if (!area.contains(x, y)) return;
@@ -95,68 +115,44 @@ void CPIMPlanner::Paint(QPainter& p, const QRect& area) {
     p.drawEllipse(WinRect(x - 3 + 1, y - 3 + 1, x + 3 - 1, y + 3 - 1));
   };
   const int centred = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-  // An item is drawn when its days meet the range: it ends on or after the range's first midnight and starts
-  // before the midnight after its last day. Told by the counts, so that the items out of view (most of a
-  // strip's marks) cost no calendar work.
-  const int64_t first = from.GetTime(), after = (to + CPIMTimeSpan(1, 0, 0, 0)).GetTime();
-  auto shown = [&](int64_t s, int64_t e) { return e >= first && s < after; };
-  const std::vector<PlannerItem>& items = m_row.Items();
-  const std::deque<PlannerMark>& marks = m_row.Marks();
-  size_t m = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const PlannerItem& it = items[i];
-    // The item, then the marks its addition made: one after the other, as they came.
-    auto drawMarks = [&] {
-      for (; m < marks.size() && marks[m].after <= i; ++m) {
-        const PlannerMark& mark = marks[m];
-        if (!shown(mark.start, mark.end)) continue;
-        const int x1 = m_row.XOfDate(CPIMPlannerRow::Day(CPIMTime(mark.start)));
-        const int x2 = m_row.XOfDate(CPIMPlannerRow::Day(CPIMTime(mark.end)));
-        p.fillRect(clipped(WinRect(std::max(x1 - 3, client.left()), y, std::min(x2 + 3, client.right() + 1), y + 1)),
-                   ToQColor(mark.colour));
-      }
-    };
-    if (!shown(it.start.GetTime(), it.end.GetTime())) {
-      drawMarks();
-      continue;
-    }
-    const CPIMTime s = CPIMPlannerRow::Day(it.start), e = CPIMPlannerRow::Day(it.end);
-    const int x1 = m_row.XOfDate(s), x2 = m_row.XOfDate(e);
-    switch (it.kind) {
-      case CPIMPlannerRow::kPlan:
-      case CPIMPlannerRow::kDetail:
-      case CPIMPlannerRow::kPeriod: {
-        circle(x1, it.colour);
-        circle(x2, it.colour);
-        const int bottom = it.kind == CPIMPlannerRow::kDetail ? y + 1 : y + 2;
-        p.fillRect(clipped(WinRect(x1 - 1, y - 1, x2 + 1, bottom)), ToQColor(it.colour));
-        if (scale.dateScale == 0x20001 && it.kind != CPIMPlannerRow::kPeriod) {
-          p.setPen(Qt::black);
-          if (area.contains(x1, y)) p.drawText(WinRect(x1 - 20, y - 15, x1 + 20, y - 3), centred, QString::number(s.GetDay()));
-          if (area.contains(x2, y)) p.drawText(WinRect(x2 - 20, y - 15, x2 + 20, y - 3), centred, QString::number(e.GetDay()));
+  if (shown) {
+    for (const int32_t index : shown->Items()) {
+      const PlannerItem it = m_row.Item(static_cast<size_t>(index));
+      const CPIMTime s = CPIMPlannerRow::Day(it.start), e = CPIMPlannerRow::Day(it.end);
+      const int x1 = m_row.XOfDate(s), x2 = m_row.XOfDate(e);
+      switch (it.kind) {
+        case CPIMPlannerRow::kPlan:
+        case CPIMPlannerRow::kDetail:
+        case CPIMPlannerRow::kPeriod: {
+          circle(x1, it.colour);
+          circle(x2, it.colour);
+          const int bottom = it.kind == CPIMPlannerRow::kDetail ? y + 1 : y + 2;
+          p.fillRect(clipped(WinRect(x1 - 1, y - 1, x2 + 1, bottom)), ToQColor(it.colour));
+          if (scale.dateScale == 0x20001 && it.kind != CPIMPlannerRow::kPeriod) {
+            p.setPen(Qt::black);
+            if (area.contains(x1, y)) p.drawText(WinRect(x1 - 20, y - 15, x1 + 20, y - 3), centred, QString::number(s.GetDay()));
+            if (area.contains(x2, y)) p.drawText(WinRect(x2 - 20, y - 15, x2 + 20, y - 3), centred, QString::number(e.GetDay()));
+          }
+          break;
         }
-        break;
+        case CPIMPlannerRow::kMilestone:
+          if (dayCells && area.contains(x1, y)) {
+            p.fillRect(WinRect(x1 - 5, y - 3, x1 + 5, y + 3), ToQColor(it.colour));
+            p.setPen(Qt::black);
+            if (shown->MilestoneNamed(index))
+              p.drawText(WinRect(x1 - 30, y + 3, x1 + 30, y + 14), centred, FromCp932(it.name));
+          }
+          break;
+        default:
+          break;
       }
-      case CPIMPlannerRow::kMilestone:
-        if (dayCells && area.contains(x1, y)) {
-          p.fillRect(WinRect(x1 - 5, y - 3, x1 + 5, y + 3), ToQColor(it.colour));
-          p.setPen(Qt::black);
-          p.drawText(WinRect(x1 - 30, y + 3, x1 + 30, y + 14), centred, it.name);
-        }
-        break;
-      default:
-        break;
     }
-    drawMarks();
-  }
-  p.setPen(Qt::black);
-  for (const PlannerItem& it : items) {
-    const bool named = it.kind == CPIMPlannerRow::kPlan || it.kind == CPIMPlannerRow::kDetail ||
-                       (it.kind == CPIMPlannerRow::kPeriod && dayCells);
-    if (!named || !shown(it.start.GetTime(), it.end.GetTime())) continue;
-    const CPIMTime s = CPIMPlannerRow::Day(it.start), e = CPIMPlannerRow::Day(it.end);
-    const int mid = (std::max(m_row.XOfDate(s), client.left()) + std::min(m_row.XOfDate(e), client.right() + 1)) / 2;
-    p.drawText(WinRect(mid - 30, y - 15, mid + 30, y - 3), centred, it.name);
+    for (const PlannerMark& mark : shown->Marks())
+      p.fillRect(QRect(mark.left, y, mark.right - mark.left + 1, 1), ToQColor(mark.colour));
+    p.setPen(Qt::black);
+    for (const CPlannerShown::CName& name : shown->Names())
+      p.drawText(WinRect(name.mid - 30, y - 15, name.mid + 30, y - 3), centred,
+                 FromCp932(m_row.ItemName(static_cast<size_t>(name.item))));
   }
   if (!m_oneShot.isEmpty()) {
     p.fillRect(m_oneShot, ToQColor(m_oneShotColour));
@@ -166,6 +162,16 @@ void CPIMPlanner::Paint(QPainter& p, const QRect& area) {
     m_oneShot = QRect();
   }
   p.restore();
+}
+
+int CPIMPlanner::NameWidth(const QFontMetrics& metrics, const std::string& name) {
+  // The same names come back on every repaint and scroll step: each is measured once (the widths kept are
+  // let go when they grow past what a few screens of names hold).
+  if (const auto it = m_nameWidths.find(name); it != m_nameWidths.end()) return it->second;
+  if (m_nameWidths.size() >= 4096) m_nameWidths.clear();
+  const int width = metrics.horizontalAdvance(FromCp932(name));
+  m_nameWidths.emplace(name, width);
+  return width;
 }
 
 void CPIMPlanner::UpdateHover(int x, int y) {
@@ -389,7 +395,7 @@ void CPIMPlanner::mouseDoubleClickEvent(QMouseEvent* event) {
     m_targetRow = m_row.DisplayRow();
     if (m_page) m_page->NewRecordRequested(this, d, d, m_row.Folder(), m_row.Folder() == FUKURO_PERIODSCHEDULE ? 0 : m_targetRow + 1);
   } else {
-    const PlannerItem& it = m_row.Items()[static_cast<size_t>(hit)];
+    const PlannerItem it = m_row.Item(static_cast<size_t>(hit));
     const int kind = it.kind == CPIMPlannerRow::kPlan ? 17 : it.kind == CPIMPlannerRow::kMilestone ? 19
                      : it.kind == CPIMPlannerRow::kDetail ? 20 : 7;
     if (m_page) m_page->OpenRequested(this, kind, CSelectTips{static_cast<uint32_t>(it.id)});

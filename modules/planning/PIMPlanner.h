@@ -11,8 +11,11 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 class COstra;
+class QFontMetrics;
 class CPIMBalloon;
 class CULDAObj;
 class IPIMPlannerPage;
@@ -28,8 +31,12 @@ class CPIMPlanner : public QWidget {
   void SetScale(const PlannerScale& scale) { m_row.SetScale(scale, rect()); }
   void SetDatabase(int32_t db) { m_db = db; }
   void SetBounds(const CPIMTime& lower, const CPIMTime& upper) { m_row.SetBounds(lower, upper); }
-  void ClearItems() { m_row.ClearItems(); }
-  // False (after the box) when the item cannot be made; the row goes on.
+  void ClearItems() {
+    m_row.ClearItems();
+    m_saidNoMemory = false;
+  }
+  // False (after the box, shown once for the items given since the last ClearItems) when the item cannot be
+  // made; the row goes on.
   bool AddItem(const PlannerItemInput& input);
   int FindItemById(int32_t id, int from) const { return m_row.FindItemById(id, from); }
   CPIMTime DateAtX(int x) const { return m_row.DateAtX(x); }
@@ -68,6 +75,10 @@ class CPIMPlanner : public QWidget {
   void Commit();
   void HideBalloon(const QPoint& at);
   void Cancel();
+  // "The planner's display cannot be made": at once, or on the loop's next turn (from a paint).
+  void SayNoMemory();
+  void SayNoMemoryLater();
+  int NameWidth(const QFontMetrics& metrics, const std::string& name);
 
   COstra* m_host;
   int32_t m_db;
@@ -84,4 +95,6 @@ class CPIMPlanner : public QWidget {
   bool m_balloonVisible = false;
   QRect m_oneShot;
   COLORREF m_oneShotColour = 0;
+  bool m_saidNoMemory = false;
+  std::unordered_map<std::string, int> m_nameWidths;  // names as painted in the panel font
 };

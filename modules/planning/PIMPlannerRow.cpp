@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "PlanerRules.h"
+#include "PlannerDays.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,11 +16,31 @@ QString Formatted(const CPIMTime& t, const char* format) { return QString::fromS
 
 int64_t DaysFrom(const CPIMTime& a, const CPIMTime& b) { return b.GetJulianDay() - a.GetJulianDay(); }
 
-CPIMTimeSpan Days(int64_t n) { return CPIMTimeSpan(n, 0, 0, 0); }
+CPIMTimeSpan DaySpan(int64_t n) { return CPIMTimeSpan(n, 0, 0, 0); }
 
 CPIMTime MinusDays(const CPIMTime& t, CPIMTimeSpan span) { return t.CalculateDate(-static_cast<long>(span.GetDays())); }
 
+bool Blank(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+
+// A new item's name trimmed of blanks (the ideographic space too) and cut to its first kMaxName characters.
+// Most names need neither: they are taken as they are.
+std::string TrimmedName(const std::string& name) {
+  const bool plain = name.size() <= static_cast<size_t>(CPIMPlannerRow::kMaxName) &&
+                     (name.empty() || (!Blank(static_cast<unsigned char>(name.front())) &&
+                                       name.compare(0, 2, "\x81\x40") != 0 &&
+                                       !Blank(static_cast<unsigned char>(name.back())) && name.back() != '\x40'));
+  if (plain) return name;
+  return ToCp932(FromCp932(name).trimmed().left(CPIMPlannerRow::kMaxName));
+}
+
+size_t& ItemLimit() {
+  static size_t limit = CPIMPlannerRow::kMaxItems;
+  return limit;
+}
+
 }  // namespace
+
+void CPIMPlannerRow::SetItemLimit(size_t limit) { ItemLimit() = limit; }
 
 CPIMPlannerRow::CPIMPlannerRow() {
   m_lower = CPIMTime(1901, 1, 1, 0, 0, 0);
@@ -51,59 +72,46 @@ void CPIMPlannerRow::SetBounds(const CPIMTime& lower, const CPIMTime& upper) {
 
 CPIMPlannerRow::CItems& CPIMPlannerRow::OwnItems() {
   if (m_data.use_count() > 1) m_data = std::make_shared<CItems>(*m_data);
+  m_data->days.reset();
   return *m_data;
 }
 
-void CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
-  const auto isBar = [](int kind) { return kind != kOverlap && kind != kMilestone; };
-  CItems& d = OwnItems();
+bool CPIMPlannerRow::AddItem(const PlannerItemInput& input) {
+  int64_t first = input.start.GetJulianDay(), last = input.end.GetJulianDay();
+  if (last < first) std::swap(first, last);
+  const auto entry = [&](std::string name) {
+    return CEntry{input.start.GetTime(), input.end.GetTime(), std::move(name), input.colour, input.id, input.folderWord,
+                  static_cast<int32_t>(first), static_cast<int32_t>(last), static_cast<int8_t>(input.kind)};
+  };
   if (input.id != 0) {
     const int at = FindItemById(input.id, 0);
     if (at >= 0) {
-      const bool wasBar = isBar(d.items[static_cast<size_t>(at)].kind);
-      d.items[static_cast<size_t>(at)] = {input.kind, input.start, input.end, input.name, input.colour, input.id, -1,
-                                          input.folderWord};
-      if (!wasBar && isBar(input.kind))
-        d.bars.insert(std::lower_bound(d.bars.begin(), d.bars.end(), static_cast<size_t>(at)), static_cast<size_t>(at));
-      // The changed dates may reach bars already passed by: every bar is a candidate again.
-      d.open = d.bars;
-      d.passed = false;
-      return;
+      OwnItems().items[static_cast<size_t>(at)] = entry(input.name);
+      return true;
     }
   }
-  const size_t index = d.items.size();
-  d.items.push_back({input.kind, input.start, input.end, input.name.trimmed().left(kMaxName), input.colour, input.id, -1,
-                     input.folderWord});
-  if (input.id != 0) d.firstById.emplace(input.id, static_cast<int>(index));
-  if (input.kind == kMilestone) return;
-  // Items mostly arrive in start order: a bar ending before this start can meet no later item that starts no
-  // earlier, so it leaves the candidates. An item starting before the last such start is checked against
-  // every bar. Either way the marks come in the order of the earlier bars.
-  const bool inOrder = !d.passed || !(input.start < d.passedBefore);
-  if (inOrder) {
-    std::erase_if(d.open, [&](size_t b) { return d.items[b].end < input.start; });
-    d.passed = true;
-    d.passedBefore = input.start;
-  }
-  const std::vector<size_t>& candidates = inOrder ? d.open : d.bars;
-  const int64_t start = input.start.GetTime(), end = input.end.GetTime();
-  for (size_t c = 0, n = candidates.size(); c < n; ++c) {
-    const PlannerItem& e = d.items[candidates[c]];
-    if (!isBar(e.kind)) continue;  // an item replaced by a milestone
-    const int64_t es = e.start.GetTime(), ee = e.end.GetTime();
-    if (es <= end && start <= ee)
-      d.marks.push_back({std::max(es, start), std::min(ee, end), e.colour, static_cast<uint32_t>(index)});
-  }
-  if (isBar(input.kind)) {
-    d.bars.push_back(index);
-    d.open.push_back(index);
-  }
+  if (m_data->items.size() >= ItemLimit()) return false;
+  CItems& d = OwnItems();
+  d.items.push_back(entry(TrimmedName(input.name)));
+  d.firstById.Add(input.id, static_cast<int>(d.items.size() - 1));
+  return true;
+}
+
+void CPIMPlannerRow::ReserveItems(size_t count) {
+  CItems& d = OwnItems();
+  d.items.reserve(std::min(d.items.size() + count, ItemLimit()));
 }
 
 void CPIMPlannerRow::FitItems() {
   if (m_data.use_count() > 1) return;  // the owner of the shared lists fits them
-  m_data->items.shrink_to_fit();
-  m_data->bars.shrink_to_fit();
+  // A reserve a little too large is kept rather than the items copied to give it back.
+  std::vector<CEntry>& items = m_data->items;
+  if (items.capacity() - items.size() > items.size() / 8) items.shrink_to_fit();
+}
+
+PlannerItem CPIMPlannerRow::Item(size_t index) const {
+  const CEntry& e = m_data->items[index];
+  return {e.kind, CPIMTime(e.start), CPIMTime(e.end), e.name, e.colour, e.id, -1, e.folderWord};
 }
 
 PlannerItem CPIMPlannerRow::MarkItem(const PlannerMark& mark) const {
@@ -116,11 +124,37 @@ PlannerItem CPIMPlannerRow::MarkItem(const PlannerMark& mark) const {
   return item;
 }
 
-int CPIMPlannerRow::FindItemById(int32_t id, int from) const {
-  if (id != 0 && from <= 0) {
-    const auto it = m_data->firstById.find(id);
-    return it == m_data->firstById.end() ? -1 : it->second;
+void CPIMPlannerRow::ScaleBand(int* low, int* high) const {
+  // The questions span the days within a few pixels of a column (up to 7), and reach two days past it.
+  const int u = std::max(m_scale.baseWidth, 1);
+  const int days = DayCells() ? 7 / u + 2 : 7 * 31 / u + 2;
+  *low = -(days + 1);
+  *high = 2;
+}
+
+const CPlannerDays& CPIMPlannerRow::Days(int bandLow, int bandHigh) const {
+  std::shared_ptr<CPlannerDays>& days = m_data->days;
+  if (days && days->BandLow() <= bandLow && days->BandHigh() >= bandHigh) return *days;
+  // A wider band keeps the one before, so that scales taken in turn do not lay the days out each time.
+  if (days) {
+    bandLow = std::min(bandLow, days->BandLow());
+    bandHigh = std::max(bandHigh, days->BandHigh());
   }
+  auto made = std::make_shared<CPlannerDays>();
+  const std::vector<CEntry>& items = m_data->items;
+  made->Build(
+      items.size(),
+      [&items](size_t i) {
+        const CEntry& e = items[i];
+        return CPlannerDays::CItem{e.firstDay, e.lastDay, e.kind, e.id != 0, !e.name.empty()};
+      },
+      bandLow, bandHigh);
+  days = std::move(made);
+  return *days;
+}
+
+int CPIMPlannerRow::FindItemById(int32_t id, int from) const {
+  if (id != 0 && from <= 0) return m_data->firstById.Find(id);
   for (int i = std::max(from, 0); i < static_cast<int>(m_data->items.size()); ++i) {
     if (m_data->items[static_cast<size_t>(i)].id == id) return i;
   }
@@ -136,6 +170,41 @@ int CPIMPlannerRow::XOfDate(const CPIMTime& d) const {
   return u * d.GetDay() / dim + u * months - (u / dim) / 2 + ox;
 }
 
+int CPIMPlannerRow::XOfDay(int64_t dayNumber) const {
+  const int64_t from = m_scale.rangeStart.GetJulianDay();
+  if (DayCells()) {
+    const int64_t x = (dayNumber - from) * m_scale.baseWidth + m_scale.baseWidth / 2 + m_scale.startOffset;
+    return static_cast<int>(std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2));
+  }
+  return XOfDate(Day(m_scale.rangeStart).CalculateDate(static_cast<long>(dayNumber - from)));
+}
+
+std::vector<int> CPIMPlannerRow::XOfDays(int64_t first, size_t count) const {
+  std::vector<int> xs(count);
+  if (DayCells() || count == 0) {
+    for (size_t i = 0; i < count; ++i) xs[i] = XOfDay(first + static_cast<int64_t>(i));
+    return xs;
+  }
+  // Month cells: the calendar is walked day by day from the first, not worked out again for each.
+  const CPIMTime o = m_scale.rangeStart;
+  const CPIMTime start = Day(o).CalculateDate(static_cast<long>(first - o.GetJulianDay()));
+  int year = start.GetYear(), month = start.GetMonth(), day = start.GetDay();
+  int dim = CPIMTime::GetDaysInMonth(year, month);
+  const int u = m_scale.baseWidth, base = 12 * o.GetYear() + o.GetMonth();
+  for (size_t i = 0; i < count; ++i) {
+    xs[i] = u * day / dim + u * (12 * year + month - base) - (u / dim) / 2 + m_scale.startOffset;
+    if (++day > dim) {
+      day = 1;
+      if (++month > 12) {
+        month = 1;
+        ++year;
+      }
+      dim = CPIMTime::GetDaysInMonth(year, month);
+    }
+  }
+  return xs;
+}
+
 CPIMTime CPIMPlannerRow::DateAtX(int x) const {
   const int u = m_scale.baseWidth;
   const CPIMTime o = Day(m_scale.rangeStart);
@@ -147,30 +216,52 @@ CPIMTime CPIMPlannerRow::DateAtX(int x) const {
 }
 
 int CPIMPlannerRow::HitTest(int x, int, int start) const {
-  const CPIMTime day = Day(DateAtX(x));
-  const CPIMTime dayEnd(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+  const int64_t day = Day(DateAtX(x)).GetJulianDay();
   for (int i = std::max(start, 0); i < static_cast<int>(m_data->items.size()); ++i) {
-    const PlannerItem& it = m_data->items[static_cast<size_t>(i)];
-    if (it.id == 0 || !(Day(it.start) <= dayEnd && day <= it.end)) continue;
+    const CEntry& it = m_data->items[static_cast<size_t>(i)];
+    if (it.id == 0 || !(it.firstDay <= day && day <= it.lastDay)) continue;
     if (it.kind == kMilestone) {
-      if (DayCells() && std::abs(x - XOfDate(Day(it.start))) <= 2) return i;
+      if (DayCells() && std::abs(x - XOfDay(it.firstDay)) <= 2) return i;
     } else if (it.kind == kPlan || it.kind == kDetail || it.kind == kPeriod) {
-      if (XOfDate(Day(it.start)) - 2 <= x && x <= XOfDate(Day(it.end)) + 2) return i;
+      if (XOfDay(it.firstDay) - 2 <= x && x <= XOfDay(it.lastDay) + 2) return i;
     }
   }
   return -1;
 }
 
+int CPIMPlannerRow::LastHit(unsigned classes, int x, int64_t day) const {
+  // Bars met by the day and reached: first day's x at most x + 2, last day's x at least x - 2.
+  int64_t a = day, b = day;
+  while (XOfDay(a) > x + 2 && a > day - 62) --a;
+  while (XOfDay(a + 1) <= x + 2 && a < day + 62) ++a;
+  while (XOfDay(b) < x - 2 && b < day + 62) ++b;
+  while (XOfDay(b - 1) >= x - 2 && b > day - 62) --b;
+  a = std::min(a, day);
+  b = std::max(b, day);
+  int low = 0, high = 0;
+  ScaleBand(&low, &high);
+  const int t = static_cast<int>(b - a);
+  return Days(std::min(low, t), std::max(high, t)).Last(classes, a, b).first;
+}
+
 int CPIMPlannerRow::ChooseHit(int x) const {
-  int choice = -1;
-  for (int i = HitTest(x, 0, 0); i >= 0; i = HitTest(x, 0, i + 1)) {
-    if (choice >= 0 && m_data->items[static_cast<size_t>(choice)].kind == kMilestone &&
-        m_data->items[static_cast<size_t>(i)].kind == kPlan) {
-      continue;
-    }
-    choice = i;
+  if (m_data->items.empty()) return -1;
+  const int64_t day = Day(DateAtX(x)).GetJulianDay();
+  const int bar = LastHit(CPlannerDays::HitClasses(), x, day);
+  int milestone = -1;
+  if (DayCells() && std::abs(x - XOfDay(day)) <= 2) {
+    int low = 0, high = 0;
+    ScaleBand(&low, &high);
+    milestone = Days(low, high).LastHitMilestone(day);
   }
-  return choice;
+  const int last = std::max(bar, milestone);
+  // Walking the hits in order, a later one takes the choice, except that a plan bar never takes it from a
+  // milestone: a plan bar that came last yields to a milestone when no other bar came after that milestone.
+  if (last >= 0 && last == bar && m_data->items[static_cast<size_t>(bar)].kind == kPlan && milestone >= 0) {
+    const int other = LastHit(CPlannerDays::HitClasses() & ~CPlannerDays::PlanHitClasses(), x, day);
+    if (milestone > other) return milestone;
+  }
+  return last;
 }
 
 int CPIMPlannerRow::UpdateHover(int x, int y) {
@@ -189,7 +280,7 @@ int CPIMPlannerRow::UpdateHover(int x, int y) {
     m_hoverText = Formatted(d, "%#PIMDATE");
     return xd;
   }
-  m_hover = m_data->items[static_cast<size_t>(hit)];
+  m_hover = Item(static_cast<size_t>(hit));
   m_hoverIndex = hit;
   if (m_hover.kind == kPeriod) m_hover.end = Day(m_hover.end);
   const CPIMTime s = Day(m_hover.start), e = Day(m_hover.end);
@@ -314,17 +405,17 @@ bool CPIMPlannerRow::Track(int x, int, int phase) {
         m_newEnd = he;
       } else {
         const CPIMTime t = m_frozen ? m_anchor : cur;
-        m_span = Days(DaysFrom(t, m_anchor));
+        m_span = DaySpan(DaysFrom(t, m_anchor));
         m_newStart = MinusDays(MinusDays(hs, m_span), m_frozenSpan);
         m_newEnd = MinusDays(MinusDays(he, m_span), m_frozenSpan);
         // Against a bound the bar keeps its length.
         if (m_newStart < m_lower) {
           m_newStart = m_lower;
-          m_span = Days(DaysFrom(m_newStart, hs));
+          m_span = DaySpan(DaysFrom(m_newStart, hs));
           m_newEnd = MinusDays(he, m_span);
         } else if (m_newEnd > m_upper) {
           m_newEnd = m_upper;
-          m_span = Days(DaysFrom(m_newEnd, he));
+          m_span = DaySpan(DaysFrom(m_newEnd, he));
           m_newStart = MinusDays(hs, m_span);
         }
       }
@@ -332,11 +423,11 @@ bool CPIMPlannerRow::Track(int x, int, int phase) {
     case kMilestoneMove:
       if (phase == 0) {
         m_newStart = m_newEnd = hs;
-        m_span = Days(DaysFrom(m_newStart, m_anchor));
+        m_span = DaySpan(DaysFrom(m_newStart, m_anchor));
       } else if (phase == 1) {
         m_newStart = m_newEnd = std::clamp(cur, m_lower, std::max(m_lower, m_upper));
       } else {
-        m_span = Days(DaysFrom(m_newStart, m_anchor));
+        m_span = DaySpan(DaysFrom(m_newStart, m_anchor));
       }
       break;
     default:
@@ -354,10 +445,10 @@ bool CPIMPlannerRow::Track(int x, int, int phase) {
 
 void CPIMPlannerRow::LimitToParentPlan() {
   for (int i = m_hoverIndex - 1; i >= 0; --i) {
-    const PlannerItem& it = m_data->items[static_cast<size_t>(i)];
+    const CEntry& it = m_data->items[static_cast<size_t>(i)];
     if (it.kind == kPlan) {
-      m_lower = Day(it.start);
-      m_upper = Day(it.end);
+      m_lower = Day(CPIMTime(it.start));
+      m_upper = Day(CPIMTime(it.end));
       return;
     }
   }

@@ -1,37 +1,47 @@
 #pragma once
 // CPIMPlannerRow: everything one planner row decides, apart from its window:
-// the items of the row, the date <-> x mapping, overlap marks, hit testing
-// and the choice among several hits, the hover mode and balloon text, and
-// the drag arithmetic (Track) with its feedback rectangle.
+// the items of the row, the date <-> x mapping, hit testing and the choice
+// among several hits, the hover mode and balloon text, and the drag
+// arithmetic (Track) with its feedback rectangle.
 //
 // Item kinds: 1 overlap mark, 2 plan bar, 3 milestone mark, 4 detail-plan
-// bar, 5 period bar. The marks are kept apart from the other items, each
-// after the item whose addition made it: drawn in that order, they paint as
-// one list would. The row maps a date to the centre of its cell (day
-// scales) or to its share of the month's cell; the axis maps cell left
-// edges. Both are kept: the bars are drawn at centres, the pages' rulers at edges.
+// bar, 5 period bar. The row keeps the bars and milestones as they came;
+// overlap marks (a 1-pixel line where a later bar meets an earlier one, in
+// the earlier bar's colour) are never kept pair by pair: a strip of period
+// schedules lasting weeks over years has billions of pairs. What the row
+// shows of them, a run of pixels where a mark lies on top, is worked out for
+// the columns painted from the items' days (CPlannerDays, CPlannerShown), as
+// are the hits under the pointer; so a row of a million bars opens, hovers and repaints
+// at the cost of the pixels it shows.
+//
+// The row maps a date to the centre of its cell (day scales) or to its share
+// of the month's cell; the axis maps cell left edges. Both are kept: the bars
+// are drawn at centres, the pages' rulers at edges. Bars meet by their days
+// (a bar covers its first to its last day), as they are drawn.
 //
 // Hover modes: 0 edge (a press moves one end), 1 move (the whole bar), 2 new
 // range (empty ground), 3 milestone, 4 none (outside the band), 5 cancelled
 // (no tracking until the next hover). Drag phases: 0 press, 1 move, 2 release.
 #include "ColorRef.h"
 #include "PIMTime.h"
+#include "PlannerIds.h"
 #include "PIMTimeSpan.h"
 
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <unordered_map>
+#include <string>
 #include <vector>
+
+class CPlannerDays;
 
 struct PlannerItemInput {
   int kind = 0;
   CPIMTime start;
   CPIMTime end;
-  QString name;
+  std::string name;  // Shift-JIS, as the records hold it
   COLORREF colour = 0;
   int32_t id = 0;
   int32_t folderWord = 0;  // plan bars: the plan's own folder
@@ -41,21 +51,23 @@ struct PlannerItem {
   int kind = 0;
   CPIMTime start;
   CPIMTime end;
-  QString name;
+  std::string name;  // Shift-JIS
   COLORREF colour = 0;
   int32_t id = 0;
   int reserved = -1;
   int32_t folderWord = 0;
 };
 
-// An overlap mark: where a bar meets an earlier one, a line in the earlier bar's colour. A strip of ten
-// thousand period schedules makes half a million of them, so a mark keeps only its dates (as CPIMTime's
-// count of seconds), its colour and the item it follows; as an item it carries that item's name.
+// An overlap mark as the row shows it: the pixel columns left to right on
+// the bar line where the mark of bar `after` with an earlier bar lies on top,
+// the dates the two bars share, the earlier bar's colour.
 struct PlannerMark {
-  int64_t start = 0;
+  int64_t start = 0;  // CPIMTime counts
   int64_t end = 0;
   COLORREF colour = 0;
   uint32_t after = 0;  // the index of the item whose addition made it
+  int left = 0;
+  int right = 0;
 };
 
 struct PlannerScale {
@@ -80,6 +92,11 @@ class CPIMPlannerRow {
   enum Kind { kOverlap = 1, kPlan = 2, kMilestone = 3, kDetail = 4, kPeriod = 5 };
   enum Hover { kEdge = 0, kMove = 1, kNewRange = 2, kMilestoneMove = 3, kNone = 4, kCancelled = 5 };
   static constexpr int kMaxName = 256;
+  // The most items a row holds: past it the row says it cannot make its
+  // display (a folder read this far has long outgrown the screen's use).
+  static constexpr size_t kMaxItems = 2000000;
+  // Tests hold a row to fewer.
+  static void SetItemLimit(size_t limit);
 
   CPIMPlannerRow();
 
@@ -100,24 +117,41 @@ class CPIMPlannerRow {
   // ---- items
   void ClearItems() { m_data = std::make_shared<CItems>(); }
   // Updates an item with the same record id in place; otherwise appends
-  // (name trimmed and cut) and marks overlaps with earlier bars.
-  void AddItem(const PlannerItemInput& input);
+  // (name trimmed and cut). False, with nothing added, when the row already
+  // holds the most it may (kMaxItems); throws std::bad_alloc when memory runs out.
+  bool AddItem(const PlannerItemInput& input);
   int FindItemById(int32_t id, int from) const;
-  // The bars and milestones, in the order they came (marks are not among them).
-  const std::vector<PlannerItem>& Items() const { return m_data->items; }
-  // The overlap marks, in the order they were made (by the item they follow).
-  const std::deque<PlannerMark>& Marks() const { return m_data->marks; }
-  // A mark as the item it stands for (kind 1, record id 0).
+  // The bars and milestones, in the order they came.
+  size_t ItemCount() const { return m_data->items.size(); }
+  PlannerItem Item(size_t index) const;
+  int ItemKind(size_t index) const { return m_data->items[index].kind; }
+  COLORREF ItemColour(size_t index) const { return m_data->items[index].colour; }
+  const std::string& ItemName(size_t index) const { return m_data->items[index].name; }
+  // A mark as the item it stands for (kind 1, record id 0, the name of the bar that made it).
   PlannerItem MarkItem(const PlannerMark& mark) const;
   // Rows given the same items (the period strip's rows) hold them once: a row copies them only when it
   // changes them.
   void ShareItems(const CPIMPlannerRow& other) { m_data = other.m_data; }
+  // Before a long fill: room for count more items, so that a strip's million are never moved to a larger block.
+  void ReserveItems(size_t count);
   // After a long fill: gives back what the item lists reserved for growth.
   void FitItems();
+  // The items' days laid out for questions with b - a from bandLow to bandHigh (made, or made again
+  // wider, when they are not); throws std::bad_alloc when memory runs out.
+  const CPlannerDays& Days(int bandLow, int bandHigh) const;
+  // The band the current scale's questions need (the days a few pixels hold).
+  void ScaleBand(int* low, int* high) const;
+  // An item's first and last day numbers (a bar ending before it starts lies between the two).
+  int64_t FirstDay(size_t index) const { return m_data->items[index].firstDay; }
+  int64_t LastDay(size_t index) const { return m_data->items[index].lastDay; }
 
   // ---- mapping and hits
   int XOfDate(const CPIMTime& date) const;
+  int XOfDay(int64_t dayNumber) const;
+  // The x of count days from day number first, one after the other.
+  std::vector<int> XOfDays(int64_t first, size_t count) const;
   CPIMTime DateAtX(int x) const;
+  // The first item at or after start under x (item by item).
   int HitTest(int x, int y, int start) const;
   // The hit chosen among all at x: a milestone wins over a plan bar, else the last hit.
   int ChooseHit(int x) const;
@@ -173,6 +207,8 @@ class CPIMPlannerRow {
  private:
   void ClampNewRange(CPIMTime* cur);
   bool DayCells() const { return (m_scale.dateScale & 0x10000) != 0; }
+  // The item under x by its days: bars met by the day and reached within 2 pixels of their ends.
+  int LastHit(unsigned classes, int x, int64_t day) const;
 
   int32_t m_folder = 0;
   int m_barY = 0;
@@ -180,20 +216,24 @@ class CPIMPlannerRow {
   QRect m_band;
   QRect m_client;
   PlannerScale m_scale;
+  // One item as the row keeps it: 72 bytes and the name's bytes past 15.
+  struct CEntry {
+    int64_t start;
+    int64_t end;
+    std::string name;
+    COLORREF colour;
+    int32_t id;
+    int32_t folderWord;
+    int32_t firstDay;
+    int32_t lastDay;
+    int8_t kind;
+  };
   struct CItems {
-    std::vector<PlannerItem> items;
-    // Grown by blocks: a strip's half a million marks are never moved to a larger block.
-    std::deque<PlannerMark> marks;
-    // Rows of thousands of plans: the first item of each record id, and the indices of the bars an added
-    // item is checked against for overlaps (overlap marks and milestones are never checked), so adding
-    // an item does not walk every mark made before it.
-    std::unordered_map<int32_t, int> firstById;
-    std::vector<size_t> bars;
-    // The bars a new item in start order can still overlap (in item order), and the start below which
-    // bars left them (passed: some did).
-    std::vector<size_t> open;
-    CPIMTime passedBefore;
-    bool passed = false;
+    std::vector<CEntry> items;
+    // The first item of each record id, so that an arriving record is found without a walk.
+    CPlannerIds firstById;
+    // The items' days as the painting and hit tests ask them: made when first asked, dropped on change.
+    mutable std::shared_ptr<CPlannerDays> days;
   };
   // The row's own copy of its items, made when they are shared.
   CItems& OwnItems();

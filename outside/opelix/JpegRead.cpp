@@ -1,5 +1,8 @@
 #include "JpegRead.h"
 
+#include "ExifOrientation.h"
+#include "JpegMeter.h"
+#include "JpegScanData.h"
 #include "PictureDevice.h"
 #include "PictureStop.h"
 
@@ -8,9 +11,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -18,6 +23,7 @@
 namespace {
 
 constexpr size_t kReadPiece = 4096;
+constexpr int kExifApp = JPEG_APP0 + 1;
 
 // Everything a decode keeps, made before its jump point: a jump out of the
 // library (an error, a stop) leaves nothing to unwind past.
@@ -28,9 +34,17 @@ struct CJpegRun {
   jpeg_progress_mgr progress{};
   std::jmp_buf jump{};
   CPictureDevice* device = nullptr;
+  const QByteArray* bytes = nullptr;
   JOCTET piece[kReadPiece]{};
   bool stopped = false;
+  bool refused = false;
   int steps = 0;
+  std::optional<CJpegMeter> meter;
+  bool dcOnly = false;  // decoded at 1/8 from a progressive picture
+  int scanLooked = 0;   // the last scan asked whether it is passed over
+  bool exifRead = false;
+  int orientation = 0;  // the first Exif block's; 0 for none
+  std::vector<unsigned char> exif;
   std::vector<JSAMPLE> row;
   QImage image;
 };
@@ -51,15 +65,61 @@ QSize ScaledBy(const QSize& size, uint64_t n) {
   std::longjmp(run.jump, 1);
 }
 
+[[noreturn]] void Refuse(CJpegRun& run) {
+  run.refused = true;
+  std::longjmp(run.jump, 1);
+}
+
 // Damaged data is decoded as far as it goes, as the image reader did; the
 // library's warnings go nowhere.
 void Quiet(j_common_ptr) {}
+
+// At 1/8 of its size the picture is made of its blocks' first (DC)
+// coefficients alone wherever the library reads a block by its 1 x 1
+// inverse transform (every component of a 4:4:4 picture, the brightness of
+// a 4:2:0 one), so a progressive picture's scans of the other coefficients
+// of those components change nothing in it. Such a scan's data is passed
+// over unread: the library then goes through its blocks finding nothing,
+// as in a scan cut short, and the count is the same. A thumbnail of a
+// progressive photo costs its first scans, not the megabytes of the rest.
+bool PassedOver(const jpeg_decompress_struct& info) {
+  if (info.Ss == 0) return false;
+  for (int i = 0; i < info.comps_in_scan; ++i) {
+    if (info.cur_comp_info[i]->DCT_scaled_size != 1) return false;
+  }
+  return true;
+}
+
+// The scan's data skipped to the marker that ends it. Called before the
+// library reads a byte of the data: its bit reader starts each scan empty.
+void PassOver(CJpegRun& run) {
+  const auto* data = reinterpret_cast<const unsigned char*>(run.bytes->constData());
+  const auto size = static_cast<size_t>(run.bytes->size());
+  const auto read = static_cast<size_t>(run.device->pos());
+  if (run.source.bytes_in_buffer > read) return;  // the end marker put after the bytes
+  const size_t at = read - run.source.bytes_in_buffer;
+  const size_t end = JpegScanDataEnd(data, size, std::min(at, size));
+  if (end <= read) {
+    run.source.next_input_byte += end - at;
+    run.source.bytes_in_buffer -= end - at;
+    return;
+  }
+  run.source.next_input_byte = run.piece;
+  run.source.bytes_in_buffer = 0;
+  run.device->seek(static_cast<qint64>(end));
+}
 
 void OnProgress(j_common_ptr info) {
   CJpegRun& run = RunOf(info);
   if (const PictureRowHook hook = PictureRowHookSet()) hook(run.steps);
   ++run.steps;
   if (PictureStopAsked()) Stop(run);
+  if (run.meter && !run.meter->Count(run.info)) Refuse(run);
+  // The first call in a scan comes before the library reads its data.
+  if (run.dcOnly && run.info.input_scan_number != run.scanLooked) {
+    run.scanLooked = run.info.input_scan_number;
+    if (PassedOver(run.info)) PassOver(run);
+  }
 }
 
 void StartSource(j_decompress_ptr) {}
@@ -81,15 +141,82 @@ boolean FillSource(j_decompress_ptr info) {
   return TRUE;
 }
 
+// A segment the decode does not need (a comment, a colour profile, a
+// preview) is passed over where it lies, never read: a file of a hundred
+// megabytes of them costs a seek.
 void SkipSource(j_decompress_ptr info, long count) {
   CJpegRun& run = RunOf(info);
   if (count <= 0) return;
-  while (static_cast<size_t>(count) > run.source.bytes_in_buffer) {
-    count -= static_cast<long>(run.source.bytes_in_buffer);
-    FillSource(info);
+  const auto skip = static_cast<size_t>(count);
+  if (skip <= run.source.bytes_in_buffer) {
+    run.source.next_input_byte += skip;
+    run.source.bytes_in_buffer -= skip;
+    return;
   }
-  run.source.next_input_byte += count;
-  run.source.bytes_in_buffer -= static_cast<size_t>(count);
+  const auto beyond = static_cast<qint64>(skip - run.source.bytes_in_buffer);
+  run.source.next_input_byte = run.piece;
+  run.source.bytes_in_buffer = 0;
+  const qint64 size = run.device->size();
+  run.device->seek(run.device->pos() < size - beyond ? run.device->pos() + beyond : size);
+}
+
+int NextByte(j_decompress_ptr info) {
+  if (info->src->bytes_in_buffer == 0) (*info->src->fill_input_buffer)(info);
+  --info->src->bytes_in_buffer;
+  return *info->src->next_input_byte++;
+}
+
+// An APP1 segment: the first Exif block is read for its orientation (at
+// most a segment's 64 KB); any other APP1 (an XMP packet), and every one
+// after it, is passed over.
+boolean OnApp1(j_decompress_ptr info) {
+  CJpegRun& run = RunOf(info);
+  const int high = NextByte(info);
+  long length = (high << 8 | NextByte(info)) - 2;
+  constexpr size_t kMark = 6;  // "Exif" and two zero bytes
+  if (!run.exifRead && length >= static_cast<long>(kMark)) {
+    std::vector<unsigned char>& exif = run.exif;
+    exif.assign(kMark, 0);
+    for (unsigned char& byte : exif) byte = static_cast<unsigned char>(NextByte(info));
+    length -= static_cast<long>(kMark);
+    if (std::memcmp(exif.data(), "Exif\0\0", kMark) == 0) {
+      run.exifRead = true;
+      exif.resize(kMark + static_cast<size_t>(length));
+      for (size_t i = kMark; i < exif.size(); ++i) exif[i] = static_cast<unsigned char>(NextByte(info));
+      length = 0;
+      run.orientation = ExifOrientation(exif.data(), exif.size());
+    }
+  }
+  SkipSource(info, length);
+  return TRUE;
+}
+
+// The turn an Exif orientation asks for, as the image reader gives it.
+QImageIOHandler::Transformations TurnOf(int orientation) {
+  switch (orientation) {
+    case 2: return QImageIOHandler::TransformationMirror;
+    case 3: return QImageIOHandler::TransformationRotate180;
+    case 4: return QImageIOHandler::TransformationFlip;
+    case 5: return QImageIOHandler::TransformationFlipAndRotate90;
+    case 6: return QImageIOHandler::TransformationRotate90;
+    case 7: return QImageIOHandler::TransformationMirrorAndRotate90;
+    case 8: return QImageIOHandler::TransformationRotate270;
+    default: return QImageIOHandler::TransformationNone;
+  }
+}
+
+// The library set up to read run's device; call inside the jump point.
+void Open(CJpegRun& run) {
+  jpeg_decompress_struct& info = run.info;
+  jpeg_create_decompress(&info);
+  run.source.init_source = StartSource;
+  run.source.fill_input_buffer = FillSource;
+  run.source.skip_input_data = SkipSource;
+  run.source.resync_to_restart = jpeg_resync_to_restart;
+  run.source.term_source = EndSource;
+  info.src = &run.source;
+  run.progress.progress_monitor = OnProgress;
+  info.progress = &run.progress;
 }
 
 // A CMYK picture, stored inverted as the programs that write them do.
@@ -107,19 +234,29 @@ bool FitsReaderLimit(const QSize& size, int bytesPerPixel) {
          static_cast<uint64_t>(limit) << 20;
 }
 
-EJpegRead Decode(CJpegRun& run, const QSize& atLeast, uint64_t memoryLimit) {
+// What the decode set up in info will hold at once, as the forecast counts
+// it: the picture's bytes, its output at 32 bits a pixel, and when it has
+// more than one scan a coefficient for every block of every component
+// (whole sampling units), kept until the last scan.
+uint64_t HeldBy(const jpeg_decompress_struct& info, uint64_t bytes) {
+  uint64_t held = bytes + static_cast<uint64_t>(info.output_width) * info.output_height * 4;
+  if (!info.progressive_mode && info.comps_in_scan >= info.num_components) return held;
+  for (int i = 0; i < info.num_components; ++i) {
+    const jpeg_component_info& c = info.comp_info[i];
+    const uint64_t h = static_cast<uint64_t>(c.h_samp_factor), v = static_cast<uint64_t>(c.v_samp_factor);
+    held += (c.width_in_blocks + h - 1) / h * h * ((c.height_in_blocks + v - 1) / v * v) * sizeof(JBLOCK);
+  }
+  return held;
+}
+
+EJpegRead Decode(CJpegRun& run, const QSize& atLeast, const CJpegBounds& bounds, uint64_t bytes) {
   jpeg_decompress_struct& info = run.info;
-  if (setjmp(run.jump)) return run.stopped ? EJpegRead::Stopped : EJpegRead::Failed;
-  jpeg_create_decompress(&info);
-  info.mem->max_memory_to_use = static_cast<long>(std::min<uint64_t>(memoryLimit, LONG_MAX));
-  run.source.init_source = StartSource;
-  run.source.fill_input_buffer = FillSource;
-  run.source.skip_input_data = SkipSource;
-  run.source.resync_to_restart = jpeg_resync_to_restart;
-  run.source.term_source = EndSource;
-  info.src = &run.source;
-  run.progress.progress_monitor = OnProgress;
-  info.progress = &run.progress;
+  if (setjmp(run.jump)) {
+    if (run.stopped) return EJpegRead::Stopped;
+    return run.refused ? EJpegRead::Refused : EJpegRead::Failed;
+  }
+  Open(run);
+  info.mem->max_memory_to_use = static_cast<long>(std::min<uint64_t>(bounds.held, LONG_MAX));
 
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return EJpegRead::Failed;
   const QSize size(static_cast<int>(std::min<JDIMENSION>(info.image_width, INT_MAX)),
@@ -142,12 +279,17 @@ EJpegRead Decode(CJpegRun& run, const QSize& atLeast, uint64_t memoryLimit) {
                                                       : JCS_EXT_ARGB;
 #endif
   jpeg_calc_output_dimensions(&info);
+  // The frame the library read, not the one the forecast read, decides
+  // what is held.
+  if (HeldBy(info, bytes) > bounds.held) return EJpegRead::Refused;
   const QSize made(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
   if (made.isEmpty() || !FitsReaderLimit(made, 4)) return EJpegRead::Failed;
   run.image = QImage(made, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   if (run.image.isNull()) return EJpegRead::Failed;
   if (cmyk) run.row.resize(static_cast<size_t>(made.width()) * 4);
 
+  run.meter.emplace(bounds.work);
+  run.dcOnly = info.progressive_mode && info.scale_num == 1;
   jpeg_start_decompress(&info);
   while (info.output_scanline < info.output_height) {
     const int y = static_cast<int>(info.output_scanline);
@@ -155,7 +297,32 @@ EJpegRead Decode(CJpegRun& run, const QSize& atLeast, uint64_t memoryLimit) {
     if (jpeg_read_scanlines(&info, &into, 1) != 1) return EJpegRead::Failed;
     if (cmyk) CmykRowToRgb(run.row.data(), reinterpret_cast<QRgb*>(run.image.scanLine(y)), made.width());
   }
+  // The last rows come after the last call of the progress hook: counted
+  // here, so that the count is the decode's whole work.
+  if (!run.meter->Count(info)) return EJpegRead::Refused;
   return EJpegRead::Made;
+}
+
+// A run on bytes, its error manager kept through the library's set-up.
+std::unique_ptr<CJpegRun> RunOn(CPictureDevice& device, const QByteArray& bytes) {
+  auto run = std::make_unique<CJpegRun>();
+  run->device = &device;
+  run->bytes = &bytes;
+  run->info.client_data = run.get();
+  run->info.err = jpeg_std_error(&run->error);
+  run->error.error_exit = Fail;
+  run->error.output_message = Quiet;
+  return run;
+}
+
+bool ReadHeader(CJpegRun& run, QSize& size) {
+  if (setjmp(run.jump)) return false;
+  Open(run);
+  jpeg_set_marker_processor(&run.info, kExifApp, OnApp1);
+  if (jpeg_read_header(&run.info, TRUE) != JPEG_HEADER_OK) return false;
+  size = QSize(static_cast<int>(std::min<JDIMENSION>(run.info.image_width, INT_MAX)),
+               static_cast<int>(std::min<JDIMENSION>(run.info.image_height, INT_MAX)));
+  return !size.isEmpty();
 }
 
 }  // namespace
@@ -169,18 +336,23 @@ QSize JpegScaledSize(const QSize& size, const QSize& atLeast) {
   return size;
 }
 
-EJpegRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, uint64_t memoryLimit, QImage& out) {
+bool ReadJpegHeader(const QByteArray& bytes, QSize& size, QImageIOHandler::Transformations& turn) {
+  CPictureDevice device(bytes);
+  if (!device.isOpen()) return false;
+  const std::unique_ptr<CJpegRun> run = RunOn(device, bytes);
+  const bool read = ReadHeader(*run, size);
+  jpeg_destroy_decompress(&run->info);
+  turn = TurnOf(run->orientation);
+  return read;
+}
+
+EJpegRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CJpegBounds& bounds, QImage& out) {
   CPictureDevice device(bytes);
   if (!device.isOpen()) return EJpegRead::Failed;
-  auto run = std::make_unique<CJpegRun>();
-  run->device = &device;
-  // Kept through the library's set-up, as the error manager is.
-  run->info.client_data = run.get();
-  run->info.err = jpeg_std_error(&run->error);
-  run->error.error_exit = Fail;
-  run->error.output_message = Quiet;
-  const EJpegRead read = Decode(*run, atLeast, memoryLimit);
+  const std::unique_ptr<CJpegRun> run = RunOn(device, bytes);
+  const EJpegRead read = Decode(*run, atLeast, bounds, static_cast<uint64_t>(bytes.size()));
   jpeg_destroy_decompress(&run->info);
+  KeepLastJpegWork(run->meter ? run->meter->Work() : CJpegWork{bounds.work, 0, 0, false});
   if (read == EJpegRead::Made) out = std::move(run->image);
   return read;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // JPEG pictures decoded through the JPEG library itself, so that a decode
-// can be stopped at any row of its work.
+// can be stopped at any row of its work, and is held to what it may cost.
 //
 // Inside the image reader a JPEG is decoded in one call that reads the file
 // only now and then: a small file declaring a large picture is read whole
@@ -10,11 +10,15 @@
 // never be seen. Here the library's progress hook, which it calls before
 // every row of blocks of every scan and every row it hands back, asks the
 // thread's stop flag (PictureStop.h) and ends the decode at once when it is
-// set, and calls the row hook with the number of the step; the bytes are
-// read through the same stoppable device as every other format's; and the
-// library's memory is capped.
+// set, calls the row hook with the number of the step, and counts the work
+// done against the decode's budget (JpegMeter.h); the bytes are read
+// through the same stoppable device as every other format's, segments the
+// decode does not need (comments, colour profiles, previews) skipped
+// unread; and what the library will hold, told from the frame it read, is
+// refused past the bound before it allocates it.
 #include <QByteArray>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 
 #include <cstdint>
@@ -22,8 +26,16 @@
 enum class EJpegRead {
   Made,
   Stopped,  // the thread's work was asked to stop
-  Failed,   // damaged, past the memory cap, or past the image reader's
-            // allocation limit at 32 bits a pixel
+  Refused,  // past its budget of work or the memory it may hold
+  Failed,   // damaged, or past the image reader's allocation limit at 32
+            // bits a pixel
+};
+
+// What a decode may cost: block visits (the forecast), and bytes held at
+// once, the picture's own bytes with them.
+struct CJpegBounds {
+  uint64_t work = 0;
+  uint64_t held = 0;
 };
 
 // The size the library decodes a picture of size to at the smallest of its
@@ -31,8 +43,13 @@ enum class EJpegRead {
 // picture's own size when atLeast is not valid or larger.
 QSize JpegScaledSize(const QSize& size, const QSize& atLeast);
 
+// The picture's stored size and the turn its Exif orientation asks for,
+// read from its segments up to its first scan; false when they cannot be
+// read.
+bool ReadJpegHeader(const QByteArray& bytes, QSize& size, QImageIOHandler::Transformations& turn);
+
 // Decodes the JPEG in bytes at JpegScaledSize(its size, atLeast) into out:
 // Format_RGB32, or Format_Grayscale8 for a grey picture; stored as it is,
-// not turned by its orientation tag. The library holds at most memoryLimit
-// bytes.
-EJpegRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, uint64_t memoryLimit, QImage& out);
+// not turned by its orientation tag. The last decode's counted work is
+// LastJpegWork() (JpegMeter.h).
+EJpegRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CJpegBounds& bounds, QImage& out);

@@ -68,11 +68,19 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   QImageReader reader(&device, PictureFormatName(kind));
   reader.setDecideFormatFromContent(false);
   reader.setAutoTransform(true);
-  QSize own = reader.size();
-  if (!own.isValid() || own.isEmpty()) return false;
   // The header's size is the stored one; a picture stored on its side is
-  // turned after decoding, so the fit is worked out on the turned size.
-  const QImageIOHandler::Transformations how = reader.transformation();
+  // turned after decoding, so the fit is worked out on the turned size. A
+  // JPEG's header is read past the reader, whose read keeps every comment
+  // and colour profile segment of the file (JpegRead.h).
+  QSize own;
+  QImageIOHandler::Transformations how = QImageIOHandler::TransformationNone;
+  if (kind == EPictureKind::Jpeg) {
+    if (!ReadJpegHeader(bytes, own, how)) return false;
+  } else {
+    own = reader.size();
+    how = reader.transformation();
+  }
+  if (!own.isValid() || own.isEmpty()) return false;
   const bool turned = how & QImageIOHandler::TransformationRotate90;
   if (turned) own.transpose();
   const QSize shown = fit.isValid() ? own.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : QSize();
@@ -87,7 +95,9 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
     // own read of the JPEG library, which stops anywhere (JpegRead.h); then
     // turned and brought to the shown size below.
     const QSize stored = shrinks ? (turned ? shown.transposed() : shown) : QSize();
-    if (ReadJpeg(bytes, stored, kMostPictureHeld, image) != EJpegRead::Made) return false;
+    // Held to the work its walk foresaw: a file the library reads
+    // otherwise stops there (JpegMeter.h).
+    if (ReadJpeg(bytes, stored, CJpegBounds{cost.work, kMostJpegHeld}, image) != EJpegRead::Made) return false;
     image = Turned(std::move(image), how);
   } else {
     // The PNG decoder decodes a row at a time into the smaller picture,
@@ -146,11 +156,12 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
 // before it is decoded (PictureCost.h).
 constexpr size_t kLargestPictureFile = 128u << 20;
 
-bool ReadFile(const char* path, QByteArray& bytes) {
+// The file is held once: bytes looks into read, which the caller keeps
+// past it.
+bool ReadFile(const char* path, std::string& read, QByteArray& bytes) {
   if (!path || !*path) return false;
-  std::string read;
   if (ReadInputFile(path, kLargestPictureFile, &read) != InputFileStatus::Read) return false;
-  bytes = QByteArray(read.data(), static_cast<qsizetype>(read.size()));
+  bytes = QByteArray::fromRawData(read.data(), static_cast<qsizetype>(read.size()));
   return true;
 }
 
@@ -195,10 +206,11 @@ const QImage* COpelix::Load(const void* data, size_t length) {
 }
 
 const QImage* COpelix::Load(const char* path) {
+  std::string read;
   QByteArray bytes;
   QImage picture;
   QSize first;
-  if (!ReadFile(path, bytes) || !Decode(bytes, QSize(), picture, first)) return Drop();
+  if (!ReadFile(path, read, bytes) || !Decode(bytes, QSize(), picture, first)) return Drop();
   return Hold(std::move(picture), first);
 }
 
@@ -209,10 +221,11 @@ const QImage* COpelix::Load(const QImage& image) {
 
 const QImage* COpelix::LoadThumbNail(const char* path, const QRect& cell, int mode) {
   if (mode != kFitKeepAspect || cell.isEmpty()) return Drop();
+  std::string read;
   QByteArray bytes;
   QImage picture;
   QSize first;
-  if (!ReadFile(path, bytes) || !Decode(bytes, cell.size(), picture, first)) return Drop();
+  if (!ReadFile(path, read, bytes) || !Decode(bytes, cell.size(), picture, first)) return Drop();
   return Hold(std::move(picture), first);
 }
 

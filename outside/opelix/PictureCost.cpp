@@ -1,7 +1,9 @@
 #include "PictureCost.h"
 
 #include "ByteOrder.h"
+#include "JpegMeter.h"
 #include "JpegRead.h"
+#include "JpegScanData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,21 +97,16 @@ bool ReadJpegFrame(unsigned char marker, const unsigned char* s, size_t length, 
   return true;
 }
 
-// Past a scan's coded data to the marker that ends it: inside the data a
-// 0xFF is followed by 0x00 (a stuffed byte), a restart marker or more fill.
-size_t PastCodedData(const unsigned char* d, size_t n, size_t p) {
-  for (; p + 1 < n; ++p) {
-    if (d[p] != 0xFF) continue;
-    const unsigned char next = d[p + 1];
-    if (next == 0x00 || next == 0xFF || (next >= 0xD0 && next <= 0xD7)) continue;
-    return p;
-  }
-  return n;
-}
-
 // Every segment from the start marker to the end marker, counting the
 // blocks of every scan the file holds: a progressive file may repeat its
 // scans, and each goes through all the blocks of its components.
+//
+// The markers 0x02 to 0xBF are reserved: no writer puts them in a file, and
+// they have no length the library would honour. Between segments the
+// library refuses them; inside a scan that has restart markers it takes one
+// for damage and searches forward byte by byte for the next marker, so that
+// scans hidden in what would be such a segment's bytes are decoded, unseen
+// by a walk that jumps over it. A file holding one is refused.
 bool JpegCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& cost) {
   CJpegFrame frame;
   bool framed = false;
@@ -124,6 +121,7 @@ bool JpegCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& 
     const unsigned char marker = d[p++];
     if (marker == 0xD9) break;
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (marker < 0xC0) return false;
     if (n - p < 2) return false;
     const size_t length = Be16(d + p);
     if (length < 2 || n - p < length) return false;
@@ -140,8 +138,9 @@ bool JpegCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& 
     std::vector<int> ids;
     for (size_t i = 0; i < count; ++i) ids.push_back(s[3 + 2 * i]);
     if (scans++ == 0) firstScanWhole = ids.size() == frame.components.size();
-    scanBlocks += frame.ScanBlocks(ids);
-    p = PastCodedData(d, n, p);
+    if (scans > kMostJpegScans) return false;
+    scanBlocks += kJpegScanSetUpBlocks + frame.ScanBlocks(ids);
+    p = JpegScanDataEnd(d, n, p);
   }
   if (!framed || scans == 0) return false;
   cost.declared = QSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
@@ -156,7 +155,7 @@ bool JpegCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& 
                         ? JpegScaledSize(QSize(static_cast<int>(frame.width), static_cast<int>(frame.height)),
                                          shown.expandedTo(shown.transposed()))
                         : QSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
-  cost.held += Px(static_cast<uint64_t>(out.width()), static_cast<uint64_t>(out.height())) * 4;
+  cost.held += Px(static_cast<uint64_t>(out.width()), static_cast<uint64_t>(out.height())) * 4 + n;
   return true;
 }
 
@@ -261,7 +260,7 @@ bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, co
 }
 
 bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost) {
-  if (cost.held > kMostPictureHeld) return false;
+  if (cost.held > (kind == EPictureKind::Jpeg ? kMostJpegHeld : kMostPictureHeld)) return false;
   const uint64_t pixels = Px(static_cast<uint64_t>(cost.declared.width()), static_cast<uint64_t>(cost.declared.height()));
   switch (kind) {
     case EPictureKind::Jpeg: return cost.work <= kMostJpegBlocks;

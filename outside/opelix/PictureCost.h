@@ -11,15 +11,22 @@
 // counted on what the decoder will do with the picture as the file declares
 // it:
 //   work  what it goes through: a PNG's inflated row bytes; a JPEG's 8 x 8
-//         blocks, once for every scan that holds them and once more to make
-//         the output; a GIF's or a bitmap's pixels;
-//   held  the bytes it keeps at once: a buffered JPEG's coefficients and its
-//         output at the scale it decodes to; a picture decoded whole in its
+//         blocks, once for every scan that holds them (as the library walks
+//         them: whole units of an interleaved scan's components) plus each
+//         scan's set-up, and once more to make the output; a GIF's or a
+//         bitmap's pixels;
+//   held  the bytes it keeps at once: a buffered JPEG's coefficients, its
+//         output at the scale it decodes to and its file's bytes (the JPEG
+//         decoder counts the same as it goes, JpegMeter.h); a picture decoded
+//         whole in its
 //         own depth (a palette PNG, a GIF, a bitmap, anything not shrunk as
 //         it is read).
 // Every decode of the suite's pictures goes through Decode (Opelix.cpp),
 // which asks PictureCostBearable first and refuses the picture at once
-// when it is not, before any decoder reads a byte of it.
+// when it is not, before any decoder reads a byte of it. The cost is a
+// forecast: the JPEG decoder counts the work it does as it does it and
+// stops at the forecast (JpegMeter.h), so that a file this walk reads
+// otherwise than the library does still ends at the bound.
 //
 // The bound lets through the pictures people have (an 8000 x 6000 camera
 // photo, baseline or progressive; a scanned page of 5,600 x 5,600 at 8 or
@@ -42,14 +49,22 @@ struct CPictureCost {
 // PictureBytesComplete tells) into fit: a valid fit is the size it is
 // shown at (a thumbnail); an invalid one decodes it whole. False when the
 // header cannot be read or declares what no decoder here takes (a JPEG
-// without its frame, lossless or hierarchical; a size of 0).
+// without its frame, lossless or hierarchical, with a reserved marker or
+// more than kMostJpegScans scans; a size of 0).
 bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, const QSize& fit, CPictureCost& cost);
 
 // Whether a picture of that cost is decoded at all.
 bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost);
 
-// The bounds, for the decoders that hold themselves to them as they go.
+// The bounds, for the decoders that hold themselves to them as they go
+// (a JPEG's scans: JpegMeter.h).
 constexpr uint64_t kMostPictureHeld = uint64_t{256} << 20;
 constexpr uint64_t kMostPngRowBytes = uint64_t{400} << 20;
 constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
+// A JPEG's held bytes count its file's bytes too, which stay in memory
+// through its decode: a progressive photo of 8000 x 6000 in full colour
+// (4:4:4, as editors save at high quality) keeps 288 MB of coefficients, a
+// thumbnail of it 3 MB more, and its file some 25 to 60 MB; one of 6720 x
+// 4480 decoded whole 181 MB of coefficients and 120 MB of pixels.
+constexpr uint64_t kMostJpegHeld = uint64_t{352} << 20;
 constexpr uint64_t kMostPixels = uint64_t{64} << 20;  // GIF, bitmap, and a PNG's pixels

@@ -4,6 +4,7 @@
 
 #include "AdviseDataGuard.h"
 #include "AdviseRegistration.h"
+#include "SelectTips.h"
 
 #include "WaitFor.h"
 #include "WindowMessages.h"
@@ -333,6 +334,67 @@ TEST_F(AdviseScope, AHoldHandsTheListOverWhenItEnds) {
   change(first);
   Settle();
   EXPECT_EQ(m_receiver.Notices().size(), before);
+}
+
+// Many records leave the registration at once, as a window's delete of its
+// selection takes them out: what each removal costs is a lookup, and the
+// engine gets what is left once, not once a record (each hand-over copies
+// the whole list). Both ways, the engine then watches exactly what is left.
+TEST_F(AdviseScope, ManyRecordsLeaveWithOneHandOverOfWhatIsLeft) {
+  constexpr int kRecords = 300;
+  struct Case {
+    const char* name;
+    std::function<void(CAdviseRegistration&, int32_t db, const CSelectTips&)> remove;
+  };
+  const Case cases[] = {
+      {"together",
+       [](CAdviseRegistration& r, int32_t db, const CSelectTips& ids) {
+         EXPECT_EQ(r.RemoveRecords(db, FUKURO_MEMO, ids), ids.GetSize());
+       }},
+      {"one by one under a hold",
+       [](CAdviseRegistration& r, int32_t db, const CSelectTips& ids) {
+         CAdviseRegistration::CHold hold(r);
+         for (uint32_t id : ids) EXPECT_TRUE(r.Remove(db, FUKURO_MEMO, static_cast<int32_t>(id)));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t kept = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "kept");
+    const int32_t gone = PutNew(m_db, FUKURO_MEMO, TIPFLAG_MEMO, "gone");
+    ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);  // their own notices go out before the watch
+    CAdviseRegistration scope(&m_receiver.Obj());
+    CSelectTips leaving{static_cast<uint32_t>(gone)};
+    scope.Add(m_db, FUKURO_MEMO, kept);
+    scope.Add(m_db, FUKURO_MEMO, gone);
+    // Records that were never written stand for the rest of a large result.
+    for (int i = 1; i <= kRecords; ++i) {
+      scope.Add(m_db, FUKURO_MEMO, -i);
+      if (i % 2 == 0) leaving.Add(static_cast<uint32_t>(-i));
+    }
+    ASSERT_EQ(scope.Register(), KIT_OK);
+    const size_t before = scope.Work();
+    c.remove(scope, m_db, leaving);
+    EXPECT_LE(scope.Work() - before, static_cast<size_t>(2 * scope.GetSize() + 2 * leaving.GetSize()));
+    EXPECT_EQ(scope.GetSize(), kRecords + 2 - leaving.GetSize());
+    EXPECT_TRUE(scope.Holds(m_db, FUKURO_MEMO, kept));
+    EXPECT_FALSE(scope.Holds(m_db, FUKURO_MEMO, gone));
+    EXPECT_TRUE(scope.Holds(m_db, FUKURO_MEMO, -1));
+    EXPECT_FALSE(scope.Holds(m_db, FUKURO_MEMO, -2));
+
+    auto change = [&](int32_t id) {
+      ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, id), KIT_OK);
+      SetField("MEMO", "changed"s + '\0');
+      Write(m_db, FUKURO_MEMO, m_obj);
+      ASSERT_EQ(m_obj.BeginAdviseData(), KIT_OK);
+    };
+    Settle();
+    const size_t heard = m_receiver.Notices().size();
+    change(gone);
+    Settle();
+    EXPECT_EQ(m_receiver.Notices().size(), heard) << "a record that left is still watched";
+    change(kept);
+    EXPECT_TRUE(Heard(kept));
+  }
 }
 
 TEST_F(AdviseScope, NothingHeldRegistersNothingAndACategoryWatchEndsWithTheScope) {

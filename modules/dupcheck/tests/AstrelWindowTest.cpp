@@ -12,12 +12,14 @@
 #include "EachPass.h"
 #include "HostIds.h"
 #include "Ostra.h"
+#include "RemovalGate.h"
 #include "UserWay.h"
 #include "WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +75,25 @@ class AstrelWindow : public duptest::DupDb {
       return true;
     });
     return m_frame ? View()->Result(1) : nullptr;
+  }
+
+  // pairs identical pairs of cards (each pair its own name), then the check
+  // on the addresses alone; its result list.
+  CDupResultDialog* OpenPairs(int pairs) {
+    EXPECT_EQ(korvfill::FillAddresses(m_obj, m_db, 2 * pairs,
+                                      [](int i) {
+                                        korvfill::CAddressFields f;
+                                        f.name = "Name " + std::to_string(i / 2);
+                                        f.reading = "reading " + std::to_string(i / 2);
+                                        return f;
+                                      }),
+              KIT_OK);
+    Open([](CDupCheckDialog& d) {
+      d.ScheduleBox()->setChecked(false);
+      d.ActionBox()->setChecked(false);
+      return true;
+    });
+    return View() ? View()->Result(2) : nullptr;
   }
 
   QPointer<CAstrelFrame> m_frame;
@@ -194,6 +215,103 @@ TEST_F(AstrelWindow, DeleteAsksFirstAndRemovesTheSelection) {
   EXPECT_EQ(result->List()->topLevelItemCount(), 1);
 }
 
+// The bulk delete's box while it shows.
+QWidget* BulkBoxShown() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible())
+      for (auto* label : top->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("一括削除中！")) return top;
+  return nullptr;
+}
+
+// The result list's deletes take many records out of its change-notice
+// registration at once: each id is looked up, and what is left goes to the
+// engine once, where one by one each removal walked the list and handed all
+// that was left over again (100,000 cards in pairs froze the window for
+// half a minute). The records left are still followed afterwards.
+TEST_F(AstrelWindow, ADeleteOfManyTakesThemOutOfTheNoticesInOnePass) {
+  constexpr int kPairs = 100;
+  CDupResultDialog* result = OpenPairs(kPairs);
+  ASSERT_NE(result, nullptr);
+  QTreeWidget* list = result->List();
+  ASSERT_EQ(list->topLevelItemCount(), 2 * kPairs);
+  const CAdviseRegistration& registration = result->Registration();
+  ASSERT_EQ(registration.GetSize(), 2 * kPairs);
+
+  // 一括削除, はい: one of each pair goes.
+  size_t before = registration.Work();
+  QString why;
+  ASSERT_TRUE(userway::Click(result->BulkButton(), result->BulkButton()->rect().center(), Qt::LeftButton, {}, &why))
+      << why.toStdString();
+  EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), static_cast<size_t>(kPairs));
+  EXPECT_EQ(list->topLevelItemCount(), kPairs);
+  EXPECT_EQ(registration.GetSize(), kPairs);
+  EXPECT_LE(registration.Work() - before, static_cast<size_t>(4 * kPairs)) << "a walk of the list for each id";
+
+  // A card left is still followed: removed elsewhere, it leaves the list.
+  const uint32_t elsewhere = list->topLevelItem(0)->data(0, Qt::UserRole).toUInt();
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_ADDRESS, CSelectTips{elsewhere}, true), KIT_OK);
+  ASSERT_TRUE(WaitFor([&] { return list->topLevelItemCount() == kPairs - 1; }));
+
+  // A click in the list, Ctrl+A, Delete, はい: every card left goes.
+  before = registration.Work();
+  ASSERT_TRUE(userway::Click(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center(), Qt::LeftButton,
+                             {}, &why))
+      << why.toStdString();
+  ASSERT_TRUE(userway::PressKeys(result, QKeySequence::SelectAll, &why)) << why.toStdString();
+  ASSERT_TRUE(userway::PressKeys(result, QKeySequence(Qt::Key_Delete), &why)) << why.toStdString();
+  EXPECT_EQ(m_boxes.back(), "821");
+  EXPECT_TRUE(Folder(FUKURO_ADDRESS).empty());
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  EXPECT_TRUE(registration.IsEmpty());
+  EXPECT_FALSE(registration.IsRegistered());
+  EXPECT_LE(registration.Work() - before, static_cast<size_t>(4 * kPairs)) << "a walk of the list for each id";
+}
+
+// 「一括削除中！」 shows, is painted, and the window's events go on while
+// the bulk delete works: the removal is held half-way, and the event loop
+// must still turn with the box up.
+TEST_F(AstrelWindow, TheBulkDeletesBoxIsPaintedAndTheWindowAnswersWhileItWorks) {
+  constexpr int kPairs = 300;
+  CDupResultDialog* result = OpenPairs(kPairs);
+  ASSERT_NE(result, nullptr);
+  ASSERT_EQ(result->List()->topLevelItemCount(), 2 * kPairs);
+
+  // Paint events reaching the box's text.
+  struct CPaints : QObject {
+    int count = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        if (auto* label = qobject_cast<QLabel*>(o); label && label->text() == QStringLiteral("一括削除中！"))
+          ++count;
+      return false;
+    }
+  } paints;
+  qApp->installEventFilter(&paints);
+  CRemovalGate gate;
+  int turnsWithTheBox = 0;
+  bool answered = false;
+  korvtest::CEachPass pass([&](int) {
+    if (!BulkBoxShown() || answered) return;
+    ++turnsWithTheBox;
+    if (!gate.Held()) return;
+    answered = true;
+    gate.Release();
+  });
+  QString why;
+  ASSERT_TRUE(userway::Click(result->BulkButton(), result->BulkButton()->rect().center(), Qt::LeftButton, {}, &why))
+      << why.toStdString();
+  pass.Stop();
+  qApp->removeEventFilter(&paints);
+
+  EXPECT_TRUE(answered) << "no turn of the event loop while the removal worked (" << turnsWithTheBox
+                        << " turns with the box up)";
+  EXPECT_GT(paints.count, 0) << "the box was never painted";
+  EXPECT_EQ(Folder(FUKURO_ADDRESS).size(), static_cast<size_t>(kPairs));
+  EXPECT_EQ(result->List()->topLevelItemCount(), kPairs);
+  EXPECT_EQ(BulkBoxShown(), nullptr) << "the box stayed";
+}
+
 // The host asks the module to close while a result list's delete question
 // is up: the question stays until answered, then the list and the module go,
 // and nothing is deleted.
@@ -225,12 +343,13 @@ CDupProgressDialog* ProgressShown() {
   return nullptr;
 }
 
-// The search stopped while it runs, by its 中止 pressed with the pointer and
-// by the suite's close (the host's two steps): either way the search ends
+// The search stopped while it runs, by its 中止 pressed with the pointer, by
+// Esc in its box and by the suite's close (the host's two steps): each way
+// the search ends
 // at its next record, says nothing, opens no result list, the module goes
 // once the run has returned (not under it), and the database holds what
 // 中止 leaves: every card, and the check's settings written at 実行.
-TEST_F(AstrelWindow, TheSuitesCloseStopsTheSearchAsStopDoes) {
+TEST_F(AstrelWindow, EscAndTheSuitesCloseStopTheSearchAsStopDoes) {
   // Every card the same: a search run to its end lists them all. The search
   // gives a turn every 256 cards, so the stop comes with most of the book
   // still to go.
@@ -241,9 +360,11 @@ TEST_F(AstrelWindow, TheSuitesCloseStopsTheSearchAsStopDoes) {
   std::vector<int32_t> ids;
   ASSERT_EQ(korvfill::FillAddresses(m_obj, m_db, kCards, korvfill::Same(same), &ids), KIT_OK);
 
-  enum class EStop { kStopButton, kSuitesClose };
-  for (const EStop how : {EStop::kStopButton, EStop::kSuitesClose}) {
-    SCOPED_TRACE(how == EStop::kStopButton ? "中止" : "the suite's close");
+  // Esc in the box is a person's 中止 too: it must not hide the box with
+  // the search going on.
+  enum class EStop { kStopButton, kEscape, kSuitesClose };
+  for (const EStop how : {EStop::kStopButton, EStop::kEscape, EStop::kSuitesClose}) {
+    SCOPED_TRACE(how == EStop::kStopButton ? "中止" : how == EStop::kEscape ? "Esc" : "the suite's close");
     m_boxes.clear();
     m_log.closed = 0;
     int32_t mayClose = -1;
@@ -262,6 +383,9 @@ TEST_F(AstrelWindow, TheSuitesCloseStopsTheSearchAsStopDoes) {
         ASSERT_NE(stop, nullptr);
         QString why;
         EXPECT_TRUE(userway::Click(stop, stop->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+      } else if (how == EStop::kEscape) {
+        QString why;
+        EXPECT_TRUE(userway::PressKeys(progress, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
       } else {
         CHostEvent ask{HostEvent_QueryClose, {kQueryCloseAsk}, &mayClose};
         View()->Ostra()->FireHostEvent(ask);

@@ -5,6 +5,9 @@
 #include "CodePage.h"
 #include "QuenbyApp.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using duptest::DupDb;
@@ -80,6 +83,9 @@ TEST_F(DupDb, BulkDeleteKeepsTheSmallestIdAndWhatChangedSinceTheSearch) {
   const int32_t c = PutAddress("Sato", "sato");
   const int32_t x = PutAddress("Ito", "ito");
   const int32_t y = PutAddress("Ito", "ito");
+  const int32_t p = PutAddress("Kato", "kato");
+  const int32_t q = PutAddress("Kato", "kato");
+  const int32_t r = PutAddress("Kato", "kato");
   CSelectTips starts, members;
   ASSERT_EQ(FindDuplicates(m_obj, m_db, FUKURO_ADDRESSBOOK, CPIMTime(), CPIMTime(), starts, members), 0);
   CDupResultModel model(m_obj, m_db, FUKURO_ADDRESSBOOK, DupKind::Address, {});
@@ -95,12 +101,19 @@ TEST_F(DupDb, BulkDeleteKeepsTheSmallestIdAndWhatChangedSinceTheSearch) {
     int32_t same = y;
     ASSERT_EQ(other.PutTip(m_db, FUKURO_ADDRESS, &same), KIT_OK);
   }
+  // And the smallest id of another group was deleted: the next one is kept.
+  ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_ADDRESS, Ids({p})), KIT_OK);
   ASSERT_EQ(model.BulkDelete(), KIT_OK);
   EXPECT_TRUE(Exists(a));
   EXPECT_FALSE(Exists(b));
   EXPECT_FALSE(Exists(c));
   EXPECT_TRUE(Exists(x));
   EXPECT_TRUE(Exists(y));
+  EXPECT_TRUE(Exists(q));
+  EXPECT_FALSE(Exists(r));
+  std::vector<uint32_t> left(model.Members().begin(), model.Members().end());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<uint32_t>{uint32_t(a), uint32_t(x), uint32_t(y), uint32_t(q)}));
 }
 
 TEST_F(DupDb, BulkDeleteNeverRemovesWhatTheSecretModeHides) {

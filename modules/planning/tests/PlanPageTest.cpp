@@ -27,8 +27,7 @@ class PlanPage : public PlanningDb {
   }
   static std::vector<int32_t> Ids(CPIMPlanner* row) {
     std::vector<int32_t> ids;
-    for (const auto& it : row->Row().Items())
-      if (it.kind != CPIMPlannerRow::kOverlap) ids.push_back(it.id);
+    for (size_t i = 0; i < row->Row().ItemCount(); ++i) ids.push_back(row->Row().Item(i).id);
     return ids;
   }
   void MakeSecret(int32_t id) {

@@ -141,8 +141,8 @@ class PlanerWindow : public korvtest::ModuleWindows<PlanningDb> {
     return value;
   }
   static bool HasItem(CPIMPlanner* row, int kind, int32_t id) {
-    for (const auto& it : row->Row().Items())
-      if (it.kind == kind && it.id == id) return true;
+    for (size_t i = 0; i < row->Row().ItemCount(); ++i)
+      if (row->Row().Item(i).kind == kind && row->Row().Item(i).id == id) return true;
     return false;
   }
 

@@ -101,8 +101,8 @@ TEST_F(PlanerWindow, DraggingAPlanBarThreeDaysMovesIt) {
   EXPECT_EQ(L(Seen(m_milestone).start), 20260508);
   // The row shows the plan where it went.
   bool moved = false;
-  for (const auto& it : Pane()->PlanPage()->Rows()[0]->Row().Items())
-    moved |= it.id == m_plan && L(it.start) == 20260506;
+  const CPIMPlannerRow& shown = Pane()->PlanPage()->Rows()[0]->Row();
+  for (size_t i = 0; i < shown.ItemCount(); ++i) moved |= shown.Item(i).id == m_plan && L(shown.Item(i).start) == 20260506;
   EXPECT_TRUE(moved);
   EXPECT_TRUE(m_boxes.empty());
 }
@@ -379,8 +379,9 @@ TEST_F(PlanerWindow, PeriodStripArrivesBetweenEventsWhileTheWindowAnswers) {
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }));
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   std::multiset<int32_t> shown;
-  for (const PlannerItem& item : Pane()->PeriodPage()->Rows()[0]->Row().Items())
-    if (item.kind == CPIMPlannerRow::kPeriod) shown.insert(item.id);
+  const CPIMPlannerRow& strip = Pane()->PeriodPage()->Rows()[0]->Row();
+  for (size_t i = 0; i < strip.ItemCount(); ++i)
+    if (strip.Item(i).kind == CPIMPlannerRow::kPeriod) shown.insert(strip.Item(i).id);
   EXPECT_EQ(shown, (std::multiset<int32_t>{across, february, m_period, ahead}));
   EXPECT_TRUE(m_boxes.empty());
 }
@@ -405,8 +406,9 @@ TEST_F(PlanerWindow, APrintDuringTheStripsReadLeavesTheStripWhole) {
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }));
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   std::multiset<int32_t> shown;
-  for (const PlannerItem& item : Pane()->PeriodPage()->Rows()[0]->Row().Items())
-    if (item.kind == CPIMPlannerRow::kPeriod) shown.insert(item.id);
+  const CPIMPlannerRow& strip = Pane()->PeriodPage()->Rows()[0]->Row();
+  for (size_t i = 0; i < strip.ItemCount(); ++i)
+    if (strip.Item(i).kind == CPIMPlannerRow::kPeriod) shown.insert(strip.Item(i).id);
   EXPECT_EQ(shown, (std::multiset<int32_t>{february, m_period, ahead}));
 }
 
@@ -447,6 +449,26 @@ TEST_F(PlanerWindow, AStripWhoseFolderCannotBeReadSaysSoOnceAndTheWindowStaysOpe
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
   EXPECT_THAT(m_boxes, testing::ElementsAre("785"));
+}
+
+// More period schedules than a strip's row may hold: the strip shows what it holds and says once that the
+// planner's display cannot be made, and the window goes on answering.
+TEST_F(PlanerWindow, AStripPastWhatARowHoldsSaysSoOnceAndShowsWhatItHolds) {
+  for (int day = 1; day <= 4; ++day) {
+    const CPIMTime end = D(2026, 5, day + 10);
+    PutSchedule(D(2026, 5, day), &end);
+  }
+  CPIMPlannerRow::SetItemLimit(3);
+  CMainFrame* frame = Open();
+  CPIMPlannerRow::SetItemLimit(CPIMPlannerRow::kMaxItems);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_THAT(m_boxes, testing::ElementsAre("プランナーの表示情報作成ができません。"));
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  EXPECT_EQ(Pane()->PeriodPage()->Rows()[0]->Row().ItemCount(), 3u);
+  frame->repaint();
+  QApplication::processEvents();
+  EXPECT_TRUE(m_frame && m_frame->isVisible());
+  EXPECT_EQ(m_boxes.size(), 1u);
 }
 
 TEST_F(PlanerWindow, PlanPrintsEndInPdfPages) {

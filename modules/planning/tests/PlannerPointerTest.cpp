@@ -72,8 +72,7 @@ class PlannerPointer : public PlanningDb {
   // The row of rows showing record id.
   static CPIMPlanner* RowOf(const std::vector<CPIMPlanner*>& rows, int32_t id) {
     for (CPIMPlanner* row : rows)
-      for (const auto& it : row->Row().Items())
-        if (it.id == id) return row;
+      if (row->Row().FindItemById(id, 0) >= 0) return row;
     return nullptr;
   }
   static QPoint At(CPIMPlanner* row, int mayDay) { return {row->Row().XOfDate(D(2026, 5, mayDay)), row->Row().BarY()}; }

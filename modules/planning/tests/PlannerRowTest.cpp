@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "PIMPlannerRow.h"
+#include "PlannerShown.h"
 #include "PlanTestDays.h"
 
 #include <gmock/gmock.h>
@@ -27,36 +28,53 @@ PlannerItemInput Bar(int kind, int32_t id, CPIMTime from, CPIMTime to, COLORREF 
   return {kind, from, to, "bar", colour, id, 0};
 }
 
-int Marks(const CPIMPlannerRow& row) { return static_cast<int>(row.Marks().size()); }
-
-TEST(PlannerRow, OverlapsAreMarkedOncePerEarlierBar) {
-  CPIMPlannerRow row = Row();
-  row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10), 0x0000FF));
-  row.AddItem(Bar(2, 2, D(2026, 5, 5), D(2026, 5, 12)));
-  EXPECT_EQ(Marks(row), 1);
-  row.AddItem(Bar(2, 3, D(2026, 5, 8), D(2026, 5, 9)));
-  EXPECT_EQ(Marks(row), 3);  // two more: with bar 1 and with bar 2
-  const PlannerItem mark = row.MarkItem(row.Marks()[1]);  // after bar 3's mark with bar 1
-  EXPECT_EQ(row.Marks()[1].after, 2u);
-  EXPECT_EQ(mark.kind, CPIMPlannerRow::kOverlap);
-  EXPECT_EQ(L(mark.start), 20260508);
-  EXPECT_EQ(L(mark.end), 20260509);
-  EXPECT_EQ(mark.colour, 0x0000FFu);
-  EXPECT_EQ(mark.id, 0);
-  row.AddItem(Bar(3, 4, D(2026, 5, 8), D(2026, 5, 8)));  // a milestone makes none
-  row.AddItem(Bar(2, 5, D(2026, 5, 8), D(2026, 5, 8)));  // and gets none from a later bar
-  EXPECT_EQ(Marks(row), 6);
-  const size_t count = row.Items().size();
-  row.AddItem(Bar(2, 2, D(2026, 5, 1), D(2026, 5, 30)));  // updated in place
-  EXPECT_EQ(row.Items().size(), count);
-  EXPECT_EQ(L(row.Items()[1].end), 20260530);
+// The marks a row shows, each as its pixel columns and colour.
+std::vector<std::tuple<int, int, COLORREF>> Shown(const CPIMPlannerRow& row) {
+  std::vector<std::tuple<int, int, COLORREF>> shown;
+  for (const PlannerMark& m : ShownMarks(row)) shown.emplace_back(m.left, m.right, m.colour);
+  return shown;
 }
 
-// Bars arrive in start order from the caches, but not always: the marks must be those of every earlier bar
-// whatever the order, in the order of those bars, and a bar lengthened in place meets later bars again.
-TEST(PlannerRow, OverlapMarksDoNotDependOnTheArrivalOrder) {
+// Day d of May 2026 lies at x = 20 d - 10; a bar reaches 3 pixels left of its first day's x and 2 right of
+// its last day's.
+TEST(PlannerRow, MarksShowWhereALaterBarMeetsAnEarlierOne) {
+  CPIMPlannerRow row = Row();
+  row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10), 0x0000FF));
+  row.AddItem(Bar(2, 2, D(2026, 5, 5), D(2026, 5, 12), 0x00FF00));
+  ASSERT_EQ(ShownMarks(row).size(), 1u);
+  const PlannerItem mark = row.MarkItem(ShownMarks(row)[0]);
+  EXPECT_EQ(mark.kind, CPIMPlannerRow::kOverlap);
+  EXPECT_EQ(L(mark.start), 20260505);
+  EXPECT_EQ(L(mark.end), 20260510);
+  EXPECT_EQ(mark.colour, 0x0000FFu);
+  EXPECT_EQ(mark.id, 0);
+  EXPECT_EQ(ShownMarks(row)[0].after, 1u);
+  // A third bar inside both: its mark with the second (the later) lies on top where it reaches; the second
+  // bar's mark with the first shows on either side.
+  row.AddItem(Bar(2, 3, D(2026, 5, 8), D(2026, 5, 9), 0xFF0000));
+  EXPECT_THAT(Shown(row), ::testing::ElementsAre(std::make_tuple(87, 146, 0x0000FFu), std::make_tuple(147, 172, 0x00FF00u),
+                                                 std::make_tuple(173, 192, 0x0000FFu)));
+  const size_t count = row.ItemCount();
+  row.AddItem(Bar(2, 2, D(2026, 5, 1), D(2026, 5, 30)));  // updated in place
+  EXPECT_EQ(row.ItemCount(), count);
+  EXPECT_EQ(L(row.Item(1).end), 20260530);
+}
+
+TEST(PlannerRow, AMilestoneNeitherMakesNorGetsAMark) {
+  CPIMPlannerRow row = Row();
+  row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10), 0x0000FF));
+  row.AddItem(Bar(3, 2, D(2026, 5, 5), D(2026, 5, 5), 0x00FF00));
+  EXPECT_TRUE(ShownMarks(row).empty());
+  // A bar on the milestone's day: its mark is with the plan bar.
+  row.AddItem(Bar(2, 3, D(2026, 5, 5), D(2026, 5, 5), 0xFF0000));
+  EXPECT_THAT(Shown(row), ::testing::ElementsAre(std::make_tuple(87, 92, 0x0000FFu)));
+}
+
+// The marks come from the order the bars arrived in, whatever their dates; a bar changed in place is marked
+// by its days as they now are.
+TEST(PlannerRow, OverlapMarksFollowTheArrivalOrder) {
   struct CMark {
-    long from, to;
+    int left, right;
     COLORREF colour;
   };
   struct CCase {
@@ -67,26 +85,20 @@ TEST(PlannerRow, OverlapMarksDoNotDependOnTheArrivalOrder) {
   const PlannerItemInput a = Bar(2, 1, D(2026, 5, 1), D(2026, 5, 3), 1), b = Bar(2, 2, D(2026, 5, 2), D(2026, 5, 6), 2),
                          c = Bar(2, 3, D(2026, 5, 5), D(2026, 5, 8), 3), d = Bar(5, 4, D(2026, 5, 7), D(2026, 5, 7), 4);
   const CCase cases[] = {
-      {"in start order", {a, b, c, d}, {{20260502, 20260503, 1}, {20260505, 20260506, 2}, {20260507, 20260507, 3}}},
-      {"one bar late: it meets a bar that ended before the one before it",
-       {a, c, b, d},
-       {{20260502, 20260503, 1}, {20260505, 20260506, 3}, {20260507, 20260507, 3}}},
-      {"latest first", {d, c, b, a}, {{20260507, 20260507, 4}, {20260505, 20260506, 3}, {20260502, 20260503, 2}}},
-      {"a passed bar lengthened in place",
+      {"in start order", {a, b, c, d}, {{27, 52, 1}, {87, 112, 2}, {127, 132, 3}}},
+      {"one bar late: it lies over the bar before it", {a, c, b, d}, {{27, 52, 1}, {87, 112, 3}, {127, 132, 3}}},
+      {"latest first", {d, c, b, a}, {{27, 52, 2}, {87, 112, 3}, {127, 132, 4}}},
+      {"a bar lengthened in place",
        {a, Bar(2, 2, D(2026, 5, 5), D(2026, 5, 6), 2), Bar(2, 1, D(2026, 5, 1), D(2026, 5, 20), 1),
         Bar(2, 3, D(2026, 5, 10), D(2026, 5, 11), 3)},
-       {{20260510, 20260511, 1}}},
+       {{87, 112, 1}, {187, 212, 1}}},
   };
   for (const CCase& k : cases) {
     CPIMPlannerRow row = Row();
     for (const PlannerItemInput& bar : k.bars) row.AddItem(bar);
-    std::vector<std::tuple<long, long, COLORREF>> seen, wanted;
-    for (const PlannerMark& m : row.Marks()) {
-      const PlannerItem it = row.MarkItem(m);
-      seen.emplace_back(L(it.start), L(it.end), it.colour);
-    }
-    for (const CMark& m : k.marks) wanted.emplace_back(m.from, m.to, m.colour);
-    EXPECT_EQ(seen, wanted) << k.name;
+    std::vector<std::tuple<int, int, COLORREF>> wanted;
+    for (const CMark& m : k.marks) wanted.emplace_back(m.left, m.right, m.colour);
+    EXPECT_EQ(Shown(row), wanted) << k.name;
   }
 }
 
@@ -95,46 +107,64 @@ TEST(PlannerRow, RowsSharingTheirItemsPartWhenOneChanges) {
   one.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 8)));
   one.AddItem(Bar(2, 2, D(2026, 5, 4), D(2026, 5, 10)));
   two.ShareItems(one);
-  ASSERT_EQ(two.Items().size(), 2u);
-  ASSERT_EQ(Marks(two), 1);
+  ASSERT_EQ(two.ItemCount(), 2u);
+  ASSERT_EQ(ShownMarks(two).size(), 1u);
   two.AddItem(Bar(2, 2, D(2026, 5, 4), D(2026, 5, 30)));  // moved in this row only
   two.AddItem(Bar(2, 3, D(2026, 5, 20), D(2026, 5, 21)));
-  EXPECT_EQ(L(one.Items()[1].end), 20260510);
-  EXPECT_EQ(one.Items().size(), 2u);
-  EXPECT_EQ(Marks(one), 1);
+  EXPECT_EQ(L(one.Item(1).end), 20260510);
+  EXPECT_EQ(one.ItemCount(), 2u);
+  EXPECT_EQ(ShownMarks(one).size(), 1u);
   EXPECT_EQ(one.FindItemById(3, 0), -1);
-  EXPECT_EQ(L(two.Items()[1].end), 20260530);
+  EXPECT_EQ(L(two.Item(1).end), 20260530);
   EXPECT_EQ(two.FindItemById(3, 0), 2);
-  EXPECT_EQ(Marks(two), 2);
+  EXPECT_EQ(ShownMarks(two).size(), 2u);
   two.ShareItems(one);
   one.ClearItems();
-  EXPECT_EQ(two.Items().size(), 2u);
-  EXPECT_EQ(Marks(one), 0);
+  EXPECT_EQ(two.ItemCount(), 2u);
+  EXPECT_EQ(ShownMarks(one).size(), 0u);
 }
 
-TEST(PlannerRow, AnItemUpdatedIntoABarIsCheckedByLaterBarsAndClearingForgetsIds) {
+TEST(PlannerRow, AnItemUpdatedIntoABarIsMarkedAndClearingForgetsIds) {
   CPIMPlannerRow row = Row();
   row.AddItem(Bar(3, 1, D(2026, 5, 5), D(2026, 5, 5)));   // a milestone first
   row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10)));  // the same record, now a bar
-  EXPECT_EQ(row.Items().size(), 1u);
+  EXPECT_EQ(row.ItemCount(), 1u);
   row.AddItem(Bar(2, 2, D(2026, 5, 8), D(2026, 5, 12)));
-  EXPECT_EQ(Marks(row), 1);
-  row.AddItem(Bar(3, 2, D(2026, 5, 9), D(2026, 5, 9)));  // bar 2 becomes a milestone: no longer checked
+  EXPECT_EQ(ShownMarks(row).size(), 1u);
+  row.AddItem(Bar(3, 2, D(2026, 5, 9), D(2026, 5, 9)));  // bar 2 becomes a milestone: no longer marked
   row.AddItem(Bar(2, 3, D(2026, 5, 9), D(2026, 5, 9)));
-  EXPECT_EQ(Marks(row), 2);  // with bar 1 only
+  EXPECT_THAT(Shown(row), ::testing::ElementsAre(std::make_tuple(167, 172, 0x00FF00u)));  // with bar 1 only
   row.ClearItems();
   EXPECT_EQ(row.FindItemById(1, 0), -1);
   row.AddItem(Bar(2, 7, D(2026, 5, 1), D(2026, 5, 2)));
   EXPECT_EQ(row.FindItemById(7, 0), 0);
-  EXPECT_EQ(Marks(row), 0);
+  EXPECT_EQ(ShownMarks(row).size(), 0u);
+}
+
+// More than a row may hold: what it holds stays, the rest is refused.
+TEST(PlannerRow, ARowHoldsNoMoreThanItsLimit) {
+  CPIMPlannerRow::SetItemLimit(3);
+  CPIMPlannerRow row = Row();
+  std::vector<bool> added;
+  for (int i = 1; i <= 5; ++i) added.push_back(row.AddItem(Bar(5, i, D(2026, 5, i), D(2026, 5, i + 1))));
+  CPIMPlannerRow::SetItemLimit(CPIMPlannerRow::kMaxItems);
+  EXPECT_THAT(added, ::testing::ElementsAre(true, true, true, false, false));
+  EXPECT_EQ(row.ItemCount(), 3u);
+  EXPECT_TRUE(row.AddItem(Bar(5, 2, D(2026, 5, 9), D(2026, 5, 9))));  // a record it holds is still changed
 }
 
 TEST(PlannerRow, NamesAreTrimmedAndCut) {
   CPIMPlannerRow row = Row();
   PlannerItemInput input = Bar(2, 1, D(2026, 5, 1), D(2026, 5, 2));
-  input.name = "  " + QString(300, QChar(0x8A08)) + "  ";
+  std::string kanji;
+  for (int i = 0; i < 300; ++i) kanji += "\x8C\x76";  // 計
+  input.name = "  \x81\x40" + kanji + "\x81\x40  ";
   row.AddItem(input);
-  EXPECT_EQ(row.Items()[0].name, QString(256, QChar(0x8A08)));
+  EXPECT_EQ(row.Item(0).name, kanji.substr(0, 512));
+  input.id = 2;
+  input.name = " plain ";
+  row.AddItem(input);
+  EXPECT_EQ(row.Item(1).name, "plain");
   EXPECT_EQ(row.FindItemById(1, 0), 0);
   EXPECT_EQ(row.FindItemById(1, 1), -1);
 }
@@ -160,9 +190,9 @@ TEST(PlannerRow, MilestoneWinsOverItsPlanElseTheLastHit) {
   row.AddItem(Bar(2, 1, D(2026, 5, 1), D(2026, 5, 10)));
   row.AddItem(Bar(3, 2, D(2026, 5, 5), D(2026, 5, 5)));
   row.AddItem(Bar(2, 3, D(2026, 5, 4), D(2026, 5, 6)));
-  EXPECT_EQ(row.Items()[row.ChooseHit(90)].id, 2);   // on the milestone
-  EXPECT_EQ(row.Items()[row.ChooseHit(70)].id, 3);   // two bars: the later
-  EXPECT_EQ(row.Items()[row.ChooseHit(150)].id, 1);  // one bar
+  EXPECT_EQ(row.Item(size_t(row.ChooseHit(90))).id, 2);   // on the milestone
+  EXPECT_EQ(row.Item(size_t(row.ChooseHit(70))).id, 3);   // two bars: the later
+  EXPECT_EQ(row.Item(size_t(row.ChooseHit(150))).id, 1);  // one bar
   EXPECT_EQ(row.ChooseHit(300), -1);
   CPIMPlannerRow month = Row(62, 0x20002);
   month.AddItem(Bar(3, 2, D(2026, 5, 5), D(2026, 5, 5)));

@@ -19,6 +19,7 @@
 #include "PIMToolBar.h"
 #include "QuenbyApp.h"
 #include "RecordRemoval.h"
+#include "RemovalGate.h"
 #include "Sql.h"
 #include "WindowMessages.h"
 #include "TamrelAlarmDialog.h"
@@ -64,10 +65,6 @@
 #include <QAbstractItemView>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -1186,38 +1183,6 @@ TEST_F(TamrelBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryEntry) {
   ASSERT_TRUE(WaitRead(list));
   EXPECT_EQ(list->List()->GetItemCount(), 0);
 }
-
-// Holds a delete on the removal's thread at its first report of progress
-// until the test lets it go: the window is looked at while the removal
-// stands half-way, whatever the machine's speed.
-class CRemovalGate {
- public:
-  CRemovalGate() {
-    SetRemovalProgressHook([this](int64_t, int64_t) {
-      if (m_held.exchange(true)) return;
-      std::unique_lock lock(m_mutex);
-      // Only so that a test that fails elsewhere does not hang.
-      m_opened.wait_for(lock, std::chrono::minutes(2), [this] { return m_open; });
-    });
-  }
-  ~CRemovalGate() {
-    Release();
-    SetRemovalProgressHook({});
-  }
-  void Release() {
-    {
-      std::lock_guard lock(m_mutex);
-      m_open = true;
-    }
-    m_opened.notify_all();
-  }
-
- private:
-  std::mutex m_mutex;
-  std::condition_variable m_opened;
-  bool m_open = false;
-  std::atomic<bool> m_held{false};
-};
 
 QString RemovalBoxText(QDialog* box) {
   const auto* label = box->findChild<QLabel*>();
