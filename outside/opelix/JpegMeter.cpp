@@ -1,5 +1,7 @@
 #include "JpegMeter.h"
 
+#include "PictureWork.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>  // jpeglib.h needs FILE
@@ -67,6 +69,9 @@ bool CJpegMeter::Count(const jpeg_decompress_struct& info) {
 
 CJpegWork LastJpegWork() { return t_last; }
 
-void KeepLastJpegWork(const CJpegWork& work) { t_last = work; }
+void KeepLastJpegWork(const CJpegWork& work) {
+  t_last = work;
+  KeepLastPictureWork(CPictureWork{work.budget, work.done, 0, work.stopped});
+}
 
 void SetJpegWorkCap(uint64_t blocks) { s_cap.store(blocks); }

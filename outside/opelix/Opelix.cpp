@@ -7,6 +7,7 @@
 #include "PictureDevice.h"
 #include "PictureShrink.h"
 #include "PictureStop.h"
+#include "PictureWork.h"
 #include "PngShrink.h"
 
 #include <QBuffer>
@@ -59,8 +60,11 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   // What the decode will cost, told from the header before any decoder
   // reads a byte: a picture past the bound is refused at once, however few
   // bytes declare it.
+  // (A test or the fuzzer may skip the forecast, to show that each decoder
+  // holds itself to the bound by its own count: PictureWork.h.)
   CPictureCost cost;
-  if (!PictureCostOf(kind, data, size, fit, cost) || !PictureCostBearable(kind, cost)) return false;
+  if (!PictureForecastSkipped() && (!PictureCostOf(kind, data, size, fit, cost) || !PictureCostBearable(kind, cost)))
+    return false;
   // Read through a device that fails once the work is asked to stop, so that
   // a long decode inside the reader ends at its next read.
   CPictureDevice device(bytes);
@@ -97,7 +101,8 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
     const QSize stored = shrinks ? (turned ? shown.transposed() : shown) : QSize();
     // Held to the work its walk foresaw: a file the library reads
     // otherwise stops there (JpegMeter.h).
-    if (ReadJpeg(bytes, stored, CJpegBounds{cost.work, kMostJpegHeld}, image) != EJpegRead::Made) return false;
+    const CJpegBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
+    if (ReadJpeg(bytes, stored, bounds, image) != EJpegRead::Made) return false;
     image = Turned(std::move(image), how);
   } else {
     // The PNG decoder decodes a row at a time into the smaller picture,
