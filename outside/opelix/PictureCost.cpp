@@ -260,7 +260,7 @@ bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, co
 }
 
 bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost) {
-  if (cost.held > (kind == EPictureKind::Jpeg ? kMostJpegHeld : kMostPictureHeld)) return false;
+  if (cost.held > kMostPictureHeld) return false;
   const uint64_t pixels = Px(static_cast<uint64_t>(cost.declared.width()), static_cast<uint64_t>(cost.declared.height()));
   switch (kind) {
     case EPictureKind::Jpeg: return cost.work <= kMostJpegBlocks;

@@ -58,13 +58,13 @@ bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost);
 
 // The bounds, for the decoders that hold themselves to them as they go
 // (a JPEG's scans: JpegMeter.h).
-constexpr uint64_t kMostPictureHeld = uint64_t{256} << 20;
 constexpr uint64_t kMostPngRowBytes = uint64_t{400} << 20;
 constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
-// A JPEG's held bytes count its file's bytes too, which stay in memory
-// through its decode: a progressive photo of 8000 x 6000 in full colour
-// (4:4:4, as editors save at high quality) keeps 288 MB of coefficients, a
-// thumbnail of it 3 MB more, and its file some 25 to 60 MB; one of 6720 x
-// 4480 decoded whole 181 MB of coefficients and 120 MB of pixels.
-constexpr uint64_t kMostJpegHeld = uint64_t{352} << 20;
+// What any decode may hold at once. A JPEG's held bytes count its file's
+// bytes too, which stay in memory through its decode: a progressive photo
+// of 8000 x 6000 in full colour (4:4:4, as editors save at high quality)
+// keeps 288 MB of coefficients, a thumbnail of it 3 MB more, and its file
+// some 25 to 60 MB; one of 6720 x 4480 decoded whole 181 MB of coefficients
+// and 120 MB of pixels.
+constexpr uint64_t kMostPictureHeld = uint64_t{352} << 20;
 constexpr uint64_t kMostPixels = uint64_t{64} << 20;  // GIF, bitmap, and a PNG's pixels

@@ -23,8 +23,8 @@ uint64_t MostPictureWork(EPictureKind kind) {
   return 0;
 }
 
-uint64_t MostPictureHeld(EPictureKind kind) {
-  return kind == EPictureKind::Jpeg ? kMostJpegHeld : kMostPictureHeld;
+uint64_t MostPictureHeld(EPictureKind) {
+  return kMostPictureHeld;
 }
 
 uint64_t PictureWorkBudget(EPictureKind kind, const CPictureCost& cost) {
