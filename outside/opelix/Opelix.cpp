@@ -1,5 +1,7 @@
 #include "Opelix.h"
 
+#include "BmpRead.h"
+#include "GifRead.h"
 #include "InputFile.h"
 #include "JpegRead.h"
 #include "PictureBytes.h"
@@ -80,6 +82,10 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   QImageIOHandler::Transformations how = QImageIOHandler::TransformationNone;
   if (kind == EPictureKind::Jpeg) {
     if (!ReadJpegHeader(bytes, own, how)) return false;
+  } else if (kind == EPictureKind::Gif) {
+    if (!ReadGifSize(bytes, own)) return false;
+  } else if (kind == EPictureKind::Bmp) {
+    if (!ReadBmpSize(bytes, own)) return false;
   } else {
     own = reader.size();
     how = reader.transformation();
@@ -104,6 +110,15 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
     const CJpegBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
     if (ReadJpeg(bytes, stored, bounds, image) != EJpegRead::Made) return false;
     image = Turned(std::move(image), how);
+  } else if (kind == EPictureKind::Gif || kind == EPictureKind::Bmp) {
+    // Decoded by our own readers straight into the shown size as their
+    // rows come (GifRead.h, BmpRead.h), each counting the pixels it makes
+    // against the same budget.
+    const CPictureBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
+    const QSize into = shrinks ? shown : QSize();
+    const EPictureRead read =
+        kind == EPictureKind::Gif ? ReadGif(bytes, into, bounds, image) : ReadBmp(bytes, into, bounds, image);
+    if (read != EPictureRead::Made) return false;
   } else {
     // The PNG decoder decodes a row at a time into the smaller picture,
     // keeping memory to the thumbnail's. It hands its result back in the

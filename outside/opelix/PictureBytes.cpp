@@ -132,22 +132,76 @@ bool ReadBmpHeader(const unsigned char* d, size_t n, CBmpHeader& h) {
   h = CBmpHeader();
   if (n < 26) return false;
   h.offset = Le32(d + 10);
-  const uint32_t header = Le32(d + 14);
-  if (header == 12) {
+  h.headerSize = Le32(d + 14);
+  if (h.headerSize == 12) {
     h.width = Le16(d + 18);
     h.height = Le16(d + 20);
+    h.planes = Le16(d + 22);
     h.bits = Le16(d + 24);
-  } else if (header >= 40 && n >= 54) {
+  } else if (h.headerSize >= 40 && n >= 54) {
     h.width = static_cast<int32_t>(Le32(d + 18));
-    h.height = static_cast<int32_t>(Le32(d + 22));  // negative: rows from the top
+    h.height = static_cast<int32_t>(Le32(d + 22));
+    h.planes = Le16(d + 26);
     h.bits = Le16(d + 28);
     h.compression = Le32(d + 30);
     h.imageSize = Le32(d + 34);
+    h.coloursUsed = Le32(d + 46);
   } else {
     return false;
   }
-  if (h.height < 0) h.height = -h.height;
+  if (h.height < 0) {
+    h.topDown = true;
+    h.height = -h.height;
+  }
   return h.width > 0 && h.height > 0;
+}
+
+bool ReadGifHeader(const unsigned char* d, size_t n, CGifHeader& h) {
+  h = CGifHeader();
+  if (n < 13) return false;
+  h.screenWidth = Le16(d + 6);
+  h.screenHeight = Le16(d + 8);
+  h.global = d[10] & 0x80;
+  h.globalColours = 2 << (d[10] & 7);
+  h.background = d[11];
+  size_t p = 13;
+  if (h.global) {
+    h.globalTable = p;
+    p += 3u * static_cast<size_t>(h.globalColours);
+  }
+  for (;;) {
+    if (p >= n) return false;
+    const unsigned char block = d[p++];
+    if (block == 0x21) {
+      if (p >= n) return false;
+      const unsigned char label = d[p++];
+      // A graphic control block: its flags' lowest bit says whether its
+      // fourth byte names a see-through index.
+      if (label == 0xF9 && p < n && d[p] >= 4 && n - p > 4) h.transparent = (d[p + 1] & 1) ? d[p + 4] : -1;
+      if (!SkipSubBlocks(d, n, p)) return false;
+    } else if (block == 0x2C) {
+      if (n - p < 9) return false;
+      h.left = Le16(d + p);
+      h.top = Le16(d + p + 2);
+      h.width = Le16(d + p + 4);
+      h.height = Le16(d + p + 6);
+      const unsigned char flags = d[p + 8];
+      p += 9;
+      h.interlaced = flags & 0x40;
+      h.local = flags & 0x80;
+      h.localColours = 2 << (flags & 7);
+      if (h.local) {
+        h.localTable = p;
+        p += 3u * static_cast<size_t>(h.localColours);
+      }
+      if (p >= n) return false;
+      h.codeSize = d[p++];
+      h.data = p;
+      return h.CanvasWidth() > 0 && h.CanvasHeight() > 0;
+    } else {
+      return false;
+    }
+  }
 }
 
 bool PictureBytesComplete(EPictureKind kind, const unsigned char* data, size_t size) {

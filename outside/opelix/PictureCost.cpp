@@ -1,6 +1,8 @@
 #include "PictureCost.h"
 
+#include "BmpRead.h"
 #include "ByteOrder.h"
+#include "GifRead.h"
 #include "JpegMeter.h"
 #include "JpegRead.h"
 #include "JpegScanData.h"
@@ -205,42 +207,27 @@ bool PngCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& c
 
 // --- GIF and bitmap ---------------------------------------------------------
 
-// The logical screen, and the first image's own size (the decoder paints
-// it into a picture of the screen's size, or of its own when larger).
-bool GifCost(const unsigned char* d, size_t n, CPictureCost& cost) {
-  if (n < 13) return false;
-  uint32_t w = Le16(d + 6), h = Le16(d + 8);
-  size_t p = 13;
-  if (d[10] & 0x80) p += 3u * (2u << (d[10] & 7));
-  while (p < n && d[p] == 0x21) {
-    p += 2;
-    while (p < n && d[p] != 0) p += 1u + d[p];
-    ++p;
-  }
-  if (p + 9 < n && d[p] == 0x2C) {
-    w = std::max(w, Le16(d + p + 1) + Le16(d + p + 5));
-    h = std::max(h, Le16(d + p + 3) + Le16(d + p + 7));
-  }
-  if (w == 0 || h == 0) return false;
+// Our own decoders count the same as they go (GifRead.h, BmpRead.h).
+bool GifCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& cost) {
+  CGifHeader header;
+  if (!ReadGifHeader(d, n, header)) return false;
+  const uint64_t w = header.CanvasWidth(), h = header.CanvasHeight();
   cost.declared = QSize(static_cast<int>(w), static_cast<int>(h));
-  cost.work = Px(w, h);
-  // At 32 bits a pixel, then in true colours.
-  cost.held = Px(w, h) * 8;
+  cost.work = GifWork(header);
+  QSize shown;
+  cost.held = GifHeld(header, Shrinks(static_cast<uint32_t>(w), static_cast<uint32_t>(h), fit, &shown) ? shown : QSize());
   return true;
 }
 
-bool BmpCost(const unsigned char* d, size_t n, CPictureCost& cost) {
+bool BmpCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& cost) {
   CBmpHeader header;
   if (!ReadBmpHeader(d, n, header)) return false;
   const int64_t w = header.width, h = header.height;
-  const uint32_t bits = header.bits;
   if (w > INT32_MAX || h > INT32_MAX) return false;
   cost.declared = QSize(static_cast<int>(w), static_cast<int>(h));
-  const uint64_t pixels = Px(static_cast<uint64_t>(w), static_cast<uint64_t>(h));
-  cost.work = pixels;
-  // A palette bitmap is decoded a byte a pixel, any other at 32 bits; then
-  // in true colours.
-  cost.held = pixels * (bits <= 8 ? 1 : 4) + pixels * 4;
+  cost.work = BmpWork(header);
+  QSize shown;
+  cost.held = BmpHeld(header, Shrinks(static_cast<uint32_t>(w), static_cast<uint32_t>(h), fit, &shown) ? shown : QSize());
   return true;
 }
 
@@ -252,8 +239,8 @@ bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, co
   switch (kind) {
     case EPictureKind::Jpeg: return JpegCost(data, size, fit, cost);
     case EPictureKind::Png: return PngCost(data, size, fit, cost);
-    case EPictureKind::Gif: return GifCost(data, size, cost);
-    case EPictureKind::Bmp: return BmpCost(data, size, cost);
+    case EPictureKind::Gif: return GifCost(data, size, fit, cost);
+    case EPictureKind::Bmp: return BmpCost(data, size, fit, cost);
     case EPictureKind::None: break;
   }
   return false;
@@ -266,7 +253,7 @@ bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost) {
     case EPictureKind::Jpeg: return cost.work <= kMostJpegBlocks;
     case EPictureKind::Png: return cost.work <= kMostPngRowBytes && pixels <= kMostPixels;
     case EPictureKind::Gif:
-    case EPictureKind::Bmp: return cost.work <= kMostPixels;
+    case EPictureKind::Bmp: return cost.work <= kMostPixelsMade;
     case EPictureKind::None: break;
   }
   return false;

@@ -13,14 +13,17 @@
 //   work  what it goes through: a PNG's inflated row bytes; a JPEG's 8 x 8
 //         blocks, once for every scan that holds them (as the library walks
 //         them: whole units of an interleaved scan's components) plus each
-//         scan's set-up, and once more to make the output; a GIF's or a
-//         bitmap's pixels;
+//         scan's set-up, and once more to make the output; the pixels a
+//         GIF's or a bitmap's decoder makes (a GIF's image from its codes,
+//         then its canvas; a run-length bitmap's pixels painted from its
+//         runs, then made into rows);
 //   held  the bytes it keeps at once: a buffered JPEG's coefficients, its
 //         output at the scale it decodes to and its file's bytes (the JPEG
 //         decoder counts the same as it goes, JpegMeter.h); a picture decoded
-//         whole in its
-//         own depth (a palette PNG, a GIF, a bitmap, anything not shrunk as
-//         it is read).
+//         whole in its own depth (a palette PNG, anything not shrunk as it
+//         is read); a GIF's indices, a run-length bitmap's, and the picture
+//         they make, whole or at the shown size (the GIF and bitmap decoders
+//         count the same, GifRead.h, BmpRead.h).
 // Every decode of the suite's pictures goes through Decode (Opelix.cpp),
 // which asks PictureCostBearable first and refuses the picture at once
 // when it is not, before any decoder reads a byte of it. The cost is a
@@ -67,4 +70,8 @@ constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
 // some 25 to 60 MB; one of 6720 x 4480 decoded whole 181 MB of coefficients
 // and 120 MB of pixels.
 constexpr uint64_t kMostPictureHeld = uint64_t{352} << 20;
-constexpr uint64_t kMostPixels = uint64_t{64} << 20;  // GIF, bitmap, and a PNG's pixels
+constexpr uint64_t kMostPixels = uint64_t{64} << 20;  // a PNG's pixels
+// The pixels a GIF's or a bitmap's decoder may make: what it holds is
+// bounded apart, so a thumbnail of a picture larger than any held at once
+// is made as its rows come, within this.
+constexpr uint64_t kMostPixelsMade = uint64_t{256} << 20;

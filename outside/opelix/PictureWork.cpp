@@ -17,7 +17,7 @@ uint64_t MostPictureWork(EPictureKind kind) {
     case EPictureKind::Jpeg: return kMostJpegBlocks;
     case EPictureKind::Png: return kMostPngRowBytes;
     case EPictureKind::Gif:
-    case EPictureKind::Bmp: return kMostPixels;
+    case EPictureKind::Bmp: return kMostPixelsMade;
     case EPictureKind::None: break;
   }
   return 0;
