@@ -182,4 +182,34 @@ inline std::vector<uint8_t> LzwBomb(size_t bytes) {
   return PackCodes(codes, 8);
 }
 
+// The codes of an image made of long runs of one index each (the count of
+// pixels of each, row after row), coded as an LZW coder codes a run: each
+// string one pixel longer than the last until the table is full, then the
+// longest again; a clear code before each run. Fast to make at any size.
+inline std::vector<int> RunCodes(const std::vector<std::pair<int, uint64_t>>& runs) {
+  std::vector<int> codes;
+  for (const auto& [index, count] : runs) {
+    codes.push_back(256);
+    uint64_t left = count;
+    int next = 258;  // the next string, next - 256 pixels long
+    if (left > 0) {
+      codes.push_back(index);
+      --left;
+    }
+    while (left > 0) {
+      // The string of this run's index that is left long, or the longest.
+      const uint64_t longest = next < 4096 ? static_cast<uint64_t>(next - 256) : 4095 - 256;
+      if (left >= longest) {
+        codes.push_back(next < 4096 ? next++ : 4095);
+        left -= longest;
+      } else {
+        codes.push_back(left == 1 ? index : static_cast<int>(256 + left));
+        left = 0;
+      }
+    }
+  }
+  codes.push_back(257);
+  return codes;
+}
+
 }  // namespace opelixtest

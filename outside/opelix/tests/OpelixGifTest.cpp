@@ -6,6 +6,7 @@
 #include "GifBytes.h"
 #include "GifRead.h"
 #include "Opelix.h"
+#include "OpelixLoads.h"
 #include "PictureBytes.h"
 #include "PictureCost.h"
 #include "PictureFixtures.h"
@@ -31,11 +32,13 @@ using opelixtest::CGifShape;
 using opelixtest::GifFile;
 using opelixtest::LzwBomb;
 using opelixtest::PackCodes;
+using opelixtest::LoadThumbnail;
+using opelixtest::LoadWhole;
 using opelixtest::SamePixels;
 using opelixtest::ToolkitPicture;
 
 // Colours that are easy to tell apart: index i is (i, 255 - i, i * 7).
-QList<QRgb> Colours(int count) {
+QList<QRgb> GifColours(int count) {
   QList<QRgb> colours;
   for (int i = 0; i < count; ++i) colours << qRgb(i, 255 - i, (i * 7) & 0xFF);
   return colours;
@@ -50,21 +53,12 @@ std::vector<uint8_t> Indices(int width, int height, const std::function<int(int,
   return out;
 }
 
-std::vector<uint8_t> Noise(int width, int height, int colours, uint32_t seed) {
+std::vector<uint8_t> NoiseIndices(int width, int height, int colours, uint32_t seed) {
   std::mt19937 rng(seed);
   return Indices(width, height, [&](int, int) { return static_cast<int>(rng() % static_cast<uint32_t>(colours)); });
 }
 
 int Quarter(int x, int y, int width, int height) { return (x >= width / 2 ? 1 : 0) + (y >= height / 2 ? 2 : 0); }
-
-const QImage* Whole(COpelix& opelix, const QByteArray& bytes) {
-  return opelix.Load(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-const QImage* Thumbnail(COpelix& opelix, const QByteArray& bytes, const QSize& cell) {
-  return opelix.LoadThumbNail(bytes.constData(), static_cast<size_t>(bytes.size()), QRect(QPoint(0, 0), cell),
-                              COpelix::kFitKeepAspect);
-}
 
 // --- Ordinary GIFs, as the toolkit's reader showed them ----------------------
 
@@ -76,56 +70,56 @@ struct OrdinaryCase {
 const OrdinaryCase kOrdinary[] = {
     {"QuartersOfFourColours",
      [] {
-       return GifFile(Indices(200, 120, [](int x, int y) { return Quarter(x, y, 200, 120); }), 200, 120, Colours(4),
+       return GifFile(Indices(200, 120, [](int x, int y) { return Quarter(x, y, 200, 120); }), 200, 120, GifColours(4),
                       CGifShape{});
      }},
     {"NoiseOf256ColoursItsTableClearedWhenFull",
-     [] { return GifFile(Noise(211, 157, 256, 1), 211, 157, Colours(256), CGifShape{}); }},
+     [] { return GifFile(NoiseIndices(211, 157, 256, 1), 211, 157, GifColours(256), CGifShape{}); }},
     {"NoiseOf256ColoursItsTableKeptFull",
      [] {
        CGifShape shape;
        shape.clearWhenFull = false;
-       return GifFile(Noise(211, 157, 256, 2), 211, 157, Colours(256), shape);
+       return GifFile(NoiseIndices(211, 157, 256, 2), 211, 157, GifColours(256), shape);
      }},
     {"AGradientOfLongRuns",
-     [] { return GifFile(Indices(300, 200, [](int x, int y) { return (x / 9 + y / 5) % 200; }), 300, 200, Colours(200), CGifShape{}); }},
+     [] { return GifFile(Indices(300, 200, [](int x, int y) { return (x / 9 + y / 5) % 200; }), 300, 200, GifColours(200), CGifShape{}); }},
     {"FourColoursAtTheSmallestCodeSize",
      [] {
        CGifShape shape;
        shape.codeSize = 2;
-       return GifFile(Noise(97, 61, 4, 3), 97, 61, Colours(4), shape);
+       return GifFile(NoiseIndices(97, 61, 4, 3), 97, 61, GifColours(4), shape);
      }},
     {"TwoColours",
      [] {
        CGifShape shape;
        shape.codeSize = 2;
-       return GifFile(Indices(64, 40, [](int x, int y) { return (x + y) % 3 == 0; }), 64, 40, Colours(2), shape);
+       return GifFile(Indices(64, 40, [](int x, int y) { return (x + y) % 3 == 0; }), 64, 40, GifColours(2), shape);
      }},
     {"ItsOwnColourTableOnly",
      [] {
        CGifShape shape;
        shape.global = false;
        shape.local = true;
-       return GifFile(Noise(80, 50, 16, 4), 80, 50, Colours(16), shape);
+       return GifFile(NoiseIndices(80, 50, 16, 4), 80, 50, GifColours(16), shape);
      }},
     {"ASeeThroughIndex",
      [] {
        CGifShape shape;
        shape.transparent = 2;
-       return GifFile(Noise(90, 70, 8, 5), 90, 70, Colours(8), shape);
+       return GifFile(NoiseIndices(90, 70, 8, 5), 90, 70, GifColours(8), shape);
      }},
     {"Interlaced",
      [] {
        CGifShape shape;
        shape.interlaced = true;
-       return GifFile(Noise(77, 53, 32, 6), 77, 53, Colours(32), shape);
+       return GifFile(NoiseIndices(77, 53, 32, 6), 77, 53, GifColours(32), shape);
      }},
     {"InterlacedSeeThrough",
      [] {
        CGifShape shape;
        shape.interlaced = true;
        shape.transparent = 0;
-       return GifFile(Noise(64, 33, 4, 7), 64, 33, Colours(4), shape);
+       return GifFile(NoiseIndices(64, 33, 4, 7), 64, 33, GifColours(4), shape);
      }},
     {"AnImageInsideItsScreenOnTheBackground",
      [] {
@@ -135,7 +129,7 @@ const OrdinaryCase kOrdinary[] = {
        shape.left = 30;
        shape.top = 20;
        shape.background = 5;
-       return GifFile(Noise(60, 40, 8, 8), 60, 40, Colours(8), shape);
+       return GifFile(NoiseIndices(60, 40, 8, 8), 60, 40, GifColours(8), shape);
      }},
     {"AnImageInsideItsScreenSeeThrough",
      [] {
@@ -145,27 +139,27 @@ const OrdinaryCase kOrdinary[] = {
        shape.left = 10;
        shape.top = 50;
        shape.transparent = 1;
-       return GifFile(Noise(70, 30, 4, 9), 70, 30, Colours(4), shape);
+       return GifFile(NoiseIndices(70, 30, 4, 9), 70, 30, GifColours(4), shape);
      }},
     {"IndicesPastItsColourTable",
      [] {
        // A table of 4 colours, indices up to 7: 4 and past show white.
        CGifShape shape;
        shape.codeSize = 3;
-       return GifFile(Noise(40, 30, 8, 10), 40, 30, Colours(4), shape);
+       return GifFile(NoiseIndices(40, 30, 8, 10), 40, 30, GifColours(4), shape);
      }},
     {"NoColourTableAtAll",
      [] {
        CGifShape shape;
        shape.global = false;
-       return GifFile(Noise(40, 30, 4, 11), 40, 30, Colours(4), shape);
+       return GifFile(NoiseIndices(40, 30, 4, 11), 40, 30, GifColours(4), shape);
      }},
     {"DataEndingBeforeTheImageIsFull",
      [] {
        // Half the image's codes, then the end code: the rest stays black.
-       const std::vector<uint8_t> indices = Noise(50, 40, 16, 12);
+       const std::vector<uint8_t> indices = NoiseIndices(50, 40, 16, 12);
        std::vector<int> codes = opelixtest::LzwCodes({indices.begin(), indices.begin() + 1000}, 8);
-       return GifFile(indices, 50, 40, Colours(16), CGifShape{}, PackCodes(codes, 8));
+       return GifFile(indices, 50, 40, GifColours(16), CGifShape{}, PackCodes(codes, 8));
      }},
     {"TheCheckedInFile",
      [] {
@@ -180,11 +174,11 @@ TEST(GifAsTheToolkitShowedIt, EveryOrdinaryGifWholeAndAsThumbnails) {
     const QByteArray bytes = c.make();
     ASSERT_FALSE(bytes.isEmpty());
     COpelix whole;
-    ASSERT_NE(Whole(whole, bytes), nullptr);
+    ASSERT_NE(LoadWhole(whole, bytes), nullptr);
     EXPECT_TRUE(SamePixels(whole.Image(), ToolkitPicture(bytes, "gif")));
     for (const QSize& cell : {QSize(96, 96), QSize(37, 23)}) {
       COpelix thumbnail;
-      ASSERT_NE(Thumbnail(thumbnail, bytes, cell), nullptr);
+      ASSERT_NE(LoadThumbnail(thumbnail, bytes, cell), nullptr);
       EXPECT_TRUE(SamePixels(thumbnail.Image(), ToolkitPicture(bytes, "gif", cell))) << cell.width();
     }
   }
@@ -205,7 +199,7 @@ TEST(GifAsTheToolkitShowedIt, AnImageReachingPastItsScreenIsShownWhole) {
       {"OnAScreenOfNothing", 0, 0, 0, 0, 9, 7},
       {"ReachingPastItsCorner", 10, 10, 8, 7, 6, 6},
   };
-  const QList<QRgb> colours = Colours(8);
+  const QList<QRgb> colours = GifColours(8);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CGifShape shape;
@@ -214,10 +208,10 @@ TEST(GifAsTheToolkitShowedIt, AnImageReachingPastItsScreenIsShownWhole) {
     shape.left = c.left;
     shape.top = c.top;
     shape.background = 7;
-    const std::vector<uint8_t> indices = Noise(c.width, c.height, 7, 13);
+    const std::vector<uint8_t> indices = NoiseIndices(c.width, c.height, 7, 13);
     const QByteArray bytes = GifFile(indices, c.width, c.height, colours, shape);
     COpelix opelix;
-    ASSERT_NE(Whole(opelix, bytes), nullptr);
+    ASSERT_NE(LoadWhole(opelix, bytes), nullptr);
     const QImage& image = opelix.Image();
     ASSERT_EQ(image.size(), QSize(std::max(c.screenWidth, c.left + c.width), std::max(c.screenHeight, c.top + c.height)));
     for (int y = 0; y < image.height(); ++y) {
@@ -239,14 +233,14 @@ TEST(GifAsTheToolkitShowedIt, AnImageReachingPastItsScreenIsShownWhole) {
 // Interlaced rows come in four passes; an image of two to four rows has
 // no second pass, and its rows still land where they belong.
 TEST(GifAsTheToolkitShowedIt, AnInterlacedImageOfAnyHeightHasItsRowsInPlace) {
-  const QList<QRgb> colours = Colours(16);
+  const QList<QRgb> colours = GifColours(16);
   for (int height = 1; height <= 17; ++height) {
     SCOPED_TRACE(height);
     CGifShape shape;
     shape.interlaced = true;
     const std::vector<uint8_t> indices = Indices(5, height, [](int x, int y) { return (y + x) % 16; });
     COpelix opelix;
-    ASSERT_NE(Whole(opelix, GifFile(indices, 5, height, colours, shape)), nullptr);
+    ASSERT_NE(LoadWhole(opelix, GifFile(indices, 5, height, colours, shape)), nullptr);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < 5; ++x) ASSERT_EQ(opelix.Image().pixel(x, y), colours[(x + y) % 16]) << x << ", " << y;
     }
@@ -286,7 +280,7 @@ const BombCase kBombs[] = {
 TEST_F(GifCodes, CodesAreExpandedNoFurtherThanTheImagesPixels) {
   for (const BombCase& c : kBombs) {
     SCOPED_TRACE(c.name);
-    const QList<QRgb> colours = Colours(4);
+    const QList<QRgb> colours = GifColours(4);
     const QByteArray bytes =
         GifFile(std::vector<uint8_t>(static_cast<size_t>(c.width * c.height)), c.width, c.height, colours, CGifShape{},
                 LzwBomb(c.dataBytes));
@@ -295,7 +289,7 @@ TEST_F(GifCodes, CodesAreExpandedNoFurtherThanTheImagesPixels) {
       SCOPED_TRACE(whole ? "whole" : "thumbnail");
       s_gifReads = 0;
       COpelix opelix;
-      ASSERT_NE(whole ? Whole(opelix, bytes) : Thumbnail(opelix, bytes, QSize(96, 96)), nullptr);
+      ASSERT_NE(whole ? LoadWhole(opelix, bytes) : LoadThumbnail(opelix, bytes, QSize(96, 96)), nullptr);
       EXPECT_EQ(opelix.Image().pixel(0, 0), colours[0]);
       EXPECT_EQ(opelix.Image().pixel(opelix.Image().width() - 1, opelix.Image().height() - 1), colours[0]);
       // Each of the image's pixels once from its codes, once on the canvas.
@@ -313,7 +307,7 @@ TEST_F(GifCodes, ACodeNotYetInTheTableRefusesThePicture) {
   const std::vector<uint8_t> indices(16, 0);
   for (const std::vector<int>& codes : {std::vector<int>{256, 0, 259, 257}, std::vector<int>{256, 300, 257}}) {
     COpelix opelix;
-    EXPECT_EQ(Whole(opelix, GifFile(indices, 4, 4, Colours(4), CGifShape{}, PackCodes(codes, 8))), nullptr);
+    EXPECT_EQ(LoadWhole(opelix, GifFile(indices, 4, 4, GifColours(4), CGifShape{}, PackCodes(codes, 8))), nullptr);
   }
 }
 
@@ -335,10 +329,10 @@ TEST_F(ForecastSkipped, TheDecoderHoldsItselfToTheBound) {
     std::vector<int> codes{256};
     for (int i = 0; i < 2000; ++i) codes.push_back(0);
     codes.push_back(257);
-    const QByteArray huge = GifFile(one, 60000, 60000, Colours(4), CGifShape{}, PackCodes(codes, 8));
+    const QByteArray huge = GifFile(one, 60000, 60000, GifColours(4), CGifShape{}, PackCodes(codes, 8));
     for (const bool whole : {true, false}) {
       COpelix opelix;
-      EXPECT_EQ(whole ? Whole(opelix, huge) : Thumbnail(opelix, huge, QSize(96, 96)), nullptr);
+      EXPECT_EQ(whole ? LoadWhole(opelix, huge) : LoadThumbnail(opelix, huge, QSize(96, 96)), nullptr);
       const CPictureWork work = LastPictureWork();
       EXPECT_EQ(work.budget, MostPictureWork(EPictureKind::Gif));
       EXPECT_EQ(work.done, 0u);
@@ -350,9 +344,9 @@ TEST_F(ForecastSkipped, TheDecoderHoldsItselfToTheBound) {
     CGifShape shape;
     shape.screenWidth = 65535;
     shape.screenHeight = 65535;
-    const QByteArray wide = GifFile(one, 1, 1, Colours(4), shape);
+    const QByteArray wide = GifFile(one, 1, 1, GifColours(4), shape);
     COpelix opelix;
-    EXPECT_EQ(Thumbnail(opelix, wide, QSize(96, 96)), nullptr);
+    EXPECT_EQ(LoadThumbnail(opelix, wide, QSize(96, 96)), nullptr);
     const CPictureWork work = LastPictureWork();
     EXPECT_EQ(work.budget, MostPictureWork(EPictureKind::Gif));
     EXPECT_TRUE(work.stopped);
@@ -365,7 +359,7 @@ TEST_F(ForecastSkipped, TheDecoderHoldsItselfToTheBound) {
 // Handed a budget smaller than its forecast, the decoder stops there,
 // within a string of codes or a row of the canvas, and refuses the picture.
 TEST(GifBudget, ADecodeStopsAtItsBudget) {
-  const QByteArray bytes = GifFile(Noise(300, 200, 256, 14), 300, 200, Colours(256), CGifShape{});
+  const QByteArray bytes = GifFile(NoiseIndices(300, 200, 256, 14), 300, 200, GifColours(256), CGifShape{});
   CGifHeader header;
   ASSERT_TRUE(ReadGifHeader(reinterpret_cast<const unsigned char*>(bytes.constData()),
                             static_cast<size_t>(bytes.size()), header));
