@@ -123,7 +123,8 @@ class CGifDecode {
 
  private:
   EPictureRead Expand(CSubBlocks& in);
-  bool Write(int code);
+  EPictureRead Write(int code);
+  bool NextRow();
   bool Step();
   EPictureRead Paint(const QSize& into, QImage& out);
 
@@ -133,7 +134,13 @@ class CGifDecode {
   CRowOrder m_order;
   CPictureWork m_work;
   std::unique_ptr<unsigned char[]> m_indices;  // the image's, row by row
-  uint64_t m_made = 0;                         // of the image's pixels, in the order they come
+  uint64_t m_pixels = 0;                       // the image's
+  // How far the image is made: pixels, whole rows (in the order they
+  // come), and the row being made and how far along it.
+  uint64_t m_made = 0;
+  uint32_t m_coming = 0;
+  unsigned char* m_row = nullptr;
+  uint32_t m_x = 0;
   int m_steps = 0;
   // The string table: each code's last pixel, the code before it, its
   // length and its first pixel; and one string written out.
@@ -151,34 +158,54 @@ bool CGifDecode::Step() {
   return !PictureStopAsked();
 }
 
+// The row after a whole one, from its start.
+bool CGifDecode::NextRow() {
+  m_x = 0;
+  if (++m_coming < m_h.height) m_row = m_indices.get() + uint64_t{m_order.RowOf(m_coming)} * m_h.width;
+  return Step();
+}
+
 // Writes the code's string where the image goes on, cut where the image is
-// full; false once the count is past the budget.
-bool CGifDecode::Write(int code) {
-  const uint64_t pixels = uint64_t{m_h.width} * m_h.height;
+// full. Refused once the count is past the budget.
+EPictureRead CGifDecode::Write(int code) {
   const int length = m_length[code];
-  const int kept = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(length), pixels - m_made));
-  // The string comes last pixel first: the part past the image's end is
-  // passed over on the way.
-  int c = code;
-  for (int i = length - 1; i >= 0; --i) {
-    if (i < kept) m_string[i] = m_suffix[c];
-    c = m_prefix[c];
-  }
-  m_work.done += static_cast<uint64_t>(kept);
   const uint32_t width = m_h.width;
-  for (int i = 0; i < kept;) {
-    const auto coming = static_cast<uint32_t>(m_made / width);
-    const auto x = static_cast<uint32_t>(m_made % width);
-    const int run = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(kept - i), width - x));
-    std::copy_n(m_string + i, run, m_indices.get() + uint64_t{m_order.RowOf(coming)} * width + x);
-    i += run;
-    m_made += static_cast<uint64_t>(run);
+  if (static_cast<uint64_t>(length) <= m_pixels - m_made && m_x + static_cast<uint32_t>(length) <= width) {
+    // The string comes last pixel first: within the row it is written
+    // straight where it goes.
+    unsigned char* at = m_row + m_x;
+    int c = code;
+    for (int i = length - 1; i >= 0; --i) {
+      at[i] = m_suffix[c];
+      c = m_prefix[c];
+    }
+    m_x += static_cast<uint32_t>(length);
+    m_made += static_cast<uint64_t>(length);
+    m_work.done += static_cast<uint64_t>(length);
+    if (m_x == width && !NextRow()) return EPictureRead::Stopped;
+  } else {
+    // Across rows, or past the image's end: the part past the end is
+    // passed over on the way.
+    const int kept = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(length), m_pixels - m_made));
+    int c = code;
+    for (int i = length - 1; i >= 0; --i) {
+      if (i < kept) m_string[i] = m_suffix[c];
+      c = m_prefix[c];
+    }
+    m_work.done += static_cast<uint64_t>(kept);
+    for (int i = 0; i < kept;) {
+      const int run = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(kept - i), width - m_x));
+      std::copy_n(m_string + i, run, m_row + m_x);
+      i += run;
+      m_x += static_cast<uint32_t>(run);
+      m_made += static_cast<uint64_t>(run);
+      if (m_x == width && !NextRow()) return EPictureRead::Stopped;
+    }
   }
-  return m_work.done <= m_work.budget;
+  return m_work.done <= m_work.budget ? EPictureRead::Made : EPictureRead::Refused;
 }
 
 EPictureRead CGifDecode::Expand(CSubBlocks& in) {
-  const uint64_t pixels = uint64_t{m_h.width} * m_h.height;
   const int clear = 1 << m_h.codeSize;
   for (int i = 0; i < clear; ++i) {
     m_suffix[i] = m_first[i] = static_cast<unsigned char>(i);
@@ -189,8 +216,8 @@ EPictureRead CGifDecode::Expand(CSubBlocks& in) {
   int previous = -1;
   uint32_t ahead = 0;  // bits read ahead of the codes taken
   int aheadBits = 0;
-  uint64_t rowsDone = 0;
-  while (m_made < pixels) {
+  m_row = m_indices.get() + uint64_t{m_order.RowOf(0)} * m_h.width;
+  while (m_made < m_pixels) {
     while (aheadBits < bits) {
       unsigned char byte = 0;
       // Data that ends before the image is full leaves the rest to the
@@ -224,10 +251,8 @@ EPictureRead CGifDecode::Expand(CSubBlocks& in) {
       return EPictureRead::Failed;
     }
     previous = code;
-    if (!Write(code)) return EPictureRead::Refused;
-    for (; rowsDone < m_made / m_h.width; ++rowsDone) {
-      if (!Step()) return EPictureRead::Stopped;
-    }
+    const EPictureRead written = Write(code);
+    if (written != EPictureRead::Made) return written;
   }
   return EPictureRead::Made;
 }
@@ -255,8 +280,7 @@ EPictureRead CGifDecode::Paint(const QSize& into, QImage& out) {
   CPictureRows rows(canvas, into, alpha);
   if (!rows.Made()) return EPictureRead::Failed;
   const uint32_t width = m_h.width;
-  const uint64_t whole = width ? m_made / width : 0;  // rows made whole, in the order they came
-  const auto part = static_cast<uint32_t>(width ? m_made % width : 0);
+  const uint32_t whole = m_coming, part = m_x;  // rows made whole (in the order they came), and of the next
   for (int y = 0; y < canvas.height(); ++y) {
     if (!Step()) return EPictureRead::Stopped;
     QRgb* line = rows.Row();
@@ -286,12 +310,12 @@ EPictureRead CGifDecode::Run(CPictureDevice& device, const QSize& into, QImage& 
     return EPictureRead::Refused;
   }
   if (m_h.codeSize > kMostCodeSize) return EPictureRead::Failed;
-  const uint64_t pixels = uint64_t{m_h.width} * m_h.height;
-  m_indices.reset(new (std::nothrow) unsigned char[std::max<uint64_t>(pixels, 1)]);
+  m_pixels = uint64_t{m_h.width} * m_h.height;
+  m_indices.reset(new (std::nothrow) unsigned char[std::max<uint64_t>(m_pixels, 1)]);
   if (!m_indices) return EPictureRead::Failed;
   m_work.held = held;
   EPictureRead read = EPictureRead::Made;
-  if (pixels > 0) {
+  if (m_pixels > 0) {
     CSubBlocks in(device, static_cast<qint64>(m_h.data));
     read = Expand(in);
   }

@@ -71,7 +71,10 @@ constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
 // and 120 MB of pixels.
 constexpr uint64_t kMostPictureHeld = uint64_t{352} << 20;
 constexpr uint64_t kMostPixels = uint64_t{64} << 20;  // a PNG's pixels
-// The pixels a GIF's or a bitmap's decoder may make: what it holds is
-// bounded apart, so a thumbnail of a picture larger than any held at once
-// is made as its rows come, within this.
-constexpr uint64_t kMostPixelsMade = uint64_t{256} << 20;
+// The pixels a GIF's or a bitmap's decoder may make (GifRead.h, BmpRead.h):
+// a GIF of 8000 x 6000 makes 96 million, each pixel from its codes and on
+// its canvas; a black-and-white scan of an A3 page at 600 dpi 70 million.
+// What a decoder holds is bounded apart: a thumbnail is made as the rows
+// come, so it may be of a picture larger than any held whole. A GIF of
+// noise at this bound decodes in about a second and a half.
+constexpr uint64_t kMostPixelsMade = uint64_t{192} << 20;

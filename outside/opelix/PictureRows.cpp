@@ -13,13 +13,8 @@ CPictureRows::CPictureRows(const QSize& from, const QSize& to, bool alpha)
   if (to.isEmpty() || to.width() > from.width() || to.height() > from.height()) return;
   const int tw = to.width();
   m_row.resize(static_cast<size_t>(m_width));
-  m_columnOf.resize(static_cast<size_t>(m_width));
   m_columnsIn.assign(static_cast<size_t>(tw), 0);
-  for (int x = 0; x < m_width; ++x) {
-    const int c = static_cast<int>(static_cast<int64_t>(x) * tw / m_width);
-    m_columnOf[static_cast<size_t>(x)] = c;
-    ++m_columnsIn[static_cast<size_t>(c)];
-  }
+  for (int x = 0; x < m_width; ++x) ++m_columnsIn[static_cast<size_t>(static_cast<int64_t>(x) * tw / m_width)];
   m_sums.assign(static_cast<size_t>(tw) * 4, 0);
   m_out = QImage(to, format);
 }
@@ -31,9 +26,8 @@ uint64_t CPictureRows::Held(const QSize& from, const QSize& to) {
   if (!to.isValid()) return area(from) * 4;
   const auto width = static_cast<uint64_t>(std::max(0, from.width()));
   const auto across = static_cast<uint64_t>(std::max(0, to.width()));
-  // The row handed over and its columns' targets; the sums and the column
-  // counts; the picture made.
-  return width * (sizeof(QRgb) + sizeof(int)) + across * (4 * sizeof(uint64_t) + sizeof(uint32_t)) + area(to) * 4;
+  // The row handed over; the sums and the column counts; the picture made.
+  return width * sizeof(QRgb) + across * (4 * sizeof(uint64_t) + sizeof(uint32_t)) + area(to) * 4;
 }
 
 QRgb* CPictureRows::Row() {
@@ -51,14 +45,23 @@ void CPictureRows::Put() {
     Emit();
     m_targetRow = row;
   }
-  const QRgb* line = m_row.data();
-  for (int x = 0; x < m_width; ++x) {
-    const QRgb p = line[x];
-    uint64_t* s = &m_sums[static_cast<size_t>(m_columnOf[static_cast<size_t>(x)]) * 4];
-    s[0] += static_cast<uint64_t>(qAlpha(p));
-    s[1] += static_cast<uint64_t>(qRed(p));
-    s[2] += static_cast<uint64_t>(qGreen(p));
-    s[3] += static_cast<uint64_t>(qBlue(p));
+  // The source columns of each target column lie side by side: summed
+  // there, then added once.
+  const QRgb* p = m_row.data();
+  uint64_t* s = m_sums.data();
+  for (const uint32_t columns : m_columnsIn) {
+    uint64_t a = 0, r = 0, g = 0, b = 0;
+    for (const QRgb* end = p + columns; p < end; ++p) {
+      a += qAlpha(*p);
+      r += qRed(*p);
+      g += qGreen(*p);
+      b += qBlue(*p);
+    }
+    s[0] += a;
+    s[1] += r;
+    s[2] += g;
+    s[3] += b;
+    s += 4;
   }
   ++m_rowsIn;
   if (m_y == m_height) Emit();

@@ -50,8 +50,7 @@ class CPictureRows {
   int m_width = 0, m_height = 0;  // the picture's own
   int m_y = 0;                    // rows put
   std::vector<QRgb> m_row;
-  std::vector<int> m_columnOf;        // source column -> target column
-  std::vector<uint32_t> m_columnsIn;  // source columns in each target column
+  std::vector<uint32_t> m_columnsIn;  // source columns in each target column, in order
   // Sums of premultiplied channels (alpha, red, green, blue) per target
   // column of the target row being made; a 64-bit sum holds any number of
   // rows.
