@@ -77,7 +77,9 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   // The header's size is the stored one; a picture stored on its side is
   // turned after decoding, so the fit is worked out on the turned size. A
   // JPEG's header is read past the reader, whose read keeps every comment
-  // and colour profile segment of the file (JpegRead.h).
+  // and colour profile segment of the file (JpegRead.h); a GIF's and a
+  // bitmap's by our own readers (the reader's read a GIF's whole file for
+  // its size, and gave a top-down bitmap's height as negative).
   QSize own;
   QImageIOHandler::Transformations how = QImageIOHandler::TransformationNone;
   if (kind == EPictureKind::Jpeg) {
@@ -95,8 +97,7 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   if (turned) own.transpose();
   const QSize shown = fit.isValid() ? own.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : QSize();
   const bool shrinks = shown.isValid() && shown.width() <= own.width() && shown.height() <= own.height();
-  // The header may take long too (a GIF's reader reads the whole file for
-  // its size): a work asked to stop meanwhile decodes nothing.
+  // A work asked to stop while the header was read decodes nothing.
   if (PictureStopAsked()) return false;
   QImage image;
   bool decodedScaled = false;
@@ -124,8 +125,8 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
     // keeping memory to the thumbnail's. It hands its result back in the
     // stored depth, which loses nothing for grey and true colours but
     // dithers a palette picture (two colours come out black and white): a
-    // palette PNG, like a GIF or a bitmap, is decoded whole in its own depth
-    // and shrunk here into its true colours.
+    // palette PNG is decoded whole in its own depth and shrunk here into its
+    // true colours.
     const QImage::Format stored = reader.imageFormat();
     const bool palette = stored == QImage::Format_Mono || stored == QImage::Format_MonoLSB ||
                          stored == QImage::Format_Indexed8 || stored == QImage::Format_Invalid;
