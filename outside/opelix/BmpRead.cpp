@@ -151,7 +151,13 @@ class CBmpDecode {
 
  private:
   bool Step();
-  bool Count(uint64_t pixels) { return (m_work.done += pixels) <= m_work.budget; }
+  // Counts pixels about to be made; false, counting none, when they would
+  // take the decode past its budget.
+  bool Count(uint64_t pixels) {
+    if (pixels > m_work.budget - m_work.done) return false;
+    m_work.done += pixels;
+    return true;
+  }
   EPictureRead Paint(CPicturePieces& in, unsigned char* indices);
 
   const CBmpHeader& m_h;
@@ -174,6 +180,7 @@ EPictureRead CBmpDecode::Rows(CPictureDevice& device, CPictureRows& rows) {
   const auto height = static_cast<uint64_t>(m_h.height);
   for (uint64_t y = 0; y < height; ++y) {
     if (!Step()) return EPictureRead::Stopped;
+    if (!Count(static_cast<uint64_t>(m_h.width))) return EPictureRead::Refused;
     const uint64_t at = m_layout.pixels + (m_h.topDown ? y : height - 1 - y) * stride;
     if (!device.seek(static_cast<qint64>(at))) return EPictureRead::Failed;
     const qint64 got = device.read(reinterpret_cast<char*>(stored.data()), static_cast<qint64>(stride));
@@ -181,7 +188,6 @@ EPictureRead CBmpDecode::Rows(CPictureDevice& device, CPictureRows& rows) {
     if (got != static_cast<qint64>(stride)) return EPictureRead::Failed;
     RowColours(stored.data(), m_h, m_layout, rows.Row());
     rows.Put();
-    if (!Count(static_cast<uint64_t>(m_h.width))) return EPictureRead::Refused;
   }
   return EPictureRead::Made;
 }
@@ -189,7 +195,7 @@ EPictureRead CBmpDecode::Rows(CPictureDevice& device, CPictureRows& rows) {
 // A run-length bitmap's runs painted into one index a pixel, rows from
 // the bottom (from the top for a top-down one). A run is cut at the row's
 // end; a move past the picture's last row ends it; every pixel is painted
-// once at most, and counted.
+// once at most, and counted before it is.
 EPictureRead CBmpDecode::Paint(CPicturePieces& in, unsigned char* indices) {
   const auto width = static_cast<uint64_t>(m_h.width);
   const auto height = static_cast<uint64_t>(m_h.height);
@@ -198,10 +204,11 @@ EPictureRead CBmpDecode::Paint(CPicturePieces& in, unsigned char* indices) {
   // Pixels from x on in row y: count of them, the i-th given by pixel(i).
   const auto paint = [&](uint64_t count, auto pixel) {
     const uint64_t room = x < width ? std::min(count, width - x) : 0;
+    if (!Count(room)) return false;
     unsigned char* row = indices + y * width;
     for (uint64_t i = 0; i < room; ++i) row[x + i] = pixel(i);
     x += count;
-    return Count(room);
+    return true;
   };
   unsigned char b = 0, c = 0;
   if (!Step()) return EPictureRead::Stopped;
@@ -253,11 +260,11 @@ EPictureRead CBmpDecode::Runs(CPictureDevice& device, CPictureRows& rows) {
   if (painted != EPictureRead::Made) return painted;
   for (uint64_t y = 0; y < height; ++y) {
     if (!Step()) return EPictureRead::Stopped;
+    if (!Count(width)) return EPictureRead::Refused;
     const unsigned char* row = indices.get() + (m_h.topDown ? y : height - 1 - y) * width;
     QRgb* out = rows.Row();
     for (uint64_t x = 0; x < width; ++x) out[x] = m_layout.colours[row[x]];
     rows.Put();
-    if (!Count(width)) return EPictureRead::Refused;
   }
   return EPictureRead::Made;
 }

@@ -19,9 +19,9 @@
 // 32 bits with masks, the alpha mask of the later headers honoured; each
 // channel of a mask scaled as the toolkit's reader scaled it.
 //
-// Every pixel made is counted against the decode's budget (PictureWork.h);
-// the bytes it will hold are worked out from the header before they are
-// asked for. The pixels are read through the same stoppable device as
+// Every pixel is counted against the decode's budget before it is made
+// (PictureRead.h); the bytes it will hold are worked out from the header
+// before they are asked for. The pixels are read through the same stoppable device as
 // every other format's bytes (PictureDevice.h); before each row the decode
 // calls the row hook and asks the thread's stop flag (PictureStop.h).
 #include "PictureRead.h"

@@ -125,6 +125,13 @@ class CGifDecode {
   EPictureRead Expand(CSubBlocks& in);
   EPictureRead Write(int code);
   bool NextRow();
+  // Counts pixels about to be made; false, counting none, when they would
+  // take the decode past its budget.
+  bool Count(uint64_t pixels) {
+    if (pixels > m_work.budget - m_work.done) return false;
+    m_work.done += pixels;
+    return true;
+  }
   bool Step();
   EPictureRead Paint(const QSize& into, QImage& out);
 
@@ -166,11 +173,13 @@ bool CGifDecode::NextRow() {
 }
 
 // Writes the code's string where the image goes on, cut where the image is
-// full. Refused once the count is past the budget.
+// full. Refused when it would take the count past the budget.
 EPictureRead CGifDecode::Write(int code) {
   const int length = m_length[code];
   const uint32_t width = m_h.width;
-  if (static_cast<uint64_t>(length) <= m_pixels - m_made && m_x + static_cast<uint32_t>(length) <= width) {
+  const int kept = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(length), m_pixels - m_made));
+  if (!Count(static_cast<uint64_t>(kept))) return EPictureRead::Refused;
+  if (kept == length && m_x + static_cast<uint32_t>(length) <= width) {
     // The string comes last pixel first: within the row it is written
     // straight where it goes.
     unsigned char* at = m_row + m_x;
@@ -181,18 +190,15 @@ EPictureRead CGifDecode::Write(int code) {
     }
     m_x += static_cast<uint32_t>(length);
     m_made += static_cast<uint64_t>(length);
-    m_work.done += static_cast<uint64_t>(length);
     if (m_x == width && !NextRow()) return EPictureRead::Stopped;
   } else {
     // Across rows, or past the image's end: the part past the end is
     // passed over on the way.
-    const int kept = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(length), m_pixels - m_made));
     int c = code;
     for (int i = length - 1; i >= 0; --i) {
       if (i < kept) m_string[i] = m_suffix[c];
       c = m_prefix[c];
     }
-    m_work.done += static_cast<uint64_t>(kept);
     for (int i = 0; i < kept;) {
       const int run = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(kept - i), width - m_x));
       std::copy_n(m_string + i, run, m_row + m_x);
@@ -202,7 +208,7 @@ EPictureRead CGifDecode::Write(int code) {
       if (m_x == width && !NextRow()) return EPictureRead::Stopped;
     }
   }
-  return m_work.done <= m_work.budget ? EPictureRead::Made : EPictureRead::Refused;
+  return EPictureRead::Made;
 }
 
 EPictureRead CGifDecode::Expand(CSubBlocks& in) {
@@ -257,8 +263,8 @@ EPictureRead CGifDecode::Expand(CSubBlocks& in) {
   return EPictureRead::Made;
 }
 
-// The canvas, row by row, from the image's indices: each row counted as
-// it is made.
+// The canvas, row by row, from the image's indices: each row counted
+// before it is made.
 EPictureRead CGifDecode::Paint(const QSize& into, QImage& out) {
   const bool alpha = m_h.transparent >= 0;
   const QSize canvas = CanvasOf(m_h);
@@ -283,6 +289,7 @@ EPictureRead CGifDecode::Paint(const QSize& into, QImage& out) {
   const uint32_t whole = m_coming, part = m_x;  // rows made whole (in the order they came), and of the next
   for (int y = 0; y < canvas.height(); ++y) {
     if (!Step()) return EPictureRead::Stopped;
+    if (!Count(canvasWidth)) return EPictureRead::Refused;
     QRgb* line = rows.Row();
     std::fill(line, line + canvasWidth, ground);
     const auto row = static_cast<uint32_t>(y) - m_h.top;
@@ -294,8 +301,6 @@ EPictureRead CGifDecode::Paint(const QSize& into, QImage& out) {
       for (uint32_t x = 0; x < reached; ++x) at[x] = colours[in[x]];
     }
     rows.Put();
-    m_work.done += canvasWidth;
-    if (m_work.done > m_work.budget) return EPictureRead::Refused;
   }
   out = rows.Take();
   return out.isNull() ? EPictureRead::Failed : EPictureRead::Made;

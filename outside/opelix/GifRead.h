@@ -8,8 +8,8 @@
 // that each stand for thousands more. Here every code is expanded only as
 // far as the image still has room (a run that would reach past its last
 // pixel is cut there), and the decode ends once the image is full, whatever
-// follows; every pixel made is counted against the decode's budget
-// (PictureWork.h), and the bytes it will hold are worked out from the
+// follows; every pixel is counted against the decode's budget before it is
+// made (PictureRead.h), and the bytes it will hold are worked out from the
 // header before they are asked for.
 //
 // What is shown is the first image, painted as the toolkit's reader painted

@@ -1,9 +1,10 @@
 #pragma once
 // What our own GIF and bitmap decoders are held to, and how a decode ends.
 //
-// Each counts the pixels it makes as it makes them (PictureWork.h) against
-// its work budget, and works out the bytes it will hold from what it read
-// before it asks for them; past either it stops and refuses the picture.
+// Each counts the pixels it makes (PictureWork.h) against its work budget,
+// a string of codes or a row at a time, before it makes them, and works out
+// the bytes it will hold from what it read before it asks for them: it
+// stops short of either bound, never past it, and refuses the picture.
 #include <cstdint>
 
 struct CPictureBounds {

@@ -225,8 +225,9 @@ TEST_F(BmpForecastSkipped, ABitmapDeclaringMoreThanItMayHoldAsksForNone) {
 
 std::atomic<int> s_bmpRows{0};
 
-// Handed a budget smaller than its forecast, the decoder stops there, within
-// a row, and refuses the picture: rows read where they lie and runs alike.
+// Handed a budget smaller than its forecast, the decoder stops short of it,
+// by less than a row, and refuses the picture: rows read where they lie and
+// runs alike.
 TEST(BmpBudget, ADecodeStopsAtItsBudgetWithinARow) {
   SetPictureRowHook([](int) { ++s_bmpRows; });
   const QByteArray files[] = {BmpOf(300, 200, Shape(24), false, NoiseBits(24)),
@@ -248,8 +249,8 @@ TEST(BmpBudget, ADecodeStopsAtItsBudgetWithinARow) {
         EXPECT_EQ(ReadBmp(bytes, into, CPictureBounds{budget, kMostPictureHeld}, out), EPictureRead::Refused);
         const CPictureWork work = LastPictureWork();
         EXPECT_TRUE(work.stopped);
-        EXPECT_GT(work.done, budget);
-        EXPECT_LE(work.done, budget + 300);
+        EXPECT_LE(work.done, budget);
+        EXPECT_GT(work.done + 300, budget);
         if (budget == all / 4) {
           EXPECT_LT(s_bmpRows.load(), allRows / 2) << "went on past its budget";
         }

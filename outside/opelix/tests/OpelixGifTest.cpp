@@ -322,7 +322,8 @@ class ForecastSkipped : public ::testing::Test {
 // With no forecast to refuse them, a GIF declaring an image of 60000 x
 // 60000 is refused by the bytes the decoder would hold before it asks for
 // them; one whose screen is 65535 x 65535 around an image of one pixel
-// (little held for a thumbnail) stops where its canvas rows reach the bound.
+// (little held for a thumbnail) stops at the row that would take its
+// canvas past the bound.
 TEST_F(ForecastSkipped, TheDecoderHoldsItselfToTheBound) {
   const std::vector<uint8_t> one(1, 0);
   {
@@ -350,14 +351,15 @@ TEST_F(ForecastSkipped, TheDecoderHoldsItselfToTheBound) {
     const CPictureWork work = LastPictureWork();
     EXPECT_EQ(work.budget, MostPictureWork(EPictureKind::Gif));
     EXPECT_TRUE(work.stopped);
-    EXPECT_GT(work.done, work.budget);
-    EXPECT_LE(work.done, work.budget + 65535) << "went on past a row beyond its budget";
+    EXPECT_LE(work.done, work.budget) << "went past its budget";
+    EXPECT_GT(work.done, work.budget - 65535) << "stopped short by more than a row";
     EXPECT_LE(work.held, MostPictureHeld(EPictureKind::Gif));
   }
 }
 
-// Handed a budget smaller than its forecast, the decoder stops there,
-// within a string of codes or a row of the canvas, and refuses the picture.
+// Handed a budget smaller than its forecast, the decoder stops short of
+// it, by less than a string of codes or a row of the canvas, and refuses
+// the picture.
 TEST(GifBudget, ADecodeStopsAtItsBudget) {
   const QByteArray bytes = GifFile(NoiseIndices(300, 200, 256, 14), 300, 200, GifColours(256), CGifShape{});
   CGifHeader header;
@@ -371,8 +373,8 @@ TEST(GifBudget, ADecodeStopsAtItsBudget) {
     EXPECT_TRUE(out.isNull());
     const CPictureWork work = LastPictureWork();
     EXPECT_TRUE(work.stopped);
-    EXPECT_GT(work.done, budget);
-    EXPECT_LE(work.done, budget + 4096);
+    EXPECT_LE(work.done, budget);
+    EXPECT_GT(work.done + 4096, budget);
   }
   QImage out;
   EXPECT_EQ(ReadGif(bytes, QSize(), CPictureBounds{all, kMostPictureHeld}, out), EPictureRead::Made);
