@@ -7,7 +7,10 @@
 #include "PictureStop.h"
 #include "PictureWork.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -150,11 +153,14 @@ class CGifDecode {
   uint32_t m_x = 0;
   int m_steps = 0;
   // The string table: each code's last pixel, the code before it, its
-  // length and its first pixel; and one string written out.
+  // length and its first pixel; a string of up to 8 pixels whole, first
+  // pixel lowest (a picture of many colours is mostly such strings, each
+  // then written at one stroke); and one string written out.
   uint16_t m_prefix[kCodes] = {};
   unsigned char m_suffix[kCodes] = {};
   uint16_t m_length[kCodes] = {};
   unsigned char m_first[kCodes] = {};
+  uint64_t m_short[kCodes] = {};
   unsigned char m_string[kCodes] = {};
 };
 
@@ -180,13 +186,19 @@ EPictureRead CGifDecode::Write(int code) {
   const int kept = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(length), m_pixels - m_made));
   if (!Count(static_cast<uint64_t>(kept))) return EPictureRead::Refused;
   if (kept == length && m_x + static_cast<uint32_t>(length) <= width) {
-    // The string comes last pixel first: within the row it is written
-    // straight where it goes.
+    // Within the row it is written straight where it goes: a short one at
+    // one stroke where the row has room for all 8 bytes (those past it are
+    // written over by what follows), a longer one last pixel first.
     unsigned char* at = m_row + m_x;
-    int c = code;
-    for (int i = length - 1; i >= 0; --i) {
-      at[i] = m_suffix[c];
-      c = m_prefix[c];
+    if (length <= 8 && m_x + 8 <= width) {
+      const uint64_t string = qToLittleEndian(m_short[code]);
+      std::memcpy(at, &string, sizeof string);
+    } else {
+      int c = code;
+      for (int i = length - 1; i >= 0; --i) {
+        at[i] = m_suffix[c];
+        c = m_prefix[c];
+      }
     }
     m_x += static_cast<uint32_t>(length);
     m_made += static_cast<uint64_t>(length);
@@ -215,6 +227,7 @@ EPictureRead CGifDecode::Expand(CSubBlocks& in) {
   const int clear = 1 << m_h.codeSize;
   for (int i = 0; i < clear; ++i) {
     m_suffix[i] = m_first[i] = static_cast<unsigned char>(i);
+    m_short[i] = static_cast<unsigned char>(i);
     m_length[i] = 1;
   }
   int bits = m_h.codeSize + 1;
@@ -251,6 +264,8 @@ EPictureRead CGifDecode::Expand(CSubBlocks& in) {
       m_suffix[next] = code < next ? m_first[code] : m_first[previous];
       m_first[next] = m_first[previous];
       m_length[next] = static_cast<uint16_t>(m_length[previous] + 1);
+      if (m_length[next] <= 8)
+        m_short[next] = m_short[previous] | uint64_t{m_suffix[next]} << (8 * m_length[previous]);
       ++next;
       if (next >= (1 << bits) && bits < kMostCodeBits) ++bits;
     } else if (code >= next) {

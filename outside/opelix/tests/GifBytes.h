@@ -8,8 +8,8 @@
 #include <QList>
 #include <QRgb>
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -60,22 +60,24 @@ inline std::vector<int> LzwCodes(const std::vector<uint8_t>& pixels, int codeSiz
     codes.push_back(clear + 1);
     return codes;
   }
-  std::map<std::pair<int, int>, int> table;
+  // Each string's longer strings by their last pixel: a flat table, so that
+  // pictures of tens of megapixels are coded in a moment.
+  std::vector<int16_t> longer(static_cast<size_t>(4096) << 8, -1);
   int next = clear + 2;
   int prefix = pixels[0];
   for (size_t i = 1; i < pixels.size(); ++i) {
     const int k = pixels[i];
-    const auto found = table.find({prefix, k});
-    if (found != table.end()) {
-      prefix = found->second;
+    int16_t& found = longer[static_cast<size_t>(prefix) << 8 | static_cast<size_t>(k)];
+    if (found >= 0) {
+      prefix = found;
       continue;
     }
     codes.push_back(prefix);
     if (next < 4096) {
-      table[{prefix, k}] = next++;
+      found = static_cast<int16_t>(next++);
     } else if (clearWhenFull) {
       codes.push_back(clear);
-      table.clear();
+      std::fill(longer.begin(), longer.end(), static_cast<int16_t>(-1));
       next = clear + 2;
     }
     prefix = k;
