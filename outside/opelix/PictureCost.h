@@ -10,7 +10,8 @@
 // so a limit on the result counts none of that work. Here the cost is
 // counted on what the decoder will do with the picture as the file declares
 // it:
-//   work  what it goes through: a PNG's inflated row bytes; a JPEG's 8 x 8
+//   work  what it goes through: a PNG's row bytes, as inflated or as made
+//         at 32 bits a pixel where that is more (PngRead.h); a JPEG's 8 x 8
 //         blocks, once for every scan that holds them (as the library walks
 //         them: whole units of an interleaved scan's components) plus each
 //         scan's set-up, and once more to make the output; a GIF's or a

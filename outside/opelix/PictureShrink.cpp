@@ -17,24 +17,18 @@ CRowShrink::CRowShrink(const QSize& source, const QSize& target, bool alpha)
     return;
   const int sw = source.width(), tw = target.width();
   try {
-    m_columnOf.resize(static_cast<size_t>(sw));
     m_columnsIn.assign(static_cast<size_t>(tw), 0);
     m_sums.assign(static_cast<size_t>(tw) * 4, 0);
   } catch (const std::bad_alloc&) {
     return;
   }
-  for (int x = 0; x < sw; ++x) {
-    const int c = static_cast<int>(static_cast<int64_t>(x) * tw / sw);
-    m_columnOf[static_cast<size_t>(x)] = c;
-    ++m_columnsIn[static_cast<size_t>(c)];
-  }
+  for (int x = 0; x < sw; ++x) ++m_columnsIn[static_cast<size_t>(static_cast<int64_t>(x) * tw / sw)];
   m_out = QImage(target, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
-uint64_t CRowShrink::Held(const QSize& source, const QSize& target) {
+uint64_t CRowShrink::Held(const QSize& target) {
   const auto tw = static_cast<uint64_t>(target.width()), th = static_cast<uint64_t>(target.height());
-  return static_cast<uint64_t>(source.width()) * sizeof(int) + tw * sizeof(uint32_t) + tw * 4 * sizeof(uint64_t) +
-         tw * th * 4;
+  return tw * sizeof(uint32_t) + tw * 4 * sizeof(uint64_t) + tw * th * 4;
 }
 
 void CRowShrink::Add(const QRgb* line) {
@@ -44,14 +38,23 @@ void CRowShrink::Add(const QRgb* line) {
     Emit();
     m_targetRow = row;
   }
-  const int sw = m_source.width();
-  for (int x = 0; x < sw; ++x) {
-    const QRgb p = line[x];
-    uint64_t* s = &m_sums[static_cast<size_t>(m_columnOf[static_cast<size_t>(x)]) * 4];
-    s[0] += static_cast<uint64_t>(qAlpha(p));
-    s[1] += static_cast<uint64_t>(qRed(p));
-    s[2] += static_cast<uint64_t>(qGreen(p));
-    s[3] += static_cast<uint64_t>(qBlue(p));
+  // A target column's source pixels lie side by side: each run is summed
+  // in registers, then added once.
+  const QRgb* p = line;
+  uint64_t* s = m_sums.data();
+  for (const uint32_t run : m_columnsIn) {
+    uint64_t a = 0, r = 0, g = 0, b = 0;
+    for (const QRgb* end = p + run; p != end; ++p) {
+      a += qAlpha(*p);
+      r += qRed(*p);
+      g += qGreen(*p);
+      b += qBlue(*p);
+    }
+    s[0] += a;
+    s[1] += r;
+    s[2] += g;
+    s[3] += b;
+    s += 4;
   }
   ++m_rowsIn;
   ++m_row;

@@ -24,9 +24,9 @@ class CRowShrink {
   // Null when the sizes are out of range or memory runs out.
   CRowShrink(const QSize& source, const QSize& target, bool alpha);
 
-  // What a shrink between those sizes holds: its sums, its column table and
-  // its result.
-  static uint64_t Held(const QSize& source, const QSize& target);
+  // What a shrink into target holds: its sums, its column counts and its
+  // result.
+  static uint64_t Held(const QSize& target);
 
   bool IsNull() const { return m_out.isNull(); }
 
@@ -43,8 +43,8 @@ class CRowShrink {
 
   QSize m_source, m_target;
   bool m_alpha = false;
-  std::vector<int> m_columnOf;       // source column -> target column
-  std::vector<uint32_t> m_columnsIn; // source columns in each target column
+  // Source columns in each target column: runs, left to right.
+  std::vector<uint32_t> m_columnsIn;
   // Sums of premultiplied channels (alpha, red, green, blue) per target
   // column; a 64-bit sum holds any number of rows.
   std::vector<uint64_t> m_sums;

@@ -23,17 +23,13 @@ constexpr int kMostPasses = 7;
 constexpr qint64 kReadPiece = 64 * 1024;
 // libpng's own bound on a side, which the image reader had too.
 constexpr png_uint_32 kMostSide = 1000000;
-// Nothing handed to the library allocates for a chunk of its own (the
-// palette and the see-through entries go into its fixed tables), and
-// nothing is kept: an image data chunk is bounded by its picture's size.
-constexpr png_alloc_size_t kMostChunk = 64 * 1024;
 // The library's two rows (the row it inflates and the one before, for the
 // filters) are a little wider than the pixels they hold.
 constexpr uint64_t kLibraryRowSlack = 128;
 
 struct CPass {
   png_uint_32 rows = 0, columns = 0;
-  uint64_t rowWork = 0;  // a row's bytes and its filter byte
+  uint64_t rowWork = 0;
 };
 
 int Channels(int colour) {
@@ -47,7 +43,10 @@ int Channels(int colour) {
 
 // A plain picture's one pass, or an interlaced one's seven, as the library
 // goes through them: a pass with no rows or no columns (a narrow or short
-// picture) is left out, its rows none.
+// picture) is left out, its rows none. A row's work is its bytes as
+// inflated, or as made at 4 bytes a pixel where that is more (a palette or
+// grey picture of few bits makes far more than it inflates), and its
+// filter byte.
 int PassesOf(const CPngHeader& h, CPass (&passes)[kMostPasses]) {
   const int count = h.interlaced ? kMostPasses : 1;
   for (int p = 0; p < count; ++p) {
@@ -58,7 +57,8 @@ int PassesOf(const CPngHeader& h, CPass (&passes)[kMostPasses]) {
       pass = CPass();
       continue;
     }
-    pass.rowWork = (uint64_t{pass.columns} * static_cast<uint64_t>(Channels(h.colour) * h.depth) + 7) / 8 + 1;
+    const uint64_t inflated = (uint64_t{pass.columns} * static_cast<uint64_t>(Channels(h.colour) * h.depth) + 7) / 8;
+    pass.rowWork = std::max(inflated, uint64_t{pass.columns} * 4) + 1;
   }
   return count;
 }
@@ -82,6 +82,7 @@ struct CPngRun {
   png_uint_32 row = 0;  // and its row in the pass
   int steps = 0;
   bool alpha = false;
+  int channels = 0;  // in the library's rows: grey, grey and alpha, RGB, RGBA
   bool finished = false, stopped = false, refused = false;
   QImage whole;  // the whole picture, where it is kept
   std::optional<CRowShrink> shrink;
@@ -136,42 +137,58 @@ bool SeeThrough(png_structp png, png_infop info, int colour) {
   return std::any_of(alpha, alpha + count, [](png_byte a) { return a != 255; });
 }
 
-// Every stored form to 32 bits a pixel, in a QImage's order (0xAARRGGBB
-// in a native word): palettes and grey of under 8 bits expanded, see-through
-// entries and colours to alpha, 16 bits rounded to 8.
-void ToTrueColour(png_structp png, png_infop info, int colour, int depth) {
-  const bool tRns = png_get_valid(png, info, PNG_INFO_tRNS);
+// Every stored form to 8 bits a sample, grey or RGB, with alpha where it
+// has one: palettes and grey of under 8 bits expanded, see-through entries
+// and colours to alpha, 16 bits rounded to 8. The rows are made 32-bit
+// pixels here (RowToPixels), in the one pass that copies them.
+void ToEightBits(png_structp png, png_infop info, int colour, int depth) {
   if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-  if (tRns) png_set_tRNS_to_alpha(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
   if (depth == 16) png_set_scale_16(png);
-  if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  const bool alphaBytes = (colour & PNG_COLOR_MASK_ALPHA) || tRns;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-  png_set_bgr(png);
-  if (!alphaBytes) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-#else
-  if (alphaBytes) png_set_swap_alpha(png);
-  else png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
-#endif
+}
+
+// A row of the library's pixels of N samples as 32-bit pixels,
+// premultiplied when asked.
+template <int N>
+void RowToPixels(const png_byte* in, QRgb* out, png_uint_32 count, bool premultiply) {
+  for (png_uint_32 i = 0; i < count; ++i, in += N) {
+    QRgb pixel;
+    if constexpr (N == 1) pixel = qRgb(in[0], in[0], in[0]);
+    if constexpr (N == 2) pixel = qRgba(in[0], in[0], in[0], in[1]);
+    if constexpr (N == 3) pixel = qRgb(in[0], in[1], in[2]);
+    if constexpr (N == 4) pixel = qRgba(in[0], in[1], in[2], in[3]);
+    out[i] = N % 2 == 0 && premultiply ? qPremultiply(pixel) : pixel;
+  }
+}
+
+void RowToPixels(int channels, const png_byte* in, QRgb* out, png_uint_32 count, bool premultiply) {
+  switch (channels) {
+    case 1: RowToPixels<1>(in, out, count, premultiply); break;
+    case 2: RowToPixels<2>(in, out, count, premultiply); break;
+    case 3: RowToPixels<3>(in, out, count, premultiply); break;
+    default: RowToPixels<4>(in, out, count, premultiply); break;
+  }
 }
 
 // What the rows go into: the whole picture where it is kept, the shrink
-// and its row where they stream.
+// where they stream, and a row of pixels for the shrink or a pass.
 bool MakeOutput(CPngRun& run) {
   const QSize size(static_cast<int>(run.header.width), static_cast<int>(run.header.height));
   if (!run.shown.isValid() || run.header.interlaced) {
     run.whole = QImage(size, run.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (run.whole.isNull()) return false;
   }
-  if (!run.shown.isValid()) return true;
-  run.shrink.emplace(size, run.shown, run.alpha);
-  if (run.shrink->IsNull()) return false;
-  if (run.header.interlaced) return true;
-  try {
-    run.line.resize(run.header.width);
-  } catch (const std::bad_alloc&) {
-    return false;
+  if (run.shown.isValid()) {
+    run.shrink.emplace(size, run.shown, run.alpha);
+    if (run.shrink->IsNull()) return false;
+  }
+  if (run.shown.isValid() || run.header.interlaced) {
+    try {
+      run.line.resize(run.header.width);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
   }
   return true;
 }
@@ -188,9 +205,12 @@ void OnInfo(png_structp png, png_infop info) {
       (interlace != PNG_INTERLACE_NONE) != header.interlaced)
     png_error(png, "header");
   run.alpha = SeeThrough(png, info, colour);
-  ToTrueColour(png, info, colour, depth);
+  ToEightBits(png, info, colour, depth);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "row form");
+  run.channels = png_get_channels(png, info);
+  if (png_get_bit_depth(png, info) != 8 || run.channels < 1 || run.channels > 4 ||
+      png_get_rowbytes(png, info) != static_cast<size_t>(w) * static_cast<size_t>(run.channels))
+    png_error(png, "row form");
   if (!MakeOutput(run)) png_error(png, "memory");
   BeforeRow(run);
 }
@@ -199,21 +219,19 @@ void OnInfo(png_structp png, png_infop info) {
 // interlaced pass at its place), or premultiplied into the shrink.
 void Take(CPngRun& run, png_const_bytep row, png_uint_32 number, int pass) {
   const png_uint_32 columns = run.passes[pass].columns;
-  if (!run.whole.isNull()) {
-    if (!run.header.interlaced) {
-      std::memcpy(run.whole.scanLine(static_cast<int>(number)), row, static_cast<size_t>(columns) * 4);
-      return;
-    }
-    uchar* line = run.whole.scanLine(static_cast<int>(PNG_ROW_FROM_PASS_ROW(number, pass)));
-    for (png_uint_32 i = 0; i < columns; ++i)
-      std::memcpy(line + static_cast<size_t>(PNG_COL_FROM_PASS_COL(i, pass)) * 4, row + static_cast<size_t>(i) * 4, 4);
+  if (run.whole.isNull()) {
+    RowToPixels(run.channels, row, run.line.data(), columns, run.alpha);
+    run.shrink->Add(run.line.data());
     return;
   }
-  std::memcpy(run.line.data(), row, static_cast<size_t>(columns) * 4);
-  if (run.alpha) {
-    for (QRgb& pixel : run.line) pixel = qPremultiply(pixel);
+  if (!run.header.interlaced) {
+    RowToPixels(run.channels, row, reinterpret_cast<QRgb*>(run.whole.scanLine(static_cast<int>(number))), columns,
+                false);
+    return;
   }
-  run.shrink->Add(run.line.data());
+  RowToPixels(run.channels, row, run.line.data(), columns, false);
+  auto* line = reinterpret_cast<QRgb*>(run.whole.scanLine(static_cast<int>(PNG_ROW_FROM_PASS_ROW(number, pass))));
+  for (png_uint_32 i = 0; i < columns; ++i) line[PNG_COL_FROM_PASS_COL(i, pass)] = run.line[i];
 }
 
 // On to the row after; false after the last.
@@ -316,10 +334,8 @@ uint64_t PngHeld(const CPngHeader& header, const QSize& shown) {
   const uint64_t w = header.width, h = header.height;
   uint64_t held = 2 * (w * 8 + kLibraryRowSlack) + kReadPiece;
   if (!shown.isValid() || header.interlaced) held += w * h * 4;
-  if (shown.isValid()) {
-    held += CRowShrink::Held(QSize(static_cast<int>(w), static_cast<int>(h)), shown);
-    if (!header.interlaced) held += w * 4;
-  }
+  if (shown.isValid()) held += CRowShrink::Held(shown);
+  if (shown.isValid() || header.interlaced) held += w * 4;
   return held;
 }
 
@@ -356,9 +372,12 @@ EPngRead ReadPng(const QByteArray& bytes, const QSize& shown, const CPngBounds& 
   EPngRead read = EPngRead::Failed;
   if (run->info && device.isOpen()) {
     png_set_progressive_read_fn(run->png, run.get(), OnInfo, OnRow, nullptr);
+    // Only the chunks the picture needs are handed over (ChunkHandling);
+    // should any other reach the library, it is passed over unread and
+    // nothing of it is kept. (What a chunk may allocate stays at the
+    // library's own bound: none handed over allocates.)
     png_set_keep_unknown_chunks(run->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_chunk_cache_max(run->png, 1);
-    png_set_chunk_malloc_max(run->png, kMostChunk);
     png_set_user_limits(run->png, kMostSide, kMostSide);
     read = Feed(*run);
   }

@@ -11,11 +11,13 @@
 // know refuses the picture, as the library would.
 //
 // The image data is handed to the library's push reader, which inflates one
-// row at a time and hands it here: each row's bytes and its filter byte,
-// every pass of an interlaced picture, are counted as they come against the
-// decode's budget (its forecast, at most the bound: PictureWork.h), and a
-// row that would take the count past it is never inflated: the picture is
-// refused. Once the last row is in, nothing more is inflated, so image data
+// row at a time and hands it here. Each row of every pass of an interlaced
+// picture is counted as it comes against the decode's budget (its
+// forecast, at most the bound: PictureWork.h): its bytes as inflated, or as
+// made at 32 bits a pixel where that is more (a one-bit picture makes 32
+// times what it inflates, and the making is what takes the time), and its
+// filter byte. A row that would take the count past the budget is never
+// inflated: the picture is refused. Once the last row is in, nothing more is inflated, so image data
 // holding far more than its rows costs nothing past them. Before each row
 // the row hook is called and the thread's stop flag asked (PictureStop.h);
 // the bytes are read through the stoppable device every format's reads go
@@ -46,21 +48,22 @@ enum class EPngRead {
   Failed,   // damaged, cut short, or a form the format does not have
 };
 
-// What a decode may cost: inflated row bytes, and bytes held at once.
+// What a decode may cost: row bytes (PngRowWork), and bytes held at once.
 struct CPngBounds {
   uint64_t work = 0;
   uint64_t held = 0;
 };
 
-// The bytes the picture's rows inflate to: every row of every pass with its
+// The work of the picture's rows: every row of every pass, its bytes as
+// inflated or as made at 4 bytes a pixel, whichever is more, and its
 // filter byte.
 uint64_t PngRowWork(const CPngHeader& header);
 
 // What ReadPng holds at once for the picture decoded whole (shown invalid)
 // or shrunk into shown: its result, the whole picture where it is kept
-// (whole, or interlaced), the shrink's sums, a row of ours, and the
-// library's two rows at their widest (8 bytes a pixel before 16 bits are
-// brought to 8).
+// (whole, or interlaced), the shrink's sums, a row of ours, the piece of
+// the file being handed over, and the library's two rows at their widest
+// (8 bytes a pixel before 16 bits are brought to 8).
 uint64_t PngHeld(const CPngHeader& header, const QSize& shown);
 
 // Decodes the PNG in bytes whole (shown invalid) or shrunk into shown

@@ -70,12 +70,12 @@ struct PngPeopleCase {
   const char* name;
   std::function<QByteArray()> make;
   QSize size;
-  uint64_t rowBytes;  // with its filter byte
+  uint64_t rowWork;  // its pixels at 4 bytes, and its filter byte
 };
 
 const PngPeopleCase kPngPeople[] = {
-    {"ScannedColourPage10000x7000", ScannedColourPage, {10000, 7000}, 30001},
-    {"Palette8000x6000", PalettePicture, {8000, 6000}, 8001},
+    {"ScannedColourPage10000x7000", ScannedColourPage, {10000, 7000}, 40001},
+    {"Palette8000x6000", PalettePicture, {8000, 6000}, 32001},
 };
 
 TEST(PngPeople, LargePicturesStreamIntoTheirThumbnails) {
@@ -93,7 +93,7 @@ TEST(PngPeople, LargePicturesStreamIntoTheirThumbnails) {
     ASSERT_TRUE(opelix.GetFirstSize(first));
     EXPECT_EQ(first.size(), c.size);
     const CPictureWork work = LastPictureWork();
-    EXPECT_EQ(work.done, static_cast<uint64_t>(c.size.height()) * c.rowBytes);
+    EXPECT_EQ(work.done, static_cast<uint64_t>(c.size.height()) * c.rowWork);
     EXPECT_LT(work.held, uint64_t{1} << 20) << "held more than a few rows and the thumbnail";
   }
 }
@@ -107,7 +107,7 @@ TEST(PngPeople, AScannedColourPageDecodesWholeWithinTheBound) {
   EXPECT_EQ(whole->size(), QSize(10000, 7000));
   ExpectFlatQuarters(*whole);
   const CPictureWork work = LastPictureWork();
-  EXPECT_EQ(work.done, uint64_t{7000} * 30001);
+  EXPECT_EQ(work.done, uint64_t{7000} * 40001);
   EXPECT_GE(work.held, uint64_t{10000} * 7000 * 4);
   EXPECT_LT(work.held, uint64_t{10000} * 7000 * 4 + (uint64_t{1} << 20));
   EXPECT_LE(work.held, kMostPictureHeld);

@@ -1,6 +1,6 @@
-// A PNG decode counts the bytes its rows inflate to (each row and its
-// filter byte, every pass of an interlaced picture) as it inflates them,
-// and inflates nothing else: text and colour profile chunks of megabytes of
+// A PNG decode counts the work of its rows as it inflates them (each row's
+// bytes, or its pixels at 4 bytes where that is more, and its filter byte;
+// every pass of an interlaced picture), and inflates nothing else: text and colour profile chunks of megabytes of
 // compressed text are never inflated, image data holding far more than its
 // rows stops at its rows. For an honest picture the count comes to the
 // forecast told from its header exactly; with the forecast skipped, a
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -90,17 +91,20 @@ TEST(PngWork, ADotInflatesItsOneRowWhateverTheFileHoldsBesides) {
       EXPECT_EQ(image->size(), whole ? QSize(1, 1) : QSize(96, 96));
       EXPECT_EQ(image->pixel(0, 0), qRgb(0xFF, 0xA5, 0x00));
       const CPictureWork work = LastPictureWork();
-      EXPECT_EQ(work.done, 4u) << "bytes inflated besides the row's three and its filter byte";
+      EXPECT_EQ(work.done, 5u) << "work besides the row's one pixel (4 bytes made) and its filter byte";
       EXPECT_FALSE(work.stopped);
       EXPECT_LT(work.held, uint64_t{1} << 20);
     }
   }
 }
 
-// The bytes each pass's rows inflate to, worked out here from the passes'
-// starts and steps (Adam7: 8 x 8 blocks).
+// The work of each pass's rows, worked out here from the passes' starts
+// and steps (Adam7: 8 x 8 blocks): a row's bytes, or 4 a pixel where that
+// is more, and its filter byte.
 uint64_t RowBytes(uint64_t width, uint64_t height, int bits, bool interlaced) {
-  const auto row = [bits](uint64_t columns) { return columns == 0 ? 0 : (columns * bits + 7) / 8 + 1; };
+  const auto row = [bits](uint64_t columns) {
+    return columns == 0 ? 0 : std::max((columns * bits + 7) / 8, columns * 4) + 1;
+  };
   if (!interlaced) return height * row(width);
   const int x0[] = {0, 4, 0, 2, 0, 1, 0}, dx[] = {8, 8, 4, 4, 2, 2, 1};
   const int y0[] = {0, 0, 4, 0, 2, 0, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
