@@ -2,7 +2,8 @@
 // library (COpelix) from their files as the document list's 96-pixel
 // thumbnails, and whole as a picture pasted as a face is:
 // - TextChunks20, TextChunks100: a 1 x 1 picture carrying 20 or 100
-//   compressed text chunks of 8 MB of text each (8 KB a chunk in the file);
+//   compressed text chunks of 7.9 MB of text each (7.7 KB a chunk in the
+//   file; just under the 8,000,000 bytes libpng inflates of a chunk);
 // - Scan10000x7000: an A3 page scanned in colour at 600 dpi, 8-bit RGB,
 //   four flat quarters, its rows compressed to a few hundred kilobytes.
 // The files are written once a run (tests/PngBytes.h: image data made of
@@ -36,7 +37,7 @@ using opelixtest::PngOfParts;
 using opelixtest::RowAsAbove;
 
 QByteArray TextChunks(int chunks) {
-  const QByteArray text = PngChunk("zTXt", QByteArray("Comment\0\0", 9) + DeflatedRuns({{QByteArray(1 << 20, 'a'), 8}}));
+  const QByteArray text = PngChunk("zTXt", QByteArray("Comment\0\0", 9) + DeflatedRuns({{QByteArray(7900000, 'a'), 1}}));
   QByteArray before;
   for (int i = 0; i < chunks; ++i) before.append(text);
   return PngOfParts(PngHeaderData(1, 1, 8, 2, false), before, DeflatedRuns({{FilteredRow(QByteArray(3, '\x40')), 1}}));

@@ -42,9 +42,10 @@ QByteArray OrangeDot(const QByteArray& before, const std::vector<CRowRun>& after
   return PngOfParts(PngHeaderData(1, 1, 8, PNG_COLOR_TYPE_RGB, false), before, DeflatedRuns(runs), dataChunk);
 }
 
-// 8 MB of text, deflated: about 8 KB.
+// 7.9 MB of text, just under what libpng inflates of one chunk at most
+// (8,000,000 bytes), deflated: about 7.7 KB.
 const QByteArray& CompressedText() {
-  static const QByteArray text = DeflatedRuns({{QByteArray(1 << 20, 'a'), 8}});
+  static const QByteArray text = DeflatedRuns({{QByteArray(7900000, 'a'), 1}});
   return text;
 }
 
