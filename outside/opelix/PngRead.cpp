@@ -320,9 +320,14 @@ QImage Result(CPngRun& run) {
   return run.shrink->Take();
 }
 
+// A side past the library's bound is refused by it at the header; past
+// every bound here too, and its sums never overflow.
+bool PastLibrarySides(const CPngHeader& header) { return header.width > kMostSide || header.height > kMostSide; }
+
 }  // namespace
 
 uint64_t PngRowWork(const CPngHeader& header) {
+  if (PastLibrarySides(header)) return UINT64_MAX;
   CPass passes[kMostPasses];
   const int count = PassesOf(header, passes);
   uint64_t work = 0;
@@ -331,6 +336,7 @@ uint64_t PngRowWork(const CPngHeader& header) {
 }
 
 uint64_t PngHeld(const CPngHeader& header, const QSize& shown) {
+  if (PastLibrarySides(header)) return UINT64_MAX;
   const uint64_t w = header.width, h = header.height;
   uint64_t held = 2 * (w * 8 + kLibraryRowSlack) + kReadPiece;
   if (!shown.isValid() || header.interlaced) held += w * h * 4;

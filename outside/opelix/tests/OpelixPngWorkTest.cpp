@@ -164,6 +164,7 @@ TEST(PngWork, AnHonestPicturesCountComesToTheForecastExactly) {
 }
 
 std::atomic<int> s_rowsGone{0};
+constexpr int kHugeSide = 30000;
 
 class PngWithoutForecast : public ::testing::Test {
  protected:
@@ -182,7 +183,6 @@ class PngWithoutForecast : public ::testing::Test {
 // The file holds 1,800 rows (432 MB inflated, past the bound's 400 MiB) in
 // under a megabyte; no forecast stops it, the count does.
 TEST_F(PngWithoutForecast, ADecodeStopsAtTheBoundByItsOwnCount) {
-  constexpr int kHugeSide = 30000;
   constexpr uint64_t kRow = uint64_t{kHugeSide} * 8 + 1;
   const QByteArray bytes = PngOfParts(
       PngHeaderData(kHugeSide, kHugeSide, 16, PNG_COLOR_TYPE_RGB_ALPHA, false), {},
@@ -202,28 +202,31 @@ TEST_F(PngWithoutForecast, ADecodeStopsAtTheBoundByItsOwnCount) {
 }
 
 // Whole, or interlaced (whose rows come in seven passes, so that the whole
-// picture is kept until the last), such a picture would hold gigabytes: it
-// is refused before a row is inflated.
+// picture is kept until the last), such a picture would hold gigabytes; one
+// of the largest sides the format has, more than any decoder here takes:
+// each is refused before a row is inflated.
 TEST_F(PngWithoutForecast, APictureThatWouldHoldPastTheBoundIsRefusedBeforeItsRows) {
-  constexpr int kHugeSide = 30000;
-  for (const bool interlaced : {false, true}) {
-    for (const bool whole : {true, false}) {
-      if (!interlaced && !whole) continue;  // streams through: the test above
-      SCOPED_TRACE(testing::Message() << (interlaced ? "interlaced " : "") << (whole ? "whole" : "thumbnail"));
-      const QByteArray bytes = PngOfParts(PngHeaderData(kHugeSide, kHugeSide, 8, PNG_COLOR_TYPE_RGB_ALPHA, interlaced), {},
-                                          DeflatedRuns({{FilteredRow(QByteArray(kHugeSide / 8 * 4, '\x80')), 1}}));
-      s_rowsGone = 0;
-      COpelix picture;
-      const QImage* image = whole ? picture.Load(bytes.constData(), static_cast<size_t>(bytes.size()))
+  struct HeldCase {
+    int side;
+    bool interlaced, whole;
+  };
+  const HeldCase cases[] = {{kHugeSide, false, true},  {kHugeSide, true, true},  {kHugeSide, true, false},
+                            {INT32_MAX, false, false}, {INT32_MAX, false, true}, {INT32_MAX, true, false}};
+  for (const HeldCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.side << (c.interlaced ? " interlaced " : " ") << (c.whole ? "whole" : "thumbnail"));
+    const QByteArray bytes = PngOfParts(PngHeaderData(c.side, c.side, 8, PNG_COLOR_TYPE_RGB_ALPHA, c.interlaced), {},
+                                        DeflatedRuns({{FilteredRow(QByteArray(1000, '\x80')), 1}}));
+    s_rowsGone = 0;
+    COpelix picture;
+    const QImage* image = c.whole ? picture.Load(bytes.constData(), static_cast<size_t>(bytes.size()))
                                   : picture.LoadThumbNail(bytes.constData(), static_cast<size_t>(bytes.size()),
                                                           QRect(0, 0, 96, 96), COpelix::kFitKeepAspect);
-      EXPECT_EQ(image, nullptr);
-      const CPictureWork work = LastPictureWork();
-      EXPECT_TRUE(work.stopped);
-      EXPECT_EQ(work.done, 0u);
-      EXPECT_GT(work.held, kMostPictureHeld);
-      EXPECT_EQ(s_rowsGone.load(), 0);
-    }
+    EXPECT_EQ(image, nullptr);
+    const CPictureWork work = LastPictureWork();
+    EXPECT_TRUE(work.stopped);
+    EXPECT_EQ(work.done, 0u);
+    EXPECT_GT(work.held, kMostPictureHeld);
+    EXPECT_EQ(s_rowsGone.load(), 0);
   }
 }
 
