@@ -18,8 +18,10 @@
 #include "PlanningCursors.h"
 #include "PlanningTitles.h"
 #include "QuenbyApp.h"
+#include "RecordsToOpen.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "VAVARaraze.h"
 #include "WindowRange.h"
 
 #include <QApplication>
@@ -480,11 +482,20 @@ bool CPlanMDIFrame::NewRecord(int32_t folder, const CPIMTime& start, const CPIMT
 
 bool CPlanMDIFrame::OpenRecord(int kind, const CSelectTips& ids) {
   if (!m_host) return false;
+  // A record another program removed is told here and leaves the pages; no
+  // window is asked for it (one would start empty, or the host would say in
+  // a second box that none could be opened).
+  const CRecordsToOpen found = FindRecordsToOpen(*m_obj, m_db, 0, ids);
+  if (found.BoxStatus() != KIT_OK) {
+    CModalBracket bracket(*m_host, this);
+    VAVARaraze(this).UldaErrMsgDisp(found.BoxStatus(), 771, 2);
+  }
+  if (found.stored.IsEmpty()) return false;
   m_host->SetStartDate(0);
   m_host->SetEndDate(0);
   m_host->SetStartTime(0);
   m_host->SetEndTime(0);
-  return m_host->AskOpenWindow(m_db, kind, reinterpret_cast<intptr_t>(&ids)) != 2;
+  return m_host->AskOpenWindow(m_db, kind, reinterpret_cast<intptr_t>(&found.stored)) != 2;
 }
 
 void CPlanMDIFrame::DayPicked(const CPIMTime& day) {
