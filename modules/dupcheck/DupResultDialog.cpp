@@ -12,7 +12,7 @@
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "RecordRemoval.h"
-#include "RecordsToOpen.h"
+#include "RecordsToOpenBox.h"
 #include "RowRemoval.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
@@ -186,13 +186,10 @@ void CDupResultDialog::OnOpen() {
   // A member another program removed is told once and leaves the list (its
   // removal comes back as a notice, as for a delete made here); no window is
   // asked for it, which would start empty.
-  const CRecordsToOpen found = FindRecordsToOpen(m_obj, m_model.Database(), m_model.Folder(), ids);
-  if (found.BoxStatus() != KIT_OK) {
-    CModalBracket bracket(m_ostra, m_list);
-    VAVARaraze(this).UldaErrMsgDisp(found.BoxStatus(), 785, kOpenLocation);
-  }
-  if (found.stored.IsEmpty()) return;
-  m_ostra.OpenWindow(m_model.Database(), DupWindowKind(m_model.Kind()), &found.stored);
+  const CSelectTips stored =
+      RecordsToOpenOrTell(m_ostra, this, m_obj, m_model.Database(), m_model.Folder(), ids, 785, kOpenLocation);
+  if (stored.IsEmpty()) return;
+  m_ostra.OpenWindow(m_model.Database(), DupWindowKind(m_model.Kind()), &stored);
 }
 
 void CDupResultDialog::OnDelete() {

@@ -18,10 +18,9 @@
 #include "PlanningCursors.h"
 #include "PlanningTitles.h"
 #include "QuenbyApp.h"
-#include "RecordsToOpen.h"
+#include "RecordsToOpenBox.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
-#include "VAVARaraze.h"
 #include "WindowRange.h"
 
 #include <QApplication>
@@ -485,17 +484,13 @@ bool CPlanMDIFrame::OpenRecord(int kind, const CSelectTips& ids) {
   // A record another program removed is told here and leaves the pages; no
   // window is asked for it (one would start empty, or the host would say in
   // a second box that none could be opened).
-  const CRecordsToOpen found = FindRecordsToOpen(*m_obj, m_db, 0, ids);
-  if (found.BoxStatus() != KIT_OK) {
-    CModalBracket bracket(*m_host, this);
-    VAVARaraze(this).UldaErrMsgDisp(found.BoxStatus(), 771, 2);
-  }
-  if (found.stored.IsEmpty()) return false;
+  const CSelectTips stored = RecordsToOpenOrTell(*m_host, this, *m_obj, m_db, 0, ids, 771, 2);
+  if (stored.IsEmpty()) return false;
   m_host->SetStartDate(0);
   m_host->SetEndDate(0);
   m_host->SetStartTime(0);
   m_host->SetEndTime(0);
-  return m_host->AskOpenWindow(m_db, kind, reinterpret_cast<intptr_t>(&found.stored)) != 2;
+  return m_host->AskOpenWindow(m_db, kind, reinterpret_cast<intptr_t>(&stored)) != 2;
 }
 
 void CPlanMDIFrame::DayPicked(const CPIMTime& day) {
