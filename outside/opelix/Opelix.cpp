@@ -6,15 +6,14 @@
 #include "JpegRead.h"
 #include "PictureBytes.h"
 #include "PictureCost.h"
-#include "PictureDevice.h"
 #include "PictureShrink.h"
 #include "PictureStop.h"
 #include "PictureWork.h"
-#include "PngShrink.h"
+#include "PngRead.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QImageReader>
+#include <QImageIOHandler>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTransform>
@@ -67,30 +66,25 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   CPictureCost cost;
   if (!PictureForecastSkipped() && (!PictureCostOf(kind, data, size, fit, cost) || !PictureCostBearable(kind, cost)))
     return false;
-  // Read through a device that fails once the work is asked to stop, so that
-  // a long decode inside the reader ends at its next read.
-  CPictureDevice device(bytes);
-  if (!device.isOpen()) return false;
-  QImageReader reader(&device, PictureFormatName(kind));
-  reader.setDecideFormatFromContent(false);
-  reader.setAutoTransform(true);
   // The header's size is the stored one; a picture stored on its side is
-  // turned after decoding, so the fit is worked out on the turned size. A
-  // JPEG's header is read past the reader, whose read keeps every comment
-  // and colour profile segment of the file (JpegRead.h); a GIF's and a
-  // bitmap's by our own readers (the reader's read a GIF's whole file for
-  // its size, and gave a top-down bitmap's height as negative).
+  // turned after decoding, so the fit is worked out on the turned size.
+  // Every kind's header is read by our own readers: a JPEG's past the
+  // comment and colour profile segments the image reader kept (JpegRead.h),
+  // a GIF's without reading its whole file, a top-down bitmap's height
+  // upright.
   QSize own;
   QImageIOHandler::Transformations how = QImageIOHandler::TransformationNone;
   if (kind == EPictureKind::Jpeg) {
     if (!ReadJpegHeader(bytes, own, how)) return false;
+  } else if (kind == EPictureKind::Png) {
+    // Never turned: the reader did not apply a PNG's orientation block.
+    CPngHeader header;
+    if (!ReadPngHeader(data, size, header)) return false;
+    own = QSize(static_cast<int>(header.width), static_cast<int>(header.height));
   } else if (kind == EPictureKind::Gif) {
     if (!ReadGifSize(bytes, own)) return false;
-  } else if (kind == EPictureKind::Bmp) {
-    if (!ReadBmpSize(bytes, own)) return false;
   } else {
-    own = reader.size();
-    how = reader.transformation();
+    if (!ReadBmpSize(bytes, own)) return false;
   }
   if (!own.isValid() || own.isEmpty()) return false;
   const bool turned = how & QImageIOHandler::TransformationRotate90;
@@ -111,49 +105,23 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
     const CJpegBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
     if (ReadJpeg(bytes, stored, bounds, image) != EJpegRead::Made) return false;
     image = Turned(std::move(image), how);
-  } else if (kind == EPictureKind::Gif || kind == EPictureKind::Bmp) {
-    // Decoded by our own readers straight into the shown size as their
-    // rows come (GifRead.h, BmpRead.h), each counting the pixels it makes
-    // against the same budget.
+  } else if (kind == EPictureKind::Png) {
+    // By our own read of libpng, which inflates the rows and nothing else,
+    // counts them against the same budget as they come, and streams them
+    // into the shown size, holding one row (PngRead.h).
+    const CPngBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
+    if (ReadPng(bytes, shrinks ? shown : QSize(), bounds, image) != EPngRead::Made) return false;
+    decodedScaled = shrinks;
+  } else {
+    // A GIF or a bitmap by our own readers, straight into the shown size as
+    // their rows come (GifRead.h, BmpRead.h), each counting the pixels it
+    // makes against the same budget.
     const CPictureBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
     const QSize into = shrinks ? shown : QSize();
     const EPictureRead read =
         kind == EPictureKind::Gif ? ReadGif(bytes, into, bounds, image) : ReadBmp(bytes, into, bounds, image);
     if (read != EPictureRead::Made) return false;
-  } else {
-    // The PNG decoder decodes a row at a time into the smaller picture,
-    // keeping memory to the thumbnail's. It hands its result back in the
-    // stored depth, which loses nothing for grey and true colours but
-    // dithers a palette picture (two colours come out black and white): a
-    // palette PNG is decoded whole in its own depth and shrunk here into its
-    // true colours.
-    const QImage::Format stored = reader.imageFormat();
-    const bool palette = stored == QImage::Format_Mono || stored == QImage::Format_MonoLSB ||
-                         stored == QImage::Format_Indexed8 || stored == QImage::Format_Invalid;
-    // A PNG of 16 bits a channel would be decoded whole at 8 bytes a pixel
-    // even when asked for a smaller size (a scanned page: 250 MB, past the
-    // reader's limit, so never shown): its rows are shrunk as they are read.
-    // A read stopped for the program's end is not tried again whole. A file
-    // the row reader does not take (interlaced, damaged) is left to the
-    // reader, which has the last word on it.
-    const bool deep = stored == QImage::Format_RGBX64 || stored == QImage::Format_RGBA64 ||
-                      stored == QImage::Format_RGBA64_Premultiplied || stored == QImage::Format_Grayscale16;
-    if (kind == EPictureKind::Png && shrinks && deep && !turned) {
-      QImage rows;
-      switch (ShrinkPngRows(bytes, shown, rows)) {
-        case EPngRows::Made:
-          first = own;
-          picture = std::move(rows);
-          return true;
-        case EPngRows::Stopped:
-          return false;
-        case EPngRows::Failed:
-          break;
-      }
-    }
-    decodedScaled = kind == EPictureKind::Png && shrinks && !palette;
-    if (decodedScaled) reader.setScaledSize(turned ? shown.transposed() : shown);
-    image = reader.read();
+    decodedScaled = shrinks;
   }
   // Stopped, the reader fails, or (a JPEG) fills the rest with grey: either
   // way the picture is thrown away, not tried again.

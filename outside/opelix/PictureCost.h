@@ -10,7 +10,8 @@
 // so a limit on the result counts none of that work. Here the cost is
 // counted on what the decoder will do with the picture as the file declares
 // it:
-//   work  what it goes through: a PNG's inflated row bytes; a JPEG's 8 x 8
+//   work  what it goes through: a PNG's row bytes, as inflated or as made
+//         at 32 bits a pixel where that is more (PngRead.h); a JPEG's 8 x 8
 //         blocks, once for every scan that holds them (as the library walks
 //         them: whole units of an interleaved scan's components) plus each
 //         scan's set-up, and once more to make the output; the pixels a
@@ -19,22 +20,25 @@
 //         runs, then made into rows);
 //   held  the bytes it keeps at once: a buffered JPEG's coefficients, its
 //         output at the scale it decodes to and its file's bytes (the JPEG
-//         decoder counts the same as it goes, JpegMeter.h); a picture decoded
-//         whole in its own depth (a palette PNG, anything not shrunk as it
-//         is read); a GIF's indices, a run-length bitmap's, and the picture
-//         they make, whole or at the shown size (the GIF and bitmap decoders
-//         count the same, GifRead.h, BmpRead.h).
+//         decoder counts the same as it goes, JpegMeter.h); a PNG's result
+//         and the rows it reads, and its whole picture where it keeps one
+//         (decoded whole, or interlaced: PngRead.h); a GIF's indices, a
+//         run-length bitmap's, and the picture they make, whole or at the
+//         shown size (the GIF and bitmap decoders count the same, GifRead.h,
+//         BmpRead.h).
 // Every decode of the suite's pictures goes through Decode (Opelix.cpp),
 // which asks PictureCostBearable first and refuses the picture at once
 // when it is not, before any decoder reads a byte of it. The cost is a
-// forecast: the JPEG decoder counts the work it does as it does it and
-// stops at the forecast (JpegMeter.h), so that a file this walk reads
-// otherwise than the library does still ends at the bound.
+// forecast: every decoder counts the work it does as it does it and stops
+// at the forecast (JpegMeter.h, PngRead.h, GifRead.h, BmpRead.h), so that a
+// file this walk reads otherwise than the decoder does still ends at the
+// bound.
 //
 // The bound lets through the pictures people have (an 8000 x 6000 camera
 // photo, baseline or progressive; a scanned page of 5,600 x 5,600 at 8 or
-// 16 bits; a 16-bit colour photo of 8000 x 6000), and keeps any picture's
-// decode to a couple of seconds and a few hundred megabytes.
+// 16 bits; an A3 page scanned in colour at 600 dpi, 10,000 x 7,000 PNG,
+// whole or as a thumbnail; a 16-bit colour photo of 8000 x 6000), and keeps
+// any picture's decode to a couple of seconds and a few hundred megabytes.
 #include "PictureBytes.h"
 
 #include <QSize>
@@ -60,7 +64,7 @@ bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, co
 bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost);
 
 // The bounds, for the decoders that hold themselves to them as they go
-// (a JPEG's scans: JpegMeter.h).
+// (a JPEG's scans: JpegMeter.h; a PNG's rows: PngRead.h).
 constexpr uint64_t kMostPngRowBytes = uint64_t{400} << 20;
 constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
 // What any decode may hold at once. A JPEG's held bytes count its file's
@@ -70,7 +74,6 @@ constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
 // some 25 to 60 MB; one of 6720 x 4480 decoded whole 181 MB of coefficients
 // and 120 MB of pixels.
 constexpr uint64_t kMostPictureHeld = uint64_t{352} << 20;
-constexpr uint64_t kMostPixels = uint64_t{64} << 20;  // a PNG's pixels
 // The pixels a GIF's or a bitmap's decoder may make (GifRead.h, BmpRead.h):
 // a GIF of 8000 x 6000 makes 96 million, each pixel from its codes and on
 // its canvas; a black-and-white scan of an A3 page at 600 dpi 70 million.

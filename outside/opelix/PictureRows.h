@@ -4,11 +4,9 @@
 // or straight at a smaller size, each target pixel the average of the
 // picture's pixels it covers.
 //
-// Shrunk, nothing of the picture's own size is kept but the row being
-// handed over: a bitmap or a GIF of tens of megapixels becomes a thumbnail
-// in a few hundred kilobytes. Each source column falls into exactly one
-// target column (and each row into one target row), so every source pixel
-// counts once and a plain area keeps its own colour exactly.
+// Shrunk (by CRowShrink, PictureShrink.h), nothing of the picture's own
+// size is kept but the row being handed over: a bitmap or a GIF of tens of
+// megapixels becomes a thumbnail in a few hundred kilobytes.
 //
 // Opaque pictures are made Format_RGB32 (every pixel's alpha byte 0xFF),
 // see-through ones Format_ARGB32_Premultiplied; a row is handed over in the
@@ -17,7 +15,10 @@
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class CRowShrink;
 
 class CPictureRows {
  public:
@@ -25,6 +26,9 @@ class CPictureRows {
   // side at least 1 and no larger than from's), or whole when to is not
   // valid. Check Made() before the first row: memory may run out.
   CPictureRows(const QSize& from, const QSize& to, bool alpha);
+  ~CPictureRows();
+  CPictureRows(const CPictureRows&) = delete;
+  CPictureRows& operator=(const CPictureRows&) = delete;
 
   // The bytes a picture of size from made into to (as above) keeps at
   // once, the picture made among them: what a decoder counts before it
@@ -32,7 +36,7 @@ class CPictureRows {
   static uint64_t Held(const QSize& from, const QSize& to);
 
   // False when the sizes are out of range or memory ran out.
-  bool Made() const { return !m_out.isNull(); }
+  bool Made() const;
 
   // The next row to fill (from's width of pixels), then handed over by Put.
   QRgb* Row();
@@ -42,19 +46,10 @@ class CPictureRows {
   QImage Take();
 
  private:
-  void Emit();
-
-  QImage m_out;
-  bool m_alpha = false;
-  bool m_whole = true;
-  int m_width = 0, m_height = 0;  // the picture's own
-  int m_y = 0;                    // rows put
+  int m_height = 0;  // the picture's own
+  int m_y = 0;       // rows put
+  QImage m_whole;    // made whole: its rows are filled where they lie
+  // Shrunk: each row filled here, then averaged in (PictureShrink.h).
+  std::unique_ptr<CRowShrink> m_shrink;
   std::vector<QRgb> m_row;
-  std::vector<uint32_t> m_columnsIn;  // source columns in each target column, in order
-  // Sums of premultiplied channels (alpha, red, green, blue) per target
-  // column of the target row being made; a 64-bit sum holds any number of
-  // rows.
-  std::vector<uint64_t> m_sums;
-  uint32_t m_rowsIn = 0;
-  int m_targetRow = 0;
 };
