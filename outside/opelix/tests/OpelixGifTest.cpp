@@ -313,7 +313,7 @@ TEST_F(GifCodes, ACodeNotYetInTheTableRefusesThePicture) {
 
 // --- Held to the bound by its own count ---------------------------------------
 
-class ForecastSkipped : public ::testing::Test {
+class GifForecastSkipped : public ::testing::Test {
  protected:
   void SetUp() override { SetPictureForecastSkipped(true); }
   void TearDown() override { SetPictureForecastSkipped(false); }
@@ -324,7 +324,7 @@ class ForecastSkipped : public ::testing::Test {
 // them; one whose screen is 65535 x 65535 around an image of one pixel
 // (little held for a thumbnail) stops at the row that would take its
 // canvas past the bound.
-TEST_F(ForecastSkipped, TheDecoderHoldsItselfToTheBound) {
+TEST_F(GifForecastSkipped, TheDecoderHoldsItselfToTheBound) {
   const std::vector<uint8_t> one(1, 0);
   {
     std::vector<int> codes{256};
