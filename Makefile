@@ -42,7 +42,10 @@ sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DKORV_SANITIZE=ON -DKORV_BENCH=OFF"
 
 # The picture door's fuzz target (README.md), with clang's libFuzzer: the
-# seeds written, then FUZZ_JOBS processes for FUZZ_SECONDS each.
+# seeds written, then FUZZ_JOBS processes for FUZZ_SECONDS, going on past
+# each finding. AddressSanitizer keeps what is freed in a quarantine of
+# 256 MB, which would count against the 600 MB a decode may take in all: a
+# small one leaves that to the decodes.
 FUZZ_SECONDS ?= 1200
 FUZZ_JOBS ?= 2
 
@@ -52,8 +55,9 @@ fuzz:
 	@cmake --build build-fuzz -j $(JOBS) --target opelix_fuzz opelix_fuzz_seeds
 	@mkdir -p build-fuzz/corpus build-fuzz/findings
 	@build-fuzz/bin/opelix_fuzz_seeds build-fuzz/corpus
-	@cd build-fuzz/findings && ../bin/opelix_fuzz -rss_limit_mb=600 -timeout=10 \
-	  -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) ../corpus
+	@cd build-fuzz/findings && ASAN_OPTIONS=quarantine_size_mb=16 ../bin/opelix_fuzz -rss_limit_mb=600 -timeout=10 \
+	  -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
+	  ../corpus
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz
