@@ -21,7 +21,9 @@ using opelix::Le32;
 // held (Opelix.h); past the image reader's allocation limit the reader
 // refuses it anyway.
 bool Bearable(uint64_t width, uint64_t height, uint64_t bitsPerPixel) {
+  if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) return false;
   const uint64_t pixels = width * height;
+  if (pixels > kMostPictureHeld / 4) return false;
   const uint64_t decoded = (pixels * bitsPerPixel + 7) / 8;
   if (decoded + pixels * 4 > kMostPictureHeld) return false;
   const int limit = QImageReader::allocationLimit();

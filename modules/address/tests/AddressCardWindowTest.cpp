@@ -833,7 +833,7 @@ TEST_F(AddressCardWindow, APastedBitmapBecomesTheFaceOnlyWithoutTextBesideIt) {
 // marker followed by other bytes, which the toolkit's reader would decode
 // all the same) and a progressive one of 20,000 scans, each scan going
 // through all its blocks, give the face no picture: 786 says so, the
-// default face shows and the card keeps its stored face. Refused at the
+// default face shows and the card is not changed. Refused at the
 // door, nothing decoded them; with the forecast skipped, the JPEG decoder
 // stops at the bound by its own count.
 TEST_F(AddressCardWindow, APastedPictureTheDoorRefusesIsSaidAndDecodedNowhere) {

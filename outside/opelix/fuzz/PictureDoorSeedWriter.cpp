@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "フォルダー %s を作れません。\n", argv[1]);
     return 1;
   }
-  for (const auto& [name, bytes] : opelixtest::PictureDoorSeeds(KORV_PICTURE_FIXTURES)) {
-    QFile file(folder.filePath(QString::fromStdString("seed-" + name)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+  for (const opelixtest::CPictureDoorSeed& seed : opelixtest::PictureDoorSeeds(KORV_PICTURE_FIXTURES)) {
+    QFile file(folder.filePath(QString::fromStdString("seed-" + seed.name)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(seed.bytes) != seed.bytes.size()) {
       std::fprintf(stderr, "%s を書けません。\n", qPrintable(file.fileName()));
       return 1;
     }

@@ -13,15 +13,17 @@
 
 namespace {
 
-TEST(OpelixDoorCorpus, EverySeedIsAPictureAndKeepsToTheBound) {
+TEST(OpelixDoorCorpus, EverySeedKeepsToTheBoundAndTheOrdinaryOnesAreShown) {
   const auto seeds = opelixtest::PictureDoorSeeds(KORV_PICTURE_FIXTURES);
   ASSERT_GE(seeds.size(), 20u);
-  for (const auto& [name, bytes] : seeds) {
-    // A seed that is no picture starts the fuzzer nowhere.
-    EXPECT_FALSE(DecodedPicture(bytes).isNull()) << name;
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+  for (const opelixtest::CPictureDoorSeed& seed : seeds) {
+    // An ordinary seed that is no picture starts the fuzzer nowhere.
+    if (seed.ordinary) {
+      EXPECT_FALSE(DecodedPicture(seed.bytes).isNull()) << seed.name;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(seed.bytes.constData());
     for (const bool skipped : {false, true})
-      EXPECT_EQ(FeedPictureDoor(data, static_cast<size_t>(bytes.size()), skipped), "") << name;
+      EXPECT_EQ(FeedPictureDoor(data, static_cast<size_t>(seed.bytes.size()), skipped), "") << seed.name;
   }
 }
 
