@@ -40,15 +40,10 @@ class CDupCheckSteps : public CWindowSteps {
  public:
   using CWindowSteps::CWindowSteps;
 
-  void Run() {
-    auto milk = [](CULDAObj& obj) {
-      obj.SetMemo(Utf8ToCp932("牛乳を買う"));
-      obj.SetPriority(2);
-    };
-    for (int i = 0; i < 3; ++i) PutRecord(FUKURO_ACTION, TIPFLAG_ACTION, milk);
-    PutRecord(FUKURO_ACTION, TIPFLAG_ACTION, [](CULDAObj& obj) { obj.SetMemo(Utf8ToCp932("本を返す")); });
-    ASSERT_EQ(Count(FUKURO_ACTION), 4);
-
+  // The check run from the program's window on action items alone, as a
+  // person answers its conditions; the action result list it opens, null
+  // (with a failure) when none came.
+  QWidget* RunOnActions() {
     bool answered = false;
     m_run.WithModal([&] { ClickOpenInHost(WindowKind_DupCheck); },
                     [&](QWidget* dialog) {
@@ -65,9 +60,26 @@ class CDupCheckSteps : public CWindowSteps {
                       answered = userway::Click(run, run->rect().center(), Qt::LeftButton, {}, &why);
                       EXPECT_TRUE(answered) << why.toStdString();
                     });
-    ASSERT_TRUE(answered);
+    if (!answered) {
+      ADD_FAILURE() << "the conditions were not answered";
+      return nullptr;
+    }
     QWidget* result = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (result = ResultWindow()) != nullptr; })) << "no result list";
+    EXPECT_TRUE(WaitFor([&] { return (result = ResultWindow()) != nullptr; })) << "no result list";
+    return result;
+  }
+
+  void Run() {
+    auto milk = [](CULDAObj& obj) {
+      obj.SetMemo(Utf8ToCp932("牛乳を買う"));
+      obj.SetPriority(2);
+    };
+    for (int i = 0; i < 3; ++i) PutRecord(FUKURO_ACTION, TIPFLAG_ACTION, milk);
+    PutRecord(FUKURO_ACTION, TIPFLAG_ACTION, [](CULDAObj& obj) { obj.SetMemo(Utf8ToCp932("本を返す")); });
+    ASSERT_EQ(Count(FUKURO_ACTION), 4);
+
+    QWidget* result = RunOnActions();
+    ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->windowTitle().endsWith(QStringLiteral(" - Korvastel"))) << result->windowTitle().toStdString();
     auto* tree = result->findChild<QTreeWidget*>();
     ASSERT_NE(tree, nullptr);
@@ -93,3 +105,5 @@ class CDupCheckSteps : public CWindowSteps {
 }  // namespace
 
 void RunDupCheckSteps(CSuiteRun& run) { CDupCheckSteps(run).Run(); }
+
+QWidget* RunActionDupCheck(CSuiteRun& run) { return CDupCheckSteps(run).RunOnActions(); }

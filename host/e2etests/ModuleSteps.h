@@ -6,6 +6,7 @@
 // the window shows and what reached the database (ScheduleSteps.h holds
 // the schedule module's, which the first run drives step by step).
 class CSuiteRun;
+class QWidget;
 
 void RunMemoSteps(CSuiteRun& run);
 void RunActionSteps(CSuiteRun& run);
@@ -19,3 +20,8 @@ void RunCabinetSteps(CSuiteRun& run);
 void RunDupCheckSteps(CSuiteRun& run);
 void RunBoardSteps(CSuiteRun& run);
 void RunLauncherSteps(CSuiteRun& run);
+
+// The duplicate check opened from the program's window and run on action
+// items alone, its conditions answered with the pointer: the action result
+// list it shows, null (with a failure) when none came.
+QWidget* RunActionDupCheck(CSuiteRun& run);

@@ -753,6 +753,9 @@ void CDovrelView::MakeLinkControl() {
   owner.readLinks = [this](int secretMode, std::vector<int32_t>& shown) {
     m_data->ListLinks(m_item.links, secretMode, shown);
   };
+  // A linked record that cannot be read (one another program removed) is
+  // told, not skipped without a word.
+  owner.readFailed = [this](int32_t status) { ShowErrorInPlace(785, ErrorLocation(2, 1805), status); };
   owner.openRecord = [this](int32_t id, uint16_t kind) {
     return OpenLinkedRecord(*m_ostra, m_obj.get(), m_db, this, id, kind) != 0;
   };

@@ -12,6 +12,7 @@
 #include "Ostra.h"
 #include "PIMDC.h"
 #include "RecordRemoval.h"
+#include "RecordsToOpenBox.h"
 #include "RowRemoval.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
@@ -43,7 +44,8 @@ class CWaitCursor {
   ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// Where a removal's failure is shown: the button that asked for it.
+// Where a failure is shown: the button that asked for the work.
+constexpr int kOpenLocation = 3653;
 constexpr int kDeleteLocation = 3654;
 constexpr int kBulkDeleteLocation = 3655;
 
@@ -181,7 +183,13 @@ CSelectTips CDupResultDialog::SelectedIds() const {
 void CDupResultDialog::OnOpen() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  m_ostra.OpenWindow(m_model.Database(), DupWindowKind(m_model.Kind()), &ids);
+  // A member another program removed is told once and leaves the list (its
+  // removal comes back as a notice, as for a delete made here); no window is
+  // asked for it, which would start empty.
+  const CSelectTips stored =
+      RecordsToOpenOrTell(m_ostra, this, m_obj, m_model.Database(), m_model.Folder(), ids, 785, kOpenLocation);
+  if (stored.IsEmpty()) return;
+  m_ostra.OpenWindow(m_model.Database(), DupWindowKind(m_model.Kind()), &stored);
 }
 
 void CDupResultDialog::OnDelete() {

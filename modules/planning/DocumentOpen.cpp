@@ -3,9 +3,11 @@
 #include "CodePage.h"
 #include "DocTipTreat.h"
 #include "DocumentPath.h"
+#include "Fukuro.h"
 #include "HostIds.h"
 #include "KitStatus.h"
 #include "Ostra.h"
+#include "RecordsToOpen.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 
@@ -15,8 +17,12 @@
 CDocumentOpenResult OpenDocumentRecord(CULDAObj& obj, int32_t db, int32_t id, COstra& host, QWidget* boxOwner) {
   const int32_t status = obj.GetTip(db, 0, id);
   if (status != KIT_OK) {
-    CModalBracket bracket(host, boxOwner);
-    VAVARaraze(boxOwner).UldaErrMsgDisp(status, 771, 2);
+    {
+      CModalBracket bracket(host, boxOwner);
+      VAVARaraze(boxOwner).UldaErrMsgDisp(status, 771, 2);
+    }
+    // One another program removed leaves the pane as on a delete made here.
+    AnnounceIfGone(obj, db, FUKURO_DOCUMENT, id, status);
     return CDocumentOpenResult::kUnreadable;
   }
   std::string path;

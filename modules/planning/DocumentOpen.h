@@ -3,7 +3,8 @@
 // window. Only the file that the record names inside the database's
 // document folder is ever opened (DocumentFilePath): a record whose name
 // leads anywhere else, or whose file is gone, opens nothing and a box says
-// so. A shortcut (".lnk") opens its target, or the shortcut itself when the
+// so; a record another program removed is told, and leaves the pane as
+// after a delete made here (RecordsToOpen.h). A shortcut (".lnk") opens its target, or the shortcut itself when the
 // target cannot be read.
 #include <cstdint>
 

@@ -9,6 +9,7 @@
 #include "PanelFont.h"
 #include "PlanerRules.h"
 #include "QuenbyApp.h"
+#include "RecordsToOpen.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WindowRange.h"
@@ -139,6 +140,7 @@ void CPIMDayList::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   m_hover = CPIMTime();
   m_selectedId = 0;
+  if (m_owner) m_owner->PanelPressRefused(false);
   if (!ListStyle()) {
     const CPIMTime d = GridDate(at);
     if (d.GetTime() != 0 && !(d == m_today)) m_hover = d;
@@ -150,7 +152,8 @@ void CPIMDayList::mousePressEvent(QMouseEvent* event) {
   CPIMTime date;
   const int entry = EntryAt(at, &day, &date);
   if (entry >= 0 && day) {
-    m_selectedId = static_cast<int32_t>(day->ids[static_cast<size_t>(entry)]);
+    const auto id = static_cast<int32_t>(day->ids[static_cast<size_t>(entry)]);
+    m_selectedId = id;
     QString text = FromCp932(entry < static_cast<int>(day->texts.size()) ? day->texts[static_cast<size_t>(entry)] : "");
     const int cut = text.indexOf(QRegularExpression(QStringLiteral("\r?\n")));
     m_selectedText = cut >= 0 ? text.left(cut) : text;
@@ -161,6 +164,9 @@ void CPIMDayList::mousePressEvent(QMouseEvent* event) {
       if (m_host) m_host->ChangeUIState(0);
       VAVARaraze(this).UldaErrMsgDisp(status, 771, 2);
       if (m_host) m_host->ChangeUIState(1);
+      // One another program removed leaves the month as on a delete made here.
+      if (m_obj) AnnounceIfGone(*m_obj, m_db, 0, id, status);
+      if (m_owner) m_owner->PanelPressRefused(true);
       return;
     }
     m_selectedDate = date;

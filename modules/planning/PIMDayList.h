@@ -19,6 +19,12 @@ class IDayListOwner {
  public:
   virtual ~IDayListOwner() = default;
   virtual void PanelPressed(CPIMDayList* panel, const QPoint& pagePoint) = 0;
+  // Every left press on a panel says whether it found its entry unreadable
+  // (and said so in a box). The panels are made anew when an entry leaves,
+  // so the owner keeps it: the double click that completes a refused
+  // press's gesture opens nothing and asks for nothing, on whichever panel
+  // its second click lands.
+  virtual void PanelPressRefused(bool refused) = 0;
   virtual void PanelReleased(CPIMDayList* panel, const QPoint& pagePoint) = 0;
   virtual void PanelDayPicked(const CPIMTime& day) = 0;
   virtual void PanelOpen(int32_t id) = 0;

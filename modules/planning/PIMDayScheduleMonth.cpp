@@ -343,12 +343,14 @@ void CPIMDayScheduleMonth::PanelDayPicked(const CPIMTime& day) {
   if (m_pressedId == 0 && m_link) m_link->DayPicked(day);
 }
 
+// A double click whose first press was refused was told already; its entry
+// may have left the panel under it meanwhile, so it asks for nothing.
 void CPIMDayScheduleMonth::PanelOpen(int32_t id) {
-  if (m_link) m_link->OpenRecord(7, CSelectTips{static_cast<uint32_t>(id)});
+  if (m_link && !m_pressRefused) m_link->OpenRecord(7, CSelectTips{static_cast<uint32_t>(id)});
 }
 
 void CPIMDayScheduleMonth::PanelNew(const CPIMTime& day) {
-  if (m_link) m_link->NewRecord(FUKURO_DAYSCHEDULE, day, CPIMTime(), 0, 0);
+  if (m_link && !m_pressRefused) m_link->NewRecord(FUKURO_DAYSCHEDULE, day, CPIMTime(), 0, 0);
 }
 
 void CPIMDayScheduleMonth::PanelWheel(QWheelEvent* event) { wheelEvent(event); }

@@ -49,6 +49,7 @@ class CPIMDayScheduleMonth : public CPIMCalendarPage, public IDayListOwner {
 
   // IDayListOwner
   void PanelPressed(CPIMDayList* panel, const QPoint& pagePoint) override;
+  void PanelPressRefused(bool refused) override { m_pressRefused = refused; }
   void PanelReleased(CPIMDayList* panel, const QPoint& pagePoint) override;
   void PanelDayPicked(const CPIMTime& day) override;
   void PanelOpen(int32_t id) override;
@@ -106,4 +107,5 @@ class CPIMDayScheduleMonth : public CPIMCalendarPage, public IDayListOwner {
   bool m_picked = false;
   bool m_clickPending = false;
   QPoint m_balloonOffset;
+  bool m_pressRefused = false;  // the last press found its entry unreadable
 };

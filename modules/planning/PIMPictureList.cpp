@@ -13,6 +13,7 @@
 #include "PageMouse.h"
 #include "PanelFont.h"
 #include "QuenbyApp.h"
+#include "RecordsToOpen.h"
 #include "TextMeasure.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
@@ -194,6 +195,7 @@ void CPIMPictureList::mousePressEvent(QMouseEvent* event) {
   }
   m_selectedId = 0;
   m_selectedText.clear();
+  m_pressRefused = false;
   m_hasHover = DayUnder(event->position().toPoint(), &m_hover);
   if (!DayScales()) return;  // the month calendars start no drag
   if (m_hasHover) {
@@ -215,6 +217,9 @@ void CPIMPictureList::mousePressEvent(QMouseEvent* event) {
           std::unique_ptr<CModalBracket> bracket;
           if (m_page->Host()) bracket = std::make_unique<CModalBracket>(*m_page->Host(), this);
           VAVARaraze(this).UldaErrMsgDisp(status, 771, 2);
+          // One another program removed leaves the pane as on a delete made here.
+          if (m_page->Obj()) AnnounceIfGone(*m_page->Obj(), m_page->Db(), FUKURO_DOCUMENT, id, status);
+          m_pressRefused = true;
         } else {
           m_selectedId = id;
           m_selectedText = text;
@@ -243,6 +248,9 @@ void CPIMPictureList::mouseReleaseEvent(QMouseEvent* event) {
 
 void CPIMPictureList::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !DayScales() || m_width <= 0) return;
+  // The gesture's first press found its document unreadable and said so:
+  // its second click does not open it again.
+  if (m_pressRefused) return;
   CWaitCursorScope wait;
   CPIMTime day;
   if (!DayUnder(event->position().toPoint(), &day)) return;

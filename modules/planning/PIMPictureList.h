@@ -77,6 +77,9 @@ class CPIMPictureList : public CPIMListPage {
   std::map<int, std::vector<QImage>> m_icons;
   std::map<int, std::vector<const QImage*>> m_cells;
   int32_t m_selectedId = 0;
+  // The last press found its document unreadable (and said so): the double
+  // click that completes its gesture does nothing.
+  bool m_pressRefused = false;
   std::string m_selectedText;
   CPIMTime m_selectedDate;
   int m_clickX = 0;

@@ -14,6 +14,7 @@
 #include "PlanerRules.h"
 #include "PlanningTexts.h"
 #include "QuenbyApp.h"
+#include "RecordsToOpen.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 
@@ -273,6 +274,7 @@ void CPIMPlanner::mousePressEvent(QMouseEvent* event) {
 
 void CPIMPlanner::LeftPress(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
+  m_pressRefused = false;
   if (!m_balloonVisible) {
     m_row.Reset(true);
     Forward(event);
@@ -307,6 +309,9 @@ void CPIMPlanner::LeftPress(QMouseEvent* event) {
       if (m_host) m_host->ChangeUIState(0);
       VAVARaraze(this).UldaErrMsgDisp(status, 771, 2);
       if (m_host) m_host->ChangeUIState(1);
+      // One another program removed leaves the strip as on a delete made here.
+      AnnounceIfGone(*m_obj, m_db, 0, hover.id, status);
+      m_pressRefused = true;
       m_row.Reset(true);
       m_row.SetHoverMode(CPIMPlannerRow::kCancelled);
       releaseMouse();
@@ -383,6 +388,13 @@ void CPIMPlanner::Commit() {
 void CPIMPlanner::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) {
     Forward(event);
+    return;
+  }
+  if (m_pressRefused) {
+    // The gesture's first press found its record unreadable and said so: its
+    // second click neither opens it again nor asks for a new record where
+    // its bar may already have gone.
+    m_row.Reset(true);
     return;
   }
   const int x = event->position().toPoint().x();

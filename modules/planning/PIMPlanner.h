@@ -93,6 +93,9 @@ class CPIMPlanner : public QWidget {
   QString m_lastText;
   int m_lastBalloonX = -1;
   bool m_balloonVisible = false;
+  // The last press found its record unreadable (and said so): the double
+  // click that completes its gesture does nothing.
+  bool m_pressRefused = false;
   QRect m_oneShot;
   COLORREF m_oneShotColour = 0;
   bool m_saidNoMemory = false;

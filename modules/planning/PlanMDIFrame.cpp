@@ -18,6 +18,7 @@
 #include "PlanningCursors.h"
 #include "PlanningTitles.h"
 #include "QuenbyApp.h"
+#include "RecordsToOpenBox.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "WindowRange.h"
@@ -480,11 +481,16 @@ bool CPlanMDIFrame::NewRecord(int32_t folder, const CPIMTime& start, const CPIMT
 
 bool CPlanMDIFrame::OpenRecord(int kind, const CSelectTips& ids) {
   if (!m_host) return false;
+  // A record another program removed is told here and leaves the pages; no
+  // window is asked for it (one would start empty, or the host would say in
+  // a second box that none could be opened).
+  const CSelectTips stored = RecordsToOpenOrTell(*m_host, this, *m_obj, m_db, 0, ids, 771, 2);
+  if (stored.IsEmpty()) return false;
   m_host->SetStartDate(0);
   m_host->SetEndDate(0);
   m_host->SetStartTime(0);
   m_host->SetEndTime(0);
-  return m_host->AskOpenWindow(m_db, kind, reinterpret_cast<intptr_t>(&ids)) != 2;
+  return m_host->AskOpenWindow(m_db, kind, reinterpret_cast<intptr_t>(&stored)) != 2;
 }
 
 void CPlanMDIFrame::DayPicked(const CPIMTime& day) {

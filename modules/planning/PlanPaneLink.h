@@ -14,7 +14,9 @@ class IPlanPaneLink {
   // 0x3000 a plan, any other folder a detail plan of parent.
   virtual bool NewRecord(int32_t folder, const CPIMTime& start, const CPIMTime& end, int32_t parent,
                          int createFlag) = 0;
-  // Open a record's window of kind (7 schedule, 17 plan, 19 milestone, 20 detail plan).
+  // Open a record's window of kind (7 schedule, 17 plan, 19 milestone, 20
+  // detail plan). A record another program removed is told in a box, opens
+  // nothing and leaves the pages, as after a delete made here.
   virtual bool OpenRecord(int kind, const CSelectTips& ids) = 0;
   // A day was picked on a page.
   virtual void DayPicked(const CPIMTime& day) = 0;

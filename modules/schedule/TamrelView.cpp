@@ -688,6 +688,9 @@ void CTamrelView::MakeLinkControl() {
     return m_secretMode;
   };
   owner.readLinks = [this](int, std::vector<int32_t>& shown) { ReadLinks(shown); };
+  // A linked record that cannot be read (one another program removed) is
+  // told, not skipped without a word.
+  owner.readFailed = [this](int32_t status) { ShowErrorInPlace(785, 2, status); };
   owner.beforeOpen = [this] { m_ostra->ClearPlacement(); };
   owner.openRecord = [this](int32_t id, uint16_t kind) {
     const int32_t answer = OpenLinkedRecord(*m_ostra, m_obj.get(), m_db, this, id, kind);

@@ -9,7 +9,7 @@
 #include "PictureShrink.h"
 #include "PictureStop.h"
 #include "PictureWork.h"
-#include "PngShrink.h"
+#include "PngRead.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -81,6 +81,11 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   QImageIOHandler::Transformations how = QImageIOHandler::TransformationNone;
   if (kind == EPictureKind::Jpeg) {
     if (!ReadJpegHeader(bytes, own, how)) return false;
+  } else if (kind == EPictureKind::Png) {
+    // Never turned: the reader did not apply a PNG's orientation block.
+    CPngHeader header;
+    if (!ReadPngHeader(data, size, header)) return false;
+    own = QSize(static_cast<int>(header.width), static_cast<int>(header.height));
   } else {
     own = reader.size();
     how = reader.transformation();
@@ -105,39 +110,16 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
     const CJpegBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
     if (ReadJpeg(bytes, stored, bounds, image) != EJpegRead::Made) return false;
     image = Turned(std::move(image), how);
+  } else if (kind == EPictureKind::Png) {
+    // By our own read of libpng, which inflates the rows and nothing else,
+    // counts them against the same budget as they come, and streams them
+    // into the shown size, holding one row (PngRead.h).
+    const CPngBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
+    if (ReadPng(bytes, shrinks ? shown : QSize(), bounds, image) != EPngRead::Made) return false;
+    decodedScaled = shrinks;
   } else {
-    // The PNG decoder decodes a row at a time into the smaller picture,
-    // keeping memory to the thumbnail's. It hands its result back in the
-    // stored depth, which loses nothing for grey and true colours but
-    // dithers a palette picture (two colours come out black and white): a
-    // palette PNG, like a GIF or a bitmap, is decoded whole in its own depth
-    // and shrunk here into its true colours.
-    const QImage::Format stored = reader.imageFormat();
-    const bool palette = stored == QImage::Format_Mono || stored == QImage::Format_MonoLSB ||
-                         stored == QImage::Format_Indexed8 || stored == QImage::Format_Invalid;
-    // A PNG of 16 bits a channel would be decoded whole at 8 bytes a pixel
-    // even when asked for a smaller size (a scanned page: 250 MB, past the
-    // reader's limit, so never shown): its rows are shrunk as they are read.
-    // A read stopped for the program's end is not tried again whole. A file
-    // the row reader does not take (interlaced, damaged) is left to the
-    // reader, which has the last word on it.
-    const bool deep = stored == QImage::Format_RGBX64 || stored == QImage::Format_RGBA64 ||
-                      stored == QImage::Format_RGBA64_Premultiplied || stored == QImage::Format_Grayscale16;
-    if (kind == EPictureKind::Png && shrinks && deep && !turned) {
-      QImage rows;
-      switch (ShrinkPngRows(bytes, shown, rows)) {
-        case EPngRows::Made:
-          first = own;
-          picture = std::move(rows);
-          return true;
-        case EPngRows::Stopped:
-          return false;
-        case EPngRows::Failed:
-          break;
-      }
-    }
-    decodedScaled = kind == EPictureKind::Png && shrinks && !palette;
-    if (decodedScaled) reader.setScaledSize(turned ? shown.transposed() : shown);
+    // A GIF or a bitmap is decoded whole in its own depth and shrunk here
+    // into its true colours.
     image = reader.read();
   }
   // Stopped, the reader fails, or (a JPEG) fills the rest with grey: either

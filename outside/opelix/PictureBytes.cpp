@@ -41,15 +41,11 @@ bool JpegComplete(const unsigned char* d, size_t n) {
 // Chunks (length, type, data, CRC) from the signature to the whole end
 // chunk. The decoder checks the CRCs; it does not miss a cut-off end chunk.
 bool PngComplete(const unsigned char* d, size_t n) {
-  size_t p = 8;
-  for (;;) {
-    if (n - p < 12) return false;
-    const uint64_t length = Be32(d + p);
-    if (length > n - p - 12) return false;
-    const bool end = std::memcmp(d + p + 4, "IEND", 4) == 0;
-    p += 12 + length;
-    if (end) return true;
+  CPngChunk chunk;
+  for (size_t p = 8; ReadPngChunk(d, n, p, chunk); p = chunk.next) {
+    if (std::memcmp(chunk.type, "IEND", 4) == 0) return true;
   }
+  return false;
 }
 
 // The rows of an uncompressed bitmap are padded to four bytes; a run-length
@@ -153,6 +149,38 @@ bool ReadBmpHeader(const unsigned char* d, size_t n, CBmpHeader& h) {
   }
   if (h.height < 0) h.height = -h.height;
   return h.width > 0 && h.height > 0;
+}
+
+bool ReadPngHeader(const unsigned char* d, size_t n, CPngHeader& h) {
+  h = CPngHeader();
+  if (n < 33 || PictureKindOf(d, n) != EPictureKind::Png) return false;
+  if (Be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+  h.width = Be32(d + 16);
+  h.height = Be32(d + 20);
+  h.depth = d[24];
+  h.colour = d[25];
+  const int interlace = d[28];
+  h.interlaced = interlace == 1;
+  if (h.width == 0 || h.height == 0 || h.width > INT32_MAX || h.height > INT32_MAX || interlace > 1) return false;
+  switch (h.colour) {
+    case 0: return h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8 || h.depth == 16;
+    case 3: return h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8;
+    case 2:
+    case 4:
+    case 6: return h.depth == 8 || h.depth == 16;
+    default: return false;
+  }
+}
+
+bool ReadPngChunk(const unsigned char* d, size_t n, size_t at, CPngChunk& chunk) {
+  if (at > n || n - at < 12) return false;
+  const uint64_t length = Be32(d + at);
+  if (length > n - at - 12) return false;
+  std::memcpy(chunk.type, d + at + 4, 4);
+  chunk.data = at + 8;
+  chunk.length = static_cast<size_t>(length);
+  chunk.next = at + 12 + chunk.length;
+  return true;
 }
 
 bool PictureBytesComplete(EPictureKind kind, const unsigned char* data, size_t size) {

@@ -35,3 +35,28 @@ struct CBmpHeader {
 // False when the bytes hold no header of a kind known here, or a size of 0
 // or less.
 bool ReadBmpHeader(const unsigned char* data, size_t size, CBmpHeader& header);
+
+// A PNG's header chunk, the first after the signature: the picture's size,
+// its depth in bits a sample, its colour type (0 grey, 2 RGB, 3 palette,
+// 4 grey with alpha, 6 RGBA) and whether it is interlaced (Adam7).
+struct CPngHeader {
+  uint32_t width = 0, height = 0;
+  int depth = 0, colour = 0;
+  bool interlaced = false;
+};
+
+// False unless the bytes begin with the signature and a header chunk the
+// format allows: sides of 1 to 2^31 - 1, a depth its colour type has, a
+// known interlace method.
+bool ReadPngHeader(const unsigned char* data, size_t size, CPngHeader& header);
+
+// One chunk of a PNG: its type, where its data begins, its length, and
+// where the next chunk begins (past its check sum).
+struct CPngChunk {
+  char type[4] = {};
+  size_t data = 0, length = 0, next = 0;
+};
+
+// The chunk at offset at (8 for the first); false when the bytes end
+// inside it.
+bool ReadPngChunk(const unsigned char* data, size_t size, size_t at, CPngChunk& chunk);

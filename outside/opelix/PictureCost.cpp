@@ -4,6 +4,7 @@
 #include "JpegMeter.h"
 #include "JpegRead.h"
 #include "JpegScanData.h"
+#include "PngRead.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +13,6 @@
 namespace {
 
 using opelix::Be16;
-using opelix::Be32;
 using opelix::Le16;
 using opelix::Le32;
 
@@ -161,45 +161,16 @@ bool JpegCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& 
 
 // --- PNG --------------------------------------------------------------------
 
+// What the PNG decoder inflates and holds (PngRead.h): rows stream through
+// a thumbnail, so only a picture decoded whole or interlaced holds its
+// pixels.
 bool PngCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& cost) {
-  if (n < 33 || Be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
-  const uint32_t w = Be32(d + 16), h = Be32(d + 20);
-  const int depth = d[24], colour = d[25], interlace = d[28];
-  if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return false;
-  int channels = 0;
-  switch (colour) {
-    case 0: channels = 1; break;
-    case 2: channels = 3; break;
-    case 3: channels = 1; break;
-    case 4: channels = 2; break;
-    case 6: channels = 4; break;
-    default: return false;
-  }
-  if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
-  cost.declared = QSize(static_cast<int>(w), static_cast<int>(h));
-  const uint64_t rowBytes = DivUp(uint64_t{w} * channels * depth, 8);
-  // Each row inflates to its bytes and a filter byte; an interlaced
-  // picture's seven passes add a filter byte a row each at most.
-  cost.work = uint64_t{h} * (rowBytes + 1) + (interlace ? uint64_t{h} * 7 : 0);
-  const uint64_t pixels = Px(w, h);
+  CPngHeader header;
+  if (!ReadPngHeader(d, n, header)) return false;
+  cost.declared = QSize(static_cast<int>(header.width), static_cast<int>(header.height));
+  cost.work = PngRowWork(header);
   QSize shown;
-  if (Shrinks(w, h, fit, &shown)) {
-    // A palette or a grey of fewer than 8 bits is decoded whole in its own
-    // depth (a byte a pixel at most) and shrunk from there; so is an
-    // interlaced picture, whose rows come in seven passes, in the decoder's
-    // form; the others row by row into the shown size.
-    if (colour == 3 || (colour == 0 && depth < 8)) {
-      cost.held = depth == 1 ? DivUp(w, 8) * h : pixels;
-    } else if (interlace) {
-      cost.held = pixels * (depth == 16 ? 8 : 4);
-    } else {
-      cost.held = Px(static_cast<uint64_t>(shown.width()), static_cast<uint64_t>(shown.height())) * 4 + 2 * rowBytes;
-    }
-  } else {
-    // Whole, in the decoder's form (8 bytes a pixel at 16 bits a channel),
-    // then in true colours.
-    cost.held = pixels * (depth == 16 ? 8 : 4) + pixels * 4;
-  }
+  cost.held = PngHeld(header, Shrinks(header.width, header.height, fit, &shown) ? shown : QSize());
   return true;
 }
 
@@ -261,10 +232,9 @@ bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, co
 
 bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost) {
   if (cost.held > kMostPictureHeld) return false;
-  const uint64_t pixels = Px(static_cast<uint64_t>(cost.declared.width()), static_cast<uint64_t>(cost.declared.height()));
   switch (kind) {
     case EPictureKind::Jpeg: return cost.work <= kMostJpegBlocks;
-    case EPictureKind::Png: return cost.work <= kMostPngRowBytes && pixels <= kMostPixels;
+    case EPictureKind::Png: return cost.work <= kMostPngRowBytes;
     case EPictureKind::Gif:
     case EPictureKind::Bmp: return cost.work <= kMostPixels;
     case EPictureKind::None: break;

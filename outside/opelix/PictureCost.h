@@ -10,28 +10,30 @@
 // so a limit on the result counts none of that work. Here the cost is
 // counted on what the decoder will do with the picture as the file declares
 // it:
-//   work  what it goes through: a PNG's inflated row bytes; a JPEG's 8 x 8
+//   work  what it goes through: a PNG's row bytes, as inflated or as made
+//         at 32 bits a pixel where that is more (PngRead.h); a JPEG's 8 x 8
 //         blocks, once for every scan that holds them (as the library walks
 //         them: whole units of an interleaved scan's components) plus each
 //         scan's set-up, and once more to make the output; a GIF's or a
 //         bitmap's pixels;
 //   held  the bytes it keeps at once: a buffered JPEG's coefficients, its
 //         output at the scale it decodes to and its file's bytes (the JPEG
-//         decoder counts the same as it goes, JpegMeter.h); a picture decoded
-//         whole in its
-//         own depth (a palette PNG, a GIF, a bitmap, anything not shrunk as
-//         it is read).
+//         decoder counts the same as it goes, JpegMeter.h); a PNG's result
+//         and the rows it reads, and its whole picture where it keeps one
+//         (decoded whole, or interlaced: PngRead.h); a picture decoded
+//         whole in its own depth (a GIF, a bitmap).
 // Every decode of the suite's pictures goes through Decode (Opelix.cpp),
 // which asks PictureCostBearable first and refuses the picture at once
 // when it is not, before any decoder reads a byte of it. The cost is a
-// forecast: the JPEG decoder counts the work it does as it does it and
-// stops at the forecast (JpegMeter.h), so that a file this walk reads
-// otherwise than the library does still ends at the bound.
+// forecast: the JPEG and PNG decoders count the work they do as they do it
+// and stop at the forecast (JpegMeter.h, PngRead.h), so that a file this
+// walk reads otherwise than the library does still ends at the bound.
 //
 // The bound lets through the pictures people have (an 8000 x 6000 camera
 // photo, baseline or progressive; a scanned page of 5,600 x 5,600 at 8 or
-// 16 bits; a 16-bit colour photo of 8000 x 6000), and keeps any picture's
-// decode to a couple of seconds and a few hundred megabytes.
+// 16 bits; an A3 page scanned in colour at 600 dpi, 10,000 x 7,000 PNG,
+// whole or as a thumbnail; a 16-bit colour photo of 8000 x 6000), and keeps
+// any picture's decode to a couple of seconds and a few hundred megabytes.
 #include "PictureBytes.h"
 
 #include <QSize>
@@ -57,7 +59,7 @@ bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, co
 bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost);
 
 // The bounds, for the decoders that hold themselves to them as they go
-// (a JPEG's scans: JpegMeter.h).
+// (a JPEG's scans: JpegMeter.h; a PNG's rows: PngRead.h).
 constexpr uint64_t kMostPngRowBytes = uint64_t{400} << 20;
 constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
 // What any decode may hold at once. A JPEG's held bytes count its file's
@@ -67,4 +69,4 @@ constexpr uint64_t kMostJpegBlocks = uint64_t{16} << 20;
 // some 25 to 60 MB; one of 6720 x 4480 decoded whole 181 MB of coefficients
 // and 120 MB of pixels.
 constexpr uint64_t kMostPictureHeld = uint64_t{352} << 20;
-constexpr uint64_t kMostPixels = uint64_t{64} << 20;  // GIF, bitmap, and a PNG's pixels
+constexpr uint64_t kMostPixels = uint64_t{64} << 20;  // GIF and bitmap

@@ -1,8 +1,7 @@
 #include "PictureShrink.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
+#include <new>
 
 namespace {
 
@@ -12,69 +11,86 @@ constexpr int kStripRows = 32;
 
 }  // namespace
 
-QImage ShrinkToTrueColour(const QImage& picture, const QSize& size) {
-  if (picture.isNull() || size.isEmpty() || size.width() > picture.width() || size.height() > picture.height())
-    return {};
-  const bool alpha = picture.hasAlphaChannel();
-  const QImage::Format work = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  const int sw = picture.width(), sh = picture.height();
-  const int tw = size.width(), th = size.height();
-  QImage out(size, work);
-  if (out.isNull()) return {};
-
-  // Each source column falls into exactly one target column (and each row
-  // into one target row), so every source pixel counts once and a plain
-  // area is its own colour exactly.
-  std::vector<int> columnOf(static_cast<size_t>(sw));
-  std::vector<uint32_t> columnsIn(static_cast<size_t>(tw), 0);
-  for (int x = 0; x < sw; ++x) {
-    const int c = static_cast<int>(static_cast<int64_t>(x) * tw / sw);
-    columnOf[static_cast<size_t>(x)] = c;
-    ++columnsIn[static_cast<size_t>(c)];
+CRowShrink::CRowShrink(const QSize& source, const QSize& target, bool alpha)
+    : m_source(source), m_target(target), m_alpha(alpha) {
+  if (source.isEmpty() || target.isEmpty() || target.width() > source.width() || target.height() > source.height())
+    return;
+  const int sw = source.width(), tw = target.width();
+  try {
+    m_columnsIn.assign(static_cast<size_t>(tw), 0);
+    m_sums.assign(static_cast<size_t>(tw) * 4, 0);
+  } catch (const std::bad_alloc&) {
+    return;
   }
-  // Sums of premultiplied channels (alpha, red, green, blue) per target
-  // column; a 64-bit sum holds any number of rows.
-  std::vector<uint64_t> sums(static_cast<size_t>(tw) * 4, 0);
-  uint32_t rowsIn = 0;
-  int targetRow = 0;
+  for (int x = 0; x < sw; ++x) ++m_columnsIn[static_cast<size_t>(static_cast<int64_t>(x) * tw / sw)];
+  m_out = QImage(target, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
 
-  const auto emit = [&](int row) {
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(row));
-    for (int c = 0; c < tw; ++c) {
-      const uint64_t n = static_cast<uint64_t>(columnsIn[static_cast<size_t>(c)]) * rowsIn;
-      const uint64_t* s = &sums[static_cast<size_t>(c) * 4];
-      const auto avg = [n](uint64_t v) { return static_cast<int>((v + n / 2) / n); };
-      line[c] = alpha ? qRgba(avg(s[1]), avg(s[2]), avg(s[3]), avg(s[0])) : qRgb(avg(s[1]), avg(s[2]), avg(s[3]));
+uint64_t CRowShrink::Held(const QSize& target) {
+  const auto tw = static_cast<uint64_t>(target.width()), th = static_cast<uint64_t>(target.height());
+  return tw * sizeof(uint32_t) + tw * 4 * sizeof(uint64_t) + tw * th * 4;
+}
+
+void CRowShrink::Add(const QRgb* line) {
+  if (IsNull() || m_row >= m_source.height()) return;
+  const int row = static_cast<int>(static_cast<int64_t>(m_row) * m_target.height() / m_source.height());
+  if (row != m_targetRow) {
+    Emit();
+    m_targetRow = row;
+  }
+  // A target column's source pixels lie side by side: each run is summed
+  // in registers, then added once.
+  const QRgb* p = line;
+  uint64_t* s = m_sums.data();
+  for (const uint32_t run : m_columnsIn) {
+    uint64_t a = 0, r = 0, g = 0, b = 0;
+    for (const QRgb* end = p + run; p != end; ++p) {
+      a += qAlpha(*p);
+      r += qRed(*p);
+      g += qGreen(*p);
+      b += qBlue(*p);
     }
-    std::fill(sums.begin(), sums.end(), 0);
-    rowsIn = 0;
-  };
+    s[0] += a;
+    s[1] += r;
+    s[2] += g;
+    s[3] += b;
+    s += 4;
+  }
+  ++m_rowsIn;
+  ++m_row;
+}
 
-  for (int top = 0; top < sh; top += kStripRows) {
-    const int rows = std::min(kStripRows, sh - top);
+void CRowShrink::Emit() {
+  auto* line = reinterpret_cast<QRgb*>(m_out.scanLine(m_targetRow));
+  for (int c = 0; c < m_target.width(); ++c) {
+    const uint64_t n = static_cast<uint64_t>(m_columnsIn[static_cast<size_t>(c)]) * m_rowsIn;
+    const uint64_t* s = &m_sums[static_cast<size_t>(c) * 4];
+    const auto avg = [n](uint64_t v) { return static_cast<int>((v + n / 2) / n); };
+    line[c] = m_alpha ? qRgba(avg(s[1]), avg(s[2]), avg(s[3]), avg(s[0])) : qRgb(avg(s[1]), avg(s[2]), avg(s[3]));
+  }
+  std::fill(m_sums.begin(), m_sums.end(), 0);
+  m_rowsIn = 0;
+}
+
+QImage CRowShrink::Take() {
+  if (IsNull() || m_row != m_source.height()) return {};
+  Emit();
+  return std::move(m_out);
+}
+
+QImage ShrinkToTrueColour(const QImage& picture, const QSize& size) {
+  if (picture.isNull()) return {};
+  const bool alpha = picture.hasAlphaChannel();
+  CRowShrink shrink(picture.size(), size, alpha);
+  if (shrink.IsNull()) return {};
+  const QImage::Format work = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  for (int top = 0; top < picture.height(); top += kStripRows) {
+    const int rows = std::min(kStripRows, picture.height() - top);
     // The strip's rows in the stored depth, then in 32 bits: the palette or
     // grey ramp is applied here, a strip at a time.
-    const QImage strip = picture.copy(0, top, sw, rows).convertToFormat(work);
+    const QImage strip = picture.copy(0, top, picture.width(), rows).convertToFormat(work);
     if (strip.isNull()) return {};
-    for (int r = 0; r < rows; ++r) {
-      const int y = top + r;
-      const int row = static_cast<int>(static_cast<int64_t>(y) * th / sh);
-      if (row != targetRow) {
-        emit(targetRow);
-        targetRow = row;
-      }
-      const auto* line = reinterpret_cast<const QRgb*>(strip.constScanLine(r));
-      for (int x = 0; x < sw; ++x) {
-        const QRgb p = line[x];
-        uint64_t* s = &sums[static_cast<size_t>(columnOf[static_cast<size_t>(x)]) * 4];
-        s[0] += static_cast<uint64_t>(qAlpha(p));
-        s[1] += static_cast<uint64_t>(qRed(p));
-        s[2] += static_cast<uint64_t>(qGreen(p));
-        s[3] += static_cast<uint64_t>(qBlue(p));
-      }
-      ++rowsIn;
-    }
+    for (int r = 0; r < rows; ++r) shrink.Add(reinterpret_cast<const QRgb*>(strip.constScanLine(r)));
   }
-  emit(targetRow);
-  return out;
+  return shrink.Take();
 }

@@ -5,8 +5,8 @@
 // decoder sees them; a decoder reads the same bytes its own way, and a file
 // that lies in a way the walk does not foresee could make it do far more.
 // So every decoder behind the door counts the work it does as it does it,
-// in its kind's unit (a JPEG's block visits, a PNG's inflated row bytes, a
-// GIF's or a bitmap's pixels), against a budget: the forecast, never more
+// in its kind's unit (a JPEG's block visits, a PNG's row bytes, a GIF's or
+// a bitmap's pixels), against a budget: the forecast, never more
 // than the bound. A decode past its budget stops there and answers as a
 // picture refused. The count is the same on any machine under any load.
 #include "PictureBytes.h"

@@ -51,9 +51,9 @@ struct StopCase {
 };
 
 // Pictures of noise, which no format compresses: the reader reads them in
-// many pieces while it decodes. The PNG's thumbnail is decoded at its size
-// inside the reader (as a 30000 x 30000 one is, for seconds); the JPEG's
-// from its frequency blocks; the others whole, then shrunk.
+// many pieces while it decodes. The PNG's thumbnail is made from its rows
+// as they are inflated, the file handed to the library a piece at a time;
+// the JPEG's from its frequency blocks; the others whole, then shrunk.
 const StopCase kStops[] = {
     {"PngThumbnail", "png", true}, {"JpegThumbnail", "jpeg", true}, {"BmpThumbnail", "bmp", true},
     {"GifThumbnail", "gif", true}, {"PngWhole", "png", false},     {"JpegWhole", "jpeg", false},
