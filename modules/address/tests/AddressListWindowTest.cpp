@@ -32,7 +32,7 @@
 #include "PIMDropSource.h"
 #include "PIMTabButton.h"
 #include "PictureFixtures.h"
-#include "PictureWork.h"
+#include "JpegMeter.h"
 #include "SendToTargets.h"
 #include "QuenbyApp.h"
 #include "ThumbnailMaker.h"
@@ -1015,12 +1015,15 @@ TEST_F(AddressListWindow, ASendToIconPastThePictureBoundIsNotDecoded) {
     }
     menu->close();
   });
-  KeepLastPictureWork(CPictureWork{});
+  // Every JPEG decode leaves its count; none is left since.
+  KeepLastJpegWork(CJpegWork{1, 1, 1, true});
   QAbstractItemView* view = v->List()->GetView();
   const int column = view->model()->columnCount() > 2 ? 2 : 0;
   ASSERT_TRUE(ClickOn(view->viewport(), view->visualRect(view->model()->index(0, column)).center(), Qt::RightButton));
   EXPECT_EQ(shown, (std::map<QString, bool>{{QStringLiteral("a"), true}, {QStringLiteral("b"), false}}));
-  EXPECT_EQ(LastPictureWork().done, 0u);  // the last icon read, refused before any decoder went through it
+  const CJpegWork work = LastJpegWork();
+  EXPECT_EQ(work.done, 1u);  // refused before any decoder went through it
+  EXPECT_EQ(work.budget, 1u);
 }
 
 TEST_F(AddressListWindow, TheCategoryBoxTheCompanyFieldAndTheListShowTheirBalloons) {
