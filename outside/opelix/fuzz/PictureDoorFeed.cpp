@@ -23,7 +23,9 @@ std::string Verdict(const char* way, EPictureKind kind) {
   if (work.done > work.budget + MostStep(kind))
     return std::string(way) + ": counted " + std::to_string(work.done) + " past its budget of " +
            std::to_string(work.budget);
-  if (work.held > MostPictureHeld(kind))
+  // A decoder that refuses a picture for what it would hold records that,
+  // and stops without holding it: only one that went on held it.
+  if (work.held > MostPictureHeld(kind) && !work.stopped)
     return std::string(way) + ": held " + std::to_string(work.held) + " bytes, past the bound";
   return {};
 }
