@@ -14,6 +14,8 @@ packages=(
   qt6-translations-l10n
   xvfb xauth
 )
+# A target that needs more (the fuzz target's clang) names it.
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

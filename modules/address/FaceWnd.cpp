@@ -1,7 +1,7 @@
 #include "FaceWnd.h"
 
 #include "CodePage.h"
-#include "DecodedPicture.h"
+#include "ClipboardPicture.h"
 #include "DefaultFace.h"
 #include "DocTipTreat.h"
 #include "FaceRules.h"
@@ -219,9 +219,9 @@ int CFaceWnd::GetPasteMenuState() const {
 
 BOOL CFaceWnd::PasteBitmap() {
   if (GetPasteMenuState() != 0) return FALSE;
-  const QImage image = ClipboardPicture(QApplication::clipboard()->mimeData());
-  if (image.isNull()) return FALSE;
-  if (!SetPicture(image)) return FALSE;
+  // A picture offered that does not decode (damaged, or past what a
+  // picture may cost) is said as a dropped one is: SetPicture tells it.
+  if (!SetPicture(ClipboardPicture(QApplication::clipboard()->mimeData()))) return FALSE;
   m_faceChanged = true;
   TellCard();
   return TRUE;

@@ -55,6 +55,8 @@ class CFaceWnd : public QWidget, public CPIMNotifyClass {
   // 0 (paste offered) while the clipboard's best of text, bitmap and device
   // independent bitmap is the bitmap, else 1.
   int GetPasteMenuState() const;
+  // The clipboard's picture as the face (ClipboardPicture); one that cannot
+  // be taken is said as SetPicture says it.
   BOOL PasteBitmap();
 
   // Set by every drop, paste or deletion that replaced the picture since

@@ -1,17 +1,11 @@
 #include "DocEntryCache.h"
 
-#include "InputFile.h"
 #include "Opelix.h"
 #include "ThumbnailMaker.h"
 
-#include <QImageReader>
-
 bool COpelixThumbnailer::LooksLikePicture(const std::string& path) {
-  // The reader opens the path and would wait on a FIFO: a regular file only.
-  if (CInputFile().Open(path) != InputFileStatus::Read) return false;
-  QImageReader reader(QString::fromStdString(path));
-  reader.setDecideFormatFromContent(true);
-  return reader.canRead() && reader.size().isValid() && !reader.size().isEmpty();
+  QSize size;
+  return COpelix::ReadFirstSize(path.c_str(), size);
 }
 
 QImage COpelixThumbnailer::Thumbnail(const std::string& path, int size) {

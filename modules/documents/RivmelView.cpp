@@ -19,6 +19,7 @@
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "MsgId.h"
+#include "Opelix.h"
 #include "Ostra.h"
 #include "PIMDataObject.h"
 #include "PIMDropData.h"
@@ -41,7 +42,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
-#include <QImageReader>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -661,8 +661,9 @@ void CRivmelView::DragOut(bool right, int row) {
     const QPoint press = List()->mapFromGlobal(QCursor::pos());
     const QRect cell = List()->GetItemRect(item);
     const QRect icon(cell.x() + (cell.width() - size) / 2, cell.y() + 2, size, size);
-    QImageReader reader(QString::fromStdString(doc->picturePath));
-    const QSize picture = doc->picturePath.empty() ? QSize() : reader.size();
+    // The picture's size from its header, as its thumbnail shows it.
+    QSize picture;
+    if (!doc->picturePath.empty()) COpelix::ReadFirstSize(doc->picturePath.c_str(), picture);
     int x = 0, y = 0;
     if (picture.isValid() && icon.contains(press) &&
         DocPicturePoint(press.x() - icon.x(), press.y() - icon.y(), size, picture.width(), picture.height(), &x, &y)) {

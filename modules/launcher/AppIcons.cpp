@@ -2,10 +2,8 @@
 
 #include "AppNames.h"
 #include "DecodedPicture.h"
-#include "InputFile.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QImage>
@@ -16,15 +14,8 @@
 
 namespace {
 
-// An icon is a small picture; a file many times larger is none.
-constexpr size_t kLargestIconFile = 8u << 20;
-
 QIcon ImageIcon(const QString& path) {
-  // The list names the file: it may be a FIFO or a giant, which a reader
-  // opened on the path would wait on or read whole.
-  std::string bytes;
-  if (ReadInputFile(path.toStdString(), kLargestIconFile, &bytes) != InputFileStatus::Read) return {};
-  const QImage image = DecodedPicture(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  const QImage image = DecodedIconFile(path.toStdString());
   if (image.isNull()) return {};
   return QIcon(QPixmap::fromImage(image));
 }

@@ -6,7 +6,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "DatabaseTitle.h"
-#include "DecodedPicture.h"
+#include "ClipboardPicture.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HostIds.h"

@@ -33,8 +33,8 @@ struct CJpegRun {
   jpeg_source_mgr source{};
   jpeg_progress_mgr progress{};
   std::jmp_buf jump{};
-  CPictureDevice* device = nullptr;
-  const QByteArray* bytes = nullptr;
+  QIODevice* device = nullptr;
+  const QByteArray* bytes = nullptr;  // the device's bytes; none for a header read from a file
   JOCTET piece[kReadPiece]{};
   bool stopped = false;
   bool refused = false;
@@ -303,11 +303,11 @@ EJpegRead Decode(CJpegRun& run, const QSize& atLeast, const CJpegBounds& bounds,
   return EJpegRead::Made;
 }
 
-// A run on bytes, its error manager kept through the library's set-up.
-std::unique_ptr<CJpegRun> RunOn(CPictureDevice& device, const QByteArray& bytes) {
+// A run on a device, its error manager kept through the library's set-up.
+std::unique_ptr<CJpegRun> RunOn(QIODevice& device, const QByteArray* bytes) {
   auto run = std::make_unique<CJpegRun>();
   run->device = &device;
-  run->bytes = &bytes;
+  run->bytes = bytes;
   run->info.client_data = run.get();
   run->info.err = jpeg_std_error(&run->error);
   run->error.error_exit = Fail;
@@ -339,7 +339,11 @@ QSize JpegScaledSize(const QSize& size, const QSize& atLeast) {
 bool ReadJpegHeader(const QByteArray& bytes, QSize& size, QImageIOHandler::Transformations& turn) {
   CPictureDevice device(bytes);
   if (!device.isOpen()) return false;
-  const std::unique_ptr<CJpegRun> run = RunOn(device, bytes);
+  return ReadJpegHeader(device, size, turn);
+}
+
+bool ReadJpegHeader(QIODevice& device, QSize& size, QImageIOHandler::Transformations& turn) {
+  const std::unique_ptr<CJpegRun> run = RunOn(device, nullptr);
   const bool read = ReadHeader(*run, size);
   jpeg_destroy_decompress(&run->info);
   turn = TurnOf(run->orientation);
@@ -349,7 +353,7 @@ bool ReadJpegHeader(const QByteArray& bytes, QSize& size, QImageIOHandler::Trans
 EJpegRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CJpegBounds& bounds, QImage& out) {
   CPictureDevice device(bytes);
   if (!device.isOpen()) return EJpegRead::Failed;
-  const std::unique_ptr<CJpegRun> run = RunOn(device, bytes);
+  const std::unique_ptr<CJpegRun> run = RunOn(device, &bytes);
   const EJpegRead read = Decode(*run, atLeast, bounds, static_cast<uint64_t>(bytes.size()));
   jpeg_destroy_decompress(&run->info);
   KeepLastJpegWork(run->meter ? run->meter->Work() : CJpegWork{bounds.work, 0, 0, false});

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageIOHandler>
+#include <QIODevice>
 #include <QSize>
 
 #include <cstdint>
@@ -47,6 +48,11 @@ QSize JpegScaledSize(const QSize& size, const QSize& atLeast);
 // read from its segments up to its first scan; false when they cannot be
 // read.
 bool ReadJpegHeader(const QByteArray& bytes, QSize& size, QImageIOHandler::Transformations& turn);
+// The same from a device open for reading at the picture's start (a file
+// read where it lies): only the segments up to the first scan are read,
+// and of those only the tables, the frame and the first Exif block; the
+// rest are passed over by seeking.
+bool ReadJpegHeader(QIODevice& device, QSize& size, QImageIOHandler::Transformations& turn);
 
 // Decodes the JPEG in bytes at JpegScaledSize(its size, atLeast) into out:
 // Format_RGB32, or Format_Grayscale8 for a grey picture; stored as it is,

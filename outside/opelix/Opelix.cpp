@@ -6,6 +6,7 @@
 #include "JpegRead.h"
 #include "PictureBytes.h"
 #include "PictureCost.h"
+#include "PictureHeader.h"
 #include "PictureShrink.h"
 #include "PictureStop.h"
 #include "PictureWork.h"
@@ -231,6 +232,13 @@ const QImage* COpelix::LoadThumbNail(const void* data, size_t length, const QRec
 
 bool COpelix::KnowsPicture(const void* data, size_t length) {
   return data && PictureKindOf(static_cast<const unsigned char*>(data), length) != EPictureKind::None;
+}
+
+bool COpelix::ReadFirstSize(const char* path, QSize& size) {
+  if (!path || !*path) return false;
+  CInputFile file;
+  if (file.Open(path) != InputFileStatus::Read || file.Size() > kLargestPictureFile) return false;
+  return ReadPictureFileSize(file, size);
 }
 
 bool COpelix::GetFirstSize(QRect& size) const {

@@ -81,6 +81,12 @@ class COpelix {
   // (whatever their decode then makes of them).
   static bool KnowsPicture(const void* data, size_t length);
 
+  // The first size a load of the picture file at path (UTF-8) would give,
+  // read from its header alone, nothing decoded (PictureHeader.h): how a
+  // list tells its pictures without holding its window. False when the
+  // file is none this library would load or its header declares no size.
+  static bool ReadFirstSize(const char* path, QSize& size);
+
   // The picture held (a null image when none).
   const QImage& Image() const { return m_picture; }
 

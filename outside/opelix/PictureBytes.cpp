@@ -106,7 +106,12 @@ bool GifComplete(const unsigned char* d, size_t n) {
 }  // namespace
 
 EPictureKind PictureKindOf(const unsigned char* d, size_t n) {
-  if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return EPictureKind::Jpeg;
+  // The start marker alone makes a JPEG: the JPEG library skips whatever
+  // stands between it and the next marker, and the image reader takes any
+  // bytes that begin with it for one. Taken here too, such bytes reach the
+  // walk, which refuses what it cannot walk, and nothing behind the door
+  // ever sees them as another format.
+  if (n >= 2 && d[0] == 0xFF && d[1] == 0xD8) return EPictureKind::Jpeg;
   if (n >= 8 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0) return EPictureKind::Png;
   if (n >= 2 && d[0] == 'B' && d[1] == 'M') return EPictureKind::Bmp;
   if (n >= 6 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0)) return EPictureKind::Gif;

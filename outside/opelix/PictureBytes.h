@@ -9,7 +9,10 @@
 
 enum class EPictureKind { None, Jpeg, Png, Bmp, Gif };
 
-// The kind from the first bytes; None for anything else.
+// The kind from the first bytes, told by the same signatures the decoders
+// underneath take as theirs (a JPEG's start marker, a PNG's eight bytes,
+// "BM", "GIF87a" or "GIF89a"), so that no bytes one of them would read
+// pass the door as no picture; None for anything else.
 EPictureKind PictureKindOf(const unsigned char* data, size_t size);
 
 // The decoder format name of a kind ("jpeg", "png", "bmp", "gif"); null for None.

@@ -16,6 +16,10 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "FaceWnd.h"
+#include "DefaultFace.h"
+#include "ForeignPicture.h"
+#include "JpegBytes.h"
+#include "PictureWork.h"
 #include "HostControl.h"
 #include "Ostra.h"
 #include "HostIds.h"
@@ -821,6 +825,63 @@ TEST_F(AddressCardWindow, APastedBitmapBecomesTheFaceOnlyWithoutTextBesideIt) {
   QImage stored;
   ASSERT_TRUE(stored.loadFromData(r.portrait.data(), static_cast<int>(r.portrait.size()), "JPEG"));
   EXPECT_EQ(stored.size(), QSize(80, 40));
+}
+
+// Another program offers a picture's bytes (image/jpeg) and the face takes
+// the paste the user's way: the bytes go through the door, whatever else
+// would make a picture of them. A JPEG the door does not walk (its start
+// marker followed by other bytes, which the toolkit's reader would decode
+// all the same) and a progressive one of 20,000 scans, each scan going
+// through all its blocks, give the face no picture: 786 says so, the
+// default face shows and the card is not changed. Refused at the
+// door, nothing decoded them; with the forecast skipped, the JPEG decoder
+// stops at the bound by its own count.
+TEST_F(AddressCardWindow, APastedPictureTheDoorRefusesIsSaidAndDecodedNowhere) {
+  const QByteArray small = opelixtest::Encoded(opelixtest::Quarters(40, 30), "jpeg");
+  const QByteArray scans = opelixtest::JpegDeclaring(128, 128, true, false, 2000);
+  const auto ledBy = [](const QByteArray& jpeg, const QByteArray& between) {
+    return jpeg.left(2) + between + jpeg.mid(2);
+  };
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool forecastSkipped;
+  } const cases[] = {
+      {"a JPEG led by other bytes", ledBy(small, QByteArray(2, '\0')), false},
+      {"20,000 scans so led", ledBy(scans, QByteArray(1, '\0')), false},
+      {"20,000 scans", scans, false},
+      {"20,000 scans, the forecast skipped", scans, true},
+  };
+  const int32_t id = Put("貼付");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAddressView* v = OpenCard(id);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(addresstest::ClickOn(v->Face()));
+    QApplication::clipboard()->setMimeData(new opelixtest::ForeignPicture(QStringLiteral("image/jpeg"), c.bytes));
+    m_boxes.clear();
+    KeepLastPictureWork(CPictureWork{});
+    SetPictureForecastSkipped(c.forecastSkipped);
+    QString why;
+    const bool chosen = userway::ChooseMenuCommand(FrameOf(v), CardCmd_Paste, &why);
+    SetPictureForecastSkipped(false);
+    ASSERT_TRUE(chosen) << why.toStdString();
+    QApplication::processEvents();  // the refusal is said from the event loop
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"786"});
+    EXPECT_EQ(v->Face()->Shown(), DefaultFacePicture().convertToFormat(v->Face()->Shown().format()));
+    EXPECT_EQ(v->State(), (CAddressCardState{0, 1}));
+    const CPictureWork work = LastPictureWork();
+    if (c.forecastSkipped) {
+      EXPECT_TRUE(work.stopped);
+      EXPECT_LE(work.done, work.budget);
+    } else {
+      EXPECT_EQ(work.done, 0u);
+    }
+    QPointer<QWidget> frame = FrameOf(v);
+    ASSERT_TRUE(Run(v, CardCmd_Close));
+    ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+    EXPECT_TRUE(Read(id).portrait.empty());
+  }
 }
 
 TEST_F(AddressCardWindow, ADuplicateLandsWholeOrNotAtAll) {

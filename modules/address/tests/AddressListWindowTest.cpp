@@ -18,6 +18,7 @@
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "HomeScope.h"
+#include "JpegBytes.h"
 #include "PIMBalloon.h"
 #include "TestEnv.h"
 #include "Fukuro.h"
@@ -30,6 +31,9 @@
 #include "PIMDataObject.h"
 #include "PIMDropSource.h"
 #include "PIMTabButton.h"
+#include "PictureFixtures.h"
+#include "JpegMeter.h"
+#include "SendToTargets.h"
 #include "QuenbyApp.h"
 #include "ThumbnailMaker.h"
 #include "TipFlag.h"
@@ -63,6 +67,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -978,6 +983,47 @@ TEST_F(AddressListWindow, UnderSecretModeAKanaJumpLandsOnAListedRecordAndItsMenu
   EXPECT_TRUE(tabFree);
   ASSERT_GE(v->List()->GetCurSel(), 0);
   EXPECT_EQ(Cp932ToUtf8(v->List()->GetData(v->List()->GetCurSel())->m_texts[2]), "木村");
+}
+
+// The Send To targets in a record's menu show the icons their entries
+// name. An icon file is decoded through the door: one that declares a
+// picture of 5000 x 5000 whose scans go through more blocks than the bound
+// is not decoded at all (its target shows no icon), where an icon of an
+// ordinary picture shows.
+TEST_F(AddressListWindow, ASendToIconPastThePictureBoundIsNotDecoded) {
+  Put({{"阿部", "あべ"}});
+  const std::string folder = SendToFolder();
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const std::string& name, const QByteArray& bytes) {
+    std::ofstream(folder + "/" + name, std::ios::binary).write(bytes.constData(), bytes.size());
+  };
+  write("small.png", opelixtest::Encoded(opelixtest::Quarters(16, 16), "png"));
+  write("huge.jpg", opelixtest::JpegDeclaring(5000, 5000, true, false, 6));
+  for (const char* target : {"a", "b"}) {
+    const std::string icon = folder + (target[0] == 'a' ? "/small.png" : "/huge.jpg");
+    std::ofstream(folder + "/" + target + ".desktop")
+        << "[Desktop Entry]\nType=Application\nName=" << target << "\nExec=true %f\nIcon=" << icon << "\n";
+  }
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ClickRow(v, 0);
+  std::map<QString, bool> shown;  // target: whether its icon shows
+  korvtest::WhenMenuShown([&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (!a->menu()) continue;
+      for (QAction* target : a->menu()->actions()) shown[target->text()] = !target->icon().isNull();
+    }
+    menu->close();
+  });
+  // Every JPEG decode leaves its count; none is left since.
+  KeepLastJpegWork(CJpegWork{1, 1, 1, true});
+  QAbstractItemView* view = v->List()->GetView();
+  const int column = view->model()->columnCount() > 2 ? 2 : 0;
+  ASSERT_TRUE(ClickOn(view->viewport(), view->visualRect(view->model()->index(0, column)).center(), Qt::RightButton));
+  EXPECT_EQ(shown, (std::map<QString, bool>{{QStringLiteral("a"), true}, {QStringLiteral("b"), false}}));
+  const CJpegWork work = LastJpegWork();
+  EXPECT_EQ(work.done, 1u);  // refused before any decoder went through it
+  EXPECT_EQ(work.budget, 1u);
 }
 
 TEST_F(AddressListWindow, TheCategoryBoxTheCompanyFieldAndTheListShowTheirBalloons) {

@@ -3,6 +3,7 @@
 // from outside.
 #include "BitmapMemoField.h"
 #include "CommandFrame.h"
+#include "ForeignPicture.h"
 #include "InkData.h"
 #include "JpegBytes.h"
 #include "KitStatus.h"
@@ -217,26 +218,6 @@ TEST_F(MemoWindow, APictureOverTheLimitIsRefusedInWords) {
   EXPECT_EQ(v->EditState(), 1);
 }
 
-// A picture on the clipboard as another program offers it: a file's bytes
-// under their type, and as a picture too, which the toolkit decodes from
-// the bytes when asked.
-class ForeignPicture : public QMimeData {
- public:
-  ForeignPicture(QString type, QByteArray bytes) : m_type(std::move(type)), m_bytes(std::move(bytes)) {}
-  QStringList formats() const override { return {m_type, QStringLiteral("application/x-qt-image")}; }
-
- protected:
-  QVariant retrieveData(const QString& type, QMetaType) const override {
-    if (type == m_type) return m_bytes;
-    if (type == QLatin1String("application/x-qt-image")) return QImage::fromData(m_bytes);
-    return {};
-  }
-
- private:
-  QString m_type;
-  QByteArray m_bytes;
-};
-
 // Another program offers its picture as a file's bytes: they are decoded
 // within the bound every picture of the suite is held to, so a JPEG that
 // repeats its scans past it (each scan going through all its blocks) is
@@ -248,7 +229,7 @@ TEST_F(MemoWindow, APictureAnotherProgramOffersIsPastedOnlyWithinWhatAPictureMay
   ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
   ASSERT_TRUE(picture.save(&buffer, "png"));
   const auto offer = [](const char* type, const QByteArray& bytes) {
-    QApplication::clipboard()->setMimeData(new ForeignPicture(QString::fromLatin1(type), bytes));
+    QApplication::clipboard()->setMimeData(new opelixtest::ForeignPicture(QString::fromLatin1(type), bytes));
   };
 
   const QByteArray costly = opelixtest::JpegDeclaring(128, 128, true, false, 9000);

@@ -1,13 +1,16 @@
 #include "RecordMenu.h"
 
 #include "CodePage.h"
+#include "DecodedPicture.h"
 #include "NestedLoopScope.h"
 #include "SendToTargets.h"
 #include "ShellFileMenu.h"
 
 #include <QAction>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +67,12 @@ CRecordMenuChoice ShowRecordMenu(QWidget* owner, const QPoint& at, const std::st
     QMenu* sendTo = menu.addMenu(QString::fromStdString(item.text));
     for (const CRecordSendToItem& target : built.sendTo) {
       const QString icon = QString::fromStdString(target.icon);
-      const QIcon shown = icon.startsWith(QLatin1Char('/')) ? QIcon(icon) : QIcon::fromTheme(icon);
+      // A path names a file anybody may have written (the entry is the
+      // user's): it is decoded within a picture's bound, never by the icon
+      // itself. A name is one of the system's theme icons.
+      const QIcon shown = icon.startsWith(QLatin1Char('/'))
+                              ? QIcon(QPixmap::fromImage(DecodedIconFile(target.icon)))
+                              : QIcon::fromTheme(icon);
       sendTo->addAction(shown, QString::fromStdString(target.name))->setData(target.id);
     }
   }

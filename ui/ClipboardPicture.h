@@ -1,0 +1,17 @@
+#pragma once
+// The picture the clipboard holds, for a paste.
+//
+// Another program offers its picture as a file's bytes in one or more
+// types (image/png, image/jpeg, ...); the toolkit would also turn those
+// bytes into an image on request, decoding them itself, whatever they
+// declare. So the bytes are taken and decoded through the door
+// (DecodedPicture.h); an image as such is taken only from data this
+// program put on the clipboard, where it is an image already.
+class QImage;
+class QMimeData;
+
+// The picture of the clipboard's data: the first type offered as bytes
+// (PNG, JPEG, BMP and GIF first, then any other image type), decoded as
+// DecodedPicture does; else the image this program put there. A null
+// image when it holds none, or one that does not decode within the bound.
+QImage ClipboardPicture(const QMimeData* data);
