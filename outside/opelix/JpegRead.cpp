@@ -249,16 +249,16 @@ uint64_t HeldBy(const jpeg_decompress_struct& info, uint64_t bytes) {
   return held;
 }
 
-EJpegRead Decode(CJpegRun& run, const QSize& atLeast, const CJpegBounds& bounds, uint64_t bytes) {
+EPictureRead Decode(CJpegRun& run, const QSize& atLeast, const CPictureBounds& bounds, uint64_t bytes) {
   jpeg_decompress_struct& info = run.info;
   if (setjmp(run.jump)) {
-    if (run.stopped) return EJpegRead::Stopped;
-    return run.refused ? EJpegRead::Refused : EJpegRead::Failed;
+    if (run.stopped) return EPictureRead::Stopped;
+    return run.refused ? EPictureRead::Refused : EPictureRead::Failed;
   }
   Open(run);
   info.mem->max_memory_to_use = static_cast<long>(std::min<uint64_t>(bounds.held, LONG_MAX));
 
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return EJpegRead::Failed;
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return EPictureRead::Failed;
   const QSize size(static_cast<int>(std::min<JDIMENSION>(info.image_width, INT_MAX)),
                    static_cast<int>(std::min<JDIMENSION>(info.image_height, INT_MAX)));
   const QSize out = JpegScaledSize(size, atLeast);
@@ -281,11 +281,11 @@ EJpegRead Decode(CJpegRun& run, const QSize& atLeast, const CJpegBounds& bounds,
   jpeg_calc_output_dimensions(&info);
   // The frame the library read, not the one the forecast read, decides
   // what is held.
-  if (HeldBy(info, bytes) > bounds.held) return EJpegRead::Refused;
+  if (HeldBy(info, bytes) > bounds.held) return EPictureRead::Refused;
   const QSize made(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-  if (made.isEmpty() || !FitsReaderLimit(made, 4)) return EJpegRead::Failed;
+  if (made.isEmpty() || !FitsReaderLimit(made, 4)) return EPictureRead::Failed;
   run.image = QImage(made, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-  if (run.image.isNull()) return EJpegRead::Failed;
+  if (run.image.isNull()) return EPictureRead::Failed;
   if (cmyk) run.row.resize(static_cast<size_t>(made.width()) * 4);
 
   run.meter.emplace(bounds.work);
@@ -294,13 +294,13 @@ EJpegRead Decode(CJpegRun& run, const QSize& atLeast, const CJpegBounds& bounds,
   while (info.output_scanline < info.output_height) {
     const int y = static_cast<int>(info.output_scanline);
     JSAMPROW into = cmyk ? run.row.data() : reinterpret_cast<JSAMPROW>(run.image.scanLine(y));
-    if (jpeg_read_scanlines(&info, &into, 1) != 1) return EJpegRead::Failed;
+    if (jpeg_read_scanlines(&info, &into, 1) != 1) return EPictureRead::Failed;
     if (cmyk) CmykRowToRgb(run.row.data(), reinterpret_cast<QRgb*>(run.image.scanLine(y)), made.width());
   }
   // The last rows come after the last call of the progress hook: counted
   // here, so that the count is the decode's whole work.
-  if (!run.meter->Count(info)) return EJpegRead::Refused;
-  return EJpegRead::Made;
+  if (!run.meter->Count(info)) return EPictureRead::Refused;
+  return EPictureRead::Made;
 }
 
 // A run on a device, its error manager kept through the library's set-up.
@@ -350,13 +350,13 @@ bool ReadJpegHeader(QIODevice& device, QSize& size, QImageIOHandler::Transformat
   return read;
 }
 
-EJpegRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CJpegBounds& bounds, QImage& out) {
+EPictureRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CPictureBounds& bounds, QImage& out) {
   CPictureDevice device(bytes);
-  if (!device.isOpen()) return EJpegRead::Failed;
+  if (!device.isOpen()) return EPictureRead::Failed;
   const std::unique_ptr<CJpegRun> run = RunOn(device, &bytes);
-  const EJpegRead read = Decode(*run, atLeast, bounds, static_cast<uint64_t>(bytes.size()));
+  const EPictureRead read = Decode(*run, atLeast, bounds, static_cast<uint64_t>(bytes.size()));
   jpeg_destroy_decompress(&run->info);
   KeepLastJpegWork(run->meter ? run->meter->Work() : CJpegWork{bounds.work, 0, 0, false});
-  if (read == EJpegRead::Made) out = std::move(run->image);
+  if (read == EPictureRead::Made) out = std::move(run->image);
   return read;
 }

@@ -22,22 +22,9 @@
 #include <QIODevice>
 #include <QSize>
 
+#include "PictureRead.h"
+
 #include <cstdint>
-
-enum class EJpegRead {
-  Made,
-  Stopped,  // the thread's work was asked to stop
-  Refused,  // past its budget of work or the memory it may hold
-  Failed,   // damaged, or past the image reader's allocation limit at 32
-            // bits a pixel
-};
-
-// What a decode may cost: block visits (the forecast), and bytes held at
-// once, the picture's own bytes with them.
-struct CJpegBounds {
-  uint64_t work = 0;
-  uint64_t held = 0;
-};
 
 // The size the library decodes a picture of size to at the smallest of its
 // scales (1/8, 2/8, ... 8/8) that still covers atLeast on both sides; the
@@ -58,4 +45,4 @@ bool ReadJpegHeader(QIODevice& device, QSize& size, QImageIOHandler::Transformat
 // Format_RGB32, or Format_Grayscale8 for a grey picture; stored as it is,
 // not turned by its orientation tag. The last decode's counted work is
 // LastJpegWork() (JpegMeter.h).
-EJpegRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CJpegBounds& bounds, QImage& out);
+EPictureRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CPictureBounds& bounds, QImage& out);

@@ -57,6 +57,9 @@ QImage Turned(QImage image, QImageIOHandler::Transformations how) {
 bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& first) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
   const size_t size = static_cast<size_t>(bytes.size());
+  // A picture refused before any decoder runs did no work: what the last
+  // decode did is not left standing for it.
+  KeepLastPictureWork(CPictureWork{});
   const EPictureKind kind = PictureKindOf(data, size);
   if (kind == EPictureKind::None || !PictureBytesComplete(kind, data, size)) return false;
   // What the decode will cost, told from the header before any decoder
@@ -103,15 +106,15 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
     const QSize stored = shrinks ? (turned ? shown.transposed() : shown) : QSize();
     // Held to the work its walk foresaw: a file the library reads
     // otherwise stops there (JpegMeter.h).
-    const CJpegBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
-    if (ReadJpeg(bytes, stored, bounds, image) != EJpegRead::Made) return false;
+    const CPictureBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
+    if (ReadJpeg(bytes, stored, bounds, image) != EPictureRead::Made) return false;
     image = Turned(std::move(image), how);
   } else if (kind == EPictureKind::Png) {
     // By our own read of libpng, which inflates the rows and nothing else,
     // counts them against the same budget as they come, and streams them
     // into the shown size, holding one row (PngRead.h).
-    const CPngBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
-    if (ReadPng(bytes, shrinks ? shown : QSize(), bounds, image) != EPngRead::Made) return false;
+    const CPictureBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
+    if (ReadPng(bytes, shrinks ? shown : QSize(), bounds, image) != EPictureRead::Made) return false;
     decodedScaled = shrinks;
   } else {
     // A GIF or a bitmap by our own readers, straight into the shown size as

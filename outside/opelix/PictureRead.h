@@ -1,14 +1,15 @@
 #pragma once
-// What our own GIF and bitmap decoders are held to, and how a decode ends.
+// What each of our decoders (JPEG, PNG, GIF, bitmap) is held to, and how a
+// decode ends.
 //
-// Each counts the pixels it makes (PictureWork.h) against its work budget,
-// a string of codes or a row at a time, before it makes them, and works out
-// the bytes it will hold from what it read before it asks for them: it
-// stops short of either bound, never past it, and refuses the picture.
+// Each counts the work it does in its kind's unit (PictureWork.h) against
+// its work budget as it goes, and works out the bytes it will hold from
+// what it read before it asks for them: it stops at either bound and
+// refuses the picture.
 #include <cstdint>
 
 struct CPictureBounds {
-  uint64_t work = 0;  // pixels it may make (PictureWorkBudget)
+  uint64_t work = 0;  // units it may go through (PictureWorkBudget)
   uint64_t held = 0;  // bytes it may hold at once (MostPictureHeld)
 };
 

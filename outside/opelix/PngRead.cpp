@@ -76,7 +76,7 @@ struct CPngRun {
   CPass passes[kMostPasses];
   int passCount = 1;
   QSize shown;  // invalid: whole
-  CPngBounds bounds;
+  CPictureBounds bounds;
   CPictureWork work;
   int pass = 0;         // the row the library inflates next: its pass
   png_uint_32 row = 0;  // and its row in the pass
@@ -288,24 +288,24 @@ EChunk ChunkHandling(const CPngChunk& chunk, const CPngHeader& header) {
   return chunk.type[0] & 0x20 ? EChunk::PassOver : EChunk::Refuse;
 }
 
-EPngRead Feed(CPngRun& run) {
+EPictureRead Feed(CPngRun& run) {
   if (setjmp(png_jmpbuf(run.png))) {
-    if (run.finished) return EPngRead::Made;
-    if (run.stopped) return EPngRead::Stopped;
-    return run.refused ? EPngRead::Refused : EPngRead::Failed;
+    if (run.finished) return EPictureRead::Made;
+    if (run.stopped) return EPictureRead::Stopped;
+    return run.refused ? EPictureRead::Refused : EPictureRead::Failed;
   }
   // The signature and the header chunk the walk read.
   CPngChunk chunk;
-  if (!ReadPngChunk(run.data, run.size, 8, chunk)) return EPngRead::Failed;
+  if (!ReadPngChunk(run.data, run.size, 8, chunk)) return EPictureRead::Failed;
   Hand(run, 0, chunk.next);
   for (size_t at = chunk.next; ReadPngChunk(run.data, run.size, at, chunk); at = chunk.next) {
     switch (ChunkHandling(chunk, run.header)) {
       case EChunk::Hand: Hand(run, at, chunk.next); break;
       case EChunk::PassOver: break;
-      case EChunk::Refuse: return EPngRead::Failed;
+      case EChunk::Refuse: return EPictureRead::Failed;
     }
   }
-  return EPngRead::Failed;
+  return EPictureRead::Failed;
 }
 
 // The picture the rows made: whole, premultiplied where see-through (in
@@ -345,7 +345,7 @@ uint64_t PngHeld(const CPngHeader& header, const QSize& shown) {
   return held;
 }
 
-EPngRead ReadPng(const QByteArray& bytes, const QSize& shown, const CPngBounds& bounds, QImage& out) {
+EPictureRead ReadPng(const QByteArray& bytes, const QSize& shown, const CPictureBounds& bounds, QImage& out) {
   CPictureWork work{bounds.work, 0, 0, false};
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
   const auto size = static_cast<size_t>(bytes.size());
@@ -354,14 +354,14 @@ EPngRead ReadPng(const QByteArray& bytes, const QSize& shown, const CPngBounds& 
       (shown.isValid() && (shown.isEmpty() || static_cast<uint32_t>(shown.width()) > header.width ||
                            static_cast<uint32_t>(shown.height()) > header.height))) {
     KeepLastPictureWork(work);
-    return EPngRead::Failed;
+    return EPictureRead::Failed;
   }
   // What it would hold, told from the header before anything is allocated.
   work.held = PngHeld(header, shown);
   if (work.held > bounds.held) {
     work.stopped = true;
     KeepLastPictureWork(work);
-    return EPngRead::Refused;
+    return EPictureRead::Refused;
   }
   CPictureDevice device(bytes);
   auto run = std::make_unique<CPngRun>();
@@ -375,7 +375,7 @@ EPngRead ReadPng(const QByteArray& bytes, const QSize& shown, const CPngBounds& 
   run->work = work;
   run->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, run.get(), Fail, Quiet);
   if (run->png) run->info = png_create_info_struct(run->png);
-  EPngRead read = EPngRead::Failed;
+  EPictureRead read = EPictureRead::Failed;
   if (run->info && device.isOpen()) {
     png_set_progressive_read_fn(run->png, run.get(), OnInfo, OnRow, nullptr);
     // Only the chunks the picture needs are handed over (ChunkHandling);
@@ -388,9 +388,9 @@ EPngRead ReadPng(const QByteArray& bytes, const QSize& shown, const CPngBounds& 
     read = Feed(*run);
   }
   png_destroy_read_struct(&run->png, run->info ? &run->info : nullptr, nullptr);
-  run->work.stopped = read == EPngRead::Refused;
+  run->work.stopped = read == EPictureRead::Refused;
   KeepLastPictureWork(run->work);
-  if (read != EPngRead::Made) return read;
+  if (read != EPictureRead::Made) return read;
   out = Result(*run);
-  return out.isNull() ? EPngRead::Failed : EPngRead::Made;
+  return out.isNull() ? EPictureRead::Failed : EPictureRead::Made;
 }

@@ -34,25 +34,13 @@
 // A PNG's own orientation block is not applied, as the image reader never
 // did.
 #include "PictureBytes.h"
+#include "PictureRead.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 
 #include <cstdint>
-
-enum class EPngRead {
-  Made,
-  Stopped,  // the thread's work was asked to stop
-  Refused,  // past its budget of work or the memory it may hold
-  Failed,   // damaged, cut short, or a form the format does not have
-};
-
-// What a decode may cost: row bytes (PngRowWork), and bytes held at once.
-struct CPngBounds {
-  uint64_t work = 0;
-  uint64_t held = 0;
-};
 
 // The work of the picture's rows: every row of every pass, its bytes as
 // inflated or as made at 4 bytes a pixel, whichever is more, and its
@@ -70,4 +58,4 @@ uint64_t PngHeld(const CPngHeader& header, const QSize& shown);
 // (neither side larger than the picture's) into out: Format_RGB32, or
 // Format_ARGB32_Premultiplied for a picture with see-through parts. The
 // decode's work is kept for LastPictureWork() (PictureWork.h).
-EPngRead ReadPng(const QByteArray& bytes, const QSize& shown, const CPngBounds& bounds, QImage& out);
+EPictureRead ReadPng(const QByteArray& bytes, const QSize& shown, const CPictureBounds& bounds, QImage& out);

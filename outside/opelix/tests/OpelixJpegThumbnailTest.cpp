@@ -81,7 +81,7 @@ TEST(JpegThumbnail, AtAnEighthAProgressivePictureIsMadeFromItsFirstScans) {
     const bool grey = c.shape.colour == EJpegColour::Grey;
     s_thumbReads = 0;
     QImage image;
-    ASSERT_EQ(ReadJpeg(bytes, QSize(96, 96), CJpegBounds{kMostJpegBlocks, kMostPictureHeld}, image), EJpegRead::Made);
+    ASSERT_EQ(ReadJpeg(bytes, QSize(96, 96), CPictureBounds{kMostJpegBlocks, kMostPictureHeld}, image), EPictureRead::Made);
     EXPECT_EQ(image.size(), QSize(128, 96));
     EXPECT_TRUE(SameBytes(image, LibraryEighth(bytes, grey)));
     EXPECT_LT(int64_t{s_thumbReads.load()} * 4096 * 100, bytes.size() * c.mostPercentRead)
