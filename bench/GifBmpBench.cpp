@@ -19,16 +19,11 @@
 #include "BenchMain.h"
 #include "BmpBytes.h"
 #include "GifBytes.h"
-#include "Opelix.h"
+#include "PictureDecodes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-
-#include <algorithm>
-#include <fstream>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -80,43 +75,11 @@ bool MakePictures() {
   return true;
 }
 
-long StatusKb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-  }
-  return 0;
-}
-
-// The peak set back to what is resident now.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 void Decode(benchmark::State& state, bool whole) {
   const CPicture& picture = Pictures()[static_cast<size_t>(state.range(0))];
   state.SetLabel(picture.name);
-  const auto* data = picture.bytes.constData();
-  const auto size = static_cast<size_t>(picture.bytes.size());
-  double heldMb = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ResetPeak();
-    const long before = StatusKb("VmRSS");
-    state.ResumeTiming();
-    COpelix opelix;
-    const QImage* image =
-        whole ? opelix.Load(data, size) : opelix.LoadThumbNail(data, size, QRect(0, 0, 96, 96), COpelix::kFitKeepAspect);
-    state.PauseTiming();
-    if (!image) {
-      state.SkipWithError("the picture was refused");
-      return;
-    }
-    heldMb = std::max(heldMb, static_cast<double>(StatusKb("VmHWM") - before) / 1024);
-    state.ResumeTiming();
-  }
-  state.counters["held_mb"] = heldMb;
-  state.counters["file_mb"] = static_cast<double>(size) / (1 << 20);
+  if (TimeDecodes(state, picture.bytes, whole))
+    state.counters["file_mb"] = static_cast<double>(picture.bytes.size()) / (1 << 20);
 }
 
 void BM_Thumbnail(benchmark::State& state) { Decode(state, false); }

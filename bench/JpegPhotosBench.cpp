@@ -16,16 +16,13 @@
 // memory before, while the picture is made: what the decode held), file_mb.
 #include "BenchFolder.h"
 #include "BenchMain.h"
-#include "Opelix.h"
+#include "PictureDecodes.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,19 +80,6 @@ bool WritePhoto(const CPhoto& photo, const std::string& path) {
   return std::fclose(file) == 0;
 }
 
-long StatusKb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-  }
-  return 0;
-}
-
-// The peak set back to what is resident now.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 CBenchFolder& Folder() {
   static CBenchFolder folder("jpeg");
   return folder;
@@ -105,26 +89,7 @@ std::string PathOf(const CPhoto& photo) { return Folder().Path() + "/" + photo.n
 
 void Decode(benchmark::State& state, const CPhoto& photo, bool whole) {
   const std::string path = PathOf(photo);
-  double heldMb = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ResetPeak();
-    const long before = StatusKb("VmRSS");
-    state.ResumeTiming();
-    COpelix picture;
-    const QImage* image =
-        whole ? picture.Load(path.c_str()) : picture.LoadThumbNail(path.c_str(), QRect(0, 0, 96, 96), COpelix::kFitKeepAspect);
-    state.PauseTiming();
-    if (!image) {
-      state.SkipWithError("the picture was refused");
-      return;
-    }
-    heldMb = std::max(heldMb, static_cast<double>(StatusKb("VmHWM") - before) / 1024);
-    state.ResumeTiming();
-  }
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  state.counters["held_mb"] = heldMb;
-  state.counters["file_mb"] = static_cast<double>(file.tellg()) / (1 << 20);
+  if (TimeDecodes(state, path, whole)) state.counters["file_mb"] = FileMb(path);
 }
 
 void BM_JpegThumbnail(benchmark::State& state) { Decode(state, kPhotos[state.range(0)], false); }

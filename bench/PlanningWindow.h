@@ -4,15 +4,13 @@
 // the process's heap and memory figures.
 #include "LoopGaps.h"
 #include "PlanerMainFrame.h"
+#include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-
-#include <fstream>
-#include <string>
 
 #include <malloc.h>
 
@@ -22,16 +20,6 @@ namespace planningbench {
 inline double HeapInUseMb() {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-// A figure of /proc/self/status in MB: VmRSS (resident now), VmHWM (the peak so far).
-inline double ProcessMb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  const std::string name = std::string(field) + ":";
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(name, 0) == 0) return std::stod(line.substr(name.size())) / 1024.0;
-  return 0;
 }
 
 // Lets the windows closed so far go (deleteLater waits for an event loop, which a benchmark outside one never

@@ -6,57 +6,31 @@
 //   file; just under the 8,000,000 bytes libpng inflates of a chunk);
 // - Scan10000x7000: an A3 page scanned in colour at 600 dpi, 8-bit RGB,
 //   four flat quarters, its rows compressed to a few hundred kilobytes.
-// The files are written once a run (tests/PngBytes.h: image data made of
-// runs of identical rows, deflated as it is made).
+// The files are written once a run, as the PNG tests make them
+// (tests/PngPictures.h: image data made of runs of identical rows, deflated
+// as it is made).
 //
 // Counters: held_mb (the process's peak resident memory over its resident
 // memory before, while the picture is made), work_mb (the decode's counted
 // work, PictureWork.h), file_mb.
 #include "BenchFolder.h"
 #include "BenchMain.h"
-#include "Opelix.h"
+#include "PictureDecodes.h"
 #include "PictureWork.h"
-#include "PngBytes.h"
+#include "PngPictures.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-
-#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
 
 namespace {
 
-using opelixtest::DeflatedRuns;
-using opelixtest::FilteredRow;
-using opelixtest::PngChunk;
-using opelixtest::PngHeaderData;
-using opelixtest::PngOfParts;
-using opelixtest::RowAsAbove;
-
-QByteArray TextChunks(int chunks) {
-  const QByteArray text = PngChunk("zTXt", QByteArray("Comment\0\0", 9) + DeflatedRuns({{QByteArray(7900000, 'a'), 1}}));
-  QByteArray before;
-  for (int i = 0; i < chunks; ++i) before.append(text);
-  return PngOfParts(PngHeaderData(1, 1, 8, 2, false), before, DeflatedRuns({{FilteredRow(QByteArray(3, '\x40')), 1}}));
-}
-
-QByteArray Scan() {
-  constexpr int kWidth = 10000, kHeight = 7000;
-  QByteArray top, bottom;
-  for (int x = 0; x < kWidth; ++x) {
-    top.append(x < kWidth / 2 ? QByteArray("\xFF\x00\x00", 3) : QByteArray("\x00\xFF\x00", 3));
-    bottom.append(x < kWidth / 2 ? QByteArray("\x00\x00\xFF", 3) : QByteArray("\xFF\xFF\xFF", 3));
-  }
-  return PngOfParts(PngHeaderData(kWidth, kHeight, 8, 2, false), {},
-                    DeflatedRuns({{FilteredRow(top), 1},
-                                  {RowAsAbove(top.size()), kHeight / 2 - 1},
-                                  {FilteredRow(bottom), 1},
-                                  {RowAsAbove(bottom.size()), kHeight / 2 - 1}},
-                                 1));
-}
+using opelixtest::OrangeDot;
+using opelixtest::Repeated;
+using opelixtest::ScannedColourPage;
+using opelixtest::Ztxt;
 
 struct CPngFile {
   const char* name;
@@ -64,23 +38,10 @@ struct CPngFile {
 };
 
 const CPngFile kFiles[] = {
-    {"TextChunks20", [] { return TextChunks(20); }},
-    {"TextChunks100", [] { return TextChunks(100); }},
-    {"Scan10000x7000", Scan},
+    {"TextChunks20", [] { return OrangeDot(Repeated(Ztxt(), 20)); }},
+    {"TextChunks100", [] { return OrangeDot(Repeated(Ztxt(), 100)); }},
+    {"Scan10000x7000", ScannedColourPage},
 };
-
-long StatusKb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-  }
-  return 0;
-}
-
-// The peak set back to what is resident now.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 CBenchFolder& Folder() {
   static CBenchFolder folder("png");
@@ -91,29 +52,9 @@ std::string PathOf(const CPngFile& file) { return Folder().Path() + "/" + file.n
 
 void Decode(benchmark::State& state, const CPngFile& file, bool whole) {
   const std::string path = PathOf(file);
-  double heldMb = 0;
-  uint64_t work = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ResetPeak();
-    const long before = StatusKb("VmRSS");
-    state.ResumeTiming();
-    COpelix picture;
-    const QImage* image =
-        whole ? picture.Load(path.c_str()) : picture.LoadThumbNail(path.c_str(), QRect(0, 0, 96, 96), COpelix::kFitKeepAspect);
-    state.PauseTiming();
-    if (!image) {
-      state.SkipWithError("the picture was refused");
-      return;
-    }
-    work = LastPictureWork().done;
-    heldMb = std::max(heldMb, static_cast<double>(StatusKb("VmHWM") - before) / 1024);
-    state.ResumeTiming();
-  }
-  std::ifstream bytes(path, std::ios::binary | std::ios::ate);
-  state.counters["held_mb"] = heldMb;
-  state.counters["work_mb"] = static_cast<double>(work) / (1 << 20);
-  state.counters["file_mb"] = static_cast<double>(bytes.tellg()) / (1 << 20);
+  if (!TimeDecodes(state, path, whole)) return;
+  state.counters["work_mb"] = static_cast<double>(LastPictureWork().done) / (1 << 20);
+  state.counters["file_mb"] = FileMb(path);
 }
 
 void BM_PngThumbnail(benchmark::State& state) { Decode(state, kFiles[state.range(0)], false); }

@@ -5,7 +5,9 @@
 // paths, and small files in the shape of the routes by which a decode was
 // found to run away. The fuzz target's seed writer puts them into its corpus folder;
 // the corpus test replays them as they are.
+#include "GifBytes.h"
 #include "PictureFixtures.h"
+#include "PngBytes.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -14,9 +16,6 @@
 #include <QImage>
 #include <QImageWriter>
 
-#include <zlib.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,56 +48,24 @@ inline QByteArray IconHoldingPng(const QByteArray& png) {
 // A PNG with a compressed text chunk of size bytes before its pixels: the
 // shape of a file whose text inflates to megabytes.
 inline QByteArray PngWithText(const QByteArray& png, int size) {
-  const QByteArray body = QByteArray("zTXtComment\0\0", 13) + qCompress(QByteArray(size, 'a')).mid(4);
-  QByteArray chunk;
-  const auto put32 = [&chunk](uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) chunk.append(static_cast<char>(v >> shift));
-  };
-  put32(static_cast<uint32_t>(body.size() - 4));
-  chunk += body;
-  put32(static_cast<uint32_t>(
-      crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(body.constData()), static_cast<uInt>(body.size()))));
+  const QByteArray text = PngChunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress(QByteArray(size, 'a')).mid(4));
   constexpr int kHeaderEnd = 33;  // signature and header chunk
-  return png.left(kHeaderEnd) + chunk + png.mid(kHeaderEnd);
+  return png.left(kHeaderEnd) + text + png.mid(kHeaderEnd);
 }
 
-// A GIF of one pixel whose codes grow the code table to its 4,096 entries
-// (each standing for one more pixel than the last), then repeat the last
-// code: the shape of a file that expands to billions of pixels.
+// A GIF of one pixel of two colours whose codes grow the code table to its
+// 4,096 entries (each standing for one more pixel than the last), then
+// repeat the last code: the shape of a file that expands to billions of
+// pixels.
 inline QByteArray GifExpandingPastItsFrame(int repeats) {
-  QByteArray out("GIF89a\1\0\1\0\x80\0\0", 13);
-  out.append("\0\0\0\xFF\xFF\xFF", 6);  // two colours
-  out.append(",\0\0\0\0\1\0\1\0\0\2", 11);     // the frame; codes of 2 bits
-  constexpr int kClear = 4, kEnd = 5, kFirstFree = 6, kTable = 4096;
-  std::vector<uint8_t> packed;
-  uint32_t acc = 0;
-  int bits = 0, width = 3;
-  const auto code = [&](int c) {
-    acc |= static_cast<uint32_t>(c) << bits;
-    bits += width;
-    while (bits >= 8) {
-      packed.push_back(static_cast<uint8_t>(acc & 0xFF));
-      acc >>= 8;
-      bits -= 8;
-    }
-  };
-  code(kClear);
-  code(0);
-  for (int next = kFirstFree; next < kTable; ++next) {
-    code(next);  // the entry about to be made: the last string and its first pixel
-    if (next + 1 == (1 << width) && width < 12) ++width;
-  }
-  for (int i = 0; i < repeats; ++i) code(kTable - 1);
-  code(kEnd);
-  if (bits > 0) packed.push_back(static_cast<uint8_t>(acc & 0xFF));
-  for (size_t at = 0; at < packed.size(); at += 255) {
-    const size_t length = std::min<size_t>(255, packed.size() - at);
-    out.append(static_cast<char>(length));
-    out.append(reinterpret_cast<const char*>(packed.data() + at), static_cast<qsizetype>(length));
-  }
-  out.append('\0');
-  out.append(';');
-  return out;
+  constexpr int kCodeSize = 2, kClear = 4, kEnd = 5, kFirstFree = 6, kTable = 4096;
+  std::vector<int> codes{kClear, 0};
+  for (int next = kFirstFree; next < kTable; ++next) codes.push_back(next);  // the last string and its first pixel
+  codes.insert(codes.end(), static_cast<size_t>(repeats), kTable - 1);
+  codes.push_back(kEnd);
+  CGifShape shape;
+  shape.codeSize = kCodeSize;
+  return GifFile({}, 1, 1, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, shape, PackCodes(codes, kCodeSize));
 }
 
 struct CPictureDoorSeed {

@@ -1,9 +1,8 @@
 #pragma once
 // GIF files written byte by byte for the tests, with an LZW coder of their
 // own: its table grows to 4,096 strings and its codes widen as a decoder's
-// do, so that the files exercise every part of a decoder (unlike GifOf in
-// PictureFixtures.h, which keeps to 9-bit codes), and codes can be written
-// as they stand to make files no writer makes.
+// do, so that the files exercise every part of a decoder, and codes can be
+// written as they stand to make files no writer makes.
 #include <QByteArray>
 #include <QList>
 #include <QRgb>

@@ -24,6 +24,7 @@
 namespace {
 
 using opelixtest::CPngForm;
+using opelixtest::PngChannels;
 using opelixtest::PngOfForm;
 
 constexpr int kWidth = 13, kHeight = 11;
@@ -66,19 +67,10 @@ const FormCase kForms[] = {
 
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
-int Channels(int colour) {
-  switch (colour) {
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 1;
-  }
-}
-
 // The stored bytes of one pixel of the see-through colour: every third
 // pixel of a row is that colour.
 std::vector<png_byte> SeeThroughPixel(const FormCase& c) {
-  const size_t bytes = static_cast<size_t>(Channels(c.colour) * c.depth / 8);
+  const size_t bytes = static_cast<size_t>(PngChannels(c.colour) * c.depth / 8);
   return std::vector<png_byte>(std::max<size_t>(bytes, 1), c.depth == 2 ? 0x02 : 0x5A);
 }
 
@@ -101,7 +93,7 @@ QByteArray PngOf(const FormCase& c, bool interlaced) {
     colour.gray = colour.red = colour.green = colour.blue = value;
     form.seeThrough = colour;
   }
-  const size_t rowBytes = (static_cast<size_t>(kWidth) * Channels(c.colour) * c.depth + 7) / 8;
+  const size_t rowBytes = (static_cast<size_t>(kWidth) * PngChannels(c.colour) * c.depth + 7) / 8;
   return PngOfForm(form, [&](int y) {
     std::mt19937 rng(static_cast<uint32_t>(y * 7919 + c.depth * 31 + c.colour));
     std::vector<png_byte> row(rowBytes);

@@ -7,7 +7,7 @@
 #include "Opelix.h"
 #include "PictureCost.h"
 #include "PictureWork.h"
-#include "PngBytes.h"
+#include "PngPictures.h"
 
 #include <png.h>
 
@@ -18,38 +18,9 @@
 
 namespace {
 
-using opelixtest::CRowRun;
-using opelixtest::DeflatedRuns;
-using opelixtest::FilteredRow;
 using opelixtest::PngChunk;
-using opelixtest::PngHeaderData;
-using opelixtest::PngOfParts;
-using opelixtest::RowAsAbove;
-
-// The quarters' two kinds of row: the left half of each pixel one value,
-// the right half the other.
-QByteArray HalvesRow(int width, const QByteArray& left, const QByteArray& right) {
-  QByteArray row;
-  for (int x = 0; x < width; ++x) row.append(x < width / 2 ? left : right);
-  return row;
-}
-
-QByteArray QuartersPng(int width, int height, int colour, const QByteArray& before, const QByteArray (&pixel)[4]) {
-  const QByteArray top = HalvesRow(width, pixel[0], pixel[1]), bottom = HalvesRow(width, pixel[2], pixel[3]);
-  const int topRows = height / 2;
-  return PngOfParts(PngHeaderData(width, height, 8, colour, false), before,
-                    DeflatedRuns({{FilteredRow(top), 1},
-                                  {RowAsAbove(top.size()), topRows - 1},
-                                  {FilteredRow(bottom), 1},
-                                  {RowAsAbove(bottom.size()), height - topRows - 1}},
-                                 1));
-}
-
-QByteArray ScannedColourPage() {
-  static const QByteArray kRgb[4] = {QByteArray("\xFF\x00\x00", 3), QByteArray("\x00\xFF\x00", 3),
-                                     QByteArray("\x00\x00\xFF", 3), QByteArray("\xFF\xFF\xFF", 3)};
-  return QuartersPng(10000, 7000, PNG_COLOR_TYPE_RGB, {}, kRgb);
-}
+using opelixtest::QuartersPng;
+using opelixtest::ScannedColourPage;
 
 QByteArray PalettePicture() {
   static const QByteArray kIndex[4] = {QByteArray(1, '\0'), QByteArray(1, '\1'), QByteArray(1, '\2'),

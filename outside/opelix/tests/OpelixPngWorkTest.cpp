@@ -10,7 +10,7 @@
 #include "PictureCost.h"
 #include "PictureStop.h"
 #include "PictureWork.h"
-#include "PngBytes.h"
+#include "PngPictures.h"
 
 #include <png.h>
 
@@ -24,38 +24,17 @@
 
 namespace {
 
-using opelixtest::CRowRun;
+using opelixtest::CompressedText;
 using opelixtest::DeflatedRuns;
 using opelixtest::FilteredRow;
+using opelixtest::OrangeDot;
 using opelixtest::PngChunk;
 using opelixtest::PngHeaderData;
 using opelixtest::PngOfParts;
+using opelixtest::Repeated;
 using opelixtest::RowAsAbove;
+using opelixtest::Ztxt;
 
-const QByteArray kOrange("\xFF\xA5\x00", 3);
-
-// A 1 x 1 RGB picture of kOrange with these chunks before its image data,
-// whose zlib stream holds the row and then what follows.
-QByteArray OrangeDot(const QByteArray& before, const std::vector<CRowRun>& after = {}, int dataChunk = 1 << 20) {
-  std::vector<CRowRun> runs{{FilteredRow(kOrange), 1}};
-  runs.insert(runs.end(), after.begin(), after.end());
-  return PngOfParts(PngHeaderData(1, 1, 8, PNG_COLOR_TYPE_RGB, false), before, DeflatedRuns(runs), dataChunk);
-}
-
-// 7.9 MB of text, just under what libpng inflates of one chunk at most
-// (8,000,000 bytes), deflated: about 7.7 KB.
-const QByteArray& CompressedText() {
-  static const QByteArray text = DeflatedRuns({{QByteArray(7900000, 'a'), 1}});
-  return text;
-}
-
-QByteArray Repeated(const QByteArray& chunk, int times) {
-  QByteArray all;
-  for (int i = 0; i < times; ++i) all.append(chunk);
-  return all;
-}
-
-QByteArray Ztxt() { return PngChunk("zTXt", QByteArray("Comment\0\0", 9) + CompressedText()); }
 // Keyword, compressed, deflate, no language, no translated keyword.
 QByteArray Itxt() { return PngChunk("iTXt", QByteArray("Comment\0\1\0\0\0", 12) + CompressedText()); }
 QByteArray Iccp() { return PngChunk("iCCP", QByteArray("Profile\0\0", 9) + CompressedText()); }

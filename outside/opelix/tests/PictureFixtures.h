@@ -1,11 +1,14 @@
 #pragma once
 // Pictures of every format a user has, made from one drawn image: JPEG, PNG
-// and BMP through Qt's writers, GIF through a small writer here (Qt reads
-// GIF but does not write it).
+// and BMP through Qt's writers, GIF through the tests' own writer
+// (GifBytes.h; Qt reads GIF but does not write it).
+#include "GifBytes.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,59 +48,18 @@ inline QImage Noise(int width, int height, uint32_t seed) {
 // grows past them.
 inline QByteArray GifOf(const QImage& source) {
   const QImage indexed = source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-  QByteArray out("GIF89a");
-  auto le16 = [&out](int v) {
-    out.append(static_cast<char>(v & 0xFF));
-    out.append(static_cast<char>((v >> 8) & 0xFF));
-  };
-  le16(indexed.width());
-  le16(indexed.height());
-  out.append(static_cast<char>(0xF7));  // colour table of 256 entries
-  out.append('\0');
-  out.append('\0');
-  const QList<QRgb> colours = indexed.colorTable();
-  for (int i = 0; i < 256; ++i) {
-    const QRgb c = i < colours.size() ? colours[i] : 0;
-    out.append(static_cast<char>(qRed(c)));
-    out.append(static_cast<char>(qGreen(c)));
-    out.append(static_cast<char>(qBlue(c)));
-  }
-  out.append(',');
-  le16(0);
-  le16(0);
-  le16(indexed.width());
-  le16(indexed.height());
-  out.append('\0');
-  out.append('\x08');  // LZW minimum code size
-  std::vector<uint8_t> packed;
-  uint32_t acc = 0;
-  int bits = 0;
-  auto code = [&](int c) {
-    acc |= static_cast<uint32_t>(c) << bits;
-    bits += 9;
-    while (bits >= 8) {
-      packed.push_back(static_cast<uint8_t>(acc & 0xFF));
-      acc >>= 8;
-      bits -= 8;
-    }
-  };
+  QList<QRgb> colours = indexed.colorTable();
+  colours.resize(256, 0);
+  std::vector<int> codes;
   int n = 0;
   for (int y = 0; y < indexed.height(); ++y) {
     for (int x = 0; x < indexed.width(); ++x) {
-      if (n++ % 100 == 0) code(256);
-      code(indexed.pixelIndex(x, y));
+      if (n++ % 100 == 0) codes.push_back(256);
+      codes.push_back(indexed.pixelIndex(x, y));
     }
   }
-  code(257);
-  if (bits > 0) packed.push_back(static_cast<uint8_t>(acc & 0xFF));
-  for (size_t at = 0; at < packed.size(); at += 255) {
-    const size_t length = std::min<size_t>(255, packed.size() - at);
-    out.append(static_cast<char>(length));
-    out.append(reinterpret_cast<const char*>(packed.data() + at), static_cast<qsizetype>(length));
-  }
-  out.append('\0');
-  out.append(';');
-  return out;
+  codes.push_back(257);
+  return GifFile({}, indexed.width(), indexed.height(), colours, CGifShape{}, PackCodes(codes, 8));
 }
 
 // The image in one of "jpeg", "png", "bmp", "gif".

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QColor>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -29,6 +31,36 @@ inline void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 inline void NoPngFlush(png_structp) {}
 
+// The channels a pixel of colour type colour (PNG_COLOR_TYPE_*) stores.
+inline int PngChannels(int colour) {
+  switch (colour) {
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;
+  }
+}
+
+// What libpng's writer writes while write(png, info) sets the header and
+// writes the rows, ended with the end chunk; nothing when libpng reports a
+// fault. libpng leaves write by a long jump, past the destructors of what
+// write made itself: what the rows need is made by the caller beforehand.
+template <class Write>
+QByteArray PngWrittenBy(const Write& write) {
+  QByteArray bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &bytes, AppendPngBytes, NoPngFlush);
+  write(png, info);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
 // A PNG of colour type colour (PNG_COLOR_TYPE_*) at depth bits a channel
 // declaring width x height pixels, of which only the first rows rows are
 // stored (all of them when rows is height): the header of a picture far
@@ -36,32 +68,21 @@ inline void NoPngFlush(png_structp) {}
 // its stored rows, then its header's height (and the header's check sum)
 // changed. Every value is the same, so the rows compress to nearly nothing.
 inline QByteArray PngDeclaring(int width, int height, int depth, int colour, int rows, bool interlaced = false) {
-  QByteArray bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  const int channels = colour == PNG_COLOR_TYPE_RGB_ALPHA ? 4
-                       : colour == PNG_COLOR_TYPE_RGB     ? 3
-                       : colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                                                             : 1;
-  std::vector<png_byte> row((static_cast<size_t>(width) * channels * depth + 7) / 8, 0x80);
+  std::vector<png_byte> row((static_cast<size_t>(width) * PngChannels(colour) * depth + 7) / 8, 0x80);
   if (colour == PNG_COLOR_TYPE_PALETTE) std::fill(row.begin(), row.end(), 0);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &bytes, AppendPngBytes, NoPngFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(rows), depth, colour,
-               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_color grey{0x80, 0x80, 0x80};
-  if (colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, &grey, 1);
-  png_write_info(png, info);
-  const int passes = interlaced ? png_set_interlace_handling(png) : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < rows; ++y) png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  QByteArray bytes = PngWrittenBy([&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(rows), depth, colour,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color grey{0x80, 0x80, 0x80};
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, &grey, 1);
+    png_write_info(png, info);
+    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      for (int y = 0; y < rows; ++y) png_write_row(png, row.data());
+    }
+  });
+  if (bytes.isEmpty()) return bytes;
   // The header chunk: its type at 12, its 13 bytes of data at 16 (the
   // height at 20, big-endian), its check sum over type and data at 29.
   auto* at = reinterpret_cast<unsigned char*>(bytes.data());
@@ -78,39 +99,30 @@ inline QByteArray PngDeclaring(int width, int height, int depth, int colour, int
 // holds the width colours rowOf(y) gives, each 8-bit value v stored as
 // v * 257 (a grey picture takes the red). No picture of the whole is made.
 inline QByteArray DeepPng(int width, int height, int colour, const std::function<std::vector<QRgb>(int y)>& rowOf) {
-  const int channels = colour == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : colour == PNG_COLOR_TYPE_RGB ? 3 : 1;
-  QByteArray bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &bytes, AppendPngBytes, NoPngFlush);
-  png_set_compression_level(png, 1);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 16, colour,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+  const int channels = PngChannels(colour);
   std::vector<png_byte> row(static_cast<size_t>(width) * channels * 2);
   std::vector<QRgb> colours, last;
-  for (int y = 0; y < height; ++y) {
-    colours = rowOf(y);
-    if (colours != last) {
-      for (int x = 0; x < width; ++x) {
-        const QRgb c = colours[static_cast<size_t>(x)];
-        const int values[4] = {qRed(c), qGreen(c), qBlue(c), qAlpha(c)};
-        for (int ch = 0; ch < channels; ++ch) {
-          png_byte* at = &row[(static_cast<size_t>(x) * channels + ch) * 2];
-          at[0] = at[1] = static_cast<png_byte>(values[ch]);  // big-endian v * 257
+  return PngWrittenBy([&](png_structp png, png_infop info) {
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 16, colour,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+      colours = rowOf(y);
+      if (colours != last) {
+        for (int x = 0; x < width; ++x) {
+          const QRgb c = colours[static_cast<size_t>(x)];
+          const int values[4] = {qRed(c), qGreen(c), qBlue(c), qAlpha(c)};
+          for (int ch = 0; ch < channels; ++ch) {
+            png_byte* at = &row[(static_cast<size_t>(x) * channels + ch) * 2];
+            at[0] = at[1] = static_cast<png_byte>(values[ch]);  // big-endian v * 257
+          }
         }
+        last = colours;
       }
-      last = colours;
+      png_write_row(png, row.data());
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return bytes;
+  });
 }
 
 // A chunk: its length, type, data and check sum (over type and data).
@@ -209,34 +221,25 @@ struct CPngForm {
 // The PNG of that form whose row y (its stored bytes, without the filter
 // byte) rowOf gives, written by libpng (every pass of an interlaced one).
 inline QByteArray PngOfForm(const CPngForm& form, const std::function<std::vector<png_byte>(int y)>& rowOf) {
-  QByteArray bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &bytes, AppendPngBytes, NoPngFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(form.width), static_cast<png_uint_32>(form.height), form.depth,
-               form.colour, form.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (!form.palette.empty())
-    png_set_PLTE(png, info, form.palette.data(), static_cast<int>(form.palette.size()));
-  if (!form.paletteAlpha.empty() || form.seeThrough) {
-    png_color_16 colour = form.seeThrough.value_or(png_color_16{});
-    png_set_tRNS(png, info, form.paletteAlpha.empty() ? nullptr : form.paletteAlpha.data(),
-                 static_cast<int>(form.paletteAlpha.size()), form.seeThrough ? &colour : nullptr);
-  }
-  png_write_info(png, info);
-  const int passes = form.interlaced ? png_set_interlace_handling(png) : 1;
   std::vector<std::vector<png_byte>> rows;
   for (int y = 0; y < form.height; ++y) rows.push_back(rowOf(y));
-  for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < form.height; ++y) png_write_row(png, rows[static_cast<size_t>(y)].data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return bytes;
+  png_color_16 seeThrough = form.seeThrough.value_or(png_color_16{});
+  return PngWrittenBy([&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, static_cast<png_uint_32>(form.width), static_cast<png_uint_32>(form.height), form.depth,
+                 form.colour, form.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!form.palette.empty())
+      png_set_PLTE(png, info, form.palette.data(), static_cast<int>(form.palette.size()));
+    if (!form.paletteAlpha.empty() || form.seeThrough) {
+      png_set_tRNS(png, info, form.paletteAlpha.empty() ? nullptr : form.paletteAlpha.data(),
+                   static_cast<int>(form.paletteAlpha.size()), form.seeThrough ? &seeThrough : nullptr);
+    }
+    png_write_info(png, info);
+    const int passes = form.interlaced ? png_set_interlace_handling(png) : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      for (int y = 0; y < form.height; ++y) png_write_row(png, rows[static_cast<size_t>(y)].data());
+    }
+  });
 }
 
 }  // namespace opelixtest
