@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFile>
 
 #include <atomic>
@@ -28,6 +27,7 @@ namespace {
 
 using opelixtest::BmpFile;
 using opelixtest::CBmpShape;
+using opelixtest::Encoded;
 using opelixtest::LoadThumbnail;
 using opelixtest::LoadWhole;
 using opelixtest::SamePixels;
@@ -75,14 +75,6 @@ CBmpShape Masked(int bits, int headerSize, uint32_t r, uint32_t g, uint32_t b, u
   return shape;
 }
 
-QByteArray Written(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "bmp");
-  return bytes;
-}
-
 // --- Every kind, as the toolkit's reader showed it ---------------------------
 
 struct KindCase {
@@ -124,11 +116,11 @@ const KindCase kKinds[] = {
     {"8BitsOldestHeader", [](bool) { return BmpOf(51, 29, Shape(8, 0, 12), false, NoiseBits(8)); }},
     {"8BitsInRuns", [](bool t) { return BmpOf(157, 93, Shape(8, 1), t, Strokes(200)); }},
     {"4BitsInRuns", [](bool t) { return BmpOf(157, 93, Shape(4, 2), t, Strokes(16)); }},
-    {"WrittenByTheToolkit24Bits", [](bool) { return Written(opelixtest::Quarters(67, 45)); }},
+    {"WrittenByTheToolkit24Bits", [](bool) { return Encoded(opelixtest::Quarters(67, 45), "bmp"); }},
     {"WrittenByTheToolkit4Bits",
-     [](bool) { return Written(opelixtest::Quarters(67, 45).convertToFormat(QImage::Format_Indexed8)); }},
+     [](bool) { return Encoded(opelixtest::Quarters(67, 45).convertToFormat(QImage::Format_Indexed8), "bmp"); }},
     {"WrittenByTheToolkit1Bit",
-     [](bool) { return Written(opelixtest::Quarters(67, 45).convertToFormat(QImage::Format_Mono)); }},
+     [](bool) { return Encoded(opelixtest::Quarters(67, 45).convertToFormat(QImage::Format_Mono), "bmp"); }},
     {"TheCheckedInFile",
      [](bool) {
        QFile file(QStringLiteral(KORV_TEST_DATA_DIR "/indexed8.bmp"));
