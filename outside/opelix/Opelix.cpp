@@ -97,6 +97,10 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   const bool shrinks = shown.isValid() && shown.width() <= own.width() && shown.height() <= own.height();
   // A work asked to stop while the header was read decodes nothing.
   if (PictureStopAsked()) return false;
+  // Every decoder is held to the work its walk foresaw, at most the bound,
+  // by its own count: a file it reads otherwise than the walk did stops
+  // there (PictureWork.h).
+  const CPictureBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
   QImage image;
   bool decodedScaled = false;
   if (kind == EPictureKind::Jpeg) {
@@ -104,23 +108,18 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
     // own read of the JPEG library, which stops anywhere (JpegRead.h); then
     // turned and brought to the shown size below.
     const QSize stored = shrinks ? (turned ? shown.transposed() : shown) : QSize();
-    // Held to the work its walk foresaw: a file the library reads
-    // otherwise stops there (JpegMeter.h).
-    const CPictureBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
     if (ReadJpeg(bytes, stored, bounds, image) != EPictureRead::Made) return false;
     image = Turned(std::move(image), how);
   } else if (kind == EPictureKind::Png) {
     // By our own read of libpng, which inflates the rows and nothing else,
     // counts them against the same budget as they come, and streams them
     // into the shown size, holding one row (PngRead.h).
-    const CPictureBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
     if (ReadPng(bytes, shrinks ? shown : QSize(), bounds, image) != EPictureRead::Made) return false;
     decodedScaled = shrinks;
   } else {
     // A GIF or a bitmap by our own readers, straight into the shown size as
     // their rows come (GifRead.h, BmpRead.h), each counting the pixels it
     // makes against the same budget.
-    const CPictureBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
     const QSize into = shrinks ? shown : QSize();
     const EPictureRead read =
         kind == EPictureKind::Gif ? ReadGif(bytes, into, bounds, image) : ReadBmp(bytes, into, bounds, image);

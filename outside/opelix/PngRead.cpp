@@ -1,7 +1,7 @@
 #include "PngRead.h"
 
 #include "PictureDevice.h"
-#include "PictureShrink.h"
+#include "PictureRows.h"
 #include "PictureStop.h"
 #include "PictureWork.h"
 
@@ -84,9 +84,11 @@ struct CPngRun {
   bool alpha = false;
   int channels = 0;  // in the library's rows: grey, grey and alpha, RGB, RGBA
   bool finished = false, stopped = false, refused = false;
-  QImage whole;  // the whole picture, where it is kept
-  std::optional<CRowShrink> shrink;
-  std::vector<QRgb> line;  // a streamed row, premultiplied
+  // What the rows are made into, whole or shrunk; an interlaced picture's
+  // rows, which come in seven passes over it, only once it is whole.
+  std::optional<CPictureRows> rows;
+  QImage interlaced;       // an interlaced picture, whole, as its passes fill it
+  std::vector<QRgb> line;  // a pass's row
   unsigned char piece[kReadPiece]{};
 };
 
@@ -171,24 +173,20 @@ void RowToPixels(int channels, const png_byte* in, QRgb* out, png_uint_32 count,
   }
 }
 
-// What the rows go into: the whole picture where it is kept, the shrink
-// where they stream, and a row of pixels for the shrink or a pass.
+// What the rows go into: the picture made of them; an interlaced
+// picture first whole, with a row for its passes.
 bool MakeOutput(CPngRun& run) {
   const QSize size(static_cast<int>(run.header.width), static_cast<int>(run.header.height));
-  if (!run.shown.isValid() || run.header.interlaced) {
-    run.whole = QImage(size, run.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (run.whole.isNull()) return false;
+  if (!run.header.interlaced) {
+    run.rows.emplace(size, run.shown, run.alpha);
+    return run.rows->Made();
   }
-  if (run.shown.isValid()) {
-    run.shrink.emplace(size, run.shown, run.alpha);
-    if (run.shrink->IsNull()) return false;
-  }
-  if (run.shown.isValid() || run.header.interlaced) {
-    try {
-      run.line.resize(run.header.width);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
+  run.interlaced = QImage(size, run.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (run.interlaced.isNull()) return false;
+  try {
+    run.line.resize(run.header.width);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   return true;
 }
@@ -215,22 +213,18 @@ void OnInfo(png_structp png, png_infop info) {
   BeforeRow(run);
 }
 
-// The row goes where it belongs: into the whole picture (each pixel of an
-// interlaced pass at its place), or premultiplied into the shrink.
+// The row goes where it belongs: to the picture made of the rows
+// (premultiplied where see-through, as it keeps them), or each pixel of an
+// interlaced pass at its place in the whole.
 void Take(CPngRun& run, png_const_bytep row, png_uint_32 number, int pass) {
   const png_uint_32 columns = run.passes[pass].columns;
-  if (run.whole.isNull()) {
-    RowToPixels(run.channels, row, run.line.data(), columns, run.alpha);
-    run.shrink->Add(run.line.data());
-    return;
-  }
   if (!run.header.interlaced) {
-    RowToPixels(run.channels, row, reinterpret_cast<QRgb*>(run.whole.scanLine(static_cast<int>(number))), columns,
-                false);
+    RowToPixels(run.channels, row, run.rows->Row(), columns, run.alpha);
+    run.rows->Put();
     return;
   }
   RowToPixels(run.channels, row, run.line.data(), columns, false);
-  auto* line = reinterpret_cast<QRgb*>(run.whole.scanLine(static_cast<int>(PNG_ROW_FROM_PASS_ROW(number, pass))));
+  auto* line = reinterpret_cast<QRgb*>(run.interlaced.scanLine(static_cast<int>(PNG_ROW_FROM_PASS_ROW(number, pass))));
   for (png_uint_32 i = 0; i < columns; ++i) line[PNG_COL_FROM_PASS_COL(i, pass)] = run.line[i];
 }
 
@@ -308,16 +302,21 @@ EPictureRead Feed(CPngRun& run) {
   return EPictureRead::Failed;
 }
 
-// The picture the rows made: whole, premultiplied where see-through (in
-// place); or shrunk, an interlaced picture's rows now taken in order.
+// The picture the rows made; an interlaced one, whole now, premultiplied
+// where see-through (in place) and, shown smaller, its rows made into the
+// shown size in order.
 QImage Result(CPngRun& run) {
-  if (!run.whole.isNull() && run.alpha) run.whole.convertTo(QImage::Format_ARGB32_Premultiplied);
-  if (!run.shrink) return std::move(run.whole);
-  if (run.header.interlaced) {
-    for (int y = 0; y < run.whole.height(); ++y) run.shrink->Add(reinterpret_cast<const QRgb*>(run.whole.constScanLine(y)));
-    run.whole = QImage();
+  if (run.rows) return run.rows->Take();
+  if (run.alpha) run.interlaced.convertTo(QImage::Format_ARGB32_Premultiplied);
+  if (!run.shown.isValid()) return std::move(run.interlaced);
+  const QImage whole = std::move(run.interlaced);
+  CPictureRows rows(whole.size(), run.shown, run.alpha);
+  if (!rows.Made()) return {};
+  for (int y = 0; y < whole.height(); ++y) {
+    std::memcpy(rows.Row(), whole.constScanLine(y), static_cast<size_t>(whole.width()) * sizeof(QRgb));
+    rows.Put();
   }
-  return run.shrink->Take();
+  return rows.Take();
 }
 
 // A side past the library's bound is refused by it at the header; past
@@ -338,10 +337,12 @@ uint64_t PngRowWork(const CPngHeader& header) {
 uint64_t PngHeld(const CPngHeader& header, const QSize& shown) {
   if (PastLibrarySides(header)) return UINT64_MAX;
   const uint64_t w = header.width, h = header.height;
+  const QSize size(static_cast<int>(w), static_cast<int>(h));
   uint64_t held = 2 * (w * 8 + kLibraryRowSlack) + kReadPiece;
-  if (!shown.isValid() || header.interlaced) held += w * h * 4;
-  if (shown.isValid()) held += CRowShrink::Held(shown);
-  if (shown.isValid() || header.interlaced) held += w * 4;
+  // An interlaced picture is kept whole, with a row for its passes, before
+  // it is made into the shown size.
+  if (header.interlaced) held += w * h * 4 + w * 4;
+  if (!header.interlaced || shown.isValid()) held += CPictureRows::Held(size, shown);
   return held;
 }
 

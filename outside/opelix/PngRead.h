@@ -24,7 +24,7 @@
 // through (PictureDevice.h).
 //
 // A picture is decoded whole into 32 bits a pixel, or, shown smaller, its
-// rows averaged into the shown size as they come (PictureShrink.h), keeping
+// rows averaged into the shown size as they come (PictureRows.h), keeping
 // one row; an interlaced picture's rows come in seven passes over the whole
 // picture, so it is decoded whole first and then shrunk. What that holds is
 // told from the header before anything is allocated, and a picture that
