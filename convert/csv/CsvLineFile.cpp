@@ -7,10 +7,7 @@
 
 namespace {
 
-// Offsets and lengths of the form are 32-bit; and the file is held in
-// memory whole, so a file past a gigabyte (millions of records) is refused
-// rather than read.
-constexpr size_t kLargestPlainCsvFile = std::min<size_t>(std::numeric_limits<DWORD>::max(), size_t{1} << 30);
+static_assert(CCsvLineFile::kLargestFile <= std::numeric_limits<DWORD>::max());
 
 // Each LF that does not follow a CR becomes CR LF.
 void ExpandLoneLineFeeds(std::string& field) {
@@ -35,7 +32,7 @@ BOOL CCsvLineFile::Open(const std::string& path) {
   CInputFile file;
   if (file.Open(path) != InputFileStatus::Read) return FALSE;
   std::string data;
-  if (file.ReadAll(kLargestPlainCsvFile, &data) != InputFileStatus::Read) return FALSE;
+  if (file.ReadAll(kLargestFile, &data) != InputFileStatus::Read) return FALSE;
   m_data.swap(data);
   m_nLength = static_cast<DWORD>(m_data.size());
   m_nRemaining = m_nLength;
@@ -94,6 +91,7 @@ int CCsvLineFile::ReadRecord(std::vector<std::string>& fields, DWORD* bytesRead)
     }
     field.push_back(c);
   }
+  m_cutInQuotes = inQuotes;
   if (!field.empty()) fields.push_back(std::move(field));
   for (std::string& f : fields) ExpandLoneLineFeeds(f);
   if (bytesRead) *bytesRead = consumed;

@@ -8,12 +8,15 @@
 // record that ends with "," has no empty last field; one that begins with ","
 // has an empty first field. Every LF in a field that does not follow a CR
 // becomes CR LF. An unbalanced quote runs the field on over the following
-// lines; the reader reports no malformed records, the callers judge the fields.
+// lines; the reader judges no fields, the callers do. Only a quoted field
+// that the file ends inside is reported (WasCutInQuotes): the file was cut
+// there, and the record is not whole.
 // The bytes are examined one at a time: no trail byte of a CP932 two-byte
 // character equals a quote, ",", CR or LF.
 //
 // The whole file is read at opening (only a regular file, of at most a
 // gigabyte); every index stays within those bytes.
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -23,6 +26,11 @@
 
 class CCsvLineFile {
  public:
+  // Offsets and lengths of the form are 32-bit, and the file is held in
+  // memory whole, so a file past a gigabyte (millions of records) is refused
+  // rather than read.
+  static constexpr size_t kLargestFile = size_t{1} << 30;
+
   CCsvLineFile() = default;
   CCsvLineFile(const CCsvLineFile&) = delete;
   CCsvLineFile& operator=(const CCsvLineFile&) = delete;
@@ -41,6 +49,9 @@ class CCsvLineFile {
   // call consumed. Returns 1 when this record is the last of the file (only
   // line ends follow it, or nothing was left), else 0.
   int ReadRecord(std::vector<std::string>& fields, DWORD* bytesRead);
+  // The record ReadRecord read last ran into the end of the file inside a
+  // quoted field (its closing quote never came).
+  bool WasCutInQuotes() const { return m_cutInQuotes; }
 
   // Takes the enclosing quotes off a field text; a phrase in doubled quotes
   // inside it ("" ... "") comes back with single quotes.
@@ -51,5 +62,6 @@ class CCsvLineFile {
   DWORD m_nRemaining = 0;
   DWORD m_nLength = 0;
   BOOL m_bOpen = FALSE;
+  bool m_cutInQuotes = false;
   time_t m_timeModified = 0;
 };

@@ -284,6 +284,21 @@ TEST_F(ImportWorkerTest, SuiteCsvHandsTheFileToTheConversionAndCountsWhatItStore
   EXPECT_EQ(job.recordToOpen, 77);
   job.suiteRead = [](int*, int32_t*, int*, int32_t*) { return -7; };
   EXPECT_EQ(Import(job, &stored, nullptr), 1);
+  // A failure after some lines (-3, a write failed): the run says why and
+  // how much was stored; a text refused whole (-7, cut short) stores none.
+  calls = 0;
+  job.suiteRead = [&](int* end, int32_t* used, int*, int32_t*) {
+    *end = 0;
+    *used = 1;
+    return ++calls <= 2 ? 0 : -3;
+  };
+  EXPECT_EQ(Import(job, &stored, nullptr), 1);
+  EXPECT_EQ(stored, 2);
+  EXPECT_EQ(job.suiteFailure, -3);
+  job.suiteStart = [] { return -7; };
+  EXPECT_EQ(Import(job, &stored, nullptr), 1);
+  EXPECT_EQ(stored, 0);
+  EXPECT_EQ(job.suiteFailure, -7);
 }
 
 TEST_F(ImportWorkerTest, APlanWithoutAFreeRowIsRefusedNotStoredOutOfSight) {

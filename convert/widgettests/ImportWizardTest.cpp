@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include "ImportPages.h"
 #include "Registry.h"
 #include "TestEnv.h"
+#include "UserWay.h"
 #include "WorkerTestDb.h"
 
 using namespace csvtest;
@@ -51,6 +53,32 @@ class ImportWizardTest : public WorkerDb {
     for (QLabel* label : page->findChildren<QLabel*>())
       if (label->text() == QString::fromUtf8(text)) return label;
     return nullptr;
+  }
+
+  // 次へ pressed with the pointer (on the confirmation, the button that
+  // starts the run stands in its place).
+  static void PressNext(CImportDialog& sheet) {
+    QAbstractButton* next = sheet.button(QWizard::NextButton);
+    if (!next->isVisible()) next = sheet.button(QWizard::CommitButton);
+    QString why;
+    ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  }
+
+  // A suite CSV file through the wizard up to its result page.
+  CImportResultReportPage* ImportSuiteFile(CImportDialog& sheet, const std::string& path) {
+    sheet.Setup(&m_obj, m_db, nullptr);
+    sheet.show();
+    static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
+    PressNext(sheet);
+    EXPECT_EQ(sheet.currentId(), CImportDialog::kFilePage);
+    static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage))
+        ->GetNameEdit()
+        ->setText(QString::fromStdString(path));
+    PressNext(sheet);
+    EXPECT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+    PressNext(sheet);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
+    return static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
   }
 
   // Pairs the column row with the candidate named by its field text.
@@ -178,6 +206,101 @@ TEST_F(ImportWizardTest, SuiteCsvSkipsKindAndMappingAndAnEmptyFileIsRefused) {
   ASSERT_NE(attribute, nullptr);
   EXPECT_FALSE(attribute->isVisible());
   EXPECT_NE(LabelOf(sheet.currentPage(), "Korvastel CSV 形式"), nullptr);
+}
+
+TEST_F(ImportWizardTest, ACutSuiteCsvFileIsRefusedBeforeAnythingIsStored) {
+  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"LTDY\",\"ETDY\",\"MEM1\",\"PRTY\",\"tPID\",\"SKIX\"\r\n";
+  for (int i = 0; i < 20; ++i) text += "\"D\",,,,,,,\"" + Sj("用件") + std::to_string(i) + "\",,,\r\n";
+  text += "\x1A";
+  const std::string cutPath = korvtest::TestDir() + "/cut.kcf";
+  WriteBytes(cutPath, text.substr(0, text.size() * 6 / 10));
+  {
+    CImportDialog sheet;
+    CImportResultReportPage* result = ImportSuiteFile(sheet, cutPath);
+    const QString headline = result->GetHeadline()->text();
+    EXPECT_TRUE(headline.startsWith(QStringLiteral("ｲﾝﾎﾟｰﾄできませんでした。"))) << headline.toStdString();
+    EXPECT_TRUE(headline.contains(QStringLiteral("途中で切れている"))) << headline.toStdString();
+    EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("0件"));
+    EXPECT_EQ(Count(FUKURO_ACTION), 0);
+    EXPECT_EQ(Count(FUKURO_MEMO), 0);
+  }
+  // The same file whole is stored whole, and says so.
+  const std::string wholePath = korvtest::TestDir() + "/whole.kcf";
+  WriteBytes(wholePath, text);
+  CImportDialog sheet;
+  CImportResultReportPage* result = ImportSuiteFile(sheet, wholePath);
+  EXPECT_EQ(result->GetHeadline()->text(), QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"));
+  EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("20件"));
+  EXPECT_EQ(Count(FUKURO_ACTION), 20);
+}
+
+TEST_F(ImportWizardTest, ARecordTheFileEndsInsideAQuoteOfIsNotStored) {
+  std::string text = Sj("題,本文\r\n");
+  for (int i = 1; i <= 5; ++i) text += Sj("題") + std::to_string(i) + "," + Sj("本文") + std::to_string(i) + "\r\n";
+  text += Sj("\"CUT切れ\",\"途中で切");
+  const std::string path = korvtest::TestDir() + "/cut.csv";
+  WriteBytes(path, text);
+  CImportDialog sheet;
+  CImportInputheadSelectPage* map = ToMapping(sheet, path);
+  PairRow(map, 0, "タイトル");
+  PairRow(map, 1, "内容（１）");
+  PressNext(sheet);
+  ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+  PressNext(sheet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
+  auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
+  EXPECT_EQ(result->GetDataCount()->text(), QStringLiteral("6件"));
+  EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("5件"));
+  CSelectTips ids;
+  m_obj.FukuroOpen(m_db, FUKURO_MEMO);
+  m_obj.GetTipList(m_db, FUKURO_MEMO, ids);
+  m_obj.FukuroClose(m_db, FUKURO_MEMO);
+  ASSERT_EQ(ids.GetSize(), 5);
+  for (uint32_t id : ids) {
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, int32_t(id)), 0);
+    std::string memo;
+    EXPECT_TRUE(m_obj.GetMemo(memo));
+    EXPECT_EQ(memo.find(Sj("途中で切")), std::string::npos) << memo;
+  }
+}
+
+// A file past what a way reads is named on the file page, not passed over
+// without a word.
+TEST_F(ImportWizardTest, AFileOverTheWaysBoundIsRefusedWithTheReason) {
+  struct Case {
+    int row;
+    const char* name;
+    uintmax_t size;
+    const char* bound;
+  } cases[] = {{0, "/big.csv", (uintmax_t{1} << 30) + 1, "1GB"}, {1, "/big.kcf", (uintmax_t{256} << 20) + 1, "256MB"}};
+  for (const Case& c : cases) {
+    const std::string path = korvtest::TestDir() + c.name;
+    WriteBytes(path, "x");
+    std::filesystem::resize_file(path, c.size);  // sparse: no gigabyte written
+    CImportDialog sheet;
+    sheet.Setup(&m_obj, m_db, nullptr);
+    sheet.show();
+    static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(c.row);
+    PressNext(sheet);
+    if (c.row == 0) PressNext(sheet);  // the kind page: memos
+    ASSERT_EQ(sheet.currentId(), CImportDialog::kFilePage) << c.name;
+    static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage))
+        ->GetNameEdit()
+        ->setText(QString::fromStdString(path));
+    std::vector<std::string> boxes;
+    BoxAnswerer old = SetBoxAnswerer([&](const CBoxRequest& r) {
+      boxes.push_back(r.text);
+      return IDOK;
+    });
+    PressNext(sheet);
+    QTest::qWait(0);  // a page that steps back does so from the event loop
+    SetBoxAnswerer(old);
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_NE(boxes[0].find(Sj("大きすぎる")), std::string::npos) << c.name;
+    EXPECT_NE(boxes[0].find(c.bound), std::string::npos) << c.name;
+    EXPECT_EQ(sheet.currentId(), CImportDialog::kFilePage) << c.name;
+    std::filesystem::remove(path);
+  }
 }
 
 }  // namespace

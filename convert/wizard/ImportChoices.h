@@ -35,6 +35,9 @@ class CImportChoices {
   int GetFirstLineIsData() const { return m_firstLineIsData; }
   void SetResultCounts(int data, int registered);
   void GetResultCounts(int* data, int* registered) const;
+  // Why a suite CSV run failed (a conversion result code), 0 when it did not.
+  void SetResultFailure(int code) { m_failure = code; }
+  int GetResultFailure() const { return m_failure; }
   void SetOpenRecordId(int32_t id) { m_recordToOpen = id; }
   int32_t GetOpenRecordId() const { return m_recordToOpen; }
   // 1 with the kind's name for way 1; 0 and an empty name for way 2 (a
@@ -52,5 +55,6 @@ class CImportChoices {
   int m_firstLineIsData = 0;
   int m_planPosition = 0;
   int m_dataCount = 0, m_registeredCount = 0;
+  int m_failure = 0;
   int32_t m_recordToOpen = 0;
 };

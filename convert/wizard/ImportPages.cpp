@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "CodePage.h"
+#include "CsvLineFile.h"
 #include "ConversionRunner.h"
 #include "CsvFieldNames.h"
 #include "DataRoot.h"
@@ -28,6 +29,7 @@
 #include "ImportChoices.h"
 #include "ImportSheet.h"
 #include "ImportWorker.h"
+#include "InputFile.h"
 #include "PIMPopCal.h"
 #include "PelmarConv.h"
 #include "QuenbyApp.h"
@@ -40,6 +42,23 @@ namespace {
 
 const char kImportTitle[] = "Korvastel テキストインポート";
 
+// The result page's first line after a suite CSV run that failed: nothing
+// stored, or stopped partway with what was stored kept.
+QString FailedImportHeadline(int code, int stored) {
+  QString why;
+  switch (code) {
+    case PELMAR_ERR_NOENDMARK:
+    case PELMAR_ERR_SELECT: why = QStringLiteral("ﾌｧｲﾙが途中で切れているか、壊れています。"); break;
+    case PELMAR_ERR_READFILE: why = QStringLiteral("ﾌｧｲﾙを読み込めませんでした。"); break;
+    case PELMAR_ERR_LOCKED: why = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが他で使用されています。"); break;
+    case PELMAR_ERR_MEMORY:
+    case PELMAR_ERR_NOBUFFER: why = QStringLiteral("ﾒﾓﾘが足りません。"); break;
+    default: why = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。"); break;
+  }
+  if (stored == 0) return QStringLiteral("ｲﾝﾎﾟｰﾄできませんでした。") + why + QStringLiteral("\nﾃﾞｰﾀは登録していません。");
+  return QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。") + why +
+         QStringLiteral("\n中止までに登録したﾃﾞｰﾀはそのまま残っています。");
+}
 
 }  // namespace
 
@@ -171,6 +190,19 @@ bool CImportFileSelectPage::validatePage() {
   if (QFileInfo(m_name->text()).size() == 0) {
     boxes.TmpErrorMessageBox(path + Sj("\nこのﾌｧｲﾙには内容がありません。\n\nｲﾝﾎﾟｰﾄするﾌｧｲﾙを変更してください。"),
                              MB_OK | MB_ICONSTOP);
+    m_name->setFocus();
+    return false;
+  }
+  // The import reads the file whole: one it cannot read is named here,
+  // not left for the following pages to stop at without a word.
+  CInputFile input;
+  const InputFileStatus opened = input.Open(m_name->text().toStdString());
+  const bool large = way == 1 ? input.Size() > CCsvLineFile::kLargestFile : input.Size() > CPelmarConv::kLargestCsvFile;
+  if (opened != InputFileStatus::Read || large) {
+    const char* why = large ? (way == 1 ? "\nこのﾌｧｲﾙは大きすぎるため、ｲﾝﾎﾟｰﾄできません。\nｲﾝﾎﾟｰﾄできるﾌｧｲﾙの大きさは 1GB までです。"
+                                        : "\nこのﾌｧｲﾙは大きすぎるため、ｲﾝﾎﾟｰﾄできません。\nｲﾝﾎﾟｰﾄできるﾌｧｲﾙの大きさは 256MB までです。")
+                            : "\nこのﾌｧｲﾙを読み込めません。";
+    boxes.TmpErrorMessageBox(path + Sj(why) + Sj("\n\nｲﾝﾎﾟｰﾄするﾌｧｲﾙを変更してください。"), MB_OK | MB_ICONSTOP);
     m_name->setFocus();
     return false;
   }
@@ -456,9 +488,14 @@ void CImportProgressPage::OnEnd(long long first, long long second, int exitCode)
   wizard()->button(QWizard::CancelButton)->setEnabled(false);
   CWaitCursorScope wait;
   if (m_job) m_choices.SetOpenRecordId(m_job->recordToOpen);
+  const bool suite = m_choices.GetWay() == 2;
+  m_choices.SetResultFailure(suite && exitCode == 1 && m_job ? m_job->suiteFailure : 0);
   ReleaseRun();
   m_choices.SetResultCounts(static_cast<int>(first), static_cast<int>(second));
-  if (exitCode != 1 && m_choices.GetDatabaseObject()) m_choices.GetDatabaseObject()->BeginAdviseData();
+  // Only a cancelled plain run takes its records back; whatever else was
+  // stored, a suite run that failed partway included, the open windows show.
+  const bool undone = !suite && exitCode == 1;
+  if (!undone && m_choices.GetDatabaseObject()) m_choices.GetDatabaseObject()->BeginAdviseData();
   m_sheet->ShowResultPage();
 }
 
@@ -467,7 +504,9 @@ void CImportProgressPage::OnEnd(long long first, long long second, int exitCode)
 CImportResultReportPage::CImportResultReportPage(IImportSheet* sheet) : m_sheet(sheet), m_choices(sheet->Choices()) {
   setTitle(QString::fromUtf8(kImportTitle));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"), this));
+  m_headline = new QLabel(this);
+  m_headline->setWordWrap(true);
+  layout->addWidget(m_headline);
   m_summary = new CImportSummary(this);
   layout->addWidget(m_summary);
   auto* counts = new QFormLayout;
@@ -485,6 +524,8 @@ void CImportResultReportPage::initializePage() {
   m_summary->Fill(m_choices);
   int data = 0, registered = 0;
   m_choices.GetResultCounts(&data, &registered);
+  const int failure = m_choices.GetResultFailure();
+  m_headline->setText(failure != 0 ? FailedImportHeadline(failure, data) : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"));
   if (m_choices.GetWay() == 2) {
     // The suite CSV worker reports the records it stored first.
     m_dataLabel->hide();

@@ -156,10 +156,12 @@ class CImportResultReportPage : public QWizardPage {
   void initializePage() override;
   QLabel* GetDataCount() const { return m_dataCount; }
   QLabel* GetRegisteredCount() const { return m_registeredCount; }
+  QLabel* GetHeadline() const { return m_headline; }
 
  private:
   IImportSheet* m_sheet;
   CImportChoices& m_choices;
+  QLabel* m_headline;
   CImportSummary* m_summary;
   QLabel* m_dataLabel;
   QLabel* m_dataCount;

@@ -62,7 +62,9 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
       continue;
     }
     int32_t id = 0;
-    result = readers.Read(fields, &id);
+    // A record the file ends inside a quoted field of is not whole: it is
+    // counted as read and refused, never stored cut.
+    result = file.WasCutInQuotes() ? IMPORT_REFUSED : readers.Read(fields, &id);
     ++*read;
     if (result == IMPORT_WRITTEN) {
       ++*written;
@@ -125,22 +127,31 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
   CConvertRun fallback;
   CConvertRun& run = job.run ? *job.run : fallback;
   *stored = 0;
+  job.suiteFailure = PELMAR_ERR_MEMORY;
   if (!job.suiteAdd || !job.suiteStart || !job.suiteRead) return 1;
   // A regular file only, read without waiting, of a size a suite CSV file can have.
   std::string text;
+  job.suiteFailure = PELMAR_ERR_READFILE;
   if (ReadInputFile(job.fileName, CPelmarConv::kLargestCsvFile, &text) != InputFileStatus::Read) return 1;
   const size_t nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);
   const LPARAM size = static_cast<LPARAM>(text.size());
-  if (job.suiteAdd(reinterpret_cast<const unsigned char*>(text.data()), text.size()) != 0) return 1;
-  if (job.suiteStart() != 0) return 1;
+  job.suiteFailure = job.suiteAdd(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  if (job.suiteFailure != 0) return 1;
+  // A cut or broken text is refused here, before anything is stored.
+  job.suiteFailure = job.suiteStart();
+  if (job.suiteFailure != 0) return 1;
   for (;;) {
     run.PausePoint();
     if (run.IsCancelled()) return 0;
     int end = 0, links = 0;
     int32_t used = 0, summary = 0;
     const int rc = job.suiteRead(&end, &used, &links, &summary);
-    if (rc != 0 && rc != -14) return 1;
+    if (rc != 0 && rc != PELMAR_ERR_IMPORT) {
+      // What was stored before the failing line stays; *stored says how much.
+      job.suiteFailure = rc;
+      return 1;
+    }
     if (end) {
       job.recordToOpen = summary;
       run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, true);

@@ -131,6 +131,9 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
     else if (c == "ALRM") {
       if (v.empty()) return true;
       if (!ReadDate(v, &r.alarm, nullptr, parts)) {
+        // A time of day alone, on the start day; an hour past 23 does not
+        // roll over into the next day.
+        if (!CPIMTime::CheckTime(parts[3], parts[4], parts[5])) return false;
         r.alarmHour = parts[3];
         r.alarmMinute = parts[4];
       } else {
@@ -150,7 +153,7 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
       if (c == "EDDY") r.type = TIPFLAG_PERIODSCHEDULE;
       if (v.empty()) return true;
       if (!ReadDate(v, &r.end, &r.endForm, parts)) {
-        if (c == "EDDY") return false;
+        if (c == "EDDY" || !CPIMTime::CheckTime(parts[3], parts[4], parts[5])) return false;
         r.endHour = parts[3];
         r.endMinute = parts[4];
       } else {

@@ -51,7 +51,40 @@ int CKcfReader::Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& se
   if (!m_settings) m_settings = std::make_unique<TRUVELPROP>();
   *m_settings = settings;
   m_doubleQuotes = KcfTargetDoublesQuotes(m_settings->Target) != FALSE;
-  return PELMAR_OK;
+  // A text cut short (a file copied only in part) or with a broken box
+  // header is refused here, before its first record is stored: a
+  // registration that stops halfway leaves records no summary lists.
+  return CheckWhole();
+}
+
+int CKcfReader::CheckWhole() const {
+  const char* data = m_text->GetData();
+  CKcfScanner scan(std::string_view(data ? data : "", data ? m_text->GetLength() : 0), m_doubleQuotes);
+  std::vector<int> columns;
+  bool headerSeen = false;
+  std::string value;
+  // The lines are walked as ReadLine and ReadColumns walk them.
+  for (;;) {
+    if (scan.AtEnd()) return PELMAR_ERR_NOENDMARK;
+    if (scan.AtEndMark()) return PELMAR_OK;
+    if (scan.ConsumeLineEnd()) continue;
+    char kind = 0;
+    if (!scan.ReadLineKind(&kind)) {
+      scan.SkipLine();
+      continue;
+    }
+    if (kind == 'I' || kind == 'i') {
+      scan.ReadFieldCodes(columns);
+      headerSeen = true;
+      continue;
+    }
+    if (kind == 'M' && !scan.ReadBoxHeader(nullptr, nullptr)) return PELMAR_ERR_SELECT;
+    if (kind == 'D' && headerSeen) {
+      size_t read = 0;
+      while (read < columns.size() && scan.ReadField(value)) ++read;
+    }
+    scan.SkipLine();
+  }
 }
 
 int CKcfReader::OpenKind(int kind) {
@@ -339,8 +372,10 @@ bool CKcfReader::ReadDate(std::string_view value, CPIMTime* when, int* form, int
   }
   if (parts) std::copy(p, p + 6, parts);
   if (form) *form = value.size() > 8 && value[8] == ' ' ? 1 : 2;
-  // Only dates that exist: a 31 April is refused, not rolled over.
-  if (p[0] < 1901 || p[0] > 2099 || !CPIMTime::CheckDate(p[0], p[1], p[2])) return false;
+  // Only dates and times that exist: a 31 April or a 25 o'clock is refused,
+  // not rolled over into the next month or day.
+  if (p[0] < 1901 || p[0] > 2099 || !CPIMTime::CheckDate(p[0], p[1], p[2]) || !CPIMTime::CheckTime(p[3], p[4], p[5]))
+    return false;
   if (when) *when = CPIMTime(p[0], p[1], p[2], p[3], p[4], p[5]);
   return true;
 }

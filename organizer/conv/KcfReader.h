@@ -10,6 +10,9 @@
 // links between the stored records may be restored (SaveLinks) -> End or
 // Stop releases the lists. At most one kind's folders are open at a time.
 //
+// Prepare walks the whole text first: a text without the end mark or with a
+// short box header is refused before anything is stored.
+//
 // Result codes: -1 not prepared / no memory, -2 a box header too short, -3 a
 // folder or a write failed, -6 no text, -7 the text ends without the end
 // mark, -11 a folder is locked by another writer (the same call can be
@@ -57,7 +60,7 @@ class CKcfReader {
 
   // Value readers the importers share.
   // A "%Y%m%d%H%M%S" value; false unless the date exists in the calendar
-  // (1901-2099). form: 1 when the ninth character is a blank (no time of
+  // (1901-2099) and the time of day on a clock (blanks read as 0). form: 1 when the ninth character is a blank (no time of
   // day), else 2. The parts are given even for an invalid date.
   static bool ReadDate(std::string_view value, CPIMTime* when, int* form = nullptr, int parts[6] = nullptr);
   // An empty value leaves when as it is; any other must be a date, and sets
@@ -96,6 +99,9 @@ class CKcfReader {
     uint16_t type = 0;
   };
 
+  // Walks the whole text storing nothing: PELMAR_ERR_NOENDMARK when it
+  // stops without the end mark, PELMAR_ERR_SELECT at a short box header.
+  int CheckWhole() const;
   int OpenKind(int kind);
   void CloseKind();
   int WriteSummaryMemos(int32_t* summaryId);

@@ -195,7 +195,10 @@ TEST_F(KcfReaderTest, ReadingRules) {
     size_t stored;
   } cases[] = {
       {"record lines before any field-code line are skipped", "\"D\",,,\"x\"\r\n" + head + "\"D\",,,\"y\"\r\n\x1A", 0, 1},
-      {"no end mark after the last CR LF", head + "\"D\",,,\"a\"\r\n\"D\",,,\"b\"\r\n", PELMAR_ERR_NOENDMARK, 2},
+      // A text cut short is refused before its first record is stored.
+      {"no end mark after the last CR LF", head + "\"D\",,,\"a\"\r\n\"D\",,,\"b\"\r\n", PELMAR_ERR_NOENDMARK, 0},
+      {"cut inside a quoted value", head + "\"D\",,,\"a\"\r\n\"D\",,,\"b,\r\n\x1A\"\r\n", PELMAR_ERR_NOENDMARK, 0},
+      {"a short box header after records", head + "\"D\",,,\"a\"\r\n\"M\",\"0D\"\r\n\x1A", PELMAR_ERR_SELECT, 0},
       {"a line the text ends inside stores nothing", head + "\"D\",,,\"a", PELMAR_ERR_NOENDMARK, 0},
       // A surplus "D" field must not start a phantom record.
       {"surplus fields are part of their line", head + "\"D\",,,\"a\",D,\"x\",\"y\"\r\n\x1A", 0, 1},
@@ -221,6 +224,32 @@ TEST_F(KcfReaderTest, DatesMustExist) {
   EXPECT_FALSE(CKcfReader::ReadDate("20240431000000", &t));
   EXPECT_FALSE(CKcfReader::ReadDate("18991231000000", &t));
   EXPECT_FALSE(CKcfReader::ReadDate("", &t));
+  EXPECT_TRUE(CKcfReader::ReadDate("20240305235959", &t));
+  for (const char* hour : {"20240305250000", "20240305240000", "20240305126000", "20240305120060"})
+    EXPECT_FALSE(CKcfReader::ReadDate(hour, &t)) << hour;
+}
+
+// A schedule whose hours do not exist on a clock is refused as a day that
+// does not exist is, and never stored a day later.
+TEST_F(KcfReaderTest, SchedulesWithHoursOffTheClockAreRefused) {
+  const std::string text =
+      "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
+      "\"D\",,\"20240305250000\",\"20240305260000\",,,\"25 to 26\"\r\n"
+      "\"D\",,\"20240305100000\",\"        2600  \",,,\"ends at 26\"\r\n"
+      "\"D\",,\"20240305100000\",\"20240305110000\",\"        0975  \",\"1\",\"alarm at 9:75\"\r\n"
+      "\"D\",,\"20240305100000\",\"20240305110000\",,,\"kept\"\r\n\x1A";
+  const ReadResult r = ReadText(m_obj, m_db, text, 0);
+  ASSERT_EQ(r.rc, 0);
+  ASSERT_EQ(r.ids.size(), 4u);
+  EXPECT_EQ(r.ids[0], 0);
+  EXPECT_EQ(r.ids[1], 0);
+  EXPECT_EQ(r.ids[2], 0);
+  ASSERT_NE(r.ids[3], 0);
+  CSelectTips all;
+  ASSERT_EQ(m_obj.FukuroOpen(m_db, FUKURO_DAYSCHEDULE), 0);
+  ASSERT_EQ(m_obj.GetTipList(m_db, FUKURO_DAYSCHEDULE, all), 0);
+  m_obj.FukuroClose(m_db, FUKURO_DAYSCHEDULE);
+  EXPECT_EQ(all, (CSelectTips{uint32_t(r.ids[3])}));
 }
 
 TEST_F(KcfReaderTest, ImporterValues) {
@@ -320,12 +349,15 @@ TEST_F(KcfReaderTest, AHostileDocumentNameWritesNothingOutsideTheDocumentFolder)
 
 TEST_F(KcfReaderTest, AnOverLongPictureAndATruncatedLineStoreNothing) {
   const std::string head = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"PRF1\",\"MEM1\",\"IMG1\",\"HTXT\",\"BMP1\",\"CLAS\",\"tPID\",\"SKIX\"\r\n";
-  const std::string text = head + "\"D\",,,,,,\"big\",\"" + std::string(140000, 'A') + "\",,,\"t\",,\r\n" +
-                           "\"D\",,,,,,\"fine\",,,,\"t\",,\r\n" + "\"D\",,,,,,\"cut";
-  const ReadResult r = ReadText(m_obj, m_db, text, 3);
-  EXPECT_EQ(r.rc, PELMAR_ERR_NOENDMARK);
-  ASSERT_EQ(r.ids.size(), 3u);
-  EXPECT_EQ(r.ids[0], 0);  // the kit holds at most 65,535 picture bytes
-  EXPECT_NE(r.ids[1], 0);
-  EXPECT_EQ(r.ids[2], 0);
+  const std::string lines = head + "\"D\",,,,,,\"big\",\"" + std::string(140000, 'A') + "\",,,\"t\",,\r\n" +
+                            "\"D\",,,,,,\"fine\",,,,\"t\",,\r\n";
+  const ReadResult whole = ReadText(m_obj, m_db, lines + "\x1A", 3);
+  EXPECT_EQ(whole.rc, 0);
+  ASSERT_EQ(whole.ids.size(), 2u);
+  EXPECT_EQ(whole.ids[0], 0);  // the kit holds at most 65,535 picture bytes
+  EXPECT_NE(whole.ids[1], 0);
+  const int32_t other = MakeDatabase("cut");
+  const ReadResult cut = ReadText(m_obj, other, lines + "\"D\",,,,,,\"cut", 3);
+  EXPECT_EQ(cut.rc, PELMAR_ERR_NOENDMARK);
+  EXPECT_TRUE(cut.ids.empty());  // not even the lines before the cut
 }
