@@ -28,6 +28,12 @@ using namespace csvtest;
 
 namespace {
 
+std::string ActionLines(int count) {
+  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"LTDY\",\"ETDY\",\"MEM1\",\"PRTY\",\"tPID\",\"SKIX\"\r\n";
+  for (int i = 0; i < count; ++i) text += "\"D\",,,,,,,\"" + Sj("用件") + std::to_string(i) + "\",,,\r\n";
+  return text;
+}
+
 class ImportWizardTest : public WorkerDb {
  protected:
   // Way 1, memos, the file, up to the mapping page.
@@ -209,9 +215,7 @@ TEST_F(ImportWizardTest, SuiteCsvSkipsKindAndMappingAndAnEmptyFileIsRefused) {
 }
 
 TEST_F(ImportWizardTest, ACutSuiteCsvFileIsRefusedBeforeAnythingIsStored) {
-  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"LTDY\",\"ETDY\",\"MEM1\",\"PRTY\",\"tPID\",\"SKIX\"\r\n";
-  for (int i = 0; i < 20; ++i) text += "\"D\",,,,,,,\"" + Sj("用件") + std::to_string(i) + "\",,,\r\n";
-  text += "\x1A";
+  const std::string text = ActionLines(20) + "\x1A";
   const std::string cutPath = korvtest::TestDir() + "/cut.kcf";
   WriteBytes(cutPath, text.substr(0, text.size() * 6 / 10));
   {

@@ -302,7 +302,14 @@ int CTruvelCommWnd::Register() {
   GetCommProp(&prop);
   int result = m_conv->SetReadCSVLineInfo(Owner(), m_database, &prop, m_receiveDb, 0);
   if (result != 0) {
+    // A text cut short or broken is refused whole before anything is stored;
+    // the user hears of it, as of any other stop.
     dialog.close();
+    ShowBox(Owner(),
+            result == kErrNoEndMark || result == kErrBrokenHeader
+                ? "受信したﾃﾞｰﾀが途中で切れているか、壊れています。受信ﾃﾞｰﾀは登録せずに破棄します。"
+                : "ﾃﾞｰﾀﾍﾞｰｽへのｱｸｾｽに失敗しました。処理を中止します。",
+            MB_OK | MB_ICONERROR);
     return result;
   }
   CSelectTips batch;

@@ -48,6 +48,10 @@ class CTruvelCommWnd : public CSydLinkWnd {
 
   static constexpr int kErrNothingToSend = -17;
   static constexpr int kErrLocked = -11;
+  // The conversion's answers for a received text without its end mark and
+  // for one with a broken box header.
+  static constexpr int kErrNoEndMark = -7;
+  static constexpr int kErrBrokenHeader = -2;
   static constexpr int kErrPartner = -16;
   static constexpr int kErrLogin = -6;
 

@@ -20,6 +20,7 @@ class CFakeConverter : public CTruvelConverter {
     std::vector<int32_t> boxSizes;  // FUKURO_RECEIVE size at each read
     int lockedAnswers = 0;          // reads answered -11 first
     int failWriteAt = -1;
+    int prepareAnswer = 0;          // what preparing to read answers
   };
   explicit CFakeConverter(Shared* shared) : m_shared(shared) {}
 
@@ -54,7 +55,7 @@ class CFakeConverter : public CTruvelConverter {
     m_db = database;
     m_dbId = static_cast<int32_t>(databaseId);
     m_at = 0;
-    return 0;
+    return m_shared->prepareAnswer;
   }
   int ReadCSVLineFromBuffer(int* end, long* bytesUsed, int*, long*, long* recordId,
                             unsigned short* recordType) override {

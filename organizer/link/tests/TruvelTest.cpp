@@ -255,6 +255,21 @@ TEST_F(TruvelLink, ALockedDatabaseAnsweredNoDropsTheTextAndPostsNothing) {
   EXPECT_NE(m_boxes[0].find("再度登録を行いますか"), std::string::npos);
 }
 
+TEST_F(TruvelLink, AReceivedTextRefusedWholeIsSaidAndStoresNothing) {
+  StartEngine();
+  Connect();
+  QSignalSpy received(GetPartsApp()->GetMessageWnd(), &CMessageWindow::recordsReceived);
+  QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
+  m_shared.prepareAnswer = CTruvelCommWnd::kErrNoEndMark;
+  m_engine->Deliver("S,one\r\n");
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received.count(), 0);
+  EXPECT_EQ(ReceiveBox().GetSize(), 0);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_NE(m_boxes[0].find("途中で切れているか、壊れています"), std::string::npos);
+}
+
 TEST_F(TruvelLink, AReplyBlockLongerThanItsMappingIsRefused) {
   StartEngine(CSyndrelEngine::Fault::OversizeBlock);
   Connect();
