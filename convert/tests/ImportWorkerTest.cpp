@@ -294,11 +294,11 @@ TEST_F(ImportWorkerTest, SuiteCsvHandsTheFileToTheConversionAndCountsWhatItStore
   };
   EXPECT_EQ(Import(job, &stored, nullptr), 1);
   EXPECT_EQ(stored, 2);
-  EXPECT_EQ(job.suiteFailure, -3);
+  EXPECT_EQ(job.failure, -3);
   job.suiteStart = [] { return -7; };
   EXPECT_EQ(Import(job, &stored, nullptr), 1);
   EXPECT_EQ(stored, 0);
-  EXPECT_EQ(job.suiteFailure, -7);
+  EXPECT_EQ(job.failure, -7);
 }
 
 TEST_F(ImportWorkerTest, APlanWithoutAFreeRowIsRefusedNotStoredOutOfSight) {

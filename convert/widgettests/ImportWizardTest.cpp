@@ -268,6 +268,30 @@ TEST_F(ImportWizardTest, ARecordTheFileEndsInsideAQuoteOfIsNotStored) {
   }
 }
 
+TEST_F(ImportWizardTest, APlainRunThatFindsItsFolderHeldSaysItStoredNothing) {
+  const std::string path = korvtest::TestDir() + "/memos.csv";
+  WriteBytes(path, Sj("題,本文\r\n買い物,牛乳\r\n"));
+  CImportDialog sheet;
+  CImportInputheadSelectPage* map = ToMapping(sheet, path);
+  PairRow(map, 0, "タイトル");
+  PairRow(map, 1, "内容（１）");
+  PressNext(sheet);
+  ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+  CULDAObj other;  // another writer holds the memo folder
+  ASSERT_TRUE(other.Init(nullptr));
+  ASSERT_EQ(other.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
+  PressNext(sheet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
+  other.FukuroClose(m_db, FUKURO_MEMO);
+  other.End();
+  auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
+  const QString headline = result->GetHeadline()->text();
+  EXPECT_TRUE(headline.startsWith(QStringLiteral("ｲﾝﾎﾟｰﾄできませんでした。ﾃﾞｰﾀﾍﾞｰｽが他で使用されています。")))
+      << headline.toStdString();
+  EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("0件"));
+  EXPECT_EQ(Count(FUKURO_MEMO), 0);
+}
+
 // A file past what a way reads is named on the file page, not passed over
 // without a word.
 TEST_F(ImportWizardTest, AFileOverTheWaysBoundIsRefusedWithTheReason) {

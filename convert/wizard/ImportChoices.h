@@ -35,7 +35,7 @@ class CImportChoices {
   int GetFirstLineIsData() const { return m_firstLineIsData; }
   void SetResultCounts(int data, int registered);
   void GetResultCounts(int* data, int* registered) const;
-  // Why a suite CSV run failed (a conversion result code), 0 when it did not.
+  // Why the run failed (a conversion result code), 0 when it did not.
   void SetResultFailure(int code) { m_failure = code; }
   int GetResultFailure() const { return m_failure; }
   void SetOpenRecordId(int32_t id) { m_recordToOpen = id; }

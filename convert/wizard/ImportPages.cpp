@@ -489,7 +489,8 @@ void CImportProgressPage::OnEnd(long long first, long long second, int exitCode)
   CWaitCursorScope wait;
   if (m_job) m_choices.SetOpenRecordId(m_job->recordToOpen);
   const bool suite = m_choices.GetWay() == 2;
-  m_choices.SetResultFailure(suite && exitCode == 1 && m_job ? m_job->suiteFailure : 0);
+  const bool failed = suite ? exitCode == 1 : exitCode == 2 || exitCode == 3;
+  m_choices.SetResultFailure(failed && m_job ? m_job->failure : 0);
   ReleaseRun();
   m_choices.SetResultCounts(static_cast<int>(first), static_cast<int>(second));
   // Only a cancelled plain run takes its records back; whatever else was
@@ -525,7 +526,8 @@ void CImportResultReportPage::initializePage() {
   int data = 0, registered = 0;
   m_choices.GetResultCounts(&data, &registered);
   const int failure = m_choices.GetResultFailure();
-  m_headline->setText(failure != 0 ? FailedImportHeadline(failure, data) : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"));
+  const int stored = m_choices.GetWay() == 2 ? data : registered;
+  m_headline->setText(failure != 0 ? FailedImportHeadline(failure, stored) : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"));
   if (m_choices.GetWay() == 2) {
     // The suite CSV worker reports the records it stored first.
     m_dataLabel->hide();

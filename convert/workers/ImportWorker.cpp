@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ConvertRun.h"
+#include "EngineStatus.h"
 #include "CsvLineFile.h"
 #include "Fukuro.h"
 #include "ImportReaders.h"
@@ -23,12 +24,17 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
   CConvertRun& run = job.run ? *job.run : fallback;
   *read = *written = 0;
   CCsvLineFile file;
-  if (!file.Open(job.fileName)) return 2;
+  job.failure = 0;
+  if (!file.Open(job.fileName)) {
+    job.failure = PELMAR_ERR_READFILE;
+    return 2;
+  }
   const DWORD length = file.GetLength();
   const int32_t folder = ImportFolderOf(job.attribute);
   if (folder == 0) return 0;
-  if (db.FukuroLockOpen(job.databaseId, folder) != 0) {
+  if (const int32_t rc = db.FukuroLockOpen(job.databaseId, folder); rc != 0) {
     db.FukuroClose(job.databaseId, folder);
+    job.failure = rc == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
     return 3;
   }
   bool open = true;
@@ -127,20 +133,20 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
   CConvertRun fallback;
   CConvertRun& run = job.run ? *job.run : fallback;
   *stored = 0;
-  job.suiteFailure = PELMAR_ERR_MEMORY;
+  job.failure = PELMAR_ERR_MEMORY;
   if (!job.suiteAdd || !job.suiteStart || !job.suiteRead) return 1;
   // A regular file only, read without waiting, of a size a suite CSV file can have.
   std::string text;
-  job.suiteFailure = PELMAR_ERR_READFILE;
+  job.failure = PELMAR_ERR_READFILE;
   if (ReadInputFile(job.fileName, CPelmarConv::kLargestCsvFile, &text) != InputFileStatus::Read) return 1;
   const size_t nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);
   const LPARAM size = static_cast<LPARAM>(text.size());
-  job.suiteFailure = job.suiteAdd(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  if (job.suiteFailure != 0) return 1;
+  job.failure = job.suiteAdd(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  if (job.failure != 0) return 1;
   // A cut or broken text is refused here, before anything is stored.
-  job.suiteFailure = job.suiteStart();
-  if (job.suiteFailure != 0) return 1;
+  job.failure = job.suiteStart();
+  if (job.failure != 0) return 1;
   for (;;) {
     run.PausePoint();
     if (run.IsCancelled()) return 0;
@@ -149,7 +155,7 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
     const int rc = job.suiteRead(&end, &used, &links, &summary);
     if (rc != 0 && rc != PELMAR_ERR_IMPORT) {
       // What was stored before the failing line stays; *stored says how much.
-      job.suiteFailure = rc;
+      job.failure = rc;
       return 1;
     }
     if (end) {

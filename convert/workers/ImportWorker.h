@@ -15,7 +15,7 @@
 // results, plain: 0 done, 1 cancelled (undone), 2 the file did not open, 3
 // the folder did not open or the last record failed, 4 the last record was
 // refused; suite: 0 done (also after a cancel), 1 loading or reading failed
-// (the job's suiteFailure says why).
+// (the job's failure says why, for the plain run's 2 and folder's 3 too).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,10 +47,12 @@ struct ImportJob {
   std::function<int()> suiteStart;
   std::function<int(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId)> suiteRead;
   std::function<int()> suiteSaveLinks;
-  // Suite CSV: why the run failed (a conversion result code, PELMAR_ERR_...):
-  // a text cut short or broken is refused before anything is stored; a
-  // failure after that leaves the records stored before it.
-  int suiteFailure = 0;
+  // Why the run failed, 0 when it did not (a conversion result code,
+  // PELMAR_ERR_...). Plain: the file did not open, or the folder did not
+  // (nothing stored). Suite: a text cut short or broken is refused before
+  // anything is stored; a failure after that leaves the records stored
+  // before it.
+  int failure = 0;
   CConvertRun* run = nullptr;
 };
 
