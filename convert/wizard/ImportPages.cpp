@@ -20,9 +20,9 @@
 #include <sys/stat.h>
 
 #include "CodePage.h"
-#include "CsvLineFile.h"
 #include "ConversionRunner.h"
 #include "CsvFieldNames.h"
+#include "CsvLineFile.h"
 #include "DataRoot.h"
 #include "ExportFileName.h"
 #include "ExportWays.h"
@@ -42,8 +42,9 @@ namespace {
 
 const char kImportTitle[] = "Korvastel テキストインポート";
 
-// The result page's first line after a suite CSV run that failed: nothing
-// stored, or stopped partway with what was stored kept.
+// The result page's first line after a run that failed (code: why, as the
+// conversion words it): nothing stored, or stopped partway with what was
+// stored kept.
 QString FailedImportHeadline(int code, int stored) {
   QString why;
   switch (code) {

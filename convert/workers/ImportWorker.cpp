@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ConvertRun.h"
-#include "EngineStatus.h"
 #include "CsvLineFile.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "ImportReaders.h"
 #include "InputFile.h"
