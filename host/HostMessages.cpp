@@ -113,8 +113,8 @@ QString RegistryBusy() {
 }
 
 QString RegistryStalled() {
-  return QStringLiteral("設定ファイル「%1」には別のプログラム（もう一つの Korvastel など）が書き込みの途中のまま止まっていて、"
-                        "%2 秒待っても書き込めませんでした。\n"
+  return QStringLiteral("設定ファイル「%1」には、別のプログラム（もう一つの Korvastel など）が\n"
+                        "書き込みの途中のまま止まっていて、%2 秒待っても書き込めませんでした。\n"
                         "止まっているプログラムを再開するか終了するまで、ウィンドウの位置などの設定は保存されません。")
       .arg(QString::fromStdString(Registry::FilePath()))
       .arg(std::chrono::duration_cast<std::chrono::seconds>(Registry::kWriteLockWait).count());
@@ -124,7 +124,8 @@ QString SettingNotChanged(const QString& setting) {
   const QString file = QString::fromStdString(Registry::FilePath());
   QString cause;
   if (Registry::Stalled()) {
-    cause = QStringLiteral("設定ファイル「%1」には別のプログラム（もう一つの Korvastel など）が書き込みの途中のまま止まっています。\n"
+    cause = QStringLiteral("設定ファイル「%1」には、別のプログラム（もう一つの Korvastel など）が\n"
+                           "書き込みの途中のまま止まっています。\n"
                            "止まっているプログラムを再開するか終了してから、もう一度変更してください。")
                 .arg(file);
   } else if (const QString unusable = RegistryNotUsable(); !unusable.isEmpty()) {

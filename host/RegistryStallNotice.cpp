@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -45,5 +46,11 @@ void CRegistryStallNotice::TellIfNew() {
   if (count == m_told) return;
   // Told before the box, whose loop may run writes that meet it again.
   m_told = count;
+  // The window that met the stall may be gone by now (a close): the box
+  // stands over the host's window, brought to the front for it.
+  if (m_over && m_over->isVisible()) {
+    m_over->raise();
+    m_over->activateWindow();
+  }
   ShowHostBox(m_over, HostMessages::RegistryStalled(), MB_OK | MB_ICONEXCLAMATION);
 }
