@@ -325,9 +325,12 @@ void SetReplaceHook(std::function<void(ReplaceStep)> hook) { ReplaceHook() = std
 void SetWriteLockWait(std::chrono::milliseconds bound) { LockWaitBound() = bound; }
 
 bool Stalled() {
+  // Of the lock file of the settings in use (a program's tests change it).
+  struct stat st {};
+  if (::stat(WriteLockPath().c_str(), &st) != 0) return false;
   CStall& stall = Stall();
   const std::lock_guard lock(stall.mutex);
-  return stall.holder.has_value();
+  return stall.holder && stall.holder->device == st.st_dev && stall.holder->inode == st.st_ino;
 }
 
 uint64_t StallCount() {
