@@ -1,7 +1,8 @@
-// The host's settings behind another program stopped in the middle of its
-// settings write (a terminal's Ctrl+Z, a debugger): the person's changes
-// that could not be stored are told and undone, and the stall the windows'
-// own writes meet is told once.
+// The host's settings when the registry does not take them: behind another
+// program stopped in the middle of its settings write (a terminal's Ctrl+Z,
+// a debugger), or in a file the suite cannot use. The person's changes that
+// could not be stored are told and undone, and the stall the windows' own
+// writes meet is told once.
 #include "HostFixture.h"
 
 #include "BoxRequest.h"
@@ -12,6 +13,7 @@
 #include "QuenbyApp.h"
 #include "Registry.h"
 #include "RegistryLockHolder.h"
+#include "TestEnv.h"
 #include "TestBytes.h"
 #include "UserWay.h"
 
@@ -22,9 +24,12 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace {
 
-class HostSettingsStall : public HostFixture {
+class HostSettingsNotStored : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
@@ -64,7 +69,7 @@ class HostSettingsStall : public HostFixture {
   BoxAnswerer m_oldAnswerer;
 };
 
-TEST_F(HostSettingsStall, ChangesNotStoredAreToldAndTheControlsShowWhatIsInForce) {
+TEST_F(HostSettingsNotStored, ChangesNotStoredAreToldAndTheControlsShowWhatIsInForce) {
   CHostMainWindow main(*host, nullptr, 1);
   main.show();
   QWidget* w = Open(kTestDocKind);
@@ -116,10 +121,30 @@ TEST_F(HostSettingsStall, ChangesNotStoredAreToldAndTheControlsShowWhatIsInForce
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
 }
 
+// A settings file the suite cannot use (a folder by its name): the change
+// is told with the reason and undone at once, with no wait.
+TEST_F(HostSettingsNotStored, AChangeTheFileCannotTakeIsToldWithItsReason) {
+  const std::string folder = korvtest::TestDir() + "/registry.ini";
+  std::filesystem::create_directories(folder);
+  setenv("KORVASTEL_REGISTRY", folder.c_str(), 1);
+  CHostMainWindow main(*host, nullptr, 1);
+  main.show();
+  QWidget* w = Open(kTestDocKind);
+  ASSERT_TRUE(w);
+  auto* secret = main.findChild<QCheckBox*>();
+  ClickCheck(secret);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("「シークレットモード」"))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("通常のファイルではありません"))) << boxes[0].toStdString();
+  EXPECT_FALSE(secret->isChecked());
+  EXPECT_EQ(Events(w), QStringList{});
+  EXPECT_EQ(waits, 0);
+}
+
 // The windows' own settings (their places as they close) are written where
 // nobody could be asked: the first to meet the stall waits its bound, the
 // rest fail at once, and the person is told once.
-TEST_F(HostSettingsStall, AStallTheClosingWindowsMeetIsToldOnce) {
+TEST_F(HostSettingsNotStored, AStallTheClosingWindowsMeetIsToldOnce) {
   CHostMainWindow main(*host, nullptr, 1);
   main.show();
   QWidget* first = Open(kTestDocKind);
