@@ -400,10 +400,13 @@ int CHost::Broadcast(const CHostEvent& event, const CHostWindowControl* except,
   return delivered;
 }
 
-void CHost::SetSecretMode(int32_t db, int32_t mode) {
-  HostSettings::WriteSecretMode(db, mode);
+bool CHost::SetSecretMode(int32_t db, int32_t mode) {
+  // The windows read the mode back from the registry when told: a mode not
+  // stored would be announced as changed and read back as the old one.
+  if (!HostSettings::WriteSecretMode(db, mode)) return false;
   Broadcast(Event(HostEvent_SecretModeChange));
   if (m_secretListener) m_secretListener(db, mode);
+  return true;
 }
 
 void CHost::SetSecretModeListener(std::function<void(int32_t, int32_t)> listener) {
@@ -412,13 +415,17 @@ void CHost::SetSecretModeListener(std::function<void(int32_t, int32_t)> listener
 
 int32_t CHost::SecretMode(int32_t db) const { return HostSettings::ReadSecretMode(db); }
 
-void CHost::SetTimeMode(int32_t mode) {
+bool CHost::SetTimeMode(int32_t mode) {
   // The modules read the mode from the application object when told.
-  if (GetPartsApp()->SetTimeMode(mode)) Broadcast(Event(HostEvent_TimeModeChange));
+  if (!GetPartsApp()->SetTimeMode(mode)) return false;
+  Broadcast(Event(HostEvent_TimeModeChange));
+  return true;
 }
 
-void CHost::SetStartDay(int32_t day) {
-  if (GetPartsApp()->SetStartDayOfWeek(day)) Broadcast(Event(HostEvent_StartDayChange));
+bool CHost::SetStartDay(int32_t day) {
+  if (!GetPartsApp()->SetStartDayOfWeek(day)) return false;
+  Broadcast(Event(HostEvent_StartDayChange));
+  return true;
 }
 
 bool CHost::QueryCloseAll() {

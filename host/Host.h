@@ -77,15 +77,17 @@ class CHost {
   // The module windows alive now, in creation order.
   std::vector<CHostWindowControl*> Windows() const { return m_windows; }
 
-  // Settings the host announces to every window.
-  void SetSecretMode(int32_t databaseId, int32_t mode);  // event 8
+  // Settings the host announces to every window. Each is announced only
+  // when it was stored: false (nothing announced, the old value in force)
+  // when the registry did not take it.
+  bool SetSecretMode(int32_t databaseId, int32_t mode);  // event 8
   // Told of every secret-mode change (the alarm service follows it).
   void SetSecretModeListener(std::function<void(int32_t databaseId, int32_t mode)> listener);
   int32_t SecretMode(int32_t databaseId) const;
   // Both settings live in the UI library's application object; a value it
   // refuses changes nothing and announces nothing.
-  void SetTimeMode(int32_t mode);  // 2 the 12-hour, 1 the 24-hour display; event 2
-  void SetStartDay(int32_t day);   // 1 = Sunday .. 7; event 3
+  bool SetTimeMode(int32_t mode);  // 2 the 12-hour, 1 the 24-hour display; event 2
+  bool SetStartDay(int32_t day);   // 1 = Sunday .. 7; event 3
   // Asks every window to close (event 7), as the suite's quit does, in two
   // steps (kQueryCloseAsk, then kQueryCloseNow; HostIds.h): first each window
   // asks about its unsaved changes, and only when none was kept does every

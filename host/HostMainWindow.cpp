@@ -10,6 +10,7 @@
 #include "HostSettings.h"
 #include "NumberedBox.h"
 #include "QuenbyApp.h"
+#include "RegistryStallNotice.h"
 #include "WindowTitles.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ QRect OnScreen(const CPlacement& p, const QSize& minimum) {
 }  // namespace
 
 CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t databaseId)
-    : m_host(host), m_databases(databases) {
+    : m_host(host), m_databases(databases), m_stallNotice(std::make_unique<CRegistryStallNotice>(this)) {
   setWindowTitle(QStringLiteral("Korvastel"));
   m_host.SetCurrentDatabase(databaseId);
 
@@ -112,12 +113,9 @@ CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t
   layout->addLayout(organizerRow);
 
   connect(m_dbButton, &QPushButton::clicked, this, [this] { ChangeDatabase(); });
-  connect(m_secret, &QCheckBox::toggled, this,
-          [this](bool on) { m_host.SetSecretMode(m_host.CurrentDatabase(), on ? 1 : 0); });
-  connect(m_timeMode, &QComboBox::currentIndexChanged, this,
-          [this] { m_host.SetTimeMode(m_timeMode->currentData().toInt()); });
-  connect(m_startDay, &QComboBox::currentIndexChanged, this,
-          [this] { m_host.SetStartDay(m_startDay->currentData().toInt()); });
+  connect(m_secret, &QCheckBox::toggled, this, [this](bool on) { ChangeSecretMode(on); });
+  connect(m_timeMode, &QComboBox::currentIndexChanged, this, [this] { ChangeTimeMode(); });
+  connect(m_startDay, &QComboBox::currentIndexChanged, this, [this] { ChangeStartDay(); });
   auto openCurrent = [this] {
     if (auto* item = m_windows->currentItem()) OpenListed(item->data(Qt::UserRole).toInt());
   };
@@ -168,6 +166,37 @@ void CHostMainWindow::ShowDatabase() {
   m_secret->setChecked(m_host.SecretMode(db) == 1);
 }
 
+void CHostMainWindow::ChangeSecretMode(bool on) {
+  if (m_host.SetSecretMode(m_host.CurrentDatabase(), on ? 1 : 0)) return;
+  TellNotChanged(QStringLiteral("シークレットモード"));
+}
+
+void CHostMainWindow::ChangeTimeMode() {
+  if (m_host.SetTimeMode(m_timeMode->currentData().toInt())) return;
+  TellNotChanged(QStringLiteral("時刻の表示"));
+}
+
+void CHostMainWindow::ChangeStartDay() {
+  if (m_host.SetStartDay(m_startDay->currentData().toInt())) return;
+  TellNotChanged(QStringLiteral("週の始まり"));
+}
+
+void CHostMainWindow::ShowSettingsInForce() {
+  const QSignalBlocker blockSecret(m_secret);
+  const QSignalBlocker blockTime(m_timeMode);
+  const QSignalBlocker blockDay(m_startDay);
+  m_secret->setChecked(m_host.SecretMode(m_host.CurrentDatabase()) == 1);
+  m_timeMode->setCurrentIndex(GetPartsApp()->GetTimeMode() == 2 ? 1 : 0);
+  m_startDay->setCurrentIndex(GetPartsApp()->GetStartDayOfWeek() - 1);
+}
+
+void CHostMainWindow::TellNotChanged(const QString& setting) {
+  // The control first, so that the box is read over what is in force.
+  ShowSettingsInForce();
+  m_stallNotice->MarkTold();
+  ShowHostBox(this, HostMessages::SettingNotChanged(setting), MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CHostMainWindow::ChangeDatabase() {
   if (!m_databases) return;
   int32_t chosen = 0;
@@ -195,8 +224,9 @@ int32_t CHostMainWindow::ShowCalendarSettings(int32_t which, QWidget* over) {
   const QString day = QInputDialog::getItem(owner, windowTitle(), QStringLiteral("週の始まり:"),
                                             days, m_startDay->currentIndex(), false, &ok);
   if (!ok) return 0;
-  m_startDay->setCurrentIndex(static_cast<int>(days.indexOf(day)));  // announces the change
-  return 1;
+  const int chosen = static_cast<int>(days.indexOf(day));
+  m_startDay->setCurrentIndex(chosen);  // announces the change, or tells why it was not made
+  return m_startDay->currentIndex() == chosen ? 1 : 0;
 }
 
 void CHostMainWindow::closeEvent(QCloseEvent* event) {
@@ -219,6 +249,9 @@ void CHostMainWindow::closeEvent(QCloseEvent* event) {
   }
   const QRect place = geometry();
   HostSettings::WriteMainPlacement({place.left(), place.top(), place.width(), place.height()});
+  // The windows' places were written as they closed: a stall they met is
+  // told now, before the suite ends (once, as at any other time).
+  m_stallNotice->TellIfNew();
   event->accept();
   // The suite ends once every window has closed through its own path (one
   // whose menu or send was still returning goes as it returns).

@@ -8,7 +8,10 @@
 // database name is cut short rather than widening it.
 #include <QWidget>
 
+#include <memory>
+
 class CElidedLabel;
+class CRegistryStallNotice;
 class CHost;
 class IHostDatabases;
 class QCheckBox;
@@ -33,6 +36,13 @@ class CHostMainWindow : public QWidget {
  private:
   void ChangeDatabase();
   void ShowDatabase();
+  // A setting the person changed: announced when stored, else the control
+  // goes back to the value in force and the person is told why.
+  void ChangeSecretMode(bool on);
+  void ChangeTimeMode();
+  void ChangeStartDay();
+  void ShowSettingsInForce();
+  void TellNotChanged(const QString& setting);
   // The settings a calendar asked for, over its window (over), where the
   // user looks; over this window when the caller named none.
   int32_t ShowCalendarSettings(int32_t which, QWidget* over);
@@ -49,4 +59,5 @@ class CHostMainWindow : public QWidget {
   QPushButton* m_backup = nullptr;
   QPushButton* m_restore = nullptr;
   bool m_quitting = false;  // the windows are being asked to close
+  std::unique_ptr<CRegistryStallNotice> m_stallNotice;
 };

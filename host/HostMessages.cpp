@@ -112,6 +112,30 @@ QString RegistryBusy() {
       .arg(std::chrono::duration_cast<std::chrono::seconds>(Registry::kWriteLockWait).count());
 }
 
+QString RegistryStalled() {
+  return QStringLiteral("設定ファイル「%1」には、別のプログラム（もう一つの Korvastel など）が\n"
+                        "書き込みの途中のまま止まっていて、%2 秒待っても書き込めませんでした。\n"
+                        "止まっているプログラムを再開するか終了するまで、ウィンドウの位置などの設定は保存されません。")
+      .arg(QString::fromStdString(Registry::FilePath()))
+      .arg(std::chrono::duration_cast<std::chrono::seconds>(Registry::kWriteLockWait).count());
+}
+
+QString SettingNotChanged(const QString& setting) {
+  const QString file = QString::fromStdString(Registry::FilePath());
+  QString cause;
+  if (Registry::Stalled()) {
+    cause = QStringLiteral("設定ファイル「%1」には、別のプログラム（もう一つの Korvastel など）が\n"
+                           "書き込みの途中のまま止まっています。\n"
+                           "止まっているプログラムを再開するか終了してから、もう一度変更してください。")
+                .arg(file);
+  } else if (const QString unusable = RegistryNotUsable(); !unusable.isEmpty()) {
+    cause = unusable;
+  } else {
+    cause = QStringLiteral("設定ファイル「%1」に書き込めません。\nファイルとそのフォルダの書き込み権限を確かめてください。").arg(file);
+  }
+  return QStringLiteral("「%1」の設定を保存できなかったため、変更していません。\n").arg(setting) + cause;
+}
+
 QString RegistryNotWritable() {
   return QStringLiteral("設定ファイル「%1」に書き込めません。ウィンドウの位置などの設定は保存されません。\n"
                         "ファイルとそのフォルダの書き込み権限を確かめてください。")

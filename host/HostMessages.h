@@ -27,6 +27,12 @@ QString DatabaseNotUpgraded(const QString& name, int32_t status);
 // bound: nothing could be written now.
 QString RegistryBusy();
 QString RegistryNotWritable();
+// A write behind another program stopped in its own write (Registry::Stalled)
+// failed while the suite runs: the settings are not saved until it goes on.
+QString RegistryStalled();
+// A setting the person changed (setting: its name as the window shows it)
+// was not stored, and why; the old value stays in force.
+QString SettingNotChanged(const QString& setting);
 // The registry file is there but is not taken (Registry::FileStatus): empty
 // when it is taken or not there yet.
 QString RegistryNotUsable();

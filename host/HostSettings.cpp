@@ -26,13 +26,13 @@ std::optional<CPlacement> ReadPlacementValue(const std::string& name) {
   return CPlacement{GetInt(*bytes, 0), GetInt(*bytes, 4), GetInt(*bytes, 8), GetInt(*bytes, 12)};
 }
 
-void WritePlacementValue(const std::string& name, const CPlacement& p) {
+bool WritePlacementValue(const std::string& name, const CPlacement& p) {
   std::vector<BYTE> bytes;
   PutInt(bytes, p.left);
   PutInt(bytes, p.top);
   PutInt(bytes, p.width);
   PutInt(bytes, p.height);
-  Registry::WriteBinary(kHostKey + "\\Placement", name, bytes);
+  return Registry::WriteBinary(kHostKey + "\\Placement", name, bytes);
 }
 
 }  // namespace
@@ -41,19 +41,19 @@ namespace HostSettings {
 
 std::optional<CPlacement> ReadPlacement(int32_t kind) { return ReadPlacementValue("Kind" + std::to_string(kind)); }
 
-void WritePlacement(int32_t kind, const CPlacement& p) { WritePlacementValue("Kind" + std::to_string(kind), p); }
+bool WritePlacement(int32_t kind, const CPlacement& p) { return WritePlacementValue("Kind" + std::to_string(kind), p); }
 
 std::optional<CPlacement> ReadMainPlacement() { return ReadPlacementValue("Main"); }
 
-void WriteMainPlacement(const CPlacement& p) { WritePlacementValue("Main", p); }
+bool WriteMainPlacement(const CPlacement& p) { return WritePlacementValue("Main", p); }
 
 int32_t ReadSecretMode(int32_t db) {
   return static_cast<int32_t>(
       Registry::ReadDword(kHostKey + "\\SecretMode", "DB" + std::to_string(db)).value_or(0));
 }
 
-void WriteSecretMode(int32_t db, int32_t mode) {
-  Registry::WriteDword(kHostKey + "\\SecretMode", "DB" + std::to_string(db),
+bool WriteSecretMode(int32_t db, int32_t mode) {
+  return Registry::WriteDword(kHostKey + "\\SecretMode", "DB" + std::to_string(db),
                        static_cast<DWORD>(mode));
 }
 

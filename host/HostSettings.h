@@ -16,12 +16,13 @@ struct CPlacement {
 
 namespace HostSettings {
 
+// Each write answers whether the value is now in the registry.
 std::optional<CPlacement> ReadPlacement(int32_t windowKind);
-void WritePlacement(int32_t windowKind, const CPlacement& placement);
+bool WritePlacement(int32_t windowKind, const CPlacement& placement);
 std::optional<CPlacement> ReadMainPlacement();
-void WriteMainPlacement(const CPlacement& placement);
+bool WriteMainPlacement(const CPlacement& placement);
 
 int32_t ReadSecretMode(int32_t databaseId);  // 0 when never set
-void WriteSecretMode(int32_t databaseId, int32_t mode);
+bool WriteSecretMode(int32_t databaseId, int32_t mode);
 
 }  // namespace HostSettings

@@ -60,10 +60,28 @@ std::string WriteLockPath();
 // the lock this long has stopped (a terminal's Ctrl+Z, a debugger).
 inline constexpr std::chrono::milliseconds kWriteLockWait{5000};
 
+// A stopped writer stays stopped for long: once a wait has run out, the
+// holder is remembered (by its process, as the system lists the lock's
+// holders), and while that same holder still has the lock a write fails at
+// once rather than waiting the bound again; otherwise every setting a
+// closing window or a quit saves would wait its own bound. The stall ends at
+// the first write that gets the lock; a lock held by another program is
+// waited for again.
+//
+// Whether a stall is remembered now (the last wait ran out, and no write got
+// the lock since): a write failed because another program stopped in its own.
+bool Stalled();
+// How many stalls this process has met: one more each time a wait runs out.
+// Whoever tells the person of them tells each once.
+uint64_t StallCount();
+// Called, on the writing thread, each time a wait runs out.
+void SetStallListener(std::function<void()> listener);
+
 // For tests that hold a process at a point of a write (a gate run in the
 // hook): the hook is called in the process that gets there.
 enum class ReplaceStep {
   LockBusy,  // another process holds the write lock: this one is about to wait for it
+             // (not when it fails at once behind the holder of a stall)
   Read,      // the lock held, the file's bytes read and found unparsable; no copy made yet
 };
 void SetReplaceHook(std::function<void(ReplaceStep)> hook);

@@ -10,13 +10,16 @@
 #include <chrono>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Registry {
@@ -71,6 +74,77 @@ std::chrono::milliseconds& LockWaitBound() {
   return bound;
 }
 
+// Who holds the lock: the lock file and the process the system lists as
+// holding an flock on it (0 when it lists none or cannot be read).
+struct CLockHolder {
+  dev_t device = 0;
+  ino_t inode = 0;
+  pid_t pid = 0;
+  bool operator==(const CLockHolder&) const = default;
+};
+
+CLockHolder HolderOf(int fd) {
+  CLockHolder holder;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return holder;
+  holder.device = st.st_dev;
+  holder.inode = st.st_ino;
+  // Lines such as "1: FLOCK  ADVISORY  WRITE 4242 fe:00:10952723 0 EOF";
+  // a waiter's line ("1: -> FLOCK ...") does not match.
+  FILE* locks = fopen("/proc/locks", "re");
+  if (!locks) return holder;
+  char line[256];
+  while (fgets(line, sizeof line, locks)) {
+    int pid = 0;
+    unsigned devMajor = 0, devMinor = 0;
+    unsigned long long inode = 0;
+    if (sscanf(line, "%*d: FLOCK %*s %*s %d %x:%x:%llu", &pid, &devMajor, &devMinor, &inode) != 4) continue;
+    if (inode == st.st_ino && devMajor == major(st.st_dev) && devMinor == minor(st.st_dev)) {
+      holder.pid = pid;
+      break;
+    }
+  }
+  fclose(locks);
+  return holder;
+}
+
+// The stall this process remembers: its holder, while set.
+struct CStall {
+  std::mutex mutex;
+  std::optional<CLockHolder> holder;
+  uint64_t count = 0;
+  std::function<void()> listener;
+};
+
+CStall& Stall() {
+  static CStall stall;
+  return stall;
+}
+
+bool HeldByStalled(const CLockHolder& holder) {
+  CStall& stall = Stall();
+  const std::lock_guard lock(stall.mutex);
+  return stall.holder && *stall.holder == holder;
+}
+
+void EndStall() {
+  CStall& stall = Stall();
+  const std::lock_guard lock(stall.mutex);
+  stall.holder.reset();
+}
+
+void BeginStall(const CLockHolder& holder) {
+  CStall& stall = Stall();
+  std::function<void()> listener;
+  {
+    const std::lock_guard lock(stall.mutex);
+    stall.holder = holder;
+    ++stall.count;
+    listener = stall.listener;
+  }
+  if (listener) listener();
+}
+
 // The lock every write holds, from its making until it goes (closing the
 // file lets the flock go; so does the end of the process, however it ends).
 // Each holder opens the file anew, so that two threads of one program
@@ -82,24 +156,36 @@ std::chrono::milliseconds& LockWaitBound() {
 // its next setting, a start before its first window. So the wait has a
 // bound, past which the write fails as any failed write does, the file
 // untouched. flock has no timeout of its own; the lock is asked for again
-// at growing intervals until the bound.
+// at growing intervals until the bound. A holder that outlasted the bound
+// is not waited for again (Registry.h).
 class CWriteLock {
  public:
   CWriteLock() {
     m_fd = open(WriteLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_fd < 0) return;
-    if (TryLock()) return;
+    if (TryLock()) {
+      EndStall();
+      return;
+    }
     if (errno != EWOULDBLOCK) return;
+    if (HeldByStalled(HolderOf(m_fd))) {
+      m_busy = true;
+      return;
+    }
     AtStep(ReplaceStep::LockBusy);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + LockWaitBound();
     std::chrono::milliseconds pause(1);
     for (;;) {
-      if (TryLock()) return;
+      if (TryLock()) {
+      EndStall();
+      return;
+    }
       if (errno != EWOULDBLOCK) return;
       const Clock::time_point now = Clock::now();
       if (now >= until) {
         m_busy = true;
+        BeginStall(HolderOf(m_fd));
         return;
       }
       std::this_thread::sleep_for(std::min<Clock::duration>(pause, until - now));
@@ -237,6 +323,27 @@ class CWorkFile {
 void SetReplaceHook(std::function<void(ReplaceStep)> hook) { ReplaceHook() = std::move(hook); }
 
 void SetWriteLockWait(std::chrono::milliseconds bound) { LockWaitBound() = bound; }
+
+bool Stalled() {
+  // Of the lock file of the settings in use (a program's tests change it).
+  struct stat st {};
+  if (::stat(WriteLockPath().c_str(), &st) != 0) return false;
+  CStall& stall = Stall();
+  const std::lock_guard lock(stall.mutex);
+  return stall.holder && stall.holder->device == st.st_dev && stall.holder->inode == st.st_ino;
+}
+
+uint64_t StallCount() {
+  CStall& stall = Stall();
+  const std::lock_guard lock(stall.mutex);
+  return stall.count;
+}
+
+void SetStallListener(std::function<void()> listener) {
+  CStall& stall = Stall();
+  const std::lock_guard lock(stall.mutex);
+  stall.listener = std::move(listener);
+}
 
 namespace write {
 namespace {

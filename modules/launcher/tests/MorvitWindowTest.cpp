@@ -3,6 +3,7 @@
 #include "AppNameDelegate.h"
 #include "AppNames.h"
 #include "AppSettingsDlg.h"
+#include "ChildProcess.h"
 #include "CloseDuringBox.h"
 #include "CloseDuringLoop.h"
 #include "HostIds.h"
@@ -10,6 +11,8 @@
 #include "MorvitTestHost.h"
 #include "Ostra.h"
 #include "QuenbyApp.h"
+#include "Registry.h"
+#include "RegistryLockHolder.h"
 #include "ShellLinkWriter.h"
 #include "UserWay.h"
 
@@ -148,6 +151,31 @@ TEST_F(MorvitWindow, ClosingKeepsPlacementModeColumnsAndTheList) {
   EXPECT_EQ(Profile("IsIconic"), 0);
   // Nothing was changed: the list file is as the user had it, unsorted.
   EXPECT_EQ(testbytes::ReadBytes(AppData()), seeded);
+}
+
+// Behind another program stopped in its settings write, the close's eight
+// settings wait the bound once (the first), not once each (40 s): the
+// window goes at once after it, and the file keeps what it had.
+TEST_F(MorvitWindow, ClosingBehindAStoppedSettingsWriterWaitsOnce) {
+  Seed({Program("Alpha")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  QWidget* frame = v->window();
+  SetProfile("Left", 7);
+  int waits = 0;
+  Registry::SetReplaceHook([&](Registry::ReplaceStep step) { waits += step == Registry::ReplaceStep::LockBusy; });
+  Registry::SetWriteLockWait(std::chrono::milliseconds(20));
+  korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
+  ASSERT_EQ(stopped.Heard(), 'l');
+  QString why;
+  EXPECT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::CTRL | Qt::Key_W), &why)) << why.toStdString();
+  Registry::SetWriteLockWait(Registry::kWriteLockWait);
+  Registry::SetReplaceHook(nullptr);
+  EXPECT_EQ(m_log.closed, 1);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(Profile("Left"), 7);
+  stopped.Go();
+  EXPECT_EQ(stopped.Wait(), 0);
 }
 
 TEST_F(MorvitWindow, OnlyTheNameColumnTurnsTheOrder) {

@@ -389,6 +389,55 @@ TEST(RegistryTest, AWriteBehindAStoppedWriterFailsAfterItsBoundAndLeavesTheFile)
   EXPECT_EQ(FileBytes(path), "[software]\nvelto\\korvstl\\.count=dword:00000002\n");
 }
 
+// Behind a writer stopped for good only the first write waits its bound:
+// the writes after it (a closing window's settings, a quit's) fail at once
+// while that same program holds the lock, and the stall is counted and
+// told once. Each write used to wait the bound again (a window's eight
+// settings at its close, 40 s). A lock held by another program is waited
+// for again, and a write that gets the lock ends the stall.
+TEST(RegistryTest, AStoppedWriterIsWaitedForOnceAndAnotherWriterAgain) {
+  ASSERT_TRUE(Registry::WriteDword(kKey, "count", 1));
+  const uint64_t stallsBefore = Registry::StallCount();
+  int waits = 0;
+  int told = 0;
+  Registry::SetReplaceHook([&](Registry::ReplaceStep step) { waits += step == Registry::ReplaceStep::LockBusy; });
+  Registry::SetStallListener([&] { ++told; });
+  Registry::SetWriteLockWait(std::chrono::milliseconds(20));
+  {
+    korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
+    ASSERT_EQ(stopped.Heard(), 'l');
+    EXPECT_FALSE(Registry::Stalled());
+    EXPECT_FALSE(Registry::WriteDword(kKey, "count", 2));
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(Registry::Stalled());
+    for (DWORD left = 0; left < 8; ++left) EXPECT_FALSE(Registry::WriteDword(kKey, "left", left));
+    EXPECT_FALSE(Registry::DeleteValue(kKey, "count"));
+    EXPECT_EQ(Registry::ReplaceUnreadable(), Registry::UnreadableFile::Busy);
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(Registry::StallCount(), stallsBefore + 1);
+    EXPECT_EQ(told, 1);
+    stopped.Go();
+    EXPECT_EQ(stopped.Wait(), 0);
+  }
+  {
+    korvtest::CChildProcess another(korvtest::HoldRegistryWriteLock);
+    ASSERT_EQ(another.Heard(), 'l');
+    EXPECT_FALSE(Registry::WriteDword(kKey, "count", 3));
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(Registry::StallCount(), stallsBefore + 2);
+    EXPECT_EQ(told, 2);
+    another.Go();
+    EXPECT_EQ(another.Wait(), 0);
+  }
+  EXPECT_TRUE(Registry::WriteDword(kKey, "count", 4));
+  EXPECT_FALSE(Registry::Stalled());
+  Registry::SetStallListener(nullptr);
+  Registry::SetReplaceHook(nullptr);
+  Registry::SetWriteLockWait(Registry::kWriteLockWait);
+  EXPECT_EQ(Registry::ReadDword(kKey, "count"), 4u);
+  EXPECT_EQ(Registry::ReadDword(kKey, "left"), std::nullopt);
+}
+
 TEST(RegistryTest, JapaneseTextSurvivesARewriteByteForByte) {
   // ROOTDIR naming a folder 個人データ\表 (CP932; 表 ends in 5C), as an
   // installer writes it, then another value rewritten: the file keeps the
