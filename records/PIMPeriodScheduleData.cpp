@@ -21,6 +21,12 @@ namespace {
 
 constexpr size_t kWindowMemoMax = 256;
 
+// Entries by their start alone, for a search among entries in (start, end) order.
+struct CByStart {
+  bool operator()(const std::unique_ptr<CScheduleEntry>& a, const CPIMTime& t) const { return a->start < t; }
+  bool operator()(const CPIMTime& t, const std::unique_ptr<CScheduleEntry>& a) const { return t < a->start; }
+};
+
 // The text before the first carriage return.
 std::string FirstLine(const std::string& memo) { return memo.substr(0, memo.find('\r')); }
 
@@ -301,8 +307,18 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
     m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(newStart).c_str(), 1);
     CPIMTime lastStart(1901, 1, 1, 0, 0, 0);
     bool jumped = false;
+    // The walk meets again the entries held that start before the old window (read before the jump), on
+    // its last day (the jump's filter goes by dates), and the one record that starts the jump: a set of the
+    // first two alone, not of the whole window (which at a million was most of the move's cost), and the
+    // last looked for among the entries of its start.
+    const CPIMTime lastDay = windowrange::DayStart(m_windowEnd);
     std::unordered_set<int32_t> held;
-    for (const auto& e : m_entries) held.insert(e->tipID);
+    for (const auto& e : m_entries)
+      if (e->start < m_windowStart || e->start >= lastDay) held.insert(e->tipID);
+    const auto heldInWindow = [this](const PeriodScheduleData& e) {
+      const auto [first, last] = std::equal_range(m_entries.begin(), m_entries.end(), e.start, CByStart());
+      return std::any_of(first, last, [&](const auto& x) { return x->tipID == e.tipID; });
+    };
     // The months that come in are gathered apart and merged in once: putting each in its place would move
     // every entry held behind it, the records read times the records held on a far move of the axis.
     std::vector<std::unique_ptr<PeriodScheduleData>> added;
@@ -320,6 +336,7 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
         std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
         if (!e) continue;
         lastStart = e->start;
+        if (e->start >= m_windowStart && e->start < lastDay && heldInWindow(*e)) continue;
         if (!held.insert(id).second) continue;
         if (e->start >= newEnd) break;
         if (Overlaps(*e, newStart, newEnd)) added.push_back(std::move(e));

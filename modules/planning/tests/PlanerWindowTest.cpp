@@ -814,9 +814,18 @@ TEST_F(PlanerWindow, AYearJumpOverManyPeriodSchedulesPutsThemInOnce) {
             KIT_OK);
   ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PERIODSCHEDULE, kEach, spread(D(2025, 6, 1), 18), &held),
             KIT_OK);
+  // Those the walks meet again: one from before every window into both, and some on the last days of the
+  // windows the jumps leave.
+  const CPIMTime longEnd = D(2025, 8, 1);
+  const int32_t across = PutSchedule(D(2024, 1, 1), &longEnd);
+  for (const CPIMTime& day : {D(2026, 5, 31), D(2027, 5, 31), D(2026, 4, 30), D(2027, 4, 30)}) {
+    const CPIMTime end = day.CalculateDate(3);
+    PutSchedule(day, &end);
+  }
   ASSERT_NE(Open(), nullptr);
   const CPIMPeriodScheduleData& cache = Pane()->PeriodPage()->Cache();
   const std::vector<int32_t> before = HeldIds(cache);
+  ASSERT_GE(cache.SearchData(across), 0);
   for (int32_t id : earlier) ASSERT_LT(cache.SearchData(id), 0) << "held before the jump";
   ASSERT_GE(cache.SearchData(held.front()), 0);
 
@@ -832,6 +841,11 @@ TEST_F(PlanerWindow, AYearJumpOverManyPeriodSchedulesPutsThemInOnce) {
 
   ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
   EXPECT_EQ(Pane()->Axis().RangeStart().GetYear(), year);
+  EXPECT_EQ(HeldIds(cache), before);
+  // Once more back and forth: the same schedules each time.
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearBack, &why)) << why.toStdString();
+  EXPECT_EQ(HeldIds(cache), after);
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
   EXPECT_EQ(HeldIds(cache), before);
   EXPECT_TRUE(m_boxes.empty());
 }
