@@ -118,7 +118,7 @@ bool Fill(CULDAObj& obj, int32_t db, int key) {
       obj.SetStartTime(start, 1);
       obj.SetEndTime(start.CalculateDate(days), 1);
       obj.SetColor(static_cast<uint32_t>(0x203040 * (i % 7 + 1)) & 0xFFFFFF);
-      obj.SetMemo("期間 " + std::to_string(i));
+      obj.SetMemo("\x8A\xFA\x8A\xD4 " + std::to_string(i));  // 期間, in Shift-JIS as records hold it
       int32_t id = 0;
       if (obj.PutTip(db, FUKURO_PERIODSCHEDULE, &id) != KIT_OK) return false;
     }
