@@ -26,6 +26,10 @@
 // (CPIMDayScheduleData::DataInit), beside KitDayRead, the plain kit read of
 // that day's one-day schedules; target: within 2x of it at either size.
 //
+// OpenCrowdedDay opens the window on a day that about 7,140 period schedules
+// cover (100,000 of them over the fortnight around it, long texts, every
+// tenth with an alarm), beside the 100,000 one-day schedules.
+//
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
 #include "BenchFolder.h"
@@ -71,6 +75,7 @@ constexpr int kScaleSchedules = 1000000;
 constexpr int kPeriods = 5000;
 constexpr int kActions = 2000;
 constexpr int kRemarks = 1000;
+constexpr int kCrowdedPeriods = 100000;
 
 const CPIMTime kFirstDay(2020, 1, 1, 0, 0, 0);
 // A day in the middle of the 100,000 schedules' span.
@@ -113,6 +118,33 @@ class CBenchDb {
   }
   CULDAObj& Obj() { return m_obj; }
   int32_t Db() const { return m_db; }
+  int32_t Crowded() {
+    if (!m_crowdedFilled) {
+      m_crowdedFilled = true;
+      std::string name = "crowded";
+      if (m_obj.Create(name, &m_crowded) != KIT_OK) return 0;
+      Fill(m_crowded, kDaySchedules);
+      CFukuroScope lock(m_obj, m_crowded, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
+      const std::string text(180, 'x');
+      for (int i = 0; i < kCrowdedPeriods; ++i) {
+        const CPIMTime start = DayAfter(kShownDay, static_cast<int>(int64_t{i} * 14 / kCrowdedPeriods) - 7);
+        m_obj.SetTipID(0);
+        m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE);
+        m_obj.SetStartTime(start, 1);
+        m_obj.SetEndTime(start, 1);
+        m_obj.SetMemo("crowd " + std::to_string(i) + "\r\n" + text);
+        if (i % 10 == 0) {
+          m_obj.SetAlarm(1);
+          m_obj.SetAlarmTime(start);
+        } else {
+          m_obj.SetAlarm(0);
+        }
+        int32_t id = 0;
+        m_obj.PutTip(m_crowded, FUKURO_PERIODSCHEDULE, &id);
+      }
+    }
+    return m_crowded;
+  }
   int32_t Scale() {
     if (!m_scaleFilled) {
       m_scaleFilled = true;
@@ -196,6 +228,8 @@ class CBenchDb {
   int32_t m_db = 0;
   int32_t m_scale = 0;
   bool m_scaleFilled = false;
+  int32_t m_crowded = 0;
+  bool m_crowdedFilled = false;
 };
 
 CBenchDb& Db() {
@@ -390,6 +424,7 @@ void OpenWindow(benchmark::State& state, int32_t db) {
 }
 void BM_OpenWindow(benchmark::State& state) { OpenWindow(state, Db().Db()); }
 void BM_OpenWindowScale(benchmark::State& state) { OpenWindow(state, Db().Scale()); }
+void BM_OpenCrowdedDay(benchmark::State& state) { OpenWindow(state, Db().Crowded()); }
 
 // The one-day cache (CPIMDayScheduleData) loading a day, a day before and
 // after the shown one in turn, beside the plain kit read of the same day's
@@ -433,6 +468,7 @@ BENCHMARK(BM_NextDayScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitDayPassScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWindowScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCrowdedDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayCache)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KitDayRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DayCacheScale)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,17 @@
 // days. held_MB is the heap the open window holds, rss_MB the resident size
 // with it open, peak_rss_MB the process's peak (VmHWM) so far.
 //
+// YearJump/N/shape: in the window opened as above, 表示 → １年前へジャンプ and
+// back (１年先へジャンプ), each until the strip is filled and painted:
+// back_ms and ahead_ms, the longest of each (the window takes no input
+// meanwhile). Target: about a second at a million, either shape.
+//
+// PlanRow/N: N plans (64,000 and 128,000), all in display row 0 as a plain
+// CSV import with a position column leaves them, spread over the fifteen
+// months around the view, memos of 120 bytes: the plan cache's first read
+// as the planning view makes it (the fifteen months, then the two years
+// the page keeps). Target: about a second at 128,000.
+//
 // Row/N/shape: the strip's row alone, 1200 x 25 in the day scale, filled
 // with the same schedules as the page fills it (in start order) and painted
 // once (timed); layout_MB is the heap the row then holds (its items and the
@@ -30,10 +41,13 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "LoopGaps.h"
+#include "PIMPeriodScheduleData.h"
 #include "PIMPeriodSchedulePage.h"
+#include "PIMPlanData.h"
 #include "PIMPlanner.h"
 #include "PIMTime.h"
 #include "PlanMDIFrame.h"
+#include "PlanerCommands.h"
 #include "PlanningWindow.h"
 #include "QuenbyApp.h"
 #include "TipFlag.h"
@@ -49,6 +63,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,7 +118,7 @@ bool Fill(CULDAObj& obj, int32_t db, int key) {
       obj.SetStartTime(start, 1);
       obj.SetEndTime(start.CalculateDate(days), 1);
       obj.SetColor(static_cast<uint32_t>(0x203040 * (i % 7 + 1)) & 0xFFFFFF);
-      obj.SetMemo("期間 " + std::to_string(i));
+      obj.SetMemo("\x8A\xFA\x8A\xD4 " + std::to_string(i));  // 期間, in Shift-JIS as records hold it
       int32_t id = 0;
       if (obj.PutTip(db, FUKURO_PERIODSCHEDULE, &id) != KIT_OK) return false;
     }
@@ -183,6 +198,101 @@ BENCHMARK(Window)
     ->Iterations(2)
     ->ArgNames({"n", "spread"})
     ->ArgsProduct({{std::begin(kSizes), std::end(kSizes)}, {kCrowded, kSpread}});
+
+void YearJump(benchmark::State& state) {
+  const int key = static_cast<int>(state.range(0)) * 10 + static_cast<int>(state.range(1));
+  const int32_t db = Cache().Of(key);
+  UseBenchHost(db, {.windowWidth = 1200, .windowHeight = 800});
+  GetPartsApp()->SetCurrentDate(ViewDay());
+  DeleteClosedWindows();
+  std::unique_ptr<CPlanerOpening> opening = std::make_unique<CPlanerOpening>(state);
+  const QPointer<CMainFrame> frame = opening->frame;
+  if (!frame) return;
+  while (frame && frame->PlanPane()->Loading()) QApplication::processEvents();
+  QApplication::processEvents();
+  CPIMPeriodSchedulePage* page = frame->PlanPane()->PeriodPage();
+  // One jump: the command as the menu gives it, then the strip painted.
+  auto jump = [&](UINT command) {
+    QElapsedTimer clock;
+    clock.start();
+    frame->OnCommand(command);
+    while (frame->PlanPane()->Loading()) QApplication::processEvents();
+    if (!page->Rows().empty() && page->Rows()[0]) page->Rows()[0]->repaint();
+    return Ms(clock);
+  };
+  double back = 0, ahead = 0;
+  for (auto _ : state) {
+    back = std::max(back, jump(PlanerCmd_PlanYearBack));
+    ahead = std::max(ahead, jump(PlanerCmd_PlanYearAhead));
+  }
+  state.counters["back_ms"] = back;
+  state.counters["ahead_ms"] = ahead;
+  state.counters["held"] = page->Cache().GetSize();
+  frame->CloseFrame();
+  QApplication::processEvents();
+  DeleteClosedWindows();
+}
+BENCHMARK(YearJump)
+    ->Name("YearJump")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->ArgNames({"n", "spread"})
+    ->ArgsProduct({{100000, 1000000}, {kCrowded, kSpread}});
+
+constexpr int kPlanRowSizes[] = {64000, 128000};
+
+CBenchCache& PlanRowCache() {
+  static CBenchCache cache("planning-plan-row", {std::begin(kPlanRowSizes), std::end(kPlanRowSizes)});
+  return cache;
+}
+
+bool FillPlanRow(CULDAObj& obj, int32_t db, int n) {
+  const std::string text(110, 'p');
+  const CPIMTime first = ViewDay().CalculateMonth(-7);
+  for (int from = 0; from < n; from += 50000) {
+    CFukuroScope lock(obj, db, FUKURO_PLAN, CFukuroScope::kLock);
+    if (!lock.IsOpen()) return false;
+    for (int i = from; i < std::min(n, from + 50000); ++i) {
+      // Listed in an order that is not the start order, as a file may hold them.
+      const CPIMTime start = first.CalculateDate(static_cast<long>((static_cast<int64_t>(i) * 7919) % 420));
+      obj.SetTipID(0);
+      obj.SetTipFlag(TIPFLAG_PLAN);
+      obj.SetStartTime(start, 1);
+      obj.SetEndTime(start.CalculateDate(5 + i % 40), 1);
+      obj.SetMemo("plan " + std::to_string(i) + " " + text);
+      obj.SetDisplayPosition(0);
+      int32_t id = 0;
+      if (obj.PutTip(db, FUKURO_PLAN, &id) != KIT_OK) return false;
+    }
+    if (lock.Close() != KIT_OK) return false;
+  }
+  return true;
+}
+
+void PlanRow(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  if (!PlanRowCache().Open(FillPlanRow)) {
+    state.SkipWithError("the plans could not be written");
+    return;
+  }
+  const int32_t db = PlanRowCache().Of(n);
+  CULDAObj obj;
+  if (!obj.Init(nullptr)) {
+    state.SkipWithError("no database object");
+    return;
+  }
+  QObject owner;
+  size_t held = 0;
+  for (auto _ : state) {
+    CPIMPlanData plans;
+    plans.Create(&obj, &owner);
+    plans.DataInit(db, ViewDay());
+    plans.SearchCondition(0, ViewDay().CalculateMonth(-12), ViewDay().CalculateMonth(12));
+    held = plans.Row(0).size();
+  }
+  state.counters["held"] = static_cast<double>(held);
+}
+BENCHMARK(PlanRow)->Name("PlanRow")->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(64000)->Arg(128000);
 
 void Row(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

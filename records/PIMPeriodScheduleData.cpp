@@ -21,6 +21,12 @@ namespace {
 
 constexpr size_t kWindowMemoMax = 256;
 
+// Entries by their start alone, for a search among entries in (start, end) order.
+struct CByStart {
+  bool operator()(const std::unique_ptr<CScheduleEntry>& a, const CPIMTime& t) const { return a->start < t; }
+  bool operator()(const CPIMTime& t, const std::unique_ptr<CScheduleEntry>& a) const { return t < a->start; }
+};
+
 // The text before the first carriage return.
 std::string FirstLine(const std::string& memo) { return memo.substr(0, memo.find('\r')); }
 
@@ -193,7 +199,22 @@ void CPIMPeriodScheduleData::SetData(std::unique_ptr<PeriodScheduleData> e) {
   auto at = std::upper_bound(m_entries.begin(), m_entries.end(), e, [](const auto& a, const auto& x) {
     return x->start > a->start || (x->start == a->start && x->end > a->end);
   });
+  m_placeLooks += static_cast<size_t>(m_entries.end() - at) + 1;
   m_entries.insert(at, std::move(e));
+}
+
+void CPIMPeriodScheduleData::MergeIn(std::vector<std::unique_ptr<PeriodScheduleData>>& added) {
+  const auto before = [](const auto& a, const auto& b) {
+    return a->start < b->start || (a->start == b->start && a->end < b->end);
+  };
+  // Stable both ways: among equal entries those held stay first and the new ones keep the order read, as
+  // SetData one by one would have put them.
+  std::stable_sort(added.begin(), added.end(), before);
+  const auto held = static_cast<std::ptrdiff_t>(m_entries.size());
+  m_entries.insert(m_entries.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  added.clear();
+  std::inplace_merge(m_entries.begin(), m_entries.begin() + held, m_entries.end(), before);
+  m_placeLooks += m_entries.size();
 }
 
 void CPIMPeriodScheduleData::ReadLinkData(const CSelectTips* links, CDWordArray& out) {
@@ -279,14 +300,28 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
   if (m_windowStart < newStart || m_windowEnd > newEnd)
     std::erase_if(m_entries, [&](const auto& e) { return !Overlaps(*e, newStart, newEnd); });
   if (newStart < m_windowStart || newEnd > m_windowEnd) {
+    m_placeLooks = 0;
     CWaitCursorScope wait;
     CFolderRead read(*m_obj, m_db, FUKURO_PERIODSCHEDULE);
     if (!read.IsOpen()) return;
     m_obj->TipSearch(m_db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(newStart).c_str(), 1);
     CPIMTime lastStart(1901, 1, 1, 0, 0, 0);
     bool jumped = false;
+    // The walk meets again the entries held that start before the old window (read before the jump), on
+    // its last day (the jump's filter goes by dates), and the one record that starts the jump: a set of the
+    // first two alone, not of the whole window (which at a million was most of the move's cost), and the
+    // last looked for among the entries of its start.
+    const CPIMTime lastDay = windowrange::DayStart(m_windowEnd);
     std::unordered_set<int32_t> held;
-    for (const auto& e : m_entries) held.insert(e->tipID);
+    for (const auto& e : m_entries)
+      if (e->start < m_windowStart || e->start >= lastDay) held.insert(e->tipID);
+    const auto heldInWindow = [this](const PeriodScheduleData& e) {
+      const auto [first, last] = std::equal_range(m_entries.begin(), m_entries.end(), e.start, CByStart());
+      return std::any_of(first, last, [&](const auto& x) { return x->tipID == e.tipID; });
+    };
+    // The months that come in are gathered apart and merged in once: putting each in its place would move
+    // every entry held behind it, the records read times the records held on a far move of the axis.
+    std::vector<std::unique_ptr<PeriodScheduleData>> added;
     try {
       for (;;) {
         if (!jumped && lastStart >= m_windowStart) {
@@ -301,13 +336,16 @@ void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
         std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
         if (!e) continue;
         lastStart = e->start;
+        if (e->start >= m_windowStart && e->start < lastDay && heldInWindow(*e)) continue;
         if (!held.insert(id).second) continue;
         if (e->start >= newEnd) break;
-        if (Overlaps(*e, newStart, newEnd)) SetData(std::move(e));
+        if (Overlaps(*e, newStart, newEnd)) added.push_back(std::move(e));
       }
     } catch (const std::bad_alloc&) {
+      MergeIn(added);
       return;
     }
+    MergeIn(added);
   }
   m_viewStart = from;
   m_viewEnd = to;
@@ -340,18 +378,23 @@ int CPIMPeriodScheduleData::GetData(CPIMTime& start, int& startMode, CPIMTime& e
 
 long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
   if (!m_obj || !list || RestartLoad()) return 0;
+  m_placeLooks = 0;
   CWaitCursorScope wait;
+  // A list of an import or an undo may name as many records as are held: merged in once, as a move does.
+  std::vector<std::unique_ptr<PeriodScheduleData>> added;
   try {
     for (const CChkItem* item : *list) {
       if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
       if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
       std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
       if (!e || e->start >= m_windowEnd || !Overlaps(*e, m_windowStart, m_windowEnd)) continue;
-      SetData(std::move(e));
+      added.push_back(std::move(e));
     }
   } catch (const std::bad_alloc&) {
+    MergeIn(added);
     return -1;
   }
+  MergeIn(added);
   return 0;
 }
 

@@ -85,6 +85,9 @@ class CPIMPeriodScheduleData {
   long Delete(const CTipIDList* list);
   // For tests: how many entries the last Delete looked at, its cost.
   size_t RemovalLooks() const { return m_removalLooks; }
+  // For tests: how many entries the last move of the window that read records (SearchCondition) or the last
+  // Insert moved or looked at to put those it read in their places, its cost.
+  size_t PlaceLooks() const { return m_placeLooks; }
   long UpDate(const CTipIDList* list);
 
   CPIMTime GetWindowStart() const { return m_windowStart; }
@@ -94,6 +97,8 @@ class CPIMPeriodScheduleData {
   // Inserts e before the first entry starting later, or starting together
   // and ending later.
   void SetData(std::unique_ptr<PeriodScheduleData> e);
+  // Puts added (taken, left empty) among the entries, each where SetData would have put it, in one merge.
+  void MergeIn(std::vector<std::unique_ptr<PeriodScheduleData>>& added);
   void ReadLinkData(const CSelectTips* links, CDWordArray& out);
   // The record in the buffer read for the window (start and end as whole
   // days, the memo's first line up to 256 bytes, no links).
@@ -116,6 +121,7 @@ class CPIMPeriodScheduleData {
 
   std::vector<std::unique_ptr<PeriodScheduleData>> m_entries;
   size_t m_removalLooks = 0;
+  size_t m_placeLooks = 0;
   int m_readPos = 0;
   CPIMTime m_viewStart, m_viewEnd;
   CPIMTime m_windowStart, m_windowEnd;

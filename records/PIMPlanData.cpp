@@ -14,7 +14,9 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <iterator>
 #include <new>
+#include <unordered_set>
 
 namespace {
 
@@ -183,10 +185,39 @@ int CPIMPlanData::ReadMilestonesOn(int budgetMs) {
 void CPIMPlanData::SetData(int row, std::unique_ptr<T_planData> plan) {
   if (row < 0 || row >= kRows) return;
   auto& r = m_rows[static_cast<size_t>(row)];
-  auto at = std::find_if(r.begin(), r.end(), [&](const auto& p) {
-    return p->start > plan->start || (p->start == plan->start && p->end > plan->end);
+  // The row is in (start, end) order: the first plan after this one is found by halving.
+  auto at = std::upper_bound(r.begin(), r.end(), plan, [](const auto& x, const auto& p) {
+    return p->start > x->start || (p->start == x->start && p->end > x->end);
   });
   r.insert(at, std::move(plan));
+}
+
+void CPIMPlanData::MergeIn(Rows& added) {
+  const auto before = [](const auto& a, const auto& b) {
+    return a->start < b->start || (a->start == b->start && a->end < b->end);
+  };
+  for (size_t row = 0; row < added.size(); ++row) {
+    auto& in = added[row];
+    if (in.empty()) continue;
+    auto& r = m_rows[row];
+    // Stable both ways: among equal plans those held stay first and the new ones keep the order read, as
+    // SetData one by one would have put them.
+    std::stable_sort(in.begin(), in.end(), before);
+    const auto held = static_cast<std::ptrdiff_t>(r.size());
+    r.insert(r.end(), std::make_move_iterator(in.begin()), std::make_move_iterator(in.end()));
+    in.clear();
+    std::inplace_merge(r.begin(), r.begin() + held, r.end(), before);
+    m_placeLooks += r.size();
+  }
+}
+
+std::array<std::unordered_set<int32_t>, CPIMPlanData::kRows> CPIMPlanData::HeldIds() {
+  std::array<std::unordered_set<int32_t>, kRows> held;
+  for (size_t row = 0; row < m_rows.size(); ++row) {
+    for (const auto& p : m_rows[row]) held[row].insert(p->tipID);
+    m_placeLooks += m_rows[row].size();
+  }
+  return held;
 }
 
 int CPIMPlanData::SearchData(int row, int32_t id) const {
@@ -213,6 +244,7 @@ int CPIMPlanData::SearchData(int32_t planFolder) {
 
 int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   RemoveAllData();
+  m_placeLooks = 0;
   const windowrange::CWindow w = windowrange::FifteenMonths(date);
   m_windowStart = w.start;
   m_windowEnd = w.end;
@@ -224,6 +256,11 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
   CFolderRead read(*m_obj, db, FUKURO_PLAN);
   if (!read.IsOpen()) return 0;
   m_obj->TipSearch(db, FUKURO_PLAN, PeriodEndFilter(m_windowStart).c_str(), 1);
+  // The plans read are gathered by row and merged in once, and what a row holds is known by a set: an
+  // import may put every plan in one row, and a scan of the row for each plan read made its first read
+  // take the plans squared.
+  Rows added;
+  std::array<std::unordered_set<int32_t>, kRows> held;
   try {
     while (int32_t id = read.Next(1)) {
       if (!IsRecordKind(*m_obj, TIPFLAG_PLAN)) continue;
@@ -233,12 +270,15 @@ int CPIMPlanData::DataInit(int32_t db, CPIMTime date) {
       if (start >= m_windowEnd) continue;  // the plan folder is not kept in start order
       m_obj->GetEndTime(end, &mode);
       m_obj->GetDisplayPosition(&row);
-      if (!(m_windowStart <= end && start <= m_windowEnd) || row > 9 || SearchData(row, id) >= 0) continue;
-      SetData(row, ReadPlan());
+      if (!(m_windowStart <= end && start <= m_windowEnd) || row < 0 || row > 9) continue;
+      if (!held[static_cast<size_t>(row)].insert(id).second) continue;
+      added[static_cast<size_t>(row)].push_back(ReadPlan());
     }
   } catch (const std::bad_alloc&) {
+    MergeIn(added);
     return 0;
   }
+  MergeIn(added);
   read.End();
   m_viewStart = m_windowStart;
   m_viewEnd = m_windowEnd;
@@ -254,11 +294,15 @@ void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
   if (m_windowStart < newStart || m_windowEnd > newEnd)
     for (auto& r : m_rows) std::erase_if(r, [&](const auto& p) { return !Overlaps(*p, newStart, newEnd); });
   if (newStart < m_windowStart || newEnd > m_windowEnd) {
+    m_placeLooks = 0;
     CWaitCursorScope wait;
     CBulkMilestones miles(*this);
     CFolderRead read(*m_obj, m_db, FUKURO_PLAN);
     if (!read.IsOpen()) return;
     m_obj->TipSearch(m_db, FUKURO_PLAN, PeriodEndFilter(newStart).c_str(), 1);
+    // As in DataInit: gathered by row, merged in once, what is held known by a set.
+    Rows added;
+    std::array<std::unordered_set<int32_t>, kRows> held = HeldIds();
     try {
       for (;;) {
         const int32_t id = read.Next(1);
@@ -270,13 +314,16 @@ void CPIMPlanData::SearchCondition(int row, CPIMTime from, CPIMTime to) {
         if (start >= newEnd) continue;
         m_obj->GetEndTime(end, &mode);
         m_obj->GetDisplayPosition(&dispRow);
-        if (dispRow > 9 || SearchData(dispRow, id) >= 0) continue;
+        if (dispRow < 0 || dispRow > 9 || held[static_cast<size_t>(dispRow)].count(id) > 0) continue;
         if (!(newStart <= end && start <= newEnd)) continue;
-        SetData(dispRow, ReadPlan());
+        held[static_cast<size_t>(dispRow)].insert(id);
+        added[static_cast<size_t>(dispRow)].push_back(ReadPlan());
       }
     } catch (const std::bad_alloc&) {
+      MergeIn(added);
       return;
     }
+    MergeIn(added);
   }
   m_viewStart = from;
   m_viewEnd = to;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CULDAObj;
@@ -94,6 +95,9 @@ class CPIMPlanData {
   long Delete(const CTipIDList* list);
   // For tests: how many plans and milestones the last Delete looked at, its cost.
   size_t RemovalLooks() const { return m_removalLooks; }
+  // For tests: how many plans the last read (DataInit, or SearchCondition when it read) moved or looked at
+  // to know which it holds and to put those it read in their places, its cost.
+  size_t PlaceLooks() const { return m_placeLooks; }
   long UpDate(const CTipIDList* list);
 
   const std::vector<std::unique_ptr<T_planData>>& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
@@ -112,13 +116,20 @@ class CPIMPlanData {
     return a <= p.end && p.start <= b;
   }
   void SetReadPosToView();
+  using Rows = std::array<std::vector<std::unique_ptr<T_planData>>, kRows>;
+  // Puts the plans of added (taken, left empty) into their rows, each where SetData would have put it, one
+  // merge a row.
+  void MergeIn(Rows& added);
+  // The ids each row holds.
+  std::array<std::unordered_set<int32_t>, kRows> HeldIds();
   // A whole load reads the milestone folder once, on the first plan that wants milestones, and hands
   // each plan its own; reading the folder once per plan made a window of many plans take minutes.
   using MileIndex = std::unordered_map<int32_t, std::vector<std::unique_ptr<T_mileData>>>;
   void ReadAllMilestones(MileIndex& into);
 
-  std::array<std::vector<std::unique_ptr<T_planData>>, kRows> m_rows;
+  Rows m_rows;
   size_t m_removalLooks = 0;
+  size_t m_placeLooks = 0;
   int m_readPos = 0;
   int m_curPlan = 0;
   int m_milePos = 0;

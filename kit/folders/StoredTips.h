@@ -9,10 +9,11 @@
 // left out, and the shorter list is what gets stored. Record ids are never
 // reused, so an id once gone stays gone.
 //
-// Each id is asked once of the engine by the existence read (FindTip),
-// which leaves the current-record buffer alone: a caller may hold a record
-// it is about to write. A read that fails tells nothing, and its id stays.
-// One indexed read per id of the list, whatever the database's size.
+// The ids are asked of the engine together, by the existence read
+// (FindTips), which reads no record and leaves the current-record buffer
+// alone: a caller may hold a record it is about to write. A read that fails
+// tells nothing, and the ids it asked about stay. One indexed look-up per
+// id of the list, whatever the database's size, a statement for many.
 #include "SelectTips.h"
 
 #include <climits>

@@ -88,6 +88,9 @@ int32_t CULDA::RemoveTip(int32_t db, int32_t folder, const int32_t* ids,
   ULDA_STATUS(RemoveTip(db, folder, ids, progress));
 }
 int32_t CULDA::UndoTip(int32_t db, const int32_t* ids) { ULDA_STATUS(UndoTip(db, ids)); }
+int32_t CULDA::FindTips(int32_t db, const std::vector<int32_t>& ids, std::vector<int32_t>* stored) {
+  ULDA_STATUS(FindTips(db, ids, stored));
+}
 int32_t CULDA::AdviseRemoved(int32_t db, int32_t folder, const int32_t* ids) {
   ULDA_STATUS(AdviseRemoved(db, folder, ids));
 }

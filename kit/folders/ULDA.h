@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CULDAEngine;
 class QObject;
@@ -88,6 +89,7 @@ class CULDA {
   int32_t GetTip(int32_t db, int32_t folder, int32_t id, TIPRECORD* record);
   int32_t ReadTipShared(int32_t db, int32_t folder, int32_t step, int32_t* id, CSharedTip* record);
   int32_t GetTipShared(int32_t db, int32_t folder, int32_t id, CSharedTip* record);
+  int32_t FindTips(int32_t db, const std::vector<int32_t>& ids, std::vector<int32_t>* stored);
   int32_t ReadTipWithin(int32_t db, int32_t folder, int32_t step, const CReadBudget& budget, int32_t* id,
                         CSharedTip* record);
   int32_t NeedsUpgrade(int32_t db, bool* needed);

@@ -142,6 +142,12 @@ class CULDAObj {
   // buffer is left as it was, so a window may ask between another's read
   // and write.
   int32_t FindTip(int32_t db, int32_t folder, int32_t id, bool* stored);
+  // Which of ids are stored anywhere in db, all looked up in one pass (a
+  // selection of a million costs one walk, not a million reads): *stored
+  // gets them in ascending order, once each (0 is never one). KIT_OK when
+  // that is known, else the status of the read (then *stored is empty). The
+  // buffer is left as it was.
+  int32_t FindTips(int32_t db, const CSelectTips& ids, std::vector<int32_t>* stored);
   // Writes the buffer into a lock-opened folder; a new record (id 0) gets
   // the entry day now. KITERR_CHANGED when the stored record changed since
   // it was read. *newId receives the id, also when the write failed.

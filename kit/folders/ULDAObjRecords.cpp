@@ -163,6 +163,14 @@ int32_t CULDAObj::FindTip(int32_t db, int32_t folder, int32_t id, bool* stored) 
   return status;
 }
 
+int32_t CULDAObj::FindTips(int32_t db, const CSelectTips& ids, std::vector<int32_t>* stored) {
+  std::vector<int32_t> asked;
+  asked.reserve(static_cast<size_t>(ids.GetSize()));
+  for (const uint32_t id : ids)
+    if (id != 0) asked.push_back(static_cast<int32_t>(id));  // an id 0 would name no record
+  return m_ulda.FindTips(db, asked, stored);
+}
+
 int32_t CULDAObj::PutTip(int32_t db, int32_t folder, int32_t* newId) { return WriteBuffer(db, folder, newId, true); }
 
 int32_t CULDAObj::PutTipNoEntryDay(int32_t db, int32_t folder, int32_t* newId) {

@@ -43,6 +43,7 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
   void SetSecretMode(int mode);
   bool DragStep() override;
   int LayoutRows(bool reload);
+  const CPIMPeriodScheduleData& Cache() const { return *m_cache; }
 
   // IPIMPlannerPage
   void NewRecordRequested(CPIMPlanner* row, const CPIMTime& start, const CPIMTime& end, int32_t folder,

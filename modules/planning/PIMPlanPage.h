@@ -45,6 +45,7 @@ class CPIMPlanPage : public CPlannerRowsPage {
   const CPIMTime& DataTo() const { return m_dataTo; }
   // True while the plans' milestones are still being read (between events).
   bool MilestonesDue() const;
+  const CPIMPlanData& Plans() const { return *m_plans; }
 
   // IPIMPlannerPage
   void DragStarted(CPIMPlanner* row, bool horizontal, bool vertical, int kind) override;

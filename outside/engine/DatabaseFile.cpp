@@ -451,6 +451,20 @@ bool CDatabaseFile::Bodies(const std::vector<int32_t>& ids,
   return !st->Failed();
 }
 
+bool CDatabaseFile::StoredIds(const std::vector<int32_t>& ids, const std::function<void(int32_t)>& visit) {
+  static const std::string sql = [] {
+    std::string text = "SELECT id FROM records WHERE id IN (?1";
+    for (size_t i = 2; i <= kBodiesAtOnce; ++i) text += ",?" + std::to_string(i);
+    return text + ")";
+  }();
+  ENGINE_ASSERT(ids.size() <= kBodiesAtOnce);
+  CSqlStatement* st = m_sql.Prepare(sql);
+  if (!st) return false;
+  for (size_t i = 0; i < ids.size(); ++i) st->Bind(static_cast<int>(i + 1), ids[i]);  // the rest stay NULL
+  while (st->Step()) visit(static_cast<int32_t>(st->Int(0)));
+  return !st->Failed();
+}
+
 bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, int32_t* id) {
   // Ids are never reused: a removed record keeps its id in the trash, and a
   // new one goes past both tables. Inside a batch this connection holds the

@@ -283,6 +283,9 @@ class CDatabaseFile {
   // body) for each that exists, in no particular order.
   static constexpr size_t kBodiesAtOnce = 64;
   bool Bodies(const std::vector<int32_t>& ids, const std::function<void(int32_t, std::string_view)>& visit);
+  // Which of up to kBodiesAtOnce ids are stored, their bodies left unread: visit(id) for each, in no
+  // particular order.
+  bool StoredIds(const std::vector<int32_t>& ids, const std::function<void(int32_t)>& visit);
   // The writes of records keep the folders' orders (FolderKeys.h); each is
   // one write scope, whole or not at all.
   bool InsertRecord(int32_t home, const std::string& body, int32_t* id);

@@ -347,6 +347,32 @@ int32_t CULDAEngine::AdviseRemoved(int32_t db, int32_t folder, const int32_t* id
   return ENG_OK;
 }
 
+int32_t CULDAEngine::FindTips(int32_t db, const std::vector<int32_t>& ids, std::vector<int32_t>* stored) {
+  if (!stored) return ENGERR_BADARG;
+  stored->clear();
+  int32_t status = ENG_OK;
+  // Fresh, as a read by id: what was kept from earlier reads may be from before a removal.
+  auto call = d->Call(db, 0, Impl::kZeroFolderPasses | Impl::kFresh, &status);
+  if (!call) return status;
+  CDatabaseFile& file = *call.db;
+  // In id order the look-ups go through the table's pages in order, each page met once.
+  std::vector<int32_t> asked(ids);
+  std::sort(asked.begin(), asked.end());
+  asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+  CDatabaseFile::CReadGroup group(file);
+  std::vector<int32_t> chunk;
+  for (size_t at = 0; at < asked.size(); at += CDatabaseFile::kBodiesAtOnce) {
+    const size_t end = std::min(asked.size(), at + CDatabaseFile::kBodiesAtOnce);
+    chunk.assign(asked.begin() + static_cast<std::ptrdiff_t>(at), asked.begin() + static_cast<std::ptrdiff_t>(end));
+    if (!file.StoredIds(chunk, [&](int32_t id) { stored->push_back(id); })) {
+      stored->clear();
+      return file.Sql().FailureStatus();
+    }
+  }
+  std::sort(stored->begin(), stored->end());
+  return ENG_OK;
+}
+
 int32_t CULDAEngine::DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id) {
   if (!newId) return ENGERR_BADARG;
   *newId = 0;

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QObject;
 
@@ -119,6 +120,11 @@ class ULDAENGINE_EXPORT CULDAEngine {
   // stored is ever announced removed. ENG_OK, or why the database could not
   // be read (nothing gathered then).
   int32_t AdviseRemoved(int32_t db, int32_t folder, const int32_t* ids);
+  // Which of ids (in any folder) are stored, looked up together in one
+  // snapshot with no record read: *stored gets them in ascending order,
+  // once each. ENG_OK, or why the database could not be read (then *stored
+  // is empty).
+  int32_t FindTips(int32_t db, const std::vector<int32_t>& ids, std::vector<int32_t>* stored);
   int32_t DupTip(int32_t db, int32_t folder, int32_t* newId, int32_t id);      // 51
   int32_t ModifyTip(int32_t db, int32_t folder, int32_t id, TIPFIELD* const* fields);  // 52
   bool IsSummaryLayout();                                           // 53

@@ -26,6 +26,7 @@
 #include "ClockScope.h"
 #include "CloseDuringBox.h"
 #include "HomeScope.h"
+#include "Sql.h"
 #include "TestEnv.h"
 #include "UrlCatcher.h"
 #include "UserWay.h"
@@ -959,6 +960,33 @@ TEST_F(MemoBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryMemo) {
   EXPECT_TRUE(Folder(FUKURO_MEMO).empty());
   ASSERT_TRUE(WaitRead(list));
   EXPECT_EQ(list->List()->GetItemCount(), 0);
+}
+
+// Ctrl+A and 開く on the whole list: the selected memos are looked up together, not one read each, before the
+// memo window is asked for; those another program deleted are left out and said once.
+TEST_F(MemoBigList, OpeningTheWholeListLooksItsMemosUpTogether) {
+  const std::vector<uint32_t> order = PutMany(kMemos);
+  CMemoListView* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitRead(list));
+  RemoveElsewhere(static_cast<int32_t>(order[5]));
+  RemoveElsewhere(static_cast<int32_t>(order[kMemos - 1]));
+  list->List()->setFocus();
+  ASSERT_TRUE(userway::PressKeys(FrameOf(list), QKeySequence(Qt::CTRL | Qt::Key_A)));
+  ASSERT_EQ(list->List()->GetSelectedRows().size(), static_cast<size_t>(kMemos));
+  m_log.opened.clear();
+  SqlFaults::Clear();
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(list), MemoListCmd_Open));
+  const int64_t statements = SqlFaults::Statements();
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
+  ASSERT_EQ(m_log.opened.size(), 1u);
+  std::vector<uint32_t> stored = order;
+  stored.erase(stored.end() - 1);
+  stored.erase(stored.begin() + 5);
+  EXPECT_EQ(m_log.opened[0].ids, stored);
+  EXPECT_LT(statements, kMemos / 4) << "each memo was looked up on its own";
+  // The two deleted elsewhere leave the list.
+  EXPECT_TRUE(WaitFor([list] { return list->List()->GetItemCount() == kMemos - 2; }));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "Ostra.h"
 #include "PIMDayList.h"
 #include "PIMDayScheduleMonth.h"
+#include "PIMPeriodScheduleData.h"
 #include "PIMPeriodSchedulePage.h"
+#include "PIMPlanData.h"
 #include "PIMPlanPage.h"
 #include "PIMPlanner.h"
 #include "PlanMDIFrame.h"
@@ -771,6 +773,113 @@ TEST_F(PlanerWindow, BothPanesFollowEachOtherAndAPictureMovesToAnotherDay) {
   const CPIMDayItems* day9 = mayWindow()->DayItems(9);
   ASSERT_NE(day9, nullptr);
   EXPECT_EQ(day9->ids.front(), static_cast<uint32_t>(picture));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// The period schedules the cache holds, in its order.
+std::vector<int32_t> HeldIds(const CPIMPeriodScheduleData& cache) {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < cache.GetSize(); ++i) ids.push_back(cache[i]->tipID);
+  return ids;
+}
+
+bool InStartEndOrder(const CPIMPeriodScheduleData& cache) {
+  for (int i = 1; i < cache.GetSize(); ++i) {
+    const auto& a = *cache[i - 1];
+    const auto& b = *cache[i];
+    if (b.start < a.start || (b.start == a.start && b.end < a.end)) return false;
+  }
+  return true;
+}
+
+// 表示 → １年前へジャンプ over a year of period schedules the window did not hold: they are read and put
+// among those it holds in one merge, not each moved in front of all of them (which made a far move of the
+// axis over a million schedules freeze the window for half a minute). And back again to where it was.
+TEST_F(PlanerWindow, AYearJumpOverManyPeriodSchedulesPutsThemInOnce) {
+  constexpr int kEach = 400;
+  std::vector<int32_t> earlier, held;
+  // Ten months before the window opened, all ending before it; and the year and a half it opens on.
+  auto spread = [](CPIMTime first, int months) {
+    return [first, months](int i) {
+      korvfill::CScheduleFields f;
+      f.kind = TIPFLAG_PERIODSCHEDULE;
+      f.start = first.CalculateDate(static_cast<long>(i) * months * 30 / kEach);
+      f.end = f.start.CalculateDate(i % 3);
+      f.timeMode = 1;
+      f.memo = "period " + std::to_string(i);
+      return f;
+    };
+  };
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PERIODSCHEDULE, kEach, spread(D(2024, 6, 1), 10), &earlier),
+            KIT_OK);
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PERIODSCHEDULE, kEach, spread(D(2025, 6, 1), 18), &held),
+            KIT_OK);
+  // Those the walks meet again: one from before every window into both, and some on the last days of the
+  // windows the jumps leave.
+  const CPIMTime longEnd = D(2025, 8, 1);
+  const int32_t across = PutSchedule(D(2024, 1, 1), &longEnd);
+  for (const CPIMTime& day : {D(2026, 5, 31), D(2027, 5, 31), D(2026, 4, 30), D(2027, 4, 30)}) {
+    const CPIMTime end = day.CalculateDate(3);
+    PutSchedule(day, &end);
+  }
+  ASSERT_NE(Open(), nullptr);
+  const CPIMPeriodScheduleData& cache = Pane()->PeriodPage()->Cache();
+  const std::vector<int32_t> before = HeldIds(cache);
+  ASSERT_GE(cache.SearchData(across), 0);
+  for (int32_t id : earlier) ASSERT_LT(cache.SearchData(id), 0) << "held before the jump";
+  ASSERT_GE(cache.SearchData(held.front()), 0);
+
+  const int year = Pane()->Axis().RangeStart().GetYear();
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearBack, &why)) << why.toStdString();
+  EXPECT_EQ(Pane()->Axis().RangeStart().GetYear(), year - 1);
+  for (int32_t id : earlier) EXPECT_GE(cache.SearchData(id), 0) << id;
+  EXPECT_TRUE(InStartEndOrder(cache));
+  const std::vector<int32_t> after = HeldIds(cache);
+  EXPECT_EQ(std::set<int32_t>(after.begin(), after.end()).size(), after.size()) << "a schedule held twice";
+  EXPECT_LE(cache.PlaceLooks(), 4 * after.size()) << "the schedules read were put in one by one";
+
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
+  EXPECT_EQ(Pane()->Axis().RangeStart().GetYear(), year);
+  EXPECT_EQ(HeldIds(cache), before);
+  // Once more back and forth: the same schedules each time.
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearBack, &why)) << why.toStdString();
+  EXPECT_EQ(HeldIds(cache), after);
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
+  EXPECT_EQ(HeldIds(cache), before);
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// Plans imported with a position column land in one row. The planning view's first read takes each plan
+// once: what a row holds is known without a scan of the row for every plan read, and the row is put in
+// order in one merge; the row shows every plan.
+TEST_F(PlanerWindow, ManyPlansInOneRowAreReadInOnePass) {
+  constexpr int kPlans = 300;
+  std::vector<int32_t> plans;
+  ASSERT_EQ(korvfill::FillRecords(
+                m_obj, m_db, FUKURO_PLAN, kPlans,
+                [](CULDAObj& o, int i) {
+                  // Made in an order that is not the start order, as a file may list them.
+                  const CPIMTime start = D(2026, 4, 1).CalculateDate((i * 37) % 60);
+                  return o.SetTipFlag(TIPFLAG_PLAN) && o.SetMemo("plan " + std::to_string(i)) &&
+                         o.SetStartTime(start, 1) && o.SetEndTime(start.CalculateDate(40), 1) &&
+                         o.SetDisplayPosition(0);
+                },
+                &plans),
+            KIT_OK);
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_FALSE(Pane()->PlanPage()->Rows().empty());
+  CPIMPlanner* row = Pane()->PlanPage()->Rows()[0];
+  for (int32_t id : plans) EXPECT_TRUE(HasItem(row, CPIMPlannerRow::kPlan, id)) << id;
+  EXPECT_TRUE(HasItem(row, CPIMPlannerRow::kPlan, m_plan));
+  const CPIMPlanData& cache = Pane()->PlanPage()->Plans();
+  const auto& held = cache.Row(0);
+  ASSERT_EQ(held.size(), static_cast<size_t>(kPlans + 1));
+  for (size_t i = 1; i < held.size(); ++i)
+    EXPECT_FALSE(held[i]->start < held[i - 1]->start ||
+                 (held[i]->start == held[i - 1]->start && held[i]->end < held[i - 1]->end))
+        << i;
+  EXPECT_LE(cache.PlaceLooks(), 4 * held.size()) << "each plan read was looked for in its row";
   EXPECT_TRUE(m_boxes.empty());
 }
 

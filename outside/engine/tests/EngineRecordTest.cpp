@@ -3,6 +3,7 @@
 #include "ClockScope.h"
 #include "EngineStatus.h"
 #include "EngineTestRecord.h"
+#include "Sql.h"
 #include "ULDAEngine.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,57 @@ TEST_F(EngineRecordTest, DupTipThroughABoxCopiesIntoStorageAndTheBox) {
   EXPECT_TRUE(InFolder(0x300B, copy));
   EXPECT_EQ(engine.DupTip(db, 0x300C, &copy, id), ENGERR_NOTIP);
   EXPECT_EQ(copy, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Which of many ids are stored, in one pass: the removed, the never made, 0 and repeats answered right, far
+// more ids than one statement takes, and a read that fails is no answer.
+TEST_F(EngineRecordTest, FindTipsTellsWhichOfManyIdsAreStored) {
+  std::vector<int32_t> stored, asked;
+  for (int i = 0; i < 150; ++i)
+    stored.push_back(Store(engine, db, i % 2 ? 0x300B : 0x3005, CTestRecord().Kind(0x501).Text("MEMO", "m")));
+  const int32_t removed[] = {stored[3], stored[140], 0};
+  ASSERT_EQ(engine.RemoveTip(db, 0, removed), ENG_OK);
+  for (auto it = stored.rbegin(); it != stored.rend(); ++it) asked.push_back(*it);  // not in id order
+  asked.push_back(stored[7]);          // asked twice
+  asked.push_back(0);                  // no record
+  asked.push_back(stored.back() + 50); // never made
+  std::vector<int32_t> expected = stored;
+  expected.erase(expected.begin() + 140);
+  expected.erase(expected.begin() + 3);
+
+  std::vector<int32_t> found{42};
+  ASSERT_EQ(engine.FindTips(db, asked, &found), ENG_OK);
+  EXPECT_EQ(found, expected);
+  ASSERT_EQ(engine.FindTips(db, {}, &found), ENG_OK);
+  EXPECT_TRUE(found.empty());
+
+  found = {42};
+  EXPECT_EQ(engine.FindTips(db + 99, asked, &found), ENGERR_NODB);
+  EXPECT_TRUE(found.empty());
+  // A statement failing anywhere: the whole answer, or none and the failure.
+  SqlFaults::Clear();
+  ASSERT_EQ(engine.FindTips(db, asked, &found), ENG_OK);
+  const int64_t statements = SqlFaults::Statements();
+  int failures = 0;
+  for (int64_t n = 1; n <= statements; ++n) {
+    SqlFaults::Clear();
+    SqlFaults::FailStatement(n);
+    found = {42};
+    const int32_t status = engine.FindTips(db, asked, &found);
+    SqlFaults::Clear();
+    if (status == ENG_OK) {
+      EXPECT_EQ(found, expected) << n;
+    } else {
+      ++failures;
+      EXPECT_TRUE(found.empty()) << n;
+    }
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(engine.FindTips(db, asked, nullptr), ENGERR_BADARG);
 }
 
 }  // namespace
