@@ -20,6 +20,7 @@
 #include "ImportDialog.h"
 #include "ImportPages.h"
 #include "KitStatus.h"
+#include "ShownText.h"
 #include "SuiteRun.h"
 #include "TestEnv.h"
 #include "TipFlag.h"
@@ -40,7 +41,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextDocument>
 #include <QToolTip>
 
 #include <fcntl.h>
@@ -86,21 +86,10 @@ class COpenWatch {
   int m_watch = -1;
 };
 
-// What a label shows a person: its text, or what remains of it once laid
-// out as markup.
-QString Shown(const QLabel* label) {
-  const bool markup = label->textFormat() == Qt::RichText ||
-                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-  if (!markup) return label->text();
-  QTextDocument document;
-  document.setHtml(label->text());
-  return document.toPlainText();
-}
-
 // The label shows typed as it stands, laid out as the plain text is.
 void ExpectShownAsTyped(QLabel* label, const QString& typed, const char* place) {
   ASSERT_NE(label, nullptr) << place;
-  EXPECT_EQ(Shown(label), typed) << place;
+  EXPECT_EQ(korvtest::ShownText(label), typed) << place;
   QLabel plain;
   plain.setTextFormat(Qt::PlainText);
   plain.setFont(label->font());
@@ -134,7 +123,7 @@ class CShownSteps : public CWindowSteps {
     ASSERT_TRUE(userway::Move(name, name->rect().center(), Qt::NoButton, &why)) << why.toStdString();
     QLabel* tip = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (tip = ShownToolTip()) != nullptr; }));
-    EXPECT_EQ(Shown(tip), typed) << "database tool tip";
+    EXPECT_EQ(korvtest::ShownText(tip), typed) << "database tool tip";
     const QFontMetrics metrics(tip->font());
     EXPECT_LT(tip->height(), 2 * metrics.height()) << "database tool tip";
     EXPECT_GE(tip->width(), metrics.horizontalAdvance(typed)) << "database tool tip";
