@@ -25,6 +25,10 @@ CAlarmDialog::CAlarmDialog(QWidget* parent, IAlarmNoticeOwner* owner) : QDialog(
   auto* boxLayout = new QVBoxLayout(box);
   m_memoLabel = new QLabel(box);
   m_timeLabel = new QLabel(box);
+  // The memo is the record's text as typed (or imported, or received): shown
+  // as it stands, never laid out as markup, whose pictures the toolkit would
+  // read from any path the text names.
+  for (QLabel* label : {m_statusLabel, m_memoLabel, m_timeLabel}) label->setTextFormat(Qt::PlainText);
   boxLayout->addWidget(m_memoLabel);
   boxLayout->addWidget(m_timeLabel);
   layout->addWidget(box);

@@ -2,10 +2,18 @@
 
 #include <QFontMetrics>
 #include <QResizeEvent>
+#include <QTextDocument>
 
 namespace {
 // The width a label asks for at most, in average characters.
 constexpr int kHintCharacters = 24;
+
+// A tool tip takes text that looks like markup as markup, and reads the
+// pictures it names; the name is shown as it stands, on one line.
+QString PlainToolTip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
 }  // namespace
 
 CElidedLabel::CElidedLabel(QWidget* parent) : QLabel(parent) {
@@ -15,7 +23,7 @@ CElidedLabel::CElidedLabel(QWidget* parent) : QLabel(parent) {
 
 void CElidedLabel::SetFullText(const QString& text) {
   m_full = text;
-  setToolTip(text);
+  setToolTip(PlainToolTip(text));
   Elide();
   updateGeometry();
 }

@@ -29,6 +29,9 @@ CConvertSummary::CConvertSummary(QWidget* parent, const char* kindLabel, const c
   fileKind = new QLabel(this);
   fileName = new QLabel(this);
   fileName->setWordWrap(true);
+  // A database's name and a chosen file's path are shown as they stand:
+  // markup in them would be laid out, and the pictures it names read.
+  for (QLabel* label : {database, attribute, fileKind, fileName}) label->setTextFormat(Qt::PlainText);
   form->addRow(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ名："), database);
   form->addRow(QStringLiteral("属性："), attribute);
   form->addRow(QString::fromUtf8(kindLabel), fileKind);

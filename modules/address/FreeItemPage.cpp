@@ -32,6 +32,8 @@ CFreeItemPage::CFreeItemPage(QWidget* view) : CAddressPageBase(view, 3, 5, 1) {
   for (int i = 0; i < 5; ++i) {
     if (i == 2) grid->addWidget(new QLabel(QStringLiteral("個人関連のフリー項目"), this), row++, 0, 1, 2);
     m_labels[static_cast<size_t>(i)] = new QLabel(QStringLiteral("ﾌﾘｰ%1").arg(i + 1), this);
+    // The item names are the user's own words: shown as typed, never as markup.
+    m_labels[static_cast<size_t>(i)]->setTextFormat(Qt::PlainText);
     grid->addWidget(m_labels[static_cast<size_t>(i)], row, 0);
     CPimEdit* edit = AddEdit(grid, row++, nullptr, kFreeFields[i].id, 1024, true, 1, 0);
     m_fields[static_cast<size_t>(i)] = edit;

@@ -44,6 +44,9 @@ CTarsenDialog::CTarsenDialog(QWidget* parent)
   m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   m_status = new QLabel(this);
   m_status->setWordWrap(true);
+  // The status may name the dictionary's path, a folder a person named:
+  // shown as it stands, never laid out as markup.
+  m_status->setTextFormat(Qt::PlainText);
 
   auto* buttons = new QDialogButtonBox(this);
   m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -145,7 +148,9 @@ QString CTarsenDialog::MissingFileText() const {
 
 int CTarsenDialog::DoModal() {
   if (ZipInitiate() < 0) {
-    QMessageBox::warning(parentWidget(), windowTitle(), MissingFileText());
+    QMessageBox box(QMessageBox::Warning, windowTitle(), MissingFileText(), QMessageBox::Ok, parentWidget());
+    box.setTextFormat(Qt::PlainText);  // the path as it stands
+    box.exec();
     return IDCANCEL;
   }
   if (!m_codeEdit->text().trimmed().isEmpty()) {

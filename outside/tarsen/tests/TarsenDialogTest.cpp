@@ -1,5 +1,6 @@
 #include "CodePage.h"
 #include "MessageBoxFlags.h"
+#include "ShownText.h"
 #include "TarsenDialog.h"
 #include "TestEnv.h"
 
@@ -123,6 +124,8 @@ TEST_F(TarsenDialogTest, AMissingFileIsNamedAndTheDialogCancels) {
       {folder, "見つかりません"},
       {fifo, "見つかりません"},
       {giant, "壊れています"},
+      // A folder name is shown as it stands, not laid out as markup.
+      {korvtest::TestDir() + "/<b>x</b>.kzd", "見つかりません"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -133,7 +136,9 @@ TEST_F(TarsenDialogTest, AMissingFileIsNamedAndTheDialogCancels) {
     QTimer::singleShot(0, [&shown] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
-      shown = box->text();
+      auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(text, nullptr);
+      shown = korvtest::ShownText(text);
       box->accept();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
