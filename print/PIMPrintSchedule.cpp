@@ -409,13 +409,6 @@ void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
 
 // ---- one-day page
 
-// One row of the one-day page: its two text lines, or nothing for a hidden
-// period schedule, which keeps its row.
-struct CPIMPrintSchedule::DayRow {
-  std::string text;
-  bool empty = false;
-};
-
 std::vector<CPIMPrintSchedule::DayRow> CPIMPrintSchedule::ReadDayRows(CULDAObj* obj, int32_t db,
                                                                       const CPIMTime& day) const {
   std::vector<DayRow> rows;
@@ -477,7 +470,14 @@ void CPIMPrintSchedule::DrawDayPage(CULDAObj* obj, int32_t db, CPrintDC* dc, con
   // Rows that do not fit the frame go on to a further page of the same
   // day rather than over the remarks below it.
   dc->SelectFont(pg.Font(100));
-  const std::vector<DayRow> rows = ReadDayRows(obj, db, date);
+  // A day of many thousand rows takes as many pages: it is read once, on
+  // its first page, and its further pages go on from what was read.
+  if (m_dayRowContinue == 0 || m_dayRowsDate != date) {
+    m_dayRowContinue = 0;
+    m_dayRows = ReadDayRows(obj, db, date);
+    m_dayRowsDate = date;
+  }
+  const std::vector<DayRow>& rows = m_dayRows;
   const int from = m_dayRowContinue;
   const int to = std::min(static_cast<int>(rows.size()), from + kDayRows);
   for (int i = from; i < to; ++i) {
@@ -492,6 +492,7 @@ void CPIMPrintSchedule::DrawDayPage(CULDAObj* obj, int32_t db, CPrintDC* dc, con
   }
   const bool firstPage = from == 0;
   m_dayRowContinue = to < static_cast<int>(rows.size()) ? to : 0;
+  if (m_dayRowContinue == 0) m_dayRows = {};
 
   dc->SelectFont(pg.Font(160));
   pg.Text(Sj("＜備考＞"), pg.Mm(L + 5, B - 68, R - 5, B - 58), CPrintDC::kLeftCell & ~CPrintDC::kNoPrefix);
