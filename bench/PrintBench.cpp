@@ -19,6 +19,11 @@
 // the memo window's detail print does; it is wrapped once, on its first
 // page, not again for every line.
 //
+// MemoLoad reads the selection of a detail print of 100,002 memos, what the
+// job does before its first page (and before its box can show);
+// MemoDetailPrint prints 2,000 of them, one page each, for the time a page
+// takes.
+//
 // The database is written through the kit into a temporary data folder
 // (KORV_BENCH_DIR or /tmp) removed at the end.
 #include "BenchFolder.h"
@@ -27,6 +32,7 @@
 #include "Fukuro.h"
 #include "KRVSPrint.h"
 #include "KitStatus.h"
+#include "PIMPrintMemo.h"
 #include "PIMTime.h"
 #include "PrintDevice.h"
 #include "RecordFill.h"
@@ -49,6 +55,8 @@ const CPIMTime kCrowdedDay(2026, 3, 20, 0, 0, 0);
 constexpr int kLightRows = 7000;
 constexpr int kCrowdedRows = 70000;
 constexpr int kMemoBytes = 16000;
+constexpr int kMemos = 100002;
+constexpr int kPrintedMemos = 2000;
 
 CBenchFolder& Folder() {
   static CBenchFolder folder("print");
@@ -59,6 +67,7 @@ struct CBenchDb {
   CULDAObj obj;
   int32_t db = 0;
   int32_t longMemo = 0;
+  CSelectTips memos;
 };
 
 CBenchDb& Db() {
@@ -104,6 +113,16 @@ bool Write() {
   }, &ids);
   if (status != KIT_OK || ids.empty()) return false;
   d.longMemo = ids.front();
+  ids.clear();
+  if (korvfill::FillMemos(d.obj, d.db, kMemos, [](int i) {
+        korvfill::CMemoFields f;
+        f.title = Utf8ToCp932("議事録 ") + std::to_string(i);
+        f.text = UserMemo(i);
+        return f;
+      }, &ids) != KIT_OK) {
+    return false;
+  }
+  for (int32_t id : ids) d.memos.Add(static_cast<uint32_t>(id));
   return true;
 }
 
@@ -188,6 +207,29 @@ void LongMemoPages(benchmark::State& state) {
   Report(state, pages);
 }
 BENCHMARK(LongMemoPages)->Unit(benchmark::kMillisecond);
+
+void MemoLoad(benchmark::State& state) {
+  for (auto _ : state) {
+    CPIMPrintMemo layout(nullptr);
+    if (!layout.LoadMemos(&Db().obj, Db().db, Db().memos, 1)) state.SkipWithError("not read");
+    benchmark::DoNotOptimize(layout.GetLoadedCount());
+  }
+  state.counters["memos"] = Db().memos.GetSize();
+}
+BENCHMARK(MemoLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void MemoDetailPrint(benchmark::State& state) {
+  CSelectTips ids;
+  for (int i = 0; i < kPrintedMemos; ++i) ids.Add(Db().memos[i]);
+  int pages = 0;
+  for (auto _ : state) {
+    CKRVSPrint print(nullptr, &Db().obj, Db().db, 0);
+    print.SetDeviceFactory([&pages](int) { return std::make_unique<CImageDevice>(&pages); });
+    if (print.PrintMemo(&ids) != CKRVSPrint::kPrinted) state.SkipWithError("not printed");
+  }
+  Report(state, pages);
+}
+BENCHMARK(MemoDetailPrint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
