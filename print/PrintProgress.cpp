@@ -1,5 +1,6 @@
 #include "PrintProgress.h"
 
+#include "NestedLoopScope.h"
 #include "PrintProgressBox.h"
 
 #include <QApplication>
@@ -22,28 +23,32 @@ CPrintProgress::CPrintProgress(QWidget* owner) : m_owner(owner), m_clock(std::ma
 }
 
 CPrintProgress::~CPrintProgress() {
-  if (!m_box) return;
+  if (!m_loop) return;
   QApplication::restoreOverrideCursor();
   delete m_box.data();
+  m_loop.reset();  // a close held meanwhile runs as the caller's bracket ends
 }
 
 bool CPrintProgress::Page(int page) {
   if (m_stopped) return false;
   // Only a program with windows has a box to show.
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
-  if (!m_box) {
+  if (!m_loop) {
     if (m_clock->elapsed() < Moment()) return true;
+    m_loop = std::make_unique<CNestedLoopScope>(m_owner);
     m_box = new CPrintProgressBox(m_owner);
     QObject::connect(m_box, &CPrintProgressBox::stopped, m_box, [this] { m_stopped = true; });
     // The box is an answer to wait for, not a wait cursor's.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     m_box->show();
   }
-  m_box->SetPage(page);
+  if (m_box) m_box->SetPage(page);
   QApplication::processEvents(QEventLoop::AllEvents);
   if (g_hook && m_box && !m_stopped) {
     g_hook(page);
     QApplication::processEvents(QEventLoop::AllEvents);
   }
+  // The window is to close (the suite is going): the job ends here.
+  if (m_loop->CloseWaiting()) m_stopped = true;
   return !m_stopped;
 }

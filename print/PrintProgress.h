@@ -6,9 +6,10 @@
 // to, and 中止. From then on, between one page and the next, the job lets
 // the window's events through, so that the box moves and answers and the
 // suite's windows paint; the box is application-modal, so nothing typed or
-// clicked elsewhere reaches a window while the job runs. The job runs
-// inside the caller's modal bracket (every print command has one), so a
-// close of the window that comes meanwhile waits for the job.
+// clicked elsewhere reaches a window while the job runs. The events are
+// let through inside a nested loop of the window (NestedLoopScope.h), so a
+// close of the window that comes meanwhile (the suite is going) waits for
+// the job, which ends at its next page as on 中止; then the window closes.
 //
 // 中止 (the button, Esc or the box's close) ends the job at the next page:
 // the document is given up as a failed one is, and the job answers
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class CNestedLoopScope;
 class CPrintProgressBox;
 class QElapsedTimer;
 class QWidget;
@@ -38,6 +40,7 @@ class CPrintProgress {
  private:
   QWidget* m_owner;
   std::unique_ptr<QElapsedTimer> m_clock;
+  std::unique_ptr<CNestedLoopScope> m_loop;  // while the box is up
   QPointer<CPrintProgressBox> m_box;
   bool m_stopped = false;
 };
