@@ -13,6 +13,7 @@
 #include "PIMTimeSpan.h"
 #include "PageGeometry.h"
 #include "PrintDC.h"
+#include "PrintProgress.h"
 #include "PrintServices.h"
 #include "QPrinterDevice.h"
 #include "TextFit.h"
@@ -67,12 +68,19 @@ int LayoutIndexOfKind(int kind) {
 // One job: the device, its drawing surface and the paging of one kind.
 class CKRVSPrint::Job {
  public:
-  Job(CKRVSPrint& print, CPrintJobDevice& device, CPrintDC& dc) : m_print(print), m_device(device), m_dc(dc) {}
+  Job(CKRVSPrint& print, CPrintJobDevice& device, CPrintDC& dc, CPrintProgress& progress)
+      : m_print(print), m_device(device), m_dc(dc), m_progress(progress) {}
 
+  // The job ended early: the device failed, or the user stopped it.
   bool Failed() const { return m_failed; }
+  bool Stopped() const { return m_progress.Stopped(); }
 
   void Draw(int kind, int index, int count, int option, int32_t id, CPIMTime from, CPIMTime to) {
     if (m_failed) return;
+    if (!m_progress.Page(m_print.m_pageNumber + 1)) {
+      m_failed = true;
+      return;
+    }
     m_print.OnDraw(&m_dc, kind, index, count, option, id, from, to);
   }
   void NewPage() {
@@ -142,6 +150,7 @@ class CKRVSPrint::Job {
   CKRVSPrint& m_print;
   CPrintJobDevice& m_device;
   CPrintDC& m_dc;
+  CPrintProgress& m_progress;
   bool m_failed = false;
 };
 
@@ -341,8 +350,13 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
     return kNoPrinter;
   }
   CPrintDC dc(painter);
-  Job job(*this, *device, dc);
+  CPrintProgress progress(m_owner);
+  Job job(*this, *device, dc, progress);
   job.Run(kind, option, from, to);
+  if (job.Stopped()) {
+    device->AbortDocument();
+    return kCancelled;
+  }
   if (job.Failed()) {
     device->AbortDocument();
     services.ShowWarning(PrinterWarning(), kWarnStyleExclamation);

@@ -2,14 +2,16 @@
 // CKRVSPrint: the one entry into printing. A module builds it for one print
 // command with its window, its database object, the database id and the
 // print flag (the host's secret mode), calls one entry point and reads the
-// result: 0 printed, 1 cancelled (or a kind this object cannot print),
-// 2 the printer cannot be opened, 3 the printer failed during the job.
+// result: 0 printed, 1 cancelled (at the page set-up, by 中止 while the
+// job ran, or a kind this object cannot print), 2 the printer cannot be
+// opened, 3 the printer failed during the job.
 //
 // Each entry point turns its arguments into a print kind; OnPrint runs the
 // page set-up (A4, A4 small or B5 only), opens the device, pages through the
 // job as the kind asks and draws each page through OnDraw, which lays the
 // design page onto the paper (PageGeometry.h), hands the page to the kind's
-// layout and writes the page number at the foot.
+// layout and writes the page number at the foot. A job that runs past a
+// moment shows its progress with 中止 (PrintProgress.h).
 #include "PIMTime.h"
 #include "PrintDevice.h"
 #include "PrintLayout.h"

@@ -12,7 +12,8 @@ int CMemoPager::LinesFitting(const CPageMm& pg, const CPrintRect& box) const {
 
 void CMemoPager::DrawFirst(const CPageMm& pg, const std::string& memo, CPrintRect box) {
   m_perPage = LinesFitting(pg, box);
-  m_lineCount = textfit::GetLineCnt(memo, box.Width(), *pg.dc);
+  m_lines.Wrap(memo, box.Width(), *pg.dc);
+  m_lineCount = m_lines.GetCount();
   DrawLines(pg, memo, box, 0);
 }
 
@@ -24,8 +25,10 @@ void CMemoPager::DrawNext(const CPageMm& pg, const std::string& memo, CPrintRect
 
 void CMemoPager::DrawLines(const CPageMm& pg, const std::string& memo, CPrintRect box, int from) {
   const int to = std::min(from + m_perPage, m_lineCount);
+  // A further page of another width wraps the memo to its own.
+  if (!m_lines.IsWrapped(memo, box.Width())) m_lines.Wrap(memo, box.Width(), *pg.dc);
   for (int line = from; line < to; ++line) {
-    std::string text = textfit::GetStrSingleLineData(memo, line, box.Width(), *pg.dc);
+    std::string text = m_lines.GetLine(memo, line);
     textfit::CrLfToSpc(text);
     // Text boxes grow downward as their top goes down (y is negative).
     box.top -= pg.Text(text, box, CPrintDC::kNoPrefix);

@@ -2,8 +2,10 @@
 // The memo of a record page, wrapped to its box and printed over as many
 // pages as it needs: the first page measures how many lines there are and
 // how many fit, each page prints the lines from where the last one stopped,
-// and the continuation line stays nonzero while lines remain.
+// and the continuation line stays nonzero while lines remain. The memo is
+// wrapped once, on its first page.
 #include "PrintRect.h"
+#include "TextFit.h"
 
 #include <string>
 
@@ -26,6 +28,7 @@ class CMemoPager {
   int LinesFitting(const CPageMm& pg, const CPrintRect& box) const;
   void DrawLines(const CPageMm& pg, const std::string& memo, CPrintRect box, int from);
 
+  textfit::CWrappedLines m_lines;
   int m_next = 0;
   int m_lineCount = 0;
   int m_perPage = 0;

@@ -203,12 +203,13 @@ void CPIMPrintMemo::DrawTextBody(Page& page, int index, bool first) {
   const int c = std::max(1, dc->GetTextHeight());
   // A page holds at least one line, so a long memo always comes to its end.
   m_perPage = std::max(1, std::abs(page.body.Height()) / c);
-  m_total = textfit::GetLineCnt(text, page.body.Width(), *dc);
+  if (first || !m_lines.IsWrapped(text, page.body.Width())) m_lines.Wrap(text, page.body.Width(), *dc);
+  m_total = m_lines.GetCount();
   const int from = first ? 0 : m_nextStart;
   const int to = std::min(from + m_perPage, m_total);
   int top = page.body.top;
   for (int line = from; line < to; ++line) {
-    std::string s = textfit::GetStrSingleLineData(text, line, page.body.Width(), *dc);
+    std::string s = m_lines.GetLine(text, line);
     textfit::CrLfToSpc(s);
     const int h = dc->DrawText(s, {page.body.left, top, page.body.right, page.body.bottom}, CPrintDC::kNoPrefix);
     top -= h > 0 ? h : c;

@@ -3,11 +3,13 @@
 // own pages (a header with title and check mark, and a body of wrapped text,
 // organizer ink in bands, an organizer picture or a bitmap); text and ink
 // that do not fit go on to further pages. Kind 14 prints the memos as a
-// ruled list. The records are read once before the first page; the ink,
+// ruled list. The records are read once before the first page, and a text
+// memo is wrapped once, on its first page; the ink,
 // picture and bitmap fields are read while their page is drawn.
 #include "BitmapMemoField.h"
 #include "PrintLayout.h"
 #include "PrintRect.h"
+#include "TextFit.h"
 
 #include <QImage>
 
@@ -70,6 +72,7 @@ class CPIMPrintMemo : public CPrintLayout {
   std::vector<std::string> m_titles;
   std::vector<std::string> m_texts;
   int m_nextStart = 0;
+  textfit::CWrappedLines m_lines;  // the text memo being printed, wrapped on its first page
   int m_total = 0;
   int m_perPage = 0;
   int m_bandIndex = 0;

@@ -55,23 +55,34 @@ CPageMm PageOf(CPrintDC* dc, const CPrintRect& design, int paper, float scale) {
 CPIMTime DateOf(int year, int month, int day) { return CPIMTime(year, month, day, 0, 0, 0); }
 
 
-// Entries already placed in lanes, in the order handled.
-struct PlacedEntry {
-  CPIMTime start, end;
-  int lane;
-};
+// Entries packed into lanes in the order handled: an entry takes the lowest
+// lane in which no entry placed before holds its start or its end, or none
+// (Place answers the lane count) when every lane has one. An entry that
+// found no lane is not kept: it decides no later entry's lane, and a page of
+// tens of thousands of entries is not checked against each of them again.
+class CLanes {
+ public:
+  explicit CLanes(int lanes) : m_lanes(static_cast<size_t>(std::max(0, lanes))) {}
 
-// The lowest of lanes in which no placed entry holds the start or the end;
-// lanes itself when every lane has one.
-int PickLane(const std::vector<PlacedEntry>& placed, const CPIMTime& start, const CPIMTime& end, int lanes) {
-  for (int lane = 0; lane < lanes; ++lane) {
-    const bool taken = std::any_of(placed.begin(), placed.end(), [&](const PlacedEntry& p) {
-      return p.lane == lane && ((p.start <= start && start <= p.end) || (p.start <= end && end <= p.end));
-    });
-    if (!taken) return lane;
+  int Place(const CPIMTime& start, const CPIMTime& end) {
+    for (size_t lane = 0; lane < m_lanes.size(); ++lane) {
+      std::vector<Span>& spans = m_lanes[lane];
+      const bool taken = std::any_of(spans.begin(), spans.end(), [&](const Span& p) {
+        return (p.start <= start && start <= p.end) || (p.start <= end && end <= p.end);
+      });
+      if (taken) continue;
+      spans.push_back({start, end});
+      return static_cast<int>(lane);
+    }
+    return static_cast<int>(m_lanes.size());
   }
-  return lanes;
-}
+
+ private:
+  struct Span {
+    CPIMTime start, end;
+  };
+  std::vector<std::vector<Span>> m_lanes;
+};
 
 }  // namespace
 
@@ -342,13 +353,12 @@ void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
     CPIMPeriodScheduleData periods;
     periods.Create(obj);
     periods.DataInit(db, first, first.CalculateDate(6));
-    std::vector<PlacedEntry> placed;
+    CLanes lanes(kWeekLanes);
     const int n = periods.GetSize();
     for (int i = 0; i < n; ++i) {
       CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
       if (periods.GetData(&e) != 1 || !e || IsHidden(e->secret)) continue;
-      const int lane = PickLane(placed, e->start, e->end, kWeekLanes);
-      placed.push_back({e->start, e->end, lane});
+      const int lane = lanes.Place(e->start, e->end);
       if (lane >= kWeekLanes) continue;
       const int64_t firstCol = std::max<int64_t>(0, (e->start - first).GetTotalSeconds() / 86400);
       const int64_t lastCol = std::min<int64_t>(7, (e->end - first).GetTotalSeconds() / 86400 + 1);
@@ -408,13 +418,6 @@ void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
 }
 
 // ---- one-day page
-
-// One row of the one-day page: its two text lines, or nothing for a hidden
-// period schedule, which keeps its row.
-struct CPIMPrintSchedule::DayRow {
-  std::string text;
-  bool empty = false;
-};
 
 std::vector<CPIMPrintSchedule::DayRow> CPIMPrintSchedule::ReadDayRows(CULDAObj* obj, int32_t db,
                                                                       const CPIMTime& day) const {
@@ -477,7 +480,14 @@ void CPIMPrintSchedule::DrawDayPage(CULDAObj* obj, int32_t db, CPrintDC* dc, con
   // Rows that do not fit the frame go on to a further page of the same
   // day rather than over the remarks below it.
   dc->SelectFont(pg.Font(100));
-  const std::vector<DayRow> rows = ReadDayRows(obj, db, date);
+  // A day of many thousand rows takes as many pages: it is read once, on
+  // its first page, and its further pages go on from what was read.
+  if (m_dayRowContinue == 0 || m_dayRowsDate != date) {
+    m_dayRowContinue = 0;
+    m_dayRows = ReadDayRows(obj, db, date);
+    m_dayRowsDate = date;
+  }
+  const std::vector<DayRow>& rows = m_dayRows;
   const int from = m_dayRowContinue;
   const int to = std::min(static_cast<int>(rows.size()), from + kDayRows);
   for (int i = from; i < to; ++i) {
@@ -492,6 +502,7 @@ void CPIMPrintSchedule::DrawDayPage(CULDAObj* obj, int32_t db, CPrintDC* dc, con
   }
   const bool firstPage = from == 0;
   m_dayRowContinue = to < static_cast<int>(rows.size()) ? to : 0;
+  if (m_dayRowContinue == 0) m_dayRows = {};
 
   dc->SelectFont(pg.Font(160));
   pg.Text(Sj("＜備考＞"), pg.Mm(L + 5, B - 68, R - 5, B - 58), CPrintDC::kLeftCell & ~CPrintDC::kNoPrefix);
@@ -812,19 +823,18 @@ void CPIMPrintSchedule::DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm&
   dc->SelectFont(pg.Font(100));
   if (!obj) return;
 
-  const int lanes = (H - 500 - 300) / 500;
+  const int laneCount = (H - 500 - 300) / 500;
   CPIMPeriodScheduleData periods;
   periods.Create(obj);
   periods.DataInit(db, first, first.CalculateDate(days - 1));
-  std::vector<PlacedEntry> placed;
+  CLanes lanes(laneCount);
   const int n = periods.GetSize();
   for (int i = 0; i < n; ++i) {
     CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
     if (periods.GetData(&e) != 1 || !e) break;
     if (IsHidden(e->secret)) continue;
-    const int lane = PickLane(placed, e->start, e->end, lanes);
-    placed.push_back({e->start, e->end, lane});
-    if (lane >= lanes) continue;
+    const int lane = lanes.Place(e->start, e->end);
+    if (lane >= laneCount) continue;
     const int s = std::max<int>(0, static_cast<int>((e->start - first).GetTotalSeconds() / 86400));
     const int end = std::min<int>(days, static_cast<int>((e->end - first).GetTotalSeconds() / 86400) + 1);
     const int x1 = s * w + 200;

@@ -91,7 +91,12 @@ class CPIMPrintSchedule : public CPrintLayout {
   int GetDayRowContinue() const { return m_dayRowContinue; }
 
  private:
-  struct DayRow;
+  // One row of the one-day page: its two text lines, or nothing for a
+  // hidden period schedule, which keeps its row.
+  struct DayRow {
+    std::string text;
+    bool empty = false;
+  };
   void DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first, int days,
                       const std::string& title, bool weekLabels);
   bool IsHidden(unsigned secret) const { return m_printFlag == 1 && secret == 1; }
@@ -118,5 +123,9 @@ class CPIMPrintSchedule : public CPrintLayout {
   int m_linksPerPage = 0;
   int m_recordPage = 0;  // pages drawn of the current record
   int m_dayRowContinue = 0;
+  // The rows of the day being printed, read on its first page: its further
+  // pages draw from them rather than read the whole day again each.
+  std::vector<DayRow> m_dayRows;
+  CPIMTime m_dayRowsDate{int64_t{0}};
   int32_t m_printFlag;
 };

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "PrintServices.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 int PaperCodeOf(const QPageSize& size) {
@@ -83,8 +84,12 @@ bool CQPrinterDevice::EndDocument() {
 }
 
 void CQPrinterDevice::AbortDocument() {
-  if (m_painter.isActive()) {
-    m_printer.abort();
-    m_painter.end();
+  if (!m_painter.isActive()) return;
+  m_printer.abort();
+  m_painter.end();
+  // A PDF's writer cannot be aborted: it ends the file with the pages drawn
+  // so far. A job given up leaves no such part of a document behind.
+  if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty()) {
+    QFile::remove(m_printer.outputFileName());
   }
 }

@@ -7,7 +7,8 @@
 // dialog (a printer, or a PDF file where the user chooses: the only choice
 // on a machine with no printer) and then the page set-up of that printer;
 // a page set-up asked for again (the paper was refused) shows only the page
-// set-up, keeping the destination. Both dialogs are the print services'
+// set-up, keeping the destination. A document given up (a failed page, or
+// 中止) leaves no PDF file behind. Both dialogs are the print services'
 // (PrintServices.h), so tests answer them as a user would.
 #include "PrintDevice.h"
 

@@ -38,6 +38,20 @@ std::vector<size_t> LineBreaks(std::string_view text, int width, const CTextMeas
 
 }  // namespace
 
+void CWrappedLines::Wrap(const std::string& text, int width, const CTextMeasure& measure) {
+  m_starts = LineBreaks(text, width, measure);
+  m_size = text.size();
+  m_width = width;
+  m_wrapped = true;
+}
+
+std::string CWrappedLines::GetLine(const std::string& text, int line) const {
+  if (m_size == 0 || line < 0 || static_cast<size_t>(line) > m_starts.size()) return {};
+  const size_t from = line == 0 ? 0 : m_starts[line - 1];
+  const size_t to = static_cast<size_t>(line) < m_starts.size() ? m_starts[line] : m_size;
+  return text.substr(from, to - from);
+}
+
 int GetLineCnt(const std::string& text, int width, const CTextMeasure& measure) {
   if (text.empty()) return 0;
   return static_cast<int>(LineBreaks(text, width, measure).size()) + 1;
@@ -45,11 +59,9 @@ int GetLineCnt(const std::string& text, int width, const CTextMeasure& measure) 
 
 std::string GetStrSingleLineData(const std::string& text, int line, int width, const CTextMeasure& measure) {
   if (text.empty() || line < 0) return {};
-  const std::vector<size_t> starts = LineBreaks(text, width, measure);
-  if (static_cast<size_t>(line) > starts.size()) return {};
-  const size_t from = line == 0 ? 0 : starts[line - 1];
-  const size_t to = static_cast<size_t>(line) < starts.size() ? starts[line] : text.size();
-  return text.substr(from, to - from);
+  CWrappedLines lines;
+  lines.Wrap(text, width, measure);
+  return lines.GetLine(text, line);
 }
 
 std::string GetDispMoji(const std::string& text, int width, const CTextMeasure& measure) {

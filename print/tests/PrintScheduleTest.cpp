@@ -4,6 +4,7 @@
 #include "PIMPrintCalendar.h"
 #include "PIMPrintSchedule.h"
 #include "PrintJobFakes.h"
+#include "PrintProgress.h"
 #include "PrintServices.h"
 #include "QuenbyApp.h"
 #include "PrintTestSupport.h"
@@ -341,6 +342,51 @@ TEST_F(PrintSchedule, OneDayPageGoesOnInsteadOfRunningOverTheRemarks) {
   RecordingPrint job({9}, &m_obj, m_db, false);
   ASSERT_EQ(job.print.PrintScheduleDay(day, day.CalculateDate(1)), 0);
   EXPECT_EQ(job.log.pages, 3);  // the 10th on two pages, the 11th on one
+}
+
+// A day of several pages prints from one read of the day, made on its
+// first page: a period schedule stored on the day meanwhile (by another
+// window) neither prints a row a second time on the next page nor takes a
+// row's place, and the pages hold every row once.
+TEST_F(PrintSchedule, ADaysPagesComeFromOneReadOfTheDay) {
+  const CPIMTime day = At(2026, 4, 10);
+  QStringList rows;
+  for (int i = 0; i < 60; ++i) {
+    char memo[16];
+    std::snprintf(memo, sizeof memo, "row%02d", i);
+    rows << QString::fromLatin1(memo);
+    PutPeriod(memo, At(2026, 4, 10, 8, 0), 2, At(2026, 4, 10, 9, 0), 2);
+  }
+  CULDAObj other;
+  ASSERT_TRUE(other.Init(nullptr));
+  SetPrintBoxMoment(0);
+  SetPrintProgressHook([&](int page) {
+    if (page != 2) return;
+    EXPECT_TRUE(other.SetTipFlag(TIPFLAG_PERIODSCHEDULE));
+    EXPECT_TRUE(other.SetMemo("meanwhile"));
+    EXPECT_TRUE(other.SetStartTime(At(2026, 4, 1), 1));
+    EXPECT_TRUE(other.SetEndTime(day, 1));
+    ASSERT_EQ(other.FukuroLockOpen(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+    int32_t id = 0;
+    EXPECT_EQ(other.PutTip(m_db, FUKURO_PERIODSCHEDULE, &id), KIT_OK);
+    EXPECT_EQ(other.FukuroClose(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+  });
+  std::vector<PrintedPage> pages;
+  CKRVSPrint job(nullptr, &m_obj, m_db, 0);
+  job.SetDeviceFactory([&pages](int) { return std::make_unique<CTextPaperDevice>(&pages, false); });
+  const int result = job.PrintScheduleDay(day, day);
+  SetPrintProgressHook(nullptr);
+  SetPrintBoxMoment(-1);
+  other.End();
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(pages.size(), 3u);  // 25, 25 and 10 rows
+  for (const QString& row : rows) {
+    const int times = static_cast<int>(std::count_if(pages.begin(), pages.end(), [&](const PrintedPage& p) {
+      return p.Lines().filter(row).size() > 0;
+    }));
+    EXPECT_EQ(times, 1) << row.toStdString();
+  }
+  for (const PrintedPage& p : pages) EXPECT_FALSE(p.Shows(QStringLiteral("meanwhile")));
 }
 
 TEST_F(PrintSchedule, PeriodPagesPackEntriesIntoThirtyEightLanes) {

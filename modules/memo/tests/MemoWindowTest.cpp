@@ -21,6 +21,7 @@
 #include "PIMList.h"
 #include "PIMListCtrl.h"
 #include "PimEdit.h"
+#include "PrintProgress.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "ClockScope.h"
@@ -46,6 +47,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 #include <QWizard>
@@ -532,6 +534,68 @@ TEST_F(MemoWindow, PrintsEndInThePdfFileTheUserChose) {
   cancelled.cancelSetup = true;
   Run(list, MemoListCmd_PrintList);
   EXPECT_TRUE(m_boxes.empty());
+}
+
+// A detail print of many memos shows, over the list, the page it has come
+// to, and stops at 中止 pressed with the pointer: no part of the PDF is
+// left, no failure is told, and the list prints again at once. The suite's
+// close that comes meanwhile stops it the same way, and the list closes
+// once the job has ended.
+TEST_F(MemoWindow, ALongDetailPrintShowsItsPageAndStopsAtStop) {
+  for (int i = 0; i < 8; ++i) PutText("メモ" + std::to_string(i));
+  for (const bool suiteCloses : {false, true}) {
+    SCOPED_TRACE(suiteCloses ? "the suite's close" : "中止 pressed");
+    CMemoListView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    QPointer<QWidget> frame = FrameOf(list);
+    list->List()->AllSelectItem();
+    QString seen;
+    bool stopped = false;
+    SetPrintBoxMoment(0);
+    SetPrintProgressHook([&](int page) {
+      if (page != 4) return;
+      QWidget* box = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("printProgressBox") && w->isVisible()) box = w;
+      ASSERT_NE(box, nullptr);
+      for (QLabel* label : box->findChildren<QLabel*>()) seen += label->text();
+      if (suiteCloses) {
+        userway::HostQueryClose(list->Ostra())();
+        stopped = frame && frame->isVisible();  // the window waits for the job
+        return;
+      }
+      QPushButton* stop = nullptr;
+      for (QPushButton* b : box->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("中止")) stop = b;
+      ASSERT_NE(stop, nullptr);
+      QString why;
+      stopped = userway::Click(stop, stop->rect().center(), Qt::LeftButton, {}, &why);
+      EXPECT_TRUE(stopped) << why.toStdString();
+    });
+    const std::string pdf = korvtest::TestDir() + "/stopped.pdf";
+    {
+      CPdfChoice choice(pdf);
+      QString why;
+      EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(list), MemoListCmd_PrintDetail, &why)) << why.toStdString();
+      EXPECT_TRUE(choice.warnings.empty());
+    }
+    SetPrintProgressHook(nullptr);
+    SetPrintBoxMoment(-1);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(seen, QStringLiteral("印刷しています。（4 ページ目）"));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(m_boxes.empty());
+    if (suiteCloses) {
+      EXPECT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+      continue;
+    }
+    const std::string whole = korvtest::TestDir() + "/whole.pdf";
+    CPdfChoice choice(whole);
+    EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(list), MemoListCmd_PrintDetail));
+    EXPECT_EQ(printtest::PdfPages(QString::fromStdString(whole)), 8);
+    FrameOf(list)->close();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(MemoWindow, TheListKeepsItsFilterAndRepairsAStrangeOne) {
