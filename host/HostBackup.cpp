@@ -25,8 +25,15 @@ void TellResult(QWidget* owner, bool restore, int result) {
 void BackUpOrganizer(QWidget* owner) { TellResult(owner, false, ::Backup(owner)); }
 
 void RestoreOrganizer(QWidget* owner) {
+  // Only the set family's files are offered: another family's data would
+  // not fit the organizer.
+  const std::string prefix = BackupFamilyPrefix();
+  if (prefix.empty()) {
+    TellResult(owner, true, kBackupNoFamily);
+    return;
+  }
   const std::string folder = BackupFolder();
-  const std::vector<CBackupFile> files = ListBackupFiles(folder);
+  const std::vector<CBackupFile> files = ListBackupFiles(folder, prefix);
   if (files.empty()) {
     ShowHostBox(owner, HostMessages::NoBackupFiles(QFile::decodeName(folder.c_str())));
     return;

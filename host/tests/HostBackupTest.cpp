@@ -30,7 +30,9 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -313,6 +315,87 @@ TEST_F(HostBackup, ARestoreAtTheOrganizersPaceCanBeCancelledBetweenItems) {
   EXPECT_NE(boxes[0].find("携帯情報機器に全データを戻すのを中止しました。"), std::string::npos) << boxes[0];
   EXPECT_EQ(ReadBytes(organizer), before);
   EXPECT_EQ(ReadBytes(file), data);
+}
+
+// What an interrupted copy or a damaged disk leaves under a backup's name:
+// the restore says the file is out of form before anything goes over the
+// line, and the organizer keeps its data.
+TEST_F(HostBackup, ARestoreOfACutOrDamagedFileSaysSoAndLeavesTheOrganizerAsItWas) {
+  WriteBytes(organizer, PxOrganizer(40, "山田 太郎"));
+  const std::string good = ReadBytes(BackUp());
+  ASSERT_FALSE(good.empty());
+  const size_t endOf22 = good.find(" 23\x1F") - Utf8ToCp932("山田 太郎").size() - 1;
+  std::string flipped = good;
+  flipped[good.find(" 10\x1F") + 2] ^= 0x01;  // a digit of record 10
+  std::string ox = OxHeader(20);
+  for (int i = 0; i < 20; ++i) {
+    char number[4];
+    std::snprintf(number, sizeof number, "%03x", i);
+    ox += OxItem(number, "record " + std::to_string(i) + "\r\n");
+  }
+  const struct {
+    const char* what;
+    int family;
+    std::string file;
+  } rows[] = {
+      {"PX cut within record 23", 4, good.substr(0, endOf22 + 10)},
+      {"PX cut after record 22", 4, good.substr(0, endOf22)},
+      {"PX record 10 changed", 4, flipped},
+      {"OX cut at 700 bytes", 0, ox.substr(0, 700)},
+  };
+  // A progress box that shows is noted, and closed at its end so that a
+  // restore that went through returns.
+  bool progressShown = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&progressShown] {
+    CBackupDialog* box = ProgressBox();
+    progressShown = progressShown || box;
+    if (box && box->IsFinished()) PressProgressButton();
+  });
+  watch.start(20);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetFamily(r.family);
+    const std::string name = std::string(r.family == 0 ? "OX" : "PX") + "20261201120000.buf";
+    WriteBytes(root + "Backup/" + name, r.file);
+    const std::string now = PxOrganizer(30, "佐藤 花子");
+    WriteBytes(organizer, now);
+    boxes.clear();
+    progressShown = false;
+    ChooseWhenAsked(name);
+    Press(QStringLiteral("リストア..."));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("携帯情報機器に全データを戻せませんでした。"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("全データ保存ファイルの中身が、通信設定の機種の形式と合いません"), std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(ReadBytes(organizer), now);
+    EXPECT_EQ(ReadBytes(root + "Backup/" + name), r.file);
+    EXPECT_FALSE(progressShown);
+    EXPECT_TRUE(main->isEnabled());
+    ASSERT_EQ(::unlink((root + "Backup/" + name).c_str()), 0);
+  }
+}
+
+TEST_F(HostBackup, ARestoreOffersOnlyTheFilesOfTheSetFamily) {
+  const std::string records = PxOrganizer(3, "山田 太郎");
+  WriteBytes(organizer, records);
+  const std::string name = QFileInfo(QString::fromStdString(BackUp())).fileName().toStdString();
+  ASSERT_FALSE(name.empty());
+  // A small file in the OX form, newer than the backup.
+  WriteBytes(root + "Backup/OX20991201120000.buf", OxHeader(1) + OxItem("000", "a"));
+  ChooseWhenAsked(name);
+  ConfirmTheEnd();
+  Press(QStringLiteral("リストア..."));
+  EXPECT_EQ(offered.size(), 1);
+  EXPECT_TRUE(offered.join(' ').contains(QString::fromStdString(name))) << offered.join(' ').toStdString();
+  EXPECT_EQ(ReadBytes(organizer), records);
+  EXPECT_TRUE(boxes.empty());
+
+  // A family without backup has no files to offer: it says so at once.
+  SetFamily(3);
+  Press(QStringLiteral("リストア..."));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("全データの保存と復元に対応していません"), std::string::npos) << boxes[0];
 }
 
 TEST_F(HostBackup, ABackupThatCannotBeginSaysWhy) {

@@ -28,6 +28,13 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+// The letters a name begins with: the family's prefix in a backup's name.
+std::string LeadingLetters(const std::string& name) {
+  size_t at = 0;
+  while (at < name.size() && std::isalpha(static_cast<unsigned char>(name[at]))) ++at;
+  return name.substr(0, at);
+}
+
 int Digits(const std::string& s, size_t at, size_t n) {
   int value = 0;
   for (size_t i = at; i < at + n; ++i) value = value * 10 + (s[i] - '0');
@@ -45,8 +52,7 @@ std::string BackupFolder() {
 bool BackupTimeOfName(const std::string& name, std::time_t* when) {
   if (!HasSuffix(name)) return false;
   const std::string stem = name.substr(0, name.size() - kSuffixLength);
-  size_t at = 0;
-  while (at < stem.size() && std::isalpha(static_cast<unsigned char>(stem[at]))) ++at;
+  const size_t at = LeadingLetters(stem).size();
   if (at == 0 || stem.size() < at + 14) return false;
   for (size_t i = at; i < stem.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(stem[i]))) return false;
@@ -68,15 +74,15 @@ bool BackupTimeOfName(const std::string& name, std::time_t* when) {
   return true;
 }
 
-std::vector<CBackupFile> ListBackupFiles(const std::string& folder) {
+std::vector<CBackupFile> ListBackupFiles(const std::string& folder, const std::string& prefix) {
   std::vector<CBackupFile> files;
-  if (folder.empty()) return files;
+  if (folder.empty() || prefix.empty()) return files;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return files;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     struct stat st {};
-    if (!HasSuffix(name) || !IsPlainFile(InFolder(folder, name), &st)) continue;
+    if (!HasSuffix(name) || LeadingLetters(name) != prefix || !IsPlainFile(InFolder(folder, name), &st)) continue;
     CBackupFile file{name, st.st_mtime};
     BackupTimeOfName(name, &file.when);
     files.push_back(std::move(file));

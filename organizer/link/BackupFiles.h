@@ -17,9 +17,11 @@ struct CBackupFile {
 // ROOTDIR's Backup folder as a local path ending in '/'; empty when ROOTDIR
 // is not set (or longer than a ROOTDIR can be).
 std::string BackupFolder();
-// The backup files in folder (plain files named *.buf; no links, no
-// folders), newest first.
-std::vector<CBackupFile> ListBackupFiles(const std::string& folder);
+// The backup files of one organizer family in folder (plain files named
+// <prefix>...buf, the letters before the first digit exactly the family's
+// prefix; no links, no folders), newest first. A file of another family is
+// not offered: its data would not fit the organizer.
+std::vector<CBackupFile> ListBackupFiles(const std::string& folder, const std::string& prefix);
 // The path of the backup file called name in folder; empty when name is not
 // a plain *.buf file directly in it (a name with a separator, a link, a
 // folder, a name that is not there).

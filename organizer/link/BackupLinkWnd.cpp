@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
@@ -38,6 +39,47 @@ int LineTypeFromSettings() {
 
 void Tell(QWidget* owner, const char* utf8) { ShowTextBox(owner, Utf8ToCp932(utf8), MB_OK | MB_ICONERROR); }
 
+// The numbers tried behind a moment whose name is taken; more backups than
+// this in one second are not made by hand.
+constexpr int kNameNumbers = 10000;
+
+std::function<void()>& BeforeNamingHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+// Where the file system has no hard links: the name is claimed by creating
+// it (which fails when it is there), then the written file is renamed over
+// the claim. False with errno EEXIST when the name is taken; false too after
+// a link() that failed for another reason than lacking hard links.
+bool ClaimAndRename(const std::string& temp, const std::string& name) {
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  const int claim = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (claim < 0) return false;
+  close(claim);
+  if (rename(temp.c_str(), name.c_str()) == 0) return true;
+  const int renameErrno = errno;
+  unlink(name.c_str());
+  errno = renameErrno == EEXIST ? EIO : renameErrno;
+  return false;
+}
+
+// A new name in folder lasts once the folder itself is synced.
+void SyncFolder(const std::string& folder) {
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  fsync(dir);
+  close(dir);
+}
+
+// The end of the item that starts at at: through its 0x1A, or the end of
+// data when no 0x1A follows. A restore sends a file item by item as this
+// cuts it.
+size_t ItemEnd(const std::vector<unsigned char>& data, size_t at) {
+  while (at < data.size() && data[at] != 0x1A) ++at;
+  return at < data.size() ? at + 1 : at;
+}
+
 bool WriteAll(int fd, const unsigned char* p, size_t n) {
   while (n > 0) {
     const ssize_t w = write(fd, p, n);
@@ -51,6 +93,16 @@ bool WriteAll(int fd, const unsigned char* p, size_t n) {
 
 }  // namespace
 
+std::string CBackupLinkWnd::FamilyPrefix(int bupTarget) {
+  switch (bupTarget) {
+    case 0: return "OX";
+    case 1: return "CX";
+    case 2: return "TX";
+    case 4: return "PX";
+    default: return {};
+  }
+}
+
 std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidget* owner) {
   if (bupTarget == 0) return std::make_unique<CBackupLinkOX>(owner);
   if (bupTarget == 1) return std::make_unique<CBackupLinkCX>(owner);
@@ -62,15 +114,16 @@ std::unique_ptr<CBackupLinkWnd> CBackupLinkWnd::MakeFamily(int bupTarget, QWidge
 CBackupLinkWnd::CBackupLinkWnd(QWidget* owner, std::string prefix, QString displayName, int delayMs)
     : CQlaLinkWnd(owner), m_prefix(std::move(prefix)), m_displayName(std::move(displayName)), m_delayMs(delayMs) {}
 
-std::string CBackupLinkWnd::BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when) {
+std::string CBackupLinkWnd::BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when,
+                                           int n) {
   const CLocalClock::CFields t = CLocalClock::FieldsAt(when);
   char stem[64];
   std::snprintf(stem, sizeof stem, "%s%4d%02d%02d%02d%02d%02d", prefix.c_str(), t.year, t.month, t.day, t.hour,
                 t.minute, t.second);
-  std::string name = folder + stem + ".buf";
-  for (int n = 0; access(name.c_str(), F_OK) == 0; ++n) name = folder + stem + std::to_string(n) + ".buf";
-  return name;
+  return folder + stem + (n < 0 ? std::string() : std::to_string(n)) + ".buf";
 }
+
+void CBackupLinkWnd::SetBeforeNamingHook(std::function<void()> hook) { BeforeNamingHook() = std::move(hook); }
 
 bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t when) {
   const std::string folder = BackupFolder();
@@ -82,10 +135,12 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
     Tell(Owner(), "ファイルのオープンに失敗しました");
     return false;
   }
-  const std::string name = BackupFileName(folder, m_prefix, when);
-  // Written beside its place, synced, then given its name.
-  const std::string temp = name + ".part";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // Written beside its place under a temporary name of its own (not *.buf,
+  // so no list shows it), synced, then linked to the first free name:
+  // link() refuses a name that is there, so a backup another suite wrote in
+  // the same second is never replaced.
+  std::string temp = folder + m_prefix + "XXXXXX.part";
+  const int fd = mkstemps(temp.data(), 5);
   if (fd < 0) {
     Tell(Owner(), "ファイルのオープンに失敗しました");
     return false;
@@ -95,13 +150,26 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
   const int writeErrno = errno;
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
-  ok = ok && rename(temp.c_str(), name.c_str()) == 0;
+  if (ok && BeforeNamingHook()) BeforeNamingHook()();
+  std::string name;
+  if (ok) {
+    ok = false;
+    for (int n = -1; n < kNameNumbers; ++n) {
+      name = BackupFileName(folder, m_prefix, when, n);
+      if (link(temp.c_str(), name.c_str()) == 0 || ClaimAndRename(temp, name)) {
+        ok = true;
+        break;
+      }
+      if (errno != EEXIST) break;
+    }
+  }
+  unlink(temp.c_str());
   if (!ok) {
-    unlink(temp.c_str());
     Tell(Owner(), writeErrno == ENOSPC ? "書き込みエラー：ディスクが一杯でないか確認してください"
                                        : "全データ保存ファイルの書き込みに失敗しました。");
     return false;
   }
+  SyncFolder(folder);
   m_written = name;
   return true;
 }
@@ -182,6 +250,13 @@ int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) 
       Tell(Owner(), "ファイルのオープンに失敗しました");
     return -11;
   }
+  // A file cut short (an interrupted copy) or damaged would become the
+  // organizer's whole data, and its previous data would be gone: only a
+  // file the family's backup could have written goes over the line.
+  if (!IsWholeBackup(m_data)) {
+    m_data.clear();
+    return -2;
+  }
   m_backupTime = backupTime;
   m_position = 0;
   m_finished = false;
@@ -207,7 +282,7 @@ int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) 
 // ---- family CX
 
 CBackupLinkCX::CBackupLinkCX(QWidget* owner)
-    : CBackupLinkWnd(owner, "CX", QStringLiteral("\xe3\x82\xb7\xe3\x83\xaa\xe3\x82\xa2\xe3\x83\xab"), 0) {
+    : CBackupLinkWnd(owner, FamilyPrefix(1), QStringLiteral("\xe3\x82\xb7\xe3\x83\xaa\xe3\x82\xa2\xe3\x83\xab"), 0) {
   SetAdapterType(LineTypeFromSettings());
 }
 
@@ -234,6 +309,11 @@ int CBackupLinkCX::RestoreSendStep() {
   const int result = Send(m_data.data() + m_position, length);
   m_position += kPiece;
   return result;
+}
+
+bool CBackupLinkCX::IsWholeBackup(const std::vector<unsigned char>& data) const {
+  // The backup ends with the block that ends the text.
+  return !data.empty() && data.back() == 0x1A;
 }
 
 // ---- family PX
@@ -291,7 +371,7 @@ bool CheckPxItem(const std::vector<unsigned char>& block) {
   return (check & 0xFFFF) == (sum & 0xFFFF);
 }
 
-CBackupLinkPX::CBackupLinkPX(QWidget* owner) : CBackupLinkWnd(owner, "PX", QStringLiteral("PCtaviro"), 0) {
+CBackupLinkPX::CBackupLinkPX(QWidget* owner) : CBackupLinkWnd(owner, FamilyPrefix(4), QStringLiteral("PCtaviro"), 0) {
   SetAdapterType(LineTypeFromSettings());
 }
 
@@ -300,13 +380,38 @@ int CBackupLinkPX::SendOk() {
   return Send(kOk, sizeof kOk);
 }
 
-int CBackupLinkPX::AcceptHeader() {
+namespace {
+const std::vector<unsigned char> kPxEnd = {'"', '"', 0x1A};
+
+// The capacity a PX header item gives the whole text (2 x S + 70), or 0
+// when the item is out of form or does not fit in it.
+size_t PxCapacity(const std::vector<unsigned char>& header) {
   std::vector<std::string> fields;
-  if (!ParsePxHeader(m_block, fields)) return -2;
+  if (!ParsePxHeader(header, fields)) return 0;
   unsigned int size = 0;
-  if (std::sscanf(fields[3].c_str(), "S %08xh", &size) != 1) return -2;
-  m_capacity = 2 * static_cast<size_t>(size) + 70;
-  if (m_block.size() > m_capacity) return -2;
+  if (std::sscanf(fields[3].c_str(), "S %08xh", &size) != 1) return 0;
+  const size_t capacity = 2 * static_cast<size_t>(size) + 70;
+  return header.size() > capacity ? 0 : capacity;
+}
+}  // namespace
+
+bool CBackupLinkPX::IsWholeBackup(const std::vector<unsigned char>& data) const {
+  size_t end = ItemEnd(data, 0);
+  const size_t capacity = PxCapacity(std::vector<unsigned char>(data.begin(), data.begin() + static_cast<long>(end)));
+  if (capacity == 0) return false;
+  for (size_t at = end; at < data.size(); at = end) {
+    end = ItemEnd(data, at);
+    if (end > capacity) return false;
+    const std::vector<unsigned char> item(data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(end));
+    if (item == kPxEnd) return end == data.size();  // nothing after the end item
+    if (!CheckPxItem(item)) return false;
+  }
+  return false;  // no end item
+}
+
+int CBackupLinkPX::AcceptHeader() {
+  m_capacity = PxCapacity(m_block);
+  if (m_capacity == 0) return -2;
   m_data.assign(m_block.begin(), m_block.end());
   m_state = 1;
   return SendOk();
@@ -315,9 +420,8 @@ int CBackupLinkPX::AcceptHeader() {
 int CBackupLinkPX::AcceptItem() {
   // The text may not pass the size the header announced.
   if (m_data.size() + m_block.size() > m_capacity) return -2;
-  static const std::vector<unsigned char> kEnd = {'"', '"', 0x1A};
   m_data.insert(m_data.end(), m_block.begin(), m_block.end());
-  if (m_block == kEnd) {
+  if (m_block == kPxEnd) {
     const std::time_t now = static_cast<std::time_t>(CLocalClock::Now());
     if (!WriteBackupFile(m_data.data(), m_data.size(), now)) return -2;
     FinishDialog(now);
@@ -341,9 +445,7 @@ int CBackupLinkWnd::SendNextItem() {
     m_finished = true;
     return 0;
   }
-  size_t end = m_position;
-  while (end < m_data.size() && m_data[end] != 0x1A) ++end;
-  if (end < m_data.size()) ++end;  // through the 0x1A
+  const size_t end = ItemEnd(m_data, m_position);
   const int result = Send(m_data.data() + m_position, end - m_position);
   m_position = end;
   return result;
@@ -384,10 +486,16 @@ long OxItemNumber(const std::vector<unsigned char>& block) {
   }
   return number;
 }
+
+// An "LXBAK" item whose number is not the one expected: the organizer has
+// started over.
+bool OxOutOfTurn(const std::vector<unsigned char>& block, long expected) {
+  return block.size() >= 5 && std::memcmp(block.data(), "LXBAK", 5) == 0 && OxItemNumber(block) != expected;
+}
 }  // namespace
 
 CBackupLinkOX::CBackupLinkOX(QWidget* owner)
-    : CBackupLinkWnd(owner, "OX", QStringLiteral("\uff75\uff99\uff8a\uff9e\uff7d\uff78"), 1000) {
+    : CBackupLinkWnd(owner, FamilyPrefix(0), QStringLiteral("\uff75\uff99\uff8a\uff9e\uff7d\uff78"), 1000) {
   SetAdapterType(1);
 }
 
@@ -432,7 +540,7 @@ int CBackupLinkOX::BackupStep() {
     m_items = items;
     m_counter = -1;
     m_state = 1;
-  } else if (m_block.size() >= 5 && std::memcmp(m_block.data(), "LXBAK", 5) == 0 && OxItemNumber(m_block) != m_counter) {
+  } else if (OxOutOfTurn(m_block, m_counter)) {
     Reset();  // out of turn: the organizer starts over with a new header
     return 0;
   }
@@ -449,6 +557,34 @@ int CBackupLinkOX::BackupStep() {
 
 int CBackupLinkOX::RestoreSendStep() { return SendNextItem(); }
 
+bool CBackupLinkOX::IsWholeBackup(const std::vector<unsigned char>& data) const {
+  // Read item by item as the backup reads its blocks: the header, then the
+  // items it announced, in turn, and nothing after the last. (A file holds
+  // one round: the backup keeps only the round that completed.)
+  std::vector<unsigned char> header;
+  long items = 0;
+  size_t at = 0;
+  for (;;) {
+    if (at >= data.size()) return false;
+    const size_t end = ItemEnd(data, at);
+    header.insert(header.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(end));
+    at = end;
+    const int read = ReadOxHeader(header, items);
+    if (read == kOxRefused) return false;
+    if (read == kOxHeader) break;
+  }
+  long counter = header.back() == 0x1A ? 0 : -1;
+  while (counter != items) {
+    if (at >= data.size()) return false;
+    const size_t end = ItemEnd(data, at);
+    const std::vector<unsigned char> item(data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(end));
+    if (OxOutOfTurn(item, counter)) return false;
+    if (item.back() == 0x1A) ++counter;
+    at = end;
+  }
+  return at == data.size();
+}
+
 // ---- family TX
 
 namespace {
@@ -461,7 +597,7 @@ size_t TxBodySize(const unsigned char* header) {
 }
 }  // namespace
 
-CBackupLinkTX::CBackupLinkTX(QWidget* owner) : CBackupLinkWnd(owner, "TX", QStringLiteral("taviro"), 0) {
+CBackupLinkTX::CBackupLinkTX(QWidget* owner) : CBackupLinkWnd(owner, FamilyPrefix(2), QStringLiteral("taviro"), 0) {
   SetAdapterType(0);
 }
 
@@ -516,9 +652,7 @@ int CBackupLinkTX::RestoreSendStep() {
   if (result != 0) return result;
   switch (m_phase) {
     case 0:
-      if (m_data.size() < kTxBody || std::memcmp(m_data.data(), "BFH", 3) != 0) return -2;
-      m_size = TxBodySize(m_data.data());
-      if (m_data.size() < kTxBody + m_size) return -2;  // the file ends before its body does
+      m_size = TxBodySize(m_data.data());  // the file was checked whole before the line opened
       m_phase = 1;
       return SendBlock(1, m_data.data(), kTxHeader);
     case 1:
@@ -550,6 +684,12 @@ int CBackupLinkTX::RestoreSendStep() {
       m_finished = true;
       return 0;
   }
+}
+
+bool CBackupLinkTX::IsWholeBackup(const std::vector<unsigned char>& data) const {
+  // Header, record and body, as the backup writes them: size + 44 bytes.
+  return data.size() >= kTxBody && std::memcmp(data.data(), "BFH", 3) == 0 &&
+         std::memcmp(data.data() + kTxHeader, "BFE", 3) == 0 && data.size() == kTxBody + TxBodySize(data.data());
 }
 
 int CBackupLinkTX::RestoreAnswerStep() {

@@ -7,12 +7,16 @@
 //   backup:  open the line; receive blocks through the family's backup step
 //            until it finishes (data complete, file written) or fails; wait
 //            for the user to close the dialog; close the line.
-//   restore: read the file whole; open the line; repeat the family's send
-//            step (after its delay) and answer step until it finishes or
-//            fails; wait for the dialog; close the line.
+//   restore: read the file whole; check it against the family's form as
+//            the backup side reads it (a cut or damaged file is refused
+//            with -2 before the line opens, the organizer untouched); open
+//            the line; repeat the family's send step (after its delay) and
+//            answer step until it finishes or fails; wait for the dialog;
+//            close the line.
 // Every failed write of the backup file is reported to the user and ends
 // the run with -2, whatever the family; a missing suite folder is such a
-// failure too.
+// failure too. A backup file never replaces another: two suites backing up
+// in the same second each keep their own file.
 //
 // Results: 0 finished, -1 memory, -2 a block out of protocol or the file
 // not written, -3 line failure, -5, -7, -8, -13 as the adapter window's,
@@ -22,6 +26,7 @@
 #include <QPointer>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +38,9 @@ class CBackupLinkWnd : public CQlaLinkWnd {
  public:
   // The family window for BupTarget, or null when there is none.
   static std::unique_ptr<CBackupLinkWnd> MakeFamily(int bupTarget, QWidget* owner);
+  // The letters that begin the names of BupTarget's backup files; empty
+  // when there is no such family.
+  static std::string FamilyPrefix(int bupTarget);
 
   int RunBackup();
   int RunRestore(const std::string& path, std::time_t backupTime);
@@ -42,8 +50,18 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   const std::string& WrittenFile() const { return m_written; }
   CBackupDialog* Dialog() const { return m_dialog; }
 
-  // The free backup file name in folder for the prefix and moment.
-  static std::string BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when);
+  // The backup file name in folder for the prefix and moment, with the
+  // number n behind the moment when n >= 0.
+  static std::string BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when,
+                                    int n = -1);
+  // Whether data is a whole backup of this family: what its backup run
+  // would have taken in, from the first byte to the last.
+  virtual bool IsWholeBackup(const std::vector<unsigned char>& data) const = 0;
+
+  // Called when a backup's data is on disk under its temporary name, just
+  // before the file takes its own name: where a test lets another suite
+  // finish its backup of the same second.
+  static void SetBeforeNamingHook(std::function<void()> hook);
 
  protected:
   CBackupLinkWnd(QWidget* owner, std::string prefix, QString displayName, int delayMs);
@@ -93,6 +111,7 @@ class CBackupLinkCX : public CBackupLinkWnd {
  protected:
   int BackupStep() override;
   int RestoreSendStep() override;
+  bool IsWholeBackup(const std::vector<unsigned char>& data) const override;
 };
 
 // Family PX: a header item of six fields (the fourth "S %08xh" gives the
@@ -109,6 +128,7 @@ class CBackupLinkPX : public CBackupLinkWnd {
   int BackupStep() override;
   int RestoreSendStep() override;
   int RestoreAnswerStep() override;
+  bool IsWholeBackup(const std::vector<unsigned char>& data) const override;
 
  private:
   int AcceptHeader();
@@ -136,6 +156,7 @@ class CBackupLinkTX : public CBackupLinkWnd {
   int BackupStep() override;
   int RestoreSendStep() override;
   int RestoreAnswerStep() override;
+  bool IsWholeBackup(const std::vector<unsigned char>& data) const override;
 
  private:
   int SendBlock(uint32_t number, const unsigned char* data, size_t length);
@@ -166,6 +187,7 @@ class CBackupLinkOX : public CBackupLinkWnd {
  protected:
   int BackupStep() override;
   int RestoreSendStep() override;
+  bool IsWholeBackup(const std::vector<unsigned char>& data) const override;
 
  private:
   void Reset();

@@ -78,6 +78,12 @@ std::unique_ptr<CBackupLinkWnd> FamilyFor(QWidget* host) {
 }
 }  // namespace
 
+std::string BackupFamilyPrefix() {
+  TRUVELPROP prop;
+  GetCommProp(&prop);
+  return CBackupLinkWnd::FamilyPrefix(prop.BupTarget);
+}
+
 int Backup(QWidget* host) {
   auto family = FamilyFor(host);
   return family ? family->RunBackup() : -15;

@@ -39,6 +39,9 @@ enum : int {
 };
 int Backup(QWidget* host);
 int Restore(QWidget* host, const std::string* path, const int32_t* backupTime);
+// The letters that begin the names of the backup files of the family that
+// BupTarget names (those a restore can send); empty when there is none.
+std::string BackupFamilyPrefix();
 
 // The partner's name: per-database setting "PDAInfo"/"UserName" (default
 // empty).

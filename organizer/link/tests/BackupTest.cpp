@@ -212,7 +212,8 @@ TEST_F(Backup, TxBlocksOutsideTheBodyAndShortFilesAreRefused) {
 }
 
 TEST_F(Backup, ARestoreOfWholePiecesEndsWithAnEmptyPiece) {
-  const std::string data(204800, 'x');
+  std::string data(204799, 'x');
+  data += '\x1A';
   const std::string path = korvtest::TestDir() + "/whole.buf";
   WriteFile(path, data);
   const int32_t when = 0;
@@ -290,7 +291,103 @@ TEST_F(Backup, OxHeadersAreReadFromTheirSizeText) {
   EXPECT_TRUE(BackupFiles().isEmpty());
 }
 
-TEST(BackupNames, AnExistingNameGetsANumberAndTheDialogUsesTheTwelveHourDial) {
+// A file cut short (an interrupted copy), damaged, of another family or
+// with more behind its end is refused before the line opens: the organizer
+// keeps what it held, the file stays as it is.
+TEST_F(Backup, ARestoreRefusesAFileOutOfItsFamilysFormAndLeavesTheOrganizerAsItWas) {
+  std::string ox = OxHeader(20);
+  for (int i = 0; i < 20; ++i) {
+    char number[4];
+    std::snprintf(number, sizeof number, "%03x", i);
+    ox += OxItem(number, "record " + std::to_string(i) + "\r\n");
+  }
+  std::string px = kPxHeader;
+  size_t tenth = 0;
+  for (int i = 1; i <= 40; ++i) {
+    if (i == 10) tenth = px.size() + 3;
+    px += PxItem("record " + std::to_string(i) + "\x1F\n");
+  }
+  const size_t pxEndOf22 = px.find("record 23") - 1;
+  px += kPxEnd;
+  std::string pxFlipped = px;
+  pxFlipped[tenth] ^= 0x01;
+  std::string oxOutOfTurn = ox;
+  oxOutOfTurn.replace(oxOutOfTurn.find("-005"), 4, "-006");
+  const std::string cx = "line 1\r\nline 2\r\n\x1A";
+  const std::string tx = TxData(1024, 1024);
+  std::string txNoRecord = tx;
+  txNoRecord[28] = 'X';
+
+  const struct {
+    const char* what;
+    int family;
+    std::string file;
+  } rows[] = {
+      {"OX cut within an item", 0, ox.substr(0, ox.size() / 2)},
+      {"OX cut at an item's end", 0, ox.substr(0, ox.size() - OxItem("013", "record 19\r\n").size())},
+      {"OX header only", 0, OxHeader(20)},
+      {"OX item out of turn", 0, oxOutOfTurn},
+      {"OX more after the last item", 0, ox + OxItem("014", "x")},
+      {"PX cut within an item", 4, px.substr(0, pxEndOf22 + 10)},
+      {"PX cut at an item's end", 4, px.substr(0, pxEndOf22)},
+      {"PX a byte of record 10 changed", 4, pxFlipped},
+      {"PX more after the end item", 4, px + PxItem("record 41")},
+      {"PX holding an OX file", 4, OxHeader(1) + OxItem("000", "a")},
+      {"CX cut", 1, cx.substr(0, cx.size() - 1)},
+      {"CX empty", 1, ""},
+      {"TX short of its body", 2, tx.substr(0, tx.size() - 1)},
+      {"TX longer than its body", 2, tx + "x"},
+      {"TX without its record", 2, txNoRecord},
+  };
+  const std::string path = korvtest::TestDir() + "/chosen.buf";
+  const std::string before = "the organizer's data as it was";
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetTarget(r.family);
+    WriteFile(path, r.file);
+    WriteFile(organizer, before);
+    const int32_t when = 0;
+    EXPECT_EQ(Restore(nullptr, &path, &when), kBackupOutOfForm);
+    EXPECT_EQ(ReadFile(organizer), before);
+    EXPECT_EQ(ReadFile(path), r.file);
+  }
+  // The same files whole go over (an OX file of twenty items would take
+  // twenty seconds at the organizer's pace; its whole restore is below).
+  const struct {
+    int family;
+    const std::string& file;
+  } whole[] = {{4, px}, {1, cx}, {2, tx}};
+  for (const auto& w : whole) {
+    SCOPED_TRACE(w.family);
+    SetTarget(w.family);
+    WriteFile(path, w.file);
+    RestoreFrom(path);
+    EXPECT_EQ(ReadFile(organizer), w.file);
+  }
+}
+
+// Two suites backing up in the same second: the other suite's file, named
+// while this one's was being written, is kept, and this one takes the next
+// name.
+TEST_F(Backup, ABackupNeverReplacesAFileOfTheSameSecond) {
+  const std::string data = "line 1\r\nline 2\r\n\x1A";
+  WriteFile(organizer, data);
+  const std::string other = root + "Backup/CX20310801003000.buf";
+  CBackupLinkWnd::SetBeforeNamingHook([&] { WriteFile(other, "the other suite's backup\x1A"); });
+  {
+    korvtest::CClockScope clock("JST-9", 1943278200);
+    EXPECT_EQ(::Backup(nullptr), 0);
+  }
+  CBackupLinkWnd::SetBeforeNamingHook(nullptr);
+  EXPECT_EQ(BackupFiles(), (QStringList{"CX20310801003000.buf", "CX203108010030000.buf"}));
+  EXPECT_EQ(ReadFile(other), "the other suite's backup\x1A");
+  EXPECT_EQ(ReadFile(root + "Backup/CX203108010030000.buf"), data);
+  EXPECT_TRUE(boxes.empty());
+  // Nothing of the write is left beside them.
+  EXPECT_EQ(QDir(QString::fromStdString(root + "Backup")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(BackupNames, ANameCarriesTheMomentAndANumberAndTheDialogUsesTheTwelveHourDial) {
   const std::string folder = korvtest::TestDir() + "/";
   std::tm t{};
   t.tm_year = 98;
@@ -302,8 +399,7 @@ TEST(BackupNames, AnExistingNameGetsANumberAndTheDialogUsesTheTwelveHourDial) {
   t.tm_isdst = -1;
   const std::time_t when = mktime(&t);
   EXPECT_EQ(CBackupLinkWnd::BackupFileName(folder, "CX", when), folder + "CX19980703140509.buf");
-  WriteFile(folder + "CX19980703140509.buf", "");
-  EXPECT_EQ(CBackupLinkWnd::BackupFileName(folder, "CX", when), folder + "CX199807031405090.buf");
+  EXPECT_EQ(CBackupLinkWnd::BackupFileName(folder, "CX", when, 0), folder + "CX199807031405090.buf");
 
   t.tm_hour = 13;
   t.tm_min = 7;
@@ -312,24 +408,33 @@ TEST(BackupNames, AnExistingNameGetsANumberAndTheDialogUsesTheTwelveHourDial) {
   EXPECT_EQ(CBackupDialog::FormatTime(mktime(&t)), QStringLiteral("1998年 7月 3日午後 0時 7分"));
 }
 
-TEST(BackupFiles, OnlyPlainBackupFilesOfTheFolderAreListedAndTaken) {
+TEST(BackupFiles, OnlyPlainBackupFilesOfTheFolderAndTheFamilyAreListedAndTaken) {
   const std::string folder = korvtest::TestDir() + "/Backup/";
   const std::string outside = korvtest::TestDir() + "/outside.buf";
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   WriteFile(outside, "secret");
   WriteFile(folder + "PX20310801003000.buf", "new");
   WriteFile(folder + "CX199807031405090.buf", "old");
+  WriteFile(folder + "OX20310801003000.buf", "another family");
+  WriteFile(folder + "CXA20310801003000.buf", "another family");
   WriteFile(folder + "CX20310801003000.buf.part", "half written");
   WriteFile(folder + "notes.txt", "x");
   ASSERT_EQ(mkdir((folder + "dir.buf").c_str(), 0700), 0);
   ASSERT_EQ(symlink(outside.c_str(), (folder + "TX20400101000000.buf").c_str()), 0);
   ASSERT_EQ(symlink("../outside.buf", (folder + "up.buf").c_str()), 0);
 
-  const std::vector<CBackupFile> files = ListBackupFiles(folder);
+  WriteFile(folder + "CX20310801003000.buf", "new");
+
+  const std::vector<CBackupFile> files = ListBackupFiles(folder, "CX");
   ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(files[0].name, "PX20310801003000.buf");  // newest first
+  EXPECT_EQ(files[0].name, "CX20310801003000.buf");  // newest first
   EXPECT_EQ(files[0].when, 1943278200);              // 2031-08-01 00:30:00 in Japan
   EXPECT_EQ(files[1].name, "CX199807031405090.buf");
+  const std::vector<CBackupFile> px = ListBackupFiles(folder, "PX");
+  ASSERT_EQ(px.size(), 1u);
+  EXPECT_EQ(px[0].name, "PX20310801003000.buf");
+  EXPECT_TRUE(ListBackupFiles(folder, "TX").empty());  // its one name is a link out of the folder
+  EXPECT_TRUE(ListBackupFiles(folder, "").empty());
 
   const struct {
     const char* name;
