@@ -8,14 +8,19 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QStyle>
 
 #include <string>
 
 namespace {
 
+// The largest size the launcher shows an icon at (its large icons); the
+// small ones are drawn from it.
+constexpr int kShownIconSide = 32;
+
 QIcon ImageIcon(const QString& path) {
-  const QImage image = DecodedIconFile(path.toStdString());
+  const QImage image = DecodedIconFile(path.toStdString(), QSize(kShownIconSide, kShownIconSide));
   if (image.isNull()) return {};
   return QIcon(QPixmap::fromImage(image));
 }

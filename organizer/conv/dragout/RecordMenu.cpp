@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
+#include <QSize>
+#include <QStyle>
 
 #include <algorithm>
 #include <cctype>
@@ -65,13 +67,17 @@ CRecordMenuChoice ShowRecordMenu(QWidget* owner, const QPoint& at, const std::st
       continue;
     }
     QMenu* sendTo = menu.addMenu(QString::fromStdString(item.text));
+    // A menu draws its icons at the style's small size.
+    const int side = qRound(sendTo->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, sendTo) *
+                            sendTo->devicePixelRatioF());
     for (const CRecordSendToItem& target : built.sendTo) {
       const QString icon = QString::fromStdString(target.icon);
       // A path names a file anybody may have written (the entry is the
-      // user's): it is decoded within a picture's bound, never by the icon
-      // itself. A name is one of the system's theme icons.
+      // user's): it is decoded within a picture's bound at the size the
+      // menu shows it, never by the icon itself and never whole. A name is
+      // one of the system's theme icons.
       const QIcon shown = icon.startsWith(QLatin1Char('/'))
-                              ? QIcon(QPixmap::fromImage(DecodedIconFile(target.icon)))
+                              ? QIcon(QPixmap::fromImage(DecodedIconFile(target.icon, QSize(side, side))))
                               : QIcon::fromTheme(icon);
       sendTo->addAction(shown, QString::fromStdString(target.name))->setData(target.id);
     }
