@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <set>
+
 namespace morvittest {
 namespace {
 
@@ -466,8 +468,9 @@ QByteArray TallIconFile() {
 }
 
 // Many entries naming that file, their own or through their program's
-// application entry, keep an icon's worth each: what the launcher holds
-// is bounded by the icons it shows, not by the size their file declares.
+// application entry, keep an icon's worth each, and the same icon at that:
+// what the launcher holds is bounded by the icons it shows, not by the
+// size their file declares nor by how many entries name it.
 TEST_F(MorvitWindow, EntriesNamingAGiantIconHoldOnlyIconsWorth) {
   const std::string icon = Under("icons/tall.bmp");
   const QByteArray tall = TallIconFile();
@@ -490,8 +493,10 @@ TEST_F(MorvitWindow, EntriesNamingAGiantIconHoldOnlyIconsWorth) {
   ASSERT_GE(v->Model()->rowCount(), 9);
   const int side = v->CurrentView()->iconSize().width();
   qint64 held = 0;
+  std::set<qint64> icons;
   for (int row = 0; row < v->Model()->rowCount(); ++row) {
     const QIcon shown = v->Model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+    icons.insert(shown.cacheKey());
     const QList<QSize> sizes = shown.availableSizes();
     ASSERT_FALSE(sizes.isEmpty()) << row;
     for (const QSize& size : sizes) {
@@ -504,6 +509,7 @@ TEST_F(MorvitWindow, EntriesNamingAGiantIconHoldOnlyIconsWorth) {
     EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(255, 165, 0)) << row;
   }
   EXPECT_LE(held, qint64{v->Model()->rowCount()} * side * side * 4);
+  EXPECT_EQ(icons.size(), 1u);
 }
 
 TEST_F(MorvitWindow, RenamingInEveryViewTakesTheNameWithoutEditorWarnings) {

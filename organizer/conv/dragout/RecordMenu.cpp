@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 
 namespace {
@@ -70,15 +71,22 @@ CRecordMenuChoice ShowRecordMenu(QWidget* owner, const QPoint& at, const std::st
     // A menu draws its icons at the style's small size.
     const int side = qRound(sendTo->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, sendTo) *
                             sendTo->devicePixelRatioF());
+    std::map<std::string, QIcon> files;  // targets naming one file share its icon
     for (const CRecordSendToItem& target : built.sendTo) {
       const QString icon = QString::fromStdString(target.icon);
       // A path names a file anybody may have written (the entry is the
       // user's): it is decoded within a picture's bound at the size the
       // menu shows it, never by the icon itself and never whole. A name is
       // one of the system's theme icons.
-      const QIcon shown = icon.startsWith(QLatin1Char('/'))
-                              ? QIcon(QPixmap::fromImage(DecodedIconFile(target.icon, QSize(side, side))))
-                              : QIcon::fromTheme(icon);
+      QIcon shown;
+      if (!icon.startsWith(QLatin1Char('/'))) {
+        shown = QIcon::fromTheme(icon);
+      } else if (const auto made = files.find(target.icon); made != files.end()) {
+        shown = made->second;
+      } else {
+        shown = QIcon(QPixmap::fromImage(DecodedIconFile(target.icon, QSize(side, side))));
+        files.emplace(target.icon, shown);
+      }
       sendTo->addAction(shown, QString::fromStdString(target.name))->setData(target.id);
     }
   }
