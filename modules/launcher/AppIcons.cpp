@@ -8,23 +8,32 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QStyle>
 
 #include <string>
 
 namespace {
 
-QIcon ImageIcon(const QString& path) {
-  const QImage image = DecodedIconFile(path.toStdString());
-  if (image.isNull()) return {};
-  return QIcon(QPixmap::fromImage(image));
-}
+// The largest size the launcher shows an icon at (its large icons); the
+// small ones are drawn from it.
+constexpr int kShownIconSide = 32;
 
 }  // namespace
+
+QIcon CAppIconCache::ImageIcon(const QString& path) {
+  const auto it = m_fileIcons.constFind(path);
+  if (it != m_fileIcons.constEnd()) return *it;
+  const QImage image = DecodedIconFile(path.toStdString(), QSize(kShownIconSide, kShownIconSide));
+  const QIcon icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+  m_fileIcons.insert(path, icon);
+  return icon;
+}
 
 void CAppIconCache::SetDesktopIcons(std::unordered_map<std::string, std::string> desktopIcons) {
   m_desktopIcons = std::move(desktopIcons);
   m_cache.clear();
+  m_fileIcons.clear();
 }
 
 QIcon CAppIconCache::IconOf(const CAppEntry& entry) {
@@ -38,7 +47,7 @@ QIcon CAppIconCache::IconOf(const CAppEntry& entry) {
   return icon;
 }
 
-QIcon CAppIconCache::Find(const CAppEntry& entry) const {
+QIcon CAppIconCache::Find(const CAppEntry& entry) {
   if (!entry.iconFile.empty()) {
     const QIcon icon = ImageIcon(QString::fromStdString(AppLocalPath(entry.iconFile)));
     if (!icon.isNull()) return icon;

@@ -67,15 +67,39 @@ struct CBmpLayout {
   uint64_t pixels = 0;  // where the pixel data begins
 };
 
+// Whether any pixel of an uncompressed bitmap with masks has a bit of the
+// alpha mask set; its rows begin at pixels. Rows the bytes do not hold are
+// not looked at (the decode refuses the picture anyway).
+bool SomeAlpha(const unsigned char* d, size_t n, const CBmpHeader& h, uint64_t pixels, uint32_t mask) {
+  const uint64_t bytes = h.bits / 8;
+  const uint64_t stride = (static_cast<uint64_t>(h.width) * h.bits + 31) / 32 * 4;
+  const uint64_t width = static_cast<uint64_t>(h.width);
+  for (uint64_t y = 0; y < static_cast<uint64_t>(h.height); ++y) {
+    const uint64_t row = pixels + y * stride;
+    if (row > n || n - row < width * bytes) return false;
+    const unsigned char* in = d + row;
+    for (uint64_t x = 0; x < width; ++x, in += bytes) {
+      uint32_t c = in[0] | (in[1] << 8);
+      if (bytes > 2) c |= static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
+      if (c & mask) return true;
+    }
+  }
+  return false;
+}
+
 // The colour table or the masks after the header, and where the pixels
 // begin: at the header's offset, or right after these when it points
 // inside them.
 bool ReadLayout(const unsigned char* d, size_t n, const CBmpHeader& h, CBmpLayout& layout) {
   uint64_t at = kFileHeader + h.headerSize;
   if (h.bits <= 8) {
-    const uint32_t count = h.coloursUsed ? h.coloursUsed : 1u << h.bits;
+    uint32_t count = h.coloursUsed ? h.coloursUsed : 1u << h.bits;
     if (count > 256) return false;
     const uint32_t entry = h.headerSize == 12 ? 3 : 4;
+    // The first header has no count of colours: a table shorter than the
+    // depth's runs up to where the header puts the pixels.
+    if (h.headerSize == 12 && h.offset >= at)
+      count = static_cast<uint32_t>(std::min<uint64_t>(count, (h.offset - at) / entry));
     if (at + uint64_t{count} * entry > n) return false;
     // An index past the table shows black, as the toolkit's conversion of a
     // palette picture gave it; a one-bit picture of one colour shows white
@@ -96,8 +120,10 @@ bool ReadLayout(const unsigned char* d, size_t n, const CBmpHeader& h, CBmpLayou
         !CChannel::Make(Le32(d + masks + 8), layout.blue) ||
         !CChannel::Make(alpha ? Le32(d + masks + 12) : 0, layout.alpha))
       return false;
-    layout.seeThrough = layout.alpha.mask != 0;
     at = std::max<uint64_t>(at, masks + 12);
+    // An alpha that is zero in every pixel was never written: the picture
+    // is opaque, as other programs show it, not wholly see-through.
+    layout.seeThrough = layout.alpha.mask != 0 && SomeAlpha(d, n, h, std::max<uint64_t>(at, h.offset), layout.alpha.mask);
   } else if (h.bits == 16) {
     CChannel::Make(0x7C00, layout.red);
     CChannel::Make(0x03E0, layout.green);
@@ -180,7 +206,7 @@ EPictureRead CBmpDecode::Rows(CPictureDevice& device, CPictureRows& rows) {
   const auto height = static_cast<uint64_t>(m_h.height);
   for (uint64_t y = 0; y < height; ++y) {
     if (!Step()) return EPictureRead::Stopped;
-    if (!Count(static_cast<uint64_t>(m_h.width))) return EPictureRead::Refused;
+    if (!Count(static_cast<uint64_t>(m_h.width) + 1)) return EPictureRead::Refused;
     const uint64_t at = m_layout.pixels + (m_h.topDown ? y : height - 1 - y) * stride;
     if (!device.seek(static_cast<qint64>(at))) return EPictureRead::Failed;
     const qint64 got = device.read(reinterpret_cast<char*>(stored.data()), static_cast<qint64>(stride));
@@ -211,7 +237,9 @@ EPictureRead CBmpDecode::Paint(CPicturePieces& in, unsigned char* indices) {
     return true;
   };
   unsigned char b = 0, c = 0;
+  // Each row the runs go into is counted once, as it is entered.
   if (!Step()) return EPictureRead::Stopped;
+  if (!Count(1)) return EPictureRead::Refused;
   while (y < height) {
     if (!in.Next(b) || !in.Next(c)) break;
     if (b > 0) {
@@ -233,6 +261,7 @@ EPictureRead CBmpDecode::Paint(CPicturePieces& in, unsigned char* indices) {
       for (; dy > 0 && y < height; --dy) {
         ++y;
         if (!Step()) return EPictureRead::Stopped;
+        if (y < height && !Count(1)) return EPictureRead::Refused;
       }
       continue;
     }
@@ -260,7 +289,7 @@ EPictureRead CBmpDecode::Runs(CPictureDevice& device, CPictureRows& rows) {
   if (painted != EPictureRead::Made) return painted;
   for (uint64_t y = 0; y < height; ++y) {
     if (!Step()) return EPictureRead::Stopped;
-    if (!Count(width)) return EPictureRead::Refused;
+    if (!Count(width + 1)) return EPictureRead::Refused;
     const unsigned char* row = indices.get() + (m_h.topDown ? y : height - 1 - y) * width;
     QRgb* out = rows.Row();
     for (uint64_t x = 0; x < width; ++x) out[x] = m_layout.colours[row[x]];
@@ -282,8 +311,10 @@ bool ReadBmpSize(const QByteArray& bytes, QSize& size) {
 }
 
 uint64_t BmpWork(const CBmpHeader& h) {
-  const uint64_t pixels = static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height);
-  return RunLength(h) ? 2 * pixels : pixels;
+  // Each row is priced as one more pixel, whatever its width: a picture one
+  // pixel wide and millions high costs its rows, not only its pixels.
+  const uint64_t units = (static_cast<uint64_t>(h.width) + 1) * static_cast<uint64_t>(h.height);
+  return RunLength(h) ? 2 * units : units;
 }
 
 uint64_t BmpHeld(const CBmpHeader& h, const QSize& into) {

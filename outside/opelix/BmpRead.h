@@ -16,11 +16,14 @@
 // black, or white for the second colour of a one-colour bitmap), 8 and 4
 // bits run-length coded (pixels the runs leave out take the first colour),
 // 16 bits (five a channel) and 24 and 32 bits (alpha ignored), and 16 and
-// 32 bits with masks, the alpha mask of the later headers honoured; each
-// channel of a mask scaled as the toolkit's reader scaled it.
+// 32 bits with masks, the alpha mask of the later headers honoured unless
+// it is zero in every pixel (then the picture is opaque); each channel of
+// a mask scaled as the toolkit's reader scaled it. A bitmap with the first
+// (12-byte) header takes its pixels where the header puts them, its colour
+// table as long as the room before them.
 //
-// Every pixel is counted against the decode's budget before it is made
-// (PictureRead.h); the bytes it will hold are worked out from the header
+// Every pixel, and every row as one more, is counted against the decode's
+// budget before it is made (PictureRead.h); the bytes it will hold are worked out from the header
 // before they are asked for. The pixels are read through the same stoppable device as
 // every other format's bytes (PictureDevice.h); before each row the decode
 // calls the row hook and asks the thread's stop flag (PictureStop.h).
@@ -38,9 +41,9 @@ struct CBmpHeader;
 bool ReadBmpSize(const QByteArray& bytes, QSize& size);
 
 // What decoding the bitmap of that header into into costs, counted alike
-// by the forecast and the decoder: its pixels made (a run-length bitmap's
-// twice: painted from its runs, then made into rows), and the bytes held at
-// once.
+// by the forecast and the decoder: its pixels made and its rows gone
+// through, a row counting as one pixel (a run-length bitmap's twice:
+// painted from its runs, then made into rows), and the bytes held at once.
 uint64_t BmpWork(const CBmpHeader& header);
 uint64_t BmpHeld(const CBmpHeader& header, const QSize& into);
 

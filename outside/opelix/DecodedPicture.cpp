@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
+#include <QSize>
 
 namespace {
 
@@ -25,10 +27,31 @@ QImage DecodedPicture(const QByteArray& bytes) {
   return PlainPicture(bytes);
 }
 
-QImage DecodedIconFile(const std::string& path) {
+QImage DecodedIconFile(const std::string& path, const QSize& shown) {
+  if (!shown.isValid() || shown.isEmpty()) return {};
   // The list names the file: it may be a FIFO or a giant, which a reader
   // opened on the path would wait on or read whole.
-  std::string bytes;
-  if (ReadInputFile(path, kLargestIconFile, &bytes) != InputFileStatus::Read) return {};
-  return DecodedPicture(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  std::string read;
+  if (ReadInputFile(path, kLargestIconFile, &read) != InputFileStatus::Read || read.empty()) return {};
+  const auto* data = reinterpret_cast<const unsigned char*>(read.data());
+  // A few bytes may declare millions of pixels within the bound: decoded as
+  // a thumbnail, only the shown size is ever held.
+  COpelix picture;
+  if (const QImage* fitted = picture.LoadThumbNail(data, read.size(), QRect(QPoint(0, 0), shown), COpelix::kFitKeepAspect)) {
+    QRect own;
+    if (!picture.GetFirstSize(own)) return {};
+    const bool fits = own.width() <= shown.width() && own.height() <= shown.height();
+    // A small icon is drawn as its file holds it, not blown up.
+    if (fits && own.size() != fitted->size()) {
+      const QImage* whole = picture.Load(data, read.size());
+      return whole ? *whole : QImage();
+    }
+    return *fitted;
+  }
+  if (COpelix::KnowsPicture(data, read.size())) return {};
+  // The small formats decode through no more than their bytes; only the
+  // shrunk picture is kept.
+  const QImage plain = PlainPicture(QByteArray::fromRawData(read.data(), static_cast<qsizetype>(read.size())));
+  if (plain.isNull() || (plain.width() <= shown.width() && plain.height() <= shown.height())) return plain;
+  return plain.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -9,6 +9,7 @@
 
 class QByteArray;
 class QImage;
+class QSize;
 
 // The picture in bytes: JPEG, PNG, BMP and GIF through the door; the small
 // formats icons come in (XPM, ICO and the like) within the same bound
@@ -17,6 +18,10 @@ class QImage;
 QImage DecodedPicture(const QByteArray& bytes);
 
 // The picture in an icon file a list names (a launcher entry's, a send-to
-// target's): read only when it is a regular file of an icon's size at
-// most, then decoded as DecodedPicture does. A null image otherwise.
-QImage DecodedIconFile(const std::string& path);
+// target's), at the size it is shown: read only when it is a regular file
+// of an icon's size at most, then fitted into shown (keeping its aspect
+// ratio) as it decodes, so that the icon a list keeps costs an icon's
+// pixels whatever size its file declares. A picture that already fits is
+// kept at its own size. A null image when the file holds no picture, or
+// one past the bound.
+QImage DecodedIconFile(const std::string& path, const QSize& shown);

@@ -6,7 +6,6 @@
 #include "PictureDevice.h"
 #include "PictureStop.h"
 
-#include <QImageReader>
 #include <QtEndian>
 
 #include <algorithm>
@@ -227,13 +226,6 @@ void CmykRowToRgb(const JSAMPLE* in, QRgb* out, int width) {
   }
 }
 
-bool FitsReaderLimit(const QSize& size, int bytesPerPixel) {
-  const int limit = QImageReader::allocationLimit();
-  if (limit <= 0) return true;
-  return static_cast<uint64_t>(size.width()) * static_cast<uint64_t>(size.height()) * bytesPerPixel <=
-         static_cast<uint64_t>(limit) << 20;
-}
-
 // What the decode set up in info will hold at once, as the forecast counts
 // it: the picture's bytes, its output at 32 bits a pixel, and when it has
 // more than one scan a coefficient for every block of every component
@@ -263,7 +255,9 @@ EPictureRead Decode(CJpegRun& run, const QSize& atLeast, const CPictureBounds& b
                    static_cast<int>(std::min<JDIMENSION>(info.image_height, INT_MAX)));
   const QSize out = JpegScaledSize(size, atLeast);
   info.scale_num = 8;
-  for (unsigned n = 1; n < 8; ++n) {
+  // A picture at its own size is decoded by the full transform: a small
+  // one gives the same size at 7/8 too, every pixel a little off.
+  for (unsigned n = 1; n < 8 && out != size; ++n) {
     if (ScaledBy(size, n) == out) {
       info.scale_num = n;
       break;
@@ -283,7 +277,9 @@ EPictureRead Decode(CJpegRun& run, const QSize& atLeast, const CPictureBounds& b
   // what is held.
   if (HeldBy(info, bytes) > bounds.held) return EPictureRead::Refused;
   const QSize made(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-  if (made.isEmpty() || !FitsReaderLimit(made, 4)) return EPictureRead::Failed;
+  // Held to the bound above, as every decoder is, not to the image
+  // reader's own smaller limit: a camera photo decodes whole.
+  if (made.isEmpty()) return EPictureRead::Failed;
   run.image = QImage(made, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   if (run.image.isNull()) return EPictureRead::Failed;
   if (cmyk) run.row.resize(static_cast<size_t>(made.width()) * 4);

@@ -1,6 +1,7 @@
 // The address list driven as a person would, through the host double, with
 // what it shows and what reached the database checked from outside.
 #include "AddressApp.h"
+#include "BmpBytes.h"
 #include "AddressAppInfo.h"
 #include "AddressListCommands.h"
 #include "AddressListCtrl.h"
@@ -54,6 +55,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QLineEdit>
@@ -1024,6 +1026,50 @@ TEST_F(AddressListWindow, ASendToIconPastThePictureBoundIsNotDecoded) {
   const CJpegWork work = LastJpegWork();
   EXPECT_EQ(work.done, 1u);  // refused before any decoder went through it
   EXPECT_EQ(work.budget, 1u);
+}
+
+// A send-to target's icon file of a few bytes that declares a bitmap of
+// 2 x 1,000,000 pixels (within every bound of a picture) shows in the
+// menu, held at the size the menu draws its icons, not at the file's.
+TEST_F(AddressListWindow, ASendToIconIsHeldAtTheSizeTheMenuShowsIt) {
+  Put({{"阿部", "あべ"}});
+  const std::string folder = SendToFolder();
+  std::filesystem::create_directories(folder);
+  opelixtest::CBmpShape shape;
+  shape.bits = 8;
+  shape.compression = 1;
+  shape.colours = {qRgb(255, 165, 0), qRgb(255, 165, 0)};
+  QByteArray tall = opelixtest::BmpFile(2, 1, shape, [](int, int) { return 0u; });
+  opelixtest::bmpdetail::Put(tall, 22, 1000000, 4);  // rows the runs leave out take the first colour
+  std::ofstream(folder + "/tall.bmp", std::ios::binary).write(tall.constData(), tall.size());
+  for (const char* target : {"a", "b", "c"})
+    std::ofstream(folder + "/" + target + ".desktop") << "[Desktop Entry]\nType=Application\nName=" << target
+                                                      << "\nExec=true %f\nIcon=" << folder << "/tall.bmp\n";
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ClickRow(v, 0);
+  std::map<QString, QList<QSize>> held;  // target: the sizes its icon holds
+  int side = 0;
+  korvtest::WhenMenuShown([&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (!a->menu()) continue;
+      side = a->menu()->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, a->menu());
+      for (QAction* target : a->menu()->actions()) held[target->text()] = target->icon().availableSizes();
+    }
+    menu->close();
+  });
+  QAbstractItemView* view = v->List()->GetView();
+  const int column = view->model()->columnCount() > 2 ? 2 : 0;
+  ASSERT_TRUE(ClickOn(view->viewport(), view->visualRect(view->model()->index(0, column)).center(), Qt::RightButton));
+  ASSERT_EQ(held.size(), 3u);
+  ASSERT_GT(side, 0);
+  for (const auto& [target, sizes] : held) {
+    ASSERT_FALSE(sizes.isEmpty()) << target.toStdString() << " shows no icon";
+    for (const QSize& size : sizes) {
+      EXPECT_LE(size.width(), side) << target.toStdString();
+      EXPECT_LE(size.height(), side) << target.toStdString();
+    }
+  }
 }
 
 TEST_F(AddressListWindow, TheCategoryBoxTheCompanyFieldAndTheListShowTheirBalloons) {

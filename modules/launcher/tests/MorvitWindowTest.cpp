@@ -1,6 +1,7 @@
 // The launcher window driven as a person would: what it shows, what it
 // starts, what it asks, and what reached APPDATA.DAT and the profile.
 #include "AppNameDelegate.h"
+#include "BmpBytes.h"
 #include "AppNames.h"
 #include "AppSettingsDlg.h"
 #include "ChildProcess.h"
@@ -29,6 +30,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <set>
 
 namespace morvittest {
 namespace {
@@ -475,6 +478,66 @@ TEST_F(MorvitWindow, APaletteIconFileShowsItsColour) {
     const int side = view->iconSize().width();
     EXPECT_GE(orange, side * side * 3 / 4 * 9 / 10) << side;
   }
+}
+
+// A run-length bitmap of a few bytes declaring 2 x 1,000,000 pixels, each
+// of them orange: within every bound of a picture, megabytes when decoded
+// whole.
+QByteArray TallIconFile() {
+  opelixtest::CBmpShape shape;
+  shape.bits = 8;
+  shape.compression = 1;
+  shape.colours = {qRgb(255, 165, 0), qRgb(255, 165, 0)};
+  QByteArray bytes = opelixtest::BmpFile(2, 1, shape, [](int, int) { return 0u; });
+  // One row of runs, then rows left out (the first colour) up to the end:
+  // the runs say one row, the header a million.
+  opelixtest::bmpdetail::Put(bytes, 22, 1000000, 4);
+  return bytes;
+}
+
+// Many entries naming that file, their own or through their program's
+// application entry, keep an icon's worth each, and the same icon at that:
+// what the launcher holds is bounded by the icons it shows, not by the
+// size their file declares nor by how many entries name it.
+TEST_F(MorvitWindow, EntriesNamingAGiantIconHoldOnlyIconsWorth) {
+  const std::string icon = Under("icons/tall.bmp");
+  const QByteArray tall = TallIconFile();
+  WriteFile(icon, std::string(tall.constData(), static_cast<size_t>(tall.size())));
+  CAppList entries;
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "tall" + std::to_string(i);
+    entries.push_back(CAppEntry{0, 0, name, Utf8ToCp932(icon), MakeProgram(Under("bin/" + name)), ""});
+  }
+  MakeProgram(Under("bin/viewer"));
+  WriteFile(Under("home/applications/viewer.desktop"), DesktopText("viewer %f", "Icon=" + icon + "\n"));
+  entries.push_back(CAppEntry{0, 0, "viewer", "", Under("bin/viewer"), ""});
+  Seed(entries);
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), kCmdLargeIcons, &why)) << why.toStdString();
+  QApplication::processEvents();
+  v->CurrentView()->viewport()->grab();  // every icon painted
+  ASSERT_GE(v->Model()->rowCount(), 9);
+  const int side = v->CurrentView()->iconSize().width();
+  qint64 held = 0;
+  std::set<qint64> icons;
+  for (int row = 0; row < v->Model()->rowCount(); ++row) {
+    const QIcon shown = v->Model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+    icons.insert(shown.cacheKey());
+    const QList<QSize> sizes = shown.availableSizes();
+    ASSERT_FALSE(sizes.isEmpty()) << row;
+    for (const QSize& size : sizes) {
+      EXPECT_LE(size.width(), side) << row;
+      EXPECT_LE(size.height(), side) << row;
+      held += qint64{size.width()} * size.height() * 4;
+    }
+    // It is that picture, made small: orange, 1 x 32.
+    const QImage image = shown.pixmap(sizes.front()).toImage();
+    EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(255, 165, 0)) << row;
+  }
+  EXPECT_LE(held, qint64{v->Model()->rowCount()} * side * side * 4);
+  EXPECT_EQ(icons.size(), 1u);
 }
 
 TEST_F(MorvitWindow, RenamingInEveryViewTakesTheNameWithoutEditorWarnings) {

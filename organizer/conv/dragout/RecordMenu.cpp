@@ -11,8 +11,11 @@
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
+#include <QSize>
+#include <QStyle>
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 
 namespace {
@@ -65,14 +68,25 @@ CRecordMenuChoice ShowRecordMenu(QWidget* owner, const QPoint& at, const std::st
       continue;
     }
     QMenu* sendTo = menu.addMenu(QString::fromStdString(item.text));
+    // A menu draws its icons at the style's small size.
+    const int side = qRound(sendTo->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, sendTo) *
+                            sendTo->devicePixelRatioF());
+    std::map<std::string, QIcon> files;  // targets naming one file share its icon
     for (const CRecordSendToItem& target : built.sendTo) {
       const QString icon = QString::fromStdString(target.icon);
       // A path names a file anybody may have written (the entry is the
-      // user's): it is decoded within a picture's bound, never by the icon
-      // itself. A name is one of the system's theme icons.
-      const QIcon shown = icon.startsWith(QLatin1Char('/'))
-                              ? QIcon(QPixmap::fromImage(DecodedIconFile(target.icon)))
-                              : QIcon::fromTheme(icon);
+      // user's): it is decoded within a picture's bound at the size the
+      // menu shows it, never by the icon itself and never whole. A name is
+      // one of the system's theme icons.
+      QIcon shown;
+      if (!icon.startsWith(QLatin1Char('/'))) {
+        shown = QIcon::fromTheme(icon);
+      } else if (const auto made = files.find(target.icon); made != files.end()) {
+        shown = made->second;
+      } else {
+        shown = QIcon(QPixmap::fromImage(DecodedIconFile(target.icon, QSize(side, side))));
+        files.emplace(target.icon, shown);
+      }
       sendTo->addAction(shown, QString::fromStdString(target.name))->setData(target.id);
     }
   }

@@ -188,7 +188,116 @@ TEST(BmpRuns, PixelsLeftOutTakeTheFirstColourAndRunsStopAtTheRowsEnd) {
   }
 }
 
+// A bitmap with the first (12-byte) header has no count of colours: a
+// table shorter than its depth's runs up to where the header puts the
+// pixels, which are taken there.
+TEST(BmpAsOtherProgramsShowIt, AnOldestHeaderWithAShortTableTakesItsPixelsWhereTheHeaderSays) {
+  const struct {
+    int bits, colours;
+  } cases[] = {{8, 16}, {8, 1}, {4, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.colours << " colours");
+    CBmpShape shape = Shape(c.bits, 0, 12);
+    shape.colours = BmpColours(c.colours);
+    const auto index = [&](int x, int y) { return static_cast<uint32_t>((x + 3 * y) % c.colours); };
+    const QByteArray bytes = BmpFile(21, 13, shape, index);
+    ASSERT_EQ(static_cast<int>(static_cast<unsigned char>(bytes[10])), 14 + 12 + 3 * c.colours);
+    COpelix opelix;
+    ASSERT_NE(LoadWhole(opelix, bytes), nullptr);
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < 21; ++x) ASSERT_EQ(opelix.Image().pixel(x, y), shape.colours[index(x, y)]) << x << ", " << y;
+  }
+}
+
+// Where the alpha mask is zero in every pixel, the writer kept no alpha:
+// the picture is shown opaque in its colours, whole and as a thumbnail,
+// not wholly see-through. One alpha value set keeps it see-through.
+TEST(BmpAsOtherProgramsShowIt, AnAlphaMaskZeroInEveryPixelIsOpaque) {
+  struct Case {
+    const char* name;
+    int bits, headerSize;
+    uint32_t masks[4];
+  } const cases[] = {
+      {"32BitsFourthHeader", 32, 108, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}},
+      {"32BitsFifthHeader", 32, 124, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}},
+      {"16Bits56ByteHeader", 16, 56, {0x0F00, 0x00F0, 0x000F, 0xF000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBmpShape shape = Masked(c.bits, c.headerSize, c.masks[0], c.masks[1], c.masks[2], c.masks[3]);
+    const uint32_t colourBits = c.masks[0] | c.masks[1] | c.masks[2];
+    const auto colour = [&](int x, int y) { return NoiseBits(32)(x, y) & colourBits; };
+    QByteArray bytes = BmpFile(30, 20, shape, colour);
+    // The writer puts a 56-byte header's alpha mask nowhere of its own.
+    if (c.headerSize == 56) opelixtest::bmpdetail::Put(bytes, 66, c.masks[3], 4);
+    COpelix whole, thumbnail;
+    ASSERT_NE(LoadWhole(whole, bytes), nullptr);
+    ASSERT_NE(LoadThumbnail(thumbnail, bytes, QSize(15, 10)), nullptr);
+    for (const COpelix* shown : {&whole, &thumbnail}) {
+      const QImage& image = shown->Image();
+      EXPECT_FALSE(image.hasAlphaChannel());
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << x << ", " << y;
+    }
+    // Its colours are the stored ones, every channel scaled as a mask's.
+    const QImage& image = whole.Image();
+    const int scale = c.bits == 16 ? 16 : 1;
+    for (const QPoint p : {QPoint(0, 0), QPoint(17, 11), QPoint(29, 19)}) {
+      const uint32_t v = colour(p.x(), p.y());
+      const auto channel = [&](uint32_t mask) {
+        int shift = 0;
+        while (!((mask >> shift) & 1)) ++shift;
+        return static_cast<int>((v & mask) >> shift) * scale;
+      };
+      EXPECT_EQ(image.pixel(p), qRgb(channel(c.masks[0]), channel(c.masks[1]), channel(c.masks[2])));
+    }
+    // One pixel with alpha: see-through, as stored.
+    QByteArray some = BmpFile(30, 20, shape, [&](int x, int y) { return colour(x, y) | (x == 3 && y == 4 ? c.masks[3] : 0); });
+    if (c.headerSize == 56) opelixtest::bmpdetail::Put(some, 66, c.masks[3], 4);
+    COpelix seeThrough;
+    ASSERT_NE(LoadWhole(seeThrough, some), nullptr);
+    EXPECT_TRUE(seeThrough.Image().hasAlphaChannel());
+    EXPECT_EQ(qAlpha(seeThrough.Image().pixel(3, 4)), 255 / scale * scale);  // four bits go up to 240
+    EXPECT_EQ(qAlpha(seeThrough.Image().pixel(4, 4)), 0);
+  }
+}
+
 // --- Held to the bound by its own count ---------------------------------------
+
+// Every row counts as a pixel more, whatever its width: a run-length
+// bitmap of one column and 73,000,000 rows in a kilobyte is refused before
+// any decoder goes through it, whole and as a thumbnail, where counting its
+// pixels alone let it through. A narrow picture of ordinary height counts
+// exactly its forecast, its rows included.
+TEST(BmpBudget, EveryRowIsCountedAsWellAsItsPixels) {
+  QByteArray tall = BmpFile(1, 1, Shape(8, 1), [](int, int) { return 0u; });
+  tall.append(QByteArray(1000, '\0'));  // a kilobyte, as such a file came
+  opelixtest::bmpdetail::Put(tall, 22, 73000000, 4);
+  CBmpHeader header;
+  ASSERT_TRUE(ReadBmpHeader(reinterpret_cast<const unsigned char*>(tall.constData()), static_cast<size_t>(tall.size()),
+                            header));
+  EXPECT_EQ(BmpWork(header), uint64_t{4} * 73000000);
+  for (const bool whole : {true, false}) {
+    COpelix opelix;
+    EXPECT_EQ(whole ? LoadWhole(opelix, tall) : LoadThumbnail(opelix, tall, QSize(96, 96)), nullptr);
+    EXPECT_EQ(LastPictureWork().done, 0u) << (whole ? "whole" : "thumbnail");
+  }
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    uint64_t work;
+  } narrow[] = {
+      {"Runs", BmpOf(1, 5000, Shape(8, 1), false, Strokes(100)), 2 * 2 * 5000},
+      {"Rows", BmpOf(1, 5000, Shape(24), false, NoiseBits(24)), 2 * 5000},
+      {"RowsThreeWide", BmpOf(3, 5000, Shape(8), false, NoiseBits(8)), 4 * 5000},
+  };
+  for (const auto& c : narrow) {
+    COpelix opelix;
+    ASSERT_NE(LoadWhole(opelix, c.bytes), nullptr) << c.name;
+    EXPECT_EQ(LastPictureWork().done, c.work) << c.name;
+    EXPECT_EQ(LastPictureWork().budget, c.work) << c.name;
+  }
+}
 
 class BmpForecastSkipped : public ::testing::Test {
  protected:
@@ -242,7 +351,7 @@ TEST(BmpBudget, ADecodeStopsAtItsBudgetWithinARow) {
         const CPictureWork work = LastPictureWork();
         EXPECT_TRUE(work.stopped);
         EXPECT_LE(work.done, budget);
-        EXPECT_GT(work.done + 300, budget);
+        EXPECT_GT(work.done + 301, budget);  // a row counts its 300 pixels and itself
         if (budget == all / 4) {
           EXPECT_LT(s_bmpRows.load(), allRows / 2) << "went on past its budget";
         }

@@ -28,9 +28,13 @@ TEST(OpelixDoorCorpus, EverySeedKeepsToTheBoundAndTheOrdinaryOnesAreShown) {
 }
 
 TEST(OpelixDoorCorpus, EveryFindingKeepsToTheBound) {
+  // A folder moved or emptied would replay nothing and pass.
   const QDir findings(QStringLiteral(KORV_DOOR_FINDINGS));
+  ASSERT_TRUE(findings.exists()) << KORV_DOOR_FINDINGS;
+  int replayed = 0;
   for (const QString& name : findings.entryList(QDir::Files, QDir::Name)) {
     if (name.endsWith(QLatin1String(".md"))) continue;
+    ++replayed;
     QFile file(findings.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     const QByteArray bytes = file.readAll();
@@ -38,6 +42,7 @@ TEST(OpelixDoorCorpus, EveryFindingKeepsToTheBound) {
     for (const bool skipped : {false, true})
       EXPECT_EQ(FeedPictureDoor(data, static_cast<size_t>(bytes.size()), skipped), "") << name.toStdString();
   }
+  EXPECT_GT(replayed, 0) << "no finding in " << KORV_DOOR_FINDINGS;
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 // is), with a file of up to 40 MB. What a decode will hold is told the same
 // way before it (from the file's bytes) and in it (from the frame the
 // library read), to the byte, so a picture let through by the one is never
-// refused by the other.
+// refused by the other. A camera photo of 7000 x 5000 handed over whole is
+// decoded whole, within the bound as other kinds are; a picture smaller
+// than a block comes out as the JPEG library decodes it at its own size.
+#include "DecodedPicture.h"
 #include "JpegBytes.h"
 #include "JpegRead.h"
 #include "PictureCost.h"
+#include "OpelixLoads.h"
 #include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 namespace {
 
@@ -66,6 +72,65 @@ TEST(JpegPeople, WhatADecodeHoldsIsToldAlikeBeforeItAndInIt) {
       EXPECT_EQ(ReadJpeg(bytes, atLeast, CPictureBounds{cost.work, cost.held - 1}, image), EPictureRead::Refused);
     }
   }
+}
+
+// The picture as the JPEG library itself decodes it at its own size, in
+// its own defaults.
+QImage LibraryDecode(const QByteArray& bytes) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+  info.out_color_space = JCS_EXT_BGRA;
+#else
+  info.out_color_space = JCS_EXT_ARGB;
+#endif
+  jpeg_start_decompress(&info);
+  QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return image;
+}
+
+TEST(JpegPeople, APictureSmallerThanABlockLoadedWholeIsDecodedAtItsOwnSize) {
+  for (const QSize& size : {QSize(7, 5), QSize(6, 6), QSize(3, 7)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    const QByteArray bytes = JpegShaped(Noise(size.width(), size.height(), 7), CJpegShape{1, 1});
+    const QImage want = LibraryDecode(bytes);
+    ASSERT_EQ(want.size(), size);
+    COpelix opelix;
+    ASSERT_NE(opelixtest::LoadWhole(opelix, bytes), nullptr);
+    ASSERT_EQ(opelix.Image().size(), size);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) ASSERT_EQ(opelix.Image().pixel(x, y), want.pixel(x, y)) << x << ", " << y;
+  }
+}
+
+// As another program hands it over on the clipboard, and as a face picture
+// field holds it: 35 megapixels, past the image reader's own limit but
+// well within the bound.
+TEST(JpegPeople, ACameraPhotoOf7000x5000DecodesWhole) {
+  QImage photo(7000, 5000, QImage::Format_RGB32);
+  photo.fill(QColor(40, 90, 200));
+  {
+    QPainter painter(&photo);
+    painter.fillRect(QRect(6000, 4000, 1000, 1000), QColor(250, 250, 250));
+  }
+  const QByteArray bytes = opelixtest::JpegOf(photo, false);
+  const QImage pasted = DecodedPicture(bytes);
+  ASSERT_EQ(pasted.size(), QSize(7000, 5000));
+  EXPECT_TRUE(opelixtest::Near(pasted.pixel(100, 100), qRgb(40, 90, 200)));
+  EXPECT_TRUE(opelixtest::Near(pasted.pixel(6500, 4500), qRgb(250, 250, 250)));
+  COpelix face;
+  ASSERT_NE(opelixtest::LoadWhole(face, bytes), nullptr);
+  EXPECT_EQ(face.Image().size(), QSize(7000, 5000));
 }
 
 }  // namespace
