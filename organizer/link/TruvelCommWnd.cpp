@@ -1,5 +1,6 @@
 #include "TruvelCommWnd.h"
 
+#include "LinkFailureText.h"
 #include "LoginLine.h"
 #include "TruvelConverter.h"
 #include "TruvelLinkUp.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -158,11 +158,8 @@ int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
     if (answer == IDOK) result = SendBuffer();
   }
   if (m_conv) m_conv->FreeCSVBuffer();
-  if (result != kOk && result != kErrCancelled) {
-    char text[128];
-    std::snprintf(text, sizeof text, "ﾃﾞｰﾀ送信でｴﾗｰが発生しました。 (code = %d)", result);
-    ShowBox(Owner(), text, MB_OK | MB_ICONERROR);
-  }
+  if (result != kOk && result != kErrCancelled)
+    ShowBox(Owner(), SendFailureText(result, IsLinked()).c_str(), MB_OK | MB_ICONERROR);
   Bracket(DbProtect(), 1);
   Bracket(ProxyOut(), 0);
   return result;
@@ -265,6 +262,17 @@ int CTruvelCommWnd::ReceiveStep(uint32_t) {
   return kOk;
 }
 
+void CTruvelCommWnd::OnLineBroken() {
+  CSydLinkWnd::OnLineBroken();
+  m_run->LineBroken();
+  // Text half received can never be completed on this line: the exchange
+  // ends, nothing of it is registered, and the user is told why.
+  if (m_receiving) {
+    CancelReceiving();
+    ShowBox(Owner(), ReceiveBrokenText().c_str(), MB_OK | MB_ICONERROR);
+  }
+}
+
 void CTruvelCommWnd::CancelReceiving() {
   if (m_receiving) {
     m_receiving->close();
@@ -302,7 +310,10 @@ int CTruvelCommWnd::Register() {
   GetCommProp(&prop);
   int result = m_conv->SetReadCSVLineInfo(Owner(), m_database, &prop, m_receiveDb, 0);
   if (result != 0) {
+    // The text is dropped: kept, it would hold the next exchange open.
+    m_conv->FreeCSVBuffer();
     dialog.close();
+    ShowBox(Owner(), RegisterFailureText(m_conv->GetReadFailureText(), 0).c_str(), MB_OK | MB_ICONERROR);
     return result;
   }
   CSelectTips batch;
@@ -330,8 +341,9 @@ int CTruvelCommWnd::Register() {
       break;
     }
     if (code != 0) {
+      const std::string cause = m_conv->GetReadFailureText();
       m_conv->StopReadCSVLineFromBuffer(0);
-      ShowBox(Owner(), "ﾃﾞｰﾀﾍﾞｰｽへのｱｸｾｽに失敗しました。処理を中止します。", MB_OK | MB_ICONERROR);
+      ShowBox(Owner(), RegisterFailureText(cause, linesRead).c_str(), MB_OK | MB_ICONERROR);
       result = code;
       break;
     }
@@ -360,7 +372,9 @@ int CTruvelCommWnd::Register() {
   putBatch();
   m_conv->FreeCSVBuffer();
   m_conv->EndReadCSVLineFromBuffer();
-  if ((result == kOk || result == kErrCancelled) && m_database) {
+  // What was stored before a failure stays stored: the windows are told of
+  // it as of a whole receive, or an open list would not show it.
+  if ((result == kOk || result == kErrCancelled || linesRead > 0) && m_database) {
     m_database->BeginAdviseData();
     if (anniversaries > 0) PostReceived(static_cast<WPARAM>(-1), anniversaries);
     if (linesRead > anniversaries) {

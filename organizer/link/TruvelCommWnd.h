@@ -16,7 +16,10 @@
 // box 0x3018 ten at a time, the change notices start and MsgId[48] tells
 // the UI library what arrived; RID_SETDBPROTECT 1 and RID_PROXYOUT follow.
 // Cancelling the receiving dialog drops the text and closes the bracket;
-// chunks that still come start a new exchange.
+// chunks that still come start a new exchange. A registration that stops
+// at a record says which and why, and the records stored before it are
+// announced like those of a whole receive. A line that breaks while text
+// is being received ends the exchange as a cancel does, and says so.
 //
 // A chunk that begins with "SYSTEM PCLINK INIT" asks for an organizer
 // link-up (TruvelLinkUp.h): while it runs the link-up flag is 1, engine
@@ -61,6 +64,7 @@ class CTruvelCommWnd : public CSydLinkWnd {
   int ReplyDispatch(uint32_t wParam, uint32_t lParam) override;
   int ReceiveStep(uint32_t lParam) override;
   int OtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* goOn) override;
+  void OnLineBroken() override;
   bool event(QEvent* e) override;
 
  private:
