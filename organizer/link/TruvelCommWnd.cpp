@@ -116,6 +116,16 @@ bool CTruvelCommWnd::event(QEvent* e) {
       m->setResult(m_run->FreeAnswer(m->wParam()));
       return true;
     }
+    // Data the organizer sends while a send runs would land in the buffer
+    // that holds the text being sent, and go back to the organizer with
+    // it. It waits, unacknowledged (so the engine sends no more), until the
+    // send has ended, and ends no wait of the send.
+    if (m_sendRunning && m->message() == RawRequestMessage() && !m_linkUp &&
+        static_cast<uint32_t>(m->wParam()) == EngineHandle() &&
+        SydWire::CodeOf(static_cast<uint32_t>(m->lParam())) == 5) {
+      m_heldData.push_back(static_cast<uint32_t>(m->lParam()));
+      return true;
+    }
     // During the conversion and registration loops messages for this
     // window are dropped; only the dialog's cancel is looked at.
     if (m_pumping) {
@@ -148,9 +158,20 @@ int CTruvelCommWnd::OtherMessage(UINT message, WPARAM, LPARAM, bool* goOn) {
 
 int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
   if (!ids || ids->GetSize() == 0) return kErrNothingToSend;
+  m_sendRunning = true;
+  const int result = SendBracketed(databaseId, *ids, flag);
+  m_sendRunning = false;
+  // What arrived meanwhile is taken now, in the order it came.
+  for (const uint32_t lParam : m_heldData)
+    QCoreApplication::postEvent(this, new CWinMessageEvent(RawRequestMessage(), EngineHandle(), lParam));
+  m_heldData.clear();
+  return result;
+}
+
+int CTruvelCommWnd::SendBracketed(long databaseId, CSelectTips& ids, int flag) {
   if (Bracket(ProxyIn(), 0) == CMessageWindow::kProxyRefused) return 0;
   Bracket(DbProtect(), 0);
-  int result = Convert(databaseId, *ids, flag);
+  int result = Convert(databaseId, ids, flag);
   if (result == kOk && m_conv && m_conv->GetCSVDataBuffer() && *m_conv->GetCSVDataBuffer()) {
     const int answer = ShowBox(Owner(),
                                "データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。",

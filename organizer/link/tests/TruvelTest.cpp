@@ -348,6 +348,33 @@ TEST_F(TruvelLink, ARefusedRecordIsNamedAndWhatCameBeforeIsAnnounced) {
   EXPECT_EQ(received.at(0).at(1).value<qintptr>(), static_cast<qintptr>(box[1]));
 }
 
+// The organizer sends while the ready prompt of a send is up: its text is
+// neither mixed into the text sent nor lost; it is received once the send
+// has ended.
+TEST_F(TruvelLink, DataThatArrivesDuringASendIsReceivedAfterIt) {
+  StartEngine();
+  Connect();
+  QSignalSpy received(GetPartsApp()->GetMessageWnd(), &CMessageWindow::recordsReceived);
+  CSelectTips ids{uint32_t(Write(0x201, 0x3003, "sent"))};
+  const auto oldBox = SetTextBoxCaptionFunction([&](QWidget*, const std::string& text, const std::string&, UINT) {
+    m_boxes.push_back(Cp932ToUtf8(text));
+    // The organizer's data reaches the link while the prompt waits: held,
+    // or (wrongly) taken into the text being sent.
+    m_engine->Deliver("S,arrived\r\n");
+    EXPECT_TRUE(WaitFor([&] {
+      const char* text = m_handle->Converter()->GetCSVDataBuffer();
+      return m_handle->HeldData() > 0 || (text && std::string(text).find("arrived") != std::string::npos);
+    }));
+    return IDOK;
+  });
+  EXPECT_EQ(SendTruvel(&m_handle, m_db, &ids, 0), 0);
+  SetTextBoxCaptionFunction(oldBox);
+  EXPECT_EQ(m_engine->Received(), std::vector<std::string>{"REC," + std::to_string(ids[0]) + "\r\n\x1A"});
+  ASSERT_TRUE(WaitFor([&] { return received.count() >= 1; })) << "the organizer's data was lost";
+  EXPECT_EQ(ReceiveBox().GetSize(), 1);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。"});
+}
+
 TEST_F(TruvelLink, AReplyBlockLongerThanItsMappingIsRefused) {
   StartEngine(CSyndrelEngine::Fault::OversizeBlock);
   Connect();
