@@ -44,6 +44,9 @@ bool CHostOrganizer::Connect(int32_t databaseId) {
       return false;
     }
   }
+  // Where received records go is set before the line opens: the organizer
+  // may send as soon as it is open.
+  SetReceiveDB(&m_window, databaseId);
   if (!m_open) {
     const int result = OpenTruvel(&m_window);
     if (result != 0) {
@@ -54,7 +57,6 @@ bool CHostOrganizer::Connect(int32_t databaseId) {
     }
     m_open = true;
   }
-  SetReceiveDB(&m_window, databaseId);
   return true;
 }
 

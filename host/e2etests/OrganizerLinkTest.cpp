@@ -19,6 +19,7 @@
 
 #include <QMainWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ class OrganizerLink : public testing::Test {
   }
   void TearDown() override { unsetenv("KORVASTEL_SYNDREL_SOCKET"); }
 
+  void ReceiveFourMemos(bool beforeTheFirstSend);
+
   CSyndrelEngine::Options m_options;
 };
 
@@ -90,8 +93,14 @@ TEST_F(OrganizerLink, ASendAfterTheEngineRestartedReachesTheNewEngine) {
 
 // The organizer sends four memos whose third has a date no calendar of the
 // suite holds: the box names that memo and why, and the two before it,
-// which were stored, show in the open memo list at once.
-TEST_F(OrganizerLink, AReceiveStoppedAtABadRecordSaysWhyAndTheListShowsWhatCameBefore) {
+// which were stored, show in the open memo list at once. The organizer
+// sends once the line is open: after a send, or as the first send opens it
+// (its text then reaches the database of the list, and is not sent back).
+TEST_F(OrganizerLink, AReceiveStoppedAtABadRecordSaysWhyAndTheListShowsWhatCameBefore) { ReceiveFourMemos(false); }
+
+TEST_F(OrganizerLink, WhatTheOrganizerSendsAsTheLineOpensIsReceivedNotSentBack) { ReceiveFourMemos(true); }
+
+void OrganizerLink::ReceiveFourMemos(bool beforeTheFirstSend) {
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
   ASSERT_TRUE(run.Start());
   COrganizerSteps steps(run);
@@ -99,23 +108,30 @@ TEST_F(OrganizerLink, AReceiveStoppedAtABadRecordSaysWhyAndTheListShowsWhatCameB
   ASSERT_TRUE(steps.OpenList());
   CSyndrelEngine engine(m_options);
   ASSERT_TRUE(engine.Start());
-  ASSERT_TRUE(steps.Send(memo));  // the line opens with the first send
-  const size_t boxes = run.boxes.size();
-
-  engine.Deliver(Utf8ToCp932("\"I\",\"SCRT\",\"TCDY\",\"MEM1\"\r\n"
+  const std::string text = Utf8ToCp932("\"I\",\"SCRT\",\"TCDY\",\"MEM1\"\r\n"
                              "\"D\",,,\"受信その一\"\r\n"
                              "\"D\",,,\"受信その二\"\r\n"
                              "\"D\",,\"18991231000000\",\"受信その三\"\r\n"
-                             "\"D\",,,\"受信その四\"\r\n"));
-  ASSERT_TRUE(korvtest::WaitFor([&] { return run.boxes.size() > boxes; }));
-  EXPECT_EQ(run.BoxesSince(boxes),
-            std::vector<std::string>{"受信ﾃﾞｰﾀを登録できませんでした。\n"
-                                     "3件目のメモの「記入日」は日付として正しくないか、1901年から2099年の範囲の外です。\n"
-                                     "処理を中止します。\nそれまでの2件は登録されています。"});
-  for (const char* text : {"受信その一", "受信その二"}) {
-    const int32_t id = steps.FindByMemo(FUKURO_MEMO, text);
-    ASSERT_NE(id, 0) << text;
-    EXPECT_GE(steps.RowOf(steps.Rows(), id), 0) << text << " is not in the open memo list";
+                             "\"D\",,,\"受信その四\"\r\n");
+  const size_t boxes = run.boxes.size();
+  if (beforeTheFirstSend) engine.Deliver(text);
+  ASSERT_TRUE(steps.Send(memo));  // the line opens with the first send
+  if (!beforeTheFirstSend) engine.Deliver(text);
+  const std::string refused =
+      "受信ﾃﾞｰﾀを登録できませんでした。\n"
+      "3件目のメモの「記入日」は日付として正しくないか、1901年から2099年の範囲の外です。\n"
+      "処理を中止します。\nそれまでの2件は登録されています。";
+  ASSERT_TRUE(korvtest::WaitFor([&] {
+    const auto shown = run.BoxesSince(boxes);
+    return std::find(shown.begin(), shown.end(), refused) != shown.end();
+  })) << "boxes: " << testing::PrintToString(run.BoxesSince(boxes));
+  EXPECT_EQ(run.BoxesSince(boxes).size(), 2u) << "the ready prompt and the refusal, nothing else";
+  ASSERT_EQ(engine.Received().size(), 1u);
+  EXPECT_EQ(engine.Received()[0].find(Utf8ToCp932("受信その")), std::string::npos) << "the organizer's text went back";
+  for (const char* stored : {"受信その一", "受信その二"}) {
+    const int32_t id = steps.FindByMemo(FUKURO_MEMO, stored);
+    ASSERT_NE(id, 0) << stored;
+    EXPECT_GE(steps.RowOf(steps.Rows(), id), 0) << stored << " is not in the open memo list";
   }
   EXPECT_EQ(steps.FindByMemo(FUKURO_MEMO, "受信その三"), 0);
   EXPECT_EQ(steps.FindByMemo(FUKURO_MEMO, "受信その四"), 0);
