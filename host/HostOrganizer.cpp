@@ -30,6 +30,10 @@ bool CHostOrganizer::Connect(int32_t databaseId) {
       return false;
     }
   }
+  // A link whose engine has gone since (it ends by itself after a while
+  // without a link, or was stopped) is let go: this send links afresh to
+  // the engine running now.
+  if (m_window && !m_window->IsLinked()) Drop();
   if (!m_window) {
     const int result = InitTruvel(nullptr, m_database.get(), &m_window);
     if (result != 0) {
@@ -40,6 +44,9 @@ bool CHostOrganizer::Connect(int32_t databaseId) {
       return false;
     }
   }
+  // Where received records go is set before the line opens: the organizer
+  // may send as soon as it is open.
+  SetReceiveDB(&m_window, databaseId);
   if (!m_open) {
     const int result = OpenTruvel(&m_window);
     if (result != 0) {
@@ -50,15 +57,14 @@ bool CHostOrganizer::Connect(int32_t databaseId) {
     }
     m_open = true;
   }
-  SetReceiveDB(&m_window, databaseId);
   return true;
 }
 
 int32_t CHostOrganizer::Send(int32_t databaseId, CSelectTips* ids, int hideSecret) {
   if (!Connect(databaseId)) return 0;
   const int result = SendTruvel(&m_window, databaseId, ids, hideSecret);
-  // The engine gone (its socket closed) shows as a failed request: start
-  // afresh at the next send.
-  if (result == CSydLinkWnd::kErrFailed || result == CSydLinkWnd::kErrNoEngine) Drop();
+  // A failed request, or a line the engine closed meanwhile: start afresh
+  // at the next send.
+  if (result == CSydLinkWnd::kErrFailed || result == CSydLinkWnd::kErrNoEngine || !m_window->IsLinked()) Drop();
   return result;
 }

@@ -3,7 +3,9 @@
 // window of the organizer link for the life of the host: made and linked to
 // the synchronisation engine at the first send, the line opened then and
 // kept open afterwards so that what the organizer sends is received into
-// the sending database. A failure is told to the user in words.
+// the sending database. When the engine has gone since (it ended or was
+// restarted), the next send links afresh. A failure is told to the user in
+// words.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -56,6 +56,8 @@ int CPelmarTruvelConverter::ReadCSVLineFromBuffer(int* end, long* bytesUsed, int
   return result;
 }
 
+std::string CPelmarTruvelConverter::GetReadFailureText() { return m_conv->GetReadFailureText(); }
+
 int CPelmarTruvelConverter::StopReadCSVLineFromBuffer(int putReceived) {
   return m_conv->StopReadCSVLineFromBuffer(putReceived);
 }

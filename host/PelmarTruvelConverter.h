@@ -28,6 +28,7 @@ class CPelmarTruvelConverter : public CTruvelConverter {
                          unsigned int mode) override;
   int ReadCSVLineFromBuffer(int* end, long* bytesUsed, int* linksPending, long* summaryId, long* recordId,
                             unsigned short* recordType) override;
+  std::string GetReadFailureText() override;
   int StopReadCSVLineFromBuffer(int putReceived) override;
   int EndReadCSVLineFromBuffer() override;
 

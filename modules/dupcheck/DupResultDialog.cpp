@@ -127,6 +127,10 @@ void CDupResultDialog::UpdateButtons() {
   const bool any = !m_list->selectedItems().isEmpty();
   m_open->setEnabled(any);
   m_delete->setEnabled(any);
+  // Once the last member has gone (deleted here or elsewhere) a bulk delete
+  // would ask and then find nothing. The button is only ever disabled here:
+  // after a bulk delete it stays off although the kept members remain.
+  if (m_model.Members().GetSize() == 0) m_bulk->setEnabled(false);
 }
 
 // The engine knows a registration by its list's address: one list that

@@ -48,6 +48,8 @@ int CKcfReader::Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& se
   m_mode = mode;
   m_text = text;
   m_position = 0;
+  m_recordLines = 0;
+  m_failure.clear();
   if (!m_settings) m_settings = std::make_unique<TRUVELPROP>();
   *m_settings = settings;
   m_doubleQuotes = KcfTargetDoublesQuotes(m_settings->Target) != FALSE;
@@ -125,7 +127,9 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
   scan.SetPosition(m_position);
   m_scan = &scan;
   const size_t began = m_position;
+  m_failure.clear();
   auto finish = [&](int rc) {
+    if (rc != PELMAR_OK) m_failure = DescribeFailure(rc);
     m_position = scan.GetPosition();
     m_doubleQuotes = scan.GetDoubleQuotes();
     *bytesUsed = static_cast<int32_t>(m_position - began);
@@ -182,6 +186,11 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
     if (kind == 'D' && m_headerSeen) {
       Imported rec;
       m_lineDone = false;
+      ++m_recordLines;
+      m_refusal = Refusal::kNotStored;
+      m_refusedField = -1;
+      m_longestField = -1;
+      m_longestSize = 0;
       const int rc = ImportRecord(rec);
       if (rc != 0) {
         if (!m_lineDone) scan.SkipLine();

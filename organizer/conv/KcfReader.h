@@ -71,6 +71,11 @@ class CKcfReader {
   // sub-record ends here (0x0C or the end of the value), -1 malformed.
   static int ReadItem(std::string_view text, size_t& pos, std::string& key, std::string& value);
 
+  // Why the last ReadLine failed, in words (CP932): for a record line that
+  // stored nothing (-14) which record it was and what in it was refused;
+  // empty after a call that succeeded.
+  const std::string& GetFailureText() const { return m_failure; }
+
   const std::vector<CSelectTips>& GetImported() const { return m_imported; }
   int GetOpenKind() const { return m_openKind; }
   // Schedules stored whose entry into the alarm folder failed (their alarm
@@ -102,6 +107,14 @@ class CKcfReader {
   // Walks the whole text storing nothing: PELMAR_ERR_NOENDMARK when it
   // stops without the end mark, PELMAR_ERR_SELECT at a short box header.
   int CheckWhole() const;
+
+  // What made the current record line store nothing.
+  enum class Refusal { kNotStored, kCut, kBadValue };
+  std::string DescribeFailure(int rc) const;
+  // Keeps the field whose value would be stored longest on this line: a
+  // record the database refuses names it when it is more than a value holds.
+  void NoteStoredSize(int field, size_t rawSize);
+
   int OpenKind(int kind);
   void CloseKind();
   int WriteSummaryMemos(int32_t* summaryId);
@@ -156,4 +169,10 @@ class CKcfReader {
   int m_alarmFailures = 0;
   bool m_diskFull = false;
   bool m_lineDone = false;  // the importer has read its line to the end
+  int m_recordLines = 0;    // record lines met since Prepare
+  Refusal m_refusal = Refusal::kNotStored;
+  int m_refusedField = -1;
+  int m_longestField = -1;
+  size_t m_longestSize = 0;
+  std::string m_failure;
 };

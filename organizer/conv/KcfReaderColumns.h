@@ -26,13 +26,23 @@ bool CKcfReader::ReadColumns(F&& handle) {
   for (int field : m_columns) {
     if (!scan.ReadField(value)) {
       if (scan.ConsumeLineEnd() || scan.AtEndMark()) return m_lineDone = true;
-      return false;  // the text ends inside the line
+      m_refusal = Refusal::kCut;  // the text ends inside the line
+      return false;
     }
-    if (field >= 0 && !handle(field, value)) return false;
+    if (field < 0) continue;
+    NoteStoredSize(field, value.size());
+    if (!handle(field, value)) {
+      m_refusal = Refusal::kBadValue;
+      m_refusedField = field;
+      return false;
+    }
   }
   // Surplus fields belong to this line, whatever they look like.
   scan.SkipLine();
-  if (scan.AtEnd()) return false;
+  if (scan.AtEnd()) {
+    m_refusal = Refusal::kCut;
+    return false;
+  }
   scan.ConsumeLineEnd();
   return m_lineDone = true;
 }

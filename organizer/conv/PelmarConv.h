@@ -129,6 +129,9 @@ class CPelmarConv {
   int ReadCSVLineFromBuffer(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId, int32_t* recordId,
                             uint16_t* recordType);
   int SaveStickData();
+  // Why the last ReadCSVLineFromBuffer failed, in words (CP932); empty when
+  // it succeeded or nothing was read.
+  std::string GetReadFailureText() const;
   int StopReadCSVLineFromBuffer(int putReceived);
   int EndReadCSVLineFromBuffer();
   CKcfReader* GetLineReader() { return m_reader.get(); }

@@ -33,6 +33,8 @@ int CPelmarConv::ReadCSVLineFromBuffer(int* end, int32_t* bytesUsed, int* linksP
   return m_reader->ReadLine(end, bytesUsed, linksPending, summaryId, recordId, recordType);
 }
 
+std::string CPelmarConv::GetReadFailureText() const { return m_reader ? m_reader->GetFailureText() : std::string(); }
+
 int CPelmarConv::SaveStickData() {
   if (!m_reader) return PELMAR_ERR_MEMORY;
   return m_reader->SaveLinks();

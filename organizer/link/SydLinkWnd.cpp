@@ -61,14 +61,41 @@ void CSydLinkWnd::ForgetEngine() {
 void CSydLinkWnd::ReadSocket() {
   while (m_fd >= 0 && SydSocket::WaitReadable(m_fd, 0)) {
     const auto frame = SydSocket::ReceiveFrame(m_fd);
-    if (!frame) {  // the engine went away
-      ForgetEngine();
+    if (!frame) {
+      BreakLine();
       return;
     }
     if (frame->tag != SydWire::kTagRequest) continue;
     QCoreApplication::postEvent(this, new CWinMessageEvent(RawRequestMessage(), frame->wParam,
                                                            static_cast<LPARAM>(frame->lParam)));
   }
+}
+
+// The engine went away (it ended, or was stopped): nothing more can be
+// posted on this line. The replies it sent before going are already
+// posted and still count, so the engine is forgotten, and a wait ended,
+// only after them, in turn with the window's other events.
+void CSydLinkWnd::BreakLine() {
+  if (m_notifier) {
+    m_notifier->setEnabled(false);
+    m_notifier->deleteLater();
+    m_notifier = nullptr;
+  }
+  if (m_fd >= 0) close(m_fd);
+  m_fd = -1;
+  QMetaObject::invokeMethod(this, [this] { OnLineBroken(); }, Qt::QueuedConnection);
+}
+
+bool CSydLinkWnd::IsLinked() {
+  ReadSocket();
+  return m_fd >= 0;
+}
+
+void CSydLinkWnd::OnLineBroken() {
+  if (m_fd >= 0) return;  // linked afresh meanwhile
+  m_engine = 0;
+  m_flags = 0;
+  EndWait(kErrFailed);
 }
 
 bool CSydLinkWnd::PostRequest(uint32_t code, uint32_t arg) {
@@ -104,9 +131,10 @@ int CSydLinkWnd::Open(const std::string& connection) {
   bytes.push_back(0);
   if (!MakeRequestMemory(bytes)) return kErrMemory;
   m_connection = 0;
+  // A request that cannot be posted is a line that is gone, not memory.
   if (!PostRequest(2, 0)) {
     ReleaseRequestMemory();
-    return kErrMemory;
+    return kErrFailed;
   }
   return Wait(RequestWaitLimit());
 }
@@ -120,7 +148,7 @@ int CSydLinkWnd::Send(const void* data, size_t length) {
   if (!MakeRequestMemory(SydWire::EncodeBlock(data, length))) return kErrMemory;
   if (!PostRequest(4, 0)) {
     ReleaseRequestMemory();
-    return kErrMemory;
+    return kErrFailed;
   }
   return Wait(0);
 }
@@ -129,13 +157,14 @@ int CSydLinkWnd::Control(int32_t code, int32_t value) {
   if (!MakeRequestMemory(SydWire::EncodeControl(code, value))) return kErrMemory;
   if (!PostRequest(7, 0)) {
     ReleaseRequestMemory();
-    return kErrMemory;
+    return kErrFailed;
   }
   return Wait(RequestWaitLimit());
 }
 
 int CSydLinkWnd::Abort() {
-  PostRequest(8, 0);
+  // Without a line no answer can come: waiting would never end.
+  if (!PostRequest(8, 0)) return kErrFailed;
   return Wait(0);
 }
 

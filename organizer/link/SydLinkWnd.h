@@ -12,6 +12,8 @@
 //   4 send data, 8 abort: wait without limit;
 //   5 received data handled (argument 1, or 10 when the reply memory could
 //   not be read): not waited for.
+// A request that cannot be posted (no engine, or its line closed) fails
+// with -3, never waiting; a line the engine closes ends the wait with -3.
 // Replies (code: handling; the wait ends with the result):
 //   0 initialised: result 1 -> 0, else -3
 //   1 terminated: result 0 -> confirm with request 1 argument 1; result 1
@@ -71,6 +73,11 @@ class CSydLinkWnd : public QObject {
   int Control(int32_t code, int32_t value);
   int Abort();
   void Acknowledge();
+  // Whether the line to the engine still stands: found, and not closed
+  // from the engine's side (what the engine sent so far is taken in
+  // first). A link whose line broke stays broken; a new link finds the
+  // engine again.
+  bool IsLinked();
 
   // The window's handle on the wire (names its shared memory).
   uint32_t Handle() const { return m_handle; }
@@ -98,6 +105,9 @@ class CSydLinkWnd : public QObject {
   // A window message for this window during a wait; *goOn false ends the
   // wait with the result.
   virtual int OtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* goOn);
+  // The engine closed the line: after the replies it sent before, the
+  // engine is forgotten and a running wait ends with kErrFailed.
+  virtual void OnLineBroken();
 
   bool event(QEvent* e) override;
   void timerEvent(QTimerEvent* e) override;
@@ -106,6 +116,7 @@ class CSydLinkWnd : public QObject {
   bool FindEngine();
   void ForgetEngine();
   void ReadSocket();
+  void BreakLine();
   void EndWait(int result);
 
   QWidget* m_owner;

@@ -1,5 +1,6 @@
 #include "TruvelCommWnd.h"
 
+#include "LinkFailureText.h"
 #include "LoginLine.h"
 #include "TruvelConverter.h"
 #include "TruvelLinkUp.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -116,6 +116,16 @@ bool CTruvelCommWnd::event(QEvent* e) {
       m->setResult(m_run->FreeAnswer(m->wParam()));
       return true;
     }
+    // Data the organizer sends while a send runs would land in the buffer
+    // that holds the text being sent, and go back to the organizer with
+    // it. It waits, unacknowledged (so the engine sends no more), until the
+    // send has ended, and ends no wait of the send.
+    if (m_sendRunning && m->message() == RawRequestMessage() && !m_linkUp &&
+        static_cast<uint32_t>(m->wParam()) == EngineHandle() &&
+        SydWire::CodeOf(static_cast<uint32_t>(m->lParam())) == 5) {
+      m_heldData.push_back(static_cast<uint32_t>(m->lParam()));
+      return true;
+    }
     // During the conversion and registration loops messages for this
     // window are dropped; only the dialog's cancel is looked at.
     if (m_pumping) {
@@ -148,9 +158,20 @@ int CTruvelCommWnd::OtherMessage(UINT message, WPARAM, LPARAM, bool* goOn) {
 
 int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
   if (!ids || ids->GetSize() == 0) return kErrNothingToSend;
+  m_sendRunning = true;
+  const int result = SendBracketed(databaseId, *ids, flag);
+  m_sendRunning = false;
+  // What arrived meanwhile is taken now, in the order it came.
+  for (const uint32_t lParam : m_heldData)
+    QCoreApplication::postEvent(this, new CWinMessageEvent(RawRequestMessage(), EngineHandle(), lParam));
+  m_heldData.clear();
+  return result;
+}
+
+int CTruvelCommWnd::SendBracketed(long databaseId, CSelectTips& ids, int flag) {
   if (Bracket(ProxyIn(), 0) == CMessageWindow::kProxyRefused) return 0;
   Bracket(DbProtect(), 0);
-  int result = Convert(databaseId, *ids, flag);
+  int result = Convert(databaseId, ids, flag);
   if (result == kOk && m_conv && m_conv->GetCSVDataBuffer() && *m_conv->GetCSVDataBuffer()) {
     const int answer = ShowBox(Owner(),
                                "データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。",
@@ -158,11 +179,8 @@ int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
     if (answer == IDOK) result = SendBuffer();
   }
   if (m_conv) m_conv->FreeCSVBuffer();
-  if (result != kOk && result != kErrCancelled) {
-    char text[128];
-    std::snprintf(text, sizeof text, "ﾃﾞｰﾀ送信でｴﾗｰが発生しました。 (code = %d)", result);
-    ShowBox(Owner(), text, MB_OK | MB_ICONERROR);
-  }
+  if (result != kOk && result != kErrCancelled)
+    ShowBox(Owner(), SendFailureText(result, IsLinked()).c_str(), MB_OK | MB_ICONERROR);
   Bracket(DbProtect(), 1);
   Bracket(ProxyOut(), 0);
   return result;
@@ -265,6 +283,17 @@ int CTruvelCommWnd::ReceiveStep(uint32_t) {
   return kOk;
 }
 
+void CTruvelCommWnd::OnLineBroken() {
+  CSydLinkWnd::OnLineBroken();
+  m_run->LineBroken();
+  // Text half received can never be completed on this line: the exchange
+  // ends, nothing of it is registered, and the user is told why.
+  if (m_receiving) {
+    CancelReceiving();
+    ShowBox(Owner(), ReceiveBrokenText().c_str(), MB_OK | MB_ICONERROR);
+  }
+}
+
 void CTruvelCommWnd::CancelReceiving() {
   if (m_receiving) {
     m_receiving->close();
@@ -302,14 +331,14 @@ int CTruvelCommWnd::Register() {
   GetCommProp(&prop);
   int result = m_conv->SetReadCSVLineInfo(Owner(), m_database, &prop, m_receiveDb, 0);
   if (result != 0) {
-    // A text cut short or broken is refused whole before anything is stored;
-    // the user hears of it, as of any other stop.
+    // The text is dropped: kept, it would hold the next exchange open. A
+    // text cut short or broken is refused whole before anything is stored.
+    m_conv->FreeCSVBuffer();
     dialog.close();
-    ShowBox(Owner(),
-            result == kErrNoEndMark || result == kErrBrokenHeader
-                ? "受信したﾃﾞｰﾀが途中で切れているか、壊れています。受信ﾃﾞｰﾀは登録せずに破棄します。"
-                : "ﾃﾞｰﾀﾍﾞｰｽへのｱｸｾｽに失敗しました。処理を中止します。",
-            MB_OK | MB_ICONERROR);
+    const std::string failure = result == kErrNoEndMark || result == kErrBrokenHeader
+                                    ? "受信したﾃﾞｰﾀが途中で切れているか、壊れています。受信ﾃﾞｰﾀは登録せずに破棄します。"
+                                    : RegisterFailureText(m_conv->GetReadFailureText(), 0);
+    ShowBox(Owner(), failure.c_str(), MB_OK | MB_ICONERROR);
     return result;
   }
   CSelectTips batch;
@@ -337,8 +366,9 @@ int CTruvelCommWnd::Register() {
       break;
     }
     if (code != 0) {
+      const std::string cause = m_conv->GetReadFailureText();
       m_conv->StopReadCSVLineFromBuffer(0);
-      ShowBox(Owner(), "ﾃﾞｰﾀﾍﾞｰｽへのｱｸｾｽに失敗しました。処理を中止します。", MB_OK | MB_ICONERROR);
+      ShowBox(Owner(), RegisterFailureText(cause, linesRead).c_str(), MB_OK | MB_ICONERROR);
       result = code;
       break;
     }
@@ -367,7 +397,9 @@ int CTruvelCommWnd::Register() {
   putBatch();
   m_conv->FreeCSVBuffer();
   m_conv->EndReadCSVLineFromBuffer();
-  if ((result == kOk || result == kErrCancelled) && m_database) {
+  // What was stored before a failure stays stored: the windows are told of
+  // it as of a whole receive, or an open list would not show it.
+  if ((result == kOk || result == kErrCancelled || linesRead > 0) && m_database) {
     m_database->BeginAdviseData();
     if (anniversaries > 0) PostReceived(static_cast<WPARAM>(-1), anniversaries);
     if (linesRead > anniversaries) {

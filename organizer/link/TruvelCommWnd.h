@@ -7,7 +7,8 @@
 // the send preparation dialog (cancel: -8; a failing line: -2 with its
 // message); the user confirms; on the ASK line the control 103 tells the
 // protocol; the whole buffer goes as one data block; RID_SETDBPROTECT 1 and
-// RID_PROXYOUT close the bracket.
+// RID_PROXYOUT close the bracket. Data from the organizer that comes while
+// a send runs is held and taken after it.
 //
 // Receive: an exchange begins with the first chunk that finds the
 // conversion buffer empty (RID_PROXYIN, RID_SETDBPROTECT 0, the receiving
@@ -16,7 +17,10 @@
 // box 0x3018 ten at a time, the change notices start and MsgId[48] tells
 // the UI library what arrived; RID_SETDBPROTECT 1 and RID_PROXYOUT follow.
 // Cancelling the receiving dialog drops the text and closes the bracket;
-// chunks that still come start a new exchange.
+// chunks that still come start a new exchange. A registration that stops
+// at a record says which and why, and the records stored before it are
+// announced like those of a whole receive. A line that breaks while text
+// is being received ends the exchange as a cancel does, and says so.
 //
 // A chunk that begins with "SYSTEM PCLINK INIT" asks for an organizer
 // link-up (TruvelLinkUp.h): while it runs the link-up flag is 1, engine
@@ -28,6 +32,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class CULDAObj;
 class CSelectTips;
@@ -60,14 +65,18 @@ class CTruvelCommWnd : public CSydLinkWnd {
   CTruvelConverter* Converter() const { return m_conv.get(); }
   // The link-up run (its state, for tests).
   CTruvelLinkUp* LinkUpRun() const { return m_run; }
+  // Data replies held while a send runs (for tests).
+  size_t HeldData() const { return m_heldData.size(); }
 
  protected:
   int ReplyDispatch(uint32_t wParam, uint32_t lParam) override;
   int ReceiveStep(uint32_t lParam) override;
   int OtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* goOn) override;
+  void OnLineBroken() override;
   bool event(QEvent* e) override;
 
  private:
+  int SendBracketed(long databaseId, CSelectTips& ids, int flag);
   int Convert(long databaseId, CSelectTips& ids, int flag);
   int Register();
   int SendBuffer();
@@ -89,4 +98,6 @@ class CTruvelCommWnd : public CSydLinkWnd {
   CTruvelLinkUp* m_run;  // a child of this window
   bool m_pumping = false;
   bool m_convCancel = false;
+  bool m_sendRunning = false;
+  std::vector<uint32_t> m_heldData;  // data replies that came during a send
 };

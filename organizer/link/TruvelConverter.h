@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class CULDAObj;
 class CSelectTips;
@@ -39,6 +40,9 @@ class CTruvelConverter {
                                  unsigned int mode) = 0;
   virtual int ReadCSVLineFromBuffer(int* end, long* bytesUsed, int* linksPending, long* summaryId, long* recordId,
                                     unsigned short* recordType) = 0;
+  // Why the last ReadCSVLineFromBuffer failed, in words (CP932): which
+  // record and what in it; empty when the converter cannot tell.
+  virtual std::string GetReadFailureText() { return {}; }
   virtual int StopReadCSVLineFromBuffer(int putReceived) = 0;
   virtual int EndReadCSVLineFromBuffer() = 0;
 };

@@ -459,6 +459,10 @@ void CTruvelLinkUp::End(CWait& wait, int result) { wait.End(result); }
 
 bool CTruvelLinkUp::Waiting() const { return m_wait && !m_wait->Ended() && !m_wait->suspended; }
 
+void CTruvelLinkUp::LineBroken() {
+  if (Waiting()) End(*m_wait, kErrFailed);
+}
+
 bool CTruvelLinkUp::Holding() const { return m_wait && m_wait->Ended(); }
 
 void CTruvelLinkUp::Hold(uint32_t wParam, uint32_t lParam) { m_held.emplace_back(wParam, lParam); }

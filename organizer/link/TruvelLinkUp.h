@@ -104,6 +104,8 @@ class CTruvelLinkUp : public QObject {
   int DispatchReply(uint32_t wParam, uint32_t lParam);
   // True while a wait of the run takes the window's replies itself.
   bool Waiting() const;
+  // The engine closed the line: a running wait ends with -3.
+  void LineBroken();
   void OnWaitReply(uint32_t wParam, uint32_t lParam);
   // True when a wait of the run has ended and its loop has not yet
   // returned: replies that come now belong to the next wait and are held

@@ -141,6 +141,11 @@ struct CSyndrelEngine::Impl {
           LinkUpCommand(c);
           break;
         }
+        if (options.fault == Fault::CloseOnSend) {
+          close(c.fd);
+          c.fd = -1;
+          break;
+        }
         std::vector<unsigned char> data;
         if (!ReadRequestBlock(c.handle, data, kMaxRequestBlock)) {
           Reply(c, 4, 0, 0);

@@ -14,8 +14,9 @@
 // the store file, a line each. A fault may be set for tests of the link's refusals:
 // replies from a foreign handle, a reply block whose length passes its
 // mapping, or no reply at all, or a line that stops after the first chunk
-// of a text; the link-up fault does the same to the answers of command
-// lines only.
+// of a text, or a line closed where a send's reply was due (an engine that
+// ends in the middle); the link-up fault does the same to the answers of
+// command lines only.
 //
 // The engine runs its own poll loop (Start: on a thread of its own; Run: on
 // the caller's thread, as the program does); both loops end by themselves.
@@ -28,7 +29,7 @@
 
 class CSyndrelEngine {
  public:
-  enum class Fault { None, ForeignReply, OversizeBlock, Silent, StallAfterFirstChunk };
+  enum class Fault { None, ForeignReply, OversizeBlock, Silent, StallAfterFirstChunk, CloseOnSend };
   struct Options {
     std::string socketPath;  // empty: SydWire::SocketPath()
     std::string storeFile;   // the organizer's records; empty: kept in memory only

@@ -215,6 +215,44 @@ TEST_F(AstrelWindow, DeleteAsksFirstAndRemovesTheSelection) {
   EXPECT_EQ(result->List()->topLevelItemCount(), 1);
 }
 
+// A list emptied by its own 削除 (Ctrl+A, then the button) or by deletes
+// made elsewhere leaves nothing to bulk delete: 一括削除 goes grey, and a
+// press on it asks nothing.
+TEST_F(AstrelWindow, AListEmptiedOfEveryMemberLeavesBulkDeleteDisabled) {
+  for (const bool here : {true, false}) {
+    SCOPED_TRACE(here ? "削除 in the list" : "deleted elsewhere");
+    CDupResultDialog* result = OpenPairs(2);
+    ASSERT_NE(result, nullptr);
+    QTreeWidget* list = result->List();
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    ASSERT_TRUE(result->BulkButton()->isEnabled());
+    QString why;
+    if (here) {
+      ASSERT_TRUE(userway::Click(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center(),
+                                 Qt::LeftButton, {}, &why))
+          << why.toStdString();
+      ASSERT_TRUE(userway::PressKeys(result, QKeySequence::SelectAll, &why)) << why.toStdString();
+      ASSERT_TRUE(userway::Click(result->DeleteButton(), result->DeleteButton()->rect().center(), Qt::LeftButton, {},
+                                 &why))
+          << why.toStdString();
+      EXPECT_EQ(m_boxes.back(), "821");
+    } else {
+      CSelectTips all;
+      for (uint32_t id : Folder(FUKURO_ADDRESS)) all.Add(id);
+      ASSERT_EQ(korvfill::RemoveElsewhere(m_db, FUKURO_ADDRESS, all, true), KIT_OK);
+      ASSERT_TRUE(WaitFor([&] { return list->topLevelItemCount() == 0; }));
+    }
+    EXPECT_TRUE(Folder(FUKURO_ADDRESS).empty());
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_FALSE(result->BulkButton()->isEnabled());
+    const size_t boxes = m_boxes.size();
+    userway::Click(result->BulkButton(), result->BulkButton()->rect().center(), Qt::LeftButton, {}, &why);
+    EXPECT_EQ(m_boxes.size(), boxes) << "the bulk delete asked over an empty list";
+    QTest::mouseClick(result->CloseButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([this] { return m_frame.isNull(); }));
+  }
+}
+
 // The bulk delete's box while it shows.
 QWidget* BulkBoxShown() {
   for (QWidget* top : QApplication::topLevelWidgets())

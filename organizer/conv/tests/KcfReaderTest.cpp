@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "CodePage.h"
 #include "KcfFixtureDb.h"
 #include "KcfReader.h"
 #include "PelmarConv.h"
@@ -360,4 +361,41 @@ TEST_F(KcfReaderTest, AnOverLongPictureAndATruncatedLineStoreNothing) {
   const ReadResult cut = ReadText(m_obj, other, lines + "\"D\",,,,,,\"cut", 3);
   EXPECT_EQ(cut.rc, PELMAR_ERR_NOENDMARK);
   EXPECT_TRUE(cut.ids.empty());  // not even the lines before the cut
+}
+
+// A record line that stores nothing is told in words: which record, of
+// which kind, and what in it was refused, as the organizer link's receiving
+// shows it.
+TEST_F(KcfReaderTest, ARefusedRecordLineSaysWhichRecordAndWhy) {
+  const std::string head = "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\"\r\n";
+  const std::string good = "\"D\",,,\"fine\",\r\n";
+  struct Case {
+    const char* name;
+    std::string bad;
+    const char* said;
+  } cases[] = {
+      {"a date out of range", "\"D\",,\"18991231000000\",\"old\",\r\n",
+       "2件目のメモの「記入日」は日付として正しくないか、1901年から2099年の範囲の外です。"},
+      {"a memo of a megabyte", "\"D\",,,\"" + std::string(1 << 20, 'm') + "\",\r\n",
+       "2件目のメモの「メモ内容」が長すぎます（65535ﾊﾞｲﾄまで）。"},
+      {"a picture that is no hex", "\"D\",,,\"pic\",\"ZZ\"\r\n", "2件目のメモの「ｲﾒｰｼﾞﾃﾞｰﾀ」の値が正しくありません。"},
+      {"a text cut inside the record", "\"D\",,,\"cut", "2件目のメモはﾃﾞｰﾀが途中で途切れています。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = head + good + c.bad + "\x1A";
+    TRUVELPROP settings;
+    settings.Target = 3;
+    CPelmarConv conv;
+    conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    ASSERT_EQ(conv.SetReadCSVLineInfo(nullptr, &m_obj, &settings, m_db, 0), 0);
+    int end = 0;
+    int32_t used = 0, id = 0;
+    uint16_t type = 0;
+    ASSERT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), 0);
+    EXPECT_EQ(conv.GetReadFailureText(), "");
+    EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), PELMAR_ERR_IMPORT);
+    EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), c.said);
+    conv.EndReadCSVLineFromBuffer();
+  }
 }

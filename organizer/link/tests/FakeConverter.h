@@ -3,7 +3,8 @@
 // flows: it writes one line "REC,<id>" per record and reads lines
 // "S,<memo>" (schedule), "A,<memo>" (anniversary) and "D,<name>" (address)
 // into the database; 0x1A ends the text. It notes the size of the
-// receive-result box at every read, so tests see the batches land.
+// receive-result box at every read, so tests see the batches land; a line
+// "X,<words>" is refused (-14) with those words as its cause.
 #include "TruvelConverter.h"
 
 #include "Fukuro.h"
@@ -81,6 +82,10 @@ class CFakeConverter : public CTruvelConverter {
     int32_t folder = FUKURO_DAYSCHEDULE;
     if (line[0] == 'A') kind = TIPFLAG_ANNIVERSARY, folder = FUKURO_ANNIVERSARY;
     if (line[0] == 'D') kind = TIPFLAG_ADDRESS, folder = FUKURO_ADDRESSBOOK;
+    if (line[0] == 'X') {
+      m_failure = line.substr(2);
+      return -14;
+    }
     if (!m_db->SetTipFlag(kind)) return -3;
     if (kind == TIPFLAG_ADDRESS) m_db->SetName(line.substr(2));
     else m_db->SetMemo(line.substr(2));
@@ -93,6 +98,7 @@ class CFakeConverter : public CTruvelConverter {
     *recordType = kind;
     return 0;
   }
+  std::string GetReadFailureText() override { return m_failure; }
   int StopReadCSVLineFromBuffer(int) override { return 0; }
   int EndReadCSVLineFromBuffer() override { return 0; }
 
@@ -105,4 +111,5 @@ class CFakeConverter : public CTruvelConverter {
   CULDAObj* m_db = nullptr;
   int32_t m_dbId = 0;
   size_t m_at = 0;
+  std::string m_failure;
 };

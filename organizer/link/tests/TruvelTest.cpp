@@ -4,6 +4,7 @@
 #include "FakeConverter.h"
 #include "SydLinkWnd.h"
 #include "SydSocket.h"
+#include "SydWire.h"
 #include "SyndrelEngine.h"
 #include "Truvel.h"
 #include "TruvelCommWnd.h"
@@ -18,6 +19,7 @@
 #include "TestEnv.h"
 #include "TextBox.h"
 #include "WaitFor.h"
+#include "WindowMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -268,6 +271,123 @@ TEST_F(TruvelLink, AReceivedTextRefusedWholeIsSaidAndStoresNothing) {
   EXPECT_EQ(ReceiveBox().GetSize(), 0);
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_NE(m_boxes[0].find("途中で切れているか、壊れています"), std::string::npos);
+}
+
+// The engine goes away with the link standing: stopped while the link is
+// idle (it also ends by itself after a while without a link), or ending
+// where a send's reply was due. Either way the send fails at once with the
+// line's cause, never as memory and never waiting on a line that cannot
+// answer, and the link knows it is no longer linked.
+TEST_F(TruvelLink, ASendOnALineTheEngineClosedSaysTheLineBroke) {
+  struct Case {
+    const char* name;
+    CSyndrelEngine::Fault fault;
+    bool stopFirst;
+  } cases[] = {
+      {"stopped while idle", CSyndrelEngine::Fault::None, true},
+      {"closed while the send waits", CSyndrelEngine::Fault::CloseOnSend, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartEngine(c.fault);
+    Connect();
+    CSelectTips ids{uint32_t(Write(0x201, 0x3003, "a"))};
+    if (c.stopFirst) m_engine->Stop();
+    // A send that would wait for ever gets an answer it did not earn, and
+    // the test fails on it rather than hanging.
+    bool guardFired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      guardFired = true;
+      QCoreApplication::postEvent(m_handle, new CWinMessageEvent(CSydLinkWnd::RawRequestMessage(),
+                                                                 m_handle->EngineHandle(), SydWire::Pack(4, 1, 0)));
+    });
+    guard.start(30000);
+    m_boxes.clear();
+    EXPECT_EQ(SendTruvel(&m_handle, m_db, &ids, 0), -3);
+    guard.stop();
+    EXPECT_FALSE(guardFired) << "the send waited on a closed line";
+    ASSERT_EQ(m_boxes.size(), 2u);  // the ready prompt, then the failure
+    EXPECT_EQ(m_boxes[1],
+              "ﾃﾞｰﾀ送信でｴﾗｰが発生しました。\n"
+              "同期エンジン（syndrel）との接続が切れたため、ﾃﾞｰﾀは送信されていません。\n"
+              "同期エンジンが動いていることを確かめてから、もう一度送信してください。");
+    EXPECT_FALSE(m_handle->IsLinked());
+    EXPECT_FALSE(GetPartsApp()->GetMessageWnd()->IsExchangeOpen());
+    EXPECT_TRUE(m_engine->Received().empty());
+    delete m_handle;
+    m_handle = nullptr;
+    m_engine->Stop();
+  }
+}
+
+// The engine goes away half-way through a text it was sending: the
+// exchange ends as a cancel ends it (nothing of the text registered, the
+// database free again) and the user is told why.
+TEST_F(TruvelLink, ALineThatBreaksWhileReceivingEndsTheExchangeAndSaysSo) {
+  StartEngine(CSyndrelEngine::Fault::StallAfterFirstChunk, 8);
+  Connect();
+  CMessageWindow* window = GetPartsApp()->GetMessageWnd();
+  QSignalSpy ended(window, &CMessageWindow::exchangeEnded);
+  m_engine->Deliver("S,one\r\nS,two\r\n");
+  ASSERT_TRUE(WaitFor([&] { return m_handle->ReceivingDialog() != nullptr; }));
+  m_engine->Stop();
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; })) << "the exchange stayed open";
+  EXPECT_EQ(m_handle->ReceivingDialog(), nullptr);
+  EXPECT_FALSE(window->IsDbProtected());
+  EXPECT_EQ(m_handle->Converter()->GetCSVDataBuffer(), nullptr);
+  EXPECT_EQ(ReceiveBox().GetSize(), 0);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"受信中に同期エンジン（syndrel）との接続が切れました。\n"
+                                              "受信したﾃﾞｰﾀは登録されていません。"});
+}
+
+// A record the database refuses stops the registration: the box says
+// which record and why, and what was stored before it is announced as a
+// whole receive is (an open list shows it) and stays in the receive box.
+TEST_F(TruvelLink, ARefusedRecordIsNamedAndWhatCameBeforeIsAnnounced) {
+  StartEngine();
+  Connect();
+  QSignalSpy received(GetPartsApp()->GetMessageWnd(), &CMessageWindow::recordsReceived);
+  QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
+  const std::string cause = "3件目のメモの「メモ内容」が長すぎます（65535ﾊﾞｲﾄまで）。";
+  m_engine->Deliver("S,one\r\nS,two\r\nX," + Utf8ToCp932(cause) + "\r\nS,four\r\n");
+  ASSERT_TRUE(WaitFor([&] { return ended.count() >= 1; }));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "受信ﾃﾞｰﾀを登録できませんでした。\n" + cause + "\n処理を中止します。\nそれまでの2件は登録されています。");
+  const CSelectTips box = ReceiveBox();
+  ASSERT_EQ(box.GetSize(), 2);
+  ASSERT_EQ(received.count(), 1);
+  EXPECT_EQ(received.at(0).at(0).value<qintptr>(), 0);
+  EXPECT_EQ(received.at(0).at(1).value<qintptr>(), static_cast<qintptr>(box[1]));
+}
+
+// The organizer sends while the ready prompt of a send is up: its text is
+// neither mixed into the text sent nor lost; it is received once the send
+// has ended.
+TEST_F(TruvelLink, DataThatArrivesDuringASendIsReceivedAfterIt) {
+  StartEngine();
+  Connect();
+  QSignalSpy received(GetPartsApp()->GetMessageWnd(), &CMessageWindow::recordsReceived);
+  CSelectTips ids{uint32_t(Write(0x201, 0x3003, "sent"))};
+  const auto oldBox = SetTextBoxCaptionFunction([&](QWidget*, const std::string& text, const std::string&, UINT) {
+    m_boxes.push_back(Cp932ToUtf8(text));
+    // The organizer's data reaches the link while the prompt waits: held,
+    // or (wrongly) taken into the text being sent.
+    m_engine->Deliver("S,arrived\r\n");
+    EXPECT_TRUE(WaitFor([&] {
+      const char* text = m_handle->Converter()->GetCSVDataBuffer();
+      return m_handle->HeldData() > 0 || (text && std::string(text).find("arrived") != std::string::npos);
+    }));
+    return IDOK;
+  });
+  EXPECT_EQ(SendTruvel(&m_handle, m_db, &ids, 0), 0);
+  SetTextBoxCaptionFunction(oldBox);
+  EXPECT_EQ(m_engine->Received(), std::vector<std::string>{"REC," + std::to_string(ids[0]) + "\r\n\x1A"});
+  ASSERT_TRUE(WaitFor([&] { return received.count() >= 1; })) << "the organizer's data was lost";
+  EXPECT_EQ(ReceiveBox().GetSize(), 1);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。"});
 }
 
 TEST_F(TruvelLink, AReplyBlockLongerThanItsMappingIsRefused) {

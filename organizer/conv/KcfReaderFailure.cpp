@@ -1,0 +1,73 @@
+// What the reader says when a call fails: the record and what in it was
+// refused, in the words a person reads in the box of whoever registers the
+// text (the organizer link's receiving, for one).
+#include "CodePage.h"
+#include "KcfReader.h"
+#include "KcfTables.h"
+#include "PelmarConv.h"
+#include "TipFieldTable.h"
+
+#include <string>
+
+namespace {
+
+const char* const kKindNames[kKcfKindCount] = {"スケジュール", "記念日", "アドレス帳", "メモ",
+                                               "アクションリスト", "プラン", "書類"};
+
+// The bytes a field's value takes once stored: texts keep their NUL, hex
+// pictures halve, 3-to-4 codings shrink by a quarter. 0 for a field whose
+// value is not stored as one (document files, numbers, dates).
+size_t StoredSize(int field, size_t rawSize) {
+  const KcfField* f = KcfFieldAt(field);
+  if (!f) return 0;
+  if (f->type == "SJIS1" || f->type == "SJIS2") return rawSize + 1;
+  if (f->type == "BAHEX2" || f->type == "1BHEX2") return rawSize / 2;
+  if (f->type == "3TO4" || f->code == "BMP1") return f->code == "SOND" ? 0 : rawSize / 4 * 3;
+  return 0;
+}
+
+std::string FieldTitle(int field) {
+  const KcfField* f = KcfFieldAt(field);
+  return f ? Cp932ToUtf8(f->title) : std::string();
+}
+
+}  // namespace
+
+void CKcfReader::NoteStoredSize(int field, size_t rawSize) {
+  const size_t stored = StoredSize(field, rawSize);
+  if (stored > m_longestSize) {
+    m_longestSize = stored;
+    m_longestField = field;
+  }
+}
+
+std::string CKcfReader::DescribeFailure(int rc) const {
+  std::string text;
+  switch (rc) {
+    case PELMAR_ERR_IMPORT: {
+      const int kind = m_layoutKind >= 0 && m_layoutKind < kKcfKindCount ? m_layoutKind : KCFKIND_MEMO;
+      const std::string record = std::to_string(m_recordLines) + "件目の" + kKindNames[kind];
+      if (m_refusal == Refusal::kCut) {
+        text = record + "はﾃﾞｰﾀが途中で途切れています。";
+      } else if (m_refusal == Refusal::kBadValue) {
+        const KcfField* f = KcfFieldAt(m_refusedField);
+        text = record + "の「" + FieldTitle(m_refusedField) + "」" +
+               (f && f->type == "TIME" ? "は日付として正しくないか、1901年から2099年の範囲の外です。"
+                                       : "の値が正しくありません。");
+      } else if (m_longestSize > CTipFieldTable::kValueMax) {
+        text = record + "の「" + FieldTitle(m_longestField) + "」が長すぎます（" +
+               std::to_string(CTipFieldTable::kValueMax) + "ﾊﾞｲﾄまで）。";
+      } else {
+        text = record + "をﾃﾞｰﾀﾍﾞｰｽに登録できませんでした。";
+      }
+      break;
+    }
+    case PELMAR_ERR_NOENDMARK: text = "ﾃﾞｰﾀが終わりの印の前で途切れています。"; break;
+    case PELMAR_ERR_SELECT: text = "ﾎﾞｯｸｽの見出し行が短すぎます。"; break;
+    case PELMAR_ERR_DATABASE: text = "ﾃﾞｰﾀﾍﾞｰｽへのｱｸｾｽに失敗しました。"; break;
+    case PELMAR_ERR_LOCKED: text = "ﾃﾞｰﾀﾍﾞｰｽが他で使用されています。"; break;
+    case PELMAR_ERR_MEMORY: text = "ﾒﾓﾘが不足しています。"; break;
+    default: break;
+  }
+  return Utf8ToCp932(text);
+}
