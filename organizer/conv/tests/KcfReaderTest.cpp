@@ -365,7 +365,8 @@ TEST_F(KcfReaderTest, AnOverLongPictureAndATruncatedLineStoreNothing) {
 
 // A record line that stores nothing is told in words: which record, of
 // which kind, and what in it was refused, as the organizer link's receiving
-// shows it.
+// shows it. (A text cut inside a record never gets this far: the whole text
+// is refused before anything is stored.)
 TEST_F(KcfReaderTest, ARefusedRecordLineSaysWhichRecordAndWhy) {
   const std::string head = "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\"\r\n";
   const std::string good = "\"D\",,,\"fine\",\r\n";
@@ -379,7 +380,6 @@ TEST_F(KcfReaderTest, ARefusedRecordLineSaysWhichRecordAndWhy) {
       {"a memo of a megabyte", "\"D\",,,\"" + std::string(1 << 20, 'm') + "\",\r\n",
        "2件目のメモの「メモ内容」が長すぎます（65535ﾊﾞｲﾄまで）。"},
       {"a picture that is no hex", "\"D\",,,\"pic\",\"ZZ\"\r\n", "2件目のメモの「ｲﾒｰｼﾞﾃﾞｰﾀ」の値が正しくありません。"},
-      {"a text cut inside the record", "\"D\",,,\"cut", "2件目のメモはﾃﾞｰﾀが途中で途切れています。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
