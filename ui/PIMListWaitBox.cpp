@@ -40,4 +40,9 @@ void CPIMListWaitBox::SetProgress(int64_t read, int64_t total) {
   m_text->setText(m_what + QStringLiteral("（%1 / %2 件）").arg(read).arg(total));
 }
 
+void CPIMListWaitBox::SetWhat(const QString& what) {
+  m_what = what;
+  m_text->setText(what);
+}
+
 void CPIMListWaitBox::reject() { Q_EMIT stopped(); }

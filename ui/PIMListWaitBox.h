@@ -23,7 +23,11 @@ class CPIMListWaitBox : public QDialog {
 
   // read of total records; total 0: not known, the bar only shows it works.
   void SetProgress(int64_t read, int64_t total);
+  // A new line for what is being done, where the count is not of records
+  // (a print's page).
+  void SetWhat(const QString& what);
   QPushButton* StopButton() const { return m_stop; }
+  QLabel* Text() const { return m_text; }
 
  Q_SIGNALS:
   // The user chose 中止 (the button, Esc or the window's close).

@@ -436,31 +436,37 @@ std::optional<std::string> CDatabaseFile::Body(int32_t id, int32_t* home) {
   return body;
 }
 
-bool CDatabaseFile::Bodies(const std::vector<int32_t>& ids,
-                           const std::function<void(int32_t, std::string_view)>& visit) {
-  static const std::string sql = [] {
-    std::string text = "SELECT id, body FROM records WHERE id IN (?1";
-    for (size_t i = 2; i <= kBodiesAtOnce; ++i) text += ",?" + std::to_string(i);
-    return text + ")";
-  }();
+namespace {
+// "SELECT <columns> FROM records WHERE id IN (?1, ..., ?n)" for a batch of n
+// ids; places a shorter batch leaves stay NULL and match nothing.
+std::string IdBatchSelect(const char* columns, size_t n) {
+  std::string text = std::string("SELECT ") + columns + " FROM records WHERE id IN (?1";
+  for (size_t i = 2; i <= n; ++i) text += ",?" + std::to_string(i);
+  return text + ")";
+}
+}  // namespace
+
+CSqlStatement* CDatabaseFile::PrepareIdBatch(const std::string& sql, const std::vector<int32_t>& ids) {
   ENGINE_ASSERT(ids.size() <= kBodiesAtOnce);
   CSqlStatement* st = m_sql.Prepare(sql);
+  if (!st) return nullptr;
+  for (size_t i = 0; i < ids.size(); ++i) st->Bind(static_cast<int>(i + 1), ids[i]);
+  return st;
+}
+
+bool CDatabaseFile::Bodies(const std::vector<int32_t>& ids,
+                           const std::function<void(int32_t, std::string_view)>& visit) {
+  static const std::string sql = IdBatchSelect("id, body", kBodiesAtOnce);
+  CSqlStatement* st = PrepareIdBatch(sql, ids);
   if (!st) return false;
-  for (size_t i = 0; i < ids.size(); ++i) st->Bind(static_cast<int>(i + 1), ids[i]);  // the rest stay NULL
   while (st->Step()) visit(static_cast<int32_t>(st->Int(0)), st->Blob(1));
   return !st->Failed();
 }
 
 bool CDatabaseFile::StoredIds(const std::vector<int32_t>& ids, const std::function<void(int32_t)>& visit) {
-  static const std::string sql = [] {
-    std::string text = "SELECT id FROM records WHERE id IN (?1";
-    for (size_t i = 2; i <= kBodiesAtOnce; ++i) text += ",?" + std::to_string(i);
-    return text + ")";
-  }();
-  ENGINE_ASSERT(ids.size() <= kBodiesAtOnce);
-  CSqlStatement* st = m_sql.Prepare(sql);
+  static const std::string sql = IdBatchSelect("id", kBodiesAtOnce);
+  CSqlStatement* st = PrepareIdBatch(sql, ids);
   if (!st) return false;
-  for (size_t i = 0; i < ids.size(); ++i) st->Bind(static_cast<int>(i + 1), ids[i]);  // the rest stay NULL
   while (st->Step()) visit(static_cast<int32_t>(st->Int(0)));
   return !st->Failed();
 }

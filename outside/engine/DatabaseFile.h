@@ -369,6 +369,8 @@ class CDatabaseFile {
   // Takes the references out of the folders and their kept orders.
   bool RemoveReferences(int32_t rec, std::string_view body, const std::vector<CReference>& refs);
   bool CreateSchema(const std::string& name);
+  // sql (a batch select of kBodiesAtOnce places) prepared with ids bound.
+  CSqlStatement* PrepareIdBatch(const std::string& sql, const std::vector<int32_t>& ids);
   bool ScanReferences(int32_t folder, bool bodies, const MemberVisitor& visit);
   bool ScanKeptOrder(int32_t folder, bool bodies, const MemberVisitor& visit);
   bool CheckSchema();
