@@ -1,7 +1,5 @@
 #include "PrintProgressBox.h"
 
-#include <QLabel>
-
 CPrintProgressBox::CPrintProgressBox(QWidget* parent) : CPIMListWaitBox(parent) {
   setObjectName(QStringLiteral("printProgressBox"));
   // How many pages a job makes is known only as it draws them: the bar

@@ -198,12 +198,13 @@ bool CImportFileSelectPage::validatePage() {
   // not left for the following pages to stop at without a word.
   CInputFile input;
   const InputFileStatus opened = input.Open(m_name->text().toStdString());
-  const bool large = way == 1 ? input.Size() > CCsvLineFile::kLargestFile : input.Size() > CPelmarConv::kLargestCsvFile;
+  const bool plain = way == 1;
+  const bool large = input.Size() > (plain ? CCsvLineFile::kLargestFile : CPelmarConv::kLargestCsvFile);
   if (opened != InputFileStatus::Read || large) {
-    const char* why = large ? (way == 1 ? "\nこのﾌｧｲﾙは大きすぎるため、ｲﾝﾎﾟｰﾄできません。\nｲﾝﾎﾟｰﾄできるﾌｧｲﾙの大きさは 1GB までです。"
-                                        : "\nこのﾌｧｲﾙは大きすぎるため、ｲﾝﾎﾟｰﾄできません。\nｲﾝﾎﾟｰﾄできるﾌｧｲﾙの大きさは 256MB までです。")
-                            : "\nこのﾌｧｲﾙを読み込めません。";
-    boxes.TmpErrorMessageBox(path + Sj(why) + Sj("\n\nｲﾝﾎﾟｰﾄするﾌｧｲﾙを変更してください。"), MB_OK | MB_ICONSTOP);
+    const std::string why = large ? std::string("\nこのﾌｧｲﾙは大きすぎるため、ｲﾝﾎﾟｰﾄできません。\nｲﾝﾎﾟｰﾄできるﾌｧｲﾙの大きさは ") +
+                                        (plain ? "1GB" : "256MB") + " までです。"
+                                  : "\nこのﾌｧｲﾙを読み込めません。";
+    boxes.TmpErrorMessageBox(path + Sj(why.c_str()) + Sj("\n\nｲﾝﾎﾟｰﾄするﾌｧｲﾙを変更してください。"), MB_OK | MB_ICONSTOP);
     m_name->setFocus();
     return false;
   }
