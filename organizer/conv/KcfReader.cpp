@@ -67,14 +67,10 @@ int CKcfReader::CheckWhole() const {
   std::string value;
   // The lines are walked as ReadLine and ReadColumns walk them.
   for (;;) {
-    if (scan.AtEnd()) return PELMAR_ERR_NOENDMARK;
-    if (scan.AtEndMark()) return PELMAR_OK;
-    if (scan.ConsumeLineEnd()) continue;
     char kind = 0;
-    if (!scan.ReadLineKind(&kind)) {
-      scan.SkipLine();
-      continue;
-    }
+    const CKcfScanner::Next next = scan.NextLine(&kind);
+    if (next == CKcfScanner::Next::kEnd) return PELMAR_ERR_NOENDMARK;
+    if (next == CKcfScanner::Next::kEndMark) return PELMAR_OK;
     if (kind == 'I' || kind == 'i') {
       scan.ReadFieldCodes(columns);
       headerSeen = true;
@@ -137,11 +133,13 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
     return rc;
   };
   for (;;) {
-    if (scan.AtEnd()) {
+    char kind = 0;
+    const CKcfScanner::Next next = scan.NextLine(&kind);
+    if (next == CKcfScanner::Next::kEnd) {
       CloseKind();
       return finish(PELMAR_ERR_NOENDMARK);
     }
-    if (scan.AtEndMark()) {
+    if (next == CKcfScanner::Next::kEndMark) {
       *end = 1;
       if (linksPending) *linksPending = m_hasLinkList ? 1 : 0;
       CloseKind();
@@ -153,12 +151,6 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
       const int rc = WriteSummaryMemos(summaryId);
       if (rc == PELMAR_ERR_LOCKED) *end = 0;
       return rc;
-    }
-    if (scan.ConsumeLineEnd()) continue;
-    char kind = 0;
-    if (!scan.ReadLineKind(&kind)) {
-      scan.SkipLine();
-      continue;
     }
     if (kind == 'I' || kind == 'i') {
       CloseKind();

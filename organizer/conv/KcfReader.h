@@ -60,8 +60,9 @@ class CKcfReader {
 
   // Value readers the importers share.
   // A "%Y%m%d%H%M%S" value; false unless the date exists in the calendar
-  // (1901-2099) and the time of day on a clock (blanks read as 0). form: 1 when the ninth character is a blank (no time of
-  // day), else 2. The parts are given even for an invalid date.
+  // (1901-2099) and the time of day on a clock (blanks read as 0). form: 1
+  // when the ninth character is a blank (no time of day), else 2. The parts
+  // are given even for an invalid date.
   static bool ReadDate(std::string_view value, CPIMTime* when, int* form = nullptr, int parts[6] = nullptr);
   // An empty value leaves when as it is; any other must be a date, and sets
   // *has (may be null).

@@ -41,6 +41,16 @@ bool CKcfScanner::ReadLineKind(char* kind) {
   return true;
 }
 
+CKcfScanner::Next CKcfScanner::NextLine(char* kind) {
+  for (;;) {
+    if (AtEnd()) return Next::kEnd;
+    if (AtEndMark()) return Next::kEndMark;
+    if (ConsumeLineEnd()) continue;
+    if (ReadLineKind(kind)) return Next::kLine;
+    SkipLine();
+  }
+}
+
 bool CKcfScanner::ReadField(std::string& out) {
   out.clear();
   if (AtEnd() || AtEndMark() || AtLineEnd()) return false;

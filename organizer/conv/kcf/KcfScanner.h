@@ -38,6 +38,11 @@ class CKcfScanner {
 
   // The line kind; false (position unchanged) when there is none.
   bool ReadLineKind(char* kind);
+  // Moves past line ends and lines without a kind to the next line that has
+  // one: kLine with *kind read, kEndMark at the end mark, kEnd when the text
+  // stops without it. Every pass over a text walks its lines by this step.
+  enum class Next { kLine, kEndMark, kEnd };
+  Next NextLine(char* kind);
   // The next field of the line into out; false when the line has no more.
   bool ReadField(std::string& out);
   // Skips to (not past) the line's CR LF, the end mark or the end.
