@@ -5,6 +5,7 @@
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HolidayDay.h"
+#include "OrderedMerge.h"
 #include "PeriodFilter.h"
 #include "RowRemoval.h"
 #include "TipFlag.h"
@@ -204,16 +205,7 @@ void CPIMPeriodScheduleData::SetData(std::unique_ptr<PeriodScheduleData> e) {
 }
 
 void CPIMPeriodScheduleData::MergeIn(std::vector<std::unique_ptr<PeriodScheduleData>>& added) {
-  const auto before = [](const auto& a, const auto& b) {
-    return a->start < b->start || (a->start == b->start && a->end < b->end);
-  };
-  // Stable both ways: among equal entries those held stay first and the new ones keep the order read, as
-  // SetData one by one would have put them.
-  std::stable_sort(added.begin(), added.end(), before);
-  const auto held = static_cast<std::ptrdiff_t>(m_entries.size());
-  m_entries.insert(m_entries.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-  added.clear();
-  std::inplace_merge(m_entries.begin(), m_entries.begin() + held, m_entries.end(), before);
+  orderedmerge::MergeIn(m_entries, added);
   m_placeLooks += m_entries.size();
 }
 

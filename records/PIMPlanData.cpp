@@ -4,6 +4,7 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "Fukuro.h"
+#include "OrderedMerge.h"
 #include "PeriodFilter.h"
 #include "RowRemoval.h"
 #include "TipFlag.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <iterator>
 #include <new>
 #include <unordered_set>
 
@@ -193,21 +193,10 @@ void CPIMPlanData::SetData(int row, std::unique_ptr<T_planData> plan) {
 }
 
 void CPIMPlanData::MergeIn(Rows& added) {
-  const auto before = [](const auto& a, const auto& b) {
-    return a->start < b->start || (a->start == b->start && a->end < b->end);
-  };
   for (size_t row = 0; row < added.size(); ++row) {
-    auto& in = added[row];
-    if (in.empty()) continue;
-    auto& r = m_rows[row];
-    // Stable both ways: among equal plans those held stay first and the new ones keep the order read, as
-    // SetData one by one would have put them.
-    std::stable_sort(in.begin(), in.end(), before);
-    const auto held = static_cast<std::ptrdiff_t>(r.size());
-    r.insert(r.end(), std::make_move_iterator(in.begin()), std::make_move_iterator(in.end()));
-    in.clear();
-    std::inplace_merge(r.begin(), r.begin() + held, r.end(), before);
-    m_placeLooks += r.size();
+    if (added[row].empty()) continue;
+    orderedmerge::MergeIn(m_rows[row], added[row]);
+    m_placeLooks += m_rows[row].size();
   }
 }
 

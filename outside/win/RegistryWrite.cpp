@@ -163,10 +163,7 @@ class CWriteLock {
   CWriteLock() {
     m_fd = open(WriteLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_fd < 0) return;
-    if (TryLock()) {
-      EndStall();
-      return;
-    }
+    if (TryLock()) return;
     if (errno != EWOULDBLOCK) return;
     if (HeldByStalled(HolderOf(m_fd))) {
       m_busy = true;
@@ -177,10 +174,7 @@ class CWriteLock {
     const Clock::time_point until = Clock::now() + LockWaitBound();
     std::chrono::milliseconds pause(1);
     for (;;) {
-      if (TryLock()) {
-      EndStall();
-      return;
-    }
+      if (TryLock()) return;
       if (errno != EWOULDBLOCK) return;
       const Clock::time_point now = Clock::now();
       if (now >= until) {
@@ -207,6 +201,8 @@ class CWriteLock {
     while ((done = flock(m_fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     m_held = done == 0;
+    // A write that gets the lock ends any stall remembered.
+    if (m_held) EndStall();
     return m_held;
   }
 
