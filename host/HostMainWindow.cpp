@@ -75,11 +75,9 @@ CHostMainWindow::CHostMainWindow(CHost& host, IHostDatabases* databases, int32_t
   m_timeMode = new QComboBox(this);
   m_timeMode->addItem(QStringLiteral("24時間制"), 1);
   m_timeMode->addItem(QStringLiteral("12時間制"), 2);
-  m_timeMode->setCurrentIndex(GetPartsApp()->GetTimeMode() == 2 ? 1 : 0);
   form->addRow(QStringLiteral("時刻の表示:"), m_timeMode);
   m_startDay = new QComboBox(this);
   for (int d = 0; d < 7; ++d) m_startDay->addItem(DayName(d), d + 1);
-  m_startDay->setCurrentIndex(GetPartsApp()->GetStartDayOfWeek() - 1);
   form->addRow(QStringLiteral("週の始まり:"), m_startDay);
   layout->addLayout(form);
 
@@ -162,8 +160,7 @@ void CHostMainWindow::ShowDatabase() {
   } else {
     m_dbLabel->SetFullText(FromCp932(m_databases->Name(db)));
   }
-  const QSignalBlocker block(m_secret);
-  m_secret->setChecked(m_host.SecretMode(db) == 1);
+  ShowSettingsInForce();
 }
 
 void CHostMainWindow::ChangeSecretMode(bool on) {

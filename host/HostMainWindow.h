@@ -41,6 +41,7 @@ class CHostMainWindow : public QWidget {
   void ChangeSecretMode(bool on);
   void ChangeTimeMode();
   void ChangeStartDay();
+  // The controls set to the settings in force, announcing nothing.
   void ShowSettingsInForce();
   void TellNotChanged(const QString& setting);
   // The settings a calendar asked for, over its window (over), where the
