@@ -41,23 +41,10 @@ bench: build
 sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DKORV_SANITIZE=ON -DKORV_BENCH=OFF"
 
-# The picture door's fuzz target (README.md), with clang's libFuzzer: the
-# seeds written, then FUZZ_JOBS processes for FUZZ_SECONDS, going on past
-# each finding. AddressSanitizer keeps what is freed in a quarantine of
-# 256 MB, which would count against the 600 MB a decode may take in all: a
-# small one leaves that to the decodes.
-FUZZ_SECONDS ?= 1200
-FUZZ_JOBS ?= 2
-
+# Every reader's fuzz target with clang's libFuzzer (tools/fuzz.sh):
+# FUZZ_SECONDS each, FUZZ_JOBS targets at a time, FUZZ_TARGETS to pick.
 fuzz:
-	@bash tools/setup-deps.sh clang-14 libclang-rt-14-dev
-	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DKORV_FUZZ=ON -DKORV_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target opelix_fuzz opelix_fuzz_seeds
-	@mkdir -p build-fuzz/corpus build-fuzz/findings
-	@build-fuzz/bin/opelix_fuzz_seeds build-fuzz/corpus
-	@cd build-fuzz/findings && ASAN_OPTIONS=quarantine_size_mb=16 ../bin/opelix_fuzz -rss_limit_mb=600 -timeout=10 \
-	  -max_total_time=$(FUZZ_SECONDS) -fork=$(FUZZ_JOBS) -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
-	  ../corpus
+	@bash tools/fuzz.sh
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz

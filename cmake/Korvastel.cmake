@@ -216,3 +216,41 @@ function(korv_check_needed target)
                    -DFORBIDDEN=${_forbid} -P ${PROJECT_SOURCE_DIR}/cmake/CheckNeeded.cmake)
   set_tests_properties(${target}.NeedsNoForbiddenLibrary PROPERTIES LABELS unit)
 endfunction()
+
+# korv_fuzz_target(<name> SOURCES <file>... [LIBS <lib>...] [SEEDS <dir>]
+#                  [SEED_WRITER <program>])
+# A libFuzzer target over one reader of outside data, built only with
+# KORV_FUZZ. Its starting inputs are the files of SEEDS (checked in beside
+# the target) or what SEED_WRITER (a program of this build, given the corpus
+# folder) writes. Every target is listed in fuzz-targets.txt of the build
+# folder, which tools/fuzz.sh (`make fuzz`) reads: adding a target never
+# means editing a list that several people touch at once.
+function(korv_fuzz_target name)
+  cmake_parse_arguments(F "" "SEEDS;SEED_WRITER" "SOURCES;LIBS" ${ARGN})
+  if(NOT KORV_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(_seeds "")
+  if(F_SEEDS)
+    get_filename_component(_seeds "${F_SEEDS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KORV_FUZZ_TARGETS "${name}|${_seeds}|${F_SEED_WRITER}")
+  if(NOT TARGET korv_fuzzers)
+    add_custom_target(korv_fuzzers)
+  endif()
+  add_dependencies(korv_fuzzers ${name})
+  if(F_SEED_WRITER)
+    add_dependencies(korv_fuzzers ${F_SEED_WRITER})
+  endif()
+endfunction()
+
+# korv_write_fuzz_list(): after every folder is added, the list of fuzz
+# targets for tools/fuzz.sh, one "name|seed folder|seed writer" a line.
+function(korv_write_fuzz_list)
+  get_property(_targets GLOBAL PROPERTY KORV_FUZZ_TARGETS)
+  string(REPLACE ";" "\n" _lines "${_targets}")
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${_lines}\n")
+endfunction()
