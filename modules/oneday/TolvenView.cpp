@@ -538,6 +538,7 @@ bool CTolvenView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CTolvenView::OnCommand(UINT id) {
+  if (TolvenCommandReadsRecords(id) && m_period) m_period->FinishRead();
   if (const int code = TolvenSendCode(id)) {
     Send(code);
     return;
