@@ -30,7 +30,7 @@
 // cover (100,000 of them over the fortnight around it, long texts, every
 // tenth with an alarm), beside the 100,000 one-day schedules.
 //
-// OpenFullDay opens the window on a day of 100,000 one-day schedules
+// OpenFullDay/n opens the window on a day of n one-day schedules (100,000 and 1,000,000)
 // (07:00 to 21:00, half an hour each, two lines of text, every tenth with an
 // alarm) and paints it once; BackOntoFullDay moves the open window from that
 // day to the next and back, each move painted (back_ms: the move back).
@@ -83,7 +83,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -172,14 +174,16 @@ class CBenchDb {
     }
     return m_crowded;
   }
-  int32_t FullDay() {
-    if (m_fullDay != 0 || m_fullDayTried) return m_fullDay;
-    m_fullDayTried = true;
-    std::string name = "fullday";
-    if (m_obj.Create(name, &m_fullDay) != KIT_OK) return m_fullDay = 0;
-    CFukuroScope lock(m_obj, m_fullDay, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+  // The day of n one-day schedules, its own database (n: 100,000 or 1,000,000).
+  int32_t FullDay(int n = kFullDaySchedules) {
+    int32_t& db = m_fullDays[n];
+    if (db != 0 || m_fullDayTried.count(n)) return db;
+    m_fullDayTried.insert(n);
+    std::string name = "fullday" + std::to_string(n);
+    if (m_obj.Create(name, &db) != KIT_OK) return db = 0;
+    CFukuroScope lock(m_obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
     const std::string text = UserText();
-    for (int i = 0; i < kFullDaySchedules; ++i) {
+    for (int i = 0; i < n; ++i) {
       const int minute = 7 * 60 + i % (14 * 60);
       const CPIMTime start(kFullDay.GetYear(), kFullDay.GetMonth(), kFullDay.GetDay(), minute / 60, minute % 60, 0);
       m_obj.SetTipID(0);
@@ -189,9 +193,9 @@ class CBenchDb {
       m_obj.SetMemo("full " + std::to_string(i) + "\r\n" + text);
       SetAlarmEveryTenth(i, start);
       int32_t id = 0;
-      m_obj.PutTip(m_fullDay, FUKURO_DAYSCHEDULE, &id);
+      m_obj.PutTip(db, FUKURO_DAYSCHEDULE, &id);
     }
-    return m_fullDay;
+    return db;
   }
   int32_t PeriodDay() {
     if (m_periodDay != 0 || m_periodDayTried) return m_periodDay;
@@ -325,8 +329,10 @@ class CBenchDb {
 
   CBenchFolder m_folder;
   CULDAObj m_obj;
-  int32_t m_fullDay = 0, m_periodDay = 0, m_periodMonth = 0;
-  bool m_fullDayTried = false, m_periodDayTried = false, m_periodMonthTried = false;
+  std::map<int, int32_t> m_fullDays;
+  std::set<int> m_fullDayTried;
+  int32_t m_periodDay = 0, m_periodMonth = 0;
+  bool m_periodDayTried = false, m_periodMonthTried = false;
   int32_t m_db = 0;
   int32_t m_scale = 0;
   bool m_scaleFilled = false;
@@ -586,7 +592,7 @@ double WaitForStrip(CTolvenView* view, CLoopGaps& gaps) {
 }
 
 void BM_OpenFullDay(benchmark::State& state) {
-  const int32_t db = Db().FullDay();
+  const int32_t db = Db().FullDay(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::unique_ptr<CCommandFrame> frame = OpenOn(db, kFullDay);
     if (!frame) {
@@ -603,7 +609,7 @@ void BM_OpenFullDay(benchmark::State& state) {
 }
 
 void BM_BackOntoFullDay(benchmark::State& state) {
-  std::unique_ptr<CCommandFrame> frame = OpenOn(Db().FullDay(), kFullDay);
+  std::unique_ptr<CCommandFrame> frame = OpenOn(Db().FullDay(static_cast<int>(state.range(0))), kFullDay);
   if (!frame) {
     state.SkipWithError("the one-day window did not open");
     return;
@@ -690,8 +696,8 @@ BENCHMARK(BM_KitDayPassScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWindowScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCrowdedDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenFullDay)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BackOntoFullDay)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenFullDay)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kFullDaySchedules)->Arg(kScaleSchedules);
+BENCHMARK(BM_BackOntoFullDay)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(kFullDaySchedules)->Arg(kScaleSchedules);
 BENCHMARK(BM_OpenPeriodDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeriodYearJump)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DayCache)->Unit(benchmark::kMicrosecond);
