@@ -6,6 +6,7 @@
 #include "TolvenPaneDay.h"
 #include "WaitCursor.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace tolven;
@@ -48,9 +49,14 @@ void CPIMPeriodWindow::LoadEntries(bool) {
 
 void CPIMPeriodWindow::ReadScreen() {
   // The rows that fit, and one entry more, which tells the scroll button
-  // that the strip goes on.
+  // that the strip goes on; within one slice, for the day's first schedule
+  // may lie behind hundreds of thousands the read passes over (those of a
+  // crowded month ending before the day): the next turns go on from there.
   const int screen = m_firstEntry + RowsThatFit(height(), kPeriodRowHeight) + 1;
-  while (m_data->Loading() && m_data->GetSize() < screen && m_data->ExLoadOn(0) == 1) {
+  QElapsedTimer clock;
+  clock.start();
+  while (m_data->Loading() && m_data->GetSize() < screen && m_data->ExLoadOn(0) == 1 &&
+         clock.elapsed() < kReadSliceMs) {
   }
 }
 

@@ -4,8 +4,9 @@
 // (TolvenRowList.h has the row mechanics).
 //
 // A day that tens of thousands of period schedules cover takes seconds to
-// read: the strip reads its first screen at once and the rest between events,
-// a slice a turn, so that the window shows and answers meanwhile; the rows
+// read: the strip reads its first screen at once (as far as one slice of
+// reading reaches) and the rest between events, a slice a turn, so that the
+// window shows and answers meanwhile; the rows
 // are arranged again while they are not full and once the day is in. A new
 // day, a refresh or a change notice begins the day's read again.
 #include "TolvenRowList.h"

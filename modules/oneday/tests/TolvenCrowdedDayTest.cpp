@@ -145,9 +145,8 @@ TEST_F(TolvenCrowdedDay, ADayOfManyPeriodSchedulesShowsAtOnceAndArrivesBetweenEv
   ASSERT_TRUE(korvtest::WaitFor([&held] { return held.asked; }));
   EXPECT_TRUE(view->PeriodStrip()->Loading());
   const std::vector<int32_t> first = StripShows(view);
-  ASSERT_FALSE(first.empty()) << "the first screen is read at once";
+  ASSERT_FALSE(first.empty()) << "the first of the day is read at once";
   EXPECT_EQ(first.front(), *periods.begin());
-  EXPECT_TRUE(view->PeriodStrip()->DownButton()->isEnabled());
 
   // A key (F5: the refresh, which the host hears of) and a press of the next-day button are taken while the
   // read is held; the day's read begins again each time.
