@@ -57,7 +57,8 @@ CTruvelProgressDialog::CTruvelProgressDialog(Kind kind, QObject* target, QWidget
   }
   connect(m_cancel, &QPushButton::clicked, this, [this] {
     PostMessage(m_target, CancelMessageOf(m_kind), 0, 0);
-    close();
+    if (m_kind == kSending || m_kind == kReceiving) ShowStoppingLook();
+    else close();
   });
 }
 
@@ -69,6 +70,11 @@ void CTruvelProgressDialog::ShowWritingLook() {
   m_text->setText(QStringLiteral("送信データを作成しています。"));
   m_cancel->setEnabled(true);
   m_progress->show();
+}
+
+void CTruvelProgressDialog::ShowStoppingLook() {
+  m_text->setText(m_kind == kSending ? QStringLiteral("送信を中断しています。") : QStringLiteral("受信を中断しています。"));
+  m_cancel->setEnabled(false);
 }
 
 QString CTruvelProgressDialog::Text() const { return m_text->text(); }
