@@ -22,6 +22,9 @@ CTruvelProgressDialog::CTruvelProgressDialog(Kind kind, QObject* target, QWidget
     : QDialog(parent), m_kind(kind), m_target(target) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setModal(false);
+  // Wide enough for its caption beside the title bar's buttons: the box's
+  // own words are short, and a box sized to them cuts its caption off.
+  setMinimumWidth(280);
   auto* layout = new QVBoxLayout(this);
   m_text = new QLabel(this);
   m_progress = new QProgressBar(this);
@@ -75,6 +78,9 @@ void CTruvelProgressDialog::ShowWritingLook() {
 void CTruvelProgressDialog::ShowStoppingLook() {
   m_text->setText(m_kind == kSending ? QStringLiteral("送信を中断しています。") : QStringLiteral("受信を中断しています。"));
   m_cancel->setEnabled(false);
+  // Shown now: the stop's wait runs in the handler of the press's message,
+  // where the box's own deferred repaint did not come before the wait ended.
+  repaint();
 }
 
 QString CTruvelProgressDialog::Text() const { return m_text->text(); }
