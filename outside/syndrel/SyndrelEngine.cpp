@@ -186,6 +186,7 @@ struct CSyndrelEngine::Impl {
           Reply(c, 4, 0, 0);
           break;
         }
+        if (c.sending) HandOver(c);  // blocks go on in the order they came
         c.sending.emplace(data.begin(), data.end());
         break;
       }
