@@ -14,12 +14,17 @@ CTxBackupReader::Outcome CTxBackupReader::Take(const unsigned char* block, size_
   uint32_t n = number;
   if (!m_recordRead && n == 1) {
     if (size != kTxHeader || std::memcmp(block, "BFH", 3) != 0) return kRefused;
+    // A body of part of a block could be neither taken whole nor sent back.
+    if (TxBodySize(block) % kTxBlock != 0) return kRefused;
+    // The buffer the header announces (at most 16 MiB) is no work of the
+    // blocks': only what they bring is counted.
     m_text.assign(TxBodySize(block) + kTxBody, 0);
-    m_steps += m_text.size();
+    m_steps += size;
     std::copy(block, block + size, m_text.begin());
     ++n;
   } else if (!m_recordRead) {
     if (m_text.empty() || size != kTxRecord || std::memcmp(block, "BFE", 3) != 0) return kRefused;
+    m_steps += size;
     std::copy(block, block + size, m_text.begin() + kTxHeader);
     m_recordRead = true;
   } else if (n == kTxEnd) {

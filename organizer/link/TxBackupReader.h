@@ -7,9 +7,10 @@
 // is header, record and body: size + 44 bytes. A block that is short, or
 // whose place lies outside the body, is refused.
 //
-// The organizer sends its body as blocks 1, 3, 5, ... in order, so a file
-// a backup writes holds whole blocks: its body is a number of 512-byte
-// blocks, which is also what a restore sends back.
+// The body is a number of whole 512-byte blocks: the organizer sends it as
+// blocks 1, 3, 5, ... and a restore sends back size / 512 of them, so a
+// header announcing part of a block is refused, by the backup and by the
+// restore's check alike.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

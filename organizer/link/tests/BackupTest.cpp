@@ -304,9 +304,10 @@ TEST(OxBackupCheck, AHeaderThatNeverFillsCostsStepsInProportionToTheFile) {
   EXPECT_LT(steps[1], steps[0] * 22 / 10);
 }
 
-// What a restore takes is exactly what a backup of the same data writes:
-// each family's data goes through the simulated organizer as a backup, and
-// the same bytes as a file through the family's check.
+// What a restore takes is exactly what a backup of the same data writes,
+// and what a backup writes a restore takes: each family's data goes through
+// the simulated organizer as a backup, and the same bytes as a file through
+// the family's check.
 TEST_F(Backup, ACheckTakesExactlyWhatItsFamilysBackupWrites) {
   std::string oxStray = OxHeader(2);
   oxStray[oxStray.rfind("TAIL")] = '\x1A';  // an end mark inside the header
@@ -330,6 +331,7 @@ TEST_F(Backup, ACheckTakesExactlyWhatItsFamilysBackupWrites) {
       {"PX whole", 4, px, true},
       {"TX whole", 2, TxData(1024, 1024), true},
       {"TX a body of part of a block", 2, TxData(1000, 1000), false},
+      {"TX a body of part of a block, its last part not sent", 2, TxData(1000, 512), false},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -341,6 +343,11 @@ TEST_F(Backup, ACheckTakesExactlyWhatItsFamilysBackupWrites) {
     EXPECT_EQ(written, r.whole) << backup;
     const auto family = CBackupLinkWnd::MakeFamily(r.family, nullptr);
     EXPECT_EQ(family->IsWholeBackup(std::vector<unsigned char>(r.data.begin(), r.data.end())), r.whole);
+    // Whatever a backup writes, a restore takes.
+    for (const QString& f : files) {
+      const std::string kept = ReadFile(root + "Backup/" + f.toStdString());
+      EXPECT_TRUE(family->IsWholeBackup(std::vector<unsigned char>(kept.begin(), kept.end()))) << f.toStdString();
+    }
     for (const QString& f : files) ASSERT_EQ(::unlink((root + "Backup/" + f.toStdString()).c_str()), 0);
   }
 }
