@@ -38,12 +38,29 @@ CConvertSummary::CConvertSummary(QWidget* parent, const char* kindLabel, const c
   form->addRow(QString::fromUtf8(nameLabel), fileName);
 }
 
+namespace {
+
+// A path laid out on as many lines as it needs: a line may break after any
+// of its characters (a zero-width space stands between them), so that a long
+// name without blanks wraps instead of widening the page.
+QString BreakableAnywhere(const QString& text) {
+  QString out;
+  out.reserve(text.size() * 2);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (!text[i].isHighSurrogate() && i + 1 < text.size()) out += QChar(0x200B);
+  }
+  return out;
+}
+
+}  // namespace
+
 void CConvertSummary::Show(const std::string& databaseName, const std::string& attributeName, const QString& kind,
                            const QString& name) {
   database->setText(FromCp932(databaseName));
   attribute->setText(FromCp932(attributeName));
   fileKind->setText(kind);
-  fileName->setText(name);
+  fileName->setText(BreakableAnywhere(name));
 }
 
 void CConvertSummary::ShowAttributeRow(bool shown) {
@@ -90,7 +107,11 @@ bool BrowseConvertFile(QWidget* page, int way, bool save, QLineEdit* name) {
 }
 
 CConvertProgressPage::CConvertProgressPage(const char* question)
-    : m_runner(std::make_unique<CConversionRunner>()), m_question(question) {}
+    : m_runner(std::make_unique<CConversionRunner>()), m_question(question) {
+  // A run cannot be gone through twice: the result page's Back does not
+  // lead back here, to a progress page whose run is spent.
+  setCommitPage(true);
+}
 
 CConvertProgressPage::~CConvertProgressPage() { EndWorker(); }
 
@@ -131,7 +152,9 @@ bool CConvertProgressPage::QueryCancel() {
     return VAVARaraze(this).TmpWarnMessageBox(Utf8ToCp932(m_question), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) ==
            IDYES;
   });
-  cancel->setEnabled(true);
+  // A run that ended meanwhile, or that left records its cancel kept, has
+  // moved the wizard on to the result page, whose Cancel stays grey.
+  if (wizard()->currentPage() == this) cancel->setEnabled(true);
   if (close) ReleaseRun();
   return close;
 }
