@@ -112,6 +112,11 @@ int CCsvLineFile::ReadRecord(std::vector<std::string>& fields, DWORD* bytesRead)
   return result;
 }
 
+int CCsvLineFile::LineAt(DWORD offset) const {
+  const auto end = m_data.begin() + std::min<size_t>(offset, m_data.size());
+  return static_cast<int>(std::count(m_data.begin(), end, '\n')) + 1;
+}
+
 void CCsvLineFile::Unquote(std::string& text, uint64_t* work) {
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return;
   // Inside the enclosing pair the quotes are taken in groups of four, in

@@ -63,6 +63,10 @@ class CCsvLineFile {
   // quoted field (its closing quote never came).
   bool WasCutInQuotes() const { return m_cutInQuotes; }
 
+  // The line (from 1) that holds the byte at offset: the LFs before it, plus
+  // one. Walks the bytes before offset.
+  int LineAt(DWORD offset) const;
+
   // The bytes ReadRecord has examined since the file was opened.
   uint64_t GetWork() const { return m_work; }
 

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "BoxLog.h"
 #include "BoxRequest.h"
 #include "ConversionRunner.h"
 #include "ExportDialog.h"
@@ -28,21 +29,6 @@ using namespace csvtest;
 namespace fs = std::filesystem;
 
 namespace {
-
-class CBoxLog {
- public:
-  explicit CBoxLog(int answer) {
-    m_old = SetBoxAnswerer([this, answer](const CBoxRequest& r) {
-      texts.push_back(r.text);
-      return answer;
-    });
-  }
-  ~CBoxLog() { SetBoxAnswerer(m_old); }
-  std::vector<std::string> texts;
-
- private:
-  BoxAnswerer m_old;
-};
 
 class ExportWizardTest : public WorkerDb {
  protected:
