@@ -7,6 +7,7 @@
 // back as they were written.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "WinTypes.h"
 
@@ -45,6 +46,13 @@ int ParseBirthday(std::string& text);
 int FilterReading(std::string& text);
 // 1-10, or -1.
 void ParsePosition(int* position, std::string_view text);
+
+// The values of a plan remarks field as the export writes it (see
+// CsvEncoder.h): each milestone's three (name, limit, colour) and each
+// detail plan's five (name, start, end, colour, position) appended in
+// order; a tag whose values the field ends before leaves them short.
+void SplitPlanRemarks(const std::string& remarks, std::vector<std::string>& milestones,
+                      std::vector<std::string>& details);
 
 // The text without one pair of enclosing double quotes.
 std::string_view StripEnclosingQuotes(std::string_view text);
