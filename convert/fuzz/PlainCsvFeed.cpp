@@ -198,8 +198,10 @@ void Encode(const SValue& v, const CCsvEncoder& enc, std::string& line) {
 
 // What a value comes back as after one trip through the writer, where the
 // form cannot carry it as it is: a CR LF of a text reaches the file as one
-// LF (so a CR before it is lost to it), and a text's odd last quote comes
-// back doubled. Alarm offsets the writer rounds are not foretold (nullopt).
+// LF, so a stray CR just before it merges with it (one such CR is lost each
+// trip), and a text's odd last quote comes back doubled. An alarm offset
+// the writer rounds to its unit is not foretold (false); once rounded, it
+// stays.
 bool ExpectedAfterTrip(const SValue& v, SValue* out) {
   *out = v;
   if (v.form == EForm::Alarm && v.ok) {
@@ -251,7 +253,7 @@ bool ReadOne(const std::string& bytes, std::vector<std::string>& fields) {
 
 std::string Printable(const std::string& s) {
   std::string out;
-  for (unsigned char c : s.substr(0, 80)) {
+  for (unsigned char c : s.substr(0, 160)) {
     if (c >= 0x20 && c < 0x7F) {
       out.push_back(static_cast<char>(c));
     } else {
@@ -281,10 +283,19 @@ std::string CheckTrip(const std::vector<std::string>& fields, size_t index, uint
                Printable(written) + ")";
     }
     const std::string rewritten = EncodeRecord(second);
-    std::vector<std::string> third;
-    if (!ReadOne(rewritten, third) || !(DecodeRecord(kind, third, work) == second))
+    std::vector<std::string> again2;
+    if (!ReadOne(rewritten, again2))
       return "record " + std::to_string(index) + " kind " + std::to_string(kind) +
-             ": a second trip through the writer changes it: " + Printable(rewritten);
+             ": the writer's second line does not read back as one whole record: " + Printable(rewritten);
+    const SRecord third = DecodeRecord(kind, again2, work);
+    for (size_t i = 0; i < second.size(); ++i) {
+      SValue expected;
+      if (!ExpectedAfterTrip(second[i], &expected)) expected = second[i];  // the writer's own rounding holds
+      if (!(third[i] == expected))
+        return "record " + std::to_string(index) + " kind " + std::to_string(kind) + " column " + std::to_string(i) +
+               ": a second trip through the writer changes '" + Printable(second[i].text) + "' to '" +
+               Printable(third[i].text) + "'";
+    }
   }
   return {};
 }

@@ -16,8 +16,9 @@
 //   written again by the export's encoder (quoting mode 1) and read back,
 //   gives the same values, except where the form itself cannot carry a
 //   value (an alarm offset the writer rounds to its unit, a text whose odd
-//   last quote comes back doubled, both kept because files rely on them),
-//   and a second trip through the writer gives the first trip's bytes.
+//   last quote comes back doubled, a stray CR just before a text's CR LF,
+//   all kept because files rely on the form), and a second trip holds to
+//   the same.
 // Any fault the sanitizers see is a finding too.
 #include <cstddef>
 #include <cstdint>

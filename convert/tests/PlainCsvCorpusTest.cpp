@@ -31,5 +31,5 @@ TEST(PlainCsvCorpus, EverySeedKeepsToTheOracle) {
 }
 
 TEST(PlainCsvCorpus, EveryFindingKeepsToTheOracle) {
-  ReplayFolder(fs::path(KORV_PLAIN_CSV_FUZZ) / "crashes");
+  EXPECT_GT(ReplayFolder(fs::path(KORV_PLAIN_CSV_FUZZ) / "crashes"), 0);
 }
