@@ -279,7 +279,11 @@ int FilterReading(std::string& text) {
     unsigned char c = static_cast<unsigned char>(text[walked]);
     if (IsDBCSLeadByte(c)) {
       if (walked + 1 >= text.size()) break;
-      unsigned code = (unsigned{c} << 8) | static_cast<unsigned char>(text[walked + 1]);
+      // Only a whole character: a lead byte followed by no trail byte (a
+      // quote, a line end) is not kana.
+      const unsigned char trail = static_cast<unsigned char>(text[walked + 1]);
+      if (trail < 0x40 || trail == 0x7F || trail > 0xFC) break;
+      unsigned code = (unsigned{c} << 8) | trail;
       if (code >= 0x889F) break;
       walked += 2;
     } else if ((c >= 0xA1 && c <= 0xDF) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {

@@ -42,7 +42,8 @@ void ParsePriority(int* priority, std::string_view text);
 // 1: text rewritten to the stored eight-byte form; 0: too many separators;
 // -1: a month or day out of range.
 int ParseBirthday(std::string& text);
-// Rewrites text to its acceptable prefix; returns its length in bytes.
+// Rewrites text to its acceptable prefix (at most 16 bytes of half-width
+// kana, letters and whole two-byte kana); returns its length in bytes.
 int FilterReading(std::string& text);
 // 1-10, or -1.
 void ParsePosition(int* position, std::string_view text);

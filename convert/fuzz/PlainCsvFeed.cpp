@@ -202,6 +202,19 @@ void Encode(const SValue& v, const CCsvEncoder& enc, std::string& line) {
 // trip), and a text's odd last quote comes back doubled. An alarm offset
 // the writer rounds to its unit is not foretold (false); once rounded, it
 // stays.
+// A text's line breaks after a trip: each CR LF reaches the file as one LF
+// and comes back as CR LF, so a stray CR just before it merges with it; a
+// lone LF comes back as CR LF.
+std::string LineBreaksAfterTrip(const std::string& text) {
+  std::string t;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // the LF stays
+    if (text[i] == '\n' && (t.empty() || t.back() != '\r')) t.push_back('\r');
+    t.push_back(text[i]);
+  }
+  return t;
+}
+
 bool ExpectedAfterTrip(const SValue& v, SValue* out) {
   *out = v;
   if (v.form == EForm::Alarm && v.ok) {
@@ -209,13 +222,14 @@ bool ExpectedAfterTrip(const SValue& v, SValue* out) {
                        (v.b == CSVALARM_HOURS && v.a < 24) || v.b == CSVALARM_DAYS;
     return exact;
   }
-  if (v.form != EForm::Text) return true;
-  std::string t;
-  for (size_t i = 0; i < v.text.size(); ++i) {
-    if (v.text[i] == '\r' && i + 1 < v.text.size() && v.text[i + 1] == '\n') continue;  // the LF stays
-    if (v.text[i] == '\n' && (t.empty() || t.back() != '\r')) t.push_back('\r');
-    t.push_back(v.text[i]);
+  if (v.form == EForm::Remarks) {
+    // The names: the first value after each tag.
+    for (size_t i = 0; i + 1 < out->remarks.size(); i += out->remarks[i] == "M" ? 4 : 6)
+      out->remarks[i + 1] = LineBreaksAfterTrip(out->remarks[i + 1]);
+    return true;
   }
+  if (v.form != EForm::Text) return true;
+  std::string t = LineBreaksAfterTrip(v.text);
   size_t quotes = 0, last = 0;
   for (size_t i = 0; i < t.size(); ++i)
     if (t[i] == '"') ++quotes, last = i;
@@ -251,6 +265,8 @@ bool ReadOne(const std::string& bytes, std::vector<std::string>& fields) {
   return last == 1 && !file.WasCutInQuotes() && used == bytes.size();
 }
 
+std::string Shown(const SValue& v);
+
 std::string Printable(const std::string& s) {
   std::string out;
   for (unsigned char c : s.substr(0, 160)) {
@@ -262,6 +278,14 @@ std::string Printable(const std::string& s) {
       out += buf;
     }
   }
+  return out;
+}
+
+// A value in words, for a verdict.
+std::string Shown(const SValue& v) {
+  std::string out = (v.ok ? "" : "(refused) ") + Printable(v.text);
+  if (v.a || v.b || v.c) out += " " + std::to_string(v.a) + "/" + std::to_string(v.b) + "/" + std::to_string(v.c);
+  for (const std::string& r : v.remarks) out += "|" + Printable(r);
   return out;
 }
 
@@ -279,8 +303,7 @@ std::string CheckTrip(const std::vector<std::string>& fields, size_t index, uint
       SValue expected;
       if (ExpectedAfterTrip(first[i], &expected) && !(second[i] == expected))
         return "record " + std::to_string(index) + " kind " + std::to_string(kind) + " column " + std::to_string(i) +
-               ": read back as '" + Printable(second[i].text) + "', not '" + Printable(expected.text) + "' (" +
-               Printable(written) + ")";
+               ": read back as '" + Shown(second[i]) + "', not '" + Shown(expected) + "' (" + Printable(written) + ")";
     }
     const std::string rewritten = EncodeRecord(second);
     std::vector<std::string> again2;
@@ -293,8 +316,7 @@ std::string CheckTrip(const std::vector<std::string>& fields, size_t index, uint
       if (!ExpectedAfterTrip(second[i], &expected)) expected = second[i];  // the writer's own rounding holds
       if (!(third[i] == expected))
         return "record " + std::to_string(index) + " kind " + std::to_string(kind) + " column " + std::to_string(i) +
-               ": a second trip through the writer changes '" + Printable(second[i].text) + "' to '" +
-               Printable(third[i].text) + "'";
+               ": a second trip through the writer changes '" + Shown(second[i]) + "' to '" + Shown(third[i]) + "'";
     }
   }
   return {};

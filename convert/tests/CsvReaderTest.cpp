@@ -346,6 +346,9 @@ TEST(CsvDecoders, Readings) {
       {Sj("あいうえおかきくけこ"), Sj("あいうえおかきく")},  // 16 bytes
       {"a" + Sj("あいうえおかきく"), "a" + Sj("あいうえおかき")},  // 17 walked: cut to 15
       {std::string("\x82"), ""},                                 // a lone lead byte
+      // A lead byte with no trail byte after it is no character.
+      {Sj("やま") + "\x83\"" + Sj("だ"), Sj("やま")},
+      {Sj("ﾔﾏ") + "\x82\r\n", Sj("ﾔﾏ")},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
