@@ -112,7 +112,10 @@ SValue Decode(EForm form, std::string raw, uint64_t* work) {
         v.b = t.GetMinute();
       }
       break;
-    case EForm::Alarm: v.ok = ParseAlarm(&v.a, &v.b, raw) != FALSE; break;
+    case EForm::Alarm:
+      v.ok = ParseAlarm(&v.a, &v.b, raw) != FALSE;
+      if (v.ok && v.b == CSVALARM_ONTIME) v.a = 0;  // on time: the amount says nothing ("20定刻")
+      break;
     case EForm::Secret: v.ok = true, v.a = ParseSecret(raw); break;
     case EForm::Pending: v.ok = true, v.a = ParsePending(raw); break;
     case EForm::Colour:

@@ -17,6 +17,7 @@
 #include "ConversionRunner.h"
 #include "ExportFileName.h"
 #include "PIMPopCal.h"
+#include "PathLabel.h"
 #include "PelmarConv.h"
 #include "ProgressPercent.h"
 #include "ULDAObj.h"
@@ -27,8 +28,9 @@ CConvertSummary::CConvertSummary(QWidget* parent, const char* kindLabel, const c
   database = new QLabel(this);
   attribute = new QLabel(this);
   fileKind = new QLabel(this);
-  fileName = new QLabel(this);
-  fileName->setWordWrap(true);
+  // A long path wraps, even inside a long file name, instead of widening
+  // the wizard.
+  fileName = new CPathLabel(this);
   // A database's name and a chosen file's path are shown as they stand:
   // markup in them would be laid out, and the pictures it names read.
   for (QLabel* label : {database, attribute, fileKind, fileName}) label->setTextFormat(Qt::PlainText);
@@ -38,29 +40,12 @@ CConvertSummary::CConvertSummary(QWidget* parent, const char* kindLabel, const c
   form->addRow(QString::fromUtf8(nameLabel), fileName);
 }
 
-namespace {
-
-// A path laid out on as many lines as it needs: a line may break after any
-// of its characters (a zero-width space stands between them), so that a long
-// name without blanks wraps instead of widening the page.
-QString BreakableAnywhere(const QString& text) {
-  QString out;
-  out.reserve(text.size() * 2);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (!text[i].isHighSurrogate() && i + 1 < text.size()) out += QChar(0x200B);
-  }
-  return out;
-}
-
-}  // namespace
-
 void CConvertSummary::Show(const std::string& databaseName, const std::string& attributeName, const QString& kind,
                            const QString& name) {
   database->setText(FromCp932(databaseName));
   attribute->setText(FromCp932(attributeName));
   fileKind->setText(kind);
-  fileName->setText(BreakableAnywhere(name));
+  fileName->setText(name);
 }
 
 void CConvertSummary::ShowAttributeRow(bool shown) {
