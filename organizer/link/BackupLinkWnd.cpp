@@ -2,6 +2,7 @@
 
 #include "BackupDialog.h"
 #include "BackupFiles.h"
+#include "Truvel.h"
 #include "TruvelProp.h"
 
 #include "CodePage.h"
@@ -247,18 +248,17 @@ int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) 
   if (read == InputFileStatus::Read) read = file.ReadAll(kLargestBackup, &m_data);
   if (read != InputFileStatus::Read) {
     m_data.clear();
-    if (read == InputFileStatus::TooLarge)
-      Tell(Owner(), "全データ保存ファイルが大きすぎるため、復元できません。");
-    else if (read != InputFileStatus::Missing)
-      Tell(Owner(), "ファイルのオープンに失敗しました");
-    return -11;
+    // Told once, by the caller, from the result alone.
+    return read == InputFileStatus::TooLarge     ? kBackupFileTooLarge
+           : read == InputFileStatus::Unreadable ? kBackupNoFile
+                                                 : kBackupFileGone;  // gone, or no longer a plain file
   }
   // A file cut short (an interrupted copy) or damaged would become the
   // organizer's whole data, and its previous data would be gone: only a
   // file the family's backup could have written goes over the line.
   if (!IsWholeBackup(m_data)) {
     m_data.clear();
-    return -2;
+    return kBackupOutOfForm;
   }
   m_backupTime = backupTime;
   m_position = 0;

@@ -208,8 +208,35 @@ TEST_F(Backup, ARestoreOfWholePiecesEndsWithAnEmptyPiece) {
   const int32_t when = 0;
   ASSERT_EQ(Restore(nullptr, &path, &when), 0);
   EXPECT_EQ(ReadFile(organizer), data);
-  const std::string missing = korvtest::TestDir() + "/none.buf";
-  EXPECT_EQ(Restore(nullptr, &missing, &when), -11);
+}
+
+// A file the restore cannot take is refused by a result of its own, with
+// no box of the link's: the caller tells it once.
+TEST_F(Backup, ARestoreOfAFileItCannotTakeAnswersWhyWithoutABox) {
+  const std::string folder = korvtest::TestDir() + "/folder.buf";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string large = korvtest::TestDir() + "/large.buf";
+  WriteFile(large, "");
+  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(kLargestBackup + 1)), 0);
+  const struct {
+    const char* what;
+    std::string path;
+    int result;
+  } rows[] = {
+      {"gone", korvtest::TestDir() + "/none.buf", kBackupFileGone},
+      {"a folder", folder, kBackupFileGone},
+      {"larger than any backup", large, kBackupFileTooLarge},
+  };
+  SetTarget(1);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    WriteFile(organizer, "as it was");
+    boxes.clear();
+    const int32_t when = 0;
+    EXPECT_EQ(Restore(nullptr, &r.path, &when), r.result);
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(ReadFile(organizer), "as it was");
+  }
 }
 
 TEST_F(Backup, AFileThatCannotBeWrittenIsToldAndFailsTheRun) {
