@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <string>
 
 #include "ImportDialog.h"
@@ -65,8 +66,10 @@ class ImportWizardTest : public WorkerDb {
     ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   }
 
-  // A suite CSV file through the wizard up to its result page.
-  CImportResultReportPage* ImportSuiteFile(CImportDialog& sheet, const std::string& path) {
+  // A suite CSV file through the wizard up to its result page; beforeStart
+  // runs just before the run is started.
+  CImportResultReportPage* ImportSuiteFile(CImportDialog& sheet, const std::string& path,
+                                           const std::function<void()>& beforeStart = {}) {
     sheet.Setup(&m_obj, m_db, nullptr);
     sheet.show();
     static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
@@ -77,6 +80,7 @@ class ImportWizardTest : public WorkerDb {
         ->setText(QString::fromStdString(path));
     PressNext(sheet);
     EXPECT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+    if (beforeStart) beforeStart();
     PressNext(sheet);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
     return static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
