@@ -38,6 +38,14 @@ class CImportChoices {
   // Why the run failed (a conversion result code), 0 when it did not.
   void SetResultFailure(int code) { m_failure = code; }
   int GetResultFailure() const { return m_failure; }
+  // Suite CSV: the reader's words for the failure, and the report of the
+  // record lines it refused (CP932; each empty when there is none).
+  void SetResultWords(const std::string& failure, const std::string& refusals) {
+    m_failureWords = failure;
+    m_refusalWords = refusals;
+  }
+  const std::string& GetResultFailureWords() const { return m_failureWords; }
+  const std::string& GetResultRefusalWords() const { return m_refusalWords; }
   void SetOpenRecordId(int32_t id) { m_recordToOpen = id; }
   int32_t GetOpenRecordId() const { return m_recordToOpen; }
   // 1 with the kind's name for way 1; 0 and an empty name for way 2 (a
@@ -56,5 +64,6 @@ class CImportChoices {
   int m_planPosition = 0;
   int m_dataCount = 0, m_registeredCount = 0;
   int m_failure = 0;
+  std::string m_failureWords, m_refusalWords;
   int32_t m_recordToOpen = 0;
 };

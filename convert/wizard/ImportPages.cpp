@@ -45,7 +45,7 @@ const char kImportTitle[] = "Korvastel テキストインポート";
 // The result page's first line after a run that failed (code: why, as the
 // conversion words it): nothing stored, or stopped partway with what was
 // stored kept.
-QString FailedImportHeadline(int code, int stored) {
+QString FailedImportHeadline(int code, int stored, const std::string& readerWords) {
   QString why;
   switch (code) {
     case PELMAR_ERR_NOENDMARK:
@@ -54,7 +54,11 @@ QString FailedImportHeadline(int code, int stored) {
     case PELMAR_ERR_LOCKED: why = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが他で使用されています。"); break;
     case PELMAR_ERR_MEMORY:
     case PELMAR_ERR_NOBUFFER: why = QStringLiteral("ﾒﾓﾘが足りません。"); break;
-    default: why = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。"); break;
+    default:
+      // What else the suite CSV reader refuses it names in its own words;
+      // only a failure it has none for is the database's.
+      why = readerWords.empty() ? QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。") : FromCp932(readerWords);
+      break;
   }
   if (stored == 0) return QStringLiteral("ｲﾝﾎﾟｰﾄできませんでした。") + why + QStringLiteral("\nﾃﾞｰﾀは登録していません。");
   return QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。") + why +
@@ -476,6 +480,7 @@ void CImportProgressPage::StartWorker() {
       return conv->ReadCSVLineFromBuffer(end, used, links, summary, &recordId, &recordType);
     };
     job->suiteSaveLinks = [conv] { return conv->SaveStickData(); };
+    job->suiteFailureText = [conv] { return conv->GetReadFailureText(); };
   }
   m_job = std::move(job);
   ImportJob* running = m_job.get();
@@ -493,6 +498,8 @@ void CImportProgressPage::OnEnd(long long first, long long second, int exitCode)
   const bool suite = m_choices.GetWay() == 2;
   const bool failed = suite ? exitCode == 1 : exitCode == 2 || exitCode == 3;
   m_choices.SetResultFailure(failed && m_job ? m_job->failure : 0);
+  m_choices.SetResultWords(failed && m_job ? m_job->failureText : std::string(),
+                           m_job ? SuiteRefusalReport(*m_job) : std::string());
   ReleaseRun();
   m_choices.SetResultCounts(static_cast<int>(first), static_cast<int>(second));
   // Only a cancelled plain run takes its records back; whatever else was
@@ -529,7 +536,11 @@ void CImportResultReportPage::initializePage() {
   m_choices.GetResultCounts(&data, &registered);
   const int failure = m_choices.GetResultFailure();
   const int stored = m_choices.GetWay() == 2 ? data : registered;
-  m_headline->setText(failure != 0 ? FailedImportHeadline(failure, stored) : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"));
+  QString headline = failure != 0 ? FailedImportHeadline(failure, stored, m_choices.GetResultFailureWords())
+                                  : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。");
+  if (!m_choices.GetResultRefusalWords().empty())
+    headline += QStringLiteral("\n") + FromCp932(m_choices.GetResultRefusalWords());
+  m_headline->setText(headline);
   if (m_choices.GetWay() == 2) {
     // The suite CSV worker reports the records it stored first.
     m_dataLabel->hide();

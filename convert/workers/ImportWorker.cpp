@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CodePage.h"
 #include "ConvertRun.h"
 #include "CsvLineFile.h"
 #include "EngineStatus.h"
@@ -129,6 +130,33 @@ void UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectT
   removeFrom(FUKURO_DETAILPLAN, details);
 }
 
+namespace {
+
+// A record line the reader refused stored nothing and the run goes on; its
+// words are kept for the result, as the organizer's receive says them.
+void NoteSuiteRefusal(ImportJob& job) {
+  ++job.refused;
+  if (job.refused <= kRefusalsTold && job.suiteFailureText) job.refusals.push_back(job.suiteFailureText());
+}
+
+// The reader's words for the failure that ended the run.
+int SuiteFailure(ImportJob& job, int code) {
+  job.failure = code;
+  job.failureText = job.suiteFailureText ? job.suiteFailureText() : std::string();
+  return 1;
+}
+
+}  // namespace
+
+std::string SuiteRefusalReport(const ImportJob& job) {
+  if (job.refused == 0) return {};
+  std::string text = Utf8ToCp932("次の" + std::to_string(job.refused) + "件は登録できませんでした。");
+  for (const std::string& said : job.refusals) text += "\n" + said;
+  const int untold = job.refused - static_cast<int>(job.refusals.size());
+  if (untold > 0) text += Utf8ToCp932("\nほか " + std::to_string(untold) + "件");
+  return text;
+}
+
 int ImportSuiteCsv(ImportJob& job, int* stored) {
   CConvertRun fallback;
   CConvertRun& run = job.run ? *job.run : fallback;
@@ -145,8 +173,7 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
   job.failure = job.suiteAdd(reinterpret_cast<const unsigned char*>(text.data()), text.size());
   if (job.failure != 0) return 1;
   // A cut or broken text is refused here, before anything is stored.
-  job.failure = job.suiteStart();
-  if (job.failure != 0) return 1;
+  if (const int rc = job.suiteStart(); rc != 0) return SuiteFailure(job, rc);
   for (;;) {
     run.PausePoint();
     if (run.IsCancelled()) return 0;
@@ -155,9 +182,9 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
     const int rc = job.suiteRead(&end, &used, &links, &summary);
     if (rc != 0 && rc != PELMAR_ERR_IMPORT) {
       // What was stored before the failing line stays; *stored says how much.
-      job.failure = rc;
-      return 1;
+      return SuiteFailure(job, rc);
     }
+    if (rc == PELMAR_ERR_IMPORT) NoteSuiteRefusal(job);
     if (end) {
       job.recordToOpen = summary;
       run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, true);

@@ -55,9 +55,11 @@ bool SetPlanChildItem(CULDAObj& db, const std::string& key, const std::string& v
   if (key == "SCRT") return db.SetSecret(KcfReadFlag(value) ? 1 : 0);
   if (key == "TCDY") return value.empty() || (CKcfReader::ReadDate(value, &t) && db.SetEntryDay(t));
   if (key == "FNDY") return value.empty() || (CKcfReader::ReadDate(value, &t) && db.SetCheckDate(t));
-  if (key == "MARK") return value.empty() || db.SetCheck(KcfReadDecimal(value));
+  int n = 0;
+  if (key == "MARK") return value.empty() || (KcfReadCount(value, &n) && db.SetCheck(n));
   if (key == "MEM1") return db.SetMemo(value);
-  if (key == "CLOR") return db.SetColor(KcfReadHexNumber(value));
+  uint32_t colour = 0;
+  if (key == "CLOR") return KcfReadHex(value, &colour) && db.SetColor(colour);
   return true;
 }
 
@@ -124,7 +126,7 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
     } else if (c == "FNDY") {
       return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
     } else if (c == "MARK") {
-      if (!v.empty()) r.check = KcfReadDecimal(v);
+      if (!v.empty()) return KcfReadCount(v, &r.check);
     } else if (c == "SCRT") {
       r.secret = KcfReadFlag(v);
     } else if (c == "MTYP") {
@@ -149,7 +151,7 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
     } else if (c == "IMJG") {
       return decoded(v, r.jpeg, r.hasJpeg);
     } else {
-      ReadLinkColumn(c, v, &links, out);
+      return ReadLinkColumn(c, v, &links, out);
     }
     return true;
   });
@@ -230,12 +232,12 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
     else if (c == "TIM2") return ReadOptionalDate(v, r.end, &r.hasEnd);
     else if (c == "TCDY") return ReadOptionalDate(v, r.entry, nullptr);
     else if (c == "FNDY") return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
-    else if (c == "MARK") { if (!v.empty()) r.check = KcfReadDecimal(v); }
+    else if (c == "MARK") { if (!v.empty()) return KcfReadCount(v, &r.check); }
     else if (c == "SCRT") r.secret = KcfReadFlag(v);
-    else if (c == "CLOR") r.colour = KcfReadHexNumber(v);
+    else if (c == "CLOR") return KcfReadHex(v, &r.colour);
     else if (c == "DPLN") r.details = v;
     else if (c == "MSTN") r.milestones = v;
-    else ReadLinkColumn(c, v, nullptr, out);
+    else return ReadLinkColumn(c, v, nullptr, out);
     return true;
   });
   if (!ok || !r.hasStart || !r.hasEnd || r.end < r.start) return {};
@@ -299,7 +301,8 @@ int32_t CKcfReader::ImportDetailPlan(std::string_view text, size_t& pos, int32_t
   const bool read = ReadSubRecordItems(text, pos, [&](const std::string& key, const std::string& value) {
     if (key == "TIM1") return value.empty() || (hasS = ReadDate(value, &s));
     if (key == "TIM2") return value.empty() || (hasE = ReadDate(value, &e));
-    if (key == "POSN") return value.empty() || db.SetDisplayPosition(KcfReadDecimal(value));
+    int position = 0;
+    if (key == "POSN") return value.empty() || (KcfReadCount(value, &position) && db.SetDisplayPosition(position));
     return SetPlanChildItem(db, key, value);
   });
   if (!read) return 0;
@@ -352,7 +355,7 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
         extension = c == "SOND" ? ".WAV" : c == "OXLS" ? ".XLS" : c == "ORTF" ? ".RTF" : "";
       }
     } else if (c == "tPID") {
-      out.number = KcfReadHexNumber(v);
+      return KcfReadHex(v, &out.number);
     }
     return true;
   });

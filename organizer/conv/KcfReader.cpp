@@ -418,10 +418,11 @@ bool CKcfReader::ReadDate(std::string_view value, CPIMTime* when, int* form, int
   return true;
 }
 
-void CKcfReader::ReadNumberList(std::string_view value, CSelectTips& out) {
+bool CKcfReader::ReadNumberList(std::string_view value, CSelectTips& out) {
   std::vector<uint32_t> numbers;
-  KcfReadNumberList(value, numbers);
+  if (!KcfReadNumberList(value, numbers)) return false;
   for (uint32_t n : numbers) out.Add(n);
+  return true;
 }
 
 int CKcfReader::ReadItem(std::string_view text, size_t& pos, std::string& key, std::string& value) {

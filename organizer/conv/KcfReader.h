@@ -73,7 +73,8 @@ class CKcfReader {
   // An empty value leaves when as it is; any other must be a date, and sets
   // *has (may be null).
   static bool ReadOptionalDate(std::string_view value, CPIMTime& when, bool* has);
-  static void ReadNumberList(std::string_view value, CSelectTips& out);
+  // False when a number is past 32 bits.
+  static bool ReadNumberList(std::string_view value, CSelectTips& out);
   // One item "key:value" 0x1E of a sub-record at pos: 1 read, 0 the
   // sub-record ends here (0x0C or the end of the value), -1 malformed.
   static int ReadItem(std::string_view text, size_t& pos, std::string& key, std::string& value);
@@ -151,7 +152,8 @@ class CKcfReader {
   // The link columns: tPID (the record's number in the text), SKIX (the
   // numbers it links to) and, when quick is given, QMEM (quick memos stored
   // at once, their ids into quick). A column of any other code is left.
-  void ReadLinkColumn(const std::string& code, const std::string& value, CSelectTips* quick, Imported& out);
+  // False for a number past 32 bits.
+  bool ReadLinkColumn(const std::string& code, const std::string& value, CSelectTips* quick, Imported& out);
   // The quick memos of a QMEM value, stored at once; their ids appended.
   void ImportQuickMemos(std::string_view value, CSelectTips& ids);
   int32_t ImportQuickMemo(std::string_view value, size_t& pos);

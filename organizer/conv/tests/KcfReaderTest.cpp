@@ -290,6 +290,51 @@ TEST_F(KcfReaderTest, ImporterValues) {
   EXPECT_EQ(r.ids[5], 0);
 }
 
+// A number of ten digits or more is no number a writer writes, and never
+// one wrapped around into another.
+TEST_F(KcfReaderTest, NumbersPastWhatAnIntHoldsAreRefused) {
+  const std::string text =
+      "\"I\",\"SCRT\",\"ETDY\",\"LTDY\",\"FNDY\",\"MARK\",\"PRTY\",\"MEM1\"\r\n"
+      "\"D\",,,,,\"4294967297\",\"01\",\"mark\"\r\n"
+      "\"D\",,,,,,\"2147483647\",\"priority\"\r\n"
+      "\"D\",,,,,\"2147483647\",\"01\",\"kept\"\r\n"
+      // Record numbers and links past 32 bits, and one that fits in nine digits.
+      "\"I\",\"SCRT\",\"MEM1\",\"tPID\",\"SKIX\"\r\n"
+      "\"D\",,\"number\",\"100000001\",\r\n"
+      "\"D\",,\"link\",\"2\",\"1/100000001/\"\r\n"
+      "\"D\",,\"fits\",\"0000000ff\",\"2/\"\r\n\x1A";
+  const ReadResult r = ReadText(m_obj, m_db, text, 0);
+  ASSERT_EQ(r.rc, 0);
+  ASSERT_EQ(r.ids.size(), 6u);
+  EXPECT_EQ(r.ids[0], 0);
+  EXPECT_EQ(r.ids[1], 0);
+  ASSERT_NE(r.ids[2], 0);
+  EXPECT_EQ(r.ids[3], 0);
+  EXPECT_EQ(r.ids[4], 0);
+  EXPECT_NE(r.ids[5], 0);
+  int n = 0;
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, r.ids[2]), 0);
+  EXPECT_TRUE(m_obj.GetCheck(&n));
+  EXPECT_EQ(n, 2147483647);
+  EXPECT_TRUE(m_obj.GetPriority(&n) && n == 2);
+
+  // Each says which field it was.
+  TRUVELPROP settings;
+  settings.Target = 0;
+  CPelmarConv conv;
+  conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  ASSERT_EQ(conv.SetReadCSVLineInfo(nullptr, &m_obj, &settings, MakeDatabase("said"), 0), 0);
+  int end = 0;
+  int32_t used = 0, id = 0;
+  uint16_t type = 0;
+  for (const char* said : {"1件目のアクションリストの「チェック」の値が正しくありません。",
+                           "2件目のアクションリストの「重要度」の値が正しくありません。"}) {
+    EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), PELMAR_ERR_IMPORT);
+    EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), said);
+  }
+  conv.EndReadCSVLineFromBuffer();
+}
+
 TEST_F(KcfReaderTest, LinksAreRestoredByOrganizerNumber) {
   // A (5) names 7 and 9; B is 7; nothing is 9.
   const std::string text =
