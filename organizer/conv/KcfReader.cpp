@@ -61,7 +61,7 @@ int CKcfReader::Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& se
   m_alarmFailures = 0;
   m_diskFull = false;
   m_failure.clear();
-  m_bytesSearched = 0;
+  m_bytesWalked = 0;
   m_linkSteps = 0;
   if (!m_settings) m_settings = std::make_unique<TRUVELPROP>();
   *m_settings = settings;
@@ -81,7 +81,7 @@ CKcfScanner CKcfReader::TextScanner() {
   // does not look through the rest of the text for it.
   CKcfScanner scan = CKcfScanner::WithoutNul(std::string_view(data ? data : "", data ? m_text->GetTextLength() : 0),
                                              m_doubleQuotes);
-  m_bytesSearched += scan.GetBytesSearched();
+  m_bytesWalked += scan.GetBytesSearched();
   return scan;
 }
 
@@ -93,8 +93,10 @@ int CKcfReader::CheckWhole() {
   for (;;) {
     char kind = 0;
     const CKcfScanner::Next next = scan.NextLine(&kind);
-    if (next == CKcfScanner::Next::kEnd) return PELMAR_ERR_NOENDMARK;
-    if (next == CKcfScanner::Next::kEndMark) return PELMAR_OK;
+    if (next != CKcfScanner::Next::kLine) {
+      m_bytesWalked += scan.GetPosition();
+      return next == CKcfScanner::Next::kEnd ? PELMAR_ERR_NOENDMARK : PELMAR_OK;
+    }
     if (kind == 'I' || kind == 'i') {
       scan.ReadFieldCodes(columns);
       headerSeen = true;
@@ -104,7 +106,10 @@ int CKcfReader::CheckWhole() {
     if (kind == 'D') {
       // Without its field codes a record could only be read with a layout
       // it does not have.
-      if (!headerSeen) return PELMAR_ERR_NOHEADING;
+      if (!headerSeen) {
+        m_bytesWalked += scan.GetPosition();
+        return PELMAR_ERR_NOHEADING;
+      }
       scan.SkipRecord(columns.size());
       continue;
     }
@@ -152,6 +157,7 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
   m_failure.clear();
   auto finish = [&](int rc) {
     if (rc != PELMAR_OK) m_failure = DescribeFailure(rc);
+    m_bytesWalked += scan.GetPosition() - began;
     m_position = scan.GetPosition();
     m_doubleQuotes = scan.GetDoubleQuotes();
     *bytesUsed = static_cast<int32_t>(m_position - began);
@@ -169,6 +175,7 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
       *end = 1;
       if (linksPending) *linksPending = m_hasLinkList ? 1 : 0;
       CloseKind();
+      m_bytesWalked += scan.GetPosition() - began;
       m_position = scan.GetPosition();
       m_doubleQuotes = scan.GetDoubleQuotes();
       *bytesUsed = static_cast<int32_t>(m_position + 1 - began);
@@ -184,6 +191,7 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
       if (m_layoutKind != KCFKIND_DOCUMENT) {
         const int rc = OpenKind(m_layoutKind);
         if (rc == PELMAR_ERR_LOCKED) {
+          m_bytesWalked += scan.GetPosition() - began;  // walked again by the call repeated
           scan.SetPosition(began);
           return finish(rc);
         }
@@ -221,6 +229,7 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
         // walked it: quoted CR LF and end marks are the refused record's
         // own, never the start of a line or the end of the text.
         if (!m_lineDone) {
+          m_bytesWalked += scan.GetPosition() - lineStart;  // walked again
           scan.SetPosition(lineStart);
           scan.SkipRecord(m_columns.size());
         }

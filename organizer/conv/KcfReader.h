@@ -98,9 +98,10 @@ class CKcfReader {
   void SetDocumentFolder(const std::string& folder) { m_documentFolder = folder; }
 
   // The work done since Prepare, for tests that hold it linear in the text:
-  // bytes looked at for the text's end, and link numbers looked up (each
-  // record number compared or hashed counts one).
-  uint64_t GetBytesSearched() const { return m_bytesSearched; }
+  // bytes walked (the check's pass, the reading's, what a refused line is
+  // walked again, and any looking for the text's end), and link numbers
+  // looked up (each record number compared or hashed counts one).
+  uint64_t GetBytesWalked() const { return m_bytesWalked; }
   uint64_t GetLinkSteps() const { return m_linkSteps; }
 
  private:
@@ -195,6 +196,6 @@ class CKcfReader {
   int m_longestField = -1;
   size_t m_longestSize = 0;
   std::string m_failure;
-  uint64_t m_bytesSearched = 0;
+  uint64_t m_bytesWalked = 0;
   uint64_t m_linkSteps = 0;
 };

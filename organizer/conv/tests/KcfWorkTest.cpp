@@ -15,7 +15,7 @@ namespace {
 struct Work {
   size_t textBytes = 0;
   uint64_t writerLinks = 0;   // links looked up while the writer collected them
-  uint64_t readerSearch = 0;  // bytes looked at for the text's end
+  uint64_t readerWalk = 0;    // bytes walked, the text's end looked for included
   uint64_t readerLinks = 0;   // record numbers looked up while links were restored
   int stored = 0;
 };
@@ -71,7 +71,7 @@ class KcfWorkTest : public KcfDb {
     }
     EXPECT_EQ(links, 1);
     EXPECT_EQ(conv.SaveStickData(), 0);
-    work.readerSearch = conv.GetLineReader()->GetBytesSearched();
+    work.readerWalk = conv.GetLineReader()->GetBytesWalked();
     work.readerLinks = conv.GetLineReader()->GetLinkSteps();
     conv.EndReadCSVLineFromBuffer();
     return work;
@@ -86,9 +86,9 @@ TEST_F(KcfWorkTest, WritingAndReadingLinkedMemosGrowsWithTheirNumber) {
     EXPECT_EQ(w->stored, int(n));
     EXPECT_LE(w->writerLinks, 4 * n);
     EXPECT_LE(w->readerLinks, 4 * n);
-    EXPECT_LE(w->readerSearch, 2 * uint64_t(w->textBytes) + 64);
+    EXPECT_LE(w->readerWalk, 3 * uint64_t(w->textBytes) + 64);
   }
   EXPECT_LE(large.writerLinks, small.writerLinks * 5 / 2);
   EXPECT_LE(large.readerLinks, small.readerLinks * 5 / 2);
-  EXPECT_LE(large.readerSearch, small.readerSearch * 5 / 2 + 64);
+  EXPECT_LE(large.readerWalk, small.readerWalk * 5 / 2 + 64);
 }
