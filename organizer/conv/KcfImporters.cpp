@@ -222,7 +222,6 @@ CKcfReader::Imported CKcfReader::ImportAnniversary() {
   Setters setters;
   const bool ok = ReadColumns([&](int field, const std::string& v) {
     const std::string& c = KcfFieldCode(field);
-    CPIMTime t;
     if (c == "ANN1") {
       if (v.empty()) return true;
       const int month = KcfReadDecimal(v.size() > 4 ? std::string_view(v).substr(4, 2) : "");
@@ -265,13 +264,20 @@ CKcfReader::Imported CKcfReader::ImportAddress() {
   Imported out;
   using TextSetter = bool (CULDAObj::*)(const std::string&);
   auto text = [&](TextSetter setter, const std::string& v) { setters.push_back([&db, setter, v] { return (db.*setter)(v); }); };
+  // A name and its reading are stored together, as one pair: whichever of
+  // the two columns a text has, in whatever order, and never a company's
+  // name paired with a person's reading.
+  struct NamePair {
+    std::string name, reading;
+    bool read = false;
+  } person, company;
   const bool ok = ReadColumns([&](int field, const std::string& v) {
     const std::string& c = KcfFieldCode(field);
     std::string item;
-    if (c == "NAME") text(&CULDAObj::SetName, v);
-    else if (c == "NAPR") text(&CULDAObj::SetNameYomi, v);
-    else if (c == "OFCE") text(&CULDAObj::SetOfficeName, v);
-    else if (c == "OFPR") text(&CULDAObj::SetOfficeNameYomi, v);
+    if (c == "NAME") person.name = v, person.read = true;
+    else if (c == "NAPR") person.reading = v, person.read = true;
+    else if (c == "OFCE") company.name = v, company.read = true;
+    else if (c == "OFPR") company.reading = v, company.read = true;
     else if (c == "SCTN") text(&CULDAObj::SetSection, v);
     else if (c == "PSTN") text(&CULDAObj::SetPosition, v);
     else if (c == "ADR1") text(office ? &CULDAObj::SetOfficeAddress : &CULDAObj::SetPersonalAddress, v);
@@ -321,6 +327,10 @@ CKcfReader::Imported CKcfReader::ImportAddress() {
     return true;
   });
   if (!ok) return {};
+  if (person.read)
+    setters.push_back([&db, &person] { return db.SetName(person.name) && db.SetNameYomi(person.reading); });
+  if (company.read)
+    setters.push_back([&db, &company] { return db.SetOfficeName(company.name) && db.SetOfficeNameYomi(company.reading); });
   if (!db.SetTipID(0) || !db.SetTipFlag(TIPFLAG_ADDRESS) || !db.SetEntryDay(CPIMTime::GetTickCount())) return {};
   for (auto& set : setters)
     if (!set()) return {};

@@ -207,8 +207,9 @@ int CKcfWriter::WriteAddress(const Record& r, std::string& line, bool* written) 
     // Once the line is full every later column stays empty.
     if (over) return 0;
     if (code == "NAME") {
-      if (!db.GetName(v)) return PELMAR_ERR_DATABASE;
-      v = limited(std::move(v), false);
+      // A card may have no name of a person (a company's only): an empty
+      // value, as the other texts.
+      v = text(&CULDAObj::GetName);
     } else if (code == "NAPR") {
       v = text(&CULDAObj::GetNameYomi);
     } else if (code == "OFCE") {
