@@ -27,7 +27,8 @@ class KcfWorkTest : public KcfDb {
   // count memos, each linked to the next and the one before, written in form
   // 3 (links collected) and read line by line into a database of their own,
   // their links restored.
-  Work RoundTrip(int count) {
+  // count memos, each linked to the next and the one before.
+  CSelectTips LinkedMemos(int count) {
     std::vector<int32_t> ids;
     EXPECT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
     for (int i = 0; i < count; ++i) {
@@ -49,7 +50,11 @@ class KcfWorkTest : public KcfDb {
       all.Add(uint32_t(ids[i]));
     }
     EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), 0);
+    return all;
+  }
 
+  Work RoundTrip(int count) {
+    const CSelectTips all = LinkedMemos(count);
     Work work;
     TRUVELPROP settings;
     settings.Target = 3;
@@ -91,4 +96,28 @@ TEST_F(KcfWorkTest, WritingAndReadingLinkedMemosGrowsWithTheirNumber) {
   EXPECT_LE(large.writerLinks, small.writerLinks * 5 / 2);
   EXPECT_LE(large.readerLinks, small.readerLinks * 5 / 2);
   EXPECT_LE(large.readerWalk, small.readerWalk * 5 / 2 + 64);
+}
+
+// Placing a selection and collecting its links is one call that may take a
+// while: the cancel check is asked as it goes, and a stop it asks for ends
+// the preparation with nothing to write.
+TEST_F(KcfWorkTest, ThePreparationAsksTheCancelCheckAndStopsWhenItSaysSo) {
+  const CSelectTips all = LinkedMemos(1000);
+  TRUVELPROP settings;
+  settings.Target = 3;
+  int asked = 0;
+  CPelmarConv conv;
+  conv.SetWriteCancelCheck([&] { return ++asked == 20; });
+  int lines = -1;
+  EXPECT_EQ(conv.SetWriteCSVLineInfo(nullptr, &m_obj, &settings, m_db, all, &lines, 0, 1), PELMAR_ERR_CANCELLED);
+  EXPECT_EQ(asked, 20);  // in the links' collection, past the 1,000 records placed
+  EXPECT_EQ(lines, -1);
+  EXPECT_EQ(conv.WriteCSVLineToBuffer(nullptr), PELMAR_ERR_MEMORY);  // nothing prepared to write
+
+  // Never asked to stop, it is asked all the way and prepares every line.
+  asked = 0;
+  conv.SetWriteCancelCheck([&] { return ++asked < 0; });
+  EXPECT_EQ(conv.SetWriteCSVLineInfo(nullptr, &m_obj, &settings, m_db, all, &lines, 0, 1), 0);
+  EXPECT_EQ(lines, 1000);
+  EXPECT_GE(asked, 2 * 1000 / 64);
 }
