@@ -153,15 +153,16 @@ int CKcfWriter::WriteAnniversary(const Record& r, std::string& line, bool* writt
   auto valueOf = [&](const std::string& code, std::string& v) -> int {
     CPIMTime t;
     int n = 0;
+    // A value the record does not have (a text registered without it) goes
+    // out empty, as the reader took it: one such record never stops the
+    // whole text.
     if (code == "ANN1") {
-      if (!db.GetDate(t)) return PELMAR_ERR_DATABASE;
-      v = KcfFormatAnniversary(t.GetMonth(), t.GetDay());
+      if (db.GetDate(t)) v = KcfFormatAnniversary(t.GetMonth(), t.GetDay());
     } else if (code == "ANN2") {
       std::string rule;
-      if (!db.GetDayofWeek(rule)) return PELMAR_ERR_DATABASE;
-      v = KcfFormatWeek(rule);
+      if (db.GetDayofWeek(rule)) v = KcfFormatWeek(rule);
     } else if (code == "MEM1") {
-      if (!db.GetMemo(v)) return PELMAR_ERR_DATABASE;
+      db.GetMemo(v);
       if (target == 2 || target == 4) v = Cut(v, 1000);
     } else if (code == "HOLI") {
       v = KcfFormatFlag(db.GetHoliday(&n) && n);
@@ -344,8 +345,9 @@ int CKcfWriter::WriteAction(const Record& r, std::string& line, bool* written) {
     } else if (code == "ETDY") {
       v = FullOf(db.GetDisplayStart(t), t);
     } else if (code == "PRTY") {
-      if (!db.GetPriority(&n)) return PELMAR_ERR_DATABASE;
-      v = KcfFormatPriority(n);
+      // An action a text gave no priority goes out with the usual one, as
+      // one whose priority has no code of the form.
+      v = KcfFormatPriority(db.GetPriority(&n) ? n : 0);
     } else if (code == "MEM1") {
       db.GetMemo(v);
       if (target == 2 || target == 4) v = Cut(v, 1000);

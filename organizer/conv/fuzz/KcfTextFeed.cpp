@@ -109,21 +109,27 @@ std::string Renumbered(std::string_view text) {
 }
 
 // The text through the writer in form 3: the ids written, in order, and the
-// text; a code when the writer refused.
-int WriteBack(int32_t db, const CSelectTips& ids, std::vector<uint32_t>& written, std::string& text) {
+// text; when the writer refuses, what it refused, in words.
+std::string WriteBack(int32_t db, const CSelectTips& ids, std::vector<uint32_t>& written, std::string& text) {
   TRUVELPROP settings{};
   settings.Target = 3;
   CPelmarConv conv;
   int lines = 0;
-  if (int rc = conv.SetWriteCSVLineInfo(nullptr, &Database(), &settings, db, ids, &lines, 0, 1); rc != 0) return rc;
+  if (int rc = conv.SetWriteCSVLineInfo(nullptr, &Database(), &settings, db, ids, &lines, 0, 1); rc != 0)
+    return "the writer could not place what the reader stored (" + std::to_string(rc) + ")";
   for (int i = 0; i < lines; ++i) {
     int32_t id = 0;
-    if (int rc = conv.WriteCSVLineToBuffer(&id); rc != 0) return rc;
+    if (int rc = conv.WriteCSVLineToBuffer(&id); rc != 0) {
+      const char* partial = conv.GetCSVDataBuffer();
+      const std::string so = partial ? partial : "";
+      return "the writer refused line " + std::to_string(i + 1) + " of what the reader stored (" +
+             std::to_string(rc) + ") after:\n" + so.substr(so.size() > 400 ? so.size() - 400 : 0);
+    }
     if (id) written.push_back(static_cast<uint32_t>(id));
   }
   const char* data = conv.GetCSVDataBuffer();
   text.assign(data ? data : "");
-  return 0;
+  return {};
 }
 
 struct ReadOutcome {
@@ -195,8 +201,7 @@ std::string FeedKcfText(const uint8_t* data, size_t size, EKcfDoor door) {
   // What was stored, written as the writer writes it, read back.
   std::vector<uint32_t> written;
   std::string again;
-  if (int rc = WriteBack(first.Id(), read.stored, written, again); rc != 0)
-    return "the writer refused what the reader stored (" + std::to_string(rc) + ")";
+  if (std::string refused = WriteBack(first.Id(), read.stored, written, again); !refused.empty()) return refused;
   CScratchDatabase second("back");
   if (!second.Id()) return "no database could be made for the text written back";
   const ReadOutcome back = Read(again, second.Id(), 3, 0, false);
@@ -207,8 +212,8 @@ std::string FeedKcfText(const uint8_t* data, size_t size, EKcfDoor door) {
   // The records read back, written again, give the text they were read from.
   std::vector<uint32_t> rewritten;
   std::string third;
-  if (int rc = WriteBack(second.Id(), back.stored, rewritten, third); rc != 0)
-    return "the writer refused what it had written, read back (" + std::to_string(rc) + ")";
+  if (std::string refused = WriteBack(second.Id(), back.stored, rewritten, third); !refused.empty())
+    return "read back: " + refused;
   const std::string was = Renumbered(again), is = Renumbered(third);
   if (was != is) return "the records read back are written otherwise:\n" + was + "-- read back and written --\n" + is;
   return {};
