@@ -56,6 +56,7 @@ int CKcfReader::Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& se
   m_position = 0;
   m_layoutKind = -1;
   m_columns.clear();
+  m_hasColumn.clear();
   m_headerSeen = false;
   std::fill(std::begin(m_kindLines), std::end(m_kindLines), 0);
   m_alarmFailures = 0;
@@ -141,7 +142,7 @@ void CKcfReader::CloseKind() {
 
 bool CKcfReader::HasColumn(const char* code) const {
   const int field = KcfFindField(code);
-  return std::find(m_columns.begin(), m_columns.end(), field) != m_columns.end();
+  return field >= 0 && static_cast<size_t>(field) < m_hasColumn.size() && m_hasColumn[static_cast<size_t>(field)];
 }
 
 int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId, int32_t* recordId,
@@ -188,6 +189,10 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
     if (kind == 'I' || kind == 'i') {
       CloseKind();
       m_layoutKind = scan.ReadFieldCodes(m_columns);
+      // Looked up for every record: found at once, however long the line.
+      m_hasColumn.assign(kKcfFieldCount, false);
+      for (int field : m_columns)
+        if (field >= 0 && field < kKcfFieldCount) m_hasColumn[static_cast<size_t>(field)] = true;
       if (m_layoutKind != KCFKIND_DOCUMENT) {
         const int rc = OpenKind(m_layoutKind);
         if (rc == PELMAR_ERR_LOCKED) {

@@ -176,6 +176,7 @@ class CKcfReader {
   size_t m_position = 0;
   int m_layoutKind = 3;
   std::vector<int> m_columns;
+  std::vector<bool> m_hasColumn;  // by field number: in m_columns
   bool m_headerSeen = false;
   // Organizer record number -> the id stored for it (the first one wins).
   std::unordered_map<uint32_t, int32_t> m_idMap;
