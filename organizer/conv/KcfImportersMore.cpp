@@ -337,13 +337,14 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
   CULDAObj& db = *m_database;
   std::string name, data, extension;
   int secret = 0, check = 0;
-  CPIMTime checkDate, display;
-  bool hasCheckDate = false, hasDisplay = false;
+  CPIMTime checkDate, display, entry;
+  bool hasCheckDate = false, hasDisplay = false, hasEntry = false;
   Imported out;
   const bool ok = ReadColumns([&](int field, const std::string& v) {
     const std::string& c = KcfFieldCode(field);
     extension.clear();
     if (c == "CLAS" || c == "FLNM") name = v;
+    else if (c == "TCDY") return ReadOptionalDate(v, entry, &hasEntry);
     else if (c == "FNDY") return ReadOptionalDate(v, checkDate, &hasCheckDate);
     else if (c == "DPTM") return ReadOptionalDate(v, display, &hasDisplay);
     else if (c == "MARK") check = KcfReadDecimal(v) == 1 ? 1 : 0;
@@ -367,8 +368,10 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
     return {};
   }
   int32_t id = doc;
+  // The day the document was entered is the text's, as every kind's is.
   const bool set = db.GetTip(m_databaseId, FUKURO_DOCUMENT, doc) == 0 && db.SetSecret(secret) && db.SetCheck(check) &&
-                   (!hasCheckDate || db.SetCheckDate(checkDate)) && (!hasDisplay || db.SetDisplayDate(display)) &&
+                   (!hasEntry || db.SetEntryDay(entry)) && (!hasCheckDate || db.SetCheckDate(checkDate)) &&
+                   (!hasDisplay || db.SetDisplayDate(display)) &&
                    db.PutTipNoEntryDay(m_databaseId, FUKURO_DOCUMENT, &id) == 0;
   const bool closed = db.FukuroClose(m_databaseId, FUKURO_DOCUMENT) == 0;
   if (!set || !closed) return {};

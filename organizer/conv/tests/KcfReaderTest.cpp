@@ -374,7 +374,7 @@ TEST_F(KcfReaderTest, AHostileDocumentNameWritesNothingOutsideTheDocumentFolder)
   const std::string text = head + "\"D\",,,,,\"../../x\",\"" + payload + "\",,\r\n" +
                            "\"D\",,,,,\"C:\\\\evil.txt\",\"" + payload + "\",,\r\n" +
                            "\"D\",,,,,\"/tmp/abs\",\"" + payload + "\",,\r\n" +
-                           "\"D\",,,,,\"a.txt\",\"" + payload + "\",,\r\n" +
+                           "\"D\",,\"20240102091530\",,,\"a.txt\",\"" + payload + "\",,\r\n" +
                            "\"D\",,,,,\"a.txt\",\"" + payload + "\",,\r\n" +
                            "\"D\",,,,,\"b.txt\",\"" + std::string(7, '!') + "\",,\r\n" + "\x1A";
   const auto before = std::distance(fs::recursive_directory_iterator(korvtest::TestDir()), {});
@@ -388,6 +388,9 @@ TEST_F(KcfReaderTest, AHostileDocumentNameWritesNothingOutsideTheDocumentFolder)
   EXPECT_NE(r.ids[4], 0);
   EXPECT_EQ(r.ids[5], 0);  // not 3-to-4 text
   EXPECT_FALSE(fs::exists("/tmp/abs"));
+  CPIMTime entered;
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DOCUMENT, r.ids[3]), 0);
+  EXPECT_EQ(Stamp(m_obj.GetEntryDay(entered), entered), "20240102091530");  // the text's, not the import's
   EXPECT_EQ(ReadBytes(folder + "/a.txt"), "abc");
   EXPECT_EQ(ReadBytes(folder + "/a0.txt"), "abc");  // the second never overwrites the first
   const auto after = std::distance(fs::recursive_directory_iterator(korvtest::TestDir()), {});
