@@ -59,7 +59,7 @@ bool SetPlanChildItem(CULDAObj& db, const std::string& key, const std::string& v
   if (key == "MARK") return value.empty() || (KcfReadCount(value, &n) && db.SetCheck(n));
   if (key == "MEM1") return db.SetMemo(value);
   uint32_t colour = 0;
-  if (key == "CLOR") return KcfReadHex(value, &colour) && db.SetColor(colour);
+  if (key == "CLOR") return value.empty() || (KcfReadHex(value, &colour) && db.SetColor(colour));
   return true;
 }
 

@@ -384,8 +384,9 @@ int CKcfWriter::WritePlan(const Record& r, std::string& line, bool* written) {
   db.FukuroClose(m_databaseId, childFolder);
   if (!listed) return PELMAR_ERR_DATABASE;
 
-  // The columns a plan and its children write alike; false when a value
-  // cannot be read.
+  // The columns a plan and its children write alike. A value the record
+  // does not have (a text registered without it) goes out empty, a mark as
+  // not done: one such record never stops the whole text.
   auto planValue = [&](const std::string& code, std::string& v) {
     CPIMTime t;
     int n = 0, mode = 0;
@@ -399,16 +400,13 @@ int CKcfWriter::WritePlan(const Record& r, std::string& line, bool* written) {
     } else if (code == "TIM2") {
       v = FullOf(db.GetEndTime(t, &mode), t);
     } else if (code == "MARK") {
-      if (!db.GetCheck(&n)) return false;
-      v = KcfFormatMark(n == 1);
+      v = KcfFormatMark(db.GetCheck(&n) && n == 1);
     } else if (code == "MEM1") {
-      if (!db.GetMemo(v)) return false;
+      db.GetMemo(v);
     } else if (code == "CLOR") {
-      if (!db.GetColor(&colour)) return false;
-      v = KcfFormatColor(colour);
+      if (db.GetColor(&colour)) v = KcfFormatColor(colour);
     } else if (code == "POSN") {
-      if (!db.GetDisplayPosition(&n)) return false;
-      v = KcfFormatPosition(n);
+      if (db.GetDisplayPosition(&n)) v = KcfFormatPosition(n);
     }
     return true;
   };
@@ -423,8 +421,7 @@ int CKcfWriter::WritePlan(const Record& r, std::string& line, bool* written) {
         if (code == "LTDY") {
           v = FullOf(db.GetLimitDay(t), t);
         } else if (code == "SCRT") {
-          if (!db.GetSecret(&n)) return false;
-          v = KcfFormatFlag(n);
+          v = KcfFormatFlag(db.GetSecret(&n) && n);
         } else if (!planValue(code, v)) {
           return false;
         }
