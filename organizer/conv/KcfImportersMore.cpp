@@ -23,6 +23,12 @@
 
 namespace {
 
+// A text empty as it is read back: nothing, or a lone first byte of a
+// two-byte character (the reading drops it).
+bool ReadsAsNoText(std::string_view text) {
+  return text.empty() || (text.size() == 1 && IsDBCSLeadByte(static_cast<unsigned char>(text[0])));
+}
+
 constexpr int kKcfImgf = 100;  // the GIF field: a picture stored as a document
 
 // A document name from a file is a bare file name: no folder part, no drive,
@@ -202,7 +208,15 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
     links = CSelectTips{static_cast<uint32_t>(doc)};
   }
   if (!HasColumn("SKIX")) out.number = 0;
-  if (r.type == TIPFLAG_MEMO && r.text.empty()) return {};
+  if (r.type == TIPFLAG_MEMO && ReadsAsNoText(r.text)) {
+    // A memo is its text: one without any (or with only the first byte of
+    // a character, which no one reads) is no memo.
+    if (!m_lineCut) {
+      m_refusal = Refusal::kBadValue;
+      m_refusedField = KcfFindField("MEM1");
+    }
+    return {};
+  }
   const bool set = db.SetTipID(0) && db.SetTipFlag(r.type) && (r.secret < 0 || db.SetSecret(r.secret)) &&
                    db.SetEntryDay(r.entry) && (r.check < 0 || db.SetCheck(r.check)) &&
                    (!r.hasCheckDate || db.SetCheckDate(r.checkDate)) && (r.title.empty() || db.SetFilename(r.title)) &&

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CodePage.h"
 #include "DWordArray.h"
 #include "Fukuro.h"
 #include "KcfReader.h"
@@ -134,6 +135,7 @@ std::string WriteBack(int32_t db, const CSelectTips& ids, std::vector<uint32_t>&
 
 struct ReadOutcome {
   std::string verdict;             // empty when the reader kept to the oracle
+  std::string refused;             // what the reader said of the first record it refused (UTF-8)
   std::vector<uint32_t> reported;  // ids reported line by line
   CSelectTips stored;              // every kind's stored records
 };
@@ -165,6 +167,7 @@ ReadOutcome Read(std::string_view text, int32_t db, int target, unsigned mode, b
     }
     if (rc == PELMAR_ERR_IMPORT) {
       if (reader.GetFailureText().empty()) out.verdict = "a refused record with no words for it";
+      if (out.refused.empty()) out.refused = Cp932ToUtf8(reader.GetFailureText());
       if (stopAtRefusal || !out.verdict.empty()) break;
       continue;
     }
@@ -208,7 +211,7 @@ std::string FeedKcfText(const uint8_t* data, size_t size, EKcfDoor door) {
   if (!back.verdict.empty()) return "the writer's text: " + back.verdict;
   if (back.reported.size() != written.size())
     return std::to_string(written.size()) + " records written, " + std::to_string(back.reported.size()) +
-           " read back";
+           " read back: " + back.refused + "\n" + again;
   // The records read back, written again, give the text they were read from.
   std::vector<uint32_t> rewritten;
   std::string third;
