@@ -44,13 +44,14 @@ void RestoreOrganizer(QWidget* owner) {
   // Taken again by its name: only a plain file of the folder goes to the
   // organizer, whatever happened to the folder while the list was up.
   const std::string path = BackupFilePath(folder, chosen.name);
-  if (path.empty()) {
+  const auto when = static_cast<int32_t>(chosen.when);
+  const int result = path.empty() ? kBackupFileGone : ::Restore(owner, &path, &when);
+  if (result == kBackupFileGone) {
     ShowHostBox(owner, HostMessages::BackupFileGone(QFile::decodeName(chosen.name.c_str())),
                 MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  const auto when = static_cast<int32_t>(chosen.when);
-  TellResult(owner, true, ::Restore(owner, &path, &when));
+  TellResult(owner, true, result);
 }
 
 }  // namespace HostBackup

@@ -1,5 +1,6 @@
 #include "HostMessages.h"
 
+#include "BackupBlocks.h"
 #include "DataRoot.h"
 #include "EngineStatus.h"
 #include "KitStatus.h"
@@ -172,7 +173,12 @@ QString OrganizerRunNotDone(bool restore, int result) {
                              "携帯情報機器の電源と接続を確かめてから、もう一度お試しください。");
       break;
     case kBackupNoFile:
-      cause = QStringLiteral("選んだ全データ保存ファイルを読めませんでした。");
+      cause = QStringLiteral("選んだ全データ保存ファイルを読めませんでした。\nファイルの読み取り権限を確かめてください。");
+      break;
+    case kBackupFileTooLarge:
+      cause = QStringLiteral("選んだ全データ保存ファイルは、携帯情報機器の全データとしては大きすぎます（%1 MB を超えています）。\n"
+                             "全データ保存ファイルではないファイルが、この名前で置かれていないか確かめてください。")
+                  .arg(kLargestBackup >> 20);
       break;
     case kBackupNoAdapter:
     case kBackupNoLibrary:

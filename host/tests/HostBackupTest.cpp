@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -34,6 +35,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,13 +138,16 @@ class HostBackup : public HostFixture {
           auto* box = static_cast<CBackupDialog*>(w);
           endTitle = box->windowTitle();
           endText = box->ResultText();
+          endLabels.clear();
+          for (const QLabel* label : box->findChildren<QLabel*>()) endLabels << label->text();
           PressProgressButton();
         });
   }
   // When the restore's choice shows: the rows it offers are noted, the row
-  // of `name` is chosen with the pointer and "リストア" pressed.
-  void ChooseWhenAsked(const std::string& name) {
-    korvtest::WhenModal<CBackupChooser>([this, name](CBackupChooser* chooser) {
+  // of `name` is chosen with the pointer, `meanwhile` run (what happens to
+  // the folder while the list is up) and "リストア" pressed.
+  void ChooseWhenAsked(const std::string& name, std::function<void()> meanwhile = {}) {
+    korvtest::WhenModal<CBackupChooser>([this, name, meanwhile](CBackupChooser* chooser) {
       auto* list = chooser->findChild<QListWidget*>();
       offered.clear();
       int row = -1;
@@ -155,6 +161,7 @@ class HostBackup : public HostFixture {
                                    {}, &why))
             << why.toStdString();
       }
+      if (meanwhile) meanwhile();
       for (auto* b : chooser->findChildren<QPushButton*>()) {
         if (b->text() == QStringLiteral("リストア")) {
           EXPECT_TRUE(userway::Click(b, b->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
@@ -179,6 +186,7 @@ class HostBackup : public HostFixture {
   std::string root, organizer;
   std::vector<std::string> boxes;
   QString endTitle, endText;
+  QStringList endLabels;  // every text of the progress box at its end
   QStringList offered;
   std::unique_ptr<CHostMainWindow> main;
 
@@ -374,6 +382,104 @@ TEST_F(HostBackup, ARestoreOfACutOrDamagedFileSaysSoAndLeavesTheOrganizerAsItWas
     EXPECT_TRUE(main->isEnabled());
     ASSERT_EQ(::unlink((root + "Backup/" + name).c_str()), 0);
   }
+}
+
+// Files no backup of the family could have written, chosen as a person
+// chooses them: each is refused at once, with nothing over the line, in one
+// box that names its cause. A header announcing far more than the file
+// holds is read once to the file's end (it was read again for every item
+// of it); one whose end mark comes inside it is refused as the backup
+// refuses such data; a file larger than any backup is refused by its size
+// before it is read. A file that is gone, or no longer a plain file, by the
+// time the choice is pressed is said to be so, and one that cannot be read
+// is said to be unreadable.
+TEST_F(HostBackup, ARestoreRefusesAtOnceAFileNoBackupCouldHaveWritten) {
+  SetFamily(0);
+  std::string stray = OxHeader(2);
+  stray[stray.rfind("TAIL")] = '\x1A';
+  stray += OxItem("000", "a") + OxItem("001", "b");
+  ASSERT_EQ(mkdir((root + "Backup").c_str(), 0700), 0);
+  const std::string name = "OX20300101000000.buf";
+  const std::string path = root + "Backup/" + name;
+  const std::string notDone = "携帯情報機器に全データを戻せませんでした。\n";
+  const std::string outOfForm = notDone +
+                                "全データ保存ファイルの中身が、通信設定の機種の形式と合いません"
+                                "（途中で切れているか、ほかの機種のファイルです）。";
+  const std::string gone = "全データ保存ファイル「" + name +
+                           "」が、保存先のフォルダの中の通常のファイルではなくなっています。"
+                           "もう一度「リストア...」からファイルを選んでください。";
+  const struct {
+    const char* what;
+    std::string file;
+    size_t size;  // a file of this size holding nothing, when file is empty
+    std::function<void()> meanwhile;
+    std::string says;
+    bool notForRoot = false;  // the owner of every file reads it whatever its mode
+  } rows[] = {
+      {"a header that announces 0xFFFFFF bytes", OxUnfilledHeader(200000), 0, {}, outOfForm},
+      {"an end mark inside the header", stray, 0, {}, outOfForm},
+      {"another family's backup", PxOrganizer(3, "山田 太郎"), 0, {}, outOfForm},
+      {"200 MB", "", size_t{200} << 20, {},
+       notDone + "選んだ全データ保存ファイルは、携帯情報機器の全データとしては大きすぎます（64 MB を超えています）。\n"
+                 "全データ保存ファイルではないファイルが、この名前で置かれていないか確かめてください。"},
+      {"removed while the list is up", "x", 0, [&path] { ASSERT_EQ(::unlink(path.c_str()), 0); }, gone},
+      {"a folder in its place", "x", 0,
+       [&path] {
+         ASSERT_EQ(::unlink(path.c_str()), 0);
+         ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+       },
+       gone},
+      {"unreadable", "x", 0, [&path] { ASSERT_EQ(::chmod(path.c_str(), 0), 0); },
+       notDone + "選んだ全データ保存ファイルを読めませんでした。\nファイルの読み取り権限を確かめてください。", true},
+  };
+  bool progressShown = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&progressShown] {
+    CBackupDialog* box = ProgressBox();
+    progressShown = progressShown || box;
+    if (box) PressProgressButton();
+  });
+  watch.start(20);
+  for (const auto& r : rows) {
+    if (r.notForRoot && geteuid() == 0) continue;
+    SCOPED_TRACE(r.what);
+    WriteBytes(path, r.file);
+    if (r.size > 0) {
+      ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(r.size)), 0);
+    }
+    const std::string now = OxHeader(1) + OxItem("000", "the organizer's own");
+    WriteBytes(organizer, now);
+    boxes.clear();
+    progressShown = false;
+    ChooseWhenAsked(name, r.meanwhile);
+    Press(QStringLiteral("リストア..."));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], r.says);
+    EXPECT_EQ(ReadBytes(organizer), now);
+    EXPECT_FALSE(progressShown);
+    EXPECT_TRUE(main->isEnabled());
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    ASSERT_FALSE(error) << error.message();
+  }
+}
+
+// The serial family's name shows as itself in its boxes, backup and
+// restore alike.
+TEST_F(HostBackup, TheSerialFamilysNameShowsInItsBoxes) {
+  SetFamily(1);
+  const std::string data = Utf8ToCp932("山田 太郎\r\n東京都\r\n") + "\x1A";
+  WriteBytes(organizer, data);
+  const std::string file = BackUp();
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(endLabels.contains(QStringLiteral("シリアルからKorvastelへ"))) << endLabels.join('|').toStdString();
+  WriteBytes(organizer, "other");
+  ChooseWhenAsked(QFileInfo(QString::fromStdString(file)).fileName().toStdString());
+  ConfirmTheEnd();
+  Press(QStringLiteral("リストア..."));
+  EXPECT_EQ(ReadBytes(organizer), data);
+  EXPECT_TRUE(endLabels.contains(QStringLiteral("Korvastelからシリアルへ"))) << endLabels.join('|').toStdString();
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(HostBackup, ARestoreOffersOnlyTheFilesOfTheSetFamily) {

@@ -33,9 +33,11 @@ enum : int {
   kBackupNoAdapter = -5,
   kBackupTimeLimit = -7,
   kBackupCancelled = -8,   // from the progress box
-  kBackupNoFile = -11,     // the restore file is missing or unreadable
+  kBackupNoFile = -11,     // the restore file could not be read
+  kBackupFileGone = -12,   // the restore file is gone, or no longer a plain file
   kBackupNoLibrary = -13,  // the adapter library, an entry point or a control
   kBackupNoFamily = -15,
+  kBackupFileTooLarge = -18,  // the restore file is larger than any backup
 };
 int Backup(QWidget* host);
 int Restore(QWidget* host, const std::string* path, const int32_t* backupTime);
