@@ -109,10 +109,11 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
   } r;
   Imported out;
   CSelectTips links;
-  // A 3-to-4 value: empty sets nothing; false when it does not decode.
+  // A 3-to-4 value: empty sets nothing; false when it does not decode, or
+  // decodes to no bytes at all (a picture of nothing, which no writer writes).
   auto decoded = [](const std::string& v, std::string& bytes, bool& has) {
     if (v.empty()) return true;
-    if (!Decode3To4(v, bytes)) return false;
+    if (!Decode3To4(v, bytes) || bytes.empty()) return false;
     has = true;
     return true;
   };
