@@ -23,6 +23,10 @@
 
 namespace {
 
+// Picture bytes that are none as the database holds them: nothing, or the
+// one zero byte that stands for no data.
+bool NoPictureBytes(const std::string& bytes) { return bytes.empty() || bytes == std::string(1, '\0'); }
+
 // A text empty as it is read back: nothing, or a lone first byte of a
 // two-byte character (the reading drops it).
 bool ReadsAsNoText(std::string_view text) {
@@ -110,10 +114,10 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
   Imported out;
   CSelectTips links;
   // A 3-to-4 value: empty sets nothing; false when it does not decode, or
-  // decodes to no bytes at all (a picture of nothing, which no writer writes).
+  // decodes to a picture of nothing (which no writer writes).
   auto decoded = [](const std::string& v, std::string& bytes, bool& has) {
     if (v.empty()) return true;
-    if (!Decode3To4(v, bytes) || bytes.empty()) return false;
+    if (!Decode3To4(v, bytes) || NoPictureBytes(bytes)) return false;
     has = true;
     return true;
   };
@@ -140,7 +144,7 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
       return !v.empty() && v[0] == 'M';
     } else if (c == "IMG1") {
       if (v.empty()) return true;
-      if (!KcfReadHexBytes(v, r.image)) return false;
+      if (!KcfReadHexBytes(v, r.image) || NoPictureBytes(r.image)) return false;
       r.type = 0x503;
       r.hasImage = true;
     } else if (c == "HTXT") {
