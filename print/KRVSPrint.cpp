@@ -36,7 +36,6 @@ constexpr int kListPages = 2;
 std::string PaperWarning() {
   return Utf8ToCp932("Ａ４・Ｂ５サイズのみ対応しています。\n再度選択し直してください。");
 }
-std::string PrinterWarning() { return Utf8ToCp932("プリンターが使えません"); }
 
 CPIMTime FirstOfMonth(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), 1, 0, 0, 0); }
 CPIMTime DateOf(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
@@ -380,7 +379,7 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
 
   QPainter* painter = device->BeginDocument(kDocumentName);
   if (!painter) {
-    services.ShowWarning(PrinterWarning(), kWarnStyleExclamation);
+    services.ShowWarning(PrinterFailureText(*device), kWarnStyleExclamation);
     return kNoPrinter;
   }
   // The job reads through a database object of its own: its box lets the
@@ -399,11 +398,11 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
   }
   if (job.Failed()) {
     device->AbortDocument();
-    services.ShowWarning(PrinterWarning(), kWarnStyleExclamation);
+    services.ShowWarning(PrinterFailureText(*device), kWarnStyleExclamation);
     return kPrinterFailed;
   }
   if (!device->EndDocument()) {
-    services.ShowWarning(PrinterWarning(), kWarnStyleExclamation);
+    services.ShowWarning(PrinterFailureText(*device), kWarnStyleExclamation);
     return kPrinterFailed;
   }
   return kPrinted;
