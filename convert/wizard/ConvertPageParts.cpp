@@ -18,6 +18,7 @@
 #include "ExportFileName.h"
 #include "PIMPopCal.h"
 #include "PelmarConv.h"
+#include "PlainTextBoxes.h"
 #include "ProgressPercent.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
@@ -84,6 +85,8 @@ bool BrowseConvertFile(QWidget* page, int way, bool save, QLineEdit* name) {
   if (!save) dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QString::fromUtf8(GetConvertDefaultExtension(way).c_str()));
   dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
+  // Its questions about a file named in it show the name as typed or listed.
+  CPlainTextBoxes plain;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   name->setText(dialog.selectedFiles().first());
   return true;

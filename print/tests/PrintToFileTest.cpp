@@ -7,6 +7,8 @@
 #include "RecordDb.h"
 #include "RecordFill.h"
 #include "ReplacingFile.h"
+#include "OpenWatch.h"
+#include "ShownText.h"
 #include "SuiteLanguage.h"
 #include "TestEnv.h"
 #include "UserWay.h"
@@ -51,7 +53,8 @@ class PrintToFile : public RecordDb {
  protected:
   // 選択ﾃﾞｰﾀ(詳細)印刷 of one memo: the print dialog answered with the PDF
   // destination and file name pdf, the overwrite question with はい, the
-  // page set-up with OK; the text of the box that follows, if one does.
+  // page set-up with OK; with told, the box expected to follow is read
+  // into it and closed.
   int PrintMemoTo(const QString& pdf, QString* told) {
     std::vector<int32_t> ids;
     EXPECT_EQ(korvfill::FillMemos(m_obj, m_db, 1, [](int) {
@@ -74,10 +77,12 @@ class PrintToFile : public RecordDb {
       file->setText(pdf);
       korvtest::WhenModal<QMessageBox>([](QMessageBox* question) { Press(question->button(QMessageBox::Yes)); });
       korvtest::WhenModal<QPageSetupDialog>([told](QPageSetupDialog* setup) {
-        korvtest::WhenModal<QMessageBox>([told](QMessageBox* box) {
-          *told = box->text();
-          Press(box->buttons().value(0));
-        });
+        if (told) {
+          korvtest::WhenModal<QMessageBox>([told](QMessageBox* box) {
+            *told = box->text();
+            Press(box->buttons().value(0));
+          });
+        }
         Press(OkOf(setup));
       });
       Press(OkOf(print));
@@ -119,12 +124,57 @@ TEST_F(PrintToFile, AFullDiskKeepsTheOldPdfAndSaysWhichFileAndWhy) {
 
   // With room the same print replaces it with the whole new document.
   SetReplacingFileRoom(-1);
-  told.clear();
-  EXPECT_EQ(PrintMemoTo(pdf, &told), CKRVSPrint::kPrinted);
-  EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+  EXPECT_EQ(PrintMemoTo(pdf, nullptr), CKRVSPrint::kPrinted);
   EXPECT_EQ(PdfPages(pdf), 1);
   EXPECT_TRUE(Bytes(pdf).endsWith("%%EOF\n"));
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("月報.pdf")});
+}
+
+// A file name that looks like markup, typed in the print dialog where no
+// file can be written: the dialog's warning shows the name as typed, and
+// the picture such a name points at is never read.
+TEST_F(PrintToFile, TheDialogsWarningShowsATypedNameAsTyped) {
+  const QString picture = QString::fromStdString(korvtest::TestDir() + "/zero.png");
+  {
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+  }
+  const QString names[] = {QStringLiteral("/nodir/<img src=\"%1\">").arg(picture),
+                           QStringLiteral("/nodir/<b>x</b>.pdf")};
+  for (const QString& typed : names) {
+    SCOPED_TRACE(typed.toStdString());
+    korvtest::COpenWatch watch(picture);
+    ASSERT_TRUE(watch.Watching());
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    bool opened = true;
+    korvtest::WhenModal<QPrintDialog>([&](QPrintDialog* print) {
+      auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+      auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+      ASSERT_TRUE(printers && file);
+      printers->setCurrentIndex(printers->count() - 1);
+      file->setText(typed);
+      korvtest::WhenModal<QMessageBox>([&](QMessageBox* box) {
+        format = box->textFormat();
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        shown = label ? korvtest::ShownText(label) : QString();
+        opened = watch.Opened();
+        Press(box->buttons().value(0));
+      });
+      // 印刷 shows the warning and keeps the dialog up; then キャンセル.
+      Press(OkOf(print));
+      auto* buttons = print->findChild<QDialogButtonBox*>();
+      Press(buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr);
+    });
+    CKRVSPrint job(&m_window, &m_obj, m_db, 0);
+    const CSelectTips none;
+    EXPECT_EQ(job.PrintMemo(&none), CKRVSPrint::kCancelled);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(shown.contains(typed)) << shown.toStdString();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(watch.Opened());
+  }
 }
 
 }  // namespace
