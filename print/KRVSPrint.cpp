@@ -385,27 +385,31 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
   // The job reads through a database object of its own: its box lets the
   // window's events through in the middle of a folder's walk, and a read of
   // the window's own there (a change notice's) would move the walk's place.
-  CULDAObj reader;
-  CJobObjScope jobObj(m_jobObj, m_obj && reader.Init(nullptr) ? &reader : m_obj);
-  CPrintDC dc(painter);
-  CPrintProgress progress(m_owner);
-  CLayoutJobScope layoutJob(drawing, &progress);
-  Job job(*this, *device, dc, progress);
-  job.Run(kind, option, from, to);
-  if (job.Stopped()) {
-    device->AbortDocument();
-    return kCancelled;
+  int result = kPrinted;
+  std::string failure;
+  {
+    CULDAObj reader;
+    CJobObjScope jobObj(m_jobObj, m_obj && reader.Init(nullptr) ? &reader : m_obj);
+    CPrintDC dc(painter);
+    CPrintProgress progress(m_owner);
+    CLayoutJobScope layoutJob(drawing, &progress);
+    Job job(*this, *device, dc, progress);
+    job.Run(kind, option, from, to);
+    if (job.Stopped()) {
+      device->AbortDocument();
+      result = kCancelled;
+    } else if (job.Failed()) {
+      device->AbortDocument();
+      failure = PrinterFailureText(*device);
+      result = kPrinterFailed;
+    } else if (!device->EndDocument()) {
+      failure = PrinterFailureText(*device);
+      result = kPrinterFailed;
+    }
   }
-  if (job.Failed()) {
-    device->AbortDocument();
-    services.ShowWarning(PrinterFailureText(*device), kWarnStyleExclamation);
-    return kPrinterFailed;
-  }
-  if (!device->EndDocument()) {
-    services.ShowWarning(PrinterFailureText(*device), kWarnStyleExclamation);
-    return kPrinterFailed;
-  }
-  return kPrinted;
+  // Said once the job's box is gone, so that the warning stands alone.
+  if (!failure.empty()) services.ShowWarning(failure, kWarnStyleExclamation);
+  return result;
 }
 
 void CKRVSPrint::OnDraw(CPrintDC* dc, int kind, int index, int count, int option, int32_t id, CPIMTime from,

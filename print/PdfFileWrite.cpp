@@ -65,10 +65,14 @@ void CPdfFileWrite::Drain() {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       m_readError = errno;
+      m_writesFailed = true;
       return;
     }
     if (n == 0) return;  // the writer closed the file
-    if (writing) writing = m_file->Write(buffer.data(), static_cast<size_t>(n));
+    if (writing) {
+      writing = m_file->Write(buffer.data(), static_cast<size_t>(n));
+      if (!writing) m_writesFailed = true;
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 // pipe nobody empties.
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,6 +43,9 @@ class CPdfFileWrite {
   void Abandon();
   // The first failure's errno, 0 while none.
   int Error() const;
+  // Whether a write has failed already, while the writer still writes: the
+  // job need not draw the pages that could not be kept.
+  bool WritesFailed() const { return m_writesFailed.load(); }
 
  private:
   void Drain();
@@ -51,6 +55,7 @@ class CPdfFileWrite {
   int m_readEnd = -1;
   int m_writeEnd = -1;
   int m_readError = 0;
+  std::atomic<bool> m_writesFailed{false};
   std::thread m_drain;
 };
 

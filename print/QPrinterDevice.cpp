@@ -92,7 +92,15 @@ QPainter* CQPrinterDevice::BeginDocument(const std::string& name) {
   return &m_painter;
 }
 
-bool CQPrinterDevice::NewPage() { return m_painter.isActive() && m_printer.newPage(); }
+bool CQPrinterDevice::NewPage() {
+  // A file that can no longer be written whole (a full disk) ends the job
+  // here rather than after its last page.
+  if (m_file && m_file->WritesFailed()) {
+    m_failure = PdfWriteFailureText(m_fileName.toStdString(), EIO);
+    return false;
+  }
+  return m_painter.isActive() && m_printer.newPage();
+}
 
 bool CQPrinterDevice::EndDocument() {
   if (!m_painter.isActive()) return false;
@@ -112,6 +120,12 @@ void CQPrinterDevice::AbortDocument() {
   // A PDF's writer cannot be aborted: it ends the file with the pages drawn
   // so far, which goes; the file that had the name stays.
   m_painter.end();
+  if (m_file && !m_failure.empty()) {
+    // The words of a failed write name its cause, known once the writer
+    // has closed the file.
+    m_file->Abandon();
+    if (m_file->Error() != 0) m_failure = PdfWriteFailureText(m_fileName.toStdString(), m_file->Error());
+  }
   EndFile();
 }
 
