@@ -43,7 +43,8 @@ mode_t NewFileMode() {
 
 void SetReplacingFileRoom(int64_t bytes) { g_room = bytes; }
 
-CReplacingFile::CReplacingFile(std::string target) : m_target(std::move(target)) {}
+CReplacingFile::CReplacingFile(std::string target, int newFileMode)
+    : m_target(std::move(target)), m_newFileMode(newFileMode) {}
 
 CReplacingFile::~CReplacingFile() { Discard(); }
 
@@ -84,7 +85,8 @@ bool CReplacingFile::Open() {
   }
   m_fd = fd;
   m_work = std::move(work);
-  ::fchmod(m_fd, replaces && S_ISREG(old.st_mode) ? (old.st_mode & 0777) : NewFileMode());
+  const mode_t fresh = m_newFileMode >= 0 ? static_cast<mode_t>(m_newFileMode) : NewFileMode();
+  ::fchmod(m_fd, replaces && S_ISREG(old.st_mode) ? (old.st_mode & 0777) : fresh);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CReplacingFile: a file written for the user piece by piece, as its writer
-// makes the bytes, without ever leaving half of it (WriteFileReplacing does
-// the same for bytes already in memory). The bytes go to a new work file
+// makes the bytes, without ever leaving half of it (WriteFileReplacing
+// writes bytes already in memory through it). The bytes go to a new work file
 // beside the target ("korvXXXXXX.part" in the target's folder: any name the
 // folder takes for the target can be written), every write is checked, and
 // Commit syncs and closes the work file and renames it over the target,
@@ -10,15 +10,18 @@
 // stays as it was and the work file is removed. The first failure keeps its
 // cause (an errno), for the words that tell the user why.
 //
-// The new file takes the old file's mode, or for a new name the mode a file
-// the user makes gets (0666 less the process's umask).
+// The new file takes the old file's mode; for a new name, the mode the
+// writer asks for, or by default the mode a file the user makes gets (0666
+// less the process's umask).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 class CReplacingFile {
  public:
-  explicit CReplacingFile(std::string target);
+  // newFileMode: the mode of a file new under its name (-1: the user's
+  // default).
+  explicit CReplacingFile(std::string target, int newFileMode = -1);
   ~CReplacingFile();
   CReplacingFile(const CReplacingFile&) = delete;
   CReplacingFile& operator=(const CReplacingFile&) = delete;
@@ -45,6 +48,7 @@ class CReplacingFile {
 
   std::string m_target;
   std::string m_work;
+  int m_newFileMode;
   int m_fd = -1;
   int m_error = 0;
   uint64_t m_written = 0;
