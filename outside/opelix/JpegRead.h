@@ -26,6 +26,10 @@
 
 #include <cstdint>
 
+// Rows a JPEG decoded away from its place (stored on its side, or CMYK)
+// goes through at a time, as a strip of 32-bit pixels.
+constexpr int kJpegStripRows = 16;
+
 // The size the library decodes a picture of size to at the smallest of its
 // scales (1/8, 2/8, ... 8/8) that still covers atLeast on both sides; the
 // picture's own size when atLeast is not valid or larger.
@@ -41,8 +45,14 @@ bool ReadJpegHeader(const QByteArray& bytes, QSize& size, QImageIOHandler::Trans
 // rest are passed over by seeking.
 bool ReadJpegHeader(QIODevice& device, QSize& size, QImageIOHandler::Transformations& turn);
 
-// Decodes the JPEG in bytes at JpegScaledSize(its size, atLeast) into out:
-// Format_RGB32, or Format_Grayscale8 for a grey picture; stored as it is,
-// not turned by its orientation tag. The last decode's counted work is
+// Decodes the JPEG in bytes at JpegScaledSize(its size, atLeast) into out,
+// Format_RGB32 whatever its colours (grey, CMYK), turned as turn says (its
+// orientation tag's, ReadJpegHeader): each row is made in its true colours
+// and put in its turned place as it comes, so that the picture is held
+// once, in its final form. What it holds is counted before it is asked for
+// (its bytes, its coefficients, the picture at 32 bits a pixel and the
+// strip of rows a turned or CMYK picture goes through) and refused past
+// bounds.held. The last decode's counted work and held bytes are
 // LastJpegWork() (JpegMeter.h).
-EPictureRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CPictureBounds& bounds, QImage& out);
+EPictureRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, QImageIOHandler::Transformations turn,
+                      const CPictureBounds& bounds, QImage& out);

@@ -60,8 +60,11 @@ struct CPictureCost {
 // more than kMostJpegScans scans; a size of 0).
 bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, const QSize& fit, CPictureCost& cost);
 
-// Whether a picture of that cost is decoded at all.
+// Whether a picture of that cost is decoded at all, held to a picture's
+// bound, or to an icon's (PictureWork.h).
+enum class EPictureBound;
 bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost);
+bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost, EPictureBound bound);
 
 // The bounds, for the decoders that hold themselves to them as they go
 // (a JPEG's scans: JpegMeter.h; a PNG's rows: PngRead.h).
