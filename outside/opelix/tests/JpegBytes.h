@@ -184,16 +184,4 @@ inline QByteArray JpegSegment(unsigned char marker, const QByteArray& data) {
   return segment + data;
 }
 
-// The picture with an Exif block right after its start marker whose
-// orientation tag is orientation (1 to 8), as a camera writes it.
-inline QByteArray WithOrientation(const QByteArray& jpeg, int orientation) {
-  // "Exif", two zero bytes, a little-endian TIFF header, one directory of
-  // one entry: the orientation, a short.
-  QByteArray exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24);
-  exif.append(static_cast<char>(orientation));
-  exif.append(QByteArray(3, '\0'));
-  exif.append(QByteArray(4, '\0'));  // no next directory
-  return jpeg.left(2) + JpegSegment(0xE1, exif) + jpeg.mid(2);
-}
-
 }  // namespace opelixtest

@@ -35,22 +35,6 @@ using opelixtest::WithOrientation;
 // here.
 constexpr uint64_t kLibraryOwnRows = uint64_t{1} << 20;
 
-struct TurnedCase {
-  const char* name;
-  QImageIOHandler::Transformations turn;
-};
-
-const TurnedCase kTurnedBy[] = {
-    {"None", QImageIOHandler::TransformationNone},
-    {"Mirror", QImageIOHandler::TransformationMirror},
-    {"Rotate180", QImageIOHandler::TransformationRotate180},
-    {"Flip", QImageIOHandler::TransformationFlip},
-    {"FlipAndRotate90", QImageIOHandler::TransformationFlipAndRotate90},
-    {"Rotate90", QImageIOHandler::TransformationRotate90},
-    {"MirrorAndRotate90", QImageIOHandler::TransformationMirrorAndRotate90},
-    {"Rotate270", QImageIOHandler::TransformationRotate270},
-};
-
 // The picture as the image reader shows it, turned by its tag.
 QImage ReaderShows(const QByteArray& bytes) {
   QBuffer buffer;
@@ -61,21 +45,20 @@ QImage ReaderShows(const QByteArray& bytes) {
   return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 
-// Every turn a camera's tag asks for shows the picture as the image reader
-// shows it, whole and as a thumbnail, in colour and grey: the door turns
-// each row into its place as it decodes.
+// Every turn a camera's tag asks for (orientations 1 to 8) shows the
+// picture as the image reader shows it, whole and as a thumbnail, in
+// colour and grey: the door puts each row in its place as it decodes.
 TEST(PictureHeld, EveryTurnIsShownAsTheImageReaderShowsIt) {
-  // Quarters of unlike sizes and colours: a turn or a mirror taken wrongly
-  // puts another colour under the points looked at.
-  const QImage upright = Quarters(96, 64);
+  // Quarters of unlike colours on a picture wider than high: a turn or a
+  // mirror taken wrongly puts another colour under the points looked at.
+  const QImage stored = Quarters(96, 64);
   for (const bool grey : {false, true}) {
-    for (const TurnedCase& c : kTurnedBy) {
-      SCOPED_TRACE(std::string(c.name) + (grey ? " grey" : " colour"));
-      const QImage stored = grey ? upright.convertToFormat(QImage::Format_Grayscale8) : upright;
-      const QByteArray bytes = JpegOf(stored, false, c.turn);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      SCOPED_TRACE(testing::Message() << "orientation " << orientation << (grey ? " grey" : " colour"));
+      const QByteArray bytes = WithOrientation(
+          JpegOf(grey ? stored.convertToFormat(QImage::Format_Grayscale8) : stored, false), orientation);
       const QImage want = ReaderShows(bytes);
-      const bool across = c.turn & QImageIOHandler::TransformationRotate90;
-      ASSERT_EQ(want.size(), across ? QSize(64, 96) : QSize(96, 64));
+      ASSERT_EQ(want.size(), orientation >= 5 ? QSize(64, 96) : QSize(96, 64));
       COpelix whole;
       const QImage* image = whole.Load(bytes.constData(), static_cast<size_t>(bytes.size()));
       ASSERT_NE(image, nullptr);
