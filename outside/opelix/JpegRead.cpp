@@ -284,6 +284,10 @@ void PlaceRows(const CJpegPlace& place, const QRgb* strip, int top, int rows, QI
 uint64_t HeldBy(const jpeg_decompress_struct& info, uint64_t bytes, bool strip) {
   uint64_t held = bytes + static_cast<uint64_t>(info.output_width) * info.output_height * 4;
   if (strip) held += static_cast<uint64_t>(info.output_width) * kStripRows * 4;
+  CJpegSampling sampling[MAX_COMPONENTS];
+  const int count = std::min(info.num_components, MAX_COMPONENTS);
+  for (int i = 0; i < count; ++i) sampling[i] = {info.comp_info[i].h_samp_factor, info.comp_info[i].v_samp_factor};
+  held += JpegLibraryRowBytes(info.output_width, sampling, count);
   if (!info.progressive_mode && info.comps_in_scan >= info.num_components) return held;
   for (int i = 0; i < info.num_components; ++i) {
     const jpeg_component_info& c = info.comp_info[i];
@@ -401,6 +405,25 @@ bool ReadHeader(CJpegRun& run, QSize& size) {
 }
 
 }  // namespace
+
+uint64_t JpegLibraryRowBytes(uint64_t outputWidth, const CJpegSampling* components, int count) {
+  int hMost = 1, vMost = 1;
+  for (int i = 0; i < count; ++i) {
+    hMost = std::max(hMost, components[i].h);
+    vMost = std::max(vMost, components[i].v);
+  }
+  // A component's rows are as wide as the picture at most, and a block
+  // more; its rows of samples at most ten rows of blocks' pixels for each
+  // row of the tallest sampling (a row group and its context); stretched,
+  // as many rows of the picture's width as the tallest sampling.
+  const uint64_t width = outputWidth + 2 * DCTSIZE;
+  uint64_t held = 0;
+  for (int i = 0; i < count; ++i) {
+    held += width * static_cast<uint64_t>(vMost) * (DCTSIZE + 2);
+    if (components[i].h != hMost || components[i].v != vMost) held += width * static_cast<uint64_t>(vMost);
+  }
+  return held;
+}
 
 QSize JpegScaledSize(const QSize& size, const QSize& atLeast) {
   if (!atLeast.isValid() || atLeast.isEmpty()) return size;

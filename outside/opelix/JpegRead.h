@@ -30,6 +30,21 @@
 // goes through at a time, as a strip of 32-bit pixels.
 constexpr int kJpegStripRows = 16;
 
+// A component's sampling factors, across and down.
+struct CJpegSampling {
+  int h = 1, v = 1;
+};
+
+// What the library itself holds to make rows of a picture decoded
+// outputWidth pixels wide from components of those samplings, in blocks
+// of rows beside its coefficients: each component's rows of samples, a row
+// group of its blocks and the context rows above and below it (at most ten
+// rows of blocks' pixels for each row of its tallest component's
+// sampling), and for a component sampled coarser than the picture the rows
+// it is stretched into. An upper bound, the same before a decode and in
+// it: a picture tens of thousands of pixels wide holds megabytes there.
+uint64_t JpegLibraryRowBytes(uint64_t outputWidth, const CJpegSampling* components, int count);
+
 // The size the library decodes a picture of size to at the smallest of its
 // scales (1/8, 2/8, ... 8/8) that still covers atLeast on both sides; the
 // picture's own size when atLeast is not valid or larger.

@@ -164,6 +164,10 @@ bool JpegCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& 
   // side, which only its Exif block tells, read by the decode itself
   // (JpegRead.h).
   if (frame.components.size() == 4) cost.held += static_cast<uint64_t>(out.width()) * kJpegStripRows * 4;
+  // And the library's own rows of samples.
+  std::vector<CJpegSampling> sampling;
+  for (const CJpegComponent& c : frame.components) sampling.push_back({c.h, c.v});
+  cost.held += JpegLibraryRowBytes(static_cast<uint64_t>(out.width()), sampling.data(), static_cast<int>(sampling.size()));
   return true;
 }
 
