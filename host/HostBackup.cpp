@@ -14,15 +14,20 @@ namespace HostBackup {
 
 namespace {
 
-void TellResult(QWidget* owner, bool restore, int result) {
+void TellResult(QWidget* owner, bool restore, int result, int writeError = 0) {
   if (result == 0) return;  // the progress box showed the end
-  const QString text = HostMessages::OrganizerRunNotDone(restore, result);
+  const QString text =
+      HostMessages::OrganizerRunNotDone(restore, result, writeError, QFile::decodeName(BackupFolder().c_str()));
   ShowHostBox(owner, text, result == kBackupCancelled ? MB_OK : MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
 
-void BackUpOrganizer(QWidget* owner) { TellResult(owner, false, ::Backup(owner)); }
+void BackUpOrganizer(QWidget* owner) {
+  int writeError = 0;
+  const int result = ::Backup(owner, &writeError);
+  TellResult(owner, false, result, writeError);
+}
 
 void RestoreOrganizer(QWidget* owner) {
   // Only the set family's files are offered: another family's data would

@@ -7,6 +7,7 @@
 
 #include "BackupChooser.h"
 #include "BackupDialog.h"
+#include "BackupLinkWnd.h"
 #include "FamilyData.h"
 #include "HostMainWindow.h"
 #include "QlaSim.h"
@@ -98,6 +99,7 @@ class HostBackup : public HostFixture {
     main->show();
   }
   void TearDown() override {
+    CBackupLinkWnd::SetRoomForTest(-1);
     main.reset();
     SimAfter(-1, kQlaSimTell, nullptr, nullptr);
     for (void* adapter : m_adapters) dlclose(adapter);
@@ -527,6 +529,69 @@ TEST_F(HostBackup, ABackupThatCannotBeginSaysWhy) {
     EXPECT_TRUE(BackupFiles().isEmpty());
     EXPECT_FALSE(ProgressBox());
     EXPECT_TRUE(main->isEnabled());
+  }
+}
+
+// A backup whose file cannot be written, run from the host window as a
+// person runs it: the organizer's data comes whole, then one box says why
+// the file could not be written (a full disk, a folder it may not write in,
+// a file where the folder should be, a data folder that is gone) and that
+// no file was made; nothing is left behind under a backup's name or under
+// the name it was written under first.
+TEST_F(HostBackup, ABackupThatCannotWriteItsFileSaysWhyOnceAndLeavesNoFile) {
+  WriteBytes(organizer, PxOrganizer(6, "山田 太郎"));
+  const std::string folder = root + "Backup/";
+  const std::string notDone = "携帯情報機器の全データを保存できませんでした。\n";
+  const std::string none = "\n全データ保存ファイルは作成していません。前に保存したファイルはそのまま残っています。";
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    long long room;  // the bytes the file has room for; negative: the disk's
+    std::string says;
+    bool notForRoot = false;  // the owner of every folder writes in it whatever its mode
+  } rows[] = {
+      {"the disk full midway", [&folder] { ASSERT_EQ(mkdir(folder.c_str(), 0700), 0); }, 100,
+       notDone + "保存先「" + folder + "」のディスクに空きがありません。\n"
+                 "不要なファイルを削除して空き容量を増やしてから、もう一度お試しください。" + none},
+      {"the Backup folder not writable", [&folder] { ASSERT_EQ(mkdir(folder.c_str(), 0500), 0); }, -1,
+       notDone + "保存先のフォルダ「" + folder + "」に書き込む権限がありません。\n"
+                 "フォルダの書き込み権限を確かめてください。" + none,
+       true},
+      {"a file in the Backup folder's place", [this] { WriteBytes(root + "Backup", "not a folder"); }, -1,
+       notDone + "保存先「" + folder + "」がフォルダではありません（同じ名前のファイルがあります）。\n"
+                 "そのファイルを別の場所に移すか名前を変えてから、もう一度お試しください。" + none},
+      {"the data folder gone",
+       [this] { ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", root + "gone/")); }, -1,
+       notDone + "保存先のフォルダ「" + root + "gone/Backup/」を作れません。データフォルダが見つかりません。\n"
+                 "データフォルダがあるか（取り外せるディスクなら、つながっているか）確かめてください。" + none},
+  };
+  // A run that wrote its file after all ends at its end box: closed, so
+  // that the press returns and the row fails.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [] {
+    if (CBackupDialog* box = ProgressBox(); box && box->IsFinished()) PressProgressButton();
+  });
+  watch.start(20);
+  for (const auto& r : rows) {
+    if (r.notForRoot && geteuid() == 0) continue;
+    SCOPED_TRACE(r.what);
+    r.prepare();
+    CBackupLinkWnd::SetRoomForTest(r.room);
+    boxes.clear();
+    Press(QStringLiteral("バックアップ..."));
+    CBackupLinkWnd::SetRoomForTest(-1);
+    ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", root));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], r.says);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_FALSE(name.ends_with(".buf") || name.ends_with(".part")) << entry.path();
+    }
+    EXPECT_FALSE(ProgressBox());
+    EXPECT_TRUE(main->isEnabled());
+    std::error_code error;
+    std::filesystem::remove_all(root + "Backup", error);
+    ASSERT_FALSE(error) << error.message();
   }
 }
 
