@@ -53,22 +53,28 @@ void CPIMPlanData::RemoveAllData() {
 }
 
 void CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out) {
-  if (!m_obj) return;
-  CFolderRead read(*m_obj, m_db, FUKURO_MILESTONE);
-  if (!read.IsOpen()) return;
+  if (m_obj) m_milestonesRead += ReadMilestonesOf(*m_obj, m_db, planFolder, out);
+}
+
+size_t CPIMPlanData::ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
+                                      std::vector<std::unique_ptr<T_mileData>>& out) {
+  size_t records = 0;
+  CFolderRead read(obj, db, FUKURO_MILESTONE);
+  if (!read.IsOpen()) return records;
   try {
     while (int32_t id = read.Next(1)) {
-      ++m_milestonesRead;
+      ++records;
       int32_t parent = 0;
-      if (!IsRecordKind(*m_obj, TIPFLAG_MILESTONE) || !m_obj->GetParentPlanFukuro(&parent) || parent != planFolder) continue;
+      if (!IsRecordKind(obj, TIPFLAG_MILESTONE) || !obj.GetParentPlanFukuro(&parent) || parent != planFolder) continue;
       auto m = std::make_unique<T_mileData>();
-      ReadMilestoneFields(*m_obj, *m);
+      ReadMilestoneFields(obj, *m);
       m->tipID = id;
       out.push_back(std::move(m));
     }
   } catch (const std::bad_alloc&) {
     // The milestones read so far stay.
   }
+  return records;
 }
 
 void CPIMPlanData::ReadAllMilestones(MileIndex& into) {

@@ -103,16 +103,17 @@ std::string Hex(int n) {
 }
 
 // 100 would do as well as 100,000: the cancel comes after the 200th memo
-// whatever the file's length. Each memo links to the one before it.
+// whatever the file's length. Each memo links to the one before it; the
+// schedule before them the reader refuses, and the result tells it.
 TEST_F(ImportCancelTest, ACancelledSuiteImportKeepsWhatItStoredWithItsSummaryAndLinks) {
-  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\",\"tPID\",\"SKIX\"\r\n";
+  std::string text = kRefusedScheduleSection + "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\",\"tPID\",\"SKIX\"\r\n";
   for (int i = 0; i < 1000; ++i)
     text += "\"D\",,,\"" + Sj("メモ") + std::to_string(i) + "\",,\"" + Hex(i + 1) + "\",\"" +
             (i > 0 ? Hex(i) + "/" : std::string()) + "\"\r\n";
   text += "\x1A";
   const std::string path = korvtest::TestDir() + "/memos.kcf";
   WriteBytes(path, text);
-  CConvertRun::HoldAtStep(201);  // 200 memos stored, the 201st not read
+  CConvertRun::HoldAtStep(202);  // the schedule refused, 200 memos stored, the 201st not read
   CImportDialog sheet;
   sheet.Setup(&m_obj, m_db, nullptr);
   sheet.show();
@@ -124,7 +125,7 @@ TEST_F(ImportCancelTest, ACancelledSuiteImportKeepsWhatItStoredWithItsSummaryAnd
   PressNext(sheet);
   QSignalSpy rejected(&sheet, &QDialog::rejected);
   std::vector<std::string> asked;
-  CancelAtStep(sheet, 201, [](const CBoxRequest&) { return IDYES; }, &asked);
+  CancelAtStep(sheet, 202, [](const CBoxRequest&) { return IDYES; }, &asked);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], Sj("ｲﾝﾎﾟｰﾄ中です。ｲﾝﾎﾟｰﾄを中断しますか？"));
 
@@ -133,7 +134,8 @@ TEST_F(ImportCancelTest, ACancelledSuiteImportKeepsWhatItStoredWithItsSummaryAnd
   ASSERT_EQ(sheet.currentId(), CImportDialog::kResultPage);
   auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
   EXPECT_EQ(result->GetHeadline()->text(),
-            QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。\n中止までに登録したﾃﾞｰﾀはそのまま残っています。"));
+            QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。\n中止までに登録したﾃﾞｰﾀはそのまま残っています。") +
+                kRefusedScheduleTold);
   EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("200件"));
   EXPECT_FALSE(sheet.button(QWizard::CancelButton)->isEnabled());
   EXPECT_FALSE(sheet.button(QWizard::BackButton)->isEnabled());

@@ -30,6 +30,15 @@ inline std::string ActionLines(int count) {
   return text;
 }
 
+// A suite file's section of one one-day schedule the reader refuses (its
+// start is off the clock), and the line the result page tells it with.
+inline const std::string kRefusedScheduleSection =
+    "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
+    "\"D\",,\"20240305250000\",\"20240305235900\",,,\"off\"\r\n";
+inline const QString kRefusedScheduleTold = QStringLiteral(
+    "\n次の1件は登録できませんでした。\n"
+    "1件目のスケジュールの「開始時刻」は日付として正しくないか、1901年から2099年の範囲の外です。");
+
 class ImportWizardTest : public WorkerDb {
  protected:
   // Way 1, memos, the file, up to the mapping page.

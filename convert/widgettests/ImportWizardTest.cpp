@@ -172,9 +172,10 @@ TEST_F(ImportWizardTest, ACutSuiteCsvFileIsRefusedBeforeAnythingIsStored) {
 
 // The links a suite file gives among its records are saved after its end
 // mark. A save that fails (here its write fails to land) is said on the
-// result page, with what stayed, not passed over as a finished run.
+// result page, with what stayed, not passed over as a finished run; the
+// record the reader refused is told all the same.
 TEST_F(ImportWizardTest, ASuiteImportWhoseLinksCannotBeSavedSaysSo) {
-  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\",\"tPID\",\"SKIX\"\r\n";
+  std::string text = kRefusedScheduleSection + "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\",\"tPID\",\"SKIX\"\r\n";
   for (int i = 1; i <= 5; ++i)
     text += "\"D\",,,\"" + Sj("メモ") + std::to_string(i) + "\",,\"" + std::to_string(i) + "\",\"" +
             (i > 1 ? std::to_string(i - 1) + "/" : std::string()) + "\"\r\n";
@@ -204,7 +205,7 @@ TEST_F(ImportWizardTest, ASuiteImportWhoseLinksCannotBeSavedSaysSo) {
     CImportDialog sheet;
     CImportResultReportPage* result = ImportSuiteFile(sheet, path, [] { SqlFaults::Clear(); });
     commits = SqlFaults::Commits();
-    EXPECT_EQ(result->GetHeadline()->text(), QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"));
+    EXPECT_EQ(result->GetHeadline()->text(), QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。") + kRefusedScheduleTold);
     EXPECT_EQ(linked(), 4);
   }
   ASSERT_GT(commits, 0);
@@ -217,7 +218,8 @@ TEST_F(ImportWizardTest, ASuiteImportWhoseLinksCannotBeSavedSaysSo) {
   SqlFaults::Clear();
   EXPECT_EQ(result->GetHeadline()->text(),
             QStringLiteral("ｲﾝﾎﾟｰﾄが終了しましたが、ﾘﾝｸﾃﾞｰﾀを保存できませんでした。ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。\n"
-                           "登録したﾃﾞｰﾀはそのまま残っています。"));
+                           "登録したﾃﾞｰﾀはそのまま残っています。") +
+                kRefusedScheduleTold);
   EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("5件"));
   EXPECT_EQ(Count(FUKURO_MEMO), 2 * (5 + 1));  // each run's memos and its summary
   EXPECT_EQ(linked(), 4);                      // the second run's links are not there

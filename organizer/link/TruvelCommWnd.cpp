@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 
 #include <cstring>
 
@@ -30,6 +31,7 @@ namespace {
 constexpr size_t kReceiveCapacity = 65535;  // the receive buffer holds a zero after
 constexpr int32_t kReceiveBox = 0x3018;
 constexpr int kBatch = 10;
+constexpr int kConvertCancelled = -16;  // the converter's preparation heard 中止
 
 UINT ProxyIn() { return CMessageWindow::ProxyInMessage(); }
 UINT ProxyOut() { return CMessageWindow::ProxyOutMessage(); }
@@ -56,6 +58,18 @@ class CWaitCursor {
 
  private:
   bool m_set = false;
+};
+
+// Counts a call of the window for the time of one scope.
+class CInUse {
+ public:
+  explicit CInUse(int& count) : m_count(count) { ++m_count; }
+  ~CInUse() { --m_count; }
+  CInUse(const CInUse&) = delete;
+  CInUse& operator=(const CInUse&) = delete;
+
+ private:
+  int& m_count;
 };
 
 }  // namespace
@@ -96,6 +110,7 @@ int CTruvelCommWnd::ReplyDispatch(uint32_t wParam, uint32_t lParam) {
 
 bool CTruvelCommWnd::event(QEvent* e) {
   if (e->type() == CWinMessageEvent::eventType()) {
+    const CInUse use(m_inUse);
     auto* m = static_cast<CWinMessageEvent*>(e);
     // While a wait of the link-up runs it takes the engine's replies, and
     // nothing else for this window is acted on.
@@ -164,6 +179,7 @@ int CTruvelCommWnd::OtherMessage(UINT message, WPARAM, LPARAM, bool* goOn) {
 // ---- sending
 
 int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
+  const CInUse use(m_inUse);
   if (!ids || ids->GetSize() == 0) return kErrNothingToSend;
   // A send asked for from inside another one's wait (or during a receive)
   // would mix into it: it is refused, and said so.
@@ -234,7 +250,17 @@ int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
   TRUVELPROP prop;
   GetCommProp(&prop);
   int lineCount = 0;
-  if (m_conv->SetWriteCSVLineInfo(Owner(), m_database, &prop, databaseId, ids, &lineCount, flag, 1) != 0) {
+  // Placing a large selection and collecting its links takes a while of its
+  // own: 中止 is heard there too, between the records.
+  dialog.CancelButton()->setEnabled(true);
+  m_conv->SetWriteCancelCheck([this] { return PumpOnce(); });
+  const int prepared = m_conv->SetWriteCSVLineInfo(Owner(), m_database, &prop, databaseId, ids, &lineCount, flag, 1);
+  m_conv->SetWriteCancelCheck({});
+  if (prepared == kConvertCancelled) {
+    dialog.close();
+    return kErrCancelled;
+  }
+  if (prepared != 0) {
     dialog.close();
     ShowBox(Owner(), failed, kConvertFailedCaption, MB_OK | MB_ICONERROR);
     return kErrForm;
