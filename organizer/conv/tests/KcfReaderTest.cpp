@@ -389,7 +389,9 @@ TEST_F(KcfReaderTest, LinksOfAKindWhoseCloseFailsAreAFailedSave) {
     SqlFaults::Clear();
     if (failing) SqlFaults::FailCommit(failing);
     const int saved = conv.SaveStickData();
-    if (!failing) EXPECT_EQ(SqlFaults::Commits(), 2) << "the memos' close, then the actions'";
+    if (!failing) {
+      EXPECT_EQ(SqlFaults::Commits(), 2) << "the memos' close, then the actions'";
+    }
     SqlFaults::Clear();
     EXPECT_EQ(saved, failing ? PELMAR_ERR_DATABASE : 0);
     EXPECT_EQ(memoLinks(ids[0]), failing ? CSelectTips{} : CSelectTips{uint32_t(ids[1])});
