@@ -71,7 +71,8 @@ class CQuenbyApp : public QObject {
   int GetSendType() const;
   void SetSendProtocol(int protocol);
   int GetAddressMode() const;  // 0 phone book, 1 name cards
-  void SetAddressMode(int mode);
+  // False when the settings file did not take it (the old mode in force).
+  bool SetAddressMode(int mode);
 
   // ---- application information of a database ("Category", "Free")
   // Fills buffer with at most *size bytes of the named block and sets *size

@@ -40,4 +40,4 @@ void CQuenbyApp::SetSendProtocol(int protocol) { WriteProfileInt(kComm, "SendPro
 
 int CQuenbyApp::GetAddressMode() const { return GetProfileInt(kComm, "AddressMode", 0); }
 
-void CQuenbyApp::SetAddressMode(int mode) { WriteProfileInt(kComm, "AddressMode", mode); }
+bool CQuenbyApp::SetAddressMode(int mode) { return WriteProfileInt(kComm, "AddressMode", mode); }

@@ -9,6 +9,7 @@
 #include "AddressListData.h"
 #include "AddressListRules.h"
 #include "AddressListWindow.h"
+#include "AddressMode.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "NestedLoopScope.h"
@@ -157,8 +158,8 @@ bool CAddressListActions::Run(UINT id) {
     case AddrListCmd_FreeItemNames: FreeItemNames(); break;
     case AddrListCmd_SendSelection: SendSelection(); break;
     case AddrListCmd_SendAll: SendAll(); break;
-    case AddrListCmd_PhoneBookMode: GetPartsApp()->SetAddressMode(0); break;
-    case AddrListCmd_CardFileMode: GetPartsApp()->SetAddressMode(1); break;
+    case AddrListCmd_PhoneBookMode: ChangeAddressMode(m_ostra, m_window.Widget(), 0); break;
+    case AddrListCmd_CardFileMode: ChangeAddressMode(m_ostra, m_window.Widget(), 1); break;
     case AddrListCmd_ZipBatch: ConvertAddressesToZip(); break;
     default: return false;
   }

@@ -5,6 +5,7 @@
 
 #include "AddressAppInfo.h"
 #include "AddressCardCommands.h"
+#include "AddressMode.h"
 #include "APButton.h"
 #include "CategoryClassDialog.h"
 #include "CategoryEditDialog.h"
@@ -198,8 +199,8 @@ void CAddressView::OnCommand(UINT id) {
       break;
     case CardCmd_Refresh: Refresh(); break;
     case CardCmd_Send: Send(); break;
-    case CardCmd_PhoneBook: GetPartsApp()->SetAddressMode(0); break;
-    case CardCmd_NameCards: GetPartsApp()->SetAddressMode(1); break;
+    case CardCmd_PhoneBook: ChangeAddressMode(*m_ostra, this, 0); break;
+    case CardCmd_NameCards: ChangeAddressMode(*m_ostra, this, 1); break;
     case CardCmd_OtherDatabase: SwitchDatabase(); break;
     default: break;
   }

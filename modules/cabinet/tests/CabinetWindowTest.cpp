@@ -4,6 +4,7 @@
 #include "BoxShelfWnd.h"
 #include "CabNameDlg.h"
 #include "CabinetTestDb.h"
+#include "ChildProcess.h"
 #include "CloseDuringBox.h"
 #include "CloseDuringLoop.h"
 #include "CommandFrame.h"
@@ -16,6 +17,7 @@
 #include "QuenbyApp.h"
 #include "RecordDragOut.h"
 #include "Registry.h"
+#include "RegistryLockHolder.h"
 #include "SarnetCommands.h"
 #include "SarnetFrame.h"
 #include "SarnetView.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -400,6 +403,36 @@ TEST_F(CabinetWindow, ViewModeFourOpensWithoutTheSystemShelfAndShowingItWritesTw
   Choose(view, SarnetCmd_ShowSystemShelf);
   EXPECT_TRUE(view->SystemShelf()->isVisible());
   EXPECT_EQ(GetPartsApp()->GetProfileInt("Harnel", "ViewMode", 0), 2);
+}
+
+// Behind another program stopped in its settings write, hiding the system
+// shelf is told and not done: the shelf and the menu's mark stay as stored.
+// The shelf used to go with nothing stored or said, and came back at the
+// next opening.
+TEST_F(CabinetWindow, AShelfChoiceTheSettingsDoNotTakeIsToldAndNotShown) {
+  ASSERT_TRUE(GetPartsApp()->WriteProfileInt("Harnel", "ViewMode", 2));
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  auto* frame = static_cast<QMainWindow*>(view->window());
+  Registry::SetWriteLockWait(std::chrono::milliseconds(20));
+  korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
+  ASSERT_TRUE(korvtest::StoppedWithTheLock(stopped));
+  Choose(view, SarnetCmd_HideSystemShelf);
+  Registry::SetWriteLockWait(Registry::kWriteLockWait);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_NE(m_boxes[0].find("「KRVS棚/ﾕｰｻﾞ棚表示」の設定を保存できなかったため、変更していません。"), std::string::npos)
+      << m_boxes[0];
+  EXPECT_NE(m_boxes[0].find("止まっています"), std::string::npos) << m_boxes[0];
+  EXPECT_TRUE(view->SystemShelf()->isVisible());
+  bool enabled = false, on = false;
+  EXPECT_TRUE(userway::MenuItemState(frame, SarnetCmd_ShowSystemShelf, &enabled, &on) && on);
+  EXPECT_EQ(GetPartsApp()->GetProfileInt("Harnel", "ViewMode", 0), 2);
+  stopped.Go();
+  EXPECT_EQ(stopped.Wait(), 0);
+  Choose(view, SarnetCmd_HideSystemShelf);
+  EXPECT_FALSE(view->SystemShelf()->isVisible());
+  EXPECT_EQ(GetPartsApp()->GetProfileInt("Harnel", "ViewMode", 0), 4);
+  EXPECT_EQ(m_boxes.size(), 1u);
 }
 
 TEST_F(CabinetWindow, ThePaletteTableTakesTheProfilesColours) {
