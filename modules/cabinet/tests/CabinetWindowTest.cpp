@@ -634,6 +634,53 @@ TEST_F(CabinetWindow, RecordsDraggedFromAListOntoABoxSpineAreFiledInThatBox) {
   EXPECT_TRUE(FolderOf(m_db, FUKURO_DOCUMENT).empty());  // the drag's file is no document
 }
 
+// Records dropped on a box of many, and a box merged into it, are each
+// looked up once against the box's references: the work doubles as the
+// records double. Each was sought through the whole box (200,000 dropped
+// on a box of 200,000: 13.7 s on the window's thread).
+TEST_F(CabinetWindow, DroppingOrMergingManyRecordsLooksEachUpOnce) {
+  std::vector<size_t> drops, merges;
+  for (const int n : {1000, 2000}) {
+    const int32_t db = NewDatabase("many" + std::to_string(n));
+    Seed(db, {{"棚", {"多", "併"}}});
+    std::vector<int32_t> made;
+    const auto memo = [](CULDAObj& o, int) { return o.SetTipFlag(TIPFLAG_MEMO); };
+    ASSERT_EQ(korvfill::FillRecords(m_obj, db, FUKURO_MEMO, 3 * n, memo, &made), KIT_OK);
+    CSelectTips held, dropped, merged;
+    for (int i = 0; i < n; ++i) {
+      held.Add(static_cast<uint32_t>(made[static_cast<size_t>(i)]));
+      dropped.Add(static_cast<uint32_t>(made[static_cast<size_t>(n + i)]));
+      merged.Add(static_cast<uint32_t>(made[static_cast<size_t>(2 * n + i)]));
+    }
+    CSarnetView* view = Open(db);
+    ASSERT_NE(view, nullptr);
+    CCabinetModel* model = view->Model();
+    const int32_t target = model->GetBoxId(0, 0);
+    ASSERT_EQ(m_obj.PutTipToFukuro(db, target, held), KIT_OK);
+    ASSERT_EQ(m_obj.PutTipToFukuro(db, model->GetBoxId(0, 1), merged), KIT_OK);
+    CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+
+    size_t before = model->Work();
+    Drag(ListOf(db, dropped), QPoint(20, 20), row, row->BoxPoint(0));
+    drops.push_back(model->Work() - before);
+    ASSERT_EQ(FolderOf(db, target).size(), static_cast<size_t>(2 * n));
+
+    before = model->Work();
+    bool chosen = false;
+    ClickMenuEntry(QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽの統合（移動元は削除）"), &chosen);
+    Drag(row, row->BoxPoint(1), row, row->BoxPoint(0), Qt::RightButton);
+    ASSERT_TRUE(korvtest::WaitFor([&] { return chosen; }));
+    QApplication::processEvents();
+    merges.push_back(model->Work() - before);
+    ASSERT_EQ(FolderOf(db, target).size(), static_cast<size_t>(3 * n));
+    // Each id once against the box, and each of the box's once into the look-up.
+    EXPECT_LE(drops.back(), static_cast<size_t>(2 * n)) << n;
+    EXPECT_LE(merges.back(), static_cast<size_t>(3 * n)) << n;
+  }
+  EXPECT_LE(drops[1], 2 * drops[0] + 16);
+  EXPECT_LE(merges[1], 2 * merges[0] + 16);
+}
+
 // The right button: a click without a move offers the box's menu at the
 // release; a drag offers move, copy and merge at the drop.
 TEST_F(CabinetWindow, TheRightButtonClicksForTheMenuAndDragsForMoveCopyOrMerge) {
