@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWizard>
 
@@ -255,6 +256,32 @@ TEST_F(CabinetWindow, AFailedCreationShowsItsTextAndOffersTheTypedNameAgain) {
   EXPECT_EQ(m_boxes, std::vector<std::string>{"棚の作成に失敗しました。"});
   EXPECT_TRUE(Stored().empty());
   EXPECT_EQ(view->Model()->GetShelfCount(), 0);
+}
+
+// A box renamed to a name with a character Shift-JIS has no form for: the
+// name is refused in words, the dialog stays with what was typed, and the
+// box keeps its old name. It used to be stored with '?' in its place.
+TEST_F(CabinetWindow, ANameWithACharacterTheRecordsCannotHoldIsRefused) {
+  Seed(m_db, {{"棚", {"旧"}}});
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+  Click(row, row->BoxPoint(0));
+  bool stayed = false;
+  WhenShown([&](QWidget* w) {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    auto* edit = dialog ? dialog->findChild<CPimEdit*>(QStringLiteral("name")) : nullptr;
+    ASSERT_NE(edit, nullptr);
+    Type(edit->GetEditor(), QStringLiteral("新한"));
+    QTest::keyClick(edit->GetEditor(), Qt::Key_Return);
+    stayed = dialog->isVisible();
+    QTest::keyClick(edit->GetEditor(), Qt::Key_Escape);
+  });
+  Choose(view, SarnetCmd_RenameBox);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"名前に登録できない文字が含まれています。\n別の文字にしてください。"});
+  EXPECT_EQ(Stored(), (std::vector<StoredShelf>{{"棚", {"旧"}}}));
+  EXPECT_EQ(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_NotifyBox), m_log.methods.end());
 }
 
 TEST_F(CabinetWindow, RenamingABoxTellsOtherWindowsAndOpeningItAsksForItsList) {
