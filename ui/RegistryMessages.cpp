@@ -66,7 +66,10 @@ QString NotUsable() {
   return {};
 }
 
-QString SettingNotChanged(const QString& setting) {
+namespace {
+
+// Why the write just made failed.
+QString Cause() {
   QString cause;
   if (Registry::Stalled()) {
     cause = QStringLiteral("設定ファイル「%1」には、別のプログラム（もう一つの Korvastel など）が\n"
@@ -78,7 +81,17 @@ QString SettingNotChanged(const QString& setting) {
   } else {
     cause = WriteFailure(Registry::LastWriteError());
   }
-  return QStringLiteral("「%1」の設定を保存できなかったため、変更していません。\n").arg(setting) + cause;
+  return cause;
+}
+
+}  // namespace
+
+QString SettingNotChanged(const QString& setting) {
+  return QStringLiteral("「%1」の設定を保存できなかったため、変更していません。\n").arg(setting) + Cause();
+}
+
+QString SendNotMade() {
+  return QStringLiteral("送信の方式を設定ファイルに保存できなかったため、送信しませんでした。\n") + Cause();
 }
 
 }  // namespace RegistryMessages

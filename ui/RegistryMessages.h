@@ -16,5 +16,8 @@ QString NotUsable();
 // was not stored, and why, just after the write that failed; the old value
 // stays in force.
 QString SettingNotChanged(const QString& setting);
+// The protocol a send was to use could not be stored for the organizer link
+// to read, so nothing was sent.
+QString SendNotMade();
 
 }  // namespace RegistryMessages

@@ -20,8 +20,18 @@ uint64_t RegistryStallsTold() { return Told().load(); }
 
 void MarkRegistryStallsTold() { Told().store(Registry::StallCount()); }
 
-void TellSettingNotStored(QWidget* over, const QString& setting) {
+namespace {
+
+void Tell(QWidget* over, const QString& text) {
   // Marked before the box, whose loop runs the stall's own notice.
   MarkRegistryStallsTold();
-  VAVARaraze(over).TmpWarnMessageBox(ToCp932(RegistryMessages::SettingNotChanged(setting)), MB_OK | MB_ICONEXCLAMATION);
+  VAVARaraze(over).TmpWarnMessageBox(ToCp932(text), MB_OK | MB_ICONEXCLAMATION);
 }
+
+}  // namespace
+
+void TellSettingNotStored(QWidget* over, const QString& setting) {
+  Tell(over, RegistryMessages::SettingNotChanged(setting));
+}
+
+void TellSendNotMade(QWidget* over) { Tell(over, RegistryMessages::SendNotMade()); }

@@ -17,6 +17,8 @@ class QWidget;
 // Shows the box over over (or the active window), right after the failed
 // write; the caller brackets it as it brackets its other boxes.
 void TellSettingNotStored(QWidget* over, const QString& setting);
+// The same for a send whose protocol was not stored: nothing was sent.
+void TellSendNotMade(QWidget* over);
 
 // The stalls of the settings file told so far (a count of
 // Registry::StallCount), and marking every stall met so far as told.

@@ -13,6 +13,7 @@
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "NestedLoopScope.h"
+#include "RecordSend.h"
 #include "WindowConvert.h"
 #include "DragTempFiles.h"
 #include "FreeItemNameDialog.h"
@@ -352,8 +353,7 @@ void CAddressListActions::FreeItemNames() {
 void CAddressListActions::SendSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra.SendToOrganizer(m_db, &ids);
+  SendRecordsToOrganizer(m_ostra, m_window.Widget(), m_db, ids, 1);
 }
 
 void CAddressListActions::SendAll() {
@@ -363,8 +363,7 @@ void CAddressListActions::SendAll() {
     if (!m_commands->SendableIds(m_ostra.GetSecretMode(m_db), ids)) return;
   }
   if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra.SendToOrganizer(m_db, &ids);
+  SendRecordsToOrganizer(m_ostra, m_window.Widget(), m_db, ids, 1);
 }
 
 // ---- drag and the right-click menu

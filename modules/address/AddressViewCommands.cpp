@@ -26,6 +26,7 @@
 #include "PimEdit.h"
 #include "PIMList.h"
 #include "QuenbyApp.h"
+#include "RecordSend.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
 #include "WindowScreenPrint.h"
@@ -258,10 +259,9 @@ void CAddressView::Send() {
   CQuenbyApp* app = GetPartsApp();
   const CCardSendPlan plan = CardSendPlan(app->GetLineType(), app->GetSendType(), m_card.id);
   if (!plan.call) return;
-  if (plan.protocol >= 0) app->SetSendProtocol(plan.protocol);
   CSelectTips ids;
   if (plan.withRecord) ids.Add(static_cast<uint32_t>(m_card.id));
-  m_ostra->SendToOrganizer(m_db, &ids);
+  SendRecordsToOrganizer(*m_ostra, this, m_db, ids, plan.protocol);
 }
 
 void CAddressView::Refresh() {
