@@ -1,7 +1,8 @@
 // The organizer link as a person meets it: a memo sent from the memo
 // list's 通信 menu to the synchronisation engine, the engine ending and
 // started again, and a text from the organizer received into the database
-// while the memo list is open.
+// while the memo list is open; a receive and a send stopped with 中断 in
+// their boxes, the engine running on or stopped.
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "HostIds.h"
@@ -12,15 +13,21 @@
 #include "TestEnv.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
+#include "UserWay.h"
 #include "WaitFor.h"
+#include "WhenShown.h"
 #include "WindowSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +49,7 @@ class COrganizerSteps : public CWindowSteps {
   // The memo's row clicked, then 通信 → 選択ﾃﾞｰﾀ送信; the ready prompt is
   // answered OK.
   bool Send(int32_t id) { return ClickRow(Rows(), id) && Menu(m_list, MemoListCmd_SendSelection, "選択ﾃﾞｰﾀ送信"); }
+  using CWindowSteps::Count;
   using CWindowSteps::FindByMemo;
   using CWindowSteps::RowOf;
 
@@ -63,6 +71,66 @@ class OrganizerLink : public testing::Test {
 };
 
 const char* const kReady = "データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。";
+
+// The shown box of the organizer link titled title, with its 中断 button
+// that a person can press; null when there is none.
+QPushButton* StopButtonOf(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || w->windowTitle() != title) continue;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("中断") && b->isVisible() && b->isEnabled()) return b;
+  }
+  return nullptr;
+}
+
+// Counts the times a box titled title is shown.
+class CShownCounter : public QObject {
+ public:
+  explicit CShownCounter(QString title) : m_title(std::move(title)) { qApp->installEventFilter(this); }
+  ~CShownCounter() override { qApp->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w->isWindow() && w->windowTitle() == m_title) ++count;
+    }
+    return false;
+  }
+
+ private:
+  QString m_title;
+};
+
+// 中断 pressed with the pointer in the box titled title once it shows and
+// ready holds. then runs after the link has taken the press (its message is
+// handed out before then's), while the stop is under way.
+void PressStopWhenShown(const QString& title, std::function<bool()> ready, std::function<void()> then,
+                        bool* pressed) {
+  korvtest::WhenShown(
+      [title, ready = std::move(ready)] { return ready() ? static_cast<QWidget*>(StopButtonOf(title)) : nullptr; },
+      [then = std::move(then), pressed](QWidget* w) {
+        auto* button = static_cast<QPushButton*>(w);
+        // The press goes on inside the click (the stop runs there): the
+        // follow-up is queued from the button's own signal, behind the
+        // message the box posts to the link.
+        QObject::connect(button, &QPushButton::clicked, qApp,
+                         [then] { QMetaObject::invokeMethod(qApp, then, Qt::QueuedConnection); });
+        QString why;
+        *pressed = userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why);
+        EXPECT_TRUE(*pressed) << why.toStdString();
+      },
+      30000);
+}
+
+// A suite CSV text of the organizer: a heading, then one "D" line a memo.
+std::string MemoText(int count, const std::string& prefix) {
+  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MEM1\"\r\n";
+  for (int i = 0; i < count; ++i)
+    text += "\"D\",,,\"" + prefix + std::to_string(i) + " " + std::string(200, 'x') + "\"\r\n";
+  return text;
+}
 
 // The engine ends (it does so by itself after a while without a link) and
 // is started again: the next send links to the new engine and reaches it,
@@ -138,6 +206,193 @@ void OrganizerLink::ReceiveFourMemos(bool beforeTheFirstSend) {
   CSelectTips received;
   run.Outside().GetTipList(run.Db(), FUKURO_RECEIVE, received);
   EXPECT_EQ(received.GetSize(), 2);
+  run.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// 中断 in 「データ受信」 half-way through a long text of memos that follows an
+// address card: nothing of that text is stored, no second 「データ受信」
+// opens for what the engine still had of it, nothing is said, and the next
+// text is received whole. The engine stops once the link has taken the
+// text's first chunk, until the press is made, as a slow line holds it.
+TEST_F(OrganizerLink, AReceiveStoppedHalfWayStoresNothingAndTheNextReceiveWorks) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  COrganizerSteps steps(run);
+  const int32_t memo = steps.PutMemo("牛乳とパン");
+  ASSERT_TRUE(steps.OpenList());
+  m_options.chunkSize = 4096;
+  CSyndrelEngine engine(m_options);
+  ASSERT_TRUE(engine.Start());
+  ASSERT_TRUE(steps.Send(memo));  // the line opens with the first send
+
+  engine.Deliver(Utf8ToCp932("\"I\",\"SCRT\",\"NAME\"\r\n\"D\",,\"山田太郎\"\r\n"));
+  ASSERT_TRUE(korvtest::WaitFor([&] {
+    const auto r = engine.Requests();
+    return steps.Count(FUKURO_RECEIVE) == 1 && std::count(r.begin(), r.end(), 5) == 1;
+  })) << "the address card never came";
+  const int32_t addresses = steps.Count(FUKURO_ADDRESS);
+  const int32_t memos = steps.Count(FUKURO_MEMO);
+  const size_t boxes = run.boxes.size();
+
+  CShownCounter receiving(QStringLiteral("データ受信"));
+  engine.PauseOnRequest(5);  // the engine stops as the link takes the first chunk
+  bool pressed = false;
+  PressStopWhenShown(
+      QStringLiteral("データ受信"), [&] { return engine.Paused(); }, [&] { engine.Resume(); }, &pressed);
+  engine.Deliver(MemoText(2000, "MB-N"));  // about 440 KB, a hundred chunks
+  ASSERT_TRUE(korvtest::WaitFor([&] { return pressed; }, 20000)) << "no 「データ受信」 to stop";
+
+  // The organizer's next text comes after all the engine sent of the one
+  // stopped: once it is stored, whatever came of the other has been seen.
+  engine.Deliver(Utf8ToCp932(MemoText(1, "後の受信")));
+  ASSERT_TRUE(korvtest::WaitFor([&] { return steps.FindByMemo(FUKURO_MEMO, "後の受信0 " + std::string(200, 'x')) != 0; },
+                                20000))
+      << "the next text was not received";
+  ASSERT_TRUE(korvtest::WaitFor([] { return !StopButtonOf(QStringLiteral("データ受信")); }));
+  EXPECT_EQ(steps.Count(FUKURO_MEMO), memos + 1) << "memos of the stopped text were stored";
+  EXPECT_EQ(steps.Count(FUKURO_ADDRESS), addresses) << "the stopped text was read as address cards";
+  EXPECT_EQ(steps.Count(FUKURO_RECEIVE), 2);
+  EXPECT_EQ(receiving.count, 2) << "a 「データ受信」 opened by itself for the rest of the stopped text";
+  EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{});
+  run.Close();
+}
+
+// 中断 in 「データ通信」 while the engine is stopped (as by SIGSTOP), or
+// runs again while the link waits for its answer: the box says the stop is
+// under way, and then what became of the data; a send asked for meanwhile
+// is refused in words; a stop the engine does not answer within a few
+// seconds lets the line go, so that the next send links afresh; and what
+// the organizer stores follows the abort: a block stopped before it was
+// handed on never reaches it, also once the engine runs again.
+TEST_F(OrganizerLink, AStoppedSendSaysWhatBecameOfItAndTheNextSendReachesTheOrganizer) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  COrganizerSteps steps(run);
+  const int32_t kept = steps.PutMemo("牛乳とパン");
+  const int32_t stopped = steps.PutMemo("止めた送信");
+  ASSERT_TRUE(steps.OpenList());
+  CSyndrelEngine engine(m_options);
+  ASSERT_TRUE(engine.Start());
+  ASSERT_TRUE(steps.Send(kept));
+  ASSERT_TRUE(korvtest::WaitFor([&] { return engine.Received().size() == 1; }));
+
+  const std::string notSent = "ﾃﾞｰﾀ送信を中断しました。\nﾃﾞｰﾀは携帯端末に送られていません。";
+  const std::string dropped = "\n同期エンジン（syndrel）から応答がないため、接続を切りました。次の送信では接続し直します。";
+  const std::string busy = "携帯端末とのほかの通信が終わっていないため、送信できません。\n通信が終わってから、もう一度送信してください。";
+  enum class Stop { BeforeTheSend, AfterTheControlStep, RunsAgainWhileTheAbortWaits };
+  const struct {
+    const char* what;
+    Stop stop;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"stopped before the send: the control step waits", Stop::BeforeTheSend,
+       {kReady, busy, notSent + dropped}},
+      {"stopped once the control step was done: the block waits", Stop::AfterTheControlStep,
+       {kReady, busy,
+        "ﾃﾞｰﾀ送信を中断しました。\nﾃﾞｰﾀが携帯端末に届いたかどうかはわかりません。携帯端末で確かめてください。" + dropped}},
+      {"running again while the abort waits", Stop::RunsAgainWhileTheAbortWaits, {kReady, notSent}},
+  };
+  size_t sends = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.stop == Stop::BeforeTheSend) engine.Pause();
+    else engine.PauseOnRequest(4);  // the block is on the line when the engine stops
+    bool stopping = false, pressed = false;
+    PressStopWhenShown(
+        QStringLiteral("データ通信"), [&] { return engine.Paused(); },
+        [&] {
+          // The engine runs again while the link waits for the abort's
+          // answer; or, while the box says the stop is under way, another
+          // send is asked for.
+          if (c.stop == Stop::RunsAgainWhileTheAbortWaits) {
+            engine.Resume();
+            return;
+          }
+          stopping = true;
+          steps.Send(kept);
+        },
+        &pressed);
+    // A link that waited for ever would never come back: the engine is let
+    // go after a minute, and the test fails on it rather than hanging.
+    bool guardFired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      guardFired = true;
+      engine.Resume();
+    });
+    guard.start(60000);
+    const size_t boxes = run.boxes.size();
+    ASSERT_TRUE(steps.Send(stopped));
+    guard.stop();
+    EXPECT_FALSE(guardFired) << "the stop waited on the engine without a limit";
+    EXPECT_EQ(run.BoxesSince(boxes), c.said) << testing::PrintToString(engine.Requests());
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(stopping, c.stop != Stop::RunsAgainWhileTheAbortWaits);
+    EXPECT_FALSE(StopButtonOf(QStringLiteral("データ通信")));
+    engine.Resume();
+
+    // The next send reaches the organizer (through a new link where the old
+    // one was let go); the stopped one never does.
+    const size_t before = run.boxes.size();
+    ASSERT_TRUE(steps.Send(kept));
+    ++sends;
+    ASSERT_TRUE(korvtest::WaitFor([&] { return engine.Received().size() >= sends; }))
+        << "the send after the stop never reached the engine";
+    EXPECT_EQ(run.BoxesSince(before), std::vector<std::string>{kReady});
+    const auto received = engine.Received();
+    EXPECT_EQ(received.size(), sends);
+    for (const std::string& block : received)
+      EXPECT_EQ(block.find(Utf8ToCp932("止めた送信")), std::string::npos) << "the stopped send reached the organizer";
+  }
+  run.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// 中止 in 「受信登録」 part-way through a long text: the memos stored before
+// it stay, and the box says how many.
+TEST_F(OrganizerLink, ARegistrationStoppedPartWaySaysHowManyStayed) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  COrganizerSteps steps(run);
+  const int32_t memo = steps.PutMemo("牛乳とパン");
+  ASSERT_TRUE(steps.OpenList());
+  CSyndrelEngine engine(m_options);
+  ASSERT_TRUE(engine.Start());
+  ASSERT_TRUE(steps.Send(memo));
+  const int32_t memos = steps.Count(FUKURO_MEMO);
+  const size_t boxes = run.boxes.size();
+
+  bool pressed = false;
+  korvtest::WhenShown(
+      [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible() && w->windowTitle() == QStringLiteral("受信登録"))
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+              if (b->text() == QStringLiteral("中止")) return static_cast<QWidget*>(b);
+        return static_cast<QWidget*>(nullptr);
+      },
+      [&](QWidget* button) {
+        QString why;
+        pressed = userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why);
+        EXPECT_TRUE(pressed) << why.toStdString();
+      },
+      30000);
+  engine.Deliver(MemoText(2000, "MB-N"));
+  ASSERT_TRUE(korvtest::WaitFor([&] { return pressed && run.boxes.size() > boxes; }, 30000))
+      << "boxes: " << testing::PrintToString(run.BoxesSince(boxes));
+  const int32_t stayed = steps.Count(FUKURO_MEMO) - memos;
+  EXPECT_GT(stayed, 0);
+  EXPECT_LT(stayed, 2000);
+  EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{"受信ﾃﾞｰﾀの登録を中止しました。\n中止までに登録した" +
+                                                            std::to_string(stayed) + "件はそのまま残っています。"});
   run.Close();
 }
 

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -135,6 +136,8 @@ class HostBackup : public HostFixture {
           auto* box = static_cast<CBackupDialog*>(w);
           endTitle = box->windowTitle();
           endText = box->ResultText();
+          endLabels.clear();
+          for (const QLabel* label : box->findChildren<QLabel*>()) endLabels << label->text();
           PressProgressButton();
         });
   }
@@ -179,6 +182,7 @@ class HostBackup : public HostFixture {
   std::string root, organizer;
   std::vector<std::string> boxes;
   QString endTitle, endText;
+  QStringList endLabels;  // every text of the progress box at its end
   QStringList offered;
   std::unique_ptr<CHostMainWindow> main;
 
@@ -374,6 +378,76 @@ TEST_F(HostBackup, ARestoreOfACutOrDamagedFileSaysSoAndLeavesTheOrganizerAsItWas
     EXPECT_TRUE(main->isEnabled());
     ASSERT_EQ(::unlink((root + "Backup/" + name).c_str()), 0);
   }
+}
+
+// Files no backup of the family could have written, chosen as a person
+// chooses them: each is refused at once, with nothing over the line. A
+// header announcing far more than the file holds is read once to the
+// file's end (it was read again for every item of it); one whose end mark
+// comes inside it is refused as the backup refuses such data; a file
+// larger than any backup is refused by its size before it is read.
+TEST_F(HostBackup, ARestoreRefusesAtOnceAFileNoBackupCouldHaveWritten) {
+  SetFamily(0);
+  std::string stray = OxHeader(2);
+  stray[stray.rfind("TAIL")] = '\x1A';
+  stray += OxItem("000", "a") + OxItem("001", "b");
+  const struct {
+    const char* what;
+    std::string file;
+    size_t size;  // a file of this size holding nothing, when file is empty
+    const char* says;
+  } rows[] = {
+      {"a header that announces 0xFFFFFF bytes", OxUnfilledHeader(200000), 0,
+       "全データ保存ファイルの中身が、通信設定の機種の形式と合いません"},
+      {"an end mark inside the header", stray, 0, "全データ保存ファイルの中身が、通信設定の機種の形式と合いません"},
+      {"200 MB", "", size_t{200} << 20, "全データ保存ファイルが大きすぎるため、復元できません。"},
+  };
+  ASSERT_EQ(mkdir((root + "Backup").c_str(), 0700), 0);
+  const std::string name = "OX20300101000000.buf";
+  const std::string path = root + "Backup/" + name;
+  bool progressShown = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&progressShown] {
+    CBackupDialog* box = ProgressBox();
+    progressShown = progressShown || box;
+    if (box) PressProgressButton();
+  });
+  watch.start(20);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    WriteBytes(path, r.file);
+    if (r.size > 0) ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(r.size)), 0);
+    const std::string now = OxHeader(1) + OxItem("000", "the organizer's own");
+    WriteBytes(organizer, now);
+    boxes.clear();
+    progressShown = false;
+    ChooseWhenAsked(name);
+    Press(QStringLiteral("リストア..."));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].find(r.says), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes.back().find("携帯情報機器に全データを戻せませんでした。"), std::string::npos) << boxes.back();
+    EXPECT_EQ(ReadBytes(organizer), now);
+    EXPECT_FALSE(progressShown);
+    EXPECT_TRUE(main->isEnabled());
+  }
+}
+
+// The serial family's name shows as itself in its boxes, backup and
+// restore alike.
+TEST_F(HostBackup, TheSerialFamilysNameShowsInItsBoxes) {
+  SetFamily(1);
+  const std::string data = Utf8ToCp932("山田 太郎\r\n東京都\r\n") + "\x1A";
+  WriteBytes(organizer, data);
+  const std::string file = BackUp();
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(endLabels.contains(QStringLiteral("シリアルからKorvastelへ"))) << endLabels.join('|').toStdString();
+  WriteBytes(organizer, "other");
+  ChooseWhenAsked(QFileInfo(QString::fromStdString(file)).fileName().toStdString());
+  ConfirmTheEnd();
+  Press(QStringLiteral("リストア..."));
+  EXPECT_EQ(ReadBytes(organizer), data);
+  EXPECT_TRUE(endLabels.contains(QStringLiteral("Korvastelからシリアルへ"))) << endLabels.join('|').toStdString();
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(HostBackup, ARestoreOffersOnlyTheFilesOfTheSetFamily) {

@@ -5,14 +5,16 @@
 // organizer family has its own block protocol in a subclass; the run is
 // the same for all:
 //   backup:  open the line; receive blocks through the family's backup step
-//            until it finishes (data complete, file written) or fails; wait
-//            for the user to close the dialog; close the line.
-//   restore: read the file whole; check it against the family's form as
-//            the backup side reads it (a cut or damaged file is refused
-//            with -2 before the line opens, the organizer untouched); open
-//            the line; repeat the family's send step (after its delay) and
-//            answer step until it finishes or fails; wait for the dialog;
-//            close the line.
+//            (its reader) until it finishes (data complete, file written)
+//            or fails; wait for the user to close the dialog; close the line.
+//   restore: read the file whole (one larger than any backup is refused by
+//            its size before it is read); check it with the family's
+//            reader, cut as the organizer sends its data, so that only a
+//            file the backup could have written goes (a cut or damaged
+//            file is refused with -2 before the line opens, the organizer
+//            untouched); open the line; repeat the family's send step
+//            (after its delay) and answer step until it finishes or fails;
+//            wait for the dialog; close the line.
 // Every failed write of the backup file is reported to the user and ends
 // the run with -2, whatever the family; a missing suite folder is such a
 // failure too. A backup file never replaces another: two suites backing up
@@ -32,6 +34,10 @@
 #include <vector>
 
 #include "BackupDialog.h"
+#include "CxBackupReader.h"
+#include "OxBackupReader.h"
+#include "PxBackupReader.h"
+#include "TxBackupReader.h"
 
 class CBackupLinkWnd : public CQlaLinkWnd {
   Q_OBJECT
@@ -55,7 +61,7 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   static std::string BackupFileName(const std::string& folder, const std::string& prefix, std::time_t when,
                                     int n = -1);
   // Whether data is a whole backup of this family: what its backup run
-  // would have taken in, from the first byte to the last.
+  // would have taken in and written, from the first byte to the last.
   virtual bool IsWholeBackup(const std::vector<unsigned char>& data) const = 0;
 
   // Called when a backup's data is on disk under its temporary name, just
@@ -74,6 +80,9 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   int ReceiveBlock();
   // Writes the backup file; false after telling the user why.
   bool WriteBackupFile(const void* data, size_t size, std::time_t when);
+  // The backup is whole: its file written under the moment's name, the
+  // dialog finished, the run finished; -2 when the file was not written.
+  int KeepWholeBackup(const std::vector<unsigned char>& text);
   void FinishDialog(std::time_t when);
   // Sends m_data from m_position through the next 0x1A; at the end of the
   // data finishes the dialog with the backup time instead.
@@ -82,7 +91,7 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   bool event(QEvent* e) override;
 
   std::vector<unsigned char> m_block;  // the last block received
-  std::vector<unsigned char> m_data;   // assembled (backup) or read (restore)
+  std::vector<unsigned char> m_data;   // the file read (restore)
   size_t m_position = 0;
   std::time_t m_backupTime = 0;
   bool m_finished = false;
@@ -112,13 +121,13 @@ class CBackupLinkCX : public CBackupLinkWnd {
   int BackupStep() override;
   int RestoreSendStep() override;
   bool IsWholeBackup(const std::vector<unsigned char>& data) const override;
+
+ private:
+  CCxBackupReader m_reader{true};
 };
 
-// Family PX: a header item of six fields (the fourth "S %08xh" gives the
-// data size S), then data items "<data>,<four check characters>" each
-// ending in a double quote and 0x1A, then the end item of two double quotes
-// and 0x1A; every accepted item is answered "OK". A restore sends the file
-// item by item and takes one answer after each.
+// Family PX (PxBackupReader.h): every accepted item is answered "OK". A
+// restore sends the file item by item and takes one answer after each.
 class CBackupLinkPX : public CBackupLinkWnd {
   Q_OBJECT
  public:
@@ -131,22 +140,13 @@ class CBackupLinkPX : public CBackupLinkWnd {
   bool IsWholeBackup(const std::vector<unsigned char>& data) const override;
 
  private:
-  int AcceptHeader();
-  int AcceptItem();
   int SendOk();
 
-  int m_state = 0;
-  size_t m_capacity = 0;  // 2 x S + 70: what the text may hold
+  CPxBackupReader m_reader{true};
 };
 
-// Family TX: block-numbered exchange (the adapter's controls 104 and 105
-// read and set the block number): a 28-byte "BFH" header as block 1 (the
-// body size in its bytes 20 to 22, little-endian; 0x80000 stands for
-// 0x60000), a 16-byte "BFE" record, then the body in 512-byte blocks whose
-// number n places them at 44 + ((n - 1) / 2) x 512, ended by block 0xFFFF.
-// The file is header, record and body: size + 44 bytes. A block that is
-// short, or whose place lies outside the body, is refused (-2); so is a
-// restore file shorter than its header says.
+// Family TX (TxBackupReader.h): block-numbered exchange; a restore file
+// shorter or longer than its header says is refused.
 class CBackupLinkTX : public CBackupLinkWnd {
   Q_OBJECT
  public:
@@ -161,28 +161,19 @@ class CBackupLinkTX : public CBackupLinkWnd {
  private:
   int SendBlock(uint32_t number, const unsigned char* data, size_t length);
 
-  int m_state = 0;
+  CTxBackupReader m_reader;
   size_t m_size = 0;  // of the body
   int m_phase = 0;    // restore: 0 header, 1 record, 2 body, 3 end sent
   uint32_t m_records = 0;
 };
 
-// Family OX: a header block (a first line, then the data's 3-to-4 text
-// whose first eight characters decode to six bytes, bytes 3 to 5 the data
-// size D, little-endian) announcing (D - 2) / 20 items; then items ending
-// in 0x1A, those beginning "LXBAK" numbered in hexadecimal at positions 8
-// to 10. An item out of turn starts the backup over from the next header.
-// A restore sends the file item by item, a second apart.
+// Family OX (OxBackupReader.h): a header announcing its items, then the
+// items in turn; an item out of turn starts the backup over from the next
+// header. A restore sends the file item by item, a second apart.
 class CBackupLinkOX : public CBackupLinkWnd {
   Q_OBJECT
  public:
   explicit CBackupLinkOX(QWidget* owner);
-
-  // What a header text tells: kOxWaiting while it is not complete yet,
-  // kOxHeader when text is the whole header (items set), kOxRefused when
-  // it can never become one.
-  enum { kOxWaiting, kOxHeader, kOxRefused };
-  static int ReadOxHeader(const std::vector<unsigned char>& text, long& items);
 
  protected:
   int BackupStep() override;
@@ -190,14 +181,5 @@ class CBackupLinkOX : public CBackupLinkWnd {
   bool IsWholeBackup(const std::vector<unsigned char>& data) const override;
 
  private:
-  void Reset();
-
-  int m_state = 0;
-  long m_items = 0;     // expected
-  long m_counter = 0;   // items seen
+  COxBackupReader m_reader{true};
 };
-
-// The six fields of a PX header item, or false when it is out of form.
-bool ParsePxHeader(const std::vector<unsigned char>& block, std::vector<std::string>& fields);
-// Whether a PX data item's check characters match its data.
-bool CheckPxItem(const std::vector<unsigned char>& block);

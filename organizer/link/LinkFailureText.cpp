@@ -1,7 +1,5 @@
 #include "LinkFailureText.h"
 
-#include "SydLinkWnd.h"
-
 #include "CodePage.h"
 
 #include <cstdio>
@@ -40,4 +38,34 @@ std::string RegisterFailureText(const std::string& causeCp932, int stored) {
 
 std::string ReceiveBrokenText() {
   return "受信中に同期エンジン（syndrel）との接続が切れました。\n受信したﾃﾞｰﾀは登録されていません。";
+}
+
+std::string SendStoppedText(bool handed, CSydLinkWnd::SendAnswer answer, int aborted) {
+  if (handed && answer == CSydLinkWnd::SendAnswer::kTaken)
+    return "ﾃﾞｰﾀ送信は中断できませんでした。ﾃﾞｰﾀはすでに携帯端末に送られています。";
+  const std::string stopped = "ﾃﾞｰﾀ送信を中断しました。";
+  std::string line;
+  if (aborted == CSydLinkWnd::kErrTimeLimit)
+    line = "同期エンジン（syndrel）から応答がないため、接続を切りました。次の送信では接続し直します。";
+  else if (aborted != CSydLinkWnd::kOk)
+    line = "同期エンジン（syndrel）との接続が切れました。次の送信では接続し直します。";
+  // The engine answers the stop only after it has let the block go; without
+  // that answer nobody here can tell whether it reached the organizer.
+  const bool unknown = handed && answer == CSydLinkWnd::SendAnswer::kNone && aborted != CSydLinkWnd::kOk;
+  const std::string where = unknown ? "ﾃﾞｰﾀが携帯端末に届いたかどうかはわかりません。携帯端末で確かめてください。"
+                                    : "ﾃﾞｰﾀは携帯端末に送られていません。";
+  return stopped + "\n" + where + (line.empty() ? "" : "\n" + line);
+}
+
+std::string ReceiveStoppedText() {
+  return "受信を中断しました。受信したﾃﾞｰﾀは登録されていません。\n"
+         "同期エンジン（syndrel）から応答がないため、接続を切りました。次の送信では接続し直します。";
+}
+
+std::string ExchangeBusyText() {
+  return "携帯端末とのほかの通信が終わっていないため、送信できません。\n通信が終わってから、もう一度送信してください。";
+}
+
+std::string RegisterStoppedText(int stored) {
+  return "受信ﾃﾞｰﾀの登録を中止しました。\n中止までに登録した" + std::to_string(stored) + "件はそのまま残っています。";
 }

@@ -145,6 +145,7 @@ int CSydLinkWnd::Close() {
 }
 
 int CSydLinkWnd::Send(const void* data, size_t length) {
+  m_sendAnswer = SendAnswer::kNone;
   if (!MakeRequestMemory(SydWire::EncodeBlock(data, length))) return kErrMemory;
   if (!PostRequest(4, 0)) {
     ReleaseRequestMemory();
@@ -165,7 +166,17 @@ int CSydLinkWnd::Control(int32_t code, int32_t value) {
 int CSydLinkWnd::Abort() {
   // Without a line no answer can come: waiting would never end.
   if (!PostRequest(8, 0)) return kErrFailed;
-  return Wait(0);
+  // An engine that cannot answer a stop in a few seconds is stopped itself
+  // or hung: the user who stopped the exchange is not kept waiting on it,
+  // and the line it may come back to is not used again.
+  const int result = Wait(AbortWaitLimit(), 8);
+  if (result == kErrTimeLimit) DropLine();
+  return result;
+}
+
+void CSydLinkWnd::DropLine() {
+  ReleaseRequestMemory();
+  ForgetEngine();
 }
 
 void CSydLinkWnd::Acknowledge() { PostRequest(5, 1); }
@@ -180,16 +191,19 @@ int CSydLinkWnd::ReadReceivedBlock(std::vector<unsigned char>& out, size_t capac
   return kErrMemory;
 }
 
-int CSydLinkWnd::Wait(int limitSeconds) {
-  CNestedWait wait;
+int CSydLinkWnd::Wait(int limitSeconds, int awaited) {
+  CReplyWait wait;
   wait.limit = limitSeconds;
+  wait.awaited = awaited;
   wait.start = QDateTime::currentSecsSinceEpoch();
-  CNestedWait* outer = m_wait;
+  CReplyWait* outer = m_wait;
   m_wait = &wait;
   const int result = wait.Run(this, limitSeconds > 0 ? 1000 : 0);
   m_wait = outer;
   return result;
 }
+
+bool CSydLinkWnd::Waiting() const { return m_wait && !m_wait->Ended(); }
 
 void CSydLinkWnd::EndWait(int result) {
   if (m_wait) m_wait->End(result);
@@ -209,9 +223,14 @@ bool CSydLinkWnd::event(QEvent* e) {
   const bool waiting = m_wait && !m_wait->Ended();
   if (m->message() == RawRequestMessage()) {
     const uint32_t w = static_cast<uint32_t>(m->wParam()), l = static_cast<uint32_t>(m->lParam());
+    const bool foreign = m_engine == 0 || w != m_engine;
     const int result = ReplyDispatch(w, l);
     m->setResult(result);
-    if (waiting) EndWait(result);
+    // A wait for one reply is not ended by the others (a chunk of data, the
+    // answer to the request it stops), only by a reply that is not the
+    // engine's.
+    if (waiting && (m_wait->awaited < 0 || foreign || SydWire::CodeOf(l) == uint32_t(m_wait->awaited)))
+      EndWait(result);
     return true;
   }
   if (waiting) {
@@ -252,6 +271,9 @@ int CSydLinkWnd::OnReply(int code, uint32_t lParam) {
       m_flags &= ~2u;
       return kOk;
     case 4:
+      m_sendAnswer = result == 1 ? SendAnswer::kTaken : SendAnswer::kRefused;
+      ReleaseRequestMemory();
+      return result == 1 ? kOk : kErrFailed;
     case 7:
       ReleaseRequestMemory();
       return result == 1 ? kOk : kErrFailed;

@@ -9,9 +9,17 @@
 // Requests and their waits:
 //   0 initialise, 1 terminate, 2 open (connection string), 3 close,
 //   7 control: wait up to 1000 s, counted on a 1000 ms timer;
-//   4 send data, 8 abort: wait without limit;
+//   4 send data: wait without limit (the sending box can stop it);
+//   8 abort: wait for reply 8 up to 5 s; other replies that come meanwhile
+//   are handled as outside a wait (reply 4 of a data block tells whether the
+//   organizer took it). An engine that does not answer in time is taken as
+//   gone: the line is dropped, so that the next link finds the engine anew;
 //   5 received data handled (argument 1, or 10 when the reply memory could
 //   not be read): not waited for.
+// The abort stops what is under way on the line: a data block the engine
+// has not handed on (it answers reply 4 with result 0), or the rest of the
+// text it is delivering (a chunk already on its way still comes, before
+// reply 8).
 // A request that cannot be posted (no engine, or its line closed) fails
 // with -3, never waiting; a line the engine closes ends the wait with -3.
 // Replies (code: handling; the wait ends with the result):
@@ -33,6 +41,7 @@
 // line closed (reply 3) -> terminated (reply 1). One request is in flight
 // at a time; its request memory lives until its reply releases it or the
 // next request replaces it. Everything runs on the thread of this object.
+#include "NestedWait.h"
 #include "WinTypes.h"
 
 #include <QObject>
@@ -46,7 +55,6 @@ class QEventLoop;
 class QSocketNotifier;
 class QWidget;
 
-class CNestedWait;
 class CSydLinkWnd : public QObject {
   Q_OBJECT
  public:
@@ -62,6 +70,7 @@ class CSydLinkWnd : public QObject {
   static constexpr int kErrCancelled = -8;
   static constexpr int kErrNoEngine = -14;
   static constexpr int kWaitLimit = 1000;  // seconds
+  static constexpr int kAbortWaitLimit = 5;  // seconds
 
   static UINT RawRequestMessage();
 
@@ -71,8 +80,14 @@ class CSydLinkWnd : public QObject {
   int Close();
   int Send(const void* data, size_t length);
   int Control(int32_t code, int32_t value);
+  // 0 when the engine answered; kErrFailed without a line (or when it broke
+  // meanwhile); kErrTimeLimit when no answer came in time: the line is then
+  // dropped.
   int Abort();
   void Acknowledge();
+  // The engine's answer to the last data block sent (request 4).
+  enum class SendAnswer { kNone, kTaken, kRefused };
+  SendAnswer LastSendAnswer() const { return m_sendAnswer; }
   // Whether the line to the engine still stands: found, and not closed
   // from the engine's side (what the engine sent so far is taken in
   // first). A link whose line broke stays broken; a new link finds the
@@ -92,11 +107,14 @@ class CSydLinkWnd : public QObject {
   bool PostRequest(uint32_t code, uint32_t arg);
   void ReleaseRequestMemory();
   bool MakeRequestMemory(const std::vector<unsigned char>& bytes);
-  // The nested wait: 0 for no limit.
-  int Wait(int limitSeconds);
+  // The nested wait: 0 for no limit; awaited: the one reply code that ends
+  // it (-1: any reply).
+  int Wait(int limitSeconds, int awaited = -1);
+  bool Waiting() const;
   // The limit of the waited requests (initialise, terminate, open, close,
   // control).
   virtual int RequestWaitLimit() const { return kWaitLimit; }
+  virtual int AbortWaitLimit() const { return kAbortWaitLimit; }
 
   virtual int ReplyDispatch(uint32_t wParam, uint32_t lParam);
   virtual int OnReply(int code, uint32_t lParam);
@@ -117,6 +135,9 @@ class CSydLinkWnd : public QObject {
   void ForgetEngine();
   void ReadSocket();
   void BreakLine();
+  // Lets go of an engine that does not answer: the line is closed from
+  // this side, the request memory released.
+  void DropLine();
   void EndWait(int result);
 
   QWidget* m_owner;
@@ -128,5 +149,9 @@ class CSydLinkWnd : public QObject {
   int m_fd = -1;
   QSocketNotifier* m_notifier = nullptr;
 
-  CNestedWait* m_wait = nullptr;
+  struct CReplyWait : CNestedWait {
+    int awaited = -1;
+  };
+  CReplyWait* m_wait = nullptr;
+  SendAnswer m_sendAnswer = SendAnswer::kNone;
 };

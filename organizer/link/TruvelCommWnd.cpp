@@ -135,9 +135,13 @@ bool CTruvelCommWnd::event(QEvent* e) {
     }
     if (m->message() == CTruvelProgressDialog::CancelMessageOf(CTruvelProgressDialog::kReceiving)) {
       CancelReceiving();
-      bool goOn = true;
-      OtherMessage(m->message(), m->wParam(), m->lParam(), &goOn);
-      if (goOn) return true;  // outside a wait
+      return true;
+    }
+    // 中断 of a send between its waits: no wait is stopped, but no block
+    // goes after it.
+    if (m->message() == CTruvelProgressDialog::CancelMessageOf(CTruvelProgressDialog::kSending) && !Waiting()) {
+      if (m_sendBoxUp) m_sendStopped = true;
+      return true;
     }
   }
   return CSydLinkWnd::event(e);
@@ -145,12 +149,15 @@ bool CTruvelCommWnd::event(QEvent* e) {
 
 int CTruvelCommWnd::OtherMessage(UINT message, WPARAM, LPARAM, bool* goOn) {
   *goOn = true;
-  if (message == CTruvelProgressDialog::CancelMessageOf(CTruvelProgressDialog::kSending)) {
-    Abort();
+  if (message == CTruvelProgressDialog::CancelMessageOf(CTruvelProgressDialog::kSending) && m_sendBoxUp &&
+      !m_sendStopped) {
+    // The request waited on (the control step or the data block) is
+    // aborted, and its wait ends as stopped.
+    m_sendStopped = true;
+    m_sendAbort = Abort();
     *goOn = false;
-    return kOk;
+    return kErrCancelled;
   }
-  if (message == CTruvelProgressDialog::CancelMessageOf(CTruvelProgressDialog::kReceiving)) *goOn = false;
   return kOk;
 }
 
@@ -158,6 +165,12 @@ int CTruvelCommWnd::OtherMessage(UINT message, WPARAM, LPARAM, bool* goOn) {
 
 int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
   if (!ids || ids->GetSize() == 0) return kErrNothingToSend;
+  // A send asked for from inside another one's wait (or during a receive)
+  // would mix into it: it is refused, and said so.
+  if (m_sendRunning || Bracket(ProxyIn(), 0) == CMessageWindow::kProxyRefused) {
+    ShowBox(Owner(), ExchangeBusyText().c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
   m_sendRunning = true;
   const int result = SendBracketed(databaseId, *ids, flag);
   m_sendRunning = false;
@@ -169,7 +182,6 @@ int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
 }
 
 int CTruvelCommWnd::SendBracketed(long databaseId, CSelectTips& ids, int flag) {
-  if (Bracket(ProxyIn(), 0) == CMessageWindow::kProxyRefused) return 0;
   Bracket(DbProtect(), 0);
   int result = Convert(databaseId, ids, flag);
   if (result == kOk && m_conv && m_conv->GetCSVDataBuffer() && *m_conv->GetCSVDataBuffer()) {
@@ -189,13 +201,24 @@ int CTruvelCommWnd::SendBracketed(long databaseId, CSelectTips& ids, int flag) {
 int CTruvelCommWnd::SendBuffer() {
   CTruvelProgressDialog sending(CTruvelProgressDialog::kSending, this);
   sending.show();
+  m_sendBoxUp = true;
+  m_sendStopped = false;
+  m_sendAbort = kOk;
   TRUVELPROP prop;
   GetCommProp(&prop);
+  // The control step's own failure is no reason not to send (the engine
+  // keeps its protocol); a stop is.
   if (prop.ReceiveMode == 0 && prop.IrMode == 0) Control(103, prop.SendProtocol == 1 ? 2 : 1);
   const char* text = m_conv->GetCSVDataBuffer();
-  const int result = text ? Send(text, std::strlen(text)) : kErrForm;
+  const bool handed = !m_sendStopped && text;
+  int result = kErrCancelled;
+  if (!m_sendStopped) result = text ? Send(text, std::strlen(text)) : kErrForm;
+  m_sendBoxUp = false;
   sending.close();
-  return result;
+  if (!m_sendStopped) return result;
+  ShowBox(Owner(), SendStoppedText(handed, LastSendAnswer(), m_sendAbort).c_str(), MB_OK | MB_ICONINFORMATION);
+  // A block the organizer took before the stop reached it is sent.
+  return handed && LastSendAnswer() == SendAnswer::kTaken ? kOk : kErrCancelled;
 }
 
 int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
@@ -240,6 +263,12 @@ int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
 // ---- receiving
 
 int CTruvelCommWnd::ReceiveStep(uint32_t) {
+  // A chunk of a stopped text that was on its way before the abort: the
+  // engine sends no more of it.
+  if (m_dropping) {
+    Acknowledge();
+    return kOk;
+  }
   std::vector<unsigned char> block;
   if (ReadReceivedBlock(block, kReceiveCapacity) != kOk) return kErrFailed;
   if (IsLoginLine(block)) {
@@ -289,16 +318,33 @@ void CTruvelCommWnd::OnLineBroken() {
   // Text half received can never be completed on this line: the exchange
   // ends, nothing of it is registered, and the user is told why.
   if (m_receiving) {
-    CancelReceiving();
+    CTruvelProgressDialog* dialog = m_receiving;
+    m_receiving = nullptr;
+    EndReceiving(dialog);
     ShowBox(Owner(), ReceiveBrokenText().c_str(), MB_OK | MB_ICONERROR);
   }
 }
 
 void CTruvelCommWnd::CancelReceiving() {
-  if (m_receiving) {
-    m_receiving->close();
-    m_receiving->deleteLater();
-    m_receiving = nullptr;
+  // No receive runs (its last chunk came first, or the line broke): there
+  // is nothing left to stop.
+  if (!m_receiving) return;
+  const QPointer<CTruvelProgressDialog> dialog = m_receiving;
+  m_receiving = nullptr;
+  if (m_conv) m_conv->FreeCSVBuffer();
+  // The bracket stays closed until the engine has answered: what it still
+  // sends belongs to this text, and no other exchange may begin meanwhile.
+  m_dropping = true;
+  const int aborted = Abort();
+  m_dropping = false;
+  EndReceiving(dialog.data());
+  if (aborted == kErrTimeLimit) ShowBox(Owner(), ReceiveStoppedText().c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CTruvelCommWnd::EndReceiving(CTruvelProgressDialog* dialog) {
+  if (dialog) {
+    dialog->close();
+    dialog->deleteLater();
   }
   if (m_conv) m_conv->FreeCSVBuffer();
   Bracket(DbProtect(), 1);
@@ -412,5 +458,8 @@ int CTruvelCommWnd::Register() {
     }
   }
   dialog.close();
+  // What was stored before the stop stays: the user is told how much.
+  if (result == kErrCancelled && linesRead > 0)
+    ShowBox(Owner(), RegisterStoppedText(linesRead).c_str(), MB_OK | MB_ICONINFORMATION);
   return result;
 }

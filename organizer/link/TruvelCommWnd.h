@@ -8,7 +8,13 @@
 // message); the user confirms; on the ASK line the control 103 tells the
 // protocol; the whole buffer goes as one data block; RID_SETDBPROTECT 1 and
 // RID_PROXYOUT close the bracket. Data from the organizer that comes while
-// a send runs is held and taken after it.
+// a send runs is held and taken after it. A send asked for while an
+// exchange is open is refused in words. 中断 in the sending box stops
+// the send where it is: the control step or the data block is aborted
+// (the box says so while the abort waits), no block goes after a stopped
+// control step, and the user is told whether the organizer has the data,
+// may have it (the engine did not answer the abort: the line is dropped),
+// or has not.
 //
 // Receive: an exchange begins with the first chunk that finds the
 // conversion buffer empty (RID_PROXYIN, RID_SETDBPROTECT 0, the receiving
@@ -16,11 +22,14 @@
 // registered line by line, the new records are put into the receive-result
 // box 0x3018 ten at a time, the change notices start and MsgId[48] tells
 // the UI library what arrived; RID_SETDBPROTECT 1 and RID_PROXYOUT follow.
-// Cancelling the receiving dialog drops the text and closes the bracket;
-// chunks that still come start a new exchange. A registration that stops
-// at a record says which and why, and the records stored before it are
-// announced like those of a whole receive. A line that breaks while text
-// is being received ends the exchange as a cancel does, and says so.
+// 中断 in the receiving dialog drops the text held and aborts the rest of
+// it: until the engine answers the abort, the chunks that come are that
+// text's and are dropped unread; then the bracket closes. An engine that
+// does not answer loses its line, and the user is told. A registration that
+// stops at a record says which and why, and the records stored before it
+// are announced like those of a whole receive; one stopped with 中止 says
+// how many stayed. A line that breaks while text is being received ends the
+// exchange, and says so.
 //
 // A chunk that begins with "SYSTEM PCLINK INIT" asks for an organizer
 // link-up (TruvelLinkUp.h): while it runs the link-up flag is 1, engine
@@ -80,7 +89,11 @@ class CTruvelCommWnd : public CSydLinkWnd {
   int Convert(long databaseId, CSelectTips& ids, int flag);
   int Register();
   int SendBuffer();
+  // The user's 中断 of a receive: the rest of the text is aborted.
   void CancelReceiving();
+  // The receive ends: its dialog closed, the text dropped, the bracket
+  // closed.
+  void EndReceiving(CTruvelProgressDialog* dialog);
   // One look at the queue during a conversion loop; true when the
   // conversion dialog's cancel came.
   bool PumpOnce();
@@ -99,5 +112,9 @@ class CTruvelCommWnd : public CSydLinkWnd {
   bool m_pumping = false;
   bool m_convCancel = false;
   bool m_sendRunning = false;
+  bool m_sendBoxUp = false;    // the sending box is shown: its 中断 is taken
+  bool m_sendStopped = false;  // ... and was pressed
+  int m_sendAbort = 0;         // the abort's result
+  bool m_dropping = false;     // a stopped text's chunks are dropped
   std::vector<uint32_t> m_heldData;  // data replies that came during a send
 };

@@ -50,7 +50,8 @@
 // not be read; any other reply, or one from another window, ends it with
 // -3. On each tick: the limit (1800 s) ends it with -7; cmd_query answering
 // anything but 1 cancels (-8; while sending, the abort request is sent and
-// awaited; error := cancelled := 1); a reply that reached the window
+// awaited up to the link's bound for it, see SydLinkWnd.h; error :=
+// cancelled := 1); a reply that reached the window
 // outside a wait (reply-seen) ends it with that reply's result, or hands
 // its pending text to the awaited answer. Only the window's replies are
 // taken while a wait runs; user input waits.

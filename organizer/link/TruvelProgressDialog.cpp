@@ -22,6 +22,9 @@ CTruvelProgressDialog::CTruvelProgressDialog(Kind kind, QObject* target, QWidget
     : QDialog(parent), m_kind(kind), m_target(target) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setModal(false);
+  // Wide enough for its caption beside the title bar's buttons: the box's
+  // own words are short, and a box sized to them cuts its caption off.
+  setMinimumWidth(280);
   auto* layout = new QVBoxLayout(this);
   m_text = new QLabel(this);
   m_progress = new QProgressBar(this);
@@ -57,7 +60,8 @@ CTruvelProgressDialog::CTruvelProgressDialog(Kind kind, QObject* target, QWidget
   }
   connect(m_cancel, &QPushButton::clicked, this, [this] {
     PostMessage(m_target, CancelMessageOf(m_kind), 0, 0);
-    close();
+    if (m_kind == kSending || m_kind == kReceiving) ShowStoppingLook();
+    else close();
   });
 }
 
@@ -69,6 +73,14 @@ void CTruvelProgressDialog::ShowWritingLook() {
   m_text->setText(QStringLiteral("送信データを作成しています。"));
   m_cancel->setEnabled(true);
   m_progress->show();
+}
+
+void CTruvelProgressDialog::ShowStoppingLook() {
+  m_text->setText(m_kind == kSending ? QStringLiteral("送信を中断しています。") : QStringLiteral("受信を中断しています。"));
+  m_cancel->setEnabled(false);
+  // Shown now: the stop's wait runs in the handler of the press's message,
+  // where the box's own deferred repaint did not come before the wait ended.
+  repaint();
 }
 
 QString CTruvelProgressDialog::Text() const { return m_text->text(); }

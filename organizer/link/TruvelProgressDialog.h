@@ -2,8 +2,10 @@
 // CTruvelProgressDialog: the modeless progress windows of an exchange
 // (send preparation 105, sending 106, receive registration 107, receiving
 // 109). Each shows a caption, a line of text, optionally a progress bar,
-// and a cancel button that posts its registered message to the comm window
-// and closes the window.
+// and a cancel button that posts its registered message to the comm window.
+// The box then closes, except the sending and receiving boxes: their stop
+// waits for the engine's answer, which the box says until the comm window
+// closes it.
 #include "WinTypes.h"
 
 #include <QDialog>
@@ -27,6 +29,9 @@ class CTruvelProgressDialog : public QDialog {
   // The send preparation's second look: writing text, cancel usable,
   // progress shown.
   void ShowWritingLook();
+  // The look while a stop waits for the engine: the text says so, the
+  // button is greyed.
+  void ShowStoppingLook();
   QString Text() const;
   QPushButton* CancelButton() const { return m_cancel; }
 

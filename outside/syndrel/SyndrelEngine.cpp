@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -23,14 +25,25 @@ constexpr size_t kMaxRequestBlock = 64u * 1024 * 1024;
 }  // namespace
 
 struct CSyndrelEngine::Impl {
+  struct CChunk {
+    std::string bytes;
+    bool last = false;  // the end of its text
+  };
   struct CClient {
     int fd = -1;
     uint32_t handle = 0;  // 0 until the hello
     bool open = false;
     bool inFlight = false;
     bool linkUp = false;  // the organizer sent its login line on this link
-    std::deque<std::string> chunks;
+    bool midText = false;  // a chunk of a text went out, its last not yet
+    std::deque<CChunk> chunks;
     std::unique_ptr<CSharedBlock> reply;
+    // A data block read but not yet handed to the organizer: the requests
+    // that came with it are read first (an abort among them stops it).
+    std::optional<std::string> sending;
+    // A request read as the loop stopped (PauseOnRequest): handled first
+    // when it runs again.
+    std::optional<SydWire::Frame> held;
   };
 
   Options options;
@@ -47,6 +60,26 @@ struct CSyndrelEngine::Impl {
   uint32_t nextConnection = 1;
   CSimLinkUp sim{options.organizer};  // under mutex
 
+  // The stop of a test (Pause): the loop waits at its top while paused.
+  std::mutex pauseMutex;
+  std::condition_variable pauseChanged;
+  bool paused = false;   // under pauseMutex
+  bool parked = false;   // under pauseMutex: the loop is waiting
+  std::atomic<int> pauseOnRequest{-1};
+
+  bool IsPaused() {
+    std::lock_guard lock(pauseMutex);
+    return paused;
+  }
+  void ParkWhilePaused() {
+    std::unique_lock lock(pauseMutex);
+    if (!paused) return;
+    parked = true;
+    pauseChanged.notify_all();
+    pauseChanged.wait(lock, [this] { return !paused || stop; });
+    parked = false;
+  }
+
   bool Listen() {
     const std::string path = options.socketPath.empty() ? SydWire::SocketPath() : options.socketPath;
     listenFd = SydSocket::Listen(path);
@@ -56,20 +89,22 @@ struct CSyndrelEngine::Impl {
   }
 
   void Reply(CClient& c, uint32_t code, uint32_t result, uint32_t value) {
-    if (options.fault == Fault::Silent) return;
+    if (options.fault == Fault::Silent || c.fd < 0) return;
     const uint32_t from = options.fault == Fault::ForeignReply ? options.handle + 1 : options.handle;
     SydSocket::SendFrame(c.fd, {SydWire::kTagRequest, from, SydWire::Pack(code, result, value)});
   }
 
   void Chunk(CClient& c, const std::string& text) {
     for (size_t at = 0; at < text.size(); at += options.chunkSize)
-      c.chunks.push_back(text.substr(at, options.chunkSize));
+      c.chunks.push_back({text.substr(at, options.chunkSize), at + options.chunkSize >= text.size()});
   }
 
   void SendNextChunk(CClient& c) {
     if (c.inFlight || !c.open || c.chunks.empty()) return;
-    const std::string chunk = std::move(c.chunks.front());
+    const CChunk next = std::move(c.chunks.front());
     c.chunks.pop_front();
+    c.midText = !next.last;
+    const std::string& chunk = next.bytes;
     auto block = std::make_unique<CSharedBlock>();
     const auto bytes = SydWire::EncodeBlock(chunk.data(), chunk.size());
     if (!block->Create(SydWire::BlockName("SYD_RAW_B_", c.handle), bytes.size())) return;
@@ -151,14 +186,8 @@ struct CSyndrelEngine::Impl {
           Reply(c, 4, 0, 0);
           break;
         }
-        std::string text(data.begin(), data.end());
-        if (!options.storeFile.empty()) {
-          std::ofstream out(options.storeFile, std::ios::binary | std::ios::app);
-          out << text;
-        }
-        std::lock_guard lock(mutex);
-        received.push_back(std::move(text));
-        Reply(c, 4, 1, 0);
+        if (c.sending) HandOver(c);  // blocks go on in the order they came
+        c.sending.emplace(data.begin(), data.end());
         break;
       }
       case 5:
@@ -186,11 +215,64 @@ struct CSyndrelEngine::Impl {
         break;
       }
       case 8:
-        c.chunks.clear();
+        if (c.sending) {  // not handed over: the organizer never gets it
+          c.sending.reset();
+          Reply(c, 4, 0, 0);
+        }
+        // The rest of the text being delivered stays here; a later text
+        // is no part of what was stopped.
+        while (c.midText && !c.chunks.empty()) {
+          c.midText = !c.chunks.front().last;
+          c.chunks.pop_front();
+        }
+        c.midText = false;
         Reply(c, 8, 1, 0);
         break;
       default: break;
     }
+  }
+
+  // The block read from the line goes to the organizer.
+  void HandOver(CClient& c) {
+    std::string text = std::move(*c.sending);
+    c.sending.reset();
+    if (!options.storeFile.empty()) {
+      std::ofstream out(options.storeFile, std::ios::binary | std::ios::app);
+      out << text;
+    }
+    {
+      std::lock_guard lock(mutex);
+      received.push_back(std::move(text));
+    }
+    Reply(c, 4, 1, 0);
+  }
+
+  // Reads every request waiting on the client's line, then hands over a
+  // block read among them; a stop of the loop ends the reading at once and
+  // leaves the block waiting with the requests not read yet.
+  void Drain(CClient& c) {
+    if (c.held && !IsPaused()) {
+      const SydWire::Frame frame = *c.held;
+      c.held.reset();
+      Handle(c, frame);
+    }
+    while (c.fd >= 0 && !IsPaused() && SydSocket::WaitReadable(c.fd, 0)) {
+      const auto frame = SydSocket::ReceiveFrame(c.fd);
+      if (!frame) {
+        close(c.fd);
+        c.fd = -1;
+        break;
+      }
+      int code = static_cast<int>(SydWire::CodeOf(frame->lParam));
+      if (frame->tag == SydWire::kTagRequest && c.handle != 0 && pauseOnRequest.compare_exchange_strong(code, -1)) {
+        c.held = frame;
+        std::lock_guard lock(pauseMutex);
+        paused = true;
+        break;
+      }
+      Handle(c, *frame);
+    }
+    if (c.sending && (c.fd < 0 || !IsPaused())) HandOver(c);
   }
 
   void LinkUpCommand(CClient& c) {
@@ -278,6 +360,7 @@ struct CSyndrelEngine::Impl {
       while (read(wake[0], drain, sizeof drain) > 0) {
       }
     }
+    if (IsPaused()) return true;
     if (fds[0].revents & POLLIN) {
       const int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0 && SydSocket::PeerIsSameUser(fd)) {
@@ -290,17 +373,12 @@ struct CSyndrelEngine::Impl {
     }
     for (size_t i = 2; i < fds.size(); ++i) {
       CClient& c = clients[i - 2];
-      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      const auto frame = SydSocket::ReceiveFrame(c.fd);
-      if (!frame) {
-        close(c.fd);
-        c.fd = -1;
-        continue;
-      }
-      Handle(c, *frame);
+      if (IsPaused()) break;
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !c.sending && !c.held) continue;
+      Drain(c);
     }
     std::erase_if(clients, [](const CClient& c) { return c.fd < 0; });
-    TakeDeliveries();
+    if (!IsPaused()) TakeDeliveries();
     return true;
   }
 
@@ -324,13 +402,21 @@ bool CSyndrelEngine::Start() {
     return false;
   }
   m->thread = std::thread([this] {
-    while (!m->stop) m->Poll(100);
+    while (!m->stop) {
+      m->ParkWhilePaused();
+      if (!m->stop) m->Poll(100);
+    }
   });
   return true;
 }
 
 void CSyndrelEngine::Stop() {
-  m->stop = true;
+  {
+    std::lock_guard lock(m->pauseMutex);
+    m->stop = true;
+    m->paused = false;
+  }
+  m->pauseChanged.notify_all();
   if (m->wake[1] >= 0) (void)!write(m->wake[1], "x", 1);
   if (m->thread.joinable()) m->thread.join();
   m->CloseAll();
@@ -345,6 +431,7 @@ int CSyndrelEngine::Run(int idleSeconds, int maxSeconds) {
   const auto start = Clock::now();
   auto lastBusy = start;
   while (!m->stop) {
+    m->ParkWhilePaused();
     m->Poll(100);
     const auto now = Clock::now();
     if (!m->clients.empty()) lastBusy = now;
@@ -362,6 +449,26 @@ void CSyndrelEngine::Deliver(const std::string& text) {
   }
   if (m->wake[1] >= 0) (void)!write(m->wake[1], "x", 1);
 }
+
+void CSyndrelEngine::Pause() {
+  std::unique_lock lock(m->pauseMutex);
+  m->paused = true;
+  if (!m->thread.joinable()) return;
+  if (m->wake[1] >= 0) (void)!write(m->wake[1], "x", 1);
+  m->pauseChanged.wait(lock, [this] { return m->parked || m->stop; });
+}
+
+void CSyndrelEngine::Resume() {
+  {
+    std::lock_guard lock(m->pauseMutex);
+    m->paused = false;
+  }
+  m->pauseChanged.notify_all();
+}
+
+bool CSyndrelEngine::Paused() const { return m->IsPaused(); }
+
+void CSyndrelEngine::PauseOnRequest(int code) { m->pauseOnRequest = code; }
 
 std::vector<std::string> CSyndrelEngine::Received() const {
   std::lock_guard lock(m->mutex);

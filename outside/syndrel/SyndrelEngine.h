@@ -6,6 +6,15 @@
 // of at most 65,535 bytes, the next only after request 5 with argument 1
 // (argument 10 drops the chunk), the last chunk of a text ending in 0x1A.
 //
+// The abort (request 8) stops what is under way on its line: a data block
+// (request 4) not yet handed to the organizer is dropped and answered as
+// not sent (reply 4 with result 0, before reply 8), and the rest of a text
+// being delivered is not sent (a chunk already on its way still comes;
+// texts delivered after it come whole). A block is handed to the organizer
+// once every request already waiting on its line has been read, so an
+// abort that reached the engine with its block stops it; an abort that
+// comes after the block was handed over finds nothing to stop.
+//
 // The simulated organizer keeps what it receives (request 4) in its store
 // file, block after block, and sends what Deliver hands it once a line is
 // open. When what it sends is a login line, the blocks that follow are
@@ -20,6 +29,8 @@
 //
 // The engine runs its own poll loop (Start: on a thread of its own; Run: on
 // the caller's thread, as the program does); both loops end by themselves.
+// A test may stop the loop as a stopped process is stopped (nothing read,
+// nothing sent; requests wait in the socket) and let it run again.
 #include "SimLinkUp.h"
 
 #include <cstdint>
@@ -55,6 +66,16 @@ class CSyndrelEngine {
 
   // Text for the PC, sent on every open line (0x1A appended when missing).
   void Deliver(const std::string& text);
+
+  // The loop stops, as a process stopped with SIGSTOP does, once the call
+  // returns; Resume lets it run on. Only for a loop started with Start.
+  void Pause();
+  void Resume();
+  bool Paused() const;
+  // The loop stops by itself, as Pause stops it, when the next request of
+  // this code comes (4: a data block; 5: a chunk taken): the request is
+  // read, and handled once the loop runs again.
+  void PauseOnRequest(int code);
 
   // What the organizer received, in order (request 4 blocks).
   std::vector<std::string> Received() const;

@@ -2,7 +2,8 @@
 //   syndrel [--socket PATH] [--store FILE] [--deliver FILE]
 //           [--organizer FILE] [--idle-exit SECONDS] [--max-seconds SECONDS]
 // --store keeps what the simulated organizer receives; --deliver sends a
-// file's text to the first link once its line is open. --organizer sets
+// file's text to the first link once its line is open (given more than
+// once, each file is a text of its own, sent in turn). --organizer sets
 // what the organizer answers in a link-up, one "key=value" a line: user,
 // password, identity, file (once per name of the file table),
 // partner-password and record (once per record). The program ends
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,14 +45,14 @@ bool ReadOrganizer(const char* path, CSimOrganizer& organizer) {
 
 int main(int argc, char** argv) {
   CSyndrelEngine::Options options;
-  std::string deliver;
+  std::vector<std::string> deliver;
   int idle = 30, maxSeconds = 600;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "--socket" && hasValue) options.socketPath = argv[++i];
     else if (arg == "--store" && hasValue) options.storeFile = argv[++i];
-    else if (arg == "--deliver" && hasValue) deliver = argv[++i];
+    else if (arg == "--deliver" && hasValue) deliver.push_back(argv[++i]);
     else if (arg == "--organizer" && hasValue) {
       if (!ReadOrganizer(argv[++i], options.organizer)) {
         std::fprintf(stderr, "syndrel: cannot read %s\n", argv[i]);
@@ -65,10 +67,10 @@ int main(int argc, char** argv) {
     }
   }
   CSyndrelEngine engine(options);
-  if (!deliver.empty()) {
-    std::ifstream in(deliver, std::ios::binary);
+  for (const std::string& file : deliver) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-      std::fprintf(stderr, "syndrel: cannot read %s\n", deliver.c_str());
+      std::fprintf(stderr, "syndrel: cannot read %s\n", file.c_str());
       return 1;
     }
     std::ostringstream text;

@@ -1,9 +1,11 @@
 // Full backup and restore over the stand-in adapter and its simulated
 // organizer: a backup gives back the organizer's data byte for byte, a
 // restore puts it back, and every failed write of the file is told.
+#include "BackupBlocks.h"
 #include "BackupDialog.h"
 #include "BackupFiles.h"
 #include "BackupLinkWnd.h"
+#include "CxBackupReader.h"
 #include "FamilyData.h"
 #include "Truvel.h"
 #include "TruvelProp.h"
@@ -174,19 +176,6 @@ TEST_F(Backup, APxItemWhoseCheckDoesNotMatchEndsTheBackupWithNothingWritten) {
   EXPECT_TRUE(BackupFiles().isEmpty());
 }
 
-std::string TxData(size_t bodySize, size_t bodyBytes) {
-  std::string header("BFH", 3);
-  header.resize(28, '\x01');
-  header[20] = static_cast<char>(bodySize & 0xFF);
-  header[21] = static_cast<char>((bodySize >> 8) & 0xFF);
-  header[22] = static_cast<char>((bodySize >> 16) & 0xFF);
-  std::string record("BFE", 3);
-  record.resize(16, '\x02');
-  std::string body;
-  for (size_t i = 0; i < bodyBytes; ++i) body += static_cast<char>((i * 7 + i / 512) & 0xFF);
-  return header + record + body;
-}
-
 TEST_F(Backup, ATxBackupPlacesNumberedBlocksAndItsRestoreNumbersThemAgain) {
   SetTarget(2);
   const std::string data = TxData(1536, 1536);
@@ -270,25 +259,125 @@ TEST_F(Backup, AnOxBackupCountsNumberedItemsAndItsRestoreSendsThemBack) {
 }
 
 TEST_F(Backup, OxHeadersAreReadFromTheirSizeText) {
+  // What the reader makes of one block.
   long items = -1;
   auto read = [&](const std::string& text) {
-    return CBackupLinkOX::ReadOxHeader(std::vector<unsigned char>(text.begin(), text.end()), items);
+    COxBackupReader reader(false);
+    const CBackupReader::Outcome outcome =
+        reader.Take(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    items = reader.HeaderRead() ? reader.Items() : -1;
+    return outcome;
   };
-  EXPECT_EQ(read(OxHeader(3)), CBackupLinkOX::kOxHeader);
+  EXPECT_EQ(read(OxHeader(3)), CBackupReader::kGoOn);
   EXPECT_EQ(items, 3);
-  EXPECT_EQ(read(OxHeader(1)), CBackupLinkOX::kOxHeader);
+  EXPECT_EQ(read(OxHeader(1)), CBackupReader::kGoOn);
   EXPECT_EQ(items, 1);
   const std::string header = OxHeader(40);
-  EXPECT_EQ(read(header.substr(0, header.size() - 70)), CBackupLinkOX::kOxWaiting);  // more to come
-  EXPECT_EQ(read("ORVASK\r\n!!!!!!!!rest\x1A"), CBackupLinkOX::kOxWaiting);          // outside the 64
-  EXPECT_EQ(read(header + "more"), CBackupLinkOX::kOxRefused);                       // past its size
-  EXPECT_EQ(read(std::string(70000, 'x')), CBackupLinkOX::kOxRefused);               // no first line
+  EXPECT_EQ(read(header.substr(0, header.size() - 70)), CBackupReader::kGoOn);  // more to come
+  EXPECT_EQ(items, -1);
+  // Headers that can never become one are refused at once.
+  EXPECT_EQ(read("ORVASK\r\n!!!!!!!!rest\x1A"), CBackupReader::kRefused);  // outside the 64
+  EXPECT_EQ(read(header + "more"), CBackupReader::kRefused);                // past its size
+  EXPECT_EQ(read(std::string(70000, 'x')), CBackupReader::kRefused);        // no first line
 
   // A header that can never end fails the run instead of filling memory.
   SetTarget(0);
   WriteFile(organizer, header.substr(0, header.size() - 1) + "more\x1A");
   EXPECT_EQ(::Backup(nullptr), -2);
   EXPECT_TRUE(BackupFiles().isEmpty());
+}
+
+// The check reads an OX header once, as it comes: a header that announces
+// far more than the file holds costs a step or two a byte, whatever its
+// length, and is refused when the file ends.
+TEST(OxBackupCheck, AHeaderThatNeverFillsCostsStepsInProportionToTheFile) {
+  uint64_t steps[2] = {};
+  size_t sizes[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const std::string file = OxUnfilledHeader(size_t{20000} << i);
+    sizes[i] = file.size();
+    EXPECT_FALSE(IsWholeOxBackup(reinterpret_cast<const unsigned char*>(file.data()), file.size(), &steps[i]));
+    EXPECT_LE(steps[i], 4 * sizes[i] + 64) << sizes[i];
+  }
+  // Twice the file, about twice the work.
+  EXPECT_GT(steps[1], steps[0] * 18 / 10);
+  EXPECT_LT(steps[1], steps[0] * 22 / 10);
+}
+
+// What a restore takes is exactly what a backup of the same data writes,
+// and what a backup writes a restore takes: each family's data goes through
+// the simulated organizer as a backup, and the same bytes as a file through
+// the family's check.
+TEST_F(Backup, ACheckTakesExactlyWhatItsFamilysBackupWrites) {
+  std::string oxStray = OxHeader(2);
+  oxStray[oxStray.rfind("TAIL")] = '\x1A';  // an end mark inside the header
+  oxStray += OxItem("000", "a") + OxItem("001", "b");
+  std::string oxSizeText = OxHeader(2) + OxItem("000", "a") + OxItem("001", "b");
+  oxSizeText[oxSizeText.find("\r\n") + 3] = '!';  // outside the 64
+  std::string px = kPxHeader;
+  for (int i = 0; i < 5; ++i) px += PxItem("record " + std::to_string(i));
+  px += kPxEnd;
+  const struct {
+    const char* what;
+    int family;
+    std::string data;
+    bool whole;
+  } rows[] = {
+      {"OX whole", 0, OxHeader(2) + OxItem("000", "a") + OxItem("001", "b"), true},
+      {"OX an end mark inside the header", 0, oxStray, false},
+      {"OX a size text outside the 64", 0, oxSizeText, false},
+      {"CX whole", 1, "line 1\r\nline 2\r\n\x1A", true},
+      {"CX two texts", 1, "line 1\r\n\x1Aline 2\r\n\x1A", false},
+      {"PX whole", 4, px, true},
+      {"TX whole", 2, TxData(1024, 1024), true},
+      {"TX a body of part of a block", 2, TxData(1000, 1000), false},
+      {"TX a body of part of a block, its last part not sent", 2, TxData(1000, 512), false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetTarget(r.family);
+    WriteFile(organizer, r.data);
+    const int backup = ::Backup(nullptr);
+    const QStringList files = BackupFiles();
+    const bool written = backup == 0 && files.size() == 1 && ReadFile(root + "Backup/" + files[0].toStdString()) == r.data;
+    EXPECT_EQ(written, r.whole) << backup;
+    const auto family = CBackupLinkWnd::MakeFamily(r.family, nullptr);
+    EXPECT_EQ(family->IsWholeBackup(std::vector<unsigned char>(r.data.begin(), r.data.end())), r.whole);
+    // Whatever a backup writes, a restore takes.
+    for (const QString& f : files) {
+      const std::string kept = ReadFile(root + "Backup/" + f.toStdString());
+      EXPECT_TRUE(family->IsWholeBackup(std::vector<unsigned char>(kept.begin(), kept.end()))) << f.toStdString();
+    }
+    for (const QString& f : files) ASSERT_EQ(::unlink((root + "Backup/" + f.toStdString()).c_str()), 0);
+  }
+}
+
+// No backup grows past the largest file a restore reads: the backup side
+// refuses the block that would pass it.
+TEST(BackupBound, NoBackupPassesTheLargestFileARestoreReads) {
+  const std::vector<unsigned char> block(kBackupBlock, 'x');
+  const std::string header = OxHeader(1);
+  const auto feed = [&](CBackupReader& reader, size_t total) {
+    size_t taken = 0;
+    CBackupReader::Outcome outcome = CBackupReader::kGoOn;
+    while (outcome == CBackupReader::kGoOn && taken < total) {
+      const size_t n = std::min(block.size(), total - taken);
+      outcome = reader.Take(block.data(), n);
+      taken += n;
+    }
+    return outcome;
+  };
+  CCxBackupReader cx(false);
+  EXPECT_EQ(feed(cx, kLargestBackup), CBackupReader::kGoOn);
+  const unsigned char end = 0x1A;
+  EXPECT_EQ(cx.Take(&end, 1), CBackupReader::kRefused);
+  CCxBackupReader cxWhole(false);
+  EXPECT_EQ(feed(cxWhole, kLargestBackup - 1), CBackupReader::kGoOn);
+  EXPECT_EQ(cxWhole.Take(&end, 1), CBackupReader::kWhole);
+
+  COxBackupReader ox(false);
+  ASSERT_EQ(ox.Take(reinterpret_cast<const unsigned char*>(header.data()), header.size()), CBackupReader::kGoOn);
+  EXPECT_EQ(feed(ox, kLargestBackup), CBackupReader::kRefused);  // one long item that never ends
 }
 
 // A file cut short (an interrupted copy), damaged, of another family or

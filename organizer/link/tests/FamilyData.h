@@ -1,8 +1,8 @@
 #pragma once
 // An organizer's whole data in the form of its family, as the simulated
 // organizer holds it and a backup file keeps it: PX (a header item, data
-// items with their check characters, the end item) and OX (a header that
-// announces its items, then numbered items).
+// items with their check characters, the end item), OX (a header that
+// announces its items, then numbered items) and TX (header, record, body).
 #include "Kcf3To4.h"
 
 #include <string>
@@ -38,9 +38,34 @@ inline std::string OxHeader(size_t items) {
   return header + "TAIL\x1A";
 }
 
+// A header whose size text announces 0xFFFFFF bytes, followed by `pieces`
+// short items that never fill it: a file that is read to its end before
+// it is refused.
+inline std::string OxUnfilledHeader(size_t pieces) {
+  std::string text = "ORVASK BACKUP\r\nUUUPzzzz\r\nTAIL\x1A";
+  text.reserve(text.size() + pieces * 13);
+  for (size_t i = 0; i < pieces; ++i) text += "LXBAK00-000x\x1A";
+  return text;
+}
+
 // An OX item numbered by three hexadecimal characters.
 inline std::string OxItem(const char* number, const std::string& data) {
   return std::string("LXBAK00") + "-" + number + data + "\x1A";
+}
+
+// A TX organizer's data: the header announcing bodySize, the record, and
+// bodyBytes of body.
+inline std::string TxData(size_t bodySize, size_t bodyBytes) {
+  std::string header("BFH", 3);
+  header.resize(28, '\x01');
+  header[20] = static_cast<char>(bodySize & 0xFF);
+  header[21] = static_cast<char>((bodySize >> 8) & 0xFF);
+  header[22] = static_cast<char>((bodySize >> 16) & 0xFF);
+  std::string record("BFE", 3);
+  record.resize(16, '\x02');
+  std::string body;
+  for (size_t i = 0; i < bodyBytes; ++i) body += static_cast<char>((i * 7 + i / 512) & 0xFF);
+  return header + record + body;
 }
 
 }  // namespace familydata

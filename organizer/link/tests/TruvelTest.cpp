@@ -413,8 +413,12 @@ class CQuickLink : public CSydLinkWnd {
  public:
   CQuickLink() : CSydLinkWnd(nullptr) {}
   int RequestWaitLimit() const override { return 1; }
+  int AbortWaitLimit() const override { return 1; }
 };
 
+// An engine that never answers: a request runs into its time limit, and so
+// does an abort, which then lets the line go (the next link finds the
+// engine anew) rather than keep a stopped exchange waiting on it.
 TEST_F(TruvelLink, AnEngineThatNeverAnswersRunsIntoTheTimeLimit) {
   StartEngine(CSyndrelEngine::Fault::Silent);
   CQuickLink link;
@@ -422,6 +426,20 @@ TEST_F(TruvelLink, AnEngineThatNeverAnswersRunsIntoTheTimeLimit) {
   timer.start();
   EXPECT_EQ(link.Initialise(), -7);
   EXPECT_LT(timer.elapsed(), 10000);
+
+  ASSERT_TRUE(link.IsLinked());
+  bool guardFired = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    guardFired = true;
+    QCoreApplication::postEvent(&link, new CWinMessageEvent(CSydLinkWnd::RawRequestMessage(), link.EngineHandle(),
+                                                            SydWire::Pack(8, 1, 0)));
+  });
+  guard.start(30000);
+  EXPECT_EQ(link.Abort(), -7);
+  EXPECT_FALSE(guardFired) << "the abort waited without a limit";
+  EXPECT_FALSE(link.IsLinked());
 }
 
 TEST_F(TruvelLink, TheEngineProgramServesALinkFromAnotherProcess) {

@@ -131,6 +131,28 @@ class EngineWire : public ::testing::Test {
     EXPECT_TRUE(SydSocket::WaitReadable(fd, 5000));
     return SydSocket::ReceiveFrame(fd).value_or(SydWire::Frame{});
   }
+  void Post(uint32_t code, uint32_t arg) {
+    ASSERT_TRUE(SydSocket::SendFrame(fd, {SydWire::kTagRequest, handle, SydWire::Pack(code, arg, 0)}));
+  }
+  // The request memory holds bytes (the previous block is let go).
+  void Put(const Bytes& bytes) {
+    request = std::make_unique<CSharedBlock>();
+    ASSERT_TRUE(request->Create(SydWire::BlockName("SYD_RAW_F_", handle), bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), request->Data());
+  }
+  SydWire::Frame OpenLine() {
+    const std::string text = SydWire::JoinConnection({"ASK", "always", "IRASK", "COM2", "", ""});
+    Put(Bytes(text.begin(), text.end() + 1));
+    return Request(2, 0);
+  }
+  // The chunk of the reply memory.
+  std::string Chunk() {
+    CSharedBlock b;
+    Bytes chunk;
+    EXPECT_TRUE(b.Open(SydWire::BlockName("SYD_RAW_B_", handle)) && b.ReadBlock(chunk, SydWire::kMaxChunk));
+    return std::string(chunk.begin(), chunk.end());
+  }
+  std::unique_ptr<CSharedBlock> request;
   std::string path;
   std::unique_ptr<CSyndrelEngine> engine;
   uint32_t handle = 0, engineHandle = 0;
@@ -140,11 +162,8 @@ class EngineWire : public ::testing::Test {
 TEST_F(EngineWire, EveryRequestGetsItsReplyAndDataComesInAcknowledgedChunks) {
   EXPECT_EQ(Request(0, 0).lParam, SydWire::Pack(0, 1, 0));
 
-  CSharedBlock conn;
+  const SydWire::Frame opened = OpenLine();
   const std::string text = SydWire::JoinConnection({"ASK", "always", "IRASK", "COM2", "", ""});
-  ASSERT_TRUE(conn.Create(SydWire::BlockName("SYD_RAW_F_", handle), text.size() + 1));
-  std::copy(text.begin(), text.end() + 1, conn.Data());
-  const SydWire::Frame opened = Request(2, 0);
   EXPECT_EQ(opened.wParam, engineHandle);
   EXPECT_EQ(SydWire::CodeOf(opened.lParam), 2u);
   EXPECT_EQ(SydWire::ArgOf(opened.lParam), 1u);
@@ -195,6 +214,48 @@ TEST_F(EngineWire, RequestsUnderAnotherHandleAndBadConnectionsAreRefused) {
   ASSERT_TRUE(conn.Create(SydWire::BlockName("SYD_RAW_F_", handle), text.size() + 1));
   std::copy(text.begin(), text.end() + 1, conn.Data());
   EXPECT_EQ(Request(2, 0).lParam, SydWire::Pack(2, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The abort stops what is under way on its line, and only that: a data
+// block that reached the engine with it is never handed to the organizer
+// (reply 4 with result 0 comes before reply 8), also when the engine was
+// stopped while both came; a block handed on before the abort stays; the
+// rest of a text being delivered is not sent, and the next text comes
+// whole.
+TEST_F(EngineWire, AnAbortStopsWhatIsUnderWayOnItsLineAndNothingElse) {
+  OpenLine();
+  const std::string block = "stopped\r\n";
+  Put(SydWire::EncodeBlock(block.data(), block.size()));
+  engine->Pause();
+  Post(4, 0);
+  Post(8, 0);
+  engine->Resume();
+  EXPECT_EQ(Next().lParam, SydWire::Pack(4, 0, 0));
+  EXPECT_EQ(Next().lParam, SydWire::Pack(8, 1, 0));
+  EXPECT_TRUE(engine->Received().empty());
+
+  const std::string sent = "sent\r\n";
+  Put(SydWire::EncodeBlock(sent.data(), sent.size()));
+  EXPECT_EQ(Request(4, 0).lParam, SydWire::Pack(4, 1, 0));
+  EXPECT_EQ(Request(8, 0).lParam, SydWire::Pack(8, 1, 0));
+  EXPECT_EQ(engine->Received(), std::vector<std::string>{sent});
+
+  // Chunks of four: the first of "abcdefghij" is on its way when the abort
+  // comes; after the abort's answer only the next text comes.
+  engine->Deliver("abcdefghij");
+  engine->Deliver("xyz");
+  ASSERT_EQ(SydWire::CodeOf(Next().lParam), 5u);
+  EXPECT_EQ(Chunk(), "abcd");
+  EXPECT_EQ(Request(8, 0).lParam, SydWire::Pack(8, 1, 0));
+  Post(5, 1);
+  ASSERT_EQ(SydWire::CodeOf(Next().lParam), 5u);
+  EXPECT_EQ(Chunk(), "xyz\x1A");
+  Post(5, 1);
+  EXPECT_FALSE(SydSocket::WaitReadable(fd, 100));  // nothing more
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The PX family's backup: a header item of six fields (the fourth "S %08xh"
+// gives the data size S), then data items "<data>,<four check characters>"
+// each ending in a double quote and 0x1A, then the end item of two double
+// quotes and 0x1A; the whole text may not pass 2 x S + 70 bytes. Every
+// item is a block of its own (none comes near a block's size), and every
+// accepted one is answered "OK".
+#include "BackupBlocks.h"
+#include "BackupReader.h"
+
+#include <string>
+
+// The most data an item holds; an answer is read into as much.
+constexpr size_t kPxData = 40960;
+
+class CPxBackupReader : public CBackupReader {
+ public:
+  using CBackupReader::CBackupReader;
+
+ protected:
+  Outcome Read(const unsigned char* block, size_t size) override;
+
+ private:
+  bool m_headerRead = false;
+  size_t m_capacity = 0;  // 2 x S + 70: what the text may hold
+  size_t m_taken = 0;
+};
+
+bool IsWholePxBackup(const unsigned char* data, size_t size, uint64_t* steps = nullptr,
+                     size_t block = kBackupBlock);
+
+// The six fields of a PX header item, or false when it is out of form.
+bool ParsePxHeader(const unsigned char* block, size_t n, std::vector<std::string>& fields);
+// Whether a PX data item's check characters match its data.
+bool CheckPxItem(const unsigned char* block, size_t n);
