@@ -35,7 +35,7 @@ std::vector<unsigned char> WholeOx(size_t items) {
   std::string text = OxHeader(items);
   char number[4];
   for (size_t i = 0; i < items; ++i) {
-    std::snprintf(number, sizeof number, "%03zx", i);
+    std::snprintf(number, sizeof number, "%03zx", i & 0xFFF);  // used below 0x1000 only
     std::string record = name + " " + std::to_string(i) + "\r\n" + street + "1-" + std::to_string(i % 97) +
                          "\r\n03-1234-5678\r\n" + memo + " " + memo + " " + memo + "\r\n";
     // Three hexadecimal characters number the first 4,096 items; the

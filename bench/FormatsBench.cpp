@@ -155,6 +155,41 @@ void BM_SplitAndDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitAndDecode)->Unit(benchmark::kMillisecond);
 
+// A file whose records stand apart by N blank lines (a file saved with
+// blank lines between its entries, or padded at the end by a tool): every
+// record read, as the import and the mapping page read them.
+void BM_BlankLines(benchmark::State& state) {
+  std::string bytes = "\"a\",\"b\"\r\n";
+  for (int64_t i = 0; i < state.range(0); ++i) bytes += "\r\n";
+  bytes += "\"c\",\"d\"\r\n";
+  for (auto _ : state) {
+    CCsvLineFile file;
+    if (!file.OpenBytes(bytes)) state.SkipWithError("cannot open");
+    std::vector<std::string> fields;
+    DWORD used = 0;
+    int last = 0;
+    while (!last) last = file.ReadRecord(fields, &used);
+    state.counters["bytes_examined"] = static_cast<double>(file.GetWork());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_BlankLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One field of N doubled quotes (a text of quotes written in quoting mode
+// 1) unquoted, as the import and the mapping page's first record do.
+void BM_DoubledQuotes(benchmark::State& state) {
+  const std::string field = "\"" + std::string(static_cast<size_t>(state.range(0)) * 2, '"') + "\"";
+  for (auto _ : state) {
+    std::string text = field;
+    uint64_t work = 0;
+    CCsvLineFile::Unquote(text, &work);
+    benchmark::DoNotOptimize(text.data());
+    state.counters["bytes_examined"] = static_cast<double>(work);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(field.size()));
+}
+BENCHMARK(BM_DoubledQuotes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void BM_Encode(benchmark::State& state) {
   Addresses();
   int64_t bytes = 0;

@@ -30,6 +30,21 @@
 // cover (100,000 of them over the fortnight around it, long texts, every
 // tenth with an alarm), beside the 100,000 one-day schedules.
 //
+// OpenFullDay/n opens the window on a day of n one-day schedules (100,000 and 1,000,000)
+// (07:00 to 21:00, half an hour each, two lines of text, every tenth with an
+// alarm) and paints it once; BackOntoFullDay moves the open window from that
+// day to the next and back, each move painted (back_ms: the move back).
+//
+// OpenPeriodDay opens the window on a day that 71,427 period schedules
+// cover (starting over the 60 days before it, ending on it or up to three
+// days after; long texts, every tenth with an alarm): first_ms its first
+// painted frame, all_ms until the strip has read the whole day,
+// longest_gap_ms the longest the event loop waited meanwhile.
+// PeriodYearJump has the window open on a day of a month of 1,000,000 period
+// schedules (each 0 to 2 days long) and jumps it a year ahead and back, as
+// the calendar's year jump tells it: answer_ms until the jump back returns,
+// all_ms until the strip holds the day again, longest_gap_ms as above.
+//
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
 #include "BenchFolder.h"
@@ -40,6 +55,10 @@
 #include "FukuroScope.h"
 #include "HostControlFactory.h"
 #include "HostIds.h"
+#include "LoopGaps.h"
+#include "Ostra.h"
+#include "PIMPeriodWindow.h"
+#include "PIMTimeBarWindow.h"
 #include "PIMActWindow.h"
 #include "PIMButton.h"
 #include "PIMDayScheduleData.h"
@@ -64,7 +83,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -76,6 +97,9 @@ constexpr int kPeriods = 5000;
 constexpr int kActions = 2000;
 constexpr int kRemarks = 1000;
 constexpr int kCrowdedPeriods = 100000;
+constexpr int kFullDaySchedules = 100000;
+constexpr int kDayPeriods = 71427;
+constexpr int kMonthPeriods = 1000000;
 
 const CPIMTime kFirstDay(2020, 1, 1, 0, 0, 0);
 // A day in the middle of the 100,000 schedules' span.
@@ -83,6 +107,11 @@ const CPIMTime kShownDay(2024, 7, 1, 0, 0, 0);
 // A day of 500 entries, before the others.
 const CPIMTime kBusyDay(2019, 12, 31, 0, 0, 0);
 constexpr int kBusyEntries = 500;
+// The day of 100,000 one-day schedules, the day of 71,427 period schedules,
+// and a day in the month of a million period schedules.
+const CPIMTime kFullDay(2030, 3, 11, 0, 0, 0);
+const CPIMTime kPeriodDay(2030, 5, 15, 0, 0, 0);
+const CPIMTime kMonthDay(2031, 12, 16, 0, 0, 0);
 
 CPIMTime DayAfter(const CPIMTime& day, int n) {
   return CPIMTime(day.GetYear(), day.GetMonth(), day.GetDay() + n, 0, 0, 0);
@@ -144,6 +173,70 @@ class CBenchDb {
       }
     }
     return m_crowded;
+  }
+  // The day of n one-day schedules, its own database (n: 100,000 or 1,000,000).
+  int32_t FullDay(int n = kFullDaySchedules) {
+    int32_t& db = m_fullDays[n];
+    if (db != 0 || m_fullDayTried.count(n)) return db;
+    m_fullDayTried.insert(n);
+    std::string name = "fullday" + std::to_string(n);
+    if (m_obj.Create(name, &db) != KIT_OK) return db = 0;
+    CFukuroScope lock(m_obj, db, FUKURO_DAYSCHEDULE, CFukuroScope::kLock);
+    const std::string text = UserText();
+    for (int i = 0; i < n; ++i) {
+      const int minute = 7 * 60 + i % (14 * 60);
+      const CPIMTime start(kFullDay.GetYear(), kFullDay.GetMonth(), kFullDay.GetDay(), minute / 60, minute % 60, 0);
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
+      m_obj.SetStartTime(start, 2);
+      m_obj.SetEndTime(start + CPIMTimeSpan(0, 0, 30, 0), 2);
+      m_obj.SetMemo("full " + std::to_string(i) + "\r\n" + text);
+      SetAlarmEveryTenth(i, start);
+      int32_t id = 0;
+      m_obj.PutTip(db, FUKURO_DAYSCHEDULE, &id);
+    }
+    return db;
+  }
+  int32_t PeriodDay() {
+    if (m_periodDay != 0 || m_periodDayTried) return m_periodDay;
+    m_periodDayTried = true;
+    std::string name = "periodday";
+    if (m_obj.Create(name, &m_periodDay) != KIT_OK) return m_periodDay = 0;
+    CFukuroScope lock(m_obj, m_periodDay, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
+    const std::string text = UserText();
+    for (int i = 0; i < kDayPeriods; ++i) {
+      const CPIMTime start = DayAfter(kPeriodDay, -static_cast<int>(int64_t{i} * 60 / kDayPeriods));
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE);
+      m_obj.SetStartTime(start, 1);
+      m_obj.SetEndTime(DayAfter(kPeriodDay, i % 4), 1);
+      m_obj.SetMemo("period " + std::to_string(i) + "\r\n" + text);
+      SetAlarmEveryTenth(i, start);
+      int32_t id = 0;
+      m_obj.PutTip(m_periodDay, FUKURO_PERIODSCHEDULE, &id);
+    }
+    return m_periodDay;
+  }
+  int32_t PeriodMonth() {
+    if (m_periodMonth != 0 || m_periodMonthTried) return m_periodMonth;
+    m_periodMonthTried = true;
+    std::string name = "periodmonth";
+    if (m_obj.Create(name, &m_periodMonth) != KIT_OK) return m_periodMonth = 0;
+    CFukuroScope lock(m_obj, m_periodMonth, FUKURO_PERIODSCHEDULE, CFukuroScope::kLock);
+    const std::string text = UserText();
+    const CPIMTime first(kMonthDay.GetYear(), kMonthDay.GetMonth(), 1, 0, 0, 0);
+    for (int i = 0; i < kMonthPeriods; ++i) {
+      const CPIMTime start = DayAfter(first, static_cast<int>(int64_t{i} * 29 / kMonthPeriods));
+      m_obj.SetTipID(0);
+      m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE);
+      m_obj.SetStartTime(start, 1);
+      m_obj.SetEndTime(DayAfter(start, i % 3), 1);
+      m_obj.SetMemo("month " + std::to_string(i) + "\r\n" + text);
+      SetAlarmEveryTenth(i, start);
+      int32_t id = 0;
+      m_obj.PutTip(m_periodMonth, FUKURO_PERIODSCHEDULE, &id);
+    }
+    return m_periodMonth;
   }
   int32_t Scale() {
     if (!m_scaleFilled) {
@@ -223,8 +316,23 @@ class CBenchDb {
     }
   }
 
+  // Two lines of a user's note, 180 bytes.
+  static std::string UserText() { return std::string(90, 'x') + "\r\n" + std::string(88, 'y'); }
+  void SetAlarmEveryTenth(int i, const CPIMTime& at) {
+    if (i % 10 == 0) {
+      m_obj.SetAlarm(1);
+      m_obj.SetAlarmTime(at);
+    } else {
+      m_obj.SetAlarm(0);
+    }
+  }
+
   CBenchFolder m_folder;
   CULDAObj m_obj;
+  std::map<int, int32_t> m_fullDays;
+  std::set<int> m_fullDayTried;
+  int32_t m_periodDay = 0, m_periodMonth = 0;
+  bool m_periodDayTried = false, m_periodMonthTried = false;
   int32_t m_db = 0;
   int32_t m_scale = 0;
   bool m_scaleFilled = false;
@@ -456,6 +564,125 @@ void BM_DayCacheScale(benchmark::State& state) { DayCache(state, Db().Scale()); 
 void BM_KitDayRead(benchmark::State& state) { KitDayRead(state, Db().Db()); }
 void BM_KitDayReadScale(benchmark::State& state) { KitDayRead(state, Db().Scale()); }
 
+// The one-day window opened on day of db, shown at 800 x 600 (null when it did not open).
+std::unique_ptr<CCommandFrame> OpenOn(int32_t db, const CPIMTime& day) {
+  SetHostControlFactory([db](IHostEventTarget*) { return std::make_unique<CBenchHost>(db); });
+  GetPartsApp()->SetCurrentDate(day);
+  std::unique_ptr<CCommandFrame> frame(NewOneDayFrame());
+  if (!frame) return nullptr;
+  frame->resize(800, 600);
+  frame->show();
+  return frame;
+}
+void CloseFrame(std::unique_ptr<CCommandFrame> frame) {
+  frame->hide();
+  OneDayViewOf(frame.get())->CloseWindow();
+  frame.release();  // the window deletes itself once closed
+  QApplication::processEvents();
+  SetHostControlFactory({});
+}
+double MsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+// Lets the loop turn until the strip has read its day; the longest wait of the loop meanwhile (gaps started).
+double WaitForStrip(CTolvenView* view, CLoopGaps& gaps) {
+  while (view->PeriodStrip()->Loading()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  gaps.Stop();
+  return gaps.LongestMs();
+}
+
+void BM_OpenFullDay(benchmark::State& state) {
+  const int32_t db = Db().FullDay(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::unique_ptr<CCommandFrame> frame = OpenOn(db, kFullDay);
+    if (!frame) {
+      state.SkipWithError("the one-day window did not open");
+      return;
+    }
+    QImage image(frame->size(), QImage::Format_RGB32);
+    frame->render(&image);
+    state.PauseTiming();
+    state.counters["entries"] = static_cast<double>(OneDayViewOf(frame.get())->TimeBar()->Blocks().size());
+    CloseFrame(std::move(frame));
+    state.ResumeTiming();
+  }
+}
+
+void BM_BackOntoFullDay(benchmark::State& state) {
+  std::unique_ptr<CCommandFrame> frame = OpenOn(Db().FullDay(static_cast<int>(state.range(0))), kFullDay);
+  if (!frame) {
+    state.SkipWithError("the one-day window did not open");
+    return;
+  }
+  CTolvenView* view = OneDayViewOf(frame.get());
+  QImage image(frame->size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    view->MoveDay(TolvenMove_Next);
+    frame->render(&image);
+    const auto t0 = std::chrono::steady_clock::now();
+    view->MoveDay(TolvenMove_Previous);
+    frame->render(&image);
+    state.counters["back_ms"] = MsSince(t0);
+  }
+  CloseFrame(std::move(frame));
+}
+
+void BM_OpenPeriodDay(benchmark::State& state) {
+  const int32_t db = Db().PeriodDay();
+  for (auto _ : state) {
+    CLoopGaps gaps;
+    const auto t0 = std::chrono::steady_clock::now();
+    std::unique_ptr<CCommandFrame> frame = OpenOn(db, kPeriodDay);
+    if (!frame) {
+      state.SkipWithError("the one-day window did not open");
+      return;
+    }
+    QImage image(frame->size(), QImage::Format_RGB32);
+    frame->render(&image);
+    state.PauseTiming();
+    state.counters["first_ms"] = MsSince(t0);
+    gaps.Start();  // the opening itself is first_ms
+    state.counters["longest_gap_ms"] = WaitForStrip(OneDayViewOf(frame.get()), gaps);
+    state.counters["all_ms"] = MsSince(t0);
+    CloseFrame(std::move(frame));
+    state.ResumeTiming();
+  }
+}
+
+void BM_PeriodYearJump(benchmark::State& state) {
+  std::unique_ptr<CCommandFrame> frame = OpenOn(Db().PeriodMonth(), kMonthDay);
+  if (!frame) {
+    state.SkipWithError("the one-day window did not open");
+    return;
+  }
+  CTolvenView* view = OneDayViewOf(frame.get());
+  CLoopGaps untimed;
+  untimed.Start();
+  WaitForStrip(view, untimed);
+  QImage image(frame->size(), QImage::Format_RGB32);
+  const auto jump = [view](const CPIMTime& day) {
+    CHostEvent e;
+    e.id = HostEvent_DateChange;
+    e.args[0] = day.GetYear();
+    e.args[1] = day.GetMonth();
+    e.args[2] = day.GetDay();
+    view->Ostra()->FireHostEvent(e);
+  };
+  for (auto _ : state) {
+    jump(CPIMTime(kMonthDay.GetYear() + 1, kMonthDay.GetMonth(), kMonthDay.GetDay(), 0, 0, 0));
+    frame->render(&image);
+    CLoopGaps gaps;
+    const auto t0 = std::chrono::steady_clock::now();
+    gaps.Start();
+    jump(kMonthDay);
+    frame->render(&image);
+    state.counters["answer_ms"] = MsSince(t0);
+    state.counters["longest_gap_ms"] = WaitForStrip(view, gaps);
+    state.counters["all_ms"] = MsSince(t0);
+  }
+  CloseFrame(std::move(frame));
+}
+
 void BM_KitDayPass(benchmark::State& state) { KitDayPass(state, Db().Db()); }
 void BM_KitDayPassScale(benchmark::State& state) { KitDayPass(state, Db().Scale()); }
 
@@ -469,6 +696,10 @@ BENCHMARK(BM_KitDayPassScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWindowScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCrowdedDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFullDay)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kFullDaySchedules)->Arg(kScaleSchedules);
+BENCHMARK(BM_BackOntoFullDay)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(kFullDaySchedules)->Arg(kScaleSchedules);
+BENCHMARK(BM_OpenPeriodDay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeriodYearJump)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DayCache)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KitDayRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DayCacheScale)->Unit(benchmark::kMicrosecond);

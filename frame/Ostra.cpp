@@ -7,7 +7,10 @@
 #include "NestedLoopScope.h"
 #include "NumberedBox.h"
 #include "VAVARaraze.h"
+#include "SelectTips.h"
+#include "WindowKind.h"
 #include "WindowPlacement.h"
+#include "WindowsInTurn.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -122,7 +125,22 @@ int32_t COstra::NewRecordWindow(int32_t db, int32_t kind) {
   return m_control ? m_control->NewRecordWindow(db, kind) : 0;
 }
 int32_t COstra::OpenWindow(int32_t db, int32_t kind, intptr_t parameter) {
-  return m_control ? m_control->OpenWindow(db, kind, parameter) : 0;
+  if (!m_control) return 0;
+  const auto* ids = IsOneRecordWindowKind(kind) && parameter != 0 ? reinterpret_cast<const CSelectTips*>(parameter)
+                                                                   : nullptr;
+  if (!ids || ids->GetSize() <= kWindowsWithoutAsking) return m_control->OpenWindow(db, kind, parameter);
+  // More windows than a screen holds: asked about, then opened one a turn
+  // (WindowsInTurn.h), each its own request of the host, which answers for
+  // the opening as for one list: done when any opened.
+  bool opened = false;
+  const EWindowsOpened outcome = OpenWindowsInTurn(*this, window(), ids->GetSize(), [&](int i) {
+    const CSelectTips one{ids->GetAt(i)};
+    const int32_t answer = m_control->OpenWindow(db, kind, reinterpret_cast<intptr_t>(&one));
+    opened = opened || answer == kHostOpenDone;
+    return answer != kHostOpenStop;
+  });
+  if (opened) return kHostOpenDone;
+  return outcome == EWindowsOpened::Done ? kHostOpenNotOpened : kHostOpenStop;
 }
 int32_t COstra::OpenListWindow(int32_t db, int32_t kind, int32_t folderId) {
   return m_control ? m_control->OpenListWindow(db, kind, folderId) : 0;

@@ -30,3 +30,14 @@ int32_t WindowKindOfGroup(uint16_t tipFlag) {
     default: return WindowKind_None;
   }
 }
+
+bool IsOneRecordWindowKind(int32_t windowKind) {
+  switch (windowKind) {
+    case WindowKind_ScheduleEntry: case WindowKind_ActionItem: case WindowKind_AddressCard:
+    case WindowKind_Memo: case WindowKind_Plan: case WindowKind_Milestone:
+    case WindowKind_DetailPlan: case WindowKind_DocumentList:
+      return true;
+    default:
+      return false;
+  }
+}

@@ -10,6 +10,7 @@
 #include "QuenbyApp.h"
 #include "ThumbnailMaker.h"
 #include "VAVARaraze.h"
+#include "WindowKind.h"
 #include "WindowTitles.h"
 
 #include "CodePage.h"
@@ -25,19 +26,6 @@
 #include <utility>
 
 namespace {
-
-// The kinds whose windows show one record; method 21 with a record-id list
-// opens one of them per record.
-bool IsOneRecordKind(int32_t kind) {
-  switch (kind) {
-    case WindowKind_ScheduleEntry: case WindowKind_ActionItem: case WindowKind_AddressCard:
-    case WindowKind_Memo: case WindowKind_Plan: case WindowKind_Milestone:
-    case WindowKind_DetailPlan: case WindowKind_DocumentList:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The kinds of which the suite keeps one window: asked for again, the one
 // there comes to the front (the duplicate check runs its conditions again).
@@ -260,7 +248,7 @@ int32_t CHost::OpenWindow(CHostWindowControl& caller, int32_t db, int32_t kind, 
   }
   CWindowParams params = ParamsFrom(caller, db);
   params.props[HostProp_RecordId] = 0;
-  if (!IsOneRecordKind(kind) || parameter == 0) return OpenKind(kind, std::move(params), nullptr, &caller.m_notOpened);
+  if (!IsOneRecordWindowKind(kind) || parameter == 0) return OpenKind(kind, std::move(params), nullptr, &caller.m_notOpened);
   // One window per listed record.
   const auto* tips = reinterpret_cast<const CSelectTips*>(parameter);
   int opened = 0;

@@ -14,15 +14,20 @@ namespace HostBackup {
 
 namespace {
 
-void TellResult(QWidget* owner, bool restore, int result) {
+void TellResult(QWidget* owner, bool restore, int result, int writeError = 0) {
   if (result == 0) return;  // the progress box showed the end
-  const QString text = HostMessages::OrganizerRunNotDone(restore, result);
+  const QString text =
+      HostMessages::OrganizerRunNotDone(restore, result, writeError, QFile::decodeName(BackupFolder().c_str()));
   ShowHostBox(owner, text, result == kBackupCancelled ? MB_OK : MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
 
-void BackUpOrganizer(QWidget* owner) { TellResult(owner, false, ::Backup(owner)); }
+void BackUpOrganizer(QWidget* owner) {
+  int writeError = 0;
+  const int result = ::Backup(owner, &writeError);
+  TellResult(owner, false, result, writeError);
+}
 
 void RestoreOrganizer(QWidget* owner) {
   // Only the set family's files are offered: another family's data would
@@ -44,13 +49,14 @@ void RestoreOrganizer(QWidget* owner) {
   // Taken again by its name: only a plain file of the folder goes to the
   // organizer, whatever happened to the folder while the list was up.
   const std::string path = BackupFilePath(folder, chosen.name);
-  if (path.empty()) {
+  const auto when = static_cast<int32_t>(chosen.when);
+  const int result = path.empty() ? kBackupFileGone : ::Restore(owner, &path, &when);
+  if (result == kBackupFileGone) {
     ShowHostBox(owner, HostMessages::BackupFileGone(QFile::decodeName(chosen.name.c_str())),
                 MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  const auto when = static_cast<int32_t>(chosen.when);
-  TellResult(owner, true, ::Restore(owner, &path, &when));
+  TellResult(owner, true, result);
 }
 
 }  // namespace HostBackup

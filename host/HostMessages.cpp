@@ -1,5 +1,6 @@
 #include "HostMessages.h"
 
+#include "BackupBlocks.h"
 #include "DataRoot.h"
 #include "EngineStatus.h"
 #include "KitStatus.h"
@@ -9,9 +10,45 @@
 
 #include "CodePage.h"
 
+#include <cerrno>
+
 namespace {
 
 QString DataFolder() { return QString::fromStdString(SuiteDataFolder()); }
+
+// Why a backup file could not be written in folder, from the system's error,
+// and what the user can do about it.
+QString BackupWriteCause(int error, const QString& folder) {
+  if (folder.isEmpty())
+    return QStringLiteral("データフォルダが設定されていないため、全データ保存ファイルの保存先がありません。");
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("保存先「%1」のディスクに空きがありません。\n"
+                            "不要なファイルを削除して空き容量を増やしてから、もう一度お試しください。")
+          .arg(folder);
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("保存先のフォルダ「%1」に書き込む権限がありません。\n"
+                            "フォルダの書き込み権限を確かめてください。")
+          .arg(folder);
+    case EROFS:
+      return QStringLiteral("保存先のフォルダ「%1」は読み取り専用のディスクにあるため、書き込めません。").arg(folder);
+    case ENOENT:
+      return QStringLiteral("保存先のフォルダ「%1」を作れません。データフォルダが見つかりません。\n"
+                            "データフォルダがあるか（取り外せるディスクなら、つながっているか）確かめてください。")
+          .arg(folder);
+    case ENOTDIR:
+      return QStringLiteral("保存先「%1」がフォルダではありません（同じ名前のファイルがあります）。\n"
+                            "そのファイルを別の場所に移すか名前を変えてから、もう一度お試しください。")
+          .arg(folder);
+    default:
+      return QStringLiteral("保存先のフォルダ「%1」にファイルを書き込めませんでした（システムのエラー番号 %2）。\n"
+                            "ディスクの空き容量と、フォルダの書き込み権限を確かめてください。")
+          .arg(folder)
+          .arg(error);
+  }
+}
 
 }  // namespace
 
@@ -102,7 +139,7 @@ QString RegistryNotWritable() {
       .arg(QString::fromStdString(Registry::FilePath()));
 }
 
-QString OrganizerRunNotDone(bool restore, int result) {
+QString OrganizerRunNotDone(bool restore, int result, int writeError, const QString& folder) {
   if (result == kBackupCancelled)
     return restore ? QStringLiteral("携帯情報機器に全データを戻すのを中止しました。\n"
                                     "全データ保存ファイルはそのまま残っています。")
@@ -120,8 +157,11 @@ QString OrganizerRunNotDone(bool restore, int result) {
     case kBackupOutOfForm:
       cause = restore ? QStringLiteral("全データ保存ファイルの中身が、通信設定の機種の形式と合いません"
                                        "（途中で切れているか、ほかの機種のファイルです）。")
-                      : QStringLiteral("携帯情報機器から届いたデータが、通信設定の機種の形式と合わないか、"
-                                       "ファイルに書き込めませんでした。\n通信設定の機種を確かめてください。");
+                      : QStringLiteral("携帯情報機器から届いたデータが、通信設定の機種の形式と合いません。\n"
+                                       "通信設定の機種を確かめてください。");
+      break;
+    case kBackupFileNotWritten:
+      cause = BackupWriteCause(writeError, folder);
       break;
     case kBackupLineFailed:
       cause = QStringLiteral("携帯情報機器と通信できないか、通信が途中で切れました。\n"
@@ -132,7 +172,12 @@ QString OrganizerRunNotDone(bool restore, int result) {
                              "携帯情報機器の電源と接続を確かめてから、もう一度お試しください。");
       break;
     case kBackupNoFile:
-      cause = QStringLiteral("選んだ全データ保存ファイルを読めませんでした。");
+      cause = QStringLiteral("選んだ全データ保存ファイルを読めませんでした。\nファイルの読み取り権限を確かめてください。");
+      break;
+    case kBackupFileTooLarge:
+      cause = QStringLiteral("選んだ全データ保存ファイルは、携帯情報機器の全データとしては大きすぎます（%1 MB を超えています）。\n"
+                             "全データ保存ファイルではないファイルが、この名前で置かれていないか確かめてください。")
+                  .arg(kLargestBackup >> 20);
       break;
     case kBackupNoAdapter:
     case kBackupNoLibrary:

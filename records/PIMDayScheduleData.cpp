@@ -4,6 +4,7 @@
 #include "FolderRead.h"
 #include "PeriodFilter.h"
 #include "ReadScope.h"
+#include "RowRemoval.h"
 #include "Fukuro.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -11,12 +12,19 @@
 #include "WindowRange.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
+#include <unordered_map>
 
 namespace {
 
 const CPIMTime kNothingStart(2099, 12, 31, 23, 59, 59);
 const CPIMTime kNothingEnd(1901, 1, 1, 0, 0, 0);
+
+// The list's order, the folder's: by start, then by record id.
+bool Before(const std::unique_ptr<CScheduleEntry>& a, const std::unique_ptr<CScheduleEntry>& b) {
+  return a->start < b->start || (a->start == b->start && a->tipID < b->tipID);
+}
 
 }  // namespace
 
@@ -54,52 +62,70 @@ int CPIMDayScheduleData::SearchCondition(int32_t db, CPIMTime day) {
   m_dayStart = windowrange::DayStart(day);
   m_dayEnd = windowrange::DayEnd(day);
   m_db = db;
-  if (!(m_loadedStart <= m_dayStart && m_dayEnd <= m_loadedEnd)) {
-    RemoveAllData();
-    CWaitCursorScope wait;
-    CFolderRead read(*m_obj, db, FUKURO_DAYSCHEDULE);
-    if (!read.IsOpen()) return 0;
-    if (m_obj->IsSyncFukuro(db)) {
-      SearchFirstPos(m_dayStart, m_obj);
-    } else if (m_obj->TipSearch(db, FUKURO_DAYSCHEDULE, DayBeginFilter(m_dayStart).c_str(), 1) != KIT_OK) {
-      // Positioned by date through the folder's index, not by probing
-      // positions: the read costs the day's records, whatever the folder's size.
-      return 0;
-    }
-    try {
-      while (read.Next(1) != 0) {
-        if (!dayschedule::IsDaySchedule(*m_obj)) continue;
-        CScheduleEntry probe;
-        if (!scheduleentry::ReadStart(*m_obj, probe)) continue;
-        if (probe.start > m_dayEnd) break;
-        if (probe.start < m_dayStart) continue;
-        std::unique_ptr<DayScheduleData> e = ReadEntry();
-        if (e) m_entries.push_back(std::move(e));
-      }
-    } catch (const std::bad_alloc&) {
-      return 0;
-    }
-    // A read that failed half-way leaves the day not loaded: a part of it is
-    // never taken for the whole day.
-    if (read.ReadStatus() != KIT_OK) return 0;
-    read.End();
-    m_loadedStart = m_dayStart;
-    m_loadedEnd = m_dayEnd;
-  }
+  int done = 1;
+  if (!(m_loadedStart <= m_dayStart && m_dayEnd <= m_loadedEnd)) done = ReadDay(db);
   SetDaySchedulePos(day);
+  return done;
+}
+
+int CPIMDayScheduleData::ReadDay(int32_t db) {
+  RemoveAllData();
+  // Until the read is through no day is held: a read that fails leaves none
+  // to be taken later for the whole of an earlier day.
+  m_loadedStart = kNothingStart;
+  m_loadedEnd = kNothingEnd;
+  CWaitCursorScope wait;
+  CFolderRead read(*m_obj, db, FUKURO_DAYSCHEDULE);
+  if (!read.IsOpen()) return 0;
+  if (m_obj->IsSyncFukuro(db)) {
+    SearchFirstPos(m_dayStart, m_obj);
+  } else if (m_obj->TipSearch(db, FUKURO_DAYSCHEDULE, DayBeginFilter(m_dayStart).c_str(), 1) != KIT_OK) {
+    // Positioned by date through the folder's index, not by probing
+    // positions: the read costs the day's records, whatever the folder's size.
+    return 0;
+  }
+  try {
+    while (read.Next(1) != 0) {
+      if (!dayschedule::IsDaySchedule(*m_obj)) continue;
+      CScheduleEntry probe;
+      if (!scheduleentry::ReadStart(*m_obj, probe)) continue;
+      if (probe.start > m_dayEnd) break;
+      if (probe.start < m_dayStart) continue;
+      std::unique_ptr<DayScheduleData> e = ReadEntry();
+      if (e) m_entries.push_back(std::move(e));
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  // A read that failed half-way leaves the day not loaded: a part of it is
+  // never taken for the whole day.
+  if (read.ReadStatus() != KIT_OK) return 0;
+  read.End();
+  m_loadedStart = m_dayStart;
+  m_loadedEnd = m_dayEnd;
   return 1;
 }
 
 void CPIMDayScheduleData::SetDaySchedulePos(CPIMTime day) {
-  const CPIMTime s = windowrange::DayStart(day);
-  const CPIMTime e = windowrange::DayEnd(day);
-  m_readPos = 0;
-  for (size_t i = 0; i < m_entries.size(); ++i) {
-    if (m_entries[i]->start >= s && m_entries[i]->start <= e) {
-      m_readPos = static_cast<int>(i);
-      return;
-    }
-  }
+  m_dayStart = windowrange::DayStart(day);
+  m_dayEnd = windowrange::DayEnd(day);
+  PlaceDay();
+  m_readPos = m_dayCount > 0 ? m_dayFirst : 0;
+}
+
+void CPIMDayScheduleData::PlaceDay() {
+  // The entries are in start order: the day's run lies between the first
+  // starting on or after its start and the first starting after its end.
+  const auto first = std::partition_point(m_entries.begin(), m_entries.end(), [this](const auto& e) {
+    ++m_entryLooks;
+    return e->start < m_dayStart;
+  });
+  const auto last = std::partition_point(first, m_entries.end(), [this](const auto& e) {
+    ++m_entryLooks;
+    return e->start <= m_dayEnd;
+  });
+  m_dayFirst = static_cast<int>(first - m_entries.begin());
+  m_dayCount = static_cast<int>(last - first);
 }
 
 int32_t CPIMDayScheduleData::SearchFirstPos(CPIMTime day) {
@@ -134,33 +160,38 @@ int CPIMDayScheduleData::GetData(CPIMTime& start, int& startMode, CPIMTime& end,
   return found;
 }
 
-int CPIMDayScheduleData::GetSize() const {
-  int n = 0;
-  for (const auto& e : m_entries) {
-    if (e->start > m_dayEnd) break;
-    if (e->start >= m_dayStart) ++n;
-  }
-  return n;
-}
-
 CPIMDayScheduleData::DayScheduleData* CPIMDayScheduleData::operator[](int index) const {
   return m_entries[static_cast<size_t>(m_readPos + index)].get();
 }
 
-void CPIMDayScheduleData::RemoveAllData() { m_entries.clear(); }
+void CPIMDayScheduleData::RemoveAllData() {
+  m_entries.clear();
+  m_dayFirst = 0;
+  m_dayCount = 0;
+  m_readPos = 0;
+}
 
 void CPIMDayScheduleData::AddFromList(const CTipIDList* list) {
-  CReadScope read(*m_obj, m_db);
-  for (const CChkItem* item : *list) {
-    if (!item || m_obj->GetTip(m_db, FUKURO_DAYSCHEDULE, item->m_tipId) != KIT_OK) continue;
-    if (!dayschedule::IsDaySchedule(*m_obj)) continue;
-    std::unique_ptr<DayScheduleData> e = ReadEntry();
-    if (!e || e->start > m_loadedEnd || e->start < m_loadedStart) continue;
-    auto at = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& x) {
-      return x->start > e->start || (x->start == e->start && x->tipID < e->tipID);
-    });
-    m_entries.insert(at, std::move(e));
+  // The records that come in are gathered apart and merged in once: putting
+  // each in its place moved every entry behind it, the records listed times
+  // the day's entries for a list of an import onto a full day.
+  std::vector<std::unique_ptr<DayScheduleData>> added;
+  {
+    CReadScope read(*m_obj, m_db);
+    for (const CChkItem* item : *list) {
+      if (!item || m_obj->GetTip(m_db, FUKURO_DAYSCHEDULE, item->m_tipId) != KIT_OK) continue;
+      if (!dayschedule::IsDaySchedule(*m_obj)) continue;
+      std::unique_ptr<DayScheduleData> e = ReadEntry();
+      if (!e || e->start > m_loadedEnd || e->start < m_loadedStart) continue;
+      added.push_back(std::move(e));
+    }
   }
+  if (added.empty()) return;
+  std::stable_sort(added.begin(), added.end(), Before);
+  const auto held = static_cast<std::ptrdiff_t>(m_entries.size());
+  m_entries.insert(m_entries.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  m_entryLooks += m_entries.size();
+  std::inplace_merge(m_entries.begin(), m_entries.begin() + held, m_entries.end(), Before);
 }
 
 long CPIMDayScheduleData::AddListed(const CTipIDList* list, bool replace) {
@@ -168,17 +199,21 @@ long CPIMDayScheduleData::AddListed(const CTipIDList* list, bool replace) {
   CFukuroScope scope(*m_obj, m_db, FUKURO_DAYSCHEDULE);
   if (!scope.IsOpen()) return 0;
   if (replace) {
-    for (const CChkItem* item : *list) {
-      if (!item) continue;
-      std::erase_if(m_entries, [&](const auto& e) { return e->tipID == item->m_tipId; });
-    }
+    rowremoval::IdSet gone;
+    for (const CChkItem* item : *list)
+      if (item) gone.insert(static_cast<uint32_t>(item->m_tipId));
+    m_entryLooks += m_entries.size();
+    rowremoval::EraseIds(m_entries, gone, [](const auto& e) { return e->tipID; });
   }
   try {
     AddFromList(list);
   } catch (const std::bad_alloc&) {
+    PlaceDay();
+    m_readPos = m_dayFirst;
     return 0;
   }
-  m_readPos = 0;
+  PlaceDay();
+  m_readPos = m_dayFirst;
   return 0;
 }
 
@@ -188,17 +223,24 @@ long CPIMDayScheduleData::Insert(const CTipIDList* list) { return AddListed(list
 
 long CPIMDayScheduleData::Delete(const CTipIDList* list) {
   if (!list) return 0;
-  std::vector<const CChkItem*> work(list->begin(), list->end());
-  for (size_t i = 0; i < m_entries.size() && !work.empty();) {
-    auto hit = std::find_if(work.begin(), work.end(),
-                            [&](const CChkItem* c) { return c && c->m_tipId == m_entries[i]->tipID; });
-    if (hit == work.end()) {
-      ++i;
+  // Each listed item takes out one entry of its record, the first in the
+  // list's order: counted per record, all in one pass over the entries.
+  std::unordered_map<int32_t, int> listed;
+  for (const CChkItem* item : *list)
+    if (item) ++listed[item->m_tipId];
+  size_t kept = 0;
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    ++m_entryLooks;
+    const auto hit = listed.find(m_entries[i]->tipID);
+    if (hit != listed.end() && hit->second > 0) {
+      --hit->second;
       continue;
     }
-    work.erase(hit);
-    m_entries.erase(m_entries.begin() + static_cast<long>(i));
+    if (kept != i) m_entries[kept] = std::move(m_entries[i]);
+    ++kept;
   }
-  m_readPos = 0;
+  m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(kept), m_entries.end());
+  PlaceDay();
+  m_readPos = m_dayFirst;
   return 0;
 }

@@ -1,7 +1,14 @@
 #pragma once
 // The one-day schedules (kind 0x201, folder 0x3005) that start on one day,
-// in the folder's order (ascending start). The list holds one day at a time;
-// asking for the day it holds reads nothing. Change lists update it in place.
+// in the folder's order (ascending start, then record id). The list holds one
+// day at a time; asking for the day it holds reads nothing. Change lists
+// update it in place, each list in one pass over the entries however many
+// records it names.
+//
+// The entries of the current day are one run of the list, found by halving
+// when the list or the day changes: counting them (GetSize) and taking the
+// i-th ([]) cost nothing, so a caller may loop `i < GetSize()` over a day of
+// a hundred thousand.
 //
 // A record without an end reads as ending at 23:59:59 of its start day,
 // whether it comes in by a day's read or by a change list, so that a change
@@ -35,7 +42,7 @@ class CPIMDayScheduleData {
   int GetData(CPIMTime& start, int& startMode, CPIMTime& end, int& endMode, int& pending, std::string& memo,
               unsigned long& color, long& tipID, unsigned short& tipFlag, CDWordArray& linkTips, unsigned int& secret);
   // The entries that start on the current day.
-  int GetSize() const;
+  int GetSize() const { return m_dayCount; }
   // The entry at read position + index.
   DayScheduleData* operator[](int index) const;
   void RemoveAllData();
@@ -43,6 +50,9 @@ class CPIMDayScheduleData {
   long UpDate(const CTipIDList* list);
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
+  // For tests: how many entries the list's walks and searches have looked at
+  // since it was made, their cost.
+  size_t EntryLooks() const { return m_entryLooks; }
 
  protected:
   void SetDaySchedulePos(CPIMTime day);
@@ -54,12 +64,17 @@ class CPIMDayScheduleData {
   void ReadLinkData(const CSelectTips* links, CDWordArray& out);
 
  private:
+  // Reads the current day from the folder; 1 done, 0 failed (then no day is
+  // held).
+  int ReadDay(int32_t db);
   // The record in the buffer as an entry, read as a day's read reads it.
   std::unique_ptr<DayScheduleData> ReadEntry();
   void AddFromList(const CTipIDList* list);
   // Adds the listed records with the folder open; replace drops their
   // cached entries first. 0, as UpDate and Insert answer.
   long AddListed(const CTipIDList* list, bool replace);
+  // Finds the current day's run of entries (m_dayFirst, m_dayCount).
+  void PlaceDay();
 
   std::vector<std::unique_ptr<DayScheduleData>> m_entries;
   int m_readPos = 0;
@@ -67,4 +82,7 @@ class CPIMDayScheduleData {
   CPIMTime m_loadedStart, m_loadedEnd;
   int32_t m_db = 0;
   CULDAObj* m_obj = nullptr;
+  int m_dayFirst = 0;
+  int m_dayCount = 0;
+  size_t m_entryLooks = 0;
 };

@@ -38,6 +38,7 @@ std::string FirstLine(const std::string& memo) { return memo.substr(0, memo.find
 struct CPIMPeriodScheduleData::CLoad {
   std::unique_ptr<CFukuroScope> open;
   CPIMTime from, to;  // as asked
+  bool range = false;  // a range's list (BeginRangeLoad), not a window
   std::unordered_set<int32_t> held;
 };
 
@@ -125,6 +126,26 @@ bool CPIMPeriodScheduleData::BeginLoad(int32_t db, CPIMTime from, CPIMTime to) {
   return true;
 }
 
+bool CPIMPeriodScheduleData::BeginRangeLoad(int32_t db, CPIMTime from, CPIMTime to) {
+  m_load.reset();
+  m_readFailed = false;
+  m_viewStart = windowrange::DayStart(from);
+  m_viewEnd = windowrange::DayEnd(to);
+  m_db = db;
+  m_readPos = 0;
+  RemoveAllData();
+  if (!m_obj) return false;
+  auto load = std::make_unique<CLoad>();
+  load->open = std::make_unique<CFukuroScope>(*m_obj, db, FUKURO_PERIODSCHEDULE);
+  if (!load->open->IsOpen()) return false;
+  if (m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(from).c_str(), 1) != KIT_OK) return false;
+  load->from = from;
+  load->to = to;
+  load->range = true;
+  m_load = std::move(load);
+  return true;
+}
+
 int CPIMPeriodScheduleData::LoadOn(int budgetMs) {
   if (!m_load) return 0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
@@ -140,12 +161,15 @@ int CPIMPeriodScheduleData::LoadOn(int budgetMs) {
         m_readFailed = status != KIT_OK;
         break;
       }
-      if (!TakeWindowRecord(obj, id, m_load->held)) break;
+      if (!(m_load->range ? TakeRangeRecord() : TakeWindowRecord(obj, id, m_load->held))) break;
     }
   } catch (const std::bad_alloc&) {
     m_readFailed = true;
   }
+  const bool range = m_load->range;
   m_load.reset();
+  // A range's list keeps the order read, as DataInit gives it.
+  if (range) return 0;
   SortWindow();
   SetReadPosToView();
   return 0;
@@ -153,14 +177,19 @@ int CPIMPeriodScheduleData::LoadOn(int budgetMs) {
 
 void CPIMPeriodScheduleData::EndLoad() {
   if (!m_load) return;
+  const bool range = m_load->range;
   m_load.reset();
-  SortWindow();
+  if (!range) SortWindow();
 }
 
 bool CPIMPeriodScheduleData::RestartLoad() {
   if (!m_load) return false;
   const CPIMTime from = m_load->from, to = m_load->to;
-  if (!BeginLoad(m_db, from, to)) ReadWindow(m_db, from, to);
+  if (m_load->range) {
+    if (!BeginRangeLoad(m_db, from, to)) DataInit(m_db, from, to);
+  } else if (!BeginLoad(m_db, from, to)) {
+    ReadWindow(m_db, from, to);
+  }
   return true;
 }
 
@@ -255,24 +284,28 @@ int CPIMPeriodScheduleData::DataInit(int32_t db, CPIMTime from, CPIMTime to) {
   if (!read.IsOpen()) return 0;
   m_obj->TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(from).c_str(), 1);
   try {
-    while (read.Next(1) != 0) {
-      if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
-      auto e = std::make_unique<PeriodScheduleData>();
-      if (!scheduleentry::ReadStart(*m_obj, *e)) continue;
-      if (e->start > m_viewEnd) break;
-      scheduleentry::ReadEnd(*m_obj, *e);
-      if (!Overlaps(*e, m_viewStart, m_viewEnd)) continue;
-      scheduleentry::ReadMarks(*m_obj, *e);
-      scheduleentry::ReadLinks(*m_obj, *e);
-      std::string memo;
-      m_obj->GetMemo(memo);
-      e->memo = FirstLine(memo);
-      m_entries.push_back(std::move(e));
-    }
+    while (read.Next(1) != 0)
+      if (!TakeRangeRecord()) break;
   } catch (const std::bad_alloc&) {
     return 0;
   }
   return 1;
+}
+
+bool CPIMPeriodScheduleData::TakeRangeRecord() {
+  if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) return true;
+  auto e = std::make_unique<PeriodScheduleData>();
+  if (!scheduleentry::ReadStart(*m_obj, *e)) return true;
+  if (e->start > m_viewEnd) return false;
+  scheduleentry::ReadEnd(*m_obj, *e);
+  if (!Overlaps(*e, m_viewStart, m_viewEnd)) return true;
+  scheduleentry::ReadMarks(*m_obj, *e);
+  scheduleentry::ReadLinks(*m_obj, *e);
+  std::string memo;
+  m_obj->GetMemo(memo);
+  e->memo = FirstLine(memo);
+  m_entries.push_back(std::move(e));
+  return true;
 }
 
 void CPIMPeriodScheduleData::SearchCondition(CPIMTime from, CPIMTime to) {
@@ -423,8 +456,30 @@ long CPIMPeriodScheduleData::Delete(const CTipIDList* list) {
 CPIMPeriodScheduleExData::~CPIMPeriodScheduleExData() { RemoveAllData(); }
 
 int CPIMPeriodScheduleExData::ExDataInit(int32_t db, CPIMTime day) {
+  m_holidaysDue = false;
   const int done = DataInit(db, day, day);
   if (done != 1) return done;
+  return AddDayHolidays(db, day);
+}
+
+bool CPIMPeriodScheduleExData::ExBeginLoad(int32_t db, CPIMTime day) {
+  m_holidaysDue = BeginRangeLoad(db, day, day);
+  m_holidayDay = day;
+  return m_holidaysDue;
+}
+
+int CPIMPeriodScheduleExData::ExLoadOn(int budgetMs) {
+  if (LoadOn(budgetMs) == 1) return 1;
+  // The day's holidays come once its period schedules are in; a load ended
+  // or replaced meanwhile (another day, another read) brings none.
+  if (m_holidaysDue) {
+    m_holidaysDue = false;
+    AddDayHolidays(m_db, m_holidayDay);
+  }
+  return 0;
+}
+
+int CPIMPeriodScheduleExData::AddDayHolidays(int32_t db, CPIMTime day) {
   CFolderRead read(*m_obj, db, FUKURO_ANNIVERSARY);
   if (!read.IsOpen()) return 0;
   try {

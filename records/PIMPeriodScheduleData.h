@@ -17,14 +17,19 @@
 //   keep warm); a read of this cache meanwhile (a change list, a move, a
 //   new window) starts it again or replaces it.
 // - for a range (DataInit with two dates): a one-shot list in the order
-//   read, with times and whole texts kept, for printing.
+//   read, with times and first lines kept (for printing, and the one-day
+//   view's period strip); or the same list read between events
+//   (BeginRangeLoad, then LoadOn at each turn), which a window shows as it
+//   grows: its entries keep their places as more come.
 // GetData walks the entries overlapping the view range.
 //
 // CPIMPeriodScheduleExData adds to one day's period schedules the holidays
 // and anniversaries of folder 0x3008 that fall on it (HolidayDay.h): an
 // anniversary (0x204) by its date in any year or its weekday rule, a
 // holiday record (0x203) by its fixed date. Each entry keeps its record's
-// kind.
+// kind. Read at once (ExDataInit) or between events (ExBeginLoad, then
+// ExLoadOn): the holidays and anniversaries come after the last period
+// schedule in either way.
 #include "ChangeList.h"
 #include "ScheduleEntry.h"
 
@@ -54,6 +59,10 @@ class CPIMPeriodScheduleData {
   // to) between events; false when the load cannot begin (then nothing
   // changed: read it with ReadWindow).
   bool BeginLoad(int32_t db, CPIMTime from, CPIMTime to);
+  // Begins reading the entries overlapping from 00:00:00 to to 23:59:59 (as
+  // DataInit with two dates reads them) between events; false when the load
+  // cannot begin (then nothing was read: read them with DataInit).
+  bool BeginRangeLoad(int32_t db, CPIMTime from, CPIMTime to);
   // Reads on for at most budgetMs: 1 while more is to come, 0 once the
   // window is in (a failed read ends it with what was read, as DataInit,
   // and ReadFailed tells).
@@ -104,6 +113,9 @@ class CPIMPeriodScheduleData {
   // days, the memo's first line up to 256 bytes, no links).
   std::unique_ptr<PeriodScheduleData> ReadWindowEntry(CULDAObj& obj);
   std::unique_ptr<PeriodScheduleData> ReadWindowEntry() { return ReadWindowEntry(*m_obj); }
+  // The record in the buffer taken into a range's list when it overlaps the
+  // view; false once the walk in start order has passed the view's end.
+  bool TakeRangeRecord();
   // The record in obj's buffer taken into the window when it falls in it (at
   // the end: SortWindow puts the window in order when the read is over);
   // false once the walk in start order has passed the window's end.
@@ -141,4 +153,15 @@ class CPIMPeriodScheduleExData : public CPIMPeriodScheduleData {
   void CreateUlda(CULDAObj* obj) { m_obj = obj; }
   // day's period schedules followed by its holidays and anniversaries.
   int ExDataInit(int32_t db, CPIMTime day);
+  // The same read between events; false when it cannot begin (read it with
+  // ExDataInit then).
+  bool ExBeginLoad(int32_t db, CPIMTime day);
+  // Reads on for at most budgetMs: 1 while more is to come, 0 once the day's
+  // period schedules are in and its holidays and anniversaries after them.
+  int ExLoadOn(int budgetMs);
+
+ private:
+  int AddDayHolidays(int32_t db, CPIMTime day);
+  bool m_holidaysDue = false;
+  CPIMTime m_holidayDay;
 };

@@ -11,7 +11,9 @@ void CPIMTimeBarWindow::InitData(const CPIMTime& date, CPIMDayScheduleData* data
   // day already, so nothing is read.
   if (data && data->SearchCondition(static_cast<int32_t>(m_db), date) == 1) {
     const CPIMTime day(date.GetYear(), date.GetMonth(), date.GetDay(), 0, 0, 0);
-    for (int i = 0; i < data->GetSize(); ++i) {
+    const int n = data->GetSize();
+    entries.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
       const CScheduleEntry* e = (*data)[i];
       if (!e || e->tipFlag != 0x201 || e->startMode != 2) continue;  // dates without a time have no place
       if (e->start.GetYear() != day.GetYear() || e->start.GetMonth() != day.GetMonth() ||

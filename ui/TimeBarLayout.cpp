@@ -1,6 +1,9 @@
 #include "TimeBarLayout.h"
 
 #include <algorithm>
+#include <functional>
+#include <queue>
+#include <utility>
 
 void CTimeBarLayout::SetTimeRange(int firstHour, int lastHour) {
   firstHour = std::clamp(firstHour, 0, 23);
@@ -46,6 +49,7 @@ std::vector<CTimeBarBlock> CTimeBarLayout::Blocks(const std::vector<CTimeBarEntr
     int from, to;
     const CTimeBarEntry* e;
   };
+  m_laneSteps = 0;
   std::vector<Span> spans;
   for (const CTimeBarEntry& e : entries) {
     if (current && current->tipID != 0 && e.tipID == current->tipID) continue;
@@ -55,26 +59,43 @@ std::vector<CTimeBarBlock> CTimeBarLayout::Blocks(const std::vector<CTimeBarEntr
   }
   std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
   // Lanes: each entry takes the first lane free at its start; a group of
-  // overlapping entries shares the column between its lanes.
+  // overlapping entries shares the column between its lanes. The lanes in
+  // use wait in order of their ends and the freed ones in order of their
+  // numbers, so that finding the first free lane costs no walk over every
+  // lane: a day of entries at one time would be the square of its entries.
   std::vector<int> lane(spans.size()), groupLanes(spans.size());
+  using LaneEnd = std::pair<int, int>;  // (end, lane)
+  std::priority_queue<LaneEnd, std::vector<LaneEnd>, std::greater<>> busy;
+  std::priority_queue<int, std::vector<int>, std::greater<>> freed;
+  int lanes = 0;
   size_t groupStart = 0;
   int groupEnd = -1;
-  std::vector<int> laneEnds;
   auto closeGroup = [&](size_t end) {
-    const int n = static_cast<int>(laneEnds.size());
-    for (size_t k = groupStart; k < end; ++k) groupLanes[k] = n;
-    laneEnds.clear();
+    for (size_t k = groupStart; k < end; ++k) groupLanes[k] = lanes;
+    busy = {};
+    freed = {};
+    lanes = 0;
   };
   for (size_t i = 0; i < spans.size(); ++i) {
     if (spans[i].from >= groupEnd && i > groupStart) {
       closeGroup(i);
       groupStart = i;
     }
-    size_t l = 0;
-    while (l < laneEnds.size() && laneEnds[l] > spans[i].from) ++l;
-    if (l == laneEnds.size()) laneEnds.push_back(0);
-    laneEnds[l] = spans[i].to;
-    lane[i] = static_cast<int>(l);
+    ++m_laneSteps;
+    while (!busy.empty() && busy.top().first <= spans[i].from) {
+      freed.push(busy.top().second);
+      busy.pop();
+      ++m_laneSteps;
+    }
+    int l = lanes;
+    if (!freed.empty()) {
+      l = freed.top();
+      freed.pop();
+    } else {
+      ++lanes;
+    }
+    busy.push({spans[i].to, l});
+    lane[i] = l;
     groupEnd = std::max(groupEnd, spans[i].to);
   }
   closeGroup(spans.size());

@@ -60,10 +60,14 @@ class CTimeBarLayout {
   // tip, when it has a start.
   std::vector<CTimeBarBlock> Blocks(const std::vector<CTimeBarEntry>& entries, int secretMode,
                                     const CTimeBarEntry* current) const;
+  // For tests: the steps the last Blocks took to give the entries their
+  // lanes, its cost.
+  size_t LaneSteps() const { return m_laneSteps; }
 
  private:
   int m_first = 8;
   int m_last = 20;
   int m_width = 30;
   int m_height = 122;
+  mutable size_t m_laneSteps = 0;
 };

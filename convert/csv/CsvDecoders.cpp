@@ -1,5 +1,6 @@
 #include "CsvDecoders.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -60,6 +61,43 @@ std::string_view StripEnclosingQuotes(std::string_view text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
     return text.substr(1, text.size() - 2);
   return text;
+}
+
+void SplitPlanRemarks(const std::string& remarks, std::vector<std::string>& milestones,
+                      std::vector<std::string>& details) {
+  // The export wraps the remarks in one pair of quotes (three in quoting
+  // mode 2) and doubles every quote of a name. The remarks themselves never
+  // begin or end with a quote (a tag opens them, a number ends them), so
+  // the wrap is every quote at either end.
+  const size_t from = std::min(remarks.find_first_not_of('"'), remarks.size());
+  const size_t to = std::max(remarks.find_last_not_of('"') + 1, from);
+  std::string text;
+  for (size_t i = from; i < to; ++i) {
+    text.push_back(remarks[i]);
+    if (remarks[i] == '"' && i + 1 < to && remarks[i + 1] == '"') ++i;
+  }
+  text.push_back('\x1E');
+  std::vector<std::string>* target = nullptr;
+  size_t need = 0, have = 0;
+  std::string value;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (have == need && (text[i] == 'M' || text[i] == 'D')) {
+      target = text[i] == 'M' ? &milestones : &details;
+      need = text[i] == 'M' ? 3 : 5;
+      have = 0;
+      ++i;  // the byte after the tag
+      continue;
+    }
+    if (text[i] == '\x1E') {
+      if (target) {
+        target->push_back(value);
+        ++have;
+      }
+      value.clear();
+    } else {
+      value.push_back(text[i]);
+    }
+  }
 }
 
 void ConvertFieldBreaks(std::string& text) {
@@ -241,7 +279,11 @@ int FilterReading(std::string& text) {
     unsigned char c = static_cast<unsigned char>(text[walked]);
     if (IsDBCSLeadByte(c)) {
       if (walked + 1 >= text.size()) break;
-      unsigned code = (unsigned{c} << 8) | static_cast<unsigned char>(text[walked + 1]);
+      // Only a whole character: a lead byte followed by no trail byte (a
+      // quote, a line end) is not kana.
+      const unsigned char trail = static_cast<unsigned char>(text[walked + 1]);
+      if (trail < 0x40 || trail == 0x7F || trail > 0xFC) break;
+      unsigned code = (unsigned{c} << 8) | trail;
       if (code >= 0x889F) break;
       walked += 2;
     } else if ((c >= 0xA1 && c <= 0xDF) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {

@@ -7,6 +7,7 @@
 // back as they were written.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "WinTypes.h"
 
@@ -41,10 +42,18 @@ void ParsePriority(int* priority, std::string_view text);
 // 1: text rewritten to the stored eight-byte form; 0: too many separators;
 // -1: a month or day out of range.
 int ParseBirthday(std::string& text);
-// Rewrites text to its acceptable prefix; returns its length in bytes.
+// Rewrites text to its acceptable prefix (at most 16 bytes of half-width
+// kana, letters and whole two-byte kana); returns its length in bytes.
 int FilterReading(std::string& text);
 // 1-10, or -1.
 void ParsePosition(int* position, std::string_view text);
+
+// The values of a plan remarks field as the export writes it (see
+// CsvEncoder.h): each milestone's three (name, limit, colour) and each
+// detail plan's five (name, start, end, colour, position) appended in
+// order; a tag whose values the field ends before leaves them short.
+void SplitPlanRemarks(const std::string& remarks, std::vector<std::string>& milestones,
+                      std::vector<std::string>& details);
 
 // The text without one pair of enclosing double quotes.
 std::string_view StripEnclosingQuotes(std::string_view text);

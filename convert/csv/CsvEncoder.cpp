@@ -34,17 +34,13 @@ void AppendInt(int value, std::string& out) {
   out.append(buf, static_cast<size_t>(n));
 }
 
-// Copies text, doubling quotes when asked; a two-byte character is copied
-// whole so that its second byte is never taken for a quote.
+// Copies text, doubling quotes when asked. Every quote byte is doubled: the
+// reader takes the bytes one at a time, and no trail byte of a two-byte
+// character is a quote, so a quote after a lead byte (a text that is not
+// whole Shift-JIS) is read as a quote too and must be written as one.
 void AppendEscaped(std::string_view text, bool doubleQuotes, std::string& out) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
-      out.push_back(text[i]);
-      out.push_back(text[++i]);
-      continue;
-    }
-    out.push_back(text[i]);
+  for (const char c : text) {
+    out.push_back(c);
     if (doubleQuotes && c == '"') out.push_back('"');
   }
 }

@@ -33,10 +33,16 @@ BOOL CCsvLineFile::Open(const std::string& path) {
   if (file.Open(path) != InputFileStatus::Read) return FALSE;
   std::string data;
   if (file.ReadAll(kLargestFile, &data) != InputFileStatus::Read) return FALSE;
-  m_data.swap(data);
+  return OpenBytes(std::move(data), static_cast<time_t>(file.ModifiedTime()));
+}
+
+BOOL CCsvLineFile::OpenBytes(std::string bytes, time_t modified) {
+  Close();
+  if (bytes.size() > kLargestFile) return FALSE;
+  m_data = std::move(bytes);
   m_nLength = static_cast<DWORD>(m_data.size());
   m_nRemaining = m_nLength;
-  m_timeModified = static_cast<time_t>(file.ModifiedTime());
+  m_timeModified = modified;
   m_bOpen = TRUE;
   return TRUE;
 }
@@ -47,6 +53,9 @@ void CCsvLineFile::Close() {
   m_nRemaining = 0;
   m_nLength = 0;
   m_bOpen = FALSE;
+  m_cutInQuotes = false;
+  m_endsFrom = m_endsTo = 0;
+  m_work = 0;
 }
 
 void CCsvLineFile::Seek(DWORD offset) {
@@ -74,13 +83,17 @@ int CCsvLineFile::ReadRecord(std::vector<std::string>& fields, DWORD* bytesRead)
       if (c == '\r') continue;
       if (c == '\n') {
         // The record is the last one when nothing but line ends follows it.
-        result = 1;
-        for (DWORD i = m_nLength - m_nRemaining; i < m_nLength; ++i) {
-          if (data[i] != '\r' && data[i] != '\n') {
-            result = 0;
-            break;
-          }
+        // Blank lines are records of their own, so the run ahead is walked
+        // once and remembered for the records that start inside it.
+        const DWORD next = m_nLength - m_nRemaining;
+        if (next < m_endsFrom || next > m_endsTo) {
+          DWORD i = next;
+          while (i < m_nLength && (data[i] == '\r' || data[i] == '\n')) ++i;
+          m_work += i - next + (i < m_nLength ? 1 : 0);
+          m_endsFrom = next;
+          m_endsTo = i;
         }
+        result = m_endsTo == m_nLength ? 1 : 0;
         break;
       }
       if (c == ',') {
@@ -91,6 +104,7 @@ int CCsvLineFile::ReadRecord(std::vector<std::string>& fields, DWORD* bytesRead)
     }
     field.push_back(c);
   }
+  m_work += consumed;
   m_cutInQuotes = inQuotes;
   if (!field.empty()) fields.push_back(std::move(field));
   for (std::string& f : fields) ExpandLoneLineFeeds(f);
@@ -98,24 +112,31 @@ int CCsvLineFile::ReadRecord(std::vector<std::string>& fields, DWORD* bytesRead)
   return result;
 }
 
-void CCsvLineFile::Unquote(std::string& text) {
+int CCsvLineFile::LineAt(DWORD offset) const {
+  const auto end = m_data.begin() + std::min<size_t>(offset, m_data.size());
+  return static_cast<int>(std::count(m_data.begin(), end, '\n')) + 1;
+}
+
+void CCsvLineFile::Unquote(std::string& text, uint64_t* work) {
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return;
-  text = text.substr(1, text.size() - 2);
-  size_t from = 0;
-  for (;;) {
-    size_t q[4];
-    size_t at = from;
-    int found = 0;
-    for (; found < 4; ++found) {
-      size_t p = text.find('"', at);
-      if (p == std::string::npos) break;
-      q[found] = p;
-      at = p + 1;
+  // Inside the enclosing pair the quotes are taken in groups of four, in
+  // order: of each whole group the first and the fourth go (a phrase
+  // ""...""  comes back as "..."); the quotes after the last whole group
+  // stay as they are.
+  const size_t inner = text.size() - 2;
+  size_t quotes = 0;
+  for (size_t i = 1; i <= inner; ++i)
+    if (text[i] == '"') ++quotes;
+  const size_t grouped = quotes - quotes % 4;
+  size_t out = 0, seen = 0;
+  for (size_t i = 1; i <= inner; ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      const size_t place = seen++;
+      if (place < grouped && (place % 4 == 0 || place % 4 == 3)) continue;
     }
-    if (found < 4) return;
-    // Remove the fourth first so that the first's index stays valid.
-    text.erase(q[3], 1);
-    text.erase(q[0], 1);
-    from = q[3] - 1;
+    text[out++] = c;
   }
+  text.resize(out);
+  if (work) *work += 2 * inner;
 }

@@ -16,6 +16,13 @@
 //
 // The whole file is read at opening (only a regular file, of at most a
 // gigabyte); every index stays within those bytes.
+//
+// Work: every byte is examined a bounded number of times, whatever the file
+// holds. The look-ahead that tells whether only line ends follow a record
+// remembers the run of line ends it walked, so a file of a million blank
+// lines is walked once, not once for each line; Unquote takes a field apart
+// in one pass. GetWork counts the bytes examined, for tests that check the
+// work grows with the input and no faster.
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -37,6 +44,9 @@ class CCsvLineFile {
 
   // Opens the file at a local path for reading; FALSE leaves the object closed.
   BOOL Open(const std::string& path);
+  // Takes bytes already in memory as the file's content (at most
+  // kLargestFile; FALSE leaves the object closed).
+  BOOL OpenBytes(std::string bytes, time_t modified = 0);
   void Close();
   BOOL IsOpen() const { return m_bOpen; }
   void GetModifiedTime(time_t* out) const { *out = m_timeModified; }
@@ -53,9 +63,17 @@ class CCsvLineFile {
   // quoted field (its closing quote never came).
   bool WasCutInQuotes() const { return m_cutInQuotes; }
 
+  // The line (from 1) that holds the byte at offset: the LFs before it, plus
+  // one. Walks the bytes before offset.
+  int LineAt(DWORD offset) const;
+
+  // The bytes ReadRecord has examined since the file was opened.
+  uint64_t GetWork() const { return m_work; }
+
   // Takes the enclosing quotes off a field text; a phrase in doubled quotes
-  // inside it ("" ... "") comes back with single quotes.
-  static void Unquote(std::string& text);
+  // inside it ("" ... "") comes back with single quotes. work, when given,
+  // has the bytes examined added.
+  static void Unquote(std::string& text, uint64_t* work = nullptr);
 
  private:
   std::string m_data;
@@ -64,4 +82,10 @@ class CCsvLineFile {
   BOOL m_bOpen = FALSE;
   bool m_cutInQuotes = false;
   time_t m_timeModified = 0;
+  // The last run of line ends the look-ahead walked: every byte in
+  // [m_endsFrom, m_endsTo) is a CR or LF, and the byte at m_endsTo is not
+  // (or the file ends there).
+  DWORD m_endsFrom = 0;
+  DWORD m_endsTo = 0;
+  uint64_t m_work = 0;
 };

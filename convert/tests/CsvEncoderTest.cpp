@@ -145,6 +145,26 @@ TEST(CsvEncoder, TwoByteCharacterWithQuoteLikeTrailIsCopiedWhole) {
   EXPECT_EQ(line, "\"" + text + "\"\r\n");
 }
 
+// A quote after a lead byte (a text that is not whole Shift-JIS, as an
+// imported file may leave one) is a quote to the reader, and is written as
+// one: the line reads back as one record with the text as it was.
+TEST(CsvEncoder, AQuoteAfterALeadByteIsDoubledLikeAnyOther) {
+  CCsvEncoder enc(CSVQUOTE_STANDARD, CSVBREAK_LF);
+  for (const std::string& text : {std::string("\x95\"a"), std::string("a\x95\"\"b"), std::string("\x81\"")}) {
+    std::string line;
+    enc.AppendTextField(text, line, FALSE);
+    enc.AppendTextField("next", line, TRUE);
+    CCsvLineFile file;
+    ASSERT_TRUE(file.OpenBytes(line));
+    std::vector<std::string> fields;
+    DWORD used = 0;
+    EXPECT_EQ(file.ReadRecord(fields, &used), 1);
+    EXPECT_FALSE(file.WasCutInQuotes());
+    ASSERT_EQ(fields.size(), 2u) << line;
+    EXPECT_EQ(fields[1], "\"next\"");
+  }
+}
+
 TEST(CsvEncoder, FinishLineTouchesOnlyPairsInsideTheLine) {
   CCsvEncoder lf(CSVQUOTE_STANDARD, CSVBREAK_LF);
   std::string line = "a\r\nb\rc\nd\r\n";

@@ -110,12 +110,68 @@ TEST(CsvLineFile, Unquote) {
       {"\"a \"b\" c\"", "a \"b\" c"},             // mode 2 keeps single quotes
       {"\"a\"\"b\"", "a\"\"b"},                    // a lone doubled quote stays doubled
       {"\"\"\"x\"\" \"\"y\"\"\"", "\"x\" \"y\""},
+      // Groups of four, in order; what follows the last whole group stays.
+      {"\"1\"2\"3\"4\"5\"6\"7\"", "12\"3\"45\"6\"7"},
+      {"\"\"\"\"\"\"\"\"\"\"\"", "\"\"\"\"\""},  // nine inside: two groups and one
+      {"\"\x82\"\"\x82\"\"\"", "\x82\"\x82\""},
   };
   for (const Case& c : cases) {
     std::string text = c.in;
     CCsvLineFile::Unquote(text);
     EXPECT_EQ(text, c.out) << c.in;
   }
+}
+
+// The reader's work grows with the file and no faster, however its bytes
+// are laid out: doubling the input about doubles the bytes examined.
+TEST(CsvLineFile, WorkGrowsWithTheInputAlone) {
+  struct Shape {
+    const char* what;
+    std::string (*make)(int n);
+  } shapes[] = {
+      {"blank lines between two records",
+       [](int n) {
+         std::string t = "a,b\r\n";
+         for (int i = 0; i < n; ++i) t += "\r\n";
+         return t + "c,d\r\n";
+       }},
+      {"blank lines at the end", [](int n) { return "a\r\n" + std::string(size_t(n) * 2, '\n'); }},
+      {"short records", [](int n) {
+         std::string t;
+         for (int i = 0; i < n; ++i) t += "x,\"y\"\r\n";
+         return t;
+       }},
+  };
+  for (const Shape& s : shapes) {
+    uint64_t work[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      const std::string bytes = s.make(20000 << k);
+      CCsvLineFile file;
+      ASSERT_TRUE(file.OpenBytes(bytes));
+      std::vector<std::string> fields;
+      DWORD used = 0, total = 0;
+      int last = 0;
+      while (!last) {
+        last = file.ReadRecord(fields, &used);
+        total += used;
+      }
+      // Read to the end: what the last record leaves is line ends alone.
+      EXPECT_EQ(bytes.find_first_not_of("\r\n", total), std::string::npos) << s.what;
+      work[k] = file.GetWork();
+      EXPECT_LE(work[k], 2 * bytes.size() + 16) << s.what;
+    }
+    EXPECT_LT(double(work[1]) / double(work[0]), 2.2) << s.what << ": " << work[0] << " then " << work[1];
+  }
+  // One field of doubled quotes, as a phrase of mode 1 repeated: unquoted
+  // in one pass.
+  uint64_t work[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    const size_t pairs = size_t(50000) << k;
+    std::string field = "\"" + std::string(pairs * 2, '"') + "\"";
+    CCsvLineFile::Unquote(field, &work[k]);
+    EXPECT_EQ(field, std::string(pairs, '"'));
+  }
+  EXPECT_LT(double(work[1]) / double(work[0]), 2.2) << work[0] << " then " << work[1];
 }
 
 TEST(CsvDecoders, FieldBreaks) {
@@ -290,6 +346,9 @@ TEST(CsvDecoders, Readings) {
       {Sj("あいうえおかきくけこ"), Sj("あいうえおかきく")},  // 16 bytes
       {"a" + Sj("あいうえおかきく"), "a" + Sj("あいうえおかき")},  // 17 walked: cut to 15
       {std::string("\x82"), ""},                                 // a lone lead byte
+      // A lead byte with no trail byte after it is no character.
+      {Sj("やま") + "\x83\"" + Sj("だ"), Sj("やま")},
+      {Sj("ﾔﾏ") + "\x82\r\n", Sj("ﾔﾏ")},
   };
   for (const Case& c : cases) {
     std::string text = c.text;

@@ -123,7 +123,9 @@ TEST(CallerKind, TheKindAWindowStartsOnAndTheNameAnExportStartsWith) {
 TEST(ExportFileName, ForbiddenCharacters) {
   EXPECT_TRUE(HasNoForbiddenChars(""));
   EXPECT_TRUE(HasNoForbiddenChars("abc-1"));
-  for (char c : std::string("\"*./:;<>?\\|")) EXPECT_FALSE(HasNoForbiddenChars(std::string("a") + c)) << c;
+  for (char c : std::string("\"*/:<>?\\|")) EXPECT_FALSE(HasNoForbiddenChars(std::string("a") + c)) << c;
+  // A dot and a semicolon are a name's own: the suite writes "report.v2.kcf".
+  EXPECT_TRUE(HasNoForbiddenChars("report.v2;1"));
 }
 
 TEST(ExportFileName, ChecksTypedNames) {
@@ -137,8 +139,20 @@ TEST(ExportFileName, ChecksTypedNames) {
   EXPECT_EQ(CheckExportFileName((dir / "nofolder" / "x.csv").string()), kExportNameUnusable);
   csvtest::WriteBytes((dir / "a.csv").string(), "x");
   EXPECT_EQ(CheckExportFileName((dir / "a.csv").string()), kExportNameUsable);
-  EXPECT_EQ(CheckExportFileName((dir / "*.csv").string()), kExportNameForbidden);  // matches a.csv
-  EXPECT_EQ(CheckExportFileName((dir / "*.zzz").string()), kExportNameUsable);  // matches nothing: created
+  // One rule for names that exist and names that do not; a name is taken
+  // as it stands, never as a pattern.
+  EXPECT_EQ(CheckExportFileName((dir / "*.csv").string()), kExportNameForbidden);
+  EXPECT_EQ(CheckExportFileName((dir / "*.zzz").string()), kExportNameForbidden);
+  for (const char* leaf : {"rep[1].kcf", "report.v2.kcf", "a;b.csv"}) {
+    EXPECT_EQ(CheckExportFileName((dir / leaf).string()), kExportNameUsable) << leaf;
+    csvtest::WriteBytes((dir / leaf).string(), "x");
+    EXPECT_EQ(CheckExportFileName((dir / leaf).string(), &full), kExportNameUsable) << leaf;
+    EXPECT_EQ(full, (dir / leaf).string());
+  }
+  EXPECT_EQ(CheckExportFileName((dir / "rep?.kcf").string()), kExportNameForbidden);
+  EXPECT_EQ(CheckExportFileName((dir / ".csv").string()), kExportNameUnusable);  // an extension alone
+  EXPECT_EQ(CheckExportFileName(std::string((dir / "a.csv").string() + '\0' + "x", (dir / "a.csv").string().size() + 2)),
+            kExportNameUnusable);
   fs::remove_all(dir);
 }
 

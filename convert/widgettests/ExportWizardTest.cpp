@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "BoxLog.h"
 #include "BoxRequest.h"
 #include "ConversionRunner.h"
 #include "ExportDialog.h"
@@ -28,21 +29,6 @@ using namespace csvtest;
 namespace fs = std::filesystem;
 
 namespace {
-
-class CBoxLog {
- public:
-  explicit CBoxLog(int answer) {
-    m_old = SetBoxAnswerer([this, answer](const CBoxRequest& r) {
-      texts.push_back(r.text);
-      return answer;
-    });
-  }
-  ~CBoxLog() { SetBoxAnswerer(m_old); }
-  std::vector<std::string> texts;
-
- private:
-  BoxAnswerer m_old;
-};
 
 class ExportWizardTest : public WorkerDb {
  protected:
@@ -61,6 +47,12 @@ class ExportWizardTest : public WorkerDb {
     }
     EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), 0);
     return ids;
+  }
+  // A wizard button pressed with the pointer.
+  static void Press(CExportDialog& sheet, QWizard::WizardButton which) {
+    QAbstractButton* button = sheet.button(which);
+    QString why;
+    ASSERT_TRUE(userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   }
   void Walk(CExportDialog& sheet, int wayRow, int attributeRow, const std::string& target,
             const char* extension = ".csv") {
@@ -94,6 +86,55 @@ class ExportWizardTest : public WorkerDb {
   }
 };
 
+
+// A name the folder takes is chosen as typed and written, whatever it
+// holds: brackets and dots name themselves (no wildcard is expanded, no dot
+// is refused), and a last part as long as the folder takes is written whole.
+// The wizard does not widen for a long name, and its result page leads
+// nowhere back.
+TEST_F(ExportWizardTest, AnyNameTheFolderTakesIsWrittenAndTheWizardKeepsItsWidth) {
+  PutMemo(Sj("一行目"));
+  const std::string dir = korvtest::TestDir() + "/out";
+  fs::create_directory(dir);
+  const struct {
+    std::string leaf;
+    bool exists;
+  } cases[] = {
+      {"rep[1].csv", true},
+      {"report.v2.csv", true},
+      {std::string(251, 'n') + ".csv", false},  // 255 bytes, the longest a name may be
+      {std::string(251, 'e') + ".csv", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaf.substr(0, 16));
+    const std::string path = dir + "/" + c.leaf;
+    if (c.exists) WriteBytes(path, "old");
+    CBoxLog boxes(IDYES);  // the overwrite question
+    CExportDialog sheet;
+    sheet.Setup(&m_obj, m_db, nullptr, 14, 0, 1);
+    sheet.show();
+    static_cast<CExportWaySelectPage*>(sheet.page(CExportDialog::kWayPage))->GetList()->setCurrentRow(0);
+    Press(sheet, QWizard::NextButton);
+    static_cast<CExportAttribSelectPage*>(sheet.page(CExportDialog::kAttributePage))->GetList()->setCurrentRow(2);
+    Press(sheet, QWizard::NextButton);
+    ASSERT_EQ(sheet.currentId(), CExportDialog::kFilePage);
+    const int width = sheet.width();
+    auto* file = static_cast<CExportFileSelectPage*>(sheet.page(CExportDialog::kFilePage));
+    file->GetNameEdit()->clear();
+    QTest::keyClicks(file->GetNameEdit(), QString::fromStdString(path));
+    ASSERT_TRUE(sheet.button(QWizard::NextButton)->isEnabled());
+    Press(sheet, QWizard::NextButton);
+    ASSERT_EQ(sheet.currentId(), CExportDialog::kConfirmPage);
+    Press(sheet, QWizard::CommitButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CExportDialog::kResultPage); }, 10000));
+    EXPECT_EQ(boxes.texts.size(), c.exists ? 1u : 0u);  // no word but the overwrite question
+    EXPECT_NE(ReadBytes(path).find(Sj("一行目")), std::string::npos);
+    EXPECT_LE(sheet.width(), width);
+    EXPECT_FALSE(sheet.button(QWizard::BackButton)->isEnabled());
+    for (const auto& entry : fs::directory_iterator(dir))  // no work file stays
+      EXPECT_EQ(entry.path().extension().string(), ".csv") << entry.path();
+  }
+}
 
 TEST_F(ExportWizardTest, MemosToAPlainCsvFileThroughEveryPage) {
   PutMemo(Sj("一行目"));

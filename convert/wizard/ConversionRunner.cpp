@@ -94,10 +94,14 @@ bool CConversionRunner::QueryCancel(const std::function<bool()>& ask) {
   }
   m_run->Cancel();
   m_run->RequestPause(false);
-  m_discardEnd = true;
+  // The cancelled run still ends with its notice (a worker that keeps what
+  // it stored says how much); it is held, not shown as a finished run's.
   JoinWorker();
   QCoreApplication::processEvents();  // drain the cancelled run's last notices
+  m_discardEnd = true;
   m_holdEnd = false;
+  const bool ended = m_endHeld;
   m_endHeld = false;
+  if (ended && onCancelledEnd && onCancelledEnd(m_heldFirst, m_heldSecond, m_exitCode.load())) return false;
   return true;
 }

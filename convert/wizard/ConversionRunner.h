@@ -37,11 +37,17 @@ class CConversionRunner : public QObject {
   std::function<void(WPARAM, LPARAM)> onProgress;
   // End: the notice's two values and the worker's exit code.
   std::function<void(WPARAM, LPARAM, int exitCode)> onEnd;
+  // The end of a run stopped by Cancel (Yes): the notice's two values and
+  // the worker's exit code. Answers true when the page shows what the run
+  // left behind (it has moved on), so the wizard stays open; unset or false:
+  // the wizard closes, as after a run that left nothing.
+  std::function<bool(WPARAM, LPARAM, int exitCode)> onCancelledEnd;
 
   // The Cancel button. ask shows the question (true = stop the run). Answers
   // true when the wizard may close: no worker, or the worker was cancelled
-  // and has ended. false: the run goes on (No), or it had already ended and
-  // its end has been delivered.
+  // and has ended. false: the run goes on (No), it had already ended and its
+  // end has been delivered, or it was cancelled and onCancelledEnd took its
+  // end.
   bool QueryCancel(const std::function<bool()>& ask);
 
  protected:

@@ -17,6 +17,7 @@
 #include "ConversionRunner.h"
 #include "ExportFileName.h"
 #include "PIMPopCal.h"
+#include "PathLabel.h"
 #include "PelmarConv.h"
 #include "ProgressPercent.h"
 #include "ULDAObj.h"
@@ -27,8 +28,9 @@ CConvertSummary::CConvertSummary(QWidget* parent, const char* kindLabel, const c
   database = new QLabel(this);
   attribute = new QLabel(this);
   fileKind = new QLabel(this);
-  fileName = new QLabel(this);
-  fileName->setWordWrap(true);
+  // A long path wraps, even inside a long file name, instead of widening
+  // the wizard.
+  fileName = new CPathLabel(this);
   // A database's name and a chosen file's path are shown as they stand:
   // markup in them would be laid out, and the pictures it names read.
   for (QLabel* label : {database, attribute, fileKind, fileName}) label->setTextFormat(Qt::PlainText);
@@ -90,7 +92,11 @@ bool BrowseConvertFile(QWidget* page, int way, bool save, QLineEdit* name) {
 }
 
 CConvertProgressPage::CConvertProgressPage(const char* question)
-    : m_runner(std::make_unique<CConversionRunner>()), m_question(question) {}
+    : m_runner(std::make_unique<CConversionRunner>()), m_question(question) {
+  // A run cannot be gone through twice: the result page's Back does not
+  // lead back here, to a progress page whose run is spent.
+  setCommitPage(true);
+}
 
 CConvertProgressPage::~CConvertProgressPage() { EndWorker(); }
 
@@ -131,7 +137,9 @@ bool CConvertProgressPage::QueryCancel() {
     return VAVARaraze(this).TmpWarnMessageBox(Utf8ToCp932(m_question), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) ==
            IDYES;
   });
-  cancel->setEnabled(true);
+  // A run that ended meanwhile, or that left records its cancel kept, has
+  // moved the wizard on to the result page, whose Cancel stays grey.
+  if (wizard()->currentPage() == this) cancel->setEnabled(true);
   if (close) ReleaseRun();
   return close;
 }

@@ -3,7 +3,7 @@
 #include "FilterValue.h"
 
 #include <fcntl.h>
-#include <glob.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,23 +14,12 @@
 namespace fs = std::filesystem;
 
 bool HasNoForbiddenChars(const std::string& text) {
-  return text.find_first_of("\"*./:;<>?\\|") == std::string::npos;
+  return text.find_first_of("\\/:*?\"<>|") == std::string::npos;
 }
-
-namespace {
-
-bool MatchesExisting(const std::string& pattern) {
-  glob_t found{};
-  const int rc = glob(pattern.c_str(), GLOB_NOSORT, nullptr, &found);
-  const bool any = rc == 0 && found.gl_pathc > 0;
-  globfree(&found);
-  return any;
-}
-
-}  // namespace
 
 int CheckExportFileName(const std::string& name, std::string* fullPath) {
-  if (name.empty()) return kExportNameUnusable;
+  // A NUL would end the path early: the file checked would not be the one named.
+  if (name.empty() || name.find('\0') != std::string::npos) return kExportNameUnusable;
   std::error_code ec;
   const fs::path full = fs::absolute(fs::path(name), ec);
   if (ec || full.native().size() > 4096) return kExportNameUnusable;
@@ -38,19 +27,15 @@ int CheckExportFileName(const std::string& name, std::string* fullPath) {
   // and a separator) has no file-name part.
   const std::string leaf = full.filename().string();
   if (leaf.empty() || leaf == "." || leaf == "..") return kExportNameUnusable;
-  const size_t dot = leaf.rfind('.');
-  const std::string stem = dot == std::string::npos ? leaf : leaf.substr(0, dot);
-  const std::string ext = dot == std::string::npos ? std::string() : leaf.substr(dot + 1);
-  if (stem.empty()) return kExportNameUnusable;
-
-  if (!MatchesExisting(full.string())) {
+  if (leaf.rfind('.') == 0) return kExportNameUnusable;  // an extension alone
+  if (!HasNoForbiddenChars(leaf)) return kExportNameForbidden;
+  struct stat existing {};
+  if (::lstat(full.c_str(), &existing) != 0) {
     // Nothing there yet: the name is usable when the file can be created.
     const int fd = ::open(full.c_str(), O_CREAT | O_EXCL | O_RDONLY | O_CLOEXEC, 0600);
     if (fd < 0) return kExportNameUnusable;
     ::close(fd);
     ::unlink(full.c_str());
-  } else if (!HasNoForbiddenChars(stem) || (!ext.empty() && !HasNoForbiddenChars(ext))) {
-    return kExportNameForbidden;
   }
   if (fullPath) *fullPath = full.string();
   return kExportNameUsable;

@@ -4,19 +4,23 @@
 // the records of a period or a unit.
 #include <string>
 
-// True when text holds none of  " * . / : ; < > ? \ |  (an empty text passes).
+// True when text holds none of the characters no file name of the suite's
+// may hold:  \ / : * ? " < > |  (an empty text passes). A dot or a
+// semicolon is allowed: the suite writes names such as "report.v2.kcf".
 bool HasNoForbiddenChars(const std::string& text);
 
 enum EExportNameCheck {
   kExportNameUsable = 1,     // the name can be written (fullPath filled)
   kExportNameUnusable = 2,   // empty, no file-name part, or cannot be created
-  kExportNameForbidden = 3,  // matches existing files but holds a forbidden character
+  kExportNameForbidden = 3,  // its file-name part holds a forbidden character
 };
 
-// Checks a typed target name. A name that matches no file is tried by
-// creating it (and removing it again); a name that matches existing files
-// (wildcards match) must hold no forbidden character in its name or
-// extension. fullPath, when given, receives the absolute path on success.
+// Checks a typed target name (a path of this system, its bytes as the file
+// system takes them). The file-name part must hold no forbidden character,
+// whether a file of that name exists or not; the name is taken as it
+// stands (no wildcard is expanded: "rep[1].kcf" names that file). A name
+// of no existing file is tried by creating it (and removing it again).
+// fullPath, when given, receives the absolute path on success.
 int CheckExportFileName(const std::string& name, std::string* fullPath = nullptr);
 
 // Qt file-dialog filter and default extension for a way: plain CSV for odd

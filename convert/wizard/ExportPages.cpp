@@ -399,7 +399,7 @@ bool CExportFileSelectPage::isComplete() const {
 
 void CExportFileSelectPage::OnNameEdited() {
   if (CheckExportFileName(LocalPath(m_name->text())) == kExportNameForbidden) {
-    VAVARaraze(this).TmpErrorMessageBox(Sj("ﾌｧｲﾙ名には次の文字は使えません。\n \t\\ / : . ; * ? \" < > |"),
+    VAVARaraze(this).TmpErrorMessageBox(Sj("ﾌｧｲﾙ名には次の文字は使えません。\n \t\\ / : * ? \" < > |"),
                                         MB_OK | MB_ICONSTOP);
     m_name->setFocus();
   }

@@ -38,6 +38,28 @@ class CImportChoices {
   // Why the run failed (a conversion result code), 0 when it did not.
   void SetResultFailure(int code) { m_failure = code; }
   int GetResultFailure() const { return m_failure; }
+  // The run was stopped with Cancel and records stayed: a suite run keeps
+  // what it stored; a plain run's undo failed and left undoLeft records.
+  void SetResultCancelled(bool cancelled, int undoLeft) {
+    m_cancelled = cancelled;
+    m_undoLeft = undoLeft;
+  }
+  bool GetResultCancelled() const { return m_cancelled; }
+  int GetResultUndoLeft() const { return m_undoLeft; }
+  // Where a plain run's reading stopped short of the file (the file ended
+  // inside an open quote of a record): the record (0: the field-name line),
+  // the line it began on, the file's last line; line 0 when it read the
+  // whole file.
+  void SetResultCut(int record, int line, int lastLine) {
+    m_cutRecord = record;
+    m_cutLine = line;
+    m_lastLine = lastLine;
+  }
+  void GetResultCut(int* record, int* line, int* lastLine) const {
+    *record = m_cutRecord;
+    *line = m_cutLine;
+    *lastLine = m_lastLine;
+  }
   void SetOpenRecordId(int32_t id) { m_recordToOpen = id; }
   int32_t GetOpenRecordId() const { return m_recordToOpen; }
   // 1 with the kind's name for way 1; 0 and an empty name for way 2 (a
@@ -56,5 +78,8 @@ class CImportChoices {
   int m_planPosition = 0;
   int m_dataCount = 0, m_registeredCount = 0;
   int m_failure = 0;
+  bool m_cancelled = false;
+  int m_undoLeft = 0;
+  int m_cutRecord = 0, m_cutLine = 0, m_lastLine = 0;
   int32_t m_recordToOpen = 0;
 };

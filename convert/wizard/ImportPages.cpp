@@ -42,23 +42,53 @@ namespace {
 
 const char kImportTitle[] = "Korvastel テキストインポート";
 
-// The result page's first line after a run that failed (code: why, as the
-// conversion words it): nothing stored, or stopped partway with what was
-// stored kept.
-QString FailedImportHeadline(int code, int stored) {
-  QString why;
+// Why a run failed, as the conversion words it (code: a conversion result).
+QString ImportFailureReason(int code) {
   switch (code) {
     case PELMAR_ERR_NOENDMARK:
-    case PELMAR_ERR_SELECT: why = QStringLiteral("ﾌｧｲﾙが途中で切れているか、壊れています。"); break;
-    case PELMAR_ERR_READFILE: why = QStringLiteral("ﾌｧｲﾙを読み込めませんでした。"); break;
-    case PELMAR_ERR_LOCKED: why = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが他で使用されています。"); break;
+    case PELMAR_ERR_SELECT: return QStringLiteral("ﾌｧｲﾙが途中で切れているか、壊れています。");
+    case PELMAR_ERR_READFILE: return QStringLiteral("ﾌｧｲﾙを読み込めませんでした。");
+    case PELMAR_ERR_LOCKED: return QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが他で使用されています。");
     case PELMAR_ERR_MEMORY:
-    case PELMAR_ERR_NOBUFFER: why = QStringLiteral("ﾒﾓﾘが足りません。"); break;
-    default: why = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。"); break;
+    case PELMAR_ERR_NOBUFFER: return QStringLiteral("ﾒﾓﾘが足りません。");
+    default: return QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。");
   }
+}
+
+// The result page's first line after a run that failed (code: why):
+// nothing stored, or stopped partway with what was stored kept.
+QString FailedImportHeadline(int code, int stored) {
+  const QString why = ImportFailureReason(code);
   if (stored == 0) return QStringLiteral("ｲﾝﾎﾟｰﾄできませんでした。") + why + QStringLiteral("\nﾃﾞｰﾀは登録していません。");
   return QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。") + why +
          QStringLiteral("\n中止までに登録したﾃﾞｰﾀはそのまま残っています。");
+}
+
+// The first line after a run stopped with Cancel whose records stayed: a
+// suite run keeps what it stored (code: why its finishing failed, 0 when it
+// did not); a plain run takes its records back, and says what it could not
+// (code: why, left: how many stayed).
+QString CancelledImportHeadline(bool suite, int code, int left) {
+  if (suite)
+    return QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。") + (code != 0 ? ImportFailureReason(code) : QString()) +
+           QStringLiteral("\n中止までに登録したﾃﾞｰﾀはそのまま残っています。");
+  return QStringLiteral("ｲﾝﾎﾟｰﾄを中止しましたが、登録したﾃﾞｰﾀを取り消せませんでした。") + ImportFailureReason(code) +
+         QStringLiteral("\n取り消せなかったﾃﾞｰﾀ %1件はそのまま残っています。").arg(left);
+}
+
+// Where a plain run's reading stopped short of the file: a record whose
+// quote never closes runs on to the file's end (record 0: the field-name
+// line).
+QString CutRecordNote(int record, int line, int lastLine) {
+  if (record == 0)
+    return QStringLiteral("ﾌｧｲﾙの読み込みは 1行目の項目名で終わりました。この行の \" が閉じられていないため、"
+                          "ﾌｧｲﾙの最後（%1行目）までを項目名として読みました。")
+        .arg(lastLine);
+  return QStringLiteral("ﾌｧｲﾙの読み込みは %1件目のﾃﾞｰﾀ（%2行目）で終わりました。このﾃﾞｰﾀの \" が閉じられていないため、"
+                        "ﾌｧｲﾙの最後（%3行目）までを 1件のﾃﾞｰﾀとして読み、登録していません。")
+      .arg(record)
+      .arg(line)
+      .arg(lastLine);
 }
 
 }  // namespace
@@ -429,6 +459,9 @@ CImportProgressPage::CImportProgressPage(IImportSheet* sheet)
   m_runner->onEnd = [this](WPARAM first, LPARAM second, int code) {
     OnEnd(static_cast<long long>(first), second, code);
   };
+  m_runner->onCancelledEnd = [this](WPARAM first, LPARAM second, int code) {
+    return OnCancelledEnd(static_cast<long long>(first), second, code);
+  };
 }
 
 CImportProgressPage::~CImportProgressPage() {
@@ -476,6 +509,9 @@ void CImportProgressPage::StartWorker() {
       return conv->ReadCSVLineFromBuffer(end, used, links, summary, &recordId, &recordType);
     };
     job->suiteSaveLinks = [conv] { return conv->SaveStickData(); };
+    job->suiteStopKeeping = [conv](int* links, int32_t* summary) {
+      return conv->StopReadCSVLineKeeping(links, summary);
+    };
   }
   m_job = std::move(job);
   ImportJob* running = m_job.get();
@@ -486,13 +522,29 @@ void CImportProgressPage::StartWorker() {
   });
 }
 
+bool CImportProgressPage::OnCancelledEnd(long long first, long long second, int exitCode) {
+  // A plain run that took its records back leaves nothing to show: the
+  // wizard closes. What a cancel left stored is shown like a finished run.
+  const bool suite = m_choices.GetWay() == 2;
+  const bool kept = suite ? exitCode == 2 && first > 0 : exitCode == 5;
+  if (!kept) return false;
+  OnEnd(first, second, exitCode);
+  return true;
+}
+
 void CImportProgressPage::OnEnd(long long first, long long second, int exitCode) {
   wizard()->button(QWizard::CancelButton)->setEnabled(false);
   CWaitCursorScope wait;
   if (m_job) m_choices.SetOpenRecordId(m_job->recordToOpen);
   const bool suite = m_choices.GetWay() == 2;
   const bool failed = suite ? exitCode == 1 : exitCode == 2 || exitCode == 3;
-  m_choices.SetResultFailure(failed && m_job ? m_job->failure : 0);
+  const bool cancelled = suite ? exitCode == 2 : exitCode == 5;
+  m_choices.SetResultFailure((failed || cancelled) && m_job ? m_job->failure : 0);
+  m_choices.SetResultCancelled(cancelled, m_job && !suite ? m_job->undoLeft : 0);
+  if (m_job && !suite)
+    m_choices.SetResultCut(m_job->cutRecord, m_job->cutLine, m_job->lastLine);
+  else
+    m_choices.SetResultCut(0, 0, 0);
   ReleaseRun();
   m_choices.SetResultCounts(static_cast<int>(first), static_cast<int>(second));
   // Only a cancelled plain run takes its records back; whatever else was
@@ -519,6 +571,11 @@ CImportResultReportPage::CImportResultReportPage(IImportSheet* sheet) : m_sheet(
   counts->addRow(m_dataLabel, m_dataCount);
   counts->addRow(new QLabel(QStringLiteral("登録件数"), this), m_registeredCount);
   layout->addLayout(counts);
+  m_cutNote = new QLabel(this);
+  m_cutNote->setWordWrap(true);
+  m_cutNote->setTextFormat(Qt::PlainText);
+  m_cutNote->hide();
+  layout->addWidget(m_cutNote);
   setFinalPage(true);
 }
 
@@ -528,8 +585,16 @@ void CImportResultReportPage::initializePage() {
   int data = 0, registered = 0;
   m_choices.GetResultCounts(&data, &registered);
   const int failure = m_choices.GetResultFailure();
-  const int stored = m_choices.GetWay() == 2 ? data : registered;
-  m_headline->setText(failure != 0 ? FailedImportHeadline(failure, stored) : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"));
+  const bool suite = m_choices.GetWay() == 2;
+  const int stored = suite ? data : registered;
+  if (m_choices.GetResultCancelled())
+    m_headline->setText(CancelledImportHeadline(suite, failure, m_choices.GetResultUndoLeft()));
+  else
+    m_headline->setText(failure != 0 ? FailedImportHeadline(failure, stored) : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"));
+  int cutRecord = 0, cutLine = 0, lastLine = 0;
+  m_choices.GetResultCut(&cutRecord, &cutLine, &lastLine);
+  m_cutNote->setText(cutLine > 0 ? CutRecordNote(cutRecord, cutLine, lastLine) : QString());
+  m_cutNote->setVisible(cutLine > 0);
   if (m_choices.GetWay() == 2) {
     // The suite CSV worker reports the records it stored first.
     m_dataLabel->hide();

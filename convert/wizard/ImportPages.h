@@ -141,6 +141,9 @@ class CImportProgressPage : public CConvertProgressPage {
  private:
   void StartWorker();
   void OnEnd(long long first, long long second, int exitCode);
+  // A run stopped with Cancel ended: true when it left records and the
+  // result page now says what (the wizard stays open).
+  bool OnCancelledEnd(long long first, long long second, int exitCode);
   void ReleaseJob() override;
 
   IImportSheet* m_sheet;
@@ -157,6 +160,7 @@ class CImportResultReportPage : public QWizardPage {
   QLabel* GetDataCount() const { return m_dataCount; }
   QLabel* GetRegisteredCount() const { return m_registeredCount; }
   QLabel* GetHeadline() const { return m_headline; }
+  QLabel* GetCutNote() const { return m_cutNote; }
 
  private:
   IImportSheet* m_sheet;
@@ -166,4 +170,5 @@ class CImportResultReportPage : public QWizardPage {
   QLabel* m_dataLabel;
   QLabel* m_dataCount;
   QLabel* m_registeredCount;
+  QLabel* m_cutNote;
 };

@@ -1,12 +1,21 @@
 #include "RecordPager.h"
 
-bool CRecordPager::Open(const std::string& path) {
+void CRecordPager::Reset() {
   m_offsets.clear();
   m_afterLast = 0;
   m_shown = -1;
   m_shownIsLast = true;
   m_endSeen = false;
+}
+
+bool CRecordPager::Open(const std::string& path) {
+  Reset();
   return m_file.Open(path) != FALSE;
+}
+
+bool CRecordPager::OpenBytes(std::string bytes) {
+  Reset();
+  return m_file.OpenBytes(std::move(bytes)) != FALSE;
 }
 
 void CRecordPager::Close() { m_file.Close(); }

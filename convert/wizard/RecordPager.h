@@ -11,6 +11,8 @@ class CRecordPager {
  public:
   // Opens the file; false when it cannot be opened.
   bool Open(const std::string& path);
+  // Takes bytes already in memory as the file.
+  bool OpenBytes(std::string bytes);
   void Close();
   CCsvLineFile& GetFile() { return m_file; }
 
@@ -22,6 +24,8 @@ class CRecordPager {
   bool CanGoForward() const { return !m_shownIsLast; }
 
  private:
+  void Reset();
+
   CCsvLineFile m_file;
   std::vector<DWORD> m_offsets;
   DWORD m_afterLast = 0;

@@ -6,7 +6,25 @@
 #include "MsgId.h"
 #include "WindowMessages.h"
 
+namespace {
+
+std::atomic<long long> g_holdAtStep{0};
+std::atomic<bool> g_held{false};
+
+}  // namespace
+
+void CConvertRun::HoldAtStep(long long n) { g_holdAtStep.store(n); }
+bool CConvertRun::Held() { return g_held.load(); }
+
+void CConvertRun::WaitIfHeld() {
+  g_holdAtStep.store(0);
+  g_held = true;
+  while (!PauseRequested() && !m_cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  g_held = false;
+}
+
 void CConvertRun::PausePoint(const std::function<void()>& standStill, const std::function<void()>& resume) {
+  if (g_holdAtStep.load(std::memory_order_relaxed) == ++m_steps) WaitIfHeld();
   if (!PauseRequested()) return;
   m_paused = true;
   m_running = false;

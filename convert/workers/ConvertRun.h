@@ -12,6 +12,11 @@
 // time it finds it set it raises "paused", drops "running" and stands still
 // (releasing what it must, see the import worker) until the request is
 // withdrawn; then it drops "paused" and raises "running" again.
+//
+// Tests order a cancel after a chosen number of steps without a clock:
+// HoldAtStep(n) makes the worker that reaches its nth step wait there (Held)
+// until the page asks it to pause or cancels it; it then stands still at
+// that step as usual. Unarmed, the seam costs one relaxed atomic load a step.
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -34,6 +39,10 @@ class CConvertRun {
   void PausePoint(const std::function<void()>& standStill = {}, const std::function<void()>& resume = {});
   bool IsCancelled() const { return m_cancel; }
 
+  // Test seam (above): 0 disarms; Held is true while a worker waits there.
+  static void HoldAtStep(long long n);
+  static bool Held();
+
   // The notices to the page (none when page is null).
   void NotifyProgress(HWND page, WPARAM done, LPARAM total, bool last) const;
   void NotifyEnd(HWND page, WPARAM first, LPARAM second) const;
@@ -44,8 +53,11 @@ class CConvertRun {
     return m_pauseRequested == 1;
   }
 
+  void WaitIfHeld();
+
   std::mutex m_lock;
   int m_pauseRequested = 0;
+  long long m_steps = 0;
   std::atomic<bool> m_cancel{false};
   std::atomic<bool> m_paused{false};
   std::atomic<bool> m_running{true};

@@ -267,40 +267,8 @@ int CImportReaders::Plan(int32_t* newId) {
 int CImportReaders::PlanRemarks(int32_t planFolder, const std::string& remarks, const CPIMTime& start,
                                 const CPIMTime& end) {
   if (remarks.size() < 2) return IMPORT_WRITTEN;
-  // The export wraps the remarks in one pair of quotes (three in quoting
-  // mode 2) and doubles every quote of a name. The remarks themselves never
-  // begin or end with a quote (a tag opens them, a number ends them), so
-  // the wrap is every quote at either end.
-  const size_t from = std::min(remarks.find_first_not_of('"'), remarks.size());
-  const size_t to = std::max(remarks.find_last_not_of('"') + 1, from);
-  std::string text;
-  for (size_t i = from; i < to; ++i) {
-    text.push_back(remarks[i]);
-    if (remarks[i] == '"' && i + 1 < to && remarks[i + 1] == '"') ++i;
-  }
-  text.push_back('\x1E');
   std::vector<std::string> miles, details;
-  std::vector<std::string>* target = nullptr;
-  size_t need = 0, have = 0;
-  std::string value;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (have == need && (text[i] == 'M' || text[i] == 'D')) {
-      target = text[i] == 'M' ? &miles : &details;
-      need = text[i] == 'M' ? 3 : 5;
-      have = 0;
-      ++i;  // the byte after the tag
-      continue;
-    }
-    if (text[i] == '\x1E') {
-      if (target) {
-        target->push_back(value);
-        ++have;
-      }
-      value.clear();
-    } else {
-      value.push_back(text[i]);
-    }
-  }
+  SplitPlanRemarks(remarks, miles, details);
   const int32_t db = m_job.databaseId;
   CSelectTips written;
   if (!miles.empty()) {

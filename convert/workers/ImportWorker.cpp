@@ -1,6 +1,7 @@
 #include "ImportWorker.h"
 
 #include <string>
+#include <unordered_set>
 
 #include "ConvertRun.h"
 #include "CsvLineFile.h"
@@ -17,6 +18,30 @@ int32_t ImportFolderOf(int attribute) {
                                       FUKURO_ACTION,      FUKURO_ADDRESS,        FUKURO_PLAN};
   return attribute >= 0 && attribute < 6 ? kFolders[attribute] : 0;
 }
+
+namespace {
+
+// A record the file ends inside a quoted field of ran on over every line
+// after its start: the reading stopped there. record 0 is the field-name
+// line.
+void NoteCutRecord(ImportJob& job, const CCsvLineFile& file, DWORD began, int record) {
+  job.cutRecord = record;
+  job.cutLine = file.LineAt(began);
+  job.lastLine = file.LineAt(file.GetLength() - 1);
+}
+
+// A cancelled plain run takes back what it wrote; what it cannot take back
+// is told (run result 5), never passed over as undone.
+int UndoCancelledRun(ImportJob& job, int32_t folder, const CSelectTips& written) {
+  int left = 0;
+  const int why = UndoImport(*job.database, job.databaseId, folder, written, &left);
+  if (why == 0) return 1;
+  job.failure = why;
+  job.undoLeft = left;
+  return 5;
+}
+
+}  // namespace
 
 int ImportPlainCsv(ImportJob& job, int* read, int* written) {
   CULDAObj& db = *job.database;
@@ -40,6 +65,8 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
   bool open = true;
   int result = 0, last = 0;
   bool headerSkipped = false;
+  job.cutRecord = job.cutLine = job.lastLine = 0;
+  job.undoLeft = 0;
   DWORD bytes = 0;
   CSelectTips newIds;
   CImportReaders readers(job);
@@ -60,8 +87,11 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
       break;
     }
     if (last) break;
+    const DWORD began = file.GetPosition();
     last = file.ReadRecord(fields, &bytes);
-    if (*read == 0 && !headerSkipped && job.firstLineIsData == 0) {
+    const bool header = *read == 0 && !headerSkipped && job.firstLineIsData == 0;
+    if (file.WasCutInQuotes()) NoteCutRecord(job, file, began, header ? 0 : *read + 1 - (headerSkipped ? 1 : 0));
+    if (header) {
       headerSkipped = true;
       ++*read;
       run.NotifyProgress(job.page, bytes, static_cast<LPARAM>(length), last != 0);
@@ -85,28 +115,71 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
   // The folder is let go before the undo, so that the undo's own lock-open
   // of it (plans: with their folders and children) is the one that counts.
   if (open) db.FukuroClose(job.databaseId, folder);
-  if (result == 1) UndoImport(db, job.databaseId, folder, newIds);
+  if (result == 1) result = UndoCancelledRun(job, folder, newIds);
   if (headerSkipped) --*read;
   return result;
 }
 
-void UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids) {
-  if (ids.IsEmpty()) return;
-  auto removeFrom = [&](int32_t f, const CSelectTips& list) {
-    if (list.IsEmpty()) return true;
-    const bool opened = db.FukuroLockOpen(databaseId, f) == 0;
-    if (opened) db.RemoveTip(databaseId, f, list);
-    const bool closed = db.FukuroClose(databaseId, f) == 0;
-    return opened && closed;
-  };
-  if (folder != FUKURO_PLAN) {
-    removeFrom(folder, ids);
-    return;
+namespace {
+
+// The ids of list that folder still holds.
+CSelectTips StillHeld(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& list) {
+  CSelectTips held, out;
+  db.GetTipList(databaseId, folder, held);
+  const std::unordered_set<uint32_t> present(held.begin(), held.end());
+  for (uint32_t id : list)
+    if (present.count(id)) out.Add(id);
+  return out;
+}
+
+// Removes list from the engine, folder lock-opened by the caller. The
+// engine's removal is all or nothing: one record that is gone already (a
+// window deleted it meanwhile) refuses the whole call, so the call is made
+// again for those still there. 0, or why not with *left the records that
+// stayed.
+int RemoveHeld(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& list, int* left) {
+  int32_t rc = db.RemoveTip(databaseId, folder, list);
+  if (rc == ENGERR_NOTIP) {
+    const CSelectTips held = StillHeld(db, databaseId, folder, list);
+    rc = held.IsEmpty() ? 0 : db.RemoveTip(databaseId, folder, held);
+    if (rc != 0) *left += held.GetSize();
+  } else if (rc != 0) {
+    *left += list.GetSize();
   }
+  if (rc == 0) return 0;
+  return rc == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
+}
+
+// Lock-opens folder, removes list from it and closes it.
+int RemoveFrom(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& list, int* left) {
+  if (list.IsEmpty()) return 0;
+  const int32_t opened = db.FukuroLockOpen(databaseId, folder);
+  int why = 0;
+  if (opened != 0) {
+    *left += list.GetSize();
+    why = opened == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
+  } else {
+    why = RemoveHeld(db, databaseId, folder, list, left);
+  }
+  if (db.FukuroClose(databaseId, folder) != 0 && why == 0) {
+    // The removal did not reach the file.
+    *left += list.GetSize();
+    why = PELMAR_ERR_DATABASE;
+  }
+  return why;
+}
+
+}  // namespace
+
+int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids, int* left) {
+  *left = 0;
+  if (ids.IsEmpty()) return 0;
+  if (folder != FUKURO_PLAN) return RemoveFrom(db, databaseId, folder, ids, left);
   CSelectTips milestones, details;
-  if (db.FukuroLockOpen(databaseId, FUKURO_PLAN) != 0) {
+  if (const int32_t opened = db.FukuroLockOpen(databaseId, FUKURO_PLAN); opened != 0) {
     db.FukuroClose(databaseId, FUKURO_PLAN);
-    return;
+    *left = ids.GetSize();
+    return opened == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
   }
   for (uint32_t id : ids) {
     int32_t own = 0;
@@ -123,11 +196,35 @@ void UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectT
     db.FukuroClose(databaseId, own);
     db.FukuroDelete(databaseId, own);
   }
-  db.RemoveTip(databaseId, FUKURO_PLAN, ids);
-  if (db.FukuroClose(databaseId, FUKURO_PLAN) != 0) return;
-  removeFrom(FUKURO_MILESTONE, milestones);
-  removeFrom(FUKURO_DETAILPLAN, details);
+  int why = RemoveHeld(db, databaseId, FUKURO_PLAN, ids, left);
+  if (db.FukuroClose(databaseId, FUKURO_PLAN) != 0 && why == 0) {
+    *left = ids.GetSize();
+    why = PELMAR_ERR_DATABASE;
+  }
+  // The sub-records go only with their plans.
+  if (why != 0) return why;
+  why = RemoveFrom(db, databaseId, FUKURO_MILESTONE, milestones, left);
+  const int detailWhy = RemoveFrom(db, databaseId, FUKURO_DETAILPLAN, details, left);
+  return why != 0 ? why : detailWhy;
 }
+
+namespace {
+
+// A cancelled suite run keeps what it stored and finishes it as the end
+// mark would: the summary memos list it, the links among it are saved.
+int StopSuiteRun(ImportJob& job) {
+  int links = 0;
+  int32_t summary = 0;
+  job.failure = job.suiteStopKeeping ? job.suiteStopKeeping(&links, &summary) : 0;
+  job.recordToOpen = summary;
+  if (job.failure == 0 && links && job.suiteSaveLinks) {
+    const int rc = job.suiteSaveLinks();
+    if (rc != 0 && rc != PELMAR_ERR_NOLINKS) job.failure = rc;
+  }
+  return 2;
+}
+
+}  // namespace
 
 int ImportSuiteCsv(ImportJob& job, int* stored) {
   CConvertRun fallback;
@@ -149,7 +246,7 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
   if (job.failure != 0) return 1;
   for (;;) {
     run.PausePoint();
-    if (run.IsCancelled()) return 0;
+    if (run.IsCancelled()) return StopSuiteRun(job);
     int end = 0, links = 0;
     int32_t used = 0, summary = 0;
     const int rc = job.suiteRead(&end, &used, &links, &summary);

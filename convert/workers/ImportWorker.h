@@ -7,15 +7,21 @@
 // milestones and detail plans from the remarks column). The destination
 // folder is held lock-open while the worker runs and released while it
 // stands still. A cancelled run removes every record it wrote, plans with
-// their folders and sub-records.
+// their folders and sub-records; what it cannot remove (another writer holds
+// the folder) stays, and the run says so.
 // Suite CSV (way 2): the caller hands the conversion object's reading
-// operations in; the file's text goes to it and is read line by line.
+// operations in; the file's text goes to it and is read line by line. A
+// cancelled run keeps what it stored, as a failed one does, and finishes it
+// as the end mark would: the summary memos list it and the links among it
+// are restored.
 //
 // Record results: 0 written, 3 a database step failed, 4 refused. Run
 // results, plain: 0 done, 1 cancelled (undone), 2 the file did not open, 3
 // the folder did not open or the last record failed, 4 the last record was
-// refused; suite: 0 done (also after a cancel), 1 loading or reading failed
-// (the job's failure says why, for the plain run's 2 and folder's 3 too).
+// refused, 5 cancelled but not undone (undoLeft records of the run stayed);
+// suite: 0 done, 1 loading or reading failed, 2 cancelled (what was stored
+// stays). The job's failure says why for the plain run's 2, 3 and 5, the
+// suite run's 1, and a cancelled suite run whose finishing failed.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,12 +53,25 @@ struct ImportJob {
   std::function<int()> suiteStart;
   std::function<int(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId)> suiteRead;
   std::function<int()> suiteSaveLinks;
+  // A run stopped before the end mark: what was stored stays and is
+  // finished (summary memos, and whether links are pending).
+  std::function<int(int* linksPending, int32_t* summaryId)> suiteStopKeeping;
   // Why the run failed, 0 when it did not (a conversion result code,
   // PELMAR_ERR_...). Plain: the file did not open, or the folder did not
   // (nothing stored). Suite: a text cut short or broken is refused before
   // anything is stored; a failure after that leaves the records stored
   // before it.
   int failure = 0;
+  // Plain, run result 5: the records of the run the undo could not remove.
+  int undoLeft = 0;
+  // Plain: where the reading stopped short of what the file holds, zeros
+  // when it did not: the file ended inside an open quote of a record, which
+  // ran on to the end. The record's place among the data records (the
+  // result's data count counts it), the line it began on, the file's last
+  // line.
+  int cutRecord = 0;
+  int cutLine = 0;
+  int lastLine = 0;
   CConvertRun* run = nullptr;
 };
 
@@ -63,6 +82,10 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written);
 int ImportSuiteCsv(ImportJob& job, int* stored);
 // Removes the records a cancelled run wrote into folder (plans with their
 // own folders, milestones and detail plans). The folder must not be held.
-void UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids);
+// A record of the run that is gone already (deleted meanwhile) is passed
+// over; the others still go. 0 when none of them is left, else why not
+// (PELMAR_ERR_LOCKED: another writer holds a folder; PELMAR_ERR_DATABASE)
+// with *left the records of the run that stayed.
+int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids, int* left);
 // The destination folder of a kind, 0 for none.
 int32_t ImportFolderOf(int attribute);

@@ -7,6 +7,7 @@
 
 #include "BackupChooser.h"
 #include "BackupDialog.h"
+#include "BackupLinkWnd.h"
 #include "FamilyData.h"
 #include "HostMainWindow.h"
 #include "QlaSim.h"
@@ -35,6 +36,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,7 @@ class HostBackup : public HostFixture {
     main->show();
   }
   void TearDown() override {
+    CBackupLinkWnd::SetRoomForTest(-1);
     main.reset();
     SimAfter(-1, kQlaSimTell, nullptr, nullptr);
     for (void* adapter : m_adapters) dlclose(adapter);
@@ -142,9 +146,10 @@ class HostBackup : public HostFixture {
         });
   }
   // When the restore's choice shows: the rows it offers are noted, the row
-  // of `name` is chosen with the pointer and "リストア" pressed.
-  void ChooseWhenAsked(const std::string& name) {
-    korvtest::WhenModal<CBackupChooser>([this, name](CBackupChooser* chooser) {
+  // of `name` is chosen with the pointer, `meanwhile` run (what happens to
+  // the folder while the list is up) and "リストア" pressed.
+  void ChooseWhenAsked(const std::string& name, std::function<void()> meanwhile = {}) {
+    korvtest::WhenModal<CBackupChooser>([this, name, meanwhile](CBackupChooser* chooser) {
       auto* list = chooser->findChild<QListWidget*>();
       offered.clear();
       int row = -1;
@@ -158,6 +163,7 @@ class HostBackup : public HostFixture {
                                    {}, &why))
             << why.toStdString();
       }
+      if (meanwhile) meanwhile();
       for (auto* b : chooser->findChildren<QPushButton*>()) {
         if (b->text() == QStringLiteral("リストア")) {
           EXPECT_TRUE(userway::Click(b, b->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
@@ -381,30 +387,53 @@ TEST_F(HostBackup, ARestoreOfACutOrDamagedFileSaysSoAndLeavesTheOrganizerAsItWas
 }
 
 // Files no backup of the family could have written, chosen as a person
-// chooses them: each is refused at once, with nothing over the line. A
-// header announcing far more than the file holds is read once to the
-// file's end (it was read again for every item of it); one whose end mark
-// comes inside it is refused as the backup refuses such data; a file
-// larger than any backup is refused by its size before it is read.
+// chooses them: each is refused at once, with nothing over the line, in one
+// box that names its cause. A header announcing far more than the file
+// holds is read once to the file's end (it was read again for every item
+// of it); one whose end mark comes inside it is refused as the backup
+// refuses such data; a file larger than any backup is refused by its size
+// before it is read. A file that is gone, or no longer a plain file, by the
+// time the choice is pressed is said to be so, and one that cannot be read
+// is said to be unreadable.
 TEST_F(HostBackup, ARestoreRefusesAtOnceAFileNoBackupCouldHaveWritten) {
   SetFamily(0);
   std::string stray = OxHeader(2);
   stray[stray.rfind("TAIL")] = '\x1A';
   stray += OxItem("000", "a") + OxItem("001", "b");
+  ASSERT_EQ(mkdir((root + "Backup").c_str(), 0700), 0);
+  const std::string name = "OX20300101000000.buf";
+  const std::string path = root + "Backup/" + name;
+  const std::string notDone = "携帯情報機器に全データを戻せませんでした。\n";
+  const std::string outOfForm = notDone +
+                                "全データ保存ファイルの中身が、通信設定の機種の形式と合いません"
+                                "（途中で切れているか、ほかの機種のファイルです）。";
+  const std::string gone = "全データ保存ファイル「" + name +
+                           "」が、保存先のフォルダの中の通常のファイルではなくなっています。"
+                           "もう一度「リストア...」からファイルを選んでください。";
   const struct {
     const char* what;
     std::string file;
     size_t size;  // a file of this size holding nothing, when file is empty
-    const char* says;
+    std::function<void()> meanwhile;
+    std::string says;
+    bool notForRoot = false;  // the owner of every file reads it whatever its mode
   } rows[] = {
-      {"a header that announces 0xFFFFFF bytes", OxUnfilledHeader(200000), 0,
-       "全データ保存ファイルの中身が、通信設定の機種の形式と合いません"},
-      {"an end mark inside the header", stray, 0, "全データ保存ファイルの中身が、通信設定の機種の形式と合いません"},
-      {"200 MB", "", size_t{200} << 20, "全データ保存ファイルが大きすぎるため、復元できません。"},
+      {"a header that announces 0xFFFFFF bytes", OxUnfilledHeader(200000), 0, {}, outOfForm},
+      {"an end mark inside the header", stray, 0, {}, outOfForm},
+      {"another family's backup", PxOrganizer(3, "山田 太郎"), 0, {}, outOfForm},
+      {"200 MB", "", size_t{200} << 20, {},
+       notDone + "選んだ全データ保存ファイルは、携帯情報機器の全データとしては大きすぎます（64 MB を超えています）。\n"
+                 "全データ保存ファイルではないファイルが、この名前で置かれていないか確かめてください。"},
+      {"removed while the list is up", "x", 0, [&path] { ASSERT_EQ(::unlink(path.c_str()), 0); }, gone},
+      {"a folder in its place", "x", 0,
+       [&path] {
+         ASSERT_EQ(::unlink(path.c_str()), 0);
+         ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+       },
+       gone},
+      {"unreadable", "x", 0, [&path] { ASSERT_EQ(::chmod(path.c_str(), 0), 0); },
+       notDone + "選んだ全データ保存ファイルを読めませんでした。\nファイルの読み取り権限を確かめてください。", true},
   };
-  ASSERT_EQ(mkdir((root + "Backup").c_str(), 0700), 0);
-  const std::string name = "OX20300101000000.buf";
-  const std::string path = root + "Backup/" + name;
   bool progressShown = false;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&progressShown] {
@@ -414,21 +443,26 @@ TEST_F(HostBackup, ARestoreRefusesAtOnceAFileNoBackupCouldHaveWritten) {
   });
   watch.start(20);
   for (const auto& r : rows) {
+    if (r.notForRoot && geteuid() == 0) continue;
     SCOPED_TRACE(r.what);
     WriteBytes(path, r.file);
-    if (r.size > 0) ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(r.size)), 0);
+    if (r.size > 0) {
+      ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(r.size)), 0);
+    }
     const std::string now = OxHeader(1) + OxItem("000", "the organizer's own");
     WriteBytes(organizer, now);
     boxes.clear();
     progressShown = false;
-    ChooseWhenAsked(name);
+    ChooseWhenAsked(name, r.meanwhile);
     Press(QStringLiteral("リストア..."));
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(boxes[0].find(r.says), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes.back().find("携帯情報機器に全データを戻せませんでした。"), std::string::npos) << boxes.back();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], r.says);
     EXPECT_EQ(ReadBytes(organizer), now);
     EXPECT_FALSE(progressShown);
     EXPECT_TRUE(main->isEnabled());
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    ASSERT_FALSE(error) << error.message();
   }
 }
 
@@ -495,6 +529,69 @@ TEST_F(HostBackup, ABackupThatCannotBeginSaysWhy) {
     EXPECT_TRUE(BackupFiles().isEmpty());
     EXPECT_FALSE(ProgressBox());
     EXPECT_TRUE(main->isEnabled());
+  }
+}
+
+// A backup whose file cannot be written, run from the host window as a
+// person runs it: the organizer's data comes whole, then one box says why
+// the file could not be written (a full disk, a folder it may not write in,
+// a file where the folder should be, a data folder that is gone) and that
+// no file was made; nothing is left behind under a backup's name or under
+// the name it was written under first.
+TEST_F(HostBackup, ABackupThatCannotWriteItsFileSaysWhyOnceAndLeavesNoFile) {
+  WriteBytes(organizer, PxOrganizer(6, "山田 太郎"));
+  const std::string folder = root + "Backup/";
+  const std::string notDone = "携帯情報機器の全データを保存できませんでした。\n";
+  const std::string none = "\n全データ保存ファイルは作成していません。前に保存したファイルはそのまま残っています。";
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    long long room;  // the bytes the file has room for; negative: the disk's
+    std::string says;
+    bool notForRoot = false;  // the owner of every folder writes in it whatever its mode
+  } rows[] = {
+      {"the disk full midway", [&folder] { ASSERT_EQ(mkdir(folder.c_str(), 0700), 0); }, 100,
+       notDone + "保存先「" + folder + "」のディスクに空きがありません。\n"
+                 "不要なファイルを削除して空き容量を増やしてから、もう一度お試しください。" + none},
+      {"the Backup folder not writable", [&folder] { ASSERT_EQ(mkdir(folder.c_str(), 0500), 0); }, -1,
+       notDone + "保存先のフォルダ「" + folder + "」に書き込む権限がありません。\n"
+                 "フォルダの書き込み権限を確かめてください。" + none,
+       true},
+      {"a file in the Backup folder's place", [this] { WriteBytes(root + "Backup", "not a folder"); }, -1,
+       notDone + "保存先「" + folder + "」がフォルダではありません（同じ名前のファイルがあります）。\n"
+                 "そのファイルを別の場所に移すか名前を変えてから、もう一度お試しください。" + none},
+      {"the data folder gone",
+       [this] { ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", root + "gone/")); }, -1,
+       notDone + "保存先のフォルダ「" + root + "gone/Backup/」を作れません。データフォルダが見つかりません。\n"
+                 "データフォルダがあるか（取り外せるディスクなら、つながっているか）確かめてください。" + none},
+  };
+  // A run that wrote its file after all ends at its end box: closed, so
+  // that the press returns and the row fails.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [] {
+    if (CBackupDialog* box = ProgressBox(); box && box->IsFinished()) PressProgressButton();
+  });
+  watch.start(20);
+  for (const auto& r : rows) {
+    if (r.notForRoot && geteuid() == 0) continue;
+    SCOPED_TRACE(r.what);
+    r.prepare();
+    CBackupLinkWnd::SetRoomForTest(r.room);
+    boxes.clear();
+    Press(QStringLiteral("バックアップ..."));
+    CBackupLinkWnd::SetRoomForTest(-1);
+    ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", root));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], r.says);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_FALSE(name.ends_with(".buf") || name.ends_with(".part")) << entry.path();
+    }
+    EXPECT_FALSE(ProgressBox());
+    EXPECT_TRUE(main->isEnabled());
+    std::error_code error;
+    std::filesystem::remove_all(root + "Backup", error);
+    ASSERT_FALSE(error) << error.message();
   }
 }
 

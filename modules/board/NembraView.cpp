@@ -23,6 +23,7 @@
 #include "RecordDragOut.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowsInTurn.h"
 #include "WaitCursor.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
@@ -274,27 +275,28 @@ void CNembraView::OpenSelection() {
   if (ids.IsEmpty()) return;
   m_ostra->ClearPlacement();
   CDocTipTreat docs(m_obj.get(), m_db, this);
-  for (int i = 0; i < ids.GetSize(); ++i) {
+  OpenWindowsInTurn(*m_ostra, this, ids.GetSize(), [&](int i) {
     const auto id = static_cast<int32_t>(ids.GetAt(i));
     const int32_t status = m_obj->GetTip(m_db, 0, id);
     uint16_t kind = 0;
     if (status != KIT_OK || !m_obj->GetTipFlag(&kind)) {
       ShowError(785, kBoardCtxOpenRecord, status != KIT_OK ? status : KITERR_MEMORY);
-      return;
+      return false;
     }
     const BoardOpenStep step = BoardOpenStepFor(kind, i);
-    if (step == BoardOpenStep::kStop) return;
-    if (step == BoardOpenStep::kSkip) continue;
+    if (step == BoardOpenStep::kStop) return false;
+    if (step == BoardOpenStep::kSkip) return true;
     const int32_t windowKind = WindowKindOfGroup(kind);
     if (windowKind == WindowKind_DocumentList) m_ostra->SetDocumentPath(docs.DocTipOpen(id).c_str());
     const CSelectTips one{static_cast<uint32_t>(id)};
     const BoardOpenAnswer answer = BoardOpenAnswerOf(m_ostra->OpenWindow(m_db, windowKind, &one));
-    if (answer == BoardOpenAnswer::kStop) return;
+    if (answer == BoardOpenAnswer::kStop) return false;
     if (answer == BoardOpenAnswer::kNotOpened) {
       m_ostra->ReportNotOpened();
-      return;
+      return false;
     }
-  }
+    return true;
+  });
 }
 
 void CNembraView::RemoveFromList(const CSelectTips& ids, bool selection) {

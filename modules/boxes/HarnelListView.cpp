@@ -25,6 +25,7 @@
 #include "RecordMenu.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowsInTurn.h"
 #include "WaitCursor.h"
 #include "WindowClosing.h"
 #include "WindowKind.h"
@@ -403,12 +404,13 @@ void CHarnellistView::OnCommand(UINT id) {
 
 void CHarnellistView::OpenSelection() {
   const CSelectTips ids = RecordsToOpen(SelectedIds(), m_box, 785, 1307);
-  for (const uint32_t e : ids) {
+  OpenWindowsInTurn(*m_ostra, this, ids.GetSize(), [&](int i) {
+    const uint32_t e = ids.GetAt(i);
     const auto id = static_cast<int32_t>(e);
     const int32_t status = m_obj->GetTip(m_db, m_box, id);
     if (status != KIT_OK) {
       ShowError(785, 1307, status);
-      return;
+      return false;
     }
     uint16_t kind = 0;
     m_obj->GetTipFlag(&kind);
@@ -419,7 +421,7 @@ void CHarnellistView::OpenSelection() {
       const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
       if (path.empty() || ::access(Cp932ToUtf8(path).c_str(), R_OK) != 0) {
         PlainBox(QStringLiteral("ファイルが見つかりません"));
-        continue;
+        return true;
       }
       m_ostra->SetDocumentPath(path.c_str());
       answer = m_ostra->OpenWindow(m_db, windowKind, intptr_t{0});
@@ -427,9 +429,10 @@ void CHarnellistView::OpenSelection() {
       CSelectTips one{e};
       answer = m_ostra->OpenWindow(m_db, windowKind, &one);
     }
-    if (answer == kHostOpenStop) return;
+    if (answer == kHostOpenStop) return false;
     if (answer == kHostOpenNotOpened) m_ostra->ReportNotOpened();
-  }
+    return true;
+  });
 }
 
 void CHarnellistView::DeleteSelection() {

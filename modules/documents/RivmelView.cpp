@@ -34,6 +34,7 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
+#include "WindowsInTurn.h"
 #include "WaitCursor.h"
 #include "WindowClosing.h"
 #include "WindowMessages.h"
@@ -455,22 +456,24 @@ void CRivmelView::OpenSelection() {
     List()->setFocus();
     return;
   }
-  for (const uint32_t tip : RecordsToOpen(SelectedIds(), FUKURO_DOCUMENT, 785, 2104)) {
-    const auto id = static_cast<int32_t>(tip);
+  const CSelectTips ids = RecordsToOpen(SelectedIds(), FUKURO_DOCUMENT, 785, 2104);
+  OpenWindowsInTurn(*m_ostra, this, ids.GetSize(), [&](int i) {
+    const auto id = static_cast<int32_t>(ids.GetAt(i));
     const CDocRow* row = List()->RowOf(id);
     if (!row || row->missing) {
       ShowText("ファイルが見つかりません: " + Cp932ToUtf8(row ? row->fileName : std::string()));
-      continue;
+      return true;
     }
     std::string path;
     const int32_t status = m_data->Treat().DocTipOpen(path, id);
     if (status != KIT_OK || path.empty()) {
       ShowError(785, 2104, status != KIT_OK ? status : KITERR_BADARG);
-      continue;
+      return true;
     }
     m_ostra->SetDocumentPath(path.c_str());
     m_ostra->AskOpenWindow(m_db, WindowKind_DocumentList, 0);
-  }
+    return true;
+  });
 }
 
 void CRivmelView::StartRename() {

@@ -4,8 +4,26 @@
 #include "PIMPeriodScheduleData.h"
 #include "PIMPeriodSpec.h"
 #include "TolvenPaneDay.h"
+#include "WaitCursor.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 using namespace tolven;
+
+namespace {
+
+// What one turn of the day's read may take: the window answers between turns.
+constexpr int kReadSliceMs = 25;
+
+std::function<bool()>& ReadGate() {
+  static std::function<bool()> gate;
+  return gate;
+}
+
+}  // namespace
+
+void CPIMPeriodWindow::SetReadGate(std::function<bool()> gate) { ReadGate() = std::move(gate); }
 
 CPIMPeriodWindow::CPIMPeriodWindow(int32_t db, CULDAObj* obj, int secretMode, COstra* ostra, ITolvenPaneOwner* owner)
     : CTolvenRowList(db, obj, secretMode, ostra, owner, {kPeriodRowHeight, FUKURO_PERIODSCHEDULE, 106, 107}),
@@ -19,7 +37,65 @@ CPIMPeriodWindow::~CPIMPeriodWindow() {
   m_rowWidgets.clear();
 }
 
-void CPIMPeriodWindow::LoadEntries(bool) { m_data->ExDataInit(m_db, m_day); }
+void CPIMPeriodWindow::LoadEntries(bool) {
+  ++m_generation;
+  if (!m_data->ExBeginLoad(m_db, m_day)) {
+    m_data->ExDataInit(m_db, m_day);
+    return;
+  }
+  ReadScreen();
+  if (m_data->Loading()) NextTurn();
+}
+
+void CPIMPeriodWindow::ReadScreen() {
+  // The rows that fit, and one entry more, which tells the scroll button
+  // that the strip goes on; within one slice, for the day's first schedule
+  // may lie behind hundreds of thousands the read passes over (those of a
+  // crowded month ending before the day): the next turns go on from there.
+  const int screen = m_firstEntry + RowsThatFit(height(), kPeriodRowHeight) + 1;
+  QElapsedTimer clock;
+  clock.start();
+  while (m_data->Loading() && m_data->GetSize() < screen && m_data->ExLoadOn(0) == 1 &&
+         clock.elapsed() < kReadSliceMs) {
+  }
+}
+
+void CPIMPeriodWindow::resizeEvent(QResizeEvent* event) {
+  // A strip grown while its day is read shows its new rows at once too.
+  if (m_data->Loading()) ReadScreen();
+  CTolvenRowList::resizeEvent(event);
+}
+
+bool CPIMPeriodWindow::Loading() const { return m_data->Loading(); }
+
+void CPIMPeriodWindow::NextTurn() {
+  QTimer::singleShot(0, this, [this, generation = m_generation] { ReadOn(generation); });
+}
+
+void CPIMPeriodWindow::ReadOn(int generation) {
+  if (generation != m_generation || !m_data->Loading()) return;
+  if (ReadGate() && !ReadGate()()) {
+    NextTurn();
+    return;
+  }
+  const bool more = m_data->ExLoadOn(kReadSliceMs) == 1;
+  // While every row shows an entry what comes in changes nothing shown: the
+  // rows are arranged again only while one is empty, and once the day is in.
+  if (!more || !RowsFull()) {
+    Arrange(false);
+    update();
+  }
+  if (more) NextTurn();
+}
+
+void CPIMPeriodWindow::FinishRead() {
+  if (!m_data->Loading()) return;
+  CWaitCursorScope wait;
+  while (m_data->ExLoadOn(kReadSliceMs) == 1) {
+  }
+  Arrange(false);
+  update();
+}
 
 int CPIMPeriodWindow::EntryCount() const { return m_data->GetSize(); }
 

@@ -2,8 +2,16 @@
 // The one-day view's period strip: the period schedules covering the shown
 // day, then its holidays and anniversaries, one per 20-pixel row
 // (TolvenRowList.h has the row mechanics).
+//
+// A day that tens of thousands of period schedules cover takes seconds to
+// read: the strip reads its first screen at once (as far as one slice of
+// reading reaches) and the rest between events, a slice a turn, so that the
+// window shows and answers meanwhile; the rows
+// are arranged again while they are not full and once the day is in. A new
+// day, a refresh or a change notice begins the day's read again.
 #include "TolvenRowList.h"
 
+#include <functional>
 #include <memory>
 
 class CPIMPeriodScheduleExData;
@@ -20,13 +28,28 @@ class CPIMPeriodWindow : public CTolvenRowList {
   // Any change of the schedules, holidays or linked kinds reloads the day.
   void ApplyChanges(int kind, const CTipIDList* list);
   CPIMPeriodSpec* RowWidget(int row) const;
+  // The day's period schedules are still being read between events.
+  bool Loading() const;
+  // Reads the rest of the day at once.
+  void FinishRead();
+  // Tests hold the reading between events while gate answers false.
+  static void SetReadGate(std::function<bool()> gate);
 
  protected:
   void LoadEntries(bool dataInit) override;
   int EntryCount() const override;
   const CScheduleEntry& EntryAt(int index) const override;
   CTolvenEntryRow* MakeRow() override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Reads on at once up to the first screen of the strip's present height.
+  void ReadScreen();
+  // One turn's slice of the day's read; a read begun since (generation) ends
+  // this one's turns.
+  void ReadOn(int generation);
+  void NextTurn();
+
   std::unique_ptr<CPIMPeriodScheduleExData> m_data;
+  int m_generation = 0;
 };

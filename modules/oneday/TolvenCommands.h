@@ -67,3 +67,15 @@ inline int TolvenSendCode(UINT id) {
     default: return 0;
   }
 }
+
+// Whether a command reads records through the window's database object (a
+// print, a send, an import, an export): the period strip's read between
+// events, which keeps its place in a folder of that object, ends first.
+inline bool TolvenCommandReadsRecords(UINT id) {
+  switch (id) {
+    case DayCmd_Import: case DayCmd_Export: case DayCmd_PrintDay: case DayCmd_PrintWeek: case DayCmd_PrintMonth:
+      return true;
+    default:
+      return TolvenSendCode(id) != 0;
+  }
+}

@@ -84,6 +84,12 @@ int CTolvenRowList::RowOf(const CTolvenEntryRow* rowWidget) const {
   return it == m_rowWidgets.end() ? -1 : static_cast<int>(it - m_rowWidgets.begin());
 }
 
+bool CTolvenRowList::RowsFull() const {
+  const int rows = RowsThatFit(height(), m_kind.rowHeight);
+  return rows > 0 && rows <= static_cast<int>(m_rowWidgets.size()) &&
+         m_rowWidgets[static_cast<size_t>(rows - 1)]->EntryIndex() >= 0;
+}
+
 void CTolvenRowList::Arrange(bool newData) {
   const int rows = RowsThatFit(height(), m_kind.rowHeight);
   const int entries = EntryCount();

@@ -69,6 +69,8 @@ class CTolvenRowList : public QWidget, public ITolvenRowHost {
   void Arrange(bool newData);
   QRect RowRect(int row) const;
   int RowOf(const CTolvenEntryRow* rowWidget) const;
+  // Every row that fits shows an entry.
+  bool RowsFull() const;
 
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -35,6 +35,7 @@
 #include "WindowStyles.h"
 #include "DaySendTable.h"
 #include "WindowKind.h"
+#include "WindowsInTurn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -417,20 +418,20 @@ void CTolvenView::AskNewRecord(int32_t folder, const CPIMTime* start, const CPIM
 
 void CTolvenView::OpenRecords(const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
   const int n = std::min(static_cast<int>(kinds.size()), ids.GetSize());
-  for (int i = 0; i < n; ++i) {
+  OpenWindowsInTurn(*m_ostra, this, n, [&](int i) {
     const auto id = static_cast<int32_t>(ids.GetAt(i));
     const int32_t windowKind = WindowKindOfGroup(kinds[static_cast<size_t>(i)]);
-    if (windowKind == 0) continue;
+    if (windowKind == 0) return true;
     if (windowKind == WindowKind_DocumentList) {
       // Only a plain name inside the database's document folder opens.
       const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
-      if (path.empty()) continue;
+      if (path.empty()) return true;
       m_ostra->SetDocumentPath(path.c_str());
     }
     const CSelectTips one{static_cast<uint32_t>(id)};
     const int32_t answer = m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&one));
-    if (answer == kHostOpenStop || answer == kHostOpenNotOpened) break;
-  }
+    return answer != kHostOpenStop && answer != kHostOpenNotOpened;
+  });
 }
 
 void CTolvenView::RecordsChanged(int32_t folder, const CSelectTips& ids) {
@@ -539,6 +540,7 @@ bool CTolvenView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CTolvenView::OnCommand(UINT id) {
+  if (TolvenCommandReadsRecords(id) && m_period) m_period->FinishRead();
   if (const int code = TolvenSendCode(id)) {
     Send(code);
     return;

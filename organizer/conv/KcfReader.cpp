@@ -333,6 +333,15 @@ int CKcfReader::Stop(int putReceived) {
   return End();
 }
 
+int CKcfReader::StopKeeping(int* linksPending, int32_t* summaryId) {
+  if (linksPending) *linksPending = m_hasLinkList ? 1 : 0;
+  if (summaryId) *summaryId = 0;
+  CloseKind();
+  if (!m_database || m_mode != 1) return PELMAR_OK;
+  if (std::none_of(m_hasImported.begin(), m_hasImported.end(), [](bool b) { return b; })) return PELMAR_OK;
+  return WriteSummaryMemos(summaryId);
+}
+
 int CKcfReader::End() {
   m_idMap.clear();
   m_linkList.clear();

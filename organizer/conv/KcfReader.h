@@ -52,6 +52,12 @@ class CKcfReader {
                uint16_t* recordType);
   int SaveLinks();
   int Stop(int putReceived);
+  // The registration ends before the end mark (the user stopped it) and
+  // keeps what it stored: the folders close and, for a file registration,
+  // summary memos list what was stored so far (summaryId: the first; 0 when
+  // nothing was stored, and then none is written); linksPending says whether
+  // SaveLinks has links among the stored records to restore.
+  int StopKeeping(int* linksPending, int32_t* summaryId);
   int End();
   // A whole text in one go on a context of its own: stops at the first
   // error (-14 included), restores links after the end mark; 0 or the code.

@@ -133,6 +133,9 @@ class CPelmarConv {
   // it succeeded or nothing was read.
   std::string GetReadFailureText() const;
   int StopReadCSVLineFromBuffer(int putReceived);
+  // A file registration stopped before its end mark that keeps what it
+  // stored (CKcfReader::StopKeeping); SaveStickData may follow.
+  int StopReadCSVLineKeeping(int* linksPending, int32_t* summaryId);
   int EndReadCSVLineFromBuffer();
   CKcfReader* GetLineReader() { return m_reader.get(); }
 

@@ -45,6 +45,11 @@ int CPelmarConv::StopReadCSVLineFromBuffer(int putReceived) {
   return m_reader->Stop(putReceived);
 }
 
+int CPelmarConv::StopReadCSVLineKeeping(int* linksPending, int32_t* summaryId) {
+  if (!m_reader) return PELMAR_ERR_MEMORY;
+  return m_reader->StopKeeping(linksPending, summaryId);
+}
+
 int CPelmarConv::EndReadCSVLineFromBuffer() {
   if (!m_reader) return PELMAR_ERR_MEMORY;
   return m_reader->End();

@@ -2,12 +2,11 @@
 
 #include "BackupDialog.h"
 #include "BackupFiles.h"
+#include "Truvel.h"
 #include "TruvelProp.h"
 
-#include "CodePage.h"
 #include "InputFile.h"
 #include "LocalClock.h"
-#include "TextBox.h"
 #include "WindowMessages.h"
 
 #include <QCoreApplication>
@@ -32,8 +31,6 @@ int LineTypeFromSettings() {
   return prop.ReceiveMode != 0 ? 1 : prop.IrMode != 0 ? 2 : 0;
 }
 
-void Tell(QWidget* owner, const char* utf8) { ShowTextBox(owner, Utf8ToCp932(utf8), MB_OK | MB_ICONERROR); }
-
 // The numbers tried behind a moment whose name is taken; more backups than
 // this in one second are not made by hand.
 constexpr int kNameNumbers = 10000;
@@ -41,6 +38,11 @@ constexpr int kNameNumbers = 10000;
 std::function<void()>& BeforeNamingHook() {
   static std::function<void()> hook;
   return hook;
+}
+
+long long& RoomForTest() {
+  static long long room = -1;
+  return room;
 }
 
 // Where the file system has no hard links: the name is claimed by creating
@@ -75,13 +77,29 @@ size_t ItemEnd(const std::vector<unsigned char>& data, size_t at) {
   return at < data.size() ? at + 1 : at;
 }
 
+// False with errno set when not all of it was written.
 bool WriteAll(int fd, const unsigned char* p, size_t n) {
+  const long long room = RoomForTest();
+  size_t written = 0;
   while (n > 0) {
-    const ssize_t w = write(fd, p, n);
+    size_t chunk = n;
+    if (room >= 0) {
+      if (written >= static_cast<size_t>(room)) {
+        errno = ENOSPC;
+        return false;
+      }
+      chunk = std::min(chunk, static_cast<size_t>(room) - written);
+    }
+    const ssize_t w = write(fd, p, chunk);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
+    if (w < 0) return false;
+    if (w == 0) {  // no progress and no error: nothing more will go
+      errno = EIO;
+      return false;
+    }
     p += w;
     n -= static_cast<size_t>(w);
+    written += static_cast<size_t>(w);
   }
   return true;
 }
@@ -120,14 +138,16 @@ std::string CBackupLinkWnd::BackupFileName(const std::string& folder, const std:
 
 void CBackupLinkWnd::SetBeforeNamingHook(std::function<void()> hook) { BeforeNamingHook() = std::move(hook); }
 
+void CBackupLinkWnd::SetRoomForTest(long long bytes) { RoomForTest() = bytes; }
+
 bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t when) {
+  // The caller tells a failure from m_writeError: the first error of the
+  // system is kept, as it is the cause (what follows it fails because of it).
+  m_writeError = 0;
   const std::string folder = BackupFolder();
-  if (folder.empty()) {
-    Tell(Owner(), "全データ保存ファイルを作成できません。データフォルダが設定されていません。");
-    return false;
-  }
+  if (folder.empty()) return false;
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    Tell(Owner(), "ファイルのオープンに失敗しました");
+    m_writeError = errno;
     return false;
   }
   // Written beside its place under a temporary name of its own (not *.buf,
@@ -137,31 +157,24 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
   std::string temp = folder + m_prefix + "XXXXXX.part";
   const int fd = mkstemps(temp.data(), 5);
   if (fd < 0) {
-    Tell(Owner(), "ファイルのオープンに失敗しました");
+    m_writeError = errno;
     return false;
   }
-  errno = 0;
-  bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size);
-  const int writeErrno = errno;
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok && BeforeNamingHook()) BeforeNamingHook()();
+  int error = 0;
+  if (!WriteAll(fd, static_cast<const unsigned char*>(data), size)) error = errno;
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && BeforeNamingHook()) BeforeNamingHook()();
   std::string name;
-  if (ok) {
-    ok = false;
-    for (int n = -1; n < kNameNumbers; ++n) {
-      name = BackupFileName(folder, m_prefix, when, n);
-      if (link(temp.c_str(), name.c_str()) == 0 || ClaimAndRename(temp, name)) {
-        ok = true;
-        break;
-      }
-      if (errno != EEXIST) break;
-    }
+  for (int n = -1; error == 0 && n < kNameNumbers; ++n) {
+    name = BackupFileName(folder, m_prefix, when, n);
+    if (link(temp.c_str(), name.c_str()) == 0 || ClaimAndRename(temp, name)) break;
+    if (errno != EEXIST || n + 1 == kNameNumbers) error = errno != 0 ? errno : EIO;
   }
+  // Linked or not, the temporary name goes: a failed write leaves no file.
   unlink(temp.c_str());
-  if (!ok) {
-    Tell(Owner(), writeErrno == ENOSPC ? "書き込みエラー：ディスクが一杯でないか確認してください"
-                                       : "全データ保存ファイルの書き込みに失敗しました。");
+  if (error != 0) {
+    m_writeError = error;
     return false;
   }
   SyncFolder(folder);
@@ -171,7 +184,7 @@ bool CBackupLinkWnd::WriteBackupFile(const void* data, size_t size, std::time_t 
 
 int CBackupLinkWnd::KeepWholeBackup(const std::vector<unsigned char>& text) {
   const std::time_t now = static_cast<std::time_t>(CLocalClock::Now());
-  if (!WriteBackupFile(text.data(), text.size(), now)) return -2;
+  if (!WriteBackupFile(text.data(), text.size(), now)) return kBackupFileNotWritten;
   FinishDialog(now);
   m_finished = true;
   return 0;
@@ -247,18 +260,17 @@ int CBackupLinkWnd::RunRestore(const std::string& path, std::time_t backupTime) 
   if (read == InputFileStatus::Read) read = file.ReadAll(kLargestBackup, &m_data);
   if (read != InputFileStatus::Read) {
     m_data.clear();
-    if (read == InputFileStatus::TooLarge)
-      Tell(Owner(), "全データ保存ファイルが大きすぎるため、復元できません。");
-    else if (read != InputFileStatus::Missing)
-      Tell(Owner(), "ファイルのオープンに失敗しました");
-    return -11;
+    // Told once, by the caller, from the result alone.
+    return read == InputFileStatus::TooLarge     ? kBackupFileTooLarge
+           : read == InputFileStatus::Unreadable ? kBackupNoFile
+                                                 : kBackupFileGone;  // gone, or no longer a plain file
   }
   // A file cut short (an interrupted copy) or damaged would become the
   // organizer's whole data, and its previous data would be gone: only a
   // file the family's backup could have written goes over the line.
   if (!IsWholeBackup(m_data)) {
     m_data.clear();
-    return -2;
+    return kBackupOutOfForm;
   }
   m_backupTime = backupTime;
   m_position = 0;
@@ -335,7 +347,7 @@ int CBackupLinkPX::BackupStep() {
   if (result != 0) return result;
   switch (m_reader.Take(m_block.data(), m_block.size())) {
     case CBackupReader::kWhole:
-      if (KeepWholeBackup(m_reader.Text()) != 0) return -2;
+      if (const int kept = KeepWholeBackup(m_reader.Text()); kept != 0) return kept;
       return SendOk();
     case CBackupReader::kGoOn: return SendOk();
     default: return -2;

@@ -15,14 +15,16 @@
 //            untouched); open the line; repeat the family's send step
 //            (after its delay) and answer step until it finishes or fails;
 //            wait for the dialog; close the line.
-// Every failed write of the backup file is reported to the user and ends
-// the run with -2, whatever the family; a missing suite folder is such a
-// failure too. A backup file never replaces another: two suites backing up
-// in the same second each keep their own file.
+// Every failed write of the backup file ends the run with
+// kBackupFileNotWritten, whatever the family, the system's error kept in
+// WriteError() for the caller to tell; a suite folder that is not set is
+// such a failure too (error 0). A failed write leaves nothing under a
+// backup name: the data is written under a temporary name, which is
+// removed. A backup file never replaces another: two suites backing up in
+// the same second each keep their own file. The run shows no box of its
+// own: every result but 0 is told by the caller.
 //
-// Results: 0 finished, -1 memory, -2 a block out of protocol or the file
-// not written, -3 line failure, -5, -7, -8, -13 as the adapter window's,
-// -11 the restore file missing or unreadable, -15 no family for BupTarget.
+// Results: 0 finished, and Truvel.h's kBackup... codes.
 #include "QlaLinkWnd.h"
 
 #include <QPointer>
@@ -68,6 +70,14 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   // before the file takes its own name: where a test lets another suite
   // finish its backup of the same second.
   static void SetBeforeNamingHook(std::function<void()> hook);
+  // Where a test fills the disk: from now on a backup file has room for
+  // bytes bytes; a write past them writes what fits, then fails with
+  // ENOSPC as a full disk does. Negative: as much room as the disk has.
+  static void SetRoomForTest(long long bytes);
+
+  // The system's error of the last failed write of the backup file (0 when
+  // the suite folder is not set).
+  int WriteError() const { return m_writeError; }
 
  protected:
   CBackupLinkWnd(QWidget* owner, std::string prefix, QString displayName, int delayMs);
@@ -78,10 +88,11 @@ class CBackupLinkWnd : public CQlaLinkWnd {
 
   // One block from the line into m_block (a zero byte behind it).
   int ReceiveBlock();
-  // Writes the backup file; false after telling the user why.
+  // Writes the backup file; false with m_writeError set when it could not.
   bool WriteBackupFile(const void* data, size_t size, std::time_t when);
   // The backup is whole: its file written under the moment's name, the
-  // dialog finished, the run finished; -2 when the file was not written.
+  // dialog finished, the run finished; kBackupFileNotWritten when the file
+  // was not written.
   int KeepWholeBackup(const std::vector<unsigned char>& text);
   void FinishDialog(std::time_t when);
   // Sends m_data from m_position through the next 0x1A; at the end of the
@@ -105,6 +116,7 @@ class CBackupLinkWnd : public CQlaLinkWnd {
   QString m_displayName;
   int m_delayMs;
   std::string m_written;
+  int m_writeError = 0;
   QPointer<CBackupDialog> m_dialog;
   bool m_waitingClose = false;
   QEventLoop* m_closeLoop = nullptr;

@@ -84,9 +84,13 @@ std::string BackupFamilyPrefix() {
   return CBackupLinkWnd::FamilyPrefix(prop.BupTarget);
 }
 
-int Backup(QWidget* host) {
+int Backup(QWidget* host, int* writeError) {
+  if (writeError) *writeError = 0;
   auto family = FamilyFor(host);
-  return family ? family->RunBackup() : -15;
+  if (!family) return -15;
+  const int result = family->RunBackup();
+  if (writeError && result == kBackupFileNotWritten) *writeError = family->WriteError();
+  return result;
 }
 
 int Restore(QWidget* host, const std::string* path, const int32_t* backupTime) {

@@ -25,19 +25,26 @@ int SetReceiveDB(CTruvelCommWnd** handle, long databaseId);
 
 // Full backup of the organizer into the suite's Backup folder, and restore
 // of such a file, for the family that BupTarget names; -15 when there is
-// none. Both return when the user has closed the progress box.
+// none. Both return when the user has closed the progress box. Neither
+// shows a box of its own for a result other than 0: the caller tells it.
 enum : int {
   kBackupMemory = -1,
-  kBackupOutOfForm = -2,   // data out of the family's form, or the file not written
+  kBackupOutOfForm = -2,   // data out of the family's form
   kBackupLineFailed = -3,  // the line did not open, closed or broke
   kBackupNoAdapter = -5,
   kBackupTimeLimit = -7,
   kBackupCancelled = -8,   // from the progress box
-  kBackupNoFile = -11,     // the restore file is missing or unreadable
+  kBackupNoFile = -11,     // the restore file could not be read
+  kBackupFileGone = -12,   // the restore file is gone, or no longer a plain file
   kBackupNoLibrary = -13,  // the adapter library, an entry point or a control
   kBackupNoFamily = -15,
+  kBackupFileTooLarge = -18,  // the restore file is larger than any backup
+  kBackupFileNotWritten = -19,  // the backup file could not be written; none is left
 };
-int Backup(QWidget* host);
+// writeError, when given, receives the system's error (errno) of a failed
+// write of the backup file: 0 for every other result, and for a data folder
+// that is not set.
+int Backup(QWidget* host, int* writeError = nullptr);
 int Restore(QWidget* host, const std::string* path, const int32_t* backupTime);
 // The letters that begin the names of the backup files of the family that
 // BupTarget names (those a restore can send); empty when there is none.

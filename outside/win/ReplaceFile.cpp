@@ -7,8 +7,9 @@
 
 bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
   if (path.empty()) return false;
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  const size_t slash = path.rfind('/');
+  std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "korvXXXXXX.part";
+  const int fd = mkostemps(temp.data(), 5, O_CLOEXEC);
   if (fd < 0) return false;
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 0777);

@@ -21,6 +21,11 @@ struct EntryView {
   bool operator==(const EntryView&) const = default;
 };
 
+void PrintTo(const EntryView& e, std::ostream* os) {
+  *os << "{" << e.start << "/" << e.startMode << " " << e.end << "/" << e.endMode << " #" << e.id << " " << e.memo
+      << "}";
+}
+
 std::vector<EntryView> Entries(CPIMDayScheduleData& list) {
   std::vector<EntryView> out;
   CScheduleEntry* e = nullptr;
@@ -119,6 +124,66 @@ TEST_F(DaySchedules, InsertListsTwiceAndDeleteRemovesOne) {
   EXPECT_EQ(list.GetSize(), 4);
   list.Delete(&changes);
   EXPECT_EQ(list.GetSize(), 3);
+}
+
+// Records that share a start come in by a change list where a fresh read of the day puts them (the folder's
+// order: start, then record id); the list named an entry among them before its elder neighbours.
+TEST_F(DaySchedules, ChangeListsPutEntriesOfOneStartWhereAFreshReadDoes) {
+  const int32_t a = PutDay("a", T(2026, 8, 10, 12, 0), 2, T(2026, 8, 10, 13, 0), 2);
+  const int32_t b = PutDay("b", T(2026, 8, 10, 12, 0), 2, T(2026, 8, 10, 13, 0), 2);
+  PutDay("c", T(2026, 8, 10, 12, 0), 2, T(2026, 8, 10, 13, 0), 2);
+  CPIMDayScheduleData list;
+  list.Create(&m_obj);
+  list.DataInit(m_db, T(2026, 8, 10));
+  std::vector<CChkItem> items{{m_db, FUKURO_DAYSCHEDULE, b}, {m_db, FUKURO_DAYSCHEDULE, a}};
+  CTipIDList changes = ListOf(items);
+  list.Delete(&changes);
+  EXPECT_EQ(list.GetSize(), 4);
+  list.Insert(&changes);
+  list.UpDate(&changes);
+  CPIMDayScheduleData fresh;
+  fresh.Create(&m_obj);
+  fresh.DataInit(m_db, T(2026, 8, 10));
+  list.SearchCondition(m_db, T(2026, 8, 10));
+  EXPECT_EQ(list.GetSize(), 6);
+  EXPECT_EQ(Entries(list), Entries(fresh));
+}
+
+// A change list that names every entry of a full day (an import onto it, the undo of one) costs one pass over
+// the day's entries per list, not one per record listed: twice the day, about twice the looks.
+TEST_F(DaySchedules, AChangeListNamingAWholeDayCostsOnePass) {
+  const struct Case {
+    const char* what;
+    long (CPIMDayScheduleData::*apply)(const CTipIDList*);
+    int left;  // entries of n after the list
+  } cases[] = {{"Insert", &CPIMDayScheduleData::Insert, 2},
+               {"UpDate", &CPIMDayScheduleData::UpDate, 1},
+               {"Delete", &CPIMDayScheduleData::Delete, 0}};
+  constexpr int kEntries = 300;
+  std::vector<int32_t> ids[2];
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < kEntries * (pass + 1); ++i)
+      ids[pass].push_back(PutDay("e", T(2026, 10, 1 + pass, 8 + i % 600 / 60, i % 60), 2,
+                                 T(2026, 10, 1 + pass, 20, 0), 2));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t looks[2] = {};
+    for (int pass = 0; pass < 2; ++pass) {
+      CPIMDayScheduleData list;
+      list.Create(&m_obj);
+      list.DataInit(m_db, T(2026, 10, 1 + pass));
+      ASSERT_EQ(list.GetSize(), static_cast<int>(ids[pass].size()));
+      std::vector<CChkItem> items;
+      for (int32_t id : ids[pass]) items.emplace_back(m_db, FUKURO_DAYSCHEDULE, id);
+      CTipIDList changes = ListOf(items);
+      const size_t before = list.EntryLooks();
+      (list.*c.apply)(&changes);
+      looks[pass] = list.EntryLooks() - before;
+      EXPECT_EQ(list.GetSize(), c.left * static_cast<int>(ids[pass].size()));
+    }
+    EXPECT_LE(looks[1], looks[0] * 5 / 2) << looks[0] << " looks for " << kEntries << ", " << looks[1] << " for "
+                                          << 2 * kEntries;
+  }
 }
 
 TEST(MonthSchedule, SortKeys) {

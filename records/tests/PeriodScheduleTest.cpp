@@ -260,6 +260,48 @@ TEST_F(Anniversaries, ADayGetsItsPeriodsThenItsFixedDateAndWeekdayRuleEntries) {
   EXPECT_GE(list.SearchData(fifth), 0);
 }
 
+// A day read between events, a record a turn, holds what the read at once holds, in the same order, the
+// holidays after the period schedules; a change list in the middle of the walk starts it again, so that the
+// change is in it and nothing comes twice.
+TEST_F(Anniversaries, ADayReadBetweenEventsHoldsWhatTheReadAtOnceHolds) {
+  PutAnniversary("tenth of January", T(1980, 1, 10), "");
+  for (int i = 0; i < 6; ++i) PutPeriod("period " + std::to_string(i), T(2000, 1, 5 + i), T(2000, 1, 10 + i % 3));
+  PutPeriod("before", T(2000, 1, 1), T(2000, 1, 9));
+  PutPeriod("after", T(2000, 1, 11), T(2000, 1, 12));
+  const auto ids = [](CPIMPeriodScheduleExData& list) {
+    std::vector<int32_t> out;
+    for (int i = 0; i < list.GetSize(); ++i) out.push_back(list[i]->tipID);
+    return out;
+  };
+  CPIMPeriodScheduleExData atOnce, between;
+  atOnce.CreateUlda(&m_obj);
+  between.CreateUlda(&m_obj);
+  ASSERT_EQ(atOnce.ExDataInit(m_db, T(2000, 1, 10)), 1);
+  const std::vector<int32_t> expected = ids(atOnce);
+  ASSERT_GE(expected.size(), 7u);  // six periods, the anniversary and the database's own holidays
+
+  ASSERT_TRUE(between.ExBeginLoad(m_db, T(2000, 1, 10)));
+  int turns = 0;
+  while (between.ExLoadOn(0) == 1) ++turns;
+  EXPECT_FALSE(between.Loading());
+  EXPECT_GE(turns, 6);
+  EXPECT_EQ(ids(between), expected);
+  EXPECT_EQ(between.ExLoadOn(0), 0);
+  EXPECT_EQ(ids(between), expected) << "the holidays come once";
+
+  ASSERT_TRUE(between.ExBeginLoad(m_db, T(2000, 1, 10)));
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(between.ExLoadOn(0), 1);
+  const int32_t added = PutPeriod("added", T(2000, 1, 2), T(2000, 1, 10));
+  std::vector<CChkItem> items{{m_db, FUKURO_PERIODSCHEDULE, added}};
+  CTipIDList changes = ListOf(items);
+  EXPECT_EQ(between.Insert(&changes), 0);
+  while (between.ExLoadOn(0) == 1) {
+  }
+  ASSERT_EQ(atOnce.ExDataInit(m_db, T(2000, 1, 10)), 1);
+  EXPECT_EQ(ids(between), ids(atOnce));
+  EXPECT_THAT(ids(between), Contains(added));
+}
+
 TEST_F(Anniversaries, ADatedHolidayStandsOnItsOwnYearsDayOnly) {
   int32_t dated[2] = {};
   for (int k = 0; k < 2; ++k) {

@@ -321,6 +321,36 @@ TEST_F(HarnelWindow, OpensEachRecordInItsKindsWindow) {
   }
 }
 
+// More windows than a screen holds, from a box of 25 memos selected with Ctrl+A and opened from the menu: the
+// window asks first, naming how many; いいえ opens none, はい opens each in its own request.
+TEST_F(HarnelWindow, OpeningMoreWindowsThanAScreenHoldsIsAskedFirst) {
+  std::vector<int32_t> memos;
+  for (int i = 0; i < 25; ++i) memos.push_back(Put(FUKURO_MEMO, TIPFLAG_MEMO, "メモ" + std::to_string(i)));
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, memos);
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FrameOf(v)));
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "はい" : "いいえ");
+    m_boxes.clear();
+    m_log.opened.clear();
+    m_answer = [answer](const CBoxRequest& r) { return r.type & MB_YESNO ? answer : r.defaultButton; };
+    QString why;
+    ASSERT_TRUE(userway::PressKeys(FrameOf(v), QKeySequence(Qt::CTRL | Qt::Key_A), &why)) << why.toStdString();
+    ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), HarnelCmd_Open, &why)) << why.toStdString();
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"25個のウィンドウを開きます。\nよろしいですか？"});
+    std::vector<int32_t> asked;
+    for (const auto& r : m_log.opened) {
+      EXPECT_EQ(r.kind, WindowKind_Memo);
+      EXPECT_EQ(r.ids.size(), 1u);
+      if (!r.ids.empty()) asked.push_back(static_cast<int32_t>(r.ids[0]));
+    }
+    EXPECT_EQ(Sorted(asked), answer == IDYES ? Sorted(memos) : std::vector<int32_t>{});
+  }
+  m_answer = nullptr;
+}
+
 TEST_F(HarnelWindow, DropsAreTakenByIdFromThisAndOtherDatabases) {
   int32_t planFolder = 0;
   const int32_t plan = PutPlan(m_db, "企画", 0, &planFolder);

@@ -1027,7 +1027,8 @@ TEST_F(MemoBigList, SelectAllAndDeleteAllWhileRowsArriveActOnEveryMemo) {
 }
 
 // Ctrl+A and 開く on the whole list: the selected memos are looked up together, not one read each, before the
-// memo window is asked for; those another program deleted are left out and said once.
+// memo windows are asked for; those another program deleted are left out and said once. So many windows are
+// asked about first (answered はい), then asked for one by one.
 TEST_F(MemoBigList, OpeningTheWholeListLooksItsMemosUpTogether) {
   const std::vector<uint32_t> order = PutMany(kMemos);
   CMemoListView* list = OpenList();
@@ -1042,12 +1043,17 @@ TEST_F(MemoBigList, OpeningTheWholeListLooksItsMemosUpTogether) {
   SqlFaults::Clear();
   ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(list), MemoListCmd_Open));
   const int64_t statements = SqlFaults::Statements();
-  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785"}));
-  ASSERT_EQ(m_log.opened.size(), 1u);
   std::vector<uint32_t> stored = order;
   stored.erase(stored.end() - 1);
   stored.erase(stored.begin() + 5);
-  EXPECT_EQ(m_log.opened[0].ids, stored);
+  EXPECT_EQ(m_boxes, (std::vector<std::string>{"785", std::to_string(stored.size()) +
+                                                          "個のウィンドウを開きます。\nよろしいですか？"}));
+  std::vector<uint32_t> asked;
+  for (const korvtest::CHostWindowRequest& r : m_log.opened) {
+    EXPECT_EQ(r.ids.size(), 1u);
+    asked.insert(asked.end(), r.ids.begin(), r.ids.end());
+  }
+  EXPECT_EQ(asked, stored);
   EXPECT_LT(statements, kMemos / 4) << "each memo was looked up on its own";
   // The two deleted elsewhere leave the list.
   EXPECT_TRUE(WaitFor([list] { return list->List()->GetItemCount() == kMemos - 2; }));

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -69,6 +70,7 @@ class Backup : public ::testing::Test {
     m_confirm->start(20);
   }
   void TearDown() override {
+    CBackupLinkWnd::SetRoomForTest(-1);
     delete m_confirm;
     SetTextBoxFunction(m_oldBox);
     unsetenv("KORVASTEL_ORGANIZER_DATA");
@@ -208,24 +210,79 @@ TEST_F(Backup, ARestoreOfWholePiecesEndsWithAnEmptyPiece) {
   const int32_t when = 0;
   ASSERT_EQ(Restore(nullptr, &path, &when), 0);
   EXPECT_EQ(ReadFile(organizer), data);
-  const std::string missing = korvtest::TestDir() + "/none.buf";
-  EXPECT_EQ(Restore(nullptr, &missing, &when), -11);
 }
 
-TEST_F(Backup, AFileThatCannotBeWrittenIsToldAndFailsTheRun) {
-  WriteFile(organizer, "abc\x1A");
-  // The suite's folder is a file: no Backup folder can be made in it.
-  WriteFile(korvtest::TestDir() + "/plain", "x");
-  ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", korvtest::TestDir() + "/plain/"));
-  EXPECT_EQ(::Backup(nullptr), -2);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "ファイルのオープンに失敗しました");
+// A file the restore cannot take is refused by a result of its own, with
+// no box of the link's: the caller tells it once.
+TEST_F(Backup, ARestoreOfAFileItCannotTakeAnswersWhyWithoutABox) {
+  const std::string folder = korvtest::TestDir() + "/folder.buf";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string large = korvtest::TestDir() + "/large.buf";
+  WriteFile(large, "");
+  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(kLargestBackup + 1)), 0);
+  const struct {
+    const char* what;
+    std::string path;
+    int result;
+  } rows[] = {
+      {"gone", korvtest::TestDir() + "/none.buf", kBackupFileGone},
+      {"a folder", folder, kBackupFileGone},
+      {"larger than any backup", large, kBackupFileTooLarge},
+  };
+  SetTarget(1);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    WriteFile(organizer, "as it was");
+    boxes.clear();
+    const int32_t when = 0;
+    EXPECT_EQ(Restore(nullptr, &r.path, &when), r.result);
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(ReadFile(organizer), "as it was");
+  }
+}
 
-  boxes.clear();
-  ASSERT_TRUE(Registry::DeleteValue("Software\\Velto\\KORVSTL", "ROOTDIR"));
-  EXPECT_EQ(::Backup(nullptr), -2);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("データフォルダ"), std::string::npos);
+// A backup file that cannot be written ends the run with a result of its
+// own and the system's error, with no box of the link's (the caller tells
+// it once), and leaves no file behind: none under a backup's name, none
+// under its temporary one. Every family ends so, the disk filling midway
+// through the file.
+TEST_F(Backup, AFileThatCannotBeWrittenAnswersWhyAndLeavesNoFile) {
+  const std::string plain = korvtest::TestDir() + "/plain";
+  WriteFile(plain, "x");
+  const std::string cx = "line 1\r\nline 2\r\n\x1A";
+  const struct {
+    const char* what;
+    int family;
+    std::string data;
+    std::string rootDir;  // empty: ROOTDIR not set
+    long long room;       // the bytes a backup file has room for; negative: the disk's
+    int error;
+  } rows[] = {
+      {"CX, the disk full", 1, cx, root, 10, ENOSPC},
+      {"PX, the disk full", 4, kPxHeader + PxItem("abc") + kPxEnd, root, 10, ENOSPC},
+      {"OX, the disk full", 0, OxHeader(1) + OxItem("000", "a"), root, 10, ENOSPC},
+      {"TX, the disk full", 2, TxData(1024, 1024), root, 1000, ENOSPC},
+      {"the suite's folder a file", 1, cx, plain + "/", -1, ENOTDIR},
+      {"no suite folder", 1, cx, "", -1, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetTarget(r.family);
+    WriteFile(organizer, r.data);
+    if (r.rootDir.empty())
+      ASSERT_TRUE(Registry::DeleteValue("Software\\Velto\\KORVSTL", "ROOTDIR"));
+    else
+      ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", r.rootDir));
+    CBackupLinkWnd::SetRoomForTest(r.room);
+    boxes.clear();
+    int error = -1;
+    EXPECT_EQ(::Backup(nullptr, &error), kBackupFileNotWritten);
+    CBackupLinkWnd::SetRoomForTest(-1);
+    EXPECT_EQ(error, r.error);
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(QDir(QString::fromStdString(root + "Backup")).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+  EXPECT_EQ(ReadFile(plain), "x");
 }
 
 TEST_F(Backup, FamiliesThatDoNotExistHereAreRefusedBeforeAnyLine) {

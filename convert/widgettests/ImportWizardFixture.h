@@ -1,0 +1,95 @@
+#pragma once
+// The import wizard driven as a person drives it, for the wizard's tests:
+// a real database, the pages walked with the pointer, the mapping page's
+// pairs made with its buttons.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <string>
+
+#include "ImportDialog.h"
+#include "ImportPages.h"
+#include "TestEnv.h"
+#include "UserWay.h"
+#include "WorkerTestDb.h"
+
+namespace csvtest {
+
+inline std::string ActionLines(int count) {
+  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"LTDY\",\"ETDY\",\"MEM1\",\"PRTY\",\"tPID\",\"SKIX\"\r\n";
+  for (int i = 0; i < count; ++i) text += "\"D\",,,,,,,\"" + Sj("用件") + std::to_string(i) + "\",,,\r\n";
+  return text;
+}
+
+class ImportWizardTest : public WorkerDb {
+ protected:
+  // Way 1, memos, the file, up to the mapping page.
+  CImportInputheadSelectPage* ToMapping(CImportDialog& sheet, const std::string& path) {
+    sheet.Setup(&m_obj, m_db, nullptr);
+    sheet.show();
+    sheet.next();  // plain CSV is preselected
+    EXPECT_EQ(sheet.currentId(), CImportDialog::kAttributePage);
+    static_cast<CImportAttribSelectPage*>(sheet.page(CImportDialog::kAttributePage))->GetList()->setCurrentRow(2);
+    sheet.next();
+    EXPECT_EQ(sheet.currentId(), CImportDialog::kFilePage);
+    auto* file = static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage));
+    EXPECT_FALSE(file->GetPeriodCheck()->isEnabled());  // memos have no period
+    file->GetNameEdit()->setText(QString::fromStdString(path));
+    EXPECT_TRUE(sheet.button(QWizard::NextButton)->isEnabled());
+    sheet.next();
+    EXPECT_EQ(sheet.currentId(), CImportDialog::kMapPage);
+    return static_cast<CImportInputheadSelectPage*>(sheet.page(CImportDialog::kMapPage));
+  }
+
+  // The label of page whose text is text; null when there is none.
+  static QLabel* LabelOf(QWidget* page, const char* text) {
+    for (QLabel* label : page->findChildren<QLabel*>())
+      if (label->text() == QString::fromUtf8(text)) return label;
+    return nullptr;
+  }
+
+  // 次へ pressed with the pointer (on the confirmation, the button that
+  // starts the run stands in its place).
+  static void PressNext(CImportDialog& sheet) {
+    QAbstractButton* next = sheet.button(QWizard::NextButton);
+    if (!next->isVisible()) next = sheet.button(QWizard::CommitButton);
+    QString why;
+    ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  }
+
+  // A suite CSV file through the wizard up to its result page.
+  CImportResultReportPage* ImportSuiteFile(CImportDialog& sheet, const std::string& path) {
+    sheet.Setup(&m_obj, m_db, nullptr);
+    sheet.show();
+    static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
+    PressNext(sheet);
+    EXPECT_EQ(sheet.currentId(), CImportDialog::kFilePage);
+    static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage))
+        ->GetNameEdit()
+        ->setText(QString::fromStdString(path));
+    PressNext(sheet);
+    EXPECT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+    PressNext(sheet);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
+    return static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
+  }
+
+  // Pairs the column row with the candidate named by its field text.
+  void PairRow(CImportInputheadSelectPage* map, int row, const char* field) {
+    map->GetColumns()->setCurrentItem(map->GetColumns()->topLevelItem(row));
+    const auto found = map->GetCandidates()->findItems(QString::fromUtf8(field), Qt::MatchEndsWith);
+    ASSERT_EQ(found.size(), 1);
+    map->GetCandidates()->setCurrentItem(found.first());
+    QTest::mouseClick(map->GetButton(0), Qt::LeftButton);
+  }
+};
+
+}  // namespace csvtest

@@ -1,0 +1,152 @@
+// A record list of 25 records, every row selected with Ctrl+A and opened
+// (開く from the menu, or Enter where the list opens on it), in the suite as
+// a person runs it: the window asks first, naming how many windows; いいえ
+// opens none; はい opens them one a turn behind the wait box, whose 中止 ends
+// the opening where it is, with the windows opened so far open and shown.
+// Each list opened every record at once before, on the window's thread.
+#include "AddressListCommands.h"
+#include "CodePage.h"
+#include "DovrelCommands.h"
+#include "Fukuro.h"
+#include "Host.h"
+#include "HostIds.h"
+#include "HostWindowControl.h"
+#include "MemoCommands.h"
+#include "PIMListCtrl.h"
+#include "PIMListWaitBox.h"
+#include "SuiteRun.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "UserWay.h"
+#include "WaitFor.h"
+#include "WhenModal.h"
+#include "WindowSteps.h"
+#include "WindowsInTurn.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+using korvtest::WaitFor;
+
+namespace {
+
+struct COpenManyCase {
+  CRecordWindow w;
+  bool textIsName;
+  UINT openCommand;  // 0: Enter opens
+};
+
+void PrintTo(const COpenManyCase& c, std::ostream* out) { *out << c.w.name; }
+
+class COpenManySteps : public CWindowSteps {
+ public:
+  using CWindowSteps::CWindowSteps;
+  using CWindowSteps::ClickRow;
+  using CWindowSteps::FillListedKind;
+  using CWindowSteps::Keys;
+  using CWindowSteps::Menu;
+  using CWindowSteps::OpenFromHost;
+  using CWindowSteps::PutRecords;
+  using CWindowSteps::RowsIn;
+
+  // The windows of a kind open and shown now.
+  int Windows(int32_t kind) const {
+    int n = 0;
+    for (const CHostWindowControl* w : m_run.Host().Windows())
+      if (w->Kind() == kind && !w->Closed() && w->Owner() && w->Owner()->isVisible()) ++n;
+    return n;
+  }
+};
+
+class OpenManyWindows : public testing::TestWithParam<COpenManyCase> {};
+
+TEST_P(OpenManyWindows, AreAskedAboutAndOpenInTurnUntilStopped) {
+  const COpenManyCase& c = GetParam();
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  COpenManySteps steps(run);
+  constexpr int kRecords = 25;
+  std::vector<int32_t> ids;
+  steps.PutRecords(c.w.folder, kRecords, [&](CULDAObj& obj, int i) {
+    obj.SetTipFlag(c.w.tipFlag);
+    const std::string text = Utf8ToCp932("記録" + std::to_string(i));
+    if (c.textIsName) {
+      obj.SetName(text);
+      obj.SetNameYomi(Utf8ToCp932("あおき"));
+    } else {
+      obj.SetMemo(text);
+    }
+    COpenManySteps::FillListedKind(obj, c.w.tipFlag);
+    return true;
+  }, &ids);
+  QMainWindow* list = steps.OpenFromHost(c.w.listKind);
+  ASSERT_NE(list, nullptr);
+  CPIMListCtrl* rows = COpenManySteps::RowsIn(list, c.w.listName);
+  ASSERT_NE(rows, nullptr);
+  const auto openAll = [&] {
+    ASSERT_TRUE(steps.ClickRow(rows, ids.front()));
+    ASSERT_TRUE(steps.Keys(list, QKeySequence(Qt::CTRL | Qt::Key_A), "すべて選択"));
+    if (c.openCommand != 0)
+      steps.Menu(list, c.openCommand, "開く");
+    else
+      steps.Keys(list, QKeySequence(Qt::Key_Return), "開く");
+  };
+  const std::string question = std::to_string(kRecords) + "個のウィンドウを開きます。\nよろしいですか？";
+
+  // いいえ: nothing opens.
+  {
+    std::vector<std::string> asked;
+    const BoxAnswerer before = SetBoxAnswerer([&asked](const CBoxRequest& r) {
+      asked.push_back(Cp932ToUtf8(r.text));
+      return r.type & MB_YESNO ? IDNO : r.defaultButton;
+    });
+    openAll();
+    SetBoxAnswerer(before);
+    EXPECT_EQ(asked, std::vector<std::string>{question});
+    EXPECT_EQ(steps.Windows(c.w.recordKind), 0);
+  }
+
+  // はい, then 中止 once two windows have opened (the opening held there): those two stay open and shown, no
+  // more come.
+  bool released = false;
+  SetWindowsInTurnGate([&] { return released || steps.Windows(c.w.recordKind) < 2; });
+  const size_t boxes = run.boxes.size();
+  bool stoppedInBox = false;
+  korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
+    EXPECT_TRUE(WaitFor([&] { return steps.Windows(c.w.recordKind) == 2; })) << steps.Windows(c.w.recordKind);
+    QString why;
+    stoppedInBox = userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
+    EXPECT_TRUE(stoppedInBox) << why.toStdString();
+    released = true;
+  });
+  openAll();
+  SetWindowsInTurnGate(nullptr);
+  EXPECT_TRUE(stoppedInBox);
+  EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{question});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(steps.Windows(c.w.recordKind), 2);
+  run.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, OpenManyWindows,
+    testing::Values(
+        COpenManyCase{{"Memo", WindowKind_MemoList, WindowKind_Memo, FUKURO_MEMO, TIPFLAG_MEMO, "memoList"}, false,
+                      MemoListCmd_Open},
+        COpenManyCase{{"AddressCard", WindowKind_AddressList, WindowKind_AddressCard, FUKURO_ADDRESS, TIPFLAG_ADDRESS,
+                       "addressList"},
+                      true, AddrListCmd_Open},
+        COpenManyCase{{"ScheduleEntry", WindowKind_ScheduleList, WindowKind_ScheduleEntry, FUKURO_DAYSCHEDULE,
+                       TIPFLAG_DAYSCHEDULE, ""},
+                      false, 0},
+        COpenManyCase{{"ActionItem", WindowKind_ActionList, WindowKind_ActionItem, FUKURO_ACTION, TIPFLAG_ACTION, ""},
+                      false, ListCmd_Open}),
+    [](const testing::TestParamInfo<COpenManyCase>& info) { return std::string(info.param.w.name); });
+
+}  // namespace
