@@ -36,7 +36,6 @@ constexpr int kListPages = 2;
 std::string PaperWarning() {
   return Utf8ToCp932("Ａ４・Ｂ５サイズのみ対応しています。\n再度選択し直してください。");
 }
-std::string PrinterWarning() { return Utf8ToCp932("プリンターが使えません"); }
 
 CPIMTime FirstOfMonth(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), 1, 0, 0, 0); }
 CPIMTime DateOf(const CPIMTime& t) { return CPIMTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
@@ -63,6 +62,30 @@ int LayoutIndexOfKind(int kind) {
   }
 }
 
+// A layout's part in one job, ended on every way out.
+class CLayoutJobScope {
+ public:
+  CLayoutJobScope(CPrintLayout* layout, CPrintWork* work) : m_layout(layout) { m_layout->BeginJob(work); }
+  ~CLayoutJobScope() { m_layout->EndJob(); }
+  CLayoutJobScope(const CLayoutJobScope&) = delete;
+  CLayoutJobScope& operator=(const CLayoutJobScope&) = delete;
+
+ private:
+  CPrintLayout* m_layout;
+};
+
+// The database object the job reads through, for as long as it runs.
+class CJobObjScope {
+ public:
+  CJobObjScope(CULDAObj*& slot, CULDAObj* obj) : m_slot(slot) { m_slot = obj; }
+  ~CJobObjScope() { m_slot = nullptr; }
+  CJobObjScope(const CJobObjScope&) = delete;
+  CJobObjScope& operator=(const CJobObjScope&) = delete;
+
+ private:
+  CULDAObj*& m_slot;
+};
+
 }  // namespace
 
 // One job: the device, its drawing surface and the paging of one kind.
@@ -82,6 +105,8 @@ class CKRVSPrint::Job {
       return;
     }
     m_print.OnDraw(&m_dc, kind, index, count, option, id, from, to);
+    // 中止 within the page: it stays short, and the job ends with it.
+    if (m_progress.Stopped()) m_failed = true;
   }
   void NewPage() {
     if (!m_failed && !m_device.NewPage()) m_failed = true;
@@ -159,41 +184,49 @@ void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
   const CSelectTips& ids = p.m_selection;
   const int n = ids.GetSize();
   CPrintLayout* layout = p.LayoutOfKind(kind);
-  auto load = [&](int mode, int32_t folder = 0) { layout->LoadSelection(p.m_obj, p.m_db, ids, mode, folder); };
+  // 中止 while the records are read: no page is drawn.
+  auto load = [&](int mode, int32_t folder = 0) {
+    layout->LoadSelection(p.m_jobObj, p.m_db, ids, mode, folder);
+    return !m_progress.Stopped();
+  };
   auto periodStep = [option](const CPIMTime& c) {
     return c.CalculateMonth(option == 2 ? 3 : option == 3 ? 6 : 12);
   };
 
   switch (kind) {
     case 8: case 10: case 14:
-      load(kListPages);
+      if (!load(kListPages)) break;
       StepByRows(kind, 0, n);
       break;
     case 12: case 21:
-      load(0);
+      if (!load(0)) break;
       StepByRows(kind, option, layout->GetPrintCount(n));
       break;
     case 15:
-      load(0, p.m_folderId);
+      if (!load(0, p.m_folderId)) break;
       StepByRows(kind, 0, layout->GetPrintCount(n));
       break;
     case 18:
       if (option != 1) {
-        load(0);
+        if (!load(0)) break;
         StepByRows(kind, 0, layout->GetPrintCount(n));
         break;
       }
       for (int i = 0; i < n && !m_failed; ++i) {
         CPIMTime s;
         CPIMTime e;
+        if (!m_progress.GoOn()) {
+          m_failed = true;
+          break;
+        }
         {
-          CFukuroScope folder(*p.m_obj, p.m_db, kPlanFolder);
+          CFukuroScope folder(*p.m_jobObj, p.m_db, kPlanFolder);
           if (!folder.IsOpen()) continue;
           // A plan that cannot be read is skipped rather than drawn from
           // whatever record the buffer held before.
-          if (p.m_obj->GetTip(p.m_db, kPlanFolder, static_cast<int32_t>(ids[i])) != 0) continue;
+          if (p.m_jobObj->GetTip(p.m_db, kPlanFolder, static_cast<int32_t>(ids[i])) != 0) continue;
           int mode = 0;
-          if (!p.m_obj->GetStartTime(s, &mode) || !p.m_obj->GetEndTime(e, &mode)) continue;
+          if (!p.m_jobObj->GetStartTime(s, &mode) || !p.m_jobObj->GetEndTime(e, &mode)) continue;
         }
         const int32_t id = static_cast<int32_t>(ids[i]);
         Draw(20, 0, 0, 0, id, s, e);
@@ -206,19 +239,19 @@ void CKRVSPrint::Job::Run(int kind, int option, CPIMTime from, CPIMTime to) {
       }
       break;
     case 11:
-      load(0);
+      if (!load(0)) break;
       StepBy(kind, 5, layout->GetPrintCount(n));
       break;
     case 108:
-      load(0);
+      if (!load(0)) break;
       StepBy(kind, 6, layout->GetPrintCount(n));
       break;
     case 9: case 13:
-      load(kRecordPages);
+      if (!load(kRecordPages)) break;
       RecordPages(kind, *layout, n);
       break;
     case 7:
-      load(kRecordPages);
+      if (!load(kRecordPages)) break;
       SchedulePages(*layout, n);
       break;
     case 17: case 101: {
@@ -346,27 +379,37 @@ int CKRVSPrint::OnPrint(int kind, int option, CPIMTime from, CPIMTime to) {
 
   QPainter* painter = device->BeginDocument(kDocumentName);
   if (!painter) {
-    services.ShowWarning(PrinterWarning(), kWarnStyleExclamation);
+    services.ShowWarning(PrinterFailureText(*device), kWarnStyleExclamation);
     return kNoPrinter;
   }
-  CPrintDC dc(painter);
-  CPrintProgress progress(m_owner);
-  Job job(*this, *device, dc, progress);
-  job.Run(kind, option, from, to);
-  if (job.Stopped()) {
-    device->AbortDocument();
-    return kCancelled;
+  // The job reads through a database object of its own: its box lets the
+  // window's events through in the middle of a folder's walk, and a read of
+  // the window's own there (a change notice's) would move the walk's place.
+  int result = kPrinted;
+  std::string failure;
+  {
+    CULDAObj reader;
+    CJobObjScope jobObj(m_jobObj, m_obj && reader.Init(nullptr) ? &reader : m_obj);
+    CPrintDC dc(painter);
+    CPrintProgress progress(m_owner);
+    CLayoutJobScope layoutJob(drawing, &progress);
+    Job job(*this, *device, dc, progress);
+    job.Run(kind, option, from, to);
+    if (job.Stopped()) {
+      device->AbortDocument();
+      result = kCancelled;
+    } else if (job.Failed()) {
+      device->AbortDocument();
+      failure = PrinterFailureText(*device);
+      result = kPrinterFailed;
+    } else if (!device->EndDocument()) {
+      failure = PrinterFailureText(*device);
+      result = kPrinterFailed;
+    }
   }
-  if (job.Failed()) {
-    device->AbortDocument();
-    services.ShowWarning(PrinterWarning(), kWarnStyleExclamation);
-    return kPrinterFailed;
-  }
-  if (!device->EndDocument()) {
-    services.ShowWarning(PrinterWarning(), kWarnStyleExclamation);
-    return kPrinterFailed;
-  }
-  return kPrinted;
+  // Said once the job's box is gone, so that the warning stands alone.
+  if (!failure.empty()) services.ShowWarning(failure, kWarnStyleExclamation);
+  return result;
 }
 
 void CKRVSPrint::OnDraw(CPrintDC* dc, int kind, int index, int count, int option, int32_t id, CPIMTime from,
@@ -398,7 +441,7 @@ void CKRVSPrint::OnDraw(CPrintDC* dc, int kind, int index, int count, int option
   page.month = from.GetMonth();
   page.day = from.GetDay();
   page.pageNumber = m_pageNumber;
-  page.obj = m_obj;
+  page.obj = m_jobObj;
   page.db = m_db;
   page.calendar = m_calendar.get();
   layout->DrawPage(page);

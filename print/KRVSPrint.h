@@ -106,6 +106,7 @@ class CKRVSPrint {
 
   std::unique_ptr<CPIMPrintCalendar> m_calendar;
   CULDAObj* m_obj;
+  CULDAObj* m_jobObj = nullptr;  // what the running job reads through
   int32_t m_db;
   std::unique_ptr<CPrintLayout> m_layouts[7];
   int m_rowsPerPage = 36;

@@ -53,6 +53,7 @@ bool CPIMPrintActionList::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTi
   if (!folder.IsOpen()) return false;
   obj->SetTipID(0);
   for (uint32_t id : ids) {
+    if (!GoOn()) return false;
     const bool read = obj->GetTip(db, FUKURO_ACTION, static_cast<int32_t>(id)) == KIT_OK;
     int secret = 0;
     if (read) obj->GetSecret(&secret);

@@ -48,6 +48,7 @@ bool CPIMPrintAddress::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips&
   CFukuroScope folder(*obj, db, FUKURO_ADDRESS);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {
+    if (!GoOn()) return false;
     if (obj->GetTip(db, FUKURO_ADDRESS, static_cast<int32_t>(id)) != KIT_OK) continue;
     int secret = 0;
     obj->GetSecret(&secret);

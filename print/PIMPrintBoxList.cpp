@@ -26,6 +26,7 @@ bool CPIMPrintBoxList::LoadRecords(CULDAObj* obj, int32_t db, int32_t box, const
   CFukuroScope folder(*obj, db, box);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {
+    if (!GoOn()) return false;
     if (obj->GetTip(db, box, static_cast<int32_t>(id)) != KIT_OK) continue;
     std::string text;
     obj->GetDisplayString(text);

@@ -49,6 +49,7 @@ bool CPIMPrintDocumentList::LoadRecords(CULDAObj* obj, int32_t db, const CSelect
   CFukuroScope folder(*obj, db, FUKURO_DOCUMENT);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {
+    if (!GoOn()) return false;
     if (obj->GetTip(db, FUKURO_DOCUMENT, static_cast<int32_t>(id)) != KIT_OK) continue;
     int secret = 0;
     obj->GetSecret(&secret);

@@ -67,6 +67,7 @@ bool CPIMPrintMemo::LoadMemos(CULDAObj* obj, int32_t db, const CSelectTips& ids,
   CFukuroScope folder(*obj, db, kMemoFolder);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {
+    if (!GoOn()) return false;
     m_ids.push_back(static_cast<int32_t>(id));
     uint16_t kind = 0;
     if (obj->GetTip(db, kMemoFolder, static_cast<int32_t>(id)) != 0 || !obj->GetTipFlag(&kind)) {

@@ -168,7 +168,40 @@ struct MonthScale {
 
 }  // namespace
 
-CPIMPrintPlan::CPIMPrintPlan(int32_t printFlag) : m_printFlag(printFlag) {}
+// The records a job's charts read once for all their pages: the plans of
+// the charts, and the milestones and detail plans of the plan charted.
+struct CPIMPrintPlan::CJobReads {
+  std::unique_ptr<CPIMPlanData> plans;
+  int32_t plansDb = 0;
+  bool milesRead = false;
+  int32_t milesDb = 0;
+  int32_t milesFolder = 0;
+  std::vector<std::unique_ptr<CPIMPlanData::T_mileData>> miles;
+  std::unique_ptr<CPIMDetailPlanData> details;
+  int32_t detailsDb = 0;
+  int32_t detailsFolder = 0;
+};
+
+CPIMPrintPlan::CPIMPrintPlan(int32_t printFlag) : m_reads(std::make_unique<CJobReads>()), m_printFlag(printFlag) {}
+
+CPIMPrintPlan::~CPIMPrintPlan() = default;
+
+void CPIMPrintPlan::BeginJob(CPrintWork* work) {
+  CPrintLayout::BeginJob(work);
+  m_reads = std::make_unique<CJobReads>();
+  m_inJob = true;
+}
+
+void CPIMPrintPlan::EndJob() {
+  CPrintLayout::EndJob();
+  m_reads = std::make_unique<CJobReads>();
+  m_inJob = false;
+}
+
+CPIMPrintPlan::CJobReads& CPIMPrintPlan::Reads() {
+  if (!m_inJob) m_reads = std::make_unique<CJobReads>();
+  return *m_reads;
+}
 
 void CPIMPrintPlan::DrawPage(const CPrintPage& p) {
   if (p.kind == 18) DrawPlanListPage(p.dc, p.design, p.index, GetPrintCount(0), p.paper, p.scale, p.rows);
@@ -279,6 +312,7 @@ bool CPIMPrintPlan::LoadPlanList(CULDAObj* obj, int32_t db, const CSelectTips& i
   CFukuroScope folder(*obj, db, FUKURO_PLAN);
   if (!folder.IsOpen()) return false;
   for (uint32_t id : ids) {
+    if (!GoOn()) return false;
     if (obj->GetTip(db, FUKURO_PLAN, static_cast<int32_t>(id)) != KIT_OK) continue;
     int secret = 0;
     obj->GetSecret(&secret);
@@ -368,19 +402,32 @@ bool CPIMPrintPlan::IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, in
 
 template <class DrawPlan, class DrawMilestone>
 void CPIMPrintPlan::ForShownPlans(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, DrawPlan drawPlan,
-                                  DrawMilestone drawMilestone) const {
-  CPIMPlanData plans;
-  plans.Create(obj, nullptr);
-  plans.DataInit(db, first);
+                                  DrawMilestone drawMilestone) {
   const CPIMTime last = first.CalculateDate(days - 1);
+  CJobReads& reads = Reads();
+  if (!reads.plans || reads.plansDb != db) {
+    // The pages of a job go forward: the fifteen months read reach from the
+    // first page on.
+    reads.plans = std::make_unique<CPIMPlanData>();
+    reads.plans->Create(obj, nullptr);
+    reads.plans->DataInit(db, first.CalculateMonth(7));
+    reads.plansDb = db;
+  }
+  CPIMPlanData& plans = *reads.plans;
+  if (first < plans.GetWindowStart() || last > plans.GetWindowEnd()) {
+    // A page past the months read widens them (the plans held are kept) by
+    // fifteen months more.
+    plans.SearchCondition(0, std::min(first, plans.GetWindowStart()), last.CalculateMonth(14));
+  }
   for (int row = 0; row < CPIMPlanData::kRows; ++row) {
-    plans.SearchCondition(row, first, last);
-    CPIMPlanData::T_planData* plan = nullptr;
-    while (plans.GetData(&plan) && plan) {
-      if (m_printFlag == 1 && plan->secret == 1) continue;
+    // A row runs by start: the plans of the page are among those starting by
+    // its last day.
+    for (const auto& plan : plans.Row(row)) {
+      if (!GoOn()) return;
+      if (last < plan->start) break;
+      if (plan->end < first || (m_printFlag == 1 && plan->secret == 1)) continue;
       drawPlan(row, *plan);
-      CPIMPlanData::T_mileData* mile = nullptr;
-      for (size_t k = 0; k < plan->milestones.size() && plans.GetMilstonData(&mile) && mile; ++k) {
+      for (const auto& mile : plan->milestones) {
         const int day = DaysBetween(first, mile->date);
         if (day < 0 || day >= days) continue;
         drawMilestone(row, day, *mile);
@@ -390,13 +437,16 @@ void CPIMPrintPlan::ForShownPlans(CULDAObj* obj, int32_t db, const CPIMTime& fir
 }
 
 template <class Draw>
-void CPIMPrintPlan::ForShownMilestones(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw) const {
-  CPIMPlanData plans;
-  plans.Create(obj, nullptr);
-  plans.DataInit(db, first);
-  std::vector<std::unique_ptr<CPIMPlanData::T_mileData>> miles;
-  plans.MileSotneRead(m_planFolder, miles);
-  for (const auto& mile : miles) {
+void CPIMPrintPlan::ForShownMilestones(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw) {
+  CJobReads& reads = Reads();
+  if (!reads.milesRead || reads.milesDb != db || reads.milesFolder != m_planFolder) {
+    reads.miles.clear();
+    CPIMPlanData::ReadMilestonesOf(*obj, db, m_planFolder, reads.miles);
+    reads.milesRead = true;
+    reads.milesDb = db;
+    reads.milesFolder = m_planFolder;
+  }
+  for (const auto& mile : reads.miles) {
     const int day = DaysBetween(first, mile->date);
     if (day < 0 || day >= days || IsHiddenRecord(obj, db, FUKURO_MILESTONE, mile->tipID)) continue;
     draw(day, *mile);
@@ -404,15 +454,22 @@ void CPIMPrintPlan::ForShownMilestones(CULDAObj* obj, int32_t db, const CPIMTime
 }
 
 template <class Draw>
-void CPIMPrintPlan::ForShownDetailPlans(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw) const {
-  CPIMDetailPlanData details;
-  details.Create(db, obj);
-  details.DataInit(m_planFolder);
+void CPIMPrintPlan::ForShownDetailPlans(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw) {
+  CJobReads& reads = Reads();
+  if (!reads.details || reads.detailsDb != db || reads.detailsFolder != m_planFolder) {
+    reads.details = std::make_unique<CPIMDetailPlanData>();
+    reads.details->Create(db, obj);
+    reads.details->DataInit(m_planFolder);
+    reads.detailsDb = db;
+    reads.detailsFolder = m_planFolder;
+  }
+  CPIMDetailPlanData& details = *reads.details;
   const CPIMTime last = first.CalculateDate(days - 1);
   for (int row = 0; row < CPIMDetailPlanData::kRows; ++row) {
     details.SearchCondition(row, first, last);
     CPIMDetailPlanData::T_detailPlanData* d = nullptr;
     while (details.GetData(&d) && d) {
+      if (!GoOn()) return;
       if (DaysBetween(first, d->end) + 1 < 0 || IsHiddenRecord(obj, db, FUKURO_DETAILPLAN, d->tipID)) continue;
       draw(row, *d);
     }

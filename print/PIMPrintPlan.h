@@ -15,6 +15,7 @@
 #include "PrintRect.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct CPageMm;
 class CPIMPrintPlan : public CPrintLayout {
  public:
   explicit CPIMPrintPlan(int32_t printFlag);
+  ~CPIMPrintPlan() override;
 
   void DrawPlanMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year, int month,
                          int paper, float scale);
@@ -48,25 +50,34 @@ class CPIMPrintPlan : public CPrintLayout {
                                 int month, int32_t id, int paper, int option, float scale);
 
   bool PrintsKind(int kind) const override { return kind == 17 || kind == 105 || kind == 18 || kind == 20 || kind == 106; }
+  // Within a job the charts' plans are read once (read again only for a
+  // page past the fifteen months read), and a charted plan's milestones and
+  // detail plans once for all its pages.
+  void BeginJob(CPrintWork* work) override;
+  void EndJob() override;
   bool LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode, int32_t folder) override;
   void DrawPage(const CPrintPage& page) override;
   int GetPrintCount(int) const override { return static_cast<int>(m_listTexts.size()); }
 
  private:
+  struct CJobReads;
+  // What a page reads through obj: the reads kept by the job, or fresh ones
+  // for a page drawn on its own.
+  CJobReads& Reads();
   bool IsHiddenRecord(CULDAObj* obj, int32_t db, int32_t folder, int32_t id) const;
   // The plans a chart of days from first shows, row by row, the secret ones
   // left out in secret mode: drawPlan(row, plan), then drawMilestone(row,
   // day, milestone) for each of its milestones inside the days.
   template <class DrawPlan, class DrawMilestone>
   void ForShownPlans(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, DrawPlan drawPlan,
-                     DrawMilestone drawMilestone) const;
+                     DrawMilestone drawMilestone);
   // The read plan's milestones and detail plans that a chart of days from
   // first shows, the hidden ones left out: draw(day, milestone) and
   // draw(row, detail plan).
   template <class Draw>
-  void ForShownMilestones(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw) const;
+  void ForShownMilestones(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw);
   template <class Draw>
-  void ForShownDetailPlans(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw) const;
+  void ForShownDetailPlans(CULDAObj* obj, int32_t db, const CPIMTime& first, int days, Draw draw);
   // The frame and day header of a one-month chart; the column width.
   int DrawMonthFrame(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first,
                      const std::string& title) const;
@@ -80,5 +91,7 @@ class CPIMPrintPlan : public CPrintLayout {
   std::vector<CPIMTime> m_listStarts;
   std::vector<CPIMTime> m_listEnds;
   std::vector<std::string> m_listTexts;
+  std::unique_ptr<CJobReads> m_reads;
+  bool m_inJob = false;
   int32_t m_printFlag;
 };

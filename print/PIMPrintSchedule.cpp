@@ -1,5 +1,6 @@
 #include "PIMPrintSchedule.h"
 
+#include "AnniversaryNames.h"
 #include "CodePage.h"
 #include "DateLabelStyle.h"
 #include "Fukuro.h"
@@ -8,14 +9,14 @@
 #include "ReadScope.h"
 #include "KitStatus.h"
 #include "MemoPager.h"
-#include "PIMDayScheduleData.h"
-#include "PIMPeriodScheduleData.h"
 #include "PIMPrintCalendar.h"
 #include "PIMTimeFormat.h"
 #include "PageMm.h"
 #include "PeriodFilter.h"
 #include "PrintServices.h"
 #include "QuenbyApp.h"
+#include "ScheduleDayCells.h"
+#include "ScheduleWalk.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -86,24 +87,37 @@ class CLanes {
 
 }  // namespace
 
-int GetAnniversaryText(CULDAObj* obj, int32_t db, const CPIMTime& date, std::string* text) {
-  if (!obj) return -1;
-  CFukuroScope folder(*obj, db, FUKURO_ANNIVERSARY);
-  if (!folder.IsOpen()) return -1;
-  for (;;) {
-    if (obj->ReadTip(db, FUKURO_ANNIVERSARY, 1) != KIT_OK) return -1;
-    int32_t id = 0;
-    obj->GetTipID(&id);
-    if (id == 0) return -1;
-    if (!FallsOnDay(*obj, date)) continue;
-    std::string name;
-    obj->GetMemo(name);
-    if (text) *text = name;
-    return 0;
-  }
+CPIMPrintSchedule::CPIMPrintSchedule(int32_t printFlag)
+    : m_anniversaries(std::make_unique<CAnniversaryNames>()), m_printFlag(printFlag) {}
+
+CPIMPrintSchedule::~CPIMPrintSchedule() = default;
+
+void CPIMPrintSchedule::BeginJob(CPrintWork* work) {
+  CPrintLayout::BeginJob(work);
+  m_inJob = true;
+  m_anniversariesDb = 0;
+  m_anniversaries->Clear();
 }
 
-CPIMPrintSchedule::CPIMPrintSchedule(int32_t printFlag) : m_printFlag(printFlag) {}
+void CPIMPrintSchedule::EndJob() {
+  CPrintLayout::EndJob();
+  m_inJob = false;
+  m_anniversariesDb = 0;
+  m_anniversaries->Clear();
+  m_dayRows = {};
+  m_dayRowContinue = 0;
+}
+
+const CAnniversaryNames* CPIMPrintSchedule::Anniversaries(CULDAObj* obj, int32_t db) {
+  if (!obj) return nullptr;
+  // Within a job the folder is read once, on the job's first page that
+  // names days; a page drawn on its own reads it for itself.
+  if (!m_inJob || m_anniversariesDb != db) {
+    if (!m_anniversaries->Read(*obj, db, [this] { return GoOn(); })) return nullptr;
+    m_anniversariesDb = m_inJob ? db : 0;
+  }
+  return m_anniversaries.get();
+}
 
 // ---- the layout protocol
 
@@ -208,49 +222,40 @@ void CPIMPrintSchedule::DrawMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, c
   int column = first >= start ? first - start : first - start + 7;
   int row = 0;
 
-  CPIMDayScheduleData days;
-  CPIMPeriodScheduleData periods;
-  days.Create(obj);
-  periods.Create(obj);
+  // The month is read once, each folder in one walk: a cell holds its first
+  // five entries, periods first, and counts the rest.
   const int n = CPIMTime::GetDaysInMonth(year, month);
-  CPIMTime day = DateOf(year, month, 1);
+  const CPIMTime firstDay = DateOf(year, month, 1);
+  std::vector<CDayCell> cells(static_cast<size_t>(n));
+  const CAnniversaryNames* anniversaries = nullptr;
+  if (obj) {
+    CScheduleDayCells read(*obj, db, firstDay, n, m_printFlag == 1, [this] { return GoOn(); });
+    // A hidden period keeps its line, so that the day entries below leave
+    // one empty line for it.
+    if (!read.ReadPeriods(kMonthEntries) ||
+        !read.ReadDays([](const CDayCell& c) { return kMonthEntries - c.periods.size(); }, true)) {
+      return;
+    }
+    cells = read.Cells();
+    anniversaries = Anniversaries(obj, db);
+    if (!anniversaries && !GoOn()) return;
+  }
+  CPIMTime day = firstDay;
   for (int d = 1; d <= n; ++d, day = day.CalculateDate(1)) {
+    const CDayCell& cell = cells[static_cast<size_t>(d - 1)];
     const double rowTop = T + 32 + Mm(row * rowH);
     const double cellLeft = L + 5 + Mm(column * colW);
     const double cellRight = cellLeft + Mm(colW);
-    std::string anniversary;
-    if (GetAnniversaryText(obj, db, day, &anniversary) == 0) {
+    if (const std::string* anniversary = anniversaries ? anniversaries->NameOf(day) : nullptr) {
       dc->SelectFont(regular);
-      pg.FitText(anniversary, pg.Mm(cellLeft, rowTop, cellRight - 5, rowTop + Mm(rowH / 5)), kCentredText);
+      pg.FitText(*anniversary, pg.Mm(cellLeft, rowTop, cellRight - 5, rowTop + Mm(rowH / 5)), kCentredText);
     }
     const double x1 = cellLeft + 0.30 + 0.02 * column;
     const double x2 = x1 + Mm(colW) - 1.2;
     auto lineRect = [&](int k) { return pg.Mm(x1, rowTop + Mm(k * lineH), x2, rowTop + Mm((k + 1) * lineH)); };
 
-    // Every entry of the day first, so that a cell that cannot hold them all
-    // can say so on its last line.
-    if (obj) periods.DataInit(db, day, day);
-    std::vector<CPIMPeriodScheduleData::PeriodScheduleData*> periodEntries;
-    for (int i = 0, size = obj ? periods.GetSize() : 0; i < size; ++i) {
-      CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
-      periodEntries.push_back(periods.GetData(&e) == 1 ? e : nullptr);
-    }
-    if (obj) days.DataInit(db, day);
-    std::vector<CPIMDayScheduleData::DayScheduleData*> dayEntries;
-    for (int i = 0, size = obj ? days.GetSize() : 0; i < size; ++i) {
-      CPIMDayScheduleData::DayScheduleData* e = nullptr;
-      dayEntries.push_back(days.GetData(&e) == 1 ? e : nullptr);
-    }
-    const int nPeriods = std::min(static_cast<int>(periodEntries.size()), kMonthEntries);
-    // A hidden period keeps its count, so that the day entries below leave
-    // one empty line for it.
-    const int periodLines = nPeriods;
-    const int nDays = std::min(static_cast<int>(dayEntries.size()) + periodLines, kMonthEntries) - periodLines;
-    int unseen = 0;
-    for (size_t i = static_cast<size_t>(nPeriods); i < periodEntries.size(); ++i)
-      unseen += periodEntries[i] && !IsHidden(periodEntries[i]->secret);
-    for (size_t i = static_cast<size_t>(std::max(nDays, 0)); i < dayEntries.size(); ++i)
-      unseen += dayEntries[i] && !IsHidden(dayEntries[i]->secret);
+    const int periodLines = static_cast<int>(cell.periods.size());
+    const int unseen = cell.unseen;
     // The day is cut: "他n件" stands at the end of its last line, whose
     // entry gives way to it.
     std::string cutMark;
@@ -268,26 +273,16 @@ void CPIMPrintSchedule::DrawMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, c
 
     int line = 1;
     dc->SelectFont(boldItalic);
-    for (int i = 0; i < nPeriods; ++i) {
-      const CPIMPeriodScheduleData::PeriodScheduleData* e = periodEntries[static_cast<size_t>(i)];
-      if (!e) {
-        ++line;
-        continue;
-      }
-      if (IsHidden(e->secret)) continue;
-      pg.FitLine(e->memo, entryRect(line++), kLeftText);
+    for (const CDayCellEntry& e : cell.periods) {
+      if (e.hidden) continue;
+      pg.FitLine(e.memo, entryRect(line++), kLeftText);
     }
     dc->SelectFont(regular);
     line = periodLines + 1;
-    for (int i = 0; i < nDays; ++i) {
-      const CPIMDayScheduleData::DayScheduleData* e = dayEntries[static_cast<size_t>(i)];
-      if (!e) {
-        ++line;
-        continue;
-      }
-      if (IsHidden(e->secret)) continue;
-      std::string text = e->memo;
-      if (e->startMode == 2) text = PIMTimeFormat("%PIMTIME", e->start) + " " + text;
+    for (const CDayCellEntry& e : cell.days) {
+      if (e.hidden) continue;
+      std::string text = e.memo;
+      if (e.startMode == 2) text = PIMTimeFormat("%PIMTIME", e.start) + " " + text;
       pg.FitLine(text, entryRect(line++), kLeftText);
     }
     if (unseen > 0) pg.Text(cutMark, lineRect(kMonthEntries), kRightText);
@@ -338,81 +333,71 @@ void CPIMPrintSchedule::DrawWeekPage(CULDAObj* obj, int32_t db, CPrintDC* dc, co
   // Anniversaries.
   dc->SelectFont(pg.Font(100));
   band(T + 10, T + 16);
-  {
+  const CAnniversaryNames* anniversaries = Anniversaries(obj, db);
+  if (obj && !anniversaries && !GoOn()) return;
+  if (anniversaries) {
     CPIMTime d = first;
     for (int c = 0; c < 7; ++c, d = d.CalculateDate(1)) {
-      std::string text;
-      GetAnniversaryText(obj, db, d, &text);
-      pg.FitText(text, pg.Mm(colLeft(c), T + 11, colLeft(c + 1), T + 16), kCentredText);
+      if (const std::string* name = anniversaries->NameOf(d))
+        pg.FitText(*name, pg.Mm(colLeft(c), T + 11, colLeft(c + 1), T + 16), kCentredText);
     }
   }
 
-  // Period schedules in lanes: a lane holds records that do not meet.
+  // Period schedules in lanes: a lane holds records that do not meet. They
+  // are placed as the walk meets them; only a placed one's text is read.
   band(T + 17, T + 58);
   if (obj) {
-    CPIMPeriodScheduleData periods;
-    periods.Create(obj);
-    periods.DataInit(db, first, first.CalculateDate(6));
     CLanes lanes(kWeekLanes);
-    const int n = periods.GetSize();
-    for (int i = 0; i < n; ++i) {
-      CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
-      if (periods.GetData(&e) != 1 || !e || IsHidden(e->secret)) continue;
-      const int lane = lanes.Place(e->start, e->end);
-      if (lane >= kWeekLanes) continue;
-      const int64_t firstCol = std::max<int64_t>(0, (e->start - first).GetTotalSeconds() / 86400);
-      const int64_t lastCol = std::min<int64_t>(7, (e->end - first).GetTotalSeconds() / 86400 + 1);
+    const bool walked = WalkPeriods(*obj, db, first, first.CalculateDate(6), [this] { return GoOn(); },
+                                    [&](const CScheduleEntry& e) {
+      if (IsHidden(e.secret)) return;
+      const int lane = lanes.Place(e.start, e.end);
+      if (lane >= kWeekLanes) return;
+      const int64_t firstCol = std::max<int64_t>(0, (e.start - first).GetTotalSeconds() / 86400);
+      const int64_t lastCol = std::min<int64_t>(7, (e.end - first).GetTotalSeconds() / 86400 + 1);
       const double x1 = left + Mm(static_cast<int>(firstCol) * colW) + 2;
       const double x2 = left + Mm(static_cast<int>(lastCol) * colW) - 2;
       const double y1 = T + 17;
       const double y2 = T + 17 + 5.0 * (lane + 1);
-      pg.FitLine(e->memo, pg.Mm(x1, y1, x2, y2),
+      pg.FitLine(PeriodMemo(*obj), pg.Mm(x1, y1, x2, y2),
                  CPrintDC::kCenter | CPrintDC::kBottom | CPrintDC::kSingleLine | CPrintDC::kNoPrefix);
-      pg.Line(x1, y2, x2, y2, CPageMm::ToColor(static_cast<COLORREF>(e->color)), 80, true);
-    }
+      pg.Line(x1, y2, x2, y2, CPageMm::ToColor(static_cast<COLORREF>(e.color)), 80, true);
+    });
+    if (!walked) return;
   }
 
-  // Day schedules in twelve slots a day.
+  // Day schedules in twelve slots a day, the secret ones left out when
+  // hidden: the week is read in one walk, each day keeping the twelve it
+  // shows.
   pg.Box(left, T + 59, R - 1, B - 5);
   for (int k = 1; k <= 7; ++k) pg.Line(colLeft(k), T + 59, colLeft(k), B - 5);
   if (!obj) return;
+  CScheduleDayCells read(*obj, db, first, 7, m_printFlag == 1, [this] { return GoOn(); });
+  if (!read.ReadDays([](const CDayCell&) { return size_t{kWeekSlots}; }, false)) return;
   const int slot = (Units(B - 5) - Units(T + 61)) / kWeekSlots;
   // A slot holds the longest times line there is whole: the font is made
   // smaller for it where 10 pt would cut the end time (the 12-hour form).
   const std::string time = WidestTime(dc, [](const CPIMTime& t) { return PIMTimeFormat("%PIMTIME", t); });
   const std::string longestTimes = time + Sj("　～　") + time;
   dc->SelectFont(pg.FontHolding(100, {longestTimes}, Mm(colW) - 0.5));
-  CPIMDayScheduleData days;
-  days.Create(obj);
-  CPIMTime d = first;
-  for (int c = 0; c < 7; ++c, d = d.CalculateDate(1)) {
-    days.DataInit(db, d);
-    const int n = days.GetSize();
+  for (int c = 0; c < 7; ++c) {
     int used = 0;
-    int drawn = 0;
-    for (int taken = 0; taken < n && drawn < kWeekSlots && used < kWeekSlots; ++taken) {
-      CPIMDayScheduleData::DayScheduleData* e = nullptr;
+    for (const CDayCellEntry& e : read.Cells()[static_cast<size_t>(c)].days) {
       const double top = T + 61.5 + Mm(used * slot);
-      if (days.GetData(&e) != 1 || !e) {
-        ++used;
-        continue;
-      }
-      if (IsHidden(e->secret)) continue;
       std::string times;
-      if (e->startMode == 2) {
-        times = PIMTimeFormat("%PIMTIME", e->start);
-        if (e->endMode == 2) times += Sj("　～　") + PIMTimeFormat("%PIMTIME", e->end);
+      if (e.startMode == 2) {
+        times = PIMTimeFormat("%PIMTIME", e.start);
+        if (e.endMode == 2) times += Sj("　～　") + PIMTimeFormat("%PIMTIME", e.end);
       }
       const CPrintRect r = pg.Mm(colLeft(c) + 0.5, top, colLeft(c) + Mm(colW), top + Mm(slot));
-      std::string memo = e->memo;
+      std::string memo = e.memo;
       textfit::CrLfToSpc(memo);
       pg.Text(times + "\n" + textfit::GetDispMoji(memo, r.Width(), *dc), r, CPrintDC::kNoPrefix);
-      if (drawn < kWeekSeparators) {
+      if (used < kWeekSeparators) {
         const double y = top + Mm(slot) - 0.3;
         pg.Line(colLeft(c), y, colLeft(c) + Mm(colW), y, Qt::black, 1);
       }
       ++used;
-      ++drawn;
     }
   }
 }
@@ -423,41 +408,29 @@ std::vector<CPIMPrintSchedule::DayRow> CPIMPrintSchedule::ReadDayRows(CULDAObj* 
                                                                       const CPIMTime& day) const {
   std::vector<DayRow> rows;
   if (!obj) return rows;
-  CPIMPeriodScheduleData periods;
-  periods.Create(obj);
-  periods.DataInit(db, day, day);
-  CPIMPeriodScheduleData::PeriodScheduleData* p = nullptr;
-  while (periods.GetData(&p) == 1 && p) {
-    if (IsHidden(p->secret)) {
+  // Every period of the day has its row (a hidden one an empty row); the
+  // day's first entries follow, the hidden ones passed over.
+  const bool walked = WalkPeriods(*obj, db, day, day, [this] { return GoOn(); }, [&](const CScheduleEntry& p) {
+    if (IsHidden(p.secret)) {
       rows.push_back({{}, true});
-      continue;
+      return;
     }
-    std::string text = p->start.Format("%PIMDATE");
-    if (p->startMode == 2) text += PIMTimeFormat("%PIMTIME", p->start);
-    text += Sj("　～　") + p->end.Format("%PIMDATE");
-    if (p->endMode == 2) text += PIMTimeFormat("%PIMTIME", p->end);
-    rows.push_back({text + "\n" + p->memo, false});
-    p = nullptr;
-  }
-  CPIMDayScheduleData days;
-  days.Create(obj);
-  days.DataInit(db, day);
-  const int n = days.GetSize();
-  int printed = 0;
-  for (int i = 0; i < n && printed < kDayEntries; ++i) {
-    CPIMDayScheduleData::DayScheduleData* e = nullptr;
-    if (days.GetData(&e) != 1 || !e) {
-      rows.push_back({{}, true});
-      continue;
-    }
-    if (IsHidden(e->secret)) continue;
+    std::string text = p.start.Format("%PIMDATE");
+    if (p.startMode == 2) text += PIMTimeFormat("%PIMTIME", p.start);
+    text += Sj("　～　") + p.end.Format("%PIMDATE");
+    if (p.endMode == 2) text += PIMTimeFormat("%PIMTIME", p.end);
+    rows.push_back({text + "\n" + PeriodMemo(*obj), false});
+  });
+  if (!walked) return rows;
+  CScheduleDayCells read(*obj, db, day, 1, m_printFlag == 1, [this] { return GoOn(); });
+  if (!read.ReadDays([](const CDayCell&) { return size_t{kDayEntries}; }, false)) return rows;
+  for (const CDayCellEntry& e : read.Cells().front().days) {
     std::string text;
-    if (e->startMode == 2) {
-      text = PIMTimeFormat("%PIMTIME", e->start);
-      if (e->endMode == 2) text += Sj("　～　") + PIMTimeFormat("%PIMTIME", e->end);
+    if (e.startMode == 2) {
+      text = PIMTimeFormat("%PIMTIME", e.start);
+      if (e.endMode == 2) text += Sj("　～　") + PIMTimeFormat("%PIMTIME", e.end);
     }
-    rows.push_back({text + "\n" + e->memo, false});
-    ++printed;
+    rows.push_back({text + "\n" + e.memo, false});
   }
   return rows;
 }
@@ -564,6 +537,17 @@ void CPIMPrintSchedule::DrawRemarks(const CPageMm& pg, CULDAObj* obj, int32_t db
 
 // ---- selected records
 
+size_t CPIMPrintSchedule::GetLinkCellBytes() const {
+  const size_t inPlace = std::string().capacity();  // a short text lives in its string
+  size_t bytes = m_links.capacity() * sizeof(ScheduleLinkCell);
+  for (const ScheduleLinkCell& cell : m_links) {
+    bytes += cell.texts.capacity() * sizeof(std::string);
+    for (const std::string& text : cell.texts)
+      if (text.capacity() > inPlace) bytes += text.capacity() + 1;
+  }
+  return bytes;
+}
+
 void CPIMPrintSchedule::ClearRecords() {
   m_links.clear();
   m_memos.clear();
@@ -581,7 +565,9 @@ bool CPIMPrintSchedule::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips
   CReadScope read(*obj, db);  // the records to print, from one snapshot
   CFukuroScope folder(*obj, db, FUKURO_SCHEDULE);
   if (!folder.IsOpen()) return false;
+  Reserve(static_cast<size_t>(ids.GetSize()));
   for (uint32_t id : ids) {
+    if (!GoOn()) return false;
     // A record that cannot be read keeps its place, empty, so that no page
     // shows whatever record the buffer held before.
     if (obj->GetTip(db, FUKURO_SCHEDULE, static_cast<int32_t>(id)) != KIT_OK) {
@@ -591,6 +577,7 @@ bool CPIMPrintSchedule::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips
     AddRecord(obj, mode);
     CSelectTips links;
     obj->GetLinkData(links);
+    // A record's cell holds the texts it has: most schedules link nothing.
     ScheduleLinkCell cell;
     const int n = std::min(links.GetSize(), ScheduleLinkCell::kMaxLinks);
     for (int i = 0; i < n; ++i) {
@@ -598,11 +585,26 @@ bool CPIMPrintSchedule::LoadRecords(CULDAObj* obj, int32_t db, const CSelectTips
       int secret = 0;
       obj->GetSecret(&secret);
       if (IsHidden(static_cast<unsigned>(secret))) continue;
-      obj->GetDisplayString(cell.texts[static_cast<size_t>(cell.count++)]);
+      std::string text;
+      obj->GetDisplayString(text);
+      cell.texts.push_back(std::move(text));
     }
+    cell.texts.shrink_to_fit();
+    cell.count = static_cast<int>(cell.texts.size());
     m_links.push_back(std::move(cell));
   }
   return true;
+}
+
+void CPIMPrintSchedule::Reserve(size_t n) {
+  m_links.reserve(n);
+  m_memos.reserve(n);
+  m_starts.reserve(n);
+  m_ends.reserve(n);
+  m_checks.reserve(n);
+  m_kinds.reserve(n);
+  m_startModes.reserve(n);
+  m_endModes.reserve(n);
 }
 
 void CPIMPrintSchedule::AddRecord(CULDAObj* obj, int mode) {
@@ -824,23 +826,19 @@ void CPIMPrintSchedule::DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm&
   if (!obj) return;
 
   const int laneCount = (H - 500 - 300) / 500;
-  CPIMPeriodScheduleData periods;
-  periods.Create(obj);
-  periods.DataInit(db, first, first.CalculateDate(days - 1));
+  // The entries are placed as the walk meets them; only a placed one's text
+  // is read, and none is held.
   CLanes lanes(laneCount);
-  const int n = periods.GetSize();
-  for (int i = 0; i < n; ++i) {
-    CPIMPeriodScheduleData::PeriodScheduleData* e = nullptr;
-    if (periods.GetData(&e) != 1 || !e) break;
-    if (IsHidden(e->secret)) continue;
-    const int lane = lanes.Place(e->start, e->end);
-    if (lane >= laneCount) continue;
-    const int s = std::max<int>(0, static_cast<int>((e->start - first).GetTotalSeconds() / 86400));
-    const int end = std::min<int>(days, static_cast<int>((e->end - first).GetTotalSeconds() / 86400) + 1);
+  WalkPeriods(*obj, db, first, first.CalculateDate(days - 1), [this] { return GoOn(); }, [&](const CScheduleEntry& e) {
+    if (IsHidden(e.secret)) return;
+    const int lane = lanes.Place(e.start, e.end);
+    if (lane >= laneCount) return;
+    const int s = std::max<int>(0, static_cast<int>((e.start - first).GetTotalSeconds() / 86400));
+    const int end = std::min<int>(days, static_cast<int>((e.end - first).GetTotalSeconds() / 86400) + 1);
     const int x1 = s * w + 200;
     const int x2 = end * w - 200;
     const int bottom = 300 + 500 * (lane + 1);
-    std::string text = e->memo;
+    std::string text = PeriodMemo(*obj);
     textfit::CrLfToSpc(text);
     const int tw = static_cast<int>(dc->GetTextWidth(text) / std::max(0.01f, pg.scale));
     int left = x1;
@@ -858,6 +856,6 @@ void CPIMPrintSchedule::DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm&
     }
     pg.FitText(text, rect(left, 300, right, bottom),
                CPrintDC::kSingleLine | CPrintDC::kBottom | CPrintDC::kCenter | CPrintDC::kNoPrefix);
-    line(x1, bottom, x2, bottom, CPageMm::ToColor(static_cast<COLORREF>(e->color)), 80, true);
-  }
+    line(x1, bottom, x2, bottom, CPageMm::ToColor(static_cast<COLORREF>(e.color)), 80, true);
+  });
 }

@@ -15,33 +15,30 @@
 #include "PrintLayout.h"
 #include "PrintRect.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CAnniversaryNames;
 class CPIMPrintCalendar;
 class CPrintDC;
 class CSelectTips;
 class CULDAObj;
 struct CPageMm;
 
-// The records linked to one selected schedule, as their display strings.
+// The records linked to one selected schedule, as their display strings
+// (the first kMaxLinks links, hidden ones left out): count of them.
 struct ScheduleLinkCell {
   static constexpr int kMaxLinks = 64;
   int count = 0;
-  std::array<std::string, kMaxLinks> texts;
+  std::vector<std::string> texts;
 };
-
-// The name of the holiday or anniversary that falls on date (HolidayDay.h:
-// a yearly date by day and month, a weekday rule, or a holiday's fixed
-// date). The first match in folder order wins. 0 found, -1 none or the
-// folder did not open.
-int GetAnniversaryText(CULDAObj* obj, int32_t db, const CPIMTime& date, std::string* text);
 
 class CPIMPrintSchedule : public CPrintLayout {
  public:
   explicit CPIMPrintSchedule(int32_t printFlag);
+  ~CPIMPrintSchedule() override;
 
   void DrawMonthPage(CULDAObj* obj, int32_t db, CPrintDC* dc, const CPrintRect& design, int year, int month,
                      CPIMPrintCalendar* calendar, int paper, float scale);
@@ -74,7 +71,10 @@ class CPIMPrintSchedule : public CPrintLayout {
   void DrawPeriodItemNextPage(CPrintDC* dc, const CPrintRect& design, int index, int paper, float scale);
   void DrawListPage(CPrintDC* dc, const CPrintRect& design, int first, int count, int paper, float scale, int rows);
 
-  // The layout protocol.
+  // The layout protocol. Within a job the holidays and anniversaries are
+  // read once, on its first page that names days.
+  void BeginJob(CPrintWork* work) override;
+  void EndJob() override;
   bool LoadSelection(CULDAObj* obj, int32_t db, const CSelectTips& ids, int mode, int32_t folder) override;
   void DrawPage(const CPrintPage& page) override;
   bool HasRecord(int index) const override;
@@ -85,6 +85,8 @@ class CPIMPrintSchedule : public CPrintLayout {
 
   int GetLoadedCount() const { return static_cast<int>(m_kinds.size()); }
   const ScheduleLinkCell& GetLinkCell(int index) const { return m_links[static_cast<size_t>(index)]; }
+  // The bytes the loaded records' link cells hold, their texts included.
+  size_t GetLinkCellBytes() const;
   int GetMemoLineCount() const { return m_memo.GetLineCount(); }
   int GetMemoLinesPerPage() const { return m_memo.GetLinesPerPage(); }
   // Rows of the one-day page that go on to the next page (0 when all fit).
@@ -100,6 +102,7 @@ class CPIMPrintSchedule : public CPrintLayout {
   void DrawPeriodPage(CULDAObj* obj, int32_t db, const CPageMm& pg, const CPIMTime& first, int days,
                       const std::string& title, bool weekLabels);
   bool IsHidden(unsigned secret) const { return m_printFlag == 1 && secret == 1; }
+  void Reserve(size_t n);
   void AddRecord(CULDAObj* obj, int mode);
   void AddEmptyRecord();
   void DrawItemPage(CPrintDC* dc, const CPrintRect& design, int index, int paper, float scale, bool dayHeader,
@@ -109,6 +112,9 @@ class CPIMPrintSchedule : public CPrintLayout {
   void DrawItemLinks(const CPageMm& pg, int index, double middle, bool first);
   std::vector<DayRow> ReadDayRows(CULDAObj* obj, int32_t db, const CPIMTime& day) const;
   void DrawRemarks(const CPageMm& pg, CULDAObj* obj, int32_t db, const CPIMTime& day, double top) const;
+  // The holidays and anniversaries of db (read on the first call of a job);
+  // null when they could not be read or the job stopped meanwhile.
+  const CAnniversaryNames* Anniversaries(CULDAObj* obj, int32_t db);
 
   std::vector<ScheduleLinkCell> m_links;
   std::vector<std::string> m_memos;
@@ -127,5 +133,8 @@ class CPIMPrintSchedule : public CPrintLayout {
   // pages draw from them rather than read the whole day again each.
   std::vector<DayRow> m_dayRows;
   CPIMTime m_dayRowsDate{int64_t{0}};
+  std::unique_ptr<CAnniversaryNames> m_anniversaries;
+  int32_t m_anniversariesDb = 0;  // the database they were read from in this job, 0 none
+  bool m_inJob = false;
   int32_t m_printFlag;
 };

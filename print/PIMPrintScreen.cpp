@@ -46,7 +46,7 @@ bool CPIMPrintScreen::PrintImage(const char* documentName, const QImage& picture
   QPainter* painter = device->BeginDocument(documentName ? documentName : "");
   CPrintServices& services = GetPrintServices();
   if (!painter) {
-    services.ShowWarning(Utf8ToCp932("プリンターが使えません"), 0x30);
+    services.ShowWarning(PrinterFailureText(*device), 0x30);
     return false;
   }
   QPaintDevice* paper = painter->device();
@@ -54,7 +54,7 @@ bool CPIMPrintScreen::PrintImage(const char* documentName, const QImage& picture
                                  paper->height());
   painter->drawImage(QRect(QPoint(0, 0), size), picture);
   if (!device->EndDocument()) {
-    services.ShowWarning(Utf8ToCp932("プリンターが使えません"), 0x30);
+    services.ShowWarning(PrinterFailureText(*device), 0x30);
     return false;
   }
   return true;

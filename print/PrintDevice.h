@@ -32,5 +32,13 @@ class CPrintJobDevice {
   virtual bool NewPage() = 0;
   // Ends the last page and the document; false when it was not written.
   virtual bool EndDocument() = 0;
+  // Gives the document up: nothing of it is left (a file keeps what it held).
   virtual void AbortDocument() = 0;
+  // Why the document could not be begun or written, in words (CP932), when
+  // the device knows more than that the printer failed; empty otherwise.
+  virtual std::string FailureText() const { return {}; }
 };
+
+// What the user is told of a device that failed: its own words, or that the
+// printer cannot be used (CP932).
+std::string PrinterFailureText(const CPrintJobDevice& device);

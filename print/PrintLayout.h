@@ -1,10 +1,12 @@
 #pragma once
-// The protocol between the print job and a page layout. The job loads the
-// selection once before the first page (for the kinds that print one) and
-// then asks for one page at a time; for the record-page kinds it reads after
-// each page whether the record goes on.
+// The protocol between the print job and a page layout. A job begins and
+// ends with the layout of its kind; between, it loads the selection once
+// before the first page (for the kinds that print one) and then asks for one
+// page at a time; for the record-page kinds it reads after each page whether
+// the record goes on.
 #include "PIMTime.h"
 #include "PrintRect.h"
+#include "PrintWork.h"
 
 #include <cstdint>
 
@@ -40,6 +42,12 @@ struct CPrintPage {
 class CPrintLayout {
  public:
   virtual ~CPrintLayout() = default;
+
+  // A job begins: its steps go to work (null: nowhere), and what a layout
+  // kept of the job before (records read once a job) is read afresh.
+  virtual void BeginJob(CPrintWork* work) { m_work = work; }
+  // The job has ended, on every path: what the layout read for it is let go.
+  virtual void EndJob() { m_work = nullptr; }
 
   // Reads the selected records (mode 1 record pages, 2 list pages; folder:
   // the file box of a file-box list). False when they could not be read; the
@@ -77,4 +85,12 @@ class CPrintLayout {
     (void)index;
     return 1;
   }
+
+ protected:
+  // One step of a long read or page: false once the job is to stop, and the
+  // layout then leaves the work (a load answers false, a page stays short).
+  bool GoOn() const { return !m_work || m_work->GoOn(); }
+
+ private:
+  CPrintWork* m_work = nullptr;
 };

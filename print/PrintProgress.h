@@ -1,19 +1,26 @@
 #pragma once
 // CPrintProgress: what a print job shows while it runs on. A job of a few
 // pages ends before anyone waits for it and shows nothing; one that runs
-// past a moment (a day of many thousand schedules, a hundred thousand
-// memos) shows a box over its window: that it prints, the page it has come
-// to, and 中止. From then on, between one page and the next, the job lets
-// the window's events through, so that the box moves and answers and the
-// suite's windows paint; the box is application-modal, so nothing typed or
-// clicked elsewhere reaches a window while the job runs. The events are
-// let through inside a nested loop of the window (NestedLoopScope.h), so a
-// close of the window that comes meanwhile (the suite is going) waits for
-// the job, which ends at its next page as on 中止; then the window closes.
+// past a moment (a month of a million schedules, a hundred thousand memos)
+// shows a box over its window from then on: that it prints, the page it has
+// come to, and 中止. The moment is counted from the job's start, and the
+// job's every step counts: the reading of its records before the first page
+// and a long page's reads and entries (PrintWork.h) as well as the start of
+// each page, so a job of one page that reads for minutes shows its box too.
+// While the box is up the job lets the window's events through at each page
+// and every few hundredths of a second within one, so that the box moves and
+// answers and the suite's windows paint; the box is application-modal, so
+// nothing typed or clicked elsewhere reaches a window while the job runs.
+// The events are let through inside a nested loop of the window
+// (NestedLoopScope.h), so a close of the window that comes meanwhile (the
+// suite is going) waits for the job, which ends at its next step as on 中止;
+// then the window closes.
 //
-// 中止 (the button, Esc or the box's close) ends the job at the next page:
-// the document is given up as a failed one is, and the job answers
-// cancelled, with no warning.
+// 中止 (the button, Esc or the box's close) ends the job at its next step:
+// a read or a page is left where it is, the document is given up as a failed
+// one is, and the job answers cancelled, with no warning.
+#include "PrintWork.h"
+
 #include <QPointer>
 
 #include <functional>
@@ -24,9 +31,9 @@ class CPrintProgressBox;
 class QElapsedTimer;
 class QWidget;
 
-class CPrintProgress {
+class CPrintProgress : public CPrintWork {
  public:
-  // owner: the window the box stands over (may be null).
+  // owner: the window the box stands over (may be null). The job's start.
   explicit CPrintProgress(QWidget* owner);
   ~CPrintProgress();
   CPrintProgress(const CPrintProgress&) = delete;
@@ -35,13 +42,21 @@ class CPrintProgress {
   // The job is about to draw page `page` (1 the first): false once the
   // user chose 中止.
   bool Page(int page);
+  // A step of the job's work between pages or within one; false once the
+  // user chose 中止.
+  bool GoOn() override;
   bool Stopped() const { return m_stopped; }
 
  private:
+  bool Step(bool newPage);
+
   QWidget* m_owner;
-  std::unique_ptr<QElapsedTimer> m_clock;
+  std::unique_ptr<QElapsedTimer> m_clock;  // since the job's start
+  std::unique_ptr<QElapsedTimer> m_turn;   // since the events were last let through
   std::unique_ptr<CNestedLoopScope> m_loop;  // while the box is up
   QPointer<CPrintProgressBox> m_box;
+  int m_page = 1;
+  bool m_windows;
   bool m_stopped = false;
 };
 
@@ -49,8 +64,11 @@ class CPrintProgress {
 inline constexpr int kPrintBoxMomentMs = 500;
 
 // For tests: the moment in place of kPrintBoxMomentMs (negative: that one
-// again), and a hook that hears each page once the box is up, after the
-// box shows it, so that a test can look at the box and press 中止 at a page
-// of its choosing (empty: none).
+// again); a hook that hears each page once the box is up, after the box
+// shows it; and one that hears the steps within a read or a page at which
+// the events are let through once the box is up (the first of them the step
+// at which the box came up), so that a test can look at the box and press
+// 中止 at a page or in a read of its choosing (empty: none).
 void SetPrintBoxMoment(int ms);
 void SetPrintProgressHook(std::function<void(int page)> hook);
+void SetPrintWorkHook(std::function<void()> hook);

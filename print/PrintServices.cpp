@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "NestedLoopScope.h"
 #include "PIMDColor.h"
+#include "PlainTextBoxes.h"
 #include "QuenbyApp.h"
 #include "VAVARaraze.h"
 
@@ -58,6 +59,8 @@ void CPrintServices::ShowWarning(const std::string& cp932Text, unsigned style) {
 bool CPrintServices::ChoosePrinter(QPrinter& printer, QWidget* owner) {
   // The dialog is a loop of its owner's window: a close of the window waits for it.
   CNestedLoopScope loop(owner);
+  // Its questions about the file name typed in it show the name as typed.
+  CPlainTextBoxes plain;
   QPrintDialog dialog(&printer, owner);
   dialog.setWindowTitle(QString::fromUtf8("印刷"));
   // What is printed is the command's own (its selection or its dates): no

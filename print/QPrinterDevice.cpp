@@ -1,10 +1,12 @@
 #include "QPrinterDevice.h"
 
 #include "CodePage.h"
+#include "PdfFileWrite.h"
 #include "PrintServices.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
 
 int PaperCodeOf(const QPageSize& size) {
   switch (size.id()) {
@@ -34,6 +36,10 @@ CQPrinterDevice::CQPrinterDevice(QWidget* owner, const std::string& pdfFile, boo
   m_printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
+CQPrinterDevice::~CQPrinterDevice() {
+  if (m_painter.isActive()) AbortDocument();
+}
+
 bool CQPrinterDevice::RunPageSetup() {
   if (!m_pdfFile.empty()) return true;
   CPrintServices& services = GetPrintServices();
@@ -60,36 +66,72 @@ CPrintSetup CQPrinterDevice::GetSetup() const {
 }
 
 QPainter* CQPrinterDevice::BeginDocument(const std::string& name) {
+  m_failure.clear();
   m_printer.setDocName(FromCp932(name));
   // Pages are placed from the paper's corner: the margins are the layout's.
   m_printer.setFullPage(true);
   if (!m_printer.isValid()) return nullptr;
-  if (!m_painter.begin(&m_printer)) return nullptr;
+  if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty()) {
+    m_fileName = m_printer.outputFileName();
+    m_file = std::make_unique<CPdfFileWrite>(QFile::encodeName(m_fileName).toStdString());
+    const QString pipe = m_file->Begin();
+    if (pipe.isEmpty()) {
+      m_failure = PdfWriteFailureText(m_fileName.toStdString(), m_file->Error());
+      EndFile();
+      return nullptr;
+    }
+    m_printer.setOutputFileName(pipe);
+  }
+  const bool begun = m_painter.begin(&m_printer);
+  if (m_file) m_file->WriterOpened();
+  if (!begun) {
+    if (m_file) m_failure = PdfWriteFailureText(m_fileName.toStdString(), m_file->Error() ? m_file->Error() : EIO);
+    EndFile();
+    return nullptr;
+  }
   return &m_painter;
 }
 
-bool CQPrinterDevice::NewPage() { return m_painter.isActive() && m_printer.newPage(); }
+bool CQPrinterDevice::NewPage() {
+  // A file that can no longer be written whole (a full disk) ends the job
+  // here rather than after its last page.
+  if (m_file && m_file->WritesFailed()) {
+    m_failure = PdfWriteFailureText(m_fileName.toStdString(), EIO);
+    return false;
+  }
+  return m_painter.isActive() && m_printer.newPage();
+}
 
 bool CQPrinterDevice::EndDocument() {
   if (!m_painter.isActive()) return false;
   const bool ended = m_painter.end();
-  if (!ended || m_printer.printerState() == QPrinter::Error || m_printer.printerState() == QPrinter::Aborted) {
-    return false;
-  }
-  if (!m_pdfFile.empty()) {
-    const QFileInfo file(QString::fromStdString(m_pdfFile));
-    if (!file.exists() || file.size() == 0) return false;
-  }
-  return true;
+  const bool printed =
+      ended && m_printer.printerState() != QPrinter::Error && m_printer.printerState() != QPrinter::Aborted;
+  if (!m_file) return printed;
+  const bool written = printed && m_file->Commit();
+  if (!written) m_failure = PdfWriteFailureText(m_fileName.toStdString(), m_file->Error() ? m_file->Error() : EIO);
+  EndFile();
+  return written;
 }
 
 void CQPrinterDevice::AbortDocument() {
   if (!m_painter.isActive()) return;
   m_printer.abort();
-  m_painter.end();
   // A PDF's writer cannot be aborted: it ends the file with the pages drawn
-  // so far. A job given up leaves no such part of a document behind.
-  if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty()) {
-    QFile::remove(m_printer.outputFileName());
+  // so far, which goes; the file that had the name stays.
+  m_painter.end();
+  if (m_file && !m_failure.empty()) {
+    // The words of a failed write name its cause, known once the writer
+    // has closed the file.
+    m_file->Abandon();
+    if (m_file->Error() != 0) m_failure = PdfWriteFailureText(m_fileName.toStdString(), m_file->Error());
   }
+  EndFile();
+}
+
+void CQPrinterDevice::EndFile() {
+  if (!m_file) return;
+  m_file.reset();  // given up unless committed
+  m_printer.setOutputFileName(m_fileName);
+  m_fileName.clear();
 }

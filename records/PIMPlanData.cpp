@@ -52,15 +52,19 @@ void CPIMPlanData::RemoveAllData() {
 }
 
 void CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out) {
-  if (!m_obj) return;
-  CFolderRead read(*m_obj, m_db, FUKURO_MILESTONE);
+  if (m_obj) ReadMilestonesOf(*m_obj, m_db, planFolder, out);
+}
+
+void CPIMPlanData::ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
+                                    std::vector<std::unique_ptr<T_mileData>>& out) {
+  CFolderRead read(obj, db, FUKURO_MILESTONE);
   if (!read.IsOpen()) return;
   try {
     while (int32_t id = read.Next(1)) {
       int32_t parent = 0;
-      if (!IsRecordKind(*m_obj, TIPFLAG_MILESTONE) || !m_obj->GetParentPlanFukuro(&parent) || parent != planFolder) continue;
+      if (!IsRecordKind(obj, TIPFLAG_MILESTONE) || !obj.GetParentPlanFukuro(&parent) || parent != planFolder) continue;
       auto m = std::make_unique<T_mileData>();
-      ReadMilestoneFields(*m_obj, *m);
+      ReadMilestoneFields(obj, *m);
       m->tipID = id;
       out.push_back(std::move(m));
     }

@@ -77,6 +77,9 @@ class CPIMPlanData {
   int GetMilstonData(T_mileData** out);
   // Appends the milestones of planFolder in the milestone folder's order.
   void MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out);
+  // The same read of db through obj, for a caller that holds no plans.
+  static void ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
+                               std::vector<std::unique_ptr<T_mileData>>& out);
   void SetData(int row, std::unique_ptr<T_planData> plan);
   void RemoveAllData();
   // For a milestone folder too big to read at once: from now on plans are read without their milestones,

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QMimeData>
+#include <QSize>
 #include <QStringList>
 #include <QVariant>
 
@@ -27,14 +28,32 @@ QStringList OfferedPictureTypes(const QMimeData& data) {
 // program put on the clipboard comes back as the object it made.
 bool FromAnotherProgram(const QMimeData& data) { return data.inherits("QInternalMimeData"); }
 
+// The bytes of the first type offered that has any; empty for none.
+QByteArray OfferedPictureBytes(const QMimeData& data) {
+  for (const QString& type : OfferedPictureTypes(data)) {
+    const QByteArray bytes = data.data(type);
+    if (!bytes.isEmpty()) return bytes;
+  }
+  return {};
+}
+
 }  // namespace
 
 QImage ClipboardPicture(const QMimeData* data) {
   if (!data || !data->hasImage()) return {};
-  for (const QString& type : OfferedPictureTypes(*data)) {
-    const QByteArray bytes = data->data(type);
-    if (!bytes.isEmpty()) return DecodedPicture(bytes);
-  }
+  const QByteArray bytes = OfferedPictureBytes(*data);
+  if (!bytes.isEmpty()) return DecodedPicture(bytes);
   if (FromAnotherProgram(*data)) return {};
   return qvariant_cast<QImage>(data->imageData());
+}
+
+bool ClipboardPictureSize(const QMimeData* data, QSize& size) {
+  if (!data || !data->hasImage()) return false;
+  const QByteArray bytes = OfferedPictureBytes(*data);
+  if (!bytes.isEmpty()) return DecodedPictureSize(bytes, size);
+  if (FromAnotherProgram(*data)) return false;
+  const QImage own = qvariant_cast<QImage>(data->imageData());
+  if (own.isNull()) return false;
+  size = own.size();
+  return true;
 }

@@ -9,9 +9,17 @@
 // program put on the clipboard, where it is an image already.
 class QImage;
 class QMimeData;
+class QSize;
 
 // The picture of the clipboard's data: the first type offered as bytes
 // (PNG, JPEG, BMP and GIF first, then any other image type), decoded as
 // DecodedPicture does; else the image this program put there. A null
 // image when it holds none, or one that does not decode within the bound.
 QImage ClipboardPicture(const QMimeData* data);
+
+// The size that picture has, told without decoding it: from the header of
+// the bytes ClipboardPicture would decode (DecodedPictureSize), or this
+// program's own image's. How a paste that takes pictures only up to a size
+// refuses a larger one at once. False when the clipboard holds no picture,
+// or bytes that declare no size.
+bool ClipboardPictureSize(const QMimeData* data, QSize& size);

@@ -19,6 +19,7 @@
 #include "PIMPopCal.h"
 #include "PathLabel.h"
 #include "PelmarConv.h"
+#include "PlainTextBoxes.h"
 #include "ProgressPercent.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
@@ -86,6 +87,8 @@ bool BrowseConvertFile(QWidget* page, int way, bool save, QLineEdit* name) {
   if (!save) dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QString::fromUtf8(GetConvertDefaultExtension(way).c_str()));
   dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
+  // Its questions about a file named in it show the name as typed or listed.
+  CPlainTextBoxes plain;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   name->setText(dialog.selectedFiles().first());
   return true;

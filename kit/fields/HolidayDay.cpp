@@ -13,14 +13,28 @@ std::string WeekdayRuleOf(const CPIMTime& day) {
   return rule;
 }
 
-bool FallsOnDay(CULDAObj& obj, const CPIMTime& day) {
+bool ReadHolidayDay(CULDAObj& obj, CHolidayDay* out) {
   uint16_t kind = 0;
   if (!obj.GetTipFlag(&kind) || (kind != TIPFLAG_HOLIDAY && kind != TIPFLAG_ANNIVERSARY)) return false;
-  CPIMTime date;
-  if (obj.GetDate(date)) {
+  CHolidayDay h;
+  h.kind = kind;
+  h.dated = obj.GetDate(h.date);
+  // A rule that cannot be read names no day, as an empty one names none.
+  if (!h.dated && !obj.GetDayofWeek(h.rule)) h.rule.clear();
+  *out = std::move(h);
+  return true;
+}
+
+bool FallsOnDay(const CHolidayDay& holiday, const CPIMTime& day) {
+  if (holiday.dated) {
+    const CPIMTime& date = holiday.date;
     const bool sameDay = date.GetDay() == day.GetDay() && date.GetMonth() == day.GetMonth();
-    return sameDay && (kind == TIPFLAG_ANNIVERSARY || date.GetYear() == day.GetYear());
+    return sameDay && (holiday.kind == TIPFLAG_ANNIVERSARY || date.GetYear() == day.GetYear());
   }
-  std::string rule;
-  return obj.GetDayofWeek(rule) && rule == WeekdayRuleOf(day);
+  return !holiday.rule.empty() && holiday.rule == WeekdayRuleOf(day);
+}
+
+bool FallsOnDay(CULDAObj& obj, const CPIMTime& day) {
+  CHolidayDay holiday;
+  return ReadHolidayDay(obj, &holiday) && FallsOnDay(holiday, day);
 }

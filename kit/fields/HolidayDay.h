@@ -5,9 +5,11 @@
 // without a date, on the day its weekday rule names ("MMWWDD": month, week
 // of the month as (day - 1) / 7 + 1, day of the week 1 Sunday .. 7
 // Saturday), as the date colours read them.
+#include "PIMTime.h"
+
+#include <cstdint>
 #include <string>
 
-class CPIMTime;
 class CULDAObj;
 
 // The weekday rule that names day.
@@ -16,3 +18,17 @@ std::string WeekdayRuleOf(const CPIMTime& day);
 // Whether the record in obj's buffer is a holiday or anniversary that falls
 // on day (any time of it); false for every other kind.
 bool FallsOnDay(CULDAObj& obj, const CPIMTime& day);
+
+// A holiday or anniversary's day as FallsOnDay reads it from the buffer,
+// kept to answer for any number of days without the record read again.
+struct CHolidayDay {
+  uint16_t kind = 0;
+  bool dated = false;  // by its date; else by its weekday rule
+  CPIMTime date{int64_t{0}};
+  std::string rule;
+};
+
+// The day of the holiday or anniversary in obj's buffer; false (out
+// untouched) for every other kind.
+bool ReadHolidayDay(CULDAObj& obj, CHolidayDay* out);
+bool FallsOnDay(const CHolidayDay& holiday, const CPIMTime& day);

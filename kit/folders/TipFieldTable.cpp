@@ -31,12 +31,15 @@
 #include "TipSchema.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
 namespace {
 
 constexpr std::string_view kStampCode = "LMTM";
+
+std::atomic<uint64_t> g_loads{0};
 
 // Blocks bigger than these are not kept for the next record: a slot value,
 // and a whole loaded record.
@@ -59,6 +62,8 @@ uint16_t KindOf(const TIPFIELD* slot0) {
 }
 
 }  // namespace
+
+uint64_t CTipFieldTable::LoadCount() { return g_loads.load(std::memory_order_relaxed); }
 
 CTipFieldTable::CTipFieldTable() = default;
 
@@ -142,6 +147,7 @@ bool CTipFieldTable::LayoutSchema(uint16_t kind) {
 bool CTipFieldTable::LoadFromEngine(const TIPFIELD* const* record) {
   Clear();
   if (!record) return true;
+  g_loads.fetch_add(1, std::memory_order_relaxed);
   // Every code, label and value of the record goes into one block, sized
   // first: a list read record after record copies without allocating.
   size_t codeLength[kSlotMax], labelLength[kSlotMax];
@@ -185,6 +191,7 @@ void CTipFieldTable::LoadShared(CSharedTip record) {
     Clear();
     return;
   }
+  g_loads.fetch_add(1, std::memory_order_relaxed);
   // Every list reads record after record here, so the slots the record
   // fills are written over whole rather than cleared first; only those it
   // leaves empty are cleared.

@@ -70,6 +70,10 @@ class CTipFieldTable {
   // The stamp as loaded: 15 bytes, or empty.
   const std::string& Stamp() const { return m_stamp; }
 
+  // For tests: how many records the process's buffer has taken in from the
+  // engine (every read and get by id), the measure of a read's work.
+  static uint64_t LoadCount();
+
  private:
   // A block the buffer owns, kept when its slot is cleared so that reading
   // record after record into the buffer reuses the same memory.

@@ -8,6 +8,7 @@
 #include "AppSettingsLists.h"
 #include "CodePage.h"
 #include "MorvitIds.h"
+#include "PlainTextBoxes.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
 
@@ -26,6 +27,8 @@ namespace {
 QRect Du(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
 
 QString ChooseWithFileDialog(QWidget* parent) {
+  // Its boxes about a file named in it show the name as typed or listed.
+  CPlainTextBoxes plain;
   // Programs here carry no ".exe": every file may be chosen; shortcuts
   // come back as themselves, not as their targets.
   return QFileDialog::getOpenFileName(parent, QStringLiteral("アプリケーションの選択"), QString(),

@@ -744,16 +744,23 @@ void CMemoView::Paste() {
 }
 
 int CMemoView::PasteBitmap() {
-  const QImage source = ClipboardPicture(QApplication::clipboard()->mimeData());
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  const auto tooLarge = [this](const QSize& size) {
+    if (BitmapMemoBitsFor(size.width(), size.height()) <= kBitmapMemoMaxBits) return false;
+    CModalBracket bracket(*m_ostra, QApplication::focusWidget());
+    VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("ビットマップのサイズが大き過ぎます"));
+    return true;
+  };
+  // A bitmap memo holds a small picture: a photo is refused by the size its
+  // header declares, before any of it is decoded.
+  QSize declared;
+  if (ClipboardPictureSize(clip, declared) && tooLarge(declared)) return 0;
+  const QImage source = ClipboardPicture(clip);
   if (source.isNull()) return 0;
   COpelix picture;
   const QImage* image = picture.Load(source);
   if (!image || image->isNull()) return 0;
-  if (BitmapMemoBitsFor(image->width(), image->height()) > kBitmapMemoMaxBits) {
-    CModalBracket bracket(*m_ostra, QApplication::focusWidget());
-    VAVARaraze(this).TmpErrorMessageBox(Utf8ToCp932("ビットマップのサイズが大き過ぎます"));
-    return 0;
-  }
+  if (tooLarge(image->size())) return 0;
   EnsurePane();
   m_pane->SetPicture(*image);
   m_body->hide();

@@ -2,6 +2,7 @@
 
 #include "InputFile.h"
 #include "Opelix.h"
+#include "PictureShrink.h"
 #include "PlainPicture.h"
 
 #include <QByteArray>
@@ -14,6 +15,10 @@ namespace {
 // An icon is a small picture; a file many times larger is none.
 constexpr size_t kLargestIconFile = 8u << 20;
 
+bool DoorKnows(const QByteArray& bytes) {
+  return COpelix::KnowsPicture(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
 }  // namespace
 
 QImage DecodedPicture(const QByteArray& bytes) {
@@ -22,9 +27,34 @@ QImage DecodedPicture(const QByteArray& bytes) {
   if (const QImage* image = picture.Load(bytes.constData(), static_cast<size_t>(bytes.size()))) return *image;
   // The door takes the formats pictures come in; bytes it knows and
   // refuses are not tried again elsewhere.
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-  if (COpelix::KnowsPicture(data, static_cast<size_t>(bytes.size()))) return {};
+  if (DoorKnows(bytes)) return {};
   return PlainPicture(bytes);
+}
+
+bool DecodedPictureSize(const QByteArray& bytes, QSize& size) {
+  if (bytes.isEmpty()) return false;
+  if (DoorKnows(bytes)) return COpelix::ReadFirstSize(bytes.constData(), static_cast<size_t>(bytes.size()), size);
+  const QSize plain = PlainPictureSize(bytes);
+  if (!plain.isValid() || plain.isEmpty()) return false;
+  size = plain;
+  return true;
+}
+
+QImage DecodedIcon(const QByteArray& bytes, const QSize& shown) {
+  if (bytes.isEmpty() || !shown.isValid() || shown.isEmpty()) return {};
+  // A few bytes may declare millions of pixels: the door decodes an icon
+  // within an icon's bound, straight at the shown size, so that only the
+  // shown size is ever held.
+  COpelix picture;
+  if (const QImage* icon = picture.LoadIcon(bytes.constData(), static_cast<size_t>(bytes.size()), shown)) return *icon;
+  if (DoorKnows(bytes)) return {};
+  // The small formats decode through no more than their bytes, within an
+  // icon's bound; only the shrunk picture is kept. A palette picture is
+  // shrunk in its true colours, each pixel the average of those it covers,
+  // never dithered back into its palette.
+  const QImage plain = PlainPicture(bytes, EPictureBound::Icon);
+  if (plain.isNull() || (plain.width() <= shown.width() && plain.height() <= shown.height())) return plain;
+  return ShrinkToTrueColour(plain, plain.size().scaled(shown, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 }
 
 QImage DecodedIconFile(const std::string& path, const QSize& shown) {
@@ -33,25 +63,5 @@ QImage DecodedIconFile(const std::string& path, const QSize& shown) {
   // opened on the path would wait on or read whole.
   std::string read;
   if (ReadInputFile(path, kLargestIconFile, &read) != InputFileStatus::Read || read.empty()) return {};
-  const auto* data = reinterpret_cast<const unsigned char*>(read.data());
-  // A few bytes may declare millions of pixels within the bound: decoded as
-  // a thumbnail, only the shown size is ever held.
-  COpelix picture;
-  if (const QImage* fitted = picture.LoadThumbNail(data, read.size(), QRect(QPoint(0, 0), shown), COpelix::kFitKeepAspect)) {
-    QRect own;
-    if (!picture.GetFirstSize(own)) return {};
-    const bool fits = own.width() <= shown.width() && own.height() <= shown.height();
-    // A small icon is drawn as its file holds it, not blown up.
-    if (fits && own.size() != fitted->size()) {
-      const QImage* whole = picture.Load(data, read.size());
-      return whole ? *whole : QImage();
-    }
-    return *fitted;
-  }
-  if (COpelix::KnowsPicture(data, read.size())) return {};
-  // The small formats decode through no more than their bytes; only the
-  // shrunk picture is kept.
-  const QImage plain = PlainPicture(QByteArray::fromRawData(read.data(), static_cast<qsizetype>(read.size())));
-  if (plain.isNull() || (plain.width() <= shown.width() && plain.height() <= shown.height())) return plain;
-  return plain.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return DecodedIcon(QByteArray::fromRawData(read.data(), static_cast<qsizetype>(read.size())), shown);
 }

@@ -17,11 +17,22 @@ class QSize;
 // bound.
 QImage DecodedPicture(const QByteArray& bytes);
 
-// The picture in an icon file a list names (a launcher entry's, a send-to
-// target's), at the size it is shown: read only when it is a regular file
-// of an icon's size at most, then fitted into shown (keeping its aspect
-// ratio) as it decodes, so that the icon a list keeps costs an icon's
-// pixels whatever size its file declares. A picture that already fits is
-// kept at its own size. A null image when the file holds no picture, or
-// one past the bound.
+// The size DecodedPicture would give the bytes, told from their header
+// alone, nothing decoded: how a paste that takes pictures up to a size
+// refuses a larger one before decoding it. False when the bytes declare no
+// picture of a format DecodedPicture reads.
+bool DecodedPictureSize(const QByteArray& bytes, QSize& size);
+
+// The icon in the bytes of an icon file, at the size it is shown: fitted
+// into shown (keeping its aspect ratio) where it is larger, kept at its
+// own size where it already fits, in its true colours. Its decode is held
+// to an icon's bound (PictureWork.h): a file whose icon would cost more,
+// whatever size it declares, gives none, and the list shows its generic
+// icon. A null image when the bytes hold no picture, or one past the
+// bound.
+QImage DecodedIcon(const QByteArray& bytes, const QSize& shown);
+
+// The same from an icon file a list names (a launcher entry's, a Send To
+// target's): read only when it is a regular file of an icon's size at
+// most.
 QImage DecodedIconFile(const std::string& path, const QSize& shown);

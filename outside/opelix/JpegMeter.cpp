@@ -71,7 +71,7 @@ CJpegWork LastJpegWork() { return t_last; }
 
 void KeepLastJpegWork(const CJpegWork& work) {
   t_last = work;
-  KeepLastPictureWork(CPictureWork{work.budget, work.done, 0, work.stopped});
+  KeepLastPictureWork(CPictureWork{work.budget, work.done, work.held, work.stopped});
 }
 
 void SetJpegWorkCap(uint64_t blocks) { s_cap.store(blocks); }

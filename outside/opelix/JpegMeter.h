@@ -37,7 +37,8 @@ struct CJpegWork {
   uint64_t budget = 0;   // block visits it may make
   uint64_t done = 0;     // block visits counted
   int scans = 0;         // scans the library began
-  bool stopped = false;  // ended at the budget or at the most scans
+  bool stopped = false;  // ended at the budget, at the most scans or at what it would hold
+  uint64_t held = 0;     // the bytes it held, or would have, at once (JpegRead.h)
 };
 
 class CJpegMeter {

@@ -23,6 +23,11 @@ namespace {
 
 constexpr size_t kReadPiece = 4096;
 constexpr int kExifApp = JPEG_APP0 + 1;
+// Rows decoded at a time where they cannot go straight to their place (a
+// picture stored on its side, whose rows become columns; a CMYK one, made
+// into colours first): each of the picture's rows then gets a strip's
+// worth of its pixels at once, a cache line at a time.
+constexpr int kStripRows = kJpegStripRows;
 
 // Everything a decode keeps, made before its jump point: a jump out of the
 // library (an error, a stop) leaves nothing to unwind past.
@@ -44,7 +49,8 @@ struct CJpegRun {
   bool exifRead = false;
   int orientation = 0;  // the first Exif block's; 0 for none
   std::vector<unsigned char> exif;
-  std::vector<JSAMPLE> row;
+  std::vector<QRgb> strip;  // kStripRows rows of the decoded width, when used
+  uint64_t held = 0;        // what the decode holds at once, once its frame is read
   QImage image;
 };
 
@@ -218,20 +224,70 @@ void Open(CJpegRun& run) {
   info.progress = &run.progress;
 }
 
-// A CMYK picture, stored inverted as the programs that write them do.
-void CmykRowToRgb(const JSAMPLE* in, QRgb* out, int width) {
+// A CMYK picture, stored inverted as the programs that write them do: a
+// row of its samples made into colours where it lies (four bytes a pixel
+// either way).
+void CmykRowToRgb(QRgb* row, int width) {
+  auto* in = reinterpret_cast<const JSAMPLE*>(row);
   for (int x = 0; x < width; ++x, in += 4) {
-    const int k = in[3];
-    out[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+    const int c = in[0], m = in[1], y = in[2], k = in[3];
+    row[x] = qRgb(k * c / 255, k * m / 255, k * y / 255);
+  }
+}
+
+// Where a decoded row goes, as the orientation tag turns the picture:
+// mirrored and flipped as told, then turned a quarter clockwise, the way
+// the image reader turns it. The picture is made in its final place and
+// form at once, so that no second copy of it is ever held.
+struct CJpegPlace {
+  QSize stored;  // as decoded
+  bool mirror = false, flip = false, across = false;
+
+  QSize Shown() const { return across ? stored.transposed() : stored; }
+  int Row(int y) const { return flip ? stored.height() - 1 - y : y; }
+  int Column(int x) const { return mirror ? stored.width() - 1 - x : x; }
+};
+
+// rows decoded rows from the picture's row top, each of place.stored's
+// width, into the picture: a row to its row, or across, each of its pixels
+// down the column its row becomes.
+void PlaceRows(const CJpegPlace& place, const QRgb* strip, int top, int rows, QImage& image) {
+  const int width = place.stored.width();
+  if (!place.across) {
+    for (int r = 0; r < rows; ++r) {
+      auto* to = reinterpret_cast<QRgb*>(image.scanLine(place.Row(top + r)));
+      const QRgb* from = strip + static_cast<size_t>(r) * static_cast<size_t>(width);
+      if (place.mirror) {
+        std::reverse_copy(from, from + width, to);
+      } else {
+        std::copy(from, from + width, to);
+      }
+    }
+    return;
+  }
+  // Turned: the stored row y (after the flip) is the column height - 1 - y,
+  // its pixel x (after the mirror) on the row x.
+  const int height = place.stored.height();
+  for (int x = 0; x < width; ++x) {
+    auto* to = reinterpret_cast<QRgb*>(image.scanLine(place.Column(x)));
+    for (int r = 0; r < rows; ++r)
+      to[height - 1 - place.Row(top + r)] = strip[static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(x)];
   }
 }
 
 // What the decode set up in info will hold at once, as the forecast counts
-// it: the picture's bytes, its output at 32 bits a pixel, and when it has
-// more than one scan a coefficient for every block of every component
-// (whole sampling units), kept until the last scan.
-uint64_t HeldBy(const jpeg_decompress_struct& info, uint64_t bytes) {
+// it: the picture's bytes, its output at 32 bits a pixel (a grey picture
+// too: it is made in its true colours as it decodes), when it has more
+// than one scan a coefficient for every block of every component (whole
+// sampling units), kept until the last scan, and the strip of rows a
+// picture decoded away from its place goes through (strip).
+uint64_t HeldBy(const jpeg_decompress_struct& info, uint64_t bytes, bool strip) {
   uint64_t held = bytes + static_cast<uint64_t>(info.output_width) * info.output_height * 4;
+  if (strip) held += static_cast<uint64_t>(info.output_width) * kStripRows * 4;
+  CJpegSampling sampling[MAX_COMPONENTS];
+  const int count = std::min(info.num_components, MAX_COMPONENTS);
+  for (int i = 0; i < count; ++i) sampling[i] = {info.comp_info[i].h_samp_factor, info.comp_info[i].v_samp_factor};
+  held += JpegLibraryRowBytes(info.output_width, sampling, count);
   if (!info.progressive_mode && info.comps_in_scan >= info.num_components) return held;
   for (int i = 0; i < info.num_components; ++i) {
     const jpeg_component_info& c = info.comp_info[i];
@@ -241,7 +297,8 @@ uint64_t HeldBy(const jpeg_decompress_struct& info, uint64_t bytes) {
   return held;
 }
 
-EPictureRead Decode(CJpegRun& run, const QSize& atLeast, const CPictureBounds& bounds, uint64_t bytes) {
+EPictureRead Decode(CJpegRun& run, const QSize& atLeast, QImageIOHandler::Transformations turn,
+                    const CPictureBounds& bounds, uint64_t bytes) {
   jpeg_decompress_struct& info = run.info;
   if (setjmp(run.jump)) {
     if (run.stopped) return EPictureRead::Stopped;
@@ -264,34 +321,60 @@ EPictureRead Decode(CJpegRun& run, const QSize& atLeast, const CPictureBounds& b
     }
   }
   info.scale_denom = 8;
-  const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+  // A grey picture is made in colours by the library itself, a row at a
+  // time, as every other picture is: never held grey and then copied.
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-  info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK
+  info.out_color_space = cmyk ? JCS_CMYK
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-                                                      : JCS_EXT_BGRA;
+                              : JCS_EXT_BGRA;
 #else
-                                                      : JCS_EXT_ARGB;
+                              : JCS_EXT_ARGB;
 #endif
   jpeg_calc_output_dimensions(&info);
+  CJpegPlace place;
+  place.stored = QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  place.mirror = turn & QImageIOHandler::TransformationMirror;
+  place.flip = turn & QImageIOHandler::TransformationFlip;
+  place.across = turn & QImageIOHandler::TransformationRotate90;
+  const bool strip = place.across || cmyk;
   // The frame the library read, not the one the forecast read, decides
   // what is held.
-  if (HeldBy(info, bytes) > bounds.held) return EPictureRead::Refused;
-  const QSize made(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  run.held = HeldBy(info, bytes, strip);
+  if (run.held > bounds.held) return EPictureRead::Refused;
   // Held to the bound above, as every decoder is, not to the image
   // reader's own smaller limit: a camera photo decodes whole.
-  if (made.isEmpty()) return EPictureRead::Failed;
-  run.image = QImage(made, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  if (place.stored.isEmpty()) return EPictureRead::Failed;
+  run.image = QImage(place.Shown(), QImage::Format_RGB32);
   if (run.image.isNull()) return EPictureRead::Failed;
-  if (cmyk) run.row.resize(static_cast<size_t>(made.width()) * 4);
+  if (strip) run.strip.resize(static_cast<size_t>(place.stored.width()) * kStripRows);
 
   run.meter.emplace(bounds.work);
   run.dcOnly = info.progressive_mode && info.scale_num == 1;
   jpeg_start_decompress(&info);
+  const int width = place.stored.width(), height = place.stored.height();
   while (info.output_scanline < info.output_height) {
-    const int y = static_cast<int>(info.output_scanline);
-    JSAMPROW into = cmyk ? run.row.data() : reinterpret_cast<JSAMPROW>(run.image.scanLine(y));
-    if (jpeg_read_scanlines(&info, &into, 1) != 1) return EPictureRead::Failed;
-    if (cmyk) CmykRowToRgb(run.row.data(), reinterpret_cast<QRgb*>(run.image.scanLine(y)), made.width());
+    const int top = static_cast<int>(info.output_scanline);
+    if (!strip) {
+      // Straight into its row, turned over where the tag says.
+      auto* row = reinterpret_cast<QRgb*>(run.image.scanLine(place.Row(top)));
+      JSAMPROW into = reinterpret_cast<JSAMPROW>(row);
+      if (jpeg_read_scanlines(&info, &into, 1) != 1) return EPictureRead::Failed;
+      if (place.mirror) std::reverse(row, row + width);
+      continue;
+    }
+    const int rows = std::min(kStripRows, height - top);
+    JSAMPROW into[kStripRows];
+    for (int r = 0; r < rows; ++r)
+      into[r] = reinterpret_cast<JSAMPROW>(run.strip.data() + static_cast<size_t>(r) * static_cast<size_t>(width));
+    for (int got = 0; got < rows;) {
+      const JDIMENSION read = jpeg_read_scanlines(&info, into + got, static_cast<JDIMENSION>(rows - got));
+      if (read == 0) return EPictureRead::Failed;
+      got += static_cast<int>(read);
+    }
+    if (cmyk) {
+      for (int r = 0; r < rows; ++r) CmykRowToRgb(run.strip.data() + static_cast<size_t>(r) * static_cast<size_t>(width), width);
+    }
+    PlaceRows(place, run.strip.data(), top, rows, run.image);
   }
   // The last rows come after the last call of the progress hook: counted
   // here, so that the count is the decode's whole work.
@@ -323,6 +406,25 @@ bool ReadHeader(CJpegRun& run, QSize& size) {
 
 }  // namespace
 
+uint64_t JpegLibraryRowBytes(uint64_t outputWidth, const CJpegSampling* components, int count) {
+  int hMost = 1, vMost = 1;
+  for (int i = 0; i < count; ++i) {
+    hMost = std::max(hMost, components[i].h);
+    vMost = std::max(vMost, components[i].v);
+  }
+  // A component's rows are as wide as the picture at most, and a block
+  // more; its rows of samples at most ten rows of blocks' pixels for each
+  // row of the tallest sampling (a row group and its context); stretched,
+  // as many rows of the picture's width as the tallest sampling.
+  const uint64_t width = outputWidth + 2 * DCTSIZE;
+  uint64_t held = 0;
+  for (int i = 0; i < count; ++i) {
+    held += width * static_cast<uint64_t>(vMost) * (DCTSIZE + 2);
+    if (components[i].h != hMost || components[i].v != vMost) held += width * static_cast<uint64_t>(vMost);
+  }
+  return held;
+}
+
 QSize JpegScaledSize(const QSize& size, const QSize& atLeast) {
   if (!atLeast.isValid() || atLeast.isEmpty()) return size;
   for (uint64_t n = 1; n < 8; ++n) {
@@ -346,13 +448,17 @@ bool ReadJpegHeader(QIODevice& device, QSize& size, QImageIOHandler::Transformat
   return read;
 }
 
-EPictureRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CPictureBounds& bounds, QImage& out) {
+EPictureRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, QImageIOHandler::Transformations turn,
+                      const CPictureBounds& bounds, QImage& out) {
   CPictureDevice device(bytes);
   if (!device.isOpen()) return EPictureRead::Failed;
   const std::unique_ptr<CJpegRun> run = RunOn(device, &bytes);
-  const EPictureRead read = Decode(*run, atLeast, bounds, static_cast<uint64_t>(bytes.size()));
+  const EPictureRead read = Decode(*run, atLeast, turn, bounds, static_cast<uint64_t>(bytes.size()));
   jpeg_destroy_decompress(&run->info);
-  KeepLastJpegWork(run->meter ? run->meter->Work() : CJpegWork{bounds.work, 0, 0, false});
+  CJpegWork work = run->meter ? run->meter->Work() : CJpegWork{bounds.work, 0, 0, false};
+  work.held = run->held;
+  if (read == EPictureRead::Refused) work.stopped = true;
+  KeepLastJpegWork(work);
   if (read == EPictureRead::Made) out = std::move(run->image);
   return read;
 }

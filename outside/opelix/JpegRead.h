@@ -26,6 +26,25 @@
 
 #include <cstdint>
 
+// Rows a JPEG decoded away from its place (stored on its side, or CMYK)
+// goes through at a time, as a strip of 32-bit pixels.
+constexpr int kJpegStripRows = 16;
+
+// A component's sampling factors, across and down.
+struct CJpegSampling {
+  int h = 1, v = 1;
+};
+
+// What the library itself holds to make rows of a picture decoded
+// outputWidth pixels wide from components of those samplings, in blocks
+// of rows beside its coefficients: each component's rows of samples, a row
+// group of its blocks and the context rows above and below it (at most ten
+// rows of blocks' pixels for each row of its tallest component's
+// sampling), and for a component sampled coarser than the picture the rows
+// it is stretched into. An upper bound, the same before a decode and in
+// it: a picture tens of thousands of pixels wide holds megabytes there.
+uint64_t JpegLibraryRowBytes(uint64_t outputWidth, const CJpegSampling* components, int count);
+
 // The size the library decodes a picture of size to at the smallest of its
 // scales (1/8, 2/8, ... 8/8) that still covers atLeast on both sides; the
 // picture's own size when atLeast is not valid or larger.
@@ -41,8 +60,14 @@ bool ReadJpegHeader(const QByteArray& bytes, QSize& size, QImageIOHandler::Trans
 // rest are passed over by seeking.
 bool ReadJpegHeader(QIODevice& device, QSize& size, QImageIOHandler::Transformations& turn);
 
-// Decodes the JPEG in bytes at JpegScaledSize(its size, atLeast) into out:
-// Format_RGB32, or Format_Grayscale8 for a grey picture; stored as it is,
-// not turned by its orientation tag. The last decode's counted work is
+// Decodes the JPEG in bytes at JpegScaledSize(its size, atLeast) into out,
+// Format_RGB32 whatever its colours (grey, CMYK), turned as turn says (its
+// orientation tag's, ReadJpegHeader): each row is made in its true colours
+// and put in its turned place as it comes, so that the picture is held
+// once, in its final form. What it holds is counted before it is asked for
+// (its bytes, its coefficients, the picture at 32 bits a pixel and the
+// strip of rows a turned or CMYK picture goes through) and refused past
+// bounds.held. The last decode's counted work and held bytes are
 // LastJpegWork() (JpegMeter.h).
-EPictureRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, const CPictureBounds& bounds, QImage& out);
+EPictureRead ReadJpeg(const QByteArray& bytes, const QSize& atLeast, QImageIOHandler::Transformations turn,
+                      const CPictureBounds& bounds, QImage& out);

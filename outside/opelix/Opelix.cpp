@@ -17,7 +17,6 @@
 #include <QImageIOHandler>
 #include <QImageWriter>
 #include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -33,45 +32,75 @@ constexpr int kQualities[] = {85, 70, 55, 40, 25, 10};
 // bits a channel): scaled, cut out or drawn, a palette or grey picture
 // keeps its true colours only once it is out of its palette. Opaque ones
 // take the form the screen draws fastest; see-through ones keep their alpha.
+QImage::Format TrueColourFormat(const QImage& image) {
+  return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
 QImage TrueColour(const QImage& image) {
   if (image.isNull()) return image;
-  const QImage::Format format =
-      image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  const QImage::Format format = TrueColourFormat(image);
   return image.format() == format ? image : image.convertToFormat(format);
 }
 
-// The picture as its orientation tag says it is seen, the way the image
-// reader turns it: mirrored and flipped as told, then turned a quarter
-// clockwise.
-QImage Turned(QImage image, QImageIOHandler::Transformations how) {
-  if (how & (QImageIOHandler::TransformationMirror | QImageIOHandler::TransformationFlip))
-    image = image.mirrored(how & QImageIOHandler::TransformationMirror, how & QImageIOHandler::TransformationFlip);
-  if (how & QImageIOHandler::TransformationRotate90) image = image.transformed(QTransform().rotate(90));
-  return image;
+// What a decode is asked for: with a valid fit, the picture only at the
+// size that fits it (keeping the aspect ratio), smaller or, unless kept at
+// most its own, larger; and the bound it is held to (PictureWork.h).
+struct CDecodeAsk {
+  QSize fit;
+  bool enlarge = true;
+  EPictureBound bound = EPictureBound::Picture;
+};
+
+// Each decode that reached a decoder is added to the thread's tally as it
+// ended, whichever way it ends.
+class CTallyScope {
+ public:
+  CTallyScope() = default;
+  ~CTallyScope() { TallyPictureDecode(LastPictureWork()); }
+  CTallyScope(const CTallyScope&) = delete;
+  CTallyScope& operator=(const CTallyScope&) = delete;
+};
+
+// What the door holds after its decoder is done, beside the picture the
+// decoder made (its bytes held, the file's for a JPEG as its decoder
+// counts them): the decode's count takes it too, and past the bound the
+// picture is refused before the copy is made.
+bool HoldAlso(uint64_t held, uint64_t most) {
+  CPictureWork work = LastPictureWork();
+  work.held = std::max(work.held, held);
+  if (held > most) work.stopped = true;
+  KeepLastPictureWork(work);
+  return held <= most;
 }
 
-// Decodes a whole picture; with a valid fit, only at the size that fits it
-// (keeping the aspect ratio). first gets the picture's own size: the
+uint64_t BytesOf(const QSize& size) {
+  return static_cast<uint64_t>(std::max(0, size.width())) * static_cast<uint64_t>(std::max(0, size.height())) * 4;
+}
+
+// Decodes a picture as asked. first gets the picture's own size: the
 // decoded one, or when scaled the header's, turned as its orientation tag
 // says.
-bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& first) {
+bool Decode(const QByteArray& bytes, const CDecodeAsk& ask, QImage& picture, QSize& first) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
   const size_t size = static_cast<size_t>(bytes.size());
+  const QSize& fit = ask.fit;
   // A picture refused before any decoder runs did no work: what the last
   // decode did is not left standing for it.
   KeepLastPictureWork(CPictureWork{});
   const EPictureKind kind = PictureKindOf(data, size);
   if (kind == EPictureKind::None || !PictureBytesComplete(kind, data, size)) return false;
+  const CTallyScope tally;
   // What the decode will cost, told from the header before any decoder
   // reads a byte: a picture past the bound is refused at once, however few
   // bytes declare it.
   // (A test or the fuzzer may skip the forecast, to show that each decoder
   // holds itself to the bound by its own count: PictureWork.h.)
   CPictureCost cost;
-  if (!PictureForecastSkipped() && (!PictureCostOf(kind, data, size, fit, cost) || !PictureCostBearable(kind, cost)))
+  if (!PictureForecastSkipped() &&
+      (!PictureCostOf(kind, data, size, fit, cost) || !PictureCostBearable(kind, cost, ask.bound)))
     return false;
   // The header's size is the stored one; a picture stored on its side is
-  // turned after decoding, so the fit is worked out on the turned size.
+  // turned as it decodes, so the fit is worked out on the turned size.
   // Every kind's header is read by our own readers: a JPEG's past the
   // comment and colour profile segments the image reader kept (JpegRead.h),
   // a GIF's without reading its whole file, a top-down bitmap's height
@@ -93,23 +122,25 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   if (!own.isValid() || own.isEmpty()) return false;
   const bool turned = how & QImageIOHandler::TransformationRotate90;
   if (turned) own.transpose();
-  const QSize shown = fit.isValid() ? own.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : QSize();
+  const bool fits = fit.isValid() && own.width() <= fit.width() && own.height() <= fit.height();
+  const QSize shown = !fit.isValid()         ? QSize()
+                      : fits && !ask.enlarge ? own
+                                             : own.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
   const bool shrinks = shown.isValid() && shown.width() <= own.width() && shown.height() <= own.height();
   // A work asked to stop while the header was read decodes nothing.
   if (PictureStopAsked()) return false;
   // Every decoder is held to the work its walk foresaw, at most the bound,
   // by its own count: a file it reads otherwise than the walk did stops
   // there (PictureWork.h).
-  const CPictureBounds bounds{PictureWorkBudget(kind, cost), MostPictureHeld(kind)};
+  const CPictureBounds bounds{PictureWorkBudget(kind, cost, ask.bound), MostPictureHeld(kind, ask.bound)};
   QImage image;
   bool decodedScaled = false;
   if (kind == EPictureKind::Jpeg) {
     // Decoded straight at a smaller size from its frequency blocks, by our
-    // own read of the JPEG library, which stops anywhere (JpegRead.h); then
-    // turned and brought to the shown size below.
+    // own read of the JPEG library, which stops anywhere, and turned as it
+    // decodes (JpegRead.h); then brought to the shown size below.
     const QSize stored = shrinks ? (turned ? shown.transposed() : shown) : QSize();
-    if (ReadJpeg(bytes, stored, bounds, image) != EPictureRead::Made) return false;
-    image = Turned(std::move(image), how);
+    if (ReadJpeg(bytes, stored, how, bounds, image) != EPictureRead::Made) return false;
   } else if (kind == EPictureKind::Png) {
     // By our own read of libpng, which inflates the rows and nothing else,
     // counts them against the same budget as they come, and streams them
@@ -129,11 +160,18 @@ bool Decode(const QByteArray& bytes, const QSize& fit, QImage& picture, QSize& f
   // Stopped, the reader fails, or (a JPEG) fills the rest with grey: either
   // way the picture is thrown away, not tried again.
   if (image.isNull() || PictureStopAsked()) return false;
+  // Every decoder hands over its picture in its true colours; what is done
+  // to it here is counted with the decode, copy by copy.
+  const uint64_t made = (kind == EPictureKind::Jpeg ? static_cast<uint64_t>(size) : 0) + BytesOf(image.size());
+  const uint64_t widened = image.format() == TrueColourFormat(image) ? 0 : BytesOf(image.size());
   if (shown.isValid() && !decodedScaled && image.size() != shown) {
     const bool down = shown.width() <= image.width() && shown.height() <= image.height();
+    const uint64_t held = made + (down ? ShrinkToTrueColourHeld(image.size(), shown) : widened + BytesOf(shown));
+    if (!HoldAlso(held, bounds.held)) return false;
     image = down ? ShrinkToTrueColour(image, shown)
                  : TrueColour(image).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   } else {
+    if (!HoldAlso(made + widened, bounds.held)) return false;
     image = TrueColour(image);
   }
   if (image.isNull()) return false;
@@ -193,7 +231,7 @@ const QImage* COpelix::Load(const void* data, size_t length) {
       QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(length));
   QImage picture;
   QSize first;
-  if (!Decode(bytes, QSize(), picture, first)) return Drop();
+  if (!Decode(bytes, CDecodeAsk{}, picture, first)) return Drop();
   return Hold(std::move(picture), first);
 }
 
@@ -202,7 +240,7 @@ const QImage* COpelix::Load(const char* path) {
   QByteArray bytes;
   QImage picture;
   QSize first;
-  if (!ReadFile(path, read, bytes) || !Decode(bytes, QSize(), picture, first)) return Drop();
+  if (!ReadFile(path, read, bytes) || !Decode(bytes, CDecodeAsk{}, picture, first)) return Drop();
   return Hold(std::move(picture), first);
 }
 
@@ -217,7 +255,7 @@ const QImage* COpelix::LoadThumbNail(const char* path, const QRect& cell, int mo
   QByteArray bytes;
   QImage picture;
   QSize first;
-  if (!ReadFile(path, read, bytes) || !Decode(bytes, cell.size(), picture, first)) return Drop();
+  if (!ReadFile(path, read, bytes) || !Decode(bytes, CDecodeAsk{cell.size()}, picture, first)) return Drop();
   return Hold(std::move(picture), first);
 }
 
@@ -228,7 +266,18 @@ const QImage* COpelix::LoadThumbNail(const void* data, size_t length, const QRec
       QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(length));
   QImage picture;
   QSize first;
-  if (!Decode(bytes, cell.size(), picture, first)) return Drop();
+  if (!Decode(bytes, CDecodeAsk{cell.size()}, picture, first)) return Drop();
+  return Hold(std::move(picture), first);
+}
+
+const QImage* COpelix::LoadIcon(const void* data, size_t length, const QSize& shown) {
+  if (shown.isValid() && shown.isEmpty()) return Drop();
+  if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) return Drop();
+  const QByteArray bytes =
+      QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(length));
+  QImage picture;
+  QSize first;
+  if (!Decode(bytes, CDecodeAsk{shown, false, EPictureBound::Icon}, picture, first)) return Drop();
   return Hold(std::move(picture), first);
 }
 
@@ -241,6 +290,11 @@ bool COpelix::ReadFirstSize(const char* path, QSize& size) {
   CInputFile file;
   if (file.Open(path) != InputFileStatus::Read || file.Size() > kLargestPictureFile) return false;
   return ReadPictureFileSize(file, size);
+}
+
+bool COpelix::ReadFirstSize(const void* data, size_t length, QSize& size) {
+  if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) return false;
+  return ReadPictureSize(QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(length)), size);
 }
 
 bool COpelix::GetFirstSize(QRect& size) const {

@@ -77,6 +77,14 @@ class COpelix {
   // The same from stored bytes (a face picture field).
   const QImage* LoadThumbNail(const void* data, size_t length, const QRect& cell, int mode);
 
+  // An icon from the bytes of an icon file a list names: fitted into shown
+  // (keeping its aspect ratio) where it is larger, at its own size where it
+  // already fits or shown is not valid, and held to an icon's bound of work
+  // and memory, a small share of a picture's (PictureWork.h), whatever size
+  // its file declares. The first size is the picture's own. Null on
+  // failure, or for an icon past its bound.
+  const QImage* LoadIcon(const void* data, size_t length, const QSize& shown);
+
   // Whether the bytes begin as a picture of a format this library reads
   // (whatever their decode then makes of them).
   static bool KnowsPicture(const void* data, size_t length);
@@ -86,6 +94,9 @@ class COpelix {
   // list tells its pictures without holding its window. False when the
   // file is none this library would load or its header declares no size.
   static bool ReadFirstSize(const char* path, QSize& size);
+  // The same from stored or handed-over bytes: how a paste that takes only
+  // pictures up to a size refuses a larger one before decoding it.
+  static bool ReadFirstSize(const void* data, size_t length, QSize& size);
 
   // The picture held (a null image when none).
   const QImage& Image() const { return m_picture; }

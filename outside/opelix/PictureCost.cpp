@@ -7,6 +7,7 @@
 #include "JpegRead.h"
 #include "JpegScanData.h"
 #include "PngRead.h"
+#include "PictureWork.h"
 
 #include <algorithm>
 #include <cstring>
@@ -158,6 +159,15 @@ bool JpegCost(const unsigned char* d, size_t n, const QSize& fit, CPictureCost& 
                                          shown.expandedTo(shown.transposed()))
                         : QSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
   cost.held += Px(static_cast<uint64_t>(out.width()), static_cast<uint64_t>(out.height())) * 4 + n;
+  // A CMYK picture (four components) goes through a strip of rows made into
+  // colours before they take their place; so does a picture stored on its
+  // side, which only its Exif block tells, read by the decode itself
+  // (JpegRead.h).
+  if (frame.components.size() == 4) cost.held += static_cast<uint64_t>(out.width()) * kJpegStripRows * 4;
+  // And the library's own rows of samples.
+  std::vector<CJpegSampling> sampling;
+  for (const CJpegComponent& c : frame.components) sampling.push_back({c.h, c.v});
+  cost.held += JpegLibraryRowBytes(static_cast<uint64_t>(out.width()), sampling.data(), static_cast<int>(sampling.size()));
   return true;
 }
 
@@ -218,13 +228,10 @@ bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, co
 }
 
 bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost) {
-  if (cost.held > kMostPictureHeld) return false;
-  switch (kind) {
-    case EPictureKind::Jpeg: return cost.work <= kMostJpegBlocks;
-    case EPictureKind::Png: return cost.work <= kMostPngRowBytes;
-    case EPictureKind::Gif:
-    case EPictureKind::Bmp: return cost.work <= kMostPixelsMade;
-    case EPictureKind::None: break;
-  }
-  return false;
+  return PictureCostBearable(kind, cost, EPictureBound::Picture);
+}
+
+bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost, EPictureBound bound) {
+  return kind != EPictureKind::None && cost.held <= MostPictureHeld(kind, bound) &&
+         cost.work <= MostPictureWork(kind, bound);
 }

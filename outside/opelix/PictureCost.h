@@ -19,8 +19,11 @@
 //         then its canvas; a run-length bitmap's pixels painted from its
 //         runs, then made into rows);
 //   held  the bytes it keeps at once: a buffered JPEG's coefficients, its
-//         output at the scale it decodes to and its file's bytes (the JPEG
-//         decoder counts the same as it goes, JpegMeter.h); a PNG's result
+//         output at the scale it decodes to (at 32 bits a pixel, grey or
+//         not: it is made in its final form as it decodes), a CMYK one's
+//         strip of rows, and its file's bytes (the JPEG decoder counts the
+//         same as it goes, and a picture stored on its side its strip too,
+//         JpegRead.h); a PNG's result
 //         and the rows it reads, and its whole picture where it keeps one
 //         (decoded whole, or interlaced: PngRead.h); a GIF's indices, a
 //         run-length bitmap's, and the picture they make, whole or at the
@@ -60,8 +63,11 @@ struct CPictureCost {
 // more than kMostJpegScans scans; a size of 0).
 bool PictureCostOf(EPictureKind kind, const unsigned char* data, size_t size, const QSize& fit, CPictureCost& cost);
 
-// Whether a picture of that cost is decoded at all.
+// Whether a picture of that cost is decoded at all, held to a picture's
+// bound, or to an icon's (PictureWork.h).
+enum class EPictureBound;
 bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost);
+bool PictureCostBearable(EPictureKind kind, const CPictureCost& cost, EPictureBound bound);
 
 // The bounds, for the decoders that hold themselves to them as they go
 // (a JPEG's scans: JpegMeter.h; a PNG's rows: PngRead.h).

@@ -5,6 +5,7 @@
 #include "PictureBytes.h"
 #include "PictureCost.h"
 
+#include <QByteArray>
 #include <QIODevice>
 
 #include <algorithm>
@@ -37,6 +38,24 @@ class CHeaderDevice : public QIODevice {
 
 }  // namespace
 
+namespace {
+
+// A size as a decode gives it: a picture stored on its side comes upright.
+QSize Upright(const QSize& own, QImageIOHandler::Transformations turn) {
+  return turn & QImageIOHandler::TransformationRotate90 ? own.transposed() : own;
+}
+
+// The size a PNG's, a bitmap's or a GIF's header declares, from the first
+// bytes of its file.
+bool DeclaredSize(EPictureKind kind, const unsigned char* head, size_t size, QSize& declared) {
+  CPictureCost cost;
+  if (!PictureCostOf(kind, head, size, QSize(), cost) || cost.declared.isEmpty()) return false;
+  declared = cost.declared;
+  return true;
+}
+
+}  // namespace
+
 bool ReadPictureFileSize(const CInputFile& file, QSize& size) {
   std::vector<unsigned char> head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kHeadBytes)));
   if (head.empty() || !file.ReadAt(0, head.data(), head.size())) return false;
@@ -47,11 +66,23 @@ bool ReadPictureFileSize(const CInputFile& file, QSize& size) {
     QSize own;
     QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
     if (!ReadJpegHeader(device, own, turn)) return false;
-    size = turn & QImageIOHandler::TransformationRotate90 ? own.transposed() : own;
+    size = Upright(own, turn);
     return true;
   }
-  CPictureCost cost;
-  if (!PictureCostOf(kind, head.data(), head.size(), QSize(), cost) || cost.declared.isEmpty()) return false;
-  size = cost.declared;
-  return true;
+  return DeclaredSize(kind, head.data(), head.size(), size);
+}
+
+bool ReadPictureSize(const QByteArray& bytes, QSize& size) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const auto length = static_cast<size_t>(bytes.size());
+  const EPictureKind kind = PictureKindOf(data, length);
+  if (kind == EPictureKind::None) return false;
+  if (kind == EPictureKind::Jpeg) {
+    QSize own;
+    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
+    if (!ReadJpegHeader(bytes, own, turn)) return false;
+    size = Upright(own, turn);
+    return true;
+  }
+  return DeclaredSize(kind, data, length, size);
 }

@@ -17,8 +17,12 @@
 #include <QSize>
 
 class CInputFile;
+class QByteArray;
 
 // The size of the picture in the open file as its decode would first give
 // it; false when the file is no picture of a kind the door reads or its
 // header declares no size.
 bool ReadPictureFileSize(const CInputFile& file, QSize& size);
+
+// The same from a picture's bytes in memory.
+bool ReadPictureSize(const QByteArray& bytes, QSize& size);

@@ -94,3 +94,7 @@ QImage ShrinkToTrueColour(const QImage& picture, const QSize& size) {
   }
   return shrink.Take();
 }
+
+uint64_t ShrinkToTrueColourHeld(const QSize& from, const QSize& size) {
+  return static_cast<uint64_t>(std::max(0, from.width())) * kStripRows * 4 + CRowShrink::Held(size);
+}

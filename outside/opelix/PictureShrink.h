@@ -61,3 +61,6 @@ class CRowShrink {
 // Format_ARGB32_Premultiplied. A null image for a null picture, a size out
 // of range, or when memory runs out.
 QImage ShrinkToTrueColour(const QImage& picture, const QSize& size);
+// What that shrink of a picture of size from holds beside the picture: a
+// strip of its rows at 32 bits, and the shrink's own (CRowShrink::Held).
+uint64_t ShrinkToTrueColourHeld(const QSize& from, const QSize& size);

@@ -23,18 +23,43 @@ struct CPictureWork {
   bool stopped = false;  // ended at its budget or its held bound
 };
 
+// What a decode is for, which sets its bound: a picture (a photo, a
+// scanned page, a face, a document's thumbnail), or an icon that a list
+// names by its file (a launcher entry's, a Send To target's) and decodes as
+// it shows it, on the window's thread, one for each file it names. An
+// icon's bound is a thirty-second of a picture's, in work and in bytes
+// held: where a picture's lets through a photo of 8000 x 6000, an icon's
+// lets through a picture of some 1400 x 1000, past the largest icon a
+// theme draws, and a list of a hundred such files costs what three photos
+// do. An icon file that would cost more shows no picture of its own.
+enum class EPictureBound { Picture, Icon };
+inline constexpr uint64_t kIconShareOfPicture = 32;
+
 // The bound of work of a kind, in its unit, and of bytes held at once.
-uint64_t MostPictureWork(EPictureKind kind);
-uint64_t MostPictureHeld(EPictureKind kind);
+uint64_t MostPictureWork(EPictureKind kind, EPictureBound bound = EPictureBound::Picture);
+uint64_t MostPictureHeld(EPictureKind kind, EPictureBound bound = EPictureBound::Picture);
 
 // The budget a decode of that cost is held to: its forecast, at most the
 // bound; the bound itself while the forecast is skipped (below).
-uint64_t PictureWorkBudget(EPictureKind kind, const CPictureCost& cost);
+uint64_t PictureWorkBudget(EPictureKind kind, const CPictureCost& cost, EPictureBound bound = EPictureBound::Picture);
 
 // The last decode on the calling thread, as it ended: how a test or the
 // fuzzing oracle sees that a decode kept to its budget.
 CPictureWork LastPictureWork();
 void KeepLastPictureWork(const CPictureWork& work);
+
+// Every picture handed to a decoder on the calling thread since it began,
+// added up: how many, and the units they counted (each in its kind's unit;
+// the small formats beside the door in pixels). How a test sees what a
+// window's pictures cost it in all, and that a picture it keeps is not
+// decoded again.
+struct CPictureTally {
+  uint64_t decodes = 0;
+  uint64_t done = 0;
+};
+CPictureTally PictureTally();
+// Adds one decode that went through work.
+void TallyPictureDecode(const CPictureWork& work);
 
 // While set, the door takes no forecast: every picture it can read is
 // handed to its decoder as if its walk had foreseen nothing past the bound,

@@ -12,9 +12,18 @@
 // other PNG (Opelix.h). What the image reader would take for any other
 // format is refused: a format that inflates or expands its pixels would be
 // decoded unbounded, and one the door reads is the door's to refuse.
+#include "PictureWork.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
-// The picture in bytes of one of those formats; a null image when they
-// hold none of them, or one past the bound.
-QImage PlainPicture(const QByteArray& bytes);
+// The picture in bytes of one of those formats, held to a picture's bound
+// or an icon's (PictureWork.h); a null image when they hold none of them,
+// or one past the bound.
+QImage PlainPicture(const QByteArray& bytes, EPictureBound bound = EPictureBound::Picture);
+
+// The size PlainPicture would give the bytes, told from their header alone,
+// nothing decoded; an invalid size when they hold none of those formats or
+// declare no size.
+QSize PlainPictureSize(const QByteArray& bytes);

@@ -34,6 +34,7 @@
 #include "PIMTabButton.h"
 #include "PictureFixtures.h"
 #include "JpegMeter.h"
+#include "PictureWork.h"
 #include "SendToTargets.h"
 #include "QuenbyApp.h"
 #include "ThumbnailMaker.h"
@@ -1070,6 +1071,70 @@ TEST_F(AddressListWindow, ASendToIconIsHeldAtTheSizeTheMenuShowsIt) {
       EXPECT_LE(size.height(), side) << target.toStdString();
     }
   }
+}
+
+// Twenty Send To targets, each naming its own icon file: half of them a
+// run-length bitmap of a few bytes that would paint a picture's whole
+// budget (past an icon's, shown without an icon), half an ordinary icon.
+// The first right click decodes each file once, within an icon's budget;
+// the second decodes nothing and shows the same menu; a file changed
+// since is decoded again, alone.
+TEST_F(AddressListWindow, ASecondRightClickDecodesNoSendToIconAgain) {
+  Put({{"阿部", "あべ"}});
+  const std::string folder = SendToFolder();
+  std::filesystem::create_directories(folder);
+  opelixtest::CBmpShape shape;
+  shape.bits = 8;
+  shape.compression = 1;
+  shape.colours = {qRgb(255, 165, 0), qRgb(255, 165, 0)};
+  QByteArray giant = opelixtest::BmpFile(2, 1, shape, [](int, int) { return 0u; });
+  opelixtest::bmpdetail::Put(giant, 22, 33554431, 4);
+  const QByteArray small = opelixtest::Encoded(opelixtest::Quarters(16, 16), "png");
+  const auto write = [](const std::string& path, const QByteArray& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.constData(), bytes.size());
+  };
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "t" + std::to_string(100 + i);
+    const std::string icon = folder + "/" + name + (i % 2 ? ".png" : ".bmp");
+    write(icon, i % 2 ? small : giant);
+    std::ofstream(folder + "/" + name + ".desktop")
+        << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=true %f\nIcon=" << icon << "\n";
+  }
+  CAddressListView* v = OpenList();
+  ASSERT_NE(v, nullptr);
+  ClickRow(v, 0);
+  QAbstractItemView* view = v->List()->GetView();
+  const int column = view->model()->columnCount() > 2 ? 2 : 0;
+  const QPoint row = view->visualRect(view->model()->index(0, column)).center();
+  // What each right click shows: target, whether its icon shows.
+  const auto rightClick = [&] {
+    std::map<QString, bool> shown;
+    korvtest::WhenMenuShown([&](QMenu* menu) {
+      for (QAction* a : menu->actions()) {
+        if (!a->menu()) continue;
+        for (QAction* target : a->menu()->actions()) shown[target->text()] = !target->icon().isNull();
+      }
+      menu->close();
+    });
+    EXPECT_TRUE(ClickOn(view->viewport(), row, Qt::RightButton));
+    return shown;
+  };
+  const CPictureTally start = PictureTally();
+  const std::map<QString, bool> first = rightClick();
+  const CPictureTally once = PictureTally();
+  ASSERT_EQ(first.size(), 20u);
+  for (const auto& [target, withIcon] : first)
+    EXPECT_EQ(withIcon, target.mid(1).toInt() % 2 == 1) << target.toStdString();
+  EXPECT_EQ(once.decodes - start.decodes, 20u);
+  EXPECT_LE(once.done - start.done, 20 * MostPictureWork(EPictureKind::Bmp, EPictureBound::Icon));
+
+  EXPECT_EQ(rightClick(), first);
+  const CPictureTally twice = PictureTally();
+  EXPECT_EQ(twice.decodes - once.decodes, 0u) << "the second click decoded icons again";
+
+  write(folder + "/t101.png", opelixtest::Encoded(opelixtest::Quarters(12, 12), "png"));
+  EXPECT_EQ(rightClick(), first);
+  EXPECT_EQ(PictureTally().decodes - twice.decodes, 1u);
 }
 
 TEST_F(AddressListWindow, TheCategoryBoxTheCompanyFieldAndTheListShowTheirBalloons) {

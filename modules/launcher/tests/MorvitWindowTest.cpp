@@ -5,6 +5,7 @@
 #include "AppNames.h"
 #include "AppSettingsDlg.h"
 #include "ChildProcess.h"
+#include "PictureWork.h"
 #include "CloseDuringBox.h"
 #include "CloseDuringLoop.h"
 #include "HostIds.h"
@@ -581,6 +582,50 @@ TEST_F(MorvitWindow, EntriesNamingAGiantIconHoldOnlyIconsWorth) {
   }
   EXPECT_LE(held, qint64{v->Model()->rowCount()} * side * side * 4);
   EXPECT_EQ(icons.size(), 1u);
+}
+
+// Twenty entries, each naming its own copy of a run-length bitmap of a few
+// bytes whose runs would paint a picture's whole budget (2 x 33,554,431
+// pixels): each is an icon past an icon's bound, shown with the generic
+// icon, and the twenty together cost the window at most twenty icons'
+// budgets of decoding, not twenty pictures'.
+TEST_F(MorvitWindow, TwentyEntriesNamingGiantIconFilesCostAtMostTwentyIconsBudgets) {
+  opelixtest::CBmpShape shape;
+  shape.bits = 8;
+  shape.compression = 1;
+  shape.colours = {qRgb(255, 165, 0), qRgb(255, 165, 0)};
+  QByteArray giant = opelixtest::BmpFile(2, 1, shape, [](int, int) { return 0u; });
+  opelixtest::bmpdetail::Put(giant, 22, 33554431, 4);
+  CAppList entries;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "giant" + std::to_string(i);
+    const std::string icon = Under("icons/" + name + ".bmp");
+    WriteFile(icon, std::string(giant.constData(), static_cast<size_t>(giant.size())));
+    entries.push_back(CAppEntry{0, 0, name, Utf8ToCp932(icon), MakeProgram(Under("bin/" + name)), ""});
+  }
+  // And one naming no icon file: the generic icon the others should show.
+  entries.push_back(CAppEntry{0, 0, "plain", "", MakeProgram(Under("bin/plain")), ""});
+  Seed(entries);
+  const CPictureTally before = PictureTally();
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(FrameOf(v), kCmdLargeIcons, &why)) << why.toStdString();
+  QApplication::processEvents();
+  v->CurrentView()->viewport()->grab();  // every icon painted
+  const CPictureTally after = PictureTally();
+  ASSERT_EQ(v->Model()->rowCount(), 21);
+  EXPECT_EQ(after.decodes - before.decodes, 20u) << "each file is decoded once";
+  EXPECT_LE(after.done - before.done, 20 * MostPictureWork(EPictureKind::Bmp, EPictureBound::Icon));
+  const auto shownAs = [v](int row) {
+    return v->Model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(32, 32).toImage();
+  };
+  QImage generic;
+  for (int row = 0; row < 21; ++row) {
+    if (v->Model()->index(row, 0).data(Qt::DisplayRole).toString() == QStringLiteral("plain")) generic = shownAs(row);
+  }
+  ASSERT_FALSE(generic.isNull());
+  for (int row = 0; row < 21; ++row) EXPECT_EQ(shownAs(row), generic) << row;
 }
 
 TEST_F(MorvitWindow, RenamingInEveryViewTakesTheNameWithoutEditorWarnings) {

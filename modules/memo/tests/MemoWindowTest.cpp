@@ -20,6 +20,7 @@
 #include "PIMDropSource.h"
 #include "PIMList.h"
 #include "PIMListCtrl.h"
+#include "PictureWork.h"
 #include "PimEdit.h"
 #include "PrintProgress.h"
 #include "PrintServices.h"
@@ -255,6 +256,43 @@ TEST_F(MemoWindow, APictureAnotherProgramOffersIsPastedOnlyWithinWhatAPictureMay
   const auto ids = Folder(FUKURO_MEMO);
   ASSERT_EQ(ids.size(), 1u);
   EXPECT_EQ(Read(static_cast<int32_t>(ids[0])).picture, BitmapMemoField(picture));
+}
+
+// A picture another program offers that is larger than a bitmap memo
+// holds (a camera photo, a picture stored on its side whose upright size
+// is too tall, a pixmap) is refused in words by the size its header
+// declares: nothing of it reaches a decoder, and the memo stays as it was.
+TEST_F(MemoWindow, AnOfferedPictureTooLargeIsRefusedByItsHeaderBeforeItIsDecoded) {
+  const struct {
+    const char* what;
+    const char* type;
+    QByteArray bytes;
+  } cases[] = {
+      {"a photo", "image/jpeg", opelixtest::JpegDeclaring(4000, 3000, false)},
+      {"a photo on its side", "image/jpeg", opelixtest::WithOrientation(opelixtest::JpegDeclaring(129, 128, false), 6)},
+      {"a PNG", "image/png", opelixtest::Encoded(opelixtest::Quarters(200, 100), "png")},
+      {"a pixmap", "image/x-xpixmap", [] {
+         QByteArray xpm;
+         QBuffer buffer(&xpm);
+         buffer.open(QIODevice::WriteOnly);
+         opelixtest::Quarters(200, 100).save(&buffer, "xpm");
+         return xpm;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMemoView* v = OpenMemo(0);
+    ASSERT_NE(v, nullptr);
+    QApplication::clipboard()->setMimeData(new opelixtest::ForeignPicture(QString::fromLatin1(c.type), c.bytes));
+    v->Body()->GetEditor()->setFocus();
+    m_boxes.clear();
+    const CPictureTally before = PictureTally();
+    Run(v, MemoCmd_Paste);
+    EXPECT_EQ(PictureTally().decodes, before.decodes) << "decoded before it was refused";
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"ビットマップのサイズが大き過ぎます"}));
+    EXPECT_EQ(v->Pane(), nullptr);
+    EXPECT_EQ(v->EditState(), 1);
+  }
 }
 
 TEST_F(MemoWindow, TwoWindowsOnOneMemoAskBeforeOverwriting) {

@@ -1,21 +1,17 @@
 #include "RecordMenu.h"
 
 #include "CodePage.h"
-#include "DecodedPicture.h"
 #include "NestedLoopScope.h"
+#include "SendToIcons.h"
 #include "SendToTargets.h"
 #include "ShellFileMenu.h"
 
 #include <QAction>
 #include <QIcon>
-#include <QImage>
 #include <QMenu>
-#include <QPixmap>
-#include <QSize>
 #include <QStyle>
 
 #include <algorithm>
-#include <map>
 #include <cctype>
 
 namespace {
@@ -71,22 +67,13 @@ CRecordMenuChoice ShowRecordMenu(QWidget* owner, const QPoint& at, const std::st
     // A menu draws its icons at the style's small size.
     const int side = qRound(sendTo->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, sendTo) *
                             sendTo->devicePixelRatioF());
-    std::map<std::string, QIcon> files;  // targets naming one file share its icon
+    // Kept between menus by the window (a menu without one keeps them for
+    // itself): a path is decoded within an icon's bound at the size the
+    // menu shows it, once for as long as its file stays as it is.
+    CSendToIcons own;
+    CSendToIcons& icons = owner ? SendToIconsOf(owner) : own;
     for (const CRecordSendToItem& target : built.sendTo) {
-      const QString icon = QString::fromStdString(target.icon);
-      // A path names a file anybody may have written (the entry is the
-      // user's): it is decoded within a picture's bound at the size the
-      // menu shows it, never by the icon itself and never whole. A name is
-      // one of the system's theme icons.
-      QIcon shown;
-      if (!icon.startsWith(QLatin1Char('/'))) {
-        shown = QIcon::fromTheme(icon);
-      } else if (const auto made = files.find(target.icon); made != files.end()) {
-        shown = made->second;
-      } else {
-        shown = QIcon(QPixmap::fromImage(DecodedIconFile(target.icon, QSize(side, side))));
-        files.emplace(target.icon, shown);
-      }
+      const QIcon shown = icons.IconOf(target.icon, side);
       sendTo->addAction(shown, QString::fromStdString(target.name))->setData(target.id);
     }
   }

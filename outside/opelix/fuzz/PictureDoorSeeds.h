@@ -68,6 +68,54 @@ inline QByteArray GifExpandingPastItsFrame(int repeats) {
   return GifFile({}, 1, 1, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, shape, PackCodes(codes, kCodeSize));
 }
 
+// A JPEG of 16 x 16 stored on its side (its Exif block says the turn)
+// whose frame declares width x height: a few hundred bytes of a picture
+// the decoder turns as it decodes, large enough that a copy of it shows.
+inline QByteArray TurnedJpegDeclaring(int width, int height) {
+  QByteArray bytes = Encoded(Quarters(16, 16), "jpeg");
+  for (int p = 2; p + 9 < bytes.size();) {
+    const auto marker = static_cast<unsigned char>(bytes[p + 1]);
+    if (marker == 0xC0) {
+      bytes[p + 5] = static_cast<char>(height >> 8);
+      bytes[p + 6] = static_cast<char>(height);
+      bytes[p + 7] = static_cast<char>(width >> 8);
+      bytes[p + 8] = static_cast<char>(width);
+      break;
+    }
+    p += 2 + (static_cast<unsigned char>(bytes[p + 2]) << 8 | static_cast<unsigned char>(bytes[p + 3]));
+  }
+  return WithOrientation(bytes, 6);
+}
+
+// A run-length bitmap of a few bytes whose header declares 2 x height and
+// whose runs end at its first row: what an icon of it would cost, the
+// rows left out painted, is told by its height alone.
+inline QByteArray TallRunLengthBitmap(uint32_t height) {
+  QByteArray bytes(14 + 40 + 8 + 6, '\0');
+  const auto put = [&bytes](int at, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put(2, static_cast<uint32_t>(bytes.size()), 4);
+  put(10, 14 + 40 + 8, 4);  // the pixels' offset, past two colours
+  put(14, 40, 4);
+  put(18, 2, 4);
+  put(22, height, 4);
+  put(26, 1, 2);
+  put(28, 8, 2);
+  put(30, 1, 4);  // runs of 8 bits
+  put(34, 6, 4);
+  put(46, 2, 4);
+  put(54, 0x00A5FF, 4);  // orange
+  put(58, 0x00A5FF, 4);
+  // A run of two of the first colour, the end of the line, the end of the
+  // bitmap.
+  const char runs[] = {2, 0, 0, 0, 0, 1};
+  for (int i = 0; i < 6; ++i) bytes[62 + i] = runs[i];
+  return bytes;
+}
+
 struct CPictureDoorSeed {
   std::string name;
   QByteArray bytes;
@@ -92,6 +140,13 @@ inline std::vector<CPictureDoorSeed> PictureDoorSeeds(const std::string& fixture
     QFile file(fixtures.filePath(name));
     if (file.open(QIODevice::ReadOnly)) seeds.push_back({name.toStdString(), file.readAll()});
   }
+  seeds.push_back({"turned.jpeg", TurnedJpegDeclaring(16, 16)});
+  seeds.push_back({"turned-declaring-1000x800.jpeg", TurnedJpegDeclaring(1000, 800), false});
+  QImage ramp(48, 48, QImage::Format_RGB32);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) ramp.setPixel(x, y, qRgb(5 * x, 5 * x, 5 * x));
+  seeds.push_back({"ramp-48.xpm", WrittenAs(ramp, "xpm")});
+  seeds.push_back({"tall-runs.bmp", TallRunLengthBitmap(3000000), false});
   seeds.push_back({"text.png", PngWithText(png, 100000), false});
   seeds.push_back({"codes.gif", GifExpandingPastItsFrame(100), false});
   return seeds;

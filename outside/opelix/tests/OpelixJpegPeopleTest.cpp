@@ -68,8 +68,8 @@ TEST(JpegPeople, WhatADecodeHoldsIsToldAlikeBeforeItAndInIt) {
       // 96 x 96 cell: 1/2 of 333 x 251 covers it either way up).
       const QSize atLeast = fit.isValid() ? QSize(96, 96) : QSize();
       QImage image;
-      EXPECT_EQ(ReadJpeg(bytes, atLeast, CPictureBounds{cost.work, cost.held}, image), EPictureRead::Made);
-      EXPECT_EQ(ReadJpeg(bytes, atLeast, CPictureBounds{cost.work, cost.held - 1}, image), EPictureRead::Refused);
+      EXPECT_EQ(ReadJpeg(bytes, atLeast, QImageIOHandler::TransformationNone, CPictureBounds{cost.work, cost.held}, image), EPictureRead::Made);
+      EXPECT_EQ(ReadJpeg(bytes, atLeast, QImageIOHandler::TransformationNone, CPictureBounds{cost.work, cost.held - 1}, image), EPictureRead::Refused);
     }
   }
 }

@@ -134,7 +134,7 @@ TEST_F(JpegRoutes, WhereTheWalkIsFooledTheDecoderStopsEachAtItsBudget) {
     const QByteArray bytes = c.make();
     for (const QSize& atLeast : {QSize(96, 96), QSize()}) {
       QImage image;
-      EXPECT_EQ(ReadJpeg(bytes, atLeast, CPictureBounds{c.fooledForecast, kMostPictureHeld}, image), EPictureRead::Refused);
+      EXPECT_EQ(ReadJpeg(bytes, atLeast, QImageIOHandler::TransformationNone, CPictureBounds{c.fooledForecast, kMostPictureHeld}, image), EPictureRead::Refused);
       EXPECT_TRUE(image.isNull());
       const CJpegWork work = LastJpegWork();
       EXPECT_TRUE(work.stopped);
@@ -144,7 +144,7 @@ TEST_F(JpegRoutes, WhereTheWalkIsFooledTheDecoderStopsEachAtItsBudget) {
     // Held to the bound alone, each stops there; the second at the first
     // scan past the most a picture has.
     QImage image;
-    EXPECT_EQ(ReadJpeg(bytes, QSize(96, 96), CPictureBounds{kMostJpegBlocks, kMostPictureHeld}, image), EPictureRead::Refused);
+    EXPECT_EQ(ReadJpeg(bytes, QSize(96, 96), QImageIOHandler::TransformationNone, CPictureBounds{kMostJpegBlocks, kMostPictureHeld}, image), EPictureRead::Refused);
     EXPECT_LE(LastJpegWork().done, kMostJpegBlocks + 256 + kJpegScanSetUpBlocks);
     EXPECT_LE(LastJpegWork().scans, kMostJpegScans + 1);
   }

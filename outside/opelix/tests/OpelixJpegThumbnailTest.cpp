@@ -23,8 +23,8 @@ using opelixtest::JpegShaped;
 using opelixtest::Noise;
 
 // The library's own decode of every byte at 1/8, in the form ReadJpeg
-// makes.
-QImage LibraryEighth(const QByteArray& bytes, bool grey) {
+// makes (a grey picture too, in colours by the library).
+QImage LibraryEighth(const QByteArray& bytes) {
   jpeg_decompress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);
@@ -33,10 +33,9 @@ QImage LibraryEighth(const QByteArray& bytes, bool grey) {
   jpeg_read_header(&info, TRUE);
   info.scale_num = 1;
   info.scale_denom = 8;
-  info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRA;
+  info.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&info);
-  QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-               grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
@@ -48,7 +47,7 @@ QImage LibraryEighth(const QByteArray& bytes, bool grey) {
 
 bool SameBytes(const QImage& a, const QImage& b) {
   if (a.size() != b.size() || a.format() != b.format()) return false;
-  const auto length = static_cast<size_t>(a.width()) * (a.format() == QImage::Format_Grayscale8 ? 1 : 4);
+  const auto length = static_cast<size_t>(a.width()) * 4;
   for (int y = 0; y < a.height(); ++y) {
     if (std::memcmp(a.constScanLine(y), b.constScanLine(y), length) != 0) return false;
   }
@@ -78,12 +77,11 @@ TEST(JpegThumbnail, AtAnEighthAProgressivePictureIsMadeFromItsFirstScans) {
   for (const EighthCase& c : kEighths) {
     SCOPED_TRACE(c.name);
     const QByteArray bytes = JpegShaped(Noise(1024, 768, 11), c.shape);
-    const bool grey = c.shape.colour == EJpegColour::Grey;
     s_thumbReads = 0;
     QImage image;
-    ASSERT_EQ(ReadJpeg(bytes, QSize(96, 96), CPictureBounds{kMostJpegBlocks, kMostPictureHeld}, image), EPictureRead::Made);
+    ASSERT_EQ(ReadJpeg(bytes, QSize(96, 96), QImageIOHandler::TransformationNone, CPictureBounds{kMostJpegBlocks, kMostPictureHeld}, image), EPictureRead::Made);
     EXPECT_EQ(image.size(), QSize(128, 96));
-    EXPECT_TRUE(SameBytes(image, LibraryEighth(bytes, grey)));
+    EXPECT_TRUE(SameBytes(image, LibraryEighth(bytes)));
     EXPECT_LT(int64_t{s_thumbReads.load()} * 4096 * 100, bytes.size() * c.mostPercentRead)
         << s_thumbReads.load() << " reads of " << bytes.size() << " bytes";
   }

@@ -78,4 +78,21 @@ inline bool Near(QRgb pixel, QRgb want) {
          std::abs(qBlue(pixel) - qBlue(want)) < 24;
 }
 
+// The JPEG with an Exif block right after its start marker whose
+// orientation tag is orientation (1 to 8), as a camera writes it. (The
+// image writer turns the pixels it is asked to turn and writes no tag.)
+inline QByteArray WithOrientation(const QByteArray& jpeg, int orientation) {
+  // "Exif", two zero bytes, a little-endian TIFF header, one directory of
+  // one entry: the orientation, a short.
+  QByteArray exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24);
+  exif.append(static_cast<char>(orientation));
+  exif.append(QByteArray(3, '\0'));
+  exif.append(QByteArray(4, '\0'));  // no next directory
+  const int length = static_cast<int>(exif.size()) + 2;
+  QByteArray segment("\xFF\xE1", 2);
+  segment.append(static_cast<char>(length >> 8));
+  segment.append(static_cast<char>(length));
+  return jpeg.left(2) + segment + exif + jpeg.mid(2);
+}
+
 }  // namespace opelixtest
