@@ -103,28 +103,39 @@ struct CLockHolder {
   bool operator==(const CLockHolder&) const = default;
 };
 
+// The process the system lists as holding an flock on the file (0 when it
+// lists none or cannot be read). The list is read in pieces, and between
+// them it may change (every program's database locks come and go): a line
+// may then be passed over once, so a list that does not show a lock that
+// is held is read again, a few times.
+pid_t ListedHolder(const struct stat& st) {
+  for (int pass = 0; pass < 8; ++pass) {
+    FILE* locks = fopen("/proc/locks", "re");
+    if (!locks) return 0;
+    // Lines such as "1: FLOCK  ADVISORY  WRITE 4242 fe:00:10952723 0 EOF";
+    // a waiter's line ("1: -> FLOCK ...") does not match.
+    char line[256];
+    pid_t found = 0;
+    while (found == 0 && fgets(line, sizeof line, locks)) {
+      int pid = 0;
+      unsigned devMajor = 0, devMinor = 0;
+      unsigned long long inode = 0;
+      if (sscanf(line, "%*d: FLOCK %*s %*s %d %x:%x:%llu", &pid, &devMajor, &devMinor, &inode) != 4) continue;
+      if (inode == st.st_ino && devMajor == major(st.st_dev) && devMinor == minor(st.st_dev)) found = pid;
+    }
+    fclose(locks);
+    if (found != 0) return found;
+  }
+  return 0;
+}
+
 CLockHolder HolderOf(int fd) {
   CLockHolder holder;
   struct stat st {};
   if (fstat(fd, &st) != 0) return holder;
   holder.device = st.st_dev;
   holder.inode = st.st_ino;
-  // Lines such as "1: FLOCK  ADVISORY  WRITE 4242 fe:00:10952723 0 EOF";
-  // a waiter's line ("1: -> FLOCK ...") does not match.
-  FILE* locks = fopen("/proc/locks", "re");
-  if (!locks) return holder;
-  char line[256];
-  while (fgets(line, sizeof line, locks)) {
-    int pid = 0;
-    unsigned devMajor = 0, devMinor = 0;
-    unsigned long long inode = 0;
-    if (sscanf(line, "%*d: FLOCK %*s %*s %d %x:%x:%llu", &pid, &devMajor, &devMinor, &inode) != 4) continue;
-    if (inode == st.st_ino && devMajor == major(st.st_dev) && devMinor == minor(st.st_dev)) {
-      holder.pid = pid;
-      break;
-    }
-  }
-  fclose(locks);
+  holder.pid = ListedHolder(st);
   return holder;
 }
 
@@ -147,11 +158,14 @@ bool HeldByStalled(const CLockHolder& holder) {
   return stall.holder && *stall.holder == holder;
 }
 
-// Whether the process is stopped (a terminal's Ctrl+Z, a debugger): the
+// Whether the holder is stopped (a terminal's Ctrl+Z, a debugger): the
 // state letter after the name in /proc/<pid>/stat ("T" stopped, "t" held
-// by a tracer). False when it cannot be told, or for no process.
+// by a tracer). A holder the system lists with no process of ours (another
+// container's) cannot be looked at: it is taken as still stopped while it
+// holds the lock, as every holder was before. False when the process is
+// gone or cannot be read.
 bool ProcessStopped(pid_t pid) {
-  if (pid <= 0) return false;
+  if (pid <= 0) return true;
   char path[64];
   std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
   FILE* file = std::fopen(path, "re");
