@@ -25,6 +25,10 @@ int CPelmarTruvelConverter::WriteCSVLineToBuffer(long* recordId) {
 
 int CPelmarTruvelConverter::StopWriteCSVLineToBuffer() { return m_conv->StopWriteCSVLineToBuffer(); }
 
+void CPelmarTruvelConverter::SetWriteCancelCheck(std::function<bool()> cancelled) {
+  m_conv->SetWriteCancelCheck(std::move(cancelled));
+}
+
 const char* CPelmarTruvelConverter::GetCSVDataBuffer() { return m_conv->GetCSVDataBuffer(); }
 
 int CPelmarTruvelConverter::FreeCSVBuffer() { return m_conv->FreeCSVBuffer(); }

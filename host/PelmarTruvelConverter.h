@@ -19,6 +19,7 @@ class CPelmarTruvelConverter : public CTruvelConverter {
                           CSelectTips& ids, int* lineCount, int hideSecret, int withPictures) override;
   int WriteCSVLineToBuffer(long* recordId) override;
   int StopWriteCSVLineToBuffer() override;
+  void SetWriteCancelCheck(std::function<bool()> cancelled) override;
 
   const char* GetCSVDataBuffer() override;
   int FreeCSVBuffer() override;

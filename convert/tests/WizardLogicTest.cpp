@@ -232,6 +232,8 @@ TEST(ColumnTemplate, ParsesTheExample) {
   EXPECT_EQ(t.templates[0].lists[6], (std::vector<int32_t>{18, 21, 22, 24}));
   EXPECT_EQ(t.templates[1].lists[0], (std::vector<int32_t>{0}));
   EXPECT_EQ(t.templates[1].lists[1], (std::vector<int32_t>{7, 0, 3}));
+  // A number past 32 bits names no field, not the one it would wrap to.
+  EXPECT_EQ(ParseColumnList("4294967306,12,-3"), (std::vector<int32_t>{-1, 12, -3}));
 }
 
 TEST(ColumnTemplate, BrokenFilesGiveNoTemplates) {

@@ -2,7 +2,7 @@
 
 #include "InputFile.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -12,6 +12,22 @@ constexpr size_t kLargestTemplateFile = 1u << 20;
 
 const char kHeader[] = "VELTO Korvastel CSV Template Ver2.0";
 const char* const kKeys[] = {"O0_10", "O1_10", "O1_13", "O2_10", "O3_10", "O4_10", "O4_13"};
+
+// A column's field number as the C library's atoi reads it (blanks, a sign,
+// digits up to the first other byte), but a number past what 32 bits hold is
+// no field (-1), never one wrapped around into a field it does not name.
+int32_t ColumnNumber(const std::string& item) {
+  size_t i = 0;
+  while (i < item.size() && (item[i] == ' ' || item[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < item.size() && (item[i] == '-' || item[i] == '+')) negative = item[i++] == '-';
+  int64_t value = 0;
+  for (; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i) {
+    value = value * 10 + (item[i] - '0');
+    if (value > INT32_MAX) return -1;
+  }
+  return static_cast<int32_t>(negative ? -value : value);
+}
 
 bool IsKey(const std::string& line) {
   for (const char* key : kKeys)
@@ -28,7 +44,7 @@ std::vector<int32_t> ParseColumnList(const std::string& values) {
     const size_t comma = values.find(',', start);
     const std::string item = values.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (comma == std::string::npos && item.empty() && !list.empty()) break;  // trailing comma
-    list.push_back(item == "*" ? -1 : static_cast<int32_t>(std::atoi(item.c_str())));
+    list.push_back(item == "*" ? -1 : ColumnNumber(item));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

@@ -644,6 +644,9 @@ void CExportProgressPage::StartWorker() {
     const int faces = m_choices.GetFaceImages();
     ExportJob* prepared = job.get();
     job->suitePrepare = [conv, db, settings, databaseId, secretMode, faces, prepared](int* lineCount) {
+      // A large selection's placing and its links take a while: キャンセル
+      // is heard there too.
+      conv->SetWriteCancelCheck([prepared] { return prepared->run && prepared->run->IsCancelled(); });
       return conv->SetWriteCSVLineInfo(nullptr, db, &settings, databaseId, prepared->recordIds, lineCount, secretMode,
                                        faces);
     };

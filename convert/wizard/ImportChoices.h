@@ -38,6 +38,14 @@ class CImportChoices {
   // Why the run failed (a conversion result code), 0 when it did not.
   void SetResultFailure(int code) { m_failure = code; }
   int GetResultFailure() const { return m_failure; }
+  // Suite CSV: the reader's words for the failure, and the report of the
+  // record lines it refused (CP932; each empty when there is none).
+  void SetResultWords(const std::string& failure, const std::string& refusals) {
+    m_failureWords = failure;
+    m_refusalWords = refusals;
+  }
+  const std::string& GetResultFailureWords() const { return m_failureWords; }
+  const std::string& GetResultRefusalWords() const { return m_refusalWords; }
   // The run was stopped with Cancel and records stayed: a suite run keeps
   // what it stored; a plain run's undo failed and left undoLeft records.
   void SetResultCancelled(bool cancelled, int undoLeft) {
@@ -78,6 +86,7 @@ class CImportChoices {
   int m_planPosition = 0;
   int m_dataCount = 0, m_registeredCount = 0;
   int m_failure = 0;
+  std::string m_failureWords, m_refusalWords;
   bool m_cancelled = false;
   int m_undoLeft = 0;
   int m_cutRecord = 0, m_cutLine = 0, m_lastLine = 0;

@@ -42,8 +42,9 @@ namespace {
 
 const char kImportTitle[] = "Korvastel テキストインポート";
 
-// Why a run failed, as the conversion words it (code: a conversion result).
-QString ImportFailureReason(int code) {
+// Why a run failed, as the conversion words it (code: a conversion result;
+// readerWords: what the suite CSV reader said of it, CP932, may be empty).
+QString ImportFailureReason(int code, const std::string& readerWords = {}) {
   switch (code) {
     case PELMAR_ERR_NOENDMARK:
     case PELMAR_ERR_SELECT: return QStringLiteral("ﾌｧｲﾙが途中で切れているか、壊れています。");
@@ -51,14 +52,17 @@ QString ImportFailureReason(int code) {
     case PELMAR_ERR_LOCKED: return QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが他で使用されています。");
     case PELMAR_ERR_MEMORY:
     case PELMAR_ERR_NOBUFFER: return QStringLiteral("ﾒﾓﾘが足りません。");
-    default: return QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。");
+    default:
+      // What else the suite CSV reader refuses it names in its own words;
+      // only a failure it has none for is the database's.
+      return readerWords.empty() ? QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。") : FromCp932(readerWords);
   }
 }
 
 // The result page's first line after a run that failed (code: why):
 // nothing stored, or stopped partway with what was stored kept.
-QString FailedImportHeadline(int code, int stored) {
-  const QString why = ImportFailureReason(code);
+QString FailedImportHeadline(int code, int stored, const std::string& readerWords) {
+  const QString why = ImportFailureReason(code, readerWords);
   if (stored == 0) return QStringLiteral("ｲﾝﾎﾟｰﾄできませんでした。") + why + QStringLiteral("\nﾃﾞｰﾀは登録していません。");
   return QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。") + why +
          QStringLiteral("\n中止までに登録したﾃﾞｰﾀはそのまま残っています。");
@@ -509,6 +513,7 @@ void CImportProgressPage::StartWorker() {
       return conv->ReadCSVLineFromBuffer(end, used, links, summary, &recordId, &recordType);
     };
     job->suiteSaveLinks = [conv] { return conv->SaveStickData(); };
+    job->suiteFailureText = [conv] { return conv->GetReadFailureText(); };
     job->suiteStopKeeping = [conv](int* links, int32_t* summary) {
       return conv->StopReadCSVLineKeeping(links, summary);
     };
@@ -540,6 +545,8 @@ void CImportProgressPage::OnEnd(long long first, long long second, int exitCode)
   const bool failed = suite ? exitCode == 1 : exitCode == 2 || exitCode == 3;
   const bool cancelled = suite ? exitCode == 2 : exitCode == 5;
   m_choices.SetResultFailure((failed || cancelled) && m_job ? m_job->failure : 0);
+  m_choices.SetResultWords(failed && m_job ? m_job->failureText : std::string(),
+                           m_job ? SuiteRefusalReport(*m_job) : std::string());
   m_choices.SetResultCancelled(cancelled, m_job && !suite ? m_job->undoLeft : 0);
   if (m_job && !suite)
     m_choices.SetResultCut(m_job->cutRecord, m_job->cutLine, m_job->lastLine);
@@ -587,10 +594,16 @@ void CImportResultReportPage::initializePage() {
   const int failure = m_choices.GetResultFailure();
   const bool suite = m_choices.GetWay() == 2;
   const int stored = suite ? data : registered;
+  QString headline;
   if (m_choices.GetResultCancelled())
-    m_headline->setText(CancelledImportHeadline(suite, failure, m_choices.GetResultUndoLeft()));
+    headline = CancelledImportHeadline(suite, failure, m_choices.GetResultUndoLeft());
   else
-    m_headline->setText(failure != 0 ? FailedImportHeadline(failure, stored) : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"));
+    headline = failure != 0 ? FailedImportHeadline(failure, stored, m_choices.GetResultFailureWords())
+                            : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。");
+  // The records the suite CSV reader refused, and why, in its words.
+  if (!m_choices.GetResultRefusalWords().empty())
+    headline += QStringLiteral("\n") + FromCp932(m_choices.GetResultRefusalWords());
+  m_headline->setText(headline);
   int cutRecord = 0, cutLine = 0, lastLine = 0;
   m_choices.GetResultCut(&cutRecord, &cutLine, &lastLine);
   m_cutNote->setText(cutLine > 0 ? CutRecordNote(cutRecord, cutLine, lastLine) : QString());

@@ -376,7 +376,8 @@ int ExportSuiteCsv(ExportJob& job, int* count) {
   CConvertRun& run = job.run ? *job.run : fallback;
   *count = 0;
   if (!job.suiteStep || !job.suiteText) return EXPORT_READFAILED;
-  if (job.suitePrepare && job.suitePrepare(&job.lineCount) != 0) return EXPORT_READFAILED;
+  if (job.suitePrepare && job.suitePrepare(&job.lineCount) != 0)
+    return run.IsCancelled() ? EXPORT_CANCELLED : EXPORT_READFAILED;
   const int steps = job.lineCount;
   int result = EXPORT_DONE;
   for (int done = 0;;) {

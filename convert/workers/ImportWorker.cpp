@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "CodePage.h"
 #include "ConvertRun.h"
 #include "CsvLineFile.h"
 #include "EngineStatus.h"
@@ -210,6 +211,20 @@ int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTi
 
 namespace {
 
+// A record line the reader refused stored nothing and the run goes on; its
+// words are kept for the result, as the organizer's receive says them.
+void NoteSuiteRefusal(ImportJob& job) {
+  ++job.refused;
+  if (job.refused <= kRefusalsTold && job.suiteFailureText) job.refusals.push_back(job.suiteFailureText());
+}
+
+// The reader's words for the failure that ended the run.
+int SuiteFailure(ImportJob& job, int code) {
+  job.failure = code;
+  job.failureText = job.suiteFailureText ? job.suiteFailureText() : std::string();
+  return 1;
+}
+
 // A cancelled suite run keeps what it stored and finishes it as the end
 // mark would: the summary memos list it, the links among it are saved.
 int StopSuiteRun(ImportJob& job) {
@@ -225,6 +240,15 @@ int StopSuiteRun(ImportJob& job) {
 }
 
 }  // namespace
+
+std::string SuiteRefusalReport(const ImportJob& job) {
+  if (job.refused == 0) return {};
+  std::string text = Utf8ToCp932("次の" + std::to_string(job.refused) + "件は登録できませんでした。");
+  for (const std::string& said : job.refusals) text += "\n" + said;
+  const int untold = job.refused - static_cast<int>(job.refusals.size());
+  if (untold > 0) text += Utf8ToCp932("\nほか " + std::to_string(untold) + "件");
+  return text;
+}
 
 int ImportSuiteCsv(ImportJob& job, int* stored) {
   CConvertRun fallback;
@@ -242,8 +266,7 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
   job.failure = job.suiteAdd(reinterpret_cast<const unsigned char*>(text.data()), text.size());
   if (job.failure != 0) return 1;
   // A cut or broken text is refused here, before anything is stored.
-  job.failure = job.suiteStart();
-  if (job.failure != 0) return 1;
+  if (const int rc = job.suiteStart(); rc != 0) return SuiteFailure(job, rc);
   for (;;) {
     run.PausePoint();
     if (run.IsCancelled()) return StopSuiteRun(job);
@@ -252,9 +275,9 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
     const int rc = job.suiteRead(&end, &used, &links, &summary);
     if (rc != 0 && rc != PELMAR_ERR_IMPORT) {
       // What was stored before the failing line stays; *stored says how much.
-      job.failure = rc;
-      return 1;
+      return SuiteFailure(job, rc);
     }
+    if (rc == PELMAR_ERR_IMPORT) NoteSuiteRefusal(job);
     if (end) {
       job.recordToOpen = summary;
       run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, true);

@@ -53,6 +53,9 @@ struct ImportJob {
   std::function<int()> suiteStart;
   std::function<int(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId)> suiteRead;
   std::function<int()> suiteSaveLinks;
+  // Suite CSV: why the last preparation or line failed, in the reader's
+  // words (CP932; empty when it says nothing).
+  std::function<std::string()> suiteFailureText;
   // A run stopped before the end mark: what was stored stays and is
   // finished (summary memos, and whether links are pending).
   std::function<int(int* linksPending, int32_t* summaryId)> suiteStopKeeping;
@@ -62,6 +65,12 @@ struct ImportJob {
   // anything is stored; a failure after that leaves the records stored
   // before it.
   int failure = 0;
+  // Suite CSV: the reader's words for that failure (CP932, may be empty);
+  // the record lines it refused (each stored nothing, the run went on) and
+  // what it said of the first kRefusalsTold of them.
+  std::string failureText;
+  int refused = 0;
+  std::vector<std::string> refusals;
   // Plain, run result 5: the records of the run the undo could not remove.
   int undoLeft = 0;
   // Plain: where the reading stopped short of what the file holds, zeros
@@ -74,6 +83,13 @@ struct ImportJob {
   int lastLine = 0;
   CConvertRun* run = nullptr;
 };
+
+inline constexpr int kRefusalsTold = 5;
+
+// The result page's words for the record lines a suite CSV run refused
+// (CP932): how many, what the reader said of the first few, and how many
+// more; empty when none was refused.
+std::string SuiteRefusalReport(const ImportJob& job);
 
 enum ImportRecordResult { IMPORT_WRITTEN = 0, IMPORT_DBFAILED = 3, IMPORT_REFUSED = 4 };
 

@@ -1,5 +1,6 @@
 // The importers of schedules, anniversaries, addresses and actions, the
 // quick memos they carry, and the line reading all importers share.
+#include <climits>
 #include <functional>
 
 #include "CodePage.h"
@@ -45,7 +46,10 @@ bool AddCommonSetter(CULDAObj& db, const std::string& c, const std::string& v, S
     else
       setters.push_back([&db, t] { return db.SetCheckDate(t); });
   } else if (c == "MARK") {
-    if (!v.empty()) setters.push_back([&db, n = KcfReadDecimal(v)] { return db.SetCheck(n); });
+    int n = 0;
+    if (v.empty()) return true;
+    if (!KcfReadCount(v, &n)) return false;
+    setters.push_back([&db, n] { return db.SetCheck(n); });
   } else if (c == "SCRT") {
     setters.push_back([&db, on = KcfReadFlag(v)] { return db.SetSecret(on ? 1 : 0); });
   }
@@ -54,15 +58,16 @@ bool AddCommonSetter(CULDAObj& db, const std::string& c, const std::string& v, S
 
 }  // namespace
 
-void CKcfReader::ReadLinkColumn(const std::string& code, const std::string& value, CSelectTips* quick,
+bool CKcfReader::ReadLinkColumn(const std::string& code, const std::string& value, CSelectTips* quick,
                                 Imported& out) {
   if (code == "QMEM" && quick) {
     if (!value.empty()) ImportQuickMemos(value, *quick);
   } else if (code == "tPID") {
-    out.number = KcfReadHexNumber(value);
+    return KcfReadHex(value, &out.number);
   } else if (code == "SKIX") {
-    ReadNumberList(value, out.linked);
+    return ReadNumberList(value, out.linked);
   }
+  return true;
 }
 
 void CKcfReader::ImportQuickMemos(std::string_view value, CSelectTips& ids) {
@@ -144,7 +149,7 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
     } else if (c == "FNDY") {
       return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
     } else if (c == "MARK") {
-      if (!v.empty()) r.check = KcfReadDecimal(v);
+      if (!v.empty()) return KcfReadCount(v, &r.check);
     } else if (c == "MEM1") {
       r.text = v;
     } else if (c == "TIM1" || c == "STDY") {
@@ -169,9 +174,9 @@ CKcfReader::Imported CKcfReader::ImportSchedule() {
       if (!date(v, r.end, r.hasEnd, nullptr)) return false;
       r.endForm = 1;
     } else if (c == "CLOR") {
-      r.colour = KcfReadHexNumber(v);
+      return KcfReadHex(v, &r.colour);
     } else {
-      ReadLinkColumn(c, v, &quick, out);
+      return ReadLinkColumn(c, v, &quick, out);
     }
     return true;
   });
@@ -217,7 +222,6 @@ CKcfReader::Imported CKcfReader::ImportAnniversary() {
   Setters setters;
   const bool ok = ReadColumns([&](int field, const std::string& v) {
     const std::string& c = KcfFieldCode(field);
-    CPIMTime t;
     if (c == "ANN1") {
       if (v.empty()) return true;
       const int month = KcfReadDecimal(v.size() > 4 ? std::string_view(v).substr(4, 2) : "");
@@ -260,13 +264,20 @@ CKcfReader::Imported CKcfReader::ImportAddress() {
   Imported out;
   using TextSetter = bool (CULDAObj::*)(const std::string&);
   auto text = [&](TextSetter setter, const std::string& v) { setters.push_back([&db, setter, v] { return (db.*setter)(v); }); };
+  // A name and its reading are stored together, as one pair: whichever of
+  // the two columns a text has, in whatever order, and never a company's
+  // name paired with a person's reading.
+  struct NamePair {
+    std::string name, reading;
+    bool read = false;
+  } person, company;
   const bool ok = ReadColumns([&](int field, const std::string& v) {
     const std::string& c = KcfFieldCode(field);
     std::string item;
-    if (c == "NAME") text(&CULDAObj::SetName, v);
-    else if (c == "NAPR") text(&CULDAObj::SetNameYomi, v);
-    else if (c == "OFCE") text(&CULDAObj::SetOfficeName, v);
-    else if (c == "OFPR") text(&CULDAObj::SetOfficeNameYomi, v);
+    if (c == "NAME") person.name = v, person.read = true;
+    else if (c == "NAPR") person.reading = v, person.read = true;
+    else if (c == "OFCE") company.name = v, company.read = true;
+    else if (c == "OFPR") company.reading = v, company.read = true;
     else if (c == "SCTN") text(&CULDAObj::SetSection, v);
     else if (c == "PSTN") text(&CULDAObj::SetPosition, v);
     else if (c == "ADR1") text(office ? &CULDAObj::SetOfficeAddress : &CULDAObj::SetPersonalAddress, v);
@@ -311,12 +322,15 @@ CKcfReader::Imported CKcfReader::ImportAddress() {
       if (!Decode3To4(v, bytes) || bytes.size() > 0xFFFF) return false;
       setters.push_back([&db, bytes] { return db.SetPortrait(bytes.data(), bytes.size()); });
     } else {
-      ReadLinkColumn(c, v, &quick, out);
-      return AddCommonSetter(db, c, v, setters);
+      return ReadLinkColumn(c, v, &quick, out) && AddCommonSetter(db, c, v, setters);
     }
     return true;
   });
   if (!ok) return {};
+  if (person.read)
+    setters.push_back([&db, &person] { return db.SetName(person.name) && db.SetNameYomi(person.reading); });
+  if (company.read)
+    setters.push_back([&db, &company] { return db.SetOfficeName(company.name) && db.SetOfficeNameYomi(company.reading); });
   if (!db.SetTipID(0) || !db.SetTipFlag(TIPFLAG_ADDRESS) || !db.SetEntryDay(CPIMTime::GetTickCount())) return {};
   for (auto& set : setters)
     if (!set()) return {};
@@ -340,13 +354,17 @@ CKcfReader::Imported CKcfReader::ImportAction() {
     const std::string& c = KcfFieldCode(field);
     if (c == "SCRT") r.secret = KcfReadFlag(v);
     else if (c == "MEM1") r.text = v;
-    else if (c == "MARK") { if (!v.empty()) r.check = KcfReadDecimal(v); }
-    else if (c == "PRTY") { if (!v.empty()) r.priority = KcfReadDecimal(v) + 1; }
+    else if (c == "MARK") { if (!v.empty()) return KcfReadCount(v, &r.check); }
+    else if (c == "PRTY") {
+      if (v.empty()) return true;
+      if (!KcfReadCount(v, &r.priority) || r.priority == INT_MAX) return false;
+      ++r.priority;
+    }
     else if (c == "TCDY") return ReadOptionalDate(v, r.entry, nullptr);
     else if (c == "FNDY") return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
     else if (c == "LTDY") return ReadOptionalDate(v, r.limit, &r.hasLimit);
     else if (c == "ETDY") return ReadOptionalDate(v, r.display, &r.hasDisplay);
-    else ReadLinkColumn(c, v, &quick, out);
+    else return ReadLinkColumn(c, v, &quick, out);
     return true;
   });
   if (!ok) return {};

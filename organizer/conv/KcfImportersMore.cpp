@@ -23,6 +23,16 @@
 
 namespace {
 
+// Picture bytes that are none as the database holds them: nothing, or the
+// one zero byte that stands for no data.
+bool NoPictureBytes(const std::string& bytes) { return bytes.empty() || bytes == std::string(1, '\0'); }
+
+// A text empty as it is read back: nothing, or a lone first byte of a
+// two-byte character (the reading drops it).
+bool ReadsAsNoText(std::string_view text) {
+  return text.empty() || (text.size() == 1 && IsDBCSLeadByte(static_cast<unsigned char>(text[0])));
+}
+
 constexpr int kKcfImgf = 100;  // the GIF field: a picture stored as a document
 
 // A document name from a file is a bare file name: no folder part, no drive,
@@ -55,9 +65,11 @@ bool SetPlanChildItem(CULDAObj& db, const std::string& key, const std::string& v
   if (key == "SCRT") return db.SetSecret(KcfReadFlag(value) ? 1 : 0);
   if (key == "TCDY") return value.empty() || (CKcfReader::ReadDate(value, &t) && db.SetEntryDay(t));
   if (key == "FNDY") return value.empty() || (CKcfReader::ReadDate(value, &t) && db.SetCheckDate(t));
-  if (key == "MARK") return value.empty() || db.SetCheck(KcfReadDecimal(value));
+  int n = 0;
+  if (key == "MARK") return value.empty() || (KcfReadCount(value, &n) && db.SetCheck(n));
   if (key == "MEM1") return db.SetMemo(value);
-  if (key == "CLOR") return db.SetColor(KcfReadHexNumber(value));
+  uint32_t colour = 0;
+  if (key == "CLOR") return value.empty() || (KcfReadHex(value, &colour) && db.SetColor(colour));
   return true;
 }
 
@@ -101,10 +113,11 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
   } r;
   Imported out;
   CSelectTips links;
-  // A 3-to-4 value: empty sets nothing; false when it does not decode.
+  // A 3-to-4 value: empty sets nothing; false when it does not decode, or
+  // decodes to a picture of nothing (which no writer writes).
   auto decoded = [](const std::string& v, std::string& bytes, bool& has) {
     if (v.empty()) return true;
-    if (!Decode3To4(v, bytes)) return false;
+    if (!Decode3To4(v, bytes) || NoPictureBytes(bytes)) return false;
     has = true;
     return true;
   };
@@ -124,14 +137,14 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
     } else if (c == "FNDY") {
       return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
     } else if (c == "MARK") {
-      if (!v.empty()) r.check = KcfReadDecimal(v);
+      if (!v.empty()) return KcfReadCount(v, &r.check);
     } else if (c == "SCRT") {
       r.secret = KcfReadFlag(v);
     } else if (c == "MTYP") {
       return !v.empty() && v[0] == 'M';
     } else if (c == "IMG1") {
       if (v.empty()) return true;
-      if (!KcfReadHexBytes(v, r.image)) return false;
+      if (!KcfReadHexBytes(v, r.image) || NoPictureBytes(r.image)) return false;
       r.type = 0x503;
       r.hasImage = true;
     } else if (c == "HTXT") {
@@ -149,7 +162,7 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
     } else if (c == "IMJG") {
       return decoded(v, r.jpeg, r.hasJpeg);
     } else {
-      ReadLinkColumn(c, v, &links, out);
+      return ReadLinkColumn(c, v, &links, out);
     }
     return true;
   });
@@ -200,7 +213,15 @@ CKcfReader::Imported CKcfReader::ImportMemo() {
     links = CSelectTips{static_cast<uint32_t>(doc)};
   }
   if (!HasColumn("SKIX")) out.number = 0;
-  if (r.type == TIPFLAG_MEMO && r.text.empty()) return {};
+  if (r.type == TIPFLAG_MEMO && ReadsAsNoText(r.text)) {
+    // A memo is its text: one without any (or with only the first byte of
+    // a character, which no one reads) is no memo.
+    if (!m_lineCut) {
+      m_refusal = Refusal::kBadValue;
+      m_refusedField = KcfFindField("MEM1");
+    }
+    return {};
+  }
   const bool set = db.SetTipID(0) && db.SetTipFlag(r.type) && (r.secret < 0 || db.SetSecret(r.secret)) &&
                    db.SetEntryDay(r.entry) && (r.check < 0 || db.SetCheck(r.check)) &&
                    (!r.hasCheckDate || db.SetCheckDate(r.checkDate)) && (r.title.empty() || db.SetFilename(r.title)) &&
@@ -230,12 +251,12 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
     else if (c == "TIM2") return ReadOptionalDate(v, r.end, &r.hasEnd);
     else if (c == "TCDY") return ReadOptionalDate(v, r.entry, nullptr);
     else if (c == "FNDY") return ReadOptionalDate(v, r.checkDate, &r.hasCheckDate);
-    else if (c == "MARK") { if (!v.empty()) r.check = KcfReadDecimal(v); }
+    else if (c == "MARK") { if (!v.empty()) return KcfReadCount(v, &r.check); }
     else if (c == "SCRT") r.secret = KcfReadFlag(v);
-    else if (c == "CLOR") r.colour = KcfReadHexNumber(v);
+    else if (c == "CLOR") return KcfReadHex(v, &r.colour);
     else if (c == "DPLN") r.details = v;
     else if (c == "MSTN") r.milestones = v;
-    else ReadLinkColumn(c, v, nullptr, out);
+    else return ReadLinkColumn(c, v, nullptr, out);
     return true;
   });
   if (!ok || !r.hasStart || !r.hasEnd || r.end < r.start) return {};
@@ -299,7 +320,8 @@ int32_t CKcfReader::ImportDetailPlan(std::string_view text, size_t& pos, int32_t
   const bool read = ReadSubRecordItems(text, pos, [&](const std::string& key, const std::string& value) {
     if (key == "TIM1") return value.empty() || (hasS = ReadDate(value, &s));
     if (key == "TIM2") return value.empty() || (hasE = ReadDate(value, &e));
-    if (key == "POSN") return value.empty() || db.SetDisplayPosition(KcfReadDecimal(value));
+    int position = 0;
+    if (key == "POSN") return value.empty() || (KcfReadCount(value, &position) && db.SetDisplayPosition(position));
     return SetPlanChildItem(db, key, value);
   });
   if (!read) return 0;
@@ -334,13 +356,14 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
   CULDAObj& db = *m_database;
   std::string name, data, extension;
   int secret = 0, check = 0;
-  CPIMTime checkDate, display;
-  bool hasCheckDate = false, hasDisplay = false;
+  CPIMTime checkDate, display, entry;
+  bool hasCheckDate = false, hasDisplay = false, hasEntry = false;
   Imported out;
   const bool ok = ReadColumns([&](int field, const std::string& v) {
     const std::string& c = KcfFieldCode(field);
     extension.clear();
     if (c == "CLAS" || c == "FLNM") name = v;
+    else if (c == "TCDY") return ReadOptionalDate(v, entry, &hasEntry);
     else if (c == "FNDY") return ReadOptionalDate(v, checkDate, &hasCheckDate);
     else if (c == "DPTM") return ReadOptionalDate(v, display, &hasDisplay);
     else if (c == "MARK") check = KcfReadDecimal(v) == 1 ? 1 : 0;
@@ -352,7 +375,7 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
         extension = c == "SOND" ? ".WAV" : c == "OXLS" ? ".XLS" : c == "ORTF" ? ".RTF" : "";
       }
     } else if (c == "tPID") {
-      out.number = KcfReadHexNumber(v);
+      return KcfReadHex(v, &out.number);
     }
     return true;
   });
@@ -364,8 +387,10 @@ CKcfReader::Imported CKcfReader::ImportDocument() {
     return {};
   }
   int32_t id = doc;
+  // The day the document was entered is the text's, as every kind's is.
   const bool set = db.GetTip(m_databaseId, FUKURO_DOCUMENT, doc) == 0 && db.SetSecret(secret) && db.SetCheck(check) &&
-                   (!hasCheckDate || db.SetCheckDate(checkDate)) && (!hasDisplay || db.SetDisplayDate(display)) &&
+                   (!hasEntry || db.SetEntryDay(entry)) && (!hasCheckDate || db.SetCheckDate(checkDate)) &&
+                   (!hasDisplay || db.SetDisplayDate(display)) &&
                    db.PutTipNoEntryDay(m_databaseId, FUKURO_DOCUMENT, &id) == 0;
   const bool closed = db.FukuroClose(m_databaseId, FUKURO_DOCUMENT) == 0;
   if (!set || !closed) return {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "CodePage.h"
 #include "CsvTextBuffer.h"
@@ -30,6 +31,8 @@ std::vector<int32_t> ReadKindFolders(int kind) {
   }
 }
 
+static_assert(kKcfKindCount == 7, "CKcfReader counts record lines per kind in an array of 7");
+
 const uint16_t kReportedType[kKcfKindCount] = {TIPFLAG_DAYSCHEDULE, TIPFLAG_ANNIVERSARY, TIPFLAG_ADDRESS, TIPFLAG_MEMO,
                                                TIPFLAG_ACTION,      TIPFLAG_PLAN,        TIPFLAG_DOCUMENT};
 
@@ -42,44 +45,74 @@ CKcfReader::~CKcfReader() { End(); }
 int CKcfReader::Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& settings, int32_t databaseId,
                         const CCsvTextBuffer* text, unsigned mode) {
   if (!text) return PELMAR_ERR_NOBUFFER;
+  // Each text starts afresh: nothing of an earlier one (its layout, its
+  // open folders, what it stored) may shape how this one is read.
+  End();
   m_owner = owner;
   m_database = database;
   m_databaseId = databaseId;
   m_mode = mode;
   m_text = text;
   m_position = 0;
-  m_recordLines = 0;
+  m_layoutKind = -1;
+  m_columns.clear();
+  m_hasColumn.clear();
+  m_headerSeen = false;
+  std::fill(std::begin(m_kindLines), std::end(m_kindLines), 0);
+  m_alarmFailures = 0;
+  m_diskFull = false;
   m_failure.clear();
+  m_bytesWalked = 0;
+  m_linkSteps = 0;
   if (!m_settings) m_settings = std::make_unique<TRUVELPROP>();
   *m_settings = settings;
   m_doubleQuotes = KcfTargetDoublesQuotes(m_settings->Target) != FALSE;
-  // A text cut short (a file copied only in part) or with a broken box
-  // header is refused here, before its first record is stored: a
-  // registration that stops halfway leaves records no summary lists.
-  return CheckWhole();
+  // A text cut short (a file copied only in part), with a broken box header
+  // or with records before their field codes is refused here, before its
+  // first record is stored: a registration that stops halfway leaves
+  // records no summary lists.
+  const int rc = CheckWhole();
+  if (rc != PELMAR_OK) m_failure = DescribeFailure(rc);
+  return rc;
 }
 
-int CKcfReader::CheckWhole() const {
+CKcfScanner CKcfReader::TextScanner() {
   const char* data = m_text->GetData();
-  CKcfScanner scan(std::string_view(data ? data : "", data ? m_text->GetLength() : 0), m_doubleQuotes);
+  // The buffer keeps where its text ends: a scanner made for each record
+  // does not look through the rest of the text for it.
+  CKcfScanner scan = CKcfScanner::WithoutNul(std::string_view(data ? data : "", data ? m_text->GetTextLength() : 0),
+                                             m_doubleQuotes);
+  m_bytesWalked += scan.GetBytesSearched();
+  return scan;
+}
+
+int CKcfReader::CheckWhole() {
+  CKcfScanner scan = TextScanner();
   std::vector<int> columns;
   bool headerSeen = false;
-  std::string value;
   // The lines are walked as ReadLine and ReadColumns walk them.
   for (;;) {
     char kind = 0;
     const CKcfScanner::Next next = scan.NextLine(&kind);
-    if (next == CKcfScanner::Next::kEnd) return PELMAR_ERR_NOENDMARK;
-    if (next == CKcfScanner::Next::kEndMark) return PELMAR_OK;
+    if (next != CKcfScanner::Next::kLine) {
+      m_bytesWalked += scan.GetPosition();
+      return next == CKcfScanner::Next::kEnd ? PELMAR_ERR_NOENDMARK : PELMAR_OK;
+    }
     if (kind == 'I' || kind == 'i') {
       scan.ReadFieldCodes(columns);
       headerSeen = true;
       continue;
     }
     if (kind == 'M' && !scan.ReadBoxHeader(nullptr, nullptr)) return PELMAR_ERR_SELECT;
-    if (kind == 'D' && headerSeen) {
-      size_t read = 0;
-      while (read < columns.size() && scan.ReadField(value)) ++read;
+    if (kind == 'D') {
+      // Without its field codes a record could only be read with a layout
+      // it does not have.
+      if (!headerSeen) {
+        m_bytesWalked += scan.GetPosition();
+        return PELMAR_ERR_NOHEADING;
+      }
+      scan.SkipRecord(columns.size());
+      continue;
     }
     scan.SkipLine();
   }
@@ -109,7 +142,7 @@ void CKcfReader::CloseKind() {
 
 bool CKcfReader::HasColumn(const char* code) const {
   const int field = KcfFindField(code);
-  return std::find(m_columns.begin(), m_columns.end(), field) != m_columns.end();
+  return field >= 0 && static_cast<size_t>(field) < m_hasColumn.size() && m_hasColumn[static_cast<size_t>(field)];
 }
 
 int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId, int32_t* recordId,
@@ -118,14 +151,14 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
   *end = 0;
   *bytesUsed = 0;
   if (linksPending) *linksPending = 0;
-  const char* data = m_text->GetData();
-  CKcfScanner scan(std::string_view(data ? data : "", data ? m_text->GetLength() : 0), m_doubleQuotes);
+  CKcfScanner scan = TextScanner();
   scan.SetPosition(m_position);
   m_scan = &scan;
   const size_t began = m_position;
   m_failure.clear();
   auto finish = [&](int rc) {
     if (rc != PELMAR_OK) m_failure = DescribeFailure(rc);
+    m_bytesWalked += scan.GetPosition() - began;
     m_position = scan.GetPosition();
     m_doubleQuotes = scan.GetDoubleQuotes();
     *bytesUsed = static_cast<int32_t>(m_position - began);
@@ -143,6 +176,7 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
       *end = 1;
       if (linksPending) *linksPending = m_hasLinkList ? 1 : 0;
       CloseKind();
+      m_bytesWalked += scan.GetPosition() - began;
       m_position = scan.GetPosition();
       m_doubleQuotes = scan.GetDoubleQuotes();
       *bytesUsed = static_cast<int32_t>(m_position + 1 - began);
@@ -155,9 +189,14 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
     if (kind == 'I' || kind == 'i') {
       CloseKind();
       m_layoutKind = scan.ReadFieldCodes(m_columns);
+      // Looked up for every record: found at once, however long the line.
+      m_hasColumn.assign(kKcfFieldCount, false);
+      for (int field : m_columns)
+        if (field >= 0 && field < kKcfFieldCount) m_hasColumn[static_cast<size_t>(field)] = true;
       if (m_layoutKind != KCFKIND_DOCUMENT) {
         const int rc = OpenKind(m_layoutKind);
         if (rc == PELMAR_ERR_LOCKED) {
+          m_bytesWalked += scan.GetPosition() - began;  // walked again by the call repeated
           scan.SetPosition(began);
           return finish(rc);
         }
@@ -175,17 +214,30 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
       scan.SkipLine();
       continue;
     }
-    if (kind == 'D' && m_headerSeen) {
+    if (kind == 'D') {
+      if (!m_headerSeen) {
+        CloseKind();
+        return finish(PELMAR_ERR_NOHEADING);
+      }
       Imported rec;
+      const size_t lineStart = scan.GetPosition();
       m_lineDone = false;
-      ++m_recordLines;
+      m_lineCut = false;
+      if (m_layoutKind >= 0 && m_layoutKind < kKcfKindCount) ++m_kindLines[m_layoutKind];
       m_refusal = Refusal::kNotStored;
       m_refusedField = -1;
       m_longestField = -1;
       m_longestSize = 0;
       const int rc = ImportRecord(rec);
       if (rc != 0) {
-        if (!m_lineDone) scan.SkipLine();
+        // Wherever the importer stopped, the line is left as the check
+        // walked it: quoted CR LF and end marks are the refused record's
+        // own, never the start of a line or the end of the text.
+        if (!m_lineDone) {
+          m_bytesWalked += scan.GetPosition() - lineStart;  // walked again
+          scan.SetPosition(lineStart);
+          scan.SkipRecord(m_columns.size());
+        }
         return finish(rc);
       }
       if (recordId) *recordId = rec.id;
@@ -209,7 +261,7 @@ int CKcfReader::ImportRecord(Imported& rec) {
   }
   if (rec.id == 0) return PELMAR_ERR_IMPORT;
   if (rec.number != 0) {
-    m_idMap.emplace_back(rec.number, rec.id);
+    m_idMap.emplace(rec.number, rec.id);
     if (!rec.linked.IsEmpty()) {
       m_linkList.push_back({rec.number, m_layoutKind, rec.type, rec.linked});
       m_hasLinkList = true;
@@ -221,6 +273,9 @@ int CKcfReader::ImportRecord(Imported& rec) {
 }
 
 int CKcfReader::WriteSummaryMemos(int32_t* summaryId) {
+  // A text whose every record was refused (or that held none) stored
+  // nothing to list: no summary, and no failure of the database's either.
+  if (std::none_of(m_hasImported.begin(), m_hasImported.end(), [](bool b) { return b; })) return PELMAR_OK;
   CULDAObj& db = *m_database;
   const int32_t open = db.FukuroLockOpen(m_databaseId, FUKURO_MEMO);
   if (open != 0) {
@@ -229,37 +284,34 @@ int CKcfReader::WriteSummaryMemos(int32_t* summaryId) {
   }
   const CPIMTime now = CPIMTime::GetTickCount();
   int rc = PELMAR_OK;
-  if (std::none_of(m_hasImported.begin(), m_hasImported.end(), [](bool b) { return b; })) rc = PELMAR_ERR_DATABASE;
-  if (rc == PELMAR_OK) {
-    static const char* const kNames[kKcfKindCount] = {"スケジュール", "記念日",   "アドレス帳", "メモ",
-                                                     "アクションリスト", "プラン", "書類"};
-    std::string kinds;
-    for (int k = 0; k < kKcfKindCount; ++k) {
-      if (!m_hasImported[static_cast<size_t>(k)]) continue;
-      if (!kinds.empty()) kinds += " ";
-      kinds += Utf8ToCp932(kNames[k]) + ":" + std::to_string(m_imported[static_cast<size_t>(k)].GetSize()) +
-               Utf8ToCp932("件");
+  static const char* const kNames[kKcfKindCount] = {"スケジュール", "記念日",   "アドレス帳", "メモ",
+                                                   "アクションリスト", "プラン", "書類"};
+  std::string kinds;
+  for (int k = 0; k < kKcfKindCount; ++k) {
+    if (!m_hasImported[static_cast<size_t>(k)]) continue;
+    if (!kinds.empty()) kinds += " ";
+    kinds += Utf8ToCp932(kNames[k]) + ":" + std::to_string(m_imported[static_cast<size_t>(k)].GetSize()) +
+             Utf8ToCp932("件");
+  }
+  std::vector<CSelectTips> parts(1);
+  for (int k = 0; k < kKcfKindCount; ++k) {
+    if (k == KCFKIND_ANNIVERSARY) continue;
+    for (uint32_t id : m_imported[static_cast<size_t>(k)]) {
+      parts.back().Add(id);
+      if (parts.back().GetSize() == kSummaryPart) parts.emplace_back();
     }
-    std::vector<CSelectTips> parts(1);
-    for (int k = 0; k < kKcfKindCount; ++k) {
-      if (k == KCFKIND_ANNIVERSARY) continue;
-      for (uint32_t id : m_imported[static_cast<size_t>(k)]) {
-        parts.back().Add(id);
-        if (parts.back().GetSize() == kSummaryPart) parts.emplace_back();
-      }
-    }
-    const std::string title = Utf8ToCp932("登録(ファイル)");
-    for (size_t i = 0; i < parts.size() && rc == PELMAR_OK; ++i) {
-      std::string text = now.Format("#%H:%M");
-      if (parts.size() >= 2) text += " (" + std::to_string(i + 1) + ")";
-      text += " " + kinds;
-      int32_t id = 0;
-      const bool ok = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_MEMO) && db.SetFilename(title) && db.SetMemo(text) &&
-                      (parts[i].IsEmpty() || db.SetLinkData(parts[i])) &&
-                      db.PutTip(m_databaseId, FUKURO_MEMO, &id) == 0;
-      if (!ok) rc = PELMAR_ERR_DATABASE;
-      if (ok && i == 0 && summaryId) *summaryId = id;
-    }
+  }
+  const std::string title = Utf8ToCp932("登録(ファイル)");
+  for (size_t i = 0; i < parts.size() && rc == PELMAR_OK; ++i) {
+    std::string text = now.Format("#%H:%M");
+    if (parts.size() >= 2) text += " (" + std::to_string(i + 1) + ")";
+    text += " " + kinds;
+    int32_t id = 0;
+    const bool ok = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_MEMO) && db.SetFilename(title) && db.SetMemo(text) &&
+                    (parts[i].IsEmpty() || db.SetLinkData(parts[i])) &&
+                    db.PutTip(m_databaseId, FUKURO_MEMO, &id) == 0;
+    if (!ok) rc = PELMAR_ERR_DATABASE;
+    if (ok && i == 0 && summaryId) *summaryId = id;
   }
   if (db.FukuroClose(m_databaseId, FUKURO_MEMO) != 0 && rc == PELMAR_OK) rc = PELMAR_ERR_DATABASE;
   return rc;
@@ -272,12 +324,11 @@ int CKcfReader::SaveLinks() {
     for (const LinkEntry& e : m_linkList)
       if (e.kind == k) entries.push_back(e);
   auto lookUp = [&](uint32_t number, int32_t* id) {
-    for (const auto& [n, i] : m_idMap)
-      if (n == number) {
-        *id = i;
-        return true;
-      }
-    return false;
+    ++m_linkSteps;
+    const auto it = m_idMap.find(number);
+    if (it == m_idMap.end()) return false;
+    *id = it->second;
+    return true;
   };
   struct Resolved {
     int kind;
@@ -390,10 +441,11 @@ bool CKcfReader::ReadDate(std::string_view value, CPIMTime* when, int* form, int
   return true;
 }
 
-void CKcfReader::ReadNumberList(std::string_view value, CSelectTips& out) {
+bool CKcfReader::ReadNumberList(std::string_view value, CSelectTips& out) {
   std::vector<uint32_t> numbers;
-  KcfReadNumberList(value, numbers);
+  if (!KcfReadNumberList(value, numbers)) return false;
   for (uint32_t n : numbers) out.Add(n);
+  return true;
 }
 
 int CKcfReader::ReadItem(std::string_view text, size_t& pos, std::string& key, std::string& value) {

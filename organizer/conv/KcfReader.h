@@ -10,22 +10,28 @@
 // links between the stored records may be restored (SaveLinks) -> End or
 // Stop releases the lists. At most one kind's folders are open at a time.
 //
-// Prepare walks the whole text first: a text without the end mark or with a
-// short box header is refused before anything is stored.
+// Prepare starts each text with no layout and walks it whole first: a text
+// without the end mark, with a short box header or with a record line before
+// any field-code line is refused before anything is stored. Every pass
+// leaves a record line by the same field step (CKcfScanner::SkipRecord), so
+// that a line refused halfway ends where the check saw it end.
 //
 // Result codes: -1 not prepared / no memory, -2 a box header too short, -3 a
 // folder or a write failed, -6 no text, -7 the text ends without the end
 // mark, -11 a folder is locked by another writer (the same call can be
 // repeated), -12 no link to write, -14 the importer stored nothing for a
-// line (the reader goes on with the next line).
+// line (the reader goes on with the next line), -15 a record line before
+// any field-code line.
 //
 // A record line is read column by column; surplus fields after the last
 // column are skipped to the end of their line, and a line that the text ends
 // inside (no CR LF, no end mark) stores nothing.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "PIMTime.h"
@@ -73,14 +79,15 @@ class CKcfReader {
   // An empty value leaves when as it is; any other must be a date, and sets
   // *has (may be null).
   static bool ReadOptionalDate(std::string_view value, CPIMTime& when, bool* has);
-  static void ReadNumberList(std::string_view value, CSelectTips& out);
+  // False when a number is past 32 bits.
+  static bool ReadNumberList(std::string_view value, CSelectTips& out);
   // One item "key:value" 0x1E of a sub-record at pos: 1 read, 0 the
   // sub-record ends here (0x0C or the end of the value), -1 malformed.
   static int ReadItem(std::string_view text, size_t& pos, std::string& key, std::string& value);
 
-  // Why the last ReadLine failed, in words (CP932): for a record line that
-  // stored nothing (-14) which record it was and what in it was refused;
-  // empty after a call that succeeded.
+  // Why the last Prepare or ReadLine failed, in words (CP932): for a record
+  // line that stored nothing (-14) which record of its kind it was and what
+  // in it was refused; empty after a call that succeeded.
   const std::string& GetFailureText() const { return m_failure; }
 
   const std::vector<CSelectTips>& GetImported() const { return m_imported; }
@@ -95,6 +102,13 @@ class CKcfReader {
   // Where documents are written (the database's document folder) can be
   // set apart for tests; empty: ask the database.
   void SetDocumentFolder(const std::string& folder) { m_documentFolder = folder; }
+
+  // The work done since Prepare, for tests that hold it linear in the text:
+  // bytes walked (the check's pass, the reading's, what a refused line is
+  // walked again, and any looking for the text's end), and link numbers
+  // looked up (each record number compared or hashed counts one).
+  uint64_t GetBytesWalked() const { return m_bytesWalked; }
+  uint64_t GetLinkSteps() const { return m_linkSteps; }
 
  private:
   struct LinkEntry {
@@ -112,8 +126,11 @@ class CKcfReader {
   };
 
   // Walks the whole text storing nothing: PELMAR_ERR_NOENDMARK when it
-  // stops without the end mark, PELMAR_ERR_SELECT at a short box header.
-  int CheckWhole() const;
+  // stops without the end mark, PELMAR_ERR_SELECT at a short box header,
+  // PELMAR_ERR_NOHEADING at a record line before any field-code line.
+  int CheckWhole();
+  // A scanner over the text up to its first NUL, at its start.
+  CKcfScanner TextScanner();
 
   // What made the current record line store nothing.
   enum class Refusal { kNotStored, kCut, kBadValue };
@@ -142,7 +159,8 @@ class CKcfReader {
   // The link columns: tPID (the record's number in the text), SKIX (the
   // numbers it links to) and, when quick is given, QMEM (quick memos stored
   // at once, their ids into quick). A column of any other code is left.
-  void ReadLinkColumn(const std::string& code, const std::string& value, CSelectTips* quick, Imported& out);
+  // False for a number past 32 bits.
+  bool ReadLinkColumn(const std::string& code, const std::string& value, CSelectTips* quick, Imported& out);
   // The quick memos of a QMEM value, stored at once; their ids appended.
   void ImportQuickMemos(std::string_view value, CSelectTips& ids);
   int32_t ImportQuickMemo(std::string_view value, size_t& pos);
@@ -164,8 +182,10 @@ class CKcfReader {
   size_t m_position = 0;
   int m_layoutKind = 3;
   std::vector<int> m_columns;
+  std::vector<bool> m_hasColumn;  // by field number: in m_columns
   bool m_headerSeen = false;
-  std::vector<std::pair<uint32_t, int32_t>> m_idMap;
+  // Organizer record number -> the id stored for it (the first one wins).
+  std::unordered_map<uint32_t, int32_t> m_idMap;
   std::vector<LinkEntry> m_linkList;
   bool m_hasLinkList = false;
   std::vector<CSelectTips> m_imported;  // 7 kinds
@@ -176,10 +196,13 @@ class CKcfReader {
   int m_alarmFailures = 0;
   bool m_diskFull = false;
   bool m_lineDone = false;  // the importer has read its line to the end
-  int m_recordLines = 0;    // record lines met since Prepare
+  bool m_lineCut = false;   // the end mark came before the line's last column
+  std::array<int, 7> m_kindLines{};  // record lines of each kind met since Prepare
   Refusal m_refusal = Refusal::kNotStored;
   int m_refusedField = -1;
   int m_longestField = -1;
   size_t m_longestSize = 0;
   std::string m_failure;
+  uint64_t m_bytesWalked = 0;
+  uint64_t m_linkSteps = 0;
 };

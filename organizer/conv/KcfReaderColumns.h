@@ -22,10 +22,18 @@ template <class F>
 bool CKcfReader::ReadColumns(F&& handle) {
   CKcfScanner& scan = *m_scan;
   m_lineDone = false;
+  m_lineCut = false;
   std::string value;
   for (int field : m_columns) {
     if (!scan.ReadField(value)) {
-      if (scan.ConsumeLineEnd() || scan.AtEndMark()) return m_lineDone = true;
+      if (scan.ConsumeLineEnd()) return m_lineDone = true;
+      // The end mark before the line's last field: the columns it has are
+      // given to the importer, and should it store nothing the line is
+      // said to be cut.
+      if (scan.AtEndMark()) {
+        m_lineCut = true;
+        return m_lineDone = true;
+      }
       m_refusal = Refusal::kCut;  // the text ends inside the line
       return false;
     }

@@ -46,8 +46,11 @@ std::string CKcfReader::DescribeFailure(int rc) const {
   switch (rc) {
     case PELMAR_ERR_IMPORT: {
       const int kind = m_layoutKind >= 0 && m_layoutKind < kKcfKindCount ? m_layoutKind : KCFKIND_MEMO;
-      const std::string record = std::to_string(m_recordLines) + "件目の" + kKindNames[kind];
-      if (m_refusal == Refusal::kCut) {
+      // Counted within its kind, as a person counts the records of a box.
+      const std::string record = std::to_string(m_kindLines[static_cast<size_t>(kind)]) + "件目の" + kKindNames[kind];
+      // A line the end mark came inside of, between its fields, is a text
+      // cut short, whatever its importer made of the fields it had.
+      if (m_refusal == Refusal::kCut || (m_refusal == Refusal::kNotStored && m_lineCut)) {
         text = record + "はﾃﾞｰﾀが途中で途切れています。";
       } else if (m_refusal == Refusal::kBadValue) {
         const KcfField* f = KcfFieldAt(m_refusedField);
@@ -64,6 +67,7 @@ std::string CKcfReader::DescribeFailure(int rc) const {
     }
     case PELMAR_ERR_NOENDMARK: text = "ﾃﾞｰﾀが終わりの印の前で途切れています。"; break;
     case PELMAR_ERR_SELECT: text = "ﾎﾞｯｸｽの見出し行が短すぎます。"; break;
+    case PELMAR_ERR_NOHEADING: text = "ﾃﾞｰﾀの行の前に、その項目名の行がありません。"; break;
     case PELMAR_ERR_DATABASE: text = "ﾃﾞｰﾀﾍﾞｰｽへのｱｸｾｽに失敗しました。"; break;
     case PELMAR_ERR_LOCKED: text = "ﾃﾞｰﾀﾍﾞｰｽが他で使用されています。"; break;
     case PELMAR_ERR_MEMORY: text = "ﾒﾓﾘが不足しています。"; break;

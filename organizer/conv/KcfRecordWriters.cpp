@@ -153,15 +153,16 @@ int CKcfWriter::WriteAnniversary(const Record& r, std::string& line, bool* writt
   auto valueOf = [&](const std::string& code, std::string& v) -> int {
     CPIMTime t;
     int n = 0;
+    // A value the record does not have (a text registered without it) goes
+    // out empty, as the reader took it: one such record never stops the
+    // whole text.
     if (code == "ANN1") {
-      if (!db.GetDate(t)) return PELMAR_ERR_DATABASE;
-      v = KcfFormatAnniversary(t.GetMonth(), t.GetDay());
+      if (db.GetDate(t)) v = KcfFormatAnniversary(t.GetMonth(), t.GetDay());
     } else if (code == "ANN2") {
       std::string rule;
-      if (!db.GetDayofWeek(rule)) return PELMAR_ERR_DATABASE;
-      v = KcfFormatWeek(rule);
+      if (db.GetDayofWeek(rule)) v = KcfFormatWeek(rule);
     } else if (code == "MEM1") {
-      if (!db.GetMemo(v)) return PELMAR_ERR_DATABASE;
+      db.GetMemo(v);
       if (target == 2 || target == 4) v = Cut(v, 1000);
     } else if (code == "HOLI") {
       v = KcfFormatFlag(db.GetHoliday(&n) && n);
@@ -207,8 +208,9 @@ int CKcfWriter::WriteAddress(const Record& r, std::string& line, bool* written) 
     // Once the line is full every later column stays empty.
     if (over) return 0;
     if (code == "NAME") {
-      if (!db.GetName(v)) return PELMAR_ERR_DATABASE;
-      v = limited(std::move(v), false);
+      // A card may have no name of a person (a company's only): an empty
+      // value, as the other texts.
+      v = text(&CULDAObj::GetName);
     } else if (code == "NAPR") {
       v = text(&CULDAObj::GetNameYomi);
     } else if (code == "OFCE") {
@@ -343,8 +345,9 @@ int CKcfWriter::WriteAction(const Record& r, std::string& line, bool* written) {
     } else if (code == "ETDY") {
       v = FullOf(db.GetDisplayStart(t), t);
     } else if (code == "PRTY") {
-      if (!db.GetPriority(&n)) return PELMAR_ERR_DATABASE;
-      v = KcfFormatPriority(n);
+      // An action a text gave no priority goes out with the usual one, as
+      // one whose priority has no code of the form.
+      v = KcfFormatPriority(db.GetPriority(&n) ? n : 0);
     } else if (code == "MEM1") {
       db.GetMemo(v);
       if (target == 2 || target == 4) v = Cut(v, 1000);
@@ -381,8 +384,9 @@ int CKcfWriter::WritePlan(const Record& r, std::string& line, bool* written) {
   db.FukuroClose(m_databaseId, childFolder);
   if (!listed) return PELMAR_ERR_DATABASE;
 
-  // The columns a plan and its children write alike; false when a value
-  // cannot be read.
+  // The columns a plan and its children write alike. A value the record
+  // does not have (a text registered without it) goes out empty, a mark as
+  // not done: one such record never stops the whole text.
   auto planValue = [&](const std::string& code, std::string& v) {
     CPIMTime t;
     int n = 0, mode = 0;
@@ -396,16 +400,13 @@ int CKcfWriter::WritePlan(const Record& r, std::string& line, bool* written) {
     } else if (code == "TIM2") {
       v = FullOf(db.GetEndTime(t, &mode), t);
     } else if (code == "MARK") {
-      if (!db.GetCheck(&n)) return false;
-      v = KcfFormatMark(n == 1);
+      v = KcfFormatMark(db.GetCheck(&n) && n == 1);
     } else if (code == "MEM1") {
-      if (!db.GetMemo(v)) return false;
+      db.GetMemo(v);
     } else if (code == "CLOR") {
-      if (!db.GetColor(&colour)) return false;
-      v = KcfFormatColor(colour);
+      if (db.GetColor(&colour)) v = KcfFormatColor(colour);
     } else if (code == "POSN") {
-      if (!db.GetDisplayPosition(&n)) return false;
-      v = KcfFormatPosition(n);
+      if (db.GetDisplayPosition(&n)) v = KcfFormatPosition(n);
     }
     return true;
   };
@@ -420,8 +421,7 @@ int CKcfWriter::WritePlan(const Record& r, std::string& line, bool* written) {
         if (code == "LTDY") {
           v = FullOf(db.GetLimitDay(t), t);
         } else if (code == "SCRT") {
-          if (!db.GetSecret(&n)) return false;
-          v = KcfFormatFlag(n);
+          v = KcfFormatFlag(db.GetSecret(&n) && n);
         } else if (!planValue(code, v)) {
           return false;
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 #include "CodePage.h"
 #include "CsvTextBuffer.h"
@@ -19,6 +20,11 @@
 #include "ULDAObj.h"
 
 namespace {
+
+// How many records Prepare reads between two questions to the cancel check:
+// often enough that a stop is taken at once, seldom enough that the asking
+// (a send pumps the window's events) costs nothing beside the reading.
+constexpr unsigned kCancelEvery = 64;
 
 // The folders a kind's records are read from; plans hold their children in
 // two more.
@@ -48,7 +54,10 @@ int CKcfWriter::Prepare(CULDAObj* database, int32_t databaseId, const TRUVELPROP
   m_recordsInBoxes = 0;
   m_nextLine = 0;
   m_lineCount = 0;
+  m_cancelCalls = 0;
+  m_linkSteps = 0;
   for (uint32_t id : m_selection) {
+    if (Cancelled()) return PELMAR_ERR_CANCELLED;
     if (int rc = Place(id); rc != 0) return rc;
   }
   if (m_settings->Target == 3) {
@@ -141,12 +150,20 @@ int CKcfWriter::PlaceDocument(uint32_t id, int* box) {
   return 0;
 }
 
+bool CKcfWriter::Cancelled() {
+  if (!m_cancelled || m_cancelCalls++ % kCancelEvery != 0) return false;
+  return m_cancelled();
+}
+
 int CKcfWriter::CollectLinks() {
   CULDAObj& db = *m_database;
   CSelectTips found;
-  auto known = [&](uint32_t id) {
-    return std::find(m_selection.begin(), m_selection.end(), id) != m_selection.end() ||
-           std::find(found.begin(), found.end(), id) != found.end();
+  // Every id placed or found so far, looked up at once: a selection of
+  // records that all link to each other is read in time linear in it.
+  std::unordered_set<uint32_t> placed(m_selection.begin(), m_selection.end());
+  auto firstMet = [&](uint32_t id) {
+    ++m_linkSteps;
+    return placed.insert(id).second;
   };
   for (int kind = 0; kind < kKcfKindCount; ++kind) {
     if (kind == KCFKIND_ANNIVERSARY || kind == KCFKIND_DOCUMENT) continue;
@@ -156,6 +173,10 @@ int CKcfWriter::CollectLinks() {
       if (OpenKind(kind) != 0) return PELMAR_ERR_DATABASE;
       const int32_t folder = m_openFolders.front();
       for (int i = 0; i < b.ids.GetSize(); ++i) {
+        if (Cancelled()) {
+          CloseKind();
+          return PELMAR_ERR_CANCELLED;
+        }
         CSelectTips links;
         if (db.GetTip(m_databaseId, folder, static_cast<int32_t>(b.ids[i])) != 0 || !db.GetLinkData(links)) {
           CloseKind();
@@ -174,7 +195,7 @@ int CKcfWriter::CollectLinks() {
             if (!exists) continue;
           }
           kept.push_back(link);
-          if (!known(link)) found.Add(link);
+          if (firstMet(link)) found.Add(link);
         }
         b.links[static_cast<size_t>(i)] = std::move(kept);
       }
@@ -182,6 +203,7 @@ int CKcfWriter::CollectLinks() {
     }
   }
   for (uint32_t id : found) {
+    if (Cancelled()) return PELMAR_ERR_CANCELLED;
     if (int rc = Place(id); rc != 0) return rc;
   }
   return 0;

@@ -39,7 +39,7 @@ class CKcfWriter {
 
   // Places the selection; the number of steps (>= 0), or -1 (memory), -2 (a
   // record cannot be placed), -3 (a folder or record cannot be read while
-  // links are collected).
+  // links are collected), -16 (the cancel check said stop).
   int Prepare(CULDAObj* database, int32_t databaseId, const TRUVELPROP& settings, CCsvTextBuffer* output,
               const CSelectTips& selection, int hideSecret, int withPictures);
   // Appends the next record with its heading or ending; recordId (may be
@@ -51,6 +51,12 @@ class CKcfWriter {
 
   int GetLineCount() const { return m_lineCount; }
   int GetNextLine() const { return m_nextLine; }
+  // Asked every few records while Prepare places the selection and collects
+  // its links: true stops Prepare. Empty: never asked.
+  void SetCancelCheck(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+  // Link ids looked up among those already placed since Prepare began (each
+  // lookup counts one), for tests that hold the collection linear.
+  uint64_t GetLinkSteps() const { return m_linkSteps; }
   // The trailer's time of writing; the current time unless set (tests pin it).
   void SetWriteTime(const CPIMTime& when) { m_writeTime = when; m_fixedTime = true; }
 
@@ -64,6 +70,9 @@ class CKcfWriter {
   int Place(uint32_t id);
   int PlaceDocument(uint32_t id, int* box);
   int CollectLinks();
+  // True (and the caller stops) when the cancel check, asked at every
+  // kCancelEvery-th call, says so.
+  bool Cancelled();
   int OpenKind(int kind);
   int CloseKind();
   int WriteRecord(int kind, const Box& box, int index, std::string& line, bool* written);
@@ -112,4 +121,7 @@ class CKcfWriter {
   unsigned long m_recordsInBoxes = 0;
   CPIMTime m_writeTime;
   bool m_fixedTime = false;
+  std::function<bool()> m_cancelled;
+  unsigned m_cancelCalls = 0;
+  uint64_t m_linkSteps = 0;
 };

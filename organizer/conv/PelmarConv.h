@@ -13,6 +13,7 @@
 // string values "temp1", "temp2", ... naming files to delete later.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,8 @@ enum PelmarStatus {
   PELMAR_ERR_NOLINKS = -12,
   PELMAR_ERR_SHORTCUT = -13,
   PELMAR_ERR_IMPORT = -14,      // a record line stored nothing
+  PELMAR_ERR_NOHEADING = -15,   // a record line comes before any field-code line
+  PELMAR_ERR_CANCELLED = -16,   // the caller's cancel check said stop
 };
 
 inline constexpr const char* kPelmarTempListKey = "Software\\Velto\\KORVSTL\\Pelmar";
@@ -109,6 +112,11 @@ class CPelmarConv {
                           const CSelectTips& ids, int* lineCount, int hideSecret, int withPictures);
   int WriteCSVLineToBuffer(int32_t* recordId);
   int StopWriteCSVLineToBuffer();
+  // Asked now and then while SetWriteCSVLineInfo places a long selection and
+  // collects its links (a step of its own for each record): true stops the
+  // preparation with -16. Kept for the object's later preparations; empty:
+  // never asked.
+  void SetWriteCancelCheck(std::function<bool()> cancelled);
   // The writer of the line calls, null before the first preparation.
   CKcfWriter* GetLineWriter() { return m_writer.get(); }
 
@@ -147,5 +155,6 @@ class CPelmarConv {
   std::unique_ptr<CCsvTextBuffer> m_buffer;
   std::unique_ptr<CKcfWriter> m_writer;
   bool m_writerPrepared = false;
+  std::function<bool()> m_writeCancelled;
   std::unique_ptr<CKcfReader> m_reader;
 };

@@ -57,6 +57,7 @@ int CPelmarConv::SetWriteCSVLineInfo(QObject*, CULDAObj* database, const TRUVELP
   if (!m_writer) m_writer.reset(new (std::nothrow) CKcfWriter);
   if (!m_writer) return PELMAR_ERR_MEMORY;
   m_writerPrepared = false;
+  m_writer->SetCancelCheck(m_writeCancelled);
   const int steps = m_writer->Prepare(database, databaseId, *settings, m_buffer.get(), ids, hideSecret, withPictures);
   if (steps < 0) return steps;
   if (lineCount) *lineCount = steps;
@@ -70,6 +71,8 @@ int CPelmarConv::WriteCSVLineToBuffer(int32_t* recordId) {
   if (!EnsureBuffer()) return PELMAR_ERR_MEMORY;
   return m_writer->WriteStep(recordId);
 }
+
+void CPelmarConv::SetWriteCancelCheck(std::function<bool()> cancelled) { m_writeCancelled = std::move(cancelled); }
 
 int CPelmarConv::StopWriteCSVLineToBuffer() {
   if (!m_writer || !m_writerPrepared) return PELMAR_ERR_MEMORY;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 
 #include <cstring>
 
@@ -30,6 +31,7 @@ namespace {
 constexpr size_t kReceiveCapacity = 65535;  // the receive buffer holds a zero after
 constexpr int32_t kReceiveBox = 0x3018;
 constexpr int kBatch = 10;
+constexpr int kConvertCancelled = -16;  // the converter's preparation heard 中止
 
 UINT ProxyIn() { return CMessageWindow::ProxyInMessage(); }
 UINT ProxyOut() { return CMessageWindow::ProxyOutMessage(); }
@@ -234,7 +236,17 @@ int CTruvelCommWnd::Convert(long databaseId, CSelectTips& ids, int flag) {
   TRUVELPROP prop;
   GetCommProp(&prop);
   int lineCount = 0;
-  if (m_conv->SetWriteCSVLineInfo(Owner(), m_database, &prop, databaseId, ids, &lineCount, flag, 1) != 0) {
+  // Placing a large selection and collecting its links takes a while of its
+  // own: 中止 is heard there too, between the records.
+  dialog.CancelButton()->setEnabled(true);
+  m_conv->SetWriteCancelCheck([this] { return PumpOnce(); });
+  const int prepared = m_conv->SetWriteCSVLineInfo(Owner(), m_database, &prop, databaseId, ids, &lineCount, flag, 1);
+  m_conv->SetWriteCancelCheck({});
+  if (prepared == kConvertCancelled) {
+    dialog.close();
+    return kErrCancelled;
+  }
+  if (prepared != 0) {
     dialog.close();
     ShowBox(Owner(), failed, kConvertFailedCaption, MB_OK | MB_ICONERROR);
     return kErrForm;

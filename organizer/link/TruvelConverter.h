@@ -29,6 +29,9 @@ class CTruvelConverter {
                                   CSelectTips& ids, int* lineCount, int hideSecret, int withPictures) = 0;
   virtual int WriteCSVLineToBuffer(long* recordId) = 0;
   virtual int StopWriteCSVLineToBuffer() = 0;
+  // Asked now and then while the preparation places the records and
+  // collects their links: true stops it, and it answers -16.
+  virtual void SetWriteCancelCheck(std::function<bool()> cancelled) { (void)cancelled; }
 
   // The text built or appended so far (NUL-terminated), or null.
   virtual const char* GetCSVDataBuffer() = 0;

@@ -5,7 +5,9 @@
 #include "EngineStatus.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
@@ -27,6 +29,21 @@ const char* const kTables[] = {
 
 // The tables a catalogue of ours may hold (sqlite_sequence comes with AUTOINCREMENT).
 const std::set<std::string> kOurTables = {"dbs", "defaults", "creating", "sqlite_sequence"};
+
+// The id a database file's name gives ("KRV", ten digits, extension), or 0
+// for a name of any other form; ten digits may pass what an id holds, and
+// such a name is no file of ours either.
+int32_t IdOfFileName(const std::string& name, const char* extension) {
+  if (name.size() != 13 + std::strlen(extension) || name.compare(0, 3, "KRV") != 0 ||
+      name.compare(13, std::string::npos, extension) != 0)
+    return 0;
+  int64_t id = 0;
+  for (size_t i = 3; i < 13; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    id = id * 10 + (name[i] - '0');
+  }
+  return id <= INT32_MAX ? static_cast<int32_t>(id) : 0;
+}
 
 void Unlock(int fd) {
   if (fd >= 0) ::close(fd);  // closing the descriptor lets go of its flock
@@ -112,12 +129,8 @@ bool CCatalogue::Rebuild() {
   if (!dir) return true;
   std::set<int32_t> ids;
   while (dirent* e = ::readdir(dir)) {
-    int id = 0;
-    char tail[8] = {};
-    const std::string name = e->d_name;
-    if (name.size() != 17 || std::sscanf(name.c_str(), "KRV%10d%4s", &id, tail) != 2 || std::string(tail) != ".udb")
-      continue;
-    if (id > 0 && name == DatabaseFileStem(id) + ".udb") ids.insert(id);
+    const int32_t id = IdOfFileName(e->d_name, ".udb");
+    if (id > 0) ids.insert(id);
   }
   ::closedir(dir);
   for (int32_t id : ids) {
@@ -227,12 +240,8 @@ void CCatalogue::RemoveAbandoned() {
   if (!dir) return;
   std::vector<int32_t> strays;
   while (dirent* e = ::readdir(dir)) {
-    int id = 0;
-    char tail[8] = {};
-    const std::string name = e->d_name;
-    if (name.size() == 17 && std::sscanf(name.c_str(), "KRV%10d%4s", &id, tail) == 2 && std::string(tail) == ".new" &&
-        id > 0 && std::find(pending.begin(), pending.end(), id) == pending.end())
-      strays.push_back(id);
+    const int32_t id = IdOfFileName(e->d_name, ".new");
+    if (id > 0 && std::find(pending.begin(), pending.end(), id) == pending.end()) strays.push_back(id);
   }
   ::closedir(dir);
   for (int32_t id : strays) {

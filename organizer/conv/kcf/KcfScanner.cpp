@@ -9,6 +9,14 @@ CKcfScanner::CKcfScanner(std::string_view text, bool doubleQuotes)
     : m_text(text), m_doubleQuotes(doubleQuotes) {
   const void* nul = std::memchr(text.data(), '\0', text.size());
   m_end = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text.data()) : text.size();
+  m_searched = nul ? m_end + 1 : text.size();
+}
+
+CKcfScanner::CKcfScanner(std::string_view text, bool doubleQuotes, size_t end)
+    : m_text(text), m_end(end), m_doubleQuotes(doubleQuotes) {}
+
+CKcfScanner CKcfScanner::WithoutNul(std::string_view text, bool doubleQuotes) {
+  return CKcfScanner(text, doubleQuotes, text.size());
 }
 
 bool CKcfScanner::AtLineEnd() const {
@@ -94,6 +102,13 @@ bool CKcfScanner::ReadField(std::string& out) {
 
 void CKcfScanner::SkipLine() {
   while (!AtEnd() && !AtEndMark() && !AtLineEnd()) ++m_pos;
+}
+
+void CKcfScanner::SkipRecord(size_t fields) {
+  std::string value;
+  for (size_t read = 0; read < fields && ReadField(value); ++read) {
+  }
+  SkipLine();
 }
 
 int CKcfScanner::ReadFieldCodes(std::vector<int>& columns) {

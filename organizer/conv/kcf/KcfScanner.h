@@ -14,6 +14,11 @@
 // - The text ends at the end mark 0x1A; a text that stops without it (at a
 //   NUL or at the end of the bytes) is invalid.
 // The scanner never reads past the bytes it was given; a NUL counts as the end.
+//
+// A record line is left by one step, whoever leaves it (SkipRecord): its
+// layout's fields one by one, then what is left of the line. A pass that
+// stopped inside a line (a value refused) leaves it by that step from the
+// line's start, so that every pass meets the same next line.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,7 +27,12 @@
 class CKcfScanner {
  public:
   // doubleQuotes: the reader's own rule (on for output forms 1, 3 and 4).
+  // The text ends at its first NUL, which is looked for here.
   CKcfScanner(std::string_view text, bool doubleQuotes);
+  // A text known to hold no NUL (its holder kept where the first one is):
+  // nothing is looked for, so a reader that makes a scanner for each record
+  // of a long text does not walk the rest of it each time.
+  static CKcfScanner WithoutNul(std::string_view text, bool doubleQuotes);
 
   size_t GetPosition() const { return m_pos; }
   void SetPosition(size_t pos) { m_pos = pos < m_end ? pos : m_end; }
@@ -47,6 +57,9 @@ class CKcfScanner {
   bool ReadField(std::string& out);
   // Skips to (not past) the line's CR LF, the end mark or the end.
   void SkipLine();
+  // Leaves a record line from behind its kind: up to fields fields (a
+  // quoted CR LF or 0x1A is data), then the rest of the line by SkipLine.
+  void SkipRecord(size_t fields);
 
   // A field-code line behind its kind: the field numbers (-1 for a code not
   // in the table), consuming the line's CR LF. Returns the record kind.
@@ -56,9 +69,15 @@ class CKcfScanner {
   // The rest of the line is left unread.
   bool ReadBoxHeader(std::string* source, unsigned* count);
 
+  // The bytes looked at for the NUL that ends the text.
+  size_t GetBytesSearched() const { return m_searched; }
+
  private:
+  CKcfScanner(std::string_view text, bool doubleQuotes, size_t end);
+
   std::string_view m_text;
   size_t m_pos = 0;
   size_t m_end = 0;  // the first NUL or the size
   bool m_doubleQuotes;
+  size_t m_searched = 0;
 };

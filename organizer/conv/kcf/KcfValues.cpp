@@ -1,5 +1,6 @@
 #include "KcfValues.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "CodePage.h"
@@ -141,25 +142,37 @@ bool KcfReadHexBytes(std::string_view text, std::string& out) {
   return true;
 }
 
-uint32_t KcfReadHexNumber(std::string_view text, size_t* used) {
+uint32_t KcfReadHexNumber(std::string_view text, size_t* used, bool* fits) {
   uint32_t value = 0;
+  bool within = true;
   size_t i = 0;
   for (; i < text.size(); ++i) {
     int d = KcfHexDigit(text[i]);
     if (d < 0 || text[i] == ' ') break;
+    if (value > 0x0FFFFFFFu) within = false;
     value = (value << 4) | static_cast<uint32_t>(d);
   }
   if (used) *used = i;
-  return value;
+  if (fits) *fits = within;
+  return within ? value : 0;
 }
 
-void KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out) {
+bool KcfReadHex(std::string_view text, uint32_t* value) {
+  bool fits = true;
+  *value = KcfReadHexNumber(text, nullptr, &fits);
+  return fits;
+}
+
+bool KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out) {
   size_t at = 0;
   while (at < text.size()) {
     size_t used = 0;
-    out.push_back(KcfReadHexNumber(text.substr(at), &used));
+    bool fits = true;
+    out.push_back(KcfReadHexNumber(text.substr(at), &used, &fits));
+    if (!fits) return false;
     at += used + 1;  // the number and the one byte that ends it
   }
+  return true;
 }
 
 int KcfReadDecimal(std::string_view text) {
@@ -167,9 +180,15 @@ int KcfReadDecimal(std::string_view text) {
   for (char c : text) {
     if (c == ' ') c = '0';
     if (c < '0' || c > '9') break;
+    if (value > (INT_MAX - (c - '0')) / 10) return -1;
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+bool KcfReadCount(std::string_view text, int* value) {
+  *value = KcfReadDecimal(text);
+  return *value >= 0;
 }
 
 bool KcfReadDate(std::string_view text, int parts[6]) {

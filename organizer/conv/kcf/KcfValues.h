@@ -52,13 +52,22 @@ void KcfEndSubRecord(std::string& out);
 int KcfHexDigit(char c);
 // Pairs of hex digits to bytes; false on an odd length or a bad digit.
 bool KcfReadHexBytes(std::string_view text, std::string& out);
-// A hexadecimal number read up to the first byte that is not a digit.
-uint32_t KcfReadHexNumber(std::string_view text, size_t* used = nullptr);
-// Hexadecimal numbers each ended by one byte of any kind, up to the end.
-void KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out);
-// A fixed-width decimal value; blanks count as zero digits; a shorter text is
-// read as far as it goes, and a byte that is not a digit ends it.
+// A hexadecimal number read up to the first byte that is not a digit; *fits
+// (may be null) is false for one past 32 bits, whose value is then 0.
+uint32_t KcfReadHexNumber(std::string_view text, size_t* used = nullptr, bool* fits = nullptr);
+// A CLOR or tPID value as KcfReadHexNumber reads it; false for one past 32
+// bits (no writer writes one), which the record line is refused for.
+bool KcfReadHex(std::string_view text, uint32_t* value);
+// Hexadecimal numbers each ended by one byte of any kind, up to the end;
+// false when one is past 32 bits.
+bool KcfReadNumberList(std::string_view text, std::vector<uint32_t>& out);
+// A decimal value; blanks count as zero digits; a shorter text is read as
+// far as it goes, and a byte that is not a digit ends it. -1 for a value
+// past what an int holds (ten digits or more of one): no writer writes one.
 int KcfReadDecimal(std::string_view text);
+// A MARK, PRTY or POSN value as KcfReadDecimal reads it; false for one past
+// what an int holds, which the record line is refused for.
+bool KcfReadCount(std::string_view text, int* value);
 // The six parts of a "%Y%m%d%H%M%S" value; true when year 1901-2099, month
 // 1-12 and day 1-31.
 bool KcfReadDate(std::string_view text, int parts[6]);

@@ -195,7 +195,10 @@ TEST_F(KcfReaderTest, ReadingRules) {
     int rc;
     size_t stored;
   } cases[] = {
-      {"record lines before any field-code line are skipped", "\"D\",,,\"x\"\r\n" + head + "\"D\",,,\"y\"\r\n\x1A", 0, 1},
+      // Read with no layout of its own, a record would be stored as
+      // whatever an earlier text's layout made of it.
+      {"a record line before any field-code line", "\"D\",,,\"x\"\r\n" + head + "\"D\",,,\"y\"\r\n\x1A",
+       PELMAR_ERR_NOHEADING, 0},
       // A text cut short is refused before its first record is stored.
       {"no end mark after the last CR LF", head + "\"D\",,,\"a\"\r\n\"D\",,,\"b\"\r\n", PELMAR_ERR_NOENDMARK, 0},
       {"cut inside a quoted value", head + "\"D\",,,\"a\"\r\n\"D\",,,\"b,\r\n\x1A\"\r\n", PELMAR_ERR_NOENDMARK, 0},
@@ -287,6 +290,51 @@ TEST_F(KcfReaderTest, ImporterValues) {
   EXPECT_EQ(r.ids[5], 0);
 }
 
+// A number of ten digits or more is no number a writer writes, and never
+// one wrapped around into another.
+TEST_F(KcfReaderTest, NumbersPastWhatAnIntHoldsAreRefused) {
+  const std::string text =
+      "\"I\",\"SCRT\",\"ETDY\",\"LTDY\",\"FNDY\",\"MARK\",\"PRTY\",\"MEM1\"\r\n"
+      "\"D\",,,,,\"4294967297\",\"01\",\"mark\"\r\n"
+      "\"D\",,,,,,\"2147483647\",\"priority\"\r\n"
+      "\"D\",,,,,\"2147483647\",\"01\",\"kept\"\r\n"
+      // Record numbers and links past 32 bits, and one that fits in nine digits.
+      "\"I\",\"SCRT\",\"MEM1\",\"tPID\",\"SKIX\"\r\n"
+      "\"D\",,\"number\",\"100000001\",\r\n"
+      "\"D\",,\"link\",\"2\",\"1/100000001/\"\r\n"
+      "\"D\",,\"fits\",\"0000000ff\",\"2/\"\r\n\x1A";
+  const ReadResult r = ReadText(m_obj, m_db, text, 0);
+  ASSERT_EQ(r.rc, 0);
+  ASSERT_EQ(r.ids.size(), 6u);
+  EXPECT_EQ(r.ids[0], 0);
+  EXPECT_EQ(r.ids[1], 0);
+  ASSERT_NE(r.ids[2], 0);
+  EXPECT_EQ(r.ids[3], 0);
+  EXPECT_EQ(r.ids[4], 0);
+  EXPECT_NE(r.ids[5], 0);
+  int n = 0;
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, r.ids[2]), 0);
+  EXPECT_TRUE(m_obj.GetCheck(&n));
+  EXPECT_EQ(n, 2147483647);
+  EXPECT_TRUE(m_obj.GetPriority(&n) && n == 2);
+
+  // Each says which field it was.
+  TRUVELPROP settings;
+  settings.Target = 0;
+  CPelmarConv conv;
+  conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  ASSERT_EQ(conv.SetReadCSVLineInfo(nullptr, &m_obj, &settings, MakeDatabase("said"), 0), 0);
+  int end = 0;
+  int32_t used = 0, id = 0;
+  uint16_t type = 0;
+  for (const char* said : {"1件目のアクションリストの「チェック」の値が正しくありません。",
+                           "2件目のアクションリストの「重要度」の値が正しくありません。"}) {
+    EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), PELMAR_ERR_IMPORT);
+    EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), said);
+  }
+  conv.EndReadCSVLineFromBuffer();
+}
+
 TEST_F(KcfReaderTest, LinksAreRestoredByOrganizerNumber) {
   // A (5) names 7 and 9; B is 7; nothing is 9.
   const std::string text =
@@ -326,7 +374,7 @@ TEST_F(KcfReaderTest, AHostileDocumentNameWritesNothingOutsideTheDocumentFolder)
   const std::string text = head + "\"D\",,,,,\"../../x\",\"" + payload + "\",,\r\n" +
                            "\"D\",,,,,\"C:\\\\evil.txt\",\"" + payload + "\",,\r\n" +
                            "\"D\",,,,,\"/tmp/abs\",\"" + payload + "\",,\r\n" +
-                           "\"D\",,,,,\"a.txt\",\"" + payload + "\",,\r\n" +
+                           "\"D\",,\"20240102091530\",,,\"a.txt\",\"" + payload + "\",,\r\n" +
                            "\"D\",,,,,\"a.txt\",\"" + payload + "\",,\r\n" +
                            "\"D\",,,,,\"b.txt\",\"" + std::string(7, '!') + "\",,\r\n" + "\x1A";
   const auto before = std::distance(fs::recursive_directory_iterator(korvtest::TestDir()), {});
@@ -340,6 +388,9 @@ TEST_F(KcfReaderTest, AHostileDocumentNameWritesNothingOutsideTheDocumentFolder)
   EXPECT_NE(r.ids[4], 0);
   EXPECT_EQ(r.ids[5], 0);  // not 3-to-4 text
   EXPECT_FALSE(fs::exists("/tmp/abs"));
+  CPIMTime entered;
+  ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_DOCUMENT, r.ids[3]), 0);
+  EXPECT_EQ(Stamp(m_obj.GetEntryDay(entered), entered), "20240102091530");  // the text's, not the import's
   EXPECT_EQ(ReadBytes(folder + "/a.txt"), "abc");
   EXPECT_EQ(ReadBytes(folder + "/a0.txt"), "abc");  // the second never overwrites the first
   const auto after = std::distance(fs::recursive_directory_iterator(korvtest::TestDir()), {});
@@ -367,7 +418,12 @@ TEST_F(KcfReaderTest, AnOverLongPictureAndATruncatedLineStoreNothing) {
 // which kind, and what in it was refused, as the organizer link's receiving
 // shows it. (A text cut inside a record never gets this far: the whole text
 // is refused before anything is stored.)
-TEST_F(KcfReaderTest, ARefusedRecordLineSaysWhichRecordAndWhy) {
+TEST_F(KcfReaderTest, ARefusedRecordLineSaysWhichRecordOfItsKindAndWhy) {
+  // Two schedules come first: a memo is counted among the memos.
+  const std::string schedules =
+      "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
+      "\"D\",,\"20240305100000\",\"20240305110000\",,,\"one\"\r\n"
+      "\"D\",,\"20240305120000\",\"20240305130000\",,,\"two\"\r\n";
   const std::string head = "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\"\r\n";
   const std::string good = "\"D\",,,\"fine\",\r\n";
   struct Case {
@@ -380,10 +436,12 @@ TEST_F(KcfReaderTest, ARefusedRecordLineSaysWhichRecordAndWhy) {
       {"a memo of a megabyte", "\"D\",,,\"" + std::string(1 << 20, 'm') + "\",\r\n",
        "2件目のメモの「メモ内容」が長すぎます（65535ﾊﾞｲﾄまで）。"},
       {"a picture that is no hex", "\"D\",,,\"pic\",\"ZZ\"\r\n", "2件目のメモの「ｲﾒｰｼﾞﾃﾞｰﾀ」の値が正しくありません。"},
+      // The text ends between the fields of its last memo, before its text.
+      {"a memo cut between its fields", "\"D\",,", "2件目のメモはﾃﾞｰﾀが途中で途切れています。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string text = head + good + c.bad + "\x1A";
+    const std::string text = schedules + head + good + c.bad + "\x1A";
     TRUVELPROP settings;
     settings.Target = 3;
     CPelmarConv conv;
@@ -392,10 +450,55 @@ TEST_F(KcfReaderTest, ARefusedRecordLineSaysWhichRecordAndWhy) {
     int end = 0;
     int32_t used = 0, id = 0;
     uint16_t type = 0;
-    ASSERT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), 0);
-    EXPECT_EQ(conv.GetReadFailureText(), "");
+    for (int good = 0; good < 3; ++good) {
+      ASSERT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), 0);
+      EXPECT_EQ(conv.GetReadFailureText(), "");
+    }
     EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), PELMAR_ERR_IMPORT);
     EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), c.said);
+    EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), 0);
+    EXPECT_EQ(end, 1);
     conv.EndReadCSVLineFromBuffer();
   }
+}
+
+// One conversion object takes text after text, as the organizer link's does:
+// what a text says of its layout never shapes how the next is read. Two memo
+// lines without their field codes, after a whole address text, store
+// nothing and say why.
+TEST_F(KcfReaderTest, EachTextIsReadWithNoLayoutButItsOwn) {
+  FillFixture();
+  const std::string addresses = WriteForm(m_obj, m_db, CSelectTips{uint32_t(m_address)}, 3);
+  const std::string memos = "\"D\",,,,,,\"MB-N009555 one\",,,,,,\r\n\"D\",,,,,,\"MB-N009556 two\",,,,,,\r\n\x1A";
+  const int32_t db = MakeDatabase("receiving");
+  TRUVELPROP settings;
+  settings.Target = 3;
+  CPelmarConv conv;
+  const auto receive = [&](const std::string& text) {
+    conv.FreeCSVBuffer();
+    conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    return conv.SetReadCSVLineInfo(nullptr, &m_obj, &settings, db, 0);
+  };
+  ASSERT_EQ(receive(addresses), 0);
+  int end = 0;
+  int32_t used = 0, id = 0;
+  uint16_t type = 0;
+  while (!end) ASSERT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), 0);
+  conv.EndReadCSVLineFromBuffer();
+  const auto count = [&](int32_t folder) {
+    int32_t n = 0;
+    m_obj.FukuroOpen(db, folder);
+    m_obj.GetFukuroSize(db, folder, &n);
+    m_obj.FukuroClose(db, folder);
+    return n;
+  };
+  ASSERT_EQ(count(FUKURO_ADDRESS), 1);
+
+  EXPECT_EQ(receive(memos), PELMAR_ERR_NOHEADING);
+  EXPECT_EQ(Cp932ToUtf8(conv.GetReadFailureText()), "ﾃﾞｰﾀの行の前に、その項目名の行がありません。");
+  // Line by line without its preparation, the reader has no layout either.
+  EXPECT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, nullptr, nullptr, &id, &type), PELMAR_ERR_NOHEADING);
+  conv.EndReadCSVLineFromBuffer();
+  EXPECT_EQ(count(FUKURO_ADDRESS), 1);
+  EXPECT_EQ(count(FUKURO_MEMO), 0);
 }

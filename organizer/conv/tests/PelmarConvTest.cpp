@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "CsvTextBuffer.h"
 #include "KcfTestUtil.h"
 #include "PelmarConv.h"
 #include "Registry.h"
@@ -14,39 +15,66 @@
 using namespace kcftest;
 namespace fs = std::filesystem;
 
-TEST(CsvTextBuffer, GrowsInBlocksAndKeepsTheTextNulTerminated) {
+TEST(CsvTextBuffer, KeepsTheTextNulTerminatedAndWhereItsFirstNulIs) {
   CPelmarConv conv;
   EXPECT_EQ(conv.GetCSVDataBuffer(), nullptr);
   EXPECT_EQ(conv.FreeCSVBuffer(), PELMAR_ERR_NOBUFFER);
+  const auto add = [&](const std::string& bytes) {
+    return conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  };
 
   std::string first(102399, 'a');
   first[0] = 'x';
-  ASSERT_EQ(conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(first.data()), first.size()), 0);
-  EXPECT_EQ(conv.GetTextBuffer()->GetBlocks(), 1u);
+  ASSERT_EQ(add(first), 0);
   EXPECT_EQ(conv.GetTextBuffer()->GetLength(), 102399u);
   EXPECT_EQ(conv.GetCSVDataBuffer()[102399], '\0');
-
-  const unsigned char one = 'b';
-  ASSERT_EQ(conv.AddCSVBuffer(&one, 1), 0);
-  EXPECT_EQ(conv.GetTextBuffer()->GetBlocks(), 2u);
-  EXPECT_EQ(conv.GetTextBuffer()->GetLength(), 102400u);
+  ASSERT_EQ(add("b"), 0);  // past the first capacity
   const char* data = conv.GetCSVDataBuffer();
   EXPECT_EQ(std::string(data, 102399), first);
   EXPECT_EQ(data[102399], 'b');
   EXPECT_EQ(data[102400], '\0');
-  EXPECT_EQ(data[2 * 102400 - 1], '\0');
+  EXPECT_EQ(conv.GetTextBuffer()->GetTextLength(), 102400u);
 
-  // A large append jumps straight to the blocks it needs.
-  std::string big(3 * 102400, 'c');
-  ASSERT_EQ(conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(big.data()), big.size()), 0);
-  EXPECT_EQ(conv.GetTextBuffer()->GetBlocks(), 5u);
+  // A NUL received ends the text for every reader; what comes after it is
+  // kept but never read.
+  ASSERT_EQ(add(std::string("cd\0e", 4)), 0);
+  ASSERT_EQ(add(std::string(3 * 102400, 'f')), 0);
+  EXPECT_EQ(conv.GetTextBuffer()->GetLength(), 102404u + 3 * 102400);
+  EXPECT_EQ(conv.GetTextBuffer()->GetTextLength(), 102402u);
+  EXPECT_EQ(conv.GetCSVDataBuffer()[conv.GetTextBuffer()->GetLength()], '\0');
 
   EXPECT_EQ(conv.FreeCSVBuffer(), 0);
   EXPECT_EQ(conv.GetCSVDataBuffer(), nullptr);
   EXPECT_EQ(conv.GetTextBuffer()->GetLength(), 0u);
-  EXPECT_EQ(conv.GetTextBuffer()->GetBlocks(), 0u);
-  ASSERT_EQ(conv.AddCSVBuffer(&one, 1), 0);  // successive appends after a free start over
+  EXPECT_EQ(conv.GetTextBuffer()->GetTextLength(), 0u);
+  ASSERT_EQ(add("b"), 0);  // successive appends after a free start over
   EXPECT_STREQ(conv.GetCSVDataBuffer(), "b");
+  EXPECT_EQ(conv.GetTextBuffer()->GetTextLength(), 1u);
+}
+
+// A receive appends its text in chunks of up to 65,535 bytes, a send and an
+// export theirs a record line at a time: either way the bytes copied and
+// looked at grow with the text, not with its square.
+TEST(CsvTextBuffer, AppendsCostWorkLinearInTheText) {
+  struct Piece {
+    const char* name;
+    size_t size;
+  } pieces[] = {{"receive chunks", 65535}, {"record lines", 180}};
+  for (const Piece& piece : pieces) {
+    SCOPED_TRACE(piece.name);
+    const std::string bytes(piece.size, 'm');
+    uint64_t work[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      const size_t total = (4u << 20) << i;
+      CCsvTextBuffer buffer;
+      for (size_t done = 0; done < total; done += piece.size)
+        ASSERT_EQ(buffer.Append(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), 0);
+      EXPECT_EQ(buffer.GetTextLength(), buffer.GetLength());
+      work[i] = buffer.GetBytesCopied() + buffer.GetBytesSearched();
+      EXPECT_LE(work[i], 4 * uint64_t{buffer.GetLength()}) << (total >> 20) << " MB";
+    }
+    EXPECT_LE(work[1], work[0] * 5 / 2);
+  }
 }
 
 TEST(PelmarConvFiles, WritesTheTextUpToItsNulAndReadsFilesUpToTheirFirstNul) {

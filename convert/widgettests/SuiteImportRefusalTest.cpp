@@ -1,0 +1,134 @@
+// A suite CSV file through the import wizard whose records the reader
+// refuses: the reader leaves a refused record where its whole-file check saw
+// it end (a quoted line break or end mark inside it is its own), the records
+// after it are stored as the file holds them, and the result page says how
+// many were refused and why, in the reader's words.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ImportDialog.h"
+#include "ImportPages.h"
+#include "TestEnv.h"
+#include "UserWay.h"
+#include "WorkerTestDb.h"
+
+using namespace csvtest;
+
+namespace {
+
+const std::string kScheduleHead = "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n";
+
+std::string Schedule(const std::string& start, const std::string& memo) {
+  return "\"D\",,\"" + start + "\",\"" + start.substr(0, 8) + "235900\",,,\"" + memo + "\"\r\n";
+}
+
+const char* const kStartRefused =
+    "1件目のスケジュールの「開始時刻」は日付として正しくないか、1901年から2099年の範囲の外です。";
+
+class SuiteImportRefusal : public WorkerDb {
+ protected:
+  static void PressNext(CImportDialog& sheet) {
+    QAbstractButton* next = sheet.button(QWizard::NextButton);
+    if (!next->isVisible()) next = sheet.button(QWizard::CommitButton);
+    QString why;
+    ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  }
+
+  // The file through the wizard's pages, Korvastel CSV 形式, to its result.
+  CImportResultReportPage* Import(CImportDialog& sheet, const std::string& path) {
+    sheet.Setup(&m_obj, m_db, nullptr);
+    sheet.show();
+    static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
+    PressNext(sheet);
+    static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage))
+        ->GetNameEdit()
+        ->setText(QString::fromStdString(path));
+    PressNext(sheet);
+    EXPECT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+    PressNext(sheet);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 20000));
+    return static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
+  }
+
+  // The texts of the one-day schedules stored, in the order stored.
+  std::vector<std::string> StoredSchedules() {
+    CSelectTips ids;
+    m_obj.FukuroOpen(m_db, FUKURO_DAYSCHEDULE);
+    m_obj.GetTipList(m_db, FUKURO_DAYSCHEDULE, ids);
+    m_obj.FukuroClose(m_db, FUKURO_DAYSCHEDULE);
+    std::vector<std::string> memos;
+    for (uint32_t id : ids) {
+      std::string memo;
+      if (m_obj.GetTip(m_db, FUKURO_DAYSCHEDULE, int32_t(id)) == 0 && m_obj.GetMemo(memo)) memos.push_back(memo);
+    }
+    std::sort(memos.begin(), memos.end());
+    return memos;
+  }
+};
+
+TEST_F(SuiteImportRefusal, ARefusedRecordEndsWhereTheCheckSawItEndAndIsToldWithItsReason) {
+  const std::string good = Schedule("20240308100000", "good");
+  std::string many = kScheduleHead;
+  for (int i = 0; i < 9; ++i)
+    many += Schedule(i % 4 == 0 ? "20240305100000" : "20240305" + std::to_string(24 + i) + "0000",
+                     "s" + std::to_string(i));
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> stored;
+    std::string headline;
+  } cases[] = {
+      // A memo of three lines whose middle one looks like a record line.
+      {"a refused start, then a memo line that looks like a record",
+       kScheduleHead + Schedule("20240305250000", "one\r\nD,,20240307090000,20240307100000,,,ghost\r\nthree") + good +
+           "\x1A",
+       {"good"},
+       std::string("ｲﾝﾎﾟｰﾄが終了しました。\n次の1件は登録できませんでした。\n") + kStartRefused},
+      {"a refused start, then an end mark inside its memo",
+       kScheduleHead + Schedule("20240305250000", "memo\x1A" "after") + good + "\x1A",
+       {"good"},
+       std::string("ｲﾝﾎﾟｰﾄが終了しました。\n次の1件は登録できませんでした。\n") + kStartRefused},
+      // The refused record comes last; its memo's last line opens a quote.
+      {"a refused start whose memo ends in a line that opens a field",
+       kScheduleHead + good + Schedule("20240305250000", "one\r\nD,") + "\x1A",
+       {"good"},
+       "ｲﾝﾎﾟｰﾄが終了しました。\n次の1件は登録できませんでした。\n"
+       "2件目のスケジュールの「開始時刻」は日付として正しくないか、1901年から2099年の範囲の外です。"},
+      {"six of nine off the clock", many + "\x1A",
+       {"s0", "s4", "s8"},
+       "ｲﾝﾎﾟｰﾄが終了しました。\n次の6件は登録できませんでした。\n"
+       "2件目のスケジュールの「開始時刻」は日付として正しくないか、1901年から2099年の範囲の外です。\n"
+       "3件目のスケジュールの「開始時刻」は日付として正しくないか、1901年から2099年の範囲の外です。\n"
+       "4件目のスケジュールの「開始時刻」は日付として正しくないか、1901年から2099年の範囲の外です。\n"
+       "6件目のスケジュールの「開始時刻」は日付として正しくないか、1901年から2099年の範囲の外です。\n"
+       "7件目のスケジュールの「開始時刻」は日付として正しくないか、1901年から2099年の範囲の外です。\nほか 1件"},
+      // Records before any field codes have no layout to be read with.
+      {"records before their field codes", Schedule("20240305100000", "early") + kScheduleHead + good + "\x1A",
+       {},
+       "ｲﾝﾎﾟｰﾄできませんでした。ﾃﾞｰﾀの行の前に、その項目名の行がありません。\nﾃﾞｰﾀは登録していません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string name = "workers";
+    ASSERT_EQ(m_obj.Create(name, &m_db), 0);  // each file into a database of its own
+    const std::string path = korvtest::TestDir() + "/refused.kcf";
+    WriteBytes(path, c.text);
+    CImportDialog sheet;
+    CImportResultReportPage* result = Import(sheet, path);
+    EXPECT_EQ(result->GetHeadline()->text().toStdString(), c.headline);
+    EXPECT_EQ(result->GetRegisteredCount()->text().toStdString(), std::to_string(c.stored.size()) + "件");
+    EXPECT_EQ(StoredSchedules(), c.stored);
+    sheet.close();
+  }
+}
+
+}  // namespace

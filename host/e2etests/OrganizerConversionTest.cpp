@@ -1,0 +1,160 @@
+// The organizer link's conversions as a person meets them: 中止 in the
+// send's preparation box while it checks the records, and a text from the
+// organizer whose records come before their field codes, received after a
+// text of address cards.
+#include "CodePage.h"
+#include "Fukuro.h"
+#include "HostIds.h"
+#include "MemoCommands.h"
+#include "PIMListCtrl.h"
+#include "SuiteRun.h"
+#include "SyndrelEngine.h"
+#include "TestEnv.h"
+#include "TipFlag.h"
+#include "ULDAObj.h"
+#include "UserWay.h"
+#include "WaitFor.h"
+#include "WindowSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kReady = "データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。";
+
+class CLinkSteps : public CWindowSteps {
+ public:
+  using CWindowSteps::CWindowSteps;
+  bool OpenList() {
+    m_list = OpenFromHost(WindowKind_MemoList);
+    return m_list && RowsIn(m_list, "memoList");
+  }
+  CPIMListCtrl* Rows() { return RowsIn(m_list, "memoList"); }
+  QMainWindow* List() const { return m_list; }
+  using CWindowSteps::ClickRow;
+  using CWindowSteps::Count;
+  using CWindowSteps::Keys;
+  using CWindowSteps::Menu;
+  using CWindowSteps::PutRecord;
+  using CWindowSteps::PutRecords;
+
+ private:
+  QMainWindow* m_list = nullptr;
+};
+
+// Watches for the send's preparation box. Its showing posts an event, which
+// is taken at the first turn of the event loop that comes after it: there
+// 中止 is pressed through the window system, and what the box said then is
+// kept. Until the preparation turns the loop, nothing is pressed.
+class CCancelAtFirstTurn : public QObject {
+ public:
+  CCancelAtFirstTurn() { qApp->installEventFilter(this); }
+  ~CCancelAtFirstTurn() override { qApp->removeEventFilter(this); }
+  std::string said;
+  bool pressed = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* box = qobject_cast<QWidget*>(watched);
+    if (e->type() == QEvent::Show && box && box->isWindow() && box->windowTitle() == QStringLiteral("送信準備") &&
+        !m_box) {
+      m_box = box;
+      QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+    return false;
+  }
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::User || !m_box) return QObject::event(e);
+    for (QLabel* label : m_box->findChildren<QLabel*>()) said += label->text().toStdString();
+    for (QPushButton* button : m_box->findChildren<QPushButton*>()) {
+      if (button->text() != QStringLiteral("中止") || !button->isVisible()) continue;
+      QString why;
+      pressed = userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why) && button->isEnabled();
+    }
+    return true;
+  }
+
+ private:
+  QWidget* m_box = nullptr;
+};
+
+class OrganizerConversion : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_options.socketPath = korvtest::TestDir() + "/syd.sock";
+    setenv("KORVASTEL_SYNDREL_SOCKET", m_options.socketPath.c_str(), 1);
+  }
+  void TearDown() override { unsetenv("KORVASTEL_SYNDREL_SOCKET"); }
+
+  CSyndrelEngine::Options m_options;
+};
+
+// A selection of a few thousand memos takes its preparation a while: the
+// box is up and listens while it checks them, and 中止 there ends the send
+// with nothing sent and nothing asked.
+TEST_F(OrganizerConversion, StopInThePreparationBoxIsTakenWhileTheRecordsAreChecked) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  CLinkSteps steps(run);
+  steps.PutRecords(FUKURO_MEMO, 3000, [](CULDAObj& obj, int i) {
+    return obj.SetTipFlag(TIPFLAG_MEMO) && obj.SetMemo(Utf8ToCp932("送る前のメモ" + std::to_string(i)));
+  });
+  ASSERT_TRUE(steps.OpenList());
+  ASSERT_TRUE(korvtest::WaitFor([&] { return steps.Rows()->GetItemCount() == 3000; }));
+  CSyndrelEngine engine(m_options);
+  ASSERT_TRUE(engine.Start());
+  const size_t boxes = run.boxes.size();
+  ASSERT_TRUE(steps.Keys(steps.List(), QKeySequence(Qt::CTRL | Qt::Key_A), "すべて選択"));
+  CCancelAtFirstTurn cancel;
+  ASSERT_TRUE(steps.Menu(steps.List(), MemoListCmd_SendSelection, "選択ﾃﾞｰﾀ送信"));
+  EXPECT_TRUE(cancel.pressed);
+  EXPECT_EQ(cancel.said, "送信データを調べています。");
+  EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{}) << "neither the ready prompt nor a failure";
+  EXPECT_TRUE(engine.Received().empty());
+  run.Close();
+}
+
+// After a receive of address cards, the organizer sends two memo lines
+// without their field codes: nothing of them is stored, and the box says
+// why in the reader's words.
+TEST_F(OrganizerConversion, RecordsBeforeTheirFieldCodesAreRefusedAfterAnAddressReceive) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  CLinkSteps steps(run);
+  const int32_t memo = steps.PutRecord(FUKURO_MEMO, TIPFLAG_MEMO, [](CULDAObj& obj) {
+    obj.SetMemo(Utf8ToCp932("牛乳とパン"));
+  });
+  ASSERT_TRUE(steps.OpenList());
+  CSyndrelEngine engine(m_options);
+  ASSERT_TRUE(engine.Start());
+  ASSERT_TRUE(steps.ClickRow(steps.Rows(), memo));
+  ASSERT_TRUE(steps.Menu(steps.List(), MemoListCmd_SendSelection, "選択ﾃﾞｰﾀ送信"));  // the line opens
+  const int32_t memos = steps.Count(FUKURO_MEMO);
+  engine.Deliver(Utf8ToCp932("\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"NAME\",\"NAPR\",\"tPID\",\"SKIX\"\r\n"
+                             "\"D\",,,,,\"山田 太郎\",\"ﾔﾏﾀﾞ ﾀﾛｳ\",,\r\n"));
+  ASSERT_TRUE(korvtest::WaitFor([&] { return steps.Count(FUKURO_ADDRESS) == 1; })) << "the address receive";
+  const size_t boxes = run.boxes.size();
+  engine.Deliver("\"D\",,,,,,\"MB-N009555 one\",,,,,,\r\n\"D\",,,,,,\"MB-N009556 two\",,,,,,\r\n");
+  const std::string refused =
+      "受信ﾃﾞｰﾀを登録できませんでした。\nﾃﾞｰﾀの行の前に、その項目名の行がありません。\n処理を中止します。";
+  ASSERT_TRUE(korvtest::WaitFor([&] {
+    const auto shown = run.BoxesSince(boxes);
+    return std::find(shown.begin(), shown.end(), refused) != shown.end();
+  })) << "boxes: " << testing::PrintToString(run.BoxesSince(boxes));
+  EXPECT_EQ(steps.Count(FUKURO_ADDRESS), 1);
+  EXPECT_EQ(steps.Count(FUKURO_MEMO), memos);
+  run.Close();
+}
+
+}  // namespace
