@@ -80,6 +80,10 @@ CHost::CHost(CModuleTable table, std::string moduleDir)
 }
 
 CHost::~CHost() {
+  // The organizer link ends first: its end may wait for the engine in a
+  // loop of its own, which must not meet a module's leftovers once the
+  // modules are gone.
+  m_organizer.reset();
   SetHostControlFactory({});
   SetTruvelConverterFactory({});
   m_pump.reset();

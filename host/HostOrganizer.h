@@ -5,7 +5,10 @@
 // kept open afterwards so that what the organizer sends is received into
 // the sending database. When the engine has gone since (it ended or was
 // restarted), the next send links afresh. A failure is told to the user in
-// words.
+// words; a wait for the engine stopped with 中止 sends nothing and says
+// nothing. At the host's end the line is closed and the engine let go, each
+// waited for at most the link's stop bound (SydLinkWnd.h), so that a
+// stopped engine does not hold the suite's close.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 
 namespace {
 
@@ -131,24 +132,45 @@ long CPIMDetailPlanData::Insert(const CTipIDList* list) {
 
 long CPIMDetailPlanData::UpDate(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
+  // The listed entries found in one pass over the rows, and those that
+  // change rows taken out of their old rows in one pass a row: seeking each
+  // in every row and erasing each on its own cost the list times the rows.
+  // An entry that moves goes to the end of its new row, in the list's order.
+  rowremoval::IdSet listed;
+  for (const CChkItem* item : *list)
+    if (item) listed.insert(static_cast<uint32_t>(item->m_tipId));
+  struct Place {
+    size_t row, at;
+  };
+  std::unordered_map<uint32_t, Place> places;
+  m_updateLooks = 0;
+  for (size_t row = 0; row < m_rows.size(); ++row) {
+    m_updateLooks += m_rows[row].size();
+    for (const auto& [id, at] : rowremoval::FirstPlaces(m_rows[row], listed, [](const auto& d) { return d->tipID; }))
+      places.emplace(id, Place{row, at});
+  }
+  std::array<std::vector<std::unique_ptr<T_detailPlanData>>, kRows> arrivals;
+  bool moved = false;
   for (const CChkItem* item : *list) {
     if (!item) continue;
-    for (int row = 0; row < kRows; ++row) {
-      auto& r = m_rows[static_cast<size_t>(row)];
-      auto it = std::find_if(r.begin(), r.end(), [&](const auto& d) { return d->tipID == item->m_tipId; });
-      if (it == r.end()) continue;
-      if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) break;
-      T_detailPlanData fresh;
-      ReadFields(fresh);
-      if (fresh.dispPos > 9) break;
-      **it = fresh;
-      if (fresh.dispPos != row) {
-        std::unique_ptr<T_detailPlanData> moved = std::move(*it);
-        r.erase(it);
-        m_rows[static_cast<size_t>(fresh.dispPos)].push_back(std::move(moved));
-      }
-      break;
-    }
+    const auto place = places.find(static_cast<uint32_t>(item->m_tipId));
+    if (place == places.end()) continue;
+    std::unique_ptr<T_detailPlanData>& slot = m_rows[place->second.row][place->second.at];
+    if (!slot) continue;  // listed twice: moved already, and read then
+    if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
+    T_detailPlanData fresh;
+    ReadFields(fresh);
+    if (fresh.dispPos < 0 || fresh.dispPos > 9) continue;
+    *slot = fresh;
+    if (static_cast<size_t>(fresh.dispPos) == place->second.row) continue;
+    arrivals[static_cast<size_t>(fresh.dispPos)].push_back(std::move(slot));
+    moved = true;
+  }
+  if (!moved) return 0;
+  for (size_t row = 0; row < m_rows.size(); ++row) {
+    auto& r = m_rows[row];
+    r.erase(std::remove(r.begin(), r.end(), nullptr), r.end());
+    for (auto& d : arrivals[row]) r.push_back(std::move(d));
   }
   return 0;
 }

@@ -45,6 +45,9 @@ class CPIMDetailPlanData {
   // For tests: how many entries the last Delete looked at, its cost.
   size_t RemovalLooks() const { return m_removalLooks; }
   long UpDate(const CTipIDList* list);
+  // For tests: how many entries the last UpDate looked at to find those
+  // listed, its cost.
+  size_t UpdateLooks() const { return m_updateLooks; }
 
   const std::vector<std::unique_ptr<T_detailPlanData>>& Row(int row) const {
     return m_rows[static_cast<size_t>(row)];
@@ -56,6 +59,7 @@ class CPIMDetailPlanData {
 
   std::array<std::vector<std::unique_ptr<T_detailPlanData>>, kRows> m_rows;
   size_t m_removalLooks = 0;
+  size_t m_updateLooks = 0;
   int32_t m_planFolder = 0;
   int m_readPos = 0;
   int m_curRow = kRows;

@@ -11,6 +11,7 @@
 #include "KitStatus.h"
 #include "Fukuro.h"
 #include "PictureName.h"
+#include "RowRemoval.h"
 #include "ShellLink.h"
 #include "Thumbnail.h"
 #include "ThumbnailMaker.h"
@@ -200,6 +201,7 @@ int CPIMDocData::ReadDocData(CPIMTime from, CPIMTime to, bool bounded) {
       if (!GetResourceStat()) return 0;
       const int32_t id = read.Next(1);
       if (id == 0) return 1;
+      ++m_documentsRead;
       CDocument doc;
       if (ReadDocument(*m_obj, id, documentFolder, from, to, &doc)) Hold(std::move(doc));
     }
@@ -501,13 +503,16 @@ int CPIMDocData::Get1DayPictData(CPIMTime day, CellList& cells, int mode, std::v
 long CPIMDocData::Insert(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
   RestartWalk();
+  // Each day the list touches is read again once, in the order the list
+  // first names it.
   std::vector<std::string> keys;
+  std::unordered_set<std::string> seen;
   for (const CChkItem* item : *list) {
     CPIMTime shown;
     if (!item || m_obj->GetTip(m_db, FUKURO_DOCUMENT, item->m_tipId) != KIT_OK || !m_obj->GetDisplayDate(shown))
       continue;
-    const std::string key = DayKey(shown);
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    std::string key = DayKey(shown);
+    if (seen.insert(key).second) keys.push_back(std::move(key));
   }
   for (const std::string& key : keys) Read1DayDocData(key, 0);
   return 0;
@@ -516,20 +521,27 @@ long CPIMDocData::Insert(const CTipIDList* list) {
 long CPIMDocData::Delete(const CTipIDList* list) {
   if (!list) return 0;
   RestartWalk();
-  std::vector<int32_t> pending;
+  // The listed ids are looked up in a set, and a day that holds any of them
+  // is read again once: seeking each held id in the list, and reading its
+  // day again for every hit, made a delete of many documents of one day cost
+  // the list times the day.
+  rowremoval::IdSet pending;
   for (const CChkItem* item : *list)
-    if (item) pending.push_back(item->m_tipId);
-  std::vector<std::pair<std::string, CDWordArray>> days;
-  for (const auto& [key, day] : m_docs) days.emplace_back(key, day->ids);
-  for (const auto& [key, ids] : days) {
+    if (item) pending.insert(static_cast<uint32_t>(item->m_tipId));
+  std::vector<std::string> touched;
+  const size_t readBefore = m_documentsRead;
+  size_t looks = 0;
+  for (const auto& [key, day] : m_docs) {
     if (pending.empty()) break;
-    for (uint32_t id : ids) {
-      auto hit = std::find(pending.begin(), pending.end(), static_cast<int32_t>(id));
-      if (hit == pending.end()) continue;
-      Read1DayDocData(key, 0);
-      pending.erase(hit);
+    bool hit = false;
+    for (uint32_t id : day->ids) {
+      ++looks;
+      if (pending.erase(id) != 0) hit = true;
     }
+    if (hit) touched.push_back(key);
   }
+  for (const std::string& key : touched) Read1DayDocData(key, 0);
+  m_deleteWork = looks + (m_documentsRead - readBefore);
   return 0;
 }
 

@@ -108,6 +108,9 @@ class CPIMDocData {
   int Get1DayPictData(CPIMTime day, CellList& cells, int mode, std::vector<std::string>* pictures = nullptr);
   long Insert(const CTipIDList* list);
   long Delete(const CTipIDList* list);
+  // For tests: the held documents the last Delete looked at and the stored
+  // documents it read again, its cost.
+  size_t DeleteWork() const { return m_deleteWork; }
   long UpDate(const CTipIDList* list);
   void RemoveDocData();
   void RemovePictData();
@@ -152,6 +155,8 @@ class CPIMDocData {
   void FillIcons(DocDayData& day, size_t from, size_t to);
   void FetchDueIcons(DocDayData& day);
 
+  size_t m_deleteWork = 0;
+  size_t m_documentsRead = 0;  // by ReadDocData, ever
   int m_iconLimit = 0;
   int m_pictureLimit = 0;
   int m_lowResource = 0;

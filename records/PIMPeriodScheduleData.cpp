@@ -426,15 +426,22 @@ long CPIMPeriodScheduleData::Insert(const CTipIDList* list) {
 long CPIMPeriodScheduleData::UpDate(const CTipIDList* list) {
   if (!m_obj || !list || RestartLoad()) return 0;
   CWaitCursorScope wait;
+  // The listed entries found in one pass over the window, not each sought
+  // in the whole window.
+  rowremoval::IdSet listed;
+  for (const CChkItem* item : *list)
+    if (item) listed.insert(static_cast<uint32_t>(item->m_tipId));
+  const auto places = rowremoval::FirstPlaces(m_entries, listed, [](const auto& e) { return e->tipID; });
+  m_updateLooks = m_entries.size();
   for (const CChkItem* item : *list) {
     if (!item) continue;
-    const int at = SearchData(item->m_tipId);
-    if (at < 0) continue;
+    const auto at = places.find(static_cast<uint32_t>(item->m_tipId));
+    if (at == places.end()) continue;
     if (m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
     if (!IsRecordKind(*m_obj, TIPFLAG_PERIODSCHEDULE)) continue;
     std::unique_ptr<PeriodScheduleData> e = ReadWindowEntry();
     if (!e || e->start >= m_windowEnd || !Overlaps(*e, m_windowStart, m_windowEnd)) continue;
-    PeriodScheduleData& old = *m_entries[static_cast<size_t>(at)];
+    PeriodScheduleData& old = *m_entries[at->second];
     e->linkTips = old.linkTips;
     old = *e;
   }

@@ -98,6 +98,9 @@ class CPIMPeriodScheduleData {
   // Insert moved or looked at to put those it read in their places, its cost.
   size_t PlaceLooks() const { return m_placeLooks; }
   long UpDate(const CTipIDList* list);
+  // For tests: how many entries the last UpDate looked at to find those
+  // listed, its cost.
+  size_t UpdateLooks() const { return m_updateLooks; }
 
   CPIMTime GetWindowStart() const { return m_windowStart; }
   CPIMTime GetWindowEnd() const { return m_windowEnd; }
@@ -134,6 +137,7 @@ class CPIMPeriodScheduleData {
   std::vector<std::unique_ptr<PeriodScheduleData>> m_entries;
   size_t m_removalLooks = 0;
   size_t m_placeLooks = 0;
+  size_t m_updateLooks = 0;
   int m_readPos = 0;
   CPIMTime m_viewStart, m_viewEnd;
   CPIMTime m_windowStart, m_windowEnd;

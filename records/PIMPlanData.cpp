@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -52,15 +53,17 @@ void CPIMPlanData::RemoveAllData() {
 }
 
 void CPIMPlanData::MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out) {
-  if (m_obj) ReadMilestonesOf(*m_obj, m_db, planFolder, out);
+  if (m_obj) m_milestonesRead += ReadMilestonesOf(*m_obj, m_db, planFolder, out);
 }
 
-void CPIMPlanData::ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
-                                    std::vector<std::unique_ptr<T_mileData>>& out) {
+size_t CPIMPlanData::ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
+                                      std::vector<std::unique_ptr<T_mileData>>& out) {
+  size_t records = 0;
   CFolderRead read(obj, db, FUKURO_MILESTONE);
-  if (!read.IsOpen()) return;
+  if (!read.IsOpen()) return records;
   try {
     while (int32_t id = read.Next(1)) {
+      ++records;
       int32_t parent = 0;
       if (!IsRecordKind(obj, TIPFLAG_MILESTONE) || !obj.GetParentPlanFukuro(&parent) || parent != planFolder) continue;
       auto m = std::make_unique<T_mileData>();
@@ -71,6 +74,7 @@ void CPIMPlanData::ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolde
   } catch (const std::bad_alloc&) {
     // The milestones read so far stay.
   }
+  return records;
 }
 
 void CPIMPlanData::ReadAllMilestones(MileIndex& into) {
@@ -79,6 +83,7 @@ void CPIMPlanData::ReadAllMilestones(MileIndex& into) {
   if (!read.IsOpen()) return;
   try {
     while (int32_t id = read.Next(1)) {
+      ++m_milestonesRead;
       int32_t parent = 0;
       if (!IsRecordKind(*m_obj, TIPFLAG_MILESTONE) || !m_obj->GetParentPlanFukuro(&parent)) continue;
       auto m = std::make_unique<T_mileData>();
@@ -108,9 +113,14 @@ std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
   ReadPlanFields(*p);
   if (p->dispPos > 9) return p;  // not listed: its milestones are not wanted
   if (m_milesWalk) return p;     // they come when the walk ends
+  FillMilestones(*p);
+  return p;
+}
+
+void CPIMPlanData::FillMilestones(T_planData& p) {
   if (!m_bulkMiles) {
-    MileSotneRead(p->planFolder, p->milestones);
-    return p;
+    MileSotneRead(p.planFolder, p.milestones);
+    return;
   }
   if (!m_bulkMilesRead || m_bulkMilesDb != m_db) {
     m_bulkMiles->clear();
@@ -118,9 +128,8 @@ std::unique_ptr<CPIMPlanData::T_planData> CPIMPlanData::ReadPlan() {
     m_bulkMilesRead = true;
     m_bulkMilesDb = m_db;
   }
-  if (auto it = m_bulkMiles->find(p->planFolder); it != m_bulkMiles->end())
-    for (const auto& m : it->second) p->milestones.push_back(std::make_unique<T_mileData>(*m));
-  return p;
+  if (auto it = m_bulkMiles->find(p.planFolder); it != m_bulkMiles->end())
+    for (const auto& m : it->second) p.milestones.push_back(std::make_unique<T_mileData>(*m));
 }
 
 bool CPIMPlanData::DeferMilestones(int32_t db) {
@@ -145,11 +154,13 @@ void CPIMPlanData::RestartMilestoneWalk() {
   if (!m_milesWalk) return;
   m_milesWalk.reset();
   if (BeginMilestoneWalk()) return;
-  // The folder cannot be walked again: the plans read their milestones as they did before the walk.
+  // The folder cannot be walked again: the plans read their milestones as they did before the walk, from
+  // one read of the folder for all of them.
+  CBulkMilestones miles(*this);
   for (auto& r : m_rows)
     for (auto& p : r) {
       p->milestones.clear();
-      MileSotneRead(p->planFolder, p->milestones);
+      FillMilestones(*p);
     }
 }
 
@@ -365,22 +376,109 @@ int CPIMPlanData::GetMilstonData(T_mileData** out) {
   return 1;
 }
 
+// What a change list looks up among the plans held, found in one pass over
+// them when it is made: the listed plans' places (the first in row order),
+// the plans by their folders (when milestones are listed), and each owner's
+// milestones by id, gathered the first time that owner is asked about.
+// Places stay good while no row changes size; plans and milestones are held
+// by pointer and do not move.
+class CPIMPlanData::CChangeIndex {
+ public:
+  CChangeIndex(CPIMPlanData& data, const CTipIDList& list) : m_data(data) {
+    rowremoval::IdSet plans;
+    bool milestones = false;
+    for (const CChkItem* item : list) {
+      if (!item) continue;
+      if (item->m_folderId == FUKURO_PLAN)
+        plans.insert(static_cast<uint32_t>(item->m_tipId));
+      else
+        milestones = true;
+    }
+    data.m_changeLooks = 0;
+    for (int row = 0; row < kRows; ++row) {
+      auto& r = data.m_rows[static_cast<size_t>(row)];
+      data.m_changeLooks += r.size();
+      for (size_t at = 0; at < r.size(); ++at) {
+        if (plans.count(static_cast<uint32_t>(r[at]->tipID)) != 0) m_plans.emplace(r[at]->tipID, Place{row, at});
+        if (milestones) m_byFolder.emplace(r[at]->planFolder, r[at].get());
+      }
+    }
+  }
+
+  std::unique_ptr<T_planData>* PlanSlot(int32_t id) {
+    const auto it = m_plans.find(id);
+    if (it == m_plans.end()) return nullptr;
+    return &m_data.m_rows[static_cast<size_t>(it->second.row)][it->second.at];
+  }
+  int PlanRow(int32_t id) const {
+    const auto it = m_plans.find(id);
+    return it == m_plans.end() ? -1 : it->second.row;
+  }
+
+  // The held plan whose folder holds the milestone in the buffer; null when
+  // none is held.
+  T_planData* OwnerOfBuffered() {
+    int32_t parent = 0;
+    if (!m_data.m_obj->GetParentPlanFukuro(&parent)) return nullptr;
+    const auto it = m_byFolder.find(parent);
+    return it == m_byFolder.end() ? nullptr : it->second;
+  }
+  // The milestones id among owner's.
+  const std::vector<T_mileData*>& Milestones(const T_planData& owner, int32_t id) {
+    static const std::vector<T_mileData*> kNone;
+    const auto& held = MilestonesOf(owner);
+    const auto it = held.find(id);
+    return it == held.end() ? kNone : it->second;
+  }
+  // True when owner holds no milestone id, which from now on it does.
+  bool TakesNewMilestone(const T_planData& owner, int32_t id) { return MilestonesOf(owner).try_emplace(id).second; }
+
+ private:
+  struct Place {
+    int row;
+    size_t at;
+  };
+  using MileIds = std::unordered_map<int32_t, std::vector<T_mileData*>>;
+  MileIds& MilestonesOf(const T_planData& owner) {
+    auto [it, made] = m_miles.try_emplace(&owner);
+    if (made) {
+      m_data.m_changeLooks += owner.milestones.size();
+      for (const auto& m : owner.milestones) it->second[m->tipID].push_back(m.get());
+    }
+    return it->second;
+  }
+
+  CPIMPlanData& m_data;
+  std::unordered_map<int32_t, Place> m_plans;
+  std::unordered_map<int32_t, T_planData*> m_byFolder;
+  std::unordered_map<const T_planData*, MileIds> m_miles;
+};
+
 long CPIMPlanData::Insert(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
   RestartMilestoneWalk();
+  // One read of the milestone folder serves every plan read here, the owners
+  // of listed milestones are found through an index made once, and the
+  // plans read go into their rows in one merge a row: a read of the folder
+  // for each plan, a search of every row for each milestone and an insert of
+  // each plan on its own made a list of many records cost the list times
+  // what is held.
+  CBulkMilestones miles(*this);
+  CChangeIndex index(*this, *list);
+  Rows added;
   for (const CChkItem* item : *list) {
     if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
     if (item->m_folderId != FUKURO_PLAN) {
-      auto* owner = OwnerMilestones();
-      if (!owner) continue;
-      auto& miles = *owner;
-      if (std::any_of(miles.begin(), miles.end(), [&](const auto& m) { return m->tipID == item->m_tipId; })) continue;
+      // A plan read here brings its milestones from the folder itself.
+      T_planData* owner = index.OwnerOfBuffered();
+      if (!owner || !index.TakesNewMilestone(*owner, item->m_tipId)) continue;
       try {
         auto m = std::make_unique<T_mileData>();
         ReadMilestoneFields(*m_obj, *m);
         m->tipID = item->m_tipId;
-        miles.push_back(std::move(m));
+        owner->milestones.push_back(std::move(m));
       } catch (const std::bad_alloc&) {
+        MergeIn(added);
         return 0;
       }
       continue;
@@ -391,22 +489,15 @@ long CPIMPlanData::Insert(const CTipIDList* list) {
     if (start >= m_windowEnd) continue;
     try {
       std::unique_ptr<T_planData> p = ReadPlan();
-      if (p->dispPos > 9) continue;
-      const int row = p->dispPos;
-      SetData(row, std::move(p));
+      if (p->dispPos < 0 || p->dispPos > 9) continue;
+      added[static_cast<size_t>(p->dispPos)].push_back(std::move(p));
     } catch (const std::bad_alloc&) {
+      MergeIn(added);
       return -1;
     }
   }
+  MergeIn(added);
   return 0;
-}
-
-std::vector<std::unique_ptr<CPIMPlanData::T_mileData>>* CPIMPlanData::OwnerMilestones() {
-  int32_t parent = 0;
-  if (!m_obj->GetParentPlanFukuro(&parent)) return nullptr;
-  const int at = SearchData(parent);
-  if (at < 0) return nullptr;
-  return &m_rows[static_cast<size_t>(m_curRow)][static_cast<size_t>(at)]->milestones;
 }
 
 void CPIMPlanData::RewritePlan(T_planData& to, const T_planData& from) {
@@ -423,39 +514,47 @@ void CPIMPlanData::RewritePlan(T_planData& to, const T_planData& from) {
 long CPIMPlanData::UpDate(const CTipIDList* list) {
   if (!m_obj || !list) return 0;
   RestartMilestoneWalk();
+  // As Insert: the listed plans and the owners of listed milestones found
+  // through an index made once, the plans that change rows taken out of
+  // their old rows in one pass and merged into their new rows once, their
+  // milestones from one read of the folder.
+  CBulkMilestones miles(*this);
+  CChangeIndex index(*this, *list);
+  Rows added;
+  bool movedOut = false;
   for (const CChkItem* item : *list) {
     if (!item || m_obj->GetTip(item->m_dbId, item->m_folderId, item->m_tipId) != KIT_OK) continue;
     if (item->m_folderId != FUKURO_PLAN) {
-      auto* owner = OwnerMilestones();
-      if (!owner) continue;
-      for (auto& m : *owner) {
-        if (m->tipID != item->m_tipId) continue;
-        ReadMilestoneFields(*m_obj, *m);
-      }
+      if (T_planData* owner = index.OwnerOfBuffered())
+        for (T_mileData* m : index.Milestones(*owner, item->m_tipId)) ReadMilestoneFields(*m_obj, *m);
       continue;
     }
     T_planData fresh;
     ReadPlanFields(fresh);
-    int row = 0, at = -1;
-    for (; row < kRows; ++row)
-      if ((at = SearchData(row, item->m_tipId)) >= 0) break;
-    if (at < 0) continue;
+    std::unique_ptr<T_planData>* slot = index.PlanSlot(item->m_tipId);
+    if (!slot || !*slot) continue;  // not held, or listed twice and moved already
+    const int row = index.PlanRow(item->m_tipId);
     m_curRow = row;
     if (fresh.start >= m_windowEnd) continue;
     const int newRow = fresh.dispPos;
     if (newRow > 9) continue;
-    auto& r = m_rows[static_cast<size_t>(row)];
     if (newRow == row) {
-      RewritePlan(*r[static_cast<size_t>(at)], fresh);
+      RewritePlan(**slot, fresh);
       continue;
     }
-    std::unique_ptr<T_planData> moved = std::move(r[static_cast<size_t>(at)]);
-    r.erase(r.begin() + at);
+    // Out of its row; a plan with no row left goes, as it always did.
+    std::unique_ptr<T_planData> moved = std::move(*slot);
+    movedOut = true;
+    if (newRow < 0) continue;
     moved->milestones.clear();
     RewritePlan(*moved, fresh);
-    MileSotneRead(moved->planFolder, moved->milestones);
-    SetData(newRow, std::move(moved));
+    added[static_cast<size_t>(newRow)].push_back(std::move(moved));
   }
+  if (!movedOut) return 0;
+  for (auto& r : m_rows) r.erase(std::remove(r.begin(), r.end(), nullptr), r.end());
+  for (auto& r : added)
+    for (auto& p : r) FillMilestones(*p);
+  MergeIn(added);
   return 0;
 }
 

@@ -77,9 +77,10 @@ class CPIMPlanData {
   int GetMilstonData(T_mileData** out);
   // Appends the milestones of planFolder in the milestone folder's order.
   void MileSotneRead(int32_t planFolder, std::vector<std::unique_ptr<T_mileData>>& out);
-  // The same read of db through obj, for a caller that holds no plans.
-  static void ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
-                               std::vector<std::unique_ptr<T_mileData>>& out);
+  // The same read of db through obj, for a caller that holds no plans; how
+  // many records of the milestone folder it read.
+  static size_t ReadMilestonesOf(CULDAObj& obj, int32_t db, int32_t planFolder,
+                                 std::vector<std::unique_ptr<T_mileData>>& out);
   void SetData(int row, std::unique_ptr<T_planData> plan);
   void RemoveAllData();
   // For a milestone folder too big to read at once: from now on plans are read without their milestones,
@@ -102,6 +103,10 @@ class CPIMPlanData {
   // to know which it holds and to put those it read in their places, its cost.
   size_t PlaceLooks() const { return m_placeLooks; }
   long UpDate(const CTipIDList* list);
+  // For tests: how many plans and milestones the last Insert or UpDate looked at to find those listed, and
+  // how many records of the milestone folder have been read (ever): their cost besides the merge.
+  size_t ChangeLooks() const { return m_changeLooks; }
+  size_t MilestonesRead() const { return m_milestonesRead; }
 
   const std::vector<std::unique_ptr<T_planData>>& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
   CPIMTime GetWindowStart() const { return m_windowStart; }
@@ -112,9 +117,10 @@ class CPIMPlanData {
   void ReadPlanFields(T_planData& p);
   std::unique_ptr<T_planData> ReadPlan();
   void RewritePlan(T_planData& to, const T_planData& from);
-  // The cached milestones of the plan whose folder holds the milestone in
-  // the buffer; null when that plan is not cached.
-  std::vector<std::unique_ptr<T_mileData>>* OwnerMilestones();
+  // The milestones of p from the folder: from the one read of a bulk scope when one is in use, else read
+  // for p alone.
+  void FillMilestones(T_planData& p);
+  class CChangeIndex;
   bool Overlaps(const T_planData& p, const CPIMTime& a, const CPIMTime& b) const {
     return a <= p.end && p.start <= b;
   }
@@ -133,6 +139,8 @@ class CPIMPlanData {
   Rows m_rows;
   size_t m_removalLooks = 0;
   size_t m_placeLooks = 0;
+  size_t m_changeLooks = 0;
+  size_t m_milestonesRead = 0;
   int m_readPos = 0;
   int m_curPlan = 0;
   int m_milePos = 0;

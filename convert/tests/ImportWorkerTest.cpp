@@ -187,6 +187,15 @@ TEST_F(ImportWorkerTest, PlanRemarksRoundTripAndACancelledPlanImportLeavesNothin
   };
   EXPECT_EQ(Import(again, &read, &written), 1);
   EXPECT_GE(written, 1);
+  // The page heard that the run was being taken back, and how far, plan by
+  // plan.
+  std::vector<CNoticePage::Notice> takingBack;
+  for (const CNoticePage::Notice& n : m_page.notices)
+    if (n.message == 4) takingBack.push_back(n);
+  ASSERT_GE(takingBack.size(), 2u);
+  EXPECT_EQ(takingBack.front().l, 0);
+  EXPECT_EQ(takingBack.back().w, static_cast<WPARAM>(written));
+  EXPECT_EQ(takingBack.back().l, written);
   for (int32_t f : {FUKURO_PLAN, FUKURO_MILESTONE, FUKURO_DETAILPLAN}) {
     CSelectTips left;
     m_obj.FukuroOpen(third, f);

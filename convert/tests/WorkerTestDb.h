@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ConvertRun.h"
 #include "CsvTestUtil.h"
 #include "Fukuro.h"
 #include "MsgId.h"
@@ -31,6 +32,7 @@ inline void EnsureApplication() {
 
 inline CPIMTime T(int y, int mo, int d, int h = 0, int mi = 0) { return CPIMTime(y, mo, d, h, mi, 0); }
 
+// Notices: 2 progress, 3 end, 4 taking a cancelled run back.
 class CNoticePage : public QObject {
  public:
   struct Notice {
@@ -43,7 +45,10 @@ class CNoticePage : public QObject {
   bool event(QEvent* e) override {
     if (e->type() != CWinMessageEvent::eventType()) return QObject::event(e);
     auto* m = static_cast<CWinMessageEvent*>(e);
-    const int id = static_cast<int>(m->message()) == MsgId[2] ? 2 : static_cast<int>(m->message()) == MsgId[3] ? 3 : 0;
+    const int id = static_cast<int>(m->message()) == MsgId[2]   ? 2
+                   : static_cast<int>(m->message()) == MsgId[3] ? 3
+                   : m->message() == CConvertRun::TakingBackMessage() ? 4
+                                                                      : 0;
     notices.push_back({id, m->wParam(), m->lParam()});
     if (onNotice) onNotice(notices.back());
     return true;

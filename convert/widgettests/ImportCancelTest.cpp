@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "CodePage.h"
 #include "ConvertRun.h"
 #include "ImportWizardFixture.h"
+#include "Sql.h"
 
 using namespace csvtest;
 
@@ -26,7 +30,10 @@ namespace {
 
 class ImportCancelTest : public ImportWizardTest {
  protected:
-  void TearDown() override { CConvertRun::HoldAtStep(0); }
+  void TearDown() override {
+    CConvertRun::HoldAtStep(0);
+    CSqlConnection::SetBusyTimeout(5000);
+  }
 
   // The worker is held at its step'th step (one a record); then キャンセル is
   // pressed with the pointer, and answer answers the question.
@@ -69,6 +76,26 @@ class ImportCancelTest : public ImportWizardTest {
   }
 };
 
+// Another program writing into the database: its own connection to the
+// database's file, holding the file's write lock from Hold until LetGo.
+class COtherProgramWriter {
+ public:
+  explicit COtherProgramWriter(const std::string& file) {
+    if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) LetGo();
+  }
+  ~COtherProgramWriter() {
+    LetGo();
+    sqlite3_close(m_db);
+  }
+  bool Hold() { return m_db && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+  void LetGo() {
+    if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
+ private:
+  sqlite3* m_db = nullptr;
+};
+
 std::string Hex(int n) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%x", n);
@@ -76,16 +103,17 @@ std::string Hex(int n) {
 }
 
 // 100 would do as well as 100,000: the cancel comes after the 200th memo
-// whatever the file's length. Each memo links to the one before it.
+// whatever the file's length. Each memo links to the one before it; the
+// schedule before them the reader refuses, and the result tells it.
 TEST_F(ImportCancelTest, ACancelledSuiteImportKeepsWhatItStoredWithItsSummaryAndLinks) {
-  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\",\"tPID\",\"SKIX\"\r\n";
+  std::string text = kRefusedScheduleSection + "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\",\"tPID\",\"SKIX\"\r\n";
   for (int i = 0; i < 1000; ++i)
     text += "\"D\",,,\"" + Sj("メモ") + std::to_string(i) + "\",,\"" + Hex(i + 1) + "\",\"" +
             (i > 0 ? Hex(i) + "/" : std::string()) + "\"\r\n";
   text += "\x1A";
   const std::string path = korvtest::TestDir() + "/memos.kcf";
   WriteBytes(path, text);
-  CConvertRun::HoldAtStep(201);  // 200 memos stored, the 201st not read
+  CConvertRun::HoldAtStep(202);  // the schedule refused, 200 memos stored, the 201st not read
   CImportDialog sheet;
   sheet.Setup(&m_obj, m_db, nullptr);
   sheet.show();
@@ -97,7 +125,7 @@ TEST_F(ImportCancelTest, ACancelledSuiteImportKeepsWhatItStoredWithItsSummaryAnd
   PressNext(sheet);
   QSignalSpy rejected(&sheet, &QDialog::rejected);
   std::vector<std::string> asked;
-  CancelAtStep(sheet, 201, [](const CBoxRequest&) { return IDYES; }, &asked);
+  CancelAtStep(sheet, 202, [](const CBoxRequest&) { return IDYES; }, &asked);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], Sj("ｲﾝﾎﾟｰﾄ中です。ｲﾝﾎﾟｰﾄを中断しますか？"));
 
@@ -106,7 +134,8 @@ TEST_F(ImportCancelTest, ACancelledSuiteImportKeepsWhatItStoredWithItsSummaryAnd
   ASSERT_EQ(sheet.currentId(), CImportDialog::kResultPage);
   auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
   EXPECT_EQ(result->GetHeadline()->text(),
-            QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。\n中止までに登録したﾃﾞｰﾀはそのまま残っています。"));
+            QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。\n中止までに登録したﾃﾞｰﾀはそのまま残っています。") +
+                kRefusedScheduleTold);
   EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("200件"));
   EXPECT_FALSE(sheet.button(QWizard::CancelButton)->isEnabled());
   EXPECT_FALSE(sheet.button(QWizard::BackButton)->isEnabled());
@@ -215,6 +244,95 @@ TEST_F(ImportCancelTest, ACancelledPlainImportTakesBackWhatItCanAndSaysWhatItCou
     }
   }
   other.End();
+}
+
+// The undo of a cancelled plain run waits for another program that writes
+// into the same database. Meanwhile the page says that it is taking the run
+// back; once the undo is seen waiting, the gate lets the other program go,
+// or lets the wait give up, and the page then shows how the undo came out.
+TEST_F(ImportCancelTest, APlainUndoWaitingForAnotherWriterSaysItIsTakingTheRunBack) {
+  std::string text = Sj("題,本文\r\n");
+  for (int i = 1; i <= 500; ++i) text += Sj("題") + std::to_string(i) + "," + Sj("本文") + "\r\n";
+  const std::string path = korvtest::TestDir() + "/memos.csv";
+  WriteBytes(path, text);
+  std::string file;
+  ASSERT_TRUE(m_obj.GetDBLocation(m_db, 1, file));
+  const QString takingBack = QStringLiteral("登録したﾃﾞｰﾀを取り消しています。");
+  const struct {
+    const char* name;
+    bool letGo;  // the other program lets go, or keeps the lock past the wait
+    int memosAfter;
+  } cases[] = {{"the other program lets go", true, 0}, {"the other program keeps the lock", false, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // No wait for a lock gives up by itself: the gate below ends it.
+    CSqlConnection::SetBusyTimeout(600000);
+    COtherProgramWriter other(file);
+    CConvertRun::HoldAtStep(202);  // the field-name line and 200 records read
+    CImportDialog sheet;
+    CImportInputheadSelectPage* map = ToMapping(sheet, path);
+    PairRow(map, 0, "タイトル");
+    PairRow(map, 1, "内容（１）");
+    PressNext(sheet);
+    PressNext(sheet);
+    auto* progress = static_cast<CImportProgressPage*>(sheet.page(CImportDialog::kProgressPage));
+    QString shown;
+    bool shownVisible = false;
+    int storedWhileShown = -1;
+    QTimer gate;
+    gate.setInterval(1);
+    SqlFaults::Clear();
+    QObject::connect(&gate, &QTimer::timeout, [&] {
+      // The gate opens once the undo waits for the other program's lock,
+      // with every notice the run posted before that handled.
+      if (SqlFaults::LongestWaitAllowed() == 0) return;
+      gate.stop();
+      QCoreApplication::sendPostedEvents();
+      shown = progress->GetPercentLabel()->text();
+      shownVisible = progress->GetPercentLabel()->isVisible();
+      // Read through a database object of its own: the wizard's is the
+      // undo's, busy with its wait.
+      storedWhileShown = static_cast<int>(MemosSeenFromOutside().size());
+      if (c.letGo)
+        other.LetGo();
+      else
+        CSqlConnection::SetBusyTimeout(0);
+    });
+    gate.start();
+    QSignalSpy rejected(&sheet, &QDialog::rejected);
+    std::vector<std::string> asked;
+    CancelAtStep(sheet, 202, [&](const CBoxRequest&) {
+      EXPECT_TRUE(other.Hold());  // while the question is asked, the run's folder let go
+      return IDYES;
+    }, &asked);
+    gate.stop();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(shown, takingBack);
+    EXPECT_TRUE(shownVisible);
+    EXPECT_EQ(storedWhileShown, 200);  // the undo was still waiting
+    if (c.letGo) {
+      EXPECT_EQ(rejected.count(), 1);  // undone: nothing to tell
+    } else {
+      EXPECT_EQ(rejected.count(), 0);
+      ASSERT_EQ(sheet.currentId(), CImportDialog::kResultPage);
+      auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
+      EXPECT_EQ(result->GetHeadline()->text(),
+                QStringLiteral("ｲﾝﾎﾟｰﾄを中止しましたが、登録したﾃﾞｰﾀを取り消せませんでした。ﾃﾞｰﾀﾍﾞｰｽが他で使用されています。\n"
+                               "取り消せなかったﾃﾞｰﾀ 200件はそのまま残っています。"));
+    }
+    other.LetGo();
+    EXPECT_EQ(Count(FUKURO_MEMO), c.memosAfter);
+    // The next case starts from an empty folder.
+    CSelectTips run;
+    m_obj.FukuroOpen(m_db, FUKURO_MEMO);
+    m_obj.GetTipList(m_db, FUKURO_MEMO, run);
+    m_obj.FukuroClose(m_db, FUKURO_MEMO);
+    if (!run.IsEmpty()) {
+      ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_MEMO), 0);
+      ASSERT_EQ(m_obj.RemoveTip(m_db, FUKURO_MEMO, run), 0);
+      ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_MEMO), 0);
+    }
+  }
 }
 
 // One stray quote in the third of ten records: the reading runs on to the

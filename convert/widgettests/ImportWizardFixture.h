@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <string>
 
 #include "ImportDialog.h"
@@ -28,6 +29,15 @@ inline std::string ActionLines(int count) {
   for (int i = 0; i < count; ++i) text += "\"D\",,,,,,,\"" + Sj("用件") + std::to_string(i) + "\",,,\r\n";
   return text;
 }
+
+// A suite file's section of one one-day schedule the reader refuses (its
+// start is off the clock), and the line the result page tells it with.
+inline const std::string kRefusedScheduleSection =
+    "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
+    "\"D\",,\"20240305250000\",\"20240305235900\",,,\"off\"\r\n";
+inline const QString kRefusedScheduleTold = QStringLiteral(
+    "\n次の1件は登録できませんでした。\n"
+    "1件目のスケジュールの「開始時刻」は日付として正しくないか、1901年から2099年の範囲の外です。");
 
 class ImportWizardTest : public WorkerDb {
  protected:
@@ -65,8 +75,10 @@ class ImportWizardTest : public WorkerDb {
     ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   }
 
-  // A suite CSV file through the wizard up to its result page.
-  CImportResultReportPage* ImportSuiteFile(CImportDialog& sheet, const std::string& path) {
+  // A suite CSV file through the wizard up to its result page; beforeStart
+  // runs just before the run is started.
+  CImportResultReportPage* ImportSuiteFile(CImportDialog& sheet, const std::string& path,
+                                           const std::function<void()>& beforeStart = {}) {
     sheet.Setup(&m_obj, m_db, nullptr);
     sheet.show();
     static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
@@ -77,6 +89,7 @@ class ImportWizardTest : public WorkerDb {
         ->setText(QString::fromStdString(path));
     PressNext(sheet);
     EXPECT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+    if (beforeStart) beforeStart();
     PressNext(sheet);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
     return static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));

@@ -20,6 +20,7 @@
 #include "ImportDialog.h"
 #include "ImportPages.h"
 #include "Registry.h"
+#include "Sql.h"
 #include "TestEnv.h"
 #include "UserWay.h"
 #include "WorkerTestDb.h"
@@ -167,6 +168,61 @@ TEST_F(ImportWizardTest, ACutSuiteCsvFileIsRefusedBeforeAnythingIsStored) {
   EXPECT_EQ(result->GetHeadline()->text(), QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。"));
   EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("20件"));
   EXPECT_EQ(Count(FUKURO_ACTION), 20);
+}
+
+// The links a suite file gives among its records are saved after its end
+// mark. A save that fails (here its write fails to land) is said on the
+// result page, with what stayed, not passed over as a finished run; the
+// record the reader refused is told all the same.
+TEST_F(ImportWizardTest, ASuiteImportWhoseLinksCannotBeSavedSaysSo) {
+  std::string text = kRefusedScheduleSection + "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\",\"tPID\",\"SKIX\"\r\n";
+  for (int i = 1; i <= 5; ++i)
+    text += "\"D\",,,\"" + Sj("メモ") + std::to_string(i) + "\",,\"" + std::to_string(i) + "\",\"" +
+            (i > 1 ? std::to_string(i - 1) + "/" : std::string()) + "\"\r\n";
+  text += "\x1A";
+  const std::string path = korvtest::TestDir() + "/linked.kcf";
+  WriteBytes(path, text);
+  // The memos of the file that carry a link (the summary memos left out).
+  auto linked = [&] {
+    int n = 0;
+    CSelectTips ids;
+    m_obj.FukuroOpen(m_db, FUKURO_MEMO);
+    m_obj.GetTipList(m_db, FUKURO_MEMO, ids);
+    for (uint32_t id : ids) {
+      std::string title;
+      CSelectTips links;
+      EXPECT_EQ(m_obj.GetTip(m_db, FUKURO_MEMO, int32_t(id)), 0);
+      m_obj.GetFilename(title);
+      m_obj.GetLinkData(links);
+      if (title != Sj("登録(ファイル)") && !links.IsEmpty()) ++n;
+    }
+    m_obj.FukuroClose(m_db, FUKURO_MEMO);
+    return n;
+  };
+  // A whole run, its writes counted: the last to land is the links' save.
+  int64_t commits = 0;
+  {
+    CImportDialog sheet;
+    CImportResultReportPage* result = ImportSuiteFile(sheet, path, [] { SqlFaults::Clear(); });
+    commits = SqlFaults::Commits();
+    EXPECT_EQ(result->GetHeadline()->text(), QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。") + kRefusedScheduleTold);
+    EXPECT_EQ(linked(), 4);
+  }
+  ASSERT_GT(commits, 0);
+  // The same run again, with that last write failing.
+  CImportDialog sheet;
+  CImportResultReportPage* result = ImportSuiteFile(sheet, path, [&] {
+    SqlFaults::Clear();
+    SqlFaults::FailCommit(commits);
+  });
+  SqlFaults::Clear();
+  EXPECT_EQ(result->GetHeadline()->text(),
+            QStringLiteral("ｲﾝﾎﾟｰﾄが終了しましたが、ﾘﾝｸﾃﾞｰﾀを保存できませんでした。ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。\n"
+                           "登録したﾃﾞｰﾀはそのまま残っています。") +
+                kRefusedScheduleTold);
+  EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("5件"));
+  EXPECT_EQ(Count(FUKURO_MEMO), 2 * (5 + 1));  // each run's memos and its summary
+  EXPECT_EQ(linked(), 4);                      // the second run's links are not there
 }
 
 TEST_F(ImportWizardTest, ARecordTheFileEndsInsideAQuoteOfIsNotStored) {

@@ -48,6 +48,10 @@ bool CConversionRunner::event(QEvent* e) {
     m->setResult(1);
     return true;
   }
+  if (static_cast<UINT>(message) == CConvertRun::TakingBackMessage()) {
+    if (onTakingBack && !m_discardEnd) onTakingBack(m->wParam(), m->lParam());
+    return true;
+  }
   if (message == MsgId[3]) {
     if (m_discardEnd) return true;
     if (m_holdEnd) {

@@ -35,6 +35,9 @@ class CConversionRunner : public QObject {
 
   // Progress: (done, total) as the worker gives them.
   std::function<void(WPARAM, LPARAM)> onProgress;
+  // A cancelled run takes back what it stored: (done, total) of its undo,
+  // total 0 when the undo has no count.
+  std::function<void(WPARAM, LPARAM)> onTakingBack;
   // End: the notice's two values and the worker's exit code.
   std::function<void(WPARAM, LPARAM, int exitCode)> onEnd;
   // The end of a run stopped by Cancel (Yes): the notice's two values and

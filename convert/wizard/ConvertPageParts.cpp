@@ -124,7 +124,16 @@ void CConvertProgressPage::AddPercent(QBoxLayout* layout, const char* caption) {
 
 void CConvertProgressPage::ShowPercent(int percent) {
   m_percentText->setText(QString::fromUtf8(FormatPercentText(percent).c_str()));
+  m_bar->setRange(0, 100);
   m_bar->setValue(percent);
+}
+
+void CConvertProgressPage::ShowStep(const char* what, int percent) {
+  QString text = QString::fromUtf8(what);
+  if (percent >= 0) text += QString::fromUtf8(FormatPercentText(percent).c_str());
+  m_percentText->setText(text);
+  m_bar->setRange(0, percent >= 0 ? 100 : 0);
+  if (percent >= 0) m_bar->setValue(percent);
 }
 
 void CConvertProgressPage::ReleaseRun() {

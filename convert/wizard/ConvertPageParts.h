@@ -62,6 +62,10 @@ class CConvertProgressPage : public QWizardPage {
   // The percent text (after caption, when there is one) and the bar.
   void AddPercent(QBoxLayout* layout, const char* caption);
   void ShowPercent(int percent);
+  // Work of the run that is no share of its file (what: UTF-8 words), with
+  // its percent, or -1 when it has no count: the bar then only shows that
+  // it goes on.
+  void ShowStep(const char* what, int percent);
   // Ends a worker still running; a page calls it before its job goes.
   void EndWorker();
   // Lets the job and the converter of a run go.

@@ -53,6 +53,10 @@ class CImportChoices {
     m_undoLeft = undoLeft;
   }
   bool GetResultCancelled() const { return m_cancelled; }
+  // A suite run read its file to the end, but the links among its records
+  // were not saved (the failure says why).
+  void SetResultLinksLost(bool lost) { m_linksLost = lost; }
+  bool GetResultLinksLost() const { return m_linksLost; }
   int GetResultUndoLeft() const { return m_undoLeft; }
   // Where a plain run's reading stopped short of the file (the file ended
   // inside an open quote of a record): the record (0: the field-name line),
@@ -88,6 +92,7 @@ class CImportChoices {
   int m_failure = 0;
   std::string m_failureWords, m_refusalWords;
   bool m_cancelled = false;
+  bool m_linksLost = false;
   int m_undoLeft = 0;
   int m_cutRecord = 0, m_cutLine = 0, m_lastLine = 0;
   int32_t m_recordToOpen = 0;

@@ -80,6 +80,13 @@ QString CancelledImportHeadline(bool suite, int code, int left) {
          QStringLiteral("\n取り消せなかったﾃﾞｰﾀ %1件はそのまま残っています。").arg(left);
 }
 
+// The first line after a suite run that read its file to the end
+// but could not save the links among them (code: why).
+QString LinksLostHeadline(int code) {
+  return QStringLiteral("ｲﾝﾎﾟｰﾄが終了しましたが、ﾘﾝｸﾃﾞｰﾀを保存できませんでした。") + ImportFailureReason(code) +
+         QStringLiteral("\n登録したﾃﾞｰﾀはそのまま残っています。");
+}
+
 // Where a plain run's reading stopped short of the file: a record whose
 // quote never closes runs on to the file's end (record 0: the field-name
 // line).
@@ -460,6 +467,10 @@ CImportProgressPage::CImportProgressPage(IImportSheet* sheet)
   m_runner->onProgress = [this](WPARAM done, LPARAM total) {
     if (m_percent.Add(static_cast<long long>(done), total)) ShowPercent(m_percent.GetPercent());
   };
+  m_runner->onTakingBack = [this](WPARAM done, LPARAM total) {
+    ShowStep("登録したﾃﾞｰﾀを取り消しています。",
+             total > 0 ? static_cast<int>(100LL * static_cast<long long>(done) / total) : -1);
+  };
   m_runner->onEnd = [this](WPARAM first, LPARAM second, int code) {
     OnEnd(static_cast<long long>(first), second, code);
   };
@@ -544,10 +555,12 @@ void CImportProgressPage::OnEnd(long long first, long long second, int exitCode)
   const bool suite = m_choices.GetWay() == 2;
   const bool failed = suite ? exitCode == 1 : exitCode == 2 || exitCode == 3;
   const bool cancelled = suite ? exitCode == 2 : exitCode == 5;
-  m_choices.SetResultFailure((failed || cancelled) && m_job ? m_job->failure : 0);
+  const bool linksLost = suite && exitCode == 3;
+  m_choices.SetResultFailure((failed || cancelled || linksLost) && m_job ? m_job->failure : 0);
   m_choices.SetResultWords(failed && m_job ? m_job->failureText : std::string(),
                            m_job ? SuiteRefusalReport(*m_job) : std::string());
   m_choices.SetResultCancelled(cancelled, m_job && !suite ? m_job->undoLeft : 0);
+  m_choices.SetResultLinksLost(linksLost);
   if (m_job && !suite)
     m_choices.SetResultCut(m_job->cutRecord, m_job->cutLine, m_job->lastLine);
   else
@@ -597,6 +610,8 @@ void CImportResultReportPage::initializePage() {
   QString headline;
   if (m_choices.GetResultCancelled())
     headline = CancelledImportHeadline(suite, failure, m_choices.GetResultUndoLeft());
+  else if (m_choices.GetResultLinksLost())
+    headline = LinksLostHeadline(failure);
   else
     headline = failure != 0 ? FailedImportHeadline(failure, stored, m_choices.GetResultFailureWords())
                             : QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました。");

@@ -26,15 +26,17 @@ void CConvertRun::WaitIfHeld() {
 void CConvertRun::PausePoint(const std::function<void()>& standStill, const std::function<void()>& resume) {
   if (g_holdAtStep.load(std::memory_order_relaxed) == ++m_steps) WaitIfHeld();
   if (!PauseRequested()) return;
+  // Paused is said once what it lets go of is let go: the page may hand the
+  // folder to another writer while it asks.
+  if (standStill) standStill();
   m_paused = true;
   m_running = false;
-  if (standStill) standStill();
   // Standing still: nothing but looking at the request (and at cancel, so
   // that a cancelled pause does not hang the page's wait).
   while (PauseRequested() && !m_cancel) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   m_paused = false;
   m_running = true;
-  if (resume) resume();
+  if (resume && !m_cancel) resume();
 }
 
 void CConvertRun::NotifyProgress(HWND page, WPARAM done, LPARAM total, bool last) const {
@@ -47,4 +49,13 @@ void CConvertRun::NotifyProgress(HWND page, WPARAM done, LPARAM total, bool last
 
 void CConvertRun::NotifyEnd(HWND page, WPARAM first, LPARAM second) const {
   if (page) PostMessage(page, static_cast<UINT>(MsgId[3]), first, second);
+}
+
+UINT CConvertRun::TakingBackMessage() {
+  static const UINT id = RegisterWindowMessage("KORVASTEL_CONVERT_TAKINGBACK");
+  return id;
+}
+
+void CConvertRun::NotifyTakingBack(HWND page, WPARAM done, LPARAM total) const {
+  if (page) PostMessage(page, TakingBackMessage(), done, total);
 }

@@ -6,7 +6,10 @@
 // worker sets paused/running), and the pause request that the page writes
 // under the run's lock. The worker reports through two registered messages to
 // the page: MsgId[2] progress (posted, the last one sent so that it arrives
-// before the end) and MsgId[3] end (posted once).
+// before the end) and MsgId[3] end (posted once). A cancelled run that takes
+// back what it stored says so first (TakingBackMessage, posted), and again
+// as its undo goes on when the undo has steps to count: the undo may wait
+// for another writer, and the page must not stand still without a word.
 //
 // Pause protocol: at every step the worker looks at the request. The first
 // time it finds it set it raises "paused", drops "running" and stands still
@@ -35,7 +38,9 @@ class CConvertRun {
   bool IsRunning() const { return m_running; }
 
   // Worker side. standStill/resume run when the worker starts and stops
-  // standing still.
+  // standing still; resume not when it stopped for a cancel (a cancelled
+  // import would wait for another writer to take its folder up again, only
+  // to let go of it at once).
   void PausePoint(const std::function<void()>& standStill = {}, const std::function<void()>& resume = {});
   bool IsCancelled() const { return m_cancel; }
 
@@ -46,6 +51,9 @@ class CConvertRun {
   // The notices to the page (none when page is null).
   void NotifyProgress(HWND page, WPARAM done, LPARAM total, bool last) const;
   void NotifyEnd(HWND page, WPARAM first, LPARAM second) const;
+  // done of total steps of the undo; total 0 when it has none to count.
+  void NotifyTakingBack(HWND page, WPARAM done, LPARAM total) const;
+  static UINT TakingBackMessage();
 
  private:
   bool PauseRequested() {

@@ -32,10 +32,20 @@ void NoteCutRecord(ImportJob& job, const CCsvLineFile& file, DWORD began, int re
 }
 
 // A cancelled plain run takes back what it wrote; what it cannot take back
-// is told (run result 5), never passed over as undone.
-int UndoCancelledRun(ImportJob& job, int32_t folder, const CSelectTips& written) {
+// is told (run result 5), never passed over as undone. The page hears first
+// that the run is being taken back (the undo may wait for another writer's
+// lock), then each whole percent of an undo that has steps.
+int UndoCancelledRun(ImportJob& job, const CConvertRun& run, int32_t folder, const CSelectTips& written) {
+  if (!written.IsEmpty()) run.NotifyTakingBack(job.page, 0, 0);
+  long long shown = -1;
+  const auto step = [&](int done, int total) {
+    const long long percent = total > 0 ? 100LL * done / total : 0;
+    if (percent == shown) return;
+    shown = percent;
+    run.NotifyTakingBack(job.page, static_cast<WPARAM>(done), static_cast<LPARAM>(total));
+  };
   int left = 0;
-  const int why = UndoImport(*job.database, job.databaseId, folder, written, &left);
+  const int why = UndoImport(*job.database, job.databaseId, folder, written, &left, step);
   if (why == 0) return 1;
   job.failure = why;
   job.undoLeft = left;
@@ -116,7 +126,7 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
   // The folder is let go before the undo, so that the undo's own lock-open
   // of it (plans: with their folders and children) is the one that counts.
   if (open) db.FukuroClose(job.databaseId, folder);
-  if (result == 1) result = UndoCancelledRun(job, folder, newIds);
+  if (result == 1) result = UndoCancelledRun(job, run, folder, newIds);
   if (headerSkipped) --*read;
   return result;
 }
@@ -172,7 +182,8 @@ int RemoveFrom(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTi
 
 }  // namespace
 
-int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids, int* left) {
+int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids, int* left,
+               const std::function<void(int done, int total)>& step) {
   *left = 0;
   if (ids.IsEmpty()) return 0;
   if (folder != FUKURO_PLAN) return RemoveFrom(db, databaseId, folder, ids, left);
@@ -182,7 +193,10 @@ int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTi
     *left = ids.GetSize();
     return opened == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
   }
+  const int total = ids.GetSize();
+  int done = 0;
   for (uint32_t id : ids) {
+    if (step) step(done++, total);
     int32_t own = 0;
     if (db.GetTip(databaseId, FUKURO_PLAN, static_cast<int32_t>(id)) != 0 || !db.GetParentPlanFukuro(&own)) continue;
     CSelectTips children;
@@ -197,6 +211,7 @@ int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTi
     db.FukuroClose(databaseId, own);
     db.FukuroDelete(databaseId, own);
   }
+  if (step) step(done, total);
   int why = RemoveHeld(db, databaseId, FUKURO_PLAN, ids, left);
   if (db.FukuroClose(databaseId, FUKURO_PLAN) != 0 && why == 0) {
     *left = ids.GetSize();
@@ -210,6 +225,15 @@ int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTi
 }
 
 namespace {
+
+// Saves the links among what a suite run stored, when it has any: 0, or
+// why they were not saved. None to save (all of their ends refused) is no
+// failure.
+int SaveSuiteLinks(ImportJob& job, int linksPending) {
+  if (!linksPending || !job.suiteSaveLinks) return 0;
+  const int rc = job.suiteSaveLinks();
+  return rc == PELMAR_ERR_NOLINKS ? 0 : rc;
+}
 
 // A record line the reader refused stored nothing and the run goes on; its
 // words are kept for the result, as the organizer's receive says them.
@@ -232,10 +256,7 @@ int StopSuiteRun(ImportJob& job) {
   int32_t summary = 0;
   job.failure = job.suiteStopKeeping ? job.suiteStopKeeping(&links, &summary) : 0;
   job.recordToOpen = summary;
-  if (job.failure == 0 && links && job.suiteSaveLinks) {
-    const int rc = job.suiteSaveLinks();
-    if (rc != 0 && rc != PELMAR_ERR_NOLINKS) job.failure = rc;
-  }
+  if (job.failure == 0) job.failure = SaveSuiteLinks(job, links);
   return 2;
 }
 
@@ -281,8 +302,8 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
     if (end) {
       job.recordToOpen = summary;
       run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, true);
-      if (links && job.suiteSaveLinks) job.suiteSaveLinks();
-      return 0;
+      job.failure = SaveSuiteLinks(job, links);
+      return job.failure == 0 ? 0 : 3;
     }
     run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, false);
     if (rc == 0) ++*stored;

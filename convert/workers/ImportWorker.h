@@ -20,8 +20,9 @@
 // the folder did not open or the last record failed, 4 the last record was
 // refused, 5 cancelled but not undone (undoLeft records of the run stayed);
 // suite: 0 done, 1 loading or reading failed, 2 cancelled (what was stored
-// stays). The job's failure says why for the plain run's 2, 3 and 5, the
-// suite run's 1, and a cancelled suite run whose finishing failed.
+// stays), 3 read to its end but the links among its records not saved. The
+// job's failure says why for the plain run's 2, 3 and 5, the suite run's 1
+// and 3, and a cancelled suite run whose finishing failed.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -101,7 +102,9 @@ int ImportSuiteCsv(ImportJob& job, int* stored);
 // A record of the run that is gone already (deleted meanwhile) is passed
 // over; the others still go. 0 when none of them is left, else why not
 // (PELMAR_ERR_LOCKED: another writer holds a folder; PELMAR_ERR_DATABASE)
-// with *left the records of the run that stayed.
-int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids, int* left);
+// with *left the records of the run that stayed. step, when given, hears
+// (done, total) as the plans are gone through, one by one.
+int UndoImport(CULDAObj& db, int32_t databaseId, int32_t folder, const CSelectTips& ids, int* left,
+               const std::function<void(int done, int total)>& step = {});
 // The destination folder of a kind, 0 for none.
 int32_t ImportFolderOf(int attribute);

@@ -2,12 +2,21 @@
 // list's 通信 menu to the synchronisation engine, the engine ending and
 // started again, and a text from the organizer received into the database
 // while the memo list is open; a receive and a send stopped with 中断 in
-// their boxes, the engine running on or stopped.
+// their boxes, the engine running on or stopped; the suite closed while the
+// engine is stopped.
+//
+// The link gives a stopped engine the stop bound (the link's setting) to
+// answer a stop or the link's end. A test whose engine stays stopped sets
+// the smallest bound, since any gives the same verdict; one whose engine
+// answers sets a bound far beyond any delay, so that the engine's answer,
+// ordered by its gates, and never the clock, decides.
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "MemoCommands.h"
 #include "PIMListCtrl.h"
+#include "PIMListWaitBox.h"
+#include "Registry.h"
 #include "SuiteRun.h"
 #include "SyndrelEngine.h"
 #include "TestEnv.h"
@@ -21,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -57,13 +67,22 @@ class COrganizerSteps : public CWindowSteps {
   QMainWindow* m_list = nullptr;
 };
 
+// The stop bounds (milliseconds) of an engine that answers and of one that
+// stays stopped.
+constexpr DWORD kAnswerBoundMs = 3600 * 1000;
+constexpr DWORD kNoAnswerBoundMs = 1;
+
 class OrganizerLink : public testing::Test {
  protected:
   void SetUp() override {
     m_options.socketPath = korvtest::TestDir() + "/syd.sock";
     setenv("KORVASTEL_SYNDREL_SOCKET", m_options.socketPath.c_str(), 1);
+    SetStopBound(kAnswerBoundMs);
   }
   void TearDown() override { unsetenv("KORVASTEL_SYNDREL_SOCKET"); }
+  static void SetStopBound(DWORD ms) {
+    ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", ms));
+  }
 
   void ReceiveFourMemos(bool beforeTheFirstSend);
 
@@ -263,11 +282,11 @@ TEST_F(OrganizerLink, AReceiveStoppedHalfWayStoresNothingAndTheNextReceiveWorks)
 
 // 中断 in 「データ通信」 while the engine is stopped (as by SIGSTOP), or
 // runs again while the link waits for its answer: the box says the stop is
-// under way, and then what became of the data; a send asked for meanwhile
-// is refused in words; a stop the engine does not answer within a few
-// seconds lets the line go, so that the next send links afresh; and what
-// the organizer stores follows the abort: a block stopped before it was
-// handed on never reaches it, also once the engine runs again.
+// under way, and then what became of the data; a send asked for while the
+// stop waits is refused in words; a stop the engine does not answer within
+// the stop bound lets the line go, so that the next send links afresh; and
+// what the organizer stores follows the abort: a block stopped before it
+// was handed on never reaches it, also once the engine runs again.
 TEST_F(OrganizerLink, AStoppedSendSaysWhatBecameOfItAndTheNextSendReachesTheOrganizer) {
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
   ASSERT_TRUE(run.Start());
@@ -289,31 +308,30 @@ TEST_F(OrganizerLink, AStoppedSendSaysWhatBecameOfItAndTheNextSendReachesTheOrga
     Stop stop;
     std::vector<std::string> said;
   } cases[] = {
-      {"stopped before the send: the control step waits", Stop::BeforeTheSend,
-       {kReady, busy, notSent + dropped}},
+      {"stopped before the send: the control step waits", Stop::BeforeTheSend, {kReady, notSent + dropped}},
       {"stopped once the control step was done: the block waits", Stop::AfterTheControlStep,
-       {kReady, busy,
+       {kReady,
         "ﾃﾞｰﾀ送信を中断しました。\nﾃﾞｰﾀが携帯端末に届いたかどうかはわかりません。携帯端末で確かめてください。" + dropped}},
-      {"running again while the abort waits", Stop::RunsAgainWhileTheAbortWaits, {kReady, notSent}},
+      {"running again while the abort waits", Stop::RunsAgainWhileTheAbortWaits, {kReady, busy, notSent}},
   };
   size_t sends = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const bool answers = c.stop == Stop::RunsAgainWhileTheAbortWaits;
+    SetStopBound(answers ? kAnswerBoundMs : kNoAnswerBoundMs);
     if (c.stop == Stop::BeforeTheSend) engine.Pause();
     else engine.PauseOnRequest(4);  // the block is on the line when the engine stops
     bool stopping = false, pressed = false;
     PressStopWhenShown(
         QStringLiteral("データ通信"), [&] { return engine.Paused(); },
         [&] {
-          // The engine runs again while the link waits for the abort's
-          // answer; or, while the box says the stop is under way, another
-          // send is asked for.
-          if (c.stop == Stop::RunsAgainWhileTheAbortWaits) {
-            engine.Resume();
-            return;
-          }
-          stopping = true;
+          // While the box says the stop is under way (the engine, stopped,
+          // cannot end it), another send is asked for; then the engine runs
+          // again and answers the abort.
+          if (!answers) return;
+          stopping = StopButtonOf(QStringLiteral("データ通信")) == nullptr;
           steps.Send(kept);
+          engine.Resume();
         },
         &pressed);
     // A link that waited for ever would never come back: the engine is let
@@ -332,7 +350,7 @@ TEST_F(OrganizerLink, AStoppedSendSaysWhatBecameOfItAndTheNextSendReachesTheOrga
     EXPECT_FALSE(guardFired) << "the stop waited on the engine without a limit";
     EXPECT_EQ(run.BoxesSince(boxes), c.said) << testing::PrintToString(engine.Requests());
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(stopping, c.stop != Stop::RunsAgainWhileTheAbortWaits);
+    EXPECT_EQ(stopping, answers) << "the stop was not under way";
     EXPECT_FALSE(StopButtonOf(QStringLiteral("データ通信")));
     engine.Resume();
 
@@ -394,6 +412,97 @@ TEST_F(OrganizerLink, ARegistrationStoppedPartWaySaysHowManyStayed) {
   EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{"受信ﾃﾞｰﾀの登録を中止しました。\n中止までに登録した" +
                                                             std::to_string(stayed) + "件はそのまま残っています。"});
   run.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// The suite closed from its window while the engine is stopped after a
+// send: the link's end (its close, then its terminate) waits for the
+// engine at most the stop bound, showing the wait box past a moment, whose
+// 中止 ends the wait at once; the line is let go and the suite closes. The
+// engine stays stopped until the suite has closed, so the verdict does not
+// hang on the clock; running again, it stores nothing more.
+TEST_F(OrganizerLink, TheSuiteClosesWhileTheEngineIsStopped) {
+  const struct {
+    const char* what;
+    DWORD bound;
+    bool press;
+  } cases[] = {
+      {"no answer within the stop bound", kNoAnswerBoundMs, false},
+      {"中止 in the wait box", kAnswerBoundMs, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetStopBound(c.bound);
+    CSyndrelEngine engine(m_options);
+    ASSERT_TRUE(engine.Start());
+    {
+      CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+      ASSERT_TRUE(run.Start());
+      COrganizerSteps steps(run);
+      const int32_t memo = steps.PutMemo("牛乳とパン");
+      ASSERT_TRUE(steps.OpenList());
+      ASSERT_TRUE(steps.Send(memo));
+      ASSERT_TRUE(korvtest::WaitFor([&] { return engine.Received().size() == 1; }));
+      const size_t boxes = run.boxes.size();
+
+      engine.Pause();
+      bool pressed = false;
+      QString said;
+      if (c.press) {
+        korvtest::WhenShown(
+            [] {
+              for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<CPIMListWaitBox*>(w);
+                    box && box->isVisible() && box->windowTitle() == QStringLiteral("データ通信"))
+                  return static_cast<QWidget*>(box);
+              return static_cast<QWidget*>(nullptr);
+            },
+            [&](QWidget* w) {
+              auto* box = static_cast<CPIMListWaitBox*>(w);
+              said = box->Text()->text();
+              QString why;
+              pressed =
+                  userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
+              EXPECT_TRUE(pressed) << why.toStdString();
+            },
+            30000);
+      }
+      // A close that waited on the engine without end would never come
+      // back: the engine runs again after a minute, and the test fails on
+      // it rather than hanging.
+      bool guardFired = false;
+      QTimer guard;
+      guard.setSingleShot(true);
+      QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardFired = true;
+        engine.Resume();
+      });
+      guard.start(60000);
+      run.Close();
+      guard.stop();
+      EXPECT_FALSE(guardFired) << "the suite's close waited on the stopped engine";
+      EXPECT_TRUE(engine.Paused());
+      EXPECT_EQ(pressed, c.press);
+      if (c.press) {
+        EXPECT_EQ(said.toStdString(), "同期エンジン（syndrel）との接続を終えています。");
+      }
+      EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{});
+      for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << "still shown: " << w->windowTitle().toStdString();
+    }
+    // Running again, the engine takes the close the suite sent before it
+    // let the line go, and nothing reaches the organizer.
+    engine.Resume();
+    ASSERT_TRUE(korvtest::WaitFor([&] {
+      const auto r = engine.Requests();
+      return std::count(r.begin(), r.end(), 3) == 1;
+    })) << testing::PrintToString(engine.Requests());
+    EXPECT_EQ(engine.Received().size(), 1u);
+    engine.Stop();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "Registry.h"
 #include "SelectTips.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -18,9 +19,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
+
+// The engines here answer: the link's stop bound is far beyond any delay,
+// so that the answer, never the clock, ends the link's end.
+void AnswerBoundFarBeyond() {
+  ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", 3600 * 1000));
+}
 
 // Writes one line per record id; reading is not needed here.
 class CLineWriter : public CTruvelConverter {
@@ -57,6 +65,7 @@ class CLineWriter : public CTruvelConverter {
 };
 
 TEST_F(HostFixture, SendToOrganizerHandsTheRecordsToTheEngine) {
+  AnswerBoundFarBeyond();
   const std::string socket = korvtest::TestDir() + "/syd.sock";
   setenv("KORVASTEL_SYNDREL_SOCKET", socket.c_str(), 1);
   CSyndrelEngine::Options options;
@@ -80,6 +89,60 @@ TEST_F(HostFixture, SendToOrganizerHandsTheRecordsToTheEngine) {
   const auto requests = engine.Requests();
   EXPECT_EQ(requests.back(), 1);
   engine.Stop();
+  unsetenv("KORVASTEL_SYNDREL_SOCKET");
+}
+
+// A send asked for from inside another one (here from its ready prompt),
+// after the engine has gone: the link the first send runs in is not let go
+// under it; the second send is refused in words, the first ends with the
+// broken line's words, and the next send links afresh to an engine started
+// again.
+TEST_F(HostFixture, ASendAskedForDuringAnotherWhoseEngineWentIsRefusedInWords) {
+  AnswerBoundFarBeyond();
+  const std::string socket = korvtest::TestDir() + "/syd.sock";
+  setenv("KORVASTEL_SYNDREL_SOCKET", socket.c_str(), 1);
+  CSyndrelEngine::Options options;
+  options.socketPath = socket;
+  auto engine = std::make_unique<CSyndrelEngine>(options);
+  ASSERT_TRUE(engine->Start());
+  const auto oldFactory = SetTruvelConverterFactory([] { return std::make_unique<CLineWriter>(); });
+  std::vector<std::string> boxes;
+  QWidget* w = nullptr;
+  CSelectTips tips{7};
+  bool inner = false;
+  const auto oldBox = SetTextBoxFunction([&](QWidget*, const std::string& text, UINT) {
+    boxes.push_back(Cp932ToUtf8(text));
+    if (engine && boxes.size() == 2) {  // the second send's ready prompt
+      engine->Stop();
+      engine.reset();
+      inner = true;
+      EXPECT_EQ(Ostra(w)->SendToOrganizer(1, &tips), 0);
+    }
+    return IDOK;
+  });
+  w = Open(kTestDocKind);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Ostra(w)->SendToOrganizer(1, &tips), 0);
+  EXPECT_EQ(Ostra(w)->SendToOrganizer(1, &tips), -3);
+  EXPECT_TRUE(inner);
+  const std::string ready = "データの送信を開始します。\n受信側の準備が出来ましたら「OK」を押してください。";
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       ready, ready,
+                       "携帯端末とのほかの通信が終わっていないため、送信できません。\n"
+                       "通信が終わってから、もう一度送信してください。",
+                       "ﾃﾞｰﾀ送信でｴﾗｰが発生しました。\n"
+                       "同期エンジン（syndrel）との接続が切れたため、ﾃﾞｰﾀは送信されていません。\n"
+                       "同期エンジンが動いていることを確かめてから、もう一度送信してください。"}));
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+
+  CSyndrelEngine again(options);
+  ASSERT_TRUE(again.Start());
+  EXPECT_EQ(Ostra(w)->SendToOrganizer(1, &tips), 0);
+  EXPECT_EQ(again.Received(), std::vector<std::string>{"REC,7,0\r\n"});
+  host.reset();
+  SetTextBoxFunction(oldBox);
+  SetTruvelConverterFactory(oldFactory);
+  again.Stop();
   unsetenv("KORVASTEL_SYNDREL_SOCKET");
 }
 
@@ -107,6 +170,7 @@ TEST_F(HostFixture, SendToOrganizerConvertsScheduleRecordsThroughTheSuiteCsvWrit
   }
   obj.End();
 
+  AnswerBoundFarBeyond();
   const std::string socket = korvtest::TestDir() + "/syd.sock";
   const std::string store = korvtest::TestDir() + "/organizer.dat";
   setenv("KORVASTEL_SYNDREL_SOCKET", socket.c_str(), 1);

@@ -1,11 +1,13 @@
 #pragma once
-// Taking many rows out of lists kept by position at once. Erasing them one
+// Taking many rows out of lists kept by position at once, and finding many
+// of them. Erasing them one
 // by one moves every row behind each of them: a delete of k rows from n
 // costs k × n, which for a hundred thousand selected records is minutes.
 // Here the rows to go are marked in one pass over the ids, and each list
 // keeps its survivors in one pass, in their order: n steps however many go.
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -61,6 +63,20 @@ size_t EraseIds(std::vector<T>& list, const IdSet& ids, IdOf idOf) {
   const size_t gone = list.size() - kept;
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
   return gone;
+}
+
+// Where each row whose id (idOf(row)) is in ids first stands in list,
+// found in one pass: a change list of many records looked each up in the
+// whole list, the list's size per record.
+template <class T, class IdOf>
+std::unordered_map<uint32_t, size_t> FirstPlaces(const std::vector<T>& list, const IdSet& ids, IdOf idOf) {
+  std::unordered_map<uint32_t, size_t> places;
+  if (ids.empty()) return places;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto id = static_cast<uint32_t>(idOf(list[i]));
+    if (ids.count(id) != 0) places.emplace(id, i);
+  }
+  return places;
 }
 
 }  // namespace rowremoval

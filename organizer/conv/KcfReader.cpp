@@ -133,11 +133,14 @@ int CKcfReader::OpenKind(int kind) {
   return PELMAR_OK;
 }
 
-void CKcfReader::CloseKind() {
+bool CKcfReader::CloseKind() {
+  bool landed = true;
   if (m_database)
-    for (auto it = m_openFolders.rbegin(); it != m_openFolders.rend(); ++it) m_database->FukuroClose(m_databaseId, *it);
+    for (auto it = m_openFolders.rbegin(); it != m_openFolders.rend(); ++it)
+      if (m_database->FukuroClose(m_databaseId, *it) != 0) landed = false;
   m_openFolders.clear();
   m_openKind = -1;
+  return landed;
 }
 
 bool CKcfReader::HasColumn(const char* code) const {
@@ -364,7 +367,9 @@ int CKcfReader::SaveLinks() {
       break;
     }
   }
-  CloseKind();
+  // The links are written when the folders close: a close that did not
+  // land saved none of them.
+  if (!CloseKind() && rc == PELMAR_OK) rc = PELMAR_ERR_DATABASE;
   return rc;
 }
 
@@ -412,8 +417,8 @@ int CKcfReader::ReadAll(QObject* owner, CULDAObj* database, const TRUVELPROP& se
   while (!end) {
     if (int rc = reader.ReadLine(&end, &used, &links, nullptr, nullptr, nullptr); rc != 0) return rc;
   }
-  if (links) reader.SaveLinks();
-  return PELMAR_OK;
+  const int rc = links ? reader.SaveLinks() : PELMAR_OK;
+  return rc == PELMAR_ERR_NOLINKS ? PELMAR_OK : rc;
 }
 
 bool CKcfReader::ReadOptionalDate(std::string_view value, CPIMTime& when, bool* has) {

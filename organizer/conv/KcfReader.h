@@ -140,7 +140,9 @@ class CKcfReader {
   void NoteStoredSize(int field, size_t rawSize);
 
   int OpenKind(int kind);
-  void CloseKind();
+  // Closes the open kind's folders; false when a close did not land (its
+  // writes did not reach the file).
+  bool CloseKind();
   int WriteSummaryMemos(int32_t* summaryId);
   int ImportRecord(Imported& out);
   // Reads the fields of the record line column by column; handle returns

@@ -8,7 +8,6 @@
 #include "WindowMessages.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QTimerEvent>
 
@@ -175,9 +174,8 @@ int CQlaLinkWnd::Wait(int limitSeconds, int awaited) {
     if ((lParam & 0xFFFF) == uint32_t(awaited)) return 0;
   }
   CWaitState wait;
-  wait.limit = limitSeconds;
+  wait.limitMs = int64_t{limitSeconds} * 1000;
   wait.awaited = awaited;
-  wait.start = QDateTime::currentSecsSinceEpoch();
   CWaitState* outer = m_wait;
   m_wait = &wait;
   const int result = wait.Run(this, limitSeconds > 0 ? 1000 : 0);
@@ -202,7 +200,7 @@ int CQlaLinkWnd::Pause(int ms) {
 void CQlaLinkWnd::timerEvent(QTimerEvent* e) {
   if (m_wait && m_wait->IsTick(e->timerId())) {
     if (m_wait->pause) EndWait(0);
-    else if (QDateTime::currentSecsSinceEpoch() - m_wait->start >= m_wait->limit) EndWait(-7);
+    else if (m_wait->Overdue()) EndWait(-7);
     return;
   }
   QObject::timerEvent(e);

@@ -7,11 +7,11 @@
 #include "SydWire.h"
 
 #include "CodePage.h"
+#include "Registry.h"
 #include "TextBox.h"
 #include "WindowMessages.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimerEvent>
@@ -19,10 +19,27 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 // The time the engine has to answer the hello when it is found.
 constexpr int kHelloMs = 5000;
+
+// The waits that no box of an exchange stands for.
+constexpr CSydLinkWnd::CWaitBoxText kLinkingBox{"データ通信", "同期エンジン（syndrel）に接続しています。"};
+constexpr CSydLinkWnd::CWaitBoxText kEndingBox{"データ通信", "同期エンジン（syndrel）との接続を終えています。"};
+
+// A wait's tick: fine enough for a short bound, and a long one is not held
+// far past its end by a coarse timer.
+constexpr int kTickMs = 100;
 }  // namespace
+
+int CSydLinkWnd::StopWaitMs() {
+  const auto value = Registry::ReadDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs");
+  if (!value || *value == 0) return kStopWaitMs;
+  return static_cast<int>(std::min<DWORD>(*value, std::numeric_limits<int>::max()));
+}
 
 UINT CSydLinkWnd::RawRequestMessage() {
   static const UINT id = RegisterWindowMessage("KRVSMSG_PIMDE_RAWREQUEST");
@@ -114,15 +131,23 @@ bool CSydLinkWnd::MakeRequestMemory(const std::vector<unsigned char>& bytes) {
   return true;
 }
 
+int CSydLinkWnd::WaitForEngine(int limitMs, const CWaitBoxText& box, bool dropOnTimeLimit) {
+  const int result = Wait(limitMs, -1, &box);
+  // A reply that still comes would find a wait it does not belong to.
+  if (result == kErrCancelled || (result == kErrTimeLimit && dropOnTimeLimit)) DropLine();
+  return result;
+}
+
 int CSydLinkWnd::Initialise() {
   if (!FindEngine()) return kErrNoEngine;
   if (!PostRequest(0, 0)) return kErrFailed;
-  return Wait(RequestWaitLimit());
+  return WaitForEngine(RequestWaitMs(), kLinkingBox, false);
 }
 
 int CSydLinkWnd::Terminate() {
   if (!PostRequest(1, 0)) return kErrFailed;
-  return Wait(RequestWaitLimit());
+  // The suite closes: an engine that is stopped does not keep it open.
+  return WaitForEngine(StopWaitMs(), kEndingBox, true);
 }
 
 int CSydLinkWnd::Open(const std::string& connection) {
@@ -136,12 +161,12 @@ int CSydLinkWnd::Open(const std::string& connection) {
     ReleaseRequestMemory();
     return kErrFailed;
   }
-  return Wait(RequestWaitLimit());
+  return WaitForEngine(RequestWaitMs(), kLinkingBox, false);
 }
 
 int CSydLinkWnd::Close() {
   if (!PostRequest(3, 0)) return kErrFailed;
-  return Wait(RequestWaitLimit());
+  return WaitForEngine(StopWaitMs(), kEndingBox, true);
 }
 
 int CSydLinkWnd::Send(const void* data, size_t length) {
@@ -160,7 +185,8 @@ int CSydLinkWnd::Control(int32_t code, int32_t value) {
     ReleaseRequestMemory();
     return kErrFailed;
   }
-  return Wait(RequestWaitLimit());
+  // The sending box stands for this wait.
+  return Wait(RequestWaitMs());
 }
 
 int CSydLinkWnd::Abort() {
@@ -169,7 +195,7 @@ int CSydLinkWnd::Abort() {
   // An engine that cannot answer a stop in a few seconds is stopped itself
   // or hung: the user who stopped the exchange is not kept waiting on it,
   // and the line it may come back to is not used again.
-  const int result = Wait(AbortWaitLimit(), 8);
+  const int result = Wait(StopWaitMs(), 8);
   if (result == kErrTimeLimit) DropLine();
   return result;
 }
@@ -191,14 +217,16 @@ int CSydLinkWnd::ReadReceivedBlock(std::vector<unsigned char>& out, size_t capac
   return kErrMemory;
 }
 
-int CSydLinkWnd::Wait(int limitSeconds, int awaited) {
+int CSydLinkWnd::Wait(int limitMs, int awaited, const CWaitBoxText* box) {
   CReplyWait wait;
-  wait.limit = limitSeconds;
+  wait.limitMs = limitMs;
   wait.awaited = awaited;
-  wait.start = QDateTime::currentSecsSinceEpoch();
+  if (box)
+    wait.ShowBoxAfterMoment(m_owner, QString::fromUtf8(box->title), QString::fromUtf8(box->what),
+                            [&wait] { wait.End(kErrCancelled); });
   CReplyWait* outer = m_wait;
   m_wait = &wait;
-  const int result = wait.Run(this, limitSeconds > 0 ? 1000 : 0);
+  const int result = wait.Run(this, limitMs > 0 ? std::min(limitMs, kTickMs) : 0);
   m_wait = outer;
   return result;
 }
@@ -211,7 +239,7 @@ void CSydLinkWnd::EndWait(int result) {
 
 void CSydLinkWnd::timerEvent(QTimerEvent* e) {
   if (m_wait && m_wait->IsTick(e->timerId())) {
-    if (QDateTime::currentSecsSinceEpoch() - m_wait->start >= m_wait->limit) EndWait(kErrTimeLimit);
+    if (m_wait->Overdue()) EndWait(kErrTimeLimit);
     return;
   }
   QObject::timerEvent(e);

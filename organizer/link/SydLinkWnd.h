@@ -7,15 +7,24 @@
 // SydWire.h).
 //
 // Requests and their waits:
-//   0 initialise, 1 terminate, 2 open (connection string), 3 close,
-//   7 control: wait up to 1000 s, counted on a 1000 ms timer;
+//   0 initialise, 2 open (connection string), 7 control: wait up to
+//   1000 s; initialise and open, which no box of an exchange accounts for,
+//   show the wait box after a moment, whose 中止 ends the wait as
+//   cancelled (the line is then dropped);
 //   4 send data: wait without limit (the sending box can stop it);
-//   8 abort: wait for reply 8 up to 5 s; other replies that come meanwhile
-//   are handled as outside a wait (reply 4 of a data block tells whether the
-//   organizer took it). An engine that does not answer in time is taken as
-//   gone: the line is dropped, so that the next link finds the engine anew;
+//   8 abort: wait for reply 8 up to the stop bound; other replies that come
+//   meanwhile are handled as outside a wait (reply 4 of a data block tells
+//   whether the organizer took it). An engine that does not answer in time
+//   is taken as gone: the line is dropped, so that the next link finds the
+//   engine anew;
+//   3 close, 1 terminate: the link's end, as the suite closes: wait up to
+//   the stop bound, with the wait box after a moment; no answer in time
+//   (or 中止) drops the line, and the suite goes on closing;
 //   5 received data handled (argument 1, or 10 when the reply memory could
 //   not be read): not waited for.
+// The stop bound is the registry's "Software\Velto\KORVSTL\Truvel"
+// "StopWaitMs" (milliseconds; missing or 0: 5000), read at each wait: an
+// engine that cannot answer a stop in that time is stopped itself or hung.
 // The abort stops what is under way on the line: a data block the engine
 // has not handed on (it answers reply 4 with result 0), or the rest of the
 // text it is delivering (a chunk already on its way still comes, before
@@ -70,9 +79,16 @@ class CSydLinkWnd : public QObject {
   static constexpr int kErrCancelled = -8;
   static constexpr int kErrNoEngine = -14;
   static constexpr int kWaitLimit = 1000;  // seconds
-  static constexpr int kAbortWaitLimit = 5;  // seconds
+  static constexpr int kStopWaitMs = 5000;
+  // The stop bound in force (see above).
+  static int StopWaitMs();
 
   static UINT RawRequestMessage();
+  // What a wait's box says: its title and line.
+  struct CWaitBoxText {
+    const char* title;
+    const char* what;
+  };
 
   int Initialise();
   int Terminate();
@@ -107,14 +123,14 @@ class CSydLinkWnd : public QObject {
   bool PostRequest(uint32_t code, uint32_t arg);
   void ReleaseRequestMemory();
   bool MakeRequestMemory(const std::vector<unsigned char>& bytes);
-  // The nested wait: 0 for no limit; awaited: the one reply code that ends
-  // it (-1: any reply).
-  int Wait(int limitSeconds, int awaited = -1);
+  // The nested wait: limitMs 0 for no limit; awaited: the one reply code
+  // that ends it (-1: any reply); box: the wait box it shows after a
+  // moment (null: none), whose 中止 ends it with kErrCancelled.
+  int Wait(int limitMs, int awaited = -1, const CWaitBoxText* box = nullptr);
   bool Waiting() const;
-  // The limit of the waited requests (initialise, terminate, open, close,
-  // control).
-  virtual int RequestWaitLimit() const { return kWaitLimit; }
-  virtual int AbortWaitLimit() const { return kAbortWaitLimit; }
+  // The limit of the waited requests (initialise, open, control), in
+  // milliseconds.
+  virtual int RequestWaitMs() const { return kWaitLimit * 1000; }
 
   virtual int ReplyDispatch(uint32_t wParam, uint32_t lParam);
   virtual int OnReply(int code, uint32_t lParam);
@@ -138,6 +154,9 @@ class CSydLinkWnd : public QObject {
   // Lets go of an engine that does not answer: the line is closed from
   // this side, the request memory released.
   void DropLine();
+  // A request's wait with its box. A wait given up with 中止 drops the
+  // line, and so does one that ran out when dropOnTimeLimit says so.
+  int WaitForEngine(int limitMs, const CWaitBoxText& box, bool dropOnTimeLimit);
   void EndWait(int result);
 
   QWidget* m_owner;

@@ -60,6 +60,18 @@ class CWaitCursor {
   bool m_set = false;
 };
 
+// Counts a call of the window for the time of one scope.
+class CInUse {
+ public:
+  explicit CInUse(int& count) : m_count(count) { ++m_count; }
+  ~CInUse() { --m_count; }
+  CInUse(const CInUse&) = delete;
+  CInUse& operator=(const CInUse&) = delete;
+
+ private:
+  int& m_count;
+};
+
 }  // namespace
 
 CTruvelCommWnd::CTruvelCommWnd(QWidget* owner, CULDAObj* database)
@@ -98,6 +110,7 @@ int CTruvelCommWnd::ReplyDispatch(uint32_t wParam, uint32_t lParam) {
 
 bool CTruvelCommWnd::event(QEvent* e) {
   if (e->type() == CWinMessageEvent::eventType()) {
+    const CInUse use(m_inUse);
     auto* m = static_cast<CWinMessageEvent*>(e);
     // While a wait of the link-up runs it takes the engine's replies, and
     // nothing else for this window is acted on.
@@ -166,6 +179,7 @@ int CTruvelCommWnd::OtherMessage(UINT message, WPARAM, LPARAM, bool* goOn) {
 // ---- sending
 
 int CTruvelCommWnd::SendRecords(long databaseId, CSelectTips* ids, int flag) {
+  const CInUse use(m_inUse);
   if (!ids || ids->GetSize() == 0) return kErrNothingToSend;
   // A send asked for from inside another one's wait (or during a receive)
   // would mix into it: it is refused, and said so.

@@ -76,6 +76,10 @@ class CTruvelCommWnd : public CSydLinkWnd {
   CTruvelLinkUp* LinkUpRun() const { return m_run; }
   // Data replies held while a send runs (for tests).
   size_t HeldData() const { return m_heldData.size(); }
+  // Whether a call of this window is under way (a send, or one of its
+  // messages being handled, with the waits and boxes inside them): whoever
+  // owns the window lets it be until then, even with its line gone.
+  bool InUse() const { return m_inUse > 0; }
 
  protected:
   int ReplyDispatch(uint32_t wParam, uint32_t lParam) override;
@@ -116,5 +120,6 @@ class CTruvelCommWnd : public CSydLinkWnd {
   bool m_sendStopped = false;  // ... and was pressed
   int m_sendAbort = 0;         // the abort's result
   bool m_dropping = false;     // a stopped text's chunks are dropped
+  int m_inUse = 0;             // calls of this window under way
   std::vector<uint32_t> m_heldData;  // data replies that came during a send
 };

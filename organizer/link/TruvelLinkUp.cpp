@@ -11,7 +11,6 @@
 #include "ULDAObj.h"
 #include "WindowMessages.h"
 
-#include <QDateTime>
 #include <QEventLoop>
 #include <QTimerEvent>
 #include <QWidget>
@@ -127,8 +126,6 @@ CTruvelLinkUp::CTruvelLinkUp(CTruvelCommWnd& window) : QObject(&window), m_wnd(w
 
 CTruvelLinkUp::~CTruvelLinkUp() = default;
 
-int64_t CTruvelLinkUp::Now() const { return QDateTime::currentSecsSinceEpoch(); }
-
 // ---- the login line
 
 int CTruvelLinkUp::Run(const std::vector<unsigned char>& block) {
@@ -145,8 +142,8 @@ int CTruvelLinkUp::Run(const std::vector<unsigned char>& block) {
       ShowMessage(owner, 5);
       return kErrLogin;
     }
-    if (ControlStep() != 0) {
-      ShowMessage(owner, 5);
+    if (const int control = ControlStep(); control != 0) {
+      ShowMessage(owner, control == kErrCancelled ? 12 : 5);
       return kErrPartner;
     }
     m_loginResult = AddinLogin();
@@ -187,7 +184,7 @@ int CTruvelLinkUp::ControlStep() {
   }
   CWait wait;
   wait.kind = WaitKind::Control;
-  wait.limit = m_wnd.RequestWaitLimit();
+  wait.limitMs = m_wnd.RequestWaitMs();
   const int result = Exec(wait, 1000);
   FlushHeld();
   return result;
@@ -211,6 +208,7 @@ bool CTruvelLinkUp::LoadLibraries(CSyncLibraries::Link link) {
   m_active = 1;
   m_error = 0;
   m_cancelled = 0;
+  m_stopAsked = false;
   m_replySeen = 0;
   m_lastResult = 0;
   m_pending.clear();
@@ -441,7 +439,18 @@ int CTruvelLinkUp::Relay(WPARAM wParam, LPARAM lParam, bool partnerRule) {
 // ---- waits
 
 int CTruvelLinkUp::Exec(CWait& wait, int timerMs) {
-  wait.start = Now();
+  // Nothing else on screen says that the suite waits for the organizer
+  // (the run began at the organizer's end); 中止 stops the run as the
+  // manager's own cancel does.
+  wait.ShowBoxAfterMoment(m_wnd.Owner(), QString::fromUtf8(kCaption),
+                          QStringLiteral("携帯端末とシンクロナイズしています。"), [this, &wait] {
+                            if (wait.kind == WaitKind::Run) {
+                              m_stopAsked = true;  // taken at the next tick, as the manager's cancel is
+                              return;
+                            }
+                            m_cancelled = 1;
+                            End(wait, kErrCancelled);
+                          });
   CWait* outer = m_wait;
   m_wait = &wait;
   while (!wait.Ended() && !m_held.empty()) {
@@ -481,7 +490,7 @@ int CTruvelLinkUp::RunWait(std::vector<char>* buffer) {
   CWait wait;
   wait.kind = WaitKind::Run;
   wait.buffer = buffer;
-  wait.limit = m_runLimit;
+  wait.limitMs = int64_t{m_runLimit} * 1000;
   return Exec(wait, kRunTimerMs);
 }
 
@@ -526,8 +535,8 @@ void CTruvelLinkUp::RunReply(CWait& wait, uint32_t wParam, uint32_t lParam) {
 }
 
 void CTruvelLinkUp::RunTick(CWait& wait) {
-  if (Now() - wait.start >= wait.limit) return End(wait, kErrTimeLimit);
-  if (m_libs.cmd_query && m_libs.cmd_query() != 1) {
+  if (wait.Overdue()) return End(wait, kErrTimeLimit);
+  if (m_stopAsked || (m_libs.cmd_query && m_libs.cmd_query() != 1)) {
     if (m_sending) {
       wait.suspended = true;
       m_wnd.Abort();
@@ -558,7 +567,7 @@ void CTruvelLinkUp::timerEvent(QTimerEvent* e) {
   if (!Waiting() || !m_wait->IsTick(e->timerId())) return QObject::timerEvent(e);
   CWait& wait = *m_wait;
   if (wait.kind == WaitKind::Control) {
-    if (Now() - wait.start >= wait.limit) End(wait, kErrTimeLimit);
+    if (wait.Overdue()) End(wait, kErrTimeLimit);
     return;
   }
   RunTick(wait);

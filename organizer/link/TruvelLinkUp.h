@@ -49,12 +49,15 @@
 // -8 when the partner cancelled (result byte 3) or -3 when the block could
 // not be read; any other reply, or one from another window, ends it with
 // -3. On each tick: the limit (1800 s) ends it with -7; cmd_query answering
-// anything but 1 cancels (-8; while sending, the abort request is sent and
-// awaited up to the link's bound for it, see SydLinkWnd.h; error :=
-// cancelled := 1); a reply that reached the window
+// anything but 1, or 中止 in the wait box, cancels (-8; while sending, the
+// abort request is sent and awaited up to the link's bound for it, see
+// SydLinkWnd.h; error := cancelled := 1); a reply that reached the window
 // outside a wait (reply-seen) ends it with that reply's result, or hands
 // its pending text to the awaited answer. Only the window's replies are
-// taken while a wait runs; user input waits.
+// taken while a wait runs; user input waits until a wait has run past a
+// moment: then the suite's wait box shows (NestedWait.h), saying that the
+// suite synchronises with the organizer, and its 中止 cancels the run as
+// above (in the control step: message 12 and -16).
 //
 // Between waits, engine replies go to DispatchReply: it marks the reply
 // seen and keeps its result; reply 5's block is acknowledged and kept as
@@ -167,7 +170,6 @@ class CTruvelLinkUp : public QObject {
   void FlushHeld();
   char* NewAnswer(size_t capacity);
   bool StoreAnswer(char** slot, const std::vector<char>& text);
-  int64_t Now() const;
 
   CTruvelCommWnd& m_wnd;
   CSyncLibraries m_libs;
@@ -176,6 +178,7 @@ class CTruvelLinkUp : public QObject {
   int m_sending = 0;
   int m_error = 0;
   int m_cancelled = 0;
+  bool m_stopAsked = false;  // 中止 in the run's wait box
   int m_replySeen = 0;
   int m_lastResult = 0;
   std::vector<char> m_pending;

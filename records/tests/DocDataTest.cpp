@@ -2,6 +2,7 @@
 // pictures, a broken picture, shortcuts and a symbolic link.
 #include "PIMDocData.h"
 #include "RecordsTestDb.h"
+#include "Sql.h"
 #include "ShellLinkBuilder.h"
 #include "ThumbnailMaker.h"
 
@@ -224,6 +225,57 @@ TEST_F(Documents, ChangeListsReadTheTouchedDaysAgain) {
   CTipIDList goneList = ListOf(g);
   EXPECT_EQ(cache.Delete(&goneList), 0);
   EXPECT_THAT(DayIds(cache, T(2026, 8, 10)), ElementsAre(broken));
+}
+
+// A delete of many documents reads each day it touches again once: its work
+// grows with the list, whether the documents share one day or each has its
+// own.
+TEST_F(Documents, ADeleteOfManyReadsEachDayItTouchesAgainOnce) {
+  int year = 2030;
+  // Half of 2n documents deleted: all of one day, or one of each of n days.
+  // Its work, and what stayed held checked.
+  auto deleteWork = [&](int n, bool oneDay) -> size_t {
+    const int y = year++;
+    std::vector<int32_t> ids;
+    EXPECT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_DOCUMENT), KIT_OK);
+    for (int i = 0; i < 2 * n; ++i) {
+      EXPECT_TRUE(m_obj.SetTipFlag(TIPFLAG_DOCUMENT));
+      EXPECT_TRUE(m_obj.SetFilename("red.jpg"));
+      EXPECT_TRUE(m_obj.SetDisplayDate(T(y, 1, 1, 9).CalculateDate(oneDay ? 0 : i / 2)));
+      int32_t id = 0;
+      EXPECT_EQ(m_obj.PutTip(m_db, FUKURO_DOCUMENT, &id), KIT_OK);
+      ids.push_back(id);
+    }
+    EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_DOCUMENT), KIT_OK);
+    CPIMDocData cache;
+    cache.Create(&m_obj);
+    EXPECT_EQ(cache.DataInit(m_db), 1);
+    std::vector<CChkItem> items;
+    CSelectTips gone, rest;
+    for (size_t i = 0; i < ids.size(); ++i) (i % 2 == 0 ? gone : rest).Add(static_cast<uint32_t>(ids[i]));
+    for (uint32_t id : gone) items.emplace_back(m_db, FUKURO_DOCUMENT, static_cast<int32_t>(id));
+    EXPECT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_DOCUMENT), KIT_OK);
+    EXPECT_EQ(m_obj.RemoveTip(m_db, FUKURO_DOCUMENT, gone), KIT_OK);
+    EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_DOCUMENT), KIT_OK);
+    CTipIDList list = ListOf(items);
+    EXPECT_EQ(cache.Delete(&list), 0);
+    std::vector<uint32_t> left;
+    for (int d = 0; d < (oneDay ? 1 : n); ++d)
+      for (uint32_t id : DayIds(cache, T(y, 1, 1).CalculateDate(d))) left.push_back(id);
+    EXPECT_EQ(left, std::vector<uint32_t>(rest.begin(), rest.end()));
+    // The next call holds only the fixture's documents and its own.
+    EXPECT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_DOCUMENT), KIT_OK);
+    EXPECT_EQ(m_obj.RemoveTip(m_db, FUKURO_DOCUMENT, rest), KIT_OK);
+    EXPECT_EQ(m_obj.FukuroClose(m_db, FUKURO_DOCUMENT), KIT_OK);
+    return cache.DeleteWork();
+  };
+  for (bool oneDay : {true, false}) {
+    SCOPED_TRACE(oneDay ? "one day" : "a day each");
+    const size_t single = deleteWork(200, oneDay);
+    const size_t twice = deleteWork(400, oneDay);
+    ASSERT_GT(single, 0u);
+    EXPECT_LT(twice, 3 * single) << "doubling the list more than doubled the work: " << single << " then " << twice;
+  }
 }
 
 // For a folder too big to read at once: the days asked for at once, the rest by a walk between events. A

@@ -137,6 +137,49 @@ TEST_F(Periods, ADeleteOfManyGoesInOnePassOverTheWindow) {
   EXPECT_LE(list.RemovalLooks(), before.size());
 }
 
+// A change list of many records finds the entries it names in one pass over
+// the window, each taking its record's new text in its place.
+TEST_F(Periods, AChangeListOfManyFindsItsEntriesInOnePassOverTheWindow) {
+  constexpr int kMany = 2000;
+  std::vector<int32_t> held;
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+  for (int i = 0; i < kMany; ++i) {
+    ASSERT_TRUE(m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE));
+    ASSERT_TRUE(m_obj.SetMemo("many"));
+    ASSERT_TRUE(m_obj.SetStartTime(T(2026, 4, 1 + i % 28), 1));
+    ASSERT_TRUE(m_obj.SetEndTime(T(2026, 5, 1), 1));
+    int32_t id = 0;
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_PERIODSCHEDULE, &id), KIT_OK);
+    held.push_back(id);
+  }
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+  CPIMPeriodScheduleData list;
+  list.Create(&m_obj);
+  ASSERT_EQ(list.DataInit(m_db, T(2026, 7, 15)), 1);
+  const std::vector<int32_t> before = Ids(list);
+
+  std::vector<CChkItem> items;
+  std::set<int32_t> changed;
+  ASSERT_EQ(m_obj.FukuroLockOpen(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+  for (size_t i = 0; i < held.size(); i += 2) {
+    ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_PERIODSCHEDULE, held[i]), KIT_OK);
+    ASSERT_TRUE(m_obj.SetMemo("changed"));
+    int32_t id = held[i];
+    ASSERT_EQ(m_obj.PutTip(m_db, FUKURO_PERIODSCHEDULE, &id), KIT_OK);
+    items.emplace_back(m_db, FUKURO_PERIODSCHEDULE, held[i]);
+    changed.insert(held[i]);
+  }
+  ASSERT_EQ(m_obj.FukuroClose(m_db, FUKURO_PERIODSCHEDULE), KIT_OK);
+  for (int i = 1; i <= kMany / 2; ++i) items.emplace_back(m_db, FUKURO_PERIODSCHEDULE, 0x7FFF0000 + i);
+  CTipIDList c = ListOf(items);
+  EXPECT_EQ(list.UpDate(&c), 0);
+  list.SearchCondition(T(2025, 12, 1), T(2027, 2, 28));
+  EXPECT_EQ(Ids(list), before);
+  for (int32_t id : held) EXPECT_EQ(list[list.SearchData(id)]->memo, changed.count(id) ? "changed" : "many") << id;
+  // Each entry the window held looked at once, not once per record listed.
+  EXPECT_LE(list.UpdateLooks(), before.size());
+}
+
 // The window read between events, one record a turn, holds what the read at once holds, in the same order; a
 // change that comes in the middle of the walk starts it again, so the change is in it and nothing twice.
 TEST_F(Periods, TheWindowReadBetweenEventsHoldsWhatTheReadAtOnceHolds) {

@@ -6,7 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -298,6 +300,108 @@ TEST_F(Plans, ADeleteOfManyGoesInOnePassOverTheRows) {
   EXPECT_EQ(rowsOf(heldDetails, detailIds), detailsLeft);
   EXPECT_LE(held.RemovalLooks(), plans.size() + miles.size());
   EXPECT_LE(heldDetails.RemovalLooks(), details.size());
+}
+
+// A change list of many plans, milestones and detail plans finds them in one
+// pass over what is held, moves the plans that change rows in one merge a
+// row, and reads the milestone folder once: doubling the list about doubles
+// its work.
+TEST_F(Plans, AChangeListOfManyCostsInProportionToIt) {
+  int made = 0;
+  // In a database of its own: n plans in row 0 with two milestones each and
+  // n detail plans of one plan in row 0; every plan and detail plan then
+  // moved to row 1 and every milestone renamed; then n plans more, in row 2,
+  // with their milestones. The work of the three change lists.
+  auto changeWork = [&](int n) -> size_t {
+    std::string name = "plans" + std::to_string(made++);
+    int32_t db = 0;
+    EXPECT_EQ(m_obj.Create(name, &db), KIT_OK);
+    auto put = [&](int32_t folder, uint16_t kind, int i, int row, int32_t planFolder) {
+      EXPECT_TRUE(m_obj.SetTipFlag(kind));
+      EXPECT_TRUE(m_obj.SetMemo(kind == TIPFLAG_MILESTONE ? "milestone" : "plan"));
+      if (kind == TIPFLAG_MILESTONE) {
+        EXPECT_TRUE(m_obj.SetLimitDay(T(2026, 4, 1 + i % 28)));
+      } else {
+        EXPECT_TRUE(m_obj.SetStartTime(T(2026, 3, 1 + i % 28), 1));
+        EXPECT_TRUE(m_obj.SetEndTime(T(2026, 6, 1 + i % 7), 1));
+        EXPECT_TRUE(m_obj.SetDisplayPosition(row));
+      }
+      EXPECT_TRUE(m_obj.SetParentPlanFukuro(planFolder));
+      int32_t id = 0;
+      EXPECT_EQ(m_obj.PutTip(db, folder, &id), KIT_OK);
+      return id;
+    };
+    std::vector<CChkItem> planItems, detailItems, addedItems;
+    auto putPlans = [&](int first, int row, std::vector<CChkItem>& items) {
+      EXPECT_EQ(m_obj.FukuroLockOpen(db, FUKURO_PLAN), KIT_OK);
+      for (int i = first; i < first + n; ++i)
+        items.emplace_back(db, FUKURO_PLAN, put(FUKURO_PLAN, TIPFLAG_PLAN, i, row, 0x100000 + i));
+      EXPECT_EQ(m_obj.FukuroClose(db, FUKURO_PLAN), KIT_OK);
+      EXPECT_EQ(m_obj.FukuroLockOpen(db, FUKURO_MILESTONE), KIT_OK);
+      for (int i = first; i < first + n; ++i)
+        for (int k = 0; k < 2; ++k)
+          items.emplace_back(db, FUKURO_MILESTONE, put(FUKURO_MILESTONE, TIPFLAG_MILESTONE, i, 0, 0x100000 + i));
+      EXPECT_EQ(m_obj.FukuroClose(db, FUKURO_MILESTONE), KIT_OK);
+    };
+    putPlans(0, 0, planItems);
+    EXPECT_EQ(m_obj.FukuroLockOpen(db, FUKURO_DETAILPLAN), KIT_OK);
+    for (int i = 0; i < n; ++i)
+      detailItems.emplace_back(db, FUKURO_DETAILPLAN, put(FUKURO_DETAILPLAN, TIPFLAG_DETAILPLAN, i, 0, 0x200000));
+    EXPECT_EQ(m_obj.FukuroClose(db, FUKURO_DETAILPLAN), KIT_OK);
+
+    CPIMPlanData plans;
+    EXPECT_EQ(plans.Create(&m_obj, nullptr), 1);
+    EXPECT_EQ(plans.DataInit(db, T(2026, 7, 15)), 1);
+    CPIMDetailPlanData details;
+    EXPECT_EQ(details.Create(db, &m_obj), 1);
+    EXPECT_EQ(details.DataInit(0x200000), 1);
+
+    for (const auto& [items, folder] : {std::pair(&planItems, FUKURO_PLAN), std::pair(&detailItems, FUKURO_DETAILPLAN)}) {
+      EXPECT_EQ(m_obj.FukuroLockOpen(db, folder), KIT_OK);
+      EXPECT_EQ(m_obj.FukuroLockOpen(db, FUKURO_MILESTONE), KIT_OK);
+      for (const CChkItem& item : *items) {
+        int32_t id = item.m_tipId;
+        EXPECT_EQ(m_obj.GetTip(db, item.m_folderId, id), KIT_OK);
+        if (item.m_folderId == FUKURO_MILESTONE) {
+          EXPECT_TRUE(m_obj.SetMemo("renamed"));
+        } else {
+          EXPECT_TRUE(m_obj.SetDisplayPosition(1));
+        }
+        EXPECT_EQ(m_obj.PutTip(db, item.m_folderId, &id), KIT_OK);
+      }
+      EXPECT_EQ(m_obj.FukuroClose(db, FUKURO_MILESTONE), KIT_OK);
+      EXPECT_EQ(m_obj.FukuroClose(db, folder), KIT_OK);
+    }
+    size_t read = plans.MilestonesRead();
+    CTipIDList changed = ListOf(planItems), changedDetails = ListOf(detailItems);
+    EXPECT_EQ(plans.UpDate(&changed), 0);
+    EXPECT_EQ(details.UpDate(&changedDetails), 0);
+    size_t work = plans.ChangeLooks() + (plans.MilestonesRead() - read) + details.UpdateLooks();
+    EXPECT_THAT(plans.Row(0), IsEmpty());
+    EXPECT_EQ(plans.Row(1).size(), static_cast<size_t>(n));
+    for (const auto& p : plans.Row(1)) {
+      EXPECT_EQ(p->milestones.size(), 2u);
+      for (const auto& m : p->milestones) EXPECT_EQ(m->memo, "renamed");
+    }
+    EXPECT_TRUE(std::is_sorted(plans.Row(1).begin(), plans.Row(1).end(), [](const auto& a, const auto& b) {
+      return a->start < b->start || (a->start == b->start && a->end < b->end);
+    }));
+    EXPECT_THAT(details.Row(0), IsEmpty());
+    EXPECT_EQ(details.Row(1).size(), static_cast<size_t>(n));
+
+    putPlans(n, 2, addedItems);
+    read = plans.MilestonesRead();
+    CTipIDList added = ListOf(addedItems);
+    EXPECT_EQ(plans.Insert(&added), 0);
+    work += plans.ChangeLooks() + (plans.MilestonesRead() - read);
+    EXPECT_EQ(plans.Row(2).size(), static_cast<size_t>(n));
+    for (const auto& p : plans.Row(2)) EXPECT_EQ(p->milestones.size(), 2u);  // each once
+    return work;
+  };
+  const size_t single = changeWork(150);
+  const size_t twice = changeWork(300);
+  ASSERT_GT(single, 0u);
+  EXPECT_LT(twice, 3 * single) << "doubling the list more than doubled the work: " << single << " then " << twice;
 }
 
 TEST_F(Plans, DetailPlansOfOnePlanInTheirRows) {

@@ -15,20 +15,25 @@
 #include "CodePage.h"
 #include "KitStatus.h"
 #include "MessageWindow.h"
+#include "PIMListWaitBox.h"
 #include "QuenbyApp.h"
 #include "Registry.h"
 #include "TestEnv.h"
 #include "TextBox.h"
 #include "ULDAObj.h"
+#include "UserWay.h"
 #include "WaitFor.h"
+#include "WhenShown.h"
 #include "WindowMessages.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -326,6 +331,9 @@ TEST_F(LinkUp, ForeignOversizeSilentAndCancelledAnswersFailTheCommand) {
       {"no answer within the limit", CSyndrelEngine::Fault::Silent, 0, -1, -7, false},
       {"the manager cancels while the line is sent", CSyndrelEngine::Fault::Silent, 1800, 0, -8, true},
   };
+  // The engine never answers the abort of the cancelled line either: any
+  // stop bound gives the same verdict.
+  ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", 1));
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     SetPassword();
@@ -351,6 +359,98 @@ TEST_F(LinkUp, ForeignOversizeSilentAndCancelledAnswersFailTheCommand) {
     for (void* library : m_scripted) dlclose(library);
     m_scripted.clear();
     m_boxes.clear();
+  }
+}
+
+// A link-up began at the organizer's end, and the engine stops where the
+// suite waits for it (the control step, or a command line being sent):
+// past a moment the wait box says that the suite synchronises, and its
+// 中止, pressed as a person does, stops the run as the manager's cancel
+// does (a line under way is aborted, the abort waited for at most the stop
+// bound) with the run's own word for it.
+TEST_F(LinkUp, AWaitOfALinkUpShowsTheWaitBoxAndItsStopEndsTheRun) {
+  const struct {
+    const char* what;
+    int request;
+    bool aborted;
+  } rows[] = {
+      {"the control step", 7, false},
+      {"a command line being sent", 4, true},
+  };
+  // The stopped engine never answers the abort: any bound gives the same
+  // verdict.
+  ASSERT_TRUE(Registry::WriteDword("Software\\Velto\\KORVSTL\\Truvel", "StopWaitMs", 1));
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetPassword();
+    Connect();
+    UseScripted();
+    manager->defaultState = 4;
+    manager->dosyncResult = 1;  // a manager whose command failed fails its sync
+    manager->link = opl;
+    manager->dosyncLines[0] = "SYNC LIST\n";
+    m_engine->PauseOnRequest(r.request);
+    bool pressed = false;
+    QString said;
+    korvtest::WhenShown(
+        [] {
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<CPIMListWaitBox*>(w);
+                box && box->isVisible() && box->windowTitle() == QStringLiteral("シンクロナイズ"))
+              return static_cast<QWidget*>(box);
+          return static_cast<QWidget*>(nullptr);
+        },
+        [&](QWidget* w) {
+          auto* box = static_cast<CPIMListWaitBox*>(w);
+          said = box->Text()->text();
+          QString why;
+          pressed = userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
+          EXPECT_TRUE(pressed) << why.toStdString();
+        },
+        30000);
+    // A wait that nothing ends would hold the test for its whole limit: the
+    // engine runs again after a minute, and the test fails on it.
+    bool guardFired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      guardFired = true;
+      m_engine->Resume();
+    });
+    guard.start(60000);
+    QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
+    m_engine->Deliver("SYSTEM PCLINK INIT ORVASK-ADDIN 1.0 1\x1A");
+    // The engine stays stopped: only the press can end the run.
+    ASSERT_TRUE(korvtest::WaitFor([&] { return ended.count() >= 1; }, 120000)) << "the run did not end";
+    guard.stop();
+    EXPECT_FALSE(guardFired) << "the run's wait was not stopped from its box";
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(said.toStdString(), "携帯端末とシンクロナイズしています。");
+    EXPECT_TRUE(m_engine->Paused());
+    ExpectLinkUpBoxes({12});
+    if (r.aborted) {
+      EXPECT_EQ(manager->dosyncResults[0], -8);
+      EXPECT_EQ(Run().Cancelled(), 1);
+    } else {
+      EXPECT_EQ(m_calls, std::vector<std::string>{}) << "the libraries were loaded after the stop";
+    }
+    m_engine->Resume();
+    if (r.aborted) {
+      // The abort was posted before the line was let go: the engine, running
+      // again, reads it.
+      EXPECT_TRUE(korvtest::WaitFor([&] {
+        const auto requests = m_engine->Requests();
+        return std::count(requests.begin(), requests.end(), 8) == 1;
+      }));
+    }
+    delete m_handle;
+    m_handle = nullptr;
+    m_engine->Stop();
+    m_engine.reset();
+    for (void* library : m_scripted) dlclose(library);
+    m_scripted.clear();
+    m_boxes.clear();
+    m_calls.clear();
   }
 }
 

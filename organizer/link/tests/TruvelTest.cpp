@@ -14,18 +14,21 @@
 #include "CodePage.h"
 #include "KitStatus.h"
 #include "MessageWindow.h"
+#include "PIMListWaitBox.h"
 #include "QuenbyApp.h"
 #include "Registry.h"
 #include "TestEnv.h"
 #include "TextBox.h"
+#include "UserWay.h"
 #include "WaitFor.h"
+#include "WhenShown.h"
 #include "WindowMessages.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,12 +43,21 @@ namespace {
 
 using korvtest::WaitFor;
 
+const char* const kTruvelKey = "Software\\Velto\\KORVSTL\\Truvel";
+// The stop bound of an engine that answers: far beyond any delay of a
+// loaded machine, so that the answer, never the clock, ends the wait.
+constexpr DWORD kAnswerBoundMs = 3600 * 1000;
+// The stop bound of an engine that cannot answer (paused, or silent):
+// every bound gives the same verdict, the smallest the quickest.
+constexpr DWORD kNoAnswerBoundMs = 1;
+
 class TruvelLink : public ::testing::Test {
  protected:
   void SetUp() override {
     socketPath = korvtest::TestDir() + "/syd.sock";
     setenv("KORVASTEL_SYNDREL_SOCKET", socketPath.c_str(), 1);
     ASSERT_TRUE(Registry::WriteString("Software\\Velto\\KORVSTL", "ROOTDIR", korvtest::DataDir() + "/"));
+    SetStopBound(kAnswerBoundMs);
     ASSERT_TRUE(m_obj.Init(nullptr));
     std::string name = "first";
     ASSERT_EQ(m_obj.Create(name, &m_db), KIT_OK);
@@ -67,6 +79,7 @@ class TruvelLink : public ::testing::Test {
     m_obj.End();
     unsetenv("KORVASTEL_SYNDREL_SOCKET");
   }
+  static void SetStopBound(DWORD ms) { ASSERT_TRUE(Registry::WriteDword(kTruvelKey, "StopWaitMs", ms)); }
   void StartEngine(CSyndrelEngine::Fault fault = CSyndrelEngine::Fault::None, size_t chunk = 65535) {
     CSyndrelEngine::Options o;
     o.socketPath = socketPath;
@@ -412,8 +425,7 @@ TEST_F(TruvelLink, AReplyFromAnotherHandleFailsTheRequest) {
 class CQuickLink : public CSydLinkWnd {
  public:
   CQuickLink() : CSydLinkWnd(nullptr) {}
-  int RequestWaitLimit() const override { return 1; }
-  int AbortWaitLimit() const override { return 1; }
+  int RequestWaitMs() const override { return 1; }
 };
 
 // An engine that never answers: a request runs into its time limit, and so
@@ -421,11 +433,9 @@ class CQuickLink : public CSydLinkWnd {
 // engine anew) rather than keep a stopped exchange waiting on it.
 TEST_F(TruvelLink, AnEngineThatNeverAnswersRunsIntoTheTimeLimit) {
   StartEngine(CSyndrelEngine::Fault::Silent);
+  SetStopBound(kNoAnswerBoundMs);
   CQuickLink link;
-  QElapsedTimer timer;
-  timer.start();
   EXPECT_EQ(link.Initialise(), -7);
-  EXPECT_LT(timer.elapsed(), 10000);
 
   ASSERT_TRUE(link.IsLinked());
   bool guardFired = false;
@@ -440,6 +450,100 @@ TEST_F(TruvelLink, AnEngineThatNeverAnswersRunsIntoTheTimeLimit) {
   EXPECT_EQ(link.Abort(), -7);
   EXPECT_FALSE(guardFired) << "the abort waited without a limit";
   EXPECT_FALSE(link.IsLinked());
+}
+
+// The shown wait box titled title, or null.
+CPIMListWaitBox* WaitBoxTitled(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<CPIMListWaitBox*>(w); box && box->isVisible() && box->windowTitle() == title)
+      return box;
+  return nullptr;
+}
+
+// The waits for the engine that no box of an exchange stands for, with the
+// engine stopped once it has read the request waited on: linking up and
+// opening show the wait box past a moment, and its 中止 ends the wait;
+// the link's end (close, terminate) waits at most the stop bound, and
+// shows the same box meanwhile. A wait given up lets the line go: an answer
+// that comes later finds no wait to end.
+TEST_F(TruvelLink, WaitsForAStoppedEngineShowTheWaitBoxOrEndAtTheStopBound) {
+  enum class Step { Initialise, Open, Close, Terminate };
+  const struct {
+    const char* what;
+    Step step;
+    int request;
+    bool press;
+    int result;
+  } cases[] = {
+      {"linking up, 中止 pressed", Step::Initialise, 0, true, -8},
+      {"opening, 中止 pressed", Step::Open, 2, true, -8},
+      {"closing, 中止 pressed", Step::Close, 3, true, -8},
+      {"terminating, 中止 pressed", Step::Terminate, 1, true, -3},  // the export's word for an unconfirmed end
+      {"closing, no answer within the stop bound", Step::Close, 3, false, -7},
+      {"terminating, no answer within the stop bound", Step::Terminate, 1, false, -3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetStopBound(c.press ? kAnswerBoundMs : kNoAnswerBoundMs);
+    StartEngine();
+    if (c.step != Step::Initialise) {
+      ASSERT_EQ(InitTruvel(nullptr, &m_obj, &m_handle), 0);
+    }
+    if (c.step == Step::Close || c.step == Step::Terminate) {
+      ASSERT_EQ(OpenTruvel(&m_handle), 0);
+    }
+    m_engine->PauseOnRequest(c.request);
+    bool pressed = false;
+    QString said;
+    if (c.press) {
+      korvtest::WhenShown([] { return static_cast<QWidget*>(WaitBoxTitled(QStringLiteral("データ通信"))); },
+                          [&](QWidget* w) {
+                            auto* box = static_cast<CPIMListWaitBox*>(w);
+                            said = box->Text()->text();
+                            QString why;
+                            pressed = userway::Click(box->StopButton(), box->StopButton()->rect().center(),
+                                                     Qt::LeftButton, {}, &why);
+                            EXPECT_TRUE(pressed) << why.toStdString();
+                          },
+                          30000);
+    }
+    // A wait that never ended would never come back: the engine runs again
+    // after a minute, and the test fails on it rather than hanging.
+    bool guardFired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      guardFired = true;
+      m_engine->Resume();
+    });
+    guard.start(60000);
+    int result = 0;
+    switch (c.step) {
+      case Step::Initialise: result = InitTruvel(nullptr, &m_obj, &m_handle); break;
+      case Step::Open: result = OpenTruvel(&m_handle); break;
+      case Step::Close: result = CloseTruvel(&m_handle); break;
+      case Step::Terminate: result = TerminateTruvel(&m_handle); break;
+    }
+    guard.stop();
+    EXPECT_FALSE(guardFired) << "the wait outlasted the stopped engine";
+    EXPECT_TRUE(m_engine->Paused()) << "the engine ran before the wait ended";
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(pressed, c.press);
+    if (c.press) {
+      const char* const line = c.step == Step::Initialise || c.step == Step::Open
+                                   ? "同期エンジン（syndrel）に接続しています。"
+                                   : "同期エンジン（syndrel）との接続を終えています。";
+      EXPECT_EQ(said.toStdString(), line);
+    }
+    EXPECT_FALSE(WaitBoxTitled(QStringLiteral("データ通信"))) << "the box outlived its wait";
+    ASSERT_NE(m_handle, nullptr) << "a window whose end was not answered is kept for the host to drop";
+    EXPECT_FALSE(m_handle->IsLinked()) << "the line of a wait given up was kept";
+    EXPECT_TRUE(m_boxes.empty());
+    m_engine->Resume();
+    delete m_handle;
+    m_handle = nullptr;
+    m_engine->Stop();
+  }
 }
 
 TEST_F(TruvelLink, TheEngineProgramServesALinkFromAnotherProcess) {
