@@ -11,6 +11,12 @@
 // CopyTip and PutTipToFukuro. Target: within 3x. The copy is removed from
 // the cabinet list between runs, outside the timing.
 //
+// Filing many: N memos (a line of text each) dropped on a box that holds N
+// others already (the model's DropRecords, as a drag from a list ends), and
+// a box of N merged into it keeping its source (MergeBox), N = 100,000 and
+// 1,000,000; the records filed are taken out again between runs, outside
+// the timing.
+//
 // The databases are written once per run through the kit, into a temporary
 // data folder (KORV_BENCH_DIR or /tmp) removed at the end.
 #include "BenchFolder.h"
@@ -28,6 +34,7 @@
 #include "SarnetView.h"
 #include "ShelfListWnd.h"
 #include "TipFlag.h"
+#include "RecordFill.h"
 #include "ULDAObj.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +43,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -225,11 +233,84 @@ void BM_KitCopyShelf(benchmark::State& state) {
   }
 }
 
+// A database of one shelf of three boxes: the first holds n memos, the
+// second n others to merge, and n more stand ready to be dropped.
+struct CManyDb {
+  int32_t db = 0;
+  int32_t held = 0, merged = 0;
+  CSelectTips dropped, toMerge;
+};
+
+CManyDb& ManyDb(int n) {
+  static std::map<int, CManyDb> made;
+  CManyDb& m = made[n];
+  if (m.db != 0 || !Db().Ready()) return m;
+  CULDAObj& obj = Db().Obj();
+  std::string name = "many" + std::to_string(n);
+  int32_t db = 0, shelf = 0;
+  if (obj.Create(name, &db) != KIT_OK || obj.PutCab(db, "shelf", &shelf) != KIT_OK) return m;
+  int32_t boxes[3] = {};
+  for (int k = 0; k < 3; ++k)
+    if (obj.LoadCabCData(db) != KIT_OK || obj.PutKFl(db, 1, "box" + std::to_string(k), &boxes[k]) != KIT_OK) return m;
+  const std::string text = "memo of a shelf's box, a line as a person writes it";
+  std::vector<int32_t> ids;
+  const auto memo = [&text](CULDAObj& o, int i) {
+    return o.SetTipFlag(TIPFLAG_MEMO) && o.SetMemo(text + " " + std::to_string(i));
+  };
+  if (korvfill::FillRecords(obj, db, FUKURO_MEMO, 3 * n, memo, &ids) != KIT_OK) return m;
+  CSelectTips held;
+  for (int i = 0; i < n; ++i) {
+    held.Add(static_cast<uint32_t>(ids[static_cast<size_t>(i)]));
+    m.toMerge.Add(static_cast<uint32_t>(ids[static_cast<size_t>(n + i)]));
+    m.dropped.Add(static_cast<uint32_t>(ids[static_cast<size_t>(2 * n + i)]));
+  }
+  if (obj.PutTipToFukuro(db, boxes[0], held) != KIT_OK || obj.PutTipToFukuro(db, boxes[1], m.toMerge) != KIT_OK)
+    return m;
+  m.held = boxes[0];
+  m.merged = boxes[1];
+  m.db = db;
+  return m;
+}
+
+void BM_CabinetDropRecords(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CManyDb& many = ManyDb(n);
+  if (many.db == 0) return state.SkipWithError("no database");
+  CCabinetModel model;
+  int32_t error = 0;
+  if (!model.Init(nullptr, many.db, &error)) return state.SkipWithError("no model");
+  for (auto _ : state) {
+    if (!model.DropRecords(0, 0, many.db, many.dropped)) return state.SkipWithError("drop failed");
+    state.PauseTiming();
+    Db().Obj().RemoveTipFromFukuro(many.db, many.held, many.dropped);
+    state.ResumeTiming();
+  }
+  state.counters["looked_up"] = static_cast<double>(model.Work()) / static_cast<double>(state.iterations());
+}
+
+void BM_CabinetMergeBox(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CManyDb& many = ManyDb(n);
+  if (many.db == 0) return state.SkipWithError("no database");
+  CCabinetModel model;
+  int32_t error = 0;
+  if (!model.Init(nullptr, many.db, &error)) return state.SkipWithError("no model");
+  for (auto _ : state) {
+    if (!model.MergeBox(0, 0, many.db, many.merged, 1)) return state.SkipWithError("merge failed");
+    state.PauseTiming();
+    Db().Obj().RemoveTipFromFukuro(many.db, many.held, many.toMerge);
+    state.ResumeTiming();
+  }
+  state.counters["looked_up"] = static_cast<double>(model.Work()) / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(BM_CabinetOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CabinetModelOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitReadShownShelves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CabinetCopyShelf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_KitCopyShelf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CabinetDropRecords)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(1000000)->Iterations(1);
+BENCHMARK(BM_CabinetMergeBox)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(1000000)->Iterations(1);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "PIMListCtrl.h"
 #include "PIMListRowSource.h"
 #include "QuenbyApp.h"
+#include "RecordSend.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WaitCursor.h"
@@ -146,10 +147,7 @@ QComboBox* CRecordListView::NewCheckFilterBox() {
   return box;
 }
 
-void CRecordListView::SendRecords(const CSelectTips& ids) {
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
-}
+void CRecordListView::SendRecords(const CSelectTips& ids) { SendRecordsToOrganizer(*m_ostra, this, m_db, ids, 1); }
 
 int CRecordListView::AnswerRecordMenu(bool shown, UINT command, const std::string& failure) {
   if (!shown) return 0;

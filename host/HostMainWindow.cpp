@@ -11,6 +11,7 @@
 #include "NumberedBox.h"
 #include "QuenbyApp.h"
 #include "RegistryStallNotice.h"
+#include "SettingNotStored.h"
 #include "WindowTitles.h"
 
 #include <QApplication>
@@ -190,8 +191,7 @@ void CHostMainWindow::ShowSettingsInForce() {
 void CHostMainWindow::TellNotChanged(const QString& setting) {
   // The control first, so that the box is read over what is in force.
   ShowSettingsInForce();
-  m_stallNotice->MarkTold();
-  ShowHostBox(this, HostMessages::SettingNotChanged(setting), MB_OK | MB_ICONEXCLAMATION);
+  TellSettingNotStored(this, setting);
 }
 
 void CHostMainWindow::ChangeDatabase() {

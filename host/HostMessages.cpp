@@ -109,30 +109,6 @@ QString DatabasesNotListed(int32_t status) {
   return QStringLiteral("データベースの一覧を読めません。\n") + StatusCause(status);
 }
 
-QString RegistryNotUsable() {
-  const QString file = QString::fromStdString(Registry::FilePath());
-  const QString after = QStringLiteral("\nこのままでは設定は読み込まれず、ウィンドウの位置などの設定も保存されません。");
-  switch (Registry::FileStatus()) {
-    case InputFileStatus::Read:
-    case InputFileStatus::Missing:
-      return {};
-    case InputFileStatus::NotAFile:
-      return QStringLiteral("設定ファイル「%1」は通常のファイルではありません（フォルダ、FIFO、デバイスなど）。"
-                            "設定ファイルとして使えません。")
-                 .arg(file) +
-             after + QStringLiteral("\nこの名前のものを別の場所に移すか、設定ファイルの場所を変えてください。");
-    case InputFileStatus::TooLarge:
-      return QStringLiteral("設定ファイル「%1」は大きすぎるため読み込めません（%2 MB を超えています）。")
-                 .arg(file)
-                 .arg(Registry::kLargestFile >> 20) +
-             after + QStringLiteral("\nファイルの中身を確かめてください。");
-    case InputFileStatus::Unreadable:
-      return QStringLiteral("設定ファイル「%1」を読めません。").arg(file) + after +
-             QStringLiteral("\nファイルの読み取り権限を確かめてください。");
-  }
-  return {};
-}
-
 QString RegistryReplaced(const QString& copy) {
   return QStringLiteral("設定ファイル「%1」の中身を読み取れませんでした（壊れているか、設定ファイルではありません）。\n"
                         "新しい設定ファイルに置き換えます。ウィンドウの位置などの設定は初めの状態に戻ります。\n"
@@ -155,22 +131,6 @@ QString RegistryStalled() {
                         "止まっているプログラムを再開するか終了するまで、ウィンドウの位置などの設定は保存されません。")
       .arg(QString::fromStdString(Registry::FilePath()))
       .arg(std::chrono::duration_cast<std::chrono::seconds>(Registry::kWriteLockWait).count());
-}
-
-QString SettingNotChanged(const QString& setting) {
-  const QString file = QString::fromStdString(Registry::FilePath());
-  QString cause;
-  if (Registry::Stalled()) {
-    cause = QStringLiteral("設定ファイル「%1」には、別のプログラム（もう一つの Korvastel など）が\n"
-                           "書き込みの途中のまま止まっています。\n"
-                           "止まっているプログラムを再開するか終了してから、もう一度変更してください。")
-                .arg(file);
-  } else if (const QString unusable = RegistryNotUsable(); !unusable.isEmpty()) {
-    cause = unusable;
-  } else {
-    cause = QStringLiteral("設定ファイル「%1」に書き込めません。\nファイルとそのフォルダの書き込み権限を確かめてください。").arg(file);
-  }
-  return QStringLiteral("「%1」の設定を保存できなかったため、変更していません。\n").arg(setting) + cause;
 }
 
 QString RegistryNotWritable() {

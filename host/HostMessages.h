@@ -30,12 +30,8 @@ QString RegistryNotWritable();
 // A write behind another program stopped in its own write (Registry::Stalled)
 // failed while the suite runs: the settings are not saved until it goes on.
 QString RegistryStalled();
-// A setting the person changed (setting: its name as the window shows it)
-// was not stored, and why; the old value stays in force.
-QString SettingNotChanged(const QString& setting);
-// The registry file is there but is not taken (Registry::FileStatus): empty
-// when it is taken or not there yet.
-QString RegistryNotUsable();
+// A setting not stored and a file that is not taken are said in the UI
+// library's words (RegistryMessages.h), as every window says them.
 // The registry file could not be parsed and was started anew; copy names
 // the file its old bytes were kept in.
 QString RegistryReplaced(const QString& copy);

@@ -2,6 +2,7 @@
 
 #include "HostMessages.h"
 #include "Registry.h"
+#include "SettingNotStored.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -19,7 +20,8 @@ QPointer<CRegistryStallNotice>& Current() {
 
 }  // namespace
 
-CRegistryStallNotice::CRegistryStallNotice(QWidget* over) : m_over(over), m_told(Registry::StallCount()) {
+CRegistryStallNotice::CRegistryStallNotice(QWidget* over) : m_over(over) {
+  MarkRegistryStallsTold();
   Current() = this;
   Registry::SetStallListener([] {
     QCoreApplication* app = QCoreApplication::instance();
@@ -39,13 +41,10 @@ CRegistryStallNotice::~CRegistryStallNotice() {
   Current() = nullptr;
 }
 
-void CRegistryStallNotice::MarkTold() { m_told = Registry::StallCount(); }
-
 void CRegistryStallNotice::TellIfNew() {
-  const uint64_t count = Registry::StallCount();
-  if (count == m_told) return;
+  if (Registry::StallCount() == RegistryStallsTold()) return;
   // Told before the box, whose loop may run writes that meet it again.
-  m_told = count;
+  MarkRegistryStallsTold();
   // The window that met the stall may be gone by now (a close): the box
   // stands over the host's window, brought to the front for it.
   if (m_over && m_over->isVisible()) {

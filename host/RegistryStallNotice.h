@@ -5,10 +5,10 @@
 // writes are made where nobody could be told in the middle of them: a
 // window's close, a module's view settings, a quit. So the first failing
 // write's stall is told when the event loop comes back to it, over the
-// host's window, and the writes after it go by silently.
+// host's window, and the writes after it go by silently. A window that
+// tells a change of its own not stored names the stall in its box
+// (SettingNotStored.h), and that stall counts as told.
 #include <QObject>
-
-#include <cstdint>
 
 class QWidget;
 
@@ -20,13 +20,9 @@ class CRegistryStallNotice : public QObject {
   CRegistryStallNotice(const CRegistryStallNotice&) = delete;
   CRegistryStallNotice& operator=(const CRegistryStallNotice&) = delete;
 
-  // The stalls met so far are told by a message of the caller's own (a
-  // setting the person changed that was not stored).
-  void MarkTold();
   // Tells of a stall met since the last told one, if any; now, in a box.
   void TellIfNew();
 
  private:
   QWidget* m_over;
-  uint64_t m_told;
 };

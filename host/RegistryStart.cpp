@@ -2,10 +2,11 @@
 
 #include "HostMessages.h"
 #include "Registry.h"
+#include "RegistryMessages.h"
 #include "SuiteSetup.h"
 
 QStringList PrepareRegistryOnStart() {
-  if (const QString unusable = HostMessages::RegistryNotUsable(); !unusable.isEmpty()) return {unusable};
+  if (const QString unusable = RegistryMessages::NotUsable(); !unusable.isEmpty()) return {unusable};
   QStringList said;
   std::string copy;
   const Registry::UnreadableFile unreadable = Registry::ReplaceUnreadable(&copy);

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ CChildProcess::CChildProcess(const std::function<bool(CChildProcess&)>& body) {
 }
 
 CChildProcess::~CChildProcess() {
+  Continue();
   CloseFd(m_go[1]);  // a child waiting for its go reads the end and goes on
   Wait();
   CloseFd(m_told[0]);
@@ -44,12 +46,34 @@ void CChildProcess::AwaitGo() {
   (void)::read(m_go[0], &c, 1);
 }
 
+void CChildProcess::StopHere() { ::raise(SIGSTOP); }
+
+bool CChildProcess::AwaitStopped() {
+  if (m_pid <= 0) return false;
+  int status = 0;
+  if (::waitpid(m_pid, &status, WUNTRACED) != m_pid) return false;
+  if (WIFSTOPPED(status)) return m_stopped = true;
+  m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  m_pid = -1;
+  return false;
+}
+
+void CChildProcess::Continue() {
+  if (m_pid <= 0) return;
+  ::kill(m_pid, SIGCONT);
+  // A child seen stopped is seen running again before the test goes on.
+  int status = 0;
+  if (m_stopped) ::waitpid(m_pid, &status, WCONTINUED);
+  m_stopped = false;
+}
+
 char CChildProcess::Heard() {
   char c = 0;
   return ::read(m_told[0], &c, 1) == 1 ? c : 0;
 }
 
 void CChildProcess::Go() {
+  Continue();
   const char c = 1;
   (void)::write(m_go[1], &c, 1);
 }

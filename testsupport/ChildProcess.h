@@ -17,7 +17,7 @@ class CChildProcess {
  public:
   // Forks; the child runs body and ends with 0 when it answers true, else 1.
   explicit CChildProcess(const std::function<bool(CChildProcess&)>& body);
-  // Lets a child that still waits go, and waits for it to end.
+  // Lets a child that still waits go (or is stopped), and waits for it to end.
   ~CChildProcess();
   CChildProcess(const CChildProcess&) = delete;
   CChildProcess& operator=(const CChildProcess&) = delete;
@@ -27,10 +27,18 @@ class CChildProcess {
   // In the child.
   void Tell(char place);
   void AwaitGo();
+  // Stops the child as a terminal's Ctrl+Z does, until the test continues
+  // it (Continue, or Go).
+  void StopHere();
 
   // In the test: the next place the child told, or 0 once it has ended
   // without telling more.
   char Heard();
+  // Waits until the child has stopped (StopHere); false when it ended.
+  bool AwaitStopped();
+  // Lets a stopped child run again, as a terminal's fg does.
+  void Continue();
+  // Lets the child go on past AwaitGo (running it again first if stopped).
   void Go();
   // The child's exit code once it has ended; -1 when it did not exit (a
   // signal) or was never started.
@@ -41,6 +49,7 @@ class CChildProcess {
   int m_go[2] = {-1, -1};
   pid_t m_pid = -1;
   int m_exit = -1;
+  bool m_stopped = false;  // seen stopped by AwaitStopped, not continued since
 };
 
 }  // namespace korvtest

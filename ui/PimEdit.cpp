@@ -154,6 +154,12 @@ std::string CPimEdit::GetWindowText() const { return m_plain ? RecordTextOf(Text
 
 int CPimEdit::GetWindowTextLength() const { return static_cast<int>(GetWindowText().size()); }
 
+bool CPimEdit::HoldsOnlyCp932() const {
+  bool ok = true;
+  ToCp932(Text(), &ok);
+  return ok;
+}
+
 void CPimEdit::GetSel(int& start, int& end) const {
   const QString text = m_plain ? ToCrLf(Text()) : Text();
   int s = 0, e = 0;

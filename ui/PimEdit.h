@@ -47,6 +47,10 @@ class CPimEdit : public QWidget {
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
   int GetWindowTextLength() const;  // bytes
+  // Whether every character typed has a CP932 form: one that has none
+  // (an emoji, a character of another script) comes out of GetWindowText
+  // as '?', so a name or text with one is refused before it is stored.
+  bool HoldsOnlyCp932() const;
   // The selection as byte offsets into GetWindowText.
   void GetSel(int& start, int& end) const;
   void SetSel(int start, int end);

@@ -69,9 +69,12 @@ class CQuenbyApp : public QObject {
   int GetSendMode() const;
   int GetLineMode(int n) const;  // n 1 or 2; 0 for another n
   int GetSendType() const;
-  void SetSendProtocol(int protocol);
+  // True when protocol is the one in force now (stored, or stored already);
+  // false when the settings file did not take it.
+  bool SetSendProtocol(int protocol);
   int GetAddressMode() const;  // 0 phone book, 1 name cards
-  void SetAddressMode(int mode);
+  // False when the settings file did not take it (the old mode in force).
+  bool SetAddressMode(int mode);
 
   // ---- application information of a database ("Category", "Free")
   // Fills buffer with at most *size bytes of the named block and sets *size

@@ -36,8 +36,12 @@ int CQuenbyApp::GetLineMode(int n) const {
 
 int CQuenbyApp::GetSendType() const { return GetProfileInt(kOwn, "SendType", 1); }
 
-void CQuenbyApp::SetSendProtocol(int protocol) { WriteProfileInt(kComm, "SendProtocol", protocol); }
+bool CQuenbyApp::SetSendProtocol(int protocol) {
+  // Written only when it changes: the protocol in force is what the link
+  // reads, and a send need not wait on the settings file for the same one.
+  return GetProfileInt(kComm, "SendProtocol", 1) == protocol || WriteProfileInt(kComm, "SendProtocol", protocol);
+}
 
 int CQuenbyApp::GetAddressMode() const { return GetProfileInt(kComm, "AddressMode", 0); }
 
-void CQuenbyApp::SetAddressMode(int mode) { WriteProfileInt(kComm, "AddressMode", mode); }
+bool CQuenbyApp::SetAddressMode(int mode) { return WriteProfileInt(kComm, "AddressMode", mode); }

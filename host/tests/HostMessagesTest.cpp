@@ -5,6 +5,7 @@
 #include "JapaneseText.h"
 #include "KitDatabases.h"
 #include "KitStatus.h"
+#include "RegistryMessages.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -48,19 +49,19 @@ TEST(HostMessages, EveryStatusGetsWordsAndAWayOn) {
 // it; a good one, or none yet, gives no message.
 TEST(HostMessages, ARegistryFileThatCannotBeTakenIsSaidInWords) {
   const std::string file = korvtest::RegistryFile();
-  EXPECT_TRUE(HostMessages::RegistryNotUsable().isEmpty());
+  EXPECT_TRUE(RegistryMessages::NotUsable().isEmpty());
   std::ofstream(file) << "[software]\n";
-  EXPECT_TRUE(HostMessages::RegistryNotUsable().isEmpty());
+  EXPECT_TRUE(RegistryMessages::NotUsable().isEmpty());
   std::remove(file.c_str());
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
-  const QString fifo = HostMessages::RegistryNotUsable();
+  const QString fifo = RegistryMessages::NotUsable();
   EXPECT_TRUE(fifo.contains(QString::fromStdString(file))) << fifo.toStdString();
   EXPECT_TRUE(fifo.contains(QString::fromUtf8("通常のファイルではありません"))) << fifo.toStdString();
   EXPECT_TRUE(fifo.contains(QString::fromUtf8("保存されません"))) << fifo.toStdString();
   std::remove(file.c_str());
   std::ofstream(file) << "[software]\n";
   std::filesystem::resize_file(file, (64u << 20));
-  const QString large = HostMessages::RegistryNotUsable();
+  const QString large = RegistryMessages::NotUsable();
   EXPECT_TRUE(large.contains(QString::fromUtf8("大きすぎる"))) << large.toStdString();
   std::remove(file.c_str());
 }

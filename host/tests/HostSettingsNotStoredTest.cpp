@@ -8,19 +8,24 @@
 #include "BoxRequest.h"
 #include "ChildProcess.h"
 #include "CodePage.h"
+#include "HostIds.h"
 #include "HostMainWindow.h"
 #include "HostSettings.h"
+#include "KitStatus.h"
 #include "QuenbyApp.h"
 #include "Registry.h"
 #include "RegistryLockHolder.h"
 #include "TestEnv.h"
 #include "TestBytes.h"
+#include "ULDAObj.h"
 #include "UserWay.h"
+#include "WindowKind.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -28,6 +33,9 @@
 #include <filesystem>
 
 namespace {
+
+// The address list's 表示 → 名刺管理へ, as the module numbers it.
+constexpr UINT kCardFileMode = 40094;
 
 class HostSettingsNotStored : public HostFixture {
  protected:
@@ -80,7 +88,7 @@ TEST_F(HostSettingsNotStored, ChangesNotStoredAreToldAndTheControlsShowWhatIsInF
   const std::string before = testbytes::ReadBytes(Registry::FilePath());
 
   korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
-  ASSERT_EQ(stopped.Heard(), 'l');
+  ASSERT_TRUE(korvtest::StoppedWithTheLock(stopped));
   struct {
     const char* setting;
     std::function<void()> change;
@@ -121,6 +129,44 @@ TEST_F(HostSettingsNotStored, ChangesNotStoredAreToldAndTheControlsShowWhatIsInF
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
 }
 
+// A module window's own setting not stored is told by its window, and
+// that box names the stall: the host, which tells each stall once, says
+// nothing more about it.
+TEST_F(HostSettingsNotStored, AModuleSettingNotStoredIsOneBoxForItsStall) {
+  CULDAObj obj;
+  ASSERT_TRUE(obj.Init(nullptr));
+  std::string name = "addresses";
+  int32_t db = 0;
+  ASSERT_EQ(obj.Create(name, &db), KIT_OK);
+  CHost suite(SuiteModuleTable(), KORV_TEST_MODULE_DIR);
+  suite.SetErrorReporter([](const std::string& e) { ADD_FAILURE() << e; });
+  CHostMainWindow main(suite, nullptr, db);
+  main.show();
+  CWindowParams params;
+  params.databaseId = db;
+  ASSERT_EQ(suite.OpenKind(WindowKind_AddressList, params), kHostOpenDone);
+  auto* list = qobject_cast<QMainWindow*>(suite.Windows().back()->Owner());
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(GetPartsApp()->SetAddressMode(0));
+
+  korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
+  ASSERT_TRUE(korvtest::StoppedWithTheLock(stopped));
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(list, kCardFileMode, &why)) << why.toStdString();
+  QApplication::processEvents();
+  EXPECT_EQ(waits, 1);
+  ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+  EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("「電話帳/名刺管理」"))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("止まっています"))) << boxes[0].toStdString();
+  EXPECT_EQ(GetPartsApp()->GetAddressMode(), 0);
+  // The windows' own writes behind the same stall go by unsaid.
+  list->close();
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+  stopped.Go();
+  EXPECT_EQ(stopped.Wait(), 0);
+}
+
 // A settings file the suite cannot use (a folder by its name): the change
 // is told with the reason and undone at once, with no wait.
 TEST_F(HostSettingsNotStored, AChangeTheFileCannotTakeIsToldWithItsReason) {
@@ -153,7 +199,7 @@ TEST_F(HostSettingsNotStored, AStallTheClosingWindowsMeetIsToldOnce) {
   ASSERT_TRUE(first && second && third);
 
   korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
-  ASSERT_EQ(stopped.Heard(), 'l');
+  ASSERT_TRUE(korvtest::StoppedWithTheLock(stopped));
   for (QWidget* w : {first, second, third}) {
     QString why;
     EXPECT_TRUE(userway::CloseWindow(w, &why)) << why.toStdString();

@@ -176,7 +176,7 @@ TEST(SuiteSetup, TwoStartsOnOneUnparsableRegistryReplaceItOnce) {
 TEST(SuiteSetup, StartBehindAStoppedWriterSaysSoAndGoesOn) {
   ASSERT_EQ(WriteRootDirIfMissing(), RootDirSetup::Written);
   korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
-  ASSERT_EQ(stopped.Heard(), 'l');
+  ASSERT_TRUE(korvtest::StoppedWithTheLock(stopped));
   Registry::SetWriteLockWait(std::chrono::milliseconds(20));
   const QStringList said = PrepareRegistryOnStart();
   Registry::SetWriteLockWait(Registry::kWriteLockWait);

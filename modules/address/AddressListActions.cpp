@@ -9,9 +9,11 @@
 #include "AddressListData.h"
 #include "AddressListRules.h"
 #include "AddressListWindow.h"
+#include "AddressMode.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
 #include "NestedLoopScope.h"
+#include "RecordSend.h"
 #include "WindowConvert.h"
 #include "DragTempFiles.h"
 #include "FreeItemNameDialog.h"
@@ -157,8 +159,8 @@ bool CAddressListActions::Run(UINT id) {
     case AddrListCmd_FreeItemNames: FreeItemNames(); break;
     case AddrListCmd_SendSelection: SendSelection(); break;
     case AddrListCmd_SendAll: SendAll(); break;
-    case AddrListCmd_PhoneBookMode: GetPartsApp()->SetAddressMode(0); break;
-    case AddrListCmd_CardFileMode: GetPartsApp()->SetAddressMode(1); break;
+    case AddrListCmd_PhoneBookMode: ChangeAddressMode(m_ostra, m_window.Widget(), 0); break;
+    case AddrListCmd_CardFileMode: ChangeAddressMode(m_ostra, m_window.Widget(), 1); break;
     case AddrListCmd_ZipBatch: ConvertAddressesToZip(); break;
     default: return false;
   }
@@ -351,8 +353,7 @@ void CAddressListActions::FreeItemNames() {
 void CAddressListActions::SendSelection() {
   const CSelectTips ids = SelectedIds();
   if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra.SendToOrganizer(m_db, &ids);
+  SendRecordsToOrganizer(m_ostra, m_window.Widget(), m_db, ids, 1);
 }
 
 void CAddressListActions::SendAll() {
@@ -362,8 +363,7 @@ void CAddressListActions::SendAll() {
     if (!m_commands->SendableIds(m_ostra.GetSecretMode(m_db), ids)) return;
   }
   if (ids.IsEmpty()) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra.SendToOrganizer(m_db, &ids);
+  SendRecordsToOrganizer(m_ostra, m_window.Widget(), m_db, ids, 1);
 }
 
 // ---- drag and the right-click menu

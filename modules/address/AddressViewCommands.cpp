@@ -5,6 +5,7 @@
 
 #include "AddressAppInfo.h"
 #include "AddressCardCommands.h"
+#include "AddressMode.h"
 #include "APButton.h"
 #include "CategoryClassDialog.h"
 #include "CategoryEditDialog.h"
@@ -25,6 +26,7 @@
 #include "PimEdit.h"
 #include "PIMList.h"
 #include "QuenbyApp.h"
+#include "RecordSend.h"
 #include "ULDAObj.h"
 #include "WaitCursor.h"
 #include "WindowScreenPrint.h"
@@ -198,8 +200,8 @@ void CAddressView::OnCommand(UINT id) {
       break;
     case CardCmd_Refresh: Refresh(); break;
     case CardCmd_Send: Send(); break;
-    case CardCmd_PhoneBook: GetPartsApp()->SetAddressMode(0); break;
-    case CardCmd_NameCards: GetPartsApp()->SetAddressMode(1); break;
+    case CardCmd_PhoneBook: ChangeAddressMode(*m_ostra, this, 0); break;
+    case CardCmd_NameCards: ChangeAddressMode(*m_ostra, this, 1); break;
     case CardCmd_OtherDatabase: SwitchDatabase(); break;
     default: break;
   }
@@ -257,10 +259,9 @@ void CAddressView::Send() {
   CQuenbyApp* app = GetPartsApp();
   const CCardSendPlan plan = CardSendPlan(app->GetLineType(), app->GetSendType(), m_card.id);
   if (!plan.call) return;
-  if (plan.protocol >= 0) app->SetSendProtocol(plan.protocol);
   CSelectTips ids;
   if (plan.withRecord) ids.Add(static_cast<uint32_t>(m_card.id));
-  m_ostra->SendToOrganizer(m_db, &ids);
+  SendRecordsToOrganizer(*m_ostra, this, m_db, ids, plan.protocol);
 }
 
 void CAddressView::Refresh() {

@@ -4,6 +4,7 @@
 #include "DocFileName.h"
 #include "DocTipTreat.h"
 #include "DocumentPath.h"
+#include "EngineStatus.h"
 #include "Fukuro.h"
 #include "FukuroScope.h"
 #include "HarnelRules.h"
@@ -43,6 +44,11 @@ int32_t CHarnelListData::Count(int message, int context) {
   return n;
 }
 
+bool CHarnelListData::Gone() {
+  int32_t n = 0;
+  return m_obj.GetFukuroSize(m_db, m_box, &n) == ENGERR_NOFOLDER;
+}
+
 bool CHarnelListData::Name(std::string& name) {
   CFukuroScope open(m_obj, m_db, m_box);
   if (!open.IsOpen()) return false;
@@ -67,14 +73,14 @@ bool CHarnelListData::BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScop
   }
   open = std::make_unique<CFukuroScope>(walker, m_db, m_box);
   if (!open->IsOpen()) {
-    Report(785, 1300, open->Status());
+    if (!Gone()) Report(785, 1300, open->Status());
     open.reset();
     return false;
   }
   int32_t at = 0;
   const int32_t status = walker.FukuroSeek(m_db, m_box, 0, 0, &at);
   if (status != KIT_OK) {
-    Report(785, 1300, status);
+    if (!Gone()) Report(785, 1300, status);
     open.reset();
     return false;
   }

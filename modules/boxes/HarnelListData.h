@@ -55,6 +55,10 @@ class CHarnelListData {
 
   // The box's reference count; -1 on failure (reported when message is given).
   int32_t Count(int message = 0, int context = 0);
+  // Whether the box is gone: the database knows no folder of its id any
+  // more. Another program's deletion brings no notice here; the window
+  // finds it as it reads the box again.
+  bool Gone();
   // The box's name (CP932), a system box's own when it keeps none; false when
   // the box cannot be opened.
   bool Name(std::string& name);
@@ -63,7 +67,8 @@ class CHarnelListData {
   void KeepReceiveOrder();
 
   // Readies walker to read the box from its first reference; open keeps the
-  // box open for it. False on failure (reported with 785, 1300).
+  // box open for it. False on failure (reported with 785, 1300, unless the
+  // box is gone: the window says that in words of its own).
   bool BeginRowWalk(CULDAObj& walker, std::unique_ptr<CFukuroScope>& open);
   // Reads on up to `records` references and appends the rows of records of
   // the filter that the secret mode lets through; *atEnd once the last was

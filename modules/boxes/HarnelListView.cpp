@@ -93,7 +93,11 @@ bool CHarnellistView::Init() {
   // gives no window.
   std::string name;
   if (m_box == 0 || !m_data->Name(name)) {
-    ShowError(785, 1300, m_box == 0 ? KITERR_BADARG : KITERR_NOTOPENED);
+    if (m_box != 0 && m_data->Gone())
+      PlainBox(QStringLiteral("このファイルボックスは削除されています。\n"
+                              "ほかのウィンドウかプログラムで削除されたため、開けません。"));
+    else
+      ShowError(785, 1300, m_box == 0 ? KITERR_BADARG : KITERR_NOTOPENED);
     return false;
   }
   m_nameLabel = new QLabel(QStringLiteral("ﾌｧｲﾙ名："), this);
@@ -122,9 +126,8 @@ bool CHarnellistView::Init() {
   m_list->InsertColumn(3, Utf8ToCp932("記入日"), 75, 2);
   connect(m_list, &CPIMListCtrl::rowsArrived, this, [this] { LayoutList(); });
   connect(m_list, &CPIMListCtrl::readingFinished, this, [this](bool ok) {
-    if (!ok && m_source && m_source->Failed() && m_data->Count() < 0) {
-      // The box itself is gone.
-      CloseListWindow();
+    if (!ok && m_source && m_source->Failed() && m_data->Gone()) {
+      CloseAsGone();
       return;
     }
     Register();
@@ -168,8 +171,8 @@ void CHarnellistView::Fill() {
   const bool ok = m_list->SetRowSource(m_source);
   if (selected.all || !selected.ids.IsEmpty()) m_list->RestoreSelection(selected);
   m_list->SetRedraw(true);
-  if (!ok && m_source->Failed() && m_data->Count() < 0) {
-    CloseListWindow();
+  if (!ok && m_source->Failed() && m_data->Gone()) {
+    CloseAsGone();
     return;
   }
   // The box at once, the records as they are in (again when the rest has come).
@@ -225,6 +228,15 @@ void CHarnellistView::PlainBox(const QString& text) {
   VAVARaraze(this).TmpWarnMessageBox(ToCp932(text));
 }
 
+void CHarnellistView::CloseAsGone() {
+  if (m_closed || m_goneTold) return;
+  m_goneTold = true;
+  PlainBox(QStringLiteral("ファイルボックス「%1」は削除されています。\n"
+                          "ほかのウィンドウかプログラムで削除されたため、このウィンドウを閉じます。")
+               .arg(m_name ? m_name->text() : QString()));
+  CloseListWindow();
+}
+
 void CHarnellistView::SetMode(int mode) {
   m_boxList->SetDisplayMode(mode);
   LayoutList();
@@ -257,7 +269,7 @@ void CHarnellistView::OnAdviseData(int32_t kind, const CTipIDList& list) {
   if (m_closed) return;
   bool whole = kind != ADVISE_REMOVED;
   for (const CChkItem* item : list) whole = whole || item->m_tipId == 0;
-  if (kind == ADVISE_REMOVED && m_data->Count() < 0) {
+  if (kind == ADVISE_REMOVED && m_data->Gone()) {
     // The box itself is gone.
     CloseListWindow();
     return;

@@ -67,6 +67,9 @@ class CHarnellistView : public CRecordListView {
  private:
   void LayoutList();
   void PlainBox(const QString& text);
+  // The box was found gone as it was read again: said once, and the window
+  // closes (nothing is left to show or refresh).
+  void CloseAsGone();
   void Register();
   void Unregister();
   void RemoveRows(const CSelectTips& ids);
@@ -106,4 +109,5 @@ class CHarnellistView : public CRecordListView {
   CSelectTips m_pending;
   bool m_dragging = false;
   bool m_closed = false;
+  bool m_goneTold = false;
 };

@@ -76,5 +76,12 @@ void CCabNameDlg::accept() {
     m_edit->setFocus();
     return;
   }
+  // A character with no CP932 form would be stored as '?': the name is
+  // refused as typed and the dialog stays, the old name in force.
+  if (!m_edit->HoldsOnlyCp932()) {
+    VAVARaraze(this).TmpInfoMessageBox(Utf8ToCp932("名前に登録できない文字が含まれています。\n別の文字にしてください。"));
+    m_edit->setFocus();
+    return;
+  }
   QDialog::accept();
 }

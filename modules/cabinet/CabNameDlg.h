@@ -2,7 +2,8 @@
 // The name dialog of shelves and file boxes: mode 1 new shelf, 2 rename
 // shelf, 3 new file box, 4 rename file box. The name is at most 30 CP932
 // bytes (fifteen full-width characters); OK with an empty name shows the
-// mode's message and keeps the dialog open.
+// mode's message and keeps the dialog open, and so does a name with a
+// character that has no CP932 form (it would be stored as '?').
 #include <QDialog>
 
 #include <string>

@@ -7,6 +7,7 @@
 #include "EngineStatus.h"
 #include "KitStatus.h"
 #include "PIMList.h"
+#include "RecordIdSet.h"
 #include "TipFlag.h"
 #include "VAVARaraze.h"
 
@@ -774,8 +775,12 @@ bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxI
       source.RemoveAll();
       status = CopyRecordsFrom(srcDb, list, source);
     }
+    // Looked up in the target's references at once, not sought through
+    // them one id at a time (a box of 200,000 merged into one as large).
+    const CRecordIdSet held(present);
+    m_work += static_cast<size_t>(present.GetSize() + source.GetSize());
     for (uint32_t id : source)
-      if (std::find(present.begin(), present.end(), id) == present.end()) add.Add(id);
+      if (!held.Has(static_cast<int32_t>(id))) add.Add(id);
     if (status == KIT_OK && !add.IsEmpty()) status = m_obj.PutTipToFukuro(m_db, target, add);
   }
   int s = -1, q = -1;
@@ -826,8 +831,10 @@ bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelect
     if ((status = WithPlanMembers(filed)) != KIT_OK) return false;
     CSelectTips present;
     if (m_obj.GetTipList(m_db, target, present) != KIT_OK) return false;
+    const CRecordIdSet held(present);
+    m_work += static_cast<size_t>(present.GetSize() + filed.GetSize());
     for (uint32_t id : filed) {
-      if (std::find(present.begin(), present.end(), id) != present.end()) {
+      if (held.Has(static_cast<int32_t>(id))) {
         InfoBox(755);
         return false;
       }

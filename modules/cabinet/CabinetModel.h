@@ -104,6 +104,10 @@ class CCabinetModel {
   // True while shelf's cache entry is filled (the pane tests check that a
   // repaint reads nothing).
   bool IsShelfLoaded(int shelf) const;
+  // For tests: the ids looked up against a box's references, and put into
+  // the look-up, by drops and merges since the model was made: what a drop
+  // of many records on a box of many costs.
+  size_t Work() const { return m_work; }
 
  private:
   struct Shelf {
@@ -150,4 +154,5 @@ class CCabinetModel {
   // Inside a batch, deleted boxes are told to other windows only once the
   // batch has landed.
   std::vector<int32_t>* m_heldDeleteNotices = nullptr;
+  size_t m_work = 0;
 };

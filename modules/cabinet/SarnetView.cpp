@@ -18,6 +18,7 @@
 #include "Registry.h"
 #include "SarnetCommands.h"
 #include "SarnetRules.h"
+#include "SettingChange.h"
 #include "ShelfListWnd.h"
 #include "SystemShelfWnd.h"
 #include "VAVARaraze.h"
@@ -119,14 +120,19 @@ void CSarnetView::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), palette().color(QPalette::Button));
 }
 
-void CSarnetView::SetSystemShelfShown(bool shown, bool write) {
+void CSarnetView::ChangeSystemShelfShown(bool shown) {
+  if (StoreSetting(*m_ostra, this, QStringLiteral("KRVS棚/ﾕｰｻﾞ棚表示"),
+                   [shown] { return GetPartsApp()->WriteProfileInt(kModeSection, kModeKey, shown ? 2 : 4); }))
+    SetSystemShelfShown(shown);
+}
+
+void CSarnetView::SetSystemShelfShown(bool shown) {
   m_showSystem = shown;
   m_system->setVisible(shown);
   MinimumSizes();
   if (shown && height() < 2 * kSystemShelfHeight + 13)
     m_frame->resize(m_frame->width(), m_frame->height() + 2 * kSystemShelfHeight + 13 - height());
   Layout();
-  if (write) GetPartsApp()->WriteProfileInt(kModeSection, kModeKey, shown ? 2 : 4);
   m_frame->UpdateCommands();
 }
 
@@ -381,10 +387,10 @@ void CSarnetView::OnCommand(UINT id) {
       break;
     case SarnetCmd_Refresh: m_model->Reload(); break;
     case SarnetCmd_ShowSystemShelf:
-      if (!m_showSystem) SetSystemShelfShown(true, true);
+      if (!m_showSystem) ChangeSystemShelfShown(true);
       break;
     case SarnetCmd_HideSystemShelf:
-      if (m_showSystem) SetSystemShelfShown(false, true);
+      if (m_showSystem) ChangeSystemShelfShown(false);
       break;
     case SarnetCmd_KeyDelete: DeleteSelected(box >= 0); break;
     case SarnetCmd_KeyUp: ScrollShelves(-1); break;

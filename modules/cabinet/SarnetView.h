@@ -70,7 +70,10 @@ class CSarnetView : public QWidget, public CHostEventSink, public ICabinetHost {
   bool AskName(int mode, std::string& name);
   void SetTitle();
   void Layout();
-  void SetSystemShelfShown(bool shown, bool write);
+  // The system shelf shown or hidden by the person: stored, then shown so;
+  // a choice the settings file did not take is told and not applied.
+  void ChangeSystemShelfShown(bool shown);
+  void SetSystemShelfShown(bool shown);
   void MinimumSizes();
   void DeleteSelected(bool box);
   void Import();

@@ -20,6 +20,7 @@
 #include "PIMBalloon.h"
 #include "PIMButton.h"
 #include "QuenbyApp.h"
+#include "RecordSend.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "WindowClosing.h"
@@ -530,8 +531,7 @@ void CCalendarView::Send(int mode) {
     return;
   }
   if (result == CCalendarData::Empty) return;
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  SendRecordsToOrganizer(*m_ostra, this, m_db, ids, 1);
 }
 
 void CCalendarView::Search() {

@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -109,6 +110,17 @@ void CDocFileListCtrl::UpdateItem(int item, const CDocRow& row) {
   SetData(item, &data);
   m_preferredName = std::max(m_preferredName, GetStringWidth(row.texts[1]) + 2);
   m_preferredType = std::max(m_preferredType, GetStringWidth(row.texts[2]) + 2);
+}
+
+void CDocFileListCtrl::UpdateItems(const std::vector<CDocRow>& rows, size_t* looked) {
+  std::unordered_map<int32_t, const CDocRow*> byId;
+  for (const CDocRow& row : rows) byId.emplace(row.id, &row);
+  const int items = GetItemCount();
+  for (int item = 0; item < items; ++item) {
+    const auto found = byId.find(GetTipID(item));
+    if (found != byId.end()) UpdateItem(item, *found->second);
+  }
+  if (looked) *looked = rows.size() + static_cast<size_t>(items);
 }
 
 bool CDocFileListCtrl::DeleteData(int item) {

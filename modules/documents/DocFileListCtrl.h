@@ -43,6 +43,10 @@ class CDocFileListCtrl : public CPIMListCtrl {
   int AddData(const CDocRow& row);
   // Replaces the item's texts and its entry (after a rename or a new date).
   void UpdateItem(int item, const CDocRow& row);
+  // The same for each row shown, its item found by one pass over the items
+  // (a new date for a whole folder's selection sought each row through all
+  // of them). looked, when given, gets the items and rows gone through.
+  void UpdateItems(const std::vector<CDocRow>& rows, size_t* looked = nullptr);
   bool DeleteData(int item) override;
   // Deletes the items showing ids and their entries, shown or filtered out.
   void DeleteIds(const CSelectTips& ids);

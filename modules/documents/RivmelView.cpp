@@ -569,10 +569,7 @@ void CRivmelView::ChangeDisplayDate() {
   // Only the records that were written change in the list.
   std::vector<CDocRow> rows;
   if (!written.IsEmpty()) m_data->ReadSome(written, rows);
-  for (const CDocRow& row : rows) {
-    const int item = List()->FindItem(row.id);
-    if (item >= 0) List()->UpdateItem(item, row);
-  }
+  List()->UpdateItems(rows);
   if (m_settings.filter == 1) List()->DropNonPictures();
   m_obj->BeginAdviseData();
   m_frame->UpdateCommands();

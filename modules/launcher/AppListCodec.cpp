@@ -16,8 +16,15 @@ std::string Quoted(std::string_view field) {
   return out + '"';
 }
 
-// The next line of bytes from *at, without its LF and a CR before it.
-std::string_view NextLine(std::string_view bytes, size_t* at) {
+// The line the list file holds for e.
+std::string EntryLine(const CAppEntry& e) {
+  return Quoted(e.name) + ',' + Quoted(e.programPath) + ',' + Quoted(e.arguments) + ',' + Quoted(e.iconFile) + ',' +
+         Quoted(std::to_string(e.iconIndex)) + ',' + Quoted(std::to_string(e.state));
+}
+
+// The next line of bytes from *at, without its LF and a CR before it;
+// *work counts the bytes stepped over to find its end.
+std::string_view NextLine(std::string_view bytes, size_t* at, size_t* work) {
   const size_t start = *at;
   size_t end = bytes.find('\n', start);
   if (end == std::string_view::npos) {
@@ -25,9 +32,9 @@ std::string_view NextLine(std::string_view bytes, size_t* at) {
     *at = end;
   } else {
     *at = end + 1;
-    if (end > start && bytes[end - 1] == '\r') --end;
-    return bytes.substr(start, end - start);
   }
+  *work += *at - start;
+  if (end < bytes.size() && end > start && bytes[end - 1] == '\r') --end;
   return bytes.substr(start, end - start);
 }
 
@@ -48,12 +55,13 @@ int ReadNumber(std::string_view text) {
   return static_cast<int>(value);
 }
 
-bool ParseCurrentLine(std::string_view line, CAppEntry* entry) {
+bool ParseCurrentLine(std::string_view line, CAppEntry* entry, size_t* work) {
   if (line.empty() || line[0] != '"') return false;
   std::vector<std::string> fields;
   std::string field;
   bool closed = false;
   for (size_t i = 1; i < line.size(); ++i) {
+    ++*work;
     const char c = line[i];
     if (c != '"') {
       field += c;
@@ -85,6 +93,17 @@ bool ParseCurrentLine(std::string_view line, CAppEntry* entry) {
   return true;
 }
 
+// Whether the line the entry is written as is one the reading takes: an
+// empty number is written "0", a lone quote twice and an old-form path
+// after its short names are expanded, so a line read at the bound may be
+// written longer than any line is read, and the entry would be lost at the
+// next load.
+bool Writable(const CAppEntry& entry, size_t* work) {
+  const std::string line = EntryLine(entry);
+  *work += line.size();
+  return line.size() <= kAppListLongestLine;
+}
+
 bool HasControlByte(std::string_view text) {
   for (const char c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
@@ -92,7 +111,9 @@ bool HasControlByte(std::string_view text) {
 }
 
 bool ParseOldLine(std::string_view line, const std::function<std::string(const std::string&)>& expand,
-                  CAppEntry* entry) {
+                  CAppEntry* entry, size_t* work) {
+  // The control check, the file name and its cut each go over the line once.
+  *work += 3 * line.size();
   if (line.size() < 2 || HasControlByte(line.substr(0, line.size() - 1))) return false;
   const std::string raw(line.substr(0, line.size() - 1));
   entry->state = line.back() == '0' ? kAppRegistered : kAppExcluded;
@@ -110,46 +131,49 @@ bool ParseOldLine(std::string_view line, const std::function<std::string(const s
 std::string EncodeAppList(const CAppList& list) {
   std::string text;
   for (size_t i = 0; i < list.size(); ++i) {
-    const CAppEntry& e = list[i];
     text += i == 0 ? std::string(kAppListHeader) : std::string();
     text += "\r\n";
-    text += Quoted(e.name) + ',' + Quoted(e.programPath) + ',' + Quoted(e.arguments) + ',' + Quoted(e.iconFile) +
-            ',' + Quoted(std::to_string(e.iconIndex)) + ',' + Quoted(std::to_string(e.state));
+    text += EntryLine(list[i]);
   }
   return text;
 }
 
 CAppList DecodeAppList(std::string_view bytes, const std::function<std::string(const std::string&)>& expand,
-                       bool* oldForm, size_t* unread) {
+                       bool* oldForm, size_t* unread, size_t* work) {
+  size_t steps = 0;
   CAppList list;
   size_t at = 0;
   bool old = true;
   if (!bytes.empty()) {
     size_t afterHeader = 0;
-    old = NextLine(bytes, &afterHeader) != kAppListHeader;
+    old = NextLine(bytes, &afterHeader, &steps) != kAppListHeader;
     if (!old) at = afterHeader;
   }
   if (oldForm) *oldForm = old;
   size_t passedOver = 0;
   while (at < bytes.size()) {
-    const std::string_view line = NextLine(bytes, &at);
+    const std::string_view line = NextLine(bytes, &at, &steps);
     CAppEntry entry;
     if (line.size() <= kAppListLongestLine &&
-        (old ? ParseOldLine(line, expand, &entry) : ParseCurrentLine(line, &entry)))
+        (old ? ParseOldLine(line, expand, &entry, &steps) : ParseCurrentLine(line, &entry, &steps)) &&
+        Writable(entry, &steps))
       list.push_back(std::move(entry));
     else if (!line.empty())
       ++passedOver;
   }
   if (unread) *unread = passedOver;
+  if (work) *work = steps;
   return list;
 }
 
-std::vector<std::string> DecodeExclusions(std::string_view bytes) {
+std::vector<std::string> DecodeExclusions(std::string_view bytes, size_t* work) {
+  size_t steps = 0;
   std::vector<std::string> names;
   size_t at = 0;
   while (at < bytes.size()) {
-    const std::string_view line = NextLine(bytes, &at);
+    const std::string_view line = NextLine(bytes, &at, &steps);
     if (!line.empty() && line.size() <= kAppListLongestLine) names.emplace_back(line);
   }
+  if (work) *work = steps;
   return names;
 }

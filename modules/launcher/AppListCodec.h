@@ -15,7 +15,9 @@
 // with a quote, ends with the closing quote of a field that follows at
 // least five closed fields, and its state is 0 to 3; fields between the
 // fifth and the last are skipped; the two numbers are read as signed
-// decimals up to the first other character (no digits: 0).
+// decimals up to the first other character (no digits: 0). An entry is
+// kept only when the line it is written as (below) is one the reading
+// takes, so that every list read can be saved and read back whole.
 //
 // Old form (no header line): each line is a program path followed by one
 // flag character, "0" registered, anything else excluded; the name is the
@@ -46,9 +48,12 @@ std::string EncodeAppList(const CAppList& list);
 
 // The entries of a file's bytes, in file order. expandShortNames is applied
 // to old-form paths; *oldForm tells which form was read, *unread how many
-// lines that were not empty gave no entry.
+// lines that were not empty gave no entry. *work, when given, counts the
+// bytes the reading stepped over (each byte a few times at most, however
+// the lines fall): how a test or the fuzzing oracle sees that no file
+// makes the reading outgrow its size.
 CAppList DecodeAppList(std::string_view bytes, const std::function<std::string(const std::string&)>& expandShortNames,
-                       bool* oldForm = nullptr, size_t* unread = nullptr);
+                       bool* oldForm = nullptr, size_t* unread = nullptr, size_t* work = nullptr);
 
-// The file names of DELDATA.DAT's bytes, in file order.
-std::vector<std::string> DecodeExclusions(std::string_view bytes);
+// The file names of DELDATA.DAT's bytes, in file order; *work as above.
+std::vector<std::string> DecodeExclusions(std::string_view bytes, size_t* work = nullptr);

@@ -17,6 +17,7 @@
 #include "NestedLoopScope.h"
 #include "Ostra.h"
 #include "QuenbyApp.h"
+#include "SettingChange.h"
 #include "WaitCursor.h"
 #include "VAVARaraze.h"
 #include "WindowClosing.h"
@@ -46,8 +47,8 @@ namespace {
 int ProfileInt(const CMorvitProfileKey& k) {
   return GetPartsApp()->GetProfileInt(kProfileSection, k.key, k.defaultValue);
 }
-void WriteProfileInt(const CMorvitProfileKey& k, int value) {
-  GetPartsApp()->WriteProfileInt(kProfileSection, k.key, value);
+bool WriteProfileInt(const CMorvitProfileKey& k, int value) {
+  return GetPartsApp()->WriteProfileInt(kProfileSection, k.key, value);
 }
 
 std::vector<std::string> LocalFilesOf(const QMimeData* data) {
@@ -249,8 +250,9 @@ void CMorvitListView::OnCommand(UINT id) {
     case kCmdDetails: {
       const int mode = ViewModeOfCommand(id);
       if (mode == m_mode) break;
-      SetViewMode(mode);
-      WriteProfileInt(kProfileViewMode, mode);
+      if (StoreSetting(*m_ostra, this, QStringLiteral("表示方法"),
+                       [mode] { return WriteProfileInt(kProfileViewMode, mode); }))
+        SetViewMode(mode);
       break;
     }
     case kCmdSettings:
@@ -265,8 +267,10 @@ void CMorvitListView::OnCommand(UINT id) {
 }
 
 void CMorvitListView::ToggleSort() {
-  m_model->SetAscending(!m_model->Ascending());
-  WriteProfileInt(kProfileSort, m_model->Ascending() ? 1 : 0);
+  const bool ascending = !m_model->Ascending();
+  if (StoreSetting(*m_ostra, this, QStringLiteral("並べ替え"),
+                   [ascending] { return WriteProfileInt(kProfileSort, ascending ? 1 : 0); }))
+    m_model->SetAscending(ascending);
 }
 
 // ---- running and renaming

@@ -225,7 +225,9 @@ void CPIMBikouWindow::ApplyChanges(int kind, const CTipIDList* list) {
   if (kind != 3) return;
   // Deleted records leave the list; the remarks record keeps its ids until
   // it is next written.
-  for (const CChkItem* item : *list) m_links.UnSelectTipID(item->m_tipId);
+  CSelectTips gone;
+  for (const CChkItem* item : *list) gone.Add(static_cast<uint32_t>(item->m_tipId));
+  m_links = RemovedLinks(m_links, gone);
   Subscribe();
   Fill();
 }

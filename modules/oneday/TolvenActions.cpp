@@ -104,19 +104,22 @@ COLORREF UrgencyColor(int urgency) {
 
 std::vector<CActPaneEntry> MergeActEntries(const std::vector<CActPaneEntry>& existing,
                                            const std::vector<CActPaneEntry>& gathered,
-                                           const std::vector<int32_t>& seen, bool update) {
+                                           const std::vector<int32_t>& seen, bool update, size_t* looked) {
   std::vector<CActPaneEntry> merged = gathered;
-  std::vector<int32_t> unseen = seen;
+  // One old entry per id seen goes: counted by id, so each old entry is
+  // looked up once rather than sought through every id seen.
+  std::unordered_map<int32_t, int> unseen;
+  if (update)
+    for (int32_t id : seen) ++unseen[id];
   for (const CActPaneEntry& e : existing) {
-    if (update) {
-      auto it = std::find(unseen.begin(), unseen.end(), e.id);
-      if (it != unseen.end()) {
-        unseen.erase(it);  // one old entry per id seen goes
-        continue;
-      }
+    const auto at = unseen.find(e.id);
+    if (at != unseen.end() && at->second > 0) {
+      --at->second;
+      continue;
     }
     merged.push_back(e);
   }
+  if (looked) *looked = existing.size() + seen.size();
   SortActEntries(merged);
   return merged;
 }

@@ -52,10 +52,12 @@ void SortActEntries(std::vector<CActPaneEntry>& entries);
 std::string ImportanceMark(int importance);
 COLORREF UrgencyColor(int urgency);
 // Merges re-read entries into the list: an update drops the old entry of
-// each id seen; an insert keeps every old one. Sorted.
+// each id seen; an insert keeps every old one. Sorted. looked, when given,
+// gets how many entries and ids the merge went through (for tests).
 std::vector<CActPaneEntry> MergeActEntries(const std::vector<CActPaneEntry>& existing,
                                            const std::vector<CActPaneEntry>& gathered,
-                                           const std::vector<int32_t>& seen, bool update);
+                                           const std::vector<int32_t>& seen, bool update,
+                                           size_t* looked = nullptr);
 // Takes out the first entry of each id. looked, when given, gets how many
 // entries the removal went through, its cost (for tests).
 void RemoveActEntries(std::vector<CActPaneEntry>& entries, const std::vector<int32_t>& ids,

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tolven {
 
@@ -62,16 +64,30 @@ int32_t LoadDayRemarks(CULDAObj& obj, int32_t db, const CPIMTime& day, CDayRemar
   return FindInOpenFolder(obj, db, day, out);
 }
 
-CSelectTips AddedLinks(const CSelectTips& stored, const CSelectTips& ids) {
+// Both look each id up once (a day's links against many records dropped or
+// deleted at once), not through the whole list for every id.
+CSelectTips AddedLinks(const CSelectTips& stored, const CSelectTips& ids, size_t* looked) {
   CSelectTips links = stored;
+  std::unordered_set<uint32_t> held(stored.begin(), stored.end());
   for (uint32_t id : ids)
-    if (id != 0 && std::find(links.begin(), links.end(), id) == links.end()) links.Add(id);
+    if (id != 0 && held.insert(id).second) links.Add(id);
+  if (looked) *looked = static_cast<size_t>(stored.GetSize() + ids.GetSize());
   return links;
 }
 
-CSelectTips RemovedLinks(const CSelectTips& stored, const CSelectTips& ids) {
-  CSelectTips links = stored;
-  for (uint32_t id : ids) links.UnSelectTipID(static_cast<int32_t>(id));
+CSelectTips RemovedLinks(const CSelectTips& stored, const CSelectTips& ids, size_t* looked) {
+  std::unordered_map<uint32_t, int> going;  // how many of its first occurrences go
+  for (uint32_t id : ids) ++going[id];
+  CSelectTips links;
+  for (uint32_t id : stored) {
+    const auto at = going.find(id);
+    if (at != going.end() && at->second > 0) {
+      --at->second;
+      continue;
+    }
+    links.Add(id);
+  }
+  if (looked) *looked = static_cast<size_t>(stored.GetSize() + ids.GetSize());
   return links;
 }
 

@@ -31,9 +31,10 @@ std::string RemarksFilter(const CPIMTime& day);
 int32_t LoadDayRemarks(CULDAObj& obj, int32_t db, const CPIMTime& day, CDayRemarks& out);
 
 // Link arithmetic: ids appended when not stored yet; the first stored
-// occurrence of each id taken out.
-CSelectTips AddedLinks(const CSelectTips& stored, const CSelectTips& ids);
-CSelectTips RemovedLinks(const CSelectTips& stored, const CSelectTips& ids);
+// occurrence of each id taken out (as many as it is listed). looked, when
+// given, gets how many ids each went through, its cost (for tests).
+CSelectTips AddedLinks(const CSelectTips& stored, const CSelectTips& ids, size_t* looked = nullptr);
+CSelectTips RemovedLinks(const CSelectTips& stored, const CSelectTips& ids, size_t* looked = nullptr);
 
 enum class RemarksChange { kAttach, kDetach };
 // Attaches ids to the day (making its record when it has none) or detaches

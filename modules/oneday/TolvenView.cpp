@@ -23,6 +23,7 @@
 #include "PIMPeriodWindow.h"
 #include "PIMTimeBarWindow.h"
 #include "QuenbyApp.h"
+#include "RecordSend.h"
 #include "TolvenCommands.h"
 #include "TolvenPictures.h"
 #include "TolvenSendData.h"
@@ -599,8 +600,7 @@ void CTolvenView::Send(int sendCode) {
     ShowDbError(785, Place_Send, status);
     return;
   }
-  GetPartsApp()->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &ids);
+  SendRecordsToOrganizer(*m_ostra, this, m_db, ids, 1);
 }
 
 bool CTolvenView::RemarksSelected() const {

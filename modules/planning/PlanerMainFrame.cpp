@@ -24,6 +24,7 @@
 #include "PlanerMenus.h"
 #include "PlanerRules.h"
 #include "QuenbyApp.h"
+#include "RecordSend.h"
 #include "ULDAObj.h"
 #include "VAVARaraze.h"
 #include "ViewMDIFrame.h"
@@ -593,8 +594,7 @@ void CMainFrame::Send(int sendKind) {
     CModalBracket bracket(*m_ostra, this);
     VAVARaraze(this).ErrorMessageBoxDec(785, 0, r.error + r.offset);
   }
-  if (app) app->SetSendProtocol(1);
-  m_ostra->SendToOrganizer(m_db, &r.ids);
+  SendRecordsToOrganizer(*m_ostra, this, m_db, r.ids, 1);
 }
 
 void CMainFrame::ToggleToolBar() {

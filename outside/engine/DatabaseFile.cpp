@@ -184,6 +184,8 @@ void CDatabaseFile::NoteOthers() {
   m_othersVersion = version;
   m_keys.Forget();
   m_sortCnds.clear();
+  // Another program may have deleted a folder this connection saw.
+  m_knownFolders.clear();
   // Everything kept under the generation goes too: the tallies' sums,
   // cursors' views and candidates. Inside a read transaction what is read
   // now belongs to the new one.

@@ -393,7 +393,8 @@ class CDatabaseFile {
   uint64_t m_snapshot = 0;            // names the open read transaction
   int m_scopeDepth = 0;  // open write scopes; an inner one is a savepoint
   int64_t m_nextId = 0;  // inside a batch: the next record id (0: not counted yet)
-  std::vector<int32_t> m_knownFolders;  // sorted; folders seen to exist at m_folderEpoch
+  // sorted; folders seen to exist at m_folderEpoch, since another program last committed (NoteOthers)
+  std::vector<int32_t> m_knownFolders;
   uint64_t m_folderEpoch = 0;
   std::map<int32_t, std::optional<std::string>> m_sortCnds;  // read at m_sortCndGeneration
   uint64_t m_sortCndGeneration = 0;

@@ -21,9 +21,10 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string UnescapeValue(std::string_view v) {
+std::string UnescapeValue(std::string_view v, size_t* work) {
   std::string out;
   for (size_t i = 0; i < v.size(); ++i) {
+    ++*work;
     if (v[i] != '\\' || i + 1 == v.size()) {
       out.push_back(v[i]);
       continue;
@@ -57,12 +58,15 @@ struct CExecWord {
 bool IsFileCode(char c) { return c == 'f' || c == 'F' || c == 'u' || c == 'U'; }
 bool IsDroppedCode(char c) { return std::string_view("ickdDnNvm").find(c) != std::string_view::npos; }
 
-// fieldCodes false: '%' is a plain character.
-std::optional<std::vector<CExecWord>> SplitExec(std::string_view line, bool fieldCodes, std::string* error) {
+// fieldCodes false: '%' is a plain character. *work counts the characters
+// stepped over.
+std::optional<std::vector<CExecWord>> SplitExec(std::string_view line, bool fieldCodes, std::string* error,
+                                                size_t* work) {
   std::vector<CExecWord> words;
   CExecWord word;
   bool inWord = false, quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
+    ++*work;
     const char c = line[i];
     if (quoted) {
       if (c == '"') {
@@ -134,12 +138,13 @@ namespace {
 // The argument list of a command line: filePath for the file codes, or
 // (withFile false) every field code dropped and no file appended.
 bool ExecWords(const std::string& exec, bool withFile, const std::string& filePath, std::vector<std::string>* argv,
-               std::string* error) {
-  const auto words = SplitExec(exec, true, error);
+               std::string* error, size_t* work) {
+  const auto words = SplitExec(exec, true, error, work);
   if (!words) return false;
   std::vector<std::string> out;
   bool gaveFile = false;
   for (const CExecWord& word : *words) {
+    *work += word.pieces.size();
     const bool onlyCode = word.pieces.size() == 1 && word.pieces[0].code != 0;
     if (onlyCode && IsDroppedCode(word.pieces[0].code)) continue;
     // The program is the entry's own: never one that the file names.
@@ -173,15 +178,18 @@ bool ExecWords(const std::string& exec, bool withFile, const std::string& filePa
 
 bool DesktopExecArguments(const std::string& exec, const std::string& filePath, std::vector<std::string>* argv,
                           std::string* error) {
-  return ExecWords(exec, true, filePath, argv, error);
+  size_t work = 0;
+  return ExecWords(exec, true, filePath, argv, error, &work);
 }
 
 bool DesktopExecProgram(const std::string& exec, std::vector<std::string>* words, std::string* error) {
-  return ExecWords(exec, false, {}, words, error);
+  size_t work = 0;
+  return ExecWords(exec, false, {}, words, error, &work);
 }
 
 bool SplitCommandWords(std::string_view text, std::vector<std::string>* words, std::string* error) {
-  const auto split = SplitExec(text, false, error);
+  size_t work = 0;
+  const auto split = SplitExec(text, false, error, &work);
   if (!split) return false;
   std::vector<std::string> out;
   for (const CExecWord& word : *split) {
@@ -211,13 +219,19 @@ std::string JoinCommandWords(const std::vector<std::string>& words) {
   return text;
 }
 
-bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* error) {
+namespace {
+
+bool ParseEntry(std::string_view text, CDesktopEntry* out, std::string* error, size_t* work) {
   bool inGroup = false, sawGroup = false;
   std::string type, name, nameJa, nameJaJp, icon, exec, hidden, noDisplay, mimeType;
   while (!text.empty()) {
     const size_t end = text.find('\n');
+    // The line is stepped over to find its end, to trim it, to find its '='
+    // and to trim its key and value.
     const std::string_view line = Trim(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const size_t spanned = end == std::string_view::npos ? text.size() : end + 1;
+    *work += 4 * spanned;
+    text.remove_prefix(spanned);
     if (line.empty() || line.front() == '#') continue;
     if (line.front() == '[') {
       inGroup = line == "[Desktop Entry]";
@@ -228,7 +242,7 @@ bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* e
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     const std::string_view key = Trim(line.substr(0, eq));
-    const std::string value = UnescapeValue(Trim(line.substr(eq + 1)));
+    const std::string value = UnescapeValue(Trim(line.substr(eq + 1)), work);
     if (key == "Type") type = value;
     else if (key == "Name") name = value;
     else if (key == "Name[ja]") nameJa = value;
@@ -257,7 +271,7 @@ bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* e
     SetError(error, "the entry has no name");
     return false;
   }
-  if (!DesktopExecArguments(exec, "/", nullptr, error)) return false;
+  if (!ExecWords(exec, true, "/", nullptr, error, work)) return false;
   if (out) {
     out->name = std::move(name);
     out->icon = std::move(icon);
@@ -266,6 +280,15 @@ bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* e
     out->mimeType = std::move(mimeType);
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* error, size_t* work) {
+  size_t steps = 0;
+  const bool taken = ParseEntry(text, out, error, &steps);
+  if (work) *work = steps;
+  return taken;
 }
 
 bool ReadDesktopEntryFile(const std::string& path, CDesktopEntry* out, std::string* error) {

@@ -49,8 +49,11 @@ struct CDesktopEntry {
 // Reads an entry from its text; false (*error says why in words) when it is
 // no usable application entry: no "[Desktop Entry]" group, a type other than
 // "Application", hidden, no name, or a command line that cannot be split or
-// names no program.
-bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* error = nullptr);
+// names no program. *work, when given, counts the characters the reading
+// stepped over (each a few times at most): how a test or the fuzzing
+// oracle sees that no file makes the reading outgrow its size.
+bool ParseDesktopEntry(std::string_view text, CDesktopEntry* out, std::string* error = nullptr,
+                       size_t* work = nullptr);
 bool ReadDesktopEntryFile(const std::string& path, CDesktopEntry* out, std::string* error = nullptr);
 
 // The program and its arguments (program first) that start the command line

@@ -24,6 +24,10 @@
 // Open reads only a regular file, and only once the header's size field
 // agrees with the file's size and that size is one a dictionary can have
 // (a folder, a FIFO or a sparse giant is refused before anything is read).
+// Every lookup's work is bounded by the file's size: a walk over a table
+// goes through each row at most once, and a prefix of the typed text (at
+// most kLongestName bytes) is looked for by a binary search, for a city
+// among that city's own entries.
 // It checks the magic, the version, that the tables lie end to end inside
 // the file, and every index and string reference (a string is clamped to the
 // pool's end when read), so a lookup never reads outside the bytes. Order
@@ -59,6 +63,17 @@ int CompareBytes(std::string_view a, std::string_view b) {
     return c;
   }
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// What a header of kHeaderSize bytes says of a file of size bytes.
+ZipOpenStatus HeaderStatus(const unsigned char* header, uint64_t size) {
+  if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return ZipOpenStatus::Damaged;
+  uint32_t version = 0, sizeField = 0;
+  std::memcpy(&version, header + 8, 4);
+  std::memcpy(&sizeField, header + 68, 4);
+  if (version != kVersion) return ZipOpenStatus::WrongVersion;
+  if (sizeField != size || size > kLargestFile) return ZipOpenStatus::Damaged;
+  return ZipOpenStatus::Ok;
 }
 
 // Character boundaries of text, longest first, up to maxBytes.
@@ -135,14 +150,20 @@ ZipOpenStatus CZipDictionary::Open(const std::string& path) {
   }
   unsigned char header[kHeaderSize];
   if (file.Size() < kHeaderSize || !file.ReadAt(0, header, sizeof header)) return ZipOpenStatus::Damaged;
-  if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return ZipOpenStatus::Damaged;
-  uint32_t version = 0, sizeField = 0;
-  std::memcpy(&version, header + 8, 4);
-  std::memcpy(&sizeField, header + 68, 4);
-  if (version != kVersion) return ZipOpenStatus::WrongVersion;
-  if (sizeField != file.Size() || file.Size() > kLargestFile) return ZipOpenStatus::Damaged;
-  if (file.ReadAll(kLargestFile, &m_bytes) != InputFileStatus::Read || m_bytes.size() != sizeField ||
-      !Validate()) {
+  const ZipOpenStatus said = HeaderStatus(header, file.Size());
+  if (said != ZipOpenStatus::Ok) return said;
+  std::vector<unsigned char> bytes;
+  if (file.ReadAll(kLargestFile, &bytes) != InputFileStatus::Read) return ZipOpenStatus::Damaged;
+  return OpenBytes(std::move(bytes));
+}
+
+ZipOpenStatus CZipDictionary::OpenBytes(std::vector<unsigned char> bytes) {
+  Close();
+  if (bytes.size() < kHeaderSize) return ZipOpenStatus::Damaged;
+  const ZipOpenStatus said = HeaderStatus(bytes.data(), bytes.size());
+  if (said != ZipOpenStatus::Ok) return said;
+  m_bytes = std::move(bytes);
+  if (!Validate()) {
     Close();
     return ZipOpenStatus::Damaged;
   }
@@ -152,6 +173,7 @@ ZipOpenStatus CZipDictionary::Open(const std::string& path) {
 void CZipDictionary::Close() {
   m_bytes.clear();
   m_bytes.shrink_to_fit();
+  m_work = 0;
 }
 
 bool CZipDictionary::Validate() {
@@ -193,6 +215,8 @@ bool CZipDictionary::Validate() {
   // A string's length byte must lie inside the pool; PoolString clamps its
   // bytes to the pool's end.
   const auto refOk = [this](uint32_t ref) { return ref < m_poolSize; };
+  // Every row of every table is looked at once.
+  m_work += uint64_t{m_prefCount} + m_cityCount + m_codeCount + m_groupCount + townCount + cityIdxCount;
   for (uint32_t i = 0; i < m_prefCount; ++i) {
     const size_t at = m_prefOff + kPrefSize * i;
     if (!refOk(U32(at + 4)) || !refOk(U32(at + 8))) {
@@ -270,6 +294,7 @@ std::vector<ZipCandidate> CZipDictionary::FindByCode(std::string_view typed, siz
   // Binary search over the sorted code entries.
   size_t lo = 0, hi = m_codeCount;
   while (lo < hi) {
+    ++m_work;
     const size_t mid = lo + (hi - lo) / 2;
     if (CodeAt(mid) < low) {
       lo = mid + 1;
@@ -278,6 +303,7 @@ std::vector<ZipCandidate> CZipDictionary::FindByCode(std::string_view typed, siz
     }
   }
   for (size_t i = lo; i < m_codeCount && out.size() < limit; ++i) {
+    ++m_work;
     const uint32_t code = CodeAt(i);
     if (code >= high) {
       break;
@@ -291,6 +317,7 @@ std::vector<ZipCandidate> CZipDictionary::FindByCode(std::string_view typed, siz
     const uint32_t groupLow = digits.size() == 7 ? value / 100 : low / 100;
     const uint32_t groupHigh = digits.size() == 7 ? value / 100 + 1 : high / 100;
     for (uint32_t g = 0; g < m_groupCount; ++g) {  // about a hundred groups
+      ++m_work;
       const size_t at = m_groupOff + kEntrySize * g;
       const uint32_t zip5 = U32(at);
       if (zip5 < groupLow || zip5 >= groupHigh) {
@@ -301,7 +328,8 @@ std::vector<ZipCandidate> CZipDictionary::FindByCode(std::string_view typed, siz
       c.buildingGroup = true;
       out.push_back(std::move(c));
     }
-    std::stable_sort(out.begin(), out.end(), [](const ZipCandidate& a, const ZipCandidate& b) {
+    std::stable_sort(out.begin(), out.end(), [this](const ZipCandidate& a, const ZipCandidate& b) {
+      ++m_work;
       return (a.digits == 7 ? a.code : a.code * 100) < (b.digits == 7 ? b.code : b.code * 100);
     });
     if (out.size() > limit) {
@@ -315,6 +343,7 @@ std::vector<ZipCandidate> CZipDictionary::FindByCode(std::string_view typed, siz
 }
 
 int CZipDictionary::CompareTown(uint32_t entryIndex, uint32_t city, std::string_view town) const {
+  ++m_work;
   const size_t at = m_codeOff + kEntrySize * entryIndex;
   const uint32_t entryCity = U16(at + 4);
   if (entryCity != city) {
@@ -325,21 +354,33 @@ int CZipDictionary::CompareTown(uint32_t entryIndex, uint32_t city, std::string_
 
 void CZipDictionary::AddTownMatches(uint32_t city, std::string_view rest,
                                     std::vector<ZipCandidate>& out) const {
-  std::vector<size_t> lengths = PrefixLengths(rest, kLongestName);
-  lengths.push_back(0);  // no listed town: the rest of the city
-  for (const size_t len : lengths) {
-    const std::string_view town = rest.substr(0, len);
-    size_t lo = 0, hi = m_codeCount;
+  // The first index position not before key, among positions [lo, hi).
+  const auto firstNotBefore = [this](size_t lo, size_t hi, const auto& before) {
     while (lo < hi) {
+      ++m_work;
       const size_t mid = lo + (hi - lo) / 2;
-      if (CompareTown(U32(m_townOff + 4 * mid), city, town) < 0) {
+      if (before(U32(m_townOff + 4 * mid))) {
         lo = mid + 1;
       } else {
         hi = mid;
       }
     }
+    return lo;
+  };
+  const auto cityOf = [this](uint32_t entry) { return U16(m_codeOff + kEntrySize * entry + 4); };
+  // The city's entries lie together in the town index: found once, each
+  // prefix of the rest is looked for among them alone.
+  const size_t first = firstNotBefore(0, m_codeCount, [&](uint32_t e) { return cityOf(e) < city; });
+  const size_t last = firstNotBefore(first, m_codeCount, [&](uint32_t e) { return cityOf(e) <= city; });
+  std::vector<size_t> lengths = PrefixLengths(rest, kLongestName);
+  m_work += lengths.size();
+  lengths.push_back(0);  // no listed town: the rest of the city
+  for (const size_t len : lengths) {
+    const std::string_view town = rest.substr(0, len);
+    const size_t lo =
+        firstNotBefore(first, last, [&](uint32_t e) { return CompareTown(e, city, town) < 0; });
     bool found = false;
-    for (size_t i = lo; i < m_codeCount; ++i) {
+    for (size_t i = lo; i < last; ++i) {
       const uint32_t entry = U32(m_townOff + 4 * i);
       if (CompareTown(entry, city, town) != 0) {
         break;
@@ -370,6 +411,7 @@ std::vector<ZipCandidate> CZipDictionary::FindByAddress(std::string_view typed) 
   // An optional prefecture in front (no prefecture name is a prefix of another).
   int64_t pref = -1;
   for (uint32_t p = 0; p < m_prefCount; ++p) {
+    ++m_work;
     const std::string_view name = PoolString(U32(m_prefOff + kPrefSize * p + 4));
     if (!name.empty() && rest.substr(0, name.size()) == name) {
       pref = p;
@@ -380,13 +422,16 @@ std::vector<ZipCandidate> CZipDictionary::FindByAddress(std::string_view typed) 
 
   // The longest city name in front of the rest; the same name may stand in
   // several prefectures when none was written.
-  for (const size_t len : PrefixLengths(rest, kLongestName)) {
+  const std::vector<size_t> cityLengths = PrefixLengths(rest, kLongestName);
+  m_work += cityLengths.size();
+  for (const size_t len : cityLengths) {
     const std::string_view name = rest.substr(0, len);
     const auto cityName = [this](uint32_t i) {
       return PoolString(U32(m_cityOff + kCitySize * U32(m_cityIdxOff + 4 * i) + 8));
     };
     uint32_t lo = 0, hi = m_cityCount;
     while (lo < hi) {
+      ++m_work;
       const uint32_t mid = lo + (hi - lo) / 2;
       if (CompareBytes(cityName(mid), name) < 0) {
         lo = mid + 1;
@@ -395,6 +440,7 @@ std::vector<ZipCandidate> CZipDictionary::FindByAddress(std::string_view typed) 
       }
     }
     for (uint32_t i = lo; i < m_cityCount && cityName(i) == name; ++i) {
+      ++m_work;
       const uint32_t city = U32(m_cityIdxOff + 4 * i);
       if (pref >= 0 && U32(m_cityOff + kCitySize * city + 4) != pref) {
         continue;

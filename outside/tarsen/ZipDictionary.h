@@ -40,6 +40,8 @@ class CZipDictionary {
   static std::string DefaultPath();
 
   ZipOpenStatus Open(const std::string& path);
+  // The same checks on a file's bytes already read (the fuzzing feed's way in).
+  ZipOpenStatus OpenBytes(std::vector<unsigned char> bytes);
   void Close();
   bool IsOpen() const { return !m_bytes.empty(); }
   size_t FileSize() const { return m_bytes.size(); }
@@ -53,6 +55,12 @@ class CZipDictionary {
   // the city's own code. House numbers after the town are ignored.
   std::vector<ZipCandidate> FindByAddress(std::string_view typed) const;
 
+  // The steps counted since the file was opened: table rows checked by the
+  // open, and the probes, comparisons and entries of every lookup since. A
+  // file's bytes decide how far each walk goes, so this is how a test or
+  // the fuzzing oracle sees that no file makes the work outgrow its size.
+  uint64_t Work() const { return m_work; }
+
  private:
   struct Layout;
   bool Validate();
@@ -65,6 +73,7 @@ class CZipDictionary {
   void AddTownMatches(uint32_t city, std::string_view rest, std::vector<ZipCandidate>& out) const;
 
   std::vector<unsigned char> m_bytes;
+  mutable uint64_t m_work = 0;
   uint32_t m_prefCount = 0, m_cityCount = 0, m_codeCount = 0, m_groupCount = 0;
   size_t m_prefOff = 0, m_cityOff = 0, m_codeOff = 0, m_groupOff = 0, m_townOff = 0,
          m_cityIdxOff = 0, m_poolOff = 0, m_poolSize = 0;

@@ -62,11 +62,13 @@ inline constexpr std::chrono::milliseconds kWriteLockWait{5000};
 
 // A stopped writer stays stopped for long: once a wait has run out, the
 // holder is remembered (by its process, as the system lists the lock's
-// holders), and while that same holder still has the lock a write fails at
-// once rather than waiting the bound again; otherwise every setting a
-// closing window or a quit saves would wait its own bound. The stall ends at
-// the first write that gets the lock; a lock held by another program is
-// waited for again.
+// holders), and while that same holder still has the lock and is still
+// stopped (the system shows it so) a write fails at once rather than
+// waiting the bound again; otherwise every setting a closing window or a
+// quit saves would wait its own bound. The stall ends at the first write
+// that gets the lock, or that finds the holder running again: a program
+// let go writes often, and each of its turns is waited for as any other's.
+// A lock held by another program is waited for again.
 //
 // Whether a stall is remembered now (the last wait ran out, and no write got
 // the lock since): a write failed because another program stopped in its own.
@@ -76,6 +78,13 @@ bool Stalled();
 uint64_t StallCount();
 // Called, on the writing thread, each time a wait runs out.
 void SetStallListener(std::function<void()> listener);
+
+// Why the last write or delete of the calling thread that failed did so, as
+// the system's error number at the step that failed (ENOSPC: the disk is
+// full; EROFS, EACCES: the file or its folder may not be written); 0 when
+// it failed behind a stall or on a file that is not taken (Stalled and
+// FileStatus say so), or did not fail.
+int LastWriteError();
 
 // For tests that hold a process at a point of a write (a gate run in the
 // hook): the hook is called in the process that gets there.

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -34,15 +36,31 @@ void AtStep(ReplaceStep step) {
   if (ReplaceHook()) ReplaceHook()(step);
 }
 
+// Why the last write of this thread failed (LastWriteError): the system's
+// error at the step that failed, kept as that step fails, before a clean-up
+// call may change errno.
+thread_local int t_lastError = 0;
+
+// Keeps errno as the write's failure (its first: what follows a failure is
+// its consequence) and answers false.
+bool Failed() {
+  if (t_lastError == 0) t_lastError = errno != 0 ? errno : EIO;
+  return false;
+}
+
 // Creates a folder and the parents it lacks with mode 0700 (mkdir's mode is
 // masked by the umask, which can only take bits away from 0700); true when
 // the folder is there.
 bool MakePrivateFolders(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
+    return Failed();
+  }
   const size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0 && !MakePrivateFolders(path.substr(0, slash))) return false;
-  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST || Failed();
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -50,7 +68,8 @@ bool WriteAll(int fd, const std::string& bytes) {
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n == 0) errno = ENOSPC;  // a write that takes nothing has no room
+    if (n <= 0) return Failed();
     done += static_cast<size_t>(n);
   }
   return true;
@@ -60,9 +79,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 // when it cannot be made whole.
 bool WriteNewCopy(const std::string& path, const std::string& bytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  if (close(fd) != 0 || !ok) {
+  if (fd < 0) return Failed();
+  const bool ok = WriteAll(fd, bytes) && (fsync(fd) == 0 || Failed());
+  const bool closed = close(fd) == 0 || Failed();
+  if (!closed || !ok) {
     unlink(path.c_str());
     return false;
   }
@@ -83,28 +103,39 @@ struct CLockHolder {
   bool operator==(const CLockHolder&) const = default;
 };
 
+// The process the system lists as holding an flock on the file (0 when it
+// lists none or cannot be read). The list is read in pieces, and between
+// them it may change (every program's database locks come and go): a line
+// may then be passed over once, so a list that does not show a lock that
+// is held is read again, a few times.
+pid_t ListedHolder(const struct stat& st) {
+  for (int pass = 0; pass < 8; ++pass) {
+    FILE* locks = fopen("/proc/locks", "re");
+    if (!locks) return 0;
+    // Lines such as "1: FLOCK  ADVISORY  WRITE 4242 fe:00:10952723 0 EOF";
+    // a waiter's line ("1: -> FLOCK ...") does not match.
+    char line[256];
+    pid_t found = 0;
+    while (found == 0 && fgets(line, sizeof line, locks)) {
+      int pid = 0;
+      unsigned devMajor = 0, devMinor = 0;
+      unsigned long long inode = 0;
+      if (sscanf(line, "%*d: FLOCK %*s %*s %d %x:%x:%llu", &pid, &devMajor, &devMinor, &inode) != 4) continue;
+      if (inode == st.st_ino && devMajor == major(st.st_dev) && devMinor == minor(st.st_dev)) found = pid;
+    }
+    fclose(locks);
+    if (found != 0) return found;
+  }
+  return 0;
+}
+
 CLockHolder HolderOf(int fd) {
   CLockHolder holder;
   struct stat st {};
   if (fstat(fd, &st) != 0) return holder;
   holder.device = st.st_dev;
   holder.inode = st.st_ino;
-  // Lines such as "1: FLOCK  ADVISORY  WRITE 4242 fe:00:10952723 0 EOF";
-  // a waiter's line ("1: -> FLOCK ...") does not match.
-  FILE* locks = fopen("/proc/locks", "re");
-  if (!locks) return holder;
-  char line[256];
-  while (fgets(line, sizeof line, locks)) {
-    int pid = 0;
-    unsigned devMajor = 0, devMinor = 0;
-    unsigned long long inode = 0;
-    if (sscanf(line, "%*d: FLOCK %*s %*s %d %x:%x:%llu", &pid, &devMajor, &devMinor, &inode) != 4) continue;
-    if (inode == st.st_ino && devMajor == major(st.st_dev) && devMinor == minor(st.st_dev)) {
-      holder.pid = pid;
-      break;
-    }
-  }
-  fclose(locks);
+  holder.pid = ListedHolder(st);
   return holder;
 }
 
@@ -125,6 +156,28 @@ bool HeldByStalled(const CLockHolder& holder) {
   CStall& stall = Stall();
   const std::lock_guard lock(stall.mutex);
   return stall.holder && *stall.holder == holder;
+}
+
+// Whether the holder is stopped (a terminal's Ctrl+Z, a debugger): the
+// state letter after the name in /proc/<pid>/stat ("T" stopped, "t" held
+// by a tracer). A holder the system lists with no process of ours (another
+// container's) cannot be looked at: it is taken as still stopped while it
+// holds the lock, as every holder was before. False when the process is
+// gone or cannot be read.
+bool ProcessStopped(pid_t pid) {
+  if (pid <= 0) return true;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  FILE* file = std::fopen(path, "re");
+  if (!file) return false;
+  // "pid (name) S ...": the name may hold blanks and parentheses, and is
+  // at most 16 bytes; the state follows the last ')'.
+  char line[256];
+  const size_t n = std::fread(line, 1, sizeof line - 1, file);
+  std::fclose(file);
+  line[n] = '\0';
+  const char* close = std::strrchr(line, ')');
+  return close && close[1] == ' ' && (close[2] == 'T' || close[2] == 't');
 }
 
 void EndStall() {
@@ -157,17 +210,27 @@ void BeginStall(const CLockHolder& holder) {
 // bound, past which the write fails as any failed write does, the file
 // untouched. flock has no timeout of its own; the lock is asked for again
 // at growing intervals until the bound. A holder that outlasted the bound
-// is not waited for again (Registry.h).
+// is not waited for again while it stays stopped; once it runs again its
+// turns are short, and each is waited for as any other's (Registry.h).
 class CWriteLock {
  public:
   CWriteLock() {
     m_fd = open(WriteLockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_fd < 0) return;
-    if (TryLock()) return;
-    if (errno != EWOULDBLOCK) return;
-    if (HeldByStalled(HolderOf(m_fd))) {
-      m_busy = true;
+    if (m_fd < 0) {
+      Failed();
       return;
+    }
+    if (TryLock()) return;
+    if (errno != EWOULDBLOCK) {
+      Failed();
+      return;
+    }
+    if (const CLockHolder holder = HolderOf(m_fd); HeldByStalled(holder)) {
+      if (ProcessStopped(holder.pid)) {
+        m_busy = true;
+        return;
+      }
+      EndStall();
     }
     AtStep(ReplaceStep::LockBusy);
     using Clock = std::chrono::steady_clock;
@@ -175,7 +238,10 @@ class CWriteLock {
     std::chrono::milliseconds pause(1);
     for (;;) {
       if (TryLock()) return;
-      if (errno != EWOULDBLOCK) return;
+      if (errno != EWOULDBLOCK) {
+        Failed();
+        return;
+      }
       const Clock::time_point now = Clock::now();
       if (now >= until) {
         m_busy = true;
@@ -211,6 +277,14 @@ class CWriteLock {
   bool m_busy = false;
 };
 
+// Whether the file system that holds path has no block left for this user.
+bool NoRoomBeside(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct statvfs fs {};
+  return ::statvfs(folder.c_str(), &fs) == 0 && fs.f_bavail == 0;
+}
+
 int64_t Milliseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
 
 timespec FromMilliseconds(int64_t ms) {
@@ -237,13 +311,13 @@ bool ReadCurrent(CCurrent* current) {
     current->target = path;
     return true;
   }
-  if (status != InputFileStatus::Read) return false;
+  if (status != InputFileStatus::Read) return false;  // FileStatus says why
   // A file the user may not write stays as it is, though its folder would
   // let a new one be renamed over it.
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), W_OK) != 0) return false;
+  if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), W_OK) != 0) return Failed();
   char* resolved = realpath(path.c_str(), nullptr);
-  if (!resolved) return false;
+  if (!resolved) return Failed();
   current->target = resolved;
   free(resolved);
   current->bytes = std::move(bytes);
@@ -275,24 +349,34 @@ class CWorkFile {
     m_settings.emplace(QFile::decodeName(m_path.c_str()), QSettings::IniFormat);
     (void)m_settings->allKeys();  // loads the file (a sync with nothing to write does not)
     *unparsable = m_settings->status() == QSettings::FormatError;
-    return *unparsable || m_settings->status() == QSettings::NoError ? &*m_settings : nullptr;
+    if (*unparsable || m_settings->status() == QSettings::NoError) return &*m_settings;
+    Failed();  // the work file just written could not be read back
+    return nullptr;
   }
 
   // Writes what the settings hold and puts the work file in the file's
   // place, with a time later than the file's.
   bool Install(const CCurrent& current) {
     if (!m_settings) return false;
+    errno = 0;
     m_settings->sync();
     const bool synced = m_settings->status() == QSettings::NoError;
+    const int syncError = errno;
     m_settings.reset();
-    if (!synced) return false;
+    if (!synced) {
+      // The settings write their file themselves and keep no error of the
+      // system's; what it was is whatever the failing call left, or, when
+      // that is gone, a folder with no room left.
+      errno = syncError != 0 ? syncError : (NoRoomBeside(m_path) ? ENOSPC : EIO);
+      return Failed();
+    }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     int64_t ms = Milliseconds(now);
     if (current.exists && ms <= current.modified) ms = current.modified + 1;
     const timespec times[2] = {FromMilliseconds(ms), FromMilliseconds(ms)};
-    if (utimensat(AT_FDCWD, m_path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (::rename(m_path.c_str(), current.target.c_str()) != 0) return false;
+    if (utimensat(AT_FDCWD, m_path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) return Failed();
+    if (::rename(m_path.c_str(), current.target.c_str()) != 0) return Failed();
     m_installed = true;
     return true;
   }
@@ -302,10 +386,11 @@ class CWorkFile {
     static std::atomic<int64_t> parses{0};
     unlink(m_path.c_str());  // what a program that ended mid-write left
     const int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) return Failed();
     const timespec times[2] = {{0, UTIME_OMIT}, FromMilliseconds(++parses)};
-    const bool ok = fchmod(fd, m_mode) == 0 && WriteAll(fd, bytes) && futimens(fd, times) == 0;
-    return close(fd) == 0 && ok;
+    const bool ok =
+        (fchmod(fd, m_mode) == 0 || Failed()) && WriteAll(fd, bytes) && (futimens(fd, times) == 0 || Failed());
+    return (close(fd) == 0 || Failed()) && ok;
   }
 
   std::string m_path;
@@ -328,6 +413,8 @@ bool Stalled() {
   const std::lock_guard lock(stall.mutex);
   return stall.holder && stall.holder->device == st.st_dev && stall.holder->inode == st.st_ino;
 }
+
+int LastWriteError() { return t_lastError; }
 
 uint64_t StallCount() {
   CStall& stall = Stall();
@@ -366,6 +453,7 @@ QSettings* ParseCurrent(const CCurrent& current, CWorkFile& work, std::string* c
 }  // namespace
 
 Written Apply(const Change& change) {
+  t_lastError = 0;
   if (!MakePrivateFolders(QFile::encodeName(QFileInfo(QFile::decodeName(FilePath().c_str())).absolutePath())
                               .toStdString()))
     return Written::Failed;
@@ -387,6 +475,7 @@ Written Apply(const Change& change) {
 }
 
 UnreadableFile ReplaceUnparsable(std::string* copy) {
+  t_lastError = 0;
   const InputFileStatus status = FileStatus();
   if (status != InputFileStatus::Read) return UnreadableFile::Kept;
   const CWriteLock lock;

@@ -2,6 +2,7 @@
 // with what it shows and what reached the database checked from another
 // database object.
 #include "BoxListCtrl.h"
+#include "ChildProcess.h"
 #include "CloseDuringBox.h"
 #include "CommandFrame.h"
 #include "HarnelApp.h"
@@ -1117,6 +1118,44 @@ TEST_F(HarnelWindow, AScannedPageShowsItsIconUntilItsThumbnailIsReady) {
   QApplication::processEvents();
   CThumbnailMaker::Settle();
   QApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace harneltest
+
+namespace harneltest {
+namespace {
+
+// A box another program deleted (no notice reaches this one): the next
+// refresh says once that the box is gone and closes the window, and opening
+// it again says the same. Every refresh used to say 「…フォルダを開けません
+// でした（エラー番号 701、発生箇所 1300）」 and keep the window.
+TEST_F(HarnelWindow, ABoxAnotherProgramDeletedIsSaidGoneOnceAndItsWindowCloses) {
+  const int32_t a = Put(FUKURO_MEMO, TIPFLAG_MEMO, "一");
+  const int32_t box = NewBox(m_db, "箱");
+  Refer(m_db, box, {a});
+  CHarnellistView* v = Open(box);
+  ASSERT_NE(v, nullptr);
+  QPointer<QWidget> frame = FrameOf(v);
+  korvtest::CChildProcess other([&](korvtest::CChildProcess&) {
+    CULDAObj obj;
+    return obj.Init(nullptr) && obj.FukuroDelete(m_db, box) == KIT_OK;
+  });
+  ASSERT_EQ(other.Wait(), 0);
+  const std::string gone = "ファイルボックス「箱」は削除されています。\n"
+                           "ほかのウィンドウかプログラムで削除されたため、このウィンドウを閉じます。";
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(static_cast<QMainWindow*>(frame.data()), HarnelCmd_Refresh, &why))
+      << why.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return frame.isNull() || !frame->isVisible(); }));
+  EXPECT_EQ(m_boxes, std::vector<std::string>{gone});
+  EXPECT_EQ(m_log.closed, 1);
+
+  m_boxes.clear();
+  EXPECT_EQ(Open(box), nullptr);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"このファイルボックスは削除されています。\n"
+                                              "ほかのウィンドウかプログラムで削除されたため、開けません。"});
+  EXPECT_TRUE(Exists(a));
 }
 
 }  // namespace

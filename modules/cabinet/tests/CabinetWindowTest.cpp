@@ -4,6 +4,7 @@
 #include "BoxShelfWnd.h"
 #include "CabNameDlg.h"
 #include "CabinetTestDb.h"
+#include "ChildProcess.h"
 #include "CloseDuringBox.h"
 #include "CloseDuringLoop.h"
 #include "CommandFrame.h"
@@ -16,6 +17,7 @@
 #include "QuenbyApp.h"
 #include "RecordDragOut.h"
 #include "Registry.h"
+#include "RegistryLockHolder.h"
 #include "SarnetCommands.h"
 #include "SarnetFrame.h"
 #include "SarnetView.h"
@@ -29,10 +31,12 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWizard>
 
@@ -254,6 +258,32 @@ TEST_F(CabinetWindow, AFailedCreationShowsItsTextAndOffersTheTypedNameAgain) {
   EXPECT_EQ(view->Model()->GetShelfCount(), 0);
 }
 
+// A box renamed to a name with a character Shift-JIS has no form for: the
+// name is refused in words, the dialog stays with what was typed, and the
+// box keeps its old name. It used to be stored with '?' in its place.
+TEST_F(CabinetWindow, ANameWithACharacterTheRecordsCannotHoldIsRefused) {
+  Seed(m_db, {{"棚", {"旧"}}});
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+  Click(row, row->BoxPoint(0));
+  bool stayed = false;
+  WhenShown([&](QWidget* w) {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    auto* edit = dialog ? dialog->findChild<CPimEdit*>(QStringLiteral("name")) : nullptr;
+    ASSERT_NE(edit, nullptr);
+    Type(edit->GetEditor(), QStringLiteral("新한"));
+    QTest::keyClick(edit->GetEditor(), Qt::Key_Return);
+    stayed = dialog->isVisible();
+    QTest::keyClick(edit->GetEditor(), Qt::Key_Escape);
+  });
+  Choose(view, SarnetCmd_RenameBox);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"名前に登録できない文字が含まれています。\n別の文字にしてください。"});
+  EXPECT_EQ(Stored(), (std::vector<StoredShelf>{{"棚", {"旧"}}}));
+  EXPECT_EQ(std::find(m_log.methods.begin(), m_log.methods.end(), HostMethod_NotifyBox), m_log.methods.end());
+}
+
 TEST_F(CabinetWindow, RenamingABoxTellsOtherWindowsAndOpeningItAsksForItsList) {
   Seed(m_db, {{"棚", {"旧"}}});
   CSarnetView* view = Open();
@@ -400,6 +430,36 @@ TEST_F(CabinetWindow, ViewModeFourOpensWithoutTheSystemShelfAndShowingItWritesTw
   Choose(view, SarnetCmd_ShowSystemShelf);
   EXPECT_TRUE(view->SystemShelf()->isVisible());
   EXPECT_EQ(GetPartsApp()->GetProfileInt("Harnel", "ViewMode", 0), 2);
+}
+
+// Behind another program stopped in its settings write, hiding the system
+// shelf is told and not done: the shelf and the menu's mark stay as stored.
+// The shelf used to go with nothing stored or said, and came back at the
+// next opening.
+TEST_F(CabinetWindow, AShelfChoiceTheSettingsDoNotTakeIsToldAndNotShown) {
+  ASSERT_TRUE(GetPartsApp()->WriteProfileInt("Harnel", "ViewMode", 2));
+  CSarnetView* view = Open();
+  ASSERT_NE(view, nullptr);
+  auto* frame = static_cast<QMainWindow*>(view->window());
+  Registry::SetWriteLockWait(std::chrono::milliseconds(20));
+  korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
+  ASSERT_TRUE(korvtest::StoppedWithTheLock(stopped));
+  Choose(view, SarnetCmd_HideSystemShelf);
+  Registry::SetWriteLockWait(Registry::kWriteLockWait);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_NE(m_boxes[0].find("「KRVS棚/ﾕｰｻﾞ棚表示」の設定を保存できなかったため、変更していません。"), std::string::npos)
+      << m_boxes[0];
+  EXPECT_NE(m_boxes[0].find("止まっています"), std::string::npos) << m_boxes[0];
+  EXPECT_TRUE(view->SystemShelf()->isVisible());
+  bool enabled = false, on = false;
+  EXPECT_TRUE(userway::MenuItemState(frame, SarnetCmd_ShowSystemShelf, &enabled, &on) && on);
+  EXPECT_EQ(GetPartsApp()->GetProfileInt("Harnel", "ViewMode", 0), 2);
+  stopped.Go();
+  EXPECT_EQ(stopped.Wait(), 0);
+  Choose(view, SarnetCmd_HideSystemShelf);
+  EXPECT_FALSE(view->SystemShelf()->isVisible());
+  EXPECT_EQ(GetPartsApp()->GetProfileInt("Harnel", "ViewMode", 0), 4);
+  EXPECT_EQ(m_boxes.size(), 1u);
 }
 
 TEST_F(CabinetWindow, ThePaletteTableTakesTheProfilesColours) {
@@ -599,6 +659,53 @@ TEST_F(CabinetWindow, RecordsDraggedFromAListOntoABoxSpineAreFiledInThatBox) {
   EXPECT_EQ(FolderOf(m_db, view->Model()->GetBoxId(0, 1)), (std::vector<uint32_t>{a, b}));
   EXPECT_TRUE(FolderOf(m_db, view->Model()->GetBoxId(0, 0)).empty());
   EXPECT_TRUE(FolderOf(m_db, FUKURO_DOCUMENT).empty());  // the drag's file is no document
+}
+
+// Records dropped on a box of many, and a box merged into it, are each
+// looked up once against the box's references: the work doubles as the
+// records double. Each was sought through the whole box (200,000 dropped
+// on a box of 200,000: 13.7 s on the window's thread).
+TEST_F(CabinetWindow, DroppingOrMergingManyRecordsLooksEachUpOnce) {
+  std::vector<size_t> drops, merges;
+  for (const int n : {1000, 2000}) {
+    const int32_t db = NewDatabase("many" + std::to_string(n));
+    Seed(db, {{"棚", {"多", "併"}}});
+    std::vector<int32_t> made;
+    const auto memo = [](CULDAObj& o, int) { return o.SetTipFlag(TIPFLAG_MEMO); };
+    ASSERT_EQ(korvfill::FillRecords(m_obj, db, FUKURO_MEMO, 3 * n, memo, &made), KIT_OK);
+    CSelectTips held, dropped, merged;
+    for (int i = 0; i < n; ++i) {
+      held.Add(static_cast<uint32_t>(made[static_cast<size_t>(i)]));
+      dropped.Add(static_cast<uint32_t>(made[static_cast<size_t>(n + i)]));
+      merged.Add(static_cast<uint32_t>(made[static_cast<size_t>(2 * n + i)]));
+    }
+    CSarnetView* view = Open(db);
+    ASSERT_NE(view, nullptr);
+    CCabinetModel* model = view->Model();
+    const int32_t target = model->GetBoxId(0, 0);
+    ASSERT_EQ(m_obj.PutTipToFukuro(db, target, held), KIT_OK);
+    ASSERT_EQ(m_obj.PutTipToFukuro(db, model->GetBoxId(0, 1), merged), KIT_OK);
+    CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+
+    size_t before = model->Work();
+    Drag(ListOf(db, dropped), QPoint(20, 20), row, row->BoxPoint(0));
+    drops.push_back(model->Work() - before);
+    ASSERT_EQ(FolderOf(db, target).size(), static_cast<size_t>(2 * n));
+
+    before = model->Work();
+    bool chosen = false;
+    ClickMenuEntry(QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽの統合（移動元は削除）"), &chosen);
+    Drag(row, row->BoxPoint(1), row, row->BoxPoint(0), Qt::RightButton);
+    ASSERT_TRUE(korvtest::WaitFor([&] { return chosen; }));
+    QApplication::processEvents();
+    merges.push_back(model->Work() - before);
+    ASSERT_EQ(FolderOf(db, target).size(), static_cast<size_t>(3 * n));
+    // Each id once against the box, and each of the box's once into the look-up.
+    EXPECT_LE(drops.back(), static_cast<size_t>(2 * n)) << n;
+    EXPECT_LE(merges.back(), static_cast<size_t>(3 * n)) << n;
+  }
+  EXPECT_LE(drops[1], 2 * drops[0] + 16);
+  EXPECT_LE(merges[1], 2 * merges[0] + 16);
 }
 
 // The right button: a click without a move offers the box's menu at the

@@ -309,6 +309,33 @@ TEST_F(RivmelWindow, TheDisplayDateIsStoredForEverySelectedPicture) {
   EXPECT_EQ(v->List()->RowOf(second)->texts[4], expected);
 }
 
+// The rows a new display date was written for are shown again by one pass
+// over the list's items: the work doubles as the rows double. Each row was
+// sought through every item (a whole folder's selection: rows x items).
+TEST_F(RivmelWindow, RowsWrittenAgainAreFoundByOnePassOverTheItems) {
+  CRivmelView* v = Open();
+  ASSERT_NE(v, nullptr);
+  CDocFileListCtrl* list = v->List();
+  for (const int n : {2000, 4000}) {
+    list->ClearAll(false);
+    std::vector<CDocRow> rows;
+    for (int i = 0; i < n; ++i) {
+      CDocRow row;
+      row.id = 100000 + i;
+      row.fileName = "doc" + std::to_string(i) + ".txt";
+      row.texts = {"", row.fileName, "txt", "2024/01/01", "2024/01/01"};
+      row.missing = true;
+      list->AddData(row);
+      row.texts[4] = "2027/02/03";
+      rows.push_back(row);
+    }
+    size_t looked = 0;
+    list->UpdateItems(rows, &looked);
+    EXPECT_LE(looked, static_cast<size_t>(2 * n)) << n;
+    for (int item : {0, n / 2, n - 1}) EXPECT_EQ(list->GetData(item)->m_texts[CDocFileListCtrl::kColDisplay], "2027/02/03");
+  }
+}
+
 TEST_F(RivmelWindow, DroppedFilesAreCopiedInAndOtherRecordsRefused) {
   CRivmelView* v = Open();
   ASSERT_NE(v, nullptr);

@@ -170,7 +170,7 @@ TEST_F(MorvitWindow, ClosingBehindAStoppedSettingsWriterWaitsOnce) {
   Registry::SetReplaceHook([&](Registry::ReplaceStep step) { waits += step == Registry::ReplaceStep::LockBusy; });
   Registry::SetWriteLockWait(std::chrono::milliseconds(20));
   korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
-  ASSERT_EQ(stopped.Heard(), 'l');
+  ASSERT_TRUE(korvtest::StoppedWithTheLock(stopped));
   QString why;
   EXPECT_TRUE(userway::PressKeys(frame, QKeySequence(Qt::CTRL | Qt::Key_W), &why)) << why.toStdString();
   Registry::SetWriteLockWait(Registry::kWriteLockWait);
@@ -180,6 +180,49 @@ TEST_F(MorvitWindow, ClosingBehindAStoppedSettingsWriterWaitsOnce) {
   EXPECT_EQ(Profile("Left"), 7);
   stopped.Go();
   EXPECT_EQ(stopped.Wait(), 0);
+}
+
+// The view and the order chosen behind another program stopped in its
+// settings write: neither changes, the menu shows the view in force, and a
+// box says why for each. Both used to change with nothing stored or said,
+// and come back as they were at the next opening.
+TEST_F(MorvitWindow, AViewOrOrderTheSettingsDoNotTakeIsToldAndNotShown) {
+  Seed({Program("b"), Program("a"), Program("C")});
+  CMorvitListView* v = Open();
+  ASSERT_TRUE(v);
+  auto* frame = static_cast<QMainWindow*>(v->window());
+  QHeaderView* header = v->DetailsView()->header();
+  const QPoint nameColumn(header->sectionViewportPosition(0) + 5, header->height() / 2);
+  Registry::SetWriteLockWait(std::chrono::milliseconds(20));
+  korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
+  ASSERT_TRUE(korvtest::StoppedWithTheLock(stopped));
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(frame, kCmdList, &why)) << why.toStdString();
+  EXPECT_TRUE(userway::Click(header->viewport(), nameColumn, Qt::LeftButton, {}, &why)) << why.toStdString();
+  Registry::SetWriteLockWait(Registry::kWriteLockWait);
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_NE(m_boxes[0].text.find("「表示方法」の設定を保存できなかったため、変更していません。"), std::string::npos)
+      << m_boxes[0].text;
+  EXPECT_NE(m_boxes[1].text.find("「並べ替え」の設定を保存できなかったため、変更していません。"), std::string::npos)
+      << m_boxes[1].text;
+  for (const auto& box : m_boxes) EXPECT_NE(box.text.find("止まっています"), std::string::npos) << box.text;
+  EXPECT_EQ(v->ViewMode(), kModeDetails);
+  bool enabled = false, on = false;
+  EXPECT_TRUE(userway::MenuItemState(frame, kCmdDetails, &enabled, &on) && on);
+  EXPECT_EQ(Rows(v), (Names{"a", "b", "C"}));
+  EXPECT_EQ(Profile("ViewMode"), -1);
+  EXPECT_EQ(Profile("Sort"), -1);
+  stopped.Go();
+  EXPECT_EQ(stopped.Wait(), 0);
+
+  // Let go, both are taken, and nothing more is said.
+  EXPECT_TRUE(userway::Click(header->viewport(), nameColumn, Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_TRUE(userway::ChooseMenuCommand(frame, kCmdList, &why)) << why.toStdString();
+  EXPECT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(v->ViewMode(), kModeList);
+  EXPECT_EQ(Rows(v), (Names{"C", "b", "a"}));
+  EXPECT_EQ(Profile("ViewMode"), 3);
+  EXPECT_EQ(Profile("Sort"), 0);
 }
 
 TEST_F(MorvitWindow, OnlyTheNameColumnTurnsTheOrder) {

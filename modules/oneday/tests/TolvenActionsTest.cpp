@@ -171,6 +171,35 @@ TEST(TolvenActions, ManyRemovedGoInOnePassOverTheEntries) {
   }
 }
 
+// A change notice of many records merged into a day of many entries: each
+// entry and each id seen is looked at once. Each entry used to be sought
+// through every id seen.
+TEST(TolvenActions, ManyChangedMergeInOnePassOverTheEntries) {
+  for (const int32_t n : {4000, 8000}) {
+    std::vector<CActPaneEntry> existing, gathered;
+    std::vector<int32_t> seen;
+    for (int32_t id = 1; id <= n; ++id) {
+      CActPaneEntry e;
+      e.id = id;
+      e.text = "item " + std::to_string(id);
+      existing.push_back(e);
+      // Every other one changed: seen, and read again as it is now.
+      if (id % 2 == 0) {
+        seen.push_back(id);
+        e.text += " changed";
+        gathered.push_back(e);
+      }
+    }
+    size_t looked = 0;
+    const auto merged = MergeActEntries(existing, gathered, seen, true, &looked);
+    ASSERT_EQ(merged.size(), static_cast<size_t>(n)) << n;
+    size_t changed = 0;
+    for (const CActPaneEntry& e : merged) changed += (e.id % 2 == 0) == (e.text.find("changed") != std::string::npos);
+    EXPECT_EQ(changed, static_cast<size_t>(n)) << n;
+    EXPECT_LE(looked, static_cast<size_t>(n + n / 2)) << n;
+  }
+}
+
 class TolvenActionsDb : public tolventest::PaneDb {};
 
 TEST_F(TolvenActionsDb, LoadListsTheDaysItemsAndTheTickWritesDoneAndItsDate) {

@@ -35,6 +35,27 @@ TEST(TolvenRemarks, FilterAndLinkArithmetic) {
   EXPECT_EQ(RemovedLinks({1, 2, 1, 3}, {1, 9}), (CSelectTips{2, 1, 3}));
 }
 
+// Many records dropped on the day, or many of its records deleted: each id
+// is looked up once, and the work doubles as they double. Each used to be
+// sought through the whole list of links.
+TEST(TolvenRemarks, ManyLinksAddedOrRemovedAreEachLookedUpOnce) {
+  for (const uint32_t n : {4000u, 8000u}) {
+    CSelectTips stored, dropped, deleted, grown, left;
+    for (uint32_t id = 1; id <= n; ++id) {
+      stored.Add(id);
+      if (id % 2 == 0) deleted.Add(id);
+      else left.Add(id);
+    }
+    for (uint32_t id = n / 2 + 1; id <= n + n / 2; ++id) dropped.Add(id);
+    for (uint32_t id = 1; id <= n + n / 2; ++id) grown.Add(id);
+    size_t looked = 0;
+    EXPECT_EQ(AddedLinks(stored, dropped, &looked), grown) << n;
+    EXPECT_LE(looked, size_t{2} * n) << n;
+    EXPECT_EQ(RemovedLinks(stored, deleted, &looked), left) << n;
+    EXPECT_LE(looked, size_t{2} * n) << n;
+  }
+}
+
 TEST_F(TolvenRemarksDb, TheFirstAttachmentMakesTheDaysRecord) {
   const CPIMTime day = Day(2026, 12, 14);
   CDayRemarks found;

@@ -239,3 +239,31 @@ TEST_F(EngineOtherProgram, TheScheduleBoxEmptiedHereShowsWhatAnotherProgramWrite
 }
 
 }  // namespace
+
+namespace {
+
+// A folder another program deleted is no folder at this program's next
+// call that asks what others committed, though this connection saw it
+// before: it used to be counted (empty) and opened for as long as the
+// program ran, so a window of it never learnt it was gone.
+TEST_F(EngineOtherProgram, AFolderAnotherProgramDeletedIsUnknownAtTheNextCall) {
+  int32_t box = 0;
+  {
+    CULDAEngine maker;
+    ASSERT_EQ(maker.FukuroCreate(m_db, &box, "box", 0), ENG_OK);
+  }
+  COtherProgram other(m_db, {[box](CULDAEngine& e, int32_t db) { return e.FukuroDelete(db, box) == ENG_OK; }});
+  ASSERT_TRUE(other.Started());
+  CULDAEngine engine;
+  int32_t size = -1;
+  ASSERT_EQ(engine.GetFukuroSize(m_db, box, &size), ENG_OK);
+  EXPECT_EQ(size, 0);
+  ASSERT_TRUE(other.Step());
+  EXPECT_EQ(engine.GetFukuroSize(m_db, box, &size), ENGERR_NOFOLDER);
+  EXPECT_EQ(engine.FukuroOpen(m_db, box), ENGERR_NOTOPENED);
+  // The folders it knows of still answer.
+  EXPECT_EQ(engine.GetFukuroSize(m_db, kDayFolder, &size), ENG_OK);
+  EXPECT_EQ(size, 1000);
+}
+
+}  // namespace

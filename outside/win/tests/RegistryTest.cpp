@@ -368,7 +368,7 @@ TEST(RegistryTest, AWriteBehindAStoppedWriterFailsAfterItsBoundAndLeavesTheFile)
   const std::string path = korvtest::RegistryFile();
   const std::string before = FileBytes(path);
   korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
-  ASSERT_EQ(stopped.Heard(), 'l');
+  ASSERT_TRUE(korvtest::StoppedWithTheLock(stopped));
   Registry::SetWriteLockWait(std::chrono::milliseconds(20));
   bool waited = false;
   Registry::SetReplaceHook([&](Registry::ReplaceStep step) { waited |= step == Registry::ReplaceStep::LockBusy; });
@@ -405,7 +405,7 @@ TEST(RegistryTest, AStoppedWriterIsWaitedForOnceAndAnotherWriterAgain) {
   Registry::SetWriteLockWait(std::chrono::milliseconds(20));
   {
     korvtest::CChildProcess stopped(korvtest::HoldRegistryWriteLock);
-    ASSERT_EQ(stopped.Heard(), 'l');
+    ASSERT_TRUE(korvtest::StoppedWithTheLock(stopped));
     EXPECT_FALSE(Registry::Stalled());
     EXPECT_FALSE(Registry::WriteDword(kKey, "count", 2));
     EXPECT_EQ(waits, 1);
@@ -421,7 +421,7 @@ TEST(RegistryTest, AStoppedWriterIsWaitedForOnceAndAnotherWriterAgain) {
   }
   {
     korvtest::CChildProcess another(korvtest::HoldRegistryWriteLock);
-    ASSERT_EQ(another.Heard(), 'l');
+    ASSERT_TRUE(korvtest::StoppedWithTheLock(another));
     EXPECT_FALSE(Registry::WriteDword(kKey, "count", 3));
     EXPECT_EQ(waits, 2);
     EXPECT_EQ(Registry::StallCount(), stallsBefore + 2);
@@ -436,6 +436,45 @@ TEST(RegistryTest, AStoppedWriterIsWaitedForOnceAndAnotherWriterAgain) {
   Registry::SetWriteLockWait(Registry::kWriteLockWait);
   EXPECT_EQ(Registry::ReadDword(kKey, "count"), 4u);
   EXPECT_EQ(Registry::ReadDword(kKey, "left"), std::nullopt);
+}
+
+// A stopped writer is remembered only while it stays stopped. Let go, it
+// writes often, and a write here that meets one of its turns waits for it
+// as for any other program's. The stall used to be remembered by the
+// holder's process alone, so every write that met the running program's
+// next turn failed at once (40 of 40, none told).
+TEST(RegistryTest, AStoppedWriterRunningAgainIsWaitedForAsAnyOther) {
+  ASSERT_TRUE(Registry::WriteDword(kKey, "count", 1));
+  korvtest::CChildProcess holder(korvtest::HoldRegistryWriteLock);
+  int waits = 0;
+  bool letGo = false;
+  Registry::SetReplaceHook([&](Registry::ReplaceStep step) {
+    if (step != Registry::ReplaceStep::LockBusy) return;
+    // The running holder's turn ends while the write waits for it.
+    if (++waits == 2) {
+      holder.Go();
+      letGo = true;
+    }
+  });
+  Registry::SetWriteLockWait(std::chrono::milliseconds(20));
+  ASSERT_TRUE(korvtest::StoppedWithTheLock(holder));
+  EXPECT_FALSE(Registry::WriteDword(kKey, "count", 2));
+  EXPECT_FALSE(Registry::WriteDword(kKey, "count", 3));
+  EXPECT_EQ(waits, 1);
+  EXPECT_TRUE(Registry::Stalled());
+
+  // fg in its terminal: running, and in the middle of a turn of its own. A
+  // bound far past any turn, so that the verdict never hangs on the load.
+  holder.Continue();
+  Registry::SetWriteLockWait(std::chrono::minutes(10));
+  EXPECT_TRUE(Registry::WriteDword(kKey, "count", 4));
+  EXPECT_EQ(waits, 2);
+  EXPECT_FALSE(Registry::Stalled());
+  if (!letGo) holder.Go();
+  EXPECT_EQ(holder.Wait(), 0);
+  Registry::SetReplaceHook(nullptr);
+  Registry::SetWriteLockWait(Registry::kWriteLockWait);
+  EXPECT_EQ(Registry::ReadDword(kKey, "count"), 4u);
 }
 
 TEST(RegistryTest, JapaneseTextSurvivesARewriteByteForByte) {
