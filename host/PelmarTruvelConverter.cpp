@@ -62,6 +62,8 @@ int CPelmarTruvelConverter::ReadCSVLineFromBuffer(int* end, long* bytesUsed, int
 
 std::string CPelmarTruvelConverter::GetReadFailureText() { return m_conv->GetReadFailureText(); }
 
+int CPelmarTruvelConverter::GetReadStoredCount() { return m_conv->GetReadStoredCount(); }
+
 int CPelmarTruvelConverter::StopReadCSVLineFromBuffer(int putReceived) {
   return m_conv->StopReadCSVLineFromBuffer(putReceived);
 }

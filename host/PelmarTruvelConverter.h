@@ -30,6 +30,7 @@ class CPelmarTruvelConverter : public CTruvelConverter {
   int ReadCSVLineFromBuffer(int* end, long* bytesUsed, int* linksPending, long* summaryId, long* recordId,
                             unsigned short* recordType) override;
   std::string GetReadFailureText() override;
+  int GetReadStoredCount() override;
   int StopReadCSVLineFromBuffer(int putReceived) override;
   int EndReadCSVLineFromBuffer() override;
 

@@ -264,13 +264,16 @@ TEST_F(ImportWorkerTest, RecordsAreCheckedAndAHeaderLineIsSkipped) {
   EXPECT_EQ(m_page.Last(3)->l, 1);
 }
 
+// The count a suite run reports is the reader's (what landed), never the
+// lines it read: a kind whose close failed was read but is not stored.
 TEST_F(ImportWorkerTest, SuiteCsvHandsTheFileToTheConversionAndCountsWhatItStored) {
   const std::string file = korvtest::TestDir() + "/in.kcf";
   WriteBytes(file, std::string("text\0after", 10));
   ImportJob job = Job(0, file, m_db);
   job.way = 2;
   std::string given;
-  int calls = 0, linksSaved = 0;
+  int calls = 0, linksSaved = 0, landed = 0;
+  job.suiteStored = [&] { return landed; };
   job.suiteAdd = [&](const unsigned char* b, unsigned long n) {
     given.assign(reinterpret_cast<const char*>(b), n);
     return 0;
@@ -282,6 +285,7 @@ TEST_F(ImportWorkerTest, SuiteCsvHandsTheFileToTheConversionAndCountsWhatItStore
     *end = calls == 4;
     *links = 1;
     *summary = 77;
+    landed += calls == 2 || calls == 4 ? 0 : 1;
     return calls == 2 ? -14 : 0;
   };
   job.suiteSaveLinks = [&] { return ++linksSaved, 0; };
@@ -296,15 +300,19 @@ TEST_F(ImportWorkerTest, SuiteCsvHandsTheFileToTheConversionAndCountsWhatItStore
   // A failure after some lines (-3, a write failed): the run says why and
   // how much was stored; a text refused whole (-7, cut short) stores none.
   calls = 0;
+  landed = 0;
   job.suiteRead = [&](int* end, int32_t* used, int*, int32_t*) {
     *end = 0;
     *used = 1;
-    return ++calls <= 2 ? 0 : -3;
+    if (++calls <= 3) return 0;
+    landed = 2;  // the third line's kind did not land at its close
+    return -3;
   };
   EXPECT_EQ(Import(job, &stored, nullptr), 1);
   EXPECT_EQ(stored, 2);
   EXPECT_EQ(job.failure, -3);
   job.suiteStart = [] { return -7; };
+  landed = 0;
   EXPECT_EQ(Import(job, &stored, nullptr), 1);
   EXPECT_EQ(stored, 0);
   EXPECT_EQ(job.failure, -7);

@@ -169,6 +169,41 @@ TEST_F(ImportCancelTest, ACancelledSuiteImportKeepsWhatItStoredWithItsSummaryAnd
   EXPECT_EQ(listed.GetSize(), 200);
 }
 
+// The memos a cancelled suite run read land as it closes their folder,
+// the engine's commit. When that commit fails, none of them stayed: the
+// wizard says so, with no summary memo listing records that are not there.
+TEST_F(ImportCancelTest, ACancelledSuiteImportWhoseCommitFailsSaysNothingStayed) {
+  std::string text = "\"I\",\"SCRT\",\"TCDY\",\"MEM1\"\r\n";
+  for (int i = 0; i < 20; ++i) text += "\"D\",,,\"" + Sj("メモ") + std::to_string(i) + "\"\r\n";
+  text += "\x1A";
+  const std::string path = korvtest::TestDir() + "/memos.kcf";
+  WriteBytes(path, text);
+  CConvertRun::HoldAtStep(11);  // 10 memos read
+  CImportDialog sheet;
+  sheet.Setup(&m_obj, m_db, nullptr);
+  sheet.show();
+  static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
+  PressNext(sheet);
+  static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage))->GetNameEdit()->setText(QString::fromStdString(path));
+  PressNext(sheet);
+  ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+  PressNext(sheet);
+  std::vector<std::string> asked;
+  CancelAtStep(sheet, 11, [](const CBoxRequest&) {
+    SqlFaults::Clear();
+    SqlFaults::FailCommit(1);  // the close the cancel makes
+    return IDYES;
+  }, &asked);
+  SqlFaults::Clear();
+  ASSERT_EQ(sheet.currentId(), CImportDialog::kResultPage);
+  auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
+  EXPECT_EQ(result->GetHeadline()->text(),
+            QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗したため、メモ10件は登録されていません。\n"
+                           "ﾃﾞｰﾀは登録していません。"));
+  EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("0件"));
+  EXPECT_TRUE(MemosSeenFromOutside().empty());
+}
+
 TEST_F(ImportCancelTest, ACancelledPlainImportTakesBackWhatItCanAndSaysWhatItCouldNot) {
   std::string text = Sj("題,本文\r\n");
   for (int i = 1; i <= 500; ++i) text += Sj("題") + std::to_string(i) + "," + Sj("本文") + "\r\n";

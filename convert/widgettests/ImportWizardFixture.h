@@ -95,6 +95,18 @@ class ImportWizardTest : public WorkerDb {
     return static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
   }
 
+  // The records of folder as another connection reads them.
+  int32_t CountSeenFromOutside(int32_t folder) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    CSelectTips ids;
+    other.FukuroOpen(m_db, folder);
+    other.GetTipList(m_db, folder, ids);
+    other.FukuroClose(m_db, folder);
+    other.End();
+    return ids.GetSize();
+  }
+
   // Pairs the column row with the candidate named by its field text.
   void PairRow(CImportInputheadSelectPage* map, int row, const char* field) {
     map->GetColumns()->setCurrentItem(map->GetColumns()->topLevelItem(row));

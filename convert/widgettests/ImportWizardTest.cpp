@@ -225,6 +225,84 @@ TEST_F(ImportWizardTest, ASuiteImportWhoseLinksCannotBeSavedSaysSo) {
   EXPECT_EQ(linked(), 4);                      // the second run's links are not there
 }
 
+// A suite file of two schedules and three memos. The engine commits each
+// kind as the reader closes its folders: the schedules at the memos' field
+// codes, the memos at the end mark (then the summary memo). A commit that
+// fails stores none of its kind: the result page names the records lost and
+// counts only what landed, which is what another connection finds.
+TEST_F(ImportWizardTest, ASuiteKindWhoseCommitFailsIsToldAndOnlyWhatLandedIsCounted) {
+  const std::string text = "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
+                           "\"D\",,\"20240305100000\",\"20240305110000\",,,\"" + Sj("会議") + "\"\r\n"
+                           "\"D\",,\"20240306100000\",\"20240306110000\",,,\"" + Sj("来客") + "\"\r\n" +
+                           "\"I\",\"SCRT\",\"TCDY\",\"MEM1\"\r\n"
+                           "\"D\",,,\"" + Sj("メモ1") + "\"\r\n\"D\",,,\"" + Sj("メモ2") + "\"\r\n\"D\",,,\"" +
+                           Sj("メモ3") + "\"\r\n\x1A";
+  const std::string path = korvtest::TestDir() + "/kinds.kcf";
+  WriteBytes(path, text);
+  {
+    CImportDialog sheet;
+    CImportResultReportPage* result = ImportSuiteFile(sheet, path, [] { SqlFaults::Clear(); });
+    ASSERT_EQ(SqlFaults::Commits(), 3) << "the schedules' close, the memos' close, the summary memo's";
+    SqlFaults::Clear();
+    EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("5件"));
+  }
+  const struct {
+    const char* when;
+    int64_t commit;
+    QString headline;
+    const char* registered;
+    int32_t schedules, memos;
+  } cases[] = {
+      {"the schedules' close fails", 1,
+       QStringLiteral("ｲﾝﾎﾟｰﾄできませんでした。ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗したため、スケジュール2件は登録されていません。\n"
+                      "ﾃﾞｰﾀは登録していません。"),
+       "0件", 0, 0},
+      {"the memos' close fails", 2,
+       QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗したため、メモ3件は登録されていません。\n"
+                      "中止までに登録したﾃﾞｰﾀはそのまま残っています。"),
+       "2件", 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    const int32_t schedules = CountSeenFromOutside(FUKURO_DAYSCHEDULE), memos = CountSeenFromOutside(FUKURO_MEMO);
+    CImportDialog sheet;
+    CImportResultReportPage* result = ImportSuiteFile(sheet, path, [&] {
+      SqlFaults::Clear();
+      SqlFaults::FailCommit(c.commit);
+    });
+    SqlFaults::Clear();
+    EXPECT_EQ(result->GetHeadline()->text(), c.headline);
+    EXPECT_EQ(result->GetRegisteredCount()->text(), QString::fromUtf8(c.registered));
+    EXPECT_EQ(CountSeenFromOutside(FUKURO_DAYSCHEDULE), schedules + c.schedules);
+    EXPECT_EQ(CountSeenFromOutside(FUKURO_MEMO), memos + c.memos);  // no summary memo either
+  }
+}
+
+// A plain run holds its folder open and the engine commits its records as
+// it closes it: a close that fails stored none of them, and the result page
+// says so rather than counting them.
+TEST_F(ImportWizardTest, APlainRunWhoseCommitFailsSaysItStoredNothing) {
+  const std::string path = korvtest::TestDir() + "/memos.csv";
+  WriteBytes(path, Sj("題,本文\r\n買い物,牛乳\r\n会議,資料\r\n"));
+  CImportDialog sheet;
+  CImportInputheadSelectPage* map = ToMapping(sheet, path);
+  PairRow(map, 0, "タイトル");
+  PairRow(map, 1, "内容（１）");
+  PressNext(sheet);
+  ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+  SqlFaults::Clear();
+  SqlFaults::FailCommit(1);
+  PressNext(sheet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
+  SqlFaults::Clear();
+  auto* result = static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
+  EXPECT_EQ(result->GetHeadline()->text(),
+            QStringLiteral("ｲﾝﾎﾟｰﾄできませんでした。ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗しました。\nﾃﾞｰﾀは登録していません。"));
+  EXPECT_EQ(result->GetDataCount()->text(), QStringLiteral("2件"));
+  EXPECT_EQ(result->GetRegisteredCount()->text(), QStringLiteral("0件"));
+  EXPECT_EQ(CountSeenFromOutside(FUKURO_MEMO), 0);
+}
+
 TEST_F(ImportWizardTest, ARecordTheFileEndsInsideAQuoteOfIsNotStored) {
   std::string text = Sj("題,本文\r\n");
   for (int i = 1; i <= 5; ++i) text += Sj("題") + std::to_string(i) + "," + Sj("本文") + std::to_string(i) + "\r\n";

@@ -70,12 +70,15 @@ QString FailedImportHeadline(int code, int stored, const std::string& readerWord
 
 // The first line after a run stopped with Cancel whose records stayed: a
 // suite run keeps what it stored (code: why its finishing failed, 0 when it
-// did not); a plain run takes its records back, and says what it could not
-// (code: why, left: how many stayed).
-QString CancelledImportHeadline(bool suite, int code, int left) {
+// did not, in the reader's words when it has them; stored: what stayed); a
+// plain run takes its records back, and says what it could not (code: why,
+// left: how many stayed).
+QString CancelledImportHeadline(bool suite, int code, int left, int stored, const std::string& readerWords) {
   if (suite)
-    return QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。") + (code != 0 ? ImportFailureReason(code) : QString()) +
-           QStringLiteral("\n中止までに登録したﾃﾞｰﾀはそのまま残っています。");
+    return QStringLiteral("ｲﾝﾎﾟｰﾄは途中で中止されました。") +
+           (code != 0 ? ImportFailureReason(code, readerWords) : QString()) +
+           (stored > 0 ? QStringLiteral("\n中止までに登録したﾃﾞｰﾀはそのまま残っています。")
+                       : QStringLiteral("\nﾃﾞｰﾀは登録していません。"));
   return QStringLiteral("ｲﾝﾎﾟｰﾄを中止しましたが、登録したﾃﾞｰﾀを取り消せませんでした。") + ImportFailureReason(code) +
          QStringLiteral("\n取り消せなかったﾃﾞｰﾀ %1件はそのまま残っています。").arg(left);
 }
@@ -528,6 +531,7 @@ void CImportProgressPage::StartWorker() {
     job->suiteStopKeeping = [conv](int* links, int32_t* summary) {
       return conv->StopReadCSVLineKeeping(links, summary);
     };
+    job->suiteStored = [conv] { return conv->GetReadStoredCount(); };
   }
   m_job = std::move(job);
   ImportJob* running = m_job.get();
@@ -542,7 +546,8 @@ bool CImportProgressPage::OnCancelledEnd(long long first, long long second, int 
   // A plain run that took its records back leaves nothing to show: the
   // wizard closes. What a cancel left stored is shown like a finished run.
   const bool suite = m_choices.GetWay() == 2;
-  const bool kept = suite ? exitCode == 2 && first > 0 : exitCode == 5;
+  // A suite run whose finishing failed says so, whatever it kept.
+  const bool kept = suite ? exitCode == 2 && (first > 0 || (m_job && m_job->failure != 0)) : exitCode == 5;
   if (!kept) return false;
   OnEnd(first, second, exitCode);
   return true;
@@ -557,7 +562,7 @@ void CImportProgressPage::OnEnd(long long first, long long second, int exitCode)
   const bool cancelled = suite ? exitCode == 2 : exitCode == 5;
   const bool linksLost = suite && exitCode == 3;
   m_choices.SetResultFailure((failed || cancelled || linksLost) && m_job ? m_job->failure : 0);
-  m_choices.SetResultWords(failed && m_job ? m_job->failureText : std::string(),
+  m_choices.SetResultWords((failed || cancelled) && m_job ? m_job->failureText : std::string(),
                            m_job ? SuiteRefusalReport(*m_job) : std::string());
   m_choices.SetResultCancelled(cancelled, m_job && !suite ? m_job->undoLeft : 0);
   m_choices.SetResultLinksLost(linksLost);
@@ -609,7 +614,8 @@ void CImportResultReportPage::initializePage() {
   const int stored = suite ? data : registered;
   QString headline;
   if (m_choices.GetResultCancelled())
-    headline = CancelledImportHeadline(suite, failure, m_choices.GetResultUndoLeft());
+    headline = CancelledImportHeadline(suite, failure, m_choices.GetResultUndoLeft(), stored,
+                                       m_choices.GetResultFailureWords());
   else if (m_choices.GetResultLinksLost())
     headline = LinksLostHeadline(failure);
   else

@@ -80,21 +80,46 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
   job.undoLeft = 0;
   DWORD bytes = 0;
   CSelectTips newIds;
+  int landed = 0;  // newIds[0, landed) landed at an earlier close
+  int broken = 0;  // why the folder could not be closed or taken again
+  // The folder's close is the engine's commit: what was written since it
+  // was opened lands there, or none of it does, and is then neither
+  // counted nor taken back.
+  auto closeFolder = [&] {
+    if (!open) return true;
+    open = false;
+    if (db.FukuroClose(job.databaseId, folder) == 0) {
+      landed = newIds.GetSize();
+      return true;
+    }
+    *written -= newIds.GetSize() - landed;
+    while (newIds.GetSize() > landed) newIds.RemoveAt(newIds.GetSize() - 1);
+    return false;
+  };
   CImportReaders readers(job);
   std::vector<std::string> fields;
   for (;;) {
     // While standing still the worker holds no folder.
     run.PausePoint(
         [&] {
-          if (open) db.FukuroClose(job.databaseId, folder);
-          open = false;
+          if (!closeFolder()) broken = PELMAR_ERR_DATABASE;
         },
         [&] {
-          if (!open) db.FukuroLockOpen(job.databaseId, folder);
+          if (broken != 0 || open) return;
+          if (const int32_t rc = db.FukuroLockOpen(job.databaseId, folder); rc != 0) {
+            db.FukuroClose(job.databaseId, folder);
+            broken = rc == ENGERR_BUSY ? PELMAR_ERR_LOCKED : PELMAR_ERR_DATABASE;
+            return;
+          }
           open = true;
         });
     if (run.IsCancelled()) {
       result = 1;
+      break;
+    }
+    if (broken != 0) {
+      job.failure = broken;
+      result = 3;
       break;
     }
     if (last) break;
@@ -125,7 +150,10 @@ int ImportPlainCsv(ImportJob& job, int* read, int* written) {
   file.Close();
   // The folder is let go before the undo, so that the undo's own lock-open
   // of it (plans: with their folders and children) is the one that counts.
-  if (open) db.FukuroClose(job.databaseId, folder);
+  if (!closeFolder() && result != 1) {
+    job.failure = PELMAR_ERR_DATABASE;
+    result = 3;
+  }
   if (result == 1) result = UndoCancelledRun(job, run, folder, newIds);
   if (headerSkipped) --*read;
   return result;
@@ -256,8 +284,32 @@ int StopSuiteRun(ImportJob& job) {
   int32_t summary = 0;
   job.failure = job.suiteStopKeeping ? job.suiteStopKeeping(&links, &summary) : 0;
   job.recordToOpen = summary;
+  if (job.failure != 0 && job.suiteFailureText) job.failureText = job.suiteFailureText();
   if (job.failure == 0) job.failure = SaveSuiteLinks(job, links);
   return 2;
+}
+
+// The text's lines, one a call, to its end mark, a failure or a cancel.
+int ReadSuiteLines(ImportJob& job, CConvertRun& run, LPARAM size) {
+  for (;;) {
+    run.PausePoint();
+    if (run.IsCancelled()) return StopSuiteRun(job);
+    int end = 0, links = 0;
+    int32_t used = 0, summary = 0;
+    const int rc = job.suiteRead(&end, &used, &links, &summary);
+    if (rc != 0 && rc != PELMAR_ERR_IMPORT) {
+      // What landed before the failing line stays; the reader counts it.
+      return SuiteFailure(job, rc);
+    }
+    if (rc == PELMAR_ERR_IMPORT) NoteSuiteRefusal(job);
+    if (end) {
+      job.recordToOpen = summary;
+      run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, true);
+      job.failure = SaveSuiteLinks(job, links);
+      return job.failure == 0 ? 0 : 3;
+    }
+    run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, false);
+  }
 }
 
 }  // namespace
@@ -276,7 +328,7 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
   CConvertRun& run = job.run ? *job.run : fallback;
   *stored = 0;
   job.failure = PELMAR_ERR_MEMORY;
-  if (!job.suiteAdd || !job.suiteStart || !job.suiteRead) return 1;
+  if (!job.suiteAdd || !job.suiteStart || !job.suiteRead || !job.suiteStored) return 1;
   // A regular file only, read without waiting, of a size a suite CSV file can have.
   std::string text;
   job.failure = PELMAR_ERR_READFILE;
@@ -288,26 +340,11 @@ int ImportSuiteCsv(ImportJob& job, int* stored) {
   if (job.failure != 0) return 1;
   // A cut or broken text is refused here, before anything is stored.
   if (const int rc = job.suiteStart(); rc != 0) return SuiteFailure(job, rc);
-  for (;;) {
-    run.PausePoint();
-    if (run.IsCancelled()) return StopSuiteRun(job);
-    int end = 0, links = 0;
-    int32_t used = 0, summary = 0;
-    const int rc = job.suiteRead(&end, &used, &links, &summary);
-    if (rc != 0 && rc != PELMAR_ERR_IMPORT) {
-      // What was stored before the failing line stays; *stored says how much.
-      return SuiteFailure(job, rc);
-    }
-    if (rc == PELMAR_ERR_IMPORT) NoteSuiteRefusal(job);
-    if (end) {
-      job.recordToOpen = summary;
-      run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, true);
-      job.failure = SaveSuiteLinks(job, links);
-      return job.failure == 0 ? 0 : 3;
-    }
-    run.NotifyProgress(job.page, static_cast<WPARAM>(used), size, false);
-    if (rc == 0) ++*stored;
-  }
+  const int result = ReadSuiteLines(job, run, size);
+  // Only what the engine committed: a kind whose folders' close did not
+  // land is not stored, however many of its lines were read.
+  *stored = job.suiteStored();
+  return result;
 }
 
 int ImportThreadProc(ImportJob* job, int* first, int* second) {

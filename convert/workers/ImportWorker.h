@@ -22,7 +22,10 @@
 // suite: 0 done, 1 loading or reading failed, 2 cancelled (what was stored
 // stays), 3 read to its end but the links among its records not saved. The
 // job's failure says why for the plain run's 2, 3 and 5, the suite run's 1
-// and 3, and a cancelled suite run whose finishing failed.
+// and 3, and a cancelled suite run whose finishing failed. A close of the
+// destination's folders is where the engine commits: one that does not land
+// fails the run (plain 3, suite 1), and the records it held are not counted
+// as written or stored.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -60,13 +63,17 @@ struct ImportJob {
   // A run stopped before the end mark: what was stored stays and is
   // finished (summary memos, and whether links are pending).
   std::function<int(int* linksPending, int32_t* summaryId)> suiteStopKeeping;
+  // The records of the text whose writes have landed (the reader's count):
+  // what the run reports as stored, on every way out.
+  std::function<int()> suiteStored;
   // Why the run failed, 0 when it did not (a conversion result code,
   // PELMAR_ERR_...). Plain: the file did not open, or the folder did not
   // (nothing stored). Suite: a text cut short or broken is refused before
   // anything is stored; a failure after that leaves the records stored
   // before it.
   int failure = 0;
-  // Suite CSV: the reader's words for that failure (CP932, may be empty);
+  // Suite CSV: the reader's words for that failure, or for the failure of a
+  // cancelled run's finishing (CP932, may be empty);
   // the record lines it refused (each stored nothing, the run went on) and
   // what it said of the first kRefusalsTold of them.
   std::string failureText;

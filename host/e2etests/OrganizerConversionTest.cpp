@@ -1,12 +1,14 @@
 // The organizer link's conversions as a person meets them: 中止 in the
-// send's preparation box while it checks the records, and a text from the
+// send's preparation box while it checks the records, a text from the
 // organizer whose records come before their field codes, received after a
-// text of address cards.
+// text of address cards, and a received text one of whose kinds the
+// database does not commit.
 #include "CodePage.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "MemoCommands.h"
 #include "PIMListCtrl.h"
+#include "Sql.h"
 #include "SuiteRun.h"
 #include "SyndrelEngine.h"
 #include "TestEnv.h"
@@ -154,6 +156,82 @@ TEST_F(OrganizerConversion, RecordsBeforeTheirFieldCodesAreRefusedAfterAnAddress
   })) << "boxes: " << testing::PrintToString(run.BoxesSince(boxes));
   EXPECT_EQ(steps.Count(FUKURO_ADDRESS), 1);
   EXPECT_EQ(steps.Count(FUKURO_MEMO), memos);
+  run.Close();
+}
+
+// The organizer sends two schedules, then three memos. The database
+// commits each kind as the reader closes its folders: the schedules at the
+// memos' field codes, the memos at the end of the text. When one of those
+// commits fails (the storage's fault hook), none of that kind is stored:
+// the box names the records lost and counts only what landed, another
+// connection finds just that, and the receive-result box lists just that.
+TEST_F(OrganizerConversion, AKindWhoseCommitFailsIsToldAndOnlyWhatLandedIsCounted) {
+  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+  ASSERT_TRUE(run.Start());
+  CLinkSteps steps(run);
+  const int32_t memo = steps.PutRecord(FUKURO_MEMO, TIPFLAG_MEMO, [](CULDAObj& obj) {
+    obj.SetMemo(Utf8ToCp932("牛乳とパン"));
+  });
+  ASSERT_TRUE(steps.OpenList());
+  CSyndrelEngine engine(m_options);
+  ASSERT_TRUE(engine.Start());
+  ASSERT_TRUE(steps.ClickRow(steps.Rows(), memo));
+  ASSERT_TRUE(steps.Menu(steps.List(), MemoListCmd_SendSelection, "選択ﾃﾞｰﾀ送信"));  // the line opens
+  const std::string text = Utf8ToCp932(
+      "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
+      "\"D\",,\"20300610100000\",\"20300610110000\",,,\"受信の予定一\"\r\n"
+      "\"D\",,\"20300611100000\",\"20300611110000\",,,\"受信の予定二\"\r\n"
+      "\"I\",\"SCRT\",\"TCDY\",\"MEM1\"\r\n"
+      "\"D\",,,\"受信のメモ一\"\r\n\"D\",,,\"受信のメモ二\"\r\n\"D\",,,\"受信のメモ三\"\r\n");
+  struct Counts {
+    int32_t schedules, memos, received;
+  };
+  auto counts = [&] {
+    return Counts{steps.Count(FUKURO_DAYSCHEDULE), steps.Count(FUKURO_MEMO), steps.Count(FUKURO_RECEIVE)};
+  };
+
+  // A whole receive, its commits counted: the schedules' close, the memos'
+  // close, then the receive-result box's entry.
+  {
+    const Counts before = counts();
+    SqlFaults::Clear();
+    engine.Deliver(text);
+    ASSERT_TRUE(korvtest::WaitFor([&] { return counts().received == before.received + 5; })) << "the whole receive";
+    EXPECT_EQ(SqlFaults::Commits(), 3);
+    SqlFaults::Clear();
+    EXPECT_EQ(counts().schedules, before.schedules + 2);
+    EXPECT_EQ(counts().memos, before.memos + 3);
+  }
+  const struct {
+    const char* when;
+    int64_t commit;
+    std::string said;
+    int32_t schedules, memos;
+  } cases[] = {
+      {"the schedules' close fails", 1,
+       "受信ﾃﾞｰﾀを登録できませんでした。\nﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗したため、スケジュール2件は登録されていません。\n"
+       "処理を中止します。",
+       0, 0},
+      {"the memos' close fails", 2,
+       "受信ﾃﾞｰﾀを登録できませんでした。\nﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗したため、メモ3件は登録されていません。\n"
+       "処理を中止します。\nそれまでの2件は登録されています。",
+       2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    const Counts before = counts();
+    const size_t boxes = run.boxes.size();
+    SqlFaults::Clear();
+    SqlFaults::FailCommit(c.commit);
+    engine.Deliver(text);
+    ASSERT_TRUE(korvtest::WaitFor([&] { return !run.BoxesSince(boxes).empty(); }));
+    SqlFaults::Clear();
+    EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{c.said});
+    const Counts after = counts();
+    EXPECT_EQ(after.schedules, before.schedules + c.schedules);
+    EXPECT_EQ(after.memos, before.memos + c.memos);
+    EXPECT_EQ(after.received, before.received + c.schedules + c.memos);
+  }
   run.Close();
 }
 

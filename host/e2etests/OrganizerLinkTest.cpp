@@ -17,6 +17,7 @@
 #include "PIMListCtrl.h"
 #include "PIMListWaitBox.h"
 #include "Registry.h"
+#include "Sql.h"
 #include "SuiteRun.h"
 #include "SyndrelEngine.h"
 #include "TestEnv.h"
@@ -375,43 +376,67 @@ TEST_F(OrganizerLink, AStoppedSendSaysWhatBecameOfItAndTheNextSendReachesTheOrga
 namespace {
 
 // 中止 in 「受信登録」 part-way through a long text: the memos stored before
-// it stay, and the box says how many.
+// it stay, and the box says how many. They land as the stop closes their
+// folder, the database's commit: when that commit fails (the storage's
+// fault hook), none of them stayed, and the box says that instead.
 TEST_F(OrganizerLink, ARegistrationStoppedPartWaySaysHowManyStayed) {
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
-  COrganizerSteps steps(run);
-  const int32_t memo = steps.PutMemo("牛乳とパン");
-  ASSERT_TRUE(steps.OpenList());
-  CSyndrelEngine engine(m_options);
-  ASSERT_TRUE(engine.Start());
-  ASSERT_TRUE(steps.Send(memo));
-  const int32_t memos = steps.Count(FUKURO_MEMO);
-  const size_t boxes = run.boxes.size();
+  for (const bool commitFails : {false, true}) {
+    SCOPED_TRACE(commitFails ? "the stop's commit fails" : "the stop's commit lands");
+    CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
+    ASSERT_TRUE(run.Start());
+    COrganizerSteps steps(run);
+    const int32_t memo = steps.PutMemo("牛乳とパン");
+    ASSERT_TRUE(steps.OpenList());
+    CSyndrelEngine engine(m_options);
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(steps.Send(memo));
+    const int32_t memos = steps.Count(FUKURO_MEMO);
+    const size_t boxes = run.boxes.size();
 
-  bool pressed = false;
-  korvtest::WhenShown(
-      [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (w->isVisible() && w->windowTitle() == QStringLiteral("受信登録"))
-            for (QPushButton* b : w->findChildren<QPushButton*>())
-              if (b->text() == QStringLiteral("中止")) return static_cast<QWidget*>(b);
-        return static_cast<QWidget*>(nullptr);
-      },
-      [&](QWidget* button) {
-        QString why;
-        pressed = userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why);
-        EXPECT_TRUE(pressed) << why.toStdString();
-      },
-      30000);
-  engine.Deliver(MemoText(2000, "MB-N"));
-  ASSERT_TRUE(korvtest::WaitFor([&] { return pressed && run.boxes.size() > boxes; }, 30000))
-      << "boxes: " << testing::PrintToString(run.BoxesSince(boxes));
-  const int32_t stayed = steps.Count(FUKURO_MEMO) - memos;
-  EXPECT_GT(stayed, 0);
-  EXPECT_LT(stayed, 2000);
-  EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{"受信ﾃﾞｰﾀの登録を中止しました。\n中止までに登録した" +
-                                                            std::to_string(stayed) + "件はそのまま残っています。"});
-  run.Close();
+    bool pressed = false;
+    korvtest::WhenShown(
+        [] {
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QStringLiteral("受信登録"))
+              for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("中止")) return static_cast<QWidget*>(b);
+          return static_cast<QWidget*>(nullptr);
+        },
+        [&](QWidget* button) {
+          if (commitFails) {
+            SqlFaults::Clear();
+            SqlFaults::FailCommit(1);  // the close the stop makes
+          }
+          QString why;
+          pressed = userway::Click(button, button->rect().center(), Qt::LeftButton, {}, &why);
+          EXPECT_TRUE(pressed) << why.toStdString();
+        },
+        30000);
+    engine.Deliver(MemoText(2000, "MB-N"));
+    ASSERT_TRUE(korvtest::WaitFor([&] { return pressed && run.boxes.size() > boxes; }, 30000))
+        << "boxes: " << testing::PrintToString(run.BoxesSince(boxes));
+    SqlFaults::Clear();
+    const int32_t stayed = steps.Count(FUKURO_MEMO) - memos;
+    const std::vector<std::string> said = run.BoxesSince(boxes);
+    ASSERT_EQ(said.size(), 1u);
+    if (commitFails) {
+      EXPECT_EQ(stayed, 0);
+      const std::string head = "受信ﾃﾞｰﾀを登録できませんでした。\nﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗したため、メモ";
+      const std::string tail = "件は登録されていません。\n処理を中止します。";
+      EXPECT_EQ(said[0].rfind(head, 0), 0u) << said[0];
+      ASSERT_GT(said[0].size(), head.size() + tail.size()) << said[0];
+      EXPECT_EQ(said[0].substr(said[0].size() - tail.size()), tail) << said[0];
+      const int lost = std::atoi(said[0].c_str() + head.size());
+      EXPECT_GT(lost, 0);
+      EXPECT_LT(lost, 2000);
+    } else {
+      EXPECT_GT(stayed, 0);
+      EXPECT_LT(stayed, 2000);
+      EXPECT_EQ(said, std::vector<std::string>{"受信ﾃﾞｰﾀの登録を中止しました。\n中止までに登録した" +
+                                               std::to_string(stayed) + "件はそのまま残っています。"});
+    }
+    run.Close();
+  }
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ class CLineWriter : public CTruvelConverter {
   int AddCSVBuffer(const unsigned char*, unsigned long) override { return -1; }
   int SetReadCSVLineInfo(QWidget*, CULDAObj*, TRUVELPROP*, long, unsigned int) override { return -6; }
   int ReadCSVLineFromBuffer(int*, long*, int*, long*, long*, unsigned short*) override { return -1; }
+  int GetReadStoredCount() override { return 0; }
   int StopReadCSVLineFromBuffer(int) override { return -1; }
   int EndReadCSVLineFromBuffer() override { return -1; }
 

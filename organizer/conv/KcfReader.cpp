@@ -62,6 +62,9 @@ int CKcfReader::Prepare(QObject* owner, CULDAObj* database, const TRUVELPROP& se
   m_alarmFailures = 0;
   m_diskFull = false;
   m_failure.clear();
+  m_stored = 0;
+  m_lostKind = -1;
+  m_lostCount = 0;
   m_bytesWalked = 0;
   m_linkSteps = 0;
   if (!m_settings) m_settings = std::make_unique<TRUVELPROP>();
@@ -143,6 +146,39 @@ bool CKcfReader::CloseKind() {
   return landed;
 }
 
+int CKcfReader::BeginSection(int kind) {
+  const int rc = OpenKind(kind);
+  if (rc != PELMAR_OK) return rc;
+  m_sectionOpen = true;
+  m_sectionFrom = m_imported[static_cast<size_t>(kind)].GetSize();
+  m_sectionLinksFrom = m_linkList.size();
+  m_sectionNumbers.clear();
+  return PELMAR_OK;
+}
+
+bool CKcfReader::EndSection() {
+  if (!m_sectionOpen) return CloseKind();
+  m_sectionOpen = false;
+  const int kind = m_openKind;
+  CSelectTips& list = m_imported[static_cast<size_t>(kind)];
+  if (CloseKind()) {
+    m_stored += list.GetSize() - m_sectionFrom;
+    m_sectionNumbers.clear();
+    return true;
+  }
+  // The engine rolled the whole kind back: its records, and whatever their
+  // lines stored beside them (quick memos, alarms, plans' children).
+  m_lostKind = kind;
+  m_lostCount = list.GetSize() - m_sectionFrom;
+  while (list.GetSize() > m_sectionFrom) list.RemoveAt(list.GetSize() - 1);
+  m_hasImported[static_cast<size_t>(kind)] = !list.IsEmpty();
+  for (uint32_t number : m_sectionNumbers) m_idMap.erase(number);
+  m_sectionNumbers.clear();
+  m_linkList.resize(m_sectionLinksFrom);
+  m_hasLinkList = !m_linkList.empty();
+  return false;
+}
+
 bool CKcfReader::HasColumn(const char* code) const {
   const int field = KcfFindField(code);
   return field >= 0 && static_cast<size_t>(field) < m_hasColumn.size() && m_hasColumn[static_cast<size_t>(field)];
@@ -159,6 +195,8 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
   m_scan = &scan;
   const size_t began = m_position;
   m_failure.clear();
+  m_lostKind = -1;
+  m_lostCount = 0;
   auto finish = [&](int rc) {
     if (rc != PELMAR_OK) m_failure = DescribeFailure(rc);
     m_bytesWalked += scan.GetPosition() - began;
@@ -172,13 +210,14 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
     char kind = 0;
     const CKcfScanner::Next next = scan.NextLine(&kind);
     if (next == CKcfScanner::Next::kEnd) {
-      CloseKind();
+      EndSection();
       return finish(PELMAR_ERR_NOENDMARK);
     }
     if (next == CKcfScanner::Next::kEndMark) {
+      // The last kind's records land here, or not at all.
+      if (!EndSection()) return finish(PELMAR_ERR_DATABASE);
       *end = 1;
       if (linksPending) *linksPending = m_hasLinkList ? 1 : 0;
-      CloseKind();
       m_bytesWalked += scan.GetPosition() - began;
       m_position = scan.GetPosition();
       m_doubleQuotes = scan.GetDoubleQuotes();
@@ -190,14 +229,15 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
       return rc;
     }
     if (kind == 'I' || kind == 'i') {
-      CloseKind();
+      // The kind before lands before the next one begins.
+      if (!EndSection()) return finish(PELMAR_ERR_DATABASE);
       m_layoutKind = scan.ReadFieldCodes(m_columns);
       // Looked up for every record: found at once, however long the line.
       m_hasColumn.assign(kKcfFieldCount, false);
       for (int field : m_columns)
         if (field >= 0 && field < kKcfFieldCount) m_hasColumn[static_cast<size_t>(field)] = true;
       if (m_layoutKind != KCFKIND_DOCUMENT) {
-        const int rc = OpenKind(m_layoutKind);
+        const int rc = BeginSection(m_layoutKind);
         if (rc == PELMAR_ERR_LOCKED) {
           m_bytesWalked += scan.GetPosition() - began;  // walked again by the call repeated
           scan.SetPosition(began);
@@ -210,7 +250,7 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
     }
     if (kind == 'M') {
       if (!scan.ReadBoxHeader(nullptr, nullptr)) {
-        CloseKind();
+        EndSection();
         return finish(PELMAR_ERR_SELECT);
       }
       // The rest of the header line is no concern of the reader.
@@ -219,7 +259,7 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
     }
     if (kind == 'D') {
       if (!m_headerSeen) {
-        CloseKind();
+        EndSection();
         return finish(PELMAR_ERR_NOHEADING);
       }
       Imported rec;
@@ -264,7 +304,7 @@ int CKcfReader::ImportRecord(Imported& rec) {
   }
   if (rec.id == 0) return PELMAR_ERR_IMPORT;
   if (rec.number != 0) {
-    m_idMap.emplace(rec.number, rec.id);
+    if (m_idMap.emplace(rec.number, rec.id).second && m_sectionOpen) m_sectionNumbers.push_back(rec.number);
     if (!rec.linked.IsEmpty()) {
       m_linkList.push_back({rec.number, m_layoutKind, rec.type, rec.linked});
       m_hasLinkList = true;
@@ -272,6 +312,9 @@ int CKcfReader::ImportRecord(Imported& rec) {
   }
   m_imported[static_cast<size_t>(m_layoutKind)].Add(static_cast<uint32_t>(rec.id));
   m_hasImported[static_cast<size_t>(m_layoutKind)] = true;
+  // A document's own close has landed it already; the other kinds land
+  // with their folders' close.
+  if (!m_sectionOpen) ++m_stored;
   return PELMAR_OK;
 }
 
@@ -353,7 +396,8 @@ int CKcfReader::SaveLinks() {
   CULDAObj& db = *m_database;
   int rc = PELMAR_OK;
   for (const Resolved& r : resolved) {
-    if (r.kind != m_openKind && OpenKind(r.kind) != 0) {
+    // The links of the kind before land as its folders close.
+    if (r.kind != m_openKind && (!CloseKind() || OpenKind(r.kind) != 0)) {
       rc = PELMAR_ERR_DATABASE;
       break;
     }
@@ -374,38 +418,53 @@ int CKcfReader::SaveLinks() {
 }
 
 int CKcfReader::Stop(int putReceived) {
+  m_failure.clear();
+  m_lostKind = -1;
+  m_lostCount = 0;
+  // The open kind lands first: only what landed goes into the box.
+  int rc = EndSection() ? PELMAR_OK : PELMAR_ERR_DATABASE;
   if (putReceived == 1 && m_database) {
     CSelectTips all;
     for (int k = 0; k < kKcfKindCount; ++k)
       if (k != KCFKIND_ANNIVERSARY)
         for (uint32_t id : m_imported[static_cast<size_t>(k)]) all.Add(id);
     if (!all.IsEmpty()) {
-      CloseKind();
-      m_database->FukuroLockOpen(m_databaseId, FUKURO_RECEIVE);
-      m_database->PutTipToFukuro(m_databaseId, FUKURO_RECEIVE, all);
-      m_database->FukuroClose(m_databaseId, FUKURO_RECEIVE);
+      const bool put = m_database->FukuroLockOpen(m_databaseId, FUKURO_RECEIVE) == 0 &&
+                       m_database->PutTipToFukuro(m_databaseId, FUKURO_RECEIVE, all) == 0;
+      if (m_database->FukuroClose(m_databaseId, FUKURO_RECEIVE) != 0 || !put) rc = PELMAR_ERR_DATABASE;
     }
   }
-  return End();
+  if (rc != PELMAR_OK) m_failure = DescribeFailure(rc);
+  End();
+  return rc;
 }
 
 int CKcfReader::StopKeeping(int* linksPending, int32_t* summaryId) {
-  if (linksPending) *linksPending = m_hasLinkList ? 1 : 0;
   if (summaryId) *summaryId = 0;
-  CloseKind();
+  m_failure.clear();
+  m_lostKind = -1;
+  m_lostCount = 0;
+  // As at a failure on the way, a kind that did not land gets no summary.
+  const bool landed = EndSection();
+  if (linksPending) *linksPending = landed && m_hasLinkList ? 1 : 0;
+  if (!landed) {
+    m_failure = DescribeFailure(PELMAR_ERR_DATABASE);
+    return PELMAR_ERR_DATABASE;
+  }
   if (!m_database || m_mode != 1) return PELMAR_OK;
   if (std::none_of(m_hasImported.begin(), m_hasImported.end(), [](bool b) { return b; })) return PELMAR_OK;
   return WriteSummaryMemos(summaryId);
 }
 
 int CKcfReader::End() {
+  // Closed before the lists go: a kind that does not land leaves them.
+  const bool landed = EndSection();
   m_idMap.clear();
   m_linkList.clear();
   m_hasLinkList = false;
   for (CSelectTips& list : m_imported) list.RemoveAll();
   std::fill(m_hasImported.begin(), m_hasImported.end(), false);
-  CloseKind();
-  return PELMAR_OK;
+  return landed ? PELMAR_OK : PELMAR_ERR_DATABASE;
 }
 
 int CKcfReader::ReadAll(QObject* owner, CULDAObj* database, const TRUVELPROP& settings, int32_t databaseId,
@@ -415,7 +474,12 @@ int CKcfReader::ReadAll(QObject* owner, CULDAObj* database, const TRUVELPROP& se
   int end = 0, links = 0;
   int32_t used = 0;
   while (!end) {
-    if (int rc = reader.ReadLine(&end, &used, &links, nullptr, nullptr, nullptr); rc != 0) return rc;
+    if (int rc = reader.ReadLine(&end, &used, &links, nullptr, nullptr, nullptr); rc != 0) {
+      // What the lines before stored lands now; when it does not, that is
+      // the failure to tell.
+      const int ended = reader.End();
+      return ended != PELMAR_OK ? ended : rc;
+    }
   }
   const int rc = links ? reader.SaveLinks() : PELMAR_OK;
   return rc == PELMAR_ERR_NOLINKS ? PELMAR_OK : rc;

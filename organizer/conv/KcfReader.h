@@ -10,6 +10,13 @@
 // links between the stored records may be restored (SaveLinks) -> End or
 // Stop releases the lists. At most one kind's folders are open at a time.
 //
+// The engine holds what a kind's lines store until that kind's folders
+// close (at the next field-code line, the end mark, a stop or End): the
+// close is the commit. A close that does not land has stored none of that
+// kind's records since its field-code line; they leave the reader's lists,
+// the call fails with -3 and words that name how many of which kind were
+// lost, and GetStoredCount counts only what landed.
+//
 // Prepare starts each text with no layout and walks it whole first: a text
 // without the end mark, with a short box header or with a record line before
 // any field-code line is refused before anything is stored. Every pass
@@ -57,6 +64,8 @@ class CKcfReader {
   int ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_t* summaryId, int32_t* recordId,
                uint16_t* recordType);
   int SaveLinks();
+  // putReceived 1: the stored records go into the receive-result box. -3
+  // when the open kind's close or that box's entry did not land.
   int Stop(int putReceived);
   // The registration ends before the end mark (the user stopped it) and
   // keeps what it stored: the folders close and, for a file registration,
@@ -64,7 +73,12 @@ class CKcfReader {
   // nothing was stored, and then none is written); linksPending says whether
   // SaveLinks has links among the stored records to restore.
   int StopKeeping(int* linksPending, int32_t* summaryId);
+  // Releases the lists; -3 when the open kind's close did not land.
   int End();
+  // The records of the text whose writes have landed since Prepare (one a
+  // record line; a kind whose folders are still open is not counted yet).
+  // Kept after Stop and End, until the next Prepare.
+  int GetStoredCount() const { return m_stored; }
   // A whole text in one go on a context of its own: stops at the first
   // error (-14 included), restores links after the end mark; 0 or the code.
   static int ReadAll(QObject* owner, CULDAObj* database, const TRUVELPROP& settings, int32_t databaseId,
@@ -143,6 +157,14 @@ class CKcfReader {
   // Closes the open kind's folders; false when a close did not land (its
   // writes did not reach the file).
   bool CloseKind();
+  // The folders of the kind whose record lines follow: opened, and what
+  // stands in the lists before them noted.
+  int BeginSection(int kind);
+  // Closes them (CloseKind when none are open for record lines). Landed:
+  // their records are counted as stored. Not landed: none of them was
+  // stored, so they leave the lists (no summary lists them, no link is
+  // restored to them) and the loss is kept for the words; false.
+  bool EndSection();
   int WriteSummaryMemos(int32_t* summaryId);
   int ImportRecord(Imported& out);
   // Reads the fields of the record line column by column; handle returns
@@ -205,6 +227,17 @@ class CKcfReader {
   int m_longestField = -1;
   size_t m_longestSize = 0;
   std::string m_failure;
+  // The kind whose folders are open for record lines, and where its
+  // records start in the lists.
+  bool m_sectionOpen = false;
+  int m_sectionFrom = 0;          // in m_imported of its kind
+  size_t m_sectionLinksFrom = 0;  // in m_linkList
+  std::vector<uint32_t> m_sectionNumbers;  // put into m_idMap by its lines
+  int m_stored = 0;
+  // The last close that did not land: its kind and the records lost (-1:
+  // none since the call began).
+  int m_lostKind = -1;
+  int m_lostCount = 0;
   uint64_t m_bytesWalked = 0;
   uint64_t m_linkSteps = 0;
 };

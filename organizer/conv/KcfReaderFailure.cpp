@@ -68,7 +68,16 @@ std::string CKcfReader::DescribeFailure(int rc) const {
     case PELMAR_ERR_NOENDMARK: text = "ﾃﾞｰﾀが終わりの印の前で途切れています。"; break;
     case PELMAR_ERR_SELECT: text = "ﾎﾞｯｸｽの見出し行が短すぎます。"; break;
     case PELMAR_ERR_NOHEADING: text = "ﾃﾞｰﾀの行の前に、その項目名の行がありません。"; break;
-    case PELMAR_ERR_DATABASE: text = "ﾃﾞｰﾀﾍﾞｰｽへのｱｸｾｽに失敗しました。"; break;
+    case PELMAR_ERR_DATABASE:
+      // A kind's close that did not land took every record of that kind
+      // back with it: the person is told which records, not only that the
+      // database failed.
+      if (m_lostKind >= 0 && m_lostKind < kKcfKindCount && m_lostCount > 0)
+        text = std::string("ﾃﾞｰﾀﾍﾞｰｽへの書き込みに失敗したため、") + kKindNames[m_lostKind] +
+               std::to_string(m_lostCount) + "件は登録されていません。";
+      else
+        text = "ﾃﾞｰﾀﾍﾞｰｽへのｱｸｾｽに失敗しました。";
+      break;
     case PELMAR_ERR_LOCKED: text = "ﾃﾞｰﾀﾍﾞｰｽが他で使用されています。"; break;
     case PELMAR_ERR_MEMORY: text = "ﾒﾓﾘが不足しています。"; break;
     default: break;

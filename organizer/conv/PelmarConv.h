@@ -140,6 +140,9 @@ class CPelmarConv {
   // Why the last ReadCSVLineFromBuffer failed, in words (CP932); empty when
   // it succeeded or nothing was read.
   std::string GetReadFailureText() const;
+  // The records of the text read line by line whose writes have landed
+  // (CKcfReader::GetStoredCount): after a failure or a stop, what stays.
+  int GetReadStoredCount() const;
   int StopReadCSVLineFromBuffer(int putReceived);
   // A file registration stopped before its end mark that keeps what it
   // stored (CKcfReader::StopKeeping); SaveStickData may follow.

@@ -35,6 +35,8 @@ int CPelmarConv::ReadCSVLineFromBuffer(int* end, int32_t* bytesUsed, int* linksP
 
 std::string CPelmarConv::GetReadFailureText() const { return m_reader ? m_reader->GetFailureText() : std::string(); }
 
+int CPelmarConv::GetReadStoredCount() const { return m_reader ? m_reader->GetStoredCount() : 0; }
+
 int CPelmarConv::SaveStickData() {
   if (!m_reader) return PELMAR_ERR_MEMORY;
   return m_reader->SaveLinks();

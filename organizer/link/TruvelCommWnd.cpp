@@ -419,7 +419,8 @@ int CTruvelCommWnd::Register() {
     m_database->PutTipToFukuro(m_receiveDb, kReceiveBox, batch);
     batch.RemoveAll();
   };
-  int anniversaries = 0, linesRead = 0;
+  int anniversaries = 0;
+  std::string stopFailure;  // why a stop's close did not land (CP932)
   long lastId = 0;
   long carried = 0;  // the fraction of a percent carried to the next line
   int end = 0;
@@ -438,9 +439,12 @@ int CTruvelCommWnd::Register() {
       break;
     }
     if (code != 0) {
-      const std::string cause = m_conv->GetReadFailureText();
-      m_conv->StopReadCSVLineFromBuffer(0);
-      ShowBox(Owner(), RegisterFailureText(cause, linesRead).c_str(), MB_OK | MB_ICONERROR);
+      std::string cause = m_conv->GetReadFailureText();
+      // The stop lands what the lines before stored, or says why not; the
+      // box lists what landed, and nothing that did not.
+      batch.RemoveAll();
+      if (m_conv->StopReadCSVLineFromBuffer(1) != 0) cause += "\n" + m_conv->GetReadFailureText();
+      ShowBox(Owner(), RegisterFailureText(cause, m_conv->GetReadStoredCount()).c_str(), MB_OK | MB_ICONERROR);
       result = code;
       break;
     }
@@ -452,7 +456,6 @@ int CTruvelCommWnd::Register() {
         if (batch.GetSize() == kBatch) putBatch();
       }
       lastId = recordId;
-      ++linesRead;
     }
     if (total > 0) {
       const long scaled = bytesUsed * 100 + carried;
@@ -461,21 +464,25 @@ int CTruvelCommWnd::Register() {
     }
     if (PumpOnce()) {
       CWaitCursor wait;
-      m_conv->StopReadCSVLineFromBuffer(1);
+      batch.RemoveAll();
+      if (m_conv->StopReadCSVLineFromBuffer(1) != 0) stopFailure = m_conv->GetReadFailureText();
       result = kErrCancelled;
       break;
     }
   }
   putBatch();
+  // Counted by the reader: a kind whose writes did not land is not stored,
+  // however many of its lines were read.
+  const int stored = m_conv->GetReadStoredCount();
   m_conv->FreeCSVBuffer();
   m_conv->EndReadCSVLineFromBuffer();
   // What was stored before a failure stays stored: the windows are told of
   // it as of a whole receive, or an open list would not show it.
-  if ((result == kOk || result == kErrCancelled || linesRead > 0) && m_database) {
+  if ((result == kOk || result == kErrCancelled || stored > 0) && m_database) {
     m_database->BeginAdviseData();
     if (anniversaries > 0) PostReceived(static_cast<WPARAM>(-1), anniversaries);
-    if (linesRead > anniversaries) {
-      if (linesRead == 1) {
+    if (stored > anniversaries) {
+      if (stored == 1) {
         const int kind = WindowKindOf(lastId);
         PostReceived(static_cast<WPARAM>(kind), kind ? lastId : 0);
       } else {
@@ -485,7 +492,9 @@ int CTruvelCommWnd::Register() {
   }
   dialog.close();
   // What was stored before the stop stays: the user is told how much.
-  if (result == kErrCancelled && linesRead > 0)
-    ShowBox(Owner(), RegisterStoppedText(linesRead).c_str(), MB_OK | MB_ICONINFORMATION);
+  if (result == kErrCancelled && !stopFailure.empty())
+    ShowBox(Owner(), RegisterFailureText(stopFailure, stored).c_str(), MB_OK | MB_ICONERROR);
+  else if (result == kErrCancelled && stored > 0)
+    ShowBox(Owner(), RegisterStoppedText(stored).c_str(), MB_OK | MB_ICONINFORMATION);
   return result;
 }

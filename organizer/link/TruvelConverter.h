@@ -46,6 +46,11 @@ class CTruvelConverter {
   // Why the last ReadCSVLineFromBuffer failed, in words (CP932): which
   // record and what in it; empty when the converter cannot tell.
   virtual std::string GetReadFailureText() { return {}; }
+  // The records of the text whose writes have landed since the
+  // preparation: after a failure or a stop, what stays stored.
+  virtual int GetReadStoredCount() = 0;
+  // putReceived 1: what was stored goes into the receive-result box. Not 0
+  // when what the stop closes did not land (GetReadFailureText says why).
   virtual int StopReadCSVLineFromBuffer(int putReceived) = 0;
   virtual int EndReadCSVLineFromBuffer() = 0;
 };

@@ -9,6 +9,7 @@
 #include "KcfFixtureDb.h"
 #include "KcfReader.h"
 #include "PelmarConv.h"
+#include "Sql.h"
 #include "TestEnv.h"
 #include "TruvelProp.h"
 
@@ -347,6 +348,55 @@ TEST_F(KcfReaderTest, LinksAreRestoredByOrganizerNumber) {
   ASSERT_EQ(m_obj.GetTip(m_db, FUKURO_ACTION, r.ids[0]), 0);
   ASSERT_TRUE(m_obj.GetLinkData(links));
   EXPECT_EQ(links, (CSelectTips{uint32_t(r.ids[1])}));
+}
+
+// Links are written kind by kind, and each kind's land as its folders
+// close: when a memo links to an action, the memos' links land as the
+// reader turns to the actions. A close there that fails is the save's
+// failure, not passed over for the actions' that follow.
+TEST_F(KcfReaderTest, LinksOfAKindWhoseCloseFailsAreAFailedSave) {
+  const std::string text =
+      "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"tPID\",\"SKIX\"\r\n"
+      "\"D\",,,\"M\",\"1\",\"2/\"\r\n"
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"LTDY\",\"ETDY\",\"MEM1\",\"PRTY\",\"tPID\",\"SKIX\"\r\n"
+      "\"D\",,,,,,,\"A\",,\"2\",\"1/\"\r\n\x1A";
+  // The links of the memo as another connection reads them.
+  auto memoLinks = [&](int32_t id) {
+    CULDAObj other;
+    EXPECT_TRUE(other.Init(nullptr));
+    CSelectTips links;
+    EXPECT_EQ(other.GetTip(m_db, FUKURO_MEMO, id), 0);
+    other.GetLinkData(links);
+    other.End();
+    return links;
+  };
+  for (const int64_t failing : {int64_t{0}, int64_t{1}}) {
+    SCOPED_TRACE(failing);
+    TRUVELPROP settings;
+    settings.Target = 3;
+    CPelmarConv conv;
+    conv.AddCSVBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    ASSERT_EQ(conv.SetReadCSVLineInfo(nullptr, &m_obj, &settings, m_db, 0), 0);
+    std::vector<int32_t> ids;
+    int end = 0, links = 0;
+    while (!end) {
+      int32_t used = 0, id = 0;
+      uint16_t type = 0;
+      ASSERT_EQ(conv.ReadCSVLineFromBuffer(&end, &used, &links, nullptr, &id, &type), 0);
+      if (!end) ids.push_back(id);
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    SqlFaults::Clear();
+    if (failing) SqlFaults::FailCommit(failing);
+    const int saved = conv.SaveStickData();
+    if (!failing) {
+      EXPECT_EQ(SqlFaults::Commits(), 2) << "the memos' close, then the actions'";
+    }
+    SqlFaults::Clear();
+    EXPECT_EQ(saved, failing ? PELMAR_ERR_DATABASE : 0);
+    EXPECT_EQ(memoLinks(ids[0]), failing ? CSelectTips{} : CSelectTips{uint32_t(ids[1])});
+    conv.EndReadCSVLineFromBuffer();
+  }
 }
 
 TEST_F(KcfReaderTest, SummaryMemosListWhatARegistrationStored) {

@@ -56,6 +56,8 @@ class CFakeConverter : public CTruvelConverter {
     m_db = database;
     m_dbId = static_cast<int32_t>(databaseId);
     m_at = 0;
+    m_stored.RemoveAll();
+    m_storedAnniversaries = 0;
     return m_shared->prepareAnswer;
   }
   int ReadCSVLineFromBuffer(int* end, long* bytesUsed, int*, long*, long* recordId,
@@ -94,12 +96,22 @@ class CFakeConverter : public CTruvelConverter {
     const int32_t status = m_db->PutTip(m_dbId, folder, &id);
     m_db->FukuroClose(m_dbId, folder);
     if (status != 0) return -3;
+    if (kind == TIPFLAG_ANNIVERSARY)
+      ++m_storedAnniversaries;
+    else
+      m_stored.Add(static_cast<uint32_t>(id));
     *recordId = id;
     *recordType = kind;
     return 0;
   }
   std::string GetReadFailureText() override { return m_failure; }
-  int StopReadCSVLineFromBuffer(int) override { return 0; }
+  int GetReadStoredCount() override { return m_stored.GetSize() + m_storedAnniversaries; }
+  // As the conversion object does: a stop that keeps what was stored lists
+  // it in the receive-result box.
+  int StopReadCSVLineFromBuffer(int putReceived) override {
+    if (putReceived == 1 && !m_stored.IsEmpty()) m_db->PutTipToFukuro(m_dbId, FUKURO_RECEIVE, m_stored);
+    return 0;
+  }
   int EndReadCSVLineFromBuffer() override { return 0; }
 
  private:
@@ -111,5 +123,7 @@ class CFakeConverter : public CTruvelConverter {
   CULDAObj* m_db = nullptr;
   int32_t m_dbId = 0;
   size_t m_at = 0;
+  CSelectTips m_stored;  // each record lands as it is put
+  int m_storedAnniversaries = 0;
   std::string m_failure;
 };
