@@ -8,6 +8,7 @@
 #include "Sql.h"
 #include "TestEnv.h"
 
+#include <algorithm>
 #include <chrono>
 #include <dirent.h>
 #include <random>
@@ -96,20 +97,30 @@ TEST(CreateCrash, KilledAtEveryStatementLeavesNothingHalfMade) {
 
 TEST(CreateCrash, KilledAtRandomMomentsLeavesWholeDatabasesOnly) {
   EnsureApplication();
-  // Kills spread over one and a half times what a whole creation takes here
-  // (a sanitizer build is several times slower).
+  // Kills spread over one and a half times what a whole creation took once
+  // here. How far a child gets before its kill depends on the machine's
+  // load, so the spread follows what the rounds show: it widens after a
+  // round killed before its end and narrows after one that finished, until
+  // the rounds have shown both. Only the whole-or-nothing check judges.
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(CreateInChild(0));
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  const int spread = static_cast<int>(whole.count() * 3 / 2) + 1000;
+  int spread = static_cast<int>(whole.count() * 3 / 2) + 1000;
   std::mt19937 random(20261214);
   size_t listed = 0;
-  for (int round = 0; round < 25; ++round) {
-    CreateInChild(0, std::uniform_int_distribution<int>(0, spread)(random));
+  int finished = 0, killed = 0;
+  for (int round = 0; round < 25 || finished == 0 || killed == 0; ++round) {
+    ASSERT_LT(round, 2000) << "no spread of kills gave both a finished and a killed creation";
+    if (CreateInChild(0, std::uniform_int_distribution<int>(0, spread)(random))) {
+      ++finished;
+      spread = std::max(1000, spread * 3 / 4);
+    } else {
+      ++killed;
+      spread += spread / 4;
+    }
     ASSERT_NO_FATAL_FAILURE(ExpectOnlyWholeDatabases(&listed));
     if (HasFailure()) break;
   }
-  EXPECT_GT(listed, 1u) << "no creation ever finished: the kills came too early to show anything";
 }
 
 }  // namespace
