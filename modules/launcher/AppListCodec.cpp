@@ -67,18 +67,22 @@ bool ParseCurrentLine(std::string_view line, CAppEntry* entry, size_t* work) {
       field += c;
       continue;
     }
+    // A quote inside a field is written twice, and a closing one is
+    // followed by the line's end or by a comma and the next field's opening
+    // quote. Anything else is no line the launcher wrote: it is refused
+    // whole, never read by a guess at what was meant.
     if (i + 1 < line.size() && line[i + 1] == '"') {
       field += '"';
       ++i;
-    } else if (i + 1 < line.size() && line[i + 1] == ',') {
+    } else if (i + 2 < line.size() && line[i + 1] == ',' && line[i + 2] == '"') {
       fields.push_back(std::move(field));
       field.clear();
-      i += 2;  // the comma and the next field's opening quote
+      i += 2;
     } else if (i + 1 == line.size()) {
       fields.push_back(std::move(field));
       closed = true;
     } else {
-      field += c;
+      return false;
     }
   }
   if (!closed || fields.size() < 6) return false;

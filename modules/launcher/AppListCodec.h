@@ -11,9 +11,10 @@
 //   list is an empty file (no header).
 // Reading takes lines of any length; a line loses a final LF, and a CR
 // before it, only when they are there (files written on Windows end their
-// lines with CR LF). A line of the current form is kept only when it opens
-// with a quote, ends with the closing quote of a field that follows at
-// least five closed fields, and its state is 0 to 3; fields between the
+// lines with CR LF). A line of the current form is kept only when it is
+// quoted fields as written (each quote inside doubled, a closing quote
+// followed by the line's end or by a comma and the next opening quote),
+// at least six of them, and its state is 0 to 3; fields between the
 // fifth and the last are skipped; the two numbers are read as signed
 // decimals up to the first other character (no digits: 0). An entry is
 // kept only when the line it is written as (below) is one the reading

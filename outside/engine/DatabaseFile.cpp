@@ -491,11 +491,9 @@ bool CDatabaseFile::InsertRecord(int32_t home, const std::string& body, int32_t*
     if (!scope->Ok()) return false;
   }
   if (InBatch() && m_nextId == 0) {
-    CSqlStatement* top = m_sql.Prepare(
-        "SELECT max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0))");
-    if (!top || !top->Step()) return false;
-    m_nextId = top->Int(0) + 1;
-    top->Run();
+    const std::optional<int64_t> highest = HighestId();
+    if (!highest) return false;
+    m_nextId = *highest + 1;
   }
   CSqlStatement* st = m_sql.Prepare(
       "INSERT INTO records(id, home, tbegin, tend, body) VALUES(coalesce(?5,"
@@ -591,6 +589,15 @@ bool CDatabaseFile::DeleteRecordRow(int32_t id, int32_t home, std::string_view b
   return st && st->Bind(1, id).Run() && (!scope || scope->Commit());
 }
 
+std::optional<int64_t> CDatabaseFile::HighestId() {
+  CSqlStatement* st = m_sql.Prepare(
+      "SELECT max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0))");
+  if (!st || !st->Step()) return std::nullopt;
+  const int64_t highest = st->Int(0);
+  if (!st->Run()) return std::nullopt;
+  return highest;
+}
+
 bool CDatabaseFile::SetHome(int32_t id, int32_t home) {
   CSqlStatement* st = m_sql.Prepare("UPDATE records SET home=?2 WHERE id=?1");
   return st && st->Bind(1, id).Bind(2, home).Run();
@@ -666,15 +673,19 @@ bool CDatabaseFile::AddReference(int32_t folder, int32_t rec, bool* changed) {
   std::optional<CWriteScope> scope;
   if (m_scopeDepth == 0) scope.emplace(*this);
   if (scope && !scope->Ok()) return false;
-  // The reference sorts after every record created so far.
-  CSqlStatement* st = m_sql.Prepare(
-      "INSERT INTO members(folder, rec, seq) VALUES(?1, ?2,"
-      " max(coalesce((SELECT max(id) FROM records), 0), coalesce((SELECT max(id) FROM trash), 0)))"
-      " RETURNING seq, rowid");
-  if (!st || !st->Bind(1, folder).Bind(2, rec).Step()) return false;
+  // The reference sorts after every record created so far. The insert is a
+  // plain one on purpose: a statement SQLite may have to take back half-way
+  // (a RETURNING clause makes one) gets a statement journal, and when it
+  // ends SQLite's in-memory journal walks from its start to cut it back:
+  // inside a batch's savepoint that start is the whole call's changes, so
+  // every reference filed would walk over all filed before it.
+  const std::optional<int64_t> seq = HighestId();
+  if (!seq) return false;
+  CSqlStatement* st = m_sql.Prepare("INSERT INTO members(folder, rec, seq) VALUES(?1, ?2, ?3)");
+  if (!st || !st->Bind(1, folder).Bind(2, rec).Bind(3, *seq).Run()) return false;
   const CTimeKeys keys = TimeKeysOf(*body);
-  const CKeySource source{rec, st->Int(0), st->Int(1), keys.begin, *body};
-  if (!st->Run() || !m_keys.Join(folder, source) || (scope && !scope->Commit())) return false;
+  const CKeySource source{rec, *seq, m_sql.LastInsertId(), keys.begin, *body};
+  if (!m_keys.Join(folder, source) || (scope && !scope->Commit())) return false;
   if (changed) *changed = true;
   return true;
 }

@@ -297,6 +297,9 @@ class CDatabaseFile {
   // (RemoveAllReferences).
   bool DeleteRecordRow(int32_t id, int32_t home, std::string_view body);
   bool SetHome(int32_t id, int32_t home);
+  // The highest record id ever given (in the records or the trash; 0 when
+  // none); nullopt when the read failed.
+  std::optional<int64_t> HighestId();
 
   // Membership: storage, derivation and references together; nullopt when
   // the look failed (never taken for "not a member").

@@ -7,10 +7,14 @@
 // reading) and as DELDATA.DAT. The oracle: each reading's counted work
 // stays within kAppListStepsPerByte steps a byte (the shortest old-form
 // line, three bytes, is checked as the twenty-byte line it is written
-// as); what APPDATA.DAT gave, written as the launcher writes it
-// (EncodeAppList) and read again, is the same list with nothing passed
-// over, and writing that gives the same bytes: a list the launcher took is
-// one it can save and take back whole.
+// as); every line of the current form that gave an entry is one a writer of
+// the form could have written: quoted fields, each quote inside doubled,
+// joined by commas and nothing else (the field texts are the reading's
+// business: numbers read leniently, fields past the fifth skipped); and what
+// APPDATA.DAT gave, written as the launcher writes it (EncodeAppList) and
+// read again, is the same list with nothing passed over, and writing that
+// gives the same bytes: a list the launcher took is one it can save and
+// take back whole.
 // Any fault the sanitizer sees is a finding too.
 #include <cstddef>
 #include <cstdint>

@@ -56,6 +56,12 @@ TEST(AppListCodec, CurrentFormLinesAreKeptOrDroppedAsTheyAreFormed) {
       {"\"n\",\"/p\",\"\",\"\",\"0\",\"0", false, "", 0, 0},    // no closing quote
       {"\"n\",\"/p\",\"\",\"\",\"0\",\"4\"", false, "", 0, 0},  // state outside 0-3
       {"\"n\",\"/p\",\"\",\"\",\"0\",\"-1\"", false, "", 0, 0},
+      // Quoting no writer puts down: the line is refused, not mended.
+      {"\"n\",x/p\",\"\",\"\",\"0\",\"0\"", false, "", 0, 0},    // a character for an opening quote
+      {"\"n\",\"/p\",x\"\",\"\",\"0\",\"0\"", false, "", 0, 0},  // one before an opening quote
+      {"\"n\"x,\"/p\",\"\",\"\",\"0\",\"0\"", false, "", 0, 0},   // one after a closing quote
+      {"\"n\"x\",\"/p\",\"\",\"\",\"0\",\"0\"", false, "", 0, 0},  // a quote inside not doubled
+      {"\"n\",\"/p\",\"\",\"\",\"0\",\"0\",", false, "", 0, 0},   // a comma after the last field
       {"", false, "", 0, 0},
   };
   for (const LineCase& c : cases) {
