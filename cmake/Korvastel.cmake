@@ -247,6 +247,21 @@ function(korv_fuzz_target name)
   endif()
 endfunction()
 
+# korv_fuzz_replay(<tests> FEED <file>... DEFINE <name> DIR <dir>)
+# Gives the unit tests <tests> a fuzz target's feed (FEED, beside it in
+# fuzz/), so that every test run replays its seeds and mended findings; the
+# tests find them under DIR (relative to this folder), named by DEFINE.
+# Nothing happens when <tests> is not built.
+function(korv_fuzz_replay tests)
+  cmake_parse_arguments(R "" "DEFINE;DIR" "FEED" ${ARGN})
+  if(NOT TARGET ${tests})
+    return()
+  endif()
+  target_sources(${tests} PRIVATE ${R_FEED})
+  target_include_directories(${tests} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
+  target_compile_definitions(${tests} PRIVATE ${R_DEFINE}="${CMAKE_CURRENT_SOURCE_DIR}/${R_DIR}")
+endfunction()
+
 # korv_write_fuzz_list(): after every folder is added, the list of fuzz
 # targets for tools/fuzz.sh, one "name|seed folder|seed writer" a line.
 function(korv_write_fuzz_list)

@@ -9,6 +9,7 @@
 #include "CsvLineFile.h"
 #include "PIMTime.h"
 #include "PIMTimeSpan.h"
+#include "PlanRemarks.h"
 #include "RecordPager.h"
 
 namespace {
@@ -65,26 +66,16 @@ std::string DateText(const CPIMTime& t) {
 // Decodes the remarks as the plan import stores them: milestones and detail
 // plans whose dates are dates, with the colours and rows it takes.
 std::vector<std::string> DecodeRemarks(const std::string& raw, uint64_t* work) {
-  std::vector<std::string> miles, details, out;
+  std::vector<std::string> out;
   if (raw.size() < 2) return out;
   *work += raw.size();
-  SplitPlanRemarks(raw, miles, details);
-  for (size_t i = 0; i + 2 < miles.size(); i += 3) {
-    CPIMTime day;
-    int colour = 255;
-    ParseColor(&colour, miles[i + 2]);
-    if (ParseDate(day, miles[i + 1]) != 1) continue;
-    out.insert(out.end(), {"M", miles[i], DateText(day), std::to_string(colour)});
-  }
-  for (size_t i = 0; i + 4 < details.size(); i += 5) {
-    CPIMTime s, e;
-    int colour = 0xFFFF00, position = 1;
-    ParseColor(&colour, details[i + 3]);
-    ParsePosition(&position, details[i + 4]);
-    if (position < 1 || position > 10) position = 1;
-    if (ParseDate(s, details[i + 1]) != 1 || ParseDate(e, details[i + 2]) != 1) continue;
-    out.insert(out.end(), {"D", details[i], DateText(s), DateText(e), std::to_string(colour), std::to_string(position)});
-  }
+  std::vector<SPlanMilestone> miles;
+  std::vector<SPlanDetail> details;
+  DecodePlanRemarks(raw, miles, details);
+  for (const SPlanMilestone& m : miles) out.insert(out.end(), {"M", m.name, DateText(m.day), std::to_string(m.colour)});
+  for (const SPlanDetail& d : details)
+    out.insert(out.end(), {"D", d.name, DateText(d.start), DateText(d.end), std::to_string(d.colour),
+                           std::to_string(d.position)});
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include "CsvPeriod.h"
 #include "Fukuro.h"
 #include "ImportWorker.h"
+#include "PlanRemarks.h"
 #include "PlanRows.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
@@ -267,8 +268,9 @@ int CImportReaders::Plan(int32_t* newId) {
 int CImportReaders::PlanRemarks(int32_t planFolder, const std::string& remarks, const CPIMTime& start,
                                 const CPIMTime& end) {
   if (remarks.size() < 2) return IMPORT_WRITTEN;
-  std::vector<std::string> miles, details;
-  SplitPlanRemarks(remarks, miles, details);
+  std::vector<SPlanMilestone> miles;
+  std::vector<SPlanDetail> details;
+  DecodePlanRemarks(remarks, miles, details);
   const int32_t db = m_job.databaseId;
   CSelectTips written;
   if (!miles.empty()) {
@@ -276,15 +278,12 @@ int CImportReaders::PlanRemarks(int32_t planFolder, const std::string& remarks, 
       m_db.FukuroClose(db, FUKURO_MILESTONE);
       return IMPORT_DBFAILED;
     }
-    for (size_t i = 0; i + 2 < miles.size(); i += 3) {
-      CPIMTime day;
-      int colour = 255;
-      ParseColor(&colour, miles[i + 2]);
-      if (ParseDate(day, miles[i + 1]) != 1 || day < start || end < day) continue;
+    for (const SPlanMilestone& milestone : miles) {
+      if (milestone.day < start || end < milestone.day) continue;
       int32_t id = 0;
-      if (m_db.SetTipID(0) && m_db.SetTipFlag(TIPFLAG_MILESTONE) && m_db.SetMemo(miles[i]) && m_db.SetLimitDay(day) &&
-          m_db.SetColor(static_cast<uint32_t>(colour)) && m_db.SetParentPlanFukuro(planFolder) &&
-          m_db.PutTip(db, FUKURO_MILESTONE, &id) == 0)
+      if (m_db.SetTipID(0) && m_db.SetTipFlag(TIPFLAG_MILESTONE) && m_db.SetMemo(milestone.name) &&
+          m_db.SetLimitDay(milestone.day) && m_db.SetColor(static_cast<uint32_t>(milestone.colour)) &&
+          m_db.SetParentPlanFukuro(planFolder) && m_db.PutTip(db, FUKURO_MILESTONE, &id) == 0)
         written.Add(static_cast<uint32_t>(id));
     }
     m_db.FukuroClose(db, FUKURO_MILESTONE);
@@ -294,18 +293,13 @@ int CImportReaders::PlanRemarks(int32_t planFolder, const std::string& remarks, 
       m_db.FukuroClose(db, FUKURO_DETAILPLAN);
       return IMPORT_DBFAILED;
     }
-    for (size_t i = 0; i + 4 < details.size(); i += 5) {
-      CPIMTime s, e;
-      int colour = 0xFFFF00, position = 1;
-      ParseColor(&colour, details[i + 3]);
-      ParsePosition(&position, details[i + 4]);
-      if (position < 1 || position > 10) position = 1;
-      if (ParseDate(s, details[i + 1]) != 1 || ParseDate(e, details[i + 2]) != 1 || s < start || end < e) continue;
+    for (const SPlanDetail& detail : details) {
+      if (detail.start < start || end < detail.end) continue;
       int32_t id = 0;
-      if (m_db.SetTipID(0) && m_db.SetTipFlag(TIPFLAG_DETAILPLAN) && m_db.SetMemo(details[i]) &&
-          m_db.SetStartTime(s, 1) && m_db.SetEndTime(e, 1) && m_db.SetColor(static_cast<uint32_t>(colour)) &&
-          m_db.SetDisplayPosition(position - 1) && m_db.SetParentPlanFukuro(planFolder) &&
-          m_db.PutTip(db, FUKURO_DETAILPLAN, &id) == 0)
+      if (m_db.SetTipID(0) && m_db.SetTipFlag(TIPFLAG_DETAILPLAN) && m_db.SetMemo(detail.name) &&
+          m_db.SetStartTime(detail.start, 1) && m_db.SetEndTime(detail.end, 1) &&
+          m_db.SetColor(static_cast<uint32_t>(detail.colour)) && m_db.SetDisplayPosition(detail.position - 1) &&
+          m_db.SetParentPlanFukuro(planFolder) && m_db.PutTip(db, FUKURO_DETAILPLAN, &id) == 0)
         written.Add(static_cast<uint32_t>(id));
     }
     m_db.FukuroClose(db, FUKURO_DETAILPLAN);
