@@ -15,8 +15,8 @@
 #include "HostIds.h"
 #include "MemoCommands.h"
 #include "PIMListCtrl.h"
-#include "PIMListWaitBox.h"
 #include "Registry.h"
+#include "Rescue.h"
 #include "Sql.h"
 #include "SuiteRun.h"
 #include "SyndrelEngine.h"
@@ -24,6 +24,7 @@
 #include "TipFlag.h"
 #include "ULDAObj.h"
 #include "UserWay.h"
+#include "WaitBoxStop.h"
 #include "WaitFor.h"
 #include "WhenShown.h"
 #include "WindowSteps.h"
@@ -31,10 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -337,18 +336,11 @@ TEST_F(OrganizerLink, AStoppedSendSaysWhatBecameOfItAndTheNextSendReachesTheOrga
         &pressed);
     // A link that waited for ever would never come back: the engine is let
     // go after a minute, and the test fails on it rather than hanging.
-    bool guardFired = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-      guardFired = true;
-      engine.Resume();
-    });
-    guard.start(60000);
+    korvtest::CRescue rescue(60000, [&] { engine.Resume(); });
     const size_t boxes = run.boxes.size();
     ASSERT_TRUE(steps.Send(stopped));
-    guard.stop();
-    EXPECT_FALSE(guardFired) << "the stop waited on the engine without a limit";
+    rescue.Stop();
+    EXPECT_FALSE(rescue.Fired()) << "the stop waited on the engine without a limit";
     EXPECT_EQ(run.BoxesSince(boxes), c.said) << testing::PrintToString(engine.Requests());
     EXPECT_TRUE(pressed);
     EXPECT_EQ(stopping, answers) << "the stop was not under way";
@@ -474,45 +466,19 @@ TEST_F(OrganizerLink, TheSuiteClosesWhileTheEngineIsStopped) {
       const size_t boxes = run.boxes.size();
 
       engine.Pause();
-      bool pressed = false;
-      QString said;
-      if (c.press) {
-        korvtest::WhenShown(
-            [] {
-              for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<CPIMListWaitBox*>(w);
-                    box && box->isVisible() && box->windowTitle() == QStringLiteral("データ通信"))
-                  return static_cast<QWidget*>(box);
-              return static_cast<QWidget*>(nullptr);
-            },
-            [&](QWidget* w) {
-              auto* box = static_cast<CPIMListWaitBox*>(w);
-              said = box->Text()->text();
-              QString why;
-              pressed =
-                  userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
-              EXPECT_TRUE(pressed) << why.toStdString();
-            },
-            30000);
-      }
+      userway::SWaitBoxStop stop;
+      if (c.press) userway::StopWaitBoxWhenShown(QStringLiteral("データ通信"), &stop);
       // A close that waited on the engine without end would never come
       // back: the engine runs again after a minute, and the test fails on
       // it rather than hanging.
-      bool guardFired = false;
-      QTimer guard;
-      guard.setSingleShot(true);
-      QObject::connect(&guard, &QTimer::timeout, [&] {
-        guardFired = true;
-        engine.Resume();
-      });
-      guard.start(60000);
+      korvtest::CRescue rescue(60000, [&] { engine.Resume(); });
       run.Close();
-      guard.stop();
-      EXPECT_FALSE(guardFired) << "the suite's close waited on the stopped engine";
+      rescue.Stop();
+      EXPECT_FALSE(rescue.Fired()) << "the suite's close waited on the stopped engine";
       EXPECT_TRUE(engine.Paused());
-      EXPECT_EQ(pressed, c.press);
+      EXPECT_EQ(stop.pressed, c.press);
       if (c.press) {
-        EXPECT_EQ(said.toStdString(), "同期エンジン（syndrel）との接続を終えています。");
+        EXPECT_EQ(stop.said.toStdString(), "同期エンジン（syndrel）との接続を終えています。");
       }
       EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{});
       for (QWidget* w : QApplication::topLevelWidgets())

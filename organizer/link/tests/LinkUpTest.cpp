@@ -15,25 +15,22 @@
 #include "CodePage.h"
 #include "KitStatus.h"
 #include "MessageWindow.h"
-#include "PIMListWaitBox.h"
 #include "QuenbyApp.h"
 #include "Registry.h"
+#include "Rescue.h"
 #include "TestEnv.h"
 #include "TextBox.h"
 #include "ULDAObj.h"
-#include "UserWay.h"
+#include "WaitBoxStop.h"
 #include "WaitFor.h"
-#include "WhenShown.h"
 #include "WindowMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -390,42 +387,19 @@ TEST_F(LinkUp, AWaitOfALinkUpShowsTheWaitBoxAndItsStopEndsTheRun) {
     manager->link = opl;
     manager->dosyncLines[0] = "SYNC LIST\n";
     m_engine->PauseOnRequest(r.request);
-    bool pressed = false;
-    QString said;
-    korvtest::WhenShown(
-        [] {
-          for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<CPIMListWaitBox*>(w);
-                box && box->isVisible() && box->windowTitle() == QStringLiteral("シンクロナイズ"))
-              return static_cast<QWidget*>(box);
-          return static_cast<QWidget*>(nullptr);
-        },
-        [&](QWidget* w) {
-          auto* box = static_cast<CPIMListWaitBox*>(w);
-          said = box->Text()->text();
-          QString why;
-          pressed = userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
-          EXPECT_TRUE(pressed) << why.toStdString();
-        },
-        30000);
+    userway::SWaitBoxStop stop;
+    userway::StopWaitBoxWhenShown(QStringLiteral("シンクロナイズ"), &stop);
     // A wait that nothing ends would hold the test for its whole limit: the
     // engine runs again after a minute, and the test fails on it.
-    bool guardFired = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-      guardFired = true;
-      m_engine->Resume();
-    });
-    guard.start(60000);
+    korvtest::CRescue rescue(60000, [&] { m_engine->Resume(); });
     QSignalSpy ended(GetPartsApp()->GetMessageWnd(), &CMessageWindow::exchangeEnded);
     m_engine->Deliver("SYSTEM PCLINK INIT ORVASK-ADDIN 1.0 1\x1A");
     // The engine stays stopped: only the press can end the run.
     ASSERT_TRUE(korvtest::WaitFor([&] { return ended.count() >= 1; }, 120000)) << "the run did not end";
-    guard.stop();
-    EXPECT_FALSE(guardFired) << "the run's wait was not stopped from its box";
-    EXPECT_TRUE(pressed);
-    EXPECT_EQ(said.toStdString(), "携帯端末とシンクロナイズしています。");
+    rescue.Stop();
+    EXPECT_FALSE(rescue.Fired()) << "the run's wait was not stopped from its box";
+    EXPECT_TRUE(stop.pressed);
+    EXPECT_EQ(stop.said.toStdString(), "携帯端末とシンクロナイズしています。");
     EXPECT_TRUE(m_engine->Paused());
     ExpectLinkUpBoxes({12});
     if (r.aborted) {

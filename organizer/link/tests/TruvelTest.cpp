@@ -14,25 +14,22 @@
 #include "CodePage.h"
 #include "KitStatus.h"
 #include "MessageWindow.h"
-#include "PIMListWaitBox.h"
 #include "QuenbyApp.h"
 #include "Registry.h"
+#include "Rescue.h"
 #include "TestEnv.h"
 #include "TextBox.h"
 #include "UserWay.h"
+#include "WaitBoxStop.h"
 #include "WaitFor.h"
-#include "WhenShown.h"
 #include "WindowMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QProcess>
-#include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -308,19 +305,14 @@ TEST_F(TruvelLink, ASendOnALineTheEngineClosedSaysTheLineBroke) {
     if (c.stopFirst) m_engine->Stop();
     // A send that would wait for ever gets an answer it did not earn, and
     // the test fails on it rather than hanging.
-    bool guardFired = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-      guardFired = true;
+    korvtest::CRescue rescue(30000, [&] {
       QCoreApplication::postEvent(m_handle, new CWinMessageEvent(CSydLinkWnd::RawRequestMessage(),
                                                                  m_handle->EngineHandle(), SydWire::Pack(4, 1, 0)));
     });
-    guard.start(30000);
     m_boxes.clear();
     EXPECT_EQ(SendTruvel(&m_handle, m_db, &ids, 0), -3);
-    guard.stop();
-    EXPECT_FALSE(guardFired) << "the send waited on a closed line";
+    rescue.Stop();
+    EXPECT_FALSE(rescue.Fired()) << "the send waited on a closed line";
     ASSERT_EQ(m_boxes.size(), 2u);  // the ready prompt, then the failure
     EXPECT_EQ(m_boxes[1],
               "ﾃﾞｰﾀ送信でｴﾗｰが発生しました。\n"
@@ -438,27 +430,15 @@ TEST_F(TruvelLink, AnEngineThatNeverAnswersRunsIntoTheTimeLimit) {
   EXPECT_EQ(link.Initialise(), -7);
 
   ASSERT_TRUE(link.IsLinked());
-  bool guardFired = false;
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [&] {
-    guardFired = true;
+  korvtest::CRescue rescue(30000, [&] {
     QCoreApplication::postEvent(&link, new CWinMessageEvent(CSydLinkWnd::RawRequestMessage(), link.EngineHandle(),
                                                             SydWire::Pack(8, 1, 0)));
   });
-  guard.start(30000);
   EXPECT_EQ(link.Abort(), -7);
-  EXPECT_FALSE(guardFired) << "the abort waited without a limit";
+  EXPECT_FALSE(rescue.Fired()) << "the abort waited without a limit";
   EXPECT_FALSE(link.IsLinked());
 }
 
-// The shown wait box titled title, or null.
-CPIMListWaitBox* WaitBoxTitled(const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<CPIMListWaitBox*>(w); box && box->isVisible() && box->windowTitle() == title)
-      return box;
-  return nullptr;
-}
 
 // The waits for the engine that no box of an exchange stands for, with the
 // engine stopped once it has read the request waited on: linking up and
@@ -493,30 +473,11 @@ TEST_F(TruvelLink, WaitsForAStoppedEngineShowTheWaitBoxOrEndAtTheStopBound) {
       ASSERT_EQ(OpenTruvel(&m_handle), 0);
     }
     m_engine->PauseOnRequest(c.request);
-    bool pressed = false;
-    QString said;
-    if (c.press) {
-      korvtest::WhenShown([] { return static_cast<QWidget*>(WaitBoxTitled(QStringLiteral("データ通信"))); },
-                          [&](QWidget* w) {
-                            auto* box = static_cast<CPIMListWaitBox*>(w);
-                            said = box->Text()->text();
-                            QString why;
-                            pressed = userway::Click(box->StopButton(), box->StopButton()->rect().center(),
-                                                     Qt::LeftButton, {}, &why);
-                            EXPECT_TRUE(pressed) << why.toStdString();
-                          },
-                          30000);
-    }
+    userway::SWaitBoxStop stop;
+    if (c.press) userway::StopWaitBoxWhenShown(QStringLiteral("データ通信"), &stop);
     // A wait that never ended would never come back: the engine runs again
     // after a minute, and the test fails on it rather than hanging.
-    bool guardFired = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-      guardFired = true;
-      m_engine->Resume();
-    });
-    guard.start(60000);
+    korvtest::CRescue rescue(60000, [&] { m_engine->Resume(); });
     int result = 0;
     switch (c.step) {
       case Step::Initialise: result = InitTruvel(nullptr, &m_obj, &m_handle); break;
@@ -524,18 +485,18 @@ TEST_F(TruvelLink, WaitsForAStoppedEngineShowTheWaitBoxOrEndAtTheStopBound) {
       case Step::Close: result = CloseTruvel(&m_handle); break;
       case Step::Terminate: result = TerminateTruvel(&m_handle); break;
     }
-    guard.stop();
-    EXPECT_FALSE(guardFired) << "the wait outlasted the stopped engine";
+    rescue.Stop();
+    EXPECT_FALSE(rescue.Fired()) << "the wait outlasted the stopped engine";
     EXPECT_TRUE(m_engine->Paused()) << "the engine ran before the wait ended";
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(pressed, c.press);
+    EXPECT_EQ(stop.pressed, c.press);
     if (c.press) {
       const char* const line = c.step == Step::Initialise || c.step == Step::Open
                                    ? "同期エンジン（syndrel）に接続しています。"
                                    : "同期エンジン（syndrel）との接続を終えています。";
-      EXPECT_EQ(said.toStdString(), line);
+      EXPECT_EQ(stop.said.toStdString(), line);
     }
-    EXPECT_FALSE(WaitBoxTitled(QStringLiteral("データ通信"))) << "the box outlived its wait";
+    EXPECT_FALSE(userway::WaitBoxTitled(QStringLiteral("データ通信"))) << "the box outlived its wait";
     ASSERT_NE(m_handle, nullptr) << "a window whose end was not answered is kept for the host to drop";
     EXPECT_FALSE(m_handle->IsLinked()) << "the line of a wait given up was kept";
     EXPECT_TRUE(m_boxes.empty());
