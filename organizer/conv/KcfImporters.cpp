@@ -104,6 +104,7 @@ int32_t CKcfReader::ImportQuickMemo(std::string_view value, size_t& pos) {
   int32_t id = 0;
   if (ok && db.PutTipNoEntryDay(m_databaseId, FUKURO_MEMO, &id) != 0) id = 0;
   if (!ok) id = 0;
+  if (id != 0) m_lineStored.Add(static_cast<uint32_t>(id));
   if (ownOpen) db.FukuroClose(m_databaseId, FUKURO_MEMO);
   return id;
 }

@@ -97,7 +97,9 @@ int32_t CKcfReader::StoreAttachedMemo(int code, const std::string& name, const s
   const bool ok = db.SetTipID(0) && db.SetTipFlag(ink ? 0x504 : 0x503) && db.SetFilename(name) &&
                   (ink ? db.SetInkData(bytes.data(), bytes.size()) : db.SetImageData(bytes.data(), bytes.size())) &&
                   db.PutTip(m_databaseId, FUKURO_MEMO, &id) == 0;
-  return ok ? id : 0;
+  if (!ok) return 0;
+  m_lineStored.Add(static_cast<uint32_t>(id));
+  return id;
 }
 
 CKcfReader::Imported CKcfReader::ImportMemo() {
@@ -268,6 +270,7 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
   if (r.name.empty()) return {};
   int32_t folder = 0;
   if (db.FukuroCreate(m_databaseId, &folder, r.name, 0) != 0) return {};
+  m_lineFolders.push_back(folder);
   int32_t id = 0;
   const bool set = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_PLAN) && db.SetMemo(r.name) &&
                    db.SetStartTime(r.start, 1) && db.SetEndTime(r.end, 1) && (r.secret < 0 || db.SetSecret(r.secret)) &&
@@ -276,6 +279,7 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
                    db.SetColor(r.colour) && db.SetParentPlanFukuro(folder) &&
                    db.PutTipNoEntryDay(m_databaseId, FUKURO_PLAN, &id) == 0;
   if (!set) return {};
+  m_lineStored.Add(static_cast<uint32_t>(id));
   // The plan's folder holds the plan and its children.
   auto putIntoFolder = [&](int32_t child) {
     const bool opened = db.FukuroLockOpen(m_databaseId, folder) == 0;
@@ -295,6 +299,7 @@ CKcfReader::Imported CKcfReader::ImportPlan() {
     while (pos < text.size()) {
       const int32_t child = details ? ImportDetailPlan(text, pos, folder, r.start, r.end)
                                     : ImportMilestone(text, pos, folder, r.start, r.end);
+      if (child != 0) m_lineStored.Add(static_cast<uint32_t>(child));
       if (child == 0 || !putIntoFolder(child)) {
         good = false;
         break;
@@ -451,6 +456,7 @@ int32_t CKcfReader::StoreDocumentFile(const std::string& given, const std::strin
       return 0;
     }
   }
+  m_lineFiles.push_back(path);
   // The document record for the file.
   if (db.FukuroLockOpen(m_databaseId, FUKURO_DOCUMENT) != 0) {
     db.FukuroClose(m_databaseId, FUKURO_DOCUMENT);
@@ -460,5 +466,6 @@ int32_t CKcfReader::StoreDocumentFile(const std::string& given, const std::strin
   const bool ok = db.SetTipID(0) && db.SetTipFlag(TIPFLAG_DOCUMENT) && db.SetFilename(fileName) &&
                   db.PutTip(m_databaseId, FUKURO_DOCUMENT, &id) == 0;
   const bool closed = db.FukuroClose(m_databaseId, FUKURO_DOCUMENT) == 0;
+  if (ok) m_lineStored.Add(static_cast<uint32_t>(id));
   return ok && closed ? id : 0;
 }

@@ -292,6 +292,9 @@ int CKcfReader::ReadLine(int* end, int32_t* bytesUsed, int* linksPending, int32_
 }
 
 int CKcfReader::ImportRecord(Imported& rec) {
+  m_lineStored = CSelectTips();
+  m_lineFolders.clear();
+  m_lineFiles.clear();
   switch (m_layoutKind) {
     case KCFKIND_SCHEDULE: rec = ImportSchedule(); break;
     case KCFKIND_ANNIVERSARY: rec = ImportAnniversary(); break;
@@ -302,7 +305,10 @@ int CKcfReader::ImportRecord(Imported& rec) {
     case KCFKIND_DOCUMENT: rec = ImportDocument(); break;
     default: rec = Imported(); break;
   }
-  if (rec.id == 0) return PELMAR_ERR_IMPORT;
+  if (rec.id == 0) {
+    TakeBackLine();
+    return PELMAR_ERR_IMPORT;
+  }
   if (rec.number != 0) {
     if (m_idMap.emplace(rec.number, rec.id).second && m_sectionOpen) m_sectionNumbers.push_back(rec.number);
     if (!rec.linked.IsEmpty()) {
@@ -316,6 +322,18 @@ int CKcfReader::ImportRecord(Imported& rec) {
   // with their folders' close.
   if (!m_sectionOpen) ++m_stored;
   return PELMAR_OK;
+}
+
+void CKcfReader::TakeBackLine() {
+  // A refused line leaves nothing of itself: its records go with their
+  // references, a plan's folder after its records, a document's file after
+  // its record.
+  if (!m_lineStored.IsEmpty()) m_database->RemoveTip(m_databaseId, 0, m_lineStored);
+  for (int32_t folder : m_lineFolders) m_database->FukuroDelete(m_databaseId, folder);
+  for (const std::string& file : m_lineFiles) std::remove(file.c_str());
+  m_lineStored = CSelectTips();
+  m_lineFolders.clear();
+  m_lineFiles.clear();
 }
 
 int CKcfReader::WriteSummaryMemos(int32_t* summaryId) {

@@ -167,6 +167,9 @@ class CKcfReader {
   bool EndSection();
   int WriteSummaryMemos(int32_t* summaryId);
   int ImportRecord(Imported& out);
+  // Removes what the line being read stored on its way before it was
+  // refused (m_lineStored, m_lineFolders, m_lineFiles).
+  void TakeBackLine();
   // Reads the fields of the record line column by column; handle returns
   // false for a value that fails. False when the line fails.
   template <class F>
@@ -227,6 +230,12 @@ class CKcfReader {
   int m_longestField = -1;
   size_t m_longestSize = 0;
   std::string m_failure;
+  // What the line being read has stored so far besides its own record: a
+  // plan and its children before a later child is refused, a memo's
+  // handwriting or picture, an address's quick memos, a document's file.
+  CSelectTips m_lineStored;
+  std::vector<int32_t> m_lineFolders;
+  std::vector<std::string> m_lineFiles;
   // The kind whose folders are open for record lines, and where its
   // records start in the lists.
   bool m_sectionOpen = false;

@@ -552,3 +552,61 @@ TEST_F(KcfReaderTest, EachTextIsReadWithNoLayoutButItsOwn) {
   EXPECT_EQ(count(FUKURO_ADDRESS), 1);
   EXPECT_EQ(count(FUKURO_MEMO), 0);
 }
+
+// A line refused part way leaves nothing it stored on its way: a plan whose
+// milestone falls outside its period takes back the plan, its detail plan
+// and its folder (the next plan of that period gets the first row); a memo
+// whose text reads as none, its handwriting; an address with a date that is
+// none, its quick memos. Looked at from another connection.
+TEST_F(KcfReaderTest, ARefusedLineLeavesNothingItStoredOnItsWay) {
+  const std::string planHead =
+      "\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"MEM1\",\"TIM1\",\"TIM2\",\"POSN\",\"CLOR\",\"DPLN\",\"MSTN\"\r\n";
+  const auto plan = [](const char* name, const char* milestoneDay) {
+    return std::string("\"D\",,,,,\"") + name + "\",\"20240401000000\",\"20240630000000\",,\"00FF8000\",\"" +
+           "MEM1:detail\x1ETIM1:20240401000000\x1ETIM2:20240415000000\x1E\x0C\",\"" + "MEM1:milestone\x1ELTDY:" +
+           milestoneDay + "\x1E\x0C\"\r\n";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<bool> stored;  // per record line
+    std::vector<std::pair<int32_t, int32_t>> counts;  // folder, records
+  } cases[] = {
+      {"a plan whose milestone is outside its period",
+       planHead + plan("refused", "20250101000000") + plan("kept", "20240420000000") + "\x1A",
+       {false, true},
+       {{FUKURO_PLAN, 1}, {FUKURO_DETAILPLAN, 1}, {FUKURO_MILESTONE, 1}}},
+      {"a memo with handwriting whose text is one lone lead byte",
+       "\"I\",\"SCRT\",\"TCDY\",\"MEM1\",\"IMG1\"\r\n\"D\",,,\"\x82\",\"0102030405\"\r\n\x1A",
+       {false},
+       {{FUKURO_MEMO, 0}}},
+      {"an address with quick memos and an end day that is none",
+       "\"I\",\"SCRT\",\"NAME\",\"QMEM\",\"FNDY\"\r\n"
+       "\"D\",,\"name\",\"ATTR: \x1E\x0C" "ATTR: \x1E\x0C\",\"20241399000000\"\r\n\x1A",
+       {false},
+       {{FUKURO_ADDRESS, 0}, {FUKURO_MEMO, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t db = MakeDatabase(c.name);
+    const ReadResult r = ReadText(m_obj, db, c.text);
+    EXPECT_EQ(r.rc, 0);
+    ASSERT_EQ(r.ids.size(), c.stored.size());
+    for (size_t i = 0; i < c.stored.size(); ++i) EXPECT_EQ(r.ids[i] != 0, c.stored[i]) << "line " << i;
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    for (const auto& [folder, records] : c.counts) {
+      int32_t n = -1;
+      ASSERT_EQ(other.FukuroOpen(db, folder), 0);
+      EXPECT_EQ(other.GetFukuroSize(db, folder, &n), 0);
+      other.FukuroClose(db, folder);
+      EXPECT_EQ(n, records) << "folder " << folder;
+    }
+    if (c.stored.size() == 2) {
+      ASSERT_EQ(other.GetTip(db, FUKURO_PLAN, r.ids[1]), 0);
+      int32_t position = -1;
+      EXPECT_TRUE(other.GetDisplayPosition(&position));
+      EXPECT_EQ(position, 0) << "the kept plan is not in the first row";
+    }
+  }
+}
