@@ -230,8 +230,9 @@ CKcfReader::Imported CKcfReader::ImportAnniversary() {
       if (month < 1 || month > 12 || day < 1 || day > 31 || !CPIMTime::CheckDate(1996, month, day)) return false;
       setters.push_back([&db, month, day] { return db.SetDate(CPIMTime(1996, month, day, 0, 0, 0)); });
     } else if (c == "ANN2") {
-      if (v.size() < 8) return v.empty();
-      std::string rule{v[4], v[5], '0', v[6], '0', static_cast<char>(v[7] + 1)};
+      if (v.empty()) return true;
+      std::string rule;
+      if (!KcfReadWeek(v, &rule)) return false;
       setters.push_back([&db, rule] { return db.SetDayofWeek(rule); });
     } else if (c == "MEM1") {
       setters.push_back([&db, v] { return db.SetMemo(v); });

@@ -45,6 +45,15 @@ std::string KcfFormatWeek(std::string_view stored) {
   return out;
 }
 
+bool KcfReadWeek(std::string_view value, std::string* stored) {
+  if (value.size() < 8) return false;
+  const char m1 = value[4], m2 = value[5], week = value[6], weekday = value[7];
+  const bool month = (m1 == '0' && m2 >= '1' && m2 <= '9') || (m1 == '1' && m2 >= '0' && m2 <= '2');
+  if (!month || week < '1' || week > '5' || weekday < '0' || weekday > '6') return false;
+  *stored = {m1, m2, '0', week, '0', static_cast<char>(weekday + 1)};
+  return true;
+}
+
 std::string KcfFormatFlag(bool on) { return on ? "*" : " "; }
 
 bool KcfReadFlag(std::string_view value) { return !value.empty() && value[0] == '*'; }

@@ -29,6 +29,10 @@ std::string KcfFormatAnniversary(int month, int day);
 // stored: the six-character weekday rule (month, week at 4, weekday at 6);
 // empty when it is shorter.
 std::string KcfFormatWeek(std::string_view stored);
+// The weekday rule of an ANN2 value, as KcfFormatWeek writes it (a month
+// 01-12, its week 1-5 and a weekday 0-6 from the fifth character on), in
+// its stored form; false for a value that names no such day.
+bool KcfReadWeek(std::string_view value, std::string* stored);
 std::string KcfFormatFlag(bool on);
 // An ALARMSW, ATTRIB, PEND or HOLI value: on when it starts with "*".
 bool KcfReadFlag(std::string_view value);

@@ -610,3 +610,40 @@ TEST_F(KcfReaderTest, ARefusedLineLeavesNothingItStoredOnItsWay) {
     }
   }
 }
+
+// An anniversary's weekday rule is read only as the writer writes one: a
+// month, its week 1-5 and a weekday 0-6; anything else names no day and
+// refuses its line, never stored as a rule that writes back as none.
+TEST_F(KcfReaderTest, WeekdayRulesAreReadOnlyAsTheWriterWritesThem) {
+  const struct {
+    std::string value;
+    const char* stored;  // null: the line is refused
+  } cases[] = {
+      {"    1230", "120301"},
+      {"    0156", "010507"},
+      {"    1330", nullptr},
+      {"    0020", nullptr},
+      {"    0560", nullptr},
+      {"    0507", nullptr},
+      {"    052", nullptr},
+      {std::string(8, '\xFF') + "    0520", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const int32_t db = MakeDatabase("rule" + std::to_string(&c - cases));
+    const ReadResult r =
+        ReadText(m_obj, db, "\"I\",\"SCRT\",\"ANN2\",\"MEM1\"\r\n\"D\",,\"" + c.value + "\",\"rule\"\r\n\x1A", 0);
+    ASSERT_EQ(r.rc, 0);
+    ASSERT_EQ(r.ids.size(), 1u);
+    if (!c.stored) {
+      EXPECT_EQ(r.ids[0], 0);
+      continue;
+    }
+    CULDAObj other;
+    ASSERT_TRUE(other.Init(nullptr));
+    ASSERT_EQ(other.GetTip(db, FUKURO_ANNIVERSARY, r.ids[0]), 0);
+    std::string rule;
+    ASSERT_TRUE(other.GetDayofWeek(rule));
+    EXPECT_EQ(rule, c.stored);
+  }
+}
