@@ -186,14 +186,7 @@ class CBenchDb {
     for (int i = 0; i < n; ++i) {
       const int minute = 7 * 60 + i % (14 * 60);
       const CPIMTime start(kFullDay.GetYear(), kFullDay.GetMonth(), kFullDay.GetDay(), minute / 60, minute % 60, 0);
-      m_obj.SetTipID(0);
-      m_obj.SetTipFlag(TIPFLAG_DAYSCHEDULE);
-      m_obj.SetStartTime(start, 2);
-      m_obj.SetEndTime(start + CPIMTimeSpan(0, 0, 30, 0), 2);
-      m_obj.SetMemo("full " + std::to_string(i) + "\r\n" + text);
-      SetAlarmEveryTenth(i, start);
-      int32_t id = 0;
-      m_obj.PutTip(db, FUKURO_DAYSCHEDULE, &id);
+      PutSchedule(db, TIPFLAG_DAYSCHEDULE, start, start + CPIMTimeSpan(0, 0, 30, 0), "full", i, text);
     }
     return db;
   }
@@ -206,14 +199,7 @@ class CBenchDb {
     const std::string text = UserText();
     for (int i = 0; i < kDayPeriods; ++i) {
       const CPIMTime start = DayAfter(kPeriodDay, -static_cast<int>(int64_t{i} * 60 / kDayPeriods));
-      m_obj.SetTipID(0);
-      m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE);
-      m_obj.SetStartTime(start, 1);
-      m_obj.SetEndTime(DayAfter(kPeriodDay, i % 4), 1);
-      m_obj.SetMemo("period " + std::to_string(i) + "\r\n" + text);
-      SetAlarmEveryTenth(i, start);
-      int32_t id = 0;
-      m_obj.PutTip(m_periodDay, FUKURO_PERIODSCHEDULE, &id);
+      PutSchedule(m_periodDay, TIPFLAG_PERIODSCHEDULE, start, DayAfter(kPeriodDay, i % 4), "period", i, text);
     }
     return m_periodDay;
   }
@@ -227,14 +213,7 @@ class CBenchDb {
     const CPIMTime first(kMonthDay.GetYear(), kMonthDay.GetMonth(), 1, 0, 0, 0);
     for (int i = 0; i < kMonthPeriods; ++i) {
       const CPIMTime start = DayAfter(first, static_cast<int>(int64_t{i} * 29 / kMonthPeriods));
-      m_obj.SetTipID(0);
-      m_obj.SetTipFlag(TIPFLAG_PERIODSCHEDULE);
-      m_obj.SetStartTime(start, 1);
-      m_obj.SetEndTime(DayAfter(start, i % 3), 1);
-      m_obj.SetMemo("month " + std::to_string(i) + "\r\n" + text);
-      SetAlarmEveryTenth(i, start);
-      int32_t id = 0;
-      m_obj.PutTip(m_periodMonth, FUKURO_PERIODSCHEDULE, &id);
+      PutSchedule(m_periodMonth, TIPFLAG_PERIODSCHEDULE, start, DayAfter(start, i % 3), "month", i, text);
     }
     return m_periodMonth;
   }
@@ -318,6 +297,21 @@ class CBenchDb {
 
   // Two lines of a user's note, 180 bytes.
   static std::string UserText() { return std::string(90, 'x') + "\r\n" + std::string(88, 'y'); }
+  // Schedule i of a filled database, into its kind's folder (locked by the
+  // caller): a one-day one with its times, a period one by its days; its
+  // memo the name, its number and the user's note; every tenth alarmed.
+  void PutSchedule(int32_t db, uint16_t kind, const CPIMTime& start, const CPIMTime& end, const char* name, int i,
+                   const std::string& text) {
+    const int mode = kind == TIPFLAG_DAYSCHEDULE ? 2 : 1;
+    m_obj.SetTipID(0);
+    m_obj.SetTipFlag(kind);
+    m_obj.SetStartTime(start, mode);
+    m_obj.SetEndTime(end, mode);
+    m_obj.SetMemo(name + (" " + std::to_string(i)) + "\r\n" + text);
+    SetAlarmEveryTenth(i, start);
+    int32_t id = 0;
+    m_obj.PutTip(db, kind == TIPFLAG_DAYSCHEDULE ? FUKURO_DAYSCHEDULE : FUKURO_PERIODSCHEDULE, &id);
+  }
   void SetAlarmEveryTenth(int i, const CPIMTime& at) {
     if (i % 10 == 0) {
       m_obj.SetAlarm(1);

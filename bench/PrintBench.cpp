@@ -34,6 +34,7 @@
 #include "KitStatus.h"
 #include "PIMPrintMemo.h"
 #include "PIMTime.h"
+#include "PageImageDevice.h"
 #include "PrintDevice.h"
 #include "RecordFill.h"
 #include "SelectTips.h"
@@ -42,8 +43,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
 
 #include <memory>
 #include <string>
@@ -126,32 +125,6 @@ bool Write() {
   return true;
 }
 
-// A page image of A4 at 127 dpi, drawn over page after page.
-class CImageDevice : public CPrintJobDevice {
- public:
-  explicit CImageDevice(int* pages) : m_pages(pages) {}
-  bool RunPageSetup() override { return true; }
-  CPrintSetup GetSetup() const override { return {9, 2000, 2000, 2000, 2000, 210, 297}; }
-  QPainter* BeginDocument(const std::string&) override {
-    m_image = QImage(1050, 1485, QImage::Format_RGB32);
-    m_image.setDotsPerMeterX(5000);
-    m_image.setDotsPerMeterY(5000);
-    *m_pages = 1;
-    return m_painter.begin(&m_image) ? &m_painter : nullptr;
-  }
-  bool NewPage() override {
-    ++*m_pages;
-    m_image.fill(Qt::white);
-    return true;
-  }
-  bool EndDocument() override { return m_painter.end(); }
-  void AbortDocument() override { m_painter.end(); }
-
- private:
-  int* m_pages;
-  QImage m_image;
-  QPainter m_painter;
-};
 
 void Report(benchmark::State& state, int pages) {
   state.counters["pages"] = pages;
@@ -165,7 +138,7 @@ void DayPrint(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     CKRVSPrint print(nullptr, &Db().obj, Db().db, 0);
-    print.SetDeviceFactory([&pages](int) { return std::make_unique<CImageDevice>(&pages); });
+    print.SetDeviceFactory([&pages](int) { return std::make_unique<CPageImageDevice>(&pages); });
     if (print.PrintScheduleDay(day, day) != CKRVSPrint::kPrinted) state.SkipWithError("the day was not printed");
   }
   Report(state, pages);
@@ -178,7 +151,7 @@ void DatePages(benchmark::State& state, Print print) {
   int pages = 0;
   for (auto _ : state) {
     CKRVSPrint job(nullptr, &Db().obj, Db().db, 0);
-    job.SetDeviceFactory([&pages](int) { return std::make_unique<CImageDevice>(&pages); });
+    job.SetDeviceFactory([&pages](int) { return std::make_unique<CPageImageDevice>(&pages); });
     if (print(job, day) != CKRVSPrint::kPrinted) state.SkipWithError("not printed");
   }
   Report(state, pages);
@@ -201,7 +174,7 @@ void LongMemoPages(benchmark::State& state) {
   const CSelectTips ids{static_cast<uint32_t>(Db().longMemo)};
   for (auto _ : state) {
     CKRVSPrint print(nullptr, &Db().obj, Db().db, 0);
-    print.SetDeviceFactory([&pages](int) { return std::make_unique<CImageDevice>(&pages); });
+    print.SetDeviceFactory([&pages](int) { return std::make_unique<CPageImageDevice>(&pages); });
     if (print.PrintMemo(&ids) != CKRVSPrint::kPrinted) state.SkipWithError("the memo was not printed");
   }
   Report(state, pages);
@@ -224,7 +197,7 @@ void MemoDetailPrint(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     CKRVSPrint print(nullptr, &Db().obj, Db().db, 0);
-    print.SetDeviceFactory([&pages](int) { return std::make_unique<CImageDevice>(&pages); });
+    print.SetDeviceFactory([&pages](int) { return std::make_unique<CPageImageDevice>(&pages); });
     if (print.PrintMemo(&ids) != CKRVSPrint::kPrinted) state.SkipWithError("not printed");
   }
   Report(state, pages);

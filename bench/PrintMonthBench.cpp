@@ -19,6 +19,7 @@
 #include "KRVSPrint.h"
 #include "KitStatus.h"
 #include "PIMTime.h"
+#include "PageImageDevice.h"
 #include "PrintDevice.h"
 #include "RecordFill.h"
 #include "TipFlag.h"
@@ -26,8 +27,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
 
 #include <memory>
 #include <string>
@@ -96,39 +95,13 @@ bool Ready() {
   return Obj().Init(nullptr);
 }
 
-// A page image of A4 at 127 dpi, drawn over page after page.
-class CImageDevice : public CPrintJobDevice {
- public:
-  explicit CImageDevice(int* pages) : m_pages(pages) {}
-  bool RunPageSetup() override { return true; }
-  CPrintSetup GetSetup() const override { return {9, 2000, 2000, 2000, 2000, 210, 297}; }
-  QPainter* BeginDocument(const std::string&) override {
-    m_image = QImage(1050, 1485, QImage::Format_RGB32);
-    m_image.setDotsPerMeterX(5000);
-    m_image.setDotsPerMeterY(5000);
-    *m_pages = 1;
-    return m_painter.begin(&m_image) ? &m_painter : nullptr;
-  }
-  bool NewPage() override {
-    ++*m_pages;
-    m_image.fill(Qt::white);
-    return true;
-  }
-  bool EndDocument() override { return m_painter.end(); }
-  void AbortDocument() override { m_painter.end(); }
-
- private:
-  int* m_pages;
-  QImage m_image;
-  QPainter m_painter;
-};
 
 template <class Print>
 void Pages(benchmark::State& state, int32_t db, Print print) {
   int pages = 0;
   for (auto _ : state) {
     CKRVSPrint job(nullptr, &Obj(), db, 0);
-    job.SetDeviceFactory([&pages](int) { return std::make_unique<CImageDevice>(&pages); });
+    job.SetDeviceFactory([&pages](int) { return std::make_unique<CPageImageDevice>(&pages); });
     if (print(job) != CKRVSPrint::kPrinted) state.SkipWithError("not printed");
   }
   state.counters["pages"] = pages;

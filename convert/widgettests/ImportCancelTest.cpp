@@ -115,13 +115,7 @@ TEST_F(ImportCancelTest, ACancelledSuiteImportKeepsWhatItStoredWithItsSummaryAnd
   WriteBytes(path, text);
   CConvertRun::HoldAtStep(202);  // the schedule refused, 200 memos stored, the 201st not read
   CImportDialog sheet;
-  sheet.Setup(&m_obj, m_db, nullptr);
-  sheet.show();
-  static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
-  PressNext(sheet);
-  static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage))->GetNameEdit()->setText(QString::fromStdString(path));
-  PressNext(sheet);
-  ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+  ASSERT_TRUE(ToSuiteConfirm(sheet, path));
   PressNext(sheet);
   QSignalSpy rejected(&sheet, &QDialog::rejected);
   std::vector<std::string> asked;
@@ -180,13 +174,7 @@ TEST_F(ImportCancelTest, ACancelledSuiteImportWhoseCommitFailsSaysNothingStayed)
   WriteBytes(path, text);
   CConvertRun::HoldAtStep(11);  // 10 memos read
   CImportDialog sheet;
-  sheet.Setup(&m_obj, m_db, nullptr);
-  sheet.show();
-  static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
-  PressNext(sheet);
-  static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage))->GetNameEdit()->setText(QString::fromStdString(path));
-  PressNext(sheet);
-  ASSERT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+  ASSERT_TRUE(ToSuiteConfirm(sheet, path));
   PressNext(sheet);
   std::vector<std::string> asked;
   CancelAtStep(sheet, 11, [](const CBoxRequest&) {

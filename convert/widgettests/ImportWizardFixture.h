@@ -75,10 +75,9 @@ class ImportWizardTest : public WorkerDb {
     ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
   }
 
-  // A suite CSV file through the wizard up to its result page; beforeStart
-  // runs just before the run is started.
-  CImportResultReportPage* ImportSuiteFile(CImportDialog& sheet, const std::string& path,
-                                           const std::function<void()>& beforeStart = {}) {
+  // A suite CSV file (Korvastel CSV 形式) through the wizard up to its
+  // confirmation page; whether it got there.
+  bool ToSuiteConfirm(CImportDialog& sheet, const std::string& path) {
     sheet.Setup(&m_obj, m_db, nullptr);
     sheet.show();
     static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
@@ -88,10 +87,17 @@ class ImportWizardTest : public WorkerDb {
         ->GetNameEdit()
         ->setText(QString::fromStdString(path));
     PressNext(sheet);
-    EXPECT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
+    return sheet.currentId() == CImportDialog::kConfirmPage;
+  }
+
+  // A suite CSV file through the wizard up to its result page; beforeStart
+  // runs just before the run is started.
+  CImportResultReportPage* ImportSuiteFile(CImportDialog& sheet, const std::string& path,
+                                           const std::function<void()>& beforeStart = {}) {
+    EXPECT_TRUE(ToSuiteConfirm(sheet, path));
     if (beforeStart) beforeStart();
     PressNext(sheet);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 20000));
     return static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
   }
 

@@ -5,10 +5,8 @@
 // many were refused and why, in the reader's words.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
-#include <QTest>
 
 #include <algorithm>
 #include <string>
@@ -16,9 +14,8 @@
 
 #include "ImportDialog.h"
 #include "ImportPages.h"
+#include "ImportWizardFixture.h"
 #include "TestEnv.h"
-#include "UserWay.h"
-#include "WorkerTestDb.h"
 
 using namespace csvtest;
 
@@ -33,32 +30,8 @@ std::string Schedule(const std::string& start, const std::string& memo) {
 const char* const kStartRefused =
     "1件目のスケジュールの「開始時刻」は日付として正しくないか、1901年から2099年の範囲の外です。";
 
-class SuiteImportRefusal : public WorkerDb {
+class SuiteImportRefusal : public ImportWizardTest {
  protected:
-  static void PressNext(CImportDialog& sheet) {
-    QAbstractButton* next = sheet.button(QWizard::NextButton);
-    if (!next->isVisible()) next = sheet.button(QWizard::CommitButton);
-    QString why;
-    ASSERT_TRUE(userway::Click(next, next->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
-  }
-
-  // The file through the wizard's pages, Korvastel CSV 形式, to its result.
-  CImportResultReportPage* Import(CImportDialog& sheet, const std::string& path) {
-    sheet.Setup(&m_obj, m_db, nullptr);
-    sheet.show();
-    static_cast<CImportWaySelectPage*>(sheet.page(CImportDialog::kWayPage))->GetList()->setCurrentRow(1);
-    PressNext(sheet);
-    static_cast<CImportFileSelectPage*>(sheet.page(CImportDialog::kFilePage))
-        ->GetNameEdit()
-        ->setText(QString::fromStdString(path));
-    PressNext(sheet);
-    EXPECT_EQ(sheet.currentId(), CImportDialog::kConfirmPage);
-    PressNext(sheet);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return sheet.currentId() == static_cast<int>(CImportDialog::kResultPage); }, 20000));
-    return static_cast<CImportResultReportPage*>(sheet.page(CImportDialog::kResultPage));
-  }
-
   // The texts of the one-day schedules stored, in the order stored.
   std::vector<std::string> StoredSchedules() {
     CSelectTips ids;
@@ -123,7 +96,7 @@ TEST_F(SuiteImportRefusal, ARefusedRecordEndsWhereTheCheckSawItEndAndIsToldWithI
     const std::string path = korvtest::TestDir() + "/refused.kcf";
     WriteBytes(path, c.text);
     CImportDialog sheet;
-    CImportResultReportPage* result = Import(sheet, path);
+    CImportResultReportPage* result = ImportSuiteFile(sheet, path);
     EXPECT_EQ(result->GetHeadline()->text().toStdString(), c.headline);
     EXPECT_EQ(result->GetRegisteredCount()->text().toStdString(), std::to_string(c.stored.size()) + "件");
     EXPECT_EQ(StoredSchedules(), c.stored);

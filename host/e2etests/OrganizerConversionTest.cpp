@@ -44,6 +44,14 @@ class CLinkSteps : public CWindowSteps {
   }
   CPIMListCtrl* Rows() { return RowsIn(m_list, "memoList"); }
   QMainWindow* List() const { return m_list; }
+  // One memo stored, the memo list opened and the memo sent from it with
+  // the pointer: the line to the engine (started before) opens.
+  bool SendOneMemo() {
+    const int32_t memo = PutRecord(FUKURO_MEMO, TIPFLAG_MEMO, [](CULDAObj& obj) {
+      obj.SetMemo(Utf8ToCp932("牛乳とパン"));
+    });
+    return OpenList() && ClickRow(Rows(), memo) && Menu(m_list, MemoListCmd_SendSelection, "選択ﾃﾞｰﾀ送信");
+  }
   using CWindowSteps::ClickRow;
   using CWindowSteps::Count;
   using CWindowSteps::Keys;
@@ -134,14 +142,9 @@ TEST_F(OrganizerConversion, RecordsBeforeTheirFieldCodesAreRefusedAfterAnAddress
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
   ASSERT_TRUE(run.Start());
   CLinkSteps steps(run);
-  const int32_t memo = steps.PutRecord(FUKURO_MEMO, TIPFLAG_MEMO, [](CULDAObj& obj) {
-    obj.SetMemo(Utf8ToCp932("牛乳とパン"));
-  });
-  ASSERT_TRUE(steps.OpenList());
   CSyndrelEngine engine(m_options);
   ASSERT_TRUE(engine.Start());
-  ASSERT_TRUE(steps.ClickRow(steps.Rows(), memo));
-  ASSERT_TRUE(steps.Menu(steps.List(), MemoListCmd_SendSelection, "選択ﾃﾞｰﾀ送信"));  // the line opens
+  ASSERT_TRUE(steps.SendOneMemo());
   const int32_t memos = steps.Count(FUKURO_MEMO);
   engine.Deliver(Utf8ToCp932("\"I\",\"SCRT\",\"TCDY\",\"MARK\",\"FNDY\",\"NAME\",\"NAPR\",\"tPID\",\"SKIX\"\r\n"
                              "\"D\",,,,,\"山田 太郎\",\"ﾔﾏﾀﾞ ﾀﾛｳ\",,\r\n"));
@@ -169,14 +172,9 @@ TEST_F(OrganizerConversion, AKindWhoseCommitFailsIsToldAndOnlyWhatLandedIsCounte
   CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
   ASSERT_TRUE(run.Start());
   CLinkSteps steps(run);
-  const int32_t memo = steps.PutRecord(FUKURO_MEMO, TIPFLAG_MEMO, [](CULDAObj& obj) {
-    obj.SetMemo(Utf8ToCp932("牛乳とパン"));
-  });
-  ASSERT_TRUE(steps.OpenList());
   CSyndrelEngine engine(m_options);
   ASSERT_TRUE(engine.Start());
-  ASSERT_TRUE(steps.ClickRow(steps.Rows(), memo));
-  ASSERT_TRUE(steps.Menu(steps.List(), MemoListCmd_SendSelection, "選択ﾃﾞｰﾀ送信"));  // the line opens
+  ASSERT_TRUE(steps.SendOneMemo());
   const std::string text = Utf8ToCp932(
       "\"I\",\"SCRT\",\"TIM1\",\"TIM2\",\"ALRM\",\"ALON\",\"MEM1\"\r\n"
       "\"D\",,\"20300610100000\",\"20300610110000\",,,\"受信の予定一\"\r\n"
