@@ -44,6 +44,23 @@ int32_t CFolderRead::Next(int step) {
   return id;
 }
 
+int32_t CFolderRead::NextAsking(const std::function<bool()>& goOn) {
+  for (;;) {
+    if (!goOn()) {
+      m_stopped = true;
+      m_readStatus = KIT_OK;  // stopped, not failed
+      return 0;
+    }
+    m_obj.SetTipID(0);
+    m_readStatus = m_obj.ReadTipWithin(m_db, m_folder, 1, CReadBudget{kWalkReadRecords, 0});
+    if (m_readStatus == ENG_NOTYET) continue;
+    if (m_readStatus != KIT_OK) return 0;
+    int32_t id = 0;
+    if (!m_obj.GetTipID(&id)) return 0;
+    return id;
+  }
+}
+
 void CFolderRead::End() {
   if (m_sorted) {
     m_sorted = false;

@@ -38,6 +38,15 @@ class CFolderRead {
   // Reads the next record (step 1) or the previous one (step -1) into the
   // buffer; its id, 0 at the end or on a failed read (ReadStatus tells).
   int32_t Next(int step = 1);
+  // The next record as Next(1) reads it, read in steps that each look at a
+  // few hundred records at most, goOn asked before each step: a walk whose
+  // filter passes over most of a large folder (a day late in a month
+  // crowded with periods that end before it) asks all along its way, not
+  // only when a record comes back. Its id; 0 at the end, on a failed read
+  // (ReadStatus) or once goOn said no (Stopped).
+  int32_t NextAsking(const std::function<bool()>& goOn);
+  // Whether a NextAsking ended because goOn said no.
+  bool Stopped() const { return m_stopped; }
   // The status of the last read: 0, or why it failed (then the folder was
   // not read to its end, and what was read of it is only a part).
   int32_t ReadStatus() const { return m_readStatus; }
@@ -57,6 +66,7 @@ class CFolderRead {
   SortCnd m_saved;
   bool m_sorted = false;
   bool m_ready = false;
+  bool m_stopped = false;
   int32_t m_readStatus = 0;
 };
 
