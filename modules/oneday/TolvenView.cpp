@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -540,7 +541,21 @@ bool CTolvenView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CTolvenView::OnCommand(UINT id) {
-  if (TolvenCommandReadsRecords(id) && m_period) m_period->FinishRead();
+  if (TolvenCommandReadsRecords(id) && m_period) {
+    // The strip's read is set aside while the command reads through the
+    // same database object (PIMPeriodWindow.h). The command may end with
+    // the window closed (a close that waited for its box): the strip has
+    // gone with it, or is going.
+    QPointer<CPIMPeriodWindow> strip = m_period;
+    strip->HoldReads();
+    RunCommand(id);
+    if (strip && !m_closed) strip->ReleaseReads();
+    return;
+  }
+  RunCommand(id);
+}
+
+void CTolvenView::RunCommand(UINT id) {
   if (const int code = TolvenSendCode(id)) {
     Send(code);
     return;
