@@ -422,9 +422,21 @@ void CMainFrame::Ask(int method, int kind) {
 }
 
 void CMainFrame::OnCommand(UINT id) {
-  // A command may read through the window's database object (a print, an export, a send): the period
-  // strip's read, which holds a folder of that object open with its search set from turn to turn, ends first.
-  if (m_plan) m_plan->FinishHeldReads();
+  if (PlanerCommandReadsRecords(id) && m_plan) {
+    // The period strip's read, which holds a folder of the window's database object open with its search
+    // set from turn to turn, is set aside while the command reads through the same object, and begun again
+    // after it. The command may end with the window closed (a close that waited for its box): the pane has
+    // gone with it, or is going.
+    QPointer<CPlanMDIFrame> pane = m_plan;
+    pane->HoldReads();
+    RunCommand(id);
+    if (pane && !m_closed) pane->ReleaseReads();
+    return;
+  }
+  RunCommand(id);
+}
+
+void CMainFrame::RunCommand(UINT id) {
   switch (id) {
     case PlanerCmd_PlanOtherDatabase:
     case PlanerCmd_PicOtherDatabase: OtherDatabase(); return;
