@@ -92,5 +92,13 @@ enum class EWalkStep { Found, End, SliceOver };
 EWalkStep WalkStepBefore(CULDAObj& obj, int32_t db, int32_t folder, std::chrono::steady_clock::time_point until,
                          int32_t* id, int32_t* status = nullptr);
 
+// The next record of an open folder (its filter set) read as
+// CFolderRead::NextAsking reads it, for a walk that holds the folder open
+// itself: in steps of a few hundred records looked at, goOn asked before
+// each. Its id; 0 at the end, on a failed read (*status tells) or once goOn
+// said no (*stopped).
+int32_t ReadNextAsking(CULDAObj& obj, int32_t db, int32_t folder, const std::function<bool()>& goOn, int32_t* status,
+                       bool* stopped);
+
 // Whether the record in the buffer is of a kind (its tip flag).
 bool IsRecordKind(CULDAObj& obj, uint16_t kind);

@@ -36,6 +36,7 @@
 #include "DaySendTable.h"
 #include "WindowKind.h"
 #include "WindowsInTurn.h"
+#include "WorkSteps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -605,11 +606,19 @@ void CTolvenView::PrintScreen() { PrintWindowScreen(*m_ostra, this, "ﾒｲﾝ�
 void CTolvenView::Send(int sendCode) {
   CSelectTips ids;
   int32_t status = KIT_OK;
+  // A close that comes while the box lets events through waits for the
+  // bracket's end; the window may be gone then.
+  QPointer<CTolvenView> self(this);
   {
+    // A day late in a crowded month passes most of its periods first: the
+    // wait box comes after a moment, and its 中止 sends nothing.
+    CModalBracket bracket(*m_ostra, this);
     CWaitCursor wait;
+    CWorkSteps steps(this, QStringLiteral("送信するデータを集めています。"));
     status = CollectTolvenSend(*m_obj, m_db, sendCode, m_shown, GetPartsApp()->GetStartDayOfWeek(),
-                               m_ostra->GetSecretMode(m_db), ids);
+                               m_ostra->GetSecretMode(m_db), ids, [&steps] { return steps.GoOn(); });
   }
+  if (!self || m_closed || status == KITERR_CANCELLED) return;
   if (status != KIT_OK) {
     // A send that could not see every record sends nothing.
     ShowDbError(785, Place_Send, status);

@@ -1,6 +1,7 @@
 // The one-day window's print of a crowded day, chosen through its menu; and
-// of a day late in a month crowded with periods that end before it, whose
-// walk passes them all (counted in the members the engine looks at).
+// the print and the send of a day late in a month crowded with periods that
+// end before it, whose walks pass them all (counted in the members the
+// engine looks at).
 #include "CommandFrame.h"
 #include "Fukuro.h"
 #include "KitStatus.h"
@@ -8,6 +9,8 @@
 #include "PIMPeriodWindow.h"
 #include "PrintProgress.h"
 #include "PrintProgressBox.h"
+#include "PIMListWaitBox.h"
+#include "HostIds.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "QuenbyApp.h"
@@ -21,6 +24,7 @@
 #include "ULDAEngine.h"
 #include "UserWay.h"
 #include "WaitFor.h"
+#include "WorkSteps.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -84,7 +88,7 @@ TEST_F(TolvenPrint, ADayOfTwoPagesPrintsWhatItReadOnItsFirstPage) {
 // before the day, kReaching cover it (more than the engine reads as the
 // candidates of a date filter, so that it walks the folder's order and its
 // filter passes the others over).
-class TolvenLateDayPrint : public TolvenPrint {
+class TolvenLateDay : public TolvenPrint {
  protected:
   static constexpr int kPassed = 100000;
   static constexpr int kReaching = 5000;
@@ -113,7 +117,11 @@ class TolvenLateDayPrint : public TolvenPrint {
     SetPrintWorkHook(nullptr);
     SetPrintProgressHook(nullptr);
     SetPrintBoxMoment(-1);
+    SetWorkStepHook(nullptr);
+    SetWorkBoxMoment(-1);
     CPIMPeriodWindow::SetReadGate(nullptr);
+    GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
+    GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
     TolvenPrint::TearDown();
   }
   static CPrintProgressBox* ShownPrintBox() {
@@ -142,7 +150,7 @@ class TolvenLateDayPrint : public TolvenPrint {
 // the job there, with no file written (the walk asked first when the first
 // record came back, after all of them: the box came seconds late and 中止
 // could not be given).
-TEST_F(TolvenLateDayPrint, TheBoxAnswersWhileTheWalkPassesWhatEndsBeforeTheDay) {
+TEST_F(TolvenLateDay, TheBoxAnswersWhileTheWalkPassesWhatEndsBeforeTheDay) {
   CTolvenView* view = Open();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
@@ -171,7 +179,7 @@ TEST_F(TolvenLateDayPrint, TheBoxAnswersWhileTheWalkPassesWhatEndsBeforeTheDay) 
 // first ask comes before the rest of the day is read (the strip's read was
 // finished first, with no box: seconds at a million), and the strip reads
 // the day again once the print is over.
-TEST_F(TolvenLateDayPrint, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
+TEST_F(TolvenLateDay, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
   bool open = false, asked = false;
   CPIMPeriodWindow::SetReadGate([&] {
     asked = true;
@@ -203,6 +211,39 @@ TEST_F(TolvenLateDayPrint, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
   const std::vector<CTolvenEntryRow*>& rows = view->PeriodStrip()->Rows();
   ASSERT_FALSE(rows.empty());
   EXPECT_NE(rows.front()->RecordId(), 0);
+}
+
+// The day's send walks the same periods to find those of the day: its wait
+// box comes while the walk passes the periods that end before the day, and
+// 中止 (Esc) a quarter of the way through them sends nothing and says
+// nothing (the walk ran inside the command under a wait cursor, seconds at
+// a million, with no way out).
+TEST_F(TolvenLateDay, ASendOfTheDayShowsItsBoxWhileItPassesAndItsStopSendsNothing) {
+  // The organizer link set up for a model that takes single schedules.
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
+  SetWorkBoxMoment(0);
+  CLooked looked;
+  uint64_t stoppedAt = 0;
+  QString shown;
+  SetWorkStepHook([&](CPIMListWaitBox* box) {
+    if (stoppedAt != 0 || looked.Since() < kPassed / 4) return;
+    stoppedAt = looked.Since();
+    shown = box->Text()->text();
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
+  });
+  const int sends = Calls(HostMethod_SendToOrganizer);
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_SendDayPeriod, &why)) << why.toStdString();
+  EXPECT_EQ(shown, QStringLiteral("送信するデータを集めています。"));
+  EXPECT_GT(stoppedAt, 0u);
+  EXPECT_LT(looked.Since(), static_cast<uint64_t>(kPassed) / 2) << "stopped after " << stoppedAt;
+  EXPECT_EQ(Calls(HostMethod_SendToOrganizer), sends);
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "PlanerWindowFixture.h"
 #include "PlanningTestDb.h"
 #include "PrintProgress.h"
+#include "PIMListWaitBox.h"
 #include "PrintProgressBox.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
@@ -33,11 +34,13 @@
 #include "TestEnv.h"
 #include "ULDAEngine.h"
 #include "WaitFor.h"
+#include "WorkSteps.h"
 
 #include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -478,6 +481,46 @@ TEST_F(PlanerWindow, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
   ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
   ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
   EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
+}
+
+// A send of the day's one-day schedules walks the one-day folder from its start: its wait box comes while the
+// walk goes through those before the day, and 中止 (Esc) a quarter of the way sends nothing and says nothing
+// (the walk ran inside the command, with no box and no way out).
+TEST_F(PlanerWindow, ASendShowsItsBoxWhileItWalksAndItsStopSendsNothing) {
+  constexpr int kEarlier = 20000;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYSCHEDULE, kEarlier, [](int i) {
+              korvfill::CScheduleFields f;
+              f.start = D(2026, 1 + i % 4, 1 + i % 28, 9, 0);
+              return f;
+            }),
+            KIT_OK);
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
+  ASSERT_NE(Open(), nullptr);
+  SetWorkBoxMoment(0);
+  const uint64_t before = CULDAEngine::MembersLooked();
+  uint64_t stoppedAt = 0;
+  QString shown;
+  SetWorkStepHook([&](CPIMListWaitBox* box) {
+    const uint64_t looked = CULDAEngine::MembersLooked() - before;
+    if (stoppedAt != 0 || looked < kEarlier / 4) return;
+    stoppedAt = looked;
+    shown = box->Text()->text();
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
+  });
+  const int sends = Calls(HostMethod_SendToOrganizer);
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_SendDayOneDay, &why)) << why.toStdString();
+  SetWorkStepHook(nullptr);
+  SetWorkBoxMoment(-1);
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
+  EXPECT_EQ(shown, QStringLiteral("送信するデータを集めています。"));
+  EXPECT_GT(stoppedAt, 0u);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kEarlier) / 2);
+  EXPECT_EQ(Calls(HostMethod_SendToOrganizer), sends);
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 // A print that comes while the strip's read is held reads the same folder through the window's database
