@@ -396,6 +396,19 @@ TEST_F(PlanerWindow, PeriodStripArrivesBetweenEventsWhileTheWindowAnswers) {
   EXPECT_TRUE(m_boxes.empty());
 }
 
+// A month crowded with n period schedules of one to three days, starting on its 1st to 28th.
+void FillCrowdedMonth(CULDAObj& obj, int32_t db, int year, int month, int n, std::vector<int32_t>* ids = nullptr) {
+  ASSERT_EQ(korvfill::FillSchedules(obj, db, FUKURO_PERIODSCHEDULE, n, [year, month](int i) {
+              korvfill::CScheduleFields f;
+              f.kind = TIPFLAG_PERIODSCHEDULE;
+              f.timeMode = 1;
+              f.start = D(year, month, 1 + i % 28);
+              f.end = f.start.CalculateDate(i % 3);
+              return f;
+            }, ids),
+            KIT_OK);
+}
+
 // A year's jump that brings a crowded month into the strip's months reads them between events: the command
 // returns having read next to nothing of the month (it used to walk it inside the command, the window frozen:
 // 4.3 s at a million), the window answers while the read is held, and once it goes on the strip shows the
@@ -403,15 +416,7 @@ TEST_F(PlanerWindow, PeriodStripArrivesBetweenEventsWhileTheWindowAnswers) {
 TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
   constexpr int kCrowd = 20000;
   std::vector<int32_t> crowd;
-  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PERIODSCHEDULE, kCrowd, [](int i) {
-              korvfill::CScheduleFields f;
-              f.kind = TIPFLAG_PERIODSCHEDULE;
-              f.timeMode = 1;
-              f.start = D(2028, 1, 1 + i % 28);
-              f.end = f.start.CalculateDate(i % 3);
-              return f;
-            }, &crowd),
-            KIT_OK);
+  ASSERT_NO_FATAL_FAILURE(FillCrowdedMonth(m_obj, m_db, 2028, 1, kCrowd, &crowd));
   CHeldStripRead held;
   held.open = true;
   ASSERT_NE(Open(), nullptr);
@@ -441,15 +446,7 @@ TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
 // again once the print is over.
 TEST_F(PlanerWindow, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
   constexpr int kCrowd = 20000;
-  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PERIODSCHEDULE, kCrowd, [](int i) {
-              korvfill::CScheduleFields f;
-              f.kind = TIPFLAG_PERIODSCHEDULE;
-              f.timeMode = 1;
-              f.start = D(2026, 6, 1 + i % 28);
-              f.end = f.start.CalculateDate(i % 3);
-              return f;
-            }),
-            KIT_OK);
+  ASSERT_NO_FATAL_FAILURE(FillCrowdedMonth(m_obj, m_db, 2026, 6, kCrowd));
   CHeldStripRead held;
   ASSERT_NO_FATAL_FAILURE(OpenWithStripReadHeld(m_frame, held));
   SetPrintBoxMoment(0);
