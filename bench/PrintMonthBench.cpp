@@ -21,13 +21,20 @@
 #include "PIMTime.h"
 #include "PageImageDevice.h"
 #include "PrintDevice.h"
+#include "PrintProgress.h"
+#include "PrintProgressBox.h"
 #include "RecordFill.h"
 #include "TipFlag.h"
 #include "ULDAObj.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QPushButton>
 
+
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -125,10 +132,48 @@ void PlanChart(benchmark::State& state) {
   Pages(state, Cache().Of(kPlanDb),
         [](CKRVSPrint& p) { return p.PrintPlan(CPIMTime(2026, 1, 1, 0, 0, 0), CPIMTime(2026, 6, 1, 0, 0, 0)); });
 }
+void DayPrintAsks(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int32_t db = Cache().Of(static_cast<int>(state.range(0)));
+  const CPIMTime day = kMarch.CalculateDate(27);
+  double boxMs = 0, longestGapMs = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last{};
+    const auto asked = [&] {
+      const Clock::time_point now = Clock::now();
+      if (last == Clock::time_point{}) {
+        boxMs = std::chrono::duration<double, std::milli>(now - start).count();
+      } else {
+        longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - last).count());
+      }
+      last = now;
+    };
+    SetPrintWorkHook(asked);
+    // The day's rows are read before its first page: the job is stopped
+    // there (its thousands of pages are bench_print's).
+    SetPrintProgressHook([&](int) {
+      asked();
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<CPrintProgressBox*>(w)) box->StopButton()->click();
+    });
+    int pages = 0;
+    CKRVSPrint job(nullptr, &Obj(), db, 0);
+    job.SetDeviceFactory([&pages](int) { return std::make_unique<CPageImageDevice>(&pages); });
+    const int printed = job.PrintScheduleDay(day, day);
+    SetPrintWorkHook(nullptr);
+    SetPrintProgressHook(nullptr);
+    if (printed != CKRVSPrint::kCancelled) state.SkipWithError("not stopped at its first page");
+  }
+  state.counters["box_ms"] = boxMs;
+  state.counters["longest_ask_gap_ms"] = longestGapMs;
+}
+
 BENCHMARK(MonthPrint)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WeekPrint)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeriodMonthPrint)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanChart)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DayPrintAsks)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,14 +21,10 @@
 // one is, and the job answers cancelled, with no warning.
 #include "PrintWork.h"
 
-#include <QPointer>
-
 #include <functional>
 #include <memory>
 
-class CNestedLoopScope;
-class CPrintProgressBox;
-class QElapsedTimer;
+class CWorkSteps;
 class QWidget;
 
 class CPrintProgress : public CPrintWork {
@@ -45,19 +41,16 @@ class CPrintProgress : public CPrintWork {
   // A step of the job's work between pages or within one; false once the
   // user chose 中止.
   bool GoOn() override;
-  bool Stopped() const { return m_stopped; }
+  bool Stopped() const;
 
  private:
   bool Step(bool newPage);
 
-  QWidget* m_owner;
-  std::unique_ptr<QElapsedTimer> m_clock;  // since the job's start
-  std::unique_ptr<QElapsedTimer> m_turn;   // since the events were last let through
-  std::unique_ptr<CNestedLoopScope> m_loop;  // while the box is up
-  QPointer<CPrintProgressBox> m_box;
+  // The box, its moment and its turns are those of any long work of a
+  // window (WorkSteps.h); the box says the page the job has come to.
+  std::unique_ptr<CWorkSteps> m_steps;
   int m_page = 1;
-  bool m_windows;
-  bool m_stopped = false;
+  bool m_newPage = false;
 };
 
 // How long a job runs before its box shows, in milliseconds.

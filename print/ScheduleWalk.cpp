@@ -17,9 +17,11 @@ bool WalkPeriods(CULDAObj& obj, int32_t db, const CPIMTime& from, const CPIMTime
   const CPIMTime last = windowrange::DayEnd(to);
   CFolderRead read(obj, db, FUKURO_PERIODSCHEDULE);
   if (!read.IsOpen()) return true;
+  // The filter (ends on or after the first day) runs over a folder kept by
+  // start: before the first period that reaches the days it may pass most
+  // of the folder, so the walk asks as it passes (NextAsking).
   obj.TipSearch(db, FUKURO_PERIODSCHEDULE, PeriodEndFilter(first).c_str(), 1);
-  while (read.Next(1) != 0) {
-    if (!goOn()) return false;
+  while (read.NextAsking(goOn) != 0) {
     if (!IsRecordKind(obj, TIPFLAG_PERIODSCHEDULE)) continue;
     CScheduleEntry e;
     if (!scheduleentry::ReadStart(obj, e)) continue;
@@ -29,7 +31,7 @@ bool WalkPeriods(CULDAObj& obj, int32_t db, const CPIMTime& from, const CPIMTime
     scheduleentry::ReadMarks(obj, e);
     visit(e);
   }
-  return true;
+  return !read.Stopped();
 }
 
 bool WalkDaySchedules(CULDAObj& obj, int32_t db, const CPIMTime& from, const CPIMTime& to,
@@ -41,12 +43,11 @@ bool WalkDaySchedules(CULDAObj& obj, int32_t db, const CPIMTime& from, const CPI
   // A synchronised folder cannot be searched: it is stepped back to the
   // first day from its end, as the day list does.
   if (obj.IsSyncFukuro(db)) {
-    dayschedule::StepToFirstPos(obj, db, first);
+    if (!dayschedule::StepToFirstPos(obj, db, first, goOn)) return false;
   } else if (obj.TipSearch(db, FUKURO_DAYSCHEDULE, PeriodBeginFilter(first).c_str(), 1) != KIT_OK) {
     return true;
   }
-  while (read.Next(1) != 0) {
-    if (!goOn()) return false;
+  while (read.NextAsking(goOn) != 0) {
     if (!dayschedule::IsDaySchedule(obj)) continue;
     CScheduleEntry e;
     if (!scheduleentry::ReadStart(obj, e)) continue;
@@ -56,7 +57,7 @@ bool WalkDaySchedules(CULDAObj& obj, int32_t db, const CPIMTime& from, const CPI
     scheduleentry::ReadMarks(obj, e);
     visit(e);
   }
-  return true;
+  return !read.Stopped();
 }
 
 std::string ScheduleMemo(CULDAObj& obj) {

@@ -4,8 +4,10 @@
 // only what it draws: a page over a million entries holds none of them. Each
 // entry comes with its start, end, marks and secret mark and no text; the
 // visit may read the record's text while it is in the buffer (ScheduleMemo,
-// PeriodMemo). goOn is asked at each record read; a walk answers false when
-// goOn stopped it (what was visited stands). A folder that cannot be opened
+// PeriodMemo). goOn is asked at each record read and, while the engine
+// passes over records the walk's filter refuses, every few hundred of them
+// (CFolderRead::NextAsking); a walk answers false when goOn stopped it
+// (what was visited stands). A folder that cannot be opened
 // is walked as an empty one.
 //
 // Period schedules (kind 0x202, folder 0x3004) come when they overlap the

@@ -21,20 +21,21 @@ int32_t FindFirstPos(CULDAObj& obj, int32_t db, CPIMTime day) {
   });
 }
 
-void StepToFirstPos(CULDAObj& obj, int32_t db, CPIMTime day) {
+bool StepToFirstPos(CULDAObj& obj, int32_t db, CPIMTime day, const std::function<bool()>& goOn) {
   const CPIMTime key = windowrange::DayStart(day);
-  if (obj.FukuroSeek(db, FUKURO_DAYSCHEDULE, 0, 2, nullptr) != KIT_OK) return;
+  if (obj.FukuroSeek(db, FUKURO_DAYSCHEDULE, 0, 2, nullptr) != KIT_OK) return true;
   for (;;) {
+    if (goOn && !goOn()) return false;
     obj.SetTipID(0);
-    if (obj.ReadTip(db, FUKURO_DAYSCHEDULE, -1) != KIT_OK) return;
+    if (obj.ReadTip(db, FUKURO_DAYSCHEDULE, -1) != KIT_OK) return true;
     int32_t id = 0;
-    if (!obj.GetTipID(&id) || id == 0) return;  // the folder's start: read from there
+    if (!obj.GetTipID(&id) || id == 0) return true;  // the folder's start: read from there
     CPIMTime start;
     int mode = 0;
     if (IsDaySchedule(obj) && obj.GetStartTime(start, &mode) && windowrange::DayStart(start) < key) {
       obj.SetTipID(0);
       obj.ReadTip(db, FUKURO_DAYSCHEDULE, 1);
-      return;
+      return true;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "PIMTime.h"
 
 #include <cstdint>
+#include <functional>
 
 class CULDAObj;
 
@@ -19,7 +20,8 @@ bool IsDaySchedule(CULDAObj& obj);
 int32_t FindFirstPos(CULDAObj& obj, int32_t db, CPIMTime day);
 // Steps back from the folder's end to the last day schedule starting before
 // day's date and leaves the read position just after it (at the folder's
-// start when there is none).
-void StepToFirstPos(CULDAObj& obj, int32_t db, CPIMTime day);
+// start when there is none). goOn (when given) is asked at each step back;
+// false when it said no (the position is then anywhere).
+bool StepToFirstPos(CULDAObj& obj, int32_t db, CPIMTime day, const std::function<bool()>& goOn = {});
 
 }  // namespace dayschedule

@@ -44,6 +44,10 @@ int32_t CFolderRead::Next(int step) {
   return id;
 }
 
+int32_t CFolderRead::NextAsking(const std::function<bool()>& goOn) {
+  return ReadNextAsking(m_obj, m_db, m_folder, goOn, &m_readStatus, &m_stopped);
+}
+
 void CFolderRead::End() {
   if (m_sorted) {
     m_sorted = false;
@@ -94,6 +98,28 @@ EWalkStep WalkStepBefore(CULDAObj& obj, int32_t db, int32_t folder, std::chrono:
       return EWalkStep::End;
     }
     return EWalkStep::Found;
+  }
+}
+
+int32_t ReadNextAsking(CULDAObj& obj, int32_t db, int32_t folder, const std::function<bool()>& goOn, int32_t* status,
+                       bool* stopped) {
+  *stopped = false;
+  for (;;) {
+    if (!goOn()) {
+      *stopped = true;
+      *status = KIT_OK;  // stopped, not failed
+      return 0;
+    }
+    obj.SetTipID(0);
+    *status = obj.ReadTipWithin(db, folder, 1, CReadBudget{kWalkReadRecords, 0});
+    if (*status == ENG_NOTYET) continue;
+    if (*status != KIT_OK) return 0;
+    int32_t id = 0;
+    if (!obj.GetTipID(&id)) {
+      *status = ENGERR_IO;
+      return 0;
+    }
+    return id;
   }
 }
 

@@ -38,6 +38,15 @@ class CFolderRead {
   // Reads the next record (step 1) or the previous one (step -1) into the
   // buffer; its id, 0 at the end or on a failed read (ReadStatus tells).
   int32_t Next(int step = 1);
+  // The next record as Next(1) reads it, read in steps that each look at a
+  // few hundred records at most, goOn asked before each step: a walk whose
+  // filter passes over most of a large folder (a day late in a month
+  // crowded with periods that end before it) asks all along its way, not
+  // only when a record comes back. Its id; 0 at the end, on a failed read
+  // (ReadStatus) or once goOn said no (Stopped).
+  int32_t NextAsking(const std::function<bool()>& goOn);
+  // Whether a NextAsking ended because goOn said no.
+  bool Stopped() const { return m_stopped; }
   // The status of the last read: 0, or why it failed (then the folder was
   // not read to its end, and what was read of it is only a part).
   int32_t ReadStatus() const { return m_readStatus; }
@@ -57,6 +66,7 @@ class CFolderRead {
   SortCnd m_saved;
   bool m_sorted = false;
   bool m_ready = false;
+  bool m_stopped = false;
   int32_t m_readStatus = 0;
 };
 
@@ -81,6 +91,14 @@ int32_t FindFirstPosition(CULDAObj& obj, int32_t db, int32_t folder, const SortC
 enum class EWalkStep { Found, End, SliceOver };
 EWalkStep WalkStepBefore(CULDAObj& obj, int32_t db, int32_t folder, std::chrono::steady_clock::time_point until,
                          int32_t* id, int32_t* status = nullptr);
+
+// The next record of an open folder (its filter set) read as
+// CFolderRead::NextAsking reads it, for a walk that holds the folder open
+// itself: in steps of a few hundred records looked at, goOn asked before
+// each. Its id; 0 at the end, on a failed read (*status tells) or once goOn
+// said no (*stopped).
+int32_t ReadNextAsking(CULDAObj& obj, int32_t db, int32_t folder, const std::function<bool()>& goOn, int32_t* status,
+                       bool* stopped);
 
 // Whether the record in the buffer is of a kind (its tip flag).
 bool IsRecordKind(CULDAObj& obj, uint16_t kind);

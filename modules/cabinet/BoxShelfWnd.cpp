@@ -347,8 +347,16 @@ int32_t CBoxShelfWnd::OnDropOperation(CPIMDropData& data) {
 void CBoxShelfWnd::ActOnDrop(const Pending& pending) {
   CCabinetModel* model = m_view->Model();
   QPointer<CSarnetView> view(m_view);
+  // A long copy or filing lets the events through under its box: a close
+  // that comes meanwhile waits for it, and then for this to end.
+  CNestedLoopScope loop(this);
   const int shelf = m_shelf;
   const bool thisDb = pending.db == model->GetDatabaseId();
+  // Said unless the user stopped the work (nothing landed, as asked) or the
+  // window is going.
+  const auto failed = [&](const char* text) {
+    if (view && !model->Stopped() && !loop.CloseWaiting()) view->ShowFailure(text);
+  };
   if (pending.kind == kPendingRecords) {
     model->DropRecords(shelf, pending.position, pending.db, pending.ids);
     return;
@@ -356,17 +364,16 @@ void CBoxShelfWnd::ActOnDrop(const Pending& pending) {
   if (pending.kind == kPendingShelf) {
     const int target = State() == RowState::Shelf ? shelf : -1;
     if (thisDb) {
-      if (!model->MoveShelf(target, pending.db, pending.id) && view) view->ShowFailure("棚の移動に失敗しました。");
-    } else if (!model->CopyShelf(target, pending.db, pending.id) && view) {
-      view->ShowFailure("棚のｺﾋﾟｰに失敗しました。");
+      if (!model->MoveShelf(target, pending.db, pending.id)) failed("棚の移動に失敗しました。");
+    } else if (!model->CopyShelf(target, pending.db, pending.id)) {
+      failed("棚のｺﾋﾟｰに失敗しました。");
     }
     return;
   }
   if (thisDb) {
-    if (!model->MoveBox(shelf, pending.position, pending.db, pending.id) && view)
-      view->ShowFailure("ﾌｧｲﾙﾎﾞｯｸｽの移動に失敗しました。");
-  } else if (!model->CopyBox(shelf, pending.position, pending.db, pending.id) && view) {
-    view->ShowFailure("ﾌｧｲﾙﾎﾞｯｸｽのｺﾋﾟｰに失敗しました。");
+    if (!model->MoveBox(shelf, pending.position, pending.db, pending.id)) failed("ﾌｧｲﾙﾎﾞｯｸｽの移動に失敗しました。");
+  } else if (!model->CopyBox(shelf, pending.position, pending.db, pending.id)) {
+    failed("ﾌｧｲﾙﾎﾞｯｸｽのｺﾋﾟｰに失敗しました。");
   }
 }
 
@@ -433,5 +440,6 @@ void CBoxShelfWnd::DropMenu(const Pending& pending, QPoint at) {
       break;
     default: break;
   }
-  if (!done && failure && view) view->ShowFailure(failure);
+  // Not said when the user stopped the work (nothing landed, as asked) or the window is going.
+  if (!done && failure && view && !model->Stopped() && !loop.CloseWaiting()) view->ShowFailure(failure);
 }

@@ -10,6 +10,7 @@
 #include "RecordIdSet.h"
 #include "TipFlag.h"
 #include "VAVARaraze.h"
+#include "WorkSteps.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -85,7 +86,32 @@ class CBatch {
   CFukuroScope m_scope;
 };
 
+// References put into a folder in one slice of a long operation: some tens
+// of milliseconds of the engine's writing, between two asks.
+constexpr int kMembersASlice = 512;
+
 }  // namespace
+
+// A long operation's box and asks, from its start to its end: the steps
+// ask it (GoOn), and its end notes whether the user stopped it.
+class CCabinetModel::CStepsScope {
+ public:
+  CStepsScope(CCabinetModel& model, const char* what)
+      : m_model(model), m_steps(model.m_parent, QString::fromUtf8(what)) {
+    m_model.m_steps = &m_steps;
+    m_model.m_stopped = false;
+  }
+  ~CStepsScope() {
+    m_model.m_stopped = m_steps.Stopped();
+    m_model.m_steps = nullptr;
+  }
+  CStepsScope(const CStepsScope&) = delete;
+  CStepsScope& operator=(const CStepsScope&) = delete;
+
+ private:
+  CCabinetModel& m_model;
+  CWorkSteps m_steps;
+};
 
 CCabinetModel::CCabinetModel() = default;
 
@@ -542,6 +568,7 @@ bool CCabinetModel::CopyShelf(int to, int32_t srcDb, int32_t shelfId) {
   if (!CheckShelfRoom()) return false;
   ClearSelection();
   CWaitCursor wait;
+  CStepsScope steps(*this, "棚をｺﾋﾟｰしています。");
   std::string name;
   std::vector<int32_t> boxes;
   int boxDsp = 0;
@@ -581,6 +608,7 @@ bool CCabinetModel::CopyShelf(int to, int32_t srcDb, int32_t shelfId) {
 
 bool CCabinetModel::MergeShelf(int toShelf, int32_t srcDb, int32_t shelfId, int keepSource) {
   CWaitCursor wait;
+  CStepsScope steps(*this, "棚を統合しています。");
   if (!Entry(toShelf)) return false;
   const int a = GetBoxCount(toShelf);
   const int n = FindShelf(srcDb, shelfId);
@@ -664,6 +692,21 @@ bool CCabinetModel::RenameBox(int shelf, int box, const std::string& name) {
 // Copies box boxId of srcDb onto shelf t at pos (-1 the end), inside the
 // caller's batch. The copy of a box of this database refers to the same
 // records; a box of another database gets copies of its records.
+bool CCabinetModel::GoOn() { return !m_steps || m_steps->GoOn(); }
+
+int32_t CCabinetModel::PutMembers(int32_t folder, const CSelectTips& ids) {
+  const int n = ids.GetSize();
+  for (int first = 0; first < n; first += kMembersASlice) {
+    if (m_steps) m_steps->SetProgress(first, n);
+    if (!GoOn()) return KITERR_CANCELLED;
+    CSelectTips slice;
+    for (int i = first; i < std::min(n, first + kMembersASlice); ++i) slice.Add(ids[i]);
+    const int32_t status = m_obj.PutTipToFukuro(m_db, folder, slice);
+    if (status != KIT_OK) return status;
+  }
+  return KIT_OK;
+}
+
 int32_t CCabinetModel::CopyBoxInto(int shelf, int pos, int32_t srcDb, int32_t boxId, int32_t* newId) {
   std::string name;
   int32_t status = m_obj.GetFukuroName(srcDb, boxId, name);
@@ -679,10 +722,10 @@ int32_t CCabinetModel::CopyBoxInto(int shelf, int pos, int32_t srcDb, int32_t bo
   CSelectTips list;
   if ((status = m_obj.GetTipList(srcDb, boxId, list)) != KIT_OK) return status;
   if (list.IsEmpty()) return KIT_OK;
-  if (srcDb == m_db) return m_obj.PutTipToFukuro(m_db, *newId, list);
+  if (srcDb == m_db) return PutMembers(*newId, list);
   CSelectTips copies;
   if ((status = CopyRecordsFrom(srcDb, list, copies)) != KIT_OK) return status;
-  return copies.IsEmpty() ? KIT_OK : m_obj.PutTipToFukuro(m_db, *newId, copies);
+  return copies.IsEmpty() ? KIT_OK : PutMembers(*newId, copies);
 }
 
 // Copies records of srcDb into this database, inside the caller's batch:
@@ -693,6 +736,8 @@ int32_t CCabinetModel::CopyRecordsFrom(int32_t srcDb, const CSelectTips& ids, CS
   std::vector<uint32_t> plans;
   int32_t status = KIT_OK;
   for (uint32_t id : ids) {
+    if (m_steps) m_steps->SetProgress(copies.GetSize(), ids.GetSize());
+    if (!GoOn()) return KITERR_CANCELLED;
     uint16_t kind = 0;
     if ((status = KindOf(m_obj, srcDb, id, &kind)) != KIT_OK) return status;
     if (kind == TIPFLAG_PLAN) {
@@ -704,6 +749,7 @@ int32_t CCabinetModel::CopyRecordsFrom(int32_t srcDb, const CSelectTips& ids, CS
     copies.Add(static_cast<uint32_t>(copy));
   }
   for (uint32_t plan : plans) {
+    if (!GoOn()) return KITERR_CANCELLED;
     int32_t copy = 0;
     if ((status = CPIMList::CopyPlan(&m_obj, m_db, &copy, srcDb, static_cast<int32_t>(plan), 0)) != KIT_OK)
       return status;
@@ -717,6 +763,7 @@ bool CCabinetModel::CopyBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId
   ClearSelection();
   if (!Entry(toShelf)) return false;
   CWaitCursor wait;
+  CStepsScope steps(*this, "ﾌｧｲﾙﾎﾞｯｸｽをｺﾋﾟｰしています。");
   CBatch batch(m_obj, m_db);
   int32_t status = batch.Status();
   int32_t newId = 0;
@@ -758,6 +805,7 @@ bool CCabinetModel::MoveBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId
 bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxId, int keepSource) {
   ClearSelection();
   CWaitCursor wait;
+  CStepsScope steps(*this, "ﾌｧｲﾙﾎﾞｯｸｽを統合しています。");
   const int32_t target = GetBoxId(toShelf, toPos);
   if (target == 0 || (srcDb == m_db && target == boxId)) return false;
   CSelectTips list;
@@ -781,7 +829,7 @@ bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxI
     m_work += static_cast<size_t>(present.GetSize() + source.GetSize());
     for (uint32_t id : source)
       if (!held.Has(static_cast<int32_t>(id))) add.Add(id);
-    if (status == KIT_OK && !add.IsEmpty()) status = m_obj.PutTipToFukuro(m_db, target, add);
+    if (status == KIT_OK && !add.IsEmpty()) status = PutMembers(target, add);
   }
   int s = -1, q = -1;
   if (status == KIT_OK && srcDb == m_db && keepSource == 0 && FindBox(boxId, &s, &q)) {
@@ -811,6 +859,7 @@ bool CCabinetModel::MergeBox(int toShelf, int toPos, int32_t srcDb, int32_t boxI
 int32_t CCabinetModel::WithPlanMembers(CSelectTips& ids) {
   CSelectTips extra;
   for (uint32_t id : ids) {
+    if (!GoOn()) return KITERR_CANCELLED;
     uint16_t kind = 0;
     int32_t status = KindOf(m_obj, m_db, id, &kind);
     if (status != KIT_OK) return status;
@@ -824,6 +873,7 @@ bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelect
   CWaitCursor wait;
   const int32_t target = GetBoxId(shelf, box);
   if (target == 0 || ids.IsEmpty()) return false;
+  CStepsScope steps(*this, "ﾌｧｲﾙﾎﾞｯｸｽに登録しています。");
   CSelectTips filed;
   int32_t status = KIT_OK;
   if (srcDb == m_db) {
@@ -839,15 +889,14 @@ bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelect
         return false;
       }
     }
-    status = m_obj.PutTipToFukuro(m_db, target, filed);
-  } else {
-    CBatch batch(m_obj, m_db);
-    status = batch.Status();
-    if (status == KIT_OK) status = CopyRecordsFrom(srcDb, ids, filed);
-    if (status == KIT_OK) status = m_obj.PutTipToFukuro(m_db, target, filed);
-    if (status != KIT_OK) batch.Fail();
-    else status = batch.Commit();
   }
+  // The references go in slices, in one batch: all of them land, or none.
+  CBatch batch(m_obj, m_db);
+  status = batch.Status();
+  if (status == KIT_OK && srcDb != m_db) status = CopyRecordsFrom(srcDb, ids, filed);
+  if (status == KIT_OK) status = PutMembers(target, filed);
+  if (status != KIT_OK) batch.Fail();
+  else status = batch.Commit();
   m_obj.BeginAdviseData();
   if (status != KIT_OK) return false;
   NotifyBox(kBoxContentChanged, target);
@@ -856,6 +905,7 @@ bool CCabinetModel::DropRecords(int shelf, int box, int32_t srcDb, const CSelect
 
 bool CCabinetModel::CopyRecordsIn(int32_t srcDb, const CSelectTips& ids) {
   CWaitCursor wait;
+  CStepsScope steps(*this, "ﾃﾞｰﾀをｺﾋﾟｰしています。");
   CSelectTips copies;
   CBatch batch(m_obj, m_db);
   int32_t status = batch.Status();

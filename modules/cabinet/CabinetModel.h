@@ -15,7 +15,13 @@
 // dropped records and copying records in from another database write many
 // records; each runs as one batch of this object's writes on the database
 // (a lock-open of the cabinet list held around it) and abandons the batch
-// when a step fails, so nothing of a failed one stays. Deleting takes the
+// when a step fails, so nothing of a failed one stays.
+//
+// Long ones. Those that write references or copies by the thousand (a box
+// of 200,000 merged into one as large) write them in slices and ask between
+// slices (WorkSteps.h): past a moment the wait box shows how far the work
+// has come, the windows paint, and 中止 abandons the batch there, so that
+// nothing of it lands (Stopped tells; the caller says no failure then). Deleting takes the
 // entry off its list first and the folder last, so a failure in between
 // leaves at worst an unlisted folder, never a listed box without its folder.
 #include "CabinetNotify.h"
@@ -27,6 +33,7 @@
 #include <string>
 #include <vector>
 
+class CWorkSteps;
 class QWidget;
 
 enum class CabDeleteOutcome { Done, Declined, Failed };
@@ -108,6 +115,9 @@ class CCabinetModel {
   // the look-up, by drops and merges since the model was made: what a drop
   // of many records on a box of many costs.
   size_t Work() const { return m_work; }
+  // Whether the last operation that asked as it went was given up by the
+  // user's 中止 (nothing of it landed).
+  bool Stopped() const { return m_stopped; }
 
  private:
   struct Shelf {
@@ -133,7 +143,11 @@ class CCabinetModel {
   int TextBox(const char* utf8);
   void NotifyBox(int32_t code, int32_t id);
 
-  // Steps run inside a batch; each answers a status.
+  // Steps run inside a batch; each answers a status (KITERR_CANCELLED: the
+  // user chose 中止 in the work's box).
+  bool GoOn();
+  // ids put into folder a slice at a time, asking between slices.
+  int32_t PutMembers(int32_t folder, const CSelectTips& ids);
   int32_t CopyBoxInto(int shelf, int pos, int32_t srcDb, int32_t boxId, int32_t* newId);
   int32_t CopyRecordsFrom(int32_t srcDb, const CSelectTips& ids, CSelectTips& copies);
   int32_t DeleteBoxFolder(int32_t id);
@@ -155,4 +169,8 @@ class CCabinetModel {
   // batch has landed.
   std::vector<int32_t>* m_heldDeleteNotices = nullptr;
   size_t m_work = 0;
+  // The long operation under way, which the steps ask (WorkSteps.h).
+  CWorkSteps* m_steps = nullptr;
+  bool m_stopped = false;
+  class CStepsScope;
 };

@@ -3,6 +3,7 @@
 #include "CabinetModel.h"
 #include "CabinetPaint.h"
 #include "CodePage.h"
+#include "NestedLoopScope.h"
 #include "PIMDropData.h"
 #include "PIMDropTarget.h"
 #include "SarnetRules.h"
@@ -97,7 +98,12 @@ int32_t CSystemShelfWnd::OnDropOperation(CPIMDropData& data) {
       return 0;
     data.m_bHandled = true;
     data.m_dwEffect = DROPEFFECT_COPY;
-    QTimer::singleShot(0, this, [this, source, ids] { m_view->Model()->CopyRecordsIn(source, ids); });
+    QTimer::singleShot(0, this, [this, source, ids] {
+      // A long copy lets the events through under its box: a close that
+      // comes meanwhile waits for it.
+      CNestedLoopScope loop(this);
+      m_view->Model()->CopyRecordsIn(source, ids);
+    });
     return 1;
   }
   if (!data.IsFilesOnly() || index != kDocumentsBox || data.m_aDropFiles.empty()) return 0;

@@ -4,10 +4,11 @@
 #include "PIMPeriodScheduleData.h"
 #include "PIMPeriodSpec.h"
 #include "TolvenPaneDay.h"
-#include "WaitCursor.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <utility>
 
 using namespace tolven;
 
@@ -39,6 +40,10 @@ CPIMPeriodWindow::~CPIMPeriodWindow() {
 
 void CPIMPeriodWindow::LoadEntries(bool) {
   ++m_generation;
+  if (m_held) {
+    m_readDue = true;
+    return;
+  }
   if (!m_data->ExBeginLoad(m_db, m_day)) {
     m_data->ExDataInit(m_db, m_day);
     return;
@@ -88,11 +93,18 @@ void CPIMPeriodWindow::ReadOn(int generation) {
   if (more) NextTurn();
 }
 
-void CPIMPeriodWindow::FinishRead() {
+void CPIMPeriodWindow::HoldReads() {
+  m_held = true;
   if (!m_data->Loading()) return;
-  CWaitCursorScope wait;
-  while (m_data->ExLoadOn(kReadSliceMs) == 1) {
-  }
+  ++m_generation;  // the turns of the read set aside end
+  m_data->EndLoad();
+  m_readDue = true;
+}
+
+void CPIMPeriodWindow::ReleaseReads() {
+  m_held = false;
+  if (!std::exchange(m_readDue, false)) return;
+  LoadEntries(true);
   Arrange(false);
   update();
 }

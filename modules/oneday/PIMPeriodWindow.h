@@ -9,6 +9,15 @@
 // window shows and answers meanwhile; the rows
 // are arranged again while they are not full and once the day is in. A new
 // day, a refresh or a change notice begins the day's read again.
+//
+// The read keeps its place in the period folder of the window's database
+// object, which a print, a send, an import or an export of the window reads
+// too: for such a command the read is set aside (HoldReads: its folder
+// closed, what it read still shown) and begun again when the command is
+// over (ReleaseReads), so that the command starts at once, with its own box,
+// instead of waiting for the rest of the day. A read asked for meanwhile (a
+// change notice while a print's box lets events through) waits for the same
+// end.
 #include "TolvenRowList.h"
 
 #include <functional>
@@ -30,8 +39,11 @@ class CPIMPeriodWindow : public CTolvenRowList {
   CPIMPeriodSpec* RowWidget(int row) const;
   // The day's period schedules are still being read between events.
   bool Loading() const;
-  // Reads the rest of the day at once.
-  void FinishRead();
+  // Sets the day's read aside for a command that reads through the window's
+  // database object, and begins it again (keeping the strip's scroll) if one
+  // was set aside or asked for meanwhile.
+  void HoldReads();
+  void ReleaseReads();
   // Tests hold the reading between events while gate answers false.
   static void SetReadGate(std::function<bool()> gate);
 
@@ -52,4 +64,6 @@ class CPIMPeriodWindow : public CTolvenRowList {
 
   std::unique_ptr<CPIMPeriodScheduleExData> m_data;
   int m_generation = 0;
+  bool m_held = false;     // a command reads through the database object
+  bool m_readDue = false;  // the day is to be read again when it is over
 };

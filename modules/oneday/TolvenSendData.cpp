@@ -3,6 +3,7 @@
 #include "DaySendTable.h"
 #include "EngineStatus.h"
 #include "Fukuro.h"
+#include "FolderRead.h"
 #include "FukuroScope.h"
 #include "KitStatus.h"
 #include "PeriodFilter.h"
@@ -18,17 +19,17 @@ namespace {
 // One folder read in its date order (0x3004 and 0x3005 are kept by start),
 // from the first record whose period ends on or after from.
 int32_t CollectFolder(CULDAObj& obj, int32_t db, int32_t folder, const CPIMTime& from, const CPIMTime& to,
-                      int secretMode, CSelectTips& ids) {
+                      int secretMode, CSelectTips& ids, const std::function<bool()>& goOn) {
   CFukuroScope open(obj, db, folder);
   if (!open.IsOpen()) return open.Status();
   const int32_t searched = obj.TipSearch(db, folder, PeriodEndFilter(from).c_str(), 1);
   if (searched != KIT_OK) return searched;
   for (;;) {
-    obj.SetTipID(0);
-    const int32_t read = obj.ReadTip(db, folder, 1);
+    int32_t read = KIT_OK;
+    bool stopped = false;
+    const int32_t id = ReadNextAsking(obj, db, folder, goOn, &read, &stopped);
+    if (stopped) return KITERR_CANCELLED;
     if (read != KIT_OK) return read;
-    int32_t id = 0;
-    if (!obj.GetTipID(&id)) return ENGERR_IO;
     if (id == 0) break;  // the end of the folder
     int secret = 0;
     if (!obj.GetSecret(&secret)) return ENGERR_IO;
@@ -47,7 +48,7 @@ int32_t CollectFolder(CULDAObj& obj, int32_t db, int32_t folder, const CPIMTime&
 }  // namespace
 
 int32_t CollectTolvenSend(CULDAObj& obj, int32_t db, int sendCode, const CPIMTime& shown, int startDayOfWeek,
-                          int secretMode, CSelectTips& ids) {
+                          int secretMode, CSelectTips& ids, const std::function<bool()>& goOn) {
   ids.RemoveAll();
   const int32_t folder = TolvenSendFolder(sendCode);
   CPIMTime from, to;
@@ -61,7 +62,7 @@ int32_t CollectTolvenSend(CULDAObj& obj, int32_t db, int sendCode, const CPIMTim
   if (folder == FUKURO_SCHEDULE) folders = {FUKURO_DAYSCHEDULE, FUKURO_PERIODSCHEDULE};
   CReadScope snapshot(obj, db);
   for (int32_t one : folders) {
-    const int32_t status = CollectFolder(obj, db, one, from, to, secretMode, ids);
+    const int32_t status = CollectFolder(obj, db, one, from, to, secretMode, ids, goOn);
     if (status != KIT_OK) {
       ids.RemoveAll();
       return status;

@@ -8,6 +8,7 @@
 #include "SelectTips.h"
 
 #include <cstdint>
+#include <functional>
 
 class CULDAObj;
 
@@ -15,6 +16,9 @@ class CULDAObj;
 // starting on startDayOfWeek (1 Sunday .. 7 Saturday); secret mode 1 leaves
 // secret records out. KIT_OK when the folder was read to its end or past the
 // range; otherwise the status of the failed open or read, with ids emptied:
-// a send that could not see every record sends nothing.
+// a send that could not see every record sends nothing. goOn is asked at each
+// record and, while the engine passes over the periods that end before the
+// range (a day late in a crowded month), every few hundred of them; when it
+// says no, KITERR_CANCELLED with ids emptied.
 int32_t CollectTolvenSend(CULDAObj& obj, int32_t db, int sendCode, const CPIMTime& shown, int startDayOfWeek,
-                          int secretMode, CSelectTips& ids);
+                          int secretMode, CSelectTips& ids, const std::function<bool()>& goOn = [] { return true; });

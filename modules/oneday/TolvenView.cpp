@@ -36,11 +36,13 @@
 #include "DaySendTable.h"
 #include "WindowKind.h"
 #include "WindowsInTurn.h"
+#include "WorkSteps.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -540,7 +542,21 @@ bool CTolvenView::CommandState(UINT id, bool* enabled, bool* checked) {
 }
 
 void CTolvenView::OnCommand(UINT id) {
-  if (TolvenCommandReadsRecords(id) && m_period) m_period->FinishRead();
+  if (TolvenCommandReadsRecords(id) && m_period) {
+    // The strip's read is set aside while the command reads through the
+    // same database object (PIMPeriodWindow.h). The command may end with
+    // the window closed (a close that waited for its box): the strip has
+    // gone with it, or is going.
+    QPointer<CPIMPeriodWindow> strip = m_period;
+    strip->HoldReads();
+    RunCommand(id);
+    if (strip && !m_closed) strip->ReleaseReads();
+    return;
+  }
+  RunCommand(id);
+}
+
+void CTolvenView::RunCommand(UINT id) {
   if (const int code = TolvenSendCode(id)) {
     Send(code);
     return;
@@ -590,11 +606,19 @@ void CTolvenView::PrintScreen() { PrintWindowScreen(*m_ostra, this, "ﾒｲﾝ�
 void CTolvenView::Send(int sendCode) {
   CSelectTips ids;
   int32_t status = KIT_OK;
+  // A close that comes while the box lets events through waits for the
+  // bracket's end; the window may be gone then.
+  QPointer<CTolvenView> self(this);
   {
+    // A day late in a crowded month passes most of its periods first: the
+    // wait box comes after a moment, and its 中止 sends nothing.
+    CModalBracket bracket(*m_ostra, this);
     CWaitCursor wait;
+    CWorkSteps steps(this, QStringLiteral("送信するデータを集めています。"));
     status = CollectTolvenSend(*m_obj, m_db, sendCode, m_shown, GetPartsApp()->GetStartDayOfWeek(),
-                               m_ostra->GetSecretMode(m_db), ids);
+                               m_ostra->GetSecretMode(m_db), ids, [&steps] { return steps.GoOn(); });
   }
+  if (!self || m_closed || status == KITERR_CANCELLED) return;
   if (status != KIT_OK) {
     // A send that could not see every record sends nothing.
     ShowDbError(785, Place_Send, status);

@@ -110,6 +110,8 @@ class CTolvenView : public CDatabaseWindowView, public ITolvenPaneOwner {
   void ShowBalloonFor(int buttonId);
   void RebuildButtonRegions();
   void ShowDbError(int message, int location, int32_t status);
+  // The command itself (OnCommand brackets the ones that read records).
+  void RunCommand(UINT id);
   void Print(int which);
   void PrintScreen();
   void Send(int sendCode);

@@ -7,8 +7,12 @@
 #include "PIMPlanner.h"
 #include "PlanPaneLink.h"
 #include "PlanerRules.h"
+#include "WindowRange.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 constexpr const char* kNoRowArea = "期間スケジュール表示用領域作成ができません";
@@ -72,6 +76,11 @@ void CPIMPeriodSchedulePage::BeginReload(int secretMode, int32_t db) {
   const CPIMTime centre = Centre();
   m_dataFrom = centre.CalculateMonth(-12);
   m_dataTo = centre.CalculateMonth(12);
+  ++m_turns;  // the frame's turns read it
+  if (m_held) {
+    m_readDue = true;
+    return;
+  }
   if (m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo)) return;
   m_cache->ReadWindow(m_db, m_dataFrom, m_dataTo);
   ReadEnded(false);
@@ -87,11 +96,42 @@ bool CPIMPeriodSchedulePage::ReloadOn() {
   return false;
 }
 
-void CPIMPeriodSchedulePage::FinishRead() {
+bool CPIMPeriodSchedulePage::Reading() const {
+  return m_readDue || !m_filling.empty() || (m_cache && m_cache->Loading());
+}
+
+void CPIMPeriodSchedulePage::HoldReads() {
+  m_held = true;
   if (!m_cache || !m_cache->Loading()) return;
-  while (m_cache->LoadOn(kReloadSliceMs) == 1) {
+  ++m_turns;
+  m_cache->EndLoad();
+  m_readDue = true;
+}
+
+void CPIMPeriodSchedulePage::ReleaseReads() {
+  m_held = false;
+  if (std::exchange(m_readDue, false) && !ReadWindowBetweenEvents()) ReadEnded(false);
+}
+
+bool CPIMPeriodSchedulePage::ReadWindowBetweenEvents() {
+  ++m_turns;
+  if (m_held) {
+    m_readDue = true;
+    return true;
   }
-  ReadEnded(true);
+  if (!m_cache->BeginLoad(m_db, m_dataFrom, m_dataTo)) {
+    m_cache->ReadWindow(m_db, m_dataFrom, m_dataTo);
+    return false;
+  }
+  NextTurn();
+  return true;
+}
+
+void CPIMPeriodSchedulePage::NextTurn() {
+  QTimer::singleShot(0, this, [this, turns = m_turns] {
+    if (turns != m_turns) return;
+    if (!ReloadOn()) NextTurn();
+  });
 }
 
 void CPIMPeriodSchedulePage::ReadEnded(bool betweenEvents) {
@@ -103,6 +143,8 @@ void CPIMPeriodSchedulePage::ReadEnded(bool betweenEvents) {
 }
 
 void CPIMPeriodSchedulePage::StopReload() {
+  ++m_turns;
+  m_readDue = false;
   if (m_cache) m_cache->EndLoad();
   m_filling.clear();
 }
@@ -151,6 +193,12 @@ int CPIMPeriodSchedulePage::LayoutRows(bool reload, bool betweenEvents) {
     m_dataFrom = centre.CalculateMonth(-12);
     m_dataTo = centre.CalculateMonth(12);
     reload = true;
+    // Months the cache does not hold come in: a crowded one takes seconds to walk, so the new window is
+    // read between events (the rows keep what they show until it is in, then fill on the next turns).
+    if (windowrange::MonthStart(m_dataFrom) < m_cache->GetWindowStart() ||
+        windowrange::MonthEnd(m_dataTo) > m_cache->GetWindowEnd()) {
+      if (ReadWindowBetweenEvents()) return n;
+    }
   }
   PlannerScale scale = m_scale;
   scale.viewMode = 0;

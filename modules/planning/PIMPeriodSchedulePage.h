@@ -5,8 +5,17 @@
 // re-centred when the view leaves its 12-months-each-side data window. A
 // reload reads the data window between events (BeginReload, then ReloadOn
 // at each turn until it answers true), then fills the rows on the turns
-// after it. A read that cannot read the folder says so (box 785), once for
-// the read, and the rows show what it read.
+// after it. A move of the view past the data window (a year's jump that
+// brings a crowded month back) reads the new window between events too, on
+// turns of the page's own: the rows keep what they show until it is in. A
+// read that cannot read the folder says so (box 785), once for the read,
+// and the rows show what it read.
+//
+// The read keeps its place in the period folder of the window's database
+// object from turn to turn; a command that reads through the same object (a
+// print, an export, an import, a send) sets it aside for its length
+// (HoldReads) and has it begun again after (ReleaseReads), instead of
+// waiting for it to end.
 // Drags move along the axis only.
 #include "PlannerRowsPage.h"
 
@@ -34,8 +43,13 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
   bool ReloadOn();
   // Ends a reload under way where it is.
   void StopReload();
-  // Reads the rest of a reload's months at once (the rows still fill on the next turns).
-  void FinishRead();
+  // Whether the data window is being read (by a reload or a move), or the rows filled from it.
+  bool Reading() const;
+  // Sets a read under way aside for a command that reads through the
+  // window's database object, and begins it again once the command is over
+  // (a read asked for meanwhile waits for then too).
+  void HoldReads();
+  void ReleaseReads();
   // Tests hold the reload's reading while gate answers false.
   static void SetReloadGate(std::function<bool()> gate);
   void RecordsMoved(int32_t folder, const CSelectTips* ids);
@@ -64,6 +78,13 @@ class CPIMPeriodSchedulePage : public CPlannerRowsPage {
   int LayoutRows(bool reload, bool betweenEvents);
   // Fills the rows laid out for it for at most budgetMs (0: whole); true once they are.
   bool FillOn(int budgetMs);
+  // Reads the data window (m_dataFrom .. m_dataTo) between events on the page's own turns (or once a
+  // command's hold is over): true. False when such a read cannot begin: the window was read at once.
+  bool ReadWindowBetweenEvents();
+  void NextTurn();
   std::unique_ptr<CPIMPeriodScheduleData> m_cache;
   std::vector<CPIMPlanner*> m_filling;  // the rows being filled, the one that reads first
+  int m_turns = 0;         // the page's own turns of a read; a new read or a stop ends the last one's
+  bool m_held = false;     // a command reads through the database object
+  bool m_readDue = false;  // the data window is to be read when it is over
 };

@@ -332,11 +332,18 @@ void CPlanMDIFrame::StopLoading() {
   if (m_periodPage) m_periodPage->StopReload();
 }
 
-void CPlanMDIFrame::FinishHeldReads() {
-  if (m_periodPage) m_periodPage->FinishRead();
+void CPlanMDIFrame::HoldReads() {
+  if (m_periodPage) m_periodPage->HoldReads();
 }
 
-bool CPlanMDIFrame::Loading() const { return m_stage != EStage::Done || (m_planPage && m_planPage->MilestonesDue()); }
+void CPlanMDIFrame::ReleaseReads() {
+  if (m_periodPage) m_periodPage->ReleaseReads();
+}
+
+bool CPlanMDIFrame::Loading() const {
+  return m_stage != EStage::Done || (m_planPage && m_planPage->MilestonesDue()) ||
+         (m_periodPage && m_periodPage->Reading());
+}
 
 // The main frame jumps both panes itself: no report to the other pane.
 void CPlanMDIFrame::JumpYear(bool back) {

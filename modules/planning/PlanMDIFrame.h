@@ -75,9 +75,10 @@ class CPlanMDIFrame : public QWidget, public IPlanPaneLink {
   bool StagesDue() const { return m_stage != EStage::Done; }
   // Ends the reads under way where they are (before the database object they go through goes).
   void StopLoading();
-  // Ends the reads that hold a folder of the database object open from turn to turn, reading their rest
-  // at once: before a command reads through the same object.
-  void FinishHeldReads();
+  // Sets aside the reads that hold a folder of the database object open from turn to turn, for a command
+  // that reads through the same object, and begins them again once it is over (PIMPeriodSchedulePage.h).
+  void HoldReads();
+  void ReleaseReads();
   void JumpYear(bool back);
   void GoToDate(int year, int month, int day, int mode);
   void ShowDateRange(int y1, int m1, int d1, int y2, int m2, int d2);

@@ -71,3 +71,7 @@ enum EPlanerCommand : UINT {
 
 // The send kind of a send command: 256 all plans, else period x 16 + records.
 int SendKindOf(UINT command);
+// Whether a command reads or writes records through the window's database object (a print, an import, an
+// export, a send, another database, a refresh, a plan's detail or milestone): the period strip's read,
+// which keeps its place in a folder of that object, is set aside for it.
+bool PlanerCommandReadsRecords(UINT command);

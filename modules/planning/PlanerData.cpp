@@ -77,17 +77,23 @@ void SendPeriod(int sendKind, const CPIMTime& day, int startDayOfWeek, CPIMTime*
 }
 
 CSendResult GatherSendRecords(CULDAObj& obj, int32_t db, int sendKind, int secretMode, const CPIMTime& day,
-                              int startDayOfWeek) {
+                              int startDayOfWeek, const std::function<bool()>& goOn) {
   CSendResult r;
   auto fail = [&r](int32_t status, long offset) {
     r.error = status;
     r.offset = offset;
     return r;
   };
+  auto stop = [&r] {
+    r.ids.RemoveAll();
+    r.stopped = true;
+    return r;
+  };
   if (((sendKind >> 8) & 0xF) == 1) {
     CFukuroScope open(obj, db, FUKURO_PLAN);
     if (!open.IsOpen()) return fail(open.Status(), 3610000);
     for (;;) {
+      if (goOn && !goOn()) return stop();
       const int32_t id = Next(obj, db, FUKURO_PLAN);
       if (id == 0) break;
       int secret = 0;
@@ -103,6 +109,7 @@ CSendResult GatherSendRecords(CULDAObj& obj, int32_t db, int sendKind, int secre
     CFukuroScope open(obj, db, FUKURO_DAYSCHEDULE);
     if (!open.IsOpen()) return fail(open.Status(), 3630000);
     for (;;) {
+      if (goOn && !goOn()) return stop();
       const int32_t id = Next(obj, db, FUKURO_DAYSCHEDULE);
       if (id == 0) break;
       int secret = 0;
@@ -121,6 +128,7 @@ CSendResult GatherSendRecords(CULDAObj& obj, int32_t db, int sendKind, int secre
     CFukuroScope open(obj, db, FUKURO_PERIODSCHEDULE);
     if (!open.IsOpen()) return fail(open.Status(), 3640000);
     for (;;) {
+      if (goOn && !goOn()) return stop();
       const int32_t id = Next(obj, db, FUKURO_PERIODSCHEDULE);
       if (id == 0) break;
       int secret = 0;

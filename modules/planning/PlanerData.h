@@ -7,6 +7,7 @@
 #include "SelectTips.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,14 @@ struct CSendResult {
   CSelectTips ids;
   int32_t error = 0;   // the failing folder's status, 0 when none failed
   long offset = 0;     // the message offset of the folder that failed
+  bool stopped = false;  // goOn said no: nothing gathered, nothing to send
 };
 // The period of a send kind around day (00:00:00 .. 23:59:59 of its last day).
 void SendPeriod(int sendKind, const CPIMTime& day, int startDayOfWeek, CPIMTime* start, CPIMTime* end);
 // Gathers the records of sendKind; secret records are left out in secret
 // mode 1 (plans too: the host would drop them, the list must already be right).
+// goOn is asked at each record read (a folder of a million is walked).
 CSendResult GatherSendRecords(CULDAObj& obj, int32_t db, int sendKind, int secretMode, const CPIMTime& day,
-                              int startDayOfWeek);
+                              int startDayOfWeek, const std::function<bool()>& goOn = {});
 
 }  // namespace planer

@@ -31,6 +31,7 @@
 #include "WindowClosing.h"
 #include "WindowConvert.h"
 #include "WindowMessages.h"
+#include "WorkSteps.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -422,9 +423,21 @@ void CMainFrame::Ask(int method, int kind) {
 }
 
 void CMainFrame::OnCommand(UINT id) {
-  // A command may read through the window's database object (a print, an export, a send): the period
-  // strip's read, which holds a folder of that object open with its search set from turn to turn, ends first.
-  if (m_plan) m_plan->FinishHeldReads();
+  if (PlanerCommandReadsRecords(id) && m_plan) {
+    // The period strip's read, which holds a folder of the window's database object open with its search
+    // set from turn to turn, is set aside while the command reads through the same object, and begun again
+    // after it. The command may end with the window closed (a close that waited for its box): the pane has
+    // gone with it, or is going.
+    QPointer<CPlanMDIFrame> pane = m_plan;
+    pane->HoldReads();
+    RunCommand(id);
+    if (pane && !m_closed) pane->ReleaseReads();
+    return;
+  }
+  RunCommand(id);
+}
+
+void CMainFrame::RunCommand(UINT id) {
   switch (id) {
     case PlanerCmd_PlanOtherDatabase:
     case PlanerCmd_PicOtherDatabase: OtherDatabase(); return;
@@ -588,8 +601,19 @@ void CMainFrame::Print(int kind) {
 void CMainFrame::Send(int sendKind) {
   CQuenbyApp* app = GetPartsApp();
   const int secret = m_ostra->GetSecretMode(m_db);
-  const planer::CSendResult r =
-      planer::GatherSendRecords(*m_obj, m_db, sendKind, secret, CurrentDay(), app ? app->GetStartDayOfWeek() : 1);
+  // A close that comes while the box lets events through waits for the
+  // bracket's end; the window may be gone then.
+  QPointer<CMainFrame> self(this);
+  planer::CSendResult r;
+  {
+    // The folders are walked whole (a million one-day schedules before a late day): the wait box comes after
+    // a moment, and its 中止 sends nothing.
+    CModalBracket bracket(*m_ostra, this);
+    CWorkSteps steps(this, QStringLiteral("送信するデータを集めています。"));
+    r = planer::GatherSendRecords(*m_obj, m_db, sendKind, secret, CurrentDay(), app ? app->GetStartDayOfWeek() : 1,
+                                  [&steps] { return steps.GoOn(); });
+  }
+  if (!self || m_closed || r.stopped) return;
   if (r.error != 0) {
     CModalBracket bracket(*m_ostra, this);
     VAVARaraze(this).ErrorMessageBoxDec(785, 0, r.error + r.offset);

@@ -105,6 +105,8 @@ class CMainFrame : public CCommandFrame, public CHostEventSink, public IPlanFram
   void NewSchedule(bool period);
   void Import();
   void Export();
+  // The command itself (OnCommand brackets the ones that read records).
+  void RunCommand(UINT id);
   void Print(int kind);
   void Send(int sendKind);
   void ToggleToolBar();

@@ -21,6 +21,18 @@ int SendKindOf(UINT c) {
   }
 }
 
+bool PlanerCommandReadsRecords(UINT c) {
+  switch (c) {
+    case PlanerCmd_PlanImport: case PlanerCmd_PicImport: case PlanerCmd_PlanExport: case PlanerCmd_PicExport:
+    case PlanerCmd_PrintPlans: case PlanerCmd_PrintDetailPlan: case PlanerCmd_PrintDay: case PlanerCmd_PrintWeek:
+    case PlanerCmd_PrintMonth: case PlanerCmd_PlanOtherDatabase: case PlanerCmd_PicOtherDatabase:
+    case PlanerCmd_PlanRefresh: case PlanerCmd_PicRefresh: case PlanerCmd_NewDetailPlan: case PlanerCmd_NewMilestone:
+      return true;
+    default:
+      return SendKindOf(c) != 0;
+  }
+}
+
 namespace {
 
 std::vector<CMenuItem> SendItems(UINT oneDay, UINT period, UINT both) {

@@ -23,7 +23,8 @@
 #include <limits>
 
 namespace {
-// The time the engine has to answer the hello when it is found.
+// The time the engine has to answer the hello when it is found: one that
+// does not is stopped or hung.
 constexpr int kHelloMs = 5000;
 
 // The waits that no box of an exchange stands for.
@@ -53,17 +54,24 @@ CSydLinkWnd::~CSydLinkWnd() {
   ForgetEngine();
 }
 
-bool CSydLinkWnd::FindEngine() {
-  if (m_fd >= 0) return true;
+int CSydLinkWnd::FindEngine() {
+  if (m_fd >= 0 && m_engine != 0) return kOk;
+  ForgetEngine();  // a line whose hello never came is not used again
   const std::string path = SydWire::SocketPath();
-  if (path.empty()) return false;
-  uint32_t engine = 0;
-  m_fd = SydSocket::Connect(path, m_handle, &engine, kHelloMs);
-  if (m_fd < 0) return false;
-  m_engine = engine;
+  if (path.empty()) return kErrNoEngine;
+  m_fd = SydSocket::Dial(path, m_handle);
+  if (m_fd < 0) return kErrNoEngine;
   m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
   connect(m_notifier, &QSocketNotifier::activated, this, [this] { ReadSocket(); });
-  return true;
+  // An engine that is stopped or hung takes the connection and does not
+  // answer it: the hello is waited for between the window's events, with
+  // the wait box after a moment, until kHelloMs or 中止.
+  ReadSocket();
+  int waited = kOk;
+  if (m_fd >= 0 && m_engine == 0) waited = Wait(kHelloMs, -1, &kLinkingBox);
+  if (m_fd >= 0 && m_engine != 0) return kOk;
+  ForgetEngine();
+  return waited == kErrCancelled ? kErrCancelled : kErrNoEngine;
 }
 
 void CSydLinkWnd::ForgetEngine() {
@@ -81,6 +89,17 @@ void CSydLinkWnd::ReadSocket() {
     if (!frame) {
       BreakLine();
       return;
+    }
+    if (m_engine == 0) {
+      // The first frame of a line is the engine's hello, which FindEngine
+      // waits for; anything else is no engine of ours.
+      if (frame->tag != SydWire::kTagHello || frame->wParam == 0) {
+        BreakLine();
+        return;
+      }
+      m_engine = frame->wParam;
+      EndWait(kOk);
+      continue;
     }
     if (frame->tag != SydWire::kTagRequest) continue;
     QCoreApplication::postEvent(this, new CWinMessageEvent(RawRequestMessage(), frame->wParam,
@@ -139,7 +158,7 @@ int CSydLinkWnd::WaitForEngine(int limitMs, const CWaitBoxText& box, bool dropOn
 }
 
 int CSydLinkWnd::Initialise() {
-  if (!FindEngine()) return kErrNoEngine;
+  if (const int found = FindEngine(); found != kOk) return found;
   if (!PostRequest(0, 0)) return kErrFailed;
   return WaitForEngine(RequestWaitMs(), kLinkingBox, false);
 }

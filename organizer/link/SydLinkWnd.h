@@ -7,6 +7,9 @@
 // SydWire.h).
 //
 // Requests and their waits:
+//   the engine's hello, when it is found (initialise): wait up to 5 s, with
+//   the wait box after a moment, whose 中止 ends it as cancelled; no hello
+//   in time is no engine (-14);
 //   0 initialise, 2 open (connection string), 7 control: wait up to
 //   1000 s; initialise and open, which no box of an exchange accounts for,
 //   show the wait box after a moment, whose 中止 ends the wait as
@@ -147,7 +150,10 @@ class CSydLinkWnd : public QObject {
   void timerEvent(QTimerEvent* e) override;
 
  private:
-  bool FindEngine();
+  // Links to the engine and waits for its hello (the wait box after a
+  // moment): kOk; kErrNoEngine when none listens or none answers in time;
+  // kErrCancelled at 中止 (the line is let go).
+  int FindEngine();
   void ForgetEngine();
   void ReadSocket();
   void BreakLine();

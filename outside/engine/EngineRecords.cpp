@@ -209,6 +209,8 @@ int32_t CULDAEngine::ReadTipWithin(int32_t db, int32_t folder, int32_t step, con
   return d->ReadAt(db, folder, step, &budget, id, record);
 }
 
+uint64_t CULDAEngine::MembersLooked() { return CFolderCursor::LookedCount(); }
+
 int32_t CULDAEngine::BeginRead(int32_t db) {
   int32_t status = ENG_OK;
   auto call = d->FreshDb(db, &status);

@@ -4,6 +4,7 @@
 #include "RecordCodec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <string>
 #include <time.h>
@@ -42,6 +43,9 @@ int64_t CoarseMilliseconds() {
   ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
+
+// Members looked at by every cursor of the process (LookedCount).
+std::atomic<uint64_t> g_looked{0};
 
 int32_t FailureOf(CDatabaseFile& db) {
   const int32_t status = db.Sql().FailureStatus();
@@ -330,6 +334,7 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, const CReadBudget* 
     }
     m_gap = ascending ? Gap::After : Gap::Before;
     m_anchor = row->entry;
+    g_looked.fetch_add(1, std::memory_order_relaxed);
     // A record handed out already has been moved ahead of the walk since.
     if (!m_handed.Contains(row->entry.rec) && Accepts(*row)) {
       m_handed.Add(row->entry.rec);
@@ -345,6 +350,8 @@ int32_t CFolderCursor::Step(CDatabaseFile& db, int32_t step, const CReadBudget* 
       return ENG_NOTYET;
   }
 }
+
+uint64_t CFolderCursor::LookedCount() { return g_looked.load(std::memory_order_relaxed); }
 
 int32_t CFolderCursor::Seek(CDatabaseFile& db, int32_t position, int32_t origin, int32_t* reached) {
   if (origin < 0 || origin > 2) return ENGERR_BADARG;

@@ -76,6 +76,10 @@ class CFolderCursor {
   // the gap lands at a position clamped to [0, count]; *reached gets it.
   int32_t Seek(CDatabaseFile& db, int32_t position, int32_t origin, int32_t* reached);
 
+  // The members the steps of every cursor of the process have looked at so
+  // far, handed out or passed over (CULDAEngine::MembersLooked).
+  static uint64_t LookedCount();
+
   // The number of members of a folder, and their ids in its current order
   // (GetFukuroSize, GetTipList).
   static std::optional<int64_t> Count(CDatabaseFile& db, int32_t folder);

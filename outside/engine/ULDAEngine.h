@@ -139,6 +139,11 @@ class ULDAENGINE_EXPORT CULDAEngine {
   // the position is past what it looked at, and the next read goes on.
   int32_t ReadTipWithin(int32_t db, int32_t folder, int32_t step, const CReadBudget& budget, int32_t* id,
                         CSharedTip* record);
+  // For tests and benchmarks: the folder members the record reads of the
+  // process have looked at so far, those a filter passed over as well as
+  // those handed out. A walk whose filter refuses most of a folder does
+  // its work here, out of sight of the records it takes.
+  static uint64_t MembersLooked();
   // Read scopes: the reads of this instance on db between BeginRead and the
   // matching EndRead share one read transaction (one snapshot of the file,
   // its read lock taken once), for reads that belong together: a folder

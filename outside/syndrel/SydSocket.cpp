@@ -76,22 +76,33 @@ bool WaitReadable(int fd, int timeoutMs) {
   return poll(&p, 1, timeoutMs) > 0 && (p.revents & (POLLIN | POLLHUP));
 }
 
-int Connect(const std::string& path, uint32_t ownHandle, uint32_t* peer, int timeoutMs) {
+int Dial(const std::string& path, uint32_t ownHandle) {
   sockaddr_un addr;
   if (!FillAddress(path, addr)) return -1;
   const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || !PeerIsSameUser(fd) ||
-      !SendFrame(fd, {SydWire::kTagHello, ownHandle, 0}) || !WaitReadable(fd, timeoutMs)) {
+      !SendFrame(fd, {SydWire::kTagHello, ownHandle, 0})) {
     close(fd);
     return -1;
   }
+  return fd;
+}
+
+bool ReadHello(int fd, uint32_t* peer) {
   const auto hello = ReceiveFrame(fd);
-  if (!hello || hello->tag != SydWire::kTagHello || hello->wParam == 0) {
+  if (!hello || hello->tag != SydWire::kTagHello || hello->wParam == 0) return false;
+  if (peer) *peer = hello->wParam;
+  return true;
+}
+
+int Connect(const std::string& path, uint32_t ownHandle, uint32_t* peer, int timeoutMs) {
+  const int fd = Dial(path, ownHandle);
+  if (fd < 0) return -1;
+  if (!WaitReadable(fd, timeoutMs) || !ReadHello(fd, peer)) {
     close(fd);
     return -1;
   }
-  if (peer) *peer = hello->wParam;
   return fd;
 }
 

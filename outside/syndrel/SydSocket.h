@@ -15,6 +15,12 @@ int Listen(const std::string& path);
 // Connects to path and exchanges hellos; the engine's handle in *peer.
 // -1 when no engine answers (within timeoutMs) or the peer is another user.
 int Connect(const std::string& path, uint32_t ownHandle, uint32_t* peer, int timeoutMs);
+// The same in two steps, for a caller that waits for the answer between
+// its own events: Dial connects and says hello (-1 when nothing listens or
+// the peer is another user); ReadHello takes the engine's hello once fd is
+// readable (false when what came is none).
+int Dial(const std::string& path, uint32_t ownHandle);
+bool ReadHello(int fd, uint32_t* peer);
 // True when the peer of fd runs as this user.
 bool PeerIsSameUser(int fd);
 bool SendFrame(int fd, const SydWire::Frame& frame);

@@ -13,6 +13,7 @@
 #include "DragTempFiles.h"
 #include "HostIds.h"
 #include "ModuleWindows.h"
+#include "PIMListWaitBox.h"
 #include "PimEdit.h"
 #include "QuenbyApp.h"
 #include "RecordDragOut.h"
@@ -26,16 +27,19 @@
 #include "ULDAObj.h"
 #include "UserWay.h"
 #include "WaitFor.h"
+#include "WorkSteps.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
@@ -706,6 +710,74 @@ TEST_F(CabinetWindow, DroppingOrMergingManyRecordsLooksEachUpOnce) {
   }
   EXPECT_LE(drops[1], 2 * drops[0] + 16);
   EXPECT_LE(merges[1], 2 * merges[0] + 16);
+}
+
+// A box of many merged into a box of as many by the right drop's menu: the
+// merge writes its references in slices and asks between them, so its box
+// comes while it works and moves as it goes (the whole merge ran inside
+// the menu's command, the window frozen with no box: 8 to 12 s at
+// 200,000). Left alone it lands whole; 中止 in its box (Esc) lands nothing
+// (the target keeps what it held, the source box stays) and says no failure.
+TEST_F(CabinetWindow, AMergeOfManyShowsItsBoxAndItsStopLandsNothing) {
+  constexpr int kMany = 20000;
+  struct Case {
+    const char* what;
+    bool stop;
+  } const cases[] = {{"left alone", false}, {"中止 pressed", true}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t db = NewDatabase("merge" + std::to_string(round++));
+    Seed(db, {{"棚", {"多", "併"}}});
+    std::vector<int32_t> made;
+    const auto memo = [](CULDAObj& o, int) { return o.SetTipFlag(TIPFLAG_MEMO); };
+    ASSERT_EQ(korvfill::FillRecords(m_obj, db, FUKURO_MEMO, 2 * kMany, memo, &made), KIT_OK);
+    CSelectTips held, merged;
+    for (int i = 0; i < kMany; ++i) {
+      held.Add(static_cast<uint32_t>(made[static_cast<size_t>(i)]));
+      merged.Add(static_cast<uint32_t>(made[static_cast<size_t>(kMany + i)]));
+    }
+    CSarnetView* view = Open(db);
+    ASSERT_NE(view, nullptr);
+    CCabinetModel* model = view->Model();
+    const int32_t target = model->GetBoxId(0, 0), source = model->GetBoxId(0, 1);
+    ASSERT_EQ(m_obj.PutTipToFukuro(db, target, held), KIT_OK);
+    ASSERT_EQ(m_obj.PutTipToFukuro(db, source, merged), KIT_OK);
+    CBoxShelfWnd* row = view->ShelfList()->RowOf(0);
+
+    SetWorkBoxMoment(0);
+    int turns = 0;
+    QString shown;
+    SetWorkStepHook([&](CPIMListWaitBox* box) {
+      ++turns;
+      shown = box->Text()->text();
+      if (!c.stop) return;
+      // Esc: the drop's menu comes, and the merge runs, while the test's drag still holds the pointer's button.
+      QString why;
+      EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
+    });
+    bool chosen = false;
+    ClickMenuEntry(QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽの統合（移動元は削除）"), &chosen);
+    Drag(row, row->BoxPoint(1), row, row->BoxPoint(0), Qt::RightButton);
+    ASSERT_TRUE(korvtest::WaitFor([&] { return chosen; }));
+    QApplication::processEvents();
+    SetWorkStepHook(nullptr);
+    SetWorkBoxMoment(-1);
+
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("ﾌｧｲﾙﾎﾞｯｸｽを統合しています。"))) << shown.toStdString();
+    EXPECT_TRUE(m_boxes.empty());
+    if (c.stop) {
+      EXPECT_EQ(turns, 1);
+      EXPECT_EQ(FolderOf(db, target).size(), static_cast<size_t>(kMany));
+      EXPECT_EQ(FolderOf(db, source).size(), static_cast<size_t>(kMany));
+      EXPECT_EQ(model->GetBoxCount(0), 2);
+    } else {
+      // Asked all along: a turn a slice of some hundreds of references, at the least.
+      EXPECT_GE(turns, kMany / 1000);
+      EXPECT_EQ(FolderOf(db, target).size(), static_cast<size_t>(2 * kMany));
+      EXPECT_EQ(model->GetBoxCount(0), 1);
+    }
+  }
 }
 
 // The right button: a click without a move offers the box's menu at the

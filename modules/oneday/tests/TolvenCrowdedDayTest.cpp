@@ -167,8 +167,8 @@ TEST_F(TolvenCrowdedDay, ADayOfManyPeriodSchedulesShowsAtOnceAndArrivesBetweenEv
 }
 
 // A print of the day while the strip's read is held reads the same folder through the window's database
-// object: the strip's read is ended first, so that the print has every period schedule of the day and the
-// strip still shows each of them once.
+// object: the strip's read is set aside for the print and begun again after it, so that the print has every
+// period schedule of the day and the strip still shows each of them once.
 TEST_F(TolvenCrowdedDay, APrintWhileTheStripReadsPrintsAndLeavesTheStripWhole) {
   const CPIMTime day(2025, 6, 18, 0, 0, 0);
   const std::set<int32_t> periods = FillPeriods(day, 60);  // 25 rows a page: three pages
@@ -183,7 +183,9 @@ TEST_F(TolvenCrowdedDay, APrintWhileTheStripReadsPrintsAndLeavesTheStripWhole) {
     EXPECT_TRUE(choice.warnings.empty());
   }
   EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), 3);
-  EXPECT_FALSE(view->PeriodStrip()->Loading());
+  EXPECT_TRUE(view->PeriodStrip()->Loading());
+  held.open = true;
+  ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }));
   ExpectStripHolds(view, periods);
 }
 

@@ -1,22 +1,38 @@
-// The one-day window's print of a crowded day, chosen through its menu.
+// The one-day window's print of a crowded day, chosen through its menu; and
+// the print and the send of a day late in a month crowded with periods that
+// end before it, whose walks pass them all (counted in the members the
+// engine looks at).
 #include "CommandFrame.h"
 #include "Fukuro.h"
 #include "KitStatus.h"
 #include "ModuleWindows.h"
+#include "PIMPeriodWindow.h"
 #include "PrintProgress.h"
+#include "PrintProgressBox.h"
+#include "PIMListWaitBox.h"
+#include "HostIds.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "QuenbyApp.h"
+#include "RecordFill.h"
 #include "TestEnv.h"
 #include "TipFlag.h"
 #include "TolvenCommands.h"
 #include "TolvenFrame.h"
 #include "TolvenView.h"
 #include "TolvenViewTestDb.h"
+#include "ULDAEngine.h"
 #include "UserWay.h"
+#include "WaitFor.h"
+#include "WorkSteps.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 
+#include <optional>
 #include <string>
 
 namespace tolventest {
@@ -66,6 +82,168 @@ TEST_F(TolvenPrint, ADayOfTwoPagesPrintsWhatItReadOnItsFirstPage) {
   EXPECT_TRUE(stored);
   EXPECT_TRUE(choice.warnings.empty());
   EXPECT_EQ(printtest::PdfPages(QString::fromStdString(pdf)), 2);
+}
+
+// A month crowded with period schedules, and a day late in it: kPassed end
+// before the day, kReaching cover it (more than the engine reads as the
+// candidates of a date filter, so that it walks the folder's order and its
+// filter passes the others over).
+class TolvenLateDay : public TolvenPrint {
+ protected:
+  static constexpr int kPassed = 100000;
+  static constexpr int kReaching = 5000;
+
+  void SetUp() override {
+    TolvenPrint::SetUp();
+    m_day = CPIMTime(2025, 6, 28, 0, 0, 0);
+    GetPartsApp()->SetCurrentDate(m_day);
+    ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_PERIODSCHEDULE, kPassed + kReaching, [](int i) {
+                korvfill::CScheduleFields f;
+                f.kind = TIPFLAG_PERIODSCHEDULE;
+                f.timeMode = 1;
+                if (i < kPassed) {
+                  f.start = CPIMTime(2025, 6, 1 + i % 20, 0, 0, 0);
+                  f.end = f.start.CalculateDate(i % 2);
+                } else {
+                  f.start = CPIMTime(2025, 6, 26, 0, 0, 0);
+                  f.end = CPIMTime(2025, 6, 28 + i % 2, 0, 0, 0);
+                }
+                f.memo = "period " + std::to_string(i);
+                return f;
+              }),
+              KIT_OK);
+  }
+  void TearDown() override {
+    SetPrintWorkHook(nullptr);
+    SetPrintProgressHook(nullptr);
+    SetPrintBoxMoment(-1);
+    SetWorkStepHook(nullptr);
+    SetWorkBoxMoment(-1);
+    CPIMPeriodWindow::SetReadGate(nullptr);
+    GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
+    GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
+    TolvenPrint::TearDown();
+  }
+  static CPrintProgressBox* ShownPrintBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<CPrintProgressBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+  }
+  // The members the engine has looked at since the count was taken.
+  struct CLooked {
+    uint64_t begun = CULDAEngine::MembersLooked();
+    uint64_t Since() const { return CULDAEngine::MembersLooked() - begun; }
+  };
+  // 中止 pressed in the print's box, under the pointer.
+  static bool PressStop() {
+    CPrintProgressBox* box = ShownPrintBox();
+    QString why;
+    const bool pressed =
+        box && userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
+    EXPECT_TRUE(pressed) << (box ? why.toStdString() : "no box");
+    return pressed;
+  }
+};
+
+// The day's print shows its box while its walk passes the periods that end
+// before the day, and 中止 pressed a quarter of the way through them ends
+// the job there, with no file written (the walk asked first when the first
+// record came back, after all of them: the box came seconds late and 中止
+// could not be given).
+TEST_F(TolvenLateDay, TheBoxAnswersWhileTheWalkPassesWhatEndsBeforeTheDay) {
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
+  SetPrintBoxMoment(0);
+  CLooked looked;
+  uint64_t stoppedAt = 0;
+  QString shown;
+  SetPrintWorkHook([&] {
+    if (stoppedAt != 0 || looked.Since() < kPassed / 4) return;
+    stoppedAt = looked.Since();
+    if (CPrintProgressBox* box = ShownPrintBox()) shown = box->Text()->text();
+    PressStop();
+  });
+  const std::string pdf = korvtest::TestDir() + "/late-day.pdf";
+  printtest::CPdfChoice choice(pdf);
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_PrintDay, &why)) << why.toStdString();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("印刷しています。"))) << shown.toStdString();
+  EXPECT_GT(stoppedAt, 0u);
+  EXPECT_LT(looked.Since(), static_cast<uint64_t>(kPassed) / 2) << "stopped after " << stoppedAt;
+  EXPECT_TRUE(choice.warnings.empty());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
+}
+
+// A print chosen while the strip still reads the day starts at once: its
+// first ask comes before the rest of the day is read (the strip's read was
+// finished first, with no box: seconds at a million), and the strip reads
+// the day again once the print is over.
+TEST_F(TolvenLateDay, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
+  bool open = false, asked = false;
+  CPIMPeriodWindow::SetReadGate([&] {
+    asked = true;
+    return open;
+  });
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(korvtest::WaitFor([&asked] { return asked; }));
+  ASSERT_TRUE(view->PeriodStrip()->Loading());
+  SetPrintBoxMoment(0);
+  CLooked looked;
+  std::optional<uint64_t> firstAsk;
+  SetPrintWorkHook([&] {
+    if (firstAsk) return;
+    firstAsk = looked.Since();
+    PressStop();
+  });
+  const std::string pdf = korvtest::TestDir() + "/while-reading.pdf";
+  printtest::CPdfChoice choice(pdf);
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_PrintDay, &why)) << why.toStdString();
+  ASSERT_TRUE(firstAsk.has_value());
+  EXPECT_LT(*firstAsk, static_cast<uint64_t>(kPassed) / 10);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
+  // The day is read again, between events, and holds the periods that cover it.
+  EXPECT_TRUE(view->PeriodStrip()->Loading());
+  open = true;
+  ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
+  const std::vector<CTolvenEntryRow*>& rows = view->PeriodStrip()->Rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NE(rows.front()->RecordId(), 0);
+}
+
+// The day's send walks the same periods to find those of the day: its wait
+// box comes while the walk passes the periods that end before the day, and
+// 中止 (Esc) a quarter of the way through them sends nothing and says
+// nothing (the walk ran inside the command under a wait cursor, seconds at
+// a million, with no way out).
+TEST_F(TolvenLateDay, ASendOfTheDayShowsItsBoxWhileItPassesAndItsStopSendsNothing) {
+  // The organizer link set up for a model that takes single schedules.
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
+  CTolvenView* view = Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(korvtest::WaitFor([view] { return !view->PeriodStrip()->Loading(); }, 60000));
+  SetWorkBoxMoment(0);
+  CLooked looked;
+  uint64_t stoppedAt = 0;
+  QString shown;
+  SetWorkStepHook([&](CPIMListWaitBox* box) {
+    if (stoppedAt != 0 || looked.Since() < kPassed / 4) return;
+    stoppedAt = looked.Since();
+    shown = box->Text()->text();
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
+  });
+  const int sends = Calls(HostMethod_SendToOrganizer);
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(FrameOf(view), DayCmd_SendDayPeriod, &why)) << why.toStdString();
+  EXPECT_EQ(shown, QStringLiteral("送信するデータを集めています。"));
+  EXPECT_GT(stoppedAt, 0u);
+  EXPECT_LT(looked.Since(), static_cast<uint64_t>(kPassed) / 2) << "stopped after " << stoppedAt;
+  EXPECT_EQ(Calls(HostMethod_SendToOrganizer), sends);
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 }  // namespace

@@ -23,22 +23,29 @@
 #include "ViewMDIFrame.h"
 #include "PlanerWindowFixture.h"
 #include "PlanningTestDb.h"
+#include "PrintProgress.h"
+#include "PIMListWaitBox.h"
+#include "PrintProgressBox.h"
 #include "PrintServices.h"
 #include "PrintTestSupport.h"
 #include "QuenbyApp.h"
 #include "RecordFill.h"
 #include "Sql.h"
 #include "TestEnv.h"
+#include "ULDAEngine.h"
 #include "WaitFor.h"
+#include "WorkSteps.h"
 
 #include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +59,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <functional>
 #include <set>
 
@@ -385,6 +393,130 @@ TEST_F(PlanerWindow, PeriodStripArrivesBetweenEventsWhileTheWindowAnswers) {
   for (size_t i = 0; i < strip.ItemCount(); ++i)
     if (strip.Item(i).kind == CPIMPlannerRow::kPeriod) shown.insert(strip.Item(i).id);
   EXPECT_EQ(shown, (std::multiset<int32_t>{across, february, m_period, ahead}));
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+// A month crowded with n period schedules of one to three days, starting on its 1st to 28th.
+void FillCrowdedMonth(CULDAObj& obj, int32_t db, int year, int month, int n, std::vector<int32_t>* ids = nullptr) {
+  ASSERT_EQ(korvfill::FillSchedules(obj, db, FUKURO_PERIODSCHEDULE, n, [year, month](int i) {
+              korvfill::CScheduleFields f;
+              f.kind = TIPFLAG_PERIODSCHEDULE;
+              f.timeMode = 1;
+              f.start = D(year, month, 1 + i % 28);
+              f.end = f.start.CalculateDate(i % 3);
+              return f;
+            }, ids),
+            KIT_OK);
+}
+
+// A year's jump that brings a crowded month into the strip's months reads them between events: the command
+// returns having read next to nothing of the month (it used to walk it inside the command, the window frozen:
+// 4.3 s at a million), the window answers while the read is held, and once it goes on the strip shows the
+// month.
+TEST_F(PlanerWindow, AYearsJumpThatBringsACrowdedMonthReadsItBetweenEvents) {
+  constexpr int kCrowd = 20000;
+  std::vector<int32_t> crowd;
+  ASSERT_NO_FATAL_FAILURE(FillCrowdedMonth(m_obj, m_db, 2028, 1, kCrowd, &crowd));
+  CHeldStripRead held;
+  held.open = true;
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_FALSE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()))
+      << "the month lies beyond the strip's months";
+  held.open = false;
+  const uint64_t before = CULDAEngine::MembersLooked();
+  QString why;
+  ASSERT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PlanYearAhead, &why)) << why.toStdString();
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kCrowd) / 10);
+  EXPECT_TRUE(Pane()->Loading());
+  auto* spin = m_frame->findChild<QToolButton*>(QStringLiteral("rightSpin"));
+  ASSERT_NE(spin, nullptr);
+  const QString title = Pane()->Title();
+  ASSERT_TRUE(userway::Click(spin, spin->rect().center(), Qt::LeftButton, {}, &why)) << why.toStdString();
+  EXPECT_NE(Pane()->Title(), title);
+
+  held.open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.front()));
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, crowd.back()));
+}
+
+// A print chosen while the strip still reads a crowded month starts at once: its box's first ask comes before
+// the strip has read the month (its read was finished first, with no box), and the strip reads its months
+// again once the print is over.
+TEST_F(PlanerWindow, APrintChosenWhileTheStripReadsDoesNotWaitForIt) {
+  constexpr int kCrowd = 20000;
+  ASSERT_NO_FATAL_FAILURE(FillCrowdedMonth(m_obj, m_db, 2026, 6, kCrowd));
+  CHeldStripRead held;
+  ASSERT_NO_FATAL_FAILURE(OpenWithStripReadHeld(m_frame, held));
+  SetPrintBoxMoment(0);
+  // What the strip had read when the print's box first asked (the window's redraws read the holidays of
+  // the months shown meanwhile: the count is the strip's own).
+  std::optional<int> heldAtFirstAsk;
+  SetPrintWorkHook([&] {
+    if (heldAtFirstAsk) return;
+    heldAtFirstAsk = Pane()->PeriodPage()->Cache().GetSize();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<CPrintProgressBox*>(w); box && box->isVisible()) {
+        QString why;
+        EXPECT_TRUE(userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why))
+            << why.toStdString();
+      }
+  });
+  const std::string pdf = korvtest::TestDir() + "/while-reading.pdf";
+  {
+    CPdfChoice choice(pdf);
+    EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_PrintDay));
+  }
+  SetPrintWorkHook(nullptr);
+  SetPrintBoxMoment(-1);
+  ASSERT_TRUE(heldAtFirstAsk.has_value());
+  EXPECT_LT(*heldAtFirstAsk, kCrowd / 10);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(Pane()->Loading());
+  held.open = true;
+  ASSERT_TRUE(WaitFor([&] { return !Pane()->Loading(); }, 60000));
+  ASSERT_FALSE(Pane()->PeriodPage()->Rows().empty());
+  EXPECT_TRUE(HasItem(Pane()->PeriodPage()->Rows()[0], CPIMPlannerRow::kPeriod, m_period));
+}
+
+// A send of the day's one-day schedules walks the one-day folder from its start: its wait box comes while the
+// walk goes through those before the day, and 中止 (Esc) a quarter of the way sends nothing and says nothing
+// (the walk ran inside the command, with no box and no way out).
+TEST_F(PlanerWindow, ASendShowsItsBoxWhileItWalksAndItsStopSendsNothing) {
+  constexpr int kEarlier = 20000;
+  ASSERT_EQ(korvfill::FillSchedules(m_obj, m_db, FUKURO_DAYSCHEDULE, kEarlier, [](int i) {
+              korvfill::CScheduleFields f;
+              f.start = D(2026, 1 + i % 4, 1 + i % 28, 9, 0);
+              return f;
+            }),
+            KIT_OK);
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 3);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 1);
+  ASSERT_NE(Open(), nullptr);
+  SetWorkBoxMoment(0);
+  const uint64_t before = CULDAEngine::MembersLooked();
+  uint64_t stoppedAt = 0;
+  QString shown;
+  SetWorkStepHook([&](CPIMListWaitBox* box) {
+    const uint64_t looked = CULDAEngine::MembersLooked() - before;
+    if (stoppedAt != 0 || looked < kEarlier / 4) return;
+    stoppedAt = looked;
+    shown = box->Text()->text();
+    QString why;
+    EXPECT_TRUE(userway::PressKeys(box, QKeySequence(Qt::Key_Escape), &why)) << why.toStdString();
+  });
+  const int sends = Calls(HostMethod_SendToOrganizer);
+  QString why;
+  EXPECT_TRUE(userway::ChooseMenuCommand(m_frame, PlanerCmd_SendDayOneDay, &why)) << why.toStdString();
+  SetWorkStepHook(nullptr);
+  SetWorkBoxMoment(-1);
+  GetPartsApp()->WriteProfileInt("CommProp", "Target", 0);
+  GetPartsApp()->WriteProfileInt("CommProp", "LineType", 0);
+  EXPECT_EQ(shown, QStringLiteral("送信するデータを集めています。"));
+  EXPECT_GT(stoppedAt, 0u);
+  EXPECT_LT(CULDAEngine::MembersLooked() - before, static_cast<uint64_t>(kEarlier) / 2);
+  EXPECT_EQ(Calls(HostMethod_SendToOrganizer), sends);
   EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -507,6 +507,36 @@ TEST_F(TruvelLink, WaitsForAStoppedEngineShowTheWaitBoxOrEndAtTheStopBound) {
   }
 }
 
+// Linking afresh to an engine that is stopped (or hung): it takes the
+// connection and never says hello. The wait for its hello runs between
+// events with the wait box after a moment, whose 中止 gives it up (it was
+// a blocking wait of 5 s inside the link, the suite frozen, no box); once
+// the engine runs again the next link finds it.
+TEST_F(TruvelLink, LinkingToAStoppedEngineShowsTheWaitBoxAndItsStopGivesUp) {
+  StartEngine();
+  m_engine->Pause();
+  userway::SWaitBoxStop stop;
+  userway::StopWaitBoxWhenShown(QStringLiteral("データ通信"), &stop);
+  korvtest::CRescue rescue(60000, [&] { m_engine->Resume(); });
+  const int result = InitTruvel(nullptr, &m_obj, &m_handle);
+  rescue.Stop();
+  EXPECT_FALSE(rescue.Fired()) << "the wait outlasted the stopped engine";
+  EXPECT_TRUE(m_engine->Paused()) << "the engine ran before the wait ended";
+  EXPECT_EQ(result, CSydLinkWnd::kErrCancelled);
+  EXPECT_TRUE(stop.pressed);
+  EXPECT_EQ(stop.said.toStdString(), "同期エンジン（syndrel）に接続しています。");
+  EXPECT_FALSE(userway::WaitBoxTitled(QStringLiteral("データ通信"))) << "the box outlived its wait";
+  ASSERT_NE(m_handle, nullptr);
+  EXPECT_FALSE(m_handle->IsLinked());
+  EXPECT_TRUE(m_boxes.empty());
+  delete m_handle;
+  m_handle = nullptr;
+
+  m_engine->Resume();
+  EXPECT_EQ(InitTruvel(nullptr, &m_obj, &m_handle), 0);
+  EXPECT_TRUE(m_handle->IsLinked());
+}
+
 TEST_F(TruvelLink, TheEngineProgramServesALinkFromAnotherProcess) {
   const QString store = QString::fromStdString(korvtest::TestDir() + "/organizer.kcf");
   QProcess engine;
