@@ -245,6 +245,28 @@ QWidget* BlockingModal(QWidget* window) {
   return modal;
 }
 
+// The modal window that blocks window as Qt blocks it from the window
+// system's events: an application-modal one blocks every window but itself
+// and the windows it owns; a window-modal one blocks the windows it stands
+// over (its parent's window and theirs). Null when none does.
+QWidget* ModalKeepingClose(QWidget* window) {
+  // Whether window is modal's or one of the windows modal owns, down its
+  // parents across windows (isAncestorOf stops at a window).
+  const auto owns = [](const QWidget* modal, const QWidget* w) {
+    for (; w; w = w->parentWidget())
+      if (w == modal) return true;
+    return false;
+  };
+  for (QWidget* modal : QApplication::topLevelWidgets()) {
+    if (!modal->isVisible() || modal->windowModality() == Qt::NonModal) continue;
+    if (owns(modal, window)) continue;
+    if (modal->windowModality() == Qt::ApplicationModal) return modal;
+    for (QWidget* over = modal->parentWidget(); over; over = over->parentWidget())
+      if (over->window() == window) return modal;
+  }
+  return nullptr;
+}
+
 bool MakeActive(QWidget* window, QString* why) {
   QWidget* top = window ? window->window() : nullptr;
   if (!top || !top->isVisible()) return Fail(why, (top ? userway::Describe(top) : QStringLiteral("no window")) +
@@ -523,6 +545,15 @@ bool CloseWindow(QWidget* window, QString* why) {
   QWidget* top = window ? window->window() : nullptr;
   if (!top || !top->isVisible() || !top->windowHandle()) {
     if (why) *why = Describe(top) + QStringLiteral(" is not shown");
+    return false;
+  }
+  // The window system's close of a window a modal window blocks is dropped
+  // by Qt before the window hears of it; QWindow::close, below, would pass
+  // that block, as a program's own close may.
+  if (QWidget* modal = ModalKeepingClose(top)) {
+    if (why)
+      *why = Describe(modal) + QStringLiteral(" is modal and blocks ") + Describe(top) +
+             QStringLiteral(": the window system's close is dropped");
     return false;
   }
   // QWindow::close goes to the platform window, which hands the window
