@@ -55,8 +55,8 @@ TEST(FaceFromDocumentDrag, TheFaceIsCutAroundThePointPressedOnTheThumbnail) {
   const int32_t document = steps.PutRecord(FUKURO_DOCUMENT, TIPFLAG_DOCUMENT,
                                            [](CULDAObj& obj) { obj.SetFilename(Utf8ToCp932("group.bmp")); });
   const int32_t card = steps.PutRecord(FUKURO_ADDRESS, TIPFLAG_ADDRESS, [](CULDAObj& obj) {
-    obj.SetName(Utf8ToCp932("佐藤"));
-    obj.SetNameYomi(Utf8ToCp932("さとう"));
+    obj.SetName(Utf8ToCp932("青木"));
+    obj.SetNameYomi(Utf8ToCp932("あおき"));
   });
 
   QMainWindow* addresses = steps.OpenFromHost(WindowKind_AddressList);

@@ -182,6 +182,7 @@ TEST(OpenManyLinkedRecords, AreAskedAboutAndOpenInTurnUntilStopped) {
   ASSERT_EQ(linkList->count(), kLinks);
   const auto openAll = [&] {
     QString why;
+    linkList->scrollToItem(linkList->item(0));  // as the person scrolls back up
     const QPoint first = linkList->visualItemRect(linkList->item(0)).center();
     ASSERT_TRUE(userway::Click(linkList->viewport(), first, Qt::LeftButton, {}, &why)) << why.toStdString();
     ASSERT_TRUE(steps.Keys(memo, QKeySequence(Qt::SHIFT | Qt::Key_End), "最後まで選択"));

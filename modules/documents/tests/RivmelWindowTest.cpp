@@ -296,7 +296,7 @@ TEST_F(RivmelWindow, DocumentsWhoseFilesAreGoneAreToldInOneBoxAsTheOpeningEnds) 
 
   // The list print of documents whose files are gone prints nothing, and says why.
   const std::string pdf = korvtest::TestDir() + "/gone.pdf";
-  CPdfChoice choice(pdf);
+  printtest::CPdfChoice choice(pdf);
   Select(v, {m_txt, m_jpg});
   m_boxes.clear();
   QString why;
