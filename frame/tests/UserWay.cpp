@@ -780,8 +780,12 @@ bool Drag(QWidget* fromWidget, QPoint from, QWidget* toWidget, QPoint to, Qt::Mo
     return false;
   }
   for (; next < way.size() && !dragged; ++next) {
+    // The pointer is there when the move arrives, as a hand's is: a source
+    // that reads the pointer as its drag starts finds it past the press.
+    // The warp's own move comes after, to where the pointer already is, and
+    // goes unseen.
+    QCursor::setPos(way[next]);
     Deliver(way[next], QEvent::MouseMove, Qt::NoButton, s_held, modifiers);
-    if (!dragged) WarpPointer(way[next]);
   }
   CPIMDropSource::SetDragRunner(nullptr);
   bool over = true;

@@ -42,15 +42,15 @@ TEST(FaceFromDocumentDrag, TheFaceIsCutAroundThePointPressedOnTheThumbnail) {
   ASSERT_TRUE(run.Start());
   CFaceDragSteps steps(run);
 
-  // A group photo: blue, with a red face in the middle.
+  // A group photo: blue, with a red face at the right.
   std::string folder;
   ASSERT_TRUE(run.Outside().GetDBLocation(run.Db(), 2, folder));
   const std::string docs = Cp932ToUtf8(folder);
   std::filesystem::create_directories(docs);
   QImage photo(200, 200, QImage::Format_RGB32);
   photo.fill(Qt::blue);
-  for (int y = 60; y < 140; ++y)
-    for (int x = 50; x < 150; ++x) photo.setPixel(x, y, qRgb(255, 0, 0));
+  for (int y = 40; y < 160; ++y)
+    for (int x = 100; x < 200; ++x) photo.setPixel(x, y, qRgb(255, 0, 0));
   ASSERT_TRUE(photo.save(QString::fromStdString(docs + "/group.bmp"), "BMP"));
   const int32_t document = steps.PutRecord(FUKURO_DOCUMENT, TIPFLAG_DOCUMENT,
                                            [](CULDAObj& obj) { obj.SetFilename(Utf8ToCp932("group.bmp")); });
@@ -76,10 +76,13 @@ TEST(FaceFromDocumentDrag, TheFaceIsCutAroundThePointPressedOnTheThumbnail) {
   ASSERT_NE(rows, nullptr);
   const int row = CFaceDragSteps::RowOf(rows, document);
   ASSERT_GE(row, 0);
-  // The middle of the thumbnail (96 pixels square, centred at the top of
-  // its cell): the red face of the photo.
+  // Near the right edge of the thumbnail (96 pixels square, centred at the
+  // top of its cell), half way down: the red face of the photo. The drag
+  // goes right, to the card, so the pointer has left the thumbnail by the
+  // time the drag starts: the point is the one pressed, not the pointer's.
   const QRect cell = rows->GetItemRect(row);
-  const QPoint press(cell.center().x(), cell.top() + 2 + 48);
+  const QPoint press(cell.left() + (cell.width() - 96) / 2 + 92, cell.top() + 2 + 48);
+  ASSERT_LT(rows->mapToGlobal(press).x(), face->mapToGlobal(face->rect().center()).x());
 
   QString why;
   ASSERT_TRUE(userway::Drag(rows, press, face, face->rect().center(), Qt::RightButton, {}, &why)) << why.toStdString();
