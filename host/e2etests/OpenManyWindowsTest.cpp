@@ -30,6 +30,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,37 @@ class COpenManySteps : public CWindowSteps {
   }
 };
 
+// The boxes asked while open runs, each answered いいえ (or its default).
+std::vector<std::string> AskedWhenDeclined(const std::function<void()>& open) {
+  std::vector<std::string> asked;
+  const BoxAnswerer before = SetBoxAnswerer([&asked](const CBoxRequest& r) {
+    asked.push_back(Cp932ToUtf8(r.text));
+    return r.type & MB_YESNO ? IDNO : r.defaultButton;
+  });
+  open();
+  SetBoxAnswerer(before);
+  return asked;
+}
+
+// open answered はい, then the wait box's 中止 pressed with the pointer once
+// two more windows of kind than before have opened (the opening held
+// there); whether the press reached 中止.
+bool OpenThenStopAtTwo(COpenManySteps& steps, int32_t kind, int before, const std::function<void()>& open) {
+  bool released = false;
+  SetWindowsInTurnGate([&] { return released || steps.Windows(kind) < before + 2; });
+  bool stopped = false;
+  korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
+    EXPECT_TRUE(WaitFor([&] { return steps.Windows(kind) == before + 2; })) << steps.Windows(kind);
+    QString why;
+    stopped = userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
+    EXPECT_TRUE(stopped) << why.toStdString();
+    released = true;
+  });
+  open();
+  SetWindowsInTurnGate(nullptr);
+  return stopped;
+}
+
 class OpenManyWindows : public testing::TestWithParam<COpenManyCase> {};
 
 TEST_P(OpenManyWindows, AreAskedAboutAndOpenInTurnUntilStopped) {
@@ -103,34 +135,13 @@ TEST_P(OpenManyWindows, AreAskedAboutAndOpenInTurnUntilStopped) {
   const std::string question = std::to_string(kRecords) + "個のウィンドウを開きます。\nよろしいですか？";
 
   // いいえ: nothing opens.
-  {
-    std::vector<std::string> asked;
-    const BoxAnswerer before = SetBoxAnswerer([&asked](const CBoxRequest& r) {
-      asked.push_back(Cp932ToUtf8(r.text));
-      return r.type & MB_YESNO ? IDNO : r.defaultButton;
-    });
-    openAll();
-    SetBoxAnswerer(before);
-    EXPECT_EQ(asked, std::vector<std::string>{question});
-    EXPECT_EQ(steps.Windows(c.w.recordKind), 0);
-  }
+  EXPECT_EQ(AskedWhenDeclined(openAll), std::vector<std::string>{question});
+  EXPECT_EQ(steps.Windows(c.w.recordKind), 0);
 
   // はい, then 中止 once two windows have opened (the opening held there): those two stay open and shown, no
   // more come.
-  bool released = false;
-  SetWindowsInTurnGate([&] { return released || steps.Windows(c.w.recordKind) < 2; });
   const size_t boxes = run.boxes.size();
-  bool stoppedInBox = false;
-  korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
-    EXPECT_TRUE(WaitFor([&] { return steps.Windows(c.w.recordKind) == 2; })) << steps.Windows(c.w.recordKind);
-    QString why;
-    stoppedInBox = userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
-    EXPECT_TRUE(stoppedInBox) << why.toStdString();
-    released = true;
-  });
-  openAll();
-  SetWindowsInTurnGate(nullptr);
-  EXPECT_TRUE(stoppedInBox);
+  EXPECT_TRUE(OpenThenStopAtTwo(steps, c.w.recordKind, 0, openAll));
   EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{question});
   QCoreApplication::processEvents();
   EXPECT_EQ(steps.Windows(c.w.recordKind), 2);
@@ -193,33 +204,12 @@ TEST(OpenManyLinkedRecords, AreAskedAboutAndOpenInTurnUntilStopped) {
   const int before = steps.Windows(WindowKind_Memo);  // the summary memo's own
 
   // いいえ: nothing opens.
-  {
-    std::vector<std::string> asked;
-    const BoxAnswerer previous = SetBoxAnswerer([&asked](const CBoxRequest& r) {
-      asked.push_back(Cp932ToUtf8(r.text));
-      return r.type & MB_YESNO ? IDNO : r.defaultButton;
-    });
-    openAll();
-    SetBoxAnswerer(previous);
-    EXPECT_EQ(asked, std::vector<std::string>{question});
-    EXPECT_EQ(steps.Windows(WindowKind_Memo), before);
-  }
+  EXPECT_EQ(AskedWhenDeclined(openAll), std::vector<std::string>{question});
+  EXPECT_EQ(steps.Windows(WindowKind_Memo), before);
 
   // はい, then 中止 once two have opened: those two stay, no more come.
-  bool released = false;
-  SetWindowsInTurnGate([&] { return released || steps.Windows(WindowKind_Memo) < before + 2; });
   const size_t boxes = run.boxes.size();
-  bool stopped = false;
-  korvtest::WhenModal<CPIMListWaitBox>([&](CPIMListWaitBox* box) {
-    EXPECT_TRUE(WaitFor([&] { return steps.Windows(WindowKind_Memo) == before + 2; }));
-    QString why;
-    stopped = userway::Click(box->StopButton(), box->StopButton()->rect().center(), Qt::LeftButton, {}, &why);
-    EXPECT_TRUE(stopped) << why.toStdString();
-    released = true;
-  });
-  openAll();
-  SetWindowsInTurnGate(nullptr);
-  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(OpenThenStopAtTwo(steps, WindowKind_Memo, before, openAll));
   EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{question});
   QCoreApplication::processEvents();
   EXPECT_EQ(steps.Windows(WindowKind_Memo), before + 2);

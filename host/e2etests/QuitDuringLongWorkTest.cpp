@@ -73,14 +73,25 @@ class CQuitDuringWorkSteps : public CWindowSteps {
   }
 };
 
-TEST(QuitDuringLongWork, AnOpeningOfManyWindowsEndsAtItsNextTurnAndTheProgramEnds) {
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
-  CQuitDuringWorkSteps steps(run);
-  QPointer<QMainWindow> list = steps.ListWithAllSelected();
-  ASSERT_NE(list, nullptr);
-  const size_t boxes = run.boxes.size();
+// The suite run, its memo list with every row selected, and the boxes
+// shown so far.
+class QuitDuringLongWork : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(run.Start());
+    list = steps.ListWithAllSelected();
+    ASSERT_NE(list, nullptr);
+    boxes = run.boxes.size();
+  }
+  void TearDown() override { run.Close(); }
 
+  CSuiteRun run{CPIMTime(2030, 6, 3, 8, 0, 0)};
+  CQuitDuringWorkSteps steps{run};
+  QPointer<QMainWindow> list;
+  size_t boxes = 0;
+};
+
+TEST_F(QuitDuringLongWork, AnOpeningOfManyWindowsEndsAtItsNextTurnAndTheProgramEnds) {
   // The opening is held after two windows; the close comes then.
   int stepsRun = 0, stepsAfterClose = 0;
   bool closed = false, heard = false;
@@ -107,17 +118,9 @@ TEST(QuitDuringLongWork, AnOpeningOfManyWindowsEndsAtItsNextTurnAndTheProgramEnd
   // The question, and nothing after it.
   EXPECT_EQ(run.BoxesSince(boxes),
             std::vector<std::string>{std::to_string(kMemos) + "個のウィンドウを開きます。\nよろしいですか？"});
-  run.Close();
 }
 
-TEST(QuitDuringLongWork, APrintEndsAtItsNextStepLeavesNoFileAndTheProgramEnds) {
-  CSuiteRun run(CPIMTime(2030, 6, 3, 8, 0, 0));
-  ASSERT_TRUE(run.Start());
-  CQuitDuringWorkSteps steps(run);
-  QPointer<QMainWindow> list = steps.ListWithAllSelected();
-  ASSERT_NE(list, nullptr);
-  const size_t boxes = run.boxes.size();
-
+TEST_F(QuitDuringLongWork, APrintEndsAtItsNextStepLeavesNoFileAndTheProgramEnds) {
   bool heard = false;
   int pagesAfterClose = -1;
   QString why;
@@ -142,7 +145,6 @@ TEST(QuitDuringLongWork, APrintEndsAtItsNextStepLeavesNoFileAndTheProgramEnds) {
   EXPECT_EQ(pages, -1) << "a part of the print was left as a file";
   EXPECT_FALSE(steps.MemoListOpen()) << "the memo list stayed open";
   EXPECT_EQ(run.BoxesSince(boxes), std::vector<std::string>{});
-  run.Close();
 }
 
 }  // namespace
