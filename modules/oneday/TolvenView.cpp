@@ -6,6 +6,7 @@
 #include "AdviseMessages.h"
 #include "CodePage.h"
 #include "CommandFrame.h"
+#include "DocTipTreat.h"
 #include "Fukuro.h"
 #include "HostIds.h"
 #include "KRVSPrint.h"
@@ -34,7 +35,7 @@
 #include "WindowStyles.h"
 #include "DaySendTable.h"
 #include "WindowKind.h"
-#include "LinkedRecordOpen.h"
+#include "WindowsInTurn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -416,7 +417,21 @@ void CTolvenView::AskNewRecord(int32_t folder, const CPIMTime* start, const CPIM
 }
 
 void CTolvenView::OpenRecords(const std::vector<uint16_t>& kinds, const CSelectTips& ids) {
-  OpenLinkedRecords(*m_ostra, m_obj.get(), m_db, this, kinds, ids);
+  const int n = std::min(static_cast<int>(kinds.size()), ids.GetSize());
+  OpenWindowsInTurn(*m_ostra, this, n, [&](int i) {
+    const auto id = static_cast<int32_t>(ids.GetAt(i));
+    const int32_t windowKind = WindowKindOfGroup(kinds[static_cast<size_t>(i)]);
+    if (windowKind == 0) return true;
+    if (windowKind == WindowKind_DocumentList) {
+      // Only a plain name inside the database's document folder opens.
+      const std::string path = CDocTipTreat(m_obj.get(), m_db, this).DocTipOpen(id);
+      if (path.empty()) return true;
+      m_ostra->SetDocumentPath(path.c_str());
+    }
+    const CSelectTips one{static_cast<uint32_t>(id)};
+    const int32_t answer = m_ostra->AskOpenWindow(m_db, windowKind, reinterpret_cast<intptr_t>(&one));
+    return answer != kHostOpenStop && answer != kHostOpenNotOpened;
+  });
 }
 
 void CTolvenView::RecordsChanged(int32_t folder, const CSelectTips& ids) {
